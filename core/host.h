@@ -1,0 +1,71 @@
+// The host interface: how storage and model code asks the user something.
+// The program implements it with windows; tests with scripted answers.
+// Headless code never includes a GUI header; it calls GetHost() instead.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace core {
+
+// Message-box answers, numbered as the system's message boxes number them.
+enum MsgAnswer : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+// Message-box styles: buttons in the low nibble, icon in the next.
+enum MsgStyle : unsigned {
+  kMbOk = 0x00,
+  kMbOkCancel = 0x01,
+  kMbYesNoCancel = 0x03,
+  kMbYesNo = 0x04,
+  kMbIconStop = 0x10,
+  kMbIconQuestion = 0x20,
+  kMbIconExclamation = 0x30,
+  kMbIconInformation = 0x40,
+  kMbButtonMask = 0x0F,
+};
+
+// Thrown by hosts that cannot end the process (tests) when the fatal stop is
+// reached; the real program exits with code 1 instead.
+struct FatalStop : std::runtime_error {
+  explicit FatalStop(const std::string& text) : std::runtime_error(text) {}
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Shows a message (the text already formatted) and returns the answer.
+  // `id` is the string-table id it came from, 0 for a free text.
+  virtual int Message(int id, const std::string& text, unsigned style) = 0;
+
+  // The "Data Locking" question after a share-mode open kept failing:
+  // true = try again, false = give up.
+  virtual bool RetryLocking(const std::string& path) = 0;
+
+  // Asks for a line of text; false when the user cancels.
+  virtual bool Prompt(const std::string& caption, const std::string& label, std::string& value) = 0;
+
+  // Progress messages form a stack; the top one is shown.
+  virtual void ProgressPush(const std::string& text) { (void)text; }
+  virtual void ProgressSet(const std::string& text) { (void)text; }
+  virtual void ProgressStep(int pos, int total) { (void)pos, (void)total; }
+  virtual void ProgressPop() {}
+
+  // Opens a link or document with the desktop's handler (no shell involved).
+  virtual bool OpenExternal(const std::string& url) {
+    (void)url;
+    return false;
+  }
+
+  // The fatal stop: shows `text` (when not empty) and ends the process with
+  // exit code 1. Never returns.
+  [[noreturn]] virtual void Fatal(const std::string& text) = 0;
+};
+
+// The current host. Until a host is set, a console host answers: it writes
+// messages to standard error, takes the first button, and exits on fatal.
+Host& GetHost();
+// Installs a host (not owned); null restores the console host. Returns the previous one.
+Host* SetHost(Host* host);
+
+}  // namespace core

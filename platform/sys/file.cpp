@@ -1,0 +1,235 @@
+// Share-mode opens over open-file-description locks; see file.h for the scheme.
+#include "platform/sys/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdlib>
+#include <utility>
+
+namespace plat {
+namespace {
+
+// Far past any data a company file can hold, still inside a signed 64-bit offset.
+constexpr off_t kLockBase = off_t(0x7FFFFFFF00000000LL);
+constexpr off_t kMutexByte = kLockBase;
+constexpr off_t kReadsByte = kLockBase + 1;
+constexpr off_t kWritesByte = kLockBase + 2;
+constexpr off_t kDeniesReadByte = kLockBase + 3;
+constexpr off_t kDeniesWriteByte = kLockBase + 4;
+
+bool LockByte(int fd, off_t at, short type, bool wait) {
+  struct flock fl = {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = at;
+  fl.l_len = 1;
+  int cmd = wait ? F_OFD_SETLKW : F_OFD_SETLK;
+  while (fcntl(fd, cmd, &fl) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// True when some other open holds any lock on the byte.
+bool ByteHeldByOthers(int fd, off_t at) {
+  struct flock fl = {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = at;
+  fl.l_len = 1;
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;  // be safe: treat as held
+  return fl.l_type != F_UNLCK;
+}
+
+// Takes the share-mode locks for one open. The caller holds the mutex byte.
+bool ClaimShare(int fd, Access access, Share share) {
+  bool writes = access == Access::ReadWrite;
+  bool deniesRead = share == Share::DenyAll;
+  bool deniesWrite = share != Share::DenyNone;
+
+  if (ByteHeldByOthers(fd, kDeniesReadByte)) return false;  // every open reads
+  if (writes && ByteHeldByOthers(fd, kDeniesWriteByte)) return false;
+  if (deniesRead && ByteHeldByOthers(fd, kReadsByte)) return false;
+  if (deniesWrite && ByteHeldByOthers(fd, kWritesByte)) return false;
+
+  bool ok = LockByte(fd, kReadsByte, F_RDLCK, false);
+  if (ok && writes) ok = LockByte(fd, kWritesByte, F_RDLCK, false);
+  if (ok && deniesRead) ok = LockByte(fd, kDeniesReadByte, F_RDLCK, false);
+  if (ok && deniesWrite) ok = LockByte(fd, kDeniesWriteByte, F_RDLCK, false);
+  return ok;
+}
+
+void UnlockByte(int fd, off_t at) {
+  struct flock fl = {};
+  fl.l_type = F_UNLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = at;
+  fl.l_len = 1;
+  fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+}  // namespace
+
+bool Fail(SysError* err, int code, const char* op, const std::string& path) {
+  if (err) {
+    err->code = code;
+    err->message = std::string(op) + " " + path + ": " +
+                   (code == kSharingViolation ? std::string("held by another user")
+                                              : std::string(strerror(code)));
+  }
+  return false;
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+int64_t File::Size() const {
+  if (fd_ < 0) return -1;
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+size_t File::ReadAt(void* buf, size_t n, int64_t offset) const {
+  if (fd_ < 0) return 0;
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = pread(fd_, static_cast<char*>(buf) + done, n - done, offset + done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += size_t(r);
+  }
+  return done;
+}
+
+size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
+  if (fd_ < 0) return 0;
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = pwrite(fd_, static_cast<const char*>(buf) + done, n - done, offset + done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += size_t(r);
+  }
+  return done;
+}
+
+bool File::Truncate(int64_t length) { return fd_ >= 0 && ftruncate(fd_, length) == 0; }
+
+bool File::Sync() { return fd_ >= 0 && fdatasync(fd_) == 0; }
+
+void File::Close() {
+  if (fd_ >= 0) {
+    ::close(fd_);  // releases every lock of this open
+    fd_ = -1;
+  }
+  path_.clear();
+}
+
+File OpenFile(const std::string& path, Access access, Share share, Disposition disposition,
+              SysError* err) {
+  File f;
+  int flags = O_CLOEXEC | O_RDWR;
+  if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
+  // Locks need a descriptor open for writing, so even readers open read-write
+  // when they may; a file only readable by us falls back to read-only, where
+  // share modes cannot be claimed beyond deny-none.
+  int fd = ::open(path.c_str(), flags, 0666);
+  bool readOnlyFallback = false;
+  if (fd < 0 && errno == EACCES && access == Access::Read && disposition == Disposition::OpenExisting) {
+    fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY);
+    readOnlyFallback = true;
+  }
+  if (fd < 0) {
+    Fail(err, errno, "open", path);
+    return f;
+  }
+  if (!readOnlyFallback) {
+    if (!LockByte(fd, kMutexByte, F_WRLCK, true)) {
+      int e = errno;
+      ::close(fd);
+      Fail(err, e, "lock", path);
+      return f;
+    }
+    bool ok = ClaimShare(fd, access, share);
+    UnlockByte(fd, kMutexByte);
+    if (!ok) {
+      ::close(fd);
+      Fail(err, kSharingViolation, "open", path);
+      return f;
+    }
+  }
+  // Truncate only after the share check, so a refused open never damages the
+  // file another open holds.
+  if (disposition == Disposition::CreateAlways && ftruncate(fd, 0) != 0) {
+    int e = errno;
+    ::close(fd);
+    Fail(err, e, "truncate", path);
+    return f;
+  }
+  f.fd_ = fd;
+  f.path_ = path;
+  if (err) *err = SysError{};
+  return f;
+}
+
+File OpenTempFile(SysError* err) {
+  File f;
+  const char* dir = getenv("TMPDIR");
+  std::string base = (dir && *dir) ? dir : "/tmp";
+  int fd = ::open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // Filesystems without O_TMPFILE: a named file unlinked at once.
+    std::string tmpl = base + "/korvoXXXXXX";
+    fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(tmpl.c_str());
+  }
+  if (fd < 0) {
+    Fail(err, errno, "create temporary file in", base);
+    return f;
+  }
+  f.fd_ = fd;
+  f.path_ = base;
+  return f;
+}
+
+bool IsFileHeld(const std::string& path) {
+  SysError err;
+  File probe = OpenFile(path, Access::ReadWrite, Share::DenyAll, Disposition::OpenExisting, &err);
+  return !probe.IsOpen() && err.SharingViolation();
+}
+
+bool DeleteIfUnheld(const std::string& path, SysError* err) {
+  SysError e;
+  File probe = OpenFile(path, Access::ReadWrite, Share::DenyAll, Disposition::OpenExisting, &e);
+  if (!probe.IsOpen()) {
+    if (e.code == ENOENT) return true;
+    if (err) *err = e;
+    return false;
+  }
+  // While we hold the file denying everything nobody else can claim it; make
+  // sure the name still refers to the inode we hold before removing it.
+  struct stat held, named;
+  if (fstat(probe.Fd(), &held) != 0 || stat(path.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+      held.st_dev != named.st_dev) {
+    return Fail(err, EBUSY, "delete", path);
+  }
+  if (unlink(path.c_str()) != 0) return Fail(err, errno, "delete", path);
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,89 @@
+// Files opened with Windows-style share modes, emulated on POSIX.
+//
+// Every open of a shared company file announces what it does (read, write)
+// and what it refuses to others (deny none, deny write, deny read+write).
+// An open is refused when it conflicts with any open already held, by any
+// process or by this one, exactly as Windows decides:
+//   - it wants an access that some holder denies, or
+//   - it denies an access that some holder has.
+//
+// Emulation with open-file-description locks (fcntl F_OFD_*), which belong
+// to one open and conflict between different opens even in one process, and
+// vanish when the holder's last descriptor closes or the process dies:
+//   bytes kLockBase+1..+4 stand for "reads", "writes", "denies read",
+//   "denies write"; a holder keeps a shared lock on each that applies to it.
+//   A new open tests the opposing bytes for any holder (F_OFD_GETLK with a
+//   write-lock probe), and test-then-take is made atomic across processes by
+//   an exclusive lock on byte kLockBase held only for the duration of the open.
+// The lock bytes lie far past any real data, so record I/O never touches them.
+//
+// Record I/O uses pread/pwrite on the descriptor: no user-space buffering, so
+// bytes written by one process are seen at once by every other, and Size()
+// always counts every write made so far.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/sys/error.h"
+
+namespace plat {
+
+enum class Access { Read, ReadWrite };
+enum class Share { DenyNone, DenyWrite, DenyAll };
+enum class Disposition {
+  OpenExisting,  // fail when missing
+  OpenAlways,    // create when missing, keep content
+  CreateAlways,  // create when missing, truncate (after the share check passed)
+};
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Fd() const { return fd_; }
+  const std::string& Path() const { return path_; }
+
+  // Current length in bytes; -1 when the file is closed or fstat fails.
+  int64_t Size() const;
+  // Positional I/O; returns the bytes moved (short only at end of file or on error).
+  size_t ReadAt(void* buf, size_t n, int64_t offset) const;
+  size_t WriteAt(const void* buf, size_t n, int64_t offset);
+  bool Truncate(int64_t length);
+  // Makes written data durable (fdatasync).
+  bool Sync();
+  void Close();
+
+ private:
+  friend File OpenFile(const std::string&, Access, Share, Disposition, SysError*);
+  friend File OpenTempFile(SysError*);
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Opens `path` with an access and share mode. On refusal returns a closed
+// File and sets err->code to kSharingViolation (or errno for other failures).
+File OpenFile(const std::string& path, Access access, Share share, Disposition disposition,
+              SysError* err = nullptr);
+
+// An anonymous read-write temporary file, gone when closed.
+File OpenTempFile(SysError* err = nullptr);
+
+// True when another open (in any process, this one included) holds `path`.
+// A missing file is not held.
+bool IsFileHeld(const std::string& path);
+
+// Deletes `path` unless another open holds it (Windows refuses to delete an
+// open file; the open-company markers rely on that). Verifies that the path
+// still names the inode that was tested before unlinking. Returns true when
+// the file was deleted or did not exist.
+bool DeleteIfUnheld(const std::string& path, SysError* err = nullptr);
+
+}  // namespace plat

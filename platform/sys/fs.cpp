@@ -1,0 +1,204 @@
+// Paths, folders and whole-file operations on POSIX.
+#include "platform/sys/fs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <linux/magic.h>
+
+namespace plat {
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    char x = Lower(a[i]), y = Lower(b[i]);
+    if (x != y) return (unsigned char)x < (unsigned char)y;
+  }
+  return a.size() < b.size();
+}
+
+}  // namespace
+
+std::string JoinPath(const std::string& a, const std::string& b) {
+  if (a.empty()) return b;
+  if (a.back() == '/') return a + b;
+  return a + "/" + b;
+}
+
+std::string JoinPath(const std::string& a, const std::string& b, const std::string& c) {
+  return JoinPath(JoinPath(a, b), c);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakePath(const std::string& path, SysError* err) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (IsFolder(path)) return true;
+  return Fail(err, ec ? ec.value() : ENOTDIR, "create folder", path);
+}
+
+bool RemoveTree(const std::string& path, SysError* err) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  if (ec) return Fail(err, ec.value(), "remove", path);
+  return true;
+}
+
+bool RemoveFile(const std::string& path, SysError* err) {
+  if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  return Fail(err, errno, "delete", path);
+}
+
+bool RenameFile(const std::string& from, const std::string& to, SysError* err) {
+  if (rename(from.c_str(), to.c_str()) == 0) return true;
+  return Fail(err, errno, "rename", from);
+}
+
+bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail(err, errno, "open", from);
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    int e = errno;
+    close(in);
+    return Fail(err, e, "create", to);
+  }
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t r = read(in, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      ok = Fail(err, errno, "read", from);
+      break;
+    }
+    if (r == 0) break;
+    for (ssize_t done = 0; done < r;) {
+      ssize_t w = write(out, buf + done, size_t(r - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok = Fail(err, w < 0 ? errno : ENOSPC, "write", to);
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  if (ok && sync && fsync(out) != 0) ok = Fail(err, errno, "sync", to);
+  close(in);
+  if (close(out) != 0 && ok) ok = Fail(err, errno, "close", to);
+  return ok;
+}
+
+bool SyncFolder(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern, bool folders) {
+  std::vector<std::string> names;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return names;
+  while (struct dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (!WildcardMatch(pattern, name)) continue;
+    struct stat st;
+    if (stat(JoinPath(folder, name).c_str(), &st) != 0) continue;
+    if (folders ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) continue;
+    names.push_back(std::move(name));
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end(), LessNoCase);
+  return names;
+}
+
+int64_t FreeSpace(const std::string& path) {
+  struct statvfs s;
+  if (statvfs(path.c_str(), &s) != 0) return -1;
+  return int64_t(s.f_bavail) * int64_t(s.f_frsize);
+}
+
+bool IsNetworkPath(const std::string& path) {
+  struct statfs s;
+  if (statfs(path.c_str(), &s) != 0) return false;
+  switch (static_cast<unsigned long>(s.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case CODA_SUPER_MAGIC:
+    case 0x65735546UL:  // FUSE (sshfs and the like)
+    case 0x6B414653UL:  // AFS
+    case 0x47504653UL:  // GPFS
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string ComputerName(size_t maxLen) {
+  char buf[256] = {};
+  if (gethostname(buf, sizeof buf - 1) != 0) return "LOCALHOST";
+  std::string name = buf;
+  if (name.size() > maxLen) name.resize(maxLen);
+  return name;
+}
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path().string();
+  return exe.parent_path().string();
+}
+
+}  // namespace plat

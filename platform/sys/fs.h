@@ -1,0 +1,48 @@
+// Paths, folders and whole-file operations on POSIX.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sys/error.h"
+
+namespace plat {
+
+// Joins path parts with '/'; the system's "%s\\%s" joins become this.
+std::string JoinPath(const std::string& a, const std::string& b);
+std::string JoinPath(const std::string& a, const std::string& b, const std::string& c);
+
+bool FileExists(const std::string& path);  // any kind of entry
+bool IsFolder(const std::string& path);
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool MakePath(const std::string& path, SysError* err = nullptr);
+// Removes a folder and everything below it; true when it is gone.
+bool RemoveTree(const std::string& path, SysError* err = nullptr);
+// Plain delete (no share check); true when deleted or missing.
+bool RemoveFile(const std::string& path, SysError* err = nullptr);
+bool RenameFile(const std::string& from, const std::string& to, SysError* err = nullptr);
+// Copies a whole file, replacing the destination; optionally syncs it.
+bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err = nullptr);
+// Makes a folder's entries (created, renamed or deleted files) durable.
+bool SyncFolder(const std::string& path);
+int64_t FileSize(const std::string& path);  // -1 when missing
+
+// Names (not paths) in `folder` that match a wildcard pattern ('*' and '?'),
+// compared without case, sorted by name without case. Only regular files
+// unless `folders` is set, then only folders.
+std::vector<std::string> ListFolder(const std::string& folder, const std::string& pattern,
+                                    bool folders = false);
+// Wildcard match without case ('*' any run, '?' one character).
+bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// Free bytes for an unprivileged user on the file system holding `path`; -1 on error.
+int64_t FreeSpace(const std::string& path);
+// True when `path` lies on a network file system (NFS, SMB/CIFS, ...).
+bool IsNetworkPath(const std::string& path);
+// The host name, at most `maxLen` characters.
+std::string ComputerName(size_t maxLen = 31);
+// The folder of the running executable (the program folder).
+std::string ProgramFolder();
+
+}  // namespace plat

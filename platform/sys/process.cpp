@@ -1,0 +1,76 @@
+// Process start over posix_spawn; arguments are passed as a vector.
+#include "platform/sys/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+std::vector<char*> ArgPointers(const std::vector<std::string>& argv) {
+  std::vector<char*> ptrs;
+  ptrs.reserve(argv.size() + 1);
+  for (const auto& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
+  ptrs.push_back(nullptr);
+  return ptrs;
+}
+
+bool Spawn(const std::vector<std::string>& argv, pid_t* pid) {
+  if (argv.empty()) return false;
+  auto ptrs = ArgPointers(argv);
+  return posix_spawnp(pid, ptrs[0], nullptr, nullptr, ptrs.data(), environ) == 0;
+}
+
+}  // namespace
+
+bool StartDetached(const std::vector<std::string>& argv) {
+  if (argv.empty()) return false;
+  // Double fork: the intermediate child spawns the program and exits at once,
+  // so the program is re-parented and never becomes our zombie.
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  pid_t mid = fork();
+  if (mid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (mid == 0) {
+    close(fds[0]);
+    setsid();
+    pid_t pid;
+    char ok = Spawn(argv, &pid) ? 1 : 0;
+    (void)!write(fds[1], &ok, 1);
+    _exit(0);
+  }
+  close(fds[1]);
+  char ok = 0;
+  ssize_t r;
+  do {
+    r = read(fds[0], &ok, 1);
+  } while (r < 0 && errno == EINTR);
+  close(fds[0]);
+  int status;
+  while (waitpid(mid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return r == 1 && ok == 1;
+}
+
+int RunAndWait(const std::vector<std::string>& argv) {
+  pid_t pid;
+  if (!Spawn(argv, &pid)) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return -1;
+}
+
+}  // namespace plat

@@ -1,0 +1,18 @@
+// Starting other programs from an argument vector, never through a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Starts argv[0] (a path, or a name looked up in PATH) with the arguments
+// as given. Detached: returns at once, the child is not waited for and
+// leaves no zombie. Returns false when the program could not be started.
+bool StartDetached(const std::vector<std::string>& argv);
+
+// Runs argv and waits; returns its exit code, or -1 when it could not be
+// started or was killed by a signal.
+int RunAndWait(const std::vector<std::string>& argv);
+
+}  // namespace plat

@@ -1,0 +1,179 @@
+// Share-mode opens: conflicts between processes and within one process,
+// truncating opens that are refused, and deletes of held files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/sys/file.h"
+#include "platform/sys/fs.h"
+#include "tests/support/temp_dir.h"
+
+using namespace plat;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+struct OpenSpec {
+  Access access;
+  Share share;
+};
+
+// Runs `body` in a child that holds `spec` open on `path` while the parent
+// tests; the pipe pair synchronises: child signals "holding", parent signals "done".
+class Holder {
+ public:
+  Holder(const std::string& path, OpenSpec spec) {
+    int up[2], down[2];
+    EXPECT_EQ(pipe(up), 0);
+    EXPECT_EQ(pipe(down), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(up[0]);
+      close(down[1]);
+      File f = OpenFile(path, spec.access, spec.share, Disposition::OpenExisting);
+      char ok = f.IsOpen() ? 1 : 0;
+      (void)!write(up[1], &ok, 1);
+      char c;
+      (void)!read(down[0], &c, 1);
+      _exit(0);
+    }
+    close(up[1]);
+    close(down[0]);
+    toChild_ = down[1];
+    char ok = 0;
+    EXPECT_EQ(read(up[0], &ok, 1), 1);
+    close(up[0]);
+    holding_ = ok == 1;
+  }
+  ~Holder() {
+    char c = 'x';
+    (void)!write(toChild_, &c, 1);
+    close(toChild_);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  bool holding() const { return holding_; }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  bool holding_ = false;
+};
+
+struct ConflictCase {
+  const char* name;
+  OpenSpec held;
+  OpenSpec wanted;
+  bool allowed;
+};
+
+const ConflictCase kCases[] = {
+    {"two shared readers", {Access::Read, Share::DenyNone}, {Access::Read, Share::DenyNone}, true},
+    {"shared writers", {Access::ReadWrite, Share::DenyNone}, {Access::ReadWrite, Share::DenyNone}, true},
+    {"deny-write refused while another reads and writes", {Access::ReadWrite, Share::DenyNone}, {Access::Read, Share::DenyWrite}, false},
+    {"deny-write while another only reads", {Access::Read, Share::DenyNone}, {Access::Read, Share::DenyWrite}, true},
+    {"two deny-write readers coexist", {Access::Read, Share::DenyWrite}, {Access::Read, Share::DenyWrite}, true},
+    {"writer refused by a deny-write reader", {Access::Read, Share::DenyWrite}, {Access::ReadWrite, Share::DenyNone}, false},
+    {"deny-all refused while another reads", {Access::Read, Share::DenyNone}, {Access::ReadWrite, Share::DenyAll}, false},
+    {"reader refused by deny-all", {Access::ReadWrite, Share::DenyAll}, {Access::Read, Share::DenyNone}, false},
+    {"deny-all readers exclude each other", {Access::Read, Share::DenyAll}, {Access::Read, Share::DenyAll}, false},
+};
+
+class ShareConflict : public ::testing::TestWithParam<ConflictCase> {};
+
+TEST_P(ShareConflict, BetweenProcesses) {
+  const auto& c = GetParam();
+  TempDir dir;
+  std::string path = dir / "table";
+  WriteFileBytes(path, "content");
+  Holder holder(path, c.held);
+  ASSERT_TRUE(holder.holding());
+  SysError err;
+  File f = OpenFile(path, c.wanted.access, c.wanted.share, Disposition::OpenExisting, &err);
+  EXPECT_EQ(f.IsOpen(), c.allowed) << c.name;
+  if (!c.allowed) {
+    EXPECT_TRUE(err.SharingViolation()) << err.message;
+  }
+}
+
+TEST_P(ShareConflict, WithinOneProcess) {
+  const auto& c = GetParam();
+  TempDir dir;
+  std::string path = dir / "table";
+  WriteFileBytes(path, "content");
+  File first = OpenFile(path, c.held.access, c.held.share, Disposition::OpenExisting);
+  ASSERT_TRUE(first.IsOpen());
+  File second = OpenFile(path, c.wanted.access, c.wanted.share, Disposition::OpenExisting);
+  EXPECT_EQ(second.IsOpen(), c.allowed) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShareConflict, ::testing::ValuesIn(kCases));
+
+TEST(ShareMode, RefusedTruncatingOpenLeavesContent) {
+  TempDir dir;
+  std::string path = dir / "sync";
+  WriteFileBytes(path, "precious bytes");
+  Holder holder(path, {Access::ReadWrite, Share::DenyAll});
+  ASSERT_TRUE(holder.holding());
+  File f = OpenFile(path, Access::ReadWrite, Share::DenyAll, Disposition::CreateAlways);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(ReadFileBytes(path), "precious bytes");
+}
+
+TEST(ShareMode, LockReleasedWhenHolderCloses) {
+  TempDir dir;
+  std::string path = dir / "access";
+  WriteFileBytes(path, "");
+  {
+    File held = OpenFile(path, Access::ReadWrite, Share::DenyAll, Disposition::OpenExisting);
+    ASSERT_TRUE(held.IsOpen());
+    EXPECT_TRUE(IsFileHeld(path));
+  }
+  EXPECT_FALSE(IsFileHeld(path));
+  File again = OpenFile(path, Access::ReadWrite, Share::DenyAll, Disposition::OpenExisting);
+  EXPECT_TRUE(again.IsOpen());
+}
+
+TEST(ShareMode, ReadSeesAnotherProcessWriteAtOnce) {
+  TempDir dir;
+  std::string path = dir / "accounts";
+  WriteFileBytes(path, std::string(16, '\0'));
+  File reader = OpenFile(path, Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+  ASSERT_TRUE(reader.IsOpen());
+  char before[4];
+  ASSERT_EQ(reader.ReadAt(before, 4, 8), 4u);
+  pid_t pid = fork();
+  if (pid == 0) {
+    File w = OpenFile(path, Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+    _exit(w.WriteAt("NEW!", 4, 8) == 4 && w.WriteAt("tail", 4, 16) == 4 ? 0 : 1);
+  }
+  int status;
+  waitpid(pid, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  char after[4];
+  ASSERT_EQ(reader.ReadAt(after, 4, 8), 4u);
+  EXPECT_EQ(std::string(after, 4), "NEW!");
+  EXPECT_EQ(reader.Size(), 20);
+}
+
+TEST(DeleteIfUnheld, RemovesOnlyMarkersNobodyHolds) {
+  TempDir dir;
+  for (const char* n : {"compopen.000", "compopen.001", "compopen.002"}) WriteFileBytes(dir / n, "");
+  Holder holder(dir / "compopen.001", {Access::ReadWrite, Share::DenyAll});
+  ASSERT_TRUE(holder.holding());
+  for (const auto& name : ListFolder(dir.path(), "compopen.*")) DeleteIfUnheld(dir / name);
+  EXPECT_FALSE(FileExists(dir / "compopen.000"));
+  EXPECT_TRUE(FileExists(dir / "compopen.001"));
+  EXPECT_FALSE(FileExists(dir / "compopen.002"));
+}
+
+TEST(DeleteIfUnheld, MissingFileCountsAsDeleted) {
+  TempDir dir;
+  EXPECT_TRUE(DeleteIfUnheld(dir / "nothing"));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "tests/support/scripted_host.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+ScriptedHost::ScriptedHost() { previous_ = core::SetHost(this); }
+
+ScriptedHost::~ScriptedHost() {
+  core::SetHost(previous_);
+  if (!expected_.empty()) {
+    ADD_FAILURE() << expected_.size() << " announced question(s) never asked; first: " << expected_.front().kind
+                  << " " << expected_.front().id;
+  }
+}
+
+void ScriptedHost::ExpectMessage(int id, int answer) { expected_.push_back({"message", id, answer, {}}); }
+void ScriptedHost::ExpectRetry(bool retry) { expected_.push_back({"retry", 0, retry ? 1 : 0, {}}); }
+void ScriptedHost::ExpectPrompt(const std::string& value, bool ok) {
+  expected_.push_back({"prompt", 0, ok ? 1 : 0, value});
+}
+void ScriptedHost::AllowMessage(int id, int answer) { allowed_.emplace_back(id, answer); }
+
+std::vector<int> ScriptedHost::MessageIds() const {
+  std::vector<int> ids;
+  for (const auto& s : seen_)
+    if (s.kind == "message") ids.push_back(s.id);
+  return ids;
+}
+
+ScriptedHost::Expect ScriptedHost::Next(const std::string& kind, int id, const std::string& text) {
+  if (!expected_.empty() && expected_.front().kind == kind && (expected_.front().id == 0 || expected_.front().id == id)) {
+    Expect e = expected_.front();
+    expected_.pop_front();
+    return e;
+  }
+  if (kind == "message") {
+    for (const auto& [allowedId, answer] : allowed_)
+      if (allowedId == id) return {kind, id, answer, {}};
+  }
+  std::string what = "unexpected " + kind + " " + std::to_string(id) + ": " + text;
+  ADD_FAILURE() << what;
+  throw UnexpectedQuestion(what);
+}
+
+int ScriptedHost::Message(int id, const std::string& text, unsigned) {
+  seen_.push_back({"message", id, text});
+  return Next("message", id, text).answer;
+}
+
+bool ScriptedHost::RetryLocking(const std::string& path) {
+  seen_.push_back({"retry", 0, path});
+  return Next("retry", 0, path).answer != 0;
+}
+
+bool ScriptedHost::Prompt(const std::string& caption, const std::string& label, std::string& value) {
+  seen_.push_back({"prompt", 0, caption + ": " + label});
+  Expect e = Next("prompt", 0, caption);
+  if (e.answer) value = e.value;
+  return e.answer != 0;
+}
+
+void ScriptedHost::ProgressPush(const std::string& text) { progress.push_back(text); }
+void ScriptedHost::ProgressSet(const std::string& text) { progress.push_back(text); }
+
+bool ScriptedHost::OpenExternal(const std::string& url) {
+  seen_.push_back({"open", 0, url});
+  return true;
+}
+
+void ScriptedHost::Fatal(const std::string& text) {
+  seen_.push_back({"fatal", 0, text});
+  throw core::FatalStop(text);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,66 @@
+// A host for tests: every question must be announced in advance with its
+// answer; an unexpected question fails the test. The fatal stop throws
+// core::FatalStop so tests can catch and inspect it.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+namespace testing_support {
+
+// Thrown when code asks a question the test did not announce.
+struct UnexpectedQuestion : std::runtime_error {
+  explicit UnexpectedQuestion(const std::string& what) : std::runtime_error(what) {}
+};
+
+class ScriptedHost : public core::Host {
+ public:
+  // Installs itself as the current host; the destructor restores the
+  // previous one and fails the test when announced answers were not used.
+  ScriptedHost();
+  ~ScriptedHost() override;
+
+  // Announce the next message by id (0 = any id) and the answer to give.
+  void ExpectMessage(int id, int answer = core::kIdOk);
+  void ExpectRetry(bool retry);
+  void ExpectPrompt(const std::string& value, bool ok = true);
+  // Accept any number of messages with this id, answering `answer`.
+  void AllowMessage(int id, int answer = core::kIdOk);
+
+  struct Seen {
+    std::string kind;  // "message", "retry", "prompt", "fatal", "open"
+    int id = 0;
+    std::string text;
+  };
+  const std::vector<Seen>& seen() const { return seen_; }
+  // Texts of the messages shown so far, in order.
+  std::vector<int> MessageIds() const;
+  std::vector<std::string> progress;  // every progress text pushed or set
+
+  int Message(int id, const std::string& text, unsigned style) override;
+  bool RetryLocking(const std::string& path) override;
+  bool Prompt(const std::string& caption, const std::string& label, std::string& value) override;
+  void ProgressPush(const std::string& text) override;
+  void ProgressSet(const std::string& text) override;
+  bool OpenExternal(const std::string& url) override;
+  [[noreturn]] void Fatal(const std::string& text) override;
+
+ private:
+  struct Expect {
+    std::string kind;
+    int id = 0;
+    int answer = 0;
+    std::string value;
+  };
+  Expect Next(const std::string& kind, int id, const std::string& text);
+
+  core::Host* previous_ = nullptr;
+  std::deque<Expect> expected_;
+  std::vector<std::pair<int, int>> allowed_;
+  std::vector<Seen> seen_;
+};
+
+}  // namespace testing_support

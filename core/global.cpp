@@ -11,6 +11,8 @@ CGlobal& Global() {
   return global;
 }
 
+CompanyContext& CompanyCtx() { return Global().companyCtx; }
+
 void CGlobal::SetRebuild(int reason, const std::string& detail) {
   rebuildPending_ = true;
   rebuildReason_ = reason;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/company_context.h"
+
 namespace core {
 
 class CGlobal {
@@ -44,6 +46,9 @@ class CGlobal {
   int networkFlag = 0;
   // 1 while a text command file is being imported.
   int importing = 0;
+
+  // What amounts and dates need of the open company (filled by the company).
+  CompanyContext companyCtx;
 
  private:
   std::string programPath_;

@@ -1,0 +1,59 @@
+// Amounts: doubles, debit positive and credit negative, with D decimals
+// (0 to 4). The one family of routines that compares, rounds, shows, spells
+// out and reads them. Texts come back in a static buffer per routine, valid
+// until that routine's next call (these run for every cell of every report).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace core {
+
+// Two amounts closer than this count as equal, by decimals.
+double AmtTolerance(int decimals);
+// Magnitudes above this are "Too big" to show or accept, by decimals.
+double AmtTooBig(int decimals);
+// Validators of records refuse magnitudes above this.
+constexpr double kAmtRecordLimit = 999999999999.0;
+
+int AmtEq(double a, double b, int decimals);  // also true when either is not a number
+int AmtLt(double a, double b, int decimals);
+int AmtGt(double a, double b, int decimals);
+double AbsAmt(double x);
+
+// Rounding to a step in currency units (0.05, 1, 10...); step 0 leaves x.
+// The result is a multiple of the step; the sign is kept.
+double RoundNearest(double x, double step);
+double RoundUp(double x, double step);
+double RoundDown(double x, double step);
+// mode 0 nearest, 1 up, 2 down; any other mode leaves x.
+double RoundAmt(int mode, double x, double step);
+// x rounded to D decimals; 0 for a value that is not a finite number.
+double RoundDec(double x, int decimals);
+
+// |x| right-aligned in 18 characters with D decimals and group separators
+// (Indian 3-2-2 or international 3-3-3 by the user's option); "Too big"
+// above the limit. An amount whose digits need more room gets a wider text.
+const char* AmtText(double x, int decimals);
+// As AmtText in 21 characters, a negative x with "(-)" before its first digit.
+const char* AmtTextSigned(double x, int decimals);
+// As AmtText but keeping the sign.
+const char* AmtTextRaw(double x, int decimals);
+// AmtText of |x| followed by " Dr" (x >= 0) or " Cr" (x < 0).
+const char* AmtTextDrCr(double x, int decimals);
+// "%.*f" with D decimals, or "Too big".
+const char* AmtPlain(double x, int decimals);
+
+// The amount in words: "<currHigh> <whole part> and <currLow> <sub-units>".
+const char* AmtInWords(double x, int decimals);
+// Appends the words of n (Indian or international scale by the user's option).
+void NumToWords(int64_t n, std::string& text);
+
+// Reads an amount typed as text (kept to D decimals); unreadable, too long
+// or too big texts give 0. Always 1.
+int TextToAmt(const char* text, double& out, int decimals);
+
+// 1 when |x| is below the record limit and a number.
+int IsAmtOk(double x);
+
+}  // namespace core

@@ -1,0 +1,35 @@
+// The few words of the open company that amounts, dates and their texts
+// depend on. The company fills this at open, at close and whenever one of
+// these header words changes (Next Year, Previous Year, the options), so the
+// formatters never reach into the company header themselves.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace core {
+
+struct CompanyContext {
+  int32_t decimals = 2;      // `digits`, decimals of amounts, 0 to 4
+  int32_t bookStart = 2000;  // base year: month index 0 is January of it
+  int32_t booksCount = 12;   // posting files exist for month indexes 0 .. this - 1
+  int32_t firstMonth = 0;    // F: first month index of the current financial year
+  int32_t curDate = -1;      // the company's current date (packed)
+  int32_t dateFormat = 0;    // 0 day first, 1 month first
+  bool amtInMillions = false;  // the user's option: international grouping and words
+  std::string currHigh = "Rs.";
+  std::string currLow = "Paise";
+  // The right "Change Current Year": true when the user holds it. With
+  // `showMessage` a refusal shows the rights message first. Unset = held.
+  std::function<bool(bool showMessage)> mayChangeCurYear;
+
+  bool MayChangeCurYear(bool showMessage) const {
+    return mayChangeCurYear ? mayChangeCurYear(showMessage) : true;
+  }
+};
+
+// The open company's context (a member of the global object).
+CompanyContext& CompanyCtx();
+
+}  // namespace core

@@ -1,0 +1,196 @@
+// Packed dates: calendar arithmetic, financial years, texts.
+#include "core/date.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "core/company_context.h"
+
+namespace core {
+
+namespace {
+
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kMonthsShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kWeekDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+int32_t FloorDiv(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int32_t FloorMod(int32_t a, int32_t b) { return a - FloorDiv(a, b) * b; }
+
+bool IsLeap(int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = yoe + era * 400 + (m <= 2);
+}
+
+int64_t DaysOf(PackedDate date) {
+  int32_t m = MonthOf(date);
+  return DaysFromCivil(CalendarYear(m), CalendarMonth(m), DayOf(date));
+}
+
+int32_t FirstMonthMod() { return FloorMod(CompanyCtx().firstMonth, 12); }
+
+}  // namespace
+
+int32_t CalendarYear(int32_t monthIndex) { return CompanyCtx().bookStart + FloorDiv(monthIndex, 12); }
+int32_t CalendarMonth(int32_t monthIndex) { return FloorMod(monthIndex, 12) + 1; }
+
+const char* DateText(PackedDate date, int forceDayFirst) {
+  thread_local char buf[32];
+  if (date < 0) {
+    buf[0] = 0;
+    return buf;
+  }
+  int32_t m = MonthOf(date);
+  int day = DayOf(date), month = CalendarMonth(m), year = CalendarYear(m);
+  if (CompanyCtx().dateFormat == 1 && !forceDayFirst)
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", month, day, year);
+  else
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, month, year);
+  return buf;
+}
+
+void DateRangeText(const DateRange& range, char* out, size_t size) {
+  if (range.to < range.from) {
+    std::snprintf(out, size, "DATE RANGE ERROR");
+    return;
+  }
+  char from[32];
+  std::snprintf(from, sizeof from, "%s", DateText(range.from));
+  std::snprintf(out, size, "%s to %s", from, DateText(range.to));
+}
+
+const char* MonthName(int32_t monthIndex, int withYear) {
+  thread_local char buf[32];
+  const char* name = kMonths[FloorMod(monthIndex, 12)];
+  if (withYear)
+    std::snprintf(buf, sizeof buf, "%s %04d", name, CalendarYear(monthIndex));
+  else
+    std::snprintf(buf, sizeof buf, "%s", name);
+  return buf;
+}
+
+const char* MonthNameShort(int32_t monthIndex, int withYear) {
+  thread_local char buf[32];
+  const char* name = kMonthsShort[FloorMod(monthIndex, 12)];
+  if (withYear)
+    std::snprintf(buf, sizeof buf, "%s %04d", name, CalendarYear(monthIndex));
+  else
+    std::snprintf(buf, sizeof buf, "%s", name);
+  return buf;
+}
+
+int WeekDay(PackedDate date) {
+  // 1970-01-01 was a Thursday.
+  return static_cast<int>(((DaysOf(date) % 7) + 7 + 4) % 7);
+}
+
+const char* WeekDayName(int n) { return kWeekDays[FloorMod(n, 7)]; }
+
+int DaysInMonth(int32_t monthIndex) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int32_t mm = FloorMod(monthIndex, 12);
+  if (mm == 1 && IsLeap(CalendarYear(monthIndex))) return 29;
+  return kDays[mm];
+}
+
+int32_t DaysBetween(PackedDate a, PackedDate b) { return static_cast<int32_t>(DaysOf(b) - DaysOf(a)); }
+
+PackedDate AddDays(PackedDate date, int32_t n) {
+  int64_t y;
+  int m, d;
+  CivilFromDays(DaysOf(date) + n, y, m, d);
+  int64_t index = (y - CompanyCtx().bookStart) * 12 + (m - 1);
+  if (index < 0 || index > (INT32_MAX >> 8)) return kNoDate;
+  return MakeDate(static_cast<int32_t>(index), d);
+}
+
+PackedDate NextDay(PackedDate date) {
+  int32_t m = MonthOf(date);
+  if (DayOf(date) < DaysInMonth(m)) return date + 1;
+  return MakeDate(m + 1, 1);
+}
+
+PackedDate TodayDate() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  int32_t index = (tm.tm_year + 1900 - CompanyCtx().bookStart) * 12 + tm.tm_mon;
+  if (index < FirstMonthMod()) return kNoDate;
+  return MakeDate(index, tm.tm_mday);
+}
+
+int32_t YearStartMonthOf(PackedDate date) {
+  int32_t f = FirstMonthMod();
+  return f + FloorDiv(MonthOf(date) - f, 12) * 12;
+}
+
+PackedDate YearStartOf(PackedDate date) { return MakeDate(YearStartMonthOf(date), 1); }
+
+PackedDate YearEndOf(PackedDate date) {
+  int32_t last = YearStartMonthOf(date) + 11;
+  return MakeDate(last, DaysInMonth(last));
+}
+
+PackedDate RangeYearStart(const DateRange& range) {
+  if (YearStartMonthOf(range.from) == YearStartMonthOf(range.to)) return YearStartOf(range.from);
+  return range.from;
+}
+
+void CurYearRange(DateRange& range) {
+  int32_t f = CompanyCtx().firstMonth;
+  range.from = MakeDate(f, 1);
+  range.to = MakeDate(f + 11, DaysInMonth(f + 11));
+}
+
+int IsInCurYear(PackedDate date) {
+  DateRange r;
+  CurYearRange(r);
+  return date >= r.from && date <= r.to ? 1 : 0;
+}
+
+void DateToAbs(PackedDate& date) {
+  if (date >= 0) date += CompanyCtx().bookStart * 3072;
+}
+
+void RangeToAbs(DateRange& range) {
+  DateToAbs(range.from);
+  DateToAbs(range.to);
+}
+
+int DateFromAbs(PackedDate& date) {
+  if (date < 0) return 1;
+  PackedDate rel = date - CompanyCtx().bookStart * 3072;
+  if (rel < 0) return 0;
+  date = rel;
+  return 1;
+}
+
+int RangeFromAbs(DateRange& range) {
+  DateRange r = range;
+  if (!DateFromAbs(r.from) || !DateFromAbs(r.to)) return 0;
+  range = r;
+  return 1;
+}
+
+}  // namespace core

@@ -1,0 +1,159 @@
+// Amount comparison, rounding, texts, words and reading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+
+namespace {
+
+// Each test starts from a fresh company context (Indian grouping, "Rs.").
+class AmountTest : public ::testing::Test {
+ protected:
+  void SetUp() override { core::CompanyCtx() = core::CompanyContext{}; }
+  void TearDown() override { core::CompanyCtx() = core::CompanyContext{}; }
+};
+
+TEST_F(AmountTest, ComparisonUsesTheToleranceOfTheDecimals) {
+  // The tolerance is a tenth of the last decimal: amounts one unit of the
+  // last decimal apart always differ, whatever the binary noise.
+  EXPECT_TRUE(core::AmtEq(1.0004, 1.0, 2));
+  EXPECT_FALSE(core::AmtEq(1.004, 1.0, 2));
+  EXPECT_FALSE(core::AmtEq(1.01, 1.0, 2));
+  EXPECT_FALSE(core::AmtEq(2.01, 2.0, 2));  // 0.00999999999999979 apart in binary
+  EXPECT_TRUE(core::AmtEq(1.04, 1.0, 0));
+  EXPECT_FALSE(core::AmtEq(1.00002, 1.0, 4));
+  EXPECT_TRUE(core::AmtEq(NAN, 5.0, 2));
+  EXPECT_FALSE(core::AmtLt(0.9999, 1.0, 2));
+  EXPECT_TRUE(core::AmtLt(0.98, 1.0, 2));
+  EXPECT_FALSE(core::AmtGt(1.0001, 1.0, 2));
+  EXPECT_TRUE(core::AmtGt(1.02, 1.0, 2));
+}
+
+struct RoundCase {
+  int mode;
+  double x, step, want;
+};
+
+TEST_F(AmountTest, RoundingGivesAMultipleOfTheStepAndKeepsTheSign) {
+  const RoundCase cases[] = {
+      {1, 12.01, 1, 13},      {2, -12.99, 1, -12},   {0, 2.5, 1, 3},       {0, 2.49, 1, 2},
+      {1, 12.34, 0.5, 12.5},  {2, 12.34, 0.5, 12.0}, {0, -2.5, 1, -3},     {1, 12.0, 1, 12},
+      {0, 1234.0, 10, 1230},  {0, 1235.0, 10, 1240}, {1, 5.0, 0, 5.0},     {7, 5.55, 1, 5.55},
+      // 1.15 is 1.1499999... in binary; it is still a multiple of 0.05.
+      {2, 1.15, 0.05, 1.15},  {1, 1.15, 0.05, 1.15}, {0, 0.07, 0.05, 0.05}, {1, -0.01, 0.05, -0.05},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(core::RoundAmt(c.mode, c.x, c.step), c.want) << "mode " << c.mode << " x " << c.x << " step " << c.step;
+  }
+  EXPECT_DOUBLE_EQ(core::RoundUp(12.01, 1), 13);
+  EXPECT_DOUBLE_EQ(core::RoundDown(-12.99, 1), -12);
+  EXPECT_DOUBLE_EQ(core::RoundNearest(2.5, 1), 3);
+}
+
+TEST_F(AmountTest, RoundDecAndNonNumbers) {
+  EXPECT_DOUBLE_EQ(core::RoundDec(1.005001, 2), 1.01);
+  EXPECT_DOUBLE_EQ(core::RoundDec(-7.4449, 3), -7.445);
+  EXPECT_DOUBLE_EQ(core::RoundDec(2.6, 0), 3);
+  EXPECT_EQ(core::RoundDec(NAN, 2), 0);
+  EXPECT_EQ(core::RoundDec(INFINITY, 2), 0);
+}
+
+struct TextCase {
+  const char* name;
+  double x;
+  int d;
+  bool intl;
+  std::string plain, signedText, drcr, raw;
+};
+
+// Expected texts are right-aligned: plain and raw 18, signed and Dr/Cr 21.
+std::string R(const std::string& s, size_t width) { return std::string(width - s.size(), ' ') + s; }
+
+TEST_F(AmountTest, AmountTextsAlignGroupAndSign) {
+  const TextCase cases[] = {
+      {"indian 2", 1234567.5, 2, false, R("12,34,567.50", 18), R("12,34,567.50", 21), R("12,34,567.50", 18) + " Dr", R("12,34,567.50", 18)},
+      {"intl 2", 1234567.5, 2, true, R("1,234,567.50", 18), R("1,234,567.50", 21), R("1,234,567.50", 18) + " Dr", R("1,234,567.50", 18)},
+      {"indian 0", 12345, 0, false, R("12,345", 18), R("12,345", 21), R("12,345", 18) + " Dr", R("12,345", 18)},
+      {"intl 0", 12345, 0, true, R("12,345", 18), R("12,345", 21), R("12,345", 18) + " Dr", R("12,345", 18)},
+      {"negative", -5, 2, false, R("5.00", 18), R("(-)5.00", 21), R("5.00", 18) + " Cr", R("-5.00", 18)},
+      {"negative grouped", -123456.789, 3, false, R("1,23,456.789", 18), R("(-)1,23,456.789", 21), R("1,23,456.789", 18) + " Cr", R("-1,23,456.789", 18)},
+      {"zero", 0, 2, false, R("0.00", 18), R("0.00", 21), R("0.00", 18) + " Dr", R("0.00", 18)},
+      {"one decimal", 1000.25, 1, true, R("1,000.2", 18), R("1,000.2", 21), R("1,000.2", 18) + " Dr", R("1,000.2", 18)},
+      {"four decimals", 9876543.21, 4, false, R("98,76,543.2100", 18), R("98,76,543.2100", 21), R("98,76,543.2100", 18) + " Dr", R("98,76,543.2100", 18)},
+      {"11 digits", 12345678901.25, 2, false, "12,34,56,78,901.25", R("12,34,56,78,901.25", 21), "12,34,56,78,901.25 Dr", "12,34,56,78,901.25"},
+      {"11 digits intl", 12345678901.25, 2, true, R("12,345,678,901.25", 18), R("12,345,678,901.25", 21), R("12,345,678,901.25", 18) + " Dr", R("12,345,678,901.25", 18)},
+      {"too big", 1e15, 2, false, "Too big", "Too big", "Too big", "Too big"},
+      {"too big 4", -1e13, 4, true, "Too big", "Too big", "Too big", "-10,000,000,000,000.0000"},
+  };
+  for (const auto& c : cases) {
+    core::CompanyCtx().amtInMillions = c.intl;
+    EXPECT_EQ(core::AmtText(c.x, c.d), c.plain) << c.name;
+    EXPECT_EQ(core::AmtTextSigned(c.x, c.d), c.signedText) << c.name;
+    EXPECT_EQ(core::AmtTextDrCr(c.x, c.d), c.drcr) << c.name;
+    EXPECT_EQ(core::AmtTextRaw(c.x, c.d), c.raw) << c.name;
+  }
+}
+
+TEST_F(AmountTest, WideAmountsKeepEveryDigitAndTheSign) {
+  // 14 integer digits with 2 decimals do not fit 18 characters: the text grows.
+  EXPECT_EQ(std::string(core::AmtText(99999999999999.0, 2)), "99999,99,99,99,999.00");
+  EXPECT_EQ(std::string(core::AmtTextSigned(-99999999999999.0, 2)), "(-)99999,99,99,99,999.00");
+  EXPECT_EQ(std::string(core::AmtPlain(-12.5, 1)), "-12.5");
+  EXPECT_EQ(std::string(core::AmtPlain(1e17, 0)), "Too big");
+}
+
+struct WordsCase {
+  double x;
+  int d;
+  bool intl;
+  const char* want;
+};
+
+TEST_F(AmountTest, AmountInWords) {
+  const WordsCase cases[] = {
+      {1005.5, 2, false, "Rs. One Thousand Five and Paise Fifty"},
+      {100, 2, false, "Rs. One Hundred "},
+      {123456, 0, false, "Rs. One Lakh TwentyThree Thousand Four Hundred FiftySix"},
+      {123456, 0, true, "Rs. One Hundred TwentyThree Thousand Four Hundred FiftySix"},
+      {25000000, 2, false, "Rs. Two Crore Fifty Lakh "},
+      {25000000, 2, true, "Rs. TwentyFive Million "},
+      {2000000000, 0, true, "Rs. Two Billion "},
+      {0.29, 2, false, "Rs.  and Paise TwentyNine"},
+      {-45.05, 2, false, "Rs. FortyFive and Paise Five"},
+      {17.125, 3, false, "Rs. Seventeen and Paise One Hundred TwentyFive"},
+      {1e15, 2, false, "Too big"},
+  };
+  for (const auto& c : cases) {
+    core::CompanyCtx().amtInMillions = c.intl;
+    EXPECT_EQ(std::string(core::AmtInWords(c.x, c.d)), c.want) << c.x;
+  }
+}
+
+TEST_F(AmountTest, TextToAmtKeepsDecimalsAndRefusesOverlongTexts) {
+  struct Case {
+    const char* text;
+    int d;
+    double want;
+  } cases[] = {
+      {"12.349", 2, 12.34}, {"12.3", 2, 12.3}, {"-7.5", 0, -7}, {"abc", 2, 0},
+      {"1234567890123456", 2, 0}, {"123456789012345", 2, 0}, {"99999999999", 2, 99999999999.0}, {"5.67891", 4, 5.6789},
+  };
+  for (const auto& c : cases) {
+    double out = -1;
+    EXPECT_EQ(core::TextToAmt(c.text, out, c.d), 1);
+    EXPECT_DOUBLE_EQ(out, c.want) << c.text;
+  }
+}
+
+TEST_F(AmountTest, RecordLimit) {
+  EXPECT_EQ(core::IsAmtOk(999999999998.0), 1);
+  EXPECT_EQ(core::IsAmtOk(-999999999998.0), 1);
+  EXPECT_EQ(core::IsAmtOk(1e12), 0);
+  EXPECT_EQ(core::IsAmtOk(-1e13), 0);
+  EXPECT_EQ(core::IsAmtOk(NAN), 0);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Voucher buffer operations that touch no file.
+#include "model/voubuf.h"
+
+#include <algorithm>
+
+#include "model/voutype.h"
+
+namespace model {
+
+CVoucher::CVoucher(int32_t date)
+    : items(kMaxISplit),
+      lines(kMaxASplit),
+      costSplits(kMaxASplit),
+      osbSplits(kMaxASplit),
+      marks(kMaxISplit),
+      lineCusData(kMaxASplit),
+      itemCusData(kMaxISplit),
+      lineDescr(kMaxASplit),
+      itemDescr(kMaxISplit),
+      newBatch(kMaxISplit),
+      batches(kMaxISplit) {
+  InitVoucher(*this, date);
+}
+
+void InitISplit(ISplit& line) { line = ISplit{}; }
+
+void InitASplit(ASplit& line) { line = ASplit{}; }
+
+void InitCSplit(CSplit& split) { split = CSplit{}; }
+
+void InitVoucher(CVoucher& v, int32_t date) {
+  v.hdr = VouHdr{};
+  v.hdr.date = date;
+  for (auto& l : v.items) InitISplit(l);
+  for (auto& l : v.lines) InitASplit(l);
+  for (auto& b : v.batches) b = FreshBatchRec(date);
+  std::fill(v.marks.begin(), v.marks.end(), 0);
+  std::fill(v.newBatch.begin(), v.newBatch.end(), 0);
+  v.remark.clear();
+  v.note.clear();
+  FreeParts(v);
+}
+
+void FreeParts(CVoucher& v) {
+  for (auto& s : v.costSplits) s.clear();
+  for (auto& s : v.osbSplits) s.clear();
+  for (auto& s : v.lineCusData) s.clear();
+  for (auto& s : v.itemCusData) s.clear();
+  for (auto& s : v.lineDescr) s.clear();
+  for (auto& s : v.itemDescr) s.clear();
+  v.cusData.clear();
+  v.addInfo.clear();
+}
+
+int RemoveISplit(CVoucher& v, int n) {
+  const int count = v.hdr.cISplit;
+  if (n < 0 || n >= count) return 0;
+  auto shift = [&](auto& vec, auto blank) {
+    std::move(vec.begin() + n + 1, vec.begin() + count, vec.begin() + n);
+    vec[count - 1] = blank;
+  };
+  ISplit blankLine;
+  InitISplit(blankLine);
+  shift(v.items, blankLine);
+  shift(v.itemCusData, std::string());
+  shift(v.itemDescr, std::string());
+  shift(v.newBatch, uint8_t(0));
+  shift(v.batches, FreshBatchRec(v.hdr.date));
+  v.hdr.cISplit = count - 1;
+  return 1;
+}
+
+int RemoveASplit(CVoucher& v, int n) {
+  const int count = v.hdr.cASplit;
+  if (n < 0 || n >= count) return 0;
+  auto shift = [&](auto& vec, auto blank) {
+    std::move(vec.begin() + n + 1, vec.begin() + count, vec.begin() + n);
+    vec[count - 1] = blank;
+  };
+  ASplit blankLine;
+  InitASplit(blankLine);
+  shift(v.lines, blankLine);
+  shift(v.costSplits, std::vector<CSplit>());
+  shift(v.osbSplits, std::vector<OsbSplit>());
+  shift(v.lineCusData, std::string());
+  shift(v.lineDescr, std::string());
+  v.hdr.cASplit = count - 1;
+  return 1;
+}
+
+int32_t GetStatus(const VouHdr& h) {
+  int32_t s = 0;
+  if (h.flags & kVfAudited) s |= kVsAudited;
+  if (h.flags & kVfCanceled) s |= kVsCanceled;
+  if (h.flags & kVfNoPost) s |= kVsNoPost;
+  return s;
+}
+
+int IsBlank(const CVoucher& v) {
+  if (!v.hdr.ref.empty() || !v.remark.empty() || !v.note.empty()) return 0;
+  const VouType* t = GetVouType(v.hdr.type);
+  const int32_t mode = t ? t->uiMode : -1;
+  if (v.hdr.cISplit > 0 && !(mode == kUiPackage && v.hdr.cISplit <= 1)) return 0;
+  if (v.hdr.cASplit > 0 && !(mode == kUiSalesPurc && v.hdr.cASplit <= 1)) return 0;
+  return 1;
+}
+
+}  // namespace model

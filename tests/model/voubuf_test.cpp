@@ -1,0 +1,161 @@
+// The voucher buffer without files: a new voucher, removing lines with their
+// parts, the blank test and the status bits.
+#include "model/voubuf.h"
+
+#include <gtest/gtest.h>
+
+#include "model/voutype.h"
+
+namespace model {
+namespace {
+
+const int32_t kDate = (5 << 8) | 9;
+
+TEST(VoucherBuffer, NewVoucherHasNoPartsAndEmptyHandles) {
+  CVoucher v(kDate);
+  EXPECT_EQ(v.hdr.date, kDate);
+  EXPECT_EQ(v.hdr.next, 0);
+  EXPECT_EQ(v.hdr.party, -1);
+  EXPECT_EQ(v.hdr.reConDate, -1);
+  EXPECT_EQ(v.hdr.firstISplit, -1);
+  EXPECT_EQ(v.hdr.firstASplit, -1);
+  EXPECT_EQ(v.hdr.rem, -1);
+  EXPECT_EQ(v.hdr.note, -1);
+  EXPECT_EQ(v.hdr.lfaCusData, -1);
+  EXPECT_EQ(v.hdr.addInfo, -1);
+  EXPECT_EQ(v.hdr.billRec, -1);
+  EXPECT_EQ(v.hdr.adjHead, -1);
+  EXPECT_EQ(v.hdr.todel2, -1);
+  EXPECT_EQ(v.hdr.osbAmt, 0);
+  ASSERT_EQ(v.items.size(), size_t(kMaxISplit));
+  ASSERT_EQ(v.lines.size(), size_t(kMaxASplit));
+  const ISplit& i = v.items[499];
+  EXPECT_EQ(i.item, -1);
+  EXPECT_EQ(i.basedOnVou, -1);
+  EXPECT_EQ(i.basedOnSplit, -1);
+  EXPECT_EQ(i.acc, -1);
+  EXPECT_EQ(i.batchId, -1);
+  EXPECT_EQ(i.cusData, -1);
+  EXPECT_EQ(i.descr, -1);
+  EXPECT_EQ(i.mark88, -1);
+  const ASplit& a = v.lines[99];
+  EXPECT_EQ(a.acc, -1);
+  EXPECT_EQ(a.firstCSplit, -1);
+  EXPECT_EQ(a.cusData, -1);
+  EXPECT_EQ(a.descr, -1);
+  EXPECT_EQ(a.firstOsb, 0);
+  EXPECT_EQ(v.batches[0].item, -1);
+  EXPECT_EQ(v.batches[0].mfgDate, kDate);
+}
+
+TEST(VoucherBuffer, InitClearsAUsedBuffer) {
+  CVoucher v(kDate);
+  v.hdr.cISplit = 2;
+  v.items[1].item = 8;
+  v.itemDescr[1] = "x";
+  v.costSplits[0].push_back(CSplit{1, 2});
+  v.remark = "r";
+  v.newBatch[1] = 1;
+  InitVoucher(v, 0);
+  EXPECT_EQ(v.hdr.cISplit, 0);
+  EXPECT_EQ(v.items[1].item, -1);
+  EXPECT_TRUE(v.itemDescr[1].empty());
+  EXPECT_EQ(v.CostCount(0), 0);
+  EXPECT_TRUE(v.remark.empty());
+  EXPECT_EQ(v.newBatch[1], 0);
+}
+
+TEST(VoucherBuffer, RemoveItemLineMovesLaterLinesWithTheirParts) {
+  CVoucher v(kDate);
+  v.hdr.cISplit = 3;
+  for (int n = 0; n < 3; ++n) {
+    v.items[n].item = 10 + n;
+    v.itemDescr[n] = "d" + std::to_string(n);
+    v.itemCusData[n] = "c" + std::to_string(n);
+    v.newBatch[n] = uint8_t(n);
+    v.batches[n].name = "b" + std::to_string(n);
+  }
+  EXPECT_EQ(RemoveISplit(v, 3), 0);
+  EXPECT_EQ(RemoveISplit(v, -1), 0);
+  ASSERT_EQ(RemoveISplit(v, 0), 1);
+  EXPECT_EQ(v.hdr.cISplit, 2);
+  EXPECT_EQ(v.items[0].item, 11);
+  EXPECT_EQ(v.itemDescr[0], "d1");
+  EXPECT_EQ(v.itemCusData[1], "c2");
+  EXPECT_EQ(v.newBatch[1], 2);
+  EXPECT_EQ(v.batches[1].name, "b2");
+  // The vacated last line holds nothing.
+  EXPECT_EQ(v.items[2].item, -1);
+  EXPECT_TRUE(v.itemDescr[2].empty());
+  EXPECT_TRUE(v.itemCusData[2].empty());
+  EXPECT_EQ(v.newBatch[2], 0);
+}
+
+TEST(VoucherBuffer, RemoveAccountLineMovesSplitsAndAdjustments) {
+  CVoucher v(kDate);
+  v.hdr.cASplit = 2;
+  v.lines[0].acc = 5;
+  v.lines[1].acc = 6;
+  v.costSplits[1] = {CSplit{10, 3}, CSplit{-10, 4}};
+  v.osbSplits[1] = {OsbSplit{7, 2, 0, 1, -1}};
+  v.lineDescr[1] = "second";
+  v.lineCusData[1] = "v";
+  ASSERT_EQ(RemoveASplit(v, 0), 1);
+  EXPECT_EQ(v.hdr.cASplit, 1);
+  EXPECT_EQ(v.lines[0].acc, 6);
+  EXPECT_EQ(v.CostCount(0), 2);
+  EXPECT_EQ(v.costSplits[0][1].cost, 4);
+  EXPECT_EQ(v.OsbCount(0), 1);
+  EXPECT_EQ(v.lineDescr[0], "second");
+  EXPECT_EQ(v.lineCusData[0], "v");
+  EXPECT_EQ(v.CostCount(1), 0);
+  EXPECT_EQ(v.OsbCount(1), 0);
+  EXPECT_TRUE(v.lineDescr[1].empty());
+  EXPECT_EQ(RemoveASplit(v, 1), 0);
+}
+
+TEST(VoucherBuffer, BlankTest) {
+  struct C {
+    int32_t type, items, lines;
+    const char* ref;
+    const char* remark;
+    int blank;
+  };
+  const C cases[] = {
+      {kVtJournal, 0, 0, "", "", 1},
+      {kVtJournal, 0, 0, "R1", "", 0},
+      {kVtJournal, 0, 0, "", "text", 0},
+      {kVtJournal, 0, 1, "", "", 0},
+      {kVtSales, 0, 1, "", "", 1},      // the default line of the sales dialog
+      {kVtSales, 0, 2, "", "", 0},
+      {kVtSales, 1, 0, "", "", 0},
+      {kVtPackage, 1, 0, "", "", 1},    // the default line of the packaging dialog
+      {kVtPackage, 2, 0, "", "", 0},
+      {kVtPackage, 0, 1, "", "", 0},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.items << " " << c.lines);
+    CVoucher v(kDate);
+    v.hdr.type = c.type;
+    v.hdr.cISplit = c.items;
+    v.hdr.cASplit = c.lines;
+    v.hdr.ref = c.ref;
+    v.remark = c.remark;
+    EXPECT_EQ(IsBlank(v), c.blank);
+  }
+  CVoucher n(kDate);
+  n.note = "n";
+  EXPECT_EQ(IsBlank(n), 0);
+}
+
+TEST(VoucherBuffer, StatusBits) {
+  VouHdr h;
+  EXPECT_EQ(GetStatus(h), 0);
+  h.flags = kVfAudited | kVfCanceled | kVfNoPost | kVfPostItems | kVfDeleted;
+  EXPECT_EQ(GetStatus(h), 7);
+  h.flags = kVfNoPost;
+  EXPECT_EQ(GetStatus(h), kVsNoPost);
+}
+
+}  // namespace
+}  // namespace model

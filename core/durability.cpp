@@ -1,0 +1,50 @@
+// The written-files registry: a list of trackers, emptied at each commit point.
+#include "core/durability.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace core {
+namespace {
+
+// One thread uses the engine; the list holds trackers of open handles only.
+std::vector<WriteTracker*>& Listed() {
+  static std::vector<WriteTracker*> listed;
+  return listed;
+}
+
+}  // namespace
+
+void WriteTracker::List() {
+  Listed().push_back(this);
+  listed_ = true;
+}
+
+void WriteTracker::Forget() {
+  if (!listed_) return;
+  auto& v = Listed();
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  listed_ = false;
+}
+
+bool WriteTracker::Sync() {
+  if (!listed_) return true;
+  bool ok = file_->Sync();
+  Forget();
+  return ok;
+}
+
+bool SyncWrittenFiles() {
+  bool ok = true;
+  auto& v = Listed();
+  for (WriteTracker* t : v) {
+    if (!t->file_->Sync()) ok = false;
+    t->listed_ = false;
+  }
+  v.clear();
+  return ok;
+}
+
+int WrittenFileCount() { return int(Listed().size()); }
+
+}  // namespace core

@@ -1,0 +1,46 @@
+// The registry of files written since the last commit point. Writes reach
+// the file at once (pwrite), so every process sees them; they become durable
+// (survive a power failure) only when synced. Each open record file and text
+// heap notes its first write here; SyncWrittenFiles(), called at the end of
+// an outermost change section, syncs all of them in one pass.
+#pragma once
+
+#include "platform/sys/file.h"
+
+namespace core {
+
+// Tracks one open file handle. Written() lists it in the registry once; the
+// handle stays listed until SyncWrittenFiles() or Sync() made it durable.
+// The tracker must outlive its listing: Forget() (or the destructor) removes it.
+class WriteTracker {
+ public:
+  explicit WriteTracker(plat::File* file) : file_(file) {}
+  ~WriteTracker() { Forget(); }
+  WriteTracker(const WriteTracker&) = delete;
+  WriteTracker& operator=(const WriteTracker&) = delete;
+
+  // Called after every write through the handle; cheap after the first.
+  void Written() {
+    if (!listed_) List();
+  }
+  bool Pending() const { return listed_; }
+  // Syncs now when written since the last sync; true when durable.
+  bool Sync();
+  // Drops the listing without syncing (the handle is about to be replaced).
+  void Forget();
+
+ private:
+  friend bool SyncWrittenFiles();
+  void List();
+  plat::File* file_;
+  bool listed_ = false;
+};
+
+// Syncs every file written since the last commit point and empties the
+// registry. False when any sync failed (each file is still tried).
+bool SyncWrittenFiles();
+
+// Number of files waiting for the next commit point.
+int WrittenFileCount();
+
+}  // namespace core

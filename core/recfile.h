@@ -1,0 +1,169 @@
+// CRecFile: a table of fixed-size records in one file of the company folder,
+// with its counter file and the rewrite files that make a whole-table
+// replacement safe against a crash. Every access is checked against the file
+// size and passed through the table's validator; a failed check ends the
+// program through RecFileError after writing an error report.
+// File layouts and the commit protocol: docs/recfile.md.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <source_location>
+#include <string>
+
+#include "core/durability.h"
+#include "platform/sys/file.h"
+
+namespace core {
+
+// The counter file's only record: how many records the program last declared.
+struct CtrRec {
+  static constexpr size_t kSize = 6;
+  static constexpr uint8_t kMarkBegin = 0x55;
+  static constexpr uint8_t kMarkEnd = 0xAA;
+  static constexpr size_t kOffBegin = 0, kOffCount = 1, kOffEnd = 5;
+
+  uint8_t begin = kMarkBegin;
+  int32_t count = 0;
+  uint8_t end = kMarkEnd;
+
+  bool IsValid() const { return begin == kMarkBegin && end == kMarkEnd; }
+  void Encode(uint8_t* p) const;
+  static CtrRec Decode(const uint8_t* p);
+};
+
+// Validator: nonzero when the record is acceptable. `mode` is 1 on writes
+// and on reads while strict reading is on, else 0. `value` is the caller
+// value given to Get/Put; the table's owner gives it meaning. A validator
+// that refuses describes the fault with SetErrInfo first.
+using RecValidator = int (*)(const uint8_t* rec, int32_t index, int32_t value, int mode);
+
+using SrcLoc = std::source_location;
+
+class CRecFile {
+ public:
+  static constexpr size_t kMaxName = 15;
+
+  // Record size -1, no name: Init must follow.
+  CRecFile();
+  // recSize 0 makes a raw table: only opened and handed out (GetFile).
+  CRecFile(const std::string& name, int32_t recSize, RecValidator validator = nullptr);
+  ~CRecFile();
+  CRecFile(const CRecFile&) = delete;
+  CRecFile& operator=(const CRecFile&) = delete;
+
+  void Init(const std::string& name, int32_t recSize, RecValidator validator = nullptr);
+
+  // Files as a whole. Create leaves the table closed.
+  int Create();
+  int Open();
+  int OpenExcl();  // the data file denies every other open
+  int Close();
+  int32_t GetCount() const;
+  int IsSizeWhole() const;
+  bool IsOpen() const { return data_.IsOpen(); }
+
+  // Whole-table replacement: BeginRewrite, Put/PutN from index 0, EndRewrite.
+  // Both leave the table closed.
+  int BeginRewrite();
+  int EndRewrite();
+  // Keeps only the first n records; leaves the table closed.
+  int Truncate(int32_t n);
+
+  // The data file itself (raw tables are read and written by their owner).
+  plat::File& GetFile() { return data_; }
+
+  // Record access: 1 on success, 0 on a short read or write. An index
+  // outside the file or a refused record does not return (RecFileError).
+  int Get(uint8_t* buf, int32_t index, int32_t value, SrcLoc loc = SrcLoc::current());
+  int GetN(uint8_t* buf, int32_t index, int32_t count, int32_t value, SrcLoc loc = SrcLoc::current());
+  int GetPBeg(uint8_t* buf, int32_t index, int32_t value, int32_t length, SrcLoc loc = SrcLoc::current());
+  int GetP(uint8_t* buf, int32_t index, int32_t value, int32_t length, int32_t offset,
+           SrcLoc loc = SrcLoc::current());
+  int Put(const uint8_t* buf, int32_t index, int32_t value, SrcLoc loc = SrcLoc::current());
+  int PutN(const uint8_t* buf, int32_t index, int32_t count, int32_t value, SrcLoc loc = SrcLoc::current());
+  int PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t length, SrcLoc loc = SrcLoc::current());
+  int PutP(const uint8_t* buf, int32_t index, int32_t value, int32_t length, int32_t offset,
+           SrcLoc loc = SrcLoc::current());
+  int InitData(const uint8_t* rec, int32_t index, int32_t count, SrcLoc loc = SrcLoc::current());
+
+  // Unchecked access: no size check, validation, counter update or flush.
+  int GetRaw(uint8_t* buf, int32_t index);
+  int GetNRaw(uint8_t* buf, int32_t index, int32_t count);
+  int PutRaw(const uint8_t* buf, int32_t index);
+
+  const std::string& Name() const { return name_; }
+  int32_t RecSize() const { return recSize_; }
+
+  // Paths of the table's files in the company folder.
+  std::string DataPath() const;
+  std::string FilePath(const char* ext) const;  // name + ext
+
+ private:
+  int OpenShared(plat::Share share);
+  int Recover();
+  int CheckCount(plat::Share share);
+  bool ReadCount(CtrRec* rec);
+  bool WriteCount(int32_t count);
+  bool OpenData(plat::Share share);
+  bool OpenCounter();
+  bool CreateCounter(int32_t count);
+  // Size checks; both return the byte offset of the access.
+  int64_t CheckSize(int32_t index, int32_t count, int32_t extendTo, const char* op, const SrcLoc& loc);
+  int64_t CheckSizeP(int32_t index, int32_t count, int32_t offset, int32_t length, const char* op,
+                     const SrcLoc& loc);
+  void Validate(const uint8_t* rec, int32_t index, int32_t value, int mode, const char* op, const SrcLoc& loc);
+  void Written() { dataMark_.Written(); }
+
+  plat::File data_;
+  plat::File ctr_;
+  RecValidator validator_ = nullptr;
+  int32_t recSize_ = -1;
+  std::string name_;
+  WriteTracker dataMark_{&data_};
+  WriteTracker ctrMark_{&ctr_};
+};
+
+// The process-wide flags, all off at start.
+// Recovery: error reports go to "postBld" instead of "postInfo".
+void EndPostBld();
+bool IsPostBld();
+// Strict reading: reads validate with mode 1 (around the rebuild).
+void BeginStrictRead();
+void EndStrictRead();
+bool IsStrictRead();
+// No flush: writes skip the flush after each record (batch work).
+void BeginNoFlush();
+void EndNoFlush();
+bool IsNoFlush();
+
+// Formats the context text (at most 999 characters) that the next error
+// report prints.
+void SetErrInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+const char* GetErrInfo();
+
+// The error report of a failed record-file check: appends to "postInfo"
+// (or "postBld" while recovering) in the company folder, shows message 1411
+// and ends the program (exit code 1; tests catch core::FatalStop).
+[[noreturn]] void RecFileError(const CRecFile& table, const SrcLoc& loc, int32_t index, const char* op,
+                               const char* format, ...) __attribute__((format(printf, 5, 6)));
+
+// Where the error report gets the activity trail: a function returning the
+// printed trail (newest entry first, each line ending in "%0d%0A\n").
+// Null (the default) prints nothing.
+void SetActivityTrailPrinter(std::function<std::string()> printer);
+
+// At company open, before anything is read: deals with an error report left
+// in the folder. 1 = go on (a rebuild may now be pending), 0 = the report
+// came from a rebuild of this build and the open must be refused (1412).
+int CheckPostInfo(const std::string& companyFolder);
+
+// Copies a whole file over another, in place (the destination keeps its
+// inode, so other opens see the new content), and syncs the destination.
+// 1 only when the whole content was copied and made durable.
+int CopyFileBin(const std::string& source, const std::string& destination);
+
+// A new temporary file, read-write, deleted when closed; closed on failure.
+plat::File OpenTempFile();
+
+}  // namespace core

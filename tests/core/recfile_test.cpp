@@ -1,0 +1,260 @@
+// Record files: create, open, record access, the counter, rewrite and cut.
+#include <gtest/gtest.h>
+
+#include "core/durability.h"
+#include "core/recfile.h"
+#include "platform/sys/fs.h"
+#include "tests/core/company_dir.h"
+#include "tests/support/scripted_host.h"
+
+using namespace testing_support;
+
+namespace {
+
+class RecFile : public CompanyDirTest {
+ protected:
+  const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+  std::string Counter() { return ReadFileBytes(Path("t.ctr")); }
+  std::string Data() { return ReadFileBytes(Path("t")); }
+  void Fill(core::CRecFile& t, int32_t gen, int32_t n) {
+    std::string recs = TestRecords(gen, 0, n);
+    ASSERT_EQ(t.PutN(Bytes(recs), 0, n, 0), 1);
+  }
+};
+
+TEST(CtrRec, SixBytesMarkersAroundLittleEndianCount) {
+  uint8_t b[core::CtrRec::kSize];
+  core::CtrRec r;
+  r.count = 0x01020304;
+  r.Encode(b);
+  const uint8_t want[6] = {0x55, 0x04, 0x03, 0x02, 0x01, 0xAA};
+  EXPECT_EQ(0, memcmp(b, want, 6));
+  EXPECT_TRUE(core::CtrRec::Decode(b).IsValid());
+  b[5] = 0xAB;
+  EXPECT_FALSE(core::CtrRec::Decode(b).IsValid());
+  static_assert(core::CtrRec::kSize == 6);
+}
+
+TEST_F(RecFile, CreateMakesEmptyDataAndZeroCounterAndLeavesClosed) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  EXPECT_FALSE(t.IsOpen());
+  EXPECT_EQ(Data(), "");
+  EXPECT_EQ(Counter(), CounterBytes(0));
+  EXPECT_EQ(t.Close(), 0);
+  ASSERT_EQ(t.Open(), 1);
+  EXPECT_EQ(t.GetCount(), 0);
+  EXPECT_EQ(t.Close(), 1);
+}
+
+TEST_F(RecFile, CreateFailsInMissingFolder) {
+  core::Global().SetCompanyPath(Path("missing"));
+  core::CRecFile t("t", kTestRec);
+  EXPECT_EQ(t.Create(), 0);
+  EXPECT_EQ(t.Open(), 0);
+}
+
+TEST_F(RecFile, AppendRaisesCounterAndRewriteInPlaceDoesNot) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  std::string r0 = TestRecords(1, 0, 1), r1 = TestRecords(1, 1, 1), r0b = TestRecords(2, 0, 1);
+  ASSERT_EQ(t.Put(Bytes(r0), 0, 0), 1);
+  EXPECT_EQ(Counter(), CounterBytes(1));
+  ASSERT_EQ(t.Put(Bytes(r1), 1, 0), 1);
+  ASSERT_EQ(t.Put(Bytes(r0b), 0, 0), 1);
+  EXPECT_EQ(Counter(), CounterBytes(2));
+  EXPECT_EQ(t.GetCount(), 2);
+  EXPECT_EQ(Data(), r0b + r1);
+
+  uint8_t buf[2 * kTestRec];
+  ASSERT_EQ(t.GetN(buf, 0, 2, 0), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), sizeof buf), r0b + r1);
+  ASSERT_EQ(t.Get(buf, 1, 0), 1);
+  EXPECT_EQ(plat::GetI32(buf, 4), 1);
+}
+
+TEST_F(RecFile, PartAccessAndInitData) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  std::string tmpl = TestRecords(7, 9, 1);
+  ASSERT_EQ(t.InitData(Bytes(tmpl), 0, 3), 1);
+  EXPECT_EQ(Counter(), CounterBytes(3));
+  EXPECT_EQ(Data(), tmpl + tmpl + tmpl);
+
+  uint8_t v[4];
+  plat::PutI32(v, 0, 42);
+  ASSERT_EQ(t.PutP(v, 1, 0, 4, 4), 1);
+  ASSERT_EQ(t.PutPBeg(v, 2, 0, 4), 1);
+  uint8_t got[4] = {};
+  ASSERT_EQ(t.GetP(got, 1, 0, 4, 4), 1);
+  EXPECT_EQ(plat::GetI32(got, 0), 42);
+  ASSERT_EQ(t.GetPBeg(got, 2, 0, 4), 1);
+  EXPECT_EQ(plat::GetI32(got, 0), 42);
+  EXPECT_EQ(Counter(), CounterBytes(3));  // part writes inside the file never raise it
+
+  // Counts of 0 write nothing and succeed.
+  EXPECT_EQ(t.PutN(Bytes(tmpl), 3, 0, 0), 1);
+  EXPECT_EQ(t.InitData(Bytes(tmpl), 3, 0), 1);
+  EXPECT_EQ(t.GetCount(), 3);
+}
+
+TEST_F(RecFile, RawAccessSkipsChecksAndCounter) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  std::string recs = TestRecords(3, 0, 2);
+  ASSERT_EQ(t.PutRaw(Bytes(recs), 0), 1);
+  ASSERT_EQ(t.PutRaw(Bytes(recs) + kTestRec, 1), 1);
+  EXPECT_EQ(Counter(), CounterBytes(0));
+  uint8_t buf[2 * kTestRec];
+  ASSERT_EQ(t.GetNRaw(buf, 0, 2), 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), sizeof buf), recs);
+  EXPECT_EQ(t.GetRaw(buf, 2), 0);  // past the end: a short read, no report
+}
+
+TEST_F(RecFile, ValidatorSeesModeIndexAndCallerValue) {
+  struct Call {
+    int32_t index, value;
+    int mode;
+  };
+  static std::vector<Call> calls;
+  calls.clear();
+  auto validator = [](const uint8_t*, int32_t index, int32_t value, int mode) {
+    calls.push_back({index, value, mode});
+    return 1;
+  };
+  core::CRecFile t("t", kTestRec, validator);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  std::string recs = TestRecords(1, 0, 2);
+  uint8_t buf[2 * kTestRec];
+  ASSERT_EQ(t.PutN(Bytes(recs), 0, 2, 5), 1);
+  ASSERT_EQ(t.Get(buf, 1, 6), 1);
+  core::BeginStrictRead();
+  ASSERT_EQ(t.GetN(buf, 0, 2, 7), 1);
+  core::EndStrictRead();
+  ASSERT_EQ(calls.size(), 5u);
+  const Call want[] = {{0, 5, 1}, {1, 5, 1}, {1, 6, 0}, {0, 7, 1}, {1, 7, 1}};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(calls[i].index, want[i].index) << i;
+    EXPECT_EQ(calls[i].value, want[i].value) << i;
+    EXPECT_EQ(calls[i].mode, want[i].mode) << i;
+  }
+}
+
+TEST_F(RecFile, OpenExclRefusesOtherOpensOfTheData) {
+  core::CRecFile a("t", kTestRec), b("t", kTestRec);
+  ASSERT_EQ(a.Create(), 1);
+  ASSERT_EQ(a.OpenExcl(), 1);
+  EXPECT_EQ(b.Open(), 0);
+  a.Close();
+  ASSERT_EQ(b.Open(), 1);
+  EXPECT_EQ(a.OpenExcl(), 0);
+}
+
+TEST_F(RecFile, RawTableHasNoCounter) {
+  WriteFileBytes(Path("vprn"), "anything");
+  core::CRecFile t("vprn", 0);
+  ASSERT_EQ(t.Open(), 1);
+  EXPECT_FALSE(plat::FileExists(Path("vprn.ctr")));
+  char buf[8];
+  EXPECT_EQ(t.GetFile().ReadAt(buf, 8, 0), 8u);
+}
+
+TEST_F(RecFile, RewriteReplacesContentAndCount) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  Fill(t, 1, 5);
+  ASSERT_EQ(t.BeginRewrite(), 1);
+  EXPECT_EQ(ReadFileBytes(Path("t.$$_")), std::string(1, '\0'));
+  Fill(t, 2, 3);
+  EXPECT_EQ(Data(), TestRecords(1, 0, 5));  // untouched until the commit
+  ASSERT_EQ(t.EndRewrite(), 1);
+  EXPECT_FALSE(t.IsOpen());
+  EXPECT_EQ(Data(), TestRecords(2, 0, 3));
+  EXPECT_EQ(Counter(), CounterBytes(3));
+  for (const char* f : {"t.$$_", "t.$$$", "t.$tr"}) EXPECT_FALSE(plat::FileExists(Path(f))) << f;
+  EXPECT_EQ(t.EndRewrite(), 0);  // nothing open
+}
+
+TEST_F(RecFile, RewriteWithNoRecordsLeavesEmptyTableWithValidCounter) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  Fill(t, 1, 4);
+  ASSERT_EQ(t.BeginRewrite(), 1);
+  std::string none;
+  ASSERT_EQ(t.PutN(Bytes(none), 0, 0, 0), 1);
+  ASSERT_EQ(t.EndRewrite(), 1);
+  EXPECT_EQ(Data(), "");
+  EXPECT_EQ(Counter(), CounterBytes(0));
+  ASSERT_EQ(t.Open(), 1);
+  EXPECT_FALSE(core::Global().RebuildPending());
+}
+
+TEST_F(RecFile, TruncateKeepsFirstRecordsAndLeavesCounter) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  Fill(t, 1, 6);
+  ASSERT_EQ(t.Truncate(4), 1);
+  EXPECT_FALSE(t.IsOpen());
+  EXPECT_EQ(Data(), TestRecords(1, 0, 4));
+  EXPECT_EQ(Counter(), CounterBytes(6));
+  for (const char* f : {"t.$$_", "t.$$$"}) EXPECT_FALSE(plat::FileExists(Path(f))) << f;
+  // More records than the file holds: a short read, nothing changes.
+  EXPECT_EQ(t.Truncate(9), 0);
+  EXPECT_EQ(Data(), TestRecords(1, 0, 4));
+  EXPECT_EQ(ReadFileBytes(Path("t.$$_")), std::string(1, '\0'));
+}
+
+// A copy that fails during the commit must not report success: the flag
+// stays 0xFF with both temporaries, and the next open completes the copy.
+TEST_F(RecFile, FailedCommitCopyIsCompletedByTheNextOpen) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  Fill(t, 1, 5);
+  ASSERT_EQ(t.BeginRewrite(), 1);
+  Fill(t, 2, 2);
+  {
+    // Another open that denies writers makes the copy over the data fail.
+    plat::File holder = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyAll,
+                                       plat::Disposition::OpenExisting);
+    ASSERT_TRUE(holder.IsOpen());
+    EXPECT_EQ(t.EndRewrite(), 0);
+    EXPECT_EQ(ReadFileBytes(Path("t.$$_")), std::string(1, '\xFF'));
+    EXPECT_TRUE(plat::FileExists(Path("t.$$$")));
+    EXPECT_TRUE(plat::FileExists(Path("t.$tr")));
+    EXPECT_EQ(t.Open(), 0);  // recovery cannot complete while the data is held
+  }
+  ASSERT_EQ(t.Open(), 1);
+  EXPECT_EQ(t.GetCount(), 2);
+  EXPECT_EQ(Data(), TestRecords(2, 0, 2));
+  EXPECT_EQ(Counter(), CounterBytes(2));
+  EXPECT_FALSE(plat::FileExists(Path("t.$$_")));
+}
+
+TEST_F(RecFile, WrittenFilesWaitForTheNextCommitPoint) {
+  core::SyncWrittenFiles();
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  EXPECT_EQ(core::WrittenFileCount(), 0);
+  Fill(t, 1, 2);  // data and counter
+  EXPECT_EQ(core::WrittenFileCount(), 2);
+  std::string r = TestRecords(1, 0, 1);
+  ASSERT_EQ(t.Put(Bytes(r), 0, 0), 1);  // already listed
+  EXPECT_EQ(core::WrittenFileCount(), 2);
+  EXPECT_TRUE(core::SyncWrittenFiles());
+  EXPECT_EQ(core::WrittenFileCount(), 0);
+  ASSERT_EQ(t.Put(Bytes(r), 0, 0), 1);
+  EXPECT_EQ(core::WrittenFileCount(), 1);
+  t.Close();  // closing syncs and unlists
+  EXPECT_EQ(core::WrittenFileCount(), 0);
+}
+
+}  // namespace

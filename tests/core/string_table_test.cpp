@@ -18,7 +18,7 @@ TEST(StringTable, KnownTextsLoad) {
 // whose name starts with Msg or is LoadStr/Message, whose first argument is a number.
 TEST(StringTable, EveryIdUsedInTheCodeIsInTheTable) {
   namespace fs = std::filesystem;
-  const std::regex call(R"(\b(Msg\w*|LoadStr|MessageId|AfxMessageBox)\s*\(\s*(\d{3,5})\b)");
+  const std::regex call(R"(\b(Msg\w*|RtfMsgId|FormatMsgId|LoadStr|MessageId|AfxMessageBox)\s*\(\s*(\d{3,5})\b)");
   std::set<int> missing;
   for (const char* dir : {"core", "model", "script", "browsers", "printing", "vouprint", "exchange", "shell",
                           "masters", "vouentry", "companion", "platform"}) {
@@ -40,4 +40,29 @@ TEST(StringTable, EveryIdUsedInTheCodeIsInTheTable) {
   std::string list;
   for (int id : missing) list += std::to_string(id) + " ";
   EXPECT_TRUE(missing.empty()) << "ids missing from resources/strings.txt: " << list;
+}
+
+// Helpers add lines side by side; a merge that leaves a line out of order,
+// twice, or with a broken marker shows here.
+TEST(StringTable, FileIsSortedWithOneLinePerId) {
+  std::ifstream in(std::string(KORVO_SOURCE_DIR) + "/resources/strings.txt");
+  ASSERT_TRUE(in.good());
+  std::string line;
+  long last = -1;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.empty() || line[0] == '#') continue;
+    size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << "line " << lineNo;
+    long id = std::stol(line.substr(0, tab));
+    EXPECT_GT(id, last) << "line " << lineNo << " is out of order or repeats id " << id;
+    last = id;
+    std::string rest = line.substr(tab + 1);
+    size_t marker = rest.find('\t');
+    if (marker != std::string::npos) {
+      EXPECT_EQ(rest.substr(marker + 1), "ours") << "line " << lineNo;
+    }
+    EXPECT_FALSE(rest.empty()) << "line " << lineNo;
+  }
 }

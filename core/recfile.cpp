@@ -140,7 +140,9 @@ int CRecFile::OpenShared(plat::Share share) {
 int CRecFile::CheckCount(plat::Share share) {
   int32_t sizeCount = GetCount();
   CtrRec rec;
-  if (OpenCounter() && ReadCount(&rec) && rec.IsValid()) {
+  // A negative count is as damaged as a bad marker: cutting to it would
+  // throw the whole table away.
+  if (OpenCounter() && ReadCount(&rec) && rec.IsValid() && rec.count >= 0) {
     if (rec.count == sizeCount) return 1;
     Global().SetRebuild(CGlobal::kRebuildCounterMismatch, name_);
     if (rec.count < sizeCount) {

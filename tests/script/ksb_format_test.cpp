@@ -1,0 +1,124 @@
+// The compiled-file reader and its check: versions, counts, indexes, pool
+// offsets and terminators.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "script/format/builtin_table.h"
+#include "script/format/ksb_file.h"
+#include "script/format/stmt_kinds.h"
+#include "tools/ksc/compiler.h"
+
+namespace {
+
+using namespace script;
+
+std::vector<uint8_t> Compiled(const char* src) {
+  KsbFile f;
+  std::string error;
+  EXPECT_TRUE(ksc::Compile(src, "t", &f, &error)) << error;
+  return f.Serialize();
+}
+
+const char* kSmall = R"(
+var integer i;
+var string s;
+command go { i = i + 1; s = "abc"; Alert(IntToStr(i)); }
+)";
+
+TEST(KsbFormat, VersionsAccepted) {
+  struct Case {
+    int32_t version;
+    bool ok;
+  } cases[] = {{100000, true}, {100001, true}, {100002, false}, {99001, false}, {101000, false}, {-100001, false}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b = Compiled(kSmall);
+    PutWord(b.data(), hdr::kVersion, c.version);
+    KsbFile f;
+    std::string why;
+    EXPECT_EQ(f.Parse(b.data(), b.size(), &why), c.ok ? 1 : 0) << c.version;
+    if (!c.ok) {
+      EXPECT_NE(why.find("version"), std::string::npos);
+    }
+  }
+}
+
+TEST(KsbFormat, ShortFileAndNegativeCountRefused) {
+  std::vector<uint8_t> b = Compiled(kSmall);
+  KsbFile f;
+  std::string why;
+  EXPECT_EQ(f.Parse(b.data(), b.size() - 1, &why), 0);
+  EXPECT_NE(why.find("past the end"), std::string::npos) << why;
+  EXPECT_EQ(f.Parse(b.data(), 100, &why), 0);
+  std::vector<uint8_t> c = b;
+  PutWord(c.data(), hdr::kCounts + 4 * kTabExprs, -1);
+  EXPECT_EQ(f.Parse(c.data(), c.size(), &why), 0);
+  // A count whose byte size would overflow is refused, not wrapped.
+  PutWord(c.data(), hdr::kCounts + 4 * kTabBrowsers, 0x7fffffff);
+  PutWord(c.data(), hdr::kCounts + 4 * kTabExprs, 0);
+  EXPECT_EQ(f.Parse(c.data(), c.size(), &why), 0);
+}
+
+// Each case damages one reference of a sound file; the check names the fault.
+TEST(KsbFormat, IndexPastItsTableRefused) {
+  std::vector<uint8_t> base = Compiled(kSmall);
+  KsbFile good;
+  std::string why;
+  ASSERT_TRUE(good.Parse(base.data(), base.size(), &why));
+  ASSERT_TRUE(VerifyKsb(good, &why)) << why;
+  struct Case {
+    const char* name;
+    std::function<void(KsbFile&)> damage;
+    const char* expect;
+  } cases[] = {
+      {"next statement", [](KsbFile& f) { PutWord(f.Rec(kTabStmts, 0), stmt::kNext, 999); }, "statement index 999"},
+      {"assigned variable", [](KsbFile& f) { PutWord(f.Rec(kTabStmts, 0), stmt::kA, 77); }, "variable index 77"},
+      {"expression", [](KsbFile& f) { PutWord(f.Rec(kTabStmts, 0), stmt::kA + 8, 55); }, "expression index 55"},
+      {"handler", [](KsbFile& f) { f.SetH(hdr::kOnLoad, 12345); }, "header: statement index 12345"},
+      {"command", [](KsbFile& f) { PutWord(f.Rec(kTabCmds, 0), cmd::kFirst, -7); }, "statement index -7"},
+      {"pool offset", [](KsbFile& f) { PutWord(f.Rec(kTabExprs, 1), expr::kLeft, MakeTextOperand(4000)); }, "outside the string pool"},
+      {"pool terminator", [](KsbFile& f) { f.tables[kTabPool].back() = 'x'; }, "no terminator"},
+      {"built-in row", [](KsbFile& f) {
+         for (int i = 0; i < f.Count(kTabStmts); ++i)
+           if (GetWord(f.Rec(kTabStmts, i), stmt::kA + 4) == kAsCall)
+             PutWord(f.Rec(kTabStmts, i), stmt::kA + 8, MakeCallOperand(500, 0));
+       }, "built-in row 500"},
+      {"argument list", [](KsbFile& f) {
+         for (int i = 0; i < f.Count(kTabStmts); ++i)
+           if (GetWord(f.Rec(kTabStmts, i), stmt::kA + 4) == kAsCall)
+             PutWord(f.Rec(kTabStmts, i), stmt::kA + 8, MakeCallOperand(240, 9999));
+       }, "past the operand list"},
+      {"loop in a list", [](KsbFile& f) { PutWord(f.Rec(kTabStmts, 1), stmt::kNext, 0); }, "loops back"},
+      {"variable type", [](KsbFile& f) { PutWord(f.Rec(kTabVars, 0), var::kType, 15); }, "unknown type 15"},
+  };
+  for (const Case& c : cases) {
+    KsbFile f = good;
+    c.damage(f);
+    std::vector<uint8_t> bytes = f.Serialize();
+    KsbFile g;
+    ASSERT_TRUE(g.Parse(bytes.data(), bytes.size(), &why)) << c.name;
+    why.clear();
+    EXPECT_EQ(VerifyKsb(g, &why), 0) << c.name;
+    EXPECT_NE(why.find(c.expect), std::string::npos) << c.name << ": " << why;
+  }
+}
+
+TEST(KsbFormat, CallNestedInItsOwnArgumentsRefused) {
+  KsbFile f;
+  f.SetH(hdr::kOnLoad, -1);
+  int v = f.Add(kTabVars);
+  PutWord(f.Rec(kTabVars, v), var::kType, kTypeString);
+  // Operand word 0 is a call of IntToStr (row 383, one argument) whose
+  // argument is word 0 itself.
+  int w = f.Add(kTabOperands);
+  PutWord(f.Rec(kTabOperands, w), 0, MakeCallOperand(383, 0));
+  int e = f.Add(kTabExprs);
+  PutWord(f.Rec(kTabExprs, e), expr::kLeft, MakeCallOperand(383, 0));
+  PutWord(f.Rec(kTabExprs, e), expr::kRight, -1);
+  PutWord(f.Rec(kTabExprs, e), expr::kOp, kOpNone);
+  std::string why;
+  EXPECT_EQ(VerifyKsb(f, &why), 0);
+  EXPECT_NE(why.find("nested in its own arguments"), std::string::npos) << why;
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/date.h"
 #include "model/voutype.h"
 #include "platform/sys/codec.h"
 
@@ -113,13 +114,6 @@ int32_t TakeSlot(VNumSlot& slot, const VNumSer& ser, int32_t date) {
   return number;
 }
 
-namespace {
-
-const char* const kMonthShort[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-}  // namespace
-
 std::string FormatVNum(std::string_view format, int32_t number, int32_t date,
                        const VNumCalendar& cal) {
   const int32_t m = date >> 8;
@@ -150,7 +144,7 @@ std::string FormatVNum(std::string_view format, int32_t number, int32_t date,
         case 'D': std::snprintf(buf, sizeof buf, "%02d", day); break;
         case 'M': std::snprintf(buf, sizeof buf, "%d", month + 1); break;
         case 'Z': std::snprintf(buf, sizeof buf, "%02d", month + 1); break;
-        case 'N': std::snprintf(buf, sizeof buf, "%s", kMonthShort[(month + 12) % 12]); break;
+        case 'N': std::snprintf(buf, sizeof buf, "%s", core::MonthNameShort(m, 0)); break;
         case 'Y': std::snprintf(buf, sizeof buf, "%04d", calYear); break;
         case 'X': std::snprintf(buf, sizeof buf, "%02d", calYear % 100); break;
         case 'F': std::snprintf(buf, sizeof buf, "%04d", fyStart); break;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/amount.h"
+#include "core/company_context.h"
 #include "model/voutype.h"
 
 namespace model {
@@ -21,6 +23,8 @@ CVoucher::CVoucher(int32_t date)
       batches(kMaxISplit) {
   InitVoucher(*this, date);
 }
+
+CVoucher::CVoucher() : CVoucher(core::CompanyCtx().curDate) {}
 
 void InitISplit(ISplit& line) { line = ISplit{}; }
 
@@ -85,6 +89,64 @@ int RemoveASplit(CVoucher& v, int n) {
   shift(v.lineCusData, std::string());
   shift(v.lineDescr, std::string());
   v.hdr.cASplit = count - 1;
+  return 1;
+}
+
+namespace {
+
+bool EqNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
+    if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int IsSame(const CVoucher& a, const CVoucher& b) {
+  const int dec = core::CompanyCtx().decimals;
+  const VouHdr& ha = a.hdr;
+  const VouHdr& hb = b.hdr;
+  if (!EqNoCase(ha.ref, hb.ref) || !EqNoCase(ha.vNum, hb.vNum)) return 0;
+  if (ha.type != hb.type || ha.flags != hb.flags || ha.date != hb.date ||
+      ha.reConDate != hb.reConDate || ha.cISplit != hb.cISplit || ha.cASplit != hb.cASplit)
+    return 0;
+  if (!EqNoCase(a.remark, b.remark) || !EqNoCase(a.note, b.note)) return 0;
+  if (a.cusData != b.cusData) return 0;
+  for (int n = 0; n < ha.cASplit && n < kMaxASplit; ++n) {
+    const ASplit& x = a.lines[n];
+    const ASplit& y = b.lines[n];
+    if (x.acc != y.acc || !core::AmtEq(x.amt, y.amt, dec)) return 0;
+    if (a.costSplits[n].size() != b.costSplits[n].size() ||
+        a.osbSplits[n].size() != b.osbSplits[n].size())
+      return 0;
+    if (a.lineDescr[n] != b.lineDescr[n] || a.lineCusData[n] != b.lineCusData[n]) return 0;
+    for (size_t j = 0; j < a.costSplits[n].size(); ++j) {
+      const CSplit& p = a.costSplits[n][j];
+      const CSplit& q = b.costSplits[n][j];
+      if (p.amt != q.amt || p.cost != q.cost) return 0;
+    }
+    for (size_t j = 0; j < a.osbSplits[n].size(); ++j) {
+      const OsbSplit& p = a.osbSplits[n][j];
+      const OsbSplit& q = b.osbSplits[n][j];
+      if (p.amt != q.amt || p.bill != q.bill) return 0;
+    }
+  }
+  for (int n = 0; n < ha.cISplit && n < kMaxISplit; ++n) {
+    const ISplit& x = a.items[n];
+    const ISplit& y = b.items[n];
+    if (x.acc != y.acc || x.item != y.item || !core::AmtEq(x.qty, y.qty, dec) ||
+        !core::AmtEq(x.rate, y.rate, dec) || !core::AmtEq(x.amt, y.amt, dec) ||
+        !core::AmtEq(x.secQty, y.secQty, dec) || x.secUnit != y.secUnit ||
+        x.basedOnVou != y.basedOnVou || x.basedOnSplit != y.basedOnSplit ||
+        x.batchId != y.batchId || b.newBatch[n] != 0)
+      return 0;
+    if (a.itemDescr[n] != b.itemDescr[n] || a.itemCusData[n] != b.itemCusData[n]) return 0;
+  }
   return 1;
 }
 

@@ -27,6 +27,11 @@ int RemoveISplit(CVoucher& v, int n);
 // Removes account line n with its splits, adjustments, custom values and description.
 int RemoveASplit(CVoucher& v, int n);
 
+// 1 when two buffers hold the same voucher as far as the user can change it
+// (party, amtParty and the additional information are not compared); line
+// amounts compare within the company's decimals.
+int IsSame(const CVoucher& a, const CVoucher& b);
+
 // 3-bit status: 1 Audited, 2 canceled, 4 noPost.
 int32_t GetStatus(const VouHdr& h);
 

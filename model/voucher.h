@@ -34,6 +34,8 @@ class CVoucher {
  public:
   // A buffer initialised as a new voucher dated `date` (CVouList::InitVoucher).
   explicit CVoucher(int32_t date);
+  // A buffer initialised as a new voucher dated the open company's current date.
+  CVoucher();
 
   VouHdr hdr;
   std::vector<ISplit> items;                       // kMaxISplit entries, hdr.cISplit used

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/company_context.h"
 #include "model/voutype.h"
 
 namespace model {
@@ -146,6 +149,78 @@ TEST(VoucherBuffer, BlankTest) {
   CVoucher n(kDate);
   n.note = "n";
   EXPECT_EQ(IsBlank(n), 0);
+}
+
+// A voucher with two account lines, one item line and its parts.
+void FillSample(CVoucher& v) {
+  v.hdr.type = kVtSales;
+  v.hdr.ref = "Ref-1";
+  v.hdr.vNum = "Sale0001";
+  v.hdr.cASplit = 2;
+  v.hdr.cISplit = 1;
+  v.remark = "Remark";
+  v.note = "Note";
+  v.cusData = "a\tb";
+  v.lines[0] = ASplit{};
+  v.lines[0].acc = 10;
+  v.lines[0].amt = 100;
+  v.lines[1].acc = 11;
+  v.lines[1].amt = -100;
+  v.costSplits[0] = {CSplit{60, 3}, CSplit{40, 4}};
+  v.osbSplits[1] = {OsbSplit{-100, 7, 0, 1, -1}};
+  v.lineDescr[0] = "first";
+  v.items[0].item = 20;
+  v.items[0].qty = -2;
+  v.items[0].rate = 50;
+  v.items[0].amt = -100;
+  v.items[0].acc = 39;
+  v.itemDescr[0] = "goods";
+}
+
+TEST(VoucherBuffer, SameComparesWhatTheUserCanChange) {
+  core::CompanyCtx().decimals = 2;
+  struct C {
+    const char* what;
+    std::function<void(CVoucher&)> change;
+    int same;
+  };
+  const C cases[] = {
+      {"nothing", [](CVoucher&) {}, 1},
+      {"ref case", [](CVoucher& v) { v.hdr.ref = "REF-1"; }, 1},
+      {"remark case", [](CVoucher& v) { v.remark = "REMARK"; }, 1},
+      {"party", [](CVoucher& v) { v.hdr.party = 5; }, 1},
+      {"amtParty", [](CVoucher& v) { v.hdr.amtParty = 5; }, 1},
+      {"additional information", [](CVoucher& v) { v.addInfo = "x"; }, 1},
+      {"amount within the decimals", [](CVoucher& v) { v.lines[0].amt = 100.0004; }, 1},
+      {"amount beyond the decimals", [](CVoucher& v) { v.lines[0].amt = 100.01; }, 0},
+      {"ref", [](CVoucher& v) { v.hdr.ref = "Ref-2"; }, 0},
+      {"vNum", [](CVoucher& v) { v.hdr.vNum = "Sale0002"; }, 0},
+      {"flags", [](CVoucher& v) { v.hdr.flags |= kVfNoPost; }, 0},
+      {"date", [](CVoucher& v) { v.hdr.date += 1; }, 0},
+      {"reconciliation", [](CVoucher& v) { v.hdr.reConDate = 0; }, 0},
+      {"note", [](CVoucher& v) { v.note = "Other"; }, 0},
+      {"custom values", [](CVoucher& v) { v.cusData = "a"; }, 0},
+      {"account", [](CVoucher& v) { v.lines[1].acc = 12; }, 0},
+      {"cost split amount, exactly", [](CVoucher& v) { v.costSplits[0][0].amt = 60.001; }, 0},
+      {"cost centre", [](CVoucher& v) { v.costSplits[0][1].cost = 5; }, 0},
+      {"split count", [](CVoucher& v) { v.costSplits[0].pop_back(); }, 0},
+      {"adjusted bill", [](CVoucher& v) { v.osbSplits[1][0].bill = 8; }, 0},
+      {"line description", [](CVoucher& v) { v.lineDescr[0] = "First"; }, 0},
+      {"item quantity", [](CVoucher& v) { v.items[0].qty = -3; }, 0},
+      {"item unit", [](CVoucher& v) { v.items[0].secUnit = 1; }, 0},
+      {"item base", [](CVoucher& v) { v.items[0].basedOnVou = 3; }, 0},
+      {"item description", [](CVoucher& v) { v.itemDescr[0] = ""; }, 0},
+      {"new batch", [](CVoucher& v) { v.newBatch[0] = 1; }, 0},
+      {"line count", [](CVoucher& v) { v.hdr.cASplit = 1; }, 0},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVoucher a(kDate), b(kDate);
+    FillSample(a);
+    FillSample(b);
+    c.change(b);
+    EXPECT_EQ(IsSame(a, b), c.same);
+  }
 }
 
 TEST(VoucherBuffer, StatusBits) {

@@ -32,4 +32,15 @@ inline BatchRec FreshBatchRec(int32_t mfgDate) {
   return r;
 }
 
+// The batch list as the voucher store uses it: the batch records of item lines
+// are read with the voucher, and batches entered with a voucher are created
+// when the voucher is written.
+class BatchStore {
+ public:
+  virtual ~BatchStore() = default;
+  virtual int GetBatch(int32_t id, BatchRec& out) = 0;
+  // Appends the batch with balance 0; its new id.
+  virtual int32_t Append(const BatchRec& rec) = 0;
+};
+
 }  // namespace model

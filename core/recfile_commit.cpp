@@ -11,10 +11,11 @@
 //     copying each one present over its destination, any number of times,
 //     gives the new content. The copy is idempotent, so recovery may be
 //     interrupted and repeated.
-//  4. The flag leaves the 0xFF state (0x00 synced, then deleted) only after
-//     both destinations are copied and synced; the temporaries are deleted
-//     after that and the folder synced, so a later crash can never replay an
-//     old commit over newer writes.
+//  4. The flag leaves the 0xFF state (0x00 synced) only after both
+//     destinations are copied and synced; then the temporaries are deleted,
+//     the flag last, and the folder synced, so a later crash can never
+//     replay an old commit over newer writes, and temporaries never outlive
+//     their flag.
 //  5. A failed or short copy never reports success: the flag stays 0xFF and
 //     the temporaries stay, so the next open completes the copy.
 //  6. Copies are made in place (the destination keeps its inode): other
@@ -23,7 +24,7 @@
 // Order of writes and syncs of EndRewrite (Truncate is the same without .$tr):
 //   sync N.$$$, sync N.$tr, sync folder  ->  write 0xFF to N.$$_, sync it
 //   -> copy N.$$$ over N, sync N -> copy N.$tr over N.ctr, sync N.ctr
-//   -> write 0x00 to N.$$_, sync it -> delete N.$$_, N.$$$, N.$tr, sync folder.
+//   -> write 0x00 to N.$$_, sync it -> delete N.$$$, N.$tr, then N.$$_ -> sync folder.
 #include "core/recfile_commit.h"
 
 #include <cerrno>
@@ -120,7 +121,7 @@ int CRecFile::Recover() {
     if (CopyOver(FilePath(kExtNewCounter), FilePath(kExtCounter)) == CopyResult::kFailed) return 0;
     if (!WriteFlag(flag, kFlagPreparing)) return 0;
   }
-  RemoveAll(DataPath(), {kExtFlag, kExtNewData, kExtNewCounter});
+  RemoveAll(DataPath(), {kExtNewData, kExtNewCounter, kExtFlag});
   plat::SyncFolder(CompanyFolder());
   return 1;
 }
@@ -150,7 +151,7 @@ int CRecFile::EndRewrite() {
   if (CopyOver(FilePath(kExtNewData), DataPath()) != CopyResult::kCopied) return 0;
   if (CopyOver(FilePath(kExtNewCounter), FilePath(kExtCounter)) != CopyResult::kCopied) return 0;
   if (!WriteFlag(flag, kFlagPreparing)) return 0;
-  RemoveAll(DataPath(), {kExtFlag, kExtNewData, kExtNewCounter});
+  RemoveAll(DataPath(), {kExtNewData, kExtNewCounter, kExtFlag});
   return plat::SyncFolder(CompanyFolder()) ? 1 : 0;
 }
 
@@ -182,7 +183,7 @@ int CRecFile::Truncate(int32_t n) {
   if (!WriteFlag(flag, kFlagCommitting)) return 0;
   if (CopyOver(FilePath(kExtNewData), DataPath()) != CopyResult::kCopied) return 0;
   if (!WriteFlag(flag, kFlagPreparing)) return 0;
-  RemoveAll(DataPath(), {kExtFlag, kExtNewData});
+  RemoveAll(DataPath(), {kExtNewData, kExtFlag});
   return plat::SyncFolder(CompanyFolder()) ? 1 : 0;
 }
 

@@ -1,6 +1,8 @@
 // CRecFile record access: the size checks, validation and the reads and
-// writes of records. Every checked access measures the file first: other
-// processes append to the same tables, so no size is cached.
+// writes of records. Every checked access is held against the file's size at
+// that moment: other processes append to the same tables, so no size is cached.
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -19,10 +21,18 @@ std::string PartRemark(int64_t size, int32_t recSize) {
   return " + " + std::to_string(size % recSize) + " bytes";
 }
 
+// The data file's length, measured at every checked access. lseek to the end
+// costs half an fstat, and record I/O never uses the file position.
+int64_t Length(const plat::File& f) {
+  if (!f.IsOpen()) return -1;
+  off_t end = lseek(f.Fd(), 0, SEEK_END);
+  return end < 0 ? f.Size() : int64_t(end);
+}
+
 }  // namespace
 
 int64_t CRecFile::CheckSize(int32_t index, int32_t count, int32_t extendTo, const char* op, const SrcLoc& loc) {
-  const int64_t size = data_.Size();
+  const int64_t size = Length(data_);
   const int64_t rs = recSize_ > 0 ? recSize_ : 1;
   const int64_t need = (int64_t(index) + count) * rs;
   // Checked before the counter is raised, so a refused write leaves it alone.
@@ -40,7 +50,7 @@ int64_t CRecFile::CheckSize(int32_t index, int32_t count, int32_t extendTo, cons
 // lie inside the record, so a part write can never spill into the next one.
 int64_t CRecFile::CheckSizeP(int32_t index, int32_t count, int32_t offset, int32_t length, const char* op,
                              const SrcLoc& loc) {
-  const int64_t size = data_.Size();
+  const int64_t size = Length(data_);
   const int64_t rs = recSize_ > 0 ? recSize_ : 1;
   const int64_t need = (int64_t(index) + count) * rs;
   if (recSize_ <= 0 || size < need || offset < 0 || length < 0 || int64_t(offset) + length > recSize_) {
@@ -61,17 +71,24 @@ void CRecFile::Validate(const uint8_t* rec, int32_t index, int32_t value, int mo
   if (validator_ && !validator_(rec, index, value, mode)) RecFileError(*this, loc, index, op, "Validation Failed.");
 }
 
+// Get and GetN read first: a full read at index × size proves the file holds
+// the records, which is all CheckSize asks of a read, so the file is only
+// measured when the read comes up short (to report or to return 0).
 int CRecFile::Get(uint8_t* buf, int32_t index, int32_t value, SrcLoc loc) {
-  int64_t at = CheckSize(index, 1, 0, "Get", loc);
-  if (data_.ReadAt(buf, size_t(recSize_), at) != size_t(recSize_)) return 0;
+  if (recSize_ <= 0 || index < 0 || data_.ReadAt(buf, size_t(recSize_), int64_t(index) * recSize_) != size_t(recSize_)) {
+    int64_t at = CheckSize(index, 1, 0, "Get", loc);
+    if (data_.ReadAt(buf, size_t(recSize_), at) != size_t(recSize_)) return 0;
+  }
   Validate(buf, index, value, IsStrictRead() ? 1 : 0, "Get", loc);
   return 1;
 }
 
 int CRecFile::GetN(uint8_t* buf, int32_t index, int32_t count, int32_t value, SrcLoc loc) {
-  int64_t at = CheckSize(index, count, 0, "GetN", loc);
-  size_t bytes = size_t(count) * size_t(recSize_);
-  if (data_.ReadAt(buf, bytes, at) != bytes) return 0;
+  const size_t bytes = count > 0 && recSize_ > 0 ? size_t(count) * size_t(recSize_) : 0;
+  if (bytes == 0 || index < 0 || data_.ReadAt(buf, bytes, int64_t(index) * recSize_) != bytes) {
+    int64_t at = CheckSize(index, count, 0, "GetN", loc);
+    if (data_.ReadAt(buf, bytes, at) != bytes) return 0;
+  }
   if (validator_) {
     int mode = IsStrictRead() ? 1 : 0;
     for (int32_t i = 0; i < count; ++i) Validate(buf + size_t(i) * size_t(recSize_), index + i, value, mode, "GetN", loc);

@@ -79,7 +79,7 @@ int CRecFile::Create() {
 
 // Creates (or empties) the counter file holding `count` and keeps it open.
 bool CRecFile::CreateCounter(int32_t count) {
-  ctrMark_.Forget();
+  ctrMark_.Sync();  // pending writes of a handle about to be replaced
   ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
                         plat::Disposition::CreateAlways);
   if (!ctr_.IsOpen()) return false;
@@ -108,13 +108,13 @@ bool CRecFile::WriteCount(int32_t count) {
 }
 
 bool CRecFile::OpenData(plat::Share share) {
-  dataMark_.Forget();
+  dataMark_.Sync();
   data_ = plat::OpenFile(DataPath(), plat::Access::ReadWrite, share, plat::Disposition::OpenExisting);
   return data_.IsOpen();
 }
 
 bool CRecFile::OpenCounter() {
-  ctrMark_.Forget();
+  ctrMark_.Sync();
   ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
                         plat::Disposition::OpenExisting);
   return ctr_.IsOpen();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "core/durability.h"
 #include "model/vnumrec.h"
 #include "platform/sys/file.h"
 
@@ -43,6 +44,9 @@ class CVNum {
   void InitStandard();
 
   const VNumSer& Series(int slot) const { return series_[slot]; }
+  // Stores a series in its slot and saves "vnumsch" (the common last step of
+  // adding, editing and importing a series). 0 for a slot outside 0 to 103.
+  int StoreSeries(int slot, const VNumSer& series);
   static bool IsSlot(int slot) { return slot >= 0 && slot < kVNumSeries; }
 
   int SeriesOf(const CVoucher& v) const;
@@ -74,17 +78,15 @@ class CVNum {
   // Slot of the used series named `name` (ASCII case ignored), -1 none.
   int Find(const std::string& name) const;
 
-  // Series maintenance, each under exclusive use of the company.
-  int AddSeries(int32_t type);
-  int EditSeries(int slot);
-  int DeleteSeries(int slot);
-
   // The months the counters depend on (base year, financial year, numbering year).
   VNumCalendar Calendar() const;
   // Number of blocks in "vnum".
   int32_t BlockCount() const;
 
   Users users;
+  // Month (0 January .. 11 December) at which numbering years start; the
+  // company sets it from its header at open.
+  int32_t numYearStart = 0;
   // The series edit dialog: runs on a copy, 1 on OK with the copy changed.
   std::function<int(VNumSer& series)> editDialog;
 
@@ -98,6 +100,7 @@ class CVNum {
 
   VNumSer series_[kVNumSeries];
   plat::File counters_;
+  core::WriteTracker mark_{&counters_};
   std::string peek_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/company_context.h"
+#include "core/recfile.h"
 
 namespace core {
 
@@ -190,6 +191,14 @@ int TextToAmt(const char* text, double& out, int decimals) {
   double x = RoundDec(std::strtod(work, nullptr), d);
   if (std::fabs(x) > AmtTooBig(d)) return 1;
   out = x;
+  return 1;
+}
+
+int CheckAmt(double x, const char* what) {
+  if (std::isnan(x) || std::fabs(x) > kAmtRecordLimit) {
+    SetErrInfo("%s %s", "Bad Amt", what ? what : "");
+    return 0;
+  }
   return 1;
 }
 

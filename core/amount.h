@@ -53,6 +53,10 @@ void NumToWords(int64_t n, std::string& text);
 // or too big texts give 0. Always 1.
 int TextToAmt(const char* text, double& out, int decimals);
 
+// For record validators: 0 (with the error information "Bad Amt <what>")
+// when |x| is above the record limit or not a number, else 1. The limit
+// holds for credits (negative) as for debits.
+int CheckAmt(double x, const char* what);
 // 1 when |x| is below the record limit and a number.
 int IsAmtOk(double x);
 

@@ -1,12 +1,25 @@
 // CGlobal: the one object of program-wide state (paths, settings, the rebuild
-// request, the fatal stop). Built by one owner; tests make fresh ones.
+// request, the fatal stop). Built by one owner; tests make fresh ones (Reset).
 #pragma once
 
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/company_context.h"
+#include "core/progress.h"
+#include "core/settings.h"
 
 namespace core {
+
+// One command module of the "mods" folder (filled at start-up).
+struct ModuleRow {
+  int32_t key = 0;     // never 0 for a module
+  std::string stem;    // file name without extension, up to 12 characters
+  std::string title;   // up to 81 characters
+};
 
 class CGlobal {
  public:
@@ -20,6 +33,26 @@ class CGlobal {
     kRebuildCounterMismatch = 7,
     kRebuildVoucherStore = 8,
   };
+  static constexpr int kMaxModules = 20;
+  // Longest program folder path: the 256-character path fields less room
+  // for the file names joined to it.
+  static constexpr size_t kMaxModulePath = 226;
+
+  // Start-up: program folder from the module (executable) path, settings
+  // loaded, data root settled, flags cleared. 1.
+  int Init(const std::string& modulePath);
+  // Reads "korvo.cnf" from the program folder and settles the data root.
+  // Defaults are written back only when the file is missing or invalid;
+  // a file that stays held or unreadable is left alone.
+  void LoadCnf();
+  // Writes "korvo.cnf" whole through a temporary file and an atomic rename.
+  // 1 written, 0 not (the user gave up on a held file, or the write failed).
+  int SaveCnf();
+  // The orderly end: saves the settings, then runs the shut-down hook that
+  // the shell installs (close the company with its backup request, free the
+  // scripts, end the event loop).
+  void Shutdown();
+  std::function<void()> onShutdown;
 
   // Requests a rebuild of the open company's books; detail is cut to 99 characters.
   void SetRebuild(int reason, const std::string& detail = "");
@@ -27,6 +60,10 @@ class CGlobal {
   int RebuildReasonCode() const { return rebuildReason_; }
   const std::string& RebuildDetail() const { return rebuildDetail_; }
   void ClearRebuild();
+  // Tells the user why the coming rebuild happens (a warning by reason).
+  void ShowRebuildReason() const;
+  // The message id that ShowRebuildReason shows for a reason.
+  static int RebuildMessageId(int reason);
   // 1 while the books are being rebuilt.
   bool rebuildRunning = false;
 
@@ -41,19 +78,50 @@ class CGlobal {
   void SetDataPath(const std::string& path) { dataPath_ = path; }
   const std::string& CompanyPath() const { return companyPath_; }
   void SetCompanyPath(const std::string& path) { companyPath_ = path; }
+  const std::string& HelpPath() const { return helpPath_; }
+  // Where DebugLog appends (default "debuglog.txt" in the program folder).
+  const std::string& DebugLogPath() const { return debugLogPath_; }
+  void SetDebugLogPath(const std::string& path) { debugLogPath_ = path; }
+  std::string CnfPath() const;
+
+  // The settings block of "korvo.cnf".
+  ProgCnf cnf = ProgCnf::Defaults();
 
   // 1 = the open company is shared and changes take the network locks.
   int networkFlag = 0;
   // 1 while a text command file is being imported.
   int importing = 0;
+  // Import options: keep existing masters of the same name / overwrite them.
+  int importKeepExisting = 1;
+  int importOverwrite = 0;
+  // 1 when the program folder is not on a network drive.
+  int serverComputer = 1;
+  // 1 while Reconsolidate Company opens the member companies in turn.
+  int reconsolidating = 0;
+  // Start of this run, and the vouchers deleted, edited and added in it.
+  std::time_t startTime = 0;
+  int32_t vouDeleted = 0;
+  int32_t vouEdited = 0;
+  int32_t vouAdded = 0;
+  // The current help topic of the active dialog.
+  std::string helpTopic;
+  // Command modules found at start-up (at most kMaxModules).
+  std::vector<ModuleRow> modules;
 
   // What amounts and dates need of the open company (filled by the company).
   CompanyContext companyCtx;
+  // The stack of status messages.
+  CProgressMsg progress;
+
+  // Back to the state before Init (tests).
+  void Reset() { *this = CGlobal(); }
 
  private:
   std::string programPath_;
   std::string dataPath_;
   std::string companyPath_;
+  std::string helpPath_;
+  std::string debugLogPath_;
   bool rebuildPending_ = false;
   int rebuildReason_ = 0;
   std::string rebuildDetail_;
@@ -61,5 +129,16 @@ class CGlobal {
 
 // The process's global object.
 CGlobal& Global();
+
+// Appends "<24-character date> <text>\n" to the debug log; nothing happens
+// when the log cannot be opened (its folder is never created).
+void DebugLog(const std::string& text);
+// Deletes every plain file matching the wildcard in the pattern's folder;
+// 1 when every deletion succeeded (also when nothing matched).
+int DeleteFiles(const std::string& wildcardPath);
+// 1 when a file can be created (and is then removed) in the folder.
+int IsFolderWritable(const std::string& folder);
+// A data folder is usable: an absolute path to a writable folder.
+int IsDataPathOk(const std::string& folder);
 
 }  // namespace core

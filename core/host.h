@@ -45,11 +45,23 @@ class Host {
   // Asks for a line of text; false when the user cancels.
   virtual bool Prompt(const std::string& caption, const std::string& label, std::string& value) = 0;
 
-  // Progress messages form a stack; the top one is shown.
+  // Progress messages form a stack; the top one is shown. Push starts one
+  // (wait cursor on), Pop ends it (the previous text shows again; with none
+  // left the wait cursor ends and the text and bar go), Set replaces the
+  // shown text, Step moves the bar (total 0 = no bar), Reset removes all.
   virtual void ProgressPush(const std::string& text) { (void)text; }
   virtual void ProgressSet(const std::string& text) { (void)text; }
   virtual void ProgressStep(int pos, int total) { (void)pos, (void)total; }
   virtual void ProgressPop() {}
+  virtual void ProgressReset() {}
+  // Asks the main window to refresh its status panes.
+  virtual void UpdateStatusPanes() {}
+
+  // A rich-text message (inline format codes in braces, see rtfmsg.h).
+  // With `offerDontShow` the box "&Do not show this message again" is
+  // offered; `dontShowAgain` tells whether it was ticked when the user
+  // pressed OK. Hosts without rich text show the plain text.
+  virtual void RichMessage(int id, const std::string& text, bool offerDontShow, bool& dontShowAgain);
 
   // Opens a link or document with the desktop's handler (no shell involved).
   virtual bool OpenExternal(const std::string& url) {

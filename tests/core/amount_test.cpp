@@ -6,6 +6,7 @@
 
 #include "core/amount.h"
 #include "core/company_context.h"
+#include "core/recfile.h"
 
 namespace {
 
@@ -154,6 +155,14 @@ TEST_F(AmountTest, RecordLimit) {
   EXPECT_EQ(core::IsAmtOk(1e12), 0);
   EXPECT_EQ(core::IsAmtOk(-1e13), 0);
   EXPECT_EQ(core::IsAmtOk(NAN), 0);
+
+  core::SetErrInfo("%s", "");
+  EXPECT_EQ(core::CheckAmt(999999999999.0, "osbAmt"), 1);
+  EXPECT_EQ(core::CheckAmt(-999999999999.0, "osbAmt"), 1);
+  EXPECT_STREQ(core::GetErrInfo(), "");
+  EXPECT_EQ(core::CheckAmt(-1e13, "osbAmt"), 0);  // a huge credit is as bad as a huge debit
+  EXPECT_STREQ(core::GetErrInfo(), "Bad Amt osbAmt");
+  EXPECT_EQ(core::CheckAmt(NAN, "amt"), 0);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ void ScriptedHost::ExpectRetry(bool retry) { expected_.push_back({"retry", 0, re
 void ScriptedHost::ExpectPrompt(const std::string& value, bool ok) {
   expected_.push_back({"prompt", 0, ok ? 1 : 0, value});
 }
+void ScriptedHost::ExpectRich(int id, bool tickDontShow) {
+  expected_.push_back({"rich", id, tickDontShow ? 1 : 0, {}});
+}
 void ScriptedHost::AllowMessage(int id, int answer) { allowed_.emplace_back(id, answer); }
 
 std::vector<int> ScriptedHost::MessageIds() const {
@@ -46,6 +49,18 @@ ScriptedHost::Expect ScriptedHost::Next(const std::string& kind, int id, const s
 int ScriptedHost::Message(int id, const std::string& text, unsigned) {
   seen_.push_back({"message", id, text});
   return Next("message", id, text).answer;
+}
+
+void ScriptedHost::RichMessage(int id, const std::string& text, bool offerDontShow, bool& dontShowAgain) {
+  seen_.push_back({"message", id, text});
+  lastRichOffered = offerDontShow;
+  dontShowAgain = false;
+  if (!expected_.empty() && expected_.front().kind == "rich" && (expected_.front().id == 0 || expected_.front().id == id)) {
+    dontShowAgain = offerDontShow && expected_.front().answer != 0;
+    expected_.pop_front();
+    return;
+  }
+  Next("message", id, text);
 }
 
 bool ScriptedHost::RetryLocking(const std::string& path) {

@@ -27,6 +27,10 @@ class ScriptedHost : public core::Host {
   void ExpectMessage(int id, int answer = core::kIdOk);
   void ExpectRetry(bool retry);
   void ExpectPrompt(const std::string& value, bool ok = true);
+  // Announce a rich message and whether the user ticks "Do not show this
+  // message again" (when it is offered) before OK. A plain ExpectMessage
+  // also answers a rich message, without ticking.
+  void ExpectRich(int id, bool tickDontShow);
   // Accept any number of messages with this id, answering `answer`.
   void AllowMessage(int id, int answer = core::kIdOk);
 
@@ -41,6 +45,9 @@ class ScriptedHost : public core::Host {
   std::vector<std::string> progress;  // every progress text pushed or set
 
   int Message(int id, const std::string& text, unsigned style) override;
+  void RichMessage(int id, const std::string& text, bool offerDontShow, bool& dontShowAgain) override;
+  // Whether the last rich message offered the "Do not show" box.
+  bool lastRichOffered = false;
   bool RetryLocking(const std::string& path) override;
   bool Prompt(const std::string& caption, const std::string& label, std::string& value) override;
   void ProgressPush(const std::string& text) override;

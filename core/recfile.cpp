@@ -65,6 +65,12 @@ int CRecFile::IsSizeWhole() const {
 int CRecFile::Create() {
   Close();
   std::string path = DataPath();
+  // A commit left by a crash belongs to the table being replaced: the next
+  // open must not copy it over the new, empty one.
+  if (plat::FileExists(FilePath(kExtFlag))) {
+    for (const char* ext : {kExtNewData, kExtNewCounter, kExtFlag}) plat::RemoveFile(FilePath(ext));
+    plat::SyncFolder(CompanyFolder());
+  }
   {
     plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
                                   plat::Disposition::CreateAlways);
@@ -73,7 +79,7 @@ int CRecFile::Create() {
   }
   if (!CreateCounter(0)) return 0;
   ctr_.Close();
-  plat::SyncFolder(Global().CompanyPath().empty() ? "." : Global().CompanyPath());
+  plat::SyncFolder(CompanyFolder());
   return 1;
 }
 
@@ -156,7 +162,7 @@ int CRecFile::CheckCount(plat::Share share) {
   // Missing or damaged counter: recreated from the data size, no rebuild.
   ctr_.Close();
   if (!CreateCounter(sizeCount)) return 0;
-  plat::SyncFolder(Global().CompanyPath().empty() ? "." : Global().CompanyPath());
+  plat::SyncFolder(CompanyFolder());
   return 1;
 }
 

@@ -47,6 +47,19 @@ TEST_F(RecFile, CreateMakesEmptyDataAndZeroCounterAndLeavesClosed) {
   EXPECT_EQ(t.Close(), 1);
 }
 
+TEST_F(RecFile, CreateDropsACommitLeftByACrash) {
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 5));
+  WriteFileBytes(Path("t.$$_"), "\xFF");
+  WriteFileBytes(Path("t.$$$"), TestRecords(2, 0, 3));
+  WriteFileBytes(Path("t.$tr"), CounterBytes(3));
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  EXPECT_EQ(t.GetCount(), 0);
+  EXPECT_EQ(Counter(), CounterBytes(0));
+  for (const char* f : {"t.$$_", "t.$$$", "t.$tr"}) EXPECT_FALSE(plat::FileExists(Path(f))) << f;
+}
+
 TEST_F(RecFile, CreateFailsInMissingFolder) {
   core::Global().SetCompanyPath(Path("missing"));
   core::CRecFile t("t", kTestRec);

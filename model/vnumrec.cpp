@@ -129,11 +129,12 @@ std::string FormatVNum(std::string_view format, int32_t number, int32_t date,
     const char c = format[i];
     const char n = i + 1 < format.size() ? format[i + 1] : '\0';
     if (c == '#' && (n == '0' || (n >= '4' && n <= '8'))) {
-      if (n == '0')
-        std::snprintf(buf, sizeof buf, "%ld", long(number));
-      else
-        std::snprintf(buf, sizeof buf, "%0*ld", n - '0', long(number));
-      out += buf;
+      // "%ld", or zero-padded to 4 to 8 digits ("%0*ld"; the sign leads the zeros).
+      std::string digits = std::to_string(number < 0 ? -int64_t(number) : int64_t(number));
+      const size_t width = n == '0' ? 0 : size_t(n - '0') - (number < 0 ? 1 : 0);
+      if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+      if (number < 0) out += '-';
+      out += digits;
       ++i;
       continue;
     }

@@ -74,6 +74,8 @@ class CVouList {
   int PutHdr(int32_t id, const VouHdr& h);
   // Rewrites in place the account and item lines of a stored voucher.
   int PutLines(const CVoucher& v);
+  // The same for voucher `id` (whose runs the buffer's header names).
+  int RewriteLines(int32_t id, const CVoucher& v) { return id >= 0 && id < vouCount_ ? PutLines(v) : 0; }
 
   // The same-day link alone (the first four bytes of a header).
   int SetNext(int32_t id, int32_t next);

@@ -15,11 +15,7 @@ namespace {
 using plat::GetF64;
 using plat::GetI32;
 
-int AmtOk(double x, const char* what) {
-  if (core::IsAmtOk(x)) return 1;
-  core::SetErrInfo("Bad Amt (%s).", what);
-  return 0;
-}
+int AmtOk(double x, const char* what) { return core::CheckAmt(x, what); }
 
 bool EqNoCase(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;

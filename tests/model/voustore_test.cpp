@@ -360,25 +360,26 @@ TEST(VoucherValidators, HeaderChecks) {
     const char* what;
     std::function<void(VouHdr&)> change;
     int32_t value;
-    int ok;
+    const char* refusal;  // nullptr: accepted
   };
   const C cases[] = {
-      {"plain", [](VouHdr&) {}, 0, 1},
-      {"deleted with its mark", [](VouHdr& h) { h.flags = kVfDeleted; h.ref = "!!DELETED!!"; }, 0, 1},
-      {"deleted, mark in any case", [](VouHdr& h) { h.flags = kVfDeleted; h.ref = "!!deleted!!"; }, 0, 1},
-      {"deleted without its mark", [](VouHdr& h) { h.flags = kVfDeleted; h.ref = "R-1"; }, 0, 0},
+      {"plain", [](VouHdr&) {}, 0, nullptr},
+      {"deleted with its mark", [](VouHdr& h) { h.flags = kVfDeleted; h.ref = "!!DELETED!!"; }, 0, nullptr},
+      {"deleted, mark in any case", [](VouHdr& h) { h.flags = kVfDeleted; h.ref = "!!deleted!!"; }, 0, nullptr},
+      {"deleted without its mark", [](VouHdr& h) { h.flags = kVfDeleted; h.ref = "R-1"; }, 0,
+       "Uninit Del (4 R-1)."},
       {"deleted header skips the other checks",
-       [](VouHdr& h) { h.flags = kVfDeleted; h.ref = "!!DELETED!!"; h.type = 99; }, 0, 1},
-      {"type 24", [](VouHdr& h) { h.type = 24; }, 0, 0},
-      {"type -1", [](VouHdr& h) { h.type = -1; }, 0, 0},
-      {"amtParty too big", [](VouHdr& h) { h.amtParty = -1e12; }, 0, 0},
-      {"osbAmt not a number", [](VouHdr& h) { h.osbAmt = std::nan(""); }, 0, 0},
-      {"100 account lines", [](VouHdr& h) { h.cASplit = 100; }, 0, 1},
-      {"101 account lines", [](VouHdr& h) { h.cASplit = 101; }, 0, 0},
-      {"500 item lines", [](VouHdr& h) { h.cISplit = 500; }, 0, 1},
-      {"501 item lines", [](VouHdr& h) { h.cISplit = 501; }, 0, 0},
-      {"negative item count", [](VouHdr& h) { h.cISplit = -1; }, 0, 0},
-      {"link-only access", [](VouHdr& h) { h.type = 77; }, 1, 1},
+       [](VouHdr& h) { h.flags = kVfDeleted; h.ref = "!!DELETED!!"; h.type = 99; }, 0, nullptr},
+      {"type 24", [](VouHdr& h) { h.type = 24; }, 0, "Bad voucher type (24)."},
+      {"type -1", [](VouHdr& h) { h.type = -1; }, 0, "Bad voucher type (-1)."},
+      {"amtParty too big", [](VouHdr& h) { h.amtParty = -1e12; }, 0, "Bad Amt VouHdr amtParty"},
+      {"osbAmt not a number", [](VouHdr& h) { h.osbAmt = std::nan(""); }, 0, "Bad Amt VouHdr osbAmt"},
+      {"100 account lines", [](VouHdr& h) { h.cASplit = 100; }, 0, nullptr},
+      {"101 account lines", [](VouHdr& h) { h.cASplit = 101; }, 0, "cASplit OOR (101)."},
+      {"500 item lines", [](VouHdr& h) { h.cISplit = 500; }, 0, nullptr},
+      {"501 item lines", [](VouHdr& h) { h.cISplit = 501; }, 0, "cISplit OOR (501)."},
+      {"negative item count", [](VouHdr& h) { h.cISplit = -1; }, 0, "cISplit OOR (-1)."},
+      {"link-only access", [](VouHdr& h) { h.type = 77; }, 1, nullptr},
   };
   for (const C& c : cases) {
     SCOPED_TRACE(c.what);
@@ -387,7 +388,9 @@ TEST(VoucherValidators, HeaderChecks) {
     c.change(h);
     uint8_t rec[kVouHdrSize];
     h.Store(rec);
-    EXPECT_EQ(ValidateVouHdr(rec, 4, c.value, 1), c.ok);
+    core::SetErrInfo("%s", "");
+    EXPECT_EQ(ValidateVouHdr(rec, 4, c.value, 1), c.refusal ? 0 : 1);
+    EXPECT_STREQ(core::GetErrInfo(), c.refusal ? c.refusal : "");
   }
 }
 

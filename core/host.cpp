@@ -33,9 +33,29 @@ class ConsoleHost final : public Host {
 };
 
 ConsoleHost g_console;
+
+// The text of a rich message without its brace codes.
+std::string WithoutRichCodes(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t close = text[i] == '{' ? text.find('}', i + 1) : std::string::npos;
+    if (close != std::string::npos) {
+      i = close;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
 Host* g_host = nullptr;
 
 }  // namespace
+
+bool Host::RichMessage(int id, const std::string& text, bool offerSuppress) {
+  (void)offerSuppress;
+  Message(id, WithoutRichCodes(text), kMbOk | kMbIconInformation);
+  return false;
+}
 
 Host& GetHost() { return g_host ? *g_host : g_console; }
 

@@ -38,6 +38,12 @@ class Host {
   // `id` is the string-table id it came from, 0 for a free text.
   virtual int Message(int id, const std::string& text, unsigned style) = 0;
 
+  // A rich-text message (inline format codes in braces, such as "{Lb}").
+  // With `offerSuppress` the box offers "&Do not show this message again";
+  // returns true when the user ticked it and pressed OK. The default shows
+  // the text without its codes as a plain information message.
+  virtual bool RichMessage(int id, const std::string& text, bool offerSuppress);
+
   // The "Data Locking" question after a share-mode open kept failing:
   // true = try again, false = give up.
   virtual bool RetryLocking(const std::string& path) = 0;

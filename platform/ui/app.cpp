@@ -2,27 +2,112 @@
 #include "platform/ui/app.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QScreen>
 #include <QString>
 
-namespace ui {
+#include "platform/ui/keys_qt.h"
 
-struct Application::Impl {
-  QApplication app;
-  Impl(int& argc, char** argv) : app(argc, argv) {}
+namespace ui {
+namespace {
+
+// The toolkit's application object with the one hook the layer needs: every
+// key press passes the key filter before delivery, once per press (the
+// toolkit's own propagation to parent widgets happens inside notify).
+class KorvoQApplication : public QApplication {
+ public:
+  KorvoQApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      bool handled = false;
+      if (DispatchKeyPress(receiver, event, &handled)) return handled;
+    }
+    return QApplication::notify(receiver, event);
+  }
 };
 
-Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {}
+FrameWindow* g_mainFrame = nullptr;
+
+}  // namespace
+
+struct Application::Impl {
+  std::unique_ptr<KorvoQApplication> app;  // none when one exists already (tests)
+};
+
+Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
+  if (!QCoreApplication::instance()) impl_->app = std::make_unique<KorvoQApplication>(argc, argv);
+}
 Application::~Application() = default;
-int Application::Run() { return impl_->app.exec(); }
+int Application::Run() { return QApplication::exec(); }
 void Application::Quit(int code) { QApplication::exit(code); }
+
+void EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "korvo";
+  static char* argv[] = {name, nullptr};
+  new KorvoQApplication(argc, argv);  // lives until the process ends
+}
 
 struct FrameWindow::Impl {
   QMainWindow window;
+  QLabel* progressText = nullptr;
+  QProgressBar* progressBar = nullptr;
 };
 
-FrameWindow::FrameWindow() : impl_(std::make_unique<Impl>()) {}
-FrameWindow::~FrameWindow() = default;
+FrameWindow::FrameWindow() : impl_(std::make_unique<Impl>()) {
+  if (!g_mainFrame) g_mainFrame = this;
+}
+FrameWindow::~FrameWindow() {
+  if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+WindowHandle FrameWindow::Handle() const { return &impl_->window; }
+Rect FrameWindow::ViewRect() const {
+  QWidget* view = impl_->window.centralWidget() ? impl_->window.centralWidget() : &impl_->window;
+  QPoint origin = view->mapToGlobal(QPoint(0, 0));
+  return Rect{origin.x(), origin.y(), origin.x() + view->width(), origin.y() + view->height()};
+}
+FrameWindow* MainFrame() { return g_mainFrame; }
+
+void FrameWindow::SetProgressText(const std::string& text) {
+  if (!impl_->progressText) {
+    impl_->progressText = new QLabel(impl_->window.statusBar());
+    impl_->window.statusBar()->insertWidget(0, impl_->progressText, 1);
+  }
+  impl_->progressText->setText(QString::fromStdString(ToUtf8(text)));
+}
+
+void FrameWindow::ShowProgressBar(int range) {
+  if (!impl_->progressBar) {
+    impl_->progressBar = new QProgressBar(impl_->window.statusBar());
+    impl_->progressBar->setTextVisible(false);
+    impl_->window.statusBar()->insertWidget(1, impl_->progressBar, 1);
+  }
+  impl_->progressBar->setRange(0, std::max(1, range));
+  impl_->progressBar->setValue(0);
+}
+
+void FrameWindow::SetProgressPos(int pos) {
+  if (impl_->progressBar) impl_->progressBar->setValue(pos);
+}
+
+void FrameWindow::DestroyProgress() {
+  delete impl_->progressText;
+  delete impl_->progressBar;
+  impl_->progressText = nullptr;
+  impl_->progressBar = nullptr;
+}
+
+std::string FrameWindow::ProgressText() const {
+  return impl_->progressText ? FromUtf8(impl_->progressText->text().toStdString()) : std::string();
+}
+bool FrameWindow::HasProgressText() const { return impl_->progressText != nullptr; }
+bool FrameWindow::HasProgressBar() const { return impl_->progressBar != nullptr; }
+int FrameWindow::ProgressPos() const { return impl_->progressBar ? impl_->progressBar->value() : 0; }
 void FrameWindow::SetTitle(const std::string& title) {
   impl_->window.setWindowTitle(QString::fromStdString(ToUtf8(title)));
 }

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/types.h"
+
 namespace ui {
 
 // One per process; owns the toolkit's application object and its event loop.
+// Key presses pass the key filter (keys.h) before any window sees them.
 class Application {
  public:
   Application(int& argc, char** argv);
@@ -24,6 +27,10 @@ class Application {
   std::unique_ptr<Impl> impl_;
 };
 
+// For tests and tools: makes the application object when none exists yet; it
+// then lives until the process ends.
+void EnsureApplication();
+
 // A top-level frame window with a title; the shell's main frame builds on it.
 class FrameWindow {
  public:
@@ -36,6 +43,21 @@ class FrameWindow {
   std::string Title() const;
   void ShowMaximized();
   bool IsVisible() const;
+  WindowHandle Handle() const;
+  // The client area of the frame's view, in screen coordinates: the area that
+  // list dialogs fit themselves to.
+  Rect ViewRect() const;
+  // Progress over the status bar: a text window on the left half of the first
+  // pane (made on first use) and a bar on its right half.
+  void SetProgressText(const std::string& text);
+  void ShowProgressBar(int range);
+  void SetProgressPos(int pos);
+  void DestroyProgress();
+  std::string ProgressText() const;
+  bool HasProgressText() const;
+  bool HasProgressBar() const;
+  int ProgressPos() const;
+
   // The native window object, for the layer's own use.
   void* Native() const;
 
@@ -43,6 +65,9 @@ class FrameWindow {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The main frame of the process (the first one made), or null.
+FrameWindow* MainFrame();
 
 // Text crossing into the toolkit: stored texts are Windows-1252 bytes.
 std::string ToUtf8(const std::string& cp1252);

@@ -1,0 +1,576 @@
+// Dialog lifecycle: making the window from its layout, the modal loop, keys
+// (Enter, Escape and the default button), focus notifications and painting.
+#include "platform/ui/dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dc_qt.h"
+#include "platform/ui/dialog_qt.h"
+
+namespace ui {
+namespace {
+
+std::vector<Dialog*> g_modalStack;
+ModalHook g_modalHook;
+
+QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
+
+// A static control shows '&' as a mnemonic mark: drop single ones, keep "&&" as '&'.
+QString StaticText(const std::string& cp1252) {
+  QString in = Q(cp1252), out;
+  for (int i = 0; i < in.size(); ++i) {
+    if (in[i] == '&') {
+      if (i + 1 < in.size() && in[i + 1] == '&') out.append('&'), ++i;
+      continue;
+    }
+    out.append(in[i]);
+  }
+  return out;
+}
+
+bool IsTabStop(const CtrlTemplate& c) {
+  if (c.Has("notab")) return false;
+  switch (c.kind) {
+    case CtrlKind::kStatic:
+    case CtrlKind::kGroup:
+    case CtrlKind::kProgress:
+    case CtrlKind::kPicture:
+      return c.Has("tabstop");
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void SetModalHookInternal(ModalHook hook) { g_modalHook = std::move(hook); }
+Dialog* TopModalDialog() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
+
+// ---- the window
+
+DialogWidget::DialogWidget(Dialog* o, QWidget* parent) : QDialog(parent), owner(o) {}
+
+bool DialogWidget::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) DialogAccess::Activate(*owner, true);
+  if (e->type() == QEvent::WindowDeactivate) DialogAccess::Activate(*owner, false);
+  return QDialog::event(e);
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* e) {
+  Dialog::Impl* impl = DialogAccess::Get(*owner);
+  if (e->modifiers() & Qt::AltModifier) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      impl->HandleEnter();
+      return;
+    case Qt::Key_Escape:
+      impl->HandleEscape();
+      return;
+    default:
+      QWidget::keyPressEvent(e);  // ignored: nothing else is the dialog's
+  }
+}
+
+void DialogWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  std::unique_ptr<DC> dc = MakeDC(&painter);
+  DialogAccess::Paint(*owner, *dc);
+}
+
+void DialogWidget::closeEvent(QCloseEvent* e) {
+  // The close box counts as Cancel; the dialog decides whether it ends.
+  e->ignore();
+  DialogAccess::Get(*owner)->HandleEscape();
+}
+
+void DialogWidget::reject() { DialogAccess::Get(*owner)->HandleEscape(); }
+
+bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
+  Dialog::Impl* impl = DialogAccess::Get(*owner);
+  auto id = impl->ids.find(watched);
+  if (id == impl->ids.end()) return false;
+  const CtrlTemplate* c = owner->Template().Find(id->second);
+  switch (e->type()) {
+    case QEvent::FocusIn:
+      if (impl->focusId != id->second) {
+        impl->focusId = id->second;
+        int code = c->kind == CtrlKind::kEdit   ? kEnSetFocus
+                   : c->kind == CtrlKind::kCombo ? kCbnSetFocus
+                                                 : kSetFocus;
+        impl->Notify(owner, id->second, code);
+      }
+      break;
+    case QEvent::FocusOut: {
+      if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) break;
+      QWidget* next = QApplication::focusWidget();
+      auto nextId = next ? impl->ids.find(next) : impl->ids.end();
+      if (nextId != impl->ids.end() && nextId->second == id->second) break;  // a combo and its edit field
+      if (impl->focusId == id->second) {
+        impl->focusId = -1;
+        int code = c->kind == CtrlKind::kEdit   ? kEnKillFocus
+                   : c->kind == CtrlKind::kCombo ? kCbnKillFocus
+                                                 : kKillFocus;
+        impl->Notify(owner, id->second, code);
+      }
+      break;
+    }
+    case QEvent::KeyPress: {
+      // Multi-line edits take Enter only when their layout says so.
+      auto* k = static_cast<QKeyEvent*>(e);
+      bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+      // Combo boxes would keep it too (their edit field takes it as input).
+      bool takesEnter = c->kind == CtrlKind::kEdit || c->kind == CtrlKind::kRich || c->kind == CtrlKind::kCombo;
+      if (enter && !(k->modifiers() & Qt::AltModifier) && takesEnter && !c->Has("wantreturn")) {
+        impl->HandleEnter();
+        return true;
+      }
+      if (k->key() == Qt::Key_Escape && (c->kind == CtrlKind::kEdit || c->kind == CtrlKind::kRich)) {
+        impl->HandleEscape();
+        return true;
+      }
+      break;
+    }
+    case QEvent::Resize:
+      if (c->kind == CtrlKind::kListView) impl->ApplyColumnWidths(id->second);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+// ---- building the controls
+
+void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
+  widget = new DialogWidget(owner, parent);
+  DialogWidget* w = widget;
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  QFont font(Q(t.fontFace));
+  font.setPointSize(t.fontPoints);
+  w->setFont(font);
+  {
+    // Dialog base units as the system takes them from the dialog font.
+    QFontMetrics m(font);
+    int width52 = m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    baseX = std::max(1, (width52 / 26 + 1) / 2);
+    baseY = std::max(1, m.height());
+  }
+  w->setWindowTitle(Q(t.caption));
+  auto px = [&](const CtrlTemplate& c) {
+    return QRect(c.x * baseX / 4, c.y * baseY / 8, c.cx * baseX / 4, c.cy * baseY / 8);
+  };
+  w->setFixedSize(t.cx * baseX / 4, t.cy * baseY / 8);
+
+  QButtonGroup* radios = nullptr;
+  QWidget* previousTab = nullptr;
+  std::vector<QWidget*> groups;
+  for (const CtrlTemplate& c : t.controls) {
+    QWidget* q = nullptr;
+    auto command = [this, owner, id = c.id](int code) { Notify(owner, id, code); };
+    switch (c.kind) {
+      case CtrlKind::kButton: {
+        auto* b = new QPushButton(Q(c.label), w);
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        QObject::connect(b, &QPushButton::clicked, w, [command] { command(kBnClicked); });
+        if (c.Has("default")) defId = c.id;
+        q = b;
+        break;
+      }
+      case CtrlKind::kCheck: {
+        auto* b = new QCheckBox(Q(c.label), w);
+        QObject::connect(b, &QCheckBox::clicked, w, [command] { command(kBnClicked); });
+        q = b;
+        break;
+      }
+      case CtrlKind::kRadio: {
+        auto* b = new QRadioButton(Q(c.label), w);
+        if (!radios || c.Has("group")) {
+          radios = new QButtonGroup(w);
+          radios->setExclusive(true);
+          radioGroups.push_back(radios);
+        }
+        radios->addButton(b);
+        QObject::connect(b, &QRadioButton::clicked, w, [command] { command(kBnClicked); });
+        q = b;
+        break;
+      }
+      case CtrlKind::kEdit: {
+        if (c.Has("multiline")) {
+          auto* e = new QPlainTextEdit(w);
+          e->setTabChangesFocus(true);
+          e->setReadOnly(c.Has("readonly"));
+          e->setLineWrapMode(c.Has("hscroll") ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+          e->setVerticalScrollBarPolicy(c.Has("vscroll") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+          e->setPlainText(Q(c.label));
+          QObject::connect(e, &QPlainTextEdit::textChanged, w, [this, command] {
+            if (!silent) command(kEnChange);
+          });
+          q = e;
+        } else {
+          auto* e = new QLineEdit(Q(c.label), w);
+          e->setReadOnly(c.Has("readonly"));
+          if (c.Has("password")) e->setEchoMode(QLineEdit::Password);
+          if (c.Has("number")) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
+          if (c.Has("right")) e->setAlignment(Qt::AlignRight);
+          if (c.Has("center")) e->setAlignment(Qt::AlignHCenter);
+          int limit = c.Value("limit", 0);
+          if (limit > 0) e->setMaxLength(limit);
+          QObject::connect(e, &QLineEdit::textChanged, w, [this, command] {
+            if (!silent) command(kEnChange);
+          });
+          q = e;
+        }
+        break;
+      }
+      case CtrlKind::kStatic: {
+        auto* l = new QLabel(StaticText(c.label), w);
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(!c.Has("nowrap"));
+        Qt::Alignment a = c.Has("center") ? Qt::AlignHCenter : c.Has("right") ? Qt::AlignRight : Qt::AlignLeft;
+        l->setAlignment(a | Qt::AlignTop);
+        if (c.Has("sunken")) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        else if (c.Has("frame")) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        q = l;
+        break;
+      }
+      case CtrlKind::kGroup: {
+        auto* g = new QGroupBox(StaticText(c.label), w);
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
+        groups.push_back(g);
+        q = g;
+        break;
+      }
+      case CtrlKind::kCombo: {
+        auto* b = new QComboBox(w);
+        b->setEditable(c.Has("dropdown"));
+        b->setInsertPolicy(QComboBox::NoInsert);
+        b->setMaxVisibleItems(12);
+        QObject::connect(b, &QComboBox::activated, w, [this, command] {
+          if (!silent) command(kSelChange);
+        });
+        if (b->lineEdit()) {
+          ids[b->lineEdit()] = c.id;
+          b->lineEdit()->installEventFilter(w);
+          int limit = c.Value("limit", 0);
+          if (limit > 0) b->lineEdit()->setMaxLength(limit);
+          QObject::connect(b->lineEdit(), &QLineEdit::textEdited, w, [command] { command(kCbnEditChange); });
+        }
+        q = b;
+        break;
+      }
+      case CtrlKind::kList: {
+        auto* l = new QListWidget(w);
+        l->setSelectionMode(c.Has("multiple") ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+        l->setSortingEnabled(false);
+        QObject::connect(l, &QListWidget::itemSelectionChanged, w, [this, command] {
+          if (!silent) command(kSelChange);
+        });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, w, [command] { command(kDblClick); });
+        q = l;
+        break;
+      }
+      case CtrlKind::kListView: {
+        auto* v = new QTableView(w);
+        auto* m = new RowModel();
+        m->setParent(v);
+        v->setModel(m);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->setShowGrid(true);
+        v->verticalHeader()->hide();
+        v->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+        v->horizontalHeader()->setHighlightSections(false);
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        models[c.id] = m;
+        QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, w, [this, command] {
+          if (!silent) command(kSelChange);
+        });
+        QObject::connect(v, &QTableView::doubleClicked, w, [command] { command(kDblClick); });
+        q = v;
+        break;
+      }
+      case CtrlKind::kRich: {
+        auto* e = new QTextEdit(w);
+        e->setReadOnly(c.Has("readonly"));
+        e->setTabChangesFocus(true);
+        e->setAcceptRichText(false);
+        e->setVerticalScrollBarPolicy(c.Has("vscroll") ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        if (!c.Has("border")) e->setFrameStyle(QFrame::NoFrame);
+        q = e;
+        break;
+      }
+      case CtrlKind::kProgress: {
+        auto* p = new QProgressBar(w);
+        p->setTextVisible(false);
+        p->setRange(0, 100);
+        p->setValue(0);
+        q = p;
+        break;
+      }
+      case CtrlKind::kPicture: {
+        auto* l = new QLabel(w);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        q = l;
+        break;
+      }
+    }
+    q->setGeometry(px(c));
+    if (c.kind == CtrlKind::kPicture && c.Value("bitmap", 0)) {
+      QImage image = BitmapAccess::Get(Bitmap::FromResource(c.Value("bitmap", 0)));
+      static_cast<QLabel*>(q)->setPixmap(QPixmap::fromImage(image));
+    }
+    q->setFocusPolicy(IsTabStop(c) ? Qt::StrongFocus
+                      : (c.kind == CtrlKind::kStatic || c.kind == CtrlKind::kGroup || c.kind == CtrlKind::kPicture ||
+                         c.kind == CtrlKind::kProgress)
+                          ? Qt::NoFocus
+                          : Qt::ClickFocus);
+    if (c.Has("disabled")) q->setEnabled(false);
+    if (c.Has("hidden")) q->setVisible(false);
+    q->installEventFilter(w);
+    if (c.id != -1) {
+      controls[c.id] = q;
+      ids[q] = c.id;
+    }
+    if (IsTabStop(c)) {
+      if (previousTab) QWidget::setTabOrder(previousTab, q);
+      previousTab = q;
+    }
+  }
+  for (QWidget* g : groups) g->lower();  // group boxes frame controls, never cover them
+}
+
+QWidget* Dialog::Impl::Ctrl(const DlgTemplate& t, int id, const char* what) const {
+  if (!t.Find(id))
+    throw ControlError(std::string(what) + ": dialog " + std::to_string(t.id) + " has no control " + std::to_string(id));
+  auto it = controls.find(id);
+  if (it == controls.end())
+    throw ControlError(std::string(what) + ": dialog " + std::to_string(t.id) + " has no window");
+  return it->second;
+}
+
+void Dialog::Impl::Notify(Dialog* owner, int id, int code) {
+  QPointer<DialogWidget> guard = widget;
+  DialogAccess::Command(*owner, id, code);
+  (void)guard;
+}
+
+void Dialog::Impl::HandleEnter() {
+  if (!widget) return;
+  Dialog* owner = widget->owner;
+  // A focused push button is pressed itself; otherwise the default button.
+  QWidget* focus = QApplication::focusWidget();
+  auto it = focus ? ids.find(focus) : ids.end();
+  if (it != ids.end()) {
+    const CtrlTemplate* c = owner->Template().Find(it->second);
+    if (c && c->kind == CtrlKind::kButton && focus->isEnabled()) {
+      Notify(owner, it->second, kBnClicked);
+      return;
+    }
+  }
+  int def = defId ? defId : kIdOk;
+  auto button = controls.find(def);
+  if (button != controls.end() && !button->second->isEnabled()) {
+    QApplication::beep();
+    return;
+  }
+  Notify(owner, def, kBnClicked);
+}
+
+void Dialog::Impl::HandleEscape() {
+  if (!widget) return;
+  auto button = controls.find(kIdCancel);
+  if (button != controls.end() && !button->second->isEnabled()) return;
+  Notify(widget->owner, kIdCancel, kBnClicked);
+}
+
+// ---- lifecycle
+
+Dialog::Dialog(int templateId, WindowHandle parent) : templateId_(templateId), parent_(parent) {
+  std::optional<DlgTemplate> t = LoadDlgTemplate(templateId);
+  if (!t) throw ControlError("no dialog layout " + std::to_string(templateId));
+  template_ = std::move(*t);
+}
+
+Dialog::~Dialog() {
+  if (impl_ && impl_->widget) delete impl_->widget.data();
+}
+
+int Dialog::DoModal() {
+  if (HasWindow()) throw ControlError("dialog " + std::to_string(templateId_) + " is already running");
+  EnsureApplication();
+  impl_ = std::make_unique<Impl>();
+  QWidget* parent = static_cast<QWidget*>(const_cast<void*>(parent_));
+  if (!parent && TopModalDialog() && TopModalDialog()->HasWindow())
+    parent = DialogAccess::Get(*TopModalDialog())->widget;
+  if (!parent && MainFrame()) parent = static_cast<QWidget*>(MainFrame()->Native());
+  impl_->Build(this, template_, parent);
+  QPointer<DialogWidget> w = impl_->widget;
+  w->setWindowModality(Qt::ApplicationModal);
+  if (parent) {
+    QRect pr = parent->window()->geometry();
+    w->move(pr.center() - QPoint(w->width() / 2, w->height() / 2));
+  } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+    w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+  }
+  g_modalStack.push_back(this);
+
+  bool focusFirst = OnInitDialog();
+  if (!impl_->ending && focusFirst) {
+    for (const CtrlTemplate& c : template_.controls) {
+      auto it = impl_->controls.find(c.id);
+      if (it != impl_->controls.end() && IsTabStop(c) && !c.Has("hidden") && it->second->isEnabled() &&
+          !it->second->isHidden()) {
+        it->second->setFocus(Qt::TabFocusReason);
+        break;
+      }
+    }
+  }
+  if (!impl_->ending) OnShowWindow();
+  if (!impl_->ending) {
+    w->show();
+    impl_->shown = true;
+    w->activateWindow();
+    if (g_modalHook) {
+      ModalHook hook = g_modalHook;
+      QTimer::singleShot(0, w, [this, hook] { hook(*this); });
+    }
+    if (!impl_->ending) {
+      QEventLoop loop;
+      impl_->loop = &loop;
+      loop.exec(QEventLoop::DialogExec);
+      impl_->loop = nullptr;
+    }
+  }
+  for (auto& [id, timer] : impl_->timers) timer->stop();
+  OnDestroy();
+  g_modalStack.erase(std::find(g_modalStack.begin(), g_modalStack.end(), this));
+  int result = impl_->result;
+  if (w) {
+    w->hide();
+    delete w.data();
+  }
+  impl_.reset();
+  return result;
+}
+
+void Dialog::EndDialog(int code) {
+  if (!impl_) return;
+  impl_->ending = true;
+  impl_->result = code;
+  if (impl_->loop) impl_->loop->exit(code);
+}
+
+bool Dialog::HasWindow() const { return impl_ && impl_->widget; }
+bool Dialog::IsShown() const { return HasWindow() && impl_->widget->isVisible(); }
+WindowHandle Dialog::Handle() const { return HasWindow() ? impl_->widget.data() : nullptr; }
+
+bool Dialog::OnCommand(int id, int code) {
+  auto h = handlers_.find({id, code});
+  if (h != handlers_.end()) {
+    auto handler = h->second;  // may replace itself
+    handler();
+    return true;
+  }
+  if (code == kBnClicked && id == kIdOk) {
+    OnOK();
+    return true;
+  }
+  if (code == kBnClicked && id == kIdCancel) {
+    OnCancel();
+    return true;
+  }
+  return false;
+}
+
+void Dialog::On(int id, int code, std::function<void()> handler) {
+  if (!HasControl(id) && id != kIdOk && id != kIdCancel)
+    throw ControlError("handler: dialog " + std::to_string(templateId_) + " has no control " + std::to_string(id));
+  handlers_[{id, code}] = std::move(handler);
+}
+
+void Dialog::SendCommand(int id, int code) { OnCommand(id, code); }
+
+void Dialog::SetTimer(int timerId, int milliseconds) {
+  if (!HasWindow()) return;
+  QTimer*& t = impl_->timers[timerId];
+  if (!t) {
+    t = new QTimer(impl_->widget);
+    QObject::connect(t, &QTimer::timeout, impl_->widget, [this, timerId] { OnTimer(timerId); });
+  }
+  t->start(std::max(0, milliseconds));
+}
+
+void Dialog::KillTimer(int timerId) {
+  if (!HasWindow()) return;
+  auto it = impl_->timers.find(timerId);
+  if (it != impl_->timers.end()) it->second->stop();
+}
+
+// ---- the window's own properties
+
+void Dialog::SetWindowText(const std::string& text) {
+  if (HasWindow()) impl_->widget->setWindowTitle(Q(text));
+}
+std::string Dialog::GetWindowText() const {
+  return HasWindow() ? FromUtf8(impl_->widget->windowTitle().toStdString()) : template_.caption;
+}
+Rect Dialog::ClientRect() const {
+  if (!HasWindow()) return Rect{};
+  return Rect{0, 0, impl_->widget->width(), impl_->widget->height()};
+}
+Rect Dialog::WindowRect() const {
+  if (!HasWindow()) return Rect{};
+  QRect g = impl_->widget->frameGeometry();
+  return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+void Dialog::MoveWindow(const Rect& r) {
+  if (!HasWindow()) return;
+  QWidget* w = impl_->widget;
+  QRect frame = w->frameGeometry(), client = w->geometry();
+  int extraW = frame.width() - client.width(), extraH = frame.height() - client.height();
+  w->setFixedSize(std::max(1, r.Width() - extraW), std::max(1, r.Height() - extraH));
+  w->move(r.left, r.top);
+}
+void Dialog::CenterOnParent() {
+  if (!HasWindow()) return;
+  QWidget* w = impl_->widget;
+  QWidget* p = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  QRect area = p ? p->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
+  w->move(area.center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
+}
+void Dialog::Invalidate() {
+  if (HasWindow()) impl_->widget->update();
+}
+Rect Dialog::DialogUnitsToPixels(const Rect& du) const {
+  int bx = impl_ ? impl_->baseX : 6, by = impl_ ? impl_->baseY : 13;
+  return Rect{du.left * bx / 4, du.top * by / 8, du.right * bx / 4, du.bottom * by / 8};
+}
+
+}  // namespace ui

@@ -1,0 +1,178 @@
+// Modal dialogs built from the dialog layouts, with their controls addressed
+// by id, notifications through OnCommand, timers by id, and the system's
+// Enter/Escape and default-button rules (not the toolkit's).
+//
+// Lifecycle: DoModal makes the window and its controls from the layout, runs
+// OnInitDialog, OnShowWindow, shows the window and runs a modal loop until
+// EndDialog; then OnDestroy and the window is gone. The same object may run
+// again (its window is made anew). EndDialog may be called at any time,
+// also from OnInitDialog and OnShowWindow: the window is then never shown.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/types.h"
+
+namespace ui {
+
+class DC;
+
+// Code addressed a control id that its layout lacks, or used a control as a
+// kind it is not: a programming error.
+struct ControlError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+struct RichFormat {
+  bool bold = false, italic = false, underline = false;
+  ColorRef color = 0;
+};
+
+class Dialog {
+ public:
+  explicit Dialog(int templateId, WindowHandle parent = nullptr);
+  virtual ~Dialog();
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+
+  // Runs the dialog modally; returns the code given to EndDialog.
+  int DoModal();
+  void EndDialog(int code);
+  // True from the making of the window until it is destroyed.
+  bool HasWindow() const;
+  bool IsShown() const;
+  int TemplateId() const { return templateId_; }
+  const DlgTemplate& Template() const { return template_; }
+  WindowHandle Handle() const;
+
+  // The window.
+  void SetWindowText(const std::string& text);
+  std::string GetWindowText() const;
+  Rect ClientRect() const;
+  Rect WindowRect() const;  // screen coordinates
+  void MoveWindow(const Rect& screen);
+  void CenterOnParent();
+  void Invalidate();
+  Rect DialogUnitsToPixels(const Rect& du) const;
+
+  // Controls by id (ControlError for an id the layout lacks).
+  bool HasControl(int id) const { return template_.Find(id) != nullptr; }
+  CtrlKind KindOf(int id) const;
+  void SetText(int id, const std::string& text);
+  std::string GetText(int id) const;
+  void Enable(int id, bool enable);
+  bool IsEnabled(int id) const;
+  void Show(int id, bool show);
+  bool IsVisible(int id) const;
+  void SetFocus(int id);
+  // The control with the focus, -1 when none of this dialog's.
+  int FocusId() const;
+  // True when the focus is in a combo box (its edit field included).
+  bool FocusInCombo() const;
+  // Moves the focus to the next (previous) tab stop, as Tab does.
+  void NextDlgCtrl(bool previous = false);
+  Rect CtrlRect(int id) const;  // client coordinates
+  void MoveCtrl(int id, const Rect& r);
+  void SetLimit(int id, int chars);
+  void SetReadOnly(int id, bool readOnly);
+
+  void SetCheck(int id, int state);
+  int GetCheck(int id) const;
+  void CheckRadio(int first, int last, int id);
+  // The checked radio button between first and last, 0 when none.
+  int GetCheckedRadio(int first, int last) const;
+  // The default button: Enter outside a push button presses it.
+  void SetDefId(int id);
+  int GetDefId() const;
+
+  // Combo boxes and list boxes.
+  int AddString(int id, const std::string& text);
+  int InsertString(int id, int index, const std::string& text);
+  void DeleteString(int id, int index);
+  void ResetContent(int id);
+  int GetCount(int id) const;
+  void SetItemData(int id, int index, int64_t data);
+  int64_t GetItemData(int id, int index) const;
+  int GetCurSel(int id) const;
+  void SetCurSel(int id, int index);
+  std::string GetItemText(int id, int index) const;
+  // First item from `after` + 1 (wrapping) whose text starts with `prefix`
+  // without regard to case; -1 when none.
+  int FindStringPrefix(int id, int after, const std::string& prefix) const;
+  void SetItemSelected(int id, int index, bool selected);  // multiple-selection lists
+  bool IsItemSelected(int id, int index) const;
+
+  // List views (report mode, full-row selection, grid lines). Rows either
+  // come from a cell function (virtual rows) or are added with AddRow.
+  void AddColumn(int id, const std::string& title, int widthPercent, bool rightAligned = false);
+  void SetCellSource(int id, std::function<std::string(int row, int col)> source);
+  void SetRowCount(int id, int rows);
+  int AddRow(int id, const std::vector<std::string>& cells);
+  int GetRowCount(int id) const;
+  void SelectRow(int id, int row);
+  int GetSelRow(int id) const;
+  std::string GetCell(int id, int row, int col) const;
+
+  // Rich text.
+  void RichAppend(int id, const std::string& text, const RichFormat& format);
+  void RichSetAllPoints(int id, int points);
+  void RichCaretToStart(int id);
+
+  // Progress bars.
+  void SetRange(int id, int low, int high);
+  void SetPos(int id, int pos);
+  int GetPos(int id) const;
+
+  // Picture controls: a built-in bitmap by id.
+  void SetPicture(int id, int bitmapId);
+
+  // Timers by id; OnTimer(id) fires also inside nested modal loops.
+  void SetTimer(int timerId, int milliseconds);
+  void KillTimer(int timerId);
+
+  // Handlers by control id and notification (a table instead of overriding
+  // OnCommand): the handler runs in place of the default handling.
+  void On(int id, int code, std::function<void()> handler);
+  void OnClick(int id, std::function<void()> handler) { On(id, kBnClicked, std::move(handler)); }
+
+  // Runs a command now, as a click of control `id` would.
+  void SendCommand(int id, int code = kBnClicked);
+
+ protected:
+  // True lets the layer put the focus on the first tab stop.
+  virtual bool OnInitDialog() { return true; }
+  // Once per run, before the window first shows.
+  virtual void OnShowWindow() {}
+  virtual void OnActivate(bool active) { (void)active; }
+  // Handlers from On(); then IDOK runs OnOK and IDCANCEL OnCancel. True when used.
+  virtual bool OnCommand(int id, int code);
+  virtual void OnOK() { EndDialog(kIdOk); }
+  virtual void OnCancel() { EndDialog(kIdCancel); }
+  virtual void OnTimer(int timerId) { (void)timerId; }
+  // Paints the background of the client area; controls are drawn over it.
+  virtual void OnPaint(DC& dc) { (void)dc; }
+  virtual void OnDestroy() {}
+
+ public:
+  struct Impl;  // the toolkit side
+
+ private:
+  friend struct DialogAccess;
+  int templateId_;
+  DlgTemplate template_;
+  WindowHandle parent_;
+  std::unique_ptr<Impl> impl_;
+  std::map<std::pair<int, int>, std::function<void()>> handlers_;
+};
+
+// The dialog whose modal loop runs innermost, or null.
+Dialog* TopModalDialog();
+
+}  // namespace ui

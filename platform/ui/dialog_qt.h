@@ -1,0 +1,101 @@
+// Toolkit side of the dialog layer, for the layer's own sources only.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog.h"
+
+namespace ui {
+
+// Rows of a list view: stored cells or a cell function (virtual rows).
+class RowModel : public QAbstractTableModel {
+ public:
+  struct Column {
+    QString title;
+    int percent = 10;
+    bool right = false;
+  };
+  std::vector<Column> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::function<std::string(int, int)> source;
+  int virtualCount = 0;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  std::string Cell(int row, int col) const;
+  void Append(std::vector<std::string> cells) {
+    int row = int(rows.size());
+    beginInsertRows(QModelIndex(), row, row);
+    rows.push_back(std::move(cells));
+    endInsertRows();
+  }
+  void Reset(const std::function<void()>& change) {
+    beginResetModel();
+    change();
+    endResetModel();
+  }
+};
+
+class DialogWidget : public QDialog {
+ public:
+  DialogWidget(Dialog* owner, QWidget* parent);
+  Dialog* owner;
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
+struct Dialog::Impl {
+  QPointer<DialogWidget> widget;
+  std::map<int, QWidget*> controls;  // by control id
+  std::map<const QObject*, int> ids;  // control (and a combo's edit field) to id
+  std::map<int, RowModel*> models;    // list views
+  std::map<int, QTimer*> timers;
+  std::vector<QButtonGroup*> radioGroups;
+  int baseX = 6, baseY = 13;  // dialog base units of the dialog font
+  int defId = 0;
+  int focusId = -1;           // last control told it has the focus
+  bool ending = false;
+  bool shown = false;
+  int result = 0;
+  QEventLoop* loop = nullptr;
+  int silent = 0;  // >0 while the layer itself changes a selection
+
+  void Build(Dialog* owner, const DlgTemplate& t, QWidget* parent);
+  QWidget* Ctrl(const DlgTemplate& t, int id, const char* what) const;
+  void HandleEnter();
+  void HandleEscape();
+  void Notify(Dialog* owner, int id, int code);
+  void ApplyColumnWidths(int id);
+};
+
+struct DialogAccess {
+  static Dialog::Impl* Get(Dialog& d) { return d.impl_.get(); }
+  static bool Command(Dialog& d, int id, int code) { return d.OnCommand(id, code); }
+  static void Timer(Dialog& d, int timerId) { d.OnTimer(timerId); }
+  static void Paint(Dialog& d, DC& dc) { d.OnPaint(dc); }
+  static void Activate(Dialog& d, bool active) { d.OnActivate(active); }
+};
+
+// Set by the test harness: runs once inside every modal loop, after show.
+using ModalHook = std::function<void(Dialog&)>;
+void SetModalHookInternal(ModalHook hook);
+
+}  // namespace ui

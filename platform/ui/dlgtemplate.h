@@ -1,0 +1,63 @@
+// Dialog layouts: the text resources resources/dialogs/<id>.dlg, one per
+// template id, parsed into a list of controls in tab order.
+//
+// Format, one statement a line ('#' starts a comment line):
+//   dialog <id> "<caption>" <width> <height>          sizes in dialog units
+//   font "<face>" <points>                            optional; default below
+//   <kind> <id> <x> <y> <w> <h> "<label>" [styles...]
+// Kinds: button check radio edit static group combo list listview rich
+// progress picture. Styles: hidden disabled default group notab tabstop
+// multiline readonly password number wantreturn vscroll hscroll border
+// center right frame sunken nowrap droplist dropdown sort multiple
+// bitmap=<id> limit=<n>. The order of the control lines is the tab order.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+enum class CtrlKind { kButton, kCheck, kRadio, kEdit, kStatic, kGroup, kCombo, kList, kListView, kRich, kProgress, kPicture };
+
+struct CtrlTemplate {
+  CtrlKind kind = CtrlKind::kStatic;
+  int id = -1;
+  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+  std::string label;                 // Windows-1252
+  std::set<std::string> styles;
+  std::map<std::string, int> values;  // bitmap=, limit=
+  bool Has(const char* style) const { return styles.count(style) != 0; }
+  int Value(const char* key, int fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
+  }
+};
+
+struct DlgTemplate {
+  int id = 0;
+  std::string caption;  // Windows-1252
+  int cx = 0, cy = 0;   // dialog units
+  std::string fontFace = "Liberation Sans";
+  int fontPoints = 8;
+  std::vector<CtrlTemplate> controls;
+
+  const CtrlTemplate* Find(int ctrlId) const;
+};
+
+// Parses the text of a layout; throws std::runtime_error naming the line.
+DlgTemplate ParseDlgTemplate(const std::string& text);
+
+// The layout of a template id from the built-in resources, parsed once;
+// nullopt when the resources have no such layout.
+std::optional<DlgTemplate> LoadDlgTemplate(int id);
+
+// Adds (or replaces) a layout under its id, for tests and tools.
+void RegisterDlgTemplate(const DlgTemplate& t);
+
+// Every template id the resources hold, ascending.
+std::vector<int> DlgTemplateIds();
+
+}  // namespace ui

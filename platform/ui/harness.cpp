@@ -1,0 +1,243 @@
+// The dialog harness: modal hook, announced answers and the driver.
+#include "platform/ui/harness.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QThread>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dialog_qt.h"
+#include "platform/ui/keys_qt.h"
+#include "platform/ui/sys_qt.h"
+
+namespace ui::testing {
+namespace {
+
+QWidget* Widget(Dialog& d, int id) {
+  Dialog::Impl* impl = DialogAccess::Get(d);
+  if (!impl) throw ControlError("harness: dialog has no window");
+  return impl->Ctrl(d.Template(), id, "harness");
+}
+
+// Waits (briefly) until the dialog is the active window, as it is for a user.
+void Activate(Dialog& d) {
+  Dialog::Impl* impl = DialogAccess::Get(d);
+  if (!impl || !impl->widget) return;
+  QWidget* w = impl->widget;
+  if (w->isActiveWindow()) return;
+  w->activateWindow();
+  QElapsedTimer clock;
+  clock.start();
+  while (!w->isActiveWindow() && clock.elapsed() < 500) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!w->isActiveWindow()) QThread::msleep(1);
+  }
+}
+
+QString KeyText(int vk, KeyMods mods) {
+  if (mods.ctrl || mods.alt) return QString();
+  if (vk >= 'A' && vk <= 'Z') return QString(QChar(mods.shift ? vk : vk + 32));
+  if (vk >= '0' && vk <= '9') return QString(QChar(vk));
+  if (vk >= kVkNumpad0 && vk <= kVkNumpad9) return QString(QChar('0' + vk - kVkNumpad0));
+  switch (vk) {
+    case kVkSpace: return " ";
+    case kVkReturn: return "\r";
+    case kVkAdd: case kVkOemPlus: return "+";
+    case kVkSubtract: case kVkOemMinus: return "-";
+    case kVkMultiply: return "*";
+    case kVkDivide: return "/";
+    case kVkDecimal: case kVkOemPeriod: return ".";
+    case kVkOemComma: return ",";
+    default: return QString();
+  }
+}
+
+}  // namespace
+
+// ---- driver
+
+void DialogDriver::Focus(int id) {
+  Activate(dialog_);
+  Widget(dialog_, id)->setFocus(Qt::MouseFocusReason);
+}
+
+void DialogDriver::SetText(int id, const std::string& text) {
+  QWidget* w = Widget(dialog_, id);
+  Focus(id);
+  QString q = QString::fromStdString(ToUtf8(text));
+  if (auto* e = dynamic_cast<QLineEdit*>(w)) {
+    e->setText(q);
+    e->textEdited(q);
+  } else if (auto* c = dynamic_cast<QComboBox*>(w); c && c->lineEdit()) {
+    c->lineEdit()->setText(q);
+    c->lineEdit()->textEdited(q);
+  } else {
+    dialog_.SetText(id, text);
+  }
+}
+
+void DialogDriver::Click(int id) {
+  QWidget* w = Widget(dialog_, id);
+  auto* b = dynamic_cast<QAbstractButton*>(w);
+  if (!b) throw ControlError("harness: control " + std::to_string(id) + " is not a button");
+  if (!b->isVisible() || !b->isEnabled()) return;  // a user cannot click it
+  Activate(dialog_);
+  if (b->focusPolicy() & Qt::ClickFocus) b->setFocus(Qt::MouseFocusReason);  // the field loses the focus first
+  b->click();
+}
+
+void DialogDriver::Select(int id, int index) {
+  QWidget* w = Widget(dialog_, id);
+  Focus(id);
+  if (auto* c = dynamic_cast<QComboBox*>(w)) {
+    c->setCurrentIndex(index);
+    c->activated(index);
+  } else if (auto* l = dynamic_cast<QListWidget*>(w)) {
+    l->setCurrentRow(index);
+  } else if (auto* v = dynamic_cast<QTableView*>(w)) {
+    v->setCurrentIndex(v->model()->index(index, 0));
+    v->selectRow(index);
+  }
+}
+
+void DialogDriver::DoubleClick(int id, int row) {
+  QWidget* w = Widget(dialog_, id);
+  Select(id, row);
+  if (auto* l = dynamic_cast<QListWidget*>(w)) l->itemDoubleClicked(l->item(row));
+  else if (auto* v = dynamic_cast<QTableView*>(w)) v->doubleClicked(v->model()->index(row, 0));
+}
+
+void DialogDriver::Key(int vk, KeyMods mods) {
+  Activate(dialog_);
+  Dialog::Impl* impl = DialogAccess::Get(dialog_);
+  QWidget* target = QApplication::focusWidget();
+  if (!target && impl) target = impl->widget;
+  if (!target) return;
+  bool keypad = false;
+  int qtKey = QtKeyOf(vk, &keypad);
+  Qt::KeyboardModifiers m;
+  if (mods.ctrl) m |= Qt::ControlModifier;
+  if (mods.shift) m |= Qt::ShiftModifier;
+  if (mods.alt) m |= Qt::AltModifier;
+  if (keypad) m |= Qt::KeypadModifier;
+  QString text = KeyText(vk, mods);
+  QPointer<QWidget> guard = target;
+  QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
+  QApplication::sendEvent(target, &press);
+  if (guard) {
+    QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
+    QApplication::sendEvent(guard, &release);
+  }
+}
+
+void DialogDriver::Type(const std::string& text) {
+  for (char ch : text) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') Key(c - 32);
+    else if (c >= 'A' && c <= 'Z') Key(c, KeyMods{false, true, false});
+    else if (c >= '0' && c <= '9') Key(c);
+    else if (c == ' ') Key(kVkSpace);
+    else {
+      // Other characters go in as text without a virtual key of their own.
+      QWidget* target = QApplication::focusWidget();
+      if (!target) continue;
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromStdString(ToUtf8(std::string(1, ch))));
+      QApplication::sendEvent(target, &press);
+    }
+  }
+}
+
+bool DialogDriver::Ended() const {
+  Dialog::Impl* impl = DialogAccess::Get(const_cast<Dialog&>(dialog_));
+  return !impl || impl->ending;
+}
+
+bool DialogDriver::WaitEnded(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!Ended() && clock.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!Ended()) QThread::msleep(1);
+  }
+  return Ended();
+}
+
+void DialogDriver::Pump(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  } while (clock.elapsed() < milliseconds);
+}
+
+bool DialogDriver::Render(const std::string& pngPath) const {
+  Dialog::Impl* impl = DialogAccess::Get(const_cast<Dialog&>(dialog_));
+  if (!impl || !impl->widget) return false;
+  return impl->widget->grab().save(QString::fromStdString(pngPath), "PNG");
+}
+
+// ---- announced answers
+
+ModalScript::ModalScript() {
+  EnsureApplication();
+  SetModalHookInternal([this](Dialog& d) { Run(d); });
+  SetPickerHookInternal([this](const std::string& kind, const std::string& caption, std::string& value) {
+    return Pick(kind, caption, value);
+  });
+}
+
+ModalScript::~ModalScript() {
+  SetModalHookInternal(nullptr);
+  SetPickerHookInternal(nullptr);
+}
+
+void ModalScript::Expect(int templateId, std::function<void(DialogDriver&)> action) {
+  dialogs_.push_back(DialogAnswer{templateId, std::move(action)});
+}
+
+void ModalScript::ExpectPicker(const std::string& kind, const std::string& value, bool accept) {
+  pickers_.push_back(PickerAnswer{kind, value, accept});
+}
+
+void ModalScript::Run(Dialog& d) {
+  DialogDriver driver(d);
+  if (driver.Ended()) return;
+  if (dialogs_.empty() || dialogs_.front().templateId != d.TemplateId()) {
+    failures_.push_back("unexpected dialog " + std::to_string(d.TemplateId()) + " \"" + d.GetWindowText() + "\"" +
+                        (dialogs_.empty() ? "" : " (expected " + std::to_string(dialogs_.front().templateId) + ")"));
+    d.EndDialog(kIdCancel);
+    return;
+  }
+  DialogAnswer answer = std::move(dialogs_.front());
+  dialogs_.pop_front();
+  Activate(d);
+  try {
+    answer.action(driver);
+  } catch (const std::exception& e) {
+    failures_.push_back("dialog " + std::to_string(d.TemplateId()) + ": " + e.what());
+  }
+  if (!driver.Ended()) {
+    failures_.push_back("dialog " + std::to_string(d.TemplateId()) + " left running by its answer");
+    d.EndDialog(kIdCancel);
+  }
+}
+
+bool ModalScript::Pick(const std::string& kind, const std::string& caption, std::string& value) {
+  if (pickers_.empty() || pickers_.front().kind != kind) {
+    failures_.push_back("unexpected " + kind + " \"" + caption + "\"");
+    return false;
+  }
+  PickerAnswer answer = pickers_.front();
+  pickers_.pop_front();
+  if (answer.accept) value = answer.value;
+  return answer.accept;
+}
+
+}  // namespace ui::testing

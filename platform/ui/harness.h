@@ -1,0 +1,90 @@
+// The test harness of the windowing layer: runs dialogs headless, answers the
+// modal dialogs, system message boxes and pickers that code opens, in the
+// order announced, and drives a running dialog by control id.
+//
+//   ui::testing::ModalScript script;
+//   script.Expect(188, [](ui::testing::DialogDriver& d) { d.Click(ui::kIdYes); });
+//   ... code that shows message 188 ...
+//   EXPECT_TRUE(script.Failures().empty());
+//
+// A dialog nobody expected, or one that an answer leaves running, is ended
+// with IDCANCEL and recorded as a failure, so a test never hangs.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/types.h"
+
+namespace ui::testing {
+
+class DialogDriver {
+ public:
+  explicit DialogDriver(Dialog& dialog) : dialog_(dialog) {}
+  Dialog& dialog() { return dialog_; }
+  int TemplateId() const { return dialog_.TemplateId(); }
+
+  // As the user does it: the focus moves to the control first.
+  void SetText(int id, const std::string& text);
+  std::string Text(int id) const { return dialog_.GetText(id); }
+  void Click(int id);
+  void Select(int id, int index);  // combo box, list box or list view row
+  void DoubleClick(int id, int row);
+  void Focus(int id);
+  int FocusId() const { return dialog_.FocusId(); }
+  // A key press (and release) to the control with the focus, through the
+  // application's key filter.
+  void Key(int vk, KeyMods mods = {});
+  // Characters typed one by one into the control with the focus.
+  void Type(const std::string& text);
+  // Lets the event loop run until the dialog ends; false on timeout.
+  bool WaitEnded(int milliseconds);
+  bool Ended() const;
+  // Lets queued events (activation, timers due) run.
+  void Pump(int milliseconds = 0);
+  // The dialog as it looks now.
+  bool Render(const std::string& pngPath) const;
+
+ private:
+  Dialog& dialog_;
+};
+
+class ModalScript {
+ public:
+  ModalScript();
+  ~ModalScript();
+  ModalScript(const ModalScript&) = delete;
+  ModalScript& operator=(const ModalScript&) = delete;
+
+  // The next modal dialog must have this template id; `action` answers it.
+  void Expect(int templateId, std::function<void(DialogDriver&)> action);
+  // The next picker of `kind` ("open", "save", "folder", "color", "prompt")
+  // or system message box ("messagebox", value = the answer id) gets this answer.
+  void ExpectPicker(const std::string& kind, const std::string& value, bool accept = true);
+
+  std::vector<std::string> Failures() const { return failures_; }
+  // Announced answers not used yet.
+  size_t Pending() const { return dialogs_.size() + pickers_.size(); }
+
+ private:
+  struct DialogAnswer {
+    int templateId;
+    std::function<void(DialogDriver&)> action;
+  };
+  struct PickerAnswer {
+    std::string kind, value;
+    bool accept;
+  };
+  void Run(Dialog& d);
+  bool Pick(const std::string& kind, const std::string& caption, std::string& value);
+
+  std::deque<DialogAnswer> dialogs_;
+  std::deque<PickerAnswer> pickers_;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace ui::testing

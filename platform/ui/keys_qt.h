@@ -1,0 +1,19 @@
+// Toolkit side of the keyboard layer, for the layer's own sources only.
+#pragma once
+
+class QObject;
+class QEvent;
+
+namespace ui {
+
+// Qt key (with the keypad flag) to virtual-key code, 0 when it has none.
+int VirtualKeyOf(int qtKey, bool keypad);
+// Virtual-key code to Qt key; *keypad tells whether it is a keypad key.
+int QtKeyOf(int vk, bool* keypad);
+
+// Runs the installed key filter for a key press on its way to `receiver`.
+// Returns true when the press must not be delivered as it is (*handled then
+// holds the result of the delivery that took its place).
+bool DispatchKeyPress(QObject* receiver, QEvent* event, bool* handled);
+
+}  // namespace ui

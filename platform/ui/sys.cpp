@@ -1,0 +1,153 @@
+// System services over the toolkit. The pickers and the message box pass the
+// test harness's answers when one is installed (harness.h).
+#include "platform/ui/sys.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStyle>
+#include <QUrl>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dc_qt.h"
+#include "platform/ui/sys_qt.h"
+
+namespace ui {
+namespace {
+
+int g_waitDepth = 0;
+PickerHook g_pickerHook;
+
+QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
+std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
+
+}  // namespace
+
+void SetPickerHookInternal(PickerHook hook) { g_pickerHook = std::move(hook); }
+
+int SystemMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  EnsureApplication();
+  if (g_pickerHook) {
+    std::string answer;
+    return g_pickerHook("messagebox", caption + "\n" + text, answer) ? std::atoi(answer.c_str()) : kIdCancel;
+  }
+  QMessageBox box;
+  box.setWindowTitle(Q(caption));
+  box.setText(Q(text));
+  switch (style & 0xF0) {
+    case 0x10: box.setIcon(QMessageBox::Critical); break;
+    case 0x20: box.setIcon(QMessageBox::Question); break;
+    case 0x30: box.setIcon(QMessageBox::Warning); break;
+    case 0x40: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  switch (style & 0x0F) {
+    case 0x01: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case 0x03: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case 0x04: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok: return kIdOk;
+    case QMessageBox::Yes: return kIdYes;
+    case QMessageBox::No: return kIdNo;
+    default: return kIdCancel;
+  }
+}
+
+void MessageBeep(int kind) {
+  (void)kind;  // the desktop offers one beep
+  QApplication::beep();
+}
+
+void BeginWaitCursor() {
+  if (g_waitDepth++ == 0 && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void EndWaitCursor() {
+  if (g_waitDepth == 0) return;
+  if (--g_waitDepth == 0 && qApp) QApplication::restoreOverrideCursor();
+}
+
+bool WaitCursorShown() { return g_waitDepth > 0; }
+
+void SetClipboardText(const std::string& text) {
+  EnsureApplication();
+  QGuiApplication::clipboard()->setText(Q(text));
+}
+
+std::string GetClipboardText() {
+  EnsureApplication();
+  return S(QGuiApplication::clipboard()->text());
+}
+
+bool PickOpenFile(const std::string& caption, const std::string& filter, std::string& path) {
+  if (g_pickerHook) return g_pickerHook("open", caption, path);
+  QString p = QFileDialog::getOpenFileName(nullptr, Q(caption), Q(path), Q(filter));
+  if (p.isEmpty()) return false;
+  path = S(p);
+  return true;
+}
+
+bool PickSaveFile(const std::string& caption, const std::string& filter, std::string& path) {
+  if (g_pickerHook) return g_pickerHook("save", caption, path);
+  QString p = QFileDialog::getSaveFileName(nullptr, Q(caption), Q(path), Q(filter));
+  if (p.isEmpty()) return false;
+  path = S(p);
+  return true;
+}
+
+bool PickFolder(const std::string& caption, std::string& folder) {
+  if (g_pickerHook) return g_pickerHook("folder", caption, folder);
+  QString p = QFileDialog::getExistingDirectory(nullptr, Q(caption), Q(folder));
+  if (p.isEmpty()) return false;
+  folder = S(p);
+  return true;
+}
+
+bool PickColor(ColorRef& color) {
+  if (g_pickerHook) {
+    std::string answer = std::to_string(color);
+    if (!g_pickerHook("color", "", answer)) return false;
+    color = ColorRef(std::stoul(answer));
+    return true;
+  }
+  QColor c = QColorDialog::getColor(ToQColor(color));
+  if (!c.isValid()) return false;
+  color = Rgb(c.red(), c.green(), c.blue());
+  return true;
+}
+
+bool AskLine(const std::string& caption, const std::string& label, std::string& value) {
+  EnsureApplication();
+  if (g_pickerHook) return g_pickerHook("prompt", caption, value);
+  bool ok = false;
+  QString text = QInputDialog::getText(nullptr, Q(caption), Q(label), QLineEdit::Normal, Q(value), &ok);
+  if (!ok) return false;
+  value = S(text);
+  return true;
+}
+
+int ScrollBarWidth() {
+  EnsureApplication();
+  return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+ColorRef ButtonFaceColor() {
+  EnsureApplication();
+  QColor c = QApplication::palette().color(QPalette::Button);
+  return Rgb(c.red(), c.green(), c.blue());
+}
+
+bool OpenWithDesktop(const std::string& url) {
+  QString u = Q(url);
+  QUrl parsed = u.contains("://") || u.startsWith("mailto:") ? QUrl(u) : QUrl::fromLocalFile(u);
+  return QDesktopServices::openUrl(parsed);
+}
+
+}  // namespace ui

@@ -1,0 +1,42 @@
+// System services of the windowing layer: the system message box (used only
+// by the fatal stop), beeps, the wait cursor, the clipboard, file, folder and
+// colour pickers, and opening documents with the desktop's handler.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/types.h"
+
+namespace ui {
+
+// The system's message box; style and answer as core::Host numbers them.
+int SystemMessageBox(const std::string& text, const std::string& caption, unsigned style);
+
+// The beep of a message kind: 0 information, 1 question, 2 warning.
+void MessageBeep(int kind);
+
+// The wait cursor, counted: each Begin is paired with one End.
+void BeginWaitCursor();
+void EndWaitCursor();
+bool WaitCursorShown();
+
+void SetClipboardText(const std::string& text);
+std::string GetClipboardText();
+
+// Pickers; false when the user cancels. `filter` as "Text files (*.txt)".
+bool PickOpenFile(const std::string& caption, const std::string& filter, std::string& path);
+bool PickSaveFile(const std::string& caption, const std::string& filter, std::string& path);
+bool PickFolder(const std::string& caption, std::string& folder);
+bool PickColor(ColorRef& color);
+
+// A line of text from the user; false when cancelled.
+bool AskLine(const std::string& caption, const std::string& label, std::string& value);
+
+// System metrics and colours.
+int ScrollBarWidth();
+ColorRef ButtonFaceColor();
+
+// Opens a link or document with the desktop's handler (no shell involved).
+bool OpenWithDesktop(const std::string& url);
+
+}  // namespace ui

@@ -1,0 +1,153 @@
+// CBaseDlg: activation as key target, routed keys, painting, the trail and
+// the script panel.
+#include "shell/basedlg.h"
+
+#include "core/global.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/sys.h"
+#include "shell/dlgpaint.h"
+#include "shell/scriptpanel.h"
+
+namespace shell {
+namespace {
+
+bool g_returnForNext = false;
+ScriptPanelHooks* g_panelHooks = nullptr;
+
+constexpr size_t kMaxCaption = 200;
+
+}  // namespace
+
+void SetReturnForNextField(bool on) { g_returnForNext = on; }
+bool ReturnForNextField() { return g_returnForNext; }
+
+ScriptPanelHooks* GetScriptPanelHooks() { return g_panelHooks; }
+ScriptPanelHooks* SetScriptPanelHooks(ScriptPanelHooks* hooks) {
+  ScriptPanelHooks* previous = g_panelHooks;
+  g_panelHooks = hooks;
+  return previous;
+}
+
+bool ShowHelpTopic(const std::string& topic) {
+  std::string path = plat::JoinPath(plat::JoinPath(core::Global().ProgramPath(), "help"), topic);
+  return ui::OpenWithDesktop(path);
+}
+
+CBaseDlg::CBaseDlg(int dialogId, ui::WindowHandle parent, const char* helpTopic, int tileStyle, int scriptHook,
+                   int cornerEmblem, ArrowKeyList* arrowList)
+    : ui::Dialog(dialogId, parent),
+      m_dlgId(dialogId),
+      m_helpTopic(helpTopic),
+      m_tileStyle(tileStyle),
+      m_scriptHook(scriptHook),
+      m_cornerEmblem(cornerEmblem),
+      m_arrowList(arrowList) {}
+
+CBaseDlg::~CBaseDlg() {
+  KeyRouting& keys = Keys();
+  if (keys.targets[kKeyDialog] == this) keys.targets[kKeyDialog] = nullptr;
+}
+
+bool CBaseDlg::OnInitDialog() {
+  m_shownOnce = 0;
+  m_caption = GetWindowText().substr(0, kMaxCaption);
+  if (HasControl(kNextFieldId)) SetDefId(ReturnForNextField() ? kNextFieldId : ui::kIdOk);
+  return true;
+}
+
+void CBaseDlg::OnShowWindow() {
+  if (m_shownOnce) return;
+  m_shownOnce = 1;
+  ScriptPanelHooks* hooks = GetScriptPanelHooks();
+  if (!m_scriptHook || !hooks) return;
+  m_panel = hooks->AttachPanel(m_dlgId, *this);
+  if (m_panel == -1) return;
+  hooks->SetPanelData(m_panel, m_scriptData);
+  int r = hooks->OnShow(m_panel);
+  if (r == 1) EndDialog(ui::kIdOk);
+  else if (r == 2) EndDialog(ui::kIdCancel);
+}
+
+void CBaseDlg::OnActivate(bool active) {
+  if (active) Keys().Activate(kKeyDialog, this, Handle());
+  else Keys().Deactivate(kKeyDialog, this);
+}
+
+int CBaseDlg::OnKey(int key) {
+  if (ui::CurrentKeyMods().ctrl && key == ui::kVkReturn && HasControl(ui::kIdOk) && IsEnabled(ui::kIdOk)) {
+    OnOK();
+    return 1;
+  }
+  if (!m_arrowList) return 0;
+  if (FocusInCombo()) return 0;  // combo boxes keep their own arrow keys
+  if (key == ui::kVkUp) {
+    int row = m_arrowList->GetSelRow();
+    if (row > 0) m_arrowList->SelectRow(row - 1);
+    return 1;
+  }
+  if (key == ui::kVkDown) {
+    int row = m_arrowList->GetSelRow();
+    if (row < m_arrowList->GetRowCount() - 1) m_arrowList->SelectRow(row < 0 ? 0 : row + 1);
+    return 1;
+  }
+  return 0;
+}
+
+bool CBaseDlg::OnCommand(int id, int code) {
+  ScriptPanelHooks* hooks = GetScriptPanelHooks();
+  if (m_panel != -1 && hooks) {
+    if (code == ui::kCbnKillFocus || code == ui::kEnKillFocus) hooks->OnKillFocus(m_panel, id);
+    else if (code == ui::kCbnSetFocus || code == ui::kEnSetFocus) hooks->OnSetFocus(m_panel, id);
+    else if (code == ui::kBnClicked && (id == 1083 || id == 2005 || id == 2006)) hooks->OnClick(m_panel, id);
+  }
+  if (ui::Dialog::OnCommand(id, code)) return true;
+  if (id == kNextFieldId && code == ui::kBnClicked) {
+    NextDlgCtrl();
+    return true;
+  }
+  if (id == ui::kIdHelp && code == ui::kBnClicked) {
+    ShowHelp();
+    return true;
+  }
+  return false;
+}
+
+void CBaseDlg::OnPaint(ui::DC& dc) {
+  if (m_tileStyle == -1) return;
+  PaintDlgBackground(dc, *this, m_tileStyle, m_cornerEmblem != 0);
+}
+
+void CBaseDlg::OnDestroy() {
+  ScriptPanelHooks* hooks = GetScriptPanelHooks();
+  if (m_panel != -1 && hooks) hooks->DetachPanel(m_panel);
+  m_panel = -1;
+  KeyRouting& keys = Keys();
+  if (keys.keyWnd == Handle()) keys.Deactivate(kKeyDialog, this);
+  if (keys.targets[kKeyDialog] == this) keys.targets[kKeyDialog] = nullptr;
+}
+
+void CBaseDlg::ShowHelp() { ShowHelpTopic(m_helpTopic ? m_helpTopic : ""); }
+
+int CBaseDlg::ScriptValidate() {
+  ScriptPanelHooks* hooks = GetScriptPanelHooks();
+  if (m_panel == -1 || !hooks) return 1;
+  int control = hooks->Validate(m_panel);
+  if (control != -1) {
+    if (HasControl(control)) SetFocus(control);
+    return 0;
+  }
+  return 1;
+}
+
+int CBaseDlg::GetComboSel(int controlId) const {
+  for (int i = 0; i < m_comboCount; ++i)
+    if (m_combos[i].controlId == controlId) return m_combos[i].combo->GetSelId();
+  return -1;
+}
+
+void CBaseDlg::RegisterCombo(SelIdSource* combo, int controlId) {
+  if (m_comboCount >= 10) return;
+  m_combos[m_comboCount++] = ComboPair{combo, controlId};
+}
+
+}  // namespace shell

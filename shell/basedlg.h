@@ -1,0 +1,93 @@
+// CBaseDlg: the base of the program's dialogs. One look (skinned background,
+// corner emblem) and one behaviour: key routing as the key target while
+// active, Ctrl+Enter for OK, arrow keys that move a list from any control,
+// Enter moving to the next field when the user wants it, trail entries at
+// opening and closing, and the hooks of a script panel.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/dialog.h"
+#include "shell/keyroute.h"
+
+namespace shell {
+
+// A list that Up and Down move while the focus is elsewhere (CSearchView).
+class ArrowKeyList {
+ public:
+  virtual ~ArrowKeyList() = default;
+  virtual int GetSelRow() const = 0;  // -1 none
+  virtual int GetRowCount() const = 0;
+  virtual void SelectRow(int row) = 0;
+};
+
+// A combo box whose selected id a script may ask for (CListCombo).
+class SelIdSource {
+ public:
+  virtual ~SelIdSource() = default;
+  virtual int GetSelId() const = 0;  // -1 none
+};
+
+// The hidden button of every own dialog that Enter presses when the user's
+// option "Use Return for Next Field" is on.
+constexpr int kNextFieldId = 1023;
+
+class CBaseDlg : public ui::Dialog, public KeyTarget {
+ public:
+  CBaseDlg(int dialogId, ui::WindowHandle parent, const char* helpTopic, int tileStyle = 1, int scriptHook = 0,
+           int cornerEmblem = 1, ArrowKeyList* arrowList = nullptr);
+  ~CBaseDlg() override;
+
+  // Routed keys while this dialog is the key target.
+  int OnKey(int key) override;
+  // Shows the dialog's help topic.
+  virtual void ShowHelp();
+
+  // For dialogs with a script panel: 1 when the script accepts.
+  int ScriptValidate();
+  // The id selected in the combo registered under `controlId`, -1 none.
+  int GetComboSel(int controlId) const;
+  // Registers a combo for GetComboSel (at most 10).
+  void RegisterCombo(SelIdSource* combo, int controlId);
+
+  int DialogId() const { return m_dlgId; }
+  int PanelHandle() const { return m_panel; }
+  const char* HelpTopic() const { return m_helpTopic; }
+  void SetScriptData(void* data) { m_scriptData = data; }
+
+ protected:
+  // Derived dialogs call these first from their overrides.
+  bool OnInitDialog() override;
+  void OnShowWindow() override;
+  void OnActivate(bool active) override;
+  bool OnCommand(int id, int code) override;
+  void OnPaint(ui::DC& dc) override;
+  void OnDestroy() override;
+
+ private:
+  int m_dlgId;
+  int m_panel = -1;
+  int m_shownOnce = 0;
+  const char* m_helpTopic;
+  int m_tileStyle;
+  int m_scriptHook;
+  int m_cornerEmblem;
+  ArrowKeyList* m_arrowList;
+  void* m_scriptData = nullptr;
+  int m_comboCount = 0;
+  struct ComboPair {
+    SelIdSource* combo = nullptr;
+    int controlId = 0;
+  } m_combos[10];
+  std::string m_caption;  // as recorded in the trail at opening
+};
+
+// The user's option "Use Return for Next Field in the Dialogs", set by the
+// shell when a user logs in; dialogs read it in their initialisation.
+void SetReturnForNextField(bool on);
+bool ReturnForNextField();
+
+// Opens a help topic (a page of the help folder) with the desktop's viewer.
+bool ShowHelpTopic(const std::string& topic);
+
+}  // namespace shell

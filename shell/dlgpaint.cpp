@@ -1,0 +1,83 @@
+// Dialog background, bevels, the year badge and the corner emblem.
+#include "shell/dlgpaint.h"
+
+#include <cstdio>
+
+#include "platform/ui/sys.h"
+#include "shell/skin.h"
+
+namespace shell {
+namespace {
+
+constexpr int kGroupBoxId = 1193;
+constexpr ui::ColorRef kYearColours[10] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
+                                           0x800080, 0x808000, 0x0080FF, 0x00BFBF, 0xC00080};
+
+}  // namespace
+
+void PaintDlgBackground(ui::DC& dc, const ui::Dialog& dialog, int tileStyle, bool emblem) {
+  ui::Rect client = dialog.ClientRect();
+  Skin().PaintTiles(dc, client, tileStyle == -1 ? 1 : tileStyle);
+  if (emblem) {
+    int size = 3 * ui::ScrollBarWidth();
+    DrawCornerEmblem(dc, client.right - 5 - size, client.bottom - 5 - size, size);
+  }
+  if (dialog.HasControl(kGroupBoxId) && dialog.HasWindow() && dialog.IsVisible(kGroupBoxId)) {
+    ui::Rect g = dialog.CtrlRect(kGroupBoxId);
+    dc.FillSolid(ui::Rect{g.left, g.top + 8, g.right, g.bottom}, ui::ButtonFaceColor());
+  }
+}
+
+void DrawBevel(const ui::Rect& rect, ui::DC& dc, bool fill, bool sunken, bool blackOutline, bool grey, int width) {
+  ui::Rect r = rect;
+  if (fill) dc.FillSolid(r, 0xC0C0C0);
+  if (blackOutline) {
+    dc.FrameRect(r, 0x000000);
+    r = ui::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  }
+  const ui::ColorRef white = 0xFFFFFF, dark = 0x808080;
+  ui::ColorRef topLeft = grey ? dark : sunken ? dark : white;
+  ui::ColorRef bottomRight = grey ? dark : sunken ? white : dark;
+  for (int i = 0; i < width && r.Width() > 0 && r.Height() > 0; ++i) {
+    dc.FillSolid(ui::Rect{r.left, r.top, r.right, r.top + 1}, topLeft);
+    dc.FillSolid(ui::Rect{r.left, r.top, r.left + 1, r.bottom}, topLeft);
+    dc.FillSolid(ui::Rect{r.left, r.bottom - 1, r.right, r.bottom}, bottomRight);
+    dc.FillSolid(ui::Rect{r.right - 1, r.top, r.right, r.bottom}, bottomRight);
+    r = ui::Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  }
+}
+
+int DrawYearLabel(ui::DC& dc, int x, int y, int firstYear, bool startsInJanuary, int margin) {
+  char text[16];
+  if (startsInJanuary) std::snprintf(text, sizeof text, "%04d ", firstYear);
+  else std::snprintf(text, sizeof text, "%04d-%02d", firstYear, (firstYear + 1) % 100);
+  ui::Size sample = dc.GetTextExtent(startsInJanuary ? "0000" : "0000-00");
+  ui::Rect box{x, y, x + sample.cx + margin, y + sample.cy};
+  int index = ((firstYear % 10) + 10) % 10;
+  dc.FillSolid(box, kYearColours[index]);
+  dc.SetTextColor(0xFFFFFF);
+  dc.SetBkTransparent(true);
+  dc.DrawText(text, box, ui::kDtCenter | ui::kDtVCenter | ui::kDtSingleLine | ui::kDtNoPrefix);
+  return box.Width();
+}
+
+void DrawCornerEmblem(ui::DC& dc, int x, int y, int s) {
+  auto at = [&](double f) { return int(f * s); };
+  const ui::ColorRef black = 0x000000;
+  dc.FillSolid(ui::Rect{x + at(0.2), y + at(0.2), x + at(0.8), y + at(0.3)}, black);
+  dc.FillSolid(ui::Rect{x + at(0.2), y + at(0.7), x + at(0.8), y + at(0.8)}, black);
+  dc.FillSolid(ui::Rect{x + at(0.2), y + at(0.2), x + at(0.3), y + at(0.8)}, black);
+  dc.FillSolid(ui::Rect{x + at(0.7), y + at(0.2), x + at(0.8), y + at(0.8)}, black);
+  const double shape[5][2] = {{0.6, 0.05}, {0.1, 0.6}, {0.4, 0.85}, {0.55, 0.85}, {0.2, 0.6}};
+  for (int layer = 0; layer < 2; ++layer) {
+    std::vector<ui::Point> points;
+    int shift = layer == 0 ? 1 : 0;  // the black shadow, then the red shape one pixel up and left
+    for (const auto& p : shape) points.push_back(ui::Point{x + at(p[0]) + shift, y + at(p[1]) + shift});
+    ui::ColorRef c = layer == 0 ? black : 0x0000FF;
+    dc.SelectPen(c);
+    dc.SelectBrush(c);
+    dc.Polygon(points);
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,28 @@
+// Painting shared by the program's dialogs: the skinned background, bevels,
+// the financial-year badge and the corner emblem.
+#pragma once
+
+#include "platform/ui/dc.h"
+#include "platform/ui/dialog.h"
+
+namespace shell {
+
+// The body of every own dialog's paint handler: the skin's tile style over
+// the client area (style 1 when -1 is given), the corner emblem, and the
+// button face inside group box 1193 when the dialog has one.
+void PaintDlgBackground(ui::DC& dc, const ui::Dialog& dialog, int tileStyle, bool emblem);
+
+// Rings of one pixel inside `r`: raised (white top-left, grey bottom-right),
+// sunken (exchanged) or all grey; optionally filled light grey first and
+// outlined in black.
+void DrawBevel(const ui::Rect& r, ui::DC& dc, bool fill, bool sunken, bool blackOutline, bool grey, int width);
+
+// The financial-year badge at (x, y): "%04d-%02d" of the first calendar year
+// of the year and the next, or "%04d " when the year starts in January, white
+// on the colour of the year. Returns its width.
+int DrawYearLabel(ui::DC& dc, int x, int y, int firstYear, bool startsInJanuary, int margin);
+
+// The emblem in an S x S square at (x, y).
+void DrawCornerEmblem(ui::DC& dc, int x, int y, int size);
+
+}  // namespace shell

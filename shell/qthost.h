@@ -1,0 +1,36 @@
+// The program's host: messages, prompts, the Data Locking question,
+// progress and the fatal stop reach the user through the program's dialogs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+namespace shell {
+
+class CQtHost : public core::Host {
+ public:
+  int Message(int id, const std::string& text, unsigned style) override;
+  bool RichMessage(int id, const std::string& text, bool offerSuppress) override;
+  bool RetryLocking(const std::string& path) override;
+  bool Prompt(const std::string& caption, const std::string& label, std::string& value) override;
+  void ProgressPush(const std::string& text) override;
+  void ProgressSet(const std::string& text) override;
+  void ProgressStep(int pos, int total) override;
+  void ProgressPop() override;
+  bool OpenExternal(const std::string& url) override;
+  [[noreturn]] void Fatal(const std::string& text) override;
+
+  // Delay of the Data Locking dialog's automatic retry (tests shorten it).
+  int retryMilliseconds = 4000;
+
+ private:
+  std::vector<std::string> progress_;
+  int shownRange_ = 0;
+};
+
+// The message kind (0 information, 1 question, 2 warning) of a box style.
+int MessageKindOf(unsigned style);
+
+}  // namespace shell

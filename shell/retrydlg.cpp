@@ -1,0 +1,22 @@
+// The Data Locking dialog.
+#include "shell/retrydlg.h"
+
+namespace shell {
+
+CRetryDlg::CRetryDlg(const std::string& path, ui::WindowHandle parent)
+    : CBaseDlg(190, parent, "DLG_RETRY.HTM", 1, 0, 1), m_path(path) {}
+
+bool CRetryDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetWindowText("Locking File - " + m_path);
+  SetTimer(kTimerId, retryMilliseconds);
+  return true;
+}
+
+void CRetryDlg::OnTimer(int timerId) {
+  if (timerId != kTimerId) return;
+  KillTimer(kTimerId);
+  SendCommand(ui::kIdOk);
+}
+
+}  // namespace shell

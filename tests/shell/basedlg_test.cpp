@@ -1,0 +1,299 @@
+// The dialog base class and the key routing: keys reach the active dialog's
+// OnKey before its controls, Ctrl+Enter, arrow keys for a list, Enter for
+// the next field, and the script panel's show handler.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/harness.h"
+#include "shell/basedlg.h"
+#include "shell/keyroute.h"
+#include "shell/msgdlg.h"
+#include "shell/scriptpanel.h"
+
+namespace {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+constexpr int kKeyDlg = 9911;
+
+const char* kLayout = R"(dialog 9911 "Key target" 220 120
+edit      101  10  10 100  12 ""
+combo     102  10  30 100  60 "" dropdown
+edit      103  10  50 100  12 ""
+listview  104 120  10  90  60 ""
+button      1 100 100  50  14 "OK"
+button      2 160 100  50  14 "Cancel"
+button   1023   0   0   1   1 "" hidden
+)";
+
+// A list for the arrow keys.
+class FakeList : public shell::ArrowKeyList {
+ public:
+  int rows = 3;
+  int sel = -1;
+  int GetSelRow() const override { return sel; }
+  int GetRowCount() const override { return rows; }
+  void SelectRow(int row) override { sel = row; }
+};
+
+class KeyDlg : public shell::CBaseDlg {
+ public:
+  explicit KeyDlg(shell::ArrowKeyList* list = nullptr) : shell::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", 1, 0, 1, list) {}
+  std::vector<int> keys;  // what OnKey was given
+  int useKey = 0;         // a key that OnKey uses up
+  int okRuns = 0;
+  int OnKey(int key) override {
+    keys.push_back(key);
+    if (key == useKey) return 1;
+    return shell::CBaseDlg::OnKey(key);
+  }
+
+ protected:
+  void OnOK() override {
+    ++okRuns;
+    shell::CBaseDlg::OnOK();
+  }
+};
+
+class BaseDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kLayout));
+    shell::Keys() = shell::KeyRouting{};
+    shell::Keys().Install();
+    shell::SetReturnForNextField(false);
+  }
+  void TearDown() override {
+    ui::SetKeyFilter(nullptr);
+    shell::SetReturnForNextField(false);
+    EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  ModalScript script;
+};
+
+TEST_F(BaseDlgTest, TheActiveDialogIsTheKeyTarget) {
+  KeyDlg dlg;
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    EXPECT_EQ(shell::Keys().mode, shell::kKeyDialog);
+    EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], &dlg);
+    EXPECT_EQ(shell::Keys().keyWnd, d.dialog().Handle());
+    d.Click(2);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(shell::Keys().keyWnd, nullptr);
+  EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], nullptr);
+}
+
+TEST_F(BaseDlgTest, AKeypadDigitArrivesAsTheDigitAlsoWhenOnKeyDoesNotUseIt) {
+  KeyDlg dlg;
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    d.Focus(101);
+    d.Key(ui::kVkNumpad0 + 5);
+    EXPECT_EQ(d.Text(101), "5");
+    ASSERT_FALSE(dlg.keys.empty());
+    EXPECT_EQ(dlg.keys.back(), '5');
+    // Keypad + and - stay distinct from the main keyboard's.
+    d.Key(ui::kVkAdd);
+    EXPECT_EQ(dlg.keys.back(), ui::kVkAdd);
+    size_t before = dlg.keys.size();
+    d.Key(ui::kVkOemMinus);  // not a routed key
+    EXPECT_EQ(dlg.keys.size(), before);
+    d.Key(ui::kVkSubtract);
+    EXPECT_EQ(dlg.keys.back(), ui::kVkSubtract);
+    d.Click(2);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(BaseDlgTest, AUsedKeyNeverReachesTheControl) {
+  KeyDlg dlg;
+  dlg.useKey = 'Q';
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    d.Focus(101);
+    d.Type("aqz");
+    EXPECT_EQ(d.Text(101), "az");
+    EXPECT_EQ(dlg.keys, (std::vector<int>{'A', 'Q', 'Z'}));
+    d.Click(2);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(BaseDlgTest, AltCombinationsAreNotRouted) {
+  KeyDlg dlg;
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    d.Focus(101);
+    d.Key('K', ui::KeyMods{false, false, true});
+    EXPECT_TRUE(dlg.keys.empty());
+    d.Key('K');
+    EXPECT_EQ(dlg.keys, std::vector<int>{'K'});
+    d.Click(2);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(BaseDlgTest, KeysInsideAMessageBoxOverTheDialogAreNotRouted) {
+  KeyDlg dlg;
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    // A plain box (not a key target) owned by the dialog: even while the
+    // dialog stays the key window, the box is not inside it.
+    ui::Dialog box(188);
+    box.OnClick(ui::kIdOk, [&] { box.EndDialog(ui::kIdOk); });
+    EXPECT_EQ(box.DoModal(), ui::kIdOk);
+    d.Click(2);
+  });
+  script.Expect(188, [&](DialogDriver& b) {
+    shell::Keys().Activate(shell::kKeyDialog, &dlg, dlg.Handle());
+    b.dialog().Show(ui::kIdOk, true);
+    b.Focus(ui::kIdOk);
+    b.Key('M');
+    b.Key(ui::kVkDown);
+    EXPECT_TRUE(dlg.keys.empty());
+    b.Click(ui::kIdOk);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(BaseDlgTest, CtrlEnterRunsOkFromAnyControlOnlyWhenOkIsEnabled) {
+  struct Case {
+    int focus;
+    bool okEnabled;
+    int expectOkRuns;
+  };
+  const Case cases[] = {{101, true, 1}, {104, true, 1}, {2, true, 1}, {101, false, 0}};
+  for (const Case& c : cases) {
+    KeyDlg dlg;
+    script.Expect(kKeyDlg, [&](DialogDriver& d) {
+      d.dialog().Enable(1, c.okEnabled);
+      d.Focus(c.focus);
+      d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});
+      if (!d.Ended()) d.Click(2);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(dlg.okRuns, c.expectOkRuns) << "focus " << c.focus << " enabled " << c.okEnabled;
+  }
+}
+
+TEST_F(BaseDlgTest, ArrowKeysMoveTheListButNotFromAnEditableCombo) {
+  FakeList list;
+  KeyDlg dlg(&list);
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    d.Focus(101);
+    d.Key(ui::kVkDown);  // no row yet: the first
+    EXPECT_EQ(list.sel, 0);
+    d.Key(ui::kVkUp);  // at the first row: used up, stays
+    EXPECT_EQ(list.sel, 0);
+    d.Key(ui::kVkDown);
+    d.Key(ui::kVkDown);
+    d.Key(ui::kVkDown);  // at the last row: stays
+    EXPECT_EQ(list.sel, 2);
+    // In the combo, Up and Down belong to the combo.
+    d.dialog().AddString(102, "first");
+    d.dialog().AddString(102, "second");
+    d.Select(102, 0);
+    d.Key(ui::kVkDown);
+    EXPECT_EQ(list.sel, 2);
+    EXPECT_EQ(d.dialog().GetCurSel(102), 1);
+    d.Click(2);
+  });
+  dlg.DoModal();
+}
+
+TEST_F(BaseDlgTest, EnterMovesToTheNextFieldWhenTheUserWantsIt) {
+  shell::SetReturnForNextField(true);
+  KeyDlg dlg;
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetDefId(), shell::kNextFieldId);
+    d.Focus(101);
+    d.Key(ui::kVkReturn);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusId(), 102);
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.FocusId(), 103);
+    d.Focus(1);
+    d.Key(ui::kVkReturn);  // Enter on OK accepts
+    EXPECT_TRUE(d.Ended());
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_EQ(dlg.okRuns, 1);
+
+  shell::SetReturnForNextField(false);
+  KeyDlg plain;
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    d.Focus(101);
+    d.Key(ui::kVkReturn);  // OK is the default button
+  });
+  EXPECT_EQ(plain.DoModal(), ui::kIdOk);
+}
+
+// A script engine whose panels answer as the test says.
+class FakePanels : public shell::ScriptPanelHooks {
+ public:
+  int showResult = 0;
+  int validateResult = -1;
+  std::vector<std::string> calls;
+  int AttachPanel(int dialogId, shell::CBaseDlg&) override {
+    calls.push_back("attach " + std::to_string(dialogId));
+    return 7;
+  }
+  void SetPanelData(int, void*) override { calls.push_back("data"); }
+  int OnShow(int) override {
+    calls.push_back("show");
+    return showResult;
+  }
+  void OnKillFocus(int, int id) override { calls.push_back("kill " + std::to_string(id)); }
+  void OnSetFocus(int, int id) override { calls.push_back("set " + std::to_string(id)); }
+  void OnClick(int, int id) override { calls.push_back("click " + std::to_string(id)); }
+  int Validate(int) override { return validateResult; }
+  void DetachPanel(int) override { calls.push_back("detach"); }
+};
+
+class PanelDlg : public shell::CBaseDlg {
+ public:
+  PanelDlg() : shell::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", 1, 1, 1) {}
+  using shell::CBaseDlg::ScriptValidate;
+};
+
+TEST_F(BaseDlgTest, AShowHandlerThatEndsTheDialogReturnsItsCodeBeforeItIsSeen) {
+  FakePanels panels;
+  shell::ScriptPanelHooks* previous = shell::SetScriptPanelHooks(&panels);
+  for (auto [result, code] : {std::pair{1, int(ui::kIdOk)}, std::pair{2, int(ui::kIdCancel)}}) {
+    panels.showResult = result;
+    panels.calls.clear();
+    PanelDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), code);  // no answer announced: it never showed
+    EXPECT_EQ(panels.calls, (std::vector<std::string>{"attach 9911", "data", "show", "detach"}));
+  }
+  shell::SetScriptPanelHooks(previous);
+}
+
+TEST_F(BaseDlgTest, APanelHearsFocusChangesAndValidates) {
+  FakePanels panels;
+  shell::ScriptPanelHooks* previous = shell::SetScriptPanelHooks(&panels);
+  PanelDlg dlg;
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    d.Focus(101);
+    d.Focus(103);
+    panels.validateResult = 101;
+    EXPECT_EQ(dlg.ScriptValidate(), 0);
+    EXPECT_EQ(d.FocusId(), 101);
+    panels.validateResult = -1;
+    EXPECT_EQ(dlg.ScriptValidate(), 1);
+    d.Click(2);
+  });
+  dlg.DoModal();
+  auto has = [&](const std::string& s) {
+    return std::find(panels.calls.begin(), panels.calls.end(), s) != panels.calls.end();
+  };
+  EXPECT_TRUE(has("set 101"));
+  EXPECT_TRUE(has("kill 101"));
+  EXPECT_TRUE(has("set 103"));
+  shell::SetScriptPanelHooks(previous);
+}
+
+}  // namespace

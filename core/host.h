@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -50,6 +51,21 @@ class Host {
 
   // Asks for a line of text; false when the user cancels.
   virtual bool Prompt(const std::string& caption, const std::string& label, std::string& value) = 0;
+
+  // The Login dialog: offers the names of the users in use with `preselect`
+  // chosen first and fills the typed name and password. false = Cancel.
+  virtual bool Login(const std::vector<std::string>& users, int preselect, std::string& name,
+                     std::string& password) {
+    (void)users, (void)preselect, (void)name, (void)password;
+    return false;
+  }
+
+  // The notes dialog on a longer text (the company note, the rebuild report).
+  // With `editable` the user may change it. true = confirmed with OK.
+  virtual bool ShowNotes(const std::string& caption, std::string& text, bool editable) {
+    (void)caption, (void)text, (void)editable;
+    return false;
+  }
 
   // Progress messages form a stack; the top one is shown. Push starts one
   // (wait cursor on), Pop ends it (the previous text shows again; with none

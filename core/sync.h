@@ -1,13 +1,56 @@
 // CSync: keeps computers that share a company apart with share-mode opens of
-// files in the company folder ("access", "sync", "exUser"), and the share-mode
-// open with retries and the "Data Locking" question used for every shared file.
+// files in the company folder, and the share-mode open with retries and the
+// "Data Locking" question used for every shared file.
+//
+// Invariants of the change sections (core/sync.cpp):
+//  1. "sync" is held from company open to close: shared (network mode) or
+//     denying everything (exclusive mode). "access" is the readers-writer
+//     lock: the outermost write section holds it denying everything, the
+//     outermost read section holds it denying writers. Lock order: "sync"
+//     before "access".
+//  2. Only the outermost write section takes the lock and writes SyncRec.
+//     Its in-section flag is written and synced to disk before any write of
+//     the section, so a stopped writer is always seen afterwards.
+//  3. The end of the outermost write section is the commit point: every file
+//     written in it is synced (core::SyncWrittenFiles), then the flag is
+//     cleared, then the lock is released.
+//  4. A set flag seen under either lock means that its writer stopped inside
+//     its section (a live writer holds "access" while its flag is set). The
+//     program's own flag is never taken for a stopped writer.
+//  5. Read and write sections of one program do not lock each other out:
+//     a read section inside a write section takes no lock; a write section
+//     inside a read section gives up the read lock for the write lock and
+//     takes the read lock back when it ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/sys/file.h"
 
 namespace core {
+
+// File "sync", 40 bytes.
+struct SyncRec {
+  static constexpr size_t kSize = 40;
+  int32_t inSection = 0;   // 0
+  std::string computer;    // 4, 32 bytes
+  int32_t id = 0;          // 36
+
+  void Decode(const uint8_t* p);
+  void Encode(uint8_t* p) const;
+};
+
+// File "exUser", 106 bytes.
+struct ExUserRec {
+  static constexpr size_t kSize = 106;
+  int32_t flag = 0;        // 0: held by a user of this program; else backed up by the companion
+  std::string computer;    // 4, 81 bytes
+  std::string user;        // 85, 21 bytes
+
+  void Decode(const uint8_t* p);
+  void Encode(uint8_t* p) const;
+};
 
 class CSync {
  public:
@@ -23,10 +66,12 @@ class CSync {
                    kLockWrite = 4, kExclusiveRead = 5, kExclusiveCreate = 6 };
 
   // Opens `path` in `mode`. Tries up to the retry count (500) with a pause
-  // (20 ms) between tries; with `noWait` it tries once. After the tries are
-  // used up the host's "Data Locking" question decides: retry starts another
-  // round, cancel gives up. Returns &out (holding the open) or nullptr (out
-  // is then closed). `err` (optional) receives the last failure.
+  // (20 ms) between tries while another holder refuses the open; with
+  // `noWait` it tries once. After the tries are used up the host's "Data
+  // Locking" question decides: retry starts another round, cancel gives up.
+  // A failure other than a refusal (missing file, no permission) returns at
+  // once. Returns &out (holding the open) or nullptr (out is then closed).
+  // `err` (optional) receives the last failure.
   static plat::File* ShareOpen(plat::File& out, const std::string& path, int mode, bool noWait = false,
                                plat::SysError* err = nullptr);
 
@@ -34,6 +79,72 @@ class CSync {
   static void SetRetryPolicy(int tries, int pauseMs);
   static int RetryTries();
   static int RetryPauseMs();
+
+  // Company creation: writes a fresh "sync". 0 when it cannot be created.
+  int Create();
+  // Company open: takes "sync" shared; a set in-section flag requests
+  // rebuild reason 3. 0 when "sync" or the lock cannot be had.
+  int Open();
+  // Open, explaining why the company cannot be had (1361, 1422, 1286).
+  int OpenLoop();
+  // Company close: releases every file.
+  void CloseSync();
+
+  int StartCritical(int id);
+  int EndCritical();
+  int StartRead();
+  int EndRead();
+
+  // Mode switches (network flag of CGlobal: 1 shared, 0 exclusive).
+  int GoExclusive();
+  void GoNetwork();
+  // Around company-wide operations.
+  int BeginExclusive();
+  void EndExclusive();
+  // Clears the in-section flag (after a rebuild).
+  void ClearFlag();
+
+  int WriteDepth() const { return writeDepth_; }
+  int ReadDepth() const { return readDepth_; }
+  bool IsOpen() const { return sync_.IsOpen(); }
+  bool switched = false;
+
+ private:
+  bool ReadRec(SyncRec& rec);
+  bool WriteRec(int32_t flag, int32_t id, bool durable);
+  // The stopped-writer test; false after the fatal stop was refused (tests).
+  void CheckStoppedWriter();
+  bool TakeWriteLock();
+  bool TakeReadLock();
+  std::string SyncPath() const;
+  std::string ExUserPath() const;
+
+  SyncRec me_;
+  plat::File sync_;
+  plat::File readLock_;
+  plat::File writeLock_;
+  std::string accessPath_;
+  std::string qlockPath_;
+  int writeDepth_ = 0;
+  int readDepth_ = 0;
 };
+
+// The process's CSync.
+CSync& Sync();
+
+// The change sections of the open company (on Sync()).
+int StartCritical(int id);
+int EndCritical();
+int StartRead();
+int EndRead();
+
+// The flush pointer. Code that writes company files directly calls
+// FlushStream after each write: outside any section it syncs the file at
+// once; inside a section it does nothing (the end of the outermost section
+// syncs every file written in it). Suspend/Resume count the sections.
+void FlushStream(plat::File& file);
+void SuspendFlush();
+void ResumeFlush();
+bool FlushSuspended();
 
 }  // namespace core

@@ -14,13 +14,19 @@ ScriptedHost::~ScriptedHost() {
   }
 }
 
-void ScriptedHost::ExpectMessage(int id, int answer) { expected_.push_back({"message", id, answer, {}}); }
-void ScriptedHost::ExpectRetry(bool retry) { expected_.push_back({"retry", 0, retry ? 1 : 0, {}}); }
+void ScriptedHost::ExpectMessage(int id, int answer) { expected_.push_back({"message", id, answer, {}, {}}); }
+void ScriptedHost::ExpectRetry(bool retry) { expected_.push_back({"retry", 0, retry ? 1 : 0, {}, {}}); }
 void ScriptedHost::ExpectPrompt(const std::string& value, bool ok) {
-  expected_.push_back({"prompt", 0, ok ? 1 : 0, value});
+  expected_.push_back({"prompt", 0, ok ? 1 : 0, value, {}});
+}
+void ScriptedHost::ExpectLogin(const std::string& name, const std::string& password, bool ok) {
+  expected_.push_back({"login", 0, ok ? 1 : 0, name, password});
+}
+void ScriptedHost::ExpectNotes(bool ok, const std::string& text) {
+  expected_.push_back({"notes", 0, ok ? 1 : 0, text, {}});
 }
 void ScriptedHost::ExpectRich(int id, bool tickDontShow) {
-  expected_.push_back({"rich", id, tickDontShow ? 1 : 0, {}});
+  expected_.push_back({"rich", id, tickDontShow ? 1 : 0, {}, {}});
 }
 void ScriptedHost::AllowMessage(int id, int answer) { allowed_.emplace_back(id, answer); }
 
@@ -39,7 +45,7 @@ ScriptedHost::Expect ScriptedHost::Next(const std::string& kind, int id, const s
   }
   if (kind == "message") {
     for (const auto& [allowedId, answer] : allowed_)
-      if (allowedId == id) return {kind, id, answer, {}};
+      if (allowedId == id) return {kind, id, answer, {}, {}};
   }
   std::string what = "unexpected " + kind + " " + std::to_string(id) + ": " + text;
   ADD_FAILURE() << what;
@@ -72,6 +78,26 @@ bool ScriptedHost::Prompt(const std::string& caption, const std::string& label, 
   seen_.push_back({"prompt", 0, caption + ": " + label});
   Expect e = Next("prompt", 0, caption);
   if (e.answer) value = e.value;
+  return e.answer != 0;
+}
+
+bool ScriptedHost::Login(const std::vector<std::string>& users, int preselect, std::string& name,
+                         std::string& password) {
+  std::string list;
+  for (const auto& u : users) list += u + ";";
+  seen_.push_back({"login", preselect, list});
+  Expect e = Next("login", 0, list);
+  if (e.answer) {
+    name = e.value;
+    password = e.value2;
+  }
+  return e.answer != 0;
+}
+
+bool ScriptedHost::ShowNotes(const std::string& caption, std::string& text, bool) {
+  seen_.push_back({"notes", 0, caption + ": " + text});
+  Expect e = Next("notes", 0, caption);
+  if (e.answer && !e.value.empty()) text = e.value;
   return e.answer != 0;
 }
 

@@ -31,6 +31,10 @@ class ScriptedHost : public core::Host {
   // message again" (when it is offered) before OK. A plain ExpectMessage
   // also answers a rich message, without ticking.
   void ExpectRich(int id, bool tickDontShow);
+  // The Login dialog: answers with a name and password, or cancels.
+  void ExpectLogin(const std::string& name, const std::string& password, bool ok = true);
+  // The notes dialog: confirms (with `text` put in when given) or cancels.
+  void ExpectNotes(bool ok, const std::string& text = "");
   // Accept any number of messages with this id, answering `answer`.
   void AllowMessage(int id, int answer = core::kIdOk);
 
@@ -50,6 +54,9 @@ class ScriptedHost : public core::Host {
   bool lastRichOffered = false;
   bool RetryLocking(const std::string& path) override;
   bool Prompt(const std::string& caption, const std::string& label, std::string& value) override;
+  bool Login(const std::vector<std::string>& users, int preselect, std::string& name,
+             std::string& password) override;
+  bool ShowNotes(const std::string& caption, std::string& text, bool editable) override;
   void ProgressPush(const std::string& text) override;
   void ProgressSet(const std::string& text) override;
   bool OpenExternal(const std::string& url) override;
@@ -61,6 +68,7 @@ class ScriptedHost : public core::Host {
     int id = 0;
     int answer = 0;
     std::string value;
+    std::string value2;
   };
   Expect Next(const std::string& kind, int id, const std::string& text);
 

@@ -1,0 +1,459 @@
+// CCompany: the table registry, creation, opening and closing.
+#include "core/company.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "core/accver.h"
+#include "core/audit.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/recfile.h"
+#include "core/reclist.h"
+#include "core/sync.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+
+namespace core {
+namespace {
+
+// Fixed orders of the registry. The company's own files ("sync", "accver")
+// take their places in them through the pseudo entries below.
+constexpr int kSyncEntry = -1;
+constexpr int kAccVerEntry = -2;
+
+constexpr int kCreateOrder[] = {
+    CCompany::kLetters, CCompany::kReminders, kSyncEntry, CCompany::kGroups, CCompany::kReportFormats,
+    CCompany::kStationery, kAccVerEntry, CCompany::kAccounts, CCompany::kPriceLists, CCompany::kVouchers,
+    CCompany::kNumbering, CCompany::kCustomFields, CCompany::kBatches, CCompany::kStdRemarks,
+    CCompany::kPackaging, CCompany::kProduction, CCompany::kOsBills, CCompany::kOsDocs,
+    CCompany::kCusVouTypes, CCompany::kCashCounters, CCompany::kVouPrint};
+
+struct OpenStep {
+  int table;
+  bool mustSucceed;
+};
+constexpr OpenStep kOpenOrder[] = {
+    {CCompany::kGroups, true},        {kAccVerEntry, true},           {CCompany::kAccounts, true},
+    {CCompany::kVouchers, true},      {CCompany::kCopiedVouchers, false}, {CCompany::kHotKeys, false},
+    {CCompany::kVouPrint, false},     {CCompany::kCashCounters, true}, {CCompany::kCusVouTypes, true},
+    {CCompany::kReportFormats, true}, {CCompany::kStationery, true},  {CCompany::kAccountsAgain, true},
+    {CCompany::kPriceLists, true},    {CCompany::kCustomFields, true}, {CCompany::kNumbering, true},
+    {CCompany::kBatches, true},       {CCompany::kStdRemarks, true},  {CCompany::kPackaging, true},
+    {CCompany::kProduction, true},    {CCompany::kOsBills, true},     {CCompany::kOsDocs, true}};
+
+constexpr int kCloseOrder[] = {
+    CCompany::kPriceLists, CCompany::kAccounts, kAccVerEntry, CCompany::kVouchers, CCompany::kBatches,
+    CCompany::kStdRemarks, CCompany::kCustomFields, CCompany::kOsBills, CCompany::kOsDocs,
+    CCompany::kPackaging, CCompany::kProduction, CCompany::kNumbering, kSyncEntry, CCompany::kHotKeys,
+    CCompany::kCusVouTypes, CCompany::kCashCounters, CCompany::kVouPrint};
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Creates one folder; false when it exists already or cannot be made. The
+// folder name decides the company, so an existing folder is never reused.
+bool CreateNewFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+}  // namespace
+
+CCompany& Company() {
+  static CCompany company;
+  return company;
+}
+
+void CCompany::Join(Table table, TableOps ops) {
+  if (table >= 0 && table < kTableCount) tables_[size_t(table)] = std::move(ops);
+}
+
+void CCompany::ClearTables() {
+  tables_ = {};
+  hooks = Hooks{};
+}
+
+void CCompany::UpdateContext() {
+  CompanyContext& ctx = Global().companyCtx;
+  ctx.decimals = hdr.digits;
+  ctx.bookStart = hdr.bookStart;
+  ctx.booksCount = hdr.booksCount;
+  ctx.firstMonth = hdr.firstMonth;
+  ctx.curDate = hdr.curDate;
+  ctx.dateFormat = hdr.dateFormat;
+  ctx.amtInMillions = CurUser().amtInMillions != 0;
+  ctx.currHigh = hdr.currHigh;
+  ctx.currLow = hdr.currLow;
+  ctx.mayChangeCurYear = [this](bool show) { return HasRight(0, kRightChangeYear, 0, show ? 1 : 0) != 0; };
+}
+
+void CCompany::SectionEnded() {
+  if (hooks.sectionEnded) hooks.sectionEnded();
+}
+
+bool CCompany::IsServer() {
+  if (hooks.isServer) return hooks.isServer();
+  return !plat::IsNetworkPath(Global().ProgramPath().empty() ? plat::ProgramFolder() : Global().ProgramPath());
+}
+
+int CCompany::RunTableCreates() {
+  for (int t : kCreateOrder) {
+    int ok = 1;
+    if (t == kSyncEntry)
+      ok = Sync().Create();
+    else if (t == kAccVerEntry)
+      ok = CAccVer::Create();
+    else if (tables_[size_t(t)].create)
+      ok = tables_[size_t(t)].create();
+    if (!ok) return 0;
+  }
+  return 1;
+}
+
+int CCompany::OpenTables() {
+  for (const OpenStep& s : kOpenOrder) {
+    int ok = 1;
+    if (s.table == kAccVerEntry)
+      ok = CAccVer::Open();
+    else if (tables_[size_t(s.table)].open)
+      ok = tables_[size_t(s.table)].open();
+    if (!ok && s.mustSucceed) return 0;
+  }
+  if (hooks.validateHotKeys) hooks.validateHotKeys();
+  if (hooks.loadScripts && !hooks.loadScripts(hdr.compType)) return 0;
+  return 1;
+}
+
+void CCompany::CloseTables() {
+  for (int t : kCloseOrder) {
+    if (t == kSyncEntry)
+      Sync().CloseSync();
+    else if (t == kAccVerEntry)
+      CAccVer::Close();
+    else if (tables_[size_t(t)].close)
+      tables_[size_t(t)].close();
+  }
+}
+
+int CCompany::Create(CompHdr& h, const std::string& dataPath) {
+  Close(1);
+  if (!dataPath.empty()) Global().SetDataPath(dataPath);
+  const std::string& root = Global().DataPath();
+  if (h.folder.empty()) {
+    std::string stem;
+    for (char c : h.name)
+      if (stem.size() < 5 && IsLetter(static_cast<unsigned char>(c))) stem += c;
+    stem.resize(5, '_');
+    std::string folder = stem + ".cmp";
+    if (!CreateNewFolder(plat::JoinPath(root, folder))) {
+      folder.clear();
+      for (int n = 0; n <= 999; ++n) {
+        char name[16];
+        snprintf(name, sizeof name, "%s%03d.cmp", stem.c_str(), n);
+        if (CreateNewFolder(plat::JoinPath(root, name))) {
+          folder = name;
+          break;
+        }
+      }
+      if (folder.empty()) return 0;
+    }
+    h.folder = folder;
+  } else if (!plat::MakePath(plat::JoinPath(root, h.folder))) {
+    return 0;
+  }
+  h.vnumYearMonth = ((h.firstMonth % 12) + 12) % 12;
+  hdr = h;
+  curUser = 0;
+  hdr.curDate = MakeDate(hdr.firstMonth, 1);
+  Global().SetCompanyPath(FolderPath());
+  UpdateContext();
+  int ok = SaveHdr();
+  if (ok) ok = plat::MakePath(plat::JoinPath(FolderPath(), "autoimp"));
+  if (ok) ok = RunTableCreates();
+  plat::SyncFolder(FolderPath());
+  plat::SyncFolder(root);
+  h = hdr;
+  // Not open yet: the caller opens it.
+  hdr.folder.clear();
+  Global().SetCompanyPath("");
+  return ok ? 1 : 0;
+}
+
+int CCompany::Modify(const CompHdr& edited) {
+  std::string folder = hdr.folder;
+  hdr = edited;
+  hdr.folder = folder;
+  UpdateContext();
+  return SaveHdr();
+}
+
+void CCompany::ClearReadOnly(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return;
+  if (!(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+  if (!S_ISDIR(st.st_mode)) return;
+  for (const std::string& f : plat::ListFolder(path, "*")) ClearReadOnly(plat::JoinPath(path, f));
+  for (const std::string& d : plat::ListFolder(path, "*", true)) ClearReadOnly(plat::JoinPath(path, d));
+}
+
+// Undoes a failed open after the header was taken over.
+void CCompany::Abandon(bool tablesOpen, bool inSection) {
+  if (inSection) EndCritical();
+  if (tablesOpen) CloseTables();
+  Sync().CloseSync();
+  CAccVer::Close();
+  isOpen = false;
+  hdr.folder.clear();
+  Global().SetCompanyPath("");
+  Global().networkFlag = 0;
+}
+
+namespace {
+
+std::string ReadSmallFile(const std::string& path) {
+  plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  if (!f.IsOpen()) return std::string();
+  int64_t n = f.Size();
+  if (n <= 0 || n > 4096) return std::string();
+  std::string s(size_t(n), '\0');
+  s.resize(f.ReadAt(s.data(), s.size(), 0));
+  return s;
+}
+
+}  // namespace
+
+int CCompany::Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin,
+                   int readOnlyArg, int refresh, int user) {
+  // 1. Any request from an earlier company is void.
+  Global().ClearRebuild();
+  if (isOpen && SameNoCase(hdr.folder, folder) && (dataPath.empty() || dataPath == Global().DataPath())) return 1;
+  std::string root = dataPath.empty() ? Global().DataPath() : dataPath;
+  std::string dir = plat::JoinPath(root, folder);
+
+  // 2-4. Writable files, no error report of this build, a whole header.
+  ClearReadOnly(dir);
+  if (!CheckPostInfo(dir)) {
+    MsgBoxId(1412);
+    return 0;
+  }
+  if (!CheckHdrFile(root, folder)) return 0;
+
+  // 5. Read the header; the previous company closes first.
+  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  {
+    plat::File f = plat::OpenFile(plat::JoinPath(dir, "company"), plat::Access::Read, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    if (!f.IsOpen()) return 0;
+    Close(backup);
+    if (!dataPath.empty()) Global().SetDataPath(dataPath);
+    if (f.ReadAt(buf.data(), buf.size(), 0) != buf.size()) return 0;
+  }
+  int32_t version = plat::GetI32(buf.data(), 0);
+
+  // 6. Version gate.
+  if (version >= kDataVersion + 1) {
+    MsgBoxId(1383, version / 100000, (version / 1000) % 100, version % 1000);
+    return 0;
+  }
+  if (version / 1000 != kDataVersion / 1000) {
+    MsgBoxId(1384, version / 100000, (version / 1000) % 100, version % 1000);
+    return 0;
+  }
+
+  // 7. Take the header over.
+  hdr.Decode(buf.data());
+  hdr.folder = folder;
+  curUser = 0;
+  Global().SetCompanyPath(dir);
+  Global().networkFlag = 1;
+  UpdateContext();
+  // A rebuild requested in an earlier run and never finished.
+  {
+    std::string marker = ReadSmallFile(plat::JoinPath(dir, kRebuildMarker));
+    if (!marker.empty()) {
+      size_t nl = marker.find('\n');
+      int reason = std::atoi(marker.substr(0, nl).c_str());
+      Global().SetRebuild(reason > 0 ? reason : CGlobal::kRebuildErrorReport,
+                          nl == std::string::npos ? std::string() : marker.substr(nl + 1));
+    }
+  }
+
+  // 8. Locks.
+  if (!Sync().OpenLoop()) {
+    Abandon(false, false);
+    return 0;
+  }
+  // 9.
+  if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
+  NoteRebuildRequest();
+
+  // 10. The open runs in a write section; a stopped writer's flag is known
+  // (reason 3) and must not stop the program here.
+  Global().rebuildRunning = true;
+  int entered = StartCritical(13);
+  Global().rebuildRunning = false;
+  if (!entered) {
+    Abandon(false, false);
+    return 0;
+  }
+
+  for (;;) {
+    // 11. Every subsystem's files.
+    if (!OpenTables()) {
+      Abandon(true, true);
+      return 0;
+    }
+    // 12.
+    if (hdr.isConsol)
+      LoadMembers();
+    else if (!reconsolidating)
+      members.count = 0;
+    // 13.
+    if (hooks.checkGroupTree && !hooks.checkGroupTree()) RepairGroups();
+    // 14.
+    SetYearFromDate();
+    // 15. A pending rebuild runs on the server computer only.
+    if (!Global().RebuildPending()) break;
+    NoteRebuildRequest();
+    if (!IsServer()) {
+      Global().Fatal("The company data needs rebuilding. Please open the company from the server");
+    }
+    EndCritical();
+    if (!RebuildBooks()) {
+      Abandon(true, false);
+      return 0;
+    }
+    Global().ClearRebuild();
+    Global().rebuildRunning = true;
+    entered = StartCritical(14);
+    Global().rebuildRunning = false;
+    if (!entered) {
+      Abandon(true, false);
+      return 0;
+    }
+  }
+
+  // 16. Markers of programs that have stopped.
+  for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
+
+  // 17. The user.
+  if (!askLogin) {
+    curUser = (user >= 0 && user < kMaxUsers) ? user : 0;
+    UpdateContext();
+    CAudit::Begin(CurUser().name);
+  } else if (!Login()) {
+    Abandon(true, true);
+    return 0;
+  }
+  // 18.
+  readOnly = readOnlyArg != 0;
+  if (hooks.loadWatches) hooks.loadWatches(curUser);
+  // 19.
+  if (!SettleWorkingDate()) {
+    Abandon(true, true);
+    CAudit::Reset();
+    return 0;
+  }
+  // 20. Books to the end of the current year.
+  ExtendBooks(hdr.firstMonth + 11);
+  if (hooks.countYearVouchers) hooks.countYearVouchers();
+  // 21.
+  if (hooks.refreshMasks) hooks.refreshMasks();
+  isOpen = true;
+  if (hooks.clearAddedVouchers) hooks.clearAddedVouchers();
+  if (hooks.refreshUi) hooks.refreshUi();
+  if (refresh && hooks.addInternalAccs) hooks.addInternalAccs();
+  if (hooks.resetScriptContext) hooks.resetScriptContext();
+  if (hooks.onCompanyOpen) hooks.onCompanyOpen();
+  // 22-23.
+  AutoImport();
+  if (hooks.loadSkin) hooks.loadSkin(curUser);
+  LoadLogos();
+  // 24.
+  if (hdr.version < kDataVersion) {
+    hdr.version = kDataVersion;
+    SaveHdr();
+  }
+  // 25.
+  EndCritical();
+  ClaimSession();
+  // 26. The company note.
+  if (hdr.showNote && !hdr.note.empty()) {
+    std::string note = hdr.note;
+    if (GetHost().ShowNotes("Company Note", note, true)) {
+      size_t b = note.find_first_not_of(" \t\r\n"), e = note.find_last_not_of(" \t\r\n");
+      hdr.note = b == std::string::npos ? std::string() : note.substr(b, e - b + 1);
+      if (hdr.note.size() >= CompHdr::kNoteSize) hdr.note.resize(CompHdr::kNoteSize - 1);
+      SaveHdr();
+    }
+  }
+  // 27-28.
+  if (hooks.showDueReminders) hooks.showDueReminders();
+  if (hdr.multiUser == 0) Sync().GoExclusive();
+  return 1;
+}
+
+void CCompany::Close(int backup) {
+  if (!isOpen) {
+    // An open cut short (the fatal stop refused by a test host) leaves its
+    // section and files behind.
+    if (!hdr.folder.empty() && Sync().IsOpen()) {
+      while (Sync().ReadDepth() > 0) EndRead();
+      while (Sync().WriteDepth() > 0) EndCritical();
+      Abandon(true, false);
+    }
+    return;
+  }
+  // 2.
+  NoteRebuildRequest();
+  SaveHdr();
+  isOpen = false;
+  {
+    RecentInfo info;
+    info.name = hdr.name;
+    info.addr1 = hdr.addr1;
+    info.addr2 = hdr.addr2;
+    info.addr3 = hdr.addr3;
+    info.addr4 = hdr.addr4;
+    info.folder = hdr.folder;
+    if (hooks.recentCounts) hooks.recentCounts(info.accounts, info.items, info.vouchers);
+    std::string prog = Global().ProgramPath().empty() ? plat::ProgramFolder() : Global().ProgramPath();
+    UpdateRecentCompanies(prog, info);
+  }
+  // 3-4.
+  CloseTables();
+  ReleaseSession();
+  if (hooks.freeScripts) hooks.freeScripts();
+  // 5. The backup request for the companion, never seen half-made.
+  if (backup) {
+    std::string stem = hdr.folder;
+    if (stem.size() > 4 && SameNoCase(stem.substr(stem.size() - 4), ".cmp")) stem.resize(stem.size() - 4);
+    std::string bk = plat::JoinPath(Global().DataPath(), stem + ".bk");
+    {
+      plat::File f = plat::OpenFile(bk, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
+    }
+    plat::RenameFile(bk, plat::JoinPath(Global().DataPath(), stem + ".bkr"));
+    CAudit::End();
+  }
+  // 6.
+  hdr.folder.clear();
+  readOnly = false;
+  Global().SetCompanyPath("");
+  Global().networkFlag = 0;
+}
+
+}  // namespace core

@@ -1,0 +1,201 @@
+// CCompany: the one open company. Creates a company folder with its files,
+// opens a company (checks and repair, locks, every subsystem's files through
+// the table registry, rebuild, login, working date), saves its header
+// safely, closes it with the backup request, moves between financial years,
+// locks its data and orchestrates the rebuild of its books. Also the rights
+// of the current user (core/rights.cpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/comphdr.h"
+#include "platform/sys/file.h"
+
+namespace core {
+
+// File "conscomp", 956 bytes: the members of a consolidated company.
+struct MemberCoList {
+  static constexpr size_t kSize = 956;
+  static constexpr int kMax = 50;
+  struct Member {
+    std::string shortName;  // 6 bytes, up to 5 characters
+    std::string folder;     // 13 bytes
+  };
+  int32_t count = 0;
+  std::array<Member, kMax> members{};
+
+  void Decode(const uint8_t* p);
+  void Encode(uint8_t* p) const;
+};
+
+class CCompany {
+ public:
+  // ---- The registry of subsystem tables -------------------------------
+  // Each subsystem joins its slot with the operations it has; the company
+  // calls them in the fixed orders of creation, opening, closing and
+  // rebuilding. A slot nobody joined has nothing to do (its subsystem is
+  // not part of this build yet).
+  enum Table {
+    kLetters, kReminders, kGroups, kReportFormats, kStationery, kAccounts, kAccountsAgain,
+    kPriceLists, kVouchers, kNumbering, kCustomFields, kBatches, kStdRemarks, kPackaging,
+    kProduction, kOsBills, kOsDocs, kCusVouTypes, kCashCounters, kVouPrint, kCopiedVouchers,
+    kHotKeys, kTableCount
+  };
+  struct TableOps {
+    std::function<int()> create;   // company creation: nonzero on success
+    std::function<int()> open;     // company open: nonzero on success
+    std::function<void()> close;   // company close
+    std::function<int()> rebuild;  // one step of the rebuild of the books
+  };
+  void Join(Table table, TableOps ops);
+  void ClearTables();
+
+  // Single seams of later subsystems, called at fixed points of the
+  // lifecycle. Unset ones do nothing (or succeed).
+  struct Hooks {
+    std::function<int()> checkGroupTree;           // CGrpList::CheckTree: nonzero = sound
+    std::function<void()> repairGroupLinks;        // rebuild the group tree's links
+    std::function<void()> repairAccountChains;     // then the account chains
+    std::function<int()> validateHotKeys;          // CHotKeys::Validate
+    std::function<int(int32_t compType)> loadScripts;  // company scripts of the type
+    std::function<void()> freeScripts;             // company and module script
+    // Posting files, voucher statistics, numbering counters up to the month.
+    std::function<void(int32_t lastMonth)> extendPostings;
+    std::function<void(int32_t lastMonth)> extendVoucherStats;
+    std::function<void(int32_t lastMonth)> extendNumbering;
+    std::function<void()> countYearVouchers;
+    std::function<void()> refreshMasks;            // predefined groups' masks
+    std::function<void()> addInternalAccs;
+    std::function<void(int user)> loadWatches;
+    std::function<void()> refreshWatches;
+    std::function<void()> clearAddedVouchers;      // vouchers added in this run
+    std::function<void()> refreshUi;               // lists, status bar, main window
+    std::function<void()> resetScriptContext;      // CScript::ResetContext
+    std::function<void()> onCompanyOpen;           // the scripts' company-open hook
+    std::function<int(const std::string& path)> importTxtCmdFile;  // silent import
+    std::function<void()> showDueReminders;
+    std::function<void(int user)> loadSkin;
+    std::function<void()> rebuildEpilogue;         // accounts' epilogue, vouchers' second pass
+    std::function<void()> finishAccRebuild;
+    std::function<void()> sectionEnded;            // watches panel and main frame
+    std::function<bool(CompHdr& hdr)> editUsers;   // Edit Users dialog on the header
+    std::function<bool(std::string& password)> askNewPassword;  // change-password dialog
+    // Counts for the recent-companies list.
+    std::function<void(int32_t& accounts, int32_t& items, int32_t& vouchers)> recentCounts;
+    // Decides whether this is the server computer (default: the program
+    // folder is not on a network file system).
+    std::function<bool()> isServer;
+    // Loads one logo bitmap file; true when it loaded.
+    std::function<bool(int index, const std::string& path)> loadLogo;
+    std::function<void()> freeLogos;
+  };
+  Hooks hooks;
+
+  // ---- Lifecycle ---------------------------------------------------------
+  int Create(CompHdr& hdr, const std::string& dataPath = "");
+  int Modify(const CompHdr& edited);
+  int Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin, int readOnly,
+           int refresh, int user);
+  void Close(int backup);
+  int SaveHdr();
+  static int CheckHdrFile(const std::string& root, const std::string& folder);
+
+  // Years.
+  void SetBooksEnd(int32_t count);
+  void ClampCurrentDate();
+  void SetYearFromDate();
+  void NextYear();
+  void PrevYear();
+  // Lock date (menus "Lock Data", "Unlock Data").
+  void LockData();
+  void UnlockData();
+  // Users (dialogs of the windowing layer through the hooks).
+  void EditUsers();
+  void ChangePassword();
+
+  // Rebuild.
+  int RebuildBooks();
+  void RepairGroups();
+  void OpenRebuildLog();
+  void RebuildLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void ShowRebuildLog();
+  int RebuildProblems() const { return logProblems_; }
+
+  // Members of a consolidated company, logos, auto-import, per-user files.
+  void LoadMembers();
+  int SaveMembers();
+  int IsVouDateOk(int32_t from, int32_t to) const;
+  void AutoImport();
+  void LoadLogos();
+  std::string UserFileName(const std::string& name, int user = -1) const;
+  int ClaimSession();
+  int ReleaseSession();
+  int SessionNumber() const { return sessionNo_; }
+
+  // ---- Users and rights (core/rights.cpp) ---------------------------------
+  int HasRight(uint32_t maskA, uint32_t maskB, int write, int show);
+  int CanAddVou(int type, int32_t date, int show);
+  int CanEditVou(int type, int32_t date, int show, std::string* reason = nullptr);
+  int CanDeleteVou(int type, int32_t date, int show);
+  int CanViewVou(int type, int32_t date, int show);
+  int CanBrowseRegister(int type, int show);
+  int CanUseCounter(int config, int show);
+  int IsDateUnlocked(int32_t date) const { return date >= hdr.lockDate; }
+  int Login();
+  int IsUserNameUsed(const std::string& name, int own) const;
+  int AmtInMillions() const;
+  int UseReturnForNext() const;
+  int GetHideZeros() const;
+  void ToggleHideZeros();
+  int IsOsItemView(int type) const;
+  void SetOsItemView(int type, int on);
+  UserRec& CurUser() { return hdr.users[size_t(curUser)]; }
+  const UserRec& CurUser() const { return hdr.users[size_t(curUser)]; }
+  std::string CurrentUserName() const;
+
+  // ---- State ------------------------------------------------------------
+  int curUser = 0;
+  bool isOpen = false;
+  bool readOnly = false;
+  CompHdr hdr;
+  MemberCoList members;
+  // True while a reconsolidation runs (keeps the member list at open).
+  bool reconsolidating = false;
+
+  // The open company's folder (empty when none).
+  std::string FolderPath() const;
+  // Called by the end of every outermost write section.
+  void SectionEnded();
+  // Fills the global company context (decimals, years, date format) from the header.
+  void UpdateContext();
+
+  // The "rebuild pending" marker of the company folder: a requested rebuild
+  // stays requested until a rebuild finished.
+  static constexpr const char* kRebuildMarker = "rebuild.pending";
+  void NoteRebuildRequest();
+
+ private:
+  int OpenTables();
+  int RunTableCreates();
+  void CloseTables();
+  void ExtendBooks(int32_t lastMonth);
+  bool IsServer();
+  int SettleWorkingDate();
+  void ClearReadOnly(const std::string& path);
+  void Abandon(bool tablesOpen, bool inSection);
+
+  std::array<TableOps, kTableCount> tables_{};
+  plat::File log_;
+  int logProblems_ = 0;
+  int sessionNo_ = -1;
+  plat::File session_;
+};
+
+// The process's company.
+CCompany& Company();
+
+}  // namespace core

@@ -1,0 +1,179 @@
+// The company header on disk, and the small files around it.
+//
+// The header save ("company" through "company.$$$"):
+//  1. It runs under the company's write lock (a write section) when a
+//     company is open, so no other computer reads a half-written header.
+//  2. The whole new header is written into "company.$$$" and synced before
+//     "company" is touched: a crash leaves either the old "company" or a
+//     whole "company.$$$".
+//  3. "company.$$$" is copied over "company" in place and "company" is
+//     synced; only then is "company.$$$" deleted.
+//  4. At open, a "company" of the wrong size is restored from a whole
+//     "company.$$$" (CheckHdrFile); a whole "company" makes "company.$$$"
+//     stale and it is deleted.
+#include <cstdio>
+#include <vector>
+
+#include "core/company.h"
+#include "core/global.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+
+namespace core {
+namespace {
+
+constexpr int kSaveHdrSection = 28;  // SyncRec id of a header save outside any other section
+
+}  // namespace
+
+void MemberCoList::Decode(const uint8_t* p) {
+  count = plat::GetI32(p, 0);
+  for (int i = 0; i < kMax; ++i) {
+    members[size_t(i)].shortName = plat::GetStr(p, 4 + 19 * size_t(i), 6);
+    members[size_t(i)].folder = plat::GetStr(p, 4 + 19 * size_t(i) + 6, 13);
+  }
+}
+
+void MemberCoList::Encode(uint8_t* p) const {
+  plat::PutI32(p, 0, count);
+  for (int i = 0; i < kMax; ++i) {
+    plat::PutStr(p, 4 + 19 * size_t(i), 6, members[size_t(i)].shortName);
+    plat::PutStr(p, 4 + 19 * size_t(i) + 6, 13, members[size_t(i)].folder);
+  }
+  plat::PutU16(p, 954, 0);
+}
+
+std::string CCompany::FolderPath() const {
+  if (hdr.folder.empty()) return std::string();
+  return plat::JoinPath(Global().DataPath(), hdr.folder);
+}
+
+int CCompany::SaveHdr() {
+  std::string folder = FolderPath();
+  if (folder.empty()) return 0;
+  std::string path = plat::JoinPath(folder, "company");
+  std::string temp = plat::JoinPath(folder, "company.$$$");
+  bool locked = Sync().IsOpen() && StartCritical(kSaveHdrSection);
+  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  {
+    // Another computer may have added a later voucher since we read the header.
+    plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+    if (f.IsOpen() && f.ReadAt(buf.data(), buf.size(), 0) == buf.size()) {
+      int32_t theirs = plat::GetI32(buf.data(), CompHdr::kLastVouDateOffset);
+      if (theirs > hdr.lastVouDate) hdr.lastVouDate = theirs;
+    }
+  }
+  hdr.Encode(buf.data());
+  int ok = 0;
+  {
+    plat::File t = plat::OpenFile(temp, plat::Access::ReadWrite, plat::Share::DenyAll, plat::Disposition::CreateAlways);
+    ok = t.IsOpen() && t.WriteAt(buf.data(), buf.size(), 0) == buf.size() && t.Sync();
+  }
+  if (ok) ok = CopyFileBin(temp, path);
+  if (ok) {
+    plat::RemoveFile(temp);
+    plat::SyncFolder(folder);
+  }
+  if (locked) EndCritical();
+  return ok ? 1 : 0;
+}
+
+int CCompany::CheckHdrFile(const std::string& root, const std::string& folder) {
+  std::string dir = plat::JoinPath(root, folder);
+  std::string path = plat::JoinPath(dir, "company");
+  std::string temp = plat::JoinPath(dir, "company.$$$");
+  bool whole = plat::FileSize(path) == int64_t(CompHdr::kSize);
+  if (!whole && plat::FileSize(temp) == int64_t(CompHdr::kSize)) {
+    whole = CopyFileBin(temp, path) && plat::FileSize(path) == int64_t(CompHdr::kSize);
+  }
+  if (whole) {
+    plat::RemoveFile(temp);
+    plat::SyncFolder(dir);
+  }
+  return whole ? 1 : 0;
+}
+
+void CCompany::LoadMembers() {
+  members = MemberCoList{};
+  plat::File f = plat::OpenFile(plat::JoinPath(FolderPath(), "conscomp"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  uint8_t buf[MemberCoList::kSize] = {};
+  if (!f.IsOpen() || f.ReadAt(buf, sizeof buf, 0) != sizeof buf) return;
+  members.Decode(buf);
+  if (members.count < 0 || members.count > MemberCoList::kMax) members.count = 0;
+}
+
+int CCompany::SaveMembers() {
+  uint8_t buf[MemberCoList::kSize] = {};
+  members.Encode(buf);
+  plat::File f = plat::OpenFile(plat::JoinPath(FolderPath(), "conscomp"), plat::Access::ReadWrite,
+                                plat::Share::DenyNone, plat::Disposition::CreateAlways);
+  return (f.IsOpen() && f.WriteAt(buf, sizeof buf, 0) == sizeof buf && f.Sync()) ? 1 : 0;
+}
+
+int CCompany::ClaimSession() {
+  ReleaseSession();
+  for (int n = 0; n <= 999; ++n) {
+    char name[16];
+    snprintf(name, sizeof name, "compopen.%03d", n);
+    if (CSync::ShareOpen(session_, plat::JoinPath(FolderPath(), name), CSync::kExclusiveCreate, true)) {
+      sessionNo_ = n;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CCompany::ReleaseSession() {
+  if (!session_.IsOpen()) return 0;
+  std::string path = session_.Path();
+  session_.Close();
+  sessionNo_ = -1;
+  plat::RemoveFile(path);
+  return 1;
+}
+
+std::string CCompany::UserFileName(const std::string& name, int user) const {
+  char prefix[8];
+  snprintf(prefix, sizeof prefix, "U%02d", user < 0 ? curUser : user);
+  return plat::JoinPath(FolderPath(), prefix + name);
+}
+
+void CCompany::LoadLogos() {
+  if (hooks.freeLogos) hooks.freeLogos();
+  for (int i = 1; i <= 3; ++i) {
+    std::string path = plat::JoinPath(FolderPath(), "LOGO" + std::to_string(i) + ".BMP");
+    if (plat::FileExists(path) && hooks.loadLogo) hooks.loadLogo(i, path);
+  }
+}
+
+void CCompany::AutoImport() {
+  std::string dir = plat::JoinPath(FolderPath(), "autoimp");
+  for (const std::string& name : plat::ListFolder(dir, "*.imp")) {
+    std::string path = plat::JoinPath(dir, name);
+    int ok = hooks.importTxtCmdFile ? hooks.importTxtCmdFile(path) : 0;
+    if (!hooks.importTxtCmdFile) continue;  // nothing can import it yet: leave it waiting
+    if (ok) {
+      plat::RemoveFile(path);
+    } else {
+      std::string err = path.substr(0, path.size() - 4) + ".err";
+      plat::RenameFile(path, err);
+    }
+  }
+}
+
+void CCompany::NoteRebuildRequest() {
+  std::string folder = FolderPath();
+  if (folder.empty() || !Global().RebuildPending()) return;
+  std::string path = plat::JoinPath(folder, kRebuildMarker);
+  plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
+  if (!f.IsOpen()) return;
+  std::string text = std::to_string(Global().RebuildReasonCode()) + "\n" + Global().RebuildDetail();
+  f.WriteAt(text.data(), text.size(), 0);
+  f.Sync();
+  plat::SyncFolder(folder);
+}
+
+}  // namespace core

@@ -1,0 +1,115 @@
+// The rebuild of the books: exclusive use, a write section, the subsystems'
+// rebuild steps in their fixed order, and the report "rebuild.log".
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "core/company.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "platform/sys/fs.h"
+
+namespace core {
+namespace {
+
+constexpr CCompany::Table kRebuildOrder[] = {
+    CCompany::kAccounts, CCompany::kOsBills, CCompany::kOsDocs,     CCompany::kVouchers,
+    CCompany::kBatches,  CCompany::kPackaging, CCompany::kCusVouTypes, CCompany::kCashCounters};
+
+}  // namespace
+
+int CCompany::RebuildBooks() {
+  CGlobal& g = Global();
+  g.rebuildRunning = true;
+  BeginNoFlush();
+  BeginStrictRead();
+  auto refused = [&] {
+    g.rebuildRunning = false;
+    EndNoFlush();
+    EndStrictRead();
+    return 0;
+  };
+  if (!Sync().BeginExclusive()) return refused();
+  if (!StartCritical(10)) {
+    Sync().EndExclusive();
+    return refused();
+  }
+  GetHost().ProgressPush("Rebuild books");
+  OpenRebuildLog();
+  hdr.lastVouDate = 0;
+  for (Table t : kRebuildOrder)
+    if (tables_[size_t(t)].rebuild) tables_[size_t(t)].rebuild();
+  GetHost().ProgressPop();
+  if (hooks.refreshUi) hooks.refreshUi();
+  if (hooks.rebuildEpilogue) hooks.rebuildEpilogue();
+  if (hooks.refreshUi) hooks.refreshUi();
+
+  g.rebuildRunning = false;
+  EndPostBld();
+  if (hooks.finishAccRebuild) hooks.finishAccRebuild();
+  Sync().ClearFlag();
+  EndNoFlush();
+  EndStrictRead();
+  EndCritical();
+  // The rebuild is complete: the request is served.
+  g.ClearRebuild();
+  std::string folder = FolderPath();
+  plat::RemoveFile(plat::JoinPath(folder, kRebuildMarker));
+  plat::SyncFolder(folder);
+  ShowRebuildLog();
+  Sync().EndExclusive();
+  return 1;
+}
+
+void CCompany::RepairGroups() {
+  bool wasRunning = Global().rebuildRunning;
+  BeginNoFlush();
+  Global().rebuildRunning = true;
+  if (hooks.repairGroupLinks) hooks.repairGroupLinks();
+  if (hooks.repairAccountChains) hooks.repairAccountChains();
+  Global().rebuildRunning = wasRunning;
+  EndNoFlush();
+}
+
+void CCompany::OpenRebuildLog() {
+  log_ = plat::OpenFile(plat::JoinPath(FolderPath(), "rebuild.log"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                        plat::Disposition::CreateAlways);
+  logProblems_ = 0;
+}
+
+void CCompany::RebuildLog(const char* format, ...) {
+  if (!log_.IsOpen()) return;
+  char text[4096];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::string out;
+  if (logProblems_ == 0) {
+    char head[160];
+    snprintf(head, sizeof head,
+             "Following problem(s) were found during the rebuilding of company books. (KORVO version %d)\n\n",
+             kDataVersion);
+    out += head;
+  }
+  ++logProblems_;
+  out += "Problem " + std::to_string(logProblems_) + ":\n" + text + "\n\n";
+  log_.WriteAt(out.data(), out.size(), log_.Size());
+}
+
+void CCompany::ShowRebuildLog() {
+  if (!log_.IsOpen()) return;
+  int64_t size = log_.Size();
+  std::string text;
+  if (logProblems_ > 0 && size > 0) {
+    text.resize(size_t(size < 9999 ? size : 9999));
+    text.resize(log_.ReadAt(text.data(), text.size(), 0));
+  }
+  log_.Sync();
+  log_.Close();
+  if (logProblems_ > 0) GetHost().ShowNotes("Rebuild Books", text, false);
+}
+
+}  // namespace core

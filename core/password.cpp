@@ -1,0 +1,104 @@
+// Password hashing: the legacy XOR-shift word and the salted Argon2id hash.
+#include "core/password.h"
+
+#include <sodium.h>
+
+#include <cctype>
+
+#include "platform/sys/codec.h"
+
+namespace core {
+namespace {
+
+constexpr size_t kBase = 1536 - 1536;  // offsets inside UserRec::res1536
+constexpr uint32_t kMarker = 0x31485750;
+constexpr size_t kMarkerAt = kBase + 0;
+constexpr size_t kSaltAt = kBase + 4;
+constexpr size_t kHashAt = kBase + 20;
+constexpr size_t kOpsAt = kBase + 52;
+constexpr size_t kMemAt = kBase + 56;
+constexpr size_t kSaltBytes = 16;
+constexpr size_t kHashBytes = 32;
+static_assert(crypto_pwhash_SALTBYTES == kSaltBytes, "salt field width");
+static_assert(kMemAt + 4 <= 64, "hash fields fit the reserved area");
+
+PwHashCost hashCost = PwHashCost::kInteractive;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool Derive(uint8_t* out, const std::string& upper, const uint8_t* salt, uint32_t ops, uint32_t memKiB) {
+  return crypto_pwhash(out, kHashBytes, upper.data(), upper.size(), salt, ops, size_t(memKiB) * 1024,
+                       crypto_pwhash_ALG_ARGON2ID13) == 0;
+}
+
+}  // namespace
+
+int32_t HashPassword(std::string& text) {
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  uint32_t h = 0;
+  int s = 0;
+  for (char ch : text) {
+    int32_t c = static_cast<signed char>(ch);
+    h ^= uint32_t(c) << s;
+    s = (s + 5) % 24;
+  }
+  return int32_t(h);
+}
+
+void SetPwHashCost(PwHashCost cost) { hashCost = cost; }
+
+bool UserHasPassword(const UserRec& user) { return user.pwHash != 0; }
+
+bool SetUserPassword(UserRec& user, const std::string& password) {
+  user.res1536.fill(0);
+  if (password.empty()) {
+    user.pwHash = 0;
+    return true;
+  }
+  if (sodium_init() < 0) return false;
+  uint8_t* p = user.res1536.data();
+  uint32_t ops = hashCost == PwHashCost::kMinimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  uint32_t memKiB = uint32_t((hashCost == PwHashCost::kMinimum ? crypto_pwhash_MEMLIMIT_MIN
+                                                                : crypto_pwhash_MEMLIMIT_INTERACTIVE) / 1024);
+  randombytes_buf(p + kSaltAt, kSaltBytes);
+  if (!Derive(p + kHashAt, Upper(password), p + kSaltAt, ops, memKiB)) {
+    user.res1536.fill(0);
+    return false;
+  }
+  plat::PutU32(p, kMarkerAt, kMarker);
+  plat::PutU32(p, kOpsAt, ops);
+  plat::PutU32(p, kMemAt, memKiB);
+  // The stored word only says that a password is set; the legacy hash of the
+  // password is not kept, since it is trivially reversible.
+  user.pwHash = 1;
+  return true;
+}
+
+bool CheckUserPassword(UserRec& user, const std::string& password, bool* upgraded) {
+  if (upgraded) *upgraded = false;
+  const uint8_t* p = user.res1536.data();
+  if (plat::GetU32(p, kMarkerAt) == kMarker) {
+    if (sodium_init() < 0) return false;
+    uint8_t hash[kHashBytes];
+    uint32_t ops = plat::GetU32(p, kOpsAt), memKiB = plat::GetU32(p, kMemAt);
+    if (ops < crypto_pwhash_OPSLIMIT_MIN || size_t(memKiB) * 1024 < crypto_pwhash_MEMLIMIT_MIN) return false;
+    if (!Derive(hash, Upper(password), p + kSaltAt, ops, memKiB)) return false;
+    bool ok = sodium_memcmp(hash, p + kHashAt, kHashBytes) == 0;
+    sodium_memzero(hash, sizeof hash);
+    return ok;
+  }
+  // Legacy record: only the 32-bit word.
+  std::string text = password;
+  int32_t h = HashPassword(text);
+  uint8_t a[4], b[4];
+  plat::PutI32(a, 0, h);
+  plat::PutI32(b, 0, user.pwHash);
+  if (sodium_init() < 0 || sodium_memcmp(a, b, 4) != 0) return false;
+  if (h != 0 && SetUserPassword(user, password) && upgraded) *upgraded = true;
+  return true;
+}
+
+}  // namespace core

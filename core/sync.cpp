@@ -1,0 +1,301 @@
+// CSync: "sync", "access" and "exUser", the change sections and the mode
+// switches. The invariants are listed in core/sync.h.
+#include "core/sync.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/accver.h"
+#include "core/company.h"
+#include "core/durability.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+
+namespace core {
+namespace {
+
+int flushSuspend = 0;
+
+std::string Fmt(const char* format, const std::string& a, int b) {
+  char buf[256];
+  snprintf(buf, sizeof buf, format, a.c_str(), b);
+  return buf;
+}
+
+}  // namespace
+
+void SyncRec::Decode(const uint8_t* p) {
+  inSection = plat::GetI32(p, 0);
+  computer = plat::GetStr(p, 4, 32);
+  id = plat::GetI32(p, 36);
+}
+
+void SyncRec::Encode(uint8_t* p) const {
+  plat::PutI32(p, 0, inSection);
+  plat::PutStr(p, 4, 32, computer);
+  plat::PutI32(p, 36, id);
+}
+
+void ExUserRec::Decode(const uint8_t* p) {
+  flag = plat::GetI32(p, 0);
+  computer = plat::GetStr(p, 4, 81);
+  user = plat::GetStr(p, 85, 21);
+}
+
+void ExUserRec::Encode(uint8_t* p) const {
+  plat::PutI32(p, 0, flag);
+  plat::PutStr(p, 4, 81, computer);
+  plat::PutStr(p, 85, 21, user);
+}
+
+CSync& Sync() {
+  static CSync sync;
+  return sync;
+}
+
+int StartCritical(int id) { return Sync().StartCritical(id); }
+int EndCritical() { return Sync().EndCritical(); }
+int StartRead() { return Sync().StartRead(); }
+int EndRead() { return Sync().EndRead(); }
+
+void FlushStream(plat::File& file) {
+  if (flushSuspend == 0) file.Sync();
+}
+
+void SuspendFlush() { ++flushSuspend; }
+
+void ResumeFlush() {
+  if (flushSuspend > 0 && --flushSuspend == 0 && !Global().importing) SyncWrittenFiles();
+}
+
+bool FlushSuspended() { return flushSuspend > 0; }
+
+std::string CSync::SyncPath() const { return plat::JoinPath(Global().CompanyPath(), "sync"); }
+std::string CSync::ExUserPath() const { return plat::JoinPath(Global().CompanyPath(), "exUser"); }
+
+bool CSync::ReadRec(SyncRec& rec) {
+  uint8_t buf[SyncRec::kSize] = {};
+  if (sync_.ReadAt(buf, sizeof buf, 0) != sizeof buf) return false;
+  rec.Decode(buf);
+  return true;
+}
+
+bool CSync::WriteRec(int32_t flag, int32_t id, bool durable) {
+  me_.inSection = flag;
+  me_.id = id;
+  uint8_t buf[SyncRec::kSize];
+  me_.Encode(buf);
+  if (sync_.WriteAt(buf, sizeof buf, 0) != sizeof buf) return false;
+  return !durable || sync_.Sync();
+}
+
+int CSync::Create() {
+  sync_.Close();
+  plat::File f;
+  if (!ShareOpen(f, SyncPath(), kExclusiveCreate, true)) return 0;
+  SyncRec rec;
+  rec.computer = plat::ComputerName(31);
+  uint8_t buf[SyncRec::kSize];
+  rec.Encode(buf);
+  bool ok = f.WriteAt(buf, sizeof buf, 0) == sizeof buf && f.Sync();
+  f.Close();
+  qlockPath_ = plat::JoinPath(Global().CompanyPath(), "qlock");
+  return ok ? 1 : 0;
+}
+
+int CSync::Open() {
+  sync_.Close();
+  readLock_.Close();
+  writeLock_.Close();
+  writeDepth_ = readDepth_ = 0;
+  accessPath_ = plat::JoinPath(Global().CompanyPath(), "access");
+  {
+    // Another computer holding "access" refuses this; that is fine.
+    plat::File a;
+    ShareOpen(a, accessPath_, kExclusiveCreate, true);
+  }
+  me_ = SyncRec{};
+  me_.computer = plat::ComputerName(31);
+  if (!ShareOpen(writeLock_, accessPath_, kLockWrite, false)) return 0;
+  if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) {
+    Create();
+    if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) {
+      writeLock_.Close();
+      return 0;
+    }
+  }
+  SyncRec rec;
+  if (ReadRec(rec) && rec.inSection)
+    Global().SetRebuild(CGlobal::kRebuildCrashedWriter, Fmt("computer [%s],  id [%d]", rec.computer, rec.id));
+  writeLock_.Close();
+  return 1;
+}
+
+int CSync::OpenLoop() {
+  while (!Open()) {
+    plat::File f = plat::OpenFile(ExUserPath(), plat::Access::Read, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    uint8_t buf[ExUserRec::kSize] = {};
+    if (!f.IsOpen() || f.ReadAt(buf, sizeof buf, 0) != sizeof buf) {
+      MsgBoxId(1361);
+      return 0;
+    }
+    ExUserRec ex;
+    ex.Decode(buf);
+    if (ex.flag == 0) {
+      MsgBoxId(1422, ex.user, ex.computer);
+      return 0;
+    }
+    if (!MsgBoxIdYesNo(1286, ex.computer)) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+  return 1;
+}
+
+void CSync::CloseSync() {
+  sync_.Close();
+  readLock_.Close();
+  writeLock_.Close();
+  writeDepth_ = readDepth_ = 0;
+  switched = false;
+}
+
+bool CSync::TakeWriteLock() { return ShareOpen(writeLock_, accessPath_, kLockWrite, false) != nullptr; }
+bool CSync::TakeReadLock() { return ShareOpen(readLock_, accessPath_, kReadDenyWrite, false) != nullptr; }
+
+void CSync::CheckStoppedWriter() {
+  if (Global().rebuildRunning) return;
+  SyncRec rec;
+  if (!ReadRec(rec) || !rec.inSection) return;
+  std::string detail = Fmt("computer [%s],  id [%d]", rec.computer, rec.id);
+  Global().Fatal("KORVO has abruptly exited from some other computer. The data needs to be re-built.\n\nDetails : " +
+                 detail);
+}
+
+int CSync::StartCritical(int id) {
+  if (++writeDepth_ > 1) return 1;
+  if (Global().networkFlag) {
+    // A read section of this program gives way to the write lock (a deny-all
+    // open would be refused by our own deny-write open).
+    bool hadRead = readLock_.IsOpen();
+    readLock_.Close();
+    if (!TakeWriteLock()) {
+      if (hadRead) TakeReadLock();
+      --writeDepth_;
+      return 0;
+    }
+  }
+  // Our own read section never leaves the flag set, so a set flag here
+  // belongs to a stopped writer.
+  try {
+    CheckStoppedWriter();
+  } catch (...) {
+    writeLock_.Close();
+    --writeDepth_;
+    throw;
+  }
+  WriteRec(1, id, true);
+  if (readDepth_ == 0) CAccVer::Check();
+  SuspendFlush();
+  return 1;
+}
+
+int CSync::EndCritical() {
+  if (writeDepth_ <= 0) return 1;
+  if (--writeDepth_ > 0) return 1;
+  // Commit point: the section's files reach the disk before the flag clears.
+  if (!Global().importing) SyncWrittenFiles();
+  ResumeFlush();
+  WriteRec(0, 0, false);
+  // The lock goes whatever the mode now is (a switch to exclusive use may
+  // have happened inside the section).
+  writeLock_.Close();
+  if (Global().networkFlag && readDepth_ > 0) TakeReadLock();
+  Company().SectionEnded();
+  return 1;
+}
+
+int CSync::StartRead() {
+  if (++readDepth_ > 1) return 1;
+  if (writeDepth_ > 0) {
+    // Inside our own write section: the write lock covers reading.
+    SuspendFlush();
+    return 1;
+  }
+  if (Global().networkFlag && !TakeReadLock()) {
+    --readDepth_;
+    return 0;
+  }
+  try {
+    CheckStoppedWriter();
+  } catch (...) {
+    readLock_.Close();
+    --readDepth_;
+    throw;
+  }
+  CAccVer::Check();
+  SuspendFlush();
+  return 1;
+}
+
+int CSync::EndRead() {
+  if (readDepth_ <= 0) return 1;
+  if (--readDepth_ > 0) return 1;
+  readLock_.Close();
+  ResumeFlush();
+  return 1;
+}
+
+int CSync::GoExclusive() {
+  if (!Global().networkFlag) return 1;
+  sync_.Close();
+  if (!ShareOpen(sync_, SyncPath(), kExclusiveUpdate, true)) {
+    if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) Global().Fatal("Could not open the sync file");
+    return 0;
+  }
+  Global().networkFlag = 0;
+  ExUserRec ex;
+  ex.flag = 0;
+  ex.computer = plat::ComputerName(80);
+  ex.user = Company().CurrentUserName();
+  uint8_t buf[ExUserRec::kSize];
+  ex.Encode(buf);
+  plat::File f = plat::OpenFile(ExUserPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                plat::Disposition::CreateAlways);
+  if (f.IsOpen()) f.WriteAt(buf, sizeof buf, 0);
+  return 1;
+}
+
+void CSync::GoNetwork() {
+  if (Global().networkFlag) return;
+  sync_.Close();
+  Global().networkFlag = 1;
+  if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) Global().Fatal("Could not open the sync file");
+}
+
+int CSync::BeginExclusive() {
+  switched = false;
+  if (!Global().networkFlag) return 1;
+  if (MsgBoxIdYesNo(1443)) {
+    GoExclusive();
+    if (!Global().networkFlag) {
+      switched = true;
+      return 1;
+    }
+  }
+  MsgBoxId(57659);
+  return 0;
+}
+
+void CSync::EndExclusive() {
+  if (switched && MsgBoxIdYesNo(1186)) GoNetwork();
+  switched = false;
+}
+
+void CSync::ClearFlag() { WriteRec(0, 0, true); }
+
+}  // namespace core

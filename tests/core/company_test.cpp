@@ -1,0 +1,471 @@
+// CCompany: creation, opening, closing, the header save and its repair,
+// the version gate, the rebuild on server and client, sessions and login.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/password.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+using namespace core;
+using testing_support::ScriptedHost;
+using testing_support::TempDir;
+
+namespace {
+
+class CompanyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Global().SetDataPath(data.path());
+    Global().SetProgramPath(program.path());
+    Global().ClearRebuild();
+    SetPwHashCost(PwHashCost::kMinimum);
+    Company().ClearTables();
+    Company().hooks.isServer = [this] { return server; };
+  }
+  void TearDown() override {
+    Company().Close(0);
+    Company().ClearTables();
+    Company().hdr = CompHdr{};
+    Company().curUser = 0;
+    CAudit::Reset();
+    Global().SetCompanyPath("");
+    Global().ClearRebuild();
+    Global().networkFlag = 0;
+    Global().rebuildRunning = false;
+  }
+  // A new company with an administrator without password.
+  std::string NewCompany(const std::string& name) {
+    CompHdr h;
+    InitCompHdr(h, 2025, 6);
+    h.name = name;
+    ApplyPreset(h.users[0], kPresetAdmin);
+    EXPECT_EQ(Company().Create(h), 1);
+    return h.folder;
+  }
+  int OpenPlain(const std::string& folder) { return Company().Open(folder, "", 1, 0, 0, 0, 0); }
+  std::string Folder(const std::string& folder) { return data / folder; }
+  std::vector<uint8_t> HeaderBytes(const std::string& folder) {
+    std::string b = testing_support::ReadFileBytes(Folder(folder) + "/company");
+    return std::vector<uint8_t>(b.begin(), b.end());
+  }
+  void PatchVersion(const std::string& folder, int32_t version) {
+    std::string b = testing_support::ReadFileBytes(Folder(folder) + "/company");
+    plat::PutI32(reinterpret_cast<uint8_t*>(b.data()), 0, version);
+    testing_support::WriteFileBytes(Folder(folder) + "/company", b);
+  }
+
+  TempDir data, program;
+  bool server = true;
+};
+
+}  // namespace
+
+TEST_F(CompanyTest, FolderNamesFromTheCompanyName) {
+  struct Case {
+    const char* name;
+    const char* folder;
+  } cases[] = {
+      {"12 Sharma Traders", "Sharm.cmp"},
+      {"Sharma & Sons", "Sharm000.cmp"},
+      {"Sharma Brothers", "Sharm001.cmp"},
+      {"123 456", "_____.cmp"},
+      {"A-1 B", "AB___.cmp"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NewCompany(c.name), c.folder) << c.name;
+    EXPECT_TRUE(plat::IsFolder(Folder(c.folder) + "/autoimp"));
+    EXPECT_EQ(plat::FileSize(Folder(c.folder) + "/company"), int64_t(CompHdr::kSize));
+    EXPECT_EQ(plat::FileSize(Folder(c.folder) + "/sync"), int64_t(SyncRec::kSize));
+    EXPECT_EQ(plat::FileSize(Folder(c.folder) + "/accver"), 4);
+  }
+  auto h = HeaderBytes("Sharm.cmp");
+  EXPECT_EQ(plat::GetStr(h.data(), 4, 13), "Sharm.cmp");
+  EXPECT_EQ(plat::GetI32(h.data(), 312), MakeDate(3, 1));  // day 1 of the first month
+  EXPECT_EQ(plat::GetI32(h.data(), 83424), 3);             // numbering years from April
+  EXPECT_FALSE(Company().isOpen);
+}
+
+TEST_F(CompanyTest, OpenAndCloseLeaveTheBackupRequest) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Kumar Stores");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_TRUE(Company().isOpen);
+  EXPECT_EQ(Global().CompanyPath(), Folder(folder));
+  EXPECT_EQ(Company().SessionNumber(), 0);
+  EXPECT_TRUE(plat::IsFileHeld(Folder(folder) + "/compopen.000"));
+  EXPECT_EQ(Global().networkFlag, 0);  // the multi-user word is off
+  EXPECT_EQ(CAudit::CurrentSlot(), 0);
+  Company().Close(1);
+  EXPECT_FALSE(Company().isOpen);
+  EXPECT_EQ(Global().CompanyPath(), "");
+  EXPECT_TRUE(plat::FileExists(data / "Kumar.bkr"));
+  EXPECT_FALSE(plat::FileExists(data / "Kumar.bk"));
+  EXPECT_FALSE(plat::FileExists(Folder(folder) + "/compopen.000"));
+  EXPECT_EQ(CAudit::CurrentSlot(), -1);
+  std::string rec = testing_support::ReadFileBytes(program / "reclist");
+  ASSERT_EQ(rec.size(), 1404u);
+  EXPECT_EQ(plat::GetStr(reinterpret_cast<const uint8_t*>(rec.data()), 4 + 264, 13), folder);
+}
+
+TEST_F(CompanyTest, SessionMarkersOfStoppedProgramsAreDeleted) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Marker Test");
+  testing_support::WriteFileBytes(Folder(folder) + "/compopen.000", "");
+  testing_support::WriteFileBytes(Folder(folder) + "/compopen.001", "");
+  // compopen.001 is held by a running program.
+  plat::File held = plat::OpenFile(Folder(folder) + "/compopen.001", plat::Access::ReadWrite, plat::Share::DenyAll,
+                                   plat::Disposition::OpenExisting);
+  ASSERT_TRUE(held.IsOpen());
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_TRUE(plat::FileExists(Folder(folder) + "/compopen.001"));
+  // The stale 000 was deleted, then claimed afresh by this program.
+  EXPECT_EQ(Company().SessionNumber(), 0);
+}
+
+TEST_F(CompanyTest, ShortHeaderRestoredFromTheCopy) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Restore Ltd");
+  std::string dir = Folder(folder);
+  // A crash while "company" was being copied: "company.$$$" is whole.
+  ASSERT_TRUE(plat::CopyWholeFile(dir + "/company", dir + "/company.$$$", true));
+  std::string whole = testing_support::ReadFileBytes(dir + "/company");
+  testing_support::WriteFileBytes(dir + "/company", whole.substr(0, 1000));
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_EQ(Company().hdr.name, "Restore Ltd");
+  EXPECT_EQ(plat::FileSize(dir + "/company"), int64_t(CompHdr::kSize));
+  EXPECT_FALSE(plat::FileExists(dir + "/company.$$$"));
+  Company().Close(0);
+  // Neither whole: the open fails without a message.
+  testing_support::WriteFileBytes(dir + "/company", whole.substr(0, 1000));
+  testing_support::WriteFileBytes(dir + "/company.$$$", whole.substr(0, 2000));
+  EXPECT_EQ(OpenPlain(folder), 0);
+  EXPECT_TRUE(host.MessageIds().empty());
+}
+
+TEST_F(CompanyTest, SaveHdrLeavesNoCopyAndKeepsTheLaterVoucherDate) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Save Co");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  // Another computer saved a later last voucher date.
+  std::string b = testing_support::ReadFileBytes(Folder(folder) + "/company");
+  plat::PutI32(reinterpret_cast<uint8_t*>(b.data()), 80336, MakeDate(5, 9));
+  testing_support::WriteFileBytes(Folder(folder) + "/company", b);
+  Company().hdr.lastVouDate = MakeDate(4, 1);
+  Company().hdr.addr1 = "New Road";
+  ASSERT_EQ(Company().SaveHdr(), 1);
+  EXPECT_FALSE(plat::FileExists(Folder(folder) + "/company.$$$"));
+  auto h = HeaderBytes(folder);
+  EXPECT_EQ(plat::GetI32(h.data(), 80336), MakeDate(5, 9));
+  EXPECT_EQ(plat::GetStr(h.data(), 67, 50), "New Road");
+  EXPECT_EQ(Company().hdr.lastVouDate, MakeDate(5, 9));
+  // The save ran in a write section that is over now.
+  EXPECT_EQ(Sync().WriteDepth(), 0);
+}
+
+TEST_F(CompanyTest, VersionGate) {
+  struct Case {
+    int32_t version;
+    int message;
+    const char* shown;
+  } cases[] = {
+      {901134, 1383, "(Version : 9.01 (134))"},
+      {902005, 1383, "(Version : 9.02 (005))"},
+      {900133, 1384, "(Version : 9.00 (133))"},
+      {801133, 1384, "(Version : 8.01 (133))"},
+  };
+  std::string folder = NewCompany("Version Co");
+  for (const Case& c : cases) {
+    ScriptedHost host;
+    PatchVersion(folder, c.version);
+    host.ExpectMessage(c.message);
+    EXPECT_EQ(OpenPlain(folder), 0) << c.version;
+    EXPECT_NE(host.seen().back().text.find(c.shown), std::string::npos) << host.seen().back().text;
+    EXPECT_FALSE(Company().isOpen);
+  }
+}
+
+TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
+  std::string folder = NewCompany("Rebuild Co");
+  PatchVersion(folder, 901100);  // older build of this version: rebuild reason 4
+  server = false;
+  {
+    ScriptedHost host;
+    try {
+      OpenPlain(folder);
+      ADD_FAILURE() << "the open went on";
+    } catch (const FatalStop& stop) {
+      EXPECT_EQ(std::string(stop.what()),
+                "The company data needs rebuilding. Please open the company from the server\n\nKORVO will now exit.");
+    }
+    Company().Close(0);
+  }
+  EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
+
+  // On the server, with the version already mended by hand, the marker alone
+  // still asks for the rebuild; it runs and writes "rebuild.log".
+  PatchVersion(folder, 901133);
+  server = true;
+  std::vector<std::string> steps;
+  Company().Join(CCompany::kAccounts, {nullptr, nullptr, nullptr, [&] {
+                                         steps.push_back("accounts");
+                                         Company().RebuildLog("Account %d had a wrong balance", 7);
+                                         return 1;
+                                       }});
+  Company().Join(CCompany::kVouchers, {nullptr, nullptr, nullptr, [&] {
+                                         steps.push_back("vouchers");
+                                         return 1;
+                                       }});
+  ScriptedHost host;
+  host.ExpectMessage(1443, kIdYes);  // exclusive use for the rebuild
+  host.ExpectNotes(true);            // the rebuild report
+  host.ExpectMessage(1186, kIdNo);
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_EQ(steps, (std::vector<std::string>{"accounts", "vouchers"}));
+  std::string log = testing_support::ReadFileBytes(Folder(folder) + "/rebuild.log");
+  EXPECT_EQ(log,
+            "Following problem(s) were found during the rebuilding of company books. (KORVO version 901133)\n\n"
+            "Problem 1:\nAccount 7 had a wrong balance\n\n");
+  EXPECT_FALSE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
+  EXPECT_FALSE(Global().RebuildPending());
+  EXPECT_EQ(Sync().WriteDepth(), 0);
+}
+
+TEST_F(CompanyTest, OldBuildIsRebuiltAndUpgraded) {
+  std::string folder = NewCompany("Old Build");
+  PatchVersion(folder, 901100);
+  ScriptedHost host;
+  host.ExpectMessage(1443, kIdYes);
+  host.ExpectMessage(1186, kIdYes);
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_TRUE(plat::FileExists(Folder(folder) + "/rebuild.log"));
+  EXPECT_EQ(plat::GetI32(HeaderBytes(folder).data(), 0), 901133);
+}
+
+TEST_F(CompanyTest, TablesJoinInTheirFixedOrders) {
+  std::vector<std::string> calls;
+  const char* names[] = {"letters", "reminders", "groups", "rptopt", "statn", "accounts", "accounts2", "prlist",
+                         "vouchers", "vnum", "cusfld", "batch", "stdrem", "pkg", "prod", "osb", "osdoc",
+                         "cusvou", "cashctr", "vouprn", "cpvou", "hotkey"};
+  for (int t = 0; t < CCompany::kTableCount; ++t) {
+    std::string n = names[t];
+    Company().Join(CCompany::Table(t), {[&calls, n] { calls.push_back("create " + n); return 1; },
+                                        [&calls, n] { calls.push_back("open " + n); return 1; },
+                                        [&calls, n] { calls.push_back("close " + n); },
+                                        nullptr});
+  }
+  ScriptedHost host;
+  std::string folder = NewCompany("Order Co");
+  std::vector<std::string> creates(calls.begin(), calls.end());
+  EXPECT_EQ(creates, (std::vector<std::string>{
+                         "create letters", "create reminders", "create groups", "create rptopt", "create statn",
+                         "create accounts", "create prlist", "create vouchers", "create vnum", "create cusfld",
+                         "create batch", "create stdrem", "create pkg", "create prod", "create osb", "create osdoc",
+                         "create cusvou", "create cashctr", "create vouprn"}));
+  calls.clear();
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "open groups", "open accounts", "open vouchers", "open cpvou", "open hotkey", "open vouprn",
+                       "open cashctr", "open cusvou", "open rptopt", "open statn", "open accounts2", "open prlist",
+                       "open cusfld", "open vnum", "open batch", "open stdrem", "open pkg", "open prod", "open osb",
+                       "open osdoc"}));
+  calls.clear();
+  Company().Close(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"close prlist", "close accounts", "close vouchers", "close batch",
+                                             "close stdrem", "close cusfld", "close osb", "close osdoc", "close pkg",
+                                             "close prod", "close vnum", "close hotkey", "close cusvou",
+                                             "close cashctr", "close vouprn"}));
+  // A table that must open and does not fails the open and closes the rest.
+  Company().Join(CCompany::kPriceLists, {nullptr, [] { return 0; }, nullptr, nullptr});
+  calls.clear();
+  EXPECT_EQ(OpenPlain(folder), 0);
+  EXPECT_FALSE(Company().isOpen);
+  EXPECT_EQ(Sync().WriteDepth(), 0);
+  EXPECT_FALSE(Sync().IsOpen());
+  EXPECT_EQ(calls.back(), "close vouprn");
+}
+
+TEST_F(CompanyTest, LoginWithPasswords) {
+  CompHdr h;
+  InitCompHdr(h, 2025, 6);
+  h.name = "Login Co";
+  ApplyPreset(h.users[0], kPresetAdmin);
+  ASSERT_TRUE(SetUserPassword(h.users[0], "root"));
+  UserRec& clerk = h.users[3];
+  clerk.inUse = 1;
+  clerk.name = "Clerk";
+  InitUserDefaults(clerk);
+  ApplyPreset(clerk, kPresetOperator);
+  ASSERT_TRUE(SetUserPassword(clerk, "pass1"));
+  h.lastUser = 3;
+  ASSERT_EQ(Company().Create(h), 1);
+  {
+    ScriptedHost host;
+    host.ExpectLogin("clerk", "PASS2");
+    host.ExpectMessage(57651);
+    host.ExpectLogin("CLERK", "Pass1");
+    ASSERT_EQ(Company().Open(h.folder, "", 1, 1, 0, 0, -1), 1);
+    EXPECT_EQ(Company().curUser, 3);
+    EXPECT_EQ(host.seen().front().text, "Admin;Clerk;");
+    EXPECT_EQ(host.seen().front().id, 1);  // the last user is offered first
+    Company().Close(1);
+  }
+  {
+    ScriptedHost host;
+    host.ExpectLogin("", "", false);
+    EXPECT_EQ(Company().Open(h.folder, "", 1, 1, 0, 0, -1), 0);
+    EXPECT_FALSE(Company().isOpen);
+    EXPECT_EQ(Sync().WriteDepth(), 0);
+  }
+}
+
+TEST_F(CompanyTest, OnlyUserWithoutPasswordNeedsNoLogin) {
+  ScriptedHost host;  // a Login question would fail the test
+  std::string folder = NewCompany("Single User");
+  ASSERT_EQ(Company().Open(folder, "", 1, 1, 0, 0, -1), 1);
+  EXPECT_EQ(Company().curUser, 0);
+}
+
+TEST_F(CompanyTest, WorkingDateAtOpen) {
+  std::string folder = NewCompany("Date Co");
+  // Today's books are missing (books count 0): a user whose date is always
+  // today cannot log in.
+  {
+    ScriptedHost host;
+    ASSERT_EQ(OpenPlain(folder), 1);
+    UserRec& op = Company().hdr.users[1];
+    op.inUse = 1;
+    op.name = "Op";
+    ApplyPreset(op, kPresetOperator);
+    op.maskA |= kRightDateAlwaysToday;
+    UserRec& boss = Company().hdr.users[2];
+    boss.inUse = 1;
+    boss.name = "Boss";
+    ApplyPreset(boss, kPresetOperator);
+    boss.maskA |= kRightChangeDate;
+    boss.dateToday = 1;
+    Company().SaveHdr();
+    Company().Close(0);
+  }
+  {
+    ScriptedHost host;
+    host.ExpectMessage(1262);
+    EXPECT_EQ(Company().Open(folder, "", 0, 0, 0, 0, 1), 0);
+    EXPECT_FALSE(Company().isOpen);
+  }
+  {
+    // The user who may change the date is asked; No keeps the date and
+    // turns his option off.
+    ScriptedHost host;
+    host.ExpectMessage(57732, kIdNo);
+    ASSERT_EQ(Company().Open(folder, "", 0, 0, 0, 0, 2), 1);
+    EXPECT_EQ(Company().hdr.users[2].dateToday, 0);
+    EXPECT_EQ(Company().hdr.curDate, MakeDate(3, 1));
+    Company().Close(0);
+  }
+  {
+    ScriptedHost host;
+    Company().Close(0);
+    // Books reaching far ahead: today becomes the current date, no question.
+    ASSERT_EQ(OpenPlain(folder), 1);
+    Company().hdr.booksCount = 1000;
+    Company().SaveHdr();
+    Company().Close(0);
+    ASSERT_EQ(Company().Open(folder, "", 0, 0, 0, 0, 1), 1);
+    EXPECT_EQ(Company().hdr.curDate, TodayDate());
+    EXPECT_LE(Company().hdr.firstMonth, MonthOf(TodayDate()));
+    EXPECT_GT(Company().hdr.firstMonth + 12, MonthOf(TodayDate()));
+  }
+}
+
+TEST_F(CompanyTest, YearsAndLockDate) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Years Co");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  CCompany& c = Company();
+  std::vector<int32_t> extended;
+  c.hooks.extendPostings = [&](int32_t m) {
+    extended.push_back(m);
+    c.SetBooksEnd(m + 1);
+  };
+  c.hdr.booksCount = 15;
+  c.hdr.curDate = MakeDate(10, 15);
+  // Previous Year in the first year does nothing.
+  c.PrevYear();
+  EXPECT_EQ(c.hdr.firstMonth, 3);
+  // Next Year without books: asked with the year's label; No stops.
+  host.ExpectMessage(57741, kIdNo);
+  c.NextYear();
+  EXPECT_NE(host.seen().back().text.find("'2026-27'"), std::string::npos);
+  EXPECT_EQ(c.hdr.firstMonth, 3);
+  host.ExpectMessage(57741, kIdYes);
+  c.NextYear();
+  EXPECT_EQ(c.hdr.firstMonth, 15);
+  EXPECT_EQ(extended.back(), 26);
+  EXPECT_EQ(c.hdr.booksCount, 27);
+  EXPECT_EQ(c.hdr.curDate, MakeDate(15, 1));  // clamped into the new year
+  // Books already there: no question.
+  c.PrevYear();
+  EXPECT_EQ(c.hdr.firstMonth, 3);
+  EXPECT_EQ(c.hdr.curDate, MakeDate(14, 31));  // last day of March 2026
+  c.NextYear();
+  EXPECT_EQ(c.hdr.firstMonth, 15);
+  EXPECT_EQ(plat::GetI32(HeaderBytes(folder).data(), 308), 15);
+  // The year follows the current date.
+  c.hdr.curDate = MakeDate(4, 2);
+  c.SetYearFromDate();
+  EXPECT_EQ(c.hdr.firstMonth, 3);
+
+  // Lock data: Cancel keeps the value, OK stores the date + 1.
+  host.ExpectPrompt("", false);
+  c.LockData();
+  EXPECT_EQ(c.hdr.lockDate, 0);
+  host.ExpectPrompt("30/04/2025");
+  c.LockData();
+  EXPECT_EQ(c.hdr.lockDate, MakeDate(3, 30) + 1);
+  EXPECT_EQ(plat::GetI32(HeaderBytes(folder).data(), 83400), MakeDate(3, 30) + 1);
+  host.ExpectPrompt("", false);
+  c.LockData();
+  EXPECT_EQ(c.hdr.lockDate, MakeDate(3, 30) + 1);
+  c.UnlockData();
+  EXPECT_EQ(c.hdr.lockDate, 0);
+}
+
+TEST_F(CompanyTest, AuditRingOfFiveHundred) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Audit Co");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  time_t now = 1700000000;
+  CAudit::SetClock([&] { return now; });
+  for (int i = 1; i <= 501; ++i) {
+    now += 10;
+    CAudit::Begin("U" + std::to_string(i));
+    CAudit::vouAdded = i;
+    now += 5;
+    CAudit::Update();
+  }
+  std::string file = testing_support::ReadFileBytes(Folder(folder) + "/audInfo");
+  ASSERT_EQ(file.size(), 32008u);
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(file.data());
+  EXPECT_EQ(plat::GetI32(p, 0), 500);
+  // The open's own period took slot 0; the 501 here wrapped to slot 1 last.
+  EXPECT_EQ(plat::GetI32(p, 4), 2);
+  EXPECT_EQ(plat::GetStr(p, 8 + 64 * 1 + 16, 21), "U501");
+  EXPECT_EQ(plat::GetI32(p, 8 + 64 * 1 + 0), 5);
+  EXPECT_EQ(plat::GetI32(p, 8 + 64 * 1 + 12), 501);
+  std::vector<AudSlot> periods = CAudit::ReadPeriods();
+  ASSERT_EQ(periods.size(), 500u);
+  EXPECT_EQ(periods.front().user, "U2");  // oldest first
+  EXPECT_EQ(periods.back().user, "U501");
+  EXPECT_EQ(periods.back().computer, plat::ComputerName(20));
+  CAudit::SetClock(nullptr);
+}

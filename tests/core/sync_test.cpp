@@ -1,0 +1,366 @@
+// CSync: change sections, the stopped-writer mark, exclusive use, and real
+// processes sharing one company folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/durability.h"
+#include "core/global.h"
+#include "core/sync.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+using namespace core;
+using testing_support::ScriptedHost;
+using testing_support::TempDir;
+
+namespace {
+
+class SyncTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Global().SetCompanyPath(dir.path());
+    Global().networkFlag = 1;
+    Global().ClearRebuild();
+    ASSERT_EQ(Sync().Create(), 1);
+  }
+  void TearDown() override {
+    Sync().CloseSync();
+    Global().SetCompanyPath("");
+    Global().networkFlag = 0;
+    Global().ClearRebuild();
+    Global().rebuildRunning = false;
+  }
+  SyncRec ReadSync() {
+    std::string b = testing_support::ReadFileBytes(dir / "sync");
+    SyncRec r;
+    if (b.size() == SyncRec::kSize) r.Decode(reinterpret_cast<const uint8_t*>(b.data()));
+    return r;
+  }
+  // True when another open could take "access" denying everything now.
+  bool AccessFree() {
+    plat::File f = plat::OpenFile(dir / "access", plat::Access::ReadWrite, plat::Share::DenyAll,
+                                  plat::Disposition::OpenExisting);
+    return f.IsOpen();
+  }
+  void WriteExUser(int flag, const std::string& computer, const std::string& user) {
+    ExUserRec ex;
+    ex.flag = flag;
+    ex.computer = computer;
+    ex.user = user;
+    std::string b(ExUserRec::kSize, '\0');
+    ex.Encode(reinterpret_cast<uint8_t*>(b.data()));
+    testing_support::WriteFileBytes(dir / "exUser", b);
+  }
+  TempDir dir;
+};
+
+// Waits for a child and returns its exit status (or 128 + signal).
+int Reap(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+TEST(SyncRecords, Layouts) {
+  SyncRec r{1, "SERVER-PC", 23};
+  uint8_t b[SyncRec::kSize];
+  r.Encode(b);
+  EXPECT_EQ(plat::GetI32(b, 0), 1);
+  EXPECT_EQ(plat::GetStr(b, 4, 32), "SERVER-PC");
+  EXPECT_EQ(plat::GetI32(b, 36), 23);
+  ExUserRec e{7, "PC-7", "Ravi"};
+  uint8_t x[ExUserRec::kSize];
+  e.Encode(x);
+  EXPECT_EQ(plat::GetI32(x, 0), 7);
+  EXPECT_EQ(plat::GetStr(x, 4, 81), "PC-7");
+  EXPECT_EQ(plat::GetStr(x, 85, 21), "Ravi");
+}
+
+TEST_F(SyncTest, NestedSectionsWriteTheFlagOnlyOutermost) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  EXPECT_FALSE(Global().RebuildPending());
+  ASSERT_EQ(StartCritical(22), 1);
+  EXPECT_EQ(ReadSync().inSection, 1);
+  EXPECT_EQ(ReadSync().id, 22);
+  EXPECT_EQ(ReadSync().computer, plat::ComputerName(31));
+  EXPECT_FALSE(AccessFree());
+  ASSERT_EQ(StartCritical(25), 1);  // nested: nothing touched
+  EXPECT_EQ(ReadSync().id, 22);
+  EXPECT_EQ(EndCritical(), 1);
+  EXPECT_EQ(ReadSync().inSection, 1);
+  EXPECT_TRUE(FlushSuspended());
+  EXPECT_EQ(EndCritical(), 1);
+  EXPECT_EQ(ReadSync().inSection, 0);
+  EXPECT_EQ(ReadSync().id, 0);
+  EXPECT_TRUE(AccessFree());
+  EXPECT_FALSE(FlushSuspended());
+}
+
+TEST_F(SyncTest, EndOfOutermostSectionSyncsWrittenFiles) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  plat::File f = plat::OpenFile(dir / "table", plat::Access::ReadWrite, plat::Share::DenyNone,
+                                plat::Disposition::CreateAlways);
+  WriteTracker mark(&f);
+  ASSERT_EQ(StartCritical(1), 1);
+  f.WriteAt("x", 1, 0);
+  mark.Written();
+  StartCritical(2);
+  EndCritical();
+  EXPECT_TRUE(mark.Pending());
+  EndCritical();
+  EXPECT_FALSE(mark.Pending());
+  EXPECT_EQ(WrittenFileCount(), 0);
+}
+
+TEST_F(SyncTest, ExclusiveModeTakesNoLockButMarksTheSection) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  Global().networkFlag = 0;
+  ASSERT_EQ(StartCritical(4), 1);
+  EXPECT_TRUE(AccessFree());
+  EXPECT_EQ(ReadSync().inSection, 1);
+  EndCritical();
+  EXPECT_EQ(ReadSync().inSection, 0);
+}
+
+TEST_F(SyncTest, CancelInDataLockingLeavesTheDepth) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  int tries = CSync::RetryTries(), pause = CSync::RetryPauseMs();
+  CSync::SetRetryPolicy(2, 1);
+  plat::File other = plat::OpenFile(dir / "access", plat::Access::ReadWrite, plat::Share::DenyAll,
+                                    plat::Disposition::OpenExisting);
+  ASSERT_TRUE(other.IsOpen());
+  host.ExpectRetry(false);
+  EXPECT_EQ(StartCritical(1), 0);
+  EXPECT_EQ(Sync().WriteDepth(), 0);
+  host.ExpectRetry(false);
+  EXPECT_EQ(StartRead(), 0);
+  EXPECT_EQ(Sync().ReadDepth(), 0);
+  CSync::SetRetryPolicy(tries, pause);
+}
+
+TEST_F(SyncTest, ReadAndWriteSectionsOfOneProgramDoNotBlockEachOther) {
+  ScriptedHost host;  // a Data Locking question would fail the test
+  ASSERT_EQ(Sync().Open(), 1);
+  ASSERT_EQ(StartRead(), 1);
+  // Readers share "access"; a writer elsewhere is kept out.
+  plat::File reader = plat::OpenFile(dir / "access", plat::Access::Read, plat::Share::DenyWrite,
+                                     plat::Disposition::OpenExisting);
+  EXPECT_TRUE(reader.IsOpen());
+  reader.Close();
+  EXPECT_FALSE(AccessFree());
+  ASSERT_EQ(StartCritical(8), 1);  // upgrades
+  ASSERT_EQ(StartRead(), 1);       // inside the write section: no lock needed
+  EXPECT_EQ(EndRead(), 1);
+  EXPECT_EQ(EndCritical(), 1);
+  EXPECT_EQ(ReadSync().inSection, 0);
+  // Back to the read lock: other readers may come, writers may not.
+  reader = plat::OpenFile(dir / "access", plat::Access::Read, plat::Share::DenyWrite, plat::Disposition::OpenExisting);
+  EXPECT_TRUE(reader.IsOpen());
+  reader.Close();
+  EXPECT_FALSE(AccessFree());
+  EXPECT_EQ(EndRead(), 1);
+  EXPECT_TRUE(AccessFree());
+  // A read section inside a write section does not take our own flag for a
+  // stopped writer.
+  ASSERT_EQ(StartCritical(9), 1);
+  ASSERT_EQ(StartRead(), 1);
+  EndRead();
+  EndCritical();
+}
+
+TEST_F(SyncTest, TwoWriterProcessesLoseNoUpdate) {
+  constexpr int kRounds = 150;
+  std::string counter = dir / "counter";
+  testing_support::WriteFileBytes(counter, std::string(4, '\0'));
+  auto writer = [&]() -> int {
+    if (!Sync().Open()) return 2;
+    plat::File f = plat::OpenFile(counter, plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    if (!f.IsOpen()) return 3;
+    for (int i = 0; i < kRounds; ++i) {
+      if (!StartCritical(1)) return 4;
+      uint8_t b[4];
+      if (f.ReadAt(b, 4, 0) != 4) return 5;
+      int32_t v = plat::GetI32(b, 0);
+      usleep(50);  // widen the window a lost update would need
+      plat::PutI32(b, 0, v + 1);
+      f.WriteAt(b, 4, 0);
+      EndCritical();
+    }
+    Sync().CloseSync();
+    return 0;
+  };
+  pid_t a = fork();
+  if (a == 0) _exit(writer());
+  pid_t b = fork();
+  if (b == 0) _exit(writer());
+  EXPECT_EQ(Reap(a), 0);
+  EXPECT_EQ(Reap(b), 0);
+  std::string bytes = testing_support::ReadFileBytes(counter);
+  EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(bytes.data()), 0), 2 * kRounds);
+  EXPECT_EQ(ReadSync().inSection, 0);
+}
+
+TEST_F(SyncTest, WriterKilledInsideASectionForcesRebuild) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!Sync().Open() || !StartCritical(23)) _exit(2);
+    raise(SIGKILL);
+    _exit(3);
+  }
+  ASSERT_EQ(Reap(pid), 128 + SIGKILL);
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  ASSERT_TRUE(Global().RebuildPending());
+  EXPECT_EQ(Global().RebuildReasonCode(), 3);
+  EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  id [23]");
+  // Any section before the rebuild stops the program.
+  EXPECT_THROW(StartCritical(1), FatalStop);
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_NE(host.seen().back().text.find("KORVO has abruptly exited from some other computer. The data needs to "
+                                         "be re-built.\n\nDetails : computer ["),
+            std::string::npos);
+  EXPECT_EQ(Sync().WriteDepth(), 0);
+  EXPECT_TRUE(AccessFree());
+  // The rebuild itself may enter, and clears the mark.
+  Global().rebuildRunning = true;
+  ASSERT_EQ(StartCritical(10), 1);
+  Sync().ClearFlag();
+  EndCritical();
+  Global().rebuildRunning = false;
+  EXPECT_EQ(StartCritical(1), 1);
+  EndCritical();
+}
+
+namespace {
+
+// A host that tells the holder process to let go when message 1286 comes.
+struct ReleasingHost : ScriptedHost {
+  int releaseFd = -1;
+  int Message(int id, const std::string& text, unsigned style) override {
+    if (id == 1286 && releaseFd >= 0) {
+      char c = 'x';
+      if (write(releaseFd, &c, 1) != 1) ADD_FAILURE() << "pipe";
+    }
+    return ScriptedHost::Message(id, text, style);
+  }
+};
+
+// Starts a process that holds "sync" denying everything until told to stop.
+pid_t HoldSync(const std::string& path, int& releaseFd) {
+  int ready[2], release[2];
+  if (pipe(ready) != 0 || pipe(release) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    plat::File f;
+    if (!CSync::ShareOpen(f, path, CSync::kExclusiveUpdate, true)) _exit(2);
+    char c = 'r';
+    if (write(ready[1], &c, 1) != 1) _exit(3);
+    if (read(release[0], &c, 1) < 0) _exit(4);
+    _exit(0);
+  }
+  char c;
+  if (read(ready[0], &c, 1) != 1) return -1;
+  close(ready[0]);
+  close(ready[1]);
+  close(release[0]);
+  releaseFd = release[1];
+  return pid;
+}
+
+}  // namespace
+
+TEST_F(SyncTest, CompanyHeldElsewhere) {
+  struct Case {
+    const char* what;
+    bool exUser;
+    int flag;
+    int message;
+  } cases[] = {
+      {"missing exUser", false, 0, 1361},
+      {"held by a user", true, 0, 1422},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::RemoveFile(dir / "exUser");
+    if (c.exUser) WriteExUser(c.flag, "PC-7", "Ravi");
+    int releaseFd = -1;
+    pid_t pid = HoldSync(dir / "sync", releaseFd);
+    ASSERT_GT(pid, 0);
+    {
+      ScriptedHost host;
+      host.ExpectMessage(c.message);
+      EXPECT_EQ(Sync().OpenLoop(), 0);
+      if (c.message == 1422) {
+        EXPECT_NE(host.seen().back().text.find("opened by the user 'Ravi' from the computer 'PC-7'"),
+                  std::string::npos);
+      }
+    }
+    EXPECT_EQ(write(releaseFd, "x", 1), 1);
+    EXPECT_EQ(Reap(pid), 0);
+    close(releaseFd);
+  }
+}
+
+TEST_F(SyncTest, BackupByTheCompanionAsksAndRetries) {
+  WriteExUser(1, "SERVER", "");
+  int releaseFd = -1;
+  pid_t pid = HoldSync(dir / "sync", releaseFd);
+  ASSERT_GT(pid, 0);
+  {
+    ReleasingHost host;
+    host.releaseFd = releaseFd;
+    host.ExpectMessage(1286, kIdNo);
+    EXPECT_EQ(Sync().OpenLoop(), 0);
+  }
+  // Now Yes: the holder lets go while we wait, and the retry opens.
+  {
+    ReleasingHost host;
+    host.releaseFd = releaseFd;
+    host.ExpectMessage(1286, kIdYes);
+    EXPECT_EQ(Sync().OpenLoop(), 1);
+    EXPECT_NE(host.seen().front().text.find("on the computer 'SERVER'"), std::string::npos);
+  }
+  EXPECT_EQ(Reap(pid), 0);
+  close(releaseFd);
+}
+
+TEST_F(SyncTest, ExclusiveSwitchAndBack) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  host.ExpectMessage(1443, kIdYes);
+  EXPECT_EQ(Sync().BeginExclusive(), 1);
+  EXPECT_EQ(Global().networkFlag, 0);
+  EXPECT_TRUE(Sync().switched);
+  std::string ex = testing_support::ReadFileBytes(dir / "exUser");
+  ASSERT_EQ(ex.size(), ExUserRec::kSize);
+  EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(ex.data()), 0), 0);
+  // "sync" is now ours alone.
+  plat::File other = plat::OpenFile(dir / "sync", plat::Access::ReadWrite, plat::Share::DenyNone,
+                                    plat::Disposition::OpenExisting);
+  EXPECT_FALSE(other.IsOpen());
+  host.ExpectMessage(1186, kIdYes);
+  Sync().EndExclusive();
+  EXPECT_EQ(Global().networkFlag, 1);
+  other = plat::OpenFile(dir / "sync", plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  EXPECT_TRUE(other.IsOpen());
+  // Another holder of "sync": the switch cannot be made.
+  host.ExpectMessage(1443, kIdYes);
+  host.ExpectMessage(57659);
+  EXPECT_EQ(Sync().BeginExclusive(), 0);
+  EXPECT_EQ(Global().networkFlag, 1);
+  host.ExpectMessage(1443, kIdNo);
+  host.ExpectMessage(57659);
+  EXPECT_EQ(Sync().BeginExclusive(), 0);
+  Sync().EndExclusive();  // not switched: no question
+}

@@ -318,8 +318,7 @@ TEST_F(SyncTest, BackupByTheCompanionAsksAndRetries) {
   pid_t pid = HoldSync(dir / "sync", releaseFd);
   ASSERT_GT(pid, 0);
   {
-    ReleasingHost host;
-    host.releaseFd = releaseFd;
+    ScriptedHost host;  // the holder keeps the company
     host.ExpectMessage(1286, kIdNo);
     EXPECT_EQ(Sync().OpenLoop(), 0);
   }
@@ -329,6 +328,7 @@ TEST_F(SyncTest, BackupByTheCompanionAsksAndRetries) {
     host.releaseFd = releaseFd;
     host.ExpectMessage(1286, kIdYes);
     EXPECT_EQ(Sync().OpenLoop(), 1);
+    ASSERT_FALSE(host.seen().empty());
     EXPECT_NE(host.seen().front().text.find("on the computer 'SERVER'"), std::string::npos);
   }
   EXPECT_EQ(Reap(pid), 0);

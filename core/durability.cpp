@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/sys/fs.h"
+
 namespace core {
 namespace {
 
@@ -13,7 +15,24 @@ std::vector<WriteTracker*>& Listed() {
   return listed;
 }
 
+SyncObserver& Observer() {
+  static SyncObserver observer;
+  return observer;
+}
+
 }  // namespace
+
+void SetSyncObserver(SyncObserver observer) { Observer() = std::move(observer); }
+
+bool SyncFile(plat::File& file) {
+  if (Observer()) Observer()(file.Path(), false);
+  return file.Sync();
+}
+
+bool SyncFolder(const std::string& folder) {
+  if (Observer()) Observer()(folder, true);
+  return plat::SyncFolder(folder);
+}
 
 void WriteTracker::List() {
   Listed().push_back(this);
@@ -29,7 +48,7 @@ void WriteTracker::Forget() {
 
 bool WriteTracker::Sync() {
   if (!listed_) return true;
-  bool ok = file_->Sync();
+  bool ok = SyncFile(*file_);
   Forget();
   return ok;
 }
@@ -38,7 +57,7 @@ bool SyncWrittenFiles() {
   bool ok = true;
   auto& v = Listed();
   for (WriteTracker* t : v) {
-    if (!t->file_->Sync()) ok = false;
+    if (!SyncFile(*t->file_)) ok = false;
     t->listed_ = false;
   }
   v.clear();

@@ -5,6 +5,9 @@
 // an outermost change section, syncs all of them in one pass.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "platform/sys/file.h"
 
 namespace core {
@@ -42,5 +45,15 @@ bool SyncWrittenFiles();
 
 // Number of files waiting for the next commit point.
 int WrittenFileCount();
+
+// Every sync the engine makes goes through these two, so that the order of
+// syncs can be observed: a test stands in a power failure just before each.
+bool SyncFile(plat::File& file);
+bool SyncFolder(const std::string& folder);
+
+// Called just before each sync with the file's path (folder = false) or the
+// folder's path (folder = true). For tests; null (the default) = none.
+using SyncObserver = std::function<void(const std::string& path, bool folder)>;
+void SetSyncObserver(SyncObserver observer);
 
 }  // namespace core

@@ -69,17 +69,17 @@ int CRecFile::Create() {
   // open must not copy it over the new, empty one.
   if (plat::FileExists(FilePath(kExtFlag))) {
     for (const char* ext : {kExtNewData, kExtNewCounter, kExtFlag}) plat::RemoveFile(FilePath(ext));
-    plat::SyncFolder(CompanyFolder());
+    SyncFolder(CompanyFolder());
   }
   {
     plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
                                   plat::Disposition::CreateAlways);
     if (!f.IsOpen()) return 0;
-    f.Sync();
+    SyncFile(f);
   }
   if (!CreateCounter(0)) return 0;
   ctr_.Close();
-  plat::SyncFolder(CompanyFolder());
+  SyncFolder(CompanyFolder());
   return 1;
 }
 
@@ -162,7 +162,7 @@ int CRecFile::CheckCount(plat::Share share) {
   // Missing or damaged counter: recreated from the data size, no rebuild.
   ctr_.Close();
   if (!CreateCounter(sizeCount)) return 0;
-  plat::SyncFolder(CompanyFolder());
+  SyncFolder(CompanyFolder());
   return 1;
 }
 

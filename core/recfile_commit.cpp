@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "core/durability.h"
 #include "core/global.h"
 #include "core/recfile.h"
 #include "platform/sys/fs.h"
@@ -43,7 +44,7 @@ bool WriteFlag(const std::string& path, uint8_t value) {
   plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
                                 plat::Disposition::OpenAlways);
   if (!f.IsOpen()) return false;
-  return f.WriteAt(&value, 1, 0) == 1 && f.Sync();
+  return f.WriteAt(&value, 1, 0) == 1 && SyncFile(f);
 }
 
 constexpr int kNoFlag = -1;
@@ -99,8 +100,8 @@ CopyResult CopyOver(const std::string& source, const std::string& destination) {
     if (out.WriteAt(buf.data(), want, at) != want) return CopyResult::kFailed;
     at += int64_t(want);
   }
-  if (!out.Truncate(size) || !out.Sync()) return CopyResult::kFailed;
-  if (created && !plat::SyncFolder(FolderOf(destination))) return CopyResult::kFailed;
+  if (!out.Truncate(size) || !SyncFile(out)) return CopyResult::kFailed;
+  if (created && !SyncFolder(FolderOf(destination))) return CopyResult::kFailed;
   return CopyResult::kCopied;
 }
 
@@ -122,7 +123,7 @@ int CRecFile::Recover() {
     if (!WriteFlag(flag, kFlagPreparing)) return 0;
   }
   RemoveAll(DataPath(), {kExtNewData, kExtNewCounter, kExtFlag});
-  plat::SyncFolder(CompanyFolder());
+  SyncFolder(CompanyFolder());
   return 1;
 }
 
@@ -145,14 +146,14 @@ int CRecFile::EndRewrite() {
   bool synced = dataMark_.Sync() && ctrMark_.Sync();
   bool complete = data_.IsOpen() && ctr_.IsOpen();
   Close();
-  if (!synced || !complete || !plat::SyncFolder(CompanyFolder())) return 0;
+  if (!synced || !complete || !SyncFolder(CompanyFolder())) return 0;
   std::string flag = FilePath(kExtFlag);
   if (!WriteFlag(flag, kFlagCommitting)) return 0;
   if (CopyOver(FilePath(kExtNewData), DataPath()) != CopyResult::kCopied) return 0;
   if (CopyOver(FilePath(kExtNewCounter), FilePath(kExtCounter)) != CopyResult::kCopied) return 0;
   if (!WriteFlag(flag, kFlagPreparing)) return 0;
   RemoveAll(DataPath(), {kExtNewData, kExtNewCounter, kExtFlag});
-  return plat::SyncFolder(CompanyFolder()) ? 1 : 0;
+  return SyncFolder(CompanyFolder()) ? 1 : 0;
 }
 
 int CRecFile::Truncate(int32_t n) {
@@ -176,15 +177,15 @@ int CRecFile::Truncate(int32_t n) {
     if (out.WriteAt(buf.data(), want, at) != want) return 0;
     at += int64_t(want);
   }
-  bool synced = out.Sync();
+  bool synced = SyncFile(out);
   out.Close();
   in.Close();
-  if (!synced || !plat::SyncFolder(CompanyFolder())) return 0;
+  if (!synced || !SyncFolder(CompanyFolder())) return 0;
   if (!WriteFlag(flag, kFlagCommitting)) return 0;
   if (CopyOver(FilePath(kExtNewData), DataPath()) != CopyResult::kCopied) return 0;
   if (!WriteFlag(flag, kFlagPreparing)) return 0;
   RemoveAll(DataPath(), {kExtNewData, kExtFlag});
-  return plat::SyncFolder(CompanyFolder()) ? 1 : 0;
+  return SyncFolder(CompanyFolder()) ? 1 : 0;
 }
 
 }  // namespace core

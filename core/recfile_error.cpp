@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/durability.h"
 #include "core/global.h"
 #include "core/host.h"
 #include "core/recfile.h"
@@ -146,8 +147,8 @@ void RecFileError(const CRecFile& table, const SrcLoc& loc, int32_t index, const
     int64_t end = report.Size();
     report.WriteAt(text.data(), text.size(), end < 0 ? 0 : end);
     // The report is what the next open acts on: it must survive a power cut too.
-    report.Sync();
-    if (end <= 0) plat::SyncFolder(CompanyFolder());
+    SyncFile(report);
+    if (end <= 0) SyncFolder(CompanyFolder());
     report.Close();
   }
   GetHost().Message(1411, LoadStr(1411), kMbOk | kMbIconStop);
@@ -164,7 +165,7 @@ int CheckPostInfo(const std::string& companyFolder) {
       Global().SetRebuild(CGlobal::kRebuildOldReport);
       State().postBld = true;
       plat::RemoveFile(bld);
-      plat::SyncFolder(companyFolder);
+      SyncFolder(companyFolder);
       return 1;
     }
     return 0;
@@ -179,7 +180,7 @@ int CheckPostInfo(const std::string& companyFolder) {
     Global().SetRebuild(CGlobal::kRebuildErrorReport);
     State().postBld = true;
     plat::RemoveFile(info);
-    plat::SyncFolder(companyFolder);
+    SyncFolder(companyFolder);
   }
   return 1;
 }

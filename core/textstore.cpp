@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/durability.h"
 #include "core/global.h"
 #include "core/recfile_commit.h"
 #include "platform/sys/codec.h"
@@ -21,7 +22,7 @@ int CTextStore::Create() {
   plat::File f = plat::OpenFile(Path(), plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
   if (!f.IsOpen()) return 0;
   f.Close();
-  plat::SyncFolder(CompanyFolder());
+  SyncFolder(CompanyFolder());
   return 1;
 }
 

@@ -21,15 +21,21 @@ std::vector<char*> ArgPointers(const std::vector<std::string>& argv) {
   return ptrs;
 }
 
-bool Spawn(const std::vector<std::string>& argv, pid_t* pid) {
+bool Spawn(const std::vector<std::string>& argv, pid_t* pid, const std::string& workDir) {
   if (argv.empty()) return false;
   auto ptrs = ArgPointers(argv);
-  return posix_spawnp(pid, ptrs[0], nullptr, nullptr, ptrs.data(), environ) == 0;
+  if (workDir.empty()) return posix_spawnp(pid, ptrs[0], nullptr, nullptr, ptrs.data(), environ) == 0;
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  bool ok = posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str()) == 0 &&
+            posix_spawnp(pid, ptrs[0], &actions, nullptr, ptrs.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return ok;
 }
 
 }  // namespace
 
-bool StartDetached(const std::vector<std::string>& argv) {
+bool StartDetached(const std::vector<std::string>& argv, const std::string& workDir) {
   if (argv.empty()) return false;
   // Double fork: the intermediate child spawns the program and exits at once,
   // so the program is re-parented and never becomes our zombie.
@@ -45,7 +51,7 @@ bool StartDetached(const std::vector<std::string>& argv) {
     close(fds[0]);
     setsid();
     pid_t pid;
-    char ok = Spawn(argv, &pid) ? 1 : 0;
+    char ok = Spawn(argv, &pid, workDir) ? 1 : 0;
     (void)!write(fds[1], &ok, 1);
     _exit(0);
   }
@@ -62,9 +68,9 @@ bool StartDetached(const std::vector<std::string>& argv) {
   return r == 1 && ok == 1;
 }
 
-int RunAndWait(const std::vector<std::string>& argv) {
+int RunAndWait(const std::vector<std::string>& argv, const std::string& workDir) {
   pid_t pid;
-  if (!Spawn(argv, &pid)) return -1;
+  if (!Spawn(argv, &pid, workDir)) return -1;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;

@@ -9,10 +9,11 @@ namespace plat {
 // Starts argv[0] (a path, or a name looked up in PATH) with the arguments
 // as given. Detached: returns at once, the child is not waited for and
 // leaves no zombie. Returns false when the program could not be started.
-bool StartDetached(const std::vector<std::string>& argv);
+// With `workDir` the program starts in that folder.
+bool StartDetached(const std::vector<std::string>& argv, const std::string& workDir = "");
 
 // Runs argv and waits; returns its exit code, or -1 when it could not be
 // started or was killed by a signal.
-int RunAndWait(const std::vector<std::string>& argv);
+int RunAndWait(const std::vector<std::string>& argv, const std::string& workDir = "");
 
 }  // namespace plat

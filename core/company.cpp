@@ -238,7 +238,9 @@ std::string ReadSmallFile(const std::string& path) {
 
 int CCompany::Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin,
                    int readOnlyArg, int refresh, int user) {
-  // 1. Any request from an earlier company is void.
+  // 1. A request made for the company open until now stays in its folder;
+  // here it is void.
+  if (isOpen) NoteRebuildRequest();
   Global().ClearRebuild();
   if (isOpen && SameNoCase(hdr.folder, folder) && (dataPath.empty() || dataPath == Global().DataPath())) return 1;
   std::string root = dataPath.empty() ? Global().DataPath() : dataPath;

@@ -1,0 +1,28 @@
+// Running a built-in row: the engine's own rows first, then the provider of
+// the row's family.
+#pragma once
+
+#include "script/seams.h"
+
+namespace script {
+
+class CScript;
+
+// Runs `row` with decoded arguments. Returns false when nothing provides the
+// row (the caller reports it once); the result is then left at 0 or none.
+bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result);
+
+// The engine's dates, amounts, numbers and texts; false for other rows.
+bool RunValueBuiltin(CScript& script, int row, CallArgs& args, CallResult& result);
+
+// Token n of a text cut at a separator: token n when the text holds n + 1
+// tokens, else the last one.
+std::string GetToken(std::string text, int n, const std::string& separator);
+
+// By-reference outputs: write into the variable an argument came from;
+// dropped when it came from none.
+void SetRefAmount(CScript& s, const CallArg& a, double v);
+void SetRefWord(CScript& s, const CallArg& a, int32_t v);
+void SetRefText(CScript& s, const CallArg& a, std::optional<std::string> text);
+
+}  // namespace script

@@ -1,0 +1,158 @@
+// CScript: one loaded compiled script with its tables, its variables and its
+// persistent values, and the interpreter that runs its statement lists.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "script/format/ksb_file.h"
+#include "script/seams.h"
+
+namespace script {
+
+// {year start, from, to, current account (-1 none)}: the period scripts and
+// browsers work on. Dates are packed dates.
+struct Period {
+  int32_t yearStart = -1;
+  int32_t from = -1;
+  int32_t to = -1;
+  int32_t curAcc = -1;
+};
+
+// Message ids of the engine.
+constexpr int kMsgScriptDamaged = 65101;
+constexpr int kMsgBuiltinMissing = 65102;
+
+class CScript {
+ public:
+  CScript();
+  ~CScript();
+  CScript(const CScript&) = delete;
+  CScript& operator=(const CScript&) = delete;
+
+  // Loads "<name>.ksb" from the program folder (fromProgramFolder != 0) or
+  // the company folder; reads the persistent values and runs the on-load
+  // handler. 1 when loaded. A damaged file is refused with a message.
+  int Load(const std::string& name, int fromProgramFolder);
+  // Loads from bytes already read (path names the file in messages).
+  int LoadBytes(const std::string& name, const std::string& path, const uint8_t* data, size_t size);
+  void LoadVars();
+  void SaveVars();
+  void FreeTables();
+  void ResetContext();
+  void DeleteSelf() { delete this; }
+  const std::string& GetName() const { return name_; }
+  bool IsLoaded() const { return loaded_; }
+  // FailScript clears it: the script keeps its tables but runs nothing more.
+  void SetLoaded(bool on) { loaded_ = on; }
+  const KsbFile& File() const { return file_; }
+  KsbFile& File() { return file_; }
+  // The ".cnf" file of the persistent values.
+  std::string VarsPath() const;
+
+  // Running.
+  void Exec(int32_t first, const RunArgs& args);
+  void Exec(int32_t first) { Exec(first, RunArgs{}); }
+  void RunCommand(const std::string& name);
+  // The header's handlers (statement index at a header offset) with no context.
+  void RunHandler(int headerOffset) { Exec(file_.H(headerOffset)); }
+
+  // Operand readers.
+  int GetType(int32_t op) const;
+  double GetAmount(int32_t op);
+  int32_t GetInt(int32_t op);
+  int32_t GetAcc(int32_t op) { return GetInt(op); }
+  int32_t GetGrp(int32_t op) { return GetInt(op); }
+  int32_t GetDate(int32_t op) { return GetInt(op); }
+  int32_t GetBool(int32_t op) { return GetInt(op); }
+  int32_t GetHandle(int32_t op) const;
+  std::optional<std::string> GetString(int32_t op);
+  void CallForEffect(int32_t op);
+
+  // Expression evaluators.
+  double EvalAmount(int32_t e);
+  int32_t EvalInt(int32_t e);
+  std::optional<std::string> EvalString(int32_t e);
+  int32_t EvalAcc(int32_t e) { return EvalOne(e); }
+  int32_t EvalGrp(int32_t e) { return EvalOne(e); }
+  int32_t EvalDate(int32_t e) { return EvalOne(e); }
+  int32_t EvalHandle(int32_t e);
+  int EvalCond(int32_t e);
+
+  // Built-in dispatchers.
+  double CallNumeric(int32_t op);
+  int32_t CallGeneral(int32_t op);
+  std::optional<std::string> CallString(int32_t op);
+
+  // Variables.
+  int VarCount() const { return int(vals_.size()); }
+  int FindVar(const std::string& name) const;  // case-insensitive; -1 none
+  int VarType(int v) const;
+  double VarAmount(int v) const;
+  int32_t VarWord(int v) const;
+  const std::optional<std::string>& VarText(int v) const;
+  ScriptObject* VarObject(int v) const;
+  void SetVarAmount(int v, double x);
+  void SetVarWord(int v, int32_t x);
+  void SetVarText(int v, std::optional<std::string> text);
+  void SetVarObject(int v, std::shared_ptr<ScriptObject> object);
+
+  // Script state read and set by statements, hooks and built-ins.
+  int32_t result = 0;  // a handler's answer: 1 allows, 0 refuses
+  int32_t eventArg1 = -1, eventArg2 = 0, eventArg3 = 0;
+  int32_t eventValue = 0;
+  int32_t formFieldKey = -1;
+  std::string formTitle;
+  int32_t loadWord = 0;  // cleared at load, read by a built-in
+  int stopFlag = 0;      // set by SelectFailed
+  int nestedParam = 0;
+  // Row context of custom-field cells.
+  ScriptObject* rowVoucher = nullptr;
+  int32_t rowAccLine = -1, rowItemLine = -1;
+
+  // The period in use: the base period unless a browser points it at its copy.
+  Period& ActivePeriod() { return *active_; }
+  void UsePeriod(Period* p) { active_ = p ? p : &BasePeriod(); }
+  static Period& BasePeriod();
+  static Period& ProgramPeriod();
+  static void SetPeriod(int32_t from, int32_t to);
+  static void SetCurAcc(int32_t account);
+  // The run arguments of the latest Exec call of any script.
+  static RunArgs& CurrentRun();
+
+ private:
+  friend class Interp;
+  struct VarValue {
+    uint8_t word[8] = {};
+    std::optional<std::string> text;
+    std::shared_ptr<ScriptObject> object;
+  };
+  int32_t EvalOne(int32_t e);
+  int32_t OpWord(int32_t index) const;
+  std::string PoolText(int32_t offset) const;
+  bool Var(int32_t v) const { return v >= 0 && v < int32_t(vals_.size()); }
+  void ReadAndDrop(int32_t op);
+  int Dispatch(int32_t op, int wantKind, CallResult& r);
+  void DecodeArgs(int32_t op, CallArgs& a);
+  void ExecOne(int32_t index, const RunArgs& args);
+  void ExecAssign(const int32_t* f);
+  void ExecForm(const int32_t* f, const RunArgs& args);
+  void ExecCountedLoop(const int32_t* f, const RunArgs& args);
+  void ExecWalk(const int32_t* f, const RunArgs& args);
+  void ReportMissing(int row);
+
+  std::string name_;
+  KsbFile file_;
+  std::vector<VarValue> vals_;
+  bool loaded_ = false;
+  Period* active_;
+  int depth_ = 0;      // nesting of statement lists
+  int callDepth_ = 0;  // nesting of built-in calls in arguments
+  std::set<int> reported_;
+};
+
+}  // namespace script

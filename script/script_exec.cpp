@@ -1,0 +1,342 @@
+// The statement interpreter: runs a statement list of a loaded script, with
+// the profile counters of each statement, and the statement kinds of control
+// flow, assignment, object lifetime, events, runs of other script parts and
+// forms. The kinds over the books, menus and outputs go to the host seam.
+#include <chrono>
+
+#include "core/date.h"
+#include "core/host.h"
+#include "platform/sys/codec.h"
+#include "script/script.h"
+#include "script/format/stmt_kinds.h"
+
+namespace script {
+namespace {
+
+// Statement lists nest no deeper than this: a script that recurses without
+// end stops here instead of overflowing the stack.
+constexpr int kMaxDepth = 400;
+constexpr int kLayoutSize = 1460;
+
+uint32_t NowMs() {
+  using namespace std::chrono;
+  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool IsBooksKind(int k) {
+  return (k >= 15 && k <= 17) || (k >= 19 && k <= 29) || k == 32 || (k >= 35 && k <= 37);
+}
+
+}  // namespace
+
+void CScript::Exec(int32_t first, const RunArgs& args) {
+  if (depth_ >= kMaxDepth) return;
+  RunArgs& cur = CurrentRun();
+  cur.value = args.value;
+  cur.browse = args.browse;
+  cur.panel = args.panel;
+  ++depth_;
+  int32_t s = first;
+  // The loaded flag is tested before every statement: FailScript ends every
+  // running list of the script, nested ones included.
+  while (s >= 0 && s < file_.Count(kTabStmts) && loaded_) {
+    uint8_t* st = file_.Rec(kTabStmts, s);
+    PutWord(st, stmt::kRunCount, int32_t(uint32_t(GetWord(st, stmt::kRunCount)) + 1));
+    uint32_t start = NowMs();
+    int32_t next = GetWord(st, stmt::kNext);
+    ExecOne(s, args);
+    if (!loaded_ && file_.Count(kTabStmts) <= s) break;  // the tables were freed meanwhile
+    st = file_.Rec(kTabStmts, s);
+    PutWord(st, stmt::kDuration, int32_t(NowMs() - start));
+    s = next;
+  }
+  --depth_;
+}
+
+void CScript::RunCommand(const std::string& name) {
+  if (!loaded_) return;
+  for (int i = 0; i < file_.Count(kTabCmds); ++i) {
+    const uint8_t* c = file_.Rec(kTabCmds, i);
+    std::string n = GetText(c, cmd::kName, cmd::kNameSize);
+    if (n.size() != name.size()) continue;
+    bool same = true;
+    for (size_t k = 0; k < n.size() && same; ++k) same = std::tolower((unsigned char)n[k]) == std::tolower((unsigned char)name[k]);
+    if (same) {
+      Exec(GetWord(c, cmd::kFirst));
+      return;
+    }
+  }
+}
+
+void CScript::ExecOne(int32_t index, const RunArgs& args) {
+  int32_t f[7];
+  {
+    const uint8_t* st = file_.Rec(kTabStmts, index);
+    for (int i = 0; i < 7; ++i) f[i] = GetWord(st, stmt::kA + 4 * i);
+  }
+  int kind = GetWord(file_.Rec(kTabStmts, index), stmt::kKind);
+  switch (kind) {
+    case 0:
+      if (f[1] == kAsCall) CallForEffect(f[2]);
+      else ExecAssign(f);
+      break;
+    case 1:
+      Exec(EvalCond(f[0]) ? f[1] : f[2], args);
+      break;
+    case 2: {
+      if (!Var(f[0]) || GetWord(file_.Rec(kTabVars, f[0]), var::kExternal)) break;
+      int type = VarType(f[0]);
+      if (type == kTypeLayout) {
+        SetVarObject(f[0], std::make_shared<BlockObject>(kLayoutSize));
+      } else if (type == kTypeVoucher || type == kTypeExcel || type == kTypeMatrix) {
+        ObjectFactory* factory = GetObjectFactory();
+        SetVarObject(f[0], factory ? factory->Create(*this, type) : nullptr);
+      }
+      break;
+    }
+    case 3: {
+      if (!Var(f[0])) break;
+      int type = VarType(f[0]);
+      // An external variable's object belongs to whoever set it: the variable
+      // only lets go of it.
+      if (GetWord(file_.Rec(kTabVars, f[0]), var::kExternal) || type == kTypeVoucher || type == kTypeExcel ||
+          type == kTypeMatrix || type == kTypeLayout)
+        SetVarObject(f[0], nullptr);
+      break;
+    }
+    case 4:
+      ExecCountedLoop(f, args);
+      break;
+    case 5:
+      while (loaded_ && EvalCond(f[0])) Exec(f[1], args);
+      break;
+    case 6: {
+      ScriptHostSeam& seam = GetScriptHostSeam();
+      if (seam.BeginExclusive()) {
+        Exec(f[0], args);
+        seam.EndExclusive();
+      } else {
+        Exec(f[1], args);
+      }
+      break;
+    }
+    case 7:
+      ExecWalk(f, args);
+      break;
+    case 8:
+      if (f[0] == eventArg1) Exec(f[1], args);
+      break;
+    case 9:
+      Exec(eventArg2 ? f[0] : f[1], args);
+      break;
+    case 10:
+      Exec(eventArg3 ? f[0] : f[1], args);
+      break;
+    case 12: {
+      ScriptHostSeam& seam = GetScriptHostSeam();
+      switch (f[0]) {
+        case 0:
+          if (f[1] >= 0 && f[1] < file_.Count(kTabCmds)) Exec(GetWord(file_.Rec(kTabCmds, f[1]), cmd::kFirst), args);
+          break;
+        case 1:
+          if (f[1] >= 0 && f[1] < file_.Count(kTabBrowsers)) seam.RunBrowser(*this, f[1]);
+          break;
+        case 2:
+          if (f[1] >= 0 && f[1] < file_.Count(kTabDrawPanels)) seam.ShowPanel(*this, f[1]);
+          break;
+        case 3:
+          seam.PostCommand(f[1]);
+          break;
+        case 4:
+          if (f[1] >= 0 && f[1] < file_.Count(kTabGroups) && GetWord(file_.Rec(kTabGroups, f[1]), group::kDefault) >= 0)
+            seam.RunGroup(*this, f[1]);
+          break;
+        case 6:
+          seam.OpenBrowser(PoolText(f[1]));
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    case 13:
+      ExecForm(f, args);
+      break;
+    case 14: {
+      if (args.index < 0 || args.index >= file_.Count(kTabForms)) break;
+      uint8_t* form = file_.Rec(kTabForms, args.index);
+      PutWord(form, form::kOkFlag, 0);
+      PutWord(form, form::kFailing, f[0]);
+      core::GetHost().Message(0, EvalString(f[1]).value_or(""), core::kMbOk);
+      break;
+    }
+    case 18:
+      Exec(f[0] == eventValue ? f[1] : f[2], args);
+      break;
+    case 30:
+      result = f[0];
+      break;
+    case 31:
+      SetVarWord(f[0], f[1]);
+      break;
+    case 34:
+      Exec(f[0] == formFieldKey ? f[1] : f[2], args);
+      break;
+    default:
+      if (IsBooksKind(kind)) GetScriptHostSeam().ExecBooks(*this, kind, f, args);
+      break;  // 11, 33 and unknown kinds: nothing
+  }
+}
+
+void CScript::ExecAssign(const int32_t* f) {
+  int32_t v = f[0], op = f[1], e = f[2];
+  if (!Var(v)) return;
+  switch (VarType(v)) {
+    case kTypeAmount: {
+      double x = VarAmount(v);
+      switch (op) {
+        case 0: x = EvalAmount(e); break;
+        case 1: x += EvalAmount(e); break;
+        case 2: x -= EvalAmount(e); break;
+        case 3: x += 1.0; break;
+        case 4: x -= 1.0; break;
+        case 6: x *= EvalAmount(e); break;
+        case 7: x /= EvalAmount(e); break;
+        default: return;
+      }
+      SetVarAmount(v, x);
+      break;
+    }
+    case kTypeInt: {
+      uint32_t x = uint32_t(VarWord(v));
+      switch (op) {
+        case 0: x = uint32_t(EvalInt(e)); break;
+        case 1: x += uint32_t(EvalInt(e)); break;
+        case 2: x -= uint32_t(EvalInt(e)); break;
+        case 3: x += 1; break;
+        case 4: x -= 1; break;
+        case 6: x *= uint32_t(EvalInt(e)); break;
+        case 7: {
+          int32_t d = EvalInt(e), a = int32_t(x);
+          x = uint32_t((d == 0 || (a == INT32_MIN && d == -1)) ? 0 : a / d);
+          break;
+        }
+        default: return;
+      }
+      SetVarWord(v, int32_t(x));
+      break;
+    }
+    case kTypeBool:
+      if (op == 0) SetVarWord(v, EvalCond(e));
+      break;
+    case kTypeAccount:
+    case kTypeDate:
+    case kTypeGroup:
+      if (op == 0) SetVarWord(v, EvalOne(e));
+      break;
+    case kTypeMatrix: {
+      if (op != 0) break;
+      // Both variables then name the same object.
+      int32_t left = -1;
+      if (e >= 0 && e < file_.Count(kTabExprs)) left = GetWord(file_.Rec(kTabExprs, e), expr::kLeft);
+      EvalHandle(e);
+      int src = left != kNoOperand && OperandKind(left) == 0 ? OperandVar(left) : -1;
+      if (Var(src) && src != v) vals_[size_t(v)].object = vals_[size_t(src)].object;
+      SetVarWord(v, vals_[size_t(v)].object ? 1 : 0);
+      break;
+    }
+    case kTypeString:
+      if (op == 0) {
+        SetVarText(v, EvalString(e));
+      } else if (op == 1) {
+        std::optional<std::string> add = EvalString(e);
+        SetVarText(v, VarText(v).value_or("") + add.value_or(""));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CScript::ExecCountedLoop(const int32_t* f, const RunArgs& args) {
+  int32_t v = f[0];
+  int type = VarType(v);
+  if (type == kTypeAmount) {
+    // Amount loops compare exactly, without the tolerance.
+    for (double c = EvalAmount(f[1]); loaded_ && !(EvalAmount(f[2]) < c); c += EvalAmount(f[3])) {
+      SetVarAmount(v, c);
+      Exec(f[4], args);
+    }
+  } else if (type == kTypeInt) {
+    int64_t c = EvalInt(f[1]);
+    while (loaded_ && int64_t(EvalInt(f[2])) >= c) {
+      SetVarWord(v, int32_t(c));
+      Exec(f[4], args);
+      c += EvalInt(f[3]);
+      if (c > INT32_MAX || c < INT32_MIN) break;  // the counter would wrap: no limit can stop it
+    }
+  }
+}
+
+void CScript::ExecWalk(const int32_t* f, const RunArgs& args) {
+  int32_t mode = GetInt(f[3]);
+  const Period& p = ActivePeriod();
+  if (p.from < 0 || p.to < 0) return;
+  int32_t fm = p.from >> 8, tm = p.to >> 8;
+  switch (mode) {
+    case 1:
+      for (int32_t m = fm; m <= tm && loaded_; ++m) {
+        SetVarWord(f[0], core::MakeDate(m, 1));
+        SetVarWord(f[1], core::MakeDate(m, core::DaysInMonth(m)));
+        Exec(f[2], args);
+      }
+      break;
+    case 2:
+      for (int32_t q = fm / 3 * 3; q <= tm / 3 * 3 && loaded_; q += 3) {
+        SetVarWord(f[0], core::MakeDate(q, 1));
+        SetVarWord(f[1], core::MakeDate(q + 2, core::DaysInMonth(q + 2)));
+        Exec(f[2], args);
+      }
+      break;
+    case 0:
+      for (int32_t m = fm; m <= tm && loaded_; ++m) {
+        int first = m == fm ? (p.from & 0xff) + 1 : 1;
+        int last = m == tm ? (p.to & 0xff) + 1 : core::DaysInMonth(m);
+        for (int d = first; d <= last && loaded_; ++d) {
+          SetVarWord(f[0], core::MakeDate(m, d));
+          SetVarWord(f[1], core::MakeDate(m, d));
+          Exec(f[2], args);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CScript::ExecForm(const int32_t* f, const RunArgs& args) {
+  int32_t form = f[0];
+  if (form < 0 || form >= file_.Count(kTabForms)) return;
+  RunArgs inForm = args;
+  inForm.index = form;
+  formTitle.clear();
+  Exec(GetWord(file_.Rec(kTabForms, form), form::kInit), inForm);
+  int32_t focus = -1;
+  int ok = 0;
+  while (loaded_) {
+    ok = GetScriptHostSeam().ShowForm(*this, form, focus);
+    if (!ok) break;
+    PutWord(file_.Rec(kTabForms, form), form::kOkFlag, 1);
+    focus = -1;
+    Exec(GetWord(file_.Rec(kTabForms, form), form::kOk), inForm);
+    const uint8_t* rec = file_.Rec(kTabForms, form);
+    if (GetWord(rec, form::kOkFlag)) break;
+    int32_t failing = GetWord(rec, form::kFailing);
+    int32_t n = std::min(GetWord(rec, form::kFieldCount), int32_t(form::kMaxFields));
+    for (int32_t i = 0; i < n; ++i)
+      if (GetWord(rec + form::kFields + i * form::kFieldSize, form::kFldVar) == failing) focus = i;
+  }
+  Exec(ok ? f[1] : f[2], args);
+}
+
+}  // namespace script

@@ -1,0 +1,83 @@
+// Runs every annotated source under tests/script/run: the texts its command
+// `main` shows with Alert must be its "// expect:" lines, in order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/date.h"
+#include "tests/script/script_fixture.h"
+#include "tests/support/scripted_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace script;
+
+std::vector<std::string> Expected(const std::string& src) {
+  std::vector<std::string> out;
+  const std::string tag = "// expect: ";
+  for (size_t p = src.find(tag); p != std::string::npos; p = src.find(tag, p + 1)) {
+    size_t e = src.find('\n', p);
+    out.push_back(src.substr(p + tag.size(), e - p - tag.size()));
+  }
+  return out;
+}
+
+std::vector<std::string> Shown(const testing_support::ScriptedHost& host) {
+  std::vector<std::string> out;
+  for (const auto& s : host.seen())
+    if (s.kind == "message") out.push_back(s.id == 0 ? s.text : "message " + std::to_string(s.id) + ": " + s.text);
+  return out;
+}
+
+TEST(ScriptRun, AnnotatedSources) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::recursive_directory_iterator(std::string(KORVO_SOURCE_DIR) + "/tests/script/run"))
+    if (e.path().extension() == ".kvs") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 8u);
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    script_test::ScriptFixture fx;
+    testing_support::ScriptedHost host;
+    host.AllowMessage(0);
+    std::string src = script_test::ReadSourceFile(file.string());
+    auto s = fx.Load(src);
+    s->RunCommand("main");
+    EXPECT_EQ(Shown(host), Expected(src));
+  }
+}
+
+// The period walks, each over its own period.
+TEST(ScriptRun, PeriodWalks) {
+  struct Case {
+    const char* command;
+    int fromMonth, fromDay, toMonth, toDay;
+    const char* shown;
+  } cases[] = {
+      {"months", 0, 15, 2, 10, "01/01/2025-31/01/2025 01/02/2025-28/02/2025 01/03/2025-31/03/2025 "},
+      {"months", 13, 15, 14, 10, "01/02/2026-28/02/2026 01/03/2026-31/03/2026 "},
+      {"days", 0, 30, 1, 2, "4 02/02/2025"},
+      {"days", 5, 3, 5, 3, "1 03/06/2025"},
+      {"quarters", 4, 1, 7, 31, "Apr 2025-Jun 2025 Jul 2025-Sep 2025 "},
+      {"quarters", 0, 1, 0, 1, "Jan 2025-Mar 2025 "},
+  };
+  std::string src = script_test::ReadSourceFile(std::string(KORVO_SOURCE_DIR) + "/tests/script/run/walks/periods.kvs");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    script_test::ScriptFixture fx;
+    testing_support::ScriptedHost host;
+    host.AllowMessage(0);
+    auto s = fx.Load(src);
+    Period p;
+    p.from = core::MakeDate(c.fromMonth, c.fromDay);
+    p.to = core::MakeDate(c.toMonth, c.toDay);
+    s->UsePeriod(&p);
+    s->RunCommand(c.command);
+    s->UsePeriod(nullptr);
+    ASSERT_EQ(Shown(host).size(), 1u);
+    EXPECT_EQ(Shown(host)[0], c.shown);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// The interpreter's behaviours that sources cannot show by themselves: files
+// the compiler would refuse, the seams, the guards.
+#include <gtest/gtest.h>
+
+#include "script/builtins.h"
+#include "script/format/stmt_kinds.h"
+#include "tests/script/script_fixture.h"
+#include "tests/support/scripted_host.h"
+
+namespace {
+
+using namespace script;
+using script_test::ScriptFixture;
+using testing_support::ScriptedHost;
+
+std::unique_ptr<CScript> FromListing(const std::string& listing) {
+  KsbFile f;
+  std::string why;
+  EXPECT_TRUE(Assemble(listing, &f, &why)) << why;
+  std::vector<uint8_t> b = f.Serialize();
+  auto s = std::make_unique<CScript>();
+  EXPECT_EQ(s->LoadBytes("listing", "listing.ksb", b.data(), b.size()), 1);
+  return s;
+}
+
+// Conditions whose left operand is a date are false whatever the dates; the
+// compiler refuses them, so the file is assembled by hand.
+TEST(ScriptEngine, TwoDatesCompareFalse) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  struct Case {
+    int op;
+  } cases[] = {{kOpEq}, {kOpNe}, {kOpLt}, {kOpGt}, {kOpGe}, {kOpLe}, {kOpNone}};
+  for (const Case& c : cases) {
+    auto s = FromListing(
+        "header version=100001 onLoad=-1 firstRun=-1\n"
+        "var 0 name=\"d1\" type=6 value=0x0000000000000105\n"
+        "var 1 name=\"d2\" type=6 value=0x0000000000000105\n"
+        "var 2 name=\"r\" type=1 value=0x0000000000000007\n"
+        "stmt 0 kind=0 next=-1 A=2 B=0 C=0\n"
+        "expr 0 left=0 right=1 op=" + std::to_string(c.op) + "\n"
+        "cmd 0 name=\"go\" first=0\n");
+    s->RunCommand("go");
+    EXPECT_EQ(s->VarWord(2), 0) << c.op;
+  }
+}
+
+// Counts the calls of the parties family and answers them.
+class CountingProvider : public BuiltinProvider {
+ public:
+  bool Run(CScript&, int row, CallArgs& args, CallResult& r) override {
+    ++calls;
+    if (BuiltinAt(row).result == kTypeString) r.text = rowGivesNone ? std::nullopt : std::optional<std::string>("desc");
+    else r.word = 1;
+    (void)args;
+    return true;
+  }
+  int calls = 0;
+  bool rowGivesNone = false;
+};
+
+TEST(ScriptEngine, ACallOfATextBuiltinUsedAsAStatementDoesNotRun) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  CountingProvider p;
+  SetBuiltinProvider(BuiltinFamily::kMasters, &p);
+  // Row 16 GetAccDesc (text), row 35 SetPartyBillbyBill (boolean), both of
+  // the parties family, each called as a statement.
+  auto s = FromListing(
+      "header version=100001 onLoad=-1 firstRun=-1\n"
+      "var 0 name=\"a\" type=3\n"
+      "var 1 name=\"b\" type=1\n"
+      "operand 0 word=0\n"
+      "operand 1 word=0\n"
+      "operand 2 word=1\n"
+      "stmt 0 kind=0 next=1 B=8 C=0x40100000\n"
+      "stmt 1 kind=0 next=-1 B=8 C=0x40230001\n"
+      "cmd 0 name=\"go\" first=0\n");
+  s->RunCommand("go");
+  SetBuiltinProvider(BuiltinFamily::kMasters, nullptr);
+  EXPECT_EQ(p.calls, 1);
+}
+
+TEST(ScriptEngine, TextBuiltinGivingNoTextLeavesTheVariableEmpty) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  CountingProvider p;
+  p.rowGivesNone = true;
+  SetBuiltinProvider(BuiltinFamily::kMasters, &p);
+  auto s = fx.Load("var account a; var string s, t; command go { s = \"old\"; s = GetAccDesc(a); t = s + \"x\"; }");
+  s->RunCommand("go");
+  SetBuiltinProvider(BuiltinFamily::kMasters, nullptr);
+  EXPECT_FALSE(s->VarText(s->FindVar("s")).has_value());
+  EXPECT_EQ(*s->VarText(s->FindVar("t")), "x");
+}
+
+// A built-in whose subsystem provides nothing yet reports it once and gives
+// 0, never a made-up value.
+TEST(ScriptEngine, MissingProviderReportedOnce) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  host.ExpectMessage(kMsgBuiltinMissing);
+  auto s = fx.Load("var integer i; var amount a; command go { for i = 1 to 5 { a += GetAccOpBal(-1); } }");
+  s->RunCommand("go");
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgBuiltinMissing});
+  EXPECT_NE(host.seen()[0].text.find("GetAccOpBal"), std::string::npos);
+  EXPECT_EQ(s->VarAmount(s->FindVar("a")), 0.0);
+}
+
+TEST(ScriptEngine, FailScriptEndsEveryRunningList) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  host.ExpectMessage(0);
+  auto s = fx.Load(R"(
+var integer i, after;
+command inner { FailScript("stop"); after = 1; }
+command go { for i = 1 to 10 { run command inner; after = 2; } after = 3; }
+)");
+  s->RunCommand("go");
+  EXPECT_FALSE(s->IsLoaded());
+  EXPECT_EQ(s->VarWord(s->FindVar("after")), 0);
+  EXPECT_EQ(s->VarWord(s->FindVar("i")), 1);
+  s->RunCommand("go");  // runs nothing more
+  EXPECT_EQ(host.MessageIds().size(), 1u);
+}
+
+TEST(ScriptEngine, EndlessRecursionStopsInsteadOfOverflowing) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  auto s = fx.Load("var integer n; command go { n++; run command go; }");
+  s->RunCommand("go");
+  EXPECT_GT(s->VarWord(s->FindVar("n")), 100);
+  EXPECT_LT(s->VarWord(s->FindVar("n")), 1000);
+}
+
+TEST(ScriptEngine, ProfileCountersCountRuns) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  auto s = fx.Load("var integer i, n; command go { for i = 1 to 4 { n++; } }");
+  s->RunCommand("go");
+  s->RunCommand("go");
+  const KsbFile& f = s->File();
+  int maxRuns = 0;
+  for (int i = 0; i < f.Count(kTabStmts); ++i) maxRuns = std::max(maxRuns, GetWord(f.Rec(kTabStmts, i), stmt::kRunCount));
+  EXPECT_EQ(maxRuns, 8);
+}
+
+// Shows forms: OK every time; remembers where the focus was put.
+class FormSeam : public ScriptHostSeam {
+ public:
+  int ShowForm(CScript&, int, int focusField) override {
+    focus.push_back(focusField);
+    return 1;
+  }
+  std::vector<int> focus;
+};
+
+TEST(ScriptEngine, FormShownAgainAtTheFailingField) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  host.ExpectMessage(0);
+  FormSeam seam;
+  SetScriptHostSeam(&seam);
+  auto s = fx.Load(R"(
+var integer f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, tries;
+var string done;
+form F {
+  field f0 at 0, 0 size 1, 1; field f1 at 0, 0 size 1, 1; field f2 at 0, 0 size 1, 1;
+  field f3 at 0, 0 size 1, 1; field f4 at 0, 0 size 1, 1; field f5 at 0, 0 size 1, 1;
+  field f6 at 0, 0 size 1, 1; field f7 at 0, 0 size 1, 1; field f8 at 0, 0 size 1, 1;
+  field f9 at 0, 0 size 1, 1;
+  on ok { tries++; if (tries == 1) { failform f9, "tenth field"; } }
+}
+command go { showform F { done = "ok"; } else { done = "cancel"; } failform f0, "outside a form"; }
+)");
+  s->RunCommand("go");
+  SetScriptHostSeam(nullptr);
+  EXPECT_EQ(seam.focus, (std::vector<int>{-1, 9}));
+  EXPECT_EQ(*s->VarText(s->FindVar("done")), "ok");
+  ASSERT_EQ(host.seen().size(), 1u);  // the fail outside the form showed nothing
+  EXPECT_EQ(host.seen()[0].text, "tenth field");
+}
+
+struct Tracked : ScriptObject {
+  explicit Tracked(int* d) : dead(d) {}
+  ~Tracked() override { ++*dead; }
+  int* dead;
+};
+
+class TrackingFactory : public ObjectFactory {
+ public:
+  std::shared_ptr<ScriptObject> Create(CScript&, int type) override {
+    ++made[type];
+    return std::make_shared<Tracked>(&dead);
+  }
+  int made[kTypeCount] = {};
+  int dead = 0;
+};
+
+TEST(ScriptEngine, ObjectsAreReleasedOnlyByTheirOwner) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  TrackingFactory factory;
+  SetObjectFactory(&factory);
+  auto s = fx.Load(R"(
+var voucher v;
+external var voucher ext;
+var matrix m1, m2;
+var layout lay;
+command make { create v; create ext; create m1; m2 = m1; create lay; }
+command drop { release v; release ext; release m1; }
+command dropAll { release m2; release lay; }
+)");
+  int outsideDead = 0;
+  auto outside = std::make_shared<Tracked>(&outsideDead);
+  s->SetVarObject(s->FindVar("ext"), outside);
+  s->RunCommand("make");
+  EXPECT_EQ(factory.made[kTypeVoucher], 1);  // the external variable is not created
+  EXPECT_EQ(factory.made[kTypeMatrix], 1);
+  EXPECT_EQ(s->VarObject(s->FindVar("m1")), s->VarObject(s->FindVar("m2")));
+  EXPECT_NE(s->VarObject(s->FindVar("lay")), nullptr);
+  s->RunCommand("drop");
+  EXPECT_EQ(s->VarObject(s->FindVar("ext")), nullptr);
+  EXPECT_EQ(outsideDead, 0);  // the engine let go of it without freeing it
+  EXPECT_EQ(factory.dead, 1);  // the voucher; the matrix is still named by m2
+  s->RunCommand("dropAll");
+  EXPECT_EQ(factory.dead, 2);
+  SetObjectFactory(nullptr);
+}
+
+// Event statements and the result flag.
+TEST(ScriptEngine, EventsAndResult) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  auto s = fx.Load(R"(
+var integer hit;
+command go {
+  onevent 5 { hit += 1; }
+  ifarg2 { hit += 10; } else { hit += 20; }
+  ifarg3 { hit += 100; } else { hit += 200; }
+  onvalue 1335 { hit += 1000; } else { hit += 2000; }
+  result 1;
+}
+)");
+  struct Case {
+    int a1, a2, a3, value, hit;
+  } cases[] = {{5, 1, 1, 1335, 1111}, {4, 0, 0, 0, 2220}};
+  for (const Case& c : cases) {
+    s->SetVarWord(s->FindVar("hit"), 0);
+    s->eventArg1 = c.a1;
+    s->eventArg2 = c.a2;
+    s->eventArg3 = c.a3;
+    s->eventValue = c.value;
+    s->result = 0;
+    s->RunCommand("go");
+    EXPECT_EQ(s->VarWord(s->FindVar("hit")), c.hit);
+    EXPECT_EQ(s->result, 1);
+  }
+}
+
+TEST(ScriptEngine, ResetContextIsTheWholeCurrentYear) {
+  ScriptFixture fx;
+  CScript s;
+  s.ResetContext();
+  EXPECT_EQ(CScript::ProgramPeriod().from, (3 << 8));
+  EXPECT_EQ(CScript::ProgramPeriod().to, (14 << 8) | 30);  // 31 March 2026
+  EXPECT_EQ(CScript::ProgramPeriod().curAcc, -1);
+  EXPECT_EQ(s.ActivePeriod().from, CScript::ProgramPeriod().from);
+}
+
+}  // namespace

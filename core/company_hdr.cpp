@@ -55,6 +55,7 @@ int CCompany::SaveHdr() {
   if (folder.empty()) return 0;
   std::string path = plat::JoinPath(folder, "company");
   std::string temp = plat::JoinPath(folder, "company.$$$");
+  UpdateContext();  // the words that amounts and dates read may have changed
   bool locked = Sync().IsOpen() && StartCritical(kSaveHdrSection);
   std::vector<uint8_t> buf(CompHdr::kSize, 0);
   {

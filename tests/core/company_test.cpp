@@ -1,6 +1,9 @@
 // CCompany: creation, opening, closing, the header save and its repair,
 // the version gate, the rebuild on server and client, sessions and login.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -238,6 +241,30 @@ TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
   EXPECT_FALSE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
   EXPECT_FALSE(Global().RebuildPending());
   EXPECT_EQ(Sync().WriteDepth(), 0);
+}
+
+TEST_F(CompanyTest, ProgramKilledInsideASectionMakesTheNextOpenRebuild) {
+  std::string folder = NewCompany("Crash Co");
+  pid_t pid = fork();
+  if (pid == 0) {
+    ScriptedHost quiet;
+    if (OpenPlain(folder) != 1 || !StartCritical(23)) _exit(2);
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::string detail;
+  Company().hooks.rebuildEpilogue = [&] { detail = Global().RebuildDetail(); };
+  ScriptedHost host;
+  host.ExpectMessage(1443, kIdYes);
+  host.ExpectMessage(1186, kIdNo);
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_EQ(detail, "computer [" + plat::ComputerName(31) + "],  id [23]");
+  EXPECT_FALSE(Global().RebuildPending());
+  std::string sync = testing_support::ReadFileBytes(Folder(folder) + "/sync");
+  EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(sync.data()), 0), 0);
 }
 
 TEST_F(CompanyTest, OldBuildIsRebuiltAndUpgraded) {

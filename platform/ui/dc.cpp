@@ -103,11 +103,30 @@ ColorRef Bitmap::Pixel(int x, int y) const {
 }
 void Bitmap::SetPixel(int x, int y, ColorRef c) {
   if (!impl_ || !impl_->image.valid(x, y)) return;
-  if (impl_->image.format() != QImage::Format_RGB32) impl_->image = impl_->image.convertToFormat(QImage::Format_RGB32);
-  impl_->image.setPixel(x, y, ToQColor(c).rgb());
+  QImage& image = impl_->image;
+  QRgb rgb = ToQColor(c).rgb();
+  if (image.format() == QImage::Format_Indexed8) {
+    QList<QRgb> table = image.colorTable();
+    qsizetype index = table.indexOf(rgb);
+    if (index < 0 && table.size() < 256) {
+      table.append(rgb);
+      image.setColorTable(table);
+      index = table.size() - 1;
+    }
+    if (index >= 0) {
+      image.setPixel(x, y, uint(index));
+      return;
+    }
+  }
+  if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+  image.setPixel(x, y, rgb);
 }
 bool Bitmap::SavePng(const std::string& path) const {
   return impl_ && impl_->image.save(QString::fromStdString(path), "PNG");
+}
+
+bool Bitmap::SaveBmp(const std::string& path) const {
+  return impl_ && impl_->image.save(QString::fromStdString(path), "BMP");
 }
 
 // ---- device context

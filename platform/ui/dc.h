@@ -54,8 +54,10 @@ class Bitmap {
   int ColorCount() const;
   ColorRef ColorAt(int index) const;
   ColorRef Pixel(int x, int y) const;
+  // Keeps a palette bitmap a palette bitmap while its table has room.
   void SetPixel(int x, int y, ColorRef c);
   bool SavePng(const std::string& path) const;
+  bool SaveBmp(const std::string& path) const;
 
  private:
   friend class DC;

@@ -1,0 +1,150 @@
+// The message dialogs, the Data Locking dialog and the host that shows them.
+#include <gtest/gtest.h>
+
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "platform/ui/sys.h"
+#include "shell/msgdlg.h"
+#include "shell/qthost.h"
+#include "shell/retrydlg.h"
+
+namespace {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+class MsgDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::EnsureApplication(); }
+  void TearDown() override {
+    EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  ModalScript script;
+  shell::CQtHost host;
+};
+
+TEST_F(MsgDlgTest, TheBoxShowsTheButtonsAndPictureOfItsKind) {
+  struct Case {
+    unsigned style;
+    bool ok, yesNo;
+    int picture;
+  };
+  const Case cases[] = {
+      {core::kMbOk | core::kMbIconInformation, true, false, 1241},
+      {core::kMbYesNo | core::kMbIconQuestion, false, true, 1242},
+      {core::kMbOk | core::kMbIconExclamation, true, false, 1174},
+  };
+  for (const Case& c : cases) {
+    script.Expect(188, [&](DialogDriver& d) {
+      ui::Dialog& g = d.dialog();
+      EXPECT_EQ(g.GetWindowText(), "KORVO");
+      EXPECT_EQ(d.Text(1008), "Line one\nline two");
+      EXPECT_EQ(g.IsVisible(1), c.ok);
+      EXPECT_EQ(g.IsVisible(6), c.yesNo);
+      EXPECT_EQ(g.IsVisible(7), c.yesNo);
+      EXPECT_FALSE(g.IsVisible(9));  // no help value given
+      for (int picture : {1241, 1242, 1174}) EXPECT_EQ(g.IsVisible(picture), picture == c.picture);
+      d.Key(ui::kVkReturn);  // the first answer has the focus
+    });
+    EXPECT_EQ(host.Message(0, "Line one\nline two", c.style), c.yesNo ? ui::kIdYes : ui::kIdOk);
+  }
+}
+
+TEST_F(MsgDlgTest, AnswersOfAQuestion) {
+  const std::pair<std::function<void(DialogDriver&)>, int> cases[] = {
+      {[](DialogDriver& d) { d.Click(6); }, ui::kIdYes},
+      {[](DialogDriver& d) { d.Click(7); }, ui::kIdNo},
+      {[](DialogDriver& d) { d.Key(ui::kVkEscape); }, ui::kIdCancel},  // counts as No for the caller
+  };
+  for (const auto& [answer, code] : cases) {
+    script.Expect(188, answer);
+    EXPECT_EQ(host.Message(0, "Sure ?", core::kMbYesNo | core::kMbIconQuestion), code);
+  }
+}
+
+TEST_F(MsgDlgTest, RichCodesSetTheFormatOfWhatFollows) {
+  struct Case {
+    const char* letters;
+    bool bold, italic, underline;
+    ui::ColorRef color;
+  };
+  const Case cases[] = {
+      {"Lb", true, false, false, 0xFF0000},  // blue bold
+      {"", false, false, false, 0x000000},
+      {"bl", true, false, false, 0x800000},
+      {"RGu", false, false, true, 0x00FFFF},
+      {"iRr", false, true, false, 0x0000FF},
+      {"xyz", false, false, false, 0x000000},  // other letters are ignored
+  };
+  for (const Case& c : cases) {
+    ui::RichFormat f = shell::RichFormatOf(c.letters);
+    EXPECT_EQ(f.bold, c.bold) << c.letters;
+    EXPECT_EQ(f.italic, c.italic) << c.letters;
+    EXPECT_EQ(f.underline, c.underline) << c.letters;
+    EXPECT_EQ(f.color, c.color) << c.letters;
+  }
+  EXPECT_EQ(shell::StripRtfCodes("{Lb}Title{}\nplain {b}word{} end"), "Title\nplain word end");
+  EXPECT_EQ(shell::StripRtfCodes("open { brace"), "open { brace");
+}
+
+TEST_F(MsgDlgTest, TheRichMessageShowsTheTextWithoutCodesAndOffersTheCheckBox) {
+  for (bool offer : {false, true}) {
+    script.Expect(255, [&](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "KORVO");
+      EXPECT_EQ(d.Text(1008), "Title\nplain text and word.");
+      EXPECT_EQ(d.dialog().IsVisible(1320), offer);
+      if (offer) d.Click(1320);
+      d.Click(1);
+    });
+    EXPECT_EQ(host.RichMessage(61222, "{Lb}Title{}\nplain text and {b}word{}.", offer), offer);
+  }
+  script.Expect(255, [](DialogDriver& d) { d.Click(1); });  // offered but not ticked
+  EXPECT_FALSE(host.RichMessage(61222, "text", true));
+}
+
+TEST_F(MsgDlgTest, DataLockingPressesOkByItselfAfterItsDelay) {
+  host.retryMilliseconds = 30;
+  script.Expect(190, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Locking File - /data/co/sync");
+    EXPECT_TRUE(d.WaitEnded(5000));
+  });
+  EXPECT_TRUE(host.RetryLocking("/data/co/sync"));
+
+  host.retryMilliseconds = 60000;
+  script.Expect(190, [](DialogDriver& d) { d.Click(2); });
+  EXPECT_FALSE(host.RetryLocking("/data/co/sync"));
+  script.Expect(190, [](DialogDriver& d) { d.Click(1); });
+  EXPECT_TRUE(host.RetryLocking("/data/co/sync"));
+}
+
+TEST_F(MsgDlgTest, ProgressTextsFormAStackOverTheStatusBar) {
+  ui::FrameWindow frame;
+  ASSERT_EQ(ui::MainFrame(), &frame);
+  host.ProgressPush("Loading accounts ...");
+  EXPECT_TRUE(ui::WaitCursorShown());
+  host.ProgressPush("Posting ...");
+  host.ProgressStep(3, 10);
+  EXPECT_EQ(frame.ProgressText(), "Posting ...");
+  EXPECT_TRUE(frame.HasProgressBar());
+  EXPECT_EQ(frame.ProgressPos(), 3);
+  host.ProgressPop();
+  EXPECT_EQ(frame.ProgressText(), "Loading accounts ...");
+  EXPECT_TRUE(ui::WaitCursorShown());
+  host.ProgressPop();
+  EXPECT_FALSE(frame.HasProgressText());
+  EXPECT_FALSE(frame.HasProgressBar());
+  EXPECT_FALSE(ui::WaitCursorShown());
+}
+
+TEST_F(MsgDlgTest, APromptIsAnsweredThroughThePicker) {
+  script.ExpectPicker("prompt", "typed");
+  std::string value = "old";
+  EXPECT_TRUE(host.Prompt("Caption", "Label", value));
+  EXPECT_EQ(value, "typed");
+  script.ExpectPicker("prompt", "", false);
+  EXPECT_FALSE(host.Prompt("Caption", "Label", value));
+  EXPECT_EQ(value, "typed");
+}
+
+}  // namespace

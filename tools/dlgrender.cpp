@@ -1,0 +1,92 @@
+// dlgrender: draws a dialog by template id into a PNG, for review.
+//   dlgrender <template id> <out.png> [variant]
+// The program's own dialogs (message box 188 with variant 0/1/2 for its kind,
+// rich message 255, Data Locking 190, Company Usage 189) are drawn with
+// sample contents; any other layout is drawn as its controls stand. Runs on
+// the offscreen platform unless another one is asked for.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/audit.h"
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "shell/auditdlg.h"
+#include "shell/basedlg.h"
+#include "shell/msgdlg.h"
+#include "shell/retrydlg.h"
+#include "shell/skin.h"
+
+namespace {
+
+std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
+  switch (id) {
+    case 188: {
+      const char* texts[3] = {
+          "The company has been opened.\n\nThe financial year is 2025-26.",
+          "Do you wish to delete the account 'Office Rent' ?\n\nThe account has no vouchers.",
+          "The amount is too big.\n\nAmounts above 999,999,999,999 cannot be entered.",
+      };
+      int kind = variant < 0 || variant > 2 ? 0 : variant;
+      return std::make_unique<shell::CMsgBoxDlg>(texts[kind], kind);
+    }
+    case 255:
+      return std::make_unique<shell::CRtfMsgDlg>(
+          "{Lb}Welcome to KORVO{}\n\nYour company {b}Sample Traders{} is open. Use the {bl}Masters{} menu to add "
+          "accounts and items, and {bl}Vouchers{} to enter your transactions.\n\nPress {b}F1{} in any dialog for help "
+          "about it.",
+          true);
+    case 190:
+      return std::make_unique<shell::CRetryDlg>("/srv/korvo/data/sample.cmp/access");
+    case 189: {
+      std::vector<core::AudSlot> periods(3);
+      const char* users[3] = {"ADMIN", "Meera", "Ravi"};
+      for (int i = 0; i < 3; ++i) {
+        periods[size_t(i)].user = users[i];
+        periods[size_t(i)].computer = "COUNTER-" + std::to_string(i + 1);
+        periods[size_t(i)].start = 1765700000 + i * 7200;
+        periods[size_t(i)].duration = 3600 + i * 125;
+        periods[size_t(i)].added = 12 * i;
+        periods[size_t(i)].edited = i;
+      }
+      return std::make_unique<shell::CShowAuditDlg>(periods);
+    }
+    default:
+      return std::make_unique<shell::CBaseDlg>(id, nullptr, "", 1, 0, 1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: dlgrender <template id> <out.png> [variant]\n");
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int id = std::atoi(argv[1]);
+  std::string out = argv[2];
+  int variant = argc > 3 ? std::atoi(argv[3]) : 0;
+  ui::Application app(argc, argv);
+  int32_t skinWord = 0;
+  shell::Skin().LoadUserSkin(skinWord, ".");
+  if (!ui::LoadDlgTemplate(id)) {
+    std::fprintf(stderr, "dlgrender: no dialog layout %d\n", id);
+    return 1;
+  }
+  std::unique_ptr<ui::Dialog> dialog = MakeDialog(id, variant);
+  bool saved = false;
+  ui::testing::ModalScript script;
+  script.Expect(id, [&](ui::testing::DialogDriver& d) {
+    d.Pump(50);
+    saved = d.Render(out);
+    d.dialog().EndDialog(ui::kIdCancel);
+  });
+  dialog->DoModal();
+  if (!saved) {
+    std::fprintf(stderr, "dlgrender: could not draw dialog %d into %s\n", id, out.c_str());
+    return 1;
+  }
+  return 0;
+}

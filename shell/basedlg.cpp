@@ -7,6 +7,7 @@
 #include "platform/ui/sys.h"
 #include "shell/dlgpaint.h"
 #include "shell/scriptpanel.h"
+#include "shell/trail.h"
 
 namespace shell {
 namespace {
@@ -51,6 +52,7 @@ CBaseDlg::~CBaseDlg() {
 bool CBaseDlg::OnInitDialog() {
   m_shownOnce = 0;
   m_caption = GetWindowText().substr(0, kMaxCaption);
+  TrailEvent(kTrailInitDlg, m_dlgId, m_caption);
   if (HasControl(kNextFieldId)) SetDefId(ReturnForNextField() ? kNextFieldId : ui::kIdOk);
   return true;
 }
@@ -121,6 +123,7 @@ void CBaseDlg::OnDestroy() {
   ScriptPanelHooks* hooks = GetScriptPanelHooks();
   if (m_panel != -1 && hooks) hooks->DetachPanel(m_panel);
   m_panel = -1;
+  TrailEvent(kTrailEndDlg, m_dlgId, m_caption);
   KeyRouting& keys = Keys();
   if (keys.keyWnd == Handle()) keys.Deactivate(kKeyDialog, this);
   if (keys.targets[kKeyDialog] == this) keys.targets[kKeyDialog] = nullptr;

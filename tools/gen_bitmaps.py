@@ -43,7 +43,10 @@ def write_xpm(name, pixels, width, height):
     lines = ["/* XPM */", "static const char* bitmap_%s[] = {" % name,
              '"%d %d %d %d",' % (width, height, len(colours), cpp)]
     for i, c in enumerate(colours):
-        lines.append('"%s c #%02X%02X%02X",' % (code(i), c[0], c[1], c[2]))
+        if c is None:  # transparent
+            lines.append('"%s c None",' % code(i))
+        else:
+            lines.append('"%s c #%02X%02X%02X",' % (code(i), c[0], c[1], c[2]))
     for y, row in enumerate(pixels):
         text = "".join(code(index[p]) for p in row)
         lines.append('"%s"%s' % (text, "," if y + 1 < height else ""))
@@ -173,7 +176,7 @@ def pattern(sparse):
 
 def icon(kind):
     size = 32
-    bg = (236, 233, 216)
+    bg = None  # transparent around the symbol
     px = [[bg for _ in range(size)] for _ in range(size)]
     cx = cy = 15.5
     for y in range(size):

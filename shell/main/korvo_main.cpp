@@ -1,13 +1,27 @@
 // korvo: the accounting program.
+#include "core/host.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
+#include "shell/auditdlg.h"
+#include "shell/keyroute.h"
 #include "shell/mainfrm.h"
+#include "shell/qthost.h"
+#include "shell/skin.h"
 
 int main(int argc, char** argv) {
   ui::Application app(argc, argv);
+  // Questions of the storage and model code reach the user through the dialogs.
+  shell::CQtHost host;
+  core::SetHost(&host);
+  shell::Keys().Install();
+  shell::InstallAuditViewer();
   // The default data folder lives beside the program until settings name another.
   plat::MakePath(plat::JoinPath(plat::ProgramFolder(), "data"));
   shell::CMainFrame frame;
+  int32_t skinWord = 0;  // the user's choice replaces it at company open
+  if (!shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder())) shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder());
   frame.Show();
-  return app.Run();
+  int code = app.Run();
+  core::SetHost(nullptr);
+  return code;
 }

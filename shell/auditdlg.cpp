@@ -1,0 +1,72 @@
+// The Company Usage dialog.
+#include "shell/auditdlg.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "shell/dlglayout.h"
+
+namespace shell {
+namespace {
+
+constexpr int kList = 1004, kLabel = 1044, kGroup = 1193;
+
+std::string Duration(long long seconds) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+std::string Count(int32_t n) { return n ? std::to_string(n) : std::string(); }
+
+}  // namespace
+
+CShowAuditDlg::CShowAuditDlg(std::vector<core::AudSlot> periods, ui::WindowHandle parent)
+    : CBaseDlg(189, parent, "DLG_SHOWAUDIT.HTM", 1, 0, 1), m_periods(std::move(periods)) {}
+
+std::vector<std::string> CShowAuditDlg::RowCells(const core::AudSlot& slot) {
+  time_t start = slot.start;
+  char when[64] = "";
+  struct tm local;
+  if (localtime_r(&start, &local)) std::strftime(when, sizeof when, "%a %b %e %H:%M:%S %Y", &local);
+  return {slot.user,          slot.computer,       when, Duration(slot.duration), Count(slot.added),
+          Count(slot.deleted), Count(slot.edited)};
+}
+
+std::string CShowAuditDlg::TotalText(const std::vector<core::AudSlot>& periods) {
+  long long total = 0;
+  for (const core::AudSlot& s : periods) total += s.duration;
+  char text[80];
+  std::snprintf(text, sizeof text, "%d Entries, ", int(periods.size()));
+  return text + Duration(total);
+}
+
+bool CShowAuditDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const int buttons[] = {ui::kIdOk};
+  if (FitDlgToView(*this, 5, 160, buttons, 1, nullptr)) {
+    StretchCtrlRight(*this, kList, kGroup, true);
+    MoveCtrlBottom(*this, kLabel, kGroup, true);
+    MoveCtrlRight(*this, kLabel, kGroup, true);
+    StretchCtrlBottom(*this, kList, kLabel, false);
+  }
+  const struct {
+    const char* title;
+    int width;
+    bool right;
+  } columns[] = {{"User", 18, false},    {"Computer", 17, false}, {"From", 25, true},    {"Duration", 10, true},
+                 {"Vou.Add", 10, true}, {"Vou.Del", 10, true},   {"Vou.Edit", 10, true}};
+  for (const auto& c : columns) AddColumn(kList, c.title, c.width, c.right);
+  for (auto it = m_periods.rbegin(); it != m_periods.rend(); ++it) AddRow(kList, RowCells(*it));
+  SetText(kLabel, TotalText(m_periods));
+  return true;
+}
+
+void InstallAuditViewer() {
+  core::CAudit::SetViewer([](const std::vector<core::AudSlot>& periods) {
+    CShowAuditDlg dlg(periods);
+    dlg.DoModal();
+  });
+}
+
+}  // namespace shell

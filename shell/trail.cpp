@@ -1,0 +1,10 @@
+// Dialog events go to the program's activity trail.
+#include "shell/trail.h"
+
+#include "core/actlog.h"
+
+namespace shell {
+
+void TrailEvent(int type, int dialogId, const std::string& caption) { core::ActLog().Add(type, dialogId, caption); }
+
+}  // namespace shell

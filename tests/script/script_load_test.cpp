@@ -230,3 +230,17 @@ TEST(ScriptLoad, MutatedFilesNeverCrashTheLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+// The build compiles resources/scripts into the program folder; a company
+// cannot open without "browse".
+TEST(ScriptLoad, TheBuiltBrowseScriptLoads) {
+  script_test::ScriptFixture fx;
+  testing_support::ScriptedHost host;
+  core::Global().SetProgramPath(KORVO_TEST_BIN_DIR);
+  script::CScript s;
+  EXPECT_EQ(s.Load("browse", 1), 1);
+}
+
+}  // namespace

@@ -149,6 +149,22 @@ int Compiler::TypeKeyword() {
        "file, stmttable, excel, matrix, layout, database)");
 }
 
+namespace {
+// Words that begin statements cannot name variables.
+bool IsStatementWord(const std::string& w) {
+  static const char* const kWords[] = {
+      "if", "else", "while", "for", "create", "release", "exclusive", "walk", "onevent", "onvalue",
+      "ifarg2", "ifarg3", "nop", "nop33", "run", "showform", "failform", "foraccounts", "foritems",
+      "forcostcentres", "forvouchers", "row", "fortree", "balancesheet", "tradingpl", "tradingacc",
+      "browsersmenu", "mymenu", "submenu", "menuitem", "separator", "forcostshares", "result", "setword",
+      "reportline", "onfield", "odbc", "foradded", "foradjustments", "stmt", "true", "false", "and", "or",
+      "not", "absent"};
+  for (const char* k : kWords)
+    if (w == k) return true;
+  return false;
+}
+}  // namespace
+
 void Compiler::VarDecl(int storage, int external) {
   int type = TypeKeyword();
   do {
@@ -157,6 +173,7 @@ void Compiler::VarDecl(int storage, int external) {
     if (name.size() > 31) FailAt(line, "variable name longer than 31 characters");
     if (vars_.count(name)) FailAt(line, "variable '" + name + "' declared twice");
     if (FindBuiltin(name) >= 0) FailAt(line, "'" + name + "' is the name of a built-in function");
+    if (IsStatementWord(name)) FailAt(line, "'" + name + "' is a statement word");
     int r = file.Add(kTabVars);
     uint8_t* rec = file.Rec(kTabVars, r);
     PutText(rec, var::kName, var::kNameSize, name);
@@ -519,8 +536,6 @@ void Compiler::Resolve() {
     if (v < 0) FailAt(x.line, std::string("unknown ") + what + " '" + x.name + "'");
     PutWord(file.Rec(x.table, x.rec), x.off, v);
   }
-  if (file.Count(kTabOperands) > 0x10000)
-    FailAt(Peek().line, "too many call arguments: the operand list holds at most 65536 words");
 }
 
 bool Compile(std::string_view source, const std::string& name, KsbFile* out, std::string* error) {

@@ -230,8 +230,6 @@ int32_t Compiler::CallOperand(const Node& n, Block* b) {
     const Node& a = *n.kids[size_t(i)];
     int32_t at = br.args[i];
     int type = ArgType(at);
-    std::string which = n.text + " argument " + std::to_string(i + 1) + " (" +
-                        std::string(br.roles).substr(0) + ")";
     if (ArgByRef(at)) {
       if (a.kind != Node::kVar)
         FailAt(a.line, n.text + " argument " + std::to_string(i + 1) + " is an output: pass a variable");
@@ -243,18 +241,17 @@ int32_t Compiler::CallOperand(const Node& n, Block* b) {
       continue;
     }
     if (type == kTypeCusData || type == kTypeVoucher || type >= kTypeFile) {
-      if (type != kTypeString && type != kTypeGroup) {
-        if (a.kind != Node::kVar || GetWord(file.Rec(kTabVars, a.var), var::kType) != type)
-          FailAt(a.line, n.text + " argument " + std::to_string(i + 1) + " needs a " + TypeName(type) + " variable");
-        words.push_back(MakeVarOperand(a.var));
-        continue;
-      }
+      // Objects and handles are passed as their variables.
+      if (a.kind != Node::kVar || GetWord(file.Rec(kTabVars, a.var), var::kType) != type)
+        FailAt(a.line, n.text + " argument " + std::to_string(i + 1) + " needs a " + TypeName(type) + " variable");
+      words.push_back(MakeVarOperand(a.var));
+      continue;
     }
     words.push_back(Operand(a, type, b));
   }
   int32_t first = file.Count(kTabOperands);
   if (!words.empty() && first > 0xffff)
-    FailAt(n.line, "too many call arguments: the operand list holds at most 65536 words");
+    FailAt(n.line, "too many call arguments: a call's arguments must begin within the first 65536 words of the operand list");
   for (int32_t w : words) PutWord(file.Rec(kTabOperands, file.Add(kTabOperands)), 0, w);
   return MakeCallOperand(n.row, words.empty() ? 0 : first);
 }

@@ -108,7 +108,7 @@ void Compiler::Statement(Block& b) {
   std::string w = t.text;
 
   // A call used as a statement, or an assignment.
-  if (IsP("(", 1) && FindBuiltin(w) >= 0 && w != "if" && w != "while") {
+  if ((IsP("(", 1) || IsP("#", 1)) && FindBuiltin(w) >= 0) {
     NodeP call = Primary();
     int row = call->row;
     int rt = BuiltinAt(row).result;

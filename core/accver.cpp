@@ -37,7 +37,7 @@ bool WriteVersion(plat::File& f, int32_t v) {
 int CAccVer::Create() {
   plat::File f = plat::OpenFile(AccVerPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
                                 plat::Disposition::CreateAlways);
-  if (!f.IsOpen() || !WriteVersion(f, 1) || !f.Sync()) return 0;
+  if (!f.IsOpen() || !WriteVersion(f, 1) || !SyncFile(f)) return 0;
   State().version = 1;
   return 1;
 }

@@ -1,6 +1,7 @@
 // CAudit: claiming a slot under the write lock, updating it without one.
 #include "core/audit.h"
 
+#include "core/durability.h"
 #include "core/global.h"
 #include "core/sync.h"
 #include "platform/sys/codec.h"
@@ -102,7 +103,7 @@ void CAudit::Begin(const std::string& user) {
   uint8_t buf[AudSlot::kSize];
   slot.Encode(buf);
   f.WriteAt(buf, sizeof buf, SlotOffset(s.slot));
-  f.Sync();
+  SyncFile(f);
   f.Close();
   EndCritical();
 }

@@ -11,6 +11,7 @@
 #include "core/accver.h"
 #include "core/audit.h"
 #include "core/date.h"
+#include "core/durability.h"
 #include "core/global.h"
 #include "core/host.h"
 #include "core/msgbox.h"
@@ -184,8 +185,8 @@ int CCompany::Create(CompHdr& h, const std::string& dataPath) {
   int ok = SaveHdr();
   if (ok) ok = plat::MakePath(plat::JoinPath(FolderPath(), "autoimp"));
   if (ok) ok = RunTableCreates();
-  plat::SyncFolder(FolderPath());
-  plat::SyncFolder(root);
+  SyncFolder(FolderPath());
+  SyncFolder(root);
   h = hdr;
   // Not open yet: the caller opens it.
   hdr.folder.clear();

@@ -4,17 +4,20 @@
 //  1. It runs under the company's write lock (a write section) when a
 //     company is open, so no other computer reads a half-written header.
 //  2. The whole new header is written into "company.$$$" and synced before
-//     "company" is touched: a crash leaves either the old "company" or a
-//     whole "company.$$$".
-//  3. "company.$$$" is copied over "company" in place and "company" is
-//     synced; only then is "company.$$$" deleted.
+//     "company" is touched.
+//  3. "company.$$$" is then renamed over "company" and the folder synced:
+//     the name "company" refers to the whole old or the whole new header at
+//     every moment, also across a power failure. (Copying over "company" in
+//     place could leave it torn at its full size, which no check at open
+//     could tell from a whole header.)
 //  4. At open, a "company" of the wrong size is restored from a whole
 //     "company.$$$" (CheckHdrFile); a whole "company" makes "company.$$$"
-//     stale and it is deleted.
+//     the leftover of a save that never reached step 3, and it is deleted.
 #include <cstdio>
 #include <vector>
 
 #include "core/company.h"
+#include "core/durability.h"
 #include "core/global.h"
 #include "core/recfile.h"
 #include "core/sync.h"
@@ -70,13 +73,11 @@ int CCompany::SaveHdr() {
   int ok = 0;
   {
     plat::File t = plat::OpenFile(temp, plat::Access::ReadWrite, plat::Share::DenyAll, plat::Disposition::CreateAlways);
-    ok = t.IsOpen() && t.WriteAt(buf.data(), buf.size(), 0) == buf.size() && t.Sync();
+    ok = t.IsOpen() && t.WriteAt(buf.data(), buf.size(), 0) == buf.size() && SyncFile(t);
   }
-  if (ok) ok = CopyFileBin(temp, path);
-  if (ok) {
-    plat::RemoveFile(temp);
-    plat::SyncFolder(folder);
-  }
+  if (ok) ok = plat::RenameFile(temp, path);
+  if (ok) ok = SyncFolder(folder);
+  if (!ok) plat::RemoveFile(temp);
   if (locked) EndCritical();
   return ok ? 1 : 0;
 }
@@ -89,9 +90,9 @@ int CCompany::CheckHdrFile(const std::string& root, const std::string& folder) {
   if (!whole && plat::FileSize(temp) == int64_t(CompHdr::kSize)) {
     whole = CopyFileBin(temp, path) && plat::FileSize(path) == int64_t(CompHdr::kSize);
   }
-  if (whole) {
+  if (whole && plat::FileExists(temp)) {
     plat::RemoveFile(temp);
-    plat::SyncFolder(dir);
+    SyncFolder(dir);
   }
   return whole ? 1 : 0;
 }
@@ -111,7 +112,7 @@ int CCompany::SaveMembers() {
   members.Encode(buf);
   plat::File f = plat::OpenFile(plat::JoinPath(FolderPath(), "conscomp"), plat::Access::ReadWrite,
                                 plat::Share::DenyNone, plat::Disposition::CreateAlways);
-  return (f.IsOpen() && f.WriteAt(buf, sizeof buf, 0) == sizeof buf && f.Sync()) ? 1 : 0;
+  return (f.IsOpen() && f.WriteAt(buf, sizeof buf, 0) == sizeof buf && SyncFile(f)) ? 1 : 0;
 }
 
 int CCompany::ClaimSession() {
@@ -173,8 +174,8 @@ void CCompany::NoteRebuildRequest() {
   if (!f.IsOpen()) return;
   std::string text = std::to_string(Global().RebuildReasonCode()) + "\n" + Global().RebuildDetail();
   f.WriteAt(text.data(), text.size(), 0);
-  f.Sync();
-  plat::SyncFolder(folder);
+  SyncFile(f);
+  SyncFolder(folder);
 }
 
 }  // namespace core

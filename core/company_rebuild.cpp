@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/company.h"
+#include "core/durability.h"
 #include "core/global.h"
 #include "core/host.h"
 #include "core/recfile.h"
@@ -57,7 +58,7 @@ int CCompany::RebuildBooks() {
   g.ClearRebuild();
   std::string folder = FolderPath();
   plat::RemoveFile(plat::JoinPath(folder, kRebuildMarker));
-  plat::SyncFolder(folder);
+  SyncFolder(folder);
   ShowRebuildLog();
   Sync().EndExclusive();
   return 1;
@@ -107,7 +108,7 @@ void CCompany::ShowRebuildLog() {
     text.resize(size_t(size < 9999 ? size : 9999));
     text.resize(log_.ReadAt(text.data(), text.size(), 0));
   }
-  log_.Sync();
+  SyncFile(log_);
   log_.Close();
   if (logProblems_ > 0) GetHost().ShowNotes("Rebuild Books", text, false);
 }

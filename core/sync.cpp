@@ -63,7 +63,7 @@ int StartRead() { return Sync().StartRead(); }
 int EndRead() { return Sync().EndRead(); }
 
 void FlushStream(plat::File& file) {
-  if (flushSuspend == 0) file.Sync();
+  if (flushSuspend == 0) SyncFile(file);
 }
 
 void SuspendFlush() { ++flushSuspend; }
@@ -90,7 +90,7 @@ bool CSync::WriteRec(int32_t flag, int32_t id, bool durable) {
   uint8_t buf[SyncRec::kSize];
   me_.Encode(buf);
   if (sync_.WriteAt(buf, sizeof buf, 0) != sizeof buf) return false;
-  return !durable || sync_.Sync();
+  return !durable || SyncFile(sync_);
 }
 
 int CSync::Create() {
@@ -101,7 +101,7 @@ int CSync::Create() {
   rec.computer = plat::ComputerName(31);
   uint8_t buf[SyncRec::kSize];
   rec.Encode(buf);
-  bool ok = f.WriteAt(buf, sizeof buf, 0) == sizeof buf && f.Sync();
+  bool ok = f.WriteAt(buf, sizeof buf, 0) == sizeof buf && SyncFile(f);
   f.Close();
   qlockPath_ = plat::JoinPath(Global().CompanyPath(), "qlock");
   return ok ? 1 : 0;

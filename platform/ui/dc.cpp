@@ -281,9 +281,12 @@ void DC::LineTo(int x, int y) {
   p.setPen(impl_->pen);
   QPoint from = impl_->current, to(x, y);
   if (from != to) {
-    int dx = (to.x() > from.x()) - (to.x() < from.x());
-    int dy = (to.y() > from.y()) - (to.y() < from.y());
-    p.drawLine(from, to - QPoint(dx, dy));
+    // A flat-capped line covers the pixels from `from` up to, not including, `to`.
+    QPen pen = impl_->pen;
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(from), QPointF(to));
+    p.setPen(impl_->pen);
   }
   impl_->current = to;
 }

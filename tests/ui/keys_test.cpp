@@ -1,0 +1,96 @@
+// The key filter: virtual-key codes as the routing sees them, rewriting, and
+// the system services answered through the harness.
+#include <gtest/gtest.h>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/sys.h"
+
+namespace {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+const char* kLayout = R"(dialog 9921 "Keys" 120 60
+edit      101  10  10 100  12 ""
+button      1  60  40  50  14 "OK"
+)";
+
+TEST(KeyFilterTest, SeesVirtualKeysAndMayRewriteThem) {
+  ui::EnsureApplication();
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kLayout));
+  std::vector<ui::KeyMessage> seen;
+  ui::SetKeyFilter([&](ui::KeyMessage& m) {
+    seen.push_back(m);
+    if (m.key == ui::kVkNumpad0 + 7) m.key = '7';
+    return m.key == 'Q';  // used up
+  });
+  ModalScript script;
+  ui::Dialog dlg(9921);
+  script.Expect(9921, [&](DialogDriver& d) {
+    d.Focus(101);
+    d.Key(ui::kVkAdd);
+    d.Key(ui::kVkOemPlus, ui::KeyMods{false, true, false});
+    d.Key(ui::kVkNumpad0 + 7);
+    d.Key('Q');
+    d.Key('W', ui::KeyMods{true, true, false});
+    EXPECT_EQ(d.Text(101), "++7");
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].key, ui::kVkAdd);  // keypad + stays apart from the main +
+    EXPECT_EQ(seen[1].key, ui::kVkOemPlus);
+    EXPECT_EQ(seen[3].key, 'Q');
+    EXPECT_TRUE(seen[4].mods.ctrl && seen[4].mods.shift && !seen[4].mods.alt);
+    EXPECT_TRUE(ui::IsSameOrChild(d.dialog().Handle(), seen[0].window));
+    EXPECT_FALSE(ui::IsSameOrChild(nullptr, seen[0].window));
+    d.Click(1);
+  });
+  dlg.DoModal();
+  ui::SetKeyFilter(nullptr);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+TEST(KeyFilterTest, ModifiersAreThoseOfTheKeyBeingDispatched) {
+  ui::EnsureApplication();
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kLayout));
+  std::vector<bool> ctrlDuringFilter;
+  ui::SetKeyFilter([&](ui::KeyMessage&) {
+    ctrlDuringFilter.push_back(ui::CurrentKeyMods().ctrl);
+    return false;
+  });
+  ModalScript script;
+  ui::Dialog dlg(9921);
+  script.Expect(9921, [&](DialogDriver& d) {
+    d.Focus(101);
+    d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});  // Ctrl+Enter ends with OK
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  ui::SetKeyFilter(nullptr);
+  EXPECT_EQ(ctrlDuringFilter, std::vector<bool>{true});
+}
+
+TEST(SystemServicesTest, PickersClipboardAndTheSystemBox) {
+  ui::EnsureApplication();
+  ModalScript script;
+  script.ExpectPicker("open", "/tmp/in.txt");
+  script.ExpectPicker("folder", "", false);
+  script.ExpectPicker("color", std::to_string(0x00FF00));
+  script.ExpectPicker("messagebox", std::to_string(ui::kIdYes));
+  std::string path, folder = "/keep";
+  EXPECT_TRUE(ui::PickOpenFile("Open", "Text files (*.txt)", path));
+  EXPECT_EQ(path, "/tmp/in.txt");
+  EXPECT_FALSE(ui::PickFolder("Folder", folder));
+  EXPECT_EQ(folder, "/keep");
+  ui::ColorRef colour = 0;
+  EXPECT_TRUE(ui::PickColor(colour));
+  EXPECT_EQ(colour, 0x00FF00u);
+  EXPECT_EQ(ui::SystemMessageBox("Stop", "KORVO", 0x14), ui::kIdYes);
+  EXPECT_FALSE(ui::PickSaveFile("Save", "", path));  // nothing announced: a failure
+  EXPECT_EQ(script.Failures().size(), 1u);
+
+  ui::SetClipboardText("Caf\xE9 12,500.00");  // Windows-1252 in, as stored
+  EXPECT_EQ(ui::GetClipboardText(), "Caf\xE9 12,500.00");
+}
+
+}  // namespace

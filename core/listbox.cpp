@@ -93,6 +93,12 @@ void ListboxServer::Hide(int32_t id) {
     if (entries_[size_t(i)].id == id) flags_[size_t(i)] |= kHidden;
 }
 
+void ListboxServer::SetHiddenEntry(int entry, bool hidden) {
+  if (entry < 0 || entry >= count_) return;
+  if (hidden) flags_[size_t(entry)] |= kHidden;
+  else flags_[size_t(entry)] &= uint8_t(~kHidden);
+}
+
 void ListboxServer::Unhide(int32_t id) {
   for (int i = 0; i < count_; ++i)
     if (entries_[size_t(i)].id == id) flags_[size_t(i)] &= uint8_t(~kHidden);

@@ -39,6 +39,9 @@ class ListboxServer {
   void ApplyFilter();
   void Hide(int32_t id);
   void Unhide(int32_t id);
+  // Sets or clears the hidden bit of one entry (owners that filter large
+  // lists walk the entries instead of looking each id up).
+  void SetHiddenEntry(int entry, bool hidden);
   void HideAll();
   void ClearFlags();
   void ShowChecked();

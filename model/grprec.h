@@ -25,6 +25,7 @@ enum PredefGroup : int {
   kGrpCostCenter = 3,
   kGrpService = 4,
   kGrpRevenue = 11,
+  kGrpCapital = 13,
   kGrpFixedAssets = 16,
   kGrpProfitLoss = 20,
   kGrpBank = 23,

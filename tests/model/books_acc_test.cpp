@@ -1,0 +1,205 @@
+// The account list: internal accounts, uniqueness, the table limit, slot
+// reuse, deletes, locks, indexes and filters.
+#include <gtest/gtest.h>
+
+#include "model/acc.h"
+#include "model/amat.h"
+#include "tests/model/books_fixture.h"
+
+namespace books_test {
+namespace {
+
+using namespace model;
+
+TEST_F(BooksTest, NewCompanyHasTheTwoInternalAccounts) {
+  EXPECT_EQ(acc().GetRecCount(), 2);
+  EXPECT_EQ(acc().GetAccName(0), "Cash");
+  EXPECT_EQ(acc().GetAccName(1), "Profit and Loss Account");
+  EXPECT_EQ(acc().GetGroup(0), kGrpCash);
+  EXPECT_EQ(acc().GetGroup(1), kGrpProfitLoss);
+  EXPECT_EQ(CAccList::FindInternalAcc("CASH"), 0);
+  EXPECT_EQ(CAccList::FindInternalAcc("profit and loss account"), 1);
+  EXPECT_EQ(CAccList::FindInternalAcc("Bank"), -1);
+  EXPECT_EQ(grp().CheckTree(), 1);
+  // Reopened from the file, the table is the same.
+  ASSERT_EQ(acc().Open(901133), 1);
+  EXPECT_EQ(acc().GetRecCount(), 2);
+  EXPECT_EQ(acc().FindByName("cash", kKindAccount), 0);
+}
+
+TEST_F(BooksTest, InternalAccountsKeepTheirNameAndGroup) {
+  struct Case {
+    const char* name;
+    int group;
+    int expectedMsg;  // 0 = accepted
+    int result;
+  } const cases[] = {
+      {"Petty Cash", kGrpCash, 57722, 0},
+      {"Cash", kGrpBank, 57722, 0},
+      {"CASH", kGrpCash, 0, 1},  // a change of case only
+      {"cash", kGrpCash, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AccRec r;
+    ASSERT_EQ(acc().GetAcc(0, r), 1);
+    r.name = c.name;
+    r.parent = c.group;
+    if (c.expectedMsg) host.ExpectMessage(c.expectedMsg);
+    EXPECT_EQ(acc().ModifyAcc(0, r), c.result);
+  }
+  EXPECT_EQ(acc().GetAccName(0), "cash");
+  EXPECT_EQ(acc().GetGroup(0), kGrpCash);
+  host.ExpectMessage(57721);
+  EXPECT_EQ(acc().DeleteAcc(1), 0);
+  EXPECT_EQ(acc().IsLive(1), true);
+}
+
+TEST_F(BooksTest, UniquenessByKindNameAndCode) {
+  int item1 = Add("Widget", kGrpItems, 0, "W-1");
+  ASSERT_GE(item1, 2);
+  host.ExpectMessage(61207);
+  EXPECT_EQ(Add("Gadget", kGrpItems, 0, "w-1"), -1) << "two items may not share a code";
+  host.ExpectMessage(61207);
+  EXPECT_EQ(Add("WIDGET", kGrpItems), -1);
+  int ledger = Add("Widget", kGrpExpDirect);
+  EXPECT_GE(ledger, 2) << "rows of different kinds may share a name";
+  EXPECT_EQ(acc().FindByName("widget", kKindItem), item1);
+  EXPECT_EQ(acc().FindByName("widget", kKindAccount), ledger);
+  EXPECT_EQ(acc().FindByName("widget", -1), item1);
+  EXPECT_EQ(acc().FindByCode("W-1", kKindItem), item1);
+  host.ExpectMessage(57684);
+  EXPECT_EQ(Add("", kGrpExpDirect), -1);
+  EXPECT_EQ(Add("Commission", kGrpRevenue) >= 0, true);
+  EXPECT_EQ(acc().GetGroup(acc().FindByName("Commission", 0)), kGrpOtherRevenues);
+  EXPECT_EQ(Add("Nowhere", 55), -1) << "a group that is not in use is refused";
+}
+
+TEST_F(BooksTest, GetAccOutsideTheTableGivesAnInitialisedRow) {
+  for (int index : {-1, acc().GetRecCount(), 99999}) {
+    AccRec r;
+    r.name = "stale";
+    r.cusData = 7;
+    EXPECT_EQ(acc().GetAcc(index, r), 0);
+    EXPECT_EQ(r.name, "");
+    EXPECT_EQ(r.cusData, -1);
+    EXPECT_EQ(r.member, -1);
+  }
+  AccRec r;
+  EXPECT_EQ(acc().PutAcc(acc().GetRecCount(), r), 0);
+}
+
+TEST_F(BooksTest, DeletedSlotsAreReusedLowestFirstAndStartClean) {
+  int a = Add("A", kGrpExpDirect);
+  int b = Add("B", kGrpExpDirect);
+  int c = Add("C", kGrpExpDirect);
+  // Something keyed by row b in a numbered matrix.
+  {
+    CAccMatrix m;
+    ASSERT_EQ(m.Open(5), 1);
+    m.SetTotal(b, 40.0);
+    m.SetPair(b, a, 3.0);
+    m.SetPair(a, b, 4.0);
+  }
+  int reused = -1;
+  acc().AddSlotReuseHook([&](int row) { reused = row; });
+  ASSERT_EQ(acc().DeleteAcc(c), 1);
+  ASSERT_EQ(acc().DeleteAcc(b), 1);
+  EXPECT_EQ(acc().GetLiveCount(), 3);
+  EXPECT_EQ(acc().FindByName("B", -1), -1);
+  AccRec dead;
+  ASSERT_EQ(acc().GetAcc(b, dead), 1);
+  EXPECT_EQ(dead.name, "!!DELETED!!");
+  EXPECT_TRUE(dead.IsDeleted());
+
+  EXPECT_EQ(Add("D", kGrpExpDirect), b) << "the lowest deleted slot first";
+  EXPECT_EQ(reused, b);
+  EXPECT_EQ(Add("E", kGrpExpDirect), c);
+  EXPECT_EQ(Add("F", kGrpExpDirect), c + 1) << "then the end of the table";
+  CAccMatrix m;
+  ASSERT_EQ(m.Open(5), 1);
+  int found = 0;
+  EXPECT_EQ(m.GetTotal(b), 0.0);
+  EXPECT_EQ(m.GetPair(b, a, &found), 0.0);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(m.GetPair(a, b, &found), 0.0);
+  EXPECT_EQ(grp().CheckTree(), 1);
+  // The reload from the file agrees with the incremental updates.
+  acc().LoadIndex();
+  EXPECT_EQ(acc().GetLiveCount(), 6);
+  EXPECT_EQ(acc().FindByName("D", 0), b);
+  EXPECT_EQ(grp().CheckTree(), 1);
+}
+
+TEST_F(BooksTest, DeleteRefusals) {
+  int opening = Add("Opening", kGrpDebtors, 100.0);
+  host.ExpectMessage(61206);
+  EXPECT_EQ(acc().DeleteAcc(opening), 0);
+  EXPECT_EQ(acc().CanDelete(opening, 0), 0) << "silent check";
+  int used = Add("Used", kGrpDebtors);
+  acc().AddUseCheck([&](int row, std::string& name) {
+    name = "Retail Sale";
+    return row == used ? 61208 : 0;
+  });
+  host.ExpectMessage(61208);
+  EXPECT_EQ(acc().DeleteAcc(used), 0);
+  EXPECT_NE(host.seen().back().text.find("Retail Sale"), std::string::npos);
+  EXPECT_EQ(acc().IsLive(used), true);
+}
+
+TEST_F(BooksTest, LocksAndHints) {
+  int a = Add("Ravi Traders", AddGroup("North", kGrpDebtors));
+  EXPECT_EQ(acc().IsLocked(a), 0);
+  acc().ToggleLock(a);
+  EXPECT_EQ(acc().IsLocked(a), 1);
+  AccRec r;
+  acc().GetAcc(a, r);
+  EXPECT_EQ(r.flags & kAccLocked, kAccLocked) << "the lock is stored";
+  acc().ToggleLock(a);
+  EXPECT_EQ(acc().IsLocked(a), 0);
+  std::string hint;
+  acc().GetAccHint(a, hint);
+  EXPECT_EQ(hint, "'Ravi Traders' Under : 'North' (Sundry Debtors), No Vouchers");
+  acc().GetAccHint(0, hint);
+  EXPECT_EQ(hint, "'Cash' Under : 'Cash-in-hand', No Vouchers");
+}
+
+TEST_F(BooksTest, IndexesAreSortedAndFiltered) {
+  Add("beta", kGrpExpDirect);
+  Add("Alpha", kGrpExpDirect);
+  Add("alpha", kGrpItems, 0, "AL");
+  core::ListboxServer& names = acc().NameIndex();
+  ASSERT_EQ(names.Count(), 5);
+  EXPECT_EQ(names.NameAt(0), "Alpha");
+  EXPECT_EQ(names.NameAt(1), "alpha");
+  EXPECT_EQ(names.NameAt(2), "beta");
+  acc().FilterByKind(kKindItem);
+  EXPECT_EQ(acc().NameIndex().VisibleCount(), 1);
+  EXPECT_EQ(acc().CodeIndex().VisibleCount(), 1);
+  acc().FilterByVouType(1, 1, 1);  // Journal, credit side, first lines
+  EXPECT_TRUE(acc().NameIndex().IsVisible(acc().FindByName("beta", 0)));
+  EXPECT_FALSE(acc().NameIndex().IsVisible(0)) << "Cash takes no journal";
+  std::string found;
+  EXPECT_EQ(acc().SearchAcc(acc().FindByName("beta", 0), 64, "direct", found), 1);
+  EXPECT_EQ(found, "Group : Expenses (Direct)");
+}
+
+TEST_F(BooksTest, MovingAnAccountAsksAndRelinks) {
+  int north = AddGroup("North", kGrpDebtors);
+  int a = Add("Party", kGrpDebtors);
+  AccRec r;
+  acc().GetAcc(a, r);
+  r.parent = north;
+  host.ExpectMessage(57661, core::kIdNo);
+  EXPECT_EQ(acc().ModifyAcc(a, r), 0);
+  EXPECT_EQ(acc().GetGroup(a), kGrpDebtors);
+  host.ExpectMessage(57661, core::kIdYes);
+  EXPECT_EQ(acc().ModifyAcc(a, r), 1);
+  EXPECT_EQ(acc().GetGroup(a), north);
+  EXPECT_EQ(grp().GetFirstMember(north), a);
+  EXPECT_EQ(grp().GetFirstMember(kGrpDebtors), -1);
+  EXPECT_EQ(grp().CheckTree(), 1);
+}
+
+}  // namespace
+}  // namespace books_test

@@ -3,10 +3,19 @@
 
 #include <cstdio>
 
+#include "core/recfile.h"
+
 namespace core {
 
 CActLog& ActLog() {
   static CActLog log;
+  // The error report of the record files prints the program's trail; before
+  // the first event there is nothing to print either way.
+  static const bool wired = [] {
+    SetActivityTrailPrinter([] { return log.Print(); });
+    return true;
+  }();
+  (void)wired;
   return log;
 }
 

@@ -10,10 +10,6 @@
 
 namespace core {
 
-int32_t CAudit::vouDeleted = 0;
-int32_t CAudit::vouEdited = 0;
-int32_t CAudit::vouAdded = 0;
-
 namespace {
 
 struct AuditState {
@@ -95,7 +91,7 @@ void CAudit::Begin(const std::string& user) {
   plat::PutI32(head, 0, count);
   plat::PutI32(head, 4, next);
   f.WriteAt(head, 8, 0);
-  vouDeleted = vouEdited = vouAdded = 0;
+  Global().vouDeleted = Global().vouEdited = Global().vouAdded = 0;
   AudSlot slot;
   slot.user = user;
   slot.computer = plat::ComputerName(20);
@@ -115,9 +111,9 @@ void CAudit::Update() {
   if (!f.IsOpen()) return;
   uint8_t buf[16];
   plat::PutI32(buf, 0, int32_t(Now() - s.start));
-  plat::PutI32(buf, 4, vouDeleted);
-  plat::PutI32(buf, 8, vouEdited);
-  plat::PutI32(buf, 12, vouAdded);
+  plat::PutI32(buf, 4, Global().vouDeleted);
+  plat::PutI32(buf, 8, Global().vouEdited);
+  plat::PutI32(buf, 12, Global().vouAdded);
   f.WriteAt(buf, sizeof buf, SlotOffset(s.slot));
   FlushStream(f);
 }

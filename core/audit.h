@@ -1,6 +1,7 @@
 // CAudit: the usage audit "audInfo" of the company folder, a ring of the
 // last 500 periods of work (login to next login or close) with their user,
-// computer, start, duration and voucher counts.
+// computer, start, duration and voucher counts. The counts of the running
+// period are CGlobal's vouDeleted, vouEdited and vouAdded.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,6 @@ class CAudit {
   // Forgets the running period without writing (company folder gone).
   static void Reset();
 
-  // Voucher counters of the running period, raised by the voucher store.
-  static int32_t vouDeleted, vouEdited, vouAdded;
   // The clock (tests set it).
   static void SetClock(std::function<time_t()> now);
 };

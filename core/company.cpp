@@ -108,7 +108,7 @@ void CCompany::SectionEnded() {
 
 bool CCompany::IsServer() {
   if (hooks.isServer) return hooks.isServer();
-  return !plat::IsNetworkPath(Global().ProgramPath().empty() ? plat::ProgramFolder() : Global().ProgramPath());
+  return Global().serverComputer != 0;
 }
 
 int CCompany::RunTableCreates() {
@@ -323,7 +323,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     // 12.
     if (hdr.isConsol)
       LoadMembers();
-    else if (!reconsolidating)
+    else if (!Global().reconsolidating)
       members.count = 0;
     // 13.
     if (hooks.checkGroupTree && !hooks.checkGroupTree()) RepairGroups();
@@ -333,8 +333,10 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     if (!Global().RebuildPending()) break;
     NoteRebuildRequest();
     if (!IsServer()) {
+      DebugLog("CCompany::Open 3\n");
       Global().Fatal("The company data needs rebuilding. Please open the company from the server");
     }
+    Global().ShowRebuildReason();
     EndCritical();
     if (!RebuildBooks()) {
       Abandon(true, false);
@@ -384,7 +386,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   if (hooks.onCompanyOpen) hooks.onCompanyOpen();
   // 22-23.
   AutoImport();
-  if (hooks.loadSkin) hooks.loadSkin(curUser);
+  if (hooks.loadSkin && !hooks.loadSkin(curUser)) hooks.loadSkin(curUser);
   LoadLogos();
   // 24.
   if (hdr.version < kDataVersion) {

@@ -78,7 +78,7 @@ class CCompany {
     std::function<void()> onCompanyOpen;           // the scripts' company-open hook
     std::function<int(const std::string& path)> importTxtCmdFile;  // silent import
     std::function<void()> showDueReminders;
-    std::function<void(int user)> loadSkin;
+    std::function<bool(int user)> loadSkin;        // true when the skin loaded
     std::function<void()> rebuildEpilogue;         // accounts' epilogue, vouchers' second pass
     std::function<void()> finishAccRebuild;
     std::function<void()> sectionEnded;            // watches panel and main frame
@@ -86,8 +86,8 @@ class CCompany {
     std::function<bool(std::string& password)> askNewPassword;  // change-password dialog
     // Counts for the recent-companies list.
     std::function<void(int32_t& accounts, int32_t& items, int32_t& vouchers)> recentCounts;
-    // Decides whether this is the server computer (default: the program
-    // folder is not on a network file system).
+    // Decides whether this is the server computer (default: the global
+    // object's server flag, set at start-up from the program folder).
     std::function<bool()> isServer;
     // Loads one logo bitmap file; true when it loaded.
     std::function<bool(int index, const std::string& path)> loadLogo;
@@ -163,8 +163,6 @@ class CCompany {
   bool readOnly = false;
   CompHdr hdr;
   MemberCoList members;
-  // True while a reconsolidation runs (keeps the member list at open).
-  bool reconsolidating = false;
 
   // The open company's folder (empty when none).
   std::string FolderPath() const;

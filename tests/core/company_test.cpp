@@ -229,6 +229,7 @@ TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
                                          return 1;
                                        }});
   ScriptedHost host;
+  host.ExpectMessage(1287);          // why: an older build's data
   host.ExpectMessage(1443, kIdYes);  // exclusive use for the rebuild
   host.ExpectNotes(true);            // the rebuild report
   host.ExpectMessage(1186, kIdNo);
@@ -258,9 +259,11 @@ TEST_F(CompanyTest, ProgramKilledInsideASectionMakesTheNextOpenRebuild) {
   std::string detail;
   Company().hooks.rebuildEpilogue = [&] { detail = Global().RebuildDetail(); };
   ScriptedHost host;
+  host.ExpectMessage(1426);  // why: a computer stopped inside a section
   host.ExpectMessage(1443, kIdYes);
   host.ExpectMessage(1186, kIdNo);
   ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_NE(host.seen().front().text.find("computer [" + plat::ComputerName(31) + "],  id [23]"), std::string::npos);
   EXPECT_EQ(detail, "computer [" + plat::ComputerName(31) + "],  id [23]");
   EXPECT_FALSE(Global().RebuildPending());
   std::string sync = testing_support::ReadFileBytes(Folder(folder) + "/sync");
@@ -271,6 +274,7 @@ TEST_F(CompanyTest, OldBuildIsRebuiltAndUpgraded) {
   std::string folder = NewCompany("Old Build");
   PatchVersion(folder, 901100);
   ScriptedHost host;
+  host.ExpectMessage(1287);
   host.ExpectMessage(1443, kIdYes);
   host.ExpectMessage(1186, kIdYes);
   ASSERT_EQ(OpenPlain(folder), 1);
@@ -476,7 +480,7 @@ TEST_F(CompanyTest, AuditRingOfFiveHundred) {
   for (int i = 1; i <= 501; ++i) {
     now += 10;
     CAudit::Begin("U" + std::to_string(i));
-    CAudit::vouAdded = i;
+    Global().vouAdded = i;
     now += 5;
     CAudit::Update();
   }

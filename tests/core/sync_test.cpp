@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/accver.h"
 #include "core/durability.h"
 #include "core/global.h"
 #include "core/sync.h"
@@ -363,4 +364,37 @@ TEST_F(SyncTest, ExclusiveSwitchAndBack) {
   host.ExpectMessage(57659);
   EXPECT_EQ(Sync().BeginExclusive(), 0);
   Sync().EndExclusive();  // not switched: no question
+}
+
+TEST_F(SyncTest, AccountListReloadsOnceAfterAnotherComputerChangedIt) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  ASSERT_EQ(CAccVer::Create(), 1);
+  ASSERT_EQ(CAccVer::Open(), 1);
+  EXPECT_EQ(CAccVer::Get(), 1);
+  int reloads = 0;
+  CAccVer::SetReloader([&] { ++reloads; });
+  // Another computer added an account: its bump reaches the file.
+  plat::File other = plat::OpenFile(dir / "accver", plat::Access::ReadWrite, plat::Share::DenyNone,
+                                    plat::Disposition::OpenExisting);
+  uint8_t b[4];
+  plat::PutI32(b, 0, 2);
+  other.WriteAt(b, 4, 0);
+  ASSERT_EQ(StartCritical(1), 1);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(CAccVer::Get(), 2);
+  StartCritical(2);  // nested: no check
+  EndCritical();
+  CAccVer::Bump();  // our own change: the file follows, no reload
+  EndCritical();
+  ASSERT_EQ(StartRead(), 1);
+  EndRead();
+  ASSERT_EQ(StartCritical(1), 1);
+  EndCritical();
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(CAccVer::Get(), 3);
+  std::string bytes = testing_support::ReadFileBytes(dir / "accver");
+  EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(bytes.data()), 0), 3);
+  CAccVer::SetReloader(nullptr);
+  CAccVer::Close();
 }

@@ -48,8 +48,15 @@ struct PrintJob::Impl {
   std::unique_ptr<ui::DC> dc;
 };
 
-PrintJob::PrintJob(const PageSetup& setup, const std::string& pdfPath) : impl_(std::make_unique<Impl>()) {
+namespace {
+// The application object must exist before the printer object.
+std::unique_ptr<PrintJob::Impl> NewJob() {
   ui::EnsureApplication();
+  return std::make_unique<PrintJob::Impl>();
+}
+}  // namespace
+
+PrintJob::PrintJob(const PageSetup& setup, const std::string& pdfPath) : impl_(NewJob()) {
   QPrinter& p = impl_->printer;
   if (!pdfPath.empty()) {
     p.setOutputFormat(QPrinter::PdfFormat);

@@ -44,8 +44,9 @@ class PrintJob {
   ui::Size PageSize() const;
   int Dpi() const;
 
- private:
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

@@ -24,14 +24,19 @@ const char* kHuge = R"(dialog 9932 "Huge" 3000 3000
 button      1 10 10 40 14 "OK"
 )";
 
+// Makes the application object before the fixture's frame window.
+struct AppFirst {
+  AppFirst() { ui::EnsureApplication(); }
+};
+
 class LayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::EnsureApplication();
     ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kSmall));
     ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kHuge));
     frame.ShowMaximized();
   }
+  AppFirst app;
   ui::FrameWindow frame;
   ModalScript script;
 };

@@ -500,3 +500,49 @@ TEST_F(CompanyTest, AuditRingOfFiveHundred) {
   EXPECT_EQ(periods.back().computer, plat::ComputerName(20));
   CAudit::SetClock(nullptr);
 }
+
+TEST_F(CompanyTest, MembersImportsLogosAndUserFiles) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Group Co");
+  std::string dir = Folder(folder);
+  testing_support::WriteFileBytes(dir + "/autoimp/a.imp", "good");
+  testing_support::WriteFileBytes(dir + "/autoimp/b.imp", "bad");
+  testing_support::WriteFileBytes(dir + "/LOGO2.BMP", "BM");
+  std::vector<std::string> imported;
+  std::vector<int> logos;
+  Company().hooks.importTxtCmdFile = [&](const std::string& path) {
+    imported.push_back(path.substr(path.rfind('/') + 1));
+    return testing_support::ReadFileBytes(path) == "good" ? 1 : 0;
+  };
+  Company().hooks.loadLogo = [&](int index, const std::string&) {
+    logos.push_back(index);
+    return true;
+  };
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_EQ(imported, (std::vector<std::string>{"a.imp", "b.imp"}));
+  EXPECT_FALSE(plat::FileExists(dir + "/autoimp/a.imp"));
+  EXPECT_FALSE(plat::FileExists(dir + "/autoimp/b.imp"));
+  EXPECT_TRUE(plat::FileExists(dir + "/autoimp/b.err"));
+  EXPECT_EQ(logos, (std::vector<int>{2}));
+  EXPECT_EQ(Company().UserFileName("watchif"), dir + "/U00watchif");
+  EXPECT_EQ(Company().UserFileName("defBrMode", 12), dir + "/U12defBrMode");
+
+  // Members of a consolidated company: "conscomp", 956 bytes.
+  Company().hdr.isConsol = 1;
+  Company().members.count = 2;
+  Company().members.members[0] = {"BRAN1", "Branc.cmp"};
+  Company().members.members[1] = {"BRAN2", "Branc000.cmp"};
+  ASSERT_EQ(Company().SaveMembers(), 1);
+  Company().SaveHdr();
+  std::string b = testing_support::ReadFileBytes(dir + "/conscomp");
+  ASSERT_EQ(b.size(), 956u);
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(b.data());
+  EXPECT_EQ(plat::GetI32(p, 0), 2);
+  EXPECT_EQ(plat::GetStr(p, 4 + 19, 6), "BRAN2");
+  EXPECT_EQ(plat::GetStr(p, 4 + 19 + 6, 13), "Branc000.cmp");
+  Company().Close(0);
+  Company().members = MemberCoList{};
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_EQ(Company().members.count, 2);
+  EXPECT_EQ(Company().members.members[1].folder, "Branc000.cmp");
+}

@@ -5,6 +5,11 @@
 
 namespace model {
 
+CCusHeap& CusHeap() {
+  static CCusHeap heap;
+  return heap;
+}
+
 int CCusHeap::GetValues(int32_t handle, std::string& out) {
   out.clear();
   std::unique_ptr<char[]> text;

@@ -31,4 +31,7 @@ class CCusHeap {
   core::CTextStore heap_;
 };
 
+// The "cusdata" heap of the open company.
+CCusHeap& CusHeap();
+
 }  // namespace model

@@ -13,8 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/company.h"
 #include "core/company_context.h"
 #include "core/global.h"
+#include "core/msgbox.h"
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "model/voucher.h"
@@ -46,6 +48,11 @@ int64_t SlotOffset(int32_t block, int slot) {
 }
 
 }  // namespace
+
+CVNum& VNum() {
+  static CVNum vnum;
+  return vnum;
+}
 
 CVNum::CVNum() { InitStandard(); }
 
@@ -136,7 +143,7 @@ VNumCalendar CVNum::Calendar() const {
   VNumCalendar c;
   c.bookStart = core::CompanyCtx().bookStart;
   c.fyFirstMonth = core::CompanyCtx().firstMonth;
-  c.numYearStart = numYearStart;
+  c.numYearStart = core::Company().hdr.vnumYearMonth;
   return c;
 }
 
@@ -256,6 +263,85 @@ int CVNum::Find(const std::string& name) const {
   for (int s = 0; s < kVNumSeries; ++s)
     if (series_[s].inUse && EqNoCase(series_[s].name, name)) return s;
   return -1;
+}
+
+core::ListboxServer* CVNum::FillList(int32_t type) const {
+  auto* list = new core::ListboxServer;
+  list->Alloc(kVNumSeries);
+  for (int s = 0; s < kVNumSeries; ++s)
+    if (series_[s].inUse && (type == -1 || series_[s].type == type)) list->Add(series_[s].name, s);
+  list->ShowAll();
+  return list;
+}
+
+int CVNum::AddSeries(int32_t type) {
+  int slot = -1;
+  for (int s = 0; s < kVNumSeries && slot < 0; ++s)
+    if (!series_[s].inUse) slot = s;
+  if (slot < 0) return -1;
+  VNumSer fresh;
+  fresh.type = type;
+  fresh.reset = kResetYearly;
+  fresh.start = 1;
+  series_[slot] = fresh;
+  if (!core::Sync().BeginExclusive()) return -1;
+  VNumSer copy = fresh;
+  int result = -1;
+  if (editDialog && editDialog(copy)) {
+    copy.inUse = 1;
+    series_[slot] = copy;
+    if (Save()) {
+      result = slot;
+    } else {
+      series_[slot].inUse = 0;  // not stored: the slot stays free
+    }
+  }
+  core::Sync().EndExclusive();
+  return result;
+}
+
+int CVNum::EditSeries(int slot) {
+  if (!IsSlot(slot) || !series_[slot].inUse) return 0;
+  if (!core::Sync().BeginExclusive()) return 0;
+  const VNumSer before = series_[slot];
+  VNumSer copy = before;
+  int result = 0;
+  if (editDialog && editDialog(copy)) {
+    series_[slot] = copy;
+    if (Save()) {
+      result = 1;
+    } else {
+      series_[slot] = before;  // not stored: keep what "vnumsch" holds
+    }
+  }
+  core::Sync().EndExclusive();
+  return result;
+}
+
+int CVNum::DeleteSeries(int slot) {
+  if (!IsSlot(slot) || !series_[slot].inUse) return 0;
+  const std::string& name = series_[slot].name;
+  std::string user;
+  if (slot < kVouTypeCount) {
+    const VouType* t = GetVouType(series_[slot].type);
+    core::MsgBoxId(61227, name, "internal vouchers", t ? t->name : "");
+    return 0;
+  }
+  if (users.cusVouUsing && users.cusVouUsing(slot, user)) {
+    core::MsgBoxId(61227, name, "custom voucher", user);
+    return 0;
+  }
+  if (users.ccUsing && users.ccUsing(slot, user)) {
+    core::MsgBoxId(61227, name, "cash counter configuration", user);
+    return 0;
+  }
+  if (!core::MsgBoxIdYesNo(61223, "voucher numbering series", name)) return 0;
+  if (!core::Sync().BeginExclusive()) return 0;
+  series_[slot].inUse = 0;
+  const int saved = Save();
+  if (!saved) series_[slot].inUse = 1;
+  core::Sync().EndExclusive();
+  return saved;
 }
 
 }  // namespace model

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/durability.h"
+#include "core/listbox.h"
 #include "model/vnumrec.h"
 #include "platform/sys/file.h"
 
@@ -77,16 +78,24 @@ class CVNum {
 
   // Slot of the used series named `name` (ASCII case ignored), -1 none.
   int Find(const std::string& name) const;
+  // A new list of the names of the used series of `type` (-1 all), each
+  // entry's id being the slot; the caller owns it.
+  core::ListboxServer* FillList(int32_t type) const;
 
-  // The months the counters depend on (base year, financial year, numbering year).
+  // Series maintenance, each change under exclusive use of the company (a
+  // refusal has shown its message already). AddSeries: the slot of the new
+  // series or -1; EditSeries: 1 when saved; DeleteSeries: 1 when deleted.
+  int AddSeries(int32_t type);
+  int EditSeries(int slot);
+  int DeleteSeries(int slot);
+
+  // The months the counters depend on: base year and financial year from the
+  // company context, the numbering-year start month from the company header.
   VNumCalendar Calendar() const;
   // Number of blocks in "vnum".
   int32_t BlockCount() const;
 
   Users users;
-  // Month (0 January .. 11 December) at which numbering years start; the
-  // company sets it from its header at open.
-  int32_t numYearStart = 0;
   // The series edit dialog: runs on a copy, 1 on OK with the copy changed.
   std::function<int(VNumSer& series)> editDialog;
 
@@ -103,5 +112,8 @@ class CVNum {
   core::WriteTracker mark_{&counters_};
   std::string peek_;
 };
+
+// The numbering series of the open company.
+CVNum& VNum();
 
 }  // namespace model

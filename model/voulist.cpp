@@ -3,6 +3,7 @@
 // their chains.
 #include "model/voulist.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/company_context.h"
@@ -11,6 +12,11 @@
 #include "platform/sys/codec.h"
 
 namespace model {
+
+CVouList& VouList() {
+  static CVouList store;
+  return store;
+}
 
 CVouList::CVouList()
     : voulist_("voulist", kVouHdrSize, ValidateVouHdr),
@@ -77,6 +83,23 @@ void CVouList::RefreshCounts() {
   vouCount_ = voulist_.GetCount();
   dayCount_ = prboes_.GetCount();
   regTotCount_ = regTot_.GetCount();
+}
+
+int CVouList::ExtendStat(int32_t lastMonth) {
+  const int32_t count = stat_.GetCount();
+  if (lastMonth < count) return 1;
+  const uint8_t zero[kStatRecSize] = {};
+  return stat_.InitData(zero, count, lastMonth + 1 - count);
+}
+
+void CVouList::CountYear() {
+  const int32_t first = core::CompanyCtx().firstMonth;
+  const int32_t end = std::min(first + 12, stat_.GetCount());
+  int32_t sum = 0;
+  uint8_t rec[kStatRecSize];
+  for (int32_t m = std::max(first, 0); m < end; ++m)
+    if (stat_.Get(rec, m, 0)) sum += plat::GetI32(rec, 0);
+  curYearCount = sum;
 }
 
 void CVouList::InitVoucher(CVoucher& v) { model::InitVoucher(v, core::CompanyCtx().curDate); }

@@ -49,6 +49,11 @@ class CVouList {
   void Close();
   // Voucher, day and register-total counts from the record counts.
   void RefreshCounts();
+  // Extends "stat" with zero counts through month index `lastMonth`.
+  int ExtendStat(int32_t lastMonth);
+  // The current-year count: the sum of the 12 "stat" counts from the first
+  // month of the current financial year.
+  void CountYear();
 
   // Buffer operations (model/voubuf.h), as the store names them.
   static void InitVoucher(CVoucher& v);
@@ -65,8 +70,8 @@ class CVouList {
   // Reads voucher `id` with the parts named by `parts` (VouParts). 0 when the
   // header is marked deleted or the voucher's runs lie outside their files.
   int Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc = core::SrcLoc::current());
-  // Appends a voucher with all its parts; its new id. The caller holds the
-  // change section.
+  // Appends a voucher with all its parts inside its own change section (22);
+  // its new id, or -1 when the section cannot be entered or a write fails.
   int32_t WriteNew(CVoucher& v);
   // Rewrites the parts of stored voucher `id` (buffer `nv`, stored version
   // `old`) in place where the runs do not grow; the header last.
@@ -128,6 +133,7 @@ class CVouList {
 
  private:
   int ExtendDays(int32_t dayNumber);
+  int32_t WriteNewInSection(CVoucher& v);
   int WriteLineTexts(CVoucher& v, int32_t parts, bool fresh);
   int ReadSplits(CVoucher& v, int n, core::SrcLoc loc);
   int WriteCostRun(CVoucher& v, int n, int32_t oldCount, int32_t oldFirst);
@@ -157,5 +163,8 @@ int ValidateISplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
 int ValidateASplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
 int ValidateCSplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
 int ValidateOsb(const uint8_t* rec, int32_t index, int32_t value, int mode);
+
+// The voucher store of the open company.
+CVouList& VouList();
 
 }  // namespace model

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/sync.h"
 #include "model/batchrec.h"
 #include "model/cusheap.h"
 #include "model/voulist.h"
@@ -142,6 +143,13 @@ int CVouList::WriteOsbRun(CVoucher& v, int32_t id, int n, int32_t oldCount, int3
 }
 
 int32_t CVouList::WriteNew(CVoucher& v) {
+  if (!core::StartCritical(22)) return -1;
+  const int32_t id = WriteNewInSection(v);
+  core::EndCritical();
+  return id;
+}
+
+int32_t CVouList::WriteNewInSection(CVoucher& v) {
   const int32_t id = voulist_.GetCount();
   VouHdr& h = v.hdr;
   // Every text goes to the end of its heap: a buffer copied from another

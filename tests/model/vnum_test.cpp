@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/company.h"
 #include "core/company_context.h"
 #include "model/voucher.h"
 #include "model/voutype.h"
@@ -30,6 +31,7 @@ class Numbering : public CompanyDirTest {
     core::CompanyCtx().bookStart = 2024;
     core::CompanyCtx().firstMonth = 3;  // books from April 2024
     core::CompanyCtx().curDate = D(3, 1);
+    core::Company().hdr.vnumYearMonth = 3;  // numbering years from April
     Fresh();
   }
   void TearDown() override {
@@ -39,7 +41,6 @@ class Numbering : public CompanyDirTest {
   void Fresh() {
     if (vnum) vnum->Close();
     vnum = std::make_unique<CVNum>();
-    vnum->numYearStart = 3;
     ASSERT_EQ(vnum->Create(), 1);
     ASSERT_EQ(vnum->Open(), 1);
   }

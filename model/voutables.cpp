@@ -1,0 +1,39 @@
+// The voucher subsystem's entries in the company's table registry.
+#include "model/voutables.h"
+
+#include "core/company.h"
+#include "core/date.h"
+#include "model/cusheap.h"
+#include "model/vnum.h"
+#include "model/voulist.h"
+
+namespace model {
+
+void JoinVoucherTables(core::CCompany& company) {
+  using core::CCompany;
+  company.Join(CCompany::kVouchers, {
+      [] { return VouList().Create(); },
+      [] {
+        VouList().SetCusHeap(&CusHeap());
+        return VouList().Open();
+      },
+      [] { VouList().Close(); },
+      nullptr});
+  company.Join(CCompany::kNumbering, {
+      [] { return VNum().Create(); },
+      [] { return VNum().Open(); },
+      [] { VNum().Close(); },
+      nullptr});
+  // The heap of custom-field values is opened at the custom fields' place;
+  // the custom-field definitions join the same entry with it.
+  company.Join(CCompany::kCustomFields, {
+      [] { return CusHeap().Create(); },
+      [] { return CusHeap().Open(); },
+      [] { CusHeap().Close(); },
+      nullptr});
+  company.hooks.extendVoucherStats = [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); };
+  company.hooks.extendNumbering = [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); };
+  company.hooks.countYearVouchers = [] { VouList().CountYear(); };
+}
+
+}  // namespace model

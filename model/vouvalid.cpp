@@ -5,6 +5,7 @@
 
 #include "core/amount.h"
 #include "core/recfile.h"
+#include "model/acc.h"
 #include "model/voulist.h"
 #include "model/voutype.h"
 #include "platform/sys/codec.h"
@@ -72,8 +73,11 @@ int ValidateISplit(const uint8_t* rec, int32_t /*index*/, int32_t value, int /*m
       }
       break;
     default:
+      if (!AccList().CheckAccRef(acc, "ISplit acc")) return 0;
       break;
   }
+  const int32_t item = GetI32(rec, ISplit::kItemOff);
+  if (item != -1 && !AccList().CheckAccRef(item, "ISplit item")) return 0;
   return AmtOk(GetF64(rec, ISplit::kAmtOff), "ISplit amt") &&
          AmtOk(GetF64(rec, ISplit::kAdjQtyOff), "ISplit adjQty") &&
          AmtOk(GetF64(rec, ISplit::kQtyOff), "ISplit qty") &&
@@ -82,11 +86,13 @@ int ValidateISplit(const uint8_t* rec, int32_t /*index*/, int32_t value, int /*m
 }
 
 int ValidateASplit(const uint8_t* rec, int32_t /*index*/, int32_t /*value*/, int /*mode*/) {
-  return AmtOk(GetF64(rec, ASplit::kAmtOff), "ASplit amt");
+  return AccList().CheckAccRef(GetI32(rec, ASplit::kAccOff), "ASplit acc") &&
+         AmtOk(GetF64(rec, ASplit::kAmtOff), "ASplit amt");
 }
 
 int ValidateCSplit(const uint8_t* rec, int32_t /*index*/, int32_t /*value*/, int /*mode*/) {
-  return AmtOk(GetF64(rec, CSplit::kAmtOff), "CSplit amt");
+  return AccList().CheckAccRef(GetI32(rec, CSplit::kCostOff), "CSplit acc") &&
+         AmtOk(GetF64(rec, CSplit::kAmtOff), "CSplit amt");
 }
 
 int ValidateOsb(const uint8_t* rec, int32_t /*index*/, int32_t /*value*/, int /*mode*/) {

@@ -9,6 +9,7 @@
 #include "core/global.h"
 #include "core/password.h"
 #include "core/sync.h"
+#include "model/books_join.h"
 #include "model/cusheap.h"
 #include "model/vnum.h"
 #include "model/voubuf.h"
@@ -35,6 +36,7 @@ class VoucherCompany : public ::testing::Test {
     Company().ClearTables();
     Company().hooks = core::CCompany::Hooks{};
     Company().hooks.isServer = [] { return true; };
+    JoinBooks();
     JoinVoucherTables(Company());
     core::CompHdr h;
     core::InitCompHdr(h, 2025, 6);  // books from April 2025
@@ -80,7 +82,7 @@ TEST_F(VoucherCompany, VoucherAndItsNumberSurviveAReopen) {
   EXPECT_EQ(v.hdr.date, Company().hdr.curDate);
   v.hdr.type = kVtReceipt;
   v.hdr.cASplit = 2;
-  v.lines[0].acc = 2;
+  v.lines[0].acc = 1;
   v.lines[0].amt = 500;
   v.lines[1].acc = 0;
   v.lines[1].amt = -500;

@@ -14,13 +14,12 @@
 #include "model/voulist.h"
 #include "model/voutype.h"
 #include "platform/sys/fs.h"
-#include "tests/core/company_dir.h"
+#include "tests/model/books_fixture.h"
 #include "tests/support/scripted_host.h"
 
 namespace model {
 namespace {
 
-using testing_support::CompanyDirTest;
 using testing_support::ScriptedHost;
 
 constexpr int32_t kDay = (4 << 8) | 9;  // 10 May of the base year
@@ -40,10 +39,17 @@ class MemBatches : public BatchStore {
   std::vector<BatchRec> rows;
 };
 
-class VoucherStore : public CompanyDirTest {
+// Accounts 0 to kAccounts - 1 are live; the lines of the samples name them.
+constexpr int kAccounts = 45;
+
+class VoucherStore : public books_test::BooksTest {
  protected:
   void SetUp() override {
-    CompanyDirTest::SetUp();
+    BooksTest::SetUp();
+    {
+      books_test::AsImport bulk;
+      for (int i = 2; i < kAccounts; ++i) ASSERT_EQ(Add("Account " + std::to_string(i), 24), i);
+    }
     core::CompanyCtx().firstMonth = 3;
     core::CompanyCtx().curDate = kDay;
     core::CompanyCtx().decimals = 2;
@@ -58,8 +64,9 @@ class VoucherStore : public CompanyDirTest {
   void TearDown() override {
     store->Close();
     cus.Close();
-    CompanyDirTest::TearDown();
+    BooksTest::TearDown();
   }
+  std::string Path(const std::string& name) const { return dir / name; }
 
   // A sales voucher with `items` item lines and two account lines with parts.
   static void Sample(CVoucher& v, int items) {
@@ -390,6 +397,56 @@ TEST(VoucherValidators, HeaderChecks) {
     h.Store(rec);
     core::SetErrInfo("%s", "");
     EXPECT_EQ(ValidateVouHdr(rec, 4, c.value, 1), c.refusal ? 0 : 1);
+    EXPECT_STREQ(core::GetErrInfo(), c.refusal ? c.refusal : "");
+  }
+}
+
+TEST_F(VoucherStore, LineValidatorsNeedLiveAccounts) {
+  struct C {
+    const char* what;
+    int (*validate)(const uint8_t*, int32_t, int32_t, int);
+    std::vector<uint8_t> rec;
+    int32_t value;
+    const char* refusal;
+  };
+  auto item = [](int32_t acc, int32_t itemAcc) {
+    ISplit s;
+    s.acc = acc;
+    s.item = itemAcc;
+    std::vector<uint8_t> r(kISplitSize);
+    s.Store(r.data());
+    return r;
+  };
+  auto line = [](int32_t acc) {
+    ASplit a;
+    a.acc = acc;
+    std::vector<uint8_t> r(kASplitSize);
+    a.Store(r.data());
+    return r;
+  };
+  auto cost = [](int32_t acc) {
+    CSplit c{5, acc};
+    std::vector<uint8_t> r(kCSplitSize);
+    c.Store(r.data());
+    return r;
+  };
+  const C cases[] = {
+      {"sales item line", ValidateISplit, item(39, 30), kVtSales, nullptr},
+      {"sales line without account", ValidateISplit, item(-1, 30), kVtSales, "ISplit acc OOR (-1)."},
+      {"item beyond the list", ValidateISplit, item(39, kAccounts), kVtSales, "ISplit item OOR (45)."},
+      {"no item", ValidateISplit, item(39, -1), kVtSales, nullptr},
+      {"production line with account", ValidateISplit, item(39, 30), kVtProduction,
+       "Job Vou iSplit acc != -1. (39)"},
+      {"production line", ValidateISplit, item(-1, 30), kVtProduction, nullptr},
+      {"account line", ValidateASplit, line(12), 0, nullptr},
+      {"account line beyond the list", ValidateASplit, line(500), 0, "ASplit acc OOR (500)."},
+      {"cost split", ValidateCSplit, cost(7), 0, nullptr},
+      {"cost split without centre", ValidateCSplit, cost(-1), 0, "CSplit acc OOR (-1)."},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::SetErrInfo("%s", "");
+    EXPECT_EQ(c.validate(c.rec.data(), 0, c.value, 1), c.refusal ? 0 : 1);
     EXPECT_STREQ(core::GetErrInfo(), c.refusal ? c.refusal : "");
   }
 }

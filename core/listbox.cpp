@@ -1,6 +1,7 @@
 // ListboxServer: filling, sorting, filtering, checks and lookups.
 #include "core/listbox.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -51,17 +52,10 @@ void ListboxServer::Add(const std::string& name, int32_t id, bool marked) {
 }
 
 void ListboxServer::Sort() {
-  // A bubble sort swapping only strictly greater neighbours: stable.
-  for (int end = count_ - 1; end > 0; --end) {
-    bool swapped = false;
-    for (int i = 0; i < end; ++i) {
-      if (CompareNoCase(entries_[size_t(i)].name, entries_[size_t(i) + 1].name) > 0) {
-        std::swap(entries_[size_t(i)], entries_[size_t(i) + 1]);
-        swapped = true;
-      }
-    }
-    if (!swapped) break;
-  }
+  // Stable: equal names keep their order, as the owners expect. Only the
+  // entries move; the flag bytes stay in place.
+  std::stable_sort(entries_.begin(), entries_.begin() + count_,
+                   [](const Entry& a, const Entry& b) { return CompareNoCase(a.name, b.name) < 0; });
 }
 
 void ListboxServer::Free() {

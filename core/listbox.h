@@ -25,8 +25,9 @@ class ListboxServer {
   // running out of memory is the fatal stop "Out of memory".
   void Alloc(int capacity);
   void Add(const std::string& name, int32_t id, bool marked = false);
-  // Ascending by name without case; equal names keep their order. Flags stay
-  // in place, so owners sort before hiding, checking or marking.
+  // Ascending by name without case (ASCII letters folded); equal names keep
+  // their order. Flags stay in place, so owners sort before hiding, checking
+  // or marking.
   void Sort();
   void Free();
 

@@ -139,14 +139,15 @@ int CCompany::OpenTables() {
   return 1;
 }
 
-void CCompany::CloseTables() {
+void CCompany::CloseTables(bool keepSync) {
   for (int t : kCloseOrder) {
-    if (t == kSyncEntry)
-      Sync().CloseSync();
-    else if (t == kAccVerEntry)
+    if (t == kSyncEntry) {
+      if (!keepSync) Sync().CloseSync();
+    } else if (t == kAccVerEntry) {
       CAccVer::Close();
-    else if (tables_[size_t(t)].close)
+    } else if (tables_[size_t(t)].close) {
       tables_[size_t(t)].close();
+    }
   }
 }
 
@@ -343,6 +344,8 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
       return 0;
     }
     Global().ClearRebuild();
+    // The subsystems open their rebuilt files afresh.
+    CloseTables(true);
     Global().rebuildRunning = true;
     entered = StartCritical(14);
     Global().rebuildRunning = false;

@@ -179,7 +179,8 @@ class CCompany {
  private:
   int OpenTables();
   int RunTableCreates();
-  void CloseTables();
+  // Closes every table in the closing order; `keepSync` keeps "sync" held.
+  void CloseTables(bool keepSync = false);
   void ExtendBooks(int32_t lastMonth);
   bool IsServer();
   int SettleWorkingDate();

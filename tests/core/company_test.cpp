@@ -224,7 +224,13 @@ TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
                                          Company().RebuildLog("Account %d had a wrong balance", 7);
                                          return 1;
                                        }});
-  Company().Join(CCompany::kVouchers, {nullptr, nullptr, nullptr, [&] {
+  Company().Join(CCompany::kVouchers, {nullptr,
+                                       [&] {
+                                         steps.push_back("open vouchers");
+                                         return 1;
+                                       },
+                                       [&] { steps.push_back("close vouchers"); },
+                                       [&] {
                                          steps.push_back("vouchers");
                                          return 1;
                                        }});
@@ -234,7 +240,9 @@ TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
   host.ExpectNotes(true);            // the rebuild report
   host.ExpectMessage(1186, kIdNo);
   ASSERT_EQ(OpenPlain(folder), 1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"accounts", "vouchers"}));
+  // Opened, rebuilt in order, closed and opened afresh.
+  EXPECT_EQ(steps, (std::vector<std::string>{"open vouchers", "accounts", "vouchers", "close vouchers",
+                                             "open vouchers"}));
   std::string log = testing_support::ReadFileBytes(Folder(folder) + "/rebuild.log");
   EXPECT_EQ(log,
             "Following problem(s) were found during the rebuilding of company books. (KORVO version 901133)\n\n"

@@ -39,6 +39,7 @@ void CAccList::ClearHooks() {
   useChecks_.clear();
   batchHook_ = nullptr;
   onListFilter = nullptr;
+  dialogs = Dialogs();
   packItemsOf = nullptr;
   customFieldsOf = nullptr;
 }
@@ -272,6 +273,7 @@ int CAccList::AddAcc(const AccRec& recIn) {
   if (kind == kKindItem) ++itemCount_;
   else if (kind == kKindCostCenter) ++ccCount_;
   else ++otherCount_;
+  if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
   return slot;
 }
 
@@ -383,6 +385,7 @@ int CAccList::DeleteAcc(int index) {
   meta_[size_t(index)] = Meta();
   ++deletedCount_;
   (kind == kKindItem ? itemCount_ : kind == kKindCostCenter ? ccCount_ : otherCount_)--;
+  if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
   return 1;
 }
 
@@ -496,6 +499,11 @@ void CAccList::GetAccHint(int index, std::string& out) const {
     std::snprintf(buf, sizeof buf, ", %d voucher%c", n, n == 1 ? ' ' : 's');
     out += buf;
   }
+}
+
+void CAccList::GetAccHint(int index, std::string& out, size_t maximum) const {
+  GetAccHint(index, out);
+  if (maximum > 0 && out.size() >= maximum) out.resize(maximum - 1);
 }
 
 }  // namespace model

@@ -116,6 +116,7 @@ class CAccList {
 
   // Hints.
   void GetAccHint(int index, std::string& out) const;
+  void GetAccHint(int index, std::string& out, size_t maximum) const;
 
   // The name index (every live row) and the code index (live rows with a
   // code), sorted by name without case; shared by the dialogs, each of
@@ -133,6 +134,31 @@ class CAccList {
   void FilterUnderGroupVou(int group, int vouType, int side, int firstPair);
   void HideUnderGroup(int group);
   void FilterPkgItems(int item);
+
+  // Commands. Their dialogs come through the seams in `dialogs`.
+  int NewAccDlg(int kind);
+  void StockCheck();
+  void EditStock(int account);
+  void ReplaceAccCmd();
+
+  struct Dialogs {
+    // The Edit Account dialog on a fresh row of `kind`; true on OK. For an
+    // item it also gives the common sale and purchase prices.
+    std::function<bool(AccRec& rec, int kind, double& salePrice, double& purcPrice)> editAccount;
+    // Stores an item's common prices (price list 0, primary unit).
+    std::function<void(int item, double salePrice, double purcPrice)> setCommonPrices;
+    // Asks a date; false when cancelled.
+    std::function<bool(const std::string& caption, int32_t& date)> askDate;
+    std::function<void(int32_t date)> stockCheck;  // the Stock Check dialog
+    std::function<void(int account)> editStock;    // the Edit Stock dialog
+    // The Replace Account dialog; true on OK with the two accounts.
+    std::function<bool(int& from, int& to)> replaceAccount;
+    // Replaces an account by another in every voucher.
+    std::function<void(int from, int to)> replaceInVouchers;
+    // The main window's ledger list after an account was added or deleted.
+    std::function<void()> ledgerListChanged;
+  };
+  Dialogs dialogs;
 
   // Seams filled by later subsystems.
   // The scripts' account-list filter handler (voucher type, side, flag).

@@ -324,6 +324,11 @@ void CGrpList::GetHint(int index, std::string& out) const {
   }
 }
 
+void CGrpList::GetHint(int index, std::string& out, size_t maximum) const {
+  GetHint(index, out);
+  if (maximum > 0 && out.size() >= maximum) out.resize(maximum - 1);
+}
+
 int CGrpList::CountAccs(int index) const {
   int n = 0;
   ForSubtree(index, 0, [&](int g) { n += AccList().CountChain(slots_[g].firstMember); });

@@ -62,6 +62,7 @@ class CGrpList {
   int HasVouBit2(int group, int vouType, int side) const;
   void GetCcSplit(int index, CcSplit& out) const;
   void GetHint(int index, std::string& out) const;
+  void GetHint(int index, std::string& out, size_t maximum) const;
   int CountAccs(int index) const;
   int GetFirstMember(int index) const;
   int GetLastMember(int index) const;

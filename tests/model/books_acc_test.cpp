@@ -203,3 +203,58 @@ TEST_F(BooksTest, MovingAnAccountAsksAndRelinks) {
 
 }  // namespace
 }  // namespace books_test
+
+namespace books_test {
+namespace {
+
+using namespace model;
+
+TEST_F(BooksTest, NewAccountDialogNeedsTheRightAndStoresItemPrices) {
+  core::Company().hdr.users[0].maskA = 0;
+  acc().dialogs.editAccount = [](AccRec& rec, int kind, double& sale, double& purc) {
+    rec.name = kind == kKindItem ? "Bolt" : "Rent";
+    rec.parent = kind == kKindItem ? kGrpItems : kGrpExpIndirect;
+    sale = 12.5;
+    purc = 10.0;
+    return true;
+  };
+  int pricedItem = -1;
+  double pricedSale = 0;
+  acc().dialogs.setCommonPrices = [&](int item, double sale, double) {
+    pricedItem = item;
+    pricedSale = sale;
+  };
+  host.ExpectMessage(57727);
+  EXPECT_EQ(acc().NewAccDlg(kKindItem), -1) << "without the right";
+  core::Company().hdr.users[0].maskA = core::kRightItemEdit;
+  int item = acc().NewAccDlg(kKindItem);
+  EXPECT_EQ(acc().GetAccName(item), "Bolt");
+  EXPECT_EQ(pricedItem, item);
+  EXPECT_EQ(pricedSale, 12.5);
+  host.ExpectMessage(57727);
+  EXPECT_EQ(acc().NewAccDlg(kKindAccount), -1) << "items' right is not the accounts' right";
+}
+
+TEST_F(BooksTest, StockCheckAsksUntilTheDateIsOpenAndHasBooks) {
+  acc().PostVoucher(D(2, 1));  // books for months 0..2
+  core::Company().hdr.lockDate = D(0, 11);  // locked up to the 10th
+  std::vector<int32_t> answers = {D(0, 5), D(5, 1), D(1, 3)};
+  size_t asked = 0;
+  acc().dialogs.askDate = [&](const std::string& caption, int32_t& date) {
+    EXPECT_EQ(caption, "Stock Check Date");
+    if (asked == answers.size()) return false;
+    date = answers[asked++];
+    return true;
+  };
+  int32_t checked = -1;
+  acc().dialogs.stockCheck = [&](int32_t date) { checked = date; };
+  host.ExpectMessage(1355);
+  host.ExpectMessage(1387);
+  acc().StockCheck();
+  EXPECT_EQ(checked, D(1, 3));
+  EXPECT_NE(host.seen()[0].text.find("10/01/"), std::string::npos) << host.seen()[0].text;
+  EXPECT_NE(host.seen()[1].text.find("31/03/"), std::string::npos) << host.seen()[1].text;
+}
+
+}  // namespace
+}  // namespace books_test

@@ -1,6 +1,7 @@
 // Dialog background, bevels, the year badge and the corner emblem.
 #include "shell/dlgpaint.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/ui/sys.h"
@@ -77,6 +78,48 @@ void DrawCornerEmblem(ui::DC& dc, int x, int y, int s) {
     dc.SelectPen(c);
     dc.SelectBrush(c);
     dc.Polygon(points);
+  }
+}
+
+void DrawListItem(ui::DC& dc, const ListItemDraw& item, const std::string& text, unsigned style, bool checkBox) {
+  using ui::SysColor;
+  const ui::Rect& r = item.rect;
+  ui::ColorRef back, fore;
+  int textLeft = r.left + 2;
+  if (!checkBox) {
+    back = item.selected ? ui::GetSysColor(SysColor::kHighlight) : 0xFFFFFF;
+    fore = item.selected ? ui::GetSysColor(SysColor::kHighlightText) : ui::GetSysColor(SysColor::kWindowText);
+  } else if (!(style & kListItemHeading)) {
+    back = item.focused ? ui::GetSysColor(SysColor::kHighlight) : ui::GetSysColor(SysColor::kWindow);
+    fore = item.focused ? ui::GetSysColor(SysColor::kHighlightText) : ui::GetSysColor(SysColor::kWindowText);
+  } else {
+    back = item.focused ? ui::GetSysColor(SysColor::kHighlight) : 0xC0C0C0;
+    fore = item.focused ? ui::GetSysColor(SysColor::kHighlightText) : 0xFF0000;
+  }
+  if (item.disabled) fore = ui::GetSysColor(SysColor::kGrayText);
+  dc.FillSolid(r, back);
+  if (checkBox && !(style & kListItemHeading)) {
+    int row = r.Height();
+    ui::Rect box{r.left + 2, r.top + 2, r.left + row - 2, r.bottom - 2};
+    dc.FillSolid(box, 0xFFFFFF);
+    dc.FrameRect(box, 0x000000);
+    if (item.selected) {
+      // A flat check mark.
+      dc.SelectPen(0x000000, std::max(1, row / 8));
+      dc.MoveTo(box.left + box.Width() / 5, box.top + box.Height() / 2);
+      dc.LineTo(box.left + box.Width() * 2 / 5, box.bottom - box.Height() / 4);
+      dc.LineTo(box.right - box.Width() / 5, box.top + box.Height() / 5);
+    }
+    textLeft = r.left + row * 12 / 10;
+  }
+  dc.SetTextColor(fore);
+  dc.SetBkTransparent(true);
+  dc.DrawText(text, ui::Rect{textLeft, r.top, r.right, r.bottom},
+              ui::kDtLeft | ui::kDtVCenter | ui::kDtSingleLine | ui::kDtNoPrefix | ui::kDtNoClip);
+  if (item.focused && !checkBox) {
+    dc.SelectPen(fore, 1, ui::PenStyle::kDot);
+    dc.SelectNullBrush();
+    dc.Rectangle(r);
   }
 }
 

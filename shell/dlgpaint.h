@@ -25,4 +25,16 @@ int DrawYearLabel(ui::DC& dc, int x, int y, int firstYear, bool startsInJanuary,
 // The emblem in an S x S square at (x, y).
 void DrawCornerEmblem(ui::DC& dc, int x, int y, int size);
 
+// One item of an owner-drawn list or combo box.
+struct ListItemDraw {
+  ui::Rect rect;
+  bool selected = false, focused = false, disabled = false;
+};
+// Style bit of DrawListItem: a check-box item drawn as a heading.
+constexpr unsigned kListItemHeading = 4;
+// Draws an item: plain (highlighted when selected), or with a check box one
+// row high at the left (checked when selected), or as a heading (bit 4: grey
+// with blue text). Text without prefixes and without clipping.
+void DrawListItem(ui::DC& dc, const ListItemDraw& item, const std::string& text, unsigned style, bool checkBox);
+
 }  // namespace shell

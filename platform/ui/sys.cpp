@@ -144,6 +144,20 @@ ColorRef ButtonFaceColor() {
   return Rgb(c.red(), c.green(), c.blue());
 }
 
+ColorRef GetSysColor(SysColor which) {
+  EnsureApplication();
+  QPalette p = QApplication::palette();
+  QColor c;
+  switch (which) {
+    case SysColor::kWindow: c = p.color(QPalette::Base); break;
+    case SysColor::kWindowText: c = p.color(QPalette::Text); break;
+    case SysColor::kHighlight: c = p.color(QPalette::Highlight); break;
+    case SysColor::kHighlightText: c = p.color(QPalette::HighlightedText); break;
+    case SysColor::kGrayText: c = p.color(QPalette::Disabled, QPalette::Text); break;
+  }
+  return Rgb(c.red(), c.green(), c.blue());
+}
+
 bool OpenWithDesktop(const std::string& url) {
   QString u = Q(url);
   QUrl parsed = u.contains("://") || u.startsWith("mailto:") ? QUrl(u) : QUrl::fromLocalFile(u);

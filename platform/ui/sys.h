@@ -35,6 +35,8 @@ bool AskLine(const std::string& caption, const std::string& label, std::string& 
 // System metrics and colours.
 int ScrollBarWidth();
 ColorRef ButtonFaceColor();
+enum class SysColor { kWindow, kWindowText, kHighlight, kHighlightText, kGrayText };
+ColorRef GetSysColor(SysColor which);
 
 // Opens a link or document with the desktop's handler (no shell involved).
 bool OpenWithDesktop(const std::string& url);

@@ -5,6 +5,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/sys.h"
 #include "shell/dlglayout.h"
 #include "shell/dlgpaint.h"
 
@@ -102,6 +103,38 @@ TEST_F(LayoutTest, TheYearBadgeTakesTheColourOfItsYear) {
     EXPECT_GT(width, 6);
     EXPECT_EQ(image.Pixel(3, 3), c.colour) << c.year;
     EXPECT_EQ(image.Pixel(2 + width, 3), 0xFFFFFFu);
+  }
+}
+
+TEST_F(LayoutTest, ListItemsByStyle) {
+  struct Case {
+    bool selected, focused, checkBox;
+    unsigned style;
+    ui::ColorRef back;
+  };
+  const ui::ColorRef highlight = ui::GetSysColor(ui::SysColor::kHighlight);
+  const Case cases[] = {
+      {false, false, false, 0, 0xFFFFFF},
+      {true, false, false, 0, highlight},
+      {true, false, true, 0, ui::GetSysColor(ui::SysColor::kWindow)},  // check boxes highlight the focus only
+      {false, true, true, 0, highlight},
+      {false, false, true, shell::kListItemHeading, 0xC0C0C0},
+  };
+  for (const Case& c : cases) {
+    ui::Bitmap image = ui::Bitmap::Create(200, 20, 0x123456);
+    {
+      ui::DC dc(image);
+      shell::ListItemDraw item{ui::Rect{0, 0, 200, 20}, c.selected, c.focused, false};
+      shell::DrawListItem(dc, item, "&Cash", c.style, c.checkBox);
+    }
+    EXPECT_EQ(image.Pixel(150, 10), c.back) << c.selected << c.focused << c.checkBox << c.style;
+    if (c.checkBox && !c.style) {
+      EXPECT_EQ(image.Pixel(2, 2), 0x000000u);  // the check box frame
+      int marked = 0;  // black pixels inside the box: the mark, only when selected
+      for (int y = 4; y < 16; ++y)
+        for (int x = 4; x < 16; ++x) marked += image.Pixel(x, y) == 0x000000u;
+      EXPECT_EQ(marked > 0, c.selected);
+    }
   }
 }
 

@@ -1,12 +1,15 @@
 // The message dialogs, the Data Locking dialog and the host that shows them.
 #include <gtest/gtest.h>
 
+#include "core/global.h"
+#include "core/msgbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/sys.h"
 #include "shell/msgdlg.h"
 #include "shell/qthost.h"
 #include "shell/retrydlg.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

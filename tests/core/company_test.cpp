@@ -250,6 +250,8 @@ TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
   EXPECT_FALSE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
   EXPECT_FALSE(Global().RebuildPending());
   EXPECT_EQ(Sync().WriteDepth(), 0);
+  Company().Close(0);  // while the hooks' captures live
+  Company().ClearTables();
 }
 
 TEST_F(CompanyTest, ProgramKilledInsideASectionMakesTheNextOpenRebuild) {

@@ -13,14 +13,19 @@ namespace shell {
 namespace {
 
 bool g_returnForNext = false;
+std::function<bool()> g_returnForNextSource;
 ScriptPanelHooks* g_panelHooks = nullptr;
 
 constexpr size_t kMaxCaption = 200;
 
 }  // namespace
 
-void SetReturnForNextField(bool on) { g_returnForNext = on; }
-bool ReturnForNextField() { return g_returnForNext; }
+void SetReturnForNextField(bool on) {
+  g_returnForNextSource = nullptr;
+  g_returnForNext = on;
+}
+void SetReturnForNextSource(std::function<bool()> source) { g_returnForNextSource = std::move(source); }
+bool ReturnForNextField() { return g_returnForNextSource ? g_returnForNextSource() : g_returnForNext; }
 
 ScriptPanelHooks* GetScriptPanelHooks() { return g_panelHooks; }
 ScriptPanelHooks* SetScriptPanelHooks(ScriptPanelHooks* hooks) {

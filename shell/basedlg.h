@@ -5,6 +5,7 @@
 // opening and closing, and the hooks of a script panel.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/dialog.h"
@@ -82,9 +83,11 @@ class CBaseDlg : public ui::Dialog, public KeyTarget {
   std::string m_caption;  // as recorded in the trail at opening
 };
 
-// The user's option "Use Return for Next Field in the Dialogs", set by the
-// shell when a user logs in; dialogs read it in their initialisation.
+// The user's option "Use Return for Next Field in the Dialogs"; dialogs read
+// it in their initialisation. The program answers it from the logged-in
+// user (SetReturnForNextSource); tests set it directly.
 void SetReturnForNextField(bool on);
+void SetReturnForNextSource(std::function<bool()> source);
 bool ReturnForNextField();
 
 // Opens a help topic (a page of the help folder) with the desktop's viewer.

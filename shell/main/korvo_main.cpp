@@ -1,8 +1,10 @@
 // korvo: the accounting program.
+#include "core/company.h"
 #include "core/host.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "shell/auditdlg.h"
+#include "shell/basedlg.h"
 #include "shell/keyroute.h"
 #include "shell/mainfrm.h"
 #include "shell/qthost.h"
@@ -15,6 +17,12 @@ int main(int argc, char** argv) {
   core::SetHost(&host);
   shell::Keys().Install();
   shell::InstallAuditViewer();
+  shell::SetReturnForNextSource([] { return core::Company().UseReturnForNext() != 0; });
+  // At company open: the user's skin (a file that cannot be used resets the
+  // user's choice to the default skin).
+  core::Company().hooks.loadSkin = [](int user) {
+    return shell::Skin().LoadUserSkin(core::Company().hdr.users[size_t(user)].skin, plat::ProgramFolder()) != 0;
+  };
   // The default data folder lives beside the program until settings name another.
   plat::MakePath(plat::JoinPath(plat::ProgramFolder(), "data"));
   shell::CMainFrame frame;

@@ -1,6 +1,8 @@
 // The rows of the voucher types table.
 #include "model/voutype.h"
 
+#include "core/listbox.h"
+
 namespace model {
 namespace {
 
@@ -69,5 +71,17 @@ const VouType kVouType[kVouTypeCount] = {
     {0x1, 0, 0, 0, 0, 0, "Asset Purchase", "APur", "regAsPurc", "regBalAsPurc", -1, 0, 0, 1, 1, 0,
      nullptr, nullptr, nullptr, nullptr},
 };
+
+const core::ListboxServer& VouTypeList() {
+  static const core::ListboxServer list = [] {
+    core::ListboxServer l;
+    l.Alloc(kVouTypeCount);
+    for (int t = 0; t < kVouTypeCount; ++t) l.Add(kVouType[t].name, t);
+    l.Sort();
+    l.ShowAll();
+    return l;
+  }();
+  return list;
+}
 
 }  // namespace model

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace core {
+class ListboxServer;
+}
+
 namespace model {
 
 constexpr int kVouTypeCount = 24;
@@ -68,5 +72,9 @@ inline bool IsVouType(int32_t type) { return type >= 0 && type < kVouTypeCount; 
 inline const VouType* GetVouType(int32_t type) {
   return IsVouType(type) ? &kVouType[type] : nullptr;
 }
+
+// The 24 type names sorted without case (entry id = type number), behind every
+// "Select Voucher Type" picker. Built on first use; read only.
+const core::ListboxServer& VouTypeList();
 
 }  // namespace model

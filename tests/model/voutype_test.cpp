@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/listbox.h"
+
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -174,6 +176,17 @@ TEST(VouTypeTable, StockPostingClasses) {
   EXPECT_EQ(kVouType[kVtService].classBits, 0);
   EXPECT_EQ(kVouType[kVtAssetPurchase].stockBySign, 1);
   EXPECT_EQ(kVouType[kVtAssetPurchase].classBits & (kVcStock | kVcStockIfFlag), 0);
+}
+
+TEST(VouTypeTable, PickerListIsSortedByName) {
+  const core::ListboxServer& list = VouTypeList();
+  const int32_t want[kVouTypeCount] = {23, 6, 20, 7, 18, 0, 22, 19, 1, 15, 2, 8,
+                                       21, 3, 12, 11, 14, 10, 9, 4, 5, 13, 17, 16};
+  ASSERT_EQ(list.VisibleCount(), kVouTypeCount);
+  for (int i = 0; i < kVouTypeCount; ++i) {
+    EXPECT_EQ(list.IdAt(i), want[i]) << i;
+    EXPECT_EQ(list.NameAt(i), kVouType[want[i]].name);
+  }
 }
 
 TEST(VouTypeTable, LookupRefusesNumbersOutsideTheTable) {

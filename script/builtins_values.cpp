@@ -80,7 +80,13 @@ bool RunValueBuiltin(CScript&, int row, CallArgs& args, CallResult& r) {
     case kDateToInt: r.word = a[0].word; return true;
     case kGetMonth: r.word = a[0].word >> 8; return true;
     case kGetDaysOfMonth: r.word = a[0].word >= 0 ? core::DaysInMonth(a[0].word) : 0; return true;
-    case kMakeDate: r.word = int32_t((uint32_t(a[1].word) << 8) | uint32_t(a[0].word)); return true;
+    case kMakeDate:
+      // A day outside the packed day byte or a negative month would make
+      // another date: refused with the bad date.
+      r.word = a[0].word >= 0 && a[0].word <= 30 && a[1].word >= 0 && a[1].word < (1 << 23)
+                   ? int32_t((uint32_t(a[1].word) << 8) | uint32_t(a[0].word))
+                   : -1;
+      return true;
     case kGetMonthYear:
       r.text = GoodDate(a[0].word) ? Fit(core::MonthNameShort(a[0].word >> 8, 1), 20) : std::string();
       return true;

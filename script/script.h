@@ -110,9 +110,18 @@ class CScript {
   int32_t loadWord = 0;  // cleared at load, read by a built-in
   int stopFlag = 0;      // set by SelectFailed
   int nestedParam = 0;
-  // Row context of custom-field cells.
+  // Row context of custom-field cells: the voucher, the line indexes, and
+  // four candidate accounts with the columns they come from.
   ScriptObject* rowVoucher = nullptr;
   int32_t rowAccLine = -1, rowItemLine = -1;
+  int32_t candAccount[4] = {-1, -1, -1, -1};
+  int32_t candColumn[4] = {-1, -1, -1, -1};
+  // The browser runner's custom-column memory for saved browsers.
+  struct CustomColumns {
+    int kept = 0;
+    int32_t slots[60][2] = {};
+    int count = 0;
+  } customColumns;
 
   // The period in use: the base period unless a browser points it at its copy.
   Period& ActivePeriod() { return *active_; }

@@ -1,6 +1,8 @@
 // Reading and writing the compiled script file as header and table bytes.
 #include "script/format/ksb_file.h"
 
+#include <fstream>
+
 #include "platform/sys/codec.h"
 
 namespace script {
@@ -53,6 +55,20 @@ int KsbFile::Parse(const uint8_t* data, size_t size, std::string* why) {
     tables[t].assign(data + pos, data + pos + bytes[t]);
     pos += bytes[t];
   }
+  return 1;
+}
+
+int ReadModuleHeader(const std::string& path, ModuleHeader* out) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t h[kKsbHeaderSize];
+  if (!in.read(reinterpret_cast<char*>(h), kKsbHeaderSize)) return 0;
+  int32_t version = GetWord(h, hdr::kVersion);
+  if (version != kVersionA && version != kVersionB) return 0;
+  out->key = GetWord(h, hdr::kModuleKey);
+  out->wordA = GetWord(h, hdr::kModuleA);
+  out->wordB = GetWord(h, hdr::kModuleB);
+  out->title = GetText(h, hdr::kTitle, hdr::kTitleSize);
+  out->note = GetText(h, hdr::kNote, hdr::kNoteSize);
   return 1;
 }
 

@@ -144,6 +144,18 @@ class KsbFile {
   int Parse(const uint8_t* data, size_t size, std::string* why);
 };
 
+// The header fields start-up reads from the command modules "mods\*.ksb":
+// the module key (0: not a command module) and the text at offset 105 that
+// its module list shows. 1 when the file holds a whole header of a known
+// version; 0 otherwise.
+struct ModuleHeader {
+  int32_t key = 0;
+  int32_t wordA = 0, wordB = 0;
+  std::string title;  // offset 24
+  std::string note;   // offset 105
+};
+int ReadModuleHeader(const std::string& path, ModuleHeader* out);
+
 // Reads a field of `width` bytes as text (up to the first zero).
 std::string GetText(const uint8_t* rec, int off, int width);
 void PutText(uint8_t* rec, int off, int width, std::string_view text);

@@ -7,6 +7,7 @@
 #include "script/format/builtin_table.h"
 #include "script/format/ksb_file.h"
 #include "script/format/stmt_kinds.h"
+#include "tests/support/temp_dir.h"
 #include "tools/ksc/compiler.h"
 
 namespace {
@@ -119,6 +120,29 @@ TEST(KsbFormat, CallNestedInItsOwnArgumentsRefused) {
   std::string why;
   EXPECT_EQ(VerifyKsb(f, &why), 0);
   EXPECT_NE(why.find("nested in its own arguments"), std::string::npos) << why;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KsbFormat, ModuleHeaderFields) {
+  testing_support::TempDir dir;
+  script::KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile("module key 9 title \"Pack\" note \"Extra reports\" words 1 2;", "m", &f, &error)) << error;
+  std::vector<uint8_t> b = f.Serialize();
+  testing_support::WriteFileBytes(dir / "m.ksb", std::string(b.begin(), b.end()));
+  script::ModuleHeader h;
+  ASSERT_EQ(script::ReadModuleHeader(dir / "m.ksb", &h), 1);
+  EXPECT_EQ(h.key, 9);
+  EXPECT_EQ(h.title, "Pack");
+  EXPECT_EQ(h.note, "Extra reports");
+  EXPECT_EQ(h.wordA, 1);
+  EXPECT_EQ(h.wordB, 2);
+  testing_support::WriteFileBytes(dir / "short.ksb", "abc");
+  EXPECT_EQ(script::ReadModuleHeader(dir / "short.ksb", &h), 0);
+  EXPECT_EQ(script::ReadModuleHeader(dir / "none.ksb", &h), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // temporary variable assigned by a statement emitted before its user; number
 // literals become hidden constant variables.
 #include <cstring>
+#include <utility>
 
 #include "tools/ksc/compiler_impl.h"
 
@@ -338,8 +339,16 @@ int32_t Compiler::CondRecord(const Node& n, Block* b) {
         FailAt(n.line, std::string("a ") + TypeName(lt) +
                            " cannot be compared (such a condition is always false); compare DateToInt or the index");
     }
-    int32_t lo = Operand(l, lt, b);
-    int32_t ro = Operand(r, lt, b);
+    // The engine picks the comparison by the left operand's type, which a
+    // text constant does not have: a constant goes to the right.
+    const Node* left = &l;
+    const Node* right = &r;
+    if (lt == kTypeString && l.kind == Node::kStr) {
+      if (r.kind == Node::kStr) FailAt(n.line, "comparing two text constants: one side must be a variable or a call");
+      std::swap(left, right);
+    }
+    int32_t lo = Operand(*left, lt, b);
+    int32_t ro = Operand(*right, lt, b);
     return NewExpr(lo, ro, op);
   }
   if (n.kind == Node::kBinary && (n.text == "and" || n.text == "or")) {

@@ -460,6 +460,21 @@ void Dialog::RichCaretToStart(int id) {
   e->setTextCursor(cursor);
 }
 
+RichFormat Dialog::RichFormatAt(int id, int position) const {
+  auto* e = As<QTextEdit>(Find(impl_.get(), template_, id, "RichFormatAt"), template_, id, "RichFormatAt");
+  QTextCursor cursor(e->document());
+  cursor.setPosition(position);
+  cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+  QTextCharFormat f = cursor.charFormat();
+  RichFormat out;
+  out.bold = f.fontWeight() >= QFont::Bold;
+  out.italic = f.fontItalic();
+  out.underline = f.fontUnderline();
+  QColor c = f.foreground().color();
+  out.color = Rgb(c.red(), c.green(), c.blue());
+  return out;
+}
+
 // ---- progress bars and pictures
 
 void Dialog::SetRange(int id, int low, int high) {

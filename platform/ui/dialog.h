@@ -124,6 +124,8 @@ class Dialog {
   void RichAppend(int id, const std::string& text, const RichFormat& format);
   void RichSetAllPoints(int id, int points);
   void RichCaretToStart(int id);
+  // The format of the character at `position` of the plain text.
+  RichFormat RichFormatAt(int id, int position) const;
 
   // Progress bars.
   void SetRange(int id, int low, int high);

@@ -66,6 +66,39 @@ TEST_F(MsgDlgTest, AnswersOfAQuestion) {
   }
 }
 
+TEST_F(MsgDlgTest, AQuestionByIdIsYesOnlyForYes) {
+  core::Host* previous = core::SetHost(&host);
+  script.Expect(188, [](DialogDriver& d) {
+    EXPECT_NE(d.Text(1008).find("exclusive access"), std::string::npos);
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(core::MsgBoxIdYesNo(1443), 0);
+  script.Expect(188, [](DialogDriver& d) { d.Click(ui::kIdYes); });
+  EXPECT_EQ(core::MsgBoxIdYesNo(1443), 1);
+  core::SetHost(previous);
+}
+
+TEST_F(MsgDlgTest, ATitleInBlueBoldPlainTextAndABoldWord) {
+  script.Expect(255, [](DialogDriver& d) {
+    ui::Dialog& g = d.dialog();
+    std::string text = d.Text(1008);
+    ASSERT_EQ(text, "Title\nplain word");
+    struct Probe {
+      int at;
+      bool bold;
+      ui::ColorRef color;
+    };
+    for (Probe p : {Probe{0, true, 0xFF0000}, Probe{4, true, 0xFF0000}, Probe{7, false, 0x000000},
+                    Probe{12, true, 0x000000}, Probe{15, true, 0x000000}}) {
+      ui::RichFormat f = g.RichFormatAt(1008, p.at);
+      EXPECT_EQ(f.bold, p.bold) << p.at;
+      EXPECT_EQ(f.color, p.color) << p.at;
+    }
+    d.Click(1);
+  });
+  host.RichMessage(0, "{Lb}Title{}\nplain {b}word{}", false);
+}
+
 TEST_F(MsgDlgTest, RichCodesSetTheFormatOfWhatFollows) {
   struct Case {
     const char* letters;

@@ -440,6 +440,19 @@ int Dialog::DoModal() {
     w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
   }
   g_modalStack.push_back(this);
+  // A handler that throws (a control id its layout lacks) still takes the
+  // window and the modal state down with it.
+  struct Cleanup {
+    Dialog* self;
+    bool armed = true;
+    ~Cleanup() {
+      if (!armed) return;
+      auto it = std::find(g_modalStack.begin(), g_modalStack.end(), self);
+      if (it != g_modalStack.end()) g_modalStack.erase(it);
+      if (self->impl_ && self->impl_->widget) delete self->impl_->widget.data();
+      self->impl_.reset();
+    }
+  } cleanup{this};
 
   bool focusFirst = OnInitDialog();
   if (!impl_->ending && focusFirst) {
@@ -469,6 +482,7 @@ int Dialog::DoModal() {
     }
   }
   for (auto& [id, timer] : impl_->timers) timer->stop();
+  cleanup.armed = false;
   OnDestroy();
   g_modalStack.erase(std::find(g_modalStack.begin(), g_modalStack.end(), this));
   int result = impl_->result;

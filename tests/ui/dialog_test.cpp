@@ -126,6 +126,20 @@ TEST_F(DialogTest, AControlIdTheLayoutLacksIsAnError) {
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
 }
 
+TEST_F(DialogTest, AnErrorDuringInitialisationLeavesNoDialogBehind) {
+  Recorder dlg;
+  dlg.onInit = [&] {
+    dlg.SetText(555, "x");
+    return true;
+  };
+  EXPECT_THROW(dlg.DoModal(), ui::ControlError);
+  EXPECT_FALSE(dlg.HasWindow());
+  EXPECT_EQ(ui::TopModalDialog(), nullptr);
+  dlg.onInit = nullptr;
+  script.Expect(kTestDlg, [](DialogDriver& d) { d.Click(1); });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);  // runs again
+}
+
 TEST_F(DialogTest, EndingDuringInitialisationOrFirstShowNeverShowsTheWindow) {
   Recorder dlg;
   dlg.onInit = [&] {

@@ -2,6 +2,7 @@
 // the compiler would refuse, the seams, the guards.
 #include <gtest/gtest.h>
 
+#include "core/date.h"
 #include "script/builtins.h"
 #include "script/format/stmt_kinds.h"
 #include "tests/script/script_fixture.h"
@@ -266,6 +267,18 @@ TEST(ScriptEngine, ResetContextIsTheWholeCurrentYear) {
   EXPECT_EQ(CScript::ProgramPeriod().to, (14 << 8) | 30);  // 31 March 2026
   EXPECT_EQ(CScript::ProgramPeriod().curAcc, -1);
   EXPECT_EQ(s.ActivePeriod().from, CScript::ProgramPeriod().from);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptEngine, TodayIsTheSystemDate) {
+  script_test::ScriptFixture fx;
+  testing_support::ScriptedHost host;
+  auto s = fx.Load("var date d; command go { d = Today(); }");
+  s->RunCommand("go");
+  EXPECT_EQ(s->VarWord(s->FindVar("d")), core::TodayDate());
 }
 
 }  // namespace

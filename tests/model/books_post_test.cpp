@@ -215,3 +215,51 @@ TEST_F(PostTest, ClearPostingsKeepsOpeningsAndStockForcedValues) {
 
 }  // namespace
 }  // namespace books_test
+
+namespace books_test {
+namespace {
+
+using namespace model;
+
+TEST_F(BooksTest, AMissingPostingFileIsRecreatedAndRequestsARebuild) {
+  int x = Add("Stores", kGrpExpDirect, 5.0);
+  acc().PostVoucher(D(2, 1));
+  ASSERT_TRUE(plat::RemoveFile(dir / "t0001"));
+  ASSERT_EQ(acc().Open(901133), 1);
+  EXPECT_TRUE(plat::FileExists(dir / "t0001"));
+  EXPECT_EQ(plat::FileSize(dir / "t0001"), 0);
+  EXPECT_TRUE(core::Global().RebuildPending());
+  EXPECT_EQ(core::Global().RebuildReasonCode(), core::CGlobal::kRebuildMissingPostings);
+  // Until the rebuild, the empty month reads as zeros.
+  PostRow row;
+  EXPECT_EQ(acc().ReadPostRow(1, x, row), 1);
+  EXPECT_EQ(row.opening, 0.0);
+}
+
+TEST_F(BooksTest, PostingsWithBadArgumentsAreRefused) {
+  int x = Add("Stores", kGrpExpDirect);
+  int gone = Add("Gone", kGrpExpDirect);
+  ASSERT_EQ(acc().DeleteAcc(gone), 1);
+  acc().PostVoucher(D(0, 1));
+  struct Case {
+    const char* what;
+    int32_t date;
+    int account;
+  } const cases[] = {
+      {"no date", -1, x},
+      {"day field past the 31 slots", (0 << 8) | 31, x},
+      {"month without books", D(1, 1), x},
+      {"account outside the table", D(0, 1), 15000},
+      {"negative account", D(0, 1), -2},
+      {"deleted account", D(0, 1), gone},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(acc().PostAmount(c.date, c.account, 1.0, -1, 0), 0) << c.what;
+    EXPECT_EQ(acc().UnpostAmount(c.date, c.account, 1.0, -1, 0), 0) << c.what;
+  }
+  EXPECT_EQ(acc().GetPostingCount(x), 0);
+  EXPECT_DOUBLE_EQ(acc().GetBal(x, -1), 0.0);
+}
+
+}  // namespace
+}  // namespace books_test

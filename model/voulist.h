@@ -18,8 +18,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "core/date.h"
 #include "core/recfile.h"
 #include "core/textstore.h"
 #include "model/voucher.h"
@@ -28,6 +31,36 @@ namespace model {
 
 class BatchStore;
 class CCusHeap;
+
+// One walk over the vouchers of a date range in date order (CVouList::IterStart).
+struct VouIter {
+  int32_t curId = -1;     // next voucher to read; -1 no more
+  int32_t curDay = 0;     // next day number to look at when the chain ends
+  int32_t lastDay = -1;   // last day number of the range
+  int32_t lastId = -1;    // id of the voucher most recently returned
+  int32_t parts = 0;      // part bits of the reads
+  int32_t type = -1;      // type filter, -1 any
+  int32_t party = -1;     // party filter, -1 any
+  int32_t flags = 0;      // VouIterFlags
+  int32_t skipped = 0;    // 1 once the status filter passed a voucher over
+};
+
+enum VouIterFlags : int32_t {
+  kViOnlyNoPost = 0x1, kViWithNoPost = 0x2, kViWithCanceled = 0x4,
+  kViNoAudited = 0x8, kViOnlyAudited = 0x10,
+};
+
+// What the entry dialog seam of CVouList::Edit gets and gives back.
+struct VouEntryCall {
+  int32_t id = -1;
+  int32_t uiMode = 0;            // entry dialog family of the type
+  CVoucher* work = nullptr;      // the working copy the dialog edits
+  const CVoucher* stored = nullptr;  // the voucher as stored, unchanged
+  int hasNext = 0, hasPrev = 0;
+  int readOnly = 0;              // the scripts' before-edit hook refused
+  int changed = 0;               // out: the dialog saved a change
+  int more = 1;                  // out: the dialog's second result (stepping)
+};
 
 class CVouList {
  public:
@@ -126,6 +159,73 @@ class CVouList {
   core::CRecFile& RegTotFile() { return regTot_; }
   core::CRecFile& StatFile() { return stat_; }
 
+  // ---- Store operations (model/vouops.cpp) --------------------------------
+  // Seams of the scripts, voucher printing, the entry dialogs and the other
+  // tables. An unset seam allows (hooks) or does nothing (notifications).
+  struct Hooks {
+    std::function<int(CVoucher& v)> beforeAdd;               // 0 refuses
+    std::function<void(CVoucher& v, int32_t id)> afterAdd;
+    std::function<void(CVoucher& v, int32_t id)> printOnSave;
+    std::function<int(CVoucher& v, int32_t id)> beforeEdit;  // 0 opens read-only
+    std::function<int(CVoucher& v, int32_t id)> beforeDelete;  // 0 refuses
+    std::function<int(VouEntryCall& call)> entryDialog;      // 1 = OK
+    std::function<void()> refreshPanes;
+    // Use counts of custom voucher types, cash-counter configurations and
+    // packaging definitions (up = 1 raise, 0 lower).
+    std::function<void(int32_t id, int up)> cusVouUse;
+    std::function<void(int32_t id, int up)> ccUse;
+    std::function<void(int32_t item, int up)> packUse;
+  };
+  Hooks hooks;
+  // Trusted callers (the import) skip the user's add, edit and delete
+  // rights; the read-only open, the lock date and the voucher checks hold.
+  int skipRights = 0;
+  // Raised by the main frame's periodic timer: the next Post recounts the year.
+  bool recountDue = false;
+
+  // 1 when the voucher may be stored (see CheckFit for the reasons).
+  int Validate(const CVoucher& v, int isNew);
+  // The reason a voucher may not be stored: 0 none, 1 counts, type, date or
+  // amounts, 2 line `line` names no live account or item.
+  int CheckFit(const CVoucher& v, int isNew, int& line);
+  int Add(CVoucher& v, int noAfterHook, int importing);
+  int Append(CVoucher& v, int assignNumber);
+  int AddPlaceholder();
+  int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
+  int Modify(int32_t id, CVoucher& nv);
+  int Delete(int32_t id, int showMessages);
+  void SetAudited(int32_t id, int on);
+  int SetReconDate(int32_t id, int32_t date);
+  int IsReconciled(int32_t id);
+  int FindLockedAcc(const CVoucher& v, int32_t& acc);
+  static int HasAdjustedItems(const CVoucher& v);
+  static int HasLinesFromBase(const CVoucher& v);
+  void GetSummary(int32_t id, std::string& out);
+  // The remembered last remark of a type (this program run).
+  const std::string& LastRemark(int type) const;
+
+  // ---- Posting (model/post_vou.cpp) -----------------------------------------
+  int Post(CVoucher& v, int32_t id);
+  int Unpost(CVoucher& v, int32_t id);
+  int AdjustBill(int32_t bill, double amount, int link, int32_t n);
+  int PutBaseItems(int32_t baseId, CVoucher& base);
+  int AddRegTot(int32_t date, int type, double amount, int count);
+
+  // ---- Iteration and whole-company passes (model/vouiter.cpp, voucheck.cpp) --
+  void IterStart(VouIter& it, const core::DateRange& range, int32_t type, int32_t party, int32_t parts,
+                 int32_t filterFlags);
+  void IterNextDay(VouIter& it);
+  int IterNext(VouIter& it, CVoucher& v);
+  void Renumber();
+  // out: per type the summed amount and count over the range. 0 when the
+  // range starts past the last "regTot" record.
+  int SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out);
+  int IsValidDate(int32_t date);
+  void Describe(const CVoucher& v, int32_t id, std::string& out);
+  void CheckVoucher(int32_t id);
+  int ScanAll();
+  int PostAll();
+
   // Counts kept for the rebuild and the status bar.
   int32_t iSplitCount = 0;
   int32_t aSplitCount = 0;
@@ -149,7 +249,14 @@ class CVouList {
   core::CRecFile stat_;
   core::CTextStore remark_;
   core::CTextStore addInfo_;
+  int Permit(int action, int type, int32_t date, int show);
+  int PostBases(CVoucher& v, double sign);
+  void CountLines(const CVoucher& v, int items, int lines, int up);
+  int StatAdd(int32_t date, int32_t delta);
+
   CCusHeap* cusHeap_ = nullptr;
+  std::string lastRemark_[24];
+  std::unique_ptr<CVoucher> scratch_;  // the rebuild's working buffer
   BatchStore* batches_ = nullptr;
   int32_t vouCount_ = 0;
   int32_t dayCount_ = 0;

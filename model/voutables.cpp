@@ -18,7 +18,9 @@ void JoinVoucherTables(core::CCompany& company) {
         return VouList().Open();
       },
       [] { VouList().Close(); },
-      nullptr});
+      // The rebuild's "Scanning Vouchers" pass; "Posting Vouchers" runs in
+      // the rebuild's epilogue once every table has been reset.
+      [] { return VouList().ScanAll(); }});
   company.Join(CCompany::kNumbering, {
       [] { return VNum().Create(); },
       [] { return VNum().Open(); },

@@ -1,0 +1,104 @@
+// Fixture of the voucher store tests: a generated company (ledger accounts,
+// items, bills) created and opened through the company's lifecycle with the
+// books and the voucher store joined, and helpers to build vouchers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/books_gen.h"
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/global.h"
+#include "core/recfile.h"
+#include "model/batch.h"
+#include "model/osb.h"
+#include "model/osdoc.h"
+#include "model/voulist.h"
+#include "platform/sys/fs.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace store_test {
+
+using model::CVoucher;
+using model::VouList;
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::Global().SetProgramPath(program.path());
+    core::Global().ClearRebuild();
+    core::Global().networkFlag = 0;
+    ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, b), 1);
+  }
+  void TearDown() override {
+    VouList().hooks = {};
+    VouList().skipRights = 0;
+    core::Company().Close(0);
+    core::Company().ClearTables();
+    core::Company().hdr = core::CompHdr{};
+    core::Company().curUser = 0;
+    core::Company().readOnly = false;
+    core::CAudit::Reset();
+    core::Global().SetCompanyPath("");
+    core::Global().ClearRebuild();
+    core::Global().importing = 0;
+  }
+
+  int32_t Day(int month, int day) const { return core::MakeDate(b.firstMonth + month, day); }
+
+  // A two-line voucher of `type`: `dr` debited and `cr` credited with `amt`.
+  CVoucher Pair(int type, int32_t date, int dr, int cr, double amt) {
+    CVoucher v(date);
+    v.hdr.type = type;
+    bookgen::VouGen::Line(v, dr, amt);
+    bookgen::VouGen::Line(v, cr, -amt);
+    return v;
+  }
+  // A sales (qty < 0) or purchase-like voucher of one item line with its
+  // party and trade account lines; based on document `base` line 0 when given.
+  CVoucher Trade(int type, int32_t date, int party, int item, double qty, double rate, int32_t base = -1) {
+    CVoucher v(date);
+    v.hdr.type = type;
+    v.hdr.party = party;
+    v.hdr.flags = model::kVfPostItems;
+    model::ISplit& l = v.items[0];
+    l.item = item;
+    l.qty = qty;
+    l.rate = rate;
+    l.amt = qty * rate;
+    l.acc = qty < 0 ? b.sales : b.purchase;
+    l.basedOnVou = base;
+    l.basedOnSplit = base == -1 ? -1 : 0;
+    v.hdr.cISplit = 1;
+    const double amt = (qty < 0 ? -qty : qty) * rate;
+    const bool out = qty < 0;
+    bookgen::VouGen::Line(v, party, out ? amt : -amt);
+    bookgen::VouGen::Line(v, out ? b.sales : b.purchase, out ? -amt : amt);
+    v.hdr.amtParty = out ? amt : -amt;
+    return v;
+  }
+  // Adds and gives the new id (-1 refused).
+  int32_t Add(CVoucher& v) { return VouList().Add(v, 1, 0) ? VouList().VouCount() - 1 : -1; }
+
+  std::string Folder() const { return data / b.folder; }
+  std::vector<uint8_t> FileBytes(const std::string& name) const {
+    std::vector<uint8_t> out;
+    const std::string path = plat::JoinPath(Folder(), name);
+    const int64_t size = plat::FileSize(path);
+    if (size <= 0) return out;
+    plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+    out.resize(size_t(size));
+    out.resize(f.ReadAt(out.data(), out.size(), 0));
+    return out;
+  }
+
+  testing_support::TempDir data, program;
+  testing_support::ScriptedHost host;
+  bookgen::Books b;
+};
+
+}  // namespace store_test

@@ -1,0 +1,331 @@
+// The voucher store's operations on a generated company: the line limits and
+// line rules, the store's own refusals, documents and bills through posting,
+// canceled vouchers, modify and delete.
+#include <cmath>
+
+#include "core/msgbox.h"
+#include "model/acc.h"
+#include "model/cpvou.h"
+#include "model/vnum.h"
+#include "tests/model/store_fixture.h"
+
+namespace store_test {
+namespace {
+
+using namespace model;
+
+// Fills `v` with `n` account lines (alternating debit and credit, balancing
+// when n is even) and `items` item lines.
+void Fill(CVoucher& v, const bookgen::Books& b, int n, int items) {
+  v.hdr.cASplit = 0;
+  for (int i = 0; i < n; ++i) bookgen::VouGen::Line(v, b.customers[size_t(i) % b.customers.size()], i % 2 ? -1.0 : 1.0);
+  for (int i = 0; i < items; ++i) {
+    ISplit& l = v.items[size_t(i)];
+    CVouList::InitISplit(l);
+    l.item = b.items[size_t(i) % b.items.size()];
+    l.qty = 1;
+    l.acc = v.hdr.type == kVtProduction ? -1 : b.sales;
+  }
+  v.hdr.cISplit = items;
+}
+
+TEST_F(StoreTest, LineLimitsAndRulesAgreeWithTheRebuild) {
+  struct Case {
+    const char* what;
+    int type, lines, items;
+    bool accepted;
+  } cases[] = {
+      {"100 account lines", kVtJournal, 100, 0, false},
+      {"99 account lines", kVtJournal, 98, 0, true},
+      {"500 item lines", kVtSales, 2, 500, false},
+      {"499 item lines", kVtSales, 2, 499, true},
+      {"one-line Journal", kVtJournal, 1, 0, false},
+      {"one-line Service", kVtService, 1, 0, true},
+      {"Service without lines", kVtService, 0, 0, false},
+      {"Journal with item lines", kVtJournal, 2, 1, false},
+      {"Production with account lines", kVtProduction, 2, 1, false},
+      {"Production with an item line", kVtProduction, 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CVoucher v(Day(1, 5));
+    v.hdr.type = c.type;
+    Fill(v, b, c.lines, c.items);
+    if (c.type == kVtSales) v.hdr.flags |= kVfPostItems;
+    if (!c.accepted) host.ExpectMessage(1382);
+    const int32_t before = VouList().VouCount();
+    EXPECT_EQ(VouList().Add(v, 1, 0), c.accepted ? 1 : 0);
+    EXPECT_EQ(VouList().VouCount(), before + (c.accepted ? 1 : 0));
+  }
+  // A rebuild keeps every voucher Add accepted, unchanged and unlogged.
+  const int32_t count = VouList().VouCount();
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  CVoucher v(0);
+  for (int32_t id = 0; id < count; ++id) EXPECT_EQ(VouList().Read(id, v, kVpAll), 1) << id;
+}
+
+TEST_F(StoreTest, TheStoreRefusesWhatTheDialogsRefuse) {
+  CVoucher v = Pair(kVtJournal, Day(2, 10), b.expenses[0], b.capital, 100);
+  const int32_t before = VouList().VouCount();
+
+  core::Company().readOnly = true;
+  host.ExpectMessage(57726);
+  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  core::Company().readOnly = false;
+
+  core::Company().hdr.lockDate = Day(3, 1);
+  host.ExpectMessage(1355);
+  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  VouList().skipRights = 1;  // trusted paths still keep the lock date
+  host.ExpectMessage(1355);
+  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  VouList().skipRights = 0;
+  core::Company().hdr.lockDate = 0;
+
+  core::UserRec& u = core::Company().CurUser();
+  const core::UserRec saved = u;
+  core::ApplyPreset(u, core::kPresetReadOnly);
+  host.ExpectMessage(57727);
+  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  VouList().skipRights = 1;
+  const int32_t trusted = Add(v);
+  EXPECT_GE(trusted, 0) << "the import skips the user's rights";
+  VouList().skipRights = 0;
+  u = saved;
+
+  // A line without a live account gets a clear message, not the fatal check.
+  CVoucher dead = Pair(kVtJournal, Day(2, 10), b.expenses[0], 9999, 5);
+  host.ExpectMessage(61251);
+  EXPECT_EQ(VouList().Add(dead, 1, 0), 0);
+  // A typo in the year must not create posting files up to that month.
+  CVoucher far = Pair(kVtJournal, core::MakeDate(2399, 1), b.expenses[0], b.capital, 5);
+  host.ExpectMessage(1382);
+  EXPECT_EQ(VouList().Add(far, 1, 0), 0);
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(Folder(), "t2399")));
+  EXPECT_EQ(core::Company().hdr.booksCount, b.firstMonth + 12);
+
+  // Refused vouchers took no number and the caller's buffer is as it was.
+  EXPECT_EQ(VouList().VouCount(), before + 1);
+  EXPECT_EQ(v.hdr.cASplit, 2);
+  EXPECT_EQ(v.lines[0].amt, 100);
+}
+
+TEST_F(StoreTest, AHookThatRefusesStopsTheAddBeforeANumberIsTaken) {
+  CVoucher v = Pair(kVtJournal, Day(0, 3), b.expenses[0], b.capital, 10);
+  VouList().hooks.beforeAdd = [](CVoucher&) { return 0; };
+  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  VouList().hooks.beforeAdd = nullptr;
+  std::vector<int32_t> after;
+  VouList().hooks.afterAdd = [&](CVoucher&, int32_t id) { after.push_back(id); };
+  ASSERT_EQ(VouList().Add(v, 0, 0), 1);
+  EXPECT_EQ(after, std::vector<int32_t>{VouList().VouCount() - 1});
+  EXPECT_EQ(v.hdr.vNum, "Jrnl0001") << "the first number of the series";
+  EXPECT_EQ(VouAddedList().Get(VouAddedList().Count() - 1), VouList().VouCount() - 1);
+}
+
+TEST_F(StoreTest, PurchasesTakeUpAnOrderAndUnpostingReopensIt) {
+  const int party = b.suppliers[0], item = b.items[0];
+  CVoucher order = Trade(kVtPOOut, Day(1, 1), party, item, 10, 4);
+  const int32_t po = Add(order);
+  ASSERT_GE(po, 0);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  ASSERT_NE(h.billRec, -1);
+  const int32_t rec = h.billRec;
+  EXPECT_DOUBLE_EQ(OsDoc().PendingQty(kVtPOOut, party, item), 10);
+
+  CVoucher p1 = Trade(kVtPurchase, Day(1, 2), party, item, 6, 4, po);
+  const int32_t first = Add(p1);
+  ASSERT_GE(first, 0);
+  EXPECT_DOUBLE_EQ(OsDoc().PendingQty(kVtPOOut, party, item), 4);
+  EXPECT_DOUBLE_EQ(OsDoc().PendingQty(kVtPOOut, -1, item), 4);
+  EXPECT_DOUBLE_EQ(OsDoc().PendingQty(kVtPOIn, -1, item), 0) << "only the type asked for";
+
+  CVoucher p2 = Trade(kVtPurchase, Day(1, 3), party, item, 4, 4, po);
+  const int32_t second = Add(p2);
+  ASSERT_GE(second, 0);
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  EXPECT_EQ(h.billRec, -1);
+  EXPECT_TRUE(h.flags & kVfAllAdjusted);
+  OsListRec r;
+  ASSERT_EQ(OsDoc().GetRec(rec, r), 1);
+  EXPECT_EQ(r.party, -1) << "the order's record is free";
+  EXPECT_DOUBLE_EQ(OsDoc().PendingQty(kVtPOOut, party, item), 0);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(item, -1), 10);
+
+  // The order cannot go while purchases are based on it.
+  host.ExpectMessage(57645);
+  EXPECT_EQ(VouList().Delete(po, 1), 0);
+  ASSERT_EQ(VouList().Delete(second, 1), 1);
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  EXPECT_NE(h.billRec, -1);
+  EXPECT_FALSE(h.flags & kVfAllAdjusted);
+  EXPECT_DOUBLE_EQ(OsDoc().PendingQty(kVtPOOut, party, item), 4);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(item, -1), 6);
+}
+
+TEST_F(StoreTest, AReceiptSettlesABillAndTheBillStaysUntilTheReceiptGoes) {
+  const int party = b.customers[0];
+  CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  const int32_t rec = h.billRec;
+  ASSERT_NE(rec, -1);
+
+  CVoucher receipt = Pair(kVtReceipt, Day(2, 5), b.banks[0], party, 1000);
+  receipt.hdr.party = party;
+  OsbSplit a;
+  a.amt = -1000;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  const int32_t rid = Add(receipt);
+  ASSERT_GE(rid, 0);
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  EXPECT_DOUBLE_EQ(h.amtParty + h.osbAmt, 0);
+  EXPECT_EQ(h.billRec, -1);
+  OsListRec r;
+  ASSERT_EQ(Osb().GetRec(rec, r), 1);
+  EXPECT_EQ(r.party, -1);
+  EXPECT_NE(h.adjHead, -1) << "the adjustment heads the bill's chain";
+
+  host.ExpectMessage(57638);
+  EXPECT_EQ(VouList().Delete(bill, 1), 0);
+  ASSERT_EQ(VouList().Delete(rid, 1), 1);
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  EXPECT_NE(h.billRec, -1) << "deleting the receipt reopens the bill";
+  EXPECT_EQ(h.adjHead, -1);
+  EXPECT_EQ(VouList().Delete(bill, 1), 1);
+  EXPECT_EQ(VouList().Delete(bill, 1), 1) << "deleting again succeeds quietly";
+}
+
+TEST_F(StoreTest, ACanceledVoucherChangesCountsOnly) {
+  CVoucher sale = Trade(kVtSales, Day(1, 7), b.customers[1], b.items[2], -3, 50);
+  sale.hdr.flags |= kVfCanceled;
+  const int before = AccList().GetPostingCount(b.items[2]);
+  RegTotRec tot;
+  const core::DateRange all{0, Day(11, 28)};
+  ASSERT_GE(Add(sale), 0);
+  EXPECT_EQ(AccList().GetPostingCount(b.items[2]), before + 1);
+  EXPECT_EQ(AccList().GetPostingCount(b.customers[1]), 1);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.items[2], -1), 0);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.customers[1], -1), 0);
+  VouList().SumRegTot(all, -1, tot);
+  EXPECT_EQ(tot.count[kVtSales], 0);
+  VouList().CountYear();
+  EXPECT_EQ(VouList().curYearCount, 0);
+}
+
+TEST_F(StoreTest, ModifyIsUnpostAndPostAndADateChangeMovesTheVoucher) {
+  CVoucher a = Pair(kVtJournal, Day(3, 4), b.expenses[0], b.capital, 10);
+  CVoucher c = Pair(kVtJournal, Day(3, 9), b.expenses[1], b.capital, 20);
+  const int32_t ida = Add(a), idc = Add(c);
+  ASSERT_GE(ida, 0);
+  ASSERT_GE(idc, 0);
+  CVoucher edit(0);
+  ASSERT_EQ(VouList().Read(ida, edit, kVpAll), 1);
+  edit.hdr.date = Day(3, 9);
+  edit.lines[0].acc = b.expenses[2];
+  edit.lines[0].amt = 30;
+  edit.lines[1].amt = -30;
+  ASSERT_EQ(VouList().Modify(ida, edit), 1);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.expenses[0], -1), 0);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.expenses[2], -1), 30);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.capital, -1), -50);
+  EXPECT_EQ(AccList().GetPostingCount(b.expenses[0]), 0);
+  DayRec day;
+  ASSERT_EQ(VouList().GetDay(Day(3, 9), day), 1);
+  EXPECT_EQ(day.first, idc);
+  EXPECT_EQ(day.last, ida) << "the changed voucher ends the new day's chain";
+  ASSERT_EQ(VouList().GetDay(Day(3, 4), day), 1);
+  EXPECT_EQ(day.first, -1);
+  RegTotRec tot;
+  VouList().SumRegTot({Day(3, 1), Day(3, 28)}, kVtJournal, tot);
+  EXPECT_EQ(tot.count[kVtJournal], 2);
+  EXPECT_DOUBLE_EQ(tot.amount[kVtJournal], 50);
+}
+
+TEST_F(StoreTest, DeleteRefusesAuditedAndLockedAccountsButNotLockedItems) {
+  CVoucher v = Pair(kVtJournal, Day(0, 2), b.expenses[0], b.capital, 7);
+  const int32_t id = Add(v);
+  ASSERT_GE(id, 0);
+  VouList().SetAudited(id, 1);
+  host.ExpectMessage(32777);
+  EXPECT_EQ(VouList().Delete(id, 1), 0);
+  VouList().SetAudited(id, 0);
+  AccList().ToggleLock(b.capital);
+  host.ExpectMessage(1377);
+  EXPECT_EQ(VouList().Delete(id, 1), 0);
+  AccList().ToggleLock(b.capital);
+  EXPECT_EQ(VouList().Delete(id, 0), 1);
+
+  CVoucher sale = Trade(kVtSales, Day(0, 3), b.customers[0], b.items[0], -1, 5);
+  const int32_t sid = Add(sale);
+  ASSERT_GE(sid, 0);
+  AccList().ToggleLock(b.items[0]);
+  EXPECT_EQ(VouList().Delete(sid, 1), 1) << "only account lines are examined for locks";
+  AccList().ToggleLock(b.items[0]);
+}
+
+TEST_F(StoreTest, IteratorFiltersByStatus) {
+  auto add = [&](uint32_t flags) {
+    CVoucher v = Pair(kVtJournal, Day(4, 1), b.expenses[0], b.capital, 1);
+    v.hdr.flags = flags;
+    return Add(v);
+  };
+  const int32_t plain = add(0), noPost = add(kVfNoPost), canceled = add(kVfCanceled),
+                both = add(kVfCanceled | kVfNoPost), audited = add(0);
+  VouList().SetAudited(audited, 1);
+  struct Case {
+    int32_t flags;
+    std::vector<int32_t> ids;
+    int skipped;
+  } cases[] = {
+      {0, {plain, audited}, 1},
+      {kViWithCanceled, {plain, canceled, both, audited}, 1},
+      {kViOnlyNoPost, {}, 1},
+      {kViOnlyNoPost | kViWithNoPost, {noPost}, 1},
+      {kViWithNoPost | kViWithCanceled, {plain, noPost, canceled, both, audited}, 0},
+      {kViWithNoPost | kViWithCanceled | kViNoAudited, {plain, noPost, canceled, both}, 1},
+      {kViWithNoPost | kViWithCanceled | kViOnlyAudited, {audited}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    VouIter it;
+    VouList().IterStart(it, {Day(0, 1), Day(11, 28)}, -1, -1, kVpHeader, c.flags);
+    CVoucher v(0);
+    std::vector<int32_t> got;
+    while (VouList().IterNext(it, v)) got.push_back(it.lastId);
+    EXPECT_EQ(got, c.ids);
+    EXPECT_EQ(it.skipped, c.skipped);
+  }
+  VouIter it;
+  CVoucher v(0);
+  VouList().IterStart(it, {Day(11, 28) + 31 * 400, Day(11, 28) + 31 * 500}, -1, -1, kVpHeader, 4);
+  EXPECT_EQ(VouList().IterNext(it, v), 0) << "a range after the last day";
+}
+
+TEST_F(StoreTest, RenumberingFollowsDateAndChainOrder) {
+  std::vector<int32_t> days = {Day(5, 9), Day(5, 2), Day(5, 9), Day(5, 1)};
+  std::vector<int32_t> ids;
+  for (int32_t d : days) {
+    CVoucher v = Pair(kVtContra, d, b.banks[0], b.cash, 1);
+    ids.push_back(Add(v));
+  }
+  VouList().Renumber();
+  auto num = [&](int32_t id) {
+    VouHdr h;
+    VouList().GetHdr(id, h);
+    return h.vNum;
+  };
+  EXPECT_EQ(num(ids[3]), "Ctra0001");
+  EXPECT_EQ(num(ids[1]), "Ctra0002");
+  EXPECT_EQ(num(ids[0]), "Ctra0003");
+  EXPECT_EQ(num(ids[2]), "Ctra0004");
+}
+
+}  // namespace
+}  // namespace store_test

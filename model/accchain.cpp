@@ -30,10 +30,18 @@ void CAccList::Unlink(int index) {
   if (index < 0 || index >= count_) return;
   int g = accGrp_[size_t(index)];
   int p = prev_[size_t(index)], n = next_[size_t(index)];
-  if (p >= 0 && p < count_) SetNext(p, n);
-  else if (GrpList().GetFirstMember(g) == index) GrpList().SetFirstMember(g, n);
-  if (n >= 0 && n < count_) SetPrev(n, p);
-  else if (GrpList().GetLastMember(g) == index) GrpList().SetLastMember(g, p);
+  // Links are patched only where they name this row, so that stale links
+  // read from a damaged file cannot cut into another chain.
+  if (p >= 0 && p < count_) {
+    if (next_[size_t(p)] == index) SetNext(p, n);
+  } else if (GrpList().GetFirstMember(g) == index) {
+    GrpList().SetFirstMember(g, n);
+  }
+  if (n >= 0 && n < count_) {
+    if (prev_[size_t(n)] == index) SetPrev(n, p);
+  } else if (GrpList().GetLastMember(g) == index) {
+    GrpList().SetLastMember(g, p);
+  }
   SetNext(index, -1);
   SetPrev(index, -1);
 }

@@ -111,10 +111,11 @@ ItemInfo AccRec::Item() const {
     v.unit[i].ratio = GetF64(p, o + 16);
     v.unit[i].digits = GetI32(p, o + 24);
   }
-  v.secUnitCount = GetI32(p, kSecUnitCountOff);
+  // Counts from the file are kept to the room of their arrays.
+  v.secUnitCount = std::clamp(GetI32(p, kSecUnitCountOff), 0, 3);
   v.isBatch = GetI32(p, kIsBatchOff);
-  v.taxSaleCount = GetI32(p, kTaxSaleCountOff);
-  v.taxPurcCount = GetI32(p, kTaxPurcCountOff);
+  v.taxSaleCount = std::clamp(GetI32(p, kTaxSaleCountOff), 0, 5);
+  v.taxPurcCount = std::clamp(GetI32(p, kTaxPurcCountOff), 0, 5);
   for (size_t i = 0; i < 5; ++i) {
     v.taxSale[i].acc = GetI32(p, kTaxSaleOff + i * kTaxEntrySize);
     v.taxSale[i].percent = GetF64(p, kTaxSaleOff + i * kTaxEntrySize + 8);

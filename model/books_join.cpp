@@ -59,7 +59,12 @@ void JoinBooks() {
   co.hooks.refreshMasks = [] { GrpList().RefreshMasks(); };
   co.hooks.addInternalAccs = [] { AccList().AddInternalAccs(); };
   co.hooks.finishAccRebuild = [] { AccList().SuspendForwarding(0); };
-  core::CAccVer::SetReloader([] { AccList().LoadIndex(); });
+  // Another computer added accounts or groups: both tables are read again
+  // (an account may sit under a group added there).
+  core::CAccVer::SetReloader([] {
+    GrpList().Read();
+    AccList().LoadIndex();
+  });
 }
 
 }  // namespace model

@@ -117,6 +117,19 @@ TEST(BooksRecords, ItemTaxAndDeprPartsSitAtTheirOffsets) {
   EXPECT_EQ(plat::GetF64(b.data(), 272), 1.0);
 }
 
+TEST(BooksRecords, CountsReadFromAFileStayWithinTheirArrays) {
+  std::vector<uint8_t> b(kAccRecSize, 0);
+  plat::PutI32(b.data(), 392, 9);      // secondary units
+  plat::PutI32(b.data(), 404, 77);     // sale taxes
+  plat::PutI32(b.data(), 488, -3);     // purchase taxes
+  plat::PutI32(b.data(), 764 + 4, 500);  // split entries
+  AccRec r = DecodeAccRec(b.data());
+  EXPECT_EQ(r.Item().secUnitCount, 3);
+  EXPECT_EQ(r.Item().taxSaleCount, 5);
+  EXPECT_EQ(r.Item().taxPurcCount, 0);
+  EXPECT_EQ(r.dcss.count, 20);
+}
+
 TEST(BooksRecords, GrpRecPostRowAndMatrixNode) {
   GrpRec g;
   g.name = "Debtors North";

@@ -79,12 +79,6 @@ class Host {
   // Asks the main window to refresh its status panes.
   virtual void UpdateStatusPanes() {}
 
-  // A rich-text message (inline format codes in braces, see rtfmsg.h).
-  // With `offerDontShow` the box "&Do not show this message again" is
-  // offered; `dontShowAgain` tells whether it was ticked when the user
-  // pressed OK. Hosts without rich text show the plain text.
-  virtual void RichMessage(int id, const std::string& text, bool offerDontShow, bool& dontShowAgain);
-
   // Opens a link or document with the desktop's handler (no shell involved).
   virtual bool OpenExternal(const std::string& url) {
     (void)url;

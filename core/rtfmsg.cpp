@@ -65,12 +65,6 @@ std::string StripRtfCodes(const std::string& text) {
   return out;
 }
 
-void Host::RichMessage(int id, const std::string& text, bool offerDontShow, bool& dontShowAgain) {
-  (void)offerDontShow;
-  dontShowAgain = false;
-  Message(id, StripRtfCodes(text), kMbOk | kMbIconInformation);
-}
-
 void RtfMsgIdC(int id, ...) {
   CGlobal& g = Global();
   int bit = SuppressBit(id);
@@ -79,8 +73,7 @@ void RtfMsgIdC(int id, ...) {
   va_start(args, id);
   std::string text = FormatMsgIdV(id, args);
   va_end(args);
-  bool dontShow = false;
-  GetHost().RichMessage(id, text, bit >= 0, dontShow);
+  bool dontShow = GetHost().RichMessage(id, text, bit >= 0);
   if (bit >= 0 && dontShow) {
     g.cnf.SetSuppressBits(g.cnf.SuppressBits() | (1u << bit));
     g.SaveCnf();

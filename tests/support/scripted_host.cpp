@@ -57,16 +57,16 @@ int ScriptedHost::Message(int id, const std::string& text, unsigned) {
   return Next("message", id, text).answer;
 }
 
-void ScriptedHost::RichMessage(int id, const std::string& text, bool offerDontShow, bool& dontShowAgain) {
+bool ScriptedHost::RichMessage(int id, const std::string& text, bool offerSuppress) {
   seen_.push_back({"message", id, text});
-  lastRichOffered = offerDontShow;
-  dontShowAgain = false;
+  lastRichOffered = offerSuppress;
   if (!expected_.empty() && expected_.front().kind == "rich" && (expected_.front().id == 0 || expected_.front().id == id)) {
-    dontShowAgain = offerDontShow && expected_.front().answer != 0;
+    bool ticked = offerSuppress && expected_.front().answer != 0;
     expected_.pop_front();
-    return;
+    return ticked;
   }
   Next("message", id, text);
+  return false;
 }
 
 bool ScriptedHost::RetryLocking(const std::string& path) {

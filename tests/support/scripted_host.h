@@ -49,7 +49,7 @@ class ScriptedHost : public core::Host {
   std::vector<std::string> progress;  // every progress text pushed or set
 
   int Message(int id, const std::string& text, unsigned style) override;
-  void RichMessage(int id, const std::string& text, bool offerDontShow, bool& dontShowAgain) override;
+  bool RichMessage(int id, const std::string& text, bool offerSuppress) override;
   // Whether the last rich message offered the "Do not show" box.
   bool lastRichOffered = false;
   bool RetryLocking(const std::string& path) override;

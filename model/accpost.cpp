@@ -221,7 +221,8 @@ void CAccList::SuspendForwarding(int flag) {
 void CAccList::ForwardAll() {
   int books = env::BooksCount();
   if (books <= 1 || count_ == 0) return;
-  env::ProgressPush("Forwarding Balances", books);
+  // The bar counts rows; a month pass moves every row one month on.
+  env::ProgressPush("Forwarding Balances", count_);
   std::vector<double> closing(size_t(count_), 0.0);
   std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
   for (int m = 0; m < books; ++m) {
@@ -242,7 +243,7 @@ void CAccList::ForwardAll() {
       f->file.WriteAt(buf.data(), buf.size(), 0);
       f->mark.Written();
     }
-    env::ProgressStep(m + 1);
+    env::ProgressStep(int(int64_t(count_) * (m + 1) / books));
   }
   env::ProgressPop();
 }

@@ -139,6 +139,33 @@ TEST_F(MsgDlgTest, TheRichMessageShowsTheTextWithoutCodesAndOffersTheCheckBox) {
   EXPECT_FALSE(host.RichMessage(61222, "text", true));
 }
 
+TEST_F(MsgDlgTest, ASuppressedRichMessageIsNotShownAgain) {
+  testing_support::TempDir dir;
+  core::Global().Reset();
+  core::Global().SetProgramPath(dir.path());
+  core::Host* previous = core::SetHost(&host);
+  // 1378 is suppressible: the box offers the check box; ticking it and
+  // pressing OK keeps the message away from then on.
+  script.Expect(255, [](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsVisible(1320));
+    d.Click(1320);
+    d.Click(1);
+  });
+  core::RtfMsgId(1378, "500.00 Dr");
+  EXPECT_EQ(script.Pending(), 0u);
+  core::RtfMsgId(1378, "500.00 Dr");  // nothing announced: showing it would fail the test
+  // The choice is in korvo.cnf and survives a restart.
+  core::Global().Reset();
+  core::Global().SetProgramPath(dir.path());
+  core::Global().LoadCnf();
+  core::RtfMsgId(1378, "500.00 Dr");
+  // Another suppressible message is still shown.
+  script.Expect(255, [](DialogDriver& d) { d.Click(1); });
+  core::RtfMsgId(57754, "Cash", "100.00 Cr", "01/04/2024");
+  core::SetHost(previous);
+  core::Global().Reset();
+}
+
 TEST_F(MsgDlgTest, DataLockingPressesOkByItselfAfterItsDelay) {
   host.retryMilliseconds = 30;
   script.Expect(190, [](DialogDriver& d) {

@@ -1,0 +1,224 @@
+// The rebuild of the books reproduces what posting derived: a seeded random
+// sequence of add, modify and delete over a generated company, then a full
+// rebuild, gives the same posting files, bill and document lists, register
+// totals, month counts, batch balances and use counts, and day chains in id
+// order. Amounts are quarters, so every sum is exact whatever its order.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "model/acc.h"
+#include "core/sync.h"
+#include "tests/model/store_fixture.h"
+
+namespace store_test {
+namespace {
+
+using namespace model;
+
+using Rows = std::multiset<std::tuple<int32_t, int32_t, int32_t>>;
+
+struct Books {
+  std::map<std::string, std::vector<uint8_t>> files;  // posting files, "regTot", "stat"
+  std::vector<int> postCounts;
+  Rows bills, docs, openBatches;
+  std::vector<std::pair<double, bool>> batches;  // balance, open
+  std::map<int32_t, int> packUses, cusUses;
+  std::vector<std::tuple<double, int32_t, std::vector<double>>> vouchers;  // osbAmt, listed?, adjQty
+
+  bool operator==(const Books&) const = default;
+};
+
+// Record files that only grow with zero records compare without their zero tail.
+std::vector<uint8_t> TrimZeroRecords(std::vector<uint8_t> bytes, size_t recSize) {
+  while (bytes.size() >= recSize &&
+         std::all_of(bytes.end() - std::ptrdiff_t(recSize), bytes.end(), [](uint8_t c) { return c == 0; }))
+    bytes.resize(bytes.size() - recSize);
+  return bytes;
+}
+
+class RebuildTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    VouList().hooks.packUse = [this](int32_t item, int up) { packUses[item] += up ? 1 : -1; };
+    VouList().hooks.cusVouUse = [this](int32_t id, int up) { cusUses[id] += up ? 1 : -1; };
+    // The owners of these counts reset them in their own rebuild steps.
+    core::Company().Join(core::CCompany::kPackaging, {nullptr, nullptr, nullptr, [this] {
+                           packUses.clear();
+                           return 1;
+                         }});
+    core::Company().Join(core::CCompany::kCusVouTypes, {nullptr, nullptr, nullptr, [this] {
+                           cusUses.clear();
+                           return 1;
+                         }});
+  }
+
+  Books Snapshot() {
+    Books s;
+    const int32_t months = core::Company().hdr.booksCount;
+    for (int m = 0; m < months; ++m) {
+      char name[16];
+      snprintf(name, sizeof name, "t%04d", m);
+      s.files[name] = FileBytes(name);
+    }
+    s.files["regTot"] = TrimZeroRecords(FileBytes("regTot"), kRegTotRecSize);
+    s.files["stat"] = TrimZeroRecords(FileBytes("stat"), kStatRecSize);
+    for (int r = 0; r < AccList().GetRecCount(); ++r) s.postCounts.push_back(AccList().GetPostingCount(r));
+    for (int32_t i = 1; i < Osb().RecCount(); ++i) {
+      OsListRec r;
+      if (Osb().GetRec(i, r) && r.party != -1) s.bills.insert({r.vou, r.party, r.kind});
+    }
+    for (int32_t i = 1; i < OsDoc().RecCount(); ++i) {
+      OsListRec r;
+      if (OsDoc().GetRec(i, r) && r.party != -1) s.docs.insert({r.vou, r.party, r.kind});
+    }
+    for (int32_t i = 0; i < BatchList().GetCount(); ++i) {
+      BatchRec br;
+      BatchList().GetBatch(i, br);
+      s.batches.push_back({br.balance, br.openSlot != -1});
+      if (br.openSlot != -1) {
+        BatchOsRec o;
+        EXPECT_EQ(BatchList().GetOsRec(br.openSlot, o), 1);
+        EXPECT_EQ(o.batch, i) << "an open batch's row names it";
+      }
+    }
+    for (int32_t i = 1; i < BatchList().GetOsCount(); ++i) {
+      BatchOsRec o;
+      if (BatchList().GetOsRec(i, o) && o.batch != -1) s.openBatches.insert({o.item, o.batch, 0});
+    }
+    s.packUses = packUses;
+    s.cusUses = cusUses;
+    std::erase_if(s.packUses, [](const auto& p) { return p.second == 0; });
+    std::erase_if(s.cusUses, [](const auto& p) { return p.second == 0; });
+    CVoucher v(0);
+    for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+      if (!VouList().Read(id, v, kVpItems)) continue;
+      std::vector<double> adj;
+      for (int n = 0; n < v.hdr.cISplit; ++n) adj.push_back(v.items[n].adjQty);
+      // A listed voucher's record names it in the list it belongs to.
+      if (v.hdr.billRec != -1) {
+        OsListRec r;
+        const bool doc = kVouType[v.hdr.type].classBits & kVcPending;
+        EXPECT_EQ(doc ? OsDoc().GetRec(v.hdr.billRec, r) : Osb().GetRec(v.hdr.billRec, r), 1);
+        EXPECT_EQ(r.vou, id);
+      }
+      s.vouchers.push_back({v.hdr.osbAmt, v.hdr.billRec != -1, adj});
+    }
+    return s;
+  }
+
+  std::map<int32_t, int> packUses, cusUses;
+};
+
+TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
+  bookgen::VouGen gen(b, 20261214);
+  // Two batches for each of the first two items.
+  std::vector<int32_t> batchIds;
+  for (int i = 0; i < 4; ++i) {
+    BatchRec r = FreshBatchRec(Day(0, 1));
+    r.item = b.items[size_t(i / 2)];
+    r.name = "B" + std::to_string(i);
+    batchIds.push_back(BatchList().Append(r));
+  }
+  std::vector<int32_t> ids, docs;
+  CVoucher v(0);
+  // One change section around the sequence: one commit instead of one per voucher.
+  ASSERT_EQ(core::StartCritical(1), 1);
+  for (int step = 0; step < 400; ++step) {
+    const int r = gen.Pick(100);
+    if (r < 60 || ids.size() < 10) {
+      const int kind = gen.Pick(10);
+      if (kind < 6) {
+        gen.Next(v);
+      } else if (kind == 6) {  // an order, or a challan
+        gen.Trade(v, gen.Pick(2) ? kVtPurchase : kVtSales);
+        const bool out = v.hdr.type == kVtSales;
+        v.hdr.type = out ? kVtChallanOut : kVtPOOut;
+        v.hdr.flags = 0;
+        for (int n = 0; n < v.hdr.cISplit; ++n) v.items[n].qty = out ? -(1 + n) * 4.0 : (1 + n) * 4.0;
+      } else if (kind == 7 && !docs.empty()) {  // a voucher taking up part of a document
+        const int32_t doc = docs[size_t(gen.Pick(int(docs.size())))];
+        CVoucher d(0);
+        if (!VouList().Read(doc, d, kVpItems | kVpLines)) continue;
+        const bool out = d.hdr.type == kVtChallanOut;
+        gen.Trade(v, out ? kVtSales : kVtPurchase);
+        v.hdr.party = d.hdr.party;
+        v.lines[0].acc = d.hdr.party;
+        v.hdr.flags = out ? kVfCreateOsb : (kVfCreateOsb | kVfPostItems);
+        v.hdr.cISplit = 1;
+        v.items[0].item = d.items[0].item;
+        v.items[0].qty = out ? -1 : 1;
+        v.items[0].basedOnVou = doc;
+        v.items[0].basedOnSplit = 0;
+      } else if (kind == 8) {  // packing: two item lines, no account lines
+        VouList().InitVoucher(v);
+        v.hdr.type = kVtPackage;
+        v.hdr.date = gen.Date();
+        for (int n = 0; n < 2; ++n) {
+          CVouList::InitISplit(v.items[n]);
+          v.items[n].item = b.items[size_t(2 + n)];
+          v.items[n].qty = n ? -2 : 1;
+        }
+        v.hdr.cISplit = 2;
+      } else {  // a journal of a custom type, sometimes canceled or not posted
+        gen.Journal(v);
+        v.hdr.flags = kVfCusVou | (gen.Pick(3) == 0 ? kVfCanceled : gen.Pick(3) == 0 ? kVfNoPost : 0u);
+        v.hdr.cusVouId = gen.Pick(3);
+      }
+      // Batch-wise lines for the first two items.
+      for (int n = 0; n < v.hdr.cISplit; ++n)
+        for (int i = 0; i < 2; ++i)
+          if (v.items[n].item == b.items[size_t(i)]) v.items[n].batchId = batchIds[size_t(i * 2 + gen.Pick(2))];
+      const int32_t id = Add(v);
+      ASSERT_GE(id, 0) << "step " << step;
+      gen.Added(v, id);
+      ids.push_back(id);
+      if (v.hdr.type == kVtPOOut || v.hdr.type == kVtChallanOut) docs.push_back(id);
+    } else if (r < 80) {  // modify: a new date, amounts doubled
+      const int32_t id = ids[size_t(gen.Pick(int(ids.size())))];
+      if (!VouList().Read(id, v, kVpAll)) continue;
+      v.hdr.date = gen.Date();
+      for (int n = 0; n < v.hdr.cASplit; ++n) v.lines[n].amt *= 2;
+      v.hdr.amtParty *= 2;
+      ASSERT_EQ(VouList().Modify(id, v), 1) << "step " << step;
+      VouList().FreeParts(v);
+    } else {  // delete (refused while others depend on it)
+      VouList().Delete(ids[size_t(gen.Pick(int(ids.size())))], 0);
+    }
+    gen.Prune();
+  }
+  core::EndCritical();
+  const Books before = Snapshot();
+  ASSERT_FALSE(before.bills.empty());
+  ASSERT_FALSE(before.docs.empty());
+  ASSERT_FALSE(before.packUses.empty());
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  const Books after = Snapshot();
+  for (const auto& [name, bytes] : before.files) EXPECT_TRUE(bytes == after.files.at(name)) << name;
+  EXPECT_EQ(before.postCounts, after.postCounts);
+  EXPECT_EQ(before.bills, after.bills);
+  EXPECT_EQ(before.docs, after.docs);
+  EXPECT_EQ(before.batches, after.batches);
+  EXPECT_EQ(before.openBatches, after.openBatches);
+  EXPECT_EQ(before.packUses, after.packUses);
+  EXPECT_EQ(before.cusUses, after.cusUses);
+  EXPECT_TRUE(before.vouchers == after.vouchers);
+
+  // Every day's chain is in id order.
+  for (int32_t d = 0; d < VouList().DayCount(); ++d) {
+    DayRec day;
+    ASSERT_EQ(VouList().PeekDay(d, day), 1);
+    int32_t last = -1;
+    for (int32_t id = day.first; id != -1; id = VouList().GetNext(id)) {
+      EXPECT_GT(id, last) << "day " << d;
+      last = id;
+    }
+    EXPECT_EQ(last, day.last);
+  }
+}
+
+}  // namespace
+}  // namespace store_test

@@ -122,6 +122,10 @@ class CGlobal {
   std::string companyPath_;
   std::string helpPath_;
   std::string debugLogPath_;
+  // False while the settings in memory are stand-in defaults because an
+  // existing korvo.cnf could not be read; cnfBase_ is the block as loaded.
+  bool cnfKnown_ = true;
+  ProgCnf cnfBase_ = ProgCnf::Defaults();
   bool rebuildPending_ = false;
   int rebuildReason_ = 0;
   std::string rebuildDetail_;

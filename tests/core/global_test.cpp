@@ -113,8 +113,22 @@ TEST_F(GlobalTest, HeldFileIsNeverReplacedByDefaults) {
   host.ExpectRetry(false);
   Start();
   EXPECT_EQ(core::Global().cnf.FontFace(), "Arial");  // defaults for this run only
+  // Saving while the file is still held writes nothing.
+  host.ExpectRetry(false);
+  EXPECT_EQ(core::Global().SaveCnf(), 0);
   holder.Close();
   EXPECT_EQ(ReadFileBytes(Cnf()), good);
+  // Once it can be read, a save keeps the file's settings and adds only
+  // what this run changed.
+  core::Global().cnf.SetLastCompany("NEWCO.cmp");
+  ASSERT_EQ(core::Global().SaveCnf(), 1);
+  std::string after = ReadFileBytes(Cnf());
+  std::string want = good;
+  auto img = core::Global().cnf.ToFile();
+  std::memcpy(want.data() + 4 + core::ProgCnf::kLastCompanyOff, img.data() + 4 + core::ProgCnf::kLastCompanyOff, 16);
+  EXPECT_EQ(after, want);
+  EXPECT_EQ(core::Global().cnf.LastCompany(), "NEWCO.cmp");
+  EXPECT_EQ(core::Global().cnf.Bytes()[100], static_cast<uint8_t>(good[104]));
 }
 
 TEST_F(GlobalTest, FileHeldForAMomentIsWaitedFor) {

@@ -104,8 +104,22 @@ class VouGen {
     else Contra(v);
   }
 
+  // Starts a fresh voucher in `v`, clearing only what a generated voucher
+  // can have used (a full InitVoucher clears 500 item lines).
   void Begin(model::CVoucher& v, int type) {
-    model::CVouList::InitVoucher(v);
+    if (v.hdr.cISplit > 8 || v.hdr.cASplit > 8 || !inited_) {
+      model::CVouList::InitVoucher(v);
+      inited_ = true;
+    } else {
+      for (int i = 0; i < 8; ++i) {
+        model::CVouList::InitISplit(v.items[size_t(i)]);
+        model::CVouList::InitASplit(v.lines[size_t(i)]);
+        v.costSplits[size_t(i)].clear();
+        v.osbSplits[size_t(i)].clear();
+      }
+      v.hdr = model::VouHdr{};
+      v.remark.clear();
+    }
     v.hdr.type = type;
     v.hdr.date = Date();
     v.hdr.next = -1;
@@ -212,6 +226,7 @@ class VouGen {
   Books& b_;
   std::mt19937 rng_;
   std::vector<Bill> sales_, purchases_;
+  bool inited_ = false;
 };
 
 // Writes every posting voucher of the books as a plain-text journal (the

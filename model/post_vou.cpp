@@ -10,6 +10,8 @@
 //  2. Only documents (class bit 0x8) ever get an "osDoclst" row; a base of
 //     another type keeps its bill-or-document record untouched.
 //  3. A line whose base line is not a line of its base changes nothing.
+#include <algorithm>
+
 #include "core/amount.h"
 #include "core/company.h"
 #include "core/company_context.h"
@@ -68,11 +70,12 @@ void CVouList::CountLines(const CVoucher& v, int items, int lines, int up) {
 
 int CVouList::PostBases(CVoucher& v, double sign) {
   const VouType& vt = kVouType[v.hdr.type];
-  std::fill(v.marks.begin(), v.marks.end(), 0);
-  CVoucher base(0);
+  std::fill(v.marks.begin(), v.marks.begin() + std::clamp(v.hdr.cISplit, 0, kMaxISplit), 0);
   for (int b = 0; b < v.hdr.cISplit; ++b) {
     const int32_t e = v.items[b].basedOnVou;
     if (v.marks[b] || e == -1) continue;
+    if (!baseBuf_) baseBuf_ = std::make_unique<CVoucher>(0);
+    CVoucher& base = *baseBuf_;
     if (!Read(e, base, kVpItems)) continue;
     const bool sub = (vt.adjSubMask >> base.hdr.type) & 1;
     for (int a = b; a < v.hdr.cISplit; ++a) {

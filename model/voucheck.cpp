@@ -422,7 +422,6 @@ int CVouList::PostAll() {
         v.hdr.ref = kDeletedRef;
         PutHdr(id, v.hdr);
       }
-      FreeParts(v);
     }
     host.ProgressStep(id + 1, total);
   }

@@ -257,6 +257,7 @@ class CVouList {
   CCusHeap* cusHeap_ = nullptr;
   std::string lastRemark_[24];
   std::unique_ptr<CVoucher> scratch_;  // the rebuild's working buffer
+  std::unique_ptr<CVoucher> baseBuf_;  // posting's buffer for base documents
   BatchStore* batches_ = nullptr;
   int32_t vouCount_ = 0;
   int32_t dayCount_ = 0;

@@ -1,0 +1,140 @@
+// books N: the voucher store on a generated company (1,000 accounts, 300
+// items, one financial year). Adds N vouchers of a realistic mix in one batch
+// with flushing and balance forwarding suspended, then a smaller number with
+// one durable change section each, and times a full trial balance, the
+// busiest account's ledger and a full rebuild of the books.
+// `books N --journal FILE` also writes the books as a plain-text journal.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/books_gen.h"
+#include "core/host.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "platform/sys/fs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Secs(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// Answers Yes to the exclusive-use question of the rebuild, No otherwise.
+class BenchHost final : public core::Host {
+ public:
+  int Message(int id, const std::string& text, unsigned style) override {
+    if (id == 1443) return core::kIdYes;
+    std::fprintf(stderr, "message %d: %s\n", id, text.c_str());
+    return (style & core::kMbButtonMask) == core::kMbOk ? core::kIdOk : core::kIdNo;
+  }
+  bool RetryLocking(const std::string&) override { return false; }
+  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
+  [[noreturn]] void Fatal(const std::string& text) override {
+    std::fprintf(stderr, "fatal: %s\n", text.c_str());
+    std::exit(1);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const char* journal = argc > 3 && std::strcmp(argv[2], "--journal") == 0 ? argv[3] : nullptr;
+  BenchHost host;
+  core::SetHost(&host);
+  char tmpl[] = "/tmp/books-bench-XXXXXX";
+  const std::string root = mkdtemp(tmpl);
+  core::Global().SetProgramPath(root);
+  bookgen::Books books;
+  if (!bookgen::MakeCompany(root, 1000, 300, books)) {
+    std::fprintf(stderr, "cannot create the company\n");
+    return 1;
+  }
+  model::CVouList& store = model::VouList();
+  model::CAccList& acc = model::AccList();
+  bookgen::VouGen gen(books, 42);
+  model::CVoucher v(0);
+
+  // 1. One batch: one change section, flushing and forwarding suspended.
+  auto t = Clock::now();
+  core::StartCritical(1);
+  core::BeginNoFlush();
+  acc.SuspendForwarding(1);
+  int added = 0;
+  for (int i = 0; i < n; ++i) {
+    gen.Next(v);
+    if (!store.Add(v, 1, 0)) continue;
+    gen.Added(v, store.VouCount() - 1);
+    if ((i & 255) == 0) gen.Prune();
+    ++added;
+  }
+  acc.SuspendForwarding(0);
+  core::EndNoFlush();
+  core::EndCritical();
+  const double batch = Secs(t);
+  std::printf("batch add+post: %d vouchers in %.3f s = %.0f vouchers/s\n", added, batch, added / batch);
+
+  // 2. One durable change section per voucher.
+  const int durableN = n / 50 > 2000 ? 2000 : (n / 50 > 100 ? n / 50 : 100);
+  t = Clock::now();
+  int durable = 0;
+  for (int i = 0; i < durableN; ++i) {
+    gen.Next(v);
+    if (!store.Add(v, 1, 0)) continue;
+    gen.Added(v, store.VouCount() - 1);
+    ++durable;
+  }
+  const double dur = Secs(t);
+  std::printf("durable add+post: %d vouchers in %.3f s = %.0f vouchers/s\n", durable, dur, durable / dur);
+
+  // 3. Trial balance of the year: every account's balance at the year's end.
+  const int32_t yearEnd = core::MakeDate(books.firstMonth + 11, 31);
+  t = Clock::now();
+  double total = 0;
+  int rows = 0;
+  for (int r = 0; r < acc.GetRecCount(); ++r) {
+    if (!acc.IsLive(r) || acc.GetKind(r) != model::kKindAccount) continue;
+    total += acc.GetBal(r, yearEnd);
+    ++rows;
+  }
+  std::printf("trial balance: %d accounts in %.4f s (total %.2f)\n", rows, Secs(t), total);
+
+  // 4. The busiest account's ledger: its postings in date order with a running balance.
+  int busiest = -1;
+  for (int r = 0; r < acc.GetRecCount(); ++r)
+    if (acc.IsLive(r) && acc.GetKind(r) == model::kKindAccount &&
+        (busiest < 0 || acc.GetPostingCount(r) > acc.GetPostingCount(busiest)))
+      busiest = r;
+  t = Clock::now();
+  struct Row {
+    int32_t date, id;
+    double amt, balance;
+  };
+  std::vector<Row> ledger;
+  double bal = acc.GetBalAtStart(busiest, core::MakeDate(books.firstMonth, 1));
+  model::VouIter it;
+  store.IterStart(it, {core::MakeDate(books.firstMonth, 1), yearEnd}, -1, -1, model::kVpLines, 0);
+  while (store.IterNext(it, v)) {
+    if (!(model::kVouType[v.hdr.type].classBits & model::kVcPostAcc)) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l)
+      if (v.lines[l].acc == busiest) {
+        bal += v.lines[l].amt;
+        ledger.push_back({v.hdr.date, it.lastId, v.lines[l].amt, bal});
+      }
+  }
+  std::printf("ledger of the busiest account (%s): %zu lines in %.4f s (closing %.2f, books say %.2f)\n",
+              acc.GetAccName(busiest).c_str(), ledger.size(), Secs(t), bal, acc.GetBal(busiest, yearEnd));
+
+  // 5. A full rebuild of the books.
+  t = Clock::now();
+  const int rebuilt = core::Company().RebuildBooks();
+  std::printf("full rebuild: %s in %.3f s\n", rebuilt ? "done" : "refused", Secs(t));
+
+  if (journal) std::printf("journal: %d transactions written to %s\n", bookgen::WriteJournal(journal), journal);
+  core::Company().Close(0);
+  plat::RemoveTree(root);
+  return 0;
+}

@@ -1,0 +1,252 @@
+// The small lists beside the voucher store: batches and their open list, the
+// bill and document free lists and the rows they build for the entry
+// dialogs, the copied vouchers, and the rebuild's check of damaged vouchers
+// with its log texts.
+#include <cstring>
+
+#include "core/date.h"
+#include "core/sync.h"
+#include "model/acc.h"
+#include "model/cpvou.h"
+#include "platform/sys/codec.h"
+#include "tests/model/store_fixture.h"
+
+namespace store_test {
+namespace {
+
+using namespace model;
+
+TEST_F(StoreTest, BatchesOpenAndCloseTheirRowsThroughTheFreeChain) {
+  CBatchList& bl = BatchList();
+  BatchRec r = FreshBatchRec(Day(0, 1));
+  r.item = b.items[0];
+  const int32_t first = bl.Append(r), second = bl.Append(r);
+  ASSERT_EQ(bl.AddQty(first, b.items[0], 5), 1);
+  BatchRec got;
+  ASSERT_EQ(bl.GetBatch(first, got), 1);
+  EXPECT_EQ(got.openSlot, 1);
+  ASSERT_EQ(bl.AddQty(first, b.items[0], -5), 1);
+  ASSERT_EQ(bl.GetBatch(first, got), 1);
+  EXPECT_EQ(got.openSlot, -1);
+  BatchOsRec head;
+  ASSERT_EQ(bl.GetOsRec(0, head), 1);
+  EXPECT_EQ(head.nextFree, 1) << "the freed row heads the free chain";
+  ASSERT_EQ(bl.AddQty(second, b.items[0], 0.000001), 1);
+  ASSERT_EQ(bl.GetBatch(second, got), 1);
+  EXPECT_EQ(got.openSlot, 1) << "the next batch to open reuses the row";
+  EXPECT_EQ(bl.GetOsCount(), 2);
+  ASSERT_EQ(bl.GetOsRec(0, head), 1);
+  EXPECT_EQ(head.nextFree, -1);
+}
+
+TEST_F(StoreTest, BillListReusesFreedRowsAndIgnoresADamagedHead) {
+  COsb& osb = Osb();
+  const int32_t r1 = osb.AddBill(11, 5, 0), r2 = osb.AddBill(12, 5, 1), r3 = osb.AddBill(13, 6, 0);
+  EXPECT_EQ((std::vector<int32_t>{r1, r2, r3}), (std::vector<int32_t>{1, 2, 3}));
+  osb.RemoveBill(r2);
+  OsListRec rec;
+  ASSERT_EQ(osb.GetRec(0, rec), 1);
+  EXPECT_EQ(rec.nextFree, 2);
+  ASSERT_EQ(osb.GetRec(2, rec), 1);
+  EXPECT_EQ(rec, (OsListRec{0, -1, 0, -1}));
+  EXPECT_EQ(osb.AddBill(14, 7, 1), 2);
+
+  // A free head pointing past the file makes the next bill append.
+  osb.RemoveBill(3);
+  uint8_t raw[kOsbListRecSize];
+  OsListRec{0, -1, 0, 99}.Store(raw);
+  ASSERT_EQ(plat::FileExists(plat::JoinPath(Folder(), "osblist")), true);
+  osb.Close();
+  {
+    plat::File f = plat::OpenFile(plat::JoinPath(Folder(), "osblist"), plat::Access::ReadWrite,
+                                  plat::Share::DenyNone, plat::Disposition::OpenExisting);
+    ASSERT_EQ(f.WriteAt(raw, sizeof raw, 0), sizeof raw);
+  }
+  ASSERT_EQ(osb.Open(), 1);
+  EXPECT_EQ(osb.AddBill(15, 7, 0), 4);
+}
+
+TEST_F(StoreTest, EditingAReceiptListsTheBillItSettledWithItsOwnAdjustment) {
+  const int party = b.customers[2];
+  CVoucher sale = Trade(kVtSales, Day(1, 1), party, b.items[3], -4, 250);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  CVoucher receipt = Pair(kVtReceipt, Day(1, 9), b.banks[1], party, 1000);
+  OsbSplit a;
+  a.amt = -1000;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  const int32_t rid = Add(receipt);
+  ASSERT_GE(rid, 0);
+
+  CVoucher stored(0), work(0);
+  ASSERT_EQ(VouList().Read(rid, stored, kVpAll), 1);
+  ASSERT_EQ(VouList().Read(rid, work, kVpAll), 1);
+  plat::File f = plat::OpenTempFile();
+  double here = 0;
+  // The line on the credit side asks for debit bills.
+  ASSERT_EQ(Osb().ListForParty(f, party, 1, here, work, 1, &stored), 1);
+  uint8_t row[kOsbRowSize];
+  ASSERT_EQ(f.ReadAt(row, sizeof row, 0), sizeof row);
+  EXPECT_EQ(plat::GetI32(row, 0), bill);
+  EXPECT_DOUBLE_EQ(plat::GetF64(row, 64), 1000) << "pending without this receipt";
+  EXPECT_DOUBLE_EQ(plat::GetF64(row, 72), -1000) << "adjusted here";
+  EXPECT_DOUBLE_EQ(plat::GetF64(row, 80), 1000);
+  EXPECT_DOUBLE_EQ(here, -1000);
+  // Without the stored version the settled bill is not offered.
+  plat::File g = plat::OpenTempFile();
+  CVoucher fresh = Pair(kVtReceipt, Day(1, 9), b.banks[1], party, 5);
+  EXPECT_EQ(Osb().ListForParty(g, party, 1, here, fresh, 1, nullptr), 0);
+}
+
+TEST_F(StoreTest, PendingOrderLinesAsTheyStandWithTheVoucherBeingEntered) {
+  const int party = b.suppliers[1], item = b.items[4];
+  CVoucher order = Trade(kVtPOOut, Day(2, 1), party, item, 10, 3);
+  const int32_t po = Add(order);
+  CVoucher p1 = Trade(kVtPurchase, Day(2, 2), party, item, 6, 3, po);
+  const int32_t first = Add(p1);
+  ASSERT_GE(first, 0);
+  auto pending = [&](CVoucher& v, CVoucher* stored) {
+    plat::File f = plat::OpenTempFile();
+    const int32_t rows = OsDoc().ListItems(f, party, 1 << kVtPOOut, v, stored);
+    if (rows != 1) return rows == 0 ? 0.0 : -1.0;
+    uint8_t row[kOsItemRowSize];
+    f.ReadAt(row, sizeof row, 0);
+    return plat::GetF64(row, 72);
+  };
+  CVoucher blank(Day(2, 3));
+  blank.hdr.type = kVtPurchase;
+  EXPECT_DOUBLE_EQ(pending(blank, nullptr), 4);
+  CVoucher second = Trade(kVtPurchase, Day(2, 3), party, item, 4, 3, po);
+  EXPECT_DOUBLE_EQ(pending(second, nullptr), 0) << "the unsaved purchase takes up the rest";
+  CVoucher stored(0), edit(0);
+  ASSERT_EQ(VouList().Read(first, stored, kVpAll), 1);
+  ASSERT_EQ(VouList().Read(first, edit, kVpAll), 1);
+  edit.items[0].qty = 5;
+  EXPECT_DOUBLE_EQ(pending(edit, &stored), 5);
+  EXPECT_DOUBLE_EQ(OsDoc().PendingItemQty(party, 1 << kVtPOOut, item, blank), 4);
+}
+
+TEST_F(StoreTest, CopiedVouchersAskForNamesPurgeAndStayWithinAHundred) {
+  CCpVou& cp = CpVou();
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 3; ++i) {
+    CVoucher v = Pair(kVtContra, Day(0, 5), b.banks[0], b.cash, 1 + i);
+    ids.push_back(Add(v));
+  }
+  host.ExpectPrompt("");
+  host.ExpectMessage(57684);  // a blank name
+  host.ExpectPrompt("Rent");
+  EXPECT_EQ(cp.CopyVoucher(ids[0]), 1);
+  host.ExpectPrompt("rent");
+  host.ExpectMessage(57663, core::kIdNo);  // the name is taken: not replaced
+  host.ExpectPrompt("Salary");
+  EXPECT_EQ(cp.CopyVoucher(ids[1]), 1);
+  host.ExpectMessage(57662, core::kIdNo);  // already copied: not renamed
+  EXPECT_EQ(cp.CopyVoucher(ids[0]), 1);
+  EXPECT_EQ(cp.GetName(ids[0]), "Rent");
+  host.ExpectPrompt("Salary");
+  EXPECT_EQ(cp.Rename(ids[0]), 1) << "renaming does not test for duplicates";
+  EXPECT_EQ(cp.GetVouType(ids[1]), kVtContra);
+
+  // Reopened from the file, then two neighbours deleted from the books go in one purge.
+  cp.Close();
+  ASSERT_EQ(cp.Open(), 1);
+  ASSERT_EQ(cp.Count(), 2);
+  ASSERT_EQ(VouList().Delete(ids[0], 0), 1);
+  ASSERT_EQ(VouList().Delete(ids[1], 0), 1);
+  cp.Purge();
+  EXPECT_EQ(cp.Count(), 0);
+
+  // A full list takes nothing more until one of its vouchers is deleted.
+  std::vector<int32_t> more;
+  ASSERT_EQ(core::StartCritical(1), 1);
+  for (int i = 0; i <= CCpVou::kMax; ++i) {
+    CVoucher v = Pair(kVtContra, Day(0, 6), b.banks[0], b.cash, 1);
+    more.push_back(Add(v));
+  }
+  core::EndCritical();
+  for (int i = 0; i < CCpVou::kMax; ++i) {
+    host.ExpectPrompt("V" + std::to_string(i));
+    ASSERT_EQ(cp.CopyVoucher(more[size_t(i)]), 1);
+  }
+  EXPECT_EQ(cp.CopyVoucher(more.back()), 1);
+  EXPECT_FALSE(cp.IsCopied(more.back())) << "nothing is asked and nothing added";
+  ASSERT_EQ(VouList().Delete(more[7], 0), 1);
+  host.ExpectPrompt("Last");
+  ASSERT_EQ(cp.CopyVoucher(more.back()), 1);
+  EXPECT_EQ(cp.GetName(more.back()), "Last");
+  EXPECT_EQ(cp.Count(), CCpVou::kMax);
+}
+
+TEST_F(StoreTest, TheRebuildLogsEveryRepairAndRemoval) {
+  CVoucher j = Pair(kVtJournal, Day(4, 2), b.expenses[0], b.capital, 8);
+  const int32_t fewer = Add(j), dated = Add(j), adjusted = Add(j);
+  CVoucher prod(Day(4, 3));
+  prod.hdr.type = kVtProduction;
+  prod.items[0].item = b.items[5];
+  prod.items[0].qty = 2;
+  prod.hdr.cISplit = 1;
+  const int32_t production = Add(prod);
+  ASSERT_GE(production, 0);
+  auto damage = [&](int32_t id, auto change) {
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(id, h), 1);
+    change(h);
+    uint8_t rec[kVouHdrSize];
+    h.Store(rec);
+    ASSERT_EQ(VouList().VouFile().PutRaw(rec, id), 1);
+  };
+  damage(fewer, [](VouHdr& h) { h.cASplit = 1; });
+  damage(dated, [](VouHdr& h) { h.date = core::MakeDate(900, 3); });
+  damage(production, [&](VouHdr& h) {
+    h.cASplit = 2;
+    h.firstASplit = 0;
+  });
+  {  // an adjustment naming a voucher that does not exist
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(adjusted, h), 1);
+    OsbSplit a;
+    a.amt = 8;
+    a.bill = 99999;
+    a.vou = adjusted;
+    uint8_t rec[kOsbSplitSize];
+    a.Store(rec);
+    const int32_t at = VouList().OsbFile().GetCount();
+    ASSERT_EQ(VouList().OsbFile().PutRaw(rec, at), 1);
+    uint8_t line[kASplitSize];
+    ASSERT_EQ(VouList().ASplitFile().GetRaw(line, h.firstASplit), 1);
+    plat::PutI32(line, ASplit::kNOsbSplitOff, 1);
+    plat::PutI32(line, ASplit::kFirstOsbOff, at);
+    ASSERT_EQ(VouList().ASplitFile().PutRaw(line, h.firstASplit), 1);
+  }
+  host.ExpectNotes(true);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  const std::vector<uint8_t> bytes = FileBytes("rebuild.log");
+  const std::string log(bytes.begin(), bytes.end());
+  const int32_t last = core::Company().hdr.booksCount - 1;
+  const std::string shifted = core::DateText(core::MakeDate(last, core::DaysInMonth(last)));
+  for (const std::string& text : {
+           std::string("Invalid number of entries.\nVoucher Deleted.\nType:Journal  Date:"),
+           "Bad Voucher Date.\nVoucher shifted to date " + shifted + ".\nType:Journal  Date:" + shifted,
+           std::string("Unexpected entries.\nEntries removed.\nType:Production  "),
+           std::string("Bad Adjusted Bill Number 99999 for Voucher entry 0 in Voucher.\nAdjustment deleted.\n"),
+           "Internal Id:" + std::to_string(fewer) + "  ",
+       })
+    EXPECT_NE(log.find(text), std::string::npos) << text << "\n---\n" << log;
+  EXPECT_EQ(core::Company().RebuildProblems(), 4);
+  CVoucher v(0);
+  EXPECT_EQ(VouList().Read(fewer, v, kVpAll), 0);
+  ASSERT_EQ(VouList().Read(dated, v, kVpAll), 1);
+  EXPECT_EQ(core::MonthOf(v.hdr.date), last);
+  ASSERT_EQ(VouList().Read(adjusted, v, kVpAll), 1);
+  EXPECT_EQ(v.OsbCount(0), 0);
+  EXPECT_EQ(v.lines[0].firstOsb, -1) << "no adjustment run is kept";
+  ASSERT_EQ(VouList().Read(production, v, kVpAll), 1);
+  EXPECT_EQ(v.hdr.cASplit, 0);
+  EXPECT_EQ(v.hdr.cISplit, 1);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.items[5], -1), 2);
+}
+
+}  // namespace
+}  // namespace store_test

@@ -18,6 +18,7 @@
 #include "core/recfile.h"
 #include "core/reclist.h"
 #include "core/sync.h"
+#include "core/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
@@ -57,16 +58,6 @@ constexpr int kCloseOrder[] = {
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Creates one folder; false when it exists already or cannot be made. The
 // folder name decides the company, so an existing folder is never reused.
@@ -244,7 +235,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   // here it is void.
   if (isOpen) NoteRebuildRequest();
   Global().ClearRebuild();
-  if (isOpen && SameNoCase(hdr.folder, folder) && (dataPath.empty() || dataPath == Global().DataPath())) return 1;
+  if (isOpen && core::EqualNoCase(hdr.folder, folder) && (dataPath.empty() || dataPath == Global().DataPath())) return 1;
   std::string root = dataPath.empty() ? Global().DataPath() : dataPath;
   std::string dir = plat::JoinPath(root, folder);
 
@@ -449,7 +440,7 @@ void CCompany::Close(int backup) {
   // 5. The backup request for the companion, never seen half-made.
   if (backup) {
     std::string stem = hdr.folder;
-    if (stem.size() > 4 && SameNoCase(stem.substr(stem.size() - 4), ".cmp")) stem.resize(stem.size() - 4);
+    if (stem.size() > 4 && core::EqualNoCase(stem.substr(stem.size() - 4), ".cmp")) stem.resize(stem.size() - 4);
     std::string bk = plat::JoinPath(Global().DataPath(), stem + ".bk");
     {
       plat::File f = plat::OpenFile(bk, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);

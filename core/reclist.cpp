@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -10,16 +11,6 @@
 namespace core {
 namespace {
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Writes a text into a field as the C library's strcpy does: the terminator
 // after the text, the bytes after it left as they were.
@@ -85,7 +76,7 @@ void UpdateRecentCompanies(const std::string& programFolder, const RecentInfo& i
   int used = list.UsedCount();
   int k = -1;
   for (int i = 0; i < used; ++i)
-    if (SameNoCase(list.entries[size_t(i)].folder, info.folder)) k = i;
+    if (core::EqualNoCase(list.entries[size_t(i)].folder, info.folder)) k = i;
   // Found at k: entries 0..k-1 move down over it. Not found: every used
   // entry moves down, the fifth dropping out.
   int last = k >= 0 ? k : (used < RecentList::kEntries ? used : RecentList::kEntries - 1);

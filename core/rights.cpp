@@ -9,20 +9,11 @@
 #include "core/msgbox.h"
 #include "core/password.h"
 #include "core/sync.h"
+#include "core/textutil.h"
 
 namespace core {
 namespace {
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 struct VouCheck {
   uint16_t right;
@@ -136,7 +127,7 @@ int CCompany::CanUseCounter(int config, int show) {
 
 int CCompany::IsUserNameUsed(const std::string& name, int own) const {
   for (int i = 0; i < kMaxUsers; ++i)
-    if (i != own && hdr.users[size_t(i)].inUse && SameNoCase(hdr.users[size_t(i)].name, name)) return 1;
+    if (i != own && hdr.users[size_t(i)].inUse && core::EqualNoCase(hdr.users[size_t(i)].name, name)) return 1;
   return 0;
 }
 
@@ -192,7 +183,7 @@ int CCompany::Login() {
     for (int i : index) {
       UserRec& u = hdr.users[size_t(i)];
       bool upgraded = false;
-      if (!SameNoCase(u.name, name) || !CheckUserPassword(u, password, &upgraded)) continue;
+      if (!core::EqualNoCase(u.name, name) || !CheckUserPassword(u, password, &upgraded)) continue;
       curUser = i;
       CAudit::Begin(u.name);
       hdr.lastUser = i;

@@ -76,6 +76,19 @@ int IsDigits(const char* s) {
   return 1;
 }
 
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Fold(a[i]) != Fold(b[i])) return false;
+  return true;
+}
+
+std::string FoldCase(std::string_view s) {
+  std::string out(s);
+  for (char& ch : out) ch = Fold(ch);
+  return out;
+}
+
 int ContainsNoCase(const std::string& text, const std::string& part) {
   if (part.size() > text.size()) return 0;
   for (size_t i = 0; i + part.size() <= text.size(); ++i) {

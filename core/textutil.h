@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -23,6 +24,11 @@ void StrNCopy(char* buf, const char* text, size_t n);
 std::string StripMenuText(const std::string& s);
 // 1 when every character is a digit (an empty text counts).
 int IsDigits(const char* s);
+// Equal texts, ASCII letters compared without case (stored texts are
+// Windows-1252 bytes; other bytes compare as they are).
+bool EqualNoCase(std::string_view a, std::string_view b);
+// The text with ASCII capitals folded to small letters (a key for lookups).
+std::string FoldCase(std::string_view s);
 // 1 when `part` occurs in `text`, letters compared without case.
 int ContainsNoCase(const std::string& text, const std::string& part);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/textutil.h"
 #include "platform/sys/codec.h"
 
 namespace model {
@@ -166,16 +167,6 @@ constexpr AliasRow kAliases[kGroupAliasRows] = {
     {"Direct Incomes", "Revenue Accounts"},
 };
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -190,7 +181,7 @@ const GrpDef& PredefGrp(int i) {
 const char* MapGroupAlias(const std::string& name) {
   for (const AliasRow& row : kAliases) {
     if (row.other[0] == 0) break;
-    if (EqualNoCase(row.other, name)) return row.predefined;
+    if (core::EqualNoCase(row.other, name)) return row.predefined;
   }
   return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "core/msgbox.h"
 #include "core/recfile.h"
 #include "core/sync.h"
+#include "core/textutil.h"
 #include "model/voucher.h"
 #include "model/voutype.h"
 #include "platform/sys/fs.h"
@@ -26,16 +27,6 @@
 namespace model {
 namespace {
 
-bool EqNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-    if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The voucher number field holds 25 characters.
 std::string FitVNum(std::string s) {
@@ -261,7 +252,7 @@ void CVNum::ResetCounters() {
 
 int CVNum::Find(const std::string& name) const {
   for (int s = 0; s < kVNumSeries; ++s)
-    if (series_[s].inUse && EqNoCase(series_[s].name, name)) return s;
+    if (series_[s].inUse && core::EqualNoCase(series_[s].name, name)) return s;
   return -1;
 }
 

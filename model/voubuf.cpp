@@ -5,6 +5,7 @@
 
 #include "core/amount.h"
 #include "core/company_context.h"
+#include "core/textutil.h"
 #include "model/voutype.h"
 
 namespace model {
@@ -94,16 +95,6 @@ int RemoveASplit(CVoucher& v, int n) {
 
 namespace {
 
-bool EqNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-    if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -111,11 +102,11 @@ int IsSame(const CVoucher& a, const CVoucher& b) {
   const int dec = core::CompanyCtx().decimals;
   const VouHdr& ha = a.hdr;
   const VouHdr& hb = b.hdr;
-  if (!EqNoCase(ha.ref, hb.ref) || !EqNoCase(ha.vNum, hb.vNum)) return 0;
+  if (!core::EqualNoCase(ha.ref, hb.ref) || !core::EqualNoCase(ha.vNum, hb.vNum)) return 0;
   if (ha.type != hb.type || ha.flags != hb.flags || ha.date != hb.date ||
       ha.reConDate != hb.reConDate || ha.cISplit != hb.cISplit || ha.cASplit != hb.cASplit)
     return 0;
-  if (!EqNoCase(a.remark, b.remark) || !EqNoCase(a.note, b.note)) return 0;
+  if (!core::EqualNoCase(a.remark, b.remark) || !core::EqualNoCase(a.note, b.note)) return 0;
   if (a.cusData != b.cusData) return 0;
   for (int n = 0; n < ha.cASplit && n < kMaxASplit; ++n) {
     const ASplit& x = a.lines[n];

@@ -5,6 +5,7 @@
 
 #include "core/amount.h"
 #include "core/recfile.h"
+#include "core/textutil.h"
 #include "model/acc.h"
 #include "model/voulist.h"
 #include "model/voutype.h"
@@ -18,16 +19,6 @@ using plat::GetI32;
 
 int AmtOk(double x, const char* what) { return core::CheckAmt(x, what); }
 
-bool EqNoCase(const std::string& a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-    if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-    if (x != y) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -37,7 +28,7 @@ int ValidateVouHdr(const uint8_t* rec, int32_t index, int32_t value, int /*mode*
   const uint32_t flags = plat::GetU32(rec, VouHdr::kFlagsOff);
   if (flags & kVfDeleted) {
     const std::string ref = plat::GetStr(rec, VouHdr::kRefOff, kRefWidth);
-    if (EqNoCase(ref, kDeletedRef)) return 1;
+    if (core::EqualNoCase(ref, kDeletedRef)) return 1;
     core::SetErrInfo("Uninit Del (%d %s).", index, ref.c_str());
     return 0;
   }

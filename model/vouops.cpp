@@ -136,6 +136,7 @@ int CVouList::Permit(int action, int type, int32_t date, int show) {
 }
 
 int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
+  RefreshCounts();  // bills and bases added by other computers are valid targets
   int line;
   switch (CheckFit(v, 1, line)) {
     case 0: break;
@@ -258,6 +259,7 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
 }
 
 int CVouList::Modify(int32_t id, CVoucher& nv) {
+  RefreshCounts();
   int line;
   switch (CheckFit(nv, 1, line)) {
     case 0: break;

@@ -329,3 +329,103 @@ TEST_F(StoreTest, RenumberingFollowsDateAndChainOrder) {
 
 }  // namespace
 }  // namespace store_test
+
+namespace store_test {
+namespace {
+
+using namespace model;
+
+TEST_F(StoreTest, AReturnBasedOnABillLeavesTheBillsListEntryAlone) {
+  const int party = b.customers[3];
+  CVoucher sale = Trade(kVtSales, Day(6, 1), party, b.items[6], -5, 20);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  const int32_t rec = h.billRec;
+  ASSERT_NE(rec, -1);
+  const int32_t docsBefore = OsDoc().RecCount();
+  CVoucher ret = Trade(kVtSalesReturn, Day(6, 2), party, b.items[6], 2, 20, bill);
+  ret.lines[0].amt = -40;  // the party is credited, the sales account debited
+  ret.lines[1].amt = 40;
+  ret.lines[1].acc = b.sales;
+  ret.items[0].acc = b.sales;
+  ret.hdr.amtParty = -40;
+  const int32_t rid = Add(ret);
+  ASSERT_GE(rid, 0);
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  EXPECT_EQ(h.billRec, rec) << "a bill's list entry is no document entry";
+  EXPECT_EQ(OsDoc().RecCount(), docsBefore);
+  OsListRec r;
+  ASSERT_EQ(Osb().GetRec(rec, r), 1);
+  EXPECT_EQ(r.vou, bill);
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(bill, v, kVpItems), 1);
+  EXPECT_DOUBLE_EQ(v.items[0].adjQty, 2) << "the returned quantity is taken up";
+  ASSERT_EQ(VouList().Delete(rid, 0), 1);
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  EXPECT_EQ(h.billRec, rec);
+  ASSERT_EQ(VouList().Read(bill, v, kVpItems), 1);
+  EXPECT_DOUBLE_EQ(v.items[0].adjQty, 0);
+}
+
+TEST_F(StoreTest, EditOpensTheEntryDialogAndSavesThroughModify) {
+  CVoucher v = Pair(kVtJournal, Day(7, 3), b.expenses[1], b.capital, 12);
+  const int32_t id = Add(v);
+  int more = 0, gone = 0;
+  EXPECT_EQ(VouList().Edit(id, 1, 0, more, gone), 0) << "no dialog attached";
+
+  VouEntryCall seen;
+  double storedAmt = 0;
+  VouList().hooks.entryDialog = [&](VouEntryCall& call) {
+    seen = call;
+    storedAmt = call.stored->lines[0].amt;
+    call.work->lines[0].amt = 15;
+    call.work->lines[1].amt = -15;
+    call.changed = 1;
+    call.more = 1335;
+    return 1;
+  };
+  EXPECT_EQ(VouList().Edit(id, 1, 0, more, gone), 1);
+  EXPECT_EQ(more, 1335);
+  EXPECT_EQ(gone, 0);
+  EXPECT_EQ(seen.uiMode, kUiJournal);
+  EXPECT_EQ(seen.hasNext, 1);
+  EXPECT_DOUBLE_EQ(storedAmt, 12) << "the stored copy is the voucher as stored";
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.expenses[1], -1), 15);
+
+  VouList().hooks.beforeEdit = [](CVoucher&, int32_t) { return 0; };
+  EXPECT_EQ(VouList().Edit(id, 0, 0, more, gone), 0) << "a refusing script opens the voucher read-only";
+  EXPECT_EQ(seen.readOnly, 1);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.expenses[1], -1), 15);
+
+  ASSERT_EQ(VouList().Delete(id, 0), 1);
+  EXPECT_EQ(VouList().Edit(id, 0, 0, more, gone), 0);
+  EXPECT_EQ(gone, 1);
+}
+
+TEST_F(StoreTest, PlaceholdersSummariesAndReconciliation) {
+  const int32_t before = VouList().VouCount();
+  ASSERT_EQ(VouList().AddPlaceholder(), 1);
+  EXPECT_EQ(VouList().VouCount(), before + 1);
+  CVoucher v(0);
+  EXPECT_EQ(VouList().Read(before, v, kVpAll), 0);
+  std::string text;
+  VouList().GetSummary(before, text);
+  EXPECT_EQ(text, "");
+
+  CVoucher j = Pair(kVtJournal, Day(0, 9), b.expenses[0], b.capital, 3);
+  j.hdr.ref = "R-7";
+  j.remark = "rent";
+  const int32_t id = Add(j);
+  VouList().GetSummary(id, text);
+  EXPECT_EQ(text, "VounNum:Jrnl0001   Ref:R-7   Remark:rent");
+  EXPECT_EQ(VouList().LastRemark(kVtJournal), "rent");
+  EXPECT_EQ(VouList().IsReconciled(id), 0);
+  ASSERT_EQ(VouList().SetReconDate(id, Day(0, 12)), 1);
+  EXPECT_EQ(VouList().IsReconciled(id), 1);
+  EXPECT_EQ(core::Company().hdr.firstAccs[kVtJournal][0], b.expenses[0]);
+}
+
+}  // namespace
+}  // namespace store_test

@@ -404,6 +404,22 @@ TEST_F(StoreTest, EditOpensTheEntryDialogAndSavesThroughModify) {
   EXPECT_EQ(gone, 1);
 }
 
+TEST_F(StoreTest, ImportedVouchersKeepTheirNumberAndAreNotPrinted) {
+  int printed = 0;
+  VouList().hooks.printOnSave = [&](CVoucher&, int32_t) { ++printed; };
+  CVoucher v = Pair(kVtJournal, Day(0, 4), b.expenses[0], b.capital, 3);
+  v.hdr.vNum = "IMP-9";
+  ASSERT_EQ(VouList().Add(v, 1, 1), 1);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(VouList().VouCount() - 1, h), 1);
+  EXPECT_EQ(h.vNum, "IMP-9");
+  EXPECT_EQ(printed, 0);
+  CVoucher w = Pair(kVtJournal, Day(0, 4), b.expenses[0], b.capital, 3);
+  ASSERT_EQ(VouList().Add(w, 1, 0), 1);
+  EXPECT_EQ(printed, 1);
+  EXPECT_EQ(w.hdr.vNum, "Jrnl0001") << "the import took no number of the series";
+}
+
 TEST_F(StoreTest, PlaceholdersSummariesAndReconciliation) {
   const int32_t before = VouList().VouCount();
   ASSERT_EQ(VouList().AddPlaceholder(), 1);

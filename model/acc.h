@@ -219,6 +219,7 @@ class CAccList {
   void ClearHooks();
 
  private:
+  double BalAt(int account, int32_t date, bool withDay);
   struct Meta {
     std::string name;
     std::string code;

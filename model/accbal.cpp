@@ -15,7 +15,9 @@ int SlotOf(int32_t date) {
 }
 }  // namespace
 
-double CAccList::GetBal(int account, int32_t date) {
+// The balance at `date` (a date past the books counts as their last day);
+// with `withDay` the day's own movement is included even on a forced day.
+double CAccList::BalAt(int account, int32_t date, bool withDay) {
   if (account < 0 || account >= count_) return 0;
   int books = env::BooksCount();
   if (books == 0) return IsLive(account) ? opBal_[size_t(account)] : 0.0;
@@ -26,22 +28,12 @@ double CAccList::GetBal(int account, int32_t date) {
   }
   PostRow row;
   ReadPostRow(m, account, row);
-  return WalkBal(row, d, -1);
+  return WalkBal(row, d, withDay ? d : -1);
 }
 
-double CAccList::GetBookBal(int account, int32_t date) {
-  if (account < 0 || account >= count_) return 0;
-  int books = env::BooksCount();
-  if (books == 0) return IsLive(account) ? opBal_[size_t(account)] : 0.0;
-  int m = MonthOf(date), d = SlotOf(date);
-  if (date < 0 || m >= books) {
-    m = books - 1;
-    d = kLastSlot;
-  }
-  PostRow row;
-  ReadPostRow(m, account, row);
-  return WalkBal(row, d, d);
-}
+double CAccList::GetBal(int account, int32_t date) { return BalAt(account, date, false); }
+
+double CAccList::GetBookBal(int account, int32_t date) { return BalAt(account, date, true); }
 
 double CAccList::GetBalAtStart(int account, int32_t date) {
   if (account < 0 || account >= count_) return 0;

@@ -1,6 +1,7 @@
 // Message box and rich message dialogs.
 #include "shell/msgdlg.h"
 
+#include "core/rtfmsg.h"
 #include "platform/ui/sys.h"
 
 namespace shell {
@@ -16,64 +17,19 @@ constexpr int kSuppressCheck = 1320;
 
 // ---- rich codes
 
-ui::RichFormat RichFormatOf(const std::string& letters) {
-  ui::RichFormat f;
-  int r = 0, g = 0, b = 0;
-  for (char c : letters) {
-    switch (c) {
-      case 'B': case 'b': f.bold = true; break;
-      case 'I': case 'i': f.italic = true; break;
-      case 'U': case 'u': f.underline = true; break;
-      case 'R': r |= 0xFF; break;
-      case 'G': g |= 0xFF; break;
-      case 'L': b |= 0xFF; break;
-      case 'r': r |= 0x80; break;
-      case 'g': g |= 0x80; break;
-      case 'l': b |= 0x80; break;
-      default: break;  // other letters have no effect
-    }
-  }
-  f.color = ui::Rgb(r, g, b);
-  return f;
-}
-
 void AppendRtfText(const std::string& text, ui::Dialog& dialog, int id, bool setSize) {
-  ui::RichFormat format;  // plain black to begin with
-  size_t segment = 0, i = 0;
-  while (i < text.size()) {
-    if (text[i] != '{') {
-      ++i;
-      continue;
-    }
-    size_t close = text.find('}', i + 1);
-    if (close == std::string::npos) break;  // unclosed: the rest stays text
-    if (i > segment) dialog.RichAppend(id, text.substr(segment, i - segment), format);
-    format = RichFormatOf(text.substr(i + 1, close - i - 1));
-    i = segment = close + 1;
+  for (const core::RtfRun& run : core::ParseRtfText(text)) {
+    ui::RichFormat format;
+    format.bold = run.bold;
+    format.italic = run.italic;
+    format.underline = run.underline;
+    format.color = run.color;  // both are 0x00BBGGRR
+    dialog.RichAppend(id, run.text, format);
   }
-  if (segment < text.size()) dialog.RichAppend(id, text.substr(segment), format);
   if (setSize) {
     dialog.RichSetAllPoints(id, 10);
     dialog.RichCaretToStart(id);
   }
-}
-
-std::string StripRtfCodes(const std::string& text) {
-  std::string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '{') {
-      size_t close = text.find('}', i + 1);
-      if (close == std::string::npos) {
-        out.append(text, i, std::string::npos);
-        break;
-      }
-      i = close + 1;
-      continue;
-    }
-    out.push_back(text[i++]);
-  }
-  return out;
 }
 
 // ---- plain message box

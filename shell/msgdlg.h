@@ -47,10 +47,4 @@ class CRtfMsgDlg : public CBaseDlg {
 // goes to the start. An unclosed "{" ends the codes: the rest is plain text.
 void AppendRtfText(const std::string& text, ui::Dialog& dialog, int id, bool setSize);
 
-// The format of the letters of one brace group.
-ui::RichFormat RichFormatOf(const std::string& letters);
-
-// The text without its rich codes.
-std::string StripRtfCodes(const std::string& text);
-
 }  // namespace shell

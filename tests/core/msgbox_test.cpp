@@ -161,3 +161,28 @@ TEST(ProgressMsg, StackShowsThePreviousTextAndPairsDeepNesting) {
 }
 
 }  // namespace
+
+TEST(RtfText, LettersOfOneGroupCombine) {
+  struct Case {
+    const char* letters;
+    bool bold, italic, underline;
+    uint32_t color;  // 0x00BBGGRR
+  };
+  const Case cases[] = {
+      {"Lb", true, false, false, 0xFF0000},  // blue bold
+      {"", false, false, false, 0x000000},
+      {"bl", true, false, false, 0x800000},
+      {"RGu", false, false, true, 0x00FFFF},
+      {"iRr", false, true, false, 0x0000FF},
+      {"xyz", false, false, false, 0x000000},  // other letters are ignored
+  };
+  for (const Case& c : cases) {
+    auto runs = core::ParseRtfText(std::string("{") + c.letters + "}word");
+    ASSERT_EQ(runs.size(), 1u) << c.letters;
+    EXPECT_EQ(runs[0].text, "word");
+    EXPECT_EQ(runs[0].bold, c.bold) << c.letters;
+    EXPECT_EQ(runs[0].italic, c.italic) << c.letters;
+    EXPECT_EQ(runs[0].underline, c.underline) << c.letters;
+    EXPECT_EQ(runs[0].color, c.color) << c.letters;
+  }
+}

@@ -99,31 +99,6 @@ TEST_F(MsgDlgTest, ATitleInBlueBoldPlainTextAndABoldWord) {
   host.RichMessage(0, "{Lb}Title{}\nplain {b}word{}", false);
 }
 
-TEST_F(MsgDlgTest, RichCodesSetTheFormatOfWhatFollows) {
-  struct Case {
-    const char* letters;
-    bool bold, italic, underline;
-    ui::ColorRef color;
-  };
-  const Case cases[] = {
-      {"Lb", true, false, false, 0xFF0000},  // blue bold
-      {"", false, false, false, 0x000000},
-      {"bl", true, false, false, 0x800000},
-      {"RGu", false, false, true, 0x00FFFF},
-      {"iRr", false, true, false, 0x0000FF},
-      {"xyz", false, false, false, 0x000000},  // other letters are ignored
-  };
-  for (const Case& c : cases) {
-    ui::RichFormat f = shell::RichFormatOf(c.letters);
-    EXPECT_EQ(f.bold, c.bold) << c.letters;
-    EXPECT_EQ(f.italic, c.italic) << c.letters;
-    EXPECT_EQ(f.underline, c.underline) << c.letters;
-    EXPECT_EQ(f.color, c.color) << c.letters;
-  }
-  EXPECT_EQ(shell::StripRtfCodes("{Lb}Title{}\nplain {b}word{} end"), "Title\nplain word end");
-  EXPECT_EQ(shell::StripRtfCodes("open { brace"), "open { brace");
-}
-
 TEST_F(MsgDlgTest, TheRichMessageShowsTheTextWithoutCodesAndOffersTheCheckBox) {
   for (bool offer : {false, true}) {
     script.Expect(255, [&](DialogDriver& d) {

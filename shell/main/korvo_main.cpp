@@ -1,5 +1,6 @@
 // korvo: the accounting program.
 #include "core/company.h"
+#include "core/global.h"
 #include "core/host.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   // Questions of the storage and model code reach the user through the dialogs.
   shell::CQtHost host;
   core::SetHost(&host);
+  // Program folder, settings file and data root.
+  core::Global().Init(plat::JoinPath(plat::ProgramFolder(), "korvo"));
   shell::Keys().Install();
   shell::InstallAuditViewer();
   shell::SetReturnForNextSource([] { return core::Company().UseReturnForNext() != 0; });

@@ -166,4 +166,22 @@ int CopyFileBin(const std::string& source, const std::string& destination);
 // A new temporary file, read-write, deleted when closed; closed on failure.
 plat::File OpenTempFile();
 
+// Typed record access for records with Load/Store codecs of `Size` bytes.
+// GetRecord answers 0 for an index outside the table instead of reaching the
+// fatal size check, for callers whose indexes come from other records.
+template <size_t Size, class Rec>
+int GetRecord(CRecFile& table, int32_t index, Rec& out) {
+  if (index < 0 || index >= table.GetCount()) return 0;
+  uint8_t b[Size];
+  if (!table.Get(b, index, 0)) return 0;
+  out.Load(b);
+  return 1;
+}
+template <size_t Size, class Rec>
+int PutRecord(CRecFile& table, int32_t index, const Rec& rec) {
+  uint8_t b[Size];
+  rec.Store(b);
+  return table.Put(b, index, 0);
+}
+
 }  // namespace core

@@ -40,32 +40,16 @@ void CBatchList::Close() {
   batchOs_.Close();
 }
 
-int CBatchList::GetBatch(int32_t id, BatchRec& out) {
-  if (id < 0 || id >= batch_.GetCount()) return 0;
-  uint8_t rec[kBatchRecSize];
-  if (!batch_.Get(rec, id, 0)) return 0;
-  out.Load(rec);
-  return 1;
-}
+int CBatchList::GetBatch(int32_t id, BatchRec& out) { return core::GetRecord<kBatchRecSize>(batch_, id, out); }
 
-int CBatchList::PutBatch(int32_t id, const BatchRec& rec) {
-  uint8_t b[kBatchRecSize];
-  rec.Store(b);
-  return batch_.Put(b, id, 0);
-}
+int CBatchList::PutBatch(int32_t id, const BatchRec& rec) { return core::PutRecord<kBatchRecSize>(batch_, id, rec); }
 
 int CBatchList::GetOsRec(int32_t slot, BatchOsRec& out) {
-  if (slot < 0 || slot >= batchOs_.GetCount()) return 0;
-  uint8_t rec[kBatchOsRecSize];
-  if (!batchOs_.Get(rec, slot, 0)) return 0;
-  out.Load(rec);
-  return 1;
+  return core::GetRecord<kBatchOsRecSize>(batchOs_, slot, out);
 }
 
 int CBatchList::PutOsRec(int32_t slot, const BatchOsRec& rec) {
-  uint8_t b[kBatchOsRecSize];
-  rec.Store(b);
-  return batchOs_.Put(b, slot, 0);
+  return core::PutRecord<kBatchOsRecSize>(batchOs_, slot, rec);
 }
 
 int32_t CBatchList::Append(const BatchRec& rec) {

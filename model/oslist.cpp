@@ -41,19 +41,9 @@ void OsListFile::Reset() {
   Put(0, OsListRec{});
 }
 
-int OsListFile::Get(int32_t index, OsListRec& out) {
-  if (index < 0 || index >= file_.GetCount()) return 0;
-  uint8_t b[kOsbListRecSize];
-  if (!file_.Get(b, index, 0)) return 0;
-  out.Load(b);
-  return 1;
-}
+int OsListFile::Get(int32_t index, OsListRec& out) { return core::GetRecord<kOsbListRecSize>(file_, index, out); }
 
-int OsListFile::Put(int32_t index, const OsListRec& rec) {
-  uint8_t b[kOsbListRecSize];
-  rec.Store(b);
-  return file_.Put(b, index, 0);
-}
+int OsListFile::Put(int32_t index, const OsListRec& rec) { return core::PutRecord<kOsbListRecSize>(file_, index, rec); }
 
 int32_t OsListFile::Add(int32_t vou, int32_t party, int32_t kind) {
   OsListRec head;

@@ -13,10 +13,6 @@
 namespace script {
 namespace {
 
-// Arguments of arguments nest no deeper than this (a file's check already
-// refuses loops; this bounds the stack whatever the file holds).
-constexpr int kMaxCallDepth = 64;
-
 struct Ex {
   int32_t l = -1, r = -1, op = -1;
 };
@@ -272,7 +268,7 @@ int CScript::Dispatch(int32_t op, int wantKind, CallResult& r) {
   if (op == kNoOperand || OperandKind(op) != 1 || row >= kBuiltinCount) return 0;
   int type = BuiltinAt(row).result;
   int kind = type == kTypeAmount ? 0 : type == kTypeString ? 2 : 1;
-  if (kind != wantKind || callDepth_ >= kMaxCallDepth) return 0;
+  if (kind != wantKind || callDepth_ >= kMaxCallNesting) return 0;
   ++callDepth_;
   CallArgs args;
   DecodeArgs(op, args);

@@ -46,14 +46,18 @@ class Verifier {
     if (op == kNoOperand) return true;
     switch (OperandKind(op)) {
       case 0: return Index(where, "variable", OperandVar(op), kTabVars);
-      case 1: return Call(where, op, -1);
+      case 1: return Call(where, op, -1, 1);
       case 2: return PoolOffset(where, script::PoolOffset(op), false);
       default: return Fail(where, "invalid operand word");
     }
   }
   // A call's argument words are operands themselves; a call nested in its own
-  // arguments would never end, so the nesting must be free of loops.
-  bool Call(const std::string& where, int32_t op, int atPos) {
+  // arguments would never end, so the nesting must be free of loops, and it
+  // must stay within the depth the evaluator runs (which also bounds this
+  // check's own recursion).
+  bool Call(const std::string& where, int32_t op, int atPos, int depth) {
+    if (depth > kMaxCallNesting)
+      return Fail(where, "calls nested too deeply (more than " + std::to_string(kMaxCallNesting) + ")");
     int row = CallRow(op);
     if (row >= kBuiltinCount) return Fail(where, "built-in row " + std::to_string(row) + " unknown");
     int first = CallFirstArg(op), argc = BuiltinAt(row).argc;
@@ -69,7 +73,7 @@ class Verifier {
       if (a != kNoOperand && OperandKind(a) == 1) {
         if (callState_[size_t(p)] == 1) return Fail(where, "a call nested in its own arguments");
         if (callState_[size_t(p)] == 2) continue;
-        if (!Call(where, a, p)) return false;
+        if (!Call(where, a, p, depth + 1)) return false;
       } else if (!Operand(where, a)) {
         return false;
       }

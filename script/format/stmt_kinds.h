@@ -44,6 +44,9 @@ enum AssignOp : int32_t {
 
 // Operand words: bits 31-30 choose variable (0), call (1), text constant (2).
 constexpr int32_t kNoOperand = -1;
+// Calls nest in each other's arguments at most this deep: the file check
+// refuses deeper nesting and the evaluator stops there.
+constexpr int kMaxCallNesting = 64;
 constexpr uint32_t kOperandKindShift = 30;
 inline int OperandKind(int32_t op) { return int(uint32_t(op) >> kOperandKindShift); }
 inline int32_t OperandVar(int32_t op) { return op & 0x3fffffff; }

@@ -122,6 +122,27 @@ TEST(KsbFormat, CallNestedInItsOwnArgumentsRefused) {
   EXPECT_NE(why.find("nested in its own arguments"), std::string::npos) << why;
 }
 
+// A chain of calls each nested in the next one's argument, as deep as the
+// operand list allows, has no loop; the check must refuse it (the engine would
+// not evaluate it) without running out of stack.
+TEST(KsbFormat, DeeplyNestedCallsRefusedWithoutOverflow) {
+  KsbFile f;
+  int v = f.Add(kTabVars);
+  PutWord(f.Rec(kTabVars, v), var::kType, kTypeInt);
+  constexpr int kWords = 0x10000;
+  for (int p = 0; p < kWords; ++p) {
+    int w = f.Add(kTabOperands);
+    PutWord(f.Rec(kTabOperands, w), 0, p + 1 < kWords ? MakeCallOperand(383, p + 1) : MakeVarOperand(v));
+  }
+  int e = f.Add(kTabExprs);
+  PutWord(f.Rec(kTabExprs, e), expr::kLeft, MakeCallOperand(383, 0));
+  PutWord(f.Rec(kTabExprs, e), expr::kRight, -1);
+  PutWord(f.Rec(kTabExprs, e), expr::kOp, kOpNone);
+  std::string why;
+  EXPECT_EQ(VerifyKsb(f, &why), 0);
+  EXPECT_NE(why.find("nested too deeply"), std::string::npos) << why;
+}
+
 }  // namespace
 
 namespace {

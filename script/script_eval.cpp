@@ -179,8 +179,10 @@ int CScript::EvalCond(int32_t e) {
   switch (type) {
     case kTypeAmount: {
       double l = GetAmount(x.l), r = GetAmount(x.r);
-      // The tolerance of 4 decimals, whatever the company's decimals.
-      bool eq = core::AmtEq(l, r, 4) != 0;
+      // The tolerance of 4 decimals, whatever the company's decimals. An
+      // amount that is not a number equals nothing (unlike AmtEq, which
+      // counts it as equal).
+      bool eq = std::fabs(l - r) < core::AmtTolerance(4);
       switch (op) {
         case kOpLt: return !eq && l < r;
         case kOpGt: return !eq && l > r;

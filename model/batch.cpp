@@ -1,9 +1,16 @@
 // CBatchList: batch rows, their balances and the open list with its free chain.
 #include "model/batch.h"
 
+#include <cmath>
+
 #include "platform/sys/codec.h"
 
 namespace model {
+namespace {
+
+constexpr double kBatchZero = 1e-8;
+
+}  // namespace
 
 void BatchOsRec::Store(uint8_t* p) const {
   plat::PutI32(p, 0, item);
@@ -92,6 +99,10 @@ int CBatchList::AddQty(int32_t batch, int32_t item, double qty) {
   BatchRec b;
   if (!GetBatch(batch, b)) return 0;
   b.balance += qty;
+  // Posting and unposting add the same quantities in different orders, and
+  // sums of doubles are not exact (0.1 + 0.2 - 0.1 - 0.2 is 5.6e-17): what is
+  // left below a hundredth of a millionth is rounding, and the batch empty.
+  if (std::fabs(b.balance) < kBatchZero) b.balance = 0;
   if (b.balance == 0) {
     if (b.openSlot != -1 && !CloseSlot(b)) return 0;
   } else if (b.openSlot == -1) {

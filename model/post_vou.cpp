@@ -45,11 +45,15 @@ bool LinePosts(const VouType& vt, const ISplit& l) {
   return core::AmtLt(l.qty, 0, 4) ? vt.stockNeg != 0 : vt.stockPos != 0;
 }
 
-bool FullyAdjusted(const CVoucher& v, bool exact) {
+// Quantities taken up by several vouchers are sums of doubles (0.1 + 0.2 is
+// not 0.3), so a document counts as taken up within the company's decimals,
+// both when it is posted itself and when a voucher based on it is (and so in
+// the rebuild, whatever the order in which the two are posted).
+bool FullyAdjusted(const CVoucher& v) {
   if (v.hdr.flags & kVfNeverPending) return true;
   for (int n = 0; n < v.hdr.cISplit; ++n) {
     const ISplit& l = v.items[n];
-    if (exact ? l.qty != l.adjQty : !core::AmtEq(l.qty, l.adjQty, core::CompanyCtx().decimals)) return false;
+    if (!core::AmtEq(l.qty, l.adjQty, core::CompanyCtx().decimals)) return false;
   }
   return true;
 }
@@ -119,7 +123,7 @@ int CVouList::Post(CVoucher& v, int32_t id) {
     CountLines(v, 1, 0, 1);
   }
 
-  if ((vt.classBits & kVcPending) && !FullyAdjusted(v, true)) {
+  if ((vt.classBits & kVcPending) && !FullyAdjusted(v)) {
     if (h.billRec == -1) h.billRec = OsDoc().AddDoc(id, h.party, h.type);
     h.flags &= ~uint32_t(kVfAllAdjusted);
     SetDocState(id, h.billRec, h.flags);
@@ -256,7 +260,7 @@ int CVouList::PutBaseItems(int32_t baseId, CVoucher& base) {
   // base (a bill named as the base of a return) is an "osblist" row.
   const VouType* vt = GetVouType(h.type);
   if (!vt || !(vt->classBits & kVcPending)) return 1;
-  const bool full = h.cISplit == 0 || h.firstISplit == -1 || FullyAdjusted(base, false);
+  const bool full = h.cISplit == 0 || h.firstISplit == -1 || FullyAdjusted(base);
   if (!full && h.billRec == -1) {
     h.billRec = OsDoc().AddDoc(baseId, h.party, h.type);
     h.flags &= ~uint32_t(kVfAllAdjusted);

@@ -86,6 +86,18 @@ void CVouList::CheckVoucher(int32_t id) {
       }
     }
   }
+  // The header's amounts: the record check of every later read refuses a
+  // bad one, which would end the rebuild. The adjusted sum is derived and
+  // recomputed by posting; the party's amount is the voucher's own.
+  if (!del && !core::CheckAmt(h.amtParty, "VouHdr amtParty")) {
+    log("Bad Party Amount in Voucher.\nVoucher Deleted.\n%s");
+    del = true;
+  }
+  if (!del && !core::CheckAmt(h.osbAmt, "VouHdr osbAmt")) {
+    h.osbAmt = 0;
+    hdrMark = true;
+    log("Bad Adjusted Amount in Voucher.\nAdjusted Amount reset to zero.\n%s");
+  }
   if (!del && !IsValidDate(h.date)) {
     const int32_t last = core::Company().hdr.booksCount - 1;
     h.date = core::MakeDate(last, core::DaysInMonth(last));
@@ -156,12 +168,18 @@ void CVouList::CheckVoucher(int32_t id) {
         itemsMark = true;
         log("Bad Unit for Item entry %d in Voucher.\nItem Entry unit changed to Primary Unit.\n%s", n);
       }
+    }
+    {
+      // Checked on every line, with or without an item, and the rate too:
+      // the record check of the line refuses each of them on every read.
       const char* bad = !core::CheckAmt(l.adjQty, "Item entry Adj Qty")
                             ? "Bad Adjusted Qty for Item entry %d in Voucher.\nVoucher Deleted.\n%s"
                         : !core::CheckAmt(l.qty, "Item entry Quantity")
                             ? "Bad Quantity for Item entry %d in Voucher.\nVoucher Deleted.\n%s"
                         : !core::CheckAmt(l.secQty, "Item entry Sec. Quantity")
                             ? "Bad Sec. Quantity for Item entry %d in Voucher.\nVoucher Deleted.\n%s"
+                        : !core::CheckAmt(l.rate, "Item entry Rate")
+                            ? "Bad Rate for Item entry %d in Voucher.\nVoucher Deleted.\n%s"
                             : nullptr;
       if (bad) {
         log(bad, n);

@@ -2,6 +2,7 @@
 // bill and document free lists and the rows they build for the entry
 // dialogs, the copied vouchers, and the rebuild's check of damaged vouchers
 // with its log texts.
+#include <cmath>
 #include <cstring>
 
 #include "core/date.h"
@@ -37,6 +38,22 @@ TEST_F(StoreTest, BatchesOpenAndCloseTheirRowsThroughTheFreeChain) {
   EXPECT_EQ(bl.GetOsCount(), 2);
   ASSERT_EQ(bl.GetOsRec(0, head), 1);
   EXPECT_EQ(head.nextFree, -1);
+}
+
+TEST_F(StoreTest, ABatchBalanceBackToZeroClosesWhateverTheOrderOfTheQuantities) {
+  CBatchList& bl = BatchList();
+  BatchRec r = FreshBatchRec(Day(0, 1));
+  r.item = b.items[0];
+  const int32_t id = bl.Append(r);
+  // 0.1 + 0.2 - 0.1 - 0.2 leaves 5.6e-17 in binary floating point.
+  for (double q : {0.1, 0.2, -0.1, -0.2}) ASSERT_EQ(bl.AddQty(id, b.items[0], q), 1);
+  BatchRec got;
+  ASSERT_EQ(bl.GetBatch(id, got), 1);
+  EXPECT_EQ(got.balance, 0);
+  EXPECT_EQ(got.openSlot, -1) << "an emptied batch leaves the open list";
+  ASSERT_EQ(bl.AddQty(id, b.items[0], 0.000001), 1);
+  ASSERT_EQ(bl.GetBatch(id, got), 1);
+  EXPECT_NE(got.openSlot, -1) << "a millionth still keeps a batch open";
 }
 
 TEST_F(StoreTest, BillListReusesFreedRowsAndIgnoresADamagedHead) {
@@ -246,6 +263,57 @@ TEST_F(StoreTest, TheRebuildLogsEveryRepairAndRemoval) {
   EXPECT_EQ(v.hdr.cASplit, 0);
   EXPECT_EQ(v.hdr.cISplit, 1);
   EXPECT_DOUBLE_EQ(AccList().GetBal(b.items[5], -1), 2);
+}
+
+TEST_F(StoreTest, TheRebuildRepairsEveryAmountTheRecordChecksRefuse) {
+  // Amounts that the record validators refuse would end the program at the
+  // first checked read of the scan; the check must catch each of them first.
+  const int party = b.customers[0];
+  CVoucher sale = Trade(kVtSales, Day(4, 5), party, b.items[1], -2, 10);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t badOsb = Add(sale), badParty = Add(sale), badRate = Add(sale), badQty = Add(sale);
+  CVoucher j = Pair(kVtJournal, Day(4, 6), b.expenses[0], b.capital, 8);
+  const int32_t good = Add(j);
+  ASSERT_GE(good, 0);
+  const double nan = std::nan("");
+  auto damageHdr = [&](int32_t id, size_t off) {
+    uint8_t rec[kVouHdrSize];
+    ASSERT_EQ(VouList().VouFile().GetRaw(rec, id), 1);
+    plat::PutF64(rec, off, nan);
+    ASSERT_EQ(VouList().VouFile().PutRaw(rec, id), 1);
+  };
+  auto damageItem = [&](int32_t id, auto change) {
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(id, h), 1);
+    uint8_t rec[kISplitSize];
+    ASSERT_EQ(VouList().ISplitFile().GetRaw(rec, h.firstISplit), 1);
+    change(rec);
+    ASSERT_EQ(VouList().ISplitFile().PutRaw(rec, h.firstISplit), 1);
+  };
+  damageHdr(badOsb, VouHdr::kOsbAmtOff);
+  damageHdr(badParty, VouHdr::kAmtPartyOff);
+  damageItem(badRate, [&](uint8_t* rec) { plat::PutF64(rec, ISplit::kRateOff, nan); });
+  damageItem(badQty, [&](uint8_t* rec) {  // a line without an item
+    plat::PutI32(rec, ISplit::kItemOff, -1);
+    plat::PutF64(rec, ISplit::kQtyOff, nan);
+  });
+  host.ExpectNotes(true);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(badOsb, v, kVpAll), 1) << "the derived sum is reset, the bill kept";
+  EXPECT_EQ(v.hdr.osbAmt, 0);
+  EXPECT_NE(v.hdr.billRec, -1);
+  EXPECT_EQ(VouList().Read(badParty, v, kVpAll), 0);
+  EXPECT_EQ(VouList().Read(badRate, v, kVpAll), 0);
+  EXPECT_EQ(VouList().Read(badQty, v, kVpAll), 0);
+  ASSERT_EQ(VouList().Read(good, v, kVpAll), 1);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.expenses[0], -1), 8);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(party, -1), 20) << "only the repaired sale stays on the party";
+  const std::vector<uint8_t> bytes = FileBytes("rebuild.log");
+  const std::string log(bytes.begin(), bytes.end());
+  for (int32_t id : {badOsb, badParty, badRate, badQty})
+    EXPECT_NE(log.find("Internal Id:" + std::to_string(id) + "  "), std::string::npos) << id << "\n" << log;
+  EXPECT_EQ(core::Company().RebuildProblems(), 4);
 }
 
 }  // namespace

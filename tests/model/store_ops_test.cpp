@@ -165,6 +165,44 @@ TEST_F(StoreTest, PurchasesTakeUpAnOrderAndUnpostingReopensIt) {
   EXPECT_DOUBLE_EQ(AccList().GetBal(item, -1), 6);
 }
 
+TEST_F(StoreTest, AnOrderTakenUpInFractionsStaysClosedWhenItIsEdited) {
+  // 0.1 + 0.2 is not exactly 0.3: the order is taken up within the company's
+  // decimals, and posting it again must see it so, as the rebuild does.
+  const int party = b.suppliers[0], item = b.items[0];
+  CVoucher order = Trade(kVtPOOut, Day(1, 1), party, item, 0.3, 4);
+  const int32_t po = Add(order);
+  ASSERT_GE(po, 0);
+  for (double q : {0.1, 0.2}) {
+    CVoucher p = Trade(kVtPurchase, Day(1, 2), party, item, q, 4, po);
+    ASSERT_GE(Add(p), 0);
+  }
+  auto listed = [&] {
+    int n = 0;
+    for (int32_t i = 1; i < OsDoc().RecCount(); ++i) {
+      OsListRec r;
+      if (OsDoc().GetRec(i, r) && r.party != -1) ++n;
+    }
+    return n;
+  };
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  ASSERT_EQ(h.billRec, -1);
+  ASSERT_EQ(listed(), 0);
+
+  CVoucher edit(0);
+  ASSERT_EQ(VouList().Read(po, edit, kVpAll), 1);
+  edit.remark = "confirmed";
+  ASSERT_EQ(VouList().Modify(po, edit), 1);
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  EXPECT_EQ(h.billRec, -1) << "editing a taken-up order does not reopen it";
+  EXPECT_EQ(listed(), 0);
+
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  EXPECT_EQ(h.billRec, -1);
+  EXPECT_EQ(listed(), 0);
+}
+
 TEST_F(StoreTest, AReceiptSettlesABillAndTheBillStaysUntilTheReceiptGoes) {
   const int party = b.customers[0];
   CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);

@@ -260,6 +260,7 @@ class CVouList {
   std::unique_ptr<CVoucher> baseBuf_;  // posting's buffer for base documents
   BatchStore* batches_ = nullptr;
   int32_t vouCount_ = 0;
+  int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;
   int32_t regTotCount_ = 0;
 };

@@ -150,7 +150,9 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
   if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
   if (!Append(v, !importing)) return 0;
-  const int32_t id = vouCount_ - 1;
+  // The id Append wrote: once its section has ended, the count may already
+  // hold vouchers that other computers added since.
+  const int32_t id = appended_;
   if (!importing && hooks.printOnSave) hooks.printOnSave(v, id);
   if (!noAfterHook && hooks.afterAdd) hooks.afterAdd(v, id);
   return 1;
@@ -167,6 +169,7 @@ int CVouList::Append(CVoucher& v, int assignNumber) {
     core::EndCritical();
     return 0;
   }
+  appended_ = id;
   LinkDay(id, v.hdr.date);
   Post(v, id);
 

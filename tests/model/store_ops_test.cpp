@@ -122,6 +122,19 @@ TEST_F(StoreTest, AHookThatRefusesStopsTheAddBeforeANumberIsTaken) {
   EXPECT_EQ(after, std::vector<int32_t>{VouList().VouCount() - 1});
   EXPECT_EQ(v.hdr.vNum, "Jrnl0001") << "the first number of the series";
   EXPECT_EQ(VouAddedList().Get(VouAddedList().Count() - 1), VouList().VouCount() - 1);
+
+  // A voucher another computer adds right after the section has ended (seen
+  // here through the panes' refresh) must not take the place of this one in
+  // the print and after-add hooks.
+  VouList().hooks.refreshPanes = [] { VouList().AddPlaceholder(); };
+  std::vector<int32_t> printed;
+  VouList().hooks.printOnSave = [&](CVoucher&, int32_t id) { printed.push_back(id); };
+  after.clear();
+  ASSERT_EQ(VouList().Add(v, 0, 0), 1);
+  const int32_t mine = VouAddedList().Get(VouAddedList().Count() - 1);
+  EXPECT_EQ(mine, VouList().VouCount() - 2) << "the placeholder came after it";
+  EXPECT_EQ(printed, std::vector<int32_t>{mine});
+  EXPECT_EQ(after, std::vector<int32_t>{mine});
 }
 
 TEST_F(StoreTest, PurchasesTakeUpAnOrderAndUnpostingReopensIt) {

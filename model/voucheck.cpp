@@ -19,6 +19,8 @@
 #include "core/host.h"
 #include "model/acc.h"
 #include "model/cusheap.h"
+#include "model/osb.h"
+#include "model/osdoc.h"
 #include "model/voulist.h"
 #include "model/vourules.h"
 #include "model/voutype.h"
@@ -436,6 +438,15 @@ int CVouList::PostAll() {
         std::string desc;
         Describe(v, id, desc);
         core::Company().RebuildLog("Invalid voucher.\nVoucher Deleted.\n%s", desc.c_str());
+        // Vouchers posted before it (lower ids) may have listed it already,
+        // as a bill they adjust or a document they are based on.
+        if (v.hdr.billRec != -1) {
+          if (kVouType[v.hdr.type].classBits & kVcPending)
+            OsDoc().RemoveDoc(v.hdr.billRec);
+          else
+            Osb().RemoveBill(v.hdr.billRec);
+          v.hdr.billRec = -1;
+        }
         v.hdr.flags |= kVfDeleted;
         v.hdr.ref = kDeletedRef;
         PutHdr(id, v.hdr);

@@ -316,5 +316,46 @@ TEST_F(StoreTest, TheRebuildRepairsEveryAmountTheRecordChecksRefuse) {
   EXPECT_EQ(core::Company().RebuildProblems(), 4);
 }
 
+TEST_F(StoreTest, AVoucherTheRebuildDeletesLeavesNoRowInTheBillList) {
+  // A payment adjusts a credit note entered after it; the credit note then
+  // loses its item lines, which a Sales Return needs: the scan keeps it, the
+  // posting pass deletes it after the payment has already listed it again.
+  const int party = b.customers[0];
+  CVoucher pay = Pair(kVtPayment, Day(5, 1), party, b.cash, 5);
+  const int32_t payment = Add(pay);
+  CVoucher note = Trade(kVtSalesReturn, Day(5, 2), party, b.items[2], 2, 10);
+  note.hdr.flags |= kVfCreateOsb;
+  const int32_t credit = Add(note);
+  ASSERT_GE(payment, 0);
+  ASSERT_GE(credit, 0);
+  CVoucher edit(0);
+  ASSERT_EQ(VouList().Read(payment, edit, kVpAll), 1);
+  OsbSplit a;
+  a.amt = 5;
+  a.bill = credit;
+  edit.osbSplits[0].push_back(a);
+  ASSERT_EQ(VouList().Modify(payment, edit), 1);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(credit, h), 1);
+  ASSERT_NE(h.billRec, -1);
+
+  uint8_t rec[kVouHdrSize];
+  ASSERT_EQ(VouList().VouFile().GetRaw(rec, credit), 1);
+  plat::PutI32(rec, VouHdr::kCISplitOff, 0);
+  plat::PutI32(rec, VouHdr::kFirstISplitOff, -1);
+  ASSERT_EQ(VouList().VouFile().PutRaw(rec, credit), 1);
+  host.ExpectNotes(true);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(credit, v, kVpHeader), 0) << "the credit note is deleted";
+  for (int32_t i = 1; i < Osb().RecCount(); ++i) {
+    OsListRec r;
+    ASSERT_EQ(Osb().GetRec(i, r), 1);
+    if (r.party != -1) {
+      EXPECT_EQ(VouList().Read(r.vou, v, kVpHeader), 1) << "row " << i << " names voucher " << r.vou;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace store_test

@@ -10,6 +10,8 @@
 //  2. Only documents (class bit 0x8) ever get an "osDoclst" row; a base of
 //     another type keeps its bill-or-document record untouched.
 //  3. A line whose base line is not a line of its base changes nothing.
+//  4. Bill adjustments naming a pending document change nothing: only
+//     vouchers of other types ever get an "osblist" row.
 #include <algorithm>
 
 #include "core/amount.h"
@@ -218,6 +220,9 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
 int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
   VouHdr h;
   if (bill < 0 || bill >= voulist_.GetCount() || !GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
+  // A pending document's record is an "osDoclst" row (invariant 2): it is
+  // never adjusted as a bill, on posting and unposting alike.
+  if (!IsVouType(h.type) || (kVouType[h.type].classBits & kVcPending)) return 0;
   h.osbAmt += amount;
   const double rest = h.amtParty + h.osbAmt;
   const int dec = core::CompanyCtx().decimals;

@@ -75,8 +75,15 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
       }
       if (!core::IsAmtOk(c.amt)) return 1;
     }
-    for (const OsbSplit& a : v.osbSplits[n])
+    for (const OsbSplit& a : v.osbSplits[n]) {
       if (a.bill < 0 || a.bill >= vouCount_ || !core::IsAmtOk(a.amt)) return 1;
+      // A pending document is no bill: its record is a row of the document
+      // list. (Stored vouchers that name one keep it: posting ignores it.)
+      VouHdr bill;
+      if (isNew && GetHdr(a.bill, bill) && !(bill.flags & kVfDeleted) && IsVouType(bill.type) &&
+          (kVouType[bill.type].classBits & kVcPending))
+        return 1;
+    }
   }
   for (int n = 0; n < h.cISplit; ++n) {
     const ISplit& l = v.items[n];

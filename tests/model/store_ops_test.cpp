@@ -7,6 +7,7 @@
 #include "model/acc.h"
 #include "model/cpvou.h"
 #include "model/vnum.h"
+#include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -214,6 +215,60 @@ TEST_F(StoreTest, AnOrderTakenUpInFractionsStaysClosedWhenItIsEdited) {
   ASSERT_EQ(VouList().GetHdr(po, h), 1);
   EXPECT_EQ(h.billRec, -1);
   EXPECT_EQ(listed(), 0);
+}
+
+TEST_F(StoreTest, BillAdjustmentsNeverNameAPendingDocument) {
+  // A document's bill-or-document record is a row of "osDoclst": adjusting
+  // it as a bill would hand that row to "osblist" (or give the document a
+  // bill row that its next posting frees from the document list).
+  const int party = b.suppliers[0], item = b.items[0];
+  CVoucher order = Trade(kVtPOOut, Day(1, 1), party, item, 10, 4);
+  const int32_t po = Add(order);
+  CVoucher p = Trade(kVtPurchase, Day(1, 2), party, item, 10, 4, po);
+  ASSERT_GE(Add(p), 0);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  ASSERT_EQ(h.billRec, -1) << "the order is taken up";
+
+  CVoucher pay = Pair(kVtPayment, Day(1, 3), party, b.cash, 5);
+  OsbSplit a;
+  a.amt = 5;
+  a.bill = po;
+  pay.osbSplits[0].push_back(a);
+  host.ExpectMessage(1382);
+  EXPECT_EQ(VouList().Add(pay, 1, 0), 0);
+  EXPECT_EQ(VouList().AdjustBill(po, 5, 1, 0), 0) << "stored data naming one changes nothing";
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  EXPECT_EQ(h.billRec, -1);
+  EXPECT_EQ(h.osbAmt, 0);
+  for (int32_t i = 1; i < Osb().RecCount(); ++i) {
+    OsListRec r;
+    ASSERT_EQ(Osb().GetRec(i, r), 1);
+    EXPECT_TRUE(r.party == -1 || r.vou != po) << "row " << i;
+  }
+
+  // A stored payment whose adjustment names the order is kept by the rebuild,
+  // which ignores the adjustment as posting does.
+  pay.osbSplits[0].clear();
+  const int32_t paid = Add(pay);
+  ASSERT_GE(paid, 0);
+  CVoucher edit(0);
+  ASSERT_EQ(VouList().Read(paid, edit, kVpAll), 1);
+  CVoucher bill = Trade(kVtPurchase, Day(1, 4), party, item, 1, 4);
+  a.bill = Add(bill);  // a real bill first; the damage then points it at the order
+  ASSERT_GE(a.bill, 0);
+  edit.osbSplits[0].push_back(a);
+  ASSERT_EQ(VouList().Modify(paid, edit), 1);
+  ASSERT_EQ(VouList().Read(paid, edit, kVpAll), 1);
+  uint8_t raw[kOsbSplitSize];
+  ASSERT_EQ(VouList().OsbFile().GetRaw(raw, edit.lines[0].firstOsb), 1);
+  plat::PutI32(raw, OsbSplit::kBillOff, po);
+  ASSERT_EQ(VouList().OsbFile().PutRaw(raw, edit.lines[0].firstOsb), 1);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(VouList().Read(paid, edit, kVpAll), 1);
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  EXPECT_EQ(h.billRec, -1);
+  EXPECT_EQ(h.osbAmt, 0);
 }
 
 TEST_F(StoreTest, AReceiptSettlesABillAndTheBillStaysUntilTheReceiptGoes) {

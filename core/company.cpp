@@ -276,15 +276,15 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   Global().SetCompanyPath(dir);
   Global().networkFlag = 1;
   UpdateContext();
-  // A rebuild requested in an earlier run and never finished.
-  {
+  // A rebuild requested in an earlier run and never finished. The marker's
+  // presence is the request; one found empty (its rewrite cut short) has
+  // lost only its reason.
+  if (plat::FileExists(plat::JoinPath(dir, kRebuildMarker))) {
     std::string marker = ReadSmallFile(plat::JoinPath(dir, kRebuildMarker));
-    if (!marker.empty()) {
-      size_t nl = marker.find('\n');
-      int reason = std::atoi(marker.substr(0, nl).c_str());
-      Global().SetRebuild(reason > 0 ? reason : CGlobal::kRebuildErrorReport,
-                          nl == std::string::npos ? std::string() : marker.substr(nl + 1));
-    }
+    size_t nl = marker.find('\n');
+    int reason = std::atoi(marker.substr(0, nl).c_str());
+    Global().SetRebuild(reason > 0 ? reason : CGlobal::kRebuildErrorReport,
+                        nl == std::string::npos ? std::string() : marker.substr(nl + 1));
   }
 
   // 8. Locks.

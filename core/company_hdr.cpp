@@ -131,9 +131,11 @@ int CCompany::ClaimSession() {
 int CCompany::ReleaseSession() {
   if (!session_.IsOpen()) return 0;
   std::string path = session_.Path();
+  // Deleted while still held: once closed, the name could already be another
+  // program's new marker.
+  plat::RemoveFile(path);
   session_.Close();
   sessionNo_ = -1;
-  plat::RemoveFile(path);
   return 1;
 }
 

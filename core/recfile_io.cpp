@@ -11,9 +11,9 @@
 namespace core {
 namespace {
 
-const char kCheckSizeText[] = "CheckSize failed.\nindex=%d, count=%d. LastRec=%d (%lld b)\nFile Size: %lld Rec%s (%lld b)";
+const char kCheckSizeText[] = "CheckSize failed.\nindex=%d, count=%d. LastRec=%lld (%lld b)\nFile Size: %lld Rec%s (%lld b)";
 const char kCheckSizePText[] =
-    "CheckSizeP failed.\nindex=%d, count=%d, recOff=%d. LastRec=%d (%lld b)\nFile Size: %lld Rec%s (%lld b)";
+    "CheckSizeP failed.\nindex=%d, count=%d, recOff=%d. LastRec=%lld (%lld b)\nFile Size: %lld Rec%s (%lld b)";
 
 // " + %d bytes" when the size is not a whole number of records.
 std::string PartRemark(int64_t size, int32_t recSize) {
@@ -37,7 +37,7 @@ int64_t CRecFile::CheckSize(int32_t index, int32_t count, int32_t extendTo, cons
   const int64_t need = (int64_t(index) + count) * rs;
   // Checked before the counter is raised, so a refused write leaves it alone.
   if (recSize_ <= 0 || count < 0 || size < need) {
-    RecFileError(*this, loc, index, op, kCheckSizeText, index, count, index + count, (long long)need,
+    RecFileError(*this, loc, index, op, kCheckSizeText, index, count, (long long)index + count, (long long)need,
                  (long long)(size / rs), PartRemark(size, recSize_).c_str(), (long long)size);
   }
   if (extendTo != 0 && size / rs < extendTo) WriteCount(extendTo);
@@ -54,7 +54,7 @@ int64_t CRecFile::CheckSizeP(int32_t index, int32_t count, int32_t offset, int32
   const int64_t rs = recSize_ > 0 ? recSize_ : 1;
   const int64_t need = (int64_t(index) + count) * rs;
   if (recSize_ <= 0 || size < need || offset < 0 || length < 0 || int64_t(offset) + length > recSize_) {
-    RecFileError(*this, loc, index, op, kCheckSizePText, index, count, offset, index + count, (long long)need,
+    RecFileError(*this, loc, index, op, kCheckSizePText, index, count, offset, (long long)index + count, (long long)need,
                  (long long)(size / rs), PartRemark(size, recSize_).c_str(), (long long)size);
   }
   const int64_t at = int64_t(index) * rs + offset;

@@ -14,7 +14,7 @@ namespace plat {
 namespace {
 
 // Far past any data a company file can hold, still inside a signed 64-bit offset.
-constexpr off_t kLockBase = off_t(0x7FFFFFFF00000000LL);
+constexpr off_t kLockBase = off_t(kShareLockBase);
 constexpr off_t kMutexByte = kLockBase;
 constexpr off_t kReadsByte = kLockBase + 1;
 constexpr off_t kWritesByte = kLockBase + 2;
@@ -140,25 +140,37 @@ void File::Close() {
   path_.clear();
 }
 
+// True when `path` still names the file open on `fd`.
+static bool NamesFile(int fd, const std::string& path) {
+  struct stat held, named;
+  return fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+         held.st_dev == named.st_dev;
+}
+
+// How often an open follows a name that moved on while it waited.
+constexpr int kNameAttempts = 100;
+
 File OpenFile(const std::string& path, Access access, Share share, Disposition disposition,
               SysError* err) {
   File f;
   int flags = O_CLOEXEC | O_RDWR;
   if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
-  // Locks need a descriptor open for writing, so even readers open read-write
-  // when they may; a file only readable by us falls back to read-only, where
-  // share modes cannot be claimed beyond deny-none.
-  int fd = ::open(path.c_str(), flags, 0666);
-  bool readOnlyFallback = false;
-  if (fd < 0 && errno == EACCES && access == Access::Read && disposition == Disposition::OpenExisting) {
-    fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY);
-    readOnlyFallback = true;
-  }
-  if (fd < 0) {
-    Fail(err, errno, "open", path);
-    return f;
-  }
-  if (!readOnlyFallback) {
+  int fd = -1;
+  for (int attempt = 1;; ++attempt) {
+    // Locks need a descriptor open for writing, so even readers open read-write
+    // when they may; a file only readable by us falls back to read-only, where
+    // share modes cannot be claimed beyond deny-none.
+    fd = ::open(path.c_str(), flags, 0666);
+    bool readOnlyFallback = false;
+    if (fd < 0 && errno == EACCES && access == Access::Read && disposition == Disposition::OpenExisting) {
+      fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY);
+      readOnlyFallback = true;
+    }
+    if (fd < 0) {
+      Fail(err, errno, "open", path);
+      return f;
+    }
+    if (readOnlyFallback) break;
     if (!LockByte(fd, kMutexByte, F_WRLCK, true)) {
       int e = errno;
       ::close(fd);
@@ -169,6 +181,16 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
     UnlockByte(fd, kMutexByte);
     if (!ok) {
       ::close(fd);
+      Fail(err, kSharingViolation, "open", path);
+      return f;
+    }
+    // While this open waited for the mutex, the holder may have renamed the
+    // file away or deleted it (Windows refuses both while a file is open;
+    // POSIX does not). The claim then holds a file that the name no longer
+    // means: open the name afresh rather than truncate or keep the wrong file.
+    if (NamesFile(fd, path)) break;
+    ::close(fd);
+    if (attempt == kNameAttempts) {
       Fail(err, kSharingViolation, "open", path);
       return f;
     }

@@ -16,6 +16,9 @@
 //   write-lock probe), and test-then-take is made atomic across processes by
 //   an exclusive lock on byte kLockBase held only for the duration of the open.
 // The lock bytes lie far past any real data, so record I/O never touches them.
+// A claim counts only while the path still names the file claimed: an open
+// that waited while the holder renamed the file away or deleted it (Windows
+// refuses both on an open file, POSIX allows them) opens the name afresh.
 //
 // Record I/O uses pread/pwrite on the descriptor: no user-space buffering, so
 // bytes written by one process are seen at once by every other, and Size()
@@ -29,6 +32,10 @@
 #include "platform/sys/error.h"
 
 namespace plat {
+
+// The first of the lock bytes (the mutex byte of the scheme above); tests
+// hold it to stop an open between finding a file and claiming it.
+inline constexpr int64_t kShareLockBase = 0x7FFFFFFF00000000LL;
 
 enum class Access { Read, ReadWrite };
 enum class Share { DenyNone, DenyWrite, DenyAll };

@@ -254,6 +254,22 @@ TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
   Company().ClearTables();
 }
 
+// A marker whose rewrite was cut short (found empty, its reason lost) still
+// asks for the rebuild: the request must never be dropped.
+TEST_F(CompanyTest, EmptyRebuildMarkerStillAsksForTheRebuild) {
+  std::string folder = NewCompany("Marker Cut");
+  std::string marker = Folder(folder) + "/" + CCompany::kRebuildMarker;
+  testing_support::WriteFileBytes(marker, "");
+  ScriptedHost host;
+  host.ExpectMessage(1426);
+  host.ExpectMessage(1443, kIdYes);
+  host.ExpectMessage(1186, kIdNo);
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_TRUE(plat::FileExists(Folder(folder) + "/rebuild.log"));
+  EXPECT_FALSE(plat::FileExists(marker));
+  EXPECT_FALSE(Global().RebuildPending());
+}
+
 TEST_F(CompanyTest, ProgramKilledInsideASectionMakesTheNextOpenRebuild) {
   std::string folder = NewCompany("Crash Co");
   pid_t pid = fork();

@@ -70,6 +70,13 @@ const FatalCase kFatalCases[] = {
        t.PutP(b, 0, 0, 4, 6, loc);
      },
      "PutP", 0, "CheckSizeP failed.\nindex=0, count=0, recOff=6. LastRec=0 (0 b)\nFile Size: 3 Rec (24 b)", ""},
+    {"an index near the int32 limit, as a damaged link gives",
+     [](core::CRecFile& t, const core::SrcLoc& loc) {
+       uint8_t b[kTestRec];
+       t.Get(b, 2147483647, 0, loc);
+     },
+     "Get", 2147483647,
+     "CheckSize failed.\nindex=2147483647, count=1. LastRec=2147483648 (17179869184 b)\nFile Size: 3 Rec (24 b)", ""},
     {"negative index",
      [](core::CRecFile& t, const core::SrcLoc& loc) {
        uint8_t b[kTestRec];

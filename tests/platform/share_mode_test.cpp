@@ -1,10 +1,15 @@
 // Share-mode opens: conflicts between processes and within one process,
 // truncating opens that are refused, and deletes of held files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -158,6 +163,73 @@ TEST(ShareMode, ReadSeesAnotherProcessWriteAtOnce) {
   ASSERT_EQ(reader.ReadAt(after, 4, 8), 4u);
   EXPECT_EQ(std::string(after, 4), "NEW!");
   EXPECT_EQ(reader.Size(), 20);
+}
+
+// Holds the share-mode mutex of a file, so that an open of it stops right
+// after finding the file, until Release().
+class OpenPause {
+ public:
+  explicit OpenPause(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_TRUE(Lock(F_WRLCK));
+  }
+  ~OpenPause() { Release(); }
+  void Release() {
+    if (fd_ < 0) return;
+    Lock(F_UNLCK);
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  bool Lock(short type) {
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kShareLockBase;
+    fl.l_len = 1;
+    return fcntl(fd_, F_OFD_SETLK, &fl) == 0;
+  }
+  int fd_;
+};
+
+bool SameFile(const File& f, const std::string& path) {
+  struct stat held, named;
+  return fstat(f.Fd(), &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+         held.st_dev == named.st_dev;
+}
+
+// An open that found a file and then waited for its holder must not claim,
+// or truncate, that file when the holder meanwhile renamed it away (a saved
+// settings file) or deleted it (a released marker): the open takes whatever
+// the name means now.
+TEST(ShareMode, OpenFollowsTheNameWhenItsFileMovedAway) {
+  struct Case {
+    const char* name;
+    bool rename;  // else the holder deletes it
+  };
+  for (const Case& c : {Case{"renamed over the live file", true}, Case{"deleted", false}}) {
+    TempDir dir;
+    std::string temp = dir / "korvo.cnf.$$$", live = dir / "korvo.cnf";
+    WriteFileBytes(temp, "whole new settings");
+    OpenPause pause(temp);
+    File opened;
+    std::thread opener(
+        [&] { opened = OpenFile(temp, Access::ReadWrite, Share::DenyAll, Disposition::CreateAlways); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (c.rename) {
+      ASSERT_EQ(std::rename(temp.c_str(), live.c_str()), 0);
+    } else {
+      ASSERT_EQ(::unlink(temp.c_str()), 0);
+    }
+    pause.Release();
+    opener.join();
+    ASSERT_TRUE(opened.IsOpen()) << c.name;
+    EXPECT_TRUE(SameFile(opened, temp)) << c.name << ": the open holds a file no longer under its name";
+    if (c.rename) {
+      EXPECT_EQ(ReadFileBytes(live), "whole new settings") << c.name;
+    }
+  }
 }
 
 TEST(DeleteIfUnheld, RemovesOnlyMarkersNobodyHolds) {

@@ -12,7 +12,8 @@
 //     could tell from a whole header.)
 //  4. At open, a "company" of the wrong size is restored from a whole
 //     "company.$$$" (CheckHdrFile); a whole "company" makes "company.$$$"
-//     the leftover of a save that never reached step 3, and it is deleted.
+//     the leftover of a save that never reached step 3, and it is deleted
+//     unless held: the save keeps it open (denying all) until renamed.
 #include <cstdio>
 #include <vector>
 
@@ -72,12 +73,14 @@ int CCompany::SaveHdr() {
   hdr.Encode(buf.data());
   int ok = 0;
   {
+    // Held until renamed, so that the check at another computer's open never
+    // takes it for a leftover and deletes it under this save.
     plat::File t = plat::OpenFile(temp, plat::Access::ReadWrite, plat::Share::DenyAll, plat::Disposition::CreateAlways);
     ok = t.IsOpen() && t.WriteAt(buf.data(), buf.size(), 0) == buf.size() && SyncFile(t);
+    if (ok) ok = plat::RenameFile(temp, path);
+    if (!ok && t.IsOpen()) plat::RemoveFile(temp);
   }
-  if (ok) ok = plat::RenameFile(temp, path);
   if (ok) ok = SyncFolder(folder);
-  if (!ok) plat::RemoveFile(temp);
   if (locked) EndCritical();
   return ok ? 1 : 0;
 }
@@ -90,10 +93,8 @@ int CCompany::CheckHdrFile(const std::string& root, const std::string& folder) {
   if (!whole && plat::FileSize(temp) == int64_t(CompHdr::kSize)) {
     whole = CopyFileBin(temp, path) && plat::FileSize(path) == int64_t(CompHdr::kSize);
   }
-  if (whole && plat::FileExists(temp)) {
-    plat::RemoveFile(temp);
-    SyncFolder(dir);
-  }
+  // A copy that a save in progress holds (another computer) is not a leftover.
+  if (whole && plat::FileExists(temp) && plat::DeleteIfUnheld(temp)) SyncFolder(dir);
   return whole ? 1 : 0;
 }
 

@@ -155,6 +155,25 @@ TEST_F(CompanyTest, ShortHeaderRestoredFromTheCopy) {
   EXPECT_TRUE(host.MessageIds().empty());
 }
 
+// "company.$$$" held by a header save in progress on another computer is
+// not the leftover of an interrupted save: the check at open must not delete
+// it under the saver (whose save would then be lost); a leftover nobody
+// holds goes.
+TEST_F(CompanyTest, HeaderCheckLeavesACopyThatASaveHolds) {
+  std::string folder = NewCompany("Save Race");
+  std::string temp = Folder(folder) + "/company.$$$";
+  testing_support::WriteFileBytes(temp, testing_support::ReadFileBytes(Folder(folder) + "/company"));
+  {
+    plat::File saving =
+        plat::OpenFile(temp, plat::Access::ReadWrite, plat::Share::DenyAll, plat::Disposition::OpenExisting);
+    ASSERT_TRUE(saving.IsOpen());
+    EXPECT_EQ(CCompany::CheckHdrFile(data.path(), folder), 1);
+    EXPECT_TRUE(plat::FileExists(temp));
+  }
+  EXPECT_EQ(CCompany::CheckHdrFile(data.path(), folder), 1);
+  EXPECT_FALSE(plat::FileExists(temp));
+}
+
 TEST_F(CompanyTest, SaveHdrLeavesNoCopyAndKeepsTheLaterVoucherDate) {
   ScriptedHost host;
   std::string folder = NewCompany("Save Co");

@@ -53,6 +53,7 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
   const std::string folder = b.folder;
   core::Company().Close(0);
   host.AllowMessage(1426);  // the open explains the rebuild after a stopped writer
+  host.AllowMessage(1288);  // or, killed between raising a counter and appending, the mismatch
   host.AllowMessage(1443, core::kIdYes);  // and takes the company for itself
   host.AllowMessage(1186, core::kIdNo);
   std::mt19937 rng(77);

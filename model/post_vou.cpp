@@ -129,6 +129,12 @@ int CVouList::Post(CVoucher& v, int32_t id) {
     if (h.billRec == -1) h.billRec = OsDoc().AddDoc(id, h.party, h.type);
     h.flags &= ~uint32_t(kVfAllAdjusted);
     SetDocState(id, h.billRec, h.flags);
+  } else if ((vt.classBits & kVcPending) && h.billRec == -1 && !(h.flags & kVfAllAdjusted)) {
+    // Not listed, so marked fully adjusted, as the rebuild leaves it: the
+    // buffer's flags may come from before the stored version was unposted
+    // (an edit that lowered the quantities to what was taken up).
+    h.flags |= kVfAllAdjusted;
+    SetDocState(id, h.billRec, h.flags);
   }
 
   double debit = 0;

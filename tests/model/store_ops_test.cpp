@@ -271,6 +271,32 @@ TEST_F(StoreTest, BillAdjustmentsNeverNameAPendingDocument) {
   EXPECT_EQ(h.osbAmt, 0);
 }
 
+TEST_F(StoreTest, AnOrderEditedDownToWhatWasTakenUpIsMarkedClosed) {
+  const int party = b.suppliers[0], item = b.items[0];
+  CVoucher order = Trade(kVtPOOut, Day(1, 1), party, item, 10, 4);
+  const int32_t po = Add(order);
+  CVoucher p = Trade(kVtPurchase, Day(1, 2), party, item, 6, 4, po);
+  ASSERT_GE(Add(p), 0);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  ASSERT_NE(h.billRec, -1);
+  ASSERT_FALSE(h.flags & kVfAllAdjusted);
+
+  CVoucher edit(0);
+  ASSERT_EQ(VouList().Read(po, edit, kVpAll), 1);
+  edit.items[0].qty = 6;
+  edit.items[0].amt = 24;
+  ASSERT_EQ(VouList().Modify(po, edit), 1);
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  EXPECT_EQ(h.billRec, -1);
+  EXPECT_TRUE(h.flags & kVfAllAdjusted) << "a document that is not listed is marked fully adjusted";
+  const uint32_t before = h.flags;
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  ASSERT_EQ(VouList().GetHdr(po, h), 1);
+  EXPECT_EQ(h.flags, before);
+  EXPECT_EQ(h.billRec, -1);
+}
+
 TEST_F(StoreTest, AReceiptSettlesABillAndTheBillStaysUntilTheReceiptGoes) {
   const int party = b.customers[0];
   CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);

@@ -245,6 +245,9 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     MsgBoxId(1412);
     return 0;
   }
+  // The report is gone now; its rebuild request must outlive an open that
+  // fails further on (the company held elsewhere, a version refused).
+  NoteRebuildRequestIn(dir);
   if (!CheckHdrFile(root, folder)) return 0;
 
   // 5. Read the header; the previous company closes first.

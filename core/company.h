@@ -175,6 +175,8 @@ class CCompany {
   // stays requested until a rebuild finished.
   static constexpr const char* kRebuildMarker = "rebuild.pending";
   void NoteRebuildRequest();
+  // The same for the company in `folder` (open or not).
+  static void NoteRebuildRequestIn(const std::string& folder);
 
  private:
   int OpenTables();

@@ -169,8 +169,9 @@ void CCompany::AutoImport() {
   }
 }
 
-void CCompany::NoteRebuildRequest() {
-  std::string folder = FolderPath();
+void CCompany::NoteRebuildRequest() { NoteRebuildRequestIn(FolderPath()); }
+
+void CCompany::NoteRebuildRequestIn(const std::string& folder) {
   if (folder.empty() || !Global().RebuildPending()) return;
   std::string path = plat::JoinPath(folder, kRebuildMarker);
   plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);

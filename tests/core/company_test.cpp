@@ -273,6 +273,31 @@ TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
   Company().ClearTables();
 }
 
+// The error report is consumed when the open starts; an open that then
+// fails (the company held exclusively elsewhere) must not lose the rebuild
+// that the report asked for.
+TEST_F(CompanyTest, RebuildAskedByAnErrorReportSurvivesAFailedOpen) {
+  std::string folder = NewCompany("Report Co");
+  testing_support::WriteFileBytes(Folder(folder) + "/postInfo", "901133%0d%0A\nSource: x.cpp (1) Func: Get%0d%0A\n");
+  {
+    // Another computer holds the company exclusively.
+    plat::File held = plat::OpenFile(Folder(folder) + "/sync", plat::Access::ReadWrite, plat::Share::DenyAll,
+                                     plat::Disposition::OpenExisting);
+    ASSERT_TRUE(held.IsOpen());
+    ScriptedHost host;
+    host.ExpectMessage(1428, kIdNo);
+    host.ExpectMessage(1361);
+    EXPECT_EQ(OpenPlain(folder), 0);
+  }
+  EXPECT_FALSE(plat::FileExists(Folder(folder) + "/postInfo"));
+  ScriptedHost host;
+  host.ExpectMessage(1426);
+  host.ExpectMessage(1443, kIdYes);
+  host.ExpectMessage(1186, kIdNo);
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_TRUE(plat::FileExists(Folder(folder) + "/rebuild.log"));
+}
+
 // A marker whose rewrite was cut short (found empty, its reason lost) still
 // asks for the rebuild: the request must never be dropped.
 TEST_F(CompanyTest, EmptyRebuildMarkerStillAsksForTheRebuild) {

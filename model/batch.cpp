@@ -72,8 +72,9 @@ int CBatchList::OpenSlot(BatchRec& b, int32_t id) {
   if (!GetOsRec(0, head)) return 0;
   int32_t slot = head.nextFree;
   BatchOsRec freed;
-  // A free head outside the file (a damaged head) is not followed.
-  if (slot > 0 && slot < batchOs_.GetCount() && GetOsRec(slot, freed)) {
+  // A free head outside the file or naming a row in use (a damaged head) is
+  // not followed: the row goes to the end instead.
+  if (slot > 0 && slot < batchOs_.GetCount() && GetOsRec(slot, freed) && freed.batch == -1) {
     head.nextFree = freed.nextFree;
     if (!PutOsRec(0, head)) return 0;
   } else {

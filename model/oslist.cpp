@@ -50,7 +50,9 @@ int32_t OsListFile::Add(int32_t vou, int32_t party, int32_t kind) {
   if (!Get(0, head)) head = OsListRec{};
   int32_t index = head.nextFree;
   OsListRec freed;
-  if (index > 0 && index < file_.GetCount() && Get(index, freed)) {
+  // Only a free row is reused: a damaged head naming a row in use (or one
+  // outside the file) makes the entry go to the end instead.
+  if (index > 0 && index < file_.GetCount() && Get(index, freed) && freed.party == -1) {
     head.nextFree = freed.nextFree;
     Put(0, head);
   } else {

@@ -38,6 +38,25 @@ TEST_F(StoreTest, BatchesOpenAndCloseTheirRowsThroughTheFreeChain) {
   EXPECT_EQ(bl.GetOsCount(), 2);
   ASSERT_EQ(bl.GetOsRec(0, head), 1);
   EXPECT_EQ(head.nextFree, -1);
+
+  // A damaged head naming the open row of `second` must not hand it out again.
+  const int32_t third = bl.Append(r);
+  ASSERT_EQ(bl.GetOsRec(0, head), 1);
+  head.nextFree = 1;
+  uint8_t raw[kBatchOsRecSize];
+  head.Store(raw);
+  ASSERT_EQ(bl.GetOsCount(), 2);
+  {
+    plat::File f = plat::OpenFile(plat::JoinPath(Folder(), "batchOs"), plat::Access::ReadWrite,
+                                  plat::Share::DenyNone, plat::Disposition::OpenExisting);
+    ASSERT_EQ(f.WriteAt(raw, sizeof raw, 0), sizeof raw);
+  }
+  ASSERT_EQ(bl.AddQty(third, b.items[0], 3), 1);
+  ASSERT_EQ(bl.GetBatch(third, got), 1);
+  EXPECT_EQ(got.openSlot, 2);
+  BatchOsRec o;
+  ASSERT_EQ(bl.GetOsRec(1, o), 1);
+  EXPECT_EQ(o.batch, second) << "the open row of the other batch is kept";
 }
 
 TEST_F(StoreTest, ABatchBalanceBackToZeroClosesWhateverTheOrderOfTheQuantities) {
@@ -81,6 +100,20 @@ TEST_F(StoreTest, BillListReusesFreedRowsAndIgnoresADamagedHead) {
   }
   ASSERT_EQ(osb.Open(), 1);
   EXPECT_EQ(osb.AddBill(15, 7, 0), 4);
+
+  // A free head naming a row in use (bill 11's) appends too: reusing it
+  // would make two bills share one row.
+  osb.Close();
+  OsListRec{0, -1, 0, 1}.Store(raw);
+  {
+    plat::File f = plat::OpenFile(plat::JoinPath(Folder(), "osblist"), plat::Access::ReadWrite,
+                                  plat::Share::DenyNone, plat::Disposition::OpenExisting);
+    ASSERT_EQ(f.WriteAt(raw, sizeof raw, 0), sizeof raw);
+  }
+  ASSERT_EQ(osb.Open(), 1);
+  EXPECT_EQ(osb.AddBill(16, 8, 0), 5);
+  ASSERT_EQ(osb.GetRec(1, rec), 1);
+  EXPECT_EQ(rec, (OsListRec{11, 5, 0, -1}));
 }
 
 TEST_F(StoreTest, EditingAReceiptListsTheBillItSettledWithItsOwnAdjustment) {

@@ -15,6 +15,13 @@ std::vector<WriteTracker*>& Listed() {
   return listed;
 }
 
+// Never destroyed: a cache owned by a static object may withdraw during
+// the program's exit.
+std::vector<WriteBack*>& Caches() {
+  static auto* caches = new std::vector<WriteBack*>;
+  return *caches;
+}
+
 SyncObserver& Observer() {
   static SyncObserver observer;
   return observer;
@@ -32,6 +39,22 @@ bool SyncFile(plat::File& file) {
 bool SyncFolder(const std::string& folder) {
   if (Observer()) Observer()(folder, true);
   return plat::SyncFolder(folder);
+}
+
+void EnrollWriteBack(WriteBack* cache) {
+  auto& v = Caches();
+  if (std::find(v.begin(), v.end(), cache) == v.end()) v.push_back(cache);
+}
+
+void WithdrawWriteBack(WriteBack* cache) {
+  auto& v = Caches();
+  v.erase(std::remove(v.begin(), v.end(), cache), v.end());
+}
+
+void WriteBackAll() {
+  // A copy: a cache may withdraw (close a file) while writing back.
+  std::vector<WriteBack*> caches = Caches();
+  for (WriteBack* c : caches) c->WriteBackNow();
 }
 
 void WriteTracker::List() {

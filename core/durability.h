@@ -39,6 +39,23 @@ class WriteTracker {
   bool listed_ = false;
 };
 
+// A write-back cache: holds records written inside a change section in
+// memory and writes them to their files when asked. The owner enrolls it
+// while its files are open; it must be empty outside write sections.
+class WriteBack {
+ public:
+  virtual ~WriteBack() = default;
+  // Writes every held record to its file (through the checked record
+  // access) and forgets them; reads afterwards go to the files.
+  virtual void WriteBackNow() = 0;
+};
+void EnrollWriteBack(WriteBack* cache);
+void WithdrawWriteBack(WriteBack* cache);
+// Writes back every enrolled cache: before the commit point of the
+// outermost write section, and before anything reads the company's files
+// other than through their owners.
+void WriteBackAll();
+
 // Syncs every file written since the last commit point and empties the
 // registry. False when any sync failed (each file is still tried).
 bool SyncWrittenFiles();

@@ -157,6 +157,7 @@ int CSync::OpenLoop() {
 }
 
 void CSync::CloseSync() {
+  WriteBackAll();
   sync_.Close();
   readLock_.Close();
   writeLock_.Close();
@@ -207,7 +208,9 @@ int CSync::StartCritical(int id) {
 int CSync::EndCritical() {
   if (writeDepth_ <= 0) return 1;
   if (--writeDepth_ > 0) return 1;
-  // Commit point: the section's files reach the disk before the flag clears.
+  // Commit point: the records held by write-back caches reach their files,
+  // then the section's files reach the disk before the flag clears.
+  WriteBackAll();
   if (!Global().importing) SyncWrittenFiles();
   ResumeFlush();
   WriteRec(0, 0, false);

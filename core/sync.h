@@ -11,9 +11,12 @@
 //  2. Only the outermost write section takes the lock and writes SyncRec.
 //     Its in-section flag is written and synced to disk before any write of
 //     the section, so a stopped writer is always seen afterwards.
-//  3. The end of the outermost write section is the commit point: every file
-//     written in it is synced (core::SyncWrittenFiles), then the flag is
-//     cleared, then the lock is released.
+//  3. The end of the outermost write section is the commit point: the
+//     write-back caches write their records to the files
+//     (core::WriteBackAll), every file written in the section is synced
+//     (core::SyncWrittenFiles), then the flag is cleared, then the lock is
+//     released. Caches hold records only while a write section is open, when
+//     no other program can read or write the company.
 //  4. A set flag seen under either lock means that its writer stopped inside
 //     its section (a live writer holds "access" while its flag is set). The
 //     program's own flag is never taken for a stopped writer.

@@ -32,7 +32,7 @@ CAccList::CAccList()
       meta_(kMaxAccs),
       opBal_(kMaxAccs) {}
 
-CAccList::~CAccList() = default;
+CAccList::~CAccList() { Withdraw(); }
 
 void CAccList::ClearHooks() {
   reuseHooks_.clear();
@@ -48,9 +48,12 @@ void CAccList::InitAccRec(AccRec& rec) { rec = AccRec(); }
 
 int CAccList::Create() {
   CloseMonthFiles();
+  store_->WriteBackCounts();
   if (!store_->Create()) return 0;
   ResetMemory();
-  return store_->Open(*this);
+  if (!store_->Open(*this)) return 0;
+  Enroll();
+  return 1;
 }
 
 int CAccList::AddInternalAccs() {
@@ -85,6 +88,7 @@ void CAccList::ResetMemory() {
 int CAccList::Open(int dataVersion) {
   Close();
   if (!store_->Open(*this)) return 0;
+  Enroll();
   if (dataVersion < 901041) store_->UpgradeDeletedRows(*this);
   LoadIndex();
   CloseMonthFiles();
@@ -103,6 +107,7 @@ int CAccList::Open(int dataVersion) {
 void CAccList::Close() {
   CloseMonthFiles();
   store_->Close();
+  Withdraw();
   ResetMemory();
 }
 

@@ -13,6 +13,11 @@
 //     access after a change (no re-sort per added row).
 //  4. Posting file m holds row r at r * 792; a row past a file's end reads
 //     as zero.
+//  5. Inside a write section, posting rows and posting counts are read and
+//     written through a write-back cache (accpostcache.cpp); every read sees
+//     the cached writes. The cache is written back, in full, before the
+//     outermost section's commit point and before any whole-file pass over
+//     the posting files; outside write sections it is empty.
 #pragma once
 
 #include <array>
@@ -23,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/durability.h"
 #include "core/listbox.h"
 #include "model/accrec.h"
 #include "model/postrow.h"
@@ -31,7 +37,7 @@
 
 namespace model {
 
-class CAccList {
+class CAccList : private core::WriteBack {
  public:
   static constexpr int kMaxAccs = 15000;
 
@@ -200,6 +206,14 @@ class CAccList {
   // Reads row `account` of month `month` (zeros past the file's end). 1/0.
   int ReadPostRow(int month, int account, PostRow& row);
   int WritePostRow(int month, int account, const PostRow& row);
+  // Writes the cached posting rows and counts to their files and empties
+  // the cache (a no-op when it is empty).
+  void WriteBackNow() override;
+  // Rows held by the cache (for tests).
+  size_t CachedRowCount() const { return rowCache_.size(); }
+  // Turns the cache on (the default) or off; off, every row and count is
+  // read and written in its file at once (tests compare the two).
+  void UseWriteBackCache(bool on);
 
   // Called with the row when a deleted slot is taken by a new account, so
   // that tables keyed by account rows (price lists, watches) drop what the
@@ -236,6 +250,21 @@ class CAccList {
   int MonthOf(int32_t date) const;
   TrackedFile* MonthFile(int month);
   void ResetMemory();
+
+  // The write-back cache of posting rows (accpostcache.cpp).
+  struct CachedRow {
+    PostRow row;
+    bool whole = false;    // the whole row is to be written
+    bool opening = false;  // only its opening is to be written
+  };
+  static constexpr size_t kMaxCachedRows = 32768;
+  static int64_t RowKey(int month, int account) { return int64_t(month) * kMaxAccs + account; }
+  bool CacheOn() const;
+  CachedRow* FindCached(int month, int account);
+  CachedRow& HoldRow(int month, int account, const PostRow& row);
+  void WriteBackRows();
+  void Enroll();
+  void Withdraw();
 
   // The "accounts" record file and the index lists live behind this pointer
   // so that this header does not pull in the storage layer.
@@ -275,6 +304,9 @@ class CAccList {
   };
   std::vector<ExtraHandle> extra_;
   uint64_t useClock_ = 0;
+  std::unordered_map<int64_t, CachedRow> rowCache_;
+  bool enrolled_ = false;
+  bool useCache_ = true;
 };
 
 // The account list of the open company.

@@ -32,12 +32,15 @@ std::string CAccList::PostFileName(int month) {
 }
 
 void CAccList::CloseMonthFiles() {
+  WriteBackRows();
   for (TrackedFile& f : yearFiles_) f.Close();
   yearStart_ = -1;
   extra_.clear();
 }
 
 plat::File* CAccList::GetMonthFile(int month) {
+  // The caller reads and writes the file itself.
+  WriteBackRows();
   TrackedFile* f = MonthFile(month);
   return f ? &f->file : nullptr;
 }
@@ -83,6 +86,11 @@ TrackedFile* CAccList::MonthFile(int month) {
 int CAccList::ReadPostRow(int month, int account, PostRow& row) {
   row = PostRow();
   if (account < 0 || account >= kMaxAccs) return 0;
+  if (CachedRow* c = FindCached(month, account)) {
+    if (month >= env::BooksCount()) return 0;
+    row = c->row;
+    return 1;
+  }
   TrackedFile* f = MonthFile(month);
   if (!f) return 0;
   uint8_t b[kPostRowSize] = {};
@@ -90,13 +98,24 @@ int CAccList::ReadPostRow(int month, int account, PostRow& row) {
   // reads as zero.
   f->file.ReadAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize));
   row = DecodePostRow(b);
+  if (CacheOn()) HoldRow(month, account, row);
   return 1;
 }
 
 int CAccList::WritePostRow(int month, int account, const PostRow& row) {
   if (account < 0 || account >= kMaxAccs) return 0;
+  if (CachedRow* c = FindCached(month, account)) {
+    if (month >= env::BooksCount()) return 0;
+    c->row = row;
+    c->whole = true;
+    return 1;
+  }
   TrackedFile* f = MonthFile(month);
   if (!f) return 0;
+  if (CacheOn()) {
+    HoldRow(month, account, row).whole = true;
+    return 1;
+  }
   uint8_t b[kPostRowSize];
   EncodePostRow(row, b);
   bool ok = f->file.WriteAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize)) == sizeof b;
@@ -198,6 +217,12 @@ void CAccList::ForwardFrom(int account, int month, double balance) {
     PostRow row;
     if (!ReadPostRow(m, account, row)) return;
     row.opening = balance;
+    if (CachedRow* c = FindCached(m, account)) {
+      c->row.opening = balance;
+      c->opening = true;
+      balance = WalkBal(row, kLastSlot, -1);
+      continue;
+    }
     TrackedFile* f = MonthFile(m);
     plat::PutF64(b, 0, balance);
     if (!f) return;
@@ -221,6 +246,8 @@ void CAccList::SuspendForwarding(int flag) {
 void CAccList::ForwardAll() {
   int books = env::BooksCount();
   if (books <= 1 || count_ == 0) return;
+  // The pass reads the files whole.
+  WriteBackRows();
   // The bar counts rows; a month pass moves every row one month on.
   env::ProgressPush("Forwarding Balances", count_);
   std::vector<double> closing(size_t(count_), 0.0);
@@ -294,6 +321,8 @@ int CAccList::GetForcedBal(int account, int32_t date, double* out) {
 
 void CAccList::ClearPostings() {
   int books = env::BooksCount();
+  // The pass reads the files whole; the counts are reset after it.
+  WriteBackNow();
   env::ProgressPush("Rebuilding Accounts", books);
   // mem1 carries each row's running balance from month to month: the
   // opening balance, then the last forced value met.

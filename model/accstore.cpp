@@ -2,9 +2,11 @@
 // operations on rows.
 #include "model/accstore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "core/sync.h"
 #include "model/books_env.h"
 #include "model/grp.h"
 #include "platform/sys/codec.h"
@@ -27,11 +29,51 @@ int CAccList::Store::ValidateRec(const uint8_t* rec, int32_t index, int32_t valu
   return 1;
 }
 
-int CAccList::Store::Create() { return file.Create(); }
+int CAccList::Store::Create() {
+  WriteBackCounts();
+  return file.Create();
+}
 
-int CAccList::Store::Open(CAccList&) { return file.Open(); }
+int CAccList::Store::Open(CAccList&) {
+  WriteBackCounts();
+  return file.Open();
+}
 
-void CAccList::Store::Close() { file.Close(); }
+void CAccList::Store::Close() {
+  WriteBackCounts();
+  file.Close();
+}
+
+void CAccList::Store::OverlayCount(int index, uint8_t* rec) const {
+  if (counts_.empty()) return;
+  auto it = counts_.find(index);
+  if (it != counts_.end()) plat::PutI32(rec, kAccPostCountOffset, it->second.value);
+}
+
+void CAccList::Store::WriteBackCount(int index) {
+  auto it = counts_.find(index);
+  if (it == counts_.end()) return;
+  CachedCount c = it->second;
+  counts_.erase(it);
+  if (!c.dirty) return;
+  uint8_t b[4];
+  plat::PutI32(b, 0, c.value);
+  if (!file.PutP(b, index, kAccFieldOnly, 4, int32_t(kAccPostCountOffset))) {
+    counts_.clear();
+    env::Fatal("Cannot write the posting count.", file.DataPath().c_str());
+  }
+}
+
+void CAccList::Store::WriteBackCounts() {
+  if (counts_.empty()) return;
+  std::vector<int> rows;
+  rows.reserve(counts_.size());
+  for (const auto& [index, c] : counts_)
+    if (c.dirty) rows.push_back(index);
+  std::sort(rows.begin(), rows.end());
+  for (int index : rows) WriteBackCount(index);
+  counts_.clear();
+}
 
 void CAccList::Store::ReadAll(const std::function<void(int, const AccRec&)>& visit) {
   int32_t count = file.GetCount();
@@ -41,13 +83,18 @@ void CAccList::Store::ReadAll(const std::function<void(int, const AccRec&)>& vis
   for (int32_t at = 0; at < count; at += kBlock) {
     int32_t n = std::min(kBlock, count - at);
     if (!file.GetN(buf.data(), at, n, kAccWholeRow)) return;
-    for (int32_t i = 0; i < n; ++i) visit(at + i, DecodeAccRec(buf.data() + size_t(i) * kAccRecSize));
+    for (int32_t i = 0; i < n; ++i) {
+      uint8_t* rec = buf.data() + size_t(i) * kAccRecSize;
+      OverlayCount(at + i, rec);
+      visit(at + i, DecodeAccRec(rec));
+    }
   }
 }
 
 int CAccList::Store::Read(int index, AccRec& out) {
   uint8_t b[kAccRecSize];
   if (index < 0 || index >= file.GetCount() || !file.Get(b, index, kAccWholeRow)) return 0;
+  OverlayCount(index, b);
   out = DecodeAccRec(b);
   return 1;
 }
@@ -55,6 +102,9 @@ int CAccList::Store::Read(int index, AccRec& out) {
 int CAccList::Store::Write(int index, const AccRec& rec) {
   uint8_t b[kAccRecSize];
   EncodeAccRec(rec, b);
+  // The row carries its own count: the cached one goes first, as it went
+  // first without the cache.
+  WriteBackCount(index);
   return file.Put(b, index, kAccWholeRow);
 }
 
@@ -73,21 +123,41 @@ int CAccList::Store::WriteFlags(int index, uint32_t flags) {
 }
 
 int CAccList::Store::PostCount(int index) {
+  if (!counts_.empty()) {
+    auto it = counts_.find(index);
+    if (it != counts_.end()) return it->second.value;
+  }
   if (index < 0 || index >= file.GetCount()) return 0;
   uint8_t b[4];
   if (!file.GetP(b, index, kAccFieldOnly, 4, int32_t(kAccPostCountOffset))) return 0;
-  return plat::GetI32(b, 0);
+  const int32_t value = plat::GetI32(b, 0);
+  if (useCache && core::Sync().WriteDepth() > 0) counts_[index] = CachedCount{value, false};
+  return value;
 }
 
 void CAccList::Store::AddPostCount(int index, int delta) {
+  if (!counts_.empty()) {
+    auto it = counts_.find(index);
+    if (it != counts_.end()) {
+      it->second.value += delta;
+      it->second.dirty = true;
+      return;
+    }
+  }
   if (index < 0 || index >= file.GetCount()) return;
   uint8_t b[4];
   if (!file.GetP(b, index, kAccFieldOnly, 4, int32_t(kAccPostCountOffset))) return;
-  plat::PutI32(b, 0, plat::GetI32(b, 0) + delta);
+  const int32_t value = plat::GetI32(b, 0) + delta;
+  if (useCache && core::Sync().WriteDepth() > 0) {
+    counts_[index] = CachedCount{value, true};
+    return;
+  }
+  plat::PutI32(b, 0, value);
   file.PutP(b, index, kAccFieldOnly, 4, int32_t(kAccPostCountOffset));
 }
 
 void CAccList::Store::UpgradeDeletedRows(CAccList&) {
+  WriteBackCounts();
   if (!env::BeginExclusive()) return;
   file.Close();
   file.Init("accounts", int32_t(kAccRecSize), nullptr);
@@ -107,6 +177,7 @@ void CAccList::Store::UpgradeDeletedRows(CAccList&) {
 }
 
 void CAccList::Store::ResetRowsAfterRebuild(const CAccList& list) {
+  WriteBackCounts();
   uint8_t b[kAccRecSize];
   for (int32_t i = 0; i < file.GetCount(); ++i) {
     if (!file.Get(b, i, kAccWholeRow)) break;

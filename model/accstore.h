@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 
 #include "core/recfile.h"
 #include "model/acc.h"
@@ -27,13 +28,28 @@ struct CAccList::Store {
   int Write(int index, const AccRec& rec);
   int WriteLink(int index, size_t offset, int32_t value);
   int WriteFlags(int index, uint32_t flags);
+  // Posting counts: inside a write section read and changed in memory
+  // (the write-back cache of CAccList), written by WriteBackCounts.
   int PostCount(int index);
   void AddPostCount(int index, int delta);
+  void WriteBackCounts();
+  bool useCache = true;
   void UpgradeDeletedRows(CAccList& list);
   // The rebuild's last step: posting counts 0, party texts terminated.
   void ResetRowsAfterRebuild(const CAccList& list);
 
   static int ValidateRec(const uint8_t* rec, int32_t index, int32_t value, int mode);
+
+ private:
+  struct CachedCount {
+    int32_t value = 0;
+    bool dirty = false;
+  };
+  std::unordered_map<int, CachedCount> counts_;
+  // Shows the cached count in a row read from the file.
+  void OverlayCount(int index, uint8_t* rec) const;
+  // Writes one row's cached count and forgets it.
+  void WriteBackCount(int index);
 };
 
 }  // namespace model

@@ -1,0 +1,207 @@
+// The write-back cache of posting rows and counts cannot leak stale data:
+// inside a section every read sees the cached writes, after the section the
+// files hold exactly what an uncached run writes, and a writer killed with
+// rows still cached leaves books that rebuild and balance.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "core/sync.h"
+#include "model/acc.h"
+#include "model/voutype.h"
+#include "tests/model/store_fixture.h"
+
+namespace store_test {
+namespace {
+
+using namespace model;
+
+struct BatchRun {
+  std::map<std::string, std::vector<uint8_t>> files;  // "t%04d" and "accounts" after the section
+  std::vector<double> balances;                       // read inside the section
+  std::vector<int> counts;                            // read inside the section
+};
+
+class CacheTest : public StoreTest {
+ protected:
+  void TearDown() override {
+    AccList().UseWriteBackCache(true);
+    StoreTest::TearDown();
+  }
+
+  // One section of adds with forwarding suspended, a forwarding pass, adds
+  // with forwarding on, and deletes (unposting); the same for every seed.
+  BatchRun Batch(bool cached) {
+    AccList().UseWriteBackCache(cached);
+    CAccList& acc = AccList();
+    bookgen::VouGen gen(b, 4242);
+    CVoucher v(0);
+    std::vector<int32_t> ids;
+    EXPECT_EQ(core::StartCritical(1), 1);
+    acc.SuspendForwarding(1);
+    for (int i = 0; i < 120; ++i) {
+      gen.Next(v);
+      const int32_t id = Add(v);
+      EXPECT_GE(id, 0);
+      gen.Added(v, id);
+      ids.push_back(id);
+      gen.Prune();
+    }
+    acc.SuspendForwarding(0);
+    for (int i = 0; i < 120; ++i) {
+      gen.Next(v);
+      const int32_t id = Add(v);
+      EXPECT_GE(id, 0);
+      gen.Added(v, id);
+      ids.push_back(id);
+      gen.Prune();
+    }
+    for (size_t i = 0; i < ids.size(); i += 7) VouList().Delete(ids[i], 0);
+    if (cached) {
+      EXPECT_GT(acc.CachedRowCount(), 0u) << "the section ran without the cache";
+    }
+    BatchRun run;
+    for (int r = 0; r < acc.GetRecCount(); ++r) {
+      run.balances.push_back(acc.IsLive(r) ? acc.GetBal(r, -1) : 0.0);
+      run.counts.push_back(acc.GetPostingCount(r));
+    }
+    core::EndCritical();
+    EXPECT_EQ(acc.CachedRowCount(), 0u) << "rows left in the cache after the section";
+    for (int m = 0; m < core::Company().hdr.booksCount; ++m) {
+      char name[16];
+      snprintf(name, sizeof name, "t%04d", m);
+      run.files[name] = FileBytes(name);
+    }
+    run.files["accounts"] = FileBytes("accounts");
+    return run;
+  }
+};
+
+TEST_F(CacheTest, CachedSectionWritesTheSameFilesAsAnUncachedOne) {
+  const BatchRun plain = Batch(false);
+  core::Company().Close(0);
+  bookgen::Books again;
+  ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, again), 1);
+  b = again;
+  const BatchRun cached = Batch(true);
+
+  // Balances and counts read inside the section saw the cached writes.
+  EXPECT_EQ(plain.balances, cached.balances);
+  EXPECT_EQ(plain.counts, cached.counts);
+  ASSERT_EQ(plain.files.size(), cached.files.size());
+  for (const auto& [name, bytes] : plain.files) {
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_TRUE(bytes == cached.files.at(name)) << name << " differs from the uncached run";
+  }
+  // The ledger accounts balance (items hold stock values of their own).
+  double total = 0;
+  for (size_t r = 0; r < cached.balances.size(); ++r)
+    if (AccList().IsLive(int(r)) && AccList().GetKind(int(r)) == kKindAccount) total += cached.balances[r];
+  EXPECT_NEAR(total, 0, 0.005);
+}
+
+TEST_F(CacheTest, ForcedBalancesAndCountsReadInsideTheSectionSeeCachedWrites) {
+  CAccList& acc = AccList();
+  const int bank = b.banks[0], party = b.customers[0];
+  const int32_t day = Day(1, 10);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  const int before = acc.GetPostingCount(bank);
+  CVoucher v = Pair(kVtJournal, day, bank, party, 250);
+  ASSERT_GE(Add(v), 0);
+  EXPECT_GT(acc.CachedRowCount(), 0u);
+  EXPECT_EQ(acc.GetPostingCount(bank), before + 1);
+  EXPECT_EQ(acc.GetBal(bank, day), 250);
+  EXPECT_EQ(acc.GetBal(party, -1), -250);
+  acc.SetForcedBal(bank, day, 1000, 1);
+  double forced = 0;
+  EXPECT_EQ(acc.GetForcedBal(bank, day, &forced), 1);
+  EXPECT_EQ(forced, 1000);
+  EXPECT_EQ(acc.GetBal(bank, -1), 1000) << "the forced balance is forwarded to the year's end";
+  // A direct reader of a posting file gets the cached rows written first.
+  ASSERT_NE(acc.GetMonthFile(1), nullptr);
+  EXPECT_EQ(acc.CachedRowCount(), 0u);
+  core::EndCritical();
+  EXPECT_EQ(acc.GetPostingCount(bank), before + 1);
+  EXPECT_EQ(acc.GetBal(bank, -1), 1000);
+  EXPECT_EQ(acc.GetBal(party, -1), -250);
+}
+
+// The child adds vouchers in one section, reports once rows are cached and
+// not yet written, then waits to be killed.
+[[noreturn]] void AddAndWait(const std::string& folder, bookgen::Books books, int fd) {
+  try {
+    if (!core::Company().Open(folder, "", 0, 0, 0, 0, 0)) _exit(2);
+    bookgen::VouGen gen(books, 7);
+    CVoucher v(0);
+    if (!core::StartCritical(1)) _exit(3);
+    for (int n = 0; n < 200; ++n) {
+      gen.Next(v);
+      if (!VouList().Add(v, 1, 0)) _exit(4);
+      gen.Added(v, VouList().VouCount() - 1);
+      gen.Prune();
+    }
+    const int32_t held = int32_t(AccList().CachedRowCount());
+    if (write(fd, &held, sizeof held) != sizeof held) _exit(5);
+    for (;;) pause();
+  } catch (...) {
+    _exit(6);
+  }
+}
+
+TEST_F(CacheTest, WriterKilledWithCachedRowsLeavesBooksThatRebuildAndBalance) {
+  const std::string folder = b.folder;
+  core::Company().Close(0);
+  host.AllowMessage(1426);
+  host.AllowMessage(1443, core::kIdYes);
+  host.AllowMessage(1186, core::kIdNo);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    AddAndWait(folder, b, fds[1]);
+  }
+  close(fds[1]);
+  int32_t held = 0;
+  const bool reported = read(fds[0], &held, sizeof held) == sizeof held;
+  close(fds[0]);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(reported) << "the child stopped with " << WEXITSTATUS(status);
+  ASSERT_GT(held, 0) << "no rows were cached when the writer was killed";
+
+  const std::string log = plat::JoinPath(data / folder, "rebuild.log");
+  plat::RemoveFile(log);
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_TRUE(plat::FileExists(log)) << "the open did not rebuild after the killed writer";
+
+  // Every account's balance is the sum of its lines in the stored vouchers.
+  std::map<int, double> sums;
+  CVoucher v(0);
+  VouIter it;
+  const int32_t end = core::MakeDate(core::Company().hdr.booksCount - 1, 31);
+  VouList().IterStart(it, {0, end}, -1, -1, kVpLines, 0);
+  int vouchers = 0;
+  while (VouList().IterNext(it, v)) {
+    ++vouchers;
+    if (!(kVouType[v.hdr.type].classBits & kVcPostAcc)) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l) sums[v.lines[l].acc] += v.lines[l].amt;
+  }
+  EXPECT_GT(vouchers, 0);
+  double total = 0;
+  for (int r = 0; r < AccList().GetRecCount(); ++r) {
+    if (!AccList().IsLive(r) || AccList().GetKind(r) != kKindAccount) continue;
+    const double bal = AccList().GetBal(r, -1);
+    const double opening = AccList().GetBalAtStart(r, core::MakeDate(0, 1));
+    EXPECT_NEAR(bal, opening + sums[r], 0.005) << "account " << r;
+    total += bal;
+  }
+  EXPECT_NEAR(total, 0, 0.005);
+}
+
+}  // namespace
+}  // namespace store_test

@@ -186,9 +186,11 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
     }
     // While this open waited for the mutex, the holder may have renamed the
     // file away or deleted it (Windows refuses both while a file is open;
-    // POSIX does not). The claim then holds a file that the name no longer
-    // means: open the name afresh rather than truncate or keep the wrong file.
-    if (NamesFile(fd, path)) break;
+    // POSIX does not). A creating open then holds a file that the name no
+    // longer means: open the name afresh rather than truncate or keep the
+    // wrong file. (Files replaced by rename or released by deletion are all
+    // opened creating: settings copies, markers, rewrite temporaries.)
+    if (disposition == Disposition::OpenExisting || NamesFile(fd, path)) break;
     ::close(fd);
     if (attempt == kNameAttempts) {
       Fail(err, kSharingViolation, "open", path);

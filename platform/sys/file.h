@@ -16,8 +16,8 @@
 //   write-lock probe), and test-then-take is made atomic across processes by
 //   an exclusive lock on byte kLockBase held only for the duration of the open.
 // The lock bytes lie far past any real data, so record I/O never touches them.
-// A claim counts only while the path still names the file claimed: an open
-// that waited while the holder renamed the file away or deleted it (Windows
+// A creating open claims only the file that the path still names: one that
+// waited while the holder renamed the file away or deleted it (Windows
 // refuses both on an open file, POSIX allows them) opens the name afresh.
 //
 // Record I/O uses pread/pwrite on the descriptor: no user-space buffering, so

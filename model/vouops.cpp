@@ -168,6 +168,23 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
 int CVouList::Append(CVoucher& v, int assignNumber) {
   v.hdr.next = -1;
   if (!core::StartCritical(23)) return 0;
+  // What posting derives from other vouchers cannot belong to a voucher not
+  // yet written; a buffer read from a stored voucher (a pasted copy) still
+  // holds the original's. The list row and the adjustment chain are always
+  // the original's; the adjusted sum and quantities come again from the
+  // vouchers that adjust this one, except while importing (posting then
+  // leaves them as the source company had them). Job-work lines based on a
+  // voucher keep their quantity as adjusted, as the rebuild sets them.
+  v.hdr.billRec = -1;
+  v.hdr.adjHead = -1;
+  if (!core::Global().importing) {
+    v.hdr.osbAmt = 0;
+    const bool job = IsVouType(v.hdr.type) && (kVouType[v.hdr.type].classBits & kVcJobWork);
+    for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit); ++n) {
+      ISplit& l = v.items[n];
+      l.adjQty = job && l.basedOnVou != -1 ? l.qty : 0;
+    }
+  }
   RefreshCounts();
   CVNum& vnum = VNum();
   if (assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);

@@ -297,6 +297,60 @@ TEST_F(StoreTest, AnOrderEditedDownToWhatWasTakenUpIsMarkedClosed) {
   EXPECT_EQ(h.billRec, -1);
 }
 
+TEST_F(StoreTest, AStoredVoucherAddedAgainAsNewGetsItsOwnBillEntry) {
+  // Pasting a copied voucher adds a buffer read from a stored one: its bill
+  // row, adjustment chain and adjusted sum belong to the original.
+  const int party = b.customers[3];
+  CVoucher sale = Trade(kVtSales, Day(6, 1), party, b.items[4], -2, 100);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  CVoucher receipt = Pair(kVtReceipt, Day(6, 2), b.banks[0], party, 50);
+  OsbSplit a;
+  a.amt = -50;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  ASSERT_GE(Add(receipt), 0);
+  VouHdr orig;
+  ASSERT_EQ(VouList().GetHdr(bill, orig), 1);
+  ASSERT_NE(orig.billRec, -1);
+  ASSERT_NE(orig.adjHead, -1);
+
+  CVoucher copy(0);
+  ASSERT_EQ(VouList().Read(bill, copy, kVpAll), 1);
+  const int32_t again = Add(copy);
+  ASSERT_GE(again, 0);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(again, h), 1);
+  EXPECT_NE(h.billRec, -1);
+  EXPECT_NE(h.billRec, orig.billRec) << "a row of its own";
+  EXPECT_EQ(h.adjHead, -1);
+  EXPECT_EQ(h.osbAmt, 0);
+  OsListRec r;
+  ASSERT_EQ(Osb().GetRec(h.billRec, r), 1);
+  EXPECT_EQ(r.vou, again);
+  ASSERT_EQ(Osb().GetRec(orig.billRec, r), 1);
+  EXPECT_EQ(r.vou, bill) << "the original keeps its row";
+
+  ASSERT_EQ(VouList().Delete(again, 1), 1);
+  ASSERT_EQ(Osb().GetRec(orig.billRec, r), 1);
+  EXPECT_EQ(r.vou, bill) << "deleting the copy leaves the original listed";
+  EXPECT_EQ(r.party, party);
+
+  // A copy of an order partly taken up is a whole new order.
+  const int supplier = b.suppliers[1], item = b.items[4];
+  CVoucher order = Trade(kVtPOOut, Day(6, 3), supplier, item, 10, 4);
+  const int32_t po = Add(order);
+  CVoucher p = Trade(kVtPurchase, Day(6, 4), supplier, item, 6, 4, po);
+  ASSERT_GE(Add(p), 0);
+  ASSERT_EQ(VouList().Read(po, copy, kVpAll), 1);
+  ASSERT_DOUBLE_EQ(copy.items[0].adjQty, 6);
+  const int32_t po2 = Add(copy);
+  ASSERT_GE(po2, 0);
+  ASSERT_EQ(VouList().Read(po2, copy, kVpItems), 1);
+  EXPECT_EQ(copy.items[0].adjQty, 0);
+  EXPECT_DOUBLE_EQ(OsDoc().PendingQty(kVtPOOut, supplier, item), 4 + 10);
+}
+
 TEST_F(StoreTest, AReceiptSettlesABillAndTheBillStaysUntilTheReceiptGoes) {
   const int party = b.customers[0];
   CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);

@@ -50,6 +50,10 @@ int CCompany::RebuildBooks() {
   g.rebuildRunning = false;
   EndPostBld();
   if (hooks.finishAccRebuild) hooks.finishAccRebuild();
+  // The rebuilt files reach the disk before the flag is cleared for good: a
+  // power failure in between must leave the flag that makes the next open
+  // rebuild again (a rebuild from the menu leaves no marker).
+  SyncWrittenFiles();
   Sync().ClearFlag();
   EndNoFlush();
   EndStrictRead();

@@ -314,6 +314,37 @@ TEST_F(CompanyTest, EmptyRebuildMarkerStillAsksForTheRebuild) {
   EXPECT_FALSE(Global().RebuildPending());
 }
 
+// A rebuild from the menu leaves no marker behind it, so the in-section flag
+// alone tells the next open that the books are half rebuilt: it may be
+// cleared for good only after the rebuilt files are durable.
+TEST_F(CompanyTest, RebuildClearsTheSectionFlagOnlyAfterItsFilesAreDurable) {
+  CRecFile table("rbtest", 8);
+  Company().Join(CCompany::kAccounts, {[&] { return table.Create(); }, [&] { return table.Open(); },
+                                       [&] { table.Close(); },
+                                       [&] {
+                                         uint8_t rec[8] = {1};
+                                         return table.Put(rec, table.GetCount(), 0);
+                                       }});
+  std::string folder = NewCompany("Flag Order");
+  ScriptedHost host;
+  ASSERT_EQ(OpenPlain(folder), 1);
+  std::vector<std::string> synced;
+  SetSyncObserver([&](const std::string& path, bool isFolder) {
+    if (!isFolder) synced.push_back(path.substr(path.rfind('/') + 1));
+  });
+  ASSERT_EQ(Company().RebuildBooks(), 1);
+  SetSyncObserver(nullptr);
+  auto last = [&](const std::string& name) {
+    for (size_t i = synced.size(); i-- > 0;)
+      if (synced[i] == name) return int(i);
+    return -1;
+  };
+  ASSERT_GE(last("rbtest"), 0);
+  EXPECT_GT(last("sync"), last("rbtest")) << "the flag was cleared before the rebuilt table was synced";
+  Company().Close(0);
+  Company().ClearTables();
+}
+
 TEST_F(CompanyTest, ProgramKilledInsideASectionMakesTheNextOpenRebuild) {
   std::string folder = NewCompany("Crash Co");
   pid_t pid = fork();

@@ -47,18 +47,20 @@ int CRecFile::Close() {
   ctrMark_.Sync();
   data_.Close();
   ctr_.Close();
+  fileDev_ = fileIno_ = 0;
+  ForgetKnownLengths();
   return wasOpen ? 1 : 0;
 }
 
 int32_t CRecFile::GetCount() const {
   if (recSize_ <= 0) return 0;
-  int64_t size = data_.Size();
+  int64_t size = Length();
   return size < 0 ? 0 : int32_t(size / recSize_);
 }
 
 int CRecFile::IsSizeWhole() const {
   if (recSize_ <= 0) return 1;
-  int64_t size = data_.Size();
+  int64_t size = Length();
   return size >= 0 && size % recSize_ == 0 ? 1 : 0;
 }
 
@@ -116,6 +118,8 @@ bool CRecFile::WriteCount(int32_t count) {
 bool CRecFile::OpenData(plat::Share share) {
   dataMark_.Sync();
   data_ = plat::OpenFile(DataPath(), plat::Access::ReadWrite, share, plat::Disposition::OpenExisting);
+  ForgetKnownLengths();
+  LearnFileKey();
   return data_.IsOpen();
 }
 

@@ -71,7 +71,8 @@ class CRecFile {
   int Truncate(int32_t n);
 
   // The data file itself (raw tables are read and written by their owner).
-  plat::File& GetFile() { return data_; }
+  // The table's lengths are measured at every access from then on.
+  plat::File& GetFile();
 
   // Record access: 1 on success, 0 on a short read or write. An index
   // outside the file or a refused record does not return (RecFileError).
@@ -114,12 +115,19 @@ class CRecFile {
                      const SrcLoc& loc);
   void Validate(const uint8_t* rec, int32_t index, int32_t value, int mode, const char* op, const SrcLoc& loc);
   void Written() { dataMark_.Written(); }
+  // The data file's length (recfile_length.cpp): measured, or known inside
+  // the open write section. Wrote() keeps the known length in step with a
+  // write of `bytes` at `at` (ok = all written).
+  int64_t Length() const;
+  void Wrote(int64_t at, size_t bytes, bool ok);
+  void LearnFileKey();
 
   plat::File data_;
   plat::File ctr_;
   RecValidator validator_ = nullptr;
   int32_t recSize_ = -1;
   std::string name_;
+  uint64_t fileDev_ = 0, fileIno_ = 0;  // identity of the open data file
   WriteTracker dataMark_{&data_};
   WriteTracker ctrMark_{&ctr_};
 };
@@ -162,6 +170,11 @@ int CheckPostInfo(const std::string& companyFolder);
 // inode, so other opens see the new content), and syncs the destination.
 // 1 only when the whole content was copied and made durable.
 int CopyFileBin(const std::string& source, const std::string& destination);
+
+// Forgets every record-file length learnt inside the open write section:
+// after a file is opened, closed, cut or replaced other than by record
+// access.
+void ForgetKnownLengths();
 
 // A new temporary file, read-write, deleted when closed; closed on failure.
 plat::File OpenTempFile();

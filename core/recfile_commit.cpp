@@ -81,6 +81,8 @@ std::string FolderOf(const std::string& path) {
 }
 
 CopyResult CopyOver(const std::string& source, const std::string& destination) {
+  // The destination's content is replaced in place.
+  ForgetKnownLengths();
   plat::SysError err;
   plat::File in = plat::OpenFile(source, plat::Access::Read, plat::Share::DenyNone,
                                  plat::Disposition::OpenExisting, &err);

@@ -1,6 +1,7 @@
 // CRecFile record access: the size checks, validation and the reads and
-// writes of records. Every checked access is held against the file's size at
-// that moment: other processes append to the same tables, so no size is cached.
+// writes of records. Every checked access is held against the file's length
+// at that moment: other processes append to the same tables, so a length is
+// only trusted inside a write section (recfile_length.cpp).
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,18 +22,10 @@ std::string PartRemark(int64_t size, int32_t recSize) {
   return " + " + std::to_string(size % recSize) + " bytes";
 }
 
-// The data file's length, measured at every checked access. lseek to the end
-// costs half an fstat, and record I/O never uses the file position.
-int64_t Length(const plat::File& f) {
-  if (!f.IsOpen()) return -1;
-  off_t end = lseek(f.Fd(), 0, SEEK_END);
-  return end < 0 ? f.Size() : int64_t(end);
-}
-
 }  // namespace
 
 int64_t CRecFile::CheckSize(int32_t index, int32_t count, int32_t extendTo, const char* op, const SrcLoc& loc) {
-  const int64_t size = Length(data_);
+  const int64_t size = Length();
   const int64_t rs = recSize_ > 0 ? recSize_ : 1;
   const int64_t need = (int64_t(index) + count) * rs;
   // Checked before the counter is raised, so a refused write leaves it alone.
@@ -50,7 +43,7 @@ int64_t CRecFile::CheckSize(int32_t index, int32_t count, int32_t extendTo, cons
 // lie inside the record, so a part write can never spill into the next one.
 int64_t CRecFile::CheckSizeP(int32_t index, int32_t count, int32_t offset, int32_t length, const char* op,
                              const SrcLoc& loc) {
-  const int64_t size = Length(data_);
+  const int64_t size = Length();
   const int64_t rs = recSize_ > 0 ? recSize_ : 1;
   const int64_t need = (int64_t(index) + count) * rs;
   if (recSize_ <= 0 || size < need || offset < 0 || length < 0 || int64_t(offset) + length > recSize_) {
@@ -114,7 +107,9 @@ int CRecFile::GetP(uint8_t* buf, int32_t index, int32_t value, int32_t length, i
 int CRecFile::Put(const uint8_t* buf, int32_t index, int32_t value, SrcLoc loc) {
   int64_t at = CheckSize(index, 0, index + 1, "Put", loc);
   Validate(buf, index, value, 1, "Put", loc);
-  if (data_.WriteAt(buf, size_t(recSize_), at) != size_t(recSize_)) return 0;
+  const bool ok = data_.WriteAt(buf, size_t(recSize_), at) == size_t(recSize_);
+  Wrote(at, size_t(recSize_), ok);
+  if (!ok) return 0;
   Written();
   return 1;
 }
@@ -128,7 +123,9 @@ int CRecFile::PutN(const uint8_t* buf, int32_t index, int32_t count, int32_t val
     for (int32_t i = 0; i < count; ++i) Validate(buf + size_t(i) * size_t(recSize_), index + i, value, 1, "PutN", loc);
   }
   size_t bytes = size_t(count) * size_t(recSize_);
-  if (data_.WriteAt(buf, bytes, at) != bytes) return 0;
+  const bool ok = data_.WriteAt(buf, bytes, at) == bytes;
+  Wrote(at, bytes, ok);
+  if (!ok) return 0;
   Written();
   return 1;
 }
@@ -137,7 +134,9 @@ int CRecFile::PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t 
   if (length < 0 || length > recSize_) CheckSizeP(index, 0, 0, length, "PutPBeg", loc);
   int64_t at = CheckSize(index, 0, index + 1, "PutPBeg", loc);
   Validate(buf, index, value, 1, "PutPBeg", loc);
-  if (data_.WriteAt(buf, size_t(length), at) != size_t(length)) return 0;
+  const bool ok = data_.WriteAt(buf, size_t(length), at) == size_t(length);
+  Wrote(at, size_t(length), ok);
+  if (!ok) return 0;
   Written();
   return 1;
 }
@@ -145,7 +144,9 @@ int CRecFile::PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t 
 int CRecFile::PutP(const uint8_t* buf, int32_t index, int32_t value, int32_t length, int32_t offset, SrcLoc loc) {
   int64_t at = CheckSizeP(index, 0, offset, length, "PutP", loc);
   Validate(buf, index, value, 1, "PutP", loc);
-  if (data_.WriteAt(buf, size_t(length), at) != size_t(length)) return 0;
+  const bool ok = data_.WriteAt(buf, size_t(length), at) == size_t(length);
+  Wrote(at, size_t(length), ok);
+  if (!ok) return 0;
   Written();
   return 1;
 }
@@ -161,6 +162,7 @@ int CRecFile::InitData(const uint8_t* rec, int32_t index, int32_t count, SrcLoc 
   for (int32_t done = 0; done < count;) {
     size_t n = std::min<size_t>(perBlock, size_t(count - done));
     size_t wrote = data_.WriteAt(block.data(), n * rs, at + int64_t(done) * int64_t(rs));
+    Wrote(at + int64_t(done) * int64_t(rs), n * rs, wrote == n * rs);
     if (wrote) Written();
     if (wrote != n * rs) return 0;
     done += int32_t(n);
@@ -179,7 +181,9 @@ int CRecFile::GetNRaw(uint8_t* buf, int32_t index, int32_t count) {
 }
 
 int CRecFile::PutRaw(const uint8_t* buf, int32_t index) {
-  if (data_.WriteAt(buf, size_t(recSize_), int64_t(index) * recSize_) != size_t(recSize_)) return 0;
+  const bool ok = data_.WriteAt(buf, size_t(recSize_), int64_t(index) * recSize_) == size_t(recSize_);
+  Wrote(int64_t(index) * recSize_, size_t(recSize_), ok);
+  if (!ok) return 0;
   Written();  // not flushed, but still made durable at the next commit point
   return 1;
 }

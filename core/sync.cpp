@@ -190,6 +190,7 @@ int CSync::StartCritical(int id) {
       return 0;
     }
   }
+  ++epoch_;
   // Our own read section never leaves the flag set, so a set flag here
   // belongs to a stopped writer.
   try {

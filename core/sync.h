@@ -108,6 +108,9 @@ class CSync {
   void ClearFlag();
 
   int WriteDepth() const { return writeDepth_; }
+  // Names the open outermost write section (a new number for each); 0
+  // outside write sections. Record files trust lengths learnt under it.
+  uint64_t SectionEpoch() const { return writeDepth_ > 0 ? epoch_ : 0; }
   int ReadDepth() const { return readDepth_; }
   bool IsOpen() const { return sync_.IsOpen(); }
   bool switched = false;
@@ -130,6 +133,7 @@ class CSync {
   std::string qlockPath_;
   int writeDepth_ = 0;
   int readDepth_ = 0;
+  uint64_t epoch_ = 0;
 };
 
 // The process's CSync.

@@ -48,14 +48,18 @@ bool LinePosts(const VouType& vt, const ISplit& l) {
 }
 
 // Quantities taken up by several vouchers are sums of doubles (0.1 + 0.2 is
-// not 0.3), so a document counts as taken up within the company's decimals,
-// both when it is posted itself and when a voucher based on it is (and so in
-// the rebuild, whatever the order in which the two are posted).
+// not 0.3), so a document counts as taken up within 4 decimals (the pending
+// lists' own test), both when it is posted itself and when a voucher based
+// on it is, and so in the rebuild whatever the order in which the two are
+// posted. The company's decimals are those of amounts: with 0 or 2 of them a
+// document of 0.04 or 0.0004 units would never be pending at all.
+constexpr int kQtyDecimals = 4;
+
 bool FullyAdjusted(const CVoucher& v) {
   if (v.hdr.flags & kVfNeverPending) return true;
   for (int n = 0; n < v.hdr.cISplit; ++n) {
     const ISplit& l = v.items[n];
-    if (!core::AmtEq(l.qty, l.adjQty, core::CompanyCtx().decimals)) return false;
+    if (!core::AmtEq(l.qty, l.adjQty, kQtyDecimals)) return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 // canceled vouchers, modify and delete.
 #include <cmath>
 
+#include "core/company_context.h"
 #include "core/msgbox.h"
 #include "model/acc.h"
 #include "model/cpvou.h"
@@ -215,6 +216,19 @@ TEST_F(StoreTest, AnOrderTakenUpInFractionsStaysClosedWhenItIsEdited) {
   ASSERT_EQ(VouList().GetHdr(po, h), 1);
   EXPECT_EQ(h.billRec, -1);
   EXPECT_EQ(listed(), 0);
+
+  // Quantities finer than the amounts' decimals are still quantities: an
+  // order of 0.0004 units is pending, and stays so when a voucher based on
+  // it takes up a part.
+  ASSERT_EQ(core::CompanyCtx().decimals, 2);
+  CVoucher small = Trade(kVtPOOut, Day(1, 5), party, item, 0.0004, 10000);
+  const int32_t tiny = Add(small);
+  ASSERT_GE(tiny, 0);
+  EXPECT_EQ(listed(), 1);
+  CVoucher part = Trade(kVtPurchase, Day(1, 6), party, item, 0.0001, 10000, tiny);
+  ASSERT_GE(Add(part), 0);
+  EXPECT_EQ(listed(), 1);
+  EXPECT_NEAR(OsDoc().PendingQty(kVtPOOut, party, item), 0.0003, 1e-12);
 }
 
 TEST_F(StoreTest, BillAdjustmentsNeverNameAPendingDocument) {

@@ -3,6 +3,7 @@
 
 #include <sodium.h>
 
+#include <array>
 #include <cctype>
 
 #include "platform/sys/codec.h"
@@ -53,24 +54,24 @@ void SetPwHashCost(PwHashCost cost) { hashCost = cost; }
 bool UserHasPassword(const UserRec& user) { return user.pwHash != 0; }
 
 bool SetUserPassword(UserRec& user, const std::string& password) {
-  user.res1536.fill(0);
   if (password.empty()) {
+    user.res1536.fill(0);
     user.pwHash = 0;
     return true;
   }
   if (sodium_init() < 0) return false;
-  uint8_t* p = user.res1536.data();
+  // Built aside: a failed hash leaves the stored password as it was.
+  std::array<uint8_t, 64> area{};
+  uint8_t* p = area.data();
   uint32_t ops = hashCost == PwHashCost::kMinimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
   uint32_t memKiB = uint32_t((hashCost == PwHashCost::kMinimum ? crypto_pwhash_MEMLIMIT_MIN
                                                                 : crypto_pwhash_MEMLIMIT_INTERACTIVE) / 1024);
   randombytes_buf(p + kSaltAt, kSaltBytes);
-  if (!Derive(p + kHashAt, Upper(password), p + kSaltAt, ops, memKiB)) {
-    user.res1536.fill(0);
-    return false;
-  }
+  if (!Derive(p + kHashAt, Upper(password), p + kSaltAt, ops, memKiB)) return false;
   plat::PutU32(p, kMarkerAt, kMarker);
   plat::PutU32(p, kOpsAt, ops);
   plat::PutU32(p, kMemAt, memKiB);
+  user.res1536 = area;
   // The stored word only says that a password is set; the legacy hash of the
   // password is not kept, since it is trivially reversible.
   user.pwHash = 1;

@@ -22,7 +22,7 @@ namespace core {
 int32_t HashPassword(std::string& text);
 
 // Stores `password` in the user (empty = no password). Returns false only
-// when hashing fails (out of memory).
+// when hashing fails (out of memory); the user is then left unchanged.
 bool SetUserPassword(UserRec& user, const std::string& password);
 // True when `password` is the user's password (an empty one matches a user
 // without password). A user whose record holds only a legacy hash (made by an

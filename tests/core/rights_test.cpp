@@ -1,6 +1,11 @@
 // Rights of the current user: general rights, voucher rights, the lock date,
 // the limits for recent vouchers, cash counters and passwords.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "core/company.h"
 #include "core/date.h"
@@ -223,6 +228,37 @@ TEST(Password, SaltedHashInTheReservedBytes) {
   ASSERT_TRUE(SetUserPassword(u, ""));
   EXPECT_FALSE(UserHasPassword(u));
   EXPECT_TRUE(CheckUserPassword(u, ""));
+}
+
+// A new password whose hashing fails (out of memory) leaves the user's
+// stored password as it was: the record is saved with the header later, and
+// a half-cleared one would lock the user out.
+TEST(Password, FailedChangeKeepsTheOldPassword) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+#else
+  SetPwHashCost(PwHashCost::kMinimum);
+  UserRec u;
+  ASSERT_TRUE(SetUserPassword(u, "old one"));
+  const UserRec before = u;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Room for the program as it is, not for an interactive-cost hash (64 MiB).
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    struct rlimit lim;
+    lim.rlim_cur = lim.rlim_max = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (16u << 20);
+    if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(10);
+    SetPwHashCost(PwHashCost::kInteractive);
+    if (SetUserPassword(u, "new one")) _exit(11);  // the limit did not bite
+    _exit(u.pwHash == before.pwHash && u.res1536 == before.res1536 && CheckUserPassword(u, "old one") ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the failed change damaged the stored password";
+#endif
 }
 
 TEST(Password, LegacyRecordUpgradesOnMatch) {

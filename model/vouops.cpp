@@ -316,7 +316,19 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   nv.hdr.billRec = -1;
   nv.hdr.osbAmt = old.hdr.osbAmt;
   nv.hdr.adjHead = old.hdr.adjHead;
-  for (int n = 0; n < std::min(nv.hdr.cISplit, old.hdr.cISplit); ++n) nv.items[n].adjQty = old.items[n].adjQty;
+  // A line's adjusted quantity is what vouchers based on it took up, plus,
+  // on a job-work line based on a voucher, its own quantity (as the rebuild
+  // sets it): the first part is kept by line index, the second follows the
+  // edit.
+  auto own = [](const CVoucher& v, int n) {
+    const VouType* t = GetVouType(v.hdr.type);
+    const ISplit& l = v.items[n];
+    return t && (t->classBits & kVcJobWork) && l.basedOnVou != -1 ? l.qty : 0.0;
+  };
+  for (int n = 0; n < std::clamp(nv.hdr.cISplit, 0, kMaxISplit); ++n) {
+    const double others = n < old.hdr.cISplit ? old.items[n].adjQty - own(old, n) : 0.0;
+    nv.items[n].adjQty = others + own(nv, n);
+  }
   if (nv.hdr.date == old.hdr.date) {
     nv.hdr.next = old.hdr.next;
     Rewrite(id, nv, kVpAll, old);

@@ -365,6 +365,50 @@ TEST_F(StoreTest, AStoredVoucherAddedAgainAsNewGetsItsOwnBillEntry) {
   EXPECT_DOUBLE_EQ(OsDoc().PendingQty(kVtPOOut, supplier, item), 4 + 10);
 }
 
+TEST_F(StoreTest, EditingAJobWorkLineBasedOnAChallanKeepsItTakenUpAsTheRebuildDoes) {
+  // Job-work lines based on a voucher count their own quantity as adjusted
+  // (the rebuild sets adjQty = qty); an edit of that quantity must too.
+  const int party = b.suppliers[2], item = b.items[6];
+  auto job = [&](int type, double qty, int32_t base) {
+    CVoucher v(Day(7, 1));
+    v.hdr.type = type;
+    v.hdr.party = party;
+    v.hdr.flags = kVfPostItems;
+    bookgen::VouGen::Line(v, party, 0);
+    ISplit& l = v.items[0];
+    l.item = item;
+    l.qty = qty;
+    l.basedOnVou = base;
+    l.basedOnSplit = base == -1 ? -1 : 0;
+    v.hdr.cISplit = 1;
+    return v;
+  };
+  CVoucher out = job(kVtJobOut, -10, -1);
+  const int32_t challan = Add(out);
+  ASSERT_GE(challan, 0);
+  CVoucher made = job(kVtJobberProd, 5, challan);
+  const int32_t prod = Add(made);
+  ASSERT_GE(prod, 0);
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(prod, v, kVpAll), 1);
+  ASSERT_DOUBLE_EQ(v.items[0].adjQty, 5);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(prod, h), 1);
+  ASSERT_EQ(h.billRec, -1);
+
+  v.items[0].qty = 7;
+  ASSERT_EQ(VouList().Modify(prod, v), 1);
+  ASSERT_EQ(VouList().Read(prod, v, kVpAll), 1);
+  EXPECT_DOUBLE_EQ(v.items[0].adjQty, 7);
+  ASSERT_EQ(VouList().GetHdr(prod, h), 1);
+  EXPECT_EQ(h.billRec, -1) << "not pending after the edit";
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  ASSERT_EQ(VouList().Read(prod, v, kVpAll), 1);
+  EXPECT_DOUBLE_EQ(v.items[0].adjQty, 7);
+  ASSERT_EQ(VouList().GetHdr(prod, h), 1);
+  EXPECT_EQ(h.billRec, -1);
+}
+
 TEST_F(StoreTest, AReceiptSettlesABillAndTheBillStaysUntilTheReceiptGoes) {
   const int party = b.customers[0];
   CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);

@@ -169,10 +169,16 @@ bool CSync::TakeWriteLock() { return ShareOpen(writeLock_, accessPath_, kLockWri
 bool CSync::TakeReadLock() { return ShareOpen(readLock_, accessPath_, kReadDenyWrite, false) != nullptr; }
 
 void CSync::CheckStoppedWriter() {
-  if (Global().rebuildRunning) return;
   SyncRec rec;
   if (!ReadRec(rec) || !rec.inSection) return;
   std::string detail = Fmt("computer [%s],  id [%d]", rec.computer, rec.id);
+  if (Global().rebuildRunning) {
+    // The open's own section (and the rebuild's) must not stop, but a writer
+    // that stopped after the open looked at "sync" would otherwise be
+    // forgotten once this section writes its own mark over it.
+    if (!Global().RebuildPending()) Global().SetRebuild(CGlobal::kRebuildCrashedWriter, detail);
+    return;
+  }
   Global().Fatal("KORVO has abruptly exited from some other computer. The data needs to be re-built.\n\nDetails : " +
                  detail);
 }

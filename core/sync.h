@@ -19,7 +19,8 @@
 //     no other program can read or write the company.
 //  4. A set flag seen under either lock means that its writer stopped inside
 //     its section (a live writer holds "access" while its flag is set). The
-//     program's own flag is never taken for a stopped writer.
+//     program's own flag is never taken for a stopped writer. Sections that
+//     must not stop (the open's, the rebuild's) request the rebuild instead.
 //  5. Read and write sections of one program do not lock each other out:
 //     a read section inside a write section takes no lock; a write section
 //     inside a read section gives up the read lock for the write lock and

@@ -243,6 +243,30 @@ TEST_F(SyncTest, WriterKilledInsideASectionForcesRebuild) {
   EndCritical();
 }
 
+// A computer that stops inside a section after this one's open looked at
+// "sync", but before the open's own section (which must not stop the
+// program), is still found: the rebuild is requested instead of its mark
+// being written over.
+TEST_F(SyncTest, WriterStoppedDuringTheOpenIsStillFound) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  ASSERT_FALSE(Global().RebuildPending());
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!Sync().Open() || !StartCritical(23)) _exit(2);
+    raise(SIGKILL);
+    _exit(3);
+  }
+  ASSERT_EQ(Reap(pid), 128 + SIGKILL);
+  Global().rebuildRunning = true;
+  ASSERT_EQ(StartCritical(13), 1);
+  Global().rebuildRunning = false;
+  EndCritical();
+  ASSERT_TRUE(Global().RebuildPending());
+  EXPECT_EQ(Global().RebuildReasonCode(), 3);
+  EXPECT_EQ(Global().RebuildDetail(), "computer [" + plat::ComputerName(31) + "],  id [23]");
+}
+
 namespace {
 
 // A host that tells the holder process to let go when message 1286 comes.

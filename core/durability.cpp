@@ -77,6 +77,8 @@ bool WriteTracker::Sync() {
 }
 
 bool SyncWrittenFiles() {
+  // Records held in memory are written before anything is made durable.
+  WriteBackAll();
   bool ok = true;
   auto& v = Listed();
   for (WriteTracker* t : v) {

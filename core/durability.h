@@ -56,8 +56,8 @@ void WithdrawWriteBack(WriteBack* cache);
 // other than through their owners.
 void WriteBackAll();
 
-// Syncs every file written since the last commit point and empties the
-// registry. False when any sync failed (each file is still tried).
+// Writes back every enrolled cache, then syncs every file written since the
+// last commit point and empties the registry. False when any sync failed (each file is still tried).
 bool SyncWrittenFiles();
 
 // Number of files waiting for the next commit point.

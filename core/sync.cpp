@@ -215,8 +215,9 @@ int CSync::StartCritical(int id) {
 int CSync::EndCritical() {
   if (writeDepth_ <= 0) return 1;
   if (--writeDepth_ > 0) return 1;
-  // Commit point: the records held by write-back caches reach their files,
-  // then the section's files reach the disk before the flag clears.
+  // Commit point: the records held by write-back caches reach their files
+  // (also while importing, when the sync is left out), then the section's
+  // files reach the disk before the flag clears.
   WriteBackAll();
   if (!Global().importing) SyncWrittenFiles();
   ResumeFlush();

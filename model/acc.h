@@ -209,8 +209,8 @@ class CAccList : private core::WriteBack {
   // Writes the cached posting rows and counts to their files and empties
   // the cache (a no-op when it is empty).
   void WriteBackNow() override;
-  // Rows held by the cache (for tests).
-  size_t CachedRowCount() const { return rowCache_.size(); }
+  // Posting rows and posting counts held by the cache (for tests).
+  size_t CachedRowCount() const;
   // Turns the cache on (the default) or off; off, every row and count is
   // read and written in its file at once (tests compare the two).
   void UseWriteBackCache(bool on);

@@ -26,6 +26,8 @@ namespace model {
 
 bool CAccList::CacheOn() const { return useCache_ && core::Sync().WriteDepth() > 0; }
 
+size_t CAccList::CachedRowCount() const { return rowCache_.size() + store_->CachedCounts(); }
+
 void CAccList::UseWriteBackCache(bool on) {
   WriteBackNow();
   useCache_ = on;

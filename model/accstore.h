@@ -33,6 +33,7 @@ struct CAccList::Store {
   int PostCount(int index);
   void AddPostCount(int index, int delta);
   void WriteBackCounts();
+  size_t CachedCounts() const { return counts_.size(); }
   bool useCache = true;
   void UpgradeDeletedRows(CAccList& list);
   // The rebuild's last step: posting counts 0, party texts terminated.

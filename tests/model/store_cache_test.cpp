@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "core/durability.h"
 #include "core/sync.h"
 #include "model/acc.h"
 #include "model/voutype.h"
@@ -120,12 +121,43 @@ TEST_F(CacheTest, ForcedBalancesAndCountsReadInsideTheSectionSeeCachedWrites) {
   EXPECT_EQ(forced, 1000);
   EXPECT_EQ(acc.GetBal(bank, -1), 1000) << "the forced balance is forwarded to the year's end";
   // A direct reader of a posting file gets the cached rows written first.
-  ASSERT_NE(acc.GetMonthFile(1), nullptr);
-  EXPECT_EQ(acc.CachedRowCount(), 0u);
+  plat::File* f = acc.GetMonthFile(day >> 8);
+  ASSERT_NE(f, nullptr);
+  uint8_t raw[kPostRowSize] = {};
+  ASSERT_EQ(f->ReadAt(raw, sizeof raw, int64_t(bank) * int64_t(kPostRowSize)), sizeof raw);
+  const PostRow row = DecodePostRow(raw);
+  const int slot = day & 0xFF;
+  EXPECT_EQ(row.dr[size_t(slot)], 250);
+  EXPECT_EQ(row.flag[size_t(slot)], 1);
+  EXPECT_EQ(row.forced[size_t(slot)], 1000);
   core::EndCritical();
   EXPECT_EQ(acc.GetPostingCount(bank), before + 1);
   EXPECT_EQ(acc.GetBal(bank, -1), 1000);
   EXPECT_EQ(acc.GetBal(party, -1), -250);
+}
+
+TEST_F(CacheTest, TheRebuildClearsTheFlagOnlyAfterTheCachedRowsReachTheFiles) {
+  bookgen::VouGen gen(b, 11);
+  CVoucher v(0);
+  for (int i = 0; i < 60; ++i) {
+    gen.Next(v);
+    ASSERT_GE(Add(v), 0);
+    gen.Added(v, VouList().VouCount() - 1);
+    gen.Prune();
+  }
+  // At each sync of "sync" (the flag made durable), no posting row may be
+  // held in memory only.
+  std::vector<size_t> heldAtFlagSync;
+  core::SetSyncObserver([&](const std::string& path, bool folder) {
+    if (!folder && path.size() >= 5 && path.compare(path.size() - 5, 5, "/sync") == 0) heldAtFlagSync.push_back(AccList().CachedRowCount());
+  });
+  host.AllowMessage(1443, core::kIdYes);
+  host.AllowMessage(1186, core::kIdNo);
+  const int rebuilt = core::Company().RebuildBooks();
+  core::SetSyncObserver(nullptr);
+  ASSERT_EQ(rebuilt, 1);
+  ASSERT_FALSE(heldAtFlagSync.empty());
+  for (size_t held : heldAtFlagSync) EXPECT_EQ(held, 0u);
 }
 
 // The child adds vouchers in one section, reports once rows are cached and

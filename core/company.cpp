@@ -241,13 +241,13 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
 
   // 2-4. Writable files, no error report of this build, a whole header.
   ClearReadOnly(dir);
-  if (!CheckPostInfo(dir)) {
+  // The rebuild a report asks for is noted in the folder before the report
+  // goes: it must outlive a power failure and an open that fails further on
+  // (the company held elsewhere, a version refused).
+  if (!CheckPostInfo(dir, [&] { NoteRebuildRequestIn(dir); })) {
     MsgBoxId(1412);
     return 0;
   }
-  // The report is gone now; its rebuild request must outlive an open that
-  // fails further on (the company held elsewhere, a version refused).
-  NoteRebuildRequestIn(dir);
   if (!CheckHdrFile(root, folder)) return 0;
 
   // 5. Read the header; the previous company closes first.

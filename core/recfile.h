@@ -164,7 +164,9 @@ void SetActivityTrailPrinter(std::function<std::string()> printer);
 // At company open, before anything is read: deals with an error report left
 // in the folder. 1 = go on (a rebuild may now be pending), 0 = the report
 // came from a rebuild of this build and the open must be refused (1412).
-int CheckPostInfo(const std::string& companyFolder);
+// `noteRequest` (optional) makes the requested rebuild durable; it runs
+// before the report is deleted, so that a power failure never loses both.
+int CheckPostInfo(const std::string& companyFolder, const std::function<void()>& noteRequest = nullptr);
 
 // Copies a whole file over another, in place (the destination keeps its
 // inode, so other opens see the new content), and syncs the destination.

@@ -155,7 +155,7 @@ void RecFileError(const CRecFile& table, const SrcLoc& loc, int32_t index, const
   Global().Fatal();
 }
 
-int CheckPostInfo(const std::string& companyFolder) {
+int CheckPostInfo(const std::string& companyFolder, const std::function<void()>& noteRequest) {
   std::string bld = plat::JoinPath(companyFolder, "postBld");
   if (plat::FileExists(bld)) {
     std::string line = ReadHead(bld, kFirstLineChars - 1);
@@ -164,6 +164,7 @@ int CheckPostInfo(const std::string& companyFolder) {
     if (build != 0 && build < kBuildNumber) {
       Global().SetRebuild(CGlobal::kRebuildOldReport);
       State().postBld = true;
+      if (noteRequest) noteRequest();
       plat::RemoveFile(bld);
       SyncFolder(companyFolder);
       return 1;
@@ -179,6 +180,7 @@ int CheckPostInfo(const std::string& companyFolder) {
     }
     Global().SetRebuild(CGlobal::kRebuildErrorReport);
     State().postBld = true;
+    if (noteRequest) noteRequest();
     plat::RemoveFile(info);
     SyncFolder(companyFolder);
   }

@@ -298,6 +298,32 @@ TEST_F(CompanyTest, RebuildAskedByAnErrorReportSurvivesAFailedOpen) {
   EXPECT_TRUE(plat::FileExists(Folder(folder) + "/rebuild.log"));
 }
 
+// The report is deleted for good only once the rebuild it asks for is noted
+// durably: a power failure in between must not lose both.
+TEST_F(CompanyTest, ErrorReportGoesOnlyAfterItsRebuildIsNoted) {
+  std::string folder = NewCompany("Report Order");
+  std::string dir = Folder(folder);
+  testing_support::WriteFileBytes(dir + "/postInfo", "901133%0d%0A\n");
+  bool noted = false, checked = false;
+  SetSyncObserver([&](const std::string& path, bool isFolder) {
+    // The first folder sync that makes the report's deletion durable.
+    if (isFolder && path == dir && !plat::FileExists(dir + "/postInfo") && !checked) {
+      checked = true;
+      noted = plat::FileExists(dir + "/" + CCompany::kRebuildMarker);
+    }
+  });
+  {
+    ScriptedHost host;
+    host.ExpectMessage(1428, kIdNo);
+    host.ExpectMessage(1426);
+    host.ExpectMessage(1443, kIdYes);
+    host.ExpectMessage(1186, kIdNo);
+    EXPECT_EQ(OpenPlain(folder), 1);
+  }
+  SetSyncObserver(nullptr);
+  EXPECT_TRUE(noted) << "the report was gone before the rebuild request was noted";
+}
+
 // A marker whose rewrite was cut short (found empty, its reason lost) still
 // asks for the rebuild: the request must never be dropped.
 TEST_F(CompanyTest, EmptyRebuildMarkerStillAsksForTheRebuild) {

@@ -195,8 +195,9 @@ int CCompany::Modify(const CompHdr& edited) {
 }
 
 void CCompany::ClearReadOnly(const std::string& path) {
+  // Links are not followed: what they point at is not the company's.
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
   if (!(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), st.st_mode | S_IWUSR);
   if (!S_ISDIR(st.st_mode)) return;
   for (const std::string& f : plat::ListFolder(path, "*")) ClearReadOnly(plat::JoinPath(path, f));

@@ -2,6 +2,7 @@
 // the version gate, the rebuild on server and client, sessions and login.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,28 @@ TEST_F(CompanyTest, HeaderCheckLeavesACopyThatASaveHolds) {
   }
   EXPECT_EQ(CCompany::CheckHdrFile(data.path(), folder), 1);
   EXPECT_FALSE(plat::FileExists(temp));
+}
+
+// The open makes the company's own files writable, and nothing a link in its
+// folder points at.
+TEST_F(CompanyTest, OpenMakesOnlyTheFolderOwnFilesWritable) {
+  std::string folder = NewCompany("Link Co");
+  TempDir outside;
+  std::string kept = outside / "readonly.txt";
+  testing_support::WriteFileBytes(kept, "keep me read-only");
+  ASSERT_EQ(::chmod(kept.c_str(), 0444), 0);
+  ASSERT_EQ(::symlink(outside.path().c_str(), (Folder(folder) + "/elsewhere").c_str()), 0);
+  ASSERT_EQ(::symlink(kept.c_str(), (Folder(folder) + "/linked.txt").c_str()), 0);
+  std::string own = Folder(folder) + "/conscomp";
+  testing_support::WriteFileBytes(own, "");
+  ASSERT_EQ(::chmod(own.c_str(), 0444), 0);
+  ScriptedHost host;
+  ASSERT_EQ(OpenPlain(folder), 1);
+  struct stat st;
+  ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  ASSERT_EQ(::stat(own.c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IWUSR);
 }
 
 TEST_F(CompanyTest, SaveHdrLeavesNoCopyAndKeepsTheLaterVoucherDate) {

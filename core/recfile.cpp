@@ -110,7 +110,10 @@ bool CRecFile::WriteCount(int32_t count) {
   CtrRec rec;
   rec.count = count;
   rec.Encode(buf);
-  if (ctr_.WriteAt(buf, sizeof buf, 0) != sizeof buf) return false;
+  if (ctr_.WriteAt(buf, sizeof buf, 0) != sizeof buf) {
+    NoteRefusedWrite();
+    return false;
+  }
   ctrMark_.Written();
   return true;
 }

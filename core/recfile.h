@@ -144,6 +144,12 @@ bool IsStrictRead();
 void BeginNoFlush();
 void EndNoFlush();
 bool IsNoFlush();
+// Refused writes: every record, counter or text write that the disk cut
+// short (a full disk, a file-size limit) is counted, so that an operation
+// can tell whether all of its writes landed, those made for it by other
+// owners (postings, bill lists, write-back caches) included.
+void NoteRefusedWrite();
+uint64_t RefusedWriteCount();
 
 // Formats the context text (at most 999 characters) that the next error
 // report prints.

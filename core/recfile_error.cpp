@@ -29,6 +29,7 @@ struct EngineState {
   bool postBld = false;
   bool strictRead = false;
   bool noFlush = false;
+  uint64_t refusedWrites = 0;
   char errInfo[kErrInfoSize] = {};
   std::function<std::string()> trail;
 };
@@ -116,6 +117,9 @@ bool IsStrictRead() { return State().strictRead; }
 void BeginNoFlush() { State().noFlush = true; }
 void EndNoFlush() { State().noFlush = false; }
 bool IsNoFlush() { return State().noFlush; }
+
+void NoteRefusedWrite() { ++State().refusedWrites; }
+uint64_t RefusedWriteCount() { return State().refusedWrites; }
 
 void SetErrInfo(const char* format, ...) {
   va_list args;

@@ -80,6 +80,7 @@ int64_t CRecFile::Length() const {
 }
 
 void CRecFile::Wrote(int64_t at, size_t bytes, bool ok) {
+  if (!ok) NoteRefusedWrite();
   auto& known = KnownLengths();
   if (known.empty() || fileIno_ == 0) return;
   auto it = known.find(FileKey{fileDev_, fileIno_});

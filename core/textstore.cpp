@@ -6,6 +6,7 @@
 
 #include "core/durability.h"
 #include "core/global.h"
+#include "core/recfile.h"
 #include "core/recfile_commit.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -95,7 +96,11 @@ int32_t CTextStore::Write(int32_t offset, const char* text, int32_t max) {
   std::memcpy(entry.data() + kLengthSize, text, len);
   size_t wrote = file_.WriteAt(entry.data(), entry.size(), at);
   if (wrote) mark_.Written();
-  return wrote == entry.size() ? int32_t(at) : -1;
+  if (wrote != entry.size()) {
+    NoteRefusedWrite();
+    return -1;
+  }
+  return int32_t(at);
 }
 
 }  // namespace core

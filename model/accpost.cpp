@@ -14,6 +14,7 @@
 #include "model/books_env.h"
 #include "model/grp.h"
 #include "core/global.h"
+#include "core/recfile.h"
 #include "model/accstore.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -120,6 +121,7 @@ int CAccList::WritePostRow(int month, int account, const PostRow& row) {
   EncodePostRow(row, b);
   bool ok = f->file.WriteAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize)) == sizeof b;
   f->mark.Written();
+  if (!ok) core::NoteRefusedWrite();
   return ok ? 1 : 0;
 }
 
@@ -228,6 +230,7 @@ void CAccList::ForwardFrom(int account, int month, double balance) {
     if (!f) return;
     bool ok = f->file.WriteAt(b, 8, int64_t(account) * int64_t(kPostRowSize) + kPostOpeningOffset) == 8;
     f->mark.Written();
+    if (!ok) core::NoteRefusedWrite();
     if (!ok) return;
     balance = WalkBal(row, kLastSlot, -1);
   }

@@ -155,6 +155,7 @@ int CVNum::WriteSlot(int32_t block, int slot, const VNumSlot& in) {
   in.Store(buf);
   const bool ok = counters_.WriteAt(buf, kVNumSlotSize, SlotOffset(block, slot)) == kVNumSlotSize;
   mark_.Written();
+  if (!ok) core::NoteRefusedWrite();
   return ok ? 1 : 0;
 }
 
@@ -169,7 +170,10 @@ int CVNum::Extend(int32_t date) {
   for (; blocks <= month; ++blocks) {
     const size_t n = counters_.WriteAt(fresh.data(), kVNumBlockSize, int64_t(blocks) * int64_t(kVNumBlockSize));
     mark_.Written();
-    if (n != kVNumBlockSize) return 0;
+    if (n != kVNumBlockSize) {
+      core::NoteRefusedWrite();
+      return 0;
+    }
   }
   return 1;
 }

@@ -250,6 +250,10 @@ class CVouList {
   core::CTextStore remark_;
   core::CTextStore addInfo_;
   int Permit(int action, int type, int32_t date, int show);
+  // Whether the disk refused a write since the refused-write count was
+  // `before`; if so, asks for a rebuild of the books (kept in the company
+  // folder too) and tells the user, once per pending rebuild.
+  bool WritesRefused(uint64_t before);
   int PostBases(CVoucher& v, double sign);
   void CountLines(const CVoucher& v, int items, int lines, int up);
   int StatAdd(int32_t date, int32_t delta);

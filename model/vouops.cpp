@@ -13,6 +13,10 @@
 //     that scripts and imports cannot go around them.
 //  3. Modify unposts the stored version and posts the new one inside one
 //     section; Delete checks and unposts inside one section.
+//  4. A write the disk refuses (a full disk) stops Add, Modify and Delete
+//     at the step it happened in: the books are then half-changed, so a
+//     rebuild is requested, in the company folder too (it runs at the next
+//     open), the user is told, and the operation reports failure.
 #include <algorithm>
 
 #include "core/amount.h"
@@ -35,6 +39,10 @@ namespace model {
 namespace {
 
 enum Action { kAdd, kEdit, kDelete };
+
+// The rebuild request's detail after a refused write; also tells whether
+// the user has been told already.
+constexpr const char* kRefusedDetail = "the disk refused a write to the vouchers";
 
 bool JobType(int32_t type) {
   switch (type) {
@@ -142,6 +150,18 @@ int CVouList::Permit(int action, int type, int32_t date, int show) {
   }
 }
 
+bool CVouList::WritesRefused(uint64_t before) {
+  if (core::RefusedWriteCount() == before) return false;
+  core::CGlobal& g = core::Global();
+  const bool told = g.RebuildPending() && g.RebuildDetail() == kRefusedDetail;
+  if (!told) {
+    g.SetRebuild(core::CGlobal::kRebuildErrorReport, kRefusedDetail);
+    core::MsgBoxId(61253);
+  }
+  core::Company().NoteRebuildRequest();
+  return true;
+}
+
 int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
   RefreshCounts();  // bills and bases added by other computers are valid targets
   int line;
@@ -186,16 +206,20 @@ int CVouList::Append(CVoucher& v, int assignNumber) {
     }
   }
   RefreshCounts();
+  const uint64_t before = core::RefusedWriteCount();
+  auto stop = [&] {
+    core::EndCritical();
+    return 0;
+  };
   CVNum& vnum = VNum();
   if (assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
   const int32_t id = WriteNew(v);
-  if (id < 0) {
-    core::EndCritical();
-    return 0;
-  }
+  if (WritesRefused(before) || id < 0) return stop();
   appended_ = id;
   LinkDay(id, v.hdr.date);
+  if (WritesRefused(before)) return stop();
   Post(v, id);
+  if (WritesRefused(before)) return stop();
 
   // Remembered entry defaults.
   core::CompHdr& ch = core::Company().hdr;
@@ -299,18 +323,18 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   }
   if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 1)) return 0;
   if (!core::StartCritical(26)) return 0;
-  CVoucher old(0);
-  if (!Read(id, old, kVpAll)) {
+  auto stop = [] {
     core::EndCritical();
     return 0;
-  }
+  };
+  CVoucher old(0);
+  if (!Read(id, old, kVpAll)) return stop();
   // The stored version's date is checked too: a voucher may not be moved
   // out of (or changed inside) a locked period or one the user may not edit.
-  if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) {
-    core::EndCritical();
-    return 0;
-  }
+  if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) return stop();
+  const uint64_t before = core::RefusedWriteCount();
   Unpost(old, id);
+  if (WritesRefused(before)) return stop();
   // What other vouchers adjusted against this one belongs to them: it is
   // taken from the stored version, never from a possibly older copy.
   nv.hdr.billRec = -1;
@@ -329,16 +353,18 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     const double others = n < old.hdr.cISplit ? old.items[n].adjQty - own(old, n) : 0.0;
     nv.items[n].adjQty = others + own(nv, n);
   }
-  if (nv.hdr.date == old.hdr.date) {
-    nv.hdr.next = old.hdr.next;
-    Rewrite(id, nv, kVpAll, old);
-  } else {
-    nv.hdr.next = -1;
-    Rewrite(id, nv, kVpAll, old);
+  const bool moved = nv.hdr.date != old.hdr.date;
+  nv.hdr.next = moved ? -1 : old.hdr.next;
+  Rewrite(id, nv, kVpAll, old);
+  if (WritesRefused(before)) return stop();
+  if (moved) {
     UnlinkDay(id, old.hdr);
+    if (WritesRefused(before)) return stop();
     LinkDay(id, nv.hdr.date);
+    if (WritesRefused(before)) return stop();
   }
   Post(nv, id);
+  if (WritesRefused(before)) return stop();
   core::EndCritical();
   return 1;
 }
@@ -362,12 +388,16 @@ int CVouList::Delete(int32_t id, int showMessages) {
   if (FindLockedAcc(v, locked)) return refuse(1377, AccList().GetAccName(locked), "delete", v.hdr.vNum);
   if (HasAdjustedItems(v)) return refuse(57645, v.hdr.vNum);
   if (!core::AmtEq(v.hdr.osbAmt, 0, core::CompanyCtx().decimals)) return refuse(57638, v.hdr.vNum);
+  const uint64_t before = core::RefusedWriteCount();
   Unpost(v, id);
+  if (WritesRefused(before)) return refuse(0);
   v.hdr.flags |= kVfDeleted;
   v.hdr.ref = kDeletedRef;
   PutHdr(id, v.hdr);
+  if (WritesRefused(before)) return refuse(0);
   ++core::Global().vouDeleted;
   UnlinkDay(id, v.hdr);
+  if (WritesRefused(before)) return refuse(0);
   core::EndCritical();
   if (hooks.refreshPanes) hooks.refreshPanes();
   return 1;

@@ -1,0 +1,237 @@
+// Writes the disk refuses during Add, Modify and Delete. A file-size limit
+// (RLIMIT_FSIZE with SIGXFSZ ignored) makes every write that reaches past
+// it come up short, as a full disk does; sweeping the limit over the
+// company's file sizes stops each operation at a different write. Each time
+// the operation reports failure, asks for a rebuild that outlives the
+// session, and after the rebuild the books balance with the voucher wholly
+// old or wholly new (or deleted). The postings' write-back cache is off
+// here, so that posting writes happen inside the operation: written back at
+// the section's commit point, a refused posting write is a fatal stop that
+// leaves the section flag for the next open.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "model/acc.h"
+#include "model/voutype.h"
+#include "tests/model/store_fixture.h"
+
+namespace store_test {
+namespace {
+
+using namespace model;
+
+// Lowers the process's file-size limit for its lifetime.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lower = saved_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, old_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_;
+};
+
+// What a voucher says, as compared before and after: date, lines, items, remark.
+std::string Content(const CVoucher& v) {
+  std::string s = std::to_string(v.hdr.date) + "/" + std::to_string(v.hdr.amtParty) + "/" + v.remark + "|";
+  for (int n = 0; n < v.hdr.cASplit; ++n)
+    s += std::to_string(v.lines[n].acc) + ":" + std::to_string(v.lines[n].amt) + ";";
+  s += "|";
+  for (int n = 0; n < v.hdr.cISplit; ++n)
+    s += std::to_string(v.items[n].item) + ":" + std::to_string(v.items[n].qty) + ":" +
+         std::to_string(v.items[n].amt) + ";";
+  return s;
+}
+
+enum Op { kModifyInPlace, kModifyMovedGrown, kDelete, kAdd };
+
+class WriteFailTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    CVoucher sale = Trade(kVtSales, Day(1, 3), b.customers[0], b.items[0], -4, 25);
+    sale.hdr.flags |= kVfCreateOsb;
+    sale.remark = "four at 25";
+    ASSERT_GE(sale_ = Add(sale), 0);
+    CVoucher jv = Pair(kVtJournal, Day(1, 3), b.expenses[0], b.cash, 70);
+    ASSERT_GE(journal_ = Add(jv), 0);
+    CVoucher other = Pair(kVtJournal, Day(1, 4), b.expenses[0], b.banks[0], 5);
+    ASSERT_GE(Add(other), 0);
+    core::Company().Close(0);
+    for (const std::string& name : plat::ListFolder(Folder(), "*")) {
+      const std::vector<uint8_t> bytes = FileBytes(name);
+      pristine_[name].assign(bytes.begin(), bytes.end());
+      sizes_.insert(bytes.size());
+    }
+  }
+
+  void TearDown() override {
+    AccList().UseWriteBackCache(true);
+    StoreTest::TearDown();
+  }
+
+  void Restore() {
+    core::Company().Close(0);
+    for (const std::string& name : plat::ListFolder(Folder(), "*")) plat::RemoveFile(plat::JoinPath(Folder(), name));
+    for (const auto& [name, bytes] : pristine_) testing_support::WriteFileBytes(plat::JoinPath(Folder(), name), bytes);
+  }
+  int OpenBooks() { return core::Company().Open(b.folder, "", 0, 0, 0, 0, 0); }
+  std::string Marker() const { return plat::JoinPath(Folder(), core::CCompany::kRebuildMarker); }
+
+  // The changed version of a stored voucher that `op` writes.
+  CVoucher Changed(Op op) {
+    CVoucher v(0);
+    if (op == kAdd) return Pair(kVtJournal, Day(1, 5), b.expenses[1], b.cash, 12.5);
+    EXPECT_EQ(VouList().Read(op == kModifyMovedGrown ? journal_ : sale_, v, kVpAll), 1);
+    if (op == kModifyInPlace) {
+      // Same date, same number of lines: every run is rewritten where it is.
+      v.items[0].qty = -6;
+      v.items[0].amt = -150;
+      v.lines[0].amt = 150;
+      v.lines[1].amt = -150;
+      v.hdr.amtParty = 150;
+      v.remark = "six at 25";
+    } else if (op == kModifyMovedGrown) {
+      // Another day and a third line: the line run moves to the end of its file.
+      v.hdr.date = Day(2, 9);
+      v.lines[0].amt = 90;
+      v.lines[1].amt = -60;
+      bookgen::VouGen::Line(v, b.banks[1], -30);
+    }
+    return v;
+  }
+
+  // The trial balance totals zero and stock is the sum of the posted item lines.
+  void ExpectBooksBalance() {
+    AccList().PostVoucher(core::MakeDate(core::Company().hdr.booksCount - 1, 1));
+    double total = 0;
+    std::map<int, double> stock, lines;
+    for (int r = 0; r < AccList().GetRecCount(); ++r) {
+      if (!AccList().IsLive(r)) continue;
+      if (AccList().GetKind(r) == kKindItem)
+        stock[r] = AccList().GetBal(r, -1);
+      else
+        total += AccList().GetBal(r, -1);
+    }
+    EXPECT_EQ(total, 0);
+    CVoucher v(0);
+    VouIter it;
+    VouList().IterStart(it, {0, core::MakeDate(core::Company().hdr.booksCount - 1, 31)}, -1, -1, kVpItems, 0);
+    while (VouList().IterNext(it, v))
+      if ((kVouType[v.hdr.type].classBits & kVcStock) || (v.hdr.flags & kVfPostItems)) {
+        for (int n = 0; n < v.hdr.cISplit; ++n) lines[v.items[n].item] += v.items[n].qty;
+      }
+    for (const auto& [item, qty] : stock) EXPECT_EQ(qty, lines[item]) << "item " << item;
+  }
+
+  int32_t sale_ = -1, journal_ = -1;
+  std::map<std::string, std::string> pristine_;
+  std::set<size_t> sizes_;
+};
+
+TEST_F(WriteFailTest, RefusedWritesFailTheOperationAndTheRebuildLeavesTheVoucherWhole) {
+  struct Case {
+    Op op;
+    const char* name;
+  };
+  const Case cases[] = {{kModifyInPlace, "modify in place"},
+                        {kModifyMovedGrown, "modify to another day with more lines"},
+                        {kDelete, "delete"},
+                        {kAdd, "add"}};
+  host.AllowMessage(1426);  // the open explains the rebuild
+  host.AllowMessage(1288);  // a counter left behind its file by a short append
+  host.AllowMessage(61253);
+  host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
+  host.AllowMessage(1186, core::kIdNo);
+  for (const Case& c : cases) {
+    int failed = 0;
+    // Limits below 64 bytes would refuse the small bookkeeping files too
+    // (the section flag, the rebuild marker) that even a full disk rewrites.
+    for (size_t limit : sizes_) {
+      if (limit < 64) continue;
+      SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
+      Restore();
+      ASSERT_EQ(OpenBooks(), 1);
+      AccList().UseWriteBackCache(false);
+      const int32_t id = c.op == kModifyInPlace || c.op == kDelete ? sale_ : c.op == kAdd ? -1 : journal_;
+      CVoucher stored(0);
+      if (id != -1) {
+        ASSERT_EQ(VouList().Read(id, stored, kVpAll), 1);
+      }
+      CVoucher nv = Changed(c.op);
+      const std::string before = id == -1 ? "" : Content(stored);
+      const std::string after = c.op == kDelete ? "" : Content(nv);
+      const int32_t count = VouList().VouCount();
+      const uint64_t refusedBefore = core::RefusedWriteCount();
+      const size_t messagesBefore = host.MessageIds().size();
+      int ok;
+      {
+        FileSizeLimit full(limit);
+        ok = c.op == kDelete ? VouList().Delete(id, 1)
+             : c.op == kAdd  ? VouList().Add(nv, 1, 0)
+                             : VouList().Modify(id, nv);
+      }
+      AccList().UseWriteBackCache(true);
+      const bool refused = core::RefusedWriteCount() != refusedBefore;
+      EXPECT_EQ(ok, refused ? 0 : 1);
+      const auto ids = host.MessageIds();
+      const auto told = std::count(ids.begin() + std::ptrdiff_t(messagesBefore), ids.end(), 61253);
+      if (!ok) {
+        ++failed;
+        EXPECT_TRUE(core::Global().RebuildPending());
+        EXPECT_TRUE(plat::FileExists(Marker()));
+        EXPECT_EQ(told, 1);
+      } else {
+        EXPECT_FALSE(core::Global().RebuildPending());
+        EXPECT_EQ(told, 0);
+      }
+
+      // The request outlives the session: the next open rebuilds.
+      core::Company().Close(0);
+      EXPECT_EQ(plat::FileExists(Marker()), !ok);
+      const std::string log = plat::JoinPath(Folder(), "rebuild.log");
+      plat::RemoveFile(log);
+      ASSERT_EQ(OpenBooks(), 1);
+      EXPECT_EQ(plat::FileExists(log), !ok);
+      EXPECT_FALSE(plat::FileExists(Marker()));
+      EXPECT_FALSE(core::Global().RebuildPending());
+
+      ExpectBooksBalance();
+      CVoucher now(0);
+      if (c.op == kAdd) {
+        const bool present = VouList().VouCount() > count && VouList().Read(count, now, kVpAll);
+        if (present) {
+          EXPECT_EQ(Content(now), after);
+        }
+        if (ok) {
+          EXPECT_TRUE(present);
+        }
+      } else {
+        const std::string got = VouList().Read(id, now, kVpAll) ? Content(now) : "";
+        EXPECT_TRUE(got == before || got == after) << got;
+        if (ok) {
+          EXPECT_EQ(got, after);
+        }
+      }
+    }
+    EXPECT_GT(failed, 0) << c.name << ": no limit refused a write";
+  }
+}
+
+}  // namespace
+}  // namespace store_test

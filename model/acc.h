@@ -234,6 +234,8 @@ class CAccList : private core::WriteBack {
 
  private:
   double BalAt(int account, int32_t date, bool withDay);
+  void PassMonths(int firstWritten, const std::function<void(int, int, uint8_t*)>& row,
+                  const std::function<void(int)>& monthDone);
   struct Meta {
     std::string name;
     std::string code;

@@ -8,6 +8,7 @@
 // openings that the rebuild (ClearPostings + reposting) recomputes.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "model/acc.h"
@@ -245,6 +246,27 @@ void CAccList::SuspendForwarding(int flag) {
   ForwardAll();
 }
 
+// One pass over the posting files, a whole month file at a time: `row`
+// may change each record in place; months from `firstWritten` on are
+// written back; `monthDone` runs after each month.
+void CAccList::PassMonths(int firstWritten, const std::function<void(int, int, uint8_t*)>& row,
+                          const std::function<void(int)>& monthDone) {
+  int books = env::BooksCount();
+  std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
+  for (int m = 0; m < books; ++m) {
+    TrackedFile* f = MonthFile(m);
+    if (!f) break;
+    std::fill(buf.begin(), buf.end(), uint8_t(0));
+    f->file.ReadAt(buf.data(), buf.size(), 0);
+    for (int r = 0; r < count_; ++r) row(m, r, buf.data() + size_t(r) * kPostRowSize);
+    if (m >= firstWritten) {
+      f->file.WriteAt(buf.data(), buf.size(), 0);
+      f->mark.Written();
+    }
+    monthDone(m);
+  }
+}
+
 // Forwards every live account from month 0, a whole month file at a time.
 void CAccList::ForwardAll() {
   int books = env::BooksCount();
@@ -254,27 +276,17 @@ void CAccList::ForwardAll() {
   // The bar counts rows; a month pass moves every row one month on.
   env::ProgressPush("Forwarding Balances", count_);
   std::vector<double> closing(size_t(count_), 0.0);
-  std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
-  for (int m = 0; m < books; ++m) {
-    TrackedFile* f = MonthFile(m);
-    if (!f) break;
-    std::fill(buf.begin(), buf.end(), uint8_t(0));
-    f->file.ReadAt(buf.data(), buf.size(), 0);
-    for (int r = 0; r < count_; ++r) {
-      uint8_t* p = buf.data() + size_t(r) * kPostRowSize;
-      PostRow row = DecodePostRow(p);
-      if (m > 0 && IsLive(r)) {
-        row.opening = closing[size_t(r)];
-        plat::PutF64(p, kPostOpeningOffset, row.opening);
-      }
-      closing[size_t(r)] = WalkBal(row, kLastSlot, -1);
-    }
-    if (m > 0) {
-      f->file.WriteAt(buf.data(), buf.size(), 0);
-      f->mark.Written();
-    }
-    env::ProgressStep(int(int64_t(count_) * (m + 1) / books));
-  }
+  PassMonths(
+      1,
+      [&](int m, int r, uint8_t* p) {
+        PostRow row = DecodePostRow(p);
+        if (m > 0 && IsLive(r)) {
+          row.opening = closing[size_t(r)];
+          plat::PutF64(p, kPostOpeningOffset, row.opening);
+        }
+        closing[size_t(r)] = WalkBal(row, kLastSlot, -1);
+      },
+      [&](int m) { env::ProgressStep(int(int64_t(count_) * (m + 1) / books)); });
   env::ProgressPop();
 }
 
@@ -330,37 +342,29 @@ void CAccList::ClearPostings() {
   // mem1 carries each row's running balance from month to month: the
   // opening balance, then the last forced value met.
   for (int r = 0; r < count_; ++r) mem1_[size_t(r)] = IsLive(r) ? opBal_[size_t(r)] : 0.0;
-  std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
-  for (int m = 0; m < books; ++m) {
-    TrackedFile* f = MonthFile(m);
-    if (!f) break;
-    std::fill(buf.begin(), buf.end(), uint8_t(0));
-    f->file.ReadAt(buf.data(), buf.size(), 0);
-    for (int r = 0; r < count_; ++r) {
-      uint8_t* p = buf.data() + size_t(r) * kPostRowSize;
-      PostRow row = DecodePostRow(p);
-      bool keepForced = IsLive(r) && (GetKind(r) == kKindItem || IsUnder(r, kGrpStock));
-      row.dr.fill(0);
-      row.cr.fill(0);
-      // The month's count is rebuilt by the reposting as well.
-      row.count = 0;
-      for (int s = 0; s < kDaySlots; ++s) {
-        uint8_t& fl = row.flag[size_t(s)];
-        double& v = row.forced[size_t(s)];
-        if (!keepForced || (fl != 0 && fl != 1) || !env::IsAmtOk(v)) {
-          fl = 0;
-          v = 0;
+  PassMonths(
+      0,
+      [&](int, int r, uint8_t* p) {
+        PostRow row = DecodePostRow(p);
+        bool keepForced = IsLive(r) && (GetKind(r) == kKindItem || IsUnder(r, kGrpStock));
+        row.dr.fill(0);
+        row.cr.fill(0);
+        // The month's count is rebuilt by the reposting as well.
+        row.count = 0;
+        for (int s = 0; s < kDaySlots; ++s) {
+          uint8_t& fl = row.flag[size_t(s)];
+          double& v = row.forced[size_t(s)];
+          if (!keepForced || (fl != 0 && fl != 1) || !env::IsAmtOk(v)) {
+            fl = 0;
+            v = 0;
+          }
         }
-      }
-      row.opening = mem1_[size_t(r)];
-      for (int s = 0; s < kDaySlots; ++s)
-        if (row.flag[size_t(s)]) mem1_[size_t(r)] = row.forced[size_t(s)];
-      EncodePostRow(row, p);
-    }
-    f->file.WriteAt(buf.data(), buf.size(), 0);
-    f->mark.Written();
-    env::ProgressStep(m + 1);
-  }
+        row.opening = mem1_[size_t(r)];
+        for (int s = 0; s < kDaySlots; ++s)
+          if (row.flag[size_t(s)]) mem1_[size_t(r)] = row.forced[size_t(s)];
+        EncodePostRow(row, p);
+      },
+      [](int m) { env::ProgressStep(m + 1); });
   CloseMonthFiles();
   store_->ResetRowsAfterRebuild(*this);
   env::ProgressPop();

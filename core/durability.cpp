@@ -27,17 +27,26 @@ SyncObserver& Observer() {
   return observer;
 }
 
+SyncFault& Fault() {
+  static SyncFault fault;
+  return fault;
+}
+
 }  // namespace
 
 void SetSyncObserver(SyncObserver observer) { Observer() = std::move(observer); }
 
+void SetSyncFault(SyncFault fault) { Fault() = std::move(fault); }
+
 bool SyncFile(plat::File& file) {
   if (Observer()) Observer()(file.Path(), false);
+  if (Fault() && Fault()(file.Path(), false)) return false;
   return file.Sync();
 }
 
 bool SyncFolder(const std::string& folder) {
   if (Observer()) Observer()(folder, true);
+  if (Fault() && Fault()(folder, true)) return false;
   return plat::SyncFolder(folder);
 }
 

@@ -73,4 +73,9 @@ bool SyncFolder(const std::string& folder);
 using SyncObserver = std::function<void(const std::string& path, bool folder)>;
 void SetSyncObserver(SyncObserver observer);
 
+// For tests: a sync for which this returns true fails as on a failing disk
+// (after the observer ran). Null (the default) = none fail.
+using SyncFault = std::function<bool(const std::string& path, bool folder)>;
+void SetSyncFault(SyncFault fault);
+
 }  // namespace core

@@ -18,6 +18,8 @@
 namespace core {
 namespace {
 
+constexpr const char* kUnsyncedDetail = "the disk did not confirm a change";
+
 int flushSuspend = 0;
 
 std::string Fmt(const char* format, const std::string& a, int b) {
@@ -219,15 +221,23 @@ int CSync::EndCritical() {
   // (also while importing, when the sync is left out), then the section's
   // files reach the disk before the flag clears.
   WriteBackAll();
-  if (!Global().importing) SyncWrittenFiles();
+  const bool durable = Global().importing || SyncWrittenFiles();
   ResumeFlush();
+  if (!durable) {
+    // The disk did not confirm the change: it may not survive a power
+    // failure. The books are rebuilt at the next open (the request is kept
+    // in the company folder) and the section reports failure.
+    Global().SetRebuild(CGlobal::kRebuildErrorReport, kUnsyncedDetail);
+    Company().NoteRebuildRequest();
+    MsgBoxId(61254);
+  }
   WriteRec(0, 0, false);
   // The lock goes whatever the mode now is (a switch to exclusive use may
   // have happened inside the section).
   writeLock_.Close();
   if (Global().networkFlag && readDepth_ > 0) TakeReadLock();
   Company().SectionEnded();
-  return 1;
+  return durable ? 1 : 0;
 }
 
 int CSync::StartRead() {

@@ -696,3 +696,38 @@ TEST_F(CompanyTest, MembersImportsLogosAndUserFiles) {
   EXPECT_EQ(Company().members.count, 2);
   EXPECT_EQ(Company().members.members[1].folder, "Branc000.cmp");
 }
+
+namespace {
+
+// A change whose files the disk does not confirm: the section reports
+// failure, the user is told, and the rebuild is asked for across a reopen.
+TEST_F(CompanyTest, ChangeTheDiskDoesNotConfirmAsksForARebuild) {
+  std::string folder = NewCompany("Unsynced Traders");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  CRecFile table("probe", 8, nullptr);
+  ASSERT_EQ(table.Create(), 1);
+  ASSERT_EQ(table.Open(), 1);
+  uint8_t rec[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+  // A change the disk confirms ends as usual.
+  ASSERT_EQ(StartCritical(17), 1);
+  ASSERT_EQ(table.Put(rec, 0, 0), 1);
+  EXPECT_EQ(EndCritical(), 1);
+  EXPECT_FALSE(Global().RebuildPending());
+
+  ScriptedHost host;
+  host.ExpectMessage(61254);
+  SetSyncFault([](const std::string& path, bool folder) {
+    return !folder && path.size() >= 6 && path.compare(path.size() - 6, 6, "/probe") == 0;
+  });
+  ASSERT_EQ(StartCritical(17), 1);
+  ASSERT_EQ(table.Put(rec, 1, 0), 1);
+  EXPECT_EQ(EndCritical(), 0);
+  SetSyncFault(nullptr);
+  EXPECT_TRUE(Global().RebuildPending());
+  EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{61254});
+  table.Close();
+}
+
+}  // namespace

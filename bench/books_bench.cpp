@@ -10,8 +10,8 @@
 
 #include "core/company_context.h"
 #include "core/global.h"
-#include "model/acc.h"
-#include "model/grp.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
 
 using Clock = std::chrono::steady_clock;
 

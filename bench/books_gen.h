@@ -18,12 +18,12 @@
 #include "core/date.h"
 #include "core/global.h"
 #include "core/sync.h"
-#include "model/acc.h"
-#include "model/books_join.h"
-#include "model/grprec.h"
-#include "model/store_join.h"
-#include "model/voulist.h"
-#include "model/voutype.h"
+#include "model/accounts/acc.h"
+#include "model/accounts/books_join.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/store_join.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
 
 namespace bookgen {
 

@@ -1,15 +1,19 @@
 # Helpers shared by every folder's CMakeLists.
 
-# korvo_library(<target> DIR <folder> [DEPS <targets...>])
-# One static library per subsystem folder, built from every .cpp in it (not
-# in subfolders). A folder with no sources yet becomes an interface target so
+# korvo_library(<target> DIR <folder> [RECURSE] [DEPS <targets...>])
+# One static library per subsystem folder, built from every .cpp in it (with
+# RECURSE also in its topic subfolders; otherwise not in subfolders). A folder with no sources yet becomes an interface target so
 # its dependants link the same way before and after it grows.
 function(korvo_library target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "DIR" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  endif()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

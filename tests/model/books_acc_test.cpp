@@ -2,8 +2,8 @@
 // reuse, deletes, locks, indexes and filters.
 #include <gtest/gtest.h>
 
-#include "model/acc.h"
-#include "model/amat.h"
+#include "model/accounts/acc.h"
+#include "model/accounts/amat.h"
 #include "tests/model/books_fixture.h"
 
 namespace books_test {

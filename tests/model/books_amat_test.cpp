@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/global.h"
-#include "model/amat.h"
+#include "model/accounts/amat.h"
 #include "platform/sys/fs.h"
 #include "tests/support/temp_dir.h"
 

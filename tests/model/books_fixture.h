@@ -10,8 +10,8 @@
 #include "core/company_context.h"
 #include "core/global.h"
 #include "core/recfile.h"
-#include "model/acc.h"
-#include "model/grp.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

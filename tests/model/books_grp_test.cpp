@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/msgbox.h"
-#include "model/grp.h"
+#include "model/groups/grp.h"
 #include "tests/model/books_fixture.h"
 
 namespace books_test {

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "core/company_context.h"
-#include "model/acc.h"
+#include "model/accounts/acc.h"
 #include "platform/sys/fs.h"
 #include "tests/model/books_fixture.h"
 

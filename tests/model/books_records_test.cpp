@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "model/accrec.h"
-#include "model/amat.h"
-#include "model/grprec.h"
-#include "model/postrow.h"
+#include "model/accounts/accrec.h"
+#include "model/accounts/amat.h"
+#include "model/groups/grprec.h"
+#include "model/accounts/postrow.h"
 #include "platform/sys/codec.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/company_context.h"
-#include "model/acc.h"
+#include "model/accounts/acc.h"
 #include "tests/model/books_fixture.h"
 
 namespace books_test {

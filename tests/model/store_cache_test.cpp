@@ -10,8 +10,8 @@
 
 #include "core/durability.h"
 #include "core/sync.h"
-#include "model/acc.h"
-#include "model/voutype.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

@@ -7,8 +7,8 @@
 
 #include "core/date.h"
 #include "core/sync.h"
-#include "model/acc.h"
-#include "model/cpvou.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/cpvou.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/company_context.h"
 #include "core/msgbox.h"
-#include "model/acc.h"
-#include "model/cpvou.h"
-#include "model/vnum.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/cpvou.h"
+#include "model/vouchers/vnum.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "model/acc.h"
+#include "model/accounts/acc.h"
 #include "core/sync.h"
 #include "tests/model/store_fixture.h"
 

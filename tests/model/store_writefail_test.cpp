@@ -15,8 +15,8 @@
 #include <map>
 #include <set>
 
-#include "model/acc.h"
-#include "model/voutype.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

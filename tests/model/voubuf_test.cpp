@@ -1,13 +1,13 @@
 // The voucher buffer without files: a new voucher, removing lines with their
 // parts, the blank test and the status bits.
-#include "model/voubuf.h"
+#include "model/vouchers/voubuf.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/company_context.h"
-#include "model/voutype.h"
+#include "model/vouchers/voutype.h"
 
 namespace model {
 namespace {

@@ -1,6 +1,6 @@
 // Byte layouts of the voucher records: every field at its offset, reserved
 // bytes zero, and a load of a stored record giving the record back.
-#include "model/vourec.h"
+#include "model/vouchers/vourec.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "model/batchrec.h"
-#include "model/vnumrec.h"
+#include "model/bills/batchrec.h"
+#include "model/vouchers/vnumrec.h"
 #include "platform/sys/codec.h"
 
 namespace model {

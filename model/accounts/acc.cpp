@@ -1,0 +1,514 @@
+// CAccList: the table of accounts, its rows, uniqueness, add/modify/delete,
+// locks and lookups.
+#include "model/accounts/acc.h"
+
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "platform/sys/fs.h"
+#include <algorithm>
+#include <cstdio>
+#include "model/accounts/accstore.h"
+#include "model/accounts/amat.h"
+#include "model/accounts/books_env.h"
+#include "model/groups/grp.h"
+#include "model/text.h"
+
+namespace model {
+
+CAccList& AccList() {
+  static CAccList list;
+  return list;
+}
+
+CAccList::CAccList()
+    : store_(std::make_unique<Store>()),
+      mem1_(kMaxAccs),
+      mem2_(kMaxAccs),
+      iMem1_(kMaxAccs),
+      accGrp_(kMaxAccs, -1),
+      isLocked_(kMaxAccs),
+      next_(kMaxAccs, -1),
+      prev_(kMaxAccs, -1),
+      meta_(kMaxAccs),
+      opBal_(kMaxAccs) {}
+
+CAccList::~CAccList() { Withdraw(); }
+
+void CAccList::ClearHooks() {
+  reuseHooks_.clear();
+  useChecks_.clear();
+  batchHook_ = nullptr;
+  onListFilter = nullptr;
+  dialogs = Dialogs();
+  packItemsOf = nullptr;
+  customFieldsOf = nullptr;
+}
+
+void CAccList::InitAccRec(AccRec& rec) { rec = AccRec(); }
+
+int CAccList::Create() {
+  CloseMonthFiles();
+  store_->WriteBackCounts();
+  if (!store_->Create()) return 0;
+  ResetMemory();
+  if (!store_->Open(*this)) return 0;
+  Enroll();
+  return 1;
+}
+
+int CAccList::AddInternalAccs() {
+  struct Internal {
+    const char* name;
+    int group;
+  } const internals[] = {{"Cash", kGrpCash}, {"Profit and Loss Account", kGrpProfitLoss}};
+  for (int i = 0; i < 2; ++i) {
+    if (i < count_) continue;  // already there
+    AccRec rec;
+    InitAccRec(rec);
+    rec.name = internals[i].name;
+    rec.parent = internals[i].group;
+    if (AddAcc(rec) != i) return 0;
+  }
+  return 1;
+}
+
+void CAccList::ResetMemory() {
+  count_ = deletedCount_ = itemCount_ = ccCount_ = otherCount_ = 0;
+  std::fill(accGrp_.begin(), accGrp_.end(), int16_t(-1));
+  std::fill(isLocked_.begin(), isLocked_.end(), 0);
+  std::fill(next_.begin(), next_.end(), -1);
+  std::fill(prev_.begin(), prev_.end(), -1);
+  std::fill(opBal_.begin(), opBal_.end(), 0.0);
+  for (Meta& m : meta_) m = Meta();
+  byName_.clear();
+  byCode_.clear();
+  indexStale_ = true;
+}
+
+int CAccList::Open(int dataVersion) {
+  Close();
+  if (!store_->Open(*this)) return 0;
+  Enroll();
+  if (dataVersion < 901041) store_->UpgradeDeletedRows(*this);
+  LoadIndex();
+  CloseMonthFiles();
+  int books = env::BooksCount();
+  for (int m = 0; m < books; ++m) {
+    std::string path = PostFileName(m);
+    if (plat::FileExists(path)) continue;
+    plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::CreateAlways);
+    if (!f.IsOpen()) env::Fatal("Cannot open transaction file.", path.c_str());
+    core::Global().SetRebuild(core::CGlobal::kRebuildMissingPostings);
+  }
+  return 1;
+}
+
+void CAccList::Close() {
+  CloseMonthFiles();
+  store_->Close();
+  Withdraw();
+  ResetMemory();
+}
+
+void CAccList::LoadIndex() {
+  ResetMemory();
+  store_->ReadAll([&](int index, const AccRec& rec) {
+    count_ = index + 1;
+    next_[size_t(index)] = rec.next;
+    prev_[size_t(index)] = rec.prev;
+    if (rec.IsDeleted()) {
+      accGrp_[size_t(index)] = -1;
+      ++deletedCount_;
+      return;
+    }
+    accGrp_[size_t(index)] = int16_t(rec.parent);
+    isLocked_[size_t(index)] = int32_t(rec.flags);
+    opBal_[size_t(index)] = rec.opBal;
+    meta_[size_t(index)] = Meta{rec.name, rec.code};
+    IndexAdd(index);
+    if (GrpList().IsUnder(rec.parent, kGrpItems)) ++itemCount_;
+    else if (GrpList().IsUnder(rec.parent, kGrpCostCenter)) ++ccCount_;
+    else ++otherCount_;
+  });
+  indexStale_ = true;
+}
+
+int CAccList::GetAcc(int index, AccRec& out) const {
+  InitAccRec(out);
+  if (index < 0 || index >= count_) return 0;
+  return store_->Read(index, out);
+}
+
+int CAccList::PutAcc(int index, const AccRec& rec) {
+  if (index < 0 || index >= count_) return 0;
+  return WriteRow(index, rec);
+}
+
+int CAccList::WriteRow(int index, const AccRec& rec) { return store_->Write(index, rec); }
+
+// ---- Index ----
+
+void CAccList::IndexAdd(int index) {
+  const Meta& m = meta_[size_t(index)];
+  auto insertSorted = [index](std::vector<int>& rows) {
+    rows.insert(std::upper_bound(rows.begin(), rows.end(), index), index);
+  };
+  insertSorted(byName_[FoldCase(m.name)]);
+  if (!m.code.empty()) insertSorted(byCode_[FoldCase(m.code)]);
+  indexStale_ = true;
+}
+
+void CAccList::IndexRemove(int index) {
+  const Meta& m = meta_[size_t(index)];
+  auto drop = [index](std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
+    auto it = map.find(FoldCase(key));
+    if (it == map.end()) return;
+    std::erase(it->second, index);
+    if (it->second.empty()) map.erase(it);
+  };
+  drop(byName_, m.name);
+  if (!m.code.empty()) drop(byCode_, m.code);
+  indexStale_ = true;
+}
+
+int CAccList::LiveKind(int index) const { return GrpList().GetKind(accGrp_[size_t(index)]); }
+
+int CAccList::FindByName(const std::string& name, int kind) const {
+  auto it = byName_.find(FoldCase(name));
+  if (it == byName_.end()) return -1;
+  for (int r : it->second)
+    if (kind == -1 || LiveKind(r) == kind) return r;
+  return -1;
+}
+
+int CAccList::FindByCode(const std::string& code, int kind) const {
+  if (code.empty()) return -1;
+  auto it = byCode_.find(FoldCase(code));
+  if (it == byCode_.end()) return -1;
+  for (int r : it->second)
+    if (kind == -1 || LiveKind(r) == kind) return r;
+  return -1;
+}
+
+int CAccList::FindInternalAcc(const std::string& name) {
+  if (EqualNoCase(name, "Cash")) return 0;
+  if (EqualNoCase(name, "Profit and Loss Account")) return 1;
+  return -1;
+}
+
+int CAccList::CheckUnique(int kind, int selfIndex, const AccRec& rec) const {
+  if (rec.name.empty()) {
+    env::Msg(57684, core::kMsgWarning, "Account name");
+    return 0;
+  }
+  auto clash = [&](const std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
+    auto it = map.find(FoldCase(key));
+    if (it == map.end()) return false;
+    for (int r : it->second)
+      if (r != selfIndex && LiveKind(r) == kind) return true;
+    return false;
+  };
+  if (clash(byName_, rec.name)) {
+    env::Msg(61207, core::kMsgWarning, "Account", rec.name.c_str());
+    return 0;
+  }
+  if (!rec.code.empty() && clash(byCode_, rec.code)) {
+    env::Msg(61207, core::kMsgWarning, "Item with code", rec.code.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+// ---- Add, modify, delete ----
+
+int CAccList::AddAcc(const AccRec& recIn) {
+  AccRec rec = recIn;
+  if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
+  // The validator would stop the program on a group that is not in use.
+  if (!GrpList().IsInUse(rec.parent)) return -1;
+  if (!CheckUnique(GrpList().GetKind(rec.parent), -1, rec)) return -1;
+  if (!env::StartCritical(1)) return -1;
+  int slot = count_;
+  if (deletedCount_ > 0) {
+    for (int r = 0; r < count_; ++r) {
+      if (accGrp_[size_t(r)] == -1) {
+        slot = r;
+        break;
+      }
+    }
+  }
+  if (slot >= kMaxAccs) {
+    env::Msg(57704, core::kMsgWarning, kMaxAccs);
+    env::EndCritical();
+    return -1;
+  }
+  bool reused = slot < count_;
+  rec.name = rec.name.substr(0, kAccNameWidth - 1);
+  rec.code = rec.code.substr(0, kAccCodeWidth - 1);
+  rec.flags &= ~kAccDeleted;
+  rec.postCount = 0;
+  rec.next = -1;
+  rec.prev = -1;
+  if (!WriteRow(slot, rec)) {
+    env::EndCritical();
+    return -1;
+  }
+  if (!reused) count_ = slot + 1;
+  else --deletedCount_;
+  accGrp_[size_t(slot)] = int16_t(rec.parent);
+  isLocked_[size_t(slot)] = int32_t(rec.flags);
+  opBal_[size_t(slot)] = rec.opBal;
+  next_[size_t(slot)] = prev_[size_t(slot)] = -1;
+  meta_[size_t(slot)] = Meta{rec.name, rec.code};
+  IndexAdd(slot);
+  // A reused slot starts clean: nothing of the deleted account may show
+  // through in tables keyed by the row.
+  if (reused) {
+    CAccMatrix::ClearAccountInAll(slot);
+    for (const SlotReuseHook& h : reuseHooks_) h(slot);
+  }
+  PostRow row;
+  row.opening = rec.opBal;
+  for (int m = 0; m < env::BooksCount(); ++m) WritePostRow(m, slot, row);
+  LinkAtEnd(slot);
+  env::BumpAccVer();
+  env::EndCritical();
+  int kind = GrpList().GetKind(rec.parent);
+  if (kind == kKindItem) ++itemCount_;
+  else if (kind == kKindCostCenter) ++ccCount_;
+  else ++otherCount_;
+  if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
+  return slot;
+}
+
+int CAccList::ModifyAcc(int index, const AccRec& recIn) {
+  AccRec rec = recIn;
+  if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
+  if (!IsLive(index)) return 0;
+  AccRec old;
+  if (!store_->Read(index, old)) return 0;
+  if (IsInternalAcc(index)) {
+    if (rec.parent != old.parent) {
+      env::Msg(57722, core::kMsgWarning, old.name.c_str(), "Cannot change group.");
+      return 0;
+    }
+    if (!EqualNoCase(rec.name, old.name)) {
+      env::Msg(57722, core::kMsgWarning, old.name.c_str(), "Cannot change name.");
+      return 0;
+    }
+  }
+  if (!GrpList().IsInUse(rec.parent)) return 0;
+  if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return 0;
+  bool moved = rec.parent != old.parent;
+  if (moved && env::Msg(57661, core::kMsgQuestion) != 1) return 0;
+  // The list owns the chain links, the posting count and the flags.
+  rec.name = rec.name.substr(0, kAccNameWidth - 1);
+  rec.code = rec.code.substr(0, kAccCodeWidth - 1);
+  rec.next = old.next;
+  rec.prev = old.prev;
+  rec.postCount = old.postCount;
+  rec.flags = old.flags;
+  if (moved) Unlink(index);
+  if (moved) {
+    rec.next = next_[size_t(index)];
+    rec.prev = prev_[size_t(index)];
+  }
+  if (!WriteRow(index, rec)) return 0;
+  IndexRemove(index);
+  int oldKind = LiveKind(index);
+  accGrp_[size_t(index)] = int16_t(rec.parent);
+  opBal_[size_t(index)] = rec.opBal;
+  meta_[size_t(index)] = Meta{rec.name, rec.code};
+  IndexAdd(index);
+  if (moved) {
+    LinkAtEnd(index);
+    int kind = LiveKind(index);
+    if (kind != oldKind) {
+      (oldKind == kKindItem ? itemCount_ : oldKind == kKindCostCenter ? ccCount_ : otherCount_)--;
+      (kind == kKindItem ? itemCount_ : kind == kKindCostCenter ? ccCount_ : otherCount_)++;
+    }
+  }
+  if (env::BooksCount() > 0) {
+    PostRow row;
+    if (ReadPostRow(0, index, row)) {
+      row.opening = rec.opBal;
+      WritePostRow(0, index, row);
+      ForwardBalance(index, 0);
+    }
+  }
+  return 1;
+}
+
+int CAccList::CanDelete(int index, int showMessage) const {
+  if (!IsLive(index)) return 0;
+  const std::string& name = meta_[size_t(index)].name;
+  const char* word = "account";
+  switch (LiveKind(index)) {
+    case kKindItem: word = "item"; break;
+    case kKindCostCenter: word = "cost center"; break;
+    case kKindService: word = "service head"; break;
+    default: break;
+  }
+  auto refuse = [&](int id, const char* a3 = nullptr) {
+    if (showMessage) {
+      if (a3) env::Msg(id, core::kMsgWarning, word, name.c_str(), a3, word, word);
+      else env::Msg(id, core::kMsgWarning, word, name.c_str(), word, word);
+    }
+    return 0;
+  };
+  if (IsInternalAcc(index)) {
+    if (showMessage) env::Msg(57721, core::kMsgWarning, name.c_str());
+    return 0;
+  }
+  if (GetPostingCount(index) != 0) return refuse(61205);
+  if (!env::AmtEq(opBal_[size_t(index)], 0)) return refuse(61206);
+  for (const UseCheck& check : useChecks_) {
+    std::string user;
+    // 61208 and 61226 name the custom voucher type or the cash counter.
+    if (int id = check(index, user)) return refuse(id, id == 61208 || id == 61226 ? user.c_str() : nullptr);
+  }
+  return 1;
+}
+
+int CAccList::DeleteAcc(int index) {
+  if (!CanDelete(index, 1)) return 0;
+  Unlink(index);
+  AccRec rec;
+  InitAccRec(rec);
+  rec.name = kDeletedAccName;
+  rec.flags = kAccDeleted;
+  rec.parent = 0;
+  rec.next = -1;
+  rec.prev = -1;
+  if (!WriteRow(index, rec)) return 0;
+  int kind = LiveKind(index);
+  IndexRemove(index);
+  accGrp_[size_t(index)] = -1;
+  isLocked_[size_t(index)] = int32_t(kAccDeleted);
+  opBal_[size_t(index)] = 0;
+  meta_[size_t(index)] = Meta();
+  ++deletedCount_;
+  (kind == kKindItem ? itemCount_ : kind == kKindCostCenter ? ccCount_ : otherCount_)--;
+  if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
+  return 1;
+}
+
+void CAccList::ToggleLock(int index) {
+  if (!IsLive(index)) return;
+  if (!env::StartCritical(4)) return;
+  isLocked_[size_t(index)] ^= int32_t(kAccLocked);
+  store_->WriteFlags(index, uint32_t(isLocked_[size_t(index)]));
+  env::BumpAccVer();
+  env::EndCritical();
+}
+
+int CAccList::IsLocked(int index) const {
+  return IsLive(index) && (isLocked_[size_t(index)] & int32_t(kAccLocked)) ? 1 : 0;
+}
+
+// ---- Accessors ----
+
+int CAccList::GetGroup(int index) const {
+  return index >= 0 && index < count_ ? accGrp_[size_t(index)] : -1;
+}
+int CAccList::GetKind(int index) const { return IsLive(index) ? LiveKind(index) : -1; }
+int CAccList::GetTopGroup(int index) const {
+  return IsLive(index) ? GrpList().GetTopGroup(accGrp_[size_t(index)]) : -1;
+}
+int CAccList::IsUnder(int index, int group) const {
+  return IsLive(index) ? GrpList().IsUnder(accGrp_[size_t(index)], group) : 0;
+}
+int CAccList::GetCusDataHandle(int index) const {
+  AccRec r;
+  return GetAcc(index, r) ? r.cusData : -1;
+}
+int CAccList::IsBillByBill(int index) const {
+  AccRec r;
+  return GetAcc(index, r) ? r.Party().billByBill : 0;
+}
+int CAccList::IsBatchItem(int index) const {
+  AccRec r;
+  return GetAcc(index, r) ? r.Item().isBatch : 0;
+}
+void CAccList::GetAccName(int index, std::string& out) const {
+  out = IsLive(index) ? meta_[size_t(index)].name : std::string();
+}
+std::string CAccList::GetAccName(int index) const {
+  std::string s;
+  GetAccName(index, s);
+  return s;
+}
+
+// ---- Work registers ----
+
+static bool RegOk(int i) { return i >= 0 && i < CAccList::kMaxAccs; }
+void CAccList::SetAccum(int i, double v) { if (RegOk(i)) mem1_[size_t(i)] = v; }
+void CAccList::AddAccum(int i, double v) { if (RegOk(i)) mem1_[size_t(i)] += v; }
+double CAccList::GetAccum(int i) const { return RegOk(i) ? mem1_[size_t(i)] : 0.0; }
+void CAccList::ClearAccum() { std::fill(mem1_.begin(), mem1_.end(), 0.0); }
+void CAccList::SetAccum2(int i, double v) { if (RegOk(i)) mem2_[size_t(i)] = v; }
+void CAccList::AddAccum2(int i, double v) { if (RegOk(i)) mem2_[size_t(i)] += v; }
+void CAccList::SubAccum2(int i, double v) { if (RegOk(i)) mem2_[size_t(i)] -= v; }
+double CAccList::GetAccum2(int i) const { return RegOk(i) ? mem2_[size_t(i)] : 0.0; }
+void CAccList::ClearAccum2() { std::fill(mem2_.begin(), mem2_.end(), 0.0); }
+void CAccList::SetWork(int i, int v) { if (RegOk(i)) iMem1_[size_t(i)] = v; }
+void CAccList::AddWork(int i, int v) { if (RegOk(i)) iMem1_[size_t(i)] += v; }
+int CAccList::GetWork(int i) const { return RegOk(i) ? iMem1_[size_t(i)] : 0; }
+void CAccList::ClearMarks() { std::fill(iMem1_.begin(), iMem1_.end(), 0); }
+
+// ---- Cost-centre splits, references ----
+
+void CAccList::GetCcSplit(int index, CcSplit& out) const {
+  AccRec r;
+  if (GetAcc(index, r) && r.dcss.dcssType != 0) {
+    out = r.dcss;
+    return;
+  }
+  GrpList().GetCcSplit(GetGroup(index), out);
+}
+
+int CAccList::IsCcSplitValid(const CcSplit& split) const {
+  for (int i = 0; i < split.count && i < CcSplit::kMaxEntries; ++i)
+    if (GetKind(split.entries[size_t(i)].costCenter) != kKindCostCenter) return 0;
+  return 1;
+}
+
+int CAccList::IsPriceListUsed(int list) const {
+  for (int r = 0; r < count_; ++r) {
+    if (!IsLive(r) || !(IsUnder(r, kGrpDebtors) || IsUnder(r, kGrpCreditors))) continue;
+    AccRec rec;
+    if (GetAcc(r, rec) && rec.Party().prList == list) return 1;
+  }
+  return 0;
+}
+
+int CAccList::CheckAccRef(int index, const char* label) const {
+  if (index < 0 || index >= count_) return env::ValidateFail("%s OOR (%d).", label, index);
+  if (!IsLive(index)) return env::ValidateFail("%s Deleted (%d).", label, index);
+  return 1;
+}
+
+void CAccList::GetAccHint(int index, std::string& out) const {
+  out.clear();
+  if (!IsLive(index)) return;
+  int grp = accGrp_[size_t(index)];
+  out = "'" + meta_[size_t(index)].name + "' Under : '" + GrpList().GetName(grp) + "'";
+  int top = GrpList().GetTopGroup(grp);
+  if (top != grp && top >= 0) out += " (" + GrpList().GetName(top) + ")";
+  int n = GetPostingCount(index);
+  if (n == 0) {
+    out += ", No Vouchers";
+  } else {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, ", %d voucher%c", n, n == 1 ? ' ' : 's');
+    out += buf;
+  }
+}
+
+void CAccList::GetAccHint(int index, std::string& out, size_t maximum) const {
+  GetAccHint(index, out);
+  if (maximum > 0 && out.size() >= maximum) out.resize(maximum - 1);
+}
+
+}  // namespace model

@@ -1,0 +1,317 @@
+// CAccList: the one table of ledger accounts, items, cost centres and
+// service heads of the open company ("accounts", at most 15,000 rows,
+// deleted ones included), its name and code indexes, the per-row work
+// registers, the member chains of the groups, and the monthly posting files
+// "t%04d" with every balance query (accpost*.cpp).
+//
+// Invariants:
+//  1. accGrp_[r] is the row's group for a live row and -1 for a deleted one.
+//  2. Every live row is on exactly one member chain, that of its group;
+//     next_/prev_ mirror the rows' stored next/prev fields.
+//  3. byName_/byCode_ list the live rows per folded name/code in row order;
+//     the name and code ListboxServers are rebuilt from them on the next
+//     access after a change (no re-sort per added row).
+//  4. Posting file m holds row r at r * 792; a row past a file's end reads
+//     as zero.
+//  5. Inside a write section, posting rows and posting counts are read and
+//     written through a write-back cache (accpostcache.cpp); every read sees
+//     the cached writes. The cache is written back, in full, before the
+//     outermost section's commit point and before any whole-file pass over
+//     the posting files; outside write sections it is empty.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/durability.h"
+#include "core/listbox.h"
+#include "model/accounts/accrec.h"
+#include "model/accounts/postrow.h"
+#include "model/tracked_file.h"
+#include "platform/sys/file.h"
+
+namespace model {
+
+class CAccList : private core::WriteBack {
+ public:
+  static constexpr int kMaxAccs = 15000;
+
+  CAccList();
+  ~CAccList();
+
+  // Table and rows.
+  int Create();
+  int AddInternalAccs();
+  int Open(int dataVersion);
+  void Close();
+  void LoadIndex();
+  static void InitAccRec(AccRec& rec);
+  int GetAcc(int index, AccRec& out) const;
+  int PutAcc(int index, const AccRec& rec);
+  int AddAcc(const AccRec& rec);
+  int ModifyAcc(int index, const AccRec& rec);
+  int CanDelete(int index, int showMessage) const;
+  int DeleteAcc(int index);
+  void ToggleLock(int index);
+  int IsLocked(int index) const;
+
+  int FindByName(const std::string& name, int kind) const;
+  int FindByCode(const std::string& code, int kind) const;
+  static int FindInternalAcc(const std::string& name);
+  static int IsInternalAcc(int index) { return index == 0 || index == 1; }
+  int CheckUnique(int kind, int selfIndex, const AccRec& rec) const;
+
+  // Accessors.
+  int GetGroup(int index) const;
+  int GetKind(int index) const;
+  int GetTopGroup(int index) const;
+  int IsUnder(int index, int group) const;
+  int GetCusDataHandle(int index) const;
+  int IsBillByBill(int index) const;
+  int IsBatchItem(int index) const;
+  void GetAccName(int index, std::string& out) const;
+  std::string GetAccName(int index) const;
+  int GetCcCount() const { return ccCount_; }
+  int GetItemCount() const { return itemCount_; }
+  int GetLiveCount() const { return count_ - deletedCount_; }
+  int GetRecCount() const { return count_; }
+  bool IsLive(int index) const { return index >= 0 && index < count_ && accGrp_[index] >= 0; }
+
+  // Member chains.
+  int GetNext(int index) const;
+  int GetPrev(int index) const;
+  void SetNext(int index, int next);
+  void SetPrev(int index, int prev);
+  void Unlink(int index);
+  void LinkAtEnd(int index);
+  int CountChain(int first) const;
+  void RebuildChains();
+  int VisitChain(int first, int group = -1);  // tree check: 0 on an account met twice
+  int HasUnvisited() const;   // a live row with iMem1 0
+
+  // Work registers (scratch shared by reports, scripts and the tree check).
+  void SetAccum(int i, double v);
+  void AddAccum(int i, double v);
+  double GetAccum(int i) const;
+  void ClearAccum();
+  void SetAccum2(int i, double v);
+  void AddAccum2(int i, double v);
+  void SubAccum2(int i, double v);
+  double GetAccum2(int i) const;
+  void ClearAccum2();
+  void SetWork(int i, int v);
+  void AddWork(int i, int v);
+  int GetWork(int i) const;
+  void ClearMarks();
+  void ClearAccumChain(int first);
+  double SumAccumChain(int first) const;
+  void ClearAccum2Chain(int first);
+  double SumAccum2Chain(int first) const;
+
+  // Cost-centre splits.
+  void GetCcSplit(int index, CcSplit& out) const;
+  int IsCcSplitValid(const CcSplit& split) const;
+  int IsPriceListUsed(int list) const;
+  // Validators of other tables: 1 when `index` names a live row.
+  int CheckAccRef(int index, const char* label) const;
+
+  // Hints.
+  void GetAccHint(int index, std::string& out) const;
+  void GetAccHint(int index, std::string& out, size_t maximum) const;
+
+  // The name index (every live row) and the code index (live rows with a
+  // code), sorted by name without case; shared by the dialogs, each of
+  // which sets its filter just before it fills a control.
+  core::ListboxServer& NameIndex();
+  core::ListboxServer& CodeIndex();
+  // Lists.
+  int SearchAcc(int index, int flags, const std::string& text, std::string& out) const;
+  void SearchAll(int kind, int flags, const std::string& text);
+  void FilterByKind(int kind);
+  void FilterUnderGroup(int include, int changeOthers, int group);
+  void FilterByVouType(int side, int vouType, int hideOthers);
+  void FilterByVouType2(int side, int vouType, int hideOthers);
+  void FilterByGrpSet(const uint32_t* bits);
+  void FilterUnderGroupVou(int group, int vouType, int side, int firstPair);
+  void HideUnderGroup(int group);
+  void FilterPkgItems(int item);
+
+  // Commands. Their dialogs come through the seams in `dialogs`.
+  int NewAccDlg(int kind);
+  void StockCheck();
+  void EditStock(int account);
+  void ReplaceAccCmd();
+
+  struct Dialogs {
+    // The Edit Account dialog on a fresh row of `kind`; true on OK. For an
+    // item it also gives the common sale and purchase prices.
+    std::function<bool(AccRec& rec, int kind, double& salePrice, double& purcPrice)> editAccount;
+    // Stores an item's common prices (price list 0, primary unit).
+    std::function<void(int item, double salePrice, double purcPrice)> setCommonPrices;
+    // Asks a date; false when cancelled.
+    std::function<bool(const std::string& caption, int32_t& date)> askDate;
+    std::function<void(int32_t date)> stockCheck;  // the Stock Check dialog
+    std::function<void(int account)> editStock;    // the Edit Stock dialog
+    // The Replace Account dialog; true on OK with the two accounts.
+    std::function<bool(int& from, int& to)> replaceAccount;
+    // Replaces an account by another in every voucher.
+    std::function<void(int from, int to)> replaceInVouchers;
+    // The main window's ledger list after an account was added or deleted.
+    std::function<void()> ledgerListChanged;
+  };
+  Dialogs dialogs;
+
+  // Seams filled by later subsystems.
+  // The scripts' account-list filter handler (voucher type, side, flag).
+  std::function<void(int vouType, int side, int flag)> onListFilter;
+  // The pack items of the packaging definition whose loose item is `item`.
+  std::function<std::vector<int>(int item)> packItemsOf;
+  // The custom fields (name, value) of a row, in field order.
+  std::function<std::vector<std::pair<std::string, std::string>>(int row)> customFieldsOf;
+
+  // ---- Posting files and balances (accpost.cpp, accbal.cpp) ----
+  static std::string PostFileName(int month);
+  plat::File* GetMonthFile(int month);
+  void PostVoucher(int32_t date);
+  int PostAmount(int32_t date, int account, double amount, int batch, double qty);
+  int UnpostAmount(int32_t date, int account, double amount, int batch, double qty);
+  void AdjPostingCount(int account, int up);
+  int GetPostingCount(int account) const;
+  void SetForcedBal(int account, int32_t date, double value, int forward);
+  void ClearForcedBal(int account, int32_t date);
+  int GetForcedBal(int account, int32_t date, double* out);
+  void ForwardBalance(int account, int month);
+  void SuspendForwarding(int flag);
+  double GetBal(int account, int32_t date);
+  double GetBookBal(int account, int32_t date);
+  double GetBalAtStart(int account, int32_t date);
+  double GetMovement(int account, int32_t from, int32_t to);
+  void GetDrCr(int account, int32_t& from, int32_t& to, double& dr, double& cr);
+  double GetOpeningBal(int account, int32_t date, int32_t from);
+  double GetPeriodBal(int account, int32_t to, int32_t from);
+  double SumPeriodBal(int first, int32_t to, int32_t from);
+  double SumOpeningBal(int first, int32_t date, int32_t from);
+  double SumBalChain(int first, int32_t date);
+  double SumBalAtStartChain(int first, int32_t date);
+  double SumMovementChain(int first, int32_t from, int32_t to);
+  void SumDrCrChain(int first, int32_t from, int32_t to, double& dr, double& cr);
+  void ClearPostings();
+  void CloseMonthFiles();
+
+  // Reads row `account` of month `month` (zeros past the file's end). 1/0.
+  int ReadPostRow(int month, int account, PostRow& row);
+  int WritePostRow(int month, int account, const PostRow& row);
+  // Writes the cached posting rows and counts to their files and empties
+  // the cache (a no-op when it is empty).
+  void WriteBackNow() override;
+  // Posting rows and posting counts held by the cache (for tests).
+  size_t CachedRowCount() const;
+  // Turns the cache on (the default) or off; off, every row and count is
+  // read and written in its file at once (tests compare the two).
+  void UseWriteBackCache(bool on);
+
+  // Called with the row when a deleted slot is taken by a new account, so
+  // that tables keyed by account rows (price lists, watches) drop what the
+  // deleted account left behind.
+  using SlotReuseHook = std::function<void(int row)>;
+  void AddSlotReuseHook(SlotReuseHook hook) { reuseHooks_.push_back(std::move(hook)); }
+  // The batch list's quantity update for postings with a batch.
+  using BatchQtyHook = std::function<void(int batch, double qty)>;
+  void SetBatchQtyHook(BatchQtyHook hook) { batchHook_ = std::move(hook); }
+  // The checks of CanDelete that belong to other tables (custom voucher
+  // types 61208, cash counters 61226, packaging 61228, production 61229):
+  // each returns 0 when the row is free of it, else the message id with the
+  // user's name in `name`.
+  using UseCheck = std::function<int(int row, std::string& name)>;
+  void AddUseCheck(UseCheck check) { useChecks_.push_back(std::move(check)); }
+  // Drops every hook and seam above (their owners are going away).
+  void ClearHooks();
+
+ private:
+  double BalAt(int account, int32_t date, bool withDay);
+  void PassMonths(int firstWritten, const std::function<void(int, int, uint8_t*)>& row,
+                  const std::function<void(int)>& monthDone);
+  struct Meta {
+    std::string name;
+    std::string code;
+  };
+  int LiveKind(int index) const;
+  void IndexAdd(int index);
+  void IndexRemove(int index);
+  void EnsureIndex() const;
+  int WriteRow(int index, const AccRec& rec);
+  int WriteLink(int index, size_t offset, int32_t value);
+  void ForwardFrom(int account, int month, double balance);
+  void ForwardAll();
+  double WalkBal(const PostRow& row, int lastSlot, int bookSlot) const;
+  int MonthOf(int32_t date) const;
+  TrackedFile* MonthFile(int month);
+  void ResetMemory();
+
+  // The write-back cache of posting rows (accpostcache.cpp).
+  struct CachedRow {
+    PostRow row;
+    bool whole = false;    // the whole row is to be written
+    bool opening = false;  // only its opening is to be written
+  };
+  static constexpr size_t kMaxCachedRows = 32768;
+  static int64_t RowKey(int month, int account) { return int64_t(month) * kMaxAccs + account; }
+  bool CacheOn() const;
+  CachedRow* FindCached(int month, int account);
+  CachedRow& HoldRow(int month, int account, const PostRow& row);
+  void WriteBackRows();
+  void Enroll();
+  void Withdraw();
+
+  // The "accounts" record file and the index lists live behind this pointer
+  // so that this header does not pull in the storage layer.
+  struct Store;
+  std::unique_ptr<Store> store_;
+
+  int count_ = 0;
+  int deletedCount_ = 0;
+  int itemCount_ = 0;
+  int ccCount_ = 0;
+  int otherCount_ = 0;
+  int suspendForward_ = 0;
+  std::vector<double> mem1_, mem2_;
+  std::vector<int32_t> iMem1_;
+  std::vector<int16_t> accGrp_;
+  std::vector<int32_t> isLocked_;
+  std::vector<int32_t> next_, prev_;
+  std::vector<Meta> meta_;
+  std::unordered_map<std::string, std::vector<int>> byName_, byCode_;
+  mutable bool indexStale_ = true;
+  std::vector<double> opBal_;
+  core::ListboxServer names_, codes_;
+  std::vector<SlotReuseHook> reuseHooks_;
+  std::vector<UseCheck> useChecks_;
+  BatchQtyHook batchHook_;
+
+  // Posting-file handles: the twelve months of the current year, and a few
+  // more for months outside it (least recently used one closed first), so
+  // that forwarding across years does not reopen a file per month.
+  static constexpr size_t kExtraHandles = 36;
+  std::array<TrackedFile, 12> yearFiles_;
+  int yearStart_ = -1;
+  struct ExtraHandle {
+    int month = -1;
+    uint64_t used = 0;
+    std::unique_ptr<TrackedFile> file;
+  };
+  std::vector<ExtraHandle> extra_;
+  uint64_t useClock_ = 0;
+  std::unordered_map<int64_t, CachedRow> rowCache_;
+  bool enrolled_ = false;
+  bool useCache_ = true;
+};
+
+// The account list of the open company.
+CAccList& AccList();
+
+}  // namespace model

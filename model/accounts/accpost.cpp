@@ -1,0 +1,373 @@
+// Posting files "t%04d": handles, extending the books, posting and
+// unposting single amounts, forced balances, forwarding and the rebuild of
+// the postings.
+//
+// Order of writes when an amount is posted: the month's row (debit or
+// credit, count), the account's posting count, then the opening of the
+// same row in each later month in month order. A crash between them leaves
+// openings that the rebuild (ClearPostings + reposting) recomputes.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "model/accounts/acc.h"
+#include "model/accounts/books_env.h"
+#include "model/groups/grp.h"
+#include "core/global.h"
+#include "core/recfile.h"
+#include "model/accounts/accstore.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+
+namespace model {
+
+namespace {
+constexpr int kLastSlot = kDaySlots - 1;
+int SlotOf(int32_t date) { return date & 0xFF; }
+}  // namespace
+
+std::string CAccList::PostFileName(int month) {
+  char name[16];
+  std::snprintf(name, sizeof name, "t%04d", month);
+  return plat::JoinPath(core::Global().CompanyPath(), name);
+}
+
+void CAccList::CloseMonthFiles() {
+  WriteBackRows();
+  for (TrackedFile& f : yearFiles_) f.Close();
+  yearStart_ = -1;
+  extra_.clear();
+}
+
+plat::File* CAccList::GetMonthFile(int month) {
+  // The caller reads and writes the file itself.
+  WriteBackRows();
+  TrackedFile* f = MonthFile(month);
+  return f ? &f->file : nullptr;
+}
+
+TrackedFile* CAccList::MonthFile(int month) {
+  if (month < 0 || month >= env::BooksCount()) return nullptr;
+  auto open = [&](TrackedFile& f) -> TrackedFile* {
+    f.Adopt(plat::OpenFile(PostFileName(month), plat::Access::ReadWrite, plat::Share::DenyNone,
+                           plat::Disposition::OpenExisting));
+    return f.IsOpen() ? &f : nullptr;
+  };
+  // The twelve months of the current year stay open; a change of year
+  // reopens them.
+  int start = env::CurYearStart();
+  if (start != yearStart_) {
+    for (TrackedFile& f : yearFiles_) f.Close();
+    yearStart_ = start;
+  }
+  if (month >= start && month < start + 12) {
+    TrackedFile& f = yearFiles_[size_t(month - start)];
+    return f.IsOpen() ? &f : open(f);
+  }
+  for (ExtraHandle& h : extra_) {
+    if (h.month == month && h.file->IsOpen()) {
+      h.used = ++useClock_;
+      return h.file.get();
+    }
+  }
+  if (extra_.size() >= kExtraHandles) {
+    auto oldest = std::min_element(extra_.begin(), extra_.end(),
+                                   [](const ExtraHandle& a, const ExtraHandle& b) { return a.used < b.used; });
+    extra_.erase(oldest);
+  }
+  ExtraHandle h;
+  h.month = month;
+  h.used = ++useClock_;
+  h.file = std::make_unique<TrackedFile>();
+  if (!open(*h.file)) return nullptr;
+  extra_.push_back(std::move(h));
+  return extra_.back().file.get();
+}
+
+int CAccList::ReadPostRow(int month, int account, PostRow& row) {
+  row = PostRow();
+  if (account < 0 || account >= kMaxAccs) return 0;
+  if (CachedRow* c = FindCached(month, account)) {
+    if (month >= env::BooksCount()) return 0;
+    row = c->row;
+    return 1;
+  }
+  TrackedFile* f = MonthFile(month);
+  if (!f) return 0;
+  uint8_t b[kPostRowSize] = {};
+  // A row past the file's end (an account added after a failed write)
+  // reads as zero.
+  f->file.ReadAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize));
+  row = DecodePostRow(b);
+  if (CacheOn()) HoldRow(month, account, row);
+  return 1;
+}
+
+int CAccList::WritePostRow(int month, int account, const PostRow& row) {
+  if (account < 0 || account >= kMaxAccs) return 0;
+  if (CachedRow* c = FindCached(month, account)) {
+    if (month >= env::BooksCount()) return 0;
+    c->row = row;
+    c->whole = true;
+    return 1;
+  }
+  TrackedFile* f = MonthFile(month);
+  if (!f) return 0;
+  if (CacheOn()) {
+    HoldRow(month, account, row).whole = true;
+    return 1;
+  }
+  uint8_t b[kPostRowSize];
+  EncodePostRow(row, b);
+  bool ok = f->file.WriteAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize)) == sizeof b;
+  f->mark.Written();
+  if (!ok) core::NoteRefusedWrite();
+  return ok ? 1 : 0;
+}
+
+int CAccList::MonthOf(int32_t date) const { return date < 0 ? -1 : int(date >> 8); }
+
+void CAccList::PostVoucher(int32_t date) {
+  if (date < 0) return;
+  int m = MonthOf(date);
+  int books = env::BooksCount();
+  if (m < books) return;
+  for (int r = 0; r < count_; ++r) mem1_[size_t(r)] = IsLive(r) ? GetBal(r, -1) : 0.0;
+  std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
+  for (int month = books; month <= m; ++month) {
+    for (int r = 0; r < count_; ++r) {
+      PostRow row;
+      row.opening = mem1_[size_t(r)];
+      EncodePostRow(row, buf.data() + size_t(r) * kPostRowSize);
+    }
+    std::string path = PostFileName(month);
+    plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::CreateAlways);
+    if (!f.IsOpen() || f.WriteAt(buf.data(), buf.size(), 0) != buf.size()) {
+      env::DebugLog("CAccList::PostVoucher \n");
+      env::Fatal("Cannot open transaction file.", path.c_str());
+    }
+    // A new month is durable before the books count names it.
+    f.Sync();
+  }
+  env::SetBooksEnd(m + 1);
+}
+
+// Checks shared by post and unpost: a live account and a date whose month
+// has books and whose day field is a day slot.
+static bool PostArgsOk(const CAccList& acc, int account, int32_t date) {
+  return acc.IsLive(account) && date >= 0 && (date & 0xFF) < kDaySlots &&
+         (date >> 8) < env::BooksCount();
+}
+
+int CAccList::PostAmount(int32_t date, int account, double amount, int batch, double qty) {
+  if (!PostArgsOk(*this, account, date)) return 0;
+  int m = MonthOf(date), d = SlotOf(date);
+  PostRow row;
+  if (!ReadPostRow(m, account, row)) return 0;
+  if (env::AmtLt(amount, 0)) row.cr[size_t(d)] += -amount;
+  else row.dr[size_t(d)] += amount;
+  row.count += 1;
+  if (!WritePostRow(m, account, row)) return 0;
+  AdjPostingCount(account, 1);
+  ForwardBalance(account, m);
+  if (batch != -1 && batchHook_) batchHook_(batch, qty);
+  return 1;
+}
+
+int CAccList::UnpostAmount(int32_t date, int account, double amount, int batch, double qty) {
+  if (!PostArgsOk(*this, account, date)) return 0;
+  int m = MonthOf(date), d = SlotOf(date);
+  PostRow row;
+  if (!ReadPostRow(m, account, row)) return 0;
+  if (env::AmtLt(amount, 0)) row.cr[size_t(d)] -= -amount;
+  else row.dr[size_t(d)] -= amount;
+  row.count -= 1;
+  if (!WritePostRow(m, account, row)) return 0;
+  AdjPostingCount(account, 0);
+  ForwardBalance(account, m);
+  if (batch != -1 && batchHook_) batchHook_(batch, -qty);
+  return 1;
+}
+
+// The balance at the end of slot `lastSlot` of a row; slot `bookSlot`
+// adds its movement even when forced (-1: none).
+double CAccList::WalkBal(const PostRow& row, int lastSlot, int bookSlot) const {
+  double bal = row.opening;
+  for (int s = 0; s <= lastSlot && s < kDaySlots; ++s) {
+    if (row.flag[size_t(s)] != 0 && s != bookSlot) bal = row.forced[size_t(s)];
+    else bal += row.dr[size_t(s)] - row.cr[size_t(s)];
+  }
+  return bal;
+}
+
+void CAccList::ForwardBalance(int account, int month) {
+  if (suspendForward_ || account < 0 || account >= count_) return;
+  int books = env::BooksCount();
+  if (month < 0 || month + 1 >= books) return;
+  PostRow row;
+  if (!ReadPostRow(month, account, row)) return;
+  ForwardFrom(account, month + 1, WalkBal(row, kLastSlot, -1));
+}
+
+// Writes `balance` as the opening of month `month` and carries each month's
+// closing into the next: one read and one 8-byte write per later month.
+void CAccList::ForwardFrom(int account, int month, double balance) {
+  int books = env::BooksCount();
+  uint8_t b[8];
+  for (int m = month; m < books; ++m) {
+    PostRow row;
+    if (!ReadPostRow(m, account, row)) return;
+    row.opening = balance;
+    if (CachedRow* c = FindCached(m, account)) {
+      c->row.opening = balance;
+      c->opening = true;
+      balance = WalkBal(row, kLastSlot, -1);
+      continue;
+    }
+    TrackedFile* f = MonthFile(m);
+    plat::PutF64(b, 0, balance);
+    if (!f) return;
+    bool ok = f->file.WriteAt(b, 8, int64_t(account) * int64_t(kPostRowSize) + kPostOpeningOffset) == 8;
+    f->mark.Written();
+    if (!ok) core::NoteRefusedWrite();
+    if (!ok) return;
+    balance = WalkBal(row, kLastSlot, -1);
+  }
+}
+
+void CAccList::SuspendForwarding(int flag) {
+  if (flag) {
+    suspendForward_ = 1;
+    return;
+  }
+  suspendForward_ = 0;
+  ForwardAll();
+}
+
+// One pass over the posting files, a whole month file at a time: `row`
+// may change each record in place; months from `firstWritten` on are
+// written back; `monthDone` runs after each month.
+void CAccList::PassMonths(int firstWritten, const std::function<void(int, int, uint8_t*)>& row,
+                          const std::function<void(int)>& monthDone) {
+  int books = env::BooksCount();
+  std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
+  for (int m = 0; m < books; ++m) {
+    TrackedFile* f = MonthFile(m);
+    if (!f) break;
+    std::fill(buf.begin(), buf.end(), uint8_t(0));
+    f->file.ReadAt(buf.data(), buf.size(), 0);
+    for (int r = 0; r < count_; ++r) row(m, r, buf.data() + size_t(r) * kPostRowSize);
+    if (m >= firstWritten) {
+      f->file.WriteAt(buf.data(), buf.size(), 0);
+      f->mark.Written();
+    }
+    monthDone(m);
+  }
+}
+
+// Forwards every live account from month 0, a whole month file at a time.
+void CAccList::ForwardAll() {
+  int books = env::BooksCount();
+  if (books <= 1 || count_ == 0) return;
+  // The pass reads the files whole.
+  WriteBackRows();
+  // The bar counts rows; a month pass moves every row one month on.
+  env::ProgressPush("Forwarding Balances", count_);
+  std::vector<double> closing(size_t(count_), 0.0);
+  PassMonths(
+      1,
+      [&](int m, int r, uint8_t* p) {
+        PostRow row = DecodePostRow(p);
+        if (m > 0 && IsLive(r)) {
+          row.opening = closing[size_t(r)];
+          plat::PutF64(p, kPostOpeningOffset, row.opening);
+        }
+        closing[size_t(r)] = WalkBal(row, kLastSlot, -1);
+      },
+      [&](int m) { env::ProgressStep(int(int64_t(count_) * (m + 1) / books)); });
+  env::ProgressPop();
+}
+
+void CAccList::AdjPostingCount(int account, int up) {
+  if (account == -1 || !IsLive(account)) return;
+  store_->AddPostCount(account, up ? 1 : -1);
+}
+
+int CAccList::GetPostingCount(int account) const {
+  if (account < 0 || account >= count_) return 0;
+  return store_->PostCount(account);
+}
+
+void CAccList::SetForcedBal(int account, int32_t date, double value, int forward) {
+  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return;
+  PostVoucher(date);
+  int m = MonthOf(date), d = SlotOf(date);
+  PostRow row;
+  if (!ReadPostRow(m, account, row)) return;
+  row.flag[size_t(d)] = 1;
+  row.forced[size_t(d)] = value;
+  if (!WritePostRow(m, account, row)) return;
+  if (forward) ForwardBalance(account, m);
+}
+
+void CAccList::ClearForcedBal(int account, int32_t date) {
+  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return;
+  int m = MonthOf(date), d = SlotOf(date);
+  PostRow row;
+  if (!ReadPostRow(m, account, row)) return;
+  row.flag[size_t(d)] = 0;
+  row.forced[size_t(d)] = 0;
+  if (!WritePostRow(m, account, row)) return;
+  ForwardBalance(account, m);
+}
+
+int CAccList::GetForcedBal(int account, int32_t date, double* out) {
+  if (out) *out = 0;
+  if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return 0;
+  int m = MonthOf(date), d = SlotOf(date);
+  if (m >= env::BooksCount()) return 0;
+  PostRow row;
+  if (!ReadPostRow(m, account, row)) return 0;
+  if (out) *out = row.forced[size_t(d)];
+  return row.flag[size_t(d)];
+}
+
+void CAccList::ClearPostings() {
+  int books = env::BooksCount();
+  // The pass reads the files whole; the counts are reset after it.
+  WriteBackNow();
+  env::ProgressPush("Rebuilding Accounts", books);
+  // mem1 carries each row's running balance from month to month: the
+  // opening balance, then the last forced value met.
+  for (int r = 0; r < count_; ++r) mem1_[size_t(r)] = IsLive(r) ? opBal_[size_t(r)] : 0.0;
+  PassMonths(
+      0,
+      [&](int, int r, uint8_t* p) {
+        PostRow row = DecodePostRow(p);
+        bool keepForced = IsLive(r) && (GetKind(r) == kKindItem || IsUnder(r, kGrpStock));
+        row.dr.fill(0);
+        row.cr.fill(0);
+        // The month's count is rebuilt by the reposting as well.
+        row.count = 0;
+        for (int s = 0; s < kDaySlots; ++s) {
+          uint8_t& fl = row.flag[size_t(s)];
+          double& v = row.forced[size_t(s)];
+          if (!keepForced || (fl != 0 && fl != 1) || !env::IsAmtOk(v)) {
+            fl = 0;
+            v = 0;
+          }
+        }
+        row.opening = mem1_[size_t(r)];
+        for (int s = 0; s < kDaySlots; ++s)
+          if (row.flag[size_t(s)]) mem1_[size_t(r)] = row.forced[size_t(s)];
+        EncodePostRow(row, p);
+      },
+      [](int m) { env::ProgressStep(m + 1); });
+  CloseMonthFiles();
+  store_->ResetRowsAfterRebuild(*this);
+  env::ProgressPop();
+}
+
+}  // namespace model

@@ -1,0 +1,101 @@
+// The write-back cache of posting rows: inside a write section every row
+// read or written stays in memory, and is written to its "t%04d" file when
+// the outermost section reaches its commit point (core::WriteBackAll, before
+// the sync of the section's files) or when a pass reads the files whole.
+//
+// Invariants:
+//  1. Rows are taken in only inside a write section; no other program can
+//     read or write the company then, so the cache is the only copy that
+//     differs from the files.
+//  2. Every read of a row looks in the cache first, so the section sees its
+//     own writes.
+//  3. Write-back writes the same bytes an uncached run writes: whole rows
+//     that were written whole, only the 8-byte opening of rows that were
+//     only forwarded. A failed write-back ends the program inside the
+//     section, so the next open rebuilds the postings.
+#include <algorithm>
+#include <vector>
+
+#include "core/sync.h"
+#include "model/accounts/acc.h"
+#include "model/accounts/accstore.h"
+#include "model/accounts/books_env.h"
+#include "platform/sys/codec.h"
+
+namespace model {
+
+bool CAccList::CacheOn() const { return useCache_ && core::Sync().WriteDepth() > 0; }
+
+size_t CAccList::CachedRowCount() const { return rowCache_.size() + store_->CachedCounts(); }
+
+void CAccList::UseWriteBackCache(bool on) {
+  WriteBackNow();
+  useCache_ = on;
+  store_->useCache = on;
+}
+
+void CAccList::Enroll() {
+  if (enrolled_) return;
+  core::EnrollWriteBack(this);
+  enrolled_ = true;
+}
+
+void CAccList::Withdraw() {
+  if (!enrolled_) return;
+  core::WithdrawWriteBack(this);
+  enrolled_ = false;
+}
+
+CAccList::CachedRow* CAccList::FindCached(int month, int account) {
+  if (rowCache_.empty()) return nullptr;
+  auto it = rowCache_.find(RowKey(month, account));
+  return it == rowCache_.end() ? nullptr : &it->second;
+}
+
+CAccList::CachedRow& CAccList::HoldRow(int month, int account, const PostRow& row) {
+  // A full cache goes to the files first: memory stays bounded whatever the
+  // number of accounts and months a section touches.
+  if (rowCache_.size() >= kMaxCachedRows) WriteBackRows();
+  CachedRow& c = rowCache_[RowKey(month, account)];
+  c.row = row;
+  return c;
+}
+
+void CAccList::WriteBackNow() {
+  WriteBackRows();
+  store_->WriteBackCounts();
+}
+
+void CAccList::WriteBackRows() {
+  if (rowCache_.empty()) return;
+  std::vector<int64_t> keys;
+  keys.reserve(rowCache_.size());
+  for (const auto& [key, c] : rowCache_)
+    if (c.whole || c.opening) keys.push_back(key);
+  // File by file, in row order.
+  std::sort(keys.begin(), keys.end());
+  uint8_t b[kPostRowSize];
+  for (int64_t key : keys) {
+    const CachedRow& c = rowCache_[key];
+    const int month = int(key / kMaxAccs), account = int(key % kMaxAccs);
+    TrackedFile* f = MonthFile(month);
+    if (!f) continue;  // the month left the books inside the section
+    const int64_t at = int64_t(account) * int64_t(kPostRowSize);
+    bool ok;
+    if (c.whole) {
+      EncodePostRow(c.row, b);
+      ok = f->file.WriteAt(b, sizeof b, at) == sizeof b;
+    } else {
+      plat::PutF64(b, 0, c.row.opening);
+      ok = f->file.WriteAt(b, 8, at + int64_t(kPostOpeningOffset)) == 8;
+    }
+    f->mark.Written();
+    if (!ok) {
+      rowCache_.clear();
+      env::Fatal("Cannot write transaction file.", PostFileName(month).c_str());
+    }
+  }
+  rowCache_.clear();
+}
+
+}  // namespace model

@@ -1,0 +1,56 @@
+// The storage behind CAccList: the record file "accounts" and the row
+// codec, with the validator. Private to the account list's sources.
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+
+#include "core/recfile.h"
+#include "model/accounts/acc.h"
+
+namespace model {
+
+// Caller values of the "accounts" file: a whole row, or a single field
+// written in place (not a row the validator can read).
+constexpr int32_t kAccWholeRow = 0;
+constexpr int32_t kAccFieldOnly = 1;
+
+struct CAccList::Store {
+  core::CRecFile file;
+
+  Store();
+  int Create();
+  int Open(CAccList& list);
+  void Close();
+  // Rows 0..count-1 in order, read in blocks.
+  void ReadAll(const std::function<void(int, const AccRec&)>& visit);
+  int Read(int index, AccRec& out);
+  int Write(int index, const AccRec& rec);
+  int WriteLink(int index, size_t offset, int32_t value);
+  int WriteFlags(int index, uint32_t flags);
+  // Posting counts: inside a write section read and changed in memory
+  // (the write-back cache of CAccList), written by WriteBackCounts.
+  int PostCount(int index);
+  void AddPostCount(int index, int delta);
+  void WriteBackCounts();
+  size_t CachedCounts() const { return counts_.size(); }
+  bool useCache = true;
+  void UpgradeDeletedRows(CAccList& list);
+  // The rebuild's last step: posting counts 0, party texts terminated.
+  void ResetRowsAfterRebuild(const CAccList& list);
+
+  static int ValidateRec(const uint8_t* rec, int32_t index, int32_t value, int mode);
+
+ private:
+  struct CachedCount {
+    int32_t value = 0;
+    bool dirty = false;
+  };
+  std::unordered_map<int, CachedCount> counts_;
+  // Shows the cached count in a row read from the file.
+  void OverlayCount(int index, uint8_t* rec) const;
+  // Writes one row's cached count and forgets it.
+  void WriteBackCount(int index);
+};
+
+}  // namespace model

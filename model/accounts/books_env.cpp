@@ -1,0 +1,64 @@
+// The books' links to the company, the locking layer and the messages.
+#include "model/accounts/books_env.h"
+
+#include <cstdarg>
+
+#include "core/amount.h"
+#include "core/accver.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+
+namespace model::env {
+
+int BeginExclusive() { return core::Sync().BeginExclusive(); }
+void EndExclusive() { core::Sync().EndExclusive(); }
+int StartCritical(int id) { return core::StartCritical(id); }
+void EndCritical() { core::EndCritical(); }
+void BumpAccVer() { core::CAccVer::Bump(); }
+
+int Decimals() { return core::CompanyCtx().decimals; }
+int BooksCount() { return core::Company().hdr.booksCount; }
+void SetBooksEnd(int count) {
+  core::Company().SetBooksEnd(count);
+  core::CompanyCtx().booksCount = count;
+}
+int CurYearStart() { return core::Company().hdr.firstMonth; }
+bool JournalCashBank() { return core::Company().hdr.cashInJournal != 0; }
+
+bool AmtLt(double a, double b) { return core::AmtLt(a, b, Decimals()) != 0; }
+bool AmtGt(double a, double b) { return core::AmtGt(a, b, Decimals()) != 0; }
+bool AmtEq(double a, double b) { return core::AmtEq(a, b, Decimals()) != 0; }
+bool IsAmtOk(double x) { return core::IsAmtOk(x) != 0; }
+
+int Msg(int id, int kind, ...) {
+  va_list args;
+  va_start(args, kind);
+  int yes = core::MsgBoxIdV(id, kind, args);
+  va_end(args);
+  return yes;
+}
+
+int ValidateFail(const char* format, ...) {
+  char text[1000];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  core::SetErrInfo("%s", text);
+  return 0;
+}
+
+void DebugLog(const char* text) { core::DebugLog(text); }
+
+void Fatal(const char* message, const char* detail) { core::Global().Fatal(message, detail); }
+
+void ProgressPush(const char* text, int range) { core::Global().progress.Start(text, range); }
+void ProgressStep(int pos) { core::Global().progress.SetPos(pos); }
+void ProgressPop() { core::Global().progress.End(); }
+
+}  // namespace model::env

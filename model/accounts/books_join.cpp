@@ -1,0 +1,70 @@
+// The books in the company's lifecycle: created, opened, closed and
+// rebuilt in the company's fixed orders (groups first, then the
+// account-list version, then the accounts with their posting files).
+#include "model/accounts/books_join.h"
+
+#include "core/accver.h"
+#include "core/company.h"
+#include "core/date.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+
+namespace model {
+
+void JoinBooks() {
+  core::CCompany& co = core::Company();
+  co.Join(core::CCompany::kGroups, {
+      .create = [] { return GrpList().CreateDefault(); },
+      .open = [] { return GrpList().Load(); },
+      .close = [] {
+        GrpList().Close();
+        GrpList().Clear();
+      },
+      .rebuild = nullptr,
+  });
+  co.Join(core::CCompany::kAccounts, {
+      .create = [] { return AccList().Create() && AccList().AddInternalAccs() ? 1 : 0; },
+      .open = [] { return AccList().Open(core::Company().hdr.version); },
+      .close = [] { AccList().Close(); },
+      // The postings are cleared with forwarding suspended; the vouchers are
+      // posted again after this step and finishAccRebuild forwards once.
+      .rebuild = [] {
+        CGrpList& grp = GrpList();
+        for (int g = 0; g < kGrpSlots; ++g) {
+          grp.PutFirstMember(g, -1);
+          grp.PutLastMember(g, -1);
+        }
+        AccList().RebuildChains();
+        AccList().SuspendForwarding(1);
+        AccList().ClearPostings();
+        return 1;
+      },
+  });
+  co.Join(core::CCompany::kAccountsAgain, {
+      .create = nullptr,
+      .open = [] {
+        AccList().LoadIndex();
+        return 1;
+      },
+      .close = nullptr,
+      .rebuild = nullptr,
+  });
+  co.hooks.checkGroupTree = [] { return GrpList().CheckTree(); };
+  co.hooks.repairGroupLinks = [] {
+    GrpList().ClearMembers();
+    GrpList().RebuildLinks();
+  };
+  co.hooks.repairAccountChains = [] { AccList().RebuildChains(); };
+  co.hooks.extendPostings = [](int32_t lastMonth) { AccList().PostVoucher(core::MakeDate(lastMonth, 1)); };
+  co.hooks.refreshMasks = [] { GrpList().RefreshMasks(); };
+  co.hooks.addInternalAccs = [] { AccList().AddInternalAccs(); };
+  co.hooks.finishAccRebuild = [] { AccList().SuspendForwarding(0); };
+  // Another computer added accounts or groups: both tables are read again
+  // (an account may sit under a group added there).
+  core::CAccVer::SetReloader([] {
+    GrpList().Read();
+    AccList().LoadIndex();
+  });
+}
+
+}  // namespace model

@@ -1,0 +1,162 @@
+// CGrpList: the tree of 500 group slots under which every account, item,
+// cost centre and service head hangs, saved as a whole to "groups".
+//
+// Invariants the tree keeps (CheckTree tests them, RebuildLinks restores
+// them from the parent links):
+//  1. Every slot in use without flag 4 is reached from Root through the
+//     firstChild/nextGroup links, exactly once.
+//  2. A group's children are a doubly linked sibling chain (nextGroup,
+//     prevGroup); their parent field names the group.
+//  3. Every live account is on exactly one member chain, that of its parent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/listbox.h"
+#include "core/recfile.h"
+#include "model/groups/grprec.h"
+
+namespace model {
+
+class CGrpList {
+ public:
+  CGrpList();
+
+  // Table.
+  void Clear();           // a fresh table in memory (no file touched)
+  void Close();           // company close
+  int CreateDefault();    // fresh table, the 43 predefined groups, saved
+  int Load();             // company open: empty the table, Read
+  int Read();             // 1/0
+  int Save();             // whole-table rewrite; 1/0
+  // Copies the masks of slots 0-42 from the static table; with the journal
+  // option on, Journal (1) joins all masks of groups 23, 24 and 32.
+  void RefreshMasks(bool journalCashBank);
+  void RefreshMasks();  // with the open company's option
+
+  // Definitions.
+  static void InitGrpDef(GrpDef& def);
+  int GetGrpDef(int index, GrpDef& out) const;
+  int AddGrp(const GrpDef& def, int predefined);
+  int ModifyGrp(int index, const GrpDef& def);
+  int CanDelete(int index) const;
+  int DeleteGrp(int index);
+  int CheckUnique(int kind, int selfIndex, const GrpDef& def) const;
+
+  // Lookups; an index outside 0..499 reads as a free slot.
+  int FindByName(const std::string& name, int kind) const;
+  void GetName(int index, std::string& out) const;
+  std::string GetName(int index) const;
+  int GetKind(int index) const;
+  int GetParent(int index) const;
+  int IsUnder(int group, int ancestor) const;
+  int GetTopGroup(int index) const;
+  static int IsPredefined(int index) { return index >= 0 && index < kFirstUserGrp; }
+  int IsInUse(int index) const;
+  int IsFree(int index) const { return !IsInUse(index); }
+  uint32_t GetFlags(int index) const;
+  int HasVouBit(int group, int vouType, int side) const;
+  int HasVouBit2(int group, int vouType, int side) const;
+  void GetCcSplit(int index, CcSplit& out) const;
+  void GetHint(int index, std::string& out) const;
+  void GetHint(int index, std::string& out, size_t maximum) const;
+  int CountAccs(int index) const;
+  int GetFirstMember(int index) const;
+  int GetLastMember(int index) const;
+  void SetFirstMember(int index, int account);  // writes the slot
+  void SetLastMember(int index, int account);   // writes the slot
+  void PutFirstMember(int index, int account);  // memory only
+  void PutLastMember(int index, int account);   // memory only
+  const GrpRec& Slot(int index) const;
+
+  // Recursive sums over the subtree of `group`; `skip` leaves out the
+  // predefined subgroups directly under it.
+  double SumBal(int group, int32_t date, int skip) const;
+  double SumBalAtStart(int group, int32_t date, int skip) const;
+  double SumMovement(int group, int32_t from, int32_t to, int skip) const;
+  void SumDrCr(int group, int32_t from, int32_t to, double& dr, double& cr, int skip) const;
+  double SumPeriodBal(int group, int32_t to, int32_t from, int skip) const;
+  double SumOpeningBal(int group, int32_t date, int32_t from, int skip) const;
+  double SumAccum(int group, int skip) const;
+  double SumAccum2(int group, int skip) const;
+  void ClearAccum(int group) const;
+  void ClearAccum2(int group) const;
+
+  // Results (debit positive: a loss is positive).
+  double GetGrossResult(int32_t from, int32_t to) const;
+  double GetNetResult(int32_t from, int32_t to, int fromAccum) const;
+  double GetPLMovement(int32_t from, int32_t to) const;
+  double GetResultBefore(int32_t date) const;
+
+  // The name list: (slot, name) of every slot in use, sorted, shared by
+  // the dialogs; each sets its filter just before it fills a control.
+  core::ListboxServer& NameList() { return names_; }
+  void ShowAllNames();
+  void FilterByKind(int kind);
+  void FilterSameMasks(int group);
+  void FilterTopByKind(int kind);
+  void FilterMainByKind(int kind);
+  void FilterAccHolders();
+  void FilterUnderGroup(int include, int changeOthers, int group);
+  void FilterByVouMask(int vouType, int side);
+  void FilterByVouMask2(int vouType, int side);
+  void FilterUnderGroupVou(int group, int vouType, int side, int firstPair);
+  void HideUnderGroup(int group);
+  // Sets the bit of every ticked group of the list in a 32-word set (after
+  // clearing it when asked); the number of visible entries.
+  int GetSelSet(uint32_t* bits, int clear);
+
+  // Integrity.
+  int CheckTree();
+  void ClearMembers();
+  int RebuildLinks();
+
+  // Record validator of "groups".
+  static int ValidateRec(const uint8_t* rec, int32_t index, int32_t value, int mode);
+
+ private:
+  // Calls visit(g) for `group` and every group below it (depth-first, in
+  // sibling order); with `skip` the predefined children of `group` and
+  // their subtrees are left out. Bounded against damaged links.
+  template <typename F>
+  void ForSubtree(int group, int skip, F&& visit) const {
+    if (group < 0 || group >= kGrpSlots) return;
+    VisitSubtree(group, skip, 0, visit);
+  }
+  template <typename F>
+  void VisitSubtree(int group, int skip, int depth, F& visit) const {
+    if (depth > kGrpSlots) return;
+    visit(group);
+    int steps = 0;
+    for (int c = slots_[group].firstChild; c >= 0 && c < kGrpSlots && steps < kGrpSlots;
+         c = slots_[c].nextGroup, ++steps) {
+      if (skip && depth == 0 && c < kFirstUserGrp) continue;
+      VisitSubtree(c, 0, depth + 1, visit);
+    }
+  }
+  int FirstFree(int from) const;
+  void AppendChild(int index, int parent);
+  void Unlink(int index);
+  int WriteSlot(int index);
+  bool Visit(int index, int depth);
+  void NameListClear();
+  void NameListAdd(int index);
+  void NameListRename(int index);
+
+  // Shows exactly the groups that `keep` accepts.
+  template <typename F>
+  void ShowOnly(F&& keep);
+
+  std::array<GrpRec, kGrpSlots> slots_;
+  core::CRecFile file_;
+  core::ListboxServer names_;
+  bool deferSave_ = false;
+};
+
+// The group table of the open company.
+CGrpList& GrpList();
+
+}  // namespace model

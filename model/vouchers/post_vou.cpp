@@ -1,0 +1,321 @@
+// Posting and unposting of a stored voucher: posting files and posting
+// counts, stock (with batches), the base documents' adjusted quantities, the
+// voucher's own pending-document or open-bill entry, the bills it adjusts,
+// "regTot", "stat" and the use counts of other tables. Unpost takes back
+// exactly what Post did; both run inside the caller's change section.
+//
+// Invariants:
+//  1. Post followed by Unpost of the same buffer leaves every derived file
+//     as it was (amounts are added and subtracted in the same order).
+//  2. Only documents (class bit 0x8) ever get an "osDoclst" row; a base of
+//     another type keeps its bill-or-document record untouched.
+//  3. A line whose base line is not a line of its base changes nothing.
+//  4. Bill adjustments naming a pending document change nothing: only
+//     vouchers of other types ever get an "osblist" row.
+#include <algorithm>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "model/accounts/acc.h"
+#include "model/bills/osb.h"
+#include "model/bills/osdoc.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "platform/sys/codec.h"
+
+namespace model {
+namespace {
+
+bool Importing() { return core::Global().importing; }
+
+bool InCurYear(int32_t month) {
+  const int32_t f = core::CompanyCtx().firstMonth;
+  return month >= f && month <= f + 11;
+}
+
+bool PostsStock(const VouType& vt, const VouHdr& h) {
+  return (vt.classBits & kVcStock) || ((vt.classBits & kVcStockIfFlag) && (h.flags & kVfPostItems));
+}
+
+// Whether a line of a stock-by-sign type posts.
+bool LinePosts(const VouType& vt, const ISplit& l) {
+  if (!vt.stockBySign) return true;
+  return core::AmtLt(l.qty, 0, 4) ? vt.stockNeg != 0 : vt.stockPos != 0;
+}
+
+// Quantities taken up by several vouchers are sums of doubles (0.1 + 0.2 is
+// not 0.3), so a document counts as taken up within 4 decimals (the pending
+// lists' own test), both when it is posted itself and when a voucher based
+// on it is, and so in the rebuild whatever the order in which the two are
+// posted. The company's decimals are those of amounts: with 0 or 2 of them a
+// document of 0.04 or 0.0004 units would never be pending at all.
+constexpr int kQtyDecimals = 4;
+
+bool FullyAdjusted(const CVoucher& v) {
+  if (v.hdr.flags & kVfNeverPending) return true;
+  for (int n = 0; n < v.hdr.cISplit; ++n) {
+    const ISplit& l = v.items[n];
+    if (!core::AmtEq(l.qty, l.adjQty, kQtyDecimals)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CVouList::CountLines(const CVoucher& v, int items, int lines, int up) {
+  CAccList& acc = AccList();
+  if (items)
+    for (int n = 0; n < v.hdr.cISplit; ++n)
+      if (v.items[n].item != -1) acc.AdjPostingCount(v.items[n].item, up);
+  if (lines)
+    for (int n = 0; n < v.hdr.cASplit; ++n) {
+      acc.AdjPostingCount(v.lines[n].acc, up);
+      for (const CSplit& c : v.costSplits[n]) acc.AdjPostingCount(c.cost, up);
+    }
+}
+
+int CVouList::PostBases(CVoucher& v, double sign) {
+  const VouType& vt = kVouType[v.hdr.type];
+  std::fill(v.marks.begin(), v.marks.begin() + std::clamp(v.hdr.cISplit, 0, kMaxISplit), 0);
+  for (int b = 0; b < v.hdr.cISplit; ++b) {
+    const int32_t e = v.items[b].basedOnVou;
+    if (v.marks[b] || e == -1) continue;
+    if (!baseBuf_) baseBuf_ = std::make_unique<CVoucher>(0);
+    CVoucher& base = *baseBuf_;
+    if (!Read(e, base, kVpItems)) continue;
+    const bool sub = (vt.adjSubMask >> base.hdr.type) & 1;
+    for (int a = b; a < v.hdr.cISplit; ++a) {
+      const ISplit& l = v.items[a];
+      if (v.marks[a] || l.basedOnVou != e) continue;
+      v.marks[a] = 1;
+      if (l.basedOnSplit < 0 || l.basedOnSplit >= base.hdr.cISplit) continue;
+      base.items[l.basedOnSplit].adjQty += sign * (sub ? -l.qty : l.qty);
+    }
+    PutBaseItems(e, base);
+  }
+  return 1;
+}
+
+int CVouList::Post(CVoucher& v, int32_t id) {
+  if (recountDue) {
+    CountYear();
+    recountDue = false;
+  }
+  VouHdr& h = v.hdr;
+  if (!IsVouType(h.type)) return 0;
+  const VouType& vt = kVouType[h.type];
+  CAccList& acc = AccList();
+  acc.PostVoucher(h.date);
+  VNum().Extend(h.date);
+  if ((h.flags & kVfCusVou) && hooks.cusVouUse) hooks.cusVouUse(h.cusVouId, 1);
+  if ((h.flags & kVfCcVou) && hooks.ccUse) hooks.ccUse(h.cusVouId, 1);
+  if (h.flags & (kVfCanceled | kVfNoPost)) {
+    CountLines(v, 1, 1, 1);
+    return 1;
+  }
+  if (!Importing()) PostBases(v, 1);
+
+  if (PostsStock(vt, h)) {
+    for (int n = 0; n < h.cISplit; ++n) {
+      const ISplit& l = v.items[n];
+      if (l.item == -1 || !LinePosts(vt, l)) continue;
+      acc.PostAmount(h.date, l.item, l.qty, l.batchId, l.qty);
+    }
+  } else {
+    CountLines(v, 1, 0, 1);
+  }
+
+  if ((vt.classBits & kVcPending) && !FullyAdjusted(v)) {
+    if (h.billRec == -1) h.billRec = OsDoc().AddDoc(id, h.party, h.type);
+    h.flags &= ~uint32_t(kVfAllAdjusted);
+    SetDocState(id, h.billRec, h.flags);
+  } else if ((vt.classBits & kVcPending) && h.billRec == -1 && !(h.flags & kVfAllAdjusted)) {
+    // Not listed, so marked fully adjusted, as the rebuild leaves it: the
+    // buffer's flags may come from before the stored version was unposted
+    // (an edit that lowered the quantities to what was taken up).
+    h.flags |= kVfAllAdjusted;
+    SetDocState(id, h.billRec, h.flags);
+  }
+
+  double debit = 0;
+  if (vt.classBits & kVcPostAcc) {
+    for (int n = 0; n < h.cASplit; ++n) {
+      acc.PostAmount(h.date, v.lines[n].acc, v.lines[n].amt, -1, 0);
+      if (v.lines[n].amt > 0) debit += v.lines[n].amt;
+    }
+    for (int n = 0; n < h.cASplit; ++n)
+      for (const CSplit& c : v.costSplits[n]) acc.PostAmount(h.date, c.cost, c.amt, -1, 0);
+    const double rest = h.amtParty + h.osbAmt;
+    const int dec = core::CompanyCtx().decimals;
+    if (h.billRec == -1 && (h.flags & kVfCreateOsb) && !core::AmtEq(rest, 0, dec)) {
+      h.billRec = Osb().AddBill(id, h.party, core::AmtLt(rest, 0, dec) ? 1 : 0);
+      SetBillId(id, h.billRec);
+    }
+    if (!Importing())
+      for (int n = 0; n < h.cASplit; ++n)
+        for (int j = 0; j < v.OsbCount(n); ++j)
+          AdjustBill(v.osbSplits[n][j].bill, v.osbSplits[n][j].amt, 1, v.lines[n].firstOsb + j);
+  } else {
+    CountLines(v, 0, 1, 1);
+  }
+
+  AddRegTot(h.date, h.type, debit, 1);
+  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && hooks.packUse) hooks.packUse(v.items[0].item, 1);
+  StatAdd(h.date, 1);
+  core::CompHdr& ch = core::Company().hdr;
+  if (h.date > ch.lastVouDate) ch.lastVouDate = h.date;
+  return 1;
+}
+
+int CVouList::Unpost(CVoucher& v, int32_t id) {
+  VouHdr& h = v.hdr;
+  if (!IsVouType(h.type)) return 0;
+  const VouType& vt = kVouType[h.type];
+  CAccList& acc = AccList();
+  if ((h.flags & kVfCusVou) && hooks.cusVouUse) hooks.cusVouUse(h.cusVouId, 0);
+  if ((h.flags & kVfCcVou) && hooks.ccUse) hooks.ccUse(h.cusVouId, 0);
+  if (h.flags & (kVfCanceled | kVfNoPost)) {
+    CountLines(v, 1, 1, 0);
+    return 1;
+  }
+  PostBases(v, -1);
+
+  if (PostsStock(vt, h)) {
+    for (int n = 0; n < h.cISplit; ++n) {
+      const ISplit& l = v.items[n];
+      if (l.item == -1 || !LinePosts(vt, l)) continue;
+      acc.UnpostAmount(h.date, l.item, l.qty, l.batchId, l.qty);
+    }
+  } else {
+    CountLines(v, 1, 0, 0);
+  }
+
+  if ((vt.classBits & kVcPending) && h.billRec != -1) {
+    OsDoc().RemoveDoc(h.billRec);
+    h.billRec = -1;
+    h.flags |= kVfAllAdjusted;
+    SetDocState(id, -1, h.flags);
+  }
+
+  double debit = 0;
+  if (vt.classBits & kVcPostAcc) {
+    for (int n = 0; n < h.cASplit; ++n) {
+      acc.UnpostAmount(h.date, v.lines[n].acc, v.lines[n].amt, -1, 0);
+      if (v.lines[n].amt > 0) debit += v.lines[n].amt;
+    }
+    for (int n = 0; n < h.cASplit; ++n)
+      for (const CSplit& c : v.costSplits[n]) acc.UnpostAmount(h.date, c.cost, c.amt, -1, 0);
+    if (h.billRec != -1) {
+      Osb().RemoveBill(h.billRec);
+      h.billRec = -1;
+      SetBillId(id, -1);
+    }
+    for (int n = 0; n < h.cASplit; ++n)
+      for (int j = 0; j < v.OsbCount(n); ++j)
+        AdjustBill(v.osbSplits[n][j].bill, -v.osbSplits[n][j].amt, 0, v.lines[n].firstOsb + j);
+  } else {
+    CountLines(v, 0, 1, 0);
+  }
+
+  AddRegTot(h.date, h.type, -debit, -1);
+  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && hooks.packUse) hooks.packUse(v.items[0].item, 0);
+  StatAdd(h.date, -1);
+  return 1;
+}
+
+int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
+  VouHdr h;
+  if (bill < 0 || bill >= voulist_.GetCount() || !GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
+  // A pending document's record is an "osDoclst" row (invariant 2): it is
+  // never adjusted as a bill, on posting and unposting alike.
+  if (!IsVouType(h.type) || (kVouType[h.type].classBits & kVcPending)) return 0;
+  h.osbAmt += amount;
+  const double rest = h.amtParty + h.osbAmt;
+  const int dec = core::CompanyCtx().decimals;
+  if (h.billRec == -1 && !core::AmtEq(rest, 0, dec)) {
+    h.billRec = Osb().AddBill(bill, h.party, core::AmtLt(rest, 0, dec) ? 1 : 0);
+  } else if (core::AmtEq(rest, 0, dec) && h.billRec != -1) {
+    Osb().RemoveBill(h.billRec);
+    h.billRec = -1;
+  }
+  if (link) {
+    SetOsbNext(n, h.adjHead);
+    h.adjHead = n;
+  } else if (h.adjHead == n) {
+    h.adjHead = GetOsbNext(n);
+    SetOsbNext(n, -1);
+  } else {
+    // Walk to n's predecessor; a chain that does not hold n stays as it is.
+    int32_t prev = h.adjHead;
+    for (int32_t steps = 0; prev != -1 && steps <= osb_.GetCount(); ++steps) {
+      const int32_t next = GetOsbNext(prev);
+      if (next == n) {
+        SetOsbNext(prev, GetOsbNext(n));
+        SetOsbNext(n, -1);
+        break;
+      }
+      prev = next;
+    }
+  }
+  return PutHdr(bill, h);
+}
+
+int CVouList::PutBaseItems(int32_t baseId, CVoucher& base) {
+  VouHdr& h = base.hdr;
+  if (h.cISplit > 0 && h.firstISplit != -1) {
+    std::vector<uint8_t> buf(kISplitSize * size_t(h.cISplit));
+    for (int n = 0; n < h.cISplit; ++n) base.items[n].Store(buf.data() + kISplitSize * size_t(n));
+    isplit_.PutN(buf.data(), h.firstISplit, h.cISplit, h.type);
+  }
+  // Only pending documents have an "osDoclst" row; the record of any other
+  // base (a bill named as the base of a return) is an "osblist" row.
+  const VouType* vt = GetVouType(h.type);
+  if (!vt || !(vt->classBits & kVcPending)) return 1;
+  const bool full = h.cISplit == 0 || h.firstISplit == -1 || FullyAdjusted(base);
+  if (!full && h.billRec == -1) {
+    h.billRec = OsDoc().AddDoc(baseId, h.party, h.type);
+    h.flags &= ~uint32_t(kVfAllAdjusted);
+  } else if (full && h.billRec != -1) {
+    OsDoc().RemoveDoc(h.billRec);
+    h.billRec = -1;
+    h.flags |= kVfAllAdjusted;
+  }
+  // Only the header words this step owns are written: the rest of the
+  // stored header may have changed since the base was read.
+  return SetDocState(baseId, h.billRec, h.flags);
+}
+
+int CVouList::AddRegTot(int32_t date, int type, double amount, int count) {
+  const int32_t d = DayNumber(date);
+  if (d < 0 || type < 0 || type >= kVouTypeCount) return 0;
+  const int32_t have = regTot_.GetCount();
+  if (d >= have) {
+    uint8_t zero[kRegTotRecSize] = {};
+    if (!regTot_.InitData(zero, have, d + 1 - have)) return 0;
+    regTotCount_ = d + 1;
+  }
+  uint8_t slot[RegTotRec::kSlotSize];
+  const int32_t off = int32_t(RegTotRec::kSlotSize) * type;
+  if (!regTot_.GetP(slot, d, 0, int32_t(sizeof slot), off)) return 0;
+  plat::PutF64(slot, 0, plat::GetF64(slot, 0) + amount);
+  plat::PutI32(slot, 8, plat::GetI32(slot, 8) + count);
+  return regTot_.PutP(slot, d, 0, int32_t(sizeof slot), off);
+}
+
+int CVouList::StatAdd(int32_t date, int32_t delta) {
+  const int32_t m = core::MonthOf(date);
+  if (delta > 0 && !ExtendStat(m)) return 0;
+  if (m < 0 || m >= stat_.GetCount()) return 0;
+  uint8_t b[kStatRecSize];
+  if (!stat_.Get(b, m, 0)) return 0;
+  plat::PutI32(b, 0, plat::GetI32(b, 0) + delta);
+  if (!stat_.Put(b, m, 0)) return 0;
+  if (InCurYear(m)) curYearCount += delta;
+  return 1;
+}
+
+}  // namespace model

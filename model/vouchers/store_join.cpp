@@ -1,0 +1,59 @@
+// The voucher store in the company's lifecycle. Rebuild order (the company
+// runs the table steps in its fixed order, then the epilogue): postings
+// cleared (accounts), bill list and document list emptied, "Scanning
+// Vouchers", batch balances reset, then in the epilogue "Posting Vouchers".
+#include "model/vouchers/store_join.h"
+
+#include "core/company.h"
+#include "model/accounts/acc.h"
+#include "model/bills/batch.h"
+#include "model/vouchers/cpvou.h"
+#include "model/bills/osb.h"
+#include "model/bills/osdoc.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutables.h"
+
+namespace model {
+
+void JoinVoucherStore() {
+  core::CCompany& co = core::Company();
+  CVouList& store = VouList();
+  store.SetBatchStore(&BatchList());
+  JoinVoucherTables(co);
+  co.Join(core::CCompany::kBatches, {
+      .create = [] { return BatchList().Create(); },
+      .open = [] { return BatchList().Open(); },
+      .close = [] { BatchList().Close(); },
+      .rebuild = [] { return BatchList().ResetBalances(); },
+  });
+  co.Join(core::CCompany::kOsBills, {
+      .create = [] { return Osb().Create(); },
+      .open = [] { return Osb().Open(); },
+      .close = [] { Osb().Close(); },
+      .rebuild = [] {
+        Osb().Reset();
+        return 1;
+      },
+  });
+  co.Join(core::CCompany::kOsDocs, {
+      .create = [] { return OsDoc().Create(); },
+      .open = [] { return OsDoc().Open(); },
+      .close = [] { OsDoc().Close(); },
+      .rebuild = [] {
+        OsDoc().Reset();
+        return 1;
+      },
+  });
+  co.Join(core::CCompany::kCopiedVouchers, {
+      .create = nullptr,
+      .open = [] { return CpVou().Open(); },
+      .close = [] { CpVou().Close(); },
+      .rebuild = nullptr,
+  });
+  AccList().SetBatchQtyHook([](int batch, double qty) { BatchList().AddQty(batch, -1, qty); });
+  co.hooks.clearAddedVouchers = [] { VouAddedList().Clear(); };
+  // The vouchers are posted again after every table has been reset.
+  co.hooks.rebuildEpilogue = [] { VouList().PostAll(); };
+}
+
+}  // namespace model

@@ -1,0 +1,136 @@
+// Walking vouchers by date through the day chains (VouIter), renumbering,
+// the current year's count, register totals over a range, the date test of
+// stored vouchers and the one-line description used by the rebuild log.
+#include <algorithm>
+#include <cstdio>
+
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/host.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "platform/sys/codec.h"
+
+namespace model {
+
+void CVouList::IterStart(VouIter& it, const core::DateRange& range, int32_t type, int32_t party, int32_t parts,
+                         int32_t filterFlags) {
+  RefreshCounts();
+  it.type = type;
+  it.party = party;
+  it.parts = parts;
+  it.flags = filterFlags;
+  it.skipped = 0;
+  it.lastId = -1;
+  it.lastDay = std::min(DayNumber(range.to), dayCount_ - 1);
+  it.curDay = std::max(DayNumber(range.from), 0);
+  it.curId = -1;
+  IterNextDay(it);
+}
+
+void CVouList::IterNextDay(VouIter& it) {
+  it.curId = -1;
+  while (it.curDay <= it.lastDay) {
+    DayRec day;
+    const int32_t d = it.curDay++;
+    if (PeekDay(d, day) && day.first != -1) {
+      it.curId = day.first;
+      return;
+    }
+  }
+}
+
+int CVouList::IterNext(VouIter& it, CVoucher& v) {
+  while (it.curId != -1) {
+    if (!Read(it.curId, v, it.parts)) {
+      it.curId = -1;
+      return 0;
+    }
+    it.lastId = it.curId;
+    it.curId = v.hdr.next;
+    if (it.curId == -1) IterNextDay(it);
+    if (it.type != -1 && v.hdr.type != it.type) continue;
+    if (it.party != -1 && v.hdr.party != it.party) continue;
+    const uint32_t f = v.hdr.flags;
+    bool pass = true;
+    if (f & kVfCanceled) {
+      pass = (it.flags & kViWithCanceled) != 0;
+    } else {
+      if ((it.flags & kViOnlyNoPost) && !(f & kVfNoPost)) pass = false;
+      if (!(it.flags & kViWithNoPost) && (f & kVfNoPost)) pass = false;
+    }
+    if ((it.flags & kViNoAudited) && (f & kVfAudited)) pass = false;
+    if ((it.flags & kViOnlyAudited) && !(f & kVfAudited)) pass = false;
+    if (!pass) {
+      it.skipped = 1;
+      if (it.parts & (kVpSplits | kVpCusData | kVpDescr)) FreeParts(v);
+      continue;
+    }
+    return 1;
+  }
+  return 0;
+}
+
+void CVouList::Renumber() {
+  CVNum& vnum = VNum();
+  vnum.ResetCounters();
+  RefreshCounts();
+  core::Host& host = core::GetHost();
+  host.ProgressPush("Renumbering Vouchers");
+  const int32_t total = vouCount_;
+  const int32_t months = core::Company().hdr.booksCount;
+  core::DateRange range{0, core::MakeDate(months - 1, 31)};
+  VouIter it;
+  IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled);
+  CVoucher v(0);
+  int32_t done = 0;
+  while (IterNext(it, v)) {
+    if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1)) PutHdr(it.lastId, v.hdr);
+    host.ProgressStep(++done, total);
+  }
+  host.ProgressPop();
+}
+
+int CVouList::SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out) {
+  const int32_t have = regTot_.GetCount();
+  const int32_t first = std::max(DayNumber(range.from), 0);
+  if (first >= have) return 0;
+  out = RegTotRec{};
+  const int32_t last = std::min(DayNumber(range.to), have - 1);
+  if (last < first) return 1;
+  std::vector<uint8_t> buf(kRegTotRecSize * size_t(last - first + 1));
+  if (!regTot_.GetN(buf.data(), first, last - first + 1, 0)) return 0;
+  for (int32_t d = 0; d <= last - first; ++d) {
+    RegTotRec r;
+    r.Load(buf.data() + kRegTotRecSize * size_t(d));
+    for (int t = 0; t < kVouTypeCount; ++t) {
+      if (type != -1 && t != type) continue;
+      out.amount[t] += r.amount[t];
+      out.count[t] += r.count[t];
+    }
+  }
+  return 1;
+}
+
+int CVouList::IsValidDate(int32_t date) {
+  return date >= 0 && (date & 0xff) <= 30 && core::MonthOf(date) < core::Company().hdr.booksCount ? 1 : 0;
+}
+
+void CVouList::Describe(const CVoucher& v, int32_t id, std::string& out) {
+  auto trim = [](std::string s, size_t max) {
+    const size_t b = s.find_first_not_of(' ');
+    s = b == std::string::npos ? std::string() : s.substr(b);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s.substr(0, max);
+  };
+  const VouType* vt = GetVouType(v.hdr.type);
+  char buf[400];
+  snprintf(buf, sizeof buf, "Type:%s  Date:%s  Vou.Num:%s  Ref:%s  Internal Id:%d  ", vt ? vt->name : "BAD",
+           IsValidDate(v.hdr.date) ? core::DateText(v.hdr.date) : "BAD", trim(v.hdr.vNum, 26).c_str(),
+           trim(v.hdr.ref, 25).c_str(), id);
+  out = buf;
+}
+
+}  // namespace model

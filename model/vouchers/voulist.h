@@ -1,0 +1,283 @@
+// CVouList: the voucher store of the open company. It owns the voucher files
+// ("voulist", "isplit", "asplit", "csplit", "osb", "prboes", "regTot", "stat"
+// and the text heaps "remark" and "addInfo"); record layouts are in
+// docs/voucher-files.md. A voucher's id is the index of its header in
+// "voulist"; ids are never reused and nothing is ever removed.
+//
+// Invariants the store keeps:
+//  1. A header's first-line fields address contiguous runs: items
+//     [firstISplit, firstISplit + cISplit) in "isplit", account lines likewise
+//     in "asplit", each account line's splits and adjustments in "csplit" and
+//     "osb". A count of 0 reads nothing.
+//  2. A rewritten run stays where it was when it is not longer than before; a
+//     longer run goes to the end of its file. Records left behind are never
+//     reused; the rebuild relies only on the runs the headers point at.
+//  3. The vouchers of one day form a chain through the headers' `next` field
+//     from the day's first to its last id ("prboes", one DayRec per day number).
+//  4. A header marked deleted (flag 0x1, ref "!!DELETED!!") reads as not found.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/date.h"
+#include "core/recfile.h"
+#include "core/textstore.h"
+#include "model/vouchers/voucher.h"
+
+namespace model {
+
+class BatchStore;
+class CCusHeap;
+
+// One walk over the vouchers of a date range in date order (CVouList::IterStart).
+struct VouIter {
+  int32_t curId = -1;     // next voucher to read; -1 no more
+  int32_t curDay = 0;     // next day number to look at when the chain ends
+  int32_t lastDay = -1;   // last day number of the range
+  int32_t lastId = -1;    // id of the voucher most recently returned
+  int32_t parts = 0;      // part bits of the reads
+  int32_t type = -1;      // type filter, -1 any
+  int32_t party = -1;     // party filter, -1 any
+  int32_t flags = 0;      // VouIterFlags
+  int32_t skipped = 0;    // 1 once the status filter passed a voucher over
+};
+
+enum VouIterFlags : int32_t {
+  kViOnlyNoPost = 0x1, kViWithNoPost = 0x2, kViWithCanceled = 0x4,
+  kViNoAudited = 0x8, kViOnlyAudited = 0x10,
+};
+
+// What the entry dialog seam of CVouList::Edit gets and gives back.
+struct VouEntryCall {
+  int32_t id = -1;
+  int32_t uiMode = 0;            // entry dialog family of the type
+  CVoucher* work = nullptr;      // the working copy the dialog edits
+  const CVoucher* stored = nullptr;  // the voucher as stored, unchanged
+  int hasNext = 0, hasPrev = 0;
+  int readOnly = 0;              // the scripts' before-edit hook refused
+  int changed = 0;               // out: the dialog saved a change
+  int more = 1;                  // out: the dialog's second result (stepping)
+};
+
+class CVouList {
+ public:
+  CVouList();
+  CVouList(const CVouList&) = delete;
+  CVouList& operator=(const CVouList&) = delete;
+
+  // Where custom values and batches of vouchers are kept (set by the owner
+  // before the store is used; without them those parts are left alone).
+  void SetCusHeap(CCusHeap* heap) { cusHeap_ = heap; }
+  void SetBatchStore(BatchStore* batches) { batches_ = batches; }
+
+  // New company: creates the files; "stat" gets a zero count for every month
+  // up to the last month of the company's first year. 0 when any creation fails.
+  int Create();
+  // Company open: opens the files. A missing "prboes" is created again and a
+  // rebuild requested (reason 8); any other missing file gives 0.
+  int Open();
+  void Close();
+  // Voucher, day and register-total counts from the record counts.
+  void RefreshCounts();
+  // Extends "stat" with zero counts through month index `lastMonth`.
+  int ExtendStat(int32_t lastMonth);
+  // The current-year count: the sum of the 12 "stat" counts from the first
+  // month of the current financial year.
+  void CountYear();
+
+  // Buffer operations (model/vouchers/voubuf.h), as the store names them.
+  static void InitVoucher(CVoucher& v);
+  static void InitISplit(ISplit& line);
+  static void InitASplit(ASplit& line);
+  static void InitCSplit(CSplit& split);
+  static void FreeParts(CVoucher& v);
+  static int RemoveISplit(CVoucher& v, int n);
+  static int RemoveASplit(CVoucher& v, int n);
+  static int IsSame(const CVoucher& a, const CVoucher& b);
+  static int IsBlank(const CVoucher& v);
+  static int32_t GetStatus(const CVoucher& v);
+
+  // Reads voucher `id` with the parts named by `parts` (VouParts). 0 when the
+  // header is marked deleted or the voucher's runs lie outside their files.
+  int Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc = core::SrcLoc::current());
+  // Appends a voucher with all its parts inside its own change section (22);
+  // its new id, or -1 when the section cannot be entered or a write fails.
+  int32_t WriteNew(CVoucher& v);
+  // Rewrites the parts of stored voucher `id` (buffer `nv`, stored version
+  // `old`) in place where the runs do not grow; the header last.
+  int Rewrite(int32_t id, CVoucher& nv, int32_t parts, const CVoucher& old);
+  int PutHdr(int32_t id, const VouHdr& h);
+  // Rewrites in place the account and item lines of a stored voucher.
+  int PutLines(const CVoucher& v);
+  // The same for voucher `id` (whose runs the buffer's header names).
+  int RewriteLines(int32_t id, const CVoucher& v) { return id >= 0 && id < vouCount_ ? PutLines(v) : 0; }
+
+  // The same-day link alone (the first four bytes of a header).
+  int SetNext(int32_t id, int32_t next);
+  int32_t GetNext(int32_t id);
+  int GetHdr(int32_t id, VouHdr& h);
+  int32_t GetParty(int32_t id);
+  uint32_t GetFlags(int32_t id);
+  int SetBillId(int32_t id, int32_t record);
+  int SetDocState(int32_t id, int32_t record, uint32_t flags);
+
+  int GetOsbSplit(int32_t n, OsbSplit& out);
+  int32_t GetOsbNext(int32_t n);
+  int SetOsbNext(int32_t n, int32_t next);
+
+  // Texts of "remark" (max: 2000 notes, 500 remarks, 800 descriptions) and "addInfo".
+  int ReadText(int32_t handle, std::string& out, int32_t max);
+  int ReadDescr(int32_t handle, std::string& out);
+  int32_t WriteText(int32_t handle, const std::string& text);
+  int ReadAddInfo(int32_t handle, std::string& out);
+  int32_t WriteAddInfo(int32_t handle, const std::string& text);
+
+  // Day records. GetDay and PutDay first extend "prboes" with empty days up to
+  // the date's day number; PeekDay reads without extending ({-1, -1} beyond).
+  int GetDay(int32_t date, DayRec& out);
+  int PeekDay(int32_t dayNumber, DayRec& out);
+  int PutDay(const DayRec& rec, int32_t date);
+  // Links `id` at the end of the chain of `date`'s day.
+  int LinkDay(int32_t id, int32_t date);
+  // Takes `id` (its header `h`) out of its day's chain; its own link stays.
+  int UnlinkDay(int32_t id, const VouHdr& h);
+
+  int32_t VouCount() const { return vouCount_; }
+  int32_t DayCount() const { return dayCount_; }
+  int32_t RegTotCount() const { return regTotCount_; }
+
+  // The files, for the store operations built on these records.
+  core::CRecFile& VouFile() { return voulist_; }
+  core::CRecFile& ISplitFile() { return isplit_; }
+  core::CRecFile& ASplitFile() { return asplit_; }
+  core::CRecFile& CSplitFile() { return csplit_; }
+  core::CRecFile& OsbFile() { return osb_; }
+  core::CRecFile& DayFile() { return prboes_; }
+  core::CRecFile& RegTotFile() { return regTot_; }
+  core::CRecFile& StatFile() { return stat_; }
+
+  // ---- Store operations (model/vouchers/vouops.cpp) --------------------------------
+  // Seams of the scripts, voucher printing, the entry dialogs and the other
+  // tables. An unset seam allows (hooks) or does nothing (notifications).
+  struct Hooks {
+    std::function<int(CVoucher& v)> beforeAdd;               // 0 refuses
+    std::function<void(CVoucher& v, int32_t id)> afterAdd;
+    std::function<void(CVoucher& v, int32_t id)> printOnSave;
+    std::function<int(CVoucher& v, int32_t id)> beforeEdit;  // 0 opens read-only
+    std::function<int(CVoucher& v, int32_t id)> beforeDelete;  // 0 refuses
+    std::function<int(VouEntryCall& call)> entryDialog;      // 1 = OK
+    std::function<void()> refreshPanes;
+    // Use counts of custom voucher types, cash-counter configurations and
+    // packaging definitions (up = 1 raise, 0 lower).
+    std::function<void(int32_t id, int up)> cusVouUse;
+    std::function<void(int32_t id, int up)> ccUse;
+    std::function<void(int32_t item, int up)> packUse;
+  };
+  Hooks hooks;
+  // Trusted callers (the import) skip the user's add, edit and delete
+  // rights; the read-only open, the lock date and the voucher checks hold.
+  int skipRights = 0;
+  // Raised by the main frame's periodic timer: the next Post recounts the year.
+  bool recountDue = false;
+
+  // 1 when the voucher may be stored (see CheckFit for the reasons).
+  int Validate(const CVoucher& v, int isNew);
+  // The reason a voucher may not be stored: 0 none, 1 counts, type, date or
+  // amounts, 2 line `line` names no live account or item.
+  int CheckFit(const CVoucher& v, int isNew, int& line);
+  int Add(CVoucher& v, int noAfterHook, int importing);
+  int Append(CVoucher& v, int assignNumber);
+  int AddPlaceholder();
+  int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
+  int Modify(int32_t id, CVoucher& nv);
+  int Delete(int32_t id, int showMessages);
+  void SetAudited(int32_t id, int on);
+  int SetReconDate(int32_t id, int32_t date);
+  int IsReconciled(int32_t id);
+  int FindLockedAcc(const CVoucher& v, int32_t& acc);
+  static int HasAdjustedItems(const CVoucher& v);
+  static int HasLinesFromBase(const CVoucher& v);
+  void GetSummary(int32_t id, std::string& out);
+  // The remembered last remark of a type (this program run).
+  const std::string& LastRemark(int type) const;
+
+  // ---- Posting (model/vouchers/post_vou.cpp) -----------------------------------------
+  int Post(CVoucher& v, int32_t id);
+  int Unpost(CVoucher& v, int32_t id);
+  int AdjustBill(int32_t bill, double amount, int link, int32_t n);
+  int PutBaseItems(int32_t baseId, CVoucher& base);
+  int AddRegTot(int32_t date, int type, double amount, int count);
+
+  // ---- Iteration and whole-company passes (model/vouchers/vouiter.cpp, voucheck.cpp) --
+  void IterStart(VouIter& it, const core::DateRange& range, int32_t type, int32_t party, int32_t parts,
+                 int32_t filterFlags);
+  void IterNextDay(VouIter& it);
+  int IterNext(VouIter& it, CVoucher& v);
+  void Renumber();
+  // out: per type the summed amount and count over the range. 0 when the
+  // range starts past the last "regTot" record.
+  int SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out);
+  int IsValidDate(int32_t date);
+  void Describe(const CVoucher& v, int32_t id, std::string& out);
+  void CheckVoucher(int32_t id);
+  int ScanAll();
+  int PostAll();
+
+  // Counts kept for the rebuild and the status bar.
+  int32_t iSplitCount = 0;
+  int32_t aSplitCount = 0;
+  int32_t curYearCount = 0;
+
+ private:
+  int ExtendDays(int32_t dayNumber);
+  int32_t WriteNewInSection(CVoucher& v);
+  int WriteLineTexts(CVoucher& v, int32_t parts, bool fresh);
+  int ReadSplits(CVoucher& v, int n, core::SrcLoc loc);
+  int WriteCostRun(CVoucher& v, int n, int32_t oldCount, int32_t oldFirst);
+  int WriteOsbRun(CVoucher& v, int32_t id, int n, int32_t oldCount, int32_t oldFirst);
+
+  core::CRecFile voulist_;
+  core::CRecFile isplit_;
+  core::CRecFile asplit_;
+  core::CRecFile csplit_;
+  core::CRecFile osb_;
+  core::CRecFile prboes_;
+  core::CRecFile regTot_;
+  core::CRecFile stat_;
+  core::CTextStore remark_;
+  core::CTextStore addInfo_;
+  int Permit(int action, int type, int32_t date, int show);
+  // Whether the disk refused a write since the refused-write count was
+  // `before`; if so, asks for a rebuild of the books (kept in the company
+  // folder too) and tells the user, once per pending rebuild.
+  bool WritesRefused(uint64_t before);
+  int PostBases(CVoucher& v, double sign);
+  void CountLines(const CVoucher& v, int items, int lines, int up);
+  int StatAdd(int32_t date, int32_t delta);
+
+  CCusHeap* cusHeap_ = nullptr;
+  std::string lastRemark_[24];
+  std::unique_ptr<CVoucher> scratch_;  // the rebuild's working buffer
+  std::unique_ptr<CVoucher> baseBuf_;  // posting's buffer for base documents
+  BatchStore* batches_ = nullptr;
+  int32_t vouCount_ = 0;
+  int32_t appended_ = -1;  // id written by the last Append
+  int32_t dayCount_ = 0;
+  int32_t regTotCount_ = 0;
+};
+
+// Record validators of the voucher files (the caller value of "isplit" is the
+// voucher type; "voulist" accepts every partial access made with value 1).
+int ValidateVouHdr(const uint8_t* rec, int32_t index, int32_t value, int mode);
+int ValidateISplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
+int ValidateASplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
+int ValidateCSplit(const uint8_t* rec, int32_t index, int32_t value, int mode);
+int ValidateOsb(const uint8_t* rec, int32_t index, int32_t value, int mode);
+
+// The voucher store of the open company.
+CVouList& VouList();
+
+}  // namespace model

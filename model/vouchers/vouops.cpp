@@ -1,0 +1,474 @@
+// The voucher store's operations: the check before a voucher is written, add
+// (hooks, numbering, writing, day chain, posting, remembered defaults),
+// placeholders, opening a voucher in its entry dialog, modify, delete with
+// its refusals, and the audit mark and reconciliation date.
+//
+// Invariants:
+//  1. Validation, the rights and the before-add hook run before any change
+//     section; numbering, writing, linking and posting run inside section 23,
+//     so no computer sees a written but unposted voucher, and a refused
+//     voucher consumes no number and leaves the caller's buffer as it was.
+//  2. The store refuses what the dialogs refuse (read-only open, lock date,
+//     rights, lines without a live account, dates outside the books) so
+//     that scripts and imports cannot go around them.
+//  3. Modify unposts the stored version and posts the new one inside one
+//     section; Delete checks and unposts inside one section.
+//  4. A write the disk refuses (a full disk) stops Add, Modify and Delete
+//     at the step it happened in: the books are then half-changed, so a
+//     rebuild is requested, in the company folder too (it runs at the next
+//     open), the user is told, and the operation reports failure.
+#include <algorithm>
+
+#include "core/amount.h"
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/cpvou.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voubuf.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/vourules.h"
+#include "model/vouchers/voutype.h"
+
+namespace model {
+namespace {
+
+enum Action { kAdd, kEdit, kDelete };
+
+// The rebuild request's detail after a refused write; also tells whether
+// the user has been told already.
+constexpr const char* kRefusedDetail = "the disk refused a write to the vouchers";
+
+bool JobType(int32_t type) {
+  switch (type) {
+    case 8: case 15: case 16: case 18: case 19: case 20: case 21: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
+  line = -1;
+  const VouHdr& h = v.hdr;
+  const VouType* vt = GetVouType(h.type);
+  if (!vt || h.date == -1 || !IsValidDate(h.date)) return 1;
+  if (isNew && core::DayOf(h.date) > core::DaysInMonth(core::MonthOf(h.date))) return 1;
+  if (h.cASplit < 0 || h.cASplit >= kMaxASplit || h.cISplit < 0 || h.cISplit >= kMaxISplit) return 1;
+  if ((vt->classBits & kVcPostAcc) && (h.cASplit < 2 || (!isNew && h.firstASplit == -1))) return 1;
+  if ((vt->classBits & kVcStock) && (h.cISplit < 1 || (!isNew && h.firstISplit == -1))) return 1;
+  const LineRule rule = LineRuleOf(h.type);
+  if (h.cASplit < rule.minAcc || (!rule.accAllowed && h.cASplit > 0)) return 1;
+  if (h.cISplit < rule.minItem || (!rule.itemsAllowed && h.cISplit > 0)) return 1;
+  if (!core::IsAmtOk(h.amtParty) || !core::IsAmtOk(h.osbAmt)) return 1;
+  if (h.reConDate != -1 && !IsValidDate(h.reConDate)) return 1;
+
+  CAccList& acc = AccList();
+  for (int n = 0; n < h.cASplit; ++n) {
+    const ASplit& l = v.lines[n];
+    if (!acc.IsLive(l.acc)) {
+      line = n;
+      return 2;
+    }
+    if (!core::IsAmtOk(l.amt)) return 1;
+    for (const CSplit& c : v.costSplits[n]) {
+      if (!acc.IsLive(c.cost)) {
+        line = n;
+        return 2;
+      }
+      if (!core::IsAmtOk(c.amt)) return 1;
+    }
+    for (const OsbSplit& a : v.osbSplits[n]) {
+      if (a.bill < 0 || a.bill >= vouCount_ || !core::IsAmtOk(a.amt)) return 1;
+      // A pending document is no bill: its record is a row of the document
+      // list. (Stored vouchers that name one keep it: posting ignores it.)
+      VouHdr bill;
+      if (isNew && GetHdr(a.bill, bill) && !(bill.flags & kVfDeleted) && IsVouType(bill.type) &&
+          (kVouType[bill.type].classBits & kVcPending))
+        return 1;
+    }
+  }
+  for (int n = 0; n < h.cISplit; ++n) {
+    const ISplit& l = v.items[n];
+    if (l.item != -1) {
+      if (!acc.IsLive(l.item)) {
+        line = n;
+        return 2;
+      }
+      if (l.secUnit != 0) {
+        AccRec rec;
+        if (!acc.GetAcc(l.item, rec) || l.secUnit > rec.Item().secUnitCount) return 1;
+      }
+    }
+    if (!core::IsAmtOk(l.qty) || !core::IsAmtOk(l.rate) || !core::IsAmtOk(l.amt) ||
+        !core::IsAmtOk(l.adjQty) || !core::IsAmtOk(l.secQty))
+      return 1;
+    // Job-work lines carry no account; every other line names a live one.
+    if (JobType(h.type) ? l.acc != -1 : !acc.IsLive(l.acc)) {
+      line = n;
+      return JobType(h.type) ? 1 : 2;
+    }
+    if (l.basedOnVou < -1 || l.basedOnVou >= vouCount_) return 1;
+  }
+  // The first line's base decides whether the items post (as the rebuild checks it).
+  if (h.cISplit > 0 && v.items[0].basedOnVou != -1) {
+    VouHdr base;
+    if (GetHdr(v.items[0].basedOnVou, base) && !(base.flags & kVfDeleted)) {
+      const bool wantOn = !BaseMovedStock(base.type);
+      if (wantOn != ((h.flags & kVfPostItems) != 0)) return 1;
+    }
+  }
+  return 0;
+}
+
+int CVouList::Validate(const CVoucher& v, int isNew) {
+  int line;
+  return CheckFit(v, isNew, line) == 0 ? 1 : 0;
+}
+
+int CVouList::Permit(int action, int type, int32_t date, int show) {
+  core::CCompany& co = core::Company();
+  if (co.readOnly) {
+    if (show) core::MsgBoxId(57726);
+    return 0;
+  }
+  if (date != -1 && date < co.hdr.lockDate) {
+    static const char* const kWhat[] = {"add voucher", "edit voucher", "delete voucher"};
+    if (show) core::MsgBoxId(1355, core::DateText(co.hdr.lockDate - 1), kWhat[action]);
+    return 0;
+  }
+  if (skipRights || core::Global().rebuildRunning) return 1;
+  switch (action) {
+    case kAdd: return co.CanAddVou(type, date, show);
+    case kEdit: return co.CanEditVou(type, date, show);
+    default: return co.CanDeleteVou(type, date, show);
+  }
+}
+
+bool CVouList::WritesRefused(uint64_t before) {
+  if (core::RefusedWriteCount() == before) return false;
+  core::CGlobal& g = core::Global();
+  const bool told = g.RebuildPending() && g.RebuildDetail() == kRefusedDetail;
+  if (!told) {
+    g.SetRebuild(core::CGlobal::kRebuildErrorReport, kRefusedDetail);
+    core::MsgBoxId(61253);
+  }
+  core::Company().NoteRebuildRequest();
+  return true;
+}
+
+int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
+  RefreshCounts();  // bills and bases added by other computers are valid targets
+  int line;
+  switch (CheckFit(v, 1, line)) {
+    case 0: break;
+    case 2:
+      core::MsgBoxId(61251, line + 1);
+      return 0;
+    default:
+      core::MsgBoxId(1382);
+      return 0;
+  }
+  if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
+  if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
+  if (!Append(v, !importing)) return 0;
+  // The id Append wrote: once its section has ended, the count may already
+  // hold vouchers that other computers added since.
+  const int32_t id = appended_;
+  if (!importing && hooks.printOnSave) hooks.printOnSave(v, id);
+  if (!noAfterHook && hooks.afterAdd) hooks.afterAdd(v, id);
+  return 1;
+}
+
+int CVouList::Append(CVoucher& v, int assignNumber) {
+  v.hdr.next = -1;
+  if (!core::StartCritical(23)) return 0;
+  // What posting derives from other vouchers cannot belong to a voucher not
+  // yet written; a buffer read from a stored voucher (a pasted copy) still
+  // holds the original's. The list row and the adjustment chain are always
+  // the original's; the adjusted sum and quantities come again from the
+  // vouchers that adjust this one, except while importing (posting then
+  // leaves them as the source company had them). Job-work lines based on a
+  // voucher keep their quantity as adjusted, as the rebuild sets them.
+  v.hdr.billRec = -1;
+  v.hdr.adjHead = -1;
+  if (!core::Global().importing) {
+    v.hdr.osbAmt = 0;
+    const bool job = IsVouType(v.hdr.type) && (kVouType[v.hdr.type].classBits & kVcJobWork);
+    for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit); ++n) {
+      ISplit& l = v.items[n];
+      l.adjQty = job && l.basedOnVou != -1 ? l.qty : 0;
+    }
+  }
+  RefreshCounts();
+  const uint64_t before = core::RefusedWriteCount();
+  auto stop = [&] {
+    core::EndCritical();
+    return 0;
+  };
+  CVNum& vnum = VNum();
+  if (assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
+  const int32_t id = WriteNew(v);
+  if (WritesRefused(before) || id < 0) return stop();
+  appended_ = id;
+  LinkDay(id, v.hdr.date);
+  if (WritesRefused(before)) return stop();
+  Post(v, id);
+  if (WritesRefused(before)) return stop();
+
+  // Remembered entry defaults.
+  core::CompHdr& ch = core::Company().hdr;
+  const int type = v.hdr.type;
+  if (!v.remark.empty()) lastRemark_[type] = v.remark.substr(0, kMaxRemark);
+  for (int n = 0; n < std::min<int>(v.hdr.cASplit, 10); ++n) ch.firstAccs[size_t(type)][size_t(n)] = v.lines[n].acc;
+  uint32_t bit = 0;
+  switch (type) {
+    case kVtPurchase: bit = 0x2; break;
+    case kVtSales: bit = 0x1; break;
+    case kVtSalesReturn: bit = 0x4; break;
+    case kVtPurchaseReturn: bit = 0x8; break;
+    default: break;
+  }
+  if (bit) {
+    if (v.hdr.flags & kVfPostItems)
+      ch.postItemsBits |= bit;
+    else
+      ch.postItemsBits &= ~bit;
+  }
+  core::EndCritical();
+  if (hooks.refreshPanes) hooks.refreshPanes();
+  VouAddedList().Push(id);
+  ++core::Global().vouAdded;
+
+  // The current date follows the voucher within the current year.
+  core::CCompany& co = core::Company();
+  const int32_t m = core::MonthOf(v.hdr.date);
+  const int32_t f = core::CompanyCtx().firstMonth;
+  if (m >= f && m <= f + 11 && co.HasRight(core::kRightChangeDate, 0, 0, 0) && !co.CurUser().dateToday) {
+    ch.curDate = v.hdr.date;
+    core::CompanyCtx().curDate = v.hdr.date;
+  }
+  return 1;
+}
+
+int CVouList::AddPlaceholder() {
+  if (!core::StartCritical(24)) return 0;
+  CVoucher v(0);
+  v.hdr.next = -1;
+  v.hdr.flags = kVfDeleted;
+  v.hdr.ref = kDeletedRef;
+  const int ok = PutHdr(voulist_.GetCount(), v.hdr);
+  core::EndCritical();
+  return ok;
+}
+
+int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
+  gone = 0;
+  more = 1;
+  if (id == -1) return 0;
+  CVoucher work(0);
+  core::StartRead();
+  const int read = Read(id, work, kVpAll);
+  core::EndRead();
+  if (!read) {
+    gone = 1;
+    return 0;
+  }
+  const int readOnly = hooks.beforeEdit && !hooks.beforeEdit(work, id) ? 1 : 0;
+  if (!core::Company().CanViewVou(work.hdr.type, work.hdr.date, 1)) return 0;
+  CVoucher stored(0);
+  core::StartRead();
+  const int again = Read(id, stored, kVpAll);
+  core::EndRead();
+  if (!again) {
+    gone = 1;
+    return 0;
+  }
+  if (!hooks.entryDialog) return 0;
+  VouEntryCall call;
+  call.id = id;
+  call.uiMode = kVouType[stored.hdr.type].uiMode;
+  call.work = &work;
+  call.stored = &stored;
+  call.hasNext = hasNext;
+  call.hasPrev = hasPrev;
+  call.readOnly = readOnly;
+  const int ok = hooks.entryDialog(call);
+  int changed = 0;
+  if (ok && !readOnly) {
+    changed = call.uiMode == kUiService ? 1 : call.changed;
+    if (!Modify(id, work)) changed = 0;
+  }
+  more = call.more;
+  if (changed) ++core::Global().vouEdited;
+  return changed;
+}
+
+int CVouList::Modify(int32_t id, CVoucher& nv) {
+  RefreshCounts();
+  int line;
+  switch (CheckFit(nv, 1, line)) {
+    case 0: break;
+    case 2:
+      core::MsgBoxId(61251, line + 1);
+      return 0;
+    default:
+      core::MsgBoxId(61252);
+      return 0;
+  }
+  if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 1)) return 0;
+  if (!core::StartCritical(26)) return 0;
+  auto stop = [] {
+    core::EndCritical();
+    return 0;
+  };
+  CVoucher old(0);
+  if (!Read(id, old, kVpAll)) return stop();
+  // The stored version's date is checked too: a voucher may not be moved
+  // out of (or changed inside) a locked period or one the user may not edit.
+  if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) return stop();
+  const uint64_t before = core::RefusedWriteCount();
+  Unpost(old, id);
+  if (WritesRefused(before)) return stop();
+  // What other vouchers adjusted against this one belongs to them: it is
+  // taken from the stored version, never from a possibly older copy.
+  nv.hdr.billRec = -1;
+  nv.hdr.osbAmt = old.hdr.osbAmt;
+  nv.hdr.adjHead = old.hdr.adjHead;
+  // A line's adjusted quantity is what vouchers based on it took up, plus,
+  // on a job-work line based on a voucher, its own quantity (as the rebuild
+  // sets it): the first part is kept by line index, the second follows the
+  // edit.
+  auto own = [](const CVoucher& v, int n) {
+    const VouType* t = GetVouType(v.hdr.type);
+    const ISplit& l = v.items[n];
+    return t && (t->classBits & kVcJobWork) && l.basedOnVou != -1 ? l.qty : 0.0;
+  };
+  for (int n = 0; n < std::clamp(nv.hdr.cISplit, 0, kMaxISplit); ++n) {
+    const double others = n < old.hdr.cISplit ? old.items[n].adjQty - own(old, n) : 0.0;
+    nv.items[n].adjQty = others + own(nv, n);
+  }
+  const bool moved = nv.hdr.date != old.hdr.date;
+  nv.hdr.next = moved ? -1 : old.hdr.next;
+  Rewrite(id, nv, kVpAll, old);
+  if (WritesRefused(before)) return stop();
+  if (moved) {
+    UnlinkDay(id, old.hdr);
+    if (WritesRefused(before)) return stop();
+    LinkDay(id, nv.hdr.date);
+    if (WritesRefused(before)) return stop();
+  }
+  Post(nv, id);
+  if (WritesRefused(before)) return stop();
+  core::EndCritical();
+  return 1;
+}
+
+int CVouList::Delete(int32_t id, int showMessages) {
+  if (!core::StartCritical(25)) return 0;
+  CVoucher v(0);
+  if (id < 0 || id >= voulist_.GetCount() || !Read(id, v, kVpItems | kVpLines | kVpSplits)) {
+    core::EndCritical();
+    return 1;
+  }
+  auto refuse = [&](int msg, auto... args) {
+    if (showMessages && msg) core::MsgBoxId(msg, args...);
+    core::EndCritical();
+    return 0;
+  };
+  if (hooks.beforeDelete && !hooks.beforeDelete(v, id)) return refuse(0);
+  if (!Permit(kDelete, v.hdr.type, v.hdr.date, showMessages)) return refuse(0);
+  if (v.hdr.flags & kVfAudited) return refuse(32777, v.hdr.vNum);
+  int32_t locked;
+  if (FindLockedAcc(v, locked)) return refuse(1377, AccList().GetAccName(locked), "delete", v.hdr.vNum);
+  if (HasAdjustedItems(v)) return refuse(57645, v.hdr.vNum);
+  if (!core::AmtEq(v.hdr.osbAmt, 0, core::CompanyCtx().decimals)) return refuse(57638, v.hdr.vNum);
+  const uint64_t before = core::RefusedWriteCount();
+  Unpost(v, id);
+  if (WritesRefused(before)) return refuse(0);
+  v.hdr.flags |= kVfDeleted;
+  v.hdr.ref = kDeletedRef;
+  PutHdr(id, v.hdr);
+  if (WritesRefused(before)) return refuse(0);
+  ++core::Global().vouDeleted;
+  UnlinkDay(id, v.hdr);
+  if (WritesRefused(before)) return refuse(0);
+  core::EndCritical();
+  if (hooks.refreshPanes) hooks.refreshPanes();
+  return 1;
+}
+
+void CVouList::SetAudited(int32_t id, int on) {
+  if (!core::StartCritical(21)) return;
+  VouHdr h;
+  if (GetHdr(id, h) && !(h.flags & kVfDeleted)) {
+    if (on)
+      h.flags |= kVfAudited;
+    else
+      h.flags &= ~uint32_t(kVfAudited);
+    PutHdr(id, h);
+  }
+  core::EndCritical();
+}
+
+int CVouList::SetReconDate(int32_t id, int32_t date) {
+  VouHdr h;
+  if (!GetHdr(id, h) || (h.flags & kVfDeleted)) return 0;
+  h.reConDate = date;
+  return PutHdr(id, h);
+}
+
+int CVouList::IsReconciled(int32_t id) {
+  VouHdr h;
+  return GetHdr(id, h) && !(h.flags & kVfDeleted) && h.reConDate != -1 ? 1 : 0;
+}
+
+int CVouList::FindLockedAcc(const CVoucher& v, int32_t& acc) {
+  for (int n = 0; n < v.hdr.cASplit; ++n) {
+    if (AccList().IsLive(v.lines[n].acc) && AccList().IsLocked(v.lines[n].acc)) {
+      acc = v.lines[n].acc;
+      return 1;
+    }
+  }
+  acc = -1;
+  return 0;
+}
+
+int CVouList::HasAdjustedItems(const CVoucher& v) {
+  const VouType* vt = GetVouType(v.hdr.type);
+  const bool job = vt && (vt->classBits & kVcJobWork);
+  for (int n = 0; n < v.hdr.cISplit; ++n) {
+    const ISplit& l = v.items[n];
+    if (job && l.basedOnVou != -1) continue;
+    if (!core::AmtEq(l.adjQty, 0, core::CompanyCtx().decimals)) return 1;
+  }
+  return 0;
+}
+
+int CVouList::HasLinesFromBase(const CVoucher& v) {
+  for (int n = 0; n < v.hdr.cISplit; ++n)
+    if (v.items[n].basedOnVou != -1) return 1;
+  return 0;
+}
+
+void CVouList::GetSummary(int32_t id, std::string& out) {
+  out.clear();
+  CVoucher v(0);
+  if (!Read(id, v, kVpRemark)) return;
+  char buf[700];
+  snprintf(buf, sizeof buf, "VounNum:%s   Ref:%s   Remark:%s", v.hdr.vNum.c_str(), v.hdr.ref.c_str(),
+           v.remark.c_str());
+  out = buf;
+}
+
+const std::string& CVouList::LastRemark(int type) const {
+  static const std::string kNone;
+  return type >= 0 && type < kVouTypeCount ? lastRemark_[type] : kNone;
+}
+
+}  // namespace model

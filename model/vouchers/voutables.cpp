@@ -1,0 +1,41 @@
+// The voucher subsystem's entries in the company's table registry.
+#include "model/vouchers/voutables.h"
+
+#include "core/company.h"
+#include "core/date.h"
+#include "model/vouchers/cusheap.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+
+namespace model {
+
+void JoinVoucherTables(core::CCompany& company) {
+  using core::CCompany;
+  company.Join(CCompany::kVouchers, {
+      [] { return VouList().Create(); },
+      [] {
+        VouList().SetCusHeap(&CusHeap());
+        return VouList().Open();
+      },
+      [] { VouList().Close(); },
+      // The rebuild's "Scanning Vouchers" pass; "Posting Vouchers" runs in
+      // the rebuild's epilogue once every table has been reset.
+      [] { return VouList().ScanAll(); }});
+  company.Join(CCompany::kNumbering, {
+      [] { return VNum().Create(); },
+      [] { return VNum().Open(); },
+      [] { VNum().Close(); },
+      nullptr});
+  // The heap of custom-field values is opened at the custom fields' place;
+  // the custom-field definitions join the same entry with it.
+  company.Join(CCompany::kCustomFields, {
+      [] { return CusHeap().Create(); },
+      [] { return CusHeap().Open(); },
+      [] { CusHeap().Close(); },
+      nullptr});
+  company.hooks.extendVoucherStats = [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); };
+  company.hooks.extendNumbering = [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); };
+  company.hooks.countYearVouchers = [] { VouList().CountYear(); };
+}
+
+}  // namespace model

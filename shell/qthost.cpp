@@ -5,8 +5,8 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/sys.h"
-#include "shell/msgdlg.h"
-#include "shell/retrydlg.h"
+#include "dialogs/msgdlg.h"
+#include "dialogs/retrydlg.h"
 
 namespace shell {
 

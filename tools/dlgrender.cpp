@@ -12,11 +12,11 @@
 #include "core/audit.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
-#include "shell/auditdlg.h"
-#include "shell/basedlg.h"
-#include "shell/msgdlg.h"
-#include "shell/retrydlg.h"
-#include "shell/skin.h"
+#include "dialogs/auditdlg.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/msgdlg.h"
+#include "dialogs/retrydlg.h"
+#include "dialogs/skin.h"
 
 namespace {
 

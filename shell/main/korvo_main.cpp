@@ -4,12 +4,12 @@
 #include "core/host.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
-#include "shell/auditdlg.h"
-#include "shell/basedlg.h"
-#include "shell/keyroute.h"
+#include "dialogs/auditdlg.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/keyroute.h"
 #include "shell/mainfrm.h"
 #include "shell/qthost.h"
-#include "shell/skin.h"
+#include "dialogs/skin.h"
 
 int main(int argc, char** argv) {
   ui::Application app(argc, argv);

@@ -6,9 +6,9 @@
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/sys.h"
-#include "shell/msgdlg.h"
+#include "dialogs/msgdlg.h"
 #include "shell/qthost.h"
-#include "shell/retrydlg.h"
+#include "dialogs/retrydlg.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Loading skins (bitmap, style samples, trailer) and the two painters.
-#include "shell/skin.h"
+#include "dialogs/skin.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The Data Locking dialog.
-#include "shell/retrydlg.h"
+#include "dialogs/retrydlg.h"
 
 namespace shell {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/audit.h"
-#include "shell/basedlg.h"
+#include "dialogs/basedlg.h"
 
 namespace shell {
 

@@ -1,13 +1,13 @@
 // CBaseDlg: activation as key target, routed keys, painting, the trail and
 // the script panel.
-#include "shell/basedlg.h"
+#include "dialogs/basedlg.h"
 
 #include "core/global.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
-#include "shell/dlgpaint.h"
-#include "shell/scriptpanel.h"
-#include "shell/trail.h"
+#include "dialogs/dlgpaint.h"
+#include "dialogs/scriptpanel.h"
+#include "dialogs/trail.h"
 
 namespace shell {
 namespace {

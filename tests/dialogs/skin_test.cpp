@@ -8,8 +8,8 @@
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc.h"
-#include "shell/dlgpaint.h"
-#include "shell/skin.h"
+#include "dialogs/dlgpaint.h"
+#include "dialogs/skin.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

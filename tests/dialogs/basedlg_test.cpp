@@ -8,10 +8,10 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
-#include "shell/basedlg.h"
-#include "shell/keyroute.h"
-#include "shell/msgdlg.h"
-#include "shell/scriptpanel.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/keyroute.h"
+#include "dialogs/msgdlg.h"
+#include "dialogs/scriptpanel.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Fitting list dialogs to the main view, and control placement helpers.
-#include "shell/dlglayout.h"
+#include "dialogs/dlglayout.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Dialog events go to the program's activity trail.
-#include "shell/trail.h"
+#include "dialogs/trail.h"
 
 #include "core/actlog.h"
 

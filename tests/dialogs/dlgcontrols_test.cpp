@@ -6,7 +6,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
-#include "shell/dlgcontrols.h"
+#include "dialogs/dlgcontrols.h"
 
 namespace {
 

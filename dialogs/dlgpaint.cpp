@@ -1,11 +1,11 @@
 // Dialog background, bevels, the year badge and the corner emblem.
-#include "shell/dlgpaint.h"
+#include "dialogs/dlgpaint.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/ui/sys.h"
-#include "shell/skin.h"
+#include "dialogs/skin.h"
 
 namespace shell {
 namespace {

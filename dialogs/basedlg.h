@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
-#include "shell/keyroute.h"
+#include "dialogs/keyroute.h"
 
 namespace shell {
 

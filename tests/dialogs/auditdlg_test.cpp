@@ -4,8 +4,8 @@
 #include "core/actlog.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
-#include "shell/auditdlg.h"
-#include "shell/msgdlg.h"
+#include "dialogs/auditdlg.h"
+#include "dialogs/msgdlg.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/sys.h"
-#include "shell/dlglayout.h"
-#include "shell/dlgpaint.h"
+#include "dialogs/dlglayout.h"
+#include "dialogs/dlgpaint.h"
 
 namespace {
 

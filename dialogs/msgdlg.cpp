@@ -1,5 +1,5 @@
 // Message box and rich message dialogs.
-#include "shell/msgdlg.h"
+#include "dialogs/msgdlg.h"
 
 #include "core/rtfmsg.h"
 #include "platform/ui/sys.h"

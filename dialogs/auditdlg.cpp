@@ -1,10 +1,10 @@
 // The Company Usage dialog.
-#include "shell/auditdlg.h"
+#include "dialogs/auditdlg.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "shell/dlglayout.h"
+#include "dialogs/dlglayout.h"
 
 namespace shell {
 namespace {

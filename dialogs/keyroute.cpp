@@ -1,5 +1,5 @@
 // The application's key filter over the key-target state.
-#include "shell/keyroute.h"
+#include "dialogs/keyroute.h"
 
 namespace shell {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/basedlg.h"
+#include "dialogs/basedlg.h"
 
 namespace shell {
 

@@ -1,5 +1,5 @@
 // Dialog data exchange over real controls.
-#include "shell/dlgcontrols.h"
+#include "dialogs/dlgcontrols.h"
 
 #include <cmath>
 #include <cstdlib>

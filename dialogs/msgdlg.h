@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/basedlg.h"
+#include "dialogs/basedlg.h"
 
 namespace shell {
 

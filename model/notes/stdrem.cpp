@@ -22,7 +22,9 @@ void StdRemRec::Store(uint8_t* p) const {
   plat::PutStr(p, kOffText, kTextWidth, text.substr(0, kMaxText));
 }
 
-bool StdRemRec::IsValid() const { return type >= 0 && type < core::kVouTypes && !text.empty(); }
+bool StdRemRec::IsValid() const {
+  return type >= 0 && type < core::kVouTypes && text.find_first_not_of(" \t\r\n") != std::string::npos;
+}
 
 namespace {
 

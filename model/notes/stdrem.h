@@ -21,7 +21,8 @@ struct StdRemRec {
 
   void Load(const uint8_t* p);
   void Store(uint8_t* p) const;
-  // A record every writer accepts: a voucher type 0-23 and a text.
+  // A record every writer accepts: a voucher type 0-23 and a text that is
+  // not only blanks.
   bool IsValid() const;
 };
 static_assert(StdRemRec::kOffText + StdRemRec::kTextWidth == StdRemRec::kSize);

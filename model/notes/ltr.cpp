@@ -115,7 +115,10 @@ int CLtr::Delete(int id) {
   return Put(id, rec);
 }
 
-int CLtr::CheckName(int id, const std::string& name) {
+int CLtr::CheckName(int id, const std::string& nameIn) {
+  // Compared as it will be stored, so two names alike in their first 50
+  // characters cannot both pass.
+  const std::string name = nameIn.substr(0, LtrRec::kMaxName);
   if (name.empty()) {
     core::MsgBoxId(57684, "Name");
     return 0;

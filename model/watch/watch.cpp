@@ -24,7 +24,10 @@ void CWatch::Clear() {
   pages_ = {};
   count_ = cur_ = top_ = 0;
   savable_ = false;
+  folder_.clear();
 }
+
+bool CWatch::IsCurrent() const { return !folder_.empty() && folder_ == core::Company().FolderPath(); }
 
 void CWatch::Bound() {
   if (count_ < 0) count_ = 0;
@@ -37,7 +40,8 @@ void CWatch::Bound() {
 int CWatch::Load(int user) {
   Clear();
   user_ = user;
-  if (core::Company().FolderPath().empty()) return 0;
+  folder_ = core::Company().FolderPath();
+  if (folder_.empty()) return 0;
   const std::string path = WatchPath(user);
   if (!plat::FileExists(path)) {
     savable_ = true;
@@ -66,7 +70,7 @@ int CWatch::Load(int user) {
 }
 
 int CWatch::Save() {
-  if (!savable_) return 0;
+  if (!savable_ || !IsCurrent()) return 0;
   RefreshCaptions();
   std::vector<uint8_t> bytes(kWatchFileSize, 0);
   plat::PutI32(bytes.data(), 0, count_);

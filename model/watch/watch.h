@@ -8,6 +8,8 @@
 //     (whatever the file held), and cur_ < count_ unless count_ is 0.
 //  2. The file is written only when it was read whole or did not exist: a
 //     held or damaged file is never replaced by this session's watches.
+//  3. Pages are written to, and valued against, only the company they were
+//     loaded from (another company may be opening before its own load).
 #pragma once
 
 #include <array>
@@ -83,6 +85,8 @@ class CWatch {
  private:
   WatchPage* CurPage() { return count_ ? &pages_[size_t(cur_)] : nullptr; }
   void Bound();
+  // True while the company the pages were loaded from is the open one.
+  bool IsCurrent() const;
 
   Pages pages_{};
   int count_ = 0;
@@ -90,6 +94,7 @@ class CWatch {
   int top_ = 0;
   int rowsShown_ = 0;
   int user_ = 0;
+  std::string folder_;  // the company folder the pages came from
   bool savable_ = false;
 };
 

@@ -111,6 +111,7 @@ void CWatch::DropDeleted() {
 
 int CWatch::DropAccount(int row) {
   int dropped = 0;
+  if (!IsCurrent()) return 0;
   for (int p = 0; p < count_; ++p) {
     WatchPage& page = pages_[size_t(p)];
     for (int i = page.count - 1; i >= 0; --i) {
@@ -131,7 +132,7 @@ int CWatch::DropAccount(int row) {
 void CWatch::RefreshValues() {
   // The rebuild and the text-command import leave the books half done;
   // both end with a rebuild, which refreshes at its end.
-  if (count_ == 0 || core::Global().rebuildRunning || core::Global().importing) return;
+  if (count_ == 0 || !IsCurrent() || core::Global().rebuildRunning || core::Global().importing) return;
   DropDeleted();
   WatchPage& page = pages_[size_t(cur_)];
   for (int i = 0; i < page.count; ++i) {

@@ -94,6 +94,26 @@ TEST_F(LtrTest, NamesAreUniqueInAnyCase) {
   EXPECT_EQ(host.seen().back().text, "Letter 'OTHER' already present.");
 }
 
+TEST_F(LtrTest, NamesAlikeInTheirFirst50CharactersClash) {
+  AddNamed(std::string(50, 'q'));
+  host.ExpectMessage(61207);
+  EXPECT_EQ(Ltr().CheckName(-1, std::string(50, 'Q') + "tail"), 0);
+}
+
+TEST_F(LtrTest, IdsOutOfRangeAreRefused) {
+  AddNamed("Only");
+  Ltr().editDialog = [](LtrRec&, int) { return true; };
+  for (int id : {-1, 1, 99999}) {
+    LtrRec r;
+    EXPECT_EQ(Ltr().Get(id, r), 0) << id;
+    EXPECT_EQ(Ltr().Edit(id), 0) << id;
+    EXPECT_EQ(Ltr().Delete(id), 0) << id;
+  }
+  EXPECT_EQ(Ltr().Count(), 1);
+  ASSERT_EQ(Ltr().Delete(0), 1);
+  EXPECT_EQ(Ltr().Edit(0), 0) << "a deleted letter is not edited";
+}
+
 TEST_F(LtrTest, LineBreaksComeBackAsLineFeedsOnly) {
   AddNamed("L", "Line one\r\nLine two\rLine three\n\r\nEnd");
   LtrRec r;

@@ -352,6 +352,21 @@ TEST_F(WatchTest, AFileHeldElsewhereLeavesTheWatchesUnsaved) {
   EXPECT_EQ(Watch().GetPageCount(), 1);
 }
 
+TEST_F(WatchTest, PagesOfAnotherCompanyAreNeitherSavedNorValuedHere) {
+  int a = Add("A", model::kGrpBank);
+  SetPages({{Item(model::kWatchAccBal, a, D(60, 1), D(60, 31))}});
+  const std::string path = core::Company().UserFileName("watchif", 0);
+  const std::string bytes = testing_support::ReadFileBytes(path);
+  // Another company is being opened and has not loaded its watches yet.
+  core::Company().hdr.folder = "OTHER";
+  ASSERT_EQ(acc().DeleteAcc(a), 1);
+  Watch().RefreshValues();
+  EXPECT_EQ(Watch().GetItemCount(), 1) << "not valued against the other company's accounts";
+  EXPECT_EQ(Watch().Save(), 0);
+  EXPECT_FALSE(plat::FileExists(core::Company().UserFileName("watchif", 0)));
+  EXPECT_EQ(testing_support::ReadFileBytes(path), bytes);
+}
+
 TEST_F(WatchTest, AMissingFileIsWrittenEmptyAndEachUserHasHisOwn) {
   const std::string path1 = core::Company().UserFileName("watchif", 1);
   ASSERT_FALSE(plat::FileExists(path1));

@@ -53,7 +53,9 @@ int CStdRem::Open() {
     unreadable_ = true;
     return 1;
   }
-  // Whole records only: a torn tail is left out and goes with the next save.
+  // Whole records only: a torn tail is left out (noted) and goes with the
+  // next save.
+  torn_ = !t.IsSizeWhole();
   int32_t n = t.GetCount();
   std::vector<uint8_t> buf(size_t(n) * StdRemRec::kSize);
   if (n > 0 && !t.GetN(buf.data(), 0, n, 0)) {
@@ -88,6 +90,7 @@ int CStdRem::Save() {
 void CStdRem::Free() {
   recs_.clear();
   dropped_ = 0;
+  torn_ = false;
   unreadable_ = false;
 }
 

@@ -67,6 +67,8 @@ class CStdRem {
   const Array& Records() const { return recs_; }
   // Records left out at the last Open for a bad type or an empty text.
   int DroppedAtOpen() const { return dropped_; }
+  // Whether the file held a torn last record at the last Open.
+  bool TornAtOpen() const { return torn_; }
 
   // The Standard Remarks dialog: edits the array, true on OK.
   std::function<bool(Array& remarks)> editDialog;
@@ -74,6 +76,7 @@ class CStdRem {
  private:
   Array recs_;
   int dropped_ = 0;
+  bool torn_ = false;
   bool unreadable_ = false;  // the file exists but could not be read: no saves
 };
 

@@ -168,6 +168,7 @@ TEST_F(StdRemTest, ATornFileKeepsItsWholeRecordsAndDropsBadOnes) {
   ASSERT_EQ(StdRem().Records().size(), 2u);
   EXPECT_EQ(StdRem().Records()[1].text, "caf\xe9 cr\xe8me");
   EXPECT_EQ(StdRem().DroppedAtOpen(), 1);
+  EXPECT_TRUE(StdRem().TornAtOpen());
   ASSERT_EQ(StdRem().Add(3, "third"), 1);
   EXPECT_EQ(testing_support::ReadFileBytes(dir / "stdrem").size(), 3 * StdRemRec::kSize);
 }

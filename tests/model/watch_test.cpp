@@ -222,6 +222,10 @@ TEST_F(WatchTest, ADeletedAccountGives57724AndIsDroppedAtTheNextRefresh) {
   Watch().RefreshValues();
   EXPECT_EQ(Watch().GetItemCount(), 2) << "no refresh while importing";
   core::Global().importing = 0;
+  core::Global().rebuildRunning = true;
+  Watch().RefreshValues();
+  core::Global().rebuildRunning = false;
+  EXPECT_EQ(Watch().GetItemCount(), 2) << "no refresh while the books are rebuilt";
   Watch().RefreshValues();
   ASSERT_EQ(Watch().GetItemCount(), 1);
   EXPECT_EQ(At(0, 0).acc, b);

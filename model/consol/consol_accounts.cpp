@@ -13,8 +13,6 @@ namespace model {
 
 namespace {
 
-constexpr size_t kMaxShortName = 5;
-constexpr size_t kMaxImportName = 50;
 constexpr size_t kMaxExportDescr = 119;
 
 // The range in this company's packed dates and its number of months
@@ -56,7 +54,7 @@ int CAccList::ExportConsol(const std::string& path, core::DateRange range) {
   return out.Finish() ? 1 : 0;
 }
 
-int CAccList::ImportConsol(const std::string& path, core::DateRange range, const std::string& shortIn,
+int CAccList::ImportConsol(const std::string& path, core::DateRange range, const std::string& shortName,
                            int member) {
   CGrpList& grp = GrpList();
   const int months = LocalRange(range);
@@ -68,7 +66,6 @@ int CAccList::ImportConsol(const std::string& path, core::DateRange range, const
   } mapEnd{grp};
   if (!months) return 0;
   const int first = core::MonthOf(range.from);
-  const std::string shortName = shortIn.substr(0, kMaxShortName);
   ConsolReader in(path, ExpAccRow::kSize);
   if (!in.ok()) return 0;
   std::vector<uint8_t> buf;
@@ -78,14 +75,10 @@ int CAccList::ImportConsol(const std::string& path, core::DateRange range, const
     row.Load(buf.data());
     AccRec rec;
     InitAccRec(rec);
-    std::string name = row.name;
-    if (name.size() + shortName.size() + 3 > kMaxImportName) name.resize(kMaxImportName - 3 - shortName.size());
-    rec.name = name + " (" + shortName + ")";
+    rec.name = CGrpList::ImportName(row.name, shortName);  // no renaming on a clash
     rec.code = row.code;
     rec.descr = row.descr;
-    std::string groupName;
-    rec.parent = row.groupPredef ? grp.FindByName(row.group, row.kind)
-                                 : grp.MapImportName(row.group, groupName, shortName, row.kind, 1);
+    rec.parent = grp.FindImportParent(row.group, row.groupPredef, shortName, row.kind);
     if (rec.parent < 0) return 0;
     rec.opBal = row.opening;
     rec.member = member;

@@ -42,13 +42,20 @@ int CGrpList::ExportTree(const std::string& path) const {
   return out.Finish() ? 1 : 0;
 }
 
-int CGrpList::MapImportName(const std::string& nameIn, std::string& out, const std::string& shortIn, int kind,
-                            int isParent) {
+std::string CGrpList::ImportName(const std::string& nameIn, const std::string& shortIn, std::string* cutName) {
   const std::string shortName = shortIn.substr(0, kMaxShortName);
-  const std::string uncut = nameIn;
   std::string name = nameIn;
   if (name.size() + shortName.size() + 3 > kMaxImportName) name.resize(kMaxImportName - 3 - shortName.size());
-  out = name + " (" + shortName + ")";
+  if (cutName) *cutName = name;
+  return name + " (" + shortName + ")";
+}
+
+int CGrpList::MapImportName(const std::string& nameIn, std::string& out, const std::string& shortIn, int kind,
+                            int isParent) {
+  const std::string uncut = nameIn;  // `out` may be the caller's `nameIn`
+  const std::string shortName = shortIn.substr(0, kMaxShortName);
+  std::string name;
+  out = ImportName(uncut, shortName, &name);
   if (isParent) {
     for (const auto& [from, to] : importMap_) {
       if (core::EqualNoCase(from, uncut)) {
@@ -74,6 +81,12 @@ int CGrpList::MapImportName(const std::string& nameIn, std::string& out, const s
   return -1;
 }
 
+int CGrpList::FindImportParent(const std::string& name, int predefined, const std::string& shortName, int kind) {
+  if (predefined) return FindByName(name, kind);
+  std::string mapped;
+  return MapImportName(name, mapped, shortName, kind, 1);
+}
+
 int CGrpList::ImportTree(const std::string& path, const std::string& shortName, int member) {
   (void)member;
   importMap_.clear();
@@ -87,9 +100,7 @@ int CGrpList::ImportTree(const std::string& path, const std::string& shortName, 
     GrpDef def;
     InitGrpDef(def);
     if (MapImportName(row.name, def.name, shortName, row.kind, 0) != 1) return 0;
-    std::string parentName;
-    def.parent = row.parentPredef ? FindByName(row.parent, row.kind)
-                                  : MapImportName(row.parent, parentName, shortName, row.kind, 1);
+    def.parent = FindImportParent(row.parent, row.parentPredef, shortName, row.kind);
     if (def.parent < 0) return 0;
     if (AddGrp(def, 0) < 0) return 0;
   }

@@ -123,6 +123,14 @@ class CGrpList {
   int ImportTree(const std::string& path, const std::string& shortName, int member);
   int MapImportName(const std::string& name, std::string& out, const std::string& shortName, int kind,
                     int isParent);
+  // "name (short)" of a member's group or account: the short name cut to 5
+  // characters and the name cut so that the whole fits 50. `cutName`
+  // (optional) receives the name part.
+  static std::string ImportName(const std::string& name, const std::string& shortName,
+                                std::string* cutName = nullptr);
+  // The group a member's group or account goes under: a predefined one by
+  // its name, else the member's group through the rename map; -1 none.
+  int FindImportParent(const std::string& name, int predefined, const std::string& shortName, int kind);
   void ClearImportMap() { importMap_.clear(); }
 
   // Record validator of "groups".

@@ -3,6 +3,7 @@
 #include "platform/ui/dialog.h"
 
 #include <QApplication>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -63,7 +64,7 @@ bool IsTabStop(const CtrlTemplate& c) {
 
 }  // namespace
 
-void SetModalHookInternal(ModalHook hook) { g_modalHook = std::move(hook); }
+ModalHook SetModalHookInternal(ModalHook hook) { return std::exchange(g_modalHook, std::move(hook)); }
 Dialog* TopModalDialog() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
 
 // ---- the window

@@ -95,7 +95,8 @@ struct DialogAccess {
 };
 
 // Set by the test harness: runs once inside every modal loop, after show.
+// Returns the hook it replaces.
 using ModalHook = std::function<void(Dialog&)>;
-void SetModalHookInternal(ModalHook hook);
+ModalHook SetModalHookInternal(ModalHook hook);
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // test harness's answers when one is installed (harness.h).
 #include "platform/ui/sys.h"
 
+#include <utility>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -28,7 +29,7 @@ std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 
 }  // namespace
 
-void SetPickerHookInternal(PickerHook hook) { g_pickerHook = std::move(hook); }
+PickerHook SetPickerHookInternal(PickerHook hook) { return std::exchange(g_pickerHook, std::move(hook)); }
 
 int SystemMessageBox(const std::string& text, const std::string& caption, unsigned style) {
   EnsureApplication();

@@ -3,6 +3,7 @@
 // flow, assignment, object lifetime, events, runs of other script parts and
 // forms. The kinds over the books, menus and outputs go to the host seam.
 #include <chrono>
+#include <cmath>
 
 #include "core/date.h"
 #include "core/host.h"
@@ -17,6 +18,28 @@ namespace {
 // end stops here instead of overflowing the stack.
 constexpr int kMaxDepth = 400;
 constexpr int kLayoutSize = 1460;
+
+// A counted loop whose counter, limit and step stay as they were for this
+// many passes in a row can only go on for ever (a step of 0 that nothing
+// changes): it is stopped there.
+constexpr int kMaxStuckPasses = 1000000;
+
+class StuckLoop {
+ public:
+  // Records one pass; true once kMaxStuckPasses passes in a row saw the same three values.
+  bool Seen(double counter, double limit, double step) {
+    if (any_ && counter == counter_ && limit == limit_ && step == step_) return ++same_ >= kMaxStuckPasses;
+    any_ = true;
+    same_ = 0;
+    counter_ = counter, limit_ = limit, step_ = step;
+    return false;
+  }
+
+ private:
+  bool any_ = false;
+  int same_ = 0;
+  double counter_ = 0, limit_ = 0, step_ = 0;
+};
 
 uint32_t NowMs() {
   using namespace std::chrono;
@@ -261,18 +284,28 @@ void CScript::ExecAssign(const int32_t* f) {
 void CScript::ExecCountedLoop(const int32_t* f, const RunArgs& args) {
   int32_t v = f[0];
   int type = VarType(v);
+  StuckLoop stuck;
   if (type == kTypeAmount) {
-    // Amount loops compare exactly, without the tolerance.
-    for (double c = EvalAmount(f[1]); loaded_ && !(EvalAmount(f[2]) < c); c += EvalAmount(f[3])) {
+    // Amount loops compare exactly, without the tolerance. A counter or limit
+    // that is not a number compares with nothing: no pass could ever end it.
+    double c = EvalAmount(f[1]), step = 0;
+    while (loaded_) {
+      double limit = EvalAmount(f[2]);
+      if (std::isnan(c) || std::isnan(limit) || limit < c || stuck.Seen(c, limit, step)) break;
       SetVarAmount(v, c);
       Exec(f[4], args);
+      step = EvalAmount(f[3]);
+      c += step;
     }
   } else if (type == kTypeInt) {
-    int64_t c = EvalInt(f[1]);
-    while (loaded_ && int64_t(EvalInt(f[2])) >= c) {
+    int64_t c = EvalInt(f[1]), step = 0;
+    while (loaded_) {
+      int64_t limit = EvalInt(f[2]);
+      if (limit < c || stuck.Seen(double(c), double(limit), double(step))) break;
       SetVarWord(v, int32_t(c));
       Exec(f[4], args);
-      c += EvalInt(f[3]);
+      step = EvalInt(f[3]);
+      c += step;
       if (c > INT32_MAX || c < INT32_MIN) break;  // the counter would wrap: no limit can stop it
     }
   }

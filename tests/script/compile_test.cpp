@@ -2,6 +2,8 @@
 // the same bytes each time, and listing then assembling a file rebuilds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -75,14 +77,13 @@ TEST(ScriptCompiler, ListingFieldsCoverEveryByte) { EXPECT_EQ(FieldCoverageOk(),
 // Each source under tests/script/errors starts with "// error: LINE: TEXT"; it
 // must fail at that line with a message holding TEXT.
 TEST(ScriptCompiler, RefusesWithTheSourceLine) {
-  struct Case {
-    const char* file;
-  };
-  const char* files[] = {"unknown_name", "wrong_arg_kind", "text_call_statement", "date_compare",
-                         "arg_count", "output_not_variable", "string_init", "unknown_browser",
-                         "too_many_columns", "name_too_long", "assign_type", "bad_version"};
-  for (const char* name : files) {
-    std::string src = ReadSource(std::string("tests/script/errors/") + name + ".kvs");
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(KORVO_SOURCE_DIR) + "/tests/script/errors"))
+    if (e.path().extension() == ".kvs") files.push_back(e.path().stem().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 12u);
+  for (const std::string& name : files) {
+    std::string src = ReadSource("tests/script/errors/" + name + ".kvs");
     ASSERT_FALSE(src.empty()) << name;
     size_t p = src.find("// error: ");
     ASSERT_NE(p, std::string::npos) << name;
@@ -93,7 +94,7 @@ TEST(ScriptCompiler, RefusesWithTheSourceLine) {
     KsbFile f;
     std::string error;
     EXPECT_FALSE(ksc::Compile(src, name, &f, &error)) << name;
-    EXPECT_NE(error.find(std::string(name) + ":" + line + ":"), std::string::npos) << name << ": " << error;
+    EXPECT_NE(error.find(name + ":" + line + ":"), std::string::npos) << name << ": " << error;
     EXPECT_NE(error.find(text), std::string::npos) << name << ": " << error;
   }
 }

@@ -128,6 +128,13 @@ void Compiler::Assignment(Block& b, int target, int line) {
 }
 
 void Compiler::Statement(Block& b) {
+  if (++stmtNest_ > kMaxNesting)
+    Fail("blocks nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+  StatementBody(b);
+  --stmtNest_;
+}
+
+void Compiler::StatementBody(Block& b) {
   int line = Peek().line;
   const Token& t = Peek();
   if (t.kind != Tok::kName) Fail("expected a statement, found '" + t.text + "'");
@@ -365,6 +372,7 @@ void Compiler::Statement(Block& b) {
   } else if (w == "menuitem" || w == "separator") {
     std::vector<int32_t> f(6, 0);
     if (w == "separator") {
+      f[0] = kNoOperand;  // no text
       f[2] = 5;
     } else {
       NodeP e = Expr();

@@ -1,5 +1,6 @@
 // Paths, folders and whole-file operations on POSIX.
 #include "platform/sys/fs.h"
+#include "platform/sys/text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,20 +16,6 @@
 #include <linux/magic.h>
 
 namespace plat {
-namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool LessNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    char x = Lower(a[i]), y = Lower(b[i]);
-    if (x != y) return (unsigned char)x < (unsigned char)y;
-  }
-  return a.size() < b.size();
-}
-
-}  // namespace
 
 std::string JoinPath(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
@@ -127,7 +114,7 @@ int64_t FileSize(const std::string& path) {
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
   size_t p = 0, n = 0, star = std::string::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || FoldChar(pattern[p]) == FoldChar(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -158,7 +145,7 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
     names.push_back(std::move(name));
   }
   closedir(d);
-  std::sort(names.begin(), names.end(), LessNoCase);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
   return names;
 }
 

@@ -174,3 +174,20 @@ TEST(ScriptCompiler, SeparatorNeedsNoVariable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Literals went into the file as UTF-8 bytes, so "café" showed as "cafÃ©".
+TEST(ScriptCompiler, LiteralsStoredAsWindows1252) {
+  KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile("var string s;\ncommand c {\n  s = \"caf\xC3\xA9 \xE2\x82\xAC 5\\x80\";\n}\n", "test", &f,
+                           &error))
+      << error;
+  const std::vector<uint8_t>& pool = f.tables[kTabPool];
+  std::string text(pool.begin(), pool.end());
+  EXPECT_NE(text.find(std::string("caf\xE9 \x80 5\x80") + '\0'), std::string::npos);
+  EXPECT_EQ(text.find("\xC3"), std::string::npos);
+}
+
+}  // namespace

@@ -195,9 +195,10 @@ void CScript::SaveVars() {
     }
     plat::PutI32(out.data(), at + kCnfNameSize + 4, n);
   }
-  std::ofstream f(VarsPath(), std::ios::binary | std::ios::trunc);
-  if (!f) return;  // values not stored; no message
-  f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  // Whole or not at all: a crash or a refused write keeps the values stored
+  // before; of two writers at once the last one's file stays. A failure
+  // leaves the values unstored, without a message.
+  plat::ReplaceFileContents(VarsPath(), out.data(), out.size());
 }
 
 void CScript::FreeTables() {

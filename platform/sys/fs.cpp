@@ -105,6 +105,32 @@ bool SyncFolder(const std::string& path) {
   return ok;
 }
 
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return Fail(err, errno, "create a temporary for", path);
+  const char* p = static_cast<const char*>(data);
+  size_t done = 0;
+  int code = 0;
+  while (code == 0 && done < size) {
+    ssize_t n = write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = errno;
+    else if (n == 0) code = ENOSPC;
+    else done += size_t(n);
+  }
+  if (code == 0 && fsync(fd) != 0) code = errno;
+  if (close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && rename(temp.c_str(), path.c_str()) != 0) code = errno;
+  if (code != 0) {
+    unlink(temp.c_str());
+    return Fail(err, code, "replace", path);
+  }
+  size_t slash = path.find_last_of('/');
+  SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  return true;
+}
+
 int64_t FileSize(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return -1;

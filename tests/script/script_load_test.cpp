@@ -1,7 +1,10 @@
 // Loading compiled scripts and their persistent values.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <random>
+
+#include <sys/resource.h>
 
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -131,6 +134,33 @@ TEST(ScriptLoad, PersistentValuesSurviveAReload) {
   EXPECT_EQ(*s->VarText(s->FindVar("seen")), "saved");  // on-load saw the stored value
   EXPECT_FALSE(s->VarText(s->FindVar("empty")).has_value());  // stored with length 0
   EXPECT_EQ(s->VarWord(s->FindVar("when")), -1);
+}
+
+// The values file was truncated in place and then written: a write cut short
+// (a full disk, a crash) lost every value stored before.
+TEST(ScriptLoad, PersistentValuesSurviveARefusedRewrite) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  {
+    auto s = fx.Load(kVarsSource);
+    s->RunCommand("bump");  // stored: 11.5, 2, "saved"
+    // Writes past 40 bytes are refused: the next store cannot complete.
+    sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit lower = saved;
+    lower.rlim_cur = 40;
+    setrlimit(RLIMIT_FSIZE, &lower);
+    s->RunCommand("bump");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+  }
+  auto s = fx.Load(kVarsSource);
+  EXPECT_DOUBLE_EQ(s->VarAmount(s->FindVar("total")), 11.5);
+  EXPECT_EQ(s->VarWord(s->FindVar("count")), 2);
+  EXPECT_EQ(*s->VarText(s->FindVar("name")), "saved");
+  // No temporary is left beside the file.
+  EXPECT_EQ(plat::ListFolder(core::Global().CompanyPath(), "test.cnf*").size(), 1u);
 }
 
 // Builds a ".cnf" record by hand.

@@ -59,10 +59,12 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   cur.browse = args.browse;
   cur.panel = args.panel;
   ++depth_;
+  ++steps_;
   int32_t s = first;
   // The loaded flag is tested before every statement: FailScript ends every
   // running list of the script, nested ones included.
-  while (s >= 0 && s < file_.Count(kTabStmts) && loaded_) {
+  while (s >= 0 && s < file_.Count(kTabStmts) && Running()) {
+    ++steps_;
     uint8_t* st = file_.Rec(kTabStmts, s);
     PutWord(st, stmt::kRunCount, int32_t(uint32_t(GetWord(st, stmt::kRunCount)) + 1));
     uint32_t start = NowMs();
@@ -131,7 +133,7 @@ void CScript::ExecOne(int32_t index, const RunArgs& args) {
       ExecCountedLoop(f, args);
       break;
     case 5:
-      while (loaded_ && EvalCond(f[0])) Exec(f[1], args);
+      while (Running() && EvalCond(f[0])) Exec(f[1], args);
       break;
     case 6: {
       ScriptHostSeam& seam = GetScriptHostSeam();
@@ -289,7 +291,7 @@ void CScript::ExecCountedLoop(const int32_t* f, const RunArgs& args) {
     // Amount loops compare exactly, without the tolerance. A counter or limit
     // that is not a number compares with nothing: no pass could ever end it.
     double c = EvalAmount(f[1]), step = 0;
-    while (loaded_) {
+    while (Running()) {
       double limit = EvalAmount(f[2]);
       if (std::isnan(c) || std::isnan(limit) || limit < c || stuck.Seen(c, limit, step)) break;
       SetVarAmount(v, c);
@@ -299,7 +301,7 @@ void CScript::ExecCountedLoop(const int32_t* f, const RunArgs& args) {
     }
   } else if (type == kTypeInt) {
     int64_t c = EvalInt(f[1]), step = 0;
-    while (loaded_) {
+    while (Running()) {
       int64_t limit = EvalInt(f[2]);
       if (limit < c || stuck.Seen(double(c), double(limit), double(step))) break;
       SetVarWord(v, int32_t(c));
@@ -318,24 +320,24 @@ void CScript::ExecWalk(const int32_t* f, const RunArgs& args) {
   int32_t fm = p.from >> 8, tm = p.to >> 8;
   switch (mode) {
     case 1:
-      for (int32_t m = fm; m <= tm && loaded_; ++m) {
+      for (int32_t m = fm; m <= tm && Running(); ++m) {
         SetVarWord(f[0], core::MakeDate(m, 1));
         SetVarWord(f[1], core::MakeDate(m, core::DaysInMonth(m)));
         Exec(f[2], args);
       }
       break;
     case 2:
-      for (int32_t q = fm / 3 * 3; q <= tm / 3 * 3 && loaded_; q += 3) {
+      for (int32_t q = fm / 3 * 3; q <= tm / 3 * 3 && Running(); q += 3) {
         SetVarWord(f[0], core::MakeDate(q, 1));
         SetVarWord(f[1], core::MakeDate(q + 2, core::DaysInMonth(q + 2)));
         Exec(f[2], args);
       }
       break;
     case 0:
-      for (int32_t m = fm; m <= tm && loaded_; ++m) {
+      for (int32_t m = fm; m <= tm && Running(); ++m) {
         int first = m == fm ? (p.from & 0xff) + 1 : 1;
         int last = m == tm ? (p.to & 0xff) + 1 : core::DaysInMonth(m);
-        for (int d = first; d <= last && loaded_; ++d) {
+        for (int d = first; d <= last && Running(); ++d) {
           SetVarWord(f[0], core::MakeDate(m, d));
           SetVarWord(f[1], core::MakeDate(m, d));
           Exec(f[2], args);
@@ -356,7 +358,7 @@ void CScript::ExecForm(const int32_t* f, const RunArgs& args) {
   Exec(GetWord(file_.Rec(kTabForms, form), form::kInit), inForm);
   int32_t focus = -1;
   int ok = 0;
-  while (loaded_) {
+  while (Running()) {
     ok = GetScriptHostSeam().ShowForm(*this, form, focus);
     if (!ok) break;
     PutWord(file_.Rec(kTabForms, form), form::kOkFlag, 1);

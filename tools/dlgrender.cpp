@@ -1,6 +1,7 @@
 // dlgrender: draws a dialog by template id into a PNG, for review.
 //   dlgrender <template id> <out.png> [variant]
 // The program's own dialogs (message box 188 with variant 0/1/2 for its kind,
+// 3 for a long message and 4 for one taller than the screen,
 // rich message 255, Data Locking 190, Company Usage 189) are drawn with
 // sample contents; any other layout is drawn as its controls stand. Runs on
 // the offscreen platform unless another one is asked for.
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "core/audit.h"
+#include "core/msgbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "dialogs/auditdlg.h"
@@ -28,6 +30,16 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
           "Do you wish to delete the account 'Office Rent' ?\n\nThe account has no vouchers.",
           "The amount is too big.\n\nAmounts above 999,999,999,999 cannot be entered.",
       };
+      if (variant == 3)  // a long message: the box grows
+        return std::make_unique<shell::CMsgBoxDlg>(
+            core::FormatMsgId(57760, "/srv/korvo/data/sample.cmp", "/srv/korvo/data", "/srv/korvo/data/sample.cmp",
+                              "/srv/korvo/data/sample.new", "/srv/korvo/data/sample.cmp"),
+            2);
+      if (variant == 4) {  // longer than the screen: the text scrolls
+        std::string text;
+        for (int i = 1; i <= 80; ++i) text += "Line " + std::to_string(i) + " of a very long message.\n";
+        return std::make_unique<shell::CMsgBoxDlg>(text, 0);
+      }
       int kind = variant < 0 || variant > 2 ? 0 : variant;
       return std::make_unique<shell::CMsgBoxDlg>(texts[kind], kind);
     }

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -258,6 +259,18 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         if (c.Has("sunken")) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         else if (c.Has("frame")) l->setFrameStyle(QFrame::Box | QFrame::Plain);
         q = l;
+        if (c.Has("vscroll")) {
+          // A text taller than the control scrolls; the background shows through.
+          auto* area = new QScrollArea(w);
+          area->setFrameShape(QFrame::NoFrame);
+          area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+          area->setWidgetResizable(true);
+          area->setAutoFillBackground(false);
+          area->viewport()->setAutoFillBackground(false);
+          area->setWidget(l);
+          l->setAutoFillBackground(false);  // setWidget turned it on
+          q = area;
+        }
         break;
       }
       case CtrlKind::kGroup: {

@@ -79,6 +79,9 @@ class Dialog {
   // Moves the focus to the next (previous) tab stop, as Tab does.
   void NextDlgCtrl(bool previous = false);
   Rect CtrlRect(int id) const;  // client coordinates
+  // Pixels of height the control needs to show `text` whole at its present
+  // width, in its font, wrapped as it wraps.
+  int TextHeight(int id, const std::string& text) const;
   void MoveCtrl(int id, const Rect& r);
   void SetLimit(int id, int chars);
   void SetReadOnly(int id, bool readOnly);

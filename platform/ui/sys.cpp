@@ -4,6 +4,7 @@
 
 #include <utility>
 #include <QApplication>
+#include <QScreen>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -132,6 +133,14 @@ bool AskLine(const std::string& caption, const std::string& label, std::string& 
   if (!ok) return false;
   value = S(text);
   return true;
+}
+
+Rect ScreenArea() {
+  EnsureApplication();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return Rect{0, 0, 800, 600};
+  QRect g = screen->availableGeometry();
+  return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 int ScrollBarWidth() {

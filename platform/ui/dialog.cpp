@@ -28,6 +28,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/dialog_qt.h"
+#include "platform/ui/dlgcheck.h"
 
 namespace ui {
 namespace {
@@ -177,10 +178,9 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
   w->setFont(font);
   {
     // Dialog base units as the system takes them from the dialog font.
-    QFontMetrics m(font);
-    int width52 = m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    baseX = std::max(1, (width52 / 26 + 1) / 2);
-    baseY = std::max(1, m.height());
+    BaseUnits bu = DialogBaseUnits(t);
+    baseX = bu.x;
+    baseY = bu.y;
   }
   w->setWindowTitle(Q(t.caption));
   auto px = [&](const CtrlTemplate& c) {
@@ -355,7 +355,11 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         break;
       }
     }
-    q->setGeometry(px(c));
+    QRect box = px(c);
+    // A combo box's height in a layout includes its drop-down list; the box
+    // itself takes its closed height.
+    if (c.kind == CtrlKind::kCombo) box.setHeight(std::min(box.height(), q->sizeHint().height()));
+    q->setGeometry(box);
     if (c.kind == CtrlKind::kPicture && c.Value("bitmap", 0)) {
       QImage image = BitmapAccess::Get(Bitmap::FromResource(c.Value("bitmap", 0)));
       static_cast<QLabel*>(q)->setPixmap(QPixmap::fromImage(image));

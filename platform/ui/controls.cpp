@@ -77,7 +77,11 @@ void Dialog::Impl::ApplyColumnWidths(int id) {
   RowModel* m = models[id];
   if (!view || !m) return;
   int width = view->viewport()->width();
-  for (size_t i = 0; i < m->columns.size(); ++i) view->setColumnWidth(int(i), width * m->columns[i].percent / 100);
+  const int average = view->fontMetrics().averageCharWidth();
+  for (size_t i = 0; i < m->columns.size(); ++i) {
+    const RowModel::Column& c = m->columns[i];
+    view->setColumnWidth(int(i), c.chars > 0 ? c.chars * average : width * c.percent / 100);
+  }
 }
 
 // ---- every kind
@@ -390,6 +394,22 @@ void Dialog::AddColumn(int id, const std::string& title, int widthPercent, bool 
   RowModel* m = impl_->models[id];
   m->Reset([&] { m->columns.push_back(RowModel::Column{Q(title), widthPercent, rightAligned}); });
   impl_->ApplyColumnWidths(id);
+}
+
+void Dialog::AddColumnChars(int id, const std::string& title, int chars, bool rightAligned) {
+  As<QTableView>(Find(impl_.get(), template_, id, "AddColumnChars"), template_, id, "AddColumnChars");
+  RowModel* m = impl_->models[id];
+  m->Reset([&] { m->columns.push_back(RowModel::Column{Q(title), 0, rightAligned, chars}); });
+  impl_->ApplyColumnWidths(id);
+}
+
+int Dialog::GetColumnWidth(int id, int column) const {
+  auto* view = As<QTableView>(Find(impl_.get(), template_, id, "GetColumnWidth"), template_, id, "GetColumnWidth");
+  return view->columnWidth(column);
+}
+
+int Dialog::AverageCharWidth(int id) const {
+  return Find(impl_.get(), template_, id, "AverageCharWidth")->fontMetrics().averageCharWidth();
 }
 
 void Dialog::SetCellSource(int id, std::function<std::string(int, int)> source) {

@@ -24,6 +24,7 @@ class RowModel : public QAbstractTableModel {
     QString title;
     int percent = 10;
     bool right = false;
+    int chars = 0;  // above 0: the width in average characters of the list's font
   };
   std::vector<Column> columns;
   std::vector<std::vector<std::string>> rows;

@@ -10,6 +10,7 @@
 #include "platform/sys/codec.h"
 #include "script/script.h"
 #include "script/format/stmt_kinds.h"
+#include "platform/sys/text.h"
 
 namespace script {
 namespace {
@@ -82,11 +83,7 @@ void CScript::RunCommand(const std::string& name) {
   if (!loaded_) return;
   for (int i = 0; i < file_.Count(kTabCmds); ++i) {
     const uint8_t* c = file_.Rec(kTabCmds, i);
-    std::string n = GetText(c, cmd::kName, cmd::kNameSize);
-    if (n.size() != name.size()) continue;
-    bool same = true;
-    for (size_t k = 0; k < n.size() && same; ++k) same = std::tolower((unsigned char)n[k]) == std::tolower((unsigned char)name[k]);
-    if (same) {
+    if (plat::EqualNoCase(GetText(c, cmd::kName, cmd::kNameSize), name)) {
       Exec(GetWord(c, cmd::kFirst));
       return;
     }

@@ -44,13 +44,13 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool LessNoCase(std::string_view a, std::string_view b) {
+int CompareNoCase(std::string_view a, std::string_view b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = (unsigned char)FoldChar(a[i]), y = (unsigned char)FoldChar(b[i]);
-    if (x != y) return x < y;
+    int x = (unsigned char)UpperChar(a[i]), y = (unsigned char)UpperChar(b[i]);
+    if (x != y) return x - y;
   }
-  return a.size() < b.size();
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::string FoldCase(std::string_view s) {

@@ -12,8 +12,11 @@ namespace plat {
 inline char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 inline char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 bool EqualNoCase(std::string_view a, std::string_view b);
-// Orders as the folded texts' bytes (unsigned) do.
-bool LessNoCase(std::string_view a, std::string_view b);
+// Orders names without case as the system lists them: small letters count as
+// capitals, then bytes compare unsigned (so "_" sorts after the letters).
+// Negative, 0 or positive.
+int CompareNoCase(std::string_view a, std::string_view b);
+inline bool LessNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) < 0; }
 // The text with ASCII capitals folded to small letters (a key for lookups).
 std::string FoldCase(std::string_view s);
 // True when `part` occurs in `text`, letters compared without case.

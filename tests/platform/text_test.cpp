@@ -14,6 +14,10 @@ TEST(TextTest, CaseFoldingTouchesAsciiLettersOnly) {
   EXPECT_FALSE(plat::LessNoCase("B", "a"));
   EXPECT_TRUE(plat::LessNoCase("ab", "ABC"));
   EXPECT_TRUE(plat::LessNoCase("z", "\xE9"));  // bytes above 0x7F sort after the letters
+  EXPECT_EQ(plat::CompareNoCase("Alpha", "aLPHA"), 0);
+  EXPECT_GT(plat::CompareNoCase("_x", "bx"), 0);  // small letters count as capitals, below '_'
+  EXPECT_LT(plat::CompareNoCase("abc", "abd"), 0);
+  EXPECT_LT(plat::CompareNoCase("ab", "abc"), 0);
   EXPECT_TRUE(plat::ContainsNoCase("Sundry Debtors", "DEBT"));
   EXPECT_FALSE(plat::ContainsNoCase("Sundry", "sundry debtors"));
   EXPECT_TRUE(plat::ContainsNoCase("x", ""));

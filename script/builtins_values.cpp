@@ -82,7 +82,7 @@ bool RunValueBuiltin(CScript&, int row, CallArgs& args, CallResult& r) {
   int d = c.decimals;
   switch (row) {
     case kGetFirstMonthOfYear: r.word = f; return true;
-    case kGetFirstMonth: r.word = ((f % 12) + 12) % 12; return true;
+    case kGetFirstMonth: r.word = core::FloorMod(f, 12); return true;
     case kGetMaxMonth: r.word = c.booksCount - 1; return true;
     case kDateToInt: r.word = a[0].word; return true;
     case kGetMonth: r.word = a[0].word >> 8; return true;

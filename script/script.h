@@ -44,7 +44,6 @@ class CScript {
   void SaveVars();
   void FreeTables();
   void ResetContext();
-  void DeleteSelf() { delete this; }
   const std::string& GetName() const { return name_; }
   bool IsLoaded() const { return loaded_; }
   // FailScript clears it: the script keeps its tables but runs nothing more.

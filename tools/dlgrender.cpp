@@ -1,16 +1,26 @@
 // dlgrender: draws a dialog by template id into a PNG, for review.
 //   dlgrender <template id> <out.png> [variant]
+//   dlgrender --file <layout.dlg> <out.png> [variant]
+// With --file the layout is read from disk (no rebuild needed while tuning
+// it), its faults by the layout check are listed on stderr, and its empty
+// fields are filled with sample texts.
 // The program's own dialogs (message box 188 with variant 0/1/2 for its kind,
+// 3 for a long message and 4 for one taller than the screen,
 // rich message 255, Data Locking 190, Company Usage 189) are drawn with
 // sample contents; any other layout is drawn as its controls stand. Runs on
 // the offscreen platform unless another one is asked for.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "core/audit.h"
+#include "core/msgbox.h"
 #include "platform/ui/app.h"
+#include "platform/ui/dlgcheck.h"
+#include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
 #include "dialogs/auditdlg.h"
 #include "dialogs/basedlg.h"
@@ -28,6 +38,16 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
           "Do you wish to delete the account 'Office Rent' ?\n\nThe account has no vouchers.",
           "The amount is too big.\n\nAmounts above 999,999,999,999 cannot be entered.",
       };
+      if (variant == 3)  // a long message: the box grows
+        return std::make_unique<shell::CMsgBoxDlg>(
+            core::FormatMsgId(57760, "/srv/korvo/data/sample.cmp", "/srv/korvo/data", "/srv/korvo/data/sample.cmp",
+                              "/srv/korvo/data/sample.new", "/srv/korvo/data/sample.cmp"),
+            2);
+      if (variant == 4) {  // longer than the screen: the text scrolls
+        std::string text;
+        for (int i = 1; i <= 80; ++i) text += "Line " + std::to_string(i) + " of a very long message.\n";
+        return std::make_unique<shell::CMsgBoxDlg>(text, 0);
+      }
       int kind = variant < 0 || variant > 2 ? 0 : variant;
       return std::make_unique<shell::CMsgBoxDlg>(texts[kind], kind);
     }
@@ -53,22 +73,82 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
       return std::make_unique<shell::CShowAuditDlg>(periods);
     }
     default:
-      return std::make_unique<shell::CBaseDlg>(id, nullptr, "", 1, 0, 1);
+      return nullptr;
   }
 }
+
+// Any other layout, its empty fields filled with sample texts.
+class SampleDlg : public shell::CBaseDlg {
+ public:
+  explicit SampleDlg(int id) : shell::CBaseDlg(id, nullptr, "", 1, 0, 1) {}
+
+ protected:
+  bool OnInitDialog() override {
+    shell::CBaseDlg::OnInitDialog();
+    for (const ui::CtrlTemplate& c : Template().controls) {
+      if (c.id == -1) continue;
+      switch (c.kind) {
+        case ui::CtrlKind::kEdit:
+        case ui::CtrlKind::kRich:
+          if (GetText(c.id).empty()) SetText(c.id, "Sample text");
+          break;
+        case ui::CtrlKind::kStatic:
+          if (GetText(c.id).empty()) SetText(c.id, "Sample text");
+          break;
+        case ui::CtrlKind::kCombo:
+        case ui::CtrlKind::kList:
+          for (const char* item : {"Cash", "Sales Accounts", "Sundry Debtors"}) AddString(c.id, item);
+          if (c.kind == ui::CtrlKind::kCombo) SetCurSel(c.id, 0);
+          break;
+        case ui::CtrlKind::kListView:
+          AddColumn(c.id, "Name", 60);
+          AddColumn(c.id, "Amount", 40, true);
+          AddRow(c.id, {"Cash", "1,250.00"});
+          AddRow(c.id, {"Sales Accounts", "48,000.00"});
+          break;
+        default:
+          break;
+      }
+    }
+    return true;
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: dlgrender <template id> <out.png> [variant]\n");
+  bool fromFile = argc > 1 && std::string(argv[1]) == "--file";
+  int first = fromFile ? 2 : 1;
+  if (argc < first + 2) {
+    std::fprintf(stderr, "usage: dlgrender <template id> <out.png> [variant]\n"
+                         "       dlgrender --file <layout.dlg> <out.png> [variant]\n");
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int id = std::atoi(argv[1]);
-  std::string out = argv[2];
-  int variant = argc > 3 ? std::atoi(argv[3]) : 0;
+  std::string out = argv[first + 1];
+  int variant = argc > first + 2 ? std::atoi(argv[first + 2]) : 0;
   ui::Application app(argc, argv);
+  int id = 0;
+  if (fromFile) {
+    std::ifstream in(argv[first], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "dlgrender: cannot read %s\n", argv[first]);
+      return 1;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    ui::DlgTemplate t;
+    try {
+      t = ui::ParseDlgTemplate(text);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", argv[first], e.what());
+      return 1;
+    }
+    for (const std::string& fault : ui::CheckDlgLayout(t)) std::fprintf(stderr, "%s: %s\n", argv[first], fault.c_str());
+    ui::RegisterDlgTemplate(t);
+    id = t.id;
+  } else {
+    id = std::atoi(argv[1]);
+  }
   int32_t skinWord = 0;
   shell::Skin().LoadUserSkin(skinWord, ".");
   if (!ui::LoadDlgTemplate(id)) {
@@ -76,6 +156,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::unique_ptr<ui::Dialog> dialog = MakeDialog(id, variant);
+  if (!dialog) dialog = std::make_unique<SampleDlg>(id);
   bool saved = false;
   ui::testing::ModalScript script;
   script.Expect(id, [&](ui::testing::DialogDriver& d) {

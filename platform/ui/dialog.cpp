@@ -3,6 +3,7 @@
 #include "platform/ui/dialog.h"
 
 #include <QApplication>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -26,6 +28,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/dialog_qt.h"
+#include "platform/ui/dlgcheck.h"
 
 namespace ui {
 namespace {
@@ -63,7 +66,7 @@ bool IsTabStop(const CtrlTemplate& c) {
 
 }  // namespace
 
-void SetModalHookInternal(ModalHook hook) { g_modalHook = std::move(hook); }
+ModalHook SetModalHookInternal(ModalHook hook) { return std::exchange(g_modalHook, std::move(hook)); }
 Dialog* TopModalDialog() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
 
 // ---- the window
@@ -175,10 +178,9 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
   w->setFont(font);
   {
     // Dialog base units as the system takes them from the dialog font.
-    QFontMetrics m(font);
-    int width52 = m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    baseX = std::max(1, (width52 / 26 + 1) / 2);
-    baseY = std::max(1, m.height());
+    BaseUnits bu = DialogBaseUnits(t);
+    baseX = bu.x;
+    baseY = bu.y;
   }
   w->setWindowTitle(Q(t.caption));
   auto px = [&](const CtrlTemplate& c) {
@@ -257,6 +259,18 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         if (c.Has("sunken")) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         else if (c.Has("frame")) l->setFrameStyle(QFrame::Box | QFrame::Plain);
         q = l;
+        if (c.Has("vscroll")) {
+          // A text taller than the control scrolls; the background shows through.
+          auto* area = new QScrollArea(w);
+          area->setFrameShape(QFrame::NoFrame);
+          area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+          area->setWidgetResizable(true);
+          area->setAutoFillBackground(false);
+          area->viewport()->setAutoFillBackground(false);
+          area->setWidget(l);
+          l->setAutoFillBackground(false);  // setWidget turned it on
+          q = area;
+        }
         break;
       }
       case CtrlKind::kGroup: {
@@ -341,7 +355,11 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         break;
       }
     }
-    q->setGeometry(px(c));
+    QRect box = px(c);
+    // A combo box's height in a layout includes its drop-down list; the box
+    // itself takes its closed height.
+    if (c.kind == CtrlKind::kCombo) box.setHeight(std::min(box.height(), q->sizeHint().height()));
+    q->setGeometry(box);
     if (c.kind == CtrlKind::kPicture && c.Value("bitmap", 0)) {
       QImage image = BitmapAccess::Get(Bitmap::FromResource(c.Value("bitmap", 0)));
       static_cast<QLabel*>(q)->setPixmap(QPixmap::fromImage(image));

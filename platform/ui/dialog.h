@@ -79,6 +79,9 @@ class Dialog {
   // Moves the focus to the next (previous) tab stop, as Tab does.
   void NextDlgCtrl(bool previous = false);
   Rect CtrlRect(int id) const;  // client coordinates
+  // Pixels of height the control needs to show `text` whole at its present
+  // width, in its font, wrapped as it wraps.
+  int TextHeight(int id, const std::string& text) const;
   void MoveCtrl(int id, const Rect& r);
   void SetLimit(int id, int chars);
   void SetReadOnly(int id, bool readOnly);
@@ -112,6 +115,11 @@ class Dialog {
   // List views (report mode, full-row selection, grid lines). Rows either
   // come from a cell function (virtual rows) or are added with AddRow.
   void AddColumn(int id, const std::string& title, int widthPercent, bool rightAligned = false);
+  // A column as wide as `chars` average characters of the list's font.
+  void AddColumnChars(int id, const std::string& title, int chars, bool rightAligned = false);
+  int GetColumnWidth(int id, int column) const;  // pixels
+  // The average character width of the control's font, in pixels.
+  int AverageCharWidth(int id) const;
   void SetCellSource(int id, std::function<std::string(int row, int col)> source);
   void SetRowCount(int id, int rows);
   int AddRow(int id, const std::vector<std::string>& cells);

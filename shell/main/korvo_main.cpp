@@ -26,8 +26,6 @@ int main(int argc, char** argv) {
   core::Company().hooks.loadSkin = [](int user) {
     return shell::Skin().LoadUserSkin(core::Company().hdr.users[size_t(user)].skin, plat::ProgramFolder()) != 0;
   };
-  // The default data folder lives beside the program until settings name another.
-  plat::MakePath(plat::JoinPath(plat::ProgramFolder(), "data"));
   shell::CMainFrame frame;
   int32_t skinWord = 0;  // the user's choice replaces it at company open
   if (!shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder())) shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder());

@@ -268,6 +268,7 @@ void CCusData::AddHistory(int place, const std::string& block) {
     if (value.size() > kCusValueMax) value.resize(kCusValueMax);
     CusHist h;
     if (!ReadHist(d.histId, h)) continue;
+    if (onHistoryRead) onHistoryRead();
     bool known = false;
     for (int k = 0; k < h.count && !known; ++k) known = core::EqualNoCase(h.values[size_t(k)], value);
     if (known) continue;

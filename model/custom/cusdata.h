@@ -158,6 +158,9 @@ class CCusData {
     std::function<bool(int place, int field, std::string& value)> pickHistory;
   };
   Dialogs dialogs;
+  // Runs between the read and the write of a history record (tests widen
+  // the window in which two writers would lose a value without the section).
+  std::function<void()> onHistoryRead;
 
  private:
   const CusFldDef* FieldNamed(int place, const std::string& name, int& index) const;

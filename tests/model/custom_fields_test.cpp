@@ -448,6 +448,7 @@ TEST_F(CustomTest, TwoProcessesAddingHistoryLoseNoValue) {
     core::Global().SetCompanyPath(dir);
     if (!core::Sync().Open()) return 2;
     if (!cd().Open()) return 3;
+    cd().onHistoryRead = [] { usleep(3000); };
     for (int n = 0; n < 15; ++n) cd().AddHistory(kSalesHdr, std::string(1, tag) + std::to_string(n));
     cd().Close();
     core::Sync().CloseSync();

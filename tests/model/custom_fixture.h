@@ -15,6 +15,7 @@ class CustomTest : public StoreTest {
  protected:
   void TearDown() override {
     model::CusData().dialogs = {};
+    model::CusData().onHistoryRead = nullptr;
     model::CusVou().dialogs = {};
     StoreTest::TearDown();
   }

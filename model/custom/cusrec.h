@@ -158,19 +158,21 @@ struct CusVouRec {
   // sundries (sales/purchase), every journal entry (journal, fixed or not).
   template <class F>
   void ForEachAccEntry(F f) const {
-    if (Family() == kCvfSales) {
-      f(party);
-      f(sale);
-    }
-    for (int n = 0; n < EntryCount(); ++n) f(Entry(n));
+    EachAccEntry(*this, f);
   }
   template <class F>
   void ForEachAccEntry(F f) {
-    if (Family() == kCvfSales) {
-      f(party);
-      f(sale);
+    EachAccEntry(*this, f);
+  }
+
+ private:
+  template <class Self, class F>
+  static void EachAccEntry(Self& self, F& f) {
+    if (self.Family() == kCvfSales) {
+      f(self.party);
+      f(self.sale);
     }
-    for (int n = 0; n < EntryCount(); ++n) f(Entry(n));
+    for (int n = 0; n < self.EntryCount(); ++n) f(self.Entry(n));
   }
 };
 

@@ -135,12 +135,15 @@ int CCusData::AddField(int place, const std::string& name, int32_t type) {
   const std::string cut = name.substr(0, kCusNameMax);
   int existing;
   if (p.count >= kCusMaxFields || core::Trim(cut).empty() || FindFieldIn(p, cut, existing)) return 0;
+  const CusPlace before = p;
   CusFldDef& d = p.defs[size_t(p.count)];
   InitField(d, p.count);
   d.name = cut;
   d.type = type;
   ++p.count;
-  return SaveDefs();
+  if (SaveDefs()) return 1;
+  p = before;  // not stored: keep what "cusdef" holds
+  return 0;
 }
 
 int CCusData::PutPlace(int place, const CusPlace& defs) {
@@ -156,8 +159,11 @@ int CCusData::PutPlace(int place, const CusPlace& defs) {
     if (d.name.size() > kCusNameMax) d.name.resize(kCusNameMax);
     d.order = std::clamp(d.order, 0, kCusMaxOrder);
   }
+  const CusPlace before = places_[size_t(place)];
   places_[size_t(place)] = p;
-  return SaveDefs();
+  if (SaveDefs()) return 1;
+  places_[size_t(place)] = before;  // not stored: keep what "cusdef" holds
+  return 0;
 }
 
 void CCusData::AssignHistIds() {

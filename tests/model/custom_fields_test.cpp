@@ -190,6 +190,24 @@ TEST_F(CustomTest, AddFieldHoldsThePlaceBounds) {
   EXPECT_EQ(plat::FileSize(plat::JoinPath(Folder(), "cusdef")), int64_t(kCusDefFileSize));
 }
 
+// A definition the disk does not take is not kept in memory either.
+TEST_F(CustomTest, ADefinitionThatCannotBeSavedIsNotKept) {
+  ASSERT_EQ(cd().AddField(kSalesHdr, "Transporter", kCftString), 1);
+  const std::string blocker = plat::JoinPath(Folder(), "cusdef.$$$");
+  ASSERT_EQ(::mkdir(blocker.c_str(), 0777), 0);
+  EXPECT_EQ(cd().AddField(kSalesHdr, "Vehicle", kCftString), 0);
+  EXPECT_EQ(cd().GetFieldCount(kSalesHdr), 1);
+  CusPlace p = *cd().GetPlace(kSalesHdr);
+  p.defs[0].name = "Carrier";
+  EXPECT_EQ(cd().PutPlace(kSalesHdr, p), 0);
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 0), "Transporter");
+  ASSERT_EQ(::rmdir(blocker.c_str()), 0);
+  ASSERT_EQ(cd().AddField(kSalesHdr, "Vehicle", kCftString), 1);
+  ASSERT_EQ(Reopen(), 1);
+  EXPECT_EQ(cd().GetFieldCount(kSalesHdr), 2);
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 1), "Vehicle");
+}
+
 TEST_F(CustomTest, DamagedDefinitionsAreClampedAndTheirHistoryIdsReassigned) {
   core::Company().Close(0);
   // Only 100 places and a half, a count of 999, an unterminated name and

@@ -82,6 +82,18 @@ TEST(CusRecords, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(GetI32(b.data(), 832 + 360 + 112), 21);
   EXPECT_EQ(GetI32(b.data(), 832 + 360 + 272), 1);
 
+  // A fresh entry: all zero but the account (chosen at entry), isEditAcc and Fixed.
+  CusVouEntry fresh;
+  fresh.amt = 9;
+  fresh.prompt = "x";
+  CCusVou::InitEntry(fresh);
+  std::vector<uint8_t> eb(CusVouEntry::kSize);
+  fresh.Store(eb.data());
+  for (size_t i = 0; i < eb.size(); ++i) {
+    const uint8_t want = i == 52 ? 1 : i == 108 ? 1 : (i >= 112 && i < 116) ? 0xFF : 0;
+    ASSERT_EQ(eb[i], want) << i;
+  }
+
   CusHist h;
   h.count = 2;
   h.next = 2;
@@ -363,6 +375,26 @@ TEST_F(CustomTest, NamesAreCheckedAgainstTheOtherDefinitions) {
   EXPECT_EQ(cv().Find("ZETA sale", kVtSales), 4);
   EXPECT_EQ(cv().Find("Zeta Sale", kVtPurchase), -1);
   EXPECT_EQ(cv().Find("Old", -1), -1);
+  // Windows-1252 letters are not folded: these are two names.
+  DefineSales(6, "Caf\xE9 Sale", kVtSales, {});
+  EXPECT_EQ(cv().CheckName("CAF\xC9 SALE", -1), 1);
+  host.ExpectMessage(61207);
+  EXPECT_EQ(cv().CheckName("caf\xE9 sale", -1), 0);
+}
+
+TEST_F(CustomTest, TheCustomVouchersDialogsChangesAreSavedWhateverItsResult) {
+  EXPECT_EQ(FileBytes("cuscnt"), std::vector<uint8_t>(200, 0));  // as created
+  cv().dialogs.customVouchers = [](CCusVou& types) {
+    CusVouRec r;
+    r.name = "Added In The List";
+    r.inUse = 1;
+    r.vouType = kVtReceipt;
+    r.vNumSer = kVtReceipt;
+    types.PutDef(types.FirstFreeSlot(), r);
+  };
+  cv().OnCustomVouchers();
+  ASSERT_EQ(Reopen(), 1);
+  EXPECT_EQ(cv().Find("added in the list", kVtReceipt), 0);
 }
 
 TEST_F(CustomTest, SlotsOutOfRangeAndSlotsTakenAgain) {

@@ -190,6 +190,37 @@ TEST_F(CustomTest, AddFieldHoldsThePlaceBounds) {
   EXPECT_EQ(plat::FileSize(plat::JoinPath(Folder(), "cusdef")), int64_t(kCusDefFileSize));
 }
 
+TEST_F(CustomTest, PlacesFieldsAndHistoryIdsOutOfRangeAnswerNothing) {
+  ASSERT_EQ(cd().AddField(kSalesHdr, "Transporter", kCftString), 1);
+  for (int place : {-1, kCusPlaces, 100000}) {
+    EXPECT_EQ(cd().GetFieldCount(place), 0) << place;
+    EXPECT_EQ(cd().CountVisible(place), 0) << place;
+    EXPECT_EQ(cd().GetPlace(place), nullptr) << place;
+    int index = 7;
+    EXPECT_EQ(cd().FindField(place, "Transporter", index), 0) << place;
+    EXPECT_EQ(index, -1);
+    cd().AddHistory(place, "x");
+  }
+  for (int field : {-1, 1, 50}) {
+    EXPECT_EQ(cd().GetField(kSalesHdr, field), nullptr) << field;
+    EXPECT_EQ(cd().GetFieldName(kSalesHdr, field), "") << field;
+    EXPECT_EQ(cd().IsHidden(kSalesHdr, field), 0) << field;
+    EXPECT_EQ(cd().IsInHistory(kSalesHdr, field, "x"), 0) << field;
+    std::vector<std::string> values = {"stale"};
+    cd().FillHistCombo(kSalesHdr, field, values);
+    EXPECT_TRUE(values.empty()) << field;
+  }
+  CusHist h;
+  for (int32_t id : {-1, 0, cd().NextHistId(), 1 << 30}) {
+    EXPECT_EQ(cd().ReadHist(id, h), 0) << id;
+    EXPECT_EQ(cd().PutHist(h, id), 0) << id;
+  }
+  uint8_t mask[50] = {};
+  EXPECT_EQ(cd().SelectShown(kCusPlaces, mask), 0);
+  EXPECT_EQ(cd().SelectShown(kSalesHdr, nullptr), 0);
+  EXPECT_TRUE(host.picks.empty());
+}
+
 // A definition the disk does not take is not kept in memory either.
 TEST_F(CustomTest, ADefinitionThatCannotBeSavedIsNotKept) {
   ASSERT_EQ(cd().AddField(kSalesHdr, "Transporter", kCftString), 1);

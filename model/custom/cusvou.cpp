@@ -125,11 +125,22 @@ std::string CCusVou::GetName(int n) const {
 
 int CCusVou::PutDef(int n, const CusVouRec& rec) {
   if (n < 0 || n >= kCusVouSlots) return 0;
-  CusVouRec& r = recs_[size_t(n)];
-  r = rec;
+  CusVouRec r = rec;
   if (r.name.size() > kCusNameMax) r.name.resize(kCusNameMax);
   r.entryCount = std::clamp(r.entryCount, 0, kCusVouMaxEntries);
   r.sundCount = std::clamp(r.sundCount, 0, kCusVouMaxEntries);
+  // A definition the record check refuses would end the program at the next
+  // save, and one naming a deleted account would silently name whatever
+  // account takes the freed row: neither is stored.
+  if (r.inUse) {
+    std::vector<uint8_t> buf(CusVouRec::kSize);
+    r.Store(buf.data());
+    if (!ValidateCusVou(buf.data(), n, 0, 1)) return 0;
+    bool dead = false;
+    r.ForEachAccEntry([&](const CusVouEntry& e) { dead = dead || (e.acc != -1 && !AccList().IsLive(e.acc)); });
+    if (dead) return 0;
+  }
+  recs_[size_t(n)] = r;
   return 1;
 }
 

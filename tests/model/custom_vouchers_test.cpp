@@ -214,7 +214,8 @@ TEST_F(CustomTest, ADefinitionNamingADeletedAccountStillOpensAndEnters) {
   r.sundCount = 1;
   CCusVou::InitEntry(r.sundries[0]);
   r.sundries[0].acc = gone;
-  ASSERT_EQ(cv().PutDef(3, r), 1);
+  EXPECT_EQ(cv().PutDef(3, r), 0);  // refused now; older data wrote it raw
+  cv().Slot(3) = r;
   ASSERT_EQ(cv().Save(), 1);
   const std::string log = plat::JoinPath(Folder(), "rebuild.log");
   plat::RemoveFile(log);
@@ -465,6 +466,63 @@ TEST_F(CustomTest, TheNumberingSeriesOfATypeNumbersItsVouchersAndStays) {
   host.ExpectMessage(61227);
   EXPECT_EQ(VNum().DeleteSeries(series), 0);
   EXPECT_NE(host.seen().back().text.find("used in custom voucher 'Shop Sale'"), std::string::npos);
+}
+
+// A definition the record check refuses (no name, a base type outside 0-23,
+// an account past the table, an amount that is not a number) or that names a
+// deleted account used to be stored, and the next save ended the program.
+TEST_F(CustomTest, PutDefOfADefinitionTheRecordCheckRefusesEndedTheProgramAtTheNextSave) {
+  const int gone = b.expenses[0];
+  ASSERT_EQ(AccList().DeleteAcc(gone), 1);
+  DefineSales(5, "Kept", kVtSales, {b.tax});
+  const CusVouRec kept = *cv().GetDef(5);
+  auto good = [] {
+    CusVouRec r;
+    r.name = "Shop";
+    r.inUse = 1;
+    r.vouType = kVtSales;
+    CCusVou::InitEntry(r.party);
+    CCusVou::InitEntry(r.sale);
+    r.sundCount = 1;
+    CCusVou::InitEntry(r.sundries[0]);
+    return r;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(CusVouRec&)> spoil;
+  };
+  const Case cases[] = {
+      {"no name", [](CusVouRec& r) { r.name = ""; }},
+      {"base type 40", [](CusVouRec& r) { r.vouType = 40; }},
+      {"base type -2", [](CusVouRec& r) { r.vouType = -2; }},
+      {"sundry account past the table", [](CusVouRec& r) { r.sundries[0].acc = 999999; }},
+      {"party account -5", [](CusVouRec& r) { r.party.acc = -5; }},
+      {"sundry amount not a number", [](CusVouRec& r) { r.sundries[0].amt = std::nan(""); }},
+      {"sundry account deleted", [&](CusVouRec& r) { r.sundries[0].acc = gone; }},
+      {"journal entry account deleted", [&](CusVouRec& r) {
+         r.vouType = kVtJournal;
+         r.entryCount = 1;
+         CCusVou::InitEntry(r.entries[0]);
+         r.entries[0].acc = gone;
+       }},
+  };
+  for (const Case& c : cases) {
+    CusVouRec r = good();
+    c.spoil(r);
+    EXPECT_EQ(cv().PutDef(5, r), 0) << c.what;
+    EXPECT_EQ(cv().GetDef(5)->name, kept.name) << c.what;
+  }
+  ASSERT_EQ(cv().Save(), 1);
+  // A free slot is stored whatever it holds; a sound definition is stored.
+  CusVouRec freed = good();
+  freed.inUse = 0;
+  freed.vouType = 40;
+  EXPECT_EQ(cv().PutDef(7, freed), 1);
+  EXPECT_EQ(cv().PutDef(8, good()), 1);
+  ASSERT_EQ(cv().Save(), 1);
+  ASSERT_EQ(Reopen(), 1);
+  EXPECT_EQ(cv().GetName(5), "Kept");
+  EXPECT_EQ(cv().GetName(8), "Shop");
 }
 
 }  // namespace

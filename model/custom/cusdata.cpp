@@ -39,23 +39,36 @@ int CCusData::Create() {
 int CCusData::Open() {
   Close();
   if (!CusHeap().Open()) return 0;
-  if (!OpenOrCreate(hist_)) {
+  if (!OpenOrCreate(hist_) || !ReadDefs()) {
     Close();
     return 0;
   }
-  places_ = {};
+  return 1;
+}
+
+// Reads the definitions of every place from "cusdef" and assigns missing
+// history ids. A missing file leaves every place empty; one that exists but
+// does not open is reported (61270) and nothing is read: 0, since saving the
+// empty places over it would lose every definition.
+int CCusData::ReadDefs() {
   // Read through the record file so that a rewrite cut short is finished
   // first; whole records only, at most 180.
   core::CRecFile defs("cusdef", int32_t(CusPlace::kSize));
-  if (defs.Open()) {
+  std::array<CusPlace, kCusPlaces> read{};
+  if (plat::FileExists(defs.DataPath())) {
+    if (!defs.Open()) {
+      core::MsgBoxIdWarn(kMsgFileWontOpen, defs.Name());
+      return 0;
+    }
     const int32_t n = std::min<int32_t>(defs.GetCount(), kCusPlaces);
     std::vector<uint8_t> buf(CusPlace::kSize);
     for (int32_t p = 0; p < n; ++p) {
       if (!defs.Get(buf.data(), p, 0)) break;
-      places_[size_t(p)].Load(buf.data());
+      read[size_t(p)].Load(buf.data());
     }
     defs.Close();
   }
+  places_ = read;
   // History ids from a damaged file (negative, beyond any possible id, or
   // given twice) are dropped and assigned afresh.
   std::set<int32_t> seen;
@@ -131,6 +144,17 @@ void CCusData::InitField(CusFldDef& def, int32_t order) {
 
 int CCusData::AddField(int place, const std::string& name, int32_t type) {
   if (!IsPlace(place) || type < kCftString || type > kCftAmtDig4) return 0;
+  // Scripts add fields while others have the company open: append to what
+  // "cusdef" holds now, not to what this program read at its open, or a
+  // field another user added would be overwritten (and its values read as
+  // this one's).
+  if (!core::StartCritical(15)) return 0;
+  const int ok = ReadDefs() ? AppendField(place, name, type) : 0;
+  core::EndCritical();
+  return ok;
+}
+
+int CCusData::AppendField(int place, const std::string& name, int32_t type) {
   CusPlace& p = places_[size_t(place)];
   const std::string cut = name.substr(0, kCusNameMax);
   int existing;

@@ -46,7 +46,8 @@ class CCusData {
 
   // Company life cycle. Create: an empty "cusdata" and a "cushist" holding
   // record 0. Open: "cusdata", "cushist" (created only when missing), then
-  // "cusdef" (missing or short: the rest empty). Both 0 on failure.
+  // "cusdef" (missing or short: the rest empty; existing but not opening:
+  // reported, 61270). Both 0 on failure.
   int Create();
   int Open();
   void Close();
@@ -67,9 +68,11 @@ class CCusData {
   // Account" and the like) in a buffer valid until the next call.
   const char* GetPlaceName(int place);
   static void InitField(CusFldDef& def, int32_t order);
-  // Appends a field (cleared, order = its slot) and saves. 1 added; 0 for a
-  // place outside 0-179, a full place (50 fields), an empty name or a name
-  // the place has already; a name is cut to 50 characters.
+  // Appends a field (cleared, order = its slot) to the definitions "cusdef"
+  // holds now (others may have added fields) and saves, inside change
+  // section 15. 1 added; 0 for a place outside 0-179, a full place (50
+  // fields), an empty name or a name the place has already; a name is cut
+  // to 50 characters.
   int AddField(int place, const std::string& name, int32_t type);
   // Replaces a place's definitions (the definition dialog's OK, the import)
   // and saves; the bounds of invariant 1 are applied. 1/0.
@@ -163,6 +166,8 @@ class CCusData {
   std::function<void()> onHistoryRead;
 
  private:
+  int ReadDefs();
+  int AppendField(int place, const std::string& name, int32_t type);
   const CusFldDef* FieldNamed(int place, const std::string& name, int& index) const;
   double SumLines(const CVoucher& v, const std::string& name, bool items, bool credit) const;
   // Rows of the places of `kinds`: "<field> (<place>)", id = place * 64 + field.

@@ -522,5 +522,66 @@ TEST_F(CustomTest, TwoProcessesAddingHistoryLoseNoValue) {
       EXPECT_EQ(cd().IsInHistory(kSalesHdr, 0, std::string(1, tag) + std::to_string(n)), 1) << tag << n;
 }
 
+// Another user's script added a field after this program read "cusdef";
+// a field added here went into the same slot, over it, and the values the
+// other user stored in that slot read as this field's.
+TEST_F(CustomTest, AddFieldOverwroteAFieldAnotherUserAddedSinceTheOpen) {
+  ASSERT_EQ(cd().AddField(kSalesHdr, "Transporter", kCftString), 1);
+  const int32_t otherId = cd().NextHistId();
+  // The other user's save, as it lands on disk: field 1 "Vehicle".
+  std::vector<uint8_t> bytes = FileBytes("cusdef");
+  ASSERT_EQ(bytes.size(), size_t(kCusDefFileSize));
+  uint8_t* place = bytes.data() + CusPlace::kSize * size_t(kSalesHdr);
+  plat::PutI32(place, 0, 2);
+  CusFldDef vehicle;
+  vehicle.name = "Vehicle";
+  vehicle.order = 1;
+  vehicle.histId = otherId;
+  vehicle.Store(place + 4 + CusFldDef::kSize);
+  WriteFile("cusdef", bytes);
+
+  ASSERT_EQ(cd().AddField(kSalesHdr, "Driver", kCftString), 1);
+  ASSERT_EQ(cd().GetFieldCount(kSalesHdr), 3);
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 1), "Vehicle");
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 2), "Driver");
+  EXPECT_EQ(cd().GetField(kSalesHdr, 1)->histId, otherId);
+  EXPECT_EQ(cd().GetField(kSalesHdr, 2)->histId, otherId + 1);
+  ASSERT_EQ(Reopen(), 1);
+  EXPECT_EQ(cd().GetFieldCount(kSalesHdr), 3);
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 1), "Vehicle");
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 2), "Driver");
+  // A name the other user took is refused here too.
+  EXPECT_EQ(cd().AddField(kSalesHdr, "vehicle", kCftString), 0);
+}
+
+// A "cusdef" that exists but did not open read as no definitions at all, and
+// the next field added wrote the empty places over every definition.
+TEST_F(CustomTest, ADefinitionsFileThatExistsButDoesNotOpenWasReadAsEmpty) {
+  ASSERT_EQ(cd().AddField(kSalesHdr, "Transporter", kCftString), 1);
+  core::Company().Close(0);
+  const std::string defs = plat::JoinPath(Folder(), "cusdef");
+  const std::string saved = defs + ".keep";
+  ASSERT_EQ(::rename(defs.c_str(), saved.c_str()), 0);
+  ASSERT_EQ(::mkdir(defs.c_str(), 0777), 0);
+  host.ExpectMessage(kMsgFileWontOpen);
+  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 0);
+  EXPECT_NE(host.seen().back().text.find("'cusdef'"), std::string::npos);
+  ASSERT_EQ(::rmdir(defs.c_str()), 0);
+  ASSERT_EQ(::rename(saved.c_str(), defs.c_str()), 0);
+  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 0), "Transporter");
+
+  // While open: a field added when the file no longer opens is refused and
+  // the file is left as it was.
+  const std::vector<uint8_t> before = FileBytes("cusdef");
+  ASSERT_EQ(::rename(defs.c_str(), saved.c_str()), 0);
+  ASSERT_EQ(::mkdir(defs.c_str(), 0777), 0);
+  host.ExpectMessage(kMsgFileWontOpen);
+  EXPECT_EQ(cd().AddField(kSalesHdr, "Vehicle", kCftString), 0);
+  ASSERT_EQ(::rmdir(defs.c_str()), 0);
+  ASSERT_EQ(::rename(saved.c_str(), defs.c_str()), 0);
+  EXPECT_EQ(FileBytes("cusdef"), before);
+}
+
 }  // namespace
 }  // namespace store_test

@@ -141,7 +141,8 @@ class CCusData {
   int SelectFields(std::vector<std::pair<int, int>>& pairs, uint32_t kinds, int maximum);
   // Single choice "Select Custom Field"; 1 with the field's name.
   int SelectField(uint32_t kinds, std::string& name);
-  // The definition dialog on a copy of the place; OK saves. 1 when saved.
+  // The definition dialog on a copy of the place; OK saves. 1 when saved;
+  // a save the disk refuses is reported (61271) and changes nothing.
   int EditDefs(int place, const std::string& caption);
   // The value dialog on a block; OK replaces the block and records the
   // values in the histories. 1 on OK. Ends at once for a place without fields.

@@ -11,6 +11,7 @@
 #include "model/accounts/acc.h"
 #include "model/accounts/books_env.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusfiles.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voucher.h"
 #include "model/vouchers/voutype.h"
@@ -208,7 +209,9 @@ int CCusData::EditDefs(int place, const std::string& caption) {
   if (!IsPlace(place) || !dialogs.editDefs) return 0;
   CusPlace copy = places_[size_t(place)];
   if (!dialogs.editDefs(place, caption, copy)) return 0;
-  return PutPlace(place, copy);
+  if (PutPlace(place, copy)) return 1;
+  core::MsgBoxIdWarn(kMsgNotSaved, "cusdef");
+  return 0;
 }
 
 int CCusData::EditValues(int place, std::string& block, const uint8_t* hiddenMask, int32_t record, int32_t index,

@@ -11,6 +11,8 @@ namespace model {
 
 // Message: a company file that exists but does not open.
 constexpr int kMsgFileWontOpen = 61270;
+// Message: a change to a company file that the disk did not take.
+constexpr int kMsgNotSaved = 61271;
 
 // 1 with the table open. A missing table is created empty first; one that
 // exists but does not open (held elsewhere, damaged) is reported (61270) and

@@ -55,17 +55,24 @@ int CCusVou::Open() {
   }
   if (recount) core::Global().SetRebuild(core::CGlobal::kRebuildCounterMismatch, "cuscnt");
 
-  core::CRecFile table("cusvou", int32_t(CusVouRec::kSize), ValidateCusVou);
-  if (!plat::FileExists(table.DataPath())) {
+  if (!plat::FileExists(core::CRecFile("cusvou", int32_t(CusVouRec::kSize)).DataPath())) {
     if (!Save()) {
       Close();
       return 0;
     }
   }
-  if (!OpenOrCreate(table)) {
+  if (!ReadRecs()) {
     Close();
     return 0;
   }
+  if (DropDeletedAccounts() && !core::Company().readOnly) Save();
+  return 1;
+}
+
+int CCusVou::ReadRecs() {
+  core::CRecFile table("cusvou", int32_t(CusVouRec::kSize), ValidateCusVou);
+  if (!OpenOrCreate(table)) return 0;
+  recs_ = {};
   const int32_t n = std::min<int32_t>(table.GetCount(), kCusVouSlots);
   std::vector<uint8_t> buf(CusVouRec::kSize);
   for (int32_t s = 0; s < n; ++s) {
@@ -73,7 +80,6 @@ int CCusVou::Open() {
     recs_[size_t(s)].Load(buf.data());
   }
   table.Close();
-  if (DropDeletedAccounts() && !core::Company().readOnly) Save();
   return 1;
 }
 
@@ -208,7 +214,11 @@ void CCusVou::InitEntry(CusVouEntry& e) {
 
 void CCusVou::OnCustomVouchers() {
   if (dialogs.customVouchers) dialogs.customVouchers(*this);
-  Save();
+  if (Save()) return;
+  // Not stored: say so, and go on with what "cusvou" holds rather than with
+  // definitions that would be gone at the next open.
+  core::MsgBoxIdWarn(kMsgNotSaved, "cusvou");
+  if (ReadRecs()) DropDeletedAccounts();
 }
 
 // ---- Use counts ----------------------------------------------------------------------

@@ -73,8 +73,9 @@ class CCusVou {
   int SelectForType(int vouType, CusVouRec*& rec, int& slot);
   // "Select Custom Type" over every definition; 1 with the slot.
   int Select(int& slot);
-  // The "Custom Vouchers" dialog on the slots, then Save. The caller holds
-  // the company in exclusive use.
+  // The "Custom Vouchers" dialog on the slots, then Save; a save the disk
+  // refuses is reported (61271) and the slots are read back from "cusvou".
+  // The caller holds the company in exclusive use.
   void OnCustomVouchers();
 
   // Use counts (0 for a slot outside 0-49).
@@ -95,6 +96,9 @@ class CCusVou {
   int WriteZeroCounts();
   // Invariant 1 for definitions read from disk; true when one changed.
   bool DropDeletedAccounts();
+  // Reads the 50 slots from "cusvou" (created when missing). 0, the slots
+  // unchanged, when it exists but does not open (reported, 61270).
+  int ReadRecs();
 
   std::array<CusVouRec, kCusVouSlots> recs_{};
   plat::File cnt_;

@@ -583,5 +583,23 @@ TEST_F(CustomTest, ADefinitionsFileThatExistsButDoesNotOpenWasReadAsEmpty) {
   EXPECT_EQ(FileBytes("cusdef"), before);
 }
 
+// The definition dialog's OK that the disk refused returned 0 without a word.
+TEST_F(CustomTest, ARefusedSaveOfTheDefinitionDialogWentUnreported) {
+  ASSERT_EQ(cd().AddField(kSalesHdr, "Transporter", kCftString), 1);
+  cd().dialogs.editDefs = [](int, const std::string&, CusPlace& copy) {
+    copy.defs[0].name = "Carrier";
+    return true;
+  };
+  const std::string blocker = plat::JoinPath(Folder(), "cusdef.$$$");
+  ASSERT_EQ(::mkdir(blocker.c_str(), 0777), 0);
+  host.ExpectMessage(kMsgNotSaved);
+  EXPECT_EQ(cd().EditDefs(kSalesHdr, "Sales"), 0);
+  EXPECT_NE(host.seen().back().text.find("'cusdef'"), std::string::npos);
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 0), "Transporter");
+  ASSERT_EQ(::rmdir(blocker.c_str()), 0);
+  EXPECT_EQ(cd().EditDefs(kSalesHdr, "Sales"), 1);
+  EXPECT_EQ(cd().GetFieldName(kSalesHdr, 0), "Carrier");
+}
+
 }  // namespace
 }  // namespace store_test

@@ -525,5 +525,32 @@ TEST_F(CustomTest, PutDefOfADefinitionTheRecordCheckRefusesEndedTheProgramAtTheN
   EXPECT_EQ(cv().GetName(8), "Shop");
 }
 
+// The "Custom Vouchers" dialog's changes that the disk refused were kept in
+// memory without a word, and were gone at the next open.
+TEST_F(CustomTest, ARefusedSaveOfTheCustomVouchersDialogWentUnreported) {
+  DefineSales(2, "Kept", kVtSales, {});
+  const std::string blocker = plat::JoinPath(Folder(), "cusvou.$$$");
+  ASSERT_EQ(::mkdir(blocker.c_str(), 0777), 0);
+  cv().dialogs.customVouchers = [](CCusVou& types) {
+    CusVouRec r;
+    r.name = "Added";
+    r.inUse = 1;
+    r.vouType = kVtReceipt;
+    r.vNumSer = kVtReceipt;
+    ASSERT_EQ(types.PutDef(0, r), 1);
+    types.Slot(2).inUse = 0;
+  };
+  host.ExpectMessage(kMsgNotSaved);
+  cv().OnCustomVouchers();
+  EXPECT_NE(host.seen().back().text.find("'cusvou'"), std::string::npos);
+  EXPECT_EQ(cv().GetDef(0), nullptr);
+  EXPECT_EQ(cv().GetName(2), "Kept");
+  ASSERT_EQ(::rmdir(blocker.c_str()), 0);
+  cv().dialogs.customVouchers = nullptr;
+  cv().OnCustomVouchers();  // nothing to report now
+  ASSERT_EQ(Reopen(), 1);
+  EXPECT_EQ(cv().GetName(2), "Kept");
+}
+
 }  // namespace
 }  // namespace store_test

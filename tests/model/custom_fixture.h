@@ -3,10 +3,12 @@
 // with helpers that define fields and types and read the files back.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"
+#include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -25,6 +27,20 @@ class CustomTest : public StoreTest {
   int Reopen() {
     core::Company().Close(0);
     return core::Company().Open(b.folder, "", 0, 0, 0, 0, 0);
+  }
+  // An in-use Sales definition "Shop" with `sundries` fresh sundry entries
+  // (the count as given, beyond 20 too), not stored.
+  static model::CusVouRec SalesRec(int sundries) {
+    model::CusVouRec r;
+    r.name = "Shop";
+    r.inUse = 1;
+    r.vouType = model::kVtSales;
+    model::CCusVou::InitEntry(r.party);
+    model::CCusVou::InitEntry(r.sale);
+    r.sundCount = sundries;
+    for (int n = 0; n < std::min(sundries, model::kCusVouMaxEntries); ++n)
+      model::CCusVou::InitEntry(r.sundries[size_t(n)]);
+    return r;
   }
   // A sales-family definition in slot `slot` with `sundries` sundry entries
   // whose accounts are given, saved.

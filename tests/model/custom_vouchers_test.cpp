@@ -128,17 +128,6 @@ TEST_F(CustomTest, RecordCheckOfCustomVouchers) {
   const int deleted = b.expenses[1];
   ASSERT_EQ(AccList().DeleteAcc(deleted), 1);
   const int32_t accounts = AccList().GetRecCount();
-  auto sales = [](int sundries) {
-    CusVouRec r;
-    r.name = "Shop";
-    r.inUse = 1;
-    r.vouType = kVtSales;
-    CCusVou::InitEntry(r.party);
-    CCusVou::InitEntry(r.sale);
-    r.sundCount = sundries;
-    for (int n = 0; n < std::min(sundries, 20); ++n) CCusVou::InitEntry(r.sundries[size_t(n)]);
-    return r;
-  };
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> make;
@@ -146,27 +135,27 @@ TEST_F(CustomTest, RecordCheckOfCustomVouchers) {
   };
   const Case cases[] = {
       {"free slot with garbage", [](auto& b) { std::memset(b.data(), 0x7F, b.size()); plat::PutI32(b.data(), 52, 0); }, ""},
-      {"no name", [&](auto& b) { auto r = sales(0); r.name = ""; r.Store(b.data()); }, "Bad name ()."},
-      {"unterminated name", [&](auto& b) { sales(0).Store(b.data()); std::memset(b.data(), 'n', 52); },
+      {"no name", [&](auto& b) { auto r = SalesRec(0); r.name = ""; r.Store(b.data()); }, "Bad name ()."},
+      {"unterminated name", [&](auto& b) { SalesRec(0).Store(b.data()); std::memset(b.data(), 'n', 52); },
        "Bad name (" + std::string(52, 'n') + ")."},
-      {"base type 30", [&](auto& b) { sales(0).Store(b.data()); plat::PutI32(b.data(), 56, 30); }, "vouType OOR (30)."},
-      {"21 sundries", [&](auto& b) { sales(20).Store(b.data()); plat::PutI32(b.data(), 1032, 21); }, "sale.cSund OOR (21)."},
-      {"-1 sundries", [&](auto& b) { sales(0).Store(b.data()); plat::PutI32(b.data(), 1032, -1); }, "sale.cSund OOR (-1)."},
-      {"20 sundries chosen at entry", [&](auto& b) { sales(20).Store(b.data()); }, ""},
-      {"sundry account -7", [&](auto& b) { auto r = sales(2); r.sundries[1].acc = -7; r.Store(b.data()); }, "sund acc OOR (-7)."},
-      {"sundry account past the table", [&](auto& b) { auto r = sales(1); r.sundries[0].acc = accounts; r.Store(b.data()); },
+      {"base type 30", [&](auto& b) { SalesRec(0).Store(b.data()); plat::PutI32(b.data(), 56, 30); }, "vouType OOR (30)."},
+      {"21 sundries", [&](auto& b) { SalesRec(20).Store(b.data()); plat::PutI32(b.data(), 1032, 21); }, "sale.cSund OOR (21)."},
+      {"-1 sundries", [&](auto& b) { SalesRec(0).Store(b.data()); plat::PutI32(b.data(), 1032, -1); }, "sale.cSund OOR (-1)."},
+      {"20 sundries chosen at entry", [&](auto& b) { SalesRec(20).Store(b.data()); }, ""},
+      {"sundry account -7", [&](auto& b) { auto r = SalesRec(2); r.sundries[1].acc = -7; r.Store(b.data()); }, "sund acc OOR (-7)."},
+      {"sundry account past the table", [&](auto& b) { auto r = SalesRec(1); r.sundries[0].acc = accounts; r.Store(b.data()); },
        "sund acc OOR (" + std::to_string(accounts) + ")."},
-      {"party account past the table", [&](auto& b) { auto r = sales(0); r.party.acc = 99999; r.Store(b.data()); },
+      {"party account past the table", [&](auto& b) { auto r = SalesRec(0); r.party.acc = 99999; r.Store(b.data()); },
        "party acc OOR (99999)."},
-      {"sundry amount not a number", [&](auto& b) { auto r = sales(1); r.sundries[0].amt = std::nan(""); r.Store(b.data()); },
+      {"sundry amount not a number", [&](auto& b) { auto r = SalesRec(1); r.sundries[0].amt = std::nan(""); r.Store(b.data()); },
        "Bad Amt sund amt"},
-      {"deleted account (repaired when read)", [&](auto& b) { auto r = sales(1); r.sundries[0].acc = deleted; r.Store(b.data()); }, ""},
-      {"21 journal entries", [&](auto& b) { auto r = sales(0); r.vouType = kVtJournal; r.Store(b.data()); plat::PutI32(b.data(), 828, 21); },
+      {"deleted account (repaired when read)", [&](auto& b) { auto r = SalesRec(1); r.sundries[0].acc = deleted; r.Store(b.data()); }, ""},
+      {"21 journal entries", [&](auto& b) { auto r = SalesRec(0); r.vouType = kVtJournal; r.Store(b.data()); plat::PutI32(b.data(), 828, 21); },
        "fa.cEntry OOR (21)."},
       {"non-fixed journal entry past the table", [&](auto& b) {
          CusVouRec r; r.name = "J"; r.inUse = 1; r.vouType = kVtJournal; r.entryCount = 1; r.entries[0].acc = accounts + 5;
          r.Store(b.data()); }, "entry acc OOR (" + std::to_string(accounts + 5) + ")."},
-      {"package type", [&](auto& b) { auto r = sales(0); r.vouType = kVtPackage; r.isFixed = 3; r.Store(b.data()); }, ""},
+      {"package type", [&](auto& b) { auto r = SalesRec(0); r.vouType = kVtPackage; r.isFixed = 3; r.Store(b.data()); }, ""},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> rec(CusVouRec::kSize, 0);
@@ -476,17 +465,7 @@ TEST_F(CustomTest, PutDefOfADefinitionTheRecordCheckRefusesEndedTheProgramAtTheN
   ASSERT_EQ(AccList().DeleteAcc(gone), 1);
   DefineSales(5, "Kept", kVtSales, {b.tax});
   const CusVouRec kept = *cv().GetDef(5);
-  auto good = [] {
-    CusVouRec r;
-    r.name = "Shop";
-    r.inUse = 1;
-    r.vouType = kVtSales;
-    CCusVou::InitEntry(r.party);
-    CCusVou::InitEntry(r.sale);
-    r.sundCount = 1;
-    CCusVou::InitEntry(r.sundries[0]);
-    return r;
-  };
+  auto good = [] { return SalesRec(1); };
   struct Case {
     const char* what;
     std::function<void(CusVouRec&)> spoil;

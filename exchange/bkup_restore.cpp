@@ -6,7 +6,6 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "core/msgbox.h"
-#include "core/sync.h"
 #include "core/textutil.h"
 #include "exchange/bkup.h"
 #include "platform/sys/fs.h"
@@ -63,8 +62,11 @@ int CBkup::Restore() {
   const std::string root = core::Global().DataPath();
   const std::string compDir = plat::JoinPath(root, targetName);
   plat::MakePath(compDir);
-  plat::File sync;
-  if (!core::CSync::ShareOpen(sync, plat::JoinPath(compDir, "sync"), core::CSync::kExclusiveCreate, true)) {
+  // Held denying everything, created when missing; its bytes are kept, so
+  // a refused restore leaves the company exactly as it was.
+  plat::File sync = plat::OpenFile(plat::JoinPath(compDir, "sync"), plat::Access::ReadWrite, plat::Share::DenyAll,
+                                   plat::Disposition::OpenAlways);
+  if (!sync.IsOpen()) {
     core::MsgBoxId(57706);
     return 0;
   }

@@ -138,7 +138,7 @@ class BkupTest : public ::testing::Test {
   exchange::CBkup bkup;
 };
 
-// Every file below a folder with its bytes, by relative path (for
+// Every file below a folder with a digest of its bytes, by relative path (for
 // byte-for-byte comparisons of a whole tree).
 inline void Snapshot(const std::string& folder, const std::string& prefix,
                      std::vector<std::pair<std::string, std::string>>& out) {
@@ -149,7 +149,9 @@ inline void Snapshot(const std::string& folder, const std::string& prefix,
       out.push_back({rel + "/", ""});
       Snapshot(path, rel, out);
     } else {
-      out.push_back({rel, testing_support::ReadFileBytes(path)});
+      // Name, size and a digest: a failed comparison prints short lines.
+      const std::string bytes = testing_support::ReadFileBytes(path);
+      out.push_back({rel, std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes))});
     }
   }
 }

@@ -549,6 +549,17 @@ void Dialog::KillTimer(int timerId) {
 
 // ---- the window's own properties
 
+void Dialog::ShowWindow(bool show) {
+  if (!HasWindow()) return;
+  if (!show) {
+    impl_->widget->hide();
+    return;
+  }
+  impl_->widget->show();
+  impl_->widget->raise();
+  impl_->widget->activateWindow();
+}
+
 void Dialog::SetWindowText(const std::string& text) {
   if (HasWindow()) impl_->widget->setWindowTitle(Q(text));
 }

@@ -54,6 +54,9 @@ class Dialog {
 
   // The window.
   void SetWindowText(const std::string& text);
+  // Hides the running dialog's window without ending it, or shows it again
+  // (brought to the front and activated).
+  void ShowWindow(bool show);
   std::string GetWindowText() const;
   Rect ClientRect() const;
   Rect WindowRect() const;  // screen coordinates

@@ -24,6 +24,7 @@ class RestoreList {
   // Archive file name of a slot ("" for an unknown slot).
   std::string ArchiveOf(int32_t slot) const;
   core::ListboxServer& List() { return list_; }
+  const core::ListboxServer& List() const { return list_; }
 
  private:
   std::string source_;

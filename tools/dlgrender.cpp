@@ -17,8 +17,46 @@
 #include "dialogs/msgdlg.h"
 #include "dialogs/retrydlg.h"
 #include "dialogs/skin.h"
+#include "companion/mgrdlg.h"
+#include "companion/upddlg.h"
+#include "companion/userinfodlg.h"
+#include "exchange/bkup.h"
+#include "exchange/ui/restoredlg.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
 
 namespace {
+
+// A backup folder with three sample archives (trailers only) for dialog 352.
+std::string SampleBackups() {
+  char tmpl[] = "/tmp/dlgrender-XXXXXX";
+  const std::string dir = std::string(mkdtemp(tmpl)) + "/KORVO901.BKU";
+  plat::MakePath(dir);
+  struct Sample {
+    const char* file;
+    const char* name;
+    int32_t base, months, vouDate;
+  } samples[] = {{"SAMPLE.bku", "Sample Traders", 2024, 14, (26 << 8) | 17},
+                 {"GANESH.bku", "Ganesh Hardware Stores", 2023, 26, (38 << 8) | 30},
+                 {"AMBIKAENT.bku", "Ambika Enterprises", 2025, 5, (5 << 8) | 8}};
+  for (const Sample& s : samples) {
+    const std::string path = plat::JoinPath(dir, s.file);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) continue;
+    std::fputs("PK", f);
+    std::fclose(f);
+    exchange::BkuInfo info;
+    info.name = s.name;
+    info.version = exchange::BkuInfo::kVersion;
+    info.backupTime = 1765700000u;
+    info.baseYear = s.base;
+    info.lastMonth = s.months;
+    info.lastVouDate = s.vouDate;
+    info.magic = exchange::BkuInfo::kMagic;
+    exchange::AppendBkuInfo(path, info);
+  }
+  return dir;
+}
 
 std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
   switch (id) {
@@ -51,6 +89,33 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
         periods[size_t(i)].edited = i;
       }
       return std::make_unique<shell::CShowAuditDlg>(periods);
+    }
+    case 352:
+      return std::make_unique<exchange::CRestoreDlg>(SampleBackups(), nullptr);
+    case 102: {
+      static companion::MgrSettings settings;
+      static companion::BackupService service("/srv/korvo", {"/srv/korvo"}, "/srv/korvo/KORVO901.KBK");
+      return std::make_unique<companion::CMgrDlg>("/srv/korvo", settings, service);
+    }
+    case 100:
+      return std::make_unique<companion::CAboutDlg>();
+    case 131: {
+      static companion::MgrSettings settings;
+      settings.user.name = "Asha Rao";
+      settings.user.address = "12 Hill Road, Shivaji Nagar";
+      settings.user.city = "Pune";
+      settings.user.state = "Maharashtra";
+      settings.user.country = "India";
+      settings.user.zip = "411005";
+      settings.user.email = "asha@example.com";
+      return std::make_unique<companion::CUserInfoDlg>(settings, "/tmp");
+    }
+    case 134: {
+      const char* replies[3] = {"BEGIN\nUPTODATE\n",
+                                "BEGIN\nCHANGED\n902133\nFaster trial balance and ledgers\r\nBackup archives any "
+                                "zip tool reads\r\nNew price list report\r\nMORE\nEND\n",
+                                "no answer"};
+      return std::make_unique<companion::CUpdDlg>(replies[variant < 0 || variant > 2 ? 0 : variant], "/tmp");
     }
     default:
       return std::make_unique<shell::CBaseDlg>(id, nullptr, "", 1, 0, 1);

@@ -151,13 +151,14 @@ void BackupService::ScanBackupRequests(std::time_t now) {
       if (onBusy) onBusy(false);
       switch (r) {
         case kDone:
-          plat::RemoveFile(request);
-          notBefore_.erase(request);
-          break;
         case kNoCompany:
-          Log("request " + request + " names no company; dropped");
-          plat::RemoveFile(request);
+          if (r == kNoCompany) Log("request " + request + " names no company; dropped");
           notBefore_.erase(request);
+          // A request that stays (no right to delete it) must not be served every second.
+          if (!plat::RemoveFile(request)) {
+            Log("cannot delete request " + request);
+            notBefore_[request] = now + kRetrySeconds;
+          }
           break;
         case kBusy:
           Log("company of " + request + " is in use; tried again in a minute");

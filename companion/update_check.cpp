@@ -103,7 +103,7 @@ bool ExchangeUpdate(const MgrSettings& settings, const std::string& request, std
                     const std::function<void()>& idle) {
   reply.clear();
   net::TcpClient client;
-  if (!client.Connect(settings.serverHost, settings.serverPort, kReplyTimeoutMs)) return false;
+  if (!client.Connect(settings.serverHost, settings.serverPort, kReplyTimeoutMs, idle)) return false;
   if (!client.SendAll(request)) return false;
   client.ReceiveAll(reply, kMaxReply, kReplyTimeoutMs, idle);
   return !reply.empty();

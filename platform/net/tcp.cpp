@@ -31,7 +31,7 @@ void TcpClient::Close() {
   fd_ = -1;
 }
 
-bool TcpClient::Connect(const std::string& host, int port, int timeoutMs) {
+bool TcpClient::Connect(const std::string& host, int port, int timeoutMs, const std::function<void()>& idle) {
   Close();
   if (host.empty() || port <= 0 || port > 65535) return false;
   addrinfo hints{};
@@ -46,9 +46,15 @@ bool TcpClient::Connect(const std::string& host, int port, int timeoutMs) {
     bool ok = connect(fd, a->ai_addr, a->ai_addrlen) == 0;
     if (!ok && errno == EINPROGRESS) {
       pollfd p{fd, POLLOUT, 0};
+      int r = 0;
+      for (int left; (left = LeftMs(deadline)) > 0;) {
+        r = poll(&p, 1, left < 100 ? left : 100);
+        if (r != 0 && !(r < 0 && errno == EINTR)) break;
+        if (idle) idle();
+      }
       int err = 0;
       socklen_t len = sizeof err;
-      ok = poll(&p, 1, LeftMs(deadline)) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+      ok = r == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
     }
     if (ok)
       fd_ = fd;

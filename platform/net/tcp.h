@@ -14,8 +14,9 @@ class TcpClient {
   TcpClient(const TcpClient&) = delete;
   TcpClient& operator=(const TcpClient&) = delete;
 
-  // Resolves `host` and connects to `port` within `timeoutMs`. True when connected.
-  bool Connect(const std::string& host, int port, int timeoutMs);
+  // Resolves `host` and connects to `port` within `timeoutMs`, running
+  // `idle` about every 100 ms while it waits. True when connected.
+  bool Connect(const std::string& host, int port, int timeoutMs, const std::function<void()>& idle = {});
   bool IsConnected() const { return fd_ >= 0; }
   // Sends every byte; false on any failure.
   bool SendAll(const std::string& data);

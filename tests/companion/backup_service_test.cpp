@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "companion/backup_service.h"
+#include "core/settings.h"
 #include "core/sync.h"
 #include "core/textutil.h"
 #include "platform/sys/file.h"
@@ -199,6 +200,19 @@ TEST_F(BackupServiceTest, RequestsAreServedOnePerTickAndOrphansDropped) {
   EXPECT_FALSE(plat::FileExists(dir / "GHOST.bkr"));
   EXPECT_NE(Log().find("GHOST.bkr names no company"), std::string::npos);
   EXPECT_TRUE(plat::FileExists(dir / "kbk/B.kbk"));
+}
+
+TEST(KorvoDataFolders, TheFoldersOfKorvoCnfBesideTheProgramFolder) {
+  testing_support::TempDir dir;
+  EXPECT_TRUE(companion::KorvoDataFolders(dir.path()).empty());
+  core::ProgCnf cnf = core::ProgCnf::Defaults();
+  cnf.SetDataFolderCount(3);
+  cnf.SetDataFolder(0, dir.path());
+  cnf.SetDataFolder(1, "/srv/books/a");
+  cnf.SetDataFolder(2, "/srv/books/b");
+  auto image = cnf.ToFile();
+  WriteFileBytes(dir / "korvo.cnf", std::string(image.begin(), image.end()));
+  EXPECT_EQ(companion::KorvoDataFolders(dir.path()), (std::vector<std::string>{"/srv/books/a", "/srv/books/b"}));
 }
 
 TEST(CmpNameDesc, NewestFirstWithoutCase) {

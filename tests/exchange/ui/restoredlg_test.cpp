@@ -2,6 +2,7 @@
 // columns, Change Drive, and OK with and without a row.
 #include <gtest/gtest.h>
 
+#include "exchange/ui/bkupui.h"
 #include "exchange/ui/restoredlg.h"
 #include "platform/ui/harness.h"
 #include "tests/exchange/bkup_fixture.h"
@@ -81,6 +82,35 @@ TEST_F(RestoreDlgTest, DoubleClickChoosesTheRow) {
   script.Expect(352, [&](DialogDriver& d) { d.DoubleClick(1004, 2); });
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
   EXPECT_EQ(dlg.Chosen(), "ZED.bku");
+}
+
+}  // namespace
+}  // namespace bkup_test
+
+namespace bkup_test {
+namespace {
+
+TEST_F(RestoreDlgTest, RestoreCommandThroughTheRestoreList) {
+  const std::string comp = data + "/ALP.cmp";
+  testing_support::WriteFileBytes(comp + "/added", "made after the backup");
+  exchange::BkupDialogs dialogs;
+  std::vector<bool> modes;
+  dialogs.selectDrive = [&](bool restore, const std::string&, std::string& d) {
+    modes.push_back(restore);
+    d = drive;
+    return true;
+  };
+  bkup.ui = &dialogs;
+  ModalScript script;
+  script.Expect(352, [&](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetCell(1004, 0, 0), "alpha traders");
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_TRUE(script.Failures().empty());
+  EXPECT_EQ(modes, std::vector<bool>{true});
+  EXPECT_FALSE(plat::FileExists(comp + "/added"));
+  EXPECT_TRUE(plat::FileExists(comp + "/company"));
 }
 
 }  // namespace

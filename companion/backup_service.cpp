@@ -14,7 +14,6 @@
 namespace companion {
 namespace {
 
-constexpr int kMaxDepth = 32;
 constexpr size_t kMaxListed = 55;
 
 std::string StemOf(const std::string& name) {
@@ -27,23 +26,9 @@ std::string StemOf(const std::string& name) {
 bool CmpNameDesc(const std::string& a, const std::string& b) { return core::FoldCase(a) > core::FoldCase(b); }
 
 int ZipAddTree(exchange::ZipWriter& zip, const std::string& folder, const std::string& prefix,
-               std::string& failName, int depth) {
-  if (depth > kMaxDepth) return 0;
-  for (const exchange::DirEntry& e : exchange::ListEntries(folder)) {
-    if (core::EqualNoCase(e.name, "sync")) continue;
-    const std::string rel = prefix.empty() ? e.name : prefix + "/" + e.name;
-    const std::string path = plat::JoinPath(folder, e.name);
-    bool ok;
-    if (e.kind == exchange::DirEntry::kFolder)
-      ok = zip.AddFolder(rel) && ZipAddTree(zip, path, rel, failName, depth + 1);
-    else
-      ok = e.kind == exchange::DirEntry::kFile && zip.AddFile(rel, path);
-    if (!ok) {
-      if (failName.empty()) failName = rel;
-      return 0;
-    }
-  }
-  return 1;
+               std::string& failName) {
+  auto skip = [](const std::string& name) { return core::EqualNoCase(name, "sync"); };
+  return exchange::ZipAddTree(zip, folder, prefix, skip, nullptr, failName) ? 1 : 0;
 }
 
 int ZipFolder(const std::string& archive, const std::string& folder, std::string& failName) {

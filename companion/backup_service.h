@@ -30,7 +30,7 @@ bool CmpNameDesc(const std::string& a, const std::string& b);
 // Adds a folder tree to an open zip ("sync" left out at every level).
 // 1 done, 0 at the first entry that could not be added (its name in failName).
 int ZipAddTree(exchange::ZipWriter& zip, const std::string& folder, const std::string& prefix,
-               std::string& failName, int depth = 0);
+               std::string& failName);
 // Writes the archive of a folder (synced); 1 done, 0 failed.
 int ZipFolder(const std::string& archive, const std::string& folder, std::string& failName);
 // Deletes all but the ten newest "<stem>_??????.zip" of the folder.

@@ -94,7 +94,7 @@ class CBkup {
 
  private:
   int ZipTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
-              const std::string& skipName, int depth);
+              const std::string& skipName);
   int ChooseDest(std::string& dest);
 };
 

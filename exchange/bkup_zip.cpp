@@ -19,10 +19,6 @@
 namespace exchange {
 namespace {
 
-// Deeper trees than this are refused rather than walked (a company folder
-// holds a few levels; a loop of bind mounts must not run forever).
-constexpr int kMaxDepth = 32;
-
 bool IsSkipped(const std::string& name, const std::string& skipName) {
   return core::EqualNoCase(name, "sync") || (!skipName.empty() && core::EqualNoCase(name, skipName));
 }
@@ -49,7 +45,7 @@ int CBkup::MakeZip(const std::string& archive, const std::string& folder, const 
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Creating Backup File", CountFiles(folder, 0));
   count = 0;
-  int result = ZipTree(zip, folder, "", skipName, 0);
+  int result = ZipTree(zip, folder, "", skipName);
   progress.End();
   // Synced: the archive is the only copy once a restore swaps folders.
   if (!zip.Close(true) && result) {
@@ -60,28 +56,14 @@ int CBkup::MakeZip(const std::string& archive, const std::string& folder, const 
 }
 
 int CBkup::ZipTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
-                   const std::string& skipName, int depth) {
-  if (depth > kMaxDepth) return 0;
-  for (const DirEntry& e : ListEntries(folder)) {
-    if (IsSkipped(e.name, skipName)) continue;
-    const std::string rel = prefix.empty() ? e.name : prefix + "/" + e.name;
-    const std::string path = plat::JoinPath(folder, e.name);
-    bool ok;
-    if (e.kind == DirEntry::kFolder) {
-      ok = zip.AddFolder(rel);
-      if (ok && !ZipTree(zip, path, rel, skipName, depth + 1)) return 0;
-    } else {
-      // Links and other kinds are not company data: they fail like an
-      // unreadable file, so no archive silently lacks an entry.
-      ok = e.kind == DirEntry::kFile && zip.AddFile(rel, path);
-      if (ok) core::Global().progress.SetPos(++count);
-    }
-    if (!ok) {
-      failName = e.name.substr(0, 151);
-      return 0;
-    }
-  }
-  return 1;
+                   const std::string& skipName) {
+  std::string failed;
+  auto skip = [&](const std::string& name) { return IsSkipped(name, skipName); };
+  auto added = [this] { core::Global().progress.SetPos(++count); };
+  if (ZipAddTree(zip, folder, prefix, skip, added, failed)) return 1;
+  // The entry's own name, as the message shows it.
+  failName = failed.substr(failed.rfind('/') + 1).substr(0, 151);
+  return 0;
 }
 
 int CBkup::CountFiles(const std::string& folder, int n) {

@@ -145,6 +145,49 @@ bool ZipWriter::Close(bool sync) {
   return synced;
 }
 
+namespace {
+
+// Deeper trees than this are refused rather than walked (a company folder
+// holds a few levels; a loop of bind mounts must not run forever).
+constexpr int kMaxDepth = 32;
+
+bool AddTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
+             const std::function<bool(const std::string&)>& skip, const std::function<void()>& added,
+             std::string& failed, int depth) {
+  if (depth > kMaxDepth) {
+    failed = prefix;
+    return false;
+  }
+  for (const DirEntry& e : ListEntries(folder)) {
+    if (skip && skip(e.name)) continue;
+    const std::string rel = prefix.empty() ? e.name : prefix + "/" + e.name;
+    const std::string path = plat::JoinPath(folder, e.name);
+    if (e.kind == DirEntry::kFolder) {
+      if (!zip.AddFolder(rel)) {
+        failed = rel;
+        return false;
+      }
+      if (!AddTree(zip, path, rel, skip, added, failed, depth + 1)) return false;
+    } else {
+      if (e.kind != DirEntry::kFile || !zip.AddFile(rel, path)) {
+        failed = rel;
+        return false;
+      }
+      if (added) added();
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ZipAddTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
+                const std::function<bool(const std::string& name)>& skip, const std::function<void()>& added,
+                std::string& failed) {
+  failed.clear();
+  return AddTree(zip, folder, prefix, skip, added, failed, 0);
+}
+
 // ---- Reading ---------------------------------------------------------------
 
 bool IsSafeEntryName(const std::string& stored) {

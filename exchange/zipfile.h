@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ class ZipWriter {
   void* zf_ = nullptr;
   std::string path_;
 };
+
+// Adds the tree of `folder` under `prefix` ("" for the top), in listing
+// order, a folder's entry before its contents, leaving out every entry
+// whose name `skip` accepts (at every level). Links and other kinds fail
+// like unreadable files, so no archive silently lacks an entry. Stops at the
+// first entry that cannot be added: false, its relative path in `failed`.
+// `added` runs after each file added.
+bool ZipAddTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
+                const std::function<bool(const std::string& name)>& skip, const std::function<void()>& added,
+                std::string& failed);
 
 // Whether an entry name may be extracted: not empty, not absolute, no drive
 // prefix, no ".." component (after '\' became '/').

@@ -61,6 +61,8 @@ int CBkup::Restore() {
   }
   const std::string root = core::Global().DataPath();
   const std::string compDir = plat::JoinPath(root, targetName);
+  // A folder made only to hold "sync" goes again when the restore fails.
+  const bool made = !plat::FileExists(compDir);
   plat::MakePath(compDir);
   // Held denying everything, created when missing; its bytes are kept, so
   // a refused restore leaves the company exactly as it was.
@@ -72,6 +74,7 @@ int CBkup::Restore() {
   }
   auto fail = [&](auto&&... show) {
     sync.Close();
+    if (made) RemoveDir(compDir);
     (show(), ...);
     return 0;
   };

@@ -113,6 +113,15 @@ TEST_F(RestoreTest, ArchiveWithoutAWholeHeaderIsRefused) {
   EXPECT_EQ(Snapshot(comp), before);
 }
 
+TEST_F(RestoreTest, RefusedRestoreLeavesNoCompanyFolderBehind) {
+  ASSERT_EQ(bkup.RemoveDir(comp), 1);
+  CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"../escape", "x", S_IFREG | 0644}});
+  host.ExpectMessage(59149);
+  EXPECT_EQ(bkup.Restore(), 0);
+  EXPECT_FALSE(plat::FileExists(comp));
+  EXPECT_FALSE(plat::FileExists(data + "/escape"));
+}
+
 TEST_F(RestoreTest, DamagedArchiveIsRefused) {
   testing_support::WriteFileBytes(drive + "/KORVO901.BKU/ABCDE.bku", "not a zip at all");
   const auto before = Snapshot(comp);

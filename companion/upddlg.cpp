@@ -29,7 +29,7 @@ bool CUpdDlg::OnInitDialog() {
 }
 
 void CUpdDlg::OnHowToUpgrade() {
-  ui::OpenWithDesktop("file://" + plat::JoinPath(folder_, "help/bg_upgrade.htm"));
+  ui::OpenWithDesktop(plat::JoinPath(folder_, "help", "bg_upgrade.htm"));
 }
 
 void CUpdDlg::OnPaint(ui::DC& dc) { MgrPaintBkgnd(*this, dc); }

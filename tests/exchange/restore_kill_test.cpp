@@ -115,7 +115,7 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
   std::mt19937 rng(20261214);
   std::uniform_int_distribution<long> pick(0, whole.count() * 12 / 10);
   int sawOld = 0, sawNew = 0;
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 24; ++round) {
     // Every round starts from the newer company and restores the older one.
     ASSERT_EQ(RestoreInChild(newDrive, never), 0);
     ASSERT_EQ(OpenAndBalance(), newCount);

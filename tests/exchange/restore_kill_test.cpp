@@ -113,8 +113,9 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
   ASSERT_EQ(OpenAndBalance(), oldCount);
 
   std::mt19937 rng(20261214);
-  std::uniform_int_distribution<long> pick(0, whole.count() * 12 / 10);
-  int sawOld = 0, sawNew = 0;
+  // Up to half as long again: some rounds end before the kill arrives.
+  std::uniform_int_distribution<long> pick(0, whole.count() * 3 / 2);
+  int restored = 0, untouched = 0;
   for (int round = 0; round < 24; ++round) {
     // Every round starts from the newer company and restores the older one.
     ASSERT_EQ(RestoreInChild(newDrive, never), 0);
@@ -122,11 +123,11 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
     const int status = RestoreInChild(drive, std::chrono::microseconds(pick(rng)));
     const int got = OpenAndBalance();
     ASSERT_TRUE(got == oldCount || got == newCount) << "round " << round << " status " << status << " count " << got;
-    (got == oldCount ? sawOld : sawNew)++;
+    (got == oldCount ? restored : untouched)++;
   }
   // Kills landed on both sides of the swap.
-  EXPECT_GT(sawOld, 0);
-  EXPECT_GT(sawNew, 0);
+  EXPECT_GT(restored, 0);
+  EXPECT_GT(untouched, 0);
 }
 
 TEST_F(RealCompanyTest, SafetyRestorePutsTheWholeFolderBack) {

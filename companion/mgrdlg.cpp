@@ -1,5 +1,6 @@
 // The companion's main window.
 #include "companion/mgrdlg.h"
+#include "companion/layouts.h"
 
 #include <cstdio>
 #include <ctime>
@@ -14,7 +15,7 @@
 namespace companion {
 
 CMgrDlg::CMgrDlg(std::string folder, MgrSettings& settings, BackupService& service)
-    : ui::Dialog(102), folder_(std::move(folder)), settings_(settings), service_(service) {
+    : ui::Dialog(kLayoutSet, 102), folder_(std::move(folder)), settings_(settings), service_(service) {
   OnClick(1015, [this] { OnCheckUpdate(); });
   service_.onBusy = [this](bool busy) {
     if (busy)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "companion/layouts.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/trayicon.h"
 
@@ -21,7 +22,7 @@ void MgrPaintBkgnd(ui::Dialog& dlg, ui::DC& dc);
 
 class CAboutDlg : public ui::Dialog {
  public:
-  explicit CAboutDlg(ui::WindowHandle parent = nullptr) : ui::Dialog(100, parent) {}
+  explicit CAboutDlg(ui::WindowHandle parent = nullptr) : ui::Dialog(kLayoutSet, 100, parent) {}
 };
 
 // One notification-area icon (id 129): tooltip, icon, and its menu.

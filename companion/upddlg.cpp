@@ -1,5 +1,6 @@
 // The updates dialog fills its texts from the reply.
 #include "companion/upddlg.h"
+#include "companion/layouts.h"
 
 #include "companion/mgrpaint.h"
 #include "companion/update_check.h"
@@ -9,7 +10,7 @@
 namespace companion {
 
 CUpdDlg::CUpdDlg(std::string text, std::string folder, ui::WindowHandle parent)
-    : ui::Dialog(134, parent), text_(std::move(text)), folder_(std::move(folder)) {
+    : ui::Dialog(kLayoutSet, 134, parent), text_(std::move(text)), folder_(std::move(folder)) {
   OnClick(1046, [this] { OnHowToUpgrade(); });
 }
 

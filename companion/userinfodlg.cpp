@@ -1,5 +1,6 @@
 // The user information form of the update check.
 #include "companion/userinfodlg.h"
+#include "companion/layouts.h"
 
 #include "companion/mgrpaint.h"
 #include "companion/update_check.h"
@@ -23,7 +24,7 @@ const Field kFields[] = {
 }  // namespace
 
 CUserInfoDlg::CUserInfoDlg(MgrSettings& settings, std::string folder, ui::WindowHandle parent)
-    : ui::Dialog(131, parent), settings_(settings), folder_(std::move(folder)) {}
+    : ui::Dialog(kLayoutSet, 131, parent), settings_(settings), folder_(std::move(folder)) {}
 
 bool CUserInfoDlg::OnInitDialog() {
   for (const Field& f : kFields) {

@@ -1,5 +1,6 @@
 // dlgrender: draws a dialog by template id into a PNG, for review.
-//   dlgrender <template id> <out.png> [variant]
+//   dlgrender [<layout set>/]<template id> <out.png> [variant]
+// (the companion's dialogs are "tamsel/100", "tamsel/102", ...)
 // The program's own dialogs (message box 188 with variant 0/1/2 for its kind,
 // rich message 255, Data Locking 190, Company Usage 189) are drawn with
 // sample contents; any other layout is drawn as its controls stand. Runs on
@@ -17,6 +18,7 @@
 #include "dialogs/msgdlg.h"
 #include "dialogs/retrydlg.h"
 #include "dialogs/skin.h"
+#include "companion/layouts.h"
 #include "companion/mgrdlg.h"
 #include "companion/upddlg.h"
 #include "companion/userinfodlg.h"
@@ -92,6 +94,14 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
     }
     case 352:
       return std::make_unique<exchange::CRestoreDlg>(SampleBackups(), nullptr);
+    default:
+      return std::make_unique<shell::CBaseDlg>(id, nullptr, "", 1, 0, 1);
+  }
+}
+
+// The companion's dialogs with sample contents; its other layouts as they stand.
+std::unique_ptr<ui::Dialog> MakeCompanionDialog(int id, int variant) {
+  switch (id) {
     case 102: {
       static companion::MgrSettings settings;
       static companion::BackupService service("/srv/korvo", {"/srv/korvo"}, "/srv/korvo/KORVO901.KBK");
@@ -118,7 +128,7 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
       return std::make_unique<companion::CUpdDlg>(replies[variant < 0 || variant > 2 ? 0 : variant], "/tmp");
     }
     default:
-      return std::make_unique<shell::CBaseDlg>(id, nullptr, "", 1, 0, 1);
+      return std::make_unique<ui::Dialog>(companion::kLayoutSet, id);
   }
 }
 
@@ -126,21 +136,30 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: dlgrender <template id> <out.png> [variant]\n");
+    std::fprintf(stderr, "usage: dlgrender [<layout set>/]<template id> <out.png> [variant]\n");
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  int id = std::atoi(argv[1]);
+  // "tamsel/100" names a layout of the companion's set, "100" one of korvo's.
+  const std::string name = argv[1];
+  const size_t slash = name.rfind('/');
+  const std::string layoutSet = slash == std::string::npos ? std::string() : name.substr(0, slash);
+  int id = std::atoi(name.c_str() + (slash == std::string::npos ? 0 : slash + 1));
   std::string out = argv[2];
   int variant = argc > 3 ? std::atoi(argv[3]) : 0;
   ui::Application app(argc, argv);
   int32_t skinWord = 0;
   shell::Skin().LoadUserSkin(skinWord, ".");
-  if (!ui::LoadDlgTemplate(id)) {
-    std::fprintf(stderr, "dlgrender: no dialog layout %d\n", id);
+  if (!ui::LoadDlgTemplate(id, layoutSet)) {
+    std::fprintf(stderr, "dlgrender: no dialog layout %s\n", name.c_str());
     return 1;
   }
-  std::unique_ptr<ui::Dialog> dialog = MakeDialog(id, variant);
+  if (!layoutSet.empty() && layoutSet != companion::kLayoutSet) {
+    std::fprintf(stderr, "dlgrender: no layout set %s\n", layoutSet.c_str());
+    return 1;
+  }
+  std::unique_ptr<ui::Dialog> dialog =
+      layoutSet.empty() ? MakeDialog(id, variant) : MakeCompanionDialog(id, variant);
   bool saved = false;
   ui::testing::ModalScript script;
   script.Expect(id, [&](ui::testing::DialogDriver& d) {

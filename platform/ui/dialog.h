@@ -38,6 +38,8 @@ struct RichFormat {
 class Dialog {
  public:
   explicit Dialog(int templateId, WindowHandle parent = nullptr);
+  // A dialog over a layout of another program's layout set (see dlgtemplate.h).
+  Dialog(const std::string& layoutSet, int templateId, WindowHandle parent = nullptr);
   virtual ~Dialog();
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
@@ -49,6 +51,7 @@ class Dialog {
   bool HasWindow() const;
   bool IsShown() const;
   int TemplateId() const { return templateId_; }
+  const std::string& LayoutSet() const { return layoutSet_; }
   const DlgTemplate& Template() const { return template_; }
   WindowHandle Handle() const;
 
@@ -170,6 +173,7 @@ class Dialog {
 
  private:
   friend struct DialogAccess;
+  std::string layoutSet_;
   int templateId_;
   DlgTemplate template_;
   WindowHandle parent_;

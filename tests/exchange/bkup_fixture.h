@@ -17,6 +17,7 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace bkup_test {
@@ -57,31 +58,7 @@ class ScriptedUi : public exchange::BkupUi {
   std::vector<std::string> tick, shown;
 };
 
-// Runs a program with arguments; its standard output and exit code.
-inline int RunTool(const std::vector<std::string>& argv, std::string& out) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    dup2(fds[1], 2);
-    close(fds[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  out.clear();
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testing_support::RunTool;
 
 // The bytes of a whole company header with the fields a trailer takes.
 inline std::string HeaderBytes(const std::string& name, int32_t baseYear, int32_t lastMonth, int32_t dateFormat,

@@ -1,9 +1,10 @@
 // dlgrender: draws a dialog by template id into a PNG, for review.
-//   dlgrender <template id> <out.png> [variant]
+//   dlgrender [<layout set>/]<template id> <out.png> [variant]
 //   dlgrender --file <layout.dlg> <out.png> [variant]
-// With --file the layout is read from disk (no rebuild needed while tuning
-// it), its faults by the layout check are listed on stderr, and its empty
-// fields are filled with sample texts.
+// (the companion's dialogs are "tamsel/100", "tamsel/102", ...). With --file
+// the layout is read from disk (no rebuild needed while tuning it), its faults
+// by the layout check are listed on stderr, and its empty fields are filled
+// with sample texts.
 // The program's own dialogs (message box 188 with variant 0/1/2 for its kind,
 // 3 for a long message and 4 for one taller than the screen,
 // rich message 255, Data Locking 190, Company Usage 189) are drawn with
@@ -27,8 +28,47 @@
 #include "dialogs/msgdlg.h"
 #include "dialogs/retrydlg.h"
 #include "dialogs/skin.h"
+#include "companion/layouts.h"
+#include "companion/mgrdlg.h"
+#include "companion/upddlg.h"
+#include "companion/userinfodlg.h"
+#include "exchange/bkup.h"
+#include "exchange/ui/restoredlg.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
 
 namespace {
+
+// A backup folder with three sample archives (trailers only) for dialog 352.
+std::string SampleBackups() {
+  char tmpl[] = "/tmp/dlgrender-XXXXXX";
+  const std::string dir = std::string(mkdtemp(tmpl)) + "/KORVO901.BKU";
+  plat::MakePath(dir);
+  struct Sample {
+    const char* file;
+    const char* name;
+    int32_t base, months, vouDate;
+  } samples[] = {{"SAMPLE.bku", "Sample Traders", 2024, 14, (26 << 8) | 17},
+                 {"GANESH.bku", "Ganesh Hardware Stores", 2023, 26, (38 << 8) | 30},
+                 {"AMBIKAENT.bku", "Ambika Enterprises", 2025, 5, (5 << 8) | 8}};
+  for (const Sample& s : samples) {
+    const std::string path = plat::JoinPath(dir, s.file);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) continue;
+    std::fputs("PK", f);
+    std::fclose(f);
+    exchange::BkuInfo info;
+    info.name = s.name;
+    info.version = exchange::BkuInfo::kVersion;
+    info.backupTime = 1765700000u;
+    info.baseYear = s.base;
+    info.lastMonth = s.months;
+    info.lastVouDate = s.vouDate;
+    info.magic = exchange::BkuInfo::kMagic;
+    exchange::AppendBkuInfo(path, info);
+  }
+  return dir;
+}
 
 std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
   switch (id) {
@@ -72,6 +112,8 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
       }
       return std::make_unique<shell::CShowAuditDlg>(periods);
     }
+    case 352:
+      return std::make_unique<exchange::CRestoreDlg>(SampleBackups(), nullptr);
     default:
       return nullptr;
   }
@@ -114,19 +156,55 @@ class SampleDlg : public shell::CBaseDlg {
   }
 };
 
+// The companion's dialogs with sample contents; its other layouts as they stand.
+std::unique_ptr<ui::Dialog> MakeCompanionDialog(int id, int variant) {
+  switch (id) {
+    case 102: {
+      static companion::MgrSettings settings;
+      static companion::BackupService service("/srv/korvo", {"/srv/korvo"}, "/srv/korvo/KORVO901.KBK");
+      return std::make_unique<companion::CMgrDlg>("/srv/korvo", settings, service);
+    }
+    case 100:
+      return std::make_unique<companion::CAboutDlg>();
+    case 131: {
+      static companion::MgrSettings settings;
+      settings.user.name = "Asha Rao";
+      settings.user.address = "12 Hill Road, Shivaji Nagar";
+      settings.user.city = "Pune";
+      settings.user.state = "Maharashtra";
+      settings.user.country = "India";
+      settings.user.zip = "411005";
+      settings.user.email = "asha@example.com";
+      return std::make_unique<companion::CUserInfoDlg>(settings, "/tmp");
+    }
+    case 134: {
+      const char* replies[3] = {"BEGIN\nUPTODATE\n",
+                                "BEGIN\nCHANGED\n902133\nFaster trial balance and ledgers\r\nBackup archives any "
+                                "zip tool reads\r\nNew price list report\r\nMORE\nEND\n",
+                                "no answer"};
+      return std::make_unique<companion::CUpdDlg>(replies[variant < 0 || variant > 2 ? 0 : variant], "/tmp");
+    }
+    default:
+      return std::make_unique<ui::Dialog>(companion::kLayoutSet, id);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool fromFile = argc > 1 && std::string(argv[1]) == "--file";
   int first = fromFile ? 2 : 1;
   if (argc < first + 2) {
-    std::fprintf(stderr, "usage: dlgrender <template id> <out.png> [variant]\n"
+    std::fprintf(stderr, "usage: dlgrender [<layout set>/]<template id> <out.png> [variant]\n"
                          "       dlgrender --file <layout.dlg> <out.png> [variant]\n");
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   std::string out = argv[first + 1];
   int variant = argc > first + 2 ? std::atoi(argv[first + 2]) : 0;
+  // "tamsel/100" names a layout of the companion's set, "100" one of korvo's.
+  std::string name = argv[first];
+  std::string layoutSet;
   ui::Application app(argc, argv);
   int id = 0;
   if (fromFile) {
@@ -147,15 +225,22 @@ int main(int argc, char** argv) {
     ui::RegisterDlgTemplate(t);
     id = t.id;
   } else {
-    id = std::atoi(argv[1]);
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) layoutSet = name.substr(0, slash);
+    id = std::atoi(name.c_str() + (slash == std::string::npos ? 0 : slash + 1));
   }
   int32_t skinWord = 0;
   shell::Skin().LoadUserSkin(skinWord, ".");
-  if (!ui::LoadDlgTemplate(id)) {
-    std::fprintf(stderr, "dlgrender: no dialog layout %d\n", id);
+  if (!ui::LoadDlgTemplate(id, layoutSet)) {
+    std::fprintf(stderr, "dlgrender: no dialog layout %s\n", name.c_str());
     return 1;
   }
-  std::unique_ptr<ui::Dialog> dialog = MakeDialog(id, variant);
+  if (!layoutSet.empty() && layoutSet != companion::kLayoutSet) {
+    std::fprintf(stderr, "dlgrender: no layout set %s\n", layoutSet.c_str());
+    return 1;
+  }
+  std::unique_ptr<ui::Dialog> dialog =
+      layoutSet.empty() ? MakeDialog(id, variant) : MakeCompanionDialog(id, variant);
   if (!dialog) dialog = std::make_unique<SampleDlg>(id);
   bool saved = false;
   ui::testing::ModalScript script;

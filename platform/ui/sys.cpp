@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStyle>
 #include <QUrl>
@@ -31,6 +32,11 @@ std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 }  // namespace
 
 PickerHook SetPickerHookInternal(PickerHook hook) { return std::exchange(g_pickerHook, std::move(hook)); }
+
+void PumpEvents() {
+  EnsureApplication();
+  QCoreApplication::processEvents();
+}
 
 int SystemMessageBox(const std::string& text, const std::string& caption, unsigned style) {
   EnsureApplication();

@@ -274,6 +274,8 @@ TEST_F(ProdTest, SecondComputersProcedureCommandIsRefused) {
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {  // the other computer: holds "sync" as an open company does
+    close(ready[0]);
+    close(done[1]);  // ends with the test process whatever happens there
     plat::File sync = plat::OpenFile(plat::JoinPath(Folder(), "sync"), plat::Access::ReadWrite,
                                      plat::Share::DenyNone, plat::Disposition::OpenExisting);
     const char ok = sync.IsOpen() ? 1 : 0;
@@ -282,8 +284,22 @@ TEST_F(ProdTest, SecondComputersProcedureCommandIsRefused) {
     (void)!read(done[0], &c, 1);
     _exit(0);
   }
+  close(ready[1]);
+  close(done[0]);
+  struct Reap {
+    pid_t pid;
+    int fd;
+    ~Reap() {
+      close(fd);
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      int status = 0;
+      waitpid(pid, &status, 0);
+    }
+  } reap{pid, done[1]};
   char ok = 0;
   ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  close(ready[0]);
   ASSERT_EQ(ok, 1);
   bool ran = false;
   Prod().dialogs.listProcedures = [&] {
@@ -297,9 +313,23 @@ TEST_F(ProdTest, SecondComputersProcedureCommandIsRefused) {
   host.ExpectMessage(57659);
   EXPECT_EQ(Prod().Edit(), 0);
   EXPECT_FALSE(ran);
+  // The Packaging and Price Lists commands likewise.
+  bool other = false;
+  Pack().dialogs.listPackaging = [&] { other = true; };
+  model::PrList().dialogs.editPriceLists = [&] { other = true; };
+  host.ExpectMessage(1443, core::kIdYes);
+  host.ExpectMessage(57659);
+  EXPECT_EQ(Pack().Edit(), 0);
+  host.ExpectMessage(1443, core::kIdNo);
+  host.ExpectMessage(57659);
+  EXPECT_EQ(model::PrList().EditPriceLists(), 0);
+  EXPECT_FALSE(other);
+  Pack().dialogs = {};
+  model::PrList().dialogs = {};
   (void)!write(done[1], "x", 1);
   int status = 0;
   waitpid(pid, &status, 0);
+  reap.pid = -1;
   EXPECT_EQ(FileBytes("prodHdr"), hdr);
   EXPECT_EQ(FileBytes("prodItem"), lines);
   // Alone again: the command runs under exclusive use.

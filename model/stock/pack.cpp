@@ -95,7 +95,11 @@ int CPack::Modify(int index, const PkgDef& defIn, const std::vector<PkgItem>& it
     // The use count is posting's, not the editor's.
     def.useCount = stored.useCount;
     if (!pkgitem_.Open()) return 0;
-    def.firstItem = stored.nPackItem < def.nPackItem || stored.firstItem < 0 ? pkgitem_.GetCount() : stored.firstItem;
+    // A run that grows, or one that does not lie inside the file, goes to the end.
+    const int32_t count = pkgitem_.GetCount();
+    const bool inPlace = stored.nPackItem >= def.nPackItem && stored.firstItem >= 0 &&
+                         int64_t(stored.firstItem) + def.nPackItem <= count;
+    def.firstItem = inPlace ? stored.firstItem : count;
     pkgitem_.Close();
     if (!WriteItems(def.firstItem, items, def.nPackItem)) return 0;
     return core::PutRecord<kPkgDefSize>(pkggrp_, index, def);

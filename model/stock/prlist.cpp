@@ -39,7 +39,18 @@ int CPrList::Create() {
 int CPrList::Open() {
   if (!prlist_.Open()) return 0;
   if (!LoadDefs()) return 0;
-  return defs_[0].inUse;
+  if (!defs_[0].inUse) return 0;
+  // A file cut short (a damaged copy) gets zero prices for the records of
+  // the lists in use that it lacks; the records it holds stay.
+  int highest = 0;
+  for (int i = 0; i < kMaxLists; ++i)
+    if (defs_[size_t(i)].inUse) highest = i;
+  const int32_t need = (highest + 1) * kBlock, count = prlist_.GetCount();
+  if (count < need) {
+    uint8_t zero[kPrRecSize] = {};
+    if (!prlist_.InitData(zero, count, need - count)) return 0;
+  }
+  return 1;
 }
 
 void CPrList::Close() { prlist_.Close(); }

@@ -100,8 +100,11 @@ int CProd::Modify(int index, const ProdDef& defIn) {
     ProdDef def = defIn;
     def.itemCount = int32_t(def.items.size());
     if (!prodItem_.Open()) return 0;
-    def.firstItem =
-        stored.itemCount < def.itemCount || stored.firstItem < 0 ? prodItem_.GetCount() : stored.firstItem;
+    // A run that grows, or one that does not lie inside the file, goes to the end.
+    const int32_t count = prodItem_.GetCount();
+    const bool inPlace = stored.itemCount >= def.itemCount && stored.firstItem >= 0 &&
+                         int64_t(stored.firstItem) + def.itemCount <= count;
+    def.firstItem = inPlace ? stored.firstItem : count;
     prodItem_.Close();
     if (!WriteLines(def.firstItem, def.items)) return 0;
     return core::PutRecord<kProdDefSize>(prodHdr_, index, def);

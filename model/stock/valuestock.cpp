@@ -32,9 +32,13 @@ std::array<double, kDaySlots> DayEndBalances(const PostRow& row) {
 }
 
 int CAccList::ValueStock(int method, int32_t date, int landed, int stockAccount, const core::DateRange* range) {
-  // A forced balance belongs only on a live stock account, over a range.
-  const bool badAccount = stockAccount >= 0 && (!IsUnder(stockAccount, kGrpStock) || !range || range->from > range->to);
-  if (method < kStockFifo || method > kStockPurcPrice || badAccount) {
+  // A forced balance belongs only on a live stock account, over a range of
+  // days inside the posting files.
+  const bool badAccount =
+      stockAccount >= 0 && (!IsUnder(stockAccount, kGrpStock) || !range || range->from < 0 ||
+                            range->from > range->to || core::MonthOf(range->to) >= env::BooksCount());
+  const bool badDate = stockAccount < 0 && date < 0;
+  if (method < kStockFifo || method > kStockPurcPrice || badAccount || badDate) {
     ClearAccum();
     return 0;
   }

@@ -265,5 +265,24 @@ TEST_F(PriceListTest, CompanyWithoutTheDefaultListDoesNotOpen) {
   EXPECT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 0);
 }
 
+// An emptied "prlist" (a damaged copy) gets zero prices for the lists in
+// use at the next open, so prices can be set again.
+TEST_F(PriceListTest, EmptiedPriceFileIsExtendedAtOpen) {
+  const int list = AddList("Second");
+  PrList().SetPrice(list, item(), 0, 1, 5);
+  core::Company().Close(0);
+  core::Global().SetCompanyPath(Folder());
+  {
+    core::CRecFile prices("prlist", int32_t(model::kPrRecSize));
+    ASSERT_EQ(prices.Create(), 1);
+  }
+  core::Global().SetCompanyPath("");
+  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(FileBytes("prlist").size(), 2 * size_t(CPrList::kBlock) * model::kPrRecSize);
+  EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), 0);
+  PrList().SetPrice(list, item(), 0, 1, 6);
+  EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), 6);
+}
+
 }  // namespace
 }  // namespace stock_test

@@ -469,5 +469,33 @@ TEST_F(StockValueTest, RefusedChangeSectionClearsTheRegisters) {
   EXPECT_DOUBLE_EQ(AccList().GetAccum(item), 20);
 }
 
+// Arguments that would value nothing sensible, or force balances outside
+// the books or on an account that is no stock account, are refused.
+TEST_F(StockValueTest, BadArgumentsAreRefused) {
+  const int item = b.items[1];
+  const core::DateRange year{YearStart(), YearEnd()};
+  const core::DateRange past{YearStart(), core::MakeDate(core::Company().hdr.booksCount + 5, 1)};
+  const core::DateRange backwards{YearEnd(), YearStart()};
+  struct Case {
+    int method;
+    int32_t date;
+    int account;
+    const core::DateRange* range;
+  } const cases[] = {
+      {5, YearEnd(), -1, nullptr},             {-1, YearEnd(), -1, nullptr},
+      {0, -1, -1, nullptr},                    {0, YearEnd(), stockAcc, nullptr},
+      {0, YearEnd(), b.sales, &year},          {3, YearEnd(), stockAcc, &past},
+      {1, YearEnd(), stockAcc, &backwards},
+  };
+  for (const Case& c : cases) {
+    AccList().SetAccum(item, 5);
+    EXPECT_EQ(AccList().ValueStock(c.method, c.date, 0, c.account, c.range), 0) << c.method;
+    EXPECT_EQ(AccList().GetAccum(item), 0);
+  }
+  double forced = 0;
+  EXPECT_EQ(AccList().GetForcedBal(b.sales, YearStart(), &forced), 0);
+  EXPECT_EQ(core::Company().hdr.booksCount, core::MonthOf(YearEnd()) + 1);
+}
+
 }  // namespace
 }  // namespace stock_test

@@ -29,6 +29,8 @@ class CStockLots {
   explicit CStockLots(double* total = nullptr) : total_(total) {}
 
   void SetTotal(double* total) { total_ = total; }
+  // The running value of the valuation (0 without one).
+  double GetTotal() const { return total_ ? *total_ : 0; }
   // A receipt of `qty` at `rate`: the backlog first, then a new lot or the
   // newest lot when its rate equals `rate` (company decimals).
   void Receive(double qty, double rate);

@@ -51,6 +51,7 @@ TEST_P(StockLotsTable, LeavesTheLotsBacklogAndValue) {
   EXPECT_DOUBLE_EQ(lots.GetValue(), c.value) << c.name;
   // The running value follows every receipt and issue of the queue.
   EXPECT_DOUBLE_EQ(running, c.value) << c.name;
+  EXPECT_DOUBLE_EQ(lots.GetTotal(), c.value) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,6 +94,22 @@ TEST(StockLots, LongFifoQueueKeepsTheNewestLots) {
   }
   EXPECT_DOUBLE_EQ(lots.GetValue(), expect);
   EXPECT_NEAR(running, expect, 1e-6);
+}
+
+// Every queue of one valuation adds to and takes from the same running
+// value: it is the value of all stock held.
+TEST(StockLots, QueuesShareTheRunningValue) {
+  double running = 0;
+  CStockLots a(&running), b(&running);
+  a.Receive(10, 5);
+  b.Receive(4, 2.5);
+  a.IssueLifo(3);
+  b.IssueFifo(5);  // one more than held: a backlog, no value below zero
+  EXPECT_DOUBLE_EQ(running, 7 * 5);
+  EXPECT_DOUBLE_EQ(running, a.GetValue() + b.GetValue());
+  EXPECT_DOUBLE_EQ(b.Backlog(), 1);
+  b.Receive(3, 4);
+  EXPECT_DOUBLE_EQ(running, 7 * 5 + 2 * 4);
 }
 
 }  // namespace

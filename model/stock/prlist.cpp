@@ -241,7 +241,14 @@ double CPrList::Rounded(const PrListDef& def, double x) const {
   return core::RoundNearest(x, def.roundTo);
 }
 
+// A stored price or percentage that is no amount (a damaged record) gives
+// no price rather than a figure that would spread into values and balances.
 double CPrList::GetPrice(int list, int item, int unit, int isSale) {
+  const double price = ComputePrice(list, item, unit, isSale);
+  return core::IsAmtOk(price) ? price : 0;
+}
+
+double CPrList::ComputePrice(int list, int item, int unit, int isSale) {
   if (!InUse(list)) list = 0;
   if (RecIndex(list, item, unit) < 0) return 0;
   const PrListDef& def = defs_[size_t(list)];

@@ -84,6 +84,7 @@ class CPrList {
   int SameName(const std::string& name, int except) const;
   int RecIndex(int list, int item, int unit) const;
   double Rounded(const PrListDef& def, double x) const;
+  double ComputePrice(int list, int item, int unit, int isSale);
   int ListOfParty(int party) const;
 
   core::CRecFile prlist_;

@@ -5,6 +5,8 @@
 // not-posted and unflagged vouchers that move nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -191,6 +193,34 @@ TEST_F(StockCasesTest, SalePriceValuesTheBookQuantityAcrossYears) {
     ASSERT_EQ(AccList().GetForcedBal(stockAcc, d, &forced), 1) << core::DateText(d);
     EXPECT_NEAR(forced, value, 1e-9) << core::DateText(d);
   }
+}
+
+
+// A damaged price record (no number) or a damaged percentage gives no
+// price: the price valuation takes the opening rate instead and the stock
+// account's balances stay numbers.
+TEST_F(StockCasesTest, DamagedPriceKeepsNanOutOfTheStockAccount) {
+  Build();
+  model::PrList().SetPrice(0, a, 0, 1, std::nan(""));
+  model::PrList().SetPrice(0, bb, 0, 1, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(model::PrList().GetPrice(0, a, 0, 1), 0);
+  EXPECT_EQ(model::PrList().GetPrice(0, bb, 0, 1), 0);
+  const core::DateRange range{Day(0, 1), Day(2, 10)};
+  ASSERT_EQ(AccList().ValueStock(3, range.to, 0, stockAcc, &range), 1);
+  EXPECT_DOUBLE_EQ(AccList().GetAccum(a), 5);  // the opening's 50 for 10
+  EXPECT_DOUBLE_EQ(AccList().GetAccum(bb), 0);
+  double forced = 0;
+  ASSERT_EQ(AccList().GetForcedBal(stockAcc, Day(1, 5), &forced), 1);
+  EXPECT_DOUBLE_EQ(forced, 5 * 20);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(stockAcc, Day(14, 1)), 5 * 20);  // the last forced day carries on
+  // A list based on the default one whose percentage is no number.
+  model::PrListDef d;
+  d.name = "Damaged";
+  d.flags = model::kPrBasedOnDef;
+  d.percent = std::nan("");
+  ASSERT_EQ(model::PrList().Add(d), 1);
+  model::PrList().SetPrice(0, a, 0, 1, 8);
+  EXPECT_EQ(model::PrList().GetPrice(model::PrList().Find("Damaged"), a, 0, 1), 0);
 }
 
 }  // namespace

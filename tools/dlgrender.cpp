@@ -1,10 +1,12 @@
 // dlgrender: draws a dialog by template id into a PNG, for review.
 //   dlgrender <template id> <out.png> [variant]
-// The program's own dialogs (message box 188 with variant 0/1/2 for its kind,
-// rich message 255, Data Locking 190, Company Usage 189) are drawn with
-// sample contents; any other layout is drawn as its controls stand. Runs on
-// the offscreen platform unless another one is asked for.
+// The program's own dialogs are drawn through their classes with sample
+// contents (variants: 188 0/1/2 for the message kind; 132 0 text, 1 amount,
+// 2 date, 4 integer; 135 0 single, 1 multiple); any other layout is drawn as
+// its controls stand. Runs on the offscreen platform unless another one is
+// asked for.
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,7 +14,14 @@
 #include "core/audit.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "core/company_context.h"
+#include "core/listbox.h"
+#include "dialogs/acceptdlg.h"
 #include "dialogs/auditdlg.h"
+#include "dialogs/calcdlg.h"
+#include "dialogs/daterangedlg.h"
+#include "dialogs/pickdlg.h"
+#include "dialogs/seldlgs.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/msgdlg.h"
 #include "dialogs/retrydlg.h"
@@ -20,8 +29,97 @@
 
 namespace {
 
+// Sample names of a small trading company, for the pick lists.
+core::ListboxServer& SampleAccounts() {
+  static core::ListboxServer list;
+  if (list.Count() == 0) {
+    const char* names[] = {"A-1 Traders", "Abc Agencies", "Bank of Baroda", "Capital Account", "Cash",
+                           "Electricity Charges", "Mysore Stores", "Office Rent", "Purchase Account",
+                           "Sales Account", "Shree Ganesh Enterprises", "Telephone Charges", "Vat Payable"};
+    list.Alloc(int(std::size(names)));
+    for (int i = 0; i < int(std::size(names)); ++i) list.Add(names[i], i);
+    list.Sort();
+    list.ShowAll();
+    list.UncheckAll();
+    list.SetCheckEntry(1, true);
+    list.SetCheckEntry(6, true);
+  }
+  return list;
+}
+
+const ui::MenuItem& SampleMenu() {
+  static ui::MenuItem menu = ui::ParseMenu(R"(popup "&Company"
+  item 32843 "&Open ...\tCtrl+O"
+  item 32844 "&Close"
+end
+popup "&Masters"
+  item 32801 "&Accounts ...\tCtrl+A"
+  item 32802 "&Groups ..."
+end
+popup "&Vouchers"
+end
+popup "&Reports"
+end
+popup "&Utilities"
+  item 32830 "&Calculator ...\tF2"
+end
+popup "&Help"
+end
+)");
+  return menu;
+}
+
 std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
   switch (id) {
+    case 132: {
+      switch (variant) {
+        case 1:
+          return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kAmount, "Closing Balance", -1, 0, nullptr,
+                                                     -15250.5, 0, true, -1);
+        case 2: {
+          auto dlg = std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kDate, "Stock Check Date", -1, 0, nullptr,
+                                                         0, 0, false, -1);
+          dlg->date = core::MakeDate(core::CompanyCtx().firstMonth + 5, 30);
+          return dlg;
+        }
+        case 4:
+          return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kInt, "Number of Copies", -1, 0, nullptr, 0, 2,
+                                                     false, -1);
+        default:
+          return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kText, "Enter new name", -1, 52,
+                                                     "Shree Ganesh Enterprises", 0, 0, false, -1);
+      }
+    }
+    case 135:
+      return std::make_unique<shell::CLstDlg>(&SampleAccounts(), variant ? "Select Accounts" : "Select Account",
+                                              variant != 0, 6, false);
+    case 273: {
+      auto dlg = std::make_unique<shell::CRadioListDlg>("What to Print", false);
+      dlg->AddChoice("&Current Voucher", 1);
+      dlg->AddChoice("&All Vouchers in the List", 2);
+      dlg->AddChoice("&Selected Vouchers", 3);
+      return dlg;
+    }
+    case 286: {
+      static core::DateRange range{core::MakeDate(core::CompanyCtx().firstMonth, 1),
+                                   core::MakeDate(core::CompanyCtx().firstMonth + 2, 30)};
+      return std::make_unique<shell::CDateRangeDlg>(&range);
+    }
+    case 103:
+      return std::make_unique<shell::CCalcDlg>();
+    case 198: {
+      auto dlg = std::make_unique<shell::CSelDriveDlg>(
+          true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory");
+      dlg->listDrives = [] {
+        return std::vector<plat::Drive>{{"/", plat::DriveType::kFixed},
+                                        {"/home", plat::DriveType::kFixed},
+                                        {"/media/usb-backup", plat::DriveType::kRemovable},
+                                        {"/mnt/office-server", plat::DriveType::kNetwork}};
+      };
+      return dlg;
+    }
+    case 278:
+      return std::make_unique<shell::CSelMenuDlg>(SampleMenu());
     case 188: {
       const char* texts[3] = {
           "The company has been opened.\n\nThe financial year is 2025-26.",
@@ -71,6 +169,10 @@ int main(int argc, char** argv) {
   ui::Application app(argc, argv);
   int32_t skinWord = 0;
   shell::Skin().LoadUserSkin(skinWord, ".");
+  // A sample company year: April 2026 to March 2027.
+  core::CompanyCtx().bookStart = 2026;
+  core::CompanyCtx().booksCount = 24;
+  core::CompanyCtx().firstMonth = 3;
   if (!ui::LoadDlgTemplate(id)) {
     std::fprintf(stderr, "dlgrender: no dialog layout %d\n", id);
     return 1;
@@ -79,6 +181,7 @@ int main(int argc, char** argv) {
   bool saved = false;
   ui::testing::ModalScript script;
   script.Expect(id, [&](ui::testing::DialogDriver& d) {
+    if (id == 103) d.Type("12500+");  // the calculator with a figure and a pending operator
     d.Pump(50);
     saved = d.Render(out);
     d.dialog().EndDialog(ui::kIdCancel);

@@ -238,8 +238,13 @@ int Dialog::AddString(int id, const std::string& text) {
   };
   if (auto* c = dynamic_cast<QComboBox*>(w)) {
     int at = position(c->count(), [c](int i) { return c->itemText(i); });
+    QString text = c->currentText();
     c->insertItem(at, q, QVariant::fromValue<qlonglong>(0));
-    if (c->count() == 1 && !c->isEditable()) c->setCurrentIndex(-1);
+    // Adding an item never selects it, nor changes a combo's edit text.
+    if (c->count() == 1) {
+      c->setCurrentIndex(-1);
+      if (c->isEditable()) c->setEditText(text);
+    }
     return at;
   }
   auto* l = As<QListWidget>(w, template_, id, "AddString");

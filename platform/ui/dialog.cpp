@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,6 +47,31 @@ QString StaticText(const std::string& cp1252) {
     out.append(in[i]);
   }
   return out;
+}
+
+// The character a key press types, as the character handlers see it; 0 for
+// keys that type none (and for Enter, Escape and Tab, which are the dialog's).
+int CharOf(const QKeyEvent& k) {
+  switch (k.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 0;
+    case Qt::Key_Backspace:
+      return 8;
+    default:
+      break;
+  }
+  if ((k.modifiers() & Qt::ControlModifier) && !(k.modifiers() & Qt::AltModifier)) {
+    if (k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z) return k.key() - Qt::Key_A + 1;
+    return 0;
+  }
+  QString text = k.text();
+  if (text.isEmpty() || text[0].unicode() < 0x20 || text[0].unicode() == 0x7F) return 0;
+  std::string bytes = FromUtf8(QString(text[0]).toStdString());
+  return bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
 }
 
 bool IsTabStop(const CtrlTemplate& c) {
@@ -144,6 +170,9 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
       bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
       // Combo boxes would keep it too (their edit field takes it as input).
       bool takesEnter = c->kind == CtrlKind::kEdit || c->kind == CtrlKind::kRich || c->kind == CtrlKind::kCombo;
+      // An open drop-down list takes Enter and Escape itself (they close it).
+      if (c->kind == CtrlKind::kCombo && dynamic_cast<QAbstractItemView*>(watched)) takesEnter = false;
+      if (!takesEnter && (k->key() == Qt::Key_Escape) && c->kind == CtrlKind::kCombo) break;
       if (enter && !(k->modifiers() & Qt::AltModifier) && takesEnter && !c->Has("wantreturn")) {
         impl->HandleEnter();
         return true;
@@ -152,8 +181,14 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
         impl->HandleEscape();
         return true;
       }
+      int ch = CharOf(*k);
+      if (ch && DialogAccess::Char(*owner, id->second, ch)) return true;
       break;
     }
+    case QEvent::MouseButtonRelease:
+      // Edits report a click as buttons do (fields that toggle on a click).
+      if (c->kind == CtrlKind::kEdit && owner->IsEnabled(id->second)) impl->Notify(owner, id->second, kBnClicked);
+      break;
     case QEvent::Resize:
       if (c->kind == CtrlKind::kListView) impl->ApplyColumnWidths(id->second);
       break;
@@ -274,7 +309,12 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         QObject::connect(b, &QComboBox::activated, w, [this, command] {
           if (!silent) command(kSelChange);
         });
+        // Keys typed while the list is open are the combo's: its list view
+        // counts as the control.
+        ids[b->view()] = c.id;
+        b->view()->installEventFilter(w);
         if (b->lineEdit()) {
+          b->setCompleter(nullptr);  // completion is the program's own (CAutoCombo)
           ids[b->lineEdit()] = c.id;
           b->lineEdit()->installEventFilter(w);
           int limit = c.Value("limit", 0);

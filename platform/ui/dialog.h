@@ -137,6 +137,9 @@ class Dialog {
 
   // Timers by id; OnTimer(id) fires also inside nested modal loops.
   void SetTimer(int timerId, int milliseconds);
+  // A timer whose ticks run `tick` instead of OnTimer (controls of a dialog
+  // keep their own timers this way).
+  void SetTimer(int timerId, int milliseconds, std::function<void()> tick);
   void KillTimer(int timerId);
 
   // Handlers by control id and notification (a table instead of overriding
@@ -146,6 +149,28 @@ class Dialog {
 
   // Runs a command now, as a click of control `id` would.
   void SendCommand(int id, int code = kBnClicked);
+
+  // Characters typed into control `id` (a combo's edit field included) reach
+  // `handler` before the control: the character as Windows-1252, 1-26 for
+  // Ctrl+A..Ctrl+Z, 8 for Backspace. True uses the character up. Enter, Escape
+  // and Tab never reach it. Registered for the dialog's lifetime.
+  void OnChar(int id, std::function<bool(int ch)> handler);
+
+  // Edits (and a combo's edit field): the selection, end exclusive; -1 = end.
+  void SetEditSel(int id, int start, int end);
+  void GetEditSel(int id, int& start, int& end) const;
+
+  // Combo boxes: the drop-down list.
+  void ShowDropDown(int id, bool show);
+  bool IsDroppedDown(int id) const;
+  // Combo and list boxes: replaces the items at once (fills of thousands of
+  // names), with item data when `data` is as long as `texts`.
+  void SetStrings(int id, const std::vector<std::string>& texts, const std::vector<int64_t>& data = {});
+  // Multiple-selection list boxes: the caret row, moved without selecting.
+  void SetCaretIndex(int id, int index);
+  int GetCaretIndex(int id) const;
+  // List views: removes every column (the rows stay).
+  void DeleteColumns(int id);
 
  protected:
   // True lets the layer put the focus on the first tab stop.
@@ -172,6 +197,7 @@ class Dialog {
   WindowHandle parent_;
   std::unique_ptr<Impl> impl_;
   std::map<std::pair<int, int>, std::function<void()>> handlers_;
+  std::map<int, std::function<bool(int)>> charHandlers_;
 };
 
 // The dialog whose modal loop runs innermost, or null.

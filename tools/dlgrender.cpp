@@ -1,5 +1,6 @@
 // dlgrender: draws a dialog by template id into a PNG, for review.
 //   dlgrender <template id> <out.png> [variant]
+//   dlgrender frame <out.png> [variant]   the main window (see RenderFrame)
 // The program's own dialogs are drawn through their classes with sample
 // contents (variants: 188 0/1/2 for the message kind; 132 0 text, 1 amount,
 // 2 date, 4 integer; 135 0 single, 1 multiple); any other layout is drawn as
@@ -26,6 +27,10 @@
 #include "dialogs/msgdlg.h"
 #include "dialogs/retrydlg.h"
 #include "dialogs/skin.h"
+#include "core/company.h"
+#include "model/vouchers/voulist.h"
+#include "shell/korvoapp.h"
+#include "shell/shortcuts.h"
 
 namespace {
 
@@ -155,6 +160,61 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
   }
 }
 
+// The main window: variant 0 without a company, 1 with a company and the
+// watch panel, 2 with the shortcut sets, 3 read-only.
+int RenderFrame(const std::string& out, int variant) {
+  core::CCompany& c = core::Company();
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  if (variant > 0) {
+    c.hdr = core::CompHdr{};
+    c.hdr.name = "Shree Ganesh Enterprises";
+    c.hdr.addr1 = "12, Station Road";
+    c.hdr.addr2 = "Near Bus Stand";
+    c.hdr.addr3 = "Mysore 570001";
+    c.hdr.addr4 = "Karnataka";
+    c.hdr.bookStart = 2026;
+    c.hdr.booksCount = 24;
+    c.hdr.firstMonth = 3;
+    c.hdr.curDate = core::MakeDate(8, 14);
+    c.hdr.lastVouDate = core::MakeDate(8, 12);
+    c.hdr.lockDate = core::MakeDate(6, 30) + 1;
+    c.hdr.isInv = 1;
+    core::UserRec& u = c.hdr.users[0];
+    u.name = "MEERA";
+    u.inUse = 1;
+    u.maskA = core::kRightAdmin;
+    u.shortcutPanel = variant == 2 ? 1 : 0;
+    u.shortcutSet = 0;
+    const int slots[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 0, 0, 0, 10, 0};
+    for (int b = 0; b < 16; ++b) shell::SetShortcutSlot(u, 0, b, slots[b]);
+    shell::SetShortcutSetName(u, 0, "Daily Work");
+    c.curUser = 0;
+    c.readOnly = variant == 3;
+    c.isOpen = true;
+    c.UpdateContext();
+    model::VouList().curYearCount = 1842;
+    // Sample bindings as the hot keys show them.
+    const char* keys[] = {"", "Ctrl+A", "Ctrl+V", "Ctrl+I", "F5", "F6", "F7", "F8", "F9", "Ctrl+F12", "Alt+B"};
+    const char* actions[] = {"", "Accounts", "Add Voucher", "Items", "Sales", "Purchase", "Receipt", "Payment",
+                             "Trial Balance", "Balance Sheet", "Backup Company Data"};
+    app.Frame().View().hooks.keyText = [keys](int slot) { return std::string(keys[slot]); };
+    app.Frame().View().hooks.actionText = [actions](int slot) { return std::string(actions[slot]); };
+    app.Frame().RefreshLedgerCombo();
+    app.Frame().FillRegistersCombo();
+    app.Frame().Redraw();
+  }
+  ui::testing::FrameDriver frame(app.Frame().Bars());
+  frame.Pump(100);
+  bool saved = frame.Render(out);
+  c.isOpen = false;
+  if (!saved) {
+    std::fprintf(stderr, "dlgrender: could not draw the main window into %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +229,7 @@ int main(int argc, char** argv) {
   ui::Application app(argc, argv);
   int32_t skinWord = 0;
   shell::Skin().LoadUserSkin(skinWord, ".");
+  if (std::string(argv[1]) == "frame") return RenderFrame(out, variant);
   // A sample company year: April 2026 to March 2027.
   core::CompanyCtx().bookStart = 2026;
   core::CompanyCtx().booksCount = 24;

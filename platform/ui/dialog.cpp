@@ -534,6 +534,26 @@ int Dialog::DoModal() {
   return result;
 }
 
+void Dialog::CreatePanel(void* nativeParent) {
+  if (HasWindow()) throw ControlError("dialog " + std::to_string(templateId_) + " is already running");
+  EnsureApplication();
+  impl_ = std::make_unique<Impl>();
+  impl_->Build(this, template_, static_cast<QWidget*>(nativeParent));
+  impl_->widget->setWindowFlags(Qt::Widget);
+  OnInitDialog();
+  OnShowWindow();
+  impl_->widget->show();
+  impl_->shown = true;
+}
+
+void Dialog::DestroyPanel() {
+  if (!HasWindow()) return;
+  for (auto& [id, timer] : impl_->timers) timer->stop();
+  OnDestroy();
+  delete impl_->widget.data();
+  impl_.reset();
+}
+
 void Dialog::EndDialog(int code) {
   if (!impl_) return;
   impl_->ending = true;

@@ -44,6 +44,11 @@ class Dialog {
 
   // Runs the dialog modally; returns the code given to EndDialog.
   int DoModal();
+  // Makes the window as a child panel of `parent` (a frame's dialog bar):
+  // OnInitDialog runs and the panel shows; there is no modal loop. The
+  // panel lives until DestroyPanel or the dialog object goes.
+  void CreatePanel(void* nativeParent);
+  void DestroyPanel();
   void EndDialog(int code);
   // True from the making of the window until it is destroyed.
   bool HasWindow() const;

@@ -1,0 +1,64 @@
+// CKorvoApp: the application. Owns the command table and the main frame,
+// registers the commands whose owners live in the shell, starts up (host,
+// settings, key routing, skin, frame, companion) and shuts down.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/commands.h"
+#include "shell/mainfrm.h"
+#include "shell/qthost.h"
+
+namespace shell {
+
+class CKorvoApp {
+ public:
+  // Seams filled by later parts (company dialogs, script engine, hot keys).
+  struct Hooks {
+    // The opening screen: loops until a company is open; false = quit.
+    std::function<bool()> openingScreen;
+    // Select Company (32772) and Create New (32773).
+    std::function<void()> selectCompany;
+    std::function<void()> createCompany;
+    // Loads the program's own scripts (browse, folder scripts) at start-up.
+    std::function<void()> loadScripts;
+    std::function<void()> freeScripts;
+    // The reminders list after a change of user.
+    std::function<void()> showReminders;
+    // 32878: choose a saved browser of the browse script.
+    std::function<void()> selectBrowser;
+  };
+  Hooks hooks;
+
+  CKorvoApp();
+  ~CKorvoApp();
+
+  CommandTable& Commands() { return commands_; }
+  CMainFrame& Frame() { return *frame_; }
+
+  // Start-up up to the shown main window (the opening screen follows).
+  // `startCompanion` starts tamsel unless a companion already runs.
+  int InitInstance(bool startCompanion = true);
+  // The orderly end (CGlobal::onShutdown): closes the company, frees the
+  // scripts and ends the event loop.
+  void OnShutdown();
+
+  // The commands of the shell's own handlers (exposed for tests).
+  void RegisterCommands();
+
+ private:
+  void RegisterUpdates();
+  void OnChangeCurrentDate();
+  void OnDateIsToday();
+  void OnNetworkMode();
+  void OnChangeUser();
+  void OnNote();
+  void OnUnlockData();
+
+  CommandTable commands_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace shell

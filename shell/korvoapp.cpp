@@ -4,6 +4,9 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
+#include "core/sync.h"
+#include "shell/hotkeys.h"
+#include "shell/hotkeysdlg.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
@@ -18,6 +21,10 @@ CKorvoApp::CKorvoApp() : frame_(std::make_unique<CMainFrame>(commands_)) {}
 
 CKorvoApp::~CKorvoApp() {
   SetMenuCommandRunner(nullptr);
+  HotKeys().hooks.runCommand = nullptr;
+  HotKeys().hooks.isMenuCommand = nullptr;
+  core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{});
+  core::Company().hooks.validateHotKeys = nullptr;
   core::Global().onShutdown = nullptr;
 }
 
@@ -30,6 +37,8 @@ int CKorvoApp::InitInstance(bool startCompanion) {
   core::Global().onShutdown = [this] { OnShutdown(); };
   if (hooks.loadScripts) hooks.loadScripts();
   frame_->Create();
+  WireHotKeys();
+  RefreshMenus();
   frame_->InitLedgerCombo();
   frame_->RefreshLedgerCombo();
   frame_->FillRegistersCombo();
@@ -41,6 +50,56 @@ int CKorvoApp::InitInstance(bool startCompanion) {
       plat::StartDetached({plat::JoinPath(folder, "tamsel")}, folder);
   }
   return 1;
+}
+
+void CKorvoApp::WireHotKeys() {
+  CHotKeys& keys = HotKeys();
+  keys.hooks.runCommand = [this](int id) { return commands_.Run(id); };
+  keys.hooks.isMenuCommand = [this](int id) { return frame_->Bars().MenuTree().FindCommand(id) != nullptr; };
+  core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); },
+                                                                       [] { HotKeys().Close(); }, nullptr});
+  core::Company().hooks.validateHotKeys = [] { return HotKeys().Validate(); };
+  CMainView::Hooks& view = frame_->View().hooks;
+  view.keyText = [](int slot) { return HotKeys().KeyText(slot); };
+  view.actionText = [](int slot) {
+    std::string text = HotKeys().ActionText(slot);
+    return text.rfind("Menu : ", 0) == 0 ? text.substr(7) : text;
+  };
+  view.dispatch = [](int slot) { HotKeys().Dispatch(0, {}, slot); };
+  view.dispatchKey = [](int vk, ui::KeyMods mods) { return HotKeys().Dispatch(vk, mods) != 0; };
+  view.pickSlot = [this] {
+    ui::MenuItem menu = frame_->Bars().MenuTree();
+    CHotKeysDlg dlg(HotKeys(), menu, true, false);
+    if (dlg.DoModal() != ui::kIdOk) return 0;
+    HotKeys().Save();
+    return dlg.ChosenSlot();
+  };
+  view.about = [this] { commands_.Run(57664); };
+  view.saveShortcuts = [this] { SaveShortcuts(); };
+  commands_.Register(32867, [this] { CustomizeKeyboard(); });
+}
+
+void CKorvoApp::SaveShortcuts() {
+  // Shortcut sets are saved when changed (a reader changes them for this run).
+  core::CCompany& c = core::Company();
+  if (c.isOpen && c.HasRight(0, 0, 1, 0)) c.SaveHdr();
+}
+
+void CKorvoApp::RefreshMenus() {
+  ui::MenuItem menu = frame_->Bars().MenuTree();
+  HotKeys().MarkMenu(menu);
+  frame_->Bars().SetMenu(menu);
+}
+
+void CKorvoApp::CustomizeKeyboard() {
+  if (!core::Sync().BeginExclusive()) return;
+  ui::MenuItem menu = frame_->Bars().MenuTree();
+  CHotKeysDlg dlg(HotKeys(), menu, false);
+  dlg.DoModal();
+  HotKeys().Save();
+  core::Sync().EndExclusive();
+  RefreshMenus();
+  frame_->Redraw();
 }
 
 void CKorvoApp::OnShutdown() {

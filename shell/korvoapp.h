@@ -47,9 +47,15 @@ class CKorvoApp {
 
   // The commands of the shell's own handlers (exposed for tests).
   void RegisterCommands();
+  // The hot keys' names beside the menu's commands (CHotKeys::RefreshMenus).
+  void RefreshMenus();
+  // Customize Keyboard (32867).
+  void CustomizeKeyboard();
 
  private:
   void RegisterUpdates();
+  void WireHotKeys();
+  void SaveShortcuts();
   void OnChangeCurrentDate();
   void OnDateIsToday();
   void OnNetworkMode();

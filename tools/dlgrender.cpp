@@ -29,6 +29,8 @@
 #include "dialogs/skin.h"
 #include "core/company.h"
 #include "model/vouchers/voulist.h"
+#include "shell/aboutdlg.h"
+#include "shell/hotkeysdlg.h"
 #include "shell/korvoapp.h"
 #include "shell/shortcuts.h"
 
@@ -125,6 +127,13 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
     }
     case 278:
       return std::make_unique<shell::CSelMenuDlg>(SampleMenu());
+    case 276: {
+      static shell::CHotKeys keys;
+      keys.slots[5] = shell::HotKeySlot{shell::kHkVoucher, 4, ""};
+      return std::make_unique<shell::CHotKeysDlg>(keys, SampleMenu(), false);
+    }
+    case 100:
+      return std::make_unique<shell::CAboutDlg>();
     case 188: {
       const char* texts[3] = {
           "The company has been opened.\n\nThe financial year is 2025-26.",

@@ -12,6 +12,7 @@
 #include "platform/ui/harness.h"
 #include "shell/korvoapp.h"
 #include "shell/mainfrm.h"
+#include "shell/hotkeys.h"
 #include "shell/shortcuts.h"
 #include "tests/support/scripted_host.h"
 
@@ -132,6 +133,42 @@ TEST_F(MainFrameTest, ShortcutSetsChangeByArrowsAndAreSavedWhenChanged) {
   frame.Click(key.left + 2, key.top + 2, true);
   EXPECT_EQ(shell::ShortcutSlot(u, 9, 3), 0);
   EXPECT_EQ(saves, 2);
+}
+
+TEST_F(MainFrameTest, HotKeysAndShortcutButtonsKeepTheEnableRules) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  FrameDriver frame(app.Frame().Bars());
+  FakeOpen();
+  core::UserRec& u = core::Company().CurUser();
+  int accounts = 0, users = 0;
+  app.Commands().Register(32774, [&] { ++accounts; });
+  app.Commands().Register(32839, [&] { ++users; });
+  shell::CHotKeys& keys = shell::HotKeys();
+  keys.SetDefaults();
+  keys.slots[21] = shell::HotKeySlot{shell::kHkMenu, 32839, "Users ..."};  // U
+  frame.Key('A', ui::KeyMods{true, false, false});
+  EXPECT_EQ(accounts, 1);
+  frame.Key('U');
+  EXPECT_EQ(users, 1);  // the administrator may
+  u.maskA = 0;          // a clerk may not, by key or by button
+  frame.Key('U');
+  EXPECT_EQ(users, 1);
+  u.shortcutPanel = 1;
+  shell::SetShortcutSlot(u, 0, 0, 21);
+  app.Frame().Redraw();
+  frame.Pump(20);
+  ui::Rect button = app.Frame().View().LastLayout().captionBoxes[0];
+  frame.Click(button.left + 4, button.top + 4);
+  EXPECT_EQ(users, 1);
+  u.maskA = core::kRightAdmin;
+  frame.Click(button.left + 4, button.top + 4);
+  EXPECT_EQ(users, 2);
+  // The menu shows the keys of the table.
+  app.RefreshMenus();
+  EXPECT_EQ(frame.Item(32774)->text, "&Accounts ...\tCtrl+A");
+  EXPECT_EQ(frame.Item(32839)->text, "&Users ...\tU");
+  keys.SetDefaults();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/ui/harness.h"
 #include "shell/korvoapp.h"
 #include "shell/mainfrm.h"
+#include "dialogs/keyroute.h"
+#include "shell/aboutdlg.h"
 #include "shell/hotkeys.h"
 #include "shell/shortcuts.h"
 #include "tests/support/scripted_host.h"
@@ -169,6 +171,28 @@ TEST_F(MainFrameTest, HotKeysAndShortcutButtonsKeepTheEnableRules) {
   EXPECT_EQ(frame.Item(32774)->text, "&Accounts ...\tCtrl+A");
   EXPECT_EQ(frame.Item(32839)->text, "&Users ...\tU");
   keys.SetDefaults();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AboutDlgTest, TypingTheNameOpensTheCredits) {
+  ui::EnsureApplication();
+  shell::Keys().Install();
+  ui::testing::ModalScript script;
+  int credits = 0;
+  shell::CAboutDlg dlg;
+  dlg.showCredits = [&] { ++credits; };
+  script.Expect(100, [&](ui::testing::DialogDriver& d) {
+    d.Type("kox");  // a mismatch starts again
+    EXPECT_EQ(dlg.Matched(), 0u);
+    d.Type("kOrVo");
+    EXPECT_EQ(credits, 1);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_TRUE(dlg.creditsShown);
+  for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
 }
 
 }  // namespace

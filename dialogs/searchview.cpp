@@ -6,7 +6,11 @@
 #include <fstream>
 
 #include "core/company.h"
+#include "dialogs/dlgpaint.h"
 #include "dialogs/listctl.h"
+#include "dialogs/skin.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/sys.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
@@ -71,7 +75,39 @@ void CSearchView::Init(core::ListboxServer* list, int32_t curId, const std::vect
     if (!cells_) return std::string();
     return cells_(row, RowToItem(row), col);
   });
+  dialog_->SetCellPainter(id_, [](ui::DC& dc, const ui::Dialog::CellDraw& cell) { DrawCell(dc, cell); });
+  dialog_->SetHeaderPainter(id_, [](ui::DC& dc, const ui::Dialog::HeaderDraw& header) { DrawHeader(dc, header); });
   InsertColumns();
+}
+
+void CSearchView::DrawCell(ui::DC& dc, const ui::Dialog::CellDraw& cell) {
+  // Paint styles of the skin: 42 selected in the focused list, 43 selected
+  // otherwise, 44 odd rows, 45 even rows.
+  int style = cell.selected ? (cell.listFocused ? 42 : 43) : (cell.row % 2 ? 44 : 45);
+  Skin().FillStyle(style, dc, cell.cell);
+  dc.SetBkTransparent(true);
+  dc.SetTextColor(ui::GetSysColor(cell.selected ? ui::SysColor::kHighlightText : ui::SysColor::kWindowText));
+  int inset = dc.GetTextExtent("0").cx;
+  ui::Rect r{cell.cell.left + inset, cell.cell.top, cell.cell.right - inset, cell.cell.bottom};
+  dc.DrawText(cell.text, r, (cell.rightAligned ? ui::kDtRight : ui::kDtLeft) | ui::kDtVCenter | ui::kDtSingleLine |
+                                ui::kDtNoPrefix | ui::kDtEndEllipsis);
+}
+
+void CSearchView::DrawHeader(ui::DC& dc, const ui::Dialog::HeaderDraw& header) {
+  Skin().FillStyle(header.listFocused ? 41 : 40, dc, header.area);
+  dc.SelectPen(ui::Rgb(128, 128, 128));
+  dc.MoveTo(header.area.left, header.area.bottom - 1);
+  dc.LineTo(header.area.right, header.area.bottom - 1);
+  dc.SetBkTransparent(true);
+  dc.SetTextColor(Skin().GetTextColor(header.listFocused ? 41 : 40));
+  int inset = dc.GetTextExtent("0").cx;
+  for (size_t i = 0; i < header.columns.size(); ++i) {
+    ui::Rect c = header.columns[i];
+    DrawBevel(ui::Rect{c.left, c.top, c.right - 1, c.bottom - 2}, dc, false, false, false, false, 1);
+    ui::Rect text{c.left + inset, c.top, c.right - inset, c.bottom - 2};
+    dc.DrawText(header.titles[i], text, (header.rightAligned[i] ? ui::kDtRight : ui::kDtLeft) | ui::kDtVCenter |
+                                          ui::kDtSingleLine | ui::kDtNoPrefix | ui::kDtEndEllipsis);
+  }
 }
 
 void CSearchView::InsertColumns() {

@@ -85,6 +85,10 @@ class CSearchView : public ArrowKeyList, public SelIdSource {
   // give their own).
   std::function<std::string(const std::string& name)> userFile;
 
+  // How rows and the header are drawn (the skin's paint styles 40 to 45).
+  static void DrawCell(ui::DC& dc, const ui::Dialog::CellDraw& cell);
+  static void DrawHeader(ui::DC& dc, const ui::Dialog::HeaderDraw& header);
+
   // Moves a control of the dialog over the cell of `column` in row 0.
   void PlaceOverCell(int column, int controlId);
 

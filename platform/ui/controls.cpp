@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -483,10 +485,25 @@ RichFormat Dialog::RichFormatAt(int id, int position) const {
 // ---- progress bars and pictures
 
 void Dialog::SetRange(int id, int low, int high) {
-  As<QProgressBar>(Find(impl_.get(), template_, id, "SetRange"), template_, id, "SetRange")->setRange(low, std::max(low, high));
+  QWidget* w = Find(impl_.get(), template_, id, "SetRange");
+  Silent s(impl_->silent);
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) spin->setRange(low, std::max(low, high));
+  else if (auto* slider = dynamic_cast<QSlider*>(w)) slider->setRange(low, std::max(low, high));
+  else As<QProgressBar>(w, template_, id, "SetRange")->setRange(low, std::max(low, high));
 }
-void Dialog::SetPos(int id, int pos) { As<QProgressBar>(Find(impl_.get(), template_, id, "SetPos"), template_, id, "SetPos")->setValue(pos); }
-int Dialog::GetPos(int id) const { return As<QProgressBar>(Find(impl_.get(), template_, id, "GetPos"), template_, id, "GetPos")->value(); }
+void Dialog::SetPos(int id, int pos) {
+  QWidget* w = Find(impl_.get(), template_, id, "SetPos");
+  Silent s(impl_->silent);
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) spin->setValue(pos);
+  else if (auto* slider = dynamic_cast<QSlider*>(w)) slider->setValue(pos);
+  else As<QProgressBar>(w, template_, id, "SetPos")->setValue(pos);
+}
+int Dialog::GetPos(int id) const {
+  QWidget* w = Find(impl_.get(), template_, id, "GetPos");
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) return spin->value();
+  if (auto* slider = dynamic_cast<QSlider*>(w)) return slider->value();
+  return As<QProgressBar>(w, template_, id, "GetPos")->value();
+}
 
 void Dialog::SetPicture(int id, int bitmapId) {
   auto* l = As<QLabel>(Find(impl_.get(), template_, id, "SetPicture"), template_, id, "SetPicture");

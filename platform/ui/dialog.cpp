@@ -21,12 +21,16 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 
 #include "platform/ui/app.h"
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/dialog_qt.h"
+#include "platform/ui/owner_qt.h"
 
 namespace ui {
 namespace {
@@ -81,6 +85,7 @@ bool IsTabStop(const CtrlTemplate& c) {
     case CtrlKind::kGroup:
     case CtrlKind::kProgress:
     case CtrlKind::kPicture:
+    case CtrlKind::kOwner:
       return c.Has("tabstop");
     default:
       return true;
@@ -142,6 +147,7 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
   const CtrlTemplate* c = owner->Template().Find(id->second);
   switch (e->type()) {
     case QEvent::FocusIn:
+      if (auto* table = dynamic_cast<QTableView*>(watched)) table->horizontalHeader()->viewport()->update();
       if (impl->focusId != id->second) {
         impl->focusId = id->second;
         int code = c->kind == CtrlKind::kEdit   ? kEnSetFocus
@@ -151,6 +157,7 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
       }
       break;
     case QEvent::FocusOut: {
+      if (auto* table = dynamic_cast<QTableView*>(watched)) table->horizontalHeader()->viewport()->update();
       if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) break;
       QWidget* next = QApplication::focusWidget();
       auto nextId = next ? impl->ids.find(next) : impl->ids.end();
@@ -378,6 +385,35 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         auto* l = new QLabel(w);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         q = l;
+        break;
+      }
+      case CtrlKind::kSpin: {
+        auto* sp = new QSpinBox(w);
+        sp->setRange(0, 100);
+        QObject::connect(sp, &QSpinBox::valueChanged, w, [this, command] {
+          if (!silent) command(kEnChange);
+        });
+        q = sp;
+        break;
+      }
+      case CtrlKind::kSlider: {
+        auto* sl = new QSlider(c.Has("vertical") ? Qt::Vertical : Qt::Horizontal, w);
+        sl->setRange(0, 100);
+        QObject::connect(sl, &QSlider::valueChanged, w, [this, command] {
+          if (!silent) command(kSelChange);
+        });
+        q = sl;
+        break;
+      }
+      case CtrlKind::kOwner:
+        q = new OwnerWidget(w, [command] { command(kBnClicked); });
+        break;
+      case CtrlKind::kTab: {
+        auto* tabs = new QTabWidget(w);
+        QObject::connect(tabs, &QTabWidget::currentChanged, w, [this, command] {
+          if (!silent) command(kSelChange);
+        });
+        q = tabs;
         break;
       }
     }

@@ -132,7 +132,7 @@ class Dialog {
   // The format of the character at `position` of the plain text.
   RichFormat RichFormatAt(int id, int position) const;
 
-  // Progress bars.
+  // Progress bars, spin boxes and sliders.
   void SetRange(int id, int low, int high);
   void SetPos(int id, int pos);
   int GetPos(int id) const;
@@ -176,6 +176,42 @@ class Dialog {
   int GetCaretIndex(int id) const;
   // List views: removes every column (the rows stay).
   void DeleteColumns(int id);
+  // List views drawn by their owner: `paint` draws each cell (its rectangle
+  // in `cell`, the row's state given) with the cell's text.
+  struct CellDraw {
+    Rect cell;
+    int row = 0, col = 0;
+    bool selected = false;
+    bool listFocused = false;
+    bool rightAligned = false;
+    std::string text;
+  };
+  void SetCellPainter(int id, std::function<void(DC& dc, const CellDraw& cell)> paint);
+  // The header of an owner-drawn list view: `paint` draws it whole, given
+  // the column rectangles, titles and alignments and whether the list has
+  // the focus.
+  struct HeaderDraw {
+    Rect area;
+    std::vector<Rect> columns;
+    std::vector<std::string> titles;
+    std::vector<bool> rightAligned;
+    bool listFocused = false;
+  };
+  void SetHeaderPainter(int id, std::function<void(DC& dc, const HeaderDraw& header)> paint);
+
+  // Owner-drawn controls ("owner"): drawn by `paint`; a click notifies
+  // kBnClicked with its point in OwnerClickPoint.
+  void SetOwnerDraw(int id, std::function<void(DC& dc, const Rect& client)> paint);
+  Point OwnerClickPoint(int id) const;
+  // Per-control fonts.
+  void SetCtrlFont(int id, const class Font& font);
+
+  // Property sheets ("tab"): each page is a dialog of its own layout, made
+  // as a panel inside the tab; kSelChange when the user changes page.
+  void AddPage(int id, const std::string& title, Dialog& page);
+  int GetCurPage(int id) const;
+  void SetCurPage(int id, int page);
+  int GetPageCount(int id) const;
 
  protected:
   // True lets the layer put the focus on the first tab stop.

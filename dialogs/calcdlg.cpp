@@ -6,6 +6,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dc.h"
 #include "dialogs/dlgpaint.h"
+#include "dialogs/metrics.h"
 
 namespace shell {
 
@@ -145,14 +146,9 @@ void CCalcDlg::OnPaint(ui::DC& dc) {
   CBaseDlg::OnPaint(dc);
   ui::Rect r = CtrlRect(kDisplay);
   dc.FillSolid(r, ui::Rgb(0, 0, 0));
-  // The display font: bold, one thirtieth of the main window's height.
-  int height = 20;
-  if (ui::FrameWindow* frame = ui::MainFrame()) {
-    ui::Rect view = frame->ViewRect();
-    if (view.Height() / 30 > height) height = view.Height() / 30;
-  }
-  if (height > r.Height() - 4) height = r.Height() - 4;
-  dc.SelectFont(ui::Font("Liberation Sans", -height, 700));
+  // The display font: the large font start-up fits to the main window.
+  dc.SelectFont(Metrics().largeFont);
+  if (dc.GetTextMetrics().height > r.Height()) dc.SelectFont(ui::Font("Liberation Sans", -(r.Height() - 4), 700));
   dc.SetBkTransparent(true);
   dc.SetTextColor(ui::Rgb(0, 255, 0));
   ui::Rect inner{r.left + 10, r.top, r.right - 10, r.bottom};

@@ -4,6 +4,8 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
+#include "core/msgbox.h"
+#include "core/modules.h"
 #include "core/sync.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
@@ -25,6 +27,8 @@ CKorvoApp::~CKorvoApp() {
   HotKeys().hooks.isMenuCommand = nullptr;
   core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{});
   core::Company().hooks.validateHotKeys = nullptr;
+  core::Company().hooks.refreshUi = nullptr;
+  core::Company().hooks.sectionEnded = nullptr;
   core::Global().onShutdown = nullptr;
 }
 
@@ -35,10 +39,19 @@ int CKorvoApp::InitInstance(bool startCompanion) {
   // runner as the menu, so the enable rule holds there too.
   SetMenuCommandRunner([this](int id) { return commands_.Run(id); });
   core::Global().onShutdown = [this] { OnShutdown(); };
+  core::LoadModuleTable();
   if (hooks.loadScripts) hooks.loadScripts();
   frame_->Create();
   WireHotKeys();
   RefreshMenus();
+  // At company open, after a year change or a rebuild: lists, menus, window.
+  core::Company().hooks.refreshUi = [this] {
+    frame_->RefreshLedgerCombo();
+    frame_->FillRegistersCombo();
+    RefreshMenus();
+    frame_->Redraw();
+  };
+  core::Company().hooks.sectionEnded = [this] { frame_->RefreshWatches(); };
   frame_->InitLedgerCombo();
   frame_->RefreshLedgerCombo();
   frame_->FillRegistersCombo();
@@ -100,6 +113,20 @@ void CKorvoApp::CustomizeKeyboard() {
   core::Sync().EndExclusive();
   RefreshMenus();
   frame_->Redraw();
+}
+
+bool CKorvoApp::RunOpeningScreen() {
+  if (!hooks.openingScreen) return true;  // no company dialogs in this build
+  while (!core::Company().isOpen) {
+    if (hooks.openingScreen()) continue;
+    if (core::MsgBoxIdYesNo(57734)) {
+      core::Global().Shutdown();
+      return false;
+    }
+  }
+  frame_->Redraw();
+  core::RtfMsgId(61222);
+  return true;
 }
 
 void CKorvoApp::OnShutdown() {

@@ -17,7 +17,8 @@ class CKorvoApp {
  public:
   // Seams filled by later parts (company dialogs, script engine, hot keys).
   struct Hooks {
-    // The opening screen: loops until a company is open; false = quit.
+    // The opening screen (company selection and creation): true once a
+    // company is open, false when the user chose Quit.
     std::function<bool()> openingScreen;
     // Select Company (32772) and Create New (32773).
     std::function<void()> selectCompany;
@@ -41,6 +42,9 @@ class CKorvoApp {
   // Start-up up to the shown main window (the opening screen follows).
   // `startCompanion` starts tamsel unless a companion already runs.
   int InitInstance(bool startCompanion = true);
+  // The opening screen until a company is open, then the welcome message;
+  // false when the user quit there (the program ends).
+  bool RunOpeningScreen();
   // The orderly end (CGlobal::onShutdown): closes the company, frees the
   // scripts and ends the event loop.
   void OnShutdown();

@@ -8,6 +8,8 @@
 #include "core/sysutil.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/keyroute.h"
+#include "dialogs/metrics.h"
+#include "platform/ui/dc.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
@@ -61,7 +63,14 @@ void CMainFrame::Create() {
   UpdateStatusPanes();
 }
 
-void CMainFrame::Show() { window_.ShowMaximized(); }
+void CMainFrame::Show() {
+  window_.ShowMaximized();
+  // The shared fonts follow the height of the maximised window.
+  ui::Bitmap probe = ui::Bitmap::Create(8, 8);
+  ui::DC dc(probe);
+  dc.SelectFont(ui::Font::DialogFont());
+  Metrics().Fit(dc, window_.ViewRect().Height());
+}
 
 void CMainFrame::UpdateStatusPanes() {
   if (!bars_) return;

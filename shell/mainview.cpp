@@ -4,6 +4,7 @@
 #include "core/company.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/dlgpaint.h"
+#include "dialogs/metrics.h"
 #include "dialogs/skin.h"
 #include "shell/shortcuts.h"
 
@@ -13,8 +14,8 @@ namespace {
 
 constexpr ui::ColorRef kBlack = 0, kNavy = ui::Rgb(0, 0, 128), kBlue = ui::Rgb(0, 0, 255), kRed = ui::Rgb(255, 0, 0);
 
-ui::Font DefaultFont() { return ui::Font("Liberation Sans", -13); }
-ui::Font HeadingFont() { return ui::Font("Liberation Sans", -18, 700); }
+ui::Font DefaultFont() { return ui::Font::DialogFont(); }
+ui::Font HeadingFont() { return Metrics().headingFont; }
 
 bool Inside(const ui::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
@@ -44,8 +45,7 @@ void CMainView::Paint(ui::DC& dc, const ui::Rect& client) {
   dc.SelectFont(DefaultFont());
   ui::TextMetrics tm = dc.GetTextMetrics();
   int TH = tm.height, W0 = dc.GetTextExtent("0").cx;
-  dc.SelectFont(HeadingFont());
-  int HRH = dc.GetTextMetrics().height + 4;
+  int HRH = Metrics().headingRowHeight;
   int B = ViewBandHeight(TH);
   bool S = ShowShortcuts();
   layout_ = Layout{};
@@ -118,8 +118,7 @@ void CMainView::Paint(ui::DC& dc, const ui::Rect& client) {
 void CMainView::PaintShortcuts(ui::DC& dc, const ui::Rect& client, int B) {
   core::UserRec& u = core::Company().CurUser();
   int W = client.Width(), H = client.Height();
-  dc.SelectFont(HeadingFont());
-  int U = dc.GetTextMetrics().height + 4;
+  int U = Metrics().headingRowHeight;
   dc.SelectFont(DefaultFont());
   int T = dc.GetTextExtent("Ctrl+Shift+F12").cx + 8, V = U / 3;
   int A = (W - 2 * B - 2 * T - V) / 2;

@@ -30,9 +30,14 @@ int main(int argc, char** argv) {
   if (!shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder())) shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder());
   shell::CKorvoApp korvo;
   korvo.InitInstance();
+  host.statusPanes = [&korvo] { korvo.Frame().UpdateStatusPanes(); };
   // The opening screen (company selection) runs until a company is open.
-  if (korvo.hooks.openingScreen && !korvo.hooks.openingScreen()) return 0;
+  if (!korvo.RunOpeningScreen()) {
+    core::SetHost(nullptr);
+    return 0;
+  }
   int code = app.Run();
+  host.statusPanes = nullptr;
   core::SetHost(nullptr);
   return code;
 }

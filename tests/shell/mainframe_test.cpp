@@ -196,3 +196,27 @@ TEST(AboutDlgTest, TypingTheNameOpensTheCredits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The opening screen comes back until a company is open; Quit asks first.
+TEST(OpeningScreenTest, LoopsUntilACompanyIsOpenThenWelcomes) {
+  ui::EnsureApplication();
+  core::Company().isOpen = false;
+  testing_support::ScriptedHost host;
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  int shown = 0;
+  app.hooks.openingScreen = [&] {
+    ++shown;
+    if (shown == 3) core::Company().isOpen = true;  // the third time a company opens
+    return shown != 1;                              // the first time the user quits
+  };
+  host.ExpectMessage(57734, core::kIdNo);  // "quit?" No: the screen comes back
+  host.ExpectMessage(61222);               // the welcome
+  EXPECT_TRUE(app.RunOpeningScreen());
+  EXPECT_EQ(shown, 3);
+  core::Company().isOpen = false;
+}
+
+}  // namespace

@@ -9,6 +9,7 @@ namespace shell {
 
 namespace {
 constexpr const char* kName = "KORVO";
+constexpr int kPicture = 1000;  // the picture that fills the box
 }
 
 CAboutDlg::CAboutDlg(ui::WindowHandle parent) : CBaseDlg(100, parent, "DLG_ABOUTBOX.HTM", 1, 0, 1) {}
@@ -16,11 +17,14 @@ CAboutDlg::CAboutDlg(ui::WindowHandle parent) : CBaseDlg(100, parent, "DLG_ABOUT
 bool CAboutDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   CenterOnParent();
+  SetOwnerDraw(kPicture, [this](ui::DC& dc, const ui::Rect& r) { PaintPicture(dc, r); });
+  OnClick(kPicture, [this] { EndDialog(ui::kIdOk); });
   return false;
 }
 
-void CAboutDlg::OnPaint(ui::DC& dc) {
-  ui::Rect r = ClientRect();
+void CAboutDlg::OnPaint(ui::DC& dc) { dc.FillSolid(ClientRect(), ui::Rgb(192, 192, 192)); }
+
+void CAboutDlg::PaintPicture(ui::DC& dc, const ui::Rect& r) {
   dc.FillSolid(r, ui::Rgb(192, 192, 192));
   ui::Rect inner{r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
   DrawBevel(inner, dc, true, false, false, false, 2);

@@ -25,6 +25,7 @@ class CAboutDlg : public CBaseDlg {
   void OnPaint(ui::DC& dc) override;
 
  private:
+  void PaintPicture(ui::DC& dc, const ui::Rect& r);
   size_t m_matched = 0;
 };
 

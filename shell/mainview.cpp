@@ -37,6 +37,12 @@ std::string CMainView::FrameTitle() {
   return "KORVO [" + c.hdr.name + " - " + c.CurrentUserName() + "]";
 }
 
+std::string CMainView::HeadingName() {
+  core::CCompany& c = core::Company();
+  if (!c.isOpen) return std::string();
+  return c.readOnly ? c.hdr.name + " (Read only)" : c.hdr.name;
+}
+
 void CMainView::Paint(ui::DC& dc, const ui::Rect& client) {
   core::CCompany& c = core::Company();
   int W = client.Width(), H = client.Height();
@@ -71,7 +77,7 @@ void CMainView::Paint(ui::DC& dc, const ui::Rect& client) {
   }
 
   if (c.isOpen && bands) {
-    std::string name = c.readOnly ? c.hdr.name + " (Read only)" : c.hdr.name;
+    std::string name = HeadingName();
     int base = S ? H - B + HRH : H - B;
     if (!S) {
       dc.SelectFont(DefaultFont());

@@ -31,6 +31,9 @@ class CMainView {
 
   // The frame's title for the open company (or none).
   static std::string FrameTitle();
+  // The company's name as the heading shows it (" (Read only)" appended
+  // for a read-only open).
+  static std::string HeadingName();
 
   void Paint(ui::DC& dc, const ui::Rect& client);
   void Click(int x, int y, bool right);

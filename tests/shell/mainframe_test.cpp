@@ -75,6 +75,9 @@ TEST_F(MainFrameTest, TitleAndPanesWithAndWithoutACompany) {
   core::Company().hdr.lockDate = core::MakeDate(4, 31) + 1;  // locked up to 31 May
   app.Frame().UpdateStatusPanes();
   EXPECT_EQ(frame.Pane(4), "Locked Upto:31/05/2025");
+  EXPECT_EQ(shell::CMainView::HeadingName(), "Sample Traders");
+  core::Company().readOnly = true;
+  EXPECT_EQ(shell::CMainView::HeadingName(), "Sample Traders (Read only)");
 }
 
 TEST_F(MainFrameTest, TheMenuShowsTheRulesAndAcceleratorsRunThroughTheRunner) {
@@ -192,6 +195,11 @@ TEST(AboutDlgTest, TypingTheNameOpensTheCredits) {
   });
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
   EXPECT_TRUE(dlg.creditsShown);
+  // A click on the picture closes the box.
+  shell::CAboutDlg again;
+  script.Expect(100, [](ui::testing::DialogDriver& d) { d.dialog().SendCommand(1000); });
+  EXPECT_EQ(again.DoModal(), ui::kIdOk);
+  EXPECT_FALSE(again.creditsShown);
   for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
 }
 

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/date.h"
 #include "core/durability.h"
 #include "core/listbox.h"
 #include "model/accounts/accrec.h"
@@ -202,6 +203,12 @@ class CAccList : private core::WriteBack {
   void SumDrCrChain(int first, int32_t from, int32_t to, double& dr, double& cr);
   void ClearPostings();
   void CloseMonthFiles();
+
+  // Consolidation (model/consol/): live rows with their monthly posting
+  // rows to "expacc" in the member, and back in the consolidated company.
+  // `range` is in absolute dates (core::DateToAbs).
+  int ExportConsol(const std::string& path, core::DateRange range);
+  int ImportConsol(const std::string& path, core::DateRange range, const std::string& shortName, int member);
 
   // Reads row `account` of month `month` (zeros past the file's end). 1/0.
   int ReadPostRow(int month, int account, PostRow& row);

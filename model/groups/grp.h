@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/listbox.h"
@@ -114,6 +115,24 @@ class CGrpList {
   void ClearMembers();
   int RebuildLinks();
 
+  // Consolidation (model/consol/): the member's user groups to "expgrp",
+  // and back into the consolidated company under names carrying the
+  // member's short name. The rename map of ImportTree lives until the
+  // member's accounts are imported (ClearImportMap).
+  int ExportTree(const std::string& path) const;
+  int ImportTree(const std::string& path, const std::string& shortName, int member);
+  int MapImportName(const std::string& name, std::string& out, const std::string& shortName, int kind,
+                    int isParent);
+  // "name (short)" of a member's group or account: the short name cut to 5
+  // characters and the name cut so that the whole fits 50. `cutName`
+  // (optional) receives the name part.
+  static std::string ImportName(const std::string& name, const std::string& shortName,
+                                std::string* cutName = nullptr);
+  // The group a member's group or account goes under: a predefined one by
+  // its name, else the member's group through the rename map; -1 none.
+  int FindImportParent(const std::string& name, int predefined, const std::string& shortName, int kind);
+  void ClearImportMap() { importMap_.clear(); }
+
   // Record validator of "groups".
   static int ValidateRec(const uint8_t* rec, int32_t index, int32_t value, int mode);
 
@@ -154,6 +173,8 @@ class CGrpList {
   core::CRecFile file_;
   core::ListboxServer names_;
   bool deferSave_ = false;
+  // {member's group name, name taken here} of every group renamed on a clash.
+  std::vector<std::pair<std::string, std::string>> importMap_;
 };
 
 // The group table of the open company.

@@ -1,0 +1,95 @@
+// The member's live accounts with their monthly posting rows to "expacc",
+// and back into the consolidated company at the same absolute months.
+#include <algorithm>
+#include <vector>
+
+#include "core/date.h"
+#include "model/accounts/acc.h"
+#include "model/consol/consol_file.h"
+#include "model/consol/consolrec.h"
+#include "model/groups/grp.h"
+
+namespace model {
+
+namespace {
+
+constexpr size_t kMaxExportDescr = 119;
+
+// The range in this company's packed dates and its number of months
+// (1..12); 0 when it does not convert or is empty.
+int LocalRange(core::DateRange& range) {
+  if (range.from < 0 || range.to < range.from || !core::RangeFromAbs(range)) return 0;
+  int months = core::MonthOf(range.to) - core::MonthOf(range.from) + 1;
+  return std::clamp(months, 1, ExpAccRow::kMonths);
+}
+
+}  // namespace
+
+int CAccList::ExportConsol(const std::string& path, core::DateRange range) {
+  const int months = LocalRange(range);
+  if (!months) return 0;
+  const int first = core::MonthOf(range.from);
+  PostVoucher(core::MakeDate(first + months - 1, 1));
+  ConsolWriter out(path, ExpAccRow::kSize);
+  if (!out.ok()) return 0;
+  std::vector<uint8_t> buf(ExpAccRow::kSize);
+  CGrpList& grp = GrpList();
+  for (int r = 0; r < count_; ++r) {
+    if (!IsLive(r)) continue;
+    AccRec rec;
+    if (!GetAcc(r, rec)) continue;
+    ExpAccRow row;
+    row.name = rec.name;
+    row.code = rec.code;
+    row.descr = rec.descr.substr(0, kMaxExportDescr);
+    const int g = GetGroup(r);
+    row.group = grp.GetName(g);
+    row.groupPredef = CGrpList::IsPredefined(g) ? 1 : 0;
+    row.kind = grp.GetKind(g);
+    row.opening = GetBalAtStart(r, range.from);
+    for (int m = 0; m < months; ++m) ReadPostRow(first + m, r, row.rows[size_t(m)]);
+    row.Store(buf.data());
+    if (!out.Put(buf.data())) break;
+  }
+  return out.Finish() ? 1 : 0;
+}
+
+int CAccList::ImportConsol(const std::string& path, core::DateRange range, const std::string& shortName,
+                           int member) {
+  CGrpList& grp = GrpList();
+  const int months = LocalRange(range);
+  // The rename map served this member's groups and accounts: it goes with
+  // the end of the import, whatever the outcome.
+  struct MapEnd {
+    CGrpList& g;
+    ~MapEnd() { g.ClearImportMap(); }
+  } mapEnd{grp};
+  if (!months) return 0;
+  const int first = core::MonthOf(range.from);
+  ConsolReader in(path, ExpAccRow::kSize);
+  if (!in.ok()) return 0;
+  std::vector<uint8_t> buf;
+  for (int got; (got = in.Next(buf)) != 0;) {
+    if (got < 0) return 0;  // a torn row ends the import
+    ExpAccRow row;
+    row.Load(buf.data());
+    AccRec rec;
+    InitAccRec(rec);
+    rec.name = CGrpList::ImportName(row.name, shortName);  // no renaming on a clash
+    rec.code = row.code;
+    rec.descr = row.descr;
+    rec.parent = grp.FindImportParent(row.group, row.groupPredef, shortName, row.kind);
+    if (rec.parent < 0) return 0;
+    rec.opBal = row.opening;
+    rec.member = member;
+    const int acc = AddAcc(rec);
+    if (acc < 0) continue;  // a clash (61207 shown): skipped
+    PostVoucher(core::MakeDate(first + months - 1, 1));
+    for (int m = 0; m < months; ++m) WritePostRow(first + m, acc, row.rows[size_t(m)]);
+    // The months after the range carry the last month's closing balance.
+    ForwardBalance(acc, first + months - 1);
+  }
+  return 1;
+}
+
+}  // namespace model

@@ -1,0 +1,11 @@
+// Joins the watches to the company's lifecycle hooks and to the account
+// list's slot reuse.
+#pragma once
+
+namespace model {
+
+// Called once by the program (and by tests) before a company is opened,
+// after JoinBooks.
+void JoinWatches();
+
+}  // namespace model

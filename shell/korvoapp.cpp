@@ -7,6 +7,11 @@
 #include "core/msgbox.h"
 #include "core/modules.h"
 #include "core/sync.h"
+#include "model/accounts/books_join.h"
+#include "model/notes/notes_join.h"
+#include "model/vouchers/store_join.h"
+#include "model/watch/watch.h"
+#include "model/watch/watch_join.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
 #include "dialogs/cmdrunner.h"
@@ -29,6 +34,7 @@ CKorvoApp::~CKorvoApp() {
   core::Company().hooks.validateHotKeys = nullptr;
   core::Company().hooks.refreshUi = nullptr;
   core::Company().hooks.sectionEnded = nullptr;
+  model::Watch().panelChanged = nullptr;
   core::Global().onShutdown = nullptr;
 }
 
@@ -52,6 +58,7 @@ int CKorvoApp::InitInstance(bool startCompanion) {
     frame_->Redraw();
   };
   core::Company().hooks.sectionEnded = [this] { frame_->RefreshWatches(); };
+  JoinModel();
   frame_->InitLedgerCombo();
   frame_->RefreshLedgerCombo();
   frame_->FillRegistersCombo();
@@ -63,6 +70,17 @@ int CKorvoApp::InitInstance(bool startCompanion) {
       plat::StartDetached({plat::JoinPath(folder, "tamsel")}, folder);
   }
   return 1;
+}
+
+void CKorvoApp::JoinModel() {
+  // The books first: the voucher store and the watches extend its hooks.
+  // The watches last: they wrap the frame's section-end handler, so the
+  // values are recomputed before the panel is drawn again.
+  model::JoinBooks();
+  model::JoinVoucherStore();
+  model::JoinNotes();
+  model::JoinWatches();
+  model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
 }
 
 void CKorvoApp::WireHotKeys() {

@@ -58,6 +58,8 @@ class CKorvoApp {
 
  private:
   void RegisterUpdates();
+  // Joins the model's tables and hooks to the company's lifecycle.
+  void JoinModel();
   void WireHotKeys();
   void SaveShortcuts();
   void OnChangeCurrentDate();

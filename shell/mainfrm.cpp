@@ -56,6 +56,7 @@ void CMainFrame::Create() {
   b.SetViewMouse([this](int x, int y, bool right) { view_.Click(x, y, right); });
   b.SetViewKey([this](int vk, ui::KeyMods mods) { return view_.Key(vk, mods); });
   view_.hooks.invalidate = [this] { bars_->InvalidateView(); };
+  view_.hooks.invalidateWatches = [this] { RefreshWatches(); };
   b.SetCloseQuery([this] { return QueryClose(); });
   commands_.Register(kCmdHelp, [this] { OnHelp(); });
   commands_.Register(kCmdTutorial, [this] { OnTutorial(); });

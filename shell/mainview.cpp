@@ -167,13 +167,6 @@ void CMainView::PaintShortcuts(ui::DC& dc, const ui::Rect& client, int B) {
   }
 }
 
-void CMainView::PaintWatches(ui::DC& dc, const ui::Rect& client, int B) {
-  // The watch panel: pages of watched balances. Without pages (or room)
-  // nothing shows.
-  int pages = hooks.watchPages ? hooks.watchPages() : 0;
-  (void)dc, (void)client, (void)B, (void)pages;
-}
-
 void CMainView::ChangeSet(int delta) {
   core::UserRec& u = core::Company().CurUser();
   int set = u.shortcutSet + delta;
@@ -207,6 +200,7 @@ void CMainView::Click(int x, int y, bool right) {
     if (hooks.invalidate) hooks.invalidate();
     return;
   }
+  if (ClickWatches(x, y)) return;
   if (!layout_.shortcuts) return;
   core::UserRec& u = c.CurUser();
   if (Inside(layout_.leftArrow, x, y)) return ChangeSet(-1);

@@ -25,7 +25,7 @@ class CMainView {
     std::function<void()> about;
     std::function<void()> saveShortcuts;              // the sets changed: save them now
     std::function<void()> invalidate;
-    std::function<int()> watchPages;                  // pages of the watch panel (0 none)
+    std::function<void()> invalidateWatches;          // only the watch panel's area
   };
   Hooks hooks;
 
@@ -44,19 +44,29 @@ class CMainView {
     ui::Rect emblem, toggle, leftArrow, rightArrow, setName;
     ui::Rect keyBoxes[16], captionBoxes[16];
     bool shortcuts = false;
+    // The watch panel: its area, header line, five buttons and visible rows.
+    ui::Rect watchPanel, watchHeader, prevPage, nextPage, scrollUp, scrollDown, valuesBox;
+    ui::Rect watchRows[20];
+    int watchRowCount = 0;
   };
   const Layout& LastLayout() const { return layout_; }
+  // The watch panel's hide-values flag (for this run only).
+  bool WatchValuesHidden() const { return hideValues_; }
 
  private:
   void PaintShortcuts(ui::DC& dc, const ui::Rect& client, int band);
   void PaintWatches(ui::DC& dc, const ui::Rect& client, int band);
   void ChangeSet(int delta);
+  bool ClickWatches(int x, int y);
 
   Layout layout_;
+  bool hideValues_ = false;
 };
 
 // Shows the company's heading etc. only when three bands fit: band height
 // B = 5 * text height + 4.
 int ViewBandHeight(int textHeight);
+// The watch rows that fit a client area H high (0 to 20).
+int WatchRowsThatFit(int H, int B, int TH, int SRH, int HRH);
 
 }  // namespace shell

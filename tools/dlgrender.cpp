@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/books_gen.h"
 #include "core/audit.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -28,7 +29,9 @@
 #include "dialogs/retrydlg.h"
 #include "dialogs/skin.h"
 #include "core/company.h"
+#include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
+#include "model/watch/watch.h"
 #include "shell/aboutdlg.h"
 #include "shell/hotkeysdlg.h"
 #include "shell/korvoapp.h"
@@ -169,40 +172,89 @@ std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
   }
 }
 
+// A sample company for the main window: generated books with a year of
+// vouchers in a fresh folder under /tmp, made before the program starts up
+// and then opened as the program opens a company.
+bool MakeSampleBooks(bookgen::Books& books) {
+  static char root[] = "/tmp/dlgrender-XXXXXX";
+  if (!mkdtemp(root)) return false;
+  core::Global().SetProgramPath(root);
+  if (!bookgen::MakeCompany(root, 40, 6, books)) return false;
+  bookgen::VouGen gen(books, 7);
+  model::CVoucher v(0);
+  core::StartCritical(1);
+  for (int i = 0; i < 300; ++i) {
+    gen.Next(v);
+    if (model::VouList().Add(v, 1, 0)) gen.Added(v, model::VouList().VouCount() - 1);
+  }
+  core::EndCritical();
+  core::Company().Close(0);
+  return true;
+}
+
+// Opens the sample books with the user's panel, shortcut set and two pages
+// of watches (profit, cash, banks, trade, parties).
+bool OpenSampleCompany(const bookgen::Books& books, int variant) {
+  core::CCompany& c = core::Company();
+  if (!c.Open(books.folder, "", 0, 0, variant == 3, 0, 0)) return false;
+  c.hdr.name = "Shree Ganesh Enterprises";
+  c.hdr.addr1 = "12, Station Road";
+  c.hdr.addr2 = "Near Bus Stand";
+  c.hdr.addr3 = "Mysore 570001";
+  c.hdr.addr4 = "Karnataka";
+  c.hdr.lockDate = core::MakeDate(c.hdr.firstMonth + 2, 30) + 1;
+  core::UserRec& u = c.CurUser();
+  u.name = "MEERA";
+  u.shortcutPanel = variant == 2 ? 1 : 0;
+  u.shortcutSet = 0;
+  const int slots[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 0, 0, 0, 10, 0};
+  for (int b = 0; b < 16; ++b) shell::SetShortcutSlot(u, 0, b, slots[b]);
+  shell::SetShortcutSetName(u, 0, "Daily Work");
+  // Two pages of watches: profit, bank and party balances, a group's total.
+  model::Watch().editSetsDialog = [&books](model::CWatch::Pages& pages, int& count) {
+    count = 2;
+    const char* names[] = {"Daily Position", "Parties"};
+    for (int p = 0; p < 2; ++p) {
+      pages[size_t(p)] = model::WatchPage{};
+      pages[size_t(p)].name = names[p];
+    }
+    auto add = [&](int page, int kind, int acc) {
+      model::WatchItem w = model::CWatch::FreshItem();
+      w.kind = kind;
+      w.acc = acc;
+      pages[size_t(page)].items[size_t(pages[size_t(page)].count++)] = w;
+    };
+    add(0, model::kWatchNetProfit, 0);
+    add(0, model::kWatchAccBal, books.cash);
+    for (int b : books.banks) add(0, model::kWatchAccBal, b);
+    add(0, model::kWatchAccTrans, books.sales);
+    add(0, model::kWatchAccTrans, books.purchase);
+    add(0, model::kWatchGrpBal, model::kGrpDebtors);
+    add(0, model::kWatchGrpBal, model::kGrpCreditors);
+    for (size_t i = 0; i < 12 && i < books.customers.size(); ++i) add(1, model::kWatchAccBal, books.customers[i]);
+    return true;
+  };
+  model::Watch().EditSets(0);
+  model::Watch().editSetsDialog = nullptr;
+  return true;
+}
+
 // The main window: variant 0 without a company, 1 with a company and the
 // watch panel, 2 with the shortcut sets, 3 read-only.
 int RenderFrame(const std::string& out, int variant) {
   core::CCompany& c = core::Company();
+  bookgen::Books books;
+  if (variant > 0 && !MakeSampleBooks(books)) {
+    std::fprintf(stderr, "dlgrender: could not make the sample company\n");
+    return 1;
+  }
   shell::CKorvoApp app;
   app.InitInstance(false);
   if (variant > 0) {
-    c.hdr = core::CompHdr{};
-    c.hdr.name = "Shree Ganesh Enterprises";
-    c.hdr.addr1 = "12, Station Road";
-    c.hdr.addr2 = "Near Bus Stand";
-    c.hdr.addr3 = "Mysore 570001";
-    c.hdr.addr4 = "Karnataka";
-    c.hdr.bookStart = 2026;
-    c.hdr.booksCount = 24;
-    c.hdr.firstMonth = 3;
-    c.hdr.curDate = core::MakeDate(8, 14);
-    c.hdr.lastVouDate = core::MakeDate(8, 12);
-    c.hdr.lockDate = core::MakeDate(6, 30) + 1;
-    c.hdr.isInv = 1;
-    core::UserRec& u = c.hdr.users[0];
-    u.name = "MEERA";
-    u.inUse = 1;
-    u.maskA = core::kRightAdmin;
-    u.shortcutPanel = variant == 2 ? 1 : 0;
-    u.shortcutSet = 0;
-    const int slots[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 0, 0, 0, 10, 0};
-    for (int b = 0; b < 16; ++b) shell::SetShortcutSlot(u, 0, b, slots[b]);
-    shell::SetShortcutSetName(u, 0, "Daily Work");
-    c.curUser = 0;
-    c.readOnly = variant == 3;
-    c.isOpen = true;
-    c.UpdateContext();
-    model::VouList().curYearCount = 1842;
+    if (!OpenSampleCompany(books, variant)) {
+      std::fprintf(stderr, "dlgrender: could not make the sample company\n");
+      return 1;
+    }
     // Sample bindings as the hot keys show them.
     const char* keys[] = {"", "Ctrl+A", "Ctrl+V", "Ctrl+I", "F5", "F6", "F7", "F8", "F9", "Ctrl+F12", "Alt+B"};
     const char* actions[] = {"", "Accounts", "Add Voucher", "Items", "Sales", "Purchase", "Receipt", "Payment",
@@ -216,7 +268,7 @@ int RenderFrame(const std::string& out, int variant) {
   ui::testing::FrameDriver frame(app.Frame().Bars());
   frame.Pump(100);
   bool saved = frame.Render(out);
-  c.isOpen = false;
+  if (c.isOpen) c.Close(0);
   if (!saved) {
     std::fprintf(stderr, "dlgrender: could not draw the main window into %s\n", out.c_str());
     return 1;

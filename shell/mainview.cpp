@@ -22,6 +22,10 @@ bool Inside(const ui::Rect& r, int x, int y) { return x >= r.left && x < r.right
 // A raised box with light-grey face and a black outline.
 void RaisedBox(ui::DC& dc, const ui::Rect& r) { DrawBevel(r, dc, true, false, true, false, 2); }
 
+// The user's current set; a damaged word counts as the nearest set, so that
+// what is shown is what the clicks change.
+int CurrentSet(const core::UserRec& u) { return std::clamp(u.shortcutSet, 0, kShortcutSets - 1); }
+
 bool ShowShortcuts() {
   core::CCompany& c = core::Company();
   return c.isOpen && c.CurUser().shortcutPanel != 0;
@@ -130,7 +134,7 @@ void CMainView::PaintShortcuts(ui::DC& dc, const ui::Rect& client, int B) {
   int A = (W - 2 * B - 2 * T - V) / 2;
   if (A < 40) return;
   int x0 = (W - 2 * (T + A) - V) / 2, y0 = (H - 2 * B - 9 * U - 8 * V) / 2 + B;
-  int set = std::clamp(u.shortcutSet, 0, kShortcutSets - 1);
+  int set = CurrentSet(u);
   layout_.setName = ui::Rect{x0, y0, x0 + 2 * A + 2 * T + V, y0 + U};
   RaisedBox(dc, layout_.setName);
   dc.SelectFont(HeadingFont());
@@ -169,7 +173,7 @@ void CMainView::PaintShortcuts(ui::DC& dc, const ui::Rect& client, int B) {
 
 void CMainView::ChangeSet(int delta) {
   core::UserRec& u = core::Company().CurUser();
-  int set = u.shortcutSet + delta;
+  int set = CurrentSet(u) + delta;
   if (set < 0 || set >= kShortcutSets) return;
   u.shortcutSet = set;
   if (hooks.saveShortcuts) hooks.saveShortcuts();
@@ -182,7 +186,7 @@ void CMainView::Click(int x, int y, bool right) {
     if (!layout_.shortcuts) return;
     for (int b = 0; b < kShortcutButtons; ++b) {
       if (Inside(layout_.keyBoxes[b], x, y) || Inside(layout_.captionBoxes[b], x, y)) {
-        SetShortcutSlot(c.CurUser(), c.CurUser().shortcutSet, b, 0);
+        SetShortcutSlot(c.CurUser(), CurrentSet(c.CurUser()), b, 0);
         if (hooks.saveShortcuts) hooks.saveShortcuts();
         if (hooks.invalidate) hooks.invalidate();
       }
@@ -206,9 +210,9 @@ void CMainView::Click(int x, int y, bool right) {
   if (Inside(layout_.leftArrow, x, y)) return ChangeSet(-1);
   if (Inside(layout_.rightArrow, x, y)) return ChangeSet(1);
   if (Inside(layout_.setName, x, y)) {
-    std::string name = ShortcutSetName(u, u.shortcutSet);
+    std::string name = ShortcutSetName(u, CurrentSet(u));
     if (AskText("Enter new name", name, 52)) {
-      SetShortcutSetName(u, u.shortcutSet, name);
+      SetShortcutSetName(u, CurrentSet(u), name);
       if (hooks.saveShortcuts) hooks.saveShortcuts();
       if (hooks.invalidate) hooks.invalidate();
     }
@@ -216,13 +220,13 @@ void CMainView::Click(int x, int y, bool right) {
   }
   for (int b = 0; b < kShortcutButtons; ++b) {
     if (!Inside(layout_.keyBoxes[b], x, y) && !Inside(layout_.captionBoxes[b], x, y)) continue;
-    int slot = ShortcutSlot(u, u.shortcutSet, b);
+    int slot = ShortcutSlot(u, CurrentSet(u), b);
     if (slot) {
       if (hooks.dispatch) hooks.dispatch(slot);
     } else if (hooks.pickSlot) {
       int picked = hooks.pickSlot();
       if (picked) {
-        SetShortcutSlot(u, u.shortcutSet, b, picked);
+        SetShortcutSlot(u, CurrentSet(u), b, picked);
         if (hooks.saveShortcuts) hooks.saveShortcuts();
         if (hooks.invalidate) hooks.invalidate();
       }

@@ -140,6 +140,35 @@ TEST_F(MainFrameTest, ShortcutSetsChangeByArrowsAndAreSavedWhenChanged) {
   EXPECT_EQ(saves, 2);
 }
 
+// A header whose current-set word is out of range showed set 10 while the
+// arrows, the name and the buttons acted on no set at all.
+TEST_F(MainFrameTest, DamagedCurrentSetWordActsOnTheSetShown) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  FrameDriver frame(app.Frame().Bars());
+  FakeOpen();
+  core::UserRec& u = core::Company().CurUser();
+  u.shortcutPanel = 1;
+  app.Frame().View().hooks.saveShortcuts = [] {};
+  shell::SetShortcutSlot(u, 9, 0, 27);
+  int dispatched = 0;
+  app.Frame().View().hooks.dispatch = [&](int slot) { dispatched = slot; };
+  int picks = 0;
+  app.Frame().View().hooks.pickSlot = [&] { return ++picks, 0; };  // an empty button
+  for (int32_t damaged : {57, -3}) {
+    u.shortcutSet = damaged;
+    app.Frame().Redraw();
+    frame.Pump(20);
+    ui::Rect key = app.Frame().View().LastLayout().keyBoxes[0];
+    frame.Click(key.left + 2, key.top + 2);
+    EXPECT_EQ(dispatched, damaged > 0 ? 27 : 0) << damaged;
+    EXPECT_EQ(picks, damaged > 0 ? 0 : 1) << damaged;
+    frame.Key(damaged > 0 ? ui::kVkLeft : ui::kVkRight);
+    EXPECT_EQ(u.shortcutSet, damaged > 0 ? 8 : 1) << damaged;
+    dispatched = 0;
+  }
+}
+
 TEST_F(MainFrameTest, HotKeysAndShortcutButtonsKeepTheEnableRules) {
   shell::CKorvoApp app;
   app.InitInstance(false);

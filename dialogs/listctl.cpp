@@ -26,6 +26,13 @@ std::vector<int> VisibleEntries(const core::ListboxServer& list, std::vector<std
   return items;
 }
 
+// The row whose entry has `id`; the first row when none has it, -1 without rows.
+int RowOfId(const core::ListboxServer& list, const std::vector<int>& items, int id) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (list.IdOfEntry(items[i]) == id) return int(i);
+  return items.empty() ? -1 : 0;
+}
+
 }  // namespace
 
 // ---- CListCombo
@@ -58,14 +65,7 @@ void CListCombo::Fill() {
   if (list_) items_ = VisibleEntries(*list_, names);
   if (dialog_ && dialog_->HasWindow()) {
     dialog_->SetStrings(id_, names);
-    int select = items_.empty() ? -1 : 0;
-    for (size_t i = 0; i < items_.size(); ++i) {
-      if (list_->IdOfEntry(items_[i]) == curId_) {
-        select = int(i);
-        break;
-      }
-    }
-    dialog_->SetCurSel(id_, select);
+    dialog_->SetCurSel(id_, RowOfId(*list_, items_, curId_));
   }
   version_ = core::CAccVer::Get();
 }
@@ -129,14 +129,7 @@ void CSearchListBox::Fill() {
   if (!dialog_ || !dialog_->HasWindow()) return;
   dialog_->SetStrings(id_, names);
   if (multi_) return;
-  int select = items_.empty() ? -1 : 0;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (list_->IdOfEntry(items_[i]) == curId_) {
-      select = int(i);
-      break;
-    }
-  }
-  dialog_->SetCurSel(id_, select);
+  dialog_->SetCurSel(id_, RowOfId(*list_, items_, curId_));
 }
 
 int CSearchListBox::GetSelId() const {

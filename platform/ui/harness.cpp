@@ -60,6 +60,16 @@ QString KeyText(int vk, KeyMods mods) {
   }
 }
 
+// The modifier flags of a key event for `mods`.
+Qt::KeyboardModifiers QtMods(KeyMods mods, bool keypad) {
+  Qt::KeyboardModifiers m;
+  if (mods.ctrl) m |= Qt::ControlModifier;
+  if (mods.shift) m |= Qt::ShiftModifier;
+  if (mods.alt) m |= Qt::AltModifier;
+  if (keypad) m |= Qt::KeypadModifier;
+  return m;
+}
+
 }  // namespace
 
 // ---- driver
@@ -123,11 +133,7 @@ void DialogDriver::Key(int vk, KeyMods mods) {
   if (!target) return;
   bool keypad = false;
   int qtKey = QtKeyOf(vk, &keypad);
-  Qt::KeyboardModifiers m;
-  if (mods.ctrl) m |= Qt::ControlModifier;
-  if (mods.shift) m |= Qt::ShiftModifier;
-  if (mods.alt) m |= Qt::AltModifier;
-  if (keypad) m |= Qt::KeypadModifier;
+  Qt::KeyboardModifiers m = QtMods(mods, keypad);
   QString text = KeyText(vk, mods);
   QPointer<QWidget> guard = target;
   QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
@@ -192,11 +198,7 @@ void FrameDriver::Key(int vk, KeyMods mods) {
   view->setFocus(Qt::OtherFocusReason);
   bool keypad = false;
   int qtKey = QtKeyOf(vk, &keypad);
-  Qt::KeyboardModifiers m;
-  if (mods.ctrl) m |= Qt::ControlModifier;
-  if (mods.shift) m |= Qt::ShiftModifier;
-  if (mods.alt) m |= Qt::AltModifier;
-  if (keypad) m |= Qt::KeypadModifier;
+  Qt::KeyboardModifiers m = QtMods(mods, keypad);
   QKeyEvent press(QEvent::KeyPress, qtKey, m, KeyText(vk, mods));
   QApplication::sendEvent(view, &press);
 }

@@ -236,7 +236,8 @@ void CMainView::Click(int x, int y, bool right) {
 }
 
 bool CMainView::Key(int vk, ui::KeyMods mods) {
-  if (core::Company().isOpen && layout_.shortcuts && !mods.ctrl && !mods.alt && !mods.shift) {
+  // The arrows page the sets whichever panel is shown.
+  if (core::Company().isOpen && !mods.ctrl && !mods.alt && !mods.shift) {
     if (vk == ui::kVkLeft) return ChangeSet(-1), true;
     if (vk == ui::kVkRight) return ChangeSet(1), true;
   }

@@ -140,6 +140,27 @@ TEST_F(MainFrameTest, ShortcutSetsChangeByArrowsAndAreSavedWhenChanged) {
   EXPECT_EQ(saves, 2);
 }
 
+// Left and Right page the sets also while the watch panel is shown (they
+// did nothing there).
+TEST_F(MainFrameTest, ArrowsPageTheSetsWhileTheWatchPanelShows) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  FrameDriver frame(app.Frame().Bars());
+  FakeOpen();
+  core::UserRec& u = core::Company().CurUser();
+  u.shortcutPanel = 0;
+  u.shortcutSet = 4;
+  app.Frame().View().hooks.saveShortcuts = [] {};
+  app.Frame().Redraw();
+  frame.Pump(20);
+  ASSERT_FALSE(app.Frame().View().LastLayout().shortcuts);
+  frame.Key(ui::kVkRight);
+  EXPECT_EQ(u.shortcutSet, 5);
+  frame.Key(ui::kVkLeft);
+  frame.Key(ui::kVkLeft);
+  EXPECT_EQ(u.shortcutSet, 3);
+}
+
 // A header whose current-set word is out of range showed set 10 while the
 // arrows, the name and the buttons acted on no set at all.
 TEST_F(MainFrameTest, DamagedCurrentSetWordActsOnTheSetShown) {

@@ -63,6 +63,10 @@ void ListboxServer::Free() {
   count_ = visCount_ = 0;
 }
 
+int ListboxServer::VisibleEntry(int vis) const {
+  return vis >= 0 && vis < visCount_ ? visible_[size_t(vis)] : -1;
+}
+
 void ListboxServer::ShowAll() {
   for (int i = 0; i < count_; ++i) {
     visible_[size_t(i)] = i;

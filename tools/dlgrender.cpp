@@ -1,15 +1,17 @@
 // dlgrender: draws a dialog by template id into a PNG, for review.
 //   dlgrender [<layout set>/]<template id> <out.png> [variant]
 //   dlgrender --file <layout.dlg> <out.png> [variant]
+//   dlgrender frame <out.png> [variant]   the main window (see RenderFrame)
 // (the companion's dialogs are "tamsel/100", "tamsel/102", ...). With --file
 // the layout is read from disk (no rebuild needed while tuning it), its faults
 // by the layout check are listed on stderr, and its empty fields are filled
 // with sample texts.
-// The program's own dialogs (message box 188 with variant 0/1/2 for its kind,
-// 3 for a long message and 4 for one taller than the screen,
-// rich message 255, Data Locking 190, Company Usage 189) are drawn with
-// sample contents; any other layout is drawn as its controls stand. Runs on
-// the offscreen platform unless another one is asked for.
+// The program's own dialogs are drawn through their classes with sample
+// contents (variants: 188 0/1/2 for the message kind, 3 for a long message and
+// 4 for one taller than the screen; 132 0 text, 1 amount, 2 date, 4 integer;
+// 135 0 single, 1 multiple); any other layout is drawn as its controls stand,
+// its empty fields filled with sample texts. Runs on the offscreen platform
+// unless another one is asked for.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,13 +19,21 @@
 #include <memory>
 #include <string>
 
+#include "bench/books_gen.h"
 #include "core/audit.h"
 #include "core/msgbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dlgcheck.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
+#include "core/company_context.h"
+#include "core/listbox.h"
+#include "dialogs/acceptdlg.h"
 #include "dialogs/auditdlg.h"
+#include "dialogs/calcdlg.h"
+#include "dialogs/daterangedlg.h"
+#include "dialogs/pickdlg.h"
+#include "dialogs/seldlgs.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/msgdlg.h"
 #include "dialogs/retrydlg.h"
@@ -36,6 +46,14 @@
 #include "exchange/ui/restoredlg.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "core/company.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voulist.h"
+#include "model/watch/watch.h"
+#include "shell/aboutdlg.h"
+#include "shell/hotkeysdlg.h"
+#include "shell/korvoapp.h"
+#include "shell/shortcuts.h"
 
 namespace {
 
@@ -70,8 +88,104 @@ std::string SampleBackups() {
   return dir;
 }
 
+// Sample names of a small trading company, for the pick lists.
+core::ListboxServer& SampleAccounts() {
+  static core::ListboxServer list;
+  if (list.Count() == 0) {
+    const char* names[] = {"A-1 Traders", "Abc Agencies", "Bank of Baroda", "Capital Account", "Cash",
+                           "Electricity Charges", "Mysore Stores", "Office Rent", "Purchase Account",
+                           "Sales Account", "Shree Ganesh Enterprises", "Telephone Charges", "Vat Payable"};
+    list.Alloc(int(std::size(names)));
+    for (int i = 0; i < int(std::size(names)); ++i) list.Add(names[i], i);
+    list.Sort();
+    list.ShowAll();
+    list.UncheckAll();
+    list.SetCheckEntry(1, true);
+    list.SetCheckEntry(6, true);
+  }
+  return list;
+}
+
+const ui::MenuItem& SampleMenu() {
+  static ui::MenuItem menu = ui::ParseMenu(R"(popup "&Company"
+  item 32843 "&Open ...\tCtrl+O"
+  item 32844 "&Close"
+end
+popup "&Masters"
+  item 32801 "&Accounts ...\tCtrl+A"
+  item 32802 "&Groups ..."
+end
+popup "&Vouchers"
+end
+popup "&Reports"
+end
+popup "&Utilities"
+  item 32830 "&Calculator ...\tF2"
+end
+popup "&Help"
+end
+)");
+  return menu;
+}
+
 std::unique_ptr<ui::Dialog> MakeDialog(int id, int variant) {
   switch (id) {
+    case 132: {
+      switch (variant) {
+        case 1:
+          return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kAmount, "Closing Balance", -1, 0, nullptr,
+                                                     -15250.5, 0, true, -1);
+        case 2: {
+          auto dlg = std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kDate, "Stock Check Date", -1, 0, nullptr,
+                                                         0, 0, false, -1);
+          dlg->date = core::MakeDate(core::CompanyCtx().firstMonth + 5, 30);
+          return dlg;
+        }
+        case 4:
+          return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kInt, "Number of Copies", -1, 0, nullptr, 0, 2,
+                                                     false, -1);
+        default:
+          return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kText, "Enter new name", -1, 52,
+                                                     "Shree Ganesh Enterprises", 0, 0, false, -1);
+      }
+    }
+    case 135:
+      return std::make_unique<shell::CLstDlg>(&SampleAccounts(), variant ? "Select Accounts" : "Select Account",
+                                              variant != 0, 6, false);
+    case 273: {
+      auto dlg = std::make_unique<shell::CRadioListDlg>("What to Print", false);
+      dlg->AddChoice("&Current Voucher", 1);
+      dlg->AddChoice("&All Vouchers in the List", 2);
+      dlg->AddChoice("&Selected Vouchers", 3);
+      return dlg;
+    }
+    case 286: {
+      static core::DateRange range{core::MakeDate(core::CompanyCtx().firstMonth, 1),
+                                   core::MakeDate(core::CompanyCtx().firstMonth + 2, 30)};
+      return std::make_unique<shell::CDateRangeDlg>(&range);
+    }
+    case 103:
+      return std::make_unique<shell::CCalcDlg>();
+    case 198: {
+      auto dlg = std::make_unique<shell::CSelDriveDlg>(
+          true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory");
+      dlg->listDrives = [] {
+        return std::vector<plat::Drive>{{"/", plat::DriveType::kFixed},
+                                        {"/home", plat::DriveType::kFixed},
+                                        {"/media/usb-backup", plat::DriveType::kRemovable},
+                                        {"/mnt/office-server", plat::DriveType::kNetwork}};
+      };
+      return dlg;
+    }
+    case 278:
+      return std::make_unique<shell::CSelMenuDlg>(SampleMenu());
+    case 276: {
+      static shell::CHotKeys keys;
+      keys.slots[5] = shell::HotKeySlot{shell::kHkVoucher, 4, ""};
+      return std::make_unique<shell::CHotKeysDlg>(keys, SampleMenu(), false);
+    }
+    case 100:
+      return std::make_unique<shell::CAboutDlg>();
     case 188: {
       const char* texts[3] = {
           "The company has been opened.\n\nThe financial year is 2025-26.",
@@ -189,6 +303,110 @@ std::unique_ptr<ui::Dialog> MakeCompanionDialog(int id, int variant) {
   }
 }
 
+// A sample company for the main window: generated books with a year of
+// vouchers in a fresh folder under /tmp, made before the program starts up
+// and then opened as the program opens a company.
+bool MakeSampleBooks(bookgen::Books& books) {
+  static char root[] = "/tmp/dlgrender-XXXXXX";
+  if (!mkdtemp(root)) return false;
+  core::Global().SetProgramPath(root);
+  if (!bookgen::MakeCompany(root, 40, 6, books)) return false;
+  bookgen::VouGen gen(books, 7);
+  model::CVoucher v(0);
+  core::StartCritical(1);
+  for (int i = 0; i < 300; ++i) {
+    gen.Next(v);
+    if (model::VouList().Add(v, 1, 0)) gen.Added(v, model::VouList().VouCount() - 1);
+  }
+  core::EndCritical();
+  core::Company().Close(0);
+  return true;
+}
+
+// Opens the sample books with the user's panel, shortcut set and two pages
+// of watches (profit, cash, banks, trade, parties).
+bool OpenSampleCompany(const bookgen::Books& books, int variant) {
+  core::CCompany& c = core::Company();
+  if (!c.Open(books.folder, "", 0, 0, variant == 3, 0, 0)) return false;
+  c.hdr.name = "Shree Ganesh Enterprises";
+  c.hdr.addr1 = "12, Station Road";
+  c.hdr.addr2 = "Near Bus Stand";
+  c.hdr.addr3 = "Mysore 570001";
+  c.hdr.addr4 = "Karnataka";
+  c.hdr.lockDate = core::MakeDate(c.hdr.firstMonth + 2, 30) + 1;
+  core::UserRec& u = c.CurUser();
+  u.name = "MEERA";
+  u.shortcutPanel = variant == 2 ? 1 : 0;
+  u.shortcutSet = 0;
+  const int slots[] = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 0, 0, 0, 10, 0};
+  for (int b = 0; b < 16; ++b) shell::SetShortcutSlot(u, 0, b, slots[b]);
+  shell::SetShortcutSetName(u, 0, "Daily Work");
+  // Two pages of watches: profit, bank and party balances, a group's total.
+  model::Watch().editSetsDialog = [&books](model::CWatch::Pages& pages, int& count) {
+    count = 2;
+    const char* names[] = {"Daily Position", "Parties"};
+    for (int p = 0; p < 2; ++p) {
+      pages[size_t(p)] = model::WatchPage{};
+      pages[size_t(p)].name = names[p];
+    }
+    auto add = [&](int page, int kind, int acc) {
+      model::WatchItem w = model::CWatch::FreshItem();
+      w.kind = kind;
+      w.acc = acc;
+      pages[size_t(page)].items[size_t(pages[size_t(page)].count++)] = w;
+    };
+    add(0, model::kWatchNetProfit, 0);
+    add(0, model::kWatchAccBal, books.cash);
+    for (int b : books.banks) add(0, model::kWatchAccBal, b);
+    add(0, model::kWatchAccTrans, books.sales);
+    add(0, model::kWatchAccTrans, books.purchase);
+    add(0, model::kWatchGrpBal, model::kGrpDebtors);
+    add(0, model::kWatchGrpBal, model::kGrpCreditors);
+    for (size_t i = 0; i < 12 && i < books.customers.size(); ++i) add(1, model::kWatchAccBal, books.customers[i]);
+    return true;
+  };
+  model::Watch().EditSets(0);
+  model::Watch().editSetsDialog = nullptr;
+  return true;
+}
+
+// The main window: variant 0 without a company, 1 with a company and the
+// watch panel, 2 with the shortcut sets, 3 read-only.
+int RenderFrame(const std::string& out, int variant) {
+  core::CCompany& c = core::Company();
+  bookgen::Books books;
+  if (variant > 0 && !MakeSampleBooks(books)) {
+    std::fprintf(stderr, "dlgrender: could not make the sample company\n");
+    return 1;
+  }
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  if (variant > 0) {
+    if (!OpenSampleCompany(books, variant)) {
+      std::fprintf(stderr, "dlgrender: could not make the sample company\n");
+      return 1;
+    }
+    // Sample bindings as the hot keys show them.
+    const char* keys[] = {"", "Ctrl+A", "Ctrl+V", "Ctrl+I", "F5", "F6", "F7", "F8", "F9", "Ctrl+F12", "Alt+B"};
+    const char* actions[] = {"", "Accounts", "Add Voucher", "Items", "Sales", "Purchase", "Receipt", "Payment",
+                             "Trial Balance", "Balance Sheet", "Backup Company Data"};
+    app.Frame().View().hooks.keyText = [keys](int slot) { return std::string(keys[slot]); };
+    app.Frame().View().hooks.actionText = [actions](int slot) { return std::string(actions[slot]); };
+    app.Frame().RefreshLedgerCombo();
+    app.Frame().FillRegistersCombo();
+    app.Frame().Redraw();
+  }
+  ui::testing::FrameDriver frame(app.Frame().Bars());
+  frame.Pump(100);
+  bool saved = frame.Render(out);
+  if (c.isOpen) c.Close(0);
+  if (!saved) {
+    std::fprintf(stderr, "dlgrender: could not draw the main window into %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +449,11 @@ int main(int argc, char** argv) {
   }
   int32_t skinWord = 0;
   shell::Skin().LoadUserSkin(skinWord, ".");
+  if (name == "frame") return RenderFrame(out, variant);
+  // A sample company year: April 2026 to March 2027.
+  core::CompanyCtx().bookStart = 2026;
+  core::CompanyCtx().booksCount = 24;
+  core::CompanyCtx().firstMonth = 3;
   if (!ui::LoadDlgTemplate(id, layoutSet)) {
     std::fprintf(stderr, "dlgrender: no dialog layout %s\n", name.c_str());
     return 1;
@@ -245,6 +468,7 @@ int main(int argc, char** argv) {
   bool saved = false;
   ui::testing::ModalScript script;
   script.Expect(id, [&](ui::testing::DialogDriver& d) {
+    if (id == 103) d.Type("12500+");  // the calculator with a figure and a pending operator
     d.Pump(50);
     saved = d.Render(out);
     d.dialog().EndDialog(ui::kIdCancel);

@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -261,8 +263,13 @@ int Dialog::AddString(int id, const std::string& text) {
   };
   if (auto* c = dynamic_cast<QComboBox*>(w)) {
     int at = position(c->count(), [c](int i) { return c->itemText(i); });
+    QString text = c->currentText();
     c->insertItem(at, q, QVariant::fromValue<qlonglong>(0));
-    if (c->count() == 1 && !c->isEditable()) c->setCurrentIndex(-1);
+    // Adding an item never selects it, nor changes a combo's edit text.
+    if (c->count() == 1) {
+      c->setCurrentIndex(-1);
+      if (c->isEditable()) c->setEditText(text);
+    }
     return at;
   }
   auto* l = As<QListWidget>(w, template_, id, "AddString");
@@ -517,10 +524,25 @@ RichFormat Dialog::RichFormatAt(int id, int position) const {
 // ---- progress bars and pictures
 
 void Dialog::SetRange(int id, int low, int high) {
-  As<QProgressBar>(Find(impl_.get(), template_, id, "SetRange"), template_, id, "SetRange")->setRange(low, std::max(low, high));
+  QWidget* w = Find(impl_.get(), template_, id, "SetRange");
+  Silent s(impl_->silent);
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) spin->setRange(low, std::max(low, high));
+  else if (auto* slider = dynamic_cast<QSlider*>(w)) slider->setRange(low, std::max(low, high));
+  else As<QProgressBar>(w, template_, id, "SetRange")->setRange(low, std::max(low, high));
 }
-void Dialog::SetPos(int id, int pos) { As<QProgressBar>(Find(impl_.get(), template_, id, "SetPos"), template_, id, "SetPos")->setValue(pos); }
-int Dialog::GetPos(int id) const { return As<QProgressBar>(Find(impl_.get(), template_, id, "GetPos"), template_, id, "GetPos")->value(); }
+void Dialog::SetPos(int id, int pos) {
+  QWidget* w = Find(impl_.get(), template_, id, "SetPos");
+  Silent s(impl_->silent);
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) spin->setValue(pos);
+  else if (auto* slider = dynamic_cast<QSlider*>(w)) slider->setValue(pos);
+  else As<QProgressBar>(w, template_, id, "SetPos")->setValue(pos);
+}
+int Dialog::GetPos(int id) const {
+  QWidget* w = Find(impl_.get(), template_, id, "GetPos");
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) return spin->value();
+  if (auto* slider = dynamic_cast<QSlider*>(w)) return slider->value();
+  return As<QProgressBar>(w, template_, id, "GetPos")->value();
+}
 
 void Dialog::SetPicture(int id, int bitmapId) {
   auto* l = As<QLabel>(Find(impl_.get(), template_, id, "SetPicture"), template_, id, "SetPicture");

@@ -93,6 +93,13 @@ struct DialogAccess {
   static void Timer(Dialog& d, int timerId) { d.OnTimer(timerId); }
   static void Paint(Dialog& d, DC& dc) { d.OnPaint(dc); }
   static void Activate(Dialog& d, bool active) { d.OnActivate(active); }
+  // The control's character handler; true when it used the character up.
+  static bool Char(Dialog& d, int id, int ch) {
+    auto it = d.charHandlers_.find(id);
+    if (it == d.charHandlers_.end()) return false;
+    auto handler = it->second;  // may replace itself
+    return handler(ch);
+  }
 };
 
 // Set by the test harness: runs once inside every modal loop, after show.

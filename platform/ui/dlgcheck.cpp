@@ -31,6 +31,10 @@ const char* KindName(CtrlKind k) {
     case CtrlKind::kRich: return "rich";
     case CtrlKind::kProgress: return "progress";
     case CtrlKind::kPicture: return "picture";
+    case CtrlKind::kSpin: return "spin";
+    case CtrlKind::kSlider: return "slider";
+    case CtrlKind::kOwner: return "owner";
+    case CtrlKind::kTab: return "tab";
   }
   return "control";
 }

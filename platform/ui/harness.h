@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/types.h"
 
 namespace ui::testing {
@@ -58,6 +60,23 @@ class DialogDriver {
 // IDCANCEL and every picker or system message box is cancelled, each reported
 // through `report` (the test programs' main fails the running test with it).
 void InstallDefaultAnswers(std::function<void(const std::string& what)> report);
+
+// Drives the main frame: commands as the menu sends them, keys to the view
+// (through the frame's accelerators), clicks on the view, its panes and menu.
+class FrameDriver {
+ public:
+  explicit FrameDriver(FrameBars& bars) : bars_(bars) {}
+  void Key(int vk, KeyMods mods = {});
+  void Click(int x, int y, bool right = false);
+  std::string Pane(int pane) const;
+  // The menu item of a command as shown now (null when the menu has none).
+  const MenuItem* Item(int commandId);
+  void Pump(int milliseconds = 0);
+  bool Render(const std::string& pngPath) const { return bars_.Render(pngPath); }
+
+ private:
+  FrameBars& bars_;
+};
 
 class ModalScript {
  public:

@@ -175,14 +175,24 @@ TEST_F(MsgDlgTest, ProgressTextsFormAStackOverTheStatusBar) {
   EXPECT_FALSE(ui::WaitCursorShown());
 }
 
-TEST_F(MsgDlgTest, APromptIsAnsweredThroughThePicker) {
-  script.ExpectPicker("prompt", "typed");
+TEST_F(MsgDlgTest, APromptIsTheOneValuePromptWithTheLabelOverItsField) {
+  script.Expect(132, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Caption");
+    EXPECT_EQ(d.Text(1193), "Label");
+    EXPECT_EQ(d.Text(1005), "old");
+    d.SetText(1005, "typed");
+    d.Click(ui::kIdOk);
+  });
   std::string value = "old";
   EXPECT_TRUE(host.Prompt("Caption", "Label", value));
   EXPECT_EQ(value, "typed");
-  script.ExpectPicker("prompt", "", false);
+  script.Expect(132, [](DialogDriver& d) {
+    d.SetText(1005, "dropped");
+    d.Click(ui::kIdCancel);
+  });
   EXPECT_FALSE(host.Prompt("Caption", "Label", value));
   EXPECT_EQ(value, "typed");
+  EXPECT_TRUE(script.Failures().empty());
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ void BrDropPending(BrRun& run) {
 int BrWriteSideCells(BrRun& run, int threeCols, int32_t next[2], int side, int negate,
                      const std::vector<SideCell>& cells) {
   const int m = threeCols ? 3 : 2;
-  if (side < 0 || side > 1 || 2 * m > run.ColCount()) return 0;
+  if (side < 0 || side > 1 || (side + 1) * m > run.ColCount()) return 0;
   BrFlushPending(run);
   run.pending.passed = 0;
   const int32_t r = next[side];

@@ -1,0 +1,203 @@
+// The selector table of InternalBr and the ledger and trial-balance procedures.
+#include "browsers/procs.h"
+
+#include "browsers/ledger_walk.h"
+#include "browsers/statements.h"
+#include "core/date.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voulist.h"
+#include "core/company_context.h"
+#include "platform/sys/codec.h"
+
+namespace browsers {
+
+namespace {
+
+model::CAccList& Acc() { return model::AccList(); }
+
+Period RunPeriod(const BrRun& run) { return MakePeriod(run.range[0], run.range[1]); }
+
+const std::array<int32_t, 4> kNoCand{-1, -1, -1, -1};
+
+void LedgerHeader(BrRun& run, const model::CVoucher& v, int32_t id, int dateCol) {
+  SetCellInt(run, 0, 0, id);
+  SetCellInt(run, 1, 0, model::CVouList::GetStatus(v));
+  SetCellInt(run, dateCol, 0, v.hdr.date);
+}
+
+}  // namespace
+
+void BrProcTrialBal(BrRun& run) {
+  const Period p = RunPeriod(run);
+  const double os = model::GrpList().SumOpeningBal(model::kGrpStock, p.from, p.yearStart, 0);
+  if (os != 0) {
+    ClearRow(run);
+    SetCellInt(run, 0, kCellBold, 0xb001b);
+    SetCellAmt(run, 2, 0, os);
+    SetCellAmt(run, 5, 0, os);
+    BrAddRowCus(1, run, -1, kNoCand, -1, -1);
+  }
+  Acc().FilterByKind(0);
+  core::ListboxServer& names = Acc().NameIndex();
+  const bool all = run.def.GetBrowseOption(1) != 0;
+  for (int vis = 0; vis < names.VisibleCount(); ++vis) {
+    const int a = names.IdAt(vis);
+    if (!Acc().IsLive(a) || Acc().IsUnder(a, model::kGrpStock)) continue;
+    int32_t from = p.from, to = p.to;
+    double dr = 0, cr = 0;
+    Acc().GetDrCr(a, from, to, dr, cr);
+    const double op = Acc().GetOpeningBal(a, p.from, p.yearStart);
+    if (!all && dr == 0 && cr == 0 && op == 0) continue;
+    SetCellInt(run, 0, 0, a | 0x30000);
+    SetCellInt(run, 1, 0, Acc().GetGroup(a));
+    SetCellAmt(run, 2, 0, op);
+    SetCellAmt(run, 3, 0, dr);
+    SetCellAmt(run, 4, 0, cr);
+    SetCellAmt(run, 5, 0, Acc().GetPeriodBal(a, p.to, p.yearStart));
+    BrAddRowCus(1, run, -1, {a, -1, -1, -1}, -1, -1);
+  }
+}
+
+void BrProcAccLed(BrRun& run) {
+  const int acc = run.chosen;
+  const Period p = RunPeriod(run);
+  ClearRow(run);
+  SetCellFlags(run, 2, kCellOpBal);
+  double balance = Acc().GetOpeningBal(acc, p.from, p.yearStart);
+  SetCellAmt(run, 8, 0, balance);
+  BrAddRowCus(1, run, -1, {acc, -1, -1, -1}, -1, -1);
+  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](int32_t id, const model::CVoucher& v, double a) {
+    balance += a;
+    LedgerHeader(run, v, id, 2);
+    if (v.hdr.reConDate >= 0) SetCellInt(run, 3, 0, v.hdr.reConDate);
+    else SetCellFlags(run, 3, kCellBlank);
+    SetCellText(run, 4, 0, v.hdr.vNum);
+    SetCellText(run, 5, 0, v.hdr.ref);
+    const int contra = ContraAccount(v, acc, a);
+    SetCellInt(run, 6, 0, contra);
+    SetCellAmt(run, 7, 0, a);
+    SetCellAmt(run, 8, 0, balance);
+    BrAddRowCus(1, run, id, {acc, contra, -1, -1}, -1, -1);
+  });
+}
+
+void BrProcCashBankLed(BrRun& run) {
+  const int acc = run.chosen;
+  const Period p = RunPeriod(run);
+  ClearRow(run);
+  SetCellFlags(run, 2, kCellOpBal);
+  double balance = Acc().GetOpeningBal(acc, p.from, p.yearStart);
+  SetCellAmt(run, 6, 0, balance);
+  BrAddRowCus(1, run, -1, {acc, -1, -1, -1}, -1, -1);
+  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](int32_t id, const model::CVoucher& v, double a) {
+    bool cash = false;
+    for (int l = 0; l < v.hdr.cASplit && !cash; ++l) {
+      const int x = v.lines[size_t(l)].acc;
+      cash = Acc().IsUnder(x, model::kGrpCash) || Acc().IsUnder(x, model::kGrpBank) ||
+             Acc().IsUnder(x, model::kGrpBankOd);
+    }
+    if (!cash) return;
+    balance += a;
+    LedgerHeader(run, v, id, 2);
+    SetCellText(run, 3, 0, v.hdr.vNum);
+    const int contra = ContraAccount(v, acc, a);
+    SetCellInt(run, 4, 0, contra);
+    SetCellAmt(run, 5, 0, a);
+    SetCellAmt(run, 6, 0, balance);
+    SetCellText(run, 7, 0, v.hdr.ref);
+    SetCellInt(run, 8, 0, v.hdr.rem);
+    BrAddRowCus(1, run, id, {acc, contra, -1, -1}, -1, -1);
+  });
+}
+
+void BrProcRecoPending(BrRun& run, bool credits, bool debits) {
+  const int acc = run.chosen;
+  const Period p = RunPeriod(run);
+  double total = 0;
+  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](int32_t id, const model::CVoucher& v, double a) {
+    if (v.hdr.reConDate >= 0) return;
+    if (!(a < 0 ? credits : debits)) return;
+    total += a;
+    LedgerHeader(run, v, id, 2);
+    SetCellText(run, 3, 0, v.hdr.vNum);
+    SetCellText(run, 4, 0, v.hdr.ref);
+    const int contra = ContraAccount(v, acc, a);
+    SetCellInt(run, 5, 0, contra);
+    SetCellAmt(run, 6, 0, a);
+    SetCellAmt(run, 7, 0, total);
+    BrAddRowCus(1, run, id, {acc, contra, -1, -1}, -1, -1);
+  });
+}
+
+void BrProcRecoCleared(BrRun& run) {
+  const int acc = run.chosen;
+  const Period p = RunPeriod(run);
+  run.def.sortOnShow = 1;
+  ClearRow(run);
+  SetCellFlags(run, 5, kCellOpBal);
+  SetCellAmt(run, 6, 0, 0);
+  SetCellAmt(run, 7, 0, 0);
+  BrAddRowCus(1, run, -1, {acc, -1, -1, -1}, -1, -1);
+  double opening = 0;
+  const int32_t books = core::CompanyCtx().booksCount;
+  const int32_t lastDay = books > 0 ? core::MakeDate(books - 1, 31) : p.to;
+  ForEachAccVoucher(acc, 0, lastDay, run.def.vouSel, [&](int32_t id, const model::CVoucher& v, double a) {
+    const int32_t rd = v.hdr.reConDate;
+    if (rd < 0 || rd > p.to) return;
+    if (rd < p.from) {
+      opening += a;
+      return;
+    }
+    SetCellInt(run, 0, 0, id);
+    SetCellInt(run, 1, 0, 0);
+    SetCellInt(run, 2, 0, rd);
+    SetCellText(run, 3, 0, v.hdr.vNum);
+    SetCellText(run, 4, 0, v.hdr.ref);
+    const int contra = ContraAccount(v, acc, a);
+    SetCellInt(run, 5, 0, contra);
+    SetCellAmt(run, 6, 0, a);
+    SetCellAmt(run, 7, 0, 0);
+    BrAddRowCus(1, run, id, {acc, contra, -1, -1}, -1, -1);
+  });
+  BrEndRows(run);
+  if (run.table.RowCount() > 0) {
+    uint8_t value[8];
+    plat::PutF64(value, 0, opening);
+    const BrCol& c = run.cols[6];
+    run.table.RewriteBytes(0, c.cellOffset + 4, value, 8);
+  }
+}
+
+int InternalBr(BrRun& run, int selector) {
+  switch (selector) {
+    case 0: BrProcTrialBal(run); return 1;
+    case 1: BrProcRecoCleared(run); return 1;
+    case 2: BrProcRecoPending(run, true, true); return 1;
+    case 73: BrProcRecoPending(run, true, false); return 1;
+    case 74: BrProcRecoPending(run, false, true); return 1;
+    case 5: case 6: BrProcTradingPLT(run, false); return 1;
+    case 7: case 8: BrProcTradingPLV(run, false); return 1;
+    case 9: case 10: BrProcBalSheetT(run, false); return 1;
+    case 11: case 12: BrProcBalSheetV(run, false); return 1;
+    case 65: case 66: BrProcBalSheetT(run, true); return 1;
+    case 67: case 68: BrProcBalSheetV(run, true); return 1;
+    case 69: case 70: BrProcTradingPLT(run, true); return 1;
+    case 71: case 72: BrProcTradingPLV(run, true); return 1;
+    case 13: BrProcOsbList(run, -1, true, true, -1, 0); return 1;
+    case 22: BrProcAccLed(run); return 1;
+    case 23: BrProcOsbList(run, run.chosen, true, true, -1, 1); return 1;
+    case 24: BrProcOsbList(run, -1, true, false, -1, 1); return 1;
+    case 25: BrProcOsbList(run, -1, false, true, -1, 1); return 1;
+    case 30: BrProcCashBankLed(run); return 1;
+    case 33: BrProcOsAgeing(run, true, false); return 1;
+    case 34: BrProcOsAgeing(run, false, true); return 1;
+    case 35: BrProcOsAgeing(run, true, true); return 1;
+    case 48: BrProcOsbList(run, -1, true, true, run.chosen, 1); return 1;
+    case 59: BrProcOsbList(run, run.chosen, true, true, -1, 0); return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace browsers

@@ -1,0 +1,29 @@
+// The built-in browser procedures picked by InternalBr's selector: trial
+// balance, ledgers, bank reconciliation, financial statements, bills and
+// their ageing. Each writes its rows through the run's row operations, so
+// the browser's filter applies.
+#pragma once
+
+#include "browsers/rows.h"
+
+namespace browsers {
+
+// Runs the procedure of `selector` (0-74); other selectors write nothing.
+// 1 when a procedure ran, 0 for an unknown or not yet provided selector.
+int InternalBr(BrRun& run, int selector);
+
+// The procedures, by family (arguments as the selector table gives them).
+void BrProcTrialBal(BrRun& run);
+void BrProcAccLed(BrRun& run);
+void BrProcCashBankLed(BrRun& run);
+void BrProcRecoPending(BrRun& run, bool credits, bool debits);
+void BrProcRecoCleared(BrRun& run);
+void BrProcTradingPLT(BrRun& run, bool prevYear);
+void BrProcTradingPLV(BrRun& run, bool prevYear);
+void BrProcBalSheetT(BrRun& run, bool prevYear);
+void BrProcBalSheetV(BrRun& run, bool prevYear);
+// source 0: bills created by vouchers of the period; 1: the open-bill index.
+void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, int source);
+void BrProcOsAgeing(BrRun& run, bool debit, bool credit);
+
+}  // namespace browsers

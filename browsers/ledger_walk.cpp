@@ -2,13 +2,62 @@
 #include "browsers/ledger_walk.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/date.h"
 #include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
 namespace browsers {
+
+namespace {
+
+bool IsCashOrBank(int acc) {
+  model::CAccList& a = model::AccList();
+  return a.IsUnder(acc, model::kGrpCash) || a.IsUnder(acc, model::kGrpBank) || a.IsUnder(acc, model::kGrpBankOd);
+}
+
+// Reads the vouchers of [first, last] with a line of `account` into `out`;
+// the number of the account's lines met in posted vouchers.
+int Gather(int account, int32_t first, int32_t last, int32_t flags, model::CVoucher& v, std::vector<AccVoucher>& out) {
+  model::CVouList& vl = model::VouList();
+  model::VouIter it;
+  int lines = 0;
+  vl.IterStart(it, core::DateRange{first, last}, -1, -1, model::kVpLines, flags);
+  while (vl.IterNext(it, v)) {
+    const model::VouType* t = model::GetVouType(v.hdr.type);
+    if (!t || !(t->classBits & model::kVcPostAcc)) continue;
+    AccVoucher a;
+    int here = 0;
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const model::ASplit& line = v.lines[size_t(l)];
+      if (line.acc == account) {
+        ++here;
+        a.sum += line.amt;
+      }
+    }
+    if (!here) continue;
+    if (!(v.hdr.flags & (model::kVfNoPost | model::kVfCanceled))) lines += here;
+    a.id = it.lastId;
+    a.hdr = v.hdr;
+    a.status = model::CVouList::GetStatus(v);
+    a.contra = account;
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const double x = v.lines[size_t(l)].amt;
+      if (a.sum >= 0 ? x < 0 : x > 0) {
+        a.contra = v.lines[size_t(l)].acc;
+        break;
+      }
+    }
+    for (int l = 0; l < v.hdr.cASplit && !a.touchesCash; ++l) a.touchesCash = IsCashOrBank(v.lines[size_t(l)].acc);
+    out.push_back(std::move(a));
+  }
+  return lines;
+}
+
+}  // namespace
 
 int32_t VouSelToIterFlags(uint32_t vouSel) {
   int32_t f = 0;
@@ -20,52 +69,37 @@ int32_t VouSelToIterFlags(uint32_t vouSel) {
   return f;
 }
 
-int ContraAccount(const model::CVoucher& v, int account, double a) {
-  for (int l = 0; l < v.hdr.cASplit; ++l) {
-    const double x = v.lines[size_t(l)].amt;
-    if (a >= 0 ? x < 0 : x > 0) return v.lines[size_t(l)].acc;
-  }
-  return account;
-}
-
 void ForEachAccVoucher(int account, int32_t from, int32_t to, uint32_t vouSel,
-                       const std::function<void(int32_t, const model::CVoucher&, double)>& visit) {
-  model::CVouList& vl = model::VouList();
-  model::CAccList& acc = model::AccList();
+                       const std::function<void(const AccVoucher&)>& visit) {
   const int32_t flags = VouSelToIterFlags(vouSel);
-  // Unposted and canceled vouchers leave no posting: their days cannot be found.
-  const bool everyDay = (vouSel & (2 | 4)) != 0;
   model::CVoucher v(from);
-  auto walk = [&](int32_t first, int32_t last) {
-    model::VouIter it;
-    vl.IterStart(it, core::DateRange{first, last}, -1, -1, model::kVpLines, flags);
-    while (vl.IterNext(it, v)) {
-      const model::VouType* t = model::GetVouType(v.hdr.type);
-      if (!t || !(t->classBits & model::kVcPostAcc)) continue;
-      double sum = 0;
-      bool has = false;
-      for (int l = 0; l < v.hdr.cASplit; ++l) {
-        if (v.lines[size_t(l)].acc != account) continue;
-        has = true;
-        sum += v.lines[size_t(l)].amt;
-      }
-      if (has) visit(it.lastId, v, sum);
-    }
-  };
-  if (everyDay || from < 0 || to < from) {
-    walk(from, to);
+  std::vector<AccVoucher> found;
+  // Unposted and canceled vouchers leave no posting: their days cannot be found.
+  if ((vouSel & (2 | 4)) || from < 0 || to < from) {
+    Gather(account, from, to, flags, v, found);
+    for (const AccVoucher& a : found) visit(a);
     return;
   }
   for (int32_t m = from >> 8; m <= (to >> 8); ++m) {
     model::PostRow row;
-    if (!acc.ReadPostRow(m, account, row)) continue;
+    if (!model::AccList().ReadPostRow(m, account, row) || row.count <= 0) continue;
     const int first = m == (from >> 8) ? (from & 0xff) : 0;
     const int last = m == (to >> 8) ? std::min(to & 0xff, model::kDaySlots - 1) : model::kDaySlots - 1;
+    found.clear();
+    int lines = 0;
     for (int d = first; d <= last; ++d) {
       if (row.dr[size_t(d)] == 0 && row.cr[size_t(d)] == 0) continue;
       const int32_t day = (m << 8) | d;
-      walk(day, day);
+      lines += Gather(account, day, day, flags, v, found);
     }
+    // Lines of amount 0 leave no daily total but are counted; so are lines
+    // outside a partial month's days and of vouchers the selection hides:
+    // then the month's days are read one by one.
+    if (lines < row.count) {
+      found.clear();
+      Gather(account, (m << 8) | first, (m << 8) | last, flags, v, found);
+    }
+    for (const AccVoucher& a : found) visit(a);
   }
 }
 

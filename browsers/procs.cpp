@@ -21,9 +21,9 @@ Period RunPeriod(const BrRun& run) { return MakePeriod(run.range[0], run.range[1
 
 const std::array<int32_t, 4> kNoCand{-1, -1, -1, -1};
 
-void LedgerHeader(BrRun& run, const model::CVoucher& v, int32_t id, int dateCol) {
-  SetCellInt(run, 0, 0, id);
-  SetCellInt(run, 1, 0, model::CVouList::GetStatus(v));
+void LedgerHeader(BrRun& run, const AccVoucher& v, int dateCol) {
+  SetCellInt(run, 0, 0, v.id);
+  SetCellInt(run, 1, 0, v.status);
   SetCellInt(run, dateCol, 0, v.hdr.date);
 }
 
@@ -68,14 +68,16 @@ void BrProcAccLed(BrRun& run) {
   double balance = Acc().GetOpeningBal(acc, p.from, p.yearStart);
   SetCellAmt(run, 8, 0, balance);
   BrAddRowCus(1, run, -1, {acc, -1, -1, -1}, -1, -1);
-  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](int32_t id, const model::CVoucher& v, double a) {
+  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {
+    const double a = v.sum;
+    const int32_t id = v.id;
     balance += a;
-    LedgerHeader(run, v, id, 2);
+    LedgerHeader(run, v, 2);
     if (v.hdr.reConDate >= 0) SetCellInt(run, 3, 0, v.hdr.reConDate);
     else SetCellFlags(run, 3, kCellBlank);
     SetCellText(run, 4, 0, v.hdr.vNum);
     SetCellText(run, 5, 0, v.hdr.ref);
-    const int contra = ContraAccount(v, acc, a);
+    const int contra = v.contra;
     SetCellInt(run, 6, 0, contra);
     SetCellAmt(run, 7, 0, a);
     SetCellAmt(run, 8, 0, balance);
@@ -91,18 +93,14 @@ void BrProcCashBankLed(BrRun& run) {
   double balance = Acc().GetOpeningBal(acc, p.from, p.yearStart);
   SetCellAmt(run, 6, 0, balance);
   BrAddRowCus(1, run, -1, {acc, -1, -1, -1}, -1, -1);
-  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](int32_t id, const model::CVoucher& v, double a) {
-    bool cash = false;
-    for (int l = 0; l < v.hdr.cASplit && !cash; ++l) {
-      const int x = v.lines[size_t(l)].acc;
-      cash = Acc().IsUnder(x, model::kGrpCash) || Acc().IsUnder(x, model::kGrpBank) ||
-             Acc().IsUnder(x, model::kGrpBankOd);
-    }
-    if (!cash) return;
+  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {
+    const double a = v.sum;
+    const int32_t id = v.id;
+    if (!v.touchesCash) return;
     balance += a;
-    LedgerHeader(run, v, id, 2);
+    LedgerHeader(run, v, 2);
     SetCellText(run, 3, 0, v.hdr.vNum);
-    const int contra = ContraAccount(v, acc, a);
+    const int contra = v.contra;
     SetCellInt(run, 4, 0, contra);
     SetCellAmt(run, 5, 0, a);
     SetCellAmt(run, 6, 0, balance);
@@ -116,14 +114,16 @@ void BrProcRecoPending(BrRun& run, bool credits, bool debits) {
   const int acc = run.chosen;
   const Period p = RunPeriod(run);
   double total = 0;
-  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](int32_t id, const model::CVoucher& v, double a) {
+  ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {
+    const double a = v.sum;
+    const int32_t id = v.id;
     if (v.hdr.reConDate >= 0) return;
     if (!(a < 0 ? credits : debits)) return;
     total += a;
-    LedgerHeader(run, v, id, 2);
+    LedgerHeader(run, v, 2);
     SetCellText(run, 3, 0, v.hdr.vNum);
     SetCellText(run, 4, 0, v.hdr.ref);
-    const int contra = ContraAccount(v, acc, a);
+    const int contra = v.contra;
     SetCellInt(run, 5, 0, contra);
     SetCellAmt(run, 6, 0, a);
     SetCellAmt(run, 7, 0, total);
@@ -143,7 +143,9 @@ void BrProcRecoCleared(BrRun& run) {
   double opening = 0;
   const int32_t books = core::CompanyCtx().booksCount;
   const int32_t lastDay = books > 0 ? core::MakeDate(books - 1, 31) : p.to;
-  ForEachAccVoucher(acc, 0, lastDay, run.def.vouSel, [&](int32_t id, const model::CVoucher& v, double a) {
+  ForEachAccVoucher(acc, 0, lastDay, run.def.vouSel, [&](const AccVoucher& v) {
+    const double a = v.sum;
+    const int32_t id = v.id;
     const int32_t rd = v.hdr.reConDate;
     if (rd < 0 || rd > p.to) return;
     if (rd < p.from) {
@@ -155,7 +157,7 @@ void BrProcRecoCleared(BrRun& run) {
     SetCellInt(run, 2, 0, rd);
     SetCellText(run, 3, 0, v.hdr.vNum);
     SetCellText(run, 4, 0, v.hdr.ref);
-    const int contra = ContraAccount(v, acc, a);
+    const int contra = v.contra;
     SetCellInt(run, 5, 0, contra);
     SetCellAmt(run, 6, 0, a);
     SetCellAmt(run, 7, 0, 0);

@@ -1,0 +1,249 @@
+// The ledger, trial balance, bills and ageing procedures over a generated
+// company, checked against figures summed straight from the vouchers.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "browsers/procs.h"
+#include "browsers/sort.h"
+#include "core/company_context.h"
+#include "model/vouchers/voutype.h"
+#include "tests/model/store_fixture.h"
+
+namespace {
+
+using namespace browsers;
+using store_test::StoreTest;
+using model::CVoucher;
+using model::VouList;
+
+std::vector<BrCol> Layout(const std::vector<int>& types) {
+  std::vector<BrCol> cols;
+  for (size_t i = 0; i < types.size(); ++i) {
+    BrCol c;
+    c.pos = int32_t(i);
+    c.type = types[i];
+    c.width = types[i] == 0 ? 26 : 0;
+    if (IsAmountType(types[i])) c.flags = kColTotal;
+    cols.push_back(c);
+  }
+  return cols;
+}
+
+class ProcTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    core::CompanyCtx().curDate = Day(11, 28);
+  }
+  // Adds `n` generated vouchers.
+  void Generate(int n) {
+    bookgen::VouGen gen(b, 7);
+    CVoucher v(Day(0, 1));
+    for (int i = 0; i < n; ++i) {
+      gen.Next(v);
+      const int32_t id = Add(v);
+      ASSERT_GE(id, 0) << i;
+      gen.Added(v, id);
+      if (i % 50 == 0) gen.Prune();
+    }
+  }
+  void Run(const std::vector<int>& types, int selector, int chosen, int32_t from, int32_t to) {
+    run.cols = Layout(types);
+    run.def = BrDef{};
+    run.range[0] = from;
+    run.range[1] = to;
+    run.chosen = chosen;
+    ASSERT_EQ(BrStartPass(run), 1);
+    InternalBr(run, selector);
+    BrEndRows(run);
+    ASSERT_EQ(run.table.Error(), 0);
+  }
+  // Per voucher id: the sum of `account`'s lines, for vouchers of [from, to]
+  // that post to accounts (read straight from the store, in id order).
+  std::map<int32_t, double> VoucherSums(int account, int32_t from, int32_t to) {
+    std::map<int32_t, double> out;
+    for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+      CVoucher v(0);
+      if (!VouList().Read(id, v, model::kVpLines)) continue;
+      if (v.hdr.date < from || v.hdr.date > to) continue;
+      if (v.hdr.flags & (model::kVfNoPost | model::kVfCanceled)) continue;
+      if (!(model::GetVouType(v.hdr.type)->classBits & model::kVcPostAcc)) continue;
+      bool has = false;
+      double s = 0;
+      for (int l = 0; l < v.hdr.cASplit; ++l)
+        if (v.lines[size_t(l)].acc == account) {
+          has = true;
+          s += v.lines[size_t(l)].amt;
+        }
+      if (has) out[id] = s;
+    }
+    return out;
+  }
+  BrRun run;
+};
+
+const std::vector<int> kLedger = {7, 17, 4, 4, 0, 0, 2, 5, 5};
+
+TEST_F(ProcTest, LedgerHasEachVoucherOnceWithSumOfLinesAndEndsAtBooksBalance) {
+  Generate(400);
+  // A voucher with two lines of one account: counted once, with their sum.
+  CVoucher twice(Day(3, 5));
+  twice.hdr.type = model::kVtJournal;
+  bookgen::VouGen::Line(twice, b.customers[0], 100);
+  bookgen::VouGen::Line(twice, b.customers[0], 18);
+  bookgen::VouGen::Line(twice, b.sales, -118);
+  const int32_t twiceId = Add(twice);
+  ASSERT_GE(twiceId, 0);
+  const int acc = b.customers[0];
+  const int32_t from = Day(0, 1), to = Day(11, 31);
+  Run(kLedger, 22, acc, from, to);
+  const std::map<int32_t, double> want = VoucherSums(acc, from, to);
+  ASSERT_EQ(run.table.RowCount(), int32_t(want.size()) + 1);
+  uint32_t f = 0;
+  GetCellInt(run, 0, 2, &f);
+  EXPECT_EQ(f, uint32_t(kCellOpBal));
+  std::map<int32_t, double> got;
+  int32_t lastDate = -1;
+  for (int32_t r = 1; r < run.table.RowCount(); ++r) {
+    const int32_t id = GetCellInt(run, r, 0);
+    EXPECT_EQ(got.count(id), 0u) << "voucher " << id << " listed twice";
+    got[id] = GetCellAmt(run, r, 7);
+    const int32_t date = GetCellInt(run, r, 2);
+    EXPECT_GE(date, lastDate);
+    lastDate = date;
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_DOUBLE_EQ(got[twiceId], 118);
+  double sum = model::AccList().GetOpeningBal(acc, from, core::RangeYearStart({from, to}));
+  for (const auto& [id, a] : want) sum += a;
+  const double last = GetCellAmt(run, run.table.RowCount() - 1, 8);
+  EXPECT_NEAR(last, sum, 1e-6);
+  EXPECT_NEAR(last, model::AccList().GetBal(acc, to), 1e-6) << "the running balance ends at the books' balance";
+}
+
+TEST_F(ProcTest, LedgerByPostedDaysEqualsFullScan) {
+  Generate(300);
+  const int acc = b.banks[1];
+  Run(kLedger, 22, acc, Day(2, 10), Day(8, 20));
+  std::vector<std::pair<int32_t, double>> byDays;
+  for (int32_t r = 1; r < run.table.RowCount(); ++r) byDays.push_back({GetCellInt(run, r, 0), GetCellAmt(run, r, 7)});
+  // Showing unposted vouchers reads every day (there are none here).
+  run.cols = Layout(kLedger);
+  run.def = BrDef{};
+  run.def.vouSel = 2;
+  ASSERT_EQ(BrStartPass(run), 1);
+  InternalBr(run, 22);
+  BrEndRows(run);
+  std::vector<std::pair<int32_t, double>> scanned;
+  for (int32_t r = 1; r < run.table.RowCount(); ++r) scanned.push_back({GetCellInt(run, r, 0), GetCellAmt(run, r, 7)});
+  EXPECT_FALSE(byDays.empty());
+  EXPECT_EQ(byDays, scanned);
+}
+
+TEST_F(ProcTest, TrialBalanceFiguresEqualSumsOfVoucherLines) {
+  Generate(400);
+  const int32_t from = Day(3, 1), to = Day(9, 30);
+  Run({8, 3, 5, 5, 5, 5}, 0, -1, from, to);
+  // Independent: per account, debits and credits of the period and the
+  // balance before it, summed from the stored vouchers' lines.
+  std::map<int, double> dr, cr, before;
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+    CVoucher v(0);
+    if (!VouList().Read(id, v, model::kVpLines) || v.hdr.date > to) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const model::ASplit& line = v.lines[size_t(l)];
+      if (v.hdr.date < from) before[line.acc] += line.amt;
+      else if (line.amt > 0) dr[line.acc] += line.amt;
+      else cr[line.acc] -= line.amt;
+    }
+  }
+  ASSERT_GT(run.table.RowCount(), 10);
+  double totalClosing = 0;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    const int acc = GetCellInt(run, r, 0) & 0xffff;
+    SCOPED_TRACE(model::AccList().GetAccName(acc));
+    EXPECT_NEAR(GetCellAmt(run, r, 2), before[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 3), dr[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 4), cr[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 5), before[acc] + dr[acc] - cr[acc], 1e-6);
+    EXPECT_EQ(GetCellInt(run, r, 1), model::AccList().GetGroup(acc));
+    totalClosing += GetCellAmt(run, r, 5);
+  }
+  EXPECT_NEAR(totalClosing, 0, 1e-6) << "balanced vouchers and no openings";
+  double allDr = 0;
+  for (const auto& [a, d] : dr)
+    if (model::AccList().GetKind(a) == 0) allDr += d;
+  EXPECT_NEAR(run.cols[3].totalDr, allDr, 1e-6) << "the debit column's total";
+}
+
+TEST_F(ProcTest, TrialBalanceSortedOnClosingDescending) {
+  Generate(200);
+  Run({8, 3, 5, 5, 5, 5}, 0, -1, Day(0, 1), Day(11, 31));
+  run.def.sortKeys[0] = {5, 0};
+  ASSERT_EQ(SortTable(run, {}), 1);
+  for (int32_t r = 1; r < run.table.RowCount(); ++r)
+    EXPECT_GE(GetCellAmt(run, r - 1, 5) + 0.001, GetCellAmt(run, r, 5));
+}
+
+class BillsTest : public ProcTest {
+ protected:
+  int32_t Bill(int party, int32_t date, double amt) {
+    CVoucher v = Pair(model::kVtSales, date, party, b.sales, amt);
+    v.hdr.party = party;
+    v.hdr.flags = model::kVfCreateOsb;
+    v.hdr.amtParty = amt;
+    return Add(v);
+  }
+};
+
+TEST_F(BillsTest, PendingBillsBeyondBalanceLeaveNegativeOnAccount) {
+  const int party = b.customers[0];
+  const int32_t bill = Bill(party, Day(2, 1), 1000);
+  ASSERT_GE(bill, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(3, 1), b.banks[0], party, 300);  // not adjusted
+  ASSERT_GE(Add(receipt), 0);
+  ASSERT_DOUBLE_EQ(model::AccList().GetBal(party, -1), 700);
+  core::CompanyCtx().curDate = Day(11, 28);
+  Run({7, 17, 4, 0, 2, 0, 5, 5, 6, 6, 6}, 23, party, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 2);
+  EXPECT_EQ(GetCellInt(run, 0, 0), bill);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 7), 1000);
+  uint32_t f = 0;
+  EXPECT_EQ(GetCellInt(run, 0, 8, &f), core::DaysBetween(Day(2, 1), Day(11, 28)));
+  EXPECT_EQ(f, uint32_t(kCellBold));
+  GetCellInt(run, 1, 4, &f);
+  EXPECT_EQ(f, uint32_t(kCellFixedText));
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 1, 7), -300);
+  EXPECT_EQ(GetRowFlags(run, 1) & kCellCont, uint32_t(kCellCont)) << "joined to the last bill's group";
+}
+
+TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
+  core::CompHdr& h = core::Company().hdr;
+  h.osbSlab = {};
+  h.osbSlab[0] = 30;
+  h.osbSlab[1] = 60;
+  h.osbSlab[2] = 90;
+  h.osbSlabCount = 3;
+  const int party = b.customers[1];
+  const int32_t end = Day(10, 30);
+  ASSERT_GE(Bill(party, core::AddDays(end, -45), 250), 0);
+  ASSERT_GE(Bill(party, core::AddDays(end, -120), 400), 0);
+  ASSERT_GE(Bill(party, core::AddDays(end, 5), 999), 0) << "after the period end: not counted";
+  Run({2, 5, 5, 5, 5, 5}, 33, -1, Day(0, 1), end);
+  ASSERT_EQ(run.table.RowCount(), 1);
+  EXPECT_EQ(GetCellInt(run, 0, 0), party);
+  const double want[] = {0, 250, 0, 400, 650};
+  for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 1 + k), want[k]) << k;
+}
+
+TEST_F(ProcTest, UnknownSelectorsWriteNothing) {
+  for (int selector : {-1, 75, 1000}) {
+    Run({8, 5}, selector, -1, Day(0, 1), Day(11, 31));
+    EXPECT_EQ(run.table.RowCount(), 0) << selector;
+  }
+}
+
+}  // namespace

@@ -189,8 +189,10 @@ void BrBalSheetSides(const Period& p, Sides& s, double& total, double& total2, b
   }
   if (!Zero(D - C) || !Zero(D2 - C2)) {
     s.Add(C < D ? 0 : 1, {0xa0000, C - D, C2 - D2, -1});
-    D = C;
-    D2 = C2;
+    // The difference line brings the smaller side up to the larger, which
+    // is then the total of both.
+    D = std::max(D, C);
+    D2 = std::max(D2, C2);
   }
   total = D;
   total2 = D2;

@@ -9,6 +9,7 @@
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
+#include "platform/sys/codec.h"
 
 namespace browsers {
 
@@ -21,14 +22,22 @@ bool IsCashOrBank(int acc) {
 
 // Reads the vouchers of [first, last] with a line of `account` into `out`;
 // the number of the account's lines met in posted vouchers.
-int Gather(int account, int32_t first, int32_t last, int32_t flags, model::CVoucher& v, std::vector<AccVoucher>& out) {
+// With `owned` (the sorted "asplit" records of the account) only headers
+// are read first, and lines only of vouchers whose run holds one of them.
+int Gather(int account, int32_t first, int32_t last, int32_t flags, model::CVoucher& v, std::vector<AccVoucher>& out,
+           const std::vector<int32_t>* owned = nullptr) {
   model::CVouList& vl = model::VouList();
   model::VouIter it;
   int lines = 0;
-  vl.IterStart(it, core::DateRange{first, last}, -1, -1, model::kVpLines, flags);
+  vl.IterStart(it, core::DateRange{first, last}, -1, -1, owned ? model::kVpHeader : model::kVpLines, flags);
   while (vl.IterNext(it, v)) {
     const model::VouType* t = model::GetVouType(v.hdr.type);
     if (!t || !(t->classBits & model::kVcPostAcc)) continue;
+    if (owned) {
+      const auto at = std::lower_bound(owned->begin(), owned->end(), v.hdr.firstASplit);
+      if (at == owned->end() || *at >= v.hdr.firstASplit + v.hdr.cASplit) continue;
+      if (!vl.Read(it.lastId, v, model::kVpLines)) continue;
+    }
     AccVoucher a;
     int here = 0;
     for (int l = 0; l < v.hdr.cASplit; ++l) {
@@ -57,6 +66,24 @@ int Gather(int account, int32_t first, int32_t last, int32_t flags, model::CVouc
   return lines;
 }
 
+// The "asplit" records naming `account`, in file order: one sequential read
+// of the line file instead of one read per voucher.
+std::vector<int32_t> OwnedLines(int account) {
+  std::vector<int32_t> out;
+  core::CRecFile& f = model::VouList().ASplitFile();
+  const int32_t n = f.GetCount();
+  const int32_t size = f.RecSize();
+  constexpr int32_t kChunk = 8192;
+  std::vector<uint8_t> buf(size_t(kChunk) * size_t(size));
+  for (int32_t at = 0; at < n; at += kChunk) {
+    const int32_t count = std::min(kChunk, n - at);
+    if (!f.GetNRaw(buf.data(), at, count)) break;
+    for (int32_t i = 0; i < count; ++i)
+      if (plat::GetI32(buf.data(), size_t(i) * size_t(size) + model::ASplit::kAccOff) == account) out.push_back(at + i);
+  }
+  return out;
+}
+
 }  // namespace
 
 int32_t VouSelToIterFlags(uint32_t vouSel) {
@@ -80,6 +107,7 @@ void ForEachAccVoucher(int account, int32_t from, int32_t to, uint32_t vouSel,
     for (const AccVoucher& a : found) visit(a);
     return;
   }
+  const std::vector<int32_t> owned = OwnedLines(account);
   for (int32_t m = from >> 8; m <= (to >> 8); ++m) {
     model::PostRow row;
     if (!model::AccList().ReadPostRow(m, account, row) || row.count <= 0) continue;
@@ -90,14 +118,14 @@ void ForEachAccVoucher(int account, int32_t from, int32_t to, uint32_t vouSel,
     for (int d = first; d <= last; ++d) {
       if (row.dr[size_t(d)] == 0 && row.cr[size_t(d)] == 0) continue;
       const int32_t day = (m << 8) | d;
-      lines += Gather(account, day, day, flags, v, found);
+      lines += Gather(account, day, day, flags, v, found, &owned);
     }
     // Lines of amount 0 leave no daily total but are counted; so are lines
     // outside a partial month's days and of vouchers the selection hides:
     // then the month's days are read one by one.
     if (lines < row.count) {
       found.clear();
-      Gather(account, (m << 8) | first, (m << 8) | last, flags, v, found);
+      Gather(account, (m << 8) | first, (m << 8) | last, flags, v, found, &owned);
     }
     for (const AccVoucher& a : found) visit(a);
   }

@@ -1,0 +1,261 @@
+// The browser runner over a compiled script and a generated company, with a
+// scripted window: drill-downs, regeneration, close-all, parameter handlers,
+// the private period, remembered modes and the browser built-ins.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "browsers/br_builtins.h"
+#include "browsers/defbrmode.h"
+#include "browsers/runner.h"
+#include "model/groups/grprec.h"
+#include "script/script.h"
+#include "tests/model/store_fixture.h"
+#include "tools/ksc/compiler.h"
+
+namespace {
+
+using namespace browsers;
+
+constexpr const char* kSource = R"(
+var boolean ok;
+var integer n, c0, c1, c2;
+var boolean opts, opt2;
+group "AccBal" default TrialBal;
+group "accLed" default AccLed;
+group "itemLed" default ItemLed;
+group "Params" default Params;
+group "Cols" default Cols;
+group "BadVou" default BadVou;
+browser TrialBal {
+  mode "Trial Balance"; group "AccBal"; id 1; version 1;
+  column "Particulars" 8;
+  column "Group" 3;
+  column "Opening" 5;
+  column "Debit" 5 keywords "total";
+  column "Credit" 5 keywords "total";
+  column "Closing" 5;
+  on attrib { ok = brSetAttrib("Sort Det"); }
+  on setup { ok = brSetTitle("Trial Balance"); }
+  on rows { ok = InternalBr(0); }
+}
+browser AccLed {
+  mode "Ledger"; group "accLed"; id 2; version 1;
+  column "Vou" 7; column "Status" 17; column "Date" 4; column "Reco" 4;
+  column "No" 0 width 26; column "Ref" 0 width 26; column "Contra" 2;
+  column "Amount" 5; column "Balance" 5;
+  on attrib { ok = brSetAttrib("vou Op"); }
+  on rows { ok = InternalBr(22); }
+}
+browser ItemLed {
+  mode "Item Ledger"; group "itemLed"; id 3; version 1;
+  column "Vou" 7; column "Status" 17;
+  on attrib { ok = brSetAttrib(""); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Params {
+  mode "Params"; group "Params"; id 4; version 1;
+  column "N" 6;
+  on param { n = n + 1; if (n > 2) { ok = SelectFailed(); } }
+  on attrib { ok = brSetAttrib(""); }
+  on rows { ok = brWriteCellInt(0, 0, n); ok = brFlushRecord(true); }
+}
+browser Cols {
+  mode "Cols"; group "Cols"; id 5; version 1;
+  option "First" default 7;
+  option "Second" default 9;
+  on attrib { ok = brSetAttrib(""); }
+  on columns {
+    ok = brResetCols();
+    c0 = brAddCol("A", 6, 0, "");
+    c1 = brAddCol("B", 5, 0, "total");
+    c2 = brAddCol("C", 0, 10, "");
+  }
+  on rows {
+    opts = GetBrowseOption(0);
+    ok = brResetRecord();
+    opt2 = GetBrowseOption(2);
+    ok = brWriteCellInt(0, 0, 9);
+    ok = brWriteCellAmt(1, 0, 12.5);
+    ok = brFlushRecord(true);
+  }
+}
+browser BadVou {
+  mode "Bad"; group "BadVou"; id 6; version 1;
+  column "Date" 4; column "Amount" 5;
+  on attrib { ok = brSetAttrib("vou"); }
+  on rows { nop; }
+}
+)";
+
+struct Shown {
+  int index;
+  int32_t curAcc;
+  int32_t rows;
+};
+
+// A window that answers each showing with the next (end code, drill value).
+class ScriptedView : public BrowserView {
+ public:
+  void Setup(script::BrowseContext&) override { ++setups; }
+  int Show(script::BrowseContext& ctx) override {
+    shown.push_back({ctx.index, ctx.script->ActivePeriod().curAcc, ctx.run.table.RowCount()});
+    if (onShow) onShow(ctx);
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected showing of browser " << ctx.index;
+      drill = 0;
+      return kEndCloseAll;
+    }
+    const auto a = answers.front();
+    answers.pop_front();
+    drill = a.second;
+    return a.first;
+  }
+  int32_t DrillValue() const override { return drill; }
+
+  std::deque<std::pair<int, int32_t>> answers;
+  std::vector<Shown> shown;
+  std::function<void(script::BrowseContext&)> onShow;
+  int setups = 0;
+  int32_t drill = 0;
+};
+
+class RunnerTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    script::KsbFile f;
+    std::string error;
+    ASSERT_TRUE(ksc::Compile(kSource, "browse", &f, &error)) << error;
+    const std::vector<uint8_t> bytes = f.Serialize();
+    browse = std::make_unique<script::CScript>();
+    ASSERT_EQ(browse->LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+    InstallBrowserSeams();
+    Runner().SetView(&view);
+    Runner().browseScript = [this] { return browse.get(); };
+    script::Period& p = script::CScript::ProgramPeriod();
+    p = script::Period{core::RangeYearStart({Day(0, 1), Day(11, 31)}), Day(0, 1), Day(11, 31), -1};
+    model::CVoucher v = Pair(model::kVtJournal, Day(1, 3), b.customers[0], b.sales, 250);
+    ASSERT_GE(Add(v), 0);
+  }
+  void TearDown() override {
+    Runner().SetView(nullptr);
+    Runner().browseScript = nullptr;
+    RemoveBrowserSeams();
+    browse.reset();
+    script::CScript::ProgramPeriod() = script::Period{};
+    StoreTest::TearDown();
+  }
+  int Index(const char* name) {
+    const script::KsbFile& f = browse->File();
+    for (int i = 0; i < f.Count(script::kTabBrowsers); ++i)
+      if (script::GetText(f.Rec(script::kTabBrowsers, i), script::brw::kName, script::brw::kNameSize) == name) return i;
+    return -1;
+  }
+  std::vector<int> ShownIndexes() const {
+    std::vector<int> out;
+    for (const Shown& s : view.shown) out.push_back(s.index);
+    return out;
+  }
+  std::unique_ptr<script::CScript> browse;
+  ScriptedView view;
+};
+
+TEST_F(RunnerTest, DrillIntoLedgerReturnRegeneratedAndCloseAll) {
+  const int customer = b.customers[0], item = b.items[0];
+  view.answers = {{kEndAccount, 0x30000 | customer}, {kEndClose, 0}, {kEndAccount, 0x30000 | item}, {kEndCloseAll, 0}};
+  const script::Period before = script::CScript::ProgramPeriod();
+  Runner().OpenBrowser(*browse, "ACCBAL", 0);
+  ASSERT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), Index("AccLed"), Index("TrialBal"), Index("ItemLed")}));
+  EXPECT_EQ(view.shown[1].curAcc, customer) << "the ledger runs for the account drilled into";
+  EXPECT_EQ(view.shown[1].rows, 2) << "opening row and the one voucher";
+  EXPECT_EQ(view.shown[3].curAcc, item);
+  EXPECT_GT(view.shown[2].rows, 0) << "the trial balance was generated again";
+  EXPECT_EQ(view.setups, 4);
+  EXPECT_TRUE(view.answers.empty());
+  EXPECT_EQ(Runner().Depth(), 0);
+  const script::Period& after = script::CScript::ProgramPeriod();
+  EXPECT_EQ(after.curAcc, before.curAcc) << "the outermost run restores the program period";
+  EXPECT_EQ(after.from, before.from);
+  EXPECT_EQ(&browse->ActivePeriod(), &script::CScript::BasePeriod());
+}
+
+TEST_F(RunnerTest, GroupCodeOnItemGroupOpensNothingButTakesTheValue) {
+  view.answers = {{kEndGrpBal, model::kGrpItems}, {kEndClose, 0}};
+  Runner().OpenBrowser(*browse, "AccBal", 0);
+  ASSERT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), Index("TrialBal")}));
+  EXPECT_EQ(view.shown[1].curAcc, model::kGrpItems);
+}
+
+TEST_F(RunnerTest, ParameterHandlerRerunsUntilSelectFailed) {
+  view.answers = {{kEndClose, 0}, {kEndClose, 0}};
+  view.onShow = [](script::BrowseContext& ctx) { EXPECT_EQ(GetCellInt(ctx.run, 0, 0), ctx.script->VarWord(ctx.script->FindVar("n"))); };
+  Runner().OpenBrowser(*browse, "Params", 0);
+  EXPECT_EQ(view.shown.size(), 2u);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("n")), 3);
+  // Skipping the parameter handler shows the browser once.
+  view.shown.clear();
+  view.onShow = nullptr;
+  view.answers = {{kEndClose, 0}};
+  Runner().OpenBrowser(*browse, "Params", 1);
+  EXPECT_EQ(view.shown.size(), 1u);
+}
+
+TEST_F(RunnerTest, ColumnHandlerOptionsAndRecordBuiltins) {
+  view.answers = {{kEndRegenerate, 0}, {kEndClose, 0}};
+  view.onShow = [](script::BrowseContext& ctx) {
+    ASSERT_EQ(ctx.run.ColCount(), 3);
+    EXPECT_EQ(ctx.run.cols[1].flags, uint32_t(kColTotal));
+    EXPECT_EQ(ctx.run.cols[2].width, 10);
+    ASSERT_EQ(ctx.run.table.RowCount(), 1);
+    EXPECT_EQ(GetCellInt(ctx.run, 0, 0), 9);
+    EXPECT_EQ(ctx.run.def.GetBrowseOption(0), 2) << "the number of options";
+    EXPECT_EQ(ctx.run.def.GetBrowseOption(2), 9) << "option 2's default";
+    EXPECT_DOUBLE_EQ(GetCellAmt(ctx.run, 0, 1), 12.5);
+    uint32_t f = 0;
+    GetCellTextValue(ctx.run, 0, 2);
+    GetCellInt(ctx.run, 0, 2, &f);
+    EXPECT_EQ(f, uint32_t(kCellBlank)) << "a cell no call wrote is blank after brResetRecord";
+    EXPECT_DOUBLE_EQ(ctx.run.cols[1].totalDr, 12.5) << "totals start again at each pass";
+  };
+  Runner().OpenBrowser(*browse, "Cols", 0);
+  EXPECT_EQ(view.shown.size(), 2u);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("c2")), 2);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("opts")), 1) << "a boolean result in the script";
+  EXPECT_EQ(browse->VarWord(browse->FindVar("opt2")), 1);
+}
+
+TEST_F(RunnerTest, VoucherBrowserWithoutIdAndStatusColumnsRefusedWithMessage) {
+  host.ExpectMessage(0);
+  Runner().OpenBrowser(*browse, "BadVou", 0);
+  EXPECT_TRUE(view.shown.empty());
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_NE(host.seen().back().text.find("BadVou"), std::string::npos);
+}
+
+TEST_F(RunnerTest, ModeSwitchRunsNamedBrowserAndIsRemembered) {
+  const int led = Index("AccLed");
+  view.answers = {{kEndMode, led}, {kEndClose, 0}};
+  Runner().RunBrowser(*browse, Index("TrialBal"), 0);
+  ASSERT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), led}));
+  const int accLedGroup = FindBrGroup(*browse, "accLed");
+  EXPECT_EQ(GetDefBrMode(*browse, accLedGroup, -5), led);
+  EXPECT_EQ(GetDefBrMode(*browse, FindBrGroup(*browse, "AccBal"), -5), -5) << "the mode of another group is not taken";
+}
+
+TEST_F(RunnerTest, DefBrModeSlotsBounded) {
+  EXPECT_EQ(SetDefBrMode(-1, 3), 0);
+  EXPECT_EQ(SetDefBrMode(200, 3), 0);
+  ASSERT_EQ(SetDefBrMode(199, 3), 1);
+  EXPECT_EQ(plat::FileSize(DefBrModePath()), 800);
+  EXPECT_EQ(GetDefBrMode(*browse, 199, -7), -7) << "slot 199 names no browser of that group";
+  EXPECT_EQ(GetDefBrMode(*browse, 500, -7), -7);
+  const int params = FindBrGroup(*browse, "Params");
+  ASSERT_EQ(SetDefBrMode(params, Index("Params")), 1);
+  EXPECT_EQ(GetDefBrMode(*browse, params, -7), Index("Params"));
+}
+
+}  // namespace

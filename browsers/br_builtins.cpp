@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "browsers/books_stmts.h"
 #include "browsers/procs.h"
 #include "browsers/runner.h"
 #include "core/date.h"
@@ -161,6 +162,10 @@ void BrowserHostSeam::RunGroup(script::CScript& s, int group) { Runner().RunGrou
 void BrowserHostSeam::OpenBrowser(const std::string& groupName) {
   script::CScript* browse = Runner().browseScript ? Runner().browseScript() : nullptr;
   if (browse) Runner().OpenBrowser(*browse, groupName, 0);
+}
+
+void BrowserHostSeam::ExecBooks(script::CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
+  ExecBrowserStmt(s, kind, f, args);
 }
 
 namespace {

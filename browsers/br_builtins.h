@@ -20,6 +20,8 @@ class BrowserHostSeam : public script::ScriptHostSeam {
   void RunBrowser(script::CScript& script, int browser) override;
   void RunGroup(script::CScript& script, int group) override;
   void OpenBrowser(const std::string& groupName) override;
+  // The statement kinds that build browsers (15-17, 19, 26, 28).
+  void ExecBooks(script::CScript& script, int kind, const int32_t* fields, const script::RunArgs& args) override;
 };
 
 // Installs the browser provider and host seam (the single objects of the

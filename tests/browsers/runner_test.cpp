@@ -82,6 +82,26 @@ browser Cols {
     ok = brFlushRecord(true);
   }
 }
+var voucher vv;
+var integer vid, dayf;
+var date vd;
+var string log;
+command days {
+  dayf = 1;
+  forvouchers vv, vid, vd, dayf type 1 mode 1 { if (dayf == 1) { log += "D"; } else { log += "V"; } }
+}
+group "Rows" default Rows;
+browser Rows {
+  mode "Rows"; group "Rows"; id 8; version 1;
+  column "Vou" 7; column "Name" 0 width 10; column "Gap" 11; column "Amt" 5 keywords "total";
+  on attrib { ok = brSetAttrib(""); }
+  on rows {
+    dayf = 0;
+    forvouchers vv, vid, vd, dayf type 1 mode 1 {
+      row (vid, "twelve chars", absent, 2.5) flags (0, 0, 0, 0x10000000) rowgroup 1;
+    }
+  }
+}
 browser BadVou {
   mode "Bad"; group "BadVou"; id 6; version 1;
   column "Date" 4; column "Amount" 5;
@@ -256,6 +276,29 @@ TEST_F(RunnerTest, DefBrModeSlotsBounded) {
   const int params = FindBrGroup(*browse, "Params");
   ASSERT_EQ(SetDefBrMode(params, Index("Params")), 1);
   EXPECT_EQ(GetDefBrMode(*browse, params, -7), Index("Params"));
+}
+
+TEST_F(RunnerTest, VoucherLoopDayFlagRunsEveryDayAfterItsVouchers) {
+  // One journal on the second of three days.
+  script::CScript::BasePeriod() = script::Period{-1, Day(1, 2), Day(1, 4), -1};
+  browse->UsePeriod(nullptr);
+  browse->RunCommand("days");
+  EXPECT_EQ(browse->VarText(browse->FindVar("log")).value_or(""), "DVDD");
+  script::CScript::BasePeriod() = script::Period{};
+}
+
+TEST_F(RunnerTest, RowStatementWritesFixedColumnsAtTheirOffsets) {
+  view.answers = {{kEndClose, 0}};
+  view.onShow = [](script::BrowseContext& ctx) {
+    ASSERT_EQ(ctx.run.table.RowCount(), 1);
+    EXPECT_EQ(GetCellTextValue(ctx.run, 0, 1), "twelve cha") << "cut to the width, no terminator";
+    uint32_t f = 0;
+    EXPECT_DOUBLE_EQ(GetCellAmt(ctx.run, 0, 3, &f), 2.5) << "the amount after the type 11 column";
+    EXPECT_EQ(f, uint32_t(kCellBold));
+    EXPECT_DOUBLE_EQ(ctx.run.cols[3].totalDr, 2.5);
+  };
+  Runner().OpenBrowser(*browse, "Rows", 0);
+  EXPECT_EQ(view.shown.size(), 1u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "browsers/procs.h"
 #include "browsers/sort.h"
 #include "core/company_context.h"
+#include "core/sync.h"
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
 
@@ -42,13 +43,18 @@ class ProcTest : public StoreTest {
   void Generate(int n) {
     bookgen::VouGen gen(b, 7);
     CVoucher v(Day(0, 1));
+    // One change section without a sync per voucher, as a batch import.
+    core::StartCritical(1);
+    core::BeginNoFlush();
     for (int i = 0; i < n; ++i) {
       gen.Next(v);
       const int32_t id = Add(v);
-      ASSERT_GE(id, 0) << i;
+      EXPECT_GE(id, 0) << i;
       gen.Added(v, id);
       if (i % 50 == 0) gen.Prune();
     }
+    core::EndNoFlush();
+    core::EndCritical();
   }
   void Run(const std::vector<int>& types, int selector, int chosen, int32_t from, int32_t to) {
     run.cols = Layout(types);

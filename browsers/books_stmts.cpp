@@ -8,7 +8,7 @@
 #include "browsers/browse_context.h"
 #include "browsers/ledger_walk.h"
 #include "browsers/statements.h"
-#include "browsers/voucher_object.h"
+#include "script/voucher_object.h"
 #include "core/date.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
@@ -54,7 +54,7 @@ void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
   model::VouIter it;
   vl.IterStart(it, core::DateRange{p.from, p.to}, s.GetInt(f[4]), -1, PartsOfMode(mode),
                ctx ? VouSelToIterFlags(ctx->run.def.vouSel) : 0);
-  auto holder = std::make_shared<VoucherObject>(p.from);
+  auto holder = std::make_shared<script::VoucherObject>(p.from);
   model::CVoucher& v = holder->v;
   s.SetVarObject(f[0], holder);
   if (fresh) model::CVouList::InitVoucher(v);

@@ -9,6 +9,7 @@
 #include "core/date.h"
 #include "platform/sys/codec.h"
 #include "script/script.h"
+#include "script/voucher_builtins.h"
 
 namespace browsers {
 
@@ -181,11 +182,17 @@ BrowserHostSeam& Seam() {
 
 void InstallBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kBrowser, &Provider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, &script::VoucherValueProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, &script::VoucherStoreProvider());
+  script::SetObjectFactory(&script::VoucherObjectFactory());
   script::SetScriptHostSeam(&Seam());
 }
 
 void RemoveBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kBrowser, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, nullptr);
+  script::SetObjectFactory(nullptr);
   script::SetScriptHostSeam(nullptr);
 }
 

@@ -24,8 +24,8 @@ class BrowserHostSeam : public script::ScriptHostSeam {
   void ExecBooks(script::CScript& script, int kind, const int32_t* fields, const script::RunArgs& args) override;
 };
 
-// Installs the browser provider and host seam (the single objects of the
-// program); Remove takes them out again.
+// Installs the browser and voucher providers, the voucher object factory and
+// the host seam (the single objects of the program); Remove takes them out.
 void InstallBrowserSeams();
 void RemoveBrowserSeams();
 

@@ -1,4 +1,4 @@
-// Statement kinds 15-17, 19, 26 and 28.
+// Statement kinds 15-17, 19, 23-28 (menus and loops).
 #include "browsers/books_stmts.h"
 
 #include <cstring>
@@ -7,6 +7,7 @@
 
 #include "browsers/browse_context.h"
 #include "browsers/ledger_walk.h"
+#include "browsers/script_menu.h"
 #include "browsers/statements.h"
 #include "script/voucher_object.h"
 #include "core/date.h"
@@ -136,6 +137,33 @@ void ForEachTreeEntry(CScript& s, const int32_t* f, const script::RunArgs& args)
   }
 }
 
+// Kinds 23 and 27: the "&Browsers" or "&My Commands" popup as the menu.
+void MenuBar(CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
+  ScriptMenuModel& m = ScriptCmds().Menus();
+  if (m.browsers.popup.empty() && m.commands.popup.empty()) m.Init();
+  script::RunArgs inner = args;
+  inner.menu = kind == 23 ? &m.browsers : &m.commands;
+  s.Exec(f[0], inner);
+}
+
+void SubMenu(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto* menu = static_cast<MenuItem*>(args.menu);
+  if (!menu) return;
+  menu->popup.push_back(MenuItem{s.GetString(f[0]).value_or(""), 0, false, {}, true});
+  script::RunArgs inner = args;
+  inner.menu = &menu->popup.back();
+  s.Exec(f[1], inner);
+}
+
+void MenuEntry(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto* menu = static_cast<MenuItem*>(args.menu);
+  if (!menu) return;
+  const uint32_t rightsA = uint32_t(f[4]);
+  const uint32_t rightsB = f[4] < 0 ? 0xffffffffu : 0u;
+  const std::string text = f[2] == 5 ? std::string() : s.GetString(f[0]).value_or("");
+  ScriptCmds().Add(menu, &s, f[2], text, f[1], rightsA, rightsB, uint32_t(f[3]), f[5]);
+}
+
 }  // namespace
 
 bool ExecBrowserStmt(CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
@@ -146,6 +174,9 @@ bool ExecBrowserStmt(CScript& s, int kind, const int32_t* f, const script::RunAr
     case 16: ForEachVoucher(s, f, args); return true;
     case 17: WriteRow(s, f, args); return true;
     case 19: ForEachTreeEntry(s, f, args); return true;
+    case 23: case 27: MenuBar(s, kind, f, args); return true;
+    case 24: SubMenu(s, f, args); return true;
+    case 25: MenuEntry(s, f, args); return true;
     default: return false;
   }
 }

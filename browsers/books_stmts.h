@@ -1,6 +1,7 @@
 // The statement kinds over the books that build browsers: loops over the
 // accounts, items and cost centres (15, 26, 28), over the vouchers of the
-// period (16), the row writer (17) and the group-tree loop (19).
+// period (16), the row writer (17), the group-tree loop (19) and the script
+// menus (23, 24, 25, 27).
 #pragma once
 
 #include <cstdint>

@@ -11,10 +11,14 @@
 #include <string>
 
 #include "bench/books_gen.h"
+#include "browsers/br_builtins.h"
 #include "browsers/procs.h"
+#include "browsers/runner.h"
 #include "browsers/sort.h"
 #include "core/host.h"
 #include "core/sync.h"
+#include "script/script.h"
+#include "tools/ksc/compiler.h"
 
 namespace {
 
@@ -49,6 +53,43 @@ std::vector<browsers::BrCol> Layout(const std::vector<int>& types) {
   }
   return cols;
 }
+
+// The ledger written as a script: a voucher loop (kind 16) and a row
+// statement (kind 17) per voucher of the account.
+constexpr const char* kLedgerScript = R"(
+var boolean ok, found, several;
+var voucher v;
+var integer id, day, others, descr;
+var date d;
+var account acc, contra;
+var amount amt, bal;
+group "L" default L;
+browser L {
+  mode "L"; group "L"; id 1; version 1;
+  column "Vou" 7; column "Date" 4; column "Amount" 5; column "Balance" 5;
+  on attrib { ok = brSetAttrib(""); }
+  on rows {
+    acc = GetParamAccount();
+    bal = IntToAmt(0);
+    day = 0;
+    forvouchers v, id, d, day type -1 mode 1 {
+      found = VouCheckForAccLed(v, acc, several, contra, amt, others, descr);
+      if (found) { bal += amt; d = VouGetDate(v); row (id, d, amt, bal) rowgroup 1; }
+    }
+  }
+}
+)";
+
+class ClosingView : public browsers::BrowserView {
+ public:
+  void Setup(script::BrowseContext&) override {}
+  int Show(script::BrowseContext& ctx) override {
+    rows = ctx.run.table.RowCount();
+    return browsers::kEndClose;
+  }
+  int32_t DrillValue() const override { return 0; }
+  int rows = 0;
+};
 
 void Report(const char* what, double secs, double target, int rows) {
   std::printf("%-52s %8.4f s  (target < %.2f s) %s  %d rows\n", what, secs, target, secs < target ? "ok" : "SLOW", rows);
@@ -121,7 +162,26 @@ int main(int argc, char** argv) {
   browsers::InternalBr(run, 22);
   browsers::BrEndRows(run);
   Report("busiest account's ledger (selector 22)", Secs(t), 0.25, run.table.RowCount());
-  std::printf("%-52s not built (the script runner is not part of this build)\n", "the same ledger by a script loop (kinds 16, 17)");
+  {
+    script::KsbFile f;
+    std::string error;
+    if (!ksc::Compile(kLedgerScript, "ledger", &f, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    const std::vector<uint8_t> bytes = f.Serialize();
+    script::CScript ledger;
+    if (!ledger.LoadBytes("ledger", "ledger.ksb", bytes.data(), bytes.size())) return 1;
+    browsers::InstallBrowserSeams();
+    ClosingView view;
+    browsers::Runner().SetView(&view);
+    script::CScript::ProgramPeriod() = script::Period{from, from, to, busiest};
+    t = Clock::now();
+    browsers::Runner().OpenBrowser(ledger, "L", 0);
+    Report("the same ledger by a script loop (kinds 16, 17)", Secs(t), 1.0, view.rows);
+    browsers::Runner().SetView(nullptr);
+    browsers::RemoveBrowserSeams();
+  }
 
   run.def.sortKeys[0] = {7, 0};
   run.def.sortKeys[1] = {2, 1};

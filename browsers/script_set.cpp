@@ -2,6 +2,7 @@
 #include "browsers/script_set.h"
 
 #include "browsers/br_builtins.h"
+#include "browsers/result_table.h"
 #include "browsers/runner.h"
 #include "browsers/script_menu.h"
 #include "core/company.h"
@@ -69,6 +70,7 @@ void ScriptSet::ResetContext() {
 }
 
 void JoinScripts() {
+  CleanStaleTables();  // tables a crashed run left behind
   InstallBrowserSeams();
   core::CCompany::Hooks& h = core::Company().hooks;
   h.loadScripts = [](int32_t key) { return Scripts().LoadScripts(key); };

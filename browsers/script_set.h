@@ -44,8 +44,9 @@ class ScriptSet {
 // The scripts of the program.
 ScriptSet& Scripts();
 
-// Joins the scripts to the company's open and close hooks, the browser
-// seams and the runner's browse script; Unjoin takes them out.
+// At program start: removes result tables a crashed run left, joins the
+// scripts to the company's open and close hooks, the browser seams and the
+// runner's browse script; Unjoin takes them out.
 void JoinScripts();
 void UnjoinScripts();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browsers/sort.h"
+#include "core/global.h"
 #include "core/textutil.h"
 #include "tests/browsers/br_fixture.h"
 
@@ -156,6 +157,23 @@ TEST_F(SortTest, SmallTablesAndMissingFirstKeyUntouched) {
   run.def.sortKeys[0] = {};
   EXPECT_EQ(SortTable(run, {}), -1) << "no first key";
   EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 1}));
+}
+
+TEST_F(SortTest, SortWithoutTemporaryFileLeavesTableAndSaysSo) {
+  std::vector<RefRow> rows;
+  for (int i = 0; i < 5; ++i) rows.push_back({i, "t", 0, 0, 5 - i, 0, 0, false});
+  Build(rows, false);
+  run.def.sortKeys[0] = {4, 1};
+  const char* old = getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", "/nonexistent/korvo-no-such-folder", 1);
+  host.ExpectMessage(0);
+  const int rc = SortTable(run, {});
+  if (old) setenv("TMPDIR", saved.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 1, 2, 3, 4})) << "the table as it was";
+  EXPECT_EQ(core::Global().progress.Depth(), 0) << "the progress message ended";
 }
 
 TEST(SortKeyTest, HeaderClicksRotateKeys) {

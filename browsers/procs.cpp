@@ -179,6 +179,12 @@ int InternalBr(BrRun& run, int selector) {
     case 2: BrProcRecoPending(run, true, true); return 1;
     case 73: BrProcRecoPending(run, true, false); return 1;
     case 74: BrProcRecoPending(run, false, true); return 1;
+    case 3: case 4: BrProcGrpTrialBal(run); return 1;
+    case 27: BrProcFlowTree(run, true, 2); return 1;
+    case 28: BrProcFlowTree(run, true, 1); return 1;
+    case 29: BrProcFlowTree(run, true, 0); return 1;
+    case 31: BrProcFlowTree(run, false, 2); return 1;
+    case 32: BrProcFlowTree(run, false, 1); return 1;
     case 5: case 6: BrProcTradingPLT(run, false); return 1;
     case 7: case 8: BrProcTradingPLV(run, false); return 1;
     case 9: case 10: BrProcBalSheetT(run, false); return 1;

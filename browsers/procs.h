@@ -25,5 +25,9 @@ void BrProcBalSheetV(BrRun& run, bool prevYear);
 // source 0: bills created by vouchers of the period; 1: the open-bill index.
 void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, int source);
 void BrProcOsAgeing(BrRun& run, bool debit, bool credit);
+void BrProcGrpTrialBal(BrRun& run);
+// Cash flow (cashFlow) or group debits and credits over the group tree;
+// mode 0 the chosen group open, 1 fully expanded, 2 top level.
+void BrProcFlowTree(BrRun& run, bool cashFlow, int mode);
 
 }  // namespace browsers

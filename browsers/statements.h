@@ -50,6 +50,12 @@ void BrPLSides(const Period& p, double gross, double gross2, Sides& s, double& l
                bool costCentre, bool prevYear);
 void BrBalSheetSides(const Period& p, Sides& s, double& total, double& total2, bool prevYear);
 
+// Accumulations over the period into the accounts' work registers: money
+// out (accum) and in (accum2) of vouchers through cash or bank; the debits
+// (accum2) and credits (accum) of accounts in balance groups.
+void BrCashFlowAccum(const Period& p);
+void BrGrpDrCrAccum(const Period& p);
+
 // Writes `line` on `side` and, for group labels, its expansion.
 void BrWriteSideRow(BrRun& run, const Period& p, int32_t next[2], const SideLine& line, int side, bool prevYear);
 

@@ -9,6 +9,7 @@
 #include "browsers/sort.h"
 #include "core/company_context.h"
 #include "core/sync.h"
+#include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
 
@@ -183,6 +184,79 @@ TEST_F(ProcTest, TrialBalanceFiguresEqualSumsOfVoucherLines) {
   for (const auto& [a, d] : dr)
     if (model::AccList().GetKind(a) == 0) allDr += d;
   EXPECT_NEAR(run.cols[3].totalDr, allDr, 1e-6) << "the debit column's total";
+}
+
+TEST_F(ProcTest, GroupTrialBalanceGroupsSumTheirAccounts) {
+  Generate(300);
+  const int32_t from = Day(2, 1), to = Day(8, 30);
+  run.expand[14] = 1;  // Current Assets: every account below it
+  run.expand[15] = 3;  // Current Liabilities: its groups, each by its own mark
+  run.expand[model::kGrpCreditors] = 3;
+  Run({8, 3, 5, 5, 5, 5}, 3, -1, from, to);
+  std::map<int, double> closing;  // straight from the vouchers
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+    CVoucher v(0);
+    if (!VouList().Read(id, v, model::kVpLines) || v.hdr.date > to) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l) closing[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
+  }
+  int groups = 0, accounts = 0;
+  double topLevel = 0;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    uint32_t f = 0;
+    const int32_t label = GetCellInt(run, r, 0, &f);
+    const int kind = (label >> 16) & 0xff, id = label & 0xffff;
+    double want = 0;
+    if (kind == 3) {
+      ++accounts;
+      want = closing[id];
+    } else {
+      ++groups;
+      for (const auto& [a, c] : closing)
+        if (model::AccList().GetKind(a) == 0 && model::AccList().IsUnder(a, id)) want += c;
+      uint32_t cf = 0;
+      GetCellAmt(run, r, 5, &cf);
+      if ((cf & kCellLevel) == 0) topLevel += GetCellAmt(run, r, 5);
+    }
+    EXPECT_NEAR(GetCellAmt(run, r, 5), want, 1e-6) << std::hex << label;
+  }
+  EXPECT_GT(groups, 3);
+  EXPECT_GT(accounts, 10);
+  EXPECT_NEAR(topLevel, 0, 1e-6) << "the top-level groups balance";
+}
+
+TEST_F(ProcTest, CashFlowTreeCountsMoneyInAndOutOfOtherAccounts) {
+  Generate(300);
+  const int32_t from = Day(0, 1), to = Day(11, 31);
+  Run({8, 5, 5, 5}, 28, -1, from, to);
+  auto cashBank = [](int a) {
+    return model::AccList().IsUnder(a, model::kGrpCash) || model::AccList().IsUnder(a, model::kGrpBank) ||
+           model::AccList().IsUnder(a, model::kGrpBankOd);
+  };
+  std::map<int, double> in, out;
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+    CVoucher v(0);
+    if (!VouList().Read(id, v, model::kVpLines) || v.hdr.type == model::kVtContra) continue;
+    bool touches = false;
+    for (int l = 0; l < v.hdr.cASplit; ++l) touches = touches || cashBank(v.lines[size_t(l)].acc);
+    if (!touches) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const model::ASplit& line = v.lines[size_t(l)];
+      if (cashBank(line.acc)) continue;
+      if (line.amt < 0) in[line.acc] -= line.amt;
+      else out[line.acc] += line.amt;
+    }
+  }
+  int rows = 0;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    const int32_t label = GetCellInt(run, r, 0);
+    if (((label >> 16) & 0xff) != 3) continue;
+    const int acc = label & 0xffff;
+    ++rows;
+    EXPECT_NEAR(GetCellAmt(run, r, 1), in[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 2), out[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 3), in[acc] - out[acc], 1e-6);
+  }
+  EXPECT_GT(rows, 5);
 }
 
 TEST_F(ProcTest, TrialBalanceSortedOnClosingDescending) {

@@ -1,4 +1,4 @@
-// Statement kinds 15-17, 19, 23-28 (menus and loops).
+// The statement kinds over the books: loops, rows, statement tables, menus.
 #include "browsers/books_stmts.h"
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "script/voucher_object.h"
 #include "core/date.h"
 #include "model/accounts/acc.h"
+#include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 #include "script/format/stmt_kinds.h"
@@ -164,6 +165,72 @@ void MenuEntry(CScript& s, const int32_t* f, const script::RunArgs& args) {
   ScriptCmds().Add(menu, &s, f[2], text, f[1], rightsA, rightsB, uint32_t(f[3]), f[5]);
 }
 
+// Kinds 20-22: a new statement record for the period into variable A.
+void StatementTable(CScript& s, int kind, const int32_t* f) {
+  const script::Period& ap = s.ActivePeriod();
+  (void)s.EvalCond(f[1]);  // the flag argument the builders ignore
+  auto table = std::make_shared<script::StmtSides>();
+  const Period p = MakePeriod(ap.from, ap.to);
+  if (kind == 20) GetBalSheet(p, *table);
+  else if (kind == 21) GetTradingPL(p, *table);
+  else GetTradingAcc(p, *table);
+  s.SetVarObject(f[0], table);
+}
+
+// Kind 29: the cost-centre shares of a voucher for one cost centre.
+void CostShares(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto* o = dynamic_cast<script::VoucherObject*>(s.VarObject(f[2]));
+  if (!o) return;
+  const model::CVoucher& v = o->v;
+  const int32_t centre = s.VarWord(f[3]);
+  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit && s.IsLoaded(); ++l) {
+    for (const model::CSplit& c : v.costSplits[size_t(l)]) {
+      if (c.cost != centre) continue;
+      s.SetVarWord(f[0], v.lines[size_t(l)].acc);
+      s.SetVarAmount(f[1], c.amt);
+      s.Exec(f[4], args);
+    }
+  }
+}
+
+// Kind 36: the vouchers added since the company was opened, newest first.
+void AddedVouchers(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto holder = std::make_shared<script::VoucherObject>(0);
+  s.SetVarObject(f[0], holder);
+  const model::VouAdded& added = model::VouAddedList();
+  for (int32_t i = added.Count() - 1; i >= 0 && s.IsLoaded(); --i) {
+    const int32_t id = added.Get(i);
+    s.SetVarWord(f[1], id);
+    if (model::VouList().Read(id, holder->v, model::kVpItems | model::kVpLines)) s.Exec(f[2], args);
+  }
+  s.SetVarObject(f[0], nullptr);
+}
+
+// Kind 37: the adjustments against a bill; the chain is walked at most as
+// many steps as "osb" has records, so a damaged chain cannot loop.
+void BillAdjustments(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto holder = std::make_shared<script::VoucherObject>(0);
+  s.SetVarObject(f[1], holder);
+  model::CVouList& vl = model::VouList();
+  model::CVoucher bill(0);
+  if (vl.Read(s.VarWord(f[0]), bill, model::kVpHeader)) {
+    const int32_t limit = vl.OsbFile().GetCount();
+    int32_t n = bill.hdr.adjHead;
+    for (int32_t steps = 0; n >= 0 && steps <= limit && s.IsLoaded(); ++steps) {
+      model::OsbSplit o;
+      if (!vl.GetOsbSplit(n, o)) break;
+      if (o.vou != -1 && vl.Read(o.vou, holder->v, model::kVpLines)) {
+        s.SetVarWord(f[2], o.vou);
+        s.SetVarWord(f[3], o.line);
+        s.SetVarAmount(f[4], o.amt);
+        s.Exec(f[5], args);
+      }
+      n = o.next;
+    }
+  }
+  s.SetVarObject(f[1], nullptr);
+}
+
 }  // namespace
 
 bool ExecBrowserStmt(CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
@@ -174,6 +241,10 @@ bool ExecBrowserStmt(CScript& s, int kind, const int32_t* f, const script::RunAr
     case 16: ForEachVoucher(s, f, args); return true;
     case 17: WriteRow(s, f, args); return true;
     case 19: ForEachTreeEntry(s, f, args); return true;
+    case 20: case 21: case 22: StatementTable(s, kind, f); return true;
+    case 29: CostShares(s, f, args); return true;
+    case 36: AddedVouchers(s, f, args); return true;
+    case 37: BillAdjustments(s, f, args); return true;
     case 23: case 27: MenuBar(s, kind, f, args); return true;
     case 24: SubMenu(s, f, args); return true;
     case 25: MenuEntry(s, f, args); return true;

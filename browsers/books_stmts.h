@@ -1,7 +1,8 @@
-// The statement kinds over the books that build browsers: loops over the
-// accounts, items and cost centres (15, 26, 28), over the vouchers of the
-// period (16), the row writer (17), the group-tree loop (19) and the script
-// menus (23, 24, 25, 27).
+// The statement kinds over the books: loops over the accounts, items and
+// cost centres (15, 26, 28), over the vouchers of the period (16), the row
+// writer (17), the group-tree loop (19), the statement tables (20-22), the
+// script menus (23, 24, 25, 27), cost-centre shares (29), the vouchers added
+// in this run (36) and the adjustments against a bill (37).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 
 namespace browsers {
 
-// Runs kind `kind` with fields A to G; false when the kind is not one of these.
+// Runs kind `kind` with fields A to G; false when the kind is not one of these
+// (32 and 35, report lines and ODBC, belong to their own subsystems).
 bool ExecBrowserStmt(script::CScript& script, int kind, const int32_t* f, const script::RunArgs& args);
 
 }  // namespace browsers

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "browsers/balance_builtins.h"
 #include "browsers/books_stmts.h"
 #include "browsers/procs.h"
 #include "browsers/runner.h"
@@ -174,6 +175,10 @@ BrowserBuiltins& Provider() {
   static BrowserBuiltins provider;
   return provider;
 }
+BalanceBuiltins& Balances() {
+  static BalanceBuiltins provider;
+  return provider;
+}
 BrowserHostSeam& Seam() {
   static BrowserHostSeam seam;
   return seam;
@@ -182,6 +187,7 @@ BrowserHostSeam& Seam() {
 
 void InstallBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kBrowser, &Provider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kBalances, &Balances());
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, &script::VoucherValueProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, &script::VoucherStoreProvider());
   script::SetObjectFactory(&script::VoucherObjectFactory());
@@ -190,6 +196,7 @@ void InstallBrowserSeams() {
 
 void RemoveBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kBrowser, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kBalances, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, nullptr);
   script::SetObjectFactory(nullptr);

@@ -198,6 +198,78 @@ void BrBalSheetSides(const Period& p, Sides& s, double& total, double& total2, b
   total2 = D2;
 }
 
+void GetBalSheet(const Period& p, script::StmtSides& out) {
+  out = script::StmtSides{};
+  out.stmtKind = 0;
+  for (int g : kBalSheetGroups) {
+    const double c = Closing(g, p);
+    if (!Zero(c)) out.Add(Neg(c) ? 0 : 1, {g | 0x20000, 1, c, 0});
+  }
+  const double b = Grp().GetResultBefore(p.from);
+  double r = Grp().GetNetResult(p.from, p.to, 0);
+  if (Zero(r)) r = 0;
+  const double a = Grp().GetPLMovement(p.from, p.to);
+  const double d = r + b + a;
+  const int side = Neg(d) ? 0 : 1;
+  out.Add(side, {Neg(d) ? 0x40000 : 0x120000, -1, d, 0});
+  out.Add(side, {b > 0 ? 0x1d0000 : 0x1c0000, -1, b, 0});
+  out.Add(side, {r > 0 ? 0x120000 : 0x40000, -1, r, 0});
+  out.Add(side, {a > 0 ? 0x1f0000 : 0x1e0000, -1, a, 0});
+}
+
+namespace {
+
+// Opening stock o, closing stock c and the gross result o - c + the trading movements.
+double Gross(const Period& p, double& o, double& c) {
+  o = Opening(27, p);
+  c = Closing(27, p);
+  double g = o - c;
+  for (int t : kTradingGroups) g += GroupMovement(t, p);
+  return g;
+}
+
+void AddTotals(script::StmtSides& out) {
+  double t = 0;
+  for (int i = 0; i < out.leftCount; ++i) t += std::fabs(out.left[size_t(i)].amount);
+  out.Add(0, {0x80000, -1, t, 0});
+  out.Add(1, {0x80000, -1, t, 0});
+}
+
+}  // namespace
+
+void GetTradingPL(const Period& p, script::StmtSides& out) {
+  out = script::StmtSides{};
+  out.stmtKind = 1;
+  double o = 0, c = 0;
+  const double gross = Gross(p, o, c);
+  if (!Zero(gross)) out.Add(Neg(gross) ? 1 : 0, {Neg(gross) ? 0x60000 : 0x150000, 0, gross, 0});
+  for (int g : kPLGroups) {
+    const double m = GroupMovement(g, p);
+    if (!Zero(m)) out.Add(Neg(m) ? 1 : 0, {g | 0x20000, 0, m, 0});
+  }
+  const double n = Grp().GetNetResult(p.from, p.to, 0);
+  if (!Zero(n)) {
+    if (Neg(n)) out.Add(0, {0x90000, 0, n, 0});
+    else out.Add(1, {0x140000, 0, n, 0});
+  }
+  AddTotals(out);
+}
+
+void GetTradingAcc(const Period& p, script::StmtSides& out) {
+  out = script::StmtSides{};
+  out.stmtKind = 1;
+  double o = 0, c = 0;
+  const double gross = Gross(p, o, c);
+  if (!Zero(o)) out.Add(Neg(o) ? 1 : 0, {0x18001b, 2, -o, 0});
+  if (!Zero(c)) out.Add(Neg(c) ? 0 : 1, {0x1a001b, 1, c, 0});
+  for (int g : kTradingGroups) {
+    const double m = GroupMovement(g, p);
+    if (!Zero(m)) out.Add(Neg(m) ? 1 : 0, {g | 0x20000, 0, m, 0});
+  }
+  out.Add(Neg(gross) ? 0 : 1, {Neg(gross) ? 0x50000 : 0x130000, 0, gross, 0});
+  AddTotals(out);
+}
+
 void BrWriteSideRow(BrRun& run, const Period& p, int32_t next[2], const SideLine& line, int side, bool prevYear) {
   const bool prev = prevYear && p.HasPrev();
   const Period q = p.Prev();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browsers/rows.h"
+#include "script/stmt_table.h"
 
 namespace browsers {
 
@@ -55,6 +56,11 @@ void BrBalSheetSides(const Period& p, Sides& s, double& total, double& total2, b
 // (accum2) and credits (accum) of accounts in balance groups.
 void BrCashFlowAccum(const Period& p);
 void BrGrpDrCrAccum(const Period& p);
+
+// The statement records scripts read (statement kinds 20, 21, 22).
+void GetBalSheet(const Period& p, script::StmtSides& out);
+void GetTradingPL(const Period& p, script::StmtSides& out);
+void GetTradingAcc(const Period& p, script::StmtSides& out);
 
 // Writes `line` on `side` and, for group labels, its expansion.
 void BrWriteSideRow(BrRun& run, const Period& p, int32_t next[2], const SideLine& line, int side, bool prevYear);

@@ -90,6 +90,22 @@ command days {
   dayf = 1;
   forvouchers vv, vid, vd, dayf type 1 mode 1 { if (dayf == 1) { log += "D"; } else { log += "V"; } }
 }
+var stmttable st;
+var integer lc, rc, node0, ttype, billId, adjId, adjLine, passes;
+var amount amt0, adjAmt;
+var voucher adjV;
+command stmts {
+  balancesheet st, true;
+  lc = GetBrTableLeftCount(st);
+  rc = GetBrTableRightCount(st);
+  node0 = GetTableNode(st, 0, 1);
+  amt0 = GetTableAmt(st, 0, 1);
+  ttype = getTreeType(16973829);  // depth 1, kind 3, id 5
+}
+command adjustments {
+  passes = 0;
+  foradjustments billId, adjV, adjId, adjLine, adjAmt { passes++; }
+}
 group "Rows" default Rows;
 browser Rows {
   mode "Rows"; group "Rows"; id 8; version 1;
@@ -285,6 +301,48 @@ TEST_F(RunnerTest, VoucherLoopDayFlagRunsEveryDayAfterItsVouchers) {
   browse->RunCommand("days");
   EXPECT_EQ(browse->VarText(browse->FindVar("log")).value_or(""), "DVDD");
   script::CScript::BasePeriod() = script::Period{};
+}
+
+TEST_F(RunnerTest, StatementTableAndTreeBuiltins) {
+  // The one journal: customer debited 250, sales credited 250.
+  browse->UsePeriod(nullptr);
+  script::CScript::BasePeriod() = script::CScript::ProgramPeriod();
+  browse->RunCommand("stmts");
+  EXPECT_EQ(browse->VarWord(browse->FindVar("lc")), 4) << "net profit and its three parts";
+  EXPECT_EQ(browse->VarWord(browse->FindVar("rc")), 1);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("node0")), 0x2000e) << "Current Assets";
+  EXPECT_DOUBLE_EQ(browse->VarAmount(browse->FindVar("amt0")), 250);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("ttype")), 0x30000) << "the kind left in place";
+  script::CScript::BasePeriod() = script::Period{};
+}
+
+TEST_F(RunnerTest, AdjustmentLoopWalksTheBillsChain) {
+  const int party = b.customers[2];
+  model::CVoucher bill = Pair(model::kVtSales, Day(1, 5), party, b.sales, 500);
+  bill.hdr.party = party;
+  bill.hdr.flags = model::kVfCreateOsb;
+  bill.hdr.amtParty = 500;
+  const int32_t billId = Add(bill);
+  ASSERT_GE(billId, 0);
+  model::CVoucher receipt = Pair(model::kVtReceipt, Day(2, 5), b.banks[0], party, 200);
+  model::OsbSplit adj;
+  adj.amt = -200;
+  adj.bill = billId;
+  receipt.osbSplits[1].push_back(adj);
+  receipt.lines[1].nOsbSplit = 1;
+  const int32_t receiptId = Add(receipt);
+  ASSERT_GE(receiptId, 0);
+  browse->SetVarWord(browse->FindVar("billId"), billId);
+  browse->RunCommand("adjustments");
+  EXPECT_EQ(browse->VarWord(browse->FindVar("passes")), 1);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("adjId")), receiptId);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("adjLine")), 1);
+  EXPECT_DOUBLE_EQ(browse->VarAmount(browse->FindVar("adjAmt")), -200);
+  EXPECT_EQ(browse->VarObject(browse->FindVar("adjV")), nullptr) << "released after the loop";
+  // A voucher nothing adjusted: no pass.
+  browse->SetVarWord(browse->FindVar("billId"), receiptId);
+  browse->RunCommand("adjustments");
+  EXPECT_EQ(browse->VarWord(browse->FindVar("passes")), 0);
 }
 
 TEST_F(RunnerTest, RowStatementWritesFixedColumnsAtTheirOffsets) {

@@ -150,6 +150,38 @@ TEST_F(StatementTest, GroupLinesExpandByTheMap) {
   EXPECT_DOUBLE_EQ(run.cols[3].totalDr, 500) << "Current Assets only; its expansion is not added";
 }
 
+TEST_F(StatementTest, NetLossShowsOnTheRightOfTradingPL) {
+  const int cash = Add("Cash Box", model::kGrpCash, 1000);
+  Add("Capital", model::kGrpCapital, -1000);
+  const int rent = Add("Rent", model::kGrpExpIndirect);
+  const int sales = Add("Sales", model::kGrpSales);
+  Post(D(1, 1), rent, cash, 300);
+  Post(D(2, 1), cash, sales, 100);
+  script::StmtSides t;
+  GetTradingPL(MakePeriod(D(0, 1), D(11, 31)), t);
+  EXPECT_EQ(t.stmtKind, 1);
+  // Gross profit 100 brought forward on the right, rent 300 on the left,
+  // net loss 200 on the right; totals of the left lines on both sides.
+  ASSERT_EQ(t.leftCount, 2);
+  ASSERT_EQ(t.rightCount, 3);
+  EXPECT_EQ(t.left[0].label, 0x20000 | model::kGrpExpIndirect);
+  EXPECT_DOUBLE_EQ(t.left[0].amount, 300);
+  EXPECT_EQ(t.right[0].label, 0x60000);
+  EXPECT_DOUBLE_EQ(t.right[0].amount, -100);
+  EXPECT_EQ(t.right[1].label, 0x140000) << "Net Loss";
+  EXPECT_DOUBLE_EQ(t.right[1].amount, 200);
+  EXPECT_EQ(t.left[1].label, 0x80000);
+  EXPECT_DOUBLE_EQ(t.left[1].amount, 300);
+  EXPECT_DOUBLE_EQ(t.right[2].amount, 300);
+  script::StmtSides b;
+  GetBalSheet(MakePeriod(D(0, 1), D(11, 31)), b);
+  EXPECT_EQ(b.stmtKind, 0);
+  EXPECT_EQ(b.leftCount, 1) << "Capital";
+  EXPECT_EQ(b.rightCount, 5) << "Current Assets and the loss with its three parts";
+  EXPECT_EQ(b.right[1].label, 0x120000);
+  EXPECT_DOUBLE_EQ(b.right[1].amount, 200);
+}
+
 TEST_F(StatementTest, NoPreviousYearInFirstYear) {
   Add("Capital", model::kGrpCapital, -1000);
   Add("Bank", model::kGrpBank, 1000);

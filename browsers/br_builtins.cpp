@@ -188,15 +188,17 @@ BrowserHostSeam& Seam() {
 void InstallBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kBrowser, &Provider());
   script::SetBuiltinProvider(script::BuiltinFamily::kBalances, &Balances());
+  script::SetBuiltinProvider(script::BuiltinFamily::kMatrix, &script::MatrixProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, &script::VoucherValueProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, &script::VoucherStoreProvider());
-  script::SetObjectFactory(&script::VoucherObjectFactory());
+  script::SetObjectFactory(&script::BooksObjectFactory());
   script::SetScriptHostSeam(&Seam());
 }
 
 void RemoveBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kBrowser, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kBalances, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kMatrix, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, nullptr);
   script::SetObjectFactory(nullptr);

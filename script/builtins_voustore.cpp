@@ -179,12 +179,12 @@ class VoucherStoreBuiltins : public BuiltinProvider {
   }
 };
 
-class VoucherFactory : public ObjectFactory {
+class BooksFactory : public ObjectFactory {
  public:
   std::shared_ptr<ScriptObject> Create(CScript&, int type) override {
-    if (type != kTypeVoucher) return nullptr;
-    auto o = std::make_shared<VoucherObject>(core::CompanyCtx().curDate);
-    return o;
+    if (type == kTypeVoucher) return std::make_shared<VoucherObject>(core::CompanyCtx().curDate);
+    if (type == kTypeMatrix) return std::make_shared<MatrixObject>();
+    return nullptr;
   }
 };
 
@@ -195,8 +195,8 @@ BuiltinProvider& VoucherStoreProvider() {
   return provider;
 }
 
-ObjectFactory& VoucherObjectFactory() {
-  static VoucherFactory factory;
+ObjectFactory& BooksObjectFactory() {
+  static BooksFactory factory;
   return factory;
 }
 

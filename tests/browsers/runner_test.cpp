@@ -106,6 +106,25 @@ command adjustments {
   passes = 0;
   foradjustments billId, adjV, adjId, adjLine, adjAmt { passes++; }
 }
+var matrix mx;
+var boolean mok, m1, m2, m3, mfound;
+var account ma, mc, mcur, party;
+var amount mget, mnext, mos;
+var integer npairs;
+command matrixes {
+  create mx;
+  mok = amOpenTemp(mx);
+  m1 = amMinus(mx, ma, mc, IntToAmt(1));
+  m2 = amPlus(mx, ma, mc, IntToAmt(7));
+  m3 = amintMinus(mx, ma, 3, IntToAmt(2));
+  mget = amGet(mx, ma, mc, mfound);
+  npairs = 0;
+  while (amGetNext(mx, ma, mcur, mnext)) { npairs++; }
+  mok = amFillOsSummary(mx);
+  mok = amFillOsSummary(mx);
+  mos = amIntGet(mx, party, 5, mfound);
+  release mx;
+}
 group "Rows" default Rows;
 browser Rows {
   mode "Rows"; group "Rows"; id 8; version 1;
@@ -343,6 +362,23 @@ TEST_F(RunnerTest, AdjustmentLoopWalksTheBillsChain) {
   browse->SetVarWord(browse->FindVar("billId"), receiptId);
   browse->RunCommand("adjustments");
   EXPECT_EQ(browse->VarWord(browse->FindVar("passes")), 0);
+}
+
+TEST_F(RunnerTest, MatrixPairsWalkAndOutstandingSummary) {
+  browse->UsePeriod(nullptr);
+  script::CScript::BasePeriod() = script::CScript::ProgramPeriod();
+  browse->SetVarWord(browse->FindVar("ma"), b.banks[0]);
+  browse->SetVarWord(browse->FindVar("mc"), 3);
+  browse->SetVarWord(browse->FindVar("party"), b.customers[0]);
+  browse->RunCommand("matrixes");
+  EXPECT_EQ(browse->VarWord(browse->FindVar("m1")), 0) << "no pair to take from";
+  EXPECT_EQ(browse->VarWord(browse->FindVar("m2")), 1);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("m3")), 1);
+  EXPECT_DOUBLE_EQ(browse->VarAmount(browse->FindVar("mget")), 5) << "amintMinus key 3 is the pair of contra 3";
+  EXPECT_EQ(browse->VarWord(browse->FindVar("npairs")), 1);
+  // The fixture's journal debits the customer 250; two fills double it.
+  EXPECT_DOUBLE_EQ(browse->VarAmount(browse->FindVar("mos")), 500);
+  script::CScript::BasePeriod() = script::Period{};
 }
 
 TEST_F(RunnerTest, RowStatementWritesFixedColumnsAtTheirOffsets) {

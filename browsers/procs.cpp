@@ -189,6 +189,12 @@ int InternalBr(BrRun& run, int selector) {
     case 7: case 8: BrProcTradingPLV(run, false); return 1;
     case 9: case 10: BrProcBalSheetT(run, false); return 1;
     case 11: case 12: BrProcBalSheetV(run, false); return 1;
+    case 49: case 50: BrProcTradingPLT(run, false, 1); return 1;
+    case 51: case 52: BrProcTradingPLV(run, false, 1); return 1;
+    case 53: case 54: BrProcTradingPLT(run, false, 2); return 1;
+    case 55: case 56: BrProcTradingPLV(run, false, 2); return 1;
+    case 60: case 61: BrProcRecPayT(run); return 1;
+    case 62: case 63: BrProcRecPayV(run); return 1;
     case 65: case 66: BrProcBalSheetT(run, true); return 1;
     case 67: case 68: BrProcBalSheetV(run, true); return 1;
     case 69: case 70: BrProcTradingPLT(run, true); return 1;

@@ -18,8 +18,11 @@ void BrProcAccLed(BrRun& run);
 void BrProcCashBankLed(BrRun& run);
 void BrProcRecoPending(BrRun& run, bool credits, bool debits);
 void BrProcRecoCleared(BrRun& run);
-void BrProcTradingPLT(BrRun& run, bool prevYear);
-void BrProcTradingPLV(BrRun& run, bool prevYear);
+// costCentre: 0 none, 1 the chosen cost centre, 2 the chosen cost-centre group.
+void BrProcTradingPLT(BrRun& run, bool prevYear, int costCentre = 0);
+void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre = 0);
+void BrProcRecPayT(BrRun& run);
+void BrProcRecPayV(BrRun& run);
 void BrProcBalSheetT(BrRun& run, bool prevYear);
 void BrProcBalSheetV(BrRun& run, bool prevYear);
 // source 0: bills created by vouchers of the period; 1: the open-bill index.

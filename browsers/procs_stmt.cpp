@@ -1,5 +1,6 @@
 // The financial statements as browsers: trading and profit and loss account
-// and balance sheet, two-sided (T) and vertical (V).
+// (also of a cost centre), balance sheet, receipts and payments, two-sided
+// (T) and vertical (V).
 #include <algorithm>
 
 #include "browsers/procs.h"
@@ -55,33 +56,42 @@ void Heading(BrRun& run, int32_t next[2], bool three, int32_t label) {
   BlankRow(run, next);
 }
 
+// The chosen cost centre's (or cost-centre group's) shares in accum.
+bool CostCentre(BrRun& run, const Period& p, int costCentre) {
+  if (costCentre == 0) return false;
+  BrCostCentreAccum(p, run.chosen, costCentre == 2);
+  return true;
+}
+
 }  // namespace
 
-void BrProcTradingPLT(BrRun& run, bool prevYear) {
+void BrProcTradingPLT(BrRun& run, bool prevYear, int costCentre) {
   const Period p = RunPeriod(run);
+  const bool cc = CostCentre(run, p, costCentre);
   int32_t next[2] = {0, 0};
   BlankRow(run, next);
   Sides trading;
   TradingTotals t;
-  BrTradingSides(p, trading, t, false, prevYear);
+  BrTradingSides(p, trading, t, cc, prevYear);
   WriteSides(run, p, next, trading, prevYear, true);
   BlankRow(run, next);
   TotalsBlock(run, next, true, prevYear, t.left, t.left2);
   Sides pl;
   double left = 0, left2 = 0;
-  BrPLSides(p, t.gross, t.gross2, pl, left, left2, false, prevYear);
+  BrPLSides(p, t.gross, t.gross2, pl, left, left2, cc, prevYear);
   WriteSides(run, p, next, pl, prevYear, true);
   BlankRow(run, next);
   TotalsBlock(run, next, true, prevYear, left, left2);
 }
 
-void BrProcTradingPLV(BrRun& run, bool prevYear) {
+void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre) {
   const Period p = RunPeriod(run);
+  const bool cc = CostCentre(run, p, costCentre);
   int32_t next[2] = {0, 0};
   Heading(run, next, prevYear, 0xe0000);
   Sides trading;
   TradingTotals t;
-  BrTradingSides(p, trading, t, false, prevYear);
+  BrTradingSides(p, trading, t, cc, prevYear);
   for (const SideLine& l : trading.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
   TotalsBlock(run, next, false, prevYear, t.left, t.left2);
   for (const SideLine& l : trading.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
@@ -90,7 +100,7 @@ void BrProcTradingPLV(BrRun& run, bool prevYear) {
   BlankRow(run, next);
   Sides pl;
   double left = 0, left2 = 0;
-  BrPLSides(p, t.gross, t.gross2, pl, left, left2, false, prevYear);
+  BrPLSides(p, t.gross, t.gross2, pl, left, left2, cc, prevYear);
   for (const SideLine& l : pl.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
   TotalsBlock(run, next, false, prevYear, left, left2);
   for (const SideLine& l : pl.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
@@ -119,6 +129,30 @@ void BrProcBalSheetV(BrRun& run, bool prevYear) {
   Heading(run, next, prevYear, 0x100000);
   for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
   TotalsBlock(run, next, false, prevYear, total, total2);
+}
+
+void BrProcRecPayT(BrRun& run) {
+  const Period p = MakePeriod(run.range[0], run.range[1]);
+  Sides s;
+  double total = 0;
+  BrRecPaySides(p, s, total);
+  int32_t next[2] = {0, 0};
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, false);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 1, false);
+}
+
+void BrProcRecPayV(BrRun& run) {
+  const Period p = MakePeriod(run.range[0], run.range[1]);
+  Sides s;
+  double total = 0;
+  BrRecPaySides(p, s, total);
+  int32_t next[2] = {0, 0};
+  Heading(run, next, false, 0x200000);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, false);
+  TotalsBlock(run, next, false, false, total, 0);
+  Heading(run, next, false, 0x210000);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, false);
+  TotalsBlock(run, next, false, false, total, 0);
 }
 
 }  // namespace browsers

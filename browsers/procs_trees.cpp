@@ -5,6 +5,10 @@
 
 #include "browsers/procs.h"
 #include "browsers/statements.h"
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company_context.h"
 #include "core/date.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
@@ -62,6 +66,50 @@ void BrCashFlowAccum(const Period& p) {
     Grp().ClearAccum(g);
     Grp().ClearAccum2(g);
   }
+}
+
+void BrCostCentreAccum(const Period& p, int key, bool keyIsGroup) {
+  Acc().ClearAccum();
+  model::CVouList& vl = model::VouList();
+  model::VouIter it;
+  model::CVoucher v(p.from);
+  vl.IterStart(it, core::DateRange{p.from, p.to}, -1, -1, model::kVpAll, 0);
+  while (vl.IterNext(it, v)) {
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const model::ASplit& line = v.lines[size_t(l)];
+      if (!Acc().IsLive(line.acc)) continue;
+      for (const model::CSplit& c : v.costSplits[size_t(l)]) {
+        const bool hit = keyIsGroup ? Acc().IsLive(c.cost) && Acc().IsUnder(c.cost, key) : c.cost == key;
+        if (hit) Acc().AddAccum(line.acc, c.amt);
+      }
+    }
+    model::CVouList::FreeParts(v);
+  }
+}
+
+void BrRecPaySides(const Period& p, Sides& s, double& total) {
+  BrCashFlowAccum(p);
+  const int order[] = {model::kGrpBank, model::kGrpBankOd, model::kGrpCash};
+  const int dec = core::CompanyCtx().decimals;
+  auto zero = [&](double v) { return core::AmtEq(v, 0, dec) != 0; };
+  for (int g : order) {
+    const double o = Grp().SumOpeningBal(g, p.from, p.yearStart, 0);
+    if (!zero(o)) s.Add(o >= 0 ? 0 : 1, {0x180000 | g, -o, 0, 3});
+  }
+  Grp().FilterMainByKind(0);
+  core::ListboxServer& names = Grp().NameList();
+  std::vector<int> mains;
+  for (int vis = 0; vis < names.VisibleCount(); ++vis) mains.push_back(names.IdAt(vis));
+  for (int g : mains) {
+    const double diff = Grp().SumAccum(g, 0) - Grp().SumAccum2(g, 0);
+    if (!zero(diff)) s.Add(diff < 0 ? 0 : 1, {g | 0x20000, diff, 0, 5});
+  }
+  for (int g : order) {
+    const double c = Grp().SumPeriodBal(g, p.to, p.yearStart, 0);
+    if (!zero(c)) s.Add(c < 0 ? 0 : 1, {0x1a0000 | g, c, 0, 1});
+  }
+  total = 0;
+  for (const SideLine& l : s.right) total += std::fabs(l.amount);
 }
 
 void BrGrpDrCrAccum(const Period& p) {

@@ -55,6 +55,11 @@ void BrBalSheetSides(const Period& p, Sides& s, double& total, double& total2, b
 // out (accum) and in (accum2) of vouchers through cash or bank; the debits
 // (accum2) and credits (accum) of accounts in balance groups.
 void BrCashFlowAccum(const Period& p);
+// accum := each account's share of the cost centre `key` (or, with
+// `keyIsGroup`, of every cost centre below group `key`) over the period.
+void BrCostCentreAccum(const Period& p, int key, bool keyIsGroup);
+// The receipts and payments account; `total` the sum of the right side.
+void BrRecPaySides(const Period& p, Sides& s, double& total);
 void BrGrpDrCrAccum(const Period& p);
 
 // The statement records scripts read (statement kinds 20, 21, 22).

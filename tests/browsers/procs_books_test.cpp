@@ -319,6 +319,36 @@ TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
   for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 1 + k), want[k]) << k;
 }
 
+TEST_F(ProcTest, ReceiptsAndPaymentsCountAnOpeningOverdraft) {
+  model::AccRec od;
+  model::CAccList::InitAccRec(od);
+  od.name = "Overdraft";
+  od.parent = model::kGrpBankOd;
+  od.opBal = -200;
+  const int odAcc = model::AccList().AddAcc(od);
+  ASSERT_GE(odAcc, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(2, 1), b.banks[0], b.customers[0], 100);
+  ASSERT_GE(Add(receipt), 0);
+  Run({8, 5, 8, 5}, 60, -1, Day(0, 1), Day(11, 31));
+  std::map<int32_t, double> left, right;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    uint32_t f = 0;
+    const int32_t l = GetCellInt(run, r, 0, &f);
+    if (!(f & kCellBlank)) left[l] = GetCellAmt(run, r, 1);
+    const int32_t rl = GetCellInt(run, r, 2, &f);
+    if (!(f & kCellBlank)) right[rl] = GetCellAmt(run, r, 3);
+  }
+  EXPECT_DOUBLE_EQ(right[0x180000 | model::kGrpBankOd], 200) << "the opening overdraft on the right";
+  EXPECT_DOUBLE_EQ(right[0x1a0000 | model::kGrpBank], 100) << "closing bank balance";
+  EXPECT_DOUBLE_EQ(left[0x20000 | 14], 100) << "received from a debtor (Current Assets)";
+  EXPECT_DOUBLE_EQ(left[0x1a0000 | model::kGrpBankOd], 200) << "closing overdraft";
+  double l = 0, r = 0;
+  for (const auto& [k, v] : left) l += v;
+  for (const auto& [k, v] : right) r += v;
+  EXPECT_DOUBLE_EQ(r, 300) << "the overdraft counts into the total";
+  EXPECT_DOUBLE_EQ(l, r);
+}
+
 TEST_F(ProcTest, UnknownSelectorsWriteNothing) {
   for (int selector : {-1, 75, 1000}) {
     Run({8, 5}, selector, -1, Day(0, 1), Day(11, 31));

@@ -173,7 +173,23 @@ void BrProcRecoCleared(BrRun& run) {
 }
 
 int InternalBr(BrRun& run, int selector) {
+  // Document types of selectors 14-20 (and 36-42).
+  static constexpr int kDocTypes[] = {-1, 9, 12, 7, 10, 11, 6};
+  if (selector >= 14 && selector <= 20) {
+    BrProcPendingDocs(run, kDocTypes[selector - 14], -1, false);
+    return 1;
+  }
+  if (selector >= 36 && selector <= 42) {
+    BrProcPendingDocs(run, kDocTypes[selector - 36], -1, true);
+    return 1;
+  }
   switch (selector) {
+    case 21: BrProcPendingDocs(run, -1, run.chosen, false); return 1;
+    case 43: BrProcPendingDocs(run, -1, run.chosen, true); return 1;
+    case 44: case 45: BrProcPendingDocs(run, 18, -1, selector == 45); return 1;
+    case 46: case 47: BrProcPendingDocs(run, 20, -1, selector == 47); return 1;
+    case 26: BrProcBatches(run); return 1;
+    case 64: BrProcStockProjection(run); return 1;
     case 0: BrProcTrialBal(run); return 1;
     case 1: BrProcRecoCleared(run); return 1;
     case 2: BrProcRecoPending(run, true, true); return 1;

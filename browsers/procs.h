@@ -29,6 +29,11 @@ void BrProcBalSheetV(BrRun& run, bool prevYear);
 void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, int source);
 void BrProcOsAgeing(BrRun& run, bool debit, bool credit);
 void BrProcGrpTrialBal(BrRun& run);
+// Pending documents of `type` (-1 any) and `party` (-1 any), one row each
+// or one per pending item line.
+void BrProcPendingDocs(BrRun& run, int type, int party, bool itemLines);
+void BrProcBatches(BrRun& run);
+void BrProcStockProjection(BrRun& run);
 // Cash flow (cashFlow) or group debits and credits over the group tree;
 // mode 0 the chosen group open, 1 fully expanded, 2 top level.
 void BrProcFlowTree(BrRun& run, bool cashFlow, int mode);

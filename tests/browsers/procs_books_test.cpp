@@ -9,6 +9,7 @@
 #include "browsers/sort.h"
 #include "core/company_context.h"
 #include "core/sync.h"
+#include "model/bills/batch.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
@@ -26,7 +27,7 @@ std::vector<BrCol> Layout(const std::vector<int>& types) {
     BrCol c;
     c.pos = int32_t(i);
     c.type = types[i];
-    c.width = types[i] == 0 ? 26 : 0;
+    c.width = types[i] == 0 ? 51 : 0;
     if (IsAmountType(types[i])) c.flags = kColTotal;
     cols.push_back(c);
   }
@@ -347,6 +348,62 @@ TEST_F(ProcTest, ReceiptsAndPaymentsCountAnOpeningOverdraft) {
   for (const auto& [k, v] : right) r += v;
   EXPECT_DOUBLE_EQ(r, 300) << "the overdraft counts into the total";
   EXPECT_DOUBLE_EQ(l, r);
+}
+
+TEST_F(ProcTest, DocumentWithOnlyItsSecondLinePendingGivesOneRow) {
+  CVoucher order(Day(3, 2));
+  order.hdr.type = model::kVtPOIn;
+  order.hdr.party = b.customers[0];
+  for (int i = 0; i < 3; ++i) {
+    model::ISplit& l = order.items[size_t(i)];
+    model::CVouList::InitISplit(l);
+    l.item = b.items[size_t(i)];
+    l.qty = -(i + 2.0);
+    l.rate = 10;
+    l.amt = l.qty * l.rate;
+    l.acc = b.sales;
+  }
+  order.hdr.cISplit = 3;
+  bookgen::VouGen::Line(order, b.customers[0], 90);
+  bookgen::VouGen::Line(order, b.sales, -90);
+  order.hdr.amtParty = 90;
+  const int32_t id = Add(order);
+  ASSERT_GE(id, 0);
+  CVoucher stored(0);
+  ASSERT_EQ(VouList().Read(id, stored, model::kVpAll), 1);
+  stored.items[0].adjQty = stored.items[0].qty;  // taken up
+  stored.items[2].adjQty = stored.items[2].qty;
+  ASSERT_EQ(VouList().RewriteLines(id, stored), 1);
+  Run({7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}, 38, -1, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 1);
+  EXPECT_EQ(GetRowFlags(run, 0), 0u);
+  EXPECT_EQ(GetCellInt(run, 0, 0), id);
+  EXPECT_EQ(GetCellInt(run, 0, 6), b.items[1]);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 8), -3) << "the whole second line is pending";
+  // Without item lines: the document once.
+  Run({7, 17, 4, 0, 0, 2, 5, 0}, 16, -1, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 1);
+  EXPECT_EQ(GetCellTextValue(run, 0, 4), "Purchase Order In");
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 6), 90);
+  // Another type's selector lists nothing.
+  Run({7, 17, 4, 0, 0, 2, 5, 0}, 15, -1, Day(0, 1), Day(11, 31));
+  EXPECT_EQ(run.table.RowCount(), 0);
+}
+
+TEST_F(ProcTest, BatchExpiresShelfLifeLessOneDayAfterMaking) {
+  model::BatchRec rec;
+  model::CBatchList::InitBatchRec(rec, Day(1, 10));
+  rec.item = b.items[0];
+  rec.name = "B-1";
+  rec.nDays = 30;
+  const int32_t batch = model::BatchList().Append(rec);
+  ASSERT_GE(batch, 0);
+  ASSERT_EQ(model::BatchList().AddQty(batch, b.items[0], 5), 1);
+  Run({0, 2, 4, 4, 6, 5}, 26, -1, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 1);
+  EXPECT_EQ(GetCellTextValue(run, 0, 0), "B-1");
+  EXPECT_EQ(core::DaysBetween(GetCellInt(run, 0, 2), GetCellInt(run, 0, 3)), 29) << "day 10 + 30 days: day 39";
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 5), 5);
 }
 
 TEST_F(ProcTest, UnknownSelectorsWriteNothing) {

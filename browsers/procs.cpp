@@ -189,6 +189,7 @@ int InternalBr(BrRun& run, int selector) {
     case 44: case 45: BrProcPendingDocs(run, 18, -1, selector == 45); return 1;
     case 46: case 47: BrProcPendingDocs(run, 20, -1, selector == 47); return 1;
     case 26: BrProcBatches(run); return 1;
+    case 57: BrProcOsbAll(run); return 1;
     case 64: BrProcStockProjection(run); return 1;
     case 0: BrProcTrialBal(run); return 1;
     case 1: BrProcRecoCleared(run); return 1;

@@ -28,6 +28,8 @@ void BrProcBalSheetV(BrRun& run, bool prevYear);
 // source 0: bills created by vouchers of the period; 1: the open-bill index.
 void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, int source);
 void BrProcOsAgeing(BrRun& run, bool debit, bool credit);
+// The bills statement of the parties whose work mark is set.
+void BrProcOsbAll(BrRun& run);
 void BrProcGrpTrialBal(BrRun& run);
 // Pending documents of `type` (-1 any) and `party` (-1 any), one row each
 // or one per pending item line.

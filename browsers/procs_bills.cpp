@@ -49,8 +49,36 @@ std::vector<int32_t> PeriodBills(int party, const Period& p) {
 
 double Pending(const model::VouHdr& h) { return h.amtParty + h.osbAmt; }
 
-// One bill row, every cell bold; the pending amount (0 when unreadable).
-bool BillRow(BrRun& run, int32_t id, int firstCol, double& pending) {
+// The adjustment rows of a bill (option 1), each a group of its own whose
+// first cell carries the continuation flag; `c` is the bill list's first
+// column and `key` the value of the statement's party column (-1 none).
+void AdjustmentRows(BrRun& run, const model::CVoucher& bill, int32_t billStatus, int c, int32_t key) {
+  model::CVouList& vl = model::VouList();
+  const int32_t limit = vl.OsbFile().GetCount();
+  model::CVoucher adj(0);
+  int32_t n = bill.hdr.adjHead;
+  for (int32_t steps = 0; n >= 0 && steps <= limit; ++steps) {
+    model::OsbSplit o;
+    if (!vl.GetOsbSplit(n, o)) break;
+    n = o.next;
+    if (o.vou == -1 || !vl.Read(o.vou, adj, model::kVpLines)) continue;
+    const int32_t account = adj.hdr.cASplit > 0 ? adj.lines[0].acc : -1;
+    ClearRow(run);
+    if (c > 0) SetCellInt(run, 0, kCellCont, key);
+    SetCellInt(run, c + 0, c > 0 ? 0u : uint32_t(kCellCont), o.vou);
+    SetCellInt(run, c + 1, 0, billStatus);
+    SetCellInt(run, c + 2, 0, adj.hdr.date);
+    SetCellText(run, c + 3, 0, adj.hdr.vNum);
+    if (c == 0) SetCellInt(run, c + 4, 0, account);
+    SetCellText(run, c + 5, 0, adj.hdr.ref);
+    SetCellAmt(run, c + 6, 0, o.amt);
+    BrAddRowCus(1, run, o.vou, {account, -1, -1, -1}, -1, -1);
+  }
+}
+
+// One bill row, every cell bold, from column `c`, then with option 1 (or
+// `withAdjustments`) its adjustments; the pending amount (0 when unreadable).
+bool BillRow(BrRun& run, int32_t id, int c, double& pending, bool withAdjustments = false, int32_t key = -1) {
   model::CVoucher v(0);
   if (!model::VouList().Read(id, v, model::kVpHeader)) return false;
   const model::VouHdr& h = v.hdr;
@@ -60,9 +88,10 @@ bool BillRow(BrRun& run, int32_t id, int firstCol, double& pending) {
   int32_t days = std::max(0, core::DaysBetween(h.date, core::CompanyCtx().curDate));
   int32_t overdue = std::max(0, crDays ? days - crDays : days);
   if (core::AmtEq(pending, 0, core::CompanyCtx().decimals)) days = overdue = 0;
-  const int c = firstCol;
+  if (c > 0) SetCellInt(run, 0, kCellBold, key);
+  const int32_t status = model::CVouList::GetStatus(v);
   SetCellInt(run, c + 0, kCellBold, id);
-  SetCellInt(run, c + 1, kCellBold, model::CVouList::GetStatus(v));
+  SetCellInt(run, c + 1, kCellBold, status);
   SetCellInt(run, c + 2, kCellBold, h.date);
   SetCellText(run, c + 3, kCellBold, h.vNum);
   SetCellInt(run, c + 4, kCellBold, h.party);
@@ -73,6 +102,7 @@ bool BillRow(BrRun& run, int32_t id, int firstCol, double& pending) {
   SetCellInt(run, c + 9, kCellBold, crDays);
   SetCellInt(run, c + 10, kCellBold, overdue);
   BrAddRowCus(1, run, id, {h.party, -1, -1, -1}, -1, -1);
+  if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, v, status, c, key);
   return true;
 }
 
@@ -101,6 +131,44 @@ void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, in
   SetCellInt(run, 4, kCellFixedText, party >= 0 ? party : 0);
   SetCellAmt(run, 7, kCellBold, onAccount);
   BrAddRowCus(0, run, -1, {party, -1, -1, -1}, -1, -1);
+}
+
+void BrProcOsbAll(BrRun& run) {
+  const int n = std::min<int>(run.ColCount(), 12);
+  for (int a = 0; a < Acc().GetRecCount(); ++a) {
+    if (!Acc().IsLive(a) || Acc().GetWork(a) == 0) continue;
+    const std::vector<int32_t> bills = OpenBills(a, true, true, -1);
+    const double balance = Acc().GetBal(a, -1);
+    if (bills.empty() && core::AmtEq(balance, 0, core::CompanyCtx().decimals)) continue;
+    // A total-style heading and the party's row at level 2.
+    ClearRow(run);
+    for (int c = 0; c < n; ++c) SetCellFlags(run, c, kCellBlank | kCellTotalRow);
+    SetCellInt(run, 0, kCellTotalRow, a);
+    BrAddRow(1, run);
+    for (int c = 0; c < n; ++c) SetCellFlags(run, c, kCellTotalRow | 2);
+    SetCellInt(run, 0, kCellTotalRow | 2, a);
+    for (int c : {3, 7, 8, 9, 10, 11}) SetCellFlags(run, c, kCellBlank | kCellTotalRow | 2);
+    BrAddRow(1, run);
+    double pendingSum = 0;
+    for (int32_t id : bills) {
+      double pending = 0;
+      if (BillRow(run, id, 1, pending, true, a)) pendingSum += pending;
+    }
+    const double onAccount = balance - pendingSum;
+    if (!core::AmtEq(onAccount, 0, core::CompanyCtx().decimals)) {
+      ClearRow(run);
+      SetCellInt(run, 0, kCellFixedText, a);
+      SetCellAmt(run, 8, kCellBold, onAccount);
+      BrAddRow(1, run);
+    }
+    // The party's total at level 3.
+    ClearRow(run);
+    for (int c = 0; c < n; ++c) SetCellFlags(run, c, kCellTotalRow | 3);
+    for (int c : {3, 5, 7}) SetCellFlags(run, c, kCellBlank | kCellTotalRow | 3);
+    SetCellInt(run, 0, kCellTotalRow | 3, a);
+    SetCellAmt(run, 8, kCellTotalRow | 3, pendingSum + onAccount);
+    BrAddRow(1, run);
+  }
 }
 
 void BrProcOsAgeing(BrRun& run, bool debit, bool credit) {

@@ -45,7 +45,9 @@ void WriteGroup(BrRun& run) {
   const size_t size = size_t(run.def.rowSize);
   for (int32_t k = 0; k < p.count; ++k) {
     uint8_t* r = p.rows.data() + size_t(k) * size;
-    uint32_t f = plat::GetU32(r, 0) & ~(kCellCont | kCellContFollows);
+    // Flags are only added: a row may carry 0x20000 itself (an adjustment
+    // row that follows its bill as a group of its own).
+    uint32_t f = plat::GetU32(r, 0);
     if (k > 0) f |= kCellCont;
     if (k < p.count - 1) f |= kCellContFollows;
     plat::PutU32(r, 0, f);

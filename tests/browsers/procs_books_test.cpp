@@ -301,6 +301,36 @@ TEST_F(BillsTest, PendingBillsBeyondBalanceLeaveNegativeOnAccount) {
   EXPECT_EQ(GetRowFlags(run, 1) & kCellCont, uint32_t(kCellCont)) << "joined to the last bill's group";
 }
 
+TEST_F(BillsTest, StatementOfMarkedPartiesTotalsToTheirBalance) {
+  const int party = b.customers[3];
+  const int32_t bill = Bill(party, Day(2, 1), 1000);
+  ASSERT_GE(bill, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(3, 1), b.banks[0], party, 300);
+  model::OsbSplit adj;
+  adj.amt = -200;
+  adj.bill = bill;
+  receipt.osbSplits[1].push_back(adj);
+  receipt.lines[1].nOsbSplit = 1;
+  const int32_t rid = Add(receipt);
+  ASSERT_GE(rid, 0);
+  for (int a = 0; a < model::AccList().GetRecCount(); ++a) model::AccList().SetWork(a, 0);
+  model::AccList().SetWork(party, 1);
+  Run({2, 7, 17, 4, 0, 2, 0, 5, 5, 6, 6, 6}, 57, -1, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 6) << "two headings, the bill, its adjustment, on account, the total";
+  EXPECT_EQ(GetRowFlags(run, 0), uint32_t(kCellTotalRow));
+  EXPECT_EQ(GetRowFlags(run, 1), uint32_t(kCellTotalRow | 2));
+  EXPECT_EQ(GetCellInt(run, 2, 1), bill);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 2, 8), 800) << "pending after the adjustment";
+  EXPECT_EQ(GetRowFlags(run, 3) & kCellCont, uint32_t(kCellCont)) << "the adjustment follows its bill";
+  EXPECT_EQ(GetCellInt(run, 3, 1), rid);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 3, 7), -200);
+  uint32_t f = 0;
+  GetCellInt(run, 4, 0, &f);
+  EXPECT_EQ(f, uint32_t(kCellFixedText));
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 4, 8), -100);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 5, 8), 1000 - 300) << "the party's balance from its two vouchers";
+}
+
 TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
   core::CompHdr& h = core::Company().hdr;
   h.osbSlab = {};

@@ -226,6 +226,7 @@ int InternalBr(BrRun& run, int selector) {
     case 34: BrProcOsAgeing(run, false, true); return 1;
     case 35: BrProcOsAgeing(run, true, true); return 1;
     case 48: BrProcOsbList(run, -1, true, true, run.chosen, 1); return 1;
+    case 58: BrProcOsbList(run, -1, true, true, -1, 1); return 1;
     case 59: BrProcOsbList(run, run.chosen, true, true, -1, 0); return 1;
     default: return 0;
   }

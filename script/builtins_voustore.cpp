@@ -117,12 +117,32 @@ class VoucherStoreBuiltins : public BuiltinProvider {
           if (a.a[0].word == -1 || a.a[0].word == t) r.amount += out.amount[t];
         return true;
       }
-      case 211: r.word = -1; return true;   // no custom voucher types here
-      case 212: r.text = std::string(); return true;
-      case 215: return true;                // the entry dialog's seam fills it
+      case 211: {
+        const VoucherSeams& seams = GetVoucherSeams();
+        int32_t base = s.VarWord(a.a[1].ref);
+        r.word = seams.selectCustomType ? seams.selectCustomType(a.a[0].word, base) : -1;
+        if (r.word >= 0) SetRefWord(s, a.a[1], base);
+        return true;
+      }
+      case 212: {
+        const VoucherSeams& seams = GetVoucherSeams();
+        r.text = seams.customTypeName && a.a[0].word >= 0 ? seams.customTypeName(a.a[0].word) : std::string();
+        return true;
+      }
+      case 215: r.word = GetVoucherSeams().openDialog ? GetVoucherSeams().openDialog(a.a[0].word) : 0; return true;
       case 218: r.word = model::VouList().Delete(a.a[0].word, a.a[1].word) ? 1 : 0; return true;
-      case 364: return true;                // export goes through the text-command layer
-      case 412: r.text = std::string(); return true;
+      case 364: {
+        const CVoucher* v = VoucherOf(a.a[0]);
+        r.word = v && GetVoucherSeams().exportVoucher && GetVoucherSeams().exportVoucher(*v, a.a[1].object);
+        return true;
+      }
+      case 412: {
+        const VoucherSeams& seams = GetVoucherSeams();
+        r.text = seams.nextNumber ? seams.nextNumber(a.a[0].word, a.a[1].text.value_or(""), a.a[2].text.value_or(""),
+                                                     a.a[3].word)
+                                  : std::string();
+        return true;
+      }
       default: break;
     }
     CVoucher* v = VoucherOf(a.a[0]);
@@ -189,6 +209,11 @@ class BooksFactory : public ObjectFactory {
 };
 
 }  // namespace
+
+VoucherSeams& GetVoucherSeams() {
+  static VoucherSeams seams;
+  return seams;
+}
 
 BuiltinProvider& VoucherStoreProvider() {
   static VoucherStoreBuiltins provider;

@@ -157,6 +157,33 @@ TEST_F(VoucherBuiltinsTest, SundryLinesSkipCookedOnesAndDebitTotal) {
   EXPECT_EQ(obj->v.hdr.flags, 0x80u);
 }
 
+TEST_F(VoucherBuiltinsTest, EntryDialogAndNumberingGoThroughTheirSeams) {
+  script::VoucherSeams& seams = script::GetVoucherSeams();
+  EXPECT_EQ(Call(script::VoucherStoreProvider(), 215, {}).word, 0) << "no entry dialog yet";
+  int asked = -1;
+  seams.openDialog = [&](int32_t type) {
+    asked = type;
+    return 1;
+  };
+  script::CallArgs a;
+  a.a[0].word = model::kVtSales;
+  script::CallResult r;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 215, a, r));
+  EXPECT_EQ(r.word, 1);
+  EXPECT_EQ(asked, model::kVtSales);
+  a.a[1].text = "Counter 1";
+  a.a[2].text = "";
+  a.a[3].word = Day(1, 1);
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
+  EXPECT_EQ(r.text.value_or("?"), "");
+  seams.nextNumber = [](int32_t type, const std::string& counter, const std::string&, int32_t) {
+    return counter + "/" + std::to_string(type);
+  };
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
+  EXPECT_EQ(r.text.value_or(""), "Counter 1/5");
+  seams = script::VoucherSeams{};
+}
+
 TEST(CookTest, InsertAccLineMovesLinesWithTheirParts) {
   CVoucher v(0);
   for (int i = 0; i < 3; ++i) {

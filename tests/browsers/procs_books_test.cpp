@@ -436,6 +436,34 @@ TEST_F(ProcTest, BatchExpiresShelfLifeLessOneDayAfterMaking) {
   EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 5), 5);
 }
 
+TEST_F(ProcTest, CostCentreStatementTakesOnlyTheCentresShares) {
+  model::AccRec cc;
+  model::CAccList::InitAccRec(cc);
+  cc.name = "Branch North";
+  cc.parent = model::kGrpCostCenter;
+  const int centre = model::AccList().AddAcc(cc);
+  ASSERT_GE(centre, 0);
+  CVoucher v = Pair(model::kVtJournal, Day(2, 3), b.expenses[0], b.capital, 500);
+  model::CSplit share;
+  share.cost = centre;
+  share.amt = 120;
+  v.costSplits[0].push_back(share);
+  v.lines[0].nCostSplit = 1;
+  ASSERT_GE(Add(v), 0);
+  CVoucher other = Pair(model::kVtJournal, Day(2, 4), b.expenses[1], b.capital, 900);  // no share
+  ASSERT_GE(Add(other), 0);
+  Run({8, 5, 8, 5}, 49, centre, Day(0, 1), Day(11, 31));
+  bool found = false;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    uint32_t f = 0;
+    if (GetCellInt(run, r, 0, &f) == (0x20000 | model::kGrpExpIndirect) && !(f & kCellBlank)) {
+      found = true;
+      EXPECT_DOUBLE_EQ(GetCellAmt(run, r, 1), 120) << "the centre's share only";
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(ProcTest, UnknownSelectorsWriteNothing) {
   for (int selector : {-1, 75, 1000}) {
     Run({8, 5}, selector, -1, Day(0, 1), Day(11, 31));

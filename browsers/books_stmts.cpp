@@ -113,19 +113,7 @@ void WriteRow(CScript& s, const int32_t* f, const script::RunArgs& args) {
       plat::PutF64(cell, 4, s.GetAmount(op));
     }
   }
-  std::array<int32_t, 4> cand{-1, -1, -1, -1};
-  for (int k = 0; k < 4; ++k) {
-    const int col = s.candColumn[k];
-    if (col < 0 || col >= run.ColCount()) continue;
-    const BrCol& bc = run.cols[size_t(col)];
-    const uint32_t fl = plat::GetU32(run.row.data(), size_t(bc.cellOffset));
-    if (fl & (kCellBlank | kCellOpBal)) continue;
-    const int32_t v = plat::GetI32(run.row.data(), size_t(bc.cellOffset) + 4);
-    if (bc.type == 2) cand[size_t(k)] = v;
-    else if (bc.type == 8 && ((v >> 16) & 0xff) == 3) cand[size_t(k)] = v & 0xffff;
-  }
-  for (int k = 0; k < 4; ++k) s.candAccount[k] = cand[size_t(k)];
-  BrAddRowCus(f[3], run, -1, cand, s.rowItemLine, s.rowAccLine);
+  AddScriptRow(s, run, f[3]);
 }
 
 void ForEachTreeEntry(CScript& s, const int32_t* f, const script::RunArgs& args) {
@@ -232,6 +220,34 @@ void BillAdjustments(CScript& s, const int32_t* f, const script::RunArgs& args) 
 }
 
 }  // namespace
+
+int AddScriptRow(CScript& s, BrRun& run, int newGroup) {
+  // Candidate accounts from the key columns' cells (not blank, not the
+  // opening-balance cell); for label columns only account entries.
+  std::array<int32_t, 4> cand{-1, -1, -1, -1};
+  for (int k = 0; k < 4; ++k) {
+    const int col = s.candColumn[k];
+    if (col < 0 || col >= run.ColCount()) continue;
+    const BrCol& bc = run.cols[size_t(col)];
+    const uint32_t fl = plat::GetU32(run.row.data(), size_t(bc.cellOffset));
+    if (fl & (kCellBlank | kCellOpBal)) continue;
+    const int32_t v = plat::GetI32(run.row.data(), size_t(bc.cellOffset) + 4);
+    if (bc.type == 2) cand[size_t(k)] = v;
+    else if (bc.type == 8 && ((v >> 16) & 0xff) == 3) cand[size_t(k)] = v & 0xffff;
+  }
+  for (int k = 0; k < 4; ++k) s.candAccount[k] = cand[size_t(k)];
+  RowSource src;
+  src.cand = cand;
+  if (auto* o = dynamic_cast<script::VoucherObject*>(s.rowVoucher)) {
+    const model::CVoucher& v = o->v;
+    src.hdr = &v.hdr;
+    if (s.rowItemLine >= 0 && s.rowItemLine < v.hdr.cISplit && s.rowItemLine < model::kMaxISplit)
+      src.item = &v.items[size_t(s.rowItemLine)];
+    if (s.rowAccLine >= 0 && s.rowAccLine < v.hdr.cASplit && s.rowAccLine < model::kMaxASplit)
+      src.line = &v.lines[size_t(s.rowAccLine)];
+  }
+  return BrAddRowCus(newGroup, run, src);
+}
 
 bool ExecBrowserStmt(CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
   switch (kind) {

@@ -7,9 +7,15 @@
 
 #include <cstdint>
 
+#include "browsers/rows.h"
 #include "script/seams.h"
 
 namespace browsers {
+
+// Hands the run's row buffer to the row builder as a script row (statement
+// kind 17 and brFlushRecord): candidate accounts from the key columns, the
+// custom-field source from the script's row context.
+int AddScriptRow(script::CScript& script, BrRun& run, int newGroup);
 
 // Runs kind `kind` with fields A to G; false when the kind is not one of these
 // (32 and 35, report lines and ODBC, belong to their own subsystems).

@@ -36,23 +36,6 @@ bool WriteCell(script::BrowseContext& c, int row, const script::CallArgs& a) {
   return true;
 }
 
-// brFlushRecord: the candidate accounts from the key columns, then the row.
-void FlushRecord(script::CScript& s, script::BrowseContext& c, int newGroup) {
-  std::array<int32_t, 4> cand{-1, -1, -1, -1};
-  for (int k = 0; k < 4; ++k) {
-    const int col = s.candColumn[k];
-    if (!ColOk(c, col)) continue;
-    const BrCol& bc = c.run.cols[size_t(col)];
-    const uint32_t f = plat::GetU32(c.run.row.data(), size_t(bc.cellOffset));
-    const int32_t v = plat::GetI32(c.run.row.data(), size_t(bc.cellOffset) + 4);
-    if (f & kCellBlank) continue;
-    if (bc.type == 2) cand[size_t(k)] = v;
-    else if (((v >> 16) & 0xff) == 3) cand[size_t(k)] = v & 0xffff;
-  }
-  for (int k = 0; k < 4; ++k) s.candAccount[k] = cand[size_t(k)];
-  BrAddRowCus(newGroup, c.run, -1, cand, s.rowItemLine, s.rowAccLine);
-}
-
 }  // namespace
 
 bool BrowserBuiltins::Run(script::CScript& s, int row, script::CallArgs& a, script::CallResult& r) {
@@ -149,7 +132,7 @@ bool BrowserBuiltins::Run(script::CScript& s, int row, script::CallArgs& a, scri
       }
       return true;
     case 263:
-      if (c->run.table.IsOpen()) FlushRecord(s, *c, a.a[0].word);
+      if (c->run.table.IsOpen()) AddScriptRow(s, c->run, a.a[0].word);
       return true;
     case 386: c->stop = 1; r.word = 0; return true;
     case 407: r.word = c->run.def.GetBrowseOption(a.a[0].word); return true;

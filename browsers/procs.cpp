@@ -19,8 +19,6 @@ model::CAccList& Acc() { return model::AccList(); }
 
 Period RunPeriod(const BrRun& run) { return MakePeriod(run.range[0], run.range[1]); }
 
-const std::array<int32_t, 4> kNoCand{-1, -1, -1, -1};
-
 void LedgerHeader(BrRun& run, const AccVoucher& v, int dateCol) {
   SetCellInt(run, 0, 0, v.id);
   SetCellInt(run, 1, 0, v.status);
@@ -37,7 +35,7 @@ void BrProcTrialBal(BrRun& run) {
     SetCellInt(run, 0, kCellBold, 0xb001b);
     SetCellAmt(run, 2, 0, os);
     SetCellAmt(run, 5, 0, os);
-    BrAddRowCus(1, run, -1, kNoCand, -1, -1);
+    BrAddRowCus(1, run, RowSource{});
   }
   Acc().FilterByKind(0);
   core::ListboxServer& names = Acc().NameIndex();
@@ -56,7 +54,7 @@ void BrProcTrialBal(BrRun& run) {
     SetCellAmt(run, 3, 0, dr);
     SetCellAmt(run, 4, 0, cr);
     SetCellAmt(run, 5, 0, Acc().GetPeriodBal(a, p.to, p.yearStart));
-    BrAddRowCus(1, run, -1, {a, -1, -1, -1}, -1, -1);
+    BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {a, -1, -1, -1}});
   }
 }
 
@@ -67,10 +65,9 @@ void BrProcAccLed(BrRun& run) {
   SetCellFlags(run, 2, kCellOpBal);
   double balance = Acc().GetOpeningBal(acc, p.from, p.yearStart);
   SetCellAmt(run, 8, 0, balance);
-  BrAddRowCus(1, run, -1, {acc, -1, -1, -1}, -1, -1);
+  BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {acc, -1, -1, -1}});
   ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {
     const double a = v.sum;
-    const int32_t id = v.id;
     balance += a;
     LedgerHeader(run, v, 2);
     if (v.hdr.reConDate >= 0) SetCellInt(run, 3, 0, v.hdr.reConDate);
@@ -81,7 +78,7 @@ void BrProcAccLed(BrRun& run) {
     SetCellInt(run, 6, 0, contra);
     SetCellAmt(run, 7, 0, a);
     SetCellAmt(run, 8, 0, balance);
-    BrAddRowCus(1, run, id, {acc, contra, -1, -1}, -1, -1);
+    BrAddRowCus(1, run, RowSource{&v.hdr, nullptr, nullptr, {acc, contra, -1, -1}});
   });
 }
 
@@ -92,10 +89,9 @@ void BrProcCashBankLed(BrRun& run) {
   SetCellFlags(run, 2, kCellOpBal);
   double balance = Acc().GetOpeningBal(acc, p.from, p.yearStart);
   SetCellAmt(run, 6, 0, balance);
-  BrAddRowCus(1, run, -1, {acc, -1, -1, -1}, -1, -1);
+  BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {acc, -1, -1, -1}});
   ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {
     const double a = v.sum;
-    const int32_t id = v.id;
     if (!v.touchesCash) return;
     balance += a;
     LedgerHeader(run, v, 2);
@@ -106,7 +102,7 @@ void BrProcCashBankLed(BrRun& run) {
     SetCellAmt(run, 6, 0, balance);
     SetCellText(run, 7, 0, v.hdr.ref);
     SetCellInt(run, 8, 0, v.hdr.rem);
-    BrAddRowCus(1, run, id, {acc, contra, -1, -1}, -1, -1);
+    BrAddRowCus(1, run, RowSource{&v.hdr, nullptr, nullptr, {acc, contra, -1, -1}});
   });
 }
 
@@ -116,7 +112,6 @@ void BrProcRecoPending(BrRun& run, bool credits, bool debits) {
   double total = 0;
   ForEachAccVoucher(acc, p.from, p.to, run.def.vouSel, [&](const AccVoucher& v) {
     const double a = v.sum;
-    const int32_t id = v.id;
     if (v.hdr.reConDate >= 0) return;
     if (!(a < 0 ? credits : debits)) return;
     total += a;
@@ -127,7 +122,7 @@ void BrProcRecoPending(BrRun& run, bool credits, bool debits) {
     SetCellInt(run, 5, 0, contra);
     SetCellAmt(run, 6, 0, a);
     SetCellAmt(run, 7, 0, total);
-    BrAddRowCus(1, run, id, {acc, contra, -1, -1}, -1, -1);
+    BrAddRowCus(1, run, RowSource{&v.hdr, nullptr, nullptr, {acc, contra, -1, -1}});
   });
 }
 
@@ -139,7 +134,7 @@ void BrProcRecoCleared(BrRun& run) {
   SetCellFlags(run, 5, kCellOpBal);
   SetCellAmt(run, 6, 0, 0);
   SetCellAmt(run, 7, 0, 0);
-  BrAddRowCus(1, run, -1, {acc, -1, -1, -1}, -1, -1);
+  BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {acc, -1, -1, -1}});
   double opening = 0;
   const int32_t books = core::CompanyCtx().booksCount;
   const int32_t lastDay = books > 0 ? core::MakeDate(books - 1, 31) : p.to;
@@ -161,7 +156,7 @@ void BrProcRecoCleared(BrRun& run) {
     SetCellInt(run, 5, 0, contra);
     SetCellAmt(run, 6, 0, a);
     SetCellAmt(run, 7, 0, 0);
-    BrAddRowCus(1, run, id, {acc, contra, -1, -1}, -1, -1);
+    BrAddRowCus(1, run, RowSource{&v.hdr, nullptr, nullptr, {acc, contra, -1, -1}});
   });
   BrEndRows(run);
   if (run.table.RowCount() > 0) {

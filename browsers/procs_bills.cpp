@@ -72,7 +72,7 @@ void AdjustmentRows(BrRun& run, const model::CVoucher& bill, int32_t billStatus,
     if (c == 0) SetCellInt(run, c + 4, 0, account);
     SetCellText(run, c + 5, 0, adj.hdr.ref);
     SetCellAmt(run, c + 6, 0, o.amt);
-    BrAddRowCus(1, run, o.vou, {account, -1, -1, -1}, -1, -1);
+    BrAddRowCus(1, run, RowSource{&adj.hdr, nullptr, nullptr, {account, -1, -1, -1}});
   }
 }
 
@@ -101,7 +101,7 @@ bool BillRow(BrRun& run, int32_t id, int c, double& pending, bool withAdjustment
   SetCellInt(run, c + 8, kCellBold, days);
   SetCellInt(run, c + 9, kCellBold, crDays);
   SetCellInt(run, c + 10, kCellBold, overdue);
-  BrAddRowCus(1, run, id, {h.party, -1, -1, -1}, -1, -1);
+  BrAddRowCus(1, run, RowSource{&h, nullptr, nullptr, {h.party, -1, -1, -1}});
   if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, v, status, c, key);
   return true;
 }
@@ -130,7 +130,7 @@ void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, in
   ClearRow(run);
   SetCellInt(run, 4, kCellFixedText, party >= 0 ? party : 0);
   SetCellAmt(run, 7, kCellBold, onAccount);
-  BrAddRowCus(0, run, -1, {party, -1, -1, -1}, -1, -1);
+  BrAddRowCus(0, run, RowSource{nullptr, nullptr, nullptr, {party, -1, -1, -1}});
 }
 
 void BrProcOsbAll(BrRun& run) {

@@ -57,7 +57,7 @@ void BrProcPendingDocs(BrRun& run, int type, int party, bool itemLines) {
       SetCellInt(run, 5, 0, h.party);
       SetCellAmt(run, 6, 0, h.amtParty);
       SetCellText(run, 7, 0, h.ref);
-      BrAddRowCus(1, run, id, cand, -1, -1);
+      BrAddRowCus(1, run, RowSource{&h, nullptr, nullptr, cand});
     } else {
       bool firstRow = true;
       for (int i = 0; i < h.cISplit; ++i) {
@@ -75,7 +75,7 @@ void BrProcPendingDocs(BrRun& run, int type, int party, bool itemLines) {
         SetCellAmt(run, 8, 0, l.qty - l.adjQty);
         SetCellAmt(run, 9, later, h.amtParty);
         SetCellText(run, 10, later, h.ref);
-        BrAddRowCus(firstRow ? 1 : 0, run, id, cand, i, -1);
+        BrAddRowCus(firstRow ? 1 : 0, run, RowSource{&h, &l, nullptr, cand});
         firstRow = false;
       }
     }
@@ -96,7 +96,7 @@ void BrProcBatches(BrRun& run) {
     SetCellInt(run, 3, 0, expiry);
     SetCellInt(run, 4, 0, b.nDays);
     SetCellAmt(run, 5, 0, b.balance);
-    BrAddRowCus(1, run, -1, {b.item, -1, -1, -1}, -1, -1);
+    BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {b.item, -1, -1, -1}});
   }
 }
 
@@ -132,7 +132,7 @@ void BrProcStockProjection(BrRun& run) {
     SetCellAmt(run, 3, 0, info.minQty);
     SetCellAmt(run, 4, 0, closing);
     SetCellAmt(run, 5, 0, need);
-    BrAddRowCus(1, run, -1, {item, -1, -1, -1}, -1, -1);
+    BrAddRowCus(1, run, RowSource{nullptr, nullptr, nullptr, {item, -1, -1, -1}});
   }
 }
 

@@ -129,27 +129,53 @@ int BrAddRow(int newGroup, BrRun& run) {
   return ++p.count;
 }
 
-int BrAddRowCus(int newGroup, BrRun& run, int32_t vou, const std::array<int32_t, 4>& cand, int item, int line) {
-  const int first = run.FixedCount();
-  for (int s = 0; s < run.def.cusCount && first + s < run.ColCount(); ++s) {
-    const int col = first + s;
-    const CusCol& slot = run.def.cusCols[size_t(s)];
-    CusCellQuery q;
-    q.code = slot.code;
-    q.index = slot.index;
-    q.vou = vou;
-    q.item = item;
-    q.line = line;
-    q.newGroup = newGroup != 0;
-    q.cand = cand;
-    SetCellFlags(run, col, kCellBlank);
-    if (slot.code >= 180 || !run.cusReader) continue;
-    uint8_t* p = Cell(run, col);
-    if (run.cusReader(q, run.cols[size_t(col)], p + 4)) {
-      plat::PutU32(p, 0, 0);
-      if (run.cols[size_t(col)].type == 4 && plat::GetI32(p, 4) == -1) plat::PutU32(p, 0, kCellBlank);
+int BrFillCusCell(int newGroup, const CusCol& slot, int col, BrRun& run, const RowSource& src) {
+  SetCellFlags(run, col, kCellBlank);
+  const int32_t code = slot.code;
+  if (code >= 180 || code < 0) return 0;
+  int32_t handle = -1;
+  bool found = false;
+  const model::VouHdr* h = src.hdr;
+  if (code < 60) {
+    for (int32_t a : src.cand) {
+      if (a >= 0 && model::AccList().IsLive(a) && model::AccList().GetTopGroup(a) == code) {
+        handle = model::AccList().GetCusDataHandle(a);
+        found = true;
+        break;
+      }
+    }
+  } else if (code < 84) {
+    found = h && newGroup && h->type == code - 60;
+    if (found) handle = h->lfaCusData;
+  } else if (code < 132) {
+    const bool positive = code < 108;
+    const int32_t t = positive ? code - 84 : code - 108;
+    if (h && src.line && h->type == t) {
+      const double a = src.line->amt;
+      found = positive ? core::AmtGt(a, 0, 4) != 0 : core::AmtLt(a, 0, 4) != 0;
+      handle = src.line->cusData;
+    }
+  } else {
+    const bool positive = code < 156;
+    const int32_t t = positive ? code - 132 : code - 156;
+    if (h && src.item && h->type == t) {
+      const double q = src.item->item == -1 ? src.item->amt : src.item->qty;
+      found = positive ? core::AmtGt(q, 0, 4) != 0 : core::AmtLt(q, 0, 4) != 0;
+      handle = src.item->cusData;
     }
   }
+  if (!found || !run.cusReader) return 1;
+  const BrCol& c = run.cols[size_t(col)];
+  uint8_t* p = Cell(run, col);
+  if (!run.cusReader(handle, slot.index, c, p + 4)) return 1;
+  plat::PutU32(p, 0, c.type == 4 && plat::GetI32(p, 4) == -1 ? uint32_t(kCellBlank) : 0u);
+  return 1;
+}
+
+int BrAddRowCus(int newGroup, BrRun& run, const RowSource& src) {
+  const int first = run.FixedCount();
+  for (int s = 0; s < run.def.cusCount && first + s < run.ColCount(); ++s)
+    BrFillCusCell(newGroup, run.def.cusCols[size_t(s)], first + s, run, src);
   return BrAddRow(newGroup, run);
 }
 

@@ -15,6 +15,7 @@
 
 #include "browsers/brdef.h"
 #include "browsers/result_table.h"
+#include "model/vouchers/vourec.h"
 
 namespace browsers {
 
@@ -24,15 +25,17 @@ struct PendingGroup {
   int32_t passed = 0;
 };
 
-// What a custom-field cell reads (code and index of the slot, the voucher id
-// or -1, the four candidate accounts, the item and account line or -1);
-// false leaves the cell blank. Filled by the custom-fields layer.
-struct CusCellQuery {
-  int32_t code = 0, index = 0, vou = -1, item = -1, line = -1;
-  bool newGroup = false;
+// What the custom-field cells of a row come from: the voucher (null none),
+// its item and account line (null none) and four candidate accounts (-1).
+struct RowSource {
+  const model::VouHdr* hdr = nullptr;
+  const model::ISplit* item = nullptr;
+  const model::ASplit* line = nullptr;
   std::array<int32_t, 4> cand{-1, -1, -1, -1};
 };
-using CusCellReader = std::function<bool(const CusCellQuery&, const BrCol& col, uint8_t* value)>;
+// Reads field `index` of the custom data at `handle` into a cell value of
+// the column's type; false when it cannot. Filled by the custom-fields layer.
+using CusValueReader = std::function<bool(int32_t handle, int32_t index, const BrCol& col, uint8_t* value)>;
 
 // One browser pass: definition, columns, row buffer, table, pending group,
 // the run's expand map and period.
@@ -45,7 +48,7 @@ struct BrRun {
   std::array<uint8_t, kExpandMapSize> expand{};
   int32_t range[2] = {0, 0};  // from, to (packed dates)
   int32_t chosen = -1;        // the account, party, bank or group the user picked
-  CusCellReader cusReader;
+  CusValueReader cusReader;
 
   int ColCount() const { return int(cols.size()); }
   int FixedCount() const { return ColCount() - (def.cusCount > 0 ? def.cusCount : 0); }
@@ -68,9 +71,12 @@ void ClearRow(BrRun& run);
 // Adds the row buffer to the pending group (new group: the previous one is
 // flushed first); the pending row count.
 int BrAddRow(int newGroup, BrRun& run);
-// As BrAddRow with custom-field cells filled from the voucher, candidates
-// and lines through the run's custom-cell reader.
-int BrAddRowCus(int newGroup, BrRun& run, int32_t vou, const std::array<int32_t, 4>& cand, int item, int line);
+// As BrAddRow with custom-field cells filled from the row's source.
+int BrAddRowCus(int newGroup, BrRun& run, const RowSource& src);
+// Writes the custom-field cell of slot `slot` into column `col` of the row
+// buffer: flag 0 and the value when the slot's code finds custom data in the
+// source, else a blank cell. 0 for a code of 180 or more, else 1.
+int BrFillCusCell(int newGroup, const CusCol& slot, int col, BrRun& run, const RowSource& src);
 // Writes the row at once when it passes; the new row count or 0.
 int32_t BrAppendRow(BrRun& run);
 // Writes the row at once without a filter test; the new row count.

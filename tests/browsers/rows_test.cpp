@@ -182,6 +182,62 @@ TEST_F(RowsTest, StaleTableFolderOfDeadProcessRemovedAtStart) {
   EXPECT_TRUE(std::filesystem::exists(TableFolder()));
 }
 
+TEST_F(RowsTest, CustomFieldCellsFollowTheirSlotsCode) {
+  Start({{6}, {6}, {6}});
+  run.def.cusCount = 2;
+  run.def.cusCols[0] = {60 + 3, 2};   // the voucher's field 2, vouchers of type 3
+  run.def.cusCols[1] = {108 + 5, 1};  // the account line's field 1, credit lines of type 5
+  run.cusReader = [](int32_t handle, int32_t index, const BrCol&, uint8_t* value) {
+    plat::PutI32(value, 0, handle * 100 + index);
+    return true;
+  };
+  model::VouHdr sale, purchase;
+  purchase.type = 3;
+  purchase.lfaCusData = 7;
+  sale.type = 5;
+  sale.lfaCusData = 8;
+  model::ASplit credit, debit;
+  credit.amt = -50;
+  credit.cusData = 9;
+  debit.amt = 50;
+  debit.cusData = 10;
+  struct Case {
+    int newGroup;
+    const model::VouHdr* hdr;
+    const model::ASplit* line;
+    bool voucherCell, lineCell;
+  } cases[] = {
+      {1, &purchase, nullptr, true, false},  // first row of a group of type 3
+      {0, &purchase, nullptr, false, false}, // a later row of the group
+      {1, &sale, &credit, false, true},      // type 5: only the line's field
+      {1, &sale, &debit, false, false},      // a debit line
+      {1, nullptr, nullptr, false, false},
+  };
+  for (const Case& c : cases) {
+    SetCellInt(run, 0, 0, 1);
+    RowSource src;
+    src.hdr = c.hdr;
+    src.line = c.line;
+    BrAddRowCus(c.newGroup, run, src);
+  }
+  BrEndRows(run);
+  ASSERT_EQ(run.table.RowCount(), 5);
+  for (int r = 0; r < 5; ++r) {
+    uint32_t f = 0;
+    const int32_t v = GetCellInt(run, r, 1, &f);
+    EXPECT_EQ(f == 0, cases[r].voucherCell) << r;
+    if (cases[r].voucherCell) {
+      EXPECT_EQ(v, 702);
+    }
+    const int32_t l = GetCellInt(run, r, 2, &f);
+    EXPECT_EQ(f == 0, cases[r].lineCell) << r;
+    if (cases[r].lineCell) {
+      EXPECT_EQ(l, 901);
+    }
+  }
+  EXPECT_EQ(BrFillCusCell(1, CusCol{180, 0}, 1, run, RowSource{}), 0) << "codes from 180 are blank";
+}
+
 TEST(LabelTextTest, FixedKinds) {
   const std::pair<int32_t, const char*> cases[] = {
       {0x40000, "Net Profit"}, {0x50000, "Gross Profit c/o"}, {0x60000, "Gross Profit b/f"},

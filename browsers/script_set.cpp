@@ -53,6 +53,8 @@ int ScriptSet::LoadScripts(int32_t moduleKey) {
 }
 
 void ScriptSet::FreeCompanyScripts() {
+  // The menu entries point into the scripts: none may outlive them.
+  ScriptCmds().Reset();
   company_.reset();
   module_.reset();
 }

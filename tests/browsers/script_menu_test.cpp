@@ -105,6 +105,15 @@ TEST_F(ScriptMenuTest, RunningACommandEntry) {
   EXPECT_EQ(Scripts().Browse()->VarWord(Scripts().Browse()->FindVar("loaded")), 100);
 }
 
+TEST_F(ScriptMenuTest, ClosingTheCompanyDropsTheEntriesOfItsScripts) {
+  ASSERT_EQ(core::Company().hooks.loadScripts(0), 1);
+  ASSERT_EQ(ScriptCmds().Count(), 3);
+  core::Company().hooks.freeScripts();
+  EXPECT_EQ(ScriptCmds().Count(), 0);
+  ScriptCmds().Run(34000, nullptr);  // nothing left to run
+  EXPECT_EQ(ScriptCmds().IsEnabled(34000), 1);
+}
+
 TEST_F(ScriptMenuTest, UnknownModuleFailsTheLoad) {
   EXPECT_EQ(core::Company().hooks.loadScripts(4242), 0);
 }

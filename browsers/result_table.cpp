@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -53,11 +52,12 @@ void CleanStaleTables() {
 }
 
 std::string NewTableName() {
-  static std::atomic<uint32_t> next{0};
+  // The folder is this process's own and holds one table per nested
+  // browser, so the first free number is found at once.
   const std::string dir = TableFolder();
   if (dir.empty()) return {};
-  for (int tries = 0; tries < 1000; ++tries) {
-    const std::string path = dir + "/$$$" + std::to_string(next++);
+  for (int n = 0; n < 10000; ++n) {
+    const std::string path = dir + "/$$$" + std::to_string(n);
     if (!fs::exists(path)) return path;
   }
   return {};

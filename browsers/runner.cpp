@@ -195,8 +195,7 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
   // A voucher browser needs its id and status columns; without them it is
   // refused with a message naming it (not a stop of the program).
   if ((def.flags & kBrVou) && (ctx.run.cols.size() < 2 || ctx.run.cols[0].type != 7 || ctx.run.cols[1].type != 17)) {
-    core::GetHost().Message(0, "Voucher browser does not have required flags: " +
-                                   script::GetText(rec, brw::kName, brw::kNameSize), 0);
+    core::MsgBoxIdWarn(kMsgBadVoucherBrowser, script::GetText(rec, brw::kName, brw::kNameSize));
     return 0;
   }
   int result = 0;

@@ -19,6 +19,8 @@ struct Period;
 
 namespace browsers {
 
+inline constexpr int kMsgBadVoucherBrowser = 65111;
+
 // End codes the runner acts on without the window.
 enum BrEndCode : int {
   kEndClose = 2,

@@ -9,6 +9,7 @@
 #include "core/global.h"
 #include "core/company_context.h"
 #include "core/host.h"
+#include "core/msgbox.h"
 #include "core/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
@@ -151,9 +152,7 @@ bool MergeRun(const uint8_t* run, int32_t runRows, const std::vector<int32_t>& i
   return out.Flush() && !in.failed;
 }
 
-void ReportSortFailure() {
-  core::GetHost().Message(0, "The browser data could not be sorted: not enough memory or temporary file space.", 0);
-}
+void ReportSortFailure() { core::MsgBoxIdWarn(kMsgSortFailed); }
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 
 namespace browsers {
 
+inline constexpr int kMsgSortFailed = 65110;
+
 // The comparison state of one sort: key columns (array indexes), their
 // directions and the name ranks of accounts and groups.
 struct SortSpec {

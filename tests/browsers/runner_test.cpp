@@ -284,7 +284,7 @@ TEST_F(RunnerTest, ColumnHandlerOptionsAndRecordBuiltins) {
 }
 
 TEST_F(RunnerTest, VoucherBrowserWithoutIdAndStatusColumnsRefusedWithMessage) {
-  host.ExpectMessage(0);
+  host.ExpectMessage(kMsgBadVoucherBrowser);
   Runner().OpenBrowser(*browse, "BadVou", 0);
   EXPECT_TRUE(view.shown.empty());
   ASSERT_FALSE(host.seen().empty());

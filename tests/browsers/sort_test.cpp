@@ -167,7 +167,7 @@ TEST_F(SortTest, SortWithoutTemporaryFileLeavesTableAndSaysSo) {
   const char* old = getenv("TMPDIR");
   const std::string saved = old ? old : "";
   setenv("TMPDIR", "/nonexistent/korvo-no-such-folder", 1);
-  host.ExpectMessage(0);
+  host.ExpectMessage(kMsgSortFailed);
   const int rc = SortTable(run, {});
   if (old) setenv("TMPDIR", saved.c_str(), 1);
   else unsetenv("TMPDIR");

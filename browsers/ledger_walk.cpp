@@ -20,23 +20,68 @@ bool IsCashOrBank(int acc) {
   return a.IsUnder(acc, model::kGrpCash) || a.IsUnder(acc, model::kGrpBank) || a.IsUnder(acc, model::kGrpBankOd);
 }
 
+// The account-line file as one walk needs it: the records naming the
+// account, and (below a size cap) every record held in memory so that a
+// voucher's lines are decoded without a read of their own.
+struct LineFile {
+  std::vector<int32_t> owned;
+  std::vector<uint8_t> raw;
+  int32_t size = 0;
+  int32_t count = 0;
+};
+
+constexpr size_t kMaxHeldLines = size_t(256) << 20;
+
+LineFile ReadLineFile(int account) {
+  LineFile lf;
+  core::CRecFile& f = model::VouList().ASplitFile();
+  lf.count = f.GetCount();
+  lf.size = f.RecSize();
+  const bool hold = size_t(lf.count) * size_t(lf.size) <= kMaxHeldLines;
+  constexpr int32_t kChunk = 8192;
+  std::vector<uint8_t> chunk(size_t(kChunk) * size_t(lf.size));
+  if (hold) lf.raw.resize(size_t(lf.count) * size_t(lf.size));
+  for (int32_t at = 0; at < lf.count; at += kChunk) {
+    const int32_t n = std::min(kChunk, lf.count - at);
+    uint8_t* buf = hold ? lf.raw.data() + size_t(at) * size_t(lf.size) : chunk.data();
+    if (!f.GetNRaw(buf, at, n)) {
+      lf.raw.clear();
+      lf.count = at;
+      break;
+    }
+    for (int32_t i = 0; i < n; ++i)
+      if (plat::GetI32(buf, size_t(i) * size_t(lf.size) + model::ASplit::kAccOff) == account) lf.owned.push_back(at + i);
+  }
+  return lf;
+}
+
+// The lines of voucher `id` (header in `v`) into `v`: from the held file
+// when its run lies inside it, else read.
+bool LoadLines(const LineFile& lf, int32_t id, model::CVoucher& v) {
+  const int32_t first = v.hdr.firstASplit, n = v.hdr.cASplit;
+  if (lf.raw.empty() || first < 0 || n < 0 || n > model::kMaxASplit || int64_t(first) + n > lf.count)
+    return model::VouList().Read(id, v, model::kVpLines) != 0;
+  for (int32_t l = 0; l < n; ++l) v.lines[size_t(l)].Load(lf.raw.data() + size_t(first + l) * size_t(lf.size));
+  return true;
+}
+
 // Reads the vouchers of [first, last] with a line of `account` into `out`;
-// the number of the account's lines met in posted vouchers.
-// With `owned` (the sorted "asplit" records of the account) only headers
-// are read first, and lines only of vouchers whose run holds one of them.
+// the number of the account's lines met in posted vouchers. With `lf` only
+// headers are read, and the lines only of vouchers whose run holds one of
+// the account's records.
 int Gather(int account, int32_t first, int32_t last, int32_t flags, model::CVoucher& v, std::vector<AccVoucher>& out,
-           const std::vector<int32_t>* owned = nullptr) {
+           const LineFile* lf = nullptr) {
   model::CVouList& vl = model::VouList();
   model::VouIter it;
   int lines = 0;
-  vl.IterStart(it, core::DateRange{first, last}, -1, -1, owned ? model::kVpHeader : model::kVpLines, flags);
+  vl.IterStart(it, core::DateRange{first, last}, -1, -1, lf ? model::kVpHeader : model::kVpLines, flags);
   while (vl.IterNext(it, v)) {
     const model::VouType* t = model::GetVouType(v.hdr.type);
     if (!t || !(t->classBits & model::kVcPostAcc)) continue;
-    if (owned) {
-      const auto at = std::lower_bound(owned->begin(), owned->end(), v.hdr.firstASplit);
-      if (at == owned->end() || *at >= v.hdr.firstASplit + v.hdr.cASplit) continue;
-      if (!vl.Read(it.lastId, v, model::kVpLines)) continue;
+    if (lf) {
+      const auto at = std::lower_bound(lf->owned.begin(), lf->owned.end(), v.hdr.firstASplit);
+      if (at == lf->owned.end() || *at >= v.hdr.firstASplit + v.hdr.cASplit) continue;
+      if (!LoadLines(*lf, it.lastId, v)) continue;
     }
     AccVoucher a;
     int here = 0;
@@ -66,24 +111,6 @@ int Gather(int account, int32_t first, int32_t last, int32_t flags, model::CVouc
   return lines;
 }
 
-// The "asplit" records naming `account`, in file order: one sequential read
-// of the line file instead of one read per voucher.
-std::vector<int32_t> OwnedLines(int account) {
-  std::vector<int32_t> out;
-  core::CRecFile& f = model::VouList().ASplitFile();
-  const int32_t n = f.GetCount();
-  const int32_t size = f.RecSize();
-  constexpr int32_t kChunk = 8192;
-  std::vector<uint8_t> buf(size_t(kChunk) * size_t(size));
-  for (int32_t at = 0; at < n; at += kChunk) {
-    const int32_t count = std::min(kChunk, n - at);
-    if (!f.GetNRaw(buf.data(), at, count)) break;
-    for (int32_t i = 0; i < count; ++i)
-      if (plat::GetI32(buf.data(), size_t(i) * size_t(size) + model::ASplit::kAccOff) == account) out.push_back(at + i);
-  }
-  return out;
-}
-
 }  // namespace
 
 int32_t VouSelToIterFlags(uint32_t vouSel) {
@@ -107,7 +134,7 @@ void ForEachAccVoucher(int account, int32_t from, int32_t to, uint32_t vouSel,
     for (const AccVoucher& a : found) visit(a);
     return;
   }
-  const std::vector<int32_t> owned = OwnedLines(account);
+  const LineFile lf = ReadLineFile(account);
   for (int32_t m = from >> 8; m <= (to >> 8); ++m) {
     model::PostRow row;
     if (!model::AccList().ReadPostRow(m, account, row) || row.count <= 0) continue;
@@ -118,14 +145,14 @@ void ForEachAccVoucher(int account, int32_t from, int32_t to, uint32_t vouSel,
     for (int d = first; d <= last; ++d) {
       if (row.dr[size_t(d)] == 0 && row.cr[size_t(d)] == 0) continue;
       const int32_t day = (m << 8) | d;
-      lines += Gather(account, day, day, flags, v, found, &owned);
+      lines += Gather(account, day, day, flags, v, found, &lf);
     }
     // Lines of amount 0 leave no daily total but are counted; so are lines
     // outside a partial month's days and of vouchers the selection hides:
     // then the month's days are read one by one.
     if (lines < row.count) {
       found.clear();
-      Gather(account, (m << 8) | first, (m << 8) | last, flags, v, found, &owned);
+      Gather(account, (m << 8) | first, (m << 8) | last, flags, v, found, &lf);
     }
     for (const AccVoucher& a : found) visit(a);
   }

@@ -66,6 +66,12 @@ bool FullyAdjusted(const CVoucher& v) {
 
 }  // namespace
 
+void CVouList::CountItemAccs(const CVoucher& v, int up) {
+  CAccList& acc = AccList();
+  for (int n = 0; n < v.hdr.cISplit; ++n)
+    if (v.items[n].acc != -1) acc.AdjPostingCount(v.items[n].acc, up);
+}
+
 void CVouList::CountLines(const CVoucher& v, int items, int lines, int up) {
   CAccList& acc = AccList();
   if (items)
@@ -113,6 +119,9 @@ int CVouList::Post(CVoucher& v, int32_t id) {
   VNum().Extend(h.date);
   if ((h.flags & kVfCusVou) && hooks.cusVouUse) hooks.cusVouUse(h.cusVouId, 1);
   if ((h.flags & kVfCcVou) && hooks.ccUse) hooks.ccUse(h.cusVouId, 1);
+  // An item line's own account (a sale or purchase account no account line
+  // names) counts on every branch, so it cannot be deleted under the voucher.
+  CountItemAccs(v, 1);
   if (h.flags & (kVfCanceled | kVfNoPost)) {
     CountLines(v, 1, 1, 1);
     return 1;
@@ -178,6 +187,7 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
   CAccList& acc = AccList();
   if ((h.flags & kVfCusVou) && hooks.cusVouUse) hooks.cusVouUse(h.cusVouId, 0);
   if ((h.flags & kVfCcVou) && hooks.ccUse) hooks.ccUse(h.cusVouId, 0);
+  CountItemAccs(v, 0);
   if (h.flags & (kVfCanceled | kVfNoPost)) {
     CountLines(v, 1, 1, 0);
     return 1;

@@ -256,6 +256,7 @@ class CVouList {
   bool WritesRefused(uint64_t before);
   int PostBases(CVoucher& v, double sign);
   void CountLines(const CVoucher& v, int items, int lines, int up);
+  void CountItemAccs(const CVoucher& v, int up);
   int StatAdd(int32_t date, int32_t delta);
 
   CCusHeap* cusHeap_ = nullptr;

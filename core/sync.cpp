@@ -211,7 +211,8 @@ int CSync::StartCritical(int id) {
     --writeDepth_;
     throw;
   }
-  if (!WriteRec(1, id, true)) {
+  // Without "sync" open (a company being created) there is no flag to set.
+  if (sync_.IsOpen() && !WriteRec(1, id, true)) {
     // Without a durable flag a stopped writer would go unnoticed: nothing is
     // written in this section. The flag goes back to 0 where it can.
     WriteRec(0, 0, true);

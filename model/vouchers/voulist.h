@@ -188,6 +188,11 @@ class CVouList {
   // The reason a voucher may not be stored: 0 none, 1 counts, type, date or
   // amounts, 2 line `line` names no live account or item.
   int CheckFit(const CVoucher& v, int isNew, int& line);
+  // 1 when a bill adjustment may name voucher `bill` (listing.h).
+  int AdjustableBill(int32_t bill);
+  // 1 when the edit `nv` adds an adjustment naming a voucher that may not
+  // be adjusted (one its stored version `old` names already is kept).
+  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher& old);
   int Add(CVoucher& v, int noAfterHook, int importing);
   int Append(CVoucher& v, int assignNumber);
   int AddPlaceholder();
@@ -257,6 +262,8 @@ class CVouList {
   int PostBases(CVoucher& v, double sign);
   void CountLines(const CVoucher& v, int items, int lines, int up);
   void CountItemAccs(const CVoucher& v, int up);
+  // A bill row for voucher `id` on the side its remaining amount gives.
+  int32_t AddBillRow(int32_t id, const VouHdr& h);
   int StatAdd(int32_t date, int32_t delta);
 
   CCusHeap* cusHeap_ = nullptr;

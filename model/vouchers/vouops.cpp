@@ -31,6 +31,7 @@
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voubuf.h"
+#include "model/vouchers/listing.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/vourules.h"
 #include "model/vouchers/voutype.h"
@@ -52,6 +53,26 @@ bool JobType(int32_t type) {
 }
 
 }  // namespace
+
+int CVouList::AdjustableBill(int32_t bill) {
+  VouHdr h;
+  // A deleted voucher is left to the rebuild's own check, as before.
+  if (!GetHdr(bill, h)) return 0;
+  return (h.flags & kVfDeleted) || MayBeAdjusted(h) ? 1 : 0;
+}
+
+int CVouList::NewUnlistableAdjustment(const CVoucher& nv, const CVoucher& old) {
+  for (int n = 0; n < nv.hdr.cASplit; ++n)
+    for (const OsbSplit& a : nv.osbSplits[n]) {
+      if (AdjustableBill(a.bill)) continue;
+      bool stored = false;
+      for (int m = 0; m < old.hdr.cASplit && !stored; ++m)
+        for (const OsbSplit& o : old.osbSplits[m])
+          if (o.bill == a.bill) stored = true;
+      if (!stored) return 1;
+    }
+  return 0;
+}
 
 int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
   line = -1;
@@ -85,12 +106,6 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
     }
     for (const OsbSplit& a : v.osbSplits[n]) {
       if (a.bill < 0 || a.bill >= vouCount_ || !core::IsAmtOk(a.amt)) return 1;
-      // A pending document is no bill: its record is a row of the document
-      // list. (Stored vouchers that name one keep it: posting ignores it.)
-      VouHdr bill;
-      if (isNew && GetHdr(a.bill, bill) && !(bill.flags & kVfDeleted) && IsVouType(bill.type) &&
-          (kVouType[bill.type].classBits & kVcPending))
-        return 1;
     }
   }
   for (int n = 0; n < h.cISplit; ++n) {
@@ -173,6 +188,15 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
     default:
       core::MsgBoxId(1382);
       return 0;
+  }
+  // A new adjustment names a voucher that may be listed as a bill: not a
+  // pending document (its record is a row of the document list), not one
+  // that does not post. (Stored vouchers that name one keep it: posting
+  // ignores a document, and a bill canceled later keeps its adjustments
+  // without a row.)
+  if (NewUnlistableAdjustment(v, CVoucher(0))) {
+    core::MsgBoxId(1382);
+    return 0;
   }
   if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
@@ -332,6 +356,11 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // The stored version's date is checked too: a voucher may not be moved
   // out of (or changed inside) a locked period or one the user may not edit.
   if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) return stop();
+  // An adjustment the edit adds must name a voucher that may be a bill.
+  if (NewUnlistableAdjustment(nv, old)) {
+    core::MsgBoxId(1382);
+    return stop();
+  }
   const uint64_t before = core::RefusedWriteCount();
   Unpost(old, id);
   if (WritesRefused(before)) return stop();

@@ -86,3 +86,133 @@ TEST_F(StoreTest, AVoucherIdOutsideTheListStoppedTheProgram) {
 
 }  // namespace
 }  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// Rows of the bill list (or the document list) that name voucher `vou`.
+int ListRows(bool docs, int32_t vou) {
+  int n = 0;
+  const int32_t count = docs ? OsDoc().RecCount() : Osb().RecCount();
+  for (int32_t i = 1; i < count; ++i) {
+    OsListRec r;
+    if ((docs ? OsDoc().GetRec(i, r) : Osb().GetRec(i, r)) && r.party != -1 && r.vou == vou) ++n;
+  }
+  return n;
+}
+
+int ToggleFlag(int32_t id, uint32_t flag) {
+  CVoucher v(0);
+  if (!VouList().Read(id, v, kVpAll)) return 0;
+  v.hdr.flags ^= flag;
+  const int ok = VouList().Modify(id, v);
+  VouList().FreeParts(v);
+  return ok;
+}
+
+int MoveDate(int32_t id, int32_t date) {
+  CVoucher v(0);
+  if (!VouList().Read(id, v, kVpAll)) return 0;
+  v.hdr.date = date;
+  const int ok = VouList().Modify(id, v);
+  VouList().FreeParts(v);
+  return ok;
+}
+
+// A bill canceled after a receipt adjusted part of it got an "osblist" row
+// when the receipt was edited; editing the bill orphaned that row and
+// re-posting added a second.
+TEST_F(StoreTest, ACanceledBillAdjustedByAReceiptGotABillsListRow) {
+  const int party = b.customers[0];
+  CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  CVoucher receipt = Pair(kVtReceipt, Day(2, 5), b.banks[0], party, 400);
+  receipt.hdr.party = party;
+  OsbSplit a;
+  a.amt = -400;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  const int32_t rid = Add(receipt);
+  ASSERT_GE(rid, 0);
+  EXPECT_EQ(ListRows(false, bill), 1);
+
+  ASSERT_EQ(ToggleFlag(bill, kVfCanceled), 1);
+  EXPECT_EQ(ListRows(false, bill), 0) << "a canceled bill is not listed";
+  ASSERT_EQ(MoveDate(rid, Day(2, 6)), 1);
+  EXPECT_EQ(ListRows(false, bill), 0) << "editing the receipt listed the canceled bill";
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  EXPECT_EQ(h.billRec, -1);
+  EXPECT_DOUBLE_EQ(h.osbAmt, -400) << "the adjustment still stands against it";
+
+  ASSERT_EQ(ToggleFlag(bill, kVfCanceled), 1);
+  EXPECT_EQ(ListRows(false, bill), 1);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(ListRows(false, bill), 1);
+
+  // A new adjustment naming a voucher that can never be listed is refused.
+  for (uint32_t flag : {kVfCanceled, kVfNoPost}) {
+    ASSERT_EQ(ToggleFlag(bill, flag), 1);
+    CVoucher more = Pair(kVtReceipt, Day(2, 7), b.banks[0], party, 100);
+    more.hdr.party = party;
+    a.amt = -100;
+    more.osbSplits[1].push_back(a);
+    host.ExpectMessage(1382);
+    EXPECT_EQ(VouList().Add(more, 1, 0), 0);
+    ASSERT_EQ(ToggleFlag(bill, flag), 1);
+  }
+}
+
+// A journal adjusted as a bill lost its row when it was edited and got it
+// back at the rebuild.
+TEST_F(StoreTest, AJournalAdjustedAsABillLostItsRowOnEdit) {
+  const int party = b.customers[1];
+  CVoucher j = Pair(kVtJournal, Day(1, 3), party, b.capital, 500);
+  j.hdr.party = party;
+  j.hdr.amtParty = 500;
+  const int32_t jid = Add(j);
+  ASSERT_GE(jid, 0);
+  EXPECT_EQ(ListRows(false, jid), 0) << "no bill of its own";
+  CVoucher receipt = Pair(kVtReceipt, Day(1, 9), b.banks[1], party, 200);
+  receipt.hdr.party = party;
+  OsbSplit a;
+  a.amt = -200;
+  a.bill = jid;
+  receipt.osbSplits[1].push_back(a);
+  ASSERT_GE(Add(receipt), 0);
+  EXPECT_EQ(ListRows(false, jid), 1);
+  ASSERT_EQ(MoveDate(jid, Day(1, 4)), 1);
+  EXPECT_EQ(ListRows(false, jid), 1) << "the edit dropped the row";
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(ListRows(false, jid), 1);
+}
+
+// A canceled order became pending once a purchase was based on it.
+TEST_F(StoreTest, ACanceledOrderBecamePendingOnceAPurchaseWasBasedOnIt) {
+  const int party = b.suppliers[0], item = b.items[3];
+  for (uint32_t flag : {kVfCanceled, kVfNoPost}) {
+    SCOPED_TRACE(flag);
+    CVoucher order = Trade(kVtPOOut, Day(1, 1), party, item, 10, 4);
+    order.hdr.flags = flag;
+    const int32_t po = Add(order);
+    ASSERT_GE(po, 0);
+    EXPECT_EQ(ListRows(true, po), 0);
+    CVoucher p = Trade(kVtPurchase, Day(1, 2), party, item, 4, 4, po);
+    const int32_t pid = Add(p);
+    ASSERT_GE(pid, 0);
+    EXPECT_EQ(ListRows(true, po), 0) << "the purchase listed the order";
+    ASSERT_EQ(MoveDate(pid, Day(1, 3)), 1);
+    EXPECT_EQ(ListRows(true, po), 0);
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_EQ(ListRows(true, po), 0);
+    ASSERT_EQ(ToggleFlag(po, flag), 1);  // posted now: 6 of 10 pending
+    EXPECT_EQ(ListRows(true, po), 1);
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_EQ(ListRows(true, po), 1);
+  }
+}
+
+}  // namespace
+}  // namespace store_test

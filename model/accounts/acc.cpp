@@ -95,7 +95,16 @@ int CAccList::Open(int dataVersion) {
   int books = env::BooksCount();
   for (int m = 0; m < books; ++m) {
     std::string path = PostFileName(m);
-    if (plat::FileExists(path)) continue;
+    if (plat::FileExists(path)) {
+      // A file shorter than its rows would read as zeros and the next
+      // posting would forward a wrong balance into every later month.
+      if (plat::FileSize(path) < int64_t(count_) * int64_t(kPostRowSize) && !core::Global().RebuildPending()) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%04d", m);
+        core::Global().SetRebuild(core::CGlobal::kRebuildCounterMismatch, name);
+      }
+      continue;
+    }
     plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
                                   plat::Disposition::CreateAlways);
     if (!f.IsOpen()) env::Fatal("Cannot open transaction file.", path.c_str());

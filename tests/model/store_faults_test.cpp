@@ -1,5 +1,7 @@
 // Regressions of the voucher store under odd sequences and bad input: each
 // test is named after the fault it reproduces.
+#include <set>
+
 #include "model/accounts/acc.h"
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
@@ -211,6 +213,80 @@ TEST_F(StoreTest, ACanceledOrderBecamePendingOnceAPurchaseWasBasedOnIt) {
     EXPECT_EQ(ListRows(true, po), 1);
     ASSERT_EQ(core::Company().RebuildBooks(), 1);
     EXPECT_EQ(ListRows(true, po), 1);
+  }
+}
+
+}  // namespace
+}  // namespace store_test
+
+namespace store_test {
+namespace {
+
+int Reopen(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
+
+void CutFile(const std::string& path, int64_t size) {
+  std::string bytes = testing_support::ReadFileBytes(path);
+  bytes.resize(size_t(size));
+  testing_support::WriteFileBytes(path, bytes);
+}
+
+// A posting file shorter than its rows read as zeros, and the next posting
+// forwarded the wrong balance into every later month.
+TEST_F(StoreTest, AShortPostingFileForwardedAWrongBalance) {
+  const int exp = b.expenses[0];
+  double total = 0;
+  for (int m = 0; m < 4; ++m) {
+    CVoucher v = Pair(kVtJournal, Day(m, 5), exp, b.cash, 10.0 * (m + 1));
+    ASSERT_GE(Add(v), 0);
+    total += 10.0 * (m + 1);
+  }
+  core::Company().Close(0);
+  char name[16];
+  snprintf(name, sizeof name, "t%04d", b.firstMonth + 1);
+  CutFile(plat::JoinPath(Folder(), name), 2 * 792);
+  host.ExpectMessage(1288);  // the open asks for the rebuild
+  host.ExpectMessage(1443, core::kIdYes);
+  host.ExpectMessage(1186, core::kIdNo);
+  ASSERT_EQ(Reopen(b.folder), 1);
+  ASSERT_FALSE(host.seen().empty()) << "the open asked for no rebuild";
+  EXPECT_NE(host.seen().front().text.find(name), std::string::npos) << "the message names the file";
+  CVoucher more = Pair(kVtJournal, Day(1, 6), exp, b.cash, 5);
+  ASSERT_GE(Add(more), 0);
+  total += 5;
+  EXPECT_DOUBLE_EQ(AccList().GetBal(exp, Day(3, 28)), total);
+  EXPECT_DOUBLE_EQ(AccList().GetBal(b.cash, Day(3, 28)), -total);
+}
+
+// A short or emptied "vnum" restarted the numbering: the next voucher got
+// the number of one already stored.
+TEST_F(StoreTest, AShortOrEmptiedCounterFileRestartedTheNumbering) {
+  struct Case {
+    const char* what;
+    int64_t keep;  // bytes of "vnum" left
+  };
+  const Case cases[] = {{"emptied", 0}, {"cut inside the first block", 1000}, {"first block only", 26624}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::set<std::string> numbers;
+    for (int m = 0; m < 3; ++m) {
+      CVoucher v = Trade(kVtSales, Day(m, 3), b.customers[0], b.items[0], -1, 10);
+      const int32_t id = Add(v);
+      ASSERT_GE(id, 0);
+      VouHdr h;
+      ASSERT_EQ(VouList().GetHdr(id, h), 1);
+      numbers.insert(h.vNum);
+    }
+    core::Company().Close(0);
+    CutFile(plat::JoinPath(Folder(), "vnum"), c.keep);
+    ASSERT_EQ(Reopen(b.folder), 1);
+    for (int m = 0; m < 3; ++m) {
+      CVoucher v = Trade(kVtSales, Day(2 - m, 4), b.customers[1], b.items[0], -1, 10);
+      const int32_t id = Add(v);
+      ASSERT_GE(id, 0);
+      VouHdr h;
+      ASSERT_EQ(VouList().GetHdr(id, h), 1);
+      EXPECT_TRUE(numbers.insert(h.vNum).second) << "duplicate voucher number " << h.vNum;
+    }
   }
 }
 

@@ -204,6 +204,9 @@ class CVouList {
   int IsReconciled(int32_t id);
   int FindLockedAcc(const CVoucher& v, int32_t& acc);
   static int HasAdjustedItems(const CVoucher& v);
+  // 1 when a voucher that does not post (canceled, not posted) is based on
+  // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.
+  int NamedByIdleVoucher(int32_t id);
   static int HasLinesFromBase(const CVoucher& v);
   void GetSummary(int32_t id, std::string& out);
   // The remembered last remark of a type (this program run).

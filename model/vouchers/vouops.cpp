@@ -417,6 +417,13 @@ int CVouList::Delete(int32_t id, int showMessages) {
   if (FindLockedAcc(v, locked)) return refuse(1377, AccList().GetAccName(locked), "delete", v.hdr.vNum);
   if (HasAdjustedItems(v)) return refuse(57645, v.hdr.vNum);
   if (!core::AmtEq(v.hdr.osbAmt, 0, core::CompanyCtx().decimals)) return refuse(57638, v.hdr.vNum);
+  // A voucher that does not post takes nothing up, so the sums above miss
+  // it; its link would dangle and the rebuild would cut it.
+  switch (NamedByIdleVoucher(id)) {
+    case 1: return refuse(57645, v.hdr.vNum);
+    case 2: return refuse(57638, v.hdr.vNum);
+    default: break;
+  }
   const uint64_t before = core::RefusedWriteCount();
   Unpost(v, id);
   if (WritesRefused(before)) return refuse(0);
@@ -465,6 +472,22 @@ int CVouList::FindLockedAcc(const CVoucher& v, int32_t& acc) {
     }
   }
   acc = -1;
+  return 0;
+}
+
+int CVouList::NamedByIdleVoucher(int32_t id) {
+  if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
+  CVoucher& other = *scratch_;
+  for (int32_t o = 0; o < vouCount_; ++o) {
+    VouHdr h;
+    if (o == id || !GetHdr(o, h) || (h.flags & kVfDeleted) || VouPosts(h)) continue;
+    if (!Read(o, other, kVpItems | kVpLines | kVpSplits)) continue;
+    for (int n = 0; n < other.hdr.cISplit; ++n)
+      if (other.items[n].basedOnVou == id) return 1;
+    for (int n = 0; n < other.hdr.cASplit; ++n)
+      for (const OsbSplit& a : other.osbSplits[n])
+        if (a.bill == id) return 2;
+  }
   return 0;
 }
 

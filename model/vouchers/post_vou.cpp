@@ -245,6 +245,16 @@ int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
   } else if (!listed && h.billRec != -1) {
     Osb().RemoveBill(h.billRec);
     h.billRec = -1;
+  } else if (listed) {
+    // An adjustment that carries the remaining amount across zero moves the
+    // row to the other side, as the rebuild would list it (the freed record
+    // is taken again at once).
+    OsListRec row;
+    const int side = core::AmtLt(h.amtParty + h.osbAmt, 0, core::CompanyCtx().decimals) ? 1 : 0;
+    if (Osb().GetRec(h.billRec, row) && row.kind != side) {
+      Osb().RemoveBill(h.billRec);
+      h.billRec = AddBillRow(bill, h);
+    }
   }
   if (link) {
     SetOsbNext(n, h.adjHead);

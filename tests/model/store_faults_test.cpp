@@ -292,3 +292,75 @@ TEST_F(StoreTest, AShortOrEmptiedCounterFileRestartedTheNumbering) {
 
 }  // namespace
 }  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// A document or bill that only a canceled (or not-posted) voucher names
+// showed nothing taken up, so it could be deleted; the rebuild then cut the
+// dangling link out of the stored voucher.
+TEST_F(StoreTest, AVoucherNamedOnlyByACanceledOneCouldBeDeleted) {
+  const int party = b.suppliers[1], item = b.items[4];
+  CVoucher order = Trade(kVtPOOut, Day(1, 1), party, item, 10, 4);
+  const int32_t po = Add(order);
+  ASSERT_GE(po, 0);
+  CVoucher p = Trade(kVtPurchase, Day(1, 2), party, item, 4, 4, po);
+  p.hdr.flags |= kVfCanceled;
+  ASSERT_GE(Add(p), 0);
+  host.ExpectMessage(57645);
+  EXPECT_EQ(VouList().Delete(po, 1), 0);
+
+  CVoucher sale = Trade(kVtSales, Day(1, 3), b.customers[2], item, -2, 10);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  CVoucher receipt = Pair(kVtReceipt, Day(1, 4), b.banks[0], b.customers[2], 5);
+  receipt.hdr.party = b.customers[2];
+  receipt.hdr.flags = kVfNoPost;
+  OsbSplit a;
+  a.amt = -5;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  ASSERT_GE(Add(receipt), 0);
+  host.ExpectMessage(57638);
+  EXPECT_EQ(VouList().Delete(bill, 1), 0);
+
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
+}  // namespace
+}  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// A bill adjusted past its amount kept its row on the side it was made on,
+// while a rebuild that met the adjustment first (an older receipt edited to
+// adjust a newer bill) listed it on the other side.
+TEST_F(StoreTest, ABillAdjustedPastItsAmountStayedOnItsFirstSide) {
+  const int party = b.customers[3];
+  CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  auto side = [&] {
+    VouHdr h;
+    OsListRec r;
+    return VouList().GetHdr(bill, h) && h.billRec != -1 && Osb().GetRec(h.billRec, r) ? r.kind : -1;
+  };
+  EXPECT_EQ(side(), 0) << "a debit balance";
+  CVoucher receipt = Pair(kVtReceipt, Day(2, 5), b.banks[0], party, 1500);
+  receipt.hdr.party = party;
+  OsbSplit a;
+  a.amt = -1500;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  ASSERT_GE(Add(receipt), 0);
+  EXPECT_EQ(side(), 1) << "500 paid in advance: a credit balance";
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(side(), 1);
+}
+
+}  // namespace
+}  // namespace store_test

@@ -28,10 +28,10 @@ int OpenBooks(const std::string& folder) { return core::Company().Open(folder, "
 
 // What the child reports after each change it completed.
 struct Done {
-  int32_t op;  // kAdded, kModified, kDeleted
+  int32_t op;  // kReady (the company is open), kAdded, kModified, kDeleting (about to), kDeleted
   int32_t id;
 };
-enum { kAdded = 1, kModified = 2, kDeleted = 3 };
+enum { kReady = 0, kAdded = 1, kModified = 2, kDeleting = 3, kDeleted = 4 };
 
 // Vouchers the child may delete: no bill or document that others name.
 bool Deletable(const VouHdr& h) {
@@ -43,6 +43,8 @@ bool Deletable(const VouHdr& h) {
 [[noreturn]] void ChangeForever(const std::string& folder, bookgen::Books books, uint32_t seed, int fd) {
   try {
     if (!OpenBooks(folder)) _exit(2);
+    const Done ready{kReady, -1};
+    if (write(fd, &ready, sizeof ready) != sizeof ready) _exit(4);
     bookgen::VouGen gen(books, seed);
     CVoucher v(0);
     for (int n = 0; n < 100000; ++n) {
@@ -73,6 +75,10 @@ bool Deletable(const VouHdr& h) {
         const int32_t id = gen.Pick(count);
         VouHdr h;
         if (!VouList().GetHdr(id, h) || (h.flags & kVfDeleted) || !Deletable(h)) continue;
+        // Announced first: a kill between the delete and its report leaves
+        // the voucher's fate open.
+        const Done deleting{kDeleting, id};
+        if (write(fd, &deleting, sizeof deleting) != sizeof deleting) _exit(4);
         if (!VouList().Delete(id, 0)) continue;  // refused: others depend on it
         done = {kDeleted, id};
       }
@@ -112,19 +118,21 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
       ChangeForever(folder, b, uint32_t(round + 1), fds[1]);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 120));
+    // The kill falls a random while after the child's open (slow under the
+    // sanitizers), so that each round has changes to interrupt.
+    Done ready{-1, -1};
+    const bool opened = read(fds[0], &ready, sizeof ready) == sizeof ready && ready.op == kReady;
+    if (opened) std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 120));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+    ASSERT_TRUE(opened && WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
     Done done;
     while (read(fds[0], &done, sizeof done) == sizeof done) {
-      ++changes;
+      if (done.op != kDeleting) ++changes;
       if (done.op == kAdded) completed.insert(done.id);
-      if (done.op == kDeleted) {
-        completed.erase(done.id);
-        deleted.insert(done.id);
-      }
+      if (done.op == kDeleting) completed.erase(done.id);  // back when refused: not checked again
+      if (done.op == kDeleted) deleted.insert(done.id);
     }
     close(fds[0]);
 

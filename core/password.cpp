@@ -31,6 +31,18 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// The limits are read from the user record: values beyond what this program
+// ever writes are damage (a crafted record could make the login hash for
+// hours or allocate terabytes), and the password is refused.
+constexpr uint32_t kMaxOps = crypto_pwhash_OPSLIMIT_SENSITIVE;
+constexpr size_t kMaxMemBytes = crypto_pwhash_MEMLIMIT_MODERATE;
+
+bool PlausibleLimits(uint32_t ops, uint32_t memKiB) {
+  const size_t mem = size_t(memKiB) * 1024;
+  return ops >= crypto_pwhash_OPSLIMIT_MIN && ops <= kMaxOps && mem >= crypto_pwhash_MEMLIMIT_MIN &&
+         mem <= kMaxMemBytes;
+}
+
 bool Derive(uint8_t* out, const std::string& upper, const uint8_t* salt, uint32_t ops, uint32_t memKiB) {
   return crypto_pwhash(out, kHashBytes, upper.data(), upper.size(), salt, ops, size_t(memKiB) * 1024,
                        crypto_pwhash_ALG_ARGON2ID13) == 0;
@@ -86,7 +98,7 @@ bool CheckUserPassword(UserRec& user, const std::string& password, bool* upgrade
     if (sodium_init() < 0) return false;
     uint8_t hash[kHashBytes];
     uint32_t ops = plat::GetU32(p, kOpsAt), memKiB = plat::GetU32(p, kMemAt);
-    if (ops < crypto_pwhash_OPSLIMIT_MIN || size_t(memKiB) * 1024 < crypto_pwhash_MEMLIMIT_MIN) return false;
+    if (!PlausibleLimits(ops, memKiB)) return false;
     if (!Derive(hash, Upper(password), p + kSaltAt, ops, memKiB)) return false;
     bool ok = sodium_memcmp(hash, p + kHashAt, kHashBytes) == 0;
     sodium_memzero(hash, sizeof hash);

@@ -131,10 +131,11 @@ int WrapLine(std::string& out, const char*& cursor, int width, int hardCut, int 
   out.clear();
   if (!cursor || !*cursor) return 0;
   const char* p = cursor;
-  if (!keepLeading) {
-    if (*p == '\n') ++p;
+  // The line break that ended the previous line is skipped in both modes:
+  // a cursor left on it would otherwise never move on.
+  if (*p == '\n') ++p;
+  if (!keepLeading)
     while (*p == ' ') ++p;
-  }
   size_t len = 0;
   while (p[len] && p[len] != '\n') ++len;
   size_t w = width > 0 ? static_cast<size_t>(width) : 1;

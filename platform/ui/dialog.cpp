@@ -418,6 +418,9 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
       }
     }
     q->setGeometry(px(c));
+    // A combo's layout height includes its drop-down list; the closed box
+    // is one line high.
+    if (c.kind == CtrlKind::kCombo) q->resize(q->width(), std::min(q->height(), q->sizeHint().height()));
     if (c.kind == CtrlKind::kPicture && c.Value("bitmap", 0)) {
       QImage image = BitmapAccess::Get(Bitmap::FromResource(c.Value("bitmap", 0)));
       static_cast<QLabel*>(q)->setPixmap(QPixmap::fromImage(image));

@@ -103,6 +103,25 @@ TEST_F(StartUpTest, CompanyOpenedAfterStartUpHasItsAccountsAndWatchPages) {
   EXPECT_FALSE(value.empty());
 }
 
+// Opening a company fills the "Ledger :" list with the current id (0, the
+// cash account) selected, without opening a ledger: only the user's own
+// choice of an account does.
+TEST_F(StartUpTest, CompanyOpenFillsTheLedgerListWithoutOpeningALedger) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  std::vector<std::string> opened;
+  app.Frame().hooks.openBrowser = [&](const std::string& group, int32_t) { opened.push_back(group); };
+  ASSERT_EQ(Open(NewCompany()), 1);
+  ui::testing::FrameDriver frame(app.Frame().Bars());
+  frame.Pump(20);
+  EXPECT_EQ(app.Frame().Bar().ledger.GetSelId(), model::AccList().FindByName("Cash", -1));
+  EXPECT_TRUE(opened.empty()) << opened.front();
+  EXPECT_EQ(app.Frame().Bar().GetText(1197), "Cash");
+  // The closed lists fit the bar (their layout height is the drop-down's).
+  for (int id : {1197, 1249}) EXPECT_LE(app.Frame().Bar().CtrlRect(id).bottom, 20 * 2 + 10) << id;
+  app.Frame().hooks.openBrowser = nullptr;
+}
+
 // A write section's end recomputes the watch values before the panel is drawn.
 TEST_F(StartUpTest, SectionEndRefreshesWatchValuesThenTheWindow) {
   shell::CKorvoApp app;

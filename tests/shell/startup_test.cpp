@@ -3,6 +3,8 @@
 // the user's watches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/audit.h"
 #include "core/company.h"
 #include "core/global.h"
@@ -120,6 +122,21 @@ TEST_F(StartUpTest, CompanyOpenFillsTheLedgerListWithoutOpeningALedger) {
   // The closed lists fit the bar (their layout height is the drop-down's).
   for (int id : {1197, 1249}) EXPECT_LE(app.Frame().Bar().CtrlRect(id).bottom, 20 * 2 + 10) << id;
   app.Frame().hooks.openBrowser = nullptr;
+}
+
+// "Turn On All Messages" cleared only the first of the ten words of
+// suppression bits.
+TEST_F(StartUpTest, TurnOnAllMessagesClearsAllTenSuppressionWords) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  core::ProgCnf& cnf = core::Global().cnf;
+  auto& bytes = cnf.Bytes();
+  std::fill_n(bytes.begin() + core::ProgCnf::kSuppressOff, 40, uint8_t{0xFF});
+  bytes[core::ProgCnf::kSuppressOff + 40] = 0x5A;  // the next field stays
+  ASSERT_TRUE(app.Commands().Run(32909));
+  for (size_t i = 0; i < 40; ++i) EXPECT_EQ(bytes[core::ProgCnf::kSuppressOff + i], 0) << i;
+  EXPECT_EQ(bytes[core::ProgCnf::kSuppressOff + 40], 0x5A);
+  bytes[core::ProgCnf::kSuppressOff + 40] = 0;
 }
 
 // A write section's end recomputes the watch values before the panel is drawn.

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -34,6 +35,22 @@
 
 namespace ui {
 namespace {
+
+// Rows of a multiple-selection list show a check box that is ticked while
+// the row is chosen (a click toggles both).
+class CheckedRowsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    bool chosen = view && view->selectionModel() && view->selectionModel()->isSelected(index);
+    option->features |= QStyleOptionViewItem::HasCheckIndicator;
+    option->checkState = chosen ? Qt::Checked : Qt::Unchecked;
+  }
+};
 
 std::vector<Dialog*> g_modalStack;
 ModalHook g_modalHook;
@@ -334,6 +351,7 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
       case CtrlKind::kList: {
         auto* l = new QListWidget(w);
         l->setSelectionMode(c.Has("multiple") ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+        if (c.Has("multiple")) l->setItemDelegate(new CheckedRowsDelegate(l));
         l->setSortingEnabled(false);
         QObject::connect(l, &QListWidget::itemSelectionChanged, w, [this, command] {
           if (!silent) command(kSelChange);

@@ -168,7 +168,7 @@ int CCompany::Create(CompHdr& h, const std::string& dataPath) {
   } else if (!plat::MakePath(plat::JoinPath(root, h.folder))) {
     return 0;
   }
-  h.vnumYearMonth = ((h.firstMonth % 12) + 12) % 12;
+  h.vnumYearMonth = FloorMod(h.firstMonth, 12);
   hdr = h;
   curUser = 0;
   hdr.curDate = MakeDate(hdr.firstMonth, 1);

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/sys/codec.h"
+#include "platform/sys/text.h"
 
 namespace core {
 namespace {
@@ -26,7 +27,7 @@ static_assert(kMemAt + 4 <= 64, "hash fields fit the reserved area");
 PwHashCost hashCost = PwHashCost::kInteractive;
 
 std::string Upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = plat::UpperChar(c);
   return s;
 }
 
@@ -38,7 +39,7 @@ bool Derive(uint8_t* out, const std::string& upper, const uint8_t* salt, uint32_
 }  // namespace
 
 int32_t HashPassword(std::string& text) {
-  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text) c = plat::UpperChar(c);
   uint32_t h = 0;
   int s = 0;
   for (char ch : text) {

@@ -59,7 +59,8 @@ class ProgCnf {
   int32_t LastCusType(int vouType) const;
   void SetLastCusType(int vouType, int32_t value);
 
-  // Data folders: entry 0 stands for the program folder; count includes it.
+  // Data folders: entry 0 stands for the default data folder ("data" beside
+  // the program); count includes it.
   int32_t DataFolderCount() const;
   void SetDataFolderCount(int32_t n);
   int32_t DefaultDataFolder() const;

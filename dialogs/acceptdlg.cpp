@@ -32,6 +32,8 @@ bool CAcceptDlg::OnInitDialog() {
   SetWindowText(m_caption);
   SetText(kGroup, label);
   Show(kDrCr, false);
+  // The layout hides both value fields (they share a place); one shows.
+  Show(kField, m_mode != kInt);
   switch (m_mode) {
     case kText:
       SetLimit(kField, m_maxLength - 1);

@@ -31,6 +31,7 @@ bool CLstDlg::OnInitDialog() {
     Show(kMultiList, true);
   } else {
     Show(kMultiList, false);
+    Show(kSingleList, true);
     Show(kSelectAll, false);
     Show(kClearAll, false);
   }

@@ -44,13 +44,6 @@ enum Action { kAdd, kEdit, kDelete };
 // the user has been told already.
 constexpr const char* kRefusedDetail = "the disk refused a write to the vouchers";
 
-bool JobType(int32_t type) {
-  switch (type) {
-    case 8: case 15: case 16: case 18: case 19: case 20: case 21: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
@@ -109,9 +102,9 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
         !core::IsAmtOk(l.adjQty) || !core::IsAmtOk(l.secQty))
       return 1;
     // Job-work lines carry no account; every other line names a live one.
-    if (JobType(h.type) ? l.acc != -1 : !acc.IsLive(l.acc)) {
+    if (IsJobType(h.type) ? l.acc != -1 : !acc.IsLive(l.acc)) {
       line = n;
-      return JobType(h.type) ? 1 : 2;
+      return IsJobType(h.type) ? 1 : 2;
     }
     if (l.basedOnVou < -1 || l.basedOnVou >= vouCount_) return 1;
   }

@@ -1,5 +1,6 @@
 // Paths, folders and whole-file operations on POSIX.
 #include "platform/sys/fs.h"
+#include "platform/sys/text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,25 +11,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <linux/magic.h>
 
 namespace plat {
-namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool LessNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    char x = Lower(a[i]), y = Lower(b[i]);
-    if (x != y) return (unsigned char)x < (unsigned char)y;
-  }
-  return a.size() < b.size();
-}
-
-}  // namespace
 
 std::string JoinPath(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
@@ -72,6 +60,11 @@ bool RemoveFile(const std::string& path, SysError* err) {
 bool RenameFile(const std::string& from, const std::string& to, SysError* err) {
   if (rename(from.c_str(), to.c_str()) == 0) return true;
   return Fail(err, errno, "rename", from);
+}
+
+bool ExchangePaths(const std::string& a, const std::string& b, SysError* err) {
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+  return Fail(err, errno, "exchange", a);
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err) {
@@ -118,6 +111,32 @@ bool SyncFolder(const std::string& path) {
   return ok;
 }
 
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err) {
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return Fail(err, errno, "create a temporary for", path);
+  const char* p = static_cast<const char*>(data);
+  size_t done = 0;
+  int code = 0;
+  while (code == 0 && done < size) {
+    ssize_t n = write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = errno;
+    else if (n == 0) code = ENOSPC;
+    else done += size_t(n);
+  }
+  if (code == 0 && fsync(fd) != 0) code = errno;
+  if (close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && rename(temp.c_str(), path.c_str()) != 0) code = errno;
+  if (code != 0) {
+    unlink(temp.c_str());
+    return Fail(err, code, "replace", path);
+  }
+  size_t slash = path.find_last_of('/');
+  SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  return true;
+}
+
 int64_t FileSize(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return -1;
@@ -127,7 +146,7 @@ int64_t FileSize(const std::string& path) {
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
   size_t p = 0, n = 0, star = std::string::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || FoldChar(pattern[p]) == FoldChar(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -158,7 +177,7 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
     names.push_back(std::move(name));
   }
   closedir(d);
-  std::sort(names.begin(), names.end(), LessNoCase);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
   return names;
 }
 

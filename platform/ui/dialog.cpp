@@ -3,6 +3,7 @@
 #include "platform/ui/dialog.h"
 
 #include <QApplication>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -32,6 +34,7 @@
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/owner_qt.h"
+#include "platform/ui/dlgcheck.h"
 
 namespace ui {
 namespace {
@@ -111,7 +114,7 @@ bool IsTabStop(const CtrlTemplate& c) {
 
 }  // namespace
 
-void SetModalHookInternal(ModalHook hook) { g_modalHook = std::move(hook); }
+ModalHook SetModalHookInternal(ModalHook hook) { return std::exchange(g_modalHook, std::move(hook)); }
 Dialog* TopModalDialog() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
 
 // ---- the window
@@ -234,10 +237,9 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
   w->setFont(font);
   {
     // Dialog base units as the system takes them from the dialog font.
-    QFontMetrics m(font);
-    int width52 = m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    baseX = std::max(1, (width52 / 26 + 1) / 2);
-    baseY = std::max(1, m.height());
+    BaseUnits bu = DialogBaseUnits(t);
+    baseX = bu.x;
+    baseY = bu.y;
   }
   w->setWindowTitle(Q(t.caption));
   auto px = [&](const CtrlTemplate& c) {
@@ -316,6 +318,18 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         if (c.Has("sunken")) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         else if (c.Has("frame")) l->setFrameStyle(QFrame::Box | QFrame::Plain);
         q = l;
+        if (c.Has("vscroll")) {
+          // A text taller than the control scrolls; the background shows through.
+          auto* area = new QScrollArea(w);
+          area->setFrameShape(QFrame::NoFrame);
+          area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+          area->setWidgetResizable(true);
+          area->setAutoFillBackground(false);
+          area->viewport()->setAutoFillBackground(false);
+          area->setWidget(l);
+          l->setAutoFillBackground(false);  // setWidget turned it on
+          q = area;
+        }
         break;
       }
       case CtrlKind::kGroup: {
@@ -435,10 +449,11 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         break;
       }
     }
-    q->setGeometry(px(c));
-    // A combo's layout height includes its drop-down list; the closed box
-    // is one line high.
-    if (c.kind == CtrlKind::kCombo) q->resize(q->width(), std::min(q->height(), q->sizeHint().height()));
+    QRect box = px(c);
+    // A combo box's height in a layout includes its drop-down list; the box
+    // itself takes its closed height.
+    if (c.kind == CtrlKind::kCombo) box.setHeight(std::min(box.height(), q->sizeHint().height()));
+    q->setGeometry(box);
     if (c.kind == CtrlKind::kPicture && c.Value("bitmap", 0)) {
       QImage image = BitmapAccess::Get(Bitmap::FromResource(c.Value("bitmap", 0)));
       static_cast<QLabel*>(q)->setPixmap(QPixmap::fromImage(image));
@@ -509,9 +524,12 @@ void Dialog::Impl::HandleEscape() {
 
 // ---- lifecycle
 
-Dialog::Dialog(int templateId, WindowHandle parent) : templateId_(templateId), parent_(parent) {
-  std::optional<DlgTemplate> t = LoadDlgTemplate(templateId);
-  if (!t) throw ControlError("no dialog layout " + std::to_string(templateId));
+Dialog::Dialog(int templateId, WindowHandle parent) : Dialog(std::string(), templateId, parent) {}
+
+Dialog::Dialog(const std::string& layoutSet, int templateId, WindowHandle parent)
+    : layoutSet_(layoutSet), templateId_(templateId), parent_(parent) {
+  std::optional<DlgTemplate> t = LoadDlgTemplate(templateId, layoutSet);
+  if (!t) throw ControlError("no dialog layout " + (layoutSet.empty() ? "" : layoutSet + "/") + std::to_string(templateId));
   template_ = std::move(*t);
 }
 
@@ -665,6 +683,17 @@ void Dialog::KillTimer(int timerId) {
 }
 
 // ---- the window's own properties
+
+void Dialog::ShowWindow(bool show) {
+  if (!HasWindow()) return;
+  if (!show) {
+    impl_->widget->hide();
+    return;
+  }
+  impl_->widget->show();
+  impl_->widget->raise();
+  impl_->widget->activateWindow();
+}
 
 void Dialog::SetWindowText(const std::string& text) {
   if (HasWindow()) impl_->widget->setWindowTitle(Q(text));

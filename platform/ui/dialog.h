@@ -38,6 +38,8 @@ struct RichFormat {
 class Dialog {
  public:
   explicit Dialog(int templateId, WindowHandle parent = nullptr);
+  // A dialog over a layout of another program's layout set (see dlgtemplate.h).
+  Dialog(const std::string& layoutSet, int templateId, WindowHandle parent = nullptr);
   virtual ~Dialog();
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
@@ -54,11 +56,15 @@ class Dialog {
   bool HasWindow() const;
   bool IsShown() const;
   int TemplateId() const { return templateId_; }
+  const std::string& LayoutSet() const { return layoutSet_; }
   const DlgTemplate& Template() const { return template_; }
   WindowHandle Handle() const;
 
   // The window.
   void SetWindowText(const std::string& text);
+  // Hides the running dialog's window without ending it, or shows it again
+  // (brought to the front and activated).
+  void ShowWindow(bool show);
   std::string GetWindowText() const;
   Rect ClientRect() const;
   Rect WindowRect() const;  // screen coordinates
@@ -84,6 +90,9 @@ class Dialog {
   // Moves the focus to the next (previous) tab stop, as Tab does.
   void NextDlgCtrl(bool previous = false);
   Rect CtrlRect(int id) const;  // client coordinates
+  // Pixels of height the control needs to show `text` whole at its present
+  // width, in its font, wrapped as it wraps.
+  int TextHeight(int id, const std::string& text) const;
   void MoveCtrl(int id, const Rect& r);
   void SetLimit(int id, int chars);
   void SetReadOnly(int id, bool readOnly);
@@ -117,6 +126,11 @@ class Dialog {
   // List views (report mode, full-row selection, grid lines). Rows either
   // come from a cell function (virtual rows) or are added with AddRow.
   void AddColumn(int id, const std::string& title, int widthPercent, bool rightAligned = false);
+  // A column as wide as `chars` average characters of the list's font.
+  void AddColumnChars(int id, const std::string& title, int chars, bool rightAligned = false);
+  int GetColumnWidth(int id, int column) const;  // pixels
+  // The average character width of the control's font, in pixels.
+  int AverageCharWidth(int id) const;
   void SetCellSource(int id, std::function<std::string(int row, int col)> source);
   void SetRowCount(int id, int rows);
   int AddRow(int id, const std::vector<std::string>& cells);
@@ -233,6 +247,7 @@ class Dialog {
 
  private:
   friend struct DialogAccess;
+  std::string layoutSet_;
   int templateId_;
   DlgTemplate template_;
   WindowHandle parent_;

@@ -24,6 +24,7 @@ class RowModel : public QAbstractTableModel {
     QString title;
     int percent = 10;
     bool right = false;
+    int chars = 0;  // above 0: the width in average characters of the list's font
   };
   std::vector<Column> columns;
   std::vector<std::vector<std::string>> rows;
@@ -102,7 +103,8 @@ struct DialogAccess {
 };
 
 // Set by the test harness: runs once inside every modal loop, after show.
+// Returns the hook it replaces.
 using ModalHook = std::function<void(Dialog&)>;
-void SetModalHookInternal(ModalHook hook);
+ModalHook SetModalHookInternal(ModalHook hook);
 
 }  // namespace ui

@@ -224,17 +224,31 @@ void FrameDriver::Pump(int milliseconds) {
 
 // ---- announced answers
 
+void InstallDefaultAnswers(std::function<void(const std::string& what)> report) {
+  SetModalHookInternal([report](Dialog& d) {
+    DialogDriver driver(d);
+    if (driver.Ended()) return;
+    report("dialog " + std::to_string(d.TemplateId()) + " \"" + d.GetWindowText() +
+           "\" was shown with no answer announced (ended with IDCANCEL)");
+    d.EndDialog(kIdCancel);
+  });
+  SetPickerHookInternal([report](const std::string& kind, const std::string& caption, std::string&) {
+    report(kind + " \"" + caption + "\" was shown with no answer announced (cancelled)");
+    return false;
+  });
+}
+
 ModalScript::ModalScript() {
   EnsureApplication();
-  SetModalHookInternal([this](Dialog& d) { Run(d); });
-  SetPickerHookInternal([this](const std::string& kind, const std::string& caption, std::string& value) {
+  previousModal_ = SetModalHookInternal([this](Dialog& d) { Run(d); });
+  previousPicker_ = SetPickerHookInternal([this](const std::string& kind, const std::string& caption, std::string& value) {
     return Pick(kind, caption, value);
   });
 }
 
 ModalScript::~ModalScript() {
-  SetModalHookInternal(nullptr);
-  SetPickerHookInternal(nullptr);
+  SetModalHookInternal(std::move(previousModal_));
+  SetPickerHookInternal(std::move(previousPicker_));
 }
 
 void ModalScript::Expect(int templateId, std::function<void(DialogDriver&)> action) {

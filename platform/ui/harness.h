@@ -8,7 +8,8 @@
 //   EXPECT_TRUE(script.Failures().empty());
 //
 // A dialog nobody expected, or one that an answer leaves running, is ended
-// with IDCANCEL and recorded as a failure, so a test never hangs.
+// with IDCANCEL and recorded as a failure, so a test never hangs. Outside any
+// ModalScript the default answers (InstallDefaultAnswers) do the same.
 #pragma once
 
 #include <deque>
@@ -71,6 +72,10 @@ class FrameDriver {
  private:
   FrameBars& bars_;
 };
+// The answers while no ModalScript is alive: every modal dialog is ended with
+// IDCANCEL and every picker or system message box is cancelled, each reported
+// through `report` (the test programs' main fails the running test with it).
+void InstallDefaultAnswers(std::function<void(const std::string& what)> report);
 
 class ModalScript {
  public:
@@ -101,6 +106,9 @@ class ModalScript {
   void Run(Dialog& d);
   bool Pick(const std::string& kind, const std::string& caption, std::string& value);
 
+  // The answers in place before this script, back when it ends.
+  std::function<void(Dialog&)> previousModal_;
+  std::function<bool(const std::string&, const std::string&, std::string&)> previousPicker_;
   std::deque<DialogAnswer> dialogs_;
   std::deque<PickerAnswer> pickers_;
   std::vector<std::string> failures_;

@@ -33,6 +33,7 @@ bool CLstDlg::OnInitDialog() {
     // Both lists share one place; the layout hides them and the mode shows its own.
     Show(kSingleList, true);
     Show(kMultiList, false);
+    Show(kSingleList, true);
     Show(kSelectAll, false);
     Show(kClearAll, false);
   }

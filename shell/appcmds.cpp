@@ -46,7 +46,7 @@ void CKorvoApp::RegisterCommands() {
   t.Register(32888, [] { core::MsgBoxIdWarn(57740); });
   t.Register(57667, [] { ShowHelpTopic("index.htm"); });
   t.Register(32909, [] {
-    core::Global().cnf.SetSuppressBits(0);
+    core::Global().cnf.ClearSuppressWords();
     core::Global().SaveCnf();
   });
   t.Register(32791, [this] {

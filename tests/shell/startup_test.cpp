@@ -3,6 +3,8 @@
 // the user's watches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/audit.h"
 #include "core/company.h"
 #include "core/global.h"
@@ -101,6 +103,40 @@ TEST_F(StartUpTest, CompanyOpenedAfterStartUpHasItsAccountsAndWatchPages) {
   ASSERT_EQ(model::Watch().GetItemText(0, caption, value), 1);
   EXPECT_EQ(caption.rfind("Cash balance", 0), 0u) << caption;
   EXPECT_FALSE(value.empty());
+}
+
+// Opening a company fills the "Ledger :" list with the current id (0, the
+// cash account) selected, without opening a ledger: only the user's own
+// choice of an account does.
+TEST_F(StartUpTest, CompanyOpenFillsTheLedgerListWithoutOpeningALedger) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  std::vector<std::string> opened;
+  app.Frame().hooks.openBrowser = [&](const std::string& group, int32_t) { opened.push_back(group); };
+  ASSERT_EQ(Open(NewCompany()), 1);
+  ui::testing::FrameDriver frame(app.Frame().Bars());
+  frame.Pump(20);
+  EXPECT_EQ(app.Frame().Bar().ledger.GetSelId(), model::AccList().FindByName("Cash", -1));
+  EXPECT_TRUE(opened.empty()) << opened.front();
+  EXPECT_EQ(app.Frame().Bar().GetText(1197), "Cash");
+  // The closed lists fit the bar (their layout height is the drop-down's).
+  for (int id : {1197, 1249}) EXPECT_LE(app.Frame().Bar().CtrlRect(id).bottom, 20 * 2 + 10) << id;
+  app.Frame().hooks.openBrowser = nullptr;
+}
+
+// "Turn On All Messages" cleared only the first of the ten words of
+// suppression bits.
+TEST_F(StartUpTest, TurnOnAllMessagesClearsAllTenSuppressionWords) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  core::ProgCnf& cnf = core::Global().cnf;
+  auto& bytes = cnf.Bytes();
+  std::fill_n(bytes.begin() + core::ProgCnf::kSuppressOff, 40, uint8_t{0xFF});
+  bytes[core::ProgCnf::kSuppressOff + 40] = 0x5A;  // the next field stays
+  ASSERT_TRUE(app.Commands().Run(32909));
+  for (size_t i = 0; i < 40; ++i) EXPECT_EQ(bytes[core::ProgCnf::kSuppressOff + i], 0) << i;
+  EXPECT_EQ(bytes[core::ProgCnf::kSuppressOff + 40], 0x5A);
+  bytes[core::ProgCnf::kSuppressOff + 40] = 0;
 }
 
 // A write section's end recomputes the watch values before the panel is drawn.

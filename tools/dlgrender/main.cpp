@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   }
   int32_t skinWord = 0;
   shell::Skin().LoadUserSkin(skinWord, ".");
-  if (name == "frame") return dlgrender::RenderFrame(out, variant);
+  if (!fromFile && name == "frame") return dlgrender::RenderFrame(out, variant);
   // A sample company year: April 2026 to March 2027.
   core::CompanyCtx().bookStart = 2026;
   core::CompanyCtx().booksCount = 24;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <linux/magic.h>
 
 namespace plat {
@@ -112,12 +113,22 @@ bool SyncFolder(const std::string& path) {
 }
 
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
+  // The temporary is created as any file is (0666 less the umask), so other
+  // users sharing the folder can still read the file; a file that exists
+  // hands on its own mode.
+  std::random_device random;
+  std::string temp;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    temp = path + "." + std::to_string(random()) + ".tmp";
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return Fail(err, errno, "create a temporary for", path);
+  struct stat st;
+  int code = stat(path.c_str(), &st) == 0 && fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
   const char* p = static_cast<const char*>(data);
   size_t done = 0;
-  int code = 0;
   while (code == 0 && done < size) {
     ssize_t n = write(fd, p + done, size - done);
     if (n < 0 && errno == EINTR) continue;

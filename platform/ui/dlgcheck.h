@@ -1,6 +1,6 @@
 // The layout check: what every dialog layout must satisfy to show whole at
-// its font. Run by the tests over every resources/dialogs/*.dlg, and by
-// tools/dlgrender --file while a layout is being tuned.
+// its font. Run by the tests over every layout in resources/dialogs and its
+// sub-folders, and by tools/dlgrender --file while a layout is being tuned.
 #pragma once
 
 #include <string>

@@ -1,8 +1,8 @@
-// The layout check over every dialog layout in resources/dialogs: each file
-// found there is read, parsed and checked (controls inside the dialog, no
-// overlaps but group boxes, label texts that fit at the dialog font). A new
-// layout is checked as soon as its file exists; a failure names the file,
-// the control and the fault.
+// The layout check over every dialog layout in resources/dialogs and its
+// sub-folders: each file found there is read, parsed and checked (controls
+// inside the dialog, no overlaps but group boxes, label texts that fit at the
+// dialog font). A new layout is checked as soon as its file exists; a failure
+// names the file, the control and the fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,10 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+fs::path LayoutRoot() { return fs::path(KORVO_SOURCE_DIR) / "resources" / "dialogs"; }
+
 std::vector<fs::path> LayoutFiles() {
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(fs::path(KORVO_SOURCE_DIR) / "resources" / "dialogs"))
-    if (e.path().extension() == ".dlg") files.push_back(e.path());
+  // Layout sets of their own (the companion's) lie in sub-folders.
+  for (const auto& e : fs::recursive_directory_iterator(LayoutRoot()))
+    if (e.is_regular_file() && e.path().extension() == ".dlg") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -33,7 +36,7 @@ TEST(LayoutLintTest, EveryLayoutFileIsSound) {
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
-    const std::string name = "resources/dialogs/" + file.filename().string();
+    const std::string name = "resources/dialogs/" + file.lexically_relative(LayoutRoot()).generic_string();
     ui::DlgTemplate t;
     try {
       t = ui::ParseDlgTemplate(text);

@@ -107,7 +107,12 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
   int changes = 0;
   int rebuilds = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < 40 && std::chrono::steady_clock::now() - start < std::chrono::seconds(12); ++round) {
+  // Twelve seconds of rounds, longer on a slow machine until enough changes
+  // were interrupted, never more than 40 rounds.
+  auto enough = [&] {
+    return std::chrono::steady_clock::now() - start >= std::chrono::seconds(12) && changes > 20 && rebuilds > 0;
+  };
+  for (int round = 0; round < 40 && !enough(); ++round) {
     SCOPED_TRACE(round);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

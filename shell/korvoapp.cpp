@@ -1,6 +1,10 @@
 // CKorvoApp: start-up, the menu-command runner and shut-down.
 #include "shell/korvoapp.h"
 
+#include "browsers/script_menu.h"
+#include "browsers/script_set.h"
+#include "model/stock/stock_join.h"
+
 #include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
@@ -78,9 +82,16 @@ void CKorvoApp::JoinModel() {
   // values are recomputed before the panel is drawn again.
   model::JoinBooks();
   model::JoinVoucherStore();
+  model::JoinStock();  // after the store: it extends the account list's seams
   model::JoinNotes();
   model::JoinWatches();
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
+  // The company's scripts load at each open; their menu commands (from
+  // 34000) run through the same runner as every other command.
+  browsers::JoinScripts();
+  commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
+                              [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
+  hooks.freeScripts = [] { browsers::Scripts().FreeScripts(); };
 }
 
 void CKorvoApp::WireHotKeys() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "browsers/script_set.h"
 #include "core/audit.h"
 #include "core/company.h"
 #include "core/global.h"
@@ -29,6 +30,9 @@ class StartUpTest : public ::testing::Test {
     ui::EnsureApplication();
     core::Global().SetDataPath(data.path());
     core::Global().SetProgramPath(program.path());
+    // The program folder holds the built browse script, as an installed one does.
+    ASSERT_TRUE(plat::CopyWholeFile(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb",
+                                    plat::JoinPath(program.path(), "browse.ksb"), false));
     core::Global().ClearRebuild();
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();
@@ -92,6 +96,8 @@ TEST_F(StartUpTest, CompanyOpenedAfterStartUpHasItsAccountsAndWatchPages) {
   EXPECT_GE(model::AccList().FindByName("Cash", -1), 0);
   EXPECT_GE(model::AccList().FindByName("Profit and Loss Account", -1), 0);
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(core::Global().CompanyPath(), "stdrem")));
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(core::Global().CompanyPath(), "prlist")));  // the stock tables
+  EXPECT_NE(browsers::Scripts().Browse(), nullptr);  // the browse script loaded with the company
   PutPages(2);
   ASSERT_EQ(model::Watch().Save(), 1);
   core::Company().Close(0);

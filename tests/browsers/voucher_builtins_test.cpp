@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "model/custom/cusvou.h"
 #include "model/vouchers/cook.h"
 #include "model/vouchers/voutype.h"
 #include "script/script.h"
@@ -159,6 +160,7 @@ TEST_F(VoucherBuiltinsTest, SundryLinesSkipCookedOnesAndDebitTotal) {
 
 TEST_F(VoucherBuiltinsTest, EntryDialogAndNumberingGoThroughTheirSeams) {
   script::VoucherSeams& seams = script::GetVoucherSeams();
+  const script::VoucherSeams saved = seams;
   EXPECT_EQ(Call(script::VoucherStoreProvider(), 215, {}).word, 0) << "no entry dialog yet";
   int asked = -1;
   seams.openDialog = [&](int32_t type) {
@@ -181,7 +183,46 @@ TEST_F(VoucherBuiltinsTest, EntryDialogAndNumberingGoThroughTheirSeams) {
   };
   ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
   EXPECT_EQ(r.text.value_or(""), "Counter 1/5");
-  seams = script::VoucherSeams{};
+  seams = saved;
+}
+
+TEST_F(VoucherBuiltinsTest, CustomVoucherTypeRowsWereNoOpsWithoutTheCompanysTypes) {
+  model::CusVouRec petty;
+  petty.name = "Petty Cash";
+  petty.inUse = 1;
+  petty.vouType = model::kVtPayment;
+  petty.vNumSer = model::kVtPayment;
+  ASSERT_EQ(model::CusVou().PutDef(4, petty), 1);
+  script::CallArg name;
+  name.text = "petty cash";
+  // A voucher of another base type: true, nothing set.
+  obj->v.hdr.type = model::kVtJournal;
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 205, {name}).word, 1);
+  EXPECT_EQ(obj->v.hdr.flags & model::kVfCusVou, 0u);
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 207, {}).text.value_or("?"), "");
+  obj->v.hdr.type = model::kVtPayment;
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 205, {name}).word, 1);
+  EXPECT_EQ(obj->v.hdr.flags & model::kVfCusVou, uint32_t(model::kVfCusVou));
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 210, {}).word, 4);
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 207, {}).text.value_or(""), "Petty Cash");
+  // The names by index, and the picker giving the chosen type and its base.
+  script::CallArgs a;
+  script::CallResult r;
+  a.a[0].word = 4;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 212, a, r));
+  EXPECT_EQ(r.text.value_or(""), "Petty Cash");
+  a.a[0].word = -1;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 212, a, r));
+  EXPECT_EQ(r.text.value_or("?"), "");
+  s->SetVarWord(s->FindVar("others"), -7);
+  a.a[0].word = -1;
+  a.a[1] = Ref("others");
+  host.ExpectPick({4});
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 211, a, r));
+  EXPECT_EQ(r.word, 4);
+  EXPECT_EQ(s->VarWord(s->FindVar("others")), model::kVtPayment);
+  ASSERT_EQ(host.picks.size(), 1u);
+  EXPECT_EQ(host.picks[0].caption, "Select Custom Type");
 }
 
 TEST(CookTest, InsertAccLineMovesLinesWithTheirParts) {

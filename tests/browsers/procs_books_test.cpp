@@ -10,6 +10,7 @@
 #include "core/company_context.h"
 #include "core/sync.h"
 #include "model/bills/batch.h"
+#include "model/custom/cusdata.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
@@ -462,6 +463,38 @@ TEST_F(ProcTest, CostCentreStatementTakesOnlyTheCentresShares) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+TEST_F(ProcTest, CustomFieldCellsWereBlankForWantOfAReader) {
+  const int32_t handle = model::CusData().PutValues(-1, "Net 30 days\t1234.5\t7\tYes");
+  ASSERT_GE(handle, 0);
+  BrRun fresh;  // the run as the runner and the procedures make it
+  run.cusReader = fresh.cusReader;
+  run.cols = Layout({7, 0, 5, 6, 12});
+  run.cols[1].width = 8;  // a text longer than its column is cut
+  run.def = BrDef{};
+  run.def.cusCount = 4;
+  for (int i = 0; i < 4; ++i) run.def.cusCols[size_t(i)] = {60 + model::kVtSales, i};
+  ASSERT_EQ(BrStartPass(run), 1);
+  model::VouHdr sale;
+  sale.type = model::kVtSales;
+  sale.lfaCusData = handle;
+  RowSource src;
+  src.hdr = &sale;
+  SetCellInt(run, 0, 0, 1);
+  BrAddRowCus(1, run, src);
+  BrEndRows(run);
+  ASSERT_EQ(run.table.RowCount(), 1);
+  uint32_t f = 1;
+  EXPECT_EQ(GetCellTextValue(run, 0, 1), "Net 30 ");
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 2, &f), 1234.5);
+  EXPECT_EQ(f, 0u);
+  EXPECT_EQ(GetCellInt(run, 0, 3), 7);
+  std::vector<uint8_t> yes;
+  ASSERT_EQ(GetCell(run, 0, 4, f, yes), 1);
+  EXPECT_EQ(f, 0u);
+  ASSERT_EQ(yes.size(), 1u);
+  EXPECT_EQ(yes[0], 1);
 }
 
 TEST_F(ProcTest, UnknownSelectorsWriteNothing) {

@@ -13,27 +13,16 @@
 #include "model/custom/cusdata.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
+#include "tests/browsers/br_fixture.h"
 #include "tests/model/store_fixture.h"
 
 namespace {
 
 using namespace browsers;
+using br_test::Layout;
 using store_test::StoreTest;
 using model::CVoucher;
 using model::VouList;
-
-std::vector<BrCol> Layout(const std::vector<int>& types) {
-  std::vector<BrCol> cols;
-  for (size_t i = 0; i < types.size(); ++i) {
-    BrCol c;
-    c.pos = int32_t(i);
-    c.type = types[i];
-    c.width = types[i] == 0 ? 51 : 0;
-    if (IsAmountType(types[i])) c.flags = kColTotal;
-    cols.push_back(c);
-  }
-  return cols;
-}
 
 class ProcTest : public StoreTest {
  protected:
@@ -60,15 +49,7 @@ class ProcTest : public StoreTest {
     core::EndCritical();
   }
   void Run(const std::vector<int>& types, int selector, int chosen, int32_t from, int32_t to) {
-    run.cols = Layout(types);
-    run.def = BrDef{};
-    run.range[0] = from;
-    run.range[1] = to;
-    run.chosen = chosen;
-    ASSERT_EQ(BrStartPass(run), 1);
-    InternalBr(run, selector);
-    BrEndRows(run);
-    ASSERT_EQ(run.table.Error(), 0);
+    br_test::RunSelector(run, types, selector, chosen, from, to);
   }
   // Per voucher id: the sum of `account`'s lines, for vouchers of [from, to]
   // that post to accounts (read straight from the store, in id order).
@@ -333,12 +314,7 @@ TEST_F(BillsTest, StatementOfMarkedPartiesTotalsToTheirBalance) {
 }
 
 TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
-  core::CompHdr& h = core::Company().hdr;
-  h.osbSlab = {};
-  h.osbSlab[0] = 30;
-  h.osbSlab[1] = 60;
-  h.osbSlab[2] = 90;
-  h.osbSlabCount = 3;
+  br_test::SetSlabs({30, 60, 90});
   const int party = b.customers[1];
   const int32_t end = Day(10, 30);
   ASSERT_GE(Bill(party, core::AddDays(end, -45), 250), 0);

@@ -13,25 +13,14 @@
 #include "core/company_context.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
+#include "tests/browsers/br_fixture.h"
 #include "tests/model/store_fixture.h"
 
 namespace {
 
 using namespace browsers;
+using br_test::Layout;
 using model::CVoucher;
-
-std::vector<BrCol> Layout(const std::vector<int>& types) {
-  std::vector<BrCol> cols;
-  for (size_t i = 0; i < types.size(); ++i) {
-    BrCol c;
-    c.pos = int32_t(i);
-    c.type = types[i];
-    c.width = types[i] == 0 ? 51 : 0;
-    if (IsAmountType(types[i])) c.flags = kColTotal;
-    cols.push_back(c);
-  }
-  return cols;
-}
 
 // One voucher as the test keeps it: date, lines, whether it posts.
 struct Kept {
@@ -136,15 +125,7 @@ class TotalsTest : public store_test::StoreTest {
   }
 
   void Run(const std::vector<int>& types, int selector, int chosen, int32_t from, int32_t to) {
-    run.cols = Layout(types);
-    run.def = BrDef{};
-    run.range[0] = from;
-    run.range[1] = to;
-    run.chosen = chosen;
-    ASSERT_EQ(BrStartPass(run), 1);
-    InternalBr(run, selector);
-    BrEndRows(run);
-    ASSERT_EQ(run.table.Error(), 0);
+    br_test::RunSelector(run, types, selector, chosen, from, to);
   }
   // The amount of the first side-`side` line labelled `label` (0 when none).
   double SideAmount(int side, int32_t label, int* count = nullptr) {
@@ -301,12 +282,7 @@ TEST_F(TotalsTest, BalanceSheetOfEachYearBalancesWithTheOpeningDifference) {
 }
 
 TEST_F(TotalsTest, BillsAndAgeingLeaveOutTheCanceledBill) {
-  core::CompHdr& h = core::Company().hdr;
-  h.osbSlab = {};
-  h.osbSlab[0] = 30;
-  h.osbSlab[1] = 60;
-  h.osbSlab[2] = 90;
-  h.osbSlabCount = 3;
+  br_test::SetSlabs({30, 60, 90});
   Run({7, 17, 4, 0, 2, 0, 5, 5, 6, 6, 6}, 23, cust, Day(0, 1), Day(23, 31));
   // Two bills (2,000 and 800); the balance at the end of the data is
   // 2,000 - 1,500 + 800 - 300 = 1,000, so 1,800 was paid on account.

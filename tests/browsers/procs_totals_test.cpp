@@ -127,16 +127,17 @@ class TotalsTest : public store_test::StoreTest {
   void Run(const std::vector<int>& types, int selector, int chosen, int32_t from, int32_t to) {
     br_test::RunSelector(run, types, selector, chosen, from, to);
   }
-  // The amount of the first side-`side` line labelled `label` (0 when none).
-  double SideAmount(int side, int32_t label, int* count = nullptr) {
+  // The amount (or, with `nth` 2, the previous year's) of the first
+  // side-`side` line labelled `label` (0 when none); `per` columns a side.
+  double SideAmount(int side, int32_t label, int* count = nullptr, int per = 2, int nth = 1) {
     double v = 0;
     int n = 0;
     for (int32_t r = 0; r < run.table.RowCount(); ++r) {
       uint32_t f = 0;
-      const int32_t l = GetCellInt(run, r, side * 2, &f);
+      const int32_t l = GetCellInt(run, r, side * per, &f);
       if (f & kCellBlank) continue;
       if ((l & 0xffffff) == label) {
-        if (n == 0) v = GetCellAmt(run, r, side * 2 + 1);
+        if (n == 0) v = GetCellAmt(run, r, side * per + nth);
         ++n;
       }
     }
@@ -246,6 +247,43 @@ TEST_F(TotalsTest, LedgerRunningBalanceOverEachPeriodCountsOnlyPostedVouchers) {
   }
 }
 
+TEST_F(TotalsTest, CashBankLedgerRunsFromTheOpeningOverPostedVouchers) {
+  Run({7, 17, 4, 0, 2, 5, 5, 0, 14}, 30, bank, Day(0, 1), Day(23, 31));
+  // Opening 400; receipts 1,500 and 300, payments 600 and 50; the
+  // not-posted receipt of 333 stays out.
+  const double amounts[] = {1500, -600, -50, 300};
+  ASSERT_EQ(run.table.RowCount(), 5);
+  double bal = 400;
+  EXPECT_NEAR(GetCellAmt(run, 0, 6), bal, 1e-6);
+  for (int r = 1; r < 5; ++r) {
+    bal += amounts[r - 1];
+    EXPECT_NEAR(GetCellAmt(run, r, 5), amounts[r - 1], 1e-6) << r;
+    EXPECT_NEAR(GetCellAmt(run, r, 6), bal, 1e-6) << r;
+  }
+  EXPECT_NEAR(bal, Before(bank, Day(23, 31) + 1), 1e-6);
+}
+
+TEST_F(TotalsTest, GroupTrialBalanceShowsCurrentAssetsWithoutTheForcedStock) {
+  Run({8, 3, 5, 5, 5, 5}, 3, -1, Day(0, 1), Day(11, 31));
+  // Current Assets: bank 400 + 1,500 - 650, customer 2,000 - 1,500; the
+  // stock (500, forced down to 300) is listed on its own row.
+  int found = 0;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    const int32_t l = GetCellInt(run, r, 0) & 0xffffff;
+    if (l == 0xb001b) {
+      EXPECT_NEAR(GetCellAmt(run, r, 2), 500, 1e-6);
+      ++found;
+    }
+    if (l != (0x220000 | 14)) continue;
+    ++found;
+    EXPECT_NEAR(GetCellAmt(run, r, 2), 400, 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 3), 3500, 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 4), 2150, 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 5), 1750, 1e-6);
+  }
+  EXPECT_EQ(found, 2);
+}
+
 TEST_F(TotalsTest, TradingAndProfitAndLossOfYearOne) {
   Run({8, 5, 8, 5}, 5, -1, Day(0, 1), Day(11, 31));
   // Opening stock 500, purchases 1,000, sales 2,000 (the canceled sale not
@@ -279,6 +317,24 @@ TEST_F(TotalsTest, BalanceSheetOfEachYearBalancesWithTheOpeningDifference) {
     EXPECT_NEAR(SideSum(0), c.liabilities + c.netProfit, 1e-6);
     EXPECT_NEAR(SideSum(0), SideSum(1), 1e-6) << "both sides equal";
   }
+}
+
+TEST_F(TotalsTest, PreviousYearFiguresOfYearTwoAreYearOnes) {
+  const int32_t from = Day(12, 1), to = Day(23, 31);
+  Run({8, 5, 5, 8, 5, 5}, 69, -1, from, to);
+  // Year 2: opening and closing stock 300, sales 800: gross profit 800;
+  // year 1 as worked out above.
+  EXPECT_NEAR(SideAmount(0, 0x50000, nullptr, 3, 1), 800, 1e-6) << "Gross Profit c/o";
+  EXPECT_NEAR(SideAmount(0, 0x50000, nullptr, 3, 2), 800, 1e-6) << "the year before";
+  EXPECT_NEAR(SideAmount(0, 0x18001b, nullptr, 3, 1), 300, 1e-6);
+  EXPECT_NEAR(SideAmount(0, 0x18001b, nullptr, 3, 2), 500, 1e-6);
+  EXPECT_NEAR(SideAmount(0, 0x90000, nullptr, 3, 1), 800, 1e-6) << "Net Profit";
+  EXPECT_NEAR(SideAmount(0, 0x90000, nullptr, 3, 2), 750, 1e-6);
+  Run({8, 5, 5, 8, 5, 5}, 65, -1, from, to);
+  EXPECT_NEAR(SideAmount(0, 0x40000, nullptr, 3, 1), 1550, 1e-6);
+  EXPECT_NEAR(SideAmount(0, 0x40000, nullptr, 3, 2), 750, 1e-6);
+  EXPECT_NEAR(SideAmount(1, 0xa0000, nullptr, 3, 1), 100, 1e-6);
+  EXPECT_NEAR(SideAmount(1, 0xa0000, nullptr, 3, 2), 100, 1e-6);
 }
 
 TEST_F(TotalsTest, BillsAndAgeingLeaveOutTheCanceledBill) {

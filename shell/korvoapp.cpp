@@ -1,6 +1,7 @@
 // CKorvoApp: start-up, the menu-command runner and shut-down.
 #include "shell/korvoapp.h"
 
+#include "browsers/script_set.h"
 #include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
@@ -36,6 +37,8 @@ CKorvoApp::~CKorvoApp() {
   core::Company().hooks.sectionEnded = nullptr;
   model::Watch().panelChanged = nullptr;
   core::Global().onShutdown = nullptr;
+  browsers::Scripts().FreeScripts();
+  browsers::UnjoinScripts();
 }
 
 int CKorvoApp::InitInstance(bool startCompanion) {
@@ -81,6 +84,12 @@ void CKorvoApp::JoinModel() {
   model::JoinNotes();
   model::JoinWatches();
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
+  // The scripts load with the company; the ledger and register selectors
+  // open the browse script's groups.
+  browsers::JoinScripts();
+  frame_->hooks.openBrowser = [](const std::string& group, int32_t account) {
+    browsers::OpenBrowserByName(group, account);
+  };
 }
 
 void CKorvoApp::WireHotKeys() {

@@ -11,6 +11,7 @@
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"
 #include "model/vouchers/voulist.h"
+#include "browsers/script_set.h"
 #include "model/watch/watch.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
@@ -27,6 +28,8 @@ class StartUpTest : public ::testing::Test {
     ui::EnsureApplication();
     core::Global().SetDataPath(data.path());
     core::Global().SetProgramPath(program.path());
+    // The browse script, which every company open loads, as installed.
+    ASSERT_TRUE(plat::CopyWholeFile(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb", program / "browse.ksb", false));
     core::Global().ClearRebuild();
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();
@@ -101,6 +104,17 @@ TEST_F(StartUpTest, CompanyOpenedAfterStartUpHasItsAccountsAndWatchPages) {
   ASSERT_EQ(model::Watch().GetItemText(0, caption, value), 1);
   EXPECT_EQ(caption.rfind("Cash balance", 0), 0u) << caption;
   EXPECT_FALSE(value.empty());
+}
+
+// The program never joined the script set: a company opened without its
+// browse script and its watches opened nothing.
+TEST_F(StartUpTest, CompanyOpenLoadsTheBrowseScriptAndItsMenus) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  ASSERT_EQ(Open(NewCompany()), 1);
+  ASSERT_NE(browsers::Scripts().Browse(), nullptr);
+  EXPECT_TRUE(model::Watch().openBrowser && model::Watch().setCurAcc);
+  core::Company().Close(0);
 }
 
 // A write section's end recomputes the watch values before the panel is drawn.

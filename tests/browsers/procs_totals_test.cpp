@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "browsers/procs.h"
+#include "browsers/statements.h"
+#include "script/stmt_table.h"
 #include "core/company.h"
 #include "core/company_context.h"
 #include "model/groups/grprec.h"
@@ -335,6 +337,40 @@ TEST_F(TotalsTest, PreviousYearFiguresOfYearTwoAreYearOnes) {
   EXPECT_NEAR(SideAmount(0, 0x40000, nullptr, 3, 2), 750, 1e-6);
   EXPECT_NEAR(SideAmount(1, 0xa0000, nullptr, 3, 1), 100, 1e-6);
   EXPECT_NEAR(SideAmount(1, 0xa0000, nullptr, 3, 2), 100, 1e-6);
+}
+
+TEST_F(TotalsTest, StatementRecordsForScriptsOfYearOne) {
+  const browsers::Period p = browsers::MakePeriod(Day(0, 1), Day(11, 31));
+  auto find = [](const script::StmtSides& t, int side, int32_t label) {
+    for (int i = 0; i < (side ? t.rightCount : t.leftCount); ++i)
+      if (t.At(i, side)->label == label) return t.At(i, side)->amount;
+    return -99999.0;
+  };
+  // Trading: opening stock 500 and purchases 1,000 on the left; sales 2,000
+  // and closing stock 300 on the right; gross profit 800 on the left.
+  script::StmtSides trading;
+  browsers::GetTradingAcc(p, trading);
+  EXPECT_EQ(trading.stmtKind, 1);
+  EXPECT_NEAR(find(trading, 0, 0x18001b), -500, 1e-6);
+  EXPECT_NEAR(find(trading, 1, 0x1a001b), 300, 1e-6);
+  EXPECT_NEAR(find(trading, 0, 0x50000), -800, 1e-6);
+  EXPECT_NEAR(find(trading, 0, 0x80000), 2300, 1e-6) << "Total: 500 + 1,000 + 800";
+  EXPECT_NEAR(find(trading, 1, 0x80000), 2300, 1e-6);
+  // Profit and loss: gross profit 800 on the right; the expense 50 and the
+  // net profit 750 on the left.
+  script::StmtSides pl;
+  browsers::GetTradingPL(p, pl);
+  EXPECT_NEAR(find(pl, 1, 0x60000), -800, 1e-6);
+  EXPECT_NEAR(find(pl, 0, 0x20000 | model::kGrpExpIndirect), 50, 1e-6);
+  EXPECT_NEAR(find(pl, 0, 0x90000), -750, 1e-6);
+  EXPECT_NEAR(find(pl, 0, 0x80000), 800, 1e-6);
+  // Balance sheet: the profit of 750 with the liabilities.
+  script::StmtSides bs;
+  browsers::GetBalSheet(p, bs);
+  EXPECT_EQ(bs.stmtKind, 0);
+  EXPECT_NEAR(find(bs, 0, 0x40000), -750, 1e-6);
+  EXPECT_NEAR(find(bs, 0, 0x20000 | model::kGrpCapital), -1000, 1e-6);
+  EXPECT_NEAR(find(bs, 1, 0x20000 | 14), 2050, 1e-6) << "Current Assets";
 }
 
 TEST_F(TotalsTest, BillsAndAgeingLeaveOutTheCanceledBill) {

@@ -10,6 +10,7 @@
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
 #include "model/groups/grp.h"
+#include "model/stock/valuation.h"
 #include "script/builtins.h"
 #include "script/script.h"
 #include "script/stmt_table.h"
@@ -110,7 +111,15 @@ bool BalanceBuiltins::Run(script::CScript& s, int row, script::CallArgs& a, scri
     case 380: r.amount = AccOk(x) ? Acc().GetPeriodBal(x, a.a[1].word, p.yearStart) : 0; return true;
     case 381: r.amount = Grp().SumPeriodBal(x, a.a[1].word, p.yearStart, 0); return true;
     case 382: r.amount = AccOk(x) ? Acc().GetBookBal(x, a.a[1].word) : 0; return true;
-    default: return false;  // the stock valuations come with the inventory layer
+    case 389: case 390: case 416: {
+      // Closing value and quantity of every item at the period's end, left
+      // in M1 and M2 for accM1Get and accM2Get; no stock account is forced.
+      const int method = row == 389 ? model::kStockFifo : row == 390 ? model::kStockLifo : model::kStockAverage;
+      Acc().ValueStock(method, p.to, x != 0, -1, nullptr);
+      r.word = 0;
+      return true;
+    }
+    default: return false;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
 #include "platform/sys/codec.h"
 
@@ -127,6 +128,26 @@ int BrAddRow(int newGroup, BrRun& run) {
   if (p.rows.size() < size_t(p.count + 1) * size) p.rows.resize(size_t(p.count + 10) * size);
   std::memcpy(p.rows.data() + size_t(p.count) * size, run.row.data(), size);
   return ++p.count;
+}
+
+bool ReadCusValue(int32_t handle, int32_t index, const BrCol& col, uint8_t* value) {
+  model::CCusData& data = model::CusData();
+  switch (col.type) {
+    case 0: {
+      if (col.width <= 0) return false;
+      const std::string text = data.GetStr(handle, index);
+      std::memset(value, 0, size_t(col.width));
+      std::memcpy(value, text.data(), std::min(text.size(), size_t(col.width - 1)));
+      return true;
+    }
+    case 4: plat::PutI32(value, 0, data.GetDate(handle, index)); return true;
+    case 6: plat::PutI32(value, 0, data.GetInt(handle, index)); return true;
+    case 12: value[0] = uint8_t(data.GetBool(handle, index) ? 1 : 0); return true;
+    default:
+      if (ColValueSize(col.type, col.width) != 8) return false;
+      plat::PutF64(value, 0, data.GetAmt(handle, index));
+      return true;
+  }
 }
 
 int BrFillCusCell(int newGroup, const CusCol& slot, int col, BrRun& run, const RowSource& src) {

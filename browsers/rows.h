@@ -34,8 +34,11 @@ struct RowSource {
   std::array<int32_t, 4> cand{-1, -1, -1, -1};
 };
 // Reads field `index` of the custom data at `handle` into a cell value of
-// the column's type; false when it cannot. Filled by the custom-fields layer.
+// the column's type; false when it cannot.
 using CusValueReader = std::function<bool(int32_t handle, int32_t index, const BrCol& col, uint8_t* value)>;
+// The company's custom data (CCusData) by the column's type: text (cut to
+// the column), amount, integer, yes/no or date.
+bool ReadCusValue(int32_t handle, int32_t index, const BrCol& col, uint8_t* value);
 
 // One browser pass: definition, columns, row buffer, table, pending group,
 // the run's expand map and period.
@@ -48,7 +51,7 @@ struct BrRun {
   std::array<uint8_t, kExpandMapSize> expand{};
   int32_t range[2] = {0, 0};  // from, to (packed dates)
   int32_t chosen = -1;        // the account, party, bank or group the user picked
-  CusValueReader cusReader;
+  CusValueReader cusReader = ReadCusValue;
 
   int ColCount() const { return int(cols.size()); }
   int FixedCount() const { return ColCount() - (def.cusCount > 0 ? def.cusCount : 0); }

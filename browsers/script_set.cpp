@@ -10,6 +10,7 @@
 #include "core/host.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "model/watch/watch.h"
 #include "platform/sys/fs.h"
 #include "script/script.h"
 
@@ -80,6 +81,14 @@ void JoinScripts() {
   h.resetScriptContext = [] { Scripts().ResetContext(); };
   Runner().browseScript = [] { return Scripts().Browse(); };
   Runner().runMenuCommand = [](script::CScript&, int32_t id, script::BrowseContext& ctx) { ScriptCmds().Run(id, &ctx); };
+  // A watch opens its account's or group's balances by the group name.
+  model::Watch().setCurAcc = [](int account) { script::CScript::SetCurAcc(account); };
+  model::Watch().openBrowser = [](const std::string& group) { OpenBrowserByName(group, -1); };
+}
+
+void OpenBrowserByName(const std::string& group, int32_t account) {
+  if (account >= 0) script::CScript::SetCurAcc(account);
+  if (script::CScript* s = Scripts().Browse()) Runner().OpenBrowser(*s, group, 0);
 }
 
 void UnjoinScripts() {
@@ -89,6 +98,8 @@ void UnjoinScripts() {
   h.resetScriptContext = nullptr;
   Runner().browseScript = nullptr;
   Runner().runMenuCommand = nullptr;
+  model::Watch().setCurAcc = nullptr;
+  model::Watch().openBrowser = nullptr;
   RemoveBrowserSeams();
 }
 

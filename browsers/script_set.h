@@ -45,9 +45,15 @@ class ScriptSet {
 ScriptSet& Scripts();
 
 // At program start: removes result tables a crashed run left, joins the
-// scripts to the company's open and close hooks, the browser seams and the
-// runner's browse script; Unjoin takes them out.
+// scripts to the company's open and close hooks, the browser seams, the
+// runner's browse script and the watch panel's item opening; Unjoin takes
+// them out.
 void JoinScripts();
 void UnjoinScripts();
+
+// Opens the browse script's browser group `group` (the main window's ledger
+// and register selectors, the watches); an account of 0 or more becomes the
+// current account of the run first.
+void OpenBrowserByName(const std::string& group, int32_t account);
 
 }  // namespace browsers

@@ -8,6 +8,7 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "model/accounts/acc.h"
+#include "model/custom/cusvou.h"
 #include "model/vouchers/cook.h"
 #include "model/vouchers/voubuf.h"
 #include "model/vouchers/voutype.h"
@@ -101,9 +102,17 @@ class VoucherValueBuiltins : public BuiltinProvider {
         v->itemDescr[size_t(h.cISplit)].clear();
         r.word = h.cISplit++;
         return true;
-      case 205: return true;  // custom voucher types are looked up by their own layer
+      case 205: {
+        // Found or not, the answer is true; only a type of the voucher's base sets the flag.
+        const int slot = model::CusVou().Find(a.a[1].text.value_or(""), h.type);
+        if (slot >= 0) {
+          h.flags |= model::kVfCusVou;
+          h.cusVouId = slot;
+        }
+        return true;
+      }
       case 206: h.flags = a.a[1].word ? (h.flags | model::kVfPostItems) : (h.flags & ~uint32_t(model::kVfPostItems)); return true;
-      case 207: r.text = std::string(); return true;
+      case 207: r.text = (h.flags & model::kVfCusVou) ? model::CusVou().GetName(h.cusVouId) : std::string(); return true;
       case 208: h.flags = a.a[1].word ? (h.flags | model::kVfCreateOsb) : (h.flags & ~uint32_t(model::kVfCreateOsb)); return true;
       case 209: h.flags |= model::kVfNoPost; return true;
       case 210: r.word = (h.flags & model::kVfCusVou) ? h.cusVouId : -1; return true;

@@ -9,6 +9,7 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "model/accounts/acc.h"
+#include "model/custom/cusvou.h"
 #include "model/vouchers/cook.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
@@ -210,8 +211,27 @@ class BooksFactory : public ObjectFactory {
 
 }  // namespace
 
+namespace {
+
+// The custom voucher types of the open company: the "Select Custom Type"
+// picker and the names.
+VoucherSeams CustomTypeSeams() {
+  VoucherSeams seams;
+  seams.selectCustomType = [](int32_t baseType, int32_t& typeOut) -> int32_t {
+    model::CusVouRec* rec = nullptr;
+    int slot = -1;
+    if (!model::CusVou().SelectForType(baseType, rec, slot) || !rec) return -1;
+    typeOut = rec->vouType;
+    return slot;
+  };
+  seams.customTypeName = [](int32_t index) { return model::CusVou().GetName(index); };
+  return seams;
+}
+
+}  // namespace
+
 VoucherSeams& GetVoucherSeams() {
-  static VoucherSeams seams;
+  static VoucherSeams seams = CustomTypeSeams();
   return seams;
 }
 

@@ -23,7 +23,8 @@ struct VoucherSeams {
   // GetNextVNum: the number the series of the named custom type or cash
   // counter (else the type's own) would give next on the date.
   std::function<std::string(int32_t type, const std::string& counter, const std::string& cusType, int32_t date)> nextNumber;
-  // The custom voucher types: the picker (index, base type out) and names.
+  // The custom voucher types: the picker (index, base type out) and names;
+  // the company's own (CCusVou) unless replaced.
   std::function<int32_t(int32_t baseType, int32_t& typeOut)> selectCustomType;
   std::function<std::string(int32_t index)> customTypeName;
 };

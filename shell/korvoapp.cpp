@@ -40,6 +40,8 @@ CKorvoApp::~CKorvoApp() {
   core::Company().hooks.sectionEnded = nullptr;
   model::Watch().panelChanged = nullptr;
   core::Global().onShutdown = nullptr;
+  browsers::Scripts().FreeScripts();
+  browsers::UnjoinScripts();
 }
 
 int CKorvoApp::InitInstance(bool startCompanion) {
@@ -87,11 +89,14 @@ void CKorvoApp::JoinModel() {
   model::JoinWatches();
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from
-  // 34000) run through the same runner as every other command.
+  // 34000) run through the same runner as every other command, and the
+  // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
   commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
                               [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
-  hooks.freeScripts = [] { browsers::Scripts().FreeScripts(); };
+  frame_->hooks.openBrowser = [](const std::string& group, int32_t account) {
+    browsers::OpenBrowserByName(group, account);
+  };
 }
 
 void CKorvoApp::WireHotKeys() {

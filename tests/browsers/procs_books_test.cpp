@@ -10,29 +10,19 @@
 #include "core/company_context.h"
 #include "core/sync.h"
 #include "model/bills/batch.h"
+#include "model/custom/cusdata.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
+#include "tests/browsers/br_fixture.h"
 #include "tests/model/store_fixture.h"
 
 namespace {
 
 using namespace browsers;
+using br_test::Layout;
 using store_test::StoreTest;
 using model::CVoucher;
 using model::VouList;
-
-std::vector<BrCol> Layout(const std::vector<int>& types) {
-  std::vector<BrCol> cols;
-  for (size_t i = 0; i < types.size(); ++i) {
-    BrCol c;
-    c.pos = int32_t(i);
-    c.type = types[i];
-    c.width = types[i] == 0 ? 51 : 0;
-    if (IsAmountType(types[i])) c.flags = kColTotal;
-    cols.push_back(c);
-  }
-  return cols;
-}
 
 class ProcTest : public StoreTest {
  protected:
@@ -59,15 +49,7 @@ class ProcTest : public StoreTest {
     core::EndCritical();
   }
   void Run(const std::vector<int>& types, int selector, int chosen, int32_t from, int32_t to) {
-    run.cols = Layout(types);
-    run.def = BrDef{};
-    run.range[0] = from;
-    run.range[1] = to;
-    run.chosen = chosen;
-    ASSERT_EQ(BrStartPass(run), 1);
-    InternalBr(run, selector);
-    BrEndRows(run);
-    ASSERT_EQ(run.table.Error(), 0);
+    br_test::RunSelector(run, types, selector, chosen, from, to);
   }
   // Per voucher id: the sum of `account`'s lines, for vouchers of [from, to]
   // that post to accounts (read straight from the store, in id order).
@@ -332,12 +314,7 @@ TEST_F(BillsTest, StatementOfMarkedPartiesTotalsToTheirBalance) {
 }
 
 TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
-  core::CompHdr& h = core::Company().hdr;
-  h.osbSlab = {};
-  h.osbSlab[0] = 30;
-  h.osbSlab[1] = 60;
-  h.osbSlab[2] = 90;
-  h.osbSlabCount = 3;
+  br_test::SetSlabs({30, 60, 90});
   const int party = b.customers[1];
   const int32_t end = Day(10, 30);
   ASSERT_GE(Bill(party, core::AddDays(end, -45), 250), 0);
@@ -462,6 +439,38 @@ TEST_F(ProcTest, CostCentreStatementTakesOnlyTheCentresShares) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+TEST_F(ProcTest, CustomFieldCellsWereBlankForWantOfAReader) {
+  const int32_t handle = model::CusData().PutValues(-1, "Net 30 days\t1234.5\t7\tYes");
+  ASSERT_GE(handle, 0);
+  BrRun fresh;  // the run as the runner and the procedures make it
+  run.cusReader = fresh.cusReader;
+  run.cols = Layout({7, 0, 5, 6, 12});
+  run.cols[1].width = 8;  // a text longer than its column is cut
+  run.def = BrDef{};
+  run.def.cusCount = 4;
+  for (int i = 0; i < 4; ++i) run.def.cusCols[size_t(i)] = {60 + model::kVtSales, i};
+  ASSERT_EQ(BrStartPass(run), 1);
+  model::VouHdr sale;
+  sale.type = model::kVtSales;
+  sale.lfaCusData = handle;
+  RowSource src;
+  src.hdr = &sale;
+  SetCellInt(run, 0, 0, 1);
+  BrAddRowCus(1, run, src);
+  BrEndRows(run);
+  ASSERT_EQ(run.table.RowCount(), 1);
+  uint32_t f = 1;
+  EXPECT_EQ(GetCellTextValue(run, 0, 1), "Net 30 ");
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 2, &f), 1234.5);
+  EXPECT_EQ(f, 0u);
+  EXPECT_EQ(GetCellInt(run, 0, 3), 7);
+  std::vector<uint8_t> yes;
+  ASSERT_EQ(GetCell(run, 0, 4, f, yes), 1);
+  EXPECT_EQ(f, 0u);
+  ASSERT_EQ(yes.size(), 1u);
+  EXPECT_EQ(yes[0], 1);
 }
 
 TEST_F(ProcTest, UnknownSelectorsWriteNothing) {

@@ -9,6 +9,7 @@
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
 #include "core/comphdr.h"
+#include "model/watch/watch.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
 #include "tools/ksc/compiler.h"
@@ -19,6 +20,7 @@ using namespace browsers;
 
 constexpr const char* kBrowse = R"(
 var integer loaded;
+var account seen;
 on load {
   loaded = loaded + 1;
   browsersmenu {
@@ -33,7 +35,7 @@ group "AccBal" default TB;
 browser TB {
   mode "TB"; group "AccBal"; id 1; version 1;
   column "Label" 8;
-  on attrib { nop; }
+  on attrib { seen = GetParamAccount(); }
 }
 )";
 
@@ -112,6 +114,22 @@ TEST_F(ScriptMenuTest, ClosingTheCompanyDropsTheEntriesOfItsScripts) {
   EXPECT_EQ(ScriptCmds().Count(), 0);
   ScriptCmds().Run(34000, nullptr);  // nothing left to run
   EXPECT_EQ(ScriptCmds().IsEnabled(34000), 1);
+}
+
+TEST_F(ScriptMenuTest, WatchItemsOpenedNothingForWantOfTheRunner) {
+  ASSERT_EQ(core::Company().hooks.loadScripts(0), 1);
+  ASSERT_TRUE(model::Watch().setCurAcc && model::Watch().openBrowser);
+  script::CScript& s = *Scripts().Browse();
+  const int acc = b.customers[2];
+  model::Watch().setCurAcc(acc);
+  model::Watch().openBrowser("accbal");
+  EXPECT_EQ(s.VarWord(s.FindVar("seen")), acc) << "the group ran for the watch's account";
+  s.SetVarWord(s.FindVar("seen"), -5);
+  OpenBrowserByName("AccBal", b.customers[3]);
+  EXPECT_EQ(s.VarWord(s.FindVar("seen")), b.customers[3]);
+  UnjoinScripts();
+  EXPECT_FALSE(model::Watch().openBrowser);
+  JoinScripts();
 }
 
 TEST_F(ScriptMenuTest, UnknownModuleFailsTheLoad) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "browsers/balance_builtins.h"
+#include "model/custom/cusvou.h"
 #include "model/vouchers/cook.h"
 #include "model/vouchers/voutype.h"
 #include "script/script.h"
@@ -159,6 +161,7 @@ TEST_F(VoucherBuiltinsTest, SundryLinesSkipCookedOnesAndDebitTotal) {
 
 TEST_F(VoucherBuiltinsTest, EntryDialogAndNumberingGoThroughTheirSeams) {
   script::VoucherSeams& seams = script::GetVoucherSeams();
+  const script::VoucherSeams saved = seams;
   EXPECT_EQ(Call(script::VoucherStoreProvider(), 215, {}).word, 0) << "no entry dialog yet";
   int asked = -1;
   seams.openDialog = [&](int32_t type) {
@@ -181,7 +184,87 @@ TEST_F(VoucherBuiltinsTest, EntryDialogAndNumberingGoThroughTheirSeams) {
   };
   ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
   EXPECT_EQ(r.text.value_or(""), "Counter 1/5");
-  seams = script::VoucherSeams{};
+  seams = saved;
+}
+
+TEST_F(VoucherBuiltinsTest, CustomVoucherTypeRowsWereNoOpsWithoutTheCompanysTypes) {
+  model::CusVouRec petty;
+  petty.name = "Petty Cash";
+  petty.inUse = 1;
+  petty.vouType = model::kVtPayment;
+  petty.vNumSer = model::kVtPayment;
+  ASSERT_EQ(model::CusVou().PutDef(4, petty), 1);
+  script::CallArg name;
+  name.text = "petty cash";
+  // A voucher of another base type: true, nothing set.
+  obj->v.hdr.type = model::kVtJournal;
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 205, {name}).word, 1);
+  EXPECT_EQ(obj->v.hdr.flags & model::kVfCusVou, 0u);
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 207, {}).text.value_or("?"), "");
+  obj->v.hdr.type = model::kVtPayment;
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 205, {name}).word, 1);
+  EXPECT_EQ(obj->v.hdr.flags & model::kVfCusVou, uint32_t(model::kVfCusVou));
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 210, {}).word, 4);
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 207, {}).text.value_or(""), "Petty Cash");
+  // The names by index, and the picker giving the chosen type and its base.
+  script::CallArgs a;
+  script::CallResult r;
+  a.a[0].word = 4;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 212, a, r));
+  EXPECT_EQ(r.text.value_or(""), "Petty Cash");
+  a.a[0].word = -1;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 212, a, r));
+  EXPECT_EQ(r.text.value_or("?"), "");
+  s->SetVarWord(s->FindVar("others"), -7);
+  a.a[0].word = -1;
+  a.a[1] = Ref("others");
+  host.ExpectPick({4});
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 211, a, r));
+  EXPECT_EQ(r.word, 4);
+  EXPECT_EQ(s->VarWord(s->FindVar("others")), model::kVtPayment);
+  ASSERT_EQ(host.picks.size(), 1u);
+  EXPECT_EQ(host.picks[0].caption, "Select Custom Type");
+}
+
+TEST_F(VoucherBuiltinsTest, StockValuationRowsWereNotAnswered) {
+  // Bought 10 at 5, then 10 at 7; sold 5: 15 left.
+  const int item = b.items[0];
+  CVoucher p1 = Trade(model::kVtPurchase, Day(1, 2), b.suppliers[0], item, 10, 5);
+  CVoucher p2 = Trade(model::kVtPurchase, Day(1, 3), b.suppliers[0], item, 10, 7);
+  CVoucher s1 = Trade(model::kVtSales, Day(1, 4), b.customers[0], item, -5, 9);
+  ASSERT_GE(Add(p1), 0);
+  ASSERT_GE(Add(p2), 0);
+  ASSERT_GE(Add(s1), 0);
+  script::Period period;
+  period.from = Day(0, 1);
+  period.to = Day(1, 28);
+  period.yearStart = Day(0, 1);
+  s->UsePeriod(&period);
+  browsers::BalanceBuiltins balances;
+  struct Case {
+    int row;
+    double value;
+  } cases[] = {
+      {389, 5 * 5 + 10 * 7},  // FIFO: the first lot sold first
+      {390, 10 * 5 + 5 * 7},  // LIFO: the last lot sold first
+      {416, 15 * 6.0},        // weighted average 120 / 20
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    model::AccList().ClearAccum();
+    script::CallArgs a;
+    a.a[0].word = 0;  // not landed
+    a.count = 1;
+    script::CallResult r;
+    ASSERT_TRUE(balances.Run(*s, c.row, a, r));
+    EXPECT_EQ(r.word, 0);
+    a.a[0].word = item;
+    ASSERT_TRUE(balances.Run(*s, 305, a, r));  // accM1Get
+    EXPECT_NEAR(r.amount, c.value, 1e-6);
+    ASSERT_TRUE(balances.Run(*s, 308, a, r));  // accM2Get
+    EXPECT_NEAR(r.amount, 15, 1e-6);
+  }
+  s->UsePeriod(nullptr);
 }
 
 TEST(CookTest, InsertAccLineMovesLinesWithTheirParts) {

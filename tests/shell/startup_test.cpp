@@ -14,6 +14,7 @@
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"
 #include "model/vouchers/voulist.h"
+#include "browsers/script_set.h"
 #include "model/watch/watch.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
@@ -143,6 +144,17 @@ TEST_F(StartUpTest, TurnOnAllMessagesClearsAllTenSuppressionWords) {
   for (size_t i = 0; i < 40; ++i) EXPECT_EQ(bytes[core::ProgCnf::kSuppressOff + i], 0) << i;
   EXPECT_EQ(bytes[core::ProgCnf::kSuppressOff + 40], 0x5A);
   bytes[core::ProgCnf::kSuppressOff + 40] = 0;
+}
+
+// The program never joined the script set: a company opened without its
+// browse script and its watches opened nothing.
+TEST_F(StartUpTest, CompanyOpenLoadsTheBrowseScriptAndItsMenus) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  ASSERT_EQ(Open(NewCompany()), 1);
+  ASSERT_NE(browsers::Scripts().Browse(), nullptr);
+  EXPECT_TRUE(model::Watch().openBrowser && model::Watch().setCurAcc);
+  core::Company().Close(0);
 }
 
 // A write section's end recomputes the watch values before the panel is drawn.

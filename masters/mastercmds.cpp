@@ -1,0 +1,64 @@
+// The master commands and the installation of the master dialogs.
+#include "masters/mastercmds.h"
+
+#include "core/sync.h"
+#include "masters/auxinfo.h"
+#include "masters/defcsplit.h"
+#include "masters/edaccdlg.h"
+#include "masters/findaccdlg.h"
+#include "masters/lstacc.h"
+#include "masters/masterutil.h"
+#include "model/accounts/acc.h"
+#include "model/stock/prlist.h"
+
+namespace masters {
+
+void RunMasterList(int kind, bool groupList) {
+  // The group lists hold exclusive use for the whole dialog: a group's
+  // masks and parents are company-wide definitions.
+  if (groupList && !core::Sync().BeginExclusive()) return;
+  CLstAcc dlg(kind, groupList);
+  dlg.DoModal();
+  if (groupList) core::Sync().EndExclusive();
+}
+
+void InstallMasterDialogs() {
+  SetSplitEditor([](model::CcSplit& split, ui::WindowHandle parent) {
+    CDefCSplitDlg dlg(split, parent);
+    return dlg.DoModal() == ui::kIdOk;
+  });
+  SubDialogs& sub = MasterSubDialogs();
+  sub.taxInfo = [](model::TaxInfo& tax, ui::WindowHandle parent) {
+    CAuxDutyDlg dlg(tax, parent);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  sub.findAccount = [](int kind, ui::WindowHandle parent) {
+    CFindAccDlg dlg(kind, 0, parent);
+    return dlg.DoModal() == ui::kIdOk ? dlg.ResultId() : -1;
+  };
+  sub.deprInfo = [](model::DeprInfo& depr, ui::WindowHandle parent) {
+    CAuxAssetDlg dlg(depr, parent);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  model::CAccList& a = model::AccList();
+  a.dialogs.editAccount = [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
+    ItemPrices prices{salePrice, purcPrice};
+    CEdAccDlg dlg(rec, -1, kind, prices, false);
+    if (dlg.DoModal() != ui::kIdOk) return false;
+    salePrice = prices.sale;
+    purcPrice = prices.purchase;
+    return true;
+  };
+}
+
+void RegisterMasterCommands(const CommandRegistrar& reg) {
+  InstallMasterDialogs();
+  const struct {
+    int id, kind;
+    bool groupList;
+  } lists[] = {{32774, 0, false}, {32775, 0, true}, {32786, 1, false},
+               {32807, 1, true},  {32800, 2, false}, {32806, 2, true}};
+  for (const auto& l : lists) reg(l.id, [kind = l.kind, groupList = l.groupList] { RunMasterList(kind, groupList); });
+}
+
+}  // namespace masters

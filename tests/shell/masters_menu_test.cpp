@@ -1,0 +1,81 @@
+// From the main window's command table: groups and accounts added through
+// the master lists, kept across closing and reopening the company.
+#include "model/accounts/accrec.h"
+#include "model/groups/grprec.h"
+#include "shell/korvoapp.h"
+#include "tests/masters/masters_fixture.h"
+
+namespace masters_test {
+namespace {
+
+constexpr int kList = 133, kEdAcc = 138, kEdGrp = 139, kParty = 202;
+
+TEST_F(MastersTest, DataMenuAddsAGroupAndThreeAccountsThatSurviveReopening) {
+  shell::CKorvoApp app;
+  app.RegisterCommands();
+  ASSERT_TRUE(app.Commands().HasHandler(32775));
+
+  // Data > Groups: "Branch Debtors" under Sundry Debtors.
+  script.Expect(kList, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Groups");
+    EXPECT_FALSE(d.dialog().IsVisible(1016));  // no Multiple Delete for groups
+    d.Click(1013);
+    d.Click(1);
+  });
+  script.Expect(kEdGrp, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Create Group");
+    d.SetText(1000, "Branch Debtors   ");
+    SelectText(d, 1029, "Sundry Debtors");
+    EXPECT_FALSE(d.dialog().IsEnabled(1417));  // not under Revenue Accounts
+    d.Click(1);
+  });
+  script.Expect(kEdGrp, [](DialogDriver& d) {
+    EXPECT_EQ(ComboText(d, 1029), "Sundry Debtors");  // the parent chosen before
+    d.Click(2);
+  });
+  EXPECT_TRUE(app.Commands().Run(32775));
+  int branch = model::GrpList().FindByName("Branch Debtors", 0);
+  ASSERT_GE(branch, model::kFirstUserGrp);
+  EXPECT_EQ(model::GrpList().GetParent(branch), model::kGrpDebtors);
+
+  // Data > Accounts: three in a row; the second and third propose the group.
+  const char* const names[] = {"Ramesh Traders", "Suresh Stores", "Mahesh Agencies"};
+  script.Expect(kList, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Accounts");
+    d.Click(1013);
+    d.Click(1);
+  });
+  for (int i = 0; i < 3; ++i) {
+    script.Expect(kEdAcc, [i, &names](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Create Account");
+      if (i == 0) SelectText(d, 1029, "Branch Debtors");
+      else EXPECT_EQ(ComboText(d, 1029), "Branch Debtors");
+      d.SetText(1000, names[i]);
+      d.SetText(1003, std::to_string(100 * (i + 1)));
+      d.Click(1);
+    });
+    script.Expect(kParty, [i](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetCheck(1238), 1);  // the company tracks bills
+      d.SetText(1006, "Shop " + std::to_string(i + 1));
+      d.Click(1);
+    });
+  }
+  script.Expect(kEdAcc, [](DialogDriver& d) { d.Click(2); });
+  EXPECT_TRUE(app.Commands().Run(32774));
+
+  Reopen();
+  for (int i = 0; i < 3; ++i) {
+    int acc = model::AccList().FindByName(names[i], 0);
+    ASSERT_GE(acc, 0) << names[i];
+    model::AccRec rec;
+    ASSERT_EQ(model::AccList().GetAcc(acc, rec), 1);
+    EXPECT_EQ(rec.parent, branch);
+    EXPECT_EQ(rec.Party().billByBill, 1);
+    EXPECT_EQ(rec.Party().Addr1, "Shop " + std::to_string(i + 1));
+    EXPECT_DOUBLE_EQ(rec.opBal, 100.0 * (i + 1));
+  }
+  EXPECT_EQ(model::GrpList().FindByName("Branch Debtors", 0), branch);
+}
+
+}  // namespace
+}  // namespace masters_test

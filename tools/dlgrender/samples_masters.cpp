@@ -1,0 +1,160 @@
+// Samples of the master dialogs over a small generated company (made once
+// in a temporary folder that goes when the renderer ends).
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/books_gen.h"
+#include "masters/auxinfo.h"
+#include "masters/defcsplit.h"
+#include "masters/edaccdlg.h"
+#include "masters/findaccdlg.h"
+#include "masters/edgrp.h"
+#include "masters/edpartyaux.h"
+#include "masters/lstacc.h"
+#include "model/groups/grp.h"
+#include "tools/dlgrender/samples.h"
+
+namespace dlgrender {
+namespace {
+
+// The sample company: opened on first use, its folder removed at exit.
+struct SampleBooks {
+  std::string root;
+  bookgen::Books books;
+  int costCentre = -1;
+  SampleBooks() {
+    char pattern[] = "/tmp/korvo-samples-XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    root = pattern;
+    core::Global().SetProgramPath(root);
+    if (!bookgen::MakeCompany(root, 30, 12, books, true)) return;
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = "Head Office";
+    r.parent = model::kGrpCostCenter;
+    costCentre = model::AccList().AddAcc(r);
+    model::AccList().ToggleLock(books.customers[1]);
+  }
+  ~SampleBooks() {
+    core::Company().Close(0);
+    std::error_code ec;
+    if (!root.empty()) std::filesystem::remove_all(root, ec);
+  }
+};
+
+SampleBooks& Books() {
+  static SampleBooks books;
+  return books;
+}
+
+model::AccRec Record(int index) {
+  model::AccRec rec;
+  model::AccList().GetAcc(index, rec);
+  return rec;
+}
+
+const Sample kDlg133{"", 133, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  // 0 Accounts, 1 Groups, 2 Items, 3 Item Groups, 4 Cost Centers, 5 Cost Center Groups.
+  int v = variant >= 0 && variant < 6 ? variant : 0;
+  return std::make_unique<masters::CLstAcc>(v / 2, v % 2 == 1);
+}};
+
+const Sample kDlg138{"", 138, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  SampleBooks& s = Books();
+  static model::AccRec rec;
+  static masters::ItemPrices prices{125.5, 98.25};
+  switch (variant) {
+    case 1:  // an item
+      rec = Record(s.books.items[0]);
+      rec.code = "ITM-001";
+      rec.descr = "Steel tumbler, 250 ml";
+      return std::make_unique<masters::CEdAccDlg>(rec, s.books.items[0], 1, prices, false);
+    case 2:  // a cost centre
+      rec = Record(s.costCentre);
+      return std::make_unique<masters::CEdAccDlg>(rec, s.costCentre, 2, prices, false);
+    case 3:  // a new account while the data is locked
+      core::Company().hdr.lockDate = core::MakeDate(core::Company().hdr.firstMonth + 3, 1);
+      model::CAccList::InitAccRec(rec);
+      rec.parent = model::kGrpDebtors;
+      return std::make_unique<masters::CEdAccDlg>(rec, -1, 0, prices, false);
+    default:  // an existing party account
+      rec = Record(s.books.customers[0]);
+      rec.descr = "Wholesale customer, Pune";
+      return std::make_unique<masters::CEdAccDlg>(rec, s.books.customers[0], 0, prices, false);
+  }
+}};
+
+const Sample kDlg139{"", 139, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  static model::GrpDef def;
+  model::CGrpList::InitGrpDef(def);
+  def.name = "Branch Debtors";
+  def.parent = variant == 1 ? model::kGrpExpIndirect : model::kGrpDebtors;
+  return std::make_unique<masters::CEdGrp>(def, -1, 0);
+}};
+
+const Sample kDlg202{"", 202, [](int) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  static model::PartyInfo party;
+  party.Addr1 = "14, Laxmi Road";
+  party.Addr2 = "Near Mandai";
+  party.Addr3 = "Pune 411030";
+  party.phoneO = "020-24471234";
+  party.phoneM = "98220 12345";
+  party.email = "accounts@rameshtraders.in";
+  party.sst = "27AAAPR1234C1Z5";
+  party.pan = "AAAPR1234C";
+  party.billByBill = 1;
+  party.crLimit = 30;
+  return std::make_unique<masters::CEdPartyAux>(party, false);
+}};
+
+// Search Accounts after a search for "customer".
+class FoundSample : public masters::CFindAccDlg {
+ public:
+  using CFindAccDlg::CFindAccDlg;
+
+ protected:
+  bool OnInitDialog() override {
+    CFindAccDlg::OnInitDialog();
+    SetText(1430, "customer 1");
+    SendCommand(1431);
+    return false;
+  }
+};
+
+const Sample kDlg231{"", 231, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  if (variant == 1) return std::make_unique<masters::CFindAccDlg>(1, 1);  // Search Items, empty
+  return std::make_unique<FoundSample>(0, 0);
+}};
+
+const Sample kDlg229{"", 229, [](int) -> std::unique_ptr<ui::Dialog> {
+  SampleBooks& s = Books();
+  static model::CcSplit split;
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Branch Nashik";
+  r.parent = model::kGrpCostCenter;
+  int second = model::AccList().AddAcc(r);
+  split = model::CcSplit{};
+  split.dcssType = 2;
+  split.count = 2;
+  split.entries[0] = {s.costCentre, 6250};
+  split.entries[1] = {second, 3750};
+  return std::make_unique<masters::CDefCSplitDlg>(split);
+}};
+
+const Sample kDlg251{"", 251, [](int) -> std::unique_ptr<ui::Dialog> {
+  static model::TaxInfo tax{12.5, 1, 0.05};
+  return std::make_unique<masters::CAuxDutyDlg>(tax);
+}};
+
+const Sample kDlg290{"", 290, [](int) -> std::unique_ptr<ui::Dialog> {
+  static model::DeprInfo depr{15, 7.5, 0, 1};
+  return std::make_unique<masters::CAuxAssetDlg>(depr);
+}};
+
+}  // namespace
+}  // namespace dlgrender

@@ -5,6 +5,7 @@
 #include "core/company.h"
 #include "core/company_context.h"
 #include "core/msgbox.h"
+#include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
@@ -43,7 +44,7 @@ bool CEdStk::OnInitDialog() {
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     core::PackedDate date = RowDate(row);
     if (col == 0) return core::DateText(date);
-    return core::AmtText(model::AccList().GetBal(m_account, date), core::CompanyCtx().decimals);
+    return core::Trim(core::AmtText(model::AccList().GetBal(m_account, date), core::CompanyCtx().decimals));
   });
   m_view.Init(nullptr, -1, {{"Date", 70, false}, {"Closing Balance", 30, true}});
   SetWindowText("Edit Stock - " + model::AccList().GetAccName(m_account));

@@ -11,6 +11,7 @@
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "core/sync.h"
+#include "core/textutil.h"
 #include "dialogs/dlglayout.h"
 #include "dialogs/pickdlg.h"
 #include "masters/edaccdlg.h"
@@ -58,7 +59,7 @@ std::vector<shell::ListCol> ColumnsOf(int kind, bool groupList) {
 // The entry's balance at the start of the current financial year.
 std::string OpeningText(int account) {
   int32_t start = core::MakeDate(core::CompanyCtx().firstMonth, 1);
-  return core::AmtTextDrCr(model::AccList().GetBalAtStart(account, start), core::CompanyCtx().decimals);
+  return core::Trim(core::AmtTextDrCr(model::AccList().GetBalAtStart(account, start), core::CompanyCtx().decimals));
 }
 
 // Runs `action` inside the exclusive-use bracket; nothing when refused.

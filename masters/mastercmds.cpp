@@ -1,10 +1,14 @@
 // The master commands and the installation of the master dialogs.
 #include "masters/mastercmds.h"
 
+#include "core/msgbox.h"
 #include "core/sync.h"
+#include "dialogs/pickdlg.h"
+#include "model/groups/grprec.h"
 #include "masters/auxinfo.h"
 #include "masters/defcsplit.h"
 #include "masters/edaccdlg.h"
+#include "masters/edstk.h"
 #include "masters/findaccdlg.h"
 #include "masters/lstacc.h"
 #include "masters/masterutil.h"
@@ -22,11 +26,31 @@ void RunMasterList(int kind, bool groupList) {
   if (groupList) core::Sync().EndExclusive();
 }
 
+void RunStockInHand() {
+  model::CAccList& a = model::AccList();
+  a.FilterUnderGroup(1, 1, model::kGrpStock);
+  if (a.NameIndex().VisibleCount() == 0) {
+    core::MsgBoxIdWarn(57723);
+    return;
+  }
+  shell::CLstDlg pick(&a.NameIndex(), "Select Stock Account", false, -1, true);
+  if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
+  if (a.IsLocked(pick.ResultId())) {
+    core::MsgBoxIdWarn(1283);
+    return;
+  }
+  a.EditStock(pick.ResultId());
+}
+
 void InstallMasterDialogs() {
   SetSplitEditor([](model::CcSplit& split, ui::WindowHandle parent) {
     CDefCSplitDlg dlg(split, parent);
     return dlg.DoModal() == ui::kIdOk;
   });
+  model::AccList().dialogs.editStock = [](int account) {
+    CEdStk dlg(account);
+    dlg.DoModal();
+  };
   SubDialogs& sub = MasterSubDialogs();
   sub.taxInfo = [](model::TaxInfo& tax, ui::WindowHandle parent) {
     CAuxDutyDlg dlg(tax, parent);
@@ -58,6 +82,7 @@ void RegisterMasterCommands(const CommandRegistrar& reg) {
     bool groupList;
   } lists[] = {{32774, 0, false}, {32775, 0, true}, {32786, 1, false},
                {32807, 1, true},  {32800, 2, false}, {32806, 2, true}};
+  reg(32831, RunStockInHand);
   for (const auto& l : lists) reg(l.id, [kind = l.kind, groupList = l.groupList] { RunMasterList(kind, groupList); });
 }
 

@@ -17,4 +17,7 @@ void InstallMasterDialogs();
 // exclusive-use bracket for the group lists.
 void RunMasterList(int kind, bool groupList);
 
+// "Stock in Hand": picks a stock account and opens Edit Stock on it.
+void RunStockInHand();
+
 }  // namespace masters

@@ -12,6 +12,8 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "dialogs/basedlg.h"
+#include "dialogs/keyroute.h"
+#include "platform/ui/keys.h"
 #include "masters/mastercmds.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
@@ -30,6 +32,8 @@ class MastersTest : public ::testing::Test {
   void SetUp() override {
     ui::EnsureApplication();
     shell::SetReturnForNextField(false);
+    shell::Keys() = shell::KeyRouting{};
+    shell::Keys().Install();
     core::Global().SetProgramPath(program.path());
     core::Global().ClearRebuild();
     core::Global().networkFlag = 0;
@@ -37,6 +41,7 @@ class MastersTest : public ::testing::Test {
     masters::InstallMasterDialogs();
   }
   void TearDown() override {
+    ui::SetKeyFilter(nullptr);
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_EQ(script.Pending(), 0u);
     core::Company().Close(0);

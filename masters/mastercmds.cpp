@@ -9,6 +9,10 @@
 #include "masters/defcsplit.h"
 #include "masters/edaccdlg.h"
 #include "masters/edstk.h"
+#include "masters/servicedlg.h"
+#include "masters/smalldlgs.h"
+#include "masters/stockcheck.h"
+#include "dialogs/acceptdlg.h"
 #include "masters/findaccdlg.h"
 #include "masters/lstacc.h"
 #include "masters/masterutil.h"
@@ -51,6 +55,20 @@ void InstallMasterDialogs() {
     CEdStk dlg(account);
     dlg.DoModal();
   };
+  model::AccList().dialogs.askDate = [](const std::string& caption, int32_t& date) {
+    return shell::AskDate(caption, date) != 0;
+  };
+  model::AccList().dialogs.stockCheck = [](int32_t date) {
+    CStockCheck dlg(date);
+    dlg.DoModal();
+  };
+  model::AccList().dialogs.replaceAccount = [](int& from, int& to) {
+    CReplAccDlg dlg;
+    if (dlg.DoModal() != ui::kIdOk) return false;
+    from = dlg.Source();
+    to = dlg.Target();
+    return true;
+  };
   SubDialogs& sub = MasterSubDialogs();
   sub.taxInfo = [](model::TaxInfo& tax, ui::WindowHandle parent) {
     CAuxDutyDlg dlg(tax, parent);
@@ -83,6 +101,20 @@ void RegisterMasterCommands(const CommandRegistrar& reg) {
   } lists[] = {{32774, 0, false}, {32775, 0, true}, {32786, 1, false},
                {32807, 1, true},  {32800, 2, false}, {32806, 2, true}};
   reg(32831, RunStockInHand);
+  reg(32885, [] {
+    CServiceDlg dlg;
+    dlg.DoModal();
+  });
+  reg(32836, [] {
+    if (!core::Sync().BeginExclusive()) return;
+    model::AccList().ReplaceAccCmd();
+    core::Sync().EndExclusive();
+  });
+  reg(32880, [] {
+    if (!core::Sync().BeginExclusive()) return;
+    model::AccList().StockCheck();
+    core::Sync().EndExclusive();
+  });
   for (const auto& l : lists) reg(l.id, [kind = l.kind, groupList = l.groupList] { RunMasterList(kind, groupList); });
 }
 

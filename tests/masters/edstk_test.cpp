@@ -3,6 +3,7 @@
 #include "core/company_context.h"
 #include "core/date.h"
 #include "masters/edstk.h"
+#include "masters/stockcheck.h"
 #include "model/groups/grprec.h"
 #include "tests/masters/masters_fixture.h"
 
@@ -102,6 +103,30 @@ TEST_F(EdStkTest, ClearAllKeepsTheLockedDays) {
   dlg.DoModal();
   EXPECT_EQ(model::AccList().GetForcedBal(stock, early, nullptr), 1);
   EXPECT_EQ(model::AccList().GetForcedBal(stock, late, nullptr), 0);
+}
+
+TEST_F(EdStkTest, StockCheckForcesAndResetsAnItemsBalanceOnTheDate) {
+  int32_t date = core::MakeDate(b.firstMonth + 1, 12);
+  masters::CStockCheck dlg(date);
+  std::string first = model::AccList().GetAccName(b.items[0]);
+  script.Expect(212, [&](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetRowCount(1004), int(b.items.size()));
+    d.Select(1004, 0);
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 3), "");  // nothing forced yet
+    d.Focus(1004);
+    d.Key('3');
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 3), "3.00 Dr");
+    EXPECT_EQ(d.dialog().GetSelRow(1004), 1);
+    d.Select(1004, 0);
+    d.Click(1273);
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 3), "");
+    d.Click(2);
+  });
+  script.Expect(132, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Forced Closing Balance");
+    d.Click(1);
+  });
+  dlg.DoModal();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dialogs/pickdlg.h"
 #include "model/groups/grprec.h"
 #include "masters/auxinfo.h"
+#include "masters/auxitemdlg.h"
 #include "masters/defcsplit.h"
 #include "masters/edaccdlg.h"
 #include "masters/edstk.h"
@@ -73,6 +74,13 @@ void InstallMasterDialogs() {
   sub.taxInfo = [](model::TaxInfo& tax, ui::WindowHandle parent) {
     CAuxDutyDlg dlg(tax, parent);
     return dlg.DoModal() == ui::kIdOk;
+  };
+  sub.itemInfo = [](model::AccRec& rec, ItemPrices& prices, bool isNew, ui::WindowHandle parent) {
+    model::ItemInfo item = rec.Item();
+    CAuxItemDlg dlg(item, prices, isNew, parent);
+    if (dlg.DoModal() != ui::kIdOk) return false;
+    rec.SetItem(item);
+    return true;
   };
   sub.findAccount = [](int kind, ui::WindowHandle parent) {
     CFindAccDlg dlg(kind, 0, parent);

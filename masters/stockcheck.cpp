@@ -12,7 +12,7 @@
 namespace masters {
 
 namespace {
-constexpr int kList = 1004, kSet = 1272, kReset = 1273, kDate = 1274;
+constexpr int kList = 1004, kSet = 1272, kReset = 1273;
 
 std::string DrCrText(double value) { return core::Trim(core::AmtTextDrCr(value, core::CompanyCtx().decimals)); }
 }  // namespace
@@ -46,7 +46,6 @@ bool CStockCheck::OnInitDialog() {
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   m_view.Init(&model::AccList().NameIndex(), -1,
               {{"Name", 30, false}, {"Code", 30, false}, {"Balance by Books", 20, true}, {"Forced Balance", 20, true}});
-  SetText(kDate, std::string("Stock on ") + core::DateText(m_date));
   Refresh();
   OnClick(kSet, [this] { OnSet(); });
   OnClick(kReset, [this] { OnReset(); });

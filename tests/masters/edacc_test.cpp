@@ -107,14 +107,16 @@ TEST_F(EdAccTest, DuplicateNameAndItemCodeAreRefusedAndTheDialogStays) {
   item.code = "TMB-250";
   ASSERT_EQ(model::AccList().ModifyAcc(b.items[0], item), 1);
   host.ExpectMessage(61207);
-  RunNew(rec, model::kGrpItems, 1, [](DialogDriver& d) {
+  RunNew(rec, model::kGrpItems, 1, [this](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Create Item");
     d.SetText(1000, "Another Tumbler");
     d.SetText(1001, "tmb-250");
+    script.Expect(200, [](DialogDriver& item) { item.Click(1); });  // Item Information comes first
     d.Click(1);
     EXPECT_FALSE(d.Ended());
     d.Click(2);
   });
+
   EXPECT_NE(host.seen().back().text.find("Item with code 'tmb-250' already present."), std::string::npos);
 }
 

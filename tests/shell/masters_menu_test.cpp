@@ -1,7 +1,8 @@
-// From the main window's command table: groups and accounts added through
-// the master lists, kept across closing and reopening the company.
+// From the main window's command table: a group, accounts and an item added
+// through the master lists, kept across closing and reopening the company.
 #include "model/accounts/accrec.h"
 #include "model/groups/grprec.h"
+#include "model/stock/prlist.h"
 #include "shell/korvoapp.h"
 #include "tests/masters/masters_fixture.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr int kList = 133, kEdAcc = 138, kEdGrp = 139, kParty = 202;
 
-TEST_F(MastersTest, DataMenuAddsAGroupAndThreeAccountsThatSurviveReopening) {
+TEST_F(MastersTest, DataMenuAddsAGroupThreeAccountsAndAnItemThatSurviveReopening) {
   shell::CKorvoApp app;
   app.RegisterCommands();
   ASSERT_TRUE(app.Commands().HasHandler(32775));
@@ -63,7 +64,67 @@ TEST_F(MastersTest, DataMenuAddsAGroupAndThreeAccountsThatSurviveReopening) {
   script.Expect(kEdAcc, [](DialogDriver& d) { d.Click(2); });
   EXPECT_TRUE(app.Commands().Run(32774));
 
+  // Data > Items: Nos with a secondary unit Box of 12, two sale taxes and
+  // prices in the default price list.
+  model::AccRec tax;
+  model::CAccList::InitAccRec(tax);
+  tax.parent = model::kGrpTaxes;
+  for (const char* name : {"CGST 6%", "SGST 6%"}) {
+    tax.name = name;
+    tax.SetTax({6, 0, 0});
+    ASSERT_GE(model::AccList().AddAcc(tax), 0);
+  }
+  script.Expect(kList, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Items");
+    d.Click(1013);
+    d.Click(1);
+  });
+  script.Expect(kEdAcc, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Create Item");
+    d.SetText(1000, "Steel Tumbler");
+    d.SetText(1001, "TMB-250");
+    d.Click(1);
+  });
+  script.Expect(200, [](DialogDriver& d) {
+    d.SetText(1278, "Nos");
+    d.SetText(1281, "0");
+    d.Click(1013);
+    EXPECT_EQ(d.dialog().GetItemText(1004, 0), "Box (  12 Nos)");
+    d.Click(1085);
+    d.Click(1085);
+    EXPECT_EQ(d.dialog().GetCount(1327), 2);
+    d.SetText(1351, "45");
+    d.SetText(1109, "38.5");
+    d.Click(1);
+  });
+  script.Expect(203, [](DialogDriver& d) {
+    d.SetText(1000, "Box");
+    d.SetText(1118, "12");
+    d.Click(1);
+  });
+  for (const char* name : {"CGST 6%", "SGST 6%"})
+    script.Expect(221, [name](DialogDriver& d) {
+      SelectText(d, 1044, name);
+      d.Click(1);
+    });
+  script.Expect(kEdAcc, [](DialogDriver& d) { d.Click(2); });
+  EXPECT_TRUE(app.Commands().Run(32786));
+
   Reopen();
+  int item = model::AccList().FindByName("Steel Tumbler", 1);
+  ASSERT_GE(item, 0);
+  model::AccRec itemRec;
+  ASSERT_EQ(model::AccList().GetAcc(item, itemRec), 1);
+  model::ItemInfo info = itemRec.Item();
+  EXPECT_EQ(itemRec.code, "TMB-250");
+  EXPECT_EQ(info.unit[0].name, "Nos");
+  ASSERT_EQ(info.secUnitCount, 1);
+  EXPECT_EQ(info.unit[1].name, "Box");
+  EXPECT_DOUBLE_EQ(info.unit[1].ratio, 12);
+  ASSERT_EQ(info.taxSaleCount, 2);
+  EXPECT_EQ(model::AccList().GetAccName(info.taxSale[1].acc), "SGST 6%");
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 1), 45);
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 0), 38.5);
   for (int i = 0; i < 3; ++i) {
     int acc = model::AccList().FindByName(names[i], 0);
     ASSERT_GE(acc, 0) << names[i];

@@ -5,8 +5,14 @@
 
 #include "bench/books_gen.h"
 #include "masters/auxinfo.h"
+#include "masters/auxitemdlg.h"
+#include "masters/itemsubdlgs.h"
 #include "masters/defcsplit.h"
 #include "masters/edaccdlg.h"
+#include "masters/edstk.h"
+#include "masters/servicedlg.h"
+#include "masters/smalldlgs.h"
+#include "masters/stockcheck.h"
 #include "masters/findaccdlg.h"
 #include "masters/edgrp.h"
 #include "masters/edpartyaux.h"
@@ -22,6 +28,7 @@ struct SampleBooks {
   std::string root;
   bookgen::Books books;
   int costCentre = -1;
+  int stock = -1;
   SampleBooks() {
     char pattern[] = "/tmp/korvo-samples-XXXXXX";
     if (!mkdtemp(pattern)) return;
@@ -34,6 +41,18 @@ struct SampleBooks {
     r.parent = model::kGrpCostCenter;
     costCentre = model::AccList().AddAcc(r);
     model::AccList().ToggleLock(books.customers[1]);
+    r.parent = model::kGrpStock;
+    r.name = "Closing Stock";
+    stock = model::AccList().AddAcc(r);
+    int32_t first = core::Company().hdr.firstMonth;
+    for (int m = 0; m < 12; ++m)
+      model::AccList().SetForcedBal(stock, core::MakeDate(first + m, 1), 42500 + 1250.5 * m, 1);
+    r.parent = model::kGrpService;
+    for (const char* name : {"Freight Charges", "Installation", "Annual Maintenance"}) {
+      r.name = name;
+      model::AccList().AddAcc(r);
+    }
+    model::AccList().SetForcedBal(books.items[1], core::MakeDate(first + 2, 15), 18, 1);
   }
   ~SampleBooks() {
     core::Company().Close(0);
@@ -154,6 +173,78 @@ const Sample kDlg251{"", 251, [](int) -> std::unique_ptr<ui::Dialog> {
 const Sample kDlg290{"", 290, [](int) -> std::unique_ptr<ui::Dialog> {
   static model::DeprInfo depr{15, 7.5, 0, 1};
   return std::make_unique<masters::CAuxAssetDlg>(depr);
+}};
+
+const Sample kDlg185{"", 185, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  auto dlg = std::make_unique<masters::CEdStk>(Books().stock);
+  (void)variant;
+  return dlg;
+}};
+
+const Sample kDlg212{"", 212, [](int) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  return std::make_unique<masters::CStockCheck>(core::MakeDate(core::Company().hdr.firstMonth + 2, 15));
+}};
+
+const Sample kDlg227{"", 227, [](int) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  return std::make_unique<masters::CServiceDlg>();
+}};
+
+const Sample kDlg253{"", 253, [](int) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  core::CompHdr& h = core::Company().hdr;
+  h.osbSlabCount = 4;
+  h.osbSlab[0] = 30, h.osbSlab[1] = 60, h.osbSlab[2] = 90, h.osbSlab[3] = 180;
+  return std::make_unique<masters::COsbSlabs>();
+}};
+
+const Sample kDlg186{"", 186, [](int) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  return std::make_unique<masters::CReplAccDlg>();
+}};
+
+const Sample kDlg159{"", 159, [](int) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  static model::BatchRec batch;
+  batch.name = "B-0412/26";
+  batch.mfgDate = core::MakeDate(core::Company().hdr.firstMonth, 1);
+  batch.nDays = 180;
+  return std::make_unique<masters::CBatchDetails>(batch);
+}};
+
+model::ItemInfo& SampleItem() {
+  static model::ItemInfo item;
+  item.unit[0] = {"Nos", 1, 0};
+  item.unit[1] = {"Box", 12, 0};
+  item.unit[2] = {"Carton", 144, 2};
+  item.secUnitCount = 2;
+  item.minQty = 24;
+  item.maxQty = 600;
+  item.isBatch = 1;
+  item.opVal = 15400;
+  item.taxSaleCount = 2;
+  item.taxSale[0] = {Books().books.tax, 6};
+  item.taxSale[1] = {Books().books.tax, 6};
+  item.taxPurcCount = 1;
+  item.taxPurc[0] = {Books().books.tax, 12};
+  return item;
+}
+
+const Sample kDlg200{"", 200, [](int) -> std::unique_ptr<ui::Dialog> {
+  static masters::ItemPrices prices{45, 38.5};
+  return std::make_unique<masters::CAuxItemDlg>(SampleItem(), prices, false);
+}};
+
+const Sample kDlg203{"", 203, [](int) -> std::unique_ptr<ui::Dialog> {
+  static model::ItemUnit unit{"Box", 12, 0};
+  return std::make_unique<masters::CSecUnitDlg>(unit, "Nos", false, 0);
+}};
+
+const Sample kDlg221{"", 221, [](int) -> std::unique_ptr<ui::Dialog> {
+  static model::ItemTax tax;
+  tax.acc = Books().books.tax;
+  return std::make_unique<masters::CEdItemTax>(tax);
 }};
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "masters/defcsplit.h"
 #include "masters/edaccdlg.h"
 #include "masters/edstk.h"
+#include "masters/prlistdlgs.h"
 #include "masters/servicedlg.h"
 #include "masters/smalldlgs.h"
 #include "masters/stockcheck.h"
@@ -70,6 +71,10 @@ void InstallMasterDialogs() {
     to = dlg.Target();
     return true;
   };
+  model::PrList().dialogs.editPriceLists = [] {
+    CEdPrList dlg;
+    dlg.DoModal();
+  };
   SubDialogs& sub = MasterSubDialogs();
   sub.taxInfo = [](model::TaxInfo& tax, ui::WindowHandle parent) {
     CAuxDutyDlg dlg(tax, parent);
@@ -109,6 +114,7 @@ void RegisterMasterCommands(const CommandRegistrar& reg) {
   } lists[] = {{32774, 0, false}, {32775, 0, true}, {32786, 1, false},
                {32807, 1, true},  {32800, 2, false}, {32806, 2, true}};
   reg(32831, RunStockInHand);
+  reg(32866, [] { model::PrList().EditPriceLists(); });
   reg(32885, [] {
     CServiceDlg dlg;
     dlg.DoModal();

@@ -5,6 +5,9 @@
 
 #include "bench/books_gen.h"
 #include "masters/auxinfo.h"
+#include "masters/pricesdlgs.h"
+#include "masters/prlistdlgs.h"
+#include "model/stock/prlist.h"
 #include "masters/auxitemdlg.h"
 #include "masters/itemsubdlgs.h"
 #include "masters/defcsplit.h"
@@ -52,6 +55,25 @@ struct SampleBooks {
       r.name = name;
       model::AccList().AddAcc(r);
     }
+    model::PrListDef wholesale;
+    wholesale.name = "Wholesale";
+    wholesale.flags = model::kPrBasedOnPurc | model::kPrRoundUp | model::kPrSaleNoLearn;
+    wholesale.percent = 12.5;
+    wholesale.roundTo = 0.5;
+    model::PrList().Add(wholesale);
+    for (size_t i = 0; i < books.items.size(); ++i) {
+      model::PrList().SetPrice(0, books.items[i], 0, 1, 40 + 7.5 * double(i));
+      model::PrList().SetPrice(0, books.items[i], 0, 0, 32 + 6.25 * double(i));
+    }
+    model::AccRec item;
+    model::AccList().GetAcc(books.items[0], item);
+    model::ItemInfo info = item.Item();
+    info.unit[0] = {"Nos", 1, 0};
+    info.unit[1] = {"Box", 12, 0};
+    info.unit[2] = {"Carton", 144, 0};
+    info.secUnitCount = 2;
+    item.SetItem(info);
+    model::AccList().ModifyAcc(books.items[0], item);
     model::AccList().SetForcedBal(books.items[1], core::MakeDate(first + 2, 15), 18, 1);
   }
   ~SampleBooks() {
@@ -245,6 +267,27 @@ const Sample kDlg221{"", 221, [](int) -> std::unique_ptr<ui::Dialog> {
   static model::ItemTax tax;
   tax.acc = Books().books.tax;
   return std::make_unique<masters::CEdItemTax>(tax);
+}};
+
+const Sample kDlg201{"", 201, [](int) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  return std::make_unique<masters::CEdPrList>();
+}};
+
+const Sample kDlg205{"", 205, [](int) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  static model::PrListDef def;
+  model::PrList().GetDef(model::PrList().Find("Wholesale"), def);
+  return std::make_unique<masters::CPrListProp>(def, model::PrList().Find("Wholesale"));
+}};
+
+const Sample kDlg288{"", 288, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  Books();
+  return std::make_unique<masters::CEdPrices>(0, variant == 1 ? 0 : 1);
+}};
+
+const Sample kDlg224{"", 224, [](int) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<masters::CEdItemPrices>(0, Books().books.items[0], 1, -1);
 }};
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "bench/books_gen.h"
 #include "masters/auxinfo.h"
+#include "masters/edlstcol.h"
 #include "masters/pricesdlgs.h"
 #include "masters/prlistdlgs.h"
 #include "model/stock/prlist.h"
@@ -288,6 +289,22 @@ const Sample kDlg288{"", 288, [](int variant) -> std::unique_ptr<ui::Dialog> {
 
 const Sample kDlg224{"", 224, [](int) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<masters::CEdItemPrices>(0, Books().books.items[0], 1, -1);
+}};
+
+const Sample kDlg337{"", 337, [](int) -> std::unique_ptr<ui::Dialog> {
+  static std::vector<shell::ListColDef> defs = {{"Item", 30, false, false, false},
+                                                {"Batch", 15, false, false, false},
+                                                {"Quantity", 15, true, false, false},
+                                                {"Expiry", 15, false, true, false},
+                                                {"Custom Field 1", 25, false, false, true}};
+  static std::vector<shell::ListColLayout> layout = {
+      {30, 0, 0, ""}, {15, 0, 1, ""}, {15, 0, 2, ""}, {15, 1, 3, ""}, {25, 0, 4, "Shelf"}};
+  return std::make_unique<masters::CEdLstCol>(defs, layout, 0x100000);
+}};
+
+const Sample kDlg338{"", 338, [](int) -> std::unique_ptr<ui::Dialog> {
+  static std::string name = "Shelf";
+  return std::make_unique<masters::CSetCusFld>(name, 0x100000);
 }};
 
 }  // namespace

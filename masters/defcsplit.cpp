@@ -18,6 +18,11 @@ constexpr int kParentTick = 1420, kAskTick = 1517, kList = 1004, kAdd = 1013, kD
 constexpr int kMax = model::CcSplit::kMaxEntries;
 }  // namespace
 
+bool EditCcSplit(model::CcSplit& split, ui::WindowHandle parent) {
+  CDefCSplitDlg dlg(split, parent);
+  return dlg.DoModal() == ui::kIdOk;
+}
+
 CDefCSplitDlg::CDefCSplitDlg(model::CcSplit& split, ui::WindowHandle parent)
     : CBaseDlg(229, parent, "DLG_DEFCSPLIT.HTM"), m_work(split), m_split(split) {}
 

@@ -29,4 +29,7 @@ class CDefCSplitDlg : public shell::CBaseDlg {
   shell::CSearchView m_view;
 };
 
+// Runs the dialog on `split` (the Cost Centers buttons); true on OK.
+bool EditCcSplit(model::CcSplit& split, ui::WindowHandle parent);
+
 }  // namespace masters

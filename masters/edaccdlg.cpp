@@ -6,6 +6,9 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "core/sync.h"
+#include "masters/auxinfo.h"
+#include "masters/auxitemdlg.h"
+#include "masters/defcsplit.h"
 #include "masters/edgrp.h"
 #include "masters/edpartyaux.h"
 #include "model/accounts/acc.h"
@@ -150,8 +153,12 @@ void CEdAccDlg::OnOK() {
     SetFocus(kName);
     return;
   }
-  SubDialogs& sub = MasterSubDialogs();
-  if (m_kind == 1 && sub.itemInfo && !sub.itemInfo(m_work, m_workPrices, m_index < 0, Handle())) return;
+  if (m_kind == 1) {
+    model::ItemInfo item = m_work.Item();
+    CAuxItemDlg dlg(item, m_workPrices, m_index < 0, Handle());
+    if (dlg.DoModal() != ui::kIdOk) return;
+    m_work.SetItem(item);
+  }
   if (m_kind == 0 && (g.IsUnder(m_work.parent, model::kGrpDebtors) || g.IsUnder(m_work.parent, model::kGrpCreditors))) {
     model::PartyInfo party = m_work.Party();
     if (m_index < 0) party.billByBill = core::Company().hdr.useBills ? 1 : 0;
@@ -159,14 +166,16 @@ void CEdAccDlg::OnOK() {
     if (dlg.DoModal() != ui::kIdOk) return;
     m_work.SetParty(party);
   }
-  if (m_kind == 0 && g.IsUnder(m_work.parent, model::kGrpTaxes) && sub.taxInfo) {
+  if (m_kind == 0 && g.IsUnder(m_work.parent, model::kGrpTaxes)) {
     model::TaxInfo tax = m_work.Tax();
-    if (!sub.taxInfo(tax, Handle())) return;
+    CAuxDutyDlg dlg(tax, Handle());
+    if (dlg.DoModal() != ui::kIdOk) return;
     m_work.SetTax(tax);
   }
-  if (m_kind == 0 && g.IsUnder(m_work.parent, model::kGrpFixedAssets) && sub.deprInfo) {
+  if (m_kind == 0 && g.IsUnder(m_work.parent, model::kGrpFixedAssets)) {
     model::DeprInfo depr = m_work.Depr();
-    if (sub.deprInfo(depr, Handle())) m_work.SetDepr(depr);
+    CAuxAssetDlg dlg(depr, Handle());
+    if (dlg.DoModal() == ui::kIdOk) m_work.SetDepr(depr);
   }
   if (!model::AccList().CheckUnique(m_kind, m_index, m_work)) {
     SetFocus(kName);

@@ -3,6 +3,7 @@
 
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "masters/defcsplit.h"
 #include "masters/masterutil.h"
 #include "model/groups/grp.h"
 

@@ -111,6 +111,7 @@ void CEdStk::OnEdit() {
 
 void CEdStk::OnEvaluate(int method) {
   core::CCompany& c = core::Company();
+  if (!c.HasRight(core::kRightStockCheck, 0, 1, 1)) return;
   core::DateRange range;
   core::CurYearRange(range);
   if (!c.IsDateUnlocked(range.from)) {
@@ -126,6 +127,7 @@ void CEdStk::OnClearAll() {
   // Locked days keep their forced balances: clearing them would change
   // figures of the locked period.
   core::CCompany& c = core::Company();
+  if (!c.HasRight(core::kRightStockCheck, 0, 1, 1)) return;
   model::CAccList& a = model::AccList();
   core::DateRange range;
   core::CurYearRange(range);

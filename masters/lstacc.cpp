@@ -16,6 +16,7 @@
 #include "dialogs/pickdlg.h"
 #include "masters/edaccdlg.h"
 #include "masters/edgrp.h"
+#include "masters/findaccdlg.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
@@ -303,9 +304,8 @@ void CLstAcc::OnMultiDelete() {
 
 void CLstAcc::OnFind() {
   if (m_groupList || m_kind == 2) return;
-  SubDialogs& sub = MasterSubDialogs();
-  if (!sub.findAccount) return;
-  int id = sub.findAccount(m_kind, Handle());
+  CFindAccDlg find(m_kind, 0, Handle());
+  int id = find.DoModal() == ui::kIdOk ? find.ResultId() : -1;
   Refresh();
   if (id >= 0) {
     m_view.SelectId(id);

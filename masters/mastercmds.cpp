@@ -3,22 +3,17 @@
 
 #include "core/msgbox.h"
 #include "core/sync.h"
+#include "dialogs/acceptdlg.h"
 #include "dialogs/pickdlg.h"
-#include "model/groups/grprec.h"
-#include "masters/auxinfo.h"
-#include "masters/auxitemdlg.h"
-#include "masters/defcsplit.h"
 #include "masters/edaccdlg.h"
 #include "masters/edstk.h"
+#include "masters/lstacc.h"
 #include "masters/prlistdlgs.h"
 #include "masters/servicedlg.h"
 #include "masters/smalldlgs.h"
 #include "masters/stockcheck.h"
-#include "dialogs/acceptdlg.h"
-#include "masters/findaccdlg.h"
-#include "masters/lstacc.h"
-#include "masters/masterutil.h"
 #include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
 
 namespace masters {
@@ -49,10 +44,14 @@ void RunStockInHand() {
 }
 
 void InstallMasterDialogs() {
-  SetSplitEditor([](model::CcSplit& split, ui::WindowHandle parent) {
-    CDefCSplitDlg dlg(split, parent);
-    return dlg.DoModal() == ui::kIdOk;
-  });
+  model::AccList().dialogs.editAccount = [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
+    ItemPrices prices{salePrice, purcPrice};
+    CEdAccDlg dlg(rec, -1, kind, prices, false);
+    if (dlg.DoModal() != ui::kIdOk) return false;
+    salePrice = prices.sale;
+    purcPrice = prices.purchase;
+    return true;
+  };
   model::AccList().dialogs.editStock = [](int account) {
     CEdStk dlg(account);
     dlg.DoModal();
@@ -74,35 +73,6 @@ void InstallMasterDialogs() {
   model::PrList().dialogs.editPriceLists = [] {
     CEdPrList dlg;
     dlg.DoModal();
-  };
-  SubDialogs& sub = MasterSubDialogs();
-  sub.taxInfo = [](model::TaxInfo& tax, ui::WindowHandle parent) {
-    CAuxDutyDlg dlg(tax, parent);
-    return dlg.DoModal() == ui::kIdOk;
-  };
-  sub.itemInfo = [](model::AccRec& rec, ItemPrices& prices, bool isNew, ui::WindowHandle parent) {
-    model::ItemInfo item = rec.Item();
-    CAuxItemDlg dlg(item, prices, isNew, parent);
-    if (dlg.DoModal() != ui::kIdOk) return false;
-    rec.SetItem(item);
-    return true;
-  };
-  sub.findAccount = [](int kind, ui::WindowHandle parent) {
-    CFindAccDlg dlg(kind, 0, parent);
-    return dlg.DoModal() == ui::kIdOk ? dlg.ResultId() : -1;
-  };
-  sub.deprInfo = [](model::DeprInfo& depr, ui::WindowHandle parent) {
-    CAuxAssetDlg dlg(depr, parent);
-    return dlg.DoModal() == ui::kIdOk;
-  };
-  model::CAccList& a = model::AccList();
-  a.dialogs.editAccount = [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
-    ItemPrices prices{salePrice, purcPrice};
-    CEdAccDlg dlg(rec, -1, kind, prices, false);
-    if (dlg.DoModal() != ui::kIdOk) return false;
-    salePrice = prices.sale;
-    purcPrice = prices.purchase;
-    return true;
   };
 }
 

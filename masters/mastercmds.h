@@ -11,7 +11,7 @@ using CommandRegistrar = std::function<void(int id, std::function<void()> handle
 
 // Registers the master commands through `reg` and installs the dialogs.
 void RegisterMasterCommands(const CommandRegistrar& reg);
-// Fills the edit dialogs' sub-dialog table and the model's dialog seams.
+// Fills the model's dialog seams (Edit Account, stock, replace, price lists).
 void InstallMasterDialogs();
 // Opens the master list of a use (kind 0-2, group list), inside the
 // exclusive-use bracket for the group lists.

@@ -66,7 +66,7 @@ bool CServiceDlg::AskAndStore(int index) {
   if (index >= 0) a.GetAcc(index, rec);
   else model::CAccList::InitAccRec(rec);
   std::string name = rec.name;
-  if (!shell::AskText("Name", name, 50)) return false;
+  if (!shell::AskText("Name", name, 51)) return false;  // 50 characters and the terminator
   rec.name = name.substr(0, 50);
   rec.parent = model::kGrpService;
   if (!a.CheckUnique(kServiceKind, index, rec)) return false;

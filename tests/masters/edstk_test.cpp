@@ -105,6 +105,26 @@ TEST_F(EdStkTest, ClearAllKeepsTheLockedDays) {
   EXPECT_EQ(model::AccList().GetForcedBal(stock, late, nullptr), 0);
 }
 
+TEST_F(EdStkTest, WithoutTheStockCheckRightNoForcedBalanceChanges) {
+  core::Company().CurUser().maskA = core::kRightAccEdit;
+  int32_t day = core::MakeDate(b.firstMonth, 5);
+  model::AccList().SetForcedBal(stock, day, 12, 1);
+  masters::CEdStk dlg(stock);
+  host.AllowMessage(57727);
+  script.Expect(185, [](DialogDriver& d) {
+    d.Select(1004, 0);
+    d.Click(1005);  // no amount prompt
+    d.Click(1190);
+    d.Click(1019);
+    d.Click(2);
+  });
+  dlg.DoModal();
+  double value = 0;
+  EXPECT_EQ(model::AccList().GetForcedBal(stock, day, &value), 1);
+  EXPECT_DOUBLE_EQ(value, 12);
+  EXPECT_EQ(model::AccList().GetForcedBal(stock, core::MakeDate(b.firstMonth + 9, 5), nullptr), 0);
+}
+
 TEST_F(EdStkTest, StockCheckForcesAndResetsAnItemsBalanceOnTheDate) {
   int32_t date = core::MakeDate(b.firstMonth + 1, 12);
   masters::CStockCheck dlg(date);

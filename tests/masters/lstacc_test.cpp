@@ -128,6 +128,20 @@ TEST_F(LstAccTest, EnterOnAnEmptyCostCentreListOpensAdd) {
   shell::SetReturnForNextField(false);
 }
 
+TEST_F(LstAccTest, EnterWithoutTheCreateRightAddsNothing) {
+  shell::SetReturnForNextField(true);
+  core::Company().CurUser().maskA = core::kRightAccEdit;  // cost centres follow the account rights
+  masters::CLstAcc dlg(2, false);
+  script.Expect(kList, [](DialogDriver& d) {
+    EXPECT_FALSE(d.dialog().IsEnabled(1013));
+    d.Focus(kRows);
+    d.Key(ui::kVkReturn);  // reaches Add: no Edit Account opens
+    d.Click(1);
+  });
+  dlg.DoModal();
+  shell::SetReturnForNextField(false);
+}
+
 TEST_F(LstAccTest, SearchStartsEmptyFindsOneAndKeepsEachKindsMask) {
   std::string name = model::AccList().GetAccName(b.customers.back());
   std::string item = model::AccList().GetAccName(b.items.back());

@@ -179,5 +179,35 @@ TEST_F(LstAccTest, SearchStartsEmptyFindsOneAndKeepsEachKindsMask) {
   EXPECT_EQ(core::Company().hdr.itemSearchMask, 0x7F & ~0x40 & ~0x08);
 }
 
+TEST_F(LstAccTest, EnterAfterASearchPicksInPickModeAndEditsInBrowseMode) {
+  shell::SetReturnForNextField(true);
+  std::string name = model::AccList().GetAccName(b.customers.back());
+  for (int pick = 1; pick >= 0; --pick) {
+    masters::CFindAccDlg find(0, pick);
+    script.Expect(231, [&](DialogDriver& d) {
+      d.SetText(1430, name);
+      d.Key(ui::kVkReturn);  // GO from the text field
+      EXPECT_EQ(d.FocusId(), kRows);
+      d.Key(ui::kVkReturn);
+      if (!pick) {
+        EXPECT_FALSE(d.Ended());
+        d.Click(2);
+      }
+    });
+    if (!pick) {
+      script.Expect(138, [&](DialogDriver& d) {
+        EXPECT_EQ(d.dialog().GetWindowText(), "Edit Account");
+        EXPECT_EQ(d.Text(1000), name);
+        d.Click(2);
+      });
+    }
+    EXPECT_EQ(find.DoModal(), pick ? ui::kIdOk : ui::kIdCancel);
+    if (pick) {
+      EXPECT_EQ(find.ResultId(), b.customers.back());
+    }
+  }
+  shell::SetReturnForNextField(false);
+}
+
 }  // namespace
 }  // namespace masters_test

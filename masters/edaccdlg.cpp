@@ -57,6 +57,12 @@ bool CEdAccDlg::OnInitDialog() {
     Enable(kCode, false);
     Enable(kCodeLabel, false);
   }
+  // Devanagari descriptions, as the company's options say for items and accounts.
+  const core::CompHdr& hdr = core::Company().hdr;
+  if (m_kind == 1 ? hdr.devItems : hdr.devAccounts) {
+    m_descrFont = ui::Font("Shivaji01", 25, 400);
+    SetCtrlFont(kDescr, m_descrFont);
+  }
   if (m_internal) {
     for (int id : {kName, kCode, kDescr, kGroup, kNewGroup}) Enable(id, false);
   }

@@ -8,6 +8,7 @@
 #include "dialogs/listctl.h"
 #include "masters/masterutil.h"
 #include "model/accounts/accrec.h"
+#include "platform/ui/dc.h"
 
 namespace masters {
 
@@ -38,6 +39,7 @@ class CEdAccDlg : public shell::CBaseDlg {
   bool m_internal;
   shell::CAmtEdit m_opening;
   shell::CListCombo m_group;
+  ui::Font m_descrFont;  // the Devanagari description font, while the dialog lives
 };
 
 }  // namespace masters

@@ -1,0 +1,84 @@
+// The Tax Information and Depreciation Information dialogs.
+#include "masters/auxinfo.h"
+
+#include "core/company_context.h"
+#include "masters/masterutil.h"
+
+namespace masters {
+
+namespace {
+constexpr int kPercent = 1442, kRound = 1244, kRoundTo = 1368, kYear = 1366, kHalfYear = 1367;
+
+int RoundType(ui::Dialog& dlg) {
+  int sel = dlg.GetCurSel(kRound);
+  return sel >= 0 && sel < 3 ? sel : 0;
+}
+}  // namespace
+
+void FillRoundCombo(ui::Dialog& dlg, int id, int type) {
+  for (const char* text : {"Round the Price to Nearest", "Round Up the Price to Nearest",
+                           "Round Down the Price to Nearest"})
+    dlg.AddString(id, text);
+  dlg.SetCurSel(id, type >= 0 && type < 3 ? type : 0);
+}
+
+CAuxDutyDlg::CAuxDutyDlg(model::TaxInfo& tax, ui::WindowHandle parent)
+    : CBaseDlg(251, parent, "DLG_AUXDUTY.HTM"), m_tax(tax) {}
+
+bool CAuxDutyDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_percent.Attach(*this, kPercent);
+  m_percent.Setup(-1, 4);
+  SetLimit(kPercent, 24);
+  m_percent.SetAmount(m_tax.percent);
+  FillRoundCombo(*this, kRound, m_tax.roundType);
+  m_roundTo.Attach(*this, kRoundTo);
+  m_roundTo.Setup(-1, core::CompanyCtx().decimals);
+  SetLimit(kRoundTo, 24);
+  m_roundTo.SetAmount(m_tax.roundTo);
+  OnClick(shell::kNextFieldId, [this] {
+    if (NextFieldMeansOk(*this)) OnOK();
+  });
+  SetFocus(kPercent);
+  return false;
+}
+
+void CAuxDutyDlg::OnOK() {
+  m_tax.percent = m_percent.GetAmount();
+  m_tax.roundType = RoundType(*this);
+  m_tax.roundTo = m_roundTo.GetAmount();
+  EndDialog(ui::kIdOk);
+}
+
+CAuxAssetDlg::CAuxAssetDlg(model::DeprInfo& depr, ui::WindowHandle parent)
+    : CBaseDlg(290, parent, "DLG_AUXASSET.HTM"), m_depr(depr) {}
+
+bool CAuxAssetDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  int decimals = core::CompanyCtx().decimals;
+  m_year.Attach(*this, kYear);
+  m_year.Setup(-1, decimals);
+  m_year.SetAmount(m_depr.year);
+  m_halfYear.Attach(*this, kHalfYear);
+  m_halfYear.Setup(-1, decimals);
+  m_halfYear.SetAmount(m_depr.halfyear);
+  FillRoundCombo(*this, kRound, m_depr.roundType);
+  m_roundTo.Attach(*this, kRoundTo);
+  m_roundTo.Setup(-1, decimals);
+  m_roundTo.SetAmount(m_depr.roundTo);
+  OnClick(shell::kNextFieldId, [this] {
+    if (NextFieldMeansOk(*this)) OnOK();
+  });
+  SetFocus(kYear);
+  return false;
+}
+
+void CAuxAssetDlg::OnOK() {
+  m_depr.year = m_year.GetAmount();
+  m_depr.halfyear = m_halfYear.GetAmount();
+  m_depr.roundType = RoundType(*this);
+  m_depr.roundTo = m_roundTo.GetAmount();
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

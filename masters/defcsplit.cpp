@@ -1,0 +1,142 @@
+// The Default Cost Center Split dialog.
+#include "masters/defcsplit.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/company_context.h"
+#include "core/msgbox.h"
+#include "dialogs/acceptdlg.h"
+#include "dialogs/pickdlg.h"
+#include "masters/masterutil.h"
+#include "model/accounts/acc.h"
+
+namespace masters {
+
+namespace {
+constexpr int kParentTick = 1420, kAskTick = 1517, kList = 1004, kAdd = 1013, kDelete = 1015, kCounter = 1956;
+constexpr int kMax = model::CcSplit::kMaxEntries;
+}  // namespace
+
+bool EditCcSplit(model::CcSplit& split, ui::WindowHandle parent) {
+  CDefCSplitDlg dlg(split, parent);
+  return dlg.DoModal() == ui::kIdOk;
+}
+
+CDefCSplitDlg::CDefCSplitDlg(model::CcSplit& split, ui::WindowHandle parent)
+    : CBaseDlg(229, parent, "DLG_DEFCSPLIT.HTM"), m_work(split), m_split(split) {}
+
+int CDefCSplitDlg::SumHundredths() const {
+  int sum = 0;
+  for (int i = 0; i < m_work.count; ++i) sum += m_work.entries[size_t(i)].percent;
+  return sum;
+}
+
+bool CDefCSplitDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  if (m_work.dcssType == 0) m_work.count = 0;
+  if (!model::AccList().IsCcSplitValid(m_work)) {
+    m_work = model::CcSplit{};
+    m_work.dcssType = 1;
+  }
+  SetCheck(kParentTick, m_work.dcssType == 0);
+  SetCheck(kAskTick, m_work.dcssType == 1);
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int row, int, int col) -> std::string {
+    if (row < 0 || row >= m_work.count) return {};
+    const model::CcEntry& e = m_work.entries[size_t(row)];
+    if (col == 0) return model::AccList().GetAccName(e.costCenter);
+    char text[24];
+    std::snprintf(text, sizeof text, "%d.%02d", e.percent / 100, e.percent % 100);
+    return text;
+  });
+  m_view.Init(nullptr, -1, {{"Cost Center", 70, false}, {"Percent", 30, true}}, kAdd, -1, kDelete, kMax, kCounter);
+  Reload();
+  OnClick(kParentTick, [this] { OnParentTick(); });
+  OnClick(kAdd, [this] { OnAdd(); });
+  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(shell::kNextFieldId, [this] {
+    if (FocusId() == kList) {
+      if (SumHundredths() < 10000) OnAdd();
+      return;
+    }
+    if (NextFieldMeansOk(*this)) OnOK();
+  });
+  UpdateControls();
+  return true;
+}
+
+void CDefCSplitDlg::Reload() {
+  m_view.SaveSel();
+  m_view.SetRowCount(m_work.count);
+  m_view.RestoreSel();
+}
+
+void CDefCSplitDlg::UpdateControls() {
+  bool parent = GetCheck(kParentTick) != 0;
+  if (parent) SetCheck(kAskTick, 0);
+  Enable(kAskTick, !parent);
+  Enable(kList, !parent);
+  Enable(kAdd, !parent && m_work.count < kMax);
+  Enable(kDelete, !parent && m_work.count > 0);
+}
+
+void CDefCSplitDlg::OnParentTick() {
+  if (!GetCheck(kParentTick) && m_work.count == 0) SetCheck(kAskTick, 1);
+  UpdateControls();
+}
+
+void CDefCSplitDlg::OnAdd() {
+  if (GetCheck(kParentTick) || m_work.count >= kMax) return;
+  model::CAccList& a = model::AccList();
+  core::ListboxServer& names = a.NameIndex();
+  a.FilterByKind(2);
+  for (int i = 0; i < m_work.count; ++i) names.Hide(m_work.entries[size_t(i)].costCenter);
+  names.ApplyFilter();
+  if (names.VisibleCount() == 0) return;
+  shell::CLstDlg pick(&names, "Select Cost Center", false, -1, true, Handle());
+  if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
+  int rest = 10000 - SumHundredths();
+  double percent = rest > 0 ? rest / 100.0 : 0.0;
+  for (;;) {
+    if (!shell::AskAmount("Enter percentage", percent, false, core::CompanyCtx().decimals, 0)) return;
+    int hundredths = int(std::lround(percent * 100));
+    if (hundredths == 0) {
+      core::MsgBoxIdWarn(57682, "Percentage");
+      continue;
+    }
+    m_work.entries[size_t(m_work.count)] = model::CcEntry{pick.ResultId(), hundredths};
+    ++m_work.count;
+    break;
+  }
+  m_view.SetCurId(m_work.count - 1);
+  Reload();
+  m_view.SelectRow(m_work.count - 1);
+  UpdateControls();
+}
+
+void CDefCSplitDlg::OnDelete() {
+  int row = m_view.GetSelRow();
+  if (row < 0 || row >= m_work.count) return;
+  for (int i = row; i + 1 < m_work.count; ++i) m_work.entries[size_t(i)] = m_work.entries[size_t(i + 1)];
+  --m_work.count;
+  m_work.entries[size_t(m_work.count)] = model::CcEntry{};
+  Reload();
+  UpdateControls();
+}
+
+void CDefCSplitDlg::OnOK() {
+  if (GetCheck(kParentTick)) {
+    m_work.dcssType = 0;
+  } else {
+    m_work.dcssType = GetCheck(kAskTick) ? 1 : 2;
+    if (SumHundredths() > 10000) {
+      core::MsgBoxIdWarn(57694);
+      return;
+    }
+  }
+  m_split = m_work;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

@@ -1,0 +1,201 @@
+// The Edit Account dialog: initialisation, the group-change rules and the
+// chain of sub-dialogs on OK.
+#include "masters/edaccdlg.h"
+
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "masters/auxinfo.h"
+#include "masters/auxitemdlg.h"
+#include "masters/defcsplit.h"
+#include "masters/edgrp.h"
+#include "masters/edpartyaux.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/groups/grp.h"
+#include "model/groups/grprec.h"
+
+namespace masters {
+
+namespace {
+constexpr int kName = 1000, kCode = 1001, kDescr = 1002, kOpening = 1003, kDrCr = 1032, kGroup = 1029,
+              kCodeLabel = 2057, kOpeningLabel = 2059;
+
+const char* const kKindNames[] = {"Account", "Item", "Cost Center"};
+const char* const kBlankNames[] = {"Account name", "Item name", "Cost center name"};
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+}  // namespace
+
+CEdAccDlg::CEdAccDlg(model::AccRec& rec, int index, int kind, ItemPrices& prices, bool internal,
+                     ui::WindowHandle parent)
+    : CBaseDlg(138, parent, "DLG_ED_ACC.HTM"),
+      m_work(rec),
+      m_rec(rec),
+      m_index(index),
+      m_kind(kind >= 0 && kind < 3 ? kind : 0),
+      m_prices(prices),
+      m_workPrices(prices),
+      m_internal(internal) {}
+
+bool CEdAccDlg::HasPostings() const {
+  return m_index >= 0 && model::AccList().GetPostingCount(m_index) > 0;
+}
+
+bool CEdAccDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + kKindNames[m_kind]);
+  if (m_kind != 0) Show(kCostCentres, false);
+  if (m_kind == 1) {
+    SetText(kOpeningLabel, "Opening Quantity :");
+    Show(kDrCr, false);
+  } else {
+    Enable(kCode, false);
+    Enable(kCodeLabel, false);
+  }
+  // Devanagari descriptions, as the company's options say for items and accounts.
+  const core::CompHdr& hdr = core::Company().hdr;
+  if (m_kind == 1 ? hdr.devItems : hdr.devAccounts) {
+    m_descrFont = ui::Font("Shivaji01", 25, 400);
+    SetCtrlFont(kDescr, m_descrFont);
+  }
+  if (m_internal) {
+    for (int id : {kName, kCode, kDescr, kGroup, kNewGroup}) Enable(id, false);
+  }
+  SetLimit(kName, int(model::kAccNameWidth) - 1);
+  SetLimit(kCode, int(model::kAccCodeWidth) - 1);
+  SetLimit(kDescr, int(model::kAccDescrWidth) - 1);
+  SetText(kName, m_work.name);
+  SetText(kCode, m_work.code);
+  SetText(kDescr, m_work.descr);
+  m_opening.Attach(*this, kOpening);
+  m_opening.Setup(m_kind == 1 ? -1 : kDrCr, m_kind == 1 ? core::Company().hdr.qtyDigits : core::CompanyCtx().decimals);
+  m_group.Attach(*this, kGroup);
+  m_group.Init(&model::GrpList().NameList(), m_work.parent, kNewGroup);
+  RegisterCombo(&m_group, kGroup);
+  ShowLockNotice(*this, "");
+  BuildGroupList();
+  On(kGroup, ui::kSelChange, [this] { OnGroupChange(); });
+  OnClick(kNewGroup, [this] { OnNewGroup(); });
+  OnClick(kCostCentres, [this] { OnCostCentres(); });
+  OnClick(shell::kNextFieldId, [this] {
+    if (NextFieldMeansOk(*this)) OnOK();
+  });
+  SetFocus(m_internal ? kOpening : kName);
+  return false;
+}
+
+void CEdAccDlg::BuildGroupList() {
+  model::CGrpList& g = model::GrpList();
+  if (m_index >= 0 && m_kind == 0 && HasPostings() && g.IsInUse(m_work.parent)) g.FilterSameMasks(m_work.parent);
+  else g.FilterByKind(m_kind);
+  g.FilterAccHolders();
+  m_group.SetCurId(m_work.parent);
+  m_group.Fill();
+  OnGroupChange();
+}
+
+void CEdAccDlg::OnGroupChange() {
+  model::CGrpList& g = model::GrpList();
+  int group = m_group.GetSelId();
+  Enable(kCostCentres, group >= 0 && g.IsUnder(group, model::kGrpRevenue));
+  if (IsEnabled(kOpening)) m_work.opBal = m_opening.GetAmount();
+  bool zeroOnly = group < 0 || g.IsUnder(group, model::kGrpRevenue) || g.IsUnder(group, model::kGrpCostCenter);
+  bool firstYear = core::CompanyCtx().firstMonth <= 11;
+  bool locked = DataLocked();
+  bool enable = !zeroOnly && firstYear && !locked;
+  m_opening.SetDefaultCr(group >= 0 && (g.GetFlags(g.GetTopGroup(group)) & model::kGrpLiability));
+  m_opening.SetAmount(zeroOnly ? 0.0 : m_work.opBal);
+  Enable(kOpening, enable);
+  Enable(kDrCr, enable);
+  if (!locked) return;
+  if (m_index >= 0 && HasPostings()) {
+    Enable(kGroup, false);
+    Enable(kNewGroup, false);
+    ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance or change the parent group.");
+  } else if (m_index >= 0) {
+    ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance.");
+  } else {
+    ShowLockNotice(*this, "As the data is locked, you cannot create an account with non-zero opening balance.");
+  }
+}
+
+void CEdAccDlg::OnNewGroup() {
+  if (!IsEnabled(kNewGroup) || !core::Sync().BeginExclusive()) return;
+  model::GrpDef def;
+  model::CGrpList::InitGrpDef(def);
+  def.kind = m_kind;
+  def.parent = m_group.GetSelId();
+  CEdGrp dlg(def, -1, m_kind, Handle());
+  if (dlg.DoModal() == ui::kIdOk) {
+    int added = model::GrpList().AddGrp(def, 0);
+    if (added >= 0) {
+      m_work.parent = added;
+      BuildGroupList();
+    }
+  }
+  core::Sync().EndExclusive();
+}
+
+void CEdAccDlg::OnCostCentres() {
+  EditCcSplit(m_work.dcss, Handle());
+  NextDlgCtrl();
+}
+
+void CEdAccDlg::OnOK() {
+  model::CGrpList& g = model::GrpList();
+  m_work.name = TrimRight(GetText(kName));
+  m_work.code = GetText(kCode);
+  m_work.descr = GetText(kDescr);
+  int group = m_group.GetSelId();
+  if (group >= 0) m_work.parent = group;
+  m_work.opBal = m_opening.GetAmount();
+  if (m_work.name.empty()) {
+    core::MsgBoxIdWarn(57684, kBlankNames[m_kind]);
+    SetFocus(kName);
+    return;
+  }
+  if (m_kind == 1) {
+    model::ItemInfo item = m_work.Item();
+    CAuxItemDlg dlg(item, m_workPrices, m_index < 0, Handle());
+    if (dlg.DoModal() != ui::kIdOk) return;
+    m_work.SetItem(item);
+  }
+  if (m_kind == 0 && (g.IsUnder(m_work.parent, model::kGrpDebtors) || g.IsUnder(m_work.parent, model::kGrpCreditors))) {
+    model::PartyInfo party = m_work.Party();
+    if (m_index < 0) party.billByBill = core::Company().hdr.useBills ? 1 : 0;
+    CEdPartyAux dlg(party, m_index < 0, Handle());
+    if (dlg.DoModal() != ui::kIdOk) return;
+    m_work.SetParty(party);
+  }
+  if (m_kind == 0 && g.IsUnder(m_work.parent, model::kGrpTaxes)) {
+    model::TaxInfo tax = m_work.Tax();
+    CAuxDutyDlg dlg(tax, Handle());
+    if (dlg.DoModal() != ui::kIdOk) return;
+    m_work.SetTax(tax);
+  }
+  if (m_kind == 0 && g.IsUnder(m_work.parent, model::kGrpFixedAssets)) {
+    model::DeprInfo depr = m_work.Depr();
+    CAuxAssetDlg dlg(depr, Handle());
+    if (dlg.DoModal() == ui::kIdOk) m_work.SetDepr(depr);
+  }
+  if (!model::AccList().CheckUnique(m_kind, m_index, m_work)) {
+    SetFocus(kName);
+    SetEditSel(kName, 0, -1);
+    return;
+  }
+  model::CCusData& cus = model::CusData();
+  std::string block;
+  cus.GetValues(m_work.cusData, block);
+  if (cus.EditValues(g.GetTopGroup(m_work.parent), block, nullptr, m_work.cusData, m_index, -1, 0))
+    m_work.cusData = cus.PutValues(m_work.cusData, block);
+  m_rec = m_work;
+  m_prices = m_workPrices;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

@@ -1,0 +1,120 @@
+// The Edit Group dialog.
+#include "masters/edgrp.h"
+
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "masters/defcsplit.h"
+#include "masters/masterutil.h"
+#include "model/groups/grp.h"
+
+namespace masters {
+
+namespace {
+constexpr int kName = 1000, kParent = 1029;
+
+const char* const kBlankNames[] = {"Group name", "Item group name", "Cost center group name"};
+
+// An account group with sub-groups or member accounts keeps the voucher
+// types that use it: it may only move below groups with its masks.
+bool HasMembers(int index) {
+  model::CGrpList& g = model::GrpList();
+  if (g.GetFirstMember(index) >= 0) return true;
+  for (int i = model::kFirstUserGrp; i < model::kGrpSlots; ++i)
+    if (g.IsInUse(i) && g.GetParent(i) == index) return true;
+  return false;
+}
+}  // namespace
+
+const char* GroupKindTitle(int kind) {
+  static const char* const titles[] = {"Group", "Item Group", "Cost Center Group"};
+  return titles[kind >= 0 && kind < 3 ? kind : 0];
+}
+
+CEdGrp::CEdGrp(model::GrpDef& def, int index, int kind, ui::WindowHandle parent)
+    : CBaseDlg(139, parent, "DLG_ED_GRP.HTM"), m_work(def), m_def(def), m_kind(kind), m_index(index) {}
+
+bool CEdGrp::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  if (model::CGrpList::IsPredefined(m_index)) {
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
+  SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + GroupKindTitle(m_kind));
+  if (m_kind != 0) Show(kCostCentres, false);
+  SetLimit(kName, 51);
+  SetText(kName, m_work.name);
+  m_parent.Attach(*this, kParent);
+  m_parent.Init(&model::GrpList().NameList(), m_work.parent, kNewGroup);
+  RegisterCombo(&m_parent, kParent);
+  BuildParentList();
+  On(kParent, ui::kSelChange, [this] { OnParentChange(); });
+  OnClick(kCostCentres, [this] { OnCostCentres(); });
+  OnClick(kNewGroup, [this] { OnNewGroup(); });
+  OnClick(shell::kNextFieldId, [this] {
+    if (NextFieldMeansOk(*this)) OnOK();
+  });
+  ShowLockNotice(*this, "");
+  if (DataLocked() && m_index >= 0) {
+    Enable(kParent, false);
+    Enable(kNewGroup, false);
+    ShowLockNotice(*this, "As the data is locked, you cannot edit the parent group.");
+  }
+  SetFocus(kName);
+  return false;
+}
+
+void CEdGrp::BuildParentList() {
+  model::CGrpList& g = model::GrpList();
+  g.FilterByKind(m_kind);
+  if (m_index >= 0) {
+    if (m_kind == 0 && HasMembers(m_index)) g.FilterSameMasks(m_index);
+    g.FilterUnderGroup(0, 0, m_index);  // never below itself: no loop
+  }
+  g.FilterAccHolders();
+  m_parent.SetCurId(m_work.parent);
+  m_parent.Fill();
+  OnParentChange();
+}
+
+void CEdGrp::OnParentChange() {
+  int parent = m_parent.GetSelId();
+  Enable(kCostCentres, parent >= 0 && model::GrpList().IsUnder(parent, model::kGrpRevenue));
+}
+
+void CEdGrp::OnCostCentres() {
+  EditCcSplit(m_work.split, Handle());
+  NextDlgCtrl();
+}
+
+void CEdGrp::OnNewGroup() {
+  if (!IsEnabled(kNewGroup)) return;
+  model::GrpDef def;
+  model::CGrpList::InitGrpDef(def);
+  def.kind = m_kind;
+  def.parent = m_parent.GetSelId();
+  CEdGrp sub(def, -1, m_kind, Handle());
+  if (sub.DoModal() != ui::kIdOk) return;
+  int added = model::GrpList().AddGrp(def, 0);
+  if (added < 0) return;
+  m_work.parent = added;
+  BuildParentList();
+}
+
+void CEdGrp::OnOK() {
+  m_work.name = core::Trim(GetText(kName));
+  m_work.parent = m_parent.GetSelId();
+  if (m_work.name.empty()) {
+    core::MsgBoxIdWarn(57684, kBlankNames[m_kind >= 0 && m_kind < 3 ? m_kind : 0]);
+    SetFocus(kName);
+    return;
+  }
+  if (!model::GrpList().CheckUnique(m_kind, m_index, m_work)) {
+    SetFocus(kName);
+    SetEditSel(kName, 0, -1);
+    return;
+  }
+  m_def = m_work;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

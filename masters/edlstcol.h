@@ -1,0 +1,55 @@
+// CEdLstCol: Edit Columns. Shows, hides, orders and names the columns of a
+// list with a per-user layout; CSetCusFld names the custom field of a
+// custom-field column.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/searchview.h"
+
+namespace masters {
+
+class CEdLstCol : public shell::CBaseDlg {
+ public:
+  // On OK `layout` gets the edited records (the caller saves and applies them).
+  CEdLstCol(const std::vector<shell::ListColDef>& defs, std::vector<shell::ListColLayout>& layout, uint32_t kinds,
+            ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void OrderRows();
+  int SelectedColumn() const;
+  void OnSelChange();
+  void OnHide();
+  void OnMove(int step);
+  void OnSetField();
+  void Redraw(int selectColumn);
+
+  const std::vector<shell::ListColDef>& m_defs;
+  std::vector<shell::ListColLayout> m_work;
+  std::vector<shell::ListColLayout>& m_layout;
+  uint32_t m_kinds;
+  std::vector<int> m_rows;  // column of each row, in display order
+  shell::CSearchView m_view;
+};
+
+class CSetCusFld : public shell::CBaseDlg {
+ public:
+  CSetCusFld(std::string& name, uint32_t kinds, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  std::string& m_name;
+  uint32_t m_kinds;
+};
+
+}  // namespace masters

@@ -1,0 +1,78 @@
+// The Party Information dialog.
+#include "masters/edpartyaux.h"
+
+#include <string>
+
+#include "core/company.h"
+#include "masters/masterutil.h"
+#include "model/stock/prlist.h"
+
+namespace masters {
+
+namespace {
+constexpr int kAddr1 = 1006, kPhoneO = 1230, kPhoneM = 1231, kPhoneR = 1232, kPhoneF = 1233, kEmail = 1234,
+              kCst = 1235, kSst = 1236, kPan = 1237, kBills = 1238, kPrList = 1240, kPrLabel = 1239,
+              kCrLimit = 1601;
+
+// The text fields with their limits (the stored widths less the terminator).
+struct TextField {
+  int id;
+  std::string model::PartyInfo::*field;
+  int chars;
+};
+const TextField kFields[] = {
+    {kAddr1, &model::PartyInfo::Addr1, 49},     {kAddr1 + 1, &model::PartyInfo::Addr2, 49},
+    {kAddr1 + 2, &model::PartyInfo::Addr3, 49}, {kAddr1 + 3, &model::PartyInfo::Addr4, 49},
+    {kPhoneO, &model::PartyInfo::phoneO, 20},   {kPhoneM, &model::PartyInfo::phoneM, 20},
+    {kPhoneR, &model::PartyInfo::phoneR, 20},   {kPhoneF, &model::PartyInfo::phoneF, 20},
+    {kEmail, &model::PartyInfo::email, 50},     {kCst, &model::PartyInfo::cst, 50},
+    {kSst, &model::PartyInfo::sst, 50},         {kPan, &model::PartyInfo::pan, 50},
+};
+}  // namespace
+
+CEdPartyAux::CEdPartyAux(model::PartyInfo& party, bool isNew, ui::WindowHandle parent)
+    : CBaseDlg(202, parent, "DLG_ED_PARTYAUX.HTM"), m_work(party), m_party(party), m_new(isNew) {}
+
+bool CEdPartyAux::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  for (const TextField& f : kFields) {
+    SetLimit(f.id, f.chars);
+    SetText(f.id, m_work.*f.field);
+  }
+  SetCheck(kBills, m_work.billByBill ? 1 : 0);
+  std::vector<std::pair<std::string, int32_t>> lists;
+  model::PrList().FillCombo(lists);
+  for (const auto& [name, id] : lists) {
+    int at = AddString(kPrList, name);
+    SetItemData(kPrList, at, id);
+    if (id == m_work.prList) SetCurSel(kPrList, at);
+  }
+  if (GetCurSel(kPrList) < 0 && GetCount(kPrList) > 0) SetCurSel(kPrList, 0);
+  bool inventory = core::Company().hdr.isInv != 0;
+  Enable(kPrList, inventory);
+  Enable(kPrLabel, inventory);
+  SetLimit(kCrLimit, 4);
+  SetText(kCrLimit, std::to_string(m_work.crLimit));
+  OnClick(shell::kNextFieldId, [this] {
+    if (NextFieldMeansOk(*this)) OnOK();
+  });
+  SetFocus(kAddr1);
+  return false;
+}
+
+void CEdPartyAux::OnOK() {
+  for (const TextField& f : kFields) m_work.*f.field = GetText(f.id).substr(0, size_t(f.chars));
+  m_work.billByBill = GetCheck(kBills) ? 1 : 0;
+  int sel = GetCurSel(kPrList);
+  if (sel >= 0) m_work.prList = int32_t(GetItemData(kPrList, sel));
+  std::string days = GetText(kCrLimit);
+  int32_t value = 0;
+  for (char c : days.substr(0, 4))
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  m_work.crLimit = value;
+  if (!ScriptValidate()) return;
+  m_party = m_work;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

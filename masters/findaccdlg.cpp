@@ -1,0 +1,174 @@
+// The Search Accounts and Items dialog.
+#include "masters/findaccdlg.h"
+
+#include "core/company.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "dialogs/dlglayout.h"
+#include "masters/edaccdlg.h"
+#include "masters/masterutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/stock/prlist.h"
+#include "platform/ui/keys.h"
+
+namespace masters {
+
+namespace {
+constexpr int kText = 1430, kGo = 1431, kList = 1004, kFound = 1017, kEdit = 1005, kGroupBox = 1193;
+// The "Search In" boxes by mask bit.
+constexpr int kBoxes[7] = {1432, 1433, 1434, 1435, 1436, 1437, 1666};
+constexpr int kMaxText = 50;
+}  // namespace
+
+CFindAccDlg::CFindAccDlg(int items, int pick, ui::WindowHandle parent)
+    : CBaseDlg(231, parent, "DLG_FINDACC.HTM", 1, 0, 1, &m_view), m_items(items ? 1 : 0), m_pick(pick) {}
+
+int32_t& CFindAccDlg::KeptMask() const {
+  core::CompHdr& h = core::Company().hdr;
+  return m_items ? h.itemSearchMask : h.accSearchMask;
+}
+
+bool CFindAccDlg::MayEdit() const {
+  return core::Company().HasRight(m_items ? core::kRightItemEdit : core::kRightAccEdit, 0, 1, 0) != 0;
+}
+
+bool CFindAccDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel, kEdit};
+  if (shell::FitDlgToView(*this, 5, 160, buttons, 3, nullptr)) {
+    shell::StretchCtrlRight(*this, kList, kGroupBox, true);
+    shell::MoveCtrlBottom(*this, kFound, kGroupBox, true);
+    shell::MoveCtrlRight(*this, kFound, kGroupBox, true);
+    shell::StretchCtrlBottom(*this, kList, kFound, false);
+    shell::MoveCtrlRight(*this, kGo, kGroupBox, true);
+    shell::StretchCtrlRight(*this, kText, kGo, false);
+  }
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
+  std::vector<shell::ListCol> cols;
+  if (m_items) cols = {{"Name", 20, false}, {"Code", 20, false}, {"Group", 20, false}, {"Details", 40, false}};
+  else cols = {{"Name", 20, false}, {"Group", 20, false}, {"Details", 60, false}};
+  model::CAccList& a = model::AccList();
+  m_view.Init(&a.NameIndex(), -1, cols);
+  int kept = KeptMask();
+  for (int bit = 0; bit < 7; ++bit) SetCheck(kBoxes[bit], (kept >> bit) & 1);
+  const int disabled[2][2] = {{1434, 1437}, {1435, 1435}};
+  for (int id : disabled[m_items]) {
+    SetCheck(id, 0);
+    Enable(id, false);
+  }
+  a.NameIndex().HideAll();
+  a.NameIndex().ApplyFilter();
+  Refresh();
+  if (m_items) SetWindowText("Search Items");
+  SetLimit(kText, kMaxText);
+  OnClick(kGo, [this] { OnGo(); });
+  OnClick(kEdit, [this] { OnEdit(); });
+  OnClick(shell::kNextFieldId, [this] { OnNextField(); });
+  On(kText, ui::kEnSetFocus, [this] { SetDefId(kGo); });
+  On(kList, ui::kSelChange, [this] { UpdateEdit(); });
+  On(kList, ui::kDblClick, [this] {
+    if (m_pick) OnOK();
+    else OnEdit();
+  });
+  SetFocus(kText);
+  return false;
+}
+
+std::string CFindAccDlg::CellText(int entry, int col) const {
+  model::CAccList& a = model::AccList();
+  int id = a.NameIndex().IdOfEntry(entry);
+  if (id < 0) return {};
+  if (col == 0) return a.GetAccName(id);
+  if (m_items && col-- == 1) {
+    model::AccRec rec;
+    return a.GetAcc(id, rec) ? rec.code : std::string();
+  }
+  if (col == 1) return model::GrpList().GetName(a.GetGroup(id));
+  std::string details;
+  a.SearchAcc(id, m_mask, m_text, details);
+  return details;
+}
+
+int CFindAccDlg::ReadMask() const {
+  int mask = 0;
+  for (int bit = 0; bit < 7; ++bit)
+    if (GetCheck(kBoxes[bit])) mask |= 1 << bit;
+  return mask;
+}
+
+void CFindAccDlg::Refresh() {
+  m_view.SaveSel();
+  m_view.Reload();
+  m_view.RestoreSel();
+  if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
+  UpdateEdit();
+}
+
+void CFindAccDlg::UpdateEdit() { Enable(kEdit, m_view.GetSelRow() >= 0 && MayEdit()); }
+
+void CFindAccDlg::OnGo() {
+  int mask = ReadMask();
+  KeptMask() = mask;
+  std::string text = GetText(kText).substr(0, kMaxText);
+  if (text.empty()) return;
+  m_mask = mask;
+  m_text = text;
+  model::CAccList& a = model::AccList();
+  a.NameIndex().HideAll();
+  a.NameIndex().ApplyFilter();
+  a.SearchAll(m_items, mask, text);
+  Refresh();
+  int n = m_view.GetRowCount();
+  if (n > 0) {
+    SetText(kFound, std::to_string(n) + (n == 1 ? " Account found" : " Accounts found"));
+    SetFocus(kList);
+    SetDefId(m_pick ? ui::kIdOk : kEdit);
+  } else {
+    core::MsgBoxIdWarn(1376);
+    SetText(kFound, "No Accounts Found");
+    SetFocus(kText);
+  }
+}
+
+void CFindAccDlg::OnEdit() {
+  int id = m_view.GetSelId();
+  if (id < 0 || !MayEdit()) return;
+  model::CAccList& a = model::AccList();
+  // A locked account cannot be edited here either, as in the master list.
+  if (!m_items && a.IsLocked(id)) {
+    core::MsgBoxIdWarn(1283);
+    return;
+  }
+  if (!core::Sync().BeginExclusive()) return;
+  model::AccRec rec;
+  if (a.GetAcc(id, rec)) {
+    ItemPrices prices{model::PrList().GetPrice(0, id, 0, 1), model::PrList().GetPrice(0, id, 0, 0)};
+    CEdAccDlg dlg(rec, id, m_items, prices, model::CAccList::IsInternalAcc(id) != 0, Handle());
+    if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) >= 0) {
+      model::PrList().SetPrice(0, id, 0, 1, prices.sale);
+      model::PrList().SetPrice(0, id, 0, 0, prices.purchase);
+    }
+  }
+  core::Sync().EndExclusive();
+  Refresh();
+}
+
+void CFindAccDlg::OnNextField() {
+  int focus = FocusId();
+  if (ui::CurrentKeyMods().ctrl || focus == ui::kIdOk) OnOK();
+  else if (focus == kText) OnGo();
+  else if (focus == kList && !m_pick) OnEdit();
+  else if (focus == kList) OnOK();
+  else NextDlgCtrl();
+}
+
+void CFindAccDlg::OnOK() {
+  int id = m_view.GetSelId();
+  if (id < 0) return;
+  m_resultId = id;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

@@ -1,0 +1,127 @@
+// Secondary Units and Item Taxes.
+#include "masters/itemsubdlgs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/amount.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "masters/masterutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+
+namespace masters {
+
+namespace {
+constexpr int kName = 1000, kRatio = 1118, kDigits = 1281, kNameEcho = 1286, kPrimaryEcho = 1278;
+constexpr int kTaxPercent = 1029, kTaxAccount = 1044;
+constexpr int kMaxUnitName = 15;
+}  // namespace
+
+std::string SecUnitLine(const model::ItemUnit& unit, const std::string& primaryName) {
+  int digits = unit.digits >= 0 && unit.digits <= 4 ? unit.digits : 0;
+  char text[160];
+  std::snprintf(text, sizeof text, "%s (%*.*f %s)", unit.name.c_str(), digits + 4, digits, unit.ratio,
+                primaryName.c_str());
+  return text;
+}
+
+int ReadDigits(const std::string& text) {
+  std::string t = core::Trim(text);
+  if (t.empty()) return 0;
+  for (char c : t)
+    if (c < '0' || c > '9') return -1;
+  return std::atoi(t.substr(0, 6).c_str());
+}
+
+// ---- Secondary Units
+
+CSecUnitDlg::CSecUnitDlg(model::ItemUnit& unit, const std::string& primaryName, bool, int primaryDigits,
+                         ui::WindowHandle parent)
+    : CBaseDlg(203, parent, "DLG_SECUNIT.HTM"), m_unit(unit), m_primary(primaryName), m_primaryDigits(primaryDigits) {}
+
+bool CSecUnitDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_ratio.Attach(*this, kRatio);
+  m_ratio.Setup(-1, 4);
+  SetText(kRatio, core::AmtPlain(m_unit.ratio, m_primaryDigits));
+  SetLimit(kName, kMaxUnitName);
+  SetLimit(kDigits, 1);
+  SetText(kName, m_unit.name);
+  SetText(kDigits, std::to_string(m_unit.digits));
+  SetText(kNameEcho, m_unit.name);
+  SetText(kPrimaryEcho, m_primary);
+  Enable(ui::kIdOk, !m_unit.name.empty());
+  On(kName, ui::kEnChange, [this] {
+    std::string name = GetText(kName);
+    SetText(kNameEcho, name);
+    Enable(ui::kIdOk, !name.empty());
+  });
+  OnClick(shell::kNextFieldId, [this] {
+    if (NextFieldMeansOk(*this) && IsEnabled(ui::kIdOk)) OnOK();
+  });
+  SetFocus(kName);
+  return false;
+}
+
+void CSecUnitDlg::OnOK() {
+  std::string name = GetText(kName).substr(0, kMaxUnitName);
+  if (name.empty()) return;
+  double ratio = core::RoundDec(m_ratio.GetAmount(), m_primaryDigits);
+  int digits = ReadDigits(GetText(kDigits));
+  if (digits < 0 || digits > 4) {
+    core::MsgBoxIdWarn(57674);
+    SetFocus(kDigits);
+    SetEditSel(kDigits, 0, -1);
+    return;
+  }
+  if (core::AmtEq(ratio, 0, m_primaryDigits)) {
+    core::MsgBoxIdWarn(57676);
+    SetFocus(kRatio);
+    SetEditSel(kRatio, 0, -1);
+    return;
+  }
+  m_unit.name = name;
+  m_unit.ratio = ratio;
+  m_unit.digits = digits;
+  EndDialog(ui::kIdOk);
+}
+
+// ---- Item Taxes
+
+CEdItemTax::CEdItemTax(model::ItemTax& tax, ui::WindowHandle parent)
+    : CBaseDlg(221, parent, "DLG_ED_ITEMTAX.HTM"), m_tax(tax) {}
+
+bool CEdItemTax::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_percent.Attach(*this, kTaxPercent);
+  m_percent.Setup(-1, 4);
+  model::CAccList& a = model::AccList();
+  a.FilterUnderGroup(1, 1, model::kGrpTaxes);
+  m_account.Attach(*this, kTaxAccount);
+  m_account.Init(&a.NameIndex(), m_tax.acc);
+  m_account.Fill();
+  RegisterCombo(&m_account, kTaxAccount);
+  On(kTaxAccount, ui::kSelChange, [this] { OnAccountChange(); });
+  OnAccountChange();
+  OnClick(shell::kNextFieldId, [this] {
+    if (NextFieldMeansOk(*this)) OnOK();
+  });
+  SetFocus(kTaxAccount);
+  return false;
+}
+
+void CEdItemTax::OnAccountChange() {
+  int acc = m_account.GetSelId();
+  model::AccRec rec;
+  if (acc >= 0 && model::AccList().GetAcc(acc, rec)) m_percent.SetAmount(rec.Tax().percent);
+}
+
+void CEdItemTax::OnOK() {
+  m_tax.acc = m_account.GetSelId();
+  m_tax.percent = m_percent.GetAmount();
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

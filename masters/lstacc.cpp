@@ -1,0 +1,327 @@
+// The master list dialog: its six uses, refresh with the row kept, Add in a
+// loop, Edit, Delete and Multiple Delete, Find and the account lock.
+#include "masters/lstacc.h"
+
+#include <vector>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "core/textutil.h"
+#include "dialogs/dlglayout.h"
+#include "dialogs/pickdlg.h"
+#include "masters/edaccdlg.h"
+#include "masters/edgrp.h"
+#include "masters/findaccdlg.h"
+#include "masters/masterutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/stock/prlist.h"
+#include "platform/ui/keys.h"
+
+namespace masters {
+
+namespace {
+constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kMultiDelete = 1016, kFind = 1431,
+              kLock = 1365, kCount = 1017, kGroupBox = 1193;
+
+struct Use {
+  const char* caption;
+  const char* help;
+  uint32_t rights[3];  // add, edit, delete
+};
+// [kind][group list]
+const Use kUses[3][2] = {
+    {{"Accounts", "DLG_LST_ACC.HTM", {0x8, 0x10, 0x20}}, {"Groups", "DLG_LST_GRP.HTM", {0x8, 0x10, 0x20}}},
+    {{"Items", "DLG_LST_ITEM.HTM", {0x40, 0x80, 0x100}},
+     {"Item Groups", "DLG_LST_ITEMGRP.HTM", {0x40, 0x80, 0x100}}},
+    {{"Cost Centers", "DLG_LST_CC.HTM", {0x8, 0x10, 0x20}},
+     {"Cost Center Groups", "DLG_LST_CCGRP.HTM", {0x8, 0x10, 0x20}}},
+};
+const char* const kNouns[3] = {"account", "item", "cost center"};
+const char* const kGroupNouns[3] = {"group", "item group", "cost center group"};
+const char* const kPlurals[3] = {"accounts", "items", "cost centers"};
+const char* const kMultiTitles[3] = {"Select Account to Delete", "Select Items to Delete",
+                                     "Select Cost Centers to Delete"};
+
+const Use& UseOf(int kind, bool groupList) { return kUses[kind >= 0 && kind < 3 ? kind : 0][groupList ? 1 : 0]; }
+
+std::vector<shell::ListCol> ColumnsOf(int kind, bool groupList) {
+  if (groupList) return {{"Name", 50, false}, {"Group", 50, false}};
+  if (kind == 1) return {{"Name", 30, false}, {"Code", 25, false}, {"Group", 25, false}, {"Opening", 20, true}};
+  if (kind == 2) return {{"Name", 40, false}, {"Group", 40, false}, {"Opening", 20, true}};
+  return {{"", 10, false}, {"Name", 35, false}, {"Group", 35, false}, {"Opening", 20, true}};
+}
+
+// The entry's balance at the start of the current financial year.
+std::string OpeningText(int account) {
+  int32_t start = core::MakeDate(core::CompanyCtx().firstMonth, 1);
+  return core::Trim(core::AmtTextDrCr(model::AccList().GetBalAtStart(account, start), core::CompanyCtx().decimals));
+}
+
+// Runs `action` inside the exclusive-use bracket; nothing when refused.
+template <typename F>
+void Exclusive(F&& action) {
+  if (!core::Sync().BeginExclusive()) return;
+  action();
+  core::Sync().EndExclusive();
+}
+}  // namespace
+
+const char* MasterListCaption(int kind, bool groupList) { return UseOf(kind, groupList).caption; }
+
+CLstAcc::CLstAcc(int kind, bool groupList, ui::WindowHandle parent)
+    : CBaseDlg(133, parent, UseOf(kind, groupList).help, 1, 0, 1, &m_view),
+      m_kind(kind >= 0 && kind < 3 ? kind : 0),
+      m_groupList(groupList) {}
+
+bool CLstAcc::Allowed(int action) const {
+  return core::Company().HasRight(UseOf(m_kind, m_groupList).rights[action], 0, 1, 0) != 0;
+}
+
+std::string CLstAcc::CellText(int entry, int col) const {
+  if (m_groupList) {
+    model::CGrpList& g = model::GrpList();
+    int id = g.NameList().IdOfEntry(entry);
+    if (col == 0) return g.GetName(id);
+    int parent = g.GetParent(id);
+    return parent >= 0 && g.IsInUse(parent) ? g.GetName(parent) : std::string();
+  }
+  model::CAccList& a = model::AccList();
+  int id = a.NameIndex().IdOfEntry(entry);
+  if (id < 0) return {};
+  if (m_kind == 0 && col-- == 0) return a.IsLocked(id) ? "Locked" : "";
+  if (col == 0) return a.GetAccName(id);
+  if (m_kind == 1 && col-- == 1) {
+    model::AccRec rec;
+    return a.GetAcc(id, rec) ? rec.code : std::string();
+  }
+  if (col == 1) return model::GrpList().GetName(a.GetGroup(id));
+  return OpeningText(id);
+}
+
+bool CLstAcc::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const int buttons[] = {ui::kIdOk, kAdd, kEdit, kDelete, kMultiDelete, kFind, kLock};
+  if (shell::FitDlgToView(*this, 5, 160, buttons, int(std::size(buttons)), nullptr)) {
+    shell::StretchCtrlRight(*this, kList, kGroupBox, true);
+    shell::MoveCtrlBottom(*this, kCount, kGroupBox, true);
+    shell::StretchCtrlBottom(*this, kList, kCount, false);
+  }
+  const Use& use = UseOf(m_kind, m_groupList);
+  SetWindowText(use.caption);
+  if (m_groupList) Show(kMultiDelete, false);
+  Enable(kAdd, Allowed(0));
+  Enable(kEdit, Allowed(1));
+  Enable(kDelete, Allowed(2));
+  bool accounts = m_kind == 0 && !m_groupList;
+  Show(kLock, accounts);
+  Enable(kLock, accounts && core::Company().HasRight(core::kRightAdmin, 0, 1, 0));
+  Show(kFind, !m_groupList && m_kind != 2);
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
+  core::ListboxServer* list =
+      m_groupList ? &model::GrpList().NameList() : &model::AccList().NameIndex();
+  m_view.Init(list, -1, ColumnsOf(m_kind, m_groupList));
+  OnClick(kAdd, [this] { OnAdd(); });
+  OnClick(kEdit, [this] { OnEdit(); });
+  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(kMultiDelete, [this] { OnMultiDelete(); });
+  OnClick(kFind, [this] { OnFind(); });
+  OnClick(kLock, [this] { OnLock(); });
+  OnClick(shell::kNextFieldId, [this] { OnNextField(); });
+  On(kList, ui::kDblClick, [this] { OnEdit(); });
+  On(kList, ui::kSelChange, [this] { UpdateLockButton(); });
+  Refresh();
+  SetFocus(kList);
+  return false;
+}
+
+void CLstAcc::Refresh() {
+  m_view.SaveSel();
+  if (m_groupList) model::GrpList().FilterByKind(m_kind);
+  else model::AccList().FilterByKind(m_kind);
+  m_view.Reload();
+  m_view.RestoreSel();
+  if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
+  SetText(kCount, std::to_string(m_view.GetRowCount()) + " entries");
+  UpdateLockButton();
+}
+
+void CLstAcc::UpdateLockButton() {
+  if (m_kind != 0 || m_groupList) return;
+  int id = SelectedId();
+  SetText(kLock, id >= 0 && model::AccList().IsLocked(id) ? "&Unlock" : "&Lock");
+}
+
+int CLstAcc::OnKey(int key) {
+  if (key == ui::kVkUp || key == ui::kVkDown) {
+    if (FocusInCombo()) return 0;
+    int row = m_view.GetSelRow();
+    if (key == ui::kVkUp && row > 0) m_view.SelectRow(row - 1);
+    if (key == ui::kVkDown && row < m_view.GetRowCount() - 1) m_view.SelectRow(row < 0 ? 0 : row + 1);
+    UpdateLockButton();
+    return 1;
+  }
+  return CBaseDlg::OnKey(key);
+}
+
+void CLstAcc::OnNextField() {
+  if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) {
+    EndDialog(ui::kIdOk);
+    return;
+  }
+  if (FocusId() == kList) {
+    if (m_view.GetRowCount() > 0) {
+      OnEdit();
+    } else {
+      OnAdd();
+      NextDlgCtrl();
+    }
+    return;
+  }
+  NextDlgCtrl();
+}
+
+void CLstAcc::OnAdd() {
+  // Rights are checked here too: Enter on the list reaches Add with the
+  // button greyed.
+  if (!Allowed(0)) return;
+  for (;;) {
+    if (m_groupList) {
+      model::GrpDef def;
+      model::CGrpList::InitGrpDef(def);
+      def.kind = m_kind;
+      def.parent = m_lastParent;
+      CEdGrp dlg(def, -1, m_kind, Handle());
+      if (dlg.DoModal() != ui::kIdOk) return;
+      m_lastParent = def.parent;
+      model::GrpList().AddGrp(def, 0);
+    } else {
+      model::AccRec rec;
+      model::CAccList::InitAccRec(rec);
+      if (m_lastParent >= 0) rec.parent = m_lastParent;
+      ItemPrices prices;
+      CEdAccDlg dlg(rec, -1, m_kind, prices, false, Handle());
+      if (dlg.DoModal() != ui::kIdOk) return;
+      m_lastParent = rec.parent;
+      int added = model::AccList().AddAcc(rec);
+      if (added >= 0 && m_kind == 1) {
+        model::PrList().SetPrice(0, added, 0, 1, prices.sale);
+        model::PrList().SetPrice(0, added, 0, 0, prices.purchase);
+      }
+      if (added >= 0) m_view.SetCurId(added);
+    }
+    Refresh();
+  }
+}
+
+void CLstAcc::OnEdit() {
+  int id = SelectedId();
+  if (id < 0 || !Allowed(1)) return;
+  if (m_kind == 0 && !m_groupList && model::AccList().IsLocked(id)) {
+    core::MsgBoxIdWarn(1283);
+    return;
+  }
+  Exclusive([&] {
+    if (m_groupList) {
+      model::GrpDef def;
+      if (model::GrpList().GetGrpDef(id, def)) {
+        CEdGrp dlg(def, id, m_kind, Handle());
+        if (dlg.DoModal() == ui::kIdOk) model::GrpList().ModifyGrp(id, def);
+      }
+    } else {
+      model::CAccList& a = model::AccList();
+      model::AccRec rec;
+      if (a.GetAcc(id, rec)) {
+        ItemPrices prices{model::PrList().GetPrice(0, id, 0, 1), model::PrList().GetPrice(0, id, 0, 0)};
+        CEdAccDlg dlg(rec, id, m_kind, prices, model::CAccList::IsInternalAcc(id) != 0, Handle());
+        if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) >= 0 && m_kind == 1) {
+          model::PrList().SetPrice(0, id, 0, 1, prices.sale);
+          model::PrList().SetPrice(0, id, 0, 0, prices.purchase);
+        }
+      }
+    }
+    Refresh();
+  });
+}
+
+void CLstAcc::OnDelete() {
+  int id = SelectedId();
+  if (id < 0 || !Allowed(2)) return;
+  if (m_kind == 0 && !m_groupList && model::AccList().IsLocked(id)) {
+    core::MsgBoxIdWarn(1283);
+    return;
+  }
+  Exclusive([&] {
+    if (m_groupList) {
+      model::CGrpList& g = model::GrpList();
+      if (g.CanDelete(id) && core::MsgBoxIdYesNo(61223, kGroupNouns[m_kind], g.GetName(id).c_str()))
+        g.DeleteGrp(id);
+    } else {
+      model::CAccList& a = model::AccList();
+      if (a.CanDelete(id, 1) && core::MsgBoxIdYesNo(61223, kNouns[m_kind], a.GetAccName(id).c_str()))
+        a.DeleteAcc(id);
+    }
+    Refresh();
+  });
+}
+
+void CLstAcc::OnMultiDelete() {
+  // The Delete right and the account locks hold here as for one entry.
+  if (m_groupList || !Allowed(2)) return;
+  model::CAccList& a = model::AccList();
+  core::ListboxServer& names = a.NameIndex();
+  a.FilterByKind(m_kind);
+  names.UncheckAll();
+  shell::CLstDlg pick(&names, kMultiTitles[m_kind], true, -1, false, Handle());
+  if (pick.DoModal() != ui::kIdOk) {
+    Refresh();
+    return;
+  }
+  std::vector<int32_t> ids;
+  names.GetCheckedIds(ids);
+  names.UncheckAll();
+  Exclusive([&] {
+    core::CProgressMsg& progress = core::Global().progress;
+    progress.Start("Deleting Accounts", int(ids.size()));
+    int failed = 0;
+    for (int32_t id : ids) {
+      bool locked = m_kind == 0 && a.IsLocked(id);
+      if (!locked && a.CanDelete(id, 0)) a.DeleteAcc(id);
+      else ++failed;
+      progress.StepIt();
+    }
+    progress.End();
+    Refresh();
+    if (failed) core::MsgBoxIdWarn(1289, failed, kPlurals[m_kind]);
+  });
+}
+
+void CLstAcc::OnFind() {
+  if (m_groupList || m_kind == 2) return;
+  CFindAccDlg find(m_kind, 0, Handle());
+  int id = find.DoModal() == ui::kIdOk ? find.ResultId() : -1;
+  Refresh();
+  if (id >= 0) {
+    m_view.SelectId(id);
+    UpdateLockButton();
+  }
+}
+
+void CLstAcc::OnLock() {
+  int id = SelectedId();
+  if (m_kind != 0 || m_groupList || id < 0) return;
+  model::CAccList& a = model::AccList();
+  uint32_t right = a.IsLocked(id) ? core::kRightUnlockAccounts : core::kRightLockAccounts;
+  if (!core::Company().HasRight(right, 0, 1, 1)) return;
+  a.ToggleLock(id);
+  Invalidate();
+  UpdateLockButton();
+}
+
+}  // namespace masters

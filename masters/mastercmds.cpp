@@ -1,0 +1,105 @@
+// The master commands and the installation of the master dialogs.
+#include "masters/mastercmds.h"
+
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "dialogs/acceptdlg.h"
+#include "dialogs/pickdlg.h"
+#include "masters/edaccdlg.h"
+#include "masters/edstk.h"
+#include "masters/lstacc.h"
+#include "masters/prlistdlgs.h"
+#include "masters/servicedlg.h"
+#include "masters/smalldlgs.h"
+#include "masters/stockcheck.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "model/stock/prlist.h"
+
+namespace masters {
+
+void RunMasterList(int kind, bool groupList) {
+  // The group lists hold exclusive use for the whole dialog: a group's
+  // masks and parents are company-wide definitions.
+  if (groupList && !core::Sync().BeginExclusive()) return;
+  CLstAcc dlg(kind, groupList);
+  dlg.DoModal();
+  if (groupList) core::Sync().EndExclusive();
+}
+
+void RunStockInHand() {
+  model::CAccList& a = model::AccList();
+  a.FilterUnderGroup(1, 1, model::kGrpStock);
+  if (a.NameIndex().VisibleCount() == 0) {
+    core::MsgBoxIdWarn(57723);
+    return;
+  }
+  shell::CLstDlg pick(&a.NameIndex(), "Select Stock Account", false, -1, true);
+  if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
+  if (a.IsLocked(pick.ResultId())) {
+    core::MsgBoxIdWarn(1283);
+    return;
+  }
+  a.EditStock(pick.ResultId());
+}
+
+void InstallMasterDialogs() {
+  model::AccList().dialogs.editAccount = [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
+    ItemPrices prices{salePrice, purcPrice};
+    CEdAccDlg dlg(rec, -1, kind, prices, false);
+    if (dlg.DoModal() != ui::kIdOk) return false;
+    salePrice = prices.sale;
+    purcPrice = prices.purchase;
+    return true;
+  };
+  model::AccList().dialogs.editStock = [](int account) {
+    CEdStk dlg(account);
+    dlg.DoModal();
+  };
+  model::AccList().dialogs.askDate = [](const std::string& caption, int32_t& date) {
+    return shell::AskDate(caption, date) != 0;
+  };
+  model::AccList().dialogs.stockCheck = [](int32_t date) {
+    CStockCheck dlg(date);
+    dlg.DoModal();
+  };
+  model::AccList().dialogs.replaceAccount = [](int& from, int& to) {
+    CReplAccDlg dlg;
+    if (dlg.DoModal() != ui::kIdOk) return false;
+    from = dlg.Source();
+    to = dlg.Target();
+    return true;
+  };
+  model::PrList().dialogs.editPriceLists = [] {
+    CEdPrList dlg;
+    dlg.DoModal();
+  };
+}
+
+void RegisterMasterCommands(const CommandRegistrar& reg) {
+  InstallMasterDialogs();
+  const struct {
+    int id, kind;
+    bool groupList;
+  } lists[] = {{32774, 0, false}, {32775, 0, true}, {32786, 1, false},
+               {32807, 1, true},  {32800, 2, false}, {32806, 2, true}};
+  reg(32831, RunStockInHand);
+  reg(32866, [] { model::PrList().EditPriceLists(); });
+  reg(32885, [] {
+    CServiceDlg dlg;
+    dlg.DoModal();
+  });
+  reg(32836, [] {
+    if (!core::Sync().BeginExclusive()) return;
+    model::AccList().ReplaceAccCmd();
+    core::Sync().EndExclusive();
+  });
+  reg(32880, [] {
+    if (!core::Sync().BeginExclusive()) return;
+    model::AccList().StockCheck();
+    core::Sync().EndExclusive();
+  });
+  for (const auto& l : lists) reg(l.id, [kind = l.kind, groupList = l.groupList] { RunMasterList(kind, groupList); });
+}
+
+}  // namespace masters

@@ -1,0 +1,182 @@
+// The Price List and price list properties dialogs.
+#include "masters/prlistdlgs.h"
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/msgbox.h"
+#include "masters/auxinfo.h"
+#include "masters/masterutil.h"
+#include "masters/pricesdlgs.h"
+#include "model/stock/prlist.h"
+#include "platform/ui/keys.h"
+
+namespace masters {
+
+namespace {
+constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kSales = 1351, kPurchases = 1109;
+constexpr int kName = 1000, kBasis = 1351, kPercentLabel = 1248, kPercent = 1243, kRound = 1244, kRoundTo = 1245,
+              kLearnSale = 1247, kLearnPurc = 1250;
+}  // namespace
+
+// ---- CEdPrList
+
+CEdPrList::CEdPrList(ui::WindowHandle parent) : CBaseDlg(201, parent, "DLG_ED_PRLIST.HTM", 1, 0, 1, &m_view) {}
+
+bool CEdPrList::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int, int entry, int) {
+    std::string name;
+    model::PrList().GetName(m_names.IdOfEntry(entry), name);
+    return name;
+  });
+  model::PrList().FillList(m_names);
+  m_view.Init(&m_names, 0, {{"Price List", 100, false}});
+  Refill();
+  OnClick(kAdd, [this] { OnAdd(); });
+  OnClick(kEdit, [this] { OnEdit(); });
+  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(kSales, [this] { OnPrices(1); });
+  OnClick(kPurchases, [this] { OnPrices(0); });
+  On(kList, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(shell::kNextFieldId, [this] {
+    if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
+    else OnEdit();
+  });
+  SetFocus(kList);
+  return false;
+}
+
+void CEdPrList::Refill() {
+  m_view.SaveSel();
+  model::PrList().FillList(m_names);
+  m_view.Reload();
+  m_view.RestoreSel();
+  if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
+}
+
+int CEdPrList::OnKey(int key) {
+  if (key >= '0' && key <= '9' && !FocusInCombo()) {
+    OnEdit();
+    return 1;
+  }
+  return CBaseDlg::OnKey(key);
+}
+
+void CEdPrList::OnAdd() {
+  model::CPrList& p = model::PrList();
+  if (!p.CanAdd()) return;
+  model::PrListDef def;
+  for (;;) {
+    CPrListProp dlg(def, -1, Handle());
+    if (dlg.DoModal() != ui::kIdOk) break;
+    if (p.Add(def)) break;
+  }
+  Refill();
+}
+
+void CEdPrList::OnEdit() {
+  int slot = SelectedSlot();
+  model::CPrList& p = model::PrList();
+  model::PrListDef def;
+  if (slot < 0 || !p.GetDef(slot, def)) return;
+  for (;;) {
+    CPrListProp dlg(def, slot, Handle());
+    if (dlg.DoModal() != ui::kIdOk) break;
+    if (p.Modify(slot, def) > 0) break;
+  }
+  Refill();
+}
+
+void CEdPrList::OnDelete() {
+  int slot = SelectedSlot();
+  if (slot <= 0) {
+    core::MsgBoxIdWarn(57677, "delete");
+    return;
+  }
+  model::CPrList& p = model::PrList();
+  std::string name;
+  p.GetName(slot, name);
+  if (!core::MsgBoxIdYesNo(61223, "price list", name.c_str())) return;
+  if (!p.Delete(slot)) {
+    core::MsgBoxIdWarn(57671, "pricelist", name.c_str(), "Pricelist is referred by one or more accounts.");
+    return;
+  }
+  Refill();
+}
+
+void CEdPrList::OnPrices(int side) {
+  int slot = SelectedSlot();
+  if (slot < 0) return;
+  CEdPrices dlg(slot, side, Handle());
+  dlg.DoModal();
+}
+
+// ---- CPrListProp
+
+CPrListProp::CPrListProp(model::PrListDef& def, int slot, ui::WindowHandle parent)
+    : CBaseDlg(205, parent, "DLG_PRLISTPROP.HTM"), m_def(def), m_work(def), m_slot(slot) {}
+
+bool CPrListProp::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetLimit(kName, 50);
+  SetText(kName, m_work.name);
+  if (m_slot == 0) Enable(kName, false);
+  m_percent.Attach(*this, kPercent);
+  m_percent.Setup(-1, 4);
+  m_percent.SetAmount(m_work.percent);
+  m_roundTo.Attach(*this, kRoundTo);
+  m_roundTo.Setup(-1, core::CompanyCtx().decimals);
+  m_roundTo.SetAmount(m_work.roundTo);
+  for (const char* text : {"Every Item Stores the Sale Price Independantly",
+                           "Sale Prices are Based on Sale Prices in 'Default Price List'",
+                           "Sale Prices are Based on Purchase Prices (of this price list)"})
+    AddString(kBasis, text);
+  uint32_t f = m_work.flags;
+  SetCurSel(kBasis, (f & model::kPrBasedOnDef) ? 1 : (f & model::kPrBasedOnPurc) ? 2 : 0);
+  FillRoundCombo(*this, kRound, (f & model::kPrRoundUp) ? 1 : (f & model::kPrRoundDown) ? 2 : 0);
+  SetCheck(kLearnSale, (f & model::kPrSaleNoLearn) ? 0 : 1);
+  SetCheck(kLearnPurc, (f & model::kPrPurcNoLearn) ? 0 : 1);
+  ApplyBasis();
+  On(kBasis, ui::kSelChange, [this] { ApplyBasis(); });
+  OnClick(shell::kNextFieldId, [this] {
+    if (NextFieldMeansOk(*this)) OnOK();
+  });
+  SetFocus(m_slot == 0 ? kBasis : kName);
+  return false;
+}
+
+void CPrListProp::ApplyBasis() {
+  bool based = GetCurSel(kBasis) > 0;
+  for (int id : {kPercentLabel, kPercent, kRoundTo, kRound}) Enable(id, based);
+  if (based) SetCheck(kLearnSale, 0);
+  Enable(kLearnSale, !based);
+}
+
+void CPrListProp::OnOK() {
+  if (m_slot != 0) m_work.name = GetText(kName).substr(0, 50);
+  m_work.percent = m_percent.GetAmount();
+  m_work.roundTo = m_roundTo.GetAmount();
+  int basis = GetCurSel(kBasis), round = GetCurSel(kRound);
+  uint32_t f = 0;
+  if (!GetCheck(kLearnSale)) f |= model::kPrSaleNoLearn;
+  if (!GetCheck(kLearnPurc)) f |= model::kPrPurcNoLearn;
+  if (basis == 1) f |= model::kPrBasedOnDef;
+  if (basis == 2) f |= model::kPrBasedOnPurc;
+  f |= round == 1 ? model::kPrRoundUp : round == 2 ? model::kPrRoundDown : model::kPrRound;
+  m_work.flags = f;
+  if (m_slot == 0 && basis == 1) {
+    core::MsgBoxIdWarn(57683);
+    SetFocus(kBasis);
+    return;
+  }
+  if (basis > 0 && core::AmtEq(m_work.percent, 0, core::CompanyCtx().decimals)) {
+    core::MsgBoxIdWarn(57682, "Percentage");
+    SetFocus(kPercent);
+    return;
+  }
+  m_def = m_work;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

@@ -1,0 +1,101 @@
+// The Service Heads dialog.
+#include "masters/servicedlg.h"
+
+#include "core/company.h"
+#include "core/msgbox.h"
+#include "dialogs/acceptdlg.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "platform/ui/keys.h"
+
+namespace masters {
+
+namespace {
+constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015;
+constexpr int kServiceKind = 4;
+}  // namespace
+
+CServiceDlg::CServiceDlg(ui::WindowHandle parent) : CBaseDlg(227, parent, "DLG_SERVICE.HTM", 1, 0, 1, &m_view) {}
+
+bool CServiceDlg::Allowed(uint32_t right) const { return core::Company().HasRight(right, 0, 1, 0) != 0; }
+
+bool CServiceDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  Enable(kAdd, Allowed(core::kRightAccCreate));
+  Enable(kEdit, Allowed(core::kRightAccEdit));
+  Enable(kDelete, Allowed(core::kRightAccDelete));
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([](int, int entry, int) {
+    return model::AccList().NameIndex().EntryName(entry);
+  });
+  m_view.Init(&model::AccList().NameIndex(), -1, {{"Name", 100, false}});
+  Refresh();
+  OnClick(kAdd, [this] { OnAdd(); });
+  OnClick(kEdit, [this] { OnEdit(); });
+  OnClick(kDelete, [this] { OnDelete(); });
+  On(kList, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(shell::kNextFieldId, [this] {
+    if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) {
+      EndDialog(ui::kIdOk);
+    } else if (FocusId() == kList) {
+      if (m_view.GetRowCount() > 0) {
+        OnEdit();
+      } else {
+        OnAdd();
+        NextDlgCtrl();
+      }
+    } else {
+      NextDlgCtrl();
+    }
+  });
+  SetFocus(kList);
+  return false;
+}
+
+void CServiceDlg::Refresh() {
+  m_view.SaveSel();
+  model::AccList().FilterByKind(kServiceKind);
+  m_view.Reload();
+  m_view.RestoreSel();
+  if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
+}
+
+bool CServiceDlg::AskAndStore(int index) {
+  model::CAccList& a = model::AccList();
+  model::AccRec rec;
+  if (index >= 0) a.GetAcc(index, rec);
+  else model::CAccList::InitAccRec(rec);
+  std::string name = rec.name;
+  if (!shell::AskText("Name", name, 51)) return false;  // 50 characters and the terminator
+  rec.name = name.substr(0, 50);
+  rec.parent = model::kGrpService;
+  if (!a.CheckUnique(kServiceKind, index, rec)) return false;
+  int stored = index >= 0 ? a.ModifyAcc(index, rec) : a.AddAcc(rec);
+  if (stored >= 0 && index < 0) m_view.SetCurId(stored);
+  return stored >= 0;
+}
+
+void CServiceDlg::OnAdd() {
+  if (!Allowed(core::kRightAccCreate)) return;
+  AskAndStore(-1);
+  Refresh();
+  SetFocus(kList);
+}
+
+void CServiceDlg::OnEdit() {
+  int id = m_view.GetSelId();
+  if (id < 0 || !Allowed(core::kRightAccEdit)) return;
+  AskAndStore(id);
+  Refresh();
+  SetFocus(kList);
+}
+
+void CServiceDlg::OnDelete() {
+  int id = m_view.GetSelId();
+  if (id < 0 || !Allowed(core::kRightAccDelete)) return;
+  model::CAccList& a = model::AccList();
+  if (a.CanDelete(id, 1) && core::MsgBoxIdYesNo(61223, "service head", a.GetAccName(id).c_str())) a.DeleteAcc(id);
+  Refresh();
+}
+
+}  // namespace masters

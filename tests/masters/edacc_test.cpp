@@ -1,0 +1,165 @@
+// Edit Account and Edit Group: the opening-balance rules, the lock notices,
+// uniqueness, the cost-centre split and the predefined groups.
+#include "core/company_context.h"
+#include "masters/defcsplit.h"
+#include "masters/edaccdlg.h"
+#include "masters/edgrp.h"
+#include "model/accounts/accrec.h"
+#include "model/groups/grprec.h"
+#include "tests/masters/masters_fixture.h"
+
+namespace masters_test {
+namespace {
+
+constexpr int kEdAcc = 138, kOpening = 1003, kGroup = 1029, kNotice = 1241;
+
+class EdAccTest : public MastersTest {
+ protected:
+  // Runs Edit Account on a new account of `kind` under `group`.
+  int RunNew(model::AccRec& rec, int group, int kind, std::function<void(DialogDriver&)> action) {
+    model::CAccList::InitAccRec(rec);
+    rec.parent = group;
+    masters::ItemPrices prices;
+    masters::CEdAccDlg dlg(rec, -1, kind, prices, false);
+    script.Expect(kEdAcc, std::move(action));
+    return dlg.DoModal();
+  }
+};
+
+TEST_F(EdAccTest, OpeningIsZeroAndDisabledBelowRevenueAccounts) {
+  model::AccRec rec;
+  RunNew(rec, model::kGrpExpIndirect, 0, [](DialogDriver& d) {
+    EXPECT_FALSE(d.dialog().IsEnabled(kOpening));
+    EXPECT_EQ(d.Text(kOpening), "0.00");
+    EXPECT_TRUE(d.dialog().IsEnabled(1417));  // Cost Centers under Revenue Accounts
+    SelectText(d, kGroup, "Capital Account");
+    EXPECT_TRUE(d.dialog().IsEnabled(kOpening));
+    EXPECT_FALSE(d.dialog().IsEnabled(1417));
+    d.Click(2);
+  });
+}
+
+TEST_F(EdAccTest, EveryOpeningIsDisabledInTheSecondYear) {
+  int32_t saved = core::CompanyCtx().firstMonth;
+  core::CompanyCtx().firstMonth = saved + 12;
+  model::AccRec rec;
+  RunNew(rec, model::kGrpCapital, 0, [](DialogDriver& d) {
+    EXPECT_FALSE(d.dialog().IsEnabled(kOpening));
+    d.Click(2);
+  });
+  core::CompanyCtx().firstMonth = saved;
+}
+
+TEST_F(EdAccTest, LockedDataShowsEachNoticeAndSavesANewAccountWithZeroOpening) {
+  core::Company().hdr.lockDate = core::MakeDate(b.firstMonth + 2, 1);
+  model::AccRec rec;
+  rec.opBal = 500;
+  EXPECT_EQ(RunNew(rec, model::kGrpCapital, 0,
+                   [](DialogDriver& d) {
+                     EXPECT_TRUE(d.dialog().IsVisible(kNotice));
+                     EXPECT_EQ(d.Text(kNotice),
+                               "As the data is locked, you cannot create an account with non-zero opening balance.");
+                     EXPECT_FALSE(d.dialog().IsEnabled(kOpening));
+                     d.SetText(1000, "Partner Capital");
+                     d.Click(1);
+                   }),
+            ui::kIdOk);
+  EXPECT_DOUBLE_EQ(rec.opBal, 0.0);
+
+  // An existing entry without postings, and one with postings.
+  const struct {
+    int account;
+    bool posted;
+    const char* text;
+  } cases[] = {{b.expenses[0], false, "As the data is locked, you cannot edit opening balance."},
+               {b.expenses[1], true,
+                "As the data is locked, you cannot edit opening balance or change the parent group."}};
+  for (const auto& c : cases) {
+    if (c.posted) model::AccList().AdjPostingCount(c.account, 1);
+    model::AccRec existing;
+    ASSERT_EQ(model::AccList().GetAcc(c.account, existing), 1);
+    masters::ItemPrices prices;
+    masters::CEdAccDlg dlg(existing, c.account, 0, prices, false);
+    script.Expect(kEdAcc, [&c](DialogDriver& d) {
+      EXPECT_EQ(d.Text(kNotice), c.text);
+      EXPECT_EQ(d.dialog().IsEnabled(kGroup), !c.posted);
+      d.Click(2);
+    });
+    dlg.DoModal();
+  }
+}
+
+TEST_F(EdAccTest, DuplicateNameAndItemCodeAreRefusedAndTheDialogStays) {
+  model::AccRec rec;
+  std::string taken = model::AccList().GetAccName(b.expenses[0]);
+  host.ExpectMessage(61207);
+  RunNew(rec, model::kGrpExpIndirect, 0, [&](DialogDriver& d) {
+    d.SetText(1000, taken);
+    d.Click(1);
+    EXPECT_FALSE(d.Ended());
+    d.Click(2);
+  });
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_NE(host.seen().back().text.find("Account '" + taken + "' already present."), std::string::npos);
+
+  model::AccRec item;
+  ASSERT_EQ(model::AccList().GetAcc(b.items[0], item), 1);
+  item.code = "TMB-250";
+  ASSERT_EQ(model::AccList().ModifyAcc(b.items[0], item), 1);
+  host.ExpectMessage(61207);
+  RunNew(rec, model::kGrpItems, 1, [this](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Create Item");
+    d.SetText(1000, "Another Tumbler");
+    d.SetText(1001, "tmb-250");
+    script.Expect(200, [](DialogDriver& item) { item.Click(1); });  // Item Information comes first
+    d.Click(1);
+    EXPECT_FALSE(d.Ended());
+    d.Click(2);
+  });
+
+  EXPECT_NE(host.seen().back().text.find("Item with code 'tmb-250' already present."), std::string::npos);
+}
+
+TEST_F(EdAccTest, ASplitAboveOneHundredPercentIsRefused) {
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  int cc[2];
+  for (int i = 0; i < 2; ++i) {
+    r.name = "Branch " + std::to_string(i + 1);
+    r.parent = model::kGrpCostCenter;
+    cc[i] = model::AccList().AddAcc(r);
+    ASSERT_GE(cc[i], 0);
+  }
+  model::CcSplit split;
+  split.dcssType = 2;
+  split.count = 2;
+  split.entries[0] = {cc[0], 6000};
+  split.entries[1] = {cc[1], 5000};
+  masters::CDefCSplitDlg dlg(split);
+  host.ExpectMessage(57694);
+  script.Expect(229, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetRowCount(1004), 2);
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "60.00");
+    d.Click(1);
+    EXPECT_FALSE(d.Ended());
+    d.Select(1004, 1);
+    d.Click(1015);  // 60 % alone is fine
+    d.Click(1);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_EQ(split.dcssType, 2);
+  EXPECT_EQ(split.count, 1);
+  EXPECT_EQ(split.entries[0].costCenter, cc[0]);
+}
+
+TEST_F(EdAccTest, APredefinedGroupIsNotEdited) {
+  model::GrpDef def;
+  ASSERT_EQ(model::GrpList().GetGrpDef(model::kGrpDebtors, def), 1);
+  model::GrpDef before = def;
+  masters::CEdGrp dlg(def, model::kGrpDebtors, 0);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(def.name, before.name);
+}
+
+}  // namespace
+}  // namespace masters_test

@@ -1,0 +1,84 @@
+// Fixture of the master dialog tests: a generated company created and
+// opened through the company's lifecycle (with the price lists joined), a
+// scripted host for messages and a modal script for the dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bench/books_gen.h"
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/global.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/keyroute.h"
+#include "platform/ui/keys.h"
+#include "masters/mastercmds.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace masters_test {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+class MastersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    shell::SetReturnForNextField(false);
+    shell::Keys() = shell::KeyRouting{};
+    shell::Keys().Install();
+    core::Global().SetProgramPath(program.path());
+    core::Global().ClearRebuild();
+    core::Global().networkFlag = 0;
+    ASSERT_EQ(bookgen::MakeCompany(data.path(), 12, 4, b, true), 1);
+    masters::InstallMasterDialogs();
+  }
+  void TearDown() override {
+    ui::SetKeyFilter(nullptr);
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    core::Company().Close(0);
+    core::Company().ClearTables();
+    model::AccList().ClearHooks();
+    core::Company().hdr = core::CompHdr{};
+    core::Company().curUser = 0;
+    core::Company().readOnly = false;
+    core::CAudit::Reset();
+    core::Global().SetCompanyPath("");
+    core::Global().ClearRebuild();
+  }
+
+  // Selects the item of a combo or list box that reads `text`.
+  static void SelectText(DialogDriver& d, int id, const std::string& text) {
+    ui::Dialog& g = d.dialog();
+    for (int i = 0; i < g.GetCount(id); ++i)
+      if (g.GetItemText(id, i) == text) {
+        d.Select(id, i);
+        return;
+      }
+    ADD_FAILURE() << "no item '" << text << "' in control " << id;
+  }
+  static std::string ComboText(DialogDriver& d, int id) {
+    int sel = d.dialog().GetCurSel(id);
+    return sel < 0 ? std::string() : d.dialog().GetItemText(id, sel);
+  }
+  // Reopens the company from its files.
+  void Reopen() {
+    core::Company().Close(0);
+    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  }
+
+  testing_support::TempDir program, data;
+  testing_support::ScriptedHost host;
+  bookgen::Books b;
+  ModalScript script;
+};
+
+}  // namespace masters_test

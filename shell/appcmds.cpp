@@ -12,6 +12,7 @@
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/calcdlg.h"
+#include "masters/definitions.h"
 #include "shell/aboutdlg.h"
 #include "shell/korvoapp.h"
 
@@ -73,6 +74,8 @@ void CKorvoApp::RegisterCommands() {
     frame_->UpdateStatusPanes();
   });
   t.Register(32918, [this] { OnUnlockData(); });
+  for (auto& [id, run] : masters::DefinitionCommands()) t.Register(id, run);
+  masters::InstallDefinitionDialogs();
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
   if (hooks.createCompany) t.Register(32773, hooks.createCompany);
   if (hooks.selectBrowser) t.Register(32878, hooks.selectBrowser);

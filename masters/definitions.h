@@ -1,0 +1,20 @@
+// The definition dialogs' menu commands (custom fields, custom vouchers,
+// numbering, packaging, production, watches, members, remarks, reminders,
+// letters) and the model seams they fill. The shell registers the commands.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace masters {
+
+using DefinitionCommand = std::pair<int, std::function<void()>>;
+
+// The commands with their handlers (each opens its dialogs inside the
+// bracket the command needs).
+std::vector<DefinitionCommand> DefinitionCommands();
+// Connects the definition dialogs to the model objects that open them.
+void InstallDefinitionDialogs();
+
+}  // namespace masters

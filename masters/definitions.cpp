@@ -1,16 +1,39 @@
 // The definition dialogs' commands and seams, in one table.
 #include "masters/definitions.h"
 
+#include "core/sync.h"
 #include "masters/custom/cuslst.h"
+#include "masters/custom/lstcusvou.h"
+#include "model/custom/cusvou.h"
 
 namespace masters {
+
+namespace {
+// Runs `action` with the company in exclusive use; nothing when refused.
+void Exclusive(const std::function<void()>& action) {
+  if (!core::Sync().BeginExclusive()) return;
+  action();
+  core::Sync().EndExclusive();
+}
+constexpr int kHotKeyCustomType = 4;
+}  // namespace
 
 std::vector<DefinitionCommand> DefinitionCommands() {
   return {
       {32808, [] { RunCustomFields(); }},
+      {32935, [] { Exclusive([] { model::CusVou().OnCustomVouchers(); }); }},
   };
 }
 
-void InstallDefinitionDialogs() { InstallCustomFieldDialogs(); }
+void InstallDefinitionDialogs(ShellServices services) {
+  InstallCustomFieldDialogs();
+  model::CusVou().dialogs.customVouchers = [services](model::CCusVou& types) {
+    CLstCusVou::Hooks hooks;
+    if (services.removeHotKeyTarget)
+      hooks.removeHotKeys = [services](int slot) { services.removeHotKeyTarget(kHotKeyCustomType, slot); };
+    CLstCusVou dlg(types, hooks);
+    dlg.DoModal();
+  };
+}
 
 }  // namespace masters

@@ -14,7 +14,12 @@ using DefinitionCommand = std::pair<int, std::function<void()>>;
 // The commands with their handlers (each opens its dialogs inside the
 // bracket the command needs).
 std::vector<DefinitionCommand> DefinitionCommands();
+// What the definition dialogs need of the shell.
+struct ShellServices {
+  // Clears every hot key bound to target `id` of kind `type` (4 custom voucher type).
+  std::function<void(int type, int id)> removeHotKeyTarget;
+};
 // Connects the definition dialogs to the model objects that open them.
-void InstallDefinitionDialogs();
+void InstallDefinitionDialogs(ShellServices services);
 
 }  // namespace masters

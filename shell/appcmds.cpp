@@ -14,6 +14,7 @@
 #include "dialogs/calcdlg.h"
 #include "masters/definitions.h"
 #include "shell/aboutdlg.h"
+#include "shell/hotkeys.h"
 #include "shell/korvoapp.h"
 
 namespace shell {
@@ -75,7 +76,7 @@ void CKorvoApp::RegisterCommands() {
   });
   t.Register(32918, [this] { OnUnlockData(); });
   for (auto& [id, run] : masters::DefinitionCommands()) t.Register(id, run);
-  masters::InstallDefinitionDialogs();
+  masters::InstallDefinitionDialogs({[](int type, int id) { HotKeys().RemoveTarget(type, id); }});
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
   if (hooks.createCompany) t.Register(32773, hooks.createCompany);
   if (hooks.selectBrowser) t.Register(32878, hooks.selectBrowser);

@@ -10,6 +10,10 @@
 #include "masters/custom/cushistdlg.h"
 #include "masters/custom/cuslst.h"
 #include "masters/custom/edcusfld.h"
+#include "masters/custom/edcusvoudef.h"
+#include "masters/custom/edcusvousund.h"
+#include "masters/custom/lstcusvou.h"
+#include "model/custom/cusvou.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voutype.h"
 
@@ -98,6 +102,112 @@ const Sample kDlg157{"", 157, []([[maybe_unused]] int variant) -> std::unique_pt
 
 const Sample kDlg310{"", 310, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<masters::CLstVCus>(variant == 1 ? model::kVtJournal : model::kVtSales);
+}};
+
+// Custom voucher types: "Counter Sale" (Sales with a discount, a tax and a
+// rounding entry) and "Petty Cash" (Payment with fixed entries).
+model::CusVouEntry SampleEntry(const char* prompt, int amtType, int sign) {
+  model::CusVouEntry e;
+  model::CCusVou::InitEntry(e);
+  e.prompt = prompt;
+  e.amtType = amtType;
+  e.signType = sign;
+  return e;
+}
+
+model::CCusVou& SampleTypes() {
+  model::CCusVou& t = model::CusVou();
+  static bool made = false;
+  if (made) return t;
+  made = true;
+  model::CusVouRec& s = t.Slot(0);
+  s = model::CusVouRec{};
+  s.name = "Counter Sale";
+  s.inUse = 1;
+  s.vouType = model::kVtSales;
+  model::CCusVou::InitEntry(s.party);
+  model::CCusVou::InitEntry(s.sale);
+  s.sundries[0] = SampleEntry("Discount", 2, 0);
+  s.sundries[0].mulFactor = 2.5;
+  s.sundries[1] = SampleEntry("Sales Tax", 2, 1);
+  s.sundries[1].isItemTax = 1;
+  s.sundries[2] = SampleEntry("Freight", 1, 1);
+  s.sundries[2].amt = 150;
+  s.sundries[3] = SampleEntry("Round Off", 3, 2);
+  s.sundries[3].roundTo = 1;
+  s.sundCount = 4;
+  model::CusVouRec& p = t.Slot(1);
+  p = model::CusVouRec{};
+  p.name = "Petty Cash";
+  p.inUse = 1;
+  p.vouType = model::kVtPayment;
+  p.isFixed = 1;
+  p.entries[0] = SampleEntry("Paid From", 0, 1);
+  p.entries[1] = SampleEntry("Expense", 1, 0);
+  p.entries[1].isEditAmt = 1;
+  p.entries[2] = SampleEntry("Tea and Snacks", 1, 0);
+  p.entries[2].amt = 40;
+  p.entryCount = 3;
+  model::CusVouRec& o = t.Slot(2);
+  o = model::CusVouRec{};
+  o.name = "Goods Received";
+  o.inUse = 1;
+  o.vouType = model::kVtChallanIn;
+  return t;
+}
+
+const Sample kDlg215{"", 215, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<masters::CLstCusVou>(SampleTypes(), masters::CLstCusVou::Hooks{});
+}};
+
+const Sample kDlg216{"", 216, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  static model::CusVouRec rec;
+  rec = SampleTypes().Slot(0);
+  return std::make_unique<masters::CEdCusVouDef>(rec, 0, false);
+}};
+
+const Sample kDlg217{"", 217, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static model::CusVouRec rec;
+  rec = SampleTypes().Slot(1);
+  if (variant == 1) rec.isFixed = 0;  // restricted accounts
+  return std::make_unique<masters::CEdCusVouDefFa>(rec, 1, false);
+}};
+
+const Sample kDlg309{"", 309, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  static model::CusVouRec rec;
+  rec = SampleTypes().Slot(2);
+  return std::make_unique<masters::CEdCusVouOth>(rec, 2, false);
+}};
+
+// 0 a sundry entry based on the amount, 1 a formula, 2 a rounding entry,
+// 3 a journal entry, 4 party restrictions.
+const Sample kDlg218{"", 218, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static model::CusVouEntry e;
+  model::CusVouRec& s = SampleTypes().Slot(0);
+  int mode = masters::CEdCusVouSund::kSundry;
+  std::string caption;
+  switch (variant) {
+    case 1:
+      e = s.sundries[1];
+      e.isItemTax = 0;
+      e.amtBasedOn = 22;
+      e.formula = "spTotal * 0.05";
+      break;
+    case 2: e = s.sundries[3]; break;
+    case 3:
+      e = SampleTypes().Slot(1).entries[2];
+      mode = masters::CEdCusVouSund::kJournal;
+      caption = "Edit Dr Entry";
+      break;
+    case 4:
+      e = s.party;
+      mode = masters::CEdCusVouSund::kRestrict;
+      caption = "Party Restrictions";
+      break;
+    default: e = s.sundries[0]; break;
+  }
+  int type = variant == 3 ? model::kVtPayment : model::kVtSales;
+  return std::make_unique<masters::CEdCusVouSund>(e, caption, type, variant == 4, variant != 4, mode, 0);
 }};
 
 }  // namespace

@@ -120,6 +120,8 @@ bool CEdCusVouSund::OnInitDialog() {
   // The sign: Add, Less or chosen by the user.
   SetSign(m_copy.signType == 2 ? kUser : m_copy.signType == AddSignOf(m_type) ? kAdd : kLess);
   for (int id : {kAdd, kLess, kUser}) OnClick(id, [this, id] { SetSign(id); });
+  // The factor controls share their place with the formula's; the layout hides both.
+  for (int id : {kMulLabel, kMul, kTax, kEditPerc}) Show(id, true);
   if (m_mode != kSundry) {
     for (int id : {kRadItems, kTax, kAdd, kLess, kUser, kSignGroup}) Show(id, false);
   }

@@ -4,6 +4,7 @@
 #include "core/sync.h"
 #include "masters/custom/cuslst.h"
 #include "masters/custom/lstcusvou.h"
+#include "masters/numbering/vnumdlgs.h"
 #include "model/custom/cusvou.h"
 
 namespace masters {
@@ -22,11 +23,18 @@ std::vector<DefinitionCommand> DefinitionCommands() {
   return {
       {32808, [] { RunCustomFields(); }},
       {32935, [] { Exclusive([] { model::CusVou().OnCustomVouchers(); }); }},
+      {32815, [] {
+         Exclusive([] {
+           CLstVNum dlg;
+           dlg.DoModal();
+         });
+       }},
   };
 }
 
 void InstallDefinitionDialogs(ShellServices services) {
   InstallCustomFieldDialogs();
+  InstallNumberingDialogs();
   model::CusVou().dialogs.customVouchers = [services](model::CCusVou& types) {
     CLstCusVou::Hooks hooks;
     if (services.removeHotKeyTarget)

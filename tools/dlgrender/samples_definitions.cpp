@@ -13,7 +13,9 @@
 #include "masters/custom/edcusvoudef.h"
 #include "masters/custom/edcusvousund.h"
 #include "masters/custom/lstcusvou.h"
+#include "masters/numbering/vnumdlgs.h"
 #include "model/custom/cusvou.h"
+#include "model/vouchers/vnum.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voutype.h"
 
@@ -208,6 +210,24 @@ const Sample kDlg218{"", 218, [](int variant) -> std::unique_ptr<ui::Dialog> {
   }
   int type = variant == 3 ? model::kVtPayment : model::kVtSales;
   return std::make_unique<masters::CEdCusVouSund>(e, caption, type, variant == 4, variant != 4, mode, 0);
+}};
+
+// Numbering: the standard series and a yearly invoice series; variant 1 of
+// the edit dialog is a manual series.
+const Sample kDlg241{"", 241, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  model::VNum().InitStandard();
+  return std::make_unique<masters::CLstVNum>();
+}};
+
+const Sample kDlg166{"", 166, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static model::VNumSer s;
+  s = model::StandardSeries(model::kVtSales);
+  s.name = "Counter Invoices";
+  s.format = "CI/$X-$G/#5";
+  s.start = 1;
+  s.reset = model::kResetYearly;
+  s.isManual = variant == 1;
+  return std::make_unique<masters::CEdVNum>(s);
 }};
 
 }  // namespace

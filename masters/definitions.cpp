@@ -5,6 +5,10 @@
 #include "masters/custom/cuslst.h"
 #include "masters/custom/lstcusvou.h"
 #include "masters/numbering/vnumdlgs.h"
+#include "masters/stock/pkgdlgs.h"
+#include "masters/stock/proddlgs.h"
+#include "model/stock/pack.h"
+#include "model/stock/prod.h"
 #include "model/custom/cusvou.h"
 
 namespace masters {
@@ -29,12 +33,22 @@ std::vector<DefinitionCommand> DefinitionCommands() {
            dlg.DoModal();
          });
        }},
+      {32814, [] { model::Pack().Edit(); }},
+      {32817, [] { model::Prod().Edit(); }},
   };
 }
 
 void InstallDefinitionDialogs(ShellServices services) {
   InstallCustomFieldDialogs();
   InstallNumberingDialogs();
+  model::Pack().dialogs.listPackaging = [] {
+    CLstPkgGrp dlg;
+    dlg.DoModal();
+  };
+  model::Prod().dialogs.listProcedures = [] {
+    CLstProd dlg;
+    dlg.DoModal();
+  };
   model::CusVou().dialogs.customVouchers = [services](model::CCusVou& types) {
     CLstCusVou::Hooks hooks;
     if (services.removeHotKeyTarget)

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "bench/books_gen.h"
+
 #include "core/global.h"
 #include "masters/custom/cusdatadlg.h"
 #include "masters/custom/cushistdlg.h"
@@ -14,6 +16,11 @@
 #include "masters/custom/edcusvousund.h"
 #include "masters/custom/lstcusvou.h"
 #include "masters/numbering/vnumdlgs.h"
+#include "masters/stock/pkgdlgs.h"
+#include "masters/stock/proddlgs.h"
+#include "model/accounts/acc.h"
+#include "model/stock/pack.h"
+#include "model/stock/prod.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/vnum.h"
 #include "model/custom/cusdata.h"
@@ -22,17 +29,52 @@
 namespace dlgrender {
 namespace {
 
+// A generated company with items, opened once: the samples' accounts,
+// items, custom fields, packaging and production live in it.
+bookgen::Books* SampleBooks() {
+  static bookgen::Books books;
+  static int made = -1;
+  if (made == -1) {
+    static char root[] = "/tmp/dlgrender-def-XXXXXX";
+    made = mkdtemp(root) && bookgen::MakeCompany(root, 30, 12, books, true) ? 1 : 0;
+  }
+  return made ? &books : nullptr;
+}
+
+// Items renamed as a grocer's, with units.
+int SampleItem(int n) {
+  bookgen::Books* b = SampleBooks();
+  return b && n < int(b->items.size()) ? b->items[size_t(n)] : -1;
+}
+
+void NameSampleItems() {
+  static bool done = false;
+  if (done || !SampleBooks()) return;
+  done = true;
+  const char* names[] = {"Basmati Rice", "Rice Bag 25 kg", "Rice Pack 5 kg", "Wheat Flour", "Sugar", "Yeast",
+                         "Bread Loaf", "Salt", "Butter", "Milk", "Flour Bag 10 kg", "Cooking Oil"};
+  const char* units[] = {"kg", "bag", "pack", "kg", "kg", "g", "loaf", "kg", "kg", "l", "bag", "l"};
+  for (int i = 0; i < 12; ++i) {
+    model::AccRec r;
+    int item = SampleItem(i);
+    if (item < 0 || !model::AccList().GetAcc(item, r)) continue;
+    r.name = names[i];
+    model::ItemInfo info = r.Item();
+    info.unit[0].name = units[i];
+    info.unit[0].digits = 3;
+    r.SetItem(info);
+    model::AccList().ModifyAcc(item, r);
+  }
+}
+
 // Custom fields in a fresh folder: a place of 25 fields for Sales vouchers
 // (strings with histories, a flag, dates, amounts) and their values.
 struct CustomSamples {
   model::CusPlace place;
   std::string block;
   CustomSamples() {
-    static char root[] = "/tmp/dlgrender-cus-XXXXXX";
-    if (!mkdtemp(root)) return;
-    core::Global().SetCompanyPath(root);
+    if (!SampleBooks()) return;
     model::CCusData& cus = model::CusData();
-    if (!cus.Create() || !cus.Open()) return;
     const char* names[] = {"Approved By", "Delivery Date", "Vehicle No.", "Paid", "Discount %", "Transporter",
                            "LR Number", "LR Date", "Cartons", "Weight (kg)", "Freight", "Insurance",
                            "Salesman", "Route", "Order No.", "Order Date", "Payment Terms", "Due Date",
@@ -228,6 +270,81 @@ const Sample kDlg166{"", 166, [](int variant) -> std::unique_ptr<ui::Dialog> {
   s.reset = model::kResetYearly;
   s.isManual = variant == 1;
   return std::make_unique<masters::CEdVNum>(s);
+}};
+
+// Packaging: rice in bags and packs, flour in bags; production: bread.
+void MakeStockSamples() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  NameSampleItems();
+  model::PkgDef rice = model::CPack::InitDef();
+  rice.name = "Basmati Rice";
+  rice.looseItem = SampleItem(0);
+  model::Pack().Add(rice, {{SampleItem(1), 25}, {SampleItem(2), 5}});
+  model::PkgDef flour = model::CPack::InitDef();
+  flour.name = "Wheat Flour";
+  flour.looseItem = SampleItem(3);
+  model::Pack().Add(flour, {{SampleItem(10), 10}});
+  model::ProdDef bread;
+  bread.name = "Bread";
+  bread.items = {{SampleItem(6), 40}, {SampleItem(3), -20}, {SampleItem(5), -0.25}, {SampleItem(7), -0.4},
+                 {SampleItem(8), -1.5}};
+  bread.itemCount = int32_t(bread.items.size());
+  model::Prod().Add(bread);
+  model::ProdDef buns = bread;
+  buns.name = "Butter Buns";
+  model::Prod().Add(buns);
+}
+
+const Sample kDlg161{"", 161, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeStockSamples();
+  return std::make_unique<masters::CLstPkgGrp>();
+}};
+
+const Sample kDlg162{"", 162, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeStockSamples();
+  static model::PkgDef def;
+  static std::vector<model::PkgItem> items;
+  def = *model::Pack().GetPkgGrp(0);
+  model::Pack().GetItems(0, items);
+  return std::make_unique<masters::CEdPkgGrp>(def, items);
+}};
+
+const Sample kDlg163{"", 163, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeStockSamples();
+  static model::PkgItem item;
+  item = {SampleItem(1), 25};
+  return std::make_unique<masters::CEdPkg>(SampleItem(0), item);
+}};
+
+const Sample kDlg167{"", 167, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeStockSamples();
+  return std::make_unique<masters::CLstProd>();
+}};
+
+const Sample kDlg168{"", 168, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeStockSamples();
+  static model::ProdDef def;
+  model::Prod().Get(0, def);
+  return std::make_unique<masters::CEdProd>(def, 0);
+}};
+
+const Sample kDlg169{"", 169, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeStockSamples();
+  static model::ProdDef def;
+  model::Prod().Get(0, def);
+  static model::ProdItem line;
+  line = def.items[1];
+  return std::make_unique<masters::CEdProdItem>(line, def.items);
+}};
+
+const Sample kDlg297{"", 297, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeStockSamples();
+  static model::CVoucher v(core::CompanyCtx().curDate);
+  v.hdr.type = model::kVtJobberProd;
+  static std::vector<masters::AutoLine> lines;
+  return std::make_unique<masters::CLstAuto>(0, SampleBooks()->customers[0], 0, v, lines);
 }};
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "masters/custom/lstcusvou.h"
 #include "masters/numbering/vnumdlgs.h"
 #include "masters/stock/pkgdlgs.h"
+#include "masters/watch/watchdlgs.h"
+#include "model/watch/watch.h"
 #include "masters/stock/proddlgs.h"
 #include "model/stock/pack.h"
 #include "model/stock/prod.h"
@@ -35,12 +37,14 @@ std::vector<DefinitionCommand> DefinitionCommands() {
        }},
       {32814, [] { model::Pack().Edit(); }},
       {32817, [] { model::Prod().Edit(); }},
+      {32881, [] { model::Watch().EditSets(0); }},
   };
 }
 
 void InstallDefinitionDialogs(ShellServices services) {
   InstallCustomFieldDialogs();
   InstallNumberingDialogs();
+  InstallWatchDialogs();
   model::Pack().dialogs.listPackaging = [] {
     CLstPkgGrp dlg;
     dlg.DoModal();

@@ -18,6 +18,9 @@
 #include "masters/numbering/vnumdlgs.h"
 #include "masters/stock/pkgdlgs.h"
 #include "masters/stock/proddlgs.h"
+#include "masters/watch/watchdlgs.h"
+#include "model/groups/grprec.h"
+#include "model/watch/watch.h"
 #include "model/accounts/acc.h"
 #include "model/stock/pack.h"
 #include "model/stock/prod.h"
@@ -345,6 +348,52 @@ const Sample kDlg297{"", 297, []([[maybe_unused]] int variant) -> std::unique_pt
   v.hdr.type = model::kVtJobberProd;
   static std::vector<masters::AutoLine> lines;
   return std::make_unique<masters::CLstAuto>(0, SampleBooks()->customers[0], 0, v, lines);
+}};
+
+// Watches: two pages, "Daily Position" with profit, cash, sales, debtors.
+model::CWatch::Pages& SampleWatchPages(int& count) {
+  static model::CWatch::Pages pages{};
+  bookgen::Books* b = SampleBooks();
+  count = 2;
+  pages[0] = model::WatchPage{};
+  pages[0].name = "Daily Position";
+  pages[1] = model::WatchPage{};
+  pages[1].name = "Parties";
+  if (!b) return pages;
+  auto add = [](model::WatchPage& p, int kind, int acc) {
+    model::WatchItem w = model::CWatch::FreshItem();
+    w.kind = kind;
+    w.acc = acc;
+    w.caption = model::CWatch::BuildCaption(w);
+    p.items[size_t(p.count++)] = w;
+  };
+  add(pages[0], model::kWatchNetProfit, 0);
+  add(pages[0], model::kWatchAccBal, b->cash);
+  add(pages[0], model::kWatchAccTrans, b->sales);
+  add(pages[0], model::kWatchGrpBal, model::kGrpDebtors);
+  add(pages[0], model::kWatchGrpTrans, model::kGrpCreditors);
+  for (size_t i = 0; i < 4 && i < b->customers.size(); ++i) add(pages[1], model::kWatchAccBal, b->customers[i]);
+  return pages;
+}
+
+const Sample kDlg246{"", 246, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  static int count = 0;
+  model::CWatch::Pages& pages = SampleWatchPages(count);
+  return std::make_unique<masters::CWatchSetName>(pages, count);
+}};
+
+const Sample kDlg247{"", 247, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  static int count = 0;
+  model::CWatch::Pages& pages = SampleWatchPages(count);
+  return std::make_unique<masters::CWatchSet>(pages[0], 0);
+}};
+
+const Sample kDlg287{"", 287, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static model::WatchItem item;
+  SampleBooks();
+  item = model::CWatch::FreshItem();
+  if (variant == 1) item.kind = model::kWatchAccBal;
+  return std::make_unique<masters::CEditWatch>(item);
 }};
 
 }  // namespace

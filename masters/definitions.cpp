@@ -4,7 +4,9 @@
 #include "core/sync.h"
 #include "masters/custom/cuslst.h"
 #include "masters/custom/lstcusvou.h"
+#include "masters/notes/notesdlgs.h"
 #include "masters/numbering/vnumdlgs.h"
+#include "model/notes/stdrem.h"
 #include "masters/stock/pkgdlgs.h"
 #include "masters/watch/watchdlgs.h"
 #include "model/watch/watch.h"
@@ -38,6 +40,11 @@ std::vector<DefinitionCommand> DefinitionCommands() {
       {32814, [] { model::Pack().Edit(); }},
       {32817, [] { model::Prod().Edit(); }},
       {32881, [] { model::Watch().EditSets(0); }},
+      {32838, [] { Exclusive([] { model::StdRem().Edit(); }); }},
+      {32929, [] {
+         CLstRm dlg(1);
+         dlg.DoModal();
+       }},
   };
 }
 
@@ -45,6 +52,7 @@ void InstallDefinitionDialogs(ShellServices services) {
   InstallCustomFieldDialogs();
   InstallNumberingDialogs();
   InstallWatchDialogs();
+  InstallNotesDialogs(services.insertVariable);
   model::Pack().dialogs.listPackaging = [] {
     CLstPkgGrp dlg;
     dlg.DoModal();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,9 @@ std::vector<DefinitionCommand> DefinitionCommands();
 struct ShellServices {
   // Clears every hot key bound to target `id` of kind `type` (4 custom voucher type).
   std::function<void(int type, int id)> removeHotKeyTarget;
+  // The Insert Variable dialog of the print layouts with an option set;
+  // true with the field text to insert.
+  std::function<bool(int optionSet, std::string& text)> insertVariable;
 };
 // Connects the definition dialogs to the model objects that open them.
 void InstallDefinitionDialogs(ShellServices services);

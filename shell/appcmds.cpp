@@ -76,7 +76,9 @@ void CKorvoApp::RegisterCommands() {
   });
   t.Register(32918, [this] { OnUnlockData(); });
   for (auto& [id, run] : masters::DefinitionCommands()) t.Register(id, run);
-  masters::InstallDefinitionDialogs({[](int type, int id) { HotKeys().RemoveTarget(type, id); }});
+  masters::ShellServices services;
+  services.removeHotKeyTarget = [](int type, int id) { HotKeys().RemoveTarget(type, id); };
+  masters::InstallDefinitionDialogs(services);
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
   if (hooks.createCompany) t.Register(32773, hooks.createCompany);
   if (hooks.selectBrowser) t.Register(32878, hooks.selectBrowser);

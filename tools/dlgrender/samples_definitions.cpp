@@ -15,7 +15,11 @@
 #include "masters/custom/edcusvoudef.h"
 #include "masters/custom/edcusvousund.h"
 #include "masters/custom/lstcusvou.h"
+#include "masters/notes/notesdlgs.h"
 #include "masters/numbering/vnumdlgs.h"
+#include "model/notes/ltr.h"
+#include "model/notes/remind.h"
+#include "model/notes/stdrem.h"
 #include "masters/stock/pkgdlgs.h"
 #include "masters/stock/proddlgs.h"
 #include "masters/watch/watchdlgs.h"
@@ -394,6 +398,108 @@ const Sample kDlg287{"", 287, [](int variant) -> std::unique_ptr<ui::Dialog> {
   item = model::CWatch::FreshItem();
   if (variant == 1) item.kind = model::kWatchAccBal;
   return std::make_unique<masters::CEditWatch>(item);
+}};
+
+// Remarks, reminders and letters: remarks of Sales, reminders of two users
+// (one done), two letters.
+void MakeNotesSamples() {
+  static bool done = false;
+  if (done || !SampleBooks()) return;
+  done = true;
+  core::CCompany& c = core::Company();
+  c.hdr.users[0].name = "ADMIN";
+  c.hdr.users[0].inUse = 1;
+  c.hdr.users[1].name = "MEERA";
+  c.hdr.users[1].inUse = 1;
+  model::CRemind& rm = model::Remind();
+  rm.Create();
+  rm.Open();
+  struct R {
+    int user;
+    const char* subject;
+    const char* note;
+  } rems[] = {{0, "Renew the godown insurance", "Policy ends this month; ask for the no-claim bonus."},
+              {1, "Call Sharma Traders about the cheque", "Cheque 004512 returned unpaid."},
+              {1, "Stock count of the Mandya godown", ""}};
+  for (const R& r : rems) {
+    c.curUser = r.user;
+    rm.editDialog = [&r](model::RemindRec& rec, bool) {
+      rec.subject = r.subject;
+      rec.note = r.note;
+      rec.isPublic = 1;
+      return true;
+    };
+    rm.Add();
+  }
+  std::vector<int> due = rm.GetDue(1);
+  if (due.size() > 1) rm.SetState(due[1], 2);
+  rm.editDialog = nullptr;
+  rm.Close();
+  c.curUser = 0;
+  model::CLtr& lt = model::Ltr();
+  lt.Create();
+  lt.Open();
+  const char* letters[][2] = {{"Payment Reminder", "Dear Sir,\nYour account shows an amount due.\nPlease pay."},
+                              {"Thanks for the Order", "Dear Sir,\nThank you for your order."}};
+  for (auto& l : letters) {
+    lt.editDialog = [&l](model::LtrRec& rec, int) {
+      rec.name = l[0];
+      rec.text = l[1];
+      return true;
+    };
+    lt.AddLetter();
+  }
+  lt.editDialog = nullptr;
+  lt.Close();
+}
+
+const Sample kDlg187{"", 187, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeNotesSamples();
+  static model::CStdRem::Array remarks;
+  remarks.clear();
+  const char* texts[] = {"Goods once sold will not be taken back.", "Delivery at the customer's risk.",
+                         "Subject to Mysore jurisdiction.", "Payment within 30 days."};
+  for (const char* t : texts) {
+    model::StdRemRec r;
+    r.type = 0;
+    r.text = t;
+    remarks.push_back(r);
+  }
+  return std::make_unique<masters::CLstStdRem>(remarks);
+}};
+
+const Sample kDlg317{"", 317, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeNotesSamples();
+  return std::make_unique<masters::CLstRm>(1);
+}};
+
+// 0 a new reminder; 1 another user's reminder, seen.
+const Sample kDlg318{"", 318, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeNotesSamples();
+  static model::RemindRec rec;
+  rec = model::CRemind::Fresh();
+  if (variant == 1) {
+    rec.createdBy = 1;
+    rec.subject = "Call Sharma Traders about the cheque";
+    rec.note = "Cheque 004512 returned unpaid.";
+    rec.isPublic = 1;
+  }
+  return std::make_unique<masters::CEdRm>(rec, variant == 0);
+}};
+
+const Sample kDlg319{"", 319, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeNotesSamples();
+  return std::make_unique<masters::CLstLtr>();
+}};
+
+const Sample kDlg320{"", 320, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  MakeNotesSamples();
+  static model::LtrRec rec;
+  rec.name = "Payment Reminder";
+  rec.text = "Dear Sir,\n\nYour account with us shows an amount due.\nPlease arrange the payment at the "
+             "earliest.\n\nThanking you,\nfor Shree Ganesh Enterprises";
+  model::Ltr().Open();
+  return std::make_unique<masters::CEdLtr>(rec, 0, [](int, std::string&) { return false; });
 }};
 
 }  // namespace

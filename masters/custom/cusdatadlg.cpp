@@ -59,12 +59,11 @@ bool CCusDataDlg::OnInitDialog() {
     return false;
   }
   // The script panel reads the record, its index and the row it belongs to.
-  static thread_local shell::ScriptDataTable data;
-  data = shell::ScriptDataTable();
-  data.Add(m_record);
-  data.Add(m_index);
-  data.Add(m_row);
-  SetScriptData(&data);
+  m_scriptData = shell::ScriptDataTable();
+  m_scriptData.Add(m_record);
+  m_scriptData.Add(m_index);
+  m_scriptData.Add(m_row);
+  SetScriptData(&m_scriptData);
   for (int s = 0; s < kSlots; ++s) {
     m_combos[size_t(s)].Attach(*this, ComboId(s));
     m_nums[size_t(s)].Attach(*this, NumberId(s));

@@ -10,6 +10,7 @@
 
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
+#include "dialogs/scriptdata.h"
 #include "model/custom/cusrec.h"
 
 namespace masters {
@@ -51,6 +52,7 @@ class CCusDataDlg : public shell::CBaseDlg {
   const uint8_t* m_mask;
   int32_t m_record, m_index, m_row;
   bool m_readOnly;
+  shell::ScriptDataTable m_scriptData;  // what the script panel reads
   std::array<std::string, model::kCusMaxFields> m_values;
   std::vector<int> m_shown;
   int m_first = 0;

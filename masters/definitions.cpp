@@ -2,6 +2,9 @@
 #include "masters/definitions.h"
 
 #include "core/sync.h"
+#include "core/company.h"
+#include "core/comphdr.h"
+#include "masters/consol/membersdlg.h"
 #include "masters/custom/cuslst.h"
 #include "masters/custom/lstcusvou.h"
 #include "masters/notes/notesdlgs.h"
@@ -25,10 +28,22 @@ void Exclusive(const std::function<void()>& action) {
   core::Sync().EndExclusive();
 }
 constexpr int kHotKeyCustomType = 4;
+
+// The member list on a copy; saving it is a change of the company.
+void EditMembers(const ShellServices& services) {
+  core::CCompany& c = core::Company();
+  core::MemberCoList copy = c.members;
+  CLstMembers dlg(copy, services.selectCompanyFolder);
+  if (dlg.DoModal() != ui::kIdOk) return;
+  if (!c.HasRight(core::kRightCompanyModify, 0, 1, 1)) return;
+  c.members = copy;
+  c.SaveMembers();
+}
 }  // namespace
 
-std::vector<DefinitionCommand> DefinitionCommands() {
+std::vector<DefinitionCommand> DefinitionCommands(const ShellServices& services) {
   return {
+      {32864, [services] { EditMembers(services); }},
       {32808, [] { RunCustomFields(); }},
       {32935, [] { Exclusive([] { model::CusVou().OnCustomVouchers(); }); }},
       {32815, [] {

@@ -12,9 +12,6 @@ namespace masters {
 
 using DefinitionCommand = std::pair<int, std::function<void()>>;
 
-// The commands with their handlers (each opens its dialogs inside the
-// bracket the command needs).
-std::vector<DefinitionCommand> DefinitionCommands();
 // What the definition dialogs need of the shell.
 struct ShellServices {
   // Clears every hot key bound to target `id` of kind `type` (4 custom voucher type).
@@ -22,7 +19,12 @@ struct ShellServices {
   // The Insert Variable dialog of the print layouts with an option set;
   // true with the field text to insert.
   std::function<bool(int optionSet, std::string& text)> insertVariable;
+  // The company selection; true with the chosen company's folder.
+  std::function<bool(std::string& folder)> selectCompanyFolder;
 };
+// The commands with their handlers (each opens its dialogs inside the
+// bracket the command needs).
+std::vector<DefinitionCommand> DefinitionCommands(const ShellServices& services);
 // Connects the definition dialogs to the model objects that open them.
 void InstallDefinitionDialogs(ShellServices services);
 

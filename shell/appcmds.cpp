@@ -75,9 +75,9 @@ void CKorvoApp::RegisterCommands() {
     frame_->UpdateStatusPanes();
   });
   t.Register(32918, [this] { OnUnlockData(); });
-  for (auto& [id, run] : masters::DefinitionCommands()) t.Register(id, run);
   masters::ShellServices services;
   services.removeHotKeyTarget = [](int type, int id) { HotKeys().RemoveTarget(type, id); };
+  for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);
   masters::InstallDefinitionDialogs(services);
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
   if (hooks.createCompany) t.Register(32773, hooks.createCompany);

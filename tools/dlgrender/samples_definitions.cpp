@@ -8,6 +8,7 @@
 #include "bench/books_gen.h"
 
 #include "core/global.h"
+#include "masters/consol/membersdlg.h"
 #include "masters/custom/cusdatadlg.h"
 #include "masters/custom/cushistdlg.h"
 #include "masters/custom/cuslst.h"
@@ -500,6 +501,19 @@ const Sample kDlg320{"", 320, []([[maybe_unused]] int variant) -> std::unique_pt
              "earliest.\n\nThanking you,\nfor Shree Ganesh Enterprises";
   model::Ltr().Open();
   return std::make_unique<masters::CEdLtr>(rec, 0, [](int, std::string&) { return false; });
+}};
+
+// Members: the sample company twice under two short names, and a folder
+// that holds no company (its name stays empty).
+const Sample kDlg199{"", 199, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  static core::MemberCoList list;
+  SampleBooks();
+  const std::string folder = core::Company().hdr.folder;
+  list.count = 3;
+  list.members[0] = {"MYS", folder};
+  list.members[1] = {"MNDYA", folder};
+  list.members[2] = {"HASAN", "HASSAN01"};
+  return std::make_unique<masters::CLstMembers>(list, [](std::string&) { return false; });
 }};
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "dialogs/acceptdlg.h"
 #include "dialogs/calcdlg.h"
 #include "masters/mastercmds.h"
+#include "masters/definitions.h"
 #include "shell/aboutdlg.h"
+#include "shell/hotkeys.h"
 #include "shell/korvoapp.h"
 
 namespace shell {
@@ -75,6 +77,10 @@ void CKorvoApp::RegisterCommands() {
   });
   t.Register(32918, [this] { OnUnlockData(); });
   masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
+  masters::ShellServices services;
+  services.removeHotKeyTarget = [](int type, int id) { HotKeys().RemoveTarget(type, id); };
+  for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);
+  masters::InstallDefinitionDialogs(services);
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
   if (hooks.createCompany) t.Register(32773, hooks.createCompany);
   if (hooks.selectBrowser) t.Register(32878, hooks.selectBrowser);

@@ -1,0 +1,242 @@
+// CCusDataDlg: pages of 24 custom-field values, stored back by field type.
+#include "masters/custom/cusdatadlg.h"
+
+#include <algorithm>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/textutil.h"
+#include "model/custom/cusdata.h"
+
+namespace masters {
+
+namespace {
+constexpr int kGroup = 1193, kNext = 1335, kPrev = 1336, kEmblem = 1365;
+constexpr int kColumnPitch = 170;  // dialog units between the columns of slots
+
+using core::EqualNoCase;
+using core::Trim;
+
+// Decimals of an amount-like field type; -1 for the others.
+int DecimalsOf(int32_t type) {
+  if (type == model::kCftAmount) return core::CompanyCtx().decimals;
+  if (type == model::kCftNumber) return 0;
+  if (type >= model::kCftAmtDig0 && type <= model::kCftAmtDig4) return type - model::kCftAmtDig0;
+  return -1;
+}
+}  // namespace
+
+CCusDataDlg::CCusDataDlg(int place, const model::CusPlace& defs, std::string& block, const uint8_t* hiddenMask,
+                         int32_t record, int32_t index, int32_t row, bool readOnly, ui::WindowHandle parent)
+    : CBaseDlg(150, parent, "DLG_CUSDATA.HTM", 1, 1),
+      m_place(place),
+      m_defs(defs),
+      m_block(block),
+      m_mask(hiddenMask),
+      m_record(record),
+      m_index(index),
+      m_row(row),
+      m_readOnly(readOnly) {
+  int count = std::clamp(defs.count, 0, model::kCusMaxFields);
+  for (int i = 0; i < count; ++i) {
+    bool hidden = m_mask ? m_mask[i] != 0 : (defs.defs[size_t(i)].flags & model::kCffHidden) != 0;
+    if (!hidden) m_shown.push_back(i);
+  }
+  std::stable_sort(m_shown.begin(), m_shown.end(), [&defs](int a, int b) {
+    return defs.defs[size_t(a)].order < defs.defs[size_t(b)].order;
+  });
+  for (int i = 0; i < model::kCusMaxFields; ++i)
+    m_values[size_t(i)] = model::CCusData::ValueOf(block, i).substr(0, model::kCusValueMax);
+}
+
+int CCusDataDlg::PageCount() const { return std::min(kSlots, int(m_shown.size()) - m_first); }
+
+bool CCusDataDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  if (m_shown.empty()) {
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
+  // The script panel reads the record, its index and the row it belongs to.
+  m_scriptData = shell::ScriptDataTable();
+  m_scriptData.Add(m_record);
+  m_scriptData.Add(m_index);
+  m_scriptData.Add(m_row);
+  SetScriptData(&m_scriptData);
+  for (int s = 0; s < kSlots; ++s) {
+    m_combos[size_t(s)].Attach(*this, ComboId(s));
+    m_nums[size_t(s)].Attach(*this, NumberId(s));
+    SetLimit(ComboId(s), int(model::kCusValueMax));
+  }
+  Narrow();
+  Show(kEmblem, m_readOnly);
+  if (m_readOnly) Enable(ui::kIdOk, false);
+  OnClick(kNext, [this] { Turn(+1); });
+  OnClick(kPrev, [this] { Turn(-1); });
+  OnClick(shell::kNextFieldId, [this] {
+    int focus = FocusId();
+    int last = PageCount() - 1;
+    bool onLast = last >= 0 && (focus == ComboId(last) || focus == DropId(last) || focus == NumberId(last));
+    if (onLast && IsEnabled(kNext)) Turn(+1);
+    else NextDlgCtrl();
+  });
+  ShowPage();
+  SetFocus(SlotCtl(0));
+  return false;
+}
+
+// Fewer than 9 fields take one column, 9 to 16 two: the right edge and the
+// buttons move in by the unused columns.
+void CCusDataDlg::Narrow() {
+  int n = int(m_shown.size());
+  int unused = n < 9 ? 2 : n < 17 ? 1 : 0;
+  if (!unused) return;
+  int dx = DialogUnitsToPixels(ui::Rect{0, 0, kColumnPitch * unused, 0}).right;
+  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), kNext, kPrev, kEmblem}) {
+    ui::Rect r = CtrlRect(id);
+    MoveCtrl(id, ui::Rect{r.left - dx, r.top, r.right - dx, r.bottom});
+  }
+  ui::Rect g = CtrlRect(kGroup);
+  MoveCtrl(kGroup, ui::Rect{g.left, g.top, g.right - dx, g.bottom});
+  ui::Rect w = WindowRect();
+  MoveWindow(ui::Rect{w.left, w.top, w.right - dx, w.bottom});
+}
+
+int CCusDataDlg::SlotCtl(int s) const {
+  switch (m_ctl[size_t(s)]) {
+    case kCombo: return ComboId(s);
+    case kDropList: return DropId(s);
+    case kNumber: return NumberId(s);
+    default: return LabelId(s);
+  }
+}
+
+void CCusDataDlg::ShowPage() {
+  model::CCusData& cus = model::CusData();
+  int count = PageCount();
+  for (int s = 0; s < kSlots; ++s) {
+    for (int id : {ComboId(s), DropId(s), NumberId(s)}) Show(id, false);
+    m_ctl[size_t(s)] = kNone;
+    if (s >= count) {
+      Show(LabelId(s), false);
+      continue;
+    }
+    int field = m_shown[size_t(m_first + s)];
+    const model::CusFldDef& def = m_defs.defs[size_t(field)];
+    const std::string& value = m_values[size_t(field)];
+    SetText(LabelId(s), def.name + " :");
+    Show(LabelId(s), true);
+    int id = -1;
+    bool pickList = false;
+    if (def.type == model::kCftString) {
+      std::vector<std::string> hist;
+      cus.FillHistCombo(m_place, field, hist);
+      std::sort(hist.begin(), hist.end());
+      bool inHist = value.empty() || std::any_of(hist.begin(), hist.end(), [&](const std::string& h) {
+        return EqualNoCase(h, value);
+      });
+      bool isList = (def.flags & model::kCffList) != 0;
+      id = isList && inHist ? DropId(s) : ComboId(s);
+      m_ctl[size_t(s)] = isList && inHist ? kDropList : kCombo;
+      SetStrings(id, hist);
+      pickList = isList;
+      if (!pickList) SetText(id, value);
+    } else if (def.type == model::kCftFlag) {
+      id = DropId(s);
+      m_ctl[size_t(s)] = kDropList;
+      SetStrings(id, {"No", "Yes"});
+      pickList = true;
+    } else {
+      id = NumberId(s);
+      m_ctl[size_t(s)] = kNumber;
+      int dec = DecimalsOf(def.type);
+      m_nums[size_t(s)].Setup(dec < 0, dec);
+      std::string shown = value;
+      if (def.type == model::kCftDate && !value.empty()) {
+        core::PackedDate d = core::CompanyCtx().curDate;
+        if (core::ParseDate(value.c_str(), d, 0, 1)) shown = core::DateText(d);
+      }
+      SetText(id, shown);
+    }
+    if (pickList) {
+      int sel = 0;
+      for (int i = 0; i < GetCount(id); ++i)
+        if (EqualNoCase(GetItemText(id, i), value)) {
+          sel = i;
+          break;
+        }
+      if (GetCount(id) > 0) SetCurSel(id, sel);
+    }
+    Show(id, true);
+    Enable(id, !m_readOnly);
+    Enable(LabelId(s), !m_readOnly);
+  }
+  Enable(kNext, m_first + kSlots < int(m_shown.size()));
+  Enable(kPrev, m_first > 0);
+}
+
+bool CCusDataDlg::StorePage() {
+  const core::CompanyContext& ctx = core::CompanyCtx();
+  for (int s = 0; s < PageCount(); ++s) {
+    int field = m_shown[size_t(m_first + s)];
+    const model::CusFldDef& def = m_defs.defs[size_t(field)];
+    int id = SlotCtl(s);
+    std::string text = GetText(id).substr(0, def.type == model::kCftString ? model::kCusValueMax : 29);
+    std::string& out = m_values[size_t(field)];
+    int dec = DecimalsOf(def.type);
+    if (def.type == model::kCftString) {
+      out = text;
+    } else if (def.type == model::kCftFlag) {
+      out = EqualNoCase(Trim(text), "Yes") ? "Yes" : "No";
+    } else if (def.type == model::kCftDate) {
+      std::string t = Trim(text);
+      if (t.empty()) {
+        out.clear();
+        continue;
+      }
+      // A date that does not parse is refused (the parser tells why); the
+      // typed text is never silently replaced by the current date.
+      core::PackedDate d = ctx.curDate;
+      if (!core::ParseDate(t.c_str(), d, 1)) {
+        SetFocus(id);
+        return false;
+      }
+      out = core::DateText(d, 1);
+    } else if (def.type == model::kCftNumber) {
+      double x = 0;
+      core::TextToAmt(text.c_str(), x, 0);
+      out = std::to_string(int32_t(x));
+    } else {
+      double x = 0;
+      core::TextToAmt(text.c_str(), x, dec);
+      out = core::AmtPlain(x, dec);
+    }
+  }
+  return true;
+}
+
+void CCusDataDlg::Turn(int delta) {
+  if (!StorePage()) return;
+  int first = m_first + delta * kSlots;
+  if (first < 0 || first >= int(m_shown.size())) return;
+  m_first = first;
+  ShowPage();
+  SetFocus(SlotCtl(delta > 0 ? 0 : PageCount() - 1));
+}
+
+void CCusDataDlg::OnOK() {
+  if (m_readOnly || !StorePage()) return;
+  int count = std::clamp(m_defs.count, 0, model::kCusMaxFields);
+  std::string block;
+  for (int i = 0; i < count; ++i) {
+    if (i) block += '\t';
+    block += m_values[size_t(i)];
+  }
+  while (!block.empty() && block.back() == '\t') block.pop_back();
+  if (!ScriptValidate()) return;
+  m_block = block;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

@@ -1,0 +1,143 @@
+// CCusLst and CLstVCus: which place's custom fields to define.
+#include "masters/custom/cuslst.h"
+
+#include <cstdio>
+
+#include "core/company.h"
+#include "core/sync.h"
+#include "dialogs/pickdlg.h"
+#include "masters/custom/cusdatadlg.h"
+#include "masters/custom/cushistdlg.h"
+#include "masters/custom/edcusfld.h"
+#include "model/custom/cusdata.h"
+#include "model/groups/grp.h"
+#include "model/vouchers/voutype.h"
+
+namespace masters {
+
+namespace {
+constexpr int kPanel = 1038, kGroups = 1044, kItems = 1085, kVouchers = 1110;
+constexpr int kItemGroup = 2;
+
+std::string Fill(const char* format, const std::string& a, const std::string& b = "") {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, format, a.c_str(), b.c_str());
+  return buf;
+}
+
+// A place's caption of a voucher type: the line list's caption, null when the type has none.
+const char* LineCaption(const model::VouType& t, int button) {
+  switch (button) {
+    case 1111: return t.capDr;
+    case 1112: return t.capCr;
+    case 1113: return t.capIn;
+    case 1114: return t.capOut;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+CCusLst::CCusLst(ui::WindowHandle parent) : CBaseDlg(157, parent, "DLG_CUSLST.HTM") {}
+
+bool CCusLst::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_hints[0].Attach(*this, ui::kIdOk, kPanel, "");
+  m_hints[1].Attach(*this, ui::kIdCancel, kPanel, "");
+  m_hints[2].Attach(*this, kGroups, kPanel,
+                    "{lb}Custom fields for Accounts under a group{}\nFor accounts under a specific group.\n\nE.g, "
+                    "all bank accounts, i.e. accounts under the group 'Bank Accounts' can have custom field "
+                    "'Timing' where you can record the bank timings.");
+  m_hints[3].Attach(*this, kVouchers, kPanel,
+                    "{lb}Custom fields for Vouchers{}\nFor every type of voucher.\n\nE.g. you can add a custom "
+                    "field 'Approved By' for payment vouchers.");
+  m_hints[4].Attach(*this, kItems, kPanel, "");
+  Enable(kItems, core::Company().hdr.isInv != 0);
+  OnClick(kGroups, [this] { ForGroups(); });
+  OnClick(kItems, [] { model::CusData().EditDefs(kItemGroup, "Custom fields for Items"); });
+  OnClick(kVouchers, [this] { ForVouchers(); });
+  m_hints[2].ShowHint();
+  return true;
+}
+
+void CCusLst::ForGroups() {
+  model::CGrpList& groups = model::GrpList();
+  for (;;) {
+    groups.FilterTopByKind(0);
+    shell::CLstDlg pick(&groups.NameList(), "Select Group", false, -1, true);
+    if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) break;
+    int g = pick.ResultId();
+    model::CusData().EditDefs(g, Fill("Custom fields for Accounts under a group '%s'", groups.GetName(g)));
+  }
+}
+
+void CCusLst::ForVouchers() {
+  core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
+  for (;;) {
+    shell::CLstDlg pick(&types, "Select Voucher Type", false, -1, true);
+    if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) break;
+    int t = pick.ResultId();
+    const model::VouType& vt = model::kVouType[t];
+    for (;;) {
+      CLstVCus places(t);
+      int r = places.DoModal();
+      if (r == kVouchers) {
+        model::CusData().EditDefs(model::kCusPlaceVou + t, Fill("Custom fields for Voucher Type '%s'", vt.name));
+      } else if (r >= 1111 && r <= 1114 && LineCaption(vt, r)) {
+        static constexpr int kBase[] = {model::kCusPlaceADr, model::kCusPlaceACr, model::kCusPlaceIDr,
+                                        model::kCusPlaceICr};
+        model::CusData().EditDefs(kBase[r - 1111] + t, Fill("%s (%s vouchers)", LineCaption(vt, r), vt.name));
+      } else {
+        break;
+      }
+    }
+  }
+}
+
+CLstVCus::CLstVCus(int vouType, ui::WindowHandle parent)
+    : CBaseDlg(310, parent, "DLG_LST_VCUS.HTM"), m_type(model::IsVouType(vouType) ? vouType : 0) {}
+
+bool CLstVCus::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const model::VouType& vt = model::kVouType[m_type];
+  SetWindowText(Fill("Custom Fields for %s vouchers", vt.name));
+  SetText(1110, Fill("For %s vouchers", vt.name));
+  for (int id = 1111; id <= 1114; ++id) {
+    const char* cap = LineCaption(vt, id);
+    if (cap) SetText(id, cap);
+    Show(id, cap != nullptr);
+  }
+  for (int id = 1110; id <= 1114; ++id) OnClick(id, [this, id] { EndDialog(id); });
+  OnClick(shell::kNextFieldId, [] {});  // Enter does nothing here
+  SetDefId(shell::kNextFieldId);
+  return true;
+}
+
+void RunCustomFields() {
+  if (!core::Sync().BeginExclusive()) return;
+  CCusLst dlg;
+  dlg.DoModal();
+  core::Sync().EndExclusive();
+}
+
+void InstallCustomFieldDialogs() {
+  model::CCusData::Dialogs& d = model::CusData().dialogs;
+  d.editDefs = [](int, const std::string& caption, model::CusPlace& copy) {
+    CEdCusFld dlg(copy, caption);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  d.editValues = [](int place, std::string& block, const uint8_t* mask, int32_t record, int32_t index,
+                    int32_t row, int readOnly) {
+    const model::CusPlace* defs = model::CusData().GetPlace(place);
+    if (!defs) return false;
+    CCusDataDlg dlg(place, *defs, block, mask, record, index, row, readOnly != 0);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  d.pickHistory = [](int place, int field, std::string& value) {
+    CSelCusFldHist dlg(place, model::CusData().GetFieldName(place, field));
+    if (dlg.DoModal() != ui::kIdOk) return false;
+    value = dlg.Chosen();
+    return true;
+  };
+}
+
+}  // namespace masters

@@ -1,0 +1,57 @@
+// CEdCusVouSund (template 218): one entry of a custom voucher type: its
+// prompt, default account, how its amount is found and its sign. Works on a
+// copy, written back on OK.
+#pragma once
+
+#include <string>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/editctl.h"
+#include "dialogs/listctl.h"
+#include "model/custom/cusrec.h"
+
+namespace masters {
+
+class CEdCusVouSund : public shell::CBaseDlg {
+ public:
+  // What the caller shows of an entry.
+  enum Mode { kSundry = 0, kJournal = 1, kRestrict = 2 };
+  CEdCusVouSund(model::CusVouEntry& entry, const std::string& caption, int vouType, bool firstLine,
+                bool amountPart, int mode, int32_t useCount, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void SyncAccount();
+  void SyncAmount();
+  void PickGroups();
+  void SetSign(int id);  // 0 clears all three
+  int Sign() const;      // the checked sign button, 0 none
+  int AddSign() const;
+  int LessSign() const;
+
+  model::CusVouEntry m_copy;
+  model::CusVouEntry& m_entry;
+  std::string m_caption;
+  int m_type;
+  bool m_first, m_amount;
+  int m_mode;
+  int32_t m_uses;
+  shell::CListCombo m_acc;
+  shell::CAmtEdit m_amt, m_mul, m_round;
+};
+
+// The multi-select "Select Group" over the groups a voucher type allows on
+// a side (first lines or further lines), `set` ticked; OK stores the ticked
+// groups, clearing the set first only when `clear`. 1 on OK.
+int PickGroupSet(int vouType, int side, bool firstLine, model::GrpSet& set, bool clear);
+// "Add" and "Less" of a sales/purchase type as signType values.
+int AddSignOf(int vouType);
+int LessSignOf(int vouType);
+// The 23 captions of amtBasedOn and the 3 of roundType.
+const char* const* CusVouBaseCaptions();
+const char* const* CusVouRoundCaptions();
+
+}  // namespace masters

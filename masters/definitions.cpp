@@ -1,0 +1,88 @@
+// The definition dialogs' commands and seams, in one table.
+#include "masters/definitions.h"
+
+#include "core/sync.h"
+#include "core/company.h"
+#include "core/comphdr.h"
+#include "masters/consol/membersdlg.h"
+#include "masters/custom/cuslst.h"
+#include "masters/custom/lstcusvou.h"
+#include "masters/notes/notesdlgs.h"
+#include "masters/numbering/vnumdlgs.h"
+#include "model/notes/stdrem.h"
+#include "masters/stock/pkgdlgs.h"
+#include "masters/watch/watchdlgs.h"
+#include "model/watch/watch.h"
+#include "masters/stock/proddlgs.h"
+#include "model/stock/pack.h"
+#include "model/stock/prod.h"
+#include "model/custom/cusvou.h"
+
+namespace masters {
+
+namespace {
+// Runs `action` with the company in exclusive use; nothing when refused.
+void Exclusive(const std::function<void()>& action) {
+  if (!core::Sync().BeginExclusive()) return;
+  action();
+  core::Sync().EndExclusive();
+}
+constexpr int kHotKeyCustomType = 4;
+
+// The member list on a copy; saving it is a change of the company.
+void EditMembers(const ShellServices& services) {
+  core::CCompany& c = core::Company();
+  core::MemberCoList copy = c.members;
+  CLstMembers dlg(copy, services.selectCompanyFolder);
+  if (dlg.DoModal() != ui::kIdOk) return;
+  if (!c.HasRight(core::kRightCompanyModify, 0, 1, 1)) return;
+  c.members = copy;
+  c.SaveMembers();
+}
+}  // namespace
+
+std::vector<DefinitionCommand> DefinitionCommands(const ShellServices& services) {
+  return {
+      {32864, [services] { EditMembers(services); }},
+      {32808, [] { RunCustomFields(); }},
+      {32935, [] { Exclusive([] { model::CusVou().OnCustomVouchers(); }); }},
+      {32815, [] {
+         Exclusive([] {
+           CLstVNum dlg;
+           dlg.DoModal();
+         });
+       }},
+      {32814, [] { model::Pack().Edit(); }},
+      {32817, [] { model::Prod().Edit(); }},
+      {32881, [] { model::Watch().EditSets(0); }},
+      {32838, [] { Exclusive([] { model::StdRem().Edit(); }); }},
+      {32929, [] {
+         CLstRm dlg(1);
+         dlg.DoModal();
+       }},
+  };
+}
+
+void InstallDefinitionDialogs(ShellServices services) {
+  InstallCustomFieldDialogs();
+  InstallNumberingDialogs();
+  InstallWatchDialogs();
+  InstallNotesDialogs(services.insertVariable);
+  model::Pack().dialogs.listPackaging = [] {
+    CLstPkgGrp dlg;
+    dlg.DoModal();
+  };
+  model::Prod().dialogs.listProcedures = [] {
+    CLstProd dlg;
+    dlg.DoModal();
+  };
+  model::CusVou().dialogs.customVouchers = [services](model::CCusVou& types) {
+    CLstCusVou::Hooks hooks;
+    if (services.removeHotKeyTarget)
+      hooks.removeHotKeys = [services](int slot) { services.removeHotKeyTarget(kHotKeyCustomType, slot); };
+    CLstCusVou dlg(types, hooks);
+    dlg.DoModal();
+  };
+}
+
+}  // namespace masters

@@ -1,0 +1,376 @@
+// Standard remarks, reminders and letters dialogs.
+#include "masters/notes/notesdlgs.h"
+
+#include <algorithm>
+
+#include "core/company.h"
+#include "core/comphdr.h"
+#include "core/date.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "dialogs/acceptdlg.h"
+#include "model/vouchers/voutype.h"
+
+namespace masters {
+
+namespace {
+constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kType = 1191, kDone = 1917, kReopen = 1918,
+              kShowAll = 1255, kCounter = 1956, kCreated = 1913, kForUser = 1009, kDoneBy = 1914, kPublic = 1911,
+              kStart = 1030, kSubject = 1011, kNote = 1447, kName = 1000, kInsertVar = 1608;
+constexpr int kRemarkChars = 500;   // the remark field holds 500 characters
+constexpr int kLetterVariables = 33;  // the Insert Variable set of letters
+
+std::string UserName(int32_t user) {
+  const core::CCompany& c = core::Company();
+  return user >= 0 && user < core::kMaxUsers ? c.hdr.users[size_t(user)].name : std::string();
+}
+
+void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int add, int edit) {
+  if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
+  else if (dlg.FocusId() != kList) dlg.NextDlgCtrl();
+  else if (view.GetRowCount() == 0) {
+    dlg.SendCommand(add);
+    dlg.NextDlgCtrl();
+  } else dlg.SendCommand(edit);
+}
+}  // namespace
+
+// ---- Standard Remarks ---------------------------------------------------------------
+
+CLstStdRem::CLstStdRem(model::CStdRem::Array& remarks, ui::WindowHandle parent)
+    : CBaseDlg(187, parent, "DLG_LST_STDREM.HTM", 1, 0, 1, &m_view), m_copy(remarks), m_remarks(remarks) {}
+
+int CLstStdRem::Type() const {
+  int sel = GetCurSel(kType);
+  return sel < 0 ? 0 : int(GetItemData(kType, sel));
+}
+
+bool CLstStdRem::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  for (int t = 0; t < model::kVouTypeCount; ++t) SetItemData(kType, AddString(kType, model::kVouType[t].name), t);
+  for (int i = 0; i < GetCount(kType); ++i)
+    if (GetItemData(kType, i) == 0) SetCurSel(kType, i);
+  bool may = core::Company().HasRight(core::kRightCompanyModify, 0, 0, 0) != 0;
+  for (int id : {kAdd, kEdit, kDelete}) Enable(id, may);
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int row, int, int) { return model::CStdRem::GetNth(Type(), row, m_copy); });
+  m_view.Init(nullptr, -1, {{"Remark", 100, false}});
+  Refill(0);
+  On(kType, ui::kSelChange, [this] { Refill(0); });
+  OnClick(kAdd, [this, may] {
+    if (may) EditRemark(true);
+  });
+  auto edit = [this, may] {
+    if (may) EditRemark(false);
+  };
+  OnClick(kEdit, edit);
+  On(kList, ui::kDblClick, edit);
+  OnClick(kDelete, [this, may] {
+    int index = model::CStdRem::IndexOf(Type(), m_view.GetSelRow(), m_copy);
+    if (!may || index < 0) return;
+    m_copy.erase(m_copy.begin() + index);
+    Refill(m_view.GetSelRow());
+  });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  return true;
+}
+
+void CLstStdRem::Refill(int row) {
+  int n = model::CStdRem::CountOfType(Type(), m_copy);
+  m_view.SetRowCount(n);
+  if (n) m_view.SelectRow(std::clamp(row, 0, n - 1));
+}
+
+void CLstStdRem::EditRemark(bool isNew) {
+  int type = Type();
+  int index = isNew ? -1 : model::CStdRem::IndexOf(type, m_view.GetSelRow(), m_copy);
+  if (!isNew && index < 0) return;
+  std::string text = isNew ? std::string() : m_copy[size_t(index)].text;
+  std::string caption = std::string("Standard Remark for ") + model::kVouType[type].name + " voucher";
+  if (!shell::AskText(caption, text, kRemarkChars + 1)) return;
+  if (isNew) {
+    if (text.empty()) return;
+    model::StdRemRec r;
+    r.type = type;
+    r.text = text;
+    m_copy.push_back(r);
+    Refill(model::CStdRem::CountOfType(type, m_copy) - 1);
+  } else {
+    m_copy[size_t(index)].text = text;
+    Refill(m_view.GetSelRow());
+  }
+}
+
+void CLstStdRem::OnOK() {
+  m_remarks = m_copy;
+  EndDialog(ui::kIdOk);
+}
+
+// ---- Reminders ---------------------------------------------------------------------
+
+CLstRm::CLstRm(int mode, ui::WindowHandle parent)
+    : CBaseDlg(317, parent, "DLG_LST_RM.HTM", 1, 0, 1, &m_view), m_mode(mode) {}
+
+bool CLstRm::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  if (!model::Remind().Open()) {
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
+  m_opened = true;
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int row, int, int col) -> std::string {
+    model::RemindRec r;
+    if (row < 0 || row >= int(m_ids.size()) || !model::Remind().Get(m_ids[size_t(row)], r)) return "";
+    bool done = r.state == model::RemindRec::kDone;
+    switch (col) {
+      case 0: return done ? "Done" : "";
+      case 1: return core::DateText(r.startDate);
+      case 2: return UserName(r.createdBy);
+      case 3: return UserName(r.forUser);
+      case 4: return done ? UserName(r.doneBy) : "";
+      default: return r.subject;
+    }
+  });
+  m_view.Init(nullptr, -1,
+              {{"", 10, false}, {"Due Date", 15, false}, {"Created By", 15, false}, {"Created For", 15, false},
+               {"Done By", 15, false}, {"Subject", 45, false}},
+              kAdd, kEdit, kDelete, -1, kCounter);
+  SetCheck(kShowAll, 0);
+  Refill();
+  if (m_mode == 0 && m_ids.empty()) {
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
+  On(kList, ui::kSelChange, [this] { OnSel(); });
+  OnClick(kShowAll, [this] { Refill(); });
+  OnClick(kAdd, [this] { Act([](int) { model::Remind().Add(); }, false); });
+  OnClick(kEdit, [this] { Act([](int id) { model::Remind().Edit(id); }, true); });
+  On(kList, ui::kDblClick, [this] { SendCommand(kEdit); });
+  OnClick(kDelete, [this] { Act([](int id) { model::Remind().SetState(id, 0); }, true); });
+  OnClick(kDone, [this] { Act([](int id) { model::Remind().SetState(id, 2); }, true); });
+  OnClick(kReopen, [this] { Act([](int id) { model::Remind().SetState(id, 1); }, true); });
+  SetFocus(kList);
+  return false;
+}
+
+int CLstRm::SelId() const {
+  int row = m_view.GetSelRow();
+  return row >= 0 && row < int(m_ids.size()) ? m_ids[size_t(row)] : -1;
+}
+
+// Every change is a write: refused in a read-only open or for a read-only user.
+void CLstRm::Act(const std::function<void(int)>& action, bool needsRow) {
+  int id = SelId();
+  if (needsRow && id < 0) return;
+  if (!core::Company().HasRight(0, 0, 1, 1)) return;
+  action(id);
+  Refill();
+}
+
+void CLstRm::Refill() {
+  int row = m_view.GetSelRow();
+  m_ids = model::Remind().GetDue(GetCheck(kShowAll) ? 1 : 0);
+  m_view.SetRowCount(int(m_ids.size()));
+  SetText(kCounter, shell::ListCounterText(int(m_ids.size()), -1, nullptr));
+  if (!m_ids.empty()) m_view.SelectRow(std::clamp(row, 0, int(m_ids.size()) - 1));
+  OnSel();
+}
+
+void CLstRm::OnSel() {
+  model::RemindRec r;
+  int id = SelId();
+  bool mine = id >= 0 && model::Remind().Get(id, r) && r.createdBy == core::Company().curUser;
+  SetText(kEdit, id >= 0 && !mine ? "View" : "&Edit");
+  Enable(kEdit, id >= 0);
+  Enable(kDelete, mine);
+  Enable(kDone, id >= 0);
+  Enable(kReopen, id >= 0);
+}
+
+void CLstRm::OnDestroy() {
+  if (m_opened) model::Remind().Close();
+  m_opened = false;
+  CBaseDlg::OnDestroy();
+}
+
+CEdRm::CEdRm(model::RemindRec& rec, bool isNew, ui::WindowHandle parent)
+    : CBaseDlg(318, parent, "DLG_ED_RM.HTM"), m_copy(rec), m_rec(rec), m_new(isNew) {}
+
+bool CEdRm::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const core::CCompany& c = core::Company();
+  for (int u = 0; u < core::kMaxUsers; ++u)
+    if (c.hdr.users[size_t(u)].inUse) SetItemData(kForUser, AddString(kForUser, c.hdr.users[size_t(u)].name), u);
+  for (int i = 0; i < GetCount(kForUser); ++i)
+    if (core::EqualNoCase(GetItemText(kForUser, i), UserName(m_copy.forUser))) SetCurSel(kForUser, i);
+  SetLimit(kSubject, 50);
+  SetLimit(kNote, 400);
+  SetText(kSubject, m_copy.subject);
+  SetText(kNote, m_copy.note);
+  SetText(kStart, core::DateText(m_copy.startDate));
+  SetCheck(kPublic, m_copy.isPublic ? 1 : 0);
+  SetText(kCreated, UserName(m_copy.createdBy));
+  SetText(kDoneBy, m_copy.state == model::RemindRec::kDone ? UserName(m_copy.doneBy) : "");
+  bool mine = m_new || m_copy.createdBy == c.curUser;
+  Enable(kForUser, mine);
+  Enable(kPublic, mine);
+  SetReadOnly(kSubject, !mine);
+  SetReadOnly(kNote, !mine);
+  SetFocus(mine ? kSubject : kStart);
+  return false;
+}
+
+void CEdRm::OnOK() {
+  model::RemindRec r = m_copy;
+  r.subject = GetText(kSubject).substr(0, 50);
+  r.note = GetText(kNote).substr(0, 400);
+  core::PackedDate d = r.startDate;
+  if (!core::ParseDate(GetText(kStart).c_str(), d, 1)) {
+    SetFocus(kStart);
+    return;
+  }
+  r.startDate = d;
+  if (core::Trim(r.subject).empty()) {
+    core::MsgBoxId(57684, "Subject");
+    SetFocus(kSubject);
+    SetEditSel(kSubject, 0, -1);
+    return;
+  }
+  int sel = GetCurSel(kForUser);
+  r.forUser = sel < 0 ? 0 : int32_t(GetItemData(kForUser, sel));
+  r.isPublic = GetCheck(kPublic) ? 1 : 0;
+  m_rec = r;
+  EndDialog(ui::kIdOk);
+}
+
+// ---- Letters -----------------------------------------------------------------------
+
+CLstLtr::CLstLtr(ui::WindowHandle parent) : CBaseDlg(319, parent, "DLG_LST_LTR.HTM", 1, 0, 1, &m_view) {}
+
+bool CLstLtr::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  if (!model::Ltr().Open()) {
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
+  m_opened = true;
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int, int entry, int) { return m_list ? m_list->EntryName(entry) : std::string(); });
+  m_list = model::Ltr().GetNameList();
+  m_view.Init(m_list.get(), -1, {{"Name", 100, false}});
+  m_view.Reload();
+  m_view.SelectRow(0);
+  OnClick(kAdd, [this] {
+    model::Ltr().AddLetter();
+    Refill();
+  });
+  auto edit = [this] {
+    int id = m_view.GetSelId();
+    if (id >= 0) model::Ltr().Edit(id);
+    Refill();
+  };
+  OnClick(kEdit, edit);
+  On(kList, ui::kDblClick, edit);
+  OnClick(kDelete, [this] {
+    int id = m_view.GetSelId();
+    if (id >= 0) model::Ltr().Delete(id);
+    Refill();
+  });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  SetFocus(kList);
+  return false;
+}
+
+void CLstLtr::Refill() {
+  m_view.SaveSel();
+  m_list = model::Ltr().GetNameList();
+  m_view.SetList(m_list.get());
+  m_view.Reload();
+  m_view.RestoreSel();
+  if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
+}
+
+void CLstLtr::OnOK() {
+  int id = m_view.GetSelId();
+  if (id < 0) return;
+  m_chosen = id;
+  EndDialog(ui::kIdOk);
+}
+
+void CLstLtr::OnDestroy() {
+  if (m_opened) model::Ltr().Close();
+  m_opened = false;
+  CBaseDlg::OnDestroy();
+}
+
+CEdLtr::CEdLtr(model::LtrRec& rec, int id, std::function<bool(int, std::string&)> insertVariable,
+               ui::WindowHandle parent)
+    : CBaseDlg(320, parent, "DLG_ED_LTR.HTM"),
+      m_copy(rec),
+      m_rec(rec),
+      m_id(id),
+      m_insertVariable(std::move(insertVariable)) {}
+
+bool CEdLtr::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetLimit(kName, 50);
+  SetLimit(kNote, 4000);
+  SetText(kName, m_copy.name);
+  SetText(kNote, m_copy.text);  // the multi-line text shows each line feed as a line break
+  Enable(kInsertVar, m_insertVariable != nullptr);
+  OnClick(kInsertVar, [this] {
+    std::string field;
+    if (m_insertVariable && m_insertVariable(kLetterVariables, field)) InsertAtCaret(field);
+  });
+  // Enter inside the text is the text's own line break; elsewhere, with the
+  // Return option on, it also adds a line to the text.
+  OnClick(shell::kNextFieldId, [this] {
+    if (FocusId() == ui::kIdOk) OnOK();
+    else InsertAtCaret("\n");
+  });
+  SetFocus(kName);
+  return false;
+}
+
+// The multi-line text offers no caret position to its dialog: the text goes
+// at its end and the text takes the focus.
+void CEdLtr::InsertAtCaret(const std::string& text) {
+  std::string all = GetText(kNote) + text;
+  SetText(kNote, all.substr(0, 4000));
+  SetFocus(kNote);
+}
+
+void CEdLtr::OnOK() {
+  std::string name = GetText(kName).substr(0, 50);
+  if (!model::Ltr().CheckName(m_id, name)) {
+    SetFocus(kName);
+    SetEditSel(kName, 0, -1);
+    return;
+  }
+  m_copy.name = name;
+  m_copy.text = model::CLtr::StoredText(GetText(kNote));
+  m_rec = m_copy;
+  EndDialog(ui::kIdOk);
+}
+
+void InstallNotesDialogs(std::function<bool(int, std::string&)> insertVariable) {
+  model::StdRem().editDialog = [](model::CStdRem::Array& remarks) {
+    CLstStdRem dlg(remarks);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  model::Remind().editDialog = [](model::RemindRec& rec, bool isNew) {
+    CEdRm dlg(rec, isNew);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  model::Ltr().editDialog = [insertVariable](model::LtrRec& rec, int id) {
+    CEdLtr dlg(rec, id, insertVariable);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  core::Company().hooks.showDueReminders = [] {
+    CLstRm dlg(0);
+    dlg.DoModal();
+  };
+}
+
+}  // namespace masters

@@ -1,0 +1,51 @@
+// The voucher numbering dialogs: the list of series (CLstVNum, template 241,
+// command 32815) and the edit dialog of one series (CEdVNum, template 166),
+// which CVNum::AddSeries and CVNum::EditSeries open on a copy.
+#pragma once
+
+#include <memory>
+
+#include "core/listbox.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/searchview.h"
+#include "model/vouchers/vnumrec.h"
+
+namespace masters {
+
+class CEdVNum : public shell::CBaseDlg {
+ public:
+  explicit CEdVNum(model::VNumSer& series, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void SyncManual();
+  void UpdateSample();
+  void InsertToken(const char* token);
+
+  model::VNumSer m_copy;
+  model::VNumSer& m_series;
+};
+
+class CLstVNum : public shell::CBaseDlg {
+ public:
+  explicit CLstVNum(ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void Refill(int slot);
+  void NextNumber();
+
+  std::unique_ptr<core::ListboxServer> m_list;
+  shell::CSearchView m_view;
+};
+
+// The series edit seam of CVNum (installed at start-up).
+void InstallNumberingDialogs();
+
+}  // namespace masters

@@ -1,0 +1,258 @@
+// The packaging list and edit dialogs.
+#include "masters/stock/pkgdlgs.h"
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "model/stock/pack.h"
+
+namespace masters {
+
+namespace {
+constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kName = 1000, kLoose = 1119, kPacked = 1085,
+              kSentence = 1277, kRatio = 1118, kLooseUnit = 1275, kLooseName = 1119;
+constexpr size_t kNameMax = 50;
+
+// Enter on a list edits the selected row (adds one on an empty list); elsewhere it moves on.
+void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int add, int edit) {
+  if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
+  else if (dlg.FocusId() != kList) dlg.NextDlgCtrl();
+  else if (view.GetRowCount() == 0) {
+    dlg.SendCommand(add);
+    dlg.NextDlgCtrl();
+  } else dlg.SendCommand(edit);
+}
+}  // namespace
+
+// ---- Packaging list ------------------------------------------------------------
+
+CLstPkgGrp::CLstPkgGrp(ui::WindowHandle parent) : CBaseDlg(161, parent, "DLG_LST_PKGGRP.HTM", 1, 0, 1, &m_view) {}
+
+bool CLstPkgGrp::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int, int entry, int col) -> std::string {
+    const model::PkgDef* d = model::Pack().GetPkgGrp(m_list ? m_list->IdOfEntry(entry) : -1);
+    if (!d) return "";
+    return col == 0 ? d->name : ItemName(d->looseItem);
+  });
+  m_list = model::Pack().FillList();
+  m_view.Init(m_list.get(), -1, {{"Name", 50, false}, {"Loose Item", 50, false}});
+  m_view.Reload();
+  m_view.SelectRow(0);
+  OnClick(kAdd, [this] {
+    model::PkgDef def = model::CPack::InitDef();
+    std::vector<model::PkgItem> items;
+    CEdPkgGrp dlg(def, items);
+    if (dlg.DoModal() == ui::kIdOk) {
+      model::Pack().Add(def, items);
+      Refill();
+    }
+    SetFocus(kList);
+  });
+  auto edit = [this] {
+    int index = m_view.GetSelId();
+    const model::PkgDef* cur = model::Pack().GetPkgGrp(index);
+    if (!cur) return;
+    model::PkgDef def = *cur;
+    std::vector<model::PkgItem> items;
+    model::Pack().GetItems(index, items);
+    CEdPkgGrp dlg(def, items);
+    if (dlg.DoModal() == ui::kIdOk) {
+      model::Pack().Modify(index, def, items);
+      Refill();
+    }
+    SetFocus(kList);
+  };
+  OnClick(kEdit, edit);
+  On(kList, ui::kDblClick, edit);
+  OnClick(kDelete, [this] {
+    int index = m_view.GetSelId();
+    const model::PkgDef* d = model::Pack().GetPkgGrp(index);
+    if (!d) return;
+    if (!model::Pack().CanDelete(index)) {
+      core::MsgBoxId(61205, "package", d->name, "package", "package");
+    } else if (core::MsgBoxIdYesNo(61223, "packaging definition", d->name)) {
+      model::Pack().Delete(index);
+      Refill();
+    }
+    SetFocus(kList);
+  });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  SetFocus(kList);
+  return false;
+}
+
+void CLstPkgGrp::Refill() {
+  m_view.SaveSel();
+  m_list = model::Pack().FillList();
+  m_view.SetList(m_list.get());
+  m_view.Reload();
+  m_view.RestoreSel();
+}
+
+// ---- Edit Package ----------------------------------------------------------------
+
+CEdPkgGrp::CEdPkgGrp(model::PkgDef& def, std::vector<model::PkgItem>& items, ui::WindowHandle parent)
+    : CBaseDlg(162, parent, "DLG_ED_PKGGRP.HTM", 1, 0, 1, &m_view),
+      m_copy(def),
+      m_def(def),
+      m_work(items),
+      m_items(items),
+      m_openCount(int(items.size())),
+      m_index(def.looseItem >= 0 ? model::Pack().FindByLooseItem(def.looseItem) : -1) {}
+
+bool CEdPkgGrp::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetLimit(kName, int(kNameMax));
+  SetText(kName, m_copy.name);
+  m_loose.Attach(*this, kLoose, m_copy.looseItem);
+  m_loose.changed = [this] {
+    if (core::Trim(GetText(kName)).empty()) SetText(kName, ItemName(m_loose.Item()));
+  };
+  Enable(kLoose, m_work.empty());
+  Enable(1439, m_work.empty());
+  Enable(1440, m_work.empty());
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int row, int, int col) -> std::string {
+    if (row < 0 || row >= int(m_work.size())) return "";
+    const model::PkgItem& p = m_work[size_t(row)];
+    return col == 0 ? ItemName(p.item) : core::Trim(std::string(core::AmtText(p.ratio, 4)));
+  });
+  m_view.Init(nullptr, -1, {{"Item", 70, false}, {"Ratio", 30, true}});
+  Refill(0);
+  OnClick(kAdd, [this] { EditRow(-1, true); });
+  OnClick(kEdit, [this] { EditRow(m_view.GetSelRow(), false); });
+  On(kList, ui::kDblClick, [this] { EditRow(m_view.GetSelRow(), false); });
+  OnClick(kDelete, [this] {
+    int row = m_view.GetSelRow();
+    if (row < 0 || row >= int(m_work.size())) return;
+    if (Locked(row)) {
+      core::MsgBoxId(57693);
+      return;
+    }
+    m_work.erase(m_work.begin() + row);
+    if (row < m_openCount) --m_openCount;
+    Refill(row);
+  });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  SetFocus(kName);
+  return false;
+}
+
+bool CEdPkgGrp::Locked(int row) { return row < m_openCount && m_copy.useCount > 0; }
+
+void CEdPkgGrp::Refill(int row) {
+  m_view.SetRowCount(int(m_work.size()));
+  if (!m_work.empty()) m_view.SelectRow(std::clamp(row, 0, int(m_work.size()) - 1));
+}
+
+void CEdPkgGrp::EditRow(int row, bool isNew) {
+  int32_t loose = m_loose.Item();
+  if (isNew) {
+    for (;;) {
+      model::PkgItem p = model::CPack::InitItem();
+      CEdPkg dlg(loose, p);
+      if (dlg.DoModal() != ui::kIdOk) break;
+      m_work.push_back(p);
+      Refill(int(m_work.size()) - 1);
+    }
+    return;
+  }
+  if (row < 0 || row >= int(m_work.size())) return;
+  if (Locked(row)) {
+    core::MsgBoxId(57693);
+    return;
+  }
+  CEdPkg dlg(loose, m_work[size_t(row)]);
+  if (dlg.DoModal() == ui::kIdOk) Refill(row);
+}
+
+void CEdPkgGrp::OnOK() {
+  std::string name = GetText(kName).substr(0, kNameMax);
+  int32_t loose = m_loose.Item();
+  if (core::Trim(name).empty()) {
+    core::MsgBoxId(57684, "Package name");
+    SetFocus(kName);
+    return;
+  }
+  for (const model::PkgItem& p : m_work)
+    if (p.item >= 0 && p.item == loose) {
+      core::MsgBoxId(57692);
+      SetFocus(kLoose);
+      return;
+    }
+  int other = loose >= 0 ? model::Pack().FindByLooseItem(loose) : -1;
+  if (other >= 0 && other != m_index) {
+    core::MsgBoxId(57695, "Package", "loose item", ItemName(loose));
+    SetFocus(kLoose);
+    return;
+  }
+  other = model::Pack().FindByName(name);
+  if (other >= 0 && other != m_index) {
+    core::MsgBoxId(57695, "Package", "name", name);
+    SetFocus(kName);
+    SetEditSel(kName, 0, -1);
+    return;
+  }
+  m_copy.name = name;
+  m_copy.looseItem = loose;
+  m_copy.nPackItem = int32_t(m_work.size());
+  m_def = m_copy;
+  m_items = m_work;
+  EndDialog(ui::kIdOk);
+}
+
+// ---- Edit Packaged Item ------------------------------------------------------------
+
+CEdPkg::CEdPkg(int32_t looseItem, model::PkgItem& item, ui::WindowHandle parent)
+    : CBaseDlg(163, parent, "DLG_ED_PKG.HTM"), m_loose(looseItem), m_copy(item), m_item(item) {}
+
+bool CEdPkg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_packed.Attach(*this, kPacked, m_copy.item);
+  m_packed.changed = [this] { ShowSentence(); };
+  m_ratio.Attach(*this, kRatio);
+  m_ratio.Setup(-1, 4);
+  m_ratio.SetAmount(m_copy.ratio);
+  SetText(kLooseName, ItemName(m_loose));
+  SetText(kLooseUnit, PrimaryUnit(m_loose));
+  ShowSentence();
+  SetFocus(kPacked);
+  return false;
+}
+
+void CEdPkg::ShowSentence() {
+  int32_t item = m_packed.Item();
+  std::string unit = PrimaryUnit(item);
+  SetText(kSentence, "1 " + (unit.empty() ? std::string("(unit)") : unit) + " of " + ItemName(item) + " contains");
+}
+
+void CEdPkg::OnOK() {
+  int32_t item = m_packed.Item();
+  // A pack needs its packed item: a pack of nothing would post stock to no item.
+  if (item < 0) {
+    core::MsgBoxId(57684, "Packaged item");
+    SetFocus(kPacked);
+    return;
+  }
+  if (item == m_loose) {
+    core::MsgBoxId(57692);
+    SetFocus(kPacked);
+    return;
+  }
+  double ratio = m_ratio.GetAmount();
+  if (core::AmtEq(ratio, 0, core::CompanyCtx().decimals)) {
+    core::MsgBoxId(57682, "Quantity");
+    SetFocus(kRatio);
+    SetEditSel(kRatio, 0, -1);
+    return;
+  }
+  m_copy.item = item;
+  m_copy.ratio = ratio;
+  m_item = m_copy;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

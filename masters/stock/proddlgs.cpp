@@ -1,0 +1,300 @@
+// The production procedure dialogs and the procedure lines of a jobwork production.
+#include "masters/stock/proddlgs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "dialogs/acceptdlg.h"
+#include "model/bills/osdoc.h"
+#include "model/stock/prod.h"
+
+namespace masters {
+
+namespace {
+constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kName = 1000, kKind = 1048, kItem = 1044,
+              kQty = 1029, kUnit = 1103;
+constexpr size_t kNameMax = 50;
+
+std::string Qty4(double x) { return core::Trim(std::string(core::AmtText(std::fabs(x), 4))); }
+
+void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int add, int edit) {
+  if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
+  else if (dlg.FocusId() != kList) dlg.NextDlgCtrl();
+  else if (view.GetRowCount() == 0) {
+    dlg.SendCommand(add);
+    dlg.NextDlgCtrl();
+  } else dlg.SendCommand(edit);
+}
+}  // namespace
+
+// ---- Production Procedures list ----------------------------------------------
+
+CLstProd::CLstProd(ui::WindowHandle parent) : CBaseDlg(167, parent, "DLG_LST_PROD.HTM", 1, 0, 1, &m_view) {}
+
+bool CLstProd::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int, int entry, int) -> std::string {
+    const model::ProdDef* d = model::Prod().GetProc(m_list ? m_list->IdOfEntry(entry) : -1);
+    return d ? d->name : "";
+  });
+  m_list = model::Prod().FillList();
+  m_view.Init(m_list.get(), -1, {{"Name", 100, false}});
+  m_view.Reload();
+  m_view.SelectRow(0);
+  OnClick(kAdd, [this] {
+    model::ProdDef def;
+    model::CProd::InitDef(def);
+    CEdProd dlg(def, -1);
+    if (dlg.DoModal() == ui::kIdOk) {
+      model::Prod().Add(def);
+      Refill();
+    }
+    SetFocus(kList);
+  });
+  auto edit = [this] {
+    int index = m_view.GetSelId();
+    model::ProdDef def;
+    if (index < 0 || !model::Prod().Get(index, def)) return;
+    CEdProd dlg(def, index);
+    if (dlg.DoModal() == ui::kIdOk) {
+      model::Prod().Modify(index, def);
+      Refill();
+    }
+    SetFocus(kList);
+  };
+  OnClick(kEdit, edit);
+  On(kList, ui::kDblClick, edit);
+  OnClick(kDelete, [this] {
+    int index = m_view.GetSelId();
+    const model::ProdDef* d = model::Prod().GetProc(index);
+    if (!d) return;
+    if (core::MsgBoxIdYesNo(61223, "production procedure", d->name)) {
+      model::Prod().Delete(index);
+      Refill();
+    }
+    SetFocus(kList);
+  });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  SetFocus(kList);
+  return false;
+}
+
+void CLstProd::Refill() {
+  m_view.SaveSel();
+  m_list = model::Prod().FillList();
+  m_view.SetList(m_list.get());
+  m_view.Reload();
+  m_view.RestoreSel();
+}
+
+// ---- Edit Production Procedure ------------------------------------------------
+
+CEdProd::CEdProd(model::ProdDef& def, int index, ui::WindowHandle parent)
+    : CBaseDlg(168, parent, "DLG_ED_PROD.HTM", 1, 0, 1, &m_view), m_copy(def), m_def(def), m_index(index) {}
+
+bool CEdProd::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetLimit(kName, int(kNameMax));
+  SetText(kName, m_copy.name);
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int row, int, int col) -> std::string {
+    if (row < 0 || row >= int(m_copy.items.size())) return "";
+    const model::ProdItem& l = m_copy.items[size_t(row)];
+    if (col == 0) return ItemName(l.item);
+    bool produce = l.qty >= 0;
+    return (col == 1) == produce ? Qty4(l.qty) : "";
+  });
+  m_view.Init(nullptr, -1, {{"Item", 50, false}, {"Produce", 25, true}, {"Consume", 25, true}});
+  Refill(0);
+  OnClick(kAdd, [this] {
+    while (true) {
+      if (int(m_copy.items.size()) >= model::CProd::kMaxLines) {
+        core::MsgBoxId(57688);
+        break;
+      }
+      model::ProdItem line;
+      line.qty = -1.0;  // a new line consumes one unit until told otherwise
+      CEdProdItem dlg(line, m_copy.items);
+      if (dlg.DoModal() != ui::kIdOk) break;
+      m_copy.items.push_back(line);
+      Refill(int(m_copy.items.size()) - 1);
+    }
+  });
+  auto edit = [this] {
+    int row = m_view.GetSelRow();
+    if (row < 0 || row >= int(m_copy.items.size())) return;
+    model::ProdItem line = m_copy.items[size_t(row)];
+    CEdProdItem dlg(line, m_copy.items);
+    if (dlg.DoModal() == ui::kIdOk) {
+      m_copy.items[size_t(row)] = line;
+      Refill(row);
+    }
+  };
+  OnClick(kEdit, edit);
+  On(kList, ui::kDblClick, edit);
+  OnClick(kDelete, [this] {
+    int row = m_view.GetSelRow();
+    if (row < 0 || row >= int(m_copy.items.size())) return;
+    m_copy.items.erase(m_copy.items.begin() + row);
+    Refill(row);
+  });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  SetFocus(kName);
+  return false;
+}
+
+void CEdProd::Refill(int row) {
+  int n = int(m_copy.items.size());
+  m_view.SetRowCount(n);
+  if (n) m_view.SelectRow(std::clamp(row, 0, n - 1));
+}
+
+void CEdProd::OnOK() {
+  std::string name = GetText(kName).substr(0, kNameMax);
+  if (core::Trim(name).empty()) {
+    core::MsgBoxId(57684, "Name");
+    SetFocus(kName);
+    return;
+  }
+  int other = model::Prod().FindByName(name);
+  if (other >= 0 && other != m_index) {
+    core::MsgBoxId(57695, "Production procedure", "name", name);
+    SetFocus(kName);
+    SetEditSel(kName, 0, -1);
+    return;
+  }
+  m_copy.name = name;
+  m_copy.itemCount = int32_t(m_copy.items.size());
+  m_def = m_copy;
+  EndDialog(ui::kIdOk);
+}
+
+// ---- Production Item -------------------------------------------------------------
+
+CEdProdItem::CEdProdItem(model::ProdItem& line, const std::vector<model::ProdItem>& proc, ui::WindowHandle parent)
+    : CBaseDlg(169, parent, "DLG_ED_PRODITEM.HTM", 1, 1), m_line(line), m_proc(proc) {}
+
+bool CEdProdItem::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  AddString(kKind, "Produce");
+  AddString(kKind, "Consume");
+  SetCurSel(kKind, m_line.item < 0 || m_line.qty < 0 ? 1 : 0);
+  m_item.Attach(*this, kItem, m_line.item, [this](int item) {
+    return std::any_of(m_proc.begin(), m_proc.end(), [item](const model::ProdItem& l) { return l.item == item; });
+  });
+  m_item.changed = [this] { ShowUnit(); };
+  m_qty.Attach(*this, kQty);
+  m_qty.Setup(-1, UnitDigits(m_line.item));
+  m_qty.SetAmount(std::fabs(m_line.qty));
+  ShowUnit();
+  SetFocus(kItem);
+  return false;
+}
+
+void CEdProdItem::ShowUnit() {
+  int32_t item = m_item.Item();
+  SetText(kUnit, PrimaryUnit(item));
+  m_qty.SetDecimals(UnitDigits(item));
+}
+
+void CEdProdItem::OnOK() {
+  int32_t item = m_item.Item();
+  if (item < 0) {
+    SetFocus(kItem);
+    return;
+  }
+  double qty = m_qty.GetAmount();
+  if (core::AmtEq(qty, 0, core::CompanyCtx().decimals)) {
+    SetFocus(kQty);
+    SetEditSel(kQty, 0, -1);
+    return;
+  }
+  m_line.item = item;
+  m_line.qty = GetCurSel(kKind) == 1 ? -std::fabs(qty) : std::fabs(qty);
+  if (!ScriptValidate()) return;
+  EndDialog(ui::kIdOk);
+}
+
+// ---- Production Procedure for a jobwork production ------------------------------------
+
+CLstAuto::CLstAuto(int procIndex, int32_t party, int32_t typeMask, const model::CVoucher& voucher,
+                   std::vector<AutoLine>& lines, ui::WindowHandle parent)
+    : CBaseDlg(297, parent, "DLG_LSTAUTO.HTM", 1, 0, 1, &m_view),
+      m_proc(procIndex),
+      m_party(party),
+      m_mask(typeMask),
+      m_voucher(voucher),
+      m_lines(lines) {}
+
+bool CLstAuto::Short(const AutoLine& l) const {
+  return l.qty < 0 && core::AmtLt(std::fabs(l.available), std::fabs(l.qty), 4);
+}
+
+bool CLstAuto::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  model::ProdDef def;
+  model::Prod().Get(m_proc, def);
+  m_lines.clear();
+  for (const model::ProdItem& p : def.items) {
+    AutoLine l{p.item, p.qty, 0};
+    if (p.qty < 0) l.available = model::OsDoc().PendingItemQty(m_party, m_mask, p.item, m_voucher);
+    m_lines.push_back(l);
+  }
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int row, int, int col) -> std::string {
+    if (row < 0 || row >= int(m_lines.size())) return "";
+    const AutoLine& l = m_lines[size_t(row)];
+    switch (col) {
+      case 0: return Short(l) ? "Short" : "";
+      case 1: return ItemName(l.item);
+      case 2: return l.qty >= 0 ? Qty4(l.qty) : "";
+      case 3: return l.qty < 0 ? Qty4(l.qty) : "";
+      default: return l.qty < 0 ? Qty4(l.available) : "";
+    }
+  });
+  m_view.Init(nullptr, -1, {{"", 10, false}, {"Item", 30, false}, {"Produce", 20, true}, {"Consume", 20, true},
+                            {"Available", 20, true}});
+  m_view.SetRowCount(int(m_lines.size()));
+  if (!m_lines.empty()) m_view.SelectRow(0);
+  OnClick(kEdit, [this] { EditLine(); });
+  On(kList, ui::kDblClick, [this] { EditLine(); });
+  SetFocus(kList);
+  return false;
+}
+
+void CLstAuto::EditLine() {
+  int row = m_view.GetSelRow();
+  if (row < 0 || row >= int(m_lines.size())) return;
+  AutoLine& l = m_lines[size_t(row)];
+  double amount = std::fabs(l.qty);
+  if (!shell::AskAmount("Edit quantity for '" + ItemName(l.item) + "'", amount, false, UnitDigits(l.item), -1))
+    return;
+  double old = l.qty;
+  double now = old < 0 ? -std::fabs(amount) : std::fabs(amount);
+  // The proportional change divides by the old quantity: a zero stays refused.
+  if (core::AmtEq(now, 0, 4)) {
+    core::MsgBoxId(57682, "Quantity");
+    return;
+  }
+  l.qty = now;
+  if (!core::AmtEq(now, old, 4) && !core::AmtEq(old, 0, 4) && core::MsgBoxIdYesNo(1357)) {
+    double factor = now / old;
+    for (size_t i = 0; i < m_lines.size(); ++i)
+      if (int(i) != row) m_lines[i].qty *= factor;
+  }
+  m_view.SetRowCount(int(m_lines.size()));
+  m_view.SelectRow(row);
+}
+
+void CLstAuto::OnOK() {
+  bool anyShort = std::any_of(m_lines.begin(), m_lines.end(), [this](const AutoLine& l) { return Short(l); });
+  if (anyShort && !core::MsgBoxIdYesNo(1380)) return;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace masters

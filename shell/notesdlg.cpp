@@ -6,15 +6,8 @@
 namespace shell {
 
 namespace {
-std::string WithCarriageReturns(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    if (c != '\r') out += c;
-  }
-  return out;
-}
+// The edit keeps line breaks as line feeds; carriage returns never reach the
+// caller's text.
 std::string WithoutCarriageReturns(const std::string& text) {
   std::string out;
   out.reserve(text.size());
@@ -51,7 +44,7 @@ bool CNotesDlg::OnInitDialog() {
     SetReadOnly(edit, true);
   }
   std::string text = m_text->substr(0, size_t(LimitOf(m_mode)));
-  SetText(edit, WithCarriageReturns(text));
+  SetText(edit, WithoutCarriageReturns(text));
   bool selectNothing = m_mode == kCompanyNote || m_mode == kNoteAtOpen || m_mode == kRebuildLog || m_readOnly;
   SetEditSel(edit, 0, selectNothing ? 0 : -1);
   if (m_showNote) {
@@ -82,11 +75,11 @@ void CNotesDlg::OnEnter() {
   GetEditSel(edit, start, end);
   if (start < 0 || size_t(start) > text.size()) start = int(text.size());
   if (end < start || size_t(end) > text.size()) end = start;
-  if (WithoutCarriageReturns(text).size() + 1 > size_t(LimitOf(m_mode))) return;
-  text.replace(size_t(start), size_t(end - start), "\r\n");
+  if (text.size() - size_t(end - start) + 1 > size_t(LimitOf(m_mode))) return;
+  text.replace(size_t(start), size_t(end - start), "\n");
   SetText(edit, text);
   SetFocus(edit);
-  SetEditSel(edit, start + 2, start + 2);
+  SetEditSel(edit, start + 1, start + 1);
 }
 
 void CNotesDlg::InsertVariable() {
@@ -99,7 +92,8 @@ void CNotesDlg::InsertVariable() {
   if (start < 0 || size_t(start) > text.size()) start = int(text.size());
   if (end < start || size_t(end) > text.size()) end = start;
   text.insert(size_t(end), variable);
-  SetText(edit, text.substr(0, size_t(LimitOf(m_mode)) * 2));
+  if (text.size() > size_t(LimitOf(m_mode))) text.resize(size_t(LimitOf(m_mode)));
+  SetText(edit, text);
   SetFocus(edit);
   SetEditSel(edit, start + int(variable.size()), start + int(variable.size()));
 }

@@ -3,6 +3,8 @@
 #include "tools/dlgrender/samples.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <vector>
 
 #include "core/company.h"
 #include "core/comphdr.h"
@@ -10,7 +12,12 @@
 #include "core/global.h"
 #include "core/password.h"
 #include "platform/sys/fs.h"
+#include "core/company_context.h"
 #include "shell/datapathdlg.h"
+#include "shell/fontdlg.h"
+#include "shell/notesdlg.h"
+#include "shell/optsheet.h"
+#include "shell/userdlgs.h"
 #include "shell/edcompdlg.h"
 #include "shell/logindlg.h"
 #include "shell/openscreen.h"
@@ -42,10 +49,16 @@ std::string SampleDataFolder() {
     h.isConsol = co.consol;
     core::ApplyPreset(h.users[0], core::kPresetAdmin);
     if (!core::Company().Create(h)) continue;
-    core::Company().hdr.booksCount = co.months;
-    core::Company().hdr.lastVouDate = core::MakeDate(co.lastMonth, co.lastDay);
-    core::Company().SaveHdr();
     core::Company().Close(0);
+    // The years of books and the last voucher date of a company in use.
+    core::CompHdr used;
+    if (!shell::ReadCompanyHeader(root, h.folder, used)) continue;
+    used.booksCount = co.months;
+    used.lastVouDate = core::MakeDate(co.lastMonth, co.lastDay);
+    std::vector<uint8_t> bytes(core::CompHdr::kSize);
+    used.Encode(bytes.data());
+    std::ofstream(plat::JoinPath(plat::JoinPath(root, h.folder), "company"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   core::Global().cnf.SetLastCompany("Lotus.cmp");
   return root;
@@ -98,6 +111,100 @@ const Sample kDlg284{"", 284, []([[maybe_unused]] int variant) -> std::unique_pt
   dlg->users = {"Admin", "Meera", "Ravi"};
   dlg->preselect = 1;
   return dlg;
+}};
+
+// Users of a sample company, Meera logged in as administrator.
+shell::CUsersDlg::Users& SampleUsers() {
+  static shell::CUsersDlg::Users users{};
+  const char* names[] = {"Admin", "Meera", "Ravi Kumar", "Counter 1", "Accounts"};
+  int presets[] = {core::kPresetAdmin, core::kPresetAdmin, core::kPresetOperator, core::kPresetReadOnly,
+                   core::kPresetCustom};
+  for (int i = 0; i < 5; ++i) {
+    users[size_t(i)].name = names[i];
+    users[size_t(i)].inUse = 1;
+    core::ApplyPreset(users[size_t(i)], presets[i] == core::kPresetCustom ? core::kPresetOperator : presets[i]);
+    users[size_t(i)].preset = presets[i];
+    users[size_t(i)].maxDiscount = 10;
+  }
+  core::Company().hdr.users = users;
+  core::Company().curUser = 1;
+  return users;
+}
+
+const Sample kDlg283{"", 283, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<shell::CUsersDlg>(SampleUsers());
+}};
+
+const Sample kDlg142{"", 142, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  shell::CUsersDlg::Users& users = SampleUsers();
+  if (variant == 1) {
+    static core::UserRec fresh;
+    fresh = core::UserRec{};
+    core::ApplyPreset(fresh, core::kPresetReadOnly);
+    return std::make_unique<shell::CEdUserDlg>(fresh, -1, users);
+  }
+  return std::make_unique<shell::CEdUserDlg>(users[4], 4, users);
+}};
+
+const Sample kDlg222{"", 222, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  core::CompanyCtx().decimals = 2;
+  return std::make_unique<shell::CUserPermDlg>(SampleUsers()[2]);
+}};
+
+const Sample kDlg285{"", 285, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<shell::CEditPassDlg>("Meera");
+}};
+
+// The options sheet over a sample company's header; each page also alone.
+void SampleOptionsCompany() {
+  SampleUsers();
+  core::CCompany& c = core::Company();
+  c.hdr.isInv = 1;
+  c.hdr.askDiscount = 1;
+  c.hdr.qtyDigits = 3;
+  c.hdr.digits = 2;
+  c.isOpen = true;
+  c.readOnly = false;
+  c.UpdateContext();
+}
+
+const Sample kDlg9177{"", 9177, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  SampleOptionsCompany();
+  return std::make_unique<shell::COptSheet>("Korvo Options");
+}};
+
+template <typename Page>
+std::unique_ptr<ui::Dialog> MakePage() {
+  SampleOptionsCompany();
+  return std::make_unique<Page>();
+}
+const Sample kDlg177{"", 177, [](int) { return MakePage<shell::CoptView>(); }};
+const Sample kDlg179{"", 179, [](int) { return MakePage<shell::COptVouEdit>(); }};
+const Sample kDlg181{"", 181, [](int) { return MakePage<shell::COptInv>(); }};
+const Sample kDlg182{"", 182, [](int) { return MakePage<shell::COptOther>(); }};
+const Sample kDlg240{"", 240, [](int) { return MakePage<shell::COptSkin>(); }};
+
+const Sample kDlg233{"", 233, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static std::string text;
+  static int32_t show = 1;
+  if (variant == 7) {
+    text = "Accounts checked: 212\nVouchers checked: 4,318\nVoucher 1,207: the party account was missing; "
+           "posted to Suspense A/c.\nRebuild finished with 1 problem.";
+    return std::make_unique<shell::CNotesDlg>(text, false, nullptr, shell::CNotesDlg::kRebuildLog);
+  }
+  text = "Stock audit on the 15th of every month.\nGST returns are filed by Meera; ask her before editing "
+         "purchase vouchers of last quarter.\n\nBank: Current account 0042-118 at Station Road branch.";
+  return std::make_unique<shell::CNotesDlg>(text, variant == 1, &show, shell::CNotesDlg::kCompanyNote);
+}};
+
+const Sample kDlg264{"", 264, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static vouprint::PrnFont font;
+  font.face = "Liberation Serif";
+  font.size = 16;
+  font.flags = vouprint::PrnFont::kBold | vouprint::PrnFont::kAlignCenter | vouprint::PrnFont::kLineBottom;
+  font.bgColor = 0xE0F0FF;
+  font.foreColor = 0x800000;
+  return std::make_unique<shell::CFontDlg>(&font, variant == 1 ? 0 : 1);
 }};
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/password.h"
 #include "platform/sys/fs.h"
 #include "core/company_context.h"
+#include "shell/creditsdlg.h"
 #include "shell/datapathdlg.h"
 #include "shell/fontdlg.h"
 #include "shell/notesdlg.h"
@@ -205,6 +206,18 @@ const Sample kDlg264{"", 264, [](int variant) -> std::unique_ptr<ui::Dialog> {
   font.bgColor = 0xE0F0FF;
   font.foreColor = 0x800000;
   return std::make_unique<shell::CFontDlg>(&font, variant == 1 ? 0 : 1);
+}};
+
+// The credits some way into their roll.
+struct RolledCredits : shell::CCreditsDlg {
+  bool OnInitDialog() override {
+    shell::CCreditsDlg::OnInitDialog();
+    for (int i = 0; i < 420; ++i) Tick();
+    return true;
+  }
+};
+const Sample kDlg213{"", 213, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<RolledCredits>();
 }};
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The company path: opening screen, Create, Select and Modify.
 #include "shell/companycmds.h"
 
+#include <memory>
+
 #include "core/company.h"
 #include "core/comphdr.h"
 #include "core/global.h"
@@ -11,7 +13,11 @@
 #include "shell/openscreen.h"
 #include "model/groups/grp.h"
 #include "shell/optsheet.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/keys.h"
 #include "shell/selcompdlg.h"
+#include "shell/tutorial.h"
+#include "shell/tutorpagedlg.h"
 #include "shell/userdlgs.h"
 
 namespace shell {
@@ -99,6 +105,33 @@ void EditOptions(CKorvoApp* app) {
   sheet.DoModal();
 }
 
+// The keyboard tutorial on the frame's timer 101: keys go to the program
+// itself; waits compare the title of the innermost dialog or the frame.
+void JoinTutorial(CKorvoApp& app) {
+  CKorvoApp* a = &app;
+  auto tute = std::make_shared<CTutorial>();
+  tute->activeTitle = [a] {
+    if (ui::Dialog* d = ui::TopModalDialog()) return d->GetWindowText();
+    return a->Frame().Window().Title();
+  };
+  tute->sendKey = [](const TutorKey& k) {
+    ui::KeyMods m;
+    m.alt = (k.mods & kTutorAlt) != 0;
+    m.shift = (k.mods & kTutorShift) != 0;
+    m.ctrl = (k.mods & kTutorCtrl) != 0;
+    ui::PressKey(k.vk, m);
+  };
+  tute->showPage = [](const TutorPage& page) {
+    CTutorPageDlg dlg(page);
+    return dlg.DoModal() != ui::kIdCancel;
+  };
+  tute->goExclusive = [] { return core::Sync().GoExclusive() != 0; };
+  app.Frame().hooks.tutorialStep = [a, tute] {
+    if (!tute->Running()) tute->Start(core::Global().ProgramPath(), 0);
+    if (!tute->Step()) a->Frame().Bars().KillTimer(101);
+  };
+}
+
 void JoinCompanyDialogs(CKorvoApp& app) {
   CKorvoApp* a = &app;
   app.hooks.openingScreen = [a] { return OpeningScreenOnce(a); };
@@ -107,6 +140,7 @@ void JoinCompanyDialogs(CKorvoApp& app) {
   app.Commands().Register(32798, [a] { ModifyCompany(a); });
   app.Commands().Register(32821, [a] { EditOptions(a); });
   JoinUserDialogs();
+  JoinTutorial(app);
 }
 
 }  // namespace shell

@@ -23,6 +23,7 @@
 #include "shell/logindlg.h"
 #include "shell/openscreen.h"
 #include "shell/selcompdlg.h"
+#include "shell/tutorpagedlg.h"
 
 namespace dlgrender {
 namespace {
@@ -218,6 +219,16 @@ struct RolledCredits : shell::CCreditsDlg {
 };
 const Sample kDlg213{"", 213, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<RolledCredits>();
+}};
+
+const Sample kDlg330{"", 330, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static shell::TutorPage page;
+  page.placement = variant == 1 ? "." : "P";
+  page.title = variant == 1 ? "Continue..." : "Creating an Account";
+  page.text = variant == 1 ? "" :
+      "Press {b}Alt+A{} to open the list of accounts, then {b}Insert{} to add one.\n\n"
+      "Type the name, choose its group and press {b}Ctrl+Enter{} to save it.";
+  return std::make_unique<shell::CTutorPageDlg>(page);
 }};
 
 }  // namespace

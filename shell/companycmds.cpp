@@ -15,7 +15,9 @@
 #include "shell/optsheet.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/keys.h"
+#include "dialogs/seldlgs.h"
 #include "shell/selcompdlg.h"
+#include "shell/slideshowdlg.h"
 #include "shell/tutorial.h"
 #include "shell/tutorpagedlg.h"
 #include "shell/userdlgs.h"
@@ -141,6 +143,12 @@ void JoinCompanyDialogs(CKorvoApp& app) {
   app.Commands().Register(32821, [a] { EditOptions(a); });
   JoinUserDialogs();
   JoinTutorial(app);
+  app.Commands().Register(32941, [] {
+    CSelDriveDlg drive(false, "Select the drive where KORVO CD is inserted.");
+    if (drive.DoModal() != ui::kIdOk) return;
+    CSlideShowDlg show(drive.Drive());
+    show.DoModal();
+  });
 }
 
 }  // namespace shell

@@ -23,6 +23,7 @@
 #include "shell/logindlg.h"
 #include "shell/openscreen.h"
 #include "shell/selcompdlg.h"
+#include "shell/slideshowdlg.h"
 #include "shell/tutorpagedlg.h"
 
 namespace dlgrender {
@@ -229,6 +230,42 @@ const Sample kDlg330{"", 330, [](int variant) -> std::unique_ptr<ui::Dialog> {
       "Press {b}Alt+A{} to open the list of accounts, then {b}Insert{} to add one.\n\n"
       "Type the name, choose its group and press {b}Ctrl+Enter{} to save it.";
   return std::make_unique<shell::CTutorPageDlg>(page);
+}};
+
+// A drive with a table of contents and one show of two slides; variant 1
+// shows the first slide.
+struct ShownSlides : shell::CSlideShowDlg {
+  using shell::CSlideShowDlg::CSlideShowDlg;
+  int variant = 0;
+  bool OnInitDialog() override {
+    shell::CSlideShowDlg::OnInitDialog();
+    if (variant == 1) SendCommand(1755);
+    return true;
+  }
+};
+const Sample kDlg347{"", 347, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static char dir[] = "/tmp/dlgrender-show-XXXXXX";
+  if (!mkdtemp(dir)) return nullptr;
+  std::string show = plat::JoinPath(plat::JoinPath(dir, "kvsshow"), "acc");
+  plat::MakePath(show);
+  std::ofstream(plat::JoinPath(plat::JoinPath(dir, "kvsshow"), "toc.txt"))
+      << "Creating Accounts|acc\nEntering Vouchers|vou\nBalance Sheet and Reports|rep\n";
+  std::ofstream(plat::JoinPath(show, "sshow.txt"))
+      << "sl The Accounts List\nst Press Alt+A to open the list of accounts.\nbm accounts\n"
+         "re 40 60 300 120 thk red fl\nar 360 120 l blu\ntx c blu x The list of accounts\nsl end\n";
+  ui::Bitmap pic = ui::Bitmap::Create(650, 475, 0xF0E8E0);
+  {
+    ui::DC dc(pic);
+    dc.FillSolid({40, 60, 340, 180}, 0xFFFFFF);
+    dc.SelectFont(ui::Font("Liberation Sans", -14));
+    dc.TextOut(50, 70, "Cash");
+    dc.TextOut(50, 95, "Profit and Loss Account");
+    dc.TextOut(50, 120, "Sales Account");
+  }
+  pic.SaveBmp(plat::JoinPath(show, "accounts.bmp"));
+  auto dlg = std::make_unique<ShownSlides>(dir);
+  dlg->variant = variant;
+  return dlg;
 }};
 
 }  // namespace

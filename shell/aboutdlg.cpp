@@ -4,6 +4,7 @@
 #include "dialogs/dlgpaint.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc.h"
+#include "shell/creditsdlg.h"
 
 namespace shell {
 
@@ -69,6 +70,10 @@ int CAboutDlg::OnKey(int key) {
 
 void RunAboutBox() {
   CAboutDlg dlg;
+  dlg.showCredits = [] {
+    CCreditsDlg credits;
+    credits.DoModal();
+  };
   dlg.DoModal();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/company.h"
 #include "core/global.h"
+#include "core/mgrlock.h"
 #include "core/host.h"
 #include "core/msgbox.h"
 #include "core/modules.h"
@@ -22,7 +23,6 @@
 #include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
 #include "platform/sys/fs.h"
-#include "platform/sys/instance_lock.h"
 #include "platform/sys/process.h"
 #include "platform/ui/app.h"
 
@@ -72,7 +72,7 @@ int CKorvoApp::InitInstance(bool startCompanion) {
   // The companion runs on the server computer, once.
   if (startCompanion && core::Global().serverComputer) {
     std::string folder = core::Global().ProgramPath();
-    if (!plat::InstanceLockHeld(plat::CompanionLockPath(folder)))
+    if (!core::IsMgrRunning(folder))
       plat::StartDetached({plat::JoinPath(folder, "tamsel")}, folder);
   }
   return 1;

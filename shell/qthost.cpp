@@ -5,7 +5,13 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/sys.h"
+#include "core/company.h"
+#include "core/global.h"
+#include "core/listbox.h"
 #include "dialogs/acceptdlg.h"
+#include "dialogs/pickdlg.h"
+#include "shell/logindlg.h"
+#include "shell/notesdlg.h"
 #include "dialogs/msgdlg.h"
 #include "dialogs/retrydlg.h"
 
@@ -87,6 +93,51 @@ void CQtHost::Fatal(const std::string& text) {
   // The one place that uses the system's message box.
   if (!text.empty()) ui::SystemMessageBox(text, "KORVO", core::kMbOk | core::kMbIconStop);
   std::exit(1);
+}
+
+bool CQtHost::Login(const std::vector<std::string>& users, int preselect, std::string& name,
+                    std::string& password) {
+  CLoginDlg dlg(core::Company().hdr.name);
+  dlg.users = users;
+  dlg.preselect = preselect;
+  dlg.adminOnly = core::Global().reconsolidating != 0;
+  if (dlg.DoModal() != ui::kIdOk) return false;
+  name = dlg.m_name;
+  password = dlg.m_password;
+  return true;
+}
+
+// The pick list over CLstDlg: rows in the order given, ids as given.
+bool CQtHost::PickFromList(core::PickRequest& request) {
+  core::ListboxServer list;
+  list.Alloc(int(request.rows.size()) + 1);
+  for (const auto& [name, id] : request.rows) list.Add(name, id);
+  list.ShowAll();
+  int32_t cur = request.chosen.empty() ? -1 : request.chosen.front();
+  if (request.multiple) {
+    for (int vis = 0; vis < list.VisibleCount(); ++vis)
+      for (int32_t id : request.chosen)
+        if (list.IdAt(vis) == id) list.SetCheck(vis, true);
+  }
+  CLstDlg dlg(&list, request.caption, request.multiple, cur, false);
+  if (dlg.DoModal() != ui::kIdOk) return false;
+  request.chosen.clear();
+  if (request.multiple) list.GetCheckedIds(request.chosen);
+  else if (dlg.ResultId() >= 0) request.chosen.push_back(dlg.ResultId());
+  return true;
+}
+
+bool CQtHost::ShowNotes(const std::string& caption, std::string& text, bool editable) {
+  int32_t* showNote = nullptr;
+  int mode = CNotesDlg::kRebuildLog;
+  if (caption == "Company Note" || caption == "Note") {
+    mode = caption == "Note" ? CNotesDlg::kCompanyNote : CNotesDlg::kNoteAtOpen;
+    showNote = &core::Company().hdr.showNote;
+  } else if (editable) {
+    mode = CNotesDlg::kPrintText;
+  }
+  CNotesDlg dlg(text, !editable && mode != CNotesDlg::kRebuildLog, showNote, mode);
+  return dlg.DoModal() == ui::kIdOk;
 }
 
 }  // namespace shell

@@ -16,6 +16,13 @@ class CQtHost : public core::Host {
   bool RichMessage(int id, const std::string& text, bool offerSuppress) override;
   bool RetryLocking(const std::string& path) override;
   bool Prompt(const std::string& caption, const std::string& label, std::string& value) override;
+  bool Login(const std::vector<std::string>& users, int preselect, std::string& name,
+             std::string& password) override;
+  bool PickFromList(core::PickRequest& request) override;
+  // The notes dialog: "Company Note" is the note at company open (mode 3),
+  // "Note" the menu's company note (mode 2), both with the show-at-open box;
+  // a text that may not be edited and is not a note is the rebuild log (mode 7).
+  bool ShowNotes(const std::string& caption, std::string& text, bool editable) override;
   void ProgressPush(const std::string& text) override;
   void ProgressSet(const std::string& text) override;
   void ProgressStep(int pos, int total) override;

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsodium-dev
   fonts-liberation
+  unixodbc-dev odbcinst libsqliteodbc
 )
 
 missing=()

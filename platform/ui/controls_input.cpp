@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QStringList>
@@ -54,7 +56,20 @@ void Dialog::SetTimer(int timerId, int milliseconds, std::function<void()> tick)
 }
 
 void Dialog::SetEditSel(int id, int start, int end) {
-  QLineEdit* e = LineEditOf(Control(impl_.get(), template_, id, "SetEditSel"));
+  QWidget* w = Control(impl_.get(), template_, id, "SetEditSel");
+  if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) {
+    // Multi-line edits: positions count characters, a line break is one.
+    int length = int(p->toPlainText().size());
+    if (start < 0 || start > length) start = length;
+    if (end < 0 || end > length) end = length;
+    if (end < start) std::swap(start, end);
+    QTextCursor cursor = p->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    p->setTextCursor(cursor);
+    return;
+  }
+  QLineEdit* e = LineEditOf(w);
   if (!e) throw ControlError("SetEditSel: control " + std::to_string(id) + " has no edit field");
   int length = int(e->text().size());
   if (start < 0 || start > length) start = length;
@@ -65,7 +80,13 @@ void Dialog::SetEditSel(int id, int start, int end) {
 }
 
 void Dialog::GetEditSel(int id, int& start, int& end) const {
-  QLineEdit* e = LineEditOf(Control(impl_.get(), template_, id, "GetEditSel"));
+  QWidget* w = Control(impl_.get(), template_, id, "GetEditSel");
+  if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) {
+    start = p->textCursor().selectionStart();
+    end = p->textCursor().selectionEnd();
+    return;
+  }
+  QLineEdit* e = LineEditOf(w);
   if (!e) throw ControlError("GetEditSel: control " + std::to_string(id) + " has no edit field");
   if (e->hasSelectedText()) {
     start = e->selectionStart();

@@ -111,7 +111,12 @@ void Dialog::AddPage(int id, const std::string& title, Dialog& page) {
   auto* tabs = ControlAs<QTabWidget>(impl_.get(), template_, id, "AddPage");
   auto* holder = new QWidget();
   page.CreatePanel(holder);
+  // The page sits at the page area's origin (a new window is centred first).
+  QWidget* panel = DialogAccess::Get(page)->widget;
+  panel->move(0, 0);
+  holder->setMinimumSize(panel->size());
   tabs->addTab(holder, QString::fromStdString(ToUtf8(title)));
+  panel->show();
 }
 
 int Dialog::GetCurPage(int id) const {

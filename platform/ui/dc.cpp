@@ -2,6 +2,7 @@
 #include "platform/ui/dc.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPolygon>
 #include <QWidget>
@@ -15,6 +16,14 @@
 namespace ui {
 
 // ---- fonts
+
+std::vector<std::string> FontFaces() {
+  std::vector<std::string> faces;
+  QStringList families = QFontDatabase::families();
+  families.sort(Qt::CaseInsensitive);
+  for (const QString& family : families) faces.push_back(FromUtf8(family.toStdString()));
+  return faces;
+}
 
 Font::Font() = default;
 

@@ -30,6 +30,10 @@ class Font {
   std::shared_ptr<Impl> impl_;
 };
 
+// The face names of the fonts installed for the screen, one per family,
+// as Windows-1252 texts, sorted without regard to case.
+std::vector<std::string> FontFaces();
+
 struct TextMetrics {
   int height = 0, ascent = 0, descent = 0, aveCharWidth = 0, maxCharWidth = 0, externalLeading = 0;
 };

@@ -42,34 +42,6 @@ void Activate(Dialog& d) {
   }
 }
 
-QString KeyText(int vk, KeyMods mods) {
-  if (mods.ctrl || mods.alt) return QString();
-  if (vk >= 'A' && vk <= 'Z') return QString(QChar(mods.shift ? vk : vk + 32));
-  if (vk >= '0' && vk <= '9') return QString(QChar(vk));
-  if (vk >= kVkNumpad0 && vk <= kVkNumpad9) return QString(QChar('0' + vk - kVkNumpad0));
-  switch (vk) {
-    case kVkSpace: return " ";
-    case kVkReturn: return "\r";
-    case kVkAdd: case kVkOemPlus: return "+";
-    case kVkSubtract: case kVkOemMinus: return "-";
-    case kVkMultiply: return "*";
-    case kVkDivide: return "/";
-    case kVkDecimal: case kVkOemPeriod: return ".";
-    case kVkOemComma: return ",";
-    default: return QString();
-  }
-}
-
-// The modifier flags of a key event for `mods`.
-Qt::KeyboardModifiers QtMods(KeyMods mods, bool keypad) {
-  Qt::KeyboardModifiers m;
-  if (mods.ctrl) m |= Qt::ControlModifier;
-  if (mods.shift) m |= Qt::ShiftModifier;
-  if (mods.alt) m |= Qt::AltModifier;
-  if (keypad) m |= Qt::KeypadModifier;
-  return m;
-}
-
 }  // namespace
 
 // ---- driver

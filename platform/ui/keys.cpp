@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/ui/keys_qt.h"
@@ -174,6 +175,51 @@ bool DispatchKeyPress(QObject* receiver, QEvent* event, bool* handled) {
   g_replacement = outerReplacement;
   event->setAccepted(replaced.isAccepted());
   return true;
+}
+
+// The text a key press carries (none with Ctrl or Alt).
+QString KeyText(int vk, KeyMods mods) {
+  if (mods.ctrl || mods.alt) return QString();
+  if (vk >= 'A' && vk <= 'Z') return QString(QChar(mods.shift ? vk : vk + 32));
+  if (vk >= '0' && vk <= '9') return QString(QChar(vk));
+  if (vk >= kVkNumpad0 && vk <= kVkNumpad9) return QString(QChar('0' + vk - kVkNumpad0));
+  switch (vk) {
+    case kVkSpace: return " ";
+    case kVkReturn: return "\r";
+    case kVkAdd: case kVkOemPlus: return "+";
+    case kVkSubtract: case kVkOemMinus: return "-";
+    case kVkMultiply: return "*";
+    case kVkDivide: return "/";
+    case kVkDecimal: case kVkOemPeriod: return ".";
+    case kVkOemComma: return ",";
+    default: return QString();
+  }
+}
+
+// The modifier flags of a key event for `mods`.
+Qt::KeyboardModifiers QtMods(KeyMods mods, bool keypad) {
+  Qt::KeyboardModifiers m;
+  if (mods.ctrl) m |= Qt::ControlModifier;
+  if (mods.shift) m |= Qt::ShiftModifier;
+  if (mods.alt) m |= Qt::AltModifier;
+  if (keypad) m |= Qt::KeypadModifier;
+  return m;
+}
+
+void PressKey(int vk, KeyMods mods) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = QApplication::activeWindow();
+  if (!target) return;
+  bool keypad = false;
+  int qtKey = QtKeyOf(vk, &keypad);
+  Qt::KeyboardModifiers m = QtMods(mods, keypad);
+  QString text = KeyText(vk, mods);
+  QPointer<QWidget> guard = target;
+  QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
+  QApplication::sendEvent(target, &press);
+  if (!guard) return;
+  QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
+  QApplication::sendEvent(guard, &release);
 }
 
 }  // namespace ui

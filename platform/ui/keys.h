@@ -31,5 +31,8 @@ bool IsSameOrChild(WindowHandle ancestor, WindowHandle window);
 // The modifier state: that of the key message being dispatched while one is,
 // else the keyboard's current state.
 KeyMods CurrentKeyMods();
+// Presses and releases a key in the application (to the control with the
+// focus), through the application's key filter; nothing system-wide.
+void PressKey(int vk, KeyMods mods = {});
 
 }  // namespace ui

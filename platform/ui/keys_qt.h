@@ -1,6 +1,11 @@
 // Toolkit side of the keyboard layer, for the layer's own sources only.
 #pragma once
 
+#include <QString>
+#include <Qt>
+
+#include "platform/ui/types.h"
+
 class QObject;
 class QEvent;
 
@@ -15,5 +20,8 @@ int QtKeyOf(int vk, bool* keypad);
 // Returns true when the press must not be delivered as it is (*handled then
 // holds the result of the delivery that took its place).
 bool DispatchKeyPress(QObject* receiver, QEvent* event, bool* handled);
+// The text a key press carries (none with Ctrl or Alt) and its modifier flags.
+QString KeyText(int vk, KeyMods mods);
+Qt::KeyboardModifiers QtMods(KeyMods mods, bool keypad);
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "dialogs/auditdlg.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/skin.h"
+#include "shell/companycmds.h"
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   int32_t skinWord = 0;  // the user's choice replaces it at company open
   if (!shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder())) shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder());
   shell::CKorvoApp korvo;
+  shell::JoinCompanyDialogs(korvo);
   korvo.InitInstance();
   host.statusPanes = [&korvo] { korvo.Frame().UpdateStatusPanes(); };
   // The opening screen (company selection) runs until a company is open.

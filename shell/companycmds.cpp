@@ -1,0 +1,154 @@
+// The company path: opening screen, Create, Select and Modify.
+#include "shell/companycmds.h"
+
+#include <memory>
+
+#include "core/company.h"
+#include "core/comphdr.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "shell/edcompdlg.h"
+#include "shell/korvoapp.h"
+#include "shell/openscreen.h"
+#include "model/groups/grp.h"
+#include "shell/optsheet.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/keys.h"
+#include "dialogs/seldlgs.h"
+#include "shell/selcompdlg.h"
+#include "shell/slideshowdlg.h"
+#include "shell/tutorial.h"
+#include "shell/tutorpagedlg.h"
+#include "shell/userdlgs.h"
+
+namespace shell {
+
+namespace {
+void Redraw(CKorvoApp* app) {
+  if (app) app->Frame().Redraw();
+}
+}  // namespace
+
+bool OpeningScreenOnce(CKorvoApp* app) {
+  COpenScreen screen;
+  if (screen.DoModal() != ui::kIdOk) return false;
+  if (screen.m_bCreate) {
+    CreateCompany(false, app);
+  } else {
+    bool cancelled = false;
+    SelectCompanyOnce(cancelled, app);
+  }
+  return true;
+}
+
+void CreateCompany(bool fromMenu, CKorvoApp* app) {
+  core::CompHdr hdr;
+  core::InitCompHdr(hdr);
+  CEdCompDlg dlg(hdr, true);
+  if (dlg.DoModal() != ui::kIdOk) return;
+  core::CCompany& c = core::Company();
+  if (!c.Create(hdr, dlg.m_dataPath)) {
+    if (fromMenu) core::Global().Fatal("Company creation failed");
+    return;
+  }
+  // The creator is the administrator: no login, not read-only, and the
+  // internal accounts of a new company are added.
+  if (!c.Open(hdr.folder, "", 1, 0, 0, 1, 0)) {
+    if (fromMenu) core::Global().Fatal("Cannot open newly created company.");
+    return;
+  }
+  Redraw(app);
+}
+
+bool SelectCompanyOnce(bool& cancelled, CKorvoApp* app) {
+  CSelCompDlg dlg;
+  cancelled = dlg.DoModal() != ui::kIdOk;
+  if (cancelled) return false;
+  if (!core::Company().Open(dlg.m_folder, dlg.m_dataPath, 1, 1, dlg.m_readOnly ? 1 : 0, 0, 0)) return false;
+  Redraw(app);
+  return true;
+}
+
+void SelectCompanyLoop(CKorvoApp* app) {
+  for (;;) {
+    bool cancelled = false;
+    if (SelectCompanyOnce(cancelled, app)) return;
+    if (!cancelled) continue;
+    if (core::Company().isOpen) return;
+    if (core::MsgBoxIdYesNo(57734)) {
+      core::Global().Shutdown();
+      return;
+    }
+  }
+}
+
+void ModifyCompany(CKorvoApp* app) {
+  core::CCompany& c = core::Company();
+  if (!c.isOpen || !c.HasRight(core::kRightCompanyModify, 0, 1, 1)) return;
+  if (!core::Sync().BeginExclusive()) return;
+  core::CompHdr copy = c.hdr;
+  CEdCompDlg dlg(copy, false);
+  if (dlg.DoModal() == ui::kIdOk) {
+    c.Modify(copy);
+    c.ClampCurrentDate();
+  }
+  core::Sync().EndExclusive();
+  Redraw(app);
+}
+
+void EditOptions(CKorvoApp* app) {
+  COptSheet sheet("Korvo Options");
+  sheet.refreshMasks = [] { model::GrpList().RefreshMasks(); };
+  if (app) {
+    sheet.fillRegisters = [app] { app->Frame().FillRegistersCombo(); };
+    sheet.m_skin.repaint = [app] { app->Frame().Redraw(); };
+  }
+  sheet.DoModal();
+}
+
+// The keyboard tutorial on the frame's timer 101: keys go to the program
+// itself; waits compare the title of the innermost dialog or the frame.
+void JoinTutorial(CKorvoApp& app) {
+  CKorvoApp* a = &app;
+  auto tute = std::make_shared<CTutorial>();
+  tute->activeTitle = [a] {
+    if (ui::Dialog* d = ui::TopModalDialog()) return d->GetWindowText();
+    return a->Frame().Window().Title();
+  };
+  tute->sendKey = [](const TutorKey& k) {
+    ui::KeyMods m;
+    m.alt = (k.mods & kTutorAlt) != 0;
+    m.shift = (k.mods & kTutorShift) != 0;
+    m.ctrl = (k.mods & kTutorCtrl) != 0;
+    ui::PressKey(k.vk, m);
+  };
+  tute->showPage = [](const TutorPage& page) {
+    CTutorPageDlg dlg(page);
+    return dlg.DoModal() != ui::kIdCancel;
+  };
+  tute->goExclusive = [] { return core::Sync().GoExclusive() != 0; };
+  app.Frame().hooks.tutorialStep = [a, tute] {
+    if (!tute->Running()) tute->Start(core::Global().ProgramPath(), 0);
+    if (!tute->Step()) a->Frame().Bars().KillTimer(101);
+  };
+}
+
+void JoinCompanyDialogs(CKorvoApp& app) {
+  CKorvoApp* a = &app;
+  app.hooks.openingScreen = [a] { return OpeningScreenOnce(a); };
+  app.hooks.selectCompany = [a] { SelectCompanyLoop(a); };
+  app.hooks.createCompany = [a] { CreateCompany(true, a); };
+  app.Commands().Register(32798, [a] { ModifyCompany(a); });
+  app.Commands().Register(32821, [a] { EditOptions(a); });
+  JoinUserDialogs();
+  JoinTutorial(app);
+  app.Commands().Register(32941, [] {
+    CSelDriveDlg drive(false, "Select the drive where KORVO CD is inserted.");
+    if (drive.DoModal() != ui::kIdOk) return;
+    CSlideShowDlg show(drive.Drive());
+    show.DoModal();
+  });
+}
+
+}  // namespace shell

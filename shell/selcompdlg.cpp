@@ -1,0 +1,128 @@
+// Select Company: lists the company folders of a data path by name.
+#include "shell/selcompdlg.h"
+
+#include <cstdio>
+
+#include "core/company.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/textutil.h"
+#include "platform/sys/file.h"
+#include "platform/sys/fs.h"
+#include "shell/datapathdlg.h"
+
+namespace shell {
+
+bool ReadCompanyHeader(const std::string& root, const std::string& folder, core::CompHdr& hdr) {
+  plat::File f = plat::OpenFile(plat::JoinPath(plat::JoinPath(root, folder), "company"), plat::Access::Read,
+                                plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  if (!f.IsOpen()) return false;
+  std::vector<uint8_t> buf(core::CompHdr::kSize);
+  if (f.ReadAt(buf.data(), buf.size(), 0) != buf.size()) return false;
+  hdr.Decode(buf.data());
+  return true;
+}
+
+CSelCompDlg::CSelCompDlg(int mode, ui::WindowHandle parent)
+    : CBaseDlg(131, parent, "DLG_SEL_COMP.HTM", 1, 0, 1, &m_view), m_mode(mode) {
+  m_dataPath = core::Global().DataPath();
+  OnClick(1873, [this] {
+    CDataPathDlg dlg;
+    if (dlg.DoModal() != ui::kIdOk) return;
+    m_dataPath = dlg.m_path;
+    FillList();
+  });
+  On(1004, ui::kDblClick, [this] { OnOK(); });
+}
+
+std::string CSelCompDlg::CounterText(int count) {
+  if (count <= 0) return "No companies found";
+  char buf[48];
+  snprintf(buf, sizeof buf, "%d compan%s found", count, count == 1 ? "y" : "ies");
+  return buf;
+}
+
+std::string CSelCompDlg::YearsText(const core::CompHdr& hdr) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "%d-%d", hdr.bookStart, hdr.bookStart + (hdr.booksCount - 1) / 12);
+  return buf;
+}
+
+std::string CSelCompDlg::LastDateText(const core::CompHdr& hdr) {
+  int32_t month = core::MonthOf(hdr.lastVouDate);
+  int day = core::DayOf(hdr.lastVouDate);
+  int calMonth = int(core::FloorMod(month, 12)) + 1;
+  int year = hdr.bookStart + int(core::FloorDiv(month, 12));
+  char buf[32];
+  if (hdr.dateFormat == 1) snprintf(buf, sizeof buf, "%02d/%02d/%04d", calMonth, day, year);
+  else snprintf(buf, sizeof buf, "%02d/%02d/%04d", day, calMonth, year);
+  return buf;
+}
+
+bool CSelCompDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_view.Attach(*this, 1004);
+  m_view.SetCellText([this](int, int entry, int col) { return Cell(entry, col); });
+  FillList();
+  SetCheck(1331, 0);
+  return true;
+}
+
+void CSelCompDlg::FillList() {
+  m_names.Free();
+  m_folders.clear();
+  m_headers.clear();
+  SetText(1169, m_dataPath);
+  for (const std::string& name : plat::ListFolder(m_dataPath, "*.cmp", true)) {
+    if (int(m_folders.size()) >= kMaxCompanies) break;
+    if (name.size() >= 13) continue;  // a header's folder field holds 12 characters
+    if (!core::CCompany::CheckHdrFile(m_dataPath, name)) continue;
+    core::CompHdr hdr;
+    if (!ReadCompanyHeader(m_dataPath, name, hdr)) continue;
+    if (m_mode != 1 && hdr.isConsol) continue;
+    m_folders.push_back(name);
+    m_headers.push_back(std::move(hdr));
+  }
+  m_names.Alloc(int(m_folders.size()) + 1);
+  int32_t chosen = -1;
+  std::string last = core::Global().cnf.LastCompany();
+  for (size_t i = 0; i < m_folders.size(); ++i) {
+    m_names.Add(m_headers[i].name, int32_t(i));
+    if (chosen < 0 && core::EqualNoCase(m_folders[i], last)) chosen = int32_t(i);
+  }
+  m_names.Sort();
+  m_names.ShowAll();
+  m_view.Init(&m_names, chosen,
+              {{"", 14}, {"Name", 34}, {"Years", 14}, {"Data Entered Upto", 20}, {"Directory", 16}});
+  m_view.Reload();
+  if (chosen >= 0) m_view.SelectId(chosen);
+  else if (m_view.GetRowCount() > 0) m_view.SelectRow(0);
+  SetText(1017, CounterText(int(m_folders.size())));
+}
+
+std::string CSelCompDlg::Cell(int entry, int col) const {
+  if (entry < 0) return "";
+  int32_t id = m_names.IdOfEntry(entry);
+  if (id < 0 || id >= int32_t(m_headers.size())) return "";
+  const core::CompHdr& h = m_headers[size_t(id)];
+  switch (col) {
+    case 0: return h.isConsol ? "Consolidated" : "";
+    case 1: return h.name;
+    case 2: return YearsText(h);
+    case 3: return LastDateText(h);
+    case 4: return m_folders[size_t(id)];
+    default: return "";
+  }
+}
+
+void CSelCompDlg::OnOK() {
+  m_readOnly = GetCheck(1331) != 0;
+  int32_t id = m_view.GetSelId();
+  if (id < 0 || id >= int32_t(m_folders.size())) return;
+  m_folder = m_folders[size_t(id)];
+  core::Global().cnf.SetLastCompany(m_folder);
+  core::Global().SaveCnf();
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace shell

@@ -32,6 +32,7 @@ class CompanyDlgsTest : public ::testing::Test {
     ui::EnsureApplication();
     previous_ = core::SetHost(&host_);
     core::Global().SetProgramPath(program.path());
+    ASSERT_TRUE(testing_support::InstallBrowseScript(program.path()));
     core::Global().SetDataPath(data.path());
     core::Global().cnf = core::ProgCnf::Defaults();
     core::Global().ClearRebuild();

@@ -32,8 +32,7 @@ class StartUpTest : public ::testing::Test {
     core::Global().SetDataPath(data.path());
     core::Global().SetProgramPath(program.path());
     // The program folder holds the built browse script, as an installed one does.
-    ASSERT_TRUE(plat::CopyWholeFile(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb",
-                                    plat::JoinPath(program.path(), "browse.ksb"), false));
+    ASSERT_TRUE(testing_support::InstallBrowseScript(program.path()));
     core::Global().ClearRebuild();
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();

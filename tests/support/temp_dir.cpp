@@ -32,4 +32,11 @@ std::string ReadFileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool InstallBrowseScript(const std::string& programFolder) {
+  const std::string bytes = ReadFileBytes(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb");
+  if (bytes.empty()) return false;
+  WriteFileBytes(programFolder + "/browse.ksb", bytes);
+  return true;
+}
+
 }  // namespace testing_support

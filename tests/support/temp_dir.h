@@ -24,4 +24,8 @@ class TempDir {
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
 
+// Puts the built browse script into a test's program folder, as an installed
+// program folder holds it (every company open of the program loads it).
+bool InstallBrowseScript(const std::string& programFolder);
+
 }  // namespace testing_support

@@ -14,11 +14,10 @@
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "printing/band_codes.h"
+#include "printing/prn_lookup.h"
 
 namespace printing {
 namespace {
-
-constexpr int kDebtors = 28, kCreditors = 31;
 
 [[noreturn]] void Fail() { throw VarEvalFail{}; }
 
@@ -35,10 +34,6 @@ const VarToken& Take(const PrnCtx& ctx, VarExpr& e) {
   if ((mask & kCxAccEntry) && (ctx.accEntry < 0 || ctx.accEntry >= LineCount(*v))) Fail();
   if ((mask & kCxItemEntry) && (ctx.itemEntry < 0 || ctx.itemEntry >= ItemCount(*v))) Fail();
   return t;
-}
-
-bool IsParty(int acc) {
-  return acc >= 0 && (model::AccList().IsUnder(acc, kCreditors) || model::AccList().IsUnder(acc, kDebtors));
 }
 
 model::AccRec Acc(int acc) {
@@ -59,14 +54,6 @@ std::string MasterCustom(int acc, int n) {
   std::string text;
   if (h < 0 || !model::CusData().GetValues(h, text)) return {};
   return TabField(text, n);
-}
-
-// The party address field (0 Addr1 .. 3 Addr4, 4 cst, 5 sst, 6 pan) of a debtor or creditor.
-std::string PartyField(int acc, int field) {
-  if (!IsParty(acc)) return {};
-  model::PartyInfo p = Acc(acc).Party();
-  const std::string* f[] = {&p.Addr1, &p.Addr2, &p.Addr3, &p.Addr4, &p.cst, &p.sst, &p.pan};
-  return *f[field];
 }
 
 std::string UnitName(const model::ISplit& line) {
@@ -93,20 +80,6 @@ int LineIndex(const PrnCtx& ctx, VarExpr& e, bool soft) {
   if (n >= 0 && n < LineCount(*ctx.voucher)) return n;
   if (soft) return -1;
   Fail();
-}
-
-// The voucher the line is based on (`levels` deep), read with its item lines.
-bool BasedOn(const model::CVoucher& v, int line, int levels, model::CVoucher& out) {
-  int32_t id = v.items[size_t(line)].basedOnVou;
-  int split = v.items[size_t(line)].basedOnSplit;
-  for (int level = 0; level < levels; ++level) {
-    if (id < 0 || model::VouList().Read(id, out, model::kVpItems) != 1) return false;
-    if (level + 1 == levels) return true;
-    if (split < 0 || split >= ItemCount(out)) return false;
-    id = out.items[size_t(split)].basedOnVou;
-    split = out.items[size_t(split)].basedOnSplit;
-  }
-  return false;
 }
 
 double CustomTotal(const std::vector<std::string>& texts, int count, int n) {
@@ -147,7 +120,7 @@ std::string VarsEvalString(const PrnCtx& ctx, VarExpr& e) {
     case k_desc: return Acc(VarsEvalAccount(ctx, e)).descr;
     case k_code: return Acc(VarsEvalAccount(ctx, e)).code;
     case k_aAddr1: case k_aAddr2: case k_aAddr3: case k_aAddr4: case k_aCST: case k_aSST: case k_aPAN:
-      return PartyField(VarsEvalAccount(ctx, e), t.row - k_aAddr1);
+      return PartyAccField(VarsEvalAccount(ctx, e), t.row - k_aAddr1);
     case k_vouType: {
       const model::VouType* vt = model::GetVouType(v->hdr.type);
       return vt ? vt->name : "";
@@ -203,7 +176,7 @@ std::string VarsEvalString(const PrnCtx& ctx, VarExpr& e) {
     case k_iRefVouNo: case k_iRefVouRef: case k_iRefRefVouNo: case k_iRefRefVouRef: {
       model::CVoucher base;
       int levels = (t.row == k_iRefVouNo || t.row == k_iRefVouRef) ? 1 : 2;
-      if (!BasedOn(*v, ctx.itemEntry, levels, base)) return {};
+      if (!ReadBaseVoucher(*v, ctx.itemEntry, levels, base)) return {};
       return (t.row == k_iRefVouNo || t.row == k_iRefRefVouNo) ? base.hdr.vNum : base.hdr.ref;
     }
     case k_aDesc: {
@@ -215,9 +188,9 @@ std::string VarsEvalString(const PrnCtx& ctx, VarExpr& e) {
       int f = VarsEvalInt(ctx, e);
       return i < v->lineCusData.size() ? TabField(v->lineCusData[i], f) : std::string();
     }
-    case k_brparty: return IsParty(ctx.party) ? Acc(ctx.party).name : std::string();
+    case k_brparty: return IsPartyAcc(ctx.party) ? Acc(ctx.party).name : std::string();
     case k_BRPADDR1: case k_BRPADDR2: case k_BRPADDR3: case k_BRPADDR4: case k_BRPCST: case k_BRPSST: case k_BRPPAN:
-      return PartyField(ctx.party, t.row - k_BRPADDR1);
+      return PartyAccField(ctx.party, t.row - k_BRPADDR1);
     default: Fail();
   }
 }
@@ -293,7 +266,7 @@ int32_t VarsEvalInt(const PrnCtx& ctx, VarExpr& e) {
     }
     case k_aCrLimit: {
       int acc = VarsEvalAccount(ctx, e);
-      if (!IsParty(acc)) Fail();
+      if (!IsPartyAcc(acc)) Fail();
       return Acc(acc).Party().crLimit;
     }
     case k_srNo: return ctx.serialNo;
@@ -328,7 +301,7 @@ core::PackedDate VarsEvalDate(const PrnCtx& ctx, VarExpr& e) {
     case k_vouDate: return ctx.voucher->hdr.date;
     case k_iRefVouDate: {
       model::CVoucher base;
-      return BasedOn(*ctx.voucher, ctx.itemEntry, 1, base) ? base.hdr.date : core::kNoDate;
+      return ReadBaseVoucher(*ctx.voucher, ctx.itemEntry, 1, base) ? base.hdr.date : core::kNoDate;
     }
     default: Fail();
   }

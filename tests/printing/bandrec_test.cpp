@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "printing/band_text.h"
 #include "printing/bandrec.h"
 
 namespace {
@@ -102,6 +103,49 @@ TEST(BandRecTest, ReportFontRecords) {
   printing::RptBodyFont backBody;
   backBody.Load(b.data());
   EXPECT_EQ(backBody, body);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BandTextTest, CellsPlacedByAlignmentAndIndent) {
+  printing::PrnCtx ctx;
+  printing::ClearPrnCtx(ctx);
+  ctx.page = 4;
+  BandLine line = printing::MakeBandLine(-10, "L", -10, "{iAdd 1 2}", -10, "Page {pgno}");
+  line.cells[0].flags |= printing::kCellBold;
+  printing::TextRow row = printing::BandLineText(line, ctx, 20, false);
+  //            01234567890123456789
+  EXPECT_EQ(row.text, "L        3    Page 5");
+  EXPECT_EQ(row.text.size(), 20u);
+  EXPECT_EQ(row.attrs[0], printing::kAttrBold);
+  EXPECT_EQ(row.attrs[9], 0);
+  // Indents: one inch = 10 characters, 17 when compressed; a right cell never starts before 0.
+  line.cells[0].indent = 100;
+  line.cells[1].text = "";
+  line.cells[2].indent = -50;
+  row = printing::BandLineText(line, ctx, 40, false);
+  EXPECT_EQ(row.text, std::string(10, ' ') + "L" + std::string(18, ' ') + "Page 5" + std::string(5, ' '));
+  row = printing::BandLineText(line, ctx, 40, true);
+  EXPECT_EQ(row.text.substr(17, 1), "L");
+  line.cells[2].indent = -500;
+  row = printing::BandLineText(line, ctx, 40, false);
+  EXPECT_EQ(row.text.substr(0, 6), "Page 5");
+}
+
+TEST(BandTextTest, LongTextsAreCutToTheRow) {
+  printing::PrnCtx ctx;
+  printing::ClearPrnCtx(ctx);
+  BandLine line = printing::MakeBandLine(-10, nullptr, -10, std::string(83, 'c').c_str(), -10, nullptr);
+  printing::TextRow row = printing::BandLineText(line, ctx, 10, false);
+  EXPECT_EQ(row.text, std::string(9, 'c') + " ");  // cut to width - 1, centred at (10 - 9) / 2 = 0
+  line.cells[0].indent = 500;
+  line.cells[0].text = "far";
+  row = printing::BandLineText(line, ctx, 499, false);
+  EXPECT_EQ(row.text.size(), 499u);
+  row = printing::BandLineText(line, ctx, 0, false);
+  EXPECT_TRUE(row.text.empty());
 }
 
 }  // namespace

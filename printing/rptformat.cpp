@@ -1,0 +1,140 @@
+// Codec, defaults and text-printer page arithmetic of the report format.
+#include "printing/rptformat.h"
+
+#include <algorithm>
+
+#include "platform/sys/codec.h"
+#include "printing/textprn.h"
+
+namespace printing {
+
+static_assert(RptFormat::kBandsOff + 4 * Band::kSize == RptFormat::kFlagsOff);
+static_assert(RptFormat::kCopiesOff + 4 == RptFormat::kSize);
+static_assert(RptFormat::kBodyFontOff + RptBodyFont::kSize == RptFormat::kLeftOff);
+static_assert(RptFormat::kAttrsOff + RptFontAttrs::kSize == RptFormat::kMakeOff);
+static_assert(kRptOptSize == 107008);
+
+void RptFormat::Store(uint8_t* p) const {
+  std::fill(p, p + kSize, uint8_t(0));
+  plat::PutI32(p, kWinOff, windows);
+  plat::PutI32(p, kPaperOff, paper);
+  plat::PutI32(p, kOrientOff, orientation);
+  plat::PutI32(p, kQualityOff, quality);
+  plat::PutI32(p, kUnused16Off, unused16);
+  plat::PutI32(p, kUnused20Off, unused20);
+  plat::PutU8(p, kDivHorzOff, divHorz);
+  plat::PutU8(p, kDivVertOff, divVert);
+  attrs.Store(p + kAttrsOff);
+  plat::PutI32(p, kMakeOff, make);
+  plat::PutI32(p, kPageLenOff, pageLen);
+  plat::PutI32(p, kColModeOff, colMode);
+  plat::PutStr(p, kPrinterOff, kPrinterWidth, printer);
+  body.Store(p + kBodyFontOff);
+  plat::PutI32(p, kLeftOff, left);
+  plat::PutI32(p, kRightOff, right);
+  plat::PutI32(p, kTopOff, top);
+  plat::PutI32(p, kBottomOff, bottom);
+  for (size_t i = 0; i < bands.size(); ++i) bands[i].Store(p + kBandsOff + i * Band::kSize);
+  plat::PutU32(p, kFlagsOff, flags);
+  plat::PutI32(p, kVertLinesOff, vertLines);
+  plat::PutI32(p, kAsciiOff, ascii);
+  plat::PutI32(p, kEconomyOff, economy);
+  plat::PutI32(p, kContinuousOff, continuous);
+  plat::PutI32(p, kCopiesOff, copies);
+}
+
+void RptFormat::Load(const uint8_t* p) {
+  windows = plat::GetI32(p, kWinOff);
+  paper = plat::GetI32(p, kPaperOff);
+  orientation = plat::GetI32(p, kOrientOff);
+  quality = plat::GetI32(p, kQualityOff);
+  unused16 = plat::GetI32(p, kUnused16Off);
+  unused20 = plat::GetI32(p, kUnused20Off);
+  divHorz = plat::GetU8(p, kDivHorzOff);
+  divVert = plat::GetU8(p, kDivVertOff);
+  attrs.Load(p + kAttrsOff);
+  make = plat::GetI32(p, kMakeOff);
+  pageLen = plat::GetI32(p, kPageLenOff);
+  colMode = plat::GetI32(p, kColModeOff);
+  printer = plat::GetStr(p, kPrinterOff, kPrinterWidth);
+  body.Load(p + kBodyFontOff);
+  left = plat::GetI32(p, kLeftOff);
+  right = plat::GetI32(p, kRightOff);
+  top = plat::GetI32(p, kTopOff);
+  bottom = plat::GetI32(p, kBottomOff);
+  for (size_t i = 0; i < bands.size(); ++i) bands[i].Load(p + kBandsOff + i * Band::kSize);
+  flags = plat::GetU32(p, kFlagsOff);
+  vertLines = plat::GetI32(p, kVertLinesOff);
+  ascii = plat::GetI32(p, kAsciiOff);
+  economy = plat::GetI32(p, kEconomyOff);
+  continuous = plat::GetI32(p, kContinuousOff);
+  copies = plat::GetI32(p, kCopiesOff);
+}
+
+namespace {
+
+// A default band line: one text in the cell given (0 left, 1 centre, 2 right).
+BandLine Line(int32_t size, int cell, const char* text, int32_t border = 0) {
+  BandLine line = MakeBandLine(size, nullptr, size, nullptr, size, nullptr);
+  if (text) line.cells[size_t(cell)].text = text;
+  line.border = border;
+  return line;
+}
+
+void SetBand(Band& band, std::initializer_list<BandLine> lines) {
+  band = Band{};
+  band.count = int32_t(lines.size());
+  size_t i = 0;
+  for (const BandLine& l : lines) band.lines[i++] = l;
+}
+
+}  // namespace
+
+RptFormat DefaultRptFormat(int n) {
+  RptFormat f;
+  f.attrs.totalBack = 0xFFFFFF;
+  f.attrs.titleBack = 0xFFFFFF;
+  f.attrs.altFill = 0xC0C0C0;
+  if (n == 0) {
+    SetBand(f.bands[0], {Line(-12, 2, "{cname}"), Line(-10, 2, "{caddr1} {caddr2}"),
+                         Line(-10, 2, "{caddr3} {caddr4}"), Line(-10, 2, "{dateRange}"), Line(-12, 1, "{rptName}"),
+                         Line(-10, 0, nullptr)});
+    SetBand(f.bands[1], {Line(-12, 2, "{cname}"), Line(-10, 2, "{dateRange}"), Line(-12, 1, "{rptName}"),
+                         Line(-10, 0, nullptr)});
+    SetBand(f.bands[2], {Line(-10, 0, nullptr), Line(-10, 2, "Page : {pgno}")});
+    f.bands[3].count = -1;
+  } else {
+    f.bands[0].count = -1;
+    SetBand(f.bands[1], {Line(-12, 2, "{cname}"), Line(-10, 2, "{caddr1} {caddr2}"),
+                         Line(-10, 2, "{caddr3} {caddr4}", kBorderBottom), Line(-10, 0, nullptr)});
+    f.bands[2].count = 0;
+    f.bands[3].count = -1;
+  }
+  return f;
+}
+
+void TextBandHeights(const RptFormat& f, int h[4]) {
+  for (int i = 0; i < 4; ++i) h[i] = f.bands[size_t(i)].Used();
+  if (f.bands[0].count == -1) h[0] = h[1];
+  if (f.bands[3].count == -1) h[3] = h[2];
+  int foot = std::max(h[2], h[3]);
+  h[2] = h[3] = foot;
+}
+
+void MeasureTextPage(const RptFormat& f, bool compressed, TextPageMetrics& m) {
+  int perInch = compressed ? 17 : 10;
+  m.leftChars = f.left * perInch / 4;
+  m.columns = ColumnModeWidth(f.colMode, compressed) - m.leftChars - f.right * perInch / 4;
+  TextBandHeights(f, m.bandLines);
+  int linesPerInch = f.economy ? 12 : 6;
+  m.bottomLines = f.bottom * linesPerInch / 4;
+  m.topLines = f.top * linesPerInch / 4;
+  if (f.pageLen == -1) {
+    m.bodyLines = -1;
+    return;
+  }
+  m.bodyLines = f.pageLen * (f.economy ? 2 : 1) - m.bandLines[0] - m.bandLines[2] - m.topLines - m.bottomLines;
+  if (!f.continuous) --m.bodyLines;
+}
+
+}  // namespace printing

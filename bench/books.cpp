@@ -2,7 +2,8 @@
 // items, one financial year). Adds N vouchers of a realistic mix in one batch
 // with flushing and balance forwarding suspended, then a smaller number with
 // one durable change section each, and times a full trial balance, the
-// busiest account's ledger and a full rebuild of the books.
+// busiest account's ledger, the closing-stock valuation of the year by each
+// method (with and without a stock account) and a full rebuild of the books.
 // `books N --journal FILE` also writes the books as a plain-text journal.
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "core/host.h"
 #include "core/recfile.h"
 #include "core/sync.h"
+#include "model/stock/prlist.h"
+#include "model/stock/valuation.h"
 #include "platform/sys/fs.h"
 
 namespace {
@@ -49,13 +52,25 @@ int main(int argc, char** argv) {
   const std::string root = mkdtemp(tmpl);
   core::Global().SetProgramPath(root);
   bookgen::Books books;
-  if (!bookgen::MakeCompany(root, 1000, 300, books)) {
+  if (!bookgen::MakeCompany(root, 1000, 300, books, true)) {
     std::fprintf(stderr, "cannot create the company\n");
     return 1;
   }
   model::CVouList& store = model::VouList();
   model::CAccList& acc = model::AccList();
   bookgen::VouGen gen(books, 42);
+  // Opening stock enough for the year's sales, so that the valuation below
+  // works on real lots.
+  const double openingQty = n / 10.0 + 100;
+  for (int item : books.items) {
+    model::AccRec r;
+    acc.GetAcc(item, r);
+    r.opBal = openingQty;
+    model::ItemInfo info = r.Item();
+    info.opVal = openingQty * 25;
+    r.SetItem(info);
+    acc.ModifyAcc(item, r);
+  }
   model::CVoucher v(0);
 
   // 1. One batch: one change section, flushing and forwarding suspended.
@@ -128,7 +143,41 @@ int main(int argc, char** argv) {
   std::printf("ledger of the busiest account (%s): %zu lines in %.4f s (closing %.2f, books say %.2f)\n",
               acc.GetAccName(busiest).c_str(), ledger.size(), Secs(t), bal, acc.GetBal(busiest, yearEnd));
 
-  // 5. A full rebuild of the books.
+  // 5. Closing stock of the year's end by each method, then with a stock
+  // account that gets every day's value over the year.
+  {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = "Closing Stock";
+    r.parent = model::kGrpStock;
+    const int stockAcc = acc.AddAcc(r);
+    for (int item : books.items) {
+      model::PrList().SetPrice(0, item, 0, 1, gen.Quarter(40, 800));
+      model::PrList().SetPrice(0, item, 0, 0, gen.Quarter(20, 600));
+    }
+    const core::DateRange year{core::MakeDate(books.firstMonth, 1), yearEnd};
+    struct Method {
+      const char* name;
+      int choice;
+    } const methods[] = {{"FIFO", 0}, {"LIFO", 2}, {"average", 4}, {"landed FIFO", 1},
+                         {"sale price", 6}, {"purchase price", 7}};
+    for (const Method& m : methods) {
+      const model::StockChoice c = model::StockChoiceOf(m.choice);
+      t = Clock::now();
+      acc.ValueStock(c.method, yearEnd, c.landed, -1, nullptr);
+      const double plain = Secs(t);
+      double value = 0;
+      for (int item : books.items)
+        value += c.method >= 3 ? acc.GetAccum(item) * acc.GetBal(item, yearEnd) : acc.GetAccum(item);
+      t = Clock::now();
+      acc.ValueStock(c.method, yearEnd, c.landed, stockAcc, &year);
+      const double daily = Secs(t);
+      std::printf("stock valuation %-15s %.3f s, with a stock account for the year %.3f s (closing %.2f, account %.2f)\n",
+                  m.name, plain, daily, value, acc.GetBal(stockAcc, yearEnd));
+    }
+  }
+
+  // 6. A full rebuild of the books.
   t = Clock::now();
   const int rebuilt = core::Company().RebuildBooks();
   std::printf("full rebuild: %s in %.3f s\n", rebuilt ? "done" : "refused", Secs(t));

@@ -21,6 +21,7 @@
 #include "model/accounts/acc.h"
 #include "model/accounts/books_join.h"
 #include "model/groups/grprec.h"
+#include "model/stock/stock_join.h"
 #include "model/vouchers/store_join.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
@@ -35,12 +36,14 @@ struct Books {
 };
 
 // Creates and opens a company in `root` with about `accounts` ledger
-// accounts and `items` items; 1 on success.
-inline int MakeCompany(const std::string& root, int accounts, int items, Books& b) {
+// accounts and `items` items; 1 on success. With `withStock` the price
+// lists, packaging definitions and production procedures join too.
+inline int MakeCompany(const std::string& root, int accounts, int items, Books& b, bool withStock = false) {
   core::Global().SetDataPath(root);
   core::Company().ClearTables();
   model::JoinBooks();
   model::JoinVoucherStore();
+  if (withStock) model::JoinStock();
   core::CompHdr h;
   core::InitCompHdr(h, 2025, 6);
   h.name = "Generated Books";

@@ -142,6 +142,14 @@ class CAccList : private core::WriteBack {
   void HideUnderGroup(int group);
   void FilterPkgItems(int item);
 
+  // Closing-stock valuation (model/stock/valuestock.cpp): method 0 FIFO,
+  // 1 LIFO, 2 weighted average, 3 sale price, 4 purchase price of the
+  // default list. Leaves each item's closing value (0-2; its closing
+  // quantity in M2) or unit price (3, 4) in M1; with a stock account, the
+  // stock value of every day of `range` as its forced balances. 1 ran; 0
+  // when the change section was refused (M1 is then cleared).
+  int ValueStock(int method, int32_t date, int landed, int stockAccount, const core::DateRange* range);
+
   // Commands. Their dialogs come through the seams in `dialogs`.
   int NewAccDlg(int kind);
   void StockCheck();

@@ -23,6 +23,7 @@
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
 #include "model/vouchers/vnum.h"
+#include "model/vouchers/stockpost.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
@@ -35,16 +36,6 @@ bool Importing() { return core::Global().importing; }
 bool InCurYear(int32_t month) {
   const int32_t f = core::CompanyCtx().firstMonth;
   return month >= f && month <= f + 11;
-}
-
-bool PostsStock(const VouType& vt, const VouHdr& h) {
-  return (vt.classBits & kVcStock) || ((vt.classBits & kVcStockIfFlag) && (h.flags & kVfPostItems));
-}
-
-// Whether a line of a stock-by-sign type posts.
-bool LinePosts(const VouType& vt, const ISplit& l) {
-  if (!vt.stockBySign) return true;
-  return core::AmtLt(l.qty, 0, 4) ? vt.stockNeg != 0 : vt.stockPos != 0;
 }
 
 // Quantities taken up by several vouchers are sums of doubles (0.1 + 0.2 is

@@ -1,0 +1,224 @@
+// CPack: adding, changing and deleting packaging definitions, their pack
+// item runs and the use counts that posting keeps.
+#include "model/stock/pack.h"
+
+#include <vector>
+
+#include "core/sync.h"
+#include "model/accounts/books_env.h"
+#include "model/text.h"
+
+namespace model {
+
+CPack& Pack() {
+  static CPack pack;
+  return pack;
+}
+
+CPack::CPack() : pkggrp_("pkggrp", int32_t(kPkgDefSize)), pkgitem_("pkgitem", int32_t(kPkgItemSize)) {}
+
+int CPack::Create() {
+  defs_.clear();
+  return pkggrp_.Create() && pkgitem_.Create() ? 1 : 0;
+}
+
+int CPack::Open() {
+  if (!pkggrp_.Open()) return 0;
+  return Load();
+}
+
+void CPack::Close() {
+  pkggrp_.Close();
+  pkgitem_.Close();
+  defs_.clear();
+}
+
+int CPack::Load() {
+  defs_.clear();
+  if (!pkggrp_.IsOpen()) return 0;
+  const int32_t n = pkggrp_.GetCount();
+  if (n <= 0) return 1;
+  std::vector<uint8_t> buf(size_t(n) * kPkgDefSize);
+  if (!pkggrp_.GetN(buf.data(), 0, n, 0)) return 0;
+  defs_.resize(size_t(n));
+  for (int32_t i = 0; i < n; ++i) defs_[size_t(i)].Load(buf.data() + size_t(i) * kPkgDefSize);
+  return 1;
+}
+
+// Runs `body` inside the change section of master-table changes, on the
+// table as the file holds it now; the copy is read again afterwards.
+int CPack::Change(const std::function<int()>& body) {
+  if (!env::StartCritical(5)) return 0;
+  int ok = Load() ? body() : 0;
+  Load();
+  env::EndCritical();
+  return ok;
+}
+
+// Writes `count` pack items from record `first` of "pkgitem" (opened for
+// this write only).
+int CPack::WriteItems(int32_t first, const std::vector<PkgItem>& items, int count) {
+  if (count <= 0) return 1;
+  if (!pkgitem_.Open()) return 0;
+  std::vector<uint8_t> buf(size_t(count) * kPkgItemSize);
+  for (int i = 0; i < count; ++i) {
+    const PkgItem item = size_t(i) < items.size() ? items[size_t(i)] : InitItem();
+    item.Store(buf.data() + size_t(i) * kPkgItemSize);
+  }
+  const int ok = pkgitem_.PutN(buf.data(), first, count, 0);
+  pkgitem_.Close();
+  return ok;
+}
+
+int CPack::Add(const PkgDef& defIn, const std::vector<PkgItem>& items) {
+  return Change([&] {
+    if (FindByLooseItem(defIn.looseItem) >= 0) return 0;
+    PkgDef def = defIn;
+    def.nPackItem = int32_t(items.size());
+    if (!pkgitem_.Open()) return 0;
+    def.firstItem = pkgitem_.GetCount();
+    pkgitem_.Close();
+    if (!WriteItems(def.firstItem, items, def.nPackItem)) return 0;
+    return core::PutRecord<kPkgDefSize>(pkggrp_, int32_t(defs_.size()), def);
+  });
+}
+
+int CPack::Modify(int index, const PkgDef& defIn, const std::vector<PkgItem>& items) {
+  return Change([&] {
+    if (index < 0 || index >= Count()) return 0;
+    const PkgDef& stored = defs_[size_t(index)];
+    // Another definition of the same loose item would break invariant 1.
+    const int other = FindByLooseItem(defIn.looseItem);
+    if (other >= 0 && other != index) return 0;
+    PkgDef def = defIn;
+    def.nPackItem = int32_t(items.size());
+    // The use count is posting's, not the editor's.
+    def.useCount = stored.useCount;
+    if (!pkgitem_.Open()) return 0;
+    // A run that grows, or one that does not lie inside the file, goes to the end.
+    const int32_t count = pkgitem_.GetCount();
+    const bool inPlace = stored.nPackItem >= def.nPackItem && stored.firstItem >= 0 &&
+                         int64_t(stored.firstItem) + def.nPackItem <= count;
+    def.firstItem = inPlace ? stored.firstItem : count;
+    pkgitem_.Close();
+    if (!WriteItems(def.firstItem, items, def.nPackItem)) return 0;
+    return core::PutRecord<kPkgDefSize>(pkggrp_, index, def);
+  });
+}
+
+int CPack::GetItems(int index, std::vector<PkgItem>& out) {
+  out.clear();
+  if (index < 0 || index >= Count()) return 0;
+  const PkgDef& def = defs_[size_t(index)];
+  if (def.nPackItem <= 0) return 1;
+  if (!pkgitem_.Open()) return 0;
+  int ok = 0;
+  if (def.firstItem >= 0 && int64_t(def.firstItem) + def.nPackItem <= pkgitem_.GetCount()) {
+    std::vector<uint8_t> buf(size_t(def.nPackItem) * kPkgItemSize);
+    ok = pkgitem_.GetN(buf.data(), def.firstItem, def.nPackItem, 0);
+    if (ok) {
+      out.resize(size_t(def.nPackItem));
+      for (int i = 0; i < def.nPackItem; ++i) out[size_t(i)].Load(buf.data() + size_t(i) * kPkgItemSize);
+    }
+  }
+  pkgitem_.Close();
+  return ok;
+}
+
+int CPack::GetItemCount(int index) const {
+  return index >= 0 && index < Count() ? defs_[size_t(index)].nPackItem : 0;
+}
+
+const PkgDef* CPack::GetPkgGrp(int index) const {
+  return index >= 0 && index < Count() ? &defs_[size_t(index)] : nullptr;
+}
+
+int CPack::FindByLooseItem(int item) const {
+  if (item < 0) return -1;
+  for (int i = 0; i < Count(); ++i)
+    if (defs_[size_t(i)].looseItem == item) return i;
+  return -1;
+}
+
+int CPack::FindItem(int item) {
+  if (item < 0) return -1;
+  for (int i = 0; i < Count(); ++i) {
+    if (defs_[size_t(i)].looseItem == item) return i;
+    std::vector<PkgItem> items;
+    GetItems(i, items);
+    for (const PkgItem& p : items)
+      if (p.item == item) return i;
+  }
+  return -1;
+}
+
+int CPack::FindByName(const std::string& name) const {
+  for (int i = 0; i < Count(); ++i)
+    if (EqualNoCase(defs_[size_t(i)].name, name)) return i;
+  return -1;
+}
+
+int CPack::CanDelete(int index) const {
+  return index >= 0 && index < Count() && defs_[size_t(index)].useCount == 0 ? 1 : 0;
+}
+
+int CPack::Delete(int index) {
+  return Change([&] {
+    if (!CanDelete(index)) return 0;
+    std::vector<PkgDef> rest = defs_;
+    rest.erase(rest.begin() + index);
+    std::vector<uint8_t> buf(rest.size() * kPkgDefSize);
+    for (size_t i = 0; i < rest.size(); ++i) rest[i].Store(buf.data() + i * kPkgDefSize);
+    const int ok = pkggrp_.BeginRewrite() && pkggrp_.PutN(buf.data(), 0, int32_t(rest.size()), 0) &&
+                   pkggrp_.EndRewrite();
+    core::ForgetKnownLengths();
+    return pkggrp_.Open() && ok ? 1 : 0;
+  });
+}
+
+std::unique_ptr<core::ListboxServer> CPack::FillList() const {
+  auto list = std::make_unique<core::ListboxServer>();
+  list->Alloc(Count() > 0 ? Count() : 1);
+  for (int i = 0; i < Count(); ++i) list->Add(defs_[size_t(i)].name, i);
+  list->Sort();
+  list->ShowAll();
+  return list;
+}
+
+void CPack::MoveUse(int looseItem, int delta) {
+  if (looseItem < 0) return;
+  // The record is found in the file itself: the copy may predate a change
+  // made by another computer before this one took the company.
+  const int32_t n = pkggrp_.IsOpen() ? pkggrp_.GetCount() : 0;
+  for (int32_t i = 0; i < n; ++i) {
+    PkgDef def;
+    if (!core::GetRecord<kPkgDefSize>(pkggrp_, i, def) || def.looseItem != looseItem) continue;
+    def.useCount += delta;
+    core::PutRecord<kPkgDefSize>(pkggrp_, i, def);
+    return;
+  }
+}
+
+void CPack::AddUse(int looseItem) { MoveUse(looseItem, 1); }
+void CPack::RemoveUse(int looseItem) { MoveUse(looseItem, -1); }
+
+int CPack::ResetUse() {
+  const int32_t n = pkggrp_.IsOpen() ? pkggrp_.GetCount() : 0;
+  for (int32_t i = 0; i < n; ++i) {
+    PkgDef def;
+    if (!core::GetRecord<kPkgDefSize>(pkggrp_, i, def)) return 0;
+    def.useCount = 0;
+    if (!core::PutRecord<kPkgDefSize>(pkggrp_, i, def)) return 0;
+  }
+  return Load();
+}
+
+int CPack::Edit() {
+  if (!core::Sync().BeginExclusive()) return 0;
+  Load();
+  if (dialogs.listPackaging) dialogs.listPackaging();
+  core::Sync().EndExclusive();
+  return 1;
+}
+
+}  // namespace model

@@ -1,0 +1,98 @@
+// CPrList: the ten price lists of the open company. "prNames" holds the ten
+// list definitions (rewritten whole on every change); "prlist" holds, per
+// list n, a block of 15,000 price records, one per account row: record
+// n x 15,000 + row. Layouts: docs/stock-files.md.
+//
+// Invariants:
+//  1. Slot 0, the default list, is in use while the company is open.
+//  2. Every slot in use has its whole block in "prlist"; a slot taken again
+//     starts with zero prices (ResetPrices), and so does a reused row.
+//  3. Sale prices of a list with a basis bit are computed, never read;
+//     purchase prices are always the stored ones.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/listbox.h"
+#include "core/recfile.h"
+#include "model/stock/stockrecs.h"
+
+namespace model {
+
+class CPrList {
+ public:
+  static constexpr int kMaxLists = 10;
+  static constexpr int kBlock = 15000;  // records per list: the account list's size
+  static constexpr int kUnits = 4;
+
+  CPrList();
+
+  // Life cycle.
+  int Create();
+  // 1 when both files open and the default list is in use.
+  int Open();
+  void Close();
+  int LoadDefs();
+  int SaveDefs();
+
+  // Definitions.
+  int CanAdd() const;
+  int Add(const PrListDef& def);
+  int Modify(int slot, const PrListDef& def);
+  int Delete(int slot);
+  void ResetPrices(int slot);
+  int GetDef(int slot, PrListDef& out) const;
+  int GetName(int slot, std::string& out) const;
+  int Find(const std::string& name) const;
+  bool InUse(int slot) const { return slot >= 0 && slot < kMaxLists && defs_[size_t(slot)].inUse != 0; }
+  // Empties `combo` and adds (name, slot) of the lists in use in slot order.
+  void FillCombo(std::vector<std::pair<std::string, int32_t>>& combo) const;
+  // (name, slot) of the lists in use, sorted, all visible.
+  void FillList(core::ListboxServer& list) const;
+
+  // Prices. A list outside 0-9, an item outside the account list or a unit
+  // outside 0-3 reads as zero prices and is never written.
+  int GetRec(int list, int item, PrRec& out);
+  int PutRec(int list, int item, const PrRec& rec);
+  void SetPrice(int list, int item, int unit, int isSale, double value);
+  double GetPrice(int list, int item, int unit, int isSale);
+  double GetItemPrice(int party, int item, int unit, int isSale);
+  void LearnPrice(int party, int item, int unit, int isSale, double value);
+  int CanEditPrices(int list) const;
+  // One unit's two prices of an item (the import's and the scripts' path):
+  // the record is read first so that the other units keep their prices.
+  // 0 for a list not in use, an item outside the account list or a unit
+  // outside 0-3.
+  int SetUnitPrices(int list, int item, int unit, double sale, double purc);
+  // Zeroes the row's prices in every block present (a reused account row).
+  void ClearItem(int item);
+
+  // Menu command "Price Lists": the dialog under exclusive use. 1 ran.
+  int EditPriceLists();
+  struct Dialogs {
+    std::function<void()> editPriceLists;  // the Price List dialog
+  };
+  Dialogs dialogs;
+
+ private:
+  int FirstFree() const;
+  int SameName(const std::string& name, int except) const;
+  int RecIndex(int list, int item, int unit) const;
+  double Rounded(const PrListDef& def, double x) const;
+  double ComputePrice(int list, int item, int unit, int isSale);
+  int ListOfParty(int party) const;
+
+  core::CRecFile prlist_;
+  core::CRecFile prNames_;
+  std::array<PrListDef, kMaxLists> defs_{};
+};
+
+// The price lists of the open company.
+CPrList& PrList();
+
+}  // namespace model

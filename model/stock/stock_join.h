@@ -1,0 +1,12 @@
+// Joins the price lists, the packaging definitions and the production
+// procedures to the company's registry of tables and to the seams of the
+// account list and the voucher store.
+#pragma once
+
+namespace model {
+
+// Called once by the program (and by tests) before a company is created or
+// opened, after JoinBooks and JoinVoucherStore.
+void JoinStock();
+
+}  // namespace model

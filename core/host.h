@@ -3,8 +3,10 @@
 // Headless code never includes a GUI header; it calls GetHost() instead.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -29,6 +31,17 @@ enum MsgStyle : unsigned {
 // reached; the real program exits with code 1 instead.
 struct FatalStop : std::runtime_error {
   explicit FatalStop(const std::string& text) : std::runtime_error(text) {}
+};
+
+// A pick list put to the user: rows of (name, id) in the order shown, a
+// single or a multiple choice, and the ids chosen. On entry `chosen` holds
+// the preselected rows (a single choice preselects the first); on OK it
+// holds the rows the user chose (none when a single choice chose nothing).
+struct PickRequest {
+  std::string caption;
+  std::vector<std::pair<std::string, int32_t>> rows;
+  bool multiple = false;
+  std::vector<int32_t> chosen;
 };
 
 class Host {
@@ -64,6 +77,13 @@ class Host {
   // With `editable` the user may change it. true = confirmed with OK.
   virtual bool ShowNotes(const std::string& caption, std::string& text, bool editable) {
     (void)caption, (void)text, (void)editable;
+    return false;
+  }
+
+  // The list picker on `request`; false when the user cancels. The default
+  // cancels.
+  virtual bool PickFromList(PickRequest& request) {
+    (void)request;
     return false;
   }
 

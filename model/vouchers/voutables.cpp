@@ -3,6 +3,7 @@
 
 #include "core/company.h"
 #include "core/date.h"
+#include "model/custom/custom_join.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
@@ -26,13 +27,8 @@ void JoinVoucherTables(core::CCompany& company) {
       [] { return VNum().Open(); },
       [] { VNum().Close(); },
       nullptr});
-  // The heap of custom-field values is opened at the custom fields' place;
-  // the custom-field definitions join the same entry with it.
-  company.Join(CCompany::kCustomFields, {
-      [] { return CusHeap().Create(); },
-      [] { return CusHeap().Open(); },
-      [] { CusHeap().Close(); },
-      nullptr});
+  // The custom fields (with the heap of their values) and the custom types.
+  JoinCustomTables(company);
   company.hooks.extendVoucherStats = [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); };
   company.hooks.extendNumbering = [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); };
   company.hooks.countYearVouchers = [] { VouList().CountYear(); };

@@ -14,19 +14,22 @@ ScriptedHost::~ScriptedHost() {
   }
 }
 
-void ScriptedHost::ExpectMessage(int id, int answer) { expected_.push_back({"message", id, answer, {}, {}}); }
-void ScriptedHost::ExpectRetry(bool retry) { expected_.push_back({"retry", 0, retry ? 1 : 0, {}, {}}); }
+void ScriptedHost::ExpectMessage(int id, int answer) { expected_.push_back({"message", id, answer, {}, {}, {}}); }
+void ScriptedHost::ExpectRetry(bool retry) { expected_.push_back({"retry", 0, retry ? 1 : 0, {}, {}, {}}); }
 void ScriptedHost::ExpectPrompt(const std::string& value, bool ok) {
-  expected_.push_back({"prompt", 0, ok ? 1 : 0, value, {}});
+  expected_.push_back({"prompt", 0, ok ? 1 : 0, value, {}, {}});
 }
 void ScriptedHost::ExpectLogin(const std::string& name, const std::string& password, bool ok) {
-  expected_.push_back({"login", 0, ok ? 1 : 0, name, password});
+  expected_.push_back({"login", 0, ok ? 1 : 0, name, password, {}});
 }
 void ScriptedHost::ExpectNotes(bool ok, const std::string& text) {
-  expected_.push_back({"notes", 0, ok ? 1 : 0, text, {}});
+  expected_.push_back({"notes", 0, ok ? 1 : 0, text, {}, {}});
 }
 void ScriptedHost::ExpectRich(int id, bool tickDontShow) {
-  expected_.push_back({"rich", id, tickDontShow ? 1 : 0, {}, {}});
+  expected_.push_back({"rich", id, tickDontShow ? 1 : 0, {}, {}, {}});
+}
+void ScriptedHost::ExpectPick(std::vector<int32_t> chosen, bool ok) {
+  expected_.push_back({"pick", 0, ok ? 1 : 0, {}, {}, std::move(chosen)});
 }
 void ScriptedHost::AllowMessage(int id, int answer) { allowed_.emplace_back(id, answer); }
 
@@ -45,7 +48,7 @@ ScriptedHost::Expect ScriptedHost::Next(const std::string& kind, int id, const s
   }
   if (kind == "message") {
     for (const auto& [allowedId, answer] : allowed_)
-      if (allowedId == id) return {kind, id, answer, {}, {}};
+      if (allowedId == id) return {kind, id, answer, {}, {}, {}};
   }
   std::string what = "unexpected " + kind + " " + std::to_string(id) + ": " + text;
   ADD_FAILURE() << what;
@@ -98,6 +101,14 @@ bool ScriptedHost::ShowNotes(const std::string& caption, std::string& text, bool
   seen_.push_back({"notes", 0, caption + ": " + text});
   Expect e = Next("notes", 0, caption);
   if (e.answer && !e.value.empty()) text = e.value;
+  return e.answer != 0;
+}
+
+bool ScriptedHost::PickFromList(core::PickRequest& request) {
+  picks.push_back(request);
+  seen_.push_back({"pick", 0, request.caption});
+  Expect e = Next("pick", 0, request.caption);
+  if (e.answer) request.chosen = e.ids;
   return e.answer != 0;
 }
 

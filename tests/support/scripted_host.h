@@ -35,6 +35,9 @@ class ScriptedHost : public core::Host {
   void ExpectLogin(const std::string& name, const std::string& password, bool ok = true);
   // The notes dialog: confirms (with `text` put in when given) or cancels.
   void ExpectNotes(bool ok, const std::string& text = "");
+  // A pick list: answers OK with the rows `chosen`, or cancels. Every pick
+  // list asked is kept in `picks` (rows and preselection as offered).
+  void ExpectPick(std::vector<int32_t> chosen, bool ok = true);
   // Accept any number of messages with this id, answering `answer`.
   void AllowMessage(int id, int answer = core::kIdOk);
 
@@ -47,6 +50,7 @@ class ScriptedHost : public core::Host {
   // Texts of the messages shown so far, in order.
   std::vector<int> MessageIds() const;
   std::vector<std::string> progress;  // every progress text pushed or set
+  std::vector<core::PickRequest> picks;  // every pick list asked, as offered
 
   int Message(int id, const std::string& text, unsigned style) override;
   bool RichMessage(int id, const std::string& text, bool offerSuppress) override;
@@ -57,6 +61,7 @@ class ScriptedHost : public core::Host {
   bool Login(const std::vector<std::string>& users, int preselect, std::string& name,
              std::string& password) override;
   bool ShowNotes(const std::string& caption, std::string& text, bool editable) override;
+  bool PickFromList(core::PickRequest& request) override;
   void ProgressPush(const std::string& text) override;
   void ProgressSet(const std::string& text) override;
   bool OpenExternal(const std::string& url) override;
@@ -69,6 +74,7 @@ class ScriptedHost : public core::Host {
     int answer = 0;
     std::string value;
     std::string value2;
+    std::vector<int32_t> ids;
   };
   Expect Next(const std::string& kind, int id, const std::string& text);
 

@@ -1,0 +1,53 @@
+// The custom fields and custom voucher types in the company's lifecycle:
+// "cusdata", "cushist" and "cusdef" at the custom fields' place; "cuscnt"
+// and "cusvou" at the custom voucher types' place, whose rebuild step zeroes
+// the use counts before the vouchers are posted again.
+#include "model/custom/custom_join.h"
+
+#include "core/company.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/custom/cusvou.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+
+namespace model {
+
+void JoinCustomTables(core::CCompany& company) {
+  using core::CCompany;
+  company.Join(CCompany::kCustomFields, {
+      [] { return CusData().Create(); },
+      [] { return CusData().Open(); },
+      [] { CusData().Close(); },
+      nullptr});
+  company.Join(CCompany::kCusVouTypes, {
+      [] { return CusVou().Create(); },
+      [] { return CusVou().Open(); },
+      [] { CusVou().Close(); },
+      [] { return CusVou().ResetUseCounts(); }});
+  VouList().hooks.cusVouUse = [](int32_t id, int up) {
+    if (up)
+      CusVou().AddUse(id);
+    else
+      CusVou().RemoveUse(id);
+  };
+  VNum().users.cusVouSeries = [](int32_t id) {
+    const CusVouRec* r = CusVou().GetDef(id);
+    return r ? int(r->vNumSer) : -1;
+  };
+  VNum().users.cusVouUsing = [](int slot, std::string& name) {
+    const int s = CusVou().FindBySeries(slot);
+    if (s < 0) return false;
+    name = CusVou().GetName(s);
+    return true;
+  };
+  AccList().AddUseCheck([](int row, std::string& name) {
+    const int s = CusVou().FindAccUse(row);
+    if (s < 0) return 0;
+    name = CusVou().GetName(s);
+    return 61208;
+  });
+  AccList().customFieldsOf = [](int row) { return CusData().FieldsOfAccount(row); };
+}
+
+}  // namespace model

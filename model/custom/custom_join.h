@@ -1,0 +1,15 @@
+// Joins the custom fields and the custom voucher types to the company's
+// table registry and to the seams of the account list, the voucher store and
+// the numbering series that ask about them.
+#pragma once
+
+namespace core {
+class CCompany;
+}
+
+namespace model {
+
+// Called by JoinVoucherTables (once per program, and by tests).
+void JoinCustomTables(core::CCompany& company);
+
+}  // namespace model

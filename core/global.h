@@ -134,6 +134,10 @@ class CGlobal {
 // The process's global object.
 CGlobal& Global();
 
+// Reads and checks a whole "korvo.cnf"; 1 loaded, 0 missing or invalid, -1
+// held past the waiting or unreadable. Never writes (the companion reads it).
+int ReadCnf(const std::string& path, ProgCnf& out);
+
 // Appends "<24-character date> <text>\n" to the debug log; nothing happens
 // when the log cannot be opened (its folder is never created).
 void DebugLog(const std::string& text);

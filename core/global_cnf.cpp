@@ -24,10 +24,6 @@
 
 namespace core {
 
-namespace {
-
-// Reads and checks the whole file; 1 loaded, 0 missing or invalid, -1 held
-// past the waiting or unreadable.
 int ReadCnf(const std::string& path, ProgCnf& out) {
   plat::File f;
   plat::SysError err;
@@ -37,6 +33,8 @@ int ReadCnf(const std::string& path, ProgCnf& out) {
   f.Close();
   return out.FromFile(buf.data(), n) ? 1 : 0;
 }
+
+namespace {
 
 // Copies onto `disk` every field that `now` changed against `base`, whole
 // (a shorter text leaves zeros behind it that must go along).

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev
-  zlib1g-dev libminizip-dev
+  zlib1g-dev libminizip-dev unzip
   qt6-base-dev libgl-dev
   libsodium-dev
   fonts-liberation

@@ -1,9 +1,10 @@
 // tamsel: the companion program on the server computer.
+#include "companion/mgrapp.h"
+#include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 
 int main(int argc, char** argv) {
   ui::Application app(argc, argv);
-  ui::FrameWindow window;
-  window.SetTitle("KORVO Manager (Version 9.01)");
-  return app.Run();
+  companion::CMgrApp mgr;
+  return mgr.InitInstance(plat::ProgramFolder());
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <linux/magic.h>
@@ -72,6 +73,11 @@ bool RemoveFile(const std::string& path, SysError* err) {
 bool RenameFile(const std::string& from, const std::string& to, SysError* err) {
   if (rename(from.c_str(), to.c_str()) == 0) return true;
   return Fail(err, errno, "rename", from);
+}
+
+bool ExchangePaths(const std::string& a, const std::string& b, SysError* err) {
+  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+  return Fail(err, errno, "exchange", a);
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err) {

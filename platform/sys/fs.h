@@ -22,6 +22,10 @@ bool RemoveTree(const std::string& path, SysError* err = nullptr);
 // Plain delete (no share check); true when deleted or missing.
 bool RemoveFile(const std::string& path, SysError* err = nullptr);
 bool RenameFile(const std::string& from, const std::string& to, SysError* err = nullptr);
+// Swaps two existing entries (folders or files) in one atomic step, so that
+// both names name something complete at every moment. False (errno EINVAL)
+// where the file system cannot swap.
+bool ExchangePaths(const std::string& a, const std::string& b, SysError* err = nullptr);
 // Copies a whole file, replacing the destination; optionally syncs it.
 bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err = nullptr);
 // Makes a folder's entries (created, renamed or deleted files) durable.

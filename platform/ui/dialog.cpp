@@ -412,9 +412,12 @@ void Dialog::Impl::HandleEscape() {
 
 // ---- lifecycle
 
-Dialog::Dialog(int templateId, WindowHandle parent) : templateId_(templateId), parent_(parent) {
-  std::optional<DlgTemplate> t = LoadDlgTemplate(templateId);
-  if (!t) throw ControlError("no dialog layout " + std::to_string(templateId));
+Dialog::Dialog(int templateId, WindowHandle parent) : Dialog(std::string(), templateId, parent) {}
+
+Dialog::Dialog(const std::string& layoutSet, int templateId, WindowHandle parent)
+    : layoutSet_(layoutSet), templateId_(templateId), parent_(parent) {
+  std::optional<DlgTemplate> t = LoadDlgTemplate(templateId, layoutSet);
+  if (!t) throw ControlError("no dialog layout " + (layoutSet.empty() ? "" : layoutSet + "/") + std::to_string(templateId));
   template_ = std::move(*t);
 }
 
@@ -548,6 +551,17 @@ void Dialog::KillTimer(int timerId) {
 }
 
 // ---- the window's own properties
+
+void Dialog::ShowWindow(bool show) {
+  if (!HasWindow()) return;
+  if (!show) {
+    impl_->widget->hide();
+    return;
+  }
+  impl_->widget->show();
+  impl_->widget->raise();
+  impl_->widget->activateWindow();
+}
 
 void Dialog::SetWindowText(const std::string& text) {
   if (HasWindow()) impl_->widget->setWindowTitle(Q(text));

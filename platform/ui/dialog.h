@@ -38,6 +38,8 @@ struct RichFormat {
 class Dialog {
  public:
   explicit Dialog(int templateId, WindowHandle parent = nullptr);
+  // A dialog over a layout of another program's layout set (see dlgtemplate.h).
+  Dialog(const std::string& layoutSet, int templateId, WindowHandle parent = nullptr);
   virtual ~Dialog();
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
@@ -49,11 +51,15 @@ class Dialog {
   bool HasWindow() const;
   bool IsShown() const;
   int TemplateId() const { return templateId_; }
+  const std::string& LayoutSet() const { return layoutSet_; }
   const DlgTemplate& Template() const { return template_; }
   WindowHandle Handle() const;
 
   // The window.
   void SetWindowText(const std::string& text);
+  // Hides the running dialog's window without ending it, or shows it again
+  // (brought to the front and activated).
+  void ShowWindow(bool show);
   std::string GetWindowText() const;
   Rect ClientRect() const;
   Rect WindowRect() const;  // screen coordinates
@@ -167,6 +173,7 @@ class Dialog {
 
  private:
   friend struct DialogAccess;
+  std::string layoutSet_;
   int templateId_;
   DlgTemplate template_;
   WindowHandle parent_;

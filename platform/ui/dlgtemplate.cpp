@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/ui/app.h"
 
@@ -143,33 +145,48 @@ DlgTemplate ParseDlgTemplate(const std::string& text) {
 }
 
 namespace {
-std::map<int, std::optional<DlgTemplate>>& Cache() {
-  static std::map<int, std::optional<DlgTemplate>> cache;
+using LayoutKey = std::pair<std::string, int>;  // set, template id
+
+std::map<LayoutKey, std::optional<DlgTemplate>>& Cache() {
+  static std::map<LayoutKey, std::optional<DlgTemplate>> cache;
   return cache;
+}
+
+QString SetFolder(const std::string& layoutSet) {
+  return layoutSet.empty() ? QString(":/dialogs") : QString(":/dialogs/%1").arg(QString::fromStdString(layoutSet));
 }
 }  // namespace
 
-void RegisterDlgTemplate(const DlgTemplate& t) { Cache()[t.id] = t; }
+void RegisterDlgTemplate(const DlgTemplate& t, const std::string& layoutSet) { Cache()[{layoutSet, t.id}] = t; }
 
-std::optional<DlgTemplate> LoadDlgTemplate(int id) {
+std::optional<DlgTemplate> LoadDlgTemplate(int id, const std::string& layoutSet) {
   auto& cache = Cache();
-  auto it = cache.find(id);
+  const LayoutKey key{layoutSet, id};
+  auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  QFile file(QString(":/dialogs/%1.dlg").arg(id));
+  QFile file(QString("%1/%2.dlg").arg(SetFolder(layoutSet)).arg(id));
   std::optional<DlgTemplate> result;
   if (file.open(QIODevice::ReadOnly)) {
     result = ParseDlgTemplate(file.readAll().toStdString());
     if (result->id != id) throw std::runtime_error("dialog layout " + std::to_string(id) + " names another id");
   }
-  cache[id] = result;
+  cache[key] = result;
   return result;
 }
 
-std::vector<int> DlgTemplateIds() {
+std::vector<int> DlgTemplateIds(const std::string& layoutSet) {
   std::vector<int> ids;
-  for (const QString& name : QDir(":/dialogs").entryList({"*.dlg"})) ids.push_back(name.section('.', 0, 0).toInt());
+  for (const QString& name : QDir(SetFolder(layoutSet)).entryList({"*.dlg"}, QDir::Files))
+    ids.push_back(name.section('.', 0, 0).toInt());
   std::sort(ids.begin(), ids.end());
   return ids;
+}
+
+std::vector<std::string> DlgLayoutSets() {
+  std::vector<std::string> sets;
+  for (const QString& name : QDir(":/dialogs").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) sets.push_back(name.toStdString());
+  std::sort(sets.begin(), sets.end());
+  return sets;
 }
 
 }  // namespace ui

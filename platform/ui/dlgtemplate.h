@@ -1,5 +1,7 @@
 // Dialog layouts: the text resources resources/dialogs/<id>.dlg, one per
-// template id, parsed into a list of controls in tab order.
+// template id, parsed into a list of controls in tab order. A program other
+// than korvo keeps its layouts in a set of its own, resources/dialogs/<set>/
+// <id>.dlg, so its template ids may repeat korvo's.
 //
 // Format, one statement a line ('#' starts a comment line):
 //   dialog <id> "<caption>" <width> <height>          sizes in dialog units
@@ -50,14 +52,17 @@ struct DlgTemplate {
 // Parses the text of a layout; throws std::runtime_error naming the line.
 DlgTemplate ParseDlgTemplate(const std::string& text);
 
-// The layout of a template id from the built-in resources, parsed once;
-// nullopt when the resources have no such layout.
-std::optional<DlgTemplate> LoadDlgTemplate(int id);
+// The layout of a template id of a layout set ("" is korvo's) from the
+// built-in resources, parsed once; nullopt when the set has no such layout.
+std::optional<DlgTemplate> LoadDlgTemplate(int id, const std::string& layoutSet = {});
 
-// Adds (or replaces) a layout under its id, for tests and tools.
-void RegisterDlgTemplate(const DlgTemplate& t);
+// Adds (or replaces) a layout under its id in a set, for tests and tools.
+void RegisterDlgTemplate(const DlgTemplate& t, const std::string& layoutSet = {});
 
-// Every template id the resources hold, ascending.
-std::vector<int> DlgTemplateIds();
+// Every template id a layout set of the resources holds, ascending.
+std::vector<int> DlgTemplateIds(const std::string& layoutSet = {});
+
+// The names of the layout sets besides korvo's, ascending.
+std::vector<std::string> DlgLayoutSets();
 
 }  // namespace ui

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStyle>
 #include <QUrl>
@@ -29,6 +30,11 @@ std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 }  // namespace
 
 void SetPickerHookInternal(PickerHook hook) { g_pickerHook = std::move(hook); }
+
+void PumpEvents() {
+  EnsureApplication();
+  QCoreApplication::processEvents();
+}
 
 int SystemMessageBox(const std::string& text, const std::string& caption, unsigned style) {
   EnsureApplication();

@@ -12,6 +12,10 @@ namespace ui {
 // The system's message box; style and answer as core::Host numbers them.
 int SystemMessageBox(const std::string& text, const std::string& caption, unsigned style);
 
+// Runs the window messages waiting now (a long wait that keeps the windows
+// and their timers alive).
+void PumpEvents();
+
 // The beep of a message kind: 0 information, 1 question, 2 warning.
 void MessageBeep(int kind);
 

@@ -112,6 +112,35 @@ TEST(DlgTemplateTest, EveryBuiltInLayoutLoads) {
     EXPECT_EQ(t->id, id);
     EXPECT_GT(t->cx, 0);
   }
+  // The layouts of the other programs' sets load the same way.
+  std::vector<std::string> sets = ui::DlgLayoutSets();
+  EXPECT_NE(std::find(sets.begin(), sets.end(), "tamsel"), sets.end());
+  for (const std::string& set : sets) {
+    std::vector<int> setIds = ui::DlgTemplateIds(set);
+    EXPECT_FALSE(setIds.empty()) << set;
+    for (int id : setIds) {
+      std::optional<ui::DlgTemplate> t = ui::LoadDlgTemplate(id, set);
+      ASSERT_TRUE(t.has_value()) << set << "/" << id;
+      EXPECT_EQ(t->id, id) << set;
+      EXPECT_GT(t->cx, 0) << set << "/" << id;
+    }
+  }
+}
+
+// The companion's About box and korvo's share template id 100: each program
+// must get its own layout, whichever was loaded first.
+TEST(DlgTemplateTest, CompanionLayoutsDoNotCollideWithKorvosIds) {
+  ui::EnsureApplication();
+  std::vector<int> companionIds = ui::DlgTemplateIds("tamsel");
+  for (int id : {100, 102, 131, 134}) EXPECT_NE(std::find(companionIds.begin(), companionIds.end(), id), companionIds.end()) << id;
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate("dialog 100 \"About KORVO\" 200 80\nbutton 1 140 60 50 14 \"OK\" default"));
+  ui::Dialog korvoAbout(100);
+  ui::Dialog companionAbout("tamsel", 100);
+  EXPECT_EQ(korvoAbout.GetWindowText(), "About KORVO");
+  EXPECT_EQ(companionAbout.GetWindowText(), "About tamsel");
+  EXPECT_EQ(companionAbout.LayoutSet(), "tamsel");
+  EXPECT_FALSE(ui::LoadDlgTemplate(100, "nosuchset").has_value());
+  EXPECT_THROW(ui::Dialog("nosuchset", 100), ui::ControlError);
 }
 
 TEST_F(DialogTest, AControlIdTheLayoutLacksIsAnError) {

@@ -1,0 +1,75 @@
+// The companion's backup service: turns the backup requests (".bkr") that
+// korvo leaves in a data folder into dated zip archives
+// <archive root>/<stem>.kbk/<stem>_yymmdd.zip, keeping the ten newest.
+//
+// Rules:
+//  1. A request is deleted only after its archive is in place. A company in
+//     use (its "sync" held) or a backup that failed keeps its request, tried
+//     again a minute later; a request naming no company is dropped. Both
+//     are written to the log, never shown in a box inside the timer.
+//  2. The company is held through its "sync" (denying everything) from the
+//     lock test to the end; "exUser" says that the companion holds it.
+//  3. An entry that cannot be added fails the whole backup: no partial
+//     archive replaces a good one and nothing is pruned.
+//  4. The day's archive is written and synced under another name, then
+//     renamed over an existing one; pruning follows and keeps ten.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "exchange/zipfile.h"
+
+namespace companion {
+
+// Sorting names in descending order without case: true when a sorts before b.
+bool CmpNameDesc(const std::string& a, const std::string& b);
+// Adds a folder tree to an open zip ("sync" left out at every level).
+// 1 done, 0 at the first entry that could not be added (its name in failName).
+int ZipAddTree(exchange::ZipWriter& zip, const std::string& folder, const std::string& prefix,
+               std::string& failName);
+// Writes the archive of a folder (synced); 1 done, 0 failed.
+int ZipFolder(const std::string& archive, const std::string& folder, std::string& failName);
+// Deletes all but the ten newest "<stem>_??????.zip" of the folder.
+void PruneArchives(const std::string& folder, const std::string& stem);
+// "<stem>_yymmdd.zip" of a local date.
+std::string DayArchiveName(const std::string& stem, const std::tm& day);
+
+class BackupService {
+ public:
+  enum Result { kDone, kBusy, kNoCompany, kFailed };
+  static constexpr int kRetrySeconds = 60;
+  static constexpr int kKeep = 10;
+
+  // `folder`: the companion's folder (working folder, log); `roots`: the
+  // data folders whose requests are served; `archiveRoot`: where archives go.
+  BackupService(std::string folder, std::vector<std::string> roots, std::string archiveRoot);
+
+  // Serves at most one request whose retry time has come. `now` is the
+  // current time (tests pass their own).
+  void ScanBackupRequests(std::time_t now);
+  // Backs one company folder of `root` up as of the local date of `now`.
+  Result BackupCompany(const std::string& root, const std::string& folder, std::time_t now);
+
+  // Called with true before a backup starts and false after it ends (the
+  // tray icon shows "Backup in progress" in between).
+  std::function<void(bool busy)> onBusy;
+  std::string LogPath() const;
+
+ private:
+  void Log(const std::string& text) const;
+
+  std::string folder_;
+  std::vector<std::string> roots_;
+  std::string archiveRoot_;
+  std::map<std::string, std::time_t> notBefore_;  // request path -> next try
+};
+
+// The data folders named in "korvo.cnf" of the program folder (not the
+// program folder itself); empty when the file is missing or unreadable.
+std::vector<std::string> KorvoDataFolders(const std::string& programFolder);
+
+}  // namespace companion

@@ -1,0 +1,40 @@
+// The companion's start-up.
+#include "companion/mgrapp.h"
+
+#include <vector>
+
+#include "companion/backup_service.h"
+#include "companion/mgr_settings.h"
+#include "companion/mgrdlg.h"
+#include "core/mgrlock.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/sys.h"
+
+namespace companion {
+
+int CMgrApp::InitInstance(const std::string& folder) {
+  plat::File lock = core::TakeMgrLock(folder);
+  if (!lock.IsOpen()) {
+    // The running one shows its window at its next tick.
+    plat::File show = plat::OpenFile(core::MgrShowPath(folder), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                     plat::Disposition::OpenAlways);
+    return 1;
+  }
+  if (plat::IsNetworkPath(folder)) {
+    ui::SystemMessageBox("KORVO Manager must be run from the server computer.", "KORVO Manager", 0);
+    return 1;
+  }
+  plat::RemoveFile(core::MgrShowPath(folder));
+  MgrSettings settings;
+  settings.Load(SettingsPath(folder));
+  // Its own folder and the data folders korvo knows of.
+  std::vector<std::string> roots = {folder};
+  for (const std::string& f : KorvoDataFolders(folder))
+    if (f != folder) roots.push_back(f);
+  BackupService service(folder, roots, settings.ArchiveRoot(folder));
+  CMgrDlg dlg(folder, settings, service);
+  dlg.DoModal();
+  return 0;
+}
+
+}  // namespace companion

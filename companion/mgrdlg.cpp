@@ -1,0 +1,94 @@
+// The companion's main window.
+#include "companion/mgrdlg.h"
+#include "companion/layouts.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "companion/upddlg.h"
+#include "companion/update_check.h"
+#include "companion/userinfodlg.h"
+#include "core/mgrlock.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/sys.h"
+
+namespace companion {
+
+CMgrDlg::CMgrDlg(std::string folder, MgrSettings& settings, BackupService& service)
+    : ui::Dialog(kLayoutSet, 102), folder_(std::move(folder)), settings_(settings), service_(service) {
+  OnClick(1015, [this] { OnCheckUpdate(); });
+  service_.onBusy = [this](bool busy) {
+    if (busy)
+      tray_.SetIcon(kIconBusy, "Backup in progress");
+    else
+      tray_.SetIcon(kIconNormal, "KORVO Manager");
+  };
+}
+
+bool CMgrDlg::OnInitDialog() {
+  tray_.SetNotificationWnd(this, kWmUser);
+  tray_.SetIcon(kIconNormal, "KORVO Manager");
+  SetTimer(kTimer, 1000);
+  char line[400];
+  std::snprintf(line, sizeof line, "KORVO Version : %d.%02d (%03d)", 9, 1, 133);
+  SetText(1013, line);
+  SetText(1014, "KORVO Directory : " + folder_);
+  SetWindowText(kTitle);
+  hideCountdown = 2;
+  return true;
+}
+
+bool CMgrDlg::OnCommand(int id, int code) {
+  // The tray menu's commands have no control in the layout.
+  if (id == kCmdOpen) OnOpen();
+  else if (id == kCmdStopExit) OnStopExit();
+  else return ui::Dialog::OnCommand(id, code);
+  return true;
+}
+
+void CMgrDlg::OnTimer(int timerId) {
+  if (timerId == kTimer) Tick();
+}
+
+void CMgrDlg::Tick() {
+  if (hideCountdown != 0 && --hideCountdown == 0) OnCancel();
+  // A second start asked this one to show itself.
+  const std::string show = core::MgrShowPath(folder_);
+  if (plat::FileExists(show)) {
+    plat::RemoveFile(show);
+    OnOpen();
+  }
+  service_.ScanBackupRequests(std::time(nullptr));
+}
+
+void CMgrDlg::OnStopExit() {
+  tray_.SetIcon(0, "");
+  EndDialog(ui::kIdOk);
+}
+
+void CMgrDlg::OnSysCommand(int id) {
+  if ((id & 0xFFF0) == 16) CAboutDlg(Handle()).DoModal();
+}
+
+void CMgrDlg::OnCheckUpdate() {
+  hideCountdown = 0;
+  CUserInfoDlg form(settings_, folder_, Handle());
+  if (form.DoModal() != ui::kIdOk) return;
+  const std::string body = BuildUpdateBody(ReadRecList(folder_), settings_.user);
+  const std::string request = BuildUpdateRequest(settings_.serverHost, settings_.serverPort, settings_.serverPath, body);
+  std::string reply;
+  int32_t userNo = 0;
+  std::string text;
+  if (!ExchangeUpdate(settings_, request, reply, [] { ui::PumpEvents(); }) || !SplitReply(reply, userNo, text)) {
+    const std::string host = settings_.serverHost.empty() ? "(no update server is set)" : settings_.serverHost;
+    ui::SystemMessageBox("KORVO Manager cannot connect to the update server " + host +
+                             ".\n\nPlease check the Internet connection and try again.",
+                         "KORVO Manager", 0x30);
+    return;
+  }
+  settings_.user.userNo = userNo;
+  settings_.Save(SettingsPath(folder_));
+  CUpdDlg(text, folder_, Handle()).DoModal();
+}
+
+}  // namespace companion

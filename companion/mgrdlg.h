@@ -1,0 +1,51 @@
+// CMgrDlg: the companion's main window (dialog 102). Shows the version and
+// folder, hides itself two seconds after start (Close and Esc only hide it),
+// drives the backup service once a second (timer 100), and runs the update
+// check of button 1015.
+#pragma once
+
+#include <string>
+
+#include "companion/backup_service.h"
+#include "companion/mgr_settings.h"
+#include "companion/mgrpaint.h"
+#include "platform/ui/dialog.h"
+
+namespace companion {
+
+class CMgrDlg : public ui::Dialog {
+ public:
+  static constexpr int kTimer = 100;
+  static constexpr const char* kTitle = "KORVO Manager (Version 9.01)";
+
+  // `folder` is the companion's folder; settings are saved to its file.
+  CMgrDlg(std::string folder, MgrSettings& settings, BackupService& service);
+
+  void OnOpen() { ShowWindow(true); }
+  void OnStopExit();
+  void OnCheckUpdate();
+  // The backup service's tick plus the hide countdown (timer 100).
+  void Tick();
+  // The system menu's About item (id 16).
+  void OnSysCommand(int id);
+
+  int hideCountdown = 0;
+  CTrayIcon& Tray() { return tray_; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override { OnCancel(); }
+  void OnCancel() override { ShowWindow(false); }
+  void OnTimer(int timerId) override;
+  bool OnCommand(int id, int code) override;
+  void OnPaint(ui::DC& dc) override { MgrPaintBkgnd(*this, dc); }
+  void OnDestroy() override { KillTimer(kTimer); }
+
+ private:
+  std::string folder_;
+  MgrSettings& settings_;
+  BackupService& service_;
+  CTrayIcon tray_{129};
+};
+
+}  // namespace companion

@@ -1,0 +1,75 @@
+// Reading and writing the trailer of backup archives, field by field.
+#include "exchange/bkuinfo.h"
+
+#include <cstdio>
+
+#include "platform/sys/codec.h"
+#include "platform/sys/file.h"
+
+namespace exchange {
+
+static_assert(BkuInfo::kSize == 84);
+
+void BkuInfo::Decode(const uint8_t* p) {
+  name = plat::GetStr(p, 0, 52);
+  version = plat::GetI32(p, 52);
+  reserved = plat::GetI32(p, 56);
+  backupTime = plat::GetU32(p, 60);
+  baseYear = plat::GetI32(p, 64);
+  lastMonth = plat::GetI32(p, 68);
+  dateFormat = plat::GetI32(p, 72);
+  lastVouDate = plat::GetI32(p, 76);
+  magic = plat::GetI32(p, 80);
+}
+
+void BkuInfo::Encode(uint8_t* p) const {
+  plat::PutStr(p, 0, 52, name);
+  plat::PutI32(p, 52, version);
+  plat::PutI32(p, 56, reserved);
+  plat::PutU32(p, 60, backupTime);
+  plat::PutI32(p, 64, baseYear);
+  plat::PutI32(p, 68, lastMonth);
+  plat::PutI32(p, 72, dateFormat);
+  plat::PutI32(p, 76, lastVouDate);
+  plat::PutI32(p, 80, magic);
+}
+
+int ReadBkuInfo(const std::string& path, BkuInfo& info) {
+  info = BkuInfo{};
+  plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  if (!f.IsOpen()) return 0;
+  const int64_t size = f.Size();
+  if (size < 4) return 0;
+  uint8_t len[4];
+  if (f.ReadAt(len, 4, size - 4) != 4) return 0;
+  const uint32_t n = plat::GetU32(len, 0);
+  if (n < 1 || n > BkuInfo::kSize || int64_t(n) + 4 > size) return 0;
+  uint8_t buf[BkuInfo::kSize] = {};
+  if (f.ReadAt(buf, n, size - 4 - int64_t(n)) != n) return 0;
+  info.Decode(buf);
+  return 1;
+}
+
+int AppendBkuInfo(const std::string& path, const BkuInfo& info) {
+  plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  if (!f.IsOpen()) return 0;
+  const int64_t end = f.Size();
+  if (end < 0) return 0;
+  uint8_t buf[BkuInfo::kSize + 4];
+  info.Encode(buf);
+  plat::PutU32(buf, BkuInfo::kSize, uint32_t(BkuInfo::kSize));
+  if (f.WriteAt(buf, BkuInfo::kSize, end) != BkuInfo::kSize) return 0;
+  if (f.WriteAt(buf + BkuInfo::kSize, 4, end + int64_t(BkuInfo::kSize)) != 4) return 0;
+  return f.Sync() ? 1 : 0;
+}
+
+std::string FormatDmy(int day, int month, int year, int32_t dateFormat) {
+  char s[40];
+  if (dateFormat == 0)
+    std::snprintf(s, sizeof s, "%02d/%02d/%04d", day, month, year);
+  else
+    std::snprintf(s, sizeof s, "%02d/%02d/%04d", month, day, year);
+  return s;
+}
+
+}  // namespace exchange

@@ -1,0 +1,41 @@
+// The company-information trailer of backup archives (".bku"): 84 bytes
+// behind the zip's end record, then the trailer's length as uint32 84.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace exchange {
+
+struct BkuInfo {
+  static constexpr size_t kSize = 84;
+  static constexpr int32_t kVersion = 901133;
+  static constexpr int32_t kMagic = 567891;
+
+  std::string name;          // 0, 52 bytes, zero-terminated
+  int32_t version = 0;       // 52
+  int32_t reserved = 0;      // 56, always 0
+  uint32_t backupTime = 0;   // 60: seconds since 1970, unsigned (good to 2106)
+  int32_t baseYear = 0;      // 64
+  int32_t lastMonth = 0;     // 68: month index of the last month with books
+  int32_t dateFormat = 0;    // 72: 0 day first, else month first
+  int32_t lastVouDate = 0;   // 76: packed date
+  int32_t magic = 0;         // 80: written, never tested
+
+  void Decode(const uint8_t* p);
+  void Encode(uint8_t* p) const;
+};
+
+// Reads the trailer of an archive. 1 when the last 4 bytes hold N with
+// 1 <= N <= 84 and the N bytes before them could be read (fields beyond N
+// stay 0); 0 for N of 0 or above 84, a short or an unreadable file.
+int ReadBkuInfo(const std::string& path, BkuInfo& info);
+
+// Appends the trailer and its length to an archive. 1 when both writes and
+// the sync succeeded.
+int AppendBkuInfo(const std::string& path, const BkuInfo& info);
+
+// "dd/mm/yyyy" (date format 0) or "mm/dd/yyyy" (otherwise).
+std::string FormatDmy(int day, int month, int year, int32_t dateFormat);
+
+}  // namespace exchange

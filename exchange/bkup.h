@@ -1,0 +1,104 @@
+// CBkup: company backup archives (".bku") and their restore. Packs a company
+// folder into a zip with a company-information trailer, unpacks archives
+// into a temporary folder and swaps that folder in place of the company's,
+// and brackets imports with a safety archive. Headless: the drive picker,
+// the company list and the restore list are reached through BkupUi, which
+// the shell fills.
+//
+// Safety rules of every restore (Restore, SafetyRestore):
+//  1. Every entry name is checked before anything is written: an absolute
+//     name, a drive prefix, a ".." component or a link entry refuses the
+//     whole archive. Entries land only below the temporary folder.
+//  2. The extracted company must hold a whole "company" header, then the
+//     extracted tree is synced.
+//  3. The temporary folder and the company folder swap names in one atomic
+//     step, so the data root always holds a complete company, old or new;
+//     only then is the old one (now under the temporary name) deleted.
+//     Where the file system cannot swap, the old folder is renamed aside,
+//     the new one renamed in, and a failure puts the old one back.
+// Archives that replace an existing file of the same name (the copy to the
+// destination) are written and synced under another name, then renamed.
+#pragma once
+
+#include <string>
+
+#include "exchange/bkuinfo.h"
+#include "exchange/zipfile.h"
+#include "platform/sys/file.h"
+
+namespace core {
+class ListboxServer;
+}
+
+namespace exchange {
+
+// What the backup commands ask of the windowing layer.
+class BkupUi {
+ public:
+  virtual ~BkupUi() = default;
+  // The Select Drive dialog; `restore` picks its mode. On OK `drive` is the
+  // chosen drive's folder (a mount point, or any folder that holds or will
+  // hold "KORVO901.BKU"). false = Cancel.
+  virtual bool SelectDrive(bool restore, const std::string& prompt, std::string& drive) = 0;
+  // The list dialog in multi-select mode over `list`; the user's ticks are
+  // left in it. false = Cancel.
+  virtual bool SelectCompanies(const std::string& title, core::ListboxServer& list) = 0;
+  // "Select Company to Restore" on `source` (which Change Drive may replace).
+  // On OK fills the chosen archive file name and its trailer.
+  virtual bool ChooseArchive(std::string& source, std::string& archive, BkuInfo& info) = 0;
+};
+
+class CBkup {
+ public:
+  static constexpr const char* kBackupFolder = "KORVO901.BKU";
+  static constexpr int kMaxCompanies = 500;
+  static constexpr const char* kDrivePrompt =
+      "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory";
+  static constexpr const char* kRestorePrompt =
+      "Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)";
+
+  // Commands.
+  void Backup();
+  void BackupMulti();
+  int Restore();
+  int SafetyBackup();
+  int SafetyRestore();
+  int SafetyDelete();
+
+  // Building blocks.
+  int BackupComp(const std::string& dest, const std::string& compPath, const std::string& stem,
+                 const std::string& folder, int showLockMsg);
+  int MakeZip(const std::string& archive, const std::string& folder, const std::string& stem);
+  int CountFiles(const std::string& folder, int n);
+  int ReadCompInfo(const std::string& folderPath);
+  int AppendInfo(const std::string& archive);
+  int UnzipAll(const std::string& archive, const std::string& folder, int showMsg);
+  int DeleteTree(const std::string& folder);
+  int RemoveDir(const std::string& path);
+
+  // Puts the folder `fresh` (complete and synced) in place of `target` of
+  // the same parent; the old company ends up under the name `fresh` and is
+  // then removed. `held` (optional) is closed once the old folder is out of
+  // the way. 1 done; 0 with the target as it was, or -1 when even putting
+  // the old folder back failed.
+  int SwapIn(const std::string& fresh, const std::string& target, plat::File* held = nullptr);
+
+  // The stem of a folder name: up to its first '.'.
+  static std::string Stem(const std::string& folder);
+  static std::string BackupDest(const std::string& drive);
+
+  int count = 0;
+  BkuInfo info;
+  std::string failName;
+  BkupUi* ui = nullptr;  // filled by the shell (tests: a scripted stand-in)
+
+ private:
+  int ZipTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
+              const std::string& skipName);
+  int ChooseDest(std::string& dest);
+};
+
+// The process's CBkup.
+CBkup& Bkup();
+
+}  // namespace exchange

@@ -1,0 +1,102 @@
+// CBkup::Restore: a company from a backup archive the user picks, unpacked
+// into a temporary folder of the data root that then swaps places with the
+// company folder (see the safety rules in exchange/bkup.h).
+#include <cerrno>
+
+#include "core/company.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "exchange/bkup.h"
+#include "platform/sys/fs.h"
+
+namespace exchange {
+namespace {
+
+std::string Parent(const std::string& path) {
+  const size_t cut = path.rfind('/');
+  return cut == std::string::npos ? "." : (cut == 0 ? "/" : path.substr(0, cut));
+}
+
+}  // namespace
+
+int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::File* held) {
+  const std::string parent = Parent(target);
+  auto finish = [&](const std::string& old) {
+    if (held) held->Close();
+    plat::SyncFolder(parent);
+    if (!old.empty()) RemoveDir(old);
+    return 1;
+  };
+  if (!plat::FileExists(target)) {
+    if (!plat::RenameFile(fresh, target)) return 0;
+    return finish("");
+  }
+  plat::SysError err;
+  if (plat::ExchangePaths(fresh, target, &err)) return finish(fresh);
+  if (err.code != EINVAL && err.code != ENOSYS) return 0;
+
+  // No atomic swap on this file system: aside, in, and back on failure.
+  const std::string aside = target + ".old";
+  if (!RemoveDir(aside) || !plat::RenameFile(target, aside)) return 0;
+  if (!plat::RenameFile(fresh, target)) return plat::RenameFile(aside, target) ? 0 : -1;
+  return finish(aside);
+}
+
+int CBkup::Restore() {
+  std::string drive;
+  if (!ui || !ui->SelectDrive(true, kRestorePrompt, drive)) return 0;
+  std::string source = BackupDest(drive);
+  std::string archive;
+  BkuInfo chosen;
+  if (!ui->ChooseArchive(source, archive, chosen)) return 0;
+  info = chosen;
+
+  const size_t dot = archive.rfind('.');
+  const std::string targetName = archive.substr(0, dot) + ".cmp";
+  core::CCompany& comp = core::Company();
+  if (comp.isOpen && core::EqualNoCase(targetName, comp.hdr.folder)) {
+    core::MsgBoxId(1427);
+    return 0;
+  }
+  const std::string root = core::Global().DataPath();
+  const std::string compDir = plat::JoinPath(root, targetName);
+  // A folder made only to hold "sync" goes again when the restore fails.
+  const bool made = !plat::FileExists(compDir);
+  plat::MakePath(compDir);
+  // Held denying everything, created when missing; its bytes are kept, so
+  // a refused restore leaves the company exactly as it was.
+  plat::File sync = plat::OpenFile(plat::JoinPath(compDir, "sync"), plat::Access::ReadWrite, plat::Share::DenyAll,
+                                   plat::Disposition::OpenAlways);
+  if (!sync.IsOpen()) {
+    core::MsgBoxId(57706);
+    return 0;
+  }
+  auto fail = [&](auto&&... show) {
+    sync.Close();
+    if (made) RemoveDir(compDir);
+    (show(), ...);
+    return 0;
+  };
+  const std::string temp = plat::JoinPath(root, archive);
+  if (!RemoveDir(temp)) return fail([&] { core::MsgBoxId(57758, temp); });
+  if (!plat::MakePath(temp)) return fail([&] { core::MsgBoxId(57759, temp); });
+  const std::string from = plat::JoinPath(source, archive);
+  const std::string copy = plat::JoinPath(temp, archive);
+  if (!plat::CopyWholeFile(from, copy, false)) return fail([&] { core::MsgBoxId(59147, from, copy); });
+  if (!UnzipAll(copy, temp, 1))
+    return fail([&] {
+      if (!failName.empty()) core::MsgBoxId(59149, failName);
+    });
+  plat::RemoveFile(copy);
+  // Nothing replaces the company unless a whole header came out.
+  if (!core::CCompany::CheckHdrFile(root, archive)) return fail([&] { core::MsgBoxId(59149, "company"); });
+  if (!SyncTree(temp) || !core::IsFolderWritable(compDir)) return fail([&] { core::MsgBoxId(1425, compDir); });
+
+  const int swapped = SwapIn(temp, compDir, &sync);
+  if (swapped == 1) return 1;
+  if (swapped < 0) return fail([&] { core::MsgBoxId(57760, targetName, root, targetName, archive, targetName); });
+  return fail([&] { core::MsgBoxId(1425, compDir); });
+}
+
+}  // namespace exchange

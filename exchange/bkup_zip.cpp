@@ -1,0 +1,168 @@
+// CBkup building blocks: writing the zip part of a backup, the trailer,
+// extracting archives with every entry name checked, and removing trees
+// without following links.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "core/comphdr.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "exchange/bkup.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+
+namespace exchange {
+namespace {
+
+bool IsSkipped(const std::string& name, const std::string& skipName) {
+  return core::EqualNoCase(name, "sync") || (!skipName.empty() && core::EqualNoCase(name, skipName));
+}
+
+}  // namespace
+
+CBkup& Bkup() {
+  static CBkup bkup;
+  return bkup;
+}
+
+std::string CBkup::Stem(const std::string& folder) { return folder.substr(0, folder.find('.')); }
+
+std::string CBkup::BackupDest(const std::string& drive) { return plat::JoinPath(drive, kBackupFolder); }
+
+int CBkup::MakeZip(const std::string& archive, const std::string& folder, const std::string& stem) {
+  const std::string skipName = stem + ".bku";
+  ZipWriter zip;
+  failName.clear();
+  if (!zip.Create(archive)) {
+    failName = skipName;
+    return 0;
+  }
+  core::CProgressMsg& progress = core::Global().progress;
+  progress.Start("Creating Backup File", CountFiles(folder, 0));
+  count = 0;
+  int result = ZipTree(zip, folder, "", skipName);
+  progress.End();
+  // Synced: the archive is the only copy once a restore swaps folders.
+  if (!zip.Close(true) && result) {
+    failName = skipName;
+    result = 0;
+  }
+  return result;
+}
+
+int CBkup::ZipTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
+                   const std::string& skipName) {
+  std::string failed;
+  auto skip = [&](const std::string& name) { return IsSkipped(name, skipName); };
+  auto added = [this] { core::Global().progress.SetPos(++count); };
+  if (ZipAddTree(zip, folder, prefix, skip, added, failed)) return 1;
+  // The entry's own name, as the message shows it.
+  failName = failed.substr(failed.rfind('/') + 1).substr(0, 151);
+  return 0;
+}
+
+int CBkup::CountFiles(const std::string& folder, int n) {
+  for (const DirEntry& e : ListEntries(folder)) {
+    if (core::EqualNoCase(e.name, "sync")) continue;
+    if (e.kind == DirEntry::kFolder)
+      n = CountFiles(plat::JoinPath(folder, e.name), n);
+    else
+      ++n;
+  }
+  return n;
+}
+
+int CBkup::ReadCompInfo(const std::string& folderPath) {
+  plat::File f = plat::OpenFile(plat::JoinPath(folderPath, "company"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  if (!f.IsOpen()) return 0;
+  std::vector<uint8_t> hdr(core::CompHdr::kSize);
+  if (f.ReadAt(hdr.data(), hdr.size(), 0) != hdr.size()) return 0;
+  info = BkuInfo{};
+  info.name = plat::GetStr(hdr.data(), 17, 50);
+  info.version = BkuInfo::kVersion;
+  info.reserved = 0;
+  info.backupTime = uint32_t(std::time(nullptr));
+  info.baseYear = plat::GetI32(hdr.data(), 300);
+  info.lastMonth = plat::GetI32(hdr.data(), 304);
+  info.dateFormat = plat::GetI32(hdr.data(), 83420);
+  info.lastVouDate = plat::GetI32(hdr.data(), 80336);
+  info.magic = BkuInfo::kMagic;
+  return 1;
+}
+
+int CBkup::AppendInfo(const std::string& archive) { return AppendBkuInfo(archive, info); }
+
+int CBkup::UnzipAll(const std::string& archive, const std::string& folder, int showMsg) {
+  failName.clear();
+  ZipReader zip;
+  if (!zip.Open(archive)) {
+    if (!showMsg) return 1;
+    core::MsgBoxId(59150);
+    return 0;
+  }
+  std::vector<ZipReader::Entry> entries;
+  if (!zip.List(entries)) {
+    if (!showMsg) return 1;
+    core::MsgBoxId(59148);
+    return 0;
+  }
+  // Every name is checked before the first byte is written.
+  for (const ZipReader::Entry& e : entries) {
+    if (e.link || !IsSafeEntryName(e.name)) {
+      failName = e.name.substr(0, 151);
+      return 0;
+    }
+  }
+  core::CProgressMsg& progress = core::Global().progress;
+  progress.Start("Restoring data", int(entries.size()));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    std::string rel = entries[i].name;
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    const std::string target = plat::JoinPath(folder, rel);
+    bool ok;
+    if (entries[i].folder) {
+      ok = plat::MakePath(target.substr(0, target.size() - 1));
+    } else {
+      const size_t cut = target.rfind('/');
+      ok = (cut == std::string::npos || plat::MakePath(target.substr(0, cut))) && zip.Extract(int64_t(i), target);
+    }
+    if (!ok) {
+      progress.End();
+      failName = entries[i].name.substr(0, 151);
+      return 0;
+    }
+    progress.SetPos(int(i));
+  }
+  progress.End();
+  return 1;
+}
+
+int CBkup::DeleteTree(const std::string& folder) {
+  int result = 1;
+  for (const DirEntry& e : ListEntries(folder)) {
+    const std::string path = plat::JoinPath(folder, e.name);
+    if (e.kind == DirEntry::kFolder) {
+      if (!DeleteTree(path)) result = 0;
+      if (rmdir(path.c_str()) != 0) result = 0;
+    } else if (unlink(path.c_str()) != 0) {  // a link goes, never what it names
+      result = 0;
+    }
+  }
+  return result;
+}
+
+int CBkup::RemoveDir(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return 1;
+  if (!S_ISDIR(st.st_mode)) return 0;
+  DeleteTree(path);
+  return rmdir(path.c_str()) == 0 ? 1 : 0;
+}
+
+}  // namespace exchange

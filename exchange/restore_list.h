@@ -1,0 +1,39 @@
+// The rows of "Select Company to Restore": the archives of a backup folder
+// with a readable trailer, sorted by company name, and the five column texts
+// of a row. Headless; the restore dialog shows what this builds.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/listbox.h"
+#include "exchange/bkuinfo.h"
+
+namespace exchange {
+
+class RestoreList {
+ public:
+  static constexpr int kMaxArchives = 500;
+
+  // Lists the "*.bku" files of `source` whose trailer reads (at most 500),
+  // each in a slot (its entry id), sorted by company name without case.
+  // Returns the number of rows.
+  int Fill(const std::string& source);
+  const std::string& Source() const { return source_; }
+  // Archive file name of a slot ("" for an unknown slot).
+  std::string ArchiveOf(int32_t slot) const;
+  core::ListboxServer& List() { return list_; }
+  const core::ListboxServer& List() const { return list_; }
+
+ private:
+  std::string source_;
+  std::vector<std::string> slots_;
+  core::ListboxServer list_;
+};
+
+// Column texts of one row: Name, Years, Data Entered Upto, Directory,
+// Backup Date (a local date).
+std::array<std::string, 5> RestoreRowTexts(const std::string& archive, const BkuInfo& info);
+
+}  // namespace exchange

@@ -1,0 +1,65 @@
+// The restore list dialog.
+#include "exchange/ui/restoredlg.h"
+
+#include "dialogs/dlglayout.h"
+#include "exchange/bkup.h"
+#include "platform/sys/fs.h"
+
+namespace exchange {
+
+CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
+                         ui::WindowHandle parent)
+    : shell::CBaseDlg(352, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
+  OnClick(2040, [this] { ChangeDrive(); });
+  On(kList, ui::kDblClick, [this] { OnOK(); });
+}
+
+bool CRestoreDlg::OnInitDialog() {
+  shell::CBaseDlg::OnInitDialog();
+  chosen_.clear();
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel};
+  if (shell::FitDlgToView(*this, 5, 150, buttons, 2, nullptr)) {
+    shell::StretchCtrlRight(*this, kList, 1193, true);
+    shell::StretchCtrlBottom(*this, kList, 1193, true);
+  }
+  AddColumn(kList, "Name", 40);
+  AddColumn(kList, "Years", 15);
+  AddColumn(kList, "Data Entered Upto", 15);
+  AddColumn(kList, "Directory", 15);
+  AddColumn(kList, "Backup Date", 15);
+  SetCellSource(kList, [this](int row, int col) { return Cell(row, col); });
+  Fill();
+  return true;
+}
+
+std::string CRestoreDlg::Cell(int row, int col) const {
+  if (row < 0 || row >= list_.List().VisibleCount() || col < 0 || col > 4) return "";
+  const std::string archive = list_.ArchiveOf(list_.List().IdAt(row));
+  BkuInfo info;
+  if (!ReadBkuInfo(plat::JoinPath(source_, archive), info)) return "";
+  return RestoreRowTexts(archive, info)[size_t(col)];
+}
+
+void CRestoreDlg::Fill() {
+  const int rows = list_.Fill(source_);
+  SetRowCount(kList, rows);
+  if (rows > 0) SelectRow(kList, 0);
+  SetText(2039, source_);
+}
+
+void CRestoreDlg::OnOK() {
+  const int row = GetSelRow(kList);
+  if (row < 0 || row >= list_.List().VisibleCount()) return;
+  chosen_ = list_.ArchiveOf(list_.List().IdAt(row));
+  ReadBkuInfo(plat::JoinPath(source_, chosen_), info_);
+  EndDialog(ui::kIdOk);
+}
+
+void CRestoreDlg::ChangeDrive() {
+  std::string drive;
+  if (!selectDrive_ || !selectDrive_(drive)) return;
+  source_ = CBkup::BackupDest(drive);
+  Fill();
+}
+
+}  // namespace exchange

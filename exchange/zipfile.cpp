@@ -1,0 +1,303 @@
+// minizip behind the archive operations of backups and the companion.
+#include "exchange/zipfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+#include <unzip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "core/textutil.h"
+#include "platform/sys/fs.h"
+
+namespace exchange {
+namespace {
+
+constexpr int kChunk = 65536;
+constexpr uLong kMadeByUnix = (3u << 8) | 20u;
+
+bool LessNoCase(const DirEntry& a, const DirEntry& b) {
+  return core::FoldCase(a.name) < core::FoldCase(b.name);
+}
+
+// The entry's DOS date and time from the file's modification time.
+void SetDate(zip_fileinfo& zi, time_t t) {
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  zi.tmz_date.tm_sec = uInt(tm.tm_sec);
+  zi.tmz_date.tm_min = uInt(tm.tm_min);
+  zi.tmz_date.tm_hour = uInt(tm.tm_hour);
+  zi.tmz_date.tm_mday = uInt(tm.tm_mday);
+  zi.tmz_date.tm_mon = uInt(tm.tm_mon);
+  zi.tmz_date.tm_year = uInt(tm.tm_year + 1900);
+}
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<DirEntry> ListEntries(const std::string& folder) {
+  std::vector<DirEntry> out;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return out;
+  while (struct dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    DirEntry entry{name, DirEntry::kOther};
+    if (lstat(plat::JoinPath(folder, name).c_str(), &st) == 0) {
+      if (S_ISREG(st.st_mode)) entry.kind = DirEntry::kFile;
+      else if (S_ISDIR(st.st_mode)) entry.kind = DirEntry::kFolder;
+      else if (S_ISLNK(st.st_mode)) entry.kind = DirEntry::kLink;
+    }
+    out.push_back(std::move(entry));
+  }
+  closedir(d);
+  std::stable_sort(out.begin(), out.end(), LessNoCase);
+  return out;
+}
+
+// ---- Writing ---------------------------------------------------------------
+
+ZipWriter::~ZipWriter() {
+  if (zf_) zipClose(static_cast<zipFile>(zf_), nullptr);
+}
+
+bool ZipWriter::Create(const std::string& path) {
+  if (zf_) Close();
+  path_ = path;
+  zf_ = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  return zf_ != nullptr;
+}
+
+bool ZipWriter::AddFolder(const std::string& name) {
+  if (!zf_) return false;
+  zip_fileinfo zi{};
+  SetDate(zi, std::time(nullptr));
+  zi.external_fa = (uLong(S_IFDIR | 0755) << 16) | 0x10;
+  const std::string entry = name + "/";
+  auto zf = static_cast<zipFile>(zf_);
+  if (zipOpenNewFileInZip4_64(zf, entry.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0, -MAX_WBITS,
+                              DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix, 0, 0) != ZIP_OK)
+    return false;
+  return zipCloseFileInZip(zf) == ZIP_OK;
+}
+
+bool ZipWriter::AddFile(const std::string& name, const std::string& source) {
+  if (!zf_) return false;
+  int fd = open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  zip_fileinfo zi{};
+  SetDate(zi, st.st_mtime);
+  zi.external_fa = uLong(S_IFREG | (st.st_mode & 0777)) << 16;
+  auto zf = static_cast<zipFile>(zf_);
+  const int zip64 = st.st_size >= 0xFFFFFFFFLL ? 1 : 0;
+  if (zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                              kMadeByUnix, 0, zip64) != ZIP_OK) {
+    close(fd);
+    return false;
+  }
+  std::vector<char> buf(kChunk);
+  bool ok = true;
+  for (;;) {
+    ssize_t r = read(fd, buf.data(), buf.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) ok = false;
+    if (r <= 0) break;
+    if (zipWriteInFileInZip(zf, buf.data(), unsigned(r)) != ZIP_OK) {
+      ok = false;
+      break;
+    }
+  }
+  close(fd);
+  return zipCloseFileInZip(zf) == ZIP_OK && ok;
+}
+
+bool ZipWriter::Close(bool sync) {
+  if (!zf_) return false;
+  const bool ok = zipClose(static_cast<zipFile>(zf_), nullptr) == ZIP_OK;
+  zf_ = nullptr;
+  if (!ok || !sync) return ok;
+  int fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+namespace {
+
+// Deeper trees than this are refused rather than walked (a company folder
+// holds a few levels; a loop of bind mounts must not run forever).
+constexpr int kMaxDepth = 32;
+
+bool AddTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
+             const std::function<bool(const std::string&)>& skip, const std::function<void()>& added,
+             std::string& failed, int depth) {
+  if (depth > kMaxDepth) {
+    failed = prefix;
+    return false;
+  }
+  for (const DirEntry& e : ListEntries(folder)) {
+    if (skip && skip(e.name)) continue;
+    const std::string rel = prefix.empty() ? e.name : prefix + "/" + e.name;
+    const std::string path = plat::JoinPath(folder, e.name);
+    if (e.kind == DirEntry::kFolder) {
+      if (!zip.AddFolder(rel)) {
+        failed = rel;
+        return false;
+      }
+      if (!AddTree(zip, path, rel, skip, added, failed, depth + 1)) return false;
+    } else {
+      if (e.kind != DirEntry::kFile || !zip.AddFile(rel, path)) {
+        failed = rel;
+        return false;
+      }
+      if (added) added();
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ZipAddTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
+                const std::function<bool(const std::string& name)>& skip, const std::function<void()>& added,
+                std::string& failed) {
+  failed.clear();
+  return AddTree(zip, folder, prefix, skip, added, failed, 0);
+}
+
+// ---- Reading ---------------------------------------------------------------
+
+bool IsSafeEntryName(const std::string& stored) {
+  std::string name = stored;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (name.empty() || name[0] == '/') return false;
+  if (name.size() >= 2 && name[1] == ':') return false;
+  if (name.find('\0') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+ZipReader::~ZipReader() { Close(); }
+
+bool ZipReader::Open(const std::string& path) {
+  Close();
+  uf_ = unzOpen64(path.c_str());
+  return uf_ != nullptr;
+}
+
+void ZipReader::Close() {
+  if (uf_) unzClose(static_cast<unzFile>(uf_));
+  uf_ = nullptr;
+  listed_ = 0;
+  current_ = -1;
+}
+
+int64_t ZipReader::Count() {
+  if (!uf_) return -1;
+  unz_global_info64 gi;
+  if (unzGetGlobalInfo64(static_cast<unzFile>(uf_), &gi) != UNZ_OK) return -1;
+  return int64_t(gi.number_entry);
+}
+
+bool ZipReader::List(std::vector<Entry>& out) {
+  out.clear();
+  const int64_t n = Count();
+  if (n < 0) return false;
+  auto uf = static_cast<unzFile>(uf_);
+  for (int64_t i = 0; i < n; ++i) {
+    if ((i == 0 ? unzGoToFirstFile(uf) : unzGoToNextFile(uf)) != UNZ_OK) return false;
+    unz_file_info64 fi;
+    char name[1024];
+    if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    Entry e;
+    e.name.assign(name, fi.size_filename < sizeof name ? fi.size_filename : sizeof name - 1);
+    e.folder = !e.name.empty() && (e.name.back() == '/' || e.name.back() == '\\');
+    const unsigned hostOs = unsigned(fi.version >> 8);
+    const unsigned mode = unsigned(fi.external_fa >> 16);
+    e.link = hostOs == 3 && S_ISLNK(mode);
+    out.push_back(std::move(e));
+  }
+  listed_ = n;
+  current_ = n > 0 ? n - 1 : -1;
+  return true;
+}
+
+bool ZipReader::Extract(int64_t i, const std::string& target) {
+  if (!uf_ || i < 0 || i >= listed_) return false;
+  auto uf = static_cast<unzFile>(uf_);
+  if (current_ < 0 || i < current_) {
+    if (unzGoToFirstFile(uf) != UNZ_OK) return false;
+    current_ = 0;
+  }
+  while (current_ < i) {
+    if (unzGoToNextFile(uf) != UNZ_OK) return false;
+    ++current_;
+  }
+  if (unzOpenCurrentFile(uf) != UNZ_OK) return false;
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    unzCloseCurrentFile(uf);
+    return false;
+  }
+  std::vector<char> buf(kChunk);
+  bool ok = true;
+  for (;;) {
+    int r = unzReadCurrentFile(uf, buf.data(), unsigned(buf.size()));
+    if (r < 0) ok = false;
+    if (r <= 0) break;
+    if (!WriteAll(fd, buf.data(), size_t(r))) {
+      ok = false;
+      break;
+    }
+  }
+  // A CRC mismatch shows at the close of the entry.
+  if (unzCloseCurrentFile(uf) != UNZ_OK) ok = false;
+  if (close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool SyncTree(const std::string& folder) {
+  bool ok = true;
+  for (const DirEntry& e : ListEntries(folder)) {
+    const std::string path = plat::JoinPath(folder, e.name);
+    if (e.kind == DirEntry::kFolder) {
+      ok = SyncTree(path) && ok;
+    } else if (e.kind == DirEntry::kFile) {
+      int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0 || fsync(fd) != 0) ok = false;
+      if (fd >= 0) close(fd);
+    }
+  }
+  return plat::SyncFolder(folder) && ok;
+}
+
+}  // namespace exchange

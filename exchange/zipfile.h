@@ -1,0 +1,92 @@
+// A thin layer over minizip for the archives of backups: writing entries
+// under '/' names with deflate, reading entry lists, checking entry names and
+// extracting entries without ever writing outside the target folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+// One entry of a folder listing, in the order the listing returns them:
+// sorted by name without case, as every folder listing of the program.
+struct DirEntry {
+  enum Kind { kFile, kFolder, kLink, kOther };
+  std::string name;
+  Kind kind = kOther;
+};
+// The entries of one folder level (not "." and ".."); links are reported as
+// links and never followed. Empty when the folder cannot be read.
+std::vector<DirEntry> ListEntries(const std::string& folder);
+
+class ZipWriter {
+ public:
+  ZipWriter() = default;
+  ~ZipWriter();
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  // Creates the archive file (an existing one is replaced). True when open.
+  bool Create(const std::string& path);
+  bool IsOpen() const { return zf_ != nullptr; }
+  // Adds "name/" as a folder entry.
+  bool AddFolder(const std::string& name);
+  // Adds the plain file at `source` under `name` (deflate). A link or a
+  // file that cannot be read fails.
+  bool AddFile(const std::string& name, const std::string& source);
+  // Writes the central directory. With `sync` the file is synced to disk.
+  bool Close(bool sync = false);
+
+ private:
+  void* zf_ = nullptr;
+  std::string path_;
+};
+
+// Adds the tree of `folder` under `prefix` ("" for the top), in listing
+// order, a folder's entry before its contents, leaving out every entry
+// whose name `skip` accepts (at every level). Links and other kinds fail
+// like unreadable files, so no archive silently lacks an entry. Stops at the
+// first entry that cannot be added: false, its relative path in `failed`.
+// `added` runs after each file added.
+bool ZipAddTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
+                const std::function<bool(const std::string& name)>& skip, const std::function<void()>& added,
+                std::string& failed);
+
+// Whether an entry name may be extracted: not empty, not absolute, no drive
+// prefix, no ".." component (after '\' became '/').
+bool IsSafeEntryName(const std::string& name);
+
+class ZipReader {
+ public:
+  struct Entry {
+    std::string name;   // as stored
+    bool folder = false;
+    bool link = false;  // a Unix symbolic link by its external attributes
+  };
+  ZipReader() = default;
+  ~ZipReader();
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  bool Open(const std::string& path);
+  void Close();
+  // The entry count from the end record; -1 when unknown.
+  int64_t Count();
+  // Reads the entry list in archive order; false when it cannot be read.
+  bool List(std::vector<Entry>& out);
+  // Extracts the entry at index `i` of the last List into `target` (a file;
+  // folders are made by the caller). Never follows a link at the target.
+  bool Extract(int64_t i, const std::string& target);
+
+ private:
+  void* uf_ = nullptr;
+  int64_t listed_ = 0;
+  int64_t current_ = -1;
+};
+
+// Syncs every file and folder of a tree to disk; true when all synced.
+bool SyncTree(const std::string& folder);
+
+}  // namespace exchange

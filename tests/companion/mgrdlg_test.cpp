@@ -1,0 +1,257 @@
+// The companion's windows: the main window that hides itself, the tray icon
+// and its menu, the update check through the form and the updates dialog,
+// and the single instance.
+#include <gtest/gtest.h>
+
+#include "companion/mgrapp.h"
+#include "companion/mgrdlg.h"
+#include "companion/update_check.h"
+#include "core/mgrlock.h"
+#include "core/reclist.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/harness.h"
+#include "platform/ui/types.h"
+#include "tests/companion/update_server.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using companion::CMgrDlg;
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+class MgrDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.serverHost = "127.0.0.1";
+    core::RecentList list;
+    for (int i = 0; i < 3; ++i) {
+      list.entries[size_t(i)].name = "Co" + std::to_string(i);
+      list.entries[size_t(i)].folder = "C" + std::to_string(i) + ".cmp";
+    }
+    list.Write(dir / "reclist");
+  }
+  // Runs the main window; `body` drives it, then it is stopped.
+  void Run(const std::function<void(DialogDriver&)>& body) {
+    Main(body);
+    Go();
+  }
+  // Announces the main window first, then the test announces what it opens.
+  void Main(std::function<void(DialogDriver&)> body) {
+    script.Expect(102, [this, body](DialogDriver& d) {
+      body(d);
+      if (!d.Ended()) dlg.OnStopExit();
+    });
+  }
+  void Go() {
+    dlg.DoModal();
+    EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  // Answers the form with an e-mail address and OK.
+  void FillForm(const std::string& email) {
+    script.Expect(131, [email](DialogDriver& f) {
+      f.SetText(1026, email);
+      f.Click(ui::kIdOk);
+    });
+  }
+
+  testing_support::TempDir dir;
+  companion::MgrSettings settings;
+  companion::BackupService service{dir.path(), {dir.path()}, dir / "kbk"};
+  ModalScript script;
+  CMgrDlg dlg{dir.path(), settings, service};
+};
+
+TEST_F(MgrDlgTest, HidesAfterTwoSecondsAndCloseOnlyHides) {
+  Run([&](DialogDriver& d) {
+    EXPECT_EQ(dlg.GetWindowText(), "KORVO Manager (Version 9.01)");
+    EXPECT_EQ(d.Text(1013), "KORVO Version : 9.01 (133)");
+    EXPECT_EQ(d.Text(1014), "KORVO Directory : " + dir.path());
+    EXPECT_TRUE(dlg.Tray().Icon().IsShown());
+    EXPECT_EQ(dlg.Tray().Icon().BitmapId(), 128);
+    EXPECT_EQ(dlg.Tray().Icon().Tooltip(), "KORVO Manager");
+    EXPECT_TRUE(dlg.IsShown());
+    dlg.Tick();
+    EXPECT_TRUE(dlg.IsShown());
+    dlg.Tick();
+    EXPECT_FALSE(dlg.IsShown());
+    EXPECT_FALSE(d.Ended());
+    // A double click on the icon opens it; Close and Esc only hide it.
+    dlg.Tray().Icon().Simulate(ui::TrayIcon::kLButtonDblClk);
+    EXPECT_TRUE(dlg.IsShown());
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(dlg.IsShown());
+    dlg.OnOpen();
+    d.Key(ui::kVkEscape);
+    EXPECT_FALSE(dlg.IsShown());
+    EXPECT_FALSE(d.Ended());
+    EXPECT_TRUE(dlg.Tray().Icon().IsShown());
+    // The right button shows menu 129 with "&Open ..." as its default.
+    dlg.Tray().Icon().Simulate(ui::TrayIcon::kRButtonUp);
+    const auto& menu = dlg.Tray().Icon().LastMenu();
+    ASSERT_EQ(menu.size(), 3u);
+    EXPECT_EQ(menu[0].text, "&Open ...");
+    EXPECT_TRUE(menu[0].isDefault);
+    EXPECT_EQ(menu[1].id, 0);
+    EXPECT_EQ(menu[2].id, 32772);
+    EXPECT_EQ(menu[2].text, "Stop and Exit KORVO Manager");
+    dlg.SendCommand(32772);
+    EXPECT_TRUE(d.Ended());
+    EXPECT_FALSE(dlg.Tray().Icon().IsShown());
+  });
+}
+
+TEST_F(MgrDlgTest, TimerServesARequestAndTheIconShowsTheBackup) {
+  plat::MakePath(dir / "ABCDE.cmp");
+  testing_support::WriteFileBytes(dir / "ABCDE.cmp/sync", "");
+  testing_support::WriteFileBytes(dir / "ABCDE.cmp/company", "c");
+  testing_support::WriteFileBytes(dir / "ABCDE.bkr", "");
+  std::vector<int> icons;
+  Run([&](DialogDriver&) {
+    auto busy = service.onBusy;
+    service.onBusy = [&](bool b) {
+      busy(b);
+      icons.push_back(dlg.Tray().Icon().BitmapId());
+      if (b) {
+        EXPECT_EQ(dlg.Tray().Icon().Tooltip(), "Backup in progress");
+      }
+    };
+    dlg.Tick();
+  });
+  EXPECT_EQ(icons, (std::vector<int>{129, 128}));
+  EXPECT_FALSE(plat::FileExists(dir / "ABCDE.bkr"));
+  EXPECT_EQ(plat::ListFolder(dir / "kbk/ABCDE.kbk", "ABCDE_??????.zip").size(), 1u);
+}
+
+TEST_F(MgrDlgTest, UpToDateReplyShowsTheLatestVersionText) {
+  update_test::TestServer server({"HTTP/1.0 200 OK\r\n\r\n77\nBEGIN\nUPTODATE\n"});
+  settings.serverPort = server.port();
+  Main([&](DialogDriver& d) {
+    d.Click(1015);
+    EXPECT_EQ(dlg.hideCountdown, 0);
+  });
+  FillForm("me@example.com");
+  script.Expect(134, [](DialogDriver& u) {
+    EXPECT_TRUE(u.dialog().IsVisible(1039));
+    EXPECT_FALSE(u.dialog().IsVisible(1044));
+    EXPECT_FALSE(u.dialog().IsVisible(1040));
+    EXPECT_TRUE(u.dialog().IsVisible(1046));
+    u.Click(ui::kIdOk);
+  });
+  Go();
+  const std::string req = server.Request();
+  EXPECT_NE(req.find("\r\n\r\nc0=Co0||0|0|0&c1=Co1||0|0|0&c2=Co2||0|0|0&c3=&c4=&ui=0&vr=901133&"), std::string::npos)
+      << req;
+  EXPECT_EQ(req.substr(req.size() - 17), "ue=me@example.com");
+  EXPECT_EQ(settings.user.userNo, 77);
+  companion::MgrSettings saved;
+  ASSERT_EQ(saved.Load(companion::SettingsPath(dir.path())), 1);
+  EXPECT_EQ(saved.user.userNo, 77);
+  EXPECT_EQ(saved.user.email, "me@example.com");
+}
+
+TEST_F(MgrDlgTest, ChangedReplyListsTheChanges) {
+  update_test::TestServer server(
+      {"HTTP/1.0 200 OK\r\n\r\n5\nBEGIN\nCHANGED\n902133\nFaster reports\nNew ledger\nMORE\nEND\n"});
+  settings.serverPort = server.port();
+  Main([&](DialogDriver& d) { d.Click(1015); });
+  FillForm("");
+  script.Expect(134, [](DialogDriver& u) {
+    EXPECT_FALSE(u.dialog().IsVisible(1044));
+    EXPECT_FALSE(u.dialog().IsVisible(1039));
+    for (int id : {1040, 1041, 1042, 1043, 1045, 1046}) EXPECT_TRUE(u.dialog().IsVisible(id)) << id;
+    EXPECT_EQ(u.Text(1041), "You are using version 9.01 (133)");
+    EXPECT_EQ(u.Text(1042), "Latest verion available is 9.02 (133)");
+    // The edit control keeps line ends as plain "\n".
+    EXPECT_EQ(u.Text(1040), ">   Faster reports>   New ledger and more ....\n\n");
+    u.Click(ui::kIdOk);
+  });
+  Go();
+}
+
+TEST_F(MgrDlgTest, ReplyWithoutBeginLeavesTheErrorText) {
+  update_test::TestServer server({"HTTP/1.0 200 OK\r\n\r\n5\nUPTODATE\n"});
+  settings.serverPort = server.port();
+  Main([&](DialogDriver& d) { d.Click(1015); });
+  FillForm("");
+  script.Expect(134, [](DialogDriver& u) {
+    EXPECT_TRUE(u.dialog().IsVisible(1044));
+    EXPECT_FALSE(u.dialog().IsVisible(1039));
+    u.Click(ui::kIdOk);
+  });
+  Go();
+}
+
+TEST_F(MgrDlgTest, CancelInTheFormSendsNothingAndSavesNothing) {
+  update_test::TestServer server({"HTTP/1.0 200 OK\r\n\r\n5\nBEGIN\nUPTODATE\n"});
+  settings.serverPort = server.port();
+  Main([&](DialogDriver& d) { d.Click(1015); });
+  script.Expect(131, [](DialogDriver& f) {
+    f.SetText(1020, "Changed Name");
+    f.Click(ui::kIdCancel);
+  });
+  Go();
+  EXPECT_EQ(settings.user.name, "");
+  EXPECT_FALSE(plat::FileExists(companion::SettingsPath(dir.path())));
+  std::string reply;
+  companion::MgrSettings probe = settings;  // the server still waits for its first client
+  ASSERT_TRUE(companion::ExchangeUpdate(probe, "probe\r\n\r\n", reply));
+  EXPECT_EQ(server.Request(), "probe\r\n\r\n");
+}
+
+TEST_F(MgrDlgTest, AmpersandInAFieldIsRefusedAtEntry) {
+  update_test::TestServer server({"HTTP/1.0 200 OK\r\n\r\n5\nBEGIN\nUPTODATE\n"});
+  settings.serverPort = server.port();
+  Main([&](DialogDriver& d) { d.Click(1015); });
+  script.Expect(131, [&](DialogDriver& f) {
+    f.SetText(1021, "12 Road &ue=forged");
+    script.ExpectPicker("messagebox", "1");
+    f.Click(ui::kIdOk);
+    EXPECT_FALSE(f.Ended());
+    f.SetText(1021, "12 Road");
+    f.Click(ui::kIdOk);
+  });
+  script.Expect(134, [](DialogDriver& u) { u.Click(ui::kIdOk); });
+  Go();
+  EXPECT_NE(server.Request().find("ua=12 Road&"), std::string::npos);
+}
+
+TEST_F(MgrDlgTest, NoServerShowsTheConnectionMessage) {
+  settings.serverHost.clear();
+  Main([&](DialogDriver& d) { d.Click(1015); });
+  FillForm("");
+  script.ExpectPicker("messagebox", "1");
+  Go();
+}
+
+TEST(MgrApp, SecondStartShowsTheFirstAndExitsWithOne) {
+  testing_support::TempDir dir;
+  EXPECT_FALSE(core::IsMgrRunning(dir.path()));
+  plat::File first = core::TakeMgrLock(dir.path());
+  ASSERT_TRUE(first.IsOpen());
+  EXPECT_TRUE(core::IsMgrRunning(dir.path()));
+
+  companion::MgrSettings settings;
+  companion::BackupService service(dir.path(), {dir.path()}, dir / "kbk");
+  CMgrDlg dlg(dir.path(), settings, service);
+  ModalScript script;
+  script.Expect(102, [&](DialogDriver&) {
+    dlg.Tick();
+    dlg.Tick();
+    EXPECT_FALSE(dlg.IsShown());  // hidden by the countdown
+    companion::CMgrApp second;
+    EXPECT_EQ(second.InitInstance(dir.path()), 1);
+    EXPECT_TRUE(plat::FileExists(core::MgrShowPath(dir.path())));
+    dlg.Tick();
+    EXPECT_TRUE(dlg.IsShown());  // the second start's request showed it
+    EXPECT_FALSE(plat::FileExists(core::MgrShowPath(dir.path())));
+    dlg.OnStopExit();
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(script.Failures().empty());
+  first.Close();
+  EXPECT_FALSE(core::IsMgrRunning(dir.path()));
+}
+
+}  // namespace

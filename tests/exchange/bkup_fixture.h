@@ -1,0 +1,141 @@
+// Fixture of the backup tests: a data root and a "drive" in a fresh folder,
+// fake company folders with a whole header, the pickers answered by script,
+// and a runner for outside tools (unzip) that captures their output.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/comphdr.h"
+#include "core/global.h"
+#include "core/listbox.h"
+#include "exchange/bkup.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace bkup_test {
+
+// Answers the pickers as the test sets them; an unset answer cancels.
+class ScriptedUi : public exchange::BkupUi {
+ public:
+  bool SelectDrive(bool restore, const std::string& prompt, std::string& out) override {
+    ++driveAsked;
+    lastPrompt = prompt;
+    lastRestore = restore;
+    if (drive.empty()) return false;
+    out = drive;
+    return true;
+  }
+  bool SelectCompanies(const std::string& title, core::ListboxServer& list) override {
+    listTitle = title;
+    shown.clear();
+    for (int i = 0; i < list.VisibleCount(); ++i) shown.push_back(list.NameAt(i));
+    for (int i = 0; i < list.VisibleCount(); ++i) {
+      bool on = false;
+      for (const std::string& t : tick) on = on || list.NameAt(i) == t;
+      list.SetCheck(i, on);
+    }
+    return !tick.empty();
+  }
+  bool ChooseArchive(std::string& source, std::string& out, exchange::BkuInfo& info) override {
+    chooseSource = source;
+    if (archive.empty()) return false;
+    out = archive;
+    exchange::ReadBkuInfo(plat::JoinPath(source, archive), info);
+    return true;
+  }
+
+  std::string drive, archive, lastPrompt, listTitle, chooseSource;
+  bool lastRestore = false;
+  int driveAsked = 0;
+  std::vector<std::string> tick, shown;
+};
+
+using testing_support::RunTool;
+
+// The bytes of a whole company header with the fields a trailer takes.
+inline std::string HeaderBytes(const std::string& name, int32_t baseYear, int32_t lastMonth, int32_t dateFormat,
+                               int32_t lastVouDate) {
+  std::string b(core::CompHdr::kSize, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(b.data());
+  plat::PutI32(p, 0, 901133);
+  plat::PutStr(p, 17, 50, name);
+  plat::PutI32(p, 300, baseYear);
+  plat::PutI32(p, 304, lastMonth);
+  plat::PutI32(p, 80336, lastVouDate);
+  plat::PutI32(p, 83420, dateFormat);
+  return b;
+}
+
+class BkupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = dir / "data";
+    drive = dir / "drive";
+    plat::MakePath(data);
+    plat::MakePath(drive);
+    core::Global().SetDataPath(data);
+    bkup.ui = &ui;
+    ui.drive = drive;
+  }
+  void TearDown() override { core::Global().SetDataPath(""); }
+
+  // A company folder of the data root with a header, a "sync" and files.
+  std::string MakeCompany(const std::string& folder, const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& files = {}) {
+    const std::string path = plat::JoinPath(data, folder);
+    plat::MakePath(path);
+    testing_support::WriteFileBytes(plat::JoinPath(path, "company"), HeaderBytes(name, 2005, 27, 0, (27 << 8) | 3));
+    testing_support::WriteFileBytes(plat::JoinPath(path, "sync"), std::string(40, '\0'));
+    for (const auto& [rel, bytes] : files) {
+      const std::string p = plat::JoinPath(path, rel);
+      plat::MakePath(p.substr(0, p.rfind('/')));
+      testing_support::WriteFileBytes(p, bytes);
+    }
+    return path;
+  }
+  // Backs a fake company up to the drive's backup folder; 1 done.
+  int BackUp(const std::string& folder) {
+    const std::string dest = exchange::CBkup::BackupDest(drive);
+    plat::MakePath(dest);
+    return bkup.BackupComp(dest, plat::JoinPath(data, folder), exchange::CBkup::Stem(folder), folder, 1);
+  }
+
+  testing_support::TempDir dir;
+  testing_support::ScriptedHost host;
+  std::string data, drive;
+  ScriptedUi ui;
+  exchange::CBkup bkup;
+};
+
+// Every file below a folder with a digest of its bytes, by relative path (for
+// byte-for-byte comparisons of a whole tree).
+inline void Snapshot(const std::string& folder, const std::string& prefix,
+                     std::vector<std::pair<std::string, std::string>>& out) {
+  for (const exchange::DirEntry& e : exchange::ListEntries(folder)) {
+    const std::string path = plat::JoinPath(folder, e.name);
+    const std::string rel = prefix.empty() ? e.name : prefix + "/" + e.name;
+    if (e.kind == exchange::DirEntry::kFolder) {
+      out.push_back({rel + "/", ""});
+      Snapshot(path, rel, out);
+    } else {
+      // Name, size and a digest: a failed comparison prints short lines.
+      const std::string bytes = testing_support::ReadFileBytes(path);
+      out.push_back({rel, std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes))});
+    }
+  }
+}
+inline std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> out;
+  Snapshot(folder, "", out);
+  return out;
+}
+
+}  // namespace bkup_test

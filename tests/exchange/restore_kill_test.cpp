@@ -1,0 +1,163 @@
+// A restore killed at random points: the data root always holds a complete
+// company, the one before or the one restored, that opens and balances.
+// Also the safety archive around an import, on a real company.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+
+#include "bench/books_gen.h"
+#include "tests/exchange/bkup_fixture.h"
+
+namespace bkup_test {
+namespace {
+
+// Answers every question with its first button, for child processes.
+class QuietHost final : public core::Host {
+ public:
+  int Message(int, const std::string&, unsigned) override { return core::kIdOk; }
+  bool RetryLocking(const std::string&) override { return false; }
+  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
+  [[noreturn]] void Fatal(const std::string&) override { _exit(3); }
+};
+
+class RealCompanyTest : public BkupTest {
+ protected:
+  void SetUp() override {
+    BkupTest::SetUp();
+    core::Global().SetProgramPath(dir.path());
+    bookgen::Books books;
+    ASSERT_EQ(bookgen::MakeCompany(data, 24, 6, books), 1);
+    AddVouchers(books, 120, 7);
+    core::Company().Close(0);
+    ASSERT_TRUE(plat::RenameFile(data + "/" + books.folder, data + "/ABCDE.cmp"));
+    ASSERT_EQ(BackUp("ABCDE.cmp"), 1);
+    oldCount = 120;
+    // The company moves on after its backup.
+    ASSERT_EQ(core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0), 1);
+    books.firstMonth = core::Company().hdr.firstMonth;
+    AddVouchers(books, 80, 11);
+    core::Company().Close(0);
+    newCount = 200;
+    // The newer company's own backup, on a second drive.
+    newDrive = dir / "drive2";
+    plat::MakePath(exchange::CBkup::BackupDest(newDrive));
+    ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(newDrive), data + "/ABCDE.cmp", "ABCDE", "ABCDE.cmp", 1), 1);
+    ui.archive = "ABCDE.bku";
+  }
+  void TearDown() override {
+    core::Company().Close(0);
+    core::Company().ClearTables();
+    BkupTest::TearDown();
+  }
+  static void AddVouchers(bookgen::Books& books, int n, uint32_t seed) {
+    bookgen::VouGen gen(books, seed);
+    model::CVoucher v(0);
+    int added = 0;
+    while (added < n) {
+      gen.Next(v);
+      if (!model::VouList().Add(v, 1, 0)) continue;
+      gen.Added(v, model::VouList().VouCount() - 1);
+      ++added;
+    }
+  }
+  // Opens ABCDE.cmp; its voucher count, or -1 when it does not open or its
+  // balances do not sum to zero.
+  int OpenAndBalance() {
+    if (!core::CCompany::CheckHdrFile(data, "ABCDE.cmp")) return -1;
+    if (!core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0)) return -1;
+    model::CAccList& acc = model::AccList();
+    const int32_t yearEnd = core::MakeDate(core::Company().hdr.firstMonth + 11, 31);
+    double total = 0, turnover = 0;
+    for (int r = 0; r < acc.GetRecCount(); ++r) {
+      if (!acc.IsLive(r) || acc.GetKind(r) != model::kKindAccount) continue;
+      total += acc.GetBal(r, yearEnd);
+      turnover += std::fabs(acc.GetBal(r, yearEnd));
+    }
+    const int count = model::VouList().VouCount();
+    core::Company().Close(0);
+    return std::fabs(total) < 0.001 && turnover > 0 ? count : -1;
+  }
+  // Runs the restore in a child; kills it after `delay` unless negative.
+  int RestoreInChild(const std::string& from, std::chrono::microseconds delay) {
+    ui.drive = from;
+    pid_t pid = fork();
+    if (pid == 0) {
+      QuietHost quiet;
+      core::SetHost(&quiet);
+      _exit(bkup.Restore() == 1 ? 0 : 1);
+    }
+    if (delay.count() >= 0) {
+      std::this_thread::sleep_for(delay);
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+
+  int oldCount = 0, newCount = 0;
+  std::string newDrive;
+};
+
+TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
+  const auto never = std::chrono::microseconds(-1);
+  ASSERT_EQ(OpenAndBalance(), newCount);
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RestoreInChild(drive, never), 0);
+  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  ASSERT_EQ(OpenAndBalance(), oldCount);
+
+  std::mt19937 rng(20261214);
+  // Up to half as long again: some rounds end before the kill arrives.
+  std::uniform_int_distribution<long> pick(0, whole.count() * 3 / 2);
+  int restored = 0, untouched = 0;
+  for (int round = 0; round < 24; ++round) {
+    // Every round starts from the newer company and restores the older one.
+    ASSERT_EQ(RestoreInChild(newDrive, never), 0);
+    ASSERT_EQ(OpenAndBalance(), newCount);
+    const int status = RestoreInChild(drive, std::chrono::microseconds(pick(rng)));
+    const int got = OpenAndBalance();
+    ASSERT_TRUE(got == oldCount || got == newCount) << "round " << round << " status " << status << " count " << got;
+    (got == oldCount ? restored : untouched)++;
+  }
+  // Kills landed on both sides of the swap.
+  EXPECT_GT(restored, 0);
+  EXPECT_GT(untouched, 0);
+}
+
+TEST_F(RealCompanyTest, SafetyRestorePutsTheWholeFolderBack) {
+  ASSERT_EQ(core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(bkup.SafetyBackup(), 1);
+  EXPECT_TRUE(core::Company().isOpen);
+  const std::string comp = data + "/ABCDE.cmp";
+  EXPECT_TRUE(plat::FileExists(comp + "/ABCDE.bku"));
+  testing_support::WriteFileBytes(comp + "/madebyimport", "left by a failed import");
+  bookgen::Books books;
+  ASSERT_EQ(bkup.SafetyRestore(), 1);
+  EXPECT_TRUE(core::Company().isOpen);
+  EXPECT_FALSE(plat::FileExists(comp + "/madebyimport"));
+  EXPECT_FALSE(plat::FileExists(comp + "/ABCDE.bku"));
+  EXPECT_EQ(model::VouList().VouCount(), newCount);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+  ASSERT_EQ(bkup.SafetyBackup(), 1);
+  EXPECT_EQ(bkup.SafetyDelete(), 1);
+  EXPECT_FALSE(plat::FileExists(comp + "/ABCDE.bku"));
+  core::Company().Close(0);
+  EXPECT_EQ(OpenAndBalance(), newCount);
+}
+
+TEST_F(RealCompanyTest, SafetyRestoreWithoutAnArchiveReopensTheCompany) {
+  ASSERT_EQ(core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0), 1);
+  plat::RemoveFile(data + "/ABCDE.cmp/ABCDE.bku");
+  EXPECT_EQ(bkup.SafetyRestore(), 1);
+  EXPECT_TRUE(core::Company().isOpen);
+  EXPECT_EQ(model::VouList().VouCount(), newCount);
+}
+
+}  // namespace
+}  // namespace bkup_test

@@ -78,6 +78,8 @@ class CTxtCmd {
   // Whether a reading error stopped the file (the import then fails).
   int HadError() const { return hadError_; }
   int IsStopped() const { return stop_; }
+  // Whether every block opened so far was closed (blocks and arrays count).
+  bool AtTopLevel() const { return depth_ <= 0; }
   const std::string& KeyText() const { return keyText_; }
   const std::string& TypeText() const { return typeText_; }
   int32_t ValueKind() const { return valueKind_; }
@@ -110,6 +112,8 @@ class CTxtCmd {
   // the rows of this kind before it aborts (older split entries name their
   // cost centre with "Acc").
   int accFallbackKind = -1;
+  // The lock value of an imported company block, set once the vouchers are in.
+  int32_t pendingLock = 0;
 
   void Error(int kind);
   // Throws CImpException with `text`, naming the line read last.
@@ -158,6 +162,7 @@ class CTxtCmd {
   std::string text_;
   std::string para_;
   int lineNo_ = 0;
+  int depth_ = 0;
   int stop_ = 0;
   int hadError_ = 0;
   int silent_ = 1;

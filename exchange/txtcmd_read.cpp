@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/company.h"
 #include "core/date.h"
 #include "core/global.h"
 #include "core/msgbox.h"
@@ -82,6 +83,7 @@ int CTxtCmd::OpenRead(const std::string& path, int silent) {
   stop_ = 0;
   hadError_ = 0;
   lineNo_ = 0;
+  depth_ = 0;
   para_.clear();
   para_.shrink_to_fit();
   key_ = -1;
@@ -92,7 +94,7 @@ int CTxtCmd::OpenRead(const std::string& path, int silent) {
     return 0;
   }
   path_ = path;
-  if (!silent && !Bkup().SafetyBackup()) {
+  if (!silent && core::Company().isOpen && !Bkup().SafetyBackup()) {
     fclose(fp_);
     fp_ = nullptr;
     core::Global().importing = 0;
@@ -107,7 +109,7 @@ int CTxtCmd::CloseRead(int failed, int silent) {
   para_.clear();
   para_.shrink_to_fit();
   core::Global().importing = 0;
-  if (silent) return 1;
+  if (silent || !core::Company().isOpen) return 1;
   return failed ? Bkup().SafetyRestore() : (Bkup().SafetyDelete(), 1);
 }
 
@@ -177,6 +179,14 @@ int CTxtCmd::ParseLine(const std::string& line) {
     return 0;
   }
   valueKind_ = kind;
+  switch (TxtKind(key_)) {
+    case kTkBeg: ++depth_; break;
+    case kTkEnd: if (depth_ > 0) --depth_; break;
+    case kTkByteArray: case kTkIntArray: case kTkDateArray:
+      if (kind == kTkCmd) ++depth_;
+      break;
+    default: break;
+  }
   model::CAccList& acc = model::AccList();
   model::CGrpList& grp = model::GrpList();
   switch (kind) {

@@ -1,0 +1,96 @@
+// The export driver of text command files: the default file names, and the
+// exporters of each kind in the order a later import needs (company, then
+// groups and masters, then definitions, then vouchers).
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/company.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "exchange/txtblocks.h"
+#include "exchange/txtimport.h"
+#include "platform/sys/fs.h"
+
+namespace exchange {
+
+const char* const kStockMethods[8] = {
+    "FIFO", "FIFO (Landed price)", "LIFO", "LIFO (Landed price)", "Weighted Avarage",
+    "Weighted Avarage (Landed price)", "Last Sale Price", "Last Purchase Price",
+};
+
+std::string ExportFileName(int kind) {
+  static const char* const kSuffix[9] = {"%s.txt",        "%s_accgrp.txt", "%s_prlist.txt",
+                                         "%s_voudef.txt", "%s_voufmt.txt", "%s_tmpl.txt",
+                                         "%s_voufmt.txt", "%s_accgrppr.txt", "%s_nextYear.txt"};
+  if (kind < 0 || kind > 8) return std::string();
+  std::string stem = core::Company().hdr.folder;
+  stem = stem.substr(0, stem.find('.'));
+  char name[300];
+  snprintf(name, sizeof name, kSuffix[kind], stem.c_str());
+  return name;
+}
+
+namespace {
+
+void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
+  switch (kind) {
+    case kExpAll:
+    case kExpNoVouchers:
+    case kExpNextYear:
+      ExportCompanyTxt(w, f, kind);
+      ExportFirstAccs(w, f, kind);
+      ExportTxtCc(w, f);
+      ExportCosts(w, f);
+      ExportTxtAll(w, f);
+      ExportAccs(w, f, kind, method);
+      if (kind == kExpAll) ExportFBal(w, f);
+      if (kind == kExpAll) ExportBatchTxt(w, f);
+      if (kind == kExpAll) ExportAllTxt(w, f);
+      break;
+    case kExpMasters:
+    case kExpAccGrp:
+      ExportFirstAccs(w, f, kind);
+      ExportTxtCc(w, f);
+      ExportCosts(w, f);
+      ExportTxtAll(w, f);
+      ExportAccs(w, f, kind, method);
+      break;
+    default:
+      break;  // price lists, definitions and voucher formats: not written by this build
+  }
+}
+
+}  // namespace
+
+int ExportTxtCmdFile(int kind, int method, const std::string& path) {
+  if (!core::Sync().BeginExclusive()) return 0;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) {
+    core::MsgBoxId(57756, path, strerror(errno));
+    core::Sync().EndExclusive();
+    return 0;
+  }
+  std::vector<char> buffer(size_t(1) << 16);
+  setvbuf(f, buffer.data(), _IOFBF, buffer.size());
+  core::Host& host = core::GetHost();
+  host.ProgressPush("Exporting company data ...");
+  CTxtCmd& w = TxtCmd();
+  w.ResetIndent();
+  WriteKind(w, f, kind, method);
+  const bool bad = ferror(f) != 0;
+  const int err = errno;
+  const bool closed = fclose(f) == 0;
+  host.ProgressPop();
+  core::Sync().EndExclusive();
+  if (bad || !closed) {
+    // A file cut short would import as less than the company: it goes.
+    plat::RemoveFile(path);
+    core::MsgBoxId(57756, path, strerror(err ? err : EIO));
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace exchange

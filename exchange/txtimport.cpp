@@ -1,0 +1,104 @@
+// The import driver of text command files: options, safety copy, the
+// dispatch of top-level blocks, the checks of the ids kept from the file,
+// the imported lock value, and the closing rebuild.
+#include "exchange/txtimport.h"
+
+#include "core/company.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "exchange/txtblocks.h"
+
+namespace exchange {
+
+namespace {
+
+// Calls the importer of a top-level Beg keyword; false for any other keyword.
+bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
+  switch (k) {
+    case tk::GrpBeg: ImportTxtGroup(r); return true;
+    case tk::CostGrpBeg: ImportTxtCcGrp(r); return true;
+    case tk::ItemGrpBeg: ImportTxtItemGrp(r); return true;
+    case tk::AccBeg: ImportAcc(r); return true;
+    case tk::ItemBeg: ImportItem(r); return true;
+    case tk::CostBeg: ImportCost(r); return true;
+    case tk::ServBeg: ImportServ(r); return true;
+    case tk::FBalBeg: ImportFBal(r); return true;
+    case tk::BatchBeg: ImportBatchTxt(r); return true;
+    case tk::VouBeg: ImportVouTxt(r, vou); return true;
+    case tk::DelVouBeg: ImportDelVouTxt(r); return true;
+    case tk::VouDelBeg: ImportVouDelTxt(r); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions) {
+  core::CGlobal& g = core::Global();
+  if (!silent) {
+    if (askOptions && !askOptions()) return 0;
+  } else {
+    g.importKeepExisting = 1;
+    g.importOverwrite = 0;
+  }
+  core::Host& host = core::GetHost();
+  host.ProgressPush("Importing data ...");
+  CTxtCmd& r = TxtCmd();
+  r.pendingLock = 0;
+  int result = 1, companyBlock = 0;
+  core::BeginNoFlush();
+  if (!r.OpenRead(path, silent)) {
+    result = 0;  // unreadable, or no safety copy: nothing was read
+  } else {
+    VouImport vou;
+    try {
+      for (;;) {
+        const int32_t k = TxtCmdRead(r, tk::ListEnd, tk::ListEnd, {});
+        if (k == 0) break;
+        if (k == tk::CompBeg) {
+          if (silent) r.Fail("A company block cannot be imported here");
+          if (companyBlock) r.Fail("A second company block");
+          if (ImportCompanyTxt(r)) {
+            companyBlock = 1;
+            core::StartCritical(5);
+          }
+        } else {
+          Dispatch(r, k, vou);
+        }
+        if (r.IsStopped()) break;
+      }
+      // A reading error, or a file that ended inside a block, is no success.
+      if (r.HadError()) throw CImpException("", -1);
+      if (!r.AtTopLevel()) r.Fail("The file ends inside a block");
+      CheckImportedIds(vou);
+      if (companyBlock && r.pendingLock) {
+        core::Company().hdr.lockDate = r.pendingLock;
+        core::Company().SaveHdr();
+      }
+      r.CloseRead(0, silent);
+      ShowDropped(vou);
+    } catch (const CImpException& e) {
+      if (e.line >= 0) ShowImportError(e.message, e.line);
+      r.CloseRead(1, silent || companyBlock);
+      result = 0;
+      if (!silent) {
+        if (companyBlock) core::MsgBoxId(1402);
+        else core::MsgBoxIdWarn(1401);
+      }
+    }
+  }
+  core::EndNoFlush();
+  if (companyBlock) core::EndCritical();
+  if (core::Company().isOpen) core::Company().RebuildBooks();
+  host.ProgressReset();
+  return result;
+}
+
+void JoinTxtCmd() {
+  core::Company().hooks.importTxtCmdFile = [](const std::string& path) { return ImportTxtCmdFile(path, 1); };
+}
+
+}  // namespace exchange

@@ -155,6 +155,14 @@ void CCompany::LoadLogos() {
 }
 
 void CCompany::AutoImport() {
+  // Only for a user allowed to import data, and not again from the reopen
+  // of an import's own safety copy.
+  if (autoImporting_ || !HasRight(kRightImport, 0, 1, 0)) return;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(autoImporting_);
   std::string dir = plat::JoinPath(FolderPath(), "autoimp");
   for (const std::string& name : plat::ListFolder(dir, "*.imp")) {
     std::string path = plat::JoinPath(dir, name);

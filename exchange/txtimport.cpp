@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "core/recfile.h"
 #include "core/sync.h"
+#include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 
 namespace exchange {
@@ -98,7 +99,15 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
 }
 
 void JoinTxtCmd() {
-  core::Company().hooks.importTxtCmdFile = [](const std::string& path) { return ImportTxtCmdFile(path, 1); };
+  // The silent import of a waiting file, with a safety copy of its own so
+  // that a failing file leaves the books as they were.
+  core::Company().hooks.importTxtCmdFile = [](const std::string& path) {
+    if (!Bkup().SafetyBackup()) return 0;
+    const int ok = ImportTxtCmdFile(path, 1);
+    if (ok) Bkup().SafetyDelete();
+    else Bkup().SafetyRestore();
+    return ok;
+  };
 }
 
 }  // namespace exchange

@@ -258,7 +258,10 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
   CVoucher& v = st.Buffer();
   st.Reset();
   VouList().RefreshCounts();
-  if (st.firstId < 0) st.firstId = VouList().VouCount();
+  if (st.firstId < 0) {
+    st.firstId = VouList().VouCount();
+    core::GetHost().ProgressSet("Importing voucher ...");  // once: nothing redraws per voucher
+  }
   model::VouHdr& h = v.hdr;
   h.type = -1;
   h.date = -1;

@@ -1,6 +1,7 @@
 // The import driver: duplicates and the options, a failing file putting the
 // company back, the ids kept from a file checked against the company, one
 // crafted file per bound, and the rights of the automatic import.
+#include <algorithm>
 #include <map>
 
 #include "exchange/txtblocks.h"
@@ -70,6 +71,8 @@ TEST_F(TxtCmdTest, CashChangesRowZeroOnlyWhenOverwriting) {
   EXPECT_EQ(rec.descr, "Till");
   EXPECT_DOUBLE_EQ(rec.opBal, 75);
   EXPECT_EQ(AccList().GetRecCount(), rows) << "no second cash account";
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Importing data ..."), host.progress.end());
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Importing account ..."), host.progress.end());
 }
 
 TEST_F(TxtCmdTest, ItemKeepsThreeSecondaryUnitsAndFiveTaxes) {
@@ -203,6 +206,7 @@ TEST_F(TxtCmdTest, KeptIdsLinkAsWrittenInAnEmptyStore) {
   ASSERT_EQ(VouList().VouCount(), 0);
   ASSERT_EQ(ImportTxtCmdFile(Write("linked.txt", LinkedVouchers()), 1), 1);
   ASSERT_EQ(VouList().VouCount(), 4);
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Importing voucher ..."), host.progress.end());
   CVoucher v(0);
   ASSERT_EQ(VouList().Read(1, v, model::kVpAll), 1);
   ASSERT_EQ(v.OsbCount(0), 1);

@@ -2,6 +2,7 @@
 // command file, exported, imported into a new company and exported again,
 // gives an equal file, equal balances (summed independently from the
 // vouchers), equal voucher ids, types, dates and numbers.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -220,6 +221,7 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   ASSERT_FALSE(HasFatalFailure());
   const std::string first = scratch / "first.txt", second = scratch / "second.txt";
   ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpAll, 7, first), 1);
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Exporting company data ..."), host.progress.end());
   const auto summedA = SummedBalances();
   const auto bookA = BookBalances();
   const auto vouA = Vouchers();

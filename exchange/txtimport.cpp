@@ -11,6 +11,7 @@
 #include "core/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
+#include "model/accounts/acc.h"
 
 namespace exchange {
 
@@ -35,6 +36,28 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
   }
 }
 
+// A run of voucher blocks goes in as one change section with balance
+// forwarding suspended (the closing rebuild settles the balances); any other
+// block, the end of the file or a failure ends the run.
+class VoucherRun {
+ public:
+  ~VoucherRun() { End(); }
+  void Begin() {
+    if (active_ || !core::StartCritical(22)) return;
+    model::AccList().SuspendForwarding(1);
+    active_ = true;
+  }
+  void End() {
+    if (!active_) return;
+    active_ = false;
+    model::AccList().SuspendForwarding(0);
+    core::EndCritical();
+  }
+
+ private:
+  bool active_ = false;
+};
+
 }  // namespace
 
 int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions) {
@@ -55,10 +78,13 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
     result = 0;  // unreadable, or no safety copy: nothing was read
   } else {
     VouImport vou;
+    VoucherRun run;
     try {
       for (;;) {
         const int32_t k = TxtCmdRead(r, tk::ListEnd, tk::ListEnd, {});
         if (k == 0) break;
+        if (k == tk::VouBeg || k == tk::DelVouBeg) run.Begin();
+        else run.End();
         if (k == tk::CompBeg) {
           if (silent) r.Fail("A company block cannot be imported here");
           if (companyBlock) r.Fail("A second company block");
@@ -71,6 +97,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
         }
         if (r.IsStopped()) break;
       }
+      run.End();
       // A reading error, or a file that ended inside a block, is no success.
       if (r.HadError()) throw CImpException("", -1);
       if (!r.AtTopLevel()) r.Fail("The file ends inside a block");
@@ -82,6 +109,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
       r.CloseRead(0, silent);
       ShowDropped(vou);
     } catch (const CImpException& e) {
+      run.End();
       if (e.line >= 0) ShowImportError(e.message, e.line);
       r.CloseRead(1, silent || companyBlock);
       result = 0;

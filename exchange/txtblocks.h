@@ -98,4 +98,16 @@ void ExportVouTxt(CTxtCmd& w, FILE* f, const model::CVoucher& v);
 void ExportDelVouTxt(CTxtCmd& w, FILE* f);
 void ExportAllTxt(CTxtCmd& w, FILE* f);
 
+// ---- Definitions ----
+void ImportPrDefTxt(CTxtCmd& r);
+void ImportPricesTxt(CTxtCmd& r);
+void ExportPrDefsTxt(CTxtCmd& w, FILE* f);
+void ExportPricesTxt(CTxtCmd& w, FILE* f);
+void ImportPackTxt(CTxtCmd& r);
+void ExportPackTxt(CTxtCmd& w, FILE* f);
+void ImportProdTxt(CTxtCmd& r);
+void ExportProdTxt(CTxtCmd& w, FILE* f);
+void ImportStdRemTxt(CTxtCmd& r);
+void ExportStdRemTxt(CTxtCmd& w, FILE* f);
+
 }  // namespace exchange

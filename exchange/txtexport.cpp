@@ -34,31 +34,54 @@ std::string ExportFileName(int kind) {
 
 namespace {
 
+void WriteDefs(CTxtCmd& w, FILE* f, int kind) {
+  (void)kind;
+  ExportProdTxt(w, f);
+  ExportPackTxt(w, f);
+  ExportStdRemTxt(w, f);
+}
+
+void WriteMasters(CTxtCmd& w, FILE* f, int kind, int method, bool priceDefsFirst) {
+  ExportFirstAccs(w, f, kind);
+  ExportTxtCc(w, f);
+  ExportCosts(w, f);
+  ExportTxtAll(w, f);
+  if (priceDefsFirst) ExportPrDefsTxt(w, f);
+  ExportAccs(w, f, kind, method);
+}
+
+// Numbering, custom voucher types, cash-counter configurations, custom
+// fields and voucher printing formats are not written by this build.
 void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
   switch (kind) {
     case kExpAll:
     case kExpNoVouchers:
     case kExpNextYear:
       ExportCompanyTxt(w, f, kind);
-      ExportFirstAccs(w, f, kind);
-      ExportTxtCc(w, f);
-      ExportCosts(w, f);
-      ExportTxtAll(w, f);
-      ExportAccs(w, f, kind, method);
+      WriteMasters(w, f, kind, method, true);
       if (kind == kExpAll) ExportFBal(w, f);
+      ExportPricesTxt(w, f);
       if (kind == kExpAll) ExportBatchTxt(w, f);
+      WriteDefs(w, f, kind);
       if (kind == kExpAll) ExportAllTxt(w, f);
       break;
     case kExpMasters:
+      WriteMasters(w, f, kind, method, false);
+      ExportPrDefsTxt(w, f);
+      ExportPricesTxt(w, f);
+      break;
     case kExpAccGrp:
-      ExportFirstAccs(w, f, kind);
-      ExportTxtCc(w, f);
-      ExportCosts(w, f);
-      ExportTxtAll(w, f);
-      ExportAccs(w, f, kind, method);
+      WriteMasters(w, f, kind, method, false);
+      break;
+    case kExpPrices:
+      ExportPrDefsTxt(w, f);
+      ExportPricesTxt(w, f);
+      break;
+    case kExpDefs:
+      WriteDefs(w, f, kind);
       break;
     default:
-      break;  // price lists, definitions and voucher formats: not written by this build
+      break;
   }
 }
 

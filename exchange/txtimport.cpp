@@ -29,6 +29,11 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::ServBeg: ImportServ(r); return true;
     case tk::FBalBeg: ImportFBal(r); return true;
     case tk::BatchBeg: ImportBatchTxt(r); return true;
+    case tk::PrnameBeg: ImportPrDefTxt(r); return true;
+    case tk::PrlistBeg: ImportPricesTxt(r); return true;
+    case tk::ProdBeg: ImportProdTxt(r); return true;
+    case tk::PackBeg: ImportPackTxt(r); return true;
+    case tk::SrdRemBeg: ImportStdRemTxt(r); return true;
     case tk::VouBeg: ImportVouTxt(r, vou); return true;
     case tk::DelVouBeg: ImportDelVouTxt(r); return true;
     case tk::VouDelBeg: ImportVouDelTxt(r); return true;

@@ -11,6 +11,11 @@
 #include "model/accounts/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
+#include "model/notes/notes_join.h"
+#include "model/notes/stdrem.h"
+#include "model/stock/pack.h"
+#include "model/stock/prlist.h"
+#include "model/stock/prod.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {
@@ -29,6 +34,13 @@ struct VouKey {
 
 class RoundTripTest : public TxtCmdTest {
  protected:
+  RoundTripTest() { withStock = true; }
+  void SetUp() override {
+    TxtCmdTest::SetUp();
+    // Standard remarks live with the notes' tables; the next company opens them.
+    model::JoinNotes();
+    ASSERT_EQ(model::StdRem().Open(), 1);
+  }
   int AddRow(const std::string& name, int group, const std::function<void(model::AccRec&)>& fill = {}) {
     model::AccRec r;
     model::CAccList::InitAccRec(r);
@@ -143,6 +155,27 @@ class RoundTripTest : public TxtCmdTest {
       r.SetItem(it);
     });
     core::EndCritical();
+    model::PrListDef wholesale;
+    wholesale.name = "Wholesale";
+    wholesale.percent = 12.5;
+    wholesale.flags = 1 | 16;
+    wholesale.roundTo = 0.5;
+    ASSERT_EQ(model::PrList().Add(wholesale), 1);
+    const int list = model::PrList().Find("Wholesale");
+    model::PrRec prices;
+    prices.salePr = {44, 1100, 4400, 0};
+    prices.purcPr = {40, 1000, 4000, 0};
+    ASSERT_EQ(model::PrList().PutRec(list, rice, prices), 1);
+    model::PkgDef pkg = model::CPack::InitDef();
+    pkg.name = "Rice packs";
+    pkg.looseItem = rice;
+    ASSERT_EQ(model::Pack().Add(pkg, {model::PkgItem{b.items[0], 5}, model::PkgItem{b.items[1], 10}}), 1);
+    model::ProdDef proc;
+    model::CProd::InitDef(proc);
+    proc.name = "Milling";
+    proc.items = {model::ProdItem{rice, -10}, model::ProdItem{b.items[2], 9.5}};
+    ASSERT_EQ(model::Prod().Add(proc), 1);
+    ASSERT_EQ(model::StdRem().Append(model::kVtSales, "Thank you"), 1);
     AccList().SetForcedBal(rice, core::MakeDate(b.firstMonth + 2, 10), 37.5, 1);
 
     bookgen::VouGen gen(b, 7);
@@ -259,6 +292,11 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(count("ParentGrp Grp Branch Debtors\n"), 2u);
   EXPECT_EQ(count("ParentGrp ServGrp Service\n") + count("ParentServGrp ServGrp Repairs"), 2u);
   EXPECT_EQ(count("OsbBeg Cmd"), size_t(osbCount));
+  EXPECT_EQ(count("PrnameBeg Cmd"), 2u) << "the default list and Wholesale";
+  EXPECT_EQ(count("PrSale Amt 1100.0000"), 1u);
+  EXPECT_EQ(count("PackItemBeg Cmd"), 2u);
+  EXPECT_EQ(count("Qty Amt 9.5000"), 1u);
+  EXPECT_EQ(count("Name Str Thank you\n"), 1u);
   EXPECT_TRUE(a == bText) << "the files differ";
   if (a != bText) {
     size_t i = 0;

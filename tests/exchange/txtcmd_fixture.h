@@ -26,7 +26,7 @@ class TxtCmdTest : public ::testing::Test {
     core::Global().SetProgramPath(program.path());
     core::Global().ClearRebuild();
     core::Global().networkFlag = 0;
-    ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, b), 1);
+    ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, b, withStock), 1);
   }
   void TearDown() override {
     exchange::TxtCmd().CloseRead(0, 1);
@@ -76,6 +76,7 @@ class TxtCmdTest : public ::testing::Test {
     return out;
   }
 
+  bool withStock = false;  // price lists, packaging and production joined too
   testing_support::TempDir data, program, scratch;
   testing_support::ScriptedHost host;
   bookgen::Books b;

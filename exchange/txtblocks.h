@@ -108,6 +108,11 @@ void ExportPackTxt(CTxtCmd& w, FILE* f);
 void ImportProdTxt(CTxtCmd& r);
 void ExportProdTxt(CTxtCmd& w, FILE* f);
 void ImportStdRemTxt(CTxtCmd& r);
+// Numbering: a series block ("VnumBeg" or "VnumintBeg") or a counters block
+// ("VnumDailyctrBeg" or "VnumMonctrBeg"), given the keyword that opened it.
+void ImportVNumSeriesTxt(CTxtCmd& r, int32_t beg);
+void ImportVNumCountersTxt(CTxtCmd& r, int32_t beg);
+void ExportVNumTxt(CTxtCmd& w, FILE* f, int kind);
 void ExportStdRemTxt(CTxtCmd& w, FILE* f);
 
 }  // namespace exchange

@@ -215,6 +215,7 @@ int CTxtCmd::ParseLine(const std::string& line) {
     case kTkCost: row_ = value_.empty() ? -1 : acc.FindByName(value_, 2); break;
     case kTkServAcc: row_ = value_.empty() ? -1 : acc.FindByName(value_, 4); break;
     case kTkDate: {
+      if (value_.empty()) break;  // no date, and nothing to complain about
       core::PackedDate d = -1;
       date_ = core::ParseDate(value_.c_str(), d, 1, 1) ? d : -1;
       break;

@@ -34,8 +34,9 @@ std::string ExportFileName(int kind) {
 
 namespace {
 
-void WriteDefs(CTxtCmd& w, FILE* f, int kind) {
-  (void)kind;
+void WriteDefs(CTxtCmd& w, FILE* f, int kind, bool batches) {
+  ExportVNumTxt(w, f, kind);
+  if (batches) ExportBatchTxt(w, f);
   ExportProdTxt(w, f);
   ExportPackTxt(w, f);
   ExportStdRemTxt(w, f);
@@ -50,7 +51,7 @@ void WriteMasters(CTxtCmd& w, FILE* f, int kind, int method, bool priceDefsFirst
   ExportAccs(w, f, kind, method);
 }
 
-// Numbering, custom voucher types, cash-counter configurations, custom
+// Custom voucher types, cash-counter configurations, custom
 // fields and voucher printing formats are not written by this build.
 void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
   switch (kind) {
@@ -61,8 +62,7 @@ void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
       WriteMasters(w, f, kind, method, true);
       if (kind == kExpAll) ExportFBal(w, f);
       ExportPricesTxt(w, f);
-      if (kind == kExpAll) ExportBatchTxt(w, f);
-      WriteDefs(w, f, kind);
+      WriteDefs(w, f, kind, kind == kExpAll);
       if (kind == kExpAll) ExportAllTxt(w, f);
       break;
     case kExpMasters:
@@ -78,7 +78,7 @@ void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
       ExportPricesTxt(w, f);
       break;
     case kExpDefs:
-      WriteDefs(w, f, kind);
+      WriteDefs(w, f, kind, false);
       break;
     default:
       break;

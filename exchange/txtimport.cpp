@@ -34,6 +34,10 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::ProdBeg: ImportProdTxt(r); return true;
     case tk::PackBeg: ImportPackTxt(r); return true;
     case tk::SrdRemBeg: ImportStdRemTxt(r); return true;
+    case tk::VnumBeg:
+    case tk::VnumintBeg: ImportVNumSeriesTxt(r, k); return true;
+    case tk::VnumDailyctrBeg:
+    case tk::VnumMonctrBeg: ImportVNumCountersTxt(r, k); return true;
     case tk::VouBeg: ImportVouTxt(r, vou); return true;
     case tk::DelVouBeg: ImportDelVouTxt(r); return true;
     case tk::VouDelBeg: ImportVouDelTxt(r); return true;

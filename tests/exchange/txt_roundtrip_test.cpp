@@ -11,6 +11,7 @@
 #include "model/accounts/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
+#include "model/vouchers/vnumrec.h"
 #include "model/notes/notes_join.h"
 #include "model/notes/stdrem.h"
 #include "model/stock/pack.h"
@@ -297,6 +298,8 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(count("PackItemBeg Cmd"), 2u);
   EXPECT_EQ(count("Qty Amt 9.5000"), 1u);
   EXPECT_EQ(count("Name Str Thank you\n"), 1u);
+  EXPECT_EQ(count("VnumintBeg Cmd"), size_t(model::kVouTypeCount)) << "the standard series";
+  EXPECT_GT(count("VnumMonctrBeg Cmd"), 3u) << "the counters of the numbered types";
   EXPECT_TRUE(a == bText) << "the files differ";
   if (a != bText) {
     size_t i = 0;

@@ -113,6 +113,9 @@ void ImportStdRemTxt(CTxtCmd& r);
 void ImportVNumSeriesTxt(CTxtCmd& r, int32_t beg);
 void ImportVNumCountersTxt(CTxtCmd& r, int32_t beg);
 void ExportVNumTxt(CTxtCmd& w, FILE* f, int kind);
+// Account matrices: one block per numbered matrix of the company.
+void ImportAccMatrix(CTxtCmd& r);
+void ExportAccMatrices(CTxtCmd& w, FILE* f);
 void ExportStdRemTxt(CTxtCmd& w, FILE* f);
 
 }  // namespace exchange

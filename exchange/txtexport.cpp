@@ -63,6 +63,7 @@ void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
       if (kind == kExpAll) ExportFBal(w, f);
       ExportPricesTxt(w, f);
       WriteDefs(w, f, kind, kind == kExpAll);
+      if (kind == kExpAll) ExportAccMatrices(w, f);
       if (kind == kExpAll) ExportAllTxt(w, f);
       break;
     case kExpMasters:

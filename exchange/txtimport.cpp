@@ -34,6 +34,7 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::ProdBeg: ImportProdTxt(r); return true;
     case tk::PackBeg: ImportPackTxt(r); return true;
     case tk::SrdRemBeg: ImportStdRemTxt(r); return true;
+    case tk::AccmatBeg: ImportAccMatrix(r); return true;
     case tk::VnumBeg:
     case tk::VnumintBeg: ImportVNumSeriesTxt(r, k); return true;
     case tk::VnumDailyctrBeg:

@@ -10,6 +10,7 @@
 #include "exchange/txtimport.h"
 #include "model/accounts/books_env.h"
 #include "model/custom/cusdata.h"
+#include "model/accounts/amat.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/vnumrec.h"
 #include "model/notes/notes_join.h"
@@ -177,6 +178,15 @@ class RoundTripTest : public TxtCmdTest {
     proc.items = {model::ProdItem{rice, -10}, model::ProdItem{b.items[2], 9.5}};
     ASSERT_EQ(model::Prod().Add(proc), 1);
     ASSERT_EQ(model::StdRem().Append(model::kVtSales, "Thank you"), 1);
+    {
+      model::CAccMatrix mat;
+      ASSERT_EQ(mat.Open(3), 1);
+      mat.SetTotal(b.customers[0], 7);
+      mat.SetPair(b.customers[0], rice, 2.5);
+      mat.SetPair(b.customers[0], b.cash, -1.25);
+      mat.SetTotal(rice, 5);
+      mat.Close();
+    }
     AccList().SetForcedBal(rice, core::MakeDate(b.firstMonth + 2, 10), 37.5, 1);
 
     bookgen::VouGen gen(b, 7);
@@ -298,6 +308,8 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(count("PackItemBeg Cmd"), 2u);
   EXPECT_EQ(count("Qty Amt 9.5000"), 1u);
   EXPECT_EQ(count("Name Str Thank you\n"), 1u);
+  EXPECT_EQ(count("\nAccmatBeg Cmd"), 1u);
+  EXPECT_EQ(count("AccmatvalBeg Cmd"), 2u);
   EXPECT_EQ(count("VnumintBeg Cmd"), size_t(model::kVouTypeCount)) << "the standard series";
   EXPECT_GT(count("VnumMonctrBeg Cmd"), 3u) << "the counters of the numbered types";
   EXPECT_TRUE(a == bText) << "the files differ";

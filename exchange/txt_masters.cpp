@@ -263,10 +263,21 @@ void ExportCosts(CTxtCmd& w, FILE* f) {
 }
 
 void ExportAccs(CTxtCmd& w, FILE* f, int kind, int method) {
-  (void)method;
   ForRows(2, 0, [&](int i, const AccRec& rec) { ExportAcc(w, f, rec, OpeningFor(i, rec, kind)); });
-  ForRows(0, 1, [&](int, const AccRec& rec) {
-    const model::ItemInfo it = rec.Item();
+  // The next year's company: the closing stock valued by the chosen method
+  // (FIFO, LIFO, weighted average, each without and with landed price; last
+  // sale price; last purchase price).
+  static const int kValuation[8][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {4, 0}};
+  const bool nextYear = kind == kExpNextYear && method >= 0 && method < 8;
+  const int32_t next = core::MakeDate(core::Company().hdr.firstMonth + 12, 1);
+  if (nextYear) AccList().ValueStock(kValuation[method][0], next, kValuation[method][1], -1, nullptr);
+  ForRows(0, 1, [&](int row, const AccRec& stored) {
+    AccRec rec = stored;
+    model::ItemInfo it = rec.Item();
+    if (nextYear) {
+      rec.opBal = AccList().GetOpeningBal(row, next, core::MakeDate(0, 1));
+      it.opVal = AccList().GetAccum(row) * (method >= 6 ? rec.opBal : 1.0);
+    }
     w.PutBeg(f, tk::ItemBeg);
     w.PutStr(f, tk::Name, rec.name);
     w.PutGrp(f, tk::ParentItemGrp, rec.parent);

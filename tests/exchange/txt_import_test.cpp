@@ -7,6 +7,7 @@
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "model/groups/grp.h"
+#include "model/stock/prlist.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {
@@ -374,6 +375,54 @@ TEST_F(TxtCmdTest, AutoImportNeedsTheImportRightAndKeepsTheBooksOnFailure) {
   EXPECT_GE(AccList().FindByName("Auto Good", 0), 0);
   EXPECT_EQ(AccList().FindByName("Auto Bad", 0), -1) << "the failing file's account went with its safety copy";
   co.hooks.importTxtCmdFile = nullptr;
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+class NextYearTest : public TxtCmdTest {
+ protected:
+  NextYearTest() { withStock = true; }
+};
+
+TEST_F(NextYearTest, MethodSevenValuesEachItemAtItsQuantityTimesTheLastPurchasePrice) {
+  const int item = b.items[0];
+  model::PrRec prices;
+  prices.purcPr = {12.5, 0, 0, 0};
+  ASSERT_EQ(model::PrList().PutRec(0, item, prices), 1);
+  double qty = 0;
+  for (int i = 0; i < 3; ++i) {
+    CVoucher v(core::MakeDate(b.firstMonth + i, 5));
+    v.hdr.type = model::kVtPurchase;
+    v.hdr.party = b.suppliers[0];
+    v.hdr.flags = model::kVfPostItems;
+    v.items[0].item = item;
+    v.items[0].qty = 4 + i;
+    v.items[0].rate = 10;
+    v.items[0].amt = 10 * (4 + i);
+    v.items[0].acc = b.purchase;
+    v.hdr.cISplit = 1;
+    bookgen::VouGen::Line(v, b.suppliers[0], -v.items[0].amt);
+    bookgen::VouGen::Line(v, b.purchase, v.items[0].amt);
+    ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+    qty += 4 + i;
+  }
+  const std::string path = scratch / "next.txt";
+  ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpNextYear, 7, path), 1);
+  const std::string text = Read(path);
+  EXPECT_NE(text.find("FirstYear Int " + std::to_string(core::Company().hdr.bookStart + 1) + "\n"), std::string::npos);
+  EXPECT_EQ(text.find("VouBeg Cmd"), std::string::npos);
+  EXPECT_EQ(text.find("FBalBeg Cmd"), std::string::npos);
+  const size_t at = text.find("Name Str " + AccList().GetAccName(item) + "\n");
+  ASSERT_NE(at, std::string::npos);
+  char expect[120];
+  snprintf(expect, sizeof expect, "OpBal Amt %.4f\n", qty);
+  EXPECT_EQ(text.find(expect, at), text.find("OpBal Amt", at));
+  snprintf(expect, sizeof expect, "OpValue Amt %.4f\n", qty * 12.5);
+  EXPECT_EQ(text.find(expect, at), text.find("OpValue Amt", at)) << text.substr(at, 300);
 }
 
 }  // namespace

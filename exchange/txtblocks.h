@@ -113,6 +113,10 @@ void ImportStdRemTxt(CTxtCmd& r);
 void ImportVNumSeriesTxt(CTxtCmd& r, int32_t beg);
 void ImportVNumCountersTxt(CTxtCmd& r, int32_t beg);
 void ExportVNumTxt(CTxtCmd& w, FILE* f, int kind);
+// Custom field definitions: one of the twelve kind keywords opens a block.
+bool IsCusDefKind(int32_t key);
+void ImportCusDefTxt(CTxtCmd& r, int32_t kindKey);
+void ExportCusDefTxt(CTxtCmd& w, FILE* f);
 // Account matrices: one block per numbered matrix of the company.
 void ImportAccMatrix(CTxtCmd& r);
 void ExportAccMatrices(CTxtCmd& w, FILE* f);

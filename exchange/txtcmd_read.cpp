@@ -179,7 +179,7 @@ int CTxtCmd::ParseLine(const std::string& line) {
     return 0;
   }
   valueKind_ = kind;
-  switch (TxtKind(key_)) {
+  switch (key_ == tk::CusDefSecEnd ? kTkEnd : TxtKind(key_)) {  // that word closes a block
     case kTkBeg: ++depth_; break;
     case kTkEnd: if (depth_ > 0) --depth_; break;
     case kTkByteArray: case kTkIntArray: case kTkDateArray:

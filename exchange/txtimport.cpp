@@ -42,7 +42,10 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::VouBeg: ImportVouTxt(r, vou); return true;
     case tk::DelVouBeg: ImportDelVouTxt(r); return true;
     case tk::VouDelBeg: ImportVouDelTxt(r); return true;
-    default: return false;
+    default:
+      if (!IsCusDefKind(k)) return false;
+      ImportCusDefTxt(r, k);
+      return true;
   }
 }
 

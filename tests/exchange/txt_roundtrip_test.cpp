@@ -11,6 +11,7 @@
 #include "model/accounts/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/accounts/amat.h"
+#include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/vnumrec.h"
 #include "model/notes/notes_join.h"
@@ -178,6 +179,15 @@ class RoundTripTest : public TxtCmdTest {
     proc.items = {model::ProdItem{rice, -10}, model::ProdItem{b.items[2], 9.5}};
     ASSERT_EQ(model::Prod().Add(proc), 1);
     ASSERT_EQ(model::StdRem().Append(model::kVtSales, "Thank you"), 1);
+    ASSERT_EQ(model::CusData().AddField(2, "Grade", 0), 1);
+    ASSERT_EQ(model::CusData().AddField(model::kCusPlaceVou + model::kVtSales, "Vehicle", 0), 1);
+    {
+      model::AccRec r;
+      AccList().GetAcc(rice, r);
+      r.cusData = model::CusData().PutValues(-1, "A1");
+      ASSERT_GE(r.cusData, 0);
+      ASSERT_EQ(AccList().ModifyAcc(rice, r), 1);
+    }
     {
       model::CAccMatrix mat;
       ASSERT_EQ(mat.Open(3), 1);
@@ -309,6 +319,8 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(count("Qty Amt 9.5000"), 1u);
   EXPECT_EQ(count("Name Str Thank you\n"), 1u);
   EXPECT_EQ(count("\nAccmatBeg Cmd"), 1u);
+  EXPECT_EQ(count("CusFldBeg Cmd"), 2u);
+  EXPECT_EQ(count("  CusData Str A1\n"), 1u);
   EXPECT_EQ(count("AccmatvalBeg Cmd"), 2u);
   EXPECT_EQ(count("VnumintBeg Cmd"), size_t(model::kVouTypeCount)) << "the standard series";
   EXPECT_GT(count("VnumMonctrBeg Cmd"), 3u) << "the counters of the numbered types";

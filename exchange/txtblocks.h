@@ -117,6 +117,9 @@ void ExportVNumTxt(CTxtCmd& w, FILE* f, int kind);
 bool IsCusDefKind(int32_t key);
 void ImportCusDefTxt(CTxtCmd& r, int32_t kindKey);
 void ExportCusDefTxt(CTxtCmd& w, FILE* f);
+// Custom voucher types: a "CusvousaleBeg", "CusvoufaBeg" or "CusvouothBeg" block.
+void ImportCusVouTxt(CTxtCmd& r, int32_t beg);
+void ExportCusVouTxt(CTxtCmd& w, FILE* f);
 // Account matrices: one block per numbered matrix of the company.
 void ImportAccMatrix(CTxtCmd& r);
 void ExportAccMatrices(CTxtCmd& w, FILE* f);

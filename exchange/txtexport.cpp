@@ -36,6 +36,7 @@ namespace {
 
 void WriteDefs(CTxtCmd& w, FILE* f, int kind, bool batches) {
   ExportVNumTxt(w, f, kind);
+  ExportCusVouTxt(w, f);
   if (batches) ExportBatchTxt(w, f);
   ExportCusDefTxt(w, f);
   ExportProdTxt(w, f);
@@ -52,8 +53,8 @@ void WriteMasters(CTxtCmd& w, FILE* f, int kind, int method, bool priceDefsFirst
   ExportAccs(w, f, kind, method);
 }
 
-// Custom voucher types, cash-counter configurations and voucher printing
-// formats are not written by this build.
+// Cash-counter configurations and voucher printing formats are not
+// written by this build.
 void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
   switch (kind) {
     case kExpAll:

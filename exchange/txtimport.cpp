@@ -35,6 +35,9 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::PackBeg: ImportPackTxt(r); return true;
     case tk::SrdRemBeg: ImportStdRemTxt(r); return true;
     case tk::AccmatBeg: ImportAccMatrix(r); return true;
+    case tk::CusvousaleBeg:
+    case tk::CusvoufaBeg:
+    case tk::CusvouothBeg: ImportCusVouTxt(r, k); return true;
     case tk::VnumBeg:
     case tk::VnumintBeg: ImportVNumSeriesTxt(r, k); return true;
     case tk::VnumDailyctrBeg:

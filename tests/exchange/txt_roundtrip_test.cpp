@@ -10,8 +10,10 @@
 #include "exchange/txtimport.h"
 #include "model/accounts/books_env.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusvou.h"
 #include "model/accounts/amat.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusvou.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/vnumrec.h"
 #include "model/notes/notes_join.h"
@@ -180,6 +182,47 @@ class RoundTripTest : public TxtCmdTest {
     ASSERT_EQ(model::Prod().Add(proc), 1);
     ASSERT_EQ(model::StdRem().Append(model::kVtSales, "Thank you"), 1);
     ASSERT_EQ(model::CusData().AddField(2, "Grade", 0), 1);
+    // Three custom type families: sales, journal and other.
+    {
+      model::CusVouRec sale;
+      sale.name = "Cash Sale";
+      sale.vouType = model::kVtSales;
+      sale.vNumSer = -1;
+      model::CCusVou::InitEntry(sale.sale);
+      model::CCusVou::InitEntry(sale.party);
+      sale.party.prompt = "Customer";
+      sale.party.grpList[0] = 1u << 28;
+      sale.sundCount = 1;
+      model::CCusVou::InitEntry(sale.sundries[0]);
+      sale.sundries[0].prompt = "Tax";
+      sale.sundries[0].acc = b.tax;
+      sale.sundries[0].amt = 5;
+      sale.inUse = 1;
+      ASSERT_EQ(model::CusVou().PutDef(2, sale), 1);
+      model::CusVouRec fa;
+      fa.name = "Rent Journal";
+      fa.vouType = model::kVtJournal;
+      fa.vNumSer = -1;
+      fa.grpLists[0][1] = 1u << 4;
+      fa.entryCount = 2;
+      model::CCusVou::InitEntry(fa.entries[0]);
+      model::CCusVou::InitEntry(fa.entries[1]);
+      fa.entries[0].prompt = "Rent";
+      fa.entries[0].acc = rent;
+      fa.entries[1].prompt = "Paid from";
+      fa.entries[1].signType = 1;
+      fa.masks[1][3] = 1;
+      fa.inUse = 1;
+      ASSERT_EQ(model::CusVou().PutDef(5, fa), 1);
+      model::CusVouRec other;
+      other.name = "Mill Run";
+      other.vouType = model::kVtProduction;
+      other.vNumSer = -1;
+      other.isFixed = 1;
+      other.inUse = 1;
+      ASSERT_EQ(model::CusVou().PutDef(7, other), 1);
+      ASSERT_EQ(model::CusVou().Save(), 1);
+    }
     ASSERT_EQ(model::CusData().AddField(model::kCusPlaceVou + model::kVtSales, "Vehicle", 0), 1);
     {
       model::AccRec r;
@@ -320,6 +363,8 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(count("Name Str Thank you\n"), 1u);
   EXPECT_EQ(count("\nAccmatBeg Cmd"), 1u);
   EXPECT_EQ(count("CusFldBeg Cmd"), 2u);
+  EXPECT_EQ(count("\nCusvousaleBeg Cmd") + count("\nCusvoufaBeg Cmd") + count("\nCusvouothBeg Cmd"), 3u);
+  EXPECT_EQ(count("CusvouentryBeg Cmd"), 5u);
   EXPECT_EQ(count("  CusData Str A1\n"), 1u);
   EXPECT_EQ(count("AccmatvalBeg Cmd"), 2u);
   EXPECT_EQ(count("VnumintBeg Cmd"), size_t(model::kVouTypeCount)) << "the standard series";

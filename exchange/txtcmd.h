@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -114,6 +115,18 @@ class CTxtCmd {
   int accFallbackKind = -1;
   // The lock value of an imported company block, set once the vouchers are in.
   int32_t pendingLock = 0;
+
+  // Blocks of other subsystems, filled when those join: cash-counter
+  // configurations ("CcBeg") and voucher printing formats ("VoufmtBeg").
+  // Unset, their blocks are passed over and nothing is written.
+  struct Seams {
+    std::function<void(CTxtCmd& r)> importCashCounter;
+    std::function<void(CTxtCmd& w, FILE* f)> exportCashCounters;
+    std::function<void(CTxtCmd& r)> importVouFormat;
+    std::function<void(CTxtCmd& w, FILE* f)> exportAllVouFormats;
+    std::function<void(CTxtCmd& w, FILE* f)> exportPickedVouFormats;  // asks which
+  };
+  Seams seams;
 
   void Error(int kind);
   // Throws CImpException with `text`, naming the line read last.

@@ -3,6 +3,7 @@
 // groups and masters, then definitions, then vouchers).
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/company.h"
@@ -37,6 +38,7 @@ namespace {
 void WriteDefs(CTxtCmd& w, FILE* f, int kind, bool batches) {
   ExportVNumTxt(w, f, kind);
   ExportCusVouTxt(w, f);
+  if (w.seams.exportCashCounters) w.seams.exportCashCounters(w, f);
   if (batches) ExportBatchTxt(w, f);
   ExportCusDefTxt(w, f);
   ExportProdTxt(w, f);
@@ -53,8 +55,8 @@ void WriteMasters(CTxtCmd& w, FILE* f, int kind, int method, bool priceDefsFirst
   ExportAccs(w, f, kind, method);
 }
 
-// Cash-counter configurations and voucher printing formats are not
-// written by this build.
+// Cash-counter configurations and voucher printing formats come through
+// the writer's seams.
 void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
   switch (kind) {
     case kExpAll:
@@ -65,6 +67,7 @@ void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
       if (kind == kExpAll) ExportFBal(w, f);
       ExportPricesTxt(w, f);
       WriteDefs(w, f, kind, kind == kExpAll);
+      if (w.seams.exportAllVouFormats) w.seams.exportAllVouFormats(w, f);
       if (kind == kExpAll) ExportAccMatrices(w, f);
       if (kind == kExpAll) ExportAllTxt(w, f);
       break;
@@ -82,6 +85,12 @@ void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
       break;
     case kExpDefs:
       WriteDefs(w, f, kind, false);
+      break;
+    case kExpAllFormats:
+      if (w.seams.exportAllVouFormats) w.seams.exportAllVouFormats(w, f);
+      break;
+    case kExpPickedFormats:
+      if (w.seams.exportPickedVouFormats) w.seams.exportPickedVouFormats(w, f);
       break;
     default:
       break;
@@ -111,8 +120,10 @@ int ExportTxtCmdFile(int kind, int method, const std::string& path) {
   host.ProgressPop();
   core::Sync().EndExclusive();
   if (bad || !closed) {
-    // A file cut short would import as less than the company: it goes.
-    plat::RemoveFile(path);
+    // A file cut short would import as less than the company: it goes
+    // (only a plain file; a device named as the target stays).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) plat::RemoveFile(path);
     core::MsgBoxId(57756, path, strerror(err ? err : EIO));
     return 0;
   }

@@ -35,6 +35,14 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::PackBeg: ImportPackTxt(r); return true;
     case tk::SrdRemBeg: ImportStdRemTxt(r); return true;
     case tk::AccmatBeg: ImportAccMatrix(r); return true;
+    case tk::CcBeg:
+      if (!r.seams.importCashCounter) return false;
+      r.seams.importCashCounter(r);
+      return true;
+    case tk::VoufmtBeg:
+      if (!r.seams.importVouFormat) return false;
+      r.seams.importVouFormat(r);
+      return true;
     case tk::CusvousaleBeg:
     case tk::CusvoufaBeg:
     case tk::CusvouothBeg: ImportCusVouTxt(r, k); return true;

@@ -427,3 +427,36 @@ TEST_F(NextYearTest, MethodSevenValuesEachItemAtItsQuantityTimesTheLastPurchaseP
 
 }  // namespace
 }  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+TEST_F(TxtCmdTest, CashCounterAndFormatBlocksGoThroughTheirSeams) {
+  exchange::CTxtCmd& t = exchange::TxtCmd();
+  int imported = 0;
+  t.seams.exportCashCounters = [](exchange::CTxtCmd& w, FILE* f) {
+    std::string name = "Counter 1";
+    exchange::TxtCmdWrite(w, f, exchange::tk::CcBeg, exchange::tk::CcEnd, {{exchange::tk::Name, name, 50}});
+  };
+  t.seams.importCashCounter = [&](exchange::CTxtCmd& r) {
+    std::string name;
+    exchange::TxtCmdRead(r, exchange::tk::CcBeg, exchange::tk::CcEnd, {{exchange::tk::Name, name, 50}});
+    imported += name == "Counter 1";
+  };
+  const std::string path = scratch / "defs.txt";
+  ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpDefs, 7, path), 1);
+  EXPECT_NE(Read(path).find("CcBeg Cmd\n  Name Str Counter 1\nCcEnd Cmd\n"), std::string::npos);
+  EXPECT_EQ(ImportTxtCmdFile(path, 1), 1);
+  EXPECT_EQ(imported, 1);
+  t.seams = {};
+  // Unset, a format block is passed over and the file still imports.
+  EXPECT_EQ(ImportTxtCmdFile(Write("fmt.txt", "VoufmtBeg Cmd\n  Name Str F\nVoufmtEnd Cmd\n"), 1), 1);
+}
+
+TEST_F(TxtCmdTest, ExportThatCannotBeCreatedIsReported) {
+  host.ExpectMessage(57756);
+  EXPECT_EQ(exchange::ExportTxtCmdFile(exchange::kExpAll, 7, scratch / "no/such/folder/x.txt"), 0);
+}
+
+}  // namespace
+}  // namespace txt_test

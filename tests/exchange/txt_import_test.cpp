@@ -460,3 +460,29 @@ TEST_F(TxtCmdTest, ExportThatCannotBeCreatedIsReported) {
 
 }  // namespace
 }  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+TEST_F(TxtCmdTest, SkippedVoucherLeavesAPlaceholderSoLaterIdsStayAligned) {
+  const std::string good = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
+                           "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+                           "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const std::string bad = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Gift\nVouEnd Cmd\n";
+  host.ExpectMessage(1382);
+  host.ExpectMessage(1410, core::kIdYes);
+  ASSERT_EQ(ImportTxtCmdFile(Write("skip.txt", bad + good), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), 2);
+  CVoucher v(0);
+  EXPECT_EQ(VouList().Read(0, v, model::kVpHeader), 0) << "the skipped voucher's placeholder";
+  ASSERT_EQ(VouList().Read(1, v, model::kVpHeader), 1);
+  EXPECT_EQ(v.hdr.type, model::kVtContra);
+  // No: the import stops.
+  host.ExpectMessage(1382);
+  host.ExpectMessage(1410, core::kIdNo);
+  host.ExpectMessage(1399);
+  EXPECT_EQ(ImportTxtCmdFile(Write("skip2.txt", bad + good), 1), 0);
+}
+
+}  // namespace
+}  // namespace txt_test

@@ -414,8 +414,9 @@ TEST_F(NextYearTest, MethodSevenValuesEachItemAtItsQuantityTimesTheLastPurchaseP
   ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpNextYear, 7, path), 1);
   const std::string text = Read(path);
   EXPECT_NE(text.find("FirstYear Int " + std::to_string(core::Company().hdr.bookStart + 1) + "\n"), std::string::npos);
-  EXPECT_EQ(text.find("VouBeg Cmd"), std::string::npos);
-  EXPECT_EQ(text.find("FBalBeg Cmd"), std::string::npos);
+  EXPECT_EQ(text.find("\nVouBeg Cmd"), std::string::npos);
+  EXPECT_EQ(text.find("\nFBalBeg Cmd"), std::string::npos);
+  EXPECT_EQ(text.find("\nBatchBeg Cmd"), std::string::npos);
   const size_t at = text.find("Name Str " + AccList().GetAccName(item) + "\n");
   ASSERT_NE(at, std::string::npos);
   char expect[120];

@@ -487,3 +487,34 @@ TEST_F(TxtCmdTest, SkippedVoucherLeavesAPlaceholderSoLaterIdsStayAligned) {
 
 }  // namespace
 }  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+TEST_F(TxtCmdTest, CompanyBlockKeepsTheLegacyWordAndLocksAfterItsVouchers) {
+  // Locked up to 30/04/2025 (lock value = that day + 1): the file's voucher
+  // of 10/04/2025 still goes in, and the lock holds afterwards.
+  const int32_t lock = core::MakeDate(3, 30) + 1;
+  const std::string text = "CompBeg Cmd\n  Name Str Locked Co\n  FirstYear Int 2025\n  FirstMon Int 3\n"
+                           "  Adminpw Int 424242\n  Lockdateint Int " + std::to_string(lock) + "\nCompEnd Cmd\n"
+                           "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
+                           "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+                           "  AccSplBeg Cmd\n    Acc Acc Profit and Loss Account\n    Amt Amt -5.0000\n  AccSplEnd Cmd\n"
+                           "VouEnd Cmd\n";
+  const std::string before = core::Company().hdr.folder;
+  ASSERT_EQ(ImportTxtCmdFile(Write("co.txt", text), 0, [] { return true; }), 1);
+  core::CCompany& co = core::Company();
+  EXPECT_NE(co.hdr.folder, before);
+  EXPECT_EQ(co.hdr.name, "Locked Co");
+  EXPECT_EQ(VouList().VouCount(), 1);
+  EXPECT_EQ(co.hdr.lockDate, lock);
+  EXPECT_EQ(co.hdr.users[0].pwHash, 424242) << "kept as the legacy word the login upgrades";
+  const std::string path = scratch / "out.txt";
+  ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpAll, 7, path), 1);
+  const std::string out = Read(path);
+  EXPECT_EQ(out.find("Adminpw"), std::string::npos) << "no password word leaves the company";
+  EXPECT_NE(out.find("Lockdateint Int " + std::to_string(lock) + "\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace txt_test

@@ -26,7 +26,9 @@ function(korvo_library target)
 endfunction()
 
 # korvo_test(<name> DIR <folder> DEPS <targets...> [LABELS <labels...>])
-# One GoogleTest executable per test folder; every TEST becomes a ctest case.
+# One GoogleTest executable per test folder; every TEST becomes a ctest case
+# with a time limit, so that no test can wait for ever. Windowing test
+# programs (label gui) also get the guard that ends unannounced modal loops.
 function(korvo_test name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;LABELS" ${ARGN})
   if(NOT ARG_DIR)
@@ -36,6 +38,9 @@ function(korvo_test name)
   if(NOT sources)
     return()
   endif()
+  if("gui" IN_LIST ARG_LABELS)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/gui/modal_guard.cpp)
+  endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} korvo_testsupport GTest::gmock)
@@ -44,6 +49,6 @@ function(korvo_test name)
     set(labels ${ARG_LABELS})
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${labels}"
+    PROPERTIES LABELS "${labels}" TIMEOUT 60
     DISCOVERY_TIMEOUT 60)
 endfunction()

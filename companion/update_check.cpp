@@ -12,6 +12,28 @@ namespace companion {
 
 bool IsFormValueOk(const std::string& value) { return value.find_first_of("&=\r\n") == std::string::npos; }
 
+namespace {
+
+// The recent companies' names and addresses were typed in korvo, where '&'
+// is common ("Sharma & Sons"); sent raw they would end the field and start
+// others. Those characters (and '%', to keep the escape unambiguous) go as
+// %XX, which a form parser reads back as typed; all else is sent unchanged.
+std::string EscapeSummaryText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&' || c == '=' || c == '%' || c == '\r' || c == '\n') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", unsigned(uint8_t(c)));
+      out += hex;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::array<std::string, 5> ReadRecList(const std::string& folder) {
   std::array<std::string, 5> out;
   core::RecentList list;
@@ -21,7 +43,7 @@ std::array<std::string, 5> ReadRecList(const std::string& folder) {
     const core::RecentCompany& r = list.entries[size_t(i)];
     char counts[64];
     std::snprintf(counts, sizeof counts, "|%d|%d|%d", r.accounts, r.items, r.vouchers);
-    out[size_t(i)] = r.name + "|" + r.address + counts;
+    out[size_t(i)] = EscapeSummaryText(r.name) + "|" + EscapeSummaryText(r.address) + counts;
   }
   return out;
 }

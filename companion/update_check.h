@@ -23,7 +23,8 @@ bool IsFormValueOk(const std::string& value);
 
 // The summaries "name|address|accounts|items|vouchers" of the five recent
 // companies of "reclist" in the folder; empty for missing records (all
-// empty when the file is missing or foreign).
+// empty when the file is missing or foreign). '&', '=', '%', CR and LF of a
+// name or address go as %XX, so they cannot start fields of their own.
 std::array<std::string, 5> ReadRecList(const std::string& folder);
 
 std::string BuildUpdateBody(const std::array<std::string, 5>& recent, const UserInfo& user);

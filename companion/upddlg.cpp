@@ -18,13 +18,14 @@ bool CUpdDlg::OnInitDialog() {
   const UpdView v = ReadUpdateText(text_);
   if (v.state == UpdView::kUpToDate) {
     Show(1039, true);
-    Show(1044, false);
   } else if (v.state == UpdView::kChanged) {
     SetText(1041, v.current);
     SetText(1042, v.latest);
     SetText(1040, v.changes);
     for (int id : {1040, 1041, 1042, 1043, 1045, 1046}) Show(id, true);
-    Show(1044, false);
+  } else {
+    // The texts of each answer lie in one place, all hidden in the layout.
+    Show(1044, true);
   }
   return true;
 }

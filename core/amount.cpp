@@ -65,10 +65,32 @@ int64_t Scaled(double v) { return std::llround(v * 100000.0); }
 
 enum class Dir { Nearest, Up, Down };
 
+// Beyond this the scaled value would not fit in 64 bits (about 9.2e13).
+constexpr double kScaledLimit = 9.0e13;
+
+// Rounding of values too large for the scaled integer. Their binary form
+// holds at most a few fraction bits, so the quotient by the step is exact
+// enough to round directly.
+double RoundLarge(double ax, double step, Dir dir) {
+  const double q = ax / step;
+  double n;
+  switch (dir) {
+    case Dir::Nearest: n = std::floor(q + 0.5); break;
+    case Dir::Up: n = std::ceil(q); break;
+    default: n = std::floor(q); break;
+  }
+  return n * step;
+}
+
 double RoundStep(double x, double step, Dir dir) {
-  int64_t s = Scaled(std::fabs(step));
-  if (s == 0 || !std::isfinite(x)) return x;
+  if (!std::isfinite(x) || !std::isfinite(step)) return x;
+  int64_t s = std::fabs(step) < kScaledLimit ? Scaled(std::fabs(step)) : 0;
+  if (s == 0 && std::fabs(step) < kScaledLimit) return x;
   bool negative = AmtLt(x, 0, CompanyCtx().decimals);
+  if (std::fabs(x) >= kScaledLimit || s == 0) {
+    const double out = RoundLarge(std::fabs(x), std::fabs(step), dir);
+    return negative ? -out : out;
+  }
   int64_t v = Scaled(std::fabs(x));
   int64_t r;
   switch (dir) {

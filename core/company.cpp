@@ -168,7 +168,7 @@ int CCompany::Create(CompHdr& h, const std::string& dataPath) {
   } else if (!plat::MakePath(plat::JoinPath(root, h.folder))) {
     return 0;
   }
-  h.vnumYearMonth = ((h.firstMonth % 12) + 12) % 12;
+  h.vnumYearMonth = FloorMod(h.firstMonth, 12);
   hdr = h;
   curUser = 0;
   hdr.curDate = MakeDate(hdr.firstMonth, 1);
@@ -257,7 +257,14 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     plat::File f = plat::OpenFile(plat::JoinPath(dir, "company"), plat::Access::Read, plat::Share::DenyNone,
                                   plat::Disposition::OpenExisting);
     if (!f.IsOpen()) return 0;
+    // A request found for this company (its error report) is held aside
+    // while the previous company closes: it belongs to this folder only.
+    const bool pending = Global().RebuildPending();
+    const int reason = Global().RebuildReasonCode();
+    const std::string detail = Global().RebuildDetail();
+    Global().ClearRebuild();
     Close(backup);
+    if (pending) Global().SetRebuild(reason, detail);
     if (!dataPath.empty()) Global().SetDataPath(dataPath);
     if (f.ReadAt(buf.data(), buf.size(), 0) != buf.size()) return 0;
   }
@@ -277,9 +284,15 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   hdr.Decode(buf.data());
   hdr.folder = folder;
   curUser = 0;
+  if (!HdrYearsInRange()) {
+    hdr = CompHdr{};
+    MsgBoxId(1412);
+    return 0;
+  }
   Global().SetCompanyPath(dir);
   Global().networkFlag = 1;
   UpdateContext();
+  RepairCurDate();
   // A rebuild requested in an earlier run and never finished. The marker's
   // presence is the request; one found empty (its rewrite cut short) has
   // lost only its reason.

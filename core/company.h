@@ -103,6 +103,11 @@ class CCompany {
   void Close(int backup);
   int SaveHdr();
   static int CheckHdrFile(const std::string& root, const std::string& folder);
+  // The header's books count and first month as a save leaves them (damage
+  // otherwise: the open refuses it); a current date outside the books is
+  // moved to the first day of the current year.
+  bool HdrYearsInRange() const;
+  void RepairCurDate();
 
   // Years.
   void SetBooksEnd(int32_t count);

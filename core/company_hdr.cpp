@@ -14,10 +14,12 @@
 //     "company.$$$" (CheckHdrFile); a whole "company" makes "company.$$$"
 //     the leftover of a save that never reached step 3, and it is deleted
 //     unless held: the save keeps it open (denying all) until renamed.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "core/company.h"
+#include "core/date.h"
 #include "core/durability.h"
 #include "core/global.h"
 #include "core/recfile.h"
@@ -29,6 +31,8 @@ namespace core {
 namespace {
 
 constexpr int kSaveHdrSection = 28;  // SyncRec id of a header save outside any other section
+// Posting files are named "t%04d": no books run past month 9999.
+constexpr int32_t kMaxBookMonths = 10000;
 
 }  // namespace
 
@@ -60,7 +64,10 @@ int CCompany::SaveHdr() {
   std::string path = plat::JoinPath(folder, "company");
   std::string temp = plat::JoinPath(folder, "company.$$$");
   UpdateContext();  // the words that amounts and dates read may have changed
-  bool locked = Sync().IsOpen() && StartCritical(kSaveHdrSection);
+  // Refused section, no save: written without the lock, another computer
+  // could read the header half-made.
+  const bool locked = Sync().IsOpen();
+  if (locked && !StartCritical(kSaveHdrSection)) return 0;
   std::vector<uint8_t> buf(CompHdr::kSize, 0);
   {
     // Another computer may have added a later voucher since we read the header.
@@ -96,6 +103,23 @@ int CCompany::CheckHdrFile(const std::string& root, const std::string& folder) {
   // A copy that a save in progress holds (another computer) is not a leftover.
   if (whole && plat::FileExists(temp) && plat::DeleteIfUnheld(temp)) SyncFolder(dir);
   return whole ? 1 : 0;
+}
+
+// A new company has no books yet (count 0) and its year starts within the
+// first twelve months; later the year lies within the books.
+bool CCompany::HdrYearsInRange() const {
+  return hdr.booksCount >= 0 && hdr.booksCount <= kMaxBookMonths && hdr.firstMonth >= 0 &&
+         hdr.firstMonth < std::max(hdr.booksCount, 12);
+}
+
+void CCompany::RepairCurDate() {
+  const int32_t m = MonthOf(hdr.curDate);
+  const int32_t end = std::max(hdr.booksCount, hdr.firstMonth + 12);
+  // The year holding the date must start within the books too.
+  const int32_t first = hdr.firstMonth % 12;
+  if (hdr.curDate >= 0 && m >= first && m < end && DayOf(hdr.curDate) <= DaysInMonth(m)) return;
+  hdr.curDate = MakeDate(hdr.firstMonth, 1);
+  UpdateContext();
 }
 
 void CCompany::LoadMembers() {

@@ -8,6 +8,7 @@
 #include "core/durability.h"
 #include "core/global.h"
 #include "core/host.h"
+#include "core/msgbox.h"
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "platform/sys/fs.h"
@@ -53,11 +54,21 @@ int CCompany::RebuildBooks() {
   // The rebuilt files reach the disk before the flag is cleared for good: a
   // power failure in between must leave the flag that makes the next open
   // rebuild again (a rebuild from the menu leaves no marker).
-  SyncWrittenFiles();
-  Sync().ClearFlag();
+  const bool durable = SyncWrittenFiles();
+  if (durable) Sync().ClearFlag();
   EndNoFlush();
   EndStrictRead();
   EndCritical();
+  if (!durable) {
+    // The rebuilt books may not survive a power failure: the request stays,
+    // noted in the folder, and the next open rebuilds again.
+    if (!g.RebuildPending()) g.SetRebuild(CGlobal::kRebuildErrorReport, "the disk did not confirm the rebuild");
+    NoteRebuildRequest();
+    MsgBoxId(61254);
+    ShowRebuildLog();
+    Sync().EndExclusive();
+    return 0;
+  }
   // The rebuild is complete: the request is served.
   g.ClearRebuild();
   std::string folder = FolderPath();

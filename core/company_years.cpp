@@ -9,12 +9,6 @@
 #include "core/password.h"
 
 namespace core {
-namespace {
-
-int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int32_t FloorMod(int32_t a, int32_t b) { return a - FloorDiv(a, b) * b; }
-
-}  // namespace
 
 void CCompany::ExtendBooks(int32_t lastMonth) {
   if (hooks.extendPostings) hooks.extendPostings(lastMonth);
@@ -53,12 +47,7 @@ void CCompany::SetYearFromDate() {
 void CCompany::NextYear() {
   int32_t f = hdr.firstMonth;
   if (hdr.booksCount < f + 24) {
-    char label[32];
-    int32_t year = hdr.bookStart + (f + 12) / 12;
-    if (FloorMod(f, 12) != 0)
-      snprintf(label, sizeof label, "%04d-%02d", year, (year + 1) % 100);
-    else
-      snprintf(label, sizeof label, "%04d ", year);
+    std::string label = YearLabel(hdr.bookStart + FloorDiv(f + 12, 12), FloorMod(f, 12) != 0);
     if (!MsgBoxIdYesNo(57741, label)) return;
   }
   if (hooks.extendPostings) hooks.extendPostings(f + 23);

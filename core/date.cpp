@@ -16,11 +16,6 @@ const char* const kMonthsShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kWeekDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-int32_t FloorDiv(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-int32_t FloorMod(int32_t a, int32_t b) { return a - FloorDiv(a, b) * b; }
-
-bool IsLeap(int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
 int64_t DaysFromCivil(int64_t y, int m, int d) {
   y -= m <= 2;
@@ -107,11 +102,22 @@ int WeekDay(PackedDate date) {
 
 const char* WeekDayName(int n) { return kWeekDays[FloorMod(n, 7)]; }
 
-int DaysInMonth(int32_t monthIndex) {
+int DaysInCalendarMonth(int64_t year, int month) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int32_t mm = FloorMod(monthIndex, 12);
-  if (mm == 1 && IsLeap(CalendarYear(monthIndex))) return 29;
-  return kDays[mm];
+  if (month < 1 || month > 12) return 0;
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return kDays[month - 1];
+}
+
+int DaysInMonth(int32_t monthIndex) { return DaysInCalendarMonth(CalendarYear(monthIndex), CalendarMonth(monthIndex)); }
+
+std::string YearLabel(int32_t calendarYear, bool spansTwoYears) {
+  char label[24];
+  if (spansTwoYears)
+    std::snprintf(label, sizeof label, "%04d-%02d", int(calendarYear), int(FloorMod(calendarYear + 1, 100)));
+  else
+    std::snprintf(label, sizeof label, "%04d ", int(calendarYear));
+  return label;
 }
 
 int32_t DaysBetween(PackedDate a, PackedDate b) { return static_cast<int32_t>(DaysOf(b) - DaysOf(a)); }

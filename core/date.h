@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace core {
 
@@ -27,6 +28,19 @@ constexpr int32_t DayOf(PackedDate d) { return (d & 0xFF) + 1; }
 // Calendar year and month (1 to 12) of a month index.
 int32_t CalendarYear(int32_t monthIndex);
 int32_t CalendarMonth(int32_t monthIndex);
+
+// Calendar arithmetic, said once. Division rounding towards minus infinity
+// and its remainder (0 to b - 1 for b > 0): month indexes may be negative.
+constexpr int32_t FloorDiv(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+constexpr int32_t FloorMod(int32_t a, int32_t b) { return a - FloorDiv(a, b) * b; }
+// Gregorian leap years: divisible by 4 and not by 100 unless by 400.
+constexpr bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// Days of a calendar month (1 to 12) of a calendar year.
+int DaysInCalendarMonth(int64_t year, int month);
+// The label of an accounting year starting in `calendarYear`: "2025-26" for
+// a year that runs into the next calendar year, "2025 " for one that starts
+// in January.
+std::string YearLabel(int32_t calendarYear, bool spansTwoYears);
 
 // "%02d/%02d/%04d", day first, or month first when the company's date
 // format says so and `forceDayFirst` is 0. Empty for no date.

@@ -29,14 +29,6 @@ long ToNumber(const std::string& s) {
   return v < 0 ? 0 : v > 99999 ? 99999 : v;
 }
 
-bool IsLeapYear(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysOfMonth(long year, long month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kDays[month - 1];
-}
-
 int Refuse(int id, int show) {
   if (show) MsgBoxId(id);
   return 0;
@@ -92,9 +84,9 @@ int ParseDate(const char* text, PackedDate& date, int show, int forceDayFirst) {
     // The financial year of the given date: months before its first month
     // lie in its second calendar year.
     year = CalendarYear(YearStartMonthOf(base));
-    if (month <= ((ctx.firstMonth % 12) + 12) % 12) ++year;
+    if (month <= FloorMod(ctx.firstMonth, 12)) ++year;
   }
-  if (day < 1 || day > DaysOfMonth(year, month)) return Refuse(kMsgBadDay, show);
+  if (day < 1 || day > DaysInCalendarMonth(year, int(month))) return Refuse(kMsgBadDay, show);
   long index = (year - ctx.bookStart) * 12 + (month - 1);
   if (index < 0) return Refuse(kMsgBeforeBooks, show);
   date = MakeDate(static_cast<int32_t>(index), static_cast<int32_t>(day));
@@ -120,11 +112,7 @@ int CheckVouDate(PackedDate date) {
   // No books for that month yet: only a user who may change the year may
   // have them created.
   int32_t start = YearStartMonthOf(date);
-  char label[16];
-  if (((ctx.firstMonth % 12) + 12) % 12 != 0)
-    std::snprintf(label, sizeof label, "%04d-%02d", CalendarYear(start), (CalendarYear(start) + 1) % 100);
-  else
-    std::snprintf(label, sizeof label, "%04d ", CalendarYear(start));
+  std::string label = YearLabel(CalendarYear(start), FloorMod(ctx.firstMonth, 12) != 0);
   if (ctx.MayChangeCurYear(false)) return MsgBoxIdYesNo(57741, label);
   MsgBoxId(1392, "Voucher");
   return 0;

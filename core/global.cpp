@@ -26,12 +26,18 @@ int CGlobal::Init(const std::string& modulePath) {
   }
   helpPath_ = plat::JoinPath(programPath_, "korvo.chm");
   startTime = std::time(nullptr);
+  // The server computer is the one whose program folder is on a local disk.
+  serverComputer = plat::IsNetworkPath(programPath_) ? 0 : 1;
   LoadCnf();
   reconsolidating = 0;
   rebuildRunning = false;
   importKeepExisting = 1;
   importOverwrite = 0;
   return 1;
+}
+
+std::string CGlobal::DefaultDataFolder() const {
+  return plat::JoinPath(programPath_.empty() ? "." : programPath_, "data");
 }
 
 std::string CGlobal::CnfPath() const {

@@ -75,6 +75,10 @@ class CGlobal {
   const std::string& ProgramPath() const { return programPath_; }
   void SetProgramPath(const std::string& path) { programPath_ = path; }
   const std::string& DataPath() const { return dataPath_; }
+  // The default data folder: "data" beside the program. It stands for entry 0
+  // of the settings' data folder list and is the data root until another
+  // folder is made the default.
+  std::string DefaultDataFolder() const;
   void SetDataPath(const std::string& path) { dataPath_ = path; }
   const std::string& CompanyPath() const { return companyPath_; }
   void SetCompanyPath(const std::string& path) { companyPath_ = path; }
@@ -94,7 +98,7 @@ class CGlobal {
   // Import options: keep existing masters of the same name / overwrite them.
   int importKeepExisting = 1;
   int importOverwrite = 0;
-  // 1 when the program folder is not on a network drive.
+  // 1 when the program folder is not on a network drive (set by Init).
   int serverComputer = 1;
   // 1 while Reconsolidate Company opens the member companies in turn.
   int reconsolidating = 0;
@@ -141,9 +145,6 @@ int ReadCnf(const std::string& path, ProgCnf& out);
 // Appends "<24-character date> <text>\n" to the debug log; nothing happens
 // when the log cannot be opened (its folder is never created).
 void DebugLog(const std::string& text);
-// Deletes every plain file matching the wildcard in the pattern's folder;
-// 1 when every deletion succeeded (also when nothing matched).
-int DeleteFiles(const std::string& wildcardPath);
 // 1 when a file can be created (and is then removed) in the folder.
 int IsFolderWritable(const std::string& folder);
 // A data folder is usable: an absolute path to a writable folder.

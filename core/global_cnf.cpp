@@ -55,7 +55,10 @@ void MergeChangedFields(const ProgCnf& base, const ProgCnf& now, ProgCnf& disk) 
 
 void CGlobal::LoadCnf() {
   cnf = ProgCnf();
-  dataPath_ = programPath_;
+  // The default data folder is made on first run; a company can only be
+  // created in a folder that exists.
+  dataPath_ = DefaultDataFolder();
+  plat::MakePath(dataPath_);
   int r = ReadCnf(CnfPath(), cnf);
   if (r != 1) cnf = ProgCnf::Defaults();
   cnfKnown_ = r != -1;

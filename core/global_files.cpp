@@ -25,17 +25,6 @@ void DebugLog(const std::string& text) {
   std::fclose(f);
 }
 
-int DeleteFiles(const std::string& wildcardPath) {
-  size_t slash = wildcardPath.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : wildcardPath.substr(0, slash);
-  std::string pattern = slash == std::string::npos ? wildcardPath : wildcardPath.substr(slash + 1);
-  int ok = 1;
-  for (const std::string& name : plat::ListFolder(folder, pattern)) {
-    if (!plat::RemoveFile(plat::JoinPath(folder, name))) ok = 0;
-  }
-  return ok;
-}
-
 int IsFolderWritable(const std::string& folder) {
   const std::string probe = plat::JoinPath(folder, "$$tt$$.tmp");
   plat::File f = plat::OpenFile(probe, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);

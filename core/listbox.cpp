@@ -1,6 +1,8 @@
 // ListboxServer: filling, sorting, filtering, checks and lookups.
 #include "core/listbox.h"
 
+#include "platform/sys/text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -10,14 +12,7 @@
 namespace core {
 namespace {
 
-int Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
-int CompareNoCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    int x = Fold(static_cast<unsigned char>(*a)), y = Fold(static_cast<unsigned char>(*b));
-    if (x != y || x == 0) return x - y;
-  }
-}
+using plat::CompareNoCase;
 
 bool IsAlnum(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
@@ -66,6 +61,10 @@ void ListboxServer::Free() {
   visible_.shrink_to_fit();
   entries_.shrink_to_fit();
   count_ = visCount_ = 0;
+}
+
+int ListboxServer::VisibleEntry(int vis) const {
+  return vis >= 0 && vis < visCount_ ? visible_[size_t(vis)] : -1;
 }
 
 void ListboxServer::ShowAll() {
@@ -233,7 +232,7 @@ bool ListboxServer::MatchPrefix(int entry, const std::string& typed) const {
   for (char t : typed) {
     while (*n && !IsAlnum(static_cast<unsigned char>(*n))) ++n;
     if (!*n) return false;
-    if (Fold(static_cast<unsigned char>(t)) != Fold(static_cast<unsigned char>(*n))) return false;
+    if (plat::UpperChar(t) != plat::UpperChar(*n)) return false;
     ++n;
   }
   return true;

@@ -58,6 +58,8 @@ class ListboxServer {
 
   // Lookups.
   int32_t IdAt(int vis) const;
+  // The entry number of a visible index, -1 outside.
+  int VisibleEntry(int vis) const;
   std::string NameAt(int vis) const;
   int32_t FirstId() const;
   int32_t IdOfEntry(int entry) const;

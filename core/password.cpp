@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/sys/codec.h"
+#include "platform/sys/text.h"
 
 namespace core {
 namespace {
@@ -26,8 +27,20 @@ static_assert(kMemAt + 4 <= 64, "hash fields fit the reserved area");
 PwHashCost hashCost = PwHashCost::kInteractive;
 
 std::string Upper(std::string s) {
-  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = plat::UpperChar(c);
   return s;
+}
+
+// The limits are read from the user record: values beyond what this program
+// ever writes are damage (a crafted record could make the login hash for
+// hours or allocate terabytes), and the password is refused.
+constexpr uint32_t kMaxOps = crypto_pwhash_OPSLIMIT_SENSITIVE;
+constexpr size_t kMaxMemBytes = crypto_pwhash_MEMLIMIT_MODERATE;
+
+bool PlausibleLimits(uint32_t ops, uint32_t memKiB) {
+  const size_t mem = size_t(memKiB) * 1024;
+  return ops >= crypto_pwhash_OPSLIMIT_MIN && ops <= kMaxOps && mem >= crypto_pwhash_MEMLIMIT_MIN &&
+         mem <= kMaxMemBytes;
 }
 
 bool Derive(uint8_t* out, const std::string& upper, const uint8_t* salt, uint32_t ops, uint32_t memKiB) {
@@ -38,7 +51,7 @@ bool Derive(uint8_t* out, const std::string& upper, const uint8_t* salt, uint32_
 }  // namespace
 
 int32_t HashPassword(std::string& text) {
-  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text) c = plat::UpperChar(c);
   uint32_t h = 0;
   int s = 0;
   for (char ch : text) {
@@ -85,7 +98,7 @@ bool CheckUserPassword(UserRec& user, const std::string& password, bool* upgrade
     if (sodium_init() < 0) return false;
     uint8_t hash[kHashBytes];
     uint32_t ops = plat::GetU32(p, kOpsAt), memKiB = plat::GetU32(p, kMemAt);
-    if (ops < crypto_pwhash_OPSLIMIT_MIN || size_t(memKiB) * 1024 < crypto_pwhash_MEMLIMIT_MIN) return false;
+    if (!PlausibleLimits(ops, memKiB)) return false;
     if (!Derive(hash, Upper(password), p + kSaltAt, ops, memKiB)) return false;
     bool ok = sodium_memcmp(hash, p + kHashAt, kHashBytes) == 0;
     sodium_memzero(hash, sizeof hash);

@@ -143,7 +143,6 @@ bool IsStrictRead();
 // No flush: writes skip the flush after each record (batch work).
 void BeginNoFlush();
 void EndNoFlush();
-bool IsNoFlush();
 // Refused writes: every record, counter or text write that the disk cut
 // short (a full disk, a file-size limit) is counted, so that an operation
 // can tell whether all of its writes landed, those made for it by other

@@ -116,7 +116,6 @@ void EndStrictRead() { State().strictRead = false; }
 bool IsStrictRead() { return State().strictRead; }
 void BeginNoFlush() { State().noFlush = true; }
 void EndNoFlush() { State().noFlush = false; }
-bool IsNoFlush() { return State().noFlush; }
 
 void NoteRefusedWrite() { ++State().refusedWrites; }
 uint64_t RefusedWriteCount() { return State().refusedWrites; }

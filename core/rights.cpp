@@ -42,9 +42,14 @@ int CheckVoucher(CCompany& c, const VouCheck& k, int type, int32_t date, int sho
     *why = 2;
     return 0;
   }
+  // A type outside the table is no voucher: nobody has rights for it.
+  if (type < 0 || type >= kVouTypes) {
+    if (show) MsgBoxId(57727);
+    *why = 4;
+    return 0;
+  }
   const UserRec& u = c.CurUser();
   if (u.maskA & kRightAdmin) return 1;
-  if (type < 0 || type >= kVouTypes) type = 0;
   const TypeRights& t = u.types[size_t(type)];
   if (t.flags & k.right) {
     if ((u.maskA & kRightChangeDate) || !(t.flags & k.recent) || (k.right == kVouAdd && date == -1)) return 1;

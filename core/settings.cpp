@@ -1,6 +1,8 @@
 // The settings block of "korvo.cnf": field access at fixed offsets.
 #include "core/settings.h"
 
+#include <algorithm>
+
 #include "platform/sys/codec.h"
 
 namespace core {
@@ -35,6 +37,9 @@ void ProgCnf::SetFontFace(const std::string& face) {
 
 uint32_t ProgCnf::SuppressBits() const { return plat::GetU32(bytes_.data(), kSuppressOff); }
 void ProgCnf::SetSuppressBits(uint32_t bits) { plat::PutU32(bytes_.data(), kSuppressOff, bits); }
+void ProgCnf::ClearSuppressWords() {
+  std::fill_n(bytes_.begin() + kSuppressOff, kSuppressWidth, uint8_t{0});
+}
 
 std::string ProgCnf::LastCompany() const { return plat::GetStr(bytes_.data(), kLastCompanyOff, 16); }
 void ProgCnf::SetLastCompany(const std::string& folder) {

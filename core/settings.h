@@ -25,6 +25,7 @@ class ProgCnf {
   static constexpr size_t kFontHeightOff = 0;
   static constexpr size_t kFontFaceOff = 4;        // 100 bytes, at most 31 characters
   static constexpr size_t kSuppressOff = 156;      // 40 bytes; bits in the first int32
+  static constexpr size_t kSuppressWidth = 40;
   static constexpr size_t kLastCompanyOff = 640;   // 16 bytes, at most 12 characters
   static constexpr size_t kCusTypeOff = 656;       // 24 x int32
   static constexpr size_t kFoldersOff = 880;       // 50 x 256 bytes
@@ -48,6 +49,8 @@ class ProgCnf {
 
   uint32_t SuppressBits() const;
   void SetSuppressBits(uint32_t bits);
+  // "Turn On All Messages": all ten words of suppression bits to zero.
+  void ClearSuppressWords();
 
   std::string LastCompany() const;
   void SetLastCompany(const std::string& folder);
@@ -56,7 +59,8 @@ class ProgCnf {
   int32_t LastCusType(int vouType) const;
   void SetLastCusType(int vouType, int32_t value);
 
-  // Data folders: entry 0 stands for the program folder; count includes it.
+  // Data folders: entry 0 stands for the default data folder ("data" beside
+  // the program); count includes it.
   int32_t DataFolderCount() const;
   void SetDataFolderCount(int32_t n);
   int32_t DefaultDataFolder() const;

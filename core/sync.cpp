@@ -163,6 +163,9 @@ void CSync::CloseSync() {
   sync_.Close();
   readLock_.Close();
   writeLock_.Close();
+  // The sections dropped here take their suspension of flushing with them
+  // (only this object's open sections suspend it).
+  flushSuspend = 0;
   writeDepth_ = readDepth_ = 0;
   switched = false;
 }
@@ -208,7 +211,17 @@ int CSync::StartCritical(int id) {
     --writeDepth_;
     throw;
   }
-  WriteRec(1, id, true);
+  // Without "sync" open (a company being created) there is no flag to set.
+  if (sync_.IsOpen() && !WriteRec(1, id, true)) {
+    // Without a durable flag a stopped writer would go unnoticed: nothing is
+    // written in this section. The flag goes back to 0 where it can.
+    WriteRec(0, 0, true);
+    writeLock_.Close();
+    if (Global().networkFlag && readDepth_ > 0) TakeReadLock();
+    --writeDepth_;
+    MsgBoxId(61255);
+    return 0;
+  }
   if (readDepth_ == 0) CAccVer::Check();
   SuspendFlush();
   return 1;

@@ -7,7 +7,6 @@
 namespace core {
 
 namespace {
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The tutorial files and this program share the key; any 27 characters will do.
 constexpr char kScrambleKey[] = "Kv7#pQ2mZ!x9Lr4Tb8Wn0Hs6Yd3";
@@ -76,29 +75,6 @@ int IsDigits(const char* s) {
   return 1;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Fold(a[i]) != Fold(b[i])) return false;
-  return true;
-}
-
-std::string FoldCase(std::string_view s) {
-  std::string out(s);
-  for (char& ch : out) ch = Fold(ch);
-  return out;
-}
-
-int ContainsNoCase(const std::string& text, const std::string& part) {
-  if (part.size() > text.size()) return 0;
-  for (size_t i = 0; i + part.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < part.size() && Fold(text[i + k]) == Fold(part[k])) ++k;
-    if (k == part.size()) return 1;
-  }
-  return 0;
-}
-
 int IsFixStrOk(const char* field, size_t width, int emptyAllowed) {
   if (!field) return 0;
   if (std::memchr(field, 0, width) == nullptr) return 0;
@@ -155,10 +131,11 @@ int WrapLine(std::string& out, const char*& cursor, int width, int hardCut, int 
   out.clear();
   if (!cursor || !*cursor) return 0;
   const char* p = cursor;
-  if (!keepLeading) {
-    if (*p == '\n') ++p;
+  // The line break that ended the previous line is skipped in both modes:
+  // a cursor left on it would otherwise never move on.
+  if (*p == '\n') ++p;
+  if (!keepLeading)
     while (*p == ' ') ++p;
-  }
   size_t len = 0;
   while (p[len] && p[len] != '\n') ++len;
   size_t w = width > 0 ? static_cast<size_t>(width) : 1;

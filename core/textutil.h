@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/text.h"
+
 namespace core {
 
 // A heap copy made with malloc (free() it); null for null.
@@ -24,13 +26,14 @@ void StrNCopy(char* buf, const char* text, size_t n);
 std::string StripMenuText(const std::string& s);
 // 1 when every character is a digit (an empty text counts).
 int IsDigits(const char* s);
-// Equal texts, ASCII letters compared without case (stored texts are
-// Windows-1252 bytes; other bytes compare as they are).
-bool EqualNoCase(std::string_view a, std::string_view b);
-// The text with ASCII capitals folded to small letters (a key for lookups).
-std::string FoldCase(std::string_view s);
+// Case folding has one home, platform/sys/text.h: equal texts with ASCII
+// letters compared without case, the folded lookup key.
+using plat::EqualNoCase;
+using plat::FoldCase;
 // 1 when `part` occurs in `text`, letters compared without case.
-int ContainsNoCase(const std::string& text, const std::string& part);
+inline int ContainsNoCase(const std::string& text, const std::string& part) {
+  return plat::ContainsNoCase(text, part) ? 1 : 0;
+}
 
 // 1 when the fixed-width field holds a terminator within its width and is
 // not empty (unless allowed).

@@ -50,13 +50,14 @@ bool CShowAuditDlg::OnInitDialog() {
     MoveCtrlRight(*this, kLabel, kGroup, true);
     StretchCtrlBottom(*this, kList, kLabel, false);
   }
+  // Widths in average characters of the list's font.
   const struct {
     const char* title;
-    int width;
+    int chars;
     bool right;
   } columns[] = {{"User", 18, false},    {"Computer", 17, false}, {"From", 25, true},    {"Duration", 10, true},
                  {"Vou.Add", 10, true}, {"Vou.Del", 10, true},   {"Vou.Edit", 10, true}};
-  for (const auto& c : columns) AddColumn(kList, c.title, c.width, c.right);
+  for (const auto& c : columns) AddColumnChars(kList, c.title, c.chars, c.right);
   for (auto it = m_periods.rbegin(); it != m_periods.rend(); ++it) AddRow(kList, RowCells(*it));
   SetText(kLabel, TotalText(m_periods));
   return true;

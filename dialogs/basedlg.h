@@ -10,6 +10,7 @@
 
 #include "platform/ui/dialog.h"
 #include "dialogs/keyroute.h"
+#include "dialogs/scriptdata.h"
 
 namespace shell {
 
@@ -54,7 +55,8 @@ class CBaseDlg : public ui::Dialog, public KeyTarget {
   int DialogId() const { return m_dlgId; }
   int PanelHandle() const { return m_panel; }
   const char* HelpTopic() const { return m_helpTopic; }
-  void SetScriptData(void* data) { m_scriptData = data; }
+  // The table of the dialog's fields its script panel binds (kept by the dialog).
+  void SetScriptData(const ScriptDataTable* data) { m_scriptData = data; }
 
  protected:
   // Derived dialogs call these first from their overrides.
@@ -74,7 +76,7 @@ class CBaseDlg : public ui::Dialog, public KeyTarget {
   int m_scriptHook;
   int m_cornerEmblem;
   ArrowKeyList* m_arrowList;
-  void* m_scriptData = nullptr;
+  const ScriptDataTable* m_scriptData = nullptr;
   int m_comboCount = 0;
   struct ComboPair {
     SelIdSource* combo = nullptr;

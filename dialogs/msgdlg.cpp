@@ -1,6 +1,8 @@
 // Message box and rich message dialogs.
 #include "dialogs/msgdlg.h"
 
+#include <algorithm>
+
 #include "core/rtfmsg.h"
 #include "platform/ui/sys.h"
 
@@ -10,6 +12,8 @@ namespace {
 constexpr int kMsgBoxTemplate = 188;
 constexpr int kRtfMsgTemplate = 255;
 constexpr int kTextId = 1008;
+constexpr int kFrameId = 1193;
+constexpr int kButtonIds[] = {ui::kIdOk, ui::kIdYes, ui::kIdNo, ui::kIdHelp};
 constexpr int kPictureInfo = 1241, kPictureQuestion = 1242, kPictureWarning = 1174;
 constexpr int kSuppressCheck = 1320;
 
@@ -50,11 +54,38 @@ bool CMsgBoxDlg::OnInitDialog() {
   Show(m_kind == 1 ? kPictureQuestion : m_kind == 2 ? kPictureWarning : kPictureInfo, true);
   ui::MessageBeep(m_kind);
   SetText(kTextId, m_text);
+  FitText();
   // Enter presses the first answer; the hidden next-field button has no
   // field to move to here.
   SetDefId(question ? ui::kIdYes : ui::kIdOk);
   SetFocus(question ? ui::kIdYes : ui::kIdOk);
   return false;
+}
+
+void CMsgBoxDlg::FitText() {
+  ui::Rect text = CtrlRect(kTextId);
+  int grow = TextHeight(kTextId, m_text) - text.Height();
+  if (grow <= 0) return;
+  ui::Rect window = WindowRect(), screen = ui::ScreenArea();
+  // A tenth of the screen stays for the window frame, which may not exist yet.
+  grow = std::min(grow, screen.Height() * 9 / 10 - window.Height());
+  if (grow <= 0) return;
+  text.bottom += grow;
+  MoveCtrl(kTextId, text);
+  ui::Rect frame = CtrlRect(kFrameId);
+  frame.bottom += grow;
+  MoveCtrl(kFrameId, frame);
+  for (int id : kButtonIds) {
+    ui::Rect r = CtrlRect(id);
+    r.top += grow, r.bottom += grow;
+    MoveCtrl(id, r);
+  }
+  // Taller by the same amount, still centred where it was and on the screen.
+  window.top -= grow / 2;
+  window.bottom += grow - grow / 2;
+  int shift = window.top < screen.top ? screen.top - window.top : window.bottom > screen.bottom ? screen.bottom - window.bottom : 0;
+  window.top += shift, window.bottom += shift;
+  MoveWindow(window);
 }
 
 // ---- rich message

@@ -18,6 +18,10 @@ class CMsgBoxDlg : public CBaseDlg {
   bool OnInitDialog() override;
 
  private:
+  // A text taller than its field makes the box grow, as far as the screen
+  // allows; what still does not fit scrolls.
+  void FitText();
+
   std::string m_text;
   int m_kind;
   int m_help;

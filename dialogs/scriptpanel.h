@@ -6,6 +6,7 @@
 namespace shell {
 
 class CBaseDlg;
+class ScriptDataTable;
 
 class ScriptPanelHooks {
  public:
@@ -13,7 +14,8 @@ class ScriptPanelHooks {
   // The panel of dialog id for this dialog (company script first, then the
   // module script); -1 when neither has one.
   virtual int AttachPanel(int dialogId, CBaseDlg& dialog) = 0;
-  virtual void SetPanelData(int panel, void* data) = 0;
+  // The dialog's data table (null when it has none); valid until DetachPanel.
+  virtual void SetPanelData(int panel, const ScriptDataTable* data) = 0;
   // The show handler: 1 ends the dialog with IDOK, 2 with IDCANCEL.
   virtual int OnShow(int panel) = 0;
   virtual void OnKillFocus(int panel, int controlId) = 0;

@@ -50,6 +50,11 @@ void MakeOrnamentMask(uint32_t mask[30], std::mt19937& random) {
   }
 }
 
+bool IsDarkAt(const ui::Bitmap& image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height()) return false;
+  return IsDarkPixel(image.Pixel(x, y));
+}
+
 CSkin& Skin() {
   static CSkin skin;
   return skin;
@@ -80,7 +85,10 @@ int CSkin::LoadBitmap(int resourceId, const std::string& path, bool sample) {
     paletteFlag = 0;  // no screen here is palette-based
     return 1;
   }
-  if (!IsDarkPixel(image.Pixel(1, 184))) return 0;  // no marker: not a skin bitmap
+  // A bitmap smaller than the layout would give its missing samples and
+  // pieces as black: it is no skin.
+  if (image.Width() < kSkinWidth || image.Height() < kSkinHeight) return 0;
+  if (!IsDarkAt(image, 1, 184)) return 0;  // no marker: not a skin bitmap
   const BuiltinBlock& block = Builtin();
   std::copy(std::begin(block.pieces), std::end(block.pieces), pieces);
   std::copy(std::begin(block.tiles), std::end(block.tiles), tiles);
@@ -88,9 +96,9 @@ int CSkin::LoadBitmap(int resourceId, const std::string& path, bool sample) {
     t.ornamentKind = 0;
     if (t.ornamentPiece < 0) continue;
     int x = pieces[t.ornamentPiece].left, y = pieces[t.ornamentPiece].top - 2;
-    if (IsDarkPixel(image.Pixel(x, y))) {
+    if (IsDarkAt(image, x, y)) {
       t.ornamentKind = 2;
-    } else if (IsDarkPixel(image.Pixel(x + 1, y))) {
+    } else if (IsDarkAt(image, x + 1, y)) {
       t.ornamentKind = 1;
       t.ornamentColor1 = image.Pixel(x + 2, y);
       t.ornamentColor2 = image.Pixel(x + 3, y);
@@ -99,7 +107,7 @@ int CSkin::LoadBitmap(int resourceId, const std::string& path, bool sample) {
   for (int p = 0; p < 60; ++p) {
     int x = p / 30 * 23 + 1, y = p % 30 * 6 + 1;
     PaintStyle& s = styles[p];
-    s.kind = IsDarkPixel(image.Pixel(x + 1, y + 1)) ? 0 : IsDarkPixel(image.Pixel(x + 1, y + 2)) ? 1 : 2;
+    s.kind = IsDarkAt(image, x + 1, y + 1) ? 0 : IsDarkAt(image, x + 1, y + 2) ? 1 : 2;
     s.color1 = image.Pixel(x + 3, y + 1);
     s.color2 = image.Pixel(x + 7, y + 1);
     s.trueColorFill = image.Pixel(x + 11, y + 1);

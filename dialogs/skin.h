@@ -83,5 +83,11 @@ CSkin& Skin();
 
 // A pixel counts as dark when its value (0x00BBGGRR) is below 0x808080.
 inline bool IsDarkPixel(ui::ColorRef c) { return c < 0x808080; }
+// A sample pixel of a skin bitmap is dark; a place outside the bitmap holds
+// no sample and is never dark.
+bool IsDarkAt(const ui::Bitmap& image, int x, int y);
+// Every skin bitmap has the layout of the built-in ones: samples and pieces
+// lie within 193 x 220 pixels.
+constexpr int kSkinWidth = 193, kSkinHeight = 220;
 
 }  // namespace shell

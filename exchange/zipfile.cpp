@@ -50,11 +50,22 @@ bool WriteAll(int fd, const char* p, size_t n) {
 
 }  // namespace
 
-std::vector<DirEntry> ListEntries(const std::string& folder) {
+std::vector<DirEntry> ListEntries(const std::string& folder, bool* ok) {
   std::vector<DirEntry> out;
+  if (ok) *ok = true;
   DIR* d = opendir(folder.c_str());
-  if (!d) return out;
-  while (struct dirent* e = readdir(d)) {
+  if (!d) {
+    if (ok) *ok = errno == ENOENT;
+    return out;
+  }
+  for (;;) {
+    errno = 0;
+    struct dirent* e = readdir(d);
+    if (!e) {
+      // A listing cut short must not pass for the whole folder.
+      if (errno != 0 && ok) *ok = false;
+      break;
+    }
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     struct stat st;
@@ -158,7 +169,14 @@ bool AddTree(ZipWriter& zip, const std::string& folder, const std::string& prefi
     failed = prefix;
     return false;
   }
-  for (const DirEntry& e : ListEntries(folder)) {
+  bool listed = true;
+  const std::vector<DirEntry> entries = ListEntries(folder, &listed);
+  if (!listed) {
+    // A folder whose files cannot be seen would leave them out unnoticed.
+    failed = prefix.empty() ? folder : prefix;
+    return false;
+  }
+  for (const DirEntry& e : entries) {
     if (skip && skip(e.name)) continue;
     const std::string rel = prefix.empty() ? e.name : prefix + "/" + e.name;
     const std::string path = plat::JoinPath(folder, e.name);
@@ -287,7 +305,7 @@ bool ZipReader::Extract(int64_t i, const std::string& target) {
 
 bool SyncTree(const std::string& folder) {
   bool ok = true;
-  for (const DirEntry& e : ListEntries(folder)) {
+  for (const DirEntry& e : ListEntries(folder, &ok)) {
     const std::string path = plat::JoinPath(folder, e.name);
     if (e.kind == DirEntry::kFolder) {
       ok = SyncTree(path) && ok;

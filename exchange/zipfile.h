@@ -18,8 +18,9 @@ struct DirEntry {
   Kind kind = kOther;
 };
 // The entries of one folder level (not "." and ".."); links are reported as
-// links and never followed. Empty when the folder cannot be read.
-std::vector<DirEntry> ListEntries(const std::string& folder);
+// links and never followed. Empty when the folder cannot be read; `ok` (when
+// given) is then false, unless the folder does not exist at all.
+std::vector<DirEntry> ListEntries(const std::string& folder, bool* ok = nullptr);
 
 class ZipWriter {
  public:

@@ -3,6 +3,7 @@
 // decimals, first month and working date from the company context.
 // Out-of-range inputs (a negative month index, a bad date, decimals outside
 // 0 to 4, a negative start or count) are refused: no text, 0 or the bad date.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,12 @@ int32_t AmtToInt(double x) {
   return int32_t(std::trunc(x));
 }
 
+// A number past the 32-bit range gives the nearest end of it, as AmtToInt does.
+int32_t TextToInt(const std::string& text) {
+  long long v = std::strtoll(text.c_str(), nullptr, 10);  // itself saturated at 64 bits
+  return int32_t(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
 enum Row {
   kGetFirstMonthOfYear = 47, kGetFirstMonth = 48, kGetMaxMonth = 49, kDateToInt = 50, kGetMonth = 52,
   kGetDaysOfMonth = 53, kMakeDate = 54, kGetMonthYear = 55, kSpellDateRange = 57, kGetBadDate = 58,
@@ -75,7 +82,7 @@ bool RunValueBuiltin(CScript&, int row, CallArgs& args, CallResult& r) {
   int d = c.decimals;
   switch (row) {
     case kGetFirstMonthOfYear: r.word = f; return true;
-    case kGetFirstMonth: r.word = ((f % 12) + 12) % 12; return true;
+    case kGetFirstMonth: r.word = core::FloorMod(f, 12); return true;
     case kGetMaxMonth: r.word = c.booksCount - 1; return true;
     case kDateToInt: r.word = a[0].word; return true;
     case kGetMonth: r.word = a[0].word >> 8; return true;
@@ -119,7 +126,7 @@ bool RunValueBuiltin(CScript&, int row, CallArgs& args, CallResult& r) {
       return true;
     }
     case kAmtToInt: r.word = AmtToInt(a[0].amount); return true;
-    case kStringToInt: r.word = int32_t(std::strtol(a[0].text.value_or("").c_str(), nullptr, 10)); return true;
+    case kStringToInt: r.word = TextToInt(a[0].text.value_or("")); return true;
     case kAmtToStrRaw: r.text = Fit(Trim(core::AmtPlain(a[0].amount, d)), 32); return true;
     case kAmtToStr: r.text = Fit(Trim(core::AmtTextRaw(a[0].amount, d)), 32); return true;
     case kAmtToStrDig:

@@ -44,11 +44,17 @@ class CScript {
   void SaveVars();
   void FreeTables();
   void ResetContext();
-  void DeleteSelf() { delete this; }
   const std::string& GetName() const { return name_; }
   bool IsLoaded() const { return loaded_; }
   // FailScript clears it: the script keeps its tables but runs nothing more.
   void SetLoaded(bool on) { loaded_ = on; }
+  // For tests that run damaged or hostile files: once this many statement
+  // lists and statements have been started, every running list ends (0, the
+  // default, sets no limit).
+  void SetStepLimit(uint64_t steps) {
+    stepLimit_ = steps;
+    steps_ = 0;
+  }
   const KsbFile& File() const { return file_; }
   KsbFile& File() { return file_; }
   // The ".cnf" file of the persistent values.
@@ -158,6 +164,9 @@ class CScript {
   KsbFile file_;
   std::vector<VarValue> vals_;
   bool loaded_ = false;
+  uint64_t stepLimit_ = 0, steps_ = 0;
+  // Loaded and within the step limit: statements may run.
+  bool Running() const { return loaded_ && (stepLimit_ == 0 || steps_ < stepLimit_); }
   Period* active_;
   int depth_ = 0;      // nesting of statement lists
   int callDepth_ = 0;  // nesting of built-in calls in arguments

@@ -9,6 +9,7 @@
 #include "script/builtins.h"
 #include "script/script.h"
 #include "script/format/stmt_kinds.h"
+#include "platform/sys/text.h"
 
 namespace script {
 namespace {
@@ -17,16 +18,6 @@ struct Ex {
   int32_t l = -1, r = -1, op = -1;
 };
 
-bool EqualFolded(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Integer arithmetic wraps as the 32-bit machine did; division by zero and
 // the one overflowing division (INT_MIN / -1) give 0.
@@ -223,7 +214,7 @@ int CScript::EvalCond(int32_t e) {
     }
     case kTypeString: {
       std::string l = GetString(x.l).value_or(""), r = GetString(x.r).value_or("");
-      bool eq = EqualFolded(l, r);
+      bool eq = plat::EqualNoCase(l, r);
       return op == kOpEq ? eq : op == kOpNe ? !eq : 0;
     }
     default:

@@ -3,12 +3,14 @@
 // flow, assignment, object lifetime, events, runs of other script parts and
 // forms. The kinds over the books, menus and outputs go to the host seam.
 #include <chrono>
+#include <cmath>
 
 #include "core/date.h"
 #include "core/host.h"
 #include "platform/sys/codec.h"
 #include "script/script.h"
 #include "script/format/stmt_kinds.h"
+#include "platform/sys/text.h"
 
 namespace script {
 namespace {
@@ -17,6 +19,28 @@ namespace {
 // end stops here instead of overflowing the stack.
 constexpr int kMaxDepth = 400;
 constexpr int kLayoutSize = 1460;
+
+// A counted loop whose counter, limit and step stay as they were for this
+// many passes in a row can only go on for ever (a step of 0 that nothing
+// changes): it is stopped there.
+constexpr int kMaxStuckPasses = 1000000;
+
+class StuckLoop {
+ public:
+  // Records one pass; true once kMaxStuckPasses passes in a row saw the same three values.
+  bool Seen(double counter, double limit, double step) {
+    if (any_ && counter == counter_ && limit == limit_ && step == step_) return ++same_ >= kMaxStuckPasses;
+    any_ = true;
+    same_ = 0;
+    counter_ = counter, limit_ = limit, step_ = step;
+    return false;
+  }
+
+ private:
+  bool any_ = false;
+  int same_ = 0;
+  double counter_ = 0, limit_ = 0, step_ = 0;
+};
 
 uint32_t NowMs() {
   using namespace std::chrono;
@@ -36,10 +60,12 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   cur.browse = args.browse;
   cur.panel = args.panel;
   ++depth_;
+  ++steps_;
   int32_t s = first;
   // The loaded flag is tested before every statement: FailScript ends every
   // running list of the script, nested ones included.
-  while (s >= 0 && s < file_.Count(kTabStmts) && loaded_) {
+  while (s >= 0 && s < file_.Count(kTabStmts) && Running()) {
+    ++steps_;
     uint8_t* st = file_.Rec(kTabStmts, s);
     PutWord(st, stmt::kRunCount, int32_t(uint32_t(GetWord(st, stmt::kRunCount)) + 1));
     uint32_t start = NowMs();
@@ -57,11 +83,7 @@ void CScript::RunCommand(const std::string& name) {
   if (!loaded_) return;
   for (int i = 0; i < file_.Count(kTabCmds); ++i) {
     const uint8_t* c = file_.Rec(kTabCmds, i);
-    std::string n = GetText(c, cmd::kName, cmd::kNameSize);
-    if (n.size() != name.size()) continue;
-    bool same = true;
-    for (size_t k = 0; k < n.size() && same; ++k) same = std::tolower((unsigned char)n[k]) == std::tolower((unsigned char)name[k]);
-    if (same) {
+    if (plat::EqualNoCase(GetText(c, cmd::kName, cmd::kNameSize), name)) {
       Exec(GetWord(c, cmd::kFirst));
       return;
     }
@@ -108,7 +130,7 @@ void CScript::ExecOne(int32_t index, const RunArgs& args) {
       ExecCountedLoop(f, args);
       break;
     case 5:
-      while (loaded_ && EvalCond(f[0])) Exec(f[1], args);
+      while (Running() && EvalCond(f[0])) Exec(f[1], args);
       break;
     case 6: {
       ScriptHostSeam& seam = GetScriptHostSeam();
@@ -261,18 +283,28 @@ void CScript::ExecAssign(const int32_t* f) {
 void CScript::ExecCountedLoop(const int32_t* f, const RunArgs& args) {
   int32_t v = f[0];
   int type = VarType(v);
+  StuckLoop stuck;
   if (type == kTypeAmount) {
-    // Amount loops compare exactly, without the tolerance.
-    for (double c = EvalAmount(f[1]); loaded_ && !(EvalAmount(f[2]) < c); c += EvalAmount(f[3])) {
+    // Amount loops compare exactly, without the tolerance. A counter or limit
+    // that is not a number compares with nothing: no pass could ever end it.
+    double c = EvalAmount(f[1]), step = 0;
+    while (Running()) {
+      double limit = EvalAmount(f[2]);
+      if (std::isnan(c) || std::isnan(limit) || limit < c || stuck.Seen(c, limit, step)) break;
       SetVarAmount(v, c);
       Exec(f[4], args);
+      step = EvalAmount(f[3]);
+      c += step;
     }
   } else if (type == kTypeInt) {
-    int64_t c = EvalInt(f[1]);
-    while (loaded_ && int64_t(EvalInt(f[2])) >= c) {
+    int64_t c = EvalInt(f[1]), step = 0;
+    while (Running()) {
+      int64_t limit = EvalInt(f[2]);
+      if (limit < c || stuck.Seen(double(c), double(limit), double(step))) break;
       SetVarWord(v, int32_t(c));
       Exec(f[4], args);
-      c += EvalInt(f[3]);
+      step = EvalInt(f[3]);
+      c += step;
       if (c > INT32_MAX || c < INT32_MIN) break;  // the counter would wrap: no limit can stop it
     }
   }
@@ -285,24 +317,24 @@ void CScript::ExecWalk(const int32_t* f, const RunArgs& args) {
   int32_t fm = p.from >> 8, tm = p.to >> 8;
   switch (mode) {
     case 1:
-      for (int32_t m = fm; m <= tm && loaded_; ++m) {
+      for (int32_t m = fm; m <= tm && Running(); ++m) {
         SetVarWord(f[0], core::MakeDate(m, 1));
         SetVarWord(f[1], core::MakeDate(m, core::DaysInMonth(m)));
         Exec(f[2], args);
       }
       break;
     case 2:
-      for (int32_t q = fm / 3 * 3; q <= tm / 3 * 3 && loaded_; q += 3) {
+      for (int32_t q = fm / 3 * 3; q <= tm / 3 * 3 && Running(); q += 3) {
         SetVarWord(f[0], core::MakeDate(q, 1));
         SetVarWord(f[1], core::MakeDate(q + 2, core::DaysInMonth(q + 2)));
         Exec(f[2], args);
       }
       break;
     case 0:
-      for (int32_t m = fm; m <= tm && loaded_; ++m) {
+      for (int32_t m = fm; m <= tm && Running(); ++m) {
         int first = m == fm ? (p.from & 0xff) + 1 : 1;
         int last = m == tm ? (p.to & 0xff) + 1 : core::DaysInMonth(m);
-        for (int d = first; d <= last && loaded_; ++d) {
+        for (int d = first; d <= last && Running(); ++d) {
           SetVarWord(f[0], core::MakeDate(m, d));
           SetVarWord(f[1], core::MakeDate(m, d));
           Exec(f[2], args);
@@ -323,7 +355,7 @@ void CScript::ExecForm(const int32_t* f, const RunArgs& args) {
   Exec(GetWord(file_.Rec(kTabForms, form), form::kInit), inForm);
   int32_t focus = -1;
   int ok = 0;
-  while (loaded_) {
+  while (Running()) {
     ok = GetScriptHostSeam().ShowForm(*this, form, focus);
     if (!ok) break;
     PutWord(file_.Rec(kTabForms, form), form::kOkFlag, 1);

@@ -17,6 +17,7 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "script/script.h"
+#include "platform/sys/text.h"
 
 namespace script {
 namespace {
@@ -37,11 +38,6 @@ bool NumberType(int32_t t) {
          t == kTypeGroup;
 }
 
-std::string Folded(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
-}
 
 // "mods\\x" names a file in a subfolder of the program folder.
 std::string ToPath(std::string name) {
@@ -158,7 +154,7 @@ void CScript::LoadVars() {
     for (int i = 0; i < VarCount() && v < 0; ++i) {
       const uint8_t* rec = file_.Rec(kTabVars, i);
       if (GetWord(rec, var::kStorage) == var::kPersistent && GetWord(rec, var::kType) == type &&
-          Folded(GetText(rec, var::kName, kCnfNameSize)) == Folded(stored))
+          plat::EqualNoCase(GetText(rec, var::kName, kCnfNameSize), stored))
         v = i;
     }
     if (v < 0) continue;
@@ -195,9 +191,10 @@ void CScript::SaveVars() {
     }
     plat::PutI32(out.data(), at + kCnfNameSize + 4, n);
   }
-  std::ofstream f(VarsPath(), std::ios::binary | std::ios::trunc);
-  if (!f) return;  // values not stored; no message
-  f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  // Whole or not at all: a crash or a refused write keeps the values stored
+  // before; of two writers at once the last one's file stays. A failure
+  // leaves the values unstored, without a message.
+  plat::ReplaceFileContents(VarsPath(), out.data(), out.size());
 }
 
 void CScript::FreeTables() {
@@ -210,7 +207,7 @@ void CScript::FreeTables() {
 
 int CScript::FindVar(const std::string& name) const {
   for (int i = 0; i < VarCount(); ++i)
-    if (Folded(GetText(file_.Rec(kTabVars, i), var::kName, var::kNameSize)) == Folded(name)) return i;
+    if (plat::EqualNoCase(GetText(file_.Rec(kTabVars, i), var::kName, var::kNameSize), name)) return i;
   return -1;
 }
 

@@ -1,9 +1,194 @@
+// CMainFrame: bars, panes, the dialog bar's lists, help and timers.
 #include "shell/mainfrm.h"
+
+#include "core/company.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/sysutil.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/keyroute.h"
+#include "dialogs/metrics.h"
+#include "platform/ui/dc.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
 
 namespace shell {
 
-CMainFrame::CMainFrame() { window_.SetTitle("KORVO"); }
+namespace {
+constexpr int kTimerFreeSpace = 120, kTimerTutorial = 101;
+constexpr int kCmdHelp = 57670, kCmdTutorial = 32936;
+const std::vector<std::string> kPaneSizes = {"V : 00000000", "Cur Date : 00/00/0000 ", "Last Date : 00/00/0000 ",
+                                             "Locked Upto : 00/00/0000 "};
+}  // namespace
 
-void CMainFrame::Show() { window_.ShowMaximized(); }
+bool CBarDlg::OnInitDialog() {
+  ledger.Attach(*this, kLedger);
+  return false;
+}
+
+CMainFrame::CMainFrame(CommandTable& commands) : commands_(commands) {
+  window_.SetTitle(CMainView::FrameTitle());
+}
+
+CMainFrame::~CMainFrame() { bar_.DestroyPanel(); }
+
+void CMainFrame::Create() {
+  bars_ = std::make_unique<ui::FrameBars>(window_);
+  ui::FrameBars& b = *bars_;
+  b.SetCommandSink([this](int id) { commands_.Run(id); },
+                   [this](int id) {
+                     CmdState s = commands_.State(id);
+                     return ui::CommandUi{s.enabled, s.checked};
+                   });
+  if (auto menu = ui::LoadMenu(128)) b.SetMenu(*menu);
+  if (auto tools = ui::LoadToolbar(128)) b.SetToolbar(*tools);
+  if (auto keys = ui::LoadAccelerators(128)) b.SetAccelerators(*keys);
+  b.AddDialogBar(bar_);
+  bar_.On(CBarDlg::kLedger, ui::kSelChange, [this] { OnLedgerSel(); });
+  bar_.On(CBarDlg::kRegisters, ui::kSelChange, [this] { OnRegisterSel(); });
+  b.SetPanes(kPaneSizes);
+  b.SetViewPaint([this](ui::DC& dc, const ui::Rect& r) {
+    view_.Paint(dc, r);
+    window_.SetTitle(CMainView::FrameTitle());
+  });
+  b.SetViewMouse([this](int x, int y, bool right) { view_.Click(x, y, right); });
+  b.SetViewKey([this](int vk, ui::KeyMods mods) { return view_.Key(vk, mods); });
+  view_.hooks.invalidate = [this] { bars_->InvalidateView(); };
+  view_.hooks.invalidateWatches = [this] { RefreshWatches(); };
+  b.SetCloseQuery([this] { return QueryClose(); });
+  commands_.Register(kCmdHelp, [this] { OnHelp(); });
+  commands_.Register(kCmdTutorial, [this] { OnTutorial(); });
+  b.SetTimer(kTimerFreeSpace, 10000, [this] { OnTimer120(); });
+  UpdateStatusPanes();
+}
+
+void CMainFrame::Show() {
+  window_.ShowMaximized();
+  // The shared fonts follow the height of the maximised window.
+  ui::Bitmap probe = ui::Bitmap::Create(8, 8);
+  ui::DC dc(probe);
+  dc.SelectFont(ui::Font::DialogFont());
+  Metrics().Fit(dc, window_.ViewRect().Height());
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  if (!bars_) return;
+  core::CCompany& c = core::Company();
+  if (!c.isOpen) {
+    for (int pane = 1; pane <= 4; ++pane) bars_->SetPaneText(pane, "");
+    return;
+  }
+  bars_->SetPaneText(1, "V:" + std::to_string(model::VouList().curYearCount));
+  bars_->SetPaneText(2, std::string("CurDate:") + core::DateText(c.hdr.curDate));
+  bars_->SetPaneText(3, std::string("MaxDate:") + core::DateText(c.hdr.lastVouDate));
+  bars_->SetPaneText(4, c.hdr.lockDate > 0 ? std::string("Locked Upto:") + core::DateText(c.hdr.lockDate - 1)
+                                           : std::string("Data Not Locked"));
+}
+
+void CMainFrame::InitLedgerCombo() {
+  bar_.ledger.Init(&model::AccList().NameIndex(), 0);
+}
+
+void CMainFrame::RefreshLedgerCombo() {
+  if (!core::Company().isOpen) {
+    bar_.ledger.SetList(nullptr);
+    bar_.ledger.Fill();
+    return;
+  }
+  model::AccList().FilterByKind(0);
+  bar_.ledger.SetList(&model::AccList().NameIndex());
+  bar_.ledger.Fill();
+}
+
+void CMainFrame::FillRegistersCombo() {
+  core::CCompany& c = core::Company();
+  std::vector<std::string> names;
+  std::vector<int64_t> data;
+  if (c.isOpen) {
+    names.push_back("Daybook"), data.push_back(-1);
+    if (c.hdr.isInv) names.push_back("Item Register"), data.push_back(-2);
+    for (int t = 0; t < model::kVouTypeCount; ++t) {
+      if (!c.hdr.isInv && model::kVouType[t].invOnly) continue;
+      names.push_back(model::kVouType[t].name), data.push_back(t);
+    }
+  }
+  bar_.SetStrings(CBarDlg::kRegisters, names, data);
+}
+
+void CMainFrame::RefreshWatches() {
+  if (bars_) bars_->InvalidateView();
+}
+
+void CMainFrame::Redraw() {
+  window_.SetTitle(CMainView::FrameTitle());
+  UpdateStatusPanes();
+  if (bars_) bars_->InvalidateView();
+}
+
+void CMainFrame::OnLedgerSel() {
+  if (!core::Company().isOpen) return;
+  int32_t account = bar_.ledger.GetSelId();
+  if (account < 0 || !hooks.openBrowser) return;
+  hooks.openBrowser(core::Company().CurUser().monthlySummary ? "AccBal" : "AccLed", account);
+}
+
+void CMainFrame::OnRegisterSel() {
+  if (!core::Company().isOpen || !hooks.openBrowser) return;
+  int sel = bar_.GetCurSel(CBarDlg::kRegisters);
+  if (sel < 0) return;
+  int64_t data = bar_.GetItemData(CBarDlg::kRegisters, sel);
+  bool monthly = core::Company().CurUser().monthlySummary != 0;
+  if (data == -2) hooks.openBrowser("regItem", -1);
+  else if (data == -1) hooks.openBrowser(monthly ? "balDaybook" : "daybook", -1);
+  else if (data >= 0 && data < model::kVouTypeCount)
+    hooks.openBrowser(monthly ? model::kVouType[data].regBalBr : model::kVouType[data].regBr, -1);
+}
+
+void CMainFrame::OnHelp() {
+  KeyRouting& keys = Keys();
+  if (keys.keyWnd && keys.mode == kKeyDialog && keys.targets[kKeyDialog]) {
+    if (auto* dlg = dynamic_cast<CBaseDlg*>(keys.targets[kKeyDialog])) {
+      dlg->ShowHelp();
+      return;
+    }
+  }
+  std::string topic = core::Global().helpTopic;
+  ShowHelpTopic(topic.empty() ? "index.htm" : topic);
+}
+
+void CMainFrame::OnTimer120() {
+  if (inTimer_) return;
+  inTimer_ = true;
+  if (core::Global().serverComputer) {
+    if (freeSpaceTick_ == 0 && core::DiskFreeSpace(core::Global().DataPath()) < kMinFreeSpace) {
+      // The message names a drive letter; the data root's first character stands for it.
+      const std::string& root = core::Global().DataPath();
+      core::MsgBoxIdWarn(57703, int(root.empty() ? '/' : root[0]), 6);
+      core::Global().Fatal();
+    }
+    freeSpaceTick_ = (freeSpaceTick_ + 1) % 600;
+  }
+  if (recountTick_ == 0 && hooks.requestRecount) hooks.requestRecount();
+  recountTick_ = (recountTick_ + 1) % 600;
+  inTimer_ = false;
+}
+
+void CMainFrame::OnTutorial() {
+  bars_->SetTimer(kTimerTutorial, 10, [this] {
+    if (inTimer_ || (hooks.tutorialBlocked && hooks.tutorialBlocked())) return;
+    inTimer_ = true;
+    if (hooks.tutorialStep) hooks.tutorialStep();
+    else bars_->KillTimer(kTimerTutorial);
+    inTimer_ = false;
+  });
+}
+
+bool CMainFrame::QueryClose() {
+  if (!core::MsgBoxIdYesNo(57734)) return false;
+  core::Global().Shutdown();
+  return true;
+}
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/sys.h"
+#include "dialogs/acceptdlg.h"
 #include "dialogs/msgdlg.h"
 #include "dialogs/retrydlg.h"
 
@@ -38,7 +39,11 @@ bool CQtHost::RetryLocking(const std::string& path) {
 }
 
 bool CQtHost::Prompt(const std::string& caption, const std::string& label, std::string& value) {
-  return ui::AskLine(caption, label, value);
+  CAcceptDlg dlg(CAcceptDlg::kText, caption, -1, CAcceptDlg::kTextCapacity, value.c_str(), 0, 0, false, -1);
+  if (label != caption) dlg.label = label;
+  if (dlg.DoModal() != ui::kIdOk) return false;
+  value = dlg.text;
+  return true;
 }
 
 void CQtHost::ProgressPush(const std::string& text) {

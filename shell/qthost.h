@@ -2,6 +2,7 @@
 // progress and the fatal stop reach the user through the program's dialogs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ class CQtHost : public core::Host {
   void ProgressPop() override;
   bool OpenExternal(const std::string& url) override;
   [[noreturn]] void Fatal(const std::string& text) override;
+  void UpdateStatusPanes() override {
+    if (statusPanes) statusPanes();
+  }
+
+  // The main frame's refresh of its status panes (set once the frame exists).
+  std::function<void()> statusPanes;
 
   // Delay of the Data Locking dialog's automatic retry (tests shorten it).
   int retryMilliseconds = 4000;

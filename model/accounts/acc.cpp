@@ -95,7 +95,16 @@ int CAccList::Open(int dataVersion) {
   int books = env::BooksCount();
   for (int m = 0; m < books; ++m) {
     std::string path = PostFileName(m);
-    if (plat::FileExists(path)) continue;
+    if (plat::FileExists(path)) {
+      // A file shorter than its rows would read as zeros and the next
+      // posting would forward a wrong balance into every later month.
+      if (plat::FileSize(path) < int64_t(count_) * int64_t(kPostRowSize) && !core::Global().RebuildPending()) {
+        char name[16];
+        std::snprintf(name, sizeof name, "t%04d", m);
+        core::Global().SetRebuild(core::CGlobal::kRebuildCounterMismatch, name);
+      }
+      continue;
+    }
     plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
                                   plat::Disposition::CreateAlways);
     if (!f.IsOpen()) env::Fatal("Cannot open transaction file.", path.c_str());
@@ -222,11 +231,31 @@ int CAccList::CheckUnique(int kind, int selfIndex, const AccRec& rec) const {
 
 // ---- Add, modify, delete ----
 
+namespace {
+
+// Root, Ledger Groups and the reserved slots 5-10 hold groups only: an
+// account under 5-10 fails the tree check at every open. Item Groups, Cost
+// Center and Service take their members directly.
+bool IsAccParent(int group) {
+  if (group == kGrpRoot || group == kGrpLedger || (group >= kGrpFirstReserved && group <= kGrpLastReserved))
+    return false;
+  return GrpList().IsInUse(group) != 0;
+}
+
+void CutToFields(AccRec& rec) {
+  rec.name = rec.name.substr(0, kAccNameWidth - 1);
+  rec.code = rec.code.substr(0, kAccCodeWidth - 1);
+}
+
+}  // namespace
+
 int CAccList::AddAcc(const AccRec& recIn) {
   AccRec rec = recIn;
   if (rec.parent == kGrpRevenue) rec.parent = kGrpOtherRevenues;
   // The validator would stop the program on a group that is not in use.
-  if (!GrpList().IsInUse(rec.parent)) return -1;
+  if (!IsAccParent(rec.parent)) return -1;
+  // Cut to the field first: the stored name is the one that must be unique.
+  CutToFields(rec);
   if (!CheckUnique(GrpList().GetKind(rec.parent), -1, rec)) return -1;
   if (!env::StartCritical(1)) return -1;
   int slot = count_;
@@ -244,8 +273,6 @@ int CAccList::AddAcc(const AccRec& recIn) {
     return -1;
   }
   bool reused = slot < count_;
-  rec.name = rec.name.substr(0, kAccNameWidth - 1);
-  rec.code = rec.code.substr(0, kAccCodeWidth - 1);
   rec.flags &= ~kAccDeleted;
   rec.postCount = 0;
   rec.next = -1;
@@ -298,13 +325,12 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
       return 0;
     }
   }
-  if (!GrpList().IsInUse(rec.parent)) return 0;
+  if (!IsAccParent(rec.parent)) return 0;
+  CutToFields(rec);
   if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return 0;
   bool moved = rec.parent != old.parent;
   if (moved && env::Msg(57661, core::kMsgQuestion) != 1) return 0;
   // The list owns the chain links, the posting count and the flags.
-  rec.name = rec.name.substr(0, kAccNameWidth - 1);
-  rec.code = rec.code.substr(0, kAccCodeWidth - 1);
   rec.next = old.next;
   rec.prev = old.prev;
   rec.postCount = old.postCount;

@@ -9,24 +9,18 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/text.h"
+#include "platform/sys/text.h"
 
 namespace model {
 
 namespace {
 
-// The list's own order: names cut to 50 characters, compared as unsigned
-// bytes with a-z folded to upper case.
+// The list's own order: names cut to 50 characters, compared without case
+// as the list sorts them.
 bool NameLess(const std::string& a, const std::string& b) {
-  size_t n = std::min<size_t>(std::max(a.size(), b.size()), core::ListboxServer::kMaxName);
-  for (size_t i = 0; i < n; ++i) {
-    int x = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
-    int y = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return x < y;
-    if (x == 0) return false;
-  }
-  return false;
+  const size_t n = core::ListboxServer::kMaxName;
+  return plat::CompareNoCase(std::string_view(a).substr(0, std::min(a.size(), n)),
+                             std::string_view(b).substr(0, std::min(b.size(), n))) < 0;
 }
 
 void Fill(core::ListboxServer& list, std::vector<std::pair<std::string, int>>& rows) {

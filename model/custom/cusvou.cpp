@@ -136,12 +136,15 @@ int CCusVou::PutDef(int n, const CusVouRec& rec) {
   r.entryCount = std::clamp(r.entryCount, 0, kCusVouMaxEntries);
   r.sundCount = std::clamp(r.sundCount, 0, kCusVouMaxEntries);
   // A definition the record check refuses would end the program at the next
-  // save, and one naming a deleted account would silently name whatever
-  // account takes the freed row: neither is stored.
+  // save, one naming a deleted account would silently name whatever account
+  // takes the freed row, and a name another definition has (once cut) makes
+  // lookups by name ambiguous: none is stored.
   if (r.inUse) {
     std::vector<uint8_t> buf(CusVouRec::kSize);
     r.Store(buf.data());
     if (!ValidateCusVou(buf.data(), n, 0, 1)) return 0;
+    const int other = Find(r.name, -1);  // the name as cut: unique among those in use
+    if (other != -1 && other != n) return 0;
     bool dead = false;
     r.ForEachAccEntry([&](const CusVouEntry& e) { dead = dead || (e.acc != -1 && !AccList().IsLive(e.acc)); });
     if (dead) return 0;
@@ -197,7 +200,8 @@ int CCusVou::CheckName(const std::string& name, int ownSlot) const {
     core::MsgBoxIdWarn(57684, "Name");
     return 0;
   }
-  const int other = Find(name, -1);
+  // Compared as it is stored: cut to 50 characters.
+  const int other = Find(name.substr(0, kCusNameMax), -1);
   if (other != -1 && other != ownSlot) {
     core::MsgBoxIdWarn(61207, "Custom voucher", name);
     return 0;

@@ -128,6 +128,8 @@ void CGrpList::Unlink(int index) {
 
 int CGrpList::AddGrp(const GrpDef& defIn, int predefined) {
   GrpDef def = defIn;
+  // Cut to the field first: the stored name is the one that must be unique.
+  def.name = def.name.substr(0, kGrpNameWidth - 1);
   if (!predefined) {
     if (!env::BeginExclusive()) return -1;
     if (def.parent == kGrpRevenue) def.parent = kGrpOtherRevenues;
@@ -147,7 +149,7 @@ int CGrpList::AddGrp(const GrpDef& defIn, int predefined) {
   }
   GrpRec& g = slots_[slot];
   g = GrpRec();
-  g.name = def.name.substr(0, kGrpNameWidth - 1);
+  g.name = def.name;
   g.parent = def.parent;
   g.status = kGrpInUse;
   if (predefined) {
@@ -178,10 +180,11 @@ int CGrpList::ModifyGrp(int index, const GrpDef& defIn) {
   if (!IsInUse(index)) return -1;
   GrpDef def = defIn;
   if (def.parent == kGrpRevenue) def.parent = kGrpOtherRevenues;
+  def.name = def.name.substr(0, kGrpNameWidth - 1);
   if (!CheckUnique(GetKind(def.parent), index, def)) return -1;
   if (!env::StartCritical(18)) return -1;
   GrpRec& g = slots_[index];
-  g.name = def.name.substr(0, kGrpNameWidth - 1);
+  g.name = def.name;
   g.split = def.split;
   NameListRename(index);
   // Only user groups move, and never under themselves or their subtree.
@@ -197,6 +200,11 @@ int CGrpList::ModifyGrp(int index, const GrpDef& defIn) {
 }
 
 int CGrpList::CheckUnique(int kind, int selfIndex, const GrpDef& def) const {
+  // The record check refuses an empty name and would stop the program.
+  if (def.name.empty()) {
+    env::Msg(57684, core::kMsgWarning, "Group name");
+    return 0;
+  }
   for (int i = 0; i < kGrpSlots; ++i) {
     if (i == selfIndex || !(slots_[i].status & kGrpInUse) || slots_[i].kind != kind) continue;
     if (EqualNoCase(slots_[i].name, def.name)) {

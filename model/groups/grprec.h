@@ -24,6 +24,8 @@ enum PredefGroup : int {
   kGrpItems = 2,
   kGrpCostCenter = 3,
   kGrpService = 4,
+  kGrpFirstReserved = 5,
+  kGrpLastReserved = 10,
   kGrpRevenue = 11,
   kGrpCapital = 13,
   kGrpFixedAssets = 16,

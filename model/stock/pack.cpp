@@ -6,6 +6,7 @@
 
 #include "core/sync.h"
 #include "model/accounts/books_env.h"
+#include "model/stock/runtable.h"
 #include "model/text.h"
 
 namespace model {
@@ -33,17 +34,7 @@ void CPack::Close() {
   defs_.clear();
 }
 
-int CPack::Load() {
-  defs_.clear();
-  if (!pkggrp_.IsOpen()) return 0;
-  const int32_t n = pkggrp_.GetCount();
-  if (n <= 0) return 1;
-  std::vector<uint8_t> buf(size_t(n) * kPkgDefSize);
-  if (!pkggrp_.GetN(buf.data(), 0, n, 0)) return 0;
-  defs_.resize(size_t(n));
-  for (int32_t i = 0; i < n; ++i) defs_[size_t(i)].Load(buf.data() + size_t(i) * kPkgDefSize);
-  return 1;
-}
+int CPack::Load() { return GetAllRecords<kPkgDefSize>(pkggrp_, defs_); }
 
 // Runs `body` inside the change section of master-table changes, on the
 // table as the file holds it now; the copy is read again afterwards.
@@ -55,30 +46,13 @@ int CPack::Change(const std::function<int()>& body) {
   return ok;
 }
 
-// Writes `count` pack items from record `first` of "pkgitem" (opened for
-// this write only).
-int CPack::WriteItems(int32_t first, const std::vector<PkgItem>& items, int count) {
-  if (count <= 0) return 1;
-  if (!pkgitem_.Open()) return 0;
-  std::vector<uint8_t> buf(size_t(count) * kPkgItemSize);
-  for (int i = 0; i < count; ++i) {
-    const PkgItem item = size_t(i) < items.size() ? items[size_t(i)] : InitItem();
-    item.Store(buf.data() + size_t(i) * kPkgItemSize);
-  }
-  const int ok = pkgitem_.PutN(buf.data(), first, count, 0);
-  pkgitem_.Close();
-  return ok;
-}
-
 int CPack::Add(const PkgDef& defIn, const std::vector<PkgItem>& items) {
   return Change([&] {
     if (FindByLooseItem(defIn.looseItem) >= 0) return 0;
     PkgDef def = defIn;
     def.nPackItem = int32_t(items.size());
-    if (!pkgitem_.Open()) return 0;
-    def.firstItem = pkgitem_.GetCount();
-    pkgitem_.Close();
-    if (!WriteItems(def.firstItem, items, def.nPackItem)) return 0;
+    def.firstItem = RunStart(pkgitem_, -1, 0, def.nPackItem);
+    if (def.firstItem < 0 || !WriteRun<kPkgItemSize>(pkgitem_, def.firstItem, items)) return 0;
     return core::PutRecord<kPkgDefSize>(pkggrp_, int32_t(defs_.size()), def);
   });
 }
@@ -94,14 +68,9 @@ int CPack::Modify(int index, const PkgDef& defIn, const std::vector<PkgItem>& it
     def.nPackItem = int32_t(items.size());
     // The use count is posting's, not the editor's.
     def.useCount = stored.useCount;
-    if (!pkgitem_.Open()) return 0;
     // A run that grows, or one that does not lie inside the file, goes to the end.
-    const int32_t count = pkgitem_.GetCount();
-    const bool inPlace = stored.nPackItem >= def.nPackItem && stored.firstItem >= 0 &&
-                         int64_t(stored.firstItem) + def.nPackItem <= count;
-    def.firstItem = inPlace ? stored.firstItem : count;
-    pkgitem_.Close();
-    if (!WriteItems(def.firstItem, items, def.nPackItem)) return 0;
+    def.firstItem = RunStart(pkgitem_, stored.firstItem, stored.nPackItem, def.nPackItem);
+    if (def.firstItem < 0 || !WriteRun<kPkgItemSize>(pkgitem_, def.firstItem, items)) return 0;
     return core::PutRecord<kPkgDefSize>(pkggrp_, index, def);
   });
 }
@@ -110,19 +79,7 @@ int CPack::GetItems(int index, std::vector<PkgItem>& out) {
   out.clear();
   if (index < 0 || index >= Count()) return 0;
   const PkgDef& def = defs_[size_t(index)];
-  if (def.nPackItem <= 0) return 1;
-  if (!pkgitem_.Open()) return 0;
-  int ok = 0;
-  if (def.firstItem >= 0 && int64_t(def.firstItem) + def.nPackItem <= pkgitem_.GetCount()) {
-    std::vector<uint8_t> buf(size_t(def.nPackItem) * kPkgItemSize);
-    ok = pkgitem_.GetN(buf.data(), def.firstItem, def.nPackItem, 0);
-    if (ok) {
-      out.resize(size_t(def.nPackItem));
-      for (int i = 0; i < def.nPackItem; ++i) out[size_t(i)].Load(buf.data() + size_t(i) * kPkgItemSize);
-    }
-  }
-  pkgitem_.Close();
-  return ok;
+  return ReadRun<kPkgItemSize>(pkgitem_, def.firstItem, def.nPackItem, out);
 }
 
 int CPack::GetItemCount(int index) const {
@@ -167,12 +124,7 @@ int CPack::Delete(int index) {
     if (!CanDelete(index)) return 0;
     std::vector<PkgDef> rest = defs_;
     rest.erase(rest.begin() + index);
-    std::vector<uint8_t> buf(rest.size() * kPkgDefSize);
-    for (size_t i = 0; i < rest.size(); ++i) rest[i].Store(buf.data() + i * kPkgDefSize);
-    const int ok = pkggrp_.BeginRewrite() && pkggrp_.PutN(buf.data(), 0, int32_t(rest.size()), 0) &&
-                   pkggrp_.EndRewrite();
-    core::ForgetKnownLengths();
-    return pkggrp_.Open() && ok ? 1 : 0;
+    return RewriteAllRecords<kPkgDefSize>(pkggrp_, rest);
   });
 }
 

@@ -71,7 +71,6 @@ class CPack {
   Dialogs dialogs;
 
  private:
-  int WriteItems(int32_t first, const std::vector<PkgItem>& items, int count);
   int Change(const std::function<int()>& body);
   void MoveUse(int looseItem, int delta);
 

@@ -81,9 +81,14 @@ int CPrList::FirstFree() const {
   return -1;
 }
 
+// A name as "prNames" keeps it: cut to the field, so that the lists in
+// memory compare and read as they will after the next open.
+static std::string StoredName(const std::string& name) { return name.substr(0, PrListDef::kNameWidth - 1); }
+
 int CPrList::SameName(const std::string& name, int except) const {
+  const std::string stored = StoredName(name);
   for (int i = 0; i < kMaxLists; ++i)
-    if (i != except && defs_[size_t(i)].inUse && EqualNoCase(defs_[size_t(i)].name, name)) return i;
+    if (i != except && defs_[size_t(i)].inUse && EqualNoCase(defs_[size_t(i)].name, stored)) return i;
   return -1;
 }
 
@@ -106,6 +111,7 @@ int CPrList::Add(const PrListDef& def) {
   if (slot < 0) return 0;
   const PrListDef before = defs_[size_t(slot)];
   defs_[size_t(slot)] = def;
+  defs_[size_t(slot)].name = StoredName(def.name);
   defs_[size_t(slot)].inUse = 1;
   if (!SaveDefs()) {
     defs_[size_t(slot)] = before;
@@ -123,6 +129,7 @@ int CPrList::Modify(int slot, const PrListDef& def) {
   }
   const PrListDef before = defs_[size_t(slot)];
   defs_[size_t(slot)] = def;
+  defs_[size_t(slot)].name = StoredName(def.name);
   if (!SaveDefs()) {
     defs_[size_t(slot)] = before;
     return 0;

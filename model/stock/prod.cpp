@@ -5,6 +5,7 @@
 
 #include "core/sync.h"
 #include "model/accounts/books_env.h"
+#include "model/stock/runtable.h"
 #include "model/text.h"
 
 namespace model {
@@ -32,17 +33,7 @@ void CProd::Close() {
   defs_.clear();
 }
 
-int CProd::Load() {
-  defs_.clear();
-  if (!prodHdr_.IsOpen()) return 0;
-  const int32_t n = prodHdr_.GetCount();
-  if (n <= 0) return 1;
-  std::vector<uint8_t> buf(size_t(n) * kProdDefSize);
-  if (!prodHdr_.GetN(buf.data(), 0, n, 0)) return 0;
-  defs_.resize(size_t(n));
-  for (int32_t i = 0; i < n; ++i) defs_[size_t(i)].Load(buf.data() + size_t(i) * kProdDefSize);
-  return 1;
-}
+int CProd::Load() { return GetAllRecords<kProdDefSize>(prodHdr_, defs_); }
 
 int CProd::Change(const std::function<int()>& body) {
   if (!env::StartCritical(5)) return 0;
@@ -52,31 +43,10 @@ int CProd::Change(const std::function<int()>& body) {
   return ok;
 }
 
-int CProd::WriteLines(int32_t first, const std::vector<ProdItem>& lines) {
-  if (lines.empty()) return 1;
-  if (!prodItem_.Open()) return 0;
-  std::vector<uint8_t> buf(lines.size() * kProdItemSize);
-  for (size_t i = 0; i < lines.size(); ++i) lines[i].Store(buf.data() + i * kProdItemSize);
-  const int ok = prodItem_.PutN(buf.data(), first, int32_t(lines.size()), 0);
-  prodItem_.Close();
-  return ok;
-}
-
 int CProd::ReadLines(const ProdDef& def, std::vector<ProdItem>& out) {
   out.clear();
-  if (def.itemCount <= 0) return 1;
-  if (def.itemCount > kMaxLines || !prodItem_.Open()) return 0;
-  int ok = 0;
-  if (def.firstItem >= 0 && int64_t(def.firstItem) + def.itemCount <= prodItem_.GetCount()) {
-    std::vector<uint8_t> buf(size_t(def.itemCount) * kProdItemSize);
-    ok = prodItem_.GetN(buf.data(), def.firstItem, def.itemCount, 0);
-    if (ok) {
-      out.resize(size_t(def.itemCount));
-      for (int i = 0; i < def.itemCount; ++i) out[size_t(i)].Load(buf.data() + size_t(i) * kProdItemSize);
-    }
-  }
-  prodItem_.Close();
-  return ok;
+  if (def.itemCount > kMaxLines) return 0;
+  return ReadRun<kProdItemSize>(prodItem_, def.firstItem, def.itemCount, out);
 }
 
 int CProd::Add(const ProdDef& defIn) {
@@ -84,10 +54,8 @@ int CProd::Add(const ProdDef& defIn) {
   return Change([&] {
     ProdDef def = defIn;
     def.itemCount = int32_t(def.items.size());
-    if (!prodItem_.Open()) return 0;
-    def.firstItem = prodItem_.GetCount();
-    prodItem_.Close();
-    if (!WriteLines(def.firstItem, def.items)) return 0;
+    def.firstItem = RunStart(prodItem_, -1, 0, def.itemCount);
+    if (def.firstItem < 0 || !WriteRun<kProdItemSize>(prodItem_, def.firstItem, def.items)) return 0;
     return core::PutRecord<kProdDefSize>(prodHdr_, int32_t(defs_.size()), def);
   });
 }
@@ -99,14 +67,9 @@ int CProd::Modify(int index, const ProdDef& defIn) {
     const ProdDef& stored = defs_[size_t(index)];
     ProdDef def = defIn;
     def.itemCount = int32_t(def.items.size());
-    if (!prodItem_.Open()) return 0;
     // A run that grows, or one that does not lie inside the file, goes to the end.
-    const int32_t count = prodItem_.GetCount();
-    const bool inPlace = stored.itemCount >= def.itemCount && stored.firstItem >= 0 &&
-                         int64_t(stored.firstItem) + def.itemCount <= count;
-    def.firstItem = inPlace ? stored.firstItem : count;
-    prodItem_.Close();
-    if (!WriteLines(def.firstItem, def.items)) return 0;
+    def.firstItem = RunStart(prodItem_, stored.firstItem, stored.itemCount, def.itemCount);
+    if (def.firstItem < 0 || !WriteRun<kProdItemSize>(prodItem_, def.firstItem, def.items)) return 0;
     return core::PutRecord<kProdDefSize>(prodHdr_, index, def);
   });
 }
@@ -116,12 +79,7 @@ int CProd::Delete(int index) {
     if (index < 0 || index >= Count()) return 0;
     std::vector<ProdDef> rest = defs_;
     rest.erase(rest.begin() + index);
-    std::vector<uint8_t> buf(rest.size() * kProdDefSize);
-    for (size_t i = 0; i < rest.size(); ++i) rest[i].Store(buf.data() + i * kProdDefSize);
-    const int ok = prodHdr_.BeginRewrite() && prodHdr_.PutN(buf.data(), 0, int32_t(rest.size()), 0) &&
-                   prodHdr_.EndRewrite();
-    core::ForgetKnownLengths();
-    return prodHdr_.Open() && ok ? 1 : 0;
+    return RewriteAllRecords<kProdDefSize>(prodHdr_, rest);
   });
 }
 

@@ -61,7 +61,6 @@ class CProd {
 
  private:
   int Change(const std::function<int()>& body);
-  int WriteLines(int32_t first, const std::vector<ProdItem>& lines);
   int ReadLines(const ProdDef& def, std::vector<ProdItem>& out);
 
   core::CRecFile prodHdr_;

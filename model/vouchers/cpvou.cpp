@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "core/recfile.h"
 #include "core/sync.h"
+#include "model/text.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -17,16 +18,6 @@ namespace {
 
 constexpr size_t kNameWidth = 52;
 
-bool SameNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x -= 32;
-    if (y >= 'a' && y <= 'z') y -= 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool Reads(int32_t id) {
   VouHdr h;
@@ -93,7 +84,7 @@ int CCpVou::Find(int32_t id) const {
 
 int CCpVou::FindName(const std::string& name) const {
   for (size_t i = 0; i < list_.size(); ++i)
-    if (SameNoCase(list_[i].name, name)) return int(i);
+    if (EqualNoCase(list_[i].name, name)) return int(i);
   return -1;
 }
 

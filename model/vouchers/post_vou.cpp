@@ -12,6 +12,9 @@
 //  3. A line whose base line is not a line of its base changes nothing.
 //  4. Bill adjustments naming a pending document change nothing: only
 //     vouchers of other types ever get an "osblist" row.
+//  5. Whether a voucher has a row in either list is decided by the one rule
+//     of listing.h, at every step that may change it; a voucher that does
+//     not post (canceled, not posted) has none.
 #include <algorithm>
 
 #include "core/amount.h"
@@ -22,6 +25,7 @@
 #include "model/accounts/acc.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
+#include "model/vouchers/listing.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/stockpost.h"
 #include "model/vouchers/voulist.h"
@@ -38,24 +42,13 @@ bool InCurYear(int32_t month) {
   return month >= f && month <= f + 11;
 }
 
-// Quantities taken up by several vouchers are sums of doubles (0.1 + 0.2 is
-// not 0.3), so a document counts as taken up within 4 decimals (the pending
-// lists' own test), both when it is posted itself and when a voucher based
-// on it is, and so in the rebuild whatever the order in which the two are
-// posted. The company's decimals are those of amounts: with 0 or 2 of them a
-// document of 0.04 or 0.0004 units would never be pending at all.
-constexpr int kQtyDecimals = 4;
-
-bool FullyAdjusted(const CVoucher& v) {
-  if (v.hdr.flags & kVfNeverPending) return true;
-  for (int n = 0; n < v.hdr.cISplit; ++n) {
-    const ISplit& l = v.items[n];
-    if (!core::AmtEq(l.qty, l.adjQty, kQtyDecimals)) return false;
-  }
-  return true;
-}
-
 }  // namespace
+
+void CVouList::CountItemAccs(const CVoucher& v, int up) {
+  CAccList& acc = AccList();
+  for (int n = 0; n < v.hdr.cISplit; ++n)
+    if (v.items[n].acc != -1) acc.AdjPostingCount(v.items[n].acc, up);
+}
 
 void CVouList::CountLines(const CVoucher& v, int items, int lines, int up) {
   CAccList& acc = AccList();
@@ -104,6 +97,9 @@ int CVouList::Post(CVoucher& v, int32_t id) {
   VNum().Extend(h.date);
   if ((h.flags & kVfCusVou) && hooks.cusVouUse) hooks.cusVouUse(h.cusVouId, 1);
   if ((h.flags & kVfCcVou) && hooks.ccUse) hooks.ccUse(h.cusVouId, 1);
+  // An item line's own account (a sale or purchase account no account line
+  // names) counts on every branch, so it cannot be deleted under the voucher.
+  CountItemAccs(v, 1);
   if (h.flags & (kVfCanceled | kVfNoPost)) {
     CountLines(v, 1, 1, 1);
     return 1;
@@ -120,7 +116,7 @@ int CVouList::Post(CVoucher& v, int32_t id) {
     CountLines(v, 1, 0, 1);
   }
 
-  if ((vt.classBits & kVcPending) && !FullyAdjusted(v)) {
+  if (IsDocListed(v)) {
     if (h.billRec == -1) h.billRec = OsDoc().AddDoc(id, h.party, h.type);
     h.flags &= ~uint32_t(kVfAllAdjusted);
     SetDocState(id, h.billRec, h.flags);
@@ -140,18 +136,18 @@ int CVouList::Post(CVoucher& v, int32_t id) {
     }
     for (int n = 0; n < h.cASplit; ++n)
       for (const CSplit& c : v.costSplits[n]) acc.PostAmount(h.date, c.cost, c.amt, -1, 0);
-    const double rest = h.amtParty + h.osbAmt;
-    const int dec = core::CompanyCtx().decimals;
-    if (h.billRec == -1 && (h.flags & kVfCreateOsb) && !core::AmtEq(rest, 0, dec)) {
-      h.billRec = Osb().AddBill(id, h.party, core::AmtLt(rest, 0, dec) ? 1 : 0);
-      SetBillId(id, h.billRec);
-    }
+  } else {
+    CountLines(v, 0, 1, 1);
+  }
+  if (h.billRec == -1 && IsBillListed(h)) {
+    h.billRec = AddBillRow(id, h);
+    SetBillId(id, h.billRec);
+  }
+  if (vt.classBits & kVcPostAcc) {
     if (!Importing())
       for (int n = 0; n < h.cASplit; ++n)
         for (int j = 0; j < v.OsbCount(n); ++j)
           AdjustBill(v.osbSplits[n][j].bill, v.osbSplits[n][j].amt, 1, v.lines[n].firstOsb + j);
-  } else {
-    CountLines(v, 0, 1, 1);
   }
 
   AddRegTot(h.date, h.type, debit, 1);
@@ -169,6 +165,7 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
   CAccList& acc = AccList();
   if ((h.flags & kVfCusVou) && hooks.cusVouUse) hooks.cusVouUse(h.cusVouId, 0);
   if ((h.flags & kVfCcVou) && hooks.ccUse) hooks.ccUse(h.cusVouId, 0);
+  CountItemAccs(v, 0);
   if (h.flags & (kVfCanceled | kVfNoPost)) {
     CountLines(v, 1, 1, 0);
     return 1;
@@ -200,17 +197,18 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
     }
     for (int n = 0; n < h.cASplit; ++n)
       for (const CSplit& c : v.costSplits[n]) acc.UnpostAmount(h.date, c.cost, c.amt, -1, 0);
-    if (h.billRec != -1) {
-      Osb().RemoveBill(h.billRec);
-      h.billRec = -1;
-      SetBillId(id, -1);
-    }
-    for (int n = 0; n < h.cASplit; ++n)
-      for (int j = 0; j < v.OsbCount(n); ++j)
-        AdjustBill(v.osbSplits[n][j].bill, -v.osbSplits[n][j].amt, 0, v.lines[n].firstOsb + j);
   } else {
     CountLines(v, 0, 1, 0);
   }
+  if (!(vt.classBits & kVcPending) && h.billRec != -1) {
+    Osb().RemoveBill(h.billRec);
+    h.billRec = -1;
+    SetBillId(id, -1);
+  }
+  if (vt.classBits & kVcPostAcc)
+    for (int n = 0; n < h.cASplit; ++n)
+      for (int j = 0; j < v.OsbCount(n); ++j)
+        AdjustBill(v.osbSplits[n][j].bill, -v.osbSplits[n][j].amt, 0, v.lines[n].firstOsb + j);
 
   AddRegTot(h.date, h.type, -debit, -1);
   if ((vt.classBits & kVcPackage) && h.cISplit > 0 && hooks.packUse) hooks.packUse(v.items[0].item, 0);
@@ -218,20 +216,36 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
   return 1;
 }
 
+int32_t CVouList::AddBillRow(int32_t id, const VouHdr& h) {
+  const int dec = core::CompanyCtx().decimals;
+  return Osb().AddBill(id, h.party, core::AmtLt(h.amtParty + h.osbAmt, 0, dec) ? 1 : 0);
+}
+
 int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
   VouHdr h;
   if (bill < 0 || bill >= voulist_.GetCount() || !GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
   // A pending document's record is an "osDoclst" row (invariant 2): it is
   // never adjusted as a bill, on posting and unposting alike.
-  if (!IsVouType(h.type) || (kVouType[h.type].classBits & kVcPending)) return 0;
+  if (!IsVouType(h.type) || IsDocType(h.type)) return 0;
+  // A bill that does not post keeps the adjustment (its chain and osbAmt)
+  // but no row: it is listed once it posts again.
   h.osbAmt += amount;
-  const double rest = h.amtParty + h.osbAmt;
-  const int dec = core::CompanyCtx().decimals;
-  if (h.billRec == -1 && !core::AmtEq(rest, 0, dec)) {
-    h.billRec = Osb().AddBill(bill, h.party, core::AmtLt(rest, 0, dec) ? 1 : 0);
-  } else if (core::AmtEq(rest, 0, dec) && h.billRec != -1) {
+  const bool listed = IsBillListed(h);
+  if (listed && h.billRec == -1) {
+    h.billRec = AddBillRow(bill, h);
+  } else if (!listed && h.billRec != -1) {
     Osb().RemoveBill(h.billRec);
     h.billRec = -1;
+  } else if (listed) {
+    // An adjustment that carries the remaining amount across zero moves the
+    // row to the other side, as the rebuild would list it (the freed record
+    // is taken again at once).
+    OsListRec row;
+    const int side = core::AmtLt(h.amtParty + h.osbAmt, 0, core::CompanyCtx().decimals) ? 1 : 0;
+    if (Osb().GetRec(h.billRec, row) && row.kind != side) {
+      Osb().RemoveBill(h.billRec);
+      h.billRec = AddBillRow(bill, h);
+    }
   }
   if (link) {
     SetOsbNext(n, h.adjHead);
@@ -264,17 +278,21 @@ int CVouList::PutBaseItems(int32_t baseId, CVoucher& base) {
   }
   // Only pending documents have an "osDoclst" row; the record of any other
   // base (a bill named as the base of a return) is an "osblist" row.
-  const VouType* vt = GetVouType(h.type);
-  if (!vt || !(vt->classBits & kVcPending)) return 1;
-  const bool full = h.cISplit == 0 || h.firstISplit == -1 || FullyAdjusted(base);
-  if (!full && h.billRec == -1) {
+  if (!IsDocType(h.type)) return 1;
+  const bool full = IsFullyAdjusted(base);
+  const bool listed = IsDocListed(base);
+  if (listed && h.billRec == -1) {
     h.billRec = OsDoc().AddDoc(baseId, h.party, h.type);
-    h.flags &= ~uint32_t(kVfAllAdjusted);
-  } else if (full && h.billRec != -1) {
+  } else if (!listed && h.billRec != -1) {
     OsDoc().RemoveDoc(h.billRec);
     h.billRec = -1;
-    h.flags |= kVfAllAdjusted;
   }
+  // The flag follows the quantities, listed or not (a document that does
+  // not post keeps it too, for the day it posts again).
+  if (full)
+    h.flags |= kVfAllAdjusted;
+  else
+    h.flags &= ~uint32_t(kVfAllAdjusted);
   // Only the header words this step owns are written: the rest of the
   // stored header may have changed since the base was read.
   return SetDocState(baseId, h.billRec, h.flags);

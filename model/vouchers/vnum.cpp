@@ -143,6 +143,33 @@ int32_t CVNum::BlockCount() const {
   return size < 0 ? 0 : int32_t(size / int64_t(kVNumBlockSize));
 }
 
+bool CVNum::BlocksMissing(int32_t booksCount) const {
+  const int64_t size = counters_.Size();
+  return size % int64_t(kVNumBlockSize) != 0 || BlockCount() < booksCount;
+}
+
+int CVNum::Recover(const CVoucher& v, int32_t intact) {
+  const int slot = SeriesOf(v);
+  if (!IsSlot(slot) || series_[slot].isManual || v.hdr.date < 0) return 0;
+  const VNumSer& s = series_[slot];
+  const int32_t date = v.hdr.date;
+  const int32_t block = VNumBlockFor(s.reset, date, Calendar());
+  if (block < intact || block >= BlockCount()) return 0;
+  const int32_t n = ReadVNumBack(s.format, v.hdr.vNum, date, Calendar(), kVNumWidth - 1);
+  if (n < 0) return 0;
+  VNumSlot c;
+  if (!ReadSlot(block, slot, c)) return 0;
+  int32_t* next = &c.next;
+  int32_t* last = &c.lastDate;
+  if (s.reset == kResetDaily) {
+    next = &c.dayNext[(date & 0xff) % 31];
+    last = &c.dayDate[(date & 0xff) % 31];
+  }
+  if (*next == -1 || *next <= n) *next = n + 1;
+  if (*last < date) *last = date;
+  return WriteSlot(block, slot, c);
+}
+
 int CVNum::ReadSlot(int32_t block, int slot, VNumSlot& out) const {
   uint8_t buf[kVNumSlotSize];
   if (counters_.ReadAt(buf, kVNumSlotSize, SlotOffset(block, slot)) != kVNumSlotSize) return 0;

@@ -94,6 +94,13 @@ class CVNum {
   VNumCalendar Calendar() const;
   // Number of blocks in "vnum".
   int32_t BlockCount() const;
+  // Counter blocks are damage when the file ends inside a block or holds
+  // fewer blocks than the books have months: numbering would restart.
+  bool BlocksMissing(int32_t booksCount) const;
+  // After the missing blocks were added fresh: raises the counters of the
+  // voucher's series and block (from block `intact` on) past the number its
+  // vNum reads back as.
+  int Recover(const CVoucher& v, int32_t intact);
 
   Users users;
   // The series edit dialog: runs on a copy, 1 on OK with the copy changed.

@@ -163,4 +163,21 @@ std::string FormatVNum(std::string_view format, int32_t number, int32_t date,
   return out;
 }
 
+int32_t ReadVNumBack(std::string_view format, std::string_view vNum, int32_t date, const VNumCalendar& cal,
+                     size_t width) {
+  if (format.find('#') == std::string_view::npos) return -1;
+  // Every run of up to nine digits is a candidate; the format decides.
+  int32_t best = -1;
+  for (size_t i = 0; i < vNum.size(); ++i) {
+    int32_t n = 0;
+    for (size_t j = i; j < vNum.size() && j < i + 9 && std::isdigit(static_cast<unsigned char>(vNum[j])); ++j) {
+      n = n * 10 + (vNum[j] - '0');
+      std::string text = FormatVNum(format, n, date, cal);
+      if (text.size() > width) text.resize(width);
+      if (text == vNum && n > best) best = n;
+    }
+  }
+  return best;
+}
+
 }  // namespace model

@@ -79,4 +79,11 @@ int32_t TakeSlot(VNumSlot& slot, const VNumSer& ser, int32_t date);
 std::string FormatVNum(std::string_view format, int32_t number, int32_t date,
                        const VNumCalendar& cal);
 
+// The number a stored voucher number was formatted from: the highest n for
+// which FormatVNum (format, n, date), cut to `width` characters, gives
+// `vNum`; -1 when none does (a number typed by hand, a format without a
+// number token).
+int32_t ReadVNumBack(std::string_view format, std::string_view vNum, int32_t date, const VNumCalendar& cal,
+                     size_t width);
+
 }  // namespace model

@@ -157,7 +157,7 @@ void CVouList::CheckVoucher(int32_t id) {
     }
     // The line's sale or purchase account (job-work lines have none): a
     // dead one would stop the rebuild in the record check of the next read.
-    const bool job = h.type == 8 || (h.type >= 15 && h.type <= 16) || (h.type >= 18 && h.type <= 21);
+    const bool job = IsJobType(h.type);
     if (job ? l.acc != -1 : !acc.IsLive(l.acc)) {
       log("Invalid Account number %d in item entry %d.\nVoucher Deleted.\n%s", l.acc, n);
       del = true;

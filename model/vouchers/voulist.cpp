@@ -123,7 +123,8 @@ int CVouList::PutHdr(int32_t id, const VouHdr& h) {
 
 int CVouList::GetHdr(int32_t id, VouHdr& h) {
   uint8_t rec[kVouHdrSize];
-  if (!voulist_.Get(rec, id, 0)) return 0;
+  // An id outside the list is refused here, not stopped in the record check.
+  if (id < 0 || id >= voulist_.GetCount() || !voulist_.Get(rec, id, 0)) return 0;
   h.Load(rec);
   return 1;
 }

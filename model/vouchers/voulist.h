@@ -188,6 +188,11 @@ class CVouList {
   // The reason a voucher may not be stored: 0 none, 1 counts, type, date or
   // amounts, 2 line `line` names no live account or item.
   int CheckFit(const CVoucher& v, int isNew, int& line);
+  // 1 when a bill adjustment may name voucher `bill` (listing.h).
+  int AdjustableBill(int32_t bill);
+  // 1 when the edit `nv` adds an adjustment naming a voucher that may not
+  // be adjusted (one its stored version `old` names already is kept).
+  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher& old);
   int Add(CVoucher& v, int noAfterHook, int importing);
   int Append(CVoucher& v, int assignNumber);
   int AddPlaceholder();
@@ -199,6 +204,9 @@ class CVouList {
   int IsReconciled(int32_t id);
   int FindLockedAcc(const CVoucher& v, int32_t& acc);
   static int HasAdjustedItems(const CVoucher& v);
+  // 1 when a voucher that does not post (canceled, not posted) is based on
+  // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.
+  int NamedByIdleVoucher(int32_t id);
   static int HasLinesFromBase(const CVoucher& v);
   void GetSummary(int32_t id, std::string& out);
   // The remembered last remark of a type (this program run).
@@ -256,6 +264,9 @@ class CVouList {
   bool WritesRefused(uint64_t before);
   int PostBases(CVoucher& v, double sign);
   void CountLines(const CVoucher& v, int items, int lines, int up);
+  void CountItemAccs(const CVoucher& v, int up);
+  // A bill row for voucher `id` on the side its remaining amount gives.
+  int32_t AddBillRow(int32_t id, const VouHdr& h);
   int StatAdd(int32_t date, int32_t delta);
 
   CCusHeap* cusHeap_ = nullptr;

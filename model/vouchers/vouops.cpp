@@ -31,6 +31,7 @@
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voubuf.h"
+#include "model/vouchers/listing.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/vourules.h"
 #include "model/vouchers/voutype.h"
@@ -44,14 +45,27 @@ enum Action { kAdd, kEdit, kDelete };
 // the user has been told already.
 constexpr const char* kRefusedDetail = "the disk refused a write to the vouchers";
 
-bool JobType(int32_t type) {
-  switch (type) {
-    case 8: case 15: case 16: case 18: case 19: case 20: case 21: return true;
-    default: return false;
-  }
+}  // namespace
+
+int CVouList::AdjustableBill(int32_t bill) {
+  VouHdr h;
+  // A deleted voucher is left to the rebuild's own check, as before.
+  if (!GetHdr(bill, h)) return 0;
+  return (h.flags & kVfDeleted) || MayBeAdjusted(h) ? 1 : 0;
 }
 
-}  // namespace
+int CVouList::NewUnlistableAdjustment(const CVoucher& nv, const CVoucher& old) {
+  for (int n = 0; n < nv.hdr.cASplit; ++n)
+    for (const OsbSplit& a : nv.osbSplits[n]) {
+      if (AdjustableBill(a.bill)) continue;
+      bool stored = false;
+      for (int m = 0; m < old.hdr.cASplit && !stored; ++m)
+        for (const OsbSplit& o : old.osbSplits[m])
+          if (o.bill == a.bill) stored = true;
+      if (!stored) return 1;
+    }
+  return 0;
+}
 
 int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
   line = -1;
@@ -85,12 +99,6 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
     }
     for (const OsbSplit& a : v.osbSplits[n]) {
       if (a.bill < 0 || a.bill >= vouCount_ || !core::IsAmtOk(a.amt)) return 1;
-      // A pending document is no bill: its record is a row of the document
-      // list. (Stored vouchers that name one keep it: posting ignores it.)
-      VouHdr bill;
-      if (isNew && GetHdr(a.bill, bill) && !(bill.flags & kVfDeleted) && IsVouType(bill.type) &&
-          (kVouType[bill.type].classBits & kVcPending))
-        return 1;
     }
   }
   for (int n = 0; n < h.cISplit; ++n) {
@@ -109,9 +117,9 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
         !core::IsAmtOk(l.adjQty) || !core::IsAmtOk(l.secQty))
       return 1;
     // Job-work lines carry no account; every other line names a live one.
-    if (JobType(h.type) ? l.acc != -1 : !acc.IsLive(l.acc)) {
+    if (IsJobType(h.type) ? l.acc != -1 : !acc.IsLive(l.acc)) {
       line = n;
-      return JobType(h.type) ? 1 : 2;
+      return IsJobType(h.type) ? 1 : 2;
     }
     if (l.basedOnVou < -1 || l.basedOnVou >= vouCount_) return 1;
   }
@@ -173,6 +181,15 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
     default:
       core::MsgBoxId(1382);
       return 0;
+  }
+  // A new adjustment names a voucher that may be listed as a bill: not a
+  // pending document (its record is a row of the document list), not one
+  // that does not post. (Stored vouchers that name one keep it: posting
+  // ignores a document, and a bill canceled later keeps its adjustments
+  // without a row.)
+  if (NewUnlistableAdjustment(v, CVoucher(0))) {
+    core::MsgBoxId(1382);
+    return 0;
   }
   if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
@@ -332,6 +349,11 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // The stored version's date is checked too: a voucher may not be moved
   // out of (or changed inside) a locked period or one the user may not edit.
   if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) return stop();
+  // An adjustment the edit adds must name a voucher that may be a bill.
+  if (NewUnlistableAdjustment(nv, old)) {
+    core::MsgBoxId(1382);
+    return stop();
+  }
   const uint64_t before = core::RefusedWriteCount();
   Unpost(old, id);
   if (WritesRefused(before)) return stop();
@@ -388,6 +410,13 @@ int CVouList::Delete(int32_t id, int showMessages) {
   if (FindLockedAcc(v, locked)) return refuse(1377, AccList().GetAccName(locked), "delete", v.hdr.vNum);
   if (HasAdjustedItems(v)) return refuse(57645, v.hdr.vNum);
   if (!core::AmtEq(v.hdr.osbAmt, 0, core::CompanyCtx().decimals)) return refuse(57638, v.hdr.vNum);
+  // A voucher that does not post takes nothing up, so the sums above miss
+  // it; its link would dangle and the rebuild would cut it.
+  switch (NamedByIdleVoucher(id)) {
+    case 1: return refuse(57645, v.hdr.vNum);
+    case 2: return refuse(57638, v.hdr.vNum);
+    default: break;
+  }
   const uint64_t before = core::RefusedWriteCount();
   Unpost(v, id);
   if (WritesRefused(before)) return refuse(0);
@@ -436,6 +465,22 @@ int CVouList::FindLockedAcc(const CVoucher& v, int32_t& acc) {
     }
   }
   acc = -1;
+  return 0;
+}
+
+int CVouList::NamedByIdleVoucher(int32_t id) {
+  if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
+  CVoucher& other = *scratch_;
+  for (int32_t o = 0; o < vouCount_; ++o) {
+    VouHdr h;
+    if (o == id || !GetHdr(o, h) || (h.flags & kVfDeleted) || VouPosts(h)) continue;
+    if (!Read(o, other, kVpItems | kVpLines | kVpSplits)) continue;
+    for (int n = 0; n < other.hdr.cISplit; ++n)
+      if (other.items[n].basedOnVou == id) return 1;
+    for (int n = 0; n < other.hdr.cASplit; ++n)
+      for (const OsbSplit& a : other.osbSplits[n])
+        if (a.bill == id) return 2;
+  }
   return 0;
 }
 

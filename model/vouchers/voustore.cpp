@@ -34,7 +34,7 @@ int32_t Clamp(int32_t n, int32_t max) { return std::clamp(n, 0, max); }
 
 int CVouList::Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc) {
   uint8_t rec[kVouHdrSize];
-  if (!voulist_.Get(rec, id, 0, loc)) return 0;
+  if (id < 0 || id >= voulist_.GetCount() || !voulist_.Get(rec, id, 0, loc)) return 0;
   VouHdr& h = v.hdr;
   h.Load(rec);
   if (h.flags & kVfDeleted) return 0;

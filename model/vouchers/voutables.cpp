@@ -10,6 +10,26 @@
 
 namespace model {
 
+namespace {
+
+// Counter blocks lost to a short or emptied "vnum" are added fresh and
+// raised past the numbers the stored vouchers carry (the voucher store
+// opens before the numbering).
+int RecoverNumbering() {
+  CVNum& vnum = VNum();
+  const int32_t books = core::Company().hdr.booksCount;
+  if (!vnum.BlocksMissing(books)) return 1;
+  const int32_t intact = vnum.BlockCount();
+  if (books > 0 && !vnum.Extend(core::MakeDate(books - 1, 1))) return 0;
+  CVouList& store = VouList();
+  CVoucher v(0);
+  for (int32_t id = 0; id < store.VouCount(); ++id)
+    if (store.Read(id, v, kVpHeader)) vnum.Recover(v, intact);
+  return 1;
+}
+
+}  // namespace
+
 void JoinVoucherTables(core::CCompany& company) {
   using core::CCompany;
   company.Join(CCompany::kVouchers, {
@@ -24,7 +44,7 @@ void JoinVoucherTables(core::CCompany& company) {
       [] { return VouList().ScanAll(); }});
   company.Join(CCompany::kNumbering, {
       [] { return VNum().Create(); },
-      [] { return VNum().Open(); },
+      [] { return VNum().Open() && RecoverNumbering(); },
       [] { VNum().Close(); },
       nullptr});
   // The custom fields (with the heap of their values) and the custom types.

@@ -23,6 +23,18 @@ enum VouTypeId : int32_t {
   kVtPrincipalProd = 21, kVtCreditExpense = 22, kVtAssetPurchase = 23,
 };
 
+// Production, packaging and job-work types: their item lines carry no sale or
+// purchase account (the line's account word is -1). The one list of them.
+inline bool IsJobType(int32_t type) {
+  switch (type) {
+    case kVtProduction: case kVtPackage: case kVtUnPackage: case kVtJobOut:
+    case kVtJobberProd: case kVtProcessIn: case kVtPrincipalProd:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Posting class bits (VouType::classBits).
 enum VouClassBits : int32_t {
   kVcPostAcc = 0x1,      // account lines post; at least two account lines

@@ -55,17 +55,13 @@ int ValidateVouHdr(const uint8_t* rec, int32_t index, int32_t value, int /*mode*
 
 int ValidateISplit(const uint8_t* rec, int32_t /*index*/, int32_t value, int /*mode*/) {
   const int32_t acc = GetI32(rec, ISplit::kAccOff);
-  switch (value) {
-    case kVtProduction: case kVtPackage: case kVtUnPackage: case kVtJobOut:
-    case kVtJobberProd: case kVtProcessIn: case kVtPrincipalProd:
-      if (acc != -1) {
-        core::SetErrInfo("Job Vou iSplit acc != -1. (%d)", acc);
-        return 0;
-      }
-      break;
-    default:
-      if (!AccList().CheckAccRef(acc, "ISplit acc")) return 0;
-      break;
+  if (IsJobType(value)) {
+    if (acc != -1) {
+      core::SetErrInfo("Job Vou iSplit acc != -1. (%d)", acc);
+      return 0;
+    }
+  } else if (!AccList().CheckAccRef(acc, "ISplit acc")) {
+    return 0;
   }
   const int32_t item = GetI32(rec, ISplit::kItemOff);
   if (item != -1 && !AccList().CheckAccRef(item, "ISplit item")) return 0;

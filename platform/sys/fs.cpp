@@ -1,5 +1,6 @@
 // Paths, folders and whole-file operations on POSIX.
 #include "platform/sys/fs.h"
+#include "platform/sys/text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,23 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <linux/magic.h>
 
 namespace plat {
-namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool LessNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    char x = Lower(a[i]), y = Lower(b[i]);
-    if (x != y) return (unsigned char)x < (unsigned char)y;
-  }
-  return a.size() < b.size();
-}
-
-}  // namespace
 
 std::string JoinPath(const std::string& a, const std::string& b) {
   if (a.empty()) return b;
@@ -124,6 +112,42 @@ bool SyncFolder(const std::string& path) {
   return ok;
 }
 
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err) {
+  // The temporary is created as any file is (0666 less the umask), so other
+  // users sharing the folder can still read the file; a file that exists
+  // hands on its own mode.
+  std::random_device random;
+  std::string temp;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    temp = path + "." + std::to_string(random()) + ".tmp";
+    fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return Fail(err, errno, "create a temporary for", path);
+  struct stat st;
+  int code = stat(path.c_str(), &st) == 0 && fchmod(fd, st.st_mode & 07777) != 0 ? errno : 0;
+  const char* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (code == 0 && done < size) {
+    ssize_t n = write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = errno;
+    else if (n == 0) code = ENOSPC;
+    else done += size_t(n);
+  }
+  if (code == 0 && fsync(fd) != 0) code = errno;
+  if (close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && rename(temp.c_str(), path.c_str()) != 0) code = errno;
+  if (code != 0) {
+    unlink(temp.c_str());
+    return Fail(err, code, "replace", path);
+  }
+  size_t slash = path.find_last_of('/');
+  SyncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+  return true;
+}
+
 int64_t FileSize(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return -1;
@@ -133,7 +157,7 @@ int64_t FileSize(const std::string& path) {
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
   size_t p = 0, n = 0, star = std::string::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || FoldChar(pattern[p]) == FoldChar(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -164,7 +188,7 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
     names.push_back(std::move(name));
   }
   closedir(d);
-  std::sort(names.begin(), names.end(), LessNoCase);
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
   return names;
 }
 

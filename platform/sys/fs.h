@@ -31,6 +31,12 @@ bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, Sy
 // Makes a folder's entries (created, renamed or deleted files) durable.
 bool SyncFolder(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when missing
+// Replaces a whole file so that readers and a crash see the old contents or
+// the new, never a part: a temporary of its own beside it is written and
+// synced, renamed over the file, and the folder synced. Two writers at once
+// each put a whole file in place; the last one stays. False (the file as it
+// was) when any step fails.
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, SysError* err = nullptr);
 
 // Names (not paths) in `folder` that match a wildcard pattern ('*' and '?'),
 // compared without case, sorted by name without case. Only regular files

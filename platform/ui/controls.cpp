@@ -4,13 +4,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTextEdit>
 
@@ -75,10 +79,21 @@ void Dialog::Impl::ApplyColumnWidths(int id) {
   RowModel* m = models[id];
   if (!view || !m) return;
   int width = view->viewport()->width();
-  for (size_t i = 0; i < m->columns.size(); ++i) view->setColumnWidth(int(i), width * m->columns[i].percent / 100);
+  const int average = view->fontMetrics().averageCharWidth();
+  for (size_t i = 0; i < m->columns.size(); ++i) {
+    const RowModel::Column& c = m->columns[i];
+    view->setColumnWidth(int(i), c.chars > 0 ? c.chars * average : width * c.percent / 100);
+  }
 }
 
 // ---- every kind
+
+// The label of a static control (a scrolling one holds it in its area).
+QLabel* StaticLabel(QWidget* w) {
+  if (auto* l = dynamic_cast<QLabel*>(w)) return l;
+  if (auto* area = dynamic_cast<QScrollArea*>(w)) return dynamic_cast<QLabel*>(area->widget());
+  return nullptr;
+}
 
 QWidget* Find(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char* what) {
   if (!impl) {
@@ -106,7 +121,7 @@ void Dialog::SetText(int id, const std::string& text) {
     else c->setCurrentIndex(c->findText(Q(text), Qt::MatchFixedString));
   } else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(Q(text));
   else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(Q(text));
-  else if (auto* l = dynamic_cast<QLabel*>(w)) {
+  else if (auto* l = StaticLabel(w)) {
     // Static text: '&' marks a mnemonic unless doubled.
     QString in = Q(text), out;
     for (int i = 0; i < in.size(); ++i) {
@@ -128,8 +143,18 @@ std::string Dialog::GetText(int id) const {
   if (auto* c = dynamic_cast<QComboBox*>(w)) return S(c->currentText());
   if (auto* b = dynamic_cast<QAbstractButton*>(w)) return S(b->text());
   if (auto* g = dynamic_cast<QGroupBox*>(w)) return S(g->title());
-  if (auto* l = dynamic_cast<QLabel*>(w)) return S(l->text());
+  if (auto* l = StaticLabel(w)) return S(l->text());
   return std::string();
+}
+
+int Dialog::TextHeight(int id, const std::string& text) const {
+  QWidget* w = Find(impl_.get(), template_, id, "TextHeight");
+  QLabel* l = StaticLabel(w);
+  QFontMetrics fm(l ? l->font() : w->font());
+  int flags = Qt::AlignLeft | Qt::AlignTop | ((l && !l->wordWrap()) ? 0 : Qt::TextWordWrap);
+  QRect box = fm.boundingRect(QRect(0, 0, std::max(1, w->width()), 1 << 20), flags, Q(text));
+  int frame = l ? 2 * l->frameWidth() : 0;
+  return box.height() + frame;
 }
 
 void Dialog::Enable(int id, bool enable) { Find(impl_.get(), template_, id, "Enable")->setEnabled(enable); }
@@ -238,8 +263,13 @@ int Dialog::AddString(int id, const std::string& text) {
   };
   if (auto* c = dynamic_cast<QComboBox*>(w)) {
     int at = position(c->count(), [c](int i) { return c->itemText(i); });
+    QString text = c->currentText();
     c->insertItem(at, q, QVariant::fromValue<qlonglong>(0));
-    if (c->count() == 1 && !c->isEditable()) c->setCurrentIndex(-1);
+    // Adding an item never selects it, nor changes a combo's edit text.
+    if (c->count() == 1) {
+      c->setCurrentIndex(-1);
+      if (c->isEditable()) c->setEditText(text);
+    }
     return at;
   }
   auto* l = As<QListWidget>(w, template_, id, "AddString");
@@ -373,6 +403,22 @@ void Dialog::AddColumn(int id, const std::string& title, int widthPercent, bool 
   impl_->ApplyColumnWidths(id);
 }
 
+void Dialog::AddColumnChars(int id, const std::string& title, int chars, bool rightAligned) {
+  As<QTableView>(Find(impl_.get(), template_, id, "AddColumnChars"), template_, id, "AddColumnChars");
+  RowModel* m = impl_->models[id];
+  m->Reset([&] { m->columns.push_back(RowModel::Column{Q(title), 0, rightAligned, chars}); });
+  impl_->ApplyColumnWidths(id);
+}
+
+int Dialog::GetColumnWidth(int id, int column) const {
+  auto* view = As<QTableView>(Find(impl_.get(), template_, id, "GetColumnWidth"), template_, id, "GetColumnWidth");
+  return view->columnWidth(column);
+}
+
+int Dialog::AverageCharWidth(int id) const {
+  return Find(impl_.get(), template_, id, "AverageCharWidth")->fontMetrics().averageCharWidth();
+}
+
 void Dialog::SetCellSource(int id, std::function<std::string(int, int)> source) {
   As<QTableView>(Find(impl_.get(), template_, id, "SetCellSource"), template_, id, "SetCellSource");
   RowModel* m = impl_->models[id];
@@ -478,10 +524,25 @@ RichFormat Dialog::RichFormatAt(int id, int position) const {
 // ---- progress bars and pictures
 
 void Dialog::SetRange(int id, int low, int high) {
-  As<QProgressBar>(Find(impl_.get(), template_, id, "SetRange"), template_, id, "SetRange")->setRange(low, std::max(low, high));
+  QWidget* w = Find(impl_.get(), template_, id, "SetRange");
+  Silent s(impl_->silent);
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) spin->setRange(low, std::max(low, high));
+  else if (auto* slider = dynamic_cast<QSlider*>(w)) slider->setRange(low, std::max(low, high));
+  else As<QProgressBar>(w, template_, id, "SetRange")->setRange(low, std::max(low, high));
 }
-void Dialog::SetPos(int id, int pos) { As<QProgressBar>(Find(impl_.get(), template_, id, "SetPos"), template_, id, "SetPos")->setValue(pos); }
-int Dialog::GetPos(int id) const { return As<QProgressBar>(Find(impl_.get(), template_, id, "GetPos"), template_, id, "GetPos")->value(); }
+void Dialog::SetPos(int id, int pos) {
+  QWidget* w = Find(impl_.get(), template_, id, "SetPos");
+  Silent s(impl_->silent);
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) spin->setValue(pos);
+  else if (auto* slider = dynamic_cast<QSlider*>(w)) slider->setValue(pos);
+  else As<QProgressBar>(w, template_, id, "SetPos")->setValue(pos);
+}
+int Dialog::GetPos(int id) const {
+  QWidget* w = Find(impl_.get(), template_, id, "GetPos");
+  if (auto* spin = dynamic_cast<QSpinBox*>(w)) return spin->value();
+  if (auto* slider = dynamic_cast<QSlider*>(w)) return slider->value();
+  return As<QProgressBar>(w, template_, id, "GetPos")->value();
+}
 
 void Dialog::SetPicture(int id, int bitmapId) {
   auto* l = As<QLabel>(Find(impl_.get(), template_, id, "SetPicture"), template_, id, "SetPicture");

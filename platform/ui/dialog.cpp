@@ -3,14 +3,17 @@
 #include "platform/ui/dialog.h"
 
 #include <QApplication>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -20,12 +23,17 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 
 #include "platform/ui/app.h"
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/dialog_qt.h"
+#include "platform/ui/dlgcheck.h"
+#include "platform/ui/owner_qt.h"
 
 namespace ui {
 namespace {
@@ -48,6 +56,31 @@ QString StaticText(const std::string& cp1252) {
   return out;
 }
 
+// The character a key press types, as the character handlers see it; 0 for
+// keys that type none (and for Enter, Escape and Tab, which are the dialog's).
+int CharOf(const QKeyEvent& k) {
+  switch (k.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return 0;
+    case Qt::Key_Backspace:
+      return 8;
+    default:
+      break;
+  }
+  if ((k.modifiers() & Qt::ControlModifier) && !(k.modifiers() & Qt::AltModifier)) {
+    if (k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z) return k.key() - Qt::Key_A + 1;
+    return 0;
+  }
+  QString text = k.text();
+  if (text.isEmpty() || text[0].unicode() < 0x20 || text[0].unicode() == 0x7F) return 0;
+  std::string bytes = FromUtf8(QString(text[0]).toStdString());
+  return bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]);
+}
+
 bool IsTabStop(const CtrlTemplate& c) {
   if (c.Has("notab")) return false;
   switch (c.kind) {
@@ -55,6 +88,7 @@ bool IsTabStop(const CtrlTemplate& c) {
     case CtrlKind::kGroup:
     case CtrlKind::kProgress:
     case CtrlKind::kPicture:
+    case CtrlKind::kOwner:
       return c.Has("tabstop");
     default:
       return true;
@@ -63,7 +97,7 @@ bool IsTabStop(const CtrlTemplate& c) {
 
 }  // namespace
 
-void SetModalHookInternal(ModalHook hook) { g_modalHook = std::move(hook); }
+ModalHook SetModalHookInternal(ModalHook hook) { return std::exchange(g_modalHook, std::move(hook)); }
 Dialog* TopModalDialog() { return g_modalStack.empty() ? nullptr : g_modalStack.back(); }
 
 // ---- the window
@@ -116,6 +150,7 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
   const CtrlTemplate* c = owner->Template().Find(id->second);
   switch (e->type()) {
     case QEvent::FocusIn:
+      if (auto* table = dynamic_cast<QTableView*>(watched)) table->horizontalHeader()->viewport()->update();
       if (impl->focusId != id->second) {
         impl->focusId = id->second;
         int code = c->kind == CtrlKind::kEdit   ? kEnSetFocus
@@ -125,6 +160,7 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
       }
       break;
     case QEvent::FocusOut: {
+      if (auto* table = dynamic_cast<QTableView*>(watched)) table->horizontalHeader()->viewport()->update();
       if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) break;
       QWidget* next = QApplication::focusWidget();
       auto nextId = next ? impl->ids.find(next) : impl->ids.end();
@@ -144,6 +180,9 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
       bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
       // Combo boxes would keep it too (their edit field takes it as input).
       bool takesEnter = c->kind == CtrlKind::kEdit || c->kind == CtrlKind::kRich || c->kind == CtrlKind::kCombo;
+      // An open drop-down list takes Enter and Escape itself (they close it).
+      if (c->kind == CtrlKind::kCombo && dynamic_cast<QAbstractItemView*>(watched)) takesEnter = false;
+      if (!takesEnter && (k->key() == Qt::Key_Escape) && c->kind == CtrlKind::kCombo) break;
       if (enter && !(k->modifiers() & Qt::AltModifier) && takesEnter && !c->Has("wantreturn")) {
         impl->HandleEnter();
         return true;
@@ -152,8 +191,14 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
         impl->HandleEscape();
         return true;
       }
+      int ch = CharOf(*k);
+      if (ch && DialogAccess::Char(*owner, id->second, ch)) return true;
       break;
     }
+    case QEvent::MouseButtonRelease:
+      // Edits report a click as buttons do (fields that toggle on a click).
+      if (c->kind == CtrlKind::kEdit && owner->IsEnabled(id->second)) impl->Notify(owner, id->second, kBnClicked);
+      break;
     case QEvent::Resize:
       if (c->kind == CtrlKind::kListView) impl->ApplyColumnWidths(id->second);
       break;
@@ -175,10 +220,9 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
   w->setFont(font);
   {
     // Dialog base units as the system takes them from the dialog font.
-    QFontMetrics m(font);
-    int width52 = m.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    baseX = std::max(1, (width52 / 26 + 1) / 2);
-    baseY = std::max(1, m.height());
+    BaseUnits bu = DialogBaseUnits(t);
+    baseX = bu.x;
+    baseY = bu.y;
   }
   w->setWindowTitle(Q(t.caption));
   auto px = [&](const CtrlTemplate& c) {
@@ -257,6 +301,18 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         if (c.Has("sunken")) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         else if (c.Has("frame")) l->setFrameStyle(QFrame::Box | QFrame::Plain);
         q = l;
+        if (c.Has("vscroll")) {
+          // A text taller than the control scrolls; the background shows through.
+          auto* area = new QScrollArea(w);
+          area->setFrameShape(QFrame::NoFrame);
+          area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+          area->setWidgetResizable(true);
+          area->setAutoFillBackground(false);
+          area->viewport()->setAutoFillBackground(false);
+          area->setWidget(l);
+          l->setAutoFillBackground(false);  // setWidget turned it on
+          q = area;
+        }
         break;
       }
       case CtrlKind::kGroup: {
@@ -274,7 +330,12 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         QObject::connect(b, &QComboBox::activated, w, [this, command] {
           if (!silent) command(kSelChange);
         });
+        // Keys typed while the list is open are the combo's: its list view
+        // counts as the control.
+        ids[b->view()] = c.id;
+        b->view()->installEventFilter(w);
         if (b->lineEdit()) {
+          b->setCompleter(nullptr);  // completion is the program's own (CAutoCombo)
           ids[b->lineEdit()] = c.id;
           b->lineEdit()->installEventFilter(w);
           int limit = c.Value("limit", 0);
@@ -340,8 +401,41 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
         q = l;
         break;
       }
+      case CtrlKind::kSpin: {
+        auto* sp = new QSpinBox(w);
+        sp->setRange(0, 100);
+        QObject::connect(sp, &QSpinBox::valueChanged, w, [this, command] {
+          if (!silent) command(kEnChange);
+        });
+        q = sp;
+        break;
+      }
+      case CtrlKind::kSlider: {
+        auto* sl = new QSlider(c.Has("vertical") ? Qt::Vertical : Qt::Horizontal, w);
+        sl->setRange(0, 100);
+        QObject::connect(sl, &QSlider::valueChanged, w, [this, command] {
+          if (!silent) command(kSelChange);
+        });
+        q = sl;
+        break;
+      }
+      case CtrlKind::kOwner:
+        q = new OwnerWidget(w, [command] { command(kBnClicked); });
+        break;
+      case CtrlKind::kTab: {
+        auto* tabs = new QTabWidget(w);
+        QObject::connect(tabs, &QTabWidget::currentChanged, w, [this, command] {
+          if (!silent) command(kSelChange);
+        });
+        q = tabs;
+        break;
+      }
     }
-    q->setGeometry(px(c));
+    QRect box = px(c);
+    // A combo box's height in a layout includes its drop-down list; the box
+    // itself takes its closed height.
+    if (c.kind == CtrlKind::kCombo) box.setHeight(std::min(box.height(), q->sizeHint().height()));
+    q->setGeometry(box);
     if (c.kind == CtrlKind::kPicture && c.Value("bitmap", 0)) {
       QImage image = BitmapAccess::Get(Bitmap::FromResource(c.Value("bitmap", 0)));
       static_cast<QLabel*>(q)->setPixmap(QPixmap::fromImage(image));
@@ -495,6 +589,26 @@ int Dialog::DoModal() {
   }
   impl_.reset();
   return result;
+}
+
+void Dialog::CreatePanel(void* nativeParent) {
+  if (HasWindow()) throw ControlError("dialog " + std::to_string(templateId_) + " is already running");
+  EnsureApplication();
+  impl_ = std::make_unique<Impl>();
+  impl_->Build(this, template_, static_cast<QWidget*>(nativeParent));
+  impl_->widget->setWindowFlags(Qt::Widget);
+  OnInitDialog();
+  OnShowWindow();
+  impl_->widget->show();
+  impl_->shown = true;
+}
+
+void Dialog::DestroyPanel() {
+  if (!HasWindow()) return;
+  for (auto& [id, timer] : impl_->timers) timer->stop();
+  OnDestroy();
+  delete impl_->widget.data();
+  impl_.reset();
 }
 
 void Dialog::EndDialog(int code) {

@@ -46,6 +46,11 @@ class Dialog {
 
   // Runs the dialog modally; returns the code given to EndDialog.
   int DoModal();
+  // Makes the window as a child panel of `parent` (a frame's dialog bar):
+  // OnInitDialog runs and the panel shows; there is no modal loop. The
+  // panel lives until DestroyPanel or the dialog object goes.
+  void CreatePanel(void* nativeParent);
+  void DestroyPanel();
   void EndDialog(int code);
   // True from the making of the window until it is destroyed.
   bool HasWindow() const;
@@ -85,6 +90,9 @@ class Dialog {
   // Moves the focus to the next (previous) tab stop, as Tab does.
   void NextDlgCtrl(bool previous = false);
   Rect CtrlRect(int id) const;  // client coordinates
+  // Pixels of height the control needs to show `text` whole at its present
+  // width, in its font, wrapped as it wraps.
+  int TextHeight(int id, const std::string& text) const;
   void MoveCtrl(int id, const Rect& r);
   void SetLimit(int id, int chars);
   void SetReadOnly(int id, bool readOnly);
@@ -118,6 +126,11 @@ class Dialog {
   // List views (report mode, full-row selection, grid lines). Rows either
   // come from a cell function (virtual rows) or are added with AddRow.
   void AddColumn(int id, const std::string& title, int widthPercent, bool rightAligned = false);
+  // A column as wide as `chars` average characters of the list's font.
+  void AddColumnChars(int id, const std::string& title, int chars, bool rightAligned = false);
+  int GetColumnWidth(int id, int column) const;  // pixels
+  // The average character width of the control's font, in pixels.
+  int AverageCharWidth(int id) const;
   void SetCellSource(int id, std::function<std::string(int row, int col)> source);
   void SetRowCount(int id, int rows);
   int AddRow(int id, const std::vector<std::string>& cells);
@@ -133,7 +146,7 @@ class Dialog {
   // The format of the character at `position` of the plain text.
   RichFormat RichFormatAt(int id, int position) const;
 
-  // Progress bars.
+  // Progress bars, spin boxes and sliders.
   void SetRange(int id, int low, int high);
   void SetPos(int id, int pos);
   int GetPos(int id) const;
@@ -143,6 +156,9 @@ class Dialog {
 
   // Timers by id; OnTimer(id) fires also inside nested modal loops.
   void SetTimer(int timerId, int milliseconds);
+  // A timer whose ticks run `tick` instead of OnTimer (controls of a dialog
+  // keep their own timers this way).
+  void SetTimer(int timerId, int milliseconds, std::function<void()> tick);
   void KillTimer(int timerId);
 
   // Handlers by control id and notification (a table instead of overriding
@@ -152,6 +168,64 @@ class Dialog {
 
   // Runs a command now, as a click of control `id` would.
   void SendCommand(int id, int code = kBnClicked);
+
+  // Characters typed into control `id` (a combo's edit field included) reach
+  // `handler` before the control: the character as Windows-1252, 1-26 for
+  // Ctrl+A..Ctrl+Z, 8 for Backspace. True uses the character up. Enter, Escape
+  // and Tab never reach it. Registered for the dialog's lifetime.
+  void OnChar(int id, std::function<bool(int ch)> handler);
+
+  // Edits (and a combo's edit field): the selection, end exclusive; -1 = end.
+  void SetEditSel(int id, int start, int end);
+  void GetEditSel(int id, int& start, int& end) const;
+
+  // Combo boxes: the drop-down list.
+  void ShowDropDown(int id, bool show);
+  bool IsDroppedDown(int id) const;
+  // Combo and list boxes: replaces the items at once (fills of thousands of
+  // names), with item data when `data` is as long as `texts`.
+  void SetStrings(int id, const std::vector<std::string>& texts, const std::vector<int64_t>& data = {});
+  // Multiple-selection list boxes: the caret row, moved without selecting.
+  void SetCaretIndex(int id, int index);
+  int GetCaretIndex(int id) const;
+  // List views: removes every column (the rows stay).
+  void DeleteColumns(int id);
+  // List views drawn by their owner: `paint` draws each cell (its rectangle
+  // in `cell`, the row's state given) with the cell's text.
+  struct CellDraw {
+    Rect cell;
+    int row = 0, col = 0;
+    bool selected = false;
+    bool listFocused = false;
+    bool rightAligned = false;
+    std::string text;
+  };
+  void SetCellPainter(int id, std::function<void(DC& dc, const CellDraw& cell)> paint);
+  // The header of an owner-drawn list view: `paint` draws it whole, given
+  // the column rectangles, titles and alignments and whether the list has
+  // the focus.
+  struct HeaderDraw {
+    Rect area;
+    std::vector<Rect> columns;
+    std::vector<std::string> titles;
+    std::vector<bool> rightAligned;
+    bool listFocused = false;
+  };
+  void SetHeaderPainter(int id, std::function<void(DC& dc, const HeaderDraw& header)> paint);
+
+  // Owner-drawn controls ("owner"): drawn by `paint`; a click notifies
+  // kBnClicked with its point in OwnerClickPoint.
+  void SetOwnerDraw(int id, std::function<void(DC& dc, const Rect& client)> paint);
+  Point OwnerClickPoint(int id) const;
+  // Per-control fonts.
+  void SetCtrlFont(int id, const class Font& font);
+
+  // Property sheets ("tab"): each page is a dialog of its own layout, made
+  // as a panel inside the tab; kSelChange when the user changes page.
+  void AddPage(int id, const std::string& title, Dialog& page);
+  int GetCurPage(int id) const;
+  void SetCurPage(int id, int page);
+  int GetPageCount(int id) const;
 
  protected:
   // True lets the layer put the focus on the first tab stop.
@@ -179,6 +253,7 @@ class Dialog {
   WindowHandle parent_;
   std::unique_ptr<Impl> impl_;
   std::map<std::pair<int, int>, std::function<void()>> handlers_;
+  std::map<int, std::function<bool(int)>> charHandlers_;
 };
 
 // The dialog whose modal loop runs innermost, or null.

@@ -24,6 +24,7 @@ class RowModel : public QAbstractTableModel {
     QString title;
     int percent = 10;
     bool right = false;
+    int chars = 0;  // above 0: the width in average characters of the list's font
   };
   std::vector<Column> columns;
   std::vector<std::vector<std::string>> rows;
@@ -92,10 +93,18 @@ struct DialogAccess {
   static void Timer(Dialog& d, int timerId) { d.OnTimer(timerId); }
   static void Paint(Dialog& d, DC& dc) { d.OnPaint(dc); }
   static void Activate(Dialog& d, bool active) { d.OnActivate(active); }
+  // The control's character handler; true when it used the character up.
+  static bool Char(Dialog& d, int id, int ch) {
+    auto it = d.charHandlers_.find(id);
+    if (it == d.charHandlers_.end()) return false;
+    auto handler = it->second;  // may replace itself
+    return handler(ch);
+  }
 };
 
 // Set by the test harness: runs once inside every modal loop, after show.
+// Returns the hook it replaces.
 using ModalHook = std::function<void(Dialog&)>;
-void SetModalHookInternal(ModalHook hook);
+ModalHook SetModalHookInternal(ModalHook hook);
 
 }  // namespace ui

@@ -20,12 +20,14 @@ const std::map<std::string, CtrlKind> kKinds = {
     {"edit", CtrlKind::kEdit},       {"static", CtrlKind::kStatic},     {"group", CtrlKind::kGroup},
     {"combo", CtrlKind::kCombo},     {"list", CtrlKind::kList},         {"listview", CtrlKind::kListView},
     {"rich", CtrlKind::kRich},       {"progress", CtrlKind::kProgress}, {"picture", CtrlKind::kPicture},
+    {"spin", CtrlKind::kSpin},       {"slider", CtrlKind::kSlider},     {"owner", CtrlKind::kOwner},
+    {"tab", CtrlKind::kTab},
 };
 
 const std::set<std::string> kStyles = {
     "hidden", "disabled", "default", "group", "notab", "tabstop", "multiline", "readonly", "password",
     "number", "wantreturn", "vscroll", "hscroll", "border", "center", "right", "frame", "sunken",
-    "nowrap", "droplist", "dropdown", "sort", "multiple",
+    "nowrap", "droplist", "dropdown", "sort", "multiple", "vertical",
 };
 
 // Splits a line into words; a quoted word keeps its blanks and takes \n, \t,

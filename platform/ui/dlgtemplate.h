@@ -8,10 +8,11 @@
 //   font "<face>" <points>                            optional; default below
 //   <kind> <id> <x> <y> <w> <h> "<label>" [styles...]
 // Kinds: button check radio edit static group combo list listview rich
-// progress picture. Styles: hidden disabled default group notab tabstop
+// progress picture spin slider owner (drawn by its dialog) tab (a property
+// sheet's pages). Styles: hidden disabled default group notab tabstop
 // multiline readonly password number wantreturn vscroll hscroll border
 // center right frame sunken nowrap droplist dropdown sort multiple
-// bitmap=<id> limit=<n>. The order of the control lines is the tab order.
+// vertical bitmap=<id> limit=<n>. The order of the control lines is the tab order.
 #pragma once
 
 #include <map>
@@ -22,7 +23,10 @@
 
 namespace ui {
 
-enum class CtrlKind { kButton, kCheck, kRadio, kEdit, kStatic, kGroup, kCombo, kList, kListView, kRich, kProgress, kPicture };
+enum class CtrlKind {
+  kButton, kCheck, kRadio, kEdit, kStatic, kGroup, kCombo, kList, kListView, kRich, kProgress, kPicture,
+  kSpin, kSlider, kOwner, kTab
+};
 
 struct CtrlTemplate {
   CtrlKind kind = CtrlKind::kStatic;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -57,6 +58,16 @@ QString KeyText(int vk, KeyMods mods) {
     case kVkOemComma: return ",";
     default: return QString();
   }
+}
+
+// The modifier flags of a key event for `mods`.
+Qt::KeyboardModifiers QtMods(KeyMods mods, bool keypad) {
+  Qt::KeyboardModifiers m;
+  if (mods.ctrl) m |= Qt::ControlModifier;
+  if (mods.shift) m |= Qt::ShiftModifier;
+  if (mods.alt) m |= Qt::AltModifier;
+  if (keypad) m |= Qt::KeypadModifier;
+  return m;
 }
 
 }  // namespace
@@ -122,11 +133,7 @@ void DialogDriver::Key(int vk, KeyMods mods) {
   if (!target) return;
   bool keypad = false;
   int qtKey = QtKeyOf(vk, &keypad);
-  Qt::KeyboardModifiers m;
-  if (mods.ctrl) m |= Qt::ControlModifier;
-  if (mods.shift) m |= Qt::ShiftModifier;
-  if (mods.alt) m |= Qt::AltModifier;
-  if (keypad) m |= Qt::KeypadModifier;
+  Qt::KeyboardModifiers m = QtMods(mods, keypad);
   QString text = KeyText(vk, mods);
   QPointer<QWidget> guard = target;
   QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
@@ -183,19 +190,65 @@ bool DialogDriver::Render(const std::string& pngPath) const {
   return impl->widget->grab().save(QString::fromStdString(pngPath), "PNG");
 }
 
+// ---- the frame
+
+void FrameDriver::Key(int vk, KeyMods mods) {
+  auto* view = static_cast<QWidget*>(bars_.ViewNative());
+  view->window()->activateWindow();
+  view->setFocus(Qt::OtherFocusReason);
+  bool keypad = false;
+  int qtKey = QtKeyOf(vk, &keypad);
+  Qt::KeyboardModifiers m = QtMods(mods, keypad);
+  QKeyEvent press(QEvent::KeyPress, qtKey, m, KeyText(vk, mods));
+  QApplication::sendEvent(view, &press);
+}
+
+void FrameDriver::Click(int x, int y, bool right) {
+  auto* view = static_cast<QWidget*>(bars_.ViewNative());
+  Qt::MouseButton b = right ? Qt::RightButton : Qt::LeftButton;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), view->mapToGlobal(QPointF(x, y)), b, b, Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+}
+
+std::string FrameDriver::Pane(int pane) const { return bars_.PaneText(pane); }
+
+const MenuItem* FrameDriver::Item(int commandId) { return bars_.MenuTree().FindCommand(commandId); }
+
+void FrameDriver::Pump(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  } while (clock.elapsed() < milliseconds);
+}
+
 // ---- announced answers
+
+void InstallDefaultAnswers(std::function<void(const std::string& what)> report) {
+  SetModalHookInternal([report](Dialog& d) {
+    DialogDriver driver(d);
+    if (driver.Ended()) return;
+    report("dialog " + std::to_string(d.TemplateId()) + " \"" + d.GetWindowText() +
+           "\" was shown with no answer announced (ended with IDCANCEL)");
+    d.EndDialog(kIdCancel);
+  });
+  SetPickerHookInternal([report](const std::string& kind, const std::string& caption, std::string&) {
+    report(kind + " \"" + caption + "\" was shown with no answer announced (cancelled)");
+    return false;
+  });
+}
 
 ModalScript::ModalScript() {
   EnsureApplication();
-  SetModalHookInternal([this](Dialog& d) { Run(d); });
-  SetPickerHookInternal([this](const std::string& kind, const std::string& caption, std::string& value) {
+  previousModal_ = SetModalHookInternal([this](Dialog& d) { Run(d); });
+  previousPicker_ = SetPickerHookInternal([this](const std::string& kind, const std::string& caption, std::string& value) {
     return Pick(kind, caption, value);
   });
 }
 
 ModalScript::~ModalScript() {
-  SetModalHookInternal(nullptr);
-  SetPickerHookInternal(nullptr);
+  SetModalHookInternal(std::move(previousModal_));
+  SetPickerHookInternal(std::move(previousPicker_));
 }
 
 void ModalScript::Expect(int templateId, std::function<void(DialogDriver&)> action) {

@@ -8,7 +8,8 @@
 //   EXPECT_TRUE(script.Failures().empty());
 //
 // A dialog nobody expected, or one that an answer leaves running, is ended
-// with IDCANCEL and recorded as a failure, so a test never hangs.
+// with IDCANCEL and recorded as a failure, so a test never hangs. Outside any
+// ModalScript the default answers (InstallDefaultAnswers) do the same.
 #pragma once
 
 #include <deque>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/types.h"
 
 namespace ui::testing {
@@ -53,6 +56,28 @@ class DialogDriver {
   Dialog& dialog_;
 };
 
+// The answers while no ModalScript is alive: every modal dialog is ended with
+// IDCANCEL and every picker or system message box is cancelled, each reported
+// through `report` (the test programs' main fails the running test with it).
+void InstallDefaultAnswers(std::function<void(const std::string& what)> report);
+
+// Drives the main frame: commands as the menu sends them, keys to the view
+// (through the frame's accelerators), clicks on the view, its panes and menu.
+class FrameDriver {
+ public:
+  explicit FrameDriver(FrameBars& bars) : bars_(bars) {}
+  void Key(int vk, KeyMods mods = {});
+  void Click(int x, int y, bool right = false);
+  std::string Pane(int pane) const;
+  // The menu item of a command as shown now (null when the menu has none).
+  const MenuItem* Item(int commandId);
+  void Pump(int milliseconds = 0);
+  bool Render(const std::string& pngPath) const { return bars_.Render(pngPath); }
+
+ private:
+  FrameBars& bars_;
+};
+
 class ModalScript {
  public:
   ModalScript();
@@ -82,6 +107,9 @@ class ModalScript {
   void Run(Dialog& d);
   bool Pick(const std::string& kind, const std::string& caption, std::string& value);
 
+  // The answers in place before this script, back when it ends.
+  std::function<void(Dialog&)> previousModal_;
+  std::function<bool(const std::string&, const std::string&, std::string&)> previousPicker_;
   std::deque<DialogAnswer> dialogs_;
   std::deque<PickerAnswer> pickers_;
   std::vector<std::string> failures_;

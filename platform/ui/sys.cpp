@@ -2,7 +2,9 @@
 // test harness's answers when one is installed (harness.h).
 #include "platform/ui/sys.h"
 
+#include <utility>
 #include <QApplication>
+#include <QScreen>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -29,7 +31,7 @@ std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 
 }  // namespace
 
-void SetPickerHookInternal(PickerHook hook) { g_pickerHook = std::move(hook); }
+PickerHook SetPickerHookInternal(PickerHook hook) { return std::exchange(g_pickerHook, std::move(hook)); }
 
 void PumpEvents() {
   EnsureApplication();
@@ -137,6 +139,14 @@ bool AskLine(const std::string& caption, const std::string& label, std::string& 
   if (!ok) return false;
   value = S(text);
   return true;
+}
+
+Rect ScreenArea() {
+  EnsureApplication();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return Rect{0, 0, 800, 600};
+  QRect g = screen->availableGeometry();
+  return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
 int ScrollBarWidth() {

@@ -38,6 +38,8 @@ bool AskLine(const std::string& caption, const std::string& label, std::string& 
 
 // System metrics and colours.
 int ScrollBarWidth();
+// The screen area windows may take (the desktop less its panels), in pixels.
+Rect ScreenArea();
 ColorRef ButtonFaceColor();
 enum class SysColor { kWindow, kWindowText, kHighlight, kHighlightText, kGrayText };
 ColorRef GetSysColor(SysColor which);

@@ -1,7 +1,9 @@
 // Checks every reference inside a compiled script so the engine never follows
 // an index, offset or list past its table. The engine also bounds-checks at
 // run time; this check refuses a damaged file up front with a reason.
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "script/format/builtin_table.h"
 #include "script/format/ksb_file.h"
@@ -14,7 +16,7 @@ class Verifier {
  public:
   explicit Verifier(const KsbFile& f) : f_(f) {
     for (int t = 0; t < kTableCount; ++t) n_[t] = f.Count(t);
-    callState_.assign(size_t(n_[kTabOperands]), 0);
+    callHeight_.assign(size_t(n_[kTabOperands]), kUnseen);
   }
 
   int Run(std::string* why) {
@@ -46,24 +48,30 @@ class Verifier {
     if (op == kNoOperand) return true;
     switch (OperandKind(op)) {
       case 0: return Index(where, "variable", OperandVar(op), kTabVars);
-      case 1: return Call(where, op, -1, 1);
+      case 1: return CallHeight(where, op, -1, 1) > 0;
       case 2: return PoolOffset(where, script::PoolOffset(op), false);
       default: return Fail(where, "invalid operand word");
     }
   }
+  bool TooDeep(const std::string& where) {
+    return Fail(where, "calls nested too deeply (more than " + std::to_string(kMaxCallNesting) + ")");
+  }
   // A call's argument words are operands themselves; a call nested in its own
   // arguments would never end, so the nesting must be free of loops, and it
   // must stay within the depth the evaluator runs (which also bounds this
-  // check's own recursion).
-  bool Call(const std::string& where, int32_t op, int atPos, int depth) {
-    if (depth > kMaxCallNesting)
-      return Fail(where, "calls nested too deeply (more than " + std::to_string(kMaxCallNesting) + ")");
+  // check's own recursion). The call sits `depth` levels deep; returns the
+  // levels of calls from it down (1 without nested calls), 0 on a fault.
+  // Heights are kept per argument word, so a word reached again from a
+  // deeper place is measured by its real depth without a second walk.
+  int CallHeight(const std::string& where, int32_t op, int atPos, int depth) {
+    if (depth > kMaxCallNesting) return TooDeep(where);
     int row = CallRow(op);
     if (row >= kBuiltinCount) return Fail(where, "built-in row " + std::to_string(row) + " unknown");
     int first = CallFirstArg(op), argc = BuiltinAt(row).argc;
     if (argc > 0 && first + argc > n_[kTabOperands])
       return Fail(where, "arguments of " + std::string(BuiltinAt(row).name) + " past the operand list");
-    if (atPos >= 0) callState_[size_t(atPos)] = 1;
+    if (atPos >= 0) callHeight_[size_t(atPos)] = kOnWalk;
+    int below = 0;
     for (int i = 0; i < argc; ++i) {
       int p = first + i;
       int32_t a = GetWord(f_.Rec(kTabOperands, p), 0);
@@ -71,15 +79,17 @@ class Verifier {
       if (ArgByRef(type) && (a == kNoOperand || OperandKind(a) != 0))
         return Fail(where, "output argument of " + std::string(BuiltinAt(row).name) + " is no variable");
       if (a != kNoOperand && OperandKind(a) == 1) {
-        if (callState_[size_t(p)] == 1) return Fail(where, "a call nested in its own arguments");
-        if (callState_[size_t(p)] == 2) continue;
-        if (!Call(where, a, p, depth + 1)) return false;
+        int h = callHeight_[size_t(p)];
+        if (h == kOnWalk) return Fail(where, "a call nested in its own arguments");
+        if (h == kUnseen && !(h = CallHeight(where, a, p, depth + 1))) return 0;
+        if (depth + h > kMaxCallNesting) return TooDeep(where);
+        below = std::max(below, h);
       } else if (!Operand(where, a)) {
-        return false;
+        return 0;
       }
     }
-    if (atPos >= 0) callState_[size_t(atPos)] = 2;
-    return true;
+    if (atPos >= 0) callHeight_[size_t(atPos)] = below + 1;
+    return below + 1;
   }
   bool Stmt(const std::string& w, int32_t v) { return Index(w, "statement", v, kTabStmts); }
   bool Var(const std::string& w, int32_t v) { return Index(w, "variable", v, kTabVars); }
@@ -258,26 +268,59 @@ class Verifier {
     }
     return true;
   }
-  // Every statement list must end: no chain of next indexes may loop.
+  // The statements a statement leads to: its next one and the first of each
+  // list nested in it (branches, loop bodies).
+  void Successors(int s, std::vector<int32_t>& out) const {
+    out.clear();
+    const uint8_t* r = f_.Rec(kTabStmts, s);
+    out.push_back(GetWord(r, stmt::kNext));
+    int kind = GetWord(r, stmt::kKind);
+    if (kind < 0 || kind >= kStmtKindCount) return;
+    for (int j = 0; j < 7; ++j)
+      if (StmtKindAt(kind).fields[j] == Fld::kStmt) out.push_back(GetWord(r, stmt::kA + 4 * j));
+  }
+  // Every statement list must end and no statement may run itself again from
+  // inside: the next links and the nested lists together form no loop.
+  // Depth-first, with an explicit stack (a list may be long).
   bool Chains() {
     int n = n_[kTabStmts];
-    std::vector<uint8_t> state(size_t(n), 0);  // 0 unseen, 1 on the current walk, 2 ends
-    for (int s = 0; s < n; ++s) {
-      int cur = s;
-      while (cur != -1 && state[size_t(cur)] == 0) {
-        state[size_t(cur)] = 1;
-        cur = GetWord(f_.Rec(kTabStmts, cur), stmt::kNext);
+    std::vector<uint8_t> state(size_t(n), 0);  // 0 unseen, 1 on the current walk, 2 done
+    struct Frame {
+      int s;
+      std::vector<int32_t> next;
+      size_t at;
+    };
+    std::vector<Frame> walk;
+    for (int root = 0; root < n; ++root) {
+      if (state[size_t(root)] != 0) continue;
+      walk.push_back(Frame{root, {}, 0});
+      Successors(root, walk.back().next);
+      state[size_t(root)] = 1;
+      while (!walk.empty()) {
+        Frame& top = walk.back();
+        if (top.at == top.next.size()) {
+          state[size_t(top.s)] = 2;
+          walk.pop_back();
+          continue;
+        }
+        int32_t t = top.next[top.at];
+        bool viaNext = top.at == 0;
+        ++top.at;
+        if (t == -1 || state[size_t(t)] == 2) continue;
+        if (state[size_t(t)] == 1)
+          return Fail(At("statement", t), viaNext ? "the list loops back on itself" : "the statement contains itself");
+        state[size_t(t)] = 1;
+        walk.push_back(Frame{t, {}, 0});
+        Successors(t, walk.back().next);
       }
-      if (cur != -1 && state[size_t(cur)] == 1) return Fail(At("statement", cur), "the list loops back on itself");
-      for (cur = s; cur != -1 && state[size_t(cur)] == 1; cur = GetWord(f_.Rec(kTabStmts, cur), stmt::kNext))
-        state[size_t(cur)] = 2;
     }
     return true;
   }
 
   const KsbFile& f_;
   int n_[kTableCount];
-  std::vector<uint8_t> callState_;
+  static constexpr int kUnseen = -1, kOnWalk = -2;
+  std::vector<int> callHeight_;
   std::string why_;
 };
 

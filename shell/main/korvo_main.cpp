@@ -6,10 +6,9 @@
 #include "platform/ui/app.h"
 #include "dialogs/auditdlg.h"
 #include "dialogs/basedlg.h"
-#include "dialogs/keyroute.h"
-#include "shell/mainfrm.h"
-#include "shell/qthost.h"
 #include "dialogs/skin.h"
+#include "shell/korvoapp.h"
+#include "shell/qthost.h"
 
 int main(int argc, char** argv) {
   ui::Application app(argc, argv);
@@ -18,7 +17,6 @@ int main(int argc, char** argv) {
   core::SetHost(&host);
   // Program folder, settings file and data root.
   core::Global().Init(plat::JoinPath(plat::ProgramFolder(), "korvo"));
-  shell::Keys().Install();
   shell::InstallAuditViewer();
   shell::SetReturnForNextSource([] { return core::Company().UseReturnForNext() != 0; });
   // At company open: the user's skin (a file that cannot be used resets the
@@ -26,13 +24,18 @@ int main(int argc, char** argv) {
   core::Company().hooks.loadSkin = [](int user) {
     return shell::Skin().LoadUserSkin(core::Company().hdr.users[size_t(user)].skin, plat::ProgramFolder()) != 0;
   };
-  // The default data folder lives beside the program until settings name another.
-  plat::MakePath(plat::JoinPath(plat::ProgramFolder(), "data"));
-  shell::CMainFrame frame;
   int32_t skinWord = 0;  // the user's choice replaces it at company open
   if (!shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder())) shell::Skin().LoadUserSkin(skinWord, plat::ProgramFolder());
-  frame.Show();
+  shell::CKorvoApp korvo;
+  korvo.InitInstance();
+  host.statusPanes = [&korvo] { korvo.Frame().UpdateStatusPanes(); };
+  // The opening screen (company selection) runs until a company is open.
+  if (!korvo.RunOpeningScreen()) {
+    core::SetHost(nullptr);
+    return 0;
+  }
   int code = app.Run();
+  host.statusPanes = nullptr;
   core::SetHost(nullptr);
   return code;
 }

@@ -69,6 +69,38 @@ TEST(UpdateCheck, RequestBytesAsTheServerExpects) {
   EXPECT_EQ(companion::ReadUpdateText(text).state, UpdView::kUpToDate);
 }
 
+// A company name such as "Sharma & Sons" comes from korvo's recent list, not
+// from the form that refuses '&' and '=': it must not add or change fields.
+TEST(UpdateCheck, RecentCompanyNameCannotForgeFields) {
+  testing_support::TempDir dir;
+  core::RecentList list;
+  list.entries[0].name = "Sharma & Sons";
+  list.entries[0].address = "Plot 4&ui=999&vr=1";
+  list.entries[0].accounts = 5;
+  list.entries[0].folder = "S.cmp";
+  list.entries[1].name = "A=B\r\nX-Injected: 1";
+  list.entries[1].folder = "A.cmp";
+  ASSERT_TRUE(list.Write(plat::JoinPath(dir.path(), "reclist")));
+  const std::string body = companion::BuildUpdateBody(companion::ReadRecList(dir.path()), SampleUser());
+  // The fields as a form parser sees them: split at '&', the name before '='.
+  std::vector<std::string> keys;
+  size_t start = 0;
+  for (;;) {
+    const size_t amp = body.find('&', start);
+    const std::string part = body.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    keys.push_back(part.substr(0, part.find('=')));
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"c0", "c1", "c2", "c3", "c4", "ui", "vr", "un", "ua", "uc", "us", "uo",
+                                            "uz", "ue"}))
+      << body;
+  EXPECT_EQ(body.find_first_of("\r\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("ui=42&"), std::string::npos);
+  // Read back by a form parser, the values are as typed.
+  EXPECT_EQ(body.substr(0, body.find("&c2=")), "c0=Sharma %26 Sons|Plot 4%26ui%3D999%26vr%3D1|5|0|0&c1=A%3DB%0D%0AX-Injected: 1||0|0|0");
+}
+
 TEST(UpdateCheck, MissingRecListSendsFiveEmptySummaries) {
   testing_support::TempDir dir;
   companion::UserInfo u;

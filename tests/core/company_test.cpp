@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/audit.h"
@@ -728,6 +729,167 @@ TEST_F(CompanyTest, ChangeTheDiskDoesNotConfirmAsksForARebuild) {
   EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
   EXPECT_EQ(host.MessageIds(), std::vector<int>{61254});
   table.Close();
+}
+
+// Opening company B with an error report while A was open wrote B's rebuild
+// request into A's folder; A then rebuilt (and a client could not open it).
+TEST_F(CompanyTest, OpeningACompanyWithAnErrorReportNotedItsRebuildInThePreviousCompany) {
+  std::string a = NewCompany("Alpha Traders"), b = NewCompany("Beta Traders");
+  {
+    ScriptedHost host;
+    ASSERT_EQ(OpenPlain(a), 1);
+  }
+  testing_support::WriteFileBytes(Folder(b) + "/postInfo", "901133%0d%0A\n");
+  {
+    ScriptedHost host;
+    host.ExpectMessage(1428, kIdNo);
+    host.ExpectMessage(1426);
+    host.ExpectMessage(1443, kIdYes);
+    host.ExpectMessage(1186, kIdNo);
+    ASSERT_EQ(OpenPlain(b), 1);
+  }
+  EXPECT_FALSE(plat::FileExists(Folder(a) + "/" + CCompany::kRebuildMarker));
+  EXPECT_FALSE(plat::FileExists(Folder(b) + "/" + CCompany::kRebuildMarker));
+  Company().Close(0);
+  ScriptedHost host;  // no rebuild, no question
+  server = false;
+  ASSERT_EQ(OpenPlain(a), 1);
+  EXPECT_FALSE(Global().RebuildPending());
+}
+
+// A current date far past the books made the open extend them toward month
+// 8,388,362; a books count or first month out of range is refused.
+TEST_F(CompanyTest, AHeaderDateOutOfRangeExtendedTheBooksWithoutEnd) {
+  std::string folder = NewCompany("Far Future");
+  int32_t booksCount = 0, furthest = -1;
+  // The books extend as the posting files would.
+  Company().hooks.extendPostings = [&](int32_t m) {
+    furthest = std::max(furthest, m);
+    Company().hdr.booksCount = std::max(Company().hdr.booksCount, m + 1);
+  };
+  {
+    ScriptedHost host;
+    ASSERT_EQ(OpenPlain(folder), 1);
+    booksCount = Company().hdr.booksCount;
+    Company().Close(0);
+  }
+  ASSERT_GT(booksCount, 0);
+  auto patch = [&](size_t offset, int32_t value) {
+    std::string bytes = testing_support::ReadFileBytes(Folder(folder) + "/company");
+    plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), offset, value);
+    testing_support::WriteFileBytes(Folder(folder) + "/company", bytes);
+  };
+  const std::string good = testing_support::ReadFileBytes(Folder(folder) + "/company");
+  for (int32_t date : {int32_t(0x7FFF0000), MakeDate(booksCount + 40, 1), MakeDate(2, 31), int32_t(-5)}) {
+    SCOPED_TRACE(date);
+    testing_support::WriteFileBytes(Folder(folder) + "/company", good);
+    patch(312, date);
+    furthest = -1;
+    ScriptedHost host;
+    ASSERT_EQ(OpenPlain(folder), 1);
+    EXPECT_LT(furthest, booksCount + 12) << "the open extended the books past the next year";
+    EXPECT_GE(Company().hdr.firstMonth, 0);
+    EXPECT_LT(Company().hdr.firstMonth, booksCount);
+    EXPECT_LT(MonthOf(Company().hdr.curDate), booksCount);
+    EXPECT_LE(DayOf(Company().hdr.curDate), DaysInMonth(MonthOf(Company().hdr.curDate)));
+    Company().Close(0);
+  }
+  struct Damage {
+    size_t offset;
+    int32_t value;
+  };
+  for (const Damage& d : {Damage{304, 0x7FFFFFFF}, Damage{304, -1}, Damage{308, -3}, Damage{308, 0x7FFF0000}}) {
+    SCOPED_TRACE(d.offset);
+    testing_support::WriteFileBytes(Folder(folder) + "/company", good);
+    patch(d.offset, d.value);
+    furthest = -1;
+    ScriptedHost host;
+    host.ExpectMessage(1412);
+    EXPECT_EQ(OpenPlain(folder), 0);
+    EXPECT_EQ(furthest, -1);
+  }
+  Company().hooks.extendPostings = nullptr;
+}
+
+// The section went on writing when its own in-section flag did not reach the disk.
+TEST_F(CompanyTest, StartCriticalWentOnAfterItsFlagFailedToReachTheDisk) {
+  std::string folder = NewCompany("Flag Fails");
+  ScriptedHost host;
+  ASSERT_EQ(OpenPlain(folder), 1);
+  SetSyncFault([](const std::string& path, bool isFolder) {
+    return !isFolder && path.size() >= 5 && path.compare(path.size() - 5, 5, "/sync") == 0;
+  });
+  host.ExpectMessage(61255);
+  EXPECT_EQ(StartCritical(17), 0);
+  SetSyncFault(nullptr);
+  EXPECT_EQ(Sync().WriteDepth(), 0);
+  std::string sync = testing_support::ReadFileBytes(Folder(folder) + "/sync");
+  EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(sync.data()), 0), 0);
+  ASSERT_EQ(StartCritical(17), 1);
+  EXPECT_EQ(EndCritical(), 1);
+}
+
+// The rebuild cleared its flag and the pending request although its files
+// did not reach the disk.
+TEST_F(CompanyTest, ARebuildWhoseFilesFailedToSyncClearedItsRequest) {
+  CRecFile table("rbtest", 8);
+  Company().Join(CCompany::kAccounts, {[&] { return table.Create(); }, [&] { return table.Open(); },
+                                       [&] { table.Close(); },
+                                       [&] {
+                                         uint8_t rec[8] = {1};
+                                         return table.Put(rec, table.GetCount(), 0);
+                                       }});
+  std::string folder = NewCompany("Rebuild Fails");
+  {
+    ScriptedHost host;
+    ASSERT_EQ(OpenPlain(folder), 1);
+    SetSyncFault([](const std::string& path, bool isFolder) {
+      return !isFolder && path.size() >= 7 && path.compare(path.size() - 7, 7, "/rbtest") == 0;
+    });
+    host.AllowMessage(61254);
+    EXPECT_EQ(Company().RebuildBooks(), 0);
+    SetSyncFault(nullptr);
+    EXPECT_TRUE(Global().RebuildPending());
+    EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
+    Company().Close(0);
+  }
+  ScriptedHost host;
+  host.ExpectMessage(1426);
+  host.ExpectMessage(1443, kIdYes);
+  host.ExpectMessage(1186, kIdNo);
+  ASSERT_EQ(OpenPlain(folder), 1);
+  EXPECT_FALSE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
+  Company().Close(0);
+  Company().ClearTables();
+}
+
+// A header save whose write section was refused wrote the header anyway,
+// without the lock that keeps other computers from reading it half-made.
+TEST_F(CompanyTest, AHeaderSaveWhoseSectionWasRefusedWroteWithoutTheLock) {
+  CompHdr h;
+  InitCompHdr(h, 2025, 6);
+  h.name = "Locked Out";
+  h.multiUser = 1;  // stays in shared use after the open
+  ApplyPreset(h.users[0], kPresetAdmin);
+  ASSERT_EQ(Company().Create(h), 1);
+  const std::string folder = h.folder;
+  ScriptedHost host;
+  ASSERT_EQ(OpenPlain(folder), 1);
+  const std::string before = testing_support::ReadFileBytes(Folder(folder) + "/company");
+  const int tries = CSync::RetryTries(), pause = CSync::RetryPauseMs();
+  CSync::SetRetryPolicy(1, 0);
+  {
+    // Another computer holds the write lock.
+    plat::File held;
+    ASSERT_TRUE(CSync::ShareOpen(held, Folder(folder) + "/access", 4, true));
+    host.ExpectRetry(false);
+    Company().hdr.name = "Renamed Meanwhile";
+    EXPECT_EQ(Company().SaveHdr(), 0);
+  }
+  CSync::SetRetryPolicy(tries, pause);
+  EXPECT_EQ(testing_support::ReadFileBytes(Folder(folder) + "/company"), before);
+  EXPECT_EQ(Company().SaveHdr(), 1);
+  EXPECT_NE(testing_support::ReadFileBytes(Folder(folder) + "/company"), before);
 }
 
 }  // namespace

@@ -256,3 +256,28 @@ TEST_F(CheckVouDateTest, MissingBooksInTheYear) {
 }
 
 }  // namespace
+
+namespace {
+
+// The calendar helpers were written again in the company's year code and the
+// typed-date reader; the one copy must hold for negative month indexes and
+// century years.
+TEST(CalendarHelpers, FloorDivisionLeapYearsMonthLengthsAndYearLabels) {
+  struct Div {
+    int32_t a, b, q, r;
+  } divs[] = {{25, 12, 2, 1}, {-1, 12, -1, 11}, {-12, 12, -1, 0}, {-13, 12, -2, 11}, {0, 12, 0, 0}, {11, 12, 0, 11}};
+  for (const Div& d : divs) {
+    EXPECT_EQ(core::FloorDiv(d.a, d.b), d.q) << d.a;
+    EXPECT_EQ(core::FloorMod(d.a, d.b), d.r) << d.a;
+  }
+  struct Month {
+    int64_t year;
+    int month, days;
+  } months[] = {{2024, 2, 29}, {2025, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2025, 4, 30}, {2025, 12, 31}, {2025, 13, 0}};
+  for (const Month& m : months) EXPECT_EQ(core::DaysInCalendarMonth(m.year, m.month), m.days) << m.year << "-" << m.month;
+  EXPECT_EQ(core::YearLabel(2025, true), "2025-26");
+  EXPECT_EQ(core::YearLabel(2099, true), "2099-00");
+  EXPECT_EQ(core::YearLabel(2025, false), "2025 ");
+}
+
+}  // namespace

@@ -60,7 +60,7 @@ TEST_F(GlobalTest, MissingFileGetsDefaultsWritten) {
   EXPECT_EQ(plat::GetStr(p, 8, 100), "Arial");
   // Everything else is zero.
   for (size_t i = 8 + 5; i < img.size(); ++i) ASSERT_EQ(img[i], 0) << "offset " << i;
-  EXPECT_EQ(core::Global().DataPath(), dir.path());
+  EXPECT_EQ(core::Global().DataPath(), dir / "data");
   EXPECT_FALSE(plat::FileExists(Cnf() + ".$$$"));
 }
 
@@ -166,7 +166,7 @@ struct RootCase {
 };
 
 TEST_F(GlobalTest, DataRootComesFromTheDefaultFolderWhenItIsUsable) {
-  const std::string data = dir / "data";
+  const std::string data = dir / "books";
   ASSERT_TRUE(plat::MakePath(data));
   WriteFileBytes(dir / "plain", "x");
   const RootCase cases[] = {
@@ -189,7 +189,7 @@ TEST_F(GlobalTest, DataRootComesFromTheDefaultFolderWhenItIsUsable) {
     WriteFileBytes(Cnf(), std::string(reinterpret_cast<const char*>(img.data()), img.size()));
     core::Global().Reset();
     Start();
-    EXPECT_EQ(core::Global().DataPath(), c.wantData ? data : dir.path()) << c.name;
+    EXPECT_EQ(core::Global().DataPath(), c.wantData ? data : dir / "data") << c.name;
   }
 }
 
@@ -243,19 +243,6 @@ TEST_F(GlobalTest, FatalStopTexts) {
   }
 }
 
-TEST_F(GlobalTest, DeleteFilesRemovesOnlyMatchingPlainFiles) {
-  WriteFileBytes(dir / "a.tmp", "1");
-  WriteFileBytes(dir / "b.TMP", "2");
-  WriteFileBytes(dir / "c.txt", "3");
-  ASSERT_TRUE(plat::MakePath(dir / "d.tmp"));
-  EXPECT_EQ(core::DeleteFiles(dir / "*.tmp"), 1);
-  EXPECT_FALSE(plat::FileExists(dir / "a.tmp"));
-  EXPECT_FALSE(plat::FileExists(dir / "b.TMP"));
-  EXPECT_TRUE(plat::FileExists(dir / "c.txt"));
-  EXPECT_TRUE(plat::IsFolder(dir / "d.tmp"));
-  EXPECT_EQ(core::DeleteFiles(dir / "*.none"), 1);
-}
-
 TEST_F(GlobalTest, RebuildReasonsAndTheirMessages) {
   core::CGlobal& g = core::Global();
   g.SetRebuild(core::CGlobal::kRebuildCounterMismatch, "accounts");
@@ -274,3 +261,21 @@ TEST_F(GlobalTest, RebuildReasonsAndTheirMessages) {
 }
 
 }  // namespace
+
+// The program once kept its companies in the program folder itself and made a
+// "data" folder beside it that nothing used.
+TEST_F(GlobalTest, DefaultDataFolderIsTheDataRootAndIsCreated) {
+  ASSERT_FALSE(plat::IsFolder(dir / "data"));
+  Start();
+  EXPECT_EQ(core::Global().DataPath(), dir / "data");
+  EXPECT_EQ(core::Global().DefaultDataFolder(), dir / "data");
+  EXPECT_TRUE(plat::IsFolder(dir / "data"));
+}
+
+// Every computer believed it was the server: nothing asked where the program
+// folder lies.
+TEST_F(GlobalTest, ServerComputerFollowsWhereTheProgramFolderLies) {
+  core::Global().serverComputer = 0;
+  Start();
+  EXPECT_EQ(core::Global().serverComputer, plat::IsNetworkPath(dir.path()) ? 0 : 1);
+}

@@ -86,6 +86,7 @@ TEST_F(RecFileLength, ACheckPastTheKnownEndIsStillFatal) {
   uint8_t part[4];
   EXPECT_THROW(t.GetP(part, 3, 0, 4, 0), core::FatalStop);
   EXPECT_NE(ReadFileBytes(Path("postInfo")).find("CheckSizeP failed.\nindex=3, count=1"), std::string::npos);
+  core::EndCritical();
 }
 
 TEST_F(RecFileLength, ATruncatedTableIsMeasuredAgain) {
@@ -100,6 +101,7 @@ TEST_F(RecFileLength, ATruncatedTableIsMeasuredAgain) {
   host.ExpectMessage(1411, core::kIdOk);
   uint8_t part[4];
   EXPECT_THROW(t.GetP(part, 2, 0, 4, 0), core::FatalStop);
+  core::EndCritical();
 }
 
 }  // namespace

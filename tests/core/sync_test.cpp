@@ -422,3 +422,25 @@ TEST_F(SyncTest, AccountListReloadsOnceAfterAnotherComputerChangedIt) {
   CAccVer::SetReloader(nullptr);
   CAccVer::Close();
 }
+
+namespace {
+
+// Closing the sync file inside a section dropped the section but kept its
+// flush depth, so every later section ran with flushing suspended.
+TEST_F(SyncTest, CloseSyncInsideASectionLeftFlushingSuspended) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  ASSERT_EQ(StartCritical(22), 1);
+  ASSERT_EQ(StartRead(), 1);
+  EXPECT_TRUE(FlushSuspended());
+  Sync().CloseSync();
+  EXPECT_FALSE(FlushSuspended());
+  ASSERT_EQ(Sync().Open(), 1);
+  Sync().ClearFlag();  // the dropped section's flag, as a stopped writer leaves it
+  Global().ClearRebuild();
+  ASSERT_EQ(StartRead(), 1);
+  EXPECT_EQ(EndRead(), 1);
+  EXPECT_FALSE(FlushSuspended());
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "core/actlog.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/sys.h"
 #include "dialogs/auditdlg.h"
 #include "dialogs/msgdlg.h"
 
@@ -43,6 +44,28 @@ TEST(AuditDlgTest, ListsTheNewestPeriodFirst) {
     EXPECT_EQ(g.GetCell(1004, 0, 0), "third");
     EXPECT_EQ(g.GetCell(1004, 2, 0), "first");
     EXPECT_EQ(d.Text(1044), "3 Entries, 0:01:00");
+    d.Click(1);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+// The widths are given in characters; they were taken as percentages of the
+// list's width, so the columns did not follow the font.
+TEST(AuditDlgTest, ColumnWidthsAreCharactersOfTheListFont) {
+  ui::EnsureApplication();
+  ModalScript script;
+  shell::CShowAuditDlg dlg({Period("first", 10, 0, 0, 0)});
+  script.Expect(189, [](DialogDriver& d) {
+    ui::Dialog& g = d.dialog();
+    // The dialog font, 8-point Liberation Sans, averages about 5 pixels a character.
+    const int average = g.AverageCharWidth(1004);
+    EXPECT_GE(average, 3);
+    EXPECT_LE(average, 8);
+    const int chars[] = {18, 17, 25, 10, 10, 10, 10};
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(g.GetColumnWidth(1004, c), chars[c] * average) << "column " << c;
+    // 100 characters in all fit the list beside its scroll bar.
+    EXPECT_LE(100 * average + ui::ScrollBarWidth(), g.CtrlRect(1004).Width());
     d.Click(1);
   });
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);

@@ -241,7 +241,7 @@ class FakePanels : public shell::ScriptPanelHooks {
     calls.push_back("attach " + std::to_string(dialogId));
     return 7;
   }
-  void SetPanelData(int, void*) override { calls.push_back("data"); }
+  void SetPanelData(int, const shell::ScriptDataTable*) override { calls.push_back("data"); }
   int OnShow(int) override {
     calls.push_back("show");
     return showResult;

@@ -2,6 +2,7 @@
 // sample pixels, and the two painters; and the dialog painting helpers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "platform/sys/codec.h"
@@ -104,6 +105,69 @@ TEST_F(SkinTest, DarkMeansAColourValueBelow808080NotALowLuminance) {
   word = 12;
   EXPECT_EQ(skin.LoadUserSkin(word, dir.path()), 0);
   EXPECT_EQ(word, 0);
+}
+
+// Writes the top-left width x height pixels of a palette bitmap as an
+// 8-bit BMP file (written here byte by byte, as another program would).
+std::string PaletteBmp(const ui::Bitmap& art, int width, int height) {
+  const int stride = (width + 3) / 4 * 4, colours = 256;
+  const uint32_t offset = 14 + 40 + 4 * colours, size = offset + uint32_t(stride * height);
+  std::string b(size, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(b.data());
+  p[0] = 'B', p[1] = 'M';
+  plat::PutU32(p, 2, size);
+  plat::PutU32(p, 10, offset);
+  plat::PutU32(p, 14, 40);
+  plat::PutI32(p, 18, width);
+  plat::PutI32(p, 22, height);  // bottom-up rows
+  p[26] = 1, p[28] = 8;
+  plat::PutU32(p, 46, uint32_t(colours));
+  for (int i = 0; i < art.ColorCount(); ++i) {
+    ui::ColorRef c = art.ColorAt(i);  // 0x00BBGGRR; the file holds B, G, R, 0
+    p[54 + 4 * i] = uint8_t(c >> 16), p[55 + 4 * i] = uint8_t(c >> 8), p[56 + 4 * i] = uint8_t(c);
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      ui::ColorRef c = art.Pixel(x, y);
+      int index = 0;
+      while (index + 1 < art.ColorCount() && art.ColorAt(index) != c) ++index;
+      p[offset + uint32_t((height - 1 - y) * stride + x)] = uint8_t(index);
+    }
+  return b;
+}
+
+// A skin bitmap cut smaller than the layout kept its marker and was taken:
+// every sample and piece past its edges read as black (lists black on black).
+TEST_F(SkinTest, ASkinBitmapSmallerThanTheLayoutIsRefused) {
+  ui::Bitmap art = ui::Bitmap::FromResource(shell::kDefaultSkinBitmap);
+  ASSERT_GT(art.ColorCount(), 0);
+  struct Case {
+    int n, width, height, loaded;
+  } cases[] = {{21, 193, 220, 1}, {22, 193, 190, 0}, {23, 120, 220, 0}, {24, 40, 190, 0}};
+  for (const Case& c : cases) {
+    char file[16];
+    std::snprintf(file, sizeof file, "kvs%04d.skn", c.n);
+    std::string bytes = PaletteBmp(art, c.width, c.height);
+    uint8_t trailer[shell::kSkinTrailerSize] = {};
+    plat::PutU32(trailer, 0, shell::kSkinMagic);
+    std::memcpy(trailer + 8, "Cut", 3);
+    bytes.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
+    testing_support::WriteFileBytes(plat::JoinPath(dir.path(), file), bytes);
+    shell::CSkin skin;
+    int32_t word = c.n;
+    EXPECT_EQ(skin.LoadUserSkin(word, dir.path()), c.loaded) << c.width << "x" << c.height;
+    EXPECT_EQ(word, c.loaded ? c.n : 0);
+    if (c.loaded) {
+      EXPECT_EQ(skin.styles[42].color1, 0x8A4B1Fu);
+    }
+  }
+}
+
+TEST_F(SkinTest, APlaceOutsideTheBitmapIsNeverDark) {
+  ui::Bitmap black = ui::Bitmap::Create(4, 4, 0x000000);
+  EXPECT_TRUE(shell::IsDarkAt(black, 0, 0));
+  EXPECT_TRUE(shell::IsDarkAt(black, 3, 3));
+  for (auto [x, y] : {std::pair{4, 0}, {0, 4}, {-1, 2}, {2, -1}, {1000, 1000}}) EXPECT_FALSE(shell::IsDarkAt(black, x, y));
 }
 
 TEST_F(SkinTest, DialogTilesStartAtTheBottomRightCorner) {

@@ -1,5 +1,6 @@
 // Backing a company folder up into a ".bku" archive: what the archive holds,
 // in what order, its trailer, the lock test, failures and the multiple backup.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -152,6 +153,40 @@ TEST_F(BkupTest, RemoveDirNeverFollowsALink) {
 TEST_F(BkupTest, CountFilesCountsEveryFileButSync) {
   const std::string comp = MakeCompany("ABCDE.cmp", "Sample", {{"a", "1"}, {"s/b", "2"}, {"s/sync", "3"}});
   EXPECT_EQ(bkup.CountFiles(comp, 10), 10 + 3);  // company, a, s/b
+}
+
+}  // namespace
+}  // namespace bkup_test
+
+namespace bkup_test {
+namespace {
+
+// A folder that cannot be listed (no descriptor left, no right to read it)
+// used to give an archive without its files, reported as a good backup.
+TEST_F(BkupTest, FolderThatCannotBeListedFailsTheArchive) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' own checks open descriptors: with none left they report
+  // faults that are not there.
+  GTEST_SKIP() << "a descriptor limit this low cannot be set under the sanitizers";
+#endif
+  const std::string comp = MakeCompany("ABCDE.cmp", "Sample", {{"acc", "1"}, {"autoimp/x.imp", "x"}});
+  const std::string archive = comp + "/ABCDE.bku";
+  pid_t pid = fork();
+  if (pid == 0) {
+    // Room for the archive's own descriptor and nothing more.
+    const int lowest = dup(0);
+    close(lowest);
+    rlimit lim{};
+    getrlimit(RLIMIT_NOFILE, &lim);
+    lim.rlim_cur = rlim_t(lowest + 1);
+    setrlimit(RLIMIT_NOFILE, &lim);
+    const int made = bkup.MakeZip(archive, comp, "ABCDE");
+    _exit(made + (plat::FileExists(archive) ? 2 : 0));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2) << "1 = refused before writing, 3 = an archive without its files called done";
 }
 
 }  // namespace

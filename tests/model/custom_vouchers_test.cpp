@@ -531,5 +531,22 @@ TEST_F(CustomTest, ARefusedSaveOfTheCustomVouchersDialogWentUnreported) {
   EXPECT_EQ(cv().GetName(2), "Kept");
 }
 
+// A name longer than 50 characters passed the name check and was cut when
+// stored, into the name of another type: two types answered to one name.
+TEST_F(CustomTest, ALongTypeNameWasCutIntoTheNameOfAnotherType) {
+  const std::string fifty(50, 'T');
+  DefineSales(1, fifty, kVtSales, {});
+  host.ExpectMessage(61207);
+  EXPECT_EQ(cv().CheckName(fifty + "-second", -1), 0);
+  EXPECT_EQ(cv().CheckName(fifty + "-second", 1), 1);
+  CusVouRec r = SalesRec(0);
+  r.name = fifty + "-second";
+  EXPECT_EQ(cv().PutDef(2, r), 0);
+  EXPECT_EQ(cv().GetDef(2), nullptr);
+  EXPECT_EQ(cv().PutDef(1, r), 1);  // its own slot may keep the name
+  r.name = "t" + fifty.substr(1) + "x";
+  EXPECT_EQ(cv().PutDef(3, r), 0);  // equal without case once cut
+}
+
 }  // namespace
 }  // namespace store_test

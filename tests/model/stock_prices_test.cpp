@@ -284,5 +284,27 @@ TEST_F(PriceListTest, EmptiedPriceFileIsExtendedAtOpen) {
   EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), 6);
 }
 
+
+// Names longer than the stored field are cut as the file keeps them before
+// they are compared, so two names that differ only past the cut are one
+// name and the list reads the same before and after the company reopens.
+TEST_F(PriceListTest, LongNamesThatDifferPastTheFieldAreOneName) {
+  const std::string stem(60, 'W');
+  ASSERT_EQ(AddList(stem + "1"), 1);
+  std::string name;
+  ASSERT_EQ(PrList().GetName(1, name), 1);
+  EXPECT_EQ(name, std::string(51, 'W'));
+  host.ExpectMessage(61207);
+  EXPECT_EQ(AddList(stem + "2"), -1);
+  PrListDef d;
+  ASSERT_EQ(PrList().GetDef(1, d), 1);
+  d.name = stem + "3";
+  host.ExpectMessage(61207);
+  EXPECT_EQ(PrList().Modify(0, d), 0);
+  ASSERT_EQ(PrList().Modify(1, d), 1);
+  ASSERT_EQ(PrList().GetName(1, name), 1);
+  EXPECT_EQ(name, std::string(51, 'W'));
+}
+
 }  // namespace
 }  // namespace stock_test

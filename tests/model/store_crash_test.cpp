@@ -1,7 +1,9 @@
-// Crash test of the voucher store: a child process adds vouchers, each in its
-// own change section, and is killed with SIGKILL at a random moment, again
-// and again. Each time the next open sees the interrupted change, rebuilds
-// the books, and they balance with every completed voucher present.
+// Crash test of the voucher store: a child process adds, modifies and
+// deletes vouchers, each change in its own change section, and is killed
+// with SIGKILL at a random moment, again and again. Each time the next open
+// sees the interrupted change and rebuilds the books; they balance, every
+// completed voucher is present and every completed delete gone, and the
+// balances, stock and the bill and document lists agree with the vouchers.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 
 #include "model/accounts/acc.h"
 #include "model/vouchers/voutype.h"
+#include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -23,20 +26,63 @@ using namespace model;
 
 int OpenBooks(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
 
-// The child: opens the company and adds vouchers until it is killed,
-// reporting each completed id on `fd`.
-[[noreturn]] void AddForever(const std::string& folder, bookgen::Books books, uint32_t seed, int fd) {
+// What the child reports after each change it completed.
+struct Done {
+  int32_t op;  // kReady (the company is open), kAdded, kModified, kDeleting (about to), kDeleted
+  int32_t id;
+};
+enum { kReady = 0, kAdded = 1, kModified = 2, kDeleting = 3, kDeleted = 4 };
+
+// Vouchers the child may delete: no bill or document that others name.
+bool Deletable(const VouHdr& h) {
+  return h.type == kVtJournal || h.type == kVtContra || h.type == kVtReceipt || h.type == kVtPayment;
+}
+
+// The child: opens the company and adds, modifies and deletes vouchers
+// until it is killed, reporting each completed change on `fd`.
+[[noreturn]] void ChangeForever(const std::string& folder, bookgen::Books books, uint32_t seed, int fd) {
   try {
     if (!OpenBooks(folder)) _exit(2);
+    const Done ready{kReady, -1};
+    if (write(fd, &ready, sizeof ready) != sizeof ready) _exit(4);
     bookgen::VouGen gen(books, seed);
     CVoucher v(0);
     for (int n = 0; n < 100000; ++n) {
-      gen.Next(v);
-      if (!VouList().Add(v, 1, 0)) _exit(3);
-      const int32_t id = VouList().VouCount() - 1;
-      gen.Added(v, id);
-      gen.Prune();
-      if (write(fd, &id, sizeof id) != sizeof id) _exit(4);
+      const int r = gen.Pick(10);
+      const int32_t count = VouList().VouCount();
+      Done done{kAdded, -1};
+      if (r < 7 || count < 5) {
+        gen.Next(v);
+        if (!VouList().Add(v, 1, 0)) _exit(3);
+        done.id = VouList().VouCount() - 1;
+        gen.Added(v, done.id);
+        gen.Prune();
+      } else if (r < 9) {
+        const int32_t id = gen.Pick(count);
+        if (!VouList().Read(id, v, kVpAll)) continue;
+        v.hdr.date = gen.Date();
+        if (Deletable(v.hdr)) {
+          for (int l = 0; l < v.hdr.cASplit; ++l) v.lines[l].amt *= 2;
+          for (int l = 0; l < v.hdr.cASplit; ++l)
+            for (OsbSplit& a : v.osbSplits[l]) a.amt *= 2;
+          v.hdr.amtParty *= 2;
+          if (v.hdr.type == kVtJournal) v.hdr.flags ^= kVfCanceled;
+        }
+        if (!VouList().Modify(id, v)) _exit(6);
+        VouList().FreeParts(v);
+        done = {kModified, id};
+      } else {
+        const int32_t id = gen.Pick(count);
+        VouHdr h;
+        if (!VouList().GetHdr(id, h) || (h.flags & kVfDeleted) || !Deletable(h)) continue;
+        // Announced first: a kill between the delete and its report leaves
+        // the voucher's fate open.
+        const Done deleting{kDeleting, id};
+        if (write(fd, &deleting, sizeof deleting) != sizeof deleting) _exit(4);
+        if (!VouList().Delete(id, 0)) continue;  // refused: others depend on it
+        done = {kDeleted, id};
+      }
+      if (write(fd, &done, sizeof done) != sizeof done) _exit(4);
     }
   } catch (...) {
     _exit(5);
@@ -57,10 +103,16 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
   host.AllowMessage(1443, core::kIdYes);  // and takes the company for itself
   host.AllowMessage(1186, core::kIdNo);
   std::mt19937 rng(77);
-  std::set<int32_t> completed;
+  std::set<int32_t> completed, deleted;
+  int changes = 0;
   int rebuilds = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < 40 && std::chrono::steady_clock::now() - start < std::chrono::seconds(12); ++round) {
+  // Twelve seconds of rounds, longer on a slow machine until enough changes
+  // were interrupted, never more than 40 rounds.
+  auto enough = [&] {
+    return std::chrono::steady_clock::now() - start >= std::chrono::seconds(12) && changes > 20 && rebuilds > 0;
+  };
+  for (int round = 0; round < 40 && !enough(); ++round) {
     SCOPED_TRACE(round);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -68,16 +120,25 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(fds[0]);
-      AddForever(folder, b, uint32_t(round + 1), fds[1]);
+      ChangeForever(folder, b, uint32_t(round + 1), fds[1]);
     }
     close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 120));
+    // The kill falls a random while after the child's open (slow under the
+    // sanitizers), so that each round has changes to interrupt.
+    Done ready{-1, -1};
+    const bool opened = read(fds[0], &ready, sizeof ready) == sizeof ready && ready.op == kReady;
+    if (opened) std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 120));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
-    int32_t id;
-    while (read(fds[0], &id, sizeof id) == sizeof id) completed.insert(id);
+    ASSERT_TRUE(opened && WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
+    Done done;
+    while (read(fds[0], &done, sizeof done) == sizeof done) {
+      if (done.op != kDeleting) ++changes;
+      if (done.op == kAdded) completed.insert(done.id);
+      if (done.op == kDeleting) completed.erase(done.id);  // back when refused: not checked again
+      if (done.op == kDeleted) deleted.insert(done.id);
+    }
     close(fds[0]);
 
     const std::string log = plat::JoinPath(data / folder, "rebuild.log");
@@ -87,7 +148,8 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
 
     // Every completed voucher is there.
     CVoucher v(0);
-    for (int32_t done : completed) ASSERT_EQ(VouList().Read(done, v, kVpHeader), 1) << done;
+    for (int32_t id : completed) ASSERT_EQ(VouList().Read(id, v, kVpHeader), 1) << id;
+    for (int32_t id : deleted) EXPECT_EQ(VouList().Read(id, v, kVpHeader), 0) << id;
     // The trial balance totals zero; stock is the sum of the posted item lines.
     AccList().PostVoucher(core::MakeDate(core::Company().hdr.booksCount - 1, 1));
     double total = 0;
@@ -107,11 +169,13 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
       if (PostsStock(v.hdr))
         for (int n = 0; n < v.hdr.cISplit; ++n) lines[v.items[n].item] += v.items[n].qty;
     for (const auto& [item, qty] : stock) EXPECT_EQ(qty, lines[item]) << "item " << item;
+    CheckAgainstVouchers("after the kill");
     core::Company().Close(0);
+    if (HasFailure()) break;
   }
-  RecordProperty("completed", int(completed.size()));
+  RecordProperty("changes", changes);
   RecordProperty("rebuilds", rebuilds);
-  EXPECT_GT(completed.size(), 20u);
+  EXPECT_GT(changes, 20);
   EXPECT_GT(rebuilds, 0) << "no kill fell inside a change section";
   ASSERT_EQ(OpenBooks(folder), 1);
 }

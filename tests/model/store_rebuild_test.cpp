@@ -1,23 +1,28 @@
-// The rebuild of the books reproduces what posting derived: a seeded random
-// sequence of add, modify and delete over a generated company, then a full
-// rebuild, gives the same posting files, bill and document lists, register
+// The rebuild of the books reproduces what posting derived: seeded random
+// sequences of add, modify (dates, amounts, quantities, removed lines,
+// halved adjustments, canceled and not-posted toggled, documents taken up
+// beyond their quantity) and delete over a generated company, then a full
+// rebuild, give the same posting files, bill and document lists, register
 // totals, month counts, batch balances and use counts, and day chains in id
-// order. Amounts are quarters, so every sum is exact whatever its order.
+// order; before and after the rebuild the books agree with an independent
+// computation from the stored vouchers. Amounts are quarters halved a few
+// times at most, so every sum is exact whatever its order.
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "model/accounts/acc.h"
 #include "core/sync.h"
+#include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
 namespace {
 
 using namespace model;
-
-using Rows = std::multiset<std::tuple<int32_t, int32_t, int32_t>>;
 
 struct Books {
   std::map<std::string, std::vector<uint8_t>> files;  // posting files, "regTot", "stat"
@@ -112,8 +117,53 @@ class RebuildTest : public StoreTest {
   std::map<int32_t, int> packUses, cusUses;
 };
 
+// Seeds run by default; KORVO_STORE_SEEDS asks for more (the sanitizer runs use 20 or more).
+int SeedCount() {
+  const char* env = std::getenv("KORVO_STORE_SEEDS");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 3;
+}
+
+// One random step of modify: new date, amounts doubled, quantities changed,
+// a line removed, adjustments halved, canceled or not-posted toggled.
+void Mutate(bookgen::VouGen& gen, CVoucher& v) {
+  switch (gen.Pick(7)) {
+    case 0:
+      v.hdr.date = gen.Date();
+      for (int n = 0; n < v.hdr.cASplit; ++n) v.lines[n].amt *= 2;
+      v.hdr.amtParty *= 2;
+      break;
+    case 1:
+      for (int n = 0; n < v.hdr.cISplit; ++n) v.items[n].qty *= gen.Pick(2) ? 1.5 : 0.5;
+      break;
+    case 2:
+      if (v.hdr.cISplit > 1) {
+        CVouList::RemoveISplit(v, gen.Pick(v.hdr.cISplit));
+      } else if (v.hdr.cASplit > 2) {
+        // The last line's amount moves to the first, so the voucher balances.
+        const int last = v.hdr.cASplit - 1;
+        v.lines[0].amt += v.lines[last].amt;
+        if (v.lines[0].acc == v.hdr.party) v.hdr.amtParty = v.lines[0].amt;
+        CVouList::RemoveASplit(v, last);
+      }
+      break;
+    case 3:
+      for (int n = 0; n < v.hdr.cASplit; ++n)
+        for (OsbSplit& a : v.osbSplits[n]) a.amt /= 2;
+      break;
+    case 4:
+      v.hdr.flags ^= kVfCanceled;
+      break;
+    case 5:
+      v.hdr.flags ^= kVfNoPost;
+      break;
+    default:
+      v.hdr.date = gen.Date();
+      break;
+  }
+}
+
 TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
-  bookgen::VouGen gen(b, 20261214);
   // Two batches for each of the first two items.
   std::vector<int32_t> batchIds;
   for (int i = 0; i < 4; ++i) {
@@ -122,101 +172,113 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
     r.name = "B" + std::to_string(i);
     batchIds.push_back(BatchList().Append(r));
   }
-  std::vector<int32_t> ids, docs;
-  CVoucher v(0);
-  // One change section around the sequence: one commit instead of one per voucher.
-  ASSERT_EQ(core::StartCritical(1), 1);
-  for (int step = 0; step < 400; ++step) {
-    const int r = gen.Pick(100);
-    if (r < 60 || ids.size() < 10) {
-      const int kind = gen.Pick(10);
-      if (kind < 6) {
-        gen.Next(v);
-      } else if (kind == 6) {  // an order, or a challan
-        gen.Trade(v, gen.Pick(2) ? kVtPurchase : kVtSales);
-        const bool out = v.hdr.type == kVtSales;
-        v.hdr.type = out ? kVtChallanOut : kVtPOOut;
-        v.hdr.flags = 0;
-        for (int n = 0; n < v.hdr.cISplit; ++n) v.items[n].qty = out ? -(1 + n) * 4.0 : (1 + n) * 4.0;
-      } else if (kind == 7 && !docs.empty()) {  // a voucher taking up part of a document
-        const int32_t doc = docs[size_t(gen.Pick(int(docs.size())))];
-        CVoucher d(0);
-        if (!VouList().Read(doc, d, kVpItems | kVpLines)) continue;
-        const bool out = d.hdr.type == kVtChallanOut;
-        gen.Trade(v, out ? kVtSales : kVtPurchase);
-        v.hdr.party = d.hdr.party;
-        v.lines[0].acc = d.hdr.party;
-        v.hdr.flags = out ? kVfCreateOsb : (kVfCreateOsb | kVfPostItems);
-        v.hdr.cISplit = 1;
-        v.items[0].item = d.items[0].item;
-        v.items[0].qty = out ? -1 : 1;
-        v.items[0].basedOnVou = doc;
-        v.items[0].basedOnSplit = 0;
-      } else if (kind == 8) {  // packing: two item lines, no account lines
-        VouList().InitVoucher(v);
-        v.hdr.type = kVtPackage;
-        v.hdr.date = gen.Date();
-        for (int n = 0; n < 2; ++n) {
-          CVouList::InitISplit(v.items[n]);
-          v.items[n].item = b.items[size_t(2 + n)];
-          v.items[n].qty = n ? -2 : 1;
+  host.AllowMessage(1382);  // an adjustment of a bill canceled meanwhile
+  host.AllowMessage(57638);  // a bill others adjust is not deleted
+  for (int seed = 0; seed < SeedCount(); ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    bookgen::VouGen gen(b, 20261214u + uint32_t(seed));
+    std::vector<int32_t> ids, docs;
+    CVoucher v(0);
+    // One change section around the sequence: one commit instead of one per voucher.
+    ASSERT_EQ(core::StartCritical(1), 1);
+    for (int step = 0; step < 400; ++step) {
+      const int r = gen.Pick(100);
+      if (r < 55 || ids.size() < 10) {
+        const int kind = gen.Pick(10);
+        if (kind < 6) {
+          gen.Next(v);
+        } else if (kind == 6) {  // an order, or a challan
+          gen.Trade(v, gen.Pick(2) ? kVtPurchase : kVtSales);
+          const bool out = v.hdr.type == kVtSales;
+          v.hdr.type = out ? kVtChallanOut : kVtPOOut;
+          v.hdr.flags = gen.Pick(6) == 0 ? kVfCanceled : 0u;
+          for (int n = 0; n < v.hdr.cISplit; ++n) v.items[n].qty = out ? -(1 + n) * 4.0 : (1 + n) * 4.0;
+        } else if (kind == 7 && !docs.empty()) {  // a voucher taking up part of a document, or more
+          const int32_t doc = docs[size_t(gen.Pick(int(docs.size())))];
+          CVoucher d(0);
+          if (!VouList().Read(doc, d, kVpItems | kVpLines)) continue;
+          const bool out = d.hdr.type == kVtChallanOut;
+          gen.Trade(v, out ? kVtSales : kVtPurchase);
+          v.hdr.party = d.hdr.party;
+          v.lines[0].acc = d.hdr.party;
+          v.hdr.flags = out ? kVfCreateOsb : (kVfCreateOsb | kVfPostItems);
+          v.hdr.cISplit = 1;
+          v.items[0].item = d.items[0].item;
+          const double q = gen.Pick(4) == 0 ? std::fabs(d.items[0].qty) + 3 : 1;  // over-taken
+          v.items[0].qty = out ? -q : q;
+          v.items[0].basedOnVou = doc;
+          v.items[0].basedOnSplit = 0;
+        } else if (kind == 8) {  // packing: two item lines, no account lines
+          VouList().InitVoucher(v);
+          v.hdr.type = kVtPackage;
+          v.hdr.date = gen.Date();
+          for (int n = 0; n < 2; ++n) {
+            CVouList::InitISplit(v.items[n]);
+            v.items[n].item = b.items[size_t(2 + n)];
+            v.items[n].qty = n ? -2 : 1;
+          }
+          v.hdr.cISplit = 2;
+        } else {  // a journal of a custom type, sometimes canceled or not posted
+          gen.Journal(v);
+          v.hdr.flags = kVfCusVou | (gen.Pick(3) == 0 ? kVfCanceled : gen.Pick(3) == 0 ? kVfNoPost : 0u);
+          v.hdr.cusVouId = gen.Pick(3);
         }
-        v.hdr.cISplit = 2;
-      } else {  // a journal of a custom type, sometimes canceled or not posted
-        gen.Journal(v);
-        v.hdr.flags = kVfCusVou | (gen.Pick(3) == 0 ? kVfCanceled : gen.Pick(3) == 0 ? kVfNoPost : 0u);
-        v.hdr.cusVouId = gen.Pick(3);
+        // Batch-wise lines for the first two items.
+        for (int n = 0; n < v.hdr.cISplit; ++n)
+          for (int i = 0; i < 2; ++i)
+            if (v.items[n].item == b.items[size_t(i)]) v.items[n].batchId = batchIds[size_t(i * 2 + gen.Pick(2))];
+        if (!VouList().Add(v, 1, 0)) continue;  // refused: adjusts a bill canceled meanwhile
+        const int32_t id = VouList().VouCount() - 1;
+        gen.Added(v, id);
+        ids.push_back(id);
+        if (v.hdr.type == kVtPOOut || v.hdr.type == kVtChallanOut) docs.push_back(id);
+      } else if (r < 85) {
+        const int32_t id = ids[size_t(gen.Pick(int(ids.size())))];
+        if (!VouList().Read(id, v, kVpAll)) continue;
+        Mutate(gen, v);
+        if (!VouList().Validate(v, 1)) {  // a line removed below the type's minimum
+          VouList().FreeParts(v);
+          continue;
+        }
+        ASSERT_EQ(VouList().Modify(id, v), 1) << "step " << step;
+        VouList().FreeParts(v);
+      } else {  // delete (refused while others depend on it)
+        VouList().Delete(ids[size_t(gen.Pick(int(ids.size())))], 0);
       }
-      // Batch-wise lines for the first two items.
-      for (int n = 0; n < v.hdr.cISplit; ++n)
-        for (int i = 0; i < 2; ++i)
-          if (v.items[n].item == b.items[size_t(i)]) v.items[n].batchId = batchIds[size_t(i * 2 + gen.Pick(2))];
-      const int32_t id = Add(v);
-      ASSERT_GE(id, 0) << "step " << step;
-      gen.Added(v, id);
-      ids.push_back(id);
-      if (v.hdr.type == kVtPOOut || v.hdr.type == kVtChallanOut) docs.push_back(id);
-    } else if (r < 80) {  // modify: a new date, amounts doubled
-      const int32_t id = ids[size_t(gen.Pick(int(ids.size())))];
-      if (!VouList().Read(id, v, kVpAll)) continue;
-      v.hdr.date = gen.Date();
-      for (int n = 0; n < v.hdr.cASplit; ++n) v.lines[n].amt *= 2;
-      v.hdr.amtParty *= 2;
-      ASSERT_EQ(VouList().Modify(id, v), 1) << "step " << step;
-      VouList().FreeParts(v);
-    } else {  // delete (refused while others depend on it)
-      VouList().Delete(ids[size_t(gen.Pick(int(ids.size())))], 0);
+      gen.Prune();
     }
-    gen.Prune();
-  }
-  core::EndCritical();
-  const Books before = Snapshot();
-  ASSERT_FALSE(before.bills.empty());
-  ASSERT_FALSE(before.docs.empty());
-  ASSERT_FALSE(before.packUses.empty());
-  ASSERT_EQ(core::Company().RebuildBooks(), 1);
-  EXPECT_EQ(core::Company().RebuildProblems(), 0);
-  const Books after = Snapshot();
-  for (const auto& [name, bytes] : before.files) EXPECT_TRUE(bytes == after.files.at(name)) << name;
-  EXPECT_EQ(before.postCounts, after.postCounts);
-  EXPECT_EQ(before.bills, after.bills);
-  EXPECT_EQ(before.docs, after.docs);
-  EXPECT_EQ(before.batches, after.batches);
-  EXPECT_EQ(before.openBatches, after.openBatches);
-  EXPECT_EQ(before.packUses, after.packUses);
-  EXPECT_EQ(before.cusUses, after.cusUses);
-  EXPECT_TRUE(before.vouchers == after.vouchers);
+    core::EndCritical();
+    CheckAgainstVouchers("before the rebuild");
+    const Books before = Snapshot();
+    ASSERT_FALSE(before.bills.empty());
+    ASSERT_FALSE(before.docs.empty());
+    ASSERT_FALSE(before.packUses.empty());
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_EQ(core::Company().RebuildProblems(), 0);
+    CheckAgainstVouchers("after the rebuild");
+    const Books after = Snapshot();
+    for (const auto& [name, bytes] : before.files) EXPECT_TRUE(bytes == after.files.at(name)) << name;
+    EXPECT_EQ(before.postCounts, after.postCounts);
+    EXPECT_EQ(before.bills, after.bills);
+    EXPECT_EQ(before.docs, after.docs);
+    EXPECT_EQ(before.batches, after.batches);
+    EXPECT_EQ(before.openBatches, after.openBatches);
+    EXPECT_EQ(before.packUses, after.packUses);
+    EXPECT_EQ(before.cusUses, after.cusUses);
+    EXPECT_TRUE(before.vouchers == after.vouchers);
 
-  // Every day's chain is in id order.
-  for (int32_t d = 0; d < VouList().DayCount(); ++d) {
-    DayRec day;
-    ASSERT_EQ(VouList().PeekDay(d, day), 1);
-    int32_t last = -1;
-    for (int32_t id = day.first; id != -1; id = VouList().GetNext(id)) {
-      EXPECT_GT(id, last) << "day " << d;
-      last = id;
+    // Every day's chain is in id order.
+    for (int32_t day = 0; day < VouList().DayCount(); ++day) {
+      DayRec rec;
+      ASSERT_EQ(VouList().PeekDay(day, rec), 1);
+      int32_t last = -1;
+      for (int32_t id = rec.first; id != -1; id = VouList().GetNext(id)) {
+        EXPECT_GT(id, last) << "day " << day;
+        last = id;
+      }
+      EXPECT_EQ(last, rec.last);
     }
-    EXPECT_EQ(last, day.last);
+    if (HasFailure()) break;
   }
 }
 

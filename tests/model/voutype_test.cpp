@@ -2,6 +2,7 @@
 // other code reads from it.
 #include "model/vouchers/voutype.h"
 
+#include <set>
 #include <gtest/gtest.h>
 
 #include "core/listbox.h"
@@ -198,3 +199,14 @@ TEST(VouTypeTable, LookupRefusesNumbersOutsideTheTable) {
 
 }  // namespace
 }  // namespace model
+
+namespace {
+
+// The job-work list was written out three times (the store's check, the
+// rebuild's check and the item-line validation); one list now serves all.
+TEST(VouTypeJobList, ProductionPackagingAndJobWorkTypesOnly) {
+  const std::set<int32_t> jobs = {8, 15, 16, 18, 19, 20, 21};
+  for (int32_t t = -1; t <= 25; ++t) EXPECT_EQ(model::IsJobType(t), jobs.count(t) == 1) << "type " << t;
+}
+
+}  // namespace

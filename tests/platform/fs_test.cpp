@@ -1,5 +1,6 @@
 // Folder listing, whole-file helpers, temporary files and processes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -48,6 +49,25 @@ TEST(WholeFiles, CopyRenameRemoveTree) {
   WriteFileBytes(dir / "a/b/c/f", "1");
   EXPECT_TRUE(RemoveTree(dir / "a"));
   EXPECT_FALSE(IsFolder(dir / "a"));
+}
+
+// The replacing file was made by mkstemp with mode 0600, so a values file
+// rewritten by one user could no longer be read by the others sharing it.
+TEST(WholeFiles, ReplacedFileKeepsItsPermissions) {
+  TempDir dir;
+  const std::string fresh = dir / "fresh", shared = dir / "shared";
+  const mode_t mask = umask(0);
+  umask(mask);
+  ASSERT_TRUE(ReplaceFileContents(fresh, "new", 3));
+  struct stat st {};
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);  // as any file the program creates
+  WriteFileBytes(shared, "old");
+  ASSERT_EQ(chmod(shared.c_str(), 0664), 0);
+  ASSERT_TRUE(ReplaceFileContents(shared, "newer", 5));
+  ASSERT_EQ(stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(ReadFileBytes(shared), "newer");
 }
 
 TEST(TempFile, ReadWriteAndNoNameLeft) {

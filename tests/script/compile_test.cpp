@@ -2,6 +2,8 @@
 // the same bytes each time, and listing then assembling a file rebuilds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -75,14 +77,13 @@ TEST(ScriptCompiler, ListingFieldsCoverEveryByte) { EXPECT_EQ(FieldCoverageOk(),
 // Each source under tests/script/errors starts with "// error: LINE: TEXT"; it
 // must fail at that line with a message holding TEXT.
 TEST(ScriptCompiler, RefusesWithTheSourceLine) {
-  struct Case {
-    const char* file;
-  };
-  const char* files[] = {"unknown_name", "wrong_arg_kind", "text_call_statement", "date_compare",
-                         "arg_count", "output_not_variable", "string_init", "unknown_browser",
-                         "too_many_columns", "name_too_long", "assign_type", "bad_version"};
-  for (const char* name : files) {
-    std::string src = ReadSource(std::string("tests/script/errors/") + name + ".kvs");
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(KORVO_SOURCE_DIR) + "/tests/script/errors"))
+    if (e.path().extension() == ".kvs") files.push_back(e.path().stem().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 12u);
+  for (const std::string& name : files) {
+    std::string src = ReadSource("tests/script/errors/" + name + ".kvs");
     ASSERT_FALSE(src.empty()) << name;
     size_t p = src.find("// error: ");
     ASSERT_NE(p, std::string::npos) << name;
@@ -93,9 +94,100 @@ TEST(ScriptCompiler, RefusesWithTheSourceLine) {
     KsbFile f;
     std::string error;
     EXPECT_FALSE(ksc::Compile(src, name, &f, &error)) << name;
-    EXPECT_NE(error.find(std::string(name) + ":" + line + ":"), std::string::npos) << name << ": " << error;
+    EXPECT_NE(error.find(name + ":" + line + ":"), std::string::npos) << name << ": " << error;
     EXPECT_NE(error.find(text), std::string::npos) << name << ": " << error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Repeat(const std::string& piece, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+// The compiler ran out of stack (a segmentation fault) on 20,000 nested
+// parentheses or blocks; each depth is now refused with the source line.
+TEST(ScriptCompiler, DeepNestingRefusedWithTheLineInsteadOfCrashing) {
+  const int n = 20000;
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* expect;
+  } cases[] = {
+      {"parentheses", "var integer i;\ncommand c {\n  i = " + Repeat("(", n) + "1" + Repeat(")", n) + ";\n}\n",
+       "test:3: expression nested too deeply"},
+      {"blocks", "var integer i;\ncommand c {\n" + Repeat("if (i > 0) {\n", n) + Repeat("}\n", n) + "}\n",
+       "test:203: blocks nested too deeply"},
+      {"signs", "var integer i;\ncommand c {\n  i = " + Repeat("- ", n) + "i;\n}\n",
+       "test:3: expression nested too deeply"},
+      {"long sum", "var integer i;\ncommand c {\n  i = i" + Repeat(" + i", n) + ";\n}\n",
+       "test:3: expression nested too deeply"},
+  };
+  for (const Case& c : cases) {
+    KsbFile f;
+    std::string error;
+    EXPECT_FALSE(ksc::Compile(c.source, "test", &f, &error)) << c.name;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.name << ": " << error;
+  }
+  // Nesting within the limit still compiles.
+  KsbFile f;
+  std::string error;
+  EXPECT_TRUE(ksc::Compile("var integer i;\ncommand c {\n  i = " + Repeat("(", 150) + "1" + Repeat(")", 150) +
+                               ";\n" + Repeat("if (i > 0) {\n", 150) + Repeat("}\n", 150) + "}\n",
+                           "test", &f, &error))
+      << error;
+}
+
+// Calls nested past the engine's depth were refused only by the file check,
+// without a source line.
+TEST(ScriptCompiler, CallsNestedTooDeeplyRefusedAtTheCallsLine) {
+  auto source = [](int calls) {
+    return "var integer i;\nvar string s;\ncommand c {\n  s =\n    " + Repeat("IntToStr(StringToInt(", calls / 2) +
+           "s" + Repeat("))", calls / 2) + ";\n}\n";
+  };
+  KsbFile f;
+  std::string error;
+  EXPECT_TRUE(ksc::Compile(source(kMaxCallNesting), "test", &f, &error)) << error;
+  EXPECT_FALSE(ksc::Compile(source(kMaxCallNesting + 2), "test", &f, &error));
+  EXPECT_NE(error.find("test:5: calls nested too deeply"), std::string::npos) << error;
+}
+
+// "separator;" wrote 0 in its text field, which names variable 0: a script
+// without variables failed its own file check.
+TEST(ScriptCompiler, SeparatorNeedsNoVariable) {
+  KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile("command c {\n  mymenu { separator; }\n}\n", "test", &f, &error)) << error;
+  bool found = false;
+  for (int i = 0; i < f.Count(kTabStmts); ++i) {
+    const uint8_t* r = f.Rec(kTabStmts, i);
+    if (GetWord(r, stmt::kKind) != 25) continue;
+    found = true;
+    EXPECT_EQ(GetWord(r, stmt::kA), kNoOperand);
+    EXPECT_EQ(GetWord(r, stmt::kA + 8), 5);
+  }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+
+namespace {
+
+// Literals went into the file as UTF-8 bytes, so "café" showed as "cafÃ©".
+TEST(ScriptCompiler, LiteralsStoredAsWindows1252) {
+  KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile("var string s;\ncommand c {\n  s = \"caf\xC3\xA9 \xE2\x82\xAC 5\\x80\";\n}\n", "test", &f,
+                           &error))
+      << error;
+  const std::vector<uint8_t>& pool = f.tables[kTabPool];
+  std::string text(pool.begin(), pool.end());
+  EXPECT_NE(text.find(std::string("caf\xE9 \x80 5\x80") + '\0'), std::string::npos);
+  EXPECT_EQ(text.find("\xC3"), std::string::npos);
 }
 
 }  // namespace

@@ -143,6 +143,60 @@ TEST(KsbFormat, DeeplyNestedCallsRefusedWithoutOverflow) {
   EXPECT_NE(why.find("nested too deeply"), std::string::npos) << why;
 }
 
+// Two "if" statements whose branch is the other one: each list ends, but
+// running either never would (the program hung at company open).
+TEST(KsbFormat, NestedStatementsThatLoopBackRefused) {
+  struct Case {
+    const char* name;
+    int kind, field;  // statement kind and its statement field (0 = A)
+  } cases[] = {{"if then", 1, 1}, {"if else", 1, 2}, {"while body", 5, 1}, {"for body", 4, 4}};
+  for (const Case& c : cases) {
+    KsbFile f;
+    f.SetH(hdr::kOnLoad, 0);
+    for (int i = 0; i < 2; ++i) {
+      int s = f.Add(kTabStmts);
+      for (int j = 0; j < 7; ++j) PutWord(f.Rec(kTabStmts, s), stmt::kA + 4 * j, -1);
+      PutWord(f.Rec(kTabStmts, s), stmt::kKind, c.kind);
+      PutWord(f.Rec(kTabStmts, s), stmt::kNext, -1);
+      PutWord(f.Rec(kTabStmts, s), stmt::kA + 4 * c.field, 1 - i);
+    }
+    std::string why;
+    EXPECT_EQ(VerifyKsb(f, &why), 0) << c.name;
+    EXPECT_NE(why.find("contains itself"), std::string::npos) << c.name << ": " << why;
+    // The same branch reached from a next link is no loop.
+    PutWord(f.Rec(kTabStmts, 1), stmt::kA + 4 * c.field, -1);
+    EXPECT_EQ(VerifyKsb(f, &why), 1) << c.name << ": " << why;
+  }
+}
+
+// Positions checked once at a shallow depth were skipped when a deeper chain
+// reached them again, so a chain 71 calls deep passed.
+TEST(KsbFormat, CallDepthCountedThroughPositionsAlreadyChecked) {
+  for (int depth : {63, 71}) {
+    KsbFile f;
+    int v = f.Add(kTabVars);
+    PutWord(f.Rec(kTabVars, v), var::kType, kTypeInt);
+    // Words 0 .. depth-1 are calls each taking the next word; the last is the variable.
+    for (int p = 0; p <= depth; ++p) {
+      int w = f.Add(kTabOperands);
+      PutWord(f.Rec(kTabOperands, w), 0, p < depth ? MakeCallOperand(383, p + 1) : MakeVarOperand(v));
+    }
+    // The first expression reaches the tail of the chain shallowly, the second the whole chain.
+    for (int start : {depth - 10, 0}) {
+      int e = f.Add(kTabExprs);
+      PutWord(f.Rec(kTabExprs, e), expr::kLeft, MakeCallOperand(383, start));
+      PutWord(f.Rec(kTabExprs, e), expr::kRight, -1);
+      PutWord(f.Rec(kTabExprs, e), expr::kOp, kOpNone);
+    }
+    std::string why;
+    // The outermost call plus `depth` nested calls.
+    EXPECT_EQ(VerifyKsb(f, &why), depth + 1 <= kMaxCallNesting ? 1 : 0) << depth << ": " << why;
+    if (depth + 1 > kMaxCallNesting) {
+      EXPECT_NE(why.find("nested too deeply"), std::string::npos) << why;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,7 +1,10 @@
 // Loading compiled scripts and their persistent values.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <random>
+
+#include <sys/resource.h>
 
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -133,6 +136,33 @@ TEST(ScriptLoad, PersistentValuesSurviveAReload) {
   EXPECT_EQ(s->VarWord(s->FindVar("when")), -1);
 }
 
+// The values file was truncated in place and then written: a write cut short
+// (a full disk, a crash) lost every value stored before.
+TEST(ScriptLoad, PersistentValuesSurviveARefusedRewrite) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  {
+    auto s = fx.Load(kVarsSource);
+    s->RunCommand("bump");  // stored: 11.5, 2, "saved"
+    // Writes past 40 bytes are refused: the next store cannot complete.
+    sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit lower = saved;
+    lower.rlim_cur = 40;
+    setrlimit(RLIMIT_FSIZE, &lower);
+    s->RunCommand("bump");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+  }
+  auto s = fx.Load(kVarsSource);
+  EXPECT_DOUBLE_EQ(s->VarAmount(s->FindVar("total")), 11.5);
+  EXPECT_EQ(s->VarWord(s->FindVar("count")), 2);
+  EXPECT_EQ(*s->VarText(s->FindVar("name")), "saved");
+  // No temporary is left beside the file.
+  EXPECT_EQ(plat::ListFolder(core::Global().CompanyPath(), "test.cnf*").size(), 1u);
+}
+
 // Builds a ".cnf" record by hand.
 std::string Record(const std::string& name, int32_t type, const std::string& value, int32_t length = -2) {
   std::string r(31 + 8, '\0');
@@ -190,21 +220,35 @@ TEST(ScriptLoad, BadRecordsOfTheValuesFileAreSkipped) {
 
 // Seeded mutations of a sound file: the loader refuses or loads, never
 // crashes, over-reads or leaks (run under the sanitizers).
-TEST(ScriptLoad, MutatedFilesNeverCrashTheLoader) {
+// Answers every question a damaged script may ask with Cancel or No.
+class RefusingHost : public core::Host {
+ public:
+  RefusingHost() : previous_(core::SetHost(this)) {}
+  ~RefusingHost() override { core::SetHost(previous_); }
+  int Message(int, const std::string&, unsigned) override { return core::kIdCancel; }
+  bool RetryLocking(const std::string&) override { return false; }
+  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
+  bool Login(const std::vector<std::string>&, int, std::string&, std::string&) override { return false; }
+  [[noreturn]] void Fatal(const std::string& text) override { throw core::FatalStop(text); }
+
+ private:
+  core::Host* previous_;
+};
+
+// Damaged files are refused or load; what loads then runs (its handlers at
+// load, every command, every statement list) within a step limit, and
+// neither the loader nor the engine crashes, hangs or stops the program.
+TEST(ScriptLoad, MutatedFilesNeverCrashTheLoaderOrTheEngine) {
   ScriptFixture fx;
-  ScriptedHost host;
-  host.AllowMessage(kMsgScriptDamaged);
   std::string src = script_test::ReadSourceFile(std::string(KORVO_SOURCE_DIR) +
                                                 "/tests/script/compile/everything/everything.kvs");
   KsbFile sound;
   std::string error;
   ASSERT_TRUE(ksc::Compile(src, "everything", &sound, &error)) << error;
-  // The handlers stay off: a mutated body may loop for ever, which is the
-  // script's business, not the loader's.
-  for (int off = hdr::kAccFilter; off <= hdr::kTextHandler; off += 4) sound.SetH(off, -1);
   const std::vector<uint8_t> base = sound.Serialize();
+  RefusingHost host;
   std::mt19937 rng(20261214);
-  int loaded = 0;
+  int loaded = 0, ran = 0;
   for (int round = 0; round < 3000; ++round) {
     std::vector<uint8_t> b = base;
     int edits = 1 + int(rng() % 8);
@@ -218,15 +262,18 @@ TEST(ScriptLoad, MutatedFilesNeverCrashTheLoader) {
       }
       if (b.empty()) b.push_back(0);
     }
-    if (b.size() >= size_t(kKsbHeaderSize))
-      for (int off = hdr::kAccFilter; off <= hdr::kTextHandler; off += 4) plat::PutI32(b.data(), off, -1);
     CScript s;
-    if (s.LoadBytes("fuzz", "fuzz.ksb", b.data(), b.size())) {
-      ++loaded;
-      Disassemble(s.File());
-    }
+    s.SetStepLimit(3000);  // shared by everything this round runs
+    if (!s.LoadBytes("fuzz", "fuzz.ksb", b.data(), b.size())) continue;
+    ++loaded;
+    Disassemble(s.File());
+    for (int c = 0; c < s.File().Count(kTabCmds); ++c)
+      s.RunCommand(GetText(s.File().Rec(kTabCmds, c), cmd::kName, cmd::kNameSize));
+    for (int i = 0; i < s.File().Count(kTabStmts) && s.IsLoaded(); ++i) s.Exec(i);
+    ++ran;
   }
   EXPECT_GT(loaded, 0);  // some mutations leave a sound file
+  EXPECT_EQ(ran, loaded);
 }
 
 }  // namespace

@@ -175,14 +175,71 @@ TEST_F(MsgDlgTest, ProgressTextsFormAStackOverTheStatusBar) {
   EXPECT_FALSE(ui::WaitCursorShown());
 }
 
-TEST_F(MsgDlgTest, APromptIsAnsweredThroughThePicker) {
-  script.ExpectPicker("prompt", "typed");
+TEST_F(MsgDlgTest, APromptIsTheOneValuePromptWithTheLabelOverItsField) {
+  script.Expect(132, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Caption");
+    EXPECT_EQ(d.Text(1193), "Label");
+    EXPECT_EQ(d.Text(1005), "old");
+    d.SetText(1005, "typed");
+    d.Click(ui::kIdOk);
+  });
   std::string value = "old";
   EXPECT_TRUE(host.Prompt("Caption", "Label", value));
   EXPECT_EQ(value, "typed");
-  script.ExpectPicker("prompt", "", false);
+  script.Expect(132, [](DialogDriver& d) {
+    d.SetText(1005, "dropped");
+    d.Click(ui::kIdCancel);
+  });
   EXPECT_FALSE(host.Prompt("Caption", "Label", value));
   EXPECT_EQ(value, "typed");
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Checks, inside the running box, that its layout holds together.
+void ExpectBoxWhole(ui::Dialog& d) {
+  ui::Rect client = d.ClientRect(), text = d.CtrlRect(1008), ok = d.CtrlRect(ui::kIdOk);
+  EXPECT_GE(ok.top, text.bottom);
+  EXPECT_LE(ok.bottom, client.bottom);
+  EXPECT_LE(d.CtrlRect(1193).bottom, ok.top);
+  ui::Rect screen = ui::ScreenArea(), window = d.WindowRect();
+  EXPECT_GE(window.top, screen.top);
+  EXPECT_LE(window.bottom, screen.bottom);
+}
+
+// Message 57760 lists four recovery steps; the text field neither grew nor
+// scrolled, so steps 3 and 4 were cut off.
+TEST_F(MsgDlgTest, LongMessageGrowsTheBoxUntilEveryLineShows) {
+  const std::string text = core::FormatMsgId(57760, "/srv/korvo/data/sample.cmp", "/srv/korvo/data",
+                                             "/srv/korvo/data/sample.cmp", "/srv/korvo/data/sample.new",
+                                             "/srv/korvo/data/sample.cmp");
+  ASSERT_NE(text.find("4. Rename directory"), std::string::npos);
+  script.Expect(188, [&](DialogDriver& d) {
+    ui::Dialog& box = d.dialog();
+    EXPECT_GE(box.CtrlRect(1008).Height(), box.TextHeight(1008, text));
+    EXPECT_GT(box.CtrlRect(1008).Height(), box.DialogUnitsToPixels(ui::Rect{0, 0, 0, 88}).Height());
+    ExpectBoxWhole(box);
+    d.Click(ui::kIdOk);
+  });
+  shell::CMsgBoxDlg box(text, 2);
+  EXPECT_EQ(box.DoModal(), ui::kIdOk);
+}
+
+TEST_F(MsgDlgTest, MessageTallerThanTheScreenScrollsInABoxThatFits) {
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "Line " + std::to_string(i) + "\n";
+  script.Expect(188, [&](DialogDriver& d) {
+    ui::Dialog& box = d.dialog();
+    EXPECT_LT(box.CtrlRect(1008).Height(), box.TextHeight(1008, text));  // the rest scrolls
+    EXPECT_EQ(box.GetText(1008), text);
+    ExpectBoxWhole(box);
+    d.Click(ui::kIdOk);
+  });
+  shell::CMsgBoxDlg box(text, 0);
+  EXPECT_EQ(box.DoModal(), ui::kIdOk);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The main of every test program: pins the time zone and locale, and runs
 // windowing tests on the offscreen platform, however the program is started.
+// Windowing test programs add support/gui/modal_guard.cpp, whose default
+// answers end any modal loop no test announced and fail that test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>

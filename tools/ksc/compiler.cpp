@@ -6,15 +6,14 @@
 #include <cstring>
 
 #include "tools/ksc/compiler_impl.h"
+#include "platform/sys/text.h"
 
 namespace ksc {
 
 using namespace script;
 
 bool CaseLess::operator()(const std::string& a, const std::string& b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower((unsigned char)x) < std::tolower((unsigned char)y);
-  });
+  return plat::LessNoCase(a, b);
 }
 
 const Token& Compiler::Next() {

@@ -14,6 +14,10 @@
 
 namespace ksc {
 
+// Expressions, parentheses and statement blocks nest at most this deep: the
+// compiler works recursively and must refuse a source before its stack ends.
+constexpr int kMaxNesting = 200;
+
 struct CompileError : std::runtime_error {
   CompileError(int l, const std::string& m) : std::runtime_error(m), line(l) {}
   int line;
@@ -28,6 +32,7 @@ struct Node {
   std::string text;  // string constant or operator
   int var = -1;
   int row = -1;
+  int depth = 1;  // levels of nodes from this one down
   std::vector<std::unique_ptr<Node>> kids;
 };
 using NodeP = std::unique_ptr<Node>;
@@ -88,6 +93,7 @@ class Compiler {
   // Statements (statements.cpp).
   int BlockBody();
   void Statement(Block& b);
+  void StatementBody(Block& b);
   int Emit(Block& b, int kind, int line, std::vector<int32_t> fields);
   int Close(Block& b);
   int Copy(int stmtIndex);  // a copy of a statement record, unlinked
@@ -104,6 +110,9 @@ class Compiler {
   NodeP MulExpr();
   NodeP Unary();
   NodeP Primary();
+  NodeP Bin(const std::string& op, NodeP l, NodeP r, int line);
+  // Sets the node's depth from its kids; refuses one nested too deeply.
+  NodeP Deep(NodeP n);
   int TypeOf(const Node& n, int hint) const;
   int32_t Operand(const Node& n, int want, Block* b);
   int32_t ExprRecord(const Node& n, int want, Block* b);
@@ -122,6 +131,9 @@ class Compiler {
   std::map<std::string, int32_t> pool_;
   std::vector<Fixup> fixups_;
   int temps_ = 0;
+  int exprNest_ = 0;   // Expr calls open now (parentheses, arguments)
+  int stmtNest_ = 0;   // Statement calls open now (nested blocks)
+  int callNest_ = 0;   // calls whose operand words nest in each other
 };
 
 }  // namespace ksc

@@ -2,6 +2,8 @@
 // quoted texts with escapes, punctuation, // and /* */ comments.
 #include "tools/ksc/lexer.h"
 
+#include "platform/sys/text.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -61,14 +63,25 @@ bool Tokenize(std::string_view s, std::vector<Token>* out, std::string* error) {
     } else if (c == '"') {
       ++i;
       t.kind = Tok::kString;
+      // Sources are UTF-8; texts are stored as Windows-1252 bytes. Escapes
+      // (\x..) give bytes as they are.
+      std::string raw;
+      auto flush = [&]() {
+        std::string bytes;
+        bool ok = plat::Utf8ToCp1252(raw, &bytes);
+        raw.clear();
+        t.text += bytes;
+        return ok;
+      };
       while (true) {
         if (i >= s.size() || s[i] == '\n') return fail("text not closed");
         char d = s[i++];
         if (d == '"') break;
         if (d != '\\') {
-          t.text += d;
+          raw += d;
           continue;
         }
+        if (!flush()) return fail("the text holds a character that Windows-1252 cannot hold");
         if (i >= s.size()) return fail("text not closed");
         char e = s[i++];
         switch (e) {
@@ -87,6 +100,7 @@ bool Tokenize(std::string_view s, std::vector<Token>* out, std::string* error) {
           default: return fail(std::string("unknown escape \\") + e);
         }
       }
+      if (!flush()) return fail("the text holds a character that Windows-1252 cannot hold");
       if (t.text.find('\0') != std::string::npos) return fail("a text cannot hold a zero byte");
     } else {
       static const char* const kTwo[] = {"+=", "-=", "*=", "/=", "++", "--", "<=", ">=", "==", "!=", "&&", "||"};

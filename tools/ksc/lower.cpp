@@ -12,19 +12,30 @@ namespace ksc {
 using namespace script;
 
 // Precedence, lowest first: or, and, comparisons, + -, * /, unary - and not.
-NodeP Compiler::Expr() { return OrExpr(); }
+NodeP Compiler::Expr() {
+  if (++exprNest_ > kMaxNesting)
+    Fail("expression nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+  NodeP e = OrExpr();
+  --exprNest_;
+  return e;
+}
 
-namespace {
-NodeP Bin(const std::string& op, NodeP l, NodeP r, int line) {
+NodeP Compiler::Deep(NodeP n) {
+  for (const NodeP& k : n->kids) n->depth = std::max(n->depth, k->depth + 1);
+  if (n->depth > kMaxNesting)
+    FailAt(n->line, "expression nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+  return n;
+}
+
+NodeP Compiler::Bin(const std::string& op, NodeP l, NodeP r, int line) {
   auto n = std::make_unique<Node>();
   n->kind = Node::kBinary;
   n->text = op;
   n->line = line;
   n->kids.push_back(std::move(l));
   n->kids.push_back(std::move(r));
-  return n;
+  return Deep(std::move(n));
 }
-}  // namespace
 
 NodeP Compiler::OrExpr() {
   NodeP l = AndExpr();
@@ -77,7 +88,10 @@ NodeP Compiler::Unary() {
     const Token& t = Next();
     std::string op = t.text == "-" ? "neg" : "not";
     int line = t.line;
+    if (++exprNest_ > kMaxNesting)
+      FailAt(line, "expression nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
     NodeP x = Unary();
+    --exprNest_;
     if (op == "neg" && x->kind == Node::kNum) {
       x->num = -x->num;
       return x;
@@ -87,7 +101,7 @@ NodeP Compiler::Unary() {
     n->text = op;
     n->line = line;
     n->kids.push_back(std::move(x));
-    return n;
+    return Deep(std::move(n));
   }
   return Primary();
 }
@@ -141,7 +155,7 @@ NodeP Compiler::Primary() {
       FailAt(n->line, name + " takes " + std::to_string(br.argc) + " argument" + (br.argc == 1 ? "" : "s") +
                           (br.argc ? std::string(" (") + br.roles + ")" : std::string()) + ", not " +
                           std::to_string(n->kids.size()));
-    return n;
+    return Deep(std::move(n));
   }
   auto it = vars_.find(name);
   if (it == vars_.end()) FailAt(n->line, "unknown variable '" + name + "'");
@@ -224,7 +238,11 @@ int32_t Compiler::PoolText(const std::string& s) {
   return off;
 }
 
+// Calls given straight as arguments nest in the operand list, as deep as the
+// engine evaluates them; an argument worked out into a temporary starts anew.
 int32_t Compiler::CallOperand(const Node& n, Block* b) {
+  if (++callNest_ > kMaxCallNesting)
+    FailAt(n.line, "calls nested too deeply (more than " + std::to_string(kMaxCallNesting) + ")");
   const BuiltinRow& br = BuiltinAt(n.row);
   std::vector<int32_t> words;
   for (int i = 0; i < br.argc; ++i) {
@@ -254,6 +272,7 @@ int32_t Compiler::CallOperand(const Node& n, Block* b) {
   if (!words.empty() && first > 0xffff)
     FailAt(n.line, "too many call arguments: a call's arguments must begin within the first 65536 words of the operand list");
   for (int32_t w : words) PutWord(file.Rec(kTabOperands, file.Add(kTabOperands)), 0, w);
+  --callNest_;
   return MakeCallOperand(n.row, words.empty() ? 0 : first);
 }
 
@@ -283,7 +302,9 @@ int32_t Compiler::Operand(const Node& n, int want, Block* b) {
   }
   if (!b) FailAt(n.line, "only a single value (variable, number, text or call) can stand here");
   int t = Temp(type);
+  int outerCalls = std::exchange(callNest_, 0);
   int32_t e = type == kTypeBool ? CondRecord(n, b) : ExprRecord(n, type, b);
+  callNest_ = outerCalls;
   PutWord(file.Rec(kTabStmts, Emit(*b, 0, n.line, {t, kAsSet, e})), stmt::kRef, n.line);
   return MakeVarOperand(t);
 }

@@ -9,6 +9,32 @@ namespace ksc {
 
 using namespace script;
 
+namespace {
+
+// The value of an expression made only of number constants and + - * /;
+// false when it reads anything else.
+bool ConstantValue(const Node& n, double* out) {
+  double a = 0, b = 0;
+  switch (n.kind) {
+    case Node::kNum: *out = n.num; return true;
+    case Node::kUnary:
+      if (n.kids.size() != 1 || !ConstantValue(*n.kids[0], &a)) return false;
+      if (n.text != "neg") return false;
+      *out = -a;
+      return true;
+    case Node::kBinary:
+      if (n.kids.size() != 2 || !ConstantValue(*n.kids[0], &a) || !ConstantValue(*n.kids[1], &b)) return false;
+      if (n.text == "+") *out = a + b;
+      else if (n.text == "-") *out = a - b;
+      else if (n.text == "*") *out = a * b;
+      else return false;  // a division may be one the engine gives 0 for
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 int Compiler::Emit(Block& b, int kind, int line, std::vector<int32_t> fields) {
   int r = file.Add(kTabStmts);
   uint8_t* rec = file.Rec(kTabStmts, r);
@@ -102,6 +128,13 @@ void Compiler::Assignment(Block& b, int target, int line) {
 }
 
 void Compiler::Statement(Block& b) {
+  if (++stmtNest_ > kMaxNesting)
+    Fail("blocks nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+  StatementBody(b);
+  --stmtNest_;
+}
+
+void Compiler::StatementBody(Block& b) {
   int line = Peek().line;
   const Token& t = Peek();
   if (t.kind != Tok::kName) Fail("expected a statement, found '" + t.text + "'");
@@ -176,7 +209,12 @@ void Compiler::Statement(Block& b) {
     ExpectN("to");
     NodeP to = Expr();
     NodeP step;
-    if (AcceptN("step")) step = Expr();
+    if (AcceptN("step")) {
+      step = Expr();
+      double k;
+      if (ConstantValue(*step, &k) && (type == kTypeInt ? int64_t(k) == 0 : k == 0))
+        FailAt(step->line, "a counted loop with a step of 0 never ends");
+    }
     int32_t e1 = ExprRecord(*from, type, &b);
     // Limit and step are evaluated in every pass: their temporaries too.
     Block pre;
@@ -334,6 +372,7 @@ void Compiler::Statement(Block& b) {
   } else if (w == "menuitem" || w == "separator") {
     std::vector<int32_t> f(6, 0);
     if (w == "separator") {
+      f[0] = kNoOperand;  // no text
       f[2] = 5;
     } else {
       NodeP e = Expr();

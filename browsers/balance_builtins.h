@@ -1,0 +1,14 @@
+// The provider of the balance, group-tree, statement-table and register
+// built-ins (the expansion map is the running browser's).
+#pragma once
+
+#include "script/seams.h"
+
+namespace browsers {
+
+class BalanceBuiltins : public script::BuiltinProvider {
+ public:
+  bool Run(script::CScript& script, int row, script::CallArgs& args, script::CallResult& result) override;
+};
+
+}  // namespace browsers

@@ -1,0 +1,271 @@
+// The statement kinds over the books: loops, rows, statement tables, menus.
+#include "browsers/books_stmts.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "browsers/browse_context.h"
+#include "browsers/ledger_walk.h"
+#include "browsers/script_menu.h"
+#include "browsers/statements.h"
+#include "script/voucher_object.h"
+#include "core/date.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/cpvou.h"
+#include "model/vouchers/voulist.h"
+#include "platform/sys/codec.h"
+#include "script/format/stmt_kinds.h"
+#include "script/script.h"
+
+namespace browsers {
+
+namespace {
+
+using script::CScript;
+
+void ForEachOfKind(CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
+  model::CAccList& acc = model::AccList();
+  acc.FilterByKind(kind);
+  const int n = acc.NameIndex().VisibleCount();
+  for (int i = 0; i < n && s.IsLoaded(); ++i) {
+    acc.FilterByKind(kind);  // the body may have used the list
+    if (i >= acc.NameIndex().VisibleCount()) break;
+    s.SetVarWord(f[0], acc.NameIndex().IdAt(i));
+    s.Exec(f[1], args);
+  }
+}
+
+int32_t PartsOfMode(int32_t mode) {
+  switch (mode) {
+    case 0: return -17;
+    case 1: return model::kVpLines;
+    case 2: return model::kVpItems;
+    case 3: return model::kVpItems | model::kVpLines;
+    case 4: return 0x22;
+    default: return model::kVpLines;
+  }
+}
+
+void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  const script::Period& p = s.ActivePeriod();
+  const int32_t mode = f[5];
+  const bool fresh = mode == 0 || mode == 4;
+  script::BrowseContext* ctx = args.browse;
+  model::CVouList& vl = model::VouList();
+  model::VouIter it;
+  vl.IterStart(it, core::DateRange{p.from, p.to}, s.GetInt(f[4]), -1, PartsOfMode(mode),
+               ctx ? VouSelToIterFlags(ctx->run.def.vouSel) : 0);
+  auto holder = std::make_shared<script::VoucherObject>(p.from);
+  model::CVoucher& v = holder->v;
+  s.SetVarObject(f[0], holder);
+  if (fresh) model::CVouList::InitVoucher(v);
+  int32_t day = p.from;
+  const bool dayFlag = s.VarWord(f[3]) != 0;
+  auto dayPass = [&](int32_t until, bool inclusive) {
+    while (day >= 0 && (inclusive ? day <= until : day < until) && s.IsLoaded()) {
+      s.SetVarWord(f[2], day);
+      s.SetVarWord(f[3], 1);
+      s.Exec(f[6], args);
+      day = core::NextDay(day);
+    }
+  };
+  while (s.IsLoaded() && vl.IterNext(it, v)) {
+    if (dayFlag) dayPass(v.hdr.date, false);
+    s.SetVarWord(f[1], it.lastId);
+    s.SetVarWord(f[3], 0);
+    s.Exec(f[6], args);
+    if (fresh) {
+      model::CVouList::FreeParts(v);
+      model::CVouList::InitVoucher(v);
+    }
+  }
+  if (dayFlag) dayPass(p.to, true);
+  if (ctx) ctx->skipped = it.skipped;
+  s.SetVarObject(f[0], nullptr);
+}
+
+// Kind 17: the fixed columns from the operand list, then the row.
+void WriteRow(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  script::BrowseContext* ctx = args.browse;
+  if (!ctx || !ctx->run.table.IsOpen()) return;
+  BrRun& run = ctx->run;
+  const script::KsbFile& file = s.File();
+  const int ops = file.Count(script::kTabOperands);
+  const uint32_t extra = f[2] >= 0 ? uint32_t(s.VarWord(f[2])) : 0;
+  const int fixed = run.FixedCount();
+  for (int c = 0; c < fixed; ++c) {
+    const BrCol& col = run.cols[size_t(c)];
+    uint8_t* cell = run.row.data() + col.cellOffset;
+    const int32_t op = f[0] + c < ops && f[0] >= 0 ? script::GetWord(file.Rec(script::kTabOperands, f[0] + c), 0) : script::kNoOperand;
+    const uint32_t flags = f[1] + c < ops && f[1] >= 0 ? uint32_t(script::GetWord(file.Rec(script::kTabOperands, f[1] + c), 0)) : 0;
+    plat::PutU32(cell, 0, flags | extra);
+    const int size = ColValueSize(col.type, col.width);
+    if (col.type == 12) continue;  // not set by this statement
+    std::memset(cell + 4, 0, size_t(size));
+    if (op == script::kNoOperand) continue;
+    if (col.type == 0) {
+      const std::optional<std::string> t = s.GetString(op);
+      if (t) std::memcpy(cell + 4, t->data(), std::min(t->size(), size_t(size)));
+    } else if (size == 4) {
+      plat::PutI32(cell, 4, s.GetInt(op));
+    } else if (size == 8) {
+      plat::PutF64(cell, 4, s.GetAmount(op));
+    }
+  }
+  AddScriptRow(s, run, f[3]);
+}
+
+void ForEachTreeEntry(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  std::vector<int32_t> entries;
+  GrpTreeList(s.GetGrp(f[1]), entries, 0, args.browse ? args.browse->run.expand.data() : nullptr);
+  for (int32_t e : entries) {
+    if (!s.IsLoaded()) break;
+    s.SetVarWord(f[0], e);
+    s.Exec(f[2], args);
+  }
+}
+
+// Kinds 23 and 27: the "&Browsers" or "&My Commands" popup as the menu.
+void MenuBar(CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
+  ScriptMenuModel& m = ScriptCmds().Menus();
+  if (m.browsers.popup.empty() && m.commands.popup.empty()) m.Init();
+  script::RunArgs inner = args;
+  inner.menu = kind == 23 ? &m.browsers : &m.commands;
+  s.Exec(f[0], inner);
+}
+
+void SubMenu(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto* menu = static_cast<MenuItem*>(args.menu);
+  if (!menu) return;
+  menu->popup.push_back(MenuItem{s.GetString(f[0]).value_or(""), 0, false, {}, true});
+  script::RunArgs inner = args;
+  inner.menu = &menu->popup.back();
+  s.Exec(f[1], inner);
+}
+
+void MenuEntry(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto* menu = static_cast<MenuItem*>(args.menu);
+  if (!menu) return;
+  const uint32_t rightsA = uint32_t(f[4]);
+  const uint32_t rightsB = f[4] < 0 ? 0xffffffffu : 0u;
+  const std::string text = f[2] == 5 ? std::string() : s.GetString(f[0]).value_or("");
+  ScriptCmds().Add(menu, &s, f[2], text, f[1], rightsA, rightsB, uint32_t(f[3]), f[5]);
+}
+
+// Kinds 20-22: a new statement record for the period into variable A.
+void StatementTable(CScript& s, int kind, const int32_t* f) {
+  const script::Period& ap = s.ActivePeriod();
+  (void)s.EvalCond(f[1]);  // the flag argument the builders ignore
+  auto table = std::make_shared<script::StmtSides>();
+  const Period p = MakePeriod(ap.from, ap.to);
+  if (kind == 20) GetBalSheet(p, *table);
+  else if (kind == 21) GetTradingPL(p, *table);
+  else GetTradingAcc(p, *table);
+  s.SetVarObject(f[0], table);
+}
+
+// Kind 29: the cost-centre shares of a voucher for one cost centre.
+void CostShares(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto* o = dynamic_cast<script::VoucherObject*>(s.VarObject(f[2]));
+  if (!o) return;
+  const model::CVoucher& v = o->v;
+  const int32_t centre = s.VarWord(f[3]);
+  for (int l = 0; l < v.hdr.cASplit && l < model::kMaxASplit && s.IsLoaded(); ++l) {
+    for (const model::CSplit& c : v.costSplits[size_t(l)]) {
+      if (c.cost != centre) continue;
+      s.SetVarWord(f[0], v.lines[size_t(l)].acc);
+      s.SetVarAmount(f[1], c.amt);
+      s.Exec(f[4], args);
+    }
+  }
+}
+
+// Kind 36: the vouchers added since the company was opened, newest first.
+void AddedVouchers(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto holder = std::make_shared<script::VoucherObject>(0);
+  s.SetVarObject(f[0], holder);
+  const model::VouAdded& added = model::VouAddedList();
+  for (int32_t i = added.Count() - 1; i >= 0 && s.IsLoaded(); --i) {
+    const int32_t id = added.Get(i);
+    s.SetVarWord(f[1], id);
+    if (model::VouList().Read(id, holder->v, model::kVpItems | model::kVpLines)) s.Exec(f[2], args);
+  }
+  s.SetVarObject(f[0], nullptr);
+}
+
+// Kind 37: the adjustments against a bill; the chain is walked at most as
+// many steps as "osb" has records, so a damaged chain cannot loop.
+void BillAdjustments(CScript& s, const int32_t* f, const script::RunArgs& args) {
+  auto holder = std::make_shared<script::VoucherObject>(0);
+  s.SetVarObject(f[1], holder);
+  model::CVouList& vl = model::VouList();
+  model::CVoucher bill(0);
+  if (vl.Read(s.VarWord(f[0]), bill, model::kVpHeader)) {
+    const int32_t limit = vl.OsbFile().GetCount();
+    int32_t n = bill.hdr.adjHead;
+    for (int32_t steps = 0; n >= 0 && steps <= limit && s.IsLoaded(); ++steps) {
+      model::OsbSplit o;
+      if (!vl.GetOsbSplit(n, o)) break;
+      if (o.vou != -1 && vl.Read(o.vou, holder->v, model::kVpLines)) {
+        s.SetVarWord(f[2], o.vou);
+        s.SetVarWord(f[3], o.line);
+        s.SetVarAmount(f[4], o.amt);
+        s.Exec(f[5], args);
+      }
+      n = o.next;
+    }
+  }
+  s.SetVarObject(f[1], nullptr);
+}
+
+}  // namespace
+
+int AddScriptRow(CScript& s, BrRun& run, int newGroup) {
+  // Candidate accounts from the key columns' cells (not blank, not the
+  // opening-balance cell); for label columns only account entries.
+  std::array<int32_t, 4> cand{-1, -1, -1, -1};
+  for (int k = 0; k < 4; ++k) {
+    const int col = s.candColumn[k];
+    if (col < 0 || col >= run.ColCount()) continue;
+    const BrCol& bc = run.cols[size_t(col)];
+    const uint32_t fl = plat::GetU32(run.row.data(), size_t(bc.cellOffset));
+    if (fl & (kCellBlank | kCellOpBal)) continue;
+    const int32_t v = plat::GetI32(run.row.data(), size_t(bc.cellOffset) + 4);
+    if (bc.type == 2) cand[size_t(k)] = v;
+    else if (bc.type == 8 && ((v >> 16) & 0xff) == 3) cand[size_t(k)] = v & 0xffff;
+  }
+  for (int k = 0; k < 4; ++k) s.candAccount[k] = cand[size_t(k)];
+  RowSource src;
+  src.cand = cand;
+  if (auto* o = dynamic_cast<script::VoucherObject*>(s.rowVoucher)) {
+    const model::CVoucher& v = o->v;
+    src.hdr = &v.hdr;
+    if (s.rowItemLine >= 0 && s.rowItemLine < v.hdr.cISplit && s.rowItemLine < model::kMaxISplit)
+      src.item = &v.items[size_t(s.rowItemLine)];
+    if (s.rowAccLine >= 0 && s.rowAccLine < v.hdr.cASplit && s.rowAccLine < model::kMaxASplit)
+      src.line = &v.lines[size_t(s.rowAccLine)];
+  }
+  return BrAddRowCus(newGroup, run, src);
+}
+
+bool ExecBrowserStmt(CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
+  switch (kind) {
+    case 15: ForEachOfKind(s, 0, f, args); return true;
+    case 26: ForEachOfKind(s, 1, f, args); return true;
+    case 28: ForEachOfKind(s, 2, f, args); return true;
+    case 16: ForEachVoucher(s, f, args); return true;
+    case 17: WriteRow(s, f, args); return true;
+    case 19: ForEachTreeEntry(s, f, args); return true;
+    case 20: case 21: case 22: StatementTable(s, kind, f); return true;
+    case 29: CostShares(s, f, args); return true;
+    case 36: AddedVouchers(s, f, args); return true;
+    case 37: BillAdjustments(s, f, args); return true;
+    case 23: case 27: MenuBar(s, kind, f, args); return true;
+    case 24: SubMenu(s, f, args); return true;
+    case 25: MenuEntry(s, f, args); return true;
+    default: return false;
+  }
+}
+
+}  // namespace browsers

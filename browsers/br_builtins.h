@@ -1,0 +1,32 @@
+// The browser built-ins (building, cells, rows, parameters) and the seams
+// through which the script engine runs browsers, installed together.
+#pragma once
+
+#include <string>
+
+#include "script/seams.h"
+
+namespace browsers {
+
+class BrowserBuiltins : public script::BuiltinProvider {
+ public:
+  bool Run(script::CScript& script, int row, script::CallArgs& args, script::CallResult& result) override;
+};
+
+// Runs browsers for the statement interpreter (run browser, run group,
+// open group); the script-hooks layer extends it.
+class BrowserHostSeam : public script::ScriptHostSeam {
+ public:
+  void RunBrowser(script::CScript& script, int browser) override;
+  void RunGroup(script::CScript& script, int group) override;
+  void OpenBrowser(const std::string& groupName) override;
+  // The statement kinds that build browsers (15-17, 19, 26, 28).
+  void ExecBooks(script::CScript& script, int kind, const int32_t* fields, const script::RunArgs& args) override;
+};
+
+// Installs the browser and voucher providers, the voucher object factory and
+// the host seam (the single objects of the program); Remove takes them out.
+void InstallBrowserSeams();
+void RemoveBrowserSeams();
+
+}  // namespace browsers

@@ -1,0 +1,168 @@
+// Constructors of BrDef and BrCol: option and column keywords, column types
+// and their default widths, custom-field columns, the row size.
+#include "browsers/brdef.h"
+
+#include <sstream>
+
+#include "core/company.h"
+#include "core/textutil.h"
+
+namespace browsers {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+struct OptionWord {
+  const char* word;
+  uint32_t set;
+  uint32_t clear;
+  bool inV;  // known to NewBrDefV as well
+};
+
+constexpr OptionWord kOptions[] = {
+    {"Op", kBrOp, 0, true},           {"NoSave", kBrNoSave, 0, true},
+    {"nodrange", 0, kBrDateRange, true}, {"todrange", kBrAsOn, kBrDateRange, true},
+    {"Sort", kBrSort, 0, true},       {"ltrHead", kBrLtrHead, 0, true},
+    {"ltr", kBrLtr, 0, true},         {"nototal", kBrNoTotal, 0, true},
+    {"accled", kBrAccLed, 0, false},  {"Sel", kBrSel, 0, true},
+    {"vou", kBrVou, 0, true},         {"cusvou", kBrCusVou, 0, false},
+    {"cusacc", kBrCusAcc, 0, false},  {"cusIEntry", kBrCusIEntry, 0, false},
+    {"cusAEntry", kBrCusAEntry, 0, false}, {"Det", kBrDetail, 0, true},
+    {"multsect", kBrMultSect, 0, false},
+};
+
+void ApplyWord(BrDef& d, const std::string& w, bool onlyV) {
+  for (const OptionWord& o : kOptions) {
+    if (onlyV && !o.inV) continue;
+    if (!core::EqualNoCase(w, o.word)) continue;
+    d.flags &= ~o.clear;
+    d.flags |= o.set;
+  }
+  if (core::EqualNoCase(w, "NoTitles")) d.titles = 0;
+  if (core::EqualNoCase(w, "Reco")) d.reco = 1;
+}
+
+struct TypeDefault {
+  int32_t width;
+  int32_t right;
+};
+// Default width and alignment per column type (type 0's width is the caller's,
+// type 11 keeps what it has).
+constexpr TypeDefault kTypeDefaults[kColTypeCount] = {
+    {0, 0},  {25, 1}, {51, 0}, {51, 0}, {13, 0}, {25, 1}, {20, 1}, {0, 0}, {51, 0},
+    {25, 1}, {25, 1}, {0, 0},  {4, 0},  {8, 1},  {50, 0}, {25, 1}, {25, 1}, {0, 0},
+};
+
+std::string Cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+}  // namespace
+
+int32_t BrDef::GetBrowseOption(int i) const {
+  if (i == 0) return optCount;
+  if (i < 1 || i > kMaxOptValues) return 0;
+  return optValues[size_t(i - 1)];
+}
+
+int ColValueSize(int type, int width) {
+  switch (type) {
+    case 0: return width > 0 ? width : 0;
+    case 2: case 3: case 4: case 6: case 7: case 8: case 14: case 17: return 4;
+    case 12: return 1;
+    case 1: case 5: case 9: case 10: case 13: case 15: case 16: return 8;
+    default: return 0;
+  }
+}
+
+bool IsAmountType(int type) {
+  switch (type) {
+    case 1: case 5: case 9: case 10: case 13: case 15: case 16: return true;
+    default: return false;
+  }
+}
+
+BrDef NewBrDef(const std::string& text) {
+  BrDef d;
+  for (const std::string& w : Words(text)) ApplyWord(d, w, false);
+  return d;
+}
+
+BrDef NewBrDefV(const std::vector<std::string>& words) {
+  BrDef d;
+  for (const std::string& w : words) ApplyWord(d, w, true);
+  return d;
+}
+
+uint32_t ParseBrColAttrib(const std::string& text, int32_t& decSpec) {
+  uint32_t bits = 0;
+  for (const std::string& w : Words(text)) {
+    if (core::EqualNoCase(w, "id")) bits |= kColId;
+    else if (core::EqualNoCase(w, "total")) bits |= kColTotal;
+    else if (core::EqualNoCase(w, "internal")) bits |= kColInternal;
+    else if (core::EqualNoCase(w, "dtMonthly")) bits |= kColMonthly;
+    else if (core::EqualNoCase(w, "dtQuarterly")) bits |= kColQuarterly;
+    else if (core::EqualNoCase(w, "qty")) decSpec = core::Company().hdr.qtyDigits + 1;
+  }
+  return bits;
+}
+
+BrCol CusFieldColumn(int kind, const std::string& name) {
+  BrCol c;
+  c.title = Cut(name, 79);
+  switch (kind) {
+    case 0: c.type = 0; c.width = 61; break;
+    case 1: c.type = 5; c.width = 25; c.rightAlign = 1; c.flags = kColTotal; c.decSpec = 0; break;
+    case 2: c.type = 6; c.width = 20; c.rightAlign = 1; break;
+    case 3: c.type = 12; c.width = 4; break;
+    case 4: c.type = 4; c.width = 13; break;
+    default:  // numbers with 0 to 4 decimals
+      c.type = 5; c.width = 25; c.rightAlign = 1; c.flags = kColTotal;
+      c.decSpec = kind >= 5 && kind <= 9 ? kind - 4 : 0;
+      break;
+  }
+  return c;
+}
+
+std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const CusCol* slots, int slotCount) {
+  std::vector<BrCol> cols;
+  cols.reserve(src.size() + size_t(slotCount > 0 ? slotCount : 0));
+  for (size_t i = 0; i < src.size(); ++i) {
+    BrCol c;
+    c.pos = int32_t(i);
+    c.type = src[i].type;
+    c.title = Cut(src[i].title, 79);
+    if (c.type >= 0 && c.type < kColTypeCount) {
+      c.width = c.type == 0 ? src[i].width : kTypeDefaults[c.type].width;
+      c.rightAlign = kTypeDefaults[c.type].right;
+    }
+    if (c.type == 11) c.width = src[i].width;
+    c.flags = ParseBrColAttrib(src[i].attrib, c.decSpec);
+    cols.push_back(c);
+  }
+  // Custom-field slots name a field by code and index; the caller resolves
+  // the field's kind and name (the custom-field definitions live above).
+  for (int s = 0; s < slotCount && slots; ++s) {
+    BrCol c = CusFieldColumn(0, "");
+    c.pos = int32_t(cols.size());
+    cols.push_back(c);
+  }
+  if (!cols.empty()) cols[0].pixelWidth = -1;
+  return cols;
+}
+
+int32_t BrRowSize(std::vector<BrCol>& cols) {
+  int32_t off = 0;
+  for (BrCol& c : cols) {
+    c.cellOffset = off;
+    off += 4 + ColValueSize(c.type, c.width);
+  }
+  return off;
+}
+
+}  // namespace browsers

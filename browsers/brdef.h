@@ -1,0 +1,164 @@
+// The definition of one browser run (BrDef) and its column descriptors
+// (BrCol): option and column keywords, the eighteen column types with their
+// value sizes and default widths, and the constructors the runner uses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "browsers/filter_block.h"
+
+namespace script {
+class CScript;
+}
+
+namespace browsers {
+
+// Option bits of BrDef::flags.
+enum BrFlags : uint32_t {
+  kBrDateRange = 0x8,
+  kBrDetail = 0x10,
+  kBrVou = 0x20,
+  kBrOp = 0x40,
+  kBrSort = 0x80,
+  kBrSel = 0x100,
+  kBrLtrHead = 0x400,
+  kBrAsOn = 0x10000,
+  kBrNoSave = 0x20000,
+  kBrCusVou = 0x40000,
+  kBrCusAcc = 0x80000,
+  kBrCusIEntry = 0x100000,
+  kBrCusAEntry = 0x200000,
+  kBrAccLed = 0x400000,
+  kBrMultSect = 0x800000,
+  kBrNoTotal = 0x1000000,
+  kBrLtr = 0x2000000,
+};
+
+// Column bits of BrCol::flags.
+enum ColBits : uint32_t {
+  kColDrCr = 0x1,
+  kColSubAmt = 0x4,
+  kColMonthly = 0x8,
+  kColQuarterly = 0x10,
+  kColId = 0x10000,
+  kColInternal = 0x20000,
+  kColHidden = 0x40000,
+  kColTotal = 0x200000,
+  kColPrintBold = 0x800000,
+};
+// The column bits a layout file or a saved browser stores.
+inline constexpr uint32_t kColStoredBits = kColDrCr | kColSubAmt | kColHidden | kColPrintBold;
+
+// Cell flag word bits (the first cell's word is the row's flag word).
+enum CellBits : uint32_t {
+  kCellLevel = 0xff,
+  kCellColour = 0xf00,
+  kCellCont = 0x20000,
+  kCellContFollows = 0x40000,
+  kCellFixedText = 0x100000,
+  kCellStockAdj = 0x400000,
+  kCellSeparator = 0x800000,
+  kCellTotalRow = 0x2000000,
+  kCellOpBal = 0x4000000,
+  kCellBold = 0x10000000,
+  kCellIndent = 0x20000000,
+  kCellMarked = 0x40000000,
+  kCellBlank = 0x80000000,
+};
+
+inline constexpr int kColTypeCount = 18;
+inline constexpr int kMaxCusCols = 60;
+inline constexpr int kMaxOptValues = 20;
+inline constexpr int kExpandMapSize = 500;
+
+struct SortKey {
+  int32_t column = -1;  // display position, -1 none
+  int32_t ascending = 1;
+};
+
+struct CusCol {
+  int32_t code = 0;
+  int32_t index = 0;
+};
+
+struct BrDef {
+  int32_t shown = 0;
+  std::string title;                    // at most 79 characters
+  uint8_t* expandMap = nullptr;         // the run's 500-byte map
+  uint32_t flags = kBrDateRange;
+  int32_t* dateRange = nullptr;         // the run's {from, to}
+  uint32_t vouSel = 0;
+  int32_t titles = 1;
+  int32_t reco = 0;
+  std::array<SortKey, 3> sortKeys{};
+  int32_t sortOnShow = 0;
+  int32_t curRow = 0, curCol = 0, topRow = 0, leftX = 0;
+  int32_t rowSize = 0;
+  int32_t helpId = 0;
+  FilterBlock filter;
+  int32_t pctMode = 0;
+  double pctBase = 0;
+  int32_t pctDecimals = 3;
+  int32_t hasModes = 0;
+  int32_t layoutIsDefault = 0;
+  int32_t browserIndex = -1;
+  script::CScript* script = nullptr;
+  std::string modeName;
+  int32_t optCount = 0;
+  std::array<int32_t, kMaxOptValues> optValues{};
+  std::array<CusCol, kMaxCusCols> cusCols{};
+  int32_t cusCount = 0;
+  std::string headerText, footerText;
+
+  // GetBrowseOption(0) is optCount; 1..20 the option values; others 0.
+  int32_t GetBrowseOption(int i) const;
+};
+
+struct BrCol {
+  int32_t pos = 0;
+  int32_t type = 0;
+  std::string title;  // at most 79 characters
+  int32_t width = 0;
+  int32_t rightAlign = 0;
+  uint32_t flags = 0;
+  int32_t decSpec = 0;
+  int32_t decimals = 0;
+  int32_t pixelWidth = 0;
+  int32_t printWidth = 0;
+  int32_t x = 0;
+  int32_t cellOffset = 0;
+  double totalDr = 0;
+  double totalCr = 0;
+};
+
+// A column as the script's column list or brAddCol gives it.
+struct ColSource {
+  std::string title;  // at most 99 characters
+  int32_t type = 0;
+  int32_t width = 0;
+  std::string attrib;  // at most 79 characters
+};
+
+// The value bytes a cell of `type` holds after its flag word (0 for type 11
+// and for types out of range; `width` for text).
+int ColValueSize(int type, int width);
+bool IsAmountType(int type);
+
+// A new definition with the option keywords of `text` applied.
+BrDef NewBrDef(const std::string& text);
+// The same from separate words (the smaller keyword set of the fixed browsers).
+BrDef NewBrDefV(const std::vector<std::string>& words);
+// Column bits of the attribute keywords; `qty` sets decSpec to the quantity
+// decimals + 1.
+uint32_t ParseBrColAttrib(const std::string& text, int32_t& decSpec);
+// Columns from the script's column list followed by the custom-field slots.
+std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const CusCol* slots, int slotCount);
+// The column a custom field of `kind` (0 text .. 9 number with 4 decimals) becomes.
+BrCol CusFieldColumn(int kind, const std::string& name);
+// Sets every cellOffset; the row size.
+int32_t BrRowSize(std::vector<BrCol>& cols);
+
+}  // namespace browsers

@@ -1,0 +1,218 @@
+// Outstanding bills as browsers: the bill list with its on-account line and
+// the ageing of the parties' open bills by the company's slabs.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "browsers/procs.h"
+#include "browsers/statements.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "model/accounts/acc.h"
+#include "model/bills/osb.h"
+#include "model/groups/grp.h"
+#include "model/groups/grprec.h"
+#include "core/amount.h"
+#include "model/vouchers/voulist.h"
+#include "platform/sys/codec.h"
+
+namespace browsers {
+
+namespace {
+
+model::CAccList& Acc() { return model::AccList(); }
+
+// Ids of the open bills of the index (party and group -1 for any).
+std::vector<int32_t> OpenBills(int party, bool debit, bool credit, int group) {
+  std::vector<int32_t> ids;
+  plat::File f = plat::OpenTempFile();
+  if (!f.IsOpen()) return ids;
+  const int32_t n = model::Osb().ListBills(f, party, credit ? 1 : 0, debit ? 1 : 0, group);
+  std::vector<uint8_t> bytes(size_t(n > 0 ? n : 0) * 4);
+  if (f.ReadAt(bytes.data(), bytes.size(), 0) != bytes.size()) return ids;
+  for (int32_t i = 0; i < n; ++i) ids.push_back(plat::GetI32(bytes.data(), size_t(i) * 4));
+  return ids;
+}
+
+// Bills created by vouchers of the period (header flag 0x40).
+std::vector<int32_t> PeriodBills(int party, const Period& p) {
+  std::vector<int32_t> ids;
+  model::CVouList& vl = model::VouList();
+  model::VouIter it;
+  model::CVoucher v(p.from);
+  vl.IterStart(it, core::DateRange{p.from, p.to}, -1, party, model::kVpHeader, 0);
+  while (vl.IterNext(it, v))
+    if (v.hdr.flags & 0x40) ids.push_back(it.lastId);
+  return ids;
+}
+
+double Pending(const model::VouHdr& h) { return h.amtParty + h.osbAmt; }
+
+// The adjustment rows of a bill (option 1), each a group of its own whose
+// first cell carries the continuation flag; `c` is the bill list's first
+// column and `key` the value of the statement's party column (-1 none).
+void AdjustmentRows(BrRun& run, const model::CVoucher& bill, int32_t billStatus, int c, int32_t key) {
+  model::CVouList& vl = model::VouList();
+  const int32_t limit = vl.OsbFile().GetCount();
+  model::CVoucher adj(0);
+  int32_t n = bill.hdr.adjHead;
+  for (int32_t steps = 0; n >= 0 && steps <= limit; ++steps) {
+    model::OsbSplit o;
+    if (!vl.GetOsbSplit(n, o)) break;
+    n = o.next;
+    if (o.vou == -1 || !vl.Read(o.vou, adj, model::kVpLines)) continue;
+    const int32_t account = adj.hdr.cASplit > 0 ? adj.lines[0].acc : -1;
+    ClearRow(run);
+    if (c > 0) SetCellInt(run, 0, kCellCont, key);
+    SetCellInt(run, c + 0, c > 0 ? 0u : uint32_t(kCellCont), o.vou);
+    SetCellInt(run, c + 1, 0, billStatus);
+    SetCellInt(run, c + 2, 0, adj.hdr.date);
+    SetCellText(run, c + 3, 0, adj.hdr.vNum);
+    if (c == 0) SetCellInt(run, c + 4, 0, account);
+    SetCellText(run, c + 5, 0, adj.hdr.ref);
+    SetCellAmt(run, c + 6, 0, o.amt);
+    BrAddRowCus(1, run, RowSource{&adj.hdr, nullptr, nullptr, {account, -1, -1, -1}});
+  }
+}
+
+// One bill row, every cell bold, from column `c`, then with option 1 (or
+// `withAdjustments`) its adjustments; the pending amount (0 when unreadable).
+bool BillRow(BrRun& run, int32_t id, int c, double& pending, bool withAdjustments = false, int32_t key = -1) {
+  model::CVoucher v(0);
+  if (!model::VouList().Read(id, v, model::kVpHeader)) return false;
+  const model::VouHdr& h = v.hdr;
+  model::AccRec party;
+  const int32_t crDays = Acc().GetAcc(h.party, party) ? party.Party().crLimit : 0;
+  pending = Pending(h);
+  int32_t days = std::max(0, core::DaysBetween(h.date, core::CompanyCtx().curDate));
+  int32_t overdue = std::max(0, crDays ? days - crDays : days);
+  if (core::AmtEq(pending, 0, core::CompanyCtx().decimals)) days = overdue = 0;
+  if (c > 0) SetCellInt(run, 0, kCellBold, key);
+  const int32_t status = model::CVouList::GetStatus(v);
+  SetCellInt(run, c + 0, kCellBold, id);
+  SetCellInt(run, c + 1, kCellBold, status);
+  SetCellInt(run, c + 2, kCellBold, h.date);
+  SetCellText(run, c + 3, kCellBold, h.vNum);
+  SetCellInt(run, c + 4, kCellBold, h.party);
+  SetCellText(run, c + 5, kCellBold, h.ref);
+  SetCellAmt(run, c + 6, kCellBold, h.amtParty);
+  SetCellAmt(run, c + 7, kCellBold, pending);
+  SetCellInt(run, c + 8, kCellBold, days);
+  SetCellInt(run, c + 9, kCellBold, crDays);
+  SetCellInt(run, c + 10, kCellBold, overdue);
+  BrAddRowCus(1, run, RowSource{&h, nullptr, nullptr, {h.party, -1, -1, -1}});
+  if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, v, status, c, key);
+  return true;
+}
+
+}  // namespace
+
+void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, int source) {
+  const Period p = MakePeriod(run.range[0], run.range[1]);
+  const std::vector<int32_t> bills = source == 0 ? PeriodBills(party, p) : OpenBills(party, debit, credit, group);
+  double pendingSum = 0;
+  for (int32_t id : bills) {
+    double pending = 0;
+    if (BillRow(run, id, 0, pending)) pendingSum += pending;
+  }
+  if (party < 0 && group < 0) return;
+  // What the listed bills do not explain of the balance is on account.
+  const int32_t at = source == 0 ? p.to : -1;
+  double balance = 0;
+  if (party >= 0) {
+    balance = Acc().GetBal(party, at) - Acc().GetBalAtStart(party, 0);
+  } else {
+    balance = model::GrpList().SumBal(group, at, 0) - model::GrpList().SumBalAtStart(group, 0, 0);
+  }
+  const double onAccount = balance - pendingSum;
+  if (core::AmtEq(onAccount, 0, core::CompanyCtx().decimals)) return;
+  ClearRow(run);
+  SetCellInt(run, 4, kCellFixedText, party >= 0 ? party : 0);
+  SetCellAmt(run, 7, kCellBold, onAccount);
+  BrAddRowCus(0, run, RowSource{nullptr, nullptr, nullptr, {party, -1, -1, -1}});
+}
+
+void BrProcOsbAll(BrRun& run) {
+  const int n = std::min<int>(run.ColCount(), 12);
+  for (int a = 0; a < Acc().GetRecCount(); ++a) {
+    if (!Acc().IsLive(a) || Acc().GetWork(a) == 0) continue;
+    const std::vector<int32_t> bills = OpenBills(a, true, true, -1);
+    const double balance = Acc().GetBal(a, -1);
+    if (bills.empty() && core::AmtEq(balance, 0, core::CompanyCtx().decimals)) continue;
+    // A total-style heading and the party's row at level 2.
+    ClearRow(run);
+    for (int c = 0; c < n; ++c) SetCellFlags(run, c, kCellBlank | kCellTotalRow);
+    SetCellInt(run, 0, kCellTotalRow, a);
+    BrAddRow(1, run);
+    for (int c = 0; c < n; ++c) SetCellFlags(run, c, kCellTotalRow | 2);
+    SetCellInt(run, 0, kCellTotalRow | 2, a);
+    for (int c : {3, 7, 8, 9, 10, 11}) SetCellFlags(run, c, kCellBlank | kCellTotalRow | 2);
+    BrAddRow(1, run);
+    double pendingSum = 0;
+    for (int32_t id : bills) {
+      double pending = 0;
+      if (BillRow(run, id, 1, pending, true, a)) pendingSum += pending;
+    }
+    const double onAccount = balance - pendingSum;
+    if (!core::AmtEq(onAccount, 0, core::CompanyCtx().decimals)) {
+      ClearRow(run);
+      SetCellInt(run, 0, kCellFixedText, a);
+      SetCellAmt(run, 8, kCellBold, onAccount);
+      BrAddRow(1, run);
+    }
+    // The party's total at level 3.
+    ClearRow(run);
+    for (int c = 0; c < n; ++c) SetCellFlags(run, c, kCellTotalRow | 3);
+    for (int c : {3, 5, 7}) SetCellFlags(run, c, kCellBlank | kCellTotalRow | 3);
+    SetCellInt(run, 0, kCellTotalRow | 3, a);
+    SetCellAmt(run, 8, kCellTotalRow | 3, pendingSum + onAccount);
+    BrAddRow(1, run);
+  }
+}
+
+void BrProcOsAgeing(BrRun& run, bool debit, bool credit) {
+  const Period p = MakePeriod(run.range[0], run.range[1]);
+  const core::CompHdr& hdr = core::Company().hdr;
+  const int n = std::clamp(hdr.osbSlabCount, 0, int(hdr.osbSlab.size()));
+  std::map<int, std::vector<int32_t>> byParty;
+  for (int32_t id : OpenBills(-1, debit, credit, -1)) {
+    const int32_t party = model::VouList().GetParty(id);
+    if (party >= 0) byParty[party].push_back(id);
+  }
+  Acc().FilterByKind(0);
+  core::ListboxServer& names = Acc().NameIndex();
+  for (int vis = 0; vis < names.VisibleCount(); ++vis) {
+    const int a = names.IdAt(vis);
+    if (!Acc().IsUnder(a, model::kGrpDebtors) && !Acc().IsUnder(a, model::kGrpCreditors)) continue;
+    auto found = byParty.find(a);
+    if (found == byParty.end()) continue;
+    std::vector<double> slabs(size_t(n) + 1, 0);
+    bool counted = false;
+    for (int32_t id : found->second) {
+      model::VouHdr h;
+      if (!model::VouList().GetHdr(id, h) || h.date > p.to) continue;
+      const int32_t age = core::DaysBetween(h.date, p.to);
+      int slab = n;
+      for (int k = 0; k < n; ++k) {
+        if (hdr.osbSlab[size_t(k)] >= age) {
+          slab = k;
+          break;
+        }
+      }
+      slabs[size_t(slab)] += Pending(h);
+      counted = true;
+    }
+    if (!counted) continue;
+    double total = 0;
+    SetCellInt(run, 0, 0, a);
+    for (int k = 0; k <= n; ++k) {
+      SetCellAmt(run, 1 + k, 0, slabs[size_t(k)]);
+      total += slabs[size_t(k)];
+    }
+    SetCellAmt(run, n + 2, 0, total);
+    BrAddRow(1, run);
+  }
+}
+
+}  // namespace browsers

@@ -1,0 +1,158 @@
+// The financial statements as browsers: trading and profit and loss account
+// (also of a cost centre), balance sheet, receipts and payments, two-sided
+// (T) and vertical (V).
+#include <algorithm>
+
+#include "browsers/procs.h"
+#include "browsers/statements.h"
+
+namespace browsers {
+
+namespace {
+
+Period RunPeriod(const BrRun& run) { return MakePeriod(run.range[0], run.range[1]); }
+
+// One statement row on `side` at the side's next row.
+void Line(BrRun& run, int32_t next[2], int side, bool three, uint32_t labelFlags, int32_t label, uint32_t amtFlags,
+          double a = 0, double a2 = 0) {
+  BrWriteSideCells(run, three ? 1 : 0, next, side, 0, {{labelFlags, label, 0}, {amtFlags, 0, a}, {amtFlags, 0, a2}});
+}
+
+void BlankRow(BrRun& run, int32_t next[2]) {
+  BrAppendBlankRow(run);
+  next[0] = next[1] = run.table.RowCount();
+}
+
+void Separator(BrRun& run, int32_t next[2], int side, bool three) {
+  Line(run, next, side, three, kCellBlank, 0, kCellSeparator);
+}
+
+void TotalRow(BrRun& run, int32_t next[2], int side, bool three, double t, double t2) {
+  Line(run, next, side, three, kCellBold, 0x80000, kCellBold, t, t2);
+}
+
+// Separator, "Total", separator on the given sides, starting at one row.
+void TotalsBlock(BrRun& run, int32_t next[2], bool bothSides, bool three, double t, double t2) {
+  const int32_t at = std::max(next[0], next[1]);
+  next[0] = next[1] = at;
+  for (int side = 0; side <= (bothSides ? 1 : 0); ++side) {
+    Separator(run, next, side, three);
+    TotalRow(run, next, side, three, t, t2);
+    Separator(run, next, side, three);
+  }
+  next[1] = next[0] = std::max(next[0], next[1]);
+}
+
+void WriteSides(BrRun& run, const Period& p, int32_t next[2], const Sides& s, bool prev, bool twoSided) {
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, prev);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, twoSided ? 1 : 0, prev);
+  next[0] = next[1] = std::max(next[0], next[1]);
+}
+
+void Heading(BrRun& run, int32_t next[2], bool three, int32_t label) {
+  BlankRow(run, next);
+  Line(run, next, 0, three, kCellBold, label, kCellBlank);
+  next[1] = next[0];
+  BlankRow(run, next);
+}
+
+// The chosen cost centre's (or cost-centre group's) shares in accum.
+bool CostCentre(BrRun& run, const Period& p, int costCentre) {
+  if (costCentre == 0) return false;
+  BrCostCentreAccum(p, run.chosen, costCentre == 2);
+  return true;
+}
+
+}  // namespace
+
+void BrProcTradingPLT(BrRun& run, bool prevYear, int costCentre) {
+  const Period p = RunPeriod(run);
+  const bool cc = CostCentre(run, p, costCentre);
+  int32_t next[2] = {0, 0};
+  BlankRow(run, next);
+  Sides trading;
+  TradingTotals t;
+  BrTradingSides(p, trading, t, cc, prevYear);
+  WriteSides(run, p, next, trading, prevYear, true);
+  BlankRow(run, next);
+  TotalsBlock(run, next, true, prevYear, t.left, t.left2);
+  Sides pl;
+  double left = 0, left2 = 0;
+  BrPLSides(p, t.gross, t.gross2, pl, left, left2, cc, prevYear);
+  WriteSides(run, p, next, pl, prevYear, true);
+  BlankRow(run, next);
+  TotalsBlock(run, next, true, prevYear, left, left2);
+}
+
+void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre) {
+  const Period p = RunPeriod(run);
+  const bool cc = CostCentre(run, p, costCentre);
+  int32_t next[2] = {0, 0};
+  Heading(run, next, prevYear, 0xe0000);
+  Sides trading;
+  TradingTotals t;
+  BrTradingSides(p, trading, t, cc, prevYear);
+  for (const SideLine& l : trading.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  TotalsBlock(run, next, false, prevYear, t.left, t.left2);
+  for (const SideLine& l : trading.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  TotalsBlock(run, next, false, prevYear, t.left, t.left2);
+  Line(run, next, 0, prevYear, kCellBold, 0xf0000, kCellBlank);
+  BlankRow(run, next);
+  Sides pl;
+  double left = 0, left2 = 0;
+  BrPLSides(p, t.gross, t.gross2, pl, left, left2, cc, prevYear);
+  for (const SideLine& l : pl.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  TotalsBlock(run, next, false, prevYear, left, left2);
+  for (const SideLine& l : pl.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  TotalsBlock(run, next, false, prevYear, left, left2);
+}
+
+void BrProcBalSheetT(BrRun& run, bool prevYear) {
+  const Period p = RunPeriod(run);
+  int32_t next[2] = {0, 0};
+  Sides s;
+  double total = 0, total2 = 0;
+  BrBalSheetSides(p, s, total, total2, prevYear);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 1, prevYear);
+}
+
+void BrProcBalSheetV(BrRun& run, bool prevYear) {
+  const Period p = RunPeriod(run);
+  int32_t next[2] = {0, 0};
+  Sides s;
+  double total = 0, total2 = 0;
+  BrBalSheetSides(p, s, total, total2, prevYear);
+  Heading(run, next, prevYear, 0x110000);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  TotalsBlock(run, next, false, prevYear, total, total2);
+  Heading(run, next, prevYear, 0x100000);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
+  TotalsBlock(run, next, false, prevYear, total, total2);
+}
+
+void BrProcRecPayT(BrRun& run) {
+  const Period p = MakePeriod(run.range[0], run.range[1]);
+  Sides s;
+  double total = 0;
+  BrRecPaySides(p, s, total);
+  int32_t next[2] = {0, 0};
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, false);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 1, false);
+}
+
+void BrProcRecPayV(BrRun& run) {
+  const Period p = MakePeriod(run.range[0], run.range[1]);
+  Sides s;
+  double total = 0;
+  BrRecPaySides(p, s, total);
+  int32_t next[2] = {0, 0};
+  Heading(run, next, false, 0x200000);
+  for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, false);
+  TotalsBlock(run, next, false, false, total, 0);
+  Heading(run, next, false, 0x210000);
+  for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, false);
+  TotalsBlock(run, next, false, false, total, 0);
+}
+
+}  // namespace browsers

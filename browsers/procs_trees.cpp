@@ -1,0 +1,224 @@
+// Tree procedures: the group trial balance and the flow trees (cash flow,
+// group debits and credits) with their accumulations over the vouchers.
+#include <algorithm>
+#include <vector>
+
+#include "browsers/procs.h"
+#include "browsers/statements.h"
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voulist.h"
+
+namespace browsers {
+
+namespace {
+
+model::CAccList& Acc() { return model::AccList(); }
+model::CGrpList& Grp() { return model::GrpList(); }
+
+constexpr int kCashBank[] = {model::kGrpCash, model::kGrpBank, model::kGrpBankOd};
+
+bool IsCashBankAcc(int a) {
+  for (int g : kCashBank)
+    if (Acc().IsUnder(a, g)) return true;
+  return false;
+}
+
+int EntryKind(int32_t e) { return (e >> 16) & 0xff; }
+int EntryId(int32_t e) { return e & 0xffff; }
+int EntryDepth(int32_t e) { return (e >> 24) & 0xff; }
+
+uint32_t TreeFlags(int32_t e) {
+  const int depth = std::max(EntryDepth(e) - 1, 0);
+  return uint32_t(depth) | kCellIndent | (EntryKind(e) == 2 ? uint32_t(kCellBold) : 0u);
+}
+
+}  // namespace
+
+void BrCashFlowAccum(const Period& p) {
+  Acc().FilterByKind(0);
+  Grp().ShowAllNames();
+  Acc().ClearAccum();
+  Acc().ClearAccum2();
+  model::CVouList& vl = model::VouList();
+  model::VouIter it;
+  model::CVoucher v(p.from);
+  vl.IterStart(it, core::DateRange{p.from, p.to}, -1, -1, model::kVpLines, 0);
+  while (vl.IterNext(it, v)) {
+    if (v.hdr.type == 0) continue;
+    bool cash = false;
+    for (int l = 0; l < v.hdr.cASplit && !cash; ++l) cash = IsCashBankAcc(v.lines[size_t(l)].acc);
+    if (!cash) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const model::ASplit& line = v.lines[size_t(l)];
+      if (!Acc().IsLive(line.acc)) continue;
+      if (line.amt < 0) Acc().AddAccum2(line.acc, -line.amt);
+      else Acc().AddAccum(line.acc, line.amt);
+    }
+  }
+  for (int g : kCashBank) {
+    Grp().ClearAccum(g);
+    Grp().ClearAccum2(g);
+  }
+}
+
+void BrCostCentreAccum(const Period& p, int key, bool keyIsGroup) {
+  Acc().ClearAccum();
+  model::CVouList& vl = model::VouList();
+  model::VouIter it;
+  model::CVoucher v(p.from);
+  vl.IterStart(it, core::DateRange{p.from, p.to}, -1, -1, model::kVpAll, 0);
+  while (vl.IterNext(it, v)) {
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const model::ASplit& line = v.lines[size_t(l)];
+      if (!Acc().IsLive(line.acc)) continue;
+      for (const model::CSplit& c : v.costSplits[size_t(l)]) {
+        const bool hit = keyIsGroup ? Acc().IsLive(c.cost) && Acc().IsUnder(c.cost, key) : c.cost == key;
+        if (hit) Acc().AddAccum(line.acc, c.amt);
+      }
+    }
+    model::CVouList::FreeParts(v);
+  }
+}
+
+void BrRecPaySides(const Period& p, Sides& s, double& total) {
+  BrCashFlowAccum(p);
+  const int order[] = {model::kGrpBank, model::kGrpBankOd, model::kGrpCash};
+  const int dec = core::CompanyCtx().decimals;
+  auto zero = [&](double v) { return core::AmtEq(v, 0, dec) != 0; };
+  for (int g : order) {
+    const double o = Grp().SumOpeningBal(g, p.from, p.yearStart, 0);
+    if (!zero(o)) s.Add(o >= 0 ? 0 : 1, {0x180000 | g, -o, 0, 3});
+  }
+  Grp().FilterMainByKind(0);
+  core::ListboxServer& names = Grp().NameList();
+  std::vector<int> mains;
+  for (int vis = 0; vis < names.VisibleCount(); ++vis) mains.push_back(names.IdAt(vis));
+  for (int g : mains) {
+    const double diff = Grp().SumAccum(g, 0) - Grp().SumAccum2(g, 0);
+    if (!zero(diff)) s.Add(diff < 0 ? 0 : 1, {g | 0x20000, diff, 0, 5});
+  }
+  for (int g : order) {
+    const double c = Grp().SumPeriodBal(g, p.to, p.yearStart, 0);
+    if (!zero(c)) s.Add(c < 0 ? 0 : 1, {0x1a0000 | g, c, 0, 1});
+  }
+  total = 0;
+  for (const SideLine& l : s.right) total += std::fabs(l.amount);
+}
+
+void BrGrpDrCrAccum(const Period& p) {
+  Acc().FilterByKind(0);
+  Grp().FilterByKind(0);
+  Acc().ClearAccum();
+  Acc().ClearAccum2();
+  for (int a = 0; a < Acc().GetRecCount(); ++a) {
+    if (!Acc().IsLive(a) || Acc().GetKind(a) != 0) continue;
+    const int g = Acc().GetGroup(a);
+    if (g < 0 || !(Grp().GetFlags(g) & 2)) continue;
+    int32_t from = p.from, to = p.to;
+    double dr = 0, cr = 0;
+    Acc().GetDrCr(a, from, to, dr, cr);
+    Acc().AddAccum2(a, dr);
+    Acc().AddAccum(a, cr);
+  }
+}
+
+void BrProcGrpTrialBal(BrRun& run) {
+  const Period p = MakePeriod(run.range[0], run.range[1]);
+  double dr27 = 0, cr27 = 0;
+  Grp().SumDrCr(model::kGrpStock, p.from, p.to, dr27, cr27, 0);
+  const double os = Grp().SumOpeningBal(model::kGrpStock, p.from, p.yearStart, 0);
+  if (os != 0) {
+    ClearRow(run);
+    SetCellInt(run, 0, kCellBold, 0xb001b);
+    SetCellAmt(run, 2, 0, os);
+    SetCellAmt(run, 5, 0, os);
+    BrAddRow(1, run);
+  }
+  Acc().FilterByKind(0);
+  Grp().ShowAllNames();
+  run.expand[model::kGrpLedger] = 3;
+  std::vector<int32_t> entries;
+  GrpTreeList(model::kGrpLedger, entries, 0, run.expand.data());
+  for (size_t i = 1; i < entries.size(); ++i) {
+    const int32_t e = entries[i];
+    const int id = EntryId(e);
+    double dr = 0, cr = 0, op = 0, cl = 0;
+    int parent = 0;
+    if (EntryKind(e) == 3) {
+      if (Acc().IsUnder(id, model::kGrpStock)) continue;
+      int32_t from = p.from, to = p.to;
+      Acc().GetDrCr(id, from, to, dr, cr);
+      op = Acc().GetOpeningBal(id, p.from, p.yearStart);
+      if (op == 0 && dr == 0 && cr == 0) continue;
+      cl = Acc().GetPeriodBal(id, p.to, p.yearStart);
+      parent = Acc().GetGroup(id);
+    } else {
+      if (Grp().IsUnder(id, model::kGrpStock)) continue;
+      Grp().SumDrCr(id, p.from, p.to, dr, cr, 0);
+      op = Grp().SumOpeningBal(id, p.from, p.yearStart, 0);
+      cl = Grp().SumPeriodBal(id, p.to, p.yearStart, 0);
+      parent = Grp().GetParent(id);
+    }
+    uint32_t d = TreeFlags(e);
+    int32_t label = e & 0xffffff;
+    uint32_t labelFlags = d;
+    if (EntryKind(e) == 2 && id == 14) {  // Current Assets without the stock
+      dr -= dr27;
+      cr -= cr27;
+      cl -= dr27 - cr27 + os;
+      op -= os;
+      labelFlags = kCellBold;
+      label = 0x220000 | 14;
+    }
+    SetCellInt(run, 0, labelFlags, label);
+    SetCellInt(run, 1, d | (parent == 0 ? uint32_t(kCellBlank) : 0u), parent);
+    SetCellAmt(run, 2, d, op);
+    SetCellAmt(run, 3, d, dr);
+    SetCellAmt(run, 4, d, cr);
+    SetCellAmt(run, 5, d, cl);
+    BrAddRow(1, run);
+  }
+}
+
+// mode 0: the chosen group open; 1: every group open; 2: top level only.
+void BrProcFlowTree(BrRun& run, bool cashFlow, int mode) {
+  const Period p = MakePeriod(run.range[0], run.range[1]);
+  int root = model::kGrpLedger;
+  if (mode == 0) {
+    root = run.chosen;
+    if (root < 0 || root >= kExpandMapSize) return;
+    run.expand[size_t(root)] = 3;
+  } else {
+    std::fill(run.expand.begin(), run.expand.end(), mode == 1 ? 3 : 0);
+    run.expand[model::kGrpLedger] = 3;
+  }
+  Acc().FilterByKind(0);
+  Grp().ShowAllNames();
+  if (cashFlow) BrCashFlowAccum(p);
+  else BrGrpDrCrAccum(p);
+  std::vector<int32_t> entries;
+  GrpTreeList(root, entries, 0, run.expand.data());
+  for (size_t i = 1; i < entries.size(); ++i) {
+    const int32_t e = entries[i];
+    const int id = EntryId(e);
+    const bool acc = EntryKind(e) == 3;
+    const double in = acc ? Acc().GetAccum2(id) : Grp().SumAccum2(id, 0);
+    const double out = acc ? Acc().GetAccum(id) : Grp().SumAccum(id, 0);
+    if (acc && in == 0 && out == 0) continue;
+    const uint32_t f = TreeFlags(e);
+    SetCellInt(run, 0, f, e & 0xffffff);
+    SetCellAmt(run, 1, f, in);
+    SetCellAmt(run, 2, f, out);
+    SetCellAmt(run, 3, f, in - out);
+    BrAddRow(1, run);
+  }
+}
+
+}  // namespace browsers

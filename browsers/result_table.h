@@ -1,0 +1,74 @@
+// The result table: the temporary file of fixed-size rows a browser pass
+// writes, kept in a private per-process folder (never the program folder).
+// Every write is checked; the first short write marks the table failed with
+// message 57718 and later writes are refused, so a pass never leaves a
+// partial table that looks whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/sys/file.h"
+
+namespace browsers {
+
+inline constexpr int kMsgDiskFull = 57718;
+
+class ResultTable {
+ public:
+  ResultTable() = default;
+  ~ResultTable() { Delete(); }
+  ResultTable(const ResultTable&) = delete;
+  ResultTable& operator=(const ResultTable&) = delete;
+
+  // A new empty table of rows of `rowSize` bytes; 1, or 0 when no file could be made.
+  int Create(int32_t rowSize);
+  // Closes and removes the file.
+  void Delete();
+  bool IsOpen() const { return file_.IsOpen(); }
+
+  int32_t RowCount() const { return rowCount_; }
+  int32_t RowSize() const { return rowSize_; }
+  // 0, or the message id of the write that failed (57718).
+  int Error() const { return error_; }
+
+  // Appends a row; 1, or 0 when the write failed or the table failed before.
+  int Append(const uint8_t* row);
+  // Rewrites row `index` (< RowCount) in place; 1/0 as Append.
+  int Rewrite(int32_t index, const uint8_t* row);
+  // Rewrites `n` bytes at `offset` inside row `index`.
+  int RewriteBytes(int32_t index, int32_t offset, const uint8_t* bytes, int32_t n);
+  // Reads row `index`; 1, or 0 when it lies outside the table.
+  int Read(int32_t index, uint8_t* row) const;
+
+  // The file, for the sort; Adopt replaces it by a sorted copy of the same rows.
+  plat::File& File() { return file_; }
+  void Adopt(plat::File&& sorted);
+  const std::string& Path() const { return path_; }
+
+  // Marks the table failed (a write outside it fell short).
+  void Fail() { error_ = kMsgDiskFull; }
+
+  // Test seam: writes fail after `n` more rows (-1 never).
+  void FailAfter(int64_t n) { failAfter_ = n; }
+
+ private:
+  int Write(const uint8_t* bytes, size_t n, int64_t at);
+
+  plat::File file_;
+  std::string path_;
+  int32_t rowCount_ = 0;
+  int32_t rowSize_ = 0;
+  int error_ = 0;
+  int64_t failAfter_ = -1;
+};
+
+// The private folder of this process's tables ("korvo-br-<uid>/<pid>" under
+// the system's temporary folder, mode 0700), created on first use.
+std::string TableFolder();
+// Removes the table folders of processes that are gone (a crash leaves them).
+void CleanStaleTables();
+// A new file name in the table folder, "$$$" followed by a number.
+std::string NewTableName();
+
+}  // namespace browsers

@@ -1,0 +1,357 @@
+// Row groups, totals and in-place writes of the result table.
+#include "browsers/rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "browsers/filter.h"
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "platform/sys/codec.h"
+
+namespace browsers {
+
+namespace {
+
+// How far past the table's end an in-place write may reach (blank rows are
+// appended up to it); bounds what an index from a script can make us write.
+constexpr int32_t kMaxCellAtGap = 100000;
+
+uint8_t* Cell(BrRun& run, int col) { return run.row.data() + run.cols[size_t(col)].cellOffset; }
+
+void AddTotals(BrRun& run, const uint8_t* row, int firstCol = 0, int endCol = -1) {
+  const int d = core::CompanyCtx().decimals;
+  if (endCol < 0) endCol = run.ColCount();
+  for (int c = firstCol; c < endCol; ++c) {
+    BrCol& col = run.cols[size_t(c)];
+    if (!(col.flags & kColTotal) || !IsAmountType(col.type)) continue;
+    const uint32_t f = plat::GetU32(row, size_t(col.cellOffset));
+    if ((f & kCellIndent) && (f & kCellLevel)) continue;  // a sub-row
+    const double v = plat::GetF64(row, size_t(col.cellOffset) + 4);
+    if (core::AmtLt(v, 0, d)) col.totalCr -= v;
+    else col.totalDr += v;
+  }
+}
+
+bool Passes(BrRun& run, const uint8_t* row) {
+  if ((run.def.flags & kBrOp) && run.table.RowCount() == 0 && run.pending.count == 0) return true;
+  return BrFilterRow(row, run.cols, run.def.filter) != 0;
+}
+
+void WriteGroup(BrRun& run) {
+  PendingGroup& p = run.pending;
+  const size_t size = size_t(run.def.rowSize);
+  for (int32_t k = 0; k < p.count; ++k) {
+    uint8_t* r = p.rows.data() + size_t(k) * size;
+    // Flags are only added: a row may carry 0x20000 itself (an adjustment
+    // row that follows its bill as a group of its own).
+    uint32_t f = plat::GetU32(r, 0);
+    if (k > 0) f |= kCellCont;
+    if (k < p.count - 1) f |= kCellContFollows;
+    plat::PutU32(r, 0, f);
+    if (!run.table.Append(r)) return;  // the table failed: the pass ends
+    AddTotals(run, r);
+  }
+}
+
+}  // namespace
+
+int BrStartPass(BrRun& run) {
+  run.def.rowSize = BrRowSize(run.cols);
+  if (!run.table.Create(run.def.rowSize)) return 0;
+  run.row.assign(size_t(run.def.rowSize), 0);
+  for (BrCol& c : run.cols) c.totalDr = c.totalCr = 0;
+  BrDropPending(run);
+  return 1;
+}
+
+void SetCellFlags(BrRun& run, int col, uint32_t flags) {
+  if (col < 0 || col >= run.ColCount()) return;
+  uint8_t* p = Cell(run, col);
+  plat::PutU32(p, 0, flags);
+  const BrCol& c = run.cols[size_t(col)];
+  std::memset(p + 4, 0, size_t(ColValueSize(c.type, c.width)));
+  if (c.type == 4) plat::PutI32(p, 4, -1);
+}
+
+void SetCellInt(BrRun& run, int col, uint32_t flags, int32_t v) {
+  if (col < 0 || col >= run.ColCount()) return;
+  const BrCol& c = run.cols[size_t(col)];
+  uint8_t* p = Cell(run, col);
+  plat::PutU32(p, 0, flags);
+  if (ColValueSize(c.type, c.width) == 4) plat::PutI32(p, 4, v);
+  else if (c.type == 12) p[4] = uint8_t(v != 0);
+  else if (ColValueSize(c.type, c.width) == 8) plat::PutF64(p, 4, double(v));
+}
+
+void SetCellAmt(BrRun& run, int col, uint32_t flags, double v) {
+  if (col < 0 || col >= run.ColCount()) return;
+  const BrCol& c = run.cols[size_t(col)];
+  uint8_t* p = Cell(run, col);
+  plat::PutU32(p, 0, flags);
+  if (ColValueSize(c.type, c.width) == 8) plat::PutF64(p, 4, v);
+}
+
+void SetCellText(BrRun& run, int col, uint32_t flags, const std::string& v) {
+  if (col < 0 || col >= run.ColCount()) return;
+  const BrCol& c = run.cols[size_t(col)];
+  uint8_t* p = Cell(run, col);
+  plat::PutU32(p, 0, flags);
+  if (c.type != 0 || c.width <= 0) return;
+  std::memset(p + 4, 0, size_t(c.width));
+  std::memcpy(p + 4, v.data(), std::min(v.size(), size_t(c.width - 1)));
+}
+
+void SetCellByte(BrRun& run, int col, uint32_t flags, uint8_t v) {
+  if (col < 0 || col >= run.ColCount()) return;
+  uint8_t* p = Cell(run, col);
+  plat::PutU32(p, 0, flags);
+  if (run.cols[size_t(col)].type == 12) p[4] = v;
+}
+
+void ClearRow(BrRun& run) {
+  for (int c = 0; c < run.ColCount(); ++c) SetCellFlags(run, c, kCellBlank);
+}
+
+int BrAddRow(int newGroup, BrRun& run) {
+  PendingGroup& p = run.pending;
+  if (newGroup) {
+    if (p.passed) WriteGroup(run);
+    p.count = 0;
+    p.passed = 0;
+  }
+  if (!p.passed && Passes(run, run.row.data())) p.passed = 1;
+  const size_t size = size_t(run.def.rowSize);
+  if (p.rows.size() < size_t(p.count + 1) * size) p.rows.resize(size_t(p.count + 10) * size);
+  std::memcpy(p.rows.data() + size_t(p.count) * size, run.row.data(), size);
+  return ++p.count;
+}
+
+int BrFillCusCell(int newGroup, const CusCol& slot, int col, BrRun& run, const RowSource& src) {
+  SetCellFlags(run, col, kCellBlank);
+  const int32_t code = slot.code;
+  if (code >= 180 || code < 0) return 0;
+  int32_t handle = -1;
+  bool found = false;
+  const model::VouHdr* h = src.hdr;
+  if (code < 60) {
+    for (int32_t a : src.cand) {
+      if (a >= 0 && model::AccList().IsLive(a) && model::AccList().GetTopGroup(a) == code) {
+        handle = model::AccList().GetCusDataHandle(a);
+        found = true;
+        break;
+      }
+    }
+  } else if (code < 84) {
+    found = h && newGroup && h->type == code - 60;
+    if (found) handle = h->lfaCusData;
+  } else if (code < 132) {
+    const bool positive = code < 108;
+    const int32_t t = positive ? code - 84 : code - 108;
+    if (h && src.line && h->type == t) {
+      const double a = src.line->amt;
+      found = positive ? core::AmtGt(a, 0, 4) != 0 : core::AmtLt(a, 0, 4) != 0;
+      handle = src.line->cusData;
+    }
+  } else {
+    const bool positive = code < 156;
+    const int32_t t = positive ? code - 132 : code - 156;
+    if (h && src.item && h->type == t) {
+      const double q = src.item->item == -1 ? src.item->amt : src.item->qty;
+      found = positive ? core::AmtGt(q, 0, 4) != 0 : core::AmtLt(q, 0, 4) != 0;
+      handle = src.item->cusData;
+    }
+  }
+  if (!found || !run.cusReader) return 1;
+  const BrCol& c = run.cols[size_t(col)];
+  uint8_t* p = Cell(run, col);
+  if (!run.cusReader(handle, slot.index, c, p + 4)) return 1;
+  plat::PutU32(p, 0, c.type == 4 && plat::GetI32(p, 4) == -1 ? uint32_t(kCellBlank) : 0u);
+  return 1;
+}
+
+int BrAddRowCus(int newGroup, BrRun& run, const RowSource& src) {
+  const int first = run.FixedCount();
+  for (int s = 0; s < run.def.cusCount && first + s < run.ColCount(); ++s)
+    BrFillCusCell(newGroup, run.def.cusCols[size_t(s)], first + s, run, src);
+  return BrAddRow(newGroup, run);
+}
+
+int32_t BrAppendRow(BrRun& run) {
+  if (!BrFilterRow(run.row.data(), run.cols, run.def.filter)) return 0;
+  if (!run.table.Append(run.row.data())) return 0;
+  AddTotals(run, run.row.data());
+  return run.table.RowCount();
+}
+
+int32_t BrWriteRowNow(BrRun& run) {
+  if (run.table.Append(run.row.data())) AddTotals(run, run.row.data());
+  return run.table.RowCount();
+}
+
+void BrFlushPending(BrRun& run) {
+  if (run.pending.passed) WriteGroup(run);
+  run.pending.count = 0;
+}
+
+int32_t BrAppendBlankRow(BrRun& run) {
+  BrFlushPending(run);
+  run.pending.passed = 0;
+  for (int c = 0; c < run.ColCount(); ++c) {
+    SetCellFlags(run, c, kCellBlank);
+    const BrCol& col = run.cols[size_t(c)];
+    if (col.type == 0 && col.width > 0) {
+      uint8_t* p = Cell(run, c) + 4;
+      std::memset(p, ' ', size_t(col.width - 1));
+      p[col.width - 1] = 0;
+    }
+  }
+  if (run.table.Append(run.row.data())) AddTotals(run, run.row.data());
+  return run.table.RowCount();
+}
+
+int BrWriteCellAt(BrRun& run, int32_t index, int col, const uint8_t* value) {
+  if (col < 0 || col >= run.ColCount() || index < 0) return 0;
+  const BrCol& c = run.cols[size_t(col)];
+  if (c.type == 11) return 0;
+  if (index - run.table.RowCount() >= kMaxCellAtGap) return 0;
+  if (index >= run.table.RowCount()) {
+    std::vector<uint8_t> keep = run.row;
+    while (index >= run.table.RowCount() && !run.table.Error()) BrAppendBlankRow(run);
+    run.row = std::move(keep);
+  }
+  const int32_t size = ColValueSize(c.type, c.width);
+  std::vector<uint8_t> cell(size_t(4 + size), 0);
+  std::memcpy(cell.data() + 4, value, size_t(size));
+  return run.table.RewriteBytes(index, c.cellOffset, cell.data(), 4 + size);
+}
+
+void BrEndRows(BrRun& run) {
+  BrFlushPending(run);
+  BrDropPending(run);
+}
+
+void BrDropPending(BrRun& run) {
+  run.pending.rows.clear();
+  run.pending.rows.shrink_to_fit();
+  run.pending.count = 0;
+  run.pending.passed = 0;
+}
+
+int BrWriteSideCells(BrRun& run, int threeCols, int32_t next[2], int side, int negate,
+                     const std::vector<SideCell>& cells) {
+  const int m = threeCols ? 3 : 2;
+  if (side < 0 || side > 1 || (side + 1) * m > run.ColCount()) return 0;
+  BrFlushPending(run);
+  run.pending.passed = 0;
+  const int32_t r = next[side];
+  const bool fresh = r >= run.table.RowCount();
+  if (fresh) {
+    for (int c = 0; c < run.ColCount(); ++c) SetCellFlags(run, c, kCellBlank);
+  } else if (!run.table.Read(r, run.row.data())) {
+    return 0;
+  }
+  const int first = side * m;
+  for (int k = 0; k < m && k < int(cells.size()); ++k) {
+    const int col = first + k;
+    if (k == 0) SetCellInt(run, col, cells[size_t(k)].flags, cells[size_t(k)].label);
+    else SetCellAmt(run, col, cells[size_t(k)].flags, negate ? -cells[size_t(k)].amount : cells[size_t(k)].amount);
+  }
+  if (!BrFilterRow(run.row.data(), run.cols, run.def.filter)) return 0;
+  // A line lands in the row the other side may already hold: append blank
+  // rows up to it so that row r exists.
+  if (fresh) {
+    std::vector<uint8_t> keep = run.row;
+    while (run.table.RowCount() < r && !run.table.Error()) BrAppendBlankRow(run);
+    run.row = std::move(keep);
+    if (!run.table.Append(run.row.data())) return 0;
+  } else if (!run.table.Rewrite(r, run.row.data())) {
+    return 0;
+  }
+  AddTotals(run, run.row.data(), first, first + m);
+  next[side] = r + 1;
+  return 1;
+}
+
+int GetCell(const BrRun& run, int32_t index, int col, uint32_t& flags, std::vector<uint8_t>& value) {
+  if (col < 0 || col >= run.ColCount()) return 0;
+  std::vector<uint8_t> row(size_t(run.def.rowSize));
+  if (!run.table.Read(index, row.data())) return 0;
+  const BrCol& c = run.cols[size_t(col)];
+  flags = plat::GetU32(row.data(), size_t(c.cellOffset));
+  const uint8_t* v = row.data() + c.cellOffset + 4;
+  value.assign(v, v + ColValueSize(c.type, c.width));
+  return 1;
+}
+
+int32_t GetCellInt(const BrRun& run, int32_t index, int col, uint32_t* flags) {
+  uint32_t f = 0;
+  std::vector<uint8_t> v;
+  if (!GetCell(run, index, col, f, v) || v.size() < 4) return 0;
+  if (flags) *flags = f;
+  return plat::GetI32(v.data(), 0);
+}
+
+double GetCellAmt(const BrRun& run, int32_t index, int col, uint32_t* flags) {
+  uint32_t f = 0;
+  std::vector<uint8_t> v;
+  if (!GetCell(run, index, col, f, v) || v.size() < 8) return 0;
+  if (flags) *flags = f;
+  return plat::GetF64(v.data(), 0);
+}
+
+std::string GetCellTextValue(const BrRun& run, int32_t index, int col) {
+  uint32_t f = 0;
+  std::vector<uint8_t> v;
+  if (!GetCell(run, index, col, f, v)) return {};
+  const char* p = reinterpret_cast<const char*>(v.data());
+  return std::string(p, strnlen(p, v.size()));
+}
+
+uint32_t GetRowFlags(const BrRun& run, int32_t index) {
+  std::vector<uint8_t> row(size_t(run.def.rowSize));
+  if (run.def.rowSize < 4 || !run.table.Read(index, row.data())) return 0;
+  return plat::GetU32(row.data(), 0);
+}
+
+std::string LabelText(int32_t label) {
+  const int kind = (label >> 16) & 0xff;
+  const int id = label & 0xffff;
+  switch (kind) {
+    case 2: return model::GrpList().GetName(id);
+    case 3: return model::AccList().IsLive(id) ? model::AccList().GetAccName(id) : std::string();
+    case 4: case 9: return "Net Profit";
+    case 5: return "Gross Profit c/o";
+    case 6: return "Gross Profit b/f";
+    case 8: return "Total";
+    case 0xa: return "Op. Bal. Difference";
+    case 0xb: return "Opening Stock";
+    case 0xc: return "Closing Stock";
+    case 0xd: return "Other Revenue";
+    case 0xe: return "Debit";
+    case 0xf: return "Credit";
+    case 0x10: return "Assets";
+    case 0x11: return "Liabilities";
+    case 0x12: case 0x14: return "Net Loss";
+    case 0x13: return "Gross Loss c/o";
+    case 0x15: return "Gross Loss b/f";
+    case 0x16: return "Inflow";
+    case 0x17: return "Outflow";
+    case 0x18: return model::GrpList().GetName(id) + " (Opening)";
+    case 0x19: return LabelText(0x30000 | id) + " (Opening)";
+    case 0x1a: return model::GrpList().GetName(id) + " (Closing)";
+    case 0x1b: return LabelText(0x30000 | id) + " (Closing)";
+    case 0x1c: return "Profit c/o from last year";
+    case 0x1d: return "Loss c/o from last year";
+    case 0x1e: return "Profit adjusted";
+    case 0x1f: return "Loss adjusted";
+    case 0x20: return "Receipts";
+    case 0x21: return "Payments";
+    case 0x22: return "Current Assets (w/o stock)";
+    default: return {};
+  }
+}
+
+}  // namespace browsers

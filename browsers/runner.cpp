@@ -1,0 +1,263 @@
+// The browser runner's passes and end codes.
+#include "browsers/runner.h"
+
+#include "browsers/defbrmode.h"
+#include <algorithm>
+
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "script/script.h"
+
+namespace browsers {
+
+namespace {
+
+using script::KsbFile;
+namespace brw = script::brw;
+
+int32_t Word(const uint8_t* rec, int off) { return script::GetWord(rec, off); }
+
+void RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseContext& ctx) {
+  const int32_t first = Word(rec, off);
+  if (first < 0) return;
+  script::RunArgs args;
+  args.browse = &ctx;
+  s.Exec(first, args);
+}
+
+}  // namespace
+
+BrRunner& Runner() {
+  static BrRunner runner;
+  return runner;
+}
+
+int FindBrGroup(const script::CScript& s, const std::string& name) {
+  const KsbFile& f = s.File();
+  for (int g = 0; g < f.Count(script::kTabGroups); ++g)
+    if (core::EqualNoCase(script::GetText(f.Rec(script::kTabGroups, g), script::group::kName, script::group::kNameSize), name))
+      return g;
+  return -1;
+}
+
+void BrRunner::RunGroup(script::CScript& s, int group, int skipParam) {
+  const KsbFile& f = s.File();
+  if (group < 0 || group >= f.Count(script::kTabGroups)) return;
+  const int32_t def = Word(f.Rec(script::kTabGroups, group), script::group::kDefault);
+  if (def < 0 || def >= f.Count(script::kTabBrowsers)) return;
+  RunBrowser(s, GetDefBrMode(s, group, def), skipParam);
+}
+
+void BrRunner::OpenBrowser(script::CScript& s, const std::string& name, int skipParam) {
+  RunGroup(s, FindBrGroup(s, name), skipParam);
+}
+
+void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam) {
+  const KsbFile& f = s.File();
+  if (!s.IsLoaded() || index < 0 || index >= f.Count(script::kTabBrowsers)) return;
+  const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
+  const bool param = !skipParam && (depth_ == 0 || s.nestedParam) && Word(rec, brw::kParam) >= 0;
+  s.nestedParam = 0;
+  s.stopFlag = 0;
+  script::BrowseContext paramCtx;
+  paramCtx.script = &s;
+  const Enter entered(*this, paramCtx);
+  for (;;) {
+    if (param) {
+      RunHandler(s, rec, brw::kParam, paramCtx);
+      if (s.stopFlag || !s.IsLoaded()) return;
+    }
+    // A private period: the program period at the outermost run, the
+    // running browser's period (with its drill-down account and changed
+    // dates) for a nested one.
+    script::Period* const before = &s.ActivePeriod();
+    const script::Period program = script::CScript::ProgramPeriod();
+    script::Period mine = depth_ > 0 ? s.ActivePeriod() : program;
+    s.UsePeriod(&mine);
+    int32_t next = index;
+    for (;;) {
+      ++depth_;
+      const int again = RunBrOnce(s, next, &next);
+      --depth_;
+      if (!again || !s.IsLoaded()) break;
+    }
+    s.UsePeriod(before == &script::CScript::BasePeriod() ? nullptr : before);
+    script::CScript::ProgramPeriod() = program;
+    const int32_t group = next >= 0 && next < f.Count(script::kTabBrowsers)
+                              ? Word(f.Rec(script::kTabBrowsers, next), brw::kGroup) : -1;
+    if (group >= 0) SetDefBrMode(group, next);
+    if (!param) return;
+    s.stopFlag = 0;
+  }
+}
+
+bool BrRunner::BuildColumns(script::CScript& s, script::BrowseContext& ctx, const uint8_t* rec, bool fromDyn) {
+  std::vector<ColSource> src;
+  if (fromDyn) {
+    src = ctx.dynCols;
+  } else {
+    const int n = std::clamp<int32_t>(Word(rec, brw::kColCount), 0, brw::kMaxCols);
+    for (int i = 0; i < n; ++i) {
+      const int at = brw::kCols + i * brw::kColSize;
+      ColSource c;
+      c.title = script::GetText(rec, at + brw::kColTitle, brw::kColTitleSize);
+      c.type = Word(rec, at + brw::kColType);
+      c.width = Word(rec, at + brw::kColWidth);
+      c.attrib = script::GetText(rec, at + brw::kColKeywords, brw::kColKeywordsSize);
+      src.push_back(c);
+    }
+  }
+  ctx.run.cols = NewBrColsFromScript(src, ctx.run.def.cusCols.data(), std::clamp(ctx.run.def.cusCount, 0, kMaxCusCols));
+  for (const BrCol& c : ctx.run.cols)
+    if (c.type == 2 || c.type == 8) ctx.run.def.flags |= kBrCusAcc;
+  (void)s;
+  return true;
+}
+
+bool BrRunner::Pass(script::CScript& s, script::BrowseContext& ctx, const uint8_t* rec) {
+  core::CProgressMsg& progress = core::Global().progress;
+  progress.Start("Generating browser data ...");
+  if (Word(rec, brw::kPerRun) >= 0) {
+    RunHandler(s, rec, brw::kPerRun, ctx);
+    BuildColumns(s, ctx, rec, true);
+  }
+  ctx.run.range[0] = s.ActivePeriod().from;
+  ctx.run.range[1] = s.ActivePeriod().to;
+  ctx.run.chosen = s.ActivePeriod().curAcc;
+  if (!BrStartPass(ctx.run)) {
+    progress.End();
+    core::MsgBoxId(57717);
+    return false;
+  }
+  if (view_) view_->Setup(ctx);
+  ctx.skipped = 0;
+  // The row context starts empty; candidate accounts come from the first
+  // four account or label columns.
+  s.rowVoucher = nullptr;
+  s.rowAccLine = s.rowItemLine = -1;
+  int found = 0;
+  for (int c = 0; c < 4; ++c) s.candAccount[c] = s.candColumn[c] = -1;
+  for (int c = 0; c < ctx.run.ColCount() && found < 4; ++c)
+    if (ctx.run.cols[size_t(c)].type == 2 || ctx.run.cols[size_t(c)].type == 8) s.candColumn[found++] = c;
+  if (found) ctx.run.def.flags |= kBrCusAcc;
+  core::StartRead();
+  RunHandler(s, rec, brw::kRows, ctx);
+  core::EndRead();
+  BrEndRows(ctx.run);
+  progress.End();
+  if (ctx.run.table.Error()) {
+    ctx.run.table.Delete();
+    core::MsgBoxId(ctx.run.table.Error());
+    return false;
+  }
+  return true;
+}
+
+void BrRunner::OpenByKind(int32_t value, int kind, const char* name) {
+  (void)value;
+  script::CScript* browse = browseScript ? browseScript() : nullptr;
+  if (browse && kind >= 0) OpenBrowser(*browse, name, 0);
+}
+
+int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
+  const KsbFile& f = s.File();
+  if (index < 0 || index >= f.Count(script::kTabBrowsers)) return 0;
+  const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
+  script::BrowseContext ctx;  // expansion map and parameter pair start cleared
+  ctx.script = &s;
+  ctx.index = index;
+  const Enter entered(*this, ctx);
+  RunHandler(s, rec, brw::kAttrib, ctx);
+  RunHandler(s, rec, brw::kSetup, ctx);
+  if (ctx.stop || !ctx.defCreated) return 0;
+  BrDef& def = ctx.run.def;
+  if (Word(rec, brw::kColumns) >= 0) {
+    RunHandler(s, rec, brw::kColumns, ctx);
+    BuildColumns(s, ctx, rec, true);
+  } else {
+    BuildColumns(s, ctx, rec, false);
+  }
+  def.optCount = std::clamp<int32_t>(Word(rec, brw::kOptCount), 0, brw::kMaxOpts);
+  for (int i = 0; i < def.optCount; ++i) def.optValues[size_t(i)] = Word(rec, brw::kOpts + i * brw::kOptSize + 4);
+  const int32_t group = Word(rec, brw::kGroup);
+  int sameGroup = 0;
+  for (int b = 0; b < f.Count(script::kTabBrowsers); ++b)
+    sameGroup += Word(f.Rec(script::kTabBrowsers, b), brw::kGroup) == group;
+  def.hasModes = sameGroup > 1;
+  def.browserIndex = index;
+  def.script = &s;
+  def.modeName = script::GetText(rec, brw::kMode, brw::kModeSize);
+  // A voucher browser needs its id and status columns; without them it is
+  // refused with a message naming it (not a stop of the program).
+  if ((def.flags & kBrVou) && (ctx.run.cols.size() < 2 || ctx.run.cols[0].type != 7 || ctx.run.cols[1].type != 17)) {
+    core::MsgBoxIdWarn(kMsgBadVoucherBrowser, script::GetText(rec, brw::kName, brw::kNameSize));
+    return 0;
+  }
+  int result = 0;
+  closeAll_ = 0;
+  while (!closeAll_) {
+    if (!Pass(s, ctx, rec)) break;
+    const int code = view_ ? view_->Show(ctx) : kEndClose;
+    const int32_t value = view_ ? view_->DrillValue() : 0;
+    drill_ = value;
+    ctx.run.table.Delete();
+    script::Period& period = s.ActivePeriod();
+    bool leave = false;
+    switch (code) {
+      case kEndClose: leave = true; break;
+      case kEndMode:
+      case kEndCusCols:
+        result = 1;
+        *next = value;
+        leave = true;
+        break;
+      case kEndAccount: {
+        period.curAcc = value & 0xffff;
+        const int g = model::AccList().IsLive(period.curAcc) ? model::AccList().GetGroup(period.curAcc) : -1;
+        const int kind = g >= 0 ? model::GrpList().GetKind(g) : -1;
+        if (kind == 0) OpenByKind(value, kind, "accLed");
+        else if (kind == 1) OpenByKind(value, kind, "itemLed");
+        else if (kind == 2) OpenByKind(value, kind, "CCAccLed");
+        break;
+      }
+      case kEndAccBal:
+      case kEndGrpLed:
+      case kEndGrpBal: {
+        period.curAcc = value & 0xffff;
+        if (model::GrpList().GetKind(value & 0xffff) == 0)
+          OpenByKind(value, 0, code == kEndAccBal ? "AccBal" : code == kEndGrpLed ? "grpLed" : "GrpBal");
+        break;
+      }
+      case kEndRegenerate:
+      case kEndMinimise:
+        break;
+      case kEndDateRange:
+        if (dateRange) dateRange(period, def.flags);
+        break;
+      case kEndEditAcc:
+        if (editAccount && period.curAcc >= 0) editAccount(period.curAcc);
+        break;
+      case kEndSave:
+        if (saveBrowser) saveBrowser(ctx);
+        break;
+      case kEndCloseAll: closeAll_ = 1; break;
+      case kEndMenuCmd:
+        s.nestedParam = 1;
+        if (runMenuCommand) runMenuCommand(s, value, ctx);
+        break;
+      default:
+        s.eventValue = code;
+        RunHandler(s, rec, brw::kCommand, ctx);
+        break;
+    }
+    if (leave) break;
+  }
+  return result;
+}
+
+}  // namespace browsers

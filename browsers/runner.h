@@ -1,0 +1,99 @@
+// The script browser runner: runs a browser of a script (parameter handler,
+// private period, passes of generating, showing and acting on the window's
+// end code), opens browser groups by name and nests drill-downs. The window
+// comes in through BrowserView; one runner serves the program.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "browsers/browse_context.h"
+#include "browsers/browser_view.h"
+
+namespace script {
+class CScript;
+struct Period;
+}
+
+namespace browsers {
+
+inline constexpr int kMsgBadVoucherBrowser = 65111;
+
+// End codes the runner acts on without the window.
+enum BrEndCode : int {
+  kEndClose = 2,
+  kEndMode = 33003,
+  kEndCusCols = 108,
+  kEndMinimise = 107,
+  kEndAccount = 32787,
+  kEndAccBal = 32788,
+  kEndGrpLed = 32793,
+  kEndGrpBal = 32794,
+  kEndEditAcc = 33000,
+  kEndRegenerate = 33004,
+  kEndSave = 1669,
+  kEndMenuCmd = 1455,
+  kEndDateRange = 1072,
+  kEndCloseAll = 1151,
+};
+
+class BrRunner {
+ public:
+  // The window; without one a pass generates its rows and ends as if closed.
+  void SetView(BrowserView* view) { view_ = view; }
+  // The browse script, whose groups the drill-down codes open by name.
+  std::function<script::CScript*()> browseScript;
+  // The script menu command of end code 1455 (filled by the script menus).
+  std::function<void(script::CScript&, int32_t command, script::BrowseContext&)> runMenuCommand;
+  // The date-range (or as-on date) dialog of end code 1072 on the active period.
+  std::function<void(script::Period& period, uint32_t brFlags)> dateRange;
+  // The Edit Account dialog of end code 33000 and Save Browser of 1669.
+  std::function<void(int32_t account)> editAccount;
+  std::function<void(script::BrowseContext&)> saveBrowser;
+
+  // Runs browser `index` of `script`; skipParam suppresses its parameter handler.
+  void RunBrowser(script::CScript& script, int index, int skipParam);
+  // Runs the remembered (or default) browser of the group named `name`.
+  void OpenBrowser(script::CScript& script, const std::string& name, int skipParam);
+  // Runs the remembered or default browser of group `group`.
+  void RunGroup(script::CScript& script, int group, int skipParam);
+  // One pass of building, showing and acting; 1 when the window named
+  // another browser of the group (in *next), else 0.
+  int RunBrOnce(script::CScript& script, int index, int32_t* next);
+
+  int Depth() const { return depth_; }
+  // The drill-down value the window left last.
+  int32_t DrillValue() const { return drill_; }
+  // The browse context of the innermost running browser (or parameter
+  // handler), null when none; the browser built-ins work on it.
+  script::BrowseContext* Current() const { return stack_.empty() ? nullptr : stack_.back(); }
+  int CloseAll() const { return closeAll_; }
+
+ private:
+  bool BuildColumns(script::CScript& script, script::BrowseContext& ctx, const uint8_t* rec, bool fromDyn);
+  bool Pass(script::CScript& script, script::BrowseContext& ctx, const uint8_t* rec);
+  void OpenByKind(int32_t value, int kind, const char* name);
+
+  // Pushes a context for the lifetime of a scope.
+  struct Enter {
+    Enter(BrRunner& r, script::BrowseContext& c) : runner(r) { r.stack_.push_back(&c); }
+    ~Enter() { runner.stack_.pop_back(); }
+    BrRunner& runner;
+  };
+
+  BrowserView* view_ = nullptr;
+  std::vector<script::BrowseContext*> stack_;
+  int depth_ = 0;
+  int closeAll_ = 0;
+  int32_t drill_ = 0;
+};
+
+// The runner of the program.
+BrRunner& Runner();
+
+// The browser group named `name` (without case) in `script`, -1 none.
+int FindBrGroup(const script::CScript& script, const std::string& name);
+
+}  // namespace browsers

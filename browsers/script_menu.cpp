@@ -1,0 +1,82 @@
+// The script menu table and its popups.
+#include "browsers/script_menu.h"
+
+#include "browsers/runner.h"
+#include "core/company.h"
+#include "script/script.h"
+
+namespace browsers {
+
+void ScriptMenuModel::Init() {
+  browsers = MenuItem{"&Browsers", 0, false, {}, true};
+  browsers.popup.push_back(MenuItem{"Saved Bro&wsers ...", 32868, false, {}, false});
+  browsers.popup.push_back(MenuItem{"", 0, true, {}, false});
+  commands = MenuItem{"&My Commands", 0, false, {}, true};
+  commands.popup.push_back(MenuItem{"Script Commands", kScriptCmdPlaceholder, false, {}, false});
+}
+
+CScriptCmds& ScriptCmds() {
+  static CScriptCmds cmds;
+  return cmds;
+}
+
+void CScriptCmds::Reset() {
+  if (menus_.browsers.popup.empty() && menus_.commands.popup.empty()) menus_.Init();
+  if (menus_.browsers.popup.size() > 2) menus_.browsers.popup.resize(2);
+  menus_.commands.popup.clear();
+  entries_.clear();
+}
+
+int CScriptCmds::Add(MenuItem* menu, script::CScript* s, int32_t kind, const std::string& text, int32_t index,
+                     uint32_t rightsA, uint32_t rightsB, uint32_t flags, int32_t vouType) {
+  if (!menu) return 0;
+  if (kind == 5) {
+    menu->popup.push_back(MenuItem{"", 0, true, {}, false});
+    return 1;
+  }
+  if (int(entries_.size()) >= kMaxScriptCmds) return 0;
+  std::string shown = text;
+  const size_t bar = shown.find('|');
+  if (bar != std::string::npos) shown[bar] = '\t';
+  if (!menu->popup.empty() && menu->popup.front().id == kScriptCmdPlaceholder) menu->popup.erase(menu->popup.begin());
+  menu->popup.push_back(MenuItem{shown, kScriptCmdBase + int32_t(entries_.size()), false, {}, false});
+  entries_.push_back(Entry{s, kind, index, rightsA, rightsB, flags, vouType});
+  return 1;
+}
+
+void RunMenuEntry(script::CScript& s, int kind, int index, script::BrowseContext* ctx) {
+  const script::KsbFile& f = s.File();
+  switch (kind) {
+    case 0:
+      if (index >= 0 && index < f.Count(script::kTabCmds)) {
+        script::RunArgs args;
+        args.value = -1;
+        args.browse = ctx;
+        s.Exec(script::GetWord(f.Rec(script::kTabCmds, index), script::cmd::kFirst), args);
+      }
+      break;
+    case 1: Runner().RunBrowser(s, index, 0); break;
+    case 4: Runner().RunGroup(s, index, 0); break;
+    default: break;
+  }
+}
+
+void CScriptCmds::Run(int32_t id, script::BrowseContext* ctx) {
+  const int32_t i = id - kScriptCmdBase;
+  if (i < 0 || i >= int32_t(entries_.size())) return;
+  const Entry e = entries_[size_t(i)];  // the run may reset the table
+  if (e.script) RunMenuEntry(*e.script, e.kind, e.index, ctx);
+}
+
+int CScriptCmds::IsEnabled(int32_t id) const {
+  const int32_t i = id - kScriptCmdBase;
+  if (i < 0 || i >= int32_t(entries_.size())) return 1;
+  const Entry& e = entries_[size_t(i)];
+  core::CCompany& c = core::Company();
+  if (!c.HasRight(e.rightsA | ((e.flags & 1) ? 0x10000u : 0u), e.rightsB, 0, 0)) return 0;
+  if ((e.flags & 2) && !c.CanBrowseRegister(e.vouType, 0)) return 0;
+  if ((e.flags & 4) && !c.hdr.isInv) return 0;
+  return 1;
+}
+
+}  // namespace browsers

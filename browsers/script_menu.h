@@ -1,0 +1,78 @@
+// The script menus without a window: the "&Browsers" and "&My Commands"
+// popups as a model the main window mirrors, and CScriptCmds, the table of
+// the items scripts add (ids 34000 + entry), which runs them and decides
+// whether they are enabled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace script {
+class CScript;
+struct BrowseContext;
+}
+
+namespace browsers {
+
+struct MenuItem {
+  std::string text;
+  int32_t id = 0;
+  bool separator = false;
+  std::vector<MenuItem> popup;  // a submenu when `isPopup`
+  bool isPopup = false;
+};
+
+// The two popups of the main menu that scripts fill.
+struct ScriptMenuModel {
+  MenuItem browsers;   // popup 2, "&Browsers"
+  MenuItem commands;   // popup 3, "&My Commands"
+  // Fresh popups: "&Browsers" with its two fixed items, "&My Commands" with
+  // the placeholder "Script Commands".
+  void Init();
+};
+
+inline constexpr int32_t kScriptCmdBase = 34000;
+inline constexpr int32_t kScriptCmdPlaceholder = 32888;
+inline constexpr int kMaxScriptCmds = 1000;
+
+class CScriptCmds {
+ public:
+  struct Entry {
+    script::CScript* script = nullptr;
+    int32_t kind = 0;  // 0 command, 1 browser, 4 browser group
+    int32_t index = 0;
+    uint32_t rightsA = 0, rightsB = 0;
+    uint32_t flags = 0;  // 1 Browsers right, 2 register right of vouType, 4 inventory
+    int32_t vouType = 0;
+  };
+
+  // Empties the table; "&Browsers" keeps its first two items, "&My
+  // Commands" loses every item.
+  void Reset();
+  // Adds an item to `menu` (kind 5: a separator, no entry); 1 added, 0 the
+  // table is full.
+  int Add(MenuItem* menu, script::CScript* script, int32_t kind, const std::string& text, int32_t index,
+          uint32_t rightsA, uint32_t rightsB, uint32_t flags, int32_t vouType);
+  // Runs entry id - 34000 (nothing when there is none).
+  void Run(int32_t id, script::BrowseContext* ctx);
+  // Whether item `id` is enabled (ids past the table are).
+  int IsEnabled(int32_t id) const;
+
+  int Count() const { return int(entries_.size()); }
+  const Entry& At(int i) const { return entries_[size_t(i)]; }
+  ScriptMenuModel& Menus() { return menus_; }
+
+ private:
+  std::vector<Entry> entries_;
+  ScriptMenuModel menus_;
+};
+
+// The table of the program.
+CScriptCmds& ScriptCmds();
+
+// Runs one menu entry of a script: kind 0 a command's list, 1 a browser,
+// 4 a browser group's remembered or default browser.
+void RunMenuEntry(script::CScript& script, int kind, int index, script::BrowseContext* ctx);
+
+}  // namespace browsers

@@ -1,0 +1,95 @@
+// Loading and freeing the company's scripts.
+#include "browsers/script_set.h"
+
+#include "browsers/br_builtins.h"
+#include "browsers/result_table.h"
+#include "browsers/runner.h"
+#include "browsers/script_menu.h"
+#include "core/company.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "platform/sys/fs.h"
+#include "script/script.h"
+
+namespace browsers {
+
+ScriptSet& Scripts() {
+  static ScriptSet set;
+  return set;
+}
+
+int ScriptSet::LoadScripts(int32_t moduleKey) {
+  ScriptCmds().Reset();
+  browse_ = std::make_unique<script::CScript>();
+  if (!browse_->Load("browse", 1)) {
+    core::RtfMsgIdC(kMsgNoBrowseScript);
+    core::GetHost().Fatal("Cannot open script.\nbrowse");
+  }
+  company_ = std::make_unique<script::CScript>();
+  company_->Load("company", 0);  // a company without one is fine
+  module_ = std::make_unique<script::CScript>();
+  if (moduleKey != 0) {
+    const core::ModuleRow* row = nullptr;
+    for (const core::ModuleRow& m : core::Global().modules)
+      if (m.key == moduleKey) {
+        row = &m;
+        break;
+      }
+    if (!row || !module_->Load("mods/" + row->stem, 1)) return 0;
+  }
+  folder_.clear();
+  for (const std::string& name : plat::ListFolder(core::Global().ProgramPath(), "*.ksb")) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) continue;
+    const std::string stem = name.substr(0, dot);
+    if (core::EqualNoCase(stem, "browse") || core::EqualNoCase(stem, "ts")) continue;
+    if (int(folder_.size()) >= kMaxFolderScripts) break;
+    folder_.push_back(std::make_unique<script::CScript>());
+    folder_.back()->Load(stem, 1);  // a failed load keeps its slot
+  }
+  return 1;
+}
+
+void ScriptSet::FreeCompanyScripts() {
+  // The menu entries point into the scripts: none may outlive them.
+  ScriptCmds().Reset();
+  company_.reset();
+  module_.reset();
+}
+
+void ScriptSet::FreeScripts() {
+  FreeCompanyScripts();
+  browse_.reset();
+  folder_.clear();
+  ScriptCmds().Reset();
+}
+
+void ScriptSet::ResetContext() {
+  script::CScript any;  // the periods are the program's, not one script's
+  any.ResetContext();
+}
+
+void JoinScripts() {
+  CleanStaleTables();  // tables a crashed run left behind
+  InstallBrowserSeams();
+  core::CCompany::Hooks& h = core::Company().hooks;
+  h.loadScripts = [](int32_t key) { return Scripts().LoadScripts(key); };
+  h.freeScripts = [] { Scripts().FreeCompanyScripts(); };
+  h.resetScriptContext = [] { Scripts().ResetContext(); };
+  Runner().browseScript = [] { return Scripts().Browse(); };
+  Runner().runMenuCommand = [](script::CScript&, int32_t id, script::BrowseContext& ctx) { ScriptCmds().Run(id, &ctx); };
+}
+
+void UnjoinScripts() {
+  core::CCompany::Hooks& h = core::Company().hooks;
+  h.loadScripts = nullptr;
+  h.freeScripts = nullptr;
+  h.resetScriptContext = nullptr;
+  Runner().browseScript = nullptr;
+  Runner().runMenuCommand = nullptr;
+  RemoveBrowserSeams();
+}
+
+}  // namespace browsers

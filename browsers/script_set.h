@@ -1,0 +1,53 @@
+// The scripts of the open company: the browse script of the program folder,
+// the company script, the module script of the company's type and the
+// folder scripts (every other ".ksb" of the program folder, at most 50).
+// Loaded at every company open, joined to the company's lifecycle hooks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace script {
+class CScript;
+}
+
+namespace browsers {
+
+inline constexpr int kMaxFolderScripts = 50;
+inline constexpr int kMsgNoBrowseScript = 57737;
+
+class ScriptSet {
+ public:
+  // The loading steps of a company open: script menus reset, browse script
+  // (a missing one is the fatal stop), company script, module script of
+  // `moduleKey` (0 none), folder scripts. 1, or 0 when the module is unknown
+  // or does not load.
+  int LoadScripts(int32_t moduleKey);
+  // Company close: frees the company and module scripts.
+  void FreeCompanyScripts();
+  // Program end: frees the browse script and the folder scripts too.
+  void FreeScripts();
+  // Every script's run context to the current year.
+  void ResetContext();
+
+  script::CScript* Browse() const { return browse_.get(); }
+  script::CScript* CompanyScript() const { return company_.get(); }
+  script::CScript* Module() const { return module_.get(); }
+  const std::vector<std::unique_ptr<script::CScript>>& Folder() const { return folder_; }
+
+ private:
+  std::unique_ptr<script::CScript> browse_, company_, module_;
+  std::vector<std::unique_ptr<script::CScript>> folder_;
+};
+
+// The scripts of the program.
+ScriptSet& Scripts();
+
+// At program start: removes result tables a crashed run left, joins the
+// scripts to the company's open and close hooks, the browser seams and the
+// runner's browse script; Unjoin takes them out.
+void JoinScripts();
+void UnjoinScripts();
+
+}  // namespace browsers

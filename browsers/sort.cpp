@@ -1,0 +1,323 @@
+// Comparators, runs and merges of the result table sort.
+#include "browsers/sort.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core/global.h"
+#include "core/company_context.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/vouchers/voulist.h"
+#include "platform/sys/codec.h"
+
+namespace browsers {
+
+namespace {
+
+constexpr int32_t kMinRun = 100;
+constexpr size_t kIoChunk = 1 << 20;
+
+int Sign(int64_t d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
+
+int CompareText(const std::string& a, const std::string& b) {
+  const std::string fa = core::FoldCase(a), fb = core::FoldCase(b);
+  return fa < fb ? -1 : fa > fb ? 1 : 0;
+}
+
+int64_t Rounded(double v, int decimals) {
+  return std::llround(v * std::pow(10.0, decimals));
+}
+
+int32_t Rank(const std::vector<int32_t>& ranks, int32_t id) {
+  return id >= 0 && size_t(id) < ranks.size() ? ranks[size_t(id)] : -1;
+}
+
+std::vector<int32_t> Ranks(core::ListboxServer& list) {
+  std::vector<int32_t> out;
+  for (int v = 0; v < list.VisibleCount(); ++v) {
+    const int32_t id = list.IdAt(v);
+    if (id < 0) continue;
+    if (out.size() <= size_t(id)) out.resize(size_t(id) + 1, -1);
+    out[size_t(id)] = v;
+  }
+  return out;
+}
+
+std::string Remark(int32_t handle) {
+  std::string out;
+  if (handle >= 0) model::VouList().ReadText(handle, out, 500);
+  return out;
+}
+
+// Sequential reader of whole rows with a large buffer.
+class RowReader {
+ public:
+  RowReader(plat::File& f, int32_t rowSize, int32_t rows) : f_(f), size_(rowSize), rows_(rows) {}
+  // The next row, or null at the end (or on a short read, which sets `failed`).
+  const uint8_t* Next() {
+    if (at_ >= rows_) return nullptr;
+    if (bufAt_ >= bufRows_) {
+      const int32_t want = std::min<int32_t>(rows_ - at_, std::max<int32_t>(1, int32_t(kIoChunk / size_t(size_))));
+      buf_.resize(size_t(want) * size_t(size_));
+      if (f_.ReadAt(buf_.data(), buf_.size(), int64_t(at_) * size_) != buf_.size()) {
+        failed = true;
+        return nullptr;
+      }
+      bufRows_ = want;
+      bufAt_ = 0;
+    }
+    ++at_;
+    return buf_.data() + size_t(bufAt_++) * size_t(size_);
+  }
+  // The row that Next would give, without taking it (null at the end).
+  const uint8_t* Peek() {
+    const uint8_t* r = Next();
+    if (r) {
+      --at_;
+      --bufAt_;
+    }
+    return r;
+  }
+  bool failed = false;
+
+ private:
+  plat::File& f_;
+  int32_t size_, rows_;
+  int32_t at_ = 0;
+  std::vector<uint8_t> buf_;
+  int32_t bufRows_ = 0, bufAt_ = 0;
+};
+
+class RowWriter {
+ public:
+  RowWriter(plat::File& f, int32_t rowSize) : f_(f), size_(rowSize) {}
+  void Put(const uint8_t* row) {
+    buf_.insert(buf_.end(), row, row + size_);
+    if (buf_.size() >= kIoChunk) Flush();
+  }
+  bool Flush() {
+    if (!buf_.empty() && f_.WriteAt(buf_.data(), buf_.size(), written_) != buf_.size()) failed = true;
+    written_ += int64_t(buf_.size());
+    buf_.clear();
+    return !failed;
+  }
+  bool failed = false;
+
+ private:
+  plat::File& f_;
+  int32_t size_;
+  int64_t written_ = 0;
+  std::vector<uint8_t> buf_;
+};
+
+bool IsCont(const uint8_t* row) { return (plat::GetU32(row, 0) & kCellCont) != 0; }
+
+// Merges the sorted file A (`aRows` rows, the held opening row first when
+// `opening`) with the run (rows in `run`, heads in `index` in sorted order)
+// into B. Groups move whole; on equal keys A's group goes first.
+bool MergeRun(const uint8_t* run, int32_t runRows, const std::vector<int32_t>& index, plat::File& a,
+              int32_t aRows, plat::File& b, int32_t rowSize, bool opening, const SortSpec& spec) {
+  RowReader in(a, rowSize, aRows);
+  RowWriter out(b, rowSize);
+  const auto runRow = [&](int32_t i) { return run + size_t(i) * size_t(rowSize); };
+  const auto putRunGroup = [&](int32_t head) {
+    out.Put(runRow(head));
+    for (int32_t i = head + 1; i < runRows && IsCont(runRow(i)); ++i) out.Put(runRow(i));
+  };
+  const auto putAGroup = [&]() {
+    out.Put(in.Next());
+    while (const uint8_t* r = in.Peek()) {
+      if (!IsCont(r)) break;
+      out.Put(in.Next());
+    }
+  };
+  if (opening) {
+    if (const uint8_t* r = in.Next()) out.Put(r);
+  }
+  size_t k = 0;
+  while (k < index.size()) {
+    const uint8_t* head = in.Peek();
+    if (!head) break;
+    if (BrCompareRows(runRow(index[k]), head, spec) < 0) putRunGroup(index[k++]);
+    else putAGroup();
+  }
+  for (; k < index.size(); ++k) putRunGroup(index[k]);
+  while (in.Peek()) out.Put(in.Next());
+  return out.Flush() && !in.failed;
+}
+
+void ReportSortFailure() { core::MsgBoxIdWarn(kMsgSortFailed); }
+
+}  // namespace
+
+int BrCompareCells(const uint8_t* a, const uint8_t* b, const BrCol& col, const SortSpec& spec) {
+  switch (col.type) {
+    case 0: {
+      const char* pa = reinterpret_cast<const char*>(a);
+      const char* pb = reinterpret_cast<const char*>(b);
+      const size_t w = size_t(col.width > 0 ? col.width : 0);
+      return CompareText(std::string(pa, strnlen(pa, w)), std::string(pb, strnlen(pb, w)));
+    }
+    case 2: return Sign(int64_t(Rank(spec.accRank, plat::GetI32(a, 0))) - Rank(spec.accRank, plat::GetI32(b, 0)));
+    case 3: return Sign(int64_t(Rank(spec.grpRank, plat::GetI32(a, 0))) - Rank(spec.grpRank, plat::GetI32(b, 0)));
+    case 4: case 6: return Sign(int64_t(plat::GetI32(a, 0)) - plat::GetI32(b, 0));
+    case 5: case 10: case 13:
+      return Sign(Rounded(plat::GetF64(a, 0), spec.decimals) - Rounded(plat::GetF64(b, 0), spec.decimals));
+    case 1: case 9: case 15: case 16:
+      return Sign(Rounded(std::fabs(plat::GetF64(a, 0)), spec.decimals) -
+                  Rounded(std::fabs(plat::GetF64(b, 0)), spec.decimals));
+    case 12: return Sign(int(a[0]) - int(b[0]));
+    case 14: return CompareText(Remark(plat::GetI32(a, 0)), Remark(plat::GetI32(b, 0)));
+    default: return 0;  // 7, 8, 11, 17: no order
+  }
+}
+
+int BrCompareRows(const uint8_t* a, const uint8_t* b, const SortSpec& spec) {
+  for (const SortSpec::Key& k : spec.keys) {
+    const BrCol& col = (*spec.cols)[size_t(k.col)];
+    const int r = BrCompareCells(a + col.cellOffset + 4, b + col.cellOffset + 4, col, spec);
+    if (r) return k.ascending ? r : -r;
+  }
+  return 0;
+}
+
+SortSpec MakeSortSpec(const BrRun& run, const std::vector<int>& displayOrder) {
+  SortSpec spec;
+  spec.cols = &run.cols;
+  spec.decimals = core::CompanyCtx().decimals;
+  for (const SortKey& key : run.def.sortKeys) {
+    if (key.column < 0) break;
+    int col = key.column;
+    if (!displayOrder.empty()) col = size_t(key.column) < displayOrder.size() ? displayOrder[size_t(key.column)] : -1;
+    if (col < 0 || col >= run.ColCount()) break;
+    spec.keys.push_back({col, key.ascending});
+  }
+  return spec;
+}
+
+int SortTable(BrRun& run, const std::vector<int>& displayOrder, int32_t maxRun) {
+  SortSpec spec = MakeSortSpec(run, displayOrder);
+  const bool opening = (run.def.flags & kBrOp) != 0;
+  const int32_t total = run.table.RowCount();
+  const int32_t n = total - (opening && total > 0 ? 1 : 0);
+  if (spec.keys.empty() || n < 2) return -1;
+  const int32_t rowSize = run.def.rowSize;
+
+  core::CProgressMsg& progress = core::Global().progress;
+  progress.Start("Sorting browser data ...", total);
+  const int firstType = run.cols[size_t(spec.keys[0].col)].type;
+  if (firstType == 2) {
+    model::AccList().NameIndex().ShowAll();
+    model::AccList().NameIndex().Sort();
+  } else if (firstType == 3) {
+    model::GrpList().ShowAllNames();
+  }
+  spec.accRank = Ranks(model::AccList().NameIndex());
+  spec.grpRank = Ranks(model::GrpList().NameList());
+
+  int32_t m = maxRun > 0 ? std::min(maxRun, n) : n;
+  std::vector<uint8_t> buf;
+  std::vector<int32_t> index;
+  for (;;) {
+    try {
+      buf.reserve(size_t(m) * size_t(rowSize));
+      index.reserve(size_t(m));
+      break;
+    } catch (const std::bad_alloc&) {
+      buf = {};
+      index = {};
+      m = m / 2 + 1;
+      if (m < kMinRun) {
+        progress.End();
+        ReportSortFailure();
+        return 0;
+      }
+    }
+  }
+
+  plat::File a = plat::OpenTempFile();
+  if (!a.IsOpen()) {
+    progress.End();
+    ReportSortFailure();
+    return 0;
+  }
+  int32_t aRows = 0, done = 0;
+  std::vector<uint8_t> row(static_cast<size_t>(rowSize));
+  if (opening) {
+    if (!run.table.Read(0, row.data()) || a.WriteAt(row.data(), row.size(), 0) != row.size()) {
+      progress.End();
+      ReportSortFailure();
+      return 0;
+    }
+    aRows = done = 1;
+  }
+  RowReader src(run.table.File(), rowSize, total);
+  if (opening) src.Next();
+  while (done < total) {
+    // A run of m rows, stretched so that it ends with a whole group.
+    buf.clear();
+    int32_t got = 0;
+    while (const uint8_t* r = src.Next()) {
+      buf.insert(buf.end(), r, r + rowSize);
+      ++got;
+      if (got >= m) {
+        const uint8_t* after = src.Peek();
+        if (!after || !IsCont(after)) break;
+      }
+    }
+    if (src.failed || got == 0) {
+      progress.End();
+      ReportSortFailure();
+      return 0;
+    }
+    index.clear();
+    for (int32_t i = 0; i < got; ++i)
+      if (!IsCont(buf.data() + size_t(i) * size_t(rowSize)) || i == 0) index.push_back(i);
+    std::stable_sort(index.begin(), index.end(), [&](int32_t x, int32_t y) {
+      return BrCompareRows(buf.data() + size_t(x) * size_t(rowSize), buf.data() + size_t(y) * size_t(rowSize), spec) < 0;
+    });
+    plat::File b = plat::OpenTempFile();
+    if (!b.IsOpen() || !MergeRun(buf.data(), got, index, a, aRows, b, rowSize, opening, spec)) {
+      progress.End();
+      ReportSortFailure();
+      return 0;
+    }
+    a = std::move(b);
+    aRows += got;
+    done += got;
+    progress.SetPos(done);
+  }
+  run.table.Adopt(std::move(a));
+  progress.End();
+  return 1;
+}
+
+void SetSortKey(BrDef& def, int column, int ascending, int explicitKey) {
+  auto& k = def.sortKeys;
+  if (explicitKey || ascending) {
+    k[0] = {column, ascending};
+    k[1] = k[2] = SortKey{};
+    return;
+  }
+  if (k[1].column == column) {
+    k[1] = k[2];
+    k[2] = SortKey{};
+  } else if (k[2].column == column) {
+    k[2] = SortKey{};
+  }
+  if (k[0].column == column) {
+    k[0].ascending = !k[0].ascending;
+  } else {
+    k[2] = k[1];
+    k[1] = k[0];
+    k[0] = {column, 1};
+  }
+}
+
+}  // namespace browsers

@@ -1,0 +1,128 @@
+// CAcceptDlg and the prompt helpers.
+#include "dialogs/acceptdlg.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/company_context.h"
+
+namespace shell {
+
+namespace {
+constexpr int kField = 1005, kDrCr = 1032, kIntField = 1375, kGroup = 1193;
+constexpr int kIntDigits = 9;  // any 9 digits fit an int32
+}  // namespace
+
+CAcceptDlg::CAcceptDlg(int mode, const std::string& caption, int firstKey, int maxLength, const char* initialText,
+                       double amountIn, int32_t integerIn, bool hasDrCr, int decimals, ui::WindowHandle parent)
+    : CBaseDlg(132, parent, "DLG_ACCEPT.HTM"),
+      amount(amountIn),
+      integer(integerIn),
+      m_mode(mode),
+      m_maxLength(std::clamp(maxLength, 1, kTextCapacity)),
+      m_caption(caption),
+      m_hasDrCr(hasDrCr),
+      m_decimals(decimals),
+      m_firstKey(firstKey) {
+  if (initialText) text = std::string(initialText).substr(0, size_t(m_maxLength - 1));
+}
+
+bool CAcceptDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetWindowText(m_caption);
+  SetText(kGroup, label);
+  Show(kDrCr, false);
+  // The text field and the integer field share one place; the layout hides
+  // both and the mode shows its own.
+  Show(kField, m_mode != kInt);
+  switch (m_mode) {
+    case kText:
+      SetLimit(kField, m_maxLength - 1);
+      SetText(kField, text);
+      Show(kIntField, false);
+      break;
+    case kAmount: {
+      bool digitFirst = m_firstKey >= '0' && m_firstKey <= '9';
+      if (digitFirst) amount = m_firstKey - '0';
+      m_amtEdit.Attach(*this, kField);
+      m_amtEdit.Setup(m_hasDrCr ? kDrCr : -1, m_decimals < 0 ? core::CompanyCtx().decimals : m_decimals);
+      if (m_hasDrCr) Show(kDrCr, true);
+      m_amtEdit.SetAmount(amount);
+      if (digitFirst) SetText(kField, std::string(1, char(m_firstKey)));
+      Show(kIntField, false);
+      break;
+    }
+    case kDate:
+      SetLimit(kField, 10);
+      SetText(kField, core::DateText(date));
+      Show(kIntField, false);
+      break;
+    case kInt:
+      Show(kField, false);
+      Show(kIntField, true);
+      SetLimit(kIntField, kIntDigits);
+      SetText(kIntField, std::to_string(std::max(integer, 0)));
+      break;
+  }
+  if (m_firstKey != -1 && m_mode != kInt) {
+    SetFocus(kField);
+    SetEditSel(kField, 0, -1);
+    return false;
+  }
+  return true;
+}
+
+void CAcceptDlg::OnOK() {
+  switch (m_mode) {
+    case kText:
+      text = GetText(kField).substr(0, size_t(m_maxLength - 1));
+      break;
+    case kAmount:
+      amount = m_amtEdit.GetAmount();
+      break;
+    case kDate: {
+      core::PackedDate parsed = date;
+      if (!core::ParseDate(GetText(kField).substr(0, 499).c_str(), parsed, 1)) return;
+      date = parsed;
+      break;
+    }
+    case kInt: {
+      // The field takes digits only, so the value is exactly what shows.
+      std::string digits = GetText(kIntField).substr(0, kIntDigits);
+      integer = int32_t(std::strtol(digits.c_str(), nullptr, 10));
+      break;
+    }
+  }
+  EndDialog(ui::kIdOk);
+}
+
+int AskText(const std::string& caption, std::string& text, int size) {
+  CAcceptDlg dlg(CAcceptDlg::kText, caption, -1, size, text.c_str(), 0, 0, false, -1);
+  if (dlg.DoModal() != ui::kIdOk) return 0;
+  text = dlg.text;
+  return 1;
+}
+
+int AskAmount(const std::string& caption, double& amount, bool hasDrCr, int decimals, int firstKey) {
+  CAcceptDlg dlg(CAcceptDlg::kAmount, caption, firstKey, 0, nullptr, amount, 0, hasDrCr, decimals);
+  if (dlg.DoModal() != ui::kIdOk) return 0;
+  amount = dlg.amount;
+  return 1;
+}
+
+int AskDate(const std::string& caption, core::PackedDate& date) {
+  CAcceptDlg dlg(CAcceptDlg::kDate, caption, -1, 0, nullptr, 0, 0, false, -1);
+  dlg.date = date;
+  if (dlg.DoModal() != ui::kIdOk) return 0;
+  date = dlg.date;
+  return 1;
+}
+
+int AskInt(const std::string& caption, int32_t& value) {
+  CAcceptDlg dlg(CAcceptDlg::kInt, caption, -1, 0, nullptr, 0, value, false, -1);
+  if (dlg.DoModal() != ui::kIdOk) return 0;
+  value = dlg.integer;
+  return 1;
+}
+
+}  // namespace shell

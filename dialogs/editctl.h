@@ -1,0 +1,115 @@
+// Entry controls attached to controls of a running dialog: amounts with a
+// Dr/Cr companion and the calculator on operator keys (CAmtEdit), the Dr/Cr
+// companion (CDrCrEdit), plain numbers (CNumEdit), yes/no fields
+// (CYesNoEdit), completing combo boxes (CAutoCombo) and buttons that explain
+// themselves in a rich-text panel (CHintButton). Attach from OnInitDialog.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/dialog.h"
+
+namespace shell {
+
+class CDrCrEdit {
+ public:
+  void Attach(ui::Dialog& dialog, int controlId);
+  bool Attached() const { return dialog_ != nullptr; }
+  void SetCr(bool cr);
+  bool IsCr() const;  // the text equals "Cr" without case
+
+ private:
+  ui::Dialog* dialog_ = nullptr;
+  int id_ = -1;
+};
+
+class CAmtEdit {
+ public:
+  CAmtEdit();
+  void Attach(ui::Dialog& dialog, int controlId);
+  // drCrId -1: no companion; decimals below 0 keep the current ones.
+  void Setup(int drCrId, int decimals = -1, bool percent = false, double percentBase = 0);
+  void SetAmount(double amount);
+  // The typed value, negative when the companion reads "Cr".
+  double GetAmount() const;
+  void SetDecimals(int decimals);
+  void SetDefaultCr(bool cr);
+  // Values kept in hundredths: "%d.%02d"; reading rounds text x 100.
+  void SetHundredths(int value);
+  int GetHundredths() const;
+  int Decimals() const { return decimals_; }
+  CDrCrEdit& DrCr() { return drCr_; }
+
+ private:
+  bool OnChar(int ch);
+
+  ui::Dialog* dialog_ = nullptr;
+  int id_ = -1;
+  CDrCrEdit drCr_;
+  bool hasDrCr_ = false;
+  bool defaultCr_ = false;
+  bool percent_ = false;
+  double percentBase_ = 0;
+  int decimals_ = 2;
+};
+
+class CNumEdit {
+ public:
+  CNumEdit();
+  void Attach(ui::Dialog& dialog, int controlId);
+  // textMode: every character passes; decimals below 0 keep the current ones.
+  void Setup(bool textMode, int decimals = -1);
+
+ private:
+  bool OnChar(int ch);
+
+  ui::Dialog* dialog_ = nullptr;
+  int id_ = -1;
+  bool textMode_ = false;
+  int decimals_ = 2;
+};
+
+class CYesNoEdit {
+ public:
+  void Attach(ui::Dialog& dialog, int controlId);
+  void SetYes(bool yes);
+  bool IsYes() const;
+
+ private:
+  ui::Dialog* dialog_ = nullptr;
+  int id_ = -1;
+};
+
+// A combo box with an edit field that completes the typed text from its
+// items, keeping the case the user typed and selecting the completed part.
+class CAutoCombo {
+ public:
+  void Attach(ui::Dialog& dialog, int controlId);
+
+ private:
+  void OnEditUpdate();
+
+  ui::Dialog* dialog_ = nullptr;
+  int id_ = -1;
+  bool complete_ = false;  // a character was typed since the last update
+};
+
+// A push button whose hint (rich text with format codes) fills the dialog's
+// rich-text panel when the button gains the focus or the mouse moves over it.
+class CHintButton {
+ public:
+  void Attach(ui::Dialog& dialog, int controlId, int panelId, std::string hint);
+  void ShowHint();
+
+ private:
+  ui::Dialog* dialog_ = nullptr;
+  int id_ = -1;
+  int panelId_ = -1;
+  std::string hint_;
+};
+
+// Opens the calculator on a field's value with the typed operator; true with
+// `value` set to the result when it ended with "=".
+bool RunFieldCalculator(ui::Dialog& dialog, double& value, int op);
+
+}  // namespace shell

@@ -1,0 +1,160 @@
+// CListCombo and CSearchListBox.
+#include "dialogs/listctl.h"
+
+#include "core/accver.h"
+
+namespace shell {
+
+void ShowTypeAheadStatus(ui::Dialog& dialog, const std::string& prefix) {
+  if (dialog.HasControl(kTypeAheadText)) dialog.SetText(kTypeAheadText, prefix);
+  if (dialog.HasControl(kTypeAheadPicture)) dialog.Show(kTypeAheadPicture, !prefix.empty());
+}
+
+namespace {
+
+// Entry indexes of the visible entries, in visible order.
+std::vector<int> VisibleEntries(const core::ListboxServer& list, std::vector<std::string>& names) {
+  std::vector<int> items;
+  int n = list.VisibleCount();
+  items.reserve(size_t(n));
+  names.reserve(size_t(n));
+  for (int vis = 0; vis < n; ++vis) {
+    int e = list.VisibleEntry(vis);
+    items.push_back(e);
+    names.push_back(list.EntryPtr(e)->name);
+  }
+  return items;
+}
+
+// The row whose entry has `id`; the first row when none has it, -1 without rows.
+int RowOfId(const core::ListboxServer& list, const std::vector<int>& items, int id) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (list.IdOfEntry(items[i]) == id) return int(i);
+  return items.empty() ? -1 : 0;
+}
+
+}  // namespace
+
+// ---- CListCombo
+
+void CListCombo::Attach(ui::Dialog& dialog, int controlId) {
+  dialog_ = &dialog;
+  id_ = controlId;
+  dialog.OnChar(controlId, [this](int ch) { return OnChar(ch); });
+  dialog.On(controlId, ui::kCbnSetFocus, [this] { CheckReload(); });
+  dialog.On(controlId, ui::kCbnKillFocus, [this] {
+    if (dialog_->HasWindow()) dialog_->ShowDropDown(id_, false);
+  });
+}
+
+void CListCombo::Init(core::ListboxServer* list, int32_t curId, int ctrlNCommand, int ctrlFCommand, bool autoReload,
+                      std::function<void()> reload) {
+  list_ = list;
+  curId_ = curId;
+  ctrlN_ = ctrlNCommand;
+  ctrlF_ = ctrlFCommand;
+  autoReload_ = autoReload;
+  reload_ = std::move(reload);
+  version_ = 0;
+}
+
+void CListCombo::Fill() {
+  typeAhead_.Reset();
+  items_.clear();
+  std::vector<std::string> names;
+  if (list_) items_ = VisibleEntries(*list_, names);
+  if (dialog_ && dialog_->HasWindow()) {
+    dialog_->SetStrings(id_, names);
+    dialog_->SetCurSel(id_, RowOfId(*list_, items_, curId_));
+  }
+  version_ = core::CAccVer::Get();
+}
+
+int CListCombo::GetSelId() const {
+  if (!dialog_ || !dialog_->HasWindow() || !list_) return -1;
+  int sel = dialog_->GetCurSel(id_);
+  if (sel < 0 || sel >= int(items_.size())) return -1;
+  return list_->IdOfEntry(items_[size_t(sel)]);
+}
+
+bool CListCombo::CheckReload() {
+  if (!autoReload_ || version_ >= core::CAccVer::Get()) return false;
+  if (reload_) reload_();
+  curId_ = GetSelId() == -1 ? curId_ : GetSelId();
+  Fill();
+  return true;
+}
+
+bool CListCombo::OnChar(int ch) {
+  CheckReload();
+  dialog_->ShowDropDown(id_, true);
+  if (ch == 14) {
+    if (ctrlN_ != -1) dialog_->SendCommand(ctrlN_);
+    return true;
+  }
+  if (ch == 6) {
+    if (ctrlF_ != -1) dialog_->SendCommand(ctrlF_);
+    return true;
+  }
+  if (IsTypeAheadKey(ch) && list_) {
+    int item = typeAhead_.Key(ch, dialog_->GetCurSel(id_), int(items_.size()), [this](int i, const std::string& p) {
+      return list_->MatchPrefix(items_[size_t(i)], p);
+    });
+    if (item >= 0) dialog_->SetCurSel(id_, item);
+  }
+  return true;
+}
+
+// ---- CSearchListBox
+
+void CSearchListBox::Attach(ui::Dialog& dialog, int controlId) {
+  dialog_ = &dialog;
+  id_ = controlId;
+  dialog.OnChar(controlId, [this](int ch) { return OnChar(ch); });
+}
+
+void CSearchListBox::Init(core::ListboxServer* list, int32_t curId, bool multiSelect) {
+  list_ = list;
+  curId_ = curId;
+  multi_ = multiSelect;
+  typeAhead_.Touch();
+  if (dialog_ && dialog_->HasWindow()) dialog_->SetTimer(ControlTimerId(id_), 1000, [this] { Tick(); });
+}
+
+void CSearchListBox::Fill() {
+  typeAhead_.Reset();
+  items_.clear();
+  std::vector<std::string> names;
+  if (list_) items_ = VisibleEntries(*list_, names);
+  if (!dialog_ || !dialog_->HasWindow()) return;
+  dialog_->SetStrings(id_, names);
+  if (multi_) return;
+  dialog_->SetCurSel(id_, RowOfId(*list_, items_, curId_));
+}
+
+int CSearchListBox::GetSelId() const {
+  if (!dialog_ || !dialog_->HasWindow() || !list_) return -1;
+  int sel = dialog_->GetCurSel(id_);
+  if (sel < 0 || sel >= int(items_.size())) return -1;
+  return list_->IdOfEntry(items_[size_t(sel)]);
+}
+
+void CSearchListBox::Tick() {
+  if (typeAhead_.Prefix().empty()) return;
+  if (typeAhead_.Expire()) ShowTypeAheadStatus(*dialog_, "");
+}
+
+bool CSearchListBox::OnChar(int ch) {
+  typeAhead_.Touch();
+  if (!IsTypeAheadKey(ch) || !list_) return true;
+  int start = multi_ ? dialog_->GetCaretIndex(id_) : dialog_->GetCurSel(id_);
+  int item = typeAhead_.Key(ch, start, int(items_.size()),
+                            [this](int i, const std::string& p) { return list_->MatchPrefix(items_[size_t(i)], p); });
+  if (item < 0) return true;
+  if (multi_) dialog_->SetCaretIndex(id_, item);
+  else dialog_->SetCurSel(id_, item);
+  ShowTypeAheadStatus(*dialog_, typeAhead_.Prefix());
+  return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,95 @@
+// The type-ahead combo box (CListCombo) and list box (CSearchListBox) over a
+// ListboxServer: items are the list's visible entries in order, a selection
+// maps back to its entry's id, letters and digits search by prefix.
+//
+// Both attach to a control of a running dialog (call Attach from the
+// dialog's OnInitDialog): they take the control's characters and keep a
+// one-second timer of their own. The dialog's controls 1063 (status text) and
+// 1062 (status picture) show a list box's prefix when the layout has them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/listbox.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/typeahead.h"
+#include "platform/ui/dialog.h"
+
+namespace shell {
+
+// Status controls of a dialog with a type-ahead list.
+constexpr int kTypeAheadText = 1063;
+constexpr int kTypeAheadPicture = 1062;
+
+class CListCombo : public SelIdSource {
+ public:
+  void Attach(ui::Dialog& dialog, int controlId);
+  // `reload` runs (then the combo refills) when the account-list version has
+  // moved on since the last fill and `autoReload` is set.
+  void Init(core::ListboxServer* list, int32_t curId, int ctrlNCommand = -1, int ctrlFCommand = -1,
+            bool autoReload = false, std::function<void()> reload = {});
+  void SetList(core::ListboxServer* list) { list_ = list; }
+  void SetCurId(int32_t id) { curId_ = id; }
+  // Refills from the visible entries and selects the current id (the first
+  // item when no item has it).
+  void Fill();
+  int GetSelId() const override;
+  // The auto-reload check: refills when the account list changed since the
+  // last fill. Runs when the combo gains the focus or opens.
+  bool CheckReload();
+  int Count() const { return int(items_.size()); }
+  const std::string& Prefix() const { return typeAhead_.Prefix(); }
+  int ControlId() const { return id_; }
+
+ private:
+  bool OnChar(int ch);
+
+  ui::Dialog* dialog_ = nullptr;
+  int id_ = -1;
+  core::ListboxServer* list_ = nullptr;
+  int32_t curId_ = -1;
+  int ctrlN_ = -1, ctrlF_ = -1;
+  bool autoReload_ = false;
+  std::function<void()> reload_;
+  int32_t version_ = 0;
+  std::vector<int> items_;  // entry index of each item
+  TypeAhead typeAhead_;
+};
+
+class CSearchListBox : public SelIdSource {
+ public:
+  void Attach(ui::Dialog& dialog, int controlId);
+  void Init(core::ListboxServer* list, int32_t curId, bool multiSelect);
+  void SetList(core::ListboxServer* list) { list_ = list; }
+  void Fill();
+  int GetSelId() const override;
+  // The entry index of an item, -1 outside.
+  int EntryOf(int item) const { return item >= 0 && item < int(items_.size()) ? items_[size_t(item)] : -1; }
+  int Count() const { return int(items_.size()); }
+  const std::string& Prefix() const { return typeAhead_.Prefix(); }
+  // The one-second tick: forgets an idle prefix and clears the status.
+  void Tick();
+  TypeAhead& TypeAheadState() { return typeAhead_; }
+
+ private:
+  bool OnChar(int ch);
+
+  ui::Dialog* dialog_ = nullptr;
+  int id_ = -1;
+  core::ListboxServer* list_ = nullptr;
+  int32_t curId_ = -1;
+  bool multi_ = false;
+  std::vector<int> items_;
+  TypeAhead typeAhead_;
+};
+
+// Shows (or clears, for an empty prefix) the type-ahead status of a dialog.
+void ShowTypeAheadStatus(ui::Dialog& dialog, const std::string& prefix);
+
+// Timer ids of control timers: one per control id, clear of the dialogs' own.
+constexpr int ControlTimerId(int controlId) { return 0x10000 + controlId; }
+
+}  // namespace shell

@@ -1,0 +1,54 @@
+// Inserting account lines and cooking item lines into account lines.
+#include "model/vouchers/cook.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/vouchers/voubuf.h"
+
+namespace model {
+
+int InsertAccLine(CVoucher& v, int at) {
+  const int count = v.hdr.cASplit;
+  if (count < 0 || count >= kMaxStoredASplit || at < 0 || at > count) return 0;
+  auto shift = [&](auto& vec, auto blank) {
+    std::move_backward(vec.begin() + at, vec.begin() + count, vec.begin() + count + 1);
+    vec[size_t(at)] = blank;
+  };
+  ASplit blankLine;
+  InitASplit(blankLine);
+  shift(v.lines, blankLine);
+  shift(v.costSplits, std::vector<CSplit>());
+  shift(v.osbSplits, std::vector<OsbSplit>());
+  shift(v.lineCusData, std::string());
+  shift(v.lineDescr, std::string());
+  v.hdr.cASplit = count + 1;
+  return 1;
+}
+
+int MakeAccLines(CVoucher& v) {
+  std::vector<std::pair<int32_t, double>> sums;
+  for (int i = 0; i < v.hdr.cISplit && i < kMaxISplit; ++i) {
+    const ISplit& l = v.items[size_t(i)];
+    auto at = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == l.acc; });
+    if (at == sums.end()) sums.push_back({l.acc, l.amt});
+    else at->second += l.amt;
+  }
+  const int first = v.hdr.cASplit > 0 ? 1 : 0;
+  if (v.hdr.cASplit + int(sums.size()) > kMaxStoredASplit) return 0;
+  for (size_t k = 0; k < sums.size(); ++k) {
+    const int at = first + int(k);
+    InsertAccLine(v, at);
+    ASplit& line = v.lines[size_t(at)];
+    line.acc = sums[k].first;
+    line.amt = sums[k].second;
+    line.isCoocked = 1;
+  }
+  if (v.hdr.cASplit > 0) {
+    v.hdr.party = v.lines[0].acc;
+    v.hdr.amtParty = v.lines[0].amt;
+  }
+  return 1;
+}
+
+}  // namespace model

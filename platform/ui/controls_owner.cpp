@@ -1,0 +1,129 @@
+// Owner-drawn controls, list-view cells and headers, per-control fonts and
+// the pages of property sheets.
+#include <QAbstractItemView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "platform/ui/app.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/dc_qt.h"
+#include "platform/ui/dialog_qt.h"
+#include "platform/ui/owner_qt.h"
+
+namespace ui {
+
+namespace {
+
+QWidget* Control(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char* what) {
+  if (!impl) throw ControlError(std::string(what) + ": dialog " + std::to_string(t.id) + " has no window");
+  return impl->Ctrl(t, id, what);
+}
+
+template <typename T>
+T* ControlAs(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char* what) {
+  auto* typed = dynamic_cast<T*>(Control(impl, t, id, what));
+  if (!typed) throw ControlError(std::string(what) + ": control " + std::to_string(id) + " is not of that kind");
+  return typed;
+}
+
+Rect R(const QRect& q) { return Rect{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()}; }
+
+}  // namespace
+
+void OwnerWidget::paintEvent(QPaintEvent*) {
+  if (!paint) return;
+  QPainter painter(this);
+  std::unique_ptr<DC> dc = MakeDC(&painter);
+  paint(*dc, Rect{0, 0, width(), height()});
+}
+
+void OwnerWidget::mousePressEvent(QMouseEvent* e) {
+  lastClick = Point{int(e->position().x()), int(e->position().y())};
+  if (clicked_) clicked_();
+}
+
+void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+  Dialog::CellDraw cell;
+  cell.cell = R(option.rect);
+  cell.row = index.row();
+  cell.col = index.column();
+  cell.selected = option.state & QStyle::State_Selected;
+  cell.listFocused = view && view->hasFocus();
+  cell.rightAligned = index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+  cell.text = FromUtf8(index.data(Qt::DisplayRole).toString().toStdString());
+  painter->save();
+  std::unique_ptr<DC> dc = MakeDC(painter);
+  dc->SelectFont(Font::DialogFont());
+  paint_(*dc, cell);
+  dc.reset();
+  painter->restore();
+}
+
+void OwnerHeader::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  Dialog::HeaderDraw h;
+  h.area = Rect{0, 0, viewport()->width(), viewport()->height()};
+  for (int i = 0; i < count(); ++i) {
+    int x = sectionViewportPosition(i);
+    h.columns.push_back(Rect{x, 0, x + sectionSize(i), viewport()->height()});
+    h.titles.push_back(FromUtf8(model()->headerData(i, Qt::Horizontal).toString().toStdString()));
+    h.rightAligned.push_back(model()->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  }
+  h.listFocused = parentWidget() && parentWidget()->hasFocus();
+  std::unique_ptr<DC> dc = MakeDC(&painter);
+  dc->SelectFont(Font::DialogFont());
+  paint_(*dc, h);
+}
+
+void Dialog::SetCellPainter(int id, std::function<void(DC&, const CellDraw&)> paint) {
+  auto* v = ControlAs<QTableView>(impl_.get(), template_, id, "SetCellPainter");
+  v->setItemDelegate(new CellDelegate(v, std::move(paint)));
+}
+
+void Dialog::SetHeaderPainter(int id, std::function<void(DC&, const HeaderDraw&)> paint) {
+  auto* v = ControlAs<QTableView>(impl_.get(), template_, id, "SetHeaderPainter");
+  auto* header = new OwnerHeader(v, std::move(paint));
+  header->setSectionsMovable(true);
+  header->setHighlightSections(false);
+  v->setHorizontalHeader(header);
+  impl_->ApplyColumnWidths(id);
+}
+
+void Dialog::SetOwnerDraw(int id, std::function<void(DC&, const Rect&)> paint) {
+  auto* w = ControlAs<OwnerWidget>(impl_.get(), template_, id, "SetOwnerDraw");
+  w->paint = std::move(paint);
+  w->update();
+}
+
+Point Dialog::OwnerClickPoint(int id) const {
+  return ControlAs<OwnerWidget>(impl_.get(), template_, id, "OwnerClickPoint")->lastClick;
+}
+
+void Dialog::SetCtrlFont(int id, const Font& font) {
+  QWidget* w = Control(impl_.get(), template_, id, "SetCtrlFont");
+  w->setFont(FontAccess::Get(font));
+}
+
+void Dialog::AddPage(int id, const std::string& title, Dialog& page) {
+  auto* tabs = ControlAs<QTabWidget>(impl_.get(), template_, id, "AddPage");
+  auto* holder = new QWidget();
+  page.CreatePanel(holder);
+  tabs->addTab(holder, QString::fromStdString(ToUtf8(title)));
+}
+
+int Dialog::GetCurPage(int id) const {
+  return ControlAs<QTabWidget>(impl_.get(), template_, id, "GetCurPage")->currentIndex();
+}
+
+void Dialog::SetCurPage(int id, int page) {
+  ControlAs<QTabWidget>(impl_.get(), template_, id, "SetCurPage")->setCurrentIndex(page);
+}
+
+int Dialog::GetPageCount(int id) const {
+  return ControlAs<QTabWidget>(impl_.get(), template_, id, "GetPageCount")->count();
+}
+
+}  // namespace ui

@@ -1,0 +1,47 @@
+// The providers of the voucher built-ins (buffer values; store, tests and
+// custom types) and of the account matrix built-ins, and the factory of the
+// voucher and matrix objects of the create statement.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/accounts/amat.h"
+#include "model/vouchers/voucher.h"
+#include "script/seams.h"
+
+namespace script {
+
+// What the voucher built-ins need of later layers; an unset seam makes its
+// row report nothing done (0, false or an empty text).
+struct VoucherSeams {
+  // VouOpenDialog: enters one new voucher of the type; 1 after OK.
+  std::function<int(int32_t type)> openDialog;
+  // vouExport: writes the voucher as a text-command block to the file.
+  std::function<bool(const model::CVoucher& v, ScriptObject* file)> exportVoucher;
+  // GetNextVNum: the number the series of the named custom type or cash
+  // counter (else the type's own) would give next on the date.
+  std::function<std::string(int32_t type, const std::string& counter, const std::string& cusType, int32_t date)> nextNumber;
+  // The custom voucher types: the picker (index, base type out) and names.
+  std::function<int32_t(int32_t baseType, int32_t& typeOut)> selectCustomType;
+  std::function<std::string(int32_t index)> customTypeName;
+};
+VoucherSeams& GetVoucherSeams();
+
+BuiltinProvider& VoucherValueProvider();
+BuiltinProvider& VoucherStoreProvider();
+BuiltinProvider& MatrixProvider();
+
+// An account matrix held by a script variable (type 12); closed (a
+// temporary one deleted) with the object.
+class MatrixObject : public ScriptObject {
+ public:
+  model::CAccMatrix m;
+};
+
+// Makes voucher buffers (type 5) and account matrices (type 12); other
+// types give null (the variable stays empty).
+ObjectFactory& BooksObjectFactory();
+
+}  // namespace script

@@ -1,0 +1,178 @@
+// The shell's own command handlers and the update handlers of the commands
+// whose state is not a row of the enable table.
+#include <algorithm>
+
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "core/textutil.h"
+#include "dialogs/acceptdlg.h"
+#include "dialogs/calcdlg.h"
+#include "shell/aboutdlg.h"
+#include "shell/korvoapp.h"
+
+namespace shell {
+
+namespace {
+
+bool MayChangeDate() { return core::Company().HasRight(core::kRightChangeDate, 0, 0, 0) != 0; }
+bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
+
+// Runs `action` inside the company's exclusive-use bracket; nothing when it
+// cannot start (the bracket tells the user why).
+void Exclusive(const std::function<void()>& action) {
+  if (!core::Sync().BeginExclusive()) return;
+  action();
+  core::Sync().EndExclusive();
+}
+
+}  // namespace
+
+void CKorvoApp::RegisterCommands() {
+  CommandTable& t = commands_;
+  t.Register(32771, [] {
+    if (core::MsgBoxIdYesNo(57734)) core::Global().Shutdown();
+  });
+  t.Register(32830, [] {
+    CCalcDlg calc;
+    calc.DoModal();
+  });
+  t.Register(57664, [] { RunAboutBox(); });
+  t.Register(32914, [] {});  // the T accelerator: no action
+  t.Register(32888, [] { core::MsgBoxIdWarn(57740); });
+  t.Register(57667, [] { ShowHelpTopic("index.htm"); });
+  t.Register(32909, [] {
+    core::Global().cnf.ClearSuppressWords();
+    core::Global().SaveCnf();
+  });
+  t.Register(32791, [this] {
+    core::Company().NextYear();
+    frame_->Redraw();
+  });
+  t.Register(32792, [this] {
+    core::Company().PrevYear();
+    frame_->Redraw();
+  });
+  t.Register(32793, [] {
+    if (!core::Company().RebuildBooks()) core::MsgBoxId(57659);
+  });
+  t.Register(32839, [] { Exclusive([] { core::Company().EditUsers(); }); });
+  t.Register(32840, [] { core::CAudit::Show(); });
+  t.Register(32841, [] { core::Company().ChangePassword(); });
+  t.Register(32928, [this] { OnChangeUser(); });
+  t.Register(32889, [this] { OnNote(); });
+  t.Register(32924, [this] { OnNetworkMode(); });
+  t.Register(32894, [this] { OnChangeCurrentDate(); });
+  t.Register(32895, [this] { OnDateIsToday(); });
+  t.Register(32917, [this] {
+    Exclusive([] { core::Company().LockData(); });
+    frame_->UpdateStatusPanes();
+  });
+  t.Register(32918, [this] { OnUnlockData(); });
+  if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
+  if (hooks.createCompany) t.Register(32773, hooks.createCompany);
+  if (hooks.selectBrowser) t.Register(32878, hooks.selectBrowser);
+  RegisterUpdates();
+}
+
+void CKorvoApp::RegisterUpdates() {
+  CommandTable& t = commands_;
+  t.RegisterUpdate(32792, [] {
+    bool firstYear = core::Company().hdr.firstMonth < 12;
+    return CmdState{MayChangeDate() && !firstYear && !DateIsToday(), false};
+  });
+  t.RegisterUpdate(32791, [] { return CmdState{MayChangeDate() && !DateIsToday(), false}; });
+  t.RegisterUpdate(32894, [] { return CmdState{MayChangeDate() && !DateIsToday(), false}; });
+  t.RegisterUpdate(32895, [] {
+    if (MayChangeDate()) return CmdState{true, DateIsToday()};
+    return CmdState{false, core::Company().HasRight(core::kRightDateAlwaysToday, 0, 0, 0) != 0};
+  });
+  // Switching the company between single and multi-user use is the
+  // administrator's (the check mark shows the mode to everybody).
+  t.RegisterUpdate(32924, [] { return CmdState{RuleAllows(32924), core::Global().networkFlag != 0}; });
+}
+
+void CKorvoApp::OnChangeCurrentDate() {
+  core::CCompany& c = core::Company();
+  for (;;) {
+    core::PackedDate date = c.hdr.curDate;
+    if (!AskDate("Current Date", date)) return;
+    int32_t month = core::MonthOf(date);
+    if (month < c.hdr.firstMonth || month >= c.hdr.firstMonth + 12) {
+      core::MsgBoxId(1388);
+      continue;
+    }
+    c.hdr.curDate = date;
+    c.UpdateContext();
+    c.SaveHdr();
+    frame_->Redraw();
+    return;
+  }
+}
+
+void CKorvoApp::OnDateIsToday() {
+  core::CCompany& c = core::Company();
+  core::UserRec& u = c.CurUser();
+  u.dateToday = u.dateToday ? 0 : 1;
+  if (u.dateToday) {
+    core::PackedDate today = core::TodayDate();
+    if (today == core::kNoDate) {
+      u.dateToday = 0;
+    } else if (core::MonthOf(today) >= c.hdr.booksCount) {
+      std::string todayText = std::to_string(core::DayOf(today)) + " " + core::MonthName(core::MonthOf(today), 1);
+      std::string last = core::MonthName(c.hdr.booksCount - 1, 1);
+      if (!core::MsgBoxIdYesNo(57732, todayText, last, last, core::MonthName(core::MonthOf(today), 1))) u.dateToday = 0;
+    }
+    if (u.dateToday) {
+      c.hdr.curDate = today;
+      c.SetYearFromDate();
+    }
+  }
+  c.SaveHdr();
+  frame_->Redraw();
+}
+
+void CKorvoApp::OnNetworkMode() {
+  if (core::Global().networkFlag) {
+    core::Sync().GoExclusive();
+    if (core::Global().networkFlag) core::MsgBoxId(1360);
+  } else {
+    core::Sync().GoNetwork();
+  }
+  frame_->Redraw();
+}
+
+void CKorvoApp::OnChangeUser() {
+  // Login and the reminders run outside any write section: holding one
+  // across a dialog would block every other computer.
+  if (!core::Company().Login()) return;
+  frame_->Redraw();
+  if (hooks.showReminders) hooks.showReminders();
+}
+
+void CKorvoApp::OnNote() {
+  core::CCompany& c = core::Company();
+  bool mayWrite = c.HasRight(0, 0, 1, 0) != 0;
+  std::string note = c.hdr.note;
+  if (!core::GetHost().ShowNotes("Note", note, mayWrite)) return;
+  if (!mayWrite) return;  // a reader may look, not save
+  c.hdr.note = core::Trim(note).substr(0, 2000);
+  c.SaveHdr();
+}
+
+void CKorvoApp::OnUnlockData() {
+  core::CCompany& c = core::Company();
+  if (c.hdr.lockDate <= 0) return;
+  Exclusive([&] {
+    if (core::MsgBoxIdYesNo(1389, core::DateText(c.hdr.lockDate - 1))) {
+      c.UnlockData();
+      frame_->UpdateStatusPanes();
+    }
+  });
+}
+
+}  // namespace shell

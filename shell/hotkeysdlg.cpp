@@ -1,0 +1,111 @@
+// CHotKeysDlg: the key list and its actions.
+#include "shell/hotkeysdlg.h"
+
+#include "dialogs/pickdlg.h"
+#include "dialogs/seldlgs.h"
+#include "model/vouchers/voutype.h"
+
+namespace shell {
+
+namespace {
+constexpr int kList = 1004, kAssignVoucher = 1671, kMenuOption = 1695, kSavedBrowser = 1698, kCustomVoucher = 1699,
+              kClearAction = 1672;
+constexpr int kActionButtons[] = {kAssignVoucher, kMenuOption, kSavedBrowser, kCustomVoucher, kClearAction};
+constexpr int kRows = 152;
+}  // namespace
+
+CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode, bool showButtons,
+                         ui::WindowHandle parent)
+    : CBaseDlg(276, parent, "DLG_HOTKEYS.HTM", 1, 0, 1, &m_view),
+      m_keys(keys),
+      m_menu(menu),
+      m_pick(pickMode),
+      m_showButtons(!pickMode || showButtons) {}
+
+bool CHotKeysDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  for (int id : kActionButtons) Show(id, m_showButtons);
+  m_view.Attach(*this, kList);
+  m_view.SetCellText([this](int row, int, int col) {
+    int slot = row + 1;
+    return col == 0 ? m_keys.KeyText(slot) : m_keys.ActionText(slot);
+  });
+  m_view.Init(nullptr, -1, {{"Key", 30, false}, {"Description", 70, false}});
+  m_view.SetRowCount(kRows);
+  m_view.SelectRow(0);
+  On(kList, ui::kSelChange, [this] { OnSelChange(); });
+  if (m_pick) On(kList, ui::kDblClick, [this] { OnOK(); });
+  OnClick(kAssignVoucher, [this] {
+    int slot = SelectedSlot();
+    if (slot <= 0) return;
+    core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
+    CLstDlg dlg(&types, "Select Voucher Type", false, -1, true);
+    if (dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0) {
+      m_keys.slots[size_t(slot)] = HotKeySlot{kHkVoucher, dlg.ResultId(), ""};
+      Changed();
+    }
+  });
+  OnClick(kMenuOption, [this] {
+    int slot = SelectedSlot();
+    if (slot <= 0) return;
+    CSelMenuDlg dlg(m_menu);
+    if (dlg.DoModal() == ui::kIdOk) {
+      m_keys.slots[size_t(slot)] = HotKeySlot{kHkMenu, dlg.CommandId(), dlg.ItemText().substr(0, 59)};
+      Changed();
+    }
+  });
+  OnClick(kSavedBrowser, [this] {
+    int slot = SelectedSlot();
+    int browser = slot > 0 && pickSavedBrowser ? pickSavedBrowser() : -1;
+    if (browser < 0) return;  // a cancelled pick leaves the slot as it was
+    m_keys.slots[size_t(slot)] = HotKeySlot{kHkBrowser, browser, ""};
+    Changed();
+  });
+  OnClick(kCustomVoucher, [this] {
+    int slot = SelectedSlot();
+    int type = slot > 0 && pickCustomType ? pickCustomType() : -1;
+    if (type < 0) return;  // a cancelled pick leaves the slot alone
+    m_keys.slots[size_t(slot)] = HotKeySlot{kHkCustom, type, ""};
+    Changed();
+  });
+  OnClick(kClearAction, [this] {
+    int slot = SelectedSlot();
+    if (slot <= 0) return;
+    m_keys.slots[size_t(slot)].type = kHkNone;
+    Changed();
+  });
+  OnSelChange();
+  SetFocus(kList);
+  return false;
+}
+
+int CHotKeysDlg::SelectedSlot() const {
+  int row = m_view.GetSelRow();
+  return row < 0 ? 0 : row + 1;
+}
+
+void CHotKeysDlg::OnSelChange() {
+  int slot = SelectedSlot();
+  bool usable = slot > 0 && !IsReservedSlot(slot);
+  for (int id : kActionButtons) Enable(id, usable);
+  if (!pickSavedBrowser) Enable(kSavedBrowser, false);
+  if (!pickCustomType) Enable(kCustomVoucher, false);
+  if (m_pick) Enable(ui::kIdOk, usable);
+}
+
+void CHotKeysDlg::Changed() {
+  int row = m_view.GetSelRow();
+  m_view.SetRowCount(kRows);  // repaints every row
+  m_view.SelectRow(row);
+}
+
+void CHotKeysDlg::OnOK() {
+  if (m_pick) {
+    int slot = SelectedSlot();
+    if (slot <= 0 || IsReservedSlot(slot) || m_keys.slots[size_t(slot)].type == kHkNone) return;
+    m_slot = slot;
+  }
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace shell

@@ -1,0 +1,44 @@
+// CHotKeysDlg (template 276, "Configure Keyboard"): the 152 keys with their
+// actions. Edit mode changes the live table (OK and Cancel both keep the
+// changes; the caller saves). Pick mode chooses a bound key for a shortcut
+// button.
+#pragma once
+
+#include <functional>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/searchview.h"
+#include "platform/ui/menu.h"
+#include "shell/hotkeys.h"
+
+namespace shell {
+
+class CHotKeysDlg : public CBaseDlg {
+ public:
+  // `menu`: the live main menu for "&Menu Option".
+  CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode, bool showButtons = true,
+              ui::WindowHandle parent = nullptr);
+  // The slot chosen in pick mode (0 none).
+  int ChosenSlot() const { return m_slot; }
+  // Pickers of later parts: a saved browser, a custom voucher type; -1 none.
+  std::function<int()> pickSavedBrowser;
+  std::function<int()> pickCustomType;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  int SelectedSlot() const;
+  void OnSelChange();
+  void Changed();
+
+  CHotKeys& m_keys;
+  const ui::MenuItem& m_menu;
+  bool m_pick;
+  bool m_showButtons;
+  int m_slot = 0;
+  CSearchView m_view;
+};
+
+}  // namespace shell

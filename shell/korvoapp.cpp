@@ -1,0 +1,167 @@
+// CKorvoApp: start-up, the menu-command runner and shut-down.
+#include "shell/korvoapp.h"
+
+#include "browsers/script_menu.h"
+#include "browsers/script_set.h"
+#include "model/stock/stock_join.h"
+
+#include "core/company.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/modules.h"
+#include "core/sync.h"
+#include "model/accounts/books_join.h"
+#include "model/notes/notes_join.h"
+#include "model/vouchers/store_join.h"
+#include "model/watch/watch.h"
+#include "model/watch/watch_join.h"
+#include "shell/hotkeys.h"
+#include "shell/hotkeysdlg.h"
+#include "dialogs/cmdrunner.h"
+#include "dialogs/keyroute.h"
+#include "dialogs/skin.h"
+#include "platform/sys/fs.h"
+#include "platform/sys/instance_lock.h"
+#include "platform/sys/process.h"
+#include "platform/ui/app.h"
+
+namespace shell {
+
+CKorvoApp::CKorvoApp() : frame_(std::make_unique<CMainFrame>(commands_)) {}
+
+CKorvoApp::~CKorvoApp() {
+  SetMenuCommandRunner(nullptr);
+  HotKeys().hooks.runCommand = nullptr;
+  HotKeys().hooks.isMenuCommand = nullptr;
+  core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{});
+  core::Company().hooks.validateHotKeys = nullptr;
+  core::Company().hooks.refreshUi = nullptr;
+  core::Company().hooks.sectionEnded = nullptr;
+  model::Watch().panelChanged = nullptr;
+  core::Global().onShutdown = nullptr;
+}
+
+int CKorvoApp::InitInstance(bool startCompanion) {
+  Keys().Install();
+  RegisterCommands();
+  // Dialogs run menu commands (the "&Vou.Prn.Fmt" button) through the same
+  // runner as the menu, so the enable rule holds there too.
+  SetMenuCommandRunner([this](int id) { return commands_.Run(id); });
+  core::Global().onShutdown = [this] { OnShutdown(); };
+  core::LoadModuleTable();
+  if (hooks.loadScripts) hooks.loadScripts();
+  frame_->Create();
+  WireHotKeys();
+  RefreshMenus();
+  // At company open, after a year change or a rebuild: lists, menus, window.
+  core::Company().hooks.refreshUi = [this] {
+    frame_->RefreshLedgerCombo();
+    frame_->FillRegistersCombo();
+    RefreshMenus();
+    frame_->Redraw();
+  };
+  core::Company().hooks.sectionEnded = [this] { frame_->RefreshWatches(); };
+  JoinModel();
+  frame_->InitLedgerCombo();
+  frame_->RefreshLedgerCombo();
+  frame_->FillRegistersCombo();
+  frame_->Show();
+  // The companion runs on the server computer, once.
+  if (startCompanion && core::Global().serverComputer) {
+    std::string folder = core::Global().ProgramPath();
+    if (!plat::InstanceLockHeld(plat::CompanionLockPath(folder)))
+      plat::StartDetached({plat::JoinPath(folder, "tamsel")}, folder);
+  }
+  return 1;
+}
+
+void CKorvoApp::JoinModel() {
+  // The books first: the voucher store and the watches extend its hooks.
+  // The watches last: they wrap the frame's section-end handler, so the
+  // values are recomputed before the panel is drawn again.
+  model::JoinBooks();
+  model::JoinVoucherStore();
+  model::JoinStock();  // after the store: it extends the account list's seams
+  model::JoinNotes();
+  model::JoinWatches();
+  model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
+  // The company's scripts load at each open; their menu commands (from
+  // 34000) run through the same runner as every other command.
+  browsers::JoinScripts();
+  commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
+                              [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
+  hooks.freeScripts = [] { browsers::Scripts().FreeScripts(); };
+}
+
+void CKorvoApp::WireHotKeys() {
+  CHotKeys& keys = HotKeys();
+  keys.hooks.runCommand = [this](int id) { return commands_.Run(id); };
+  keys.hooks.isMenuCommand = [this](int id) { return frame_->Bars().MenuTree().FindCommand(id) != nullptr; };
+  core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); },
+                                                                       [] { HotKeys().Close(); }, nullptr});
+  core::Company().hooks.validateHotKeys = [] { return HotKeys().Validate(); };
+  CMainView::Hooks& view = frame_->View().hooks;
+  view.keyText = [](int slot) { return HotKeys().KeyText(slot); };
+  view.actionText = [](int slot) {
+    std::string text = HotKeys().ActionText(slot);
+    return text.rfind("Menu : ", 0) == 0 ? text.substr(7) : text;
+  };
+  view.dispatch = [](int slot) { HotKeys().Dispatch(0, {}, slot); };
+  view.dispatchKey = [](int vk, ui::KeyMods mods) { return HotKeys().Dispatch(vk, mods) != 0; };
+  view.pickSlot = [this] {
+    ui::MenuItem menu = frame_->Bars().MenuTree();
+    CHotKeysDlg dlg(HotKeys(), menu, true, false);
+    if (dlg.DoModal() != ui::kIdOk) return 0;
+    HotKeys().Save();
+    return dlg.ChosenSlot();
+  };
+  view.about = [this] { commands_.Run(57664); };
+  view.saveShortcuts = [this] { SaveShortcuts(); };
+  commands_.Register(32867, [this] { CustomizeKeyboard(); });
+}
+
+void CKorvoApp::SaveShortcuts() {
+  // Shortcut sets are saved when changed (a reader changes them for this run).
+  core::CCompany& c = core::Company();
+  if (c.isOpen && c.HasRight(0, 0, 1, 0)) c.SaveHdr();
+}
+
+void CKorvoApp::RefreshMenus() {
+  ui::MenuItem menu = frame_->Bars().MenuTree();
+  HotKeys().MarkMenu(menu);
+  frame_->Bars().SetMenu(menu);
+}
+
+void CKorvoApp::CustomizeKeyboard() {
+  if (!core::Sync().BeginExclusive()) return;
+  ui::MenuItem menu = frame_->Bars().MenuTree();
+  CHotKeysDlg dlg(HotKeys(), menu, false);
+  dlg.DoModal();
+  HotKeys().Save();
+  core::Sync().EndExclusive();
+  RefreshMenus();
+  frame_->Redraw();
+}
+
+bool CKorvoApp::RunOpeningScreen() {
+  if (!hooks.openingScreen) return true;  // no company dialogs in this build
+  while (!core::Company().isOpen) {
+    if (hooks.openingScreen()) continue;
+    if (core::MsgBoxIdYesNo(57734)) {
+      core::Global().Shutdown();
+      return false;
+    }
+  }
+  frame_->Redraw();
+  core::RtfMsgId(61222);
+  return true;
+}
+
+void CKorvoApp::OnShutdown() {
+  if (core::Company().isOpen) core::Company().Close(1);
+  if (hooks.freeScripts) hooks.freeScripts();
+  ui::Application::Quit(0);
+}
+
+}  // namespace shell

@@ -1,0 +1,76 @@
+// CKorvoApp: the application. Owns the command table and the main frame,
+// registers the commands whose owners live in the shell, starts up (host,
+// settings, key routing, skin, frame, companion) and shuts down.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/commands.h"
+#include "shell/mainfrm.h"
+#include "shell/qthost.h"
+
+namespace shell {
+
+class CKorvoApp {
+ public:
+  // Seams filled by later parts (company dialogs, script engine, hot keys).
+  struct Hooks {
+    // The opening screen (company selection and creation): true once a
+    // company is open, false when the user chose Quit.
+    std::function<bool()> openingScreen;
+    // Select Company (32772) and Create New (32773).
+    std::function<void()> selectCompany;
+    std::function<void()> createCompany;
+    // Loads the program's own scripts (browse, folder scripts) at start-up.
+    std::function<void()> loadScripts;
+    std::function<void()> freeScripts;
+    // The reminders list after a change of user.
+    std::function<void()> showReminders;
+    // 32878: choose a saved browser of the browse script.
+    std::function<void()> selectBrowser;
+  };
+  Hooks hooks;
+
+  CKorvoApp();
+  ~CKorvoApp();
+
+  CommandTable& Commands() { return commands_; }
+  CMainFrame& Frame() { return *frame_; }
+
+  // Start-up up to the shown main window (the opening screen follows).
+  // `startCompanion` starts tamsel unless a companion already runs.
+  int InitInstance(bool startCompanion = true);
+  // The opening screen until a company is open, then the welcome message;
+  // false when the user quit there (the program ends).
+  bool RunOpeningScreen();
+  // The orderly end (CGlobal::onShutdown): closes the company, frees the
+  // scripts and ends the event loop.
+  void OnShutdown();
+
+  // The commands of the shell's own handlers (exposed for tests).
+  void RegisterCommands();
+  // The hot keys' names beside the menu's commands (CHotKeys::RefreshMenus).
+  void RefreshMenus();
+  // Customize Keyboard (32867).
+  void CustomizeKeyboard();
+
+ private:
+  void RegisterUpdates();
+  // Joins the model's tables and hooks to the company's lifecycle.
+  void JoinModel();
+  void WireHotKeys();
+  void SaveShortcuts();
+  void OnChangeCurrentDate();
+  void OnDateIsToday();
+  void OnNetworkMode();
+  void OnChangeUser();
+  void OnNote();
+  void OnUnlockData();
+
+  CommandTable commands_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace shell

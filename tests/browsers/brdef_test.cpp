@@ -1,0 +1,95 @@
+// Option and column keywords, custom-field columns and the row size.
+#include <gtest/gtest.h>
+
+#include "browsers/brdef.h"
+#include "core/company.h"
+
+namespace {
+
+using namespace browsers;
+
+TEST(BrDefTest, OptionKeywords) {
+  struct Case {
+    const char* text;
+    uint32_t flags;
+    int titles;
+    int reco;
+  } cases[] = {
+      {"", 8, 1, 0},
+      {"OP SORT NOTITLES", 8 | 0x40 | 0x80, 0, 0},
+      {"op sort notitles", 8 | 0x40 | 0x80, 0, 0},
+      {"todrange", 0x10000, 1, 0},
+      {"todrange nodrange", 0x10000, 1, 0},
+      {"nodrange Sel vou Det", 0x100 | 0x20 | 0x10, 1, 0},
+      {"cusvou cusacc cusIEntry cusAEntry accled", 8 | 0x40000 | 0x80000 | 0x100000 | 0x200000 | 0x400000, 1, 0},
+      {"ltrHead ltr nototal multsect NoSave Reco unknown", 8 | 0x400 | 0x2000000 | 0x1000000 | 0x800000 | 0x20000, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const BrDef d = NewBrDef(c.text);
+    EXPECT_EQ(d.flags, c.flags) << c.text;
+    EXPECT_EQ(d.titles, c.titles) << c.text;
+    EXPECT_EQ(d.reco, c.reco) << c.text;
+    for (const SortKey& k : d.sortKeys) {
+      EXPECT_EQ(k.column, -1);
+      EXPECT_EQ(k.ascending, 1);
+    }
+  }
+  EXPECT_EQ(NewBrDefV({"Op", "accled", "cusvou"}).flags, 8u | 0x40) << "the word list knows fewer keywords";
+}
+
+TEST(BrDefTest, ColumnAttributes) {
+  core::Company().hdr.qtyDigits = 3;
+  int32_t dec = 0;
+  EXPECT_EQ(ParseBrColAttrib("qty total", dec), 0x200000u);
+  EXPECT_EQ(dec, 4);
+  dec = 0;
+  EXPECT_EQ(ParseBrColAttrib("ID Internal dtMonthly dtQuarterly dtDaily other", dec), 0x10000u | 0x20000 | 8 | 0x10);
+  EXPECT_EQ(dec, 0);
+  core::Company().hdr.qtyDigits = 0;
+}
+
+TEST(BrDefTest, ColumnsFromScriptAndRowSize) {
+  std::vector<ColSource> src = {{"Text", 0, 30, ""}, {"Amount", 1, 99, "total"}, {"Flag", 12, 0, ""}, {"None", 11, 0, ""}};
+  std::vector<BrCol> cols = NewBrColsFromScript(src, nullptr, 0);
+  ASSERT_EQ(cols.size(), 4u);
+  EXPECT_EQ(cols[0].width, 30);
+  EXPECT_EQ(cols[0].pixelWidth, -1);
+  EXPECT_EQ(cols[1].width, 25);
+  EXPECT_EQ(cols[1].rightAlign, 1);
+  EXPECT_EQ(cols[1].flags, uint32_t(kColTotal));
+  EXPECT_EQ(cols[2].width, 4);
+  EXPECT_EQ(cols[3].pos, 3);
+  const int32_t size = BrRowSize(cols);
+  EXPECT_EQ(cols[1].cellOffset, 34);
+  EXPECT_EQ(cols[2].cellOffset, 46);
+  EXPECT_EQ(cols[3].cellOffset, 51);
+  EXPECT_EQ(size, 55) << "a type 12 value is one byte, type 11 has none";
+  std::vector<BrCol> two = NewBrColsFromScript({{"T", 0, 30, ""}, {"A", 1, 0, ""}}, nullptr, 0);
+  EXPECT_EQ(BrRowSize(two), 46);
+}
+
+TEST(BrDefTest, CustomFieldColumnByKind) {
+  const BrCol c7 = CusFieldColumn(7, "Rate");
+  EXPECT_EQ(c7.type, 5);
+  EXPECT_EQ(c7.decSpec, 3) << "2 decimals";
+  EXPECT_EQ(c7.flags, uint32_t(kColTotal));
+  EXPECT_EQ(c7.title, "Rate");
+  EXPECT_EQ(CusFieldColumn(0, "x").width, 61);
+  EXPECT_EQ(CusFieldColumn(3, "x").type, 12);
+  EXPECT_EQ(CusFieldColumn(4, "x").type, 4);
+  EXPECT_EQ(CusFieldColumn(2, "x").type, 6);
+}
+
+TEST(BrDefTest, BrowseOptions) {
+  BrDef d;
+  d.optCount = 2;
+  d.optValues[0] = 5;
+  d.optValues[19] = 9;
+  EXPECT_EQ(d.GetBrowseOption(0), 2);
+  EXPECT_EQ(d.GetBrowseOption(1), 5);
+  EXPECT_EQ(d.GetBrowseOption(20), 9);
+  EXPECT_EQ(d.GetBrowseOption(21), 0);
+  EXPECT_EQ(d.GetBrowseOption(-1), 0);
+}
+
+}  // namespace

@@ -1,0 +1,474 @@
+// The ledger, trial balance, bills and ageing procedures over a generated
+// company, checked against figures summed straight from the vouchers.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "browsers/procs.h"
+#include "browsers/sort.h"
+#include "core/company_context.h"
+#include "core/sync.h"
+#include "model/bills/batch.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voutype.h"
+#include "tests/model/store_fixture.h"
+
+namespace {
+
+using namespace browsers;
+using store_test::StoreTest;
+using model::CVoucher;
+using model::VouList;
+
+std::vector<BrCol> Layout(const std::vector<int>& types) {
+  std::vector<BrCol> cols;
+  for (size_t i = 0; i < types.size(); ++i) {
+    BrCol c;
+    c.pos = int32_t(i);
+    c.type = types[i];
+    c.width = types[i] == 0 ? 51 : 0;
+    if (IsAmountType(types[i])) c.flags = kColTotal;
+    cols.push_back(c);
+  }
+  return cols;
+}
+
+class ProcTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    core::CompanyCtx().curDate = Day(11, 28);
+  }
+  // Adds `n` generated vouchers.
+  void Generate(int n) {
+    bookgen::VouGen gen(b, 7);
+    CVoucher v(Day(0, 1));
+    // One change section without a sync per voucher, as a batch import.
+    core::StartCritical(1);
+    core::BeginNoFlush();
+    for (int i = 0; i < n; ++i) {
+      gen.Next(v);
+      const int32_t id = Add(v);
+      EXPECT_GE(id, 0) << i;
+      gen.Added(v, id);
+      if (i % 50 == 0) gen.Prune();
+    }
+    core::EndNoFlush();
+    core::EndCritical();
+  }
+  void Run(const std::vector<int>& types, int selector, int chosen, int32_t from, int32_t to) {
+    run.cols = Layout(types);
+    run.def = BrDef{};
+    run.range[0] = from;
+    run.range[1] = to;
+    run.chosen = chosen;
+    ASSERT_EQ(BrStartPass(run), 1);
+    InternalBr(run, selector);
+    BrEndRows(run);
+    ASSERT_EQ(run.table.Error(), 0);
+  }
+  // Per voucher id: the sum of `account`'s lines, for vouchers of [from, to]
+  // that post to accounts (read straight from the store, in id order).
+  std::map<int32_t, double> VoucherSums(int account, int32_t from, int32_t to) {
+    std::map<int32_t, double> out;
+    for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+      CVoucher v(0);
+      if (!VouList().Read(id, v, model::kVpLines)) continue;
+      if (v.hdr.date < from || v.hdr.date > to) continue;
+      if (v.hdr.flags & (model::kVfNoPost | model::kVfCanceled)) continue;
+      if (!(model::GetVouType(v.hdr.type)->classBits & model::kVcPostAcc)) continue;
+      bool has = false;
+      double s = 0;
+      for (int l = 0; l < v.hdr.cASplit; ++l)
+        if (v.lines[size_t(l)].acc == account) {
+          has = true;
+          s += v.lines[size_t(l)].amt;
+        }
+      if (has) out[id] = s;
+    }
+    return out;
+  }
+  BrRun run;
+};
+
+const std::vector<int> kLedger = {7, 17, 4, 4, 0, 0, 2, 5, 5};
+
+TEST_F(ProcTest, LedgerHasEachVoucherOnceWithSumOfLinesAndEndsAtBooksBalance) {
+  Generate(400);
+  // A voucher with two lines of one account: counted once, with their sum.
+  CVoucher twice(Day(3, 5));
+  twice.hdr.type = model::kVtJournal;
+  bookgen::VouGen::Line(twice, b.customers[0], 100);
+  bookgen::VouGen::Line(twice, b.customers[0], 18);
+  bookgen::VouGen::Line(twice, b.sales, -118);
+  const int32_t twiceId = Add(twice);
+  ASSERT_GE(twiceId, 0);
+  const int acc = b.customers[0];
+  const int32_t from = Day(0, 1), to = Day(11, 31);
+  Run(kLedger, 22, acc, from, to);
+  const std::map<int32_t, double> want = VoucherSums(acc, from, to);
+  ASSERT_EQ(run.table.RowCount(), int32_t(want.size()) + 1);
+  uint32_t f = 0;
+  GetCellInt(run, 0, 2, &f);
+  EXPECT_EQ(f, uint32_t(kCellOpBal));
+  std::map<int32_t, double> got;
+  int32_t lastDate = -1;
+  for (int32_t r = 1; r < run.table.RowCount(); ++r) {
+    const int32_t id = GetCellInt(run, r, 0);
+    EXPECT_EQ(got.count(id), 0u) << "voucher " << id << " listed twice";
+    got[id] = GetCellAmt(run, r, 7);
+    const int32_t date = GetCellInt(run, r, 2);
+    EXPECT_GE(date, lastDate);
+    lastDate = date;
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_DOUBLE_EQ(got[twiceId], 118);
+  double sum = model::AccList().GetOpeningBal(acc, from, core::RangeYearStart({from, to}));
+  for (const auto& [id, a] : want) sum += a;
+  const double last = GetCellAmt(run, run.table.RowCount() - 1, 8);
+  EXPECT_NEAR(last, sum, 1e-6);
+  EXPECT_NEAR(last, model::AccList().GetBal(acc, to), 1e-6) << "the running balance ends at the books' balance";
+}
+
+TEST_F(ProcTest, LedgerByPostedDaysEqualsFullScan) {
+  Generate(300);
+  const int acc = b.banks[1];
+  Run(kLedger, 22, acc, Day(2, 10), Day(8, 20));
+  std::vector<std::pair<int32_t, double>> byDays;
+  for (int32_t r = 1; r < run.table.RowCount(); ++r) byDays.push_back({GetCellInt(run, r, 0), GetCellAmt(run, r, 7)});
+  // Showing unposted vouchers reads every day (there are none here).
+  run.cols = Layout(kLedger);
+  run.def = BrDef{};
+  run.def.vouSel = 2;
+  ASSERT_EQ(BrStartPass(run), 1);
+  InternalBr(run, 22);
+  BrEndRows(run);
+  std::vector<std::pair<int32_t, double>> scanned;
+  for (int32_t r = 1; r < run.table.RowCount(); ++r) scanned.push_back({GetCellInt(run, r, 0), GetCellAmt(run, r, 7)});
+  EXPECT_FALSE(byDays.empty());
+  EXPECT_EQ(byDays, scanned);
+}
+
+TEST_F(ProcTest, TrialBalanceFiguresEqualSumsOfVoucherLines) {
+  Generate(400);
+  const int32_t from = Day(3, 1), to = Day(9, 30);
+  Run({8, 3, 5, 5, 5, 5}, 0, -1, from, to);
+  // Independent: per account, debits and credits of the period and the
+  // balance before it, summed from the stored vouchers' lines.
+  std::map<int, double> dr, cr, before;
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+    CVoucher v(0);
+    if (!VouList().Read(id, v, model::kVpLines) || v.hdr.date > to) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const model::ASplit& line = v.lines[size_t(l)];
+      if (v.hdr.date < from) before[line.acc] += line.amt;
+      else if (line.amt > 0) dr[line.acc] += line.amt;
+      else cr[line.acc] -= line.amt;
+    }
+  }
+  ASSERT_GT(run.table.RowCount(), 10);
+  double totalClosing = 0;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    const int acc = GetCellInt(run, r, 0) & 0xffff;
+    SCOPED_TRACE(model::AccList().GetAccName(acc));
+    EXPECT_NEAR(GetCellAmt(run, r, 2), before[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 3), dr[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 4), cr[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 5), before[acc] + dr[acc] - cr[acc], 1e-6);
+    EXPECT_EQ(GetCellInt(run, r, 1), model::AccList().GetGroup(acc));
+    totalClosing += GetCellAmt(run, r, 5);
+  }
+  EXPECT_NEAR(totalClosing, 0, 1e-6) << "balanced vouchers and no openings";
+  double allDr = 0;
+  for (const auto& [a, d] : dr)
+    if (model::AccList().GetKind(a) == 0) allDr += d;
+  EXPECT_NEAR(run.cols[3].totalDr, allDr, 1e-6) << "the debit column's total";
+}
+
+TEST_F(ProcTest, GroupTrialBalanceGroupsSumTheirAccounts) {
+  Generate(300);
+  const int32_t from = Day(2, 1), to = Day(8, 30);
+  run.expand[14] = 1;  // Current Assets: every account below it
+  run.expand[15] = 3;  // Current Liabilities: its groups, each by its own mark
+  run.expand[model::kGrpCreditors] = 3;
+  Run({8, 3, 5, 5, 5, 5}, 3, -1, from, to);
+  std::map<int, double> closing;  // straight from the vouchers
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+    CVoucher v(0);
+    if (!VouList().Read(id, v, model::kVpLines) || v.hdr.date > to) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l) closing[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
+  }
+  int groups = 0, accounts = 0;
+  double topLevel = 0;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    uint32_t f = 0;
+    const int32_t label = GetCellInt(run, r, 0, &f);
+    const int kind = (label >> 16) & 0xff, id = label & 0xffff;
+    double want = 0;
+    if (kind == 3) {
+      ++accounts;
+      want = closing[id];
+    } else {
+      ++groups;
+      for (const auto& [a, c] : closing)
+        if (model::AccList().GetKind(a) == 0 && model::AccList().IsUnder(a, id)) want += c;
+      uint32_t cf = 0;
+      GetCellAmt(run, r, 5, &cf);
+      if ((cf & kCellLevel) == 0) topLevel += GetCellAmt(run, r, 5);
+    }
+    EXPECT_NEAR(GetCellAmt(run, r, 5), want, 1e-6) << std::hex << label;
+  }
+  EXPECT_GT(groups, 3);
+  EXPECT_GT(accounts, 10);
+  EXPECT_NEAR(topLevel, 0, 1e-6) << "the top-level groups balance";
+}
+
+TEST_F(ProcTest, CashFlowTreeCountsMoneyInAndOutOfOtherAccounts) {
+  Generate(300);
+  const int32_t from = Day(0, 1), to = Day(11, 31);
+  Run({8, 5, 5, 5}, 28, -1, from, to);
+  auto cashBank = [](int a) {
+    return model::AccList().IsUnder(a, model::kGrpCash) || model::AccList().IsUnder(a, model::kGrpBank) ||
+           model::AccList().IsUnder(a, model::kGrpBankOd);
+  };
+  std::map<int, double> in, out;
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) {
+    CVoucher v(0);
+    if (!VouList().Read(id, v, model::kVpLines) || v.hdr.type == model::kVtContra) continue;
+    bool touches = false;
+    for (int l = 0; l < v.hdr.cASplit; ++l) touches = touches || cashBank(v.lines[size_t(l)].acc);
+    if (!touches) continue;
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      const model::ASplit& line = v.lines[size_t(l)];
+      if (cashBank(line.acc)) continue;
+      if (line.amt < 0) in[line.acc] -= line.amt;
+      else out[line.acc] += line.amt;
+    }
+  }
+  int rows = 0;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    const int32_t label = GetCellInt(run, r, 0);
+    if (((label >> 16) & 0xff) != 3) continue;
+    const int acc = label & 0xffff;
+    ++rows;
+    EXPECT_NEAR(GetCellAmt(run, r, 1), in[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 2), out[acc], 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, r, 3), in[acc] - out[acc], 1e-6);
+  }
+  EXPECT_GT(rows, 5);
+}
+
+TEST_F(ProcTest, TrialBalanceSortedOnClosingDescending) {
+  Generate(200);
+  Run({8, 3, 5, 5, 5, 5}, 0, -1, Day(0, 1), Day(11, 31));
+  run.def.sortKeys[0] = {5, 0};
+  ASSERT_EQ(SortTable(run, {}), 1);
+  for (int32_t r = 1; r < run.table.RowCount(); ++r)
+    EXPECT_GE(GetCellAmt(run, r - 1, 5) + 0.001, GetCellAmt(run, r, 5));
+}
+
+class BillsTest : public ProcTest {
+ protected:
+  int32_t Bill(int party, int32_t date, double amt) {
+    CVoucher v = Pair(model::kVtSales, date, party, b.sales, amt);
+    v.hdr.party = party;
+    v.hdr.flags = model::kVfCreateOsb;
+    v.hdr.amtParty = amt;
+    return Add(v);
+  }
+};
+
+TEST_F(BillsTest, PendingBillsBeyondBalanceLeaveNegativeOnAccount) {
+  const int party = b.customers[0];
+  const int32_t bill = Bill(party, Day(2, 1), 1000);
+  ASSERT_GE(bill, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(3, 1), b.banks[0], party, 300);  // not adjusted
+  ASSERT_GE(Add(receipt), 0);
+  ASSERT_DOUBLE_EQ(model::AccList().GetBal(party, -1), 700);
+  core::CompanyCtx().curDate = Day(11, 28);
+  Run({7, 17, 4, 0, 2, 0, 5, 5, 6, 6, 6}, 23, party, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 2);
+  EXPECT_EQ(GetCellInt(run, 0, 0), bill);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 7), 1000);
+  uint32_t f = 0;
+  EXPECT_EQ(GetCellInt(run, 0, 8, &f), core::DaysBetween(Day(2, 1), Day(11, 28)));
+  EXPECT_EQ(f, uint32_t(kCellBold));
+  GetCellInt(run, 1, 4, &f);
+  EXPECT_EQ(f, uint32_t(kCellFixedText));
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 1, 7), -300);
+  EXPECT_EQ(GetRowFlags(run, 1) & kCellCont, uint32_t(kCellCont)) << "joined to the last bill's group";
+}
+
+TEST_F(BillsTest, StatementOfMarkedPartiesTotalsToTheirBalance) {
+  const int party = b.customers[3];
+  const int32_t bill = Bill(party, Day(2, 1), 1000);
+  ASSERT_GE(bill, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(3, 1), b.banks[0], party, 300);
+  model::OsbSplit adj;
+  adj.amt = -200;
+  adj.bill = bill;
+  receipt.osbSplits[1].push_back(adj);
+  receipt.lines[1].nOsbSplit = 1;
+  const int32_t rid = Add(receipt);
+  ASSERT_GE(rid, 0);
+  for (int a = 0; a < model::AccList().GetRecCount(); ++a) model::AccList().SetWork(a, 0);
+  model::AccList().SetWork(party, 1);
+  Run({2, 7, 17, 4, 0, 2, 0, 5, 5, 6, 6, 6}, 57, -1, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 6) << "two headings, the bill, its adjustment, on account, the total";
+  EXPECT_EQ(GetRowFlags(run, 0), uint32_t(kCellTotalRow));
+  EXPECT_EQ(GetRowFlags(run, 1), uint32_t(kCellTotalRow | 2));
+  EXPECT_EQ(GetCellInt(run, 2, 1), bill);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 2, 8), 800) << "pending after the adjustment";
+  EXPECT_EQ(GetRowFlags(run, 3) & kCellCont, uint32_t(kCellCont)) << "the adjustment follows its bill";
+  EXPECT_EQ(GetCellInt(run, 3, 1), rid);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 3, 7), -200);
+  uint32_t f = 0;
+  GetCellInt(run, 4, 0, &f);
+  EXPECT_EQ(f, uint32_t(kCellFixedText));
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 4, 8), -100);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 5, 8), 1000 - 300) << "the party's balance from its two vouchers";
+}
+
+TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
+  core::CompHdr& h = core::Company().hdr;
+  h.osbSlab = {};
+  h.osbSlab[0] = 30;
+  h.osbSlab[1] = 60;
+  h.osbSlab[2] = 90;
+  h.osbSlabCount = 3;
+  const int party = b.customers[1];
+  const int32_t end = Day(10, 30);
+  ASSERT_GE(Bill(party, core::AddDays(end, -45), 250), 0);
+  ASSERT_GE(Bill(party, core::AddDays(end, -120), 400), 0);
+  ASSERT_GE(Bill(party, core::AddDays(end, 5), 999), 0) << "after the period end: not counted";
+  Run({2, 5, 5, 5, 5, 5}, 33, -1, Day(0, 1), end);
+  ASSERT_EQ(run.table.RowCount(), 1);
+  EXPECT_EQ(GetCellInt(run, 0, 0), party);
+  const double want[] = {0, 250, 0, 400, 650};
+  for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 1 + k), want[k]) << k;
+}
+
+TEST_F(ProcTest, ReceiptsAndPaymentsCountAnOpeningOverdraft) {
+  model::AccRec od;
+  model::CAccList::InitAccRec(od);
+  od.name = "Overdraft";
+  od.parent = model::kGrpBankOd;
+  od.opBal = -200;
+  const int odAcc = model::AccList().AddAcc(od);
+  ASSERT_GE(odAcc, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(2, 1), b.banks[0], b.customers[0], 100);
+  ASSERT_GE(Add(receipt), 0);
+  Run({8, 5, 8, 5}, 60, -1, Day(0, 1), Day(11, 31));
+  std::map<int32_t, double> left, right;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    uint32_t f = 0;
+    const int32_t l = GetCellInt(run, r, 0, &f);
+    if (!(f & kCellBlank)) left[l] = GetCellAmt(run, r, 1);
+    const int32_t rl = GetCellInt(run, r, 2, &f);
+    if (!(f & kCellBlank)) right[rl] = GetCellAmt(run, r, 3);
+  }
+  EXPECT_DOUBLE_EQ(right[0x180000 | model::kGrpBankOd], 200) << "the opening overdraft on the right";
+  EXPECT_DOUBLE_EQ(right[0x1a0000 | model::kGrpBank], 100) << "closing bank balance";
+  EXPECT_DOUBLE_EQ(left[0x20000 | 14], 100) << "received from a debtor (Current Assets)";
+  EXPECT_DOUBLE_EQ(left[0x1a0000 | model::kGrpBankOd], 200) << "closing overdraft";
+  double l = 0, r = 0;
+  for (const auto& [k, v] : left) l += v;
+  for (const auto& [k, v] : right) r += v;
+  EXPECT_DOUBLE_EQ(r, 300) << "the overdraft counts into the total";
+  EXPECT_DOUBLE_EQ(l, r);
+}
+
+TEST_F(ProcTest, DocumentWithOnlyItsSecondLinePendingGivesOneRow) {
+  CVoucher order(Day(3, 2));
+  order.hdr.type = model::kVtPOIn;
+  order.hdr.party = b.customers[0];
+  for (int i = 0; i < 3; ++i) {
+    model::ISplit& l = order.items[size_t(i)];
+    model::CVouList::InitISplit(l);
+    l.item = b.items[size_t(i)];
+    l.qty = -(i + 2.0);
+    l.rate = 10;
+    l.amt = l.qty * l.rate;
+    l.acc = b.sales;
+  }
+  order.hdr.cISplit = 3;
+  bookgen::VouGen::Line(order, b.customers[0], 90);
+  bookgen::VouGen::Line(order, b.sales, -90);
+  order.hdr.amtParty = 90;
+  const int32_t id = Add(order);
+  ASSERT_GE(id, 0);
+  CVoucher stored(0);
+  ASSERT_EQ(VouList().Read(id, stored, model::kVpAll), 1);
+  stored.items[0].adjQty = stored.items[0].qty;  // taken up
+  stored.items[2].adjQty = stored.items[2].qty;
+  ASSERT_EQ(VouList().RewriteLines(id, stored), 1);
+  Run({7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}, 38, -1, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 1);
+  EXPECT_EQ(GetRowFlags(run, 0), 0u);
+  EXPECT_EQ(GetCellInt(run, 0, 0), id);
+  EXPECT_EQ(GetCellInt(run, 0, 6), b.items[1]);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 8), -3) << "the whole second line is pending";
+  // Without item lines: the document once.
+  Run({7, 17, 4, 0, 0, 2, 5, 0}, 16, -1, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 1);
+  EXPECT_EQ(GetCellTextValue(run, 0, 4), "Purchase Order In");
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 6), 90);
+  // Another type's selector lists nothing.
+  Run({7, 17, 4, 0, 0, 2, 5, 0}, 15, -1, Day(0, 1), Day(11, 31));
+  EXPECT_EQ(run.table.RowCount(), 0);
+}
+
+TEST_F(ProcTest, BatchExpiresShelfLifeLessOneDayAfterMaking) {
+  model::BatchRec rec;
+  model::CBatchList::InitBatchRec(rec, Day(1, 10));
+  rec.item = b.items[0];
+  rec.name = "B-1";
+  rec.nDays = 30;
+  const int32_t batch = model::BatchList().Append(rec);
+  ASSERT_GE(batch, 0);
+  ASSERT_EQ(model::BatchList().AddQty(batch, b.items[0], 5), 1);
+  Run({0, 2, 4, 4, 6, 5}, 26, -1, Day(0, 1), Day(11, 31));
+  ASSERT_EQ(run.table.RowCount(), 1);
+  EXPECT_EQ(GetCellTextValue(run, 0, 0), "B-1");
+  EXPECT_EQ(core::DaysBetween(GetCellInt(run, 0, 2), GetCellInt(run, 0, 3)), 29) << "day 10 + 30 days: day 39";
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, 0, 5), 5);
+}
+
+TEST_F(ProcTest, CostCentreStatementTakesOnlyTheCentresShares) {
+  model::AccRec cc;
+  model::CAccList::InitAccRec(cc);
+  cc.name = "Branch North";
+  cc.parent = model::kGrpCostCenter;
+  const int centre = model::AccList().AddAcc(cc);
+  ASSERT_GE(centre, 0);
+  CVoucher v = Pair(model::kVtJournal, Day(2, 3), b.expenses[0], b.capital, 500);
+  model::CSplit share;
+  share.cost = centre;
+  share.amt = 120;
+  v.costSplits[0].push_back(share);
+  v.lines[0].nCostSplit = 1;
+  ASSERT_GE(Add(v), 0);
+  CVoucher other = Pair(model::kVtJournal, Day(2, 4), b.expenses[1], b.capital, 900);  // no share
+  ASSERT_GE(Add(other), 0);
+  Run({8, 5, 8, 5}, 49, centre, Day(0, 1), Day(11, 31));
+  bool found = false;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    uint32_t f = 0;
+    if (GetCellInt(run, r, 0, &f) == (0x20000 | model::kGrpExpIndirect) && !(f & kCellBlank)) {
+      found = true;
+      EXPECT_DOUBLE_EQ(GetCellAmt(run, r, 1), 120) << "the centre's share only";
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(ProcTest, UnknownSelectorsWriteNothing) {
+  for (int selector : {-1, 75, 1000}) {
+    Run({8, 5}, selector, -1, Day(0, 1), Day(11, 31));
+    EXPECT_EQ(run.table.RowCount(), 0) << selector;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+// The browser runner over a compiled script and a generated company, with a
+// scripted window: drill-downs, regeneration, close-all, parameter handlers,
+// the private period, remembered modes and the browser built-ins.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "browsers/br_builtins.h"
+#include "browsers/defbrmode.h"
+#include "browsers/runner.h"
+#include "model/groups/grprec.h"
+#include "script/script.h"
+#include "tests/model/store_fixture.h"
+#include "tools/ksc/compiler.h"
+
+namespace {
+
+using namespace browsers;
+
+constexpr const char* kSource = R"(
+var boolean ok;
+var integer n, c0, c1, c2;
+var boolean opts, opt2;
+group "AccBal" default TrialBal;
+group "accLed" default AccLed;
+group "itemLed" default ItemLed;
+group "Params" default Params;
+group "Cols" default Cols;
+group "BadVou" default BadVou;
+browser TrialBal {
+  mode "Trial Balance"; group "AccBal"; id 1; version 1;
+  column "Particulars" 8;
+  column "Group" 3;
+  column "Opening" 5;
+  column "Debit" 5 keywords "total";
+  column "Credit" 5 keywords "total";
+  column "Closing" 5;
+  on attrib { ok = brSetAttrib("Sort Det"); }
+  on setup { ok = brSetTitle("Trial Balance"); }
+  on rows { ok = InternalBr(0); }
+}
+browser AccLed {
+  mode "Ledger"; group "accLed"; id 2; version 1;
+  column "Vou" 7; column "Status" 17; column "Date" 4; column "Reco" 4;
+  column "No" 0 width 26; column "Ref" 0 width 26; column "Contra" 2;
+  column "Amount" 5; column "Balance" 5;
+  on attrib { ok = brSetAttrib("vou Op"); }
+  on rows { ok = InternalBr(22); }
+}
+browser ItemLed {
+  mode "Item Ledger"; group "itemLed"; id 3; version 1;
+  column "Vou" 7; column "Status" 17;
+  on attrib { ok = brSetAttrib(""); }
+  on rows { ok = brFlushRecord(true); }
+}
+browser Params {
+  mode "Params"; group "Params"; id 4; version 1;
+  column "N" 6;
+  on param { n = n + 1; if (n > 2) { ok = SelectFailed(); } }
+  on attrib { ok = brSetAttrib(""); }
+  on rows { ok = brWriteCellInt(0, 0, n); ok = brFlushRecord(true); }
+}
+browser Cols {
+  mode "Cols"; group "Cols"; id 5; version 1;
+  option "First" default 7;
+  option "Second" default 9;
+  on attrib { ok = brSetAttrib(""); }
+  on columns {
+    ok = brResetCols();
+    c0 = brAddCol("A", 6, 0, "");
+    c1 = brAddCol("B", 5, 0, "total");
+    c2 = brAddCol("C", 0, 10, "");
+  }
+  on rows {
+    opts = GetBrowseOption(0);
+    ok = brResetRecord();
+    opt2 = GetBrowseOption(2);
+    ok = brWriteCellInt(0, 0, 9);
+    ok = brWriteCellAmt(1, 0, 12.5);
+    ok = brFlushRecord(true);
+  }
+}
+var voucher vv;
+var integer vid, dayf;
+var date vd;
+var string log;
+command days {
+  dayf = 1;
+  forvouchers vv, vid, vd, dayf type 1 mode 1 { if (dayf == 1) { log += "D"; } else { log += "V"; } }
+}
+var stmttable st;
+var integer lc, rc, node0, ttype, billId, adjId, adjLine, passes;
+var amount amt0, adjAmt;
+var voucher adjV;
+command stmts {
+  balancesheet st, true;
+  lc = GetBrTableLeftCount(st);
+  rc = GetBrTableRightCount(st);
+  node0 = GetTableNode(st, 0, 1);
+  amt0 = GetTableAmt(st, 0, 1);
+  ttype = getTreeType(16973829);  // depth 1, kind 3, id 5
+}
+command adjustments {
+  passes = 0;
+  foradjustments billId, adjV, adjId, adjLine, adjAmt { passes++; }
+}
+var matrix mx;
+var boolean mok, m1, m2, m3, mfound;
+var account ma, mc, mcur, party;
+var amount mget, mnext, mos;
+var integer npairs;
+command matrixes {
+  create mx;
+  mok = amOpenTemp(mx);
+  m1 = amMinus(mx, ma, mc, IntToAmt(1));
+  m2 = amPlus(mx, ma, mc, IntToAmt(7));
+  m3 = amintMinus(mx, ma, 3, IntToAmt(2));
+  mget = amGet(mx, ma, mc, mfound);
+  npairs = 0;
+  while (amGetNext(mx, ma, mcur, mnext)) { npairs++; }
+  mok = amFillOsSummary(mx);
+  mok = amFillOsSummary(mx);
+  mos = amIntGet(mx, party, 5, mfound);
+  release mx;
+}
+group "Rows" default Rows;
+browser Rows {
+  mode "Rows"; group "Rows"; id 8; version 1;
+  column "Vou" 7; column "Name" 0 width 10; column "Gap" 11; column "Amt" 5 keywords "total";
+  on attrib { ok = brSetAttrib(""); }
+  on rows {
+    dayf = 0;
+    forvouchers vv, vid, vd, dayf type 1 mode 1 {
+      row (vid, "twelve chars", absent, 2.5) flags (0, 0, 0, 0x10000000) rowgroup 1;
+    }
+  }
+}
+browser BadVou {
+  mode "Bad"; group "BadVou"; id 6; version 1;
+  column "Date" 4; column "Amount" 5;
+  on attrib { ok = brSetAttrib("vou"); }
+  on rows { nop; }
+}
+)";
+
+struct Shown {
+  int index;
+  int32_t curAcc;
+  int32_t rows;
+};
+
+// A window that answers each showing with the next (end code, drill value).
+class ScriptedView : public BrowserView {
+ public:
+  void Setup(script::BrowseContext&) override { ++setups; }
+  int Show(script::BrowseContext& ctx) override {
+    shown.push_back({ctx.index, ctx.script->ActivePeriod().curAcc, ctx.run.table.RowCount()});
+    if (onShow) onShow(ctx);
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected showing of browser " << ctx.index;
+      drill = 0;
+      return kEndCloseAll;
+    }
+    const auto a = answers.front();
+    answers.pop_front();
+    drill = a.second;
+    return a.first;
+  }
+  int32_t DrillValue() const override { return drill; }
+
+  std::deque<std::pair<int, int32_t>> answers;
+  std::vector<Shown> shown;
+  std::function<void(script::BrowseContext&)> onShow;
+  int setups = 0;
+  int32_t drill = 0;
+};
+
+class RunnerTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    script::KsbFile f;
+    std::string error;
+    ASSERT_TRUE(ksc::Compile(kSource, "browse", &f, &error)) << error;
+    const std::vector<uint8_t> bytes = f.Serialize();
+    browse = std::make_unique<script::CScript>();
+    ASSERT_EQ(browse->LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+    InstallBrowserSeams();
+    Runner().SetView(&view);
+    Runner().browseScript = [this] { return browse.get(); };
+    script::Period& p = script::CScript::ProgramPeriod();
+    p = script::Period{core::RangeYearStart({Day(0, 1), Day(11, 31)}), Day(0, 1), Day(11, 31), -1};
+    model::CVoucher v = Pair(model::kVtJournal, Day(1, 3), b.customers[0], b.sales, 250);
+    ASSERT_GE(Add(v), 0);
+  }
+  void TearDown() override {
+    Runner().SetView(nullptr);
+    Runner().browseScript = nullptr;
+    RemoveBrowserSeams();
+    browse.reset();
+    script::CScript::ProgramPeriod() = script::Period{};
+    StoreTest::TearDown();
+  }
+  int Index(const char* name) {
+    const script::KsbFile& f = browse->File();
+    for (int i = 0; i < f.Count(script::kTabBrowsers); ++i)
+      if (script::GetText(f.Rec(script::kTabBrowsers, i), script::brw::kName, script::brw::kNameSize) == name) return i;
+    return -1;
+  }
+  std::vector<int> ShownIndexes() const {
+    std::vector<int> out;
+    for (const Shown& s : view.shown) out.push_back(s.index);
+    return out;
+  }
+  std::unique_ptr<script::CScript> browse;
+  ScriptedView view;
+};
+
+TEST_F(RunnerTest, DrillIntoLedgerReturnRegeneratedAndCloseAll) {
+  const int customer = b.customers[0], item = b.items[0];
+  view.answers = {{kEndAccount, 0x30000 | customer}, {kEndClose, 0}, {kEndAccount, 0x30000 | item}, {kEndCloseAll, 0}};
+  const script::Period before = script::CScript::ProgramPeriod();
+  Runner().OpenBrowser(*browse, "ACCBAL", 0);
+  ASSERT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), Index("AccLed"), Index("TrialBal"), Index("ItemLed")}));
+  EXPECT_EQ(view.shown[1].curAcc, customer) << "the ledger runs for the account drilled into";
+  EXPECT_EQ(view.shown[1].rows, 2) << "opening row and the one voucher";
+  EXPECT_EQ(view.shown[3].curAcc, item);
+  EXPECT_GT(view.shown[2].rows, 0) << "the trial balance was generated again";
+  EXPECT_EQ(view.setups, 4);
+  EXPECT_TRUE(view.answers.empty());
+  EXPECT_EQ(Runner().Depth(), 0);
+  const script::Period& after = script::CScript::ProgramPeriod();
+  EXPECT_EQ(after.curAcc, before.curAcc) << "the outermost run restores the program period";
+  EXPECT_EQ(after.from, before.from);
+  EXPECT_EQ(&browse->ActivePeriod(), &script::CScript::BasePeriod());
+}
+
+TEST_F(RunnerTest, GroupCodeOnItemGroupOpensNothingButTakesTheValue) {
+  view.answers = {{kEndGrpBal, model::kGrpItems}, {kEndClose, 0}};
+  Runner().OpenBrowser(*browse, "AccBal", 0);
+  ASSERT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), Index("TrialBal")}));
+  EXPECT_EQ(view.shown[1].curAcc, model::kGrpItems);
+}
+
+TEST_F(RunnerTest, ParameterHandlerRerunsUntilSelectFailed) {
+  view.answers = {{kEndClose, 0}, {kEndClose, 0}};
+  view.onShow = [](script::BrowseContext& ctx) { EXPECT_EQ(GetCellInt(ctx.run, 0, 0), ctx.script->VarWord(ctx.script->FindVar("n"))); };
+  Runner().OpenBrowser(*browse, "Params", 0);
+  EXPECT_EQ(view.shown.size(), 2u);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("n")), 3);
+  // Skipping the parameter handler shows the browser once.
+  view.shown.clear();
+  view.onShow = nullptr;
+  view.answers = {{kEndClose, 0}};
+  Runner().OpenBrowser(*browse, "Params", 1);
+  EXPECT_EQ(view.shown.size(), 1u);
+}
+
+TEST_F(RunnerTest, ColumnHandlerOptionsAndRecordBuiltins) {
+  view.answers = {{kEndRegenerate, 0}, {kEndClose, 0}};
+  view.onShow = [](script::BrowseContext& ctx) {
+    ASSERT_EQ(ctx.run.ColCount(), 3);
+    EXPECT_EQ(ctx.run.cols[1].flags, uint32_t(kColTotal));
+    EXPECT_EQ(ctx.run.cols[2].width, 10);
+    ASSERT_EQ(ctx.run.table.RowCount(), 1);
+    EXPECT_EQ(GetCellInt(ctx.run, 0, 0), 9);
+    EXPECT_EQ(ctx.run.def.GetBrowseOption(0), 2) << "the number of options";
+    EXPECT_EQ(ctx.run.def.GetBrowseOption(2), 9) << "option 2's default";
+    EXPECT_DOUBLE_EQ(GetCellAmt(ctx.run, 0, 1), 12.5);
+    uint32_t f = 0;
+    GetCellTextValue(ctx.run, 0, 2);
+    GetCellInt(ctx.run, 0, 2, &f);
+    EXPECT_EQ(f, uint32_t(kCellBlank)) << "a cell no call wrote is blank after brResetRecord";
+    EXPECT_DOUBLE_EQ(ctx.run.cols[1].totalDr, 12.5) << "totals start again at each pass";
+  };
+  Runner().OpenBrowser(*browse, "Cols", 0);
+  EXPECT_EQ(view.shown.size(), 2u);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("c2")), 2);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("opts")), 1) << "a boolean result in the script";
+  EXPECT_EQ(browse->VarWord(browse->FindVar("opt2")), 1);
+}
+
+TEST_F(RunnerTest, VoucherBrowserWithoutIdAndStatusColumnsRefusedWithMessage) {
+  host.ExpectMessage(kMsgBadVoucherBrowser);
+  Runner().OpenBrowser(*browse, "BadVou", 0);
+  EXPECT_TRUE(view.shown.empty());
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_NE(host.seen().back().text.find("BadVou"), std::string::npos);
+}
+
+TEST_F(RunnerTest, ModeSwitchRunsNamedBrowserAndIsRemembered) {
+  const int led = Index("AccLed");
+  view.answers = {{kEndMode, led}, {kEndClose, 0}};
+  Runner().RunBrowser(*browse, Index("TrialBal"), 0);
+  ASSERT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), led}));
+  const int accLedGroup = FindBrGroup(*browse, "accLed");
+  EXPECT_EQ(GetDefBrMode(*browse, accLedGroup, -5), led);
+  EXPECT_EQ(GetDefBrMode(*browse, FindBrGroup(*browse, "AccBal"), -5), -5) << "the mode of another group is not taken";
+}
+
+TEST_F(RunnerTest, DefBrModeSlotsBounded) {
+  EXPECT_EQ(SetDefBrMode(-1, 3), 0);
+  EXPECT_EQ(SetDefBrMode(200, 3), 0);
+  ASSERT_EQ(SetDefBrMode(199, 3), 1);
+  EXPECT_EQ(plat::FileSize(DefBrModePath()), 800);
+  EXPECT_EQ(GetDefBrMode(*browse, 199, -7), -7) << "slot 199 names no browser of that group";
+  EXPECT_EQ(GetDefBrMode(*browse, 500, -7), -7);
+  const int params = FindBrGroup(*browse, "Params");
+  ASSERT_EQ(SetDefBrMode(params, Index("Params")), 1);
+  EXPECT_EQ(GetDefBrMode(*browse, params, -7), Index("Params"));
+}
+
+TEST_F(RunnerTest, VoucherLoopDayFlagRunsEveryDayAfterItsVouchers) {
+  // One journal on the second of three days.
+  script::CScript::BasePeriod() = script::Period{-1, Day(1, 2), Day(1, 4), -1};
+  browse->UsePeriod(nullptr);
+  browse->RunCommand("days");
+  EXPECT_EQ(browse->VarText(browse->FindVar("log")).value_or(""), "DVDD");
+  script::CScript::BasePeriod() = script::Period{};
+}
+
+TEST_F(RunnerTest, StatementTableAndTreeBuiltins) {
+  // The one journal: customer debited 250, sales credited 250.
+  browse->UsePeriod(nullptr);
+  script::CScript::BasePeriod() = script::CScript::ProgramPeriod();
+  browse->RunCommand("stmts");
+  EXPECT_EQ(browse->VarWord(browse->FindVar("lc")), 4) << "net profit and its three parts";
+  EXPECT_EQ(browse->VarWord(browse->FindVar("rc")), 1);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("node0")), 0x2000e) << "Current Assets";
+  EXPECT_DOUBLE_EQ(browse->VarAmount(browse->FindVar("amt0")), 250);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("ttype")), 0x30000) << "the kind left in place";
+  script::CScript::BasePeriod() = script::Period{};
+}
+
+TEST_F(RunnerTest, AdjustmentLoopWalksTheBillsChain) {
+  const int party = b.customers[2];
+  model::CVoucher bill = Pair(model::kVtSales, Day(1, 5), party, b.sales, 500);
+  bill.hdr.party = party;
+  bill.hdr.flags = model::kVfCreateOsb;
+  bill.hdr.amtParty = 500;
+  const int32_t billId = Add(bill);
+  ASSERT_GE(billId, 0);
+  model::CVoucher receipt = Pair(model::kVtReceipt, Day(2, 5), b.banks[0], party, 200);
+  model::OsbSplit adj;
+  adj.amt = -200;
+  adj.bill = billId;
+  receipt.osbSplits[1].push_back(adj);
+  receipt.lines[1].nOsbSplit = 1;
+  const int32_t receiptId = Add(receipt);
+  ASSERT_GE(receiptId, 0);
+  browse->SetVarWord(browse->FindVar("billId"), billId);
+  browse->RunCommand("adjustments");
+  EXPECT_EQ(browse->VarWord(browse->FindVar("passes")), 1);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("adjId")), receiptId);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("adjLine")), 1);
+  EXPECT_DOUBLE_EQ(browse->VarAmount(browse->FindVar("adjAmt")), -200);
+  EXPECT_EQ(browse->VarObject(browse->FindVar("adjV")), nullptr) << "released after the loop";
+  // A voucher nothing adjusted: no pass.
+  browse->SetVarWord(browse->FindVar("billId"), receiptId);
+  browse->RunCommand("adjustments");
+  EXPECT_EQ(browse->VarWord(browse->FindVar("passes")), 0);
+}
+
+TEST_F(RunnerTest, MatrixPairsWalkAndOutstandingSummary) {
+  browse->UsePeriod(nullptr);
+  script::CScript::BasePeriod() = script::CScript::ProgramPeriod();
+  browse->SetVarWord(browse->FindVar("ma"), b.banks[0]);
+  browse->SetVarWord(browse->FindVar("mc"), 3);
+  browse->SetVarWord(browse->FindVar("party"), b.customers[0]);
+  browse->RunCommand("matrixes");
+  EXPECT_EQ(browse->VarWord(browse->FindVar("m1")), 0) << "no pair to take from";
+  EXPECT_EQ(browse->VarWord(browse->FindVar("m2")), 1);
+  EXPECT_EQ(browse->VarWord(browse->FindVar("m3")), 1);
+  EXPECT_DOUBLE_EQ(browse->VarAmount(browse->FindVar("mget")), 5) << "amintMinus key 3 is the pair of contra 3";
+  EXPECT_EQ(browse->VarWord(browse->FindVar("npairs")), 1);
+  // The fixture's journal debits the customer 250; two fills double it.
+  EXPECT_DOUBLE_EQ(browse->VarAmount(browse->FindVar("mos")), 500);
+  script::CScript::BasePeriod() = script::Period{};
+}
+
+TEST_F(RunnerTest, RowStatementWritesFixedColumnsAtTheirOffsets) {
+  view.answers = {{kEndClose, 0}};
+  view.onShow = [](script::BrowseContext& ctx) {
+    ASSERT_EQ(ctx.run.table.RowCount(), 1);
+    EXPECT_EQ(GetCellTextValue(ctx.run, 0, 1), "twelve cha") << "cut to the width, no terminator";
+    uint32_t f = 0;
+    EXPECT_DOUBLE_EQ(GetCellAmt(ctx.run, 0, 3, &f), 2.5) << "the amount after the type 11 column";
+    EXPECT_EQ(f, uint32_t(kCellBold));
+    EXPECT_DOUBLE_EQ(ctx.run.cols[3].totalDr, 2.5);
+  };
+  Runner().OpenBrowser(*browse, "Rows", 0);
+  EXPECT_EQ(view.shown.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The voucher built-ins: the ledger view of a voucher, cooking before
+// VouAdd, line limits and sundry lines, over a generated company.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/vouchers/cook.h"
+#include "model/vouchers/voutype.h"
+#include "script/script.h"
+#include "script/voucher_builtins.h"
+#include "script/voucher_object.h"
+#include "tests/model/store_fixture.h"
+#include "tools/ksc/compiler.h"
+
+namespace {
+
+using model::CVoucher;
+using model::VouList;
+
+class VoucherBuiltinsTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    script::KsbFile f;
+    std::string error;
+    ASSERT_TRUE(ksc::Compile("var boolean several; var account contra; var amount amt, t1, t2, t3;\n"
+                             "var integer others, descr;\n", "v", &f, &error)) << error;
+    const std::vector<uint8_t> bytes = f.Serialize();
+    s = std::make_unique<script::CScript>();
+    ASSERT_EQ(s->LoadBytes("v", "v.ksb", bytes.data(), bytes.size()), 1);
+    obj = std::make_shared<script::VoucherObject>(Day(2, 1));
+  }
+  // Calls `row` of `provider` with the voucher first and then `rest`.
+  script::CallResult Call(script::BuiltinProvider& provider, int row, std::vector<script::CallArg> rest) {
+    script::CallArgs a;
+    a.row = row;
+    a.a[0].object = obj.get();
+    for (size_t i = 0; i < rest.size(); ++i) a.a[i + 1] = rest[i];
+    a.count = int(rest.size()) + 1;
+    script::CallResult r;
+    EXPECT_TRUE(provider.Run(*s, row, a, r)) << row;
+    return r;
+  }
+  script::CallArg Word(int32_t w) {
+    script::CallArg a;
+    a.word = w;
+    return a;
+  }
+  script::CallArg Ref(const char* var) {
+    script::CallArg a;
+    a.ref = s->FindVar(var);
+    EXPECT_GE(a.ref, 0) << var;
+    return a;
+  }
+  void Line(int acc, double amt, bool cooked = false) {
+    bookgen::VouGen::Line(obj->v, acc, amt);
+    obj->v.lines[size_t(obj->v.hdr.cASplit - 1)].isCoocked = cooked;
+  }
+  std::unique_ptr<script::CScript> s;
+  std::shared_ptr<script::VoucherObject> obj;
+};
+
+TEST_F(VoucherBuiltinsTest, CheckForAccLedGivesContraSeveralAndOtherLines) {
+  const int party = b.customers[0];
+  Line(party, 118);
+  Line(b.sales, -100);
+  Line(b.tax, -18);
+  obj->v.lines[1].descr = 44;
+  auto r = Call(script::VoucherStoreProvider(), 339,
+                {Word(party), Ref("several"), Ref("contra"), Ref("amt"), Ref("others"), Ref("descr")});
+  EXPECT_EQ(r.word, 1);
+  EXPECT_EQ(s->VarWord(s->FindVar("several")), 1);
+  EXPECT_EQ(s->VarWord(s->FindVar("contra")), b.sales);
+  EXPECT_DOUBLE_EQ(s->VarAmount(s->FindVar("amt")), 118);
+  EXPECT_EQ(s->VarWord(s->FindVar("others")), 2);
+  EXPECT_EQ(s->VarWord(s->FindVar("descr")), 44) << "the first other credit line's description";
+  // An account the voucher does not touch: false, outputs unchanged but the description.
+  s->SetVarWord(s->FindVar("others"), 77);
+  r = Call(script::VoucherStoreProvider(), 339,
+           {Word(b.banks[0]), Ref("several"), Ref("contra"), Ref("amt"), Ref("others"), Ref("descr")});
+  EXPECT_EQ(r.word, 0);
+  EXPECT_EQ(s->VarWord(s->FindVar("others")), 77);
+  EXPECT_EQ(s->VarWord(s->FindVar("descr")), 44);
+}
+
+TEST_F(VoucherBuiltinsTest, VouAddCooksItemLinesIntoAccountLines) {
+  CVoucher& v = obj->v;
+  v.hdr.type = model::kVtSales;
+  const int S = b.sales, T = b.tax, party = b.customers[1];
+  const struct {
+    int item, acc;
+    double amt;
+  } items[] = {{b.items[0], S, -100}, {b.items[1], S, -50}, {b.items[2], T, -20}};
+  for (const auto& it : items) {
+    model::ISplit& l = v.items[size_t(v.hdr.cISplit++)];
+    model::CVouList::InitISplit(l);
+    l.item = it.item;
+    l.acc = it.acc;
+    l.qty = -1;
+    l.rate = -it.amt;
+    l.amt = it.amt;
+  }
+  Line(party, 170);
+  const int32_t before = VouList().VouCount();
+  ASSERT_EQ(Call(script::VoucherStoreProvider(), 217, {}).word, 1);
+  ASSERT_EQ(VouList().VouCount(), before + 1);
+  CVoucher stored(0);
+  ASSERT_EQ(VouList().Read(before, stored, model::kVpLines), 1);
+  ASSERT_EQ(stored.hdr.cASplit, 3);
+  const struct {
+    int acc;
+    double amt;
+    int cooked;
+  } want[] = {{party, 170, 0}, {S, -150, 1}, {T, -20, 1}};
+  for (int l = 0; l < 3; ++l) {
+    EXPECT_EQ(stored.lines[size_t(l)].acc, want[l].acc) << l;
+    EXPECT_DOUBLE_EQ(stored.lines[size_t(l)].amt, want[l].amt) << l;
+    EXPECT_EQ(stored.lines[size_t(l)].isCoocked, want[l].cooked) << l;
+  }
+  EXPECT_EQ(stored.hdr.party, party);
+  EXPECT_DOUBLE_EQ(stored.hdr.amtParty, 170);
+}
+
+TEST_F(VoucherBuiltinsTest, VouAddRefusesWhatTheStoreRefuses) {
+  obj->v.hdr.type = model::kVtJournal;
+  Line(b.customers[0], 100);
+  Line(14000, -100);  // no such account
+  host.ExpectMessage(61251);
+  const int32_t before = VouList().VouCount();
+  EXPECT_EQ(Call(script::VoucherStoreProvider(), 217, {}).word, 0);
+  EXPECT_EQ(VouList().VouCount(), before);
+}
+
+TEST_F(VoucherBuiltinsTest, AccountLinesStopAtTheStoresLimit) {
+  for (int i = 0; i < model::kMaxStoredASplit; ++i)
+    ASSERT_EQ(Call(script::VoucherValueProvider(), 198, {}).word, i);
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 198, {}).word, -1) << "99 lines are the store's limit";
+  EXPECT_EQ(obj->v.hdr.cASplit, model::kMaxStoredASplit);
+  // A setter outside the lines changes nothing and says false.
+  script::CallArg amount;
+  amount.amount = 5;
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 200, {Word(500), amount}).word, 0);
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 200, {Word(-1), amount}).word, 0);
+}
+
+TEST_F(VoucherBuiltinsTest, SundryLinesSkipCookedOnesAndDebitTotal) {
+  Line(b.customers[0], 100);
+  Line(b.sales, -80, true);
+  Line(b.tax, -20);
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 342, {Word(0)}).word, b.tax);
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 342, {Word(1)}).word, -1);
+  EXPECT_DOUBLE_EQ(Call(script::VoucherValueProvider(), 343, {Word(0)}).amount, -20);
+  EXPECT_DOUBLE_EQ(Call(script::VoucherValueProvider(), 344, {}).amount, 100);
+  obj->v.hdr.flags = 0x80;
+  EXPECT_EQ(Call(script::VoucherValueProvider(), 210, {}).word, -1);
+  EXPECT_EQ(obj->v.hdr.flags, 0x80u);
+}
+
+TEST_F(VoucherBuiltinsTest, EntryDialogAndNumberingGoThroughTheirSeams) {
+  script::VoucherSeams& seams = script::GetVoucherSeams();
+  EXPECT_EQ(Call(script::VoucherStoreProvider(), 215, {}).word, 0) << "no entry dialog yet";
+  int asked = -1;
+  seams.openDialog = [&](int32_t type) {
+    asked = type;
+    return 1;
+  };
+  script::CallArgs a;
+  a.a[0].word = model::kVtSales;
+  script::CallResult r;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 215, a, r));
+  EXPECT_EQ(r.word, 1);
+  EXPECT_EQ(asked, model::kVtSales);
+  a.a[1].text = "Counter 1";
+  a.a[2].text = "";
+  a.a[3].word = Day(1, 1);
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
+  EXPECT_EQ(r.text.value_or("?"), "");
+  seams.nextNumber = [](int32_t type, const std::string& counter, const std::string&, int32_t) {
+    return counter + "/" + std::to_string(type);
+  };
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
+  EXPECT_EQ(r.text.value_or(""), "Counter 1/5");
+  seams = script::VoucherSeams{};
+}
+
+TEST(CookTest, InsertAccLineMovesLinesWithTheirParts) {
+  CVoucher v(0);
+  for (int i = 0; i < 3; ++i) {
+    bookgen::VouGen::Line(v, 10 + i, i + 1.0);
+    v.lineDescr[size_t(i)] = "d" + std::to_string(i);
+  }
+  ASSERT_EQ(model::InsertAccLine(v, 1), 1);
+  ASSERT_EQ(v.hdr.cASplit, 4);
+  EXPECT_EQ(v.lines[0].acc, 10);
+  EXPECT_EQ(v.lines[1].acc, -1);
+  EXPECT_EQ(v.lineDescr[1], "");
+  EXPECT_EQ(v.lines[2].acc, 11);
+  EXPECT_EQ(v.lineDescr[2], "d1");
+  EXPECT_EQ(v.lines[3].acc, 12);
+  EXPECT_EQ(model::InsertAccLine(v, 9), 0);
+  v.hdr.cASplit = model::kMaxStoredASplit;
+  EXPECT_EQ(model::InsertAccLine(v, 0), 0) << "no room past the store's limit";
+}
+
+}  // namespace

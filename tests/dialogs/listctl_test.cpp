@@ -1,0 +1,269 @@
+// The list controls: type-ahead (shared rule, restart, idle reset), the
+// combo and list box fills, and CSearchView's rows, counter, enabling and
+// column layouts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/listbox.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/harness.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/listctl.h"
+#include "dialogs/searchview.h"
+#include "dialogs/typeahead.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+const char* kLayout = R"(dialog 9951 "Lists" 300 200
+combo     101  10  10 120  80 "" droplist
+list      102  10  30 120  80 ""
+listview  103 140  10 150 120 ""
+button    104  10 140  40  14 "&Add"
+button    105  55 140  40  14 "&Edit"
+button    106 100 140  40  14 "&Delete"
+static    107 150 140 140   9 ""
+static   1063  10 160 120   9 ""
+picture  1062 140 160  10  10 "" hidden
+button      1 190 180  50  14 "OK"
+button      2 245 180  50  14 "Cancel"
+)";
+
+void Fill(core::ListboxServer& list, std::initializer_list<const char*> names) {
+  list.Alloc(int(names.size()));
+  int id = 10;
+  for (const char* n : names) list.Add(n, id++);
+  list.Sort();
+  list.ShowAll();
+}
+
+class ListCtlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kLayout));
+  }
+  ModalScript script;
+};
+
+TEST(TypeAheadTest, APrefixThatMatchesNothingRestartsWithTheKeyAlone) {
+  core::ListboxServer list;
+  Fill(list, {"Abc", "A-1 Traders"});  // sorted: "A-1 Traders", "Abc"
+  shell::TypeAhead t;
+  int64_t now = 1000;
+  t.clock = [&] { return now; };
+  auto match = [&](int item, const std::string& p) { return list.MatchPrefix(list.VisibleEntry(item), p); };
+  int sel = 1;  // Abc selected
+  sel = t.Key('a', sel, 2, match);
+  EXPECT_EQ(sel, 1);  // the start item first: Abc matches "a"
+  sel = t.Key('1', sel, 2, match);
+  EXPECT_EQ(list.NameAt(sel), "A-1 Traders");
+  EXPECT_EQ(t.Prefix(), "a1");
+  sel = t.Key('a', sel, 2, match);  // "a1a" matches nothing: "a" from the current row
+  EXPECT_EQ(list.NameAt(sel), "A-1 Traders");
+  EXPECT_EQ(t.Prefix(), "a");
+  // A pause of 6 seconds forgets the prefix; 5 does not.
+  now += 5;
+  EXPECT_FALSE(t.Expire());
+  EXPECT_EQ(t.Prefix(), "a");
+  now += 1;
+  EXPECT_TRUE(t.Expire());
+  EXPECT_EQ(t.Prefix(), "");
+  EXPECT_EQ(t.Key('x', 0, 2, match), -1);
+  EXPECT_EQ(t.Prefix(), "x");
+}
+
+TEST(ListCounterTest, TextsByCountMaximumAndNoun) {
+  struct Case {
+    int count, maximum;
+    const char* noun;
+    const char* text;
+  } cases[] = {
+      {0, -1, "account", "No accounts"},       {1, -1, "account", "1 account"},
+      {2, -1, "account", "2 accounts"},        {15000, 15000, "account", "15000 accounts (max. 15000)"},
+      {0, 10, nullptr, ""},                    {7, -1, nullptr, "7"},
+      {7, 10, nullptr, "7 (max. 10)"},         {1, 500, "group", "1 group (max. 500)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell::ListCounterText(c.count, c.maximum, c.noun), c.text) << c.count;
+}
+
+TEST_F(ListCtlTest, ComboFillSelectsTheCurrentIdAndTypesAhead) {
+  core::ListboxServer list;
+  Fill(list, {"Cash", "Bank", "Capital", "Sales"});  // Bank, Capital, Cash, Sales
+  shell::CListCombo combo;
+  int ctrlN = 0;
+  ui::Dialog dlg(9951);
+  script.Expect(9951, [&](DialogDriver& d) {
+    combo.Attach(d.dialog(), 101);
+    d.dialog().OnClick(104, [&] { ++ctrlN; });
+    combo.Init(&list, 10 /* Cash */, 104);
+    combo.Fill();
+    EXPECT_EQ(d.dialog().GetCount(101), 4);
+    EXPECT_EQ(d.Text(101), "Cash");
+    EXPECT_EQ(combo.GetSelId(), 10);
+    d.Focus(101);
+    d.Type("s");
+    EXPECT_EQ(combo.GetSelId(), 13);  // Sales
+    d.Type("x");                        // nothing matches: the selection stays
+    EXPECT_EQ(combo.GetSelId(), 13);
+    d.Key('N', ui::KeyMods{true, false, false});
+    EXPECT_EQ(ctrlN, 1);
+    combo.SetCurId(99);  // not in the list: the first item
+    combo.Fill();
+    EXPECT_EQ(combo.GetSelId(), 11);
+    EXPECT_EQ(combo.Prefix(), "");
+    d.dialog().ShowDropDown(101, false);
+    d.Click(2);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+TEST_F(ListCtlTest, ListBoxShowsThePrefixAndPunctuationChangesNothing) {
+  core::ListboxServer list;
+  Fill(list, {"A-1 Traders", "Abc", "Mysore Stores"});
+  shell::CSearchListBox box;
+  ui::Dialog dlg(9951);
+  script.Expect(9951, [&](DialogDriver& d) {
+    box.Attach(d.dialog(), 102);
+    box.Init(&list, 12, false);
+    box.Fill();
+    EXPECT_EQ(box.GetSelId(), 12);
+    d.Focus(102);
+    d.Type("a1");
+    EXPECT_EQ(box.GetSelId(), 10);
+    EXPECT_EQ(d.Text(1063), "a1");
+    EXPECT_TRUE(d.dialog().IsVisible(1062));
+    d.Type(" -.");
+    EXPECT_EQ(box.GetSelId(), 10);
+    EXPECT_EQ(box.Prefix(), "a1");
+    int64_t later = shell::TypeAhead::DefaultClock() + 6;
+    box.TypeAheadState().clock = [later] { return later; };
+    box.Tick();
+    EXPECT_EQ(d.Text(1063), "");
+    EXPECT_FALSE(d.dialog().IsVisible(1062));
+    d.Click(2);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+TEST_F(ListCtlTest, SearchViewCountsEnablesAndSelects) {
+  core::ListboxServer list;
+  shell::CSearchView view;
+  ui::Dialog dlg(9951);
+  script.Expect(9951, [&](DialogDriver& d) {
+    ui::Dialog& g = d.dialog();
+    view.Attach(g, 103);
+    view.SetCellText([&](int, int entry, int col) { return col == 0 ? list.EntryName(entry) : std::string("x"); });
+    list.Alloc(1);
+    list.ShowAll();
+    view.Init(&list, -1, {{"Name", 70, false}, {"Balance", 1, true}}, 104, 105, 106, 15000, 107, "account");
+    EXPECT_EQ(view.Columns()[1].width, 2);  // raised to 2
+    view.SaveSel();
+    view.Reload();
+    view.RestoreSel();
+    EXPECT_EQ(d.Text(107), "No accounts");
+    EXPECT_FALSE(g.IsEnabled(105));
+    EXPECT_FALSE(g.IsEnabled(106));
+    EXPECT_TRUE(g.IsEnabled(104));
+    EXPECT_EQ(view.GetSelId(), -1);
+
+    Fill(list, {"Only"});
+    view.Reload();
+    view.RestoreSel();
+    EXPECT_EQ(d.Text(107), "1 account (max. 15000)");
+    EXPECT_TRUE(g.IsEnabled(105));
+    EXPECT_EQ(view.GetSelId(), 10);
+
+    list.Alloc(15000);
+    for (int i = 0; i < 15000; ++i) list.Add("Party " + std::to_string(100000 + i), i);
+    list.Sort();
+    list.ShowAll();
+    view.SetCurId(14999);
+    view.Reload();
+    EXPECT_EQ(view.GetSelId(), 14999);
+    view.SaveSel();
+    view.RestoreSel();
+    EXPECT_EQ(d.Text(107), "15000 accounts (max. 15000)");
+    EXPECT_FALSE(g.IsEnabled(104));
+    EXPECT_EQ(g.GetRowCount(103), 15000);
+    EXPECT_EQ(g.GetCell(103, 14999, 0), "Party 114999");
+    view.SelectRow(20000);  // clamped to the last row
+    EXPECT_EQ(view.GetSelRow(), 14999);
+    d.Focus(103);
+    d.Type("party1000");
+    EXPECT_EQ(view.GetSelId(), 0);
+    d.Click(2);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+TEST(ListLayoutTest, RecordsRoundTripAt64BytesAndOrderColumns) {
+  shell::ListColLayout rec{33, 1, -2, "Custom Field 1"};
+  uint8_t bytes[shell::kListColLayoutSize];
+  shell::EncodeListColLayout(rec, bytes);
+  EXPECT_EQ(bytes[0], 33);
+  EXPECT_EQ(bytes[4], 1);
+  EXPECT_EQ(bytes[8], 0xFE);
+  EXPECT_EQ(bytes[11], 0xFF);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes + 12)), "Custom Field 1");
+  shell::ListColLayout back = shell::DecodeListColLayout(bytes);
+  EXPECT_EQ(back.width, 33u);
+  EXPECT_EQ(back.order, -2);
+  EXPECT_EQ(back.title, "Custom Field 1");
+
+  std::vector<shell::ListColDef> defs = {
+      {"Name", 40, false, false, false}, {"Code", 10, false, true, false}, {"Balance", 20, true, false, false},
+      {"Custom Field 1", 15, false, false, true}};
+  std::vector<shell::ListColLayout> layout = {{40, 0, 2, ""}, {10, 1, 0, ""}, {25, 0, 1, ""}, {15, 0, 1, "Colour"}};
+  std::vector<shell::ListCol> cols;
+  shell::CSearchView::OrderColumns(defs, layout, cols);
+  ASSERT_EQ(cols.size(), 3u);  // the hidden Code is left out
+  EXPECT_EQ(cols[0].title, "Balance");  // order 1, lower index first
+  EXPECT_EQ(cols[0].width, 25);
+  EXPECT_TRUE(cols[0].right);
+  EXPECT_EQ(cols[1].title, "Colour");  // title from the layout
+  EXPECT_EQ(cols[2].title, "Name");
+}
+
+TEST(ListLayoutTest, ALayoutFileOfTheWrongSizeIsIgnored) {
+  testing_support::TempDir dir;
+  std::vector<shell::ListColDef> defs = {{"Name", 60, false, false, false}, {"Code", 20, false, true, false}};
+  shell::CSearchView view;
+  view.userFile = [&](const std::string& name) { return dir / name; };
+  view.SetLayoutId(7);
+  EXPECT_EQ(view.LayoutPath(), dir / "lb0007");
+  std::vector<shell::ListColLayout> layout;
+  std::vector<shell::ListCol> cols;
+  view.LoadLayout(defs, layout, cols);  // no file: the defaults
+  ASSERT_EQ(cols.size(), 1u);
+  EXPECT_EQ(layout[1].hidden, 1u);
+
+  // A saved layout comes back: Code shown first and wider.
+  layout[1] = {30, 0, -1, ""};
+  view.SaveLayout(defs, layout, cols);
+  EXPECT_EQ(testing_support::ReadFileBytes(dir / "lb0007").size(), 128u);
+  std::vector<shell::ListColLayout> again;
+  view.LoadLayout(defs, again, cols);
+  ASSERT_EQ(cols.size(), 2u);
+  EXPECT_EQ(cols[0].title, "Code");
+  EXPECT_EQ(cols[0].width, 30);
+
+  // A list that lost a column definition falls back to its defaults.
+  std::vector<shell::ListColDef> fewer = {defs[0]};
+  fewer.push_back({"Balance", 20, true, false, false});
+  fewer.push_back({"Town", 20, false, false, false});
+  view.LoadLayout(fewer, again, cols);
+  ASSERT_EQ(cols.size(), 3u);
+  EXPECT_EQ(cols[0].title, "Name");
+  EXPECT_EQ(cols[1].width, 20);
+}
+
+}  // namespace

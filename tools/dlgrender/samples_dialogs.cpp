@@ -1,0 +1,137 @@
+// Samples of the dialog framework's own dialogs: prompts, pickers, the calculator
+// and the message boxes.
+#include "tools/dlgrender/samples.h"
+
+#include "core/audit.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/msgbox.h"
+#include "dialogs/acceptdlg.h"
+#include "dialogs/auditdlg.h"
+#include "dialogs/calcdlg.h"
+#include "dialogs/daterangedlg.h"
+#include "dialogs/msgdlg.h"
+#include "dialogs/pickdlg.h"
+#include "dialogs/retrydlg.h"
+#include "dialogs/seldlgs.h"
+
+namespace dlgrender {
+namespace {
+
+const Sample kDlg132{"", 132, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  switch (variant) {
+    case 1:
+      return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kAmount, "Closing Balance", -1, 0, nullptr,
+                                                 -15250.5, 0, true, -1);
+    case 2: {
+      auto dlg = std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kDate, "Stock Check Date", -1, 0, nullptr,
+                                                     0, 0, false, -1);
+      dlg->date = core::MakeDate(core::CompanyCtx().firstMonth + 5, 30);
+      return dlg;
+    }
+    case 4:
+      return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kInt, "Number of Copies", -1, 0, nullptr, 0, 2,
+                                                 false, -1);
+    default:
+      return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kText, "Enter new name", -1, 52,
+                                                 "Shree Ganesh Enterprises", 0, 0, false, -1);
+  }
+}};
+
+
+const Sample kDlg135{"", 135, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<shell::CLstDlg>(&SampleAccounts(), variant ? "Select Accounts" : "Select Account",
+                                          variant != 0, 6, false);
+}};
+
+
+const Sample kDlg273{"", 273, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  auto dlg = std::make_unique<shell::CRadioListDlg>("What to Print", false);
+  dlg->AddChoice("&Current Voucher", 1);
+  dlg->AddChoice("&All Vouchers in the List", 2);
+  dlg->AddChoice("&Selected Vouchers", 3);
+  return dlg;
+}};
+
+
+const Sample kDlg286{"", 286, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  static core::DateRange range{core::MakeDate(core::CompanyCtx().firstMonth, 1),
+                               core::MakeDate(core::CompanyCtx().firstMonth + 2, 30)};
+  return std::make_unique<shell::CDateRangeDlg>(&range);
+}};
+
+
+const Sample kDlg103{"", 103, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<shell::CCalcDlg>();
+}};
+
+
+const Sample kDlg198{"", 198, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  auto dlg = std::make_unique<shell::CSelDriveDlg>(
+      true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory");
+  dlg->listDrives = [] {
+    return std::vector<plat::Drive>{{"/", plat::DriveType::kFixed},
+                                    {"/home", plat::DriveType::kFixed},
+                                    {"/media/usb-backup", plat::DriveType::kRemovable},
+                                    {"/mnt/office-server", plat::DriveType::kNetwork}};
+  };
+  return dlg;
+}};
+
+
+const Sample kDlg278{"", 278, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<shell::CSelMenuDlg>(SampleMenu());
+}};
+
+
+const Sample kDlg188{"", 188, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  const char* texts[3] = {
+      "The company has been opened.\n\nThe financial year is 2025-26.",
+      "Do you wish to delete the account 'Office Rent' ?\n\nThe account has no vouchers.",
+      "The amount is too big.\n\nAmounts above 999,999,999,999 cannot be entered.",
+  };
+  if (variant == 3)  // a long message: the box grows
+    return std::make_unique<shell::CMsgBoxDlg>(
+        core::FormatMsgId(57760, "/srv/korvo/data/sample.cmp", "/srv/korvo/data", "/srv/korvo/data/sample.cmp",
+                          "/srv/korvo/data/sample.new", "/srv/korvo/data/sample.cmp"),
+        2);
+  if (variant == 4) {  // longer than the screen: the text scrolls
+    std::string text;
+    for (int i = 1; i <= 80; ++i) text += "Line " + std::to_string(i) + " of a very long message.\n";
+    return std::make_unique<shell::CMsgBoxDlg>(text, 0);
+  }
+  int kind = variant < 0 || variant > 2 ? 0 : variant;
+  return std::make_unique<shell::CMsgBoxDlg>(texts[kind], kind);
+}};
+
+
+const Sample kDlg255{"", 255, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<shell::CRtfMsgDlg>(
+      "{Lb}Welcome to KORVO{}\n\nYour company {b}Sample Traders{} is open. Use the {bl}Masters{} menu to add "
+      "accounts and items, and {bl}Vouchers{} to enter your transactions.\n\nPress {b}F1{} in any dialog for help "
+      "about it.",
+      true);
+}};
+
+
+const Sample kDlg190{"", 190, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<shell::CRetryDlg>("/srv/korvo/data/sample.cmp/access");
+}};
+
+
+const Sample kDlg189{"", 189, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  std::vector<core::AudSlot> periods(3);
+  const char* users[3] = {"ADMIN", "Meera", "Ravi"};
+  for (int i = 0; i < 3; ++i) {
+    periods[size_t(i)].user = users[i];
+    periods[size_t(i)].computer = "COUNTER-" + std::to_string(i + 1);
+    periods[size_t(i)].start = 1765700000 + i * 7200;
+    periods[size_t(i)].duration = 3600 + i * 125;
+    periods[size_t(i)].added = 12 * i;
+    periods[size_t(i)].edited = i;
+  }
+  return std::make_unique<shell::CShowAuditDlg>(periods);
+}};
+
+}  // namespace
+}  // namespace dlgrender

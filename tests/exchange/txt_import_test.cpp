@@ -306,7 +306,8 @@ TEST_F(TxtCmdTest, EachBoundStopsTheImportNamingItsLine) {
       {"500 item lines", VouWith(itemLines), 4 + 1000},
       {"20 split entries", "AccBeg Cmd\n" + splits, 2 + 40 + 1},
       {"unit 0 to 3", VouWith("  ItemSplBeg Cmd\n    SecUnit Int 4\n  ItemSplEnd Cmd\n"), 6},
-      {"int32", "AccBeg Cmd\n  OpBal Amt 1\n  Name Str a\nAccEnd Cmd\nBatchBeg Cmd\n  Days Int 99999999999\n", 6},
+      {"int32", "AccBeg Cmd\n  OpBal Amt 1\n  Name Str a\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n"
+               "BatchBeg Cmd\n  Days Int 99999999999\n", 7},
       {"the company's years", VouWith("  Date Date 01/01/2199\n  AccSplBeg Cmd\n    Acc Acc Cash\n  AccSplEnd Cmd\n"), 8},
   };
   host.AllowMessage(61220);

@@ -5,7 +5,7 @@
 #include "exchange/voutools.h"
 #include "platform/sys/codec.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/acclines.h"
+#include "model/vouchers/cook.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {
@@ -40,7 +40,41 @@ TEST_F(TxtCmdTest, ItemLinesABAGiveOneAccountLinePerAccount) {
   EXPECT_EQ(v.lines[2].isCoocked, 1);
 }
 
-TEST_F(TxtCmdTest, InsertAccLineMovesLinesWithTheirPartsAndStopsAtAHundred) {
+TEST_F(TxtCmdTest, ItemLinesReplaceAnOldLineZeroByTheHeaderParty) {
+  CVoucher v(core::MakeDate(b.firstMonth, 2));
+  v.hdr.type = model::kVtSales;
+  bookgen::VouGen::Line(v, b.cash, 9);
+  bookgen::VouGen::Line(v, b.banks[0], -9);
+  v.hdr.party = b.customers[1];
+  v.hdr.amtParty = 12;
+  v.items[0].acc = b.sales;
+  v.items[0].amt = -12;
+  v.hdr.cISplit = 1;
+  ASSERT_EQ(model::MakeAccLines(v), 1);
+  ASSERT_EQ(v.hdr.cASplit, 3);
+  EXPECT_EQ(v.lines[0].acc, b.customers[1]);
+  EXPECT_DOUBLE_EQ(v.lines[0].amt, 12);
+  EXPECT_EQ(v.lines[1].acc, b.sales);
+  EXPECT_EQ(v.lines[2].acc, b.banks[0]) << "the old later lines move down";
+}
+
+TEST_F(TxtCmdTest, ItemLinesThatWouldNotFitLeaveTheVoucherUnchanged) {
+  CVoucher v(0);
+  for (int i = 0; i < model::kMaxStoredASplit - 2; ++i) bookgen::VouGen::Line(v, b.cash, 1);
+  v.lineDescr[1] = "kept";
+  for (int i = 0; i < 3; ++i) {
+    v.items[size_t(i)].acc = b.expenses[i % 3];
+    v.items[size_t(i)].amt = 1;
+  }
+  v.hdr.cISplit = 3;
+  v.hdr.party = b.customers[0];
+  EXPECT_EQ(model::MakeAccLines(v), 0);
+  EXPECT_EQ(v.hdr.cASplit, model::kMaxStoredASplit - 2);
+  EXPECT_EQ(v.lines[0].acc, b.cash);
+  EXPECT_EQ(v.lineDescr[1], "kept");
+}
+
+TEST_F(TxtCmdTest, InsertAccLineMovesLinesWithTheirPartsAndStopsAtTheStoreLimit) {
   CVoucher v(0);
   bookgen::VouGen::Line(v, b.cash, 1);
   bookgen::VouGen::Line(v, b.banks[0], -1);
@@ -54,8 +88,9 @@ TEST_F(TxtCmdTest, InsertAccLineMovesLinesWithTheirPartsAndStopsAtAHundred) {
   EXPECT_EQ(v.lineDescr[2], "second");
   EXPECT_EQ(v.CostCount(2), 1);
   EXPECT_EQ(model::InsertAccLine(v, 5), 0) << "past the end";
-  v.hdr.cASplit = model::kMaxASplit;
-  EXPECT_EQ(model::InsertAccLine(v, 0), 0);
+  v.hdr.cASplit = model::kMaxStoredASplit - 1;
+  EXPECT_EQ(model::InsertAccLine(v, 0), 1);
+  EXPECT_EQ(model::InsertAccLine(v, 0), 0) << "the store's limit reached";
 }
 
 class ReplaceTest : public TxtCmdTest {

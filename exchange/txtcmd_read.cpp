@@ -117,7 +117,7 @@ int CTxtCmd::ReadRaw(std::string& out) {
   out.clear();
   if (!fp_) return 0;
   int c;
-  while ((c = getc(fp_)) != EOF) {
+  while ((c = getc_unlocked(fp_)) != EOF) {  // one thread reads the file
     if (c == '\n') {
       if (!out.empty() && out.back() == '\r') out.pop_back();
       return 1;

@@ -58,6 +58,8 @@ class CTxtCmd {
   // 3,050-byte custom-values text) with its keyword; a longer line is read
   // on as the next line.
   static constexpr size_t kLineMax = 4095;
+  // A para longer than any field stops the import before it fills memory.
+  static constexpr size_t kParaMax = size_t(1) << 20;
   static constexpr int kMaxReadEntries = 50;
 
   CTxtCmd() = default;

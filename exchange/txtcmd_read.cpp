@@ -259,6 +259,7 @@ void CTxtCmd::ReadPara() {
     }
     if (line[m] == '|') para_.push_back('\n');
     para_.append(line, m + 1, std::string::npos);
+    if (para_.size() > kParaMax) Fail("Text longer than " + std::to_string(kParaMax) + " characters");
   }
 }
 

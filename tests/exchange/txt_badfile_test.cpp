@@ -58,13 +58,24 @@ TEST_F(BadFileTest, ScrambledBytesAreReadOrRefusedWithoutAFault) {
   }
 }
 
-TEST_F(BadFileTest, HugeLinesAndParasAreRefused) {
+TEST_F(BadFileTest, HugeLinesAreRefused) {
   AllowErrors();
   EXPECT_EQ(Import("AccBeg Cmd\n  Name Str " + std::string(4 << 20, 'x')), 0) << "a line without an end";
   EXPECT_EQ(Import(std::string(1 << 20, '\0') + "\n"), 0);
+}
+
+// A para was gathered whole before its field's length was checked: a file
+// of one endless para filled memory with it.
+TEST_F(BadFileTest, EndlessParaStopsAtTheLineThatPassesTheLimit) {
+  AllowErrors();
   std::string para = "VouBeg Cmd\n  Note Para\n";
   for (int i = 0; i < 200000; ++i) para += "    >" + std::string(60, 'n') + "\n";
-  EXPECT_EQ(Import(para + "  Endpara \nVouEnd Cmd\n"), 0) << "a note past its field";
+  EXPECT_EQ(Import(para + "  Endpara \nVouEnd Cmd\n"), 0);
+  const size_t lines = exchange::CTxtCmd::kParaMax / 60 + 1;  // the first past the limit
+  const auto shown = Shown(1399);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back().find("Error on line '" + std::to_string(2 + lines) + "'"), std::string::npos)
+      << shown.back();
 }
 
 TEST_F(BadFileTest, WindowsCodePageNamesKeepTheirBytes) {

@@ -8,6 +8,7 @@
 #include "exchange/txtimport.h"
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
+#include "platform/sys/file.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {
@@ -375,6 +376,32 @@ TEST_F(TxtCmdTest, AutoImportNeedsTheImportRightAndKeepsTheBooksOnFailure) {
   EXPECT_TRUE(plat::FileExists(dir + "/b.err"));
   EXPECT_GE(AccList().FindByName("Auto Good", 0), 0);
   EXPECT_EQ(AccList().FindByName("Auto Bad", 0), -1) << "the failing file's account went with its safety copy";
+  co.hooks.importTxtCmdFile = nullptr;
+}
+
+// Two computers opening the company at once both found the waiting file and
+// imported it twice: the one holding the file imports it, the other leaves it.
+TEST_F(TxtCmdTest, AutoImportPassesOverAFileAnotherOpenIsImporting) {
+  exchange::JoinTxtCmd();
+  core::CCompany& co = core::Company();
+  const std::string path = data / b.folder + "/autoimp/a.imp";
+  FILE* f = fopen(path.c_str(), "wb");
+  fputs("AccBeg Cmd\n  Name Str Twice\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n", f);
+  fclose(f);
+  const std::string folder = b.folder;
+  co.Close(0);
+  {
+    plat::File other = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyAll,
+                                      plat::Disposition::OpenExisting);
+    ASSERT_TRUE(other.IsOpen());
+    ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 0), 1);
+    EXPECT_TRUE(plat::FileExists(path));
+    EXPECT_EQ(AccList().FindByName("Twice", 0), -1);
+    co.Close(0);
+  }
+  ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_FALSE(plat::FileExists(path));
+  EXPECT_GE(AccList().FindByName("Twice", 0), 0);
   co.hooks.importTxtCmdFile = nullptr;
 }
 

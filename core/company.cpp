@@ -395,8 +395,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   if (refresh && hooks.addInternalAccs) hooks.addInternalAccs();
   if (hooks.resetScriptContext) hooks.resetScriptContext();
   if (hooks.onCompanyOpen) hooks.onCompanyOpen();
-  // 22-23.
-  AutoImport();
+  // 22-23 (the files of "autoimp" are imported once the open has finished).
   if (hooks.loadSkin && !hooks.loadSkin(curUser)) hooks.loadSkin(curUser);
   LoadLogos();
   // 24.
@@ -407,6 +406,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   // 25.
   EndCritical();
   ClaimSession();
+  AutoImport();
   // 26. The company note.
   if (hdr.showNote && !hdr.note.empty()) {
     std::string note = hdr.note;

@@ -184,6 +184,7 @@ class CCompany {
   static void NoteRebuildRequestIn(const std::string& folder);
 
  private:
+  bool autoImporting_ = false;  // AutoImport is running
   int OpenTables();
   int RunTableCreates();
   // Closes every table in the closing order; `keepSync` keeps "sync" held.

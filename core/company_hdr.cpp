@@ -25,6 +25,7 @@
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "platform/sys/codec.h"
+#include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 
 namespace core {
@@ -179,11 +180,25 @@ void CCompany::LoadLogos() {
 }
 
 void CCompany::AutoImport() {
+  // Only for a user allowed to import data, and not again from the reopen
+  // of an import's own safety copy.
+  if (autoImporting_ || !HasRight(kRightImport, 0, 1, 0)) return;
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(autoImporting_);
   std::string dir = plat::JoinPath(FolderPath(), "autoimp");
   for (const std::string& name : plat::ListFolder(dir, "*.imp")) {
     std::string path = plat::JoinPath(dir, name);
-    int ok = hooks.importTxtCmdFile ? hooks.importTxtCmdFile(path) : 0;
     if (!hooks.importTxtCmdFile) continue;  // nothing can import it yet: leave it waiting
+    // Another computer opening the company at the same moment sees the same
+    // files: the one holding the file imports it, held until it is removed
+    // or renamed, so no file goes in twice.
+    plat::File claim = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyAll,
+                                      plat::Disposition::OpenExisting);
+    if (!claim.IsOpen() || !plat::FileExists(path)) continue;
+    int ok = hooks.importTxtCmdFile(path);
     if (ok) {
       plat::RemoveFile(path);
     } else {

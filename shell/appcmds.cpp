@@ -12,6 +12,8 @@
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/calcdlg.h"
+#include "exchange/ui/txtdlgs.h"
+#include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
 #include "masters/definitions.h"
 #include "shell/aboutdlg.h"
@@ -31,6 +33,23 @@ void Exclusive(const std::function<void()>& action) {
   if (!core::Sync().BeginExclusive()) return;
   action();
   core::Sync().EndExclusive();
+}
+
+// The file pickers of the text command file commands: text files only; a
+// name typed without an extension gets ".txt".
+exchange::TxtFilePicker TxtFilePickers() {
+  static const char* const kFilter = "Text Files (*.txt)";
+  exchange::TxtFilePicker pick;
+  pick.open = [](std::string& path) { return ui::PickOpenFile("Open", kFilter, path); };
+  pick.save = [](const std::string& defaultName, std::string& path) {
+    path = defaultName;
+    if (!ui::PickSaveFile("Save As", kFilter, path)) return false;
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.find('.') == std::string::npos) path += ".txt";
+    return true;
+  };
+  return pick;
 }
 
 }  // namespace
@@ -64,6 +83,9 @@ void CKorvoApp::RegisterCommands() {
     if (!core::Company().RebuildBooks()) core::MsgBoxId(57659);
   });
   t.Register(32839, [] { Exclusive([] { core::Company().EditUsers(); }); });
+  // Import brackets itself with exclusive use; export reads only.
+  t.Register(32847, [] { exchange::OnImportTxtCmd(TxtFilePickers()); });
+  t.Register(32876, [] { exchange::OnExportTxtCmd(TxtFilePickers()); });
   t.Register(32840, [] { core::CAudit::Show(); });
   t.Register(32841, [] { core::Company().ChangePassword(); });
   t.Register(32928, [this] { OnChangeUser(); });

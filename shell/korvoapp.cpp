@@ -12,6 +12,8 @@
 #include "core/msgbox.h"
 #include "core/modules.h"
 #include "core/sync.h"
+#include "exchange/txtimport.h"
+#include "exchange/voutools.h"
 #include "model/accounts/books_join.h"
 #include "model/notes/notes_join.h"
 #include "model/vouchers/store_join.h"
@@ -87,6 +89,10 @@ void CKorvoApp::JoinModel() {
   model::JoinStock();  // after the store: it extends the account list's seams
   model::JoinNotes();
   model::JoinWatches();
+  // Text command files: the import driver behind the company's hook and
+  // account replacement in the vouchers.
+  exchange::JoinTxtCmd();
+  exchange::JoinVouTools();
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from
   // 34000) run through the same runner as every other command, and the

@@ -106,10 +106,13 @@ class CVNum {
   // The series edit dialog: runs on a copy, 1 on OK with the copy changed.
   std::function<int(VNumSer& series)> editDialog;
 
- private:
-  std::string CountersPath() const;
+ // The counters of one series in one block (month index), as stored; the
+  // text command files carry them whole. 1/0.
   int ReadSlot(int32_t block, int slot, VNumSlot& out) const;
   int WriteSlot(int32_t block, int slot, const VNumSlot& in);
+
+ private:
+  std::string CountersPath() const;
   // The next number for `date` from the counters, or the start when the file
   // has no block for the date yet.
   int32_t PeekNext(int slot, int32_t date);

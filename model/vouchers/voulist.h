@@ -191,8 +191,9 @@ class CVouList {
   // 1 when a bill adjustment may name voucher `bill` (listing.h).
   int AdjustableBill(int32_t bill);
   // 1 when the edit `nv` adds an adjustment naming a voucher that may not
-  // be adjusted (one its stored version `old` names already is kept).
-  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher& old);
+  // be adjusted (one its stored version `old` names already is kept; null
+  // for a new voucher).
+  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old);
   int Add(CVoucher& v, int noAfterHook, int importing);
   int Append(CVoucher& v, int assignNumber);
   int AddPlaceholder();

@@ -54,13 +54,13 @@ int CVouList::AdjustableBill(int32_t bill) {
   return (h.flags & kVfDeleted) || MayBeAdjusted(h) ? 1 : 0;
 }
 
-int CVouList::NewUnlistableAdjustment(const CVoucher& nv, const CVoucher& old) {
+int CVouList::NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old) {
   for (int n = 0; n < nv.hdr.cASplit; ++n)
     for (const OsbSplit& a : nv.osbSplits[n]) {
       if (AdjustableBill(a.bill)) continue;
       bool stored = false;
-      for (int m = 0; m < old.hdr.cASplit && !stored; ++m)
-        for (const OsbSplit& o : old.osbSplits[m])
+      for (int m = 0; old && m < old->hdr.cASplit && !stored; ++m)
+        for (const OsbSplit& o : old->osbSplits[m])
           if (o.bill == a.bill) stored = true;
       if (!stored) return 1;
     }
@@ -187,7 +187,7 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
   // that does not post. (Stored vouchers that name one keep it: posting
   // ignores a document, and a bill canceled later keeps its adjustments
   // without a row.)
-  if (NewUnlistableAdjustment(v, CVoucher(0))) {
+  if (NewUnlistableAdjustment(v, nullptr)) {
     core::MsgBoxId(1382);
     return 0;
   }
@@ -350,7 +350,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // out of (or changed inside) a locked period or one the user may not edit.
   if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) return stop();
   // An adjustment the edit adds must name a voucher that may be a bill.
-  if (NewUnlistableAdjustment(nv, old)) {
+  if (NewUnlistableAdjustment(nv, &old)) {
     core::MsgBoxId(1382);
     return stop();
   }

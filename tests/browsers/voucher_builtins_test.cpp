@@ -103,7 +103,9 @@ TEST_F(VoucherBuiltinsTest, VouAddCooksItemLinesIntoAccountLines) {
     l.rate = -it.amt;
     l.amt = it.amt;
   }
-  Line(party, 170);
+  // No account lines yet: the header's party and amount become line 0.
+  v.hdr.party = party;
+  v.hdr.amtParty = 170;
   const int32_t before = VouList().VouCount();
   ASSERT_EQ(Call(script::VoucherStoreProvider(), 217, {}).word, 1);
   ASSERT_EQ(VouList().VouCount(), before + 1);

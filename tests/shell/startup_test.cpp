@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "browsers/script_set.h"
 #include "core/audit.h"
@@ -249,3 +251,42 @@ TEST(WatchRowsTest, RowsThatFitFollowTheClientHeight) {
 }
 
 }  // namespace
+
+// Text command files reach the program: start-up puts the silent import
+// behind the company's hook and account replacement behind the account
+// list's, and the two menu commands run their dialogs and file pickers.
+TEST_F(StartUpTest, TextCommandFilesExportAndImportThroughTheMenuCommands) {
+  shell::CKorvoApp app;
+  app.InitInstance(false);
+  EXPECT_TRUE(core::Company().hooks.importTxtCmdFile != nullptr);
+  EXPECT_TRUE(model::AccList().dialogs.replaceInVouchers != nullptr);
+  ASSERT_EQ(Open(NewCompany()), 1);
+  for (int id : {32847, 32876}) EXPECT_TRUE(app.Commands().State(id).enabled) << id;
+
+  const std::string out = plat::JoinPath(data.path(), "masters.txt");
+  {
+    ui::testing::ModalScript script;
+    script.Expect(322, [](ui::testing::DialogDriver& d) {
+      d.Click(1044);
+      d.Click(ui::kIdOk);
+    });
+    script.ExpectPicker("save", out);
+    ASSERT_TRUE(app.Commands().Run(32876));
+    EXPECT_TRUE(script.Failures().empty());
+  }
+  std::ifstream file(out);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Cash"), std::string::npos);
+
+  const std::string in = plat::JoinPath(data.path(), "in.txt");
+  std::ofstream(in) << "AccBeg Cmd\n  Name Str Menu Import\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+  {
+    ui::testing::ModalScript script;
+    script.ExpectPicker("open", in);
+    script.Expect(339, [](ui::testing::DialogDriver& d) { d.Click(ui::kIdOk); });
+    host.AllowMessage(57755);
+    ASSERT_TRUE(app.Commands().Run(32847));
+    EXPECT_TRUE(script.Failures().empty());
+  }
+  EXPECT_GE(model::AccList().FindByName("Menu Import", -1), 0);
+}

@@ -1,11 +1,14 @@
-// Samples of the data-exchange dialogs (backup and restore).
+// Samples of the data-exchange dialogs (backup and restore, text command
+// file import options and export).
 #include "tools/dlgrender/samples.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/global.h"
 #include "exchange/bkup.h"
 #include "exchange/ui/restoredlg.h"
+#include "exchange/ui/txtdlgs.h"
 #include "platform/sys/fs.h"
 
 namespace dlgrender {
@@ -44,6 +47,17 @@ std::string SampleBackups() {
 
 const Sample kDlg352{"", 352, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<exchange::CRestoreDlg>(SampleBackups(), nullptr);
+}};
+
+// Variant 0: duplicates ignored (overwrite off and greyed); 1: overwritten.
+const Sample kDlg339{"", 339, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  core::Global().importKeepExisting = variant == 1 ? 0 : 1;
+  core::Global().importOverwrite = variant == 1 ? 1 : 0;
+  return std::make_unique<exchange::CImpOptDlg>();
+}};
+
+const Sample kDlg322{"", 322, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<exchange::CExpDlg>([](int, int) {});
 }};
 
 }  // namespace

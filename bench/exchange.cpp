@@ -1,0 +1,119 @@
+// exchange N: the text command files on a generated company (1,000
+// accounts, 300 items) with N vouchers: the complete export, its import into
+// a new company (safety copy and closing rebuild included), and a second
+// export, which must equal the first. Prints vouchers/s both ways, the
+// rebuild on its own, the file size and whether both files are equal.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/books_gen.h"
+#include "core/host.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "exchange/bkup.h"
+#include "exchange/txtblocks.h"
+#include "exchange/txtimport.h"
+#include "platform/sys/fs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Secs(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+class BenchHost final : public core::Host {
+ public:
+  int Message(int id, const std::string& text, unsigned style) override {
+    if (id == 1443) return core::kIdYes;
+    std::fprintf(stderr, "message %d: %s\n", id, text.c_str());
+    return (style & core::kMbButtonMask) == core::kMbOk ? core::kIdOk : core::kIdNo;
+  }
+  bool RetryLocking(const std::string&) override { return false; }
+  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
+  [[noreturn]] void Fatal(const std::string& text) override {
+    std::fprintf(stderr, "fatal: %s\n", text.c_str());
+    std::exit(1);
+  }
+};
+
+bool SameFiles(const std::string& a, const std::string& b) {
+  FILE* fa = fopen(a.c_str(), "rb");
+  FILE* fb = fopen(b.c_str(), "rb");
+  bool same = fa && fb;
+  char ba[65536], bb[65536];
+  while (same) {
+    const size_t na = fread(ba, 1, sizeof ba, fa), nb = fread(bb, 1, sizeof bb, fb);
+    same = na == nb && std::equal(ba, ba + na, bb);
+    if (na == 0) break;
+  }
+  if (fa) fclose(fa);
+  if (fb) fclose(fb);
+  return same;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+  BenchHost host;
+  core::SetHost(&host);
+  char tmpl[] = "/tmp/exchange-bench-XXXXXX";
+  const std::string root = mkdtemp(tmpl);
+  core::Global().SetProgramPath(root);
+  bookgen::Books books;
+  if (!bookgen::MakeCompany(root, 1000, 300, books)) {
+    std::fprintf(stderr, "cannot create the company\n");
+    return 1;
+  }
+  model::CVouList& store = model::VouList();
+  bookgen::VouGen gen(books, 42);
+  model::CVoucher v(0);
+  core::StartCritical(1);
+  core::BeginNoFlush();
+  model::AccList().SuspendForwarding(1);
+  for (int i = 0; i < n; ++i) {
+    gen.Next(v);
+    if (!store.Add(v, 1, 0)) continue;
+    gen.Added(v, store.VouCount() - 1);
+    if ((i & 255) == 0) gen.Prune();
+  }
+  model::AccList().SuspendForwarding(0);
+  core::EndNoFlush();
+  core::EndCritical();
+  const int32_t count = store.VouCount();
+  std::printf("company: %d vouchers\n", count);
+
+  const std::string first = root + "/first.txt", second = root + "/second.txt";
+  auto t = Clock::now();
+  if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, first)) return 1;
+  const double exp = Secs(t);
+  std::printf("export: %.3f s = %.0f vouchers/s, %.1f MB\n", exp, count / exp, plat::FileSize(first) / 1e6);
+
+  // The safety copy of the exporting company, timed on its own.
+  t = Clock::now();
+  exchange::Bkup().SafetyBackup();
+  exchange::Bkup().SafetyDelete();
+  const double safety = Secs(t);
+  std::printf("safety copy alone: %.3f s\n", safety);
+
+  t = Clock::now();
+  const int ok = exchange::ImportTxtCmdFile(first, 0, [] { return true; });
+  const double imp = Secs(t);
+  t = Clock::now();
+  core::Company().RebuildBooks();
+  const double rebuild = Secs(t);
+  std::printf("import (safety copy, new company, closing rebuild): %s in %.3f s = %.0f vouchers/s\n",
+              ok ? "ok" : "FAILED", imp, count / imp);
+  const double reading = imp - rebuild - safety;
+  std::printf("closing rebuild alone: %.3f s; import without it and the safety copy: %.3f s = %.0f vouchers/s\n",
+              rebuild, reading, count / (reading > 0 ? reading : imp));
+  std::printf("import with its closing rebuild (no safety copy): %.3f s\n", imp - safety);
+
+  t = Clock::now();
+  if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, second)) return 1;
+  std::printf("second export: %.3f s\n", Secs(t));
+  std::printf("files equal: %s\n", SameFiles(first, second) ? "yes" : "NO");
+  core::Company().Close(0);
+  return 0;
+}

@@ -1,0 +1,128 @@
+// The blocks of text command files that carry company data: the company,
+// groups, accounts, items, cost centres, service heads, forced balances and
+// vouchers; each importer is called after its Beg keyword was read and
+// reads to its End keyword, each exporter writes whole blocks.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "exchange/txtcmd.h"
+#include "model/groups/ccsplit.h"
+
+namespace model {
+struct AccRec;
+class CVoucher;
+}
+
+namespace exchange {
+
+// Export kinds of ExportTxtCmdFile.
+enum ExportKind : int {
+  kExpAll = 0, kExpAccGrp = 1, kExpPrices = 2, kExpDefs = 3, kExpAllFormats = 4,
+  kExpNoVouchers = 5, kExpPickedFormats = 6, kExpMasters = 7, kExpNextYear = 8,
+};
+
+// ---- Company ----
+// Reads the company block; at "CompEnd" creates the company and opens it.
+// 1 when the new company is open.
+int ImportCompanyTxt(CTxtCmd& r);
+void ExportCompanyTxt(CTxtCmd& w, FILE* f, int kind);
+
+// ---- Groups ----
+void ImportTxtGroup(CTxtCmd& r);
+void ImportTxtItemGrp(CTxtCmd& r);
+void ImportTxtCcGrp(CTxtCmd& r);
+void ExportTxtAll(CTxtCmd& w, FILE* f);   // user groups but cost-centre groups
+void ExportTxtCc(CTxtCmd& w, FILE* f);    // cost-centre groups
+void ImportDefCss(CTxtCmd& r, model::CcSplit& split);
+void ExportDefCss(CTxtCmd& w, FILE* f, const model::CcSplit& split);
+
+// ---- Masters ----
+// Stores an imported account (0), item (1), cost centre (2) or service head
+// (4) by the rule for existing names; throws CImpException when the user
+// does not want to go on past a duplicate.
+void AddImported(CTxtCmd& r, model::AccRec& rec, int kind);
+void ImportAcc(CTxtCmd& r);
+void ImportItem(CTxtCmd& r);
+void ImportCost(CTxtCmd& r);
+void ImportServ(CTxtCmd& r);
+void ImportFBal(CTxtCmd& r);
+void ExportFirstAccs(CTxtCmd& w, FILE* f, int kind);
+void ExportCosts(CTxtCmd& w, FILE* f);
+void ExportAccs(CTxtCmd& w, FILE* f, int kind, int method);
+void ExportFBal(CTxtCmd& w, FILE* f);
+
+// ---- Vouchers ----
+// The voucher import's state over one file: a reused voucher buffer, the
+// ids written in the file that point into it (checked before the closing
+// rebuild), and the references dropped so far.
+class VouImport {
+ public:
+  VouImport();
+  ~VouImport();
+  struct Ref {
+    int32_t vou;   // the imported voucher's id
+    int32_t line;  // its account line (bill) or item line
+    int32_t slot;  // the bill adjustment of the line (bills)
+    int kind;      // 0 bill, 1 base line, 2 batch
+  };
+  int32_t firstId = -1;  // id of the first voucher the file added
+  std::vector<Ref> refs;
+  std::vector<std::string> dropped;
+  model::CVoucher& Buffer();
+  model::CVoucher& Scratch();  // for reading the vouchers that ids point at
+  // Clears the lines a previous voucher used (a full clear is 500 lines).
+  void Reset();
+
+ private:
+  model::CVoucher* buf_;
+  model::CVoucher* scratch_;
+  int usedItems_ = 500, usedLines_ = 100;
+};
+// Checks the in-file ids the import kept; a failing one is dropped from its
+// voucher and listed.
+void CheckImportedIds(VouImport& state);
+// Shows the dropped references, when any.
+void ShowDropped(const VouImport& state);
+
+void ImportVouTxt(CTxtCmd& r, VouImport& state);
+// Batches.
+void ImportBatchTxt(CTxtCmd& r);
+void ExportBatchTxt(CTxtCmd& w, FILE* f);
+void ImportDelVouTxt(CTxtCmd& r);
+void ImportVouDelTxt(CTxtCmd& r);
+void ExportVouTxt(CTxtCmd& w, FILE* f, const model::CVoucher& v);
+void ExportDelVouTxt(CTxtCmd& w, FILE* f);
+void ExportAllTxt(CTxtCmd& w, FILE* f);
+
+// ---- Definitions ----
+void ImportPrDefTxt(CTxtCmd& r);
+void ImportPricesTxt(CTxtCmd& r);
+void ExportPrDefsTxt(CTxtCmd& w, FILE* f);
+void ExportPricesTxt(CTxtCmd& w, FILE* f);
+void ImportPackTxt(CTxtCmd& r);
+void ExportPackTxt(CTxtCmd& w, FILE* f);
+void ImportProdTxt(CTxtCmd& r);
+void ExportProdTxt(CTxtCmd& w, FILE* f);
+void ImportStdRemTxt(CTxtCmd& r);
+// Numbering: a series block ("VnumBeg" or "VnumintBeg") or a counters block
+// ("VnumDailyctrBeg" or "VnumMonctrBeg"), given the keyword that opened it.
+void ImportVNumSeriesTxt(CTxtCmd& r, int32_t beg);
+void ImportVNumCountersTxt(CTxtCmd& r, int32_t beg);
+void ExportVNumTxt(CTxtCmd& w, FILE* f, int kind);
+// Custom field definitions: one of the twelve kind keywords opens a block.
+bool IsCusDefKind(int32_t key);
+void ImportCusDefTxt(CTxtCmd& r, int32_t kindKey);
+void ExportCusDefTxt(CTxtCmd& w, FILE* f);
+// Custom voucher types: a "CusvousaleBeg", "CusvoufaBeg" or "CusvouothBeg" block.
+void ImportCusVouTxt(CTxtCmd& r, int32_t beg);
+void ExportCusVouTxt(CTxtCmd& w, FILE* f);
+// Account matrices: one block per numbered matrix of the company.
+void ImportAccMatrix(CTxtCmd& r);
+void ExportAccMatrices(CTxtCmd& w, FILE* f);
+void ExportStdRemTxt(CTxtCmd& w, FILE* f);
+
+}  // namespace exchange

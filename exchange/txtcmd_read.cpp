@@ -1,0 +1,361 @@
+// Reading text command files: lines split into keyword, type word and value,
+// values converted by their type word, paras, the getters and the errors.
+#include <cstdlib>
+#include <cstring>
+
+#include "core/company.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "exchange/bkup.h"
+#include "exchange/txtcmd.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voutype.h"
+
+namespace exchange {
+
+const char* const kTxtCmdLoopType[7] = {"None", "Acc", "Item", "Sundry", "AccButFirst", "ItemDr", "ItemCr"};
+
+CImpException::CImpException(const std::string& text, int lineNo) : line(lineNo) {
+  const size_t n = text.size() < sizeof(message) - 1 ? text.size() : sizeof(message) - 1;
+  memcpy(message, text.data(), n);
+  message[n] = 0;
+}
+
+CTxtCmd& TxtCmd() {
+  static CTxtCmd reader;
+  return reader;
+}
+
+CTxtCmd::~CTxtCmd() {
+  if (fp_) fclose(fp_);
+}
+
+namespace {
+
+// The type words and the value kinds they give.
+struct TypeWord {
+  const char* word;
+  int32_t kind;
+};
+constexpr TypeWord kTypeWords[] = {
+    {"Cmd", kTkCmd},         {"Str", kTkStr},         {"Para", kTkPara},       {"Int", kTkInt},
+    {"Amt", kTkAmt},         {"Grp", kTkGrp},         {"ItemGrp", kTkItemGrp}, {"CostGrp", kTkCostGrp},
+    {"ServGrp", kTkServGrp}, {"Acc", kTkAcc},         {"Item", kTkItem},       {"Cost", kTkCost},
+    {"ServAcc", kTkServAcc}, {"Date", kTkDate},       {"VType", kTkVType},     {"loopType", kTkLoopType},
+    {"vNumSer", kTkVNumSer},
+};
+
+const char* const kErrorText[] = {
+    "Unknown command '%s' on line %d",
+    "Command '%s' is not acceptable on line %d",
+    "Type mismatch on line %d",
+    "Unknown command type '%s' on line %d",
+    "Cost center count overflow on line %d",
+    "Bill adjustment (osb) count overflow on line %d",
+    "Lines in a para must start with | or > on line %d",
+};
+
+// Leading decimal digits (with a sign) as C's atoi reads them, kept in int32.
+int32_t LeadingInt(const std::string& s, bool& overflow) {
+  const char* p = s.c_str();
+  while (*p == ' ') ++p;
+  bool neg = false;
+  if (*p == '+' || *p == '-') neg = *p++ == '-';
+  int64_t v = 0;
+  overflow = false;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + (*p - '0');
+    if (v > int64_t(INT32_MAX) + 1) overflow = true, v = int64_t(INT32_MAX) + 1;
+  }
+  if (neg) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) overflow = true;
+  return overflow ? 0 : int32_t(v);
+}
+
+}  // namespace
+
+int CTxtCmd::OpenRead(const std::string& path, int silent) {
+  if (fp_) fclose(fp_), fp_ = nullptr;
+  stop_ = 0;
+  hadError_ = 0;
+  lineNo_ = 0;
+  depth_ = 0;
+  para_.clear();
+  para_.shrink_to_fit();
+  key_ = -1;
+  silent_ = silent;
+  fp_ = fopen(path.c_str(), "rb");
+  if (!fp_) {
+    core::Global().importing = 0;
+    return 0;
+  }
+  path_ = path;
+  if (!silent && core::Company().isOpen && !Bkup().SafetyBackup()) {
+    fclose(fp_);
+    fp_ = nullptr;
+    core::Global().importing = 0;
+    return 0;
+  }
+  core::Global().importing = 1;
+  return 1;
+}
+
+int CTxtCmd::CloseRead(int failed, int silent) {
+  if (fp_) fclose(fp_), fp_ = nullptr;
+  para_.clear();
+  para_.shrink_to_fit();
+  core::Global().importing = 0;
+  if (silent || !core::Company().isOpen) return 1;
+  return failed ? Bkup().SafetyRestore() : (Bkup().SafetyDelete(), 1);
+}
+
+int CTxtCmd::ReadRaw(std::string& out) {
+  out.clear();
+  if (!fp_) return 0;
+  int c;
+  while ((c = getc_unlocked(fp_)) != EOF) {  // one thread reads the file
+    if (c == '\n') {
+      if (!out.empty() && out.back() == '\r') out.pop_back();
+      return 1;
+    }
+    out.push_back(char(c));
+    if (out.size() == kLineMax) return 1;  // the rest is read as the next line
+  }
+  if (!out.empty() && out.back() == '\r') out.pop_back();
+  return out.empty() ? 0 : 1;
+}
+
+void CTxtCmd::Clear() {
+  row_ = grp_ = -1;
+  int_ = 0;
+  amt_ = 0;
+  text_.clear();
+  date_ = -1;
+  vtype_ = -1;
+  loop_ = 0;
+  vnumSer_ = -1;
+  valueKind_ = -1;
+}
+
+int CTxtCmd::ReadLine() {
+  while (!stop_) {
+    if (!ReadRaw(raw_)) return 0;
+    ++lineNo_;
+    size_t p = raw_.find_first_not_of(' ');
+    if (p == std::string::npos) continue;
+    if (raw_[p] == ';') continue;
+    if (ParseLine(raw_.substr(p))) return 1;
+  }
+  return 0;
+}
+
+int CTxtCmd::ParseLine(const std::string& line) {
+  Clear();
+  key_ = -1;
+  size_t e = line.find(' ');
+  keyText_ = line.substr(0, e);
+  size_t t = e == std::string::npos ? e : line.find_first_not_of(' ', e);
+  size_t te = t == std::string::npos ? t : line.find(' ', t);
+  typeText_ = t == std::string::npos ? std::string() : line.substr(t, te == std::string::npos ? te : te - t);
+  size_t v = te == std::string::npos ? te : line.find_first_not_of(' ', te);
+  value_ = v == std::string::npos ? std::string() : line.substr(v);
+  while (!value_.empty() && value_.back() == ' ') value_.pop_back();
+  if (keyText_.empty()) return 0;
+  key_ = FindTxtCmdKey(keyText_);
+  if (!key_) {
+    key_ = -1;
+    Error(0);
+    return 0;
+  }
+  int32_t kind = -1;
+  for (const TypeWord& w : kTypeWords)
+    if (core::EqualNoCase(typeText_, w.word)) kind = w.kind;
+  if (kind < 0) {
+    Error(3);
+    return 0;
+  }
+  valueKind_ = kind;
+  switch (key_ == tk::CusDefSecEnd ? kTkEnd : TxtKind(key_)) {  // that word closes a block
+    case kTkBeg: ++depth_; break;
+    case kTkEnd: if (depth_ > 0) --depth_; break;
+    case kTkByteArray: case kTkIntArray: case kTkDateArray:
+      if (kind == kTkCmd) ++depth_;
+      break;
+    default: break;
+  }
+  model::CAccList& acc = model::AccList();
+  model::CGrpList& grp = model::GrpList();
+  switch (kind) {
+    case kTkStr: text_ = value_; break;
+    case kTkPara: ReadPara(); break;
+    case kTkInt: {
+      bool overflow = false;
+      int_ = LeadingInt(value_, overflow);
+      if (overflow) Fail("Number out of range '" + value_ + "'");
+      break;
+    }
+    case kTkAmt: amt_ = strtod(value_.c_str(), nullptr); break;
+    case kTkGrp: grp_ = grp.FindByName(value_, 0); break;
+    case kTkItemGrp:
+      grp_ = core::EqualNoCase(value_, "Stock Item") ? model::kGrpItems : grp.FindByName(value_, 1);
+      break;
+    case kTkCostGrp: grp_ = grp.FindByName(value_, 2); break;
+    case kTkServGrp: grp_ = grp.FindByName(value_, 4); break;
+    case kTkAcc:
+      if (value_.empty()) break;
+      row_ = acc.FindByName(value_, 0);
+      if (row_ < 0 && accFallbackKind >= 0) row_ = acc.FindByName(value_, accFallbackKind);
+      if (row_ < 0) Fail("Invalid Account name '" + value_.substr(0, 151) + "'");
+      break;
+    case kTkItem: row_ = value_.empty() ? -1 : acc.FindByName(value_, 1); break;
+    case kTkCost: row_ = value_.empty() ? -1 : acc.FindByName(value_, 2); break;
+    case kTkServAcc: row_ = value_.empty() ? -1 : acc.FindByName(value_, 4); break;
+    case kTkDate: {
+      if (value_.empty()) break;  // no date, and nothing to complain about
+      core::PackedDate d = -1;
+      date_ = core::ParseDate(value_.c_str(), d, 1, 1) ? d : -1;
+      break;
+    }
+    case kTkVType:
+      for (int i = 0; i < model::kVouTypeCount; ++i)
+        if (core::EqualNoCase(value_, model::kVouType[i].name)) {
+          vtype_ = i;
+          break;
+        }
+      break;
+    case kTkLoopType:
+      for (int i = 0; i < 7; ++i)
+        if (core::EqualNoCase(value_, kTxtCmdLoopType[i])) loop_ = i;
+      break;
+    case kTkVNumSer:
+      for (int i = 0; i < model::kVNumSeries; ++i) {
+        const model::VNumSer& s = model::VNum().Series(i);
+        if (s.inUse && core::EqualNoCase(value_, s.name)) {
+          vnumSer_ = i;
+          break;
+        }
+      }
+      break;
+    default: break;
+  }
+  return stop_ ? 0 : 1;  // a para that ended in an error is not delivered
+}
+
+void CTxtCmd::ReadPara() {
+  para_.clear();
+  std::string line;
+  while (!stop_ && ReadRaw(line)) {
+    ++lineNo_;
+    const size_t m = line.find_first_of("|>");
+    if (m == std::string::npos) {
+      size_t s = line.find_first_not_of(' ');
+      if (s == std::string::npos || line.size() - s < 7 || !core::EqualNoCase(line.substr(s, 7), "endpara"))
+        Error(6);
+      return;
+    }
+    if (line[m] == '|') para_.push_back('\n');
+    para_.append(line, m + 1, std::string::npos);
+    if (para_.size() > kParaMax) Fail("Text longer than " + std::to_string(kParaMax) + " characters");
+  }
+}
+
+void CTxtCmd::Error(int kind) {
+  char text[200];
+  switch (kind) {
+    case 0: case 1: case 3: {
+      const std::string& word = kind == 3 ? typeText_ : keyText_;
+      snprintf(text, sizeof text, kErrorText[kind], word.substr(0, 120).c_str(), lineNo_);
+      break;
+    }
+    default: snprintf(text, sizeof text, kErrorText[kind], lineNo_); break;
+  }
+  core::MsgBoxId(61220, text);
+  stop_ = 1;
+  hadError_ = 1;
+}
+
+void CTxtCmd::Fail(const std::string& text) const { throw CImpException(text, lineNo_); }
+
+void CTxtCmd::CheckLen(const std::string& text, size_t max, const char* what) const {
+  if (text.size() > max)
+    Fail(std::string(what) + " longer than " + std::to_string(max) + " characters");
+}
+
+const std::string& CTxtCmd::GetStr() {
+  if (valueKind_ != kTkStr) Mismatch();
+  return text_;
+}
+const std::string& CTxtCmd::GetPara() {
+  if (valueKind_ != kTkPara) Mismatch();
+  return valueKind_ == kTkPara ? para_ : text_;
+}
+int32_t CTxtCmd::GetInt() {
+  if (valueKind_ != kTkInt) return Mismatch(), 0;
+  return int_;
+}
+double CTxtCmd::GetAmt() {
+  if (valueKind_ != kTkAmt) return Mismatch(), 0;
+  return amt_;
+}
+int32_t CTxtCmd::GrpOf(int kind) {
+  if (valueKind_ != kind) return Mismatch(), -1;
+  return grp_;
+}
+int32_t CTxtCmd::RowOf(int kind) {
+  if (valueKind_ != kind) return Mismatch(), -1;
+  return row_;
+}
+int32_t CTxtCmd::GetGrp() { return GrpOf(kTkGrp); }
+int32_t CTxtCmd::GetItemGrp() { return GrpOf(kTkItemGrp); }
+int32_t CTxtCmd::GetCostGrp() { return GrpOf(kTkCostGrp); }
+int32_t CTxtCmd::GetServGrp() { return GrpOf(kTkServGrp); }
+int32_t CTxtCmd::GetAcc() { return RowOf(kTkAcc); }
+int32_t CTxtCmd::GetItem() { return RowOf(kTkItem); }
+int32_t CTxtCmd::GetCost() { return RowOf(kTkCost); }
+int32_t CTxtCmd::GetServAcc() { return RowOf(kTkServAcc); }
+int32_t CTxtCmd::GetRow() {
+  if (valueKind_ == kTkAcc || valueKind_ == kTkItem || valueKind_ == kTkCost || valueKind_ == kTkServAcc)
+    return row_;
+  return Mismatch(), -1;
+}
+int32_t CTxtCmd::GetAnyGrp() {
+  if (valueKind_ == kTkGrp || valueKind_ == kTkItemGrp || valueKind_ == kTkCostGrp || valueKind_ == kTkServGrp)
+    return grp_;
+  return Mismatch(), -1;
+}
+int32_t CTxtCmd::GetDate() {
+  if (valueKind_ != kTkDate) return Mismatch(), -1;
+  return date_;
+}
+int32_t CTxtCmd::GetVType() {
+  if (valueKind_ != kTkVType) return Mismatch(), -1;
+  return vtype_;
+}
+int32_t CTxtCmd::GetLoopType() {
+  if (valueKind_ != kTkLoopType) return Mismatch(), 0;
+  return loop_;
+}
+int32_t CTxtCmd::GetVNumSer() {
+  if (valueKind_ != kTkVNumSer) return Mismatch(), -1;
+  return vnumSer_;
+}
+
+void CTxtCmd::GetGrpList(uint32_t* set) {
+  memset(set, 0, 32 * sizeof(uint32_t));
+  for (;;) {
+    const int32_t k = TxtCmdRead(*this, tk::ListEnd, tk::ListEnd, {});
+    if (k == 0 || k == tk::GrplistEnd) return;
+    if (k == tk::Group) {
+      const int32_t g = GetAnyGrp();
+      if (g >= 0 && g < 1024) set[g / 32] |= 1u << (g % 32);
+    }
+  }
+}
+
+void ShowImportError(const char* text, int line) { core::MsgBoxId(1399, line, text); }
+
+}  // namespace exchange

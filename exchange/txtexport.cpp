@@ -1,0 +1,133 @@
+// The export driver of text command files: the default file names, and the
+// exporters of each kind in the order a later import needs (company, then
+// groups and masters, then definitions, then vouchers).
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "core/company.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "exchange/txtblocks.h"
+#include "exchange/txtimport.h"
+#include "platform/sys/fs.h"
+
+namespace exchange {
+
+const char* const kStockMethods[8] = {
+    "FIFO", "FIFO (Landed price)", "LIFO", "LIFO (Landed price)", "Weighted Avarage",
+    "Weighted Avarage (Landed price)", "Last Sale Price", "Last Purchase Price",
+};
+
+std::string ExportFileName(int kind) {
+  static const char* const kSuffix[9] = {"%s.txt",        "%s_accgrp.txt", "%s_prlist.txt",
+                                         "%s_voudef.txt", "%s_voufmt.txt", "%s_tmpl.txt",
+                                         "%s_voufmt.txt", "%s_accgrppr.txt", "%s_nextYear.txt"};
+  if (kind < 0 || kind > 8) return std::string();
+  std::string stem = core::Company().hdr.folder;
+  stem = stem.substr(0, stem.find('.'));
+  char name[300];
+  snprintf(name, sizeof name, kSuffix[kind], stem.c_str());
+  return name;
+}
+
+namespace {
+
+void WriteDefs(CTxtCmd& w, FILE* f, int kind, bool batches) {
+  ExportVNumTxt(w, f, kind);
+  ExportCusVouTxt(w, f);
+  if (w.seams.exportCashCounters) w.seams.exportCashCounters(w, f);
+  if (batches) ExportBatchTxt(w, f);
+  ExportCusDefTxt(w, f);
+  ExportProdTxt(w, f);
+  ExportPackTxt(w, f);
+  ExportStdRemTxt(w, f);
+}
+
+void WriteMasters(CTxtCmd& w, FILE* f, int kind, int method, bool priceDefsFirst) {
+  ExportFirstAccs(w, f, kind);
+  ExportTxtCc(w, f);
+  ExportCosts(w, f);
+  ExportTxtAll(w, f);
+  if (priceDefsFirst) ExportPrDefsTxt(w, f);
+  ExportAccs(w, f, kind, method);
+}
+
+// Cash-counter configurations and voucher printing formats come through
+// the writer's seams.
+void WriteKind(CTxtCmd& w, FILE* f, int kind, int method) {
+  switch (kind) {
+    case kExpAll:
+    case kExpNoVouchers:
+    case kExpNextYear:
+      ExportCompanyTxt(w, f, kind);
+      WriteMasters(w, f, kind, method, true);
+      if (kind == kExpAll) ExportFBal(w, f);
+      ExportPricesTxt(w, f);
+      WriteDefs(w, f, kind, kind == kExpAll);
+      if (w.seams.exportAllVouFormats) w.seams.exportAllVouFormats(w, f);
+      if (kind == kExpAll) ExportAccMatrices(w, f);
+      if (kind == kExpAll) ExportAllTxt(w, f);
+      break;
+    case kExpMasters:
+      WriteMasters(w, f, kind, method, false);
+      ExportPrDefsTxt(w, f);
+      ExportPricesTxt(w, f);
+      break;
+    case kExpAccGrp:
+      WriteMasters(w, f, kind, method, false);
+      break;
+    case kExpPrices:
+      ExportPrDefsTxt(w, f);
+      ExportPricesTxt(w, f);
+      break;
+    case kExpDefs:
+      WriteDefs(w, f, kind, false);
+      break;
+    case kExpAllFormats:
+      if (w.seams.exportAllVouFormats) w.seams.exportAllVouFormats(w, f);
+      break;
+    case kExpPickedFormats:
+      if (w.seams.exportPickedVouFormats) w.seams.exportPickedVouFormats(w, f);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int ExportTxtCmdFile(int kind, int method, const std::string& path) {
+  if (!core::Sync().BeginExclusive()) return 0;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) {
+    core::MsgBoxId(57756, path, strerror(errno));
+    core::Sync().EndExclusive();
+    return 0;
+  }
+  std::vector<char> buffer(size_t(1) << 16);
+  setvbuf(f, buffer.data(), _IOFBF, buffer.size());
+  core::Host& host = core::GetHost();
+  host.ProgressPush("Exporting company data ...");
+  CTxtCmd& w = TxtCmd();
+  w.ResetIndent();
+  WriteKind(w, f, kind, method);
+  const bool bad = ferror(f) != 0;
+  const int err = errno;
+  const bool closed = fclose(f) == 0;
+  host.ProgressPop();
+  core::Sync().EndExclusive();
+  if (bad || !closed) {
+    // A file cut short would import as less than the company: it goes
+    // (only a plain file; a device named as the target stays).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) plat::RemoveFile(path);
+    core::MsgBoxId(57756, path, strerror(err ? err : EIO));
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace exchange

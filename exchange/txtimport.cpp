@@ -1,0 +1,165 @@
+// The import driver of text command files: options, safety copy, the
+// dispatch of top-level blocks, the checks of the ids kept from the file,
+// the imported lock value, and the closing rebuild.
+#include "exchange/txtimport.h"
+
+#include "core/company.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "exchange/bkup.h"
+#include "exchange/txtblocks.h"
+#include "model/accounts/acc.h"
+
+namespace exchange {
+
+namespace {
+
+// Calls the importer of a top-level Beg keyword; false for any other keyword.
+bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
+  switch (k) {
+    case tk::GrpBeg: ImportTxtGroup(r); return true;
+    case tk::CostGrpBeg: ImportTxtCcGrp(r); return true;
+    case tk::ItemGrpBeg: ImportTxtItemGrp(r); return true;
+    case tk::AccBeg: ImportAcc(r); return true;
+    case tk::ItemBeg: ImportItem(r); return true;
+    case tk::CostBeg: ImportCost(r); return true;
+    case tk::ServBeg: ImportServ(r); return true;
+    case tk::FBalBeg: ImportFBal(r); return true;
+    case tk::BatchBeg: ImportBatchTxt(r); return true;
+    case tk::PrnameBeg: ImportPrDefTxt(r); return true;
+    case tk::PrlistBeg: ImportPricesTxt(r); return true;
+    case tk::ProdBeg: ImportProdTxt(r); return true;
+    case tk::PackBeg: ImportPackTxt(r); return true;
+    case tk::SrdRemBeg: ImportStdRemTxt(r); return true;
+    case tk::AccmatBeg: ImportAccMatrix(r); return true;
+    case tk::CcBeg:
+      if (!r.seams.importCashCounter) return false;
+      r.seams.importCashCounter(r);
+      return true;
+    case tk::VoufmtBeg:
+      if (!r.seams.importVouFormat) return false;
+      r.seams.importVouFormat(r);
+      return true;
+    case tk::CusvousaleBeg:
+    case tk::CusvoufaBeg:
+    case tk::CusvouothBeg: ImportCusVouTxt(r, k); return true;
+    case tk::VnumBeg:
+    case tk::VnumintBeg: ImportVNumSeriesTxt(r, k); return true;
+    case tk::VnumDailyctrBeg:
+    case tk::VnumMonctrBeg: ImportVNumCountersTxt(r, k); return true;
+    case tk::VouBeg: ImportVouTxt(r, vou); return true;
+    case tk::DelVouBeg: ImportDelVouTxt(r); return true;
+    case tk::VouDelBeg: ImportVouDelTxt(r); return true;
+    default:
+      if (!IsCusDefKind(k)) return false;
+      ImportCusDefTxt(r, k);
+      return true;
+  }
+}
+
+// A run of voucher blocks goes in as one change section with balance
+// forwarding suspended (the closing rebuild settles the balances); any other
+// block, the end of the file or a failure ends the run.
+class VoucherRun {
+ public:
+  ~VoucherRun() { End(); }
+  void Begin() {
+    if (active_ || !core::StartCritical(22)) return;
+    model::AccList().SuspendForwarding(1);
+    active_ = true;
+  }
+  void End() {
+    if (!active_) return;
+    active_ = false;
+    model::AccList().SuspendForwarding(0);
+    core::EndCritical();
+  }
+
+ private:
+  bool active_ = false;
+};
+
+}  // namespace
+
+int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions) {
+  core::CGlobal& g = core::Global();
+  if (!silent) {
+    if (askOptions && !askOptions()) return 0;
+  } else {
+    g.importKeepExisting = 1;
+    g.importOverwrite = 0;
+  }
+  core::Host& host = core::GetHost();
+  host.ProgressPush("Importing data ...");
+  CTxtCmd& r = TxtCmd();
+  r.pendingLock = 0;
+  int result = 1, companyBlock = 0;
+  core::BeginNoFlush();
+  if (!r.OpenRead(path, silent)) {
+    result = 0;  // unreadable, or no safety copy: nothing was read
+  } else {
+    VouImport vou;
+    VoucherRun run;
+    try {
+      for (;;) {
+        const int32_t k = TxtCmdRead(r, tk::ListEnd, tk::ListEnd, {});
+        if (k == 0) break;
+        if (k == tk::VouBeg || k == tk::DelVouBeg) run.Begin();
+        else run.End();
+        if (k == tk::CompBeg) {
+          if (silent) r.Fail("A company block cannot be imported here");
+          if (companyBlock) r.Fail("A second company block");
+          if (ImportCompanyTxt(r)) {
+            companyBlock = 1;
+            core::StartCritical(5);
+          }
+        } else {
+          Dispatch(r, k, vou);
+        }
+        if (r.IsStopped()) break;
+      }
+      run.End();
+      // A reading error, or a file that ended inside a block, is no success.
+      if (r.HadError()) throw CImpException("", -1);
+      if (!r.AtTopLevel()) r.Fail("The file ends inside a block");
+      CheckImportedIds(vou);
+      if (companyBlock && r.pendingLock) {
+        core::Company().hdr.lockDate = r.pendingLock;
+        core::Company().SaveHdr();
+      }
+      r.CloseRead(0, silent);
+      ShowDropped(vou);
+    } catch (const CImpException& e) {
+      run.End();
+      if (e.line >= 0) ShowImportError(e.message, e.line);
+      r.CloseRead(1, silent || companyBlock);
+      result = 0;
+      if (!silent) {
+        if (companyBlock) core::MsgBoxId(1402);
+        else core::MsgBoxIdWarn(1401);
+      }
+    }
+  }
+  core::EndNoFlush();
+  if (companyBlock) core::EndCritical();
+  if (core::Company().isOpen) core::Company().RebuildBooks();
+  host.ProgressReset();
+  return result;
+}
+
+void JoinTxtCmd() {
+  // The silent import of a waiting file, with a safety copy of its own so
+  // that a failing file leaves the books as they were.
+  core::Company().hooks.importTxtCmdFile = [](const std::string& path) {
+    if (!Bkup().SafetyBackup()) return 0;
+    const int ok = ImportTxtCmdFile(path, 1);
+    if (ok) Bkup().SafetyDelete();
+    else Bkup().SafetyRestore();
+    return ok;
+  };
+}
+
+}  // namespace exchange

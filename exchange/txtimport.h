@@ -1,0 +1,33 @@
+// Import and export of whole text command files: the import driver with
+// its dispatch of top-level blocks, the safety copy around it and the
+// closing rebuild; the export driver writing the kinds in dependency order.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace exchange {
+
+// Asked before an interactive import (the Import Options dialog); false = Cancel.
+using ImportOptionsAsk = std::function<bool()>;
+
+// Imports `path`. Silent: no options dialog, duplicates kept, no safety
+// copy and no 1401/1402. 1 when the whole file went in; 0 when cancelled,
+// unreadable, stopped by a reading error or a CImpException, or ended
+// inside a block (an interactive import then puts the company back).
+int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions = {});
+
+// The default file name of an export kind from the company folder's name.
+std::string ExportFileName(int kind);
+// Writes export `kind` (valuation `method` for kind 8) to `path`. 1 when
+// the whole file was written; otherwise the file is removed, 57756 shown
+// and 0 returned.
+int ExportTxtCmdFile(int kind, int method, const std::string& path);
+
+// The stock valuation methods offered for the next year's export.
+extern const char* const kStockMethods[8];
+
+// Puts the import into the company's hooks (the silent auto-import).
+void JoinTxtCmd();
+
+}  // namespace exchange

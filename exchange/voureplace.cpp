@@ -1,0 +1,62 @@
+// Replacing one account by another in every voucher, where the new
+// account's group allows the voucher type on the line's side; the books are
+// rebuilt after, and what could not be replaced is counted.
+#include "exchange/voutools.h"
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/vouchers/voulist.h"
+
+namespace exchange {
+
+void ReplaceAccount(int from, int to) {
+  model::CAccList& acc = model::AccList();
+  model::CGrpList& grp = model::GrpList();
+  model::CVouList& list = model::VouList();
+  if (!acc.IsLive(from) || !acc.IsLive(to)) return;
+  core::Host& host = core::GetHost();
+  host.ProgressPush("Replacing Account");
+  const int digits = core::Company().hdr.digits;
+  const int newGroup = acc.GetGroup(to);
+  list.RefreshCounts();
+  const int32_t count = list.VouCount();
+  model::CVoucher v(0);
+  for (int32_t id = 0; id < count; ++id) {
+    host.ProgressStep(id, count);
+    if (!list.Read(id, v, model::kVpAll)) continue;
+    const int type = v.hdr.type;
+    bool changed = false;
+    for (int n = 0; n < v.hdr.cASplit; ++n) {
+      model::ASplit& l = v.lines[size_t(n)];
+      if (l.acc != from) continue;
+      const int side = core::AmtLt(l.amt, 0, digits) ? 1 : 0;  // 1 credit
+      const bool further = n >= 2 && l.isCoocked;
+      if (further ? grp.HasVouBit2(newGroup, type, side) : grp.HasVouBit(newGroup, type, side)) {
+        l.acc = to;
+        changed = true;
+      }
+    }
+    for (int n = 0; n < v.hdr.cISplit; ++n) {
+      model::ISplit& l = v.items[size_t(n)];
+      if (l.acc != from) continue;
+      const int side = core::AmtLt(l.qty, 0, 4) ? 1 : 0;
+      if (grp.HasVouBit(newGroup, type, side)) {
+        l.acc = to;
+        changed = true;
+      }
+    }
+    if (changed) list.RewriteLines(id, v);
+  }
+  core::Company().RebuildBooks();
+  host.ProgressPop();
+  const std::string name = acc.GetAccName(from);
+  const int left = acc.GetPostingCount(from);
+  if (left > 0) core::MsgBoxIdWarn(1449, left, name);
+  else core::MsgBoxId(1450, name);
+}
+
+}  // namespace exchange

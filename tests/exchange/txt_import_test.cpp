@@ -1,0 +1,548 @@
+// The import driver: duplicates and the options, a failing file putting the
+// company back, the ids kept from a file checked against the company, one
+// crafted file per bound, and the rights of the automatic import.
+#include <algorithm>
+#include <map>
+
+#include "exchange/txtblocks.h"
+#include "exchange/txtimport.h"
+#include "model/groups/grp.h"
+#include "model/stock/prlist.h"
+#include "platform/sys/file.h"
+#include "tests/exchange/txtcmd_fixture.h"
+
+namespace txt_test {
+namespace {
+
+using exchange::ImportTxtCmdFile;
+using model::AccList;
+using model::CVoucher;
+using model::VouList;
+
+// The company's files that an import changes, by name.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  for (const char* name : {"accounts", "groups", "voulist", "asplit", "isplit", "osb"}) {
+    std::string bytes;
+    if (FILE* f = fopen((dir + "/" + name).c_str(), "rb")) {
+      char buf[65536];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+      fclose(f);
+    }
+    out[name] = bytes;
+  }
+  return out;
+}
+
+TEST_F(TxtCmdTest, DuplicateAccountAnsweredNoPutsTheCompanyBack) {
+  core::Global().importKeepExisting = 0;
+  core::Global().importOverwrite = 0;
+  const std::string dir = data / b.folder;
+  const auto before = Snapshot(dir);
+  const std::string path = Write("dup.txt",
+                                 "AccBeg Cmd\n  Name Str Fresh One\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n"
+                                 "AccBeg Cmd\n  Name Str customer 1\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n");
+  host.ExpectMessage(57755, core::kIdNo);
+  host.ExpectMessage(1399);
+  host.ExpectMessage(1401);
+  EXPECT_EQ(ImportTxtCmdFile(path, 0, [] { return true; }), 0);
+  const auto& seen = host.seen();
+  std::string text1399;
+  for (const auto& s : seen)
+    if (s.id == 1399) text1399 = s.text;
+  EXPECT_NE(text1399.find("Error on line '8'"), std::string::npos) << text1399;
+  EXPECT_NE(text1399.find("Duplicate Account name in import 'customer 1'"), std::string::npos) << text1399;
+  EXPECT_EQ(AccList().FindByName("Fresh One", 0), -1) << "the account added before the error is gone";
+  EXPECT_EQ(Snapshot(dir), before);
+}
+
+TEST_F(TxtCmdTest, CashChangesRowZeroOnlyWhenOverwriting) {
+  const std::string path = Write("cash.txt",
+                                 "AccBeg Cmd\n  Name Str cash\n  ParentGrp Grp Cash-in-hand\n"
+                                 "  Description Str Till\n  OpBal Amt 75.0000\nAccEnd Cmd\n");
+  model::AccRec rec;
+  const int rows = AccList().GetRecCount();
+  EXPECT_EQ(ImportTxtCmdFile(path, 1), 1);
+  AccList().GetAcc(0, rec);
+  EXPECT_EQ(rec.descr, "");
+  core::Global().importKeepExisting = 0;
+  core::Global().importOverwrite = 1;
+  EXPECT_EQ(ImportTxtCmdFile(path, 0, [] { return true; }), 1);
+  AccList().GetAcc(0, rec);
+  EXPECT_EQ(rec.descr, "Till");
+  EXPECT_DOUBLE_EQ(rec.opBal, 75);
+  EXPECT_EQ(AccList().GetRecCount(), rows) << "no second cash account";
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Importing data ..."), host.progress.end());
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Importing account ..."), host.progress.end());
+}
+
+TEST_F(TxtCmdTest, ItemKeepsThreeSecondaryUnitsAndFiveTaxes) {
+  std::string text = "ItemBeg Cmd\n  Name Str Wheat\n  ParentItemGrp ItemGrp Stock Item\n  PriUnit Str Kg\n";
+  for (int u = 1; u <= 4; ++u)
+    text += "  SecUnitBeg Cmd\n    Name Str U" + std::to_string(u) + "\n    Ratio Amt " + std::to_string(u * 10) +
+            "\n  SecUnitEnd Cmd\n";
+  for (int t = 1; t <= 6; ++t) text += "  SaleTaxBeg Cmd\n    Acc Acc Output Tax\n    Percent Amt " + std::to_string(t) + "\n  SaleTaxEnd Cmd\n";
+  text += "ItemEnd Cmd\n";
+  EXPECT_EQ(ImportTxtCmdFile(Write("item.txt", text), 1), 1);
+  const int row = AccList().FindByName("Wheat", 1);
+  ASSERT_GE(row, 0);
+  model::AccRec rec;
+  AccList().GetAcc(row, rec);
+  const model::ItemInfo it = rec.Item();
+  EXPECT_EQ(it.secUnitCount, 3);
+  EXPECT_EQ(it.unit[3].name, "U3");
+  EXPECT_DOUBLE_EQ(it.unit[3].ratio, 30);
+  EXPECT_EQ(it.taxSaleCount, 5);
+  EXPECT_DOUBLE_EQ(it.taxSale[4].percent, 5);
+  EXPECT_EQ(it.taxSale[4].acc, b.tax);
+}
+
+// A sale with a bill, a receipt adjusting it, an order and a purchase based
+// on it, for parties and an item that the file brings along.
+std::string LinkedVouchers() {
+  return R"(AccBeg Cmd
+  Name Str Linked Customer
+  ParentGrp Grp Sundry Debtors
+AccEnd Cmd
+AccBeg Cmd
+  Name Str Linked Supplier
+  ParentGrp Grp Sundry Creditors
+AccEnd Cmd
+ItemBeg Cmd
+  Name Str Linked Item
+  ParentItemGrp ItemGrp Stock Item
+ItemEnd Cmd
+VouBeg Cmd
+  Date Date 10/04/2025
+  Voutype vtype Sales
+  Osb Cmd
+  Postitems Cmd
+  Party Acc Linked Customer
+  PartyAmt Amt 100.0000
+  AccSplBeg Cmd
+    Acc Acc Linked Customer
+    Amt Amt 100.0000
+  AccSplEnd Cmd
+  AccSplBeg Cmd
+    Acc Acc Sales Account
+    Amt Amt -100.0000
+  AccSplEnd Cmd
+  ItemSplBeg Cmd
+    Item Item Linked Item
+    Amt Amt -100.0000
+    Qty Amt -2.0000
+    Rate Amt 50.0000
+    Acc Acc Sales Account
+  ItemSplEnd Cmd
+VouEnd Cmd
+VouBeg Cmd
+  Date Date 12/04/2025
+  Voutype vtype Receipt
+  Party Acc Linked Customer
+  PartyAmt Amt -60.0000
+  AccSplBeg Cmd
+    Acc Acc Linked Customer
+    Amt Amt -60.0000
+    OsbCount Int 1
+    OsbBeg Cmd
+      Bill Int 0
+      Amt Amt -60.0000
+    OsbEnd Cmd
+  AccSplEnd Cmd
+  AccSplBeg Cmd
+    Acc Acc Cash
+    Amt Amt 60.0000
+  AccSplEnd Cmd
+VouEnd Cmd
+VouBeg Cmd
+  Date Date 13/04/2025
+  Voutype vtype Purchase Order Out
+  Party Acc Linked Supplier
+  PartyAmt Amt -80.0000
+  AccSplBeg Cmd
+    Acc Acc Linked Supplier
+    Amt Amt -80.0000
+  AccSplEnd Cmd
+  AccSplBeg Cmd
+    Acc Acc Purchase Account
+    Amt Amt 80.0000
+  AccSplEnd Cmd
+  ItemSplBeg Cmd
+    Item Item Linked Item
+    Amt Amt 80.0000
+    Qty Amt 4.0000
+    Rate Amt 20.0000
+    Acc Acc Purchase Account
+  ItemSplEnd Cmd
+VouEnd Cmd
+VouBeg Cmd
+  Date Date 14/04/2025
+  Voutype vtype Purchase
+  Osb Cmd
+  Postitems Cmd
+  Party Acc Linked Supplier
+  PartyAmt Amt -40.0000
+  AccSplBeg Cmd
+    Acc Acc Linked Supplier
+    Amt Amt -40.0000
+  AccSplEnd Cmd
+  AccSplBeg Cmd
+    Acc Acc Purchase Account
+    Amt Amt 40.0000
+  AccSplEnd Cmd
+  ItemSplBeg Cmd
+    Item Item Linked Item
+    Amt Amt 40.0000
+    Qty Amt 2.0000
+    Rate Amt 20.0000
+    Acc Acc Purchase Account
+    Vnum Int 2
+    SplitId Int 0
+  ItemSplEnd Cmd
+VouEnd Cmd
+)";
+}
+
+TEST_F(TxtCmdTest, KeptIdsLinkAsWrittenInAnEmptyStore) {
+  ASSERT_EQ(VouList().VouCount(), 0);
+  ASSERT_EQ(ImportTxtCmdFile(Write("linked.txt", LinkedVouchers()), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), 4);
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Importing voucher ..."), host.progress.end());
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(1, v, model::kVpAll), 1);
+  ASSERT_EQ(v.OsbCount(0), 1);
+  EXPECT_EQ(v.osbSplits[0][0].bill, 0);
+  ASSERT_EQ(VouList().Read(3, v, model::kVpAll), 1);
+  EXPECT_EQ(v.items[0].basedOnVou, 2);
+  EXPECT_EQ(v.items[0].basedOnSplit, 0);
+  // The bill and the order carry what was adjusted against them.
+  model::VouHdr sale;
+  VouList().GetHdr(0, sale);
+  EXPECT_DOUBLE_EQ(std::fabs(sale.osbAmt), 60);
+  ASSERT_EQ(VouList().Read(2, v, model::kVpItems), 1);
+  EXPECT_DOUBLE_EQ(std::fabs(v.items[0].adjQty), 2);
+}
+
+TEST_F(TxtCmdTest, KeptIdsHittingStrangersAreDroppedAndListed) {
+  bookgen::VouGen gen(b, 3);
+  CVoucher v(0);
+  while (VouList().VouCount() < 50) {
+    gen.Next(v);
+    if (VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+  }
+  struct Kept {
+    double osbAmt;
+    std::vector<double> adj;
+  };
+  auto keep = [&] {
+    std::vector<Kept> out;
+    for (int32_t id = 0; id < 50; ++id) {
+      Kept k{};
+      if (VouList().Read(id, v, model::kVpItems)) {
+        k.osbAmt = v.hdr.osbAmt;
+        for (int i = 0; i < v.hdr.cISplit; ++i) k.adj.push_back(v.items[size_t(i)].adjQty);
+      }
+      out.push_back(k);
+    }
+    return out;
+  };
+  const auto before = keep();
+  host.ExpectMessage(0);
+  ASSERT_EQ(ImportTxtCmdFile(Write("linked.txt", LinkedVouchers()), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), 54);
+  ASSERT_EQ(VouList().Read(51, v, model::kVpAll), 1);
+  EXPECT_EQ(v.OsbCount(0), 0) << "bill 0 is another party's voucher";
+  ASSERT_EQ(VouList().Read(53, v, model::kVpAll), 1);
+  EXPECT_EQ(v.items[0].basedOnVou, -1);
+  const auto after = keep();
+  for (int32_t id = 0; id < 50; ++id) {
+    EXPECT_EQ(after[size_t(id)].osbAmt, before[size_t(id)].osbAmt) << id;
+    EXPECT_EQ(after[size_t(id)].adj, before[size_t(id)].adj) << id;
+  }
+  std::string listed;
+  for (const auto& s : host.seen())
+    if (s.kind == "message" && s.id == 0) listed = s.text;
+  EXPECT_NE(listed.find("Voucher 51: bill 0"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("Voucher 53: based on voucher 2"), std::string::npos) << listed;
+}
+
+struct BoundCase {
+  const char* name;
+  std::string text;
+  int line;  // the line the import stops at
+  bool interactive = false;  // a company block is read only by an interactive import
+};
+
+std::string VouWith(const std::string& inner) {
+  return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + inner + "VouEnd Cmd\n";
+}
+
+TEST_F(TxtCmdTest, EachBoundStopsTheImportNamingItsLine) {
+  std::string accLines, itemLines;
+  for (int i = 0; i < 101; ++i) accLines += "  AccSplBeg Cmd\n    Acc Acc Cash\n  AccSplEnd Cmd\n";
+  for (int i = 0; i < 501; ++i) itemLines += "  ItemSplBeg Cmd\n  ItemSplEnd Cmd\n";
+  std::string splits = "DefCssBeg Cmd\n";
+  for (int i = 0; i < 21; ++i) splits += "  CssBeg Cmd\n  CssEnd Cmd\n";
+  const std::vector<BoundCase> cases = {
+      {"remark 500", VouWith("  Remark Str " + std::string(501, 'r') + "\n"), 4},
+      {"note 2,000", VouWith("  Note Para\n" + [] {
+         std::string s;
+         for (int i = 0; i < 41; ++i) s += "    >" + std::string(50, 'n') + "\n";
+         return s;
+       }() + "  Endpara \n"), 4 + 41 + 1},
+      {"line description 800", VouWith("  AccSplBeg Cmd\n    Remark Str " + std::string(801, 'd') + "\n"), 5},
+      {"custom values 3,050", VouWith("  CusData Str " + std::string(3051, 'c') + "\n"), 4},
+      {"name 50", "AccBeg Cmd\n  Name Str " + std::string(51, 'n') + "\nAccEnd Cmd\n", 2},
+      {"12 bill slabs", "CompBeg Cmd\n  OsbSlabs Cmd\n" + [] {
+         std::string s;
+         for (int i = 0; i < 13; ++i) s += "    OsbSlabs Int 5\n";
+         return s;
+       }() + "  EndArray Cmd\nCompEnd Cmd\n", 15, true},
+      {"announced cost splits", VouWith("  AccSplBeg Cmd\n    CspCount Int 1\n    CostSplBeg Cmd\n    CostSplEnd Cmd\n"
+                                        "    CostSplBeg Cmd\n"), 8},
+      {"announced bill adjustments", VouWith("  AccSplBeg Cmd\n    OsbBeg Cmd\n"), 5},
+      {"negative split count", VouWith("  AccSplBeg Cmd\n    CspCount Int -1\n"), 5},
+      {"100 account lines", VouWith(accLines), 4 + 300},
+      {"500 item lines", VouWith(itemLines), 4 + 1000},
+      {"20 split entries", "AccBeg Cmd\n" + splits, 2 + 40 + 1},
+      {"unit 0 to 3", VouWith("  ItemSplBeg Cmd\n    SecUnit Int 4\n  ItemSplEnd Cmd\n"), 6},
+      {"int32", "AccBeg Cmd\n  OpBal Amt 1\n  Name Str a\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n"
+               "BatchBeg Cmd\n  Days Int 99999999999\n", 7},
+      {"the company's years", VouWith("  Date Date 01/01/2199\n  AccSplBeg Cmd\n    Acc Acc Cash\n  AccSplEnd Cmd\n"), 8},
+  };
+  host.AllowMessage(61220);
+  for (const BoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = host.seen().size();
+    host.ExpectMessage(1399);
+    if (c.interactive) host.ExpectMessage(1401);
+    EXPECT_EQ(ImportTxtCmdFile(Write("bound.txt", c.text), c.interactive ? 0 : 1, [] { return true; }), 0);
+    std::string shown;
+    for (size_t i = before; i < host.seen().size(); ++i)
+      if (host.seen()[i].id == 1399) shown = host.seen()[i].text;
+    {
+      EXPECT_NE(shown.find("Error on line '" + std::to_string(c.line) + "'"), std::string::npos) << shown;
+    }
+  }
+}
+
+TEST_F(TxtCmdTest, FileEndingInsideABlockOrAReadingErrorIsNoSuccess) {
+  host.AllowMessage(61220);
+  host.AllowMessage(1399);
+  EXPECT_EQ(ImportTxtCmdFile(Write("cut.txt", "AccBeg Cmd\n  Name Str Half\n"), 1), 0);
+  EXPECT_EQ(AccList().FindByName("Half", 0), -1);
+  EXPECT_EQ(ImportTxtCmdFile(Write("bad.txt", "AccBeg Cmd\n  Name Str Whole\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\nJunk Str x\n"), 1), 0);
+  EXPECT_EQ(ImportTxtCmdFile(scratch / "missing.txt", 1), 0);
+  EXPECT_EQ(ImportTxtCmdFile(Write("empty.txt", "; nothing\n\n"), 1), 1);
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+TEST_F(TxtCmdTest, AutoImportNeedsTheImportRightAndKeepsTheBooksOnFailure) {
+  exchange::JoinTxtCmd();
+  core::CCompany& co = core::Company();
+  core::UserRec& op = co.hdr.users[1];
+  op.inUse = 1;
+  op.name = "Op";
+  core::ApplyPreset(op, core::kPresetOperator);
+  op.maskA &= ~uint32_t(core::kRightImport);
+  ASSERT_EQ(co.SaveHdr(), 1);
+  const std::string dir = data / b.folder + "/autoimp";
+  const std::string good = "AccBeg Cmd\n  Name Str Auto Good\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+  const std::string bad = "AccBeg Cmd\n  Name Str Auto Bad\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n"
+                          "VouBeg Cmd\n  Party Acc Nobody\nVouEnd Cmd\n";
+  auto put = [&](const std::string& name, const std::string& text) {
+    FILE* f = fopen((dir + "/" + name).c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+  };
+  put("a.imp", good);
+  put("b.imp", bad);
+  const std::string folder = b.folder;
+  co.Close(0);
+  ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 1), 1);
+  EXPECT_TRUE(plat::FileExists(dir + "/a.imp")) << "a user without the right leaves autoimp alone";
+  EXPECT_EQ(AccList().FindByName("Auto Good", 0), -1);
+  co.Close(0);
+  host.ExpectMessage(1399);
+  ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_FALSE(plat::FileExists(dir + "/a.imp"));
+  EXPECT_FALSE(plat::FileExists(dir + "/b.imp"));
+  EXPECT_TRUE(plat::FileExists(dir + "/b.err"));
+  EXPECT_GE(AccList().FindByName("Auto Good", 0), 0);
+  EXPECT_EQ(AccList().FindByName("Auto Bad", 0), -1) << "the failing file's account went with its safety copy";
+  co.hooks.importTxtCmdFile = nullptr;
+}
+
+// Two computers opening the company at once both found the waiting file and
+// imported it twice: the one holding the file imports it, the other leaves it.
+TEST_F(TxtCmdTest, AutoImportPassesOverAFileAnotherOpenIsImporting) {
+  exchange::JoinTxtCmd();
+  core::CCompany& co = core::Company();
+  const std::string path = data / b.folder + "/autoimp/a.imp";
+  FILE* f = fopen(path.c_str(), "wb");
+  fputs("AccBeg Cmd\n  Name Str Twice\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n", f);
+  fclose(f);
+  const std::string folder = b.folder;
+  co.Close(0);
+  {
+    plat::File other = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyAll,
+                                      plat::Disposition::OpenExisting);
+    ASSERT_TRUE(other.IsOpen());
+    ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 0), 1);
+    EXPECT_TRUE(plat::FileExists(path));
+    EXPECT_EQ(AccList().FindByName("Twice", 0), -1);
+    co.Close(0);
+  }
+  ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_FALSE(plat::FileExists(path));
+  EXPECT_GE(AccList().FindByName("Twice", 0), 0);
+  co.hooks.importTxtCmdFile = nullptr;
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+class NextYearTest : public TxtCmdTest {
+ protected:
+  NextYearTest() { withStock = true; }
+};
+
+TEST_F(NextYearTest, MethodSevenValuesEachItemAtItsQuantityTimesTheLastPurchasePrice) {
+  const int item = b.items[0];
+  model::PrRec prices;
+  prices.purcPr = {12.5, 0, 0, 0};
+  ASSERT_EQ(model::PrList().PutRec(0, item, prices), 1);
+  double qty = 0;
+  for (int i = 0; i < 3; ++i) {
+    CVoucher v(core::MakeDate(b.firstMonth + i, 5));
+    v.hdr.type = model::kVtPurchase;
+    v.hdr.party = b.suppliers[0];
+    v.hdr.flags = model::kVfPostItems;
+    v.items[0].item = item;
+    v.items[0].qty = 4 + i;
+    v.items[0].rate = 10;
+    v.items[0].amt = 10 * (4 + i);
+    v.items[0].acc = b.purchase;
+    v.hdr.cISplit = 1;
+    bookgen::VouGen::Line(v, b.suppliers[0], -v.items[0].amt);
+    bookgen::VouGen::Line(v, b.purchase, v.items[0].amt);
+    ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+    qty += 4 + i;
+  }
+  const std::string path = scratch / "next.txt";
+  ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpNextYear, 7, path), 1);
+  const std::string text = Read(path);
+  EXPECT_NE(text.find("FirstYear Int " + std::to_string(core::Company().hdr.bookStart + 1) + "\n"), std::string::npos);
+  EXPECT_EQ(text.find("\nVouBeg Cmd"), std::string::npos);
+  EXPECT_EQ(text.find("\nFBalBeg Cmd"), std::string::npos);
+  EXPECT_EQ(text.find("\nBatchBeg Cmd"), std::string::npos);
+  const size_t at = text.find("Name Str " + AccList().GetAccName(item) + "\n");
+  ASSERT_NE(at, std::string::npos);
+  char expect[120];
+  snprintf(expect, sizeof expect, "OpBal Amt %.4f\n", qty);
+  EXPECT_EQ(text.find(expect, at), text.find("OpBal Amt", at));
+  snprintf(expect, sizeof expect, "OpValue Amt %.4f\n", qty * 12.5);
+  EXPECT_EQ(text.find(expect, at), text.find("OpValue Amt", at)) << text.substr(at, 300);
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+TEST_F(TxtCmdTest, CashCounterAndFormatBlocksGoThroughTheirSeams) {
+  exchange::CTxtCmd& t = exchange::TxtCmd();
+  int imported = 0;
+  t.seams.exportCashCounters = [](exchange::CTxtCmd& w, FILE* f) {
+    std::string name = "Counter 1";
+    exchange::TxtCmdWrite(w, f, exchange::tk::CcBeg, exchange::tk::CcEnd, {{exchange::tk::Name, name, 50}});
+  };
+  t.seams.importCashCounter = [&](exchange::CTxtCmd& r) {
+    std::string name;
+    exchange::TxtCmdRead(r, exchange::tk::CcBeg, exchange::tk::CcEnd, {{exchange::tk::Name, name, 50}});
+    imported += name == "Counter 1";
+  };
+  const std::string path = scratch / "defs.txt";
+  ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpDefs, 7, path), 1);
+  EXPECT_NE(Read(path).find("CcBeg Cmd\n  Name Str Counter 1\nCcEnd Cmd\n"), std::string::npos);
+  EXPECT_EQ(ImportTxtCmdFile(path, 1), 1);
+  EXPECT_EQ(imported, 1);
+  t.seams = {};
+  // Unset, a format block is passed over and the file still imports.
+  EXPECT_EQ(ImportTxtCmdFile(Write("fmt.txt", "VoufmtBeg Cmd\n  Name Str F\nVoufmtEnd Cmd\n"), 1), 1);
+}
+
+TEST_F(TxtCmdTest, ExportThatCannotBeCreatedIsReported) {
+  host.ExpectMessage(57756);
+  EXPECT_EQ(exchange::ExportTxtCmdFile(exchange::kExpAll, 7, scratch / "no/such/folder/x.txt"), 0);
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+TEST_F(TxtCmdTest, SkippedVoucherLeavesAPlaceholderSoLaterIdsStayAligned) {
+  const std::string good = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
+                           "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+                           "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const std::string bad = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Gift\nVouEnd Cmd\n";
+  host.ExpectMessage(1382);
+  host.ExpectMessage(1410, core::kIdYes);
+  ASSERT_EQ(ImportTxtCmdFile(Write("skip.txt", bad + good), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), 2);
+  CVoucher v(0);
+  EXPECT_EQ(VouList().Read(0, v, model::kVpHeader), 0) << "the skipped voucher's placeholder";
+  ASSERT_EQ(VouList().Read(1, v, model::kVpHeader), 1);
+  EXPECT_EQ(v.hdr.type, model::kVtContra);
+  // No: the import stops.
+  host.ExpectMessage(1382);
+  host.ExpectMessage(1410, core::kIdNo);
+  host.ExpectMessage(1399);
+  EXPECT_EQ(ImportTxtCmdFile(Write("skip2.txt", bad + good), 1), 0);
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+TEST_F(TxtCmdTest, CompanyBlockKeepsTheLegacyWordAndLocksAfterItsVouchers) {
+  // Locked up to 30/04/2025 (lock value = that day + 1): the file's voucher
+  // of 10/04/2025 still goes in, and the lock holds afterwards.
+  const int32_t lock = core::MakeDate(3, 30) + 1;
+  const std::string text = "CompBeg Cmd\n  Name Str Locked Co\n  FirstYear Int 2025\n  FirstMon Int 3\n"
+                           "  Adminpw Int 424242\n  Lockdateint Int " + std::to_string(lock) + "\nCompEnd Cmd\n"
+                           "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
+                           "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+                           "  AccSplBeg Cmd\n    Acc Acc Profit and Loss Account\n    Amt Amt -5.0000\n  AccSplEnd Cmd\n"
+                           "VouEnd Cmd\n";
+  const std::string before = core::Company().hdr.folder;
+  ASSERT_EQ(ImportTxtCmdFile(Write("co.txt", text), 0, [] { return true; }), 1);
+  core::CCompany& co = core::Company();
+  EXPECT_NE(co.hdr.folder, before);
+  EXPECT_EQ(co.hdr.name, "Locked Co");
+  EXPECT_EQ(VouList().VouCount(), 1);
+  EXPECT_EQ(co.hdr.lockDate, lock);
+  EXPECT_EQ(co.hdr.users[0].pwHash, 424242) << "kept as the legacy word the login upgrades";
+  const std::string path = scratch / "out.txt";
+  ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpAll, 7, path), 1);
+  const std::string out = Read(path);
+  EXPECT_EQ(out.find("Adminpw"), std::string::npos) << "no password word leaves the company";
+  EXPECT_NE(out.find("Lockdateint Int " + std::to_string(lock) + "\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace txt_test

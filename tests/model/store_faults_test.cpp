@@ -3,7 +3,9 @@
 #include <set>
 
 #include "model/accounts/acc.h"
+#include "model/vouchers/vourules.h"
 #include "model/vouchers/voutype.h"
+#include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -360,6 +362,78 @@ TEST_F(StoreTest, ABillAdjustedPastItsAmountStayedOnItsFirstSide) {
   EXPECT_EQ(side(), 1) << "500 paid in advance: a credit balance";
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(side(), 1);
+}
+
+}  // namespace
+}  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// Every kind of voucher, posted, canceled and not posted, with a party
+// amount and CreateOsb set: a receipt adjusts those that may be bills; the
+// bill and document lists follow the stored vouchers through edits that
+// toggle canceled and not-posted, and through the rebuild.
+TEST_F(StoreTest, EveryVoucherKindPostedCanceledOrNotPostedKeepsTheListsRight) {
+  const int party = b.customers[2];
+  std::vector<int32_t> ids;
+  for (int t = 0; t < kVouTypeCount; ++t)
+    for (uint32_t flag : {0u, uint32_t(kVfCanceled), uint32_t(kVfNoPost)}) {
+      SCOPED_TRACE(std::to_string(t) + "/" + std::to_string(flag));
+      const LineRule rule = LineRuleOf(t);
+      CVoucher v(Day(1, 1 + t));
+      v.hdr.type = t;
+      v.hdr.party = party;
+      v.hdr.flags = flag | kVfCreateOsb | ((kVouType[t].classBits & kVcStockIfFlag) ? kVfPostItems : 0u);
+      if (rule.minAcc == 1) {
+        bookgen::VouGen::Line(v, party, 100);
+      } else if (rule.minAcc >= 2) {
+        bookgen::VouGen::Line(v, party, 100);
+        bookgen::VouGen::Line(v, b.sales, -100);
+      }
+      v.hdr.amtParty = rule.minAcc > 0 ? 100 : 0;
+      const int nItems = rule.itemsAllowed ? std::max(1, rule.minItem) : 0;
+      for (int n = 0; n < nItems; ++n) {
+        ISplit& l = v.items[n];
+        l.item = b.items[size_t(n)];
+        l.qty = n ? -3 : 5;
+        l.rate = 10;
+        l.amt = l.qty * 10;
+        l.acc = IsJobType(t) ? -1 : kVouType[t].accGroup == 38 ? b.purchase : b.sales;
+      }
+      v.hdr.cISplit = nItems;
+      const int32_t id = Add(v);
+      EXPECT_GE(id, 0);
+      if (id >= 0) ids.push_back(id);
+    }
+  CheckAgainstVouchers("added");
+  const Derived due = Recompute();
+  ASSERT_FALSE(due.bills.empty());
+  ASSERT_FALSE(due.docs.empty());
+  CVoucher r = Pair(kVtReceipt, Day(3, 1), b.banks[0], party, 40);
+  r.hdr.party = party;
+  for (int32_t id : ids) {
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(id, h), 1);
+    if ((h.flags & (kVfCanceled | kVfNoPost)) || IsDoc(h.type)) continue;
+    OsbSplit a;
+    a.amt = -40.0 / 64;
+    a.bill = id;
+    r.osbSplits[1].push_back(a);
+  }
+  const int32_t rid = Add(r);
+  ASSERT_GE(rid, 0);
+  CheckAgainstVouchers("adjusted");
+  for (uint32_t flag : {uint32_t(kVfCanceled), uint32_t(kVfNoPost)}) {
+    for (int32_t id : ids) ASSERT_EQ(ToggleFlag(id, flag), 1);
+    CheckAgainstVouchers("toggled");
+    ASSERT_EQ(MoveDate(rid, Day(3, flag == kVfCanceled ? 2 : 3)), 1);  // its adjustments taken back and made again
+    CheckAgainstVouchers("receipt edited");
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    CheckAgainstVouchers("rebuilt");
+    for (int32_t id : ids) ASSERT_EQ(ToggleFlag(id, flag), 1);
+    CheckAgainstVouchers("toggled back");
+  }
 }
 
 }  // namespace

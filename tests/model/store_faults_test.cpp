@@ -169,6 +169,48 @@ TEST_F(StoreTest, ACanceledBillAdjustedByAReceiptGotABillsListRow) {
   }
 }
 
+// A company exported whole holds a receipt adjusting a bill canceled after
+// the receipt was entered (the store keeps such adjustments); importing it
+// refused the receipt, so the voucher was lost and the ids fell out of step.
+TEST_F(StoreTest, AnImportedReceiptAdjustingACanceledBillWasRefused) {
+  const int party = b.customers[3];
+  for (uint32_t flag : {kVfCanceled, kVfNoPost}) {
+    SCOPED_TRACE(flag);
+    CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+    sale.hdr.flags |= kVfCreateOsb | flag;
+    const int32_t bill = Add(sale);
+    ASSERT_GE(bill, 0);
+    CVoucher receipt = Pair(kVtReceipt, Day(2, 5), b.banks[0], party, 400);
+    receipt.hdr.party = party;
+    OsbSplit a;
+    a.amt = -400;
+    a.bill = bill;
+    receipt.osbSplits[1].push_back(a);
+    core::Global().importing = 1;
+    const int added = VouList().Add(receipt, 1, 1);
+    core::Global().importing = 0;
+    ASSERT_EQ(added, 1);
+    EXPECT_EQ(VouList().VouCount(), bill + 2);
+    // The import ends with a rebuild: the adjustment stands, with no row.
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_EQ(core::Company().RebuildProblems(), 0);
+    CheckAgainstVouchers("after the import's rebuild");
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+    EXPECT_DOUBLE_EQ(h.osbAmt, -400);
+    EXPECT_EQ(ListRows(false, bill), 0);
+    // A pending document is still no bill, imported or not.
+    CVoucher order = Trade(kVtPOIn, Day(2, 6), party, b.items[1], -3, 100);
+    const int32_t doc = Add(order);
+    ASSERT_GE(doc, 0);
+    receipt.osbSplits[1][0].bill = doc;
+    core::Global().importing = 1;
+    host.ExpectMessage(1382);
+    EXPECT_EQ(VouList().Add(receipt, 1, 1), 0);
+    core::Global().importing = 0;
+  }
+}
+
 // A journal adjusted as a bill lost its row when it was edited and got it
 // back at the rebuild.
 TEST_F(StoreTest, AJournalAdjustedAsABillLostItsRowOnEdit) {

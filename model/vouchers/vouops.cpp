@@ -362,10 +362,14 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   Unpost(old, id);
   if (WritesRefused(before)) return stop();
   // What other vouchers adjusted against this one belongs to them: it is
-  // taken from the stored version, never from a possibly older copy.
+  // taken from the stored header as the unposting left it, never from a
+  // possibly older copy (a voucher adjusting its own bill has just taken
+  // that adjustment back).
+  VouHdr now;
+  if (!GetHdr(id, now)) return stop();
   nv.hdr.billRec = -1;
-  nv.hdr.osbAmt = old.hdr.osbAmt;
-  nv.hdr.adjHead = old.hdr.adjHead;
+  nv.hdr.osbAmt = now.osbAmt;
+  nv.hdr.adjHead = now.adjHead;
   // A line's adjusted quantity is what vouchers based on it took up, plus,
   // on a job-work line based on a voucher, its own quantity (as the rebuild
   // sets it): the first part is kept by line index, the second follows the

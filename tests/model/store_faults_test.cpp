@@ -211,6 +211,39 @@ TEST_F(StoreTest, AnImportedReceiptAdjustingACanceledBillWasRefused) {
   }
 }
 
+// The bills dialog lists the voucher's own bill, so a sale may adjust
+// itself. Its edit took the stored osbAmt and chain from before the
+// unposting had taken that adjustment back: the adjustment was counted
+// twice, and once canceled the voucher kept it with a bill-list row.
+TEST_F(StoreTest, AVoucherAdjustingItsOwnBillCountedItTwiceWhenEdited) {
+  CVoucher sale = Trade(kVtSales, Day(2, 1), b.customers[0], b.items[1], -10, 100);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
+  OsbSplit a;
+  a.amt = -400;
+  a.bill = bill;
+  v.osbSplits[0].push_back(a);
+  ASSERT_EQ(VouList().Modify(bill, v), 1);
+  VouList().FreeParts(v);
+  CheckAgainstVouchers("adjusting itself");
+  ASSERT_EQ(MoveDate(bill, Day(2, 3)), 1);
+  CheckAgainstVouchers("edited");
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  EXPECT_DOUBLE_EQ(h.osbAmt, -400);
+  ASSERT_EQ(ToggleFlag(bill, kVfCanceled), 1);
+  CheckAgainstVouchers("canceled");
+  EXPECT_EQ(ListRows(false, bill), 0);
+  ASSERT_EQ(ToggleFlag(bill, kVfCanceled), 1);
+  CheckAgainstVouchers("posted again");
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  CheckAgainstVouchers("rebuilt");
+}
+
 // A journal adjusted as a bill lost its row when it was edited and got it
 // back at the rebuild.
 TEST_F(StoreTest, AJournalAdjustedAsABillLostItsRowOnEdit) {

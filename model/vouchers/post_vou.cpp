@@ -209,6 +209,13 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
     for (int n = 0; n < h.cASplit; ++n)
       for (int j = 0; j < v.OsbCount(n); ++j)
         AdjustBill(v.osbSplits[n][j].bill, -v.osbSplits[n][j].amt, 0, v.lines[n].firstOsb + j);
+  // Taking back an adjustment against its own bill (the bills dialog lists
+  // it) lists the voucher again: that row goes too.
+  VouHdr now;
+  if (!(vt.classBits & kVcPending) && GetHdr(id, now) && now.billRec != -1) {
+    Osb().RemoveBill(now.billRec);
+    SetBillId(id, -1);
+  }
 
   AddRegTot(h.date, h.type, -debit, -1);
   if ((vt.classBits & kVcPackage) && h.cISplit > 0 && hooks.packUse) hooks.packUse(v.items[0].item, 0);

@@ -188,12 +188,13 @@ class CVouList {
   // The reason a voucher may not be stored: 0 none, 1 counts, type, date or
   // amounts, 2 line `line` names no live account or item.
   int CheckFit(const CVoucher& v, int isNew, int& line);
-  // 1 when a bill adjustment may name voucher `bill` (listing.h).
-  int AdjustableBill(int32_t bill);
+  // 1 when a bill adjustment may name voucher `bill` (listing.h); while
+  // importing, any voucher but a pending document.
+  int AdjustableBill(int32_t bill, int importing);
   // 1 when the edit `nv` adds an adjustment naming a voucher that may not
   // be adjusted (one its stored version `old` names already is kept; null
-  // for a new voucher).
-  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old);
+  // for a new voucher). An import keeps adjustments of bills canceled since.
+  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old, int importing = 0);
   int Add(CVoucher& v, int noAfterHook, int importing);
   int Append(CVoucher& v, int assignNumber);
   int AddPlaceholder();

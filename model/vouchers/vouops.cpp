@@ -47,17 +47,21 @@ constexpr const char* kRefusedDetail = "the disk refused a write to the vouchers
 
 }  // namespace
 
-int CVouList::AdjustableBill(int32_t bill) {
+int CVouList::AdjustableBill(int32_t bill, int importing) {
   VouHdr h;
   // A deleted voucher is left to the rebuild's own check, as before.
   if (!GetHdr(bill, h)) return 0;
-  return (h.flags & kVfDeleted) || MayBeAdjusted(h) ? 1 : 0;
+  if (h.flags & kVfDeleted) return 1;
+  // An import copies a company whose bills may have been canceled after
+  // they were adjusted; the store keeps such adjustments, so does the copy.
+  if (importing) return IsVouType(h.type) && !IsDocType(h.type) ? 1 : 0;
+  return MayBeAdjusted(h) ? 1 : 0;
 }
 
-int CVouList::NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old) {
+int CVouList::NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old, int importing) {
   for (int n = 0; n < nv.hdr.cASplit; ++n)
     for (const OsbSplit& a : nv.osbSplits[n]) {
-      if (AdjustableBill(a.bill)) continue;
+      if (AdjustableBill(a.bill, importing)) continue;
       bool stored = false;
       for (int m = 0; old && m < old->hdr.cASplit && !stored; ++m)
         for (const OsbSplit& o : old->osbSplits[m])
@@ -186,8 +190,8 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
   // pending document (its record is a row of the document list), not one
   // that does not post. (Stored vouchers that name one keep it: posting
   // ignores a document, and a bill canceled later keeps its adjustments
-  // without a row.)
-  if (NewUnlistableAdjustment(v, nullptr)) {
+  // without a row, and an import copies them.)
+  if (NewUnlistableAdjustment(v, nullptr, importing)) {
     core::MsgBoxId(1382);
     return 0;
   }
@@ -358,10 +362,14 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   Unpost(old, id);
   if (WritesRefused(before)) return stop();
   // What other vouchers adjusted against this one belongs to them: it is
-  // taken from the stored version, never from a possibly older copy.
+  // taken from the stored header as the unposting left it, never from a
+  // possibly older copy (a voucher adjusting its own bill has just taken
+  // that adjustment back).
+  VouHdr now;
+  if (!GetHdr(id, now)) return stop();
   nv.hdr.billRec = -1;
-  nv.hdr.osbAmt = old.hdr.osbAmt;
-  nv.hdr.adjHead = old.hdr.adjHead;
+  nv.hdr.osbAmt = now.osbAmt;
+  nv.hdr.adjHead = now.adjHead;
   // A line's adjusted quantity is what vouchers based on it took up, plus,
   // on a job-work line based on a voucher, its own quantity (as the rebuild
   // sets it): the first part is kept by line index, the second follows the

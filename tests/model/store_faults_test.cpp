@@ -3,7 +3,9 @@
 #include <set>
 
 #include "model/accounts/acc.h"
+#include "model/vouchers/vourules.h"
 #include "model/vouchers/voutype.h"
+#include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -165,6 +167,81 @@ TEST_F(StoreTest, ACanceledBillAdjustedByAReceiptGotABillsListRow) {
     EXPECT_EQ(VouList().Add(more, 1, 0), 0);
     ASSERT_EQ(ToggleFlag(bill, flag), 1);
   }
+}
+
+// A company exported whole holds a receipt adjusting a bill canceled after
+// the receipt was entered (the store keeps such adjustments); importing it
+// refused the receipt, so the voucher was lost and the ids fell out of step.
+TEST_F(StoreTest, AnImportedReceiptAdjustingACanceledBillWasRefused) {
+  const int party = b.customers[3];
+  for (uint32_t flag : {kVfCanceled, kVfNoPost}) {
+    SCOPED_TRACE(flag);
+    CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+    sale.hdr.flags |= kVfCreateOsb | flag;
+    const int32_t bill = Add(sale);
+    ASSERT_GE(bill, 0);
+    CVoucher receipt = Pair(kVtReceipt, Day(2, 5), b.banks[0], party, 400);
+    receipt.hdr.party = party;
+    OsbSplit a;
+    a.amt = -400;
+    a.bill = bill;
+    receipt.osbSplits[1].push_back(a);
+    core::Global().importing = 1;
+    const int added = VouList().Add(receipt, 1, 1);
+    core::Global().importing = 0;
+    ASSERT_EQ(added, 1);
+    EXPECT_EQ(VouList().VouCount(), bill + 2);
+    // The import ends with a rebuild: the adjustment stands, with no row.
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_EQ(core::Company().RebuildProblems(), 0);
+    CheckAgainstVouchers("after the import's rebuild");
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+    EXPECT_DOUBLE_EQ(h.osbAmt, -400);
+    EXPECT_EQ(ListRows(false, bill), 0);
+    // A pending document is still no bill, imported or not.
+    CVoucher order = Trade(kVtPOIn, Day(2, 6), party, b.items[1], -3, 100);
+    const int32_t doc = Add(order);
+    ASSERT_GE(doc, 0);
+    receipt.osbSplits[1][0].bill = doc;
+    core::Global().importing = 1;
+    host.ExpectMessage(1382);
+    EXPECT_EQ(VouList().Add(receipt, 1, 1), 0);
+    core::Global().importing = 0;
+  }
+}
+
+// The bills dialog lists the voucher's own bill, so a sale may adjust
+// itself. Its edit took the stored osbAmt and chain from before the
+// unposting had taken that adjustment back: the adjustment was counted
+// twice, and once canceled the voucher kept it with a bill-list row.
+TEST_F(StoreTest, AVoucherAdjustingItsOwnBillCountedItTwiceWhenEdited) {
+  CVoucher sale = Trade(kVtSales, Day(2, 1), b.customers[0], b.items[1], -10, 100);
+  sale.hdr.flags |= kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
+  OsbSplit a;
+  a.amt = -400;
+  a.bill = bill;
+  v.osbSplits[0].push_back(a);
+  ASSERT_EQ(VouList().Modify(bill, v), 1);
+  VouList().FreeParts(v);
+  CheckAgainstVouchers("adjusting itself");
+  ASSERT_EQ(MoveDate(bill, Day(2, 3)), 1);
+  CheckAgainstVouchers("edited");
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+  EXPECT_DOUBLE_EQ(h.osbAmt, -400);
+  ASSERT_EQ(ToggleFlag(bill, kVfCanceled), 1);
+  CheckAgainstVouchers("canceled");
+  EXPECT_EQ(ListRows(false, bill), 0);
+  ASSERT_EQ(ToggleFlag(bill, kVfCanceled), 1);
+  CheckAgainstVouchers("posted again");
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  CheckAgainstVouchers("rebuilt");
 }
 
 // A journal adjusted as a bill lost its row when it was edited and got it
@@ -360,6 +437,78 @@ TEST_F(StoreTest, ABillAdjustedPastItsAmountStayedOnItsFirstSide) {
   EXPECT_EQ(side(), 1) << "500 paid in advance: a credit balance";
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(side(), 1);
+}
+
+}  // namespace
+}  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// Every kind of voucher, posted, canceled and not posted, with a party
+// amount and CreateOsb set: a receipt adjusts those that may be bills; the
+// bill and document lists follow the stored vouchers through edits that
+// toggle canceled and not-posted, and through the rebuild.
+TEST_F(StoreTest, EveryVoucherKindPostedCanceledOrNotPostedKeepsTheListsRight) {
+  const int party = b.customers[2];
+  std::vector<int32_t> ids;
+  for (int t = 0; t < kVouTypeCount; ++t)
+    for (uint32_t flag : {0u, uint32_t(kVfCanceled), uint32_t(kVfNoPost)}) {
+      SCOPED_TRACE(std::to_string(t) + "/" + std::to_string(flag));
+      const LineRule rule = LineRuleOf(t);
+      CVoucher v(Day(1, 1 + t));
+      v.hdr.type = t;
+      v.hdr.party = party;
+      v.hdr.flags = flag | kVfCreateOsb | ((kVouType[t].classBits & kVcStockIfFlag) ? kVfPostItems : 0u);
+      if (rule.minAcc == 1) {
+        bookgen::VouGen::Line(v, party, 100);
+      } else if (rule.minAcc >= 2) {
+        bookgen::VouGen::Line(v, party, 100);
+        bookgen::VouGen::Line(v, b.sales, -100);
+      }
+      v.hdr.amtParty = rule.minAcc > 0 ? 100 : 0;
+      const int nItems = rule.itemsAllowed ? std::max(1, rule.minItem) : 0;
+      for (int n = 0; n < nItems; ++n) {
+        ISplit& l = v.items[n];
+        l.item = b.items[size_t(n)];
+        l.qty = n ? -3 : 5;
+        l.rate = 10;
+        l.amt = l.qty * 10;
+        l.acc = IsJobType(t) ? -1 : kVouType[t].accGroup == 38 ? b.purchase : b.sales;
+      }
+      v.hdr.cISplit = nItems;
+      const int32_t id = Add(v);
+      EXPECT_GE(id, 0);
+      if (id >= 0) ids.push_back(id);
+    }
+  CheckAgainstVouchers("added");
+  const Derived due = Recompute();
+  ASSERT_FALSE(due.bills.empty());
+  ASSERT_FALSE(due.docs.empty());
+  CVoucher r = Pair(kVtReceipt, Day(3, 1), b.banks[0], party, 40);
+  r.hdr.party = party;
+  for (int32_t id : ids) {
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(id, h), 1);
+    if ((h.flags & (kVfCanceled | kVfNoPost)) || IsDoc(h.type)) continue;
+    OsbSplit a;
+    a.amt = -40.0 / 64;
+    a.bill = id;
+    r.osbSplits[1].push_back(a);
+  }
+  const int32_t rid = Add(r);
+  ASSERT_GE(rid, 0);
+  CheckAgainstVouchers("adjusted");
+  for (uint32_t flag : {uint32_t(kVfCanceled), uint32_t(kVfNoPost)}) {
+    for (int32_t id : ids) ASSERT_EQ(ToggleFlag(id, flag), 1);
+    CheckAgainstVouchers("toggled");
+    ASSERT_EQ(MoveDate(rid, Day(3, flag == kVfCanceled ? 2 : 3)), 1);  // its adjustments taken back and made again
+    CheckAgainstVouchers("receipt edited");
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    CheckAgainstVouchers("rebuilt");
+    for (int32_t id : ids) ASSERT_EQ(ToggleFlag(id, flag), 1);
+    CheckAgainstVouchers("toggled back");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // CKorvoApp: start-up, the menu-command runner and shut-down.
 #include "shell/korvoapp.h"
 
+#include "browsers/runner.h"
+#include "browsers/ui/browsedlg.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
 #include "model/stock/stock_join.h"
@@ -98,6 +100,7 @@ void CKorvoApp::JoinModel() {
   // 34000) run through the same runner as every other command, and the
   // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
+  browsers::Runner().SetView(&browsers::BrowseDlg());
   commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
                               [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
   frame_->hooks.openBrowser = [](const std::string& group, int32_t account) {

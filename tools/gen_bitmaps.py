@@ -74,6 +74,12 @@ def default_styles(gray):
         s[45] = (1, 0xFFFFFF, 0xC0C0C0, 0xFFFFFF, 0x000000)
         for n in range(14, 20):
             s[n] = (0, 0xFFFFFF, 0xC0C0C0, 0xFFFFFF, 0x000000)
+        # Browser: title text and its shadow, current cell, current row, canceled rows.
+        s[10] = (0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF)
+        s[11] = (0, 0x808080, 0x808080, 0x808080, 0x000000)
+        s[15] = (0, 0x800000, 0xFFFFFF, 0x800000, 0xFFFFFF)
+        s[18] = (0, 0xC0C0C0, 0xFFFFFF, 0xC0C0C0, 0x000000)
+        s[19] = (0, 0xC0C0C0, 0xFFFFFF, 0xC0C0C0, 0x808080)
     else:
         s[5] = (1, 0xF3E9DC, 0xD9C4AE, 0xF1E6D8, 0x3A2A1C)
         s[12] = (0, 0xFFFDF8, 0xEADFD2, 0xFFFDF8, 0x000000)
@@ -85,6 +91,16 @@ def default_styles(gray):
         s[45] = (2, 0xF7F1EA, 0xFFFFFF, 0xF7F1EA, 0x000000)
         for n in range(14, 20):
             s[n] = (0, 0xFFFDF8, 0xEADFD2, 0xFFFDF8, 0x000000)
+        # Browser: title text and its shadow, group totals, the current cell,
+        # odd and even rows, the current row and canceled or unposted rows.
+        s[10] = (0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF)
+        s[11] = (0, 0x5A2D0C, 0x5A2D0C, 0x5A2D0C, 0x5A2D0C)
+        s[14] = (0, 0xE0CCB4, 0xFFFFFF, 0xE0CCB4, 0x000000)
+        s[15] = (0, 0x8A4B1F, 0xFFFFFF, 0x8A4B1F, 0xFFFFFF)
+        s[16] = (0, 0xFFFDF8, 0xFFFFFF, 0xFFFDF8, 0x000000)
+        s[17] = (0, 0xF5EEE6, 0xFFFFFF, 0xF5EEE6, 0x000000)
+        s[18] = (0, 0xF0DCC6, 0xFFFFFF, 0xF0DCC6, 0x000000)
+        s[19] = (0, 0xD8D8F8, 0xFFFFFF, 0xD8D8F8, 0x000000)
         for n in range(30, 40):
             s[n] = (0, 0xF5EEE6, 0xFFFFFF, 0xF5EEE6, 0x5A2D0C)
     return s

@@ -53,6 +53,13 @@ bool RemoveTree(const std::string& path, SysError* err) {
   return true;
 }
 
+bool CreateNewFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 bool RemoveFile(const std::string& path, SysError* err) {
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   return Fail(err, errno, "delete", path);

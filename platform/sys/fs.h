@@ -22,6 +22,9 @@ bool RemoveTree(const std::string& path, SysError* err = nullptr);
 // Plain delete (no share check); true when deleted or missing.
 bool RemoveFile(const std::string& path, SysError* err = nullptr);
 bool RenameFile(const std::string& from, const std::string& to, SysError* err = nullptr);
+// Creates an empty file only when no entry of that name exists (one step, so
+// of two processes at most one succeeds); false when it exists or fails.
+bool CreateNewFile(const std::string& path);
 // Swaps two existing entries (folders or files) in one atomic step, so that
 // both names name something complete at every moment. False (errno EINVAL)
 // where the file system cannot swap.

@@ -1,0 +1,97 @@
+// CBrowseDlg: the one browser window. Shows a browser pass's result table as
+// a grid (title band, header, rows, totals), moves the current cell by keys,
+// marks voucher rows, searches by typing, and ends with the code the runner
+// acts on. It is the runner's BrowserView.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "browsers/browser_view.h"
+#include "browsers/cell_text.h"
+#include "dialogs/basedlg.h"
+#include "platform/ui/dc.h"
+
+namespace browsers {
+
+class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
+ public:
+  static constexpr int kTemplate = 134;
+  static constexpr int kGrid = 1004, kSearchIcon = 1062, kMarksText = 1063, kTitleText = 1017, kStatus = 1099;
+  static constexpr int kSearchTimer = 101;
+  static constexpr int kMaxSearch = 99;
+
+  CBrowseDlg();
+
+  using shell::CBaseDlg::Show;
+
+  // BrowserView.
+  void Setup(script::BrowseContext& ctx) override;
+  int Show(script::BrowseContext& ctx) override;
+  int32_t DrillValue() const override { return drill_; }
+
+  // The model of the grid (display column indexes).
+  int ColCount() const { return int(order_.size()); }
+  int RowCount() const;
+  const BrCol& Col(int display) const;
+  int DisplayIndex(int declared) const;
+  int DeclaredIndex(int display) const;
+  uint32_t GetRowFlags(int32_t row) const;
+  int GetCellText(int32_t row, int display, CellTexts& out, uint32_t& cellFlags) const;
+  void FormatAmtCell(double dr, double cr, uint32_t colFlags, int decimals, int type, std::string out[3],
+                     int secondLine) const;
+  int GetVouStatus(int32_t row) const;
+  int GetMarkState(int32_t row) const;
+  void ToggleMark(int32_t row);
+  void MarkAll();
+  int MarkedCount() const { return marked_; }
+  std::string MarksText() const;
+  const std::string& SearchText() const { return search_; }
+  int VisibleRows() const { return visibleRows_; }
+  // The clock of the quick search in milliseconds (tests step it).
+  void SetClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+
+  int OnKey(int key) override;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnActivate(bool active) override;
+  void OnOK() override;
+  void OnTimer(int timerId) override;
+  void OnPaint(ui::DC& dc) override;
+  void OnDestroy() override;
+
+ private:
+  bool IsVou() const;
+  bool IsVisibleCol(int display) const;
+  int VisibleFrom(int display, int dir) const;
+  BrDef& Def() const;
+  void Measure();
+  void MoveTo(int row, int col);
+  void QuickSearch(int key);
+  bool SearchFrom(int start, const std::string& text);
+  void EndSearch();
+  void PaintGrid(ui::DC& dc, const ui::Rect& area);
+  void DrawHeader(ui::DC& dc, const ui::Rect& area);
+  void DrawRow(ui::DC& dc, const ui::Rect& area, int32_t row, int y);
+  void DrawTotals(ui::DC& dc, const ui::Rect& area, int y);
+  void DrawParts(ui::DC& dc, const ui::Rect& cell, const BrCol& col, const std::string* parts, int n, unsigned valign);
+  void ShowStatusFor(int32_t row, int display);
+
+  script::BrowseContext* ctx_ = nullptr;
+  std::vector<int> order_;  // display index -> declared index
+  int marked_ = 0;
+  int32_t drill_ = 0;
+  std::string search_;
+  int64_t lastSearchMs_ = 0;
+  std::function<int64_t()> clock_;
+  ui::Font font_, bold_;
+  int rowHeight_ = 16, charWidth_ = 7, visibleRows_ = 8, markWidth_ = 0;
+};
+
+// The program's browser window, made on first use.
+CBrowseDlg& BrowseDlg();
+
+}  // namespace browsers

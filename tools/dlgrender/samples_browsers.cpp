@@ -1,0 +1,126 @@
+// Samples of the browser window: variant 0 a trial balance (Dr/Cr columns,
+// totals, a sort key), variant 1 a voucher browser (marks, an audited and a
+// canceled voucher).
+#include "tools/dlgrender/samples.h"
+
+#include "browsers/browse_context.h"
+#include "browsers/rows.h"
+#include "browsers/ui/browsedlg.h"
+#include "browsers/ui/sortdatadlg.h"
+#include "core/company.h"
+#include "core/company_context.h"
+
+namespace dlgrender {
+namespace {
+
+browsers::BrCol Column(int type, int width, uint32_t flags, const char* title, int right = 0) {
+  browsers::BrCol c;
+  c.type = type;
+  c.width = width;
+  c.flags = flags;
+  c.title = title;
+  c.rightAlign = right;
+  c.decimals = 2;
+  return c;
+}
+
+// The window owns the pass it shows.
+class SampleBrowse : public browsers::CBrowseDlg {
+ public:
+  explicit SampleBrowse(int variant) {
+    core::Company().hdr.name = "Sample Traders";
+    core::Company().hdr.firstMonth = 3;
+    core::CompanyCtx().decimals = 2;
+    if (variant == 1) Vouchers();
+    else TrialBalance();
+    for (size_t i = 0; i < ctx.run.cols.size(); ++i) ctx.run.cols[i].pos = int32_t(i);
+    Setup(ctx);
+    ctx.run.def.curRow = variant == 1 ? 1 : 2;
+    ctx.run.def.curCol = variant == 1 ? 3 : 2;
+  }
+
+ private:
+  void TrialBalance() {
+    browsers::BrRun& run = ctx.run;
+    run.def = browsers::NewBrDef("sort");
+    run.def.title = "Trial Balance";
+    run.cols = {Column(0, 34, 0, "Account"), Column(9, 14, 0, "Opening", 1),
+                Column(9, 14, browsers::kColDrCr | browsers::kColTotal, "Closing Balance", 1)};
+    browsers::BrStartPass(run);
+    const struct { const char* name; double op, cl; } rows[] = {
+        {"Capital Account", -500000, -500000}, {"Cash", 12500, 48210.5},   {"State Bank of India", 150000, 182340},
+        {"Sales", 0, -612870.25},               {"Purchases", 0, 398120},   {"Rent", 0, 36000},
+        {"Salaries", 0, 84000},                 {"Sundry Debtors", 210000, 164230.75}, {"Sundry Creditors", -72500, -96531},
+        {"Electricity Charges", 0, 9870},       {"Furniture", 200000, 286630}};
+    for (const auto& r : rows) {
+      browsers::SetCellText(run, 0, 0, r.name);
+      browsers::SetCellAmt(run, 1, 0, r.op);
+      browsers::SetCellAmt(run, 2, 0, r.cl);
+      browsers::BrWriteRowNow(run);
+    }
+    run.def.sortKeys[0] = browsers::SortKey{0, 1};
+  }
+
+  void Vouchers() {
+    browsers::BrRun& run = ctx.run;
+    run.def = browsers::NewBrDef("vou");
+    run.def.title = "Day Book";
+    const uint32_t hide = browsers::kColInternal | browsers::kColHidden;
+    run.cols = {Column(7, 6, browsers::kColId | hide, "Id"), Column(17, 4, hide, "Status"),
+                Column(0, 12, 0, "Voucher"), Column(0, 36, 0, "Narration"),
+                Column(9, 14, browsers::kColTotal, "Amount", 1)};
+    browsers::BrStartPass(run);
+    const struct { const char* no; const char* text; int status; double amount; } rows[] = {
+        {"Sales 101", "Cash sale of hardware", 1, 12450},  {"Sales 102", "Credit sale to Ambika", 0, 36210.5},
+        {"Pymt 17", "Rent for April", 1, -36000},           {"Rcpt 8", "Received from Ganesh", 2, 15000},
+        {"Jrnl 3", "Depreciation on furniture", 0, -18400}, {"Sales 103", "Cash sale", 0, 2380}};
+    int id = 200;
+    for (const auto& r : rows) {
+      browsers::SetCellInt(run, 0, 0, id++);
+      browsers::SetCellInt(run, 1, 0, r.status);
+      browsers::SetCellText(run, 2, 0, r.no);
+      browsers::SetCellText(run, 3, 0, r.text);
+      browsers::SetCellAmt(run, 4, 0, r.amount);
+      browsers::BrWriteRowNow(run);
+    }
+  }
+
+  bool OnInitDialog() override {
+    const bool ok = CBrowseDlg::OnInitDialog();
+    if (IsVouSample()) {
+      ToggleMark(1);
+      ToggleMark(4);
+    }
+    return ok;
+  }
+  bool IsVouSample() const { return ctx.run.def.flags & browsers::kBrVou; }
+
+  script::BrowseContext ctx;
+};
+
+const Sample kBrowse("", 134, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<SampleBrowse>(variant);
+});
+
+// Sort Data over a trial balance's columns, sorted by balance descending
+// and then by account.
+struct SortSample {
+  SortSample() {
+    const char* titles[] = {"Account", "Group", "Opening", "Closing Balance"};
+    for (int i = 0; i < 4; ++i) cols[i].title = titles[i];
+    def.sortKeys[0] = browsers::SortKey{3, 0};
+    def.sortKeys[1] = browsers::SortKey{0, 1};
+  }
+  browsers::BrCol cols[4];
+  browsers::BrDef def;
+};
+
+class SampleSortData : public SortSample, public browsers::CSortDataDlg {
+ public:
+  SampleSortData() : CSortDataDlg(def, {&cols[0], &cols[1], &cols[2], &cols[3]}) {}
+};
+
+const Sample kSortData("", 358, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSortData>(); });
+
+}  // namespace
+}  // namespace dlgrender

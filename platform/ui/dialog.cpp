@@ -145,6 +145,16 @@ void DialogWidget::reject() { DialogAccess::Get(*owner)->HandleEscape(); }
 
 bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
   Dialog::Impl* impl = DialogAccess::Get(*owner);
+  // Percent columns share the area the rows are drawn in, which shrinks when
+  // a vertical scroll bar comes and grows when it goes.
+  if (e->type() == QEvent::Resize) {
+    auto* view = dynamic_cast<QTableView*>(watched->parent());
+    if (view && view->viewport() == watched) {
+      auto viewId = impl->ids.find(view);
+      if (viewId != impl->ids.end()) impl->ApplyColumnWidths(viewId->second);
+      return false;
+    }
+  }
   auto id = impl->ids.find(watched);
   if (id == impl->ids.end()) return false;
   const CtrlTemplate* c = owner->Template().Find(id->second);
@@ -198,9 +208,6 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonRelease:
       // Edits report a click as buttons do (fields that toggle on a click).
       if (c->kind == CtrlKind::kEdit && owner->IsEnabled(id->second)) impl->Notify(owner, id->second, kBnClicked);
-      break;
-    case QEvent::Resize:
-      if (c->kind == CtrlKind::kListView) impl->ApplyColumnWidths(id->second);
       break;
     default:
       break;
@@ -374,6 +381,7 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
           if (!silent) command(kSelChange);
         });
         QObject::connect(v, &QTableView::doubleClicked, w, [command] { command(kDblClick); });
+        v->viewport()->installEventFilter(w);
         q = v;
         break;
       }

@@ -151,3 +151,43 @@ TEST_F(EdStkTest, StockCheckForcesAndResetsAnItemsBalanceOnTheDate) {
 
 }  // namespace
 }  // namespace masters_test
+
+namespace masters_test {
+namespace {
+
+// Balances drawn by Stock Check and Edit Stock, against figures worked out
+// here: the generated items have no stock movements, so a balance is the
+// last forced figure carried forward.
+TEST_F(EdStkTest, StockCheckAndEditStockShowTheCarriedForwardForcedFigures) {
+  int32_t date = core::MakeDate(b.firstMonth + 1, 12);
+  int item = b.items[0];
+  model::AccList().SetForcedBal(item, core::AddDays(date, -1), 7, 1);
+  model::AccList().SetForcedBal(item, date, 3, 0);
+  masters::CStockCheck check(date);
+  std::string name = model::AccList().GetAccName(item);
+  script.Expect(212, [&](DialogDriver& d) {
+    int row = -1;
+    for (int r = 0; r < d.dialog().GetRowCount(1004); ++r)
+      if (d.dialog().GetCell(1004, r, 0) == name) row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(d.dialog().GetCell(1004, row, 2), "7.00 Dr");  // the books before the day's forced figure
+    EXPECT_EQ(d.dialog().GetCell(1004, row, 3), "3.00 Dr");
+    d.Click(2);
+  });
+  check.DoModal();
+
+  int32_t forced = core::MakeDate(b.firstMonth, 10);
+  model::AccList().SetForcedBal(stock, forced, 40, 1);
+  masters::CEdStk edit(stock);
+  script.Expect(185, [&](DialogDriver& d) {
+    const int at = 9;  // daily rows from the year's first day: the tenth is row 9
+    EXPECT_EQ(d.dialog().GetCell(1004, at - 1, 1), "0.00");
+    EXPECT_EQ(d.dialog().GetCell(1004, at, 1), "40.00");
+    EXPECT_EQ(d.dialog().GetCell(1004, at + 20, 1), "40.00");
+    d.Click(2);
+  });
+  edit.DoModal();
+}
+
+}  // namespace
+}  // namespace masters_test

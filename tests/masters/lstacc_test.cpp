@@ -83,12 +83,18 @@ TEST_F(LstAccTest, UnlockingNeedsTheUnlockRight) {
   core::UserRec& u = core::Company().CurUser();
   u.maskA = core::kRightLockAccounts | core::kRightAccEdit;
   masters::CLstAcc dlg(0, false);
-  script.Expect(kList, [](DialogDriver& d) {
+  script.Expect(kList, [&](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsEnabled(1365));  // an administrator's button
+    int row = RowOf(d, "Locked Party", 1);
+    ASSERT_GE(row, 0);
+    d.Select(kRows, row);
+    d.dialog().SendCommand(1365);  // the handler run anyway checks the right itself
+    EXPECT_EQ(d.dialog().GetCell(kRows, row, 0), "Locked");
     d.Click(1);
   });
+  host.ExpectMessage(57727);
   dlg.DoModal();
-  EXPECT_EQ(core::Company().HasRight(core::kRightUnlockAccounts, 0, 1, 0), 0);
+  EXPECT_NE(model::AccList().IsLocked(acc), 0);
 }
 
 TEST_F(LstAccTest, EditingAPredefinedGroupDoesNothing) {

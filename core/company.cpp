@@ -384,8 +384,8 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     CAudit::Reset();
     return 0;
   }
-  // 20. Books to the end of the current year.
-  ExtendBooks(hdr.firstMonth + 11);
+  // 20. Books to the end of the current year (a read-only open writes nothing).
+  if (!readOnly) ExtendBooks(hdr.firstMonth + 11);
   if (hooks.countYearVouchers) hooks.countYearVouchers();
   // 21.
   if (hooks.refreshMasks) hooks.refreshMasks();
@@ -396,7 +396,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   if (hooks.resetScriptContext) hooks.resetScriptContext();
   if (hooks.onCompanyOpen) hooks.onCompanyOpen();
   // 22-23.
-  AutoImport();
+  if (!readOnly) AutoImport();
   if (hooks.loadSkin && !hooks.loadSkin(curUser)) hooks.loadSkin(curUser);
   LoadLogos();
   // 24.

@@ -7,6 +7,7 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
+#include "core/sync.h"
 #include "core/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
@@ -15,6 +16,8 @@
 namespace model {
 
 namespace {
+
+constexpr int kReconSection = 27;
 
 // Opens a member for reading only: no auto-import, no books extended to the
 // end of its year, the user index 0 (the administrator).
@@ -48,7 +51,10 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
   core::DateRange abs = range;
   core::RangeToAbs(abs);
   const std::string dir = c.FolderPath();
-  const std::string grpPath = plat::JoinPath(dir, "expgrp"), accPath = plat::JoinPath(dir, "expacc");
+  // Each member's rows go to files of its own in the consolidated folder:
+  // every member is read before anything is emptied.
+  auto grpPath = [&](int i) { return plat::JoinPath(dir, "expgrp" + std::to_string(i)); };
+  auto accPath = [&](int i) { return plat::JoinPath(dir, "expacc" + std::to_string(i)); };
 
   core::Global().reconsolidating = 1;
   struct FlagEnd {
@@ -60,7 +66,7 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     return 0;
   };
 
-  // 1. Every member opens and has data for the range.
+  // 1. Every member opens, has data for the range and is exported.
   std::vector<std::string> names(static_cast<size_t>(count));
   bool sound = true;
   for (int i = 0; i < count; ++i) {
@@ -75,36 +81,35 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     if (!c.IsVouDateOk(abs.from, abs.to)) {
       log("Company '" + c.hdr.name + "' does not have data for the selected date range");
       sound = false;
+    } else if (!GrpList().ExportTree(grpPath(i)) || !AccList().ExportConsol(accPath(i), abs)) {
+      log("Cannot export company '" + c.hdr.name + "'");
+      sound = false;
     }
   }
   if (!back() || !sound) return 0;
 
   // 2. The consolidated company starts from its predefined groups and
-  // internal accounts.
+  // internal accounts, then takes each member's rows in list order.
+  if (!core::StartCritical(kReconSection)) return 0;
+  struct SectionEnd {
+    ~SectionEnd() { core::EndCritical(); }
+  } sectionEnd;
   if (!GrpList().CreateDefault() || !AccList().Create() || !AccList().AddInternalAccs()) {
     log("Cannot empty the groups and accounts of company '" + c.hdr.name + "'");
     return 0;
   }
-
-  // 3. Member by member: export in the member, import in the consolidated company.
   for (int i = 0; i < count; ++i) {
     const core::MemberCoList::Member& m = members.members[size_t(i)];
-    const std::string& name = names[size_t(i)];
-    if (!OpenMember(m.folder, consol)) {
-      log("Cannot open company '" + m.folder + "'");
-      back();
-      return 0;
-    }
-    status(name);
-    const int exported = GrpList().ExportTree(grpPath) && AccList().ExportConsol(accPath, abs);
-    if (!back()) return 0;
-    if (!exported || !GrpList().ImportTree(grpPath, m.shortName, i) ||
-        !AccList().ImportConsol(accPath, abs, m.shortName, i)) {
-      const std::string line = "Import of company '" + name + "' failed";
+    status(names[size_t(i)]);
+    if (!GrpList().ImportTree(grpPath(i), m.shortName, i) ||
+        !AccList().ImportConsol(accPath(i), abs, m.shortName, i)) {
+      const std::string line = "Import of company '" + names[size_t(i)] + "' failed";
       log(line);
       core::GetHost().Message(0, line + ".", core::kMbOk);
       return 0;
     }
+    plat::RemoveFile(grpPath(i));
+    plat::RemoveFile(accPath(i));
   }
   return 1;
 }

@@ -384,8 +384,8 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     CAudit::Reset();
     return 0;
   }
-  // 20. Books to the end of the current year.
-  ExtendBooks(hdr.firstMonth + 11);
+  // 20. Books to the end of the current year (a read-only open writes nothing).
+  if (!readOnly) ExtendBooks(hdr.firstMonth + 11);
   if (hooks.countYearVouchers) hooks.countYearVouchers();
   // 21.
   if (hooks.refreshMasks) hooks.refreshMasks();
@@ -406,7 +406,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   // 25.
   EndCritical();
   ClaimSession();
-  AutoImport();
+  if (!readOnly) AutoImport();  // a read-only open writes nothing
   // 26. The company note.
   if (hdr.showNote && !hdr.note.empty()) {
     std::string note = hdr.note;

@@ -5,6 +5,7 @@
 #include "core/company.h"
 #include "core/comphdr.h"
 #include "masters/consol/membersdlg.h"
+#include "masters/consol/recondlg.h"
 #include "masters/custom/cuslst.h"
 #include "masters/custom/lstcusvou.h"
 #include "masters/notes/notesdlgs.h"
@@ -44,6 +45,10 @@ void EditMembers(const ShellServices& services) {
 std::vector<DefinitionCommand> DefinitionCommands(const ShellServices& services) {
   return {
       {32864, [services] { EditMembers(services); }},
+      {32865, [] {
+         CDoRecon dlg;
+         dlg.DoModal();
+       }},
       {32808, [] { RunCustomFields(); }},
       {32935, [] { Exclusive([] { model::CusVou().OnCustomVouchers(); }); }},
       {32815, [] {

@@ -1,6 +1,8 @@
 // The shell's own command handlers and the update handlers of the commands
 // whose state is not a row of the enable table.
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/audit.h"
 #include "core/company.h"
@@ -16,6 +18,8 @@
 #include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
 #include "masters/definitions.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/sys.h"
 #include "shell/aboutdlg.h"
 #include "shell/hotkeys.h"
 #include "shell/korvoapp.h"
@@ -50,6 +54,23 @@ exchange::TxtFilePicker TxtFilePickers() {
     return true;
   };
   return pick;
+}
+
+// A member company for the Member Companies list: a folder of the data root
+// holding a company header, its name at most 12 characters (the list's
+// folder field). False when cancelled or not such a folder.
+bool PickMemberFolder(std::string& folder) {
+  namespace fs = std::filesystem;
+  std::string chosen = core::Global().DataPath();
+  if (!ui::PickFolder("Select Company", chosen)) return false;
+  std::error_code e1, e2;
+  const fs::path picked = fs::weakly_canonical(fs::path(chosen), e1);
+  const fs::path root = fs::weakly_canonical(fs::path(core::Global().DataPath()), e2);
+  if (e1 || e2 || picked.parent_path() != root) return false;
+  const std::string name = picked.filename().string();
+  if (name.empty() || name.size() > 12 || !plat::FileExists(plat::JoinPath(picked.string(), "company"))) return false;
+  folder = name;
+  return true;
 }
 
 }  // namespace
@@ -101,6 +122,7 @@ void CKorvoApp::RegisterCommands() {
   masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
   masters::ShellServices services;
   services.removeHotKeyTarget = [](int type, int id) { HotKeys().RemoveTarget(type, id); };
+  services.selectCompanyFolder = [](std::string& folder) { return PickMemberFolder(folder); };
   for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);
   masters::InstallDefinitionDialogs(services);
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
@@ -181,7 +203,10 @@ void CKorvoApp::OnChangeUser() {
   // across a dialog would block every other computer.
   if (!core::Company().Login()) return;
   frame_->Redraw();
-  if (hooks.showReminders) hooks.showReminders();
+  if (hooks.showReminders)
+    hooks.showReminders();
+  else if (core::Company().hooks.showDueReminders)
+    core::Company().hooks.showDueReminders();
 }
 
 void CKorvoApp::OnNote() {

@@ -15,7 +15,12 @@ void JoinBooks() {
   core::CCompany& co = core::Company();
   co.Join(core::CCompany::kGroups, {
       .create = [] { return GrpList().CreateDefault(); },
-      .open = [] { return GrpList().Load(); },
+      // The close order of the company does not close the groups: a handle
+      // left from the previous company must not be read as this one's.
+      .open = [] {
+        GrpList().Close();
+        return GrpList().Load();
+      },
       .close = [] {
         GrpList().Close();
         GrpList().Clear();

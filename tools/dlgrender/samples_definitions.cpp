@@ -9,6 +9,7 @@
 
 #include "core/global.h"
 #include "masters/consol/membersdlg.h"
+#include "masters/consol/recondlg.h"
 #include "masters/custom/cusdatadlg.h"
 #include "masters/custom/cushistdlg.h"
 #include "masters/custom/cuslst.h"
@@ -514,6 +515,23 @@ const Sample kDlg199{"", 199, []([[maybe_unused]] int variant) -> std::unique_pt
   list.members[1] = {"MNDYA", folder};
   list.members[2] = {"HASAN", "HASSAN01"};
   return std::make_unique<masters::CLstMembers>(list, [](std::string&) { return false; });
+}};
+
+// Reconsolidate: the log of a run that stopped on a member without data for
+// the range, the next member's name in the status line.
+class SampleRecon : public masters::CDoRecon {
+ protected:
+  bool OnInitDialog() override {
+    CDoRecon::OnInitDialog();
+    AddString(1004, "Cannot open company 'HASSAN01'");
+    AddString(1004, "Company 'Mandya Traders' does not have data for the selected date range");
+    SetText(1556, "Shree Ganesh Enterprises, Mysore");
+    return false;
+  }
+};
+const Sample kDlg254{"", 254, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  SampleBooks();
+  return std::make_unique<SampleRecon>();
 }};
 
 }  // namespace

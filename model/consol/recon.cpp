@@ -1,0 +1,117 @@
+// The reconsolidation run: check every member, empty the consolidated
+// company's groups and accounts, then export and import member by member.
+#include "model/consol/recon.h"
+
+#include <vector>
+
+#include "core/company.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/sync.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "platform/sys/fs.h"
+
+namespace model {
+
+namespace {
+
+constexpr int kReconSection = 27;
+
+// Opens a member for reading only: no auto-import, no books extended to the
+// end of its year, the user index 0 (the administrator).
+int OpenMember(const std::string& folder, const std::string& consol) {
+  // The consolidated company is no member of itself: it would read its own
+  // emptied books.
+  if (core::EqualNoCase(folder, consol)) return 0;
+  return core::Company().Open(folder, "", 0, 0, 1, 0, 0);
+}
+
+}  // namespace
+
+core::DateRange ReconRange(core::PackedDate from) {
+  const int32_t first = core::MonthOf(from);
+  return {core::MakeDate(first, 1), core::MakeDate(first + 11, core::DaysInMonth(first + 11))};
+}
+
+int Reconsolidate(core::DateRange range, const ReconReport& report) {
+  core::CCompany& c = core::Company();
+  auto log = [&](const std::string& line) {
+    if (report.log) report.log(line);
+  };
+  auto status = [&](const std::string& name) {
+    if (report.status) report.status(name);
+  };
+  const std::string consol = c.hdr.folder;
+  const int user = c.curUser;
+  const core::MemberCoList members = c.members;  // a member's open may load its own list
+  const int count = members.count < 0 ? 0 : members.count > core::MemberCoList::kMax ? core::MemberCoList::kMax
+                                                                                      : members.count;
+  core::DateRange abs = range;
+  core::RangeToAbs(abs);
+  const std::string dir = c.FolderPath();
+  // Each member's rows go to files of its own in the consolidated folder:
+  // every member is read before anything is emptied.
+  auto grpPath = [&](int i) { return plat::JoinPath(dir, "expgrp" + std::to_string(i)); };
+  auto accPath = [&](int i) { return plat::JoinPath(dir, "expacc" + std::to_string(i)); };
+
+  core::Global().reconsolidating = 1;
+  struct FlagEnd {
+    ~FlagEnd() { core::Global().reconsolidating = 0; }
+  } flagEnd;
+  auto back = [&] {
+    if (c.Open(consol, "", 0, 0, 0, 0, user)) return 1;
+    log("Cannot open company '" + consol + "'");
+    return 0;
+  };
+
+  // 1. Every member opens, has data for the range and is exported.
+  std::vector<std::string> names(static_cast<size_t>(count));
+  bool sound = true;
+  for (int i = 0; i < count; ++i) {
+    const core::MemberCoList::Member& m = members.members[size_t(i)];
+    if (!OpenMember(m.folder, consol)) {
+      log("Cannot open company '" + m.folder + "'");
+      sound = false;
+      continue;
+    }
+    names[size_t(i)] = c.hdr.name;
+    status(c.hdr.name);
+    if (!c.IsVouDateOk(abs.from, abs.to)) {
+      log("Company '" + c.hdr.name + "' does not have data for the selected date range");
+      sound = false;
+    } else if (!GrpList().ExportTree(grpPath(i)) || !AccList().ExportConsol(accPath(i), abs)) {
+      log("Cannot export company '" + c.hdr.name + "'");
+      sound = false;
+    }
+  }
+  if (!back() || !sound) return 0;
+
+  // 2. The consolidated company starts from its predefined groups and
+  // internal accounts, then takes each member's rows in list order.
+  if (!core::StartCritical(kReconSection)) return 0;
+  struct SectionEnd {
+    ~SectionEnd() { core::EndCritical(); }
+  } sectionEnd;
+  if (!GrpList().CreateDefault() || !AccList().Create() || !AccList().AddInternalAccs()) {
+    log("Cannot empty the groups and accounts of company '" + c.hdr.name + "'");
+    return 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    const core::MemberCoList::Member& m = members.members[size_t(i)];
+    status(names[size_t(i)]);
+    if (!GrpList().ImportTree(grpPath(i), m.shortName, i) ||
+        !AccList().ImportConsol(accPath(i), abs, m.shortName, i)) {
+      const std::string line = "Import of company '" + names[size_t(i)] + "' failed";
+      log(line);
+      core::GetHost().Message(0, line + ".", core::kMbOk);
+      return 0;
+    }
+    plat::RemoveFile(grpPath(i));
+    plat::RemoveFile(accPath(i));
+  }
+  return 1;
+}
+
+}  // namespace model

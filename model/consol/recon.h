@@ -1,0 +1,27 @@
+// Reconsolidation: the consolidated company's groups and accounts rebuilt
+// from its members' groups and account balances over twelve months.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/date.h"
+
+namespace model {
+
+struct ReconReport {
+  std::function<void(const std::string& line)> log;      // one line of the run's log
+  std::function<void(const std::string& name)> status;   // the member being read
+};
+
+// Twelve months from the first day of `from`'s month (the open company's dates).
+core::DateRange ReconRange(core::PackedDate from);
+
+// Runs over the members of the open consolidated company for `range` (its
+// dates). Every member is opened read-only and checked (it opens, its books
+// hold the range) before anything is emptied; a failing member stops the
+// run with the consolidated company untouched. The consolidated company is
+// the open one again afterwards. 1 success, 0 failure (logged).
+int Reconsolidate(core::DateRange range, const ReconReport& report);
+
+}  // namespace model

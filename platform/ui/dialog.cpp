@@ -2,6 +2,8 @@
 // (Enter, Escape and the default button), focus notifications and painting.
 #include "platform/ui/dialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <utility>
 #include <QCheckBox>
@@ -705,7 +707,17 @@ void Dialog::CenterOnParent() {
   QWidget* w = impl_->widget;
   QWidget* p = w->parentWidget() ? w->parentWidget()->window() : nullptr;
   QRect area = p ? p->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  w->move(area.center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
+  QPoint at = area.center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2);
+  // A dialog larger than a small parent would start above or left of the
+  // screen with its caption out of reach: keep it on the parent's screen.
+  QScreen* s = QGuiApplication::screenAt(area.center());
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (s) {
+    QRect screen = s->availableGeometry();
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - w->frameGeometry().width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - w->frameGeometry().height())));
+  }
+  w->move(at);
 }
 void Dialog::Invalidate() {
   if (HasWindow()) impl_->widget->update();

@@ -2,6 +2,8 @@
 // (Enter, Escape and the default button), focus notifications and painting.
 #include "platform/ui/dialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <utility>
 #include <QCheckBox>
@@ -36,6 +38,23 @@
 #include "platform/ui/owner_qt.h"
 
 namespace ui {
+
+namespace {
+// Centres `w` on `area`, kept on that screen: a dialog larger than a small
+// parent would otherwise start above or left of it, its caption out of reach.
+void PlaceCentred(QWidget* w, const QRect& area) {
+  QSize size = w->frameGeometry().size();
+  QPoint at = area.center() - QPoint(size.width() / 2, size.height() / 2);
+  QScreen* s = QGuiApplication::screenAt(area.center());
+  if (!s) s = QGuiApplication::primaryScreen();
+  if (s) {
+    QRect screen = s->availableGeometry();
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - size.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - size.height())));
+  }
+  w->move(at);
+}
+}  // namespace
 namespace {
 
 std::vector<Dialog*> g_modalStack;
@@ -538,12 +557,8 @@ int Dialog::DoModal() {
   impl_->Build(this, template_, parent);
   QPointer<DialogWidget> w = impl_->widget;
   w->setWindowModality(Qt::ApplicationModal);
-  if (parent) {
-    QRect pr = parent->window()->geometry();
-    w->move(pr.center() - QPoint(w->width() / 2, w->height() / 2));
-  } else if (QScreen* s = QGuiApplication::primaryScreen()) {
-    w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-  }
+  if (parent) PlaceCentred(w, parent->window()->geometry());
+  else if (QScreen* s = QGuiApplication::primaryScreen()) PlaceCentred(w, s->availableGeometry());
   g_modalStack.push_back(this);
   // A handler that throws (a control id its layout lacks) still takes the
   // window and the modal state down with it.
@@ -712,8 +727,7 @@ void Dialog::CenterOnParent() {
   if (!HasWindow()) return;
   QWidget* w = impl_->widget;
   QWidget* p = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-  QRect area = p ? p->geometry() : QGuiApplication::primaryScreen()->availableGeometry();
-  w->move(area.center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2));
+  PlaceCentred(w, p ? p->geometry() : QGuiApplication::primaryScreen()->availableGeometry());
 }
 void Dialog::Invalidate() {
   if (HasWindow()) impl_->widget->update();

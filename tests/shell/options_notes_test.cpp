@@ -2,6 +2,9 @@
 // the real dialogs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "core/audit.h"
 #include "core/company.h"
 #include "core/comphdr.h"
@@ -212,6 +215,39 @@ TEST_F(OptionsNotesTest, FontPickerKeepsAFaceNotInstalledAndAnOddSize) {
   vouprint::PrnFont back;
   back.Decode(bytes);
   EXPECT_TRUE(back == font);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(OptionsNotesTest, ReadOnlyOpenKeepsTheStoredHeaderAfterOptionsAndClose) {
+  OpenCompany();
+  const std::string folder = core::Company().hdr.folder;
+  core::Company().Close(0);
+  const std::string file = data.path() + "/" + folder + "/company";
+  const std::string before = ReadAll(file);
+  ASSERT_FALSE(before.empty());
+
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 1, 0, 0), 1);
+  ASSERT_TRUE(core::Company().readOnly);
+  const int32_t summary = core::Company().CurUser().monthlySummary;
+  shell::COptSheet sheet;
+  script.Expect(9177, [&sheet, summary](DialogDriver& d) {
+    sheet.m_view.SetCheck(1153, summary ? 0 : 1);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(sheet.DoModal(), ui::kIdOk);
+  // The choice holds for this run...
+  EXPECT_NE(core::Company().CurUser().monthlySummary, summary);
+  core::Company().Close(0);
+  // ...but a read-only open writes nothing back.
+  EXPECT_TRUE(ReadAll(file) == before);
 }
 
 }  // namespace

@@ -260,4 +260,27 @@ TEST_F(UserDlgsTest, ChangePasswordComparesWithoutCase) {
   EXPECT_EQ(dlg.m_password, "one");
 }
 
+// Through the menu's path: only the logged-in user's password changes.
+TEST_F(UserDlgsTest, ChangePasswordChangesOnlyTheLoggedInUsersPassword) {
+  ASSERT_TRUE(core::SetUserPassword(users[0], "adminpw"));
+  ASSERT_TRUE(core::SetUserPassword(users[1], "old"));
+  core::CCompany& c = core::Company();
+  const core::CCompany::Hooks savedHooks = c.hooks;
+  c.hdr.users = users;
+  c.curUser = 1;
+  shell::JoinUserDialogs();
+  script.Expect(285, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Change password for 'Meera'");
+    d.SetText(1006, "fresh");
+    d.SetText(1007, "FRESH");
+    d.Click(ui::kIdOk);
+  });
+  c.ChangePassword();
+  c.hooks = savedHooks;
+  EXPECT_TRUE(core::CheckUserPassword(c.hdr.users[1], "fresh"));
+  EXPECT_FALSE(core::CheckUserPassword(c.hdr.users[1], "old"));
+  EXPECT_TRUE(core::CheckUserPassword(c.hdr.users[0], "adminpw"));
+  EXPECT_FALSE(core::CheckUserPassword(c.hdr.users[0], "fresh"));
+}
+
 }  // namespace

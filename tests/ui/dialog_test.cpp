@@ -347,3 +347,44 @@ TEST_F(DialogTest, AnUnexpectedDialogIsEndedAndReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Centres itself on its parent when it opens and notes where it landed.
+class Centred : public ui::Dialog {
+ public:
+  Centred(int id, ui::WindowHandle parent, bool centre) : ui::Dialog(id, parent), centre_(centre) {}
+  ui::Rect placed{};
+
+ private:
+  bool centre_;
+
+ protected:
+  bool OnInitDialog() override {
+    if (centre_) CenterOnParent();
+    placed = WindowRect();
+    return true;
+  }
+};
+
+// A dialog centred on a parent smaller than itself at the screen's corner
+// started above the screen, its caption out of reach.
+TEST_F(DialogTest, DialogCentredOnASmallParentAtTheCornerStaysOnTheScreen) {
+  for (bool centre : {true, false}) {
+    ui::Rect placed{};
+    script.Expect(kOtherDlg, [&placed, centre](DialogDriver& outer) {
+      outer.dialog().MoveWindow(ui::Rect{0, 0, 60, 30});
+      Centred inner(kTestDlg, outer.dialog().Handle(), centre);
+      inner.DoModal();
+      placed = inner.placed;
+      outer.Click(ui::kIdOk);
+    });
+    script.Expect(kTestDlg, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+    Recorder outer(kOtherDlg);
+    outer.DoModal();
+    EXPECT_GE(placed.left, 0) << centre;
+    EXPECT_GE(placed.top, 0) << centre;
+  }
+}
+
+}  // namespace

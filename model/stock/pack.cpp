@@ -18,32 +18,16 @@ CPack& Pack() {
 
 CPack::CPack() : pkggrp_("pkggrp", int32_t(kPkgDefSize)), pkgitem_("pkgitem", int32_t(kPkgItemSize)) {}
 
-int CPack::Create() {
-  defs_.clear();
-  return pkggrp_.Create() && pkgitem_.Create() ? 1 : 0;
-}
+int CPack::Create() { return CreateRunTables(pkggrp_, pkgitem_, defs_); }
 
-int CPack::Open() {
-  if (!pkggrp_.Open()) return 0;
-  return Load();
-}
+int CPack::Open() { return OpenRunTable<kPkgDefSize>(pkggrp_, defs_); }
 
-void CPack::Close() {
-  pkggrp_.Close();
-  pkgitem_.Close();
-  defs_.clear();
-}
+void CPack::Close() { CloseRunTables(pkggrp_, pkgitem_, defs_); }
 
 int CPack::Load() { return GetAllRecords<kPkgDefSize>(pkggrp_, defs_); }
 
-// Runs `body` inside the change section of master-table changes, on the
-// table as the file holds it now; the copy is read again afterwards.
 int CPack::Change(const std::function<int()>& body) {
-  if (!env::StartCritical(5)) return 0;
-  int ok = Load() ? body() : 0;
-  Load();
-  env::EndCritical();
-  return ok;
+  return ChangeRunTable([this] { return Load(); }, body);
 }
 
 int CPack::Add(const PkgDef& defIn, const std::vector<PkgItem>& items) {

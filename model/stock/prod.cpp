@@ -17,30 +17,16 @@ CProd& Prod() {
 
 CProd::CProd() : prodHdr_("prodHdr", int32_t(kProdDefSize)), prodItem_("prodItem", int32_t(kProdItemSize)) {}
 
-int CProd::Create() {
-  defs_.clear();
-  return prodHdr_.Create() && prodItem_.Create() ? 1 : 0;
-}
+int CProd::Create() { return CreateRunTables(prodHdr_, prodItem_, defs_); }
 
-int CProd::Open() {
-  if (!prodHdr_.Open()) return 0;
-  return Load();
-}
+int CProd::Open() { return OpenRunTable<kProdDefSize>(prodHdr_, defs_); }
 
-void CProd::Close() {
-  prodHdr_.Close();
-  prodItem_.Close();
-  defs_.clear();
-}
+void CProd::Close() { CloseRunTables(prodHdr_, prodItem_, defs_); }
 
 int CProd::Load() { return GetAllRecords<kProdDefSize>(prodHdr_, defs_); }
 
 int CProd::Change(const std::function<int()>& body) {
-  if (!env::StartCritical(5)) return 0;
-  int ok = Load() ? body() : 0;
-  Load();
-  env::EndCritical();
-  return ok;
+  return ChangeRunTable([this] { return Load(); }, body);
 }
 
 int CProd::ReadLines(const ProdDef& def, std::vector<ProdItem>& out) {

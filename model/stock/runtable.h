@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/recfile.h"
+#include "model/accounts/books_env.h"
 
 namespace model {
 
@@ -34,6 +36,38 @@ int RewriteAllRecords(core::CRecFile& table, const std::vector<Rec>& recs) {
   const int ok = table.BeginRewrite() && table.PutN(buf.data(), 0, int32_t(recs.size()), 0) && table.EndRewrite();
   core::ForgetKnownLengths();
   return table.Open() && ok ? 1 : 0;
+}
+
+// A definition table and its item file created empty; `defs` cleared. 1/0.
+template <class Rec>
+int CreateRunTables(core::CRecFile& table, core::CRecFile& items, std::vector<Rec>& defs) {
+  defs.clear();
+  return table.Create() && items.Create() ? 1 : 0;
+}
+
+// The definition table opened and read whole into `defs`. 1/0.
+template <size_t Size, class Rec>
+int OpenRunTable(core::CRecFile& table, std::vector<Rec>& defs) {
+  if (!table.Open()) return 0;
+  return GetAllRecords<Size>(table, defs);
+}
+
+// Both files closed and `defs` cleared.
+template <class Rec>
+void CloseRunTables(core::CRecFile& table, core::CRecFile& items, std::vector<Rec>& defs) {
+  table.Close();
+  items.Close();
+  defs.clear();
+}
+
+// Runs `body` inside the change section of master-table changes, on the
+// table as the file holds it now (`load` reads it); read again afterwards.
+inline int ChangeRunTable(const std::function<int()>& load, const std::function<int()>& body) {
+  if (!env::StartCritical(5)) return 0;
+  int ok = load() ? body() : 0;
+  load();
+  env::EndCritical();
+  return ok;
 }
 
 // Where a run of `count` item records goes: in place when the stored run

@@ -5,32 +5,17 @@
 #include <cstring>
 #include <string>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "model/vouchers/voucher.h"
 #include "printing/band_vars.h"
+#include "tests/printing/prnctx_fixture.h"
 
 namespace {
 
 using printing::PrnCtx;
 
-class BandVarsTest : public ::testing::Test {
+class BandVarsTest : public PrnCtxTest {
  protected:
-  void SetUp() override {
-    savedHdr = core::Company().hdr;
-    savedCtx = core::CompanyCtx();
-    core::Company().hdr.name = "Acme Traders";
-    core::CompanyCtx().decimals = 2;
-    printing::ClearPrnCtx(ctx);
-  }
-  void TearDown() override {
-    core::Company().hdr = savedHdr;
-    core::CompanyCtx() = savedCtx;
-  }
   std::string Expand(const char* tmpl, size_t room = 1000) {
-    std::string out(room, '\x7f');
-    printing::ExpandVars(ctx, out.data(), tmpl, room);
-    return std::string(out.c_str());
+    return ExpandWith(printing::ExpandVars, tmpl, room);
   }
   // A voucher with two item lines and three account lines (one generated).
   void WithVoucher() {
@@ -45,10 +30,6 @@ class BandVarsTest : public ::testing::Test {
     vou.hdr.vNum = "S/17";
     ctx.voucher = &vou;
   }
-  core::CompHdr savedHdr;
-  core::CompanyContext savedCtx;
-  PrnCtx ctx;
-  model::CVoucher vou{0};
 };
 
 TEST_F(BandVarsTest, TemplateTable) {

@@ -5,33 +5,18 @@
 #include <cstring>
 #include <string>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "model/vouchers/voucher.h"
 #include "model/vouchers/voutype.h"
 #include "printing/rvars.h"
+#include "tests/printing/prnctx_fixture.h"
 
 namespace {
 
 using printing::PrnCtx;
 
-class RVarsTest : public ::testing::Test {
+class RVarsTest : public PrnCtxTest {
  protected:
-  void SetUp() override {
-    savedHdr = core::Company().hdr;
-    savedCtx = core::CompanyCtx();
-    core::Company().hdr.name = "Acme Traders";
-    core::CompanyCtx().decimals = 2;
-    printing::ClearPrnCtx(ctx);
-  }
-  void TearDown() override {
-    core::Company().hdr = savedHdr;
-    core::CompanyCtx() = savedCtx;
-  }
   std::string Expand(const char* tmpl, size_t room = 6000) {
-    std::string out(room, '\x7f');
-    printing::ExpandRVars(ctx, out.data(), tmpl, room);
-    return std::string(out.c_str());
+    return ExpandWith(printing::ExpandRVars, tmpl, room);
   }
   // Two item lines (no item accounts), four account lines.
   void WithVoucher(int type) {
@@ -54,10 +39,6 @@ class RVarsTest : public ::testing::Test {
     vou.hdr.vNum = "R/9";
     ctx.voucher = &vou;
   }
-  core::CompHdr savedHdr;
-  core::CompanyContext savedCtx;
-  PrnCtx ctx;
-  model::CVoucher vou{0};
 };
 
 TEST_F(RVarsTest, Names) {

@@ -76,25 +76,11 @@ int main(int argc, char** argv) {
   plat::MakePath(drive + "/KORVO901.BKU");
   core::Global().SetProgramPath(root);
   bookgen::Books books;
-  if (!bookgen::MakeCompany(data, 1000, 300, books)) {
+  if (!bookgen::MakeBooksWithVouchers(data, n, books)) {
     std::fprintf(stderr, "cannot create the company\n");
     return 1;
   }
   model::CVouList& store = model::VouList();
-  bookgen::VouGen gen(books, 42);
-  model::CVoucher v(0);
-  core::StartCritical(1);
-  core::BeginNoFlush();
-  model::AccList().SuspendForwarding(1);
-  for (int i = 0; i < n; ++i) {
-    gen.Next(v);
-    if (!store.Add(v, 1, 0)) continue;
-    gen.Added(v, store.VouCount() - 1);
-    if ((i & 255) == 0) gen.Prune();
-  }
-  model::AccList().SuspendForwarding(0);
-  core::EndNoFlush();
-  core::EndCritical();
   const int vouchers = store.VouCount();
   core::Company().Close(0);
   const std::string folder = books.folder, stem = exchange::CBkup::Stem(folder);

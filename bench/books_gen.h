@@ -232,6 +232,28 @@ class VouGen {
   bool inited_ = false;
 };
 
+// Creates the company in `root` (1,000 accounts, 300 items) and posts `n`
+// generated vouchers in one change section; 1 on success.
+inline int MakeBooksWithVouchers(const std::string& root, int n, Books& books) {
+  if (!MakeCompany(root, 1000, 300, books)) return 0;
+  model::CVouList& store = model::VouList();
+  VouGen gen(books, 42);
+  model::CVoucher v(0);
+  core::StartCritical(1);
+  core::BeginNoFlush();
+  model::AccList().SuspendForwarding(1);
+  for (int i = 0; i < n; ++i) {
+    gen.Next(v);
+    if (!store.Add(v, 1, 0)) continue;
+    gen.Added(v, store.VouCount() - 1);
+    if ((i & 255) == 0) gen.Prune();
+  }
+  model::AccList().SuspendForwarding(0);
+  core::EndNoFlush();
+  core::EndCritical();
+  return 1;
+}
+
 // Writes every posting voucher of the books as a plain-text journal (the
 // format of ledger and hledger); the number of transactions written.
 inline int WriteJournal(const std::string& path) {

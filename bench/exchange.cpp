@@ -62,25 +62,11 @@ int main(int argc, char** argv) {
   const std::string root = mkdtemp(tmpl);
   core::Global().SetProgramPath(root);
   bookgen::Books books;
-  if (!bookgen::MakeCompany(root, 1000, 300, books)) {
+  if (!bookgen::MakeBooksWithVouchers(root, n, books)) {
     std::fprintf(stderr, "cannot create the company\n");
     return 1;
   }
   model::CVouList& store = model::VouList();
-  bookgen::VouGen gen(books, 42);
-  model::CVoucher v(0);
-  core::StartCritical(1);
-  core::BeginNoFlush();
-  model::AccList().SuspendForwarding(1);
-  for (int i = 0; i < n; ++i) {
-    gen.Next(v);
-    if (!store.Add(v, 1, 0)) continue;
-    gen.Added(v, store.VouCount() - 1);
-    if ((i & 255) == 0) gen.Prune();
-  }
-  model::AccList().SuspendForwarding(0);
-  core::EndNoFlush();
-  core::EndCritical();
   const int32_t count = store.VouCount();
   std::printf("company: %d vouchers\n", count);
 

@@ -5,6 +5,7 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "masters/stock/listenter.h"
 #include "model/stock/pack.h"
 
 namespace masters {
@@ -13,16 +14,6 @@ namespace {
 constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kName = 1000, kLoose = 1119, kPacked = 1085,
               kSentence = 1277, kRatio = 1118, kLooseUnit = 1275, kLooseName = 1119;
 constexpr size_t kNameMax = 50;
-
-// Enter on a list edits the selected row (adds one on an empty list); elsewhere it moves on.
-void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int add, int edit) {
-  if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
-  else if (dlg.FocusId() != kList) dlg.NextDlgCtrl();
-  else if (view.GetRowCount() == 0) {
-    dlg.SendCommand(add);
-    dlg.NextDlgCtrl();
-  } else dlg.SendCommand(edit);
-}
 }  // namespace
 
 // ---- Packaging list ------------------------------------------------------------
@@ -79,7 +70,7 @@ bool CLstPkgGrp::OnInitDialog() {
     }
     SetFocus(kList);
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kList, kAdd, kEdit); });
   SetFocus(kList);
   return false;
 }
@@ -136,7 +127,7 @@ bool CEdPkgGrp::OnInitDialog() {
     if (row < m_openCount) --m_openCount;
     Refill(row);
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kList, kAdd, kEdit); });
   SetFocus(kName);
   return false;
 }

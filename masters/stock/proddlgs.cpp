@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "masters/stock/listenter.h"
 #include "model/bills/osdoc.h"
 #include "model/stock/prod.h"
 
@@ -20,15 +21,6 @@ constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kName = 1
 constexpr size_t kNameMax = 50;
 
 std::string Qty4(double x) { return core::Trim(std::string(core::AmtText(std::fabs(x), 4))); }
-
-void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int add, int edit) {
-  if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
-  else if (dlg.FocusId() != kList) dlg.NextDlgCtrl();
-  else if (view.GetRowCount() == 0) {
-    dlg.SendCommand(add);
-    dlg.NextDlgCtrl();
-  } else dlg.SendCommand(edit);
-}
 }  // namespace
 
 // ---- Production Procedures list ----------------------------------------------
@@ -79,7 +71,7 @@ bool CLstProd::OnInitDialog() {
     }
     SetFocus(kList);
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kList, kAdd, kEdit); });
   SetFocus(kList);
   return false;
 }
@@ -143,7 +135,7 @@ bool CEdProd::OnInitDialog() {
     m_copy.items.erase(m_copy.items.begin() + row);
     Refill(row);
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kList, kAdd, kEdit); });
   SetFocus(kName);
   return false;
 }

@@ -1,0 +1,21 @@
+// Enter on the stock definition lists (packaging, production procedures):
+// the same key handling for every list dialog of this folder.
+#pragma once
+
+#include "dialogs/basedlg.h"
+#include "dialogs/searchview.h"
+
+namespace masters {
+
+// Enter on the list `list` edits the selected row (adds one on an empty
+// list); on OK it acts as OK; elsewhere it moves on.
+inline void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int list, int add, int edit) {
+  if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
+  else if (dlg.FocusId() != list) dlg.NextDlgCtrl();
+  else if (view.GetRowCount() == 0) {
+    dlg.SendCommand(add);
+    dlg.NextDlgCtrl();
+  } else dlg.SendCommand(edit);
+}
+
+}  // namespace masters

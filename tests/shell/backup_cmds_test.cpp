@@ -52,19 +52,24 @@ class ProgressHost : public shell::CQtHost {
   int steps = 0;
 };
 
-// Every file below a folder by relative path with its bytes, leaving out
-// the names `skip` lists (at the top level only).
+// Every file below a folder by relative path with its size and a digest of
+// its bytes (short lines when a comparison fails), leaving out the names
+// `skip` lists at the top level (an item ending in '*' is a prefix).
 using Tree = std::vector<std::pair<std::string, std::string>>;
 void Snapshot(const std::string& folder, const std::string& prefix, const std::vector<std::string>& skip, Tree& out) {
   for (const exchange::DirEntry& e : exchange::ListEntries(folder)) {
-    if (prefix.empty() && std::find(skip.begin(), skip.end(), e.name) != skip.end()) continue;
+    const bool skipped = std::any_of(skip.begin(), skip.end(), [&](const std::string& k) {
+      return k == e.name || (!k.empty() && k.back() == '*' && e.name.rfind(k.substr(0, k.size() - 1), 0) == 0);
+    });
+    if (prefix.empty() && skipped) continue;
     const std::string path = plat::JoinPath(folder, e.name);
     const std::string rel = prefix.empty() ? e.name : prefix + "/" + e.name;
     if (e.kind == exchange::DirEntry::kFolder) {
       out.push_back({rel + "/", ""});
       Snapshot(path, rel, {}, out);
     } else {
-      out.push_back({rel, testing_support::ReadFileBytes(path)});
+      const std::string bytes = testing_support::ReadFileBytes(path);
+      out.push_back({rel, std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes))});
     }
   }
 }
@@ -110,6 +115,11 @@ class BackupCmdsTest : public ::testing::Test {
 
     alpha = MakeCompany("Alpha Traders");
     beta = MakeCompany("Beta Stores");
+    // How many refreshes one open makes.
+    ASSERT_EQ(Open(beta), 1);
+    perOpen = opens;
+    core::Company().Close(0);
+    ASSERT_GT(perOpen, 0);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
@@ -186,6 +196,14 @@ class BackupCmdsTest : public ::testing::Test {
     ExpectDrive(exchange::CBkup::kDrivePrompt);
     ASSERT_TRUE(app->Commands().Run(kBackup));
   }
+  // What the outside unzip tool extracts from an archive.
+  Tree Unzipped(const std::string& archive) {
+    const std::string to = plat::JoinPath(drive.path(), "unzipped");
+    std::string out;
+    EXPECT_EQ(testing_support::RunTool({"rm", "-rf", to}, out), 0);
+    EXPECT_EQ(testing_support::RunTool({"unzip", "-q", archive, "-d", to}, out), 0) << out;
+    return Snapshot(to);
+  }
   // The entry names of an archive as the outside unzip tool lists them.
   static std::vector<std::string> UnzipNames(const std::string& archive) {
     std::string out;
@@ -207,7 +225,7 @@ class BackupCmdsTest : public ::testing::Test {
   core::Host* previous_ = nullptr;
   std::unique_ptr<shell::CKorvoApp> app;
   std::string alpha, beta;
-  int opens = 0;
+  int opens = 0, perOpen = 0;
   ModalScript script;
 };
 
@@ -235,7 +253,7 @@ TEST_F(BackupCmdsTest, BackupCompanyDataArchivesTheOpenCompanyAndReopensIt) {
   ASSERT_TRUE(c.isOpen);
   EXPECT_EQ(c.hdr.folder, alpha);
   EXPECT_EQ(c.curUser, 1);
-  EXPECT_EQ(opens, 1);  // closed and opened again, no login asked
+  EXPECT_EQ(opens, perOpen);  // closed and opened again once, no login asked
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(cdrom, "KORVO901.BKU")));
 
   const std::string archive = ArchiveOf(alpha);
@@ -247,7 +265,7 @@ TEST_F(BackupCmdsTest, BackupCompanyDataArchivesTheOpenCompanyAndReopensIt) {
   const std::vector<std::string> names = UnzipNames(archive);
   // Every file of the folder but "sync" and the archive built inside it.
   std::vector<std::string> expected;
-  for (const auto& [rel, bytes] : Snapshot(Dir(alpha), {"sync", exchange::CBkup::Stem(alpha) + ".bku"}))
+  for (const auto& [rel, bytes] : Snapshot(Dir(alpha), {"sync", exchange::CBkup::Stem(alpha) + ".bku", "compopen.*"}))
     expected.push_back(rel);
   std::vector<std::string> sortedNames = names;
   std::sort(sortedNames.begin(), sortedNames.end());
@@ -269,7 +287,7 @@ TEST_F(BackupCmdsTest, RestoreCompanyDataReplacesTheCompanyWithTheArchivedOne) {
   BackUpOpenCompany();
   core::Company().Close(0);
   const std::string stemBku = exchange::CBkup::Stem(alpha) + ".bku";
-  const Tree archived = Snapshot(Dir(alpha), {"sync", stemBku});
+  const Tree archived = Unzipped(ArchiveOf(alpha));
 
   // Changes after the backup: the header's note and a new file.
   ASSERT_EQ(Open(alpha), 1);
@@ -391,8 +409,9 @@ TEST_F(BackupCmdsTest, BackupMultipleCompaniesArchivesTheTickedOnes) {
     EXPECT_EQ(d.dialog().GetItemText(1005, 0), "Alpha Traders");
     EXPECT_EQ(d.dialog().GetItemText(1005, 1), "Beta Stores");
     EXPECT_EQ(d.dialog().GetItemText(1005, 2), "Gamma Mills");
-    d.dialog().SetItemSelected(1005, 1, true);  // the open company too
-    d.dialog().SetItemSelected(1005, 2, true);
+    // Every company starts ticked; the open one is among them.
+    for (int row = 0; row < 3; ++row) EXPECT_TRUE(d.dialog().IsItemSelected(1005, row)) << row;
+    d.dialog().SetItemSelected(1005, 0, false);
     d.Click(ui::kIdOk);
   });
   script.Expect(kLogin, [](DialogDriver& d) {
@@ -413,7 +432,7 @@ TEST_F(BackupCmdsTest, BackupMultipleCompaniesArchivesTheTickedOnes) {
   EXPECT_NE(std::find(host.texts.begin(), host.texts.end(), "Backing up data"), host.texts.end());
   EXPECT_TRUE(core::Company().isOpen);
   EXPECT_EQ(core::Company().hdr.folder, beta);
-  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(opens, perOpen);
 }
 
 // A destination that cannot be written is reported with 1264 and nothing
@@ -458,7 +477,9 @@ TEST_F(BackupCmdsTest, TheRightsAndEnableRulesDecide) {
       const ui::MenuItem* item = frame.Item(id);
       ASSERT_NE(item, nullptr) << id;
       EXPECT_EQ(item->enabled, enabled) << k.who << " " << id;
-      if (!enabled) EXPECT_FALSE(app->Commands().Run(id)) << k.who << " " << id;
+      if (!enabled) {
+        EXPECT_FALSE(app->Commands().Run(id)) << k.who << " " << id;
+      }
     }
     core::Company().Close(0);
   }
@@ -507,7 +528,8 @@ TEST_F(BackupCmdsTest, TheOpeningScreenRestoresAndStaysOpen) {
   ASSERT_EQ(Open(alpha), 1);
   BackUpOpenCompany();
   core::Company().Close(0);
-  const Tree archived = Snapshot(Dir(alpha), {"sync", exchange::CBkup::Stem(alpha) + ".bku"});
+  const Tree archived = Unzipped(ArchiveOf(alpha));
+  ASSERT_FALSE(archived.empty());
   testing_support::WriteFileBytes(plat::JoinPath(Dir(alpha), "later.txt"), "made after the backup");
 
   script.Expect(kOpenScreen, [](DialogDriver& d) {

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "core/company.h"
 #include "core/company_context.h"
@@ -28,6 +29,9 @@ constexpr std::time_t kExportTime = 1735767245;
 class HtmlExpTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The footer's time is local time: pinned here, whatever other tests set.
+    setenv("TZ", "Asia/Kolkata", 1);
+    tzset();
     core::Company().hdr.name = "Tom & Jerry <Traders>";
     core::Company().curUser = 0;
     core::Company().hdr.users[0].hideZeros = 1;

@@ -4,7 +4,10 @@
 #include "exchange/exp902.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -14,6 +17,7 @@
 #include "model/custom/cusvou.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/vnum.h"
+#include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -201,6 +205,53 @@ TEST_F(Exp902Test, DefaultFileNameRightAndProgress) {
   int asked = 0;
   exchange::OnExport902([&](const std::string&, std::string&) { return ++asked > 0; });
   EXPECT_EQ(asked, 0);
+}
+
+// A full disk while the file is written: the half file is removed and the
+// failure reported.
+TEST_F(Exp902Test, FileNotWrittenWholeIsRemovedAndReported) {
+  const std::string path = out / "full.txt";
+  host.ExpectMessage(57756);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 2000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int done = exchange::Export902ToFile(path);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(plat::FileExists(path));
+  EXPECT_NE(host.seen().at(0).text.find("File too large"), std::string::npos) << host.seen().at(0).text;
+}
+
+// The progress of a long export moves with the vouchers written.
+class StepHost : public testing_support::ScriptedHost {
+ public:
+  void ProgressStep(int pos, int total) override { steps.emplace_back(pos, total); }
+  std::vector<std::pair<int, int>> steps;
+};
+
+TEST(Exp902ProgressTest, ProgressMovesWithTheVouchers) {
+  StepHost host;
+  testing_support::TempDir data, out;
+  core::Global().SetProgramPath(data.path());
+  bookgen::Books b;
+  ASSERT_EQ(bookgen::MakeBooksWithVouchers(data.path(), 2100, b), 1);
+  host.steps.clear();
+  host.progress.clear();
+  ASSERT_EQ(exchange::Export902ToFile(out / "books.txt"), 1);
+  const int32_t count = model::VouList().VouCount();
+  ASSERT_GE(host.steps.size(), 3u);
+  for (size_t i = 1; i < host.steps.size(); ++i) EXPECT_GT(host.steps[i].first, host.steps[i - 1].first);
+  EXPECT_EQ(host.steps.back().second, count);
+  EXPECT_EQ(std::count(host.progress.begin(), host.progress.end(), "Exporting for Version 9.02"), 1);
+  core::Company().Close(0);
+  core::Company().ClearTables();
+  core::Company().hdr = core::CompHdr{};
+  core::CAudit::Reset();
+  core::Global().SetCompanyPath("");
 }
 
 }  // namespace

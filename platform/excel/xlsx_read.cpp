@@ -29,7 +29,7 @@ class Package {
     if (unzLocateFile(uf_, name.c_str(), 0) != UNZ_OK) return false;
     unz_file_info info;
     if (unzGetCurrentFileInfo(uf_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    if (info.uncompressed_size > (1u << 28)) return false;  // no part of a workbook of ours is that big
+    if (info.uncompressed_size > (1u << 28)) return false;  // a part past 256 MB is refused, not allocated
     if (unzOpenCurrentFile(uf_) != UNZ_OK) return false;
     out.assign(info.uncompressed_size, '\0');
     int got = out.empty() ? 0 : unzReadCurrentFile(uf_, out.data(), unsigned(out.size()));

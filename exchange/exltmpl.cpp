@@ -4,10 +4,6 @@
 // temporary files and shown.
 #include "exchange/exltmpl.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 
@@ -86,18 +82,6 @@ int32_t MonthOfSide(const std::string& side) {
 
 }  // namespace
 
-std::string UserTempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string root = base && *base ? base : "/tmp";
-  const std::string folder = root + "/korvo-" + std::to_string(getuid());
-  mkdir(folder.c_str(), 0700);
-  struct stat st {};
-  // Another user's folder (or a link planted in a shared /tmp) is never used.
-  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return "";
-  if ((st.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0) return "";
-  return folder;
-}
-
 int CExlTmpl::Create(const std::string& path) {
   if (plat::FileExists(path) && !core::MsgBoxIdYesNo(57757, path)) return 0;
   std::string why;
@@ -125,16 +109,13 @@ int CExlTmpl::Run(const std::string& path) {
     return 0;
   }
   Fill(book);
-  const std::string folder = UserTempFolder();
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  std::string out = folder + "/" + name + "-XXXXXX.xlsx";
-  const int fd = folder.empty() ? -1 : mkstemps(out.data(), 5);
-  if (fd < 0) {
-    core::MsgBoxId(57756, folder + "/" + name + ".xlsx", "no temporary folder of the user");
+  const std::string out = xl::NewTempWorkbookPath(name);
+  if (out.empty()) {
+    core::MsgBoxId(57756, name + ".xlsx", "no temporary folder of the user");
     return 0;
   }
-  close(fd);
   if (!xl::SaveXlsx(book, out, &why)) {
     core::MsgBoxId(57756, out, why);
     return 0;

@@ -53,9 +53,4 @@ class CExlTmpl {
   std::string output_;
 };
 
-// The user's own temporary folder ("korvo-<uid>" under $TMPDIR or /tmp),
-// made with access for the user alone; empty when it cannot be made or is
-// not the user's own folder.
-std::string UserTempFolder();
-
 }  // namespace exchange

@@ -23,4 +23,12 @@ bool LoadXlsx(const std::string& path, Workbook& book, std::string* error = null
 // formats with day, month or year letters outside quotes).
 bool IsDateFormat(const std::string& format);
 
+// The user's own temporary folder ("korvo-<uid>" under $TMPDIR or /tmp),
+// made with access for the user alone; empty when it cannot be made or is
+// not the user's own folder.
+std::string UserTempFolder();
+// A new empty file "<base>-XXXXXX.xlsx" there, for a workbook to be written
+// and shown; empty when none can be made.
+std::string NewTempWorkbookPath(const std::string& base);
+
 }  // namespace xl

@@ -144,12 +144,14 @@ void CExlTmpl::Fill(xl::Workbook& book) {
       const xl::Cell* c = sheet.Find(col, row);
       if (!c || c->kind != xl::Cell::kText || c->text.empty() || c->text[0] != '>') continue;
       const std::string result = EvalCell(c->text.substr(1), sheet, row);
+      char* end = nullptr;
+      const double value = amount_ ? std::strtod(result.c_str(), &end) : 0;
       if (result.empty())
         sheet.ClearValue(col, row);
-      else if (amount_)
-        sheet.SetNumber(col, row, std::strtod(result.c_str(), nullptr));
+      else if (amount_ && end && *end == '\0')
+        sheet.SetNumber(col, row, value);
       else
-        sheet.SetText(col, row, result);  // a value, never a formula, whatever it starts with
+        sheet.SetText(col, row, result);  // a value, never a formula, whatever it starts with ("Too big" too)
     }
   }
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -183,6 +186,28 @@ TEST(XlsxTest, UnwritablePathFailsAndLeavesNoFile) {
   std::string error;
   EXPECT_FALSE(xl::SaveXlsx(Workbook::New(), dir / "no/such/folder/book.xlsx", &error));
   EXPECT_FALSE(error.empty());
+}
+
+// A full disk while the workbook is written: no half workbook is left.
+TEST(XlsxTest, WorkbookNotWrittenWholeIsRemoved) {
+  TempDir dir;
+  Workbook book = Workbook::New();
+  for (int r = 0; r < 2000; ++r) book.First().SetText(0, r, "row " + std::to_string(r) + " of a long enough sheet");
+  const std::string path = dir / "full.xlsx";
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string error;
+  const bool saved = xl::SaveXlsx(book, path, &error);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(error.empty());
+  struct stat st {};
+  EXPECT_NE(stat(path.c_str(), &st), 0) << "the half workbook is removed";
 }
 
 TEST(XlsxTest, DateFormatsAreRecognised) {

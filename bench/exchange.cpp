@@ -1,7 +1,7 @@
 // exchange N: the text command files on a generated company (1,000
 // accounts, 300 items) with N vouchers: the complete export, its import into
 // a new company (safety copy and closing rebuild included), and a second
-// export, which must equal the first. Prints vouchers/s both ways, the
+// export, which must equal the first; and the export for version 9.02. Prints vouchers/s both ways, the
 // rebuild on its own, the file size and whether both files are equal.
 #include <chrono>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "exchange/bkup.h"
+#include "exchange/exp902_blocks.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "platform/sys/fs.h"
@@ -75,6 +76,13 @@ int main(int argc, char** argv) {
   if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, first)) return 1;
   const double exp = Secs(t);
   std::printf("export: %.3f s = %.0f vouchers/s, %.1f MB\n", exp, count / exp, plat::FileSize(first) / 1e6);
+
+  const std::string v902 = root + "/v902.txt";
+  t = Clock::now();
+  if (!exchange::Export902ToFile(v902)) return 1;
+  const double e902 = Secs(t);
+  std::printf("export for version 9.02: %.3f s = %.0f vouchers/s, %.1f MB (target under 5 s at 100,000)\n", e902,
+              count / e902, plat::FileSize(v902) / 1e6);
 
   // The safety copy of the exporting company, timed on its own.
   t = Clock::now();

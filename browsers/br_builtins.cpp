@@ -10,6 +10,10 @@
 #include "core/date.h"
 #include "platform/sys/codec.h"
 #include "script/script.h"
+#include "script/custom_builtins.h"
+#include "script/masters_builtins.h"
+#include "script/report_seam.h"
+#include "script/sys_builtins.h"
 #include "script/voucher_builtins.h"
 
 namespace browsers {
@@ -174,6 +178,10 @@ void InstallBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kMatrix, &script::MatrixProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, &script::VoucherValueProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, &script::VoucherStoreProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kSystem, &script::SystemProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kCustom, &script::CustomProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kReport, &script::ReportProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kMasters, &script::MastersProvider());
   script::SetObjectFactory(&script::BooksObjectFactory());
   script::SetScriptHostSeam(&Seam());
 }
@@ -184,6 +192,10 @@ void RemoveBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kMatrix, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kSystem, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kCustom, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kReport, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kMasters, nullptr);
   script::SetObjectFactory(nullptr);
   script::SetScriptHostSeam(nullptr);
 }

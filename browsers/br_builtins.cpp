@@ -8,6 +8,7 @@
 #include "browsers/procs.h"
 #include "browsers/runner.h"
 #include "core/date.h"
+#include "core/sync.h"
 #include "platform/sys/codec.h"
 #include "script/script.h"
 #include "script/custom_builtins.h"
@@ -152,6 +153,10 @@ void BrowserHostSeam::OpenBrowser(const std::string& groupName) {
   script::CScript* browse = Runner().browseScript ? Runner().browseScript() : nullptr;
   if (browse) Runner().OpenBrowser(*browse, groupName, 0);
 }
+
+bool BrowserHostSeam::BeginExclusive() { return core::Sync().BeginExclusive() != 0; }
+
+void BrowserHostSeam::EndExclusive() { core::Sync().EndExclusive(); }
 
 void BrowserHostSeam::ExecBooks(script::CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
   ExecBrowserStmt(s, kind, f, args);

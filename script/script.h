@@ -105,6 +105,14 @@ class CScript {
   int32_t PanelFailCtl(int index) const;
   void SetPanelFailCtl(int index, int32_t control);
 
+  // Tooling (script_tools.cpp): the pickers of a command or a drawn panel,
+  // which run or show the choice, and the lines of the Profile dialog.
+  void SelectCommand();
+  void SelectPanel();
+  std::vector<std::string> ProfileLines() const;
+  // A text of the string pool (empty for an offset outside it).
+  std::string PoolString(int32_t offset) const { return PoolText(offset); }
+
   // Operand readers.
   int GetType(int32_t op) const;
   double GetAmount(int32_t op);

@@ -102,7 +102,7 @@ void CKorvoApp::JoinModel() {
   // 34000) run through the same runner as every other command, and the
   // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
-  JoinScriptPanels();
+  JoinScriptPanels([this](int id) { return commands_.Run(id); });
   browsers::Runner().SetView(&browsers::BrowseDlg());
   commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
                               [](int id) { browsers::ScriptCmds().Run(id, nullptr); });

@@ -7,7 +7,14 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/scriptdata.h"
 #include "dialogs/scriptpanel.h"
+#include "browsers/br_builtins.h"
+#include "core/company_context.h"
+#include "dialogs/acceptdlg.h"
+#include "platform/ui/sys.h"
 #include "script/hooks.h"
+#include "script/script.h"
+#include "script/ui/paneldlg.h"
+#include "script/ui/scriptform.h"
 
 namespace shell {
 namespace {
@@ -73,6 +80,39 @@ class PanelJoin : public ScriptPanelHooks {
   std::map<int, std::unique_ptr<DialogWindow>> windows_;
 };
 
+// The browsers' host seam with the scripts' windows added.
+class WindowSeam : public browsers::BrowserHostSeam {
+ public:
+  void ShowPanel(script::CScript& s, int panel) override {
+    if (panel < 0 || panel >= s.File().Count(script::kTabDrawPanels)) return;
+    script::CScriptPanelDlg dlg(s, panel);
+    dlg.DoModal();
+  }
+  int ShowForm(script::CScript& s, int form, int focusField) override {
+    if (form < 0 || form >= s.File().Count(script::kTabForms)) return 0;
+    script::CScriptForm dlg(s, form, focusField);
+    return dlg.DoModal() == ui::kIdOk ? 1 : 0;
+  }
+  void PostCommand(int commandId) override {
+    if (runCommand) runCommand(commandId);
+  }
+  bool SelectFile(const std::string& extension, std::string& path) override {
+    std::string chosen;
+    if (!ui::PickOpenFile("Open", "Files (" + extension + ")", chosen)) return false;
+    path = chosen;
+    return true;
+  }
+  bool AskAmount(const std::string& prompt, double& amount) override {
+    return shell::AskAmount(prompt, amount, false, core::CompanyCtx().decimals, 0) == 1;
+  }
+  std::function<bool(int)> runCommand;
+};
+
+WindowSeam& Seam() {
+  static WindowSeam seam;
+  return seam;
+}
+
 PanelJoin& Join() {
   static PanelJoin join;
   return join;
@@ -80,10 +120,16 @@ PanelJoin& Join() {
 
 }  // namespace
 
-void JoinScriptPanels() { SetScriptPanelHooks(&Join()); }
+void JoinScriptPanels(std::function<bool(int)> runCommand) {
+  SetScriptPanelHooks(&Join());
+  Seam().runCommand = std::move(runCommand);
+  script::SetScriptHostSeam(&Seam());
+}
 
 void UnjoinScriptPanels() {
   if (GetScriptPanelHooks() == &Join()) SetScriptPanelHooks(nullptr);
+  if (&script::GetScriptHostSeam() == &Seam()) script::SetScriptHostSeam(nullptr);
+  Seam().runCommand = nullptr;
 }
 
 }  // namespace shell

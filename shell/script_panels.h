@@ -3,10 +3,14 @@
 // panel's data.
 #pragma once
 
+#include <functional>
+
 namespace shell {
 
-// Installs the join as the dialogs' panel hooks; Unjoin removes it.
-void JoinScriptPanels();
+// Installs the join as the dialogs' panel hooks, and the scripts' windows
+// (forms, drawn panels, the file and amount prompts, menu commands through
+// `runCommand`) over the browsers' host seam; Unjoin removes them.
+void JoinScriptPanels(std::function<bool(int)> runCommand);
 void UnjoinScriptPanels();
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include "platform/sys/codec.h"
 #include "script/script.h"
 #include "script/custom_builtins.h"
+#include "script/excel_builtins.h"
 #include "script/masters_builtins.h"
 #include "script/report_seam.h"
 #include "script/sys_builtins.h"
@@ -187,6 +188,7 @@ void InstallBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kCustom, &script::CustomProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kReport, &script::ReportProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kMasters, &script::MastersProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kExcel, &script::ExcelProvider());
   script::SetObjectFactory(&script::BooksObjectFactory());
   script::SetScriptHostSeam(&Seam());
 }
@@ -201,6 +203,7 @@ void RemoveBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kCustom, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kReport, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kMasters, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kExcel, nullptr);
   script::SetObjectFactory(nullptr);
   script::SetScriptHostSeam(nullptr);
 }

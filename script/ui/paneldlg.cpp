@@ -76,6 +76,10 @@ uint8_t* CScriptPanelDlg::Record() const { return script_.File().Rec(kTabDrawPan
 
 bool CScriptPanelDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
+  if (panel_ < 0 || panel_ >= script_.File().Count(kTabDrawPanels)) {
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
   const uint8_t* rec = Record();
   const ui::Rect now = WindowRect();
   const ui::Rect client = ClientRect();
@@ -121,6 +125,7 @@ void CScriptPanelDlg::OnCancel() {
 }
 
 void CScriptPanelDlg::OnPaint(ui::DC& dc) {
+  if (panel_ < 0 || panel_ >= script_.File().Count(kTabDrawPanels)) return;
   uint8_t* rec = Record();
   RunArgs args;
   args.panel = rec;

@@ -167,6 +167,11 @@ void CScriptForm::Layout() {
 bool CScriptForm::OnInitDialog() {
   initialising_ = true;
   CBaseDlg::OnInitDialog();
+  if (form_ < 0 || form_ >= script_.File().Count(kTabForms)) {
+    initialising_ = false;
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
   SetDefId(shell::kNextFieldId);
   const int n = std::min(GetWord(Record(), form::kFieldCount), int32_t(form::kMaxFields));
   for (int k = 0; k < n; ++k) {

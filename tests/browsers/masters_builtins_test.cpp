@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "browsers/br_builtins.h"
+#include "core/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "script/script.h"
@@ -113,6 +114,27 @@ TEST_F(MastersBuiltinsTest, AnIndexOfMinusOneGivesEmptyAnswers) {
   EXPECT_EQ(T("s1"), "");
   EXPECT_EQ(T("s2"), "");
   EXPECT_EQ(W("r"), 0);
+}
+
+// A script whose entry point returns with StartExclusive still open has the
+// section ended for it; one that ends its own section is not ended twice.
+TEST_F(MastersBuiltinsTest, AnExclusiveSectionLeftOpenIsEndedForTheScript) {
+  script::KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile("var boolean ok, ended; command left { ok = StartExclusive(); }\n"
+                           "command paired { ok = StartExclusive(); ended = EndExclusive(); }",
+                           "excl", &f, &error)) << error;
+  const std::vector<uint8_t> bytes = f.Serialize();
+  script::CScript x;
+  ASSERT_EQ(x.LoadBytes("excl", "excl.ksb", bytes.data(), bytes.size()), 1);
+  const int depth = core::Sync().WriteDepth();
+  x.RunCommand("left");
+  EXPECT_EQ(x.VarWord(x.FindVar("ok")), 1);
+  EXPECT_EQ(core::Sync().WriteDepth(), depth);
+  EXPECT_EQ(x.exclusiveOpen, 0);
+  x.RunCommand("paired");
+  EXPECT_EQ(x.VarWord(x.FindVar("ended")), 1);
+  EXPECT_EQ(core::Sync().WriteDepth(), depth);
 }
 
 }  // namespace

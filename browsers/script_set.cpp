@@ -90,6 +90,7 @@ void JoinScriptHooks() {
   v.beforeEdit = [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouEdit(vou); };
   v.beforeDelete = [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouDelete(vou); };
   model::AccList().onListFilter = [&sh](int vouType, int side, int flag) { sh.OnAccListFilter(vouType, side, flag); };
+  model::AccList().onItemEvent = [&sh](int event) { event == 1 ? sh.OnItemEvent1() : sh.OnItemEvent2(); };
 }
 
 void UnjoinScriptHooks() {
@@ -100,6 +101,7 @@ void UnjoinScriptHooks() {
   v.beforeEdit = nullptr;
   v.beforeDelete = nullptr;
   model::AccList().onListFilter = nullptr;
+  model::AccList().onItemEvent = nullptr;
   script::ScriptHooks().SetScripts(nullptr, nullptr);
 }
 

@@ -108,6 +108,28 @@ TEST_F(MastersBuiltinsTest, AReadOnlyOpenWritesNothing) {
   EXPECT_NE(rec.Party().Addr1.substr(0, 12), "12 Mill Road");
 }
 
+TEST_F(MastersBuiltinsTest, AUserWithoutTheRightWritesNothing) {
+  core::UserRec& u = core::Company().CurUser();
+  const core::UserRec saved = u;
+  u.maskA = core::kRightAccEdit;  // may edit accounts, not create items
+  SetW("party", b.customers[0]);
+  SetW("bank", b.banks[0]);
+  const int before = model::AccList().GetRecCount();
+  s.RunCommand("create");
+  EXPECT_EQ(W("item"), -1);
+  EXPECT_EQ(model::AccList().GetRecCount(), before);
+  s.RunCommand("setters");
+  model::AccRec rec;
+  ASSERT_TRUE(model::AccList().GetAcc(b.customers[0], rec));
+  EXPECT_EQ(rec.Party().billByBill, 1) << "editing accounts is allowed";
+  u.maskA = core::kRightReadOnly | core::kRightAccEdit;
+  SetW("party", b.customers[1]);
+  s.RunCommand("setters");
+  ASSERT_TRUE(model::AccList().GetAcc(b.customers[1], rec));
+  EXPECT_EQ(rec.Party().billByBill, 0) << "a read-only user writes nothing";
+  u = saved;
+}
+
 TEST_F(MastersBuiltinsTest, AnIndexOfMinusOneGivesEmptyAnswers) {
   SetW("none", -1);
   s.RunCommand("bad");

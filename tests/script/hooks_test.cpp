@@ -80,6 +80,24 @@ TEST_F(HooksTest, WithHandlersInBothScriptsOnlyTheCompanyScriptRuns) {
   EXPECT_EQ(ScriptHooks().BeforeVouEdit(v), 1);
 }
 
+TEST_F(HooksTest, ListEventsCarryTheirArgumentsAndResetTheFirst) {
+  auto s = fx.Load(R"(
+var integer seen;
+on accfilter { onevent 3 { ifarg2 { seen = 31; } else { seen = 30; } } }
+on itemevent1 { onevent 5 { ifarg2 { seen = 51; } else { ifarg3 { seen = 501; } } } }
+on itemevent2 { onevent 3 { ifarg2 { ifarg3 { seen = 311; } } } }
+)");
+  ScriptHooks().SetScripts(s.get(), nullptr);
+  ScriptHooks().OnAccListFilter(3, 1, 0);
+  EXPECT_EQ(s->VarWord(s->FindVar("seen")), 31);
+  EXPECT_EQ(s->eventArg1, -1) << "reset after the handler";
+  ScriptHooks().OnItemEvent1();
+  EXPECT_EQ(s->VarWord(s->FindVar("seen")), 501) << "(5, 0, 1)";
+  ScriptHooks().OnItemEvent2();
+  EXPECT_EQ(s->VarWord(s->FindVar("seen")), 311) << "(3, 1, 1)";
+  EXPECT_EQ(s->eventArg1, -1);
+}
+
 TEST_F(HooksTest, NoScriptsAllowEverything) {
   ScriptHooks().SetScripts(nullptr, nullptr);
   model::CVoucher v(0);

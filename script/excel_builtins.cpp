@@ -17,6 +17,9 @@
 namespace script {
 namespace {
 
+// A sheet's last column (XFD) and row: the cursor stays on the sheet.
+constexpr int kMaxCol = 16383, kMaxRow = 1048575;
+
 ExcelObject* ExcelOf(CScript& s, const CallArg& a) {
   if (auto* o = dynamic_cast<ExcelObject*>(a.object)) return o;
   return a.ref >= 0 ? dynamic_cast<ExcelObject*>(s.VarObject(a.ref)) : nullptr;
@@ -111,12 +114,12 @@ bool ExcelBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
       return true;
     }
     case 100: if (x->col > 0) --x->col, r.word = 1; return true;
-    case 101: ++x->col; r.word = 1; return true;
+    case 101: if (x->col < kMaxCol) ++x->col; r.word = 1; return true;
     case 102: if (x->row > 0) --x->row, r.word = 1; return true;
-    case 103: ++x->row; r.word = 1; return true;
-    case 104: ++x->row; x->col = 0; r.word = 1; return true;
-    case 105: x->col = std::max(0, a.a[1].word); r.word = 1; return true;
-    case 106: x->row = std::max(0, a.a[1].word); r.word = 1; return true;
+    case 103: if (x->row < kMaxRow) ++x->row; r.word = 1; return true;
+    case 104: if (x->row < kMaxRow) ++x->row; x->col = 0; r.word = 1; return true;
+    case 105: x->col = std::clamp(a.a[1].word, 0, kMaxCol); r.word = 1; return true;
+    case 106: x->row = std::clamp(a.a[1].word, 0, kMaxRow); r.word = 1; return true;
     case 107: x->allowEdit = a.a[1].word != 0; return true;
     case 108: if (x->usable) SheetOf(*x).Protect(true); return true;
     case 109: return true;  // nothing runs to quit

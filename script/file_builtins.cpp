@@ -69,7 +69,9 @@ bool SystemBuiltins::RunFile(CScript& s, int row, CallArgs& a, CallResult& r) {
   switch (row) {
     case 75: {  // DeleteFile: 0 deleted, -1 not (refused paths too)
       const std::string path = PathArg(a.a[0]);
-      r.word = guard_.Allowed(path, FileGuard::kWrite) && std::remove(path.c_str()) == 0 ? 0 : -1;
+      std::error_code ec;
+      const bool folder = std::filesystem::is_directory(path, ec);  // files only
+      r.word = !folder && guard_.Allowed(path, FileGuard::kWrite) && std::remove(path.c_str()) == 0 ? 0 : -1;
       return true;
     }
     case 76: {  // GetCompFname

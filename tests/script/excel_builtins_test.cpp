@@ -98,6 +98,21 @@ TEST_F(ExcelBuiltinsTest, AWorkbookWrittenAndReopened) {
   EXPECT_EQ(T("d"), "") << "an empty cell";
 }
 
+TEST_F(ExcelBuiltinsTest, TheCursorStaysOnTheSheet) {
+  auto x = fx.Load(R"(
+var excel x;
+var boolean ok;
+var string p;
+command main { create x; xlSetCol(x, 999999); xlSetRow(x, -5); xlRight(x); xlWriteCell(x, "edge"); ok = xlSaveAs(x, p); }
+)");
+  x->SetVarText(x->FindVar("p"), fx.dir / "edge.xlsx");
+  x->RunCommand("main");
+  EXPECT_EQ(x->VarWord(x->FindVar("ok")), 1);
+  xl::Workbook book;
+  ASSERT_TRUE(xl::LoadXlsx(fx.dir / "edge.xlsx", book));
+  ASSERT_NE(book.SheetAt(0).Find(16383, 0), nullptr) << "column XFD, row 1";
+}
+
 TEST_F(ExcelBuiltinsTest, PathsOutsideTheRootsAreRefused) {
   Run("write", "/tmp/../etc/book.xlsx");
   EXPECT_EQ(W("saved"), 0);

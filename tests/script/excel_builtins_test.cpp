@@ -98,6 +98,21 @@ TEST_F(ExcelBuiltinsTest, AWorkbookWrittenAndReopened) {
   EXPECT_EQ(T("d"), "") << "an empty cell";
 }
 
+TEST_F(ExcelBuiltinsTest, ShowHandsATemporaryWorkbookToTheDesktop) {
+  auto x = fx.Load("var excel x; command main { create x; xlWriteCell(x, \"7\"); xlShow(x); }");
+  x->RunCommand("main");
+  ASSERT_FALSE(host.seen().empty());
+  const auto& last = host.seen().back();
+  EXPECT_EQ(last.kind, "open");
+  ASSERT_EQ(last.text.rfind("file://", 0), 0u);
+  const std::string path = last.text.substr(7);
+  xl::Workbook book;
+  ASSERT_TRUE(xl::LoadXlsx(path, book));
+  ASSERT_NE(book.SheetAt(0).Find(0, 0), nullptr);
+  EXPECT_DOUBLE_EQ(book.SheetAt(0).Find(0, 0)->number, 7);
+  std::remove(path.c_str());
+}
+
 TEST_F(ExcelBuiltinsTest, TheCursorStaysOnTheSheet) {
   auto x = fx.Load(R"(
 var excel x;

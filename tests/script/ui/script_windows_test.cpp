@@ -193,6 +193,32 @@ TEST_F(ScriptWindowsTest, AlignmentTwoDrawsRightAligned) {
   EXPECT_LT(left.second, 160);
 }
 
+TEST_F(ScriptWindowsTest, BitmapsAreBareNamesOfTheCompanyFolder) {
+  ui::Bitmap logo = ui::Bitmap::Create(8, 8, 0x0000FF);
+  ASSERT_TRUE(logo.SaveBmp(fx.dir / "logo.bmp"));
+  std::filesystem::create_directories(fx.dir / "sub");
+  ASSERT_TRUE(logo.SaveBmp(fx.dir / "sub/logo.bmp"));
+  auto s = fx.Load(R"(
+drawpanel Logos {
+  size 200, 40;  background 0xFFFFFF;
+  bitmap "logo.bmp" at 10, 10 size 0, 0;
+  bitmap "sub/logo.bmp" at 60, 10 size 0, 0;
+  bitmap "logo.bmp" at 110, 10 size 32, 16;
+}
+)");
+  ui::Bitmap bmp = ui::Bitmap::Create(200, 40);
+  {
+    ui::DC dc(bmp);
+    const uint8_t* rec = s->File().Rec(script::kTabDrawPanels, 0);
+    script::PaintPanel(*s, dc, ui::Rect{0, 0, 200, 40}, 0xFFFFFF, script::GetWord(rec, script::dpanel::kFirstItem),
+                       script::GetWord(rec, script::dpanel::kItemCount));
+  }
+  EXPECT_EQ(bmp.Pixel(13, 13), ui::ColorRef(0x0000FF)) << "drawn at its own size";
+  EXPECT_EQ(bmp.Pixel(19, 13), ui::ColorRef(0xFFFFFF)) << "and no wider";
+  EXPECT_EQ(bmp.Pixel(63, 13), ui::ColorRef(0xFFFFFF)) << "a name with a folder is not drawn";
+  EXPECT_EQ(bmp.Pixel(140, 24), ui::ColorRef(0x0000FF)) << "stretched to its width and height";
+}
+
 TEST_F(ScriptWindowsTest, ProfileAndInsertVariable) {
   auto s = fx.Load("var integer n; command main { n = 1; n = 2; }");
   uint8_t* st = s->File().Rec(script::kTabStmts, 0);

@@ -72,14 +72,13 @@ bool FileGuard::Allowed(const std::string& pathIn, Use use) const {
   if (!fs::path(path).is_absolute()) return false;
   const fs::path p = Resolve(path);
   if (p.empty()) return false;
-  if (chosen_.count(p.string())) return true;
   const core::CGlobal& g = core::Global();
   fs::path rel;
-  if (Inside(p, g.CompanyPath(), &rel)) {
-    // Inside the company folder: its own files stay out of reach of writes.
-    if (use == kWrite && std::distance(rel.begin(), rel.end()) == 1 && IsCompanyFile(rel.string())) return false;
-    return true;
-  }
+  const bool inCompany = Inside(p, g.CompanyPath(), &rel);
+  // The company's own files stay out of reach of writes, even when chosen.
+  if (inCompany && use == kWrite && std::distance(rel.begin(), rel.end()) == 1 && IsCompanyFile(rel.string()))
+    return false;
+  if (inCompany || chosen_.count(p.string())) return true;
   // <data root>/<company>/autoimp/...
   if (Inside(p, g.DataPath(), &rel)) {
     auto it = rel.begin();

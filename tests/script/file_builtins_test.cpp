@@ -167,6 +167,15 @@ TEST_F(FileBuiltinsTest, PathsOutsideTheRootsAreRefused) {
   EXPECT_FALSE(plat::FileExists(fx.dir / "out/x.txt"));
   EXPECT_FALSE(plat::FileExists(fx.dir / "out/made"));
 
+  // A path the user chose may be written, but never one of the company's files.
+  SystemProvider().Guard().Chosen(fx.dir / "out/chosen.txt");
+  SystemProvider().Guard().Chosen(fx.dir / "data/co/voulist");
+  Run("openwrite", fx.dir / "out/chosen.txt");
+  EXPECT_EQ(W("ok"), 1);
+  Run("openwrite", fx.dir / "data/co/voulist");
+  EXPECT_EQ(W("ok"), 0);
+  SystemProvider().Guard().Forget();
+
   Run("compname", "notes.txt");
   EXPECT_EQ(T("name"), fx.dir / "data/co/notes.txt");
   Run("compname", "../x");

@@ -8,8 +8,14 @@
 #include "browsers/procs.h"
 #include "browsers/runner.h"
 #include "core/date.h"
+#include "core/sync.h"
 #include "platform/sys/codec.h"
 #include "script/script.h"
+#include "script/custom_builtins.h"
+#include "script/excel_builtins.h"
+#include "script/masters_builtins.h"
+#include "script/report_seam.h"
+#include "script/sys_builtins.h"
 #include "script/voucher_builtins.h"
 
 namespace browsers {
@@ -149,6 +155,10 @@ void BrowserHostSeam::OpenBrowser(const std::string& groupName) {
   if (browse) Runner().OpenBrowser(*browse, groupName, 0);
 }
 
+bool BrowserHostSeam::BeginExclusive() { return core::Sync().BeginExclusive() != 0; }
+
+void BrowserHostSeam::EndExclusive() { core::Sync().EndExclusive(); }
+
 void BrowserHostSeam::ExecBooks(script::CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
   ExecBrowserStmt(s, kind, f, args);
 }
@@ -174,6 +184,11 @@ void InstallBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kMatrix, &script::MatrixProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, &script::VoucherValueProvider());
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, &script::VoucherStoreProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kSystem, &script::SystemProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kCustom, &script::CustomProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kReport, &script::ReportProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kMasters, &script::MastersProvider());
+  script::SetBuiltinProvider(script::BuiltinFamily::kExcel, &script::ExcelProvider());
   script::SetObjectFactory(&script::BooksObjectFactory());
   script::SetScriptHostSeam(&Seam());
 }
@@ -184,6 +199,11 @@ void RemoveBrowserSeams() {
   script::SetBuiltinProvider(script::BuiltinFamily::kMatrix, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, nullptr);
   script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kSystem, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kCustom, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kReport, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kMasters, nullptr);
+  script::SetBuiltinProvider(script::BuiltinFamily::kExcel, nullptr);
   script::SetObjectFactory(nullptr);
   script::SetScriptHostSeam(nullptr);
 }

@@ -20,6 +20,9 @@ class BrowserHostSeam : public script::ScriptHostSeam {
   void RunBrowser(script::CScript& script, int browser) override;
   void RunGroup(script::CScript& script, int group) override;
   void OpenBrowser(const std::string& groupName) override;
+  // The company in exclusive use for statement kind 6 (CSync).
+  bool BeginExclusive() override;
+  void EndExclusive() override;
   // The statement kinds that build browsers (15-17, 19, 26, 28).
   void ExecBooks(script::CScript& script, int kind, const int32_t* fields, const script::RunArgs& args) override;
 };

@@ -10,8 +10,11 @@
 #include "core/host.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/voulist.h"
 #include "model/watch/watch.h"
 #include "platform/sys/fs.h"
+#include "script/hooks.h"
 #include "script/script.h"
 
 namespace browsers {
@@ -31,6 +34,7 @@ int ScriptSet::LoadScripts(int32_t moduleKey) {
   company_ = std::make_unique<script::CScript>();
   company_->Load("company", 0);  // a company without one is fine
   module_ = std::make_unique<script::CScript>();
+  script::ScriptHooks().SetScripts(company_.get(), module_.get());
   if (moduleKey != 0) {
     const core::ModuleRow* row = nullptr;
     for (const core::ModuleRow& m : core::Global().modules)
@@ -56,6 +60,7 @@ int ScriptSet::LoadScripts(int32_t moduleKey) {
 void ScriptSet::FreeCompanyScripts() {
   // The menu entries point into the scripts: none may outlive them.
   ScriptCmds().Reset();
+  script::ScriptHooks().SetScripts(nullptr, nullptr);
   company_.reset();
   module_.reset();
 }
@@ -72,6 +77,36 @@ void ScriptSet::ResetContext() {
   any.ResetContext();
 }
 
+namespace {
+
+// The company's, the voucher store's and the account lists' calls into the
+// scripts' event handlers.
+void JoinScriptHooks() {
+  script::CScriptHooks& sh = script::ScriptHooks();
+  core::Company().hooks.onCompanyOpen = [&sh] { sh.OnCompanyOpen(); };
+  model::CVouList::Hooks& v = model::VouList().hooks;
+  v.beforeAdd = [&sh](model::CVoucher& vou) { return sh.BeforeVouAdd(vou); };
+  v.afterAdd = [&sh](model::CVoucher& vou, int32_t) { sh.AfterVouAdd(vou); };
+  v.beforeEdit = [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouEdit(vou); };
+  v.beforeDelete = [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouDelete(vou); };
+  model::AccList().onListFilter = [&sh](int vouType, int side, int flag) { sh.OnAccListFilter(vouType, side, flag); };
+  model::AccList().onItemEvent = [&sh](int event) { event == 1 ? sh.OnItemEvent1() : sh.OnItemEvent2(); };
+}
+
+void UnjoinScriptHooks() {
+  core::Company().hooks.onCompanyOpen = nullptr;
+  model::CVouList::Hooks& v = model::VouList().hooks;
+  v.beforeAdd = nullptr;
+  v.afterAdd = nullptr;
+  v.beforeEdit = nullptr;
+  v.beforeDelete = nullptr;
+  model::AccList().onListFilter = nullptr;
+  model::AccList().onItemEvent = nullptr;
+  script::ScriptHooks().SetScripts(nullptr, nullptr);
+}
+
+}  // namespace
+
 void JoinScripts() {
   CleanStaleTables();  // tables a crashed run left behind
   InstallBrowserSeams();
@@ -79,6 +114,7 @@ void JoinScripts() {
   h.loadScripts = [](int32_t key) { return Scripts().LoadScripts(key); };
   h.freeScripts = [] { Scripts().FreeCompanyScripts(); };
   h.resetScriptContext = [] { Scripts().ResetContext(); };
+  JoinScriptHooks();
   Runner().browseScript = [] { return Scripts().Browse(); };
   Runner().runMenuCommand = [](script::CScript&, int32_t id, script::BrowseContext& ctx) { ScriptCmds().Run(id, &ctx); };
   // A watch opens its account's or group's balances by the group name.
@@ -96,6 +132,7 @@ void UnjoinScripts() {
   h.loadScripts = nullptr;
   h.freeScripts = nullptr;
   h.resetScriptContext = nullptr;
+  UnjoinScriptHooks();
   Runner().browseScript = nullptr;
   Runner().runMenuCommand = nullptr;
   model::Watch().setCurAcc = nullptr;

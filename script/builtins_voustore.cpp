@@ -14,6 +14,7 @@
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "script/builtins.h"
+#include "script/excel_builtins.h"
 #include "script/script.h"
 #include "script/voucher_builtins.h"
 #include "script/voucher_object.h"
@@ -205,6 +206,7 @@ class BooksFactory : public ObjectFactory {
   std::shared_ptr<ScriptObject> Create(CScript&, int type) override {
     if (type == kTypeVoucher) return std::make_shared<VoucherObject>(core::CompanyCtx().curDate);
     if (type == kTypeMatrix) return std::make_shared<MatrixObject>();
+    if (type == kTypeExcel) return std::make_shared<ExcelObject>();
     return nullptr;
   }
 };

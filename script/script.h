@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,7 +13,14 @@
 #include "script/format/ksb_file.h"
 #include "script/seams.h"
 
+namespace model {
+class CVoucher;
+}
+
 namespace script {
+
+class PanelData;
+class PanelWindow;
 
 // {year start, from, to, current account (-1 none)}: the period scripts and
 // browsers work on. Dates are packed dates.
@@ -67,6 +75,44 @@ class CScript {
   // The header's handlers (statement index at a header offset) with no context.
   void RunHandler(int headerOffset) { Exec(file_.H(headerOffset)); }
 
+  // Event hooks and dialog panels (script_hooks.cpp). A handler entry point
+  // returns 0 without running anything when the script is not loaded or has
+  // no handler, else 1 after running it.
+  int OnCompanyOpen();
+  int AfterVouAdd(model::CVoucher& v);
+  int BeforeVouAdd(model::CVoucher& v);
+  int BeforeVouDelete(model::CVoucher& v);
+  int BeforeVouEdit(model::CVoucher& v);
+  int OnAccListFilter(int a, int b, int c);
+  int OnItemEvent1();
+  int OnItemEvent2();
+  // The index of the first panel whose key is idd, -1 none.
+  int AttachPanel(int idd, PanelWindow* window = nullptr);
+  // The attached panel's dialog; null when the panel is not attached or has none.
+  PanelWindow* PanelWindowOf(int index) const;
+  bool PanelAttached(int index) const { return panels_.count(index) != 0; }
+  void DetachPanel(int index);
+  // The dialog's data (not owned; valid until DetachPanel).
+  void SetPanelData(int index, const PanelData* data);
+  int OnPanelShow(int index);
+  int OnPanelValidate(int index);
+  int OnPanelKillFocus(int index, int id);
+  int OnPanelSetFocus(int index, int id);
+  int OnPanelClick(int index, int id);
+  void BindPanelIn(int index);
+  void BindPanelOut(int index);
+  // The control a panel's validation named (-1 none), set by a built-in.
+  int32_t PanelFailCtl(int index) const;
+  void SetPanelFailCtl(int index, int32_t control);
+
+  // Tooling (script_tools.cpp): the pickers of a command or a drawn panel,
+  // which run or show the choice, and the lines of the Profile dialog.
+  void SelectCommand();
+  void SelectPanel();
+  std::vector<std::string> ProfileLines() const;
+  // A text of the string pool (empty for an offset outside it).
+  std::string PoolString(int32_t offset) const { return PoolText(offset); }
+
   // Operand readers.
   int GetType(int32_t op) const;
   double GetAmount(int32_t op);
@@ -116,6 +162,9 @@ class CScript {
   int32_t loadWord = 0;  // cleared at load, read by a built-in
   int stopFlag = 0;      // set by SelectFailed
   int nestedParam = 0;
+  // Sections StartExclusive began and EndExclusive has not ended: an entry
+  // point that returns with some open has them ended for it.
+  int exclusiveOpen = 0;
   // Row context of custom-field cells: the voucher, the line indexes, and
   // four candidate accounts with the columns they come from.
   ScriptObject* rowVoucher = nullptr;
@@ -159,6 +208,8 @@ class CScript {
   void ExecCountedLoop(const int32_t* f, const RunArgs& args);
   void ExecWalk(const int32_t* f, const RunArgs& args);
   void ReportMissing(int row);
+  int RunVoucherHook(int headerOffset, model::CVoucher& v, bool withResult);
+  int RunPanelHandler(int index, int recordOffset);
 
   std::string name_;
   KsbFile file_;
@@ -171,6 +222,11 @@ class CScript {
   int depth_ = 0;      // nesting of statement lists
   int callDepth_ = 0;  // nesting of built-in calls in arguments
   std::set<int> reported_;
+  struct PanelSlot {
+    const PanelData* data = nullptr;
+    PanelWindow* window = nullptr;
+  };
+  std::map<int, PanelSlot> panels_;  // attached panels, their dialog and its data
 };
 
 }  // namespace script

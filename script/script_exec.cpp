@@ -9,6 +9,9 @@
 #include "core/host.h"
 #include "platform/sys/codec.h"
 #include "script/script.h"
+#include "script/report_seam.h"
+#include "script/sys_builtins.h"
+#include "core/sync.h"
 #include "script/format/stmt_kinds.h"
 #include "platform/sys/text.h"
 
@@ -18,7 +21,6 @@ namespace {
 // Statement lists nest no deeper than this: a script that recurses without
 // end stops here instead of overflowing the stack.
 constexpr int kMaxDepth = 400;
-constexpr int kLayoutSize = 1460;
 
 // A counted loop whose counter, limit and step stay as they were for this
 // many passes in a row can only go on for ever (a step of 0 that nothing
@@ -77,6 +79,9 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     s = next;
   }
   --depth_;
+  if (depth_ == 0) {
+    for (; exclusiveOpen > 0; --exclusiveOpen) core::EndCritical();
+  }
 }
 
 void CScript::RunCommand(const std::string& name) {
@@ -109,7 +114,7 @@ void CScript::ExecOne(int32_t index, const RunArgs& args) {
       if (!Var(f[0]) || GetWord(file_.Rec(kTabVars, f[0]), var::kExternal)) break;
       int type = VarType(f[0]);
       if (type == kTypeLayout) {
-        SetVarObject(f[0], std::make_shared<BlockObject>(kLayoutSize));
+        SetVarObject(f[0], std::make_shared<ReportLayout>());
       } else if (type == kTypeVoucher || type == kTypeExcel || type == kTypeMatrix) {
         ObjectFactory* factory = GetObjectFactory();
         SetVarObject(f[0], factory ? factory->Create(*this, type) : nullptr);
@@ -205,7 +210,9 @@ void CScript::ExecOne(int32_t index, const RunArgs& args) {
       Exec(f[0] == formFieldKey ? f[1] : f[2], args);
       break;
     default:
-      if (IsBooksKind(kind)) GetScriptHostSeam().ExecBooks(*this, kind, f, args);
+      if (kind == 35) ExecOdbcLoop(*this, f, args);
+      else if (kind == 32) ExecReportLine(*this, f);
+      else if (IsBooksKind(kind)) GetScriptHostSeam().ExecBooks(*this, kind, f, args);
       break;  // 11, 33 and unknown kinds: nothing
   }
 }

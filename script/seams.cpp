@@ -2,6 +2,8 @@
 // tests.
 #include "script/seams.h"
 
+#include "script/report_seam.h"
+
 namespace script {
 namespace {
 
@@ -9,6 +11,7 @@ struct Seams {
   BuiltinProvider* providers[kBuiltinFamilyCount] = {};
   ObjectFactory* factory = nullptr;
   ScriptHostSeam* host = nullptr;
+  ReportSeam* report = nullptr;
 };
 Seams& TheSeams() {
   static Seams s;
@@ -23,6 +26,8 @@ void SetBuiltinProvider(BuiltinFamily family, BuiltinProvider* provider) {
 BuiltinProvider* GetBuiltinProvider(BuiltinFamily family) { return TheSeams().providers[int(family)]; }
 void SetObjectFactory(ObjectFactory* factory) { TheSeams().factory = factory; }
 ObjectFactory* GetObjectFactory() { return TheSeams().factory; }
+void SetReportSeam(ReportSeam* seam) { TheSeams().report = seam; }
+ReportSeam* GetReportSeam() { return TheSeams().report; }
 void SetScriptHostSeam(ScriptHostSeam* seam) { TheSeams().host = seam; }
 ScriptHostSeam& GetScriptHostSeam() {
   static ScriptHostSeam none;

@@ -25,13 +25,6 @@ class ScriptObject {
   virtual ~ScriptObject() = default;
 };
 
-// A zeroed block of bytes (the report layout record of 1,460 bytes).
-class BlockObject : public ScriptObject {
- public:
-  explicit BlockObject(size_t size) : bytes(size, 0) {}
-  std::vector<uint8_t> bytes;
-};
-
 // One decoded argument of a built-in call.
 struct CallArg {
   double amount = 0;                // type 0
@@ -63,7 +56,7 @@ class BuiltinProvider {
 
 // Makes the objects of the create statement: voucher buffers (5), Excel
 // objects (11) and account matrices (12). Report layouts (13) the engine
-// makes itself. A null result leaves the variable empty.
+// makes itself (ReportLayout, script/report_seam.h). A null result leaves the variable empty.
 class ObjectFactory {
  public:
   virtual ~ObjectFactory() = default;
@@ -96,6 +89,10 @@ class ScriptHostSeam {
   // Shows form `form` modally with the focus in `focusField` (-1 none);
   // 1 after OK, 0 after Cancel.
   virtual int ShowForm(CScript&, int /*form*/, int /*focusField*/) { return 0; }
+  // The open-file dialog filtered by `extension`; true with the chosen path.
+  virtual bool SelectFile(const std::string& /*extension*/, std::string& /*path*/) { return false; }
+  // The amount prompt showing `prompt` with `amount` in its edit; true on OK.
+  virtual bool AskAmount(const std::string& /*prompt*/, double& /*amount*/) { return false; }
   // The statement kinds over the books, menus and outputs (15 to 17, 19 to
   // 29, 32, 35 to 37); `fields` are the statement's operand fields A to G.
   virtual void ExecBooks(CScript&, int /*kind*/, const int32_t* /*fields*/, const RunArgs&) {}

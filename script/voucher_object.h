@@ -1,5 +1,8 @@
-// A voucher buffer held by a script variable (type 5).
+// A voucher buffer held by a script variable (type 5): its own buffer, or a
+// caller's buffer lent for the length of a hook or a panel binding.
 #pragma once
+
+#include <memory>
 
 #include "model/vouchers/voucher.h"
 #include "script/seams.h"
@@ -8,8 +11,15 @@ namespace script {
 
 class VoucherObject : public ScriptObject {
  public:
-  explicit VoucherObject(int32_t date) : v(date) {}
-  model::CVoucher v;
+  explicit VoucherObject(int32_t date) : own_(std::make_unique<model::CVoucher>(date)), v(*own_) {}
+  // The caller keeps `lent` alive while the object exists.
+  explicit VoucherObject(model::CVoucher& lent) : v(lent) {}
+
+ private:
+  std::unique_ptr<model::CVoucher> own_;
+
+ public:
+  model::CVoucher& v;
 };
 
 // The voucher an argument holds, null when it holds none.

@@ -6,6 +6,7 @@
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
 #include "model/stock/stock_join.h"
+#include "shell/script_panels.h"
 
 #include "core/company.h"
 #include "core/global.h"
@@ -46,6 +47,7 @@ CKorvoApp::~CKorvoApp() {
   core::Global().onShutdown = nullptr;
   browsers::Scripts().FreeScripts();
   browsers::UnjoinScripts();
+  UnjoinScriptPanels();
 }
 
 int CKorvoApp::InitInstance(bool startCompanion) {
@@ -100,6 +102,7 @@ void CKorvoApp::JoinModel() {
   // 34000) run through the same runner as every other command, and the
   // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
+  JoinScriptPanels([this](int id) { return commands_.Run(id); });
   browsers::Runner().SetView(&browsers::BrowseDlg());
   commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
                               [](int id) { browsers::ScriptCmds().Run(id, nullptr); });

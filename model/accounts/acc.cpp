@@ -39,6 +39,7 @@ void CAccList::ClearHooks() {
   useChecks_.clear();
   batchHook_ = nullptr;
   onListFilter = nullptr;
+  onItemEvent = nullptr;
   dialogs = Dialogs();
   packItemsOf = nullptr;
   customFieldsOf = nullptr;

@@ -178,6 +178,9 @@ class CAccList : private core::WriteBack {
   // Seams filled by later subsystems.
   // The scripts' account-list filter handler (voucher type, side, flag).
   std::function<void(int vouType, int side, int flag)> onListFilter;
+  // The scripts' item-list events (1 or 2), raised by the item-line dialog
+  // after it sets up its item list for one side of the voucher types.
+  std::function<void(int event)> onItemEvent;
   // The pack items of the packaging definition whose loose item is `item`.
   std::function<std::vector<int>(int item)> packItemsOf;
   // The custom fields (name, value) of a row, in field order.

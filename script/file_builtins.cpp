@@ -1,0 +1,127 @@
+// The text-file built-ins (rows 75 to 78, 356 to 361, 365): handles with a
+// remembered position, and every path checked by the file guard.
+#include <cstring>
+#include <filesystem>
+
+#include "core/global.h"
+#include "platform/sys/fs.h"
+#include "script/builtins.h"
+#include "script/script.h"
+#include "script/sys_builtins.h"
+
+namespace script {
+namespace {
+
+std::string Text(const CallArg& a) { return a.text ? *a.text : std::string(); }
+
+// A script's path with '\\' separators as this system writes it.
+std::string PathArg(const CallArg& a) {
+  std::string p = Text(a);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+FileObject* FileOf(CScript& s, const CallArg& a) {
+  return a.ref >= 0 ? dynamic_cast<FileObject*>(s.VarObject(a.ref)) : nullptr;
+}
+
+// Opens a new handle into the file variable; true when the file opened.
+bool OpenInto(CScript& s, const CallArg& var, const std::string& path, int mode) {
+  std::FILE* f = std::fopen(path.c_str(), mode == 0 ? "w+" : "r");
+  if (!f) return false;
+  auto h = std::make_shared<FileObject>();
+  h->file = f;
+  h->mode = mode;
+  if (var.ref >= 0) s.SetVarObject(var.ref, h);
+  return true;  // a handle with no variable to hold it closes at once
+}
+
+bool WriteText(FileObject* h, const std::string& text) {
+  if (!h || !h->file) return false;
+  std::fseek(h->file, 0, SEEK_END);
+  std::fwrite(text.data(), 1, text.size(), h->file);
+  std::fflush(h->file);
+  h->position = std::ftell(h->file);
+  return true;
+}
+
+}  // namespace
+
+FileObject::~FileObject() {
+  if (file) std::fclose(file);
+}
+
+std::string AutoImportFile(const std::string& folder) {
+  if (!FileGuard::IsBareName(folder)) return std::string();
+  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder, "autoimp");
+  char name[16];
+  for (int i = 0; i <= 99999; ++i) {
+    std::snprintf(name, sizeof name, "a%05d.imp", i);
+    const std::string path = plat::JoinPath(dir, name);
+    if (i == 99999 || !plat::FileExists(path)) return path;
+  }
+  return std::string();
+}
+
+bool SystemBuiltins::RunFile(CScript& s, int row, CallArgs& a, CallResult& r) {
+  r.word = 0;
+  switch (row) {
+    case 75: {  // DeleteFile: 0 deleted, -1 not (refused paths too)
+      const std::string path = PathArg(a.a[0]);
+      std::error_code ec;
+      const bool folder = std::filesystem::is_directory(path, ec);  // files only
+      r.word = !folder && guard_.Allowed(path, FileGuard::kWrite) && std::remove(path.c_str()) == 0 ? 0 : -1;
+      return true;
+    }
+    case 76: {  // GetCompFname
+      const std::string name = Text(a.a[0]);
+      r.text = FileGuard::IsBareName(name) && !core::Global().CompanyPath().empty()
+                   ? plat::JoinPath(core::Global().CompanyPath(), name).substr(0, 255)
+                   : std::string();
+      return true;
+    }
+    case 77: r.text = core::Global().ProgramPath().substr(0, 255); return true;
+    case 78: {  // MakeDir
+      const std::string path = PathArg(a.a[0]);
+      std::error_code ec;
+      if (guard_.Allowed(path, FileGuard::kWrite)) std::filesystem::create_directories(path, ec);
+      r.word = guard_.Allowed(path, FileGuard::kWrite) && std::filesystem::is_directory(path, ec) ? 1 : 0;
+      return true;
+    }
+    case 356: {  // fileopenwrite
+      const std::string path = PathArg(a.a[1]);
+      r.word = guard_.Allowed(path, FileGuard::kWrite) && OpenInto(s, a.a[0], path, 0) ? 1 : 0;
+      return true;
+    }
+    case 357:  // fileclose
+      if (FileOf(s, a.a[0])) s.SetVarObject(a.a[0].ref, nullptr);
+      r.word = 1;
+      return true;
+    case 358: {  // fileOpenRead
+      const std::string path = PathArg(a.a[1]);
+      r.word = guard_.Allowed(path, FileGuard::kRead) && OpenInto(s, a.a[0], path, 1) ? 1 : 0;
+      return true;
+    }
+    case 359: {  // fileReadString
+      FileObject* h = FileOf(s, a.a[0]);
+      if (!h || !h->file) return true;
+      std::fseek(h->file, h->position, SEEK_SET);
+      char line[kMaxLine + 1];
+      if (std::fgets(line, sizeof line, h->file)) {
+        SetRefText(s, a.a[1], std::string(line, std::strlen(line)));
+        r.word = 1;
+      } else {
+        SetRefText(s, a.a[1], std::string());
+      }
+      h->position = std::ftell(h->file);
+      return true;
+    }
+    case 360: r.word = WriteText(FileOf(s, a.a[0]), Text(a.a[1])) ? 1 : 0; return true;
+    case 361: r.word = WriteText(FileOf(s, a.a[0]), Text(a.a[1]) + "\n") ? 1 : 0; return true;
+    case 365: r.text = AutoImportFile(Text(a.a[0])).substr(0, 255); return true;
+    default: return false;
+  }
+}
+
+}  // namespace script

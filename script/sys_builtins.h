@@ -1,0 +1,61 @@
+// The built-ins of files, database connections, pickers, progress, messages
+// and system services, and the ODBC loop (statement kind 35).
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/odbc/dbconn.h"
+#include "script/file_guard.h"
+#include "script/seams.h"
+
+namespace script {
+
+// A file variable's handle (type 9): every operation seeks to the remembered
+// position (reads) or the end (writes) first, so several handles on one file
+// do not disturb each other. Only fileclose closes it.
+class FileObject : public ScriptObject {
+ public:
+  ~FileObject() override;
+  std::FILE* file = nullptr;
+  int mode = 0;  // 0 written, 1 read
+  long position = 0;
+};
+
+// A database connection variable (type 14).
+class DbObject : public ScriptObject {
+ public:
+  plat::CDbConn db;
+};
+
+class SystemBuiltins : public BuiltinProvider {
+ public:
+  // Reads of a file line stop at this many characters.
+  static constexpr int kMaxLine = 1999;
+  // Sleep waits at most this long: a script must not freeze the program.
+  static constexpr int kMaxSleepMs = 10000;
+
+  bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override;
+  FileGuard& Guard() { return guard_; }
+
+ private:
+  bool RunFile(CScript& s, int row, CallArgs& a, CallResult& r);
+  bool RunDb(CScript& s, int row, CallArgs& a, CallResult& r);
+  bool RunPicker(CScript& s, int row, CallArgs& a, CallResult& r);
+  FileGuard guard_;
+};
+
+// The program's provider of the family.
+SystemBuiltins& SystemProvider();
+
+// The file name "<data root>/<folder>/autoimp/aNNNNN.imp" with the first
+// number from 0 that names no file (99999 when all do); empty when `folder`
+// is not a bare folder name.
+std::string AutoImportFile(const std::string& folder);
+
+// Statement kind 35: C a connection variable, D the statement text, A the
+// first of B result variables, E the body.
+void ExecOdbcLoop(CScript& s, const int32_t* f, const RunArgs& args);
+
+}  // namespace script

@@ -1,0 +1,135 @@
+// CBaseDlg's script panel hooks over CScriptHooks.
+#include "shell/script_panels.h"
+
+#include <map>
+#include <memory>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/scriptdata.h"
+#include "dialogs/scriptpanel.h"
+#include "browsers/br_builtins.h"
+#include "core/company_context.h"
+#include "dialogs/acceptdlg.h"
+#include "platform/ui/sys.h"
+#include "script/hooks.h"
+#include "script/script.h"
+#include "script/ui/paneldlg.h"
+#include "script/ui/scriptform.h"
+
+namespace shell {
+namespace {
+
+// A dialog's data table seen through the panel's typed interface. Dates are
+// words of their own; they are not handed to integer variables.
+class TableData : public script::PanelData {
+ public:
+  explicit TableData(const ScriptDataTable& t) : t_(t) {}
+  bool GetWord(size_t n, int32_t& out) const override { return IsWord(n) && t_.Get(n, out); }
+  bool GetAmount(size_t n, double& out) const override { return t_.Get(n, out); }
+  bool SetWord(size_t n, int32_t value) const override { return IsWord(n) && t_.Set(n, value); }
+  bool SetAmount(size_t n, double value) const override { return t_.Set(n, value); }
+
+ private:
+  bool IsWord(size_t n) const { return n < t_.Size() && std::holds_alternative<int32_t*>(t_.At(n)); }
+  const ScriptDataTable& t_;
+};
+
+// The dialog's controls as the panel's built-ins reach them.
+class DialogWindow : public script::PanelWindow {
+ public:
+  explicit DialogWindow(CBaseDlg& d) : d_(d) {}
+  std::string GetText(int id) const override { return d_.HasControl(id) ? d_.GetText(id) : std::string(); }
+  void SetText(int id, const std::string& text) override {
+    if (d_.HasControl(id)) d_.SetText(id, text);
+  }
+  void Show(int id, bool show) override {
+    if (d_.HasControl(id)) d_.Show(id, show);
+  }
+  int32_t ComboSel(int id) const override { return d_.GetComboSel(id); }
+
+ private:
+  CBaseDlg& d_;
+};
+
+class PanelJoin : public ScriptPanelHooks {
+ public:
+  int AttachPanel(int dialogId, CBaseDlg& dialog) override {
+    auto window = std::make_unique<DialogWindow>(dialog);
+    const int panel = script::ScriptHooks().AttachPanel(dialogId, window.get());
+    if (panel != -1) windows_[panel] = std::move(window);
+    return panel;
+  }
+  void SetPanelData(int panel, const ScriptDataTable* data) override {
+    if (data) data_[panel] = std::make_unique<TableData>(*data);
+    else data_.erase(panel);
+    script::ScriptHooks().SetPanelData(panel, data ? data_[panel].get() : nullptr);
+  }
+  int OnShow(int panel) override { return script::ScriptHooks().OnShow(panel); }
+  void OnKillFocus(int panel, int id) override { script::ScriptHooks().OnKillFocus(panel, id); }
+  void OnSetFocus(int panel, int id) override { script::ScriptHooks().OnSetFocus(panel, id); }
+  void OnClick(int panel, int id) override { script::ScriptHooks().OnClick(panel, id); }
+  int Validate(int panel) override { return script::ScriptHooks().Validate(panel); }
+  void DetachPanel(int panel) override {
+    script::ScriptHooks().DetachPanel(panel);
+    data_.erase(panel);
+    windows_.erase(panel);
+  }
+
+ private:
+  std::map<int, std::unique_ptr<TableData>> data_;
+  std::map<int, std::unique_ptr<DialogWindow>> windows_;
+};
+
+// The browsers' host seam with the scripts' windows added.
+class WindowSeam : public browsers::BrowserHostSeam {
+ public:
+  void ShowPanel(script::CScript& s, int panel) override {
+    if (panel < 0 || panel >= s.File().Count(script::kTabDrawPanels)) return;
+    script::CScriptPanelDlg dlg(s, panel);
+    dlg.DoModal();
+  }
+  int ShowForm(script::CScript& s, int form, int focusField) override {
+    if (form < 0 || form >= s.File().Count(script::kTabForms)) return 0;
+    script::CScriptForm dlg(s, form, focusField);
+    return dlg.DoModal() == ui::kIdOk ? 1 : 0;
+  }
+  void PostCommand(int commandId) override {
+    if (runCommand) runCommand(commandId);
+  }
+  bool SelectFile(const std::string& extension, std::string& path) override {
+    std::string chosen;
+    if (!ui::PickOpenFile("Open", "Files (" + extension + ")", chosen)) return false;
+    path = chosen;
+    return true;
+  }
+  bool AskAmount(const std::string& prompt, double& amount) override {
+    return shell::AskAmount(prompt, amount, false, core::CompanyCtx().decimals, 0) == 1;
+  }
+  std::function<bool(int)> runCommand;
+};
+
+WindowSeam& Seam() {
+  static WindowSeam seam;
+  return seam;
+}
+
+PanelJoin& Join() {
+  static PanelJoin join;
+  return join;
+}
+
+}  // namespace
+
+void JoinScriptPanels(std::function<bool(int)> runCommand) {
+  SetScriptPanelHooks(&Join());
+  Seam().runCommand = std::move(runCommand);
+  script::SetScriptHostSeam(&Seam());
+}
+
+void UnjoinScriptPanels() {
+  if (GetScriptPanelHooks() == &Join()) SetScriptPanelHooks(nullptr);
+  if (&script::GetScriptHostSeam() == &Seam()) script::SetScriptHostSeam(nullptr);
+  Seam().runCommand = nullptr;
+}
+
+}  // namespace shell

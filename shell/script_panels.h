@@ -1,0 +1,16 @@
+// The dialogs' script panels joined to the scripts: CBaseDlg's panel calls
+// go to CScriptHooks, and a dialog's typed data table is handed on as the
+// panel's data.
+#pragma once
+
+#include <functional>
+
+namespace shell {
+
+// Installs the join as the dialogs' panel hooks, and the scripts' windows
+// (forms, drawn panels, the file and amount prompts, menu commands through
+// `runCommand`) over the browsers' host seam; Unjoin removes them.
+void JoinScriptPanels(std::function<bool(int)> runCommand);
+void UnjoinScriptPanels();
+
+}  // namespace shell

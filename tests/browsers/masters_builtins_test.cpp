@@ -1,0 +1,162 @@
+// The master-data built-ins in an open company: creators place masters under
+// their groups, setters keep to the accounts the Part allows and refuse on a
+// read-only open, and indexes that name nothing give empty answers.
+#include <gtest/gtest.h>
+
+#include "browsers/br_builtins.h"
+#include "core/sync.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "script/script.h"
+#include "tests/model/store_fixture.h"
+#include "tools/ksc/compiler.h"
+
+namespace {
+
+constexpr const char* kSource = R"(
+var account a, item, party, bank, tax, none;
+var group g;
+var integer r, count;
+var string s1, s2;
+command create {
+  item = CreateItem("Brass Hinge", "", "BH-1", "Brass hinge 4 inch", "Nos", 12.0);
+  g = CreateGroup("Orphans", "");
+  a = CreateAccount("Freight Inward", "   ", 0.0);
+}
+command setters {
+  SetPartyAddr1(party, "12 Mill Road, a line longer than forty-nine characters in all");
+  SetPartyBillbyBill(bank, 1);
+  SetPartyBillbyBill(party, 1);
+  r = AddItemTaxAccount(item, 1, bank, 5.0);
+  count = GetItemTaxCount(item, 1);
+  s1 = GetPartyAddr1(party);
+}
+command bad {
+  s1 = GetPartyAddr1(none);
+  s2 = GetAccName(none);
+  r = GetPartyCreditLimit(none);
+  SetPartyAddr1(none, "x");
+}
+)";
+
+class MastersBuiltinsTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    browsers::InstallBrowserSeams();
+    script::KsbFile f;
+    std::string error;
+    ASSERT_TRUE(ksc::Compile(kSource, "masters", &f, &error)) << error;
+    const std::vector<uint8_t> bytes = f.Serialize();
+    ASSERT_EQ(s.LoadBytes("masters", "masters.ksb", bytes.data(), bytes.size()), 1);
+  }
+  void TearDown() override {
+    browsers::RemoveBrowserSeams();
+    StoreTest::TearDown();
+  }
+  int32_t W(const char* v) { return s.VarWord(s.FindVar(v)); }
+  void SetW(const char* v, int32_t x) { s.SetVarWord(s.FindVar(v), x); }
+  std::string T(const char* v) { return s.VarText(s.FindVar(v)).value_or("<none>"); }
+
+  script::CScript s;
+};
+
+TEST_F(MastersBuiltinsTest, CreatorsPlaceMastersUnderTheirGroups) {
+  s.RunCommand("create");
+  const int item = W("item");
+  ASSERT_GE(item, 0);
+  EXPECT_EQ(model::AccList().GetAccName(item), "Brass Hinge");
+  model::AccRec rec;
+  ASSERT_TRUE(model::AccList().GetAcc(item, rec));
+  EXPECT_EQ(rec.parent, 2) << "an empty group name means Item Groups";
+  EXPECT_EQ(rec.code, "BH-1");
+  EXPECT_EQ(rec.Item().unit[0].name, "Nos");
+  EXPECT_DOUBLE_EQ(rec.opBal, 12.0);
+  EXPECT_EQ(W("g"), -1) << "a group needs its parent's name";
+  EXPECT_EQ(W("a"), -1) << "a blank group name is empty";
+}
+
+TEST_F(MastersBuiltinsTest, SettersKeepToTheirAccountsAndTheirWidths) {
+  s.RunCommand("create");
+  SetW("party", b.customers[0]);
+  SetW("bank", b.banks[0]);
+  s.RunCommand("setters");
+  model::AccRec rec;
+  ASSERT_TRUE(model::AccList().GetAcc(b.customers[0], rec));
+  EXPECT_EQ(rec.Party().Addr1, std::string("12 Mill Road, a line longer than forty-nine characters in all").substr(0, 49));
+  EXPECT_EQ(T("s1"), rec.Party().Addr1);
+  EXPECT_EQ(rec.Party().billByBill, 1);
+  ASSERT_TRUE(model::AccList().GetAcc(b.banks[0], rec));
+  EXPECT_EQ(rec.Party().billByBill, 0) << "a bank account is neither debtor nor creditor";
+  EXPECT_EQ(W("r"), -1);
+  EXPECT_EQ(W("count"), 0) << "a bank is no tax account";
+}
+
+TEST_F(MastersBuiltinsTest, AReadOnlyOpenWritesNothing) {
+  core::Company().readOnly = true;
+  SetW("party", b.customers[0]);
+  SetW("bank", b.banks[0]);
+  const int before = model::AccList().GetRecCount();
+  s.RunCommand("create");
+  EXPECT_EQ(W("item"), -1);
+  EXPECT_EQ(model::AccList().GetRecCount(), before);
+  s.RunCommand("setters");
+  model::AccRec rec;
+  ASSERT_TRUE(model::AccList().GetAcc(b.customers[0], rec));
+  EXPECT_EQ(rec.Party().billByBill, 0);
+  EXPECT_NE(rec.Party().Addr1.substr(0, 12), "12 Mill Road");
+}
+
+TEST_F(MastersBuiltinsTest, AUserWithoutTheRightWritesNothing) {
+  core::UserRec& u = core::Company().CurUser();
+  const core::UserRec saved = u;
+  u.maskA = core::kRightAccEdit;  // may edit accounts, not create items
+  SetW("party", b.customers[0]);
+  SetW("bank", b.banks[0]);
+  const int before = model::AccList().GetRecCount();
+  s.RunCommand("create");
+  EXPECT_EQ(W("item"), -1);
+  EXPECT_EQ(model::AccList().GetRecCount(), before);
+  s.RunCommand("setters");
+  model::AccRec rec;
+  ASSERT_TRUE(model::AccList().GetAcc(b.customers[0], rec));
+  EXPECT_EQ(rec.Party().billByBill, 1) << "editing accounts is allowed";
+  u.maskA = core::kRightReadOnly | core::kRightAccEdit;
+  SetW("party", b.customers[1]);
+  s.RunCommand("setters");
+  ASSERT_TRUE(model::AccList().GetAcc(b.customers[1], rec));
+  EXPECT_EQ(rec.Party().billByBill, 0) << "a read-only user writes nothing";
+  u = saved;
+}
+
+TEST_F(MastersBuiltinsTest, AnIndexOfMinusOneGivesEmptyAnswers) {
+  SetW("none", -1);
+  s.RunCommand("bad");
+  EXPECT_EQ(T("s1"), "");
+  EXPECT_EQ(T("s2"), "");
+  EXPECT_EQ(W("r"), 0);
+}
+
+// A script whose entry point returns with StartExclusive still open has the
+// section ended for it; one that ends its own section is not ended twice.
+TEST_F(MastersBuiltinsTest, AnExclusiveSectionLeftOpenIsEndedForTheScript) {
+  script::KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile("var boolean ok, ended; command left { ok = StartExclusive(); }\n"
+                           "command paired { ok = StartExclusive(); ended = EndExclusive(); }",
+                           "excl", &f, &error)) << error;
+  const std::vector<uint8_t> bytes = f.Serialize();
+  script::CScript x;
+  ASSERT_EQ(x.LoadBytes("excl", "excl.ksb", bytes.data(), bytes.size()), 1);
+  const int depth = core::Sync().WriteDepth();
+  x.RunCommand("left");
+  EXPECT_EQ(x.VarWord(x.FindVar("ok")), 1);
+  EXPECT_EQ(core::Sync().WriteDepth(), depth);
+  EXPECT_EQ(x.exclusiveOpen, 0);
+  x.RunCommand("paired");
+  EXPECT_EQ(x.VarWord(x.FindVar("ended")), 1);
+  EXPECT_EQ(core::Sync().WriteDepth(), depth);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The scripts' hooks joined at company open: the company script's before-add
+// handler decides whether the voucher store adds a voucher, and the custom
+// field built-ins define fields in the open company.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "browsers/script_set.h"
+#include "model/custom/cusdata.h"
+#include "model/vouchers/voutype.h"
+#include "script/custom_builtins.h"
+#include "script/script.h"
+#include "tests/model/store_fixture.h"
+#include "tools/ksc/compiler.h"
+
+namespace {
+
+using namespace browsers;
+using model::CVoucher;
+using model::VouList;
+
+void WriteScript(const std::string& path, const std::string& source) {
+  script::KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile(source, path, &f, &error)) << error;
+  const std::vector<uint8_t> bytes = f.Serialize();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+class ScriptHooksJoinTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    WriteScript(program / "browse.ksb", "var integer x;");
+    JoinScripts();
+  }
+  void TearDown() override {
+    Scripts().FreeScripts();
+    UnjoinScripts();
+    StoreTest::TearDown();
+  }
+  void LoadCompanyScript(const std::string& source) {
+    WriteScript(plat::JoinPath(core::Global().CompanyPath(), "company.ksb"), source);
+    ASSERT_EQ(core::Company().hooks.loadScripts(0), 1);
+  }
+};
+
+TEST_F(ScriptHooksJoinTest, TheCompanyScriptRefusesOrLetsTheAddGo) {
+  LoadCompanyScript(R"(
+var voucher v;
+var integer seen;
+eventvoucher v;
+on beforevouadd { seen = seen + 1; if (VouGetAmount(v) > 100.0) { result 0; } }
+)");
+  CVoucher big = Pair(model::kVtJournal, Day(1, 10), b.banks[0], b.customers[0], 500);
+  CVoucher small = Pair(model::kVtJournal, Day(1, 10), b.banks[0], b.customers[0], 50);
+  const int before = VouList().VouCount();
+  EXPECT_EQ(Add(big), -1);
+  EXPECT_EQ(VouList().VouCount(), before);
+  EXPECT_GE(Add(small), 0) << "a handler that leaves the result flag lets it go";
+  EXPECT_EQ(VouList().VouCount(), before + 1);
+  script::CScript* s = Scripts().CompanyScript();
+  EXPECT_EQ(s->VarWord(s->FindVar("seen")), 2);
+}
+
+TEST_F(ScriptHooksJoinTest, ItemLineFieldsGoToTheirPlace) {
+  LoadCompanyScript(R"(
+var integer def, found;
+var boolean none;
+command main {
+  none = addItemEntryCusFld(24, true, "Nowhere", 0);
+  def = GetItemEntryCusFldDef(5, true);
+  found = GetCusFldId(161, "batch NOTE");
+}
+)");
+  script::CScript* s = Scripts().CompanyScript();
+  // The place number is the row's result word (a boolean variable would
+  // hold it as true): asked of the provider directly.
+  script::CallArgs a;
+  a.count = 4;
+  a.a[0].word = 5;
+  a.a[1].word = 1;
+  a.a[2].text = "Batch note";
+  a.a[3].word = 0;
+  script::CallResult r;
+  ASSERT_TRUE(script::CustomProvider().Run(*s, 11, a, r));
+  EXPECT_EQ(r.word, 161);
+  EXPECT_EQ(model::CusData().GetFieldCount(161), 1);
+  s->RunCommand("main");
+  EXPECT_EQ(s->VarWord(s->FindVar("none")), 0) << "type 24 defines nothing";
+  EXPECT_EQ(s->VarWord(s->FindVar("def")), 161);
+  EXPECT_EQ(s->VarWord(s->FindVar("found")), 0) << "found without regard to case";
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The scripts' text files: lines with and without line ends, independent
+// read handles, DeleteFile's results, auto-import names, and the roots a
+// script's paths may reach.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/global.h"
+#include "platform/sys/fs.h"
+#include "script/script.h"
+#include "script/sys_builtins.h"
+#include "tests/script/script_fixture.h"
+#include "tests/support/scripted_host.h"
+
+namespace {
+
+using namespace script;
+using script_test::ScriptFixture;
+using testing_support::ReadFileBytes;
+using testing_support::ScriptedHost;
+using testing_support::WriteFileBytes;
+
+constexpr const char* kSource = R"(
+var file f, g;
+var string p, line, a, b, c, d, name;
+var boolean ok, r1, r2, r3;
+var boolean del;
+command write { ok = fileopenwrite(f, p); r1 = fileWriteStringLn(f, "one"); r2 = fileWriteString(f, "two"); fileclose(f); }
+command read {
+  ok = fileOpenRead(f, p);
+  r1 = fileReadString(f, a); r2 = fileReadString(f, b); r3 = fileReadString(f, c);
+  fileclose(f);
+}
+command two {
+  ok = fileOpenRead(f, p); r1 = fileOpenRead(g, p);
+  r2 = fileReadString(f, a); r3 = fileReadString(g, b); r3 = fileReadString(f, c);
+  fileclose(f); fileclose(g);
+}
+command openwrite { ok = fileopenwrite(f, p); fileclose(f); }
+command openread { ok = fileOpenRead(f, p); fileclose(f); }
+command delete { del = DeleteFile(p); }
+command mkdir { ok = MakeDir(p); }
+command compname { name = GetCompFname(p); }
+command autoimp { name = GetAutoImportFile(p); }
+command closenone { ok = fileclose(g); }
+)";
+
+// Data root "data" with the open company "data/co", the program folder
+// "prog" and a folder "out" outside every root.
+class FileBuiltinsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* d : {"data/co", "data/other/autoimp", "prog", "out"}) std::filesystem::create_directories(fx.dir / d);
+    core::Global().SetDataPath(fx.dir / "data");
+    core::Global().SetCompanyPath(fx.dir / "data/co");
+    core::Global().SetProgramPath(fx.dir / "prog");
+    SetBuiltinProvider(BuiltinFamily::kSystem, &SystemProvider());
+    s = fx.Load(kSource);
+  }
+  void TearDown() override {
+    SetBuiltinProvider(BuiltinFamily::kSystem, nullptr);
+    core::Global().SetDataPath("");
+  }
+  void Run(const char* cmd, const std::string& path) {
+    s->SetVarText(s->FindVar("p"), path);
+    s->RunCommand(cmd);
+  }
+  int32_t W(const char* v) { return s->VarWord(s->FindVar(v)); }
+  // DeleteFile's own result word (a boolean variable would hold -1 as true).
+  int32_t Delete(const std::string& path) {
+    CallArgs a;
+    a.count = 1;
+    a.a[0].text = path;
+    CallResult r;
+    EXPECT_TRUE(SystemProvider().Run(*s, 75, a, r));
+    return r.word;
+  }
+  std::string T(const char* v) { return s->VarText(s->FindVar(v)).value_or("<none>"); }
+
+  ScriptFixture fx;
+  ScriptedHost host;
+  std::unique_ptr<CScript> s;
+};
+
+TEST_F(FileBuiltinsTest, ALastLineWithoutALineEndAndThenFalseWithAnEmptyLine) {
+  const std::string path = fx.dir / "data/co/export.txt";
+  Run("write", path);
+  ASSERT_EQ(W("ok"), 1);
+  EXPECT_EQ(W("r1"), 1);
+  EXPECT_EQ(W("r2"), 1);
+  EXPECT_EQ(ReadFileBytes(path), "one\ntwo");
+  Run("read", path);
+  EXPECT_EQ(T("a"), "one\n") << "the line end stays in the text";
+  EXPECT_EQ(T("b"), "two");
+  EXPECT_EQ(W("r2"), 1);
+  EXPECT_EQ(T("c"), "");
+  EXPECT_EQ(W("r3"), 0);
+}
+
+TEST_F(FileBuiltinsTest, TwoReadHandlesReadIndependently) {
+  const std::string path = fx.dir / "data/co/in.txt";
+  WriteFileBytes(path, "first\nsecond\n");
+  Run("two", path);
+  EXPECT_EQ(T("a"), "first\n");
+  EXPECT_EQ(T("b"), "first\n");
+  EXPECT_EQ(T("c"), "second\n");
+  s->RunCommand("closenone");
+  EXPECT_EQ(W("ok"), 1) << "closing an empty variable is true";
+}
+
+TEST_F(FileBuiltinsTest, DeleteFileGives0ThenMinus1) {
+  const std::string path = fx.dir / "data/co/old.txt";
+  WriteFileBytes(path, "x");
+  EXPECT_EQ(Delete(path), 0);
+  EXPECT_FALSE(plat::FileExists(path));
+  EXPECT_EQ(Delete(path), -1);
+  WriteFileBytes(path, "x");
+  Run("delete", path);  // through a script as well
+  EXPECT_FALSE(plat::FileExists(path));
+}
+
+TEST_F(FileBuiltinsTest, AutoImportGivesTheFirstFreeName) {
+  WriteFileBytes(fx.dir / "data/other/autoimp/a00000.imp", "");
+  WriteFileBytes(fx.dir / "data/other/autoimp/a00001.imp", "");
+  Run("autoimp", "other");
+  EXPECT_EQ(T("name"), fx.dir / "data/other/autoimp/a00002.imp");
+  Run("autoimp", "../other");
+  EXPECT_EQ(T("name"), "");
+  // The name it gives may be written: the autoimp folders are a root.
+  Run("openwrite", fx.dir / "data/other/autoimp/a00002.imp");
+  EXPECT_EQ(W("ok"), 1);
+}
+
+TEST_F(FileBuiltinsTest, PathsOutsideTheRootsAreRefused) {
+  std::filesystem::create_symlink(fx.dir / "out", fx.dir / "data/co/link");
+  WriteFileBytes(fx.dir / "data/co/voulist", "records");
+  WriteFileBytes(fx.dir / "prog/readme.txt", "program file");
+  WriteFileBytes(fx.dir / "out/secret.txt", "outside");
+  struct Case {
+    const char* cmd;
+    std::string path;
+    const char* var;
+    int32_t want;
+  } cases[] = {
+      {"openwrite", fx.dir / "data/co/../x", "ok", 0},
+      {"openwrite", "../x", "ok", 0},
+      {"openwrite", fx.dir / "out/x.txt", "ok", 0},
+      {"openwrite", fx.dir / "data/co/link/x.txt", "ok", 0},  // a link out of the company folder
+      {"openwrite", fx.dir / "data/co/voulist", "ok", 0},
+      {"openwrite", fx.dir / "data/co/compopen.001", "ok", 0},
+      {"openwrite", fx.dir / "prog/new.txt", "ok", 0},
+      {"openread", fx.dir / "prog/readme.txt", "ok", 1},
+      {"openread", fx.dir / "out/secret.txt", "ok", 0},
+      {"openwrite", fx.dir / "data/co/report.txt", "ok", 1},
+      {"mkdir", fx.dir / "out/made", "ok", 0},
+      {"mkdir", fx.dir / "data/co/exports/2025", "ok", 1},
+  };
+  for (const Case& c : cases) {
+    Run(c.cmd, c.path);
+    EXPECT_EQ(W(c.var), c.want) << c.cmd << " " << c.path;
+  }
+  EXPECT_EQ(Delete(fx.dir / "data/co/voulist"), -1);
+  EXPECT_EQ(Delete(fx.dir / "out/secret.txt"), -1);
+  EXPECT_EQ(Delete(fx.dir / "data/co/link/../voulist"), -1);
+  EXPECT_EQ(ReadFileBytes(fx.dir / "data/co/voulist"), "records");
+  EXPECT_TRUE(plat::FileExists(fx.dir / "out/secret.txt"));
+  EXPECT_FALSE(plat::FileExists(fx.dir / "out/x.txt"));
+  EXPECT_FALSE(plat::FileExists(fx.dir / "out/made"));
+
+  // A path the user chose may be written, but never one of the company's files.
+  SystemProvider().Guard().Chosen(fx.dir / "out/chosen.txt");
+  SystemProvider().Guard().Chosen(fx.dir / "data/co/voulist");
+  Run("openwrite", fx.dir / "out/chosen.txt");
+  EXPECT_EQ(W("ok"), 1);
+  Run("openwrite", fx.dir / "data/co/voulist");
+  EXPECT_EQ(W("ok"), 0);
+  SystemProvider().Guard().Forget();
+
+  Run("compname", "notes.txt");
+  EXPECT_EQ(T("name"), fx.dir / "data/co/notes.txt");
+  Run("compname", "../x");
+  EXPECT_EQ(T("name"), "");
+}
+
+}  // namespace

@@ -94,6 +94,8 @@ int CReport::Load(const std::string& companyFolder) {
 void CReport::MeasurePage(bool afterFirst) {
   if (!cur_) return;
   if (cur_->windows) {
+    // A page printer measures with its device, also before a report starts.
+    if (!page_ && makePageOutput) page_ = makePageOutput();
     if (page_) page_->Measure(*this, afterFirst);
     return;
   }
@@ -167,8 +169,8 @@ int CReport::Start(RptFormat* format, int setFormat, int view) {
   if (setFormat) SetFormat(cur_);
   attrs_ = 0;
   textOut_ = false;
-  page_.reset();
   if (!cur_->windows) {
+    page_.reset();
     if (view_) {
       viewFile_ = std::fopen(ViewFilePath().c_str(), "wb");
       textOut_ = viewFile_ != nullptr;
@@ -183,7 +185,7 @@ int CReport::Start(RptFormat* format, int setFormat, int view) {
     }
     Put(PrnInitBytes(cur_->make));
   } else {
-    page_ = makePageOutput ? makePageOutput() : nullptr;
+    if (!page_ && makePageOutput) page_ = makePageOutput();
     if (!page_ || !page_->Begin(*this)) {
       if (!page_ || !page_->Reported()) core::MsgBoxIdWarn(kMsgNoGraphicPrinter, cur_->printer);
       page_.reset();

@@ -101,7 +101,7 @@ class CReport {
   std::string ViewFilePath();
 
  private:
-  friend class ReportTextWriter;
+  friend class ReportPagePrinter;
   void MeasurePage(bool afterFirst);
   // Text printer.
   void Put(const std::string& bytes);

@@ -1,9 +1,10 @@
-// The report formats join the company's table registry.
+// The report formats and the stationery join the company's table registry.
 #include "printing/report_join.h"
 
 #include "core/company.h"
 #include "core/global.h"
 #include "printing/report.h"
+#include "printing/statn.h"
 
 namespace printing {
 
@@ -16,6 +17,12 @@ void JoinReportPrinter() {
         return Report().Load(core::Global().CompanyPath());
       },
       .close = [] { Report().End(); },
+      .rebuild = nullptr,
+  });
+  co.Join(core::CCompany::kStationery, {
+      .create = [] { return Statn().CreateDefaults(); },
+      .open = [] { return Statn().Load(); },
+      .close = nullptr,
       .rebuild = nullptr,
   });
 }

@@ -1,5 +1,5 @@
-// The report printer in the company's lifecycle: "rptopt" is created with
-// the company and read at every open.
+// The report printer and the stationery in the company's lifecycle:
+// "rptopt" and "statnopt" are created with the company and read at every open.
 #pragma once
 
 namespace printing {

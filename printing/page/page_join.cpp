@@ -4,6 +4,7 @@
 #include "core/company.h"
 #include "printing/page/report_page_printer.h"
 #include "printing/report.h"
+#include "printing/statn.h"
 
 namespace printing {
 
@@ -20,6 +21,8 @@ void JoinPagePrinting() {
     for (int i = 0; i < 3; ++i) out->logos[i] = &CompanyLogos().logo[i];
     return out;
   };
+  Statn().defaultPrinter = [] { return print::DefaultPrinter(); };
+  Statn().printerNames = [] { return print::PrinterNames(); };
   core::CCompany& co = core::Company();
   co.hooks.loadLogo = [](int index, const std::string& path) {
     if (index < 1 || index > 3) return false;

@@ -11,6 +11,7 @@ packages=(
   libsodium-dev
   fonts-liberation
   unixodbc-dev odbcinst libsqliteodbc
+  cups-client
 )
 
 missing=()

@@ -72,7 +72,7 @@ class BrLayout {
     compressed_ = format.alwaysCompressed != 0 && !format.windows;
   }
   // Measures the page; a page-printer format gets its metrics from `measure`.
-  std::function<bool(const StatnFormat&, PageMetrics&)> measurePage;
+  std::function<bool(StatnFormat&, PageMetrics&)> measurePage;
 
   bool ComputePageMetrics(PageMetrics& m) const;
   void Layout();

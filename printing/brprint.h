@@ -11,6 +11,7 @@
 
 #include "core/date.h"
 #include "printing/brlayout.h"
+#include "printing/brpage.h"
 #include "printing/prnctx.h"
 #include "printing/spool.h"
 #include "printing/statn.h"
@@ -61,6 +62,8 @@ struct BrPrintOptions {
   bool sectionPerPage = false;       // every section on a new page
   bool counting = false;             // count pages, output nothing
   bool letter = false;               // one letter per row, no columns
+  bool preview = false;              // draw page 0 of every band on the target; print nothing
+  BrPageTarget* target = nullptr;    // page-printer formats draw here
   std::string headerNote, footerNote;
   std::string programFolder;         // spool files in "<programFolder>/report"
 };
@@ -83,6 +86,9 @@ class BrPrintRun {
   bool StartOutput();
   void EndOutput();
   bool Writing() const;
+  bool Graphic() const { return f_.windows && opt_.target; }
+  bool Drawing() const;
+  int LineY() const;
   void Put(const std::string& bytes);
   void PutChar(char c, uint8_t attr);
   void ResetAttributes();
@@ -92,6 +98,9 @@ class BrPrintRun {
   void BeginLine(bool bars, bool subBars);
   void PutCellText(int column, int width, uint8_t attr, const std::string& text, bool right);
   void EndLine();
+  // Page printers: fills the table width from half-line `from` of the
+  // current line, `halfLines` half lines high.
+  void FillLines(int fromHalfLines, int halfLines, uint32_t color);
   void WriteLine();  // EndLine and count a page line
   void MarginLines(int n);
   // Pages and sections.
@@ -133,6 +142,7 @@ class BrPrintRun {
   std::string heading_;
   std::string line_, lineAttr_;  // characters and attribute bits (1 compressed, 2 bold)
   uint8_t state_ = 0;            // printer attributes in effect
+  uint32_t color_ = 0;           // text colour on page printers
   std::unique_ptr<SpoolFile> spool_;
   std::vector<double> debit_, credit_;
 };

@@ -39,6 +39,15 @@ BrPrintRun::~BrPrintRun() = default;
 
 bool BrPrintRun::Writing() const { return !f_.windows && outputOn_ && !opt_.counting && spool_; }
 
+bool BrPrintRun::Drawing() const {
+  return Graphic() && (opt_.preview ? ctx_.page == 0 : outputOn_ && !opt_.counting);
+}
+
+int BrPrintRun::LineY() const {
+  const PageMetrics& m = layout_.Metrics();
+  return m.HeaderHeight(ctx_) + m.originY + curLine_ * m.lineH;
+}
+
 bool BrPrintRun::StartOutput() {
   heading_.clear();
   ClearPrnCtx(ctx_);
@@ -54,7 +63,9 @@ bool BrPrintRun::StartOutput() {
   ctx_.page = 0;
   ctx_.subPage = layout_.Bands().count > 1 ? 0 : -1;
   spool_.reset();
-  if (!f_.windows && !opt_.counting) {
+  // The preview's target is its own document of page images.
+  if (Graphic()) return opt_.counting || opt_.target->StartDoc();
+  if (!f_.windows && !opt_.counting && !opt_.preview) {
     spool_ = std::make_unique<SpoolFile>();
     if (spool_->Create(opt_.programFolder, 6) != 1) spool_.reset();
   }
@@ -62,6 +73,10 @@ bool BrPrintRun::StartOutput() {
 }
 
 void BrPrintRun::EndOutput() {
+  if (Graphic()) {
+    if (!opt_.counting) opt_.target->EndDoc();
+    return;
+  }
   if (!spool_) return;
   std::unique_ptr<SpoolFile> spool = std::move(spool_);
   if (spool->Close() == 1)
@@ -121,6 +136,17 @@ void BrPrintRun::BuildRuleLine(int fill, int left, int colBorder, int subBorder,
 
 void BrPrintRun::DrawRuleLine() {
   int style = layout_.BorderStyle();
+  if (Graphic()) {
+    const PageMetrics& m = layout_.Metrics();
+    bool draw = Drawing();
+    for (int p = 0; p < cpl_; ++p) {
+      unsigned char code = static_cast<unsigned char>(line_[size_t(p)]);
+      if (code > 15) continue;
+      if (draw && code) opt_.target->Junction(code, m.originX + p * m.charW, LineY(), m.charW, m.lineH, style);
+      line_[size_t(p)] = ' ';
+    }
+    return;
+  }
   for (int p = 0; p < cpl_; ++p) {
     unsigned char code = static_cast<unsigned char>(line_[size_t(p)]);
     if (code <= 15) line_[size_t(p)] = JunctionChar(style, code);
@@ -134,6 +160,13 @@ void BrPrintRun::BeginLine(bool bars, bool subBars) {
 }
 
 void BrPrintRun::PutCellText(int column, int width, uint8_t attr, const std::string& text, bool right) {
+  if (Graphic()) {
+    if (!Drawing() || width <= 0) return;
+    const PageMetrics& m = layout_.Metrics();
+    opt_.target->Text(text.substr(0, size_t(width)), m.originX + column * m.charW, LineY(), width * m.charW, m.lineH,
+                      right ? 2 : 0, color_);
+    return;
+  }
   int len = int(text.size());
   int at = right && len <= width ? column + width - len : column;
   for (int i = 0; i < std::min(len, width); ++i) {
@@ -142,6 +175,15 @@ void BrPrintRun::PutCellText(int column, int width, uint8_t attr, const std::str
     line_[size_t(p)] = text[size_t(i)];
     lineAttr_[size_t(p)] = char(attr);
   }
+}
+
+void BrPrintRun::FillLines(int fromHalfLines, int halfLines, uint32_t color) {
+  if (!Drawing()) return;
+  const PageMetrics& m = layout_.Metrics();
+  int w = 1;
+  for (int i : BandColumns()) w += cols_[size_t(i)].Span();
+  opt_.target->Fill(m.originX + m.charW / 2, LineY() + fromHalfLines * m.lineH / 2, (w - 1) * m.charW,
+                    halfLines * m.lineH / 2, color);
 }
 
 void BrPrintRun::EndLine() {
@@ -161,6 +203,7 @@ void BrPrintRun::WriteLine() {
 }
 
 void BrPrintRun::MarginLines(int n) {
+  if (f_.windows) return;  // margins of page printers are not lines
   for (int i = 0; i < n; ++i) {
     BeginLine(false, false);
     EndLine();

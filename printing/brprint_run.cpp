@@ -35,8 +35,8 @@ double BrPrintRun::CreditTotal(int column) const {
 }
 
 int BrPrintRun::RunPrint() {
-  if (f_.windows) {
-    // Page printers print through the page target; without one nothing runs.
+  if (f_.windows && (!opt_.target || layout_.Metrics().cpl <= 0)) {
+    // A page printer that is missing (or no page output in this build).
     core::MsgBoxIdWarn(kMsgNoGraphicPrinter, f_.printer);
     return 0;
   }
@@ -47,7 +47,10 @@ int BrPrintRun::RunPrint() {
   for (const PrnCol& c : cols_) maxCol = std::max(maxCol, c.column + 1);
   debit_.assign(size_t(maxCol), 0);
   credit_.assign(size_t(maxCol), 0);
-  StartOutput();
+  if (!StartOutput()) {
+    core::MsgBoxIdWarn(kMsgNoGraphicPrinter, f_.printer);
+    return 0;
+  }
   sectionOpen_ = false;
   band_ = 0;
   if (!opt_.letter && !cols_.empty()) {
@@ -97,6 +100,7 @@ void BrPrintRun::Eject() {
 void BrPrintRun::StartPage() {
   if (band_ == opt_.startBand && ctx_.page == opt_.startPage) outputOn_ = true;
   curLine_ = 0;
+  if (Drawing()) opt_.target->StartPage();
   MarginLines(layout_.Metrics().topLines);
   PrintHeader();
   if (!heading_.empty()) PrintNote(heading_);
@@ -127,8 +131,9 @@ void BrPrintRun::EndPage(bool final) {
   }
   PrintFooter();
   MarginLines(layout_.Metrics().bottomLines);
+  if (Drawing()) opt_.target->EndPage();
   ++ctx_.page;
-  if (outputOn_) ++pagesOut_;
+  if (outputOn_ && !opt_.preview) ++pagesOut_;
   curLine_ = -1;
 }
 
@@ -231,18 +236,17 @@ void BrPrintRun::PrintRow(int row) {
       debit_[size_t(c.column)] += value;
   }
   std::string texts[3];
+  color_ = f_.body.color;
   for (int k = 0; k < h; ++k) {
+    if (f_.altFill && curLine_ % 2 == 1) FillLines(0, 2, f_.attrs.altFill);
     BeginLine(true, true);
     for (int i : BandColumns()) {
       const PrnCol& c = cols_[size_t(i)];
       uint32_t flags = 0;
       src_.CellText(row, c.column, texts, flags);
       if (flags & kCellSeparator) {
-        int style = layout_.BorderStyle();
-        for (int p = c.x; p < c.x + c.Span() - 1 && p < cpl_; ++p)
-          line_[size_t(p)] = char(kLineChars[std::clamp(style, 0, kLineStyleCount - 1)][5]);
-        if (style == kBorderNone)
-          for (int p = c.x; p < c.x + c.Span() - 1 && p < cpl_; ++p) line_[size_t(p)] = ' ';
+        for (int p = c.x; p < c.x + c.Span() - 1 && p < cpl_; ++p) line_[size_t(p)] = char(5);
+        DrawRuleLine();
         continue;
       }
       bool right = src_.ColumnRight(c.column);
@@ -260,6 +264,8 @@ void BrPrintRun::PrintRow(int row) {
 // ---- titles, totals, notes
 
 void BrPrintRun::PrintTitles() {
+  color_ = f_.attrs.titleColor;
+  FillLines(1, 6, f_.attrs.titleBack);
   BuildRuleLine(5, 6, 7, 5, 3);  // top
   DrawRuleLine();
   WriteLine();
@@ -296,6 +302,8 @@ void BrPrintRun::PrintTotals() {
     WriteLine();
     return;
   }
+  color_ = f_.attrs.totalColor;
+  FillLines(1, 6, f_.attrs.totalBack);
   BuildRuleLine(5, 14, 15, 13, 11);  // above the totals
   DrawRuleLine();
   WriteLine();
@@ -328,6 +336,7 @@ void BrPrintRun::PrintNote(const std::string& text) {
   int n = int(lines.size());
   if (curLine_ != 0 && curLine_ + n >= LinesOnPage()) Eject();
   n = std::min(n, std::max(0, LinesOnPage() - curLine_));
+  color_ = 0;
   for (int i = 0; i < n; ++i) {
     BeginLine(false, false);
     PutCellText(0, cpl_, 0, lines[size_t(i)], false);
@@ -338,10 +347,24 @@ void BrPrintRun::PrintNote(const std::string& text) {
 // ---- header and footer bands
 
 void BrPrintRun::PrintHeader() {
-  PrintBandText(ctx_.page > 0 ? 1 : f_.firstHeader ? 0 : 1);
+  int band = ctx_.page > 0 ? 1 : f_.firstHeader ? 0 : 1;
+  if (!Graphic()) {
+    PrintBandText(band);
+  } else if (Drawing()) {
+    const PageMetrics& m = layout_.Metrics();
+    opt_.target->Band(f_, band, m.originX + m.charW / 2, m.originY, m.charW * (cpl_ - 1), ctx_);
+  }
 }
 
-void BrPrintRun::PrintFooter() { PrintBandText(2); }
+void BrPrintRun::PrintFooter() {
+  if (!Graphic()) {
+    PrintBandText(2);
+  } else if (Drawing()) {
+    const PageMetrics& m = layout_.Metrics();
+    opt_.target->Band(f_, 2, m.originX + m.charW / 2, m.originY + m.HeaderHeight(ctx_) + LinesOnPage() * m.lineH,
+                      m.charW * (cpl_ - 1), ctx_);
+  }
+}
 
 void BrPrintRun::PrintBandText(int band) {
   const Band& b = f_.bands[size_t(band)];

@@ -2,6 +2,7 @@
 #include "printing/page/band_draw.h"
 
 #include "printing/band_vars.h"
+#include "printing/rvars.h"
 
 namespace printing {
 namespace {
@@ -60,7 +61,10 @@ int DrawBand(ui::DC& dc, const Band& band, const PrnCtx& ctx, int left, int righ
         dc.StretchBlt(ui::Rect{x, r.top, x + w, r.bottom}, *logo, ui::Rect{0, 0, logo->Width(), logo->Height()});
         continue;
       }
-      ExpandVars(ctx, buf, cell.text.c_str(), sizeof buf);
+      if (env.printVariables)
+        ExpandRVars(ctx, buf, cell.text.c_str(), sizeof buf);
+      else
+        ExpandVars(ctx, buf, cell.text.c_str(), sizeof buf);
       if (!buf[0]) continue;
       dc.SelectFont(CellFont(cell, env.scale));
       dc.SetTextColor(cell.color);

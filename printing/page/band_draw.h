@@ -15,6 +15,9 @@ struct BandDrawEnv {
   RptBodyFont body;        // the height of lines whose cells have no size
   bool drawLogos = true;   // logos only while output is enabled
   const ui::Bitmap* logos[3] = {nullptr, nullptr, nullptr};  // company logos 1 to 3
+  // Texts are print variables ({name|key=value}, stationery on page
+  // printers) instead of band expressions (the report printer's bands).
+  bool printVariables = false;
 };
 
 // Stores each used line's height (device units) in the band and returns the

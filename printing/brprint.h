@@ -4,6 +4,7 @@
 // (spool file) or counting pages. The browser is read through BrPrintSource.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -143,8 +144,11 @@ class BrPrintRun {
   std::string line_, lineAttr_;  // characters and attribute bits (1 compressed, 2 bold)
   uint8_t state_ = 0;            // printer attributes in effect
   uint32_t color_ = 0;           // text colour on page printers
+  std::string pending_;          // bytes of the line being written
+  std::array<std::string, 4> slots_;  // control strings of the printer type
   std::unique_ptr<SpoolFile> spool_;
   std::vector<double> debit_, credit_;
+  mutable int heightRow_ = -1, height_ = 1;  // the last row measured
 };
 
 // Lines a text takes at a width (core::WrapLine), at least one.

@@ -24,6 +24,12 @@ constexpr int kSlotCodes[4] = {kCondOn, kCondOff, kBoldOn, kBoldOff};
 std::vector<std::string> WrapLines(const std::string& text, int width) {
   std::vector<std::string> lines;
   if (width < 1) width = 1;
+  // Most cells fit on one line: no wrapping needed (trailing blanks dropped as WrapLine does).
+  if (int(text.size()) <= width && text.find_first_of("\r\n") == std::string::npos &&
+      (text.empty() || (text.front() != ' ' && text.back() != ' '))) {
+    lines.push_back(text);
+    return lines;
+  }
   const char* cursor = text.c_str();
   std::string piece;
   while (core::WrapLine(piece, cursor, width)) lines.push_back(piece);
@@ -60,6 +66,8 @@ bool BrPrintRun::StartOutput() {
   line_.assign(size_t(cpl_) + 1, ' ');
   lineAttr_.assign(size_t(cpl_) + 1, '\0');
   state_ = 0;
+  pending_.clear();
+  for (int i = 0; i < 4; ++i) slots_[size_t(i)] = PrnCodeBytes(f_.make, kSlotCodes[i], false);
   ctx_.page = 0;
   ctx_.subPage = layout_.Bands().count > 1 ? 0 : -1;
   spool_.reset();
@@ -83,15 +91,20 @@ void BrPrintRun::EndOutput() {
     SendSpoolFile(spool->Path(), LoadTextPrinterTarget(opt_.programFolder));
 }
 
+// Bytes gather in a line buffer that EndLine writes at once.
 void BrPrintRun::Put(const std::string& bytes) {
-  if (Writing()) spool_->Write(bytes);
+  if (Writing()) pending_ += bytes;
 }
 
 void BrPrintRun::SendControl(int slot) {
-  if (slot >= 0 && slot < 4) Put(PrnCodeBytes(f_.make, kSlotCodes[slot], false));
+  if (slot >= 0 && slot < 4) Put(slots_[size_t(slot)]);
 }
 
 void BrPrintRun::PutChar(char c, uint8_t attr) {
+  if (attr == state_) {
+    if (Writing()) pending_ += c;
+    return;
+  }
   for (uint8_t bit : {uint8_t(1), uint8_t(2)}) {
     int on = bit == 1 ? 0 : 2;
     if ((attr & bit) && !(state_ & bit)) {
@@ -190,11 +203,21 @@ void BrPrintRun::EndLine() {
   if (!Writing()) return;
   const PageMetrics& m = layout_.Metrics();
   uint8_t a = layout_.Compressed() ? 1 : 0;
-  for (int i = 0; i < m.leftChars; ++i) PutChar(' ', a);
-  for (int i = 0; i < cpl_; ++i) PutChar(line_[size_t(i)], uint8_t(uint8_t(lineAttr_[size_t(i)]) | a));
-  for (int i = 0; i < m.rightChars; ++i) PutChar(' ', a);
+  // Runs of characters whose attributes are in effect go out unchanged;
+  // PutChar switches the printer's attributes where they change.
+  auto put = [&](char c, uint8_t attr) {
+    if (attr == state_)
+      pending_ += c;
+    else
+      PutChar(c, attr);
+  };
+  for (int i = 0; i < m.leftChars; ++i) put(' ', a);
+  for (int i = 0; i < cpl_; ++i) put(line_[size_t(i)], uint8_t(uint8_t(lineAttr_[size_t(i)]) | a));
+  for (int i = 0; i < m.rightChars; ++i) put(' ', a);
   ResetAttributes();
-  Put("\r\n");
+  pending_ += "\r\n";
+  spool_->Write(pending_);
+  pending_.clear();
 }
 
 void BrPrintRun::WriteLine() {

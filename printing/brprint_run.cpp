@@ -42,6 +42,7 @@ int BrPrintRun::RunPrint() {
   }
   outputOn_ = false;
   pagesOut_ = 0;
+  heightRow_ = -1;
   reserve_ = src_.NoTotal() ? 2 : 4;
   int maxCol = 0;
   for (const PrnCol& c : cols_) maxCol = std::max(maxCol, c.column + 1);
@@ -59,7 +60,8 @@ int BrPrintRun::RunPrint() {
         ctx_.page = 0;
       else
         StartSection(true);
-      for (int row = 0; row < src_.RowCount();) row += PrintRowGroup(row);
+      // The preview draws page 0 only: the rest of the band is not walked.
+      for (int row = 0; row < src_.RowCount() && !(opt_.preview && ctx_.page > 0);) row += PrintRowGroup(row);
       if (sectionOpen_)
         EndSection(true);
       else if (layout_.Bands().count > 1)
@@ -146,6 +148,8 @@ int BrPrintRun::EnsureLines(int n) {
 // ---- rows
 
 int BrPrintRun::RowHeight(int row) const {
+  // A row's height is asked for its group and again when it prints.
+  if (row == heightRow_) return height_;
   int h = 1;
   std::string texts[3];
   for (const PrnCol& c : cols_) {
@@ -153,6 +157,8 @@ int BrPrintRun::RowHeight(int row) const {
     src_.CellText(row, c.column, texts, flags);
     for (int s = 0; s < c.subCols && s < 3; ++s) h = std::max(h, int(WrapLines(texts[s], c.width).size()));
   }
+  heightRow_ = row;
+  height_ = h;
   return h;
 }
 
@@ -235,24 +241,34 @@ void BrPrintRun::PrintRow(int row) {
     else
       debit_[size_t(c.column)] += value;
   }
+  // Each cell's texts are read and wrapped once for all its lines.
+  struct CellLines {
+    uint32_t flags = 0;
+    std::vector<std::string> pieces[3];
+  };
+  const std::vector<int>& band = BandColumns();
+  std::vector<CellLines> cells(band.size());
   std::string texts[3];
+  for (size_t b = 0; b < band.size(); ++b) {
+    const PrnCol& c = cols_[size_t(band[b])];
+    src_.CellText(row, c.column, texts, cells[b].flags);
+    for (int s = 0; s < c.subCols && s < 3; ++s) cells[b].pieces[s] = WrapLines(texts[s], c.width);
+  }
   color_ = f_.body.color;
   for (int k = 0; k < h; ++k) {
     if (f_.altFill && curLine_ % 2 == 1) FillLines(0, 2, f_.attrs.altFill);
     BeginLine(true, true);
-    for (int i : BandColumns()) {
-      const PrnCol& c = cols_[size_t(i)];
-      uint32_t flags = 0;
-      src_.CellText(row, c.column, texts, flags);
-      if (flags & kCellSeparator) {
+    for (size_t b = 0; b < band.size(); ++b) {
+      const PrnCol& c = cols_[size_t(band[b])];
+      if (cells[b].flags & kCellSeparator) {
         for (int p = c.x; p < c.x + c.Span() - 1 && p < cpl_; ++p) line_[size_t(p)] = char(5);
         DrawRuleLine();
         continue;
       }
       bool right = src_.ColumnRight(c.column);
-      uint8_t attr = (flags & kCellTextBold) ? 2 : 0;
+      uint8_t attr = (cells[b].flags & kCellTextBold) ? 2 : 0;
       for (int s = 0; s < c.subCols && s < 3; ++s) {
-        std::vector<std::string> pieces = WrapLines(texts[s], c.width);
+        const std::vector<std::string>& pieces = cells[b].pieces[s];
         if (size_t(k) < pieces.size())
           PutCellText(c.x + (c.width + 1) * s, c.width, attr, pieces[size_t(k)], right);
       }

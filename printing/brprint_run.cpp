@@ -44,6 +44,12 @@ int BrPrintRun::RunPrint() {
   pagesOut_ = 0;
   heightRow_ = -1;
   reserve_ = src_.NoTotal() ? 2 : 4;
+  const PageMetrics& m = layout_.Metrics();
+  if (m.cpl < 1 || std::min(m.linesFirst, m.linesOther) <= reserve_) {
+    // No room for a line or a character (a damaged format): nothing runs.
+    core::MsgBoxIdWarn(kMsgPageTooSmall);
+    return 0;
+  }
   int maxCol = 0;
   for (const PrnCol& c : cols_) maxCol = std::max(maxCol, c.column + 1);
   debit_.assign(size_t(maxCol), 0);

@@ -83,6 +83,11 @@ int StartReport(CReport& report, RptRecord& record, bool view) {
   RptFormat* f = &report.GetFormat(0);
   report.SetFormat(f);
   report.SetCompressed(0);
+  if (f->windows && report.GetColumnsPerLine() <= 0) {
+    // The page printer could not be measured: it is missing.
+    core::MsgBoxIdWarn(kMsgNoGraphicPrinter, f->printer);
+    return 0;
+  }
   int need = record.NeededWidth();
   bool compressed = false;
   if (report.GetColumnsPerLine() < need) {

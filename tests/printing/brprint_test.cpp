@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/sys/fs.h"
+#include "printing/report.h"
 #include "tests/printing/brprint_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -181,6 +182,24 @@ TEST_F(BrPrintTest, AContinuingGroupThatDoesNotFitEjectsFirst) {
   // Page 2: the titles, then the whole group.
   EXPECT_NE(got[24].find("two"), std::string::npos);
   EXPECT_NE(got[26].find("next"), std::string::npos);
+}
+
+TEST_F(BrPrintTest, APageWithoutRoomGetsAMessage) {
+  src.AddRow("Cash", 1);
+  struct Case { int width, height, left; };
+  const Case cases[] = {{0, 20, 0}, {30, 20, 3000}, {30, 4, 0}};
+  for (const Case& c : cases) {
+    f.width = c.width;
+    f.height = c.height;
+    f.left = c.left;
+    cols = src.PrintColumns();
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    printing::BrPrintRun r(f, layout, cols, src, opt);
+    host.ExpectMessage(printing::kMsgPageTooSmall);
+    EXPECT_EQ(r.RunPrint(), 0);
+    EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  }
 }
 
 }  // namespace

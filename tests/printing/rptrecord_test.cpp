@@ -113,4 +113,13 @@ TEST_F(StartReportTest, NoColumnsPrintOnlyTheRuleCharacter) {
   EXPECT_EQ(Printed(), Row(" "));  // style 2: no vertical rules, a blank
 }
 
+TEST_F(StartReportTest, AMissingPagePrinterGives1403NotTheWidthMessage) {
+  rep.GetFormat(0).windows = 1;
+  rep.GetFormat(0).printer = "Gone";
+  RptRecord r = Wide();
+  host.ExpectMessage(printing::kMsgNoGraphicPrinter);
+  EXPECT_EQ(printing::StartReport(rep, r, false), 0);
+  EXPECT_FALSE(rep.Started());
+}
+
 }  // namespace

@@ -202,4 +202,35 @@ TEST_F(BrPrintTest, APageWithoutRoomGetsAMessage) {
   }
 }
 
+TEST_F(BrPrintTest, SeparatorCellsAreHorizontalRules) {
+  src.AddRow("Cash", 1);
+  src.AddRow("", 0);
+  src.rows.back().cells[0].flags = printing::kCellSeparator;
+  src.rows.back().cells[1].flags = printing::kCellSeparator;
+  std::vector<std::string> got = Lines(Run());
+  ASSERT_GE(got.size(), 6u);
+  // The rule runs over each column up to its border; the bars stay.
+  EXPECT_EQ(got[5].substr(0, 28), "\xB3" + std::string(8, '\xC4') + "\xB3" + std::string(17, '\xC4') + "\xB3");
+}
+
+// A letter print: one letter per row, each on its own page, its header note
+// expanded for the row's party; no columns, titles or totals.
+TEST_F(BrPrintTest, LettersPrintOnePagePerRow) {
+  src.AddRow("a", 1);
+  src.AddRow("b", 2);
+  opt.letter = true;
+  opt.headerNote = "Dear customer, page {pgno}.";
+  cols.clear();
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  printing::BrPrintRun r(f, layout, cols, src, opt);
+  ASSERT_EQ(r.RunPrint(), 1);
+  std::vector<std::string> got = Lines(testing_support::ReadFileBytes(prog / "printed"));
+  ASSERT_EQ(got.size(), 40u);
+  EXPECT_EQ(got[0].substr(0, 24), "Dear customer, page 1.  ");
+  EXPECT_EQ(got[20].substr(0, 22), "Dear customer, page 1.");
+  EXPECT_EQ(got[1], std::string(30, ' '));
+  EXPECT_EQ(r.PagesOutput(), 2);
+}
+
 }  // namespace

@@ -52,6 +52,7 @@ int CReport::CreateDefaults(const std::string& companyFolder) {
 }
 
 int CReport::Save() {
+  if (companyFolder_.empty()) return 0;  // no company: no file
   std::vector<uint8_t> bytes(kRptOptSize);
   formats_[0].Store(bytes.data());
   formats_[1].Store(bytes.data() + RptFormat::kSize);

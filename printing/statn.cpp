@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/global.h"
 #include "core/msgbox.h"
 #include "core/recfile.h"
 #include "core/textutil.h"
@@ -106,6 +107,10 @@ void CStatn::SetDefaults() {
 }
 
 int CStatn::Load() {
+  if (core::Global().CompanyPath().empty()) {  // no company: the defaults, no file
+    SetDefaults();
+    return 1;
+  }
   core::CRecFile file("statnopt", int32_t(kStatnRecord));
   if (file.Open()) {
     if (file.IsSizeWhole() && file.GetCount() == 1) {
@@ -130,12 +135,14 @@ int CStatn::Load() {
 
 int CStatn::CreateDefaults() {
   SetDefaults();
+  if (core::Global().CompanyPath().empty()) return 1;
   core::CRecFile file("statnopt", int32_t(kStatnRecord));
   if (file.Create()) Save();
   return 1;
 }
 
 int CStatn::Save() {
+  if (core::Global().CompanyPath().empty()) return 0;
   std::vector<uint8_t> rec(kStatnRecord);
   formats_[0].Store(rec.data());
   formats_[1].Store(rec.data() + StatnFormat::kSize);

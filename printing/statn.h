@@ -63,7 +63,7 @@ class CStatn {
 
   void InitFormat(StatnFormat& f) const;
   void SetDefaults();
-  // The company file; `companyFolder` empty: the open company's.
+  // "statnopt" of the open company (none open: the defaults, no file).
   int Load();
   int CreateDefaults();
   int Save();

@@ -53,10 +53,12 @@ TEST_F(PrintingCompanyTest, FormatsAreMadeWithTheCompanyAndReadAtOpen) {
   EXPECT_EQ(plat::FileSize(plat::JoinPath(folder, "rptopt")), int64_t(printing::kRptOptSize));
   EXPECT_EQ(plat::FileSize(plat::JoinPath(folder, "statnopt")), int64_t(printing::kStatnRecord));
 
+  ASSERT_EQ(core::Company().Open(h.folder, "", 0, 0, 0, 0, 0), 1);
   printing::Report().GetFormat(0).left = 5;
-  printing::Report().Save();
+  ASSERT_EQ(printing::Report().Save(), 1);
   printing::Statn().GetFormat(0).left = 77;
-  printing::Statn().Save();
+  ASSERT_EQ(printing::Statn().Save(), 1);
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(program.path(), "statnopt")));
   core::Company().Close(0);
   printing::Report().GetFormat(0).left = 0;
   printing::Statn().GetFormat(0).left = 0;
@@ -65,7 +67,7 @@ TEST_F(PrintingCompanyTest, FormatsAreMadeWithTheCompanyAndReadAtOpen) {
   ASSERT_EQ(core::Company().Open(h.folder, "", 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(printing::Report().GetFormat(0).left, 5);
   EXPECT_EQ(printing::Report().programFolder, program.path());
-  EXPECT_EQ(printing::Statn().GetFormat(0).left, 90);  // made again with the defaults
+  EXPECT_EQ(printing::Statn().GetFormat(0).left, 90);  // removed: made again with the defaults
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(folder, "statnopt")));
 }
 

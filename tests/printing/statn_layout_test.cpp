@@ -2,6 +2,8 @@
 // browser print layout (text page metrics, column bands, compression, Fit in Page).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/global.h"
 #include "platform/sys/fs.h"
 #include "printing/brlayout.h"
@@ -56,6 +58,21 @@ TEST_F(StatnFileTest, DefaultsAndTheRecordFile) {
   EXPECT_EQ(plat::FileSize(dir / "statnopt.bad"), 1000);
   EXPECT_EQ(again.GetFormat(1).left, 90);
   EXPECT_EQ(plat::FileSize(dir / "statnopt"), int64_t(printing::kStatnRecord));
+}
+
+TEST(StatnTest, NoCompanyNoFile) {
+  testing_support::TempDir cwd;
+  std::string before = std::filesystem::current_path().string();
+  std::filesystem::current_path(cwd.path());
+  core::Global().SetCompanyPath("");
+  printing::CStatn s;
+  EXPECT_EQ(s.Load(), 1);
+  EXPECT_EQ(s.Save(), 0);
+  printing::CReport r;
+  EXPECT_EQ(r.Save(), 0);
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(plat::FileExists(cwd / "statnopt"));
+  EXPECT_FALSE(plat::FileExists(cwd / "rptopt"));
 }
 
 TEST(StatnTest, RecordBytesAtTheirOffsets) {

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "printing/prnctx.h"
 
@@ -26,6 +29,11 @@ struct VarDef {
 
 constexpr int kVarDefCount = 100;
 extern const VarDef kVarDefs[kVarDefCount];
+
+// The picker's list: the display names of the rows whose picker mask shares
+// a bit with `mask` and that have operands (withOperands) or none, each with
+// its row index.
+std::vector<std::pair<std::string, int>> VarsFillPicker(int32_t mask, bool withOperands);
 
 // The row of a code name (case ignored), -1 for none.
 int VarFind(const char* name, size_t len);

@@ -12,6 +12,7 @@ packages=(
   libsodium-dev
   fonts-liberation
   unixodbc-dev odbcinst libsqliteodbc
+  cups-client
 )
 
 missing=()

@@ -134,3 +134,26 @@ TEST_F(BandVarsTest, TableRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VarsFillPickerTest, RowsByMaskAndOperands) {
+  auto has = [](const std::vector<std::pair<std::string, int>>& rows, const std::string& name, int index) {
+    for (const auto& r : rows)
+      if (r.first == name) return r.second == index;
+    return false;
+  };
+  auto common = printing::VarsFillPicker(1, false);
+  EXPECT_TRUE(has(common, "Company Name", 2));
+  EXPECT_FALSE(has(common, "Integer Addition", 18));
+  EXPECT_FALSE(has(common, "Serial No.", 62));  // vouchers only
+  auto operands = printing::VarsFillPicker(1, true);
+  EXPECT_TRUE(has(operands, "Amount Addition", 17));
+  EXPECT_TRUE(has(operands, "Integer Addition", 18));
+  EXPECT_FALSE(has(operands, "Company Name", 2));
+  EXPECT_TRUE(has(printing::VarsFillPicker(2, false), "Serial No.", 62));
+  EXPECT_TRUE(printing::VarsFillPicker(0, false).empty());
+  for (const auto& r : common) EXPECT_FALSE(r.first.empty());  // the constant rows are never offered
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The browser print engine on text printers, over a table browser: pages
+// written by hand from the rules, sections, totals, start page, row groups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/sys/fs.h"
+#include "printing/report.h"
+#include "tests/printing/brprint_fixture.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace brprint_testing;
+using printing::StatnFormat;
+
+class BrPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::WriteFileBytes(prog / printing::kTextPrinterFile, "device=" + (prog / "printed") + "\n");
+    f.width = 30;
+    f.height = 20;
+    f.left = f.right = f.top = f.bottom = 0;
+    f.compressWider = 0;
+    f.border = printing::kBorderGraphicBox;
+    for (auto& b : f.bands) b = printing::Band{};
+    src.cols = {TCol{"Name", 0, false, 0, 8},
+                TCol{"Amount", printing::kColTotal | printing::kColTwoAmounts, true, 1, 8}};
+    opt.programFolder = prog.path();
+  }
+  // Runs a print; returns the printed bytes.
+  std::string Run() {
+    cols = src.PrintColumns();
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    run = std::make_unique<printing::BrPrintRun>(f, layout, cols, src, opt);
+    EXPECT_EQ(run->RunPrint(), 1);
+    return testing_support::ReadFileBytes(prog / "printed");
+  }
+  static std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+      out.push_back(bytes.substr(at, end - at));
+    return out;
+  }
+  static std::string At(std::string line, int pos, const std::string& text) {
+    line.replace(size_t(pos), text.size(), text);
+    return line;
+  }
+
+  testing_support::TempDir prog;
+  testing_support::ScriptedHost host;
+  StatnFormat f;
+  TableSource src;
+  printing::BrPrintOptions opt;
+  std::vector<printing::PrnCol> cols;
+  std::unique_ptr<printing::BrPrintRun> run;
+};
+
+// One page of a 30 x 20 text page in the box style: titles, two rows,
+// final totals with the balance under the credit side, blank lines.
+TEST_F(BrPrintTest, OnePageGolden) {
+  src.AddRow("Cash", 900);
+  src.AddRow("Bank", -1000);
+  std::vector<std::string> got = Lines(Run());
+
+  const std::string h8(8, '\xC4'), blank(30, ' ');
+  auto rule = [&](char l, char c, char s, char r) { return l + h8 + c + h8 + s + h8 + r + "  "; };
+  std::string bars = At(At(At(blank, 0, "\xB3"), 9, "\xB3"), 27, "\xB3");
+  std::string subBars = At(bars, 18, "\xB3");
+  std::vector<std::string> want = {
+      rule('\xDA', '\xC2', '\xC4', '\xBF'),
+      At(At(bars, 1, "Name"), 21, "Amount"),
+      At(At(bars, 13, "Debit"), 21, "Credit"),
+      rule('\xC3', '\xC5', '\xC2', '\xB4'),
+      At(At(subBars, 1, "Cash"), 12, "900.00"),
+      At(At(subBars, 1, "Bank"), 20, "1000.00"),
+      rule('\xC3', '\xC5', '\xC1', '\xB4'),
+      At(At(bars, 12, "900.00"), 20, "1000.00"),
+      At(bars, 21, "100.00"),
+      rule('\xC0', '\xC1', '\xC4', '\xD9'),
+  };
+  while (want.size() < 20) want.push_back(blank);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(run->PagesOutput(), 1);
+  EXPECT_DOUBLE_EQ(run->DebitTotal(1), 900);
+  EXPECT_DOUBLE_EQ(run->CreditTotal(1), 1000);
+}
+
+TEST_F(BrPrintTest, NegativeValuesAddToTheCreditAndMarkedCellsToNothing) {
+  src.AddRow("a", -250);
+  src.AddRow("b", 40);
+  src.AddRow("c", 500);
+  src.rows.back().cells[1].flags = printing::kCellNoTotal | 1;
+  src.AddRow("d", 70);
+  src.rows.back().cells[1].flags = printing::kCellNoTotal;  // lowest byte 0: counted
+  opt.counting = true;
+  Run();
+  EXPECT_DOUBLE_EQ(run->CreditTotal(1), 250);
+  EXPECT_DOUBLE_EQ(run->DebitTotal(1), 110);
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));  // counting writes nothing
+}
+
+TEST_F(BrPrintTest, CompressedLinesAndBoldCells) {
+  f.alwaysCompressed = 1;  // 17 per inch: 51 characters
+  src.AddRow("Cash", 900, printing::kCellTextBold);
+  std::string bytes = Run();
+  std::vector<std::string> got = Lines(bytes);
+  ASSERT_EQ(got.size(), 20u);
+  for (const std::string& l : got) {
+    EXPECT_EQ(l.front(), '\x0F');
+    EXPECT_EQ(l.back(), '\x12');
+  }
+  // The data line: SI, the bar, bold on before "Cash", bold off before the next blank.
+  EXPECT_EQ(got[4].substr(0, 10), "\x0F\xB3\x1BG" "Cash\x1BH");
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), "\x12\r\n");
+}
+
+// Two bands (the amount column does not fit beside a wide name), sections
+// of a multi-section browser: each section opens with its titles and ends
+// with its totals in both bands.
+TEST_F(BrPrintTest, TwoBandsWithSections) {
+  src.cols[0].width = 20;  // 1 + 21 + 18 > 30
+  src.multiSect = true;
+  TRow start, titles, end;
+  start.section = printing::kSectionStart;
+  titles.section = printing::kSectionTitles;
+  end.section = printing::kSectionEnd;
+  src.rows.push_back(start);
+  src.rows.push_back(titles);
+  src.AddRow("Cash", 900);
+  src.rows.push_back(end);
+  std::vector<std::string> got = Lines(Run());
+  ASSERT_EQ(got.size(), 40u);  // one page per band
+  // Band 1: the name column alone; band 2: the amount column alone.
+  EXPECT_EQ(got[1].substr(0, 23), "\xDA" + std::string(20, '\xC4') + "\xBF" + " ");
+  EXPECT_EQ(got[2].substr(0, 5), "\xB3Name");
+  EXPECT_EQ(got[21], "\xDA" + std::string(8, '\xC4') + "\xC4" + std::string(8, '\xC4') + "\xBF" + std::string(11, ' '));
+  EXPECT_NE(got[25].find("900.00"), std::string::npos);
+  // The section start's blank line comes first; totals close each band's section.
+  EXPECT_EQ(got[0], std::string(30, ' '));
+  EXPECT_EQ(got[9].front(), '\xC0');
+  EXPECT_EQ(got[29].front(), '\xC0');
+  EXPECT_EQ(run->PagesOutput(), 2);
+}
+
+// Start page 3 of band 2: nothing before it is output, and Count Pages counts
+// from there.
+TEST_F(BrPrintTest, StartPageThreeOfBandTwo) {
+  src.cols[0].width = 20;
+  for (int i = 0; i < 40; ++i) src.AddRow("r" + std::to_string(i), i);
+  // 20 lines a page: 4 title lines, 12 rows, 4 totals lines: 4 pages per band.
+  opt.startPage = 2;
+  opt.startBand = 1;
+  std::vector<std::string> got = Lines(Run());
+  EXPECT_EQ(run->PagesOutput(), 2);
+  ASSERT_EQ(got.size(), 40u);
+  EXPECT_EQ(got[4].find("r"), std::string::npos);  // band 2 holds no names
+  EXPECT_NE(got[4].find("24.00"), std::string::npos);  // page 3 starts with row 24
+
+  opt.counting = true;
+  testing_support::WriteFileBytes(prog / "printed", "");
+  Run();
+  EXPECT_EQ(run->PagesOutput(), 2);
+  EXPECT_EQ(testing_support::ReadFileBytes(prog / "printed"), "");
+}
+
+TEST_F(BrPrintTest, AContinuingGroupThatDoesNotFitEjectsFirst) {
+  // 20 lines: 4 titles, then 9 single rows leave 3 lines above the reserve.
+  for (int i = 0; i < 9; ++i) src.AddRow("row" + std::to_string(i), 1);
+  src.AddRow("two line name", 1, 0, true);  // wraps to two lines at width 8
+  src.AddRow("next part", 1);
+  std::vector<std::string> got = Lines(Run());
+  ASSERT_EQ(got.size(), 40u);
+  // Page 1: ruled blank lines after row 8, then running totals.
+  EXPECT_NE(got[12].find("row8"), std::string::npos);
+  EXPECT_EQ(got[13].substr(0, 1), "\xB3");
+  EXPECT_EQ(got[13].find_first_not_of(" \xB3"), std::string::npos);
+  EXPECT_EQ(got[16].front(), '\xC3');
+  // Page 2: the titles, then the whole group.
+  EXPECT_NE(got[24].find("two"), std::string::npos);
+  EXPECT_NE(got[26].find("next"), std::string::npos);
+}
+
+TEST_F(BrPrintTest, APageWithoutRoomGetsAMessage) {
+  src.AddRow("Cash", 1);
+  struct Case { int width, height, left; };
+  const Case cases[] = {{0, 20, 0}, {30, 20, 3000}, {30, 4, 0}};
+  for (const Case& c : cases) {
+    f.width = c.width;
+    f.height = c.height;
+    f.left = c.left;
+    cols = src.PrintColumns();
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    printing::BrPrintRun r(f, layout, cols, src, opt);
+    host.ExpectMessage(printing::kMsgPageTooSmall);
+    EXPECT_EQ(r.RunPrint(), 0);
+    EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  }
+}
+
+TEST_F(BrPrintTest, SeparatorCellsAreHorizontalRules) {
+  src.AddRow("Cash", 1);
+  src.AddRow("", 0);
+  src.rows.back().cells[0].flags = printing::kCellSeparator;
+  src.rows.back().cells[1].flags = printing::kCellSeparator;
+  std::vector<std::string> got = Lines(Run());
+  ASSERT_GE(got.size(), 6u);
+  // The rule runs over each column up to its border; the bars stay.
+  EXPECT_EQ(got[5].substr(0, 28), "\xB3" + std::string(8, '\xC4') + "\xB3" + std::string(17, '\xC4') + "\xB3");
+}
+
+// A letter print: one letter per row, each on its own page, its header note
+// expanded for the row's party; no columns, titles or totals.
+TEST_F(BrPrintTest, LettersPrintOnePagePerRow) {
+  src.AddRow("a", 1);
+  src.AddRow("b", 2);
+  opt.letter = true;
+  opt.headerNote = "Dear customer, page {pgno}.";
+  cols.clear();
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  printing::BrPrintRun r(f, layout, cols, src, opt);
+  ASSERT_EQ(r.RunPrint(), 1);
+  std::vector<std::string> got = Lines(testing_support::ReadFileBytes(prog / "printed"));
+  ASSERT_EQ(got.size(), 40u);
+  EXPECT_EQ(got[0].substr(0, 24), "Dear customer, page 1.  ");
+  EXPECT_EQ(got[20].substr(0, 22), "Dear customer, page 1.");
+  EXPECT_EQ(got[1], std::string(30, ' '));
+  EXPECT_EQ(r.PagesOutput(), 2);
+}
+
+}  // namespace

@@ -129,6 +129,7 @@ int WriteHtml(std::FILE* file, const VPrnFmt& f, printing::PrnCtx& ctx) {
   if (!ctx.voucher) return 0;
   ctx.page = -1;
   ctx.serialNo = 0;
+  ctx.accEntry = ctx.itemEntry = -1;  // no current line outside the loops
   HtmlWriter w{file, f, ctx};
   if (f.htmLoopType == 1 || f.htmLoopType == 2) w.Items();
   if (f.htmLoopType == 0) w.Accounts(false);

@@ -23,6 +23,7 @@
 #include "model/watch/watch_join.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
+#include "shell/vouprint_join.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
@@ -95,6 +96,7 @@ void CKorvoApp::JoinModel() {
   // account replacement in the vouchers.
   exchange::JoinTxtCmd();
   exchange::JoinVouTools();
+  JoinVoucherPrinting();
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from
   // 34000) run through the same runner as every other command, and the

@@ -7,6 +7,7 @@
 #include "core/company.h"
 #include "core/host.h"
 #include "core/msgbox.h"
+#include "model/custom/cusvou.h"
 #include "model/vouchers/voucher.h"
 #include "model/vouchers/voulist.h"
 #include "vouprint/deoprn.h"
@@ -135,6 +136,8 @@ void JoinVouPrint() {
       [] { VouPrn().FreeAll(); },
       nullptr});
   model::VouList().hooks.printOnSave = [](model::CVoucher& v, int32_t) { VouPrn().PrintVou(v, 1); };
+  VouPrn().links.cusVouExists = [](int32_t id) { return model::CusVou().GetDef(id) != nullptr; };
+  VouPrn().links.cusVouName = [](int32_t id) { return model::CusVou().GetName(id); };
 }
 
 }  // namespace vouprint

@@ -51,8 +51,9 @@ void CVouPrn::CheckLinks() {
   bool changed = false;
   for (VPrnFmt& f : slots_) {
     if (!f.inUse) continue;
-    const bool lost = (f.appliesType == 1 && !(links.cusVouExists && links.cusVouExists(f.applId))) ||
-                      (f.appliesType == 2 && (!links.ccName || links.ccName(f.applId).empty()));
+    // A link is only judged by a neighbour that is part of the program.
+    const bool lost = (f.appliesType == 1 && links.cusVouExists && !links.cusVouExists(f.applId)) ||
+                      (f.appliesType == 2 && links.ccName && links.ccName(f.applId).empty());
     if (!lost) continue;
     f.appliesType = 0;
     f.applId = 0;

@@ -100,7 +100,8 @@ class CVouPrn {
   // layout engine: vouprint/layout.cpp).
   void PrintCopy(const model::CVoucher& v, int slot, const std::string& copyName);
 
-  // Seams of the neighbours that are not always part of the build.
+  // Seams of the neighbours that are not always part of the build; an
+  // unset one judges no link lost.
   struct Links {
     std::function<bool(int32_t)> cusVouExists;          // CCusVou::GetDef
     std::function<std::string(int32_t)> cusVouName;

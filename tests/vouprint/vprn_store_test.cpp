@@ -249,3 +249,16 @@ TEST_F(VprnTest, CheckLinksMovesLostLinksToVoucherTypeZeroAndSaves) {
   ASSERT_EQ(other.Load(), 1);
   EXPECT_EQ(other.Slot(1).appliesType, 0);  // saved
 }
+
+TEST_F(VprnTest, CheckLinksWithoutTheNeighboursJudgesNothingLost) {
+  store.Slot(0).inUse = 1;
+  store.Slot(0).appliesType = 2;
+  store.Slot(0).applId = 4;
+  store.Slot(1).inUse = 1;
+  store.Slot(1).appliesType = 1;
+  store.Slot(1).applId = 9;
+  store.CheckLinks();
+  EXPECT_EQ(store.Slot(0).appliesType, 2);
+  EXPECT_EQ(store.Slot(1).appliesType, 1);
+  EXPECT_FALSE(plat::FileExists(Path()));  // nothing changed, nothing saved
+}

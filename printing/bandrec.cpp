@@ -101,4 +101,18 @@ void RptFontAttrs::Load(const uint8_t* p) {
   titleStyle = plat::GetU32(p, kTitleStyleOff);
 }
 
+BandLine DefaultBandLine(int32_t size, int cell, const char* text, int32_t border) {
+  BandLine line = MakeBandLine(size, nullptr, size, nullptr, size, nullptr);
+  if (text && cell >= 0 && cell < 3) line.cells[size_t(cell)].text = text;
+  line.border = border;
+  return line;
+}
+
+void SetBandLines(Band& band, std::initializer_list<BandLine> lines) {
+  band = Band{};
+  band.count = int32_t(lines.size());
+  size_t i = 0;
+  for (const BandLine& l : lines) band.lines[i++] = l;
+}
+
 }  // namespace printing

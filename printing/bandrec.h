@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace printing {
@@ -64,6 +65,10 @@ struct Band {
 };
 
 // A default line of a format's band: three (size, text) pairs, the rest as a new line.
+// A default line with one text in cell 0 (left), 1 (centre) or 2 (right) and
+// the line's border bits; the band made of such lines.
+BandLine DefaultBandLine(int32_t size, int cell, const char* text, int32_t border = 0);
+void SetBandLines(Band& band, std::initializer_list<BandLine> lines);
 BandLine MakeBandLine(int32_t size0, const char* text0, int32_t size1, const char* text1, int32_t size2,
                       const char* text2);
 

@@ -71,42 +71,27 @@ void RptFormat::Load(const uint8_t* p) {
   copies = plat::GetI32(p, kCopiesOff);
 }
 
-namespace {
-
-// A default band line: one text in the cell given (0 left, 1 centre, 2 right).
-BandLine Line(int32_t size, int cell, const char* text, int32_t border = 0) {
-  BandLine line = MakeBandLine(size, nullptr, size, nullptr, size, nullptr);
-  if (text) line.cells[size_t(cell)].text = text;
-  line.border = border;
-  return line;
-}
-
-void SetBand(Band& band, std::initializer_list<BandLine> lines) {
-  band = Band{};
-  band.count = int32_t(lines.size());
-  size_t i = 0;
-  for (const BandLine& l : lines) band.lines[i++] = l;
-}
-
-}  // namespace
-
 RptFormat DefaultRptFormat(int n) {
   RptFormat f;
   f.attrs.totalBack = 0xFFFFFF;
   f.attrs.titleBack = 0xFFFFFF;
   f.attrs.altFill = 0xC0C0C0;
+  using L = BandLine;
+  auto line = [](int32_t size, int cell, const char* text, int32_t border = 0) -> L {
+    return DefaultBandLine(size, cell, text, border);
+  };
   if (n == 0) {
-    SetBand(f.bands[0], {Line(-12, 2, "{cname}"), Line(-10, 2, "{caddr1} {caddr2}"),
-                         Line(-10, 2, "{caddr3} {caddr4}"), Line(-10, 2, "{dateRange}"), Line(-12, 1, "{rptName}"),
-                         Line(-10, 0, nullptr)});
-    SetBand(f.bands[1], {Line(-12, 2, "{cname}"), Line(-10, 2, "{dateRange}"), Line(-12, 1, "{rptName}"),
-                         Line(-10, 0, nullptr)});
-    SetBand(f.bands[2], {Line(-10, 0, nullptr), Line(-10, 2, "Page : {pgno}")});
+    SetBandLines(f.bands[0], {line(-12, 2, "{cname}"), line(-10, 2, "{caddr1} {caddr2}"),
+                              line(-10, 2, "{caddr3} {caddr4}"), line(-10, 2, "{dateRange}"),
+                              line(-12, 1, "{rptName}"), line(-10, 0, nullptr)});
+    SetBandLines(f.bands[1], {line(-12, 2, "{cname}"), line(-10, 2, "{dateRange}"), line(-12, 1, "{rptName}"),
+                              line(-10, 0, nullptr)});
+    SetBandLines(f.bands[2], {line(-10, 0, nullptr), line(-10, 2, "Page : {pgno}")});
     f.bands[3].count = -1;
   } else {
     f.bands[0].count = -1;
-    SetBand(f.bands[1], {Line(-12, 2, "{cname}"), Line(-10, 2, "{caddr1} {caddr2}"),
-                         Line(-10, 2, "{caddr3} {caddr4}", kBorderBottom), Line(-10, 0, nullptr)});
+    SetBandLines(f.bands[1], {line(-12, 2, "{cname}"), line(-10, 2, "{caddr1} {caddr2}"),
+                              line(-10, 2, "{caddr3} {caddr4}", kBorderBottom), line(-10, 0, nullptr)});
     f.bands[2].count = 0;
     f.bands[3].count = -1;
   }

@@ -21,6 +21,8 @@
 #include "model/vouchers/store_join.h"
 #include "model/watch/watch.h"
 #include "model/watch/watch_join.h"
+#include "printing/page/page_join.h"
+#include "printing/report_join.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
 #include "shell/vouprint_join.h"
@@ -96,6 +98,9 @@ void CKorvoApp::JoinModel() {
   // account replacement in the vouchers.
   exchange::JoinTxtCmd();
   exchange::JoinVouTools();
+  // The report formats with the company; page printing and the logos.
+  printing::JoinReportPrinter();
+  printing::JoinPagePrinting();
   JoinVoucherPrinting();
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from

@@ -1,33 +1,17 @@
-// Printing over QPrinter.
+// Printer lookup and page settings over the toolkit's printer information.
 #include "platform/print/printer.h"
 
-#include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cmath>
+
+#include "platform/print/print_qt.h"
 #include "platform/ui/app.h"
-#include "platform/ui/dc_qt.h"
 
 namespace print {
 namespace {
-
 std::string S(const QString& q) { return ui::FromUtf8(q.toStdString()); }
-
-QPageSize PageSizeOf(const PageSetup& s) {
-  switch (s.paper) {
-    case kPaperLetter: return QPageSize(QPageSize::Letter);
-    case kPaperLegal: return QPageSize(QPageSize::Legal);
-    case kPaperA5: return QPageSize(QPageSize::A5);
-    case kPaperCustom:
-      if (s.widthTenthsMm > 0 && s.heightTenthsMm > 0)
-        return QPageSize(QSizeF(s.widthTenthsMm / 10.0, s.heightTenthsMm / 10.0), QPageSize::Millimeter);
-      return QPageSize(QPageSize::A4);
-    default: return QPageSize(QPageSize::A4);
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> PrinterNames() {
@@ -42,60 +26,50 @@ std::string DefaultPrinter() {
   return S(QPrinterInfo::defaultPrinterName());
 }
 
-struct PrintJob::Impl {
-  QPrinter printer{QPrinter::HighResolution};
-  QPainter painter;
-  std::unique_ptr<ui::DC> dc;
-};
-
-namespace {
-// The application object must exist before the printer object.
-std::unique_ptr<PrintJob::Impl> NewJob() {
-  ui::EnsureApplication();
-  return std::make_unique<PrintJob::Impl>();
+bool PrinterExists(const std::string& name) {
+  if (name.empty()) return false;
+  for (const std::string& n : PrinterNames())
+    if (n == name) return true;
+  return false;
 }
-}  // namespace
 
-PrintJob::PrintJob(const PageSetup& setup, const std::string& pdfPath) : impl_(NewJob()) {
-  QPrinter& p = impl_->printer;
-  if (!pdfPath.empty()) {
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(QString::fromStdString(ui::ToUtf8(pdfPath)));
-  } else if (!setup.printer.empty()) {
-    p.setPrinterName(QString::fromStdString(ui::ToUtf8(setup.printer)));
+QPageSize PageSizeOf(const PageSetup& s) {
+  if (s.paper == kPaperCustom) {
+    if (s.widthTenthsMm > 0 && s.heightTenthsMm > 0)
+      return QPageSize(QSizeF(s.widthTenthsMm / 10.0, s.heightTenthsMm / 10.0), QPageSize::Millimeter);
+    return QPageSize(QPageSize::A4);
   }
-  p.setPageSize(PageSizeOf(setup));
-  p.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPageSize::PageSizeId id = QPageSize::id(s.paper);
+  if (id == QPageSize::Custom) {
+    // A listed code the toolkit does not know: the table's own size.
+    int row = PaperRowOf(s.paper);
+    if (row > 0)
+      return QPageSize(QSizeF(kPaperSizes[row].widthTenthsInch / 10.0, kPaperSizes[row].heightSixthsInch / 6.0),
+                       QPageSize::Inch);
+    return QPageSize(QPageSize::A4);
+  }
+  return QPageSize(id);
 }
 
-PrintJob::~PrintJob() {
-  if (impl_->painter.isActive()) End();
+int SetPrinterPaper(const std::string& printer, PageSetup* out, bool landscape, int paper, int columns, int lines) {
+  if (!out || !PrinterExists(printer)) return 0;
+  PageSetup s;
+  s.printer = printer;
+  s.landscape = landscape;
+  s.paper = paper;
+  if (paper == kPaperCustom) {
+    s.widthTenthsMm = int(std::lround(columns * 25.4));
+    s.heightTenthsMm = int(std::lround(lines * 42.33));
+  }
+  *out = s;
+  return 1;
 }
 
-bool PrintJob::Begin(const std::string& documentName) {
-  impl_->printer.setDocName(QString::fromStdString(ui::ToUtf8(documentName)));
-  if (!impl_->painter.begin(&impl_->printer)) return false;
-  impl_->dc = ui::MakeDC(&impl_->painter);
-  return true;
+void PaperMillimetres(const PageSetup& setup, int* width, int* height) {
+  QSizeF mm = PageSizeOf(setup).size(QPageSize::Millimeter);
+  if (setup.landscape) mm.transpose();
+  if (width) *width = int(mm.width());
+  if (height) *height = int(mm.height());
 }
-
-ui::DC& PrintJob::Page() {
-  if (!impl_->dc) throw std::logic_error("PrintJob::Page before Begin");
-  return *impl_->dc;
-}
-
-bool PrintJob::NewPage() { return impl_->painter.isActive() && impl_->printer.newPage(); }
-
-bool PrintJob::End() {
-  impl_->dc.reset();
-  return impl_->painter.isActive() && impl_->painter.end();
-}
-
-ui::Size PrintJob::PageSize() const {
-  QRect r = impl_->printer.pageLayout().paintRectPixels(impl_->printer.resolution());
-  return ui::Size{r.width(), r.height()};
-}
-
-int PrintJob::Dpi() const { return impl_->printer.resolution(); }
 
 }  // namespace print

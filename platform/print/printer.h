@@ -1,8 +1,9 @@
-// Printing basics: the printer list, the default printer, paper and
-// orientation, and print jobs whose pages are drawn through a ui::DC. A job
-// with a PDF path writes a PDF file instead of printing (always available).
+// Printing basics: the printer list and lookup, paper sizes and quality, and
+// print jobs whose pages are drawn through a ui::DC on a printer, into a PDF
+// file or into bitmaps at a chosen resolution (previews and tests).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,26 @@ namespace print {
 std::vector<std::string> PrinterNames();
 // The default printer's name, empty when there is none.
 std::string DefaultPrinter();
+// True when the printer is known to the system (names compare exactly).
+bool PrinterExists(const std::string& name);
 
-// Paper codes as the system numbers them.
-enum PaperCode : int { kPaperCustom = 0, kPaperLetter = 1, kPaperLegal = 5, kPaperA4 = 9, kPaperA5 = 11 };
+// Paper codes as the system numbers them (the codes of PaperSizes).
+enum PaperCode : int { kPaperCustom = 0, kPaperLetter = 1, kPaperLegal = 5, kPaperA3 = 8, kPaperA4 = 9, kPaperA5 = 11 };
+
+// One row of the paper list offered for graphic printers.
+struct PaperSize {
+  int16_t code;
+  const char* name;
+  int32_t widthTenthsInch;
+  int32_t heightSixthsInch;
+};
+inline constexpr int kPaperSizeCount = 42;
+extern const PaperSize kPaperSizes[kPaperSizeCount];
+// The row of a paper code in kPaperSizes, -1 when the code is not listed.
+int PaperRowOf(int code);
+
+// Print quality as formats store it; 0 leaves it to the printer.
+enum Quality : int { kQualityDefault = 0, kQualityHigh = -4, kQualityMedium = -3, kQualityLow = -2, kQualityDraft = -1 };
 
 struct PageSetup {
   std::string printer;  // empty: the default printer
@@ -24,29 +42,71 @@ struct PageSetup {
   int paper = kPaperA4;
   // For kPaperCustom: the size in tenths of a millimetre.
   int widthTenthsMm = 0, heightTenthsMm = 0;
+  int quality = kQualityDefault;
+  // Paper, orientation and quality left to the printer (a format's "(Default)").
+  bool driverDefaults = false;
 };
+
+// Fills `out` with the settings of `printer` for a landscape flag and a paper
+// code; code 0 is a custom paper of `columns` characters of 1/10 inch by
+// `lines` lines of 1/6 inch. 1 when the printer exists, else 0 (`out` kept).
+int SetPrinterPaper(const std::string& printer, PageSetup* out, bool landscape, int paper, int columns, int lines);
+// The paper of a setup in whole millimetres, portrait or landscape as set.
+void PaperMillimetres(const PageSetup& setup, int* width, int* height);
 
 class PrintJob {
  public:
+  enum class Target { kPrinter, kPdf, kImages };
+
+  // A job for the setup's printer, or into a PDF file when `pdfPath` is given.
   explicit PrintJob(const PageSetup& setup, const std::string& pdfPath = "");
+  // A job whose pages are bitmaps of the whole sheet at `dpi` dots per inch.
+  static std::unique_ptr<PrintJob> ToImages(const PageSetup& setup, int dpi);
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
-  // Starts the document; false when the printer or file cannot be opened.
-  bool Begin(const std::string& documentName);
-  // The current page's drawing surface (valid until NewPage or End).
-  ui::DC& Page();
-  bool NewPage();
-  bool End();
+  Target Kind() const;
 
-  // The printable page in device pixels and the device's resolution.
-  ui::Size PageSize() const;
+  // Starts the document; false when the printer is missing or the file cannot
+  // be written (nothing is output then).
+  bool Begin(const std::string& documentName);
+  // Opens the next page; false before Begin or when the device refuses.
+  bool StartPage();
+  // Closes the open page (nothing when none is open).
+  bool EndPage();
+  // The open page's drawing surface; opens a page when none is open.
+  // Valid until EndPage, NewPage or End.
+  ui::DC& Page();
+  bool PageOpen() const;
+  // EndPage then StartPage.
+  bool NewPage();
+  // Ends the document: the pages go to the printer or file. A document
+  // without pages outputs nothing.
+  bool End();
+  // Drops the document: nothing is printed (a PDF file is removed).
+  void Abort();
+  // Pages started so far.
+  int PageCount() const;
+
+  // Device measurements in pixels: the resolution, the whole sheet, the
+  // printable area and where it starts on the sheet. Drawing coordinates
+  // start at the printable area's corner.
   int Dpi() const;
+  ui::Size PaperSize() const;
+  ui::Size PageSize() const;
+  ui::Point PrintableOffset() const;
+  // The pixel height of a font of `points` points (negative: a character
+  // height, as the formats store it) for ui::Font.
+  int FontHeight(int points) const;
+
+  // Image target: one bitmap per page started, in order.
+  const std::vector<ui::Bitmap>& Images() const;
 
   struct Impl;
 
  private:
+  explicit PrintJob(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
 

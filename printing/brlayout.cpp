@@ -1,0 +1,146 @@
+// Browser print layout: page metrics, column bands, compression, Fit in Page.
+#include "printing/brlayout.h"
+
+#include <algorithm>
+
+namespace printing {
+
+int PrnSubColumns(int type, uint32_t flags) {
+  int n = 1;
+  if ((type == 1 || type == 9 || type == 15 || type == 16) && (flags & 1)) ++n;
+  if ((type == 9 || type == 10 || type == 16) && (flags & 4)) ++n;
+  return n;
+}
+
+void TextPageMetrics510(const StatnFormat& f, bool compressed, PageMetrics& m) {
+  m = PageMetrics{};
+  m.resX = m.resY = 510;
+  m.lineH = 85;
+  m.charW = compressed ? 30 : 51;
+  m.pageW = f.width * 51;
+  m.pageH = f.height * 85;
+  m.areaW = m.pageW;
+  m.areaH = m.pageH;
+  m.topLines = (f.top * 510 / 100 + 84) / 85;
+  m.bottomLines = (f.bottom * 510 / 100 + 84) / 85;
+  m.leftChars = (f.left * 510 / 100 + m.charW - 1) / m.charW;
+  m.rightChars = (f.right * 510 / 100 + m.charW - 1) / m.charW;
+  m.originX = m.leftChars * m.charW;
+  m.originY = m.topLines * 85;
+  m.footerH = f.bands[2].Used() * 85;
+  m.headerH = f.bands[1].Used() * 85;
+  m.firstHeaderH = (f.firstHeader ? f.bands[0].Used() : f.bands[1].Used()) * 85;
+  m.printW = m.pageW - (m.leftChars + m.rightChars) * m.charW;
+  m.printH = m.pageH - (m.topLines + m.bottomLines) * 85;
+  FinishPageMetrics(m);
+}
+
+void FinishPageMetrics(PageMetrics& m) {
+  if (m.charW <= 0 || m.lineH <= 0) {
+    m.cpl = m.linesFirst = m.linesOther = 0;
+    return;
+  }
+  m.cpl = m.printW / m.charW;
+  m.linesFirst = (m.printH - m.footerH - m.firstHeaderH) / m.lineH;
+  m.linesOther = (m.printH - m.footerH - m.headerH) / m.lineH;
+}
+
+void LayoutBands(const PageMetrics& m, std::vector<PrnCol>& cols, bool canCompress, BandTable& bands) {
+  bands = BandTable{};
+  const int x0 = 1;
+  int band = 0, x = x0;
+  size_t i = 0;
+  while (i < cols.size() && band < BandTable::kMaxBands) {
+    PrnCol& c = cols[i];
+    std::vector<int>& in = bands.columns[size_t(band)];
+    if (x + c.Span() <= m.cpl && int(in.size()) < BandTable::kMaxColumns) {
+      c.x = x;
+      in.push_back(int(i));
+      x += c.Span();
+      ++i;
+      continue;
+    }
+    if (in.empty() && !canCompress) {
+      // One column wider than the line stands alone, cut to fit.
+      c.x = x;
+      c.width = std::max(0, (m.cpl - x - c.subCols) / std::max(1, c.subCols));
+      in.push_back(int(i));
+      ++i;
+    }
+    x = x0;
+    if (i < cols.size()) ++band;
+  }
+  bands.count = std::min(band + 1, int(BandTable::kMaxBands));
+}
+
+void FitInPage(int cpl, std::vector<PrnCol>& cols) {
+  if (cols.empty() || cpl <= 0) return;
+  int total = 1;
+  for (const PrnCol& c : cols) total += c.width * c.subCols + c.subCols;
+  int n = cpl - 1;
+  double ratio = double(cpl) / total;
+  for (PrnCol& c : cols) {
+    c.width = std::max(5, int(c.width * ratio));
+    n -= c.width * c.subCols + c.subCols;
+  }
+  bool changed = true;
+  while (n < 0 && changed) {
+    changed = false;
+    for (PrnCol& c : cols) {
+      if (n >= 0) break;
+      if (c.width > 5) {
+        --c.width;
+        n += c.subCols;
+        changed = true;
+      }
+    }
+  }
+  for (PrnCol& c : cols) {
+    if (n <= 0) break;
+    int grow = n / c.subCols;
+    c.width += grow;
+    n -= grow * c.subCols;
+  }
+}
+
+bool BrLayout::ComputePageMetrics(PageMetrics& m) const {
+  if (!f_.windows) {
+    TextPageMetrics510(f_, compressed_, m);
+    return true;
+  }
+  m = PageMetrics{};
+  return measurePage && measurePage(f_, m);
+}
+
+void BrLayout::Layout() {
+  ComputePageMetrics(metrics_);
+  LayoutBands(metrics_, cols_, CanCompress(), bands_);
+}
+
+int BrLayout::CompressOff() {
+  if (f_.windows || !compressed_ || f_.alwaysCompressed) return 0;
+  compressed_ = false;
+  return 1;
+}
+
+int BrLayout::CompressOn() {
+  if (f_.windows || compressed_ || !f_.compressWider) return 0;
+  compressed_ = true;
+  return 1;
+}
+
+bool BrLayout::CanCompress() const { return !f_.windows && !compressed_ && f_.compressWider; }
+
+void BrLayout::Relayout() {
+  CompressOff();
+  Layout();
+  if (bands_.count > 1 && CompressOn()) Layout();
+  border_ = f_.border;
+}
+
+void BrLayout::OnFitInPage() {
+  FitInPage(metrics_.cpl, cols_);
+  Relayout();
+}
+
+}  // namespace printing

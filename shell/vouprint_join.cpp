@@ -6,6 +6,7 @@
 #include "exchange/txt_vouprn.h"
 #include "platform/ui/dc.h"
 #include "vouprint/deoprn.h"
+#include "vouprint/page/graphic_device.h"
 #include "vouprint/vouprn.h"
 
 namespace shell {
@@ -13,6 +14,7 @@ namespace shell {
 void JoinVoucherPrinting() {
   vouprint::JoinVouPrint();
   exchange::JoinVouFormatExchange();
+  vouprint::VouPrn().Out().pagePrinter = [](const vouprint::VPrnFmt& f) { return vouprint::MakeGraphicDevice(f); };
   const ui::Bitmap bmp = ui::Bitmap::FromResource(130);
   vouprint::GlyphBitmap glyphs;
   glyphs.width = bmp.Width();

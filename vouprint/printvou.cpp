@@ -48,11 +48,12 @@ void CVouPrn::PrintCopy(const model::CVoucher& v, int slot, const std::string& c
       DeoPrn().PrintBill(v, f, *out_);
       return;
     case kFmtGraphic: {
-      std::unique_ptr<VouDevice> dev = out_->pagePrinter ? out_->pagePrinter(f) : nullptr;
-      if (!dev) {
+      if (!out_->pagePrinter) {  // no page printing in this program
         core::MsgBoxIdWarn(kMsgNoPrinter, f.printer.c_str());
         return;
       }
+      std::unique_ptr<VouDevice> dev = out_->pagePrinter(f);  // null: reported by the maker
+      if (!dev) return;
       VouLayout(f, ctx, *dev).PrintCopy();
       return;
     }

@@ -168,7 +168,10 @@ void VouLayout::DrawSection(const VPrnSection& s, int available, bool blank) {
     else
       dev_.DrawCellText(ExpandText(ctx_, t.text), t.xPos, curLine_ + t.yPos, t.width, lines, t.font);
   }
-  extent = std::max(std::min(extent, available), s.height);
+  // A section taller than the room left is cut there: the page's footer and
+  // totals keep their lines (its full height still counts in usedLines).
+  extent = std::max(extent, s.height);
+  if (available > 0 && extent > available) extent = available;
   curLine_ += extent;
 }
 

@@ -56,8 +56,12 @@ class CVouPrn {
   void CheckLinks();
   // The name of what the format of `slot` applies to; empty for a free slot.
   std::string GetLinkName(int slot) const;
+  // 1 when a format in use applies to the configuration or custom type; the
+  // names the deletions of those ask by are the same functions.
   int IsCcLinked(int32_t configuration) const;
   int IsCusVouLinked(int32_t customType) const;
+  int UsedByCounter(int32_t configuration) const { return IsCcLinked(configuration); }
+  int UsesCusVou(int32_t customType) const { return IsCusVouLinked(customType); }
   std::unique_ptr<core::ListboxServer> MakeList() const;
   int IsNameFree(int slot, const std::string& name) const;
   void MakeUniqueName(int slot);

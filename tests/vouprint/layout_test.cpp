@@ -186,3 +186,66 @@ TEST(RegisterTest, StatementsAsTheyAreWritten) {
     EXPECT_NEAR(ctx.registers[c.reg - 'A'], c.after, 1e-9) << c.statement;
   }
 }
+
+TEST_F(PrintTest, ContinuousPaperPrintsOnlyTheLinesItUses) {
+  VPrnFmt& f = UseBuiltIn("Journal Voucher", 0);
+  f.height = -1;
+  store.PrintCopy(Journal(3), 0, "Original");  // +10, -20, +30
+  ASSERT_EQ(spools.size(), 1u);
+  const std::vector<std::string> lines = Lines(spools[0]);
+  // Header A 8 lines; the frame's top at 8, titles at 9-10, their separator
+  // at 11, rows at 12-14; the closing frame follows at once (separator 15,
+  // totals 16, bottom 17), then the footer's 4 lines.
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(static_cast<unsigned char>(lines[8][0]), 0xDA);
+  EXPECT_EQ(lines[12].substr(1, 4), "   1");
+  EXPECT_EQ(lines[14].substr(1, 4), "   3");
+  EXPECT_EQ(static_cast<unsigned char>(lines[15][0]), 0xC3);
+  EXPECT_NE(lines[16].find("40.00"), std::string::npos) << lines[16];  // debits 10 + 30
+  EXPECT_NE(lines[16].find("20.00"), std::string::npos) << lines[16];
+  EXPECT_EQ(static_cast<unsigned char>(lines[17][0]), 0xC0);
+  EXPECT_EQ(lines[20].substr(78), "1");
+  for (int y = 18; y < 22; ++y) EXPECT_EQ(lines[size_t(y)].find('\xB3'), std::string::npos) << y;
+}
+
+TEST_F(PrintTest, BottomLoopPushesTheLastSectionDownToTheFooter) {
+  for (int bottom : {0, 1}) {
+    spools.clear();
+    VPrnFmt& f = UseBuiltIn("Journal Voucher", 0);
+    f.isBottomLoop = bottom;
+    vouprint::VPrnSection* s = vouprint::CVouPrn::AddSection(f, vouprint::kLoopNone, 2);
+    vouprint::CVouPrn::AddText(*s, 6, 0, 20, 1, "BOTTOM", 10, PrnFont::kAlignLeft);
+    store.PrintCopy(Journal(3), 0, "Original");
+    ASSERT_EQ(spools.size(), 1u);
+    const std::vector<std::string> lines = Lines(spools[0]);
+    // 72 - footer 4 - section 2 - table bottom 3 = 63; else right after the rows at 12-14.
+    const size_t at = bottom ? 63 : 15;
+    EXPECT_NE(lines[at].find("BOTTOM"), std::string::npos) << bottom;
+  }
+}
+
+TEST_F(PrintTest, GrowingTextsAndSectionsTallerThanTheBody) {
+  VPrnFmt& f = UseBuiltIn("Journal Voucher", 0);
+  // A text of height -1 that expands to nothing takes no line; one of three
+  // words at width 5 takes three.
+  f.surface[0].texts[1].height = -1;
+  f.surface[0].texts[1].width = 5;
+  f.surface[0].texts[1].text = "{rem}";
+  vouprint::VPrnSection* tall = vouprint::CVouPrn::AddSection(f, vouprint::kLoopNone, 80);
+  vouprint::CVouPrn::AddText(*tall, 6, 0, 20, 1, "TALL", 10, PrnFont::kAlignLeft);
+  model::CVoucher v = Journal(2);
+  store.PrintCopy(v, 0, "Original");
+  v.remark = "aaa bbb ccc";
+  store.PrintCopy(v, 0, "Original");
+  ASSERT_EQ(spools.size(), 2u);
+  const std::vector<std::string> plain = Lines(spools[0]), wrapped = Lines(spools[1]);
+  EXPECT_EQ(plain[13].substr(1, 4), "   2");    // one line each
+  EXPECT_EQ(wrapped[15].substr(1, 4), "   2");  // three lines each
+  EXPECT_EQ(wrapped[13].substr(6, 3), "bbb");
+  // The 80-line section does not fit under the rows: it opens page 2, is cut
+  // at the bottom of its body, and page 2 keeps its footer and is the last.
+  ASSERT_EQ(plain.size(), 2u * 72u);
+  EXPECT_NE(plain[72 + 12].find("TALL"), std::string::npos);
+  EXPECT_EQ(plain[72 + 70].substr(78), "2");
+  EXPECT_EQ(static_cast<unsigned char>(plain[72 + 67][0]), 0xC0);  // the frame's bottom line
+}

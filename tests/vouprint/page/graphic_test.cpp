@@ -105,4 +105,23 @@ TEST_F(GraphicTest, MissingPrinterIsReportedAndNothingIsMade) {
   EXPECT_NE(host.seen()[0].text.find("'No Such Printer 42'"), std::string::npos);
 }
 
+TEST_F(GraphicTest, AJobThatCannotStartIsReportedAndPrintsNothing) {
+  VPrnFmt f = Format();
+  // The job is made, but its printer refuses the document.
+  std::unique_ptr<vouprint::VouDevice> dev = vouprint::MakeGraphicDevice(
+      f, [](const print::PageSetup& s) {
+        print::PageSetup missing = s;
+        missing.printer = "No Such Printer 43";
+        return std::make_unique<print::PrintJob>(missing);
+      });
+  ASSERT_NE(dev, nullptr);
+  host.ExpectMessage(vouprint::kMsgNoPrinter);
+  model::CVoucher v(0);
+  printing::PrnCtx ctx;
+  printing::ClearPrnCtx(ctx);
+  ctx.voucher = &v;
+  EXPECT_EQ(vouprint::VouLayout(f, ctx, *dev).PrintCopy(), 0);
+  EXPECT_NE(host.seen()[0].text.find("'Anything'"), std::string::npos);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/company_context.h"
 #include "core/date.h"
 #include "core/global.h"
+#include "core/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voucher.h"
 #include "printing/spool.h"
@@ -284,7 +285,10 @@ int CDeoPrn::PrintBill(const model::CVoucher& v, const VPrnFmt& f, CVouPrn::Outp
   const std::string bytes = BillBytes(v, f);
   const std::string folder = out.programFolder.empty() ? core::Global().ProgramPath() : out.programFolder;
   printing::SpoolFile spool;
-  if (!spool.Create(folder, 4)) return 0;
+  if (!spool.Create(folder, 4)) {
+    core::MsgBoxIdWarn(kMsgNoSpoolFile, (folder + "/report").c_str());
+    return 0;
+  }
   spool.Write(bytes);
   const std::string path = spool.Path();
   if (!spool.Close()) return 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/global.h"
+#include "core/msgbox.h"
 #include "core/textutil.h"
 #include "printing/spool.h"
 #include "printing/textprn.h"
@@ -35,7 +36,9 @@ class TextDevice : public VouDevice {
     style_ = printing::LineStyle(f.isVertical != 0, f.isAscBorder != 0);
     compressed_ = f.format == kFmtTextCompress;
     const std::string folder = out_.programFolder.empty() ? core::Global().ProgramPath() : out_.programFolder;
-    return spool_.Create(folder, 4);
+    if (spool_.Create(folder, 4)) return 1;
+    core::MsgBoxIdWarn(kMsgNoSpoolFile, (folder + "/report").c_str());
+    return 0;
   }
 
   void StartPage(const VPrnFmt& f, const PageMetrics& m, bool paged, bool first) override {

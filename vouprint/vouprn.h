@@ -31,6 +31,7 @@ namespace vouprint {
 constexpr int kMsgVprnUnreadable = 61360;  // held elsewhere or unreadable: no formats this time
 constexpr int kMsgVprnDamaged = 61361;     // kept aside as %s
 constexpr int kMsgVprnImportFull = 61362;  // no free slot for an imported format
+constexpr int kMsgNoSpoolFile = 61363;     // the spool folder takes no new file
 constexpr int kMsgNotSaved = 61271;
 constexpr int kMsgAskPrint = 61219;
 constexpr int kMsgNoFormats = 59145;

@@ -249,3 +249,16 @@ TEST_F(PrintTest, GrowingTextsAndSectionsTallerThanTheBody) {
   EXPECT_EQ(plain[72 + 70].substr(78), "2");
   EXPECT_EQ(static_cast<unsigned char>(plain[72 + 67][0]), 0xC0);  // the frame's bottom line
 }
+
+TEST_F(PrintTest, NoSpoolFileIsReportedAndNothingPrinted) {
+  // A file where the spool folder should be: no spool file can be made.
+  testing_support::WriteFileBytes(program / "report", "not a folder");
+  UseBuiltIn("Journal Voucher", 0);
+  host.ExpectMessage(vouprint::kMsgNoSpoolFile);
+  store.PrintCopy(Journal(2), 0, "Original");
+  EXPECT_TRUE(spools.empty());
+  store.Slot(0).format = vouprint::kFmtDeo;
+  host.ExpectMessage(vouprint::kMsgNoSpoolFile);
+  store.PrintCopy(Journal(2), 0, "Original");
+  EXPECT_TRUE(spools.empty());
+}

@@ -18,6 +18,7 @@
 #include "model/stock/pack.h"
 #include "model/stock/prod.h"
 #include "model/custom/cusvou.h"
+#include "vouprint/vouprn.h"
 
 namespace masters {
 
@@ -83,6 +84,7 @@ void InstallDefinitionDialogs(ShellServices services) {
   };
   model::CusVou().dialogs.customVouchers = [services](model::CCusVou& types) {
     CLstCusVou::Hooks hooks;
+    hooks.hasPrintFormat = [](int slot) { return vouprint::VouPrn().UsesCusVou(slot) != 0; };
     if (services.removeHotKeyTarget)
       hooks.removeHotKeys = [services](int slot) { services.removeHotKeyTarget(kHotKeyCustomType, slot); };
     CLstCusVou dlg(types, hooks);

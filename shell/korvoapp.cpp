@@ -26,6 +26,7 @@
 #include "printing/report_join.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
+#include "shell/vouprint_join.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
@@ -102,6 +103,7 @@ void CKorvoApp::JoinModel() {
   // The report formats with the company; page printing and the logos.
   printing::JoinReportPrinter();
   printing::JoinPagePrinting();
+  JoinVoucherPrinting();
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from
   // 34000) run through the same runner as every other command, and the

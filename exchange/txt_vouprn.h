@@ -1,0 +1,21 @@
+// Voucher printing format blocks ("VoufmtBeg") of text command files: the
+// block of one format, the complete and the picked export, and the import
+// that adds a format under a unique name.
+#pragma once
+
+#include <cstdio>
+
+#include "exchange/txtcmd.h"
+
+namespace exchange {
+
+void PutVouFormat(CTxtCmd& w, FILE* f, int slot);
+void ExportAllVouFormats(CTxtCmd& w, FILE* f);
+// Asks which formats (the pick list "Select Voucher Printing Format").
+void ExportPickedVouFormats(CTxtCmd& w, FILE* f);
+// Reads the rest of a block whose "VoufmtBeg" was read; 1 when added.
+int ImportVouFormat(CTxtCmd& r);
+// Puts the three operations into the program's reader and writer.
+void JoinVouFormatExchange();
+
+}  // namespace exchange

@@ -1,0 +1,29 @@
+// Voucher printing in the program: the store in the company's lifecycle and
+// the voucher store's print-after-save seam, the format blocks of text
+// command files, and the bill printer's glyphs from bitmap 130.
+#include "shell/vouprint_join.h"
+
+#include "exchange/txt_vouprn.h"
+#include "platform/ui/dc.h"
+#include "vouprint/deoprn.h"
+#include "vouprint/page/graphic_device.h"
+#include "vouprint/vouprn.h"
+
+namespace shell {
+
+void JoinVoucherPrinting() {
+  vouprint::JoinVouPrint();
+  exchange::JoinVouFormatExchange();
+  vouprint::VouPrn().Out().pagePrinter = [](const vouprint::VPrnFmt& f) { return vouprint::MakeGraphicDevice(f); };
+  const ui::Bitmap bmp = ui::Bitmap::FromResource(130);
+  vouprint::GlyphBitmap glyphs;
+  glyphs.width = bmp.Width();
+  glyphs.height = bmp.Height();
+  glyphs.black.resize(size_t(glyphs.width) * size_t(glyphs.height));
+  for (int y = 0; y < glyphs.height; ++y)
+    for (int x = 0; x < glyphs.width; ++x)
+      glyphs.black[size_t(y) * size_t(glyphs.width) + size_t(x)] = (bmp.Pixel(x, y) & 0xFFFFFF) == 0;
+  vouprint::DeoPrn().LoadGlyphs(glyphs);
+}
+
+}  // namespace shell

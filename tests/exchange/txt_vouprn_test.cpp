@@ -1,0 +1,177 @@
+// Voucher printing format blocks: export and import into the same company,
+// the limits of sections and columns, damaged and cut blocks, a full store.
+#include "exchange/txt_vouprn.h"
+#include "tests/exchange/txtcmd_fixture.h"
+#include "vouprint/vouprn.h"
+
+namespace txt_test {
+namespace {
+
+using vouprint::CVouPrn;
+using vouprint::VPrnFmt;
+
+class VouFmtTxtTest : public TxtCmdTest {
+ protected:
+  void SetUp() override {
+    TxtCmdTest::SetUp();
+    store().FreeAll();
+  }
+  void TearDown() override {
+    store().FreeAll();
+    TxtCmdTest::TearDown();
+  }
+  static CVouPrn& store() { return vouprint::VouPrn(); }
+
+  // A format with everything the block carries, in slot 0.
+  VPrnFmt& Rich() {
+    VPrnFmt& f = store().Slot(0);
+    CVouPrn::CopyFormat(f, store().BuiltIn(9), 0);  // "Invoice with Items"
+    f.expr = "A={pAmt}\nB@5";
+    f.prompt = "Print it";
+    f.isAsk = 1;
+    f.isJit = 1;
+    f.format = vouprint::kFmtHtml;
+    f.html = {"<h1>{cname}</h1>\n<table>", "</table>", "<tr>{aName}</tr>", "<tr>{iName}</tr>", "<tr></tr>"};
+    f.nHtmlDet = 7;
+    f.htmLoopType = 2;
+    f.nCopies = 2;
+    f.copyName = {"Original", "Duplicate"};
+    f.header.texts[0].logoId = 1;
+    f.header.texts[1].font.flags |= vouprint::PrnFont::kBold;
+    f.header.texts[1].font.bgColor = 0x00FFEE;
+    f.titleFont.face = "Courier New";
+    while (f.column.size() < 25) CVouPrn::AddColumn(f, 3, "T{srNum}", "{qTot}", "cf", 4);
+    return f;
+  }
+  std::string Export() {
+    const std::string path = scratch / "out.txt";
+    FILE* f = fopen(path.c_str(), "wb");
+    exchange::ExportAllVouFormats(exchange::TxtCmd(), f);
+    fclose(f);
+    exchange::TxtCmd().ResetIndent();
+    return Read(path);
+  }
+  // Reads `text` and imports each format block; the number added.
+  int Import(const std::string& text) {
+    Open(text);
+    int added = 0;
+    while (exchange::TxtCmd().ReadLine())
+      if (exchange::TxtCmd().GetKey() == exchange::tk::VoufmtBeg) added += exchange::ImportVouFormat(exchange::TxtCmd());
+    exchange::TxtCmd().CloseRead(0, 1);
+    return added;
+  }
+};
+
+TEST_F(VouFmtTxtTest, ExportAndImportIntoTheSameCompanyAddsTheNameWithTwo) {
+  const VPrnFmt original = Rich();
+  ASSERT_EQ(store().Save(), 1);
+  ASSERT_EQ(Import(Export()), 1);
+  ASSERT_TRUE(store().Slot(1).inUse);
+  VPrnFmt copy = store().Slot(1);
+  EXPECT_EQ(copy.name, "Invoice with Items (2)");
+  EXPECT_EQ(copy.column.size(), 25u);
+  // Everything but the name, the printer and the designer's places comes back.
+  copy.name = original.name;
+  EXPECT_EQ(copy, original);
+  // And it was saved.
+  CVouPrn reread;
+  ASSERT_EQ(reread.Load(), 1);
+  EXPECT_EQ(reread.Slot(1).name, "Invoice with Items (2)");
+}
+
+TEST_F(VouFmtTxtTest, AnEleventhBodySectionIsSkipped) {
+  VPrnFmt& f = Rich();
+  while (f.surface.size() < 10) CVouPrn::AddSection(f, vouprint::kLoopAccEnt, 1);
+  std::string text = Export();
+  // A copy of the last body section block, put after it.
+  const size_t beg = text.rfind("SurfaceBeg");
+  const size_t lineBeg = text.rfind('\n', beg) + 1;
+  const size_t end = text.find('\n', text.find("SurfaceEnd", beg)) + 1;
+  text.insert(end, text.substr(lineBeg, end - lineBeg));
+  ASSERT_EQ(Import(text), 1);
+  EXPECT_EQ(store().Slot(1).surface.size(), 10u);
+}
+
+TEST_F(VouFmtTxtTest, AFileEndingInsideABlockAddsNothing) {
+  Rich();
+  const std::string text = Export();
+  ASSERT_EQ(Import(text.substr(0, text.find("TitleFontBeg"))), 0);
+  EXPECT_FALSE(store().Slot(1).inUse);
+}
+
+TEST_F(VouFmtTxtTest, ATextWithoutLogoidStaysAText) {
+  Rich();
+  std::string text = Export();
+  for (size_t at; (at = text.find("Logoid")) != std::string::npos;) text.erase(text.rfind('\n', at) + 1, text.find('\n', at) - text.rfind('\n', at));
+  ASSERT_EQ(Import(text), 1);
+  for (const vouprint::VPrnText& t : store().Slot(1).header.texts) EXPECT_EQ(t.logoId, 255);
+}
+
+TEST_F(VouFmtTxtTest, ValuesAreBoundedAndTextsCutToTheirFields) {
+  const std::string text =
+      "VoufmtBeg Cmd\n"
+      "Name Str " + std::string(80, 'n') + "\n"
+      "Fmt Int 9\nCustype Int 7\nHtmLooptype Int -2\nHtmCdet Int -5\n" +
+      [] {
+        std::string s;
+        for (int i = 0; i < 12; ++i) s += "CopyName Str Copy " + std::to_string(i + 1) + std::string(60, 'x') + "\n";
+        return s;
+      }() +
+      "SurfaceBeg Cmd\nH Int 1\nCStr Int 1\nLooptype loopType ItemCr\n"
+      "StringBeg Cmd\nX Int 1\nStr Str a\nStringEnd Cmd\n"
+      "StringBeg Cmd\nX Int 2\nStr Str b\nStringEnd Cmd\nSurfaceEnd Cmd\n"
+      "VoufmtEnd Cmd\n";
+  ASSERT_EQ(Import(text), 1);
+  const VPrnFmt& f = store().Slot(0);
+  EXPECT_EQ(f.name, std::string(45, 'n'));  // cut to 51, then to 45 by the unique-name rule
+  EXPECT_EQ(f.format, 0);
+  EXPECT_EQ(f.appliesType, 0);
+  EXPECT_EQ(f.htmLoopType, 0);
+  EXPECT_EQ(f.nHtmlDet, 0);
+  EXPECT_EQ(f.nCopies, 10);
+  EXPECT_EQ(f.copyName[9].size(), 50u);
+  ASSERT_EQ(f.surface.size(), 1u);
+  EXPECT_EQ(f.surface[0].loopType, vouprint::kLoopItemsCr);
+  ASSERT_EQ(f.surface[0].texts.size(), 1u);  // one reserved by CStr
+  EXPECT_EQ(f.surface[0].texts[0].text, "a");
+}
+
+TEST_F(VouFmtTxtTest, NoCopyNamesGiveOneOriginal) {
+  ASSERT_EQ(Import("VoufmtBeg Cmd\nName Str Plain\nVoufmtEnd Cmd\n"), 1);
+  EXPECT_EQ(store().Slot(0).nCopies, 1);
+  EXPECT_EQ(store().Slot(0).copyName[0], "Original");
+}
+
+TEST_F(VouFmtTxtTest, AFullStoreRefusesTheBlockWithAMessage) {
+  for (int s = 0; s < CVouPrn::kSlots; ++s) {
+    store().Slot(s).inUse = 1;
+    store().Slot(s).name = "F" + std::to_string(s);
+  }
+  host.ExpectMessage(vouprint::kMsgVprnImportFull);
+  ASSERT_EQ(Import("VoufmtBeg Cmd\nName Str Extra\nVoufmtEnd Cmd\nVoufmtBeg Cmd\n"), 0);
+  ASSERT_EQ(Shown(vouprint::kMsgVprnImportFull).size(), 1u);
+  EXPECT_NE(Shown(vouprint::kMsgVprnImportFull)[0].find("\"Extra\""), std::string::npos);
+  for (int s = 0; s < CVouPrn::kSlots; ++s) EXPECT_EQ(store().Slot(s).name, "F" + std::to_string(s));
+}
+
+TEST_F(VouFmtTxtTest, PickedExportWritesTheTickedFormatsInListOrder) {
+  for (int s : {4, 2, 7}) {
+    store().Slot(s).inUse = 1;
+    store().Slot(s).name = s == 4 ? "Alpha" : s == 2 ? "Gamma" : "Beta";
+  }
+  host.ExpectPick({2, 4});
+  const std::string path = scratch / "picked.txt";
+  FILE* f = fopen(path.c_str(), "wb");
+  exchange::ExportPickedVouFormats(exchange::TxtCmd(), f);
+  fclose(f);
+  exchange::TxtCmd().ResetIndent();
+  ASSERT_EQ(host.picks.size(), 1u);
+  EXPECT_EQ(host.picks[0].caption, "Select Voucher Printing Format");
+  EXPECT_EQ(host.picks[0].rows.size(), 3u);
+  const std::string text = Read(path);
+  EXPECT_LT(text.find("Alpha"), text.find("Gamma"));
+  EXPECT_EQ(text.find("Beta"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace txt_test

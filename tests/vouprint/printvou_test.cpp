@@ -1,0 +1,162 @@
+// Which formats print a voucher after saving and on demand, the question
+// before printing, copies, the pick list of printing on demand.
+#include "model/vouchers/voulist.h"
+#include "tests/vouprint/print_fixture.h"
+
+using vouprint::VPrnFmt;
+
+namespace {
+
+// An HTML format whose page names it and the copy.
+void WebFormat(VPrnFmt& f, const std::string& name, int appliesType, int applId, int jit = 1) {
+  f = VPrnFmt{};
+  f.inUse = 1;
+  f.name = name;
+  f.format = vouprint::kFmtHtml;
+  f.appliesType = appliesType;
+  f.applId = applId;
+  f.isJit = jit;
+  f.html = {name + " {copyName}", "", "-", "-", ""};
+  f.copyName[0] = "Original";
+}
+
+}  // namespace
+
+class PrintVouTest : public PrintTest {
+ protected:
+  // The first line of every page shown, in order.
+  std::vector<std::string> Printed() const {
+    std::vector<std::string> out;
+    for (const std::string& p : pages) {
+      const std::string text = testing_support::ReadFileBytes(p);
+      out.push_back(text.substr(0, text.find('\n')));
+    }
+    return out;
+  }
+  model::CVoucher Pair(int type) {
+    model::CVoucher v(core::MakeDate(b.firstMonth, 7));
+    v.hdr.type = type;
+    bookgen::VouGen::Line(v, b.banks[0], 50);
+    bookgen::VouGen::Line(v, b.banks[1], -50);
+    return v;
+  }
+};
+
+TEST_F(PrintVouTest, CustomTypeVoucherPrintsOnlyWithItsTypesFormats) {
+  WebFormat(store.Slot(0), "Sales", 0, 5);
+  WebFormat(store.Slot(1), "Custom3", 1, 3);
+  WebFormat(store.Slot(2), "Custom4", 1, 4);
+  WebFormat(store.Slot(3), "Counter3", 2, 3);
+  WebFormat(store.Slot(4), "NotOnSave", 1, 3, 0);
+  model::CVoucher v = Sales(1, 0);
+  v.hdr.flags |= model::kVfCusVou;
+  v.hdr.cusVouId = 3;
+  store.PrintVou(v, 1);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Custom3 Original"}));
+  pages.clear();
+  v.hdr.flags &= ~uint32_t(model::kVfCusVou);
+  store.PrintVou(v, 1);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Sales Original"}));
+  pages.clear();
+  v.hdr.flags |= model::kVfCcVou;
+  store.PrintVou(v, 1);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Counter3 Original"}));
+}
+
+TEST_F(PrintVouTest, AskBeforePrintingWithTheStandardOrOwnQuestion) {
+  WebFormat(store.Slot(0), "Bill", 0, 5);
+  store.Slot(0).isAsk = 1;
+  WebFormat(store.Slot(1), "Slip", 0, 5);
+  store.Slot(1).isAsk = 1;
+  store.Slot(1).prompt = "Print the slip";
+  host.ExpectMessage(vouprint::kMsgAskPrint, core::kIdNo);
+  host.ExpectMessage(vouprint::kMsgAskPrint, core::kIdYes);
+  store.PrintVou(Sales(1, 0), 1);
+  ASSERT_EQ(host.seen().size(), 2u);
+  EXPECT_EQ(host.seen()[0].text, "Do you wish to print 'Bill' ?");
+  EXPECT_EQ(host.seen()[1].text, "Print the slip ?");
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Slip Original"}));
+}
+
+TEST_F(PrintVouTest, CopiesOutOfRangePrintOneOriginal) {
+  WebFormat(store.Slot(0), "Bill", 0, 5);
+  store.Slot(0).nCopies = 0;
+  store.Slot(0).copyName[0] = "Customer";
+  store.PrintVou(Sales(1, 0), 1);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Bill Original"}));
+  pages.clear();
+  store.Slot(0).nCopies = 3;
+  store.Slot(0).copyName = {"A", "B", "C"};
+  store.PrintVou(Sales(1, 0), 1);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Bill A", "Bill B", "Bill C"}));
+}
+
+TEST_F(PrintVouTest, SavingPrintsThroughTheStoreSeamButAnImportPrintsNothing) {
+  vouprint::JoinVouPrint();
+  vouprint::CVouPrn& global = vouprint::VouPrn();
+  global.Out() = store.Out();
+  WebFormat(global.Slot(0), "Journal", 0, 1);
+  model::CVoucher v = Pair(1);
+  ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Journal Original"}));
+  pages.clear();
+  model::CVoucher w = Pair(1);
+  ASSERT_EQ(model::VouList().Add(w, 1, 1), 1);
+  EXPECT_TRUE(pages.empty());
+  // On demand by id, with the marks of the chosen formats.
+  global.ResetPrnMarks();
+  global.MarkFormats(1, 0, 0);
+  EXPECT_EQ(vouprint::PrintById(model::VouList().VouCount() - 1, 0), 1);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Journal Original"}));
+  global.FreeAll();
+  global.Out() = vouprint::CVouPrn::Outputs{};
+}
+
+TEST_F(PrintVouTest, BrowserSelectionOffersTheUnionOnceEach) {
+  WebFormat(store.Slot(0), "Sales B", 0, 5, 0);
+  WebFormat(store.Slot(1), "Journal", 0, 1, 0);
+  WebFormat(store.Slot(2), "Sales A", 0, 5, 0);
+  WebFormat(store.Slot(3), "Payment", 0, 2, 0);
+  const model::CVoucher sale = Sales(1, 0), journal = Journal(2), sale2 = Sales(2, 0);
+  store.ResetPrnMarks();
+  for (const model::CVoucher* v : {&sale, &journal, &sale2}) store.MarkFormats(v->hdr.type, v->hdr.flags, v->hdr.cusVouId);
+  host.ExpectPick({2, 1});  // "Sales A" and "Journal"
+  ASSERT_EQ(store.SelectFormats(), 1);
+  ASSERT_EQ(host.picks.size(), 1u);
+  const core::PickRequest& pick = host.picks[0];
+  EXPECT_EQ(pick.caption, "Select Voucher Formats to Print");
+  EXPECT_TRUE(pick.multiple);
+  EXPECT_EQ(pick.rows, (std::vector<std::pair<std::string, int32_t>>{{"Journal", 1}, {"Sales A", 2}, {"Sales B", 0}}));
+  EXPECT_EQ(pick.chosen, (std::vector<int32_t>{1, 2, 0}));  // all ticked
+  EXPECT_EQ(store.Mark(0), 0);
+  for (const model::CVoucher* v : {&sale, &journal}) store.PrintVou(*v, 0);
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Sales A Original", "Journal Original"}));
+}
+
+TEST_F(PrintVouTest, SelectionWithoutFormatsOrCancelledMarksNothing) {
+  WebFormat(store.Slot(0), "Sales", 0, 5, 0);
+  store.ResetPrnMarks();
+  store.MarkFormats(2, 0, 0);
+  host.ExpectMessage(vouprint::kMsgNoFormats);
+  EXPECT_EQ(store.SelectFormats(), 0);
+  EXPECT_NE(host.seen()[0].text.find("for any voucher type"), std::string::npos);
+  store.MarkFormats(5, 0, 0);
+  host.ExpectPick({}, false);
+  EXPECT_EQ(store.SelectFormats(), 0);
+  EXPECT_EQ(store.Mark(0), 0);
+}
+
+TEST_F(PrintVouTest, GraphicFormatWithoutPrinterReportsEachCopyAndGoesOn) {
+  VPrnFmt& f = UseBuiltIn("Sales Voucher (With Dr/Cr columns)", 0);
+  f.format = vouprint::kFmtGraphic;
+  f.printer = "Office Laser";
+  f.isJit = 1;
+  f.nCopies = 2;
+  WebFormat(store.Slot(1), "Web", 0, 5);
+  host.ExpectMessage(vouprint::kMsgNoPrinter);
+  host.ExpectMessage(vouprint::kMsgNoPrinter);
+  store.PrintVou(Sales(1, 0), 1);
+  EXPECT_NE(host.seen()[0].text.find("'Office Laser'"), std::string::npos);
+  EXPECT_TRUE(spools.empty());
+  EXPECT_EQ(Printed(), (std::vector<std::string>{"Web Original"}));
+}

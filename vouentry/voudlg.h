@@ -149,6 +149,8 @@ struct EntryServices {
   std::function<bool(std::string& text, bool readOnly)> editNote;
   // The notes dialog in its remarks mode (line descriptions).
   std::function<bool(std::string& text, bool readOnly)> editRemark;
+  // "Search Accounts" over accounts (items 0) or items (1); true with the account.
+  std::function<bool(int items, int& account)> findAccount;
   // Runs an application command (Paste Voucher, Cash Bank, Multiple Vouchers).
   std::function<void(int command)> runCommand;
 };

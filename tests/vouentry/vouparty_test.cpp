@@ -39,6 +39,26 @@ TEST_F(VouPartyTest, UnbalancedLinesAreRefusedAndTheBalanceIsProposed) {
   EXPECT_EQ(v.hdr.cASplit, 2);
 }
 
+TEST_F(VouPartyTest, LineWithoutAccountIsRefused) {
+  model::CVoucher v;
+  v.hdr.type = model::kVtJournal;
+  v.hdr.cASplit = 2;
+  v.lines[0].acc = b.capital;
+  v.lines[0].amt = 70;
+  v.lines[1].acc = -1;
+  v.lines[1].amt = -70;
+  host.ExpectMessage(1395);
+  script.Expect(321, [](DialogDriver& d) {
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::EntryArgs args;
+  args.vou = &v;
+  vouentry::CVouPartyEdit dlg(args);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+}
+
 TEST_F(VouPartyTest, SameAccountTwiceIsAcceptedHere) {
   model::CVoucher v;
   v.hdr.type = model::kVtJournal;

@@ -11,6 +11,7 @@
 #include "tools/dlgrender/samples.h"
 #include "vouentry/ccaddr.h"
 #include "vouentry/items/vouspent.h"
+#include "vouentry/items/vouprodpkg_items.h"
 #include "vouentry/items/vouspsnd.h"
 
 namespace dlgrender {
@@ -90,14 +91,14 @@ const Sample kDlg152{"", 152, [](int variant) -> std::unique_ptr<ui::Dialog> {
   if (variant == 2) core::Company().hdr.isInv = 0;
   int line = variant == 1 || variant == 2 ? 1 : 0;
   return std::make_unique<vouentry::CVouSPEnt>(e.vou, nullptr, line, e.side, e.books.customers[0], variant == 3 ? 1 : 0,
-                                               0, nullptr, nullptr, -1900);
+                                               0, nullptr, nullptr, -238);
 }};
 
 // 0 an existing tax line, 1 a new line.
 const Sample kDlg153{"", 153, [](int variant) -> std::unique_ptr<ui::Dialog> {
   EntryBooks& e = Books();
   return std::make_unique<vouentry::CVouSPSnd>(e.side, e.vou, nullptr, variant == 1 ? 2 : 1, -1900, 0, variant == 1,
-                                               nullptr, variant == 1 ? 2138 : 1900);
+                                               nullptr, variant == 1 ? -2138 : -1900);
 }};
 
 // 0 every value, 1 a cheque sale (name, address, cheque number, bank, date).
@@ -105,6 +106,35 @@ const Sample kDlg289{"", 289, [](int variant) -> std::unique_ptr<ui::Dialog> {
   Books();
   static std::string text = "R. Narayan\t14 MG Road\tJayanagar\tBengaluru 560011\t\t080 2663 1200\t004512\tCanara Bank\t12/04/2025";
   return std::make_unique<vouentry::CCAddr>(variant == 1 ? (0x1 | 0x2 | 0x40 | 0x80 | 0x100) : -1, text, 0);
+}};
+
+// A packed item of an Un-Package voucher.
+const Sample kDlg165{"", 165, [](int) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  static model::CVoucher v;
+  model::CVouList::InitVoucher(v);
+  v.hdr.type = model::kVtUnPackage;
+  v.hdr.date = e.vou.hdr.date;
+  v.items[0].item = e.books.items[0];
+  v.items[1].item = e.books.items[1];
+  v.items[1].qty = v.items[1].secQty = -4;
+  v.itemDescr[1] = "Returned from the counter";
+  v.hdr.cISplit = 2;
+  return std::make_unique<vouentry::CVouPkgItem>(v, nullptr, nullptr, 1, 1, e.books.items[0], 0);
+}};
+
+// 0 a consumed line, 1 a new produced line.
+const Sample kDlg172{"", 172, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  static model::CVoucher v;
+  model::CVouList::InitVoucher(v);
+  v.hdr.type = model::kVtProduction;
+  v.hdr.date = e.vou.hdr.date;
+  v.items[0].item = e.books.items[2];
+  v.items[0].qty = v.items[0].secQty = -20;
+  v.itemDescr[0] = "Second shift";
+  v.hdr.cISplit = 1;
+  return std::make_unique<vouentry::CVouProdItem>(v, nullptr, nullptr, variant == 1 ? 0 : 1, variant == 1 ? 1 : 0, 0);
 }};
 
 }  // namespace

@@ -13,6 +13,6 @@ constexpr int kRateLabel = 1101, kRate = 1089, kPer = 1248, kRateUnit = 1286;
 constexpr int kDiscKind = 1799, kDiscAmt = 1509, kDiscPct = 1510, kPctSign = 1526, kClear = 1513;
 constexpr int kAmtLabel = 1028, kAmt = 1029, kDescrLabel = 1408, kDescr = 1653, kEditDescr = 1983;
 constexpr int kCustom = 1083, kBillLabel = 1988, kBill = 1987, kBasedText = 2163, kAdjText = 2164;
-constexpr int kLock = 1365;
+constexpr int kLock = 1365, kGroup = 1193;
 
 }  // namespace vouentry::item_ids

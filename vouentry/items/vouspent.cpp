@@ -156,6 +156,13 @@ bool CVouSPEnt::OnInitDialog() {
       r.bottom -= shift;
       MoveCtrl(id, r);
     }
+    // The frame and the window lose the same height.
+    ui::Rect g = CtrlRect(kGroup);
+    g.bottom -= shift;
+    MoveCtrl(kGroup, g);
+    ui::Rect w = WindowRect();
+    w.bottom -= shift;
+    MoveWindow(w);
     SetWindowText("Voucher Entry");
   }
   ApplyUseItem();

@@ -96,6 +96,9 @@ class CSearchView : public ArrowKeyList, public SelIdSource {
   const std::string& Prefix() const { return typeAhead_.Prefix(); }
   TypeAhead& TypeAheadState() { return typeAhead_; }
   void Tick();
+  // The list's own handling of a typed character (for owners that take
+  // some characters for themselves and pass the rest on).
+  bool TypeChar(int ch) { return OnChar(ch); }
 
  private:
   bool OnChar(int ch);

@@ -23,6 +23,10 @@
 #include "shell/aboutdlg.h"
 #include "shell/hotkeys.h"
 #include "shell/korvoapp.h"
+#include "shell/notesdlg.h"
+#include "masters/findaccdlg.h"
+#include "vouentry/enternew.h"
+#include "vouentry/lstvou.h"
 
 namespace shell {
 
@@ -75,6 +79,31 @@ bool PickMemberFolder(std::string& folder) {
 
 }  // namespace
 
+// Voucher entry: the Vouchers dialog (32776), Custom Vouchers (32882) and
+// what the entry dialogs need of the shell.
+void CKorvoApp::RegisterVoucherEntry() {
+  CommandTable& t = commands_;
+  vouentry::InstallVoucherEntry();
+  vouentry::EntryServices& vs = vouentry::Services();
+  vs.editNote = [](std::string& text, bool readOnly) {
+    CNotesDlg dlg(text, readOnly, nullptr, CNotesDlg::kPrintText);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  vs.editRemark = [](std::string& text, bool readOnly) {
+    CNotesDlg dlg(text, readOnly, nullptr, CNotesDlg::kRemark);
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  vs.findAccount = [](int items, int& account) {
+    masters::CFindAccDlg dlg(items, 1);
+    if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return false;
+    account = dlg.ResultId();
+    return true;
+  };
+  vs.runCommand = [this](int id) { commands_.Run(id); };
+  t.Register(32776, [] { vouentry::RunVouchersDialog(); });
+  t.Register(32882, [] { vouentry::RunCustomVouchers(); });
+}
+
 void CKorvoApp::RegisterCommands() {
   CommandTable& t = commands_;
   t.Register(32771, [] {
@@ -120,6 +149,7 @@ void CKorvoApp::RegisterCommands() {
   });
   t.Register(32918, [this] { OnUnlockData(); });
   masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
+  RegisterVoucherEntry();
   masters::ShellServices services;
   services.removeHotKeyTarget = [](int type, int id) { HotKeys().RemoveTarget(type, id); };
   services.selectCompanyFolder = [](std::string& folder) { return PickMemberFolder(folder); };

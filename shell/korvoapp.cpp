@@ -18,7 +18,9 @@
 #include "exchange/voutools.h"
 #include "model/accounts/books_join.h"
 #include "model/notes/notes_join.h"
+#include "model/custom/cusvou.h"
 #include "model/vouchers/store_join.h"
+#include "vouentry/enternew.h"
 #include "model/watch/watch.h"
 #include "model/watch/watch_join.h"
 #include "shell/hotkeys.h"
@@ -38,6 +40,8 @@ CKorvoApp::~CKorvoApp() {
   SetMenuCommandRunner(nullptr);
   HotKeys().hooks.runCommand = nullptr;
   HotKeys().hooks.isMenuCommand = nullptr;
+  HotKeys().hooks.enterNewVou = nullptr;
+  HotKeys().hooks.customType = nullptr;
   core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{});
   core::Company().hooks.validateHotKeys = nullptr;
   core::Company().hooks.refreshUi = nullptr;
@@ -112,6 +116,17 @@ void CKorvoApp::WireHotKeys() {
   CHotKeys& keys = HotKeys();
   keys.hooks.runCommand = [this](int id) { return commands_.Run(id); };
   keys.hooks.isMenuCommand = [this](int id) { return frame_->Bars().MenuTree().FindCommand(id) != nullptr; };
+  keys.hooks.enterNewVou = [](int type, int customType) {
+    return customType == -1 ? vouentry::EnterNewVou(type, 1, 0, -1, nullptr)
+                            : vouentry::EnterNewVou(type, 0, 0, customType, nullptr);
+  };
+  keys.hooks.customType = [](int id, std::string& name, int& baseType) {
+    const model::CusVouRec* def = model::CusVou().GetDef(id);
+    if (!def) return false;
+    name = def->name;
+    baseType = def->vouType;
+    return true;
+  };
   core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); },
                                                                        [] { HotKeys().Close(); }, nullptr});
   core::Company().hooks.validateHotKeys = [] { return HotKeys().Validate(); };

@@ -51,6 +51,7 @@ class CKorvoApp {
 
   // The commands of the shell's own handlers (exposed for tests).
   void RegisterCommands();
+  void RegisterVoucherEntry();
   // The hot keys' names beside the menu's commands (CHotKeys::RefreshMenus).
   void RefreshMenus();
   // Customize Keyboard (32867).

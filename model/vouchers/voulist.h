@@ -211,6 +211,12 @@ class CVouList {
   int NamedByIdleVoucher(int32_t id);
   static int HasLinesFromBase(const CVoucher& v);
   void GetSummary(int32_t id, std::string& out);
+  // The closing line of account or item `key` for the entry dialogs: the
+  // balance with voucher `v` counted in and its stored version taken out;
+  // a static text of at most 91 characters (overwritten by the next call).
+  // "" for key -1. The optional outputs get the year-end and at-date values.
+  static const char* PartyClosingText(int32_t key, const CVoucher& v, const CVoucher* stored,
+                                      double* yearEnd = nullptr, double* atDate = nullptr);
   // The remembered last remark of a type (this program run).
   const std::string& LastRemark(int type) const;
 

@@ -320,11 +320,10 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
   call.hasPrev = hasPrev;
   call.readOnly = readOnly;
   const int ok = hooks.entryDialog(call);
+  // Only a real change is written: an OK on a voucher opened locked, or on
+  // one left as it was, would otherwise repost it or meet a lock message.
   int changed = 0;
-  if (ok && !readOnly) {
-    changed = call.uiMode == kUiService ? 1 : call.changed;
-    if (!Modify(id, work)) changed = 0;
-  }
+  if (ok && !readOnly && call.changed) changed = Modify(id, work) ? 1 : 0;
   more = call.more;
   if (changed) ++core::Global().vouEdited;
   return changed;

@@ -1,0 +1,273 @@
+// The entry-dialog base and the entry seams: EnterNewVou's dispatch by entry
+// mode, a refused voucher reopening as typed, the store's edit seam writing
+// only real changes, the lock and audit states, the custom-field page and
+// the party closing line. A small dialog over the account voucher's layout
+// stands for a family.
+#include "tests/vouentry/vou_fixture.h"
+
+#include "core/amount.h"
+#include "model/custom/cusdata.h"
+#include "model/vouchers/voutype.h"
+
+namespace vouentry_test {
+namespace {
+
+using vouentry::CVouDlg;
+using vouentry::EntryArgs;
+
+// The smallest family: the base's header and the OK/Cancel protocol; the
+// lines are whatever the factory put into the buffer.
+class StandInDlg : public CVouDlg {
+ public:
+  explicit StandInDlg(const EntryArgs& a) : CVouDlg(141, "DLG_VOUEDIT.HTM", a) {}
+  int okRuns = 0;
+
+ protected:
+  bool OnInitDialog() override {
+    CVouDlg::OnInitDialog();
+    UpdateAll();
+    return false;
+  }
+  void EnableControls() override {}
+  void OnOK() override {
+    BeginOk();
+    if (!SaveCustomFields()) return;
+    if (lockedOld) {
+      CloseLockedOk();
+      return;
+    }
+    GetHeaderFields();
+    ReadStatusBoxes();
+    AcceptOk();
+  }
+  void OnCancel() override { CancelVoucher(); }
+};
+
+class VouDlgTest : public VouEntryTest {
+ protected:
+  void SetUp() override {
+    VouEntryTest::SetUp();
+    // Mode 0 opens the stand-in; a new voucher gets a balanced payment.
+    vouentry::RegisterEntryDialog(model::kUiJournal, [this](const EntryArgs& a) {
+      seen.push_back(a);
+      if (a.isNew && a.vou->hdr.cASplit == 0) {
+        a.vou->hdr.cASplit = 2;
+        a.vou->lines[0].acc = b.cash;
+        a.vou->lines[0].amt = -100;
+        a.vou->lines[1].acc = b.expenses[0];
+        a.vou->lines[1].amt = 100;
+        a.vou->hdr.party = b.cash;
+        a.vou->hdr.amtParty = -100;
+      }
+      return std::make_unique<StandInDlg>(a);
+    });
+  }
+  std::vector<EntryArgs> seen;
+};
+
+TEST_F(VouDlgTest, NewPaymentOpensTheDialogOfItsModeAndIsStored) {
+  const int32_t before = model::VouList().VouCount();
+  std::string shownNumber;
+  script.Expect(141, [&](DialogDriver& d) {
+    shownNumber = d.Text(vouentry::kIdNum);
+    EXPECT_EQ(d.Text(vouentry::kIdDate), core::DateText(core::CompanyCtx().curDate));
+    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdPrev));
+    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdNext));
+    d.SetText(vouentry::kIdRef, "R-1");
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].isNew, 1);
+  EXPECT_EQ(seen[0].orig, nullptr);
+  EXPECT_EQ(seen[0].cusVou, nullptr);
+  EXPECT_FALSE(shownNumber.empty()) << "the number of the series is previewed";
+  ASSERT_EQ(model::VouList().VouCount(), before + 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(before, v, model::kVpAll), 1);
+  EXPECT_EQ(v.hdr.type, model::kVtPayment);
+  EXPECT_EQ(v.hdr.ref, "R-1");
+  EXPECT_EQ(v.hdr.vNum, shownNumber);
+  EXPECT_DOUBLE_EQ(v.lines[0].amt, -100);
+}
+
+TEST_F(VouDlgTest, CancelledEntryStoresNothing) {
+  const auto files = Files();
+  script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 0);
+  EXPECT_EQ(Files(), files);
+}
+
+TEST_F(VouDlgTest, AVoucherRefusedByTheBeforeAddHookReopensWithEverythingTyped) {
+  int asked = 0;
+  model::VouList().hooks.beforeAdd = [&](model::CVoucher&) { return ++asked > 1 ? 1 : 0; };
+  const int32_t before = model::VouList().VouCount();
+  script.Expect(141, [](DialogDriver& d) {
+    d.SetText(vouentry::kIdRef, "R-2");
+    d.SetText(vouentry::kIdRemark, "typed remark");
+    d.Click(vouentry::kIdCanceled);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(141, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(vouentry::kIdRef), "R-2");
+    EXPECT_EQ(d.Text(vouentry::kIdRemark), "typed remark");
+    EXPECT_EQ(d.dialog().GetCheck(vouentry::kIdCanceled), 1);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(model::VouList().VouCount(), before + 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(before, v, model::kVpAll), 1);
+  EXPECT_EQ(v.hdr.ref, "R-2");
+  EXPECT_EQ(v.remark, "typed remark");
+  EXPECT_DOUBLE_EQ(v.lines[1].amt, 100) << "the lines survived the refusal";
+
+  // Refused, then cancelled: nothing stored and the result is 0.
+  asked = -5;
+  script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 0);
+  EXPECT_EQ(model::VouList().VouCount(), before + 1);
+}
+
+TEST_F(VouDlgTest, EditWritesOnlyRealChanges) {
+  const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(5));
+  ASSERT_GE(id, 0);
+  const auto files = Files();
+  int more = 0, gone = 0;
+  script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0) << "OK without a change writes nothing";
+  EXPECT_EQ(more, 1);
+  EXPECT_EQ(Files(), files);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().isNew, 0);
+  EXPECT_NE(seen.back().orig, nullptr);
+
+  script.Expect(141, [](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsEnabled(vouentry::kIdNext));
+    d.Click(vouentry::kIdNext);
+  });
+  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(more, 1335);
+  EXPECT_EQ(Files(), files);
+
+  script.Expect(141, [](DialogDriver& d) {
+    d.SetText(vouentry::kIdRef, "changed");
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 1);
+  model::VouHdr h;
+  ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
+  EXPECT_EQ(h.ref, "changed");
+}
+
+TEST_F(VouDlgTest, AuditedVoucherWithoutUnlockRightIsReadOnlyAndStepsWithoutWriting) {
+  const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(6));
+  ASSERT_GE(id, 0);
+  model::VouList().SetAudited(id, 1);
+  core::UserRec& u = core::Company().CurUser();
+  u.maskA = ~uint32_t(core::kRightAdmin | core::kRightUnlockVouchers | core::kRightReadOnly);
+  for (auto& r : u.types) {
+    r.flags = 0xFFFF;
+    r.addDays = r.editDays = r.viewDays = r.deleteDays = 9999;
+  }
+  const auto files = Files();
+  int more = 0, gone = 0;
+  script.Expect(141, [](DialogDriver& d) {
+    EXPECT_FALSE(d.dialog().IsEnabled(ui::kIdOk));
+    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdAudited));
+    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdRef));
+    EXPECT_TRUE(d.dialog().IsVisible(vouentry::kIdLockPic));
+    EXPECT_EQ(d.Text(vouentry::kIdStatus), "Voucher is audited");
+    EXPECT_EQ(d.FocusId(), ui::kIdCancel);
+    d.Click(vouentry::kIdNext);
+  });
+  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(more, 1335);
+  EXPECT_EQ(Files(), files);
+
+  // With the right, the same voucher may be unticked: OK and Audited enabled.
+  u.maskA |= core::kRightUnlockVouchers;
+  script.Expect(141, [](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsEnabled(ui::kIdOk));
+    EXPECT_TRUE(d.dialog().IsEnabled(vouentry::kIdAudited));
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+}
+
+TEST_F(VouDlgTest, ScriptLockedVoucherShowsTheReason) {
+  const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(6));
+  model::VouList().hooks.beforeEdit = [](model::CVoucher&, int32_t) { return 0; };
+  int more = 0, gone = 0;
+  script.Expect(141, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(vouentry::kIdStatus), "This voucher is locked by script");
+    EXPECT_FALSE(d.dialog().IsEnabled(ui::kIdOk));
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(model::VouList().Edit(id, 0, 0, more, gone), 0);
+}
+
+TEST_F(VouDlgTest, CustomFieldPageShowsEightAPageInOrder) {
+  const int place = model::kCusPlaceVou + model::kVtPayment;
+  model::CCusData& cus = model::CusData();
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(cus.AddField(place, "F" + std::to_string(i), model::kCftString), 1);
+  model::CusPlace defs = *cus.GetPlace(place);
+  // F1 and F2 tie and keep their order; F0 and F9 go to the second page.
+  defs.defs[9].order = 5000;
+  defs.defs[0].order = 100;
+  defs.defs[1].order = 0;
+  defs.defs[2].order = 0;
+  ASSERT_EQ(cus.PutPlace(place, defs), 1);
+  defs = *cus.GetPlace(place);
+  ASSERT_EQ(defs.defs[9].order, 4999) << "the store keeps orders below 5000, so F9 is shown last";
+  const int32_t before = model::VouList().VouCount();
+  script.Expect(141, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(vouentry::CfLabelId(0)), "F1");
+    EXPECT_EQ(d.Text(vouentry::CfLabelId(1)), "F2");
+    EXPECT_TRUE(d.dialog().IsEnabled(vouentry::kIdCfNext));
+    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdCfPrev));
+    d.SetText(vouentry::CfComboId(0), "first value");
+    d.Click(vouentry::kIdCfNext);
+    EXPECT_EQ(d.Text(vouentry::CfLabelId(0)), "F0");
+    EXPECT_TRUE(d.dialog().IsVisible(vouentry::CfLabelId(1)));
+    EXPECT_FALSE(d.dialog().IsVisible(vouentry::CfLabelId(2)));
+    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdCfNext));
+    d.SetText(vouentry::CfComboId(0), "zero");
+    d.Click(vouentry::kIdCfPrev);
+    EXPECT_EQ(d.Text(vouentry::CfComboId(0)), "first value");
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(before, v, model::kVpAll), 1);
+  EXPECT_EQ(model::CCusData::ValueOf(v.cusData, 0), "zero");
+  EXPECT_EQ(model::CCusData::ValueOf(v.cusData, 1), "first value");
+}
+
+TEST_F(VouDlgTest, PartyClosingTextCountsTheVoucherBeingEntered) {
+  model::CVoucher v(Date(10));
+  v.hdr.type = model::kVtPayment;
+  v.hdr.cASplit = 2;
+  v.lines[0].acc = b.cash;
+  v.lines[0].amt = -250;
+  v.lines[1].acc = b.expenses[1];
+  v.lines[1].amt = 250;
+  ASSERT_EQ(core::CompanyCtx().decimals, 2);
+  double end = 1, at = 1;
+  EXPECT_EQ(std::string(model::CVouList::PartyClosingText(b.expenses[2], v, nullptr)),
+            "Closing: 0.00 Dr");
+  model::CVouList::PartyClosingText(b.expenses[1], v, nullptr, &end, &at);
+  EXPECT_DOUBLE_EQ(end, 250);
+  // A later voucher moves the year end but not the balance at the date.
+  ASSERT_GE(Store(model::kVtJournal, b.expenses[1], b.capital, 30, Date(20)), 0);
+  const std::string text = model::CVouList::PartyClosingText(b.expenses[1], v, nullptr, &end, &at);
+  EXPECT_DOUBLE_EQ(end, 280);
+  EXPECT_DOUBLE_EQ(at, 250);
+  EXPECT_EQ(text, "Closing: 250.00 Dr (Year End: 280.00 Dr)");
+  EXPECT_EQ(std::string(model::CVouList::PartyClosingText(-1, v, nullptr)), "");
+}
+
+}  // namespace
+}  // namespace vouentry_test

@@ -1,0 +1,62 @@
+// CASplit (template 143, "Voucher Entry"): one account line of a voucher:
+// side, account, amount, description and custom data; on OK the line's
+// cost-centre split and bill adjustments follow. It edits the buffer's line
+// in place and puts the line back as it was when it ends without OK.
+#pragma once
+
+#include <string>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/editctl.h"
+#include "dialogs/listctl.h"
+#include "dialogs/scriptdata.h"
+#include "model/custom/cusrec.h"
+#include "model/vouchers/voucher.h"
+#include "vouentry/linecopy.h"
+
+namespace vouentry {
+
+class CASplit : public shell::CBaseDlg {
+ public:
+  CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, bool readOnly, bool newLine,
+          const model::CusVouRec* cus, ui::WindowHandle parent = nullptr);
+
+  // The guidance text of a type's line 0 or 1 ("" for others).
+  static const char* Guidance(int type, int line);
+  int Side() const { return GetCurSel(kSide); }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnDestroy() override;
+
+ private:
+  enum : int {
+    kSide = 1048, kAcc = 1044, kAmount = 1029, kDescr = 1653, kDescrLbl = 1652, kEditDescr = 1983, kCusData = 1083,
+    kNewAcc = 1439, kFindAcc = 1440, kGuide = 1415, kClosing = 1462, kLock = 1365,
+  };
+  void FilterAccounts(int side, bool refill);
+  void ReadAccount();
+  void OnAmountKillFocus();
+  void OnNewAccount();
+  void OnFindAccount();
+  void OnCustomData();
+  void OnEditDescr();
+  void OnReturn();
+
+  model::CVoucher& v_;
+  const model::CVoucher* orig_;
+  int line_;
+  bool readOnly_, newLine_;
+  const model::CusVouRec* cus_;
+  LineCopy saved_;
+  bool accepted_ = false;
+  shell::CListCombo acc_;
+  shell::CAmtEdit amount_;
+  shell::ScriptDataTable scriptData_;
+  int32_t scriptAcc_ = -1;
+  double scriptAmt_ = 0;
+};
+
+}  // namespace vouentry

@@ -1,0 +1,170 @@
+// CCSplit and CLstCSplit: shares of an account line among cost centres.
+#include "vouentry/ccsplit.h"
+
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/ccsplit.h"
+#include "model/groups/grprec.h"
+
+namespace vouentry {
+
+namespace {
+int Dec() { return core::CompanyCtx().decimals; }
+std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
+}  // namespace
+
+CCSplit::CCSplit(model::CVoucher& v, int line, bool newLine, bool readOnly, ui::WindowHandle parent)
+    : CBaseDlg(145, parent, "DLG_CSPLIT.HTM", 1, 0, 1),
+      v_(v),
+      line_(line),
+      newLine_(newLine),
+      readOnly_(readOnly),
+      lineAmt_(v.lines[size_t(line)].amt),
+      rows_(v.costSplits[size_t(line)]) {
+  for (const model::CSplit& r : rows_) total_ += r.amt;
+}
+
+int CCSplit::Applies(int account) {
+  model::CAccList& a = model::AccList();
+  return core::Company().hdr.isCost && a.GetCcCount() > 0 && account >= 0 && a.IsUnder(account, model::kGrpRevenue);
+}
+
+bool CCSplit::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
+  const int acc = v_.lines[size_t(line_)].acc;
+  if (!Applies(acc)) {
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
+  cc_.Attach(*this, kCc);
+  amount_.Attach(*this, kAmount);
+  amount_.Setup(-1, Dec(), true, lineAmt_);
+  list_.Attach(*this, kList);
+  list_.SetCellText([this](int row, int, int col) -> std::string {
+    if (row < 0 || row >= int(rows_.size())) return {};
+    const model::CSplit& r = rows_[size_t(row)];
+    return col == 0 ? model::AccList().GetAccName(r.cost) : Amt(r.amt);
+  });
+  list_.Init(nullptr, -1, {{"Account", 60, false}, {"Amount", 40, true}});
+  SetText(kInfo, model::AccList().GetAccName(acc) + " : " + core::Trim(core::AmtTextDrCr(lineAmt_, Dec())));
+  model::CcSplit def;
+  model::AccList().GetCcSplit(acc, def);
+  bool autoAccept = false;
+  if (newLine_ && def.count > 0 && model::AccList().IsCcSplitValid(def)) {
+    rows_.clear();
+    for (int i = 0; i < def.count; ++i) {
+      model::CSplit r;
+      r.cost = def.entries[size_t(i)].costCenter;
+      r.amt = def.entries[size_t(i)].percent * lineAmt_ / 10000;
+      rows_.push_back(r);
+    }
+    autoAccept = def.dcssType == 2;
+  }
+  cc_.Init(&model::AccList().NameIndex(), -1);
+  list_.PlaceOverCell(1, kTotal);
+  Refresh();
+  OnClick(kAdd, [this] { OnAdd(); });
+  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(shell::kNextFieldId, [this] { OnReturn(); });
+  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(kCc));
+  Show(kLock, readOnly_);
+  if (readOnly_)
+    for (int id : {int(kCcLbl), int(kCc), int(kAmtLbl), int(kAmount), int(ui::kIdOk), int(kAdd), int(kDelete)})
+      Enable(id, false);
+  if (autoAccept && !readOnly_) OnOK();
+  return false;
+}
+
+void CCSplit::Refresh() {
+  total_ = 0;
+  for (const model::CSplit& r : rows_) total_ += r.amt;
+  list_.SaveSel();
+  list_.SetRowCount(int(rows_.size()));
+  list_.RestoreSel();
+  amount_.SetAmount(std::fabs(lineAmt_ - total_));
+  model::CAccList& a = model::AccList();
+  a.FilterByKind(2);
+  for (const model::CSplit& r : rows_) a.NameIndex().Hide(r.cost);
+  a.NameIndex().ApplyFilter();
+  cc_.SetCurId(-1);
+  cc_.Fill();
+  SetText(kTotal, Amt(total_));
+}
+
+void CCSplit::OnAdd() {
+  if (readOnly_) return;
+  double amt = std::fabs(amount_.GetAmount());
+  if (core::AmtLt(lineAmt_, 0, Dec())) amt = -amt;
+  if (core::AmtEq(amt, 0, Dec())) {
+    SetFocus(kAmount);
+    return;
+  }
+  const int cc = cc_.GetSelId();
+  if (cc < 0) {
+    SetFocus(kCc);
+    return;
+  }
+  rows_.push_back(model::CSplit{amt, cc});
+  Refresh();
+  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(kCc));
+}
+
+void CCSplit::OnDelete() {
+  if (readOnly_) return;
+  const int row = list_.GetSelRow();
+  if (row < 0 || row >= int(rows_.size())) return;
+  rows_.erase(rows_.begin() + row);
+  Refresh();
+}
+
+void CCSplit::OnReturn() {
+  if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
+  else if (FocusId() == kAmount) OnAdd();
+  else NextDlgCtrl();
+}
+
+void CCSplit::OnOK() {
+  if (readOnly_) return;
+  v_.costSplits[size_t(line_)] = rows_;
+  EndDialog(ui::kIdOk);
+}
+
+CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, bool readOnly, ui::WindowHandle parent)
+    : CBaseDlg(303, parent, "DLG_LST_CSPLIT..HTM", 1, 0, 1),
+      v_(v),
+      first_(first),
+      count_(count),
+      isNew_(isNew),
+      readOnly_(readOnly) {}
+
+bool CLstCSplit::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  list_.Attach(*this, 1004);
+  list_.SetCellText([this](int row, int, int col) -> std::string {
+    const int n = first_ + row;
+    if (row < 0 || row >= count_ || n >= model::kMaxASplit) return {};
+    const model::ASplit& l = v_.lines[size_t(n)];
+    return col == 0 ? model::AccList().GetAccName(l.acc) : core::Trim(core::AmtTextDrCr(l.amt, Dec()));
+  });
+  list_.Init(nullptr, -1, {{"Account", 50, false}, {"Amount", 50, true}});
+  list_.SetRowCount(count_);
+  if (count_ > 0) list_.SelectRow(0);
+  OnClick(1005, [this] { OnEdit(); });
+  On(1004, ui::kDblClick, [this] { OnEdit(); });
+  return true;
+}
+
+void CLstCSplit::OnEdit() {
+  const int row = list_.GetSelRow();
+  if (row < 0 || row >= count_ || first_ + row >= model::kMaxASplit) return;
+  CCSplit dlg(v_, first_ + row, isNew_, readOnly_, Handle());
+  dlg.DoModal();
+}
+
+}  // namespace vouentry

@@ -1,0 +1,69 @@
+// CCSplit (template 145, "Cost Center Split"): the cost-centre split of one
+// account line, proposed from the account's default for a new line (and
+// accepted at once for a default of kind 2); CLstCSplit (template 303,
+// "Cost Centers"): the generated account lines of a voucher, each opening
+// CCSplit.
+#pragma once
+
+#include <vector>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/editctl.h"
+#include "dialogs/listctl.h"
+#include "dialogs/searchview.h"
+#include "model/vouchers/voucher.h"
+
+namespace vouentry {
+
+class CCSplit : public shell::CBaseDlg {
+ public:
+  CCSplit(model::CVoucher& v, int line, bool newLine, bool readOnly, ui::WindowHandle parent = nullptr);
+
+  // 1 when a split applies to the line's account (option on, cost centres
+  // exist, the account under Revenue Accounts).
+  static int Applies(int account);
+  const std::vector<model::CSplit>& Rows() const { return rows_; }
+  double Total() const { return total_; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  enum : int {
+    kInfo = 1424, kCcLbl = 1202, kCc = 1044, kAmtLbl = 1028, kAmount = 1029, kList = 1004, kTotal = 1425,
+    kAdd = 1013, kDelete = 1015, kLock = 1365,
+  };
+  void Refresh();
+  void OnAdd();
+  void OnDelete();
+  void OnReturn();
+
+  model::CVoucher& v_;
+  int line_;
+  bool newLine_, readOnly_;
+  double lineAmt_;
+  double total_ = 0;
+  std::vector<model::CSplit> rows_;
+  shell::CListCombo cc_;
+  shell::CAmtEdit amount_;
+  shell::CSearchView list_;
+};
+
+class CLstCSplit : public shell::CBaseDlg {
+ public:
+  CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, bool readOnly, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+
+ private:
+  void OnEdit();
+
+  model::CVoucher& v_;
+  int first_, count_;
+  bool isNew_, readOnly_;
+  shell::CSearchView list_;
+};
+
+}  // namespace vouentry

@@ -1,0 +1,61 @@
+// CEdVouSund (template 220, "Edit Sundry Entries"): the predefined entries
+// of a custom voucher type, twelve a page, recomputed by SundCalc whenever
+// something changes. It works on its own copy of the entries; OK writes
+// the working accounts and amounts back into the caller's entries (never
+// into the definitions the company holds: callers pass their own copy).
+#pragma once
+
+#include <array>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/editctl.h"
+#include "dialogs/listctl.h"
+#include "model/custom/cusrec.h"
+#include "model/vouchers/voucher.h"
+#include "vouentry/sundcalc.h"
+
+namespace vouentry {
+
+class CEdVouSund : public shell::CBaseDlg {
+ public:
+  static constexpr int kRows = 12;
+  CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, int prefilled, bool journal,
+             bool takeDefaults, ui::WindowHandle parent = nullptr);
+
+  const model::CusVouEntry& Working(int m) const { return work_[size_t(m)]; }
+  int FirstShown() const { return first_; }
+  static int PromptId(int r);
+  static int AccId(int r);
+  static int MulId(int r) { return 1031 + r; }
+  static int AmtId(int r);
+  static int RunId(int r);
+  static int SignTextId(int r);
+  static int SignListId(int r) { return 1827 + r; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void ShowRows();
+  void ShowValues();
+  void ReadRows();
+  void Turn(int delta);
+  void Recalc(int start);
+  void ShrinkToRows(int rows);
+
+  model::CusVouEntry* src_;
+  int count_;
+  const model::CVoucher& v_;
+  int prefilled_;
+  bool journal_, takeDefaults_;
+  std::array<model::CusVouEntry, model::kCusVouMaxEntries> work_{};
+  SundCalc calc_;
+  int first_ = 0;
+  bool showing_ = false;
+  std::array<shell::CListCombo, kRows> accs_;
+  std::array<shell::CAmtEdit, kRows> muls_;
+  std::array<shell::CAmtEdit, kRows> amts_;
+};
+
+}  // namespace vouentry

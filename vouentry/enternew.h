@@ -1,0 +1,42 @@
+// The way into voucher entry: EnterNewVou for every new voucher (type
+// buttons, Custom Vouchers, hot keys, Paste Voucher, scripts), the edit seam
+// of the voucher store, and the registration point where each entry-dialog
+// family plugs its constructor in by the type's uiMode.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "model/vouchers/voulist.h"
+#include "vouentry/voudlg.h"
+
+namespace vouentry {
+
+// Makes the entry dialog of one family over the eight entry arguments.
+using EntryFactory = std::function<std::unique_ptr<CVouDlg>(const EntryArgs& args)>;
+
+// Registers (or replaces) the dialog of entry mode `uiMode` (VouUiMode, and
+// 7 for the party voucher dialog). A family without one opens nothing.
+void RegisterEntryDialog(int uiMode, EntryFactory make);
+// The dialog of a mode, or null when none is registered.
+std::unique_ptr<CVouDlg> MakeEntryDialog(int uiMode, const EntryArgs& args);
+
+// Entry mode of the party voucher dialog (no type row names it).
+constexpr int kUiPartyEdit = 7;
+
+// A new voucher of `type` (or the `prefilled` buffer the caller owns):
+// add right, custom type, number preview, the entry dialog of the type's
+// mode, then CVouList::Add. A voucher the store refuses reopens in its
+// dialog until stored or cancelled. 1 when at least one voucher was stored.
+int EnterNewVou(int type, int postItems, int askCustom, int customId, model::CVoucher* prefilled);
+
+// The store's edit seam (CVouList::hooks.entryDialog): the dialog of the
+// call's mode over the working copy; 1 on OK with `changed` and `more`
+// (the dialog's exitCode) filled.
+int RunEntryDialog(model::VouEntryCall& call);
+
+// Registers the families this folder builds (account vouchers, the party
+// voucher dialog) and fills the store's edit seam. Idempotent.
+void InstallVoucherEntry();
+
+}  // namespace vouentry

@@ -1,0 +1,16 @@
+// The hook-up of voucher entry: the families this folder builds register
+// their dialogs, and the voucher store's edit seam opens them.
+#include "model/vouchers/voutype.h"
+#include "vouentry/enternew.h"
+#include "vouentry/vouedit.h"
+#include "vouentry/vouparty.h"
+
+namespace vouentry {
+
+void InstallVoucherEntry() {
+  RegisterEntryDialog(model::kUiJournal, [](const EntryArgs& a) { return std::make_unique<CVouEdit>(a); });
+  RegisterEntryDialog(kUiPartyEdit, [](const EntryArgs& a) { return std::make_unique<CVouPartyEdit>(a); });
+  model::VouList().hooks.entryDialog = [](model::VouEntryCall& call) { return RunEntryDialog(call); };
+}
+
+}  // namespace vouentry

@@ -1,0 +1,73 @@
+// CLstOsb (template 146, "Outstanding Bills"): the open bills of a line's
+// party as they stand with the voucher being entered, kept in a temporary
+// file of 592-byte rows (COsb::ListForParty) sorted by the chosen column;
+// the amounts typed against the bills become the line's adjustments on OK.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/listbox.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/searchview.h"
+#include "model/vouchers/voucher.h"
+#include "platform/sys/file.h"
+
+namespace vouentry {
+
+// One row of the list file.
+struct OsbRow {
+  int32_t bill = -1;
+  int32_t date = 0;
+  std::string number, ref, remark;
+  double outstanding = 0;
+  double adjust = 0;
+  double billAmount = 0;
+};
+
+class CLstOsb : public shell::CBaseDlg {
+ public:
+  enum Column : int { kColDate, kColNumber, kColBill, kColOutstanding, kColAdjust, kColRef, kColRemark };
+
+  CLstOsb(model::CVoucher& v, int line, const model::CVoucher* orig, bool readOnly, ui::WindowHandle parent = nullptr);
+
+  int RowCount() const { return rows_; }
+  double Adjusted() const { return adjusted_; }
+  OsbRow Row(int n) const;
+  // Edits the selected row's adjustment; `firstKey` is a digit typed on the
+  // list (0 none).
+  void OnEdit(int firstKey = 0);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnDestroy() override;
+
+ private:
+  enum : int {
+    kAccName = 1055, kLineAmt = 1029, kOnAccount = 1056, kList = 1004, kAsc = 1445, kDesc = 1446, kSortCol = 1443,
+    kQuickCol = 1444, kEdit = 1005, kLock = 1365,
+  };
+  void PutRow(int n, const OsbRow& r);
+  void Resort();
+  void ShowOnAccount();
+  std::string CellText(int row, int col) const;
+
+  model::CVoucher& v_;
+  int line_;
+  const model::CVoucher* orig_;
+  bool readOnly_;
+  double lineAmt_;
+  bool credit_;
+  int account_;
+  plat::File file_;
+  int rows_ = 0;
+  double adjusted_ = 0;
+  int sortCol_ = kColDate;
+  bool ascending_ = true;
+  int quickCol_ = kColRef;
+  core::ListboxServer quick_;
+  shell::CSearchView list_;
+};
+
+}  // namespace vouentry

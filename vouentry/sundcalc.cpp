@@ -1,0 +1,240 @@
+// SundCalc: formulas, bases, rounding and item-tax entries, and the journal
+// balancing of fixed entries.
+#include "vouentry/sundcalc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/vouchers/voutype.h"
+#include "platform/sys/text.h"
+
+namespace vouentry {
+
+namespace {
+int Dec() { return core::CompanyCtx().decimals; }
+
+bool IsNumberText(const std::string& t) {
+  int dots = 0, digits = 0;
+  for (char c : t) {
+    if (c == '.') ++dots;
+    else if (std::isdigit(static_cast<unsigned char>(c))) ++digits;
+    else return false;
+  }
+  return digits > 0 && dots <= 1;
+}
+
+// The number after a variable's prefix ("a12" -> 12), 0 when not one.
+int Suffix(const std::string& t, size_t prefix) {
+  if (t.size() <= prefix) return 0;
+  for (size_t i = prefix; i < t.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(t[i]))) return 0;
+  return std::atoi(t.c_str() + prefix);
+}
+
+double Apply(char op, double acc, double x) {
+  switch (op) {
+    case '+': return acc + x;
+    case '-': return acc - x;
+    case '*': return acc * x;
+    case '/': return core::AmtEq(x, 0, Dec()) ? 0 : acc / x;
+    default: return x;  // '=': the first operand
+  }
+}
+}  // namespace
+
+SundCalc::SundCalc(std::array<model::CusVouEntry, model::kCusVouMaxEntries>& entries, int count,
+                   const model::CVoucher& v, bool journal)
+    : e_(entries), count_(std::clamp(count, 0, model::kCusVouMaxEntries)), v_(v), journal_(journal) {
+  nItems = std::clamp(v.hdr.cISplit, 0, model::kMaxISplit);
+  for (int n = 0; n < nItems; ++n) {
+    spTotal += v.items[size_t(n)].amt;
+    qty += v.items[size_t(n)].qty;
+  }
+}
+
+double SundCalc::EvalFormula(const std::string& formula, int m) const {
+  // Tokens: runs of letters, digits and dots; any other non-blank character alone.
+  double acc = 0, operand = 0;
+  char pending = '=';
+  size_t i = 0;
+  const size_t n = formula.size();
+  auto value = [&](const std::string& t) -> double {
+    if (IsNumberText(t)) return std::atof(t.c_str());
+    if (plat::EqualNoCase(t, "spTotal")) return std::fabs(spTotal);
+    if (plat::EqualNoCase(t, "qty")) return std::fabs(qty);
+    if (plat::EqualNoCase(t, "nItems")) return nItems;
+    if (plat::EqualNoCase(t, "rTotal")) return m > 0 ? std::fabs(e_[size_t(m - 1)].runTotal) : std::fabs(spTotal);
+    if (t.size() > 1 && (t[0] == 'a' || t[0] == 'A')) {
+      const int k = Suffix(t, 1);
+      return k >= 1 && k - 1 < m ? std::fabs(e_[size_t(k - 1)].selAmt) : 0;
+    }
+    if (t.size() > 4 && plat::EqualNoCase(t.substr(0, 4), "icus")) {
+      const int k = Suffix(t, 4);
+      if (k < 1 || v_.hdr.cISplit < 1) return 0;
+      model::AccRec r;
+      if (!model::AccList().GetAcc(v_.items[0].item, r)) return 0;
+      return model::CusData().GetAmt(r.cusData, k - 1);
+    }
+    return 0;
+  };
+  while (i < n) {
+    const char c = formula[i];
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '.') {
+      size_t j = i;
+      while (j < n && (std::isalnum(static_cast<unsigned char>(formula[j])) || formula[j] == '.')) ++j;
+      operand = value(formula.substr(i, j - i));
+      i = j;
+      continue;
+    }
+    if (c == '+' || c == '-' || c == '*' || c == '/') {
+      acc = Apply(pending, acc, operand);
+      operand = 0;
+      pending = c;
+    } else {
+      operand = 0;  // any other character is an operand of value 0
+    }
+    ++i;
+  }
+  return Apply(pending, acc, operand);
+}
+
+double SundCalc::TaxMultiplier(int account) {
+  model::AccRec r;
+  if (account < 0 || !model::AccList().GetAcc(account, r)) return 0;
+  return r.Tax().percent / 100;
+}
+
+double SundCalc::ItemTaxes(int account) const {
+  const int type = v_.hdr.type;
+  bool sale;
+  if (type == model::kVtSales || type == model::kVtQuotationOut || type == model::kVtPOIn) sale = true;
+  else if (type == model::kVtPurchase || type == model::kVtQuotationIn || type == model::kVtPOOut) sale = false;
+  else return 0;
+  double u = 0;
+  for (int n = 0; n < nItems; ++n) {
+    model::AccRec r;
+    if (!model::AccList().GetAcc(v_.items[size_t(n)].item, r)) continue;
+    const model::ItemInfo info = r.Item();
+    const int taxes = std::clamp(sale ? info.taxSaleCount : info.taxPurcCount, 0, 5);
+    for (int t = 0; t < taxes; ++t) {
+      const model::ItemTax& tax = sale ? info.taxSale[size_t(t)] : info.taxPurc[size_t(t)];
+      if (tax.acc == account) u += std::fabs(v_.items[size_t(n)].amt) * tax.percent / 100;
+    }
+  }
+  return u;
+}
+
+double SundCalc::RawValue(int m, double rTotal) {
+  model::CusVouEntry& e = e_[size_t(m)];
+  switch (e.amtType) {
+    case 0: return 0;
+    case 1: return e.selAmt;
+    case 2: {
+      const double k = e.selPerc;  // the working multiplier
+      const int b = e.amtBasedOn;
+      if (b == 0) return spTotal * k;
+      if (b == 1) return k * qty;
+      if (b == 2) return k * rTotal;
+      if (b == 3) return k * nItems;
+      if (b == 4) return m > 0 ? k * e_[size_t(m - 1)].selAmt : 0;
+      if (b >= 5 && b <= 12) {
+        const int count = b - 3;
+        if (m < count) return 0;
+        double sum = 0;
+        for (int j = m - count; j < m; ++j) sum += e_[size_t(j)].selAmt;
+        return sum * k;
+      }
+      if (b >= 13 && b <= 21) {
+        const int k2 = b - 13;
+        return k2 < m ? k * std::fabs(e_[size_t(k2)].selAmt) : 0;
+      }
+      if (b == 22) return EvalFormula(e.formula, m);
+      return 0;
+    }
+    case 3: {
+      if (e.roundType == 0) {
+        const double to = core::RoundNearest(rTotal, e.roundTo);
+        negative_[size_t(m)] = to < rTotal ? 1 : 0;
+        return std::fabs(to - rTotal);
+      }
+      const double to = e.roundType == 1 ? core::RoundUp(rTotal, e.roundTo) : core::RoundDown(rTotal, e.roundTo);
+      return to - rTotal;
+    }
+    case 4: return ItemTaxes(e.selAcc);
+    default: return 0;
+  }
+}
+
+bool SundCalc::Signed(int m) const {
+  const model::CusVouEntry& e = e_[size_t(m)];
+  return e.signType == 1 || (e.signType == 2 && negative_[size_t(m)]);
+}
+
+void SundCalc::Recalc(int start) {
+  start = std::clamp(start, 0, count_);
+  double rTotal = spTotal;
+  for (int m = 0; m < start; ++m) {
+    rTotal += e_[size_t(m)].selAmt;
+    e_[size_t(m)].runTotal = rTotal;
+  }
+  typedKept = 0;
+  for (int m = start; m < count_; ++m) {
+    model::CusVouEntry& e = e_[size_t(m)];
+    double u = RawValue(m, rTotal);
+    if (keepTyped && e.isEditAmt) {
+      typedKept = 1;
+    } else {
+      if (e.amtType != 3 && e.roundTo != 0) u = core::RoundAmt(e.roundType, u, e.roundTo);
+      e.selAmt = core::RoundDec(u, Dec());
+    }
+    e.selAmt = Signed(m) ? -std::fabs(e.selAmt) : std::fabs(e.selAmt);
+    rTotal += e.selAmt;
+    e.runTotal = rTotal;
+  }
+  if (!journal_) return;
+  // The first balancing entry, wherever the pass started, takes what
+  // balances the others (its own amount taken out). None: nothing assigned.
+  int bal = -1;
+  for (int m = 0; m < count_ && bal < 0; ++m)
+    if (e_[size_t(m)].amtType == 0) bal = m;
+  if (bal < 0) return;
+  model::CusVouEntry& b = e_[size_t(bal)];
+  double amt = -(rTotal - b.selAmt);
+  if ((b.signType == 1 && !core::AmtLt(amt, 0, Dec())) || (b.signType == 0 && core::AmtLt(amt, 0, Dec()))) amt = 0;
+  b.selAmt = core::RoundDec(amt, Dec());
+  double rt = spTotal;
+  for (int m = 0; m < count_; ++m) {
+    rt += e_[size_t(m)].selAmt;
+    e_[size_t(m)].runTotal = rt;
+  }
+}
+
+void SundCalc::SetTyped(int m, double value) {
+  e_[size_t(m)].selAmt = Signed(m) ? -std::fabs(value) : std::fabs(value);
+}
+
+bool SundCalc::PositiveIsAdd() const {
+  return !(model::IsVouType(v_.hdr.type) && model::kVouType[v_.hdr.type].side == 1);
+}
+
+void SundCalc::SetAdd(int m, bool add) { negative_[size_t(m)] = add != PositiveIsAdd() ? 1 : 0; }
+
+std::string SundCalc::SignText(int m) const {
+  const model::CusVouEntry& e = e_[size_t(m)];
+  if (e.signType < 0 || e.signType > 2) return {};
+  const bool neg = Signed(m);
+  if (journal_) return neg ? "Cr" : "Dr";
+  return neg != PositiveIsAdd() ? "Add" : "Less";
+}
+
+}  // namespace vouentry

@@ -1,0 +1,275 @@
+// CVouDlg: header fields, lock state, audit rights, note and remark, the
+// date field and the OK/Cancel protocol shared by the entry dialogs.
+#include "vouentry/voudlg.h"
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/notes/stdrem.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "platform/ui/keys.h"
+
+namespace vouentry {
+
+EntryServices& Services() {
+  static EntryServices services;
+  return services;
+}
+
+namespace {
+// The remark combo as the standard remarks fill it.
+class RemarkAdapter : public model::RemarkCombo {
+ public:
+  RemarkAdapter(ui::Dialog& d, int id) : d_(d), id_(id) {}
+  std::string GetEditText() const override { return d_.GetText(id_); }
+  void SetEditText(const std::string& text) override { d_.SetText(id_, text); }
+  void ResetContent() override { d_.ResetContent(id_); }
+  void AddString(const std::string& text) override { d_.AddString(id_, text); }
+
+ private:
+  ui::Dialog& d_;
+  int id_;
+};
+}  // namespace
+
+CVouDlg::CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args)
+    : CBaseDlg(templateId, args.parent, helpTopic, 1, 0, 1),
+      vouBuf(args.vou),
+      origVou(args.orig),
+      isNew(args.isNew),
+      scriptLocked(args.scriptLocked),
+      nextOk(args.nextOk),
+      prevOk(args.prevOk) {
+  if (args.cusVou) {
+    cusCopy_ = *args.cusVou;
+    cusVou = &*cusCopy_;
+  }
+}
+
+bool CVouDlg::OnInitDialog() {
+  CenterOnParent();
+  if (HasControl(kIdNoteText)) SetText(kIdNoteText, vouBuf->note);
+  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
+  ShowDate();
+  SetLimit(kIdNum, int(model::kVNumWidth) - 1);
+  SetText(kIdNum, vouBuf->hdr.vNum);
+  SetLimit(kIdRef, int(model::kRefWidth) - 1);
+  SetText(kIdRef, vouBuf->hdr.ref);
+  remarkCombo_.Attach(*this, kIdRemark);
+  SetLimit(kIdRemark, model::kMaxRemark);
+  SetText(kIdRemark, vouBuf->remark);
+  exitCode = 1;
+  changed = 0;
+  SettleLock();
+  Enable(kIdPrev, prevOk != 0);
+  Enable(kIdNext, nextOk != 0);
+  FillRemarks();
+  const uint32_t f = vouBuf->hdr.flags;
+  SetCheck(kIdPosted, (f & model::kVfNoPost) ? 0 : 1);
+  SetCheck(kIdCanceled, (f & model::kVfCanceled) ? 1 : 0);
+  SetCheck(kIdAudited, (f & model::kVfAudited) ? 1 : 0);
+  // Who may change the Audited box: untick needs "Unlock Vouchers",
+  // tick "Lock Vouchers"; without the right an audited voucher is read-only.
+  const uint32_t right = audited ? core::kRightUnlockVouchers : core::kRightLockVouchers;
+  if (core::Company().HasRight(right, 0, 1, 0)) {
+    Enable(kIdAudited, locked == 0);
+  } else {
+    Enable(kIdAudited, false);
+    locked = locked || audited;
+  }
+  lockedOld = locked && !isNew;
+  InitCustomPage();
+
+  On(kIdDate, ui::kEnKillFocus, [this] { OnDateKillFocus(); });
+  OnClick(kIdEditNote, [this] { OnEditNote(); });
+  OnClick(kIdAddRemark, [this] { OnAddRemark(); });
+  OnClick(kIdAudited, [this] { OnAuditedClick(); });
+  OnClick(kIdPrev, [this] {
+    exitCode = kIdPrev;
+    OnOK();
+  });
+  OnClick(kIdNext, [this] {
+    exitCode = kIdNext;
+    OnOK();
+  });
+  OnClick(kIdCfNext, [this] { CfTurn(+1); });
+  OnClick(kIdCfPrev, [this] { CfTurn(-1); });
+  OnClick(kIdCfData, [this] { OnCfData(); });
+  SetInitialFocus();
+  return false;
+}
+
+void CVouDlg::SettleLock() {
+  std::string status;
+  locked = 0;
+  if (!isNew) {
+    std::string reason;
+    if (!core::Company().CanEditVou(vouBuf->hdr.type, vouBuf->hdr.date, 0, &reason)) {
+      locked = 1;
+      status = reason;
+    }
+  }
+  if (scriptLocked && !locked) {
+    locked = 1;
+    status = "This voucher is locked by script";
+  }
+  int32_t acc = -1;
+  if (!isNew && !locked && model::VouList().FindLockedAcc(*vouBuf, acc)) {
+    locked = 1;
+    status = "Voucher is using locked account : " + model::AccList().GetAccName(acc);
+  }
+  audited = (vouBuf->hdr.flags & model::kVfAudited) ? 1 : 0;
+  if (audited && !locked) status = "Voucher is audited";
+  SetText(kIdStatus, status);
+}
+
+void CVouDlg::FillRemarks() {
+  const int type = vouBuf->hdr.type;
+  RemarkAdapter combo(*this, kIdRemark);
+  model::StdRem().FillCombo(type, combo);
+  if (!vouBuf->remark.empty()) AddString(kIdRemark, vouBuf->remark);
+  const std::string& last = model::VouList().LastRemark(type);
+  if (!last.empty()) AddString(kIdRemark, last);
+}
+
+void CVouDlg::SetInitialFocus() {
+  int id;
+  if (locked || audited) id = ui::kIdCancel;
+  else if (core::Company().CurUser().editDate) id = kIdDate;
+  else if (model::VNum().CanEdit(*vouBuf, isNew)) id = kIdNum;
+  else id = kIdRef;
+  SetFocus(id);
+  if (id != ui::kIdCancel) SetEditSel(id, 0, -1);
+}
+
+void CVouDlg::ShowDate() {
+  SetText(kIdDate, core::DateText(vouBuf->hdr.date));
+  SetText(kIdWeekDay, core::WeekDayName(core::WeekDay(vouBuf->hdr.date)));
+}
+
+void CVouDlg::OnDateKillFocus() {
+  const std::string text = GetText(kIdDate).substr(0, 29);
+  core::PackedDate d = vouBuf->hdr.date;
+  if (!core::ParseDate(text.c_str(), d, 0)) {
+    SetText(kIdWeekDay, "???");
+    return;
+  }
+  vouBuf->hdr.date = d;
+  // A series may restart by month or day: the preview follows the date.
+  if (isNew) {
+    model::VNum().PreviewNumber(*vouBuf);
+    SetText(kIdNum, vouBuf->hdr.vNum);
+  }
+  ShowDate();
+  if (FocusId() == kIdNum) SetEditSel(kIdNum, 0, -1);
+  OnDateChange();
+}
+
+void CVouDlg::EnableHeader() {
+  const bool frozen = locked || audited;
+  Show(kIdLockPic, frozen);
+  for (int id : {kIdPosted, kIdCanceled, kIdDateLbl, kIdDate, kIdWeekDay, kIdRefLbl, kIdRef, kIdRemarkLbl,
+                 kIdRemark})
+    if (HasControl(id)) Enable(id, !frozen);
+  for (int r = 0; r < kCfRows; ++r)
+    for (int id : {CfLabelId(r), CfComboId(r), CfDropId(r), CfEditId(r)})
+      if (HasControl(id)) Enable(id, !frozen);
+  const bool numEditable = !frozen && model::VNum().CanEdit(*vouBuf, isNew);
+  Enable(kIdNumLbl, numEditable);
+  Enable(kIdNum, numEditable);
+  Enable(ui::kIdOk, locked == 0);
+}
+
+void CVouDlg::UpdateAll() {
+  EnableHeader();
+  EnableControls();
+}
+
+int CVouDlg::GetHeaderFields() {
+  vouBuf->hdr.vNum = GetText(kIdNum).substr(0, model::kVNumWidth - 1);
+  vouBuf->hdr.ref = GetText(kIdRef).substr(0, model::kRefWidth - 1);
+  vouBuf->remark = GetText(kIdRemark).substr(0, model::kMaxRemark);
+  return 1;
+}
+
+void CVouDlg::ReadStatusBoxes() {
+  uint32_t& f = vouBuf->hdr.flags;
+  auto set = [&f](uint32_t bit, bool on) { f = on ? (f | bit) : (f & ~bit); };
+  set(model::kVfNoPost, GetCheck(kIdPosted) == 0);
+  set(model::kVfCanceled, GetCheck(kIdCanceled) != 0);
+  set(model::kVfAudited, GetCheck(kIdAudited) != 0);
+}
+
+int CVouDlg::OnEnterKey(int& focusedId) {
+  focusedId = FocusId();
+  if (ui::CurrentKeyMods().ctrl) {
+    OnOK();
+    return 1;
+  }
+  if (focusedId == kIdDate && !model::VNum().CanEdit(*vouBuf, isNew)) {
+    SetFocus(kIdRef);
+    SetEditSel(kIdRef, 0, -1);
+    return 1;
+  }
+  if (focusedId == CfRowControl(kCfRows - 1) && cfFirst + kCfRows < cfCount) {
+    CfTurn(+1);
+    return 1;
+  }
+  return 0;
+}
+
+void CVouDlg::OnAuditedClick() {
+  audited = GetCheck(kIdAudited) ? 1 : 0;
+  UpdateAll();
+}
+
+void CVouDlg::OnEditNote() {
+  if (!Services().editNote) return;
+  std::string text = vouBuf->note;
+  if (!Services().editNote(text, locked || audited)) return;
+  if (text == vouBuf->note) return;
+  vouBuf->note = core::Trim(text).substr(0, model::kMaxNote);
+  if (HasControl(kIdNoteText)) SetText(kIdNoteText, vouBuf->note);
+}
+
+void CVouDlg::OnAddRemark() {
+  const std::string text = GetText(kIdRemark).substr(0, model::kMaxRemark);
+  if (!model::StdRem().Add(vouBuf->hdr.type, text)) return;
+  RemarkAdapter combo(*this, kIdRemark);
+  model::StdRem().FillCombo(vouBuf->hdr.type, combo);
+}
+
+void CVouDlg::BeginOk() {
+  okExitCode_ = exitCode;
+  exitCode = 1;
+}
+
+void CVouDlg::CloseLockedOk() {
+  changed = 0;
+  exitCode = okExitCode_;
+  EndDialog(ui::kIdOk);
+}
+
+int CVouDlg::AcceptOk() {
+  changed = isNew || !origVou || !model::CVouList::IsSame(*vouBuf, *origVou) ? 1 : 0;
+  if (changed && core::Company().CurUser().confirmAccept && !core::MsgBoxIdYesNo(57700)) return 0;
+  exitCode = okExitCode_;
+  EndDialog(ui::kIdOk);
+  return 1;
+}
+
+void CVouDlg::CancelVoucher() {
+  if (isNew || !origVou) changed = model::CVouList::IsBlank(*vouBuf) ? 0 : 1;
+  else changed = model::CVouList::IsSame(*vouBuf, *origVou) ? 0 : 1;
+  if (changed && core::Company().CurUser().confirmDiscard && !core::MsgBoxIdYesNo(57701)) return;
+  EndDialog(ui::kIdCancel);
+}
+
+}  // namespace vouentry

@@ -1,0 +1,159 @@
+// CVouDlg: the base of every voucher entry dialog. It owns what every
+// voucher has (date, number, reference, remark, note, the Posted, Canceled
+// and Audited boxes, the lock state and its status line, the page of header
+// custom fields, previous/next and the Enter rules); the derived dialog owns
+// the lines, the party and the building of the voucher on OK.
+//
+// Contract with the derived dialogs:
+//  1. Their OnInitDialog calls CVouDlg::OnInitDialog first, their OK calls
+//     BeginOk() first and either AcceptOk() (closes with IDOK) or returns
+//     (refused: the dialog stays open, exitCode is 1 again).
+//  2. `changed` is 1 only when the buffer holds something to store; an OK on
+//     a voucher opened locked (`lockedOld`) closes with changed 0.
+//  3. The custom type the dialog sees is its own copy: voucher entry never
+//     writes working values into the definitions the company holds.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/editctl.h"
+#include "model/custom/cusrec.h"
+#include "model/vouchers/voucher.h"
+
+namespace vouentry {
+
+// The eight values every entry dialog is constructed with.
+struct EntryArgs {
+  model::CVoucher* vou = nullptr;           // the buffer entered or edited
+  const model::CVoucher* orig = nullptr;    // the stored version; null for a new voucher
+  const model::CusVouRec* cusVou = nullptr; // the custom type, or null (copied by the dialog)
+  int isNew = 1;
+  int nextOk = 0, prevOk = 0;
+  int scriptLocked = 0;
+  ui::WindowHandle parent = nullptr;
+};
+
+// Control ids of the header every entry template carries.
+enum VouDlgIds : int {
+  kIdDateLbl = 1450, kIdDate = 1030, kIdWeekDay = 1274, kIdNumLbl = 1273, kIdNum = 1267, kIdRefLbl = 1449,
+  kIdRef = 1095, kIdRemarkLbl = 1448, kIdRemark = 1036, kIdAddRemark = 2049, kIdPosted = 1404,
+  kIdCanceled = 1453, kIdAudited = 1406, kIdLockPic = 1365, kIdStatus = 2075, kIdEditNote = 1447,
+  kIdNoteText = 2095, kIdPrev = 1336, kIdNext = 1335, kIdCfData = 1083, kIdCfPrev = 1338, kIdCfNext = 1339,
+};
+constexpr int kCfRows = 8;
+inline int CfLabelId(int row) { return 1064 + 2 * row; }
+inline int CfComboId(int row) { return 2078 + row; }
+inline int CfDropId(int row) { return 2086 + row; }
+inline int CfEditId(int row) { return 2096 + row; }
+
+class CVouDlg : public shell::CBaseDlg {
+ public:
+  CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args);
+
+  // How the dialog ended: 1 (OK), 1335 (next), 1336 (previous).
+  int exitCode = 1;
+  // Set by the derived OK and Cancel: 1 when there is something to store
+  // (OK) or to lose (Cancel).
+  int changed = 0;
+
+  int Locked() const { return locked; }
+  int Audited() const { return audited; }
+  int LockedOld() const { return lockedOld; }
+  int CfCount() const { return cfCount; }
+  int CfFirst() const { return cfFirst; }
+
+ protected:
+  bool OnInitDialog() override;
+  // The derived dialog enables its own controls from `locked`, `audited`
+  // and its state; it must leave IDOK enabled exactly when `locked` is 0.
+  virtual void EnableControls() = 0;
+  virtual void EnableHeader();
+  virtual void OnDateChange() {}
+
+  // Reads number, reference and remark into the voucher. 1.
+  int GetHeaderFields();
+  // The page read back and the header custom data joined; 0 (focus on the
+  // field) when a date field does not read as a date.
+  int SaveCustomFields();
+  void UpdateAll();
+  // The Enter key with the hidden 1023 as default button: 1 when handled.
+  int OnEnterKey(int& focusedId);
+  // Custom values of a source document's header, by name and kind.
+  void CopyHeaderCustom(const model::CVoucher& src);
+  void CopyItemCustom(const model::CVoucher& src, int srcLine);
+
+  // The OK protocol (contract 1). BeginOk: remembers exitCode and sets it
+  // to 1 for the checks. AcceptOk: `changed` from the buffer (new: 1,
+  // existing: differs from the stored version), the "Accept" question,
+  // then closes with IDOK keeping the remembered exitCode. 0 when the user
+  // said No. CloseLockedOk: OK on a voucher opened locked.
+  void BeginOk();
+  int AcceptOk();
+  void CloseLockedOk();
+  // Cancel: `changed` as the buffer now differs; the "Discard" question.
+  void CancelVoucher();
+  // Header flags 0x4, 0x8 and 0x20 from the three boxes.
+  void ReadStatusBoxes();
+
+  model::CVoucher* vouBuf;
+  const model::CVoucher* origVou;
+  model::CusVouRec* cusVou = nullptr;  // points at cusCopy_ or is null
+  int locked = 0;
+  int audited = 0;
+  int isNew;
+  int scriptLocked;
+  int lockedOld = 0;
+  int nextOk, prevOk;
+  int cfCount = 0;
+  int cfFirst = 0;
+  int cfPlace = -1;
+  std::array<int, 100> cfOrder{};
+  std::array<std::string, model::kCusMaxFields> cfValues;
+
+ private:
+  void SettleLock();
+  void FillRemarks();
+  void SetInitialFocus();
+  void OnDateKillFocus();
+  void ShowDate();
+  void OnEditNote();
+  void OnAddRemark();
+  void OnAuditedClick();
+  // Custom-field page (voudlg_custom.cpp).
+  void InitCustomPage();
+  bool FieldShown(int field) const;
+  void ShowCfPage();
+  bool ReadCfPage();
+  void CfTurn(int delta);
+  void OnCfData();
+  int CfRowControl(int row) const { return cfRowCtl_[size_t(row)]; }
+  std::string JoinCfValues() const;
+
+  std::optional<model::CusVouRec> cusCopy_;
+  shell::CAutoCombo remarkCombo_;
+  std::array<shell::CAutoCombo, kCfRows> cfCombos_;
+  std::array<shell::CNumEdit, kCfRows> cfEdits_;
+  std::array<int, kCfRows> cfRowCtl_{};
+  int okExitCode_ = 1;
+};
+
+// What voucher entry needs of the shell (filled when the shell registers
+// the commands; tests fill what they use).
+struct EntryServices {
+  // The notes dialog in its voucher-note mode; true on OK with `text` set.
+  std::function<bool(std::string& text, bool readOnly)> editNote;
+  // The notes dialog in its remarks mode (line descriptions).
+  std::function<bool(std::string& text, bool readOnly)> editRemark;
+  // "Search Accounts" over accounts (items 0) or items (1); true with the account.
+  std::function<bool(int items, int& account)> findAccount;
+  // Runs an application command (Paste Voucher, Cash Bank, Multiple Vouchers).
+  std::function<void(int command)> runCommand;
+};
+EntryServices& Services();
+
+}  // namespace vouentry

@@ -1,0 +1,440 @@
+// CVouEdit: account lines, totals and the self-balancing first line, the
+// line commands, the type change and the checks of OK.
+#include "vouentry/vouedit.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/listbox.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "dialogs/pickdlg.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/asplit.h"
+#include "vouentry/ccsplit.h"
+#include "vouentry/edvousund.h"
+#include "vouentry/lstosb.h"
+
+namespace vouentry {
+
+namespace {
+enum : int {
+  kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015, kDrTotal = 1098, kCrTotal = 1099, kBillBox = 1107,
+  kType = 1337, kCostInd = 1376, kBillInd = 1377, kCostGrey = 1378, kBillGrey = 1379,
+};
+int Dec() { return core::CompanyCtx().decimals; }
+std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
+// The account of line n of the last voucher of the type saved (first ten lines).
+int RecentAcc(int type, int n) {
+  if (!model::IsVouType(type) || n < 0 || n >= 10) return -1;
+  const int acc = core::Company().hdr.firstAccs[size_t(type)][size_t(n)];
+  return model::AccList().IsLive(acc) ? acc : -1;
+}
+}  // namespace
+
+bool IsCreditFirst(int type) {
+  return type == model::kVtContra || type == model::kVtPayment || type == model::kVtCreditExpense ||
+         type == model::kVtAssetPurchase;
+}
+
+CVouEdit::CVouEdit(const EntryArgs& args) : CVouDlg(141, "DLG_VOUEDIT.HTM", args) {}
+
+bool CVouEdit::OnInitDialog() {
+  CVouDlg::OnInitDialog();
+  billBoxParty_ = -1;
+  storedParty_ = isNew ? -1 : vouBuf->hdr.party;
+  list_.Attach(*this, kList);
+  list_.SetCellText([this](int row, int, int col) { return CellText(row, col); });
+  list_.Init(nullptr, -1, {{"Account", 50, false}, {"Debit", 25, true}, {"Credit", 25, true}});
+  autoBalance_ = 0;
+  RefreshList();
+  list_.PlaceOverCell(1, kDrTotal);
+  list_.PlaceOverCell(2, kCrTotal);
+  UpdateCaption();
+  const int type = vouBuf->hdr.type;
+  if (type == model::kVtCreditExpense || type == model::kVtAssetPurchase) {
+    Show(kBillBox, true);
+    UpdateBillBox();
+  } else {
+    SetCheck(kBillBox, 0);
+    Show(kBillBox, false);
+  }
+  On(kList, ui::kSetFocus, [this] { OnListFocus(); });
+  On(kList, ui::kDblClick, [this] { OnModify(); });
+  On(kList, ui::kSelChange, [this] { UpdateIndicators(); });
+  OnClick(kAdd, [this] {
+    OnAdd();
+    RefreshList();
+  });
+  OnClick(kModify, [this] { OnModify(); });
+  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(kType, [this] { OnType(); });
+  OnClick(kCostInd, [this] {
+    const int row = list_.GetSelRow();
+    if (row < 0 || row >= vouBuf->hdr.cASplit) return;
+    CCSplit dlg(*vouBuf, row, false, locked || audited, Handle());
+    dlg.DoModal();
+    UpdateIndicators();
+  });
+  OnClick(kBillInd, [this] {
+    const int row = list_.GetSelRow();
+    if (row < 0 || row >= vouBuf->hdr.cASplit) return;
+    CLstOsb dlg(*vouBuf, row, origVou, locked || audited, Handle());
+    dlg.DoModal();
+    UpdateIndicators();
+  });
+  OnClick(shell::kNextFieldId, [this] { OnReturn(); });
+  UpdateAll();
+  return false;
+}
+
+void CVouEdit::EnableControls() {
+  const bool frozen = locked || audited;
+  Enable(kAdd, !frozen);
+  Enable(kDelete, !frozen);
+}
+
+void CVouEdit::OnReturn() {
+  int focused = -1;
+  if (OnEnterKey(focused)) return;
+  NextDlgCtrl();
+}
+
+std::string CVouEdit::CellText(int row, int col) const {
+  if (row < 0 || row >= vouBuf->hdr.cASplit) return {};
+  const model::ASplit& l = vouBuf->lines[size_t(row)];
+  if (col == 0) return l.acc >= 0 ? model::AccList().GetAccName(l.acc) : std::string();
+  const bool credit = core::AmtLt(l.amt, 0, Dec()) != 0;
+  if ((col == 2) != credit) return {};
+  if (row == 0 && autoBalance_) {
+    if (core::AmtEq(l.amt, 0, Dec())) return {};
+    return "<" + Amt(l.amt) + ">";
+  }
+  return Amt(l.amt);
+}
+
+void CVouEdit::RefreshList() {
+  const int count = vouBuf->hdr.cASplit;
+  list_.SaveSel();
+  list_.SetRowCount(count);
+  shownCount_ = count;
+  double sum = 0, dr = 0, cr = 0;
+  for (int n = autoBalance_ ? 1 : 0; n < count; ++n) {
+    const double a = vouBuf->lines[size_t(n)].amt;
+    sum += a;
+    if (core::AmtLt(a, 0, Dec())) cr -= a;
+    else dr += a;
+  }
+  balancing_ = 0 - sum;
+  balanced_ = core::AmtEq(sum, 0, Dec());
+  if (autoBalance_ && count > 0) {
+    const bool neg = core::AmtLt(balancing_, 0, Dec()) != 0;
+    double& first = vouBuf->lines[0].amt;
+    if (creditFirst_) first = neg ? balancing_ : 0;
+    else first = neg ? 0 : balancing_;
+  }
+  list_.RestoreSel();
+  if (count > 0 && list_.GetSelRow() < 0) list_.SelectRow(0);
+  SetText(kDrTotal, Amt(dr));
+  SetText(kCrTotal, Amt(cr));
+  UpdateIndicators();
+  const int type = vouBuf->hdr.type;
+  if (type == model::kVtCreditExpense || type == model::kVtAssetPurchase) UpdateBillBox();
+}
+
+void CVouEdit::UpdateCaption() {
+  const char* typeName = model::kVouType[vouBuf->hdr.type].name;
+  if (cusVou) {
+    SetWindowText(cusVou->name + " (" + typeName + ")");
+    SetText(kType, "P&romote");
+  } else {
+    SetWindowText(typeName);
+    SetText(kType, "&Type");
+  }
+  Show(kAdd, !FixedEntries());
+  Show(kDelete, !FixedEntries());
+}
+
+void CVouEdit::UpdateIndicators() {
+  Show(kCostGrey, false);
+  Show(kBillGrey, false);
+  for (int n = 0; n < vouBuf->hdr.cASplit; ++n) {
+    if (vouBuf->CostCount(n)) Show(kCostGrey, true);
+    if (vouBuf->OsbCount(n)) Show(kBillGrey, true);
+  }
+  const int row = list_.GetSelRow();
+  const bool valid = row >= 0 && row < vouBuf->hdr.cASplit;
+  const bool cost = valid && vouBuf->CostCount(row) > 0;
+  const bool bill = valid && vouBuf->OsbCount(row) > 0;
+  if (cost) Show(kCostGrey, false);
+  if (bill) Show(kBillGrey, false);
+  Show(kCostInd, cost);
+  Show(kBillInd, bill);
+}
+
+void CVouEdit::UpdateBillBox() {
+  const int p = vouBuf->hdr.cASplit > 0 ? vouBuf->lines[0].acc : -1;
+  if (p == billBoxParty_) return;
+  model::CAccList& a = model::AccList();
+  int on;
+  if (p == -1 || (!a.IsUnder(p, model::kGrpDebtors) && !a.IsUnder(p, model::kGrpCreditors))) on = 0;
+  else if (isNew || p != storedParty_) on = a.IsBillByBill(p);
+  else on = (vouBuf->hdr.flags & model::kVfCreateOsb) ? 1 : 0;
+  SetCheck(kBillBox, on);
+  billBoxParty_ = p;
+}
+
+void CVouEdit::SetAutoBalance(int line) {
+  if (line != 0) return;
+  if (core::AmtEq(vouBuf->lines[0].amt, 0, Dec())) {
+    autoBalance_ = 1;
+    creditFirst_ = IsCreditFirst(vouBuf->hdr.type);
+  } else {
+    autoBalance_ = 0;
+  }
+}
+
+void CVouEdit::OnAdd() {
+  if (FixedEntries()) return;
+  const int n = vouBuf->hdr.cASplit;
+  // The store keeps fewer than kMaxASplit lines.
+  if (n >= model::kMaxASplit - 1) {
+    core::MsgBoxIdWarn(57687);
+    addCancelled_ = 1;
+    return;
+  }
+  model::CVouList::InitASplit(vouBuf->lines[size_t(n)]);
+  vouBuf->costSplits[size_t(n)].clear();
+  vouBuf->osbSplits[size_t(n)].clear();
+  vouBuf->lineCusData[size_t(n)].clear();
+  vouBuf->lineDescr[size_t(n)].clear();
+  vouBuf->lines[size_t(n)].acc = RecentAcc(vouBuf->hdr.type, n);
+  vouBuf->lines[size_t(n)].amt = autoBalance_ ? 0 : balancing_;
+  CASplit dlg(*vouBuf, origVou, n, locked || audited, true, cusVou, Handle());
+  if (dlg.DoModal() != ui::kIdOk) {
+    addCancelled_ = 1;
+    return;
+  }
+  SetAutoBalance(n);
+  vouBuf->hdr.cASplit = n + 1;
+  RefreshList();
+  list_.SelectRow(n);
+}
+
+void CVouEdit::OnModify() {
+  if (FixedEntries()) {
+    RunFixedEntries();
+    RefreshList();
+    return;
+  }
+  const int row = list_.GetSelRow();
+  if (row < 0 || row >= vouBuf->hdr.cASplit) return;
+  CASplit dlg(*vouBuf, origVou, row, locked || audited, false, nullptr, Handle());
+  if (dlg.DoModal() == ui::kIdOk) {
+    SetAutoBalance(row);
+    if (vouBuf->hdr.cASplit == 2) {
+      const double a = vouBuf->lines[size_t(row)].amt;
+      double& other = vouBuf->lines[size_t(1 - row)].amt;
+      if (!core::AmtEq(a + other, 0, Dec()) && core::MsgBoxIdYesNo(1398)) other = 0 - a;
+    }
+  }
+  RefreshList();
+}
+
+void CVouEdit::OnDelete() {
+  if (FixedEntries()) return;
+  const int row = list_.GetSelRow();
+  if (row >= 2 && row < vouBuf->hdr.cASplit) model::CVouList::RemoveASplit(*vouBuf, row);
+  RefreshList();
+}
+
+void CVouEdit::OnListFocus() {
+  if (inListFocus_) return;
+  inListFocus_ = true;
+  if (FixedEntries() && vouBuf->hdr.cASplit == 0) {
+    OnModify();
+  } else if (vouBuf->hdr.cASplit == 0 && !locked && !audited) {
+    addCancelled_ = 0;
+    do {
+      OnAdd();
+      RefreshList();
+    } while (!addCancelled_ && (autoBalance_ || !balanced_));
+    if (balanced_ && !addCancelled_) {
+      SetFocus(kIdRemark);
+      SetEditSel(kIdRemark, 0, -1);
+    }
+  }
+  inListFocus_ = false;
+}
+
+void CVouEdit::OnType() {
+  if (cusVou) {
+    cusVou = nullptr;
+    vouBuf->hdr.flags &= ~uint32_t(model::kVfCusVou);
+    UpdateCaption();
+    return;
+  }
+  const int old = vouBuf->hdr.type;
+  core::ListboxServer types;
+  types.Alloc(model::kVouTypeCount);
+  for (int t = 0; t < model::kVouTypeCount; ++t)
+    if (t != old && model::kVouType[t].uiMode == model::kUiJournal) types.Add(model::kVouType[t].name, t);
+  types.Sort();
+  shell::CLstDlg pick(&types, "Select New Type", false, -1, true, Handle());
+  if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
+  const int t = pick.ResultId();
+  const bool swap = IsCreditFirst(old) != IsCreditFirst(t);
+  model::CAccList& a = model::AccList();
+  for (int n = 0; n < vouBuf->hdr.cASplit; ++n) {
+    model::ASplit& l = vouBuf->lines[size_t(n)];
+    if (swap) {
+      vouBuf->costSplits[size_t(n)].clear();
+      l.amt = -l.amt;
+    }
+    vouBuf->osbSplits[size_t(n)].clear();
+    int side;
+    if (core::AmtLt(l.amt, 0, Dec())) side = 1;
+    else if (core::AmtLt(0, l.amt, Dec())) side = 0;
+    else side = IsCreditFirst(t) ? 1 : 0;
+    if (n < 2) a.FilterByVouType(side, t, 1);
+    else a.FilterByVouType2(side, t, 1);
+    if (l.acc >= 0 && !a.NameIndex().IsVisible(l.acc)) l.acc = -1;
+  }
+  vouBuf->hdr.type = t;
+  UpdateCaption();
+  RefreshList();
+}
+
+int CVouEdit::ReadHeader(bool silent) {
+  GetHeaderFields();
+  const std::string text = GetText(kIdDate).substr(0, 30);
+  core::PackedDate d = vouBuf->hdr.date;
+  if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1)) {
+    SetFocus(kIdDate);
+    SetEditSel(kIdDate, 0, -1);
+    return 0;
+  }
+  vouBuf->hdr.date = d;
+  if (core::Trim(vouBuf->hdr.vNum).empty() && !model::VNum().AllowBlank(*vouBuf)) {
+    if (!silent) core::MsgBoxIdWarn(1263);
+    SetFocus(kIdNum);
+    SetEditSel(kIdNum, 0, -1);
+    return 0;
+  }
+  uint32_t& f = vouBuf->hdr.flags;
+  f = GetCheck(kBillBox) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
+  if (!silent && !core::CheckVouDate(vouBuf->hdr.date)) {
+    SetFocus(kIdDate);
+    SetEditSel(kIdDate, 0, -1);
+    return 0;
+  }
+  ReadStatusBoxes();
+  if (vouBuf->hdr.cASplit > 0) {
+    vouBuf->hdr.amtParty = vouBuf->lines[0].amt;
+    vouBuf->hdr.party = vouBuf->lines[0].acc;
+  }
+  return 1;
+}
+
+int CVouEdit::CheckLines() {
+  const int count = vouBuf->hdr.cASplit;
+  if (count < 2) {
+    core::MsgBoxIdWarn(57699);
+    return 0;
+  }
+  double sum = 0;
+  for (int n = 0; n < count; ++n) {
+    if (vouBuf->lines[size_t(n)].acc < 0) {
+      core::MsgBoxIdWarn(1395, n + 1);
+      return 0;
+    }
+    sum += vouBuf->lines[size_t(n)].amt;
+  }
+  if (!core::AmtEq(sum, 0, Dec())) {
+    core::MsgBoxIdWarn(57736);
+    return 0;
+  }
+  if (core::AmtEq(vouBuf->lines[0].amt, 0, Dec())) {
+    core::MsgBoxIdWarn(1405);
+    return 0;
+  }
+  if (count == 2 && vouBuf->lines[0].acc == vouBuf->lines[1].acc) {
+    core::MsgBoxIdWarn(1406);
+    return 0;
+  }
+  const int type = vouBuf->hdr.type;
+  if (type == model::kVtPayment || type == model::kVtReceipt) {
+    model::CAccList& a = model::AccList();
+    bool cash = false;
+    for (int n = 0; n < count && !cash; ++n) {
+      const int acc = vouBuf->lines[size_t(n)].acc;
+      cash = a.IsUnder(acc, model::kGrpCash) || a.IsUnder(acc, model::kGrpBank) || a.IsUnder(acc, model::kGrpBankOd);
+    }
+    if (!cash) {
+      core::MsgBoxIdWarn(1407);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void CVouEdit::OnOK() {
+  BeginOk();
+  if (!SaveCustomFields()) return;
+  if (lockedOld) {
+    CloseLockedOk();
+    return;
+  }
+  if (!CheckLines()) return;
+  if (!ReadHeader(false)) return;
+  if (!core::Company().CanAddVou(vouBuf->hdr.type, vouBuf->hdr.date, 1)) return;
+  int32_t acc = -1;
+  if (model::VouList().FindLockedAcc(*vouBuf, acc)) {
+    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", vouBuf->hdr.vNum);
+    return;
+  }
+  AcceptOk();
+}
+
+void CVouEdit::OnCancel() {
+  ReadHeader(true);
+  CancelVoucher();
+}
+
+void CVouEdit::RunFixedEntries() {
+  // The formula dialog and this dialog work on their own copy of the
+  // entries; the definition the company holds is never written.
+  std::array<model::CusVouEntry, model::kCusVouMaxEntries> work{};
+  const int count = cusVou->EntryCount();
+  for (int i = 0; i < count; ++i) work[size_t(i)] = cusVou->Entry(i);
+  for (int i = 0; i < count && i < vouBuf->hdr.cASplit; ++i) {
+    work[size_t(i)].selAcc = vouBuf->lines[size_t(i)].acc;
+    work[size_t(i)].selAmt = vouBuf->lines[size_t(i)].amt;
+  }
+  CEdVouSund dlg(work.data(), count, *vouBuf, vouBuf->hdr.cASplit, true, true, Handle());
+  if (dlg.DoModal() != ui::kIdOk) return;
+  if (count >= model::kMaxASplit) {
+    core::MsgBoxIdWarn(57687);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    model::CVouList::InitASplit(vouBuf->lines[size_t(i)]);
+    vouBuf->costSplits[size_t(i)].clear();
+    vouBuf->osbSplits[size_t(i)].clear();
+    vouBuf->lineCusData[size_t(i)].clear();
+    vouBuf->lineDescr[size_t(i)].clear();
+    vouBuf->lines[size_t(i)].acc = work[size_t(i)].selAcc;
+    vouBuf->lines[size_t(i)].amt = work[size_t(i)].selAmt;
+  }
+  vouBuf->hdr.cASplit = count;
+}
+
+}  // namespace vouentry

@@ -6,7 +6,6 @@
 
 #include "core/amount.h"
 #include "core/company.h"
-#include "core/host.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "masters/masterutil.h"
@@ -15,6 +14,7 @@
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/items/stockinfo.h"
+#include "vouentry/voudlg.h"
 
 namespace vouentry {
 
@@ -107,7 +107,7 @@ void CStockLineDlg::OnCustomData() {
 
 void CStockLineDlg::OnEditDescr() {
   std::string text = GetText(kDescr);
-  if (core::GetHost().ShowNotes("Description", text, !m_readOnly)) {
+  if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
     if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
     SetText(kDescr, text);
   }

@@ -6,7 +6,6 @@
 
 #include "core/amount.h"
 #include "core/company.h"
-#include "core/host.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "masters/findaccdlg.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/keys.h"
 #include "vouentry/items/itemids.h"
 #include "vouentry/items/vouspent.h"
+#include "vouentry/voudlg.h"
 
 namespace vouentry {
 
@@ -206,7 +206,7 @@ void CVouSPEnt::OnCustomData() {
 
 void CVouSPEnt::OnEditDescr() {
   std::string text = GetText(kDescr);
-  if (core::GetHost().ShowNotes("Description", text, !m_readOnly)) {
+  if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
     if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
     SetText(kDescr, text);
   }

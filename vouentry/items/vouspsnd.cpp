@@ -5,7 +5,6 @@
 
 #include "core/amount.h"
 #include "core/company.h"
-#include "core/host.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "masters/findaccdlg.h"
@@ -16,6 +15,7 @@
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/items/linefollow.h"
+#include "vouentry/voudlg.h"
 
 namespace vouentry {
 
@@ -96,7 +96,7 @@ bool CVouSPSnd::OnInitDialog() {
   });
   OnClick(kEditDescr, [this] {
     std::string text = GetText(kDescr);
-    if (core::GetHost().ShowNotes("Description", text, !m_readOnly)) {
+    if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
       if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
       SetText(kDescr, text);
     }
@@ -182,8 +182,8 @@ void CVouSPSnd::OnOK() {
   m_vou.lineDescr[size_t(m_line)] = descr;
   m_vou.lineCusData[size_t(m_line)] = m_cusText;
   const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
-  if (vt && (vt->classBits & model::kVcPostAcc)) RunCostSplit(m_vou, m_line, m_newLine, m_readOnly);
-  RunBillAdjust(m_vou, m_orig, m_line, m_readOnly);
+  if (vt && (vt->classBits & model::kVcPostAcc)) RunCostSplit(m_vou, m_line, m_newLine, m_readOnly, Handle());
+  RunBillAdjust(m_vou, m_orig, m_line, m_readOnly, Handle());
   EndDialog(ui::kIdOk);
 }
 

@@ -4,12 +4,14 @@
 #include "vouentry/enternew.h"
 #include "vouentry/vouedit.h"
 #include "vouentry/vouparty.h"
+#include "vouentry/sales/vousp.h"
 
 namespace vouentry {
 
 void InstallVoucherEntry() {
   RegisterEntryDialog(model::kUiJournal, [](const EntryArgs& a) { return std::make_unique<CVouEdit>(a); });
   RegisterEntryDialog(kUiPartyEdit, [](const EntryArgs& a) { return std::make_unique<CVouPartyEdit>(a); });
+  InstallSalesPurchase();
   model::VouList().hooks.entryDialog = [](model::VouEntryCall& call) { return RunEntryDialog(call); };
 }
 

@@ -10,6 +10,7 @@
 #include "model/stock/prlist.h"
 #include "tools/dlgrender/samples.h"
 #include "vouentry/ccaddr.h"
+#include "vouentry/sales/vousp.h"
 #include "vouentry/items/vouspent.h"
 #include "vouentry/items/vouprodpkg_items.h"
 #include "vouentry/items/vouspsnd.h"
@@ -135,6 +136,25 @@ const Sample kDlg172{"", 172, [](int variant) -> std::unique_ptr<ui::Dialog> {
   v.itemDescr[0] = "Second shift";
   v.hdr.cISplit = 1;
   return std::make_unique<vouentry::CVouProdItem>(v, nullptr, nullptr, variant == 1 ? 0 : 1, variant == 1 ? 1 : 0, 0);
+}};
+
+// A sales invoice with an item line in crates and a tax line.
+const Sample kDlg151{"", 151, [](int) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  static model::CVoucher v;
+  v = e.vou;
+  v.hdr.vNum = "INV/0412";
+  v.hdr.ref = "PO 77";
+  v.items[1] = v.items[0];
+  v.items[1].item = e.books.items[1];
+  v.items[1].secUnit = 0;
+  v.items[1].qty = v.items[1].secQty = -6;
+  v.items[1].rate = 45.5;
+  v.items[1].amt = -273;
+  v.hdr.cISplit = 2;
+  vouentry::EntryArgs a;
+  a.vou = &v;
+  return std::make_unique<vouentry::CVouSP>(a);
 }};
 
 }  // namespace

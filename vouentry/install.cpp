@@ -5,6 +5,7 @@
 #include "vouentry/vouedit.h"
 #include "vouentry/vouparty.h"
 #include "vouentry/sales/vousp.h"
+#include "vouentry/stock/vouprodpack.h"
 
 namespace vouentry {
 
@@ -12,6 +13,7 @@ void InstallVoucherEntry() {
   RegisterEntryDialog(model::kUiJournal, [](const EntryArgs& a) { return std::make_unique<CVouEdit>(a); });
   RegisterEntryDialog(kUiPartyEdit, [](const EntryArgs& a) { return std::make_unique<CVouPartyEdit>(a); });
   InstallSalesPurchase();
+  InstallStockVouchers();
   model::VouList().hooks.entryDialog = [](model::VouEntryCall& call) { return RunEntryDialog(call); };
 }
 

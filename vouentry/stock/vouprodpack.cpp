@@ -16,6 +16,7 @@
 #include "model/vouchers/voutype.h"
 #include "vouentry/enternew.h"
 #include "vouentry/items/vouprodpkg_items.h"
+#include "vouentry/stock/vouserv.h"
 
 namespace vouentry {
 
@@ -29,6 +30,7 @@ std::string QtyDrCr(double x) { return core::Trim(std::string(core::AmtTextDrCr(
 void InstallStockVouchers() {
   RegisterEntryDialog(model::kUiPackage, [](const EntryArgs& a) { return std::make_unique<CVouPack>(a); });
   RegisterEntryDialog(model::kUiProduction, [](const EntryArgs& a) { return std::make_unique<CVouProd>(a); });
+  RegisterEntryDialog(model::kUiService, [](const EntryArgs& a) { return std::make_unique<CVouServ>(a); });
 }
 
 void ScaleOtherLines(model::CVoucher& v, int changed, double factor) {

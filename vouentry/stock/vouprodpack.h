@@ -80,7 +80,7 @@ class CVouProd : public CVouDlg {
 // the chosen unit alike).
 void ScaleOtherLines(model::CVoucher& v, int changed, double factor);
 
-// Registers CVouPack (entry mode 2) and CVouProd (entry mode 4).
+// Registers CVouPack (entry mode 2), CVouProd (4) and CVouServ (5).
 void InstallStockVouchers();
 
 }  // namespace vouentry

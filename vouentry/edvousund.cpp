@@ -166,7 +166,11 @@ void CEdVouSund::ShowRows() {
     if (journal_ && m < 2) a.FilterByVouType(side, v_.hdr.type, 1);
     else a.FilterByVouType2(side, v_.hdr.type, 1);
     if (e.flags & model::kCveAccUnderGrp) a.FilterByGrpSet(e.grpList.data());
+    // An account the filters hide (a definition older than the group
+    // masks) still shows as the entry's own.
+    if (e.selAcc >= 0 && !a.NameIndex().IsVisible(e.selAcc)) a.NameIndex().ShowAll();
     accs_[size_t(r)].Init(&a.NameIndex(), e.selAcc);
+    accs_[size_t(r)].Fill();
     Enable(kAcc[r], (e.flags & model::kCveEditAcc) != 0);
     Enable(kAmt[r], e.isEditAmt != 0);
     Enable(MulId(r), e.isEditPerc != 0 && e.amtType != 4);
@@ -201,7 +205,8 @@ void CEdVouSund::Recalc(int start) {
 void CEdVouSund::ReadRows() {
   for (int r = 0; r < kRows && first_ + r < count_; ++r) {
     const int m = first_ + r;
-    work_[size_t(m)].selAcc = accs_[size_t(r)].GetSelId();
+    // A fixed account stays the entry's own whatever the filtered combo shows.
+    if (work_[size_t(m)].flags & model::kCveEditAcc) work_[size_t(m)].selAcc = accs_[size_t(r)].GetSelId();
     calc_.SetTyped(m, std::fabs(amts_[size_t(r)].GetAmount()));
     work_[size_t(m)].selPerc = muls_[size_t(r)].GetAmount();
   }

@@ -220,8 +220,8 @@ void CLstOsb::OnEdit(int firstKey) {
     }
     r.adjust = entered;
     PutRow(n, r);
-    list_.Reload();
     const int sel = list_.GetSelRow();
+    list_.Reload();
     if (sel + 1 < list_.GetRowCount()) list_.SelectRow(sel + 1);
     else SetFocus(ui::kIdOk);
     break;

@@ -97,6 +97,10 @@ class CVouDlg : public shell::CBaseDlg {
   void CloseLockedOk();
   // Cancel: `changed` as the buffer now differs; the "Discard" question.
   void CancelVoucher();
+  // The focus of a dialog that opens (Cancel when frozen, else the date,
+  // number or reference by the user's options); derived dialogs call it
+  // again at the end of their initialisation.
+  void SetInitialFocus();
   // Header flags 0x4, 0x8 and 0x20 from the three boxes.
   void ReadStatusBoxes();
 
@@ -118,7 +122,6 @@ class CVouDlg : public shell::CBaseDlg {
  private:
   void SettleLock();
   void FillRemarks();
-  void SetInitialFocus();
   void OnDateKillFocus();
   void ShowDate();
   void OnEditNote();

@@ -93,6 +93,7 @@ bool CVouEdit::OnInitDialog() {
   });
   OnClick(shell::kNextFieldId, [this] { OnReturn(); });
   UpdateAll();
+  SetInitialFocus();
   return false;
 }
 

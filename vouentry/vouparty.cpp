@@ -48,6 +48,7 @@ bool CVouPartyEdit::OnInitDialog() {
     if (!OnEnterKey(focused)) NextDlgCtrl();
   });
   UpdateAll();
+  SetInitialFocus();
   return false;
 }
 

@@ -1,0 +1,229 @@
+// The line dialogs after an account line: the cost-centre split (default
+// shares proposed and accepted, signed shares, percent entry) and the
+// adjustment against open bills (proposals, the limit of the line amount,
+// the advice on what stays on account).
+#include "tests/vouentry/vou_fixture.h"
+
+#include "model/groups/ccsplit.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/ccsplit.h"
+#include "vouentry/lstosb.h"
+
+namespace vouentry_test {
+namespace {
+
+constexpr int kList = 1004, kCc = 1044, kAmount = 1029, kAdd = 1013, kEdit = 1005, kOnAccount = 1056;
+
+class LinesTest : public VouEntryTest {
+ protected:
+  void SetUp() override {
+    VouEntryTest::SetUp();
+    core::Company().hdr.isCost = 1;
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.parent = model::kGrpCostCenter;
+    r.name = "Centre A";
+    ccA = model::AccList().AddAcc(r);
+    r.name = "Centre B";
+    ccB = model::AccList().AddAcc(r);
+    ASSERT_GE(ccB, 0);
+  }
+  void SetDefault(int acc, int type, std::vector<std::pair<int, int>> shares) {
+    model::AccRec r;
+    ASSERT_EQ(model::AccList().GetAcc(acc, r), 1);
+    r.dcss = model::CcSplit{};
+    r.dcss.dcssType = type;
+    r.dcss.count = int32_t(shares.size());
+    for (size_t i = 0; i < shares.size(); ++i) r.dcss.entries[i] = {shares[i].first, shares[i].second};
+    ASSERT_EQ(model::AccList().PutAcc(acc, r), 1);
+  }
+  model::CVoucher OneLine(int acc, double amt) {
+    model::CVoucher v;
+    v.hdr.type = model::kVtJournal;
+    v.hdr.cASplit = 1;
+    v.lines[0].acc = acc;
+    v.lines[0].amt = amt;
+    return v;
+  }
+  // A bill of `amount` Dr raised on `party` on day `day`.
+  int32_t Bill(int party, double amount, int day) {
+    model::CVoucher v(Date(day));
+    v.hdr.type = model::kVtJournal;
+    v.hdr.flags |= model::kVfCreateOsb;
+    v.hdr.cASplit = 2;
+    v.lines[0].acc = party;
+    v.lines[0].amt = amount;
+    v.lines[1].acc = b.sales;
+    v.lines[1].amt = -amount;
+    v.hdr.party = party;
+    v.hdr.amtParty = amount;
+    v.hdr.vNum = "B" + std::to_string(day);
+    if (!model::VouList().Add(v, 0, 0)) return -1;
+    return model::VouList().VouCount() - 1;
+  }
+  static std::string Cell(DialogDriver& d, int row, int col) { return d.dialog().GetCell(kList, row, col); }
+  int ccA = -1, ccB = -1;
+};
+
+TEST_F(LinesTest, DefaultSplitOfKindOneIsProposedWithTheFocusOnOk) {
+  const int acc = b.expenses[0];
+  ASSERT_TRUE(vouentry::CCSplit::Applies(acc)) << "expenses are under Revenue Accounts";
+  SetDefault(acc, 1, {{ccA, 6000}, {ccB, 4000}});
+  model::CVoucher v = OneLine(acc, 1000);
+  script.Expect(145, [](DialogDriver& d) {
+    d.Key(ui::kVkShift);
+    EXPECT_EQ(Cell(d, 0, 1), "600.00");
+    EXPECT_EQ(Cell(d, 1, 1), "400.00");
+    EXPECT_EQ(d.FocusId(), ui::kIdOk);
+    d.Click(ui::kIdOk);
+  });
+  vouentry::CCSplit dlg(v, 0, true, false);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  ASSERT_EQ(v.CostCount(0), 2);
+  EXPECT_EQ(v.costSplits[0][0].cost, ccA);
+  EXPECT_DOUBLE_EQ(v.costSplits[0][0].amt, 600);
+  EXPECT_DOUBLE_EQ(v.costSplits[0][1].amt, 400);
+}
+
+TEST_F(LinesTest, DefaultSplitOfKindTwoIsStoredWithoutWaiting) {
+  const int acc = b.expenses[0];
+  SetDefault(acc, 2, {{ccA, 2500}, {ccB, 5000}});  // 75 % assigned
+  model::CVoucher v = OneLine(acc, 800);
+  vouentry::CCSplit dlg(v, 0, true, false);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  ASSERT_EQ(v.CostCount(0), 2);
+  EXPECT_DOUBLE_EQ(v.costSplits[0][0].amt, 200);
+  EXPECT_DOUBLE_EQ(v.costSplits[0][1].amt, 400);
+}
+
+TEST_F(LinesTest, SharesOfACreditLineAreStoredNegativeAndTheRestIsProposed) {
+  model::CVoucher v = OneLine(b.expenses[1], -500);
+  script.Expect(145, [this](DialogDriver& d) {
+    EXPECT_EQ(d.Text(kAmount), "500.00");
+    for (int i = 0; i < d.dialog().GetCount(kCc); ++i)
+      if (d.dialog().GetItemText(kCc, i) == "Centre A") d.Select(kCc, i);
+    d.SetText(kAmount, "200");
+    d.Click(kAdd);
+    EXPECT_EQ(d.Text(kAmount), "300.00");
+    for (int i = 0; i < d.dialog().GetCount(kCc); ++i)
+      EXPECT_NE(d.dialog().GetItemText(kCc, i), "Centre A") << "a used centre leaves the list";
+    d.Click(ui::kIdOk);
+  });
+  vouentry::CCSplit dlg(v, 0, true, false);
+  dlg.DoModal();
+  ASSERT_EQ(v.CostCount(0), 1);
+  EXPECT_DOUBLE_EQ(v.costSplits[0][0].amt, -200);
+  EXPECT_EQ(v.costSplits[0][0].cost, ccA);
+}
+
+TEST_F(LinesTest, PercentTypedInTheAmountIsTakenOfTheLine) {
+  model::CVoucher v = OneLine(b.expenses[1], 2500);
+  script.Expect(145, [](DialogDriver& d) {
+    d.SetText(kAmount, "");
+    d.Focus(kAmount);
+    d.Type("10%");
+    EXPECT_EQ(d.Text(kAmount), "250.00");
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CCSplit dlg(v, 0, true, false);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(v.CostCount(0), 0) << "Cancel stores nothing";
+}
+
+TEST_F(LinesTest, BalanceSheetAccountNeverOpensTheSplit) {
+  model::CVoucher v = OneLine(b.banks[0], 100);
+  v.costSplits[0].push_back(model::CSplit{100, ccA});
+  vouentry::CCSplit dlg(v, 0, true, false);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(v.CostCount(0), 1) << "the old split stays";
+}
+
+TEST_F(LinesTest, ReceiptSettlesTwoBillsAndStoresTheAdjustments) {
+  const int party = b.customers[0];
+  const int32_t first = Bill(party, 10000, 3);
+  const int32_t second = Bill(party, 8000, 4);
+  ASSERT_GE(second, 0);
+  model::CVoucher v(Date(10));
+  v.hdr.type = model::kVtReceipt;
+  v.hdr.cASplit = 2;
+  v.lines[0].acc = b.cash;
+  v.lines[0].amt = 15000;
+  v.lines[1].acc = party;
+  v.lines[1].amt = -15000;
+  script.Expect(146, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    EXPECT_EQ(Cell(d, 0, 3), "10,000.00 Dr");
+    d.Select(kList, 0);
+    d.Click(kEdit);
+    d.Click(kEdit);
+    d.Key(ui::kVkShift);
+    EXPECT_EQ(d.Text(kOnAccount), "On Account : 0.00 Dr");
+    EXPECT_EQ(d.FocusId(), ui::kIdOk);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(132, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1005), "10000.00");
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(132, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1005), "5000.00") << "what is left of the line";
+    d.Click(ui::kIdOk);
+  });
+  vouentry::CLstOsb dlg(v, 1, nullptr, false);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  ASSERT_EQ(v.OsbCount(1), 2);
+  EXPECT_DOUBLE_EQ(v.osbSplits[1][0].amt, -10000);
+  EXPECT_EQ(v.osbSplits[1][0].bill, first);
+  EXPECT_DOUBLE_EQ(v.osbSplits[1][1].amt, -5000);
+  EXPECT_EQ(v.osbSplits[1][1].bill, second);
+}
+
+TEST_F(LinesTest, AdjustmentBeyondTheLineIsRefusedAndWhatStaysOnAccountIsAdvised) {
+  const int party = b.customers[0];
+  Bill(party, 10000, 3);
+  Bill(party, 8000, 4);
+  model::CVoucher v(Date(10));
+  v.hdr.type = model::kVtReceipt;
+  v.hdr.cASplit = 2;
+  v.lines[0].acc = b.cash;
+  v.lines[0].amt = 15000;
+  v.lines[1].acc = party;
+  v.lines[1].amt = -15000;
+  host.ExpectMessage(1373);
+  host.ExpectRich(1378, false);
+  script.Expect(146, [](DialogDriver& d) {
+    d.Select(kList, 0);
+    d.Click(kEdit);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(132, [](DialogDriver& d) {
+    d.SetText(1005, "16000");
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(132, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1005), "16000.00") << "asked again with the amount typed";
+    d.SetText(1005, "12000");  // beyond the bill's 10,000 but within the line
+    d.Click(ui::kIdOk);
+  });
+  vouentry::CLstOsb dlg(v, 1, nullptr, false);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  ASSERT_EQ(v.OsbCount(1), 1);
+  EXPECT_DOUBLE_EQ(v.osbSplits[1][0].amt, -12000);
+  bool advised = false;
+  for (const auto& s : host.seen())
+    if (s.id == 1378) advised = s.text.find("3,000.00 Cr") != std::string::npos;
+  EXPECT_TRUE(advised);
+}
+
+TEST_F(LinesTest, DebitLineOfAPartyWithOnlyDebitBillsShowsNothing) {
+  const int party = b.customers[0];
+  Bill(party, 10000, 3);
+  model::CVoucher v = OneLine(party, 500);
+  vouentry::CLstOsb dlg(v, 0, nullptr, false);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(v.OsbCount(0), 0);
+}
+
+}  // namespace
+}  // namespace vouentry_test

@@ -1,0 +1,150 @@
+// The formula sundry computation: the left-to-right formula language, the
+// bases of entries, rounding entries and the journal balancing entry,
+// checked against sums worked out by hand.
+#include "tests/vouentry/vou_fixture.h"
+
+#include "model/custom/cusvou.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/sundcalc.h"
+
+namespace vouentry_test {
+namespace {
+
+using Entries = std::array<model::CusVouEntry, model::kCusVouMaxEntries>;
+
+class SundCalcTest : public VouEntryTest {
+ protected:
+  // A voucher whose item lines add up to `total`.
+  model::CVoucher WithItems(int type, double total) {
+    model::CVoucher v;
+    v.hdr.type = type;
+    v.hdr.cISplit = 2;
+    v.items[0].item = b.items[0];
+    v.items[0].amt = total - 300;
+    v.items[0].qty = 3;
+    v.items[1].item = b.items[1];
+    v.items[1].amt = 300;
+    v.items[1].qty = 2;
+    return v;
+  }
+  static model::CusVouEntry Entry(int amtType, int signType, double amt = 0) {
+    model::CusVouEntry e;
+    model::CCusVou::InitEntry(e);
+    e.amtType = amtType;
+    e.signType = signType;
+    e.amt = amt;
+    e.selAmt = amt;
+    return e;
+  }
+};
+
+TEST_F(SundCalcTest, FormulasRunLeftToRightWithoutPrecedence) {
+  const model::CVoucher v = WithItems(model::kVtSales, 1000);
+  Entries e{};
+  e[0] = Entry(1, 0, 40);
+  e[1] = Entry(1, 0, 0);
+  vouentry::SundCalc calc(e, 2, v, false);
+  ASSERT_DOUBLE_EQ(calc.spTotal, 1000);
+  struct Case {
+    const char* formula;
+    double expected;
+  } cases[] = {
+      {"spTotal * 12.5 / 100", 125},
+      {"12.5 / 100 * spTotal", 125},
+      {"spTotal + a1 * 2", (1000 + 40) * 2},  // (spTotal + a1) x 2, not spTotal + 80
+      {"SPTOTAL - qty", 995},
+      {"- a1", -40},
+      {"a3", 0},  // no third entry before the second
+      {"spTotal / 0", 0},
+      {"nItems * 7", 14},
+      {"unknown + 5", 5},
+      {"(spTotal)", 0},  // ")" is an operand of 0 and the later operand wins
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(calc.EvalFormula(c.formula, 1), c.expected) << c.formula;
+}
+
+TEST_F(SundCalcTest, RoundingEntryOfAPurchaseStoresTheDifferenceAsAddOrLess) {
+  struct Case {
+    double total;
+    double stored;
+    const char* text;
+  } cases[] = {{1234.40, -0.40, "Less"}, {1234.60, 0.40, "Add"}};
+  for (const Case& c : cases) {
+    const model::CVoucher v = WithItems(model::kVtPurchase, c.total);
+    Entries e{};
+    e[0] = Entry(3, 2);
+    e[0].roundType = 0;
+    e[0].roundTo = 1;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    EXPECT_NEAR(e[0].selAmt, c.stored, 1e-9) << c.total;
+    EXPECT_EQ(calc.SignText(0), c.text) << c.total;
+    EXPECT_NEAR(e[0].runTotal, std::round(c.total), 1e-9);
+  }
+}
+
+TEST_F(SundCalcTest, JournalBalancingEntryTakesWhatBalancesTheOthers) {
+  model::CVoucher v;
+  v.hdr.type = model::kVtJournal;
+  Entries e{};
+  e[0] = Entry(1, 1, 1000);  // Sales, fixed, Cr
+  e[1] = Entry(2, 1);        // Tax, 10 % of the previous entry, Cr
+  e[1].amtBasedOn = 4;
+  e[1].selPerc = 0.1;
+  e[2] = Entry(0, 0);  // Party, balancing, Dr
+  vouentry::SundCalc calc(e, 3, v, true);
+  calc.Recalc(0);
+  EXPECT_DOUBLE_EQ(e[0].selAmt, -1000);
+  EXPECT_DOUBLE_EQ(e[1].selAmt, -100);
+  EXPECT_DOUBLE_EQ(e[2].selAmt, 1100);
+  EXPECT_EQ(calc.SignText(2), "Dr");
+  // Starting below the balancing entry still balances against it alone.
+  e[0].selAmt = -2000;
+  calc.Recalc(1);
+  EXPECT_DOUBLE_EQ(e[1].selAmt, -200);
+  EXPECT_DOUBLE_EQ(e[2].selAmt, 2200);
+  EXPECT_DOUBLE_EQ(e[0].selAmt + e[1].selAmt + e[2].selAmt, 0);
+  calc.Recalc(2);
+  EXPECT_DOUBLE_EQ(e[2].selAmt, 2200) << "its own amount is taken out, not counted twice";
+}
+
+TEST_F(SundCalcTest, JournalWithoutBalancingEntryAssignsNothing) {
+  model::CVoucher v;
+  v.hdr.type = model::kVtJournal;
+  Entries e{};
+  e[0] = Entry(1, 0, 300);
+  e[1] = Entry(1, 1, 200);
+  vouentry::SundCalc calc(e, 2, v, true);
+  calc.Recalc(0);
+  EXPECT_DOUBLE_EQ(e[0].selAmt, 300);
+  EXPECT_DOUBLE_EQ(e[1].selAmt, -200) << "no entry takes the difference";
+}
+
+TEST_F(SundCalcTest, BasesOfPreviousEntriesAndSundryEntries) {
+  const model::CVoucher v = WithItems(model::kVtSales, 1000);
+  Entries e{};
+  e[0] = Entry(1, 0, 10);
+  e[1] = Entry(1, 0, 20);
+  e[2] = Entry(2, 0);
+  e[2].amtBasedOn = 5;  // total of the previous 2 entries
+  e[2].selPerc = 2;
+  e[3] = Entry(2, 0);
+  e[3].amtBasedOn = 13 + 1;  // the 2nd sundry entry
+  e[3].selPerc = 0.5;
+  e[4] = Entry(2, 0);
+  e[4].amtBasedOn = 8;  // total of the previous 5 entries: only 4 before it
+  e[4].selPerc = 1;
+  e[5] = Entry(2, 0);
+  e[5].amtBasedOn = 1;  // quantity
+  e[5].selPerc = 3;
+  vouentry::SundCalc calc(e, 6, v, false);
+  calc.Recalc(0);
+  EXPECT_DOUBLE_EQ(e[2].selAmt, 60);
+  EXPECT_DOUBLE_EQ(e[3].selAmt, 10);
+  EXPECT_DOUBLE_EQ(e[4].selAmt, 0);
+  EXPECT_DOUBLE_EQ(e[5].selAmt, 15);
+  EXPECT_DOUBLE_EQ(e[5].runTotal, 1000 + 10 + 20 + 60 + 10 + 0 + 15);
+}
+
+}  // namespace
+}  // namespace vouentry_test

@@ -158,6 +158,7 @@ bool CVouSP::OnInitDialog() {
     else OnSundryModify();
   });
   OnClick(kCostCenters, [this] { OnCostCenters(); });
+  OnClick(kBasedOn, [this] { OnBasedOn(); });
   OnClick(kPartyInfo, [this] { OnPartyInfo(); });
   OnClick(kNewAcc, [this] { OnNewAccount(); });
   OnClick(kFindAcc, [this] { OnFindAccount(); });

@@ -20,6 +20,8 @@ class CVouSP : public CVouDlg {
 
   int GenFirst() const { return genFirst_; }
   int GenCount() const { return genCount_; }
+  // The document types Based On offers (bit n = type n).
+  int32_t OfferedMask() const { return BasedOnMask(); }
   double ItemTotal() const { return itemTotal_; }
   double SundryTotal() const { return sundryTotal_; }
   // Brings the generated lines up to date from the item lines; with `quiet`
@@ -66,6 +68,10 @@ class CVouSP : public CVouDlg {
   void OnNewAccount();
   void OnFindAccount();
   void OnReturnKey();
+  // Based On (vousp_based.cpp).
+  int32_t BasedOnMask() const;
+  void OnBasedOn();
+  bool AddBasedLine(const model::CVoucher& src, int32_t docId, int line, double qty, int& account);
   bool IsReturnLine(int line) const;
   bool Frozen() const { return locked || audited; }
 

@@ -6,6 +6,7 @@
 #include "vouentry/vouparty.h"
 #include "vouentry/sales/vousp.h"
 #include "vouentry/stock/vouprodpack.h"
+#include "vouentry/jobwork/voujob.h"
 
 namespace vouentry {
 
@@ -14,6 +15,7 @@ void InstallVoucherEntry() {
   RegisterEntryDialog(kUiPartyEdit, [](const EntryArgs& a) { return std::make_unique<CVouPartyEdit>(a); });
   InstallSalesPurchase();
   InstallStockVouchers();
+  InstallJobwork();
   model::VouList().hooks.entryDialog = [](model::VouEntryCall& call) { return RunEntryDialog(call); };
 }
 

@@ -1,6 +1,7 @@
-// Samples of the item-line and sales/purchase entry dialogs over a small generated company with
-// items in two units, a tax account and a sales voucher under way (made
-// once in a temporary folder that goes when the renderer ends).
+// Samples of the item-line, sales/purchase, stock and jobwork entry dialogs
+// over a small generated company with items in two units, a tax account, a
+// pending challan and a sales voucher under way (made once in a temporary
+// folder that goes when the renderer ends).
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,6 +12,12 @@
 #include "tools/dlgrender/samples.h"
 #include "vouentry/ccaddr.h"
 #include "vouentry/sales/vousp.h"
+#include "vouentry/docs/lstosdoc.h"
+#include "vouentry/jobwork/voujob.h"
+#include "vouentry/stock/vouprodpack.h"
+#include "vouentry/stock/vouserv.h"
+#include "model/stock/pack.h"
+#include "model/vouchers/cook.h"
 #include "vouentry/items/vouspent.h"
 #include "vouentry/items/vouprodpkg_items.h"
 #include "vouentry/items/vouspsnd.h"
@@ -72,6 +79,29 @@ struct EntryBooks {
     vou.lines[0].acc = books.customers[0];
     vou.lines[1].acc = tax;
     vou.lines[1].amt = -238;
+    // A pending Challan Out for the Based On pickers.
+    model::CVoucher c(core::MakeDate(books.firstMonth, 3));
+    c.hdr.type = model::kVtChallanOut;
+    c.hdr.vNum = "DC/0031";
+    c.hdr.ref = "Van 2";
+    c.hdr.party = books.customers[0];
+    const double qty[] = {-24, -10};
+    for (int i = 0; i < 2; ++i) {
+      c.items[size_t(i)].item = books.items[size_t(i)];
+      c.items[size_t(i)].qty = c.items[size_t(i)].secQty = qty[i];
+      c.items[size_t(i)].rate = 18;
+      c.items[size_t(i)].amt = qty[i] * 18;
+      c.items[size_t(i)].acc = books.sales;
+    }
+    c.hdr.cISplit = 2;
+    c.hdr.amtParty = 612;
+    c.remark = "Delivered before the invoice";
+    model::MakeAccLines(c);
+    model::VouList().Add(c, 1, 0);
+    model::PkgDef def;
+    def.name = "Water";
+    def.looseItem = books.items[2];
+    model::Pack().Add(def, {{books.items[3], 1}, {books.items[4], 20}});
   }
   ~EntryBooks() {
     core::Company().Close(0);
@@ -155,6 +185,88 @@ const Sample kDlg151{"", 151, [](int) -> std::unique_ptr<ui::Dialog> {
   vouentry::EntryArgs a;
   a.vou = &v;
   return std::make_unique<vouentry::CVouSP>(a);
+}};
+
+model::CVoucher& Buffer(int type) {
+  static model::CVoucher v;
+  model::CVouList::InitVoucher(v);
+  v.hdr.type = type;
+  v.hdr.date = Books().vou.hdr.date;
+  v.hdr.vNum = "0412";
+  return v;
+}
+
+std::unique_ptr<ui::Dialog> Entry(model::CVoucher& v, std::function<std::unique_ptr<ui::Dialog>(const vouentry::EntryArgs&)> make) {
+  vouentry::EntryArgs a;
+  a.vou = &v;
+  return make(a);
+}
+
+const Sample kDlg164{"", 164, [](int) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  model::CVoucher& v = Buffer(model::kVtPackage);
+  v.items[0].item = e.books.items[2];
+  v.items[1].item = e.books.items[3];
+  v.items[1].qty = v.items[1].secQty = 40;
+  v.items[2].item = e.books.items[4];
+  v.items[2].qty = v.items[2].secQty = 3;
+  v.hdr.cISplit = 3;
+  return Entry(v, [](const vouentry::EntryArgs& a) { return std::make_unique<vouentry::CVouPack>(a); });
+}};
+
+const Sample kDlg171{"", 171, [](int) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  model::CVoucher& v = Buffer(model::kVtProduction);
+  const double qty[] = {10, -20, -5};
+  for (int i = 0; i < 3; ++i) {
+    v.items[size_t(i)].item = e.books.items[size_t(i + 1)];
+    v.items[size_t(i)].qty = v.items[size_t(i)].secQty = qty[i];
+  }
+  v.hdr.cISplit = 3;
+  return Entry(v, [](const vouentry::EntryArgs& a) { return std::make_unique<vouentry::CVouProd>(a); });
+}};
+
+const Sample kDlg228{"", 228, [](int) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Installation";
+  r.parent = model::kGrpService;
+  const int head = model::AccList().AddAcc(r);
+  model::CVoucher& v = Buffer(model::kVtService);
+  v.hdr.cASplit = 2;
+  v.lines[0].acc = head;
+  v.lines[0].amt = 1500;
+  v.lines[1].acc = e.books.customers[0];
+  v.note = "Two water coolers installed at the branch office.";
+  return Entry(v, [](const vouentry::EntryArgs& a) { return std::make_unique<vouentry::CVouServ>(a); });
+}};
+
+const Sample kDlg293{"", 293, [](int) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  model::CVoucher& v = Buffer(model::kVtJobberProd);
+  v.hdr.party = e.books.customers[0];
+  v.items[0].item = e.books.items[1];
+  v.items[0].qty = v.items[0].secQty = 48;
+  v.items[1].item = e.books.items[2];
+  v.items[1].qty = v.items[1].secQty = -60;
+  v.items[1].basedOnVou = 0;
+  v.hdr.cISplit = 2;
+  return Entry(v, [](const vouentry::EntryArgs& a) { return std::make_unique<vouentry::CVouJob>(a); });
+}};
+
+const Sample kDlg158{"", 158, [](int) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  model::CVoucher& v = Buffer(model::kVtSales);
+  return std::make_unique<vouentry::CLstOsDoc>(e.books.customers[0], model::kVtSales,
+                                               model::kVouType[model::kVtSales].baseMask, v, nullptr);
+}};
+
+const Sample kDlg335{"", 335, [](int) -> std::unique_ptr<ui::Dialog> {
+  EntryBooks& e = Books();
+  model::CVoucher& v = Buffer(model::kVtSales);
+  return std::make_unique<vouentry::CLstOsItem>(e.books.customers[0], model::kVtSales,
+                                                model::kVouType[model::kVtSales].baseMask, v, nullptr);
 }};
 
 }  // namespace

@@ -27,6 +27,7 @@ namespace vouentry {
 
 namespace {
 enum : int {
+  kListFocusTimer = 41,
   kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015, kDrTotal = 1098, kCrTotal = 1099, kBillBox = 1107,
   kType = 1337, kCostInd = 1376, kBillInd = 1377, kCostGrey = 1378, kBillGrey = 1379,
 };
@@ -67,7 +68,14 @@ bool CVouEdit::OnInitDialog() {
     SetCheck(kBillBox, 0);
     Show(kBillBox, false);
   }
-  On(kList, ui::kSetFocus, [this] { OnListFocus(); });
+  // Line entry starts from the event loop, not inside the focus change.
+  On(kList, ui::kSetFocus, [this] {
+    if (inListFocus_) return;  // (the running timer must not be replaced)
+    SetTimer(kListFocusTimer, 0, [this] {
+      KillTimer(kListFocusTimer);
+      OnListFocus();
+    });
+  });
   On(kList, ui::kDblClick, [this] { OnModify(); });
   On(kList, ui::kSelChange, [this] { UpdateIndicators(); });
   OnClick(kAdd, [this] {

@@ -19,7 +19,7 @@
 namespace vouentry {
 
 namespace {
-enum : int { kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015, kDrTotal = 1098, kCrTotal = 1099 };
+enum : int { kListFocusTimer = 41, kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015, kDrTotal = 1098, kCrTotal = 1099 };
 int Dec() { return core::CompanyCtx().decimals; }
 std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 }  // namespace
@@ -38,7 +38,14 @@ bool CVouPartyEdit::OnInitDialog() {
   SetWindowText(cusVou ? cusVou->name + " (" + typeName + ")" : std::string(typeName));
   Show(kAdd, !FixedEntries());
   Show(kDelete, !FixedEntries());
-  On(kList, ui::kSetFocus, [this] { OnListFocus(); });
+  // Line entry starts from the event loop, not inside the focus change.
+  On(kList, ui::kSetFocus, [this] {
+    if (inListFocus_) return;  // (the running timer must not be replaced)
+    SetTimer(kListFocusTimer, 0, [this] {
+      KillTimer(kListFocusTimer);
+      OnListFocus();
+    });
+  });
   On(kList, ui::kDblClick, [this] { OnModify(); });
   OnClick(kAdd, [this] { OnAdd(); });
   OnClick(kModify, [this] { OnModify(); });

@@ -47,7 +47,7 @@ TEST_F(VouEditTest, PaymentWithASelfBalancingCashLine) {
   const int32_t before = model::VouList().VouCount();
   script.Expect(141, [this](DialogDriver& d) {
     d.Focus(kList);  // the list's focus starts line entry
-    d.Pump(50);
+    d.Pump(100);
     EXPECT_EQ(d.dialog().GetCell(kList, 0, 0), Name(b.cash));
     EXPECT_EQ(d.dialog().GetCell(kList, 0, 1), "");
     EXPECT_EQ(d.dialog().GetCell(kList, 0, 2), "<150.00>");
@@ -81,6 +81,7 @@ TEST_F(VouEditTest, PaymentWithASelfBalancingCashLine) {
 TEST_F(VouEditTest, JournalProposesTheBalancingLineThenFocusesTheRemark) {
   script.Expect(141, [](DialogDriver& d) {
     d.Focus(kList);
+    d.Pump(100);
     d.Key(ui::kVkShift);  // back in the dialog as the user is
     EXPECT_EQ(d.FocusId(), vouentry::kIdRemark);
     d.Click(ui::kIdOk);

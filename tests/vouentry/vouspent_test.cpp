@@ -51,7 +51,10 @@ TEST_F(ItemLineTest, QuantityInASecondUnitGivesFirstUnitsAndAmount) {
     EXPECT_TRUE(d.dialog().IsVisible(kPriQty));
     d.Click(ui::kIdOk);
   });
+  core::Company().hdr.itemAccSide1 = -1;
   ASSERT_EQ(Run(0), ui::kIdOk);
+  // The line's account is remembered by the company only with a stored voucher.
+  EXPECT_EQ(core::Company().hdr.itemAccSide1, -1);
   const model::ISplit& l = vou.items[0];
   EXPECT_EQ(l.item, item);
   EXPECT_EQ(l.secUnit, 1);

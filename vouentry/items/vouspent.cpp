@@ -350,9 +350,9 @@ void CVouSPEnt::OnOK() {
     }
     return;
   }
-  // 12. The account the next new line starts with; saved with the voucher.
-  core::CompHdr& h = core::Company().hdr;
-  if (TypeHasAccount()) (m_side == 1 ? h.itemAccSide1 : h.itemAccSide0) = m_work.acc;
+  // 12. The account the next new line starts with; the caller keeps it and
+  // the company remembers it only with a stored voucher.
+  if (TypeHasAccount()) m_learntAcc = m_work.acc;
   // 13. Into the voucher.
   const size_t i = size_t(m_lineIndex);
   m_vou.items[i] = m_work;

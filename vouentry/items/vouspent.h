@@ -31,6 +31,9 @@ class CVouSPEnt : public shell::CBaseDlg {
   // A line is outgoing on an outward type unless it is a return, and on an
   // inward type when it is.
   bool Outgoing() const { return (m_side == 1) != (m_isReturn != 0); }
+  // After OK: the line's sale/purchase account, which the next new line
+  // starts with (-1 for a type without one).
+  int LearntAccount() const { return m_learntAcc; }
 
  protected:
   bool OnInitDialog() override;
@@ -83,6 +86,7 @@ class CVouSPEnt : public shell::CBaseDlg {
   int m_useCode = 0;
   int m_cfPlace = 0;
   int m_skipRecalc = 0;
+  int m_learntAcc = -1;
 
   // The working copies; written into the voucher on OK only.
   model::ISplit m_work;

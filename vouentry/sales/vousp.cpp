@@ -90,6 +90,7 @@ bool CVouSP::OnInitDialog() {
   Enable(kPostItems, false);
   SetCheck(post ? kCumChallan : kNoInventory, 1);
   side_[0] = vt.side;
+  lineAcc_ = vt.side == 1 ? h.itemAccSide1 : h.itemAccSide0;
   const int type = v.hdr.type;
   const bool trade = type == model::kVtSales || type == model::kVtPurchase;
   Show(kReturn, trade && h.isInv);
@@ -448,7 +449,10 @@ void CVouSP::OnOK() {
     core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
     return;
   }
-  AcceptOk();
+  if (AcceptOk() && UsesItemAccount() && lineAcc_ >= 0) {
+    core::CompHdr& h = core::Company().hdr;
+    (side_[0] == 1 ? h.itemAccSide1 : h.itemAccSide0) = lineAcc_;
+  }
 }
 
 void CVouSP::OnCancel() {

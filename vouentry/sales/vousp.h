@@ -90,6 +90,9 @@ class CVouSP : public CVouDlg {
   int stopAdding_ = 0;
   int side_[2] = {0, 1};  // the type's side, then whether item lines move stock
   bool shortColumns_ = false;
+  // The account new item lines start with: the company's remembered one,
+  // then the last one entered; remembered by the company on an accepted OK.
+  int lineAcc_ = -1;
 };
 
 // Registers CVouSP as the dialog of entry mode 1.

@@ -40,13 +40,13 @@ void CVouSP::OnItemAdd(int isReturn) {
   v.itemCusData[size_t(n)].clear();
   v.newBatch[size_t(n)] = 0;
   v.batches[size_t(n)] = model::BatchRec{};
-  const core::CompHdr& h = core::Company().hdr;
-  if (UsesItemAccount()) v.items[size_t(n)].acc = side_[0] == 1 ? h.itemAccSide1 : h.itemAccSide0;
+  if (UsesItemAccount()) v.items[size_t(n)].acc = lineAcc_;
   lastParty_ = partyCombo_.GetSelId();
   CVouSPEnt dlg(v, origVou, n, side_, lastParty_, Frozen(), isReturn, cusVou, icusUsed_.data(),
                 itemTotal_ + sundryTotal_, Handle());
   if (dlg.DoModal() == ui::kIdOk) {
     sundriesChanged_ = 1;
+    if (dlg.LearntAccount() >= 0) lineAcc_ = dlg.LearntAccount();
     ++v.hdr.cISplit;
     RefreshItems();
     itemList_.SelectRow(v.hdr.cISplit - 1);
@@ -71,7 +71,10 @@ void CVouSP::OnItemModify() {
   lastParty_ = partyCombo_.GetSelId();
   CVouSPEnt dlg(v, origVou, row, side_, lastParty_, Frozen(), IsReturnLine(row) ? 1 : 0, cusVou,
                 icusUsed_.data(), others, Handle());
-  if (dlg.DoModal() == ui::kIdOk) sundriesChanged_ = 1;
+  if (dlg.DoModal() == ui::kIdOk) {
+    sundriesChanged_ = 1;
+    if (dlg.LearntAccount() >= 0) lineAcc_ = dlg.LearntAccount();
+  }
   RefreshItems();
   partyCombo_.SetCurId(lastParty_);
   partyCombo_.Fill();

@@ -14,6 +14,7 @@
 #include "model/groups/grp.h"
 #include "shell/optsheet.h"
 #include "platform/ui/dialog.h"
+#include "shell/bkupcmds.h"
 #include "platform/ui/keys.h"
 #include "dialogs/seldlgs.h"
 #include "shell/selcompdlg.h"
@@ -32,6 +33,7 @@ void Redraw(CKorvoApp* app) {
 
 bool OpeningScreenOnce(CKorvoApp* app) {
   COpenScreen screen;
+  if (app) screen.restore = app->hooks.restoreCompany;
   if (screen.DoModal() != ui::kIdOk) return false;
   if (screen.m_bCreate) {
     CreateCompany(false, app);
@@ -143,6 +145,7 @@ void JoinCompanyDialogs(CKorvoApp& app) {
   app.Commands().Register(32821, [a] { EditOptions(a); });
   JoinUserDialogs();
   JoinTutorial(app);
+  JoinBackupCommands(app);
   app.Commands().Register(32941, [] {
     CSelDriveDlg drive(false, "Select the drive where KORVO CD is inserted.");
     if (drive.DoModal() != ui::kIdOk) return;

@@ -8,7 +8,8 @@ class CKorvoApp;
 
 // `app` (may be null) has its main window redrawn after a change.
 // Fills the application's company seams (the opening screen, Select and
-// Create), registers Modify and Edit Options, and joins the users dialogs
+// Create), registers Modify, Edit Options and the backup commands (whose
+// restore is also the opening screen's), and joins the users dialogs
 // to the company (Users, Change Password) and the keyboard tutorial to the
 // frame. Call before InitInstance.
 void JoinCompanyDialogs(CKorvoApp& app);

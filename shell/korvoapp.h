@@ -23,6 +23,8 @@ class CKorvoApp {
     // Select Company (32772) and Create New (32773).
     std::function<void()> selectCompany;
     std::function<void()> createCompany;
+    // The opening screen's Restore Company (the screen stays open after it).
+    std::function<void()> restoreCompany;
     // Loads the program's own scripts (browse, folder scripts) at start-up.
     std::function<void()> loadScripts;
     std::function<void()> freeScripts;

@@ -297,6 +297,7 @@ void CVouEdit::OnType() {
   for (int t = 0; t < model::kVouTypeCount; ++t)
     if (t != old && model::kVouType[t].uiMode == model::kUiJournal) types.Add(model::kVouType[t].name, t);
   types.Sort();
+  types.ShowAll();
   shell::CLstDlg pick(&types, "Select New Type", false, -1, true, Handle());
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   const int t = pick.ResultId();

@@ -260,3 +260,48 @@ TEST_F(VouEditTest, FixedCustomEntriesBalanceTheJournalAndLeaveTheDefinitionAlon
 
 }  // namespace
 }  // namespace vouentry_test
+
+namespace vouentry_test {
+namespace {
+
+TEST_F(VouEditTest, TypeChangeFromPaymentToReceiptSwapsSidesAndDropsSplits) {
+  model::CVoucher v;
+  v.hdr.type = model::kVtPayment;
+  v.hdr.cASplit = 2;
+  v.lines[0].acc = b.cash;
+  v.lines[0].amt = -100;
+  v.lines[1].acc = b.expenses[0];
+  v.lines[1].amt = 100;
+  v.costSplits[1].push_back(model::CSplit{100, 0});
+  v.osbSplits[0].push_back(model::OsbSplit{});
+  script.Expect(141, [](DialogDriver& d) {
+    d.Click(1337);
+    EXPECT_EQ(d.dialog().GetWindowText(), "Receipt");
+    d.Click(ui::kIdCancel);
+  });
+  script.Expect(135, [](DialogDriver& d) {
+    ui::Dialog& g = d.dialog();
+    bool found = false;
+    for (int i = 0; i < g.GetCount(1004); ++i) {
+      EXPECT_NE(g.GetItemText(1004, i), "Payment") << "the current type is not offered";
+      if (g.GetItemText(1004, i) == "Receipt") {
+        d.Select(1004, i);
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found);
+    d.Click(ui::kIdOk);
+  });
+  vouentry::EntryArgs args;
+  args.vou = &v;
+  vouentry::CVouEdit dlg(args);
+  dlg.DoModal();
+  EXPECT_EQ(v.hdr.type, model::kVtReceipt);
+  EXPECT_DOUBLE_EQ(v.lines[0].amt, 100);
+  EXPECT_DOUBLE_EQ(v.lines[1].amt, -100);
+  EXPECT_EQ(v.CostCount(1), 0);
+  EXPECT_EQ(v.OsbCount(0), 0);
+}
+
+}  // namespace
+}  // namespace vouentry_test

@@ -4,12 +4,18 @@
 #include "vouentry/enternew.h"
 #include "vouentry/vouedit.h"
 #include "vouentry/vouparty.h"
+#include "vouentry/sales/vousp.h"
+#include "vouentry/stock/vouprodpack.h"
+#include "vouentry/jobwork/voujob.h"
 
 namespace vouentry {
 
 void InstallVoucherEntry() {
   RegisterEntryDialog(model::kUiJournal, [](const EntryArgs& a) { return std::make_unique<CVouEdit>(a); });
   RegisterEntryDialog(kUiPartyEdit, [](const EntryArgs& a) { return std::make_unique<CVouPartyEdit>(a); });
+  InstallSalesPurchase();
+  InstallStockVouchers();
+  InstallJobwork();
   model::VouList().hooks.entryDialog = [](model::VouEntryCall& call) { return RunEntryDialog(call); };
 }
 

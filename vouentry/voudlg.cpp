@@ -88,7 +88,7 @@ bool CVouDlg::OnInitDialog() {
   InitCustomPage();
 
   On(kIdDate, ui::kEnKillFocus, [this] { OnDateKillFocus(); });
-  OnClick(kIdEditNote, [this] { OnEditNote(); });
+  if (HasControl(kIdEditNote)) OnClick(kIdEditNote, [this] { OnEditNote(); });
   OnClick(kIdAddRemark, [this] { OnAddRemark(); });
   OnClick(kIdAudited, [this] { OnAuditedClick(); });
   OnClick(kIdPrev, [this] {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/amount.h"
+#include "core/company.h"
 #include "core/msgbox.h"
 #include "core/sync.h"
 #include "model/accounts/acc.h"
@@ -295,7 +296,11 @@ void CPrList::LearnPrice(int party, int item, int unit, int isSale, double value
   const int list = ListOfParty(party);
   const uint32_t flags = defs_[size_t(list)].flags;
   if (isSale ? (flags & kPrSaleNoLearn) : (flags & kPrPurcNoLearn)) return;
+  // A learnt price is a change like any other: never on a read-only open,
+  // and inside a change section so that other users see it whole.
+  if (core::Company().readOnly || !env::StartCritical(5)) return;
   SetPrice(list, item, unit, isSale, value);
+  env::EndCritical();
 }
 
 int CPrList::CanEditPrices(int list) const {

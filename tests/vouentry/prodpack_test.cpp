@@ -1,0 +1,107 @@
+// The packaging and production vouchers: the loose-item total and the
+// closing balance, the proportional change of a production voucher.
+#include <string>
+
+#include "model/stock/pack.h"
+#include "model/vouchers/voutype.h"
+#include "tests/vouentry/vouentry_fixture.h"
+#include "vouentry/stock/vouprodpack.h"
+
+namespace vouentry_test {
+namespace {
+
+class StockVoucherTest : public EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    core::Company().CurUser().confirmAccept = 0;
+    core::Company().CurUser().confirmDiscard = 0;
+  }
+};
+
+TEST_F(StockVoucherTest, PackagingTotalsTheLooseUnitsOfThePackedLines) {
+  const int oil = AddItem("Oil");
+  const int can1 = AddItem("Can 1 L");
+  const int can5 = AddItem("Can 5 L");
+  model::PkgDef def;
+  def.name = "Oil cans";
+  def.looseItem = oil;
+  ASSERT_EQ(model::Pack().Add(def, {{can1, 1}, {can5, 5}}), 1);
+  ASSERT_EQ(StorePurchase(oil, 100, 3), 1);
+  const struct {
+    int type;
+    double sign;
+    const char* closing;
+  } cases[] = {{model::kVtPackage, 1, "70.0000 Dr"}, {model::kVtUnPackage, -1, "130.0000 Dr"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Fresh(c.type);
+    vou.hdr.vNum = "P-1";
+    vou.hdr.date = core::MakeDate(b.firstMonth, 2);
+    vou.items[0].item = oil;
+    vou.items[1].item = can1;
+    vou.items[1].qty = vou.items[1].secQty = 10 * c.sign;
+    vou.items[2].item = can5;
+    vou.items[2].qty = vou.items[2].secQty = 4 * c.sign;
+    vou.hdr.cISplit = 3;
+    script.Expect(164, [&](DialogDriver& d) {
+      EXPECT_EQ(d.Text(1121), "100.0000 Dr");
+      EXPECT_EQ(d.Text(1124), c.closing);
+      EXPECT_EQ(d.Text(1123), c.sign > 0 ? "Less :" : "Add :");
+      EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), "4.0000");
+      d.Click(ui::kIdOk);
+    });
+    vouentry::EntryArgs a;
+    a.vou = &vou;
+    vouentry::CVouPack dlg(a);
+    ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_DOUBLE_EQ(dlg.LooseTotal(), 30 * c.sign);
+    EXPECT_DOUBLE_EQ(vou.items[0].qty, -30 * c.sign);
+    EXPECT_DOUBLE_EQ(vou.items[0].secQty, -30 * c.sign);
+  }
+  // The store takes the Un-Package voucher as built.
+  EXPECT_EQ(model::VouList().Add(vou, 1, 0), 1);
+}
+
+TEST_F(StockVoucherTest, ProductionChangeScalesTheOtherLinesOnYes) {
+  const int bread = AddItem("Bread");
+  const int flour = AddItem("Flour");
+  const int yeast = AddItem("Yeast");
+  for (int answer : {ui::kIdYes, ui::kIdNo}) {
+    SCOPED_TRACE(answer);
+    Fresh(model::kVtProduction);
+    vou.hdr.vNum = "PR-1";
+    const int items[] = {bread, flour, yeast};
+    const double qty[] = {10, -20, -5};
+    for (int i = 0; i < 3; ++i) {
+      vou.items[size_t(i)].item = items[i];
+      vou.items[size_t(i)].qty = vou.items[size_t(i)].secQty = qty[i];
+    }
+    vou.hdr.cISplit = 3;
+    host.ExpectMessage(1357, answer);
+    script.Expect(171, [&](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetCell(1004, 1, 2), "20.0000");
+      EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), "");
+      d.Select(1004, 0);
+      d.Click(1005);
+      d.Click(ui::kIdOk);
+    });
+    script.Expect(172, [&](DialogDriver& d) {
+      d.SetText(1029, "15");
+      d.Click(ui::kIdOk);
+    });
+    vouentry::EntryArgs a;
+    a.vou = &vou;
+    vouentry::CVouProd dlg(a);
+    ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+    const bool yes = answer == ui::kIdYes;
+    EXPECT_DOUBLE_EQ(vou.items[0].qty, 15);
+    EXPECT_DOUBLE_EQ(vou.items[1].qty, yes ? -30 : -20);
+    EXPECT_DOUBLE_EQ(vou.items[1].secQty, yes ? -30 : -20);
+    EXPECT_DOUBLE_EQ(vou.items[2].qty, yes ? -7.5 : -5);
+    EXPECT_DOUBLE_EQ(vou.items[2].secQty, yes ? -7.5 : -5);
+  }
+}
+
+}  // namespace
+}  // namespace vouentry_test

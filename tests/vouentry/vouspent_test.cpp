@@ -1,0 +1,252 @@
+// The item line dialog: units, rate, discounts, signs, batches, stock
+// warnings, refusals, and Cancel leaving the voucher as it was.
+#include <string>
+
+#include "model/bills/batch.h"
+#include "model/stock/prlist.h"
+#include "model/vouchers/voutype.h"
+#include "tests/vouentry/vouentry_fixture.h"
+#include "vouentry/items/vouspent.h"
+
+namespace vouentry_test {
+namespace {
+
+constexpr int kAcc = 1044, kName = 1085, kStock = 1462, kBatch = 1086, kNewBatch = 1112, kQty = 1088;
+constexpr int kUnit = 1278, kPriQty = 1090, kRate = 1089, kDiscKind = 1799, kDiscAmt = 1509, kDiscPct = 1510;
+constexpr int kAmt = 1029, kBill = 1987;
+
+double Num(const std::string& text) {
+  std::string t;
+  for (char c : text)
+    if (c != ',' && c != ' ') t += c;
+  return t.empty() ? 0 : std::stod(t);
+}
+
+class ItemLineTest : public EntryTest {
+ protected:
+  // Runs the dialog on line `line` of `vou` (side from the type).
+  int Run(int line, int isReturn = 0, double otherTotal = 0) {
+    const model::VouType* vt = model::GetVouType(vou.hdr.type);
+    side[0] = vt->side;
+    side[1] = 1;
+    vouentry::CVouSPEnt dlg(vou, nullptr, line, side, vou.hdr.party, 0, isReturn, nullptr, nullptr, otherTotal);
+    return dlg.DoModal();
+  }
+  int side[2] = {1, 1};
+};
+
+TEST_F(ItemLineTest, QuantityInASecondUnitGivesFirstUnitsAndAmount) {
+  const int item = AddItem("Cola", "Crate", 12);
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kAcc, "Sales Account");
+    SelectText(d, kName, "Cola");
+    SelectText(d, kUnit, "Crate");
+    d.SetText(kQty, "10");
+    d.Focus(kRate);
+    d.SetText(kRate, "5");
+    d.Focus(kAmt);
+    EXPECT_EQ(Num(d.Text(kPriQty)), 120);
+    EXPECT_EQ(Num(d.Text(kAmt)), 50);
+    EXPECT_TRUE(d.dialog().IsVisible(kPriQty));
+    d.Click(ui::kIdOk);
+  });
+  core::Company().hdr.itemAccSide1 = -1;
+  ASSERT_EQ(Run(0), ui::kIdOk);
+  // The line's account is remembered by the company only with a stored voucher.
+  EXPECT_EQ(core::Company().hdr.itemAccSide1, -1);
+  const model::ISplit& l = vou.items[0];
+  EXPECT_EQ(l.item, item);
+  EXPECT_EQ(l.secUnit, 1);
+  EXPECT_DOUBLE_EQ(l.secQty, -10);  // a sale: outward, negative
+  EXPECT_DOUBLE_EQ(l.qty, -120);
+  EXPECT_DOUBLE_EQ(l.rate, 5);      // per crate
+  EXPECT_DOUBLE_EQ(l.amt, -50);
+  EXPECT_EQ(l.acc, b.sales);
+}
+
+TEST_F(ItemLineTest, LessDiscountThenATypedAmountBecomesASurcharge) {
+  AddItem("Soap");
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kName, "Soap");
+    d.SetText(kQty, "2");
+    d.Focus(kRate);
+    d.SetText(kRate, "100");
+    d.Focus(kDiscPct);
+    d.SetText(kDiscPct, "10");
+    d.Focus(kAmt);
+    EXPECT_EQ(Num(d.Text(kDiscAmt)), 20);
+    EXPECT_EQ(Num(d.Text(kAmt)), 180);
+    EXPECT_EQ(ComboText(d, kDiscKind), "Less Discount");
+    d.SetText(kAmt, "210");
+    d.Focus(kQty);
+    EXPECT_EQ(ComboText(d, kDiscKind), "Add");
+    EXPECT_EQ(Num(d.Text(kDiscAmt)), 10);
+    EXPECT_EQ(Num(d.Text(kDiscPct)), 5);
+    EXPECT_EQ(Num(d.Text(kBill)), 210);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(0), ui::kIdOk);
+  EXPECT_DOUBLE_EQ(vou.items[0].amt, -210);
+}
+
+TEST_F(ItemLineTest, SignFollowsSideAndReturn) {
+  AddItem("Soap");
+  const struct {
+    int type;
+    int isReturn;
+    double stored;
+  } cases[] = {{model::kVtSales, 0, -3}, {model::kVtSales, 1, 3}, {model::kVtPurchase, 0, 3},
+               {model::kVtPurchase, 1, -3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type * 10 + c.isReturn);
+    Fresh(c.type).hdr.party = c.type == model::kVtSales ? b.customers[0] : b.suppliers[0];
+    script.Expect(152, [&](DialogDriver& d) {
+      SelectText(d, kName, "Soap");
+      d.SetText(kQty, "3");
+      d.Focus(kRate);
+      d.SetText(kRate, "4");
+      d.Focus(kAmt);
+      d.Click(ui::kIdOk);
+    });
+    ASSERT_EQ(Run(0, c.isReturn), ui::kIdOk);
+    EXPECT_DOUBLE_EQ(vou.items[0].qty, c.stored);
+    EXPECT_DOUBLE_EQ(vou.items[0].secQty, c.stored);
+    EXPECT_DOUBLE_EQ(vou.items[0].amt, 4 * c.stored);
+  }
+}
+
+TEST_F(ItemLineTest, OkRefusesLinesWithoutItemOrQuantityAndAsksForFreeGoods) {
+  AddItem("Soap");
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  host.ExpectMessage(57716);
+  host.ExpectMessage(57689);
+  host.ExpectMessage(57690, core::kIdNo);
+  script.Expect(152, [&](DialogDriver& d) {
+    d.Click(ui::kIdOk);  // no item chosen
+    EXPECT_FALSE(d.Ended());
+    SelectText(d, kName, "Soap");
+    d.Click(ui::kIdOk);  // quantity 0
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusId(), kQty);
+    d.SetText(kQty, "1");
+    d.Focus(kRate);
+    d.SetText(kRate, "0");
+    d.Focus(kAmt);
+    d.Click(ui::kIdOk);  // free goods: No
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusId(), kAmt);
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(Run(0), ui::kIdCancel);
+  EXPECT_EQ(vou.items[0].item, -1);
+}
+
+TEST_F(ItemLineTest, RateComesFromThePriceListAndOkLearnsIt) {
+  const int item = AddItem("Soap");
+  model::PrList().SetPrice(0, item, 0, 1, 42.5);
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kName, "Soap");
+    EXPECT_EQ(Num(d.Text(kRate)), 42.5);
+    d.SetText(kQty, "1");
+    d.Focus(kRate);
+    d.SetText(kRate, "45");
+    d.Focus(kAmt);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(0), ui::kIdOk);
+  EXPECT_DOUBLE_EQ(model::PrList().GetItemPrice(b.customers[0], item, 0, 1), 45);
+}
+
+TEST_F(ItemLineTest, LearnPriceIsNeverWrittenOnAReadOnlyOpen) {
+  const int item = AddItem("Soap");
+  model::PrList().SetPrice(0, item, 0, 1, 42.5);
+  core::Company().readOnly = true;
+  model::PrList().LearnPrice(b.customers[0], item, 0, 1, 99);
+  core::Company().readOnly = false;
+  EXPECT_DOUBLE_EQ(model::PrList().GetItemPrice(b.customers[0], item, 0, 1), 42.5);
+}
+
+TEST_F(ItemLineTest, CancelKeepsLineBatchAndNewBatchFlag) {
+  core::Company().hdr.isBatch = 1;
+  const int item = AddItem("Paint", "", 0, 0, 0, true);
+  Fresh(model::kVtPurchase).hdr.party = b.suppliers[0];
+  vou.hdr.flags = model::kVfPostItems;
+  model::ISplit& l = vou.items[0];
+  l.item = item;
+  l.qty = l.secQty = 4;
+  l.rate = 10;
+  l.amt = 40;
+  l.acc = b.purchase;
+  vou.hdr.cISplit = 1;
+  vou.itemDescr[0] = "kept";
+  const model::CVoucher before = vou;
+  script.Expect(152, [&](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsVisible(kBatch));
+    d.Click(kNewBatch);
+    EXPECT_EQ(ComboText(d, kBatch), "<LOT-9>");
+    d.SetText(kQty, "7");
+    d.SetText(1653, "changed");
+    d.Click(ui::kIdCancel);
+  });
+  script.Expect(159, [&](DialogDriver& d) {
+    d.SetText(1000, "LOT-9");
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(Run(0), ui::kIdCancel);
+  EXPECT_EQ(vou.items[0], before.items[0]);
+  EXPECT_EQ(vou.batches[0], before.batches[0]);
+  EXPECT_EQ(vou.newBatch[0], 0);
+  EXPECT_EQ(vou.itemDescr[0], "kept");
+}
+
+TEST_F(ItemLineTest, BatchComboOffersTheItemsOpenBatchesAndANewOne) {
+  core::Company().hdr.isBatch = 1;
+  const int item = AddItem("Paint", "", 0, 0, 0, true);
+  ASSERT_EQ(StorePurchase(item, 10, 5, "B-1"), 1);
+  ASSERT_EQ(StorePurchase(item, 5, 5, "B-2"), 1);
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kName, "Paint");
+    ui::Dialog& g = d.dialog();
+    ASSERT_EQ(g.GetCount(kBatch), 3);
+    EXPECT_EQ(g.GetItemText(kBatch, 0), "<No Batch>");
+    EXPECT_EQ(g.GetItemText(kBatch, 1), "B-1");
+    EXPECT_EQ(g.GetItemText(kBatch, 2), "B-2");
+    SelectText(d, kBatch, "B-2");
+    d.SetText(kQty, "2");
+    d.Focus(kRate);
+    d.SetText(kRate, "8");
+    d.Focus(kAmt);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(0), ui::kIdOk);
+  model::BatchRec b2;
+  ASSERT_EQ(model::BatchList().GetBatch(vou.items[0].batchId, b2), 1);
+  EXPECT_EQ(b2.name, "B-2");
+  EXPECT_EQ(vou.newBatch[0], 0);
+}
+
+TEST_F(ItemLineTest, SellingBelowTheMinimumWarnsUntilSuppressed) {
+  const int item = AddItem("Soap", "", 0, 10, 0);
+  ASSERT_EQ(StorePurchase(item, 12, 2), 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Fresh(model::kVtSales).hdr.party = b.customers[0];
+    vou.hdr.flags = model::kVfPostItems;
+    if (round == 0) host.ExpectRich(61191, true);  // ticks "Do not show this message again"
+    script.Expect(152, [&](DialogDriver& d) {
+      SelectText(d, kName, "Soap");
+      EXPECT_EQ(d.Text(kStock), "Closing: 12.00 Dr");
+      d.SetText(kQty, "5");
+      d.Focus(kRate);
+      d.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(Run(0), ui::kIdCancel);
+  }
+}
+
+}  // namespace
+}  // namespace vouentry_test

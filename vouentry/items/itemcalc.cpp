@@ -1,0 +1,55 @@
+// Recalculation of an item line; see itemcalc.h.
+#include "vouentry/items/itemcalc.h"
+
+#include "core/amount.h"
+
+namespace vouentry {
+
+namespace {
+
+void CapLess(ItemLineCalc& c, double gross, int decimals) {
+  if (!c.discAdd && core::AmtGt(c.discAmt, gross, decimals)) c.discAmt = gross;
+}
+
+}  // namespace
+
+int Recalculate(ItemLineCalc& c, int kind, const RecalcRules& rules) {
+  const int d = rules.decimals;
+  int cut = 0;
+  // A cut percent runs the whole step again as a typed percent; the second
+  // pass cannot cut again, so this ends after two passes at most.
+  for (int pass = 0; pass < 2; ++pass) {
+    const double gross = c.qty * c.rate;
+    CapLess(c, gross, d);
+    if (kind == kRecalcDiscPercent || (rules.askPercent && kind != kRecalcDiscAmount)) {
+      c.discAmt = gross * c.discPct / 100.0;
+      CapLess(c, gross, d);
+    }
+    if (kind != kRecalcAmount) {
+      c.amount = c.discAdd ? gross + c.discAmt : gross - c.discAmt;
+    } else {
+      c.discAmt = gross - c.amount;
+      c.discAdd = core::AmtLt(c.discAmt, 0, d) ? 1 : 0;
+      if (c.discAdd) c.discAmt = -c.discAmt;
+    }
+    c.discPct = core::AmtEq(gross, 0, d) ? 0 : c.discAmt * 100.0 / gross;
+    if (!c.discAdd && pass == 0 && core::AmtGt(c.discPct, rules.maxDiscount, 4)) {
+      c.discPct = rules.maxDiscount;
+      kind = kRecalcDiscPercent;
+      cut = 1;
+      continue;
+    }
+    break;
+  }
+  return cut;
+}
+
+void DeriveDiscount(ItemLineCalc& c, int decimals) {
+  const double gross = c.qty * c.rate;
+  c.discAmt = gross - c.amount;
+  c.discAdd = core::AmtLt(c.discAmt, 0, decimals) ? 1 : 0;
+  if (c.discAdd) c.discAmt = -c.discAmt;
+  c.discPct = core::AmtEq(gross, 0, decimals) ? 0 : c.discAmt * 100.0 / gross;
+}
+
+}  // namespace vouentry

@@ -1,0 +1,71 @@
+// CVouPkgItem and CVouProdItem.
+#include "vouentry/items/vouprodpkg_items.h"
+
+#include "masters/findaccdlg.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+
+namespace vouentry {
+
+// ---- Packaging Item
+
+CVouPkgItem::CVouPkgItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
+                         int lineIndex, int unpack, int looseItem, int readOnly, ui::WindowHandle parent)
+    : CStockLineDlg(165, "DLG_VOUPKGITEM.HTM", {1410, 1085, 1100, 1088}, vou, orig, cusVou, lineIndex, unpack != 0,
+                    readOnly, parent),
+      m_looseItem(looseItem) {}
+
+void CVouPkgItem::FillItems() {
+  model::CAccList& acc = model::AccList();
+  acc.FilterPkgItems(m_looseItem);
+  m_itemCombo.Init(&acc.NameIndex(), m_work.item);
+  m_itemCombo.Fill();
+}
+
+// ---- Production Item
+
+namespace {
+constexpr int kKind = 1048, kNewItem = 1439, kFindItem = 1440;
+}
+
+CVouProdItem::CVouProdItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
+                           int consume, int lineIndex, int readOnly, ui::WindowHandle parent)
+    : CStockLineDlg(172, "DLG_VOU_PRODITEM.HTM", {1202, 1044, 1028, 1029}, vou, orig, cusVou, lineIndex,
+                    consume != 0, readOnly, parent),
+      m_consume(consume) {}
+
+bool CVouProdItem::OnInitDialog() {
+  const bool focus = CStockLineDlg::OnInitDialog();
+  SetStrings(kKind, {"Produce", "Consume"});
+  SetCurSel(kKind, m_consume ? 1 : 0);
+  Enable(kKind, false);
+  if (m_work.basedOnVou >= 0 || m_readOnly)
+    for (int id : {m_ids.item, kNewItem, kFindItem}) Enable(id, false);
+  OnClick(kNewItem, [this] {
+    const int made = model::AccList().NewAccDlg(model::kKindItem);
+    if (made < 0) return;
+    m_work.item = made;
+    FillItems();
+    ItemChanged();
+  });
+  OnClick(kFindItem, [this] {
+    masters::CFindAccDlg dlg(1, 1, Handle());
+    if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
+    if (!model::AccList().NameIndex().IsVisible(dlg.ResultId())) return;
+    m_work.item = dlg.ResultId();
+    m_itemCombo.SetCurId(m_work.item);
+    m_itemCombo.Fill();
+    ItemChanged();
+  });
+  return focus;
+}
+
+void CVouProdItem::FillItems() {
+  model::CAccList& acc = model::AccList();
+  acc.FilterByKind(model::kKindItem);
+  if (acc.onListFilter) acc.onListFilter(8, m_consume, 0);
+  m_itemCombo.Init(&acc.NameIndex(), m_work.item, kNewItem, kFindItem);
+  m_itemCombo.Fill();
+}
+
+}  // namespace vouentry

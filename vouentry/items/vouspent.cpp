@@ -1,0 +1,368 @@
+// CVouSPEnt: construction, set-up and OK. The reactions to the fields are
+// in vouspent_fields.cpp.
+#include "vouentry/items/vouspent.h"
+
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/groups/grprec.h"
+#include "model/stock/prlist.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/items/itemids.h"
+#include "vouentry/scripthooks.h"
+
+namespace vouentry {
+
+using namespace item_ids;
+
+CVouSPEnt::CVouSPEnt(model::CVoucher& vou, const model::CVoucher* orig, int lineIndex, const int* sideInfo,
+                     int party, int readOnly, int isReturn, const model::CusVouRec* cusVou, const int* icusUsed,
+                     double otherTotal, ui::WindowHandle parent)
+    : CBaseDlg(152, parent, "DLG_VOUSPENT.HTM", 1, 1, 1),
+      m_vou(vou),
+      m_orig(orig),
+      m_lineIndex(lineIndex),
+      m_side(sideInfo ? sideInfo[0] : 0),
+      m_stockAffected(sideInfo ? sideInfo[1] : 1),
+      m_party(party),
+      m_readOnly(readOnly),
+      m_isReturn(isReturn),
+      m_cusVou(cusVou),
+      m_icusUsed(icusUsed),
+      m_otherTotal(otherTotal),
+      m_isNewLine(lineIndex == vou.hdr.cISplit),
+      m_priceSide(m_side) {
+  const size_t i = size_t(lineIndex);
+  m_work = vou.items[i];
+  m_batch = vou.batches[i];
+  m_newBatch = vou.newBatch[i];
+  m_cusText = vou.itemCusData[i];
+  m_descr = vou.itemDescr[i];
+  if (vou.hdr.type == model::kVtSalesReturn || vou.hdr.type == model::kVtPurchaseReturn) m_priceSide = !m_side;
+  RegisterCombo(&m_accCombo, kAcc);
+  RegisterCombo(&m_nameCombo, kName);
+  m_scriptLine = lineIndex;
+  m_scriptData.Add(m_work.item);
+  m_scriptData.Add(m_work.qty);
+  m_scriptData.Add(m_work.rate);
+  m_scriptData.Add(m_work.amt);
+  m_scriptData.Add(m_cusText, size_t(model::kMaxCusValues) + 1);
+  m_scriptData.Add(m_scriptLine);
+  SetScriptData(&m_scriptData);
+}
+
+int CVouSPEnt::Decimals() const { return core::Company().hdr.digits; }
+
+bool CVouSPEnt::TypeHasAccount() const {
+  const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
+  return vt && vt->accGroup != -1;
+}
+
+bool CVouSPEnt::TypePostsStock() const {
+  const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
+  return vt && ((vt->classBits & model::kVcStock) ||
+                ((vt->classBits & model::kVcStockIfFlag) && (m_vou.hdr.flags & model::kVfPostItems)));
+}
+
+bool CVouSPEnt::OnInitDialog() {
+  SetText(kBasedText, "");
+  SetText(kAdjText, "");
+  m_skipRecalc = 0;
+  CBaseDlg::OnInitDialog();
+  const core::CompHdr& h = core::Company().hdr;
+  const int d = Decimals();
+  m_useCode = (h.optionBits & 1) ? 1 : 0;
+  if (m_work.item >= 0) {
+    model::AccRec rec;
+    if (!model::AccList().GetAcc(m_work.item, rec) || rec.code.empty()) m_useCode = 0;
+  }
+  if (Outgoing()) {
+    m_work.qty = -m_work.qty;
+    m_work.amt = -m_work.amt;
+    m_work.secQty = -m_work.secQty;
+  }
+  if (m_isNewLine && m_work.item >= 0)
+    m_work.rate = model::PrList().GetItemPrice(m_party, m_work.item, 0, m_priceSide);
+  m_calc = ItemLineCalc{};
+  m_calc.qty = m_work.secQty;
+  m_calc.rate = m_work.rate;
+  m_calc.amount = m_work.amt;
+  if (m_work.item >= 0) DeriveDiscount(m_calc, d);
+
+  m_qtyEdit.Attach(*this, kQty);
+  m_qtyEdit.Setup(-1, 4);
+  m_priQtyEdit.Attach(*this, kPriQty);
+  m_priQtyEdit.Setup(-1, 4);
+  m_rateEdit.Attach(*this, kRate);
+  m_rateEdit.Setup(-1, d);
+  m_amtEdit.Attach(*this, kAmt);
+  m_amtEdit.Setup(-1, d);
+  m_discAmtEdit.Attach(*this, kDiscAmt);
+  m_discAmtEdit.Setup(-1, d);
+  m_discPctEdit.Attach(*this, kDiscPct);
+  m_discPctEdit.Setup(-1, 4);
+  m_qtyEdit.SetAmount(m_work.secQty);
+  m_priQtyEdit.SetAmount(m_work.qty);
+  m_rateEdit.SetAmount(m_work.rate);
+  m_amtEdit.SetAmount(m_work.amt);
+  m_discAmtEdit.SetAmount(m_calc.discAmt);
+  m_discPctEdit.SetAmount(m_calc.discPct);
+  SetLimit(kDescr, model::kMaxDescr);
+  SetText(kDescr, m_descr);
+  SetStrings(kDiscKind, {"Less Discount", "Add"});
+  SetCurSel(kDiscKind, m_calc.discAdd);
+
+  m_accCombo.Attach(*this, kAcc);
+  m_nameCombo.Attach(*this, kName);
+  m_codeCombo.Attach(*this, kCode);
+  m_batchCombo.Attach(*this, kBatch);
+  FillAccounts();
+  FillItems();
+
+  const bool based = m_work.basedOnVou >= 0;
+  if (based) {
+    Enable(kName, false);
+    Enable(kCode, false);
+    Enable(kUseItem, false);
+    Enable(kNewItem, false);
+    Enable(kFindItem, false);
+    model::VouHdr bh;
+    if (model::VouList().GetHdr(m_work.basedOnVou, bh))
+      SetText(kBasedText, "Based on voucher '" + bh.vNum + "'");
+  }
+  SetCodeView(m_useCode != 0);
+
+  if (m_work.item >= 0 || h.isInv) {
+    SetCheck(kUseItem, (m_isNewLine || m_work.item >= 0) ? 1 : 0);
+  } else {
+    SetCheck(kUseItem, 0);
+    Enable(kUseItem, false);
+    for (int id : {kUseItem, kItemLabel, kName, kCode, kOtherLabel, kOther, kUseCodes, kNewItem, kFindItem, kStock,
+                   kBatchLabel, kBatch, kNewBatch, kQtyLabel, kQty, kUnitLabel, kUnit, kOneUnit, kPriLabel, kPriQty,
+                   kPriUnit, kRateLabel, kRate, kPer, kRateUnit, kDiscKind, kDiscAmt, kDiscPct, kPctSign, kClear})
+      Show(id, false);
+    // The rows below the item part move up under the account.
+    const ui::Rect top = CtrlRect(kUseItem);
+    const int shift = CtrlRect(kAmtLabel).top - top.top;
+    for (int id : {kAmtLabel, kAmt, kDescrLabel, kDescr, kEditDescr, kCustom, kBillLabel, kBill, kBasedText, kAdjText}) {
+      ui::Rect r = CtrlRect(id);
+      r.top -= shift;
+      r.bottom -= shift;
+      MoveCtrl(id, r);
+    }
+    // The frame and the window lose the same height.
+    ui::Rect g = CtrlRect(kGroup);
+    g.bottom -= shift;
+    MoveCtrl(kGroup, g);
+    ui::Rect w = WindowRect();
+    w.bottom -= shift;
+    MoveWindow(w);
+    SetWindowText("Voucher Entry");
+  }
+  ApplyUseItem();
+  UnitQuantities();
+
+  const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
+  m_cfPlace = (Outgoing() ? 156 : 132) + m_vou.hdr.type;
+  Enable(kCustom, model::CusData().CountVisible(m_cfPlace) > 0);
+  if (m_readOnly) {
+    Show(kLock, true);
+    for (int id : {kAcc, kNewAcc, kFindAcc, kUseItem, kName, kCode, kUseCodes, kNewItem, kFindItem, kBatch, kNewBatch,
+                   kQty, kUnit, kPriQty, kRate, kDiscKind, kDiscAmt, kDiscPct, kClear, kAmt, kDescr, int(ui::kIdOk)})
+      Enable(id, false);
+    SetReadOnly(kDescr, true);
+  }
+  if (m_cusVou && !(m_cusVou->sale.flags & 1))
+    for (int id : {kAccLabel, kAcc, kFindAcc, kNewAcc}) Enable(id, false);
+  if (!h.askDiscount)
+    for (int id : {kDiscKind, kDiscAmt, kDiscPct}) Enable(id, false);
+  if (!core::AmtEq(m_work.adjQty, 0, 4)) {
+    for (int id : {kName, kCode, kNewItem, kFindItem, kUseCodes, kUseItem}) Enable(id, false);
+    model::AccRec rec;
+    model::AccList().GetAcc(m_work.item, rec);
+    const model::ItemInfo info = rec.Item();
+    SetText(kAdjText, "Quantity '" + core::Trim(std::string(core::AmtText(std::fabs(m_work.adjQty), info.unit[0].digits))) +
+                          " " + info.unit[0].name + "' is adjusted by other vouchers");
+  }
+  (void)vt;
+
+  On(kName, ui::kSelChange, [this] { OnItemChosen(kName); });
+  On(kCode, ui::kSelChange, [this] { OnItemChosen(kCode); });
+  On(kUnit, ui::kSelChange, [this] { OnUnitChosen(); });
+  On(kUseItem, ui::kBnClicked, [this] { ApplyUseItem(); });
+  On(kQty, ui::kEnKillFocus, [this] {
+    UnitQuantities();
+    Recalc(kRecalcQuantity);
+    StockWarnings();
+  });
+  On(kRate, ui::kEnKillFocus, [this] { Recalc(kRecalcQuantity); });
+  On(kDiscAmt, ui::kEnKillFocus, [this] { Recalc(kRecalcDiscAmount); });
+  On(kDiscPct, ui::kEnKillFocus, [this] { Recalc(kRecalcDiscPercent); });
+  On(kDiscKind, ui::kSelChange, [this] { Recalc(kRecalcDiscAmount); });
+  On(kDiscAmt, ui::kEnSetFocus, [this] { SetEditSel(kDiscAmt, 0, -1); });
+  On(kDiscPct, ui::kEnSetFocus, [this] { SetEditSel(kDiscPct, 0, -1); });
+  OnClick(kClear, [this] {
+    m_discAmtEdit.SetAmount(0);
+    Recalc(kRecalcDiscAmount);
+  });
+  On(kAmt, ui::kEnKillFocus, [this] {
+    if (GetCheck(kUseItem)) Recalc(kRecalcAmount);
+    else ShowBill();
+  });
+  OnClick(kUseCodes, [this] { OnUseCodes(); });
+  OnClick(kNewBatch, [this] { OnNewBatch(); });
+  OnClick(kCustom, [this] { OnCustomData(); });
+  OnClick(kEditDescr, [this] { OnEditDescr(); });
+  OnClick(kNewAcc, [this] { OnNewAccount(); });
+  OnClick(kNewItem, [this] { OnNewItem(); });
+  OnClick(kFindAcc, [this] { OnFindAccount(); });
+  OnClick(kFindItem, [this] { OnFindItem(); });
+  OnClick(shell::kNextFieldId, [this] { OnNextField(); });
+  ShowBill();
+  return true;
+}
+
+void CVouSPEnt::FillAccounts() {
+  model::CAccList& acc = model::AccList();
+  if (!TypeHasAccount()) {
+    for (int id : {kAcc, kAccLabel, kNewAcc, kFindAcc}) Show(id, false);
+    Enable(kUseItem, false);
+    return;
+  }
+  const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
+  if (vt->accGroup == model::kGrpPurchase) SetText(kAccLabel, "&Purchase Account :");
+  if (m_vou.hdr.type == model::kVtCreditExpense) SetText(kAccLabel, "E&xpense Account :");
+  acc.FilterByVouType(m_side, m_vou.hdr.type, 1);
+  if (m_cusVou) {
+    if (m_isNewLine && m_cusVou->sale.acc >= 0 && m_work.acc < 0) m_work.acc = m_cusVou->sale.acc;
+    if (m_cusVou->sale.flags & 2) acc.FilterByGrpSet(m_cusVou->sale.grpList.data());
+  }
+  m_accCombo.Init(&acc.NameIndex(), m_work.acc, kNewAcc, kFindAcc, true, [this] { FillAccounts(); });
+  m_accCombo.Fill();
+}
+
+void CVouSPEnt::FillItems() {
+  model::CAccList& acc = model::AccList();
+  acc.FilterByKind(model::kKindItem);
+  if (!TypeHasAccount()) {
+    CScriptHooks& hooks = ScriptHooks();
+    std::function<void()>& hook = m_side == 1 ? hooks.onItemEvent1 : hooks.onItemEvent2;
+    if (hook) hook();
+  }
+  m_nameCombo.Init(&acc.NameIndex(), m_work.item, kNewItem, kFindItem);
+  m_nameCombo.Fill();
+  m_codeCombo.Init(&acc.CodeIndex(), m_work.item, kNewItem, kFindItem);
+  m_codeCombo.Fill();
+}
+
+void CVouSPEnt::OnOK() {
+  const int d = Decimals();
+  // 1. Read back.
+  m_work.acc = TypeHasAccount() ? m_accCombo.GetSelId() : -1;
+  int item = CurItem();
+  m_work.secQty = m_qtyEdit.GetAmount();
+  m_work.qty = IsVisible(kPriQty) ? m_priQtyEdit.GetAmount() : m_work.secQty;
+  m_work.rate = m_rateEdit.GetAmount();
+  m_work.amt = m_amtEdit.GetAmount();
+  std::string descr = GetText(kDescr);
+  model::CAccList& acc = model::AccList();
+  // 2. Items of a custom type whose formula sundries read an item field.
+  if (m_cusVou && m_icusUsed && item >= 0 && m_vou.hdr.cISplit > 0 && !(m_vou.hdr.cISplit == 1 && m_lineIndex == 0)) {
+    const int first = m_vou.items[0].item;
+    model::CCusData& cd = model::CusData();
+    model::AccRec a, b;
+    if (first >= 0 && acc.GetAcc(item, a) && acc.GetAcc(first, b)) {
+      const int place = model::kGrpItems;
+      for (int n = 0; n < 50; ++n) {
+        if (!m_icusUsed[n]) continue;
+        const double mine = cd.GetAmt(a.cusData, n), theirs = cd.GetAmt(b.cusData, n);
+        if (!core::AmtEq(mine, theirs, 4)) {
+          core::MsgBoxIdWarn(1673, cd.GetFieldName(place, n), core::Trim(std::string(core::AmtPlain(theirs, 4))));
+          return;
+        }
+      }
+    }
+  }
+  // 3. The item.
+  if (GetCheck(kUseItem)) {
+    if (item < 0) {
+      core::MsgBoxIdWarn(57716);
+      SetFocus(m_useCode ? kCode : kName);
+      return;
+    }
+    if (core::AmtEq(m_work.qty, 0, 4)) {
+      core::MsgBoxIdWarn(57689, "quantity");
+      SetFocus(kQty);
+      return;
+    }
+    if (core::AmtLt(m_work.qty, std::fabs(m_work.adjQty), 4)) {
+      model::AccRec rec;
+      acc.GetAcc(item, rec);
+      core::MsgBoxIdWarn(61225, core::Trim(std::string(core::AmtText(std::fabs(m_work.adjQty), d))),
+                         rec.Item().unit[0].name);
+      SetFocus(kQty);
+      return;
+    }
+  } else {
+    item = -1;
+  }
+  m_work.item = item;
+  // 4. Free goods.
+  if (core::AmtEq(m_work.amt, 0, d) && !core::MsgBoxIdYesNo(57690)) {
+    SetFocus(kAmt);
+    return;
+  }
+  // 5. The account.
+  if (TypeHasAccount() && m_work.acc < 0) {
+    core::MsgBoxIdWarn(57639);
+    SetFocus(kAcc);
+    return;
+  }
+  // 6-10.
+  descr = core::Trim(descr);
+  if (descr.size() > size_t(model::kMaxDescr)) descr.resize(size_t(model::kMaxDescr));
+  if (Outgoing()) {
+    m_work.qty = -m_work.qty;
+    m_work.amt = -m_work.amt;
+    m_work.secQty = -m_work.secQty;
+  }
+  if (IsVisible(kBatch) && item >= 0) {
+    m_work.batchId = m_batchCombo.GetSelBatch();
+  } else {
+    m_work.batchId = -1;
+  }
+  m_newBatch = m_work.batchId == -2 ? 1 : 0;
+  m_batch.item = item;
+  m_work.secUnit = uint8_t(item >= 0 ? CurUnit() : 0);
+  if (!TypeHasAccount()) m_work.acc = -1;
+  // 11. The script panel.
+  if (!ScriptValidate()) {
+    if (Outgoing()) {  // back to the positive working form
+      m_work.qty = -m_work.qty;
+      m_work.amt = -m_work.amt;
+      m_work.secQty = -m_work.secQty;
+    }
+    return;
+  }
+  // 12. The account the next new line starts with; the caller keeps it and
+  // the company remembers it only with a stored voucher.
+  if (TypeHasAccount()) m_learntAcc = m_work.acc;
+  // 13. Into the voucher.
+  const size_t i = size_t(m_lineIndex);
+  m_vou.items[i] = m_work;
+  m_vou.batches[i] = m_batch;
+  m_vou.newBatch[i] = m_newBatch;
+  m_vou.itemCusData[i] = m_cusText;
+  m_vou.itemDescr[i] = descr;
+  // 14. The price learnt for the party's list.
+  if (item >= 0) model::PrList().LearnPrice(m_party, item, m_work.secUnit, m_priceSide, m_work.rate);
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace vouentry

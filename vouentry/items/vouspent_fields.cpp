@@ -1,0 +1,270 @@
+// CVouSPEnt: what the fields do while the dialog is open: item and unit
+// choice, quantities, the recalculation, the bill total, stock line and
+// warnings, and the buttons beside the fields.
+#include <algorithm>
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "masters/findaccdlg.h"
+#include "masters/masterutil.h"
+#include "masters/smalldlgs.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/groups/grprec.h"
+#include "model/stock/prlist.h"
+#include "platform/ui/keys.h"
+#include "vouentry/items/itemids.h"
+#include "vouentry/items/vouspent.h"
+#include "vouentry/voudlg.h"
+
+namespace vouentry {
+
+using namespace item_ids;
+
+int CVouSPEnt::CurItem() const {
+  return m_useCode ? m_codeCombo.GetSelId() : m_nameCombo.GetSelId();
+}
+
+int CVouSPEnt::CurUnit() const {
+  int sel = GetCurSel(kUnit);
+  return sel < 0 ? 0 : sel;
+}
+
+void CVouSPEnt::SelectItem(int item) {
+  for (shell::CListCombo* c : {&m_nameCombo, &m_codeCombo}) {
+    c->SetCurId(item);
+    c->Fill();
+    if (item < 0) SetCurSel(c->ControlId(), -1);
+  }
+}
+
+void CVouSPEnt::SetCodeView(bool codes) {
+  m_useCode = codes ? 1 : 0;
+  Show(kCode, codes);
+  Show(kName, !codes);
+  SetText(kItemLabel, codes ? "&Code :" : "&Name :");
+  SetText(kOtherLabel, codes ? "Name :" : "Code :");
+  SetText(kUseCodes, codes ? "&Use Names" : "&Use Codes");
+  SelectItem(m_work.item);
+  ItemRefresh();
+  if (IsEnabled(codes ? kCode : kName)) SetFocus(codes ? kCode : kName);
+}
+
+void CVouSPEnt::ApplyUseItem() {
+  const bool on = GetCheck(kUseItem) != 0;
+  for (int id : {kName, kCode, kUseCodes, kNewItem, kFindItem})
+    if (!m_readOnly && m_work.basedOnVou < 0 && core::AmtEq(m_work.adjQty, 0, 4)) Enable(id, on);
+  ItemRefresh();
+}
+
+void CVouSPEnt::ItemRefresh() {
+  const int item = GetCheck(kUseItem) ? CurItem() : -1;
+  const bool has = item >= 0;
+  for (int id : {kBatch, kNewBatch, kQty, kRate, kUnit, kPriQty, kDiscKind, kDiscAmt, kDiscPct, kClear})
+    if (!m_readOnly) Enable(id, has);
+  if (has && !core::Company().hdr.askDiscount)
+    for (int id : {kDiscKind, kDiscAmt, kDiscPct}) Enable(id, false);
+  model::AccRec rec;
+  model::ItemInfo info;
+  if (has && model::AccList().GetAcc(item, rec)) info = rec.Item();
+  // Units: a combo for an item with more than one, else the unit's name.
+  std::vector<std::string> units;
+  const int extra = has ? std::clamp(info.secUnitCount, 0, 3) : 0;
+  for (int u = 0; u <= extra; ++u) units.push_back(info.unit[size_t(u)].name);
+  const int keep = std::min(int(m_work.secUnit), extra);
+  SetStrings(kUnit, units);
+  SetCurSel(kUnit, has ? keep : -1);
+  Show(kUnit, extra > 0);
+  Show(kOneUnit, has && extra == 0);
+  SetText(kOneUnit, has ? info.unit[0].name : "");
+  m_batchCombo.Fill(item, m_newBatch, m_batch.name, m_work.batchId);
+  SetText(kOther, has ? (m_useCode ? rec.name : rec.code) : "");
+  const bool batches = has && m_stockAffected && core::Company().hdr.isBatch && info.isBatch;
+  for (int id : {kBatchLabel, kBatch, kNewBatch}) Show(id, batches);
+  if (has && TypePostsStock()) {
+    m_stock = StockWithVoucher(item, m_vou, m_orig, m_lineIndex, true);
+    SetText(kStock, StockClosingText(item, m_stock));
+  } else {
+    m_stock = ItemStock{};
+    SetText(kStock, "");
+  }
+}
+
+void CVouSPEnt::OnItemChosen(int comboId) {
+  if (comboId != (m_useCode ? kCode : kName)) return;  // the hidden combo follows only
+  const int item = CurItem();
+  m_work.item = item;
+  m_work.secUnit = 0;
+  m_work.batchId = -1;
+  SelectItem(item);
+  m_rateEdit.SetAmount(item >= 0 ? model::PrList().GetItemPrice(m_party, item, 0, m_priceSide) : 0);
+  m_discAmtEdit.SetAmount(0);
+  m_discPctEdit.SetAmount(0);
+  ItemRefresh();
+  UnitQuantities();
+  Recalc(kRecalcQuantity);
+}
+
+void CVouSPEnt::OnUnitChosen() {
+  const int item = CurItem();
+  m_work.secUnit = uint8_t(CurUnit());
+  if (item >= 0) m_rateEdit.SetAmount(model::PrList().GetItemPrice(m_party, item, CurUnit(), m_priceSide));
+  UnitQuantities();
+  Recalc(kRecalcQuantity);
+}
+
+void CVouSPEnt::UnitQuantities() {
+  const int item = CurItem();
+  model::AccRec rec;
+  model::ItemInfo info;
+  if (item >= 0 && model::AccList().GetAcc(item, rec)) info = rec.Item();
+  const int u = item >= 0 ? CurUnit() : 0;
+  const model::ItemUnit& unit = info.unit[size_t(u)];
+  m_qtyEdit.SetDecimals(unit.digits);
+  double qty = 0;
+  core::TextToAmt(GetText(kQty).substr(0, 79).c_str(), qty, unit.digits);
+  const bool other = u > 0;
+  for (int id : {kPriLabel, kPriQty, kPriUnit}) Show(id, other);
+  m_priQtyEdit.SetDecimals(info.unit[0].digits);
+  m_priQtyEdit.SetAmount(other ? qty * unit.ratio : qty);
+  SetText(kPriUnit, info.unit[0].name);
+  SetText(kRateUnit, unit.name);
+}
+
+void CVouSPEnt::Recalc(int kind) {
+  if (m_skipRecalc) {
+    m_skipRecalc = 0;
+    return;
+  }
+  const core::CCompany& c = core::Company();
+  const int d = Decimals();
+  auto read = [&](int id, int decimals) {
+    double v = 0;
+    core::TextToAmt(GetText(id).c_str(), v, decimals);
+    return v;
+  };
+  m_calc.qty = read(kQty, 4);
+  m_calc.rate = read(kRate, d);
+  m_calc.discAmt = read(kDiscAmt, d);
+  m_calc.discPct = read(kDiscPct, 4);
+  m_calc.amount = read(kAmt, d);
+  m_calc.discAdd = GetCurSel(kDiscKind) == 1 ? 1 : 0;
+  RecalcRules rules;
+  rules.decimals = d;
+  rules.askPercent = c.hdr.discountPercent != 0;
+  rules.maxDiscount = c.CurUser().maxDiscount;
+  Recalculate(m_calc, kind, rules);
+  SetCurSel(kDiscKind, m_calc.discAdd);
+  m_discPctEdit.SetAmount(m_calc.discPct);
+  m_discAmtEdit.SetAmount(m_calc.discAmt);
+  m_amtEdit.SetAmount(m_calc.amount);
+  ShowBill();
+}
+
+void CVouSPEnt::ShowBill() {
+  double amount = 0;
+  core::TextToAmt(GetText(kAmt).c_str(), amount, Decimals());
+  const double bill = Outgoing() ? amount - m_otherTotal : amount + m_otherTotal;
+  SetText(kBill, core::Trim(std::string(core::AmtText(bill, Decimals()))));
+}
+
+void CVouSPEnt::StockWarnings() {
+  const int item = GetCheck(kUseItem) ? CurItem() : -1;
+  if (item < 0 || !TypePostsStock()) return;
+  double first = 0;
+  core::TextToAmt(GetText(kPriQty).c_str(), first, 4);
+  WarnStockLimits(item, Outgoing() ? -first : first, m_stock);
+}
+
+void CVouSPEnt::OnUseCodes() {
+  const bool toCodes = !m_useCode;
+  const int item = CurItem();
+  if (toCodes && item >= 0) {
+    model::AccRec rec;
+    if (model::AccList().GetAcc(item, rec) && rec.code.empty() && !core::MsgBoxIdYesNo(57652)) return;
+  }
+  m_work.item = item;
+  SetCodeView(toCodes);
+}
+
+void CVouSPEnt::OnNewBatch() {
+  masters::CBatchDetails dlg(m_batch, Handle());
+  if (dlg.DoModal() != ui::kIdOk) return;
+  m_newBatch = 1;
+  m_batchCombo.Fill(CurItem(), 1, m_batch.name, m_work.batchId);
+}
+
+void CVouSPEnt::OnCustomData() {
+  const uint8_t* mask = nullptr;
+  if (m_cusVou)
+    mask = m_cusVou->masks[Outgoing() ? model::CusVouRec::kMaskICr : model::CusVouRec::kMaskIDr].data();
+  model::CusData().EditValues(m_cfPlace, m_cusText, mask, -1, m_lineIndex, -1, m_readOnly);
+}
+
+void CVouSPEnt::OnEditDescr() {
+  std::string text = GetText(kDescr);
+  if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
+    if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
+    SetText(kDescr, text);
+  }
+}
+
+void CVouSPEnt::OnNewAccount() {
+  const int item = CurItem();
+  const int made = model::AccList().NewAccDlg(model::kKindAccount);
+  if (made < 0) return;
+  m_work.acc = made;
+  FillAccounts();
+  m_work.item = item;
+  FillItems();
+  SelectItem(item);
+}
+
+void CVouSPEnt::OnNewItem() {
+  const int account = m_accCombo.GetSelId();
+  const int made = model::AccList().NewAccDlg(model::kKindItem);
+  if (made < 0) return;
+  FillItems();
+  SelectItem(made);
+  OnItemChosen(m_useCode ? kCode : kName);
+  m_work.acc = account;
+  FillAccounts();
+}
+
+void CVouSPEnt::OnFindAccount() {
+  masters::CFindAccDlg dlg(0, 1, Handle());
+  if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
+  if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {
+    m_accCombo.SetCurId(dlg.ResultId());
+    m_accCombo.Fill();
+  }
+}
+
+void CVouSPEnt::OnFindItem() {
+  masters::CFindAccDlg dlg(1, 1, Handle());
+  if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
+  SelectItem(dlg.ResultId());
+  OnItemChosen(m_useCode ? kCode : kName);
+}
+
+void CVouSPEnt::OnNextField() {
+  if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) {
+    SetFocus(kAcc);  // the field left runs its recalculation first
+    OnOK();
+    return;
+  }
+  const int from = FocusId();
+  const bool ask = core::Company().hdr.askDiscount != 0, percent = core::Company().hdr.discountPercent != 0;
+  NextDlgCtrl();
+  if (ask && ((from == kRate && percent) || (from == kDiscAmt && !percent))) {
+    // Skip the field the default does not ask, without its recalculation.
+    m_skipRecalc = 1;
+    NextDlgCtrl();
+    m_skipRecalc = 0;
+  }
+}
+
+}  // namespace vouentry

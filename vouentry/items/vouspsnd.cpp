@@ -1,0 +1,190 @@
+// CVouSPSnd: the sundry line of a sales or purchase voucher.
+#include "vouentry/items/vouspsnd.h"
+
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "masters/findaccdlg.h"
+#include "masters/masterutil.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/groups/grp.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/items/linefollow.h"
+#include "vouentry/voudlg.h"
+
+namespace vouentry {
+
+namespace {
+constexpr int kKind = 1048, kAcc = 1044, kNewAcc = 1439, kFindAcc = 1440, kPct = 1442, kAmt = 1029;
+constexpr int kDescr = 1653, kEditDescr = 1983, kCustom = 1083, kBill = 1987, kLock = 1365;
+}  // namespace
+
+CVouSPSnd::CVouSPSnd(const int* side, model::CVoucher& vou, const model::CVoucher* orig, int lineIndex,
+                     double itemsTotal, int readOnly, int newLine, const model::CusVouRec* cusVou, double billWithout,
+                     ui::WindowHandle parent)
+    : CBaseDlg(153, parent, "DLG_VOUSPSND.HTM", 1, 0, 1),
+      m_side(side),
+      m_vou(vou),
+      m_orig(orig),
+      m_line(lineIndex),
+      m_itemsTotal(std::fabs(itemsTotal)),
+      m_readOnly(readOnly),
+      m_newLine(newLine),
+      m_cusVou(cusVou),
+      m_billWithout(billWithout),
+      m_cusText(vou.lineCusData[size_t(lineIndex)]),
+      m_acc(vou.lines[size_t(lineIndex)].acc) {}
+
+int CVouSPSnd::Decimals() const { return core::Company().hdr.digits; }
+
+bool CVouSPSnd::IsCredit() const { return SundryIsCredit(GetCurSel(kKind) == 1 ? 1 : 0, m_side ? *m_side : 0); }
+
+bool CVouSPSnd::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const model::ASplit& l = m_vou.lines[size_t(m_line)];
+  SetLimit(kDescr, model::kMaxDescr);
+  SetText(kDescr, m_vou.lineDescr[size_t(m_line)]);
+  m_accCombo.Attach(*this, kAcc);
+  m_accCombo.Init(&model::AccList().NameIndex(), l.acc, kNewAcc, kFindAcc, true, [this] { OnKindChange(); });
+  m_amtEdit.Attach(*this, kAmt);
+  m_amtEdit.Setup(-1, Decimals());
+  m_amtEdit.SetAmount(std::fabs(l.amt));
+  m_pctEdit.Attach(*this, kPct);
+  m_pctEdit.Setup(-1, 4);
+  m_pctEdit.SetAmount(0);
+  SetStrings(kKind, {"Add", "Less"});
+  // The choice that with the side gives the stored sign (zero counts as positive).
+  const int side = m_side ? *m_side : 0;
+  const bool credit = core::AmtLt(l.amt, 0, Decimals());
+  SetCurSel(kKind, m_newLine ? 0 : (credit == SundryIsCredit(0, side) ? 0 : 1));
+  OnKindChange();
+  SetFocus(kAcc);
+  if (m_readOnly) {
+    Show(kLock, true);
+    for (int id : {kKind, kAcc, kPct, kAmt, int(ui::kIdOk)}) Enable(id, false);
+    SetFocus(ui::kIdCancel);
+  }
+  SetText(kBill, core::Trim(std::string(core::AmtText(l.amt + m_billWithout, Decimals()))));
+
+  On(kKind, ui::kSelChange, [this] { OnKindChange(); });
+  On(kAmt, ui::kEnKillFocus, [this] { ShowBillAmount(); });
+  On(kAcc, ui::kCbnKillFocus, [this] { OnAccountLeft(); });
+  On(kPct, ui::kEnKillFocus, [this] { OnPercentLeft(); });
+  OnClick(kNewAcc, [this] {
+    const int made = model::AccList().NewAccDlg(model::kKindAccount);
+    if (made < 0) return;
+    m_acc = made;
+    Refilter();
+  });
+  OnClick(kFindAcc, [this] {
+    masters::CFindAccDlg dlg(0, 1, Handle());
+    if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
+    OnKindChange();
+    if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {
+      m_acc = dlg.ResultId();
+      Refilter();
+    }
+  });
+  OnClick(kCustom, [this] {
+    OnCustomData();
+    NextDlgCtrl();
+  });
+  OnClick(kEditDescr, [this] {
+    std::string text = GetText(kDescr);
+    if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
+      if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
+      SetText(kDescr, text);
+    }
+  });
+  OnClick(shell::kNextFieldId, [this] {
+    if (masters::NextFieldMeansOk(*this)) OnOK();
+  });
+  return false;
+}
+
+void CVouSPSnd::OnKindChange() {
+  if (m_accCombo.Count() > 0) m_acc = m_accCombo.GetSelId();
+  Refilter();
+}
+
+void CVouSPSnd::Refilter() {
+  // The side of the line: 0 debit, 1 credit; sundries use the masks of further lines.
+  model::AccList().FilterByVouType2(IsCredit() ? 1 : 0, m_vou.hdr.type, 1);
+  m_accCombo.SetCurId(m_acc);
+  m_accCombo.Fill();
+  // An account the other side does not allow is not kept.
+  if (m_acc < 0 || !model::AccList().NameIndex().IsVisible(m_acc)) SetCurSel(kAcc, -1);
+  ShowBillAmount();
+}
+
+void CVouSPSnd::ShowBillAmount() {
+  double amt = m_amtEdit.GetAmount();
+  if (IsCredit()) amt = -amt;
+  SetText(kBill, core::Trim(std::string(core::AmtText(amt + m_billWithout, Decimals()))));
+}
+
+void CVouSPSnd::OnAccountLeft() {
+  const int acc = m_accCombo.GetSelId();
+  if (acc < 0) return;
+  model::CAccList& list = model::AccList();
+  if (!list.IsUnder(acc, model::kGrpTaxes)) return;
+  model::AccRec rec;
+  if (list.GetAcc(acc, rec)) m_pctEdit.SetAmount(rec.Tax().percent);
+}
+
+void CVouSPSnd::OnPercentLeft() {
+  const double pct = m_pctEdit.GetAmount();
+  if (!core::AmtEq(pct, 0, 4)) {
+    double amt = pct * m_itemsTotal / 100.0;
+    const int acc = m_accCombo.GetSelId();
+    model::AccRec rec;
+    if (acc >= 0 && model::AccList().IsUnder(acc, model::kGrpTaxes) && model::AccList().GetAcc(acc, rec)) {
+      const model::TaxInfo tax = rec.Tax();
+      amt = core::RoundAmt(tax.roundType, amt, tax.roundTo);
+    }
+    SetText(kAmt, core::AmtPlain(amt, Decimals()));
+  }
+  ShowBillAmount();
+}
+
+void CVouSPSnd::OnCustomData() {
+  // Debit lines have place 84 + type, credit lines 108 + type.
+  const bool credit = IsCredit();
+  const uint8_t* mask = nullptr;
+  if (m_cusVou) mask = m_cusVou->masks[credit ? model::CusVouRec::kMaskACr : model::CusVouRec::kMaskADr].data();
+  model::CusData().EditValues((credit ? 108 : 84) + m_vou.hdr.type, m_cusText, mask, -1, m_line, -1, m_readOnly);
+}
+
+void CVouSPSnd::OnOK() {
+  const int acc = m_accCombo.GetSelId();
+  double amt = m_amtEdit.GetAmount();
+  if (core::AmtEq(amt, 0, Decimals())) {
+    SetFocus(kAmt);
+    SetEditSel(kAmt, 0, -1);
+    return;
+  }
+  if (acc < 0) {  // a sundry line without an account would only be refused by the store
+    core::MsgBoxIdWarn(57743);
+    SetFocus(kAcc);
+    return;
+  }
+  if (IsCredit()) amt = -amt;
+  model::ASplit& l = m_vou.lines[size_t(m_line)];
+  l.acc = acc;
+  l.amt = amt;
+  std::string descr = core::Trim(GetText(kDescr));
+  if (descr.size() > size_t(model::kMaxDescr)) descr.resize(size_t(model::kMaxDescr));
+  m_vou.lineDescr[size_t(m_line)] = descr;
+  m_vou.lineCusData[size_t(m_line)] = m_cusText;
+  const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
+  if (vt && (vt->classBits & model::kVcPostAcc)) RunCostSplit(m_vou, m_line, m_newLine, m_readOnly, Handle());
+  RunBillAdjust(m_vou, m_orig, m_line, m_readOnly, Handle());
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace vouentry

@@ -1,0 +1,101 @@
+// CVouSP (template 151): the entry dialog of the sales and purchase family
+// (entry mode 1): the party, item lines through CVouSPEnt, sundry lines
+// through CVouSPSnd or the custom type's formulas, and on OK the account
+// lines: the party line, one generated line per sale/purchase account of
+// the item lines (in order of first appearance, their cost-centre splits
+// kept while their amounts stay), then the sundry lines.
+#pragma once
+
+#include <array>
+
+#include "dialogs/listctl.h"
+#include "dialogs/searchview.h"
+#include "vouentry/voudlg.h"
+
+namespace vouentry {
+
+class CVouSP : public CVouDlg {
+ public:
+  explicit CVouSP(const EntryArgs& args);
+
+  int GenFirst() const { return genFirst_; }
+  int GenCount() const { return genCount_; }
+  // The document types Based On offers (bit n = type n).
+  int32_t OfferedMask() const { return BasedOnMask(); }
+  double ItemTotal() const { return itemTotal_; }
+  double SundryTotal() const { return sundryTotal_; }
+  // Brings the generated lines up to date from the item lines; with `quiet`
+  // nothing is changed and 0 says they differ. 1 when in order.
+  int UpdateGenerated(bool quiet);
+
+ protected:
+  bool OnInitDialog() override;
+  void EnableControls() override;
+  void OnDateChange() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  enum : int {
+    kParty = 1055, kPartyLbl = 1407, kNewAcc = 1439, kFindAcc = 1442, kClosing = 1462, kItems = 1004,
+    kItemAdd = 1085, kItemDel = 1086, kItemMod = 1087, kReturn = 1031, kItemTotal = 1102, kSundLbl = 1749,
+    kSundries = 1005, kSundAdd = 1088, kSundDel = 1089, kSundMod = 1090, kGrandTotal = 1044, kClosed = 1931,
+    kBillBox = 1107, kBasedOn = 1084, kCostCenters = 1417, kPartyInfo = 1440, kPostItems = 1108,
+    kCumChallan = 1427, kNoInventory = 1428,
+  };
+  // Lists and totals (vousp.cpp).
+  void RefreshItems();
+  void RefreshSundries();
+  std::string ItemCell(int row, int col) const;
+  std::string SundryCell(int row, int col) const;
+  void FilterParties();
+  void OnPartyChange();
+  void ShowPartyLine();
+  bool BillParty() const;
+  bool UsesItemAccount() const;
+  int ReadHeader(bool quiet);
+  int BuildAccountLines(bool quiet);
+  // Lines (vousp_lines.cpp).
+  void OnItemAdd(int isReturn);
+  void OnItemModify();
+  void OnItemDelete();
+  void OnSundryAdd();
+  void OnSundryModify();
+  void OnSundryDelete();
+  void RunFormulaSundries();
+  void OnCostCenters();
+  void OnPartyInfo();
+  void OnNewAccount();
+  void OnFindAccount();
+  void OnReturnKey();
+  // Based On (vousp_based.cpp).
+  int32_t BasedOnMask() const;
+  void OnBasedOn();
+  bool AddBasedLine(const model::CVoucher& src, int32_t docId, int line, double qty, int& account);
+  bool IsReturnLine(int line) const;
+  bool Frozen() const { return locked || audited; }
+
+  int invModeFixed_ = 0;
+  int basedOnChallan_ = 0;
+  std::array<int, 50> icusUsed_{};
+  int sundriesChanged_ = 0;
+  int genFirst_ = 1;
+  int genCount_ = 0;
+  int lastParty_ = -1;
+  shell::CSearchView sundryList_;
+  shell::CSearchView itemList_;
+  shell::CListCombo partyCombo_;
+  double itemTotal_ = 0;
+  double sundryTotal_ = 0;
+  int stopAdding_ = 0;
+  int side_[2] = {0, 1};  // the type's side, then whether item lines move stock
+  bool shortColumns_ = false;
+  // The account new item lines start with: the company's remembered one,
+  // then the last one entered; remembered by the company on an accepted OK.
+  int lineAcc_ = -1;
+};
+
+// Registers CVouSP as the dialog of entry mode 1.
+void InstallSalesPurchase();
+
+}  // namespace vouentry

@@ -1,0 +1,355 @@
+// CVouPack and CVouProd.
+#include "vouentry/stock/vouprodpack.h"
+
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/date.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "masters/smalldlgs.h"
+#include "model/accounts/acc.h"
+#include "model/stock/pack.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/enternew.h"
+#include "vouentry/items/vouprodpkg_items.h"
+#include "vouentry/stock/vouserv.h"
+
+namespace vouentry {
+
+namespace {
+// The store refuses a voucher holding kMaxISplit item lines.
+constexpr int kItemLimit = model::kMaxISplit - 1;
+std::string Qty4(double x) { return core::Trim(std::string(core::AmtText(x, 4))); }
+std::string QtyDrCr(double x) { return core::Trim(std::string(core::AmtTextDrCr(x, 4))); }
+}  // namespace
+
+void InstallStockVouchers() {
+  RegisterEntryDialog(model::kUiPackage, [](const EntryArgs& a) { return std::make_unique<CVouPack>(a); });
+  RegisterEntryDialog(model::kUiProduction, [](const EntryArgs& a) { return std::make_unique<CVouProd>(a); });
+  RegisterEntryDialog(model::kUiService, [](const EntryArgs& a) { return std::make_unique<CVouServ>(a); });
+}
+
+void ScaleOtherLines(model::CVoucher& v, int changed, double factor) {
+  for (int i = 0; i < v.hdr.cISplit; ++i) {
+    if (i == changed) continue;
+    v.items[size_t(i)].qty *= factor;
+    v.items[size_t(i)].secQty *= factor;
+  }
+}
+
+int ReadItemVoucherHeader(CVouDlg& dlg, model::CVoucher& v, bool silent) {
+  core::PackedDate d = v.hdr.date;
+  if (!core::ParseDate(dlg.GetText(kIdDate).substr(0, 30).c_str(), d, silent ? 0 : 1) ||
+      (!silent && !core::CheckVouDate(d))) {
+    dlg.SetFocus(kIdDate);
+    dlg.SetEditSel(kIdDate, 0, -1);
+    return 0;
+  }
+  v.hdr.date = d;
+  if (core::Trim(v.hdr.vNum).empty() && !model::VNum().AllowBlank(v)) {
+    if (!silent) core::MsgBoxIdWarn(1263);
+    dlg.SetFocus(kIdNum);
+    dlg.SetEditSel(kIdNum, 0, -1);
+    return 0;
+  }
+  return 1;
+}
+
+// ---- Packaging
+
+CVouPack::CVouPack(const EntryArgs& args) : CVouDlg(164, "DLG_VOUPACK.HTM", args) {}
+
+bool CVouPack::Batches() const {
+  return core::Company().hdr.isBatch && model::AccList().IsBatchItem(vouBuf->items[0].item);
+}
+
+bool CVouPack::OnInitDialog() {
+  CVouDlg::OnInitDialog();
+  model::CVoucher& v = *vouBuf;
+  if (v.hdr.cISplit < 1) v.hdr.cISplit = 1;
+  unpack_ = v.hdr.type == model::kVtUnPackage;
+  if (unpack_) SetText(kLessLbl, "Add :");
+  items_.clear();
+  const int def = model::Pack().FindByLooseItem(v.items[0].item);
+  if (def >= 0) model::Pack().GetItems(def, items_);
+  batch_.Attach(*this, kBatch);
+  v.newBatch[0] = 0;
+  batch_.Fill(v.items[0].item, v.newBatch[0], v.batches[0].name, v.items[0].batchId);
+  SetText(kLoose, model::AccList().GetAccName(v.items[0].item));
+  ReadStock();
+  list_.Attach(*this, kList);
+  list_.Init(nullptr, -1, {{"Item", 70}, {"Qty.", 30, true}});
+  list_.SetCellText([this](int row, int, int col) -> std::string {
+    const model::CVoucher& b = *vouBuf;
+    if (row + 1 >= b.hdr.cISplit) return {};
+    const model::ISplit& l = b.items[size_t(row + 1)];
+    return col == 0 ? model::AccList().GetAccName(l.item) : Qty4(l.qty);
+  });
+  OnClick(kAdd, [this] { OnAdd(); });
+  OnClick(kModify, [this] { OnModify(); });
+  On(kList, ui::kDblClick, [this] { OnModify(); });
+  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(kNewBatch, [this] { OnNewBatch(); });
+  OnClick(shell::kNextFieldId, [this] { OnReturnKey(); });
+  Refresh();
+  UpdateAll();
+  return false;
+}
+
+void CVouPack::ReadStock() {
+  const model::CVoucher& v = *vouBuf;
+  const int loose = v.items[0].item;
+  stock_ = loose >= 0 ? model::AccList().GetPeriodBal(loose, v.hdr.date, core::YearStartOf(v.hdr.date)) : 0;
+  // The voucher under edit is in the books: its own loose line comes out.
+  if (origVou && origVou->hdr.cISplit > 0 && origVou->hdr.date <= v.hdr.date) stock_ -= origVou->items[0].qty;
+}
+
+void CVouPack::Refresh() {
+  const model::CVoucher& v = *vouBuf;
+  const int sel = list_.GetSelRow();
+  list_.SetRowCount(std::max(0, v.hdr.cISplit - 1));
+  total_ = 0;
+  for (int i = 1; i < v.hdr.cISplit; ++i)
+    for (const model::PkgItem& p : items_)
+      if (p.item == v.items[size_t(i)].item) total_ += v.items[size_t(i)].qty * p.ratio;
+  if (v.hdr.cISplit > 1) list_.SelectRow(std::clamp(sel, 0, v.hdr.cISplit - 2));
+  SetText(kStock, QtyDrCr(stock_));
+  SetText(kTotal, QtyDrCr(total_));
+  SetText(kClosing, QtyDrCr(stock_ - total_));
+}
+
+void CVouPack::OnDateChange() {
+  ReadStock();
+  Refresh();
+}
+
+void CVouPack::EnableControls() {
+  const bool frozen = locked || audited;
+  for (int id : {kBatchLbl, kBatch, kNewBatch}) Enable(id, !frozen && Batches());
+  Enable(kAdd, !frozen);
+  Enable(kDelete, !frozen);
+}
+
+void CVouPack::OnAdd() {
+  model::CVoucher& v = *vouBuf;
+  const int n = v.hdr.cISplit;
+  if (n >= kItemLimit) {
+    core::MsgBoxIdWarn(57686);
+    stop_ = 1;
+    return;
+  }
+  model::CVouList::InitISplit(v.items[size_t(n)]);
+  v.itemDescr[size_t(n)].clear();
+  v.itemCusData[size_t(n)].clear();
+  v.newBatch[size_t(n)] = 0;
+  v.batches[size_t(n)] = model::BatchRec{};
+  CVouPkgItem dlg(v, origVou, cusVou, n, unpack_, v.items[0].item, locked || audited, Handle());
+  if (dlg.DoModal() == ui::kIdOk) {
+    ++v.hdr.cISplit;
+    Refresh();
+    list_.SelectRow(v.hdr.cISplit - 2);
+  } else {
+    stop_ = 1;
+  }
+}
+
+void CVouPack::OnModify() {
+  model::CVoucher& v = *vouBuf;
+  const int row = list_.GetSelRow();
+  if (row < 0 || row + 1 >= v.hdr.cISplit) return;
+  CVouPkgItem dlg(v, origVou, cusVou, row + 1, unpack_, v.items[0].item, locked || audited, Handle());
+  if (dlg.DoModal() == ui::kIdOk) Refresh();
+}
+
+void CVouPack::OnDelete() {
+  const int row = list_.GetSelRow();
+  if (row < 0 || row + 1 >= vouBuf->hdr.cISplit) return;
+  model::CVouList::RemoveISplit(*vouBuf, row + 1);
+  Refresh();
+}
+
+void CVouPack::OnNewBatch() {
+  model::CVoucher& v = *vouBuf;
+  masters::CBatchDetails dlg(v.batches[0], Handle());
+  if (dlg.DoModal() != ui::kIdOk) return;
+  v.newBatch[0] = 1;
+  batch_.Fill(v.items[0].item, 1, v.batches[0].name, v.items[0].batchId);
+}
+
+void CVouPack::OnReturnKey() {
+  int focused = -1;
+  if (OnEnterKey(focused)) return;
+  if (focused == kList) {
+    if (vouBuf->hdr.cISplit > 1) {
+      OnModify();
+      return;
+    }
+    stop_ = 0;
+    while (!stop_) OnAdd();
+  }
+  NextDlgCtrl();
+}
+
+int CVouPack::ReadHeader(bool silent) {
+  model::CVoucher& v = *vouBuf;
+  GetHeaderFields();
+  if (!ReadItemVoucherHeader(*this, v, silent)) return 0;
+  ReadStatusBoxes();
+  v.items[0].batchId = Batches() ? batch_.GetSelBatch() : -1;
+  v.newBatch[0] = v.items[0].batchId == -2 ? 1 : 0;
+  v.batches[0].item = v.items[0].item;
+  v.items[0].qty = v.items[0].secQty = -total_;
+  return 1;
+}
+
+void CVouPack::OnOK() {
+  BeginOk();
+  if (!SaveCustomFields()) return;
+  if (lockedOld) {
+    CloseLockedOk();
+    return;
+  }
+  model::CVoucher& v = *vouBuf;
+  if (v.hdr.cISplit < 2) {
+    core::MsgBoxIdWarn(57699);
+    return;
+  }
+  if (!ReadHeader(false)) return;
+  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 1)) return;
+  int32_t acc = -1;
+  if (model::VouList().FindLockedAcc(v, acc)) {
+    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
+    return;
+  }
+  AcceptOk();
+}
+
+void CVouPack::OnCancel() {
+  ReadHeader(true);
+  CancelVoucher();
+}
+
+// ---- Production
+
+CVouProd::CVouProd(const EntryArgs& args) : CVouDlg(171, "DLG_VOUPROD.HTM", args) {}
+
+std::string CVouProd::Cell(int row, int col) const {
+  const model::CVoucher& v = *vouBuf;
+  if (row < 0 || row >= v.hdr.cISplit) return {};
+  const model::ISplit& l = v.items[size_t(row)];
+  if (col == 0) return model::AccList().GetAccName(l.item);
+  const bool consumed = core::AmtLt(l.qty, 0, 4) != 0;
+  return (col == 2) == consumed ? Qty4(l.qty) : std::string();
+}
+
+bool CVouProd::OnInitDialog() {
+  CVouDlg::OnInitDialog();
+  list_.Attach(*this, kList);
+  list_.Init(nullptr, -1, {{"Item", 50}, {"Produce", 25, true}, {"Consume", 25, true}});
+  list_.SetCellText([this](int row, int, int col) { return Cell(row, col); });
+  const std::string name = model::kVouType[vouBuf->hdr.type].name;
+  SetWindowText(cusVou ? cusVou->name + " (" + name + ")" : name);
+  OnClick(kProduce, [this] { OnAdd(0); });
+  OnClick(kConsume, [this] { OnAdd(1); });
+  OnClick(kModify, [this] { OnModify(); });
+  On(kList, ui::kDblClick, [this] { OnModify(); });
+  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(shell::kNextFieldId, [this] {
+    int focused = -1;
+    if (OnEnterKey(focused)) return;
+    if (focused == kList) OnModify();
+    NextDlgCtrl();
+  });
+  Refresh();
+  UpdateAll();
+  return false;
+}
+
+void CVouProd::Refresh() {
+  const int sel = list_.GetSelRow();
+  list_.SetRowCount(vouBuf->hdr.cISplit);
+  if (vouBuf->hdr.cISplit > 0) list_.SelectRow(std::clamp(sel, 0, vouBuf->hdr.cISplit - 1));
+}
+
+void CVouProd::EnableControls() {
+  const bool frozen = locked || audited;
+  for (int id : {kProduce, kConsume, kDelete}) Enable(id, !frozen);
+}
+
+void CVouProd::OnAdd(int consume) {
+  model::CVoucher& v = *vouBuf;
+  const int n = v.hdr.cISplit;
+  if (n >= kItemLimit) {
+    core::MsgBoxIdWarn(57686);
+    return;
+  }
+  model::CVouList::InitISplit(v.items[size_t(n)]);
+  v.itemDescr[size_t(n)].clear();
+  v.itemCusData[size_t(n)].clear();
+  v.newBatch[size_t(n)] = 0;
+  v.batches[size_t(n)] = model::BatchRec{};
+  CVouProdItem dlg(v, origVou, cusVou, consume, n, locked || audited, Handle());
+  if (dlg.DoModal() == ui::kIdOk) {
+    ++v.hdr.cISplit;
+    Refresh();
+    list_.SelectRow(v.hdr.cISplit - 1);
+  }
+}
+
+void CVouProd::OnModify() {
+  model::CVoucher& v = *vouBuf;
+  const int row = list_.GetSelRow();
+  if (row < 0 || row >= v.hdr.cISplit) return;
+  const double q = v.items[size_t(row)].qty;
+  CVouProdItem dlg(v, origVou, cusVou, core::AmtLt(q, 0, 4) ? 1 : 0, row, locked || audited, Handle());
+  if (dlg.DoModal() == ui::kIdOk) {
+    const double nq = v.items[size_t(row)].qty;
+    if (!core::AmtEq(nq, q, core::Company().hdr.digits) && core::MsgBoxIdYesNo(1357))
+      ScaleOtherLines(v, row, nq / q);
+  }
+  Refresh();
+}
+
+void CVouProd::OnDelete() {
+  const int row = list_.GetSelRow();
+  if (row < 0 || row >= vouBuf->hdr.cISplit) return;
+  model::CVouList::RemoveISplit(*vouBuf, row);
+  Refresh();
+}
+
+void CVouProd::OnOK() {
+  BeginOk();
+  if (!SaveCustomFields()) return;
+  if (lockedOld) {
+    CloseLockedOk();
+    return;
+  }
+  model::CVoucher& v = *vouBuf;
+  if (v.hdr.cISplit == 0) {
+    core::MsgBoxIdWarn(57699);
+    return;
+  }
+  GetHeaderFields();
+  if (!ReadItemVoucherHeader(*this, v, false)) return;
+  ReadStatusBoxes();
+  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 1)) return;
+  int32_t acc = -1;
+  if (model::VouList().FindLockedAcc(v, acc)) {
+    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
+    return;
+  }
+  AcceptOk();
+}
+
+void CVouProd::OnCancel() {
+  GetHeaderFields();
+  ReadItemVoucherHeader(*this, *vouBuf, true);
+  ReadStatusBoxes();
+  CancelVoucher();
+}
+
+}  // namespace vouentry

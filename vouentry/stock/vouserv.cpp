@@ -1,0 +1,176 @@
+// CVouServ: the service voucher.
+#include "vouentry/stock/vouserv.h"
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "masters/findaccdlg.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/enternew.h"
+#include "vouentry/stock/vouprodpack.h"
+
+namespace vouentry {
+
+namespace {
+int RecentAcc(int type, int n) {
+  const int acc = core::Company().hdr.firstAccs[size_t(type)][size_t(n)];
+  return model::AccList().IsLive(acc) ? acc : -1;
+}
+}  // namespace
+
+CVouServ::CVouServ(const EntryArgs& args) : CVouDlg(228, "DLG_VOUSERV.HTM", args) {}
+
+bool CVouServ::OnInitDialog() {
+  CVouDlg::OnInitDialog();
+  model::CVoucher& v = *vouBuf;
+  amount_.Attach(*this, kAmt);
+  amount_.Setup(-1, core::Company().hdr.digits);
+  amount_.SetAmount(v.lines[0].amt);
+  if (isNew && v.hdr.cASplit == 0) {
+    v.lines[0].acc = RecentAcc(v.hdr.type, 0);
+    v.lines[1].acc = RecentAcc(v.hdr.type, 1);
+    v.hdr.cASplit = 2;
+  }
+  head_.Attach(*this, kHead);
+  headId_ = v.lines[0].acc;
+  partyId_ = v.hdr.cASplit > 1 ? v.lines[1].acc : -1;
+  head_.Init(&model::AccList().NameIndex(), headId_, kNewHead);
+  FillHeads();
+  party_.Attach(*this, kParty);
+  party_.Init(&model::AccList().NameIndex(), partyId_, kNewParty, kFindParty);
+  FillParties();
+  const bool none = v.hdr.cASplit == 1;
+  SetCheck(kNoParty, none ? 1 : 0);
+  SetLimit(kNote, model::kMaxNote);
+  SetText(kNote, v.note);
+  OnClick(kNoParty, [this] { Enable(kParty, !GetCheck(kNoParty) && !(locked || audited)); });
+  OnClick(kNewHead, [this] { OnNewHead(); });
+  OnClick(kNewParty, [this] { OnNewParty(); });
+  OnClick(kFindParty, [this] { OnFindParty(); });
+  On(kNote, ui::kEnSetFocus, [this] { SetEditSel(kNote, 0, 0); });
+  OnClick(shell::kNextFieldId, [this] {
+    int focused = -1;
+    if (!OnEnterKey(focused)) NextDlgCtrl();
+  });
+  UpdateAll();
+  return false;
+}
+
+void CVouServ::FillHeads() {
+  model::AccList().FilterByKind(model::kKindService);
+  head_.SetCurId(headId_);
+  head_.Fill();
+  // No head chosen yet (or a recent account that is no head): no selection.
+  if (headId_ < 0 || !model::AccList().NameIndex().IsVisible(headId_)) SetCurSel(kHead, -1);
+}
+
+void CVouServ::FillParties() {
+  model::CAccList& acc = model::AccList();
+  acc.FilterUnderGroup(1, 1, model::kGrpCreditors);
+  acc.FilterUnderGroup(1, 0, model::kGrpDebtors);
+  party_.SetCurId(partyId_);
+  party_.Fill();
+  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(kParty, -1);
+}
+
+void CVouServ::EnableControls() {
+  const bool frozen = locked || audited;
+  for (int id : {kPartyLbl, kNoParty, kHeadLbl, kHead, kNewHead, kNewParty, kFindParty, kAmtLbl, kAmt, kNote})
+    Enable(id, !frozen);
+  // The box decides: it is what the user sees.
+  Enable(kParty, !frozen && !GetCheck(kNoParty));
+}
+
+void CVouServ::OnNewHead() {
+  partyId_ = party_.GetSelId();
+  if (!core::Company().HasRight(core::kRightAccCreate, 0, 1, 0)) return;
+  std::string name;
+  if (core::GetHost().Prompt("Service Head", "Name", name)) {
+    name = core::Trim(name).substr(0, 51);
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = name;
+    r.parent = model::kGrpService;
+    const int made = name.empty() ? -1 : model::AccList().AddAcc(r);
+    if (made >= 0) headId_ = made;
+    FillHeads();
+  }
+  FillParties();
+}
+
+void CVouServ::OnNewParty() {
+  headId_ = head_.GetSelId();
+  const int made = model::AccList().NewAccDlg(model::kKindAccount);
+  if (made >= 0) {
+    partyId_ = made;
+    FillParties();
+  }
+  FillHeads();
+}
+
+void CVouServ::OnFindParty() {
+  masters::CFindAccDlg dlg(0, 1, Handle());
+  if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
+  // A found account that is no party leaves the choice as it was.
+  partyId_ = party_.GetSelId();
+  FillParties();
+  if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {
+    partyId_ = dlg.ResultId();
+    FillParties();
+  }
+}
+
+int CVouServ::ReadHeader(bool silent) {
+  model::CVoucher& v = *vouBuf;
+  GetHeaderFields();
+  v.lines[0].amt = amount_.GetAmount();
+  if (!ReadItemVoucherHeader(*this, v, silent)) return 0;
+  ReadStatusBoxes();
+  v.lines[0].acc = head_.GetSelId();
+  if (v.lines[0].acc < 0) {
+    if (!silent) core::MsgBoxIdWarn(57729);
+    return 0;
+  }
+  if (!silent) {
+    if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 1)) return 0;
+    int32_t acc = -1;
+    if (model::VouList().FindLockedAcc(v, acc)) {
+      core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
+      return 0;
+    }
+    const int party = GetCheck(kNoParty) ? -1 : party_.GetSelId();
+    if (party < 0) {
+      v.hdr.cASplit = 1;
+    } else {
+      v.hdr.cASplit = 2;
+      v.lines[1].acc = party;
+      v.lines[1].amt = 0;
+    }
+    v.hdr.party = party;
+  }
+  v.note = GetText(kNote).substr(0, size_t(model::kMaxNote));
+  return 1;
+}
+
+void CVouServ::OnOK() {
+  BeginOk();
+  if (!SaveCustomFields()) return;
+  if (lockedOld) {
+    CloseLockedOk();
+    return;
+  }
+  if (!ReadHeader(false)) return;
+  AcceptOk();
+}
+
+void CVouServ::OnCancel() {
+  ReadHeader(true);
+  CancelVoucher();
+}
+
+}  // namespace vouentry

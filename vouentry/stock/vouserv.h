@@ -1,0 +1,39 @@
+// CVouServ (template 228): the service voucher: a service head (line 0,
+// with the amount), a party (line 1, amount 0) or none, and a free note.
+// The type posts nothing; the voucher is a record of the service given.
+#pragma once
+
+#include "dialogs/editctl.h"
+#include "dialogs/listctl.h"
+#include "vouentry/voudlg.h"
+
+namespace vouentry {
+
+class CVouServ : public CVouDlg {
+ public:
+  explicit CVouServ(const EntryArgs& args);
+
+ protected:
+  bool OnInitDialog() override;
+  void EnableControls() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  enum : int {
+    kHeadLbl = 1408, kHead = 1056, kNewHead = 1650, kPartyLbl = 1407, kParty = 1055, kNewParty = 1651,
+    kFindParty = 1652, kNoParty = 1426, kAmtLbl = 1028, kAmt = 1029, kNote = 1424,
+  };
+  void FillHeads();
+  void FillParties();
+  void OnNewHead();
+  void OnNewParty();
+  void OnFindParty();
+  int ReadHeader(bool silent);
+
+  shell::CListCombo head_, party_;
+  int headId_ = -1, partyId_ = -1;  // the choices kept over refills
+  shell::CAmtEdit amount_;
+};
+
+}  // namespace vouentry

@@ -115,4 +115,19 @@ bool CheckUserPassword(UserRec& user, const std::string& password, bool* upgrade
   return true;
 }
 
+bool LoginNeedsNoDialog(const CompHdr& hdr) {
+  int inUse = 0;
+  for (const UserRec& u : hdr.users)
+    if (u.inUse) ++inUse;
+  return inUse == 1 && hdr.users[0].inUse && !UserHasPassword(hdr.users[0]);
+}
+
+int MatchLogin(CompHdr& hdr, const std::string& name, const std::string& password, bool* upgraded) {
+  for (int i = 0; i < kMaxUsers; ++i) {
+    UserRec& u = hdr.users[size_t(i)];
+    if (u.inUse && plat::EqualNoCase(u.name, name) && CheckUserPassword(u, password, upgraded)) return i;
+  }
+  return -1;
+}
+
 }  // namespace core

@@ -31,6 +31,12 @@ bool SetUserPassword(UserRec& user, const std::string& password);
 bool CheckUserPassword(UserRec& user, const std::string& password, bool* upgraded = nullptr);
 bool UserHasPassword(const UserRec& user);
 
+// Logins to a company header. A company whose only user in use is the first
+// one, without a password, asks no login (that user is taken).
+bool LoginNeedsNoDialog(const CompHdr& hdr);
+// The user in use named `name` (any case) whose password is `password`, or -1.
+int MatchLogin(CompHdr& hdr, const std::string& name, const std::string& password, bool* upgraded = nullptr);
+
 // The cost of new hashes. Interactive limits by default; tests may choose
 // the minimum limits to run fast. Stored hashes keep their own limits.
 enum class PwHashCost { kInteractive, kMinimum };

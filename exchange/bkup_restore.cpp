@@ -61,6 +61,7 @@ int CBkup::Restore() {
   }
   const std::string root = core::Global().DataPath();
   const std::string compDir = plat::JoinPath(root, targetName);
+  if (plat::FileExists(compDir) && !ui->MayReplace(root, targetName)) return 0;
   // A folder made only to hold "sync" goes again when the restore fails.
   const bool made = !plat::FileExists(compDir);
   plat::MakePath(compDir);

@@ -105,6 +105,24 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedEntry,
                                            Hostile{"link", "ln", S_IFLNK | 0777}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Replacing an existing folder is asked first; refused, nothing is touched
+// and no folder made. A company the data root lacks is not asked about.
+TEST_F(RestoreTest, ReplacingAnExistingCompanyIsAskedFirst) {
+  testing_support::WriteFileBytes(comp + "/acc", "changed since");
+  const auto before = Snapshot(comp);
+  ui.mayReplace = false;
+  EXPECT_EQ(bkup.Restore(), 0);
+  EXPECT_EQ(ui.replaceAsked, std::vector<std::string>{"ABCDE.cmp"});
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+
+  ASSERT_EQ(bkup.RemoveDir(comp), 1);
+  ui.replaceAsked.clear();
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_TRUE(ui.replaceAsked.empty());
+  EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "old accounts");
+}
+
 TEST_F(RestoreTest, ArchiveWithoutAWholeHeaderIsRefused) {
   CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"acc", "no header here", S_IFREG | 0644}});
   const auto before = Snapshot(comp);

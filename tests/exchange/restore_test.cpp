@@ -2,7 +2,9 @@
 // hostile entry names are refused with the target untouched, and the
 // refusals of a company in use, the open company and a leftover file.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <zip.h>
 
 #include "exchange/restore_list.h"
@@ -121,6 +123,41 @@ TEST_F(RestoreTest, ReplacingAnExistingCompanyIsAskedFirst) {
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_TRUE(ui.replaceAsked.empty());
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "old accounts");
+}
+
+// A restore that fails after unpacking began leaves no temporary folder in
+// the data root: on a full disk it would keep the space the company needs.
+TEST_F(RestoreTest, FailedRestoreLeftItsTemporaryFolderInTheDataRoot) {
+  CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"acc", "no header here", S_IFREG | 0644}});
+  const auto before = Snapshot(comp);
+  host.ExpectMessage(59149);
+  EXPECT_EQ(bkup.Restore(), 0);
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+}
+
+// A write refused midway (the file size limit standing in for a full disk):
+// the restore fails with 59149 naming the entry, the company stays byte for
+// byte and the partial copy is gone.
+TEST_F(RestoreTest, RefusedWriteLeavesTheCompanyAndNoPartialCopy) {
+  const std::string big(4 << 20, 'b');
+  CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku",
+               {{"company", HeaderBytes("Sample Traders", 2005, 27, 0, 0), S_IFREG | 0644}, {"big", big, S_IFREG | 0644}});
+  const auto before = Snapshot(comp);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    host.ExpectMessage(59149);
+    const int r = bkup.Restore();
+    _exit(r == 0 && host.MessageIds() == std::vector<int>{59149} && bkup.failName == "big" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
 }
 
 TEST_F(RestoreTest, ArchiveWithoutAWholeHeaderIsRefused) {

@@ -91,11 +91,10 @@ TEST_P(RefusedEntry, NamesItAndLeavesTheTargetByteForByte) {
   EXPECT_EQ(bkup.Restore(), 0);
   EXPECT_NE(host.seen().back().text.find("'" + h.name + "'"), std::string::npos) << host.seen().back().text;
   EXPECT_EQ(Snapshot(comp), before);
-  // Nothing was written anywhere: only the company and the empty temporary folder.
+  // Nothing was written anywhere, and the temporary folder is gone again.
   EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{});
   EXPECT_EQ(plat::ListFolder(dir.path(), "*"), std::vector<std::string>{});
-  EXPECT_EQ(plat::ListFolder(data + "/ABCDE.bku", "*"), std::vector<std::string>{"ABCDE.bku"});
-  EXPECT_FALSE(plat::FileExists(data + "/ABCDE.bku/acc"));
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedEntry,

@@ -122,6 +122,17 @@ bool LoginNeedsNoDialog(const CompHdr& hdr) {
   return inUse == 1 && hdr.users[0].inUse && !UserHasPassword(hdr.users[0]);
 }
 
+std::vector<std::string> LoginNames(const CompHdr& hdr, int& preselect) {
+  std::vector<std::string> names;
+  preselect = 0;
+  for (int i = 0; i < kMaxUsers; ++i) {
+    if (!hdr.users[size_t(i)].inUse) continue;
+    if (i == hdr.lastUser) preselect = int(names.size());
+    names.push_back(hdr.users[size_t(i)].name);
+  }
+  return names;
+}
+
 int MatchLogin(CompHdr& hdr, const std::string& name, const std::string& password, bool* upgraded) {
   for (int i = 0; i < kMaxUsers; ++i) {
     UserRec& u = hdr.users[size_t(i)];

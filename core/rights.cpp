@@ -167,13 +167,8 @@ int CCompany::Login() {
     return 1;
   }
   EndCritical();
-  std::vector<std::string> names;
   int preselect = 0;
-  for (int i = 0; i < kMaxUsers; ++i) {
-    if (!hdr.users[size_t(i)].inUse) continue;
-    if (i == hdr.lastUser) preselect = int(names.size());
-    names.push_back(hdr.users[size_t(i)].name);
-  }
+  const std::vector<std::string> names = LoginNames(hdr, preselect);
   for (;;) {
     std::string name, password;
     if (!GetHost().Login(names, preselect, name, password)) {

@@ -64,13 +64,8 @@ bool LoginAsAdministrator(const std::string& root, const std::string& folder) {
   }
   int user = core::LoginNeedsNoDialog(hdr) ? 0 : -1;
   if (user < 0) {
-    std::vector<std::string> names;
     int preselect = 0;
-    for (int i = 0; i < core::kMaxUsers; ++i) {
-      if (!hdr.users[size_t(i)].inUse) continue;
-      if (i == hdr.lastUser) preselect = int(names.size());
-      names.push_back(hdr.users[size_t(i)].name);
-    }
+    const std::vector<std::string> names = core::LoginNames(hdr, preselect);
     while (user < 0) {
       CLoginDlg dlg(hdr.name);
       dlg.users = names;

@@ -646,6 +646,27 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// An existing company whose header cannot be read allows no login: the
+// opening screen's restore is refused with 57727 and changes nothing.
+TEST_F(BackupCmdsTest, TheOpeningScreenRefusesACompanyWhoseHeaderCannotBeRead) {
+  ASSERT_EQ(Open(alpha), 1);
+  BackUpOpenCompany();
+  core::Company().Close(0);
+  testing_support::WriteFileBytes(plat::JoinPath(Dir(alpha), "company"), "torn");
+  const Tree before = Snapshot(Dir(alpha));
+
+  script.Expect(kOpenScreen, [](DialogDriver& d) {
+    d.Click(1300);
+    d.Click(1262);
+  });
+  ExpectDrive(exchange::CBkup::kRestorePrompt);
+  ExpectArchive("Alpha Traders");
+  ExpectMsg(57727, core::FormatMsgId(57727));
+  EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
+  EXPECT_TRUE(script.Failures().empty());
+  EXPECT_EQ(Snapshot(Dir(alpha)), before);
+}
+
 // A company that does not exist in the data root yet is restored from the
 // opening screen with no login.
 TEST_F(BackupCmdsTest, TheOpeningScreenRestoresANewCompanyWithoutLogin) {

@@ -60,6 +60,7 @@ class BenchUi final : public exchange::BkupUi {
     out = archive;
     return exchange::ReadBkuInfo(plat::JoinPath(source, archive), info) == 1;
   }
+  bool MayReplace(const std::string&, const std::string&) override { return true; }
   std::string drive, archive;
 };
 

@@ -115,4 +115,30 @@ bool CheckUserPassword(UserRec& user, const std::string& password, bool* upgrade
   return true;
 }
 
+bool LoginNeedsNoDialog(const CompHdr& hdr) {
+  int inUse = 0;
+  for (const UserRec& u : hdr.users)
+    if (u.inUse) ++inUse;
+  return inUse == 1 && hdr.users[0].inUse && !UserHasPassword(hdr.users[0]);
+}
+
+std::vector<std::string> LoginNames(const CompHdr& hdr, int& preselect) {
+  std::vector<std::string> names;
+  preselect = 0;
+  for (int i = 0; i < kMaxUsers; ++i) {
+    if (!hdr.users[size_t(i)].inUse) continue;
+    if (i == hdr.lastUser) preselect = int(names.size());
+    names.push_back(hdr.users[size_t(i)].name);
+  }
+  return names;
+}
+
+int MatchLogin(CompHdr& hdr, const std::string& name, const std::string& password, bool* upgraded) {
+  for (int i = 0; i < kMaxUsers; ++i) {
+    UserRec& u = hdr.users[size_t(i)];
+    if (u.inUse && plat::EqualNoCase(u.name, name) && CheckUserPassword(u, password, upgraded)) return i;
+  }
+  return -1;
+}
+
 }  // namespace core

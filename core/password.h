@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/comphdr.h"
 
@@ -30,6 +31,15 @@ bool SetUserPassword(UserRec& user, const std::string& password);
 // to the salted hash (`upgraded` set; the caller saves the header).
 bool CheckUserPassword(UserRec& user, const std::string& password, bool* upgraded = nullptr);
 bool UserHasPassword(const UserRec& user);
+
+// Logins to a company header. A company whose only user in use is the first
+// one, without a password, asks no login (that user is taken).
+bool LoginNeedsNoDialog(const CompHdr& hdr);
+// The names of the users in use, as the Login dialog offers them, and the
+// position of the last user among them in `preselect`.
+std::vector<std::string> LoginNames(const CompHdr& hdr, int& preselect);
+// The user in use named `name` (any case) whose password is `password`, or -1.
+int MatchLogin(CompHdr& hdr, const std::string& name, const std::string& password, bool* upgraded = nullptr);
 
 // The cost of new hashes. Interactive limits by default; tests may choose
 // the minimum limits to run fast. Stored hashes keep their own limits.

@@ -159,10 +159,7 @@ void CCompany::SetOsItemView(int type, int on) {
 }
 
 int CCompany::Login() {
-  int inUse = 0;
-  for (const UserRec& u : hdr.users)
-    if (u.inUse) ++inUse;
-  if (inUse == 1 && hdr.users[0].inUse && !UserHasPassword(hdr.users[0])) {
+  if (LoginNeedsNoDialog(hdr)) {
     curUser = 0;
     CAudit::Begin(hdr.users[0].name);
     hdr.lastUser = 0;
@@ -170,34 +167,28 @@ int CCompany::Login() {
     return 1;
   }
   EndCritical();
-  std::vector<std::string> names;
-  std::vector<int> index;
   int preselect = 0;
-  for (int i = 0; i < kMaxUsers; ++i) {
-    if (!hdr.users[size_t(i)].inUse) continue;
-    if (i == hdr.lastUser) preselect = int(names.size());
-    names.push_back(hdr.users[size_t(i)].name);
-    index.push_back(i);
-  }
+  const std::vector<std::string> names = LoginNames(hdr, preselect);
   for (;;) {
     std::string name, password;
     if (!GetHost().Login(names, preselect, name, password)) {
       StartCritical(12);
       return 0;
     }
-    for (int i : index) {
-      UserRec& u = hdr.users[size_t(i)];
-      bool upgraded = false;
-      if (!core::EqualNoCase(u.name, name) || !CheckUserPassword(u, password, &upgraded)) continue;
-      curUser = i;
-      CAudit::Begin(u.name);
-      hdr.lastUser = i;
-      UpdateContext();
-      StartCritical(11);
-      if (upgraded) SaveHdr();
-      return 1;
+    bool upgraded = false;
+    const int i = MatchLogin(hdr, name, password, &upgraded);
+    if (i < 0) {
+      MsgBoxId(57651);
+      continue;
     }
-    MsgBoxId(57651);
+    UserRec& u = hdr.users[size_t(i)];
+    curUser = i;
+    CAudit::Begin(u.name);
+    hdr.lastUser = i;
+    UpdateContext();
+    StartCritical(11);
+    if (upgraded) SaveHdr();
+    return 1;
   }
 }
 

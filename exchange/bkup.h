@@ -46,6 +46,9 @@ class BkupUi {
   // "Select Company to Restore" on `source` (which Change Drive may replace).
   // On OK fills the chosen archive file name and its trailer.
   virtual bool ChooseArchive(std::string& source, std::string& archive, BkuInfo& info) = 0;
+  // Asked before a restore replaces the existing folder `folder` of the data
+  // root `root`: false refuses the restore, nothing touched.
+  virtual bool MayReplace(const std::string& root, const std::string& folder) = 0;
 };
 
 class CBkup {

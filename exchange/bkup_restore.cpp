@@ -61,6 +61,7 @@ int CBkup::Restore() {
   }
   const std::string root = core::Global().DataPath();
   const std::string compDir = plat::JoinPath(root, targetName);
+  if (plat::FileExists(compDir) && !ui->MayReplace(root, targetName)) return 0;
   // A folder made only to hold "sync" goes again when the restore fails.
   const bool made = !plat::FileExists(compDir);
   plat::MakePath(compDir);
@@ -72,15 +73,19 @@ int CBkup::Restore() {
     core::MsgBoxId(57706);
     return 0;
   }
+  const std::string temp = plat::JoinPath(root, archive);
+  // A partial copy goes too: on a full disk it would hold the space.
+  bool tempMade = false;
   auto fail = [&](auto&&... show) {
     sync.Close();
+    if (tempMade) RemoveDir(temp);
     if (made) RemoveDir(compDir);
     (show(), ...);
     return 0;
   };
-  const std::string temp = plat::JoinPath(root, archive);
   if (!RemoveDir(temp)) return fail([&] { core::MsgBoxId(57758, temp); });
   if (!plat::MakePath(temp)) return fail([&] { core::MsgBoxId(57759, temp); });
+  tempMade = true;
   const std::string from = plat::JoinPath(source, archive);
   const std::string copy = plat::JoinPath(temp, archive);
   if (!plat::CopyWholeFile(from, copy, false)) return fail([&] { core::MsgBoxId(59147, from, copy); });
@@ -95,7 +100,10 @@ int CBkup::Restore() {
 
   const int swapped = SwapIn(temp, compDir, &sync);
   if (swapped == 1) return 1;
-  if (swapped < 0) return fail([&] { core::MsgBoxId(57760, targetName, root, targetName, archive, targetName); });
+  if (swapped < 0) {
+    tempMade = false;  // the new company, which 57760 tells the user to rename in
+    return fail([&] { core::MsgBoxId(57760, targetName, root, targetName, archive, targetName); });
+  }
   return fail([&] { core::MsgBoxId(1425, compDir); });
 }
 

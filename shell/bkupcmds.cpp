@@ -2,12 +2,18 @@
 // answer its questions for the length of one command.
 #include "shell/bkupcmds.h"
 
+#include "core/comphdr.h"
+#include "core/msgbox.h"
+#include "core/password.h"
 #include "dialogs/pickdlg.h"
 #include "dialogs/seldlgs.h"
 #include "exchange/bkup.h"
 #include "exchange/ui/bkupui.h"
 #include "platform/ui/dialog.h"
+#include "platform/sys/fs.h"
 #include "shell/korvoapp.h"
+#include "shell/logindlg.h"
+#include "shell/selcompdlg.h"
 
 namespace shell {
 
@@ -43,6 +49,40 @@ exchange::BkupDialogs Windows(const CBkupCmds& cmds) {
   return dialogs;
 }
 
+// The existing company `folder` of `root` may be replaced only by a user of
+// its own holding the administrator right (not limited to reading), who logs
+// in to it as at its open. A folder without a header is no company; one
+// whose header cannot be read is refused (it is only read here, not repaired).
+bool LoginAsAdministrator(const std::string& root, const std::string& folder) {
+  const std::string dir = plat::JoinPath(root, folder);
+  if (!plat::FileExists(plat::JoinPath(dir, "company")) && !plat::FileExists(plat::JoinPath(dir, "company.$$$")))
+    return true;
+  core::CompHdr hdr;
+  if (!ReadCompanyHeader(root, folder, hdr)) {
+    core::MsgBoxId(57727);
+    return false;
+  }
+  int user = core::LoginNeedsNoDialog(hdr) ? 0 : -1;
+  if (user < 0) {
+    int preselect = 0;
+    const std::vector<std::string> names = core::LoginNames(hdr, preselect);
+    while (user < 0) {
+      CLoginDlg dlg(hdr.name);
+      dlg.users = names;
+      dlg.preselect = preselect;
+      if (dlg.DoModal() != ui::kIdOk) return false;
+      user = core::MatchLogin(hdr, dlg.m_name, dlg.m_password);
+      if (user < 0) core::MsgBoxId(57651);
+    }
+  }
+  const uint32_t rights = hdr.users[size_t(user)].maskA;
+  if (!(rights & core::kRightAdmin) || (rights & core::kRightReadOnly)) {
+    core::MsgBoxId(57727);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CBkupCmds::Backup() {
@@ -57,8 +97,9 @@ void CBkupCmds::BackupMulti() {
   exchange::Bkup().BackupMulti();
 }
 
-int CBkupCmds::Restore() {
+int CBkupCmds::Restore(bool login) {
   exchange::BkupDialogs dialogs = Windows(*this);
+  if (login) dialogs.mayReplace = LoginAsAdministrator;
   UiScope scope(&dialogs);
   return exchange::Bkup().Restore();
 }
@@ -68,7 +109,7 @@ void JoinBackupCommands(CKorvoApp& app, std::shared_ptr<CBkupCmds> cmds) {
   t.Register(32785, [cmds] { cmds->Backup(); });
   t.Register(32938, [cmds] { cmds->BackupMulti(); });
   t.Register(32820, [cmds] { cmds->Restore(); });
-  app.hooks.restoreCompany = [cmds] { cmds->Restore(); };
+  app.hooks.restoreCompany = [cmds] { cmds->Restore(true); };
 }
 
 }  // namespace shell

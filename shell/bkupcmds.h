@@ -22,8 +22,10 @@ class CBkupCmds {
 
   void Backup();
   void BackupMulti();
-  // 1 when a company folder was replaced.
-  int Restore();
+  // 1 when a company folder was replaced. `login` (the opening screen, where
+  // no one has logged in): replacing an existing company first needs a login
+  // to it as a user with the administrator right; a new company needs none.
+  int Restore(bool login = false);
 };
 
 // Registers the three commands on `app` over `cmds` and makes the restore

@@ -22,4 +22,8 @@ bool BkupDialogs::ChooseArchive(std::string& source, std::string& archive, BkuIn
   return true;
 }
 
+bool BkupDialogs::MayReplace(const std::string& root, const std::string& folder) {
+  return !mayReplace || mayReplace(root, folder);
+}
+
 }  // namespace exchange

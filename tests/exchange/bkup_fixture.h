@@ -51,8 +51,14 @@ class ScriptedUi : public exchange::BkupUi {
     exchange::ReadBkuInfo(plat::JoinPath(source, archive), info);
     return true;
   }
+  bool MayReplace(const std::string&, const std::string& folder) override {
+    replaceAsked.push_back(folder);
+    return mayReplace;
+  }
 
   std::string drive, archive, lastPrompt, listTitle, chooseSource;
+  bool mayReplace = true;
+  std::vector<std::string> replaceAsked;
   bool lastRestore = false;
   int driveAsked = 0;
   std::vector<std::string> tick, shown;

@@ -130,6 +130,39 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
   EXPECT_GT(untouched, 0);
 }
 
+// Another process with the company open (as korvo holds it): the restore
+// is refused with 57706 and the company stays byte for byte; once that
+// process closes it, the restore goes ahead.
+TEST_F(RealCompanyTest, ACompanyOpenInAnotherProcessIsNotReplaced) {
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    QuietHost quiet;
+    core::SetHost(&quiet);
+    char c = core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0) == 1 ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(done[0], &c, 1);
+    core::Company().Close(0);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  std::vector<std::pair<std::string, std::string>> before, after;
+  Snapshot(data + "/ABCDE.cmp", "", before);
+  host.ExpectMessage(57706);
+  EXPECT_EQ(bkup.Restore(), 0);
+  Snapshot(data + "/ABCDE.cmp", "", after);
+  EXPECT_EQ(after, before);
+  (void)!write(done[1], "x", 1);
+  waitpid(pid, nullptr, 0);
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(OpenAndBalance(), oldCount);
+}
+
 TEST_F(RealCompanyTest, SafetyRestorePutsTheWholeFolderBack) {
   ASSERT_EQ(core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0), 1);
   ASSERT_EQ(bkup.SafetyBackup(), 1);

@@ -2,7 +2,9 @@
 // hostile entry names are refused with the target untouched, and the
 // refusals of a company in use, the open company and a leftover file.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <zip.h>
 
 #include "exchange/restore_list.h"
@@ -89,11 +91,10 @@ TEST_P(RefusedEntry, NamesItAndLeavesTheTargetByteForByte) {
   EXPECT_EQ(bkup.Restore(), 0);
   EXPECT_NE(host.seen().back().text.find("'" + h.name + "'"), std::string::npos) << host.seen().back().text;
   EXPECT_EQ(Snapshot(comp), before);
-  // Nothing was written anywhere: only the company and the empty temporary folder.
+  // Nothing was written anywhere, and the temporary folder is gone again.
   EXPECT_EQ(plat::ListFolder(data, "*"), std::vector<std::string>{});
   EXPECT_EQ(plat::ListFolder(dir.path(), "*"), std::vector<std::string>{});
-  EXPECT_EQ(plat::ListFolder(data + "/ABCDE.bku", "*"), std::vector<std::string>{"ABCDE.bku"});
-  EXPECT_FALSE(plat::FileExists(data + "/ABCDE.bku/acc"));
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RefusedEntry,
@@ -104,6 +105,59 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedEntry,
                                            Hostile{"backslashes", "a\\..\\..\\w", S_IFREG | 0644},
                                            Hostile{"link", "ln", S_IFLNK | 0777}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Replacing an existing folder is asked first; refused, nothing is touched
+// and no folder made. A company the data root lacks is not asked about.
+TEST_F(RestoreTest, ReplacingAnExistingCompanyIsAskedFirst) {
+  testing_support::WriteFileBytes(comp + "/acc", "changed since");
+  const auto before = Snapshot(comp);
+  ui.mayReplace = false;
+  EXPECT_EQ(bkup.Restore(), 0);
+  EXPECT_EQ(ui.replaceAsked, std::vector<std::string>{"ABCDE.cmp"});
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+
+  ASSERT_EQ(bkup.RemoveDir(comp), 1);
+  ui.replaceAsked.clear();
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_TRUE(ui.replaceAsked.empty());
+  EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "old accounts");
+}
+
+// A restore that fails after unpacking began leaves no temporary folder in
+// the data root: on a full disk it would keep the space the company needs.
+TEST_F(RestoreTest, FailedRestoreLeftItsTemporaryFolderInTheDataRoot) {
+  CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"acc", "no header here", S_IFREG | 0644}});
+  const auto before = Snapshot(comp);
+  host.ExpectMessage(59149);
+  EXPECT_EQ(bkup.Restore(), 0);
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+}
+
+// A write refused midway (the file size limit standing in for a full disk):
+// the restore fails with 59149 naming the entry, the company stays byte for
+// byte and the partial copy is gone.
+TEST_F(RestoreTest, RefusedWriteLeavesTheCompanyAndNoPartialCopy) {
+  const std::string big(4 << 20, 'b');
+  CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku",
+               {{"company", HeaderBytes("Sample Traders", 2005, 27, 0, 0), S_IFREG | 0644}, {"big", big, S_IFREG | 0644}});
+  const auto before = Snapshot(comp);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    host.ExpectMessage(59149);
+    const int r = bkup.Restore();
+    _exit(r == 0 && host.MessageIds() == std::vector<int>{59149} && bkup.failName == "big" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+}
 
 TEST_F(RestoreTest, ArchiveWithoutAWholeHeaderIsRefused) {
   CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"acc", "no header here", S_IFREG | 0644}});

@@ -170,6 +170,24 @@ class BackupCmdsTest : public ::testing::Test {
       d.Click(ui::kIdOk);
     });
   }
+  // The Login dialog: OK with `name` chosen and `password` typed; an empty
+  // name cancels.
+  void ExpectLogin(const std::string& name, const std::string& password) {
+    script.Expect(kLogin, [name, password](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Login (Alpha Traders)");
+      if (name.empty()) {
+        d.Click(ui::kIdCancel);
+        return;
+      }
+      int row = -1;
+      for (int i = 0; i < d.dialog().GetCount(1009); ++i)
+        if (d.dialog().GetItemText(1009, i) == name) row = i;
+      ASSERT_GE(row, 0) << name << " not offered";
+      d.Select(1009, row);
+      d.SetText(1010, password);
+      d.Click(ui::kIdOk);
+    });
+  }
   // Select Drive: checks its prompt, then OK on the fixed drive.
   void ExpectDrive(const std::string& prompt) {
     script.Expect(kSelDrive, [prompt](DialogDriver& d) {
@@ -542,9 +560,133 @@ TEST_F(BackupCmdsTest, TheOpeningScreenRestoresAndStaysOpen) {
   script.Expect(kSelDrive, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
   ExpectDrive(exchange::CBkup::kRestorePrompt);
   ExpectArchive("Alpha Traders");
+  ExpectLogin("Admin", "");  // the administrator has no password here
   EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_FALSE(core::Company().isOpen);
+  EXPECT_EQ(Snapshot(Dir(alpha), {"sync"}), archived);
+}
+
+// At the opening screen no one has logged in: replacing an existing company
+// needs a login to it as a user with the administrator right. A wrong
+// password (asked again), a user without the right, an administrator limited
+// to reading and Cancel leave the company byte for byte; the administrator's
+// own password restores it.
+struct ScreenLogin {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> logins;  // name, password; "" name = Cancel
+  std::vector<int> messages;                                 // after the logins, in order
+  bool restored;
+};
+void PrintTo(const ScreenLogin& k, std::ostream* os) { *os << k.what; }
+class OpeningScreenLoginTest : public BackupCmdsTest, public ::testing::WithParamInterface<ScreenLogin> {};
+
+TEST_P(OpeningScreenLoginTest, OpeningScreenRestoreReplacedACompanyWithoutLogin) {
+  const ScreenLogin& k = GetParam();
+  ASSERT_EQ(Open(alpha), 1);
+  core::CCompany& c = core::Company();
+  ASSERT_TRUE(core::SetUserPassword(c.hdr.users[0], "boss"));
+  ASSERT_TRUE(core::SetUserPassword(c.hdr.users[1], "clerk"));
+  // A fourth user: administrator, but with Read Only Access.
+  core::UserRec& ro = c.hdr.users[3];
+  core::ApplyPreset(ro, core::kPresetCustom);
+  ro.name = "Auditor";
+  ro.maskA = core::kRightAdmin | core::kRightReadOnly;
+  ro.inUse = 1;
+  ASSERT_TRUE(core::SetUserPassword(ro, "audit"));
+  ASSERT_EQ(c.SaveHdr(), 1);
+  BackUpOpenCompany();
+  c.Close(0);
+  const Tree archived = Unzipped(ArchiveOf(alpha));
+  testing_support::WriteFileBytes(plat::JoinPath(Dir(alpha), "later.txt"), "made after the backup");
+  const Tree before = Snapshot(Dir(alpha));
+
+  script.Expect(kOpenScreen, [](DialogDriver& d) {
+    d.Click(1300);
+    EXPECT_FALSE(d.Ended());
+    d.Click(1262);
+  });
+  ExpectDrive(exchange::CBkup::kRestorePrompt);
+  ExpectArchive("Alpha Traders");
+  for (size_t i = 0; i < k.logins.size(); ++i) {
+    ExpectLogin(k.logins[i].first, k.logins[i].second);
+    // A wrong login is told and asked again.
+    if (i + 1 < k.logins.size()) ExpectMsg(57651, core::FormatMsgId(57651));
+  }
+  for (int id : k.messages) ExpectMsg(id, core::FormatMsgId(id));
+  EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
+  EXPECT_TRUE(script.Failures().empty());
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_FALSE(core::Company().isOpen);
+  if (k.restored) {
+    EXPECT_EQ(Snapshot(Dir(alpha), {"sync"}), archived);
+  } else {
+    EXPECT_EQ(Snapshot(Dir(alpha)), before);
+  }
+  std::vector<std::string> root = plat::ListFolder(data.path(), "*", true);
+  std::sort(root.begin(), root.end());
+  std::vector<std::string> companies = {alpha, beta};
+  std::sort(companies.begin(), companies.end());
+  EXPECT_EQ(root, companies);  // no temporary folder left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logins, OpeningScreenLoginTest,
+    ::testing::Values(ScreenLogin{"cancel", {{"", ""}}, {}, false},
+                      ScreenLogin{"wrong password then cancel", {{"Admin", "bosss"}, {"", ""}}, {}, false},
+                      ScreenLogin{"no password", {{"Admin", ""}, {"", ""}}, {}, false},
+                      ScreenLogin{"user without the right", {{"Clerk", "clerk"}}, {57727}, false},
+                      ScreenLogin{"read only administrator", {{"Auditor", "audit"}}, {57727}, false},
+                      ScreenLogin{"wrong then administrator", {{"Clerk", "boss"}, {"Admin", "BOSS"}}, {}, true},
+                      ScreenLogin{"administrator", {{"Admin", "boss"}}, {}, true}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+// An existing company whose header cannot be read allows no login: the
+// opening screen's restore is refused with 57727 and changes nothing.
+TEST_F(BackupCmdsTest, TheOpeningScreenRefusesACompanyWhoseHeaderCannotBeRead) {
+  ASSERT_EQ(Open(alpha), 1);
+  BackUpOpenCompany();
+  core::Company().Close(0);
+  testing_support::WriteFileBytes(plat::JoinPath(Dir(alpha), "company"), "torn");
+  const Tree before = Snapshot(Dir(alpha));
+
+  script.Expect(kOpenScreen, [](DialogDriver& d) {
+    d.Click(1300);
+    d.Click(1262);
+  });
+  ExpectDrive(exchange::CBkup::kRestorePrompt);
+  ExpectArchive("Alpha Traders");
+  ExpectMsg(57727, core::FormatMsgId(57727));
+  EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
+  EXPECT_TRUE(script.Failures().empty());
+  EXPECT_EQ(Snapshot(Dir(alpha)), before);
+}
+
+// A company that does not exist in the data root yet is restored from the
+// opening screen with no login.
+TEST_F(BackupCmdsTest, TheOpeningScreenRestoresANewCompanyWithoutLogin) {
+  ASSERT_EQ(Open(alpha), 1);
+  ASSERT_TRUE(core::SetUserPassword(core::Company().hdr.users[0], "boss"));
+  ASSERT_EQ(core::Company().SaveHdr(), 1);
+  BackUpOpenCompany();
+  core::Company().Close(0);
+  const Tree archived = Unzipped(ArchiveOf(alpha));
+  std::string out;
+  ASSERT_EQ(testing_support::RunTool({"rm", "-rf", Dir(alpha)}, out), 0);
+
+  script.Expect(kOpenScreen, [](DialogDriver& d) {
+    d.Click(1300);
+    d.Click(1262);
+  });
+  ExpectDrive(exchange::CBkup::kRestorePrompt);
+  ExpectArchive("Alpha Traders");
+  EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
+  EXPECT_TRUE(script.Failures().empty());
   EXPECT_EQ(Snapshot(Dir(alpha), {"sync"}), archived);
 }
 

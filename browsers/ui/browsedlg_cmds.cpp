@@ -106,9 +106,10 @@ void CBrowseDlg::UpdateToolbar() {
   Enable(42773, CommandState(42773) & 4);
   Enable(1282, Def().optCount != 0);
   const bool filtered = Def().filter.setCount != 0;
+  // The filter button shows while a filter is set; in voucher browsers the
+  // button that shows every voucher again sits beside it.
   Show(1302, filtered);
-  Show(1303, !filtered);
-  Show(1304, true);
+  Show(1301, IsVou() && Def().vouSel != 6);
 }
 
 bool CBrowseDlg::OnCommand(int id, int code) {

@@ -289,6 +289,7 @@ void CBrowseDlg::Relayout() {
     d.curCol = right >= 0 ? right : std::max(0, VisibleFrom(d.curCol, -1));
   }
   SyncScrollBars();
+  UpdateToolbar();
   Invalidate();
 }
 

@@ -1,9 +1,11 @@
 // The browser runner's passes and end codes.
 #include "browsers/runner.h"
 
+#include "browsers/br_layout.h"
 #include "browsers/defbrmode.h"
 #include <algorithm>
 
+#include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
 #include "core/msgbox.h"
@@ -21,6 +23,22 @@ using script::KsbFile;
 namespace brw = script::brw;
 
 int32_t Word(const uint8_t* rec, int off) { return script::GetWord(rec, off); }
+
+constexpr uint32_t kBrCusAny = kBrCusVou | kBrCusAcc | kBrCusIEntry | kBrCusAEntry;
+
+// A per-user file of the current user in the company folder; empty without
+// an open company (nothing is then read or written).
+std::string UserBrFile(const std::string& name) {
+  return core::Global().CompanyPath().empty() ? std::string() : core::Company().UserFileName(name);
+}
+
+// The predefined group whose custom columns an account-ledger browser shares
+// (-1: the browser's own file).
+int CusColsGroup(const BrDef& def, script::CScript& s) {
+  if (!(def.flags & kBrAccLed)) return -1;
+  const int32_t acc = s.ActivePeriod().curAcc;
+  return acc >= 0 && model::AccList().IsLive(acc) ? model::AccList().GetTopGroup(acc) : -1;
+}
 
 void RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseContext& ctx) {
   const int32_t first = Word(rec, off);
@@ -134,6 +152,11 @@ bool BrRunner::Pass(script::CScript& s, script::BrowseContext& ctx, const uint8_
     core::MsgBoxId(57717);
     return false;
   }
+  // The user's own layout of this browser (column places and widths,
+  // letter texts, option values).
+  if (!ctx.saved)
+    LoadBrLayout(UserBrFile(BrLayoutName(Word(rec, brw::kId))), Word(rec, brw::kVersion),
+                 script::GetText(rec, brw::kName, brw::kNameSize), ctx.run.def, ctx.run.cols);
   if (view_) view_->Setup(ctx);
   ctx.skipped = 0;
   // The row context starts empty; candidate accounts come from the first
@@ -176,6 +199,9 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
   RunHandler(s, rec, brw::kSetup, ctx);
   if (ctx.stop || !ctx.defCreated) return 0;
   BrDef& def = ctx.run.def;
+  const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
+  const std::string cusPath = UserBrFile(BrCusColsName(brId, CusColsGroup(def, s)));
+  if (!ctx.saved && (def.flags & kBrCusAny)) LoadBrCusCols(cusPath, brVersion, def);
   if (Word(rec, brw::kColumns) >= 0) {
     RunHandler(s, rec, brw::kColumns, ctx);
     BuildColumns(s, ctx, rec, true);
@@ -203,6 +229,10 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
   while (!closeAll_) {
     if (!Pass(s, ctx, rec)) break;
     const int code = view_ ? view_->Show(ctx) : kEndClose;
+    if (!ctx.saved) {
+      SaveBrLayout(UserBrFile(BrLayoutName(brId)), brVersion, def, ctx.run.cols);
+      if (def.flags & kBrCusAny) SaveBrCusCols(cusPath, brVersion, def);
+    }
     const int32_t value = view_ ? view_->DrillValue() : 0;
     drill_ = value;
     ctx.run.table.Delete();

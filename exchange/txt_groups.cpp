@@ -54,21 +54,6 @@ void ImportGroupBlock(CTxtCmd& r, int32_t beg, int32_t end, int32_t parentKey, i
   if (ended) StoreGroup(r, def);
 }
 
-// The split a group is written with: type 0 carries no entries, and one
-// naming a cost centre that is gone is written as "ask" with none.
-model::CcSplit SplitToWrite(const model::CcSplit& s) {
-  model::CcSplit out = s;
-  if (out.dcssType == 0) out.count = 0;
-  for (int i = 0; i < out.count && i < model::CcSplit::kMaxEntries; ++i) {
-    const int cc = out.entries[size_t(i)].costCenter;
-    if (!model::AccList().IsLive(cc) || model::AccList().GetKind(cc) != 2) {
-      out = model::CcSplit();
-      out.dcssType = 1;
-      break;
-    }
-  }
-  return out;
-}
 
 void ExportGroup(CTxtCmd& w, FILE* f, int grp) {
   CGrpList& g = GrpList();
@@ -103,6 +88,22 @@ void ExportTree(CTxtCmd& w, FILE* f, int grp, int depth) {
 }
 
 }  // namespace
+
+// The split a group is written with: type 0 carries no entries, and one
+// naming a cost centre that is gone is written as "ask" with none.
+model::CcSplit SplitToWrite(const model::CcSplit& s) {
+  model::CcSplit out = s;
+  if (out.dcssType == 0) out.count = 0;
+  for (int i = 0; i < out.count && i < model::CcSplit::kMaxEntries; ++i) {
+    const int cc = out.entries[size_t(i)].costCenter;
+    if (!model::AccList().IsLive(cc) || model::AccList().GetKind(cc) != 2) {
+      out = model::CcSplit();
+      out.dcssType = 1;
+      break;
+    }
+  }
+  return out;
+}
 
 void ImportTxtGroup(CTxtCmd& r) { ImportGroupBlock(r, tk::GrpBeg, tk::GrpEnd, tk::ParentGrp, model::kGrpLedger); }
 void ImportTxtItemGrp(CTxtCmd& r) {

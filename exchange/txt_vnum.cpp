@@ -12,13 +12,13 @@ namespace {
 
 constexpr int32_t kMaxBlocks = 100 * 12;  // the books' years at most, as for vouchers
 
+}  // namespace
+
 bool DailySet(const model::VNumSlot& s) {
   for (int d = 0; d < 31; ++d)
     if (s.dayNext[d] != -1) return true;
   return false;
 }
-
-}  // namespace
 
 void ImportVNumSeriesTxt(CTxtCmd& r, int32_t beg) {
   core::GetHost().ProgressPush("Importing Voucher Numbering Information...");

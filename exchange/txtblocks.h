@@ -14,6 +14,7 @@
 
 namespace model {
 struct AccRec;
+struct VNumSlot;
 class CVoucher;
 }
 
@@ -38,6 +39,11 @@ void ImportTxtCcGrp(CTxtCmd& r);
 void ExportTxtAll(CTxtCmd& w, FILE* f);   // user groups but cost-centre groups
 void ExportTxtCc(CTxtCmd& w, FILE* f);    // cost-centre groups
 void ImportDefCss(CTxtCmd& r, model::CcSplit& split);
+// The split a group is written with: type 0 carries no entries, and one
+// naming a cost centre that is gone is written as "ask" with none.
+model::CcSplit SplitToWrite(const model::CcSplit& s);
+// Whether a numbering block has any daily counter set.
+bool DailySet(const model::VNumSlot& s);
 void ExportDefCss(CTxtCmd& w, FILE* f, const model::CcSplit& split);
 
 // ---- Masters ----

@@ -196,6 +196,10 @@ int32_t TxtCmdRead(CTxtCmd& r, int32_t beg, int32_t end, TxtCmdList entries);
 // tk::ListEnd (the caller then writes nested blocks and closes itself).
 void TxtCmdWrite(CTxtCmd& w, FILE* f, int32_t beg, int32_t end, TxtCmdList entries);
 
+// A long text as the lines of a para: pieces of at most 50 characters, each
+// starting with '>' (the first, and after a piece that ran to 50) or '|'
+// (after a line break, which is not written); '\r' is dropped.
+std::vector<std::string> ParaPieces(const std::string& text);
 // Message 1399 with the line and the exception's text.
 void ShowImportError(const char* text, int line);
 

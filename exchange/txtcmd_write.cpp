@@ -47,16 +47,12 @@ void CTxtCmd::PutStr(FILE* f, int32_t id, const std::string& text) {
   fputc('\n', f);
 }
 
-void CTxtCmd::PutPara(FILE* f, int32_t id, const std::string& text) {
-  PutKey(f, id);
-  fputs("Para\n", f);
+std::vector<std::string> ParaPieces(const std::string& text) {
+  std::vector<std::string> out;
   char marker = '>';
   size_t i = 0;
   while (i < text.size()) {
-    ++indent_;
-    PutIndent(f);
-    --indent_;
-    fputc(marker, f);
+    std::string piece(1, marker);
     size_t n = 0;
     marker = '>';
     while (i < text.size()) {
@@ -69,11 +65,24 @@ void CTxtCmd::PutPara(FILE* f, int32_t id, const std::string& text) {
       }
       ++i;
       if (c == '\r') continue;
-      fputc(c, f);
+      piece += c;
       ++n;
     }
+    out.push_back(std::move(piece));
+  }
+  return out;
+}
+
+void CTxtCmd::PutPara(FILE* f, int32_t id, const std::string& text) {
+  PutKey(f, id);
+  fputs("Para\n", f);
+  ++indent_;
+  for (const std::string& piece : ParaPieces(text)) {
+    PutIndent(f);
+    fwrite(piece.data(), 1, piece.size(), f);
     fputc('\n', f);
   }
+  --indent_;
   PutIndent(f);
   fputs("Endpara \n", f);
 }

@@ -14,6 +14,7 @@
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/calcdlg.h"
+#include "exchange/exp902_blocks.h"
 #include "exchange/ui/txtdlgs.h"
 #include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
@@ -107,6 +108,7 @@ void CKorvoApp::RegisterCommands() {
   // Import brackets itself with exclusive use; export reads only.
   t.Register(32847, [] { exchange::OnImportTxtCmd(TxtFilePickers()); });
   t.Register(32876, [] { exchange::OnExportTxtCmd(TxtFilePickers()); });
+  t.Register(32951, [] { exchange::OnExport902(TxtFilePickers().save); });
   t.Register(32840, [] { core::CAudit::Show(); });
   t.Register(32841, [] { core::Company().ChangePassword(); });
   t.Register(32928, [this] { OnChangeUser(); });

@@ -16,8 +16,8 @@ constexpr int32_t kC = kCmdConsolidated, kN = kCmdNotConsolidated, kCc = kCmdCos
 // designed with, some rows close rights gaps: Network Mode needs the
 // administrator, Rebuild Books is a write, Member Companies needs Company
 // Modifications and Reconsolidate the administrator, Restore needs the
-// administrator, the Excel import of vouchers (32950) needs Import Data and
-// Stock in Hand needs Stock Check as a write.
+// administrator, the Excel import of vouchers (32950) needs Import Data, the
+// export for version 9.02 (32951) needs Export Data, and Stock in Hand needs Stock Check as a write.
 const std::vector<CmdRule> kRules = {
     {32798, 0, kRightCompanyModify, 0, 1},
     {32791, 0, 0, kRightChangeYear, 1},
@@ -30,6 +30,7 @@ const std::vector<CmdRule> kRules = {
     {32816, 0, kRightCompanyModify, 0, 1},
     {32924, 0, kRightAdmin, 0, 1},
     {32876, 0, kRightExport, 0, 1},
+    {32951, 0, kRightExport, 0, 1},
     {32847, 0, kRightImport, 0, 1},
     {32930, 0, kRightImport, 0, 1},
     {32931, 0, kRightImport, 0, 1},

@@ -7,6 +7,7 @@ packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev
   zlib1g-dev libminizip-dev unzip
+  libexpat1-dev
   qt6-base-dev libgl-dev
   libsodium-dev
   fonts-liberation

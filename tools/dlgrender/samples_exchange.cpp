@@ -7,6 +7,8 @@
 
 #include "core/global.h"
 #include "exchange/bkup.h"
+#include "exchange/ui/exltmpldlg.h"
+#include "exchange/ui/htmlparamdlg.h"
 #include "exchange/ui/restoredlg.h"
 #include "exchange/ui/txtdlgs.h"
 #include "platform/sys/fs.h"
@@ -58,6 +60,27 @@ const Sample kDlg339{"", 339, [](int variant) -> std::unique_ptr<ui::Dialog> {
 
 const Sample kDlg322{"", 322, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<exchange::CExpDlg>([](int, int) {});
+}};
+
+// Variant 0: a new export (empty choices); 1: the choices kept after No to
+// the overwrite question.
+const Sample kDlg291{"", 291, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  static exchange::HtmlParam param;
+  param = {};
+  if (variant == 1) param = {"/home/ravi/reports/trial-balance.htm", 3, "Figures before the audit adjustments."};
+  return std::make_unique<exchange::CHtmlParamDlg>(param);
+}};
+
+// A program folder whose "extmpl" holds three templates.
+const Sample kDlg314{"", 314, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+  char tmpl[] = "/tmp/dlgrender-XXXXXX";
+  const std::string program = mkdtemp(tmpl);
+  core::Global().SetProgramPath(program);
+  const std::string folder = plat::JoinPath(program, "extmpl");
+  plat::MakePath(folder);
+  for (const char* name : {"Debtors Ageing.xlsx", "Bank Balances.xlsx", "Quarterly Expenses.xlsx"})
+    if (std::FILE* f = std::fopen(plat::JoinPath(folder, name).c_str(), "wb")) std::fclose(f);
+  return std::make_unique<exchange::CExlTmplDlg>();
 }};
 
 }  // namespace

@@ -1,0 +1,61 @@
+// "EXCEL Templates": the list of "*.xlsx" templates and its four buttons.
+#include "exchange/ui/exltmpldlg.h"
+
+#include "core/global.h"
+#include "dialogs/acceptdlg.h"
+#include "platform/sys/fs.h"
+
+namespace exchange {
+
+CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : shell::CBaseDlg(314, parent, "DLG_LST_EXLTMPL.HTM") {
+  OnClick(kAdd, [this] { OnAdd(); });
+  OnClick(kEdit, [this] {
+    const std::string path = Selected();
+    if (path.empty()) return;
+    tmpl_.Edit(path);
+    Fill();
+  });
+  OnClick(kDelete, [this] {
+    const std::string path = Selected();
+    if (path.empty()) return;
+    plat::RemoveFile(path);
+    Fill();
+  });
+  OnClick(kRun, [this] {
+    const std::string path = Selected();
+    if (path.empty()) return;
+    tmpl_.Run(path);
+    Fill();
+  });
+}
+
+std::string CExlTmplDlg::Folder() { return plat::JoinPath(core::Global().ProgramPath(), "extmpl"); }
+
+bool CExlTmplDlg::OnInitDialog() {
+  shell::CBaseDlg::OnInitDialog();
+  Fill();
+  return true;
+}
+
+void CExlTmplDlg::Fill() {
+  ResetContent(kList);
+  plat::MakePath(Folder());
+  for (const std::string& name : plat::ListFolder(Folder(), "*.xlsx")) AddString(kList, name);
+}
+
+std::string CExlTmplDlg::Selected() const {
+  const int sel = GetCurSel(kList);
+  return sel < 0 ? "" : plat::JoinPath(Folder(), GetItemText(kList, sel));
+}
+
+void CExlTmplDlg::OnAdd() {
+  std::string name;
+  if (!shell::AskText("Excel Template Name", name, kNameMax)) return;
+  name = name.substr(0, name.find('.'));
+  // The name is a file name inside the folder, never a path out of it.
+  if (name.empty() || name.find('/') != std::string::npos) return;
+  tmpl_.Create(plat::JoinPath(Folder(), name + ".xlsx"));
+  Fill();
+}
+
+}  // namespace exchange

@@ -1,0 +1,54 @@
+// "HTML Parameters": the file name rules on OK and the Browse picker.
+#include "exchange/ui/htmlparamdlg.h"
+
+#include "core/msgbox.h"
+#include "platform/ui/sys.h"
+
+namespace exchange {
+
+CHtmlParamDlg::CHtmlParamDlg(HtmlParam& param, std::function<bool(std::string&)> pickFile, ui::WindowHandle parent)
+    : shell::CBaseDlg(291, parent, "DLG_HTMLPARAM.HTM"), param_(param), pickFile_(std::move(pickFile)) {
+  if (!pickFile_)
+    pickFile_ = [](std::string& path) {
+      if (!ui::PickSaveFile("", "HTML Files (*.htm *.html)", path)) return false;
+      if (path.find('.', path.find_last_of('/') + 1) == std::string::npos) path += ".html";
+      return true;
+    };
+  OnClick(kBrowse, [this] { OnBrowse(); });
+}
+
+bool CHtmlParamDlg::OnInitDialog() {
+  shell::CBaseDlg::OnInitDialog();
+  SetLimit(kFile, int(HtmlParam::kPathMax));
+  SetLimit(kComments, int(HtmlParam::kCommentsMax));
+  for (const char* name : kHtmlSchemeNames) AddString(kScheme, name);
+  SetText(kFile, param_.path);
+  SetText(kComments, param_.comments);
+  SetCurSel(kScheme, param_.scheme);
+  return true;
+}
+
+void CHtmlParamDlg::OnBrowse() {
+  std::string path = GetText(kFile);
+  if (pickFile_(path)) SetText(kFile, path);
+}
+
+void CHtmlParamDlg::OnOK() {
+  std::string file = GetText(kFile).substr(0, HtmlParam::kPathMax);
+  if (file.empty()) {
+    core::MsgBoxId(57739);
+    SetFocus(kFile);
+    return;
+  }
+  param_.path = HtmlFileName(file).substr(0, HtmlParam::kPathMax);
+  param_.comments = GetText(kComments).substr(0, HtmlParam::kCommentsMax);
+  const int scheme = GetCurSel(kScheme);
+  param_.scheme = scheme >= 0 && scheme < kHtmlSchemeCount ? scheme : 0;
+  EndDialog(ui::kIdOk);
+}
+
+CHtmlExp::AskParams HtmlParamAsker(ui::WindowHandle parent) {
+  return [parent](HtmlParam& param) { return CHtmlParamDlg(param, {}, parent).DoModal() == ui::kIdOk; };
+}
+
+}  // namespace exchange

@@ -1,0 +1,246 @@
+// Workbook templates run on a generated company whose year starts in April:
+// balances for month ranges, rows repeated per account under a group with
+// their formats, date words, results as values, and the written workbook
+// read back through our reader and checked by unzip.
+#include "exchange/exltmpl.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "bench/books_gen.h"
+#include "core/audit.h"
+#include "platform/excel/xlsx.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using exchange::CExlTmpl;
+using testing_support::ReadFileBytes;
+using xl::Cell;
+
+class ExlTmplTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldTmp_ = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    core::Global().SetProgramPath(program.path());
+    ASSERT_EQ(bookgen::MakeCompany(data.path(), 13, 0, b), 1);  // three debtors: Customer 1, 2 and 5
+    first = core::CompanyCtx().firstMonth;
+    ASSERT_EQ(core::CalendarMonth(first), 4) << "the company's year starts in April";
+  }
+  void TearDown() override {
+    if (oldTmp_.empty()) unsetenv("TMPDIR");
+    else setenv("TMPDIR", oldTmp_.c_str(), 1);
+    core::Company().Close(0);
+    core::Company().ClearTables();
+    core::Company().hdr = core::CompHdr{};
+    core::CAudit::Reset();
+    core::Global().SetCompanyPath("");
+  }
+  // A journal: `acc` debited by `amt` (credited when negative) against Capital.
+  void Post(int acc, double amt, int monthOffset, int day) {
+    model::CVoucher v(0);
+    model::CVouList::InitVoucher(v);
+    v.hdr.type = model::kVtJournal;
+    v.hdr.date = core::MakeDate(first + monthOffset, day);
+    v.hdr.next = -1;
+    bookgen::VouGen::Line(v, acc, amt);
+    bookgen::VouGen::Line(v, b.capital, -amt);
+    ASSERT_TRUE(model::VouList().Add(v, 1, 0));
+  }
+  std::string Save(xl::Workbook& book, const std::string& name) {
+    const std::string path = dir / name;
+    EXPECT_TRUE(xl::SaveXlsx(book, path));
+    return path;
+  }
+  // Runs the template; the result read back through our reader.
+  xl::Workbook Run(const std::string& path) {
+    CExlTmpl t;
+    EXPECT_EQ(t.Run(path), 1);
+    xl::Workbook back;
+    std::string why;
+    EXPECT_TRUE(xl::LoadXlsx(t.LastOutput(), back, &why)) << why;
+    std::string out;
+    EXPECT_EQ(testing_support::RunTool({"unzip", "-t", t.LastOutput()}, out), 0) << out;
+    EXPECT_EQ(host.seen().back().kind, "open");
+    EXPECT_EQ(host.seen().back().text, t.LastOutput());
+    EXPECT_EQ(t.LastOutput().rfind(tmp.path(), 0), 0u) << "written in the user's temporary folder";
+    return back;
+  }
+
+  testing_support::ScriptedHost host;
+  testing_support::TempDir data, program, dir, tmp;
+  bookgen::Books b;
+  int32_t first = 0;
+
+ private:
+  std::string oldTmp_;
+};
+
+TEST_F(ExlTmplTest, ClosingOfAMonthRangeIsTheBalanceAtItsEnd) {
+  Post(b.cash, 100, 0, 10);    // April
+  Post(b.cash, -30, 1, 5);     // May
+  Post(b.cash, 7.25, 2, 30);   // 30 June
+  Post(b.cash, 1000, 3, 1);    // 1 July: after the range
+  xl::Workbook book = xl::Workbook::New();
+  book.First().SetText(0, 0, "Cash at June");
+  book.First().SetText(1, 0, "> closing date(apr:jun) acc(Cash)");
+  book.First().SetText(2, 0, "> opening date(may) account(cash)");
+  const std::string path = Save(book, "cash.xlsx");
+  const std::string before = ReadFileBytes(path);
+
+  xl::Workbook back = Run(path);
+  const Cell* closing = back.First().Find(1, 0);
+  ASSERT_NE(closing, nullptr);
+  EXPECT_EQ(closing->kind, Cell::kNumber);
+  EXPECT_DOUBLE_EQ(closing->number, 100 - 30 + 7.25);
+  EXPECT_DOUBLE_EQ(back.First().Find(2, 0)->number, 100);  // opening of May: April's movement
+  EXPECT_EQ(back.First().Find(0, 0)->text, "Cash at June");
+  EXPECT_EQ(ReadFileBytes(path), before) << "a run never writes its template";
+}
+
+TEST_F(ExlTmplTest, AccunderRepeatsTheRowPerAccountWithItsFormats) {
+  Post(b.customers[0], 40, 0, 2);
+  Post(b.customers[1], -12.5, 1, 3);
+  Post(b.customers[2], 3.75, 11, 31);  // March, the year's last month
+  xl::Workbook book = xl::Workbook::New();
+  xl::Sheet& s = book.First();
+  s.SetText(0, 0, "Party");
+  s.SetText(1, 0, "Name");
+  s.SetText(2, 0, "Closing");
+  s.SetText(0, 1, "> accunder(Sundry Debtors)");
+  s.SetText(1, 1, "> name");
+  s.At(1, 1).format.interior = 19;
+  s.SetText(2, 1, "> closing");
+  s.At(2, 1).format.numberFormat = "#,##0.00";
+  s.Merge({3, 1, 4, 1});
+  s.SetRowHeight(1, 22);
+  s.SetColumnWidth(1, 30);
+  s.SetText(0, 2, "End");
+  const std::string path = Save(book, "debtors.xlsx");
+
+  xl::Workbook back = Run(path);
+  const xl::Sheet& r = back.First();
+  const struct {
+    const char* name;
+    double closing;
+  } want[] = {{"Customer 1", 40}, {"Customer 2", -12.5}, {"Customer 5", 3.75}};
+  for (int k = 0; k < 3; ++k) {
+    const int row = 1 + k;
+    const Cell* a = r.Find(0, row);
+    EXPECT_TRUE(!a || a->kind == Cell::kEmpty) << "column A ends empty, row " << row;
+    ASSERT_NE(r.Find(1, row), nullptr);
+    EXPECT_EQ(r.Find(1, row)->text, want[k].name);
+    EXPECT_EQ(r.Find(1, row)->format.interior, 19);
+    EXPECT_EQ(r.Find(2, row)->kind, Cell::kNumber);
+    EXPECT_DOUBLE_EQ(r.Find(2, row)->number, want[k].closing);
+    EXPECT_EQ(r.Find(2, row)->format.numberFormat, "#,##0.00");
+    EXPECT_EQ(r.RowHeight(row), 22);
+  }
+  EXPECT_EQ(r.Find(0, 4)->text, "End");
+  EXPECT_EQ(r.ColumnWidth(1), 30);
+  EXPECT_EQ(r.Merges().size(), 3u);
+}
+
+TEST_F(ExlTmplTest, DateWords) {
+  xl::Workbook scratch = xl::Workbook::New();
+  xl::Sheet& s = scratch.First();
+  CExlTmpl t;
+  const struct {
+    const char* text;
+    int32_t from, to;  // month offsets from the year's first month; -1 = error
+  } cases[] = {
+      {"date(jun)", 2, 2},          {"date(apr:jun)", 0, 2},     {"date( Apr : June )", 0, 2},
+      {"date(mar+1)", 23, 23},      {"date(jan-1:feb)", -3, 10}, {"date(MAY)", 1, 1},
+      {"date(xyz)", -1, -1},        {"date(mar+x)", -1, -1},     {"date", -1, -1},
+      {"date(apr-9999)", -1, -1},  // before January of the base year
+  };
+  for (const auto& c : cases) {
+    t.ResetRow();
+    t.EvalCell(c.text, s, 0);
+    if (c.from < 0 && c.to < 0) {
+      EXPECT_TRUE(t.RangeError()) << c.text;
+      continue;
+    }
+    EXPECT_FALSE(t.RangeError()) << c.text;
+    EXPECT_EQ(t.CurrentRange().from, core::MakeDate(first + c.from, 1)) << c.text;
+    EXPECT_EQ(t.CurrentRange().to, core::MakeDate(first + c.to, core::DaysInMonth(first + c.to))) << c.text;
+  }
+  // A bad range empties a balance, not a name.
+  t.ResetRow();
+  EXPECT_EQ(t.EvalCell("closing date(xyz) acc(Cash)", s, 0), "");
+  t.ResetRow();
+  EXPECT_EQ(t.EvalCell("date(xyz) acc(Cash) name", s, 0), "Cash");
+  t.ResetRow();
+  EXPECT_EQ(t.EvalCell("closing acc(No Such Account)", s, 0), "");
+  EXPECT_EQ(t.EvalCell("opening", s, 0), "");  // the row has no account
+}
+
+TEST_F(ExlTmplTest, ResultsAreValuesNeverFormulasAndEmptyA1RunsNothing) {
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "=1+2";
+  r.parent = model::kGrpDebtors;
+  ASSERT_GE(model::AccList().AddAcc(r), 0);
+  xl::Workbook book = xl::Workbook::New();
+  book.First().SetText(0, 0, "> name acc(=1+2)");
+  book.First().SetText(1, 0, "> closing date(xyz) acc(Cash)");
+  const std::string path = Save(book, "formula.xlsx");
+  CExlTmpl t;
+  ASSERT_EQ(t.Run(path), 1);
+  xl::Workbook back;
+  ASSERT_TRUE(xl::LoadXlsx(t.LastOutput(), back));
+  const Cell* a1 = back.First().Find(0, 0);
+  ASSERT_NE(a1, nullptr);
+  EXPECT_EQ(a1->kind, Cell::kText);
+  EXPECT_EQ(a1->text, "=1+2");
+  EXPECT_TRUE(a1->formula.empty());
+  const Cell* b1 = back.First().Find(1, 0);
+  EXPECT_TRUE(!b1 || b1->kind == Cell::kEmpty) << "date(xyz) leaves a balance cell empty";
+
+  xl::Workbook named = xl::Workbook::New();
+  named.First().SetText(0, 0, "> accunder(Sundry Debtors)");
+  named.First().SetText(1, 0, "> name");
+  ASSERT_EQ(t.Run(Save(named, "named.xlsx")), 1);
+  ASSERT_TRUE(xl::LoadXlsx(t.LastOutput(), back));
+  bool seen = false;
+  for (const auto& [key, cell] : back.First().Cells())
+    if (cell.text == "=1+2") {
+      seen = true;
+      EXPECT_EQ(cell.kind, Cell::kText);
+      EXPECT_TRUE(cell.formula.empty());
+    }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(ReadFileBytes(t.LastOutput()).find("<f>"), std::string::npos);
+
+  xl::Workbook empty = xl::Workbook::New();
+  empty.First().SetText(1, 0, "> name acc(Cash)");
+  empty.First().SetText(0, 1, "> name acc(Cash)");
+  ASSERT_EQ(t.Run(Save(empty, "empty.xlsx")), 1);
+  ASSERT_TRUE(xl::LoadXlsx(t.LastOutput(), back));
+  EXPECT_EQ(back.First().Find(1, 0)->text, "> name acc(Cash)");
+  EXPECT_EQ(back.First().Find(0, 1)->text, "> name acc(Cash)");
+}
+
+TEST_F(ExlTmplTest, CreateAndEditOpenTheTemplateWithoutDeletingIt) {
+  CExlTmpl t;
+  const std::string path = dir / "new.xlsx";
+  ASSERT_EQ(t.Create(path), 1);
+  EXPECT_EQ(host.seen().back().kind, "open");
+  xl::Workbook back;
+  ASSERT_TRUE(xl::LoadXlsx(path, back));
+  const std::string bytes = ReadFileBytes(path);
+  ASSERT_EQ(t.Edit(path), 1);
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  host.ExpectMessage(57757, core::kIdNo);
+  EXPECT_EQ(t.Create(path), 0);
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  host.ExpectMessage(57719);
+  EXPECT_EQ(t.Edit(dir / "missing.xlsx"), 0);
+  host.ExpectMessage(57756);
+  EXPECT_EQ(t.Run(dir / "missing.xlsx"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// .xlsx files: written, checked by unzip, read back cell for cell; files of
+// other programs (shared strings, colours by value); damaged files refused.
+#include "platform/excel/xlsx.h"
+
+#include <gtest/gtest.h>
+#include <minizip/zip.h>
+
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::RunTool;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+using xl::Cell;
+using xl::Sheet;
+using xl::Workbook;
+
+// A package made of the given parts, as another program might save it.
+void WritePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
+  zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  for (const auto& [name, data] : parts) {
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zf, data.data(), unsigned(data.size())), ZIP_OK);
+    zipCloseFileInZip(zf);
+  }
+  zipClose(zf, nullptr);
+}
+
+void ExpectSameSheet(const Sheet& a, const Sheet& b) {
+  EXPECT_EQ(a.Name(), b.Name());
+  ASSERT_EQ(a.Cells().size(), b.Cells().size());
+  for (const auto& [key, ca] : a.Cells()) {
+    const Cell* cb = b.Find(key.second, key.first);
+    ASSERT_NE(cb, nullptr) << xl::CellName(key.second, key.first);
+    const std::string at = xl::CellName(key.second, key.first);
+    EXPECT_EQ(ca.kind, cb->kind) << at;
+    EXPECT_DOUBLE_EQ(ca.number, cb->number) << at;
+    EXPECT_EQ(ca.text, cb->text) << at;
+    EXPECT_EQ(ca.formula, cb->formula) << at;
+    EXPECT_TRUE(ca.format == cb->format) << at;
+  }
+  EXPECT_EQ(a.ColumnWidths(), b.ColumnWidths());
+  EXPECT_EQ(a.RowHeights(), b.RowHeights());
+  EXPECT_EQ(a.Merges(), b.Merges());
+  EXPECT_EQ(a.IsProtected(), b.IsProtected());
+}
+
+TEST(XlsxTest, WrittenWorkbookPassesUnzipAndReadsBackTheSameCells) {
+  TempDir dir;
+  Workbook book = Workbook::New();
+  Sheet& s = book.First();
+  s.SetNumber(0, 0, 42);
+  s.SetNumber(1, 0, -1234.5678);
+  s.SetNumber(2, 0, 0.1 + 0.2);  // every digit survives
+  s.SetText(0, 1, "A<B & \"C\" > D");
+  s.SetText(1, 1, "caf\xe9 \x80 100");  // Windows-1252 letters and the euro sign
+  s.SetText(2, 1, "line\x01one\ttab\nnext");
+  s.SetText(3, 1, "  leading blanks ");
+  s.SetText(4, 1, "=A1+1");  // a text that looks like a formula stays a text
+  s.SetDate(0, 2, 2005, 4, 1);
+  Cell& styled = s.At(3, 3);
+  styled.format = {6, 3, 15, "Arial Black", true, "#,##0.00 \"Dr\";#,##0.00 \"Cr\"", xl::Align::kRight, false};
+  s.SetNumber(3, 3, 12.5);
+  s.At(4, 3).format.interior = 24;  // a formatted empty cell is kept
+  s.At(5, 3).format.numberFormat = "0.00%";
+  s.SetNumber(5, 3, 0.25);
+  s.At(6, 3).format.align = xl::Align::kCenter;
+  s.SetText(6, 3, "centred");
+  s.SetColumnWidth(0, 30);
+  s.SetColumnWidth(3, 8.5);
+  s.SetRowHeight(3, 24);
+  s.SetRowHeight(9, 40);  // a height without cells
+  s.Merge({0, 5, 4, 5});
+  s.SetText(0, 5, "merged title");
+  s.Protect();
+  Sheet& second = book.AddSheet("Second & <last>");
+  second.SetTyped(26, 4, "7");
+
+  const std::string path = dir / "book.xlsx";
+  std::string error;
+  ASSERT_TRUE(xl::SaveXlsx(book, path, &error)) << error;
+  std::string out;
+  EXPECT_EQ(RunTool({"unzip", "-t", path}, out), 0) << out;
+
+  Workbook back;
+  ASSERT_TRUE(xl::LoadXlsx(path, back, &error)) << error;
+  ASSERT_EQ(back.SheetCount(), 2);
+  ExpectSameSheet(book.SheetAt(0), back.SheetAt(0));
+  ExpectSameSheet(book.SheetAt(1), back.SheetAt(1));
+  EXPECT_EQ(back.SheetAt(0).Find(0, 2)->kind, Cell::kDate);
+  EXPECT_EQ(back.SheetAt(1).Find(26, 4)->number, 7);
+}
+
+TEST(XlsxTest, ReadsSharedStringsColoursByValueAndBuiltinDates) {
+  TempDir dir;
+  const std::string path = dir / "other.xlsx";
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+  WritePackage(path,
+               {{"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+                {"xl/workbook.xml", "<x:workbook xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                    "xmlns:r=\"r\"><x:sheets><x:sheet name=\"Data\" sheetId=\"1\" r:id=\"rId7\"/>"
+                                    "</x:sheets></x:workbook>"},
+                {"xl/_rels/workbook.xml.rels",
+                 "<Relationships><Relationship Id=\"rId7\" Type=\"x/worksheet\" Target=\"/xl/worksheets/data.xml\"/>"
+                 "<Relationship Id=\"rId8\" Type=\"x/sharedStrings\" Target=\"strings.xml\"/>"
+                 "<Relationship Id=\"rId9\" Type=\"x/styles\" Target=\"styles.xml\"/></Relationships>"},
+                {"xl/strings.xml", "<sst " + ns + "><si><t>plain</t></si><si><r><t>rich </t></r><r><t>text</t></r></si>"
+                                   "<si><t>caf\xc3\xa9 &amp; co</t></si></sst>"},
+                {"xl/styles.xml", "<styleSheet " + ns + "><fonts><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+                                  "<font><b/><sz val=\"12\"/><color rgb=\"FFFF0000\"/><name val=\"Arial\"/></font></fonts>"
+                                  "<fills><fill/><fill/><fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFFF00\"/>"
+                                  "</patternFill></fill></fills><cellXfs><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\"/>"
+                                  "<xf numFmtId=\"14\" fontId=\"1\" fillId=\"2\"/></cellXfs></styleSheet>"},
+                {"xl/worksheets/data.xml",
+                 "<worksheet " + ns + "><cols><col min=\"2\" max=\"3\" width=\"20\" customWidth=\"1\"/></cols><sheetData>"
+                 "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c t=\"s\"><v>2</v></c></row>"
+                 "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>38443</v></c><c r=\"B3\"><f>A3+1</f><v>38444</v></c>"
+                 "<c r=\"C3\" t=\"str\"><f>\"x\"&amp;\"y\"</f><v>xy</v></c><c r=\"D3\" t=\"b\"><v>1</v></c>"
+                 "<c r=\"E3\" t=\"s\"><v>99</v></c></row></sheetData>"
+                 "<mergeCells count=\"1\"><mergeCell ref=\"A5:C6\"/></mergeCells></worksheet>"}});
+  Workbook book;
+  std::string error;
+  ASSERT_TRUE(xl::LoadXlsx(path, book, &error)) << error;
+  const Sheet& s = book.First();
+  EXPECT_EQ(s.Name(), "Data");
+  EXPECT_EQ(s.Find(0, 0)->text, "plain");
+  EXPECT_EQ(s.Find(1, 0)->text, "rich text");
+  EXPECT_EQ(s.Find(2, 0)->text, "caf\xe9 & co");  // a cell without a name follows the one before
+  const Cell* date = s.Find(0, 2);
+  EXPECT_EQ(date->kind, Cell::kDate);
+  EXPECT_EQ(date->number, 38443);
+  EXPECT_EQ(date->format.fontColor, 3);
+  EXPECT_EQ(date->format.interior, 6);
+  EXPECT_TRUE(date->format.bold);
+  EXPECT_EQ(date->format.fontSize, 12);
+  EXPECT_EQ(s.Find(1, 2)->formula, "A3+1");
+  EXPECT_EQ(s.Find(1, 2)->number, 38444);
+  EXPECT_EQ(s.Find(2, 2)->text, "xy");
+  EXPECT_EQ(s.Find(3, 2)->kind, Cell::kEmpty);  // a boolean has no value of ours
+  EXPECT_EQ(s.Find(4, 2)->kind, Cell::kEmpty);  // a string index past the table is never looked up
+  EXPECT_EQ(s.ColumnWidth(0), -1);
+  EXPECT_EQ(s.ColumnWidth(1), 20);
+  EXPECT_EQ(s.ColumnWidth(2), 20);
+  ASSERT_EQ(s.Merges().size(), 1u);
+  EXPECT_EQ(s.Merges()[0], (xl::Range{0, 4, 2, 5}));
+}
+
+TEST(XlsxTest, DamagedFilesAreRefusedWithAnEmptyBook) {
+  TempDir dir;
+  Workbook good = Workbook::New();
+  good.First().SetText(0, 0, "x");
+  ASSERT_TRUE(xl::SaveXlsx(good, dir / "good.xlsx"));
+  const std::string bytes = ReadFileBytes(dir / "good.xlsx");
+  WriteFileBytes(dir / "short.xlsx", bytes.substr(0, bytes.size() / 2));
+  WriteFileBytes(dir / "text.xlsx", "not a workbook");
+  WriteFileBytes(dir / "empty.xlsx", "");
+  WritePackage(dir / "badxml.xlsx", {{"xl/workbook.xml", "<workbook><sheets>"},
+                                     {"xl/_rels/workbook.xml.rels", "<Relationships/>"}});
+  WritePackage(dir / "nosheet.xlsx", {{"xl/workbook.xml", "<workbook><sheets/></workbook>"},
+                                      {"xl/_rels/workbook.xml.rels", "<Relationships/>"}});
+  WritePackage(dir / "badcell.xlsx",
+               {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"a\" id=\"r1\"/></sheets></workbook>"},
+                {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"r1\" Target=\"s.xml\"/></Relationships>"},
+                {"xl/s.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"1A\"><v>1</v></c></row></sheetData></worksheet>"}});
+  for (const char* name : {"missing.xlsx", "short.xlsx", "text.xlsx", "empty.xlsx", "badxml.xlsx", "nosheet.xlsx",
+                           "badcell.xlsx"}) {
+    Workbook book = Workbook::New();
+    book.First().SetText(0, 0, "old");
+    std::string error;
+    EXPECT_FALSE(xl::LoadXlsx(dir / name, book, &error)) << name;
+    EXPECT_FALSE(error.empty()) << name;
+    EXPECT_EQ(book.SheetCount(), 0) << name;
+  }
+}
+
+TEST(XlsxTest, UnwritablePathFailsAndLeavesNoFile) {
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(xl::SaveXlsx(Workbook::New(), dir / "no/such/folder/book.xlsx", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(XlsxTest, DateFormatsAreRecognised) {
+  struct {
+    const char* format;
+    bool date;
+  } cases[] = {{"dd/mm/yyyy", true}, {"d-mmm-yy", true}, {"General", false}, {"#,##0.00", false},
+               {"#,##0.00 \"Dr\";#,##0.00 \"Cr\"", false}, {"[Red]0.00", false}, {"0.00\\d", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(xl::IsDateFormat(c.format), c.date) << c.format;
+}
+
+}  // namespace

@@ -78,6 +78,8 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void FitColumns(bool onOpen);
   // The popup of menu 131 for a cell, with its entries' states.
   ui::MenuItem ContextMenu(int row, int display) const;
+  // The workbook the last Excel export wrote (empty before one).
+  const std::string& LastExport() const { return lastExport_; }
   // The expansion state a details command acts on: -1 none.
   int DetailState() const;
 
@@ -124,7 +126,8 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void OnColumns();
   void EditVouchers(int keyDeclared);
   void SetDetail(int value);
-  int KeyColumn() const;
+  void OnExportExcel();
+  std::string lastExport_;
 
   int cmdRow_ = 0, cmdCol_ = 0;
   bool dragging_ = false;

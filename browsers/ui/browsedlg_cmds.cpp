@@ -88,8 +88,8 @@ int CBrowseDlg::CommandState(int id) const {
     case 1669: return (d.flags & kBrNoSave) ? 0 : 4;
     case 1072: return (d.flags & (kBrDateRange | kBrAsOn)) ? 4 : 0;
     case 1365: case 32795: case 32796: return (d.flags & kBrSort) ? 4 : (id == 1365 ? 8 : 0);
-    // Seams the printing, HTML export and Excel export fill.
-    case 1064: case 1448: case 1100: case 1261: return 0;
+    // Seams the printing and HTML export fill.
+    case 1448: case 1100: case 1261: return 0;
     case 1282: return d.optCount ? 4 : 0;
     default: return 4;
   }
@@ -272,6 +272,7 @@ bool CBrowseDlg::RunCommand(int id) {
       if (rows) OpenContextMenu(d.curRow, d.curCol, ClientToScreen(kGrid, ui::Point{ColumnLeft(d.curCol), RowTop(d.curRow) + rowHeight_}));
       return true;
     case 33031: ShowHelp(); return true;
+    case 1064: OnExportExcel(); return true;
     // Exports, printing, the filters and the other dialogs of the window
     // are seams until their dialogs exist: the commands stay disabled.
     default: return false;

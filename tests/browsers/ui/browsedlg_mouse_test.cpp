@@ -14,6 +14,7 @@
 #include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
 #include "platform/ui/app.h"
+#include "platform/excel/xlsx.h"
 #include "platform/ui/harness.h"
 #include "tests/support/scripted_host.h"
 
@@ -183,7 +184,7 @@ TEST_F(BrowseMouseTest, ToolbarStatesFollowTheBrowserAndTheCurrentCell) {
     struct Case {
       int id, state;
     } onRow0Text[] = {{32999, 8}, {33002, 8}, {1670, 4}, {1015, 0}, {1183, 0}, {1066, 4}, {1669, 0},
-                      {1365, 8},  {1442, 0},  {1529, 8}, {42775, 4}, {32789, 0}, {2, 4},  {1064, 0}};
+                      {1365, 8},  {1442, 0},  {1529, 8}, {42775, 4}, {32789, 0}, {2, 4},  {1064, 4}, {1448, 0}, {1100, 0}};
     for (const Case& c : onRow0Text) EXPECT_EQ(d.dialog().GetToolState(c.id), c.state) << c.id;
     EXPECT_EQ(d.dialog().GetToolTip(1669), "Save Browser (Ctrl+S)");
     EXPECT_EQ(d.dialog().GetToolTip(1281), "");
@@ -275,6 +276,33 @@ TEST_F(BrowseMouseTest, PercentageModeRefusesZeroAndBadDecimals) {
     d.Click(ui::kIdOk);
   });
   dlg.Show(ctx);
+}
+
+TEST_F(BrowseMouseTest, ExcelExportWritesTheWorkbookAndOpensIt) {
+  MakeTrialBalance(5);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetToolState(1064), 4);
+    d.PressTool(1064);
+    EXPECT_FALSE(d.Ended());
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(273, [&](DialogDriver& d) {
+    d.Click(1672);  // without formatting
+    d.Click(ui::kIdOk);
+  });
+  dlg.Show(ctx);
+  ASSERT_FALSE(dlg.LastExport().empty());
+  xl::Workbook book;
+  ASSERT_TRUE(xl::LoadXlsx(dlg.LastExport(), book));
+  const xl::Cell* first = book.SheetAt(0).Find(0, 7);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text.substr(0, 1), "Z");
+  EXPECT_EQ(first->format.interior, 0) << "plain: no fill";
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().text, dlg.LastExport());
+  std::filesystem::remove(dlg.LastExport());
 }
 
 // Where the pictures of the running window go (looked at by hand).

@@ -101,6 +101,10 @@ void CKorvoApp::JoinModel() {
   // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
   browsers::Runner().SetView(&browsers::BrowseDlg());
+  browsers::BrowseDlg().browseMenu = [this] {
+    const ui::MenuItem& root = frame_->Bars().MenuTree();
+    return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};
+  };
   commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
                               [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
   frame_->hooks.openBrowser = [](const std::string& group, int32_t account) {

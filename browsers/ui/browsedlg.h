@@ -57,6 +57,10 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
 
   int OnKey(int key) override;
 
+  // The program's "&Browsers" menu as it stands (Jump to Browser walks it);
+  // set by the shell.
+  std::function<ui::MenuItem()> browseMenu;
+
   // Command states of the toolbar and the context menus (0 disabled, 4
   // enabled, 5 checked, 8 hidden); UpdateToolbar applies them to the bar.
   int CommandState(int id) const;

@@ -6,6 +6,9 @@
 #include "browsers/rows.h"
 #include "browsers/sort.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/brfontdlg.h"
+#include "browsers/ui/brjumpdlg.h"
+#include "browsers/ui/colmastdlg.h"
 #include "browsers/ui/percentdlg.h"
 #include "browsers/ui/sortdatadlg.h"
 #include "core/company.h"
@@ -196,6 +199,18 @@ void CBrowseDlg::OnPercentage() {
   UpdateToolbar();
 }
 
+void CBrowseDlg::OnColumns() {
+  std::vector<BrCol*> cols;
+  for (int i = 0; i < ColCount(); ++i) cols.push_back(&ctx_->run.cols[size_t(order_[size_t(i)])]);
+  int tracked = Def().sortKeys[0].column;
+  CColMastDlg dlg(cols, tracked, charWidth_);
+  if (dlg.DoModal() != ui::kIdOk) return;
+  // The new display order, by the columns' places in the array.
+  for (int i = 0; i < ColCount(); ++i) order_[size_t(i)] = int(cols[size_t(i)] - ctx_->run.cols.data());
+  Def().sortKeys[0].column = tracked;
+  Relayout();
+}
+
 bool CBrowseDlg::RunCommand(int id) {
   if (!ctx_) return false;
   BrDef& d = Def();
@@ -258,6 +273,25 @@ bool CBrowseDlg::RunCommand(int id) {
     case 32821: if (CommandState(id) & 4) SetDetail(0); return true;
     case 32822: if (CommandState(id) & 4) SetDetail(1); return true;
     case 1442: OnPercentage(); return true;
+    case 1281: OnColumns(); return true;
+    case 1455: {
+      if (!browseMenu) return true;
+      const ui::MenuItem menu = browseMenu();
+      CBrJumpDlg dlg(menu);
+      if (dlg.DoModal() == ui::kIdOk) {
+        drill_ = dlg.Chosen();
+        EndDialog(1455);
+      }
+      return true;
+    }
+    case 1408:
+      if (CBrFontDlg().DoModal() == ui::kIdOk) {
+        for (BrCol& c : ctx_->run.cols) c.pixelWidth = 0;
+        Measure();
+        MoveTo(d.curRow, d.curCol);
+        Relayout();
+      }
+      return true;
     case 1222: MoveColumn(-1); return true;
     case 1223: MoveColumn(1); return true;
     case 1072: if (d.flags & (kBrDateRange | kBrAsOn)) EndDialog(1072); return true;

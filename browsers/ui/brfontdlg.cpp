@@ -19,8 +19,12 @@ bool CBrFontDlg::OnInitDialog() {
   const std::string face = cnf.FontFace().empty() ? "Arial" : cnf.FontFace();
   const int size = cnf.FontHeight() ? -cnf.FontHeight() : 12;
   SetStrings(kFace, ui::EnumFontFaces());
-  for (int i = 0; i < GetCount(kFace); ++i)
-    if (core::EqualNoCase(GetItemText(kFace, i), face)) SetCurSel(kFace, i);
+  // The stored face, else its metric twin of the system's fonts.
+  for (const std::string& want : {face, std::string("Liberation Sans")}) {
+    for (int i = 0; i < GetCount(kFace) && GetCurSel(kFace) < 0; ++i)
+      if (core::EqualNoCase(GetItemText(kFace, i), want)) SetCurSel(kFace, i);
+  }
+  if (GetCurSel(kFace) < 0 && GetCount(kFace)) SetCurSel(kFace, 0);
   for (int s = 4; s <= 36; ++s) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", s);

@@ -6,6 +6,10 @@
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/brfontdlg.h"
+#include "browsers/ui/brjumpdlg.h"
+#include "browsers/ui/colmastdlg.h"
+#include "browsers/ui/percentdlg.h"
 #include "browsers/ui/sortdatadlg.h"
 #include "core/company.h"
 #include "core/company_context.h"
@@ -121,6 +125,62 @@ class SampleSortData : public SortSample, public browsers::CSortDataDlg {
 };
 
 const Sample kSortData("", 358, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSortData>(); });
+
+// Percentage Mode on a selected balance and its column's total.
+struct PercentSample {
+  double base = 0;
+  int32_t decimals = 2;
+};
+class SamplePercent : public PercentSample, public browsers::CPercentDlg {
+ public:
+  SamplePercent() : CPercentDlg(48210.5, 612870.25, base, decimals) {}
+};
+const Sample kPercent("", 223, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SamplePercent>(); });
+
+// Manage Columns over a trial balance's columns, one of them hidden.
+struct ColSample {
+  ColSample() {
+    const char* titles[] = {"Account", "Group", "Opening", "Closing Balance", "Remarks"};
+    const int types[] = {2, 3, 9, 9, 0};
+    for (int i = 0; i < 5; ++i) {
+      cols[i].title = titles[i];
+      cols[i].type = types[i];
+      cols[i].pixelWidth = 7 * (i == 0 ? 30 : 14);
+      order.push_back(&cols[i]);
+    }
+    cols[1].flags = browsers::kColHidden;
+    cols[3].flags = browsers::kColDrCr;
+  }
+  browsers::BrCol cols[5];
+  std::vector<browsers::BrCol*> order;
+  int tracked = 3;
+};
+class SampleColumns : public ColSample, public browsers::CColMastDlg {
+ public:
+  SampleColumns() : CColMastDlg(order, tracked, 7) {}
+};
+const Sample kColumns("", 266, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColumns>(); });
+
+const Sample kFont("", 180, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<browsers::CBrFontDlg>(); });
+
+// Jump to Browser over a "Browse" menu of a few reports.
+struct JumpSample {
+  ui::MenuItem menu = ui::ParseMenu(
+      "popup \"&Browsers\"\n"
+      "  item 32868 \"Saved Bro&wsers ...\"\n"
+      "  popup \"&Accounts\"\n    item 34010 \"&Ledger\"\n  end\n"
+      "  popup \"&Registers\"\n    item 34011 \"&Sales Register\"\n  end\n"
+      "  item 34001 \"&Trial Balance\"\n"
+      "  item 34002 \"&Profit and Loss Account\"\n"
+      "  item 34003 \"&Balance Sheet\"\n"
+      "  item 34004 \"&Day Book\"\n"
+      "end\n").items[0];
+};
+class SampleJump : public JumpSample, public browsers::CBrJumpDlg {
+ public:
+  SampleJump() : CBrJumpDlg(menu) {}
+};
+const Sample kJump("", 256, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleJump>(); });
 
 }  // namespace
 }  // namespace dlgrender

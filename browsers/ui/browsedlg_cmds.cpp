@@ -6,6 +6,7 @@
 #include "browsers/rows.h"
 #include "browsers/sort.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/brfilterdlg.h"
 #include "browsers/ui/brfontdlg.h"
 #include "browsers/ui/brjumpdlg.h"
 #include "browsers/ui/colmastdlg.h"
@@ -274,6 +275,12 @@ bool CBrowseDlg::RunCommand(int id) {
     case 32822: if (CommandState(id) & 4) SetDetail(1); return true;
     case 1442: OnPercentage(); return true;
     case 1281: OnColumns(); return true;
+    case 32789: case 1302: {
+      if (!(d.flags & kBrSel)) return true;
+      CBrFilterDlg dlg(d.filter, ctx_->run.cols, d.vouSel, IsVou());
+      if (dlg.DoModal() == ui::kIdOk) EndDialog(kEndRegenerate);
+      return true;
+    }
     case 1455: {
       if (!browseMenu) return true;
       const ui::MenuItem menu = browseMenu();

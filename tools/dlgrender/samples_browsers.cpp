@@ -6,6 +6,7 @@
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/brfilterdlg.h"
 #include "browsers/ui/brfontdlg.h"
 #include "browsers/ui/brjumpdlg.h"
 #include "browsers/ui/colmastdlg.h"
@@ -181,6 +182,49 @@ class SampleJump : public JumpSample, public browsers::CBrJumpDlg {
   SampleJump() : CBrJumpDlg(menu) {}
 };
 const Sample kJump("", 256, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleJump>(); });
+
+// Filters of a day book: two conditions in set 1, one in set 3.
+struct FilterSample {
+  FilterSample() {
+    const struct {
+      int type;
+      const char* title;
+    } spec[] = {{0, "Narration"}, {2, "Account"}, {9, "Amount"}};
+    for (const auto& s : spec) {
+      browsers::BrCol c;
+      c.type = s.type;
+      c.title = s.title;
+      cols.push_back(c);
+    }
+    block.sets[0].conds[0].column = 0;
+    block.sets[0].conds[0].text = "rent";
+    block.sets[0].conds[1].column = 2;
+    block.sets[0].conds[1].op = 3;
+    block.sets[0].conds[1].amount = 5000;
+    block.sets[0].condCount = 2;
+    block.sets[2].conds[0].column = 0;
+    block.sets[2].conds[0].op = 2;
+    block.sets[2].conds[0].text = "Salary";
+    block.sets[2].condCount = 1;
+    cond.column = 2;
+    cond.op = 3;
+    cond.amount = 5000;
+  }
+  std::vector<browsers::BrCol> cols;
+  browsers::FilterBlock block;
+  browsers::FilterCond cond;
+  uint32_t vouSel = 0;
+};
+class SampleFilters : public FilterSample, public browsers::CBrFilterDlg {
+ public:
+  SampleFilters() : CBrFilterDlg(block, cols, vouSel, true) {}
+};
+const Sample kFilters("", 204, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleFilters>(); });
+class SampleCond : public FilterSample, public browsers::CBrCondDlg {
+ public:
+  SampleCond() : CBrCondDlg(cond, cols) {}
+};
+const Sample kCond("", 137, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleCond>(); });
 
 }  // namespace
 }  // namespace dlgrender

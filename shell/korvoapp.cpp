@@ -3,6 +3,7 @@
 
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
 #include "model/stock/stock_join.h"
@@ -101,6 +102,8 @@ void CKorvoApp::JoinModel() {
   // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
   browsers::Runner().SetView(&browsers::BrowseDlg());
+  browsers::JoinSavedBrowsers();
+  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(); });
   browsers::BrowseDlg().browseMenu = [this] {
     const ui::MenuItem& root = frame_->Bars().MenuTree();
     return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};

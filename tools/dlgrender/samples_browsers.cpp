@@ -3,6 +3,8 @@
 // canceled voucher).
 #include "tools/dlgrender/samples.h"
 
+#include <cstdlib>
+
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
@@ -12,6 +14,7 @@
 #include "browsers/ui/colmastdlg.h"
 #include "browsers/ui/percentdlg.h"
 #include "browsers/ui/sortdatadlg.h"
+#include "browsers/ui/svbrdlgs.h"
 #include "core/company.h"
 #include "core/company_context.h"
 
@@ -225,6 +228,46 @@ class SampleCond : public FilterSample, public browsers::CBrCondDlg {
   SampleCond() : CBrCondDlg(cond, cols) {}
 };
 const Sample kCond("", 137, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleCond>(); });
+
+// Save Browser of a browser with a parameter text.
+struct SaveSample {
+  SaveSample() {
+    rec.SetText(browsers::kSvName, browsers::kSvNameSize, "Trial Balance - Quarter 1");
+    rec.SetText(browsers::kSvParamText, browsers::kSvParamTextSize, "Date Range");
+    rec.SetInt(browsers::kSvForAll, 1);
+  }
+  browsers::SvBrFile rec;
+};
+class SampleSave : public SaveSample, public browsers::CBrSaveDlg {
+ public:
+  SampleSave() : CBrSaveDlg(rec) {}
+};
+const Sample kSave("", 277, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSave>(); });
+
+// Saved Browsers over a folder of three saved browsers.
+struct ListSample {
+  ListSample() : svbr(Folder()) {
+    const char* names[] = {"Debtors over 90 days", "Trial Balance - Quarter 1", "Cash Book April"};
+    for (int n = 0; n < 3; ++n) {
+      browsers::SvBrFile f;
+      f.SetText(browsers::kSvName, browsers::kSvNameSize, names[n]);
+      browsers::SvBrWrite(browsers::SvBrPath(Folder(), n), f);
+    }
+  }
+  static std::string Folder() {
+    static const std::string folder = [] {
+      std::string f = "/tmp/dlgrender-svbr-XXXXXX";
+      return std::string(mkdtemp(f.data()) ? f : "/tmp");
+    }();
+    return folder;
+  }
+  browsers::CSvBr svbr;
+};
+class SampleList : public ListSample, public browsers::CLstSvBr {
+ public:
+  SampleList() : CLstSvBr(svbr, 0, nullptr, [](int n) { return n == 1 ? std::string("Ctrl+F9") : std::string(); }) {}
+};
+const Sample kList("", 305, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleList>(); });
 
 }  // namespace
 }  // namespace dlgrender

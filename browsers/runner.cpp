@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/company.h"
+#include "core/date.h"
 #include "core/global.h"
 #include "core/host.h"
 #include "core/msgbox.h"
@@ -75,11 +76,12 @@ void BrRunner::OpenBrowser(script::CScript& s, const std::string& name, int skip
   RunGroup(s, FindBrGroup(s, name), skipParam);
 }
 
-void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam) {
+void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam, const SvBrFile* saved) {
   const KsbFile& f = s.File();
   if (!s.IsLoaded() || index < 0 || index >= f.Count(script::kTabBrowsers)) return;
   const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
-  const bool param = !skipParam && (depth_ == 0 || s.nestedParam) && Word(rec, brw::kParam) >= 0;
+  const bool param = !skipParam && (depth_ == 0 || s.nestedParam) && Word(rec, brw::kParam) >= 0 &&
+                     (!saved || saved->Int(kSvAskParams));
   s.nestedParam = 0;
   s.stopFlag = 0;
   script::BrowseContext paramCtx;
@@ -100,7 +102,7 @@ void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam) {
     int32_t next = index;
     for (;;) {
       ++depth_;
-      const int again = RunBrOnce(s, next, &next);
+      const int again = RunBrOnce(s, next, &next, next == index ? saved : nullptr);
       --depth_;
       if (!again || !s.IsLoaded()) break;
     }
@@ -187,18 +189,63 @@ void BrRunner::OpenByKind(int32_t value, int kind, const char* name) {
   if (browse && kind >= 0) OpenBrowser(*browse, name, 0);
 }
 
-int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
+// The saved browser's settings over those the handlers made (the period was
+// applied before them).
+static void ApplySaved(const SvBrFile& sv, BrDef& def, std::vector<BrCol>& cols) {
+  FilterBlock filter;
+  filter.Load(sv.rec.data() + kSvFilter);
+  // A stored block naming columns the browser lacks is dropped.
+  bool fits = filter.setCount >= 0 && filter.setCount <= 4;
+  for (int st = 0; fits && st < filter.setCount; ++st) {
+    const FilterSet& set = filter.sets[size_t(st)];
+    fits = set.condCount >= 0 && set.condCount <= 5;
+    for (int c = 0; fits && c < set.condCount; ++c)
+      fits = set.conds[size_t(c)].column >= 0 && size_t(set.conds[size_t(c)].column) < cols.size();
+  }
+  if (fits) def.filter = filter;
+  def.vouSel = uint32_t(sv.Int(kSvVouSel));
+  for (size_t k = 0; k < 3; ++k) {
+    const int32_t col = sv.Int(kSvSortKeys + 8 * k);
+    def.sortKeys[k] = SortKey{col >= 0 && size_t(col) < cols.size() ? col : -1, sv.Int(kSvSortKeys + 8 * k + 4)};
+  }
+  def.title = sv.Name();
+  for (size_t i = 0; i < def.optValues.size(); ++i) def.optValues[i] = sv.Int(kSvOptValues + 4 * i);
+  const size_t n = std::min(cols.size(), sv.cols.size());
+  for (size_t i = 0; i < n; ++i) {
+    cols[i].flags = (cols[i].flags & ~0x840005u) | (uint32_t(sv.cols[i].flags) & 0x840005u);
+    cols[i].pos = sv.cols[i].pos;
+    cols[i].pixelWidth = sv.cols[i].pixelWidth;
+    cols[i].printWidth = sv.cols[i].printWidth;
+  }
+}
+
+int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBrFile* saved) {
   const KsbFile& f = s.File();
   if (index < 0 || index >= f.Count(script::kTabBrowsers)) return 0;
   const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
   script::BrowseContext ctx;  // expansion map and parameter pair start cleared
   ctx.script = &s;
   ctx.index = index;
+  ctx.saved = saved ? 1 : 0;
   const Enter entered(*this, ctx);
+  if (saved) {
+    script::Period& p = s.ActivePeriod();
+    p.from = saved->Int(kSvFrom);
+    p.to = saved->Int(kSvTo);
+    p.curAcc = saved->Int(kSvCurAcc);
+    p.yearStart = core::RangeYearStart(core::DateRange{p.from, p.to});
+  }
   RunHandler(s, rec, brw::kAttrib, ctx);
   RunHandler(s, rec, brw::kSetup, ctx);
   if (ctx.stop || !ctx.defCreated) return 0;
   BrDef& def = ctx.run.def;
+  if (saved) {
+    if (!saved->header.empty()) def.headerText = saved->header;
+    if (!saved->footer.empty()) def.footerText = saved->footer;
+    def.cusCount = std::clamp(saved->Int(kSvCusCount), 0, kMaxCusCols);
+    for (size_t i = 0; i < def.cusCols.size(); ++i)
+      def.cusCols[i] = CusCol{saved->Int(kSvCusCols + 8 * i), saved->Int(kSvCusCols + 8 * i + 4)};
+  }
   const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
   const std::string cusPath = UserBrFile(BrCusColsName(brId, CusColsGroup(def, s)));
   if (!ctx.saved && (def.flags & kBrCusAny)) LoadBrCusCols(cusPath, brVersion, def);
@@ -210,6 +257,7 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
   }
   def.optCount = std::clamp<int32_t>(Word(rec, brw::kOptCount), 0, brw::kMaxOpts);
   for (int i = 0; i < def.optCount; ++i) def.optValues[size_t(i)] = Word(rec, brw::kOpts + i * brw::kOptSize + 4);
+  if (saved) ApplySaved(*saved, def, ctx.run.cols);
   const int32_t group = Word(rec, brw::kGroup);
   int sameGroup = 0;
   for (int b = 0; b < f.Count(script::kTabBrowsers); ++b)

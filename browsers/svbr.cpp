@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include "browsers/runner.h"
+#include "browsers/script_set.h"
 #include "core/msgbox.h"
+#include "script/format/ksb_file.h"
+#include "script/script.h"
 #include "core/textutil.h"
 #include "platform/sys/fs.h"
 
@@ -115,6 +119,33 @@ std::vector<std::pair<int, std::string>> CSvBr::BuildList(int32_t user) const {
     return plat::FoldCase(a.second) < plat::FoldCase(b.second);
   });
   return out;
+}
+
+int CSvBr::Open(int n, int32_t workDate, int32_t curFirstMonth) {
+  SvBrFile f;
+  if (!SvBrRead(SvBrPath(folder_, n), f)) return 0;
+  int32_t from = 0, to = 0;
+  SvBrMovePeriod(f, workDate, curFirstMonth, from, to);
+  f.SetInt(kSvFrom, from);
+  f.SetInt(kSvTo, to);
+  // The owning script by its saved name.
+  const std::string name = f.Text(kSvScript, kSvScriptSize);
+  ScriptSet& set = Scripts();
+  script::CScript* s = nullptr;
+  if (plat::EqualNoCase(name, "browse")) s = set.Browse();
+  else if (plat::EqualNoCase(name, "company")) s = set.CompanyScript();
+  else if (set.Module() && plat::EqualNoCase(name, set.Module()->GetName())) s = set.Module();
+  for (const auto& folder : set.Folder())
+    if (!s && folder && plat::EqualNoCase(name, folder->GetName())) s = folder.get();
+  if (!s || !s->IsLoaded()) return 0;
+  const script::KsbFile& file = s->File();
+  const int32_t id = f.Int(kSvBrowserId);
+  for (int i = 0; i < file.Count(script::kTabBrowsers); ++i)
+    if (script::GetWord(file.Rec(script::kTabBrowsers, i), script::brw::kId) == id) {
+      Runner().RunBrowser(*s, i, 0, &f);
+      return 1;
+    }
+  return 0;
 }
 
 bool CSvBr::GetName(int n, std::string& name) const {

@@ -53,6 +53,10 @@ class CSvBr {
   std::vector<std::pair<int, std::string>> BuildList(int32_t user) const;
   // The name of saved browser n; false when it cannot be read.
   bool GetName(int n, std::string& name) const;
+  // Runs saved browser n of the loaded scripts: its period moved into the
+  // current year (an as-on browser onto `workDate`); nothing when the file,
+  // its script or its browser is missing. 1 when it ran.
+  int Open(int n, int32_t workDate, int32_t curFirstMonth);
 
  private:
   std::string folder_;

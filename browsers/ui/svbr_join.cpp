@@ -4,6 +4,7 @@
 #include "browsers/runner.h"
 #include "browsers/ui/svbrdlgs.h"
 #include "core/company.h"
+#include "core/company_context.h"
 #include "core/global.h"
 #include "script/format/ksb_file.h"
 #include "script/script.h"
@@ -37,7 +38,9 @@ void JoinSavedBrowsers() {
 void ShowSavedBrowsers() {
   if (!core::Company().isOpen) return;
   CSvBr svbr(core::Company().FolderPath());
-  CLstSvBr(svbr, core::Company().curUser, nullptr).DoModal();
+  CLstSvBr(svbr, core::Company().curUser, [&svbr](int n) {
+    svbr.Open(n, core::Company().hdr.curDate, core::CompanyCtx().firstMonth);
+  }).DoModal();
 }
 
 }  // namespace browsers

@@ -131,6 +131,10 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void EditVouchers(int keyDeclared);
   void SetDetail(int value);
   void OnExportExcel();
+  int VoucherKey() const;
+  void OnDelete();
+  void OnAudit();
+  void SetRowAudited(int32_t row, int keyDeclared, int32_t id, bool on);
   std::string lastExport_;
 
   int cmdRow_ = 0, cmdCol_ = 0;

@@ -314,6 +314,8 @@ bool CBrowseDlg::RunCommand(int id) {
       return true;
     case 33031: ShowHelp(); return true;
     case 1064: OnExportExcel(); return true;
+    case 1015: if (IsVou() && (CommandState(id) & 4)) OnDelete(); return true;
+    case 1670: if (IsVou()) OnAudit(); return true;
     // Exports, printing, the filters and the other dialogs of the window
     // are seams until their dialogs exist: the commands stay disabled.
     default: return false;

@@ -153,3 +153,49 @@ TEST_F(BrowseVouchersTest, AVoucherDeletedElsewhereGives1419AndRegenerates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowseVouchersTest, DeletingMarkedVouchersKeepsTheAuditedOnesAndCountsThem) {
+  model::VouList().SetAudited(ids[0], 1);
+  model::VouList().SetAudited(ids[1], 1);
+  host.ExpectMessage(1369, core::kIdYes);
+  host.ExpectMessage(1370);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key('A', ui::KeyMods{true, false, false});
+    ASSERT_EQ(dlg.MarkedCount(), 4);
+    d.PressTool(1015);
+  });
+  script.Expect(273, [&](DialogDriver& d) {
+    d.Click(1672);  // Delete Marked Vouchers
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(dlg.Show(ctx), 33004);
+  model::VouHdr h;
+  for (int i = 0; i < 4; ++i) {
+    const bool gone = !model::VouList().GetHdr(ids[size_t(i)], h) || (h.flags & model::kVfDeleted);
+    EXPECT_EQ(gone, i >= 2) << i;
+  }
+}
+
+TEST_F(BrowseVouchersTest, AuditTogglesTheSelectedVoucherAndTheRowsSquare) {
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkDown);
+    d.PressTool(1670);
+    EXPECT_EQ(dlg.GetVouStatus(1) & 1, 1);
+    d.PressTool(1670);
+    EXPECT_EQ(dlg.GetVouStatus(1) & 1, 0);
+    d.PressTool(1670);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  model::VouHdr h;
+  ASSERT_EQ(model::VouList().GetHdr(ids[1], h), 1);
+  EXPECT_TRUE(h.flags & model::kVfAudited);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "browsers/rows.h"
+#include "core/date.h"
 #include "core/global.h"
 #include "dialogs/keyroute.h"
 #include "core/msgbox.h"
@@ -188,7 +189,7 @@ bool CBrowseDlg::OnInitDialog() {
     FitColumns(true);
   }
   SyncScrollBars();
-  SetText(kTitleText, Def().title);
+  SetText(kTitleText, TitleLine());
   SetText(kMarksText, IsVou() ? MarksText() : std::string());
   Show(1065, Def().hasModes != 0);
   SetText(1065, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
@@ -197,6 +198,25 @@ bool CBrowseDlg::OnInitDialog() {
   shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
   UpdateToolbar();
   return true;
+}
+
+// The line over the grid: the period (or as-on date) and the entry count.
+std::string CBrowseDlg::TitleLine() const {
+  const BrDef& d = Def();
+  const int n = RowCount();
+  char count[48];
+  if (n) std::snprintf(count, sizeof count, "%d %s", n, n == 1 ? "Entry" : "Entries");
+  else std::snprintf(count, sizeof count, "No Entries");
+  if (!d.dateRange || !(d.flags & (kBrDateRange | kBrAsOn))) return count;
+  std::string period;
+  if (d.flags & kBrAsOn) {
+    period = std::string("Ason : ") + core::DateText(d.dateRange[1]);
+  } else {
+    char text[64];
+    core::DateRangeText(core::DateRange{d.dateRange[0], d.dateRange[1]}, text, sizeof text);
+    period = text;
+  }
+  return period + ", " + count;
 }
 
 void CBrowseDlg::OnActivate(bool active) {

@@ -132,6 +132,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void SetDetail(int value);
   void OnExportExcel();
   int VoucherKey() const;
+  std::string TitleLine() const;
   void OnDelete();
   void OnAudit();
   void SetRowAudited(int32_t row, int keyDeclared, int32_t id, bool on);

@@ -193,7 +193,6 @@ bool CBrowseDlg::OnInitDialog() {
   SetText(kMarksText, IsVou() ? MarksText() : std::string());
   Show(1065, Def().hasModes != 0);
   SetText(1065, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
-  Enable(1065, Def().hasModes != 0);
   SetTimer(kSearchTimer, 1000);
   shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
   UpdateToolbar();

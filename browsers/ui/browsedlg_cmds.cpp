@@ -66,14 +66,17 @@ int CBrowseDlg::CommandState(int id) const {
     case 32998: case 32999: case 33000: case 33001: case 33002: return 8;
     case 1442: return d.pctMode ? 5 : IsAmt(type) ? 4 : 0;
     case 42774: return DrCrType(type) ? ((colFlags & kColDrCr) ? 5 : 4) : 0;
-    case 42895: case 42896: case 32787: case 32788: case 32793: case 32794: case 32995: case 32996: {
+    case 42895: case 42896: case 32787: case 32788: case 32793: case 32794: {
       uint32_t f = 0;
       const int32_t v = CmdCellValue(&f);
       if (v == -1 || (f & (kCellBlank | kCellTotalRow | kCellOpBal | kCellFixedText)) || cmdCol_ < 0) return 0;
       const int t = Col(cmdCol_).type;
       return t == 2 || t == 3 || (t == 8 && (GroupLabel(LabelKind(v)) || AccLabel(LabelKind(v)))) ? 4 : 0;
     }
-    case 1529: return (d.flags & 0x3c0000) ? 4 : 8;
+    // Commands whose dialogs are not built yet stay disabled: add and copy
+    // voucher, the voucher export, custom columns, modes, options, the
+    // calculator, stock evaluation and daily balances.
+    case 1529: return (d.flags & 0x3c0000) ? 0 : 8;
     case 32823:
       if (!(d.flags & kBrDetail)) return 8;
       return SubType(type) ? ((colFlags & kColSubAmt) ? 5 : 4) : 0;
@@ -86,15 +89,15 @@ int CBrowseDlg::CommandState(int id) const {
     case 42775: return core::Company().GetHideZeros() ? 5 : 4;
     case 42773: return visible >= 2 ? 4 : 0;
     case 1670: return vou ? 4 : 8;
-    case 1015: case 1183: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
-    case 1066: return !vou ? 8 : RowCount() > (op ? 1 : 0) ? 4 : 0;
+    case 1015: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
+    case 1183: case 1066: return vou ? 0 : 8;
+    case 1059: case 1354: case 2063: case 1639: case 1065: case 1282: case 32995: case 32996: return 0;
     case 32789: case 1302: return (d.flags & kBrSel) ? 4 : 0;
     case 1669: return (d.flags & kBrNoSave) ? 0 : 4;
     case 1072: return (d.flags & (kBrDateRange | kBrAsOn)) ? 4 : 0;
     case 1365: case 32795: case 32796: return (d.flags & kBrSort) ? 4 : (id == 1365 ? 8 : 0);
     // Seams the printing and HTML export fill.
     case 1448: case 1100: case 1261: return 0;
-    case 1282: return d.optCount ? 4 : 0;
     default: return 4;
   }
 }
@@ -108,7 +111,8 @@ void CBrowseDlg::UpdateToolbar() {
                  1100, 1261, 1448, 1365, 1442, 1015, 1059, 1183, 1354, 1455, 1151, 1529, 1670, 2057, 2063, 33031})
     SetToolState(id, CommandState(id));
   Enable(42773, CommandState(42773) & 4);
-  Enable(1282, Def().optCount != 0);
+  Enable(1282, CommandState(1282) & 4);
+  Enable(1065, CommandState(1065) & 4);
   const bool filtered = Def().filter.setCount != 0;
   // The filter button shows while a filter is set; in voucher browsers the
   // button that shows every voucher again sits beside it.

@@ -1,9 +1,12 @@
 // The browser runner's passes and end codes.
 #include "browsers/runner.h"
 
+#include "browsers/br_layout.h"
 #include "browsers/defbrmode.h"
 #include <algorithm>
 
+#include "core/company.h"
+#include "core/date.h"
 #include "core/global.h"
 #include "core/host.h"
 #include "core/msgbox.h"
@@ -21,6 +24,22 @@ using script::KsbFile;
 namespace brw = script::brw;
 
 int32_t Word(const uint8_t* rec, int off) { return script::GetWord(rec, off); }
+
+constexpr uint32_t kBrCusAny = kBrCusVou | kBrCusAcc | kBrCusIEntry | kBrCusAEntry;
+
+// A per-user file of the current user in the company folder; empty without
+// an open company (nothing is then read or written).
+std::string UserBrFile(const std::string& name) {
+  return core::Global().CompanyPath().empty() ? std::string() : core::Company().UserFileName(name);
+}
+
+// The predefined group whose custom columns an account-ledger browser shares
+// (-1: the browser's own file).
+int CusColsGroup(const BrDef& def, script::CScript& s) {
+  if (!(def.flags & kBrAccLed)) return -1;
+  const int32_t acc = s.ActivePeriod().curAcc;
+  return acc >= 0 && model::AccList().IsLive(acc) ? model::AccList().GetTopGroup(acc) : -1;
+}
 
 void RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseContext& ctx) {
   const int32_t first = Word(rec, off);
@@ -57,11 +76,12 @@ void BrRunner::OpenBrowser(script::CScript& s, const std::string& name, int skip
   RunGroup(s, FindBrGroup(s, name), skipParam);
 }
 
-void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam) {
+void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam, const SvBrFile* saved) {
   const KsbFile& f = s.File();
   if (!s.IsLoaded() || index < 0 || index >= f.Count(script::kTabBrowsers)) return;
   const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
-  const bool param = !skipParam && (depth_ == 0 || s.nestedParam) && Word(rec, brw::kParam) >= 0;
+  const bool param = !skipParam && (depth_ == 0 || s.nestedParam) && Word(rec, brw::kParam) >= 0 &&
+                     (!saved || saved->Int(kSvAskParams));
   s.nestedParam = 0;
   s.stopFlag = 0;
   script::BrowseContext paramCtx;
@@ -82,7 +102,7 @@ void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam) {
     int32_t next = index;
     for (;;) {
       ++depth_;
-      const int again = RunBrOnce(s, next, &next);
+      const int again = RunBrOnce(s, next, &next, next == index ? saved : nullptr);
       --depth_;
       if (!again || !s.IsLoaded()) break;
     }
@@ -134,6 +154,11 @@ bool BrRunner::Pass(script::CScript& s, script::BrowseContext& ctx, const uint8_
     core::MsgBoxId(57717);
     return false;
   }
+  // The user's own layout of this browser (column places and widths,
+  // letter texts, option values).
+  if (!ctx.saved)
+    LoadBrLayout(UserBrFile(BrLayoutName(Word(rec, brw::kId))), Word(rec, brw::kVersion),
+                 script::GetText(rec, brw::kName, brw::kNameSize), ctx.run.def, ctx.run.cols);
   if (view_) view_->Setup(ctx);
   ctx.skipped = 0;
   // The row context starts empty; candidate accounts come from the first
@@ -164,18 +189,66 @@ void BrRunner::OpenByKind(int32_t value, int kind, const char* name) {
   if (browse && kind >= 0) OpenBrowser(*browse, name, 0);
 }
 
-int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
+// The saved browser's settings over those the handlers made (the period was
+// applied before them).
+static void ApplySaved(const SvBrFile& sv, BrDef& def, std::vector<BrCol>& cols) {
+  FilterBlock filter;
+  filter.Load(sv.rec.data() + kSvFilter);
+  // A stored block naming columns the browser lacks is dropped.
+  bool fits = filter.setCount >= 0 && filter.setCount <= 4;
+  for (int st = 0; fits && st < filter.setCount; ++st) {
+    const FilterSet& set = filter.sets[size_t(st)];
+    fits = set.condCount >= 0 && set.condCount <= 5;
+    for (int c = 0; fits && c < set.condCount; ++c)
+      fits = set.conds[size_t(c)].column >= 0 && size_t(set.conds[size_t(c)].column) < cols.size();
+  }
+  if (fits) def.filter = filter;
+  def.vouSel = uint32_t(sv.Int(kSvVouSel));
+  for (size_t k = 0; k < 3; ++k) {
+    const int32_t col = sv.Int(kSvSortKeys + 8 * k);
+    def.sortKeys[k] = SortKey{col >= 0 && size_t(col) < cols.size() ? col : -1, sv.Int(kSvSortKeys + 8 * k + 4)};
+  }
+  def.title = sv.Name();
+  for (size_t i = 0; i < def.optValues.size(); ++i) def.optValues[i] = sv.Int(kSvOptValues + 4 * i);
+  const size_t n = std::min(cols.size(), sv.cols.size());
+  for (size_t i = 0; i < n; ++i) {
+    cols[i].flags = (cols[i].flags & ~0x840005u) | (uint32_t(sv.cols[i].flags) & 0x840005u);
+    cols[i].pos = sv.cols[i].pos;
+    cols[i].pixelWidth = sv.cols[i].pixelWidth;
+    cols[i].printWidth = sv.cols[i].printWidth;
+  }
+}
+
+int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBrFile* saved) {
   const KsbFile& f = s.File();
   if (index < 0 || index >= f.Count(script::kTabBrowsers)) return 0;
   const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
   script::BrowseContext ctx;  // expansion map and parameter pair start cleared
   ctx.script = &s;
   ctx.index = index;
+  ctx.saved = saved ? 1 : 0;
   const Enter entered(*this, ctx);
+  if (saved) {
+    script::Period& p = s.ActivePeriod();
+    p.from = saved->Int(kSvFrom);
+    p.to = saved->Int(kSvTo);
+    p.curAcc = saved->Int(kSvCurAcc);
+    p.yearStart = core::RangeYearStart(core::DateRange{p.from, p.to});
+  }
   RunHandler(s, rec, brw::kAttrib, ctx);
   RunHandler(s, rec, brw::kSetup, ctx);
   if (ctx.stop || !ctx.defCreated) return 0;
   BrDef& def = ctx.run.def;
+  if (saved) {
+    if (!saved->header.empty()) def.headerText = saved->header;
+    if (!saved->footer.empty()) def.footerText = saved->footer;
+    def.cusCount = std::clamp(saved->Int(kSvCusCount), 0, kMaxCusCols);
+    for (size_t i = 0; i < def.cusCols.size(); ++i)
+      def.cusCols[i] = CusCol{saved->Int(kSvCusCols + 8 * i), saved->Int(kSvCusCols + 8 * i + 4)};
+  }
+  const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
+  const std::string cusPath = UserBrFile(BrCusColsName(brId, CusColsGroup(def, s)));
+  if (!ctx.saved && (def.flags & kBrCusAny)) LoadBrCusCols(cusPath, brVersion, def);
   if (Word(rec, brw::kColumns) >= 0) {
     RunHandler(s, rec, brw::kColumns, ctx);
     BuildColumns(s, ctx, rec, true);
@@ -184,6 +257,7 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
   }
   def.optCount = std::clamp<int32_t>(Word(rec, brw::kOptCount), 0, brw::kMaxOpts);
   for (int i = 0; i < def.optCount; ++i) def.optValues[size_t(i)] = Word(rec, brw::kOpts + i * brw::kOptSize + 4);
+  if (saved) ApplySaved(*saved, def, ctx.run.cols);
   const int32_t group = Word(rec, brw::kGroup);
   int sameGroup = 0;
   for (int b = 0; b < f.Count(script::kTabBrowsers); ++b)
@@ -203,6 +277,10 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next) {
   while (!closeAll_) {
     if (!Pass(s, ctx, rec)) break;
     const int code = view_ ? view_->Show(ctx) : kEndClose;
+    if (!ctx.saved) {
+      SaveBrLayout(UserBrFile(BrLayoutName(brId)), brVersion, def, ctx.run.cols);
+      if (def.flags & kBrCusAny) SaveBrCusCols(cusPath, brVersion, def);
+    }
     const int32_t value = view_ ? view_->DrillValue() : 0;
     drill_ = value;
     ctx.run.table.Delete();

@@ -11,6 +11,7 @@
 
 #include "browsers/browse_context.h"
 #include "browsers/browser_view.h"
+#include "browsers/svbr_file.h"
 
 namespace script {
 class CScript;
@@ -54,14 +55,17 @@ class BrRunner {
   std::function<void(script::BrowseContext&)> saveBrowser;
 
   // Runs browser `index` of `script`; skipParam suppresses its parameter handler.
-  void RunBrowser(script::CScript& script, int index, int skipParam);
+  // With `saved` the run takes the saved browser's period, account, filter,
+  // voucher selection, sort keys, options, columns and texts; its parameter
+  // handler runs only when the saved browser asks for it.
+  void RunBrowser(script::CScript& script, int index, int skipParam, const SvBrFile* saved = nullptr);
   // Runs the remembered (or default) browser of the group named `name`.
   void OpenBrowser(script::CScript& script, const std::string& name, int skipParam);
   // Runs the remembered or default browser of group `group`.
   void RunGroup(script::CScript& script, int group, int skipParam);
   // One pass of building, showing and acting; 1 when the window named
   // another browser of the group (in *next), else 0.
-  int RunBrOnce(script::CScript& script, int index, int32_t* next);
+  int RunBrOnce(script::CScript& script, int index, int32_t* next, const SvBrFile* saved = nullptr);
 
   int Depth() const { return depth_; }
   // The drill-down value the window left last.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "browsers/br_bytes.h"
 #include "core/date.h"
 #include "core/textutil.h"
 #include "platform/sys/codec.h"
@@ -15,49 +16,6 @@
 #include "platform/sys/fs.h"
 
 namespace browsers {
-namespace {
-
-void PutI32(std::vector<uint8_t>& out, int32_t v) {
-  uint8_t b[4];
-  plat::PutI32(b, 0, v);
-  out.insert(out.end(), b, b + 4);
-}
-
-// A reader bounded by the file's bytes.
-struct Cursor {
-  const std::vector<uint8_t>& data;
-  size_t at = 0;
-  bool Take(void* out, size_t n) {
-    if (n > data.size() - at) return false;
-    if (n) std::memcpy(out, data.data() + at, n);
-    at += n;
-    return true;
-  }
-  bool I32(int32_t& v) {
-    uint8_t b[4];
-    if (!Take(b, 4)) return false;
-    v = plat::GetI32(b, 0);
-    return true;
-  }
-  bool Text(std::string& s) {
-    int32_t n = 0;
-    if (!I32(n) || n < 0 || size_t(n) > data.size() - at) return false;
-    s.assign(reinterpret_cast<const char*>(data.data() + at), size_t(n));
-    at += size_t(n);
-    return true;
-  }
-};
-
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
-  plat::File file = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
-  if (!file.IsOpen()) return false;
-  const int64_t size = file.Size();
-  if (size < 0 || size > (64 << 20)) return false;
-  out.resize(size_t(size));
-  return file.ReadAt(out.data(), out.size(), 0) == out.size();
-}
-
-}  // namespace
 
 int32_t SvBrFile::Int(size_t off) const { return plat::GetI32(rec.data(), off); }
 void SvBrFile::SetInt(size_t off, int32_t v) { plat::PutI32(rec.data(), off, v); }

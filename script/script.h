@@ -178,6 +178,10 @@ class CScript {
     int count = 0;
   } customColumns;
 
+  // A text of the string pool by its offset (browser parameter texts and
+  // option captions).
+  std::string StringAt(int32_t offset) const { return PoolText(offset); }
+
   // The period in use: the base period unless a browser points it at its copy.
   Period& ActivePeriod() { return *active_; }
   void UsePeriod(Period* p) { active_ = p ? p : &BasePeriod(); }

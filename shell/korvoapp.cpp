@@ -3,6 +3,7 @@
 
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
 #include "model/stock/stock_join.h"
@@ -115,6 +116,12 @@ void CKorvoApp::JoinModel() {
   browsers::JoinScripts();
   JoinScriptPanels([this](int id) { return commands_.Run(id); });
   browsers::Runner().SetView(&browsers::BrowseDlg());
+  browsers::JoinSavedBrowsers();
+  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(); });
+  browsers::BrowseDlg().browseMenu = [this] {
+    const ui::MenuItem& root = frame_->Bars().MenuTree();
+    return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};
+  };
   commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
                               [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
   frame_->hooks.openBrowser = [](const std::string& group, int32_t account) {

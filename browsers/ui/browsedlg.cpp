@@ -8,9 +8,13 @@
 #include <cstdio>
 
 #include "browsers/rows.h"
+#include "core/date.h"
 #include "core/global.h"
 #include "dialogs/keyroute.h"
+#include "core/msgbox.h"
+#include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/keys.h"
 
 namespace browsers {
@@ -168,13 +172,50 @@ bool CBrowseDlg::OnInitDialog() {
   marked_ = 0;
   search_.clear();
   SetOwnerDraw(kGrid, [this](ui::DC& dc, const ui::Rect& r) { PaintGrid(dc, r); });
+  SetOwnerMouse(kGrid, [this](const ui::MouseEvent& e) { OnGridMouse(e); });
+  for (int bar : {kVScroll, kHScroll})
+    for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack})
+      On(bar, code, [this, bar, code] { OnScroll(bar, code); });
+  dragging_ = false;
+  // The toolbar under the company band.
+  auto buttons = ui::LoadToolbar(kToolbar);
+  if (!buttons || !CreateToolbar(*buttons, DialogUnitsToPixels({0, 0, 0, 9}).bottom)) {
+    EndDialog(ui::kIdCancel);
+    return false;
+  }
   Measure();
-  SetText(kTitleText, Def().title);
+  if (Def().layoutIsDefault && !fitDone_) {
+    fitDone_ = true;
+    FitColumns(true);
+  }
+  SyncScrollBars();
+  SetText(kTitleText, TitleLine());
   SetText(kMarksText, IsVou() ? MarksText() : std::string());
   Show(1065, Def().hasModes != 0);
+  SetText(1065, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
   SetTimer(kSearchTimer, 1000);
   shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
+  UpdateToolbar();
   return true;
+}
+
+// The line over the grid: the period (or as-on date) and the entry count.
+std::string CBrowseDlg::TitleLine() const {
+  const BrDef& d = Def();
+  const int n = RowCount();
+  char count[48];
+  if (n) std::snprintf(count, sizeof count, "%d %s", n, n == 1 ? "Entry" : "Entries");
+  else std::snprintf(count, sizeof count, "No Entries");
+  if (!d.dateRange || !(d.flags & (kBrDateRange | kBrAsOn))) return count;
+  std::string period;
+  if (d.flags & kBrAsOn) {
+    period = std::string("Ason : ") + core::DateText(d.dateRange[1]);
+  } else {
+    char text[64];
+    core::DateRangeText(core::DateRange{d.dateRange[0], d.dateRange[1]}, text, sizeof text);
+    period = text;
+  }
+  return period + ", " + count;
 }
 
 void CBrowseDlg::OnActivate(bool active) {
@@ -197,7 +238,16 @@ void CBrowseDlg::MoveTo(int row, int col) {
   d.curCol = std::clamp(col, 0, std::max(0, ColCount() - 1));
   if (d.curRow < d.topRow) d.topRow = d.curRow;
   else if (d.curRow >= d.topRow + visibleRows_) d.topRow = d.curRow - visibleRows_ + 1;
+  // The current column kept in view horizontally.
+  if (HasWindow() && IsVisibleCol(d.curCol)) {
+    const int left = ColumnLeft(d.curCol) + d.leftX - markWidth_;
+    const int right = left + Col(d.curCol).pixelWidth;
+    if (right - d.leftX > VisibleWidth()) d.leftX = right - VisibleWidth();
+    if (left < d.leftX || VisibleFrom(0, 1) == d.curCol) d.leftX = VisibleFrom(0, 1) == d.curCol ? 0 : left;
+  }
   ShowStatusFor(d.curRow, d.curCol);
+  SyncScrollBars();
+  UpdateToolbar();
   Invalidate();
 }
 
@@ -210,6 +260,9 @@ int CBrowseDlg::OnKey(int key) {
     return 1;
   }
   if (RowCount() == 0) return 1;
+  if (key == ui::kVkF5) return RunCommand(2057), 1;
+  if (key == ui::kVkApps) return RunCommand(1152), 1;
+  if (ctrl && (key == ui::kVkLeft || key == ui::kVkRight)) return RunCommand(key == ui::kVkLeft ? 1222 : 1223), 1;
   const bool searchKey = !ctrl && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
   if (searchKey) {
     QuickSearch(key);
@@ -328,9 +381,49 @@ void CBrowseDlg::OnOK() {
       break;
     }
   if (key < 0) return;
-  drill_ = GetCellInt(ctx_->run, d.curRow, key);
-  if (ctx_->run.cols[size_t(key)].type == 7) return;  // voucher editing: not here yet
+  uint32_t f = 0;
+  drill_ = GetCellInt(ctx_->run, d.curRow, key, &f);
+  if (!(f & kCellTotalRow) && (f & kCellOpBal)) {
+    EndDialog(33000);
+    return;
+  }
+  if ((f & (kCellTotalRow | kCellBlank)) || drill_ == -1) return;
+  if (f & kCellStockAdj) {
+    drill_ = GetCellInt(ctx_->run, d.curRow, key + 1);
+    return;
+  }
+  if (ctx_->run.cols[size_t(key)].type == 7) {
+    EditVouchers(key);
+    return;
+  }
   EndDialog(ui::kIdOk);
+}
+
+// Opens the current row's voucher for editing and steps on with the entry
+// dialog's Next (1335) and Previous (1336) over rows that carry a voucher.
+void CBrowseDlg::EditVouchers(int keyDeclared) {
+  BrDef& d = Def();
+  const int first = (d.flags & kBrOp) ? 1 : 0;
+  bool changed = false;
+  for (;;) {
+    const int32_t id = GetCellInt(ctx_->run, d.curRow, keyDeclared);
+    int more = 0, gone = 0;
+    const int hasNext = d.curRow + 1 < RowCount(), hasPrev = d.curRow > first;
+    if (model::VouList().Edit(id, hasNext, hasPrev, more, gone)) changed = true;
+    if (gone) {
+      core::MsgBoxId(1419);
+      EndDialog(33004);
+      return;
+    }
+    const int step = more == 1335 ? 1 : more == 1336 ? -1 : 0;
+    if (!step) break;
+    int r = d.curRow + step;
+    while (r >= 0 && r < RowCount() && GetMarkState(r) == 0) r += step;
+    if (r < 0 || r >= RowCount()) break;
+    MoveTo(r, d.curCol);
+  }
+  if (changed) EndDialog(33004);
+  else Invalidate();
 }
 
 }  // namespace browsers

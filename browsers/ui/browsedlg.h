@@ -13,6 +13,7 @@
 #include "browsers/cell_text.h"
 #include "dialogs/basedlg.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/menu.h"
 
 namespace browsers {
 
@@ -20,6 +21,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
  public:
   static constexpr int kTemplate = 134;
   static constexpr int kGrid = 1004, kSearchIcon = 1062, kMarksText = 1063, kTitleText = 1017, kStatus = 1099;
+  static constexpr int kVScroll = 1010, kHScroll = 1011, kToolbar = 175, kMenu = 131;
   static constexpr int kSearchTimer = 101;
   static constexpr int kMaxSearch = 99;
 
@@ -55,6 +57,36 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
 
   int OnKey(int key) override;
 
+  // The program's "&Browsers" menu as it stands (Jump to Browser walks it);
+  // set by the shell.
+  std::function<ui::MenuItem()> browseMenu;
+
+  // Command states of the toolbar and the context menus (0 disabled, 4
+  // enabled, 5 checked, 8 hidden); UpdateToolbar applies them to the bar.
+  int CommandState(int id) const;
+  void UpdateToolbar();
+  // Runs a command of the window's table; false when it is not one.
+  bool RunCommand(int id);
+  // The display column and row under a point of the grid control (column
+  // -1 right of the last visible column, row -1 in the header or below the
+  // last row); false outside the grid rectangle.
+  bool HitTest(int x, int y, int& col, int& row) const;
+  // Left x of a visible column in the grid control, scrolled.
+  int ColumnLeft(int display) const;
+  int RowTop(int row) const;
+  int RowHeight() const { return rowHeight_; }
+  int CharWidth() const { return charWidth_; }
+  int MarkWidth() const { return markWidth_; }
+  // Fits the visible columns into the grid's width; `onOpen` leaves very
+  // wide browsers as they are.
+  void FitColumns(bool onOpen);
+  // The popup of menu 131 for a cell, with its entries' states.
+  ui::MenuItem ContextMenu(int row, int display) const;
+  // The workbook the last Excel export wrote (empty before one).
+  const std::string& LastExport() const { return lastExport_; }
+  // The expansion state a details command acts on: -1 none.
+  int DetailState() const;
+
  protected:
   bool OnInitDialog() override;
   void OnActivate(bool active) override;
@@ -62,6 +94,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void OnTimer(int timerId) override;
   void OnPaint(ui::DC& dc) override;
   void OnDestroy() override;
+  bool OnCommand(int id, int code) override;
 
  private:
   bool IsVou() const;
@@ -79,6 +112,36 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void DrawTotals(ui::DC& dc, const ui::Rect& area, int y);
   void DrawParts(ui::DC& dc, const ui::Rect& cell, const BrCol& col, const std::string* parts, int n, unsigned valign);
   void ShowStatusFor(int32_t row, int display);
+  // Mouse, scroll bars, context menus (browsedlg_mouse.cpp).
+  void OnGridMouse(const ui::MouseEvent& e);
+  void OnScroll(int bar, int code);
+  void SyncScrollBars();
+  void Relayout();
+  void OpenContextMenu(int row, int display, ui::Point screen);
+  int VisibleWidth() const;
+  int TotalWidth() const;
+  // Commands (browsedlg_cmds.cpp).
+  int CmdCellValue(uint32_t* flags = nullptr) const;
+  void HideColumn(int display);
+  void ToggleColFlag(int display, uint32_t flag);
+  void MoveColumn(int dir);
+  void ChangeFont(int step);
+  void OnPercentage();
+  void OnColumns();
+  void EditVouchers(int keyDeclared);
+  void SetDetail(int value);
+  void OnExportExcel();
+  int VoucherKey() const;
+  std::string TitleLine() const;
+  void OnDelete();
+  void OnAudit();
+  void SetRowAudited(int32_t row, int keyDeclared, int32_t id, bool on);
+  std::string lastExport_;
+
+  int cmdRow_ = 0, cmdCol_ = 0;
+  bool dragging_ = false;
+  int dragCol_ = -1, dragStartX_ = 0, dragX_ = 0;
+  bool fitDone_ = false;
 
   script::BrowseContext* ctx_ = nullptr;
   std::vector<int> order_;  // display index -> declared index

@@ -76,7 +76,7 @@ void CBrowseDlg::OnPaint(ui::DC& dc) {
   // The company band: name and year.
   const core::CCompany& co = core::Company();
   dc.SelectFont(ui::Font::DialogFont());
-  const int th = dc.GetTextMetrics().height + 2;
+  const int th = DialogUnitsToPixels({0, 0, 0, 9}).bottom;  // the toolbar starts below it
   dc.FillSolid(ui::Rect{0, 0, client.right, th}, kDarkBlue);
   const int32_t fm = co.hdr.firstMonth;
   const int year = core::CalendarYear(fm);
@@ -87,7 +87,11 @@ void CBrowseDlg::OnPaint(ui::DC& dc) {
   dc.SetTextColor(shell::Skin().GetTextColor(10));
   dc.DrawText(band, ui::Rect{th / 2, 0, client.right, th}, kOneLine | ui::kDtVCenter);
   // The title band above the line of the search text: a shadowed title.
-  const ui::Rect title{grid.left, th + 2, grid.right, grid.top - DialogUnitsToPixels({0, 0, 0, 17}).bottom};
+  const int barBottom = th + ToolbarHeight();
+  dc.SelectPen(kGrey);
+  dc.MoveTo(0, barBottom);
+  dc.LineTo(client.right, barBottom);
+  const ui::Rect title{grid.left, barBottom + 2, grid.right, grid.top - DialogUnitsToPixels({0, 0, 0, 16}).bottom};
   shell::Skin().PaintTiles(dc, title, 4);
   ui::Font caption(ui::Font::DialogFont().Face(), -16, 700);
   dc.SelectFont(caption);
@@ -112,6 +116,12 @@ void CBrowseDlg::PaintGrid(ui::DC& dc, const ui::Rect& area) {
   for (int32_t r = d.topRow; r < last; ++r, y += rowHeight_) DrawRow(dc, area, r, y);
   if (d.titles && !(d.flags & kBrNoTotal)) DrawTotals(dc, area, area.top + (2 + visibleRows_) * rowHeight_);
   dc.FrameRect(area, kGrey);
+  if (dragging_) {
+    // The column edge being dragged: a tracking line.
+    dc.SelectPen(kBlack);
+    dc.MoveTo(area.left + dragX_, area.top);
+    dc.LineTo(area.left + dragX_, area.bottom);
+  }
 }
 
 void CBrowseDlg::DrawParts(ui::DC& dc, const ui::Rect& cell, const BrCol& col, const std::string* parts, int n,

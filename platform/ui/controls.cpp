@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTableView>
@@ -527,20 +528,21 @@ void Dialog::SetRange(int id, int low, int high) {
   QWidget* w = Find(impl_.get(), template_, id, "SetRange");
   Silent s(impl_->silent);
   if (auto* spin = dynamic_cast<QSpinBox*>(w)) spin->setRange(low, std::max(low, high));
-  else if (auto* slider = dynamic_cast<QSlider*>(w)) slider->setRange(low, std::max(low, high));
+  else if (auto* slider = dynamic_cast<QAbstractSlider*>(w)) slider->setRange(low, std::max(low, high));
   else As<QProgressBar>(w, template_, id, "SetRange")->setRange(low, std::max(low, high));
 }
 void Dialog::SetPos(int id, int pos) {
   QWidget* w = Find(impl_.get(), template_, id, "SetPos");
   Silent s(impl_->silent);
   if (auto* spin = dynamic_cast<QSpinBox*>(w)) spin->setValue(pos);
-  else if (auto* slider = dynamic_cast<QSlider*>(w)) slider->setValue(pos);
+  else if (auto* slider = dynamic_cast<QAbstractSlider*>(w)) slider->setValue(pos);
   else As<QProgressBar>(w, template_, id, "SetPos")->setValue(pos);
 }
 int Dialog::GetPos(int id) const {
   QWidget* w = Find(impl_.get(), template_, id, "GetPos");
   if (auto* spin = dynamic_cast<QSpinBox*>(w)) return spin->value();
-  if (auto* slider = dynamic_cast<QSlider*>(w)) return slider->value();
+  if (auto* bar = dynamic_cast<QScrollBar*>(w)) return bar->sliderPosition();
+  if (auto* slider = dynamic_cast<QAbstractSlider*>(w)) return slider->value();
   return As<QProgressBar>(w, template_, id, "GetPos")->value();
 }
 

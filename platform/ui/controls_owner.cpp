@@ -28,6 +28,17 @@ T* ControlAs(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char*
   return typed;
 }
 
+MouseEvent MouseOf(QMouseEvent* e, MouseEvent::Kind kind) {
+  MouseEvent m;
+  m.kind = kind;
+  m.x = int(e->position().x());
+  m.y = int(e->position().y());
+  m.leftHeld = e->buttons() & Qt::LeftButton;
+  Qt::KeyboardModifiers mods = e->modifiers();
+  m.mods = KeyMods{bool(mods & Qt::ControlModifier), bool(mods & Qt::ShiftModifier), bool(mods & Qt::AltModifier)};
+  return m;
+}
+
 Rect R(const QRect& q) { return Rect{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()}; }
 
 }  // namespace
@@ -41,7 +52,35 @@ void OwnerWidget::paintEvent(QPaintEvent*) {
 
 void OwnerWidget::mousePressEvent(QMouseEvent* e) {
   lastClick = Point{int(e->position().x()), int(e->position().y())};
+  if (mouse) {
+    MouseEvent m = MouseOf(e, e->button() == Qt::RightButton ? MouseEvent::kRightDown : MouseEvent::kLeftDown);
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) mouse(m);
+    return;
+  }
   if (clicked_) clicked_();
+}
+
+void OwnerWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (mouse && e->button() == Qt::LeftButton) mouse(MouseOf(e, MouseEvent::kLeftUp));
+}
+
+void OwnerWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (mouse) mouse(MouseOf(e, MouseEvent::kMove));
+}
+
+void OwnerWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (!mouse) return QWidget::mouseDoubleClickEvent(e);
+  if (e->button() == Qt::LeftButton) mouse(MouseOf(e, MouseEvent::kLeftDouble));
+}
+
+void OwnerWidget::wheelEvent(QWheelEvent* e) {
+  if (!mouse) return QWidget::wheelEvent(e);
+  MouseEvent m;
+  m.kind = MouseEvent::kWheel;
+  m.x = int(e->position().x());
+  m.y = int(e->position().y());
+  m.delta = e->angleDelta().y();
+  mouse(m);
 }
 
 void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -100,6 +139,32 @@ void Dialog::SetOwnerDraw(int id, std::function<void(DC&, const Rect&)> paint) {
 
 Point Dialog::OwnerClickPoint(int id) const {
   return ControlAs<OwnerWidget>(impl_.get(), template_, id, "OwnerClickPoint")->lastClick;
+}
+
+void Dialog::SetOwnerMouse(int id, std::function<void(const MouseEvent&)> handler) {
+  auto* w = ControlAs<OwnerWidget>(impl_.get(), template_, id, "SetOwnerMouse");
+  w->mouse = std::move(handler);
+  w->setMouseTracking(bool(w->mouse));
+}
+
+void Dialog::SetOwnerCursor(int id, CursorKind cursor) {
+  auto* w = ControlAs<OwnerWidget>(impl_.get(), template_, id, "SetOwnerCursor");
+  if (w->cursor == cursor) return;
+  w->cursor = cursor;
+  switch (cursor) {
+    case CursorKind::kSizeWE: w->setCursor(Qt::SizeHorCursor); break;
+    case CursorKind::kWait: w->setCursor(Qt::WaitCursor); break;
+    default: w->unsetCursor(); break;
+  }
+}
+
+CursorKind Dialog::OwnerCursor(int id) const {
+  return ControlAs<OwnerWidget>(impl_.get(), template_, id, "OwnerCursor")->cursor;
+}
+
+Point Dialog::ClientToScreen(int id, Point p) const {
+  QPoint g = Control(impl_.get(), template_, id, "ClientToScreen")->mapToGlobal(QPoint(p.x, p.y));
+  return Point{g.x(), g.y()};
 }
 
 void Dialog::SetCtrlFont(int id, const Font& font) {

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -108,6 +109,7 @@ bool IsTabStop(const CtrlTemplate& c) {
     case CtrlKind::kProgress:
     case CtrlKind::kPicture:
     case CtrlKind::kOwner:
+    case CtrlKind::kScrollBar:
       return c.Has("tabstop");
     default:
       return true;
@@ -448,6 +450,9 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
       }
       case CtrlKind::kOwner:
         q = new OwnerWidget(w, [command] { command(kBnClicked); });
+        break;
+      case CtrlKind::kScrollBar:
+        q = MakeScrollBar(w, c.Has("vertical"), command);
         break;
       case CtrlKind::kTab: {
         auto* tabs = new QTabWidget(w);

@@ -23,6 +23,7 @@
 namespace ui {
 
 class DC;
+struct ToolButton;
 
 // Code addressed a control id that its layout lacks, or used a control as a
 // kind it is not: a programming error.
@@ -217,8 +218,30 @@ class Dialog {
   // kBnClicked with its point in OwnerClickPoint.
   void SetOwnerDraw(int id, std::function<void(DC& dc, const Rect& client)> paint);
   Point OwnerClickPoint(int id) const;
+  // Mouse on an owner-drawn control: every press, release, move (also with
+  // no button down), double click and wheel turn reaches `handler` in the
+  // control's coordinates. A press captures the mouse until its release.
+  void SetOwnerMouse(int id, std::function<void(const MouseEvent& e)> handler);
+  // The cursor over an owner-drawn control.
+  void SetOwnerCursor(int id, CursorKind cursor);
+  CursorKind OwnerCursor(int id) const;
+  // A point of a control in screen coordinates (where popup menus open).
+  Point ClientToScreen(int id, Point p) const;
   // Per-control fonts.
   void SetCtrlFont(int id, const class Font& font);
+
+  // A toolbar across the dialog at `top` pixels: its buttons send their ids
+  // through OnCommand as clicks; tooltips are the buttons' tips. States as
+  // the system numbers them: 0 disabled, 4 enabled, 5 enabled and checked,
+  // 8 hidden (the button leaves the bar). False when it cannot be made.
+  bool CreateToolbar(const std::vector<ToolButton>& buttons, int top);
+  void SetToolState(int commandId, int state);
+  int GetToolState(int commandId) const;  // -1 when the bar has no such button
+  std::string GetToolTip(int commandId) const;
+  int ToolbarHeight() const;
+  // Presses a toolbar button as the user does (nothing when it is disabled
+  // or hidden); for the test harness.
+  void PressTool(int commandId);
 
   // Property sheets ("tab"): each page is a dialog of its own layout, made
   // as a panel inside the tab; kSelChange when the user changes page.

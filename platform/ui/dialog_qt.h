@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QTimer>
 
+class QToolBar;
+class QAction;
+
 #include <functional>
 #include <map>
 #include <string>
@@ -78,6 +81,13 @@ struct Dialog::Impl {
   int result = 0;
   QEventLoop* loop = nullptr;
   int silent = 0;  // >0 while the layer itself changes a selection
+  QToolBar* toolbar = nullptr;
+  struct Tool {
+    QAction* action = nullptr;
+    std::string tip;
+    int state = 4;
+  };
+  std::map<int, Tool> tools;  // toolbar buttons by command id
 
   void Build(Dialog* owner, const DlgTemplate& t, QWidget* parent);
   QWidget* Ctrl(const DlgTemplate& t, int id, const char* what) const;
@@ -101,6 +111,10 @@ struct DialogAccess {
     return handler(ch);
   }
 };
+
+// A scroll bar control: its steps notify kSbLine*/kSbPage* and leave the
+// position to the owner; thumb drags notify kSbThumbTrack.
+QWidget* MakeScrollBar(QWidget* parent, bool vertical, std::function<void(int code)> command);
 
 // Set by the test harness: runs once inside every modal loop, after show.
 // Returns the hook it replaces.

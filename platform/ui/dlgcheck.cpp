@@ -33,6 +33,7 @@ const char* KindName(CtrlKind k) {
     case CtrlKind::kPicture: return "picture";
     case CtrlKind::kSpin: return "spin";
     case CtrlKind::kSlider: return "slider";
+    case CtrlKind::kScrollBar: return "scrollbar";
     case CtrlKind::kOwner: return "owner";
     case CtrlKind::kTab: return "tab";
   }

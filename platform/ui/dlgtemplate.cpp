@@ -21,6 +21,7 @@ const std::map<std::string, CtrlKind> kKinds = {
     {"combo", CtrlKind::kCombo},     {"list", CtrlKind::kList},         {"listview", CtrlKind::kListView},
     {"rich", CtrlKind::kRich},       {"progress", CtrlKind::kProgress}, {"picture", CtrlKind::kPicture},
     {"spin", CtrlKind::kSpin},       {"slider", CtrlKind::kSlider},     {"owner", CtrlKind::kOwner},
+    {"scrollbar", CtrlKind::kScrollBar},
     {"tab", CtrlKind::kTab},
 };
 

@@ -9,7 +9,7 @@
 //   <kind> <id> <x> <y> <w> <h> "<label>" [styles...]
 // Kinds: button check radio edit static group combo list listview rich
 // progress picture spin slider owner (drawn by its dialog) tab (a property
-// sheet's pages). Styles: hidden disabled default group notab tabstop
+// sheet's pages) scrollbar ("vertical" for an upright one). Styles: hidden disabled default group notab tabstop
 // multiline readonly password number wantreturn vscroll hscroll border
 // center right frame sunken nowrap droplist dropdown sort multiple
 // vertical bitmap=<id> limit=<n>. The order of the control lines is the tab order.
@@ -25,7 +25,7 @@ namespace ui {
 
 enum class CtrlKind {
   kButton, kCheck, kRadio, kEdit, kStatic, kGroup, kCombo, kList, kListView, kRich, kProgress, kPicture,
-  kSpin, kSlider, kOwner, kTab
+  kSpin, kSlider, kOwner, kTab, kScrollBar
 };
 
 struct CtrlTemplate {

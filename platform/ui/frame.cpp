@@ -24,6 +24,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/keys_qt.h"
+#include "platform/ui/sys_qt.h"
 
 namespace ui {
 
@@ -70,6 +71,16 @@ const QStyle::StandardPixmap kIcons[] = {
     QStyle::SP_DriveFDIcon,         QStyle::SP_ComputerIcon,           QStyle::SP_FileDialogListView,
     QStyle::SP_FileDialogInfoView,  QStyle::SP_DialogApplyButton,      QStyle::SP_FileDialogNewFolder,
     QStyle::SP_DesktopIcon,         QStyle::SP_DialogSaveButton};
+
+}  // namespace
+
+QIcon ToolIcon(const std::string& name, QStyle* style) {
+  for (size_t i = 0; i < std::size(kIconNames); ++i)
+    if (name == kIconNames[i]) return style->standardIcon(kIcons[i]);
+  return QIcon();
+}
+
+namespace {
 
 // Reads a quoted text of a resource line.
 std::string QuotedText(std::istream& in) {
@@ -335,9 +346,7 @@ void FrameBars::SetToolbar(const std::vector<ToolButton>& buttons) {
       impl_->tools.push_back({b, nullptr});
       continue;
     }
-    QIcon icon;
-    for (size_t i = 0; i < std::size(kIconNames); ++i)
-      if (b.icon == kIconNames[i]) icon = impl_->window->style()->standardIcon(kIcons[i]);
+    QIcon icon = ToolIcon(b.icon, impl_->window->style());
     QAction* a = impl_->toolbar->addAction(icon, Q(b.tip));
     a->setToolTip(Q(b.tip));
     QObject::connect(a, &QAction::triggered, impl_.get(), [this, id = b.id] {

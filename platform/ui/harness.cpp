@@ -11,7 +11,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QScrollBar>
 #include <QThread>
+#include <QWheelEvent>
 
 #include "platform/ui/app.h"
 #include "platform/ui/dialog_qt.h"
@@ -95,6 +97,46 @@ void DialogDriver::DoubleClick(int id, int row) {
   Select(id, row);
   if (auto* l = dynamic_cast<QListWidget*>(w)) l->itemDoubleClicked(l->item(row));
   else if (auto* v = dynamic_cast<QTableView*>(w)) v->doubleClicked(v->model()->index(row, 0));
+}
+
+void DialogDriver::Mouse(int id, MouseEvent::Kind kind, int x, int y, int delta, KeyMods mods) {
+  Activate(dialog_);
+  QWidget* w = Widget(dialog_, id);
+  QPointF local(x, y), global = w->mapToGlobal(local);
+  Qt::KeyboardModifiers m = QtMods(mods, false);
+  if (kind == MouseEvent::kWheel) {
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, m, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    return;
+  }
+  QEvent::Type type = QEvent::MouseMove;
+  Qt::MouseButton button = Qt::NoButton;
+  Qt::MouseButtons held = Qt::NoButton;
+  switch (kind) {
+    case MouseEvent::kLeftDown: type = QEvent::MouseButtonPress; button = Qt::LeftButton; held = button; break;
+    case MouseEvent::kLeftUp: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case MouseEvent::kLeftDouble: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; held = button; break;
+    case MouseEvent::kRightDown: type = QEvent::MouseButtonPress; button = Qt::RightButton; held = button; break;
+    default: held = QApplication::mouseButtons(); break;
+  }
+  QMouseEvent e(type, local, global, button, held, m);
+  QApplication::sendEvent(w, &e);
+}
+
+void DialogDriver::Scroll(int id, int notify, int thumbPos) {
+  auto* bar = dynamic_cast<QScrollBar*>(Widget(dialog_, id));
+  if (!bar) throw ControlError("Scroll: control " + std::to_string(id) + " is not a scroll bar");
+  switch (notify) {
+    case kSbLineUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case kSbLineDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case kSbPageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case kSbPageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    default:
+      bar->setSliderDown(true);
+      bar->setSliderPosition(thumbPos);
+      bar->setSliderDown(false);
+      break;
+  }
 }
 
 void DialogDriver::Key(int vk, KeyMods mods) {
@@ -255,6 +297,7 @@ void ModalScript::Run(Dialog& d) {
 }
 
 bool ModalScript::Pick(const std::string& kind, const std::string& caption, std::string& value) {
+  captions_.push_back(caption);
   if (pickers_.empty() || pickers_.front().kind != kind) {
     failures_.push_back("unexpected " + kind + " \"" + caption + "\"");
     return false;

@@ -44,6 +44,19 @@ class DialogDriver {
   void Key(int vk, KeyMods mods = {});
   // Characters typed one by one into the control with the focus.
   void Type(const std::string& text);
+  // The mouse on control `id` at (x, y) of the control, sent as the toolkit's
+  // own events: press, release, move, double click, right press, or a wheel
+  // turn of `delta` (120 a notch away from the user).
+  void Mouse(int id, MouseEvent::Kind kind, int x, int y, int delta = 0, KeyMods mods = {});
+  // A press and release of the left button.
+  void ClickAt(int id, int x, int y) {
+    Mouse(id, MouseEvent::kLeftDown, x, y);
+    Mouse(id, MouseEvent::kLeftUp, x, y);
+  }
+  // A scroll bar step as its arrows, its trough or its thumb give it.
+  void Scroll(int id, int notify, int thumbPos = 0);
+  // A toolbar button as the user presses it.
+  void PressTool(int commandId) { dialog_.PressTool(commandId); }
   // Lets the event loop run until the dialog ends; false on timeout.
   bool WaitEnded(int milliseconds);
   bool Ended() const;
@@ -92,6 +105,9 @@ class ModalScript {
   void ExpectPicker(const std::string& kind, const std::string& value, bool accept = true);
 
   std::vector<std::string> Failures() const { return failures_; }
+  // The captions of the pickers answered so far (a popup's entries, see
+  // DescribePopup), in order.
+  const std::vector<std::string>& PickerCaptions() const { return captions_; }
   // Announced answers not used yet.
   size_t Pending() const { return dialogs_.size() + pickers_.size(); }
 
@@ -113,6 +129,7 @@ class ModalScript {
   std::deque<DialogAnswer> dialogs_;
   std::deque<PickerAnswer> pickers_;
   std::vector<std::string> failures_;
+  std::vector<std::string> captions_;
 };
 
 }  // namespace ui::testing

@@ -16,11 +16,17 @@ class OwnerWidget : public QWidget {
  public:
   OwnerWidget(QWidget* parent, std::function<void()> clicked) : QWidget(parent), clicked_(std::move(clicked)) {}
   std::function<void(DC&, const Rect&)> paint;
+  std::function<void(const MouseEvent&)> mouse;
+  CursorKind cursor = CursorKind::kArrow;
   Point lastClick;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   std::function<void()> clicked_;

@@ -20,6 +20,8 @@
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/sys_qt.h"
 
+#include <QFontDatabase>
+
 namespace ui {
 namespace {
 
@@ -32,6 +34,18 @@ std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 }  // namespace
 
 PickerHook SetPickerHookInternal(PickerHook hook) { return std::exchange(g_pickerHook, std::move(hook)); }
+
+bool AskPickerHook(const std::string& kind, const std::string& caption, std::string& value, bool& answered) {
+  answered = bool(g_pickerHook);
+  return answered && g_pickerHook(kind, caption, value);
+}
+
+std::vector<std::string> EnumFontFaces() {
+  EnsureApplication();
+  std::vector<std::string> out;
+  for (const QString& f : QFontDatabase::families()) out.push_back(S(f));
+  return out;
+}
 
 void PumpEvents() {
   EnsureApplication();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/types.h"
 
@@ -43,6 +44,9 @@ Rect ScreenArea();
 ColorRef ButtonFaceColor();
 enum class SysColor { kWindow, kWindowText, kHighlight, kHighlightText, kGrayText };
 ColorRef GetSysColor(SysColor which);
+
+// The face names of the fonts the display offers, as the system lists them.
+std::vector<std::string> EnumFontFaces();
 
 // Opens a link or document with the desktop's handler (no shell involved).
 bool OpenWithDesktop(const std::string& url);

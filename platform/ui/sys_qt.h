@@ -1,6 +1,9 @@
 // Test seam of the system services, for the layer's own sources only.
 #pragma once
 
+#include <QIcon>
+#include <QStyle>
+
 #include <functional>
 #include <string>
 
@@ -11,5 +14,10 @@ namespace ui {
 using PickerHook = std::function<bool(const std::string& kind, const std::string& caption, std::string& value)>;
 // Returns the hook it replaces.
 PickerHook SetPickerHookInternal(PickerHook hook);
+// The picture of a toolbar button by its name in the toolbar resources; a
+// null icon for a name that has none (the button then shows its text).
+QIcon ToolIcon(const std::string& name, QStyle* style);
+// The hook now in place (popup menus ask it as kind "popup").
+bool AskPickerHook(const std::string& kind, const std::string& caption, std::string& value, bool& answered);
 
 }  // namespace ui

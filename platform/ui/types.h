@@ -53,6 +53,13 @@ enum Notify : int {
   kEnChange = 0x300,
   kSetFocus = 0x1000,    // other controls (buttons, lists) gain the focus
   kKillFocus = 0x1001,   // ... and lose it
+  // Scroll bars: the user asked for a line or page step, or dragged the
+  // thumb (its position is then GetPos); the owner moves the bar itself.
+  kSbLineUp = 0x2000,    // also line left
+  kSbLineDown = 0x2001,  // also line right
+  kSbPageUp = 0x2002,
+  kSbPageDown = 0x2003,
+  kSbThumbTrack = 0x2004,
 };
 
 // Virtual-key codes as the key routing and the dialogs see them.
@@ -69,5 +76,19 @@ enum VirtualKey : int {
 struct KeyMods {
   bool ctrl = false, shift = false, alt = false;
 };
+
+// A mouse message on a drawn control, in the control's coordinates. `delta`
+// is the wheel turn in the system's units (120 a notch; positive away from
+// the user).
+struct MouseEvent {
+  enum Kind { kLeftDown, kLeftUp, kMove, kLeftDouble, kRightDown, kWheel };
+  Kind kind = kMove;
+  int x = 0, y = 0;
+  int delta = 0;
+  bool leftHeld = false;
+  KeyMods mods;
+};
+
+enum class CursorKind { kArrow, kSizeWE, kWait };
 
 }  // namespace ui

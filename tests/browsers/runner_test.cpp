@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browsers/br_builtins.h"
+#include "browsers/br_layout.h"
 #include "browsers/defbrmode.h"
 #include "browsers/runner.h"
 #include "model/groups/grprec.h"
@@ -393,6 +394,63 @@ TEST_F(RunnerTest, RowStatementWritesFixedColumnsAtTheirOffsets) {
   };
   Runner().OpenBrowser(*browse, "Rows", 0);
   EXPECT_EQ(view.shown.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, ASavedBrowserRunsWithItsPeriodTitleSortAndColumns) {
+  SvBrFile sv;
+  const int32_t from = core::MakeDate(b.firstMonth + 1, 1), to = core::MakeDate(b.firstMonth + 2, 28);
+  sv.SetInt(kSvFrom, from);
+  sv.SetInt(kSvTo, to);
+  sv.SetInt(kSvCurAcc, -1);
+  sv.SetText(kSvName, kSvNameSize, "TB for the bank");
+  sv.SetInt(kSvSortKeys, 5);  // Closing, descending
+  sv.SetInt(kSvSortKeys + 4, 0);
+  sv.SetInt(kSvSortKeys + 8, 99);  // no such column: dropped
+  sv.cols.resize(6);
+  sv.cols[1].flags = kColHidden;
+  sv.cols[1].pos = 1;
+  sv.cols[1].pixelWidth = 140;
+  sv.header = "For the bank";
+  view.answers = {{kEndClose, 0}};
+  view.onShow = [&](script::BrowseContext& ctx) {
+    const BrDef& d = ctx.run.def;
+    EXPECT_EQ(ctx.saved, 1);
+    EXPECT_EQ(d.title, "TB for the bank");
+    EXPECT_EQ(d.dateRange[0], from);
+    EXPECT_EQ(d.dateRange[1], to);
+    EXPECT_EQ(d.sortKeys[0].column, 5);
+    EXPECT_EQ(d.sortKeys[0].ascending, 0);
+    EXPECT_EQ(d.sortKeys[1].column, -1);
+    EXPECT_EQ(d.headerText, "For the bank");
+    EXPECT_TRUE(ctx.run.cols[1].flags & kColHidden);
+    EXPECT_EQ(ctx.run.cols[1].pixelWidth, 140);
+  };
+  Runner().RunBrowser(*browse, Index("TrialBal"), 0, &sv);
+  EXPECT_EQ(view.shown.size(), 1u);
+}
+
+TEST_F(RunnerTest, ARunWritesTheUsersLayoutAndTheNextRunReadsIt) {
+  view.answers = {{kEndClose, 0}};
+  view.onShow = [](script::BrowseContext& ctx) {
+    EXPECT_EQ(ctx.run.def.layoutIsDefault, 1) << "no layout yet";
+    ctx.run.cols[2].pixelWidth = 321;
+    ctx.run.cols[2].flags |= kColHidden;
+  };
+  Runner().OpenBrowser(*browse, "AccBal", 0);
+  const std::string path = core::Company().UserFileName(BrLayoutName(1));
+  ASSERT_TRUE(plat::FileExists(path));
+  view.answers = {{kEndClose, 0}};
+  view.onShow = [](script::BrowseContext& ctx) {
+    EXPECT_EQ(ctx.run.def.layoutIsDefault, 0);
+    EXPECT_EQ(ctx.run.cols[2].pixelWidth, 321);
+    EXPECT_TRUE(ctx.run.cols[2].flags & kColHidden);
+  };
+  Runner().OpenBrowser(*browse, "AccBal", 0);
+  EXPECT_EQ(view.shown.size(), 2u);
 }
 
 }  // namespace

@@ -3,10 +3,18 @@
 // canceled voucher).
 #include "tools/dlgrender/samples.h"
 
+#include <cstdlib>
+
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/brfilterdlg.h"
+#include "browsers/ui/brfontdlg.h"
+#include "browsers/ui/brjumpdlg.h"
+#include "browsers/ui/colmastdlg.h"
+#include "browsers/ui/percentdlg.h"
 #include "browsers/ui/sortdatadlg.h"
+#include "browsers/ui/svbrdlgs.h"
 #include "core/company.h"
 #include "core/company_context.h"
 
@@ -121,6 +129,145 @@ class SampleSortData : public SortSample, public browsers::CSortDataDlg {
 };
 
 const Sample kSortData("", 358, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSortData>(); });
+
+// Percentage Mode on a selected balance and its column's total.
+struct PercentSample {
+  double base = 0;
+  int32_t decimals = 2;
+};
+class SamplePercent : public PercentSample, public browsers::CPercentDlg {
+ public:
+  SamplePercent() : CPercentDlg(48210.5, 612870.25, base, decimals) {}
+};
+const Sample kPercent("", 223, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SamplePercent>(); });
+
+// Manage Columns over a trial balance's columns, one of them hidden.
+struct ColSample {
+  ColSample() {
+    const char* titles[] = {"Account", "Group", "Opening", "Closing Balance", "Remarks"};
+    const int types[] = {2, 3, 9, 9, 0};
+    for (int i = 0; i < 5; ++i) {
+      cols[i].title = titles[i];
+      cols[i].type = types[i];
+      cols[i].pixelWidth = 7 * (i == 0 ? 30 : 14);
+      order.push_back(&cols[i]);
+    }
+    cols[1].flags = browsers::kColHidden;
+    cols[3].flags = browsers::kColDrCr;
+  }
+  browsers::BrCol cols[5];
+  std::vector<browsers::BrCol*> order;
+  int tracked = 3;
+};
+class SampleColumns : public ColSample, public browsers::CColMastDlg {
+ public:
+  SampleColumns() : CColMastDlg(order, tracked, 7) {}
+};
+const Sample kColumns("", 266, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColumns>(); });
+
+const Sample kFont("", 180, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<browsers::CBrFontDlg>(); });
+
+// Jump to Browser over a "Browse" menu of a few reports.
+struct JumpSample {
+  ui::MenuItem menu = ui::ParseMenu(
+      "popup \"&Browsers\"\n"
+      "  item 32868 \"Saved Bro&wsers ...\"\n"
+      "  popup \"&Accounts\"\n    item 34010 \"&Ledger\"\n  end\n"
+      "  popup \"&Registers\"\n    item 34011 \"&Sales Register\"\n  end\n"
+      "  item 34001 \"&Trial Balance\"\n"
+      "  item 34002 \"&Profit and Loss Account\"\n"
+      "  item 34003 \"&Balance Sheet\"\n"
+      "  item 34004 \"&Day Book\"\n"
+      "end\n").items[0];
+};
+class SampleJump : public JumpSample, public browsers::CBrJumpDlg {
+ public:
+  SampleJump() : CBrJumpDlg(menu) {}
+};
+const Sample kJump("", 256, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleJump>(); });
+
+// Filters of a day book: two conditions in set 1, one in set 3.
+struct FilterSample {
+  FilterSample() {
+    const struct {
+      int type;
+      const char* title;
+    } spec[] = {{0, "Narration"}, {2, "Account"}, {9, "Amount"}};
+    for (const auto& s : spec) {
+      browsers::BrCol c;
+      c.type = s.type;
+      c.title = s.title;
+      cols.push_back(c);
+    }
+    block.sets[0].conds[0].column = 0;
+    block.sets[0].conds[0].text = "rent";
+    block.sets[0].conds[1].column = 2;
+    block.sets[0].conds[1].op = 3;
+    block.sets[0].conds[1].amount = 5000;
+    block.sets[0].condCount = 2;
+    block.sets[2].conds[0].column = 0;
+    block.sets[2].conds[0].op = 2;
+    block.sets[2].conds[0].text = "Salary";
+    block.sets[2].condCount = 1;
+    cond.column = 2;
+    cond.op = 3;
+    cond.amount = 5000;
+  }
+  std::vector<browsers::BrCol> cols;
+  browsers::FilterBlock block;
+  browsers::FilterCond cond;
+  uint32_t vouSel = 0;
+};
+class SampleFilters : public FilterSample, public browsers::CBrFilterDlg {
+ public:
+  SampleFilters() : CBrFilterDlg(block, cols, vouSel, true) {}
+};
+const Sample kFilters("", 204, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleFilters>(); });
+class SampleCond : public FilterSample, public browsers::CBrCondDlg {
+ public:
+  SampleCond() : CBrCondDlg(cond, cols) {}
+};
+const Sample kCond("", 137, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleCond>(); });
+
+// Save Browser of a browser with a parameter text.
+struct SaveSample {
+  SaveSample() {
+    rec.SetText(browsers::kSvName, browsers::kSvNameSize, "Trial Balance - Quarter 1");
+    rec.SetText(browsers::kSvParamText, browsers::kSvParamTextSize, "Date Range");
+    rec.SetInt(browsers::kSvForAll, 1);
+  }
+  browsers::SvBrFile rec;
+};
+class SampleSave : public SaveSample, public browsers::CBrSaveDlg {
+ public:
+  SampleSave() : CBrSaveDlg(rec) {}
+};
+const Sample kSave("", 277, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSave>(); });
+
+// Saved Browsers over a folder of three saved browsers.
+struct ListSample {
+  ListSample() : svbr(Folder()) {
+    const char* names[] = {"Debtors over 90 days", "Trial Balance - Quarter 1", "Cash Book April"};
+    for (int n = 0; n < 3; ++n) {
+      browsers::SvBrFile f;
+      f.SetText(browsers::kSvName, browsers::kSvNameSize, names[n]);
+      browsers::SvBrWrite(browsers::SvBrPath(Folder(), n), f);
+    }
+  }
+  static std::string Folder() {
+    static const std::string folder = [] {
+      std::string f = "/tmp/dlgrender-svbr-XXXXXX";
+      return std::string(mkdtemp(f.data()) ? f : "/tmp");
+    }();
+    return folder;
+  }
+  browsers::CSvBr svbr;
+};
+class SampleList : public ListSample, public browsers::CLstSvBr {
+ public:
+  SampleList() : CLstSvBr(svbr, 0, nullptr, [](int n) { return n == 1 ? std::string("Ctrl+F9") : std::string(); }) {}
+};
+const Sample kList("", 305, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleList>(); });
 
 }  // namespace
 }  // namespace dlgrender

@@ -1,0 +1,72 @@
+// CBrFilterDlg (Filters, 204) and CBrCondDlg (Filter Condition, 137): a
+// browser's filter block and voucher selection edited on copies; OK writes
+// them back (sets with conditions moved to the front).
+#pragma once
+
+#include <vector>
+
+#include "browsers/brdef.h"
+#include "dialogs/basedlg.h"
+
+namespace browsers {
+
+// Moves the sets that have conditions to the front in their order (a moved
+// set's old place is emptied) and sets setCount to their number.
+void CompactFilterSets(FilterBlock& block);
+
+class CBrCondDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 137;
+  static constexpr int kColumn = 1281, kOps = 1004, kText = 1034, kTextLabel = 1037, kGroup = 1036,
+                       kGroupLabel = 1035, kNumber = 1375, kNumberLabel = 1374, kAmount = 1029,
+                       kAmountLabel = 1028, kZero = 1030, kCredit = 1031, kDebit = 1032;
+
+  CBrCondDlg(FilterCond& cond, const std::vector<BrCol>& cols);
+
+  // The operators offered for a column type (their places are `op`); empty
+  // for types that cannot be filtered.
+  static std::vector<const char*> Operators(int type);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  int ColumnType() const;
+  void BuildOps(bool keepOp);
+  void EnableByOp();
+
+  FilterCond& out_;
+  FilterCond work_;
+  const std::vector<BrCol>& cols_;
+};
+
+class CBrFilterDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 204;
+  static constexpr int kList = 1004, kAll = 1292, kAny = 1293, kSet1 = 1934, kPic1 = 1939, kAllSets = 1294,
+                       kAnySet = 1295, kAdd = 1013, kEdit = 1005, kDelete = 1015, kClearSet = 1019,
+                       kClearAll = 1559, kVouGroup = 1972, kPosted = 1404, kUnposted = 1405, kCanceled = 1974,
+                       kAudited = 1670, kUnaudited = 1671;
+
+  CBrFilterDlg(FilterBlock& block, const std::vector<BrCol>& cols, uint32_t& vouSel, bool vouBrowser);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void Fill();
+  void EnableButtons();
+  void Pair(int box, int other);
+  FilterSet& Cur() { return work_.sets[size_t(set_)]; }
+
+  FilterBlock& out_;
+  FilterBlock work_;
+  const std::vector<BrCol>& cols_;
+  uint32_t& vouSelOut_;
+  bool vou_;
+  int set_ = 0;
+};
+
+}  // namespace browsers

@@ -1,0 +1,21 @@
+// CBrFontDlg: Browser Font, the face (from the fonts the display offers) and
+// size of the browser grid, kept in the program's settings.
+#pragma once
+
+#include "dialogs/basedlg.h"
+
+namespace browsers {
+
+class CBrFontDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 180;
+  static constexpr int kFace = 1408, kSize = 1409, kSample = 1428;
+
+  CBrFontDlg();
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+};
+
+}  // namespace browsers

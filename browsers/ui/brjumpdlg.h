@@ -1,0 +1,37 @@
+// CBrJumpDlg: Jump to Browser, a walk through the program's "Browse" menu
+// (up to 15 levels); IDOK with the chosen command id.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dialogs/basedlg.h"
+#include "platform/ui/menu.h"
+
+namespace browsers {
+
+class CBrJumpDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 256;
+  static constexpr int kPath = 1695, kList = 1004, kMaxDepth = 15;
+  static constexpr int kSavedBrowsers = 32868;
+
+  explicit CBrJumpDlg(const ui::MenuItem& browseMenu);
+  int Chosen() const { return chosen_; }
+  const std::string& Path() const { return path_; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  void Fill();
+
+  const ui::MenuItem& root_;
+  std::vector<const ui::MenuItem*> stack_;
+  std::string path_;
+  int chosen_ = 0;
+};
+
+}  // namespace browsers

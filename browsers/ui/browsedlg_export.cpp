@@ -1,0 +1,65 @@
+// The browser window's export to a spreadsheet: the user picks formatted or
+// plain, the workbook is built from the grid as shown, written to the user's
+// temporary folder and opened with the desktop's spreadsheet program.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "browsers/excel_export.h"
+#include "browsers/ui/browsedlg.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "dialogs/pickdlg.h"
+#include "exchange/exltmpl.h"
+#include "platform/excel/xlsx.h"
+
+namespace browsers {
+namespace {
+
+constexpr int kMsgCannotWrite = 57756, kMsgNoSpreadsheet = 57719;
+
+// A new workbook file named after the browser's title in the user's own
+// temporary folder; empty when none can be made.
+std::string NewWorkbookPath(const std::string& title) {
+  std::string name;
+  for (char c : title) name += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  if (name.empty()) name = "browser";
+  return xl::NewTempWorkbookPath(name);
+}
+
+}  // namespace
+
+void CBrowseDlg::OnExportExcel() {
+  shell::CRadioListDlg choice("Excel Export", false);
+  choice.AddChoice("Excel Book Should be formatted", 1);
+  choice.AddChoice("Excel Book Should be without any formatting", 2);
+  const int picked = choice.DoModal();
+  if (picked != 1 && picked != 2) return;
+  XlExport in;
+  in.run = &ctx_->run;
+  in.order = order_;
+  in.pct = PctOf(Def());
+  in.formatted = picked == 1;
+  in.companyDecimals = core::CompanyCtx().decimals;
+  in.companyName = core::Company().hdr.name;
+  core::CProgressMsg& progress = core::Global().progress;
+  progress.Start("Exporting to Excel", RowCount());
+  in.progress = [&progress](int32_t row) { progress.SetPos(int(row)); };
+  xl::Workbook book = xl::Workbook::New();
+  BuildBrowserWorkbook(in, book);
+  progress.End();
+  const std::string path = NewWorkbookPath(Def().title);
+  std::string why = "no temporary folder of the user";
+  if (path.empty() || !xl::SaveXlsx(book, path, &why)) {
+    core::MsgBoxId(kMsgCannotWrite, path.empty() ? Def().title + ".xlsx" : path, why);
+    return;
+  }
+  lastExport_ = path;
+  if (!core::GetHost().OpenExternal(path)) core::MsgBoxId(kMsgNoSpreadsheet);
+}
+
+}  // namespace browsers

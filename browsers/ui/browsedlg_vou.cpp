@@ -1,0 +1,119 @@
+// The browser window's voucher commands: delete the selected or the marked
+// vouchers (61224, 1369, 1370; the batch in change section 8) and audit or
+// un-audit them (rights "Lock Vouchers" and "Unlock Vouchers"; the batch in
+// change section 9).
+#include "browsers/rows.h"
+#include "browsers/ui/browsedlg.h"
+#include "core/comphdr.h"
+#include "core/company.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "dialogs/pickdlg.h"
+#include "model/vouchers/voulist.h"
+#include "platform/sys/codec.h"
+
+namespace browsers {
+
+// The voucher id column of the current cell: the nearest key column of
+// type 7 at or left of it (declared index), -1 when none.
+int CBrowseDlg::VoucherKey() const {
+  for (int c = DeclaredIndex(Def().curCol); c >= 0; --c) {
+    const BrCol& col = ctx_->run.cols[size_t(c)];
+    if (col.flags & kColId) return col.type == 7 ? c : -1;
+  }
+  return -1;
+}
+
+void CBrowseDlg::OnDelete() {
+  const int key = VoucherKey();
+  if (RowCount() == 0 || key < 0) return;
+  uint32_t f = 0;
+  const int32_t id = GetCellInt(ctx_->run, Def().curRow, key, &f);
+  if (id == -1 && !(f & kCellBlank)) return;
+  const bool selected = !(f & kCellBlank) && id != -1;
+  int choice = 1;
+  if (marked_) {
+    shell::CRadioListDlg dlg("Delete Vouchers", false);
+    if (selected) dlg.AddChoice("&Delete Selected Voucher", 1);
+    dlg.AddChoice("Delete &Marked Vouchers", 2);
+    choice = dlg.DoModal();
+    if (choice != 1 && choice != 2) return;
+  } else if (!selected) {
+    return;
+  }
+  if (choice == 1) {
+    if (!core::MsgBoxIdYesNo(61224, "the selected voucher")) return;
+    if (model::VouList().Delete(id, 1)) EndDialog(33004);
+    return;
+  }
+  if (!core::MsgBoxIdYesNo(1369, marked_)) return;
+  core::CProgressMsg& progress = core::Global().progress;
+  progress.Start("Deleting vouchers...", RowCount());
+  int failed = 0;
+  if (core::StartCritical(8)) {
+    for (int32_t r = 0; r < RowCount(); ++r) {
+      progress.SetPos(int(r));
+      if (!(GetRowFlags(r) & kCellMarked)) continue;
+      const int32_t v = GetCellInt(ctx_->run, r, key, &f);
+      if ((f & kCellBlank) || v == -1) continue;
+      if (!model::VouList().Delete(v, 0)) ++failed;
+    }
+    core::EndCritical();
+    EndDialog(33004);
+  }
+  progress.End();
+  if (failed) core::MsgBoxIdWarn(1370, failed);
+}
+
+void CBrowseDlg::OnAudit() {
+  const int key = VoucherKey();
+  if (RowCount() == 0 || key < 0) return;
+  BrDef& d = Def();
+  uint32_t f = 0;
+  const int32_t id = GetCellInt(ctx_->run, d.curRow, key, &f);
+  const bool usable = !(f & kCellBlank) && id != -1 && GetMarkState(d.curRow) != 0;
+  model::VouHdr h;
+  const bool audited = usable && model::VouList().GetHdr(id, h) && (h.flags & model::kVfAudited);
+  core::CCompany& co = core::Company();
+  const bool mayLock = co.HasRight(core::kRightLockVouchers, 0, 1, 0) != 0;
+  const bool mayUnlock = co.HasRight(core::kRightUnlockVouchers, 0, 1, 0) != 0;
+  auto toggle = [&] {
+    if (audited ? !mayUnlock : !mayLock) return;
+    SetRowAudited(d.curRow, key, id, !audited);
+  };
+  if (!marked_) {
+    if (usable) toggle();
+    Invalidate();
+    return;
+  }
+  shell::CRadioListDlg dlg("Audit", false);
+  if (usable && (audited ? mayUnlock : mayLock))
+    dlg.AddChoice(audited ? "UnAudit &Selected Voucher" : "Audit &Selected Voucher", 1);
+  if (mayLock) dlg.AddChoice("&Audit Marked Vouchers", 2);
+  if (mayUnlock) dlg.AddChoice("&UnAudit Marked Vouchers", 3);
+  const int choice = dlg.DoModal();
+  if (choice == 1) {
+    toggle();
+  } else if ((choice == 2 || choice == 3) && core::StartCritical(9)) {
+    for (int32_t r = 0; r < RowCount(); ++r) {
+      if (!(GetRowFlags(r) & kCellMarked)) continue;
+      const int32_t v = GetCellInt(ctx_->run, r, key, &f);
+      if (!(f & kCellBlank) && v != -1) SetRowAudited(r, key, v, choice == 2);
+    }
+    core::EndCritical();
+  }
+  Invalidate();
+}
+
+// Sets or clears the audited bit of a row's status and of its voucher.
+void CBrowseDlg::SetRowAudited(int32_t row, int keyDeclared, int32_t id, bool on) {
+  (void)keyDeclared;
+  const int status = GetVouStatus(row);
+  uint8_t b[4];
+  plat::PutI32(b, 0, on ? (status | 1) : (status & ~1));
+  ctx_->run.table.RewriteBytes(row, ctx_->run.cols[1].cellOffset + 4, b, 4);
+  model::VouList().SetAudited(id, on ? 1 : 0);
+}
+
+}  // namespace browsers

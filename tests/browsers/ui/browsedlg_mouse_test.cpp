@@ -1,0 +1,345 @@
+// The browser window driven by the mouse, the scroll bars, the toolbar and
+// the context menus: cells chosen by clicks, mark boxes, header sorting,
+// column-edge drags, the wheel, command states, menu entries with their
+// states, Fit Columns, percentage mode and the pictures of the window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "browsers/browse_context.h"
+#include "browsers/rows.h"
+#include "browsers/ui/browsedlg.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "dialogs/keyroute.h"
+#include "dialogs/skin.h"
+#include "platform/ui/app.h"
+#include "platform/excel/xlsx.h"
+#include "platform/ui/harness.h"
+#include "tests/support/scripted_host.h"
+
+namespace {
+
+using browsers::BrCol;
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+BrCol Col(int type, int width, uint32_t flags, const char* title, int rightAlign = 0) {
+  BrCol c;
+  c.type = type;
+  c.width = width;
+  c.flags = flags;
+  c.title = title;
+  c.rightAlign = rightAlign;
+  c.decimals = 2;
+  c.pixelWidth = 0;
+  return c;
+}
+
+class BrowseMouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    shell::Keys() = shell::KeyRouting{};
+    shell::Keys().Install();
+    core::CompanyCtx().decimals = 2;
+    core::Company().hdr.name = "Sample Traders";
+    core::Company().hdr.firstMonth = 3;
+    shell::Skin().LoadBitmap(shell::kDefaultSkinBitmap, "", true);
+  }
+  void TearDown() override {
+    ui::SetKeyFilter(nullptr);
+    EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+
+  // A voucher browser of `n` rows: id, status, narration, amount.
+  void MakeVoucherBrowser(int n, const char* options = "vou") {
+    browsers::BrRun& run = ctx.run;
+    run.def = browsers::NewBrDef(options);
+    run.def.title = "Day Book";
+    run.cols = {Col(7, 6, browsers::kColId | browsers::kColInternal | browsers::kColHidden, "Id"),
+                Col(17, 4, browsers::kColInternal | browsers::kColHidden, "Status"), Col(0, 30, 0, "Narration"),
+                Col(9, 14, browsers::kColTotal, "Amount", 1)};
+    for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+    ASSERT_EQ(browsers::BrStartPass(run), 1);
+    for (int i = 0; i < n; ++i) {
+      browsers::SetCellInt(run, 0, 0, 100 + i);
+      browsers::SetCellInt(run, 1, 0, i == 1 ? 1 : i == 2 ? 2 : 0);
+      browsers::SetCellText(run, 2, 0, "Voucher " + std::to_string(i));
+      browsers::SetCellAmt(run, 3, 0, i % 2 ? -100.0 * (i + 1) : 100.0 * (i + 1));
+      browsers::BrWriteRowNow(run);
+    }
+    browsers::BrEndRows(run);
+  }
+
+  // A trial balance: account names and a Dr/Cr closing column, sortable.
+  void MakeTrialBalance(int n) {
+    browsers::BrRun& run = ctx.run;
+    run.def = browsers::NewBrDef("Sort");
+    run.def.title = "Trial Balance";
+    run.cols = {Col(0, 30, 0, "Account"), Col(9, 14, browsers::kColTotal | browsers::kColDrCr, "Closing", 1)};
+    for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+    ASSERT_EQ(browsers::BrStartPass(run), 1);
+    for (int i = 0; i < n; ++i) {
+      browsers::SetCellText(run, 0, 0, std::string(1, char('Z' - i % 26)) + " Account " + std::to_string(i));
+      browsers::SetCellAmt(run, 1, 0, i % 3 ? 50.0 * i : -75.0 * i);
+      browsers::BrWriteRowNow(run);
+    }
+    browsers::BrEndRows(run);
+  }
+
+  // The centre of a cell in the grid's coordinates.
+  static ui::Point Cell(const browsers::CBrowseDlg& dlg, int row, int display) {
+    return ui::Point{dlg.ColumnLeft(display) + dlg.Col(display).pixelWidth / 2,
+                     dlg.RowTop(row) + dlg.RowHeight() / 2};
+  }
+
+  script::BrowseContext ctx;
+  testing_support::ScriptedHost host;
+  ModalScript script;
+};
+
+TEST_F(BrowseMouseTest, ClicksChooseCellsAndToggleMarks) {
+  MakeVoucherBrowser(5);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    const ui::Point p = Cell(dlg, 3, 3);
+    d.ClickAt(1004, p.x, p.y);
+    EXPECT_EQ(ctx.run.def.curRow, 3);
+    EXPECT_EQ(ctx.run.def.curCol, 3);
+    // The row's check box in the mark column.
+    const int inset = dlg.RowHeight() / 8;
+    d.ClickAt(1004, dlg.MarkWidth() - dlg.RowHeight() / 2, dlg.RowTop(2) + inset + 2);
+    EXPECT_EQ(dlg.GetMarkState(2), 2);
+    EXPECT_EQ(d.Text(1063), "1 voucher marked");
+    // The mark-all box in the header: marks are cleared, then all set.
+    d.ClickAt(1004, dlg.MarkWidth() / 2, dlg.RowHeight());
+    EXPECT_EQ(d.Text(1063), "No vouchers marked");
+    d.ClickAt(1004, dlg.MarkWidth() / 2, dlg.RowHeight());
+    EXPECT_EQ(d.Text(1063), "5 vouchers marked");
+    // A double click opens the row (no voucher editor here: it stays).
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.Show(ctx), ui::kIdCancel);
+}
+
+TEST_F(BrowseMouseTest, HeaderClickSortsAndEdgeDragResizesWithinFiveCharacters) {
+  MakeTrialBalance(6);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    const int left = dlg.ColumnLeft(0);
+    d.ClickAt(1004, left + 20, dlg.RowHeight() / 2);
+    EXPECT_EQ(ctx.run.def.sortKeys[0].column, 0);
+    // Sorted ascending on the name: row 0 begins with the smallest letter.
+    EXPECT_EQ(browsers::GetCellTextValue(ctx.run, 0, 0).substr(0, 1), "U");
+    // Drag the first column's right edge 40 pixels right, then far left.
+    const int w0 = dlg.Col(0).pixelWidth, edge = left + w0 - 1;
+    d.Mouse(1004, ui::MouseEvent::kMove, edge, dlg.RowTop(1));
+    EXPECT_EQ(dlg.OwnerCursor(1004), ui::CursorKind::kSizeWE);
+    d.Mouse(1004, ui::MouseEvent::kLeftDown, edge, dlg.RowTop(1));
+    d.Mouse(1004, ui::MouseEvent::kMove, edge + 40, dlg.RowTop(1));
+    d.Mouse(1004, ui::MouseEvent::kLeftUp, edge + 40, dlg.RowTop(1));
+    EXPECT_EQ(dlg.Col(0).pixelWidth, w0 + 40);
+    const int edge2 = dlg.ColumnLeft(0) + dlg.Col(0).pixelWidth - 1;
+    d.Mouse(1004, ui::MouseEvent::kLeftDown, edge2, dlg.RowTop(1));
+    d.Mouse(1004, ui::MouseEvent::kLeftUp, 0, dlg.RowTop(1));
+    EXPECT_EQ(dlg.Col(0).pixelWidth, 5 * dlg.CharWidth());
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+TEST_F(BrowseMouseTest, WheelAndScrollBarsMoveTheTopRowWithinTheTable) {
+  MakeVoucherBrowser(200);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    const int visible = dlg.VisibleRows();
+    ASSERT_GE(visible, 8);
+    d.Mouse(1004, ui::MouseEvent::kWheel, 50, 50, -120);
+    EXPECT_EQ(ctx.run.def.topRow, 1);
+    d.Mouse(1004, ui::MouseEvent::kWheel, 50, 50, 120);
+    d.Mouse(1004, ui::MouseEvent::kWheel, 50, 50, 120);
+    EXPECT_EQ(ctx.run.def.topRow, 0) << "never above row 0";
+    d.Scroll(1010, ui::kSbPageDown);
+    EXPECT_EQ(ctx.run.def.topRow, visible - 1);
+    EXPECT_EQ(dlg.GetPos(1010), visible - 1);
+    d.Scroll(1010, ui::kSbThumbTrack, 10000);
+    EXPECT_EQ(ctx.run.def.topRow, 200 - visible) << "the last page at most";
+    d.Scroll(1010, ui::kSbLineDown);
+    EXPECT_EQ(ctx.run.def.topRow, 200 - visible);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+TEST_F(BrowseMouseTest, ToolbarStatesFollowTheBrowserAndTheCurrentCell) {
+  MakeVoucherBrowser(3, "vou Op NoSave");
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    struct Case {
+      int id, state;
+    } onRow0Text[] = {{32999, 8}, {33002, 8}, {1670, 4}, {1015, 0}, {1183, 0}, {1066, 0}, {1669, 0},
+                      {1365, 8},  {1442, 0},  {1529, 8}, {42775, 4}, {32789, 0}, {2, 4},  {1064, 4}, {1448, 0}, {1100, 0}};
+    for (const Case& c : onRow0Text) EXPECT_EQ(d.dialog().GetToolState(c.id), c.state) << c.id;
+    EXPECT_EQ(d.Text(1017), "3 Entries") << "no period set";
+    EXPECT_EQ(d.dialog().GetToolTip(1669), "Save Browser (Ctrl+S)");
+    EXPECT_EQ(d.dialog().GetToolTip(1281), "");
+    d.Key(ui::kVkDown);
+    d.Key(ui::kVkRight);  // onto the amount column
+    EXPECT_EQ(d.dialog().GetToolState(1015), 4) << "row 1 is no opening row";
+    EXPECT_EQ(d.dialog().GetToolState(1442), 4) << "an amount column";
+    d.PressTool(1669);  // disabled under NoSave: nothing
+    EXPECT_FALSE(d.Ended());
+    d.PressTool(2057);
+  });
+  EXPECT_EQ(dlg.Show(ctx), 33004);
+}
+
+TEST_F(BrowseMouseTest, RightClickOffersTheColumnsPopupWithItsStates) {
+  MakeTrialBalance(4);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  core::Company().CurUser().hideZeros = 1;
+  script.ExpectPicker("popup", "42774");  // Show in Two Columns: off
+  script.ExpectPicker("popup", "42773");  // Hide Column
+  script.Expect(134, [&](DialogDriver& d) {
+    const ui::Point p = Cell(dlg, 1, 1);
+    d.Mouse(1004, ui::MouseEvent::kRightDown, p.x, p.y);
+    EXPECT_EQ(ctx.run.def.curRow, 1);
+    EXPECT_FALSE(dlg.Col(1).flags & browsers::kColDrCr);
+    ASSERT_EQ(script.PickerCaptions().size(), 1u);
+    const std::string& menu = script.PickerCaptions()[0];
+    EXPECT_NE(menu.find("1442 e  Percentage ..."), std::string::npos) << menu;
+    EXPECT_NE(menu.find("42774 ec Show in Two Columns"), std::string::npos) << menu;
+    EXPECT_NE(menu.find("42775 ec Show Zero as Blank"), std::string::npos) << menu;
+    const ui::Point q = Cell(dlg, 0, 0);
+    d.Mouse(1004, ui::MouseEvent::kRightDown, q.x, q.y);
+    EXPECT_TRUE(dlg.Col(0).flags & browsers::kColHidden);
+    EXPECT_EQ(ctx.run.def.curCol, 1) << "the current column moved right off the hidden one";
+    EXPECT_EQ(dlg.CommandState(42773), 0) << "one visible column is not hidden";
+    EXPECT_FALSE(d.dialog().IsEnabled(42773));
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  core::Company().CurUser().hideZeros = 0;
+}
+
+TEST_F(BrowseMouseTest, FitColumnsFillsTheGridWidthAndLeavesWideBrowsersOnOpen) {
+  MakeTrialBalance(3);
+  ctx.run.def.layoutIsDefault = 1;
+  ctx.run.cols[0].width = 200;  // 214 characters: too wide to fit on opening
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    const int cw = dlg.CharWidth();
+    EXPECT_EQ(dlg.Col(0).pixelWidth, 200 * cw) << "left as it was on opening";
+    d.PressTool(32801);
+    const ui::Rect g = d.dialog().CtrlRect(1004);
+    const int vw = g.Width() - dlg.MarkWidth();
+    EXPECT_EQ(dlg.Col(0).pixelWidth + dlg.Col(1).pixelWidth, vw);
+    // Shares by characters: 200 of 200 + 14 x 2 parts.
+    EXPECT_EQ(dlg.Col(0).pixelWidth, int(int64_t(200) * vw / 228));
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+TEST_F(BrowseMouseTest, PercentageModeRefusesZeroAndBadDecimals) {
+  MakeTrialBalance(2);  // row 0 holds 0.00; the column nets to 50 - 0
+  ctx.run.cols[1].totalDr = 0;
+  ctx.run.cols[1].totalCr = 0;
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  host.ExpectMessage(57720);
+  host.ExpectMessage(57674);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkRight);
+    d.PressTool(1442);  // zero amount and zero total: 57720
+    EXPECT_EQ(ctx.run.def.pctMode, 0);
+    d.Key(ui::kVkDown);  // 50.00 on row 1
+    d.PressTool(1442);
+    EXPECT_EQ(ctx.run.def.pctMode, 1);
+    EXPECT_EQ(ctx.run.def.pctDecimals, 1);
+    EXPECT_DOUBLE_EQ(ctx.run.def.pctBase, 50);
+    EXPECT_EQ(d.dialog().GetToolState(1442), 5);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(223, [&](DialogDriver& d) {
+    d.SetText(1281, "5");
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    d.SetText(1281, "1");
+    d.Click(ui::kIdOk);
+  });
+  dlg.Show(ctx);
+}
+
+TEST_F(BrowseMouseTest, ExcelExportWritesTheWorkbookAndOpensIt) {
+  MakeTrialBalance(5);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetToolState(1064), 4);
+    d.PressTool(1064);
+    EXPECT_FALSE(d.Ended());
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(273, [&](DialogDriver& d) {
+    d.Click(1672);  // without formatting
+    d.Click(ui::kIdOk);
+  });
+  dlg.Show(ctx);
+  ASSERT_FALSE(dlg.LastExport().empty());
+  xl::Workbook book;
+  ASSERT_TRUE(xl::LoadXlsx(dlg.LastExport(), book));
+  const xl::Cell* first = book.SheetAt(0).Find(0, 7);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->text.substr(0, 1), "Z");
+  EXPECT_EQ(first->format.interior, 0) << "plain: no fill";
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().text, dlg.LastExport());
+  std::filesystem::remove(dlg.LastExport());
+}
+
+// Where the pictures of the running window go (looked at by hand).
+std::filesystem::path PictureDir() {
+  const std::filesystem::path out = std::filesystem::temp_directory_path() / "korvo_browse_png";
+  std::filesystem::create_directories(out);
+  return out;
+}
+
+TEST_F(BrowseMouseTest, PictureOfATrialBalance) {
+  MakeTrialBalance(12);
+  ctx.run.def.sortKeys[0] = browsers::SortKey{0, 1};
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Pump(50);
+    EXPECT_TRUE(d.Render((PictureDir() / "trial_balance.png").string()));
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+TEST_F(BrowseMouseTest, PictureOfAVoucherBrowser) {
+  MakeVoucherBrowser(12);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkSpace);
+    d.Key(ui::kVkDown);
+    d.Key(ui::kVkDown);
+    d.Key(ui::kVkSpace);
+    d.Pump(50);
+    EXPECT_TRUE(d.Render((PictureDir() / "voucher_browser.png").string()));
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Enter on a voucher browser of a generated company: the voucher opens in
+// the entry dialog (a scripted seam here), Next (1335) and Previous (1336)
+// step over the rows, a change regenerates the browser, and a voucher
+// deleted by another computer gives 1419 and regenerates.
+#include <gtest/gtest.h>
+
+#include "bench/books_gen.h"
+#include "browsers/browse_context.h"
+#include "browsers/rows.h"
+#include "browsers/ui/browsedlg.h"
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/global.h"
+#include "dialogs/keyroute.h"
+#include "model/vouchers/voulist.h"
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+class BrowseVouchersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    shell::Keys() = shell::KeyRouting{};
+    shell::Keys().Install();
+    core::Global().SetProgramPath(program.path());
+    core::Global().ClearRebuild();
+    ASSERT_EQ(bookgen::MakeCompany(data.path(), 20, 4, b), 1);
+    for (int i = 0; i < 4; ++i) {
+      model::CVoucher v(core::MakeDate(b.firstMonth, 1 + i));
+      v.hdr.type = model::kVtJournal;
+      bookgen::VouGen::Line(v, b.expenses[0], 10.0 * (i + 1));
+      bookgen::VouGen::Line(v, b.capital, -10.0 * (i + 1));
+      ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+      ids.push_back(model::VouList().VouCount() - 1);
+    }
+    MakeBrowser();
+  }
+  void TearDown() override {
+    ui::SetKeyFilter(nullptr);
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    model::VouList().hooks = {};
+    core::Company().Close(0);
+    core::Company().ClearTables();
+    core::Company().hdr = core::CompHdr{};
+    core::Company().curUser = 0;
+    core::CAudit::Reset();
+    core::Global().SetCompanyPath("");
+    core::Global().ClearRebuild();
+  }
+
+  // A voucher browser over the four vouchers.
+  void MakeBrowser() {
+    browsers::BrRun& run = ctx.run;
+    run.def = browsers::NewBrDef("vou");
+    run.def.title = "Journal Register";
+    browsers::BrCol id, status, text;
+    id.type = 7;
+    id.flags = browsers::kColId | browsers::kColInternal | browsers::kColHidden;
+    status.type = 17;
+    status.flags = browsers::kColInternal | browsers::kColHidden;
+    text.type = 0;
+    text.width = 20;
+    text.title = "Voucher";
+    run.cols = {id, status, text};
+    for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+    ASSERT_EQ(browsers::BrStartPass(run), 1);
+    for (int32_t v : ids) {
+      browsers::SetCellInt(run, 0, 0, v);
+      browsers::SetCellInt(run, 1, 0, 0);
+      browsers::SetCellText(run, 2, 0, "Journal " + std::to_string(v));
+      browsers::BrWriteRowNow(run);
+    }
+    browsers::BrEndRows(run);
+  }
+
+  testing_support::TempDir program, data;
+  bookgen::Books b;
+  std::vector<int32_t> ids;
+  script::BrowseContext ctx;
+  testing_support::ScriptedHost host;
+  ModalScript script;
+};
+
+TEST_F(BrowseVouchersTest, EnterOpensTheVoucherAndNextPreviousStepOverTheRows) {
+  std::vector<int32_t> opened;
+  std::vector<int> next, prev;
+  // The entry dialog: Next twice, Previous once, then closes unchanged.
+  const int exits[] = {1335, 1335, 1336, ui::kIdCancel};
+  model::VouList().hooks.entryDialog = [&](model::VouEntryCall& call) {
+    opened.push_back(call.id);
+    next.push_back(call.hasNext);
+    prev.push_back(call.hasPrev);
+    call.more = exits[std::min<size_t>(opened.size() - 1, 3)];
+    return 0;
+  };
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkDown);
+    d.Key(ui::kVkReturn);
+    EXPECT_FALSE(d.Ended()) << "nothing changed: the window stays";
+    EXPECT_EQ(ctx.run.def.curRow, 2);
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.Show(ctx), ui::kIdCancel);
+  EXPECT_EQ(opened, (std::vector<int32_t>{ids[1], ids[2], ids[3], ids[2]}));
+  EXPECT_EQ(next, (std::vector<int>{1, 1, 0, 1}));
+  EXPECT_EQ(prev, (std::vector<int>{1, 1, 1, 1}));
+}
+
+TEST_F(BrowseVouchersTest, AChangedVoucherRegeneratesTheBrowser) {
+  model::VouList().hooks.entryDialog = [&](model::VouEntryCall& call) {
+    call.work->lines[0].amt = 99;
+    call.work->lines[1].amt = -99;
+    call.changed = 1;
+    call.more = ui::kIdOk;
+    return 1;
+  };
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) { d.Key(ui::kVkReturn); });
+  EXPECT_EQ(dlg.Show(ctx), 33004);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(ids[0], v, model::kVpAll), 1);
+  EXPECT_DOUBLE_EQ(v.lines[0].amt, 99);
+}
+
+TEST_F(BrowseVouchersTest, AVoucherDeletedElsewhereGives1419AndRegenerates) {
+  bool opened = false;
+  model::VouList().hooks.entryDialog = [&](model::VouEntryCall&) {
+    opened = true;
+    return 0;
+  };
+  ASSERT_EQ(model::VouList().Delete(ids[3], 0), 1);
+  host.ExpectMessage(1419);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkEnd);
+    d.Key(ui::kVkNext, ui::KeyMods{true, false, false});
+    d.Key(ui::kVkReturn);
+  });
+  EXPECT_EQ(dlg.Show(ctx), 33004);
+  EXPECT_FALSE(opened);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowseVouchersTest, DeletingMarkedVouchersKeepsTheAuditedOnesAndCountsThem) {
+  model::VouList().SetAudited(ids[0], 1);
+  model::VouList().SetAudited(ids[1], 1);
+  host.ExpectMessage(1369, core::kIdYes);
+  host.ExpectMessage(1370);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key('A', ui::KeyMods{true, false, false});
+    ASSERT_EQ(dlg.MarkedCount(), 4);
+    d.PressTool(1015);
+  });
+  script.Expect(273, [&](DialogDriver& d) {
+    d.Click(1672);  // Delete Marked Vouchers
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(dlg.Show(ctx), 33004);
+  model::VouHdr h;
+  for (int i = 0; i < 4; ++i) {
+    const bool gone = !model::VouList().GetHdr(ids[size_t(i)], h) || (h.flags & model::kVfDeleted);
+    EXPECT_EQ(gone, i >= 2) << i;
+  }
+}
+
+TEST_F(BrowseVouchersTest, AuditTogglesTheSelectedVoucherAndTheRowsSquare) {
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkDown);
+    d.PressTool(1670);
+    EXPECT_EQ(dlg.GetVouStatus(1) & 1, 1);
+    d.PressTool(1670);
+    EXPECT_EQ(dlg.GetVouStatus(1) & 1, 0);
+    d.PressTool(1670);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  model::VouHdr h;
+  ASSERT_EQ(model::VouList().GetHdr(ids[1], h), 1);
+  EXPECT_TRUE(h.flags & model::kVfAudited);
+}
+
+}  // namespace

@@ -181,6 +181,24 @@ TEST_F(Exp902Test, FieldLinesByCode) {
   EXPECT_EQ(ReadFileBytes(path), want);
 }
 
+// A voucher type field carries the type's short code ("Jrnl"), not its
+// display name ("Journal").
+TEST_F(Exp902Test, VoucherTypeFieldWritesTheShortCode) {
+  const struct {
+    int32_t type;
+    const char* code;
+  } cases[] = {{0, "Ctra"}, {1, "Jrnl"}, {5, "Sale"}, {7, "DcOut"}, {9, "QtOut"}};
+  for (const auto& c : cases) {
+    const std::string path = out / "vtype.txt";
+    CExp902 w;
+    ASSERT_EQ(w.Open(path), 1);
+    w.PutFields({{"type", exchange::kE902VType, c.type}});
+    ASSERT_EQ(w.Close(), 1);
+    const std::string text = ReadFileBytes(path);
+    EXPECT_NE(text.find(std::string("\ntype vtype ") + c.code + "\n"), std::string::npos) << text;
+  }
+}
+
 TEST_F(Exp902Test, DefaultFileNameRightAndProgress) {
   EXPECT_EQ(exchange::Exp902FileName("A:B/C"), "A_B_C.txt");
   EXPECT_EQ(exchange::Exp902FileName("a\\b*c\"d?e<f>g|h"), "a_b_c_d_e_f_g_h.txt");

@@ -147,21 +147,25 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
     int nextRow = 0;
     for (const XmlNode& r : data->children) {
       if (r.name != "row") continue;
-      int row = nextRow;
-      if (const std::string* rn = r.Attr("r")) row = std::atoi(rn->c_str()) - 1;
-      if (row < 0) {
+      long row = nextRow;
+      if (const std::string* rn = r.Attr("r")) row = std::strtol(rn->c_str(), nullptr, 10) - 1;
+      if (row < 0 || row >= kMaxRows) {
         error = "bad row number";
         return false;
       }
-      nextRow = row + 1;
+      nextRow = int(row) + 1;
       if (r.AttrOr("customHeight") == "1" || r.AttrOr("customHeight") == "true")
-        sheet.SetRowHeight(row, std::atof(r.AttrOr("ht").c_str()));
+        sheet.SetRowHeight(int(row), std::atof(r.AttrOr("ht").c_str()));
       int nextCol = 0;
       for (const XmlNode& c : r.children) {
         if (c.name != "c") continue;
-        int col = nextCol, crow = row;
+        int col = nextCol, crow = int(row);
         if (const std::string* ref = c.Attr("r"); ref && !ParseCellName(*ref, col, crow)) {
           error = "bad cell name " + *ref;
+          return false;
+        }
+        if (col >= kMaxCols) {
+          error = "a cell past the sheet's last column";
           return false;
         }
         nextCol = col + 1;

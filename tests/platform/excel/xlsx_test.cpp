@@ -220,3 +220,79 @@ TEST(XlsxTest, DateFormatsAreRecognised) {
 }
 
 }  // namespace
+
+// Parts of a one-sheet package whose sheet part is `sheet`.
+std::vector<std::pair<std::string, std::string>> OneSheet(const std::string& sheet) {
+  return {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"a\" r:id=\"r1\" xmlns:r=\"x\"/></sheets></workbook>"},
+          {"xl/_rels/workbook.xml.rels",
+           "<Relationships><Relationship Id=\"r1\" Target=\"worksheets/s.xml\"/></Relationships>"},
+          {"xl/worksheets/s.xml", sheet}};
+}
+
+// Rows and columns past the sheet's last (row 1048576, column XFD), named or
+// reached by counting cells without names, are refused, not stored.
+TEST(XlsxTest, CellsOutsideTheSheetAreRefused) {
+  TempDir dir;
+  std::string manyCols = "<worksheet><sheetData><row r=\"1\">";
+  for (int i = 0; i < 16385; ++i) manyCols += "<c><v>1</v></c>";
+  manyCols += "</row></sheetData></worksheet>";
+  const struct {
+    const char* name;
+    std::string sheet;
+  } cases[] = {
+      {"XFD1048577", "<worksheet><sheetData><row><c r=\"XFD1048577\"><v>1</v></c></row></sheetData></worksheet>"},
+      {"XFE1", "<worksheet><sheetData><row><c r=\"XFE1\"><v>1</v></c></row></sheetData></worksheet>"},
+      {"row 1048577", "<worksheet><sheetData><row r=\"1048577\"><c><v>1</v></c></row></sheetData></worksheet>"},
+      {"row 4294967297", "<worksheet><sheetData><row r=\"4294967297\"><c><v>1</v></c></row></sheetData></worksheet>"},
+      {"16385 unnamed cells", manyCols},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir / "out.xlsx";
+    std::remove(path.c_str());
+    WritePackage(path, OneSheet(c.sheet));
+    Workbook book;
+    std::string error;
+    EXPECT_FALSE(xl::LoadXlsx(path, book, &error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+  // The last cell of the sheet itself reads.
+  const std::string path = dir / "last.xlsx";
+  WritePackage(path, OneSheet("<worksheet><sheetData><row><c r=\"XFD1048576\"><v>7</v></c></row></sheetData></worksheet>"));
+  Workbook book;
+  ASSERT_TRUE(xl::LoadXlsx(path, book));
+  ASSERT_NE(book.SheetAt(0).Find(16383, 1048575), nullptr);
+  EXPECT_EQ(book.SheetAt(0).Find(16383, 1048575)->number, 7);
+}
+
+// A small file that inflates to a part of millions of elements (a zip bomb
+// of empty cells or shared strings) is refused before its element tree
+// outgrows memory.
+TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
+  TempDir dir;
+  std::string cells = "<worksheet><sheetData><row r=\"1\">";
+  cells.reserve(130u << 20);
+  while (cells.size() < (128u << 20)) cells += "<c/><c/><c/><c/><c/><c/><c/><c/>";
+  cells += "</row></sheetData></worksheet>";
+  const std::string path = dir / "bomb.xlsx";
+  WritePackage(path, OneSheet(cells));
+  cells = std::string();
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_LT(st.st_size, 1 << 20) << "the bomb is small on disk";
+  rlimit old{};
+  getrlimit(RLIMIT_AS, &old);
+  rlimit capped = old;
+  capped.rlim_cur = 2048ull << 20;  // what the refusal needs, with room; the tree of 32M elements would not fit
+  setrlimit(RLIMIT_AS, &capped);
+  Workbook book;
+  std::string error;
+  bool loaded = true;
+  try {
+    loaded = xl::LoadXlsx(path, book, &error);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(error.find("too many"), std::string::npos) << error;
+}

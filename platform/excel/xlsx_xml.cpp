@@ -70,13 +70,26 @@ int HexDigit(char c) {
   return -1;
 }
 
+// "_xHHHH_": how a character is escaped in the texts of these files.
+bool LooksEscaped(std::string_view s) {
+  if (s.size() < 7 || s[0] != '_' || s[1] != 'x' || s[6] != '_') return false;
+  for (size_t k = 2; k < 6; ++k)
+    if (HexDigit(s[k]) < 0) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string XmlText(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
-  for (char ch : cp1252) {
+  for (size_t i = 0; i < cp1252.size(); ++i) {
+    const char ch = cp1252[i];
     const auto c = static_cast<unsigned char>(ch);
+    if (ch == '_' && LooksEscaped(cp1252.substr(i))) {
+      out += "_x005F_";  // the underscore itself escaped, so the text reads back as typed
+      continue;
+    }
     switch (ch) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

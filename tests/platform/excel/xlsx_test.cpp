@@ -296,3 +296,84 @@ TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   EXPECT_FALSE(loaded);
   EXPECT_NE(error.find("too many"), std::string::npos) << error;
 }
+
+// A text that itself looks like an escaped character ("_x0041_") is written
+// so that it reads back as typed, not as the character it names.
+TEST(XlsxTest, TextLookingLikeAnEscapeReadsBackAsTyped) {
+  TempDir dir;
+  Workbook book = Workbook::New();
+  const char* texts[] = {"_x0041_", "a_x005F_b", "_x00e9_ cafe", "_x12_", "__x0041__"};
+  for (int i = 0; i < 5; ++i) book.First().SetText(0, i, texts[i]);
+  ASSERT_TRUE(xl::SaveXlsx(book, dir / "esc.xlsx"));
+  Workbook back;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "esc.xlsx", back));
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_NE(back.SheetAt(0).Find(0, i), nullptr) << texts[i];
+    EXPECT_EQ(back.SheetAt(0).Find(0, i)->text, texts[i]);
+  }
+}
+
+// A workbook as an office suite saves it: namespaces with prefixes, inline and
+// shared strings with runs and preserved blanks, a style table with cell style
+// records, booleans and a formula text.
+TEST(XlsxTest, ReadsAnOfficeSuitesWorkbook) {
+  TempDir dir;
+  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  WritePackage(
+      dir / "lo.xlsx",
+      {{"[Content_Types].xml", "<Types/>"},
+       {"_rels/.rels", "<Relationships/>"},
+       {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook" + ns +
+                               "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" state=\"visible\" r:id=\"rId2\"/>"
+                               "</sheets></workbook>"},
+       {"xl/_rels/workbook.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId3\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+        "Target=\"sharedStrings.xml\"/></Relationships>"},
+       {"xl/styles.xml", "<styleSheet" + ns +
+                             "><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"#,##0.00\"/></numFmts>"
+                             "<fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
+                             "<font><b val=\"true\"/><sz val=\"12\"/><name val=\"Liberation Sans\"/></font></fonts>"
+                             "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+                             "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"1\"/></cellStyleXfs>"
+                             "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" xfId=\"0\"/>"
+                             "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" xfId=\"0\" applyFont=\"true\">"
+                             "<alignment horizontal=\"right\"/></xf></cellXfs></styleSheet>"},
+       {"xl/sharedStrings.xml", "<sst" + ns +
+                                    " count=\"2\" uniqueCount=\"2\">\n  <si><t xml:space=\"preserve\">  two blanks</t></si>\n"
+                                    "  <si><r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> and plain</t>"
+                                    "</r><rPh><t>x</t></rPh></si>\n</sst>"},
+       {"xl/worksheets/sheet1.xml",
+        "<worksheet" + ns +
+            "><sheetData>\n"
+            "<row r=\"1\" spans=\"1:4\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+            "<c r=\"C1\" t=\"inlineStr\"><is><t>caf\xc3\xa9 \xe2\x82\xac</t></is></c>"
+            "<c r=\"D1\" s=\"1\" t=\"n\"><v>1234.5</v></c></row>\n"
+            "<row r=\"3\"><c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"str\"><f>A1&amp;\"x\"</f><v>  two blanksx</v></c>"
+            "</row>\n</sheetData></worksheet>"}});
+  Workbook book;
+  std::string error;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "lo.xlsx", book, &error)) << error;
+  const Sheet& s = book.SheetAt(0);
+  EXPECT_EQ(s.Name(), "Sheet1");
+  EXPECT_EQ(s.Find(0, 0)->text, "  two blanks");
+  EXPECT_EQ(s.Find(1, 0)->text, "Bold and plain");
+  EXPECT_EQ(s.Find(2, 0)->text, "caf\xe9 \x80");
+  const Cell* d1 = s.Find(3, 0);
+  ASSERT_NE(d1, nullptr);
+  EXPECT_EQ(d1->kind, Cell::kNumber);
+  EXPECT_EQ(d1->number, 1234.5);
+  EXPECT_EQ(d1->format.numberFormat, "#,##0.00");
+  EXPECT_TRUE(d1->format.bold);
+  EXPECT_EQ(d1->format.fontSize, 12);
+  EXPECT_EQ(d1->format.fontName, "Liberation Sans");
+  EXPECT_EQ(d1->format.align, xl::Align::kRight);
+  EXPECT_EQ(s.Find(1, 2)->text, "  two blanksx");
+  EXPECT_EQ(s.Find(1, 2)->formula, "A1&\"x\"");
+}

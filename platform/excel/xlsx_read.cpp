@@ -3,6 +3,7 @@
 // protection), cells, column widths, row heights, merges and protection.
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -135,14 +136,21 @@ std::string StringItem(const XmlNode& si) {
 
 bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<std::string>& strings, Sheet& sheet,
                std::string& error) {
-  if (const XmlNode* cols = root.Child("cols"))
+  if (const XmlNode* cols = root.Child("cols")) {
+    // Records do not overlap in a sound file: together they cover each column
+    // at most once. Past that many columns the rest are ignored, so that
+    // repeated records cannot make the read run for minutes.
+    long budget = kMaxCols;
     for (const XmlNode& c : cols->children) {
       if (c.AttrOr("customWidth") != "1" && c.AttrOr("customWidth") != "true") continue;
-      const int lo = std::atoi(c.AttrOr("min").c_str()), hi = std::atoi(c.AttrOr("max").c_str());
+      const long lo = std::strtol(c.AttrOr("min").c_str(), nullptr, 10);
+      const long hi = std::min<long>(std::strtol(c.AttrOr("max").c_str(), nullptr, 10), kMaxCols);
       const double w = std::atof(c.AttrOr("width").c_str());
-      if (lo < 1 || hi < lo || hi - lo > 16384) continue;  // whole-sheet ranges keep the default
-      for (int col = lo; col <= hi; ++col) sheet.SetColumnWidth(col - 1, w);
+      if (lo < 1 || hi < lo || hi - lo + 1 > budget) continue;
+      budget -= hi - lo + 1;
+      for (long col = lo; col <= hi; ++col) sheet.SetColumnWidth(int(col - 1), w);
     }
+  }
   if (const XmlNode* data = root.Child("sheetData")) {
     int nextRow = 0;
     for (const XmlNode& r : data->children) {

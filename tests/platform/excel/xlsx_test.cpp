@@ -377,3 +377,22 @@ TEST(XlsxTest, ReadsAnOfficeSuitesWorkbook) {
   EXPECT_EQ(s.Find(1, 2)->text, "  two blanksx");
   EXPECT_EQ(s.Find(1, 2)->formula, "A1&\"x\"");
 }
+
+// Column width records past the sheet's last column are not kept, and
+// overlapping records (a small file repeating a wide range many times) cost no
+// more than one pass over the sheet's columns instead of running for minutes.
+TEST(XlsxTest, ColumnWidthRecordsStayInsideTheSheet) {
+  TempDir dir;
+  std::string sheet = "<worksheet><cols><col min=\"16380\" max=\"20000\" width=\"9\" customWidth=\"1\"/>"
+                      "<col min=\"2000000000\" max=\"2000000001\" width=\"9\" customWidth=\"1\"/>";
+  for (int i = 0; i < 200000; ++i) sheet += "<col min=\"1\" max=\"16000\" width=\"5\" customWidth=\"1\"/>";
+  sheet += "</cols><sheetData/></worksheet>";
+  WritePackage(dir / "cols.xlsx", OneSheet(sheet));
+  Workbook book;
+  std::string error;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "cols.xlsx", book, &error)) << error;
+  const Sheet& s = book.SheetAt(0);
+  ASSERT_FALSE(s.ColumnWidths().empty());
+  EXPECT_LT(s.ColumnWidths().rbegin()->first, xl::kMaxCols);
+  EXPECT_EQ(s.ColumnWidth(16383), 9);
+}

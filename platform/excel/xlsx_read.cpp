@@ -17,6 +17,8 @@ using detail::XmlNode;
 
 namespace {
 
+constexpr size_t kMaxMerges = 16384;
+
 class Package {
  public:
   explicit Package(const std::string& path) : uf_(unzOpen(path.c_str())) {}
@@ -207,7 +209,13 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
   }
   if (const XmlNode* p = root.Child("sheetProtection"))
     sheet.Protect(p->AttrOr("sheet") == "1" || p->AttrOr("sheet") == "true");
-  if (const XmlNode* m = root.Child("mergeCells"))
+  if (const XmlNode* m = root.Child("mergeCells")) {
+    // Each range is checked against the ones before it (an overlapping one
+    // replaces them), so their number is bounded to keep the read quick.
+    if (m->children.size() > kMaxMerges) {
+      error = "too many merged ranges (more than " + std::to_string(kMaxMerges) + ")";
+      return false;
+    }
     for (const XmlNode& mc : m->children) {
       const std::string ref = mc.AttrOr("ref");
       const size_t colon = ref.find(':');
@@ -217,6 +225,7 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
         continue;
       sheet.Merge(r);
     }
+  }
   return true;
 }
 

@@ -396,3 +396,17 @@ TEST(XlsxTest, ColumnWidthRecordsStayInsideTheSheet) {
   EXPECT_LT(s.ColumnWidths().rbegin()->first, xl::kMaxCols);
   EXPECT_EQ(s.ColumnWidth(16383), 9);
 }
+
+// Every merged range is checked against the ones before it; a small file of
+// a million ranges is refused instead of taking hours to read.
+TEST(XlsxTest, MillionMergedRangesAreRefused) {
+  TempDir dir;
+  std::string sheet = "<worksheet><sheetData/><mergeCells>";
+  for (int i = 0; i < 1000000; ++i) sheet += "<mergeCell ref=\"A" + std::to_string(i + 1) + ":B" + std::to_string(i + 1) + "\"/>";
+  sheet += "</mergeCells></worksheet>";
+  WritePackage(dir / "merges.xlsx", OneSheet(sheet));
+  Workbook book;
+  std::string error;
+  EXPECT_FALSE(xl::LoadXlsx(dir / "merges.xlsx", book, &error));
+  EXPECT_NE(error.find("merged"), std::string::npos) << error;
+}

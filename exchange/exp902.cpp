@@ -295,7 +295,7 @@ void CExp902::PutField(const Exp902Field& f) {
       put("prList " + name);
       break;
     }
-    case kE902VType: put(std::string("vtype ") + (model::IsVouType(f.i) ? model::kVouType[f.i].name : "")); break;
+    case kE902VType: put(std::string("vtype ") + (model::IsVouType(f.i) ? model::kVouType[f.i].code : "")); break;
     case kE902NumSer: put("numSer " + VNumSerName(f.i)); break;
     case kE902CusVou: put("cusVou " + (f.i >= 0 && f.i < model::kCusVouSlots ? model::CusVou().GetName(f.i) : "")); break;
     case kE902CcConfig: put("ccConfig " + (ccConfigName ? ccConfigName(f.i) : std::string())); break;

@@ -150,12 +150,12 @@ bool ParseCellName(const std::string& name, int& col, int& row) {
     c = c * 26 + (std::toupper(static_cast<unsigned char>(name[i])) - 'A' + 1);
     if (++i > 3) return false;
   }
-  if (i == 0 || i == name.size()) return false;
+  if (i == 0 || i == name.size() || c > kMaxCols) return false;
   long r = 0;
   for (size_t j = i; j < name.size(); ++j) {
     if (!std::isdigit(static_cast<unsigned char>(name[j]))) return false;
     r = r * 10 + (name[j] - '0');
-    if (r > 1048576) return false;
+    if (r > kMaxRows) return false;
   }
   if (r < 1) return false;
   col = c - 1;

@@ -140,8 +140,12 @@ int PaletteIndex(int32_t rgb);
 double DateSerial(int year, int month, int day);
 void SerialDate(double serial, int& year, int& month, int& day);
 
+// A sheet's size: columns A to XFD, rows 1 to 1048576.
+inline constexpr int kMaxCols = 16384;
+inline constexpr int kMaxRows = 1048576;
+
 // "A1" name of a column and row counted from 0, and back (false when `name`
-// is not a cell name).
+// is not a cell name or lies outside the sheet).
 std::string CellName(int col, int row);
 bool ParseCellName(const std::string& name, int& col, int& row);
 

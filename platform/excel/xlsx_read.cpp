@@ -3,6 +3,7 @@
 // protection), cells, column widths, row heights, merges and protection.
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -15,6 +16,8 @@ using detail::FromXmlText;
 using detail::XmlNode;
 
 namespace {
+
+constexpr size_t kMaxMerges = 16384;
 
 class Package {
  public:
@@ -135,33 +138,44 @@ std::string StringItem(const XmlNode& si) {
 
 bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<std::string>& strings, Sheet& sheet,
                std::string& error) {
-  if (const XmlNode* cols = root.Child("cols"))
+  if (const XmlNode* cols = root.Child("cols")) {
+    // Records do not overlap in a sound file: together they cover each column
+    // at most once. Past that many columns the rest are ignored, so that
+    // repeated records cannot make the read run for minutes.
+    long budget = kMaxCols;
     for (const XmlNode& c : cols->children) {
       if (c.AttrOr("customWidth") != "1" && c.AttrOr("customWidth") != "true") continue;
-      const int lo = std::atoi(c.AttrOr("min").c_str()), hi = std::atoi(c.AttrOr("max").c_str());
+      const long lo = std::strtol(c.AttrOr("min").c_str(), nullptr, 10);
+      const long hi = std::min<long>(std::strtol(c.AttrOr("max").c_str(), nullptr, 10), kMaxCols);
       const double w = std::atof(c.AttrOr("width").c_str());
-      if (lo < 1 || hi < lo || hi - lo > 16384) continue;  // whole-sheet ranges keep the default
-      for (int col = lo; col <= hi; ++col) sheet.SetColumnWidth(col - 1, w);
+      if (lo < 1 || hi < lo || hi - lo + 1 > budget) continue;
+      budget -= hi - lo + 1;
+      for (long col = lo; col <= hi; ++col) sheet.SetColumnWidth(int(col - 1), w);
     }
+  }
   if (const XmlNode* data = root.Child("sheetData")) {
     int nextRow = 0;
     for (const XmlNode& r : data->children) {
       if (r.name != "row") continue;
-      int row = nextRow;
-      if (const std::string* rn = r.Attr("r")) row = std::atoi(rn->c_str()) - 1;
-      if (row < 0) {
+      long row = nextRow;
+      if (const std::string* rn = r.Attr("r")) row = std::strtol(rn->c_str(), nullptr, 10) - 1;
+      if (row < 0 || row >= kMaxRows) {
         error = "bad row number";
         return false;
       }
-      nextRow = row + 1;
+      nextRow = int(row) + 1;
       if (r.AttrOr("customHeight") == "1" || r.AttrOr("customHeight") == "true")
-        sheet.SetRowHeight(row, std::atof(r.AttrOr("ht").c_str()));
+        sheet.SetRowHeight(int(row), std::atof(r.AttrOr("ht").c_str()));
       int nextCol = 0;
       for (const XmlNode& c : r.children) {
         if (c.name != "c") continue;
-        int col = nextCol, crow = row;
+        int col = nextCol, crow = int(row);
         if (const std::string* ref = c.Attr("r"); ref && !ParseCellName(*ref, col, crow)) {
           error = "bad cell name " + *ref;
+          return false;
+        }
+        if (col >= kMaxCols) {
+          error = "a cell past the sheet's last column";
           return false;
         }
         nextCol = col + 1;
@@ -195,7 +209,13 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
   }
   if (const XmlNode* p = root.Child("sheetProtection"))
     sheet.Protect(p->AttrOr("sheet") == "1" || p->AttrOr("sheet") == "true");
-  if (const XmlNode* m = root.Child("mergeCells"))
+  if (const XmlNode* m = root.Child("mergeCells")) {
+    // Each range is checked against the ones before it (an overlapping one
+    // replaces them), so their number is bounded to keep the read quick.
+    if (m->children.size() > kMaxMerges) {
+      error = "too many merged ranges (more than " + std::to_string(kMaxMerges) + ")";
+      return false;
+    }
     for (const XmlNode& mc : m->children) {
       const std::string ref = mc.AttrOr("ref");
       const size_t colon = ref.find(':');
@@ -205,6 +225,7 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
         continue;
       sheet.Merge(r);
     }
+  }
   return true;
 }
 

@@ -18,14 +18,28 @@ std::string_view Local(const char* name) {
   return colon ? std::string_view(colon + 1) : std::string_view(name);
 }
 
+// A part's element tree takes some hundred bytes per element, many times
+// the element's own size: a small compressed part of millions of empty
+// elements would take gigabytes. Past this count (a sheet of about two
+// million cells) the part is refused.
+constexpr size_t kMaxElements = 4'000'000;
+
 struct TreeBuilder {
+  XML_Parser parser = nullptr;
   XmlNode root;
   std::vector<XmlNode*> stack;
   bool started = false;
+  size_t elements = 0;
+  bool tooMany = false;
 };
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** atts) {
   auto* b = static_cast<TreeBuilder*>(data);
+  if (++b->elements > kMaxElements) {
+    b->tooMany = true;
+    XML_StopParser(b->parser, XML_FALSE);
+    return;
+  }
   XmlNode* node;
   if (!b->started) {
     b->started = true;
@@ -39,7 +53,10 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** atts) {
   b->stack.push_back(node);
 }
 
-void OnEnd(void* data, const XML_Char*) { static_cast<TreeBuilder*>(data)->stack.pop_back(); }
+void OnEnd(void* data, const XML_Char*) {
+  auto* b = static_cast<TreeBuilder*>(data);
+  if (!b->stack.empty()) b->stack.pop_back();
+}
 
 void OnText(void* data, const XML_Char* s, int len) {
   auto* b = static_cast<TreeBuilder*>(data);
@@ -53,13 +70,26 @@ int HexDigit(char c) {
   return -1;
 }
 
+// "_xHHHH_": how a character is escaped in the texts of these files.
+bool LooksEscaped(std::string_view s) {
+  if (s.size() < 7 || s[0] != '_' || s[1] != 'x' || s[6] != '_') return false;
+  for (size_t k = 2; k < 6; ++k)
+    if (HexDigit(s[k]) < 0) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string XmlText(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
-  for (char ch : cp1252) {
+  for (size_t i = 0; i < cp1252.size(); ++i) {
+    const char ch = cp1252[i];
     const auto c = static_cast<unsigned char>(ch);
+    if (ch == '_' && LooksEscaped(cp1252.substr(i))) {
+      out += "_x005F_";  // the underscore itself escaped, so the text reads back as typed
+      continue;
+    }
     switch (ch) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -166,11 +196,14 @@ bool ParseXml(const std::string& data, XmlNode& root, std::string& error) {
     error = "out of memory";
     return false;
   }
+  b.parser = p;
   XML_SetUserData(p, &b);
   XML_SetElementHandler(p, OnStart, OnEnd);
   XML_SetCharacterDataHandler(p, OnText);
   const bool ok = XML_Parse(p, data.data(), int(data.size()), 1) == XML_STATUS_OK && b.started;
-  if (!ok)
+  if (b.tooMany)
+    error = "too many elements (more than " + std::to_string(kMaxElements) + ")";
+  else if (!ok)
     error = std::string("XML error at line ") + std::to_string(XML_GetCurrentLineNumber(p)) + ": " +
             XML_ErrorString(XML_GetErrorCode(p));
   XML_ParserFree(p);

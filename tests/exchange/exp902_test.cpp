@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <cstdlib>
 #include <sstream>
 
@@ -179,6 +181,45 @@ TEST_F(Exp902Test, FieldLinesByCode) {
       "    da datearr\n        element date " + std::string(core::DateText(core::MakeDate(3, 1), 1)) + "\n    end da\n"
       "    p para\n        >one\n        |two\n    end p\nend blk\n";
   EXPECT_EQ(ReadFileBytes(path), want);
+}
+
+// The export only reads: no file of the company changes, so it serves a
+// company open read-only as well.
+TEST_F(Exp902Test, ExportLeavesTheCompanysFilesAsTheyWere) {
+  Furnish();
+  auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data.path()))
+      if (e.is_regular_file()) files[e.path().string()] = ReadFileBytes(e.path().string());
+    return files;
+  };
+  core::Company().Close(0);  // everything on disk before the snapshot
+  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 1, 0, 0), 1);  // read-only
+  const auto before = snapshot();
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(exchange::Export902ToFile(out / "ro.txt"), 1);
+  EXPECT_NE(ReadFileBytes(out / "ro.txt").find("begin vou\n"), std::string::npos);
+  const auto after = snapshot();
+  ASSERT_EQ(before.size(), after.size());
+  for (const auto& [name, bytes] : before) EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+}
+
+// A voucher type field carries the type's short code ("Jrnl"), not its
+// display name ("Journal").
+TEST_F(Exp902Test, VoucherTypeFieldWritesTheShortCode) {
+  const struct {
+    int32_t type;
+    const char* code;
+  } cases[] = {{0, "Ctra"}, {1, "Jrnl"}, {5, "Sale"}, {7, "DcOut"}, {9, "QtOut"}};
+  for (const auto& c : cases) {
+    const std::string path = out / "vtype.txt";
+    CExp902 w;
+    ASSERT_EQ(w.Open(path), 1);
+    w.PutFields({{"type", exchange::kE902VType, c.type}});
+    ASSERT_EQ(w.Close(), 1);
+    const std::string text = ReadFileBytes(path);
+    EXPECT_NE(text.find(std::string("\ntype vtype ") + c.code + "\n"), std::string::npos) << text;
+  }
 }
 
 TEST_F(Exp902Test, DefaultFileNameRightAndProgress) {

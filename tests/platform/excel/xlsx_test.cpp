@@ -220,3 +220,193 @@ TEST(XlsxTest, DateFormatsAreRecognised) {
 }
 
 }  // namespace
+
+// Parts of a one-sheet package whose sheet part is `sheet`.
+std::vector<std::pair<std::string, std::string>> OneSheet(const std::string& sheet) {
+  return {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"a\" r:id=\"r1\" xmlns:r=\"x\"/></sheets></workbook>"},
+          {"xl/_rels/workbook.xml.rels",
+           "<Relationships><Relationship Id=\"r1\" Target=\"worksheets/s.xml\"/></Relationships>"},
+          {"xl/worksheets/s.xml", sheet}};
+}
+
+// Rows and columns past the sheet's last (row 1048576, column XFD), named or
+// reached by counting cells without names, are refused, not stored.
+TEST(XlsxTest, CellsOutsideTheSheetAreRefused) {
+  TempDir dir;
+  std::string manyCols = "<worksheet><sheetData><row r=\"1\">";
+  for (int i = 0; i < 16385; ++i) manyCols += "<c><v>1</v></c>";
+  manyCols += "</row></sheetData></worksheet>";
+  const struct {
+    const char* name;
+    std::string sheet;
+  } cases[] = {
+      {"XFD1048577", "<worksheet><sheetData><row><c r=\"XFD1048577\"><v>1</v></c></row></sheetData></worksheet>"},
+      {"XFE1", "<worksheet><sheetData><row><c r=\"XFE1\"><v>1</v></c></row></sheetData></worksheet>"},
+      {"row 1048577", "<worksheet><sheetData><row r=\"1048577\"><c><v>1</v></c></row></sheetData></worksheet>"},
+      {"row 4294967297", "<worksheet><sheetData><row r=\"4294967297\"><c><v>1</v></c></row></sheetData></worksheet>"},
+      {"16385 unnamed cells", manyCols},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir / "out.xlsx";
+    std::remove(path.c_str());
+    WritePackage(path, OneSheet(c.sheet));
+    Workbook book;
+    std::string error;
+    EXPECT_FALSE(xl::LoadXlsx(path, book, &error)) << c.name;
+    EXPECT_FALSE(error.empty()) << c.name;
+  }
+  // The last cell of the sheet itself reads.
+  const std::string path = dir / "last.xlsx";
+  WritePackage(path, OneSheet("<worksheet><sheetData><row><c r=\"XFD1048576\"><v>7</v></c></row></sheetData></worksheet>"));
+  Workbook book;
+  ASSERT_TRUE(xl::LoadXlsx(path, book));
+  ASSERT_NE(book.SheetAt(0).Find(16383, 1048575), nullptr);
+  EXPECT_EQ(book.SheetAt(0).Find(16383, 1048575)->number, 7);
+}
+
+// A small file that inflates to a part of millions of elements (a zip bomb
+// of empty cells or shared strings) is refused before its element tree
+// outgrows memory.
+TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
+  TempDir dir;
+  std::string cells = "<worksheet><sheetData><row r=\"1\">";
+  cells.reserve(130u << 20);
+  while (cells.size() < (128u << 20)) cells += "<c/><c/><c/><c/><c/><c/><c/><c/>";
+  cells += "</row></sheetData></worksheet>";
+  const std::string path = dir / "bomb.xlsx";
+  WritePackage(path, OneSheet(cells));
+  cells = std::string();
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_LT(st.st_size, 1 << 20) << "the bomb is small on disk";
+  rlimit old{};
+  getrlimit(RLIMIT_AS, &old);
+  rlimit capped = old;
+  capped.rlim_cur = 2048ull << 20;  // what the refusal needs, with room; the tree of 32M elements would not fit
+  setrlimit(RLIMIT_AS, &capped);
+  Workbook book;
+  std::string error;
+  bool loaded = true;
+  try {
+    loaded = xl::LoadXlsx(path, book, &error);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  setrlimit(RLIMIT_AS, &old);
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(error.find("too many"), std::string::npos) << error;
+}
+
+// A text that itself looks like an escaped character ("_x0041_") is written
+// so that it reads back as typed, not as the character it names.
+TEST(XlsxTest, TextLookingLikeAnEscapeReadsBackAsTyped) {
+  TempDir dir;
+  Workbook book = Workbook::New();
+  const char* texts[] = {"_x0041_", "a_x005F_b", "_x00e9_ cafe", "_x12_", "__x0041__"};
+  for (int i = 0; i < 5; ++i) book.First().SetText(0, i, texts[i]);
+  ASSERT_TRUE(xl::SaveXlsx(book, dir / "esc.xlsx"));
+  Workbook back;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "esc.xlsx", back));
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_NE(back.SheetAt(0).Find(0, i), nullptr) << texts[i];
+    EXPECT_EQ(back.SheetAt(0).Find(0, i)->text, texts[i]);
+  }
+}
+
+// A workbook as an office suite saves it: namespaces with prefixes, inline and
+// shared strings with runs and preserved blanks, a style table with cell style
+// records, booleans and a formula text.
+TEST(XlsxTest, ReadsAnOfficeSuitesWorkbook) {
+  TempDir dir;
+  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  WritePackage(
+      dir / "lo.xlsx",
+      {{"[Content_Types].xml", "<Types/>"},
+       {"_rels/.rels", "<Relationships/>"},
+       {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workbook" + ns +
+                               "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" state=\"visible\" r:id=\"rId2\"/>"
+                               "</sheets></workbook>"},
+       {"xl/_rels/workbook.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId3\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+        "Target=\"sharedStrings.xml\"/></Relationships>"},
+       {"xl/styles.xml", "<styleSheet" + ns +
+                             "><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"#,##0.00\"/></numFmts>"
+                             "<fonts count=\"2\"><font><sz val=\"10\"/><name val=\"Arial\"/></font>"
+                             "<font><b val=\"true\"/><sz val=\"12\"/><name val=\"Liberation Sans\"/></font></fonts>"
+                             "<fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills>"
+                             "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"1\"/></cellStyleXfs>"
+                             "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" xfId=\"0\"/>"
+                             "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" xfId=\"0\" applyFont=\"true\">"
+                             "<alignment horizontal=\"right\"/></xf></cellXfs></styleSheet>"},
+       {"xl/sharedStrings.xml", "<sst" + ns +
+                                    " count=\"2\" uniqueCount=\"2\">\n  <si><t xml:space=\"preserve\">  two blanks</t></si>\n"
+                                    "  <si><r><rPr><b/></rPr><t>Bold</t></r><r><t xml:space=\"preserve\"> and plain</t>"
+                                    "</r><rPh><t>x</t></rPh></si>\n</sst>"},
+       {"xl/worksheets/sheet1.xml",
+        "<worksheet" + ns +
+            "><sheetData>\n"
+            "<row r=\"1\" spans=\"1:4\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+            "<c r=\"C1\" t=\"inlineStr\"><is><t>caf\xc3\xa9 \xe2\x82\xac</t></is></c>"
+            "<c r=\"D1\" s=\"1\" t=\"n\"><v>1234.5</v></c></row>\n"
+            "<row r=\"3\"><c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"str\"><f>A1&amp;\"x\"</f><v>  two blanksx</v></c>"
+            "</row>\n</sheetData></worksheet>"}});
+  Workbook book;
+  std::string error;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "lo.xlsx", book, &error)) << error;
+  const Sheet& s = book.SheetAt(0);
+  EXPECT_EQ(s.Name(), "Sheet1");
+  EXPECT_EQ(s.Find(0, 0)->text, "  two blanks");
+  EXPECT_EQ(s.Find(1, 0)->text, "Bold and plain");
+  EXPECT_EQ(s.Find(2, 0)->text, "caf\xe9 \x80");
+  const Cell* d1 = s.Find(3, 0);
+  ASSERT_NE(d1, nullptr);
+  EXPECT_EQ(d1->kind, Cell::kNumber);
+  EXPECT_EQ(d1->number, 1234.5);
+  EXPECT_EQ(d1->format.numberFormat, "#,##0.00");
+  EXPECT_TRUE(d1->format.bold);
+  EXPECT_EQ(d1->format.fontSize, 12);
+  EXPECT_EQ(d1->format.fontName, "Liberation Sans");
+  EXPECT_EQ(d1->format.align, xl::Align::kRight);
+  EXPECT_EQ(s.Find(1, 2)->text, "  two blanksx");
+  EXPECT_EQ(s.Find(1, 2)->formula, "A1&\"x\"");
+}
+
+// Column width records past the sheet's last column are not kept, and
+// overlapping records (a small file repeating a wide range many times) cost no
+// more than one pass over the sheet's columns instead of running for minutes.
+TEST(XlsxTest, ColumnWidthRecordsStayInsideTheSheet) {
+  TempDir dir;
+  std::string sheet = "<worksheet><cols><col min=\"16380\" max=\"20000\" width=\"9\" customWidth=\"1\"/>"
+                      "<col min=\"2000000000\" max=\"2000000001\" width=\"9\" customWidth=\"1\"/>";
+  for (int i = 0; i < 200000; ++i) sheet += "<col min=\"1\" max=\"16000\" width=\"5\" customWidth=\"1\"/>";
+  sheet += "</cols><sheetData/></worksheet>";
+  WritePackage(dir / "cols.xlsx", OneSheet(sheet));
+  Workbook book;
+  std::string error;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "cols.xlsx", book, &error)) << error;
+  const Sheet& s = book.SheetAt(0);
+  ASSERT_FALSE(s.ColumnWidths().empty());
+  EXPECT_LT(s.ColumnWidths().rbegin()->first, xl::kMaxCols);
+  EXPECT_EQ(s.ColumnWidth(16383), 9);
+}
+
+// Every merged range is checked against the ones before it; a small file of
+// a million ranges is refused instead of taking hours to read.
+TEST(XlsxTest, MillionMergedRangesAreRefused) {
+  TempDir dir;
+  std::string sheet = "<worksheet><sheetData/><mergeCells>";
+  for (int i = 0; i < 1000000; ++i) sheet += "<mergeCell ref=\"A" + std::to_string(i + 1) + ":B" + std::to_string(i + 1) + "\"/>";
+  sheet += "</mergeCells></worksheet>";
+  WritePackage(dir / "merges.xlsx", OneSheet(sheet));
+  Workbook book;
+  std::string error;
+  EXPECT_FALSE(xl::LoadXlsx(dir / "merges.xlsx", book, &error));
+  EXPECT_NE(error.find("merged"), std::string::npos) << error;
+}

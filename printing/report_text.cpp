@@ -125,6 +125,8 @@ void CReport::SetColumns(RptColumn* columns, int count, RptFormat* format) {
   colCount_ = columns ? std::max(0, count) : 0;
   totalWidth_ = 0;
   for (int i = 0; i < colCount_; ++i) {
+    // A negative width prints nothing; no column is wider than the 500-character row.
+    cols_[i].width = std::clamp(cols_[i].width, 0, 500);
     cols_[i].dataWidth = cols_[i].width;
     totalWidth_ += cols_[i].width + 1;
   }

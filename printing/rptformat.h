@@ -52,6 +52,9 @@ constexpr size_t kRptOptSize = 2 * RptFormat::kSize;
 // The defaults of format 0 (report) or 1 (letterhead), printer name empty.
 RptFormat DefaultRptFormat(int n);
 
+// The longest text page a format holds (a custom length of 25 to 200 lines).
+constexpr int32_t kMaxPageLines = 200;
+
 // Page measurements of a text printer, in characters and lines.
 struct TextPageMetrics {
   int columns = 0;        // characters per line after the margins

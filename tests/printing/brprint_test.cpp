@@ -234,3 +234,38 @@ TEST_F(BrPrintTest, LettersPrintOnePagePerRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Page sizes and margins a stationery format cannot hold (a damaged
+// "statnopt") once overflowed the page arithmetic or made pages of millions
+// of blank lines; they are a page without room: a message, nothing printed.
+TEST_F(BrPrintTest, DamagedPageSizeOrMarginsMakeNoEndlessPage) {
+  src.AddRow("Cash", 1);
+  struct Case { const char* what; int32_t width, height, left, top, bottom; };
+  const Case cases[] = {
+      {"huge width", 2000000000, 20, 0, 0, 0},
+      {"width past the 500-character row", 500, 20, 0, 0, 0},
+      {"huge height", 30, 20000000, 0, 0, 0},
+      {"negative top margin", 30, 20, 0, -100000000, 0},
+      {"negative bottom margin", 30, 20, 0, 0, -100000000},
+      {"huge left margin", 30, 20, 2147483647, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.width = c.width;
+    f.height = c.height;
+    f.left = c.left;
+    f.top = c.top;
+    f.bottom = c.bottom;
+    cols = src.PrintColumns();
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    printing::BrPrintRun r(f, layout, cols, src, opt);
+    host.ExpectMessage(printing::kMsgPageTooSmall);
+    EXPECT_EQ(r.RunPrint(), 0);
+    EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  }
+}
+
+}  // namespace

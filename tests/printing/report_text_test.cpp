@@ -286,3 +286,70 @@ TEST_F(ReportFixture, FormatsFileLoadSaveAndDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace report_testing;
+
+// Page lengths and margins a format cannot hold (a damaged "rptopt") once
+// made pages of billions of blank lines or overflowed the page arithmetic;
+// they are a page without room: a message and no output.
+TEST_F(ReportFixture, DamagedPageLengthOrMarginsMakeNoEndlessPage) {
+  struct Case { const char* what; int32_t pageLen, left, right, top, bottom; };
+  const Case cases[] = {
+      {"huge page length", 2000000000, 3, 1, 2, 2},
+      {"page length past 200", 201, 3, 1, 2, 2},
+      {"negative top margin", 72, 3, 1, -100000000, 2},
+      {"negative bottom margin", 72, 3, 1, 2, -100000000},
+      {"huge left margin", 72, 2147483647, 1, 2, 2},
+      {"negative right margin", 72, 3, -2147483647, 2, 2},
+      {"zero page length", 0, 3, 1, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    printing::RptFormat f = printing::DefaultRptFormat(0);
+    f.pageLen = c.pageLen;
+    f.left = c.left;
+    f.right = c.right;
+    f.top = c.top;
+    f.bottom = c.bottom;
+    host.ExpectMessage(printing::kMsgPageTooSmall);
+    rep.Start(&f, 1, 0);
+    EXPECT_EQ(rep.WriteLine("x", printing::kLineText, nullptr, 0), 0);
+    rep.End();
+    EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  }
+}
+
+// A column of a negative width (a script's layout) once made the rule lines
+// ask for a string of 2^64 characters and the program stopped; a huge width
+// overflowed the total width.
+TEST_F(ReportFixture, NegativeOrHugeColumnWidthDoesNotStopTheProgram) {
+  fmt.bands[0].count = fmt.bands[1].count = fmt.bands[2].count = 0;
+  fmt.top = fmt.bottom = 0;
+  fmt.pageLen = -1;
+  fmt.flags = printing::kRfHorzLines;
+  fmt.vertLines = 1;
+  RptColumn cols[2];
+  cols[0].width = -5;
+  cols[0].title = "Bad";
+  cols[1].width = 4;
+  cols[1].title = "Ok";
+  host.ExpectNotes(true);
+  rep.Start(&fmt, 1, 0);
+  rep.SetColumns(cols, 2);
+  EXPECT_EQ(rep.TotalWidth(), 6);  // the bad column counts as width 0
+  EXPECT_EQ(rep.WriteLine("", printing::kLineTitles, nullptr, 0), 4);
+  EXPECT_EQ(rep.WriteLine("abcd", printing::kLineData, nullptr, 0), 1);
+  rep.WriteLine("", printing::kLineRule, nullptr, 0);
+  RptColumn huge[1];
+  huge[0].width = 2147483647;
+  rep.SetColumns(huge, 1);
+  EXPECT_EQ(rep.TotalWidth(), 501);
+  rep.WriteLine("", printing::kLineRule, nullptr, 0);
+  rep.End();
+  std::string out = Printed();
+  EXPECT_NE(out.find(std::string("\xB3\xB3" "abcd\xB3")), std::string::npos);
+}
+
+}  // namespace

@@ -3,6 +3,10 @@
 // box style, printer codes, the view file and the delivery.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "platform/sys/fs.h"
 #include "printing/wordwrap.h"
 #include "tests/printing/report_fixture.h"
@@ -350,6 +354,41 @@ TEST_F(ReportFixture, NegativeOrHugeColumnWidthDoesNotStopTheProgram) {
   rep.End();
   std::string out = Printed();
   EXPECT_NE(out.find(std::string("\xB3\xB3" "abcd\xB3")), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace report_testing;
+
+// A save the disk refuses part-way (a full disk) once truncated "rptopt"
+// and left part of it: the next open set the formats aside as damaged. The
+// file is now replaced whole or not at all.
+TEST_F(ReportFixture, RefusedSaveKeepsThePreviousFormatsFile) {
+  std::string company = prog / "co";
+  plat::MakePath(company);
+  ASSERT_EQ(rep.Load(company), 1);
+  rep.GetFormat(1).left = 5;
+  ASSERT_EQ(rep.Save(), 1);
+
+  rep.GetFormat(1).left = 6;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 50000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int saved = rep.Save();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(saved, 0);
+
+  EXPECT_EQ(plat::FileSize(company + "/rptopt"), int64_t(printing::kRptOptSize));
+  printing::CReport other;
+  other.Load(company);  // no message: the file is whole
+  EXPECT_EQ(other.GetFormat(1).left, 5);
+  EXPECT_FALSE(plat::FileExists(company + "/rptopt.bad"));
 }
 
 }  // namespace

@@ -144,6 +144,38 @@ TEST_F(BrPrintTest, TwoBandsWithSections) {
   EXPECT_EQ(got[9].front(), '\xC0');
   EXPECT_EQ(got[29].front(), '\xC0');
   EXPECT_EQ(run->PagesOutput(), 2);
+
+  // Both pages whole, written from the rules: band 1 a table of 22
+  // characters, band 2 one of 19 (a two-amount column of width 8).
+  const std::string blank(30, ' '), h20(20, '\xC4'), h8(8, '\xC4'), b8(8, ' '), b11(11, ' ');
+  std::vector<std::string> want = {
+      blank,
+      "\xDA" + h20 + "\xBF" + b8,
+      "\xB3" "Name" + std::string(16, ' ') + "\xB3" + b8,
+      "\xB3" + std::string(20, ' ') + "\xB3" + b8,
+      "\xC3" + h20 + "\xB4" + b8,
+      "\xB3" "Cash" + std::string(16, ' ') + "\xB3" + b8,
+      "\xC3" + h20 + "\xB4" + b8,
+      "\xB3" + std::string(20, ' ') + "\xB3" + b8,
+      "\xB3" + std::string(20, ' ') + "\xB3" + b8,
+      "\xC0" + h20 + "\xD9" + b8,
+  };
+  while (want.size() < 20) want.push_back(blank);
+  const std::vector<std::string> band2 = {
+      blank,
+      "\xDA" + h8 + "\xC4" + h8 + "\xBF" + b11,
+      "\xB3" + std::string(11, ' ') + "Amount" "\xB3" + b11,
+      "\xB3" "   Debit   Credit" "\xB3" + b11,
+      "\xC3" + h8 + "\xC2" + h8 + "\xB4" + b11,
+      "\xB3" "  900.00" "\xB3" + b8 + "\xB3" + b11,
+      "\xC3" + h8 + "\xC1" + h8 + "\xB4" + b11,
+      "\xB3" "  900.00" " " "    0.00" "\xB3" + b11,
+      "\xB3" "  900.00" " " + b8 + "\xB3" + b11,
+      "\xC0" + h8 + "\xC4" + h8 + "\xD9" + b11,
+  };
+  want.insert(want.end(), band2.begin(), band2.end());
+  while (want.size() < 40) want.push_back(blank);
+  EXPECT_EQ(got, want);
 }
 
 // Start page 3 of band 2: nothing before it is output, and Count Pages counts

@@ -67,6 +67,8 @@ struct TextPageMetrics {
 // Text-printer band heights: line counts; a missing first header takes the
 // header's, a missing last footer the footer's; both footers the larger.
 void TextBandHeights(const RptFormat& f, int heights[4]);
+// Margins of 0 to 6 quarter inches; others belong to a damaged format.
+bool RptMarginsUsable(const RptFormat& f);
 void MeasureTextPage(const RptFormat& f, bool compressed, TextPageMetrics& m);
 
 }  // namespace printing

@@ -216,14 +216,28 @@ TEST_F(BrPrintTest, AContinuingGroupThatDoesNotFitEjectsFirst) {
   EXPECT_NE(got[26].find("next"), std::string::npos);
 }
 
+// Page sizes and margins a stationery format cannot hold (a damaged
+// "statnopt") once overflowed the page arithmetic or made pages of millions
+// of blank lines; like a page too small they get a message, nothing printed.
 TEST_F(BrPrintTest, APageWithoutRoomGetsAMessage) {
   src.AddRow("Cash", 1);
-  struct Case { int width, height, left; };
-  const Case cases[] = {{0, 20, 0}, {30, 20, 3000}, {30, 4, 0}};
+  struct Case { int32_t width, height, left, top, bottom; };
+  const Case cases[] = {
+      {0, 20, 0, 0, 0}, {30, 20, 3000, 0, 0}, {30, 4, 0, 0, 0},
+      {2000000000, 20, 0, 0, 0},   // huge width
+      {500, 20, 0, 0, 0},          // past the 500-character row
+      {30, 20000000, 0, 0, 0},     // huge height
+      {30, 20, 0, -100000000, 0},  // negative top margin
+      {30, 20, 0, 0, -100000000},  // negative bottom margin
+      {30, 20, 2147483647, 0, 0},  // huge left margin
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     f.width = c.width;
     f.height = c.height;
     f.left = c.left;
+    f.top = c.top;
+    f.bottom = c.bottom;
     cols = src.PrintColumns();
     printing::BrLayout layout(f, cols);
     layout.Relayout();
@@ -267,37 +281,3 @@ TEST_F(BrPrintTest, LettersPrintOnePagePerRow) {
 
 }  // namespace
 
-namespace {
-
-// Page sizes and margins a stationery format cannot hold (a damaged
-// "statnopt") once overflowed the page arithmetic or made pages of millions
-// of blank lines; they are a page without room: a message, nothing printed.
-TEST_F(BrPrintTest, DamagedPageSizeOrMarginsMakeNoEndlessPage) {
-  src.AddRow("Cash", 1);
-  struct Case { const char* what; int32_t width, height, left, top, bottom; };
-  const Case cases[] = {
-      {"huge width", 2000000000, 20, 0, 0, 0},
-      {"width past the 500-character row", 500, 20, 0, 0, 0},
-      {"huge height", 30, 20000000, 0, 0, 0},
-      {"negative top margin", 30, 20, 0, -100000000, 0},
-      {"negative bottom margin", 30, 20, 0, 0, -100000000},
-      {"huge left margin", 30, 20, 2147483647, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    f.width = c.width;
-    f.height = c.height;
-    f.left = c.left;
-    f.top = c.top;
-    f.bottom = c.bottom;
-    cols = src.PrintColumns();
-    printing::BrLayout layout(f, cols);
-    layout.Relayout();
-    printing::BrPrintRun r(f, layout, cols, src, opt);
-    host.ExpectMessage(printing::kMsgPageTooSmall);
-    EXPECT_EQ(r.RunPrint(), 0);
-    EXPECT_FALSE(plat::FileExists(prog / "printed"));
-  }
-}
-
-}  // namespace

@@ -181,6 +181,8 @@ int CReport::Start(RptFormat* format, int setFormat, int view) {
       core::MsgBoxIdWarn(kMsgPageTooSmall);
       textOut_ = false;
       FinishText();  // drops the empty output
+    } else if (!view_ && !textOut_) {
+      core::MsgBoxIdWarn(kMsgNoSpoolFile, plat::JoinPath(programFolder, "report"));
     }
     Put(PrnInitBytes(cur_->make));
   } else {

@@ -392,3 +392,40 @@ TEST_F(ReportFixture, RefusedSaveKeepsThePreviousFormatsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace report_testing;
+
+// A spool file that cannot be made (the spool folder cannot be created) or
+// that the disk does not take whole once left the user with nothing printed
+// and no word; now message 61363 says so, and nothing half is printed.
+TEST_F(ReportFixture, SpoolFileNotMadeIsReported) {
+  testing_support::WriteFileBytes(prog / "report", "a file where the spool folder goes");
+  host.ExpectMessage(printing::kMsgNoSpoolFile);
+  rep.Start(&fmt, 1, 0);
+  EXPECT_EQ(rep.WriteLine("x", printing::kLineText, nullptr, 0), 0);
+  rep.Eject();
+  rep.End();
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));
+}
+
+TEST_F(ReportFixture, SpoolFileTheDiskRefusesIsReported) {
+  fmt.pageLen = -1;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  rep.Start(&fmt, 1, 0);
+  for (int i = 0; i < 100; ++i) rep.WriteLine("a line of the report", printing::kLineText, nullptr, 0);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  host.ExpectMessage(printing::kMsgNoSpoolFile);
+  rep.End();
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  EXPECT_FALSE(plat::FileExists((prog / "report") + "/0000"));
+}
+
+}  // namespace

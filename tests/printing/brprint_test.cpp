@@ -2,6 +2,10 @@
 // written by hand from the rules, sections, totals, start page, row groups.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <algorithm>
 
 #include "platform/sys/fs.h"
@@ -281,3 +285,36 @@ TEST_F(BrPrintTest, LettersPrintOnePagePerRow) {
 
 }  // namespace
 
+
+namespace {
+
+// A browser's spool file that cannot be made, or that the disk does not
+// take whole, once vanished without a word (the half file stayed behind);
+// now message 61363 says so and nothing half is printed or left.
+TEST_F(BrPrintTest, SpoolFileNotMadeOrRefusedIsReported) {
+  for (int i = 0; i < 200; ++i) src.AddRow("row" + std::to_string(i), i);
+  testing_support::WriteFileBytes(prog / "report", "a file where the spool folder goes");
+  host.ExpectMessage(printing::kMsgNoSpoolFile);
+  Run();
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));
+
+  plat::RemoveFile(prog / "report");
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 3000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  host.ExpectMessage(printing::kMsgNoSpoolFile);
+  cols = src.PrintColumns();
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  printing::BrPrintRun r(f, layout, cols, src, opt);
+  r.RunPrint();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  EXPECT_FALSE(plat::FileExists((prog / "report") + "/000000"));
+}
+
+}  // namespace

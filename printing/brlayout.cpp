@@ -17,6 +17,17 @@ void TextPageMetrics510(const StatnFormat& f, bool compressed, PageMetrics& m) {
   m.resX = m.resY = 510;
   m.lineH = 85;
   m.charW = compressed ? 30 : 51;
+  // A page of 1 to 499 characters (the 500-character row) by 1 to 1,000
+  // lines with margins inside it is what a format holds; anything else is
+  // damaged and has no room, never an overflow or endless blank lines.
+  const bool usable = f.width >= 1 && f.width <= 499 && f.height >= 1 && f.height <= kMaxStatnLines &&
+                      f.left >= 0 && f.right >= 0 && f.left <= f.width * 10 && f.right <= f.width * 10 &&
+                      f.top >= 0 && f.bottom >= 0 && f.top <= f.height * 100 / 6 &&
+                      f.bottom <= f.height * 100 / 6;
+  if (!usable) {
+    FinishPageMetrics(m);  // no characters and no lines
+    return;
+  }
   m.pageW = f.width * 51;
   m.pageH = f.height * 85;
   m.areaW = m.pageW;

@@ -46,6 +46,9 @@ struct PageMetrics {
   int HeaderHeight(const PrnCtx& ctx) const { return ctx.page == 0 ? firstHeaderH : headerH; }
 };
 
+// The longest text page of a stationery format, in lines.
+constexpr int32_t kMaxStatnLines = 1000;
+
 // The page of a text-printer format on the virtual device of 510 units per inch.
 void TextPageMetrics510(const StatnFormat& f, bool compressed, PageMetrics& m);
 // Characters per line and lines per page from the measured parts.

@@ -2,7 +2,9 @@
 // codes, rule lines, cells, control strings and the spool file.
 #include <algorithm>
 
+#include "core/msgbox.h"
 #include "core/textutil.h"
+#include "platform/sys/fs.h"
 #include "printing/brprint.h"
 #include "printing/textprn.h"
 
@@ -75,7 +77,10 @@ bool BrPrintRun::StartOutput() {
   if (Graphic()) return opt_.counting || opt_.target->StartDoc();
   if (!f_.windows && !opt_.counting && !opt_.preview) {
     spool_ = std::make_unique<SpoolFile>();
-    if (spool_->Create(opt_.programFolder, 6) != 1) spool_.reset();
+    if (spool_->Create(opt_.programFolder, 6) != 1) {
+      spool_.reset();
+      core::MsgBoxIdWarn(kMsgNoSpoolFile, plat::JoinPath(opt_.programFolder, "report"));
+    }
   }
   return true;
 }
@@ -87,8 +92,13 @@ void BrPrintRun::EndOutput() {
   }
   if (!spool_) return;
   std::unique_ptr<SpoolFile> spool = std::move(spool_);
-  if (spool->Close() == 1)
+  if (spool->Close() == 1) {
     SendSpoolFile(spool->Path(), LoadTextPrinterTarget(opt_.programFolder));
+    return;
+  }
+  // The disk did not take it whole: nothing half is printed or left behind.
+  plat::RemoveFile(spool->Path());
+  core::MsgBoxIdWarn(kMsgNoSpoolFile, plat::JoinPath(opt_.programFolder, "report"));
 }
 
 // Bytes gather in a line buffer that EndLine writes at once.

@@ -56,11 +56,9 @@ int CReport::Save() {
   std::vector<uint8_t> bytes(kRptOptSize);
   formats_[0].Store(bytes.data());
   formats_[1].Store(bytes.data() + RptFormat::kSize);
-  std::FILE* f = std::fopen(plat::JoinPath(companyFolder_, "rptopt").c_str(), "w+b");
-  if (!f) return 0;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok ? 1 : 0;
+  // Replaced whole: a refused write keeps the previous file, and a program
+  // opening the company meanwhile never reads half of it.
+  return plat::ReplaceFileContents(plat::JoinPath(companyFolder_, "rptopt"), bytes.data(), bytes.size()) ? 1 : 0;
 }
 
 int CReport::Load(const std::string& companyFolder) {
@@ -183,6 +181,8 @@ int CReport::Start(RptFormat* format, int setFormat, int view) {
       core::MsgBoxIdWarn(kMsgPageTooSmall);
       textOut_ = false;
       FinishText();  // drops the empty output
+    } else if (!view_ && !textOut_) {
+      core::MsgBoxIdWarn(kMsgNoSpoolFile, plat::JoinPath(programFolder, "report"));
     }
     Put(PrnInitBytes(cur_->make));
   } else {

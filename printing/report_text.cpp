@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/host.h"
+#include "core/msgbox.h"
 #include "platform/sys/fs.h"
 #include "printing/band_text.h"
 #include "printing/report.h"
@@ -125,6 +126,8 @@ void CReport::SetColumns(RptColumn* columns, int count, RptFormat* format) {
   colCount_ = columns ? std::max(0, count) : 0;
   totalWidth_ = 0;
   for (int i = 0; i < colCount_; ++i) {
+    // A negative width prints nothing; no column is wider than the 500-character row.
+    cols_[i].width = std::clamp(cols_[i].width, 0, 500);
     cols_[i].dataWidth = cols_[i].width;
     totalWidth_ += cols_[i].width + 1;
   }
@@ -308,11 +311,13 @@ void CReport::FinishText() {
   if (!spool_) return;
   std::unique_ptr<SpoolFile> spool = std::move(spool_);
   if (spool->Path().empty()) return;
-  bool written = spool->Close() == 1 && textOut_;
+  const bool closed = spool->Close() == 1, used = textOut_;
   textOut_ = false;
   std::string path = spool->Path();
-  if (!written) {
+  if (!closed || !used) {
     plat::RemoveFile(path);
+    // The disk did not take it whole: nothing half is printed, and the user is told.
+    if (used) core::MsgBoxIdWarn(kMsgNoSpoolFile, plat::JoinPath(programFolder, "report"));
     return;
   }
   // The user sees (and may change) the text before it is printed; Cancel

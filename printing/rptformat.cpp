@@ -106,11 +106,23 @@ void TextBandHeights(const RptFormat& f, int h[4]) {
   h[2] = h[3] = foot;
 }
 
+bool RptMarginsUsable(const RptFormat& f) {
+  auto margin = [](int32_t q) { return q >= 0 && q <= 6; };
+  return margin(f.left) && margin(f.right) && margin(f.top) && margin(f.bottom);
+}
+
 void MeasureTextPage(const RptFormat& f, bool compressed, TextPageMetrics& m) {
+  TextBandHeights(f, m.bandLines);
+  // Margins of 0 to 6 quarter inches and pages of up to 200 lines (or roll
+  // paper) are all a format can hold; anything else is a damaged format
+  // whose page has no room, never a page of millions of blank lines.
+  if (!RptMarginsUsable(f) || (f.pageLen != -1 && (f.pageLen < 1 || f.pageLen > kMaxPageLines))) {
+    m.leftChars = m.columns = m.topLines = m.bottomLines = m.bodyLines = 0;
+    return;
+  }
   int perInch = compressed ? 17 : 10;
   m.leftChars = f.left * perInch / 4;
   m.columns = ColumnModeWidth(f.colMode, compressed) - m.leftChars - f.right * perInch / 4;
-  TextBandHeights(f, m.bandLines);
   int linesPerInch = f.economy ? 12 : 6;
   m.bottomLines = f.bottom * linesPerInch / 4;
   m.topLines = f.top * linesPerInch / 4;

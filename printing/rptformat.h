@@ -52,6 +52,9 @@ constexpr size_t kRptOptSize = 2 * RptFormat::kSize;
 // The defaults of format 0 (report) or 1 (letterhead), printer name empty.
 RptFormat DefaultRptFormat(int n);
 
+// The longest text page a format holds (a custom length of 25 to 200 lines).
+constexpr int32_t kMaxPageLines = 200;
+
 // Page measurements of a text printer, in characters and lines.
 struct TextPageMetrics {
   int columns = 0;        // characters per line after the margins
@@ -64,6 +67,8 @@ struct TextPageMetrics {
 // Text-printer band heights: line counts; a missing first header takes the
 // header's, a missing last footer the footer's; both footers the larger.
 void TextBandHeights(const RptFormat& f, int heights[4]);
+// Margins of 0 to 6 quarter inches; others belong to a damaged format.
+bool RptMarginsUsable(const RptFormat& f);
 void MeasureTextPage(const RptFormat& f, bool compressed, TextPageMetrics& m);
 
 }  // namespace printing

@@ -55,7 +55,7 @@ void RptRecord::ChooseColumns(const std::vector<bool>& selected) {
 
 int RptRecord::NeededWidth() const {
   int need = 1;
-  for (int i = 0; i < std::clamp(printedCount, 0, kColumnSlots); ++i) need += printed[size_t(i)].width + 1;
+  for (int i = 0; i < std::clamp(printedCount, 0, kColumnSlots); ++i) need += std::clamp(printed[size_t(i)].width, 0, 500) + 1;
   return need;
 }
 

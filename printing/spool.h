@@ -47,6 +47,8 @@ constexpr const char* kTextPrinterFile = "textprinter.cnf";
 
 // Message shown when the text printer did not take the output.
 constexpr int kMsgTextPrintFailed = 61290;
+// No spool file could be made (or written whole) in the spool folder "%s".
+constexpr int kMsgNoSpoolFile = 61363;
 
 // Sends a closed spool file to the target. On success the spool file is
 // deleted and 1 returned; on failure the file is kept, message 61290 names

@@ -59,6 +59,7 @@ void ReportPagePrinter::Measure(CReport& report, bool afterFirst) {
   report.cpl_ = 0;
   report.bodyLines_ = 0;
   if (!job_) return;
+  if (!RptMarginsUsable(f)) return;  // a damaged format: no room, reported by the caller
   if (!scratchDc_) {
     scratch_ = ui::Bitmap::Create(1, 1);
     scratchDc_ = std::make_unique<ui::DC>(scratch_);

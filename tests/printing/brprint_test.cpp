@@ -2,6 +2,10 @@
 // written by hand from the rules, sections, totals, start page, row groups.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <algorithm>
 
 #include "platform/sys/fs.h"
@@ -144,6 +148,38 @@ TEST_F(BrPrintTest, TwoBandsWithSections) {
   EXPECT_EQ(got[9].front(), '\xC0');
   EXPECT_EQ(got[29].front(), '\xC0');
   EXPECT_EQ(run->PagesOutput(), 2);
+
+  // Both pages whole, written from the rules: band 1 a table of 22
+  // characters, band 2 one of 19 (a two-amount column of width 8).
+  const std::string blank(30, ' '), h20(20, '\xC4'), h8(8, '\xC4'), b8(8, ' '), b11(11, ' ');
+  std::vector<std::string> want = {
+      blank,
+      "\xDA" + h20 + "\xBF" + b8,
+      "\xB3" "Name" + std::string(16, ' ') + "\xB3" + b8,
+      "\xB3" + std::string(20, ' ') + "\xB3" + b8,
+      "\xC3" + h20 + "\xB4" + b8,
+      "\xB3" "Cash" + std::string(16, ' ') + "\xB3" + b8,
+      "\xC3" + h20 + "\xB4" + b8,
+      "\xB3" + std::string(20, ' ') + "\xB3" + b8,
+      "\xB3" + std::string(20, ' ') + "\xB3" + b8,
+      "\xC0" + h20 + "\xD9" + b8,
+  };
+  while (want.size() < 20) want.push_back(blank);
+  const std::vector<std::string> band2 = {
+      blank,
+      "\xDA" + h8 + "\xC4" + h8 + "\xBF" + b11,
+      "\xB3" + std::string(11, ' ') + "Amount" "\xB3" + b11,
+      "\xB3" "   Debit   Credit" "\xB3" + b11,
+      "\xC3" + h8 + "\xC2" + h8 + "\xB4" + b11,
+      "\xB3" "  900.00" "\xB3" + b8 + "\xB3" + b11,
+      "\xC3" + h8 + "\xC1" + h8 + "\xB4" + b11,
+      "\xB3" "  900.00" " " "    0.00" "\xB3" + b11,
+      "\xB3" "  900.00" " " + b8 + "\xB3" + b11,
+      "\xC0" + h8 + "\xC4" + h8 + "\xD9" + b11,
+  };
+  want.insert(want.end(), band2.begin(), band2.end());
+  while (want.size() < 40) want.push_back(blank);
+  EXPECT_EQ(got, want);
 }
 
 // Start page 3 of band 2: nothing before it is output, and Count Pages counts
@@ -184,14 +220,28 @@ TEST_F(BrPrintTest, AContinuingGroupThatDoesNotFitEjectsFirst) {
   EXPECT_NE(got[26].find("next"), std::string::npos);
 }
 
+// Page sizes and margins a stationery format cannot hold (a damaged
+// "statnopt") once overflowed the page arithmetic or made pages of millions
+// of blank lines; like a page too small they get a message, nothing printed.
 TEST_F(BrPrintTest, APageWithoutRoomGetsAMessage) {
   src.AddRow("Cash", 1);
-  struct Case { int width, height, left; };
-  const Case cases[] = {{0, 20, 0}, {30, 20, 3000}, {30, 4, 0}};
+  struct Case { int32_t width, height, left, top, bottom; };
+  const Case cases[] = {
+      {0, 20, 0, 0, 0}, {30, 20, 3000, 0, 0}, {30, 4, 0, 0, 0},
+      {2000000000, 20, 0, 0, 0},   // huge width
+      {500, 20, 0, 0, 0},          // past the 500-character row
+      {30, 20000000, 0, 0, 0},     // huge height
+      {30, 20, 0, -100000000, 0},  // negative top margin
+      {30, 20, 0, 0, -100000000},  // negative bottom margin
+      {30, 20, 2147483647, 0, 0},  // huge left margin
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     f.width = c.width;
     f.height = c.height;
     f.left = c.left;
+    f.top = c.top;
+    f.bottom = c.bottom;
     cols = src.PrintColumns();
     printing::BrLayout layout(f, cols);
     layout.Relayout();
@@ -231,6 +281,40 @@ TEST_F(BrPrintTest, LettersPrintOnePagePerRow) {
   EXPECT_EQ(got[20].substr(0, 22), "Dear customer, page 1.");
   EXPECT_EQ(got[1], std::string(30, ' '));
   EXPECT_EQ(r.PagesOutput(), 2);
+}
+
+}  // namespace
+
+
+namespace {
+
+// A browser's spool file that cannot be made, or that the disk does not
+// take whole, once vanished without a word (the half file stayed behind);
+// now message 61363 says so and nothing half is printed or left.
+TEST_F(BrPrintTest, SpoolFileNotMadeOrRefusedIsReported) {
+  for (int i = 0; i < 200; ++i) src.AddRow("row" + std::to_string(i), i);
+  testing_support::WriteFileBytes(prog / "report", "a file where the spool folder goes");
+  host.ExpectMessage(printing::kMsgNoSpoolFile);
+  Run();
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));
+
+  plat::RemoveFile(prog / "report");
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 3000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  host.ExpectMessage(printing::kMsgNoSpoolFile);
+  cols = src.PrintColumns();
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  printing::BrPrintRun r(f, layout, cols, src, opt);
+  r.RunPrint();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  EXPECT_FALSE(plat::FileExists((prog / "report") + "/000000"));
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // box style, printer codes, the view file and the delivery.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "platform/sys/fs.h"
 #include "printing/wordwrap.h"
 #include "tests/printing/report_fixture.h"
@@ -283,6 +287,145 @@ TEST_F(ReportFixture, FormatsFileLoadSaveAndDamage) {
   EXPECT_EQ(other.GetFormat(1).left, 3);
   EXPECT_EQ(plat::FileSize(company + "/rptopt.bad"), 1000);
   EXPECT_EQ(plat::FileSize(company + "/rptopt"), int64_t(printing::kRptOptSize));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace report_testing;
+
+// Page lengths and margins a format cannot hold (a damaged "rptopt") once
+// made pages of billions of blank lines or overflowed the page arithmetic;
+// they are a page without room: a message and no output.
+TEST_F(ReportFixture, DamagedPageLengthOrMarginsMakeNoEndlessPage) {
+  struct Case { const char* what; int32_t pageLen, left, right, top, bottom; };
+  const Case cases[] = {
+      {"huge page length", 2000000000, 3, 1, 2, 2},
+      {"page length past 200", 201, 3, 1, 2, 2},
+      {"negative top margin", 72, 3, 1, -100000000, 2},
+      {"negative bottom margin", 72, 3, 1, 2, -100000000},
+      {"huge left margin", 72, 2147483647, 1, 2, 2},
+      {"negative right margin", 72, 3, -2147483647, 2, 2},
+      {"zero page length", 0, 3, 1, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    printing::RptFormat f = printing::DefaultRptFormat(0);
+    f.pageLen = c.pageLen;
+    f.left = c.left;
+    f.right = c.right;
+    f.top = c.top;
+    f.bottom = c.bottom;
+    host.ExpectMessage(printing::kMsgPageTooSmall);
+    rep.Start(&f, 1, 0);
+    EXPECT_EQ(rep.WriteLine("x", printing::kLineText, nullptr, 0), 0);
+    rep.End();
+    EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  }
+}
+
+// A column of a negative width (a script's layout) once made the rule lines
+// ask for a string of 2^64 characters and the program stopped; a huge width
+// overflowed the total width.
+TEST_F(ReportFixture, NegativeOrHugeColumnWidthDoesNotStopTheProgram) {
+  fmt.bands[0].count = fmt.bands[1].count = fmt.bands[2].count = 0;
+  fmt.top = fmt.bottom = 0;
+  fmt.pageLen = -1;
+  fmt.flags = printing::kRfHorzLines;
+  fmt.vertLines = 1;
+  RptColumn cols[2];
+  cols[0].width = -5;
+  cols[0].title = "Bad";
+  cols[1].width = 4;
+  cols[1].title = "Ok";
+  host.ExpectNotes(true);
+  rep.Start(&fmt, 1, 0);
+  rep.SetColumns(cols, 2);
+  EXPECT_EQ(rep.TotalWidth(), 6);  // the bad column counts as width 0
+  EXPECT_EQ(rep.WriteLine("", printing::kLineTitles, nullptr, 0), 4);
+  EXPECT_EQ(rep.WriteLine("abcd", printing::kLineData, nullptr, 0), 1);
+  rep.WriteLine("", printing::kLineRule, nullptr, 0);
+  RptColumn huge[1];
+  huge[0].width = 2147483647;
+  rep.SetColumns(huge, 1);
+  EXPECT_EQ(rep.TotalWidth(), 501);
+  rep.WriteLine("", printing::kLineRule, nullptr, 0);
+  rep.End();
+  std::string out = Printed();
+  EXPECT_NE(out.find(std::string("\xB3\xB3" "abcd\xB3")), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace report_testing;
+
+// A save the disk refuses part-way (a full disk) once truncated "rptopt"
+// and left part of it: the next open set the formats aside as damaged. The
+// file is now replaced whole or not at all.
+TEST_F(ReportFixture, RefusedSaveKeepsThePreviousFormatsFile) {
+  std::string company = prog / "co";
+  plat::MakePath(company);
+  ASSERT_EQ(rep.Load(company), 1);
+  rep.GetFormat(1).left = 5;
+  ASSERT_EQ(rep.Save(), 1);
+
+  rep.GetFormat(1).left = 6;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 50000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const int saved = rep.Save();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(saved, 0);
+
+  EXPECT_EQ(plat::FileSize(company + "/rptopt"), int64_t(printing::kRptOptSize));
+  printing::CReport other;
+  other.Load(company);  // no message: the file is whole
+  EXPECT_EQ(other.GetFormat(1).left, 5);
+  EXPECT_FALSE(plat::FileExists(company + "/rptopt.bad"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace report_testing;
+
+// A spool file that cannot be made (the spool folder cannot be created) or
+// that the disk does not take whole once left the user with nothing printed
+// and no word; now message 61363 says so, and nothing half is printed.
+TEST_F(ReportFixture, SpoolFileNotMadeIsReported) {
+  testing_support::WriteFileBytes(prog / "report", "a file where the spool folder goes");
+  host.ExpectMessage(printing::kMsgNoSpoolFile);
+  rep.Start(&fmt, 1, 0);
+  EXPECT_EQ(rep.WriteLine("x", printing::kLineText, nullptr, 0), 0);
+  rep.Eject();
+  rep.End();
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));
+}
+
+TEST_F(ReportFixture, SpoolFileTheDiskRefusesIsReported) {
+  fmt.pageLen = -1;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  rep.Start(&fmt, 1, 0);
+  for (int i = 0; i < 100; ++i) rep.WriteLine("a line of the report", printing::kLineText, nullptr, 0);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  host.ExpectMessage(printing::kMsgNoSpoolFile);
+  rep.End();
+  EXPECT_FALSE(plat::FileExists(prog / "printed"));
+  EXPECT_FALSE(plat::FileExists((prog / "report") + "/0000"));
 }
 
 }  // namespace

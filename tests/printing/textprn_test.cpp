@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,43 @@ TEST(SpoolTest, TakenNumbersAreSkipped) {
   printing::SpoolFile browser;
   ASSERT_EQ(browser.Create(dir.path(), 6), 1);
   EXPECT_EQ(browser.Path(), dir / "report/000000");
+}
+
+// Two programs making spool files in one program folder at once: each file
+// is written whole by one of them; none is shared or overwritten.
+TEST(SpoolTest, TwoProcessesNeverShareASpoolFile) {
+  TempDir dir;
+  constexpr int kEach = 60;
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  const char tag = child == 0 ? 'c' : 'p';
+  std::vector<std::unique_ptr<printing::SpoolFile>> held;
+  for (int i = 0; i < kEach; ++i) {
+    auto s = std::make_unique<printing::SpoolFile>();
+    if (s->Create(dir.path(), 4) != 1 || s->Write(std::string(1000, tag)) != 1) {
+      if (child == 0) ::_exit(1);
+      ADD_FAILURE() << "spool file " << i;
+    }
+    held.push_back(std::move(s));
+  }
+  for (auto& s : held) s->Close();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  int files = 0, mine = 0;
+  for (int n = 0; n < 2 * kEach + 5; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "report/%04d", n);
+    if (!plat::FileExists(dir / name)) continue;
+    ++files;
+    std::string bytes = ReadFileBytes(dir / name);
+    ASSERT_EQ(bytes.size(), 1000u) << name;
+    EXPECT_TRUE(bytes == std::string(1000, 'p') || bytes == std::string(1000, 'c')) << name;
+    if (bytes[0] == 'p') ++mine;
+  }
+  EXPECT_EQ(files, 2 * kEach);
+  EXPECT_EQ(mine, kEach);
 }
 
 // A stand-in `lp` first on PATH records its arguments and the bytes it got.

@@ -125,6 +125,34 @@ TEST_F(ReportPageTest, AMissingPrinterGives1403AndNoJob) {
   EXPECT_NE(host.seen().back().text.find("No Such Printer 4711"), std::string::npos);
 }
 
+// Margins a format cannot hold (a damaged "rptopt") once overflowed the
+// page arithmetic or made lines of millions of characters; they are a page
+// without room: a message, no job.
+TEST_F(ReportPageTest, DamagedMarginsAreAPageWithoutRoom) {
+  const int32_t bad[] = {-1000000, 2147483647, 7};
+  for (int32_t m : bad) {
+    for (int side = 0; side < 4; ++side) {
+      SCOPED_TRACE(std::to_string(m) + " on side " + std::to_string(side));
+      printing::RptFormat f = fmt;
+      int32_t* margins[] = {&f.left, &f.right, &f.top, &f.bottom};
+      *margins[side] = m;
+      bool printed = false;
+      rep.makePageOutput = [&] {
+        auto out = std::make_unique<ReportPagePrinter>(
+            [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 60); });
+        out->finished = [&](print::PrintJob&) { printed = true; };
+        return out;
+      };
+      host.ExpectMessage(printing::kMsgPageTooSmall);
+      rep.Start(&f, 1, 0);
+      EXPECT_EQ(rep.WriteLine("x", printing::kLineText, nullptr, 0), 0);
+      rep.Eject();
+      rep.End();
+      EXPECT_FALSE(printed);
+    }
+  }
+}
+
 TEST_F(ReportPageTest, NoPageOutputInThisBuildGives1403) {
   host.ExpectMessage(printing::kMsgNoGraphicPrinter);
   rep.Start(&fmt, 1, 0);

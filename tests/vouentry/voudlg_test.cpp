@@ -108,6 +108,20 @@ TEST_F(VouDlgTest, StatusBarCountRefreshedAfterASavedVoucher) {
   EXPECT_EQ(panes.shown.back(), before);
 }
 
+TEST_F(VouDlgTest, LongWindows1252RemarkIsStoredUpToItsLimit) {
+  std::string remark(520, 'x');
+  remark.replace(0, 8, "Caf\xE9 \x80 ");
+  remark.replace(497, 3, "\xFC\xDF\xE9");
+  script.Expect(141, [&](DialogDriver& d) {
+    d.SetText(vouentry::kIdRemark, remark);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(model::VouList().VouCount() - 1, v, model::kVpAll), 1);
+  EXPECT_EQ(v.remark, remark.substr(0, 500));
+}
+
 TEST_F(VouDlgTest, CancelledEntryStoresNothing) {
   const auto files = Files();
   script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdCancel); });

@@ -25,10 +25,11 @@ double ParseAmount(const std::string& text, size_t limit, int decimals) {
 bool IsOperatorKey(int ch) { return ch == '+' || ch == '-' || ch == '*' || ch == '/' || ch == '%'; }
 
 // The keys amount and number edits share: one point, digits, Backspace and
-// the calculator; everything else is dropped.
+// the calculator; other characters are dropped. Control keys (Ctrl+A, C, V,
+// X, Z) are the edit's own commands, not characters, and pass.
 bool NumberKey(ui::Dialog& dialog, int id, int ch, int decimals) {
   if (ch == '.') return dialog.GetText(id).find('.') != std::string::npos;
-  if (ch == 8 || (ch >= '0' && ch <= '9')) return false;
+  if ((ch > 0 && ch < 0x20) || (ch >= '0' && ch <= '9')) return false;
   if (IsOperatorKey(ch)) {
     double value = ParseAmount(dialog.GetText(id), 20, decimals);
     if (RunFieldCalculator(dialog, value, ch)) dialog.SetText(id, core::Trim(std::string(core::AmtPlain(value, decimals))));

@@ -1,5 +1,6 @@
 // The hook-up of voucher entry: the families this folder builds register
 // their dialogs, and the voucher store's edit seam opens them.
+#include "core/progress.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/enternew.h"
 #include "vouentry/vouedit.h"
@@ -17,6 +18,8 @@ void InstallVoucherEntry() {
   InstallStockVouchers();
   InstallJobwork();
   model::VouList().hooks.entryDialog = [](model::VouEntryCall& call) { return RunEntryDialog(call); };
+  // The status bar's voucher count follows every voucher added or deleted.
+  model::VouList().hooks.refreshPanes = [] { core::UpdateStatusPanes(); };
 }
 
 }  // namespace vouentry

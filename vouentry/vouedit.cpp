@@ -240,7 +240,7 @@ void CVouEdit::OnAdd() {
 
 void CVouEdit::OnModify() {
   if (FixedEntries()) {
-    RunFixedEntries();
+    RunFixedEntries(*vouBuf, *cusVou, Handle());
     RefreshList();
     return;
   }
@@ -419,32 +419,31 @@ void CVouEdit::OnCancel() {
   CancelVoucher();
 }
 
-void CVouEdit::RunFixedEntries() {
-  // The formula dialog and this dialog work on their own copy of the
-  // entries; the definition the company holds is never written.
+int RunFixedEntries(model::CVoucher& v, const model::CusVouRec& cus, ui::WindowHandle parent) {
   std::array<model::CusVouEntry, model::kCusVouMaxEntries> work{};
-  const int count = cusVou->EntryCount();
-  for (int i = 0; i < count; ++i) work[size_t(i)] = cusVou->Entry(i);
-  for (int i = 0; i < count && i < vouBuf->hdr.cASplit; ++i) {
-    work[size_t(i)].selAcc = vouBuf->lines[size_t(i)].acc;
-    work[size_t(i)].selAmt = vouBuf->lines[size_t(i)].amt;
+  const int count = cus.EntryCount();
+  for (int i = 0; i < count; ++i) work[size_t(i)] = cus.Entry(i);
+  for (int i = 0; i < count && i < v.hdr.cASplit; ++i) {
+    work[size_t(i)].selAcc = v.lines[size_t(i)].acc;
+    work[size_t(i)].selAmt = v.lines[size_t(i)].amt;
   }
-  CEdVouSund dlg(work.data(), count, *vouBuf, vouBuf->hdr.cASplit, true, true, Handle());
-  if (dlg.DoModal() != ui::kIdOk) return;
+  CEdVouSund dlg(work.data(), count, v, v.hdr.cASplit, true, true, parent);
+  if (dlg.DoModal() != ui::kIdOk) return 0;
   if (count >= model::kMaxASplit) {
     core::MsgBoxIdWarn(57687);
-    return;
+    return 0;
   }
   for (int i = 0; i < count; ++i) {
-    model::CVouList::InitASplit(vouBuf->lines[size_t(i)]);
-    vouBuf->costSplits[size_t(i)].clear();
-    vouBuf->osbSplits[size_t(i)].clear();
-    vouBuf->lineCusData[size_t(i)].clear();
-    vouBuf->lineDescr[size_t(i)].clear();
-    vouBuf->lines[size_t(i)].acc = work[size_t(i)].selAcc;
-    vouBuf->lines[size_t(i)].amt = work[size_t(i)].selAmt;
+    model::CVouList::InitASplit(v.lines[size_t(i)]);
+    v.costSplits[size_t(i)].clear();
+    v.osbSplits[size_t(i)].clear();
+    v.lineCusData[size_t(i)].clear();
+    v.lineDescr[size_t(i)].clear();
+    v.lines[size_t(i)].acc = work[size_t(i)].selAcc;
+    v.lines[size_t(i)].amt = work[size_t(i)].selAmt;
   }
-  vouBuf->hdr.cASplit = count;
+  v.hdr.cASplit = count;
+  return 1;
 }
 
 }  // namespace vouentry

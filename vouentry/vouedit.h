@@ -13,6 +13,11 @@ namespace vouentry {
 // Types whose first line is a credit: Contra, Payment, Credit Expense, Asset Purchase.
 bool IsCreditFirst(int type);
 
+// The fixed entries of custom type `cus` over the account lines of `v`
+// through the formula dialog, on a copy of the entries (the definition is
+// never written). On OK the lines become the entries; 1 when they did.
+int RunFixedEntries(model::CVoucher& v, const model::CusVouRec& cus, ui::WindowHandle parent);
+
 class CVouEdit : public CVouDlg {
  public:
   explicit CVouEdit(const EntryArgs& args);
@@ -46,7 +51,6 @@ class CVouEdit : public CVouDlg {
   int ReadHeader(bool silent);
   // The checks of OK before the header: 0 after the refusal's message.
   int CheckLines();
-  void RunFixedEntries();
 
   shell::CSearchView list_;
   int shownCount_ = 0;

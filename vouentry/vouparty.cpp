@@ -1,8 +1,6 @@
 // CVouPartyEdit: account lines with totals and the checks of a balanced voucher.
 #include "vouentry/vouparty.h"
 
-#include <array>
-
 #include "core/amount.h"
 #include "core/company.h"
 #include "core/company_context.h"
@@ -14,7 +12,7 @@
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/asplit.h"
-#include "vouentry/edvousund.h"
+#include "vouentry/vouedit.h"
 
 namespace vouentry {
 
@@ -116,26 +114,7 @@ void CVouPartyEdit::OnAdd() {
 
 void CVouPartyEdit::OnModify() {
   if (FixedEntries()) {
-    std::array<model::CusVouEntry, model::kCusVouMaxEntries> work{};
-    const int count = cusVou->EntryCount();
-    for (int i = 0; i < count; ++i) work[size_t(i)] = cusVou->Entry(i);
-    for (int i = 0; i < count && i < vouBuf->hdr.cASplit; ++i) {
-      work[size_t(i)].selAcc = vouBuf->lines[size_t(i)].acc;
-      work[size_t(i)].selAmt = vouBuf->lines[size_t(i)].amt;
-    }
-    CEdVouSund dlg(work.data(), count, *vouBuf, vouBuf->hdr.cASplit, true, true, Handle());
-    if (dlg.DoModal() == ui::kIdOk) {
-      for (int i = 0; i < count; ++i) {
-        model::CVouList::InitASplit(vouBuf->lines[size_t(i)]);
-        vouBuf->costSplits[size_t(i)].clear();
-        vouBuf->osbSplits[size_t(i)].clear();
-        vouBuf->lineCusData[size_t(i)].clear();
-        vouBuf->lineDescr[size_t(i)].clear();
-        vouBuf->lines[size_t(i)].acc = work[size_t(i)].selAcc;
-        vouBuf->lines[size_t(i)].amt = work[size_t(i)].selAmt;
-      }
-      vouBuf->hdr.cASplit = count;
-    }
+    RunFixedEntries(*vouBuf, *cusVou, Handle());
     RefreshList();
     return;
   }

@@ -323,7 +323,13 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
   // Only a real change is written: an OK on a voucher opened locked, or on
   // one left as it was, would otherwise repost it or meet a lock message.
   int changed = 0;
-  if (ok && !readOnly && call.changed) changed = Modify(id, work) ? 1 : 0;
+  if (ok && !readOnly && call.changed) {
+    changed = Modify(id, work) ? 1 : 0;
+    // Deleted from another computer while the dialog was open: the caller
+    // tells the user and refreshes its list instead of taking it as saved.
+    VouHdr now;
+    if (!changed && (!GetHdr(id, now) || (now.flags & kVfDeleted))) gone = 1;
+  }
   more = call.more;
   if (changed) ++core::Global().vouEdited;
   return changed;

@@ -117,6 +117,32 @@ TEST_F(EditCtlTest, DroppedKeysPercentAndHundredths) {
   });
 }
 
+// Ctrl+A reached the number keys as character 1 and was dropped there, so the
+// edit never selected its text and typing went in front of "0.00".
+TEST_F(EditCtlTest, CtrlAInAnAmountFieldSelectsAllSoTypingReplacesTheAmount) {
+  Run([](DialogDriver& d) {
+    shell::CAmtEdit amt;
+    amt.Attach(d.dialog(), 101);
+    amt.Setup(102, 2);
+    amt.SetAmount(0);
+    shell::CNumEdit num;
+    num.Attach(d.dialog(), 103);
+    num.Setup(false, 2);
+    d.dialog().SetText(103, "7.25");
+    for (int id : {101, 103}) {
+      d.Focus(id);
+      d.dialog().SetEditSel(id, 0, 0);
+      d.Key('A', ui::KeyMods{true, false, false});
+      d.Type("50");
+      EXPECT_EQ(d.Text(id), "50") << id;
+    }
+    EXPECT_DOUBLE_EQ(amt.GetAmount(), 50);
+    d.Focus(101);
+    d.Key('Q', ui::KeyMods{true, false, false});  // other control keys still type nothing
+    EXPECT_EQ(d.Text(101), "50");
+  });
+}
+
 TEST_F(EditCtlTest, AnOperatorKeyOpensTheCalculatorOnTheFieldsValue) {
   Run([&](DialogDriver& d) {
     shell::CAmtEdit amt;

@@ -91,6 +91,37 @@ TEST_F(VouDlgTest, NewPaymentOpensTheDialogOfItsModeAndIsStored) {
   EXPECT_DOUBLE_EQ(v.lines[0].amt, -100);
 }
 
+// The store's pane seam was never filled, so the status bar kept "V:0"
+// after a voucher was saved.
+TEST_F(VouDlgTest, StatusBarCountRefreshedAfterASavedVoucher) {
+  struct PaneHost : testing_support::ScriptedHost {
+    std::vector<int32_t> shown;
+    void UpdateStatusPanes() override { shown.push_back(model::VouList().curYearCount); }
+  } panes;
+  model::VouList().CountYear();
+  const int32_t before = model::VouList().curYearCount;
+  script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  ASSERT_FALSE(panes.shown.empty()) << "the panes were not refreshed";
+  EXPECT_EQ(panes.shown.back(), before + 1);
+  EXPECT_EQ(model::VouList().Delete(model::VouList().VouCount() - 1, 0), 1);
+  EXPECT_EQ(panes.shown.back(), before);
+}
+
+TEST_F(VouDlgTest, LongWindows1252RemarkIsStoredUpToItsLimit) {
+  std::string remark(520, 'x');
+  remark.replace(0, 8, "Caf\xE9 \x80 ");
+  remark.replace(497, 3, "\xFC\xDF\xE9");
+  script.Expect(141, [&](DialogDriver& d) {
+    d.SetText(vouentry::kIdRemark, remark);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(model::VouList().VouCount() - 1, v, model::kVpAll), 1);
+  EXPECT_EQ(v.remark, remark.substr(0, 500));
+}
+
 TEST_F(VouDlgTest, CancelledEntryStoresNothing) {
   const auto files = Files();
   script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
@@ -160,6 +191,23 @@ TEST_F(VouDlgTest, EditWritesOnlyRealChanges) {
   model::VouHdr h;
   ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
   EXPECT_EQ(h.ref, "changed");
+}
+
+// Another computer deleted the voucher while it was open here: OK wrote
+// nothing and said nothing, so the browser took the edit for saved.
+TEST_F(VouDlgTest, EditOfAVoucherDeletedMeanwhileReportsItGone) {
+  const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(5));
+  ASSERT_GE(id, 0);
+  int more = 0, gone = 0;
+  script.Expect(141, [id](DialogDriver& d) {
+    ASSERT_EQ(model::VouList().Delete(id, 0), 1);
+    d.SetText(vouentry::kIdRef, "changed");
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  EXPECT_EQ(gone, 1) << "the caller must tell the user and refresh its list";
+  model::CVoucher v(0);
+  EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 0) << "not brought back";
 }
 
 TEST_F(VouDlgTest, AuditedVoucherWithoutUnlockRightIsReadOnlyAndStepsWithoutWriting) {

@@ -1,6 +1,7 @@
 // CScriptHooks as the entry dialogs call it: the scripts' item-list events.
-// The shell fills the seams when scripts are loaded; an empty seam allows
-// and does nothing. (The account-list event is CAccList::onListFilter.)
+// Both events go to CAccList::onItemEvent, which the loaded scripts join;
+// with no scripts they do nothing. (The account-list event is
+// CAccList::onListFilter.)
 #pragma once
 
 #include <functional>

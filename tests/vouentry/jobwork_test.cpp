@@ -7,6 +7,7 @@
 #include "model/vouchers/cook.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
+#include "vouentry/docs/lstosdoc.h"
 #include "vouentry/jobwork/jobfill.h"
 #include "vouentry/jobwork/voujob.h"
 
@@ -137,6 +138,54 @@ TEST_F(JobworkDialogTest, PickingAChallanAddsItsPendingLineAndLocksTheParty) {
   EXPECT_DOUBLE_EQ(v.items[1].qty, 100);
   EXPECT_EQ(v.hdr.cASplit, 1);
   EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+}
+
+TEST_F(JobworkDialogTest, OnePickedLineOfALargeChallanIsNotRefusedForTheChallansOtherLines) {
+  // A challan of 200 lines; the voucher has 350 produced lines, so the whole
+  // challan would pass the item limit but one of its lines does not.
+  model::CVoucher c(Date(2));
+  c.hdr.type = model::kVtJobOut;
+  c.hdr.vNum = "JO-2";
+  c.hdr.party = b.customers[0];
+  for (int i = 0; i < 200; ++i) {
+    c.items[size_t(i)].item = b.items[0];
+    c.items[size_t(i)].qty = c.items[size_t(i)].secQty = -1;
+  }
+  c.hdr.cISplit = 200;
+  c.hdr.cASplit = 1;
+  c.lines[0].acc = b.customers[0];
+  ASSERT_EQ(model::VouList().Add(c, 1, 0), 1);
+  model::CVoucher v(Date(6));
+  v.hdr.type = model::kVtJobberProd;
+  v.hdr.party = b.customers[0];
+  v.hdr.vNum = "J-2";
+  for (int i = 0; i < 350; ++i) {
+    model::CVouList::InitISplit(v.items[size_t(i)]);
+    v.items[size_t(i)].item = b.items[1];
+    v.items[size_t(i)].qty = v.items[size_t(i)].secQty = 1;
+  }
+  v.hdr.cISplit = 350;
+  script.Expect(293, [&](DialogDriver& d) {
+    d.Click(1014);
+    EXPECT_EQ(d.dialog().GetRowCount(1241), 1);
+    d.Click(ui::kIdCancel);
+  });
+  script.Expect(158, [&](DialogDriver& d) { d.Click(vouentry::kShowItems); });
+  script.Expect(335, [&](DialogDriver& d) {
+    d.Select(1004, 0);
+    d.Click(1005);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(132, [&](DialogDriver& d) {
+    d.SetText(1005, "1");
+    d.Click(ui::kIdOk);
+  });
+  vouentry::EntryArgs a;
+  a.vou = &v;
+  vouentry::CVouJob dlg(a);
+  dlg.DoModal();
+  ASSERT_EQ(v.hdr.cISplit, 351);
+  EXPECT_DOUBLE_EQ(v.items[350].qty, -1);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The sales and purchase voucher dialog: the party line and the generated
 // lines built at OK, cost-centre splits reopened only for changed lines,
 // the sundry and item limits, and a voucher stored through EnterNewVou.
+#include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
@@ -161,6 +164,100 @@ TEST_F(SalesVoucherTest, AddStopsBeforeTheStoresItemLimit) {
             ui::kIdOk);
   EXPECT_EQ(vou.hdr.cISplit, model::kMaxISplit - 1);
   EXPECT_DOUBLE_EQ(vou.lines[0].amt, model::kMaxISplit - 1);
+}
+
+TEST_F(SalesVoucherTest, SundryAddStopsWith57687BeforeTheStoresLineLimit) {
+  Prepare({{b.sales, -100}});
+  // The party line, the generated line and sundries up to one short of the store's limit.
+  vou.lines[1].acc = b.sales;
+  vou.lines[1].amt = -100;
+  vou.lines[1].isCoocked = 1;
+  vou.hdr.cASplit = 2;
+  while (vou.hdr.cASplit < model::kMaxASplit - 1) AddSundry(b.tax, -1);
+  host.ExpectMessage(57687);
+  ASSERT_EQ(Run([](DialogDriver& d) {
+              d.Click(1088);  // no sundry dialog opens
+              d.Click(ui::kIdCancel);
+            }),
+            ui::kIdCancel);
+  EXPECT_EQ(vou.hdr.cASplit, model::kMaxASplit - 1);
+}
+
+TEST_F(SalesVoucherTest, GeneratedLinesBeyondTheLineLimitAreRefusedWith57687) {
+  // 98 sales accounts and one sundry: the party line, 98 generated lines and
+  // the sundry would make 100 account lines, one more than the store keeps.
+  std::vector<std::pair<int, double>> lines;
+  for (int i = 0; i < model::kMaxASplit - 2; ++i)
+    lines.push_back({AddAccount("Sales " + std::to_string(i), model::kGrpSales), -1});
+  Prepare({});
+  for (size_t i = 0; i < lines.size(); ++i) {
+    model::ISplit& l = vou.items[i];
+    l.item = b.items[0];
+    l.qty = l.secQty = -1;
+    l.rate = 1;
+    l.amt = -1;
+    l.acc = lines[i].first;
+  }
+  vou.hdr.cISplit = int(lines.size());
+  AddSundry(b.tax, -1);
+  host.ExpectMessage(57687);
+  ASSERT_EQ(Run([](DialogDriver& d) {
+              d.Click(ui::kIdOk);
+              EXPECT_FALSE(d.Ended());
+              d.Click(ui::kIdCancel);
+            }),
+            ui::kIdCancel);
+  EXPECT_LT(vou.hdr.cASplit, model::kMaxASplit);
+}
+
+TEST_F(SalesVoucherTest, TheLineAccountIsRememberedOnlyByAnAcceptedOk) {
+  const int other = AddAccount("Export Sales", model::kGrpSales);
+  host.AllowMessage(61191);  // the generated items' stock runs short
+  const std::string name = model::AccList().GetAccName(other);
+  core::CompHdr& h = core::Company().hdr;
+  auto addLine = [&](DialogDriver& d, bool chooseOther) {
+    script.Expect(152, [&, chooseOther](DialogDriver& e) {
+      ui::Dialog& g = e.dialog();
+      if (chooseOther) {
+        for (int i = 0; i < g.GetCount(1044); ++i)
+          if (g.GetItemText(1044, i) == name) e.Select(1044, i);
+      } else {
+        // A new line starts with the remembered account.
+        EXPECT_EQ(g.GetItemText(1044, g.GetCurSel(1044)), name);
+      }
+      e.Select(1085, 0);
+      e.SetText(1088, "1");
+      e.Focus(1089);
+      e.SetText(1089, "10");
+      e.Focus(1029);
+      e.Click(ui::kIdOk);
+    });
+    d.Click(1085);
+  };
+  for (int accept = 0; accept < 2; ++accept) {
+    SCOPED_TRACE(accept);
+    h.itemAccSide1 = -1;
+    Prepare({});
+    Run([&](DialogDriver& d) {
+      addLine(d, true);
+      EXPECT_EQ(h.itemAccSide1, -1) << "not before the voucher's OK";
+      addLine(d, false);
+      d.Click(accept ? ui::kIdOk : ui::kIdCancel);
+    });
+    EXPECT_EQ(h.itemAccSide1, accept ? other : -1);
+    if (accept) {
+      ASSERT_EQ(vou.hdr.cISplit, 2);
+      EXPECT_EQ(vou.items[1].acc, other);
+    }
+  }
+  // The company file keeps it at 83404 once the header is saved.
+  ASSERT_EQ(core::Company().SaveHdr(), 1);
+  std::ifstream in(core::Company().FolderPath() + "/company", std::ios::binary);
+  std::vector<char> bytes(core::CompHdr::kSize);
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  int32_t stored = 0;
+  std::memcpy(&stored, bytes.data() + 83404, 4);
+  EXPECT_EQ(stored, other);
 }
 
 TEST_F(SalesVoucherTest, TitleFollowsTheInventoryMode) {

@@ -1,5 +1,6 @@
 // The item line dialog: units, rate, discounts, signs, batches, stock
 // warnings, refusals, and Cancel leaving the voucher as it was.
+#include <cmath>
 #include <string>
 
 #include "model/bills/batch.h"
@@ -89,6 +90,36 @@ TEST_F(ItemLineTest, LessDiscountThenATypedAmountBecomesASurcharge) {
   });
   ASSERT_EQ(Run(0), ui::kIdOk);
   EXPECT_DOUBLE_EQ(vou.items[0].amt, -210);
+}
+
+TEST_F(ItemLineTest, RecalculationStartsFromTheShownRoundedValuesAndKeepsA1252Name) {
+  // A long Windows-1252 name (e acute, u circumflex, en dash).
+  const std::string name = "Cr\xe8me br\xfbl\xe9" "e \x96 family pack, chilled, 12x250 g";
+  const int item = AddItem(name);
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  // Independent figures: the rate counts as 33.33, so gross = 3 x 33.33 = 99.99;
+  // 12.5 % of it is 12.49875 (shown 12.50); the amount 99.99 - 12.49875
+  // shows 87.49, and OK reads the amount back as shown.
+  const double gross = 3 * 33.33, disc = gross * 12.5 / 100;
+  const double shownAmt = std::round((gross - disc) * 100) / 100;
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kName, name);
+    d.SetText(kQty, "3");
+    d.Focus(kRate);
+    d.SetText(kRate, "33.333");
+    d.Focus(kDiscPct);
+    EXPECT_EQ(Num(d.Text(kAmt)), 99.99);
+    d.SetText(kDiscPct, "12.5");
+    d.Focus(kAmt);
+    EXPECT_EQ(Num(d.Text(kDiscAmt)), 12.50);
+    EXPECT_EQ(Num(d.Text(kAmt)), shownAmt);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(0), ui::kIdOk);
+  EXPECT_EQ(vou.items[0].item, item);
+  EXPECT_EQ(model::AccList().GetAccName(item), name);
+  EXPECT_DOUBLE_EQ(vou.items[0].rate, 33.33);
+  EXPECT_DOUBLE_EQ(vou.items[0].amt, -shownAmt);
 }
 
 TEST_F(ItemLineTest, SignFollowsSideAndReturn) {

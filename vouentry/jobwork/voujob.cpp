@@ -179,12 +179,16 @@ void CVouJob::OnAddConsumed() {
   auto addFrom = [&](int32_t id, int line, double qty, bool pending) -> bool {
     model::CVoucher challan;
     if (!model::VouList().Read(id, challan, model::kVpItems)) return true;  // skipped
-    if (challan.hdr.cISplit + v.hdr.cISplit >= model::kMaxISplit) {
+    model::COsDoc::ApplyPending(challan, id, v, stored);
+    const int first = line < 0 ? 0 : line, last = line < 0 ? challan.hdr.cISplit : line + 1;
+    // Only the lines still pending are taken: they alone count against the limit.
+    int adding = 0;
+    for (int i = first; i < last; ++i)
+      if (!core::AmtEq(challan.items[size_t(i)].qty, challan.items[size_t(i)].adjQty, 4)) ++adding;
+    if (v.hdr.cISplit + adding > kItemLimit) {
       core::MsgBoxIdWarn(57691);
       return false;
     }
-    model::COsDoc::ApplyPending(challan, id, v, stored);
-    const int first = line < 0 ? 0 : line, last = line < 0 ? challan.hdr.cISplit : line + 1;
     for (int i = first; i < last; ++i) {
       const model::ISplit& cl = challan.items[size_t(i)];
       if (core::AmtEq(cl.qty, cl.adjQty, 4)) continue;

@@ -221,4 +221,15 @@ TEST_F(FileBuiltinsTest, AnotherCompanysFilesAreNotWritableEvenWhenChosen) {
   SystemProvider().Guard().Forget();
 }
 
+// A write the disk refuses (a full device) is false, not reported as done.
+TEST_F(FileBuiltinsTest, WriteToAFullDiskReportedSuccess) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  SystemProvider().Guard().Chosen("/dev/full");
+  Run("write", "/dev/full");
+  SystemProvider().Guard().Forget();
+  ASSERT_EQ(W("ok"), 1);
+  EXPECT_EQ(W("r1"), 0);
+  EXPECT_EQ(W("r2"), 0);
+}
+
 }  // namespace

@@ -133,7 +133,9 @@ TEST_F(ScriptPanelsTest, InsertVariableTableWasEmpty) {
       {38, "Account At", 2, true},
   };
   for (const Row& w : want) {
-    if (*w.name) EXPECT_EQ(rows[w.n].name, w.name) << w.n;
+    if (*w.name) {
+      EXPECT_EQ(rows[w.n].name, w.name) << w.n;
+    }
     EXPECT_EQ(rows[w.n].mask, w.mask) << w.n;
     EXPECT_EQ(rows[w.n].advanced, w.advanced) << w.n;
   }

@@ -40,10 +40,12 @@ bool OpenInto(CScript& s, const CallArg& var, const std::string& path, int mode)
 bool WriteText(FileObject* h, const std::string& text) {
   if (!h || !h->file) return false;
   std::fseek(h->file, 0, SEEK_END);
-  std::fwrite(text.data(), 1, text.size(), h->file);
-  std::fflush(h->file);
+  // A short write or a refused flush (a full disk, a read handle) is false.
+  const bool written = std::fwrite(text.data(), 1, text.size(), h->file) == text.size();
+  const bool flushed = std::fflush(h->file) == 0;
+  std::clearerr(h->file);
   h->position = std::ftell(h->file);
-  return true;
+  return written && flushed;
 }
 
 }  // namespace

@@ -26,6 +26,18 @@ fs::path Resolve(const std::string& p) {
   return ec ? fs::path() : r;
 }
 
+// A link on the path whose target does not exist: the path resolves to the
+// link itself, yet a write through it creates the target wherever it points.
+bool HasDanglingLink(const std::string& p) {
+  std::error_code ec;
+  fs::path prefix;
+  for (const fs::path& part : fs::path(p)) {
+    prefix /= part;
+    if (fs::is_symlink(fs::symlink_status(prefix, ec)) && !fs::exists(prefix, ec)) return true;
+  }
+  return false;
+}
+
 bool HasDotDot(const std::string& p) {
   for (const fs::path& part : fs::path(p))
     if (part == "..") return true;
@@ -54,7 +66,7 @@ bool FileGuard::IsCompanyFile(const std::string& name) {
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return true;
   if (plat::EqualNoCase(name.substr(0, 9), "compopen.")) return true;
-  static const char* const kOwn[] = {"$$$", "bk", "cmp", "ctr", "err", "cnf", "ksb", "log", "pending"};
+  static const char* const kOwn[] = {"$$$", "$$_", "$tr", "bk", "cmp", "ctr", "err", "cnf", "ksb", "log", "pending"};
   const std::string ext = name.substr(dot + 1);
   for (const char* e : kOwn)
     if (plat::EqualNoCase(ext, e)) return true;
@@ -69,7 +81,7 @@ void FileGuard::Chosen(const std::string& path) {
 bool FileGuard::Allowed(const std::string& pathIn, Use use) const {
   const std::string path = Slashes(pathIn);
   if (path.empty() || path.find('\0') != std::string::npos || HasDotDot(path)) return false;
-  if (!fs::path(path).is_absolute()) return false;
+  if (!fs::path(path).is_absolute() || HasDanglingLink(path)) return false;
   const fs::path p = Resolve(path);
   if (p.empty()) return false;
   const core::CGlobal& g = core::Global();
@@ -78,9 +90,14 @@ bool FileGuard::Allowed(const std::string& pathIn, Use use) const {
   // The company's own files stay out of reach of writes, even when chosen.
   if (inCompany && use == kWrite && std::distance(rel.begin(), rel.end()) == 1 && IsCompanyFile(rel.string()))
     return false;
-  if (inCompany || chosen_.count(p.string())) return true;
+  if (inCompany) return true;
+  const bool inData = Inside(p, g.DataPath(), &rel);
+  // Nor those of the data root's other companies.
+  if (inData && use == kWrite && std::distance(rel.begin(), rel.end()) == 2 && IsCompanyFile(rel.filename().string()))
+    return false;
+  if (chosen_.count(p.string())) return true;
   // <data root>/<company>/autoimp/...
-  if (Inside(p, g.DataPath(), &rel)) {
+  if (inData) {
     auto it = rel.begin();
     if (std::distance(rel.begin(), rel.end()) >= 3 && plat::EqualNoCase((++it)->string(), "autoimp")) return true;
   }

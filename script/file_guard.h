@@ -24,7 +24,7 @@ class FileGuard {
   static bool IsBareName(const std::string& name);
   // A file of the company itself, which scripts never write: the record
   // files and lists (no extension), the lock markers "compopen.*", the
-  // rewrite temporaries "*.$$$", saved copies and logs.
+  // rewrite files "*.$$$", "*.$$_" and "*.$tr", saved copies and logs.
   static bool IsCompanyFile(const std::string& name);
 
  private:

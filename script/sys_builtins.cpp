@@ -104,8 +104,10 @@ bool SystemBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
       if (r.word) ++s.exclusiveOpen;
       return true;
     case 37:
+      // Only a section this script began: never the one its caller holds.
+      if (s.exclusiveOpen == 0) return true;
       r.word = core::EndCritical();
-      if (s.exclusiveOpen > 0) --s.exclusiveOpen;
+      --s.exclusiveOpen;
       return true;
     case 39: progress.End(); return true;
     case 40: progress.SetText(a.a[0].text.value_or("")); return true;

@@ -11,9 +11,11 @@
 #include "core/company_context.h"
 #include "dialogs/acceptdlg.h"
 #include "platform/ui/sys.h"
+#include "printing/band_vars.h"
 #include "script/hooks.h"
 #include "script/script.h"
 #include "script/ui/paneldlg.h"
+#include "script/ui/profiledlg.h"
 #include "script/ui/scriptform.h"
 
 namespace shell {
@@ -118,18 +120,30 @@ PanelJoin& Join() {
   return join;
 }
 
+// The print-format variables as Insert Variable lists them: the display
+// name, the picker mask (0 for the rows pickers do not offer) and, as
+// "Advanced", the codes that take operands.
+std::vector<script::PrintVarRow> PrintVarRows() {
+  std::vector<script::PrintVarRow> rows;
+  rows.reserve(printing::kVarDefCount);
+  for (const printing::VarDef& v : printing::kVarDefs) rows.push_back({v.display, v.pickMask, v.opCount > 0});
+  return rows;
+}
+
 }  // namespace
 
 void JoinScriptPanels(std::function<bool(int)> runCommand) {
   SetScriptPanelHooks(&Join());
   Seam().runCommand = std::move(runCommand);
   script::SetScriptHostSeam(&Seam());
+  script::PrintVarTable() = PrintVarRows;
 }
 
 void UnjoinScriptPanels() {
   if (GetScriptPanelHooks() == &Join()) SetScriptPanelHooks(nullptr);
   if (&script::GetScriptHostSeam() == &Seam()) script::SetScriptHostSeam(nullptr);
   Seam().runCommand = nullptr;
+  script::PrintVarTable() = nullptr;
 }
 
 }  // namespace shell

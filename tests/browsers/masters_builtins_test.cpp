@@ -159,4 +159,22 @@ TEST_F(MastersBuiltinsTest, AnExclusiveSectionLeftOpenIsEndedForTheScript) {
   EXPECT_EQ(core::Sync().WriteDepth(), depth);
 }
 
+// An EndExclusive without the script's own StartExclusive ends nothing: the
+// section its caller holds (the company open around the open handler) stays.
+TEST_F(MastersBuiltinsTest, UnpairedEndExclusiveEndedTheCallersSection) {
+  script::KsbFile f;
+  std::string error;
+  ASSERT_TRUE(ksc::Compile("var boolean ended; command stray { ended = EndExclusive(); }", "excl", &f, &error))
+      << error;
+  const std::vector<uint8_t> bytes = f.Serialize();
+  script::CScript x;
+  ASSERT_EQ(x.LoadBytes("excl", "excl.ksb", bytes.data(), bytes.size()), 1);
+  ASSERT_EQ(core::StartCritical(14), 1);
+  const int depth = core::Sync().WriteDepth();
+  x.RunCommand("stray");
+  EXPECT_EQ(x.VarWord(x.FindVar("ended")), 0);
+  EXPECT_EQ(core::Sync().WriteDepth(), depth);
+  core::EndCritical();
+}
+
 }  // namespace

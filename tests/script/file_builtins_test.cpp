@@ -182,4 +182,54 @@ TEST_F(FileBuiltinsTest, PathsOutsideTheRootsAreRefused) {
   EXPECT_EQ(T("name"), "");
 }
 
+// A link whose target does not exist yet resolves to itself, yet writing
+// through it creates the target outside every root.
+TEST_F(FileBuiltinsTest, DanglingLinkOutOfTheCompanyIsRefused) {
+  std::filesystem::create_symlink(fx.dir / "out/made.txt", fx.dir / "data/co/dangling.txt");
+  std::filesystem::create_symlink(fx.dir / "out/newdir", fx.dir / "data/co/dlink");
+  Run("openwrite", fx.dir / "data/co/dangling.txt");
+  EXPECT_EQ(W("ok"), 0);
+  Run("mkdir", fx.dir / "data/co/dlink/sub");
+  EXPECT_EQ(W("ok"), 0);
+  EXPECT_FALSE(plat::FileExists(fx.dir / "out/made.txt"));
+  EXPECT_FALSE(std::filesystem::exists(fx.dir / "out/newdir"));
+}
+
+// The flag and counter files of a table rewrite: a flag left set makes the
+// next open copy the counter rewrite file over the table's counter file.
+TEST_F(FileBuiltinsTest, TableRewriteFilesAreNotWritable) {
+  for (const char* name : {"voulist.$$_", "voulist.$tr", "VOULIST.$TR", "accounts.ctr", "company.$$$", "sync",
+                           "exUser", "access", "COMPOPEN.002"}) {
+    Run("openwrite", fx.dir / (std::string("data/co/") + name));
+    EXPECT_EQ(W("ok"), 0) << name;
+    EXPECT_FALSE(plat::FileExists(fx.dir / (std::string("data/co/") + name))) << name;
+  }
+}
+
+// Another company of the data root keeps its files too, even on a path the
+// user chose; its autoimp folder stays writable.
+TEST_F(FileBuiltinsTest, AnotherCompanysFilesAreNotWritableEvenWhenChosen) {
+  WriteFileBytes(fx.dir / "data/other/sync", "lock");
+  SystemProvider().Guard().Chosen(fx.dir / "data/other/sync");
+  Run("openwrite", fx.dir / "data/other/sync");
+  EXPECT_EQ(W("ok"), 0);
+  EXPECT_EQ(Delete(fx.dir / "data/other/sync"), -1);
+  EXPECT_EQ(ReadFileBytes(fx.dir / "data/other/sync"), "lock");
+  SystemProvider().Guard().Chosen(fx.dir / "data/other/notes.txt");
+  Run("openwrite", fx.dir / "data/other/notes.txt");
+  EXPECT_EQ(W("ok"), 1);
+  SystemProvider().Guard().Forget();
+}
+
+// A write the disk refuses (a full device) is false, not reported as done.
+TEST_F(FileBuiltinsTest, WriteToAFullDiskReportedSuccess) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  SystemProvider().Guard().Chosen("/dev/full");
+  Run("write", "/dev/full");
+  SystemProvider().Guard().Forget();
+  ASSERT_EQ(W("ok"), 1);
+  EXPECT_EQ(W("r1"), 0);
+  EXPECT_EQ(W("r2"), 0);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "script/custom_builtins.h"
 #include "script/hooks.h"
 #include "script/script.h"
+#include "script/ui/profiledlg.h"
 #include "shell/script_panels.h"
 #include "tests/support/scripted_host.h"
 #include "tools/ksc/compiler.h"
@@ -109,6 +110,37 @@ TEST_F(ScriptPanelsTest, ADateVariableMeetingAnAmountShows61210) {
   modal.Expect(135, [&](DialogDriver& d) { d.Click(ui::kIdCancel); });
   dlg.DoModal();
   EXPECT_DOUBLE_EQ(dlg.amount, 41.5);
+}
+
+// Insert Variable lists the print-format variables once the scripts are
+// joined: 100 rows in table order, the two constants and "perc" not offered,
+// a code with operands only under "Advanced".
+TEST_F(ScriptPanelsTest, InsertVariableTableWasEmpty) {
+  ASSERT_TRUE(script::PrintVarTable());
+  const std::vector<script::PrintVarRow> rows = script::PrintVarTable()();
+  ASSERT_EQ(rows.size(), 100u);
+  struct Row {
+    size_t n;
+    const char* name;
+    int32_t mask;
+    bool advanced;
+  } want[] = {
+      {0, "", 0, false},
+      {2, "Company Name", 1, false},
+      {9, "Page Number", 1, false},
+      {23, "", 0, false},  // perc: display name not checked, never offered
+      {37, "Voucher Date", 2, false},
+      {38, "Account At", 2, true},
+  };
+  for (const Row& w : want) {
+    if (*w.name) {
+      EXPECT_EQ(rows[w.n].name, w.name) << w.n;
+    }
+    EXPECT_EQ(rows[w.n].mask, w.mask) << w.n;
+    EXPECT_EQ(rows[w.n].advanced, w.advanced) << w.n;
+  }
+  shell::UnjoinScriptPanels();
+  EXPECT_FALSE(script::PrintVarTable());
 }
 
 }  // namespace

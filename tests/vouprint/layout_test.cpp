@@ -141,6 +141,24 @@ TEST_F(PrintTest, TextsPastThePageAreCutNotWrittenOutside) {
   EXPECT_EQ(spools[0].find("BELOW"), std::string::npos);
 }
 
+// A damaged or imported format whose page lies far past what the options
+// dialog lets one give (2,500 columns; 150 lines, 1,500 in landscape) prints
+// on a page of those limits, not into buffers of its own size.
+TEST_F(PrintTest, PageSizePastTheLimitsDoesNotExhaustMemory) {
+  VPrnFmt& f = UseBuiltIn("Journal Voucher", 0);
+  f.width = 1 << 22;
+  f.height = 1 << 22;  // 17.6e12 bytes of page buffers as given
+  f.column[1].width = 1 << 28;
+  store.PrintCopy(Journal(2), 0, "Original");
+  ASSERT_EQ(spools.size(), 1u);
+  const std::vector<std::string> lines = Lines(spools[0]);
+  ASSERT_EQ(lines.size(), 1500u);
+  for (const std::string& l : lines) ASSERT_EQ(l.size(), 2500u);
+  // Header A is 8 lines, the titles 2: the first account line on line 12.
+  EXPECT_EQ(lines[12].substr(0, 5), "\xB3   1");
+  EXPECT_EQ(lines[8].substr(0, 6), "\xDA\xC4\xC4\xC4\xC4\xC2");
+}
+
 TEST_F(PrintTest, CondensedFormatStartsEveryLineWithCondensedOn) {
   VPrnFmt& f = UseBuiltIn("Journal Voucher", 0);
   f.format = vouprint::kFmtTextCompress;

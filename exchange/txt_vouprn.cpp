@@ -8,6 +8,7 @@
 #include "core/host.h"
 #include "core/listbox.h"
 #include "core/msgbox.h"
+#include "exchange/exp902_blocks.h"
 #include "vouprint/vouprn.h"
 
 namespace exchange {
@@ -252,6 +253,7 @@ void JoinVouFormatExchange() {
   t.seams.importVouFormat = [](CTxtCmd& r) { ImportVouFormat(r); };
   t.seams.exportAllVouFormats = ExportAllVouFormats;
   t.seams.exportPickedVouFormats = ExportPickedVouFormats;
+  Exp902Hooks().vouPrintFormats = PutVouFormats902;
 }
 
 }  // namespace exchange

@@ -9,13 +9,18 @@
 
 namespace exchange {
 
+class CExp902;
+
 void PutVouFormat(CTxtCmd& w, FILE* f, int slot);
 void ExportAllVouFormats(CTxtCmd& w, FILE* f);
 // Asks which formats (the pick list "Select Voucher Printing Format").
 void ExportPickedVouFormats(CTxtCmd& w, FILE* f);
 // Reads the rest of a block whose "VoufmtBeg" was read; 1 when added.
 int ImportVouFormat(CTxtCmd& r);
-// Puts the three operations into the program's reader and writer.
+// The "vPrnFmt" blocks of every format in use, for the 9.02 export.
+void PutVouFormats902(CExp902& w);
+// Puts the three operations into the program's reader and writer, and the
+// formats' blocks into the 9.02 export.
 void JoinVouFormatExchange();
 
 }  // namespace exchange

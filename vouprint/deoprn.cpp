@@ -4,6 +4,7 @@
 #include "vouprint/deoprn.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -100,7 +101,9 @@ int CDeoPrn::LoadGlyphs(const GlyphBitmap& bmp) {
 }
 
 void CDeoPrn::SetWidth(int width) {
-  width_ = std::max(width, 0);
+  // One bit-image command carries at most 65,535 columns: a wider page (a
+  // damaged or imported format) is cut there, so every count stays true.
+  width_ = std::clamp(width, 0, kMaxLineWidth);
   pass1_.assign(size_t(width_) * 240 / 100, 0);
   pass2_.assign(pass1_.size(), 0);
 }
@@ -171,10 +174,11 @@ int CDeoPrn::RenderText(int mode, const std::string& text) {
 void CDeoPrn::PlaceText(int x, int field, const std::string& text, int align) {
   int n = RenderText(mode_, text);
   const int d = kDensity[density_];
-  int X = x * d / 100, F = field * d / 100;
   const int L = width_ * d / 100;
-  if (X > L || X < 0) return;
-  if (X + F > L) F = L - X;
+  const int64_t X64 = int64_t(x) * d / 100;
+  if (X64 > L || X64 < 0) return;
+  int X = int(X64);
+  int F = int(std::clamp<int64_t>(int64_t(field) * d / 100, 0, L - X));
   if (n > F) n = F;
   if (n <= 0) return;
   if (align == 1) X += (F - n) / 2;
@@ -218,7 +222,7 @@ std::string CDeoPrn::BillBytes(const model::CVoucher& v, const VPrnFmt& f) {
   for (int c = 0; c < DeoPart::kColCount; ++c) {
     if (!p.columns[size_t(c)].enabled) continue;
     pos[size_t(c)] = x;
-    x += 10 + p.columns[size_t(c)].width;
+    x = int(std::clamp<int64_t>(int64_t(x) + 10 + p.columns[size_t(c)].width, INT32_MIN, INT32_MAX));
   }
   auto lines = [&](const std::array<DeoLine, DeoPart::kMaxLines>& ls, int count) {
     for (int i = 0; i < count && i < DeoPart::kMaxLines; ++i) {

@@ -41,6 +41,9 @@ class CDeoPrn {
   static constexpr int kScratch = 1000;
   static constexpr int kBitmapWidth = 2000, kBitmapHeight = 19;
   static constexpr int kDensity[8] = {60, 120, 120, 240, 80, 72, 90, 144};
+  // The widest line (hundredths of an inch) whose dot columns one bit-image
+  // command carries at the densest mode.
+  static constexpr int kMaxLineWidth = 65535 * 100 / 240;
 
   // Builds the glyph table from the bitmap; 1 when all 224 glyphs were found
   // within it (the scan stops at its edge and at the column store's end).

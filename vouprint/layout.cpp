@@ -196,7 +196,9 @@ void VouLayout::NewPage() {
 }
 
 void VouLayout::EndPage(bool last) {
-  if (f_.isTotal) {
+  // Continuous paper has its one totals row under the last section: a break
+  // of the device page has none, and a row drawn there would cover a body line.
+  if (f_.isTotal && (Paged() || last)) {
     int line;
     if (Paged()) {
       line = m_.hdrLines + m_.bodyLines + m_.tableTop + m_.tableBottom - 2;

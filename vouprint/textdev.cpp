@@ -3,6 +3,7 @@
 // the ruling mode, and each finished page sent line by line into a spool
 // file with the printer make's control codes; the spool file goes to the
 // text printer when the copy ends. Nothing is written outside the buffers.
+#include <algorithm>
 #include <vector>
 
 #include "core/global.h"
@@ -21,6 +22,10 @@ using printing::kDirRight;
 using printing::kDirUp;
 
 constexpr uint8_t kAttrMask = PrnFont::kBold | PrnFont::kItalic | PrnFont::kULine;
+// The largest page the format options let one give (2,500 columns; 150
+// lines, 1,500 with a landscape custom paper): a damaged or imported format
+// past them prints on a page of this size, cut, and never sizes the buffers.
+constexpr int kMaxWidth = 2500, kMaxLines = 1500;
 
 class TextDevice : public VouDevice {
  public:
@@ -28,8 +33,8 @@ class TextDevice : public VouDevice {
 
   int Start(const VPrnFmt& f, int pageLen) override {
     f_ = &f;
-    width_ = f.width > 0 ? f.width : 0;
-    len_ = pageLen > 0 ? pageLen : 0;
+    width_ = std::clamp(f.width, 0, kMaxWidth);
+    len_ = std::clamp(pageLen, 0, kMaxLines);
     chars_.assign(size_t(width_) * size_t(len_), ' ');
     attrs_.assign(chars_.size(), 0);
     bold_ = under_ = italic_ = false;
@@ -46,9 +51,9 @@ class TextDevice : public VouDevice {
     std::fill(attrs_.begin(), attrs_.end(), 0);
     if (!f.isBorder) return;
     const std::vector<int> bounds = Boundaries(f);
-    const int last = m.hdrLines + m.bodyLines + m.tableTop + m.tableBottom - 1;
+    const int last = std::min(m.hdrLines + m.bodyLines + m.tableTop + m.tableBottom - 1, len_ - 1);
     if (f.isVertical)
-      for (int y = m.hdrLines; y <= last; ++y)
+      for (int y = std::max(m.hdrLines, 0); y <= last; ++y)
         for (int x : bounds) Put(x, y, Char(kDirUp | kDirDown));
     if (paged || first) {
       Rule(bounds, m.hdrLines, kDirDown);
@@ -65,7 +70,7 @@ class TextDevice : public VouDevice {
   }
 
   void BlankLines(int from, int count) override {
-    for (int y = from; y < from + count; ++y)
+    for (int y = std::max(from, 0); y < std::min(from + count, len_); ++y)
       for (int x = 0; x < width_; ++x) Put(x, y, ' ', 0);
   }
 
@@ -124,12 +129,16 @@ class TextDevice : public VouDevice {
   // Column boundaries: xOffset, then after each column; the last is the right edge.
   static std::vector<int> Boundaries(const VPrnFmt& f) {
     std::vector<int> b{f.xOffset};
-    for (const VPrnColumn& c : f.column) b.push_back(b.back() + c.width + 1);
+    // Boundaries past the page stay just past it (the widths may be anything).
+    for (const VPrnColumn& c : f.column)
+      b.push_back(int(std::clamp<int64_t>(int64_t(b.back()) + c.width + 1, -1, kMaxWidth + 1)));
     return b;
   }
   // A horizontal frame line: junctions at the boundaries open to `vert`.
   void Rule(const std::vector<int>& bounds, int y, int vert) {
-    for (int x = bounds.front(); x <= bounds.back(); ++x) Put(x, y, Char(kDirLeft | kDirRight));
+    if (y < 0 || y >= len_) return;
+    const int to = std::min(bounds.back(), width_ - 1);
+    for (int x = std::max(bounds.front(), 0); x <= to; ++x) Put(x, y, Char(kDirLeft | kDirRight));
     for (size_t i = 0; i < bounds.size(); ++i) {
       int dirs = vert;
       if (i > 0) dirs |= kDirLeft;
@@ -138,7 +147,9 @@ class TextDevice : public VouDevice {
     }
   }
   void PutText(int x, int y, int cells, const std::string& line, uint8_t attr) {
-    for (int i = 0; i < cells; ++i) Put(x + i, y, i < int(line.size()) ? uint8_t(line[size_t(i)]) : ' ', attr);
+    if (y < 0 || y >= len_) return;
+    const int to = std::min(cells, width_ - x);  // never past the page's edge
+    for (int i = std::max(0, -x); i < to; ++i) Put(x + i, y, i < int(line.size()) ? uint8_t(line[size_t(i)]) : ' ', attr);
   }
   void Switch(std::string& out, bool want, bool& on, int codeOn, int codeOff) {
     if (want == on) return;

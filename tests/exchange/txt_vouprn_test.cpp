@@ -1,6 +1,11 @@
 // Voucher printing format blocks: export and import into the same company,
 // the limits of sections and columns, damaged and cut blocks, a full store.
 #include "exchange/txt_vouprn.h"
+
+#include "core/company_context.h"
+#include "exchange/exp902_blocks.h"
+#include "model/custom/cusvou.h"
+#include "model/vouchers/voucher.h"
 #include "tests/exchange/txtcmd_fixture.h"
 #include "vouprint/vouprn.h"
 
@@ -18,6 +23,7 @@ class VouFmtTxtTest : public TxtCmdTest {
   }
   void TearDown() override {
     store().FreeAll();
+    exchange::Exp902Hooks() = {};
     TxtCmdTest::TearDown();
   }
   static CVouPrn& store() { return vouprint::VouPrn(); }
@@ -171,6 +177,178 @@ TEST_F(VouFmtTxtTest, PickedExportWritesTheTickedFormatsInListOrder) {
   const std::string text = Read(path);
   EXPECT_LT(text.find("Alpha"), text.find("Gamma"));
   EXPECT_EQ(text.find("Beta"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+// The lines of `text` from the n-th line equal to `first` up to and with the next `last`.
+std::string Block(const std::string& text, const std::string& first, const std::string& last, int n = 0) {
+  size_t at = 0;
+  for (int i = 0; i <= n; ++i) {
+    at = text.find("\n" + first + "\n", i ? at + 1 : 0);
+    if (at == std::string::npos) return {};
+  }
+  const size_t end = text.find("\n" + last + "\n", at + 1);
+  return end == std::string::npos ? std::string() : text.substr(at + 1, end + last.size() + 1 - at);
+}
+
+// The 9.02 export of the company holds a "vPrnFmt" block per format in use,
+// between the standard remarks and the vouchers, in the field lines of the
+// 9.02 writer; a bill format has no "format" line and a format of a custom
+// type names that type.
+TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
+  exchange::JoinVouFormatExchange();
+  VPrnFmt& f = store().Slot(0);
+  CVouPrn::CopyFormat(f, store().BuiltIn(9), 0);  // "Invoice with Items"
+  f.expr = "A={pAmt}\nB@5";
+  f.nCopies = 2;
+  f.copyName[1] = "Duplicat\xE9";  // Windows-1252 bytes pass unchanged
+  f.header.texts[0].font.flags = vouprint::PrnFont::kAlignRight | vouprint::PrnFont::kBold;
+  model::CusVouRec cv{};
+  cv.name = "Cash Sale";
+  cv.inUse = 1;
+  cv.vouType = 5;
+  cv.vNumSer = -1;
+  ASSERT_EQ(model::CusVou().PutDef(3, cv), 1);
+  VPrnFmt& bill = store().Slot(4);
+  bill.inUse = 1;
+  bill.name = "Bill";
+  bill.format = vouprint::kFmtDeo;
+  bill.appliesType = 1;
+  bill.applId = 3;
+  bill.nCopies = 1;
+  bill.copyName[0] = "Original";
+  model::CVoucher v(0);
+  model::CVouList::InitVoucher(v);
+  v.hdr.type = model::kVtJournal;
+  v.hdr.date = core::MakeDate(core::CompanyCtx().firstMonth, 5);
+  v.hdr.next = -1;
+  bookgen::VouGen::Line(v, b.cash, 10);
+  bookgen::VouGen::Line(v, b.capital, -10);
+  ASSERT_TRUE(model::VouList().Add(v, 1, 0));
+
+  const std::string path = scratch / "v902.txt";
+  ASSERT_EQ(exchange::Export902ToFile(path), 1);
+  const std::string text = Read(path);
+
+  const std::string first = Block(text, "begin vPrnFmt", "end vPrnFmt");
+  ASSERT_FALSE(first.empty()) << text.substr(0, 2000);
+  // Fields 1 to 4 of the block, as the writer puts them.
+  const std::string head =
+      "begin vPrnFmt\n"
+      "    name str Invoice with Items\n"
+      "    isJit flag No\n"
+      "    expr para\n"
+      "        >A={pAmt}\n"
+      "        |B@5\n"
+      "    end expr\n"
+      "    isBottomLoop flag No\n"
+      "    isLandscape flag No\n"
+      "    isAsk flag No\n"
+      "    prompt str \n"
+      "    paperSize int 0\n"
+      "    width int 79\n"
+      "    height int 72\n"
+      "    isBorder flag Yes\n"
+      "    isVertical flag Yes\n"
+      "    isTotal flag Yes\n"
+      "    format vouPrnFmt Text\n"
+      "    isDiffHdr flag No\n"
+      "    isDiffFtr flag No\n"
+      "    tylHeight int 2\n"
+      "    xOffset int 0\n"
+      "    isAscBorder flag No\n"
+      "    txtPrnType textPrnType Epson\n"
+      "    htmLoopType htmlLoopType acc\n"
+      "    nHtmlDet int 0\n"
+      "    htmlHdr str \n"
+      "    htmlFtr str \n"
+      "    htmlAcc str \n"
+      "    htmlItem str \n"
+      "    htmlBlank str \n"
+      "    appliesType vfmtApplType internal\n"
+      "    nCopies int 2\n"
+      "    applIdIntVou vtype ";
+  EXPECT_EQ(first.substr(0, head.size()), head);
+  const size_t copies = first.find("    CopyName1 str Original\n    CopyName2 str Duplicat\xE9\n    begin header\n");
+  EXPECT_NE(copies, std::string::npos);
+  // The first text of header P with its font block.
+  const std::string text0 =
+      "    begin header\n"
+      "        height int 9\n"
+      "        nStr int 9\n"
+      "        loopType vfmtLoopType None\n"
+      "        begin str\n"
+      "            xPos int 0\n"
+      "            yPos int 1\n"
+      "            width int 79\n"
+      "            height int 1\n"
+      "            text str {cname}\n"
+      "            logoId int 255\n"
+      "            begin font\n"
+      "                face str Arial\n"
+      "                size int 14\n"
+      "                bgColor int -1\n"
+      "                foreColor int 0\n"
+      "                alignLeft flag No\n"
+      "                alignCenter flag No\n"
+      "                alignRight flag Yes\n"
+      "                bold flag Yes\n"
+      "                italic flag No\n"
+      "                uline flag No\n"
+      "                lineTop flag No\n"
+      "                lineRight flag No\n"
+      "                lineBottom flag No\n"
+      "                lineLeft flag No\n"
+      "            end font\n"
+      "        end str\n";
+  EXPECT_NE(first.find(text0), std::string::npos);
+  // Sections in order, body sections with their loop words, six columns, the two fonts last.
+  const size_t footer = first.find("    begin footer\n"), hdrFirst = first.find("    begin headerFirst\n"),
+               ftrLast = first.find("    begin footerLast\n"), surface = first.find("    begin surface\n"),
+               column = first.find("    begin column\n"), titleFont = first.find("    begin titleFont\n"),
+               totalFont = first.find("    begin totalFont\n");
+  EXPECT_LT(copies, footer);
+  EXPECT_LT(footer, hdrFirst);
+  EXPECT_LT(hdrFirst, ftrLast);
+  EXPECT_LT(ftrLast, surface);
+  EXPECT_LT(surface, column);
+  EXPECT_LT(column, titleFont);
+  EXPECT_LT(titleFont, totalFont);
+  EXPECT_NE(first.find("        loopType vfmtLoopType ItemEmt\n"), std::string::npos);
+  EXPECT_NE(first.find("        loopType vfmtLoopType SundEnt\n"), std::string::npos);
+  const std::string amountColumn =
+      "    begin column\n"
+      "        width int 10\n"
+      "        title str Amount\n"
+      "        carry str \n"
+      "        total str {fmt=u|pAmt}\n"
+      "        leftAllign flag No\n"
+      "        centerAllign flag No\n"
+      "        rightAllign flag Yes\n"
+      "    end column\n"
+      "    begin titleFont\n";
+  EXPECT_NE(first.find(amountColumn), std::string::npos);
+  const std::string tail = "    end totalFont\nend vPrnFmt\n";
+  EXPECT_EQ(first.substr(first.size() - tail.size()), tail);
+
+  // The bill format: no "format" line, linked by the custom type's name.
+  const std::string second = Block(text, "begin vPrnFmt", "end vPrnFmt", 1);
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second.find("    format "), std::string::npos);
+  EXPECT_NE(second.find("    appliesType vfmtApplType custom\n    nCopies int 1\n    applIdCusVou cusVou Cash Sale\n"),
+            std::string::npos);
+  EXPECT_TRUE(Block(text, "begin vPrnFmt", "end vPrnFmt", 2).empty());
+  // After the definitions, before the vouchers.
+  const size_t blocks = text.find("\nbegin vPrnFmt\n");
+  const size_t vouchers = text.find("\nbegin vou\n");
+  ASSERT_NE(vouchers, std::string::npos);
+  EXPECT_LT(blocks, vouchers);
+  EXPECT_LT(text.find("\nbegin vnumDef\n"), blocks);
 }
 
 }  // namespace

@@ -207,6 +207,37 @@ TEST(DeoRenderTest, LineRuleAndEmptyLineBytes) {
   }
 }
 
+// A page width from a damaged or imported format far past what one bit-image
+// line can carry (65,535 columns) must still give commands whose counts
+// match their data: the line is cut at the widest line the command carries.
+TEST(DeoRenderTest, PageWidthPastOneBitImageLineKeepsEveryCountTrue) {
+  CDeoPrn prn;
+  ASSERT_EQ(prn.LoadGlyphs(Synthetic()), 1);
+  prn.SetWidth(20000000);  // 200,000 inches
+  std::string out;
+  prn.PrintRule(out);
+  prn.ClearLine(0, 3);
+  prn.PlaceText(0, 20000000, "@@", 2);
+  prn.FlushLine(out);
+  int images = 0, inked = 0;
+  for (size_t at = 0; at < out.size();) {
+    ASSERT_EQ(out[at], '\x1B') << at;
+    if (out[at + 1] == '\x33') {  // ESC 3 n LF CR
+      at += 5;
+      continue;
+    }
+    ASSERT_EQ(out[at + 1], '\x2A') << at;
+    const size_t n = uint8_t(out[at + 3]) + 256u * uint8_t(out[at + 4]);
+    ASSERT_LE(at + 5 + n + 2, out.size()) << at;
+    EXPECT_EQ(out.substr(at + 5 + n, 2), "\x1B\x33") << "count " << n << " at " << at;
+    for (size_t i = at + 5; i < at + 5 + n; ++i) inked += out[i] != 0;
+    ++images;
+    at += 5 + n;
+  }
+  EXPECT_EQ(images, 3);  // the rule and the line's two passes
+  EXPECT_GT(inked, 0);
+}
+
 TEST(DeoRenderTest, PlacingByDensityAndAlignment) {
   CDeoPrn prn;
   ASSERT_EQ(prn.LoadGlyphs(Synthetic()), 1);

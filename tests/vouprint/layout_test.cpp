@@ -2,6 +2,7 @@
 // frame drawn where the page metrics put it, page breaks with their own
 // first header and last footer, running totals per page, registers.
 #include <algorithm>
+#include <cctype>
 
 #include "platform/sys/fs.h"
 #include "printing/textprn.h"
@@ -141,6 +142,24 @@ TEST_F(PrintTest, TextsPastThePageAreCutNotWrittenOutside) {
   EXPECT_EQ(spools[0].find("BELOW"), std::string::npos);
 }
 
+// A damaged or imported format whose page lies far past what the options
+// dialog lets one give (2,500 columns; 150 lines, 1,500 in landscape) prints
+// on a page of those limits, not into buffers of its own size.
+TEST_F(PrintTest, PageSizePastTheLimitsDoesNotExhaustMemory) {
+  VPrnFmt& f = UseBuiltIn("Journal Voucher", 0);
+  f.width = 1 << 22;
+  f.height = 1 << 22;  // 17.6e12 bytes of page buffers as given
+  f.column[1].width = 1 << 28;
+  store.PrintCopy(Journal(2), 0, "Original");
+  ASSERT_EQ(spools.size(), 1u);
+  const std::vector<std::string> lines = Lines(spools[0]);
+  ASSERT_EQ(lines.size(), 1500u);
+  for (const std::string& l : lines) ASSERT_EQ(l.size(), 2500u);
+  // Header A is 8 lines, the titles 2: the first account line on line 12.
+  EXPECT_EQ(lines[12].substr(0, 5), "\xB3   1");
+  EXPECT_EQ(lines[8].substr(0, 6), "\xDA\xC4\xC4\xC4\xC4\xC2");
+}
+
 TEST_F(PrintTest, CondensedFormatStartsEveryLineWithCondensedOn) {
   VPrnFmt& f = UseBuiltIn("Journal Voucher", 0);
   f.format = vouprint::kFmtTextCompress;
@@ -206,6 +225,37 @@ TEST_F(PrintTest, ContinuousPaperPrintsOnlyTheLinesItUses) {
   EXPECT_EQ(static_cast<unsigned char>(lines[17][0]), 0xC0);
   EXPECT_EQ(lines[20].substr(78), "1");
   for (int y = 18; y < 22; ++y) EXPECT_EQ(lines[size_t(y)].find('\xB3'), std::string::npos) << y;
+}
+
+// Continuous paper breaks only when the 72-line device page is full: no
+// totals row there, so no item row may be written over by one. Every row
+// of 100 shows once, with the amount its own line gives (independent sum
+// in the one totals row at the end).
+TEST_F(PrintTest, ContinuousPaperBreaksDoNotWriteTotalsOverItemRows) {
+  VPrnFmt& f = UseBuiltIn("Invoice with Items", 0);
+  f.height = -1;
+  f.column[5].total = "{fmt=u|rtCrAmt}";
+  store.PrintCopy(Sales(100, 0), 0, "Original");
+  ASSERT_EQ(spools.size(), 1u);
+  const std::vector<std::string> lines = Lines(spools[0]);
+  int rows = 0, totals = 0;
+  double sum = 0;
+  for (const std::string& l : lines) {
+    if (l.find("Total") != std::string::npos) {
+      ++totals;
+      EXPECT_NE(l.find("5,050.00"), std::string::npos) << l;  // 1 + 2 + ... + 100
+      continue;
+    }
+    if (l.size() < 79 || static_cast<unsigned char>(l[0]) != 0xB3 || l.find("Item ") == std::string::npos ||
+        !std::isdigit(static_cast<unsigned char>(l[4])))
+      continue;  // not an item row (titles, frame, footer)
+    ++rows;
+    EXPECT_EQ(std::stoi(l.substr(1, 4)), rows) << l;
+    sum += std::stod(l.substr(68, 10));
+  }
+  EXPECT_EQ(rows, 100);
+  EXPECT_EQ(totals, 1);
+  EXPECT_DOUBLE_EQ(sum, 5050.0);
 }
 
 TEST_F(PrintTest, BottomLoopPushesTheLastSectionDownToTheFooter) {

@@ -1,5 +1,6 @@
 // Which formats print a voucher after saving and on demand, the question
 // before printing, copies, the pick list of printing on demand.
+#include "model/custom/cusvou.h"
 #include "model/vouchers/voulist.h"
 #include "tests/vouprint/print_fixture.h"
 
@@ -159,4 +160,38 @@ TEST_F(PrintVouTest, GraphicFormatWithoutPrinterReportsEachCopyAndGoesOn) {
   EXPECT_NE(host.seen()[0].text.find("'Office Laser'"), std::string::npos);
   EXPECT_TRUE(spools.empty());
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Web Original"}));
+}
+
+// In the program the links are judged by the custom voucher types: a format
+// of a type deleted since becomes one of voucher type 0 when formats are
+// selected for printing, and the store is saved; one of a type still
+// defined keeps its link.
+TEST_F(PrintVouTest, DeletedCustomTypeLosesItsFormatsLinkWhenPrintingStarts) {
+  vouprint::JoinVouPrint();
+  vouprint::CVouPrn& global = vouprint::VouPrn();
+  ASSERT_EQ(global.Create(), 1);
+  model::CusVouRec cv{};
+  cv.name = "Counter Sale";
+  cv.inUse = 1;
+  cv.vouType = 5;
+  cv.vNumSer = -1;
+  ASSERT_EQ(model::CusVou().PutDef(3, cv), 1);
+  cv.name = "Van Sale";
+  ASSERT_EQ(model::CusVou().PutDef(4, cv), 1);
+  WebFormat(global.Slot(0), "Kept", 1, 3);
+  WebFormat(global.Slot(1), "Lost", 1, 4);
+  EXPECT_EQ(global.GetLinkName(1), "Van Sale");
+  model::CusVou().Slot(4).inUse = 0;  // deleted, as the custom type list deletes
+  ASSERT_EQ(model::CusVou().Save(), 1);
+  global.ResetPrnMarks();
+  EXPECT_EQ(global.Slot(0).appliesType, 1);
+  EXPECT_EQ(global.Slot(0).applId, 3);
+  EXPECT_EQ(global.Slot(1).appliesType, 0);
+  EXPECT_EQ(global.Slot(1).applId, 0);
+  EXPECT_EQ(global.GetLinkName(1), model::kVouType[0].name);
+  vouprint::CVouPrn reread;
+  ASSERT_EQ(reread.Load(), 1);
+  EXPECT_EQ(reread.Slot(1).appliesType, 0);
+  EXPECT_EQ(reread.Slot(0).appliesType, 1);
+  global.FreeAll();
 }

@@ -11,9 +11,12 @@
 
 #include "browsers/browser_view.h"
 #include "browsers/cell_text.h"
+#include "core/listbox.h"
 #include "dialogs/basedlg.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/menu.h"
+#include "printing/brlayout.h"
+#include "printing/page/brpage_job.h"
 
 namespace browsers {
 
@@ -82,8 +85,23 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void FitColumns(bool onOpen);
   // The popup of menu 131 for a cell, with its entries' states.
   ui::MenuItem ContextMenu(int row, int display) const;
-  // The workbook the last Excel export wrote (empty before one).
+  // The file the last Excel or HTML export wrote (empty before one).
   const std::string& LastExport() const { return lastExport_; }
+  // Printing: the print columns of the visible columns, and the browser
+  // printed on the stored stationery (1 printed, 0 not). `printMaker` makes
+  // the print job (the format's printer when unset; page images in tests).
+  std::vector<printing::PrnCol> PrintColumns() const;
+  int PrintBrowser();
+  printing::BrJobTarget::JobMaker printMaker;
+  int LastPrintPages() const { return lastPrintPages_; }
+  // The save-file picker of the voucher export (the desktop's when unset).
+  std::function<bool(std::string& path)> pickSaveFile;
+  // The browsers of this browser's group by their mode texts (ids: the
+  // browsers' indexes); empty without a script.
+  core::ListboxServer ModeList() const;
+  // The help topic of the browser: "br_<name>.htm".
+  std::string HelpTopicName() const;
+  void ShowHelp() override;
   // The expansion state a details command acts on: -1 none.
   int DetailState() const;
 
@@ -131,12 +149,22 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void EditVouchers(int keyDeclared);
   void SetDetail(int value);
   void OnExportExcel();
+  void OnExportHtml();
+  void OnPrint();
+  bool PickExportFile(std::string& path);
+  int OnExportVouchers();
+  void OnAddVoucher();
+  void OnCopyVoucher();
+  void OnCalculator();
+  void OnModes();
   int VoucherKey() const;
   std::string TitleLine() const;
   void OnDelete();
   void OnAudit();
   void SetRowAudited(int32_t row, int keyDeclared, int32_t id, bool on);
   std::string lastExport_;
+  int lastPrintPages_ = 0;
+  friend class BrWindowPrintSource;
 
   int cmdRow_ = 0, cmdCol_ = 0;
   bool dragging_ = false;

@@ -73,9 +73,8 @@ int CBrowseDlg::CommandState(int id) const {
       const int t = Col(cmdCol_).type;
       return t == 2 || t == 3 || (t == 8 && (GroupLabel(LabelKind(v)) || AccLabel(LabelKind(v)))) ? 4 : 0;
     }
-    // Commands whose dialogs are not built yet stay disabled: add and copy
-    // voucher, the voucher export, custom columns, modes, options, the
-    // calculator, stock evaluation and daily balances.
+    // Commands whose dialogs are not built yet stay disabled: custom
+    // columns, options, stock evaluation and daily balances.
     case 1529: return (d.flags & 0x3c0000) ? 0 : 8;
     case 32823:
       if (!(d.flags & kBrDetail)) return 8;
@@ -90,14 +89,18 @@ int CBrowseDlg::CommandState(int id) const {
     case 42773: return visible >= 2 ? 4 : 0;
     case 1670: return vou ? 4 : 8;
     case 1015: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
-    case 1183: case 1066: return vou ? 0 : 8;
-    case 1059: case 1354: case 2063: case 1639: case 1065: case 1282: case 32995: case 32996: return 0;
+    case 1183: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
+    case 1066: return !vou ? 8 : RowCount() > (op ? 1 : 0) ? 4 : 0;
+    case 1059: case 1354: return 4;
+    case 1639: case 1065: return Def().hasModes ? 4 : 0;
+    case 2063: case 1282: case 32995: case 32996: return 0;
     case 32789: case 1302: return (d.flags & kBrSel) ? 4 : 0;
     case 1669: return (d.flags & kBrNoSave) ? 0 : 4;
     case 1072: return (d.flags & (kBrDateRange | kBrAsOn)) ? 4 : 0;
     case 1365: case 32795: case 32796: return (d.flags & kBrSort) ? 4 : (id == 1365 ? 8 : 0);
-    // Seams the printing and HTML export fill.
-    case 1448: case 1100: case 1261: return 0;
+    case 1100: return RowCount() ? 4 : 0;
+    // The stationery's dialog belongs with the Print dialog.
+    case 1261: return 0;
     default: return 4;
   }
 }
@@ -318,6 +321,13 @@ bool CBrowseDlg::RunCommand(int id) {
       return true;
     case 33031: ShowHelp(); return true;
     case 1064: OnExportExcel(); return true;
+    case 1448: OnExportHtml(); return true;
+    case 1100: OnPrint(); return true;
+    case 1066: if (CommandState(id) & 4) OnExportVouchers(); return true;
+    case 1059: OnAddVoucher(); return true;
+    case 1183: if (CommandState(id) & 4) OnCopyVoucher(); return true;
+    case 1354: OnCalculator(); return true;
+    case 1639: case 1065: if (CommandState(id) & 4) OnModes(); return true;
     case 1015: if (IsVou() && (CommandState(id) & 4)) OnDelete(); return true;
     case 1670: if (IsVou()) OnAudit(); return true;
     // Exports, printing, the filters and the other dialogs of the window

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "browsers/excel_export.h"
+#include "browsers/html_export.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/company.h"
 #include "core/company_context.h"
@@ -15,6 +16,7 @@
 #include "core/msgbox.h"
 #include "dialogs/pickdlg.h"
 #include "exchange/exltmpl.h"
+#include "exchange/ui/htmlparamdlg.h"
 #include "platform/excel/xlsx.h"
 
 namespace browsers {
@@ -60,6 +62,23 @@ void CBrowseDlg::OnExportExcel() {
   }
   lastExport_ = path;
   if (!core::GetHost().OpenExternal(path)) core::MsgBoxId(kMsgNoSpreadsheet);
+}
+
+void CBrowseDlg::OnExportHtml() {
+  HtmlExport in;
+  in.run = &ctx_->run;
+  in.order = order_;
+  in.pct = PctOf(Def());
+  in.companyDecimals = core::CompanyCtx().decimals;
+  core::CProgressMsg& progress = core::Global().progress;
+  progress.Start("Exporting to HTML", RowCount());
+  in.progress = [&progress](int32_t row) { progress.SetPos(int(row)); };
+  exchange::CHtmlExp html(exchange::HtmlParamAsker(Handle()));
+  const int written = WriteBrowserHtml(in, html);
+  progress.End();
+  if (written != 1) return;
+  lastExport_ = html.Param().path;
+  html.Show();
 }
 
 }  // namespace browsers

@@ -433,6 +433,53 @@ TEST_F(RunnerTest, ASavedBrowserRunsWithItsPeriodTitleSortAndColumns) {
   EXPECT_EQ(view.shown.size(), 1u);
 }
 
+TEST_F(RunnerTest, AStoredFilterBlockIsCheckedAgainstTheBrowsersColumns) {
+  struct Case {
+    int32_t setCount, condCount, column;
+    bool kept;
+  } cases[] = {
+      {1, 1, 0, true},     // the account column
+      {2, 1, 5, true},     // the last column, two sets
+      {1, 1, 6, false},    // one past the last column
+      {1, 1, 99, false},   // a column the browser never had
+      {1, 1, -1, false},   // a negative column
+      {5, 1, 0, false},    // more sets than the block holds
+      {1, 6, 0, false},    // more conditions than a set holds
+      {-2, 1, 0, false},   // a negative set count
+  };
+  for (const Case& c : cases) {
+    SvBrFile sv;
+    sv.SetInt(kSvFrom, core::MakeDate(b.firstMonth, 1));
+    sv.SetInt(kSvTo, core::MakeDate(b.firstMonth, 28));
+    sv.SetInt(kSvCurAcc, -1);
+    sv.SetText(kSvName, kSvNameSize, "Filtered");
+    for (size_t k = 0; k < 3; ++k) sv.SetInt(kSvSortKeys + 8 * k, -1);
+    FilterBlock f;
+    f.setCount = c.setCount;
+    for (FilterSet& set : f.sets) {
+      set.condCount = c.condCount;
+      for (FilterCond& cond : set.conds) {
+        cond.column = c.column;
+        cond.op = 99;  // no test: every row passes
+      }
+    }
+    f.Store(sv.rec.data() + kSvFilter);
+    int32_t seen = -9;
+    view.answers = {{kEndClose, 0}};
+    view.shown.clear();
+    view.onShow = [&](script::BrowseContext& ctx) {
+      ASSERT_EQ(ctx.run.ColCount(), 6);
+      seen = ctx.run.def.filter.setCount;
+      if (c.kept) {
+        EXPECT_EQ(ctx.run.def.filter.sets[0].conds[0].column, c.column);
+      }
+    };
+    Runner().RunBrowser(*browse, Index("TrialBal"), 0, &sv);
+    ASSERT_EQ(view.shown.size(), 1u);
+    EXPECT_EQ(seen, c.kept ? c.setCount : 0) << c.setCount << "/" << c.condCount << "/" << c.column;
+  }
+}
+
 TEST_F(RunnerTest, ARunWritesTheUsersLayoutAndTheNextRunReadsIt) {
   view.answers = {{kEndClose, 0}};
   view.onShow = [](script::BrowseContext& ctx) {

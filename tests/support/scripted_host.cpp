@@ -117,7 +117,7 @@ void ScriptedHost::ProgressSet(const std::string& text) { progress.push_back(tex
 
 bool ScriptedHost::OpenExternal(const std::string& url) {
   seen_.push_back({"open", 0, url});
-  return true;
+  return openExternalResult;
 }
 
 void ScriptedHost::Fatal(const std::string& text) {

@@ -51,6 +51,7 @@ class ScriptedHost : public core::Host {
   std::vector<int> MessageIds() const;
   std::vector<std::string> progress;  // every progress text pushed or set
   std::vector<core::PickRequest> picks;  // every pick list asked, as offered
+  bool openExternalResult = true;        // what OpenExternal answers (no handler: false)
 
   int Message(int id, const std::string& text, unsigned style) override;
   bool RichMessage(int id, const std::string& text, bool offerSuppress) override;

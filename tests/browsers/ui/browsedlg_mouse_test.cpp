@@ -4,7 +4,10 @@
 // states, Fit Columns, percentage mode and the pictures of the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
@@ -16,6 +19,7 @@
 #include "platform/ui/app.h"
 #include "platform/excel/xlsx.h"
 #include "platform/ui/harness.h"
+#include "printing/statn.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -183,8 +187,9 @@ TEST_F(BrowseMouseTest, ToolbarStatesFollowTheBrowserAndTheCurrentCell) {
   script.Expect(134, [&](DialogDriver& d) {
     struct Case {
       int id, state;
-    } onRow0Text[] = {{32999, 8}, {33002, 8}, {1670, 4}, {1015, 0}, {1183, 0}, {1066, 0}, {1669, 0},
-                      {1365, 8},  {1442, 0},  {1529, 8}, {42775, 4}, {32789, 0}, {2, 4},  {1064, 4}, {1448, 0}, {1100, 0}};
+    } onRow0Text[] = {{32999, 8}, {33002, 8}, {1670, 4}, {1015, 0}, {1183, 0}, {1066, 4}, {1669, 0},
+                      {1365, 8},  {1442, 0},  {1529, 8}, {42775, 4}, {32789, 0}, {2, 4},  {1064, 4}, {1448, 4}, {1100, 4},
+                      {1261, 0},  {1059, 4},  {1354, 4}};
     for (const Case& c : onRow0Text) EXPECT_EQ(d.dialog().GetToolState(c.id), c.state) << c.id;
     EXPECT_EQ(d.Text(1017), "3 Entries") << "no period set";
     EXPECT_EQ(d.dialog().GetToolTip(1669), "Save Browser (Ctrl+S)");
@@ -192,6 +197,7 @@ TEST_F(BrowseMouseTest, ToolbarStatesFollowTheBrowserAndTheCurrentCell) {
     d.Key(ui::kVkDown);
     d.Key(ui::kVkRight);  // onto the amount column
     EXPECT_EQ(d.dialog().GetToolState(1015), 4) << "row 1 is no opening row";
+    EXPECT_EQ(d.dialog().GetToolState(1183), 4) << "row 1 is no opening row";
     EXPECT_EQ(d.dialog().GetToolState(1442), 4) << "an amount column";
     d.PressTool(1669);  // disabled under NoSave: nothing
     EXPECT_FALSE(d.Ended());
@@ -304,6 +310,113 @@ TEST_F(BrowseMouseTest, ExcelExportWritesTheWorkbookAndOpensIt) {
   ASSERT_FALSE(host.seen().empty());
   EXPECT_EQ(host.seen().back().text, dlg.LastExport());
   std::filesystem::remove(dlg.LastExport());
+}
+
+TEST_F(BrowseMouseTest, ExcelExportShowsItsProgressText) {
+  MakeTrialBalance(3);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1064);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(273, [&](DialogDriver& d) { d.Click(ui::kIdOk); });
+  dlg.Show(ctx);
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Exporting to Excel"), host.progress.end());
+  std::filesystem::remove(dlg.LastExport());
+}
+
+TEST_F(BrowseMouseTest, ExcelExportWithoutASpreadsheetProgramShows57719) {
+  MakeTrialBalance(3);
+  host.openExternalResult = false;
+  host.ExpectMessage(57719);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1064);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(273, [&](DialogDriver& d) { d.Click(ui::kIdOk); });
+  dlg.Show(ctx);
+  ASSERT_FALSE(dlg.LastExport().empty()) << "the workbook is written before it is shown";
+  EXPECT_TRUE(std::filesystem::exists(dlg.LastExport()));
+  std::filesystem::remove(dlg.LastExport());
+}
+
+TEST_F(BrowseMouseTest, ExcelExportWithoutATemporaryFolderShows57756) {
+  MakeTrialBalance(3);
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", "/nonexistent/korvo-no-such-folder", 1);
+  host.ExpectMessage(57756);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1064);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(273, [&](DialogDriver& d) { d.Click(ui::kIdOk); });
+  dlg.Show(ctx);
+  if (old) setenv("TMPDIR", saved.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_TRUE(dlg.LastExport().empty());
+  EXPECT_TRUE(host.seen().empty() || host.seen().back().kind != "open");
+}
+
+TEST_F(BrowseMouseTest, HtmlExportWritesThePageAndOpensIt) {
+  MakeTrialBalance(4);
+  const std::string path = (std::filesystem::temp_directory_path() / "korvo_br_test.htm").string();
+  std::filesystem::remove(path);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetToolState(1448), 4);
+    d.PressTool(1448);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(291, [&](DialogDriver& d) {
+    d.SetText(1496, path);
+    d.Click(ui::kIdOk);
+  });
+  dlg.Show(ctx);
+  EXPECT_EQ(dlg.LastExport(), path);
+  std::ifstream f(path);
+  const std::string page((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(page.find("Closing (Debit)"), std::string::npos);
+  EXPECT_NE(page.find("Z Account 0"), std::string::npos);
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Exporting to HTML"), host.progress.end());
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().text, path);
+  std::filesystem::remove(path);
+}
+
+TEST_F(BrowseMouseTest, PrintPrintsTheBrowserOnTheStoredStationery) {
+  MakeTrialBalance(30);
+  printing::StatnFormat& f = printing::Statn().GetFormat(0);
+  const printing::StatnFormat saved = f;
+  f.windows = 1;
+  f.printer = "Office Laser";
+  printing::Statn().printerNames = [] { return std::vector<std::string>{"OFFICE LASER"}; };
+  browsers::CBrowseDlg dlg;
+  dlg.printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 60); };
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetToolState(1100), 4);
+    EXPECT_EQ(d.dialog().GetToolState(1261), 0) << "the stationery waits for the Print dialog";
+    d.PressTool(1100);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  const std::vector<printing::PrnCol> cols = dlg.PrintColumns();
+  ASSERT_EQ(cols.size(), 2u);
+  EXPECT_EQ(cols[1].subCols, 2);  // a Dr/Cr amount prints in two parts
+  EXPECT_EQ(cols[1].width, 14);
+  EXPECT_GE(dlg.LastPrintPages(), 1);
+  // An unknown printer prints nothing.
+  f.printer = "Gone";
+  EXPECT_EQ(dlg.PrintBrowser(), 0);
+  f = saved;
+  printing::Statn().printerNames = nullptr;
 }
 
 // Where the pictures of the running window go (looked at by hand).

@@ -4,6 +4,9 @@
 // deleted by another computer gives 1419 and regenerates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "bench/books_gen.h"
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
@@ -12,6 +15,7 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "dialogs/keyroute.h"
+#include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -196,6 +200,82 @@ TEST_F(BrowseVouchersTest, AuditTogglesTheSelectedVoucherAndTheRowsSquare) {
   model::VouHdr h;
   ASSERT_EQ(model::VouList().GetHdr(ids[1], h), 1);
   EXPECT_TRUE(h.flags & model::kVfAudited);
+}
+
+}  // namespace
+
+namespace {
+
+// How often `word` stands in the file at `path`.
+int Count(const std::string& path, const std::string& word) {
+  std::ifstream f(path);
+  const std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  int n = 0;
+  for (size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(BrowseVouchersTest, ExportVouchersWritesEveryListedVoucherWithOrWithoutMasters) {
+  for (const bool masters : {false, true}) {
+    const std::string path = data.path() + (masters ? "/with.txt" : "/plain.txt");
+    host.ExpectMessage(1400, masters ? core::kIdYes : core::kIdNo);
+    browsers::CBrowseDlg dlg;
+    dlg.pickSaveFile = [&](std::string& p) {
+      p = path;
+      return true;
+    };
+    dlg.Setup(ctx);
+    script.Expect(134, [&](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetToolState(1066), 4);
+      d.PressTool(1066);
+      d.Key(ui::kVkEscape);
+    });
+    dlg.Show(ctx);
+    EXPECT_EQ(dlg.LastExport(), path);
+    EXPECT_EQ(Count(path, "VouBeg"), 4) << masters;
+    EXPECT_EQ(Count(path, "AccBeg") > 0, masters);
+  }
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Exporting Vouchers"), host.progress.end());
+}
+
+TEST_F(BrowseVouchersTest, ExportVouchersToAFileThatCannotBeOpenedSaysSo) {
+  host.ExpectMessage(1400, core::kIdNo);
+  host.ExpectMessage(57756);
+  browsers::CBrowseDlg dlg;
+  dlg.pickSaveFile = [&](std::string& p) {
+    p = data.path() + "/no/such/folder/out.txt";
+    return true;
+  };
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1066);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  EXPECT_TRUE(dlg.LastExport().empty());
+}
+
+TEST_F(BrowseVouchersTest, CopyVoucherKeepsTheCurrentRowsVoucher) {
+  model::CpVou().Close();
+  host.ExpectPrompt("Monthly rent");
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkDown);
+    d.PressTool(1183);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  EXPECT_TRUE(model::CpVou().IsCopied(ids[1]));
+  EXPECT_EQ(model::CpVou().GetName(ids[1]), "Monthly rent");
+  EXPECT_FALSE(model::CpVou().IsCopied(ids[0]));
+  model::CpVou().Close();
+}
+
+TEST_F(BrowseVouchersTest, HelpTopicIsNamedAfterTheBrowser) {
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  EXPECT_EQ(dlg.HelpTopicName(), "br_.htm") << "no script: an empty name";
 }
 
 }  // namespace

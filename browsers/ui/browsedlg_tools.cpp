@@ -1,0 +1,102 @@
+// The browser window's voucher tools and helpers: the export of the listed
+// vouchers, Add and Copy Voucher, the calculator and the help topic.
+#include "browsers/rows.h"
+#include "browsers/ui/browsedlg.h"
+#include "browsers/vou_export.h"
+#include "core/comphdr.h"
+#include "core/company.h"
+#include "core/listbox.h"
+#include "core/msgbox.h"
+#include "dialogs/calcdlg.h"
+#include "dialogs/pickdlg.h"
+#include "browsers/runner.h"
+#include "script/format/ksb_file.h"
+#include "model/vouchers/cpvou.h"
+#include "platform/ui/sys.h"
+#include "script/script.h"
+#include "vouentry/lstvou.h"
+
+namespace browsers {
+
+namespace {
+constexpr int kMsgWithMasters = 1400;
+}  // namespace
+
+bool CBrowseDlg::PickExportFile(std::string& path) {
+  if (pickSaveFile) return pickSaveFile(path);
+  if (!ui::PickSaveFile("Export Vouchers", "Text Files (*.txt)", path)) return false;
+  if (path.find('.', path.find_last_of('/') + 1) == std::string::npos) path += ".txt";
+  return true;
+}
+
+int CBrowseDlg::OnExportVouchers() {
+  if (!core::Company().HasRight(core::kRightExport, 0, 0, 1)) return 0;
+  const bool op = Def().flags & kBrOp;
+  if (!IsVou() || RowCount() < (op ? 2 : 1)) return 0;
+  int key = -1;
+  for (int c = DeclaredIndex(Def().curCol); c >= 0 && key < 0; --c) {
+    const BrCol& col = ctx_->run.cols[size_t(c)];
+    if ((col.flags & kColId) && col.type == 7) key = c;
+  }
+  if (key < 0) return 0;
+  std::string path;
+  if (!PickExportFile(path)) return 0;
+  const bool masters = core::MsgBoxIdYesNo(kMsgWithMasters) != 0;
+  const int done = ExportListedVouchers(ctx_->run, key, path, masters);
+  if (done) lastExport_ = path;
+  return done;
+}
+
+void CBrowseDlg::OnAddVoucher() {
+  if (!core::Company().HasRight(0, 0, 1, 1)) return;
+  vouentry::CLstVou(Handle()).DoModal();
+  EndDialog(kEndRegenerate);
+}
+
+void CBrowseDlg::OnCopyVoucher() {
+  if (!RowCount()) return;
+  for (int c = DeclaredIndex(Def().curCol); c >= 0; --c) {
+    const BrCol& col = ctx_->run.cols[size_t(c)];
+    if (!(col.flags & kColId) || col.type != 7) continue;
+    uint32_t f = 0;
+    const int32_t id = GetCellInt(ctx_->run, Def().curRow, c, &f);
+    if (!(f & kCellBlank) && id != -1) model::CpVou().CopyVoucher(id);
+  }
+}
+
+core::ListboxServer CBrowseDlg::ModeList() const {
+  core::ListboxServer list;
+  if (!ctx_ || !ctx_->script || ctx_->index < 0) return list;
+  const script::KsbFile& f = ctx_->script->File();
+  const int n = f.Count(script::kTabBrowsers);
+  if (ctx_->index >= n) return list;
+  const int32_t group = script::GetWord(f.Rec(script::kTabBrowsers, ctx_->index), script::brw::kGroup);
+  list.Alloc(n);
+  for (int b = 0; b < n; ++b) {
+    const uint8_t* rec = f.Rec(script::kTabBrowsers, b);
+    if (script::GetWord(rec, script::brw::kGroup) == group)
+      list.Add(script::GetText(rec, script::brw::kMode, script::brw::kModeSize), b);
+  }
+  list.ShowAll();
+  return list;
+}
+
+void CBrowseDlg::OnModes() {
+  core::ListboxServer list = ModeList();
+  if (!list.Count()) return;
+  shell::CLstDlg pick(&list, "Select Mode", false, ctx_->index, true, Handle());
+  if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
+  drill_ = pick.ResultId();
+  EndDialog(kEndMode);
+}
+
+void CBrowseDlg::OnCalculator() { shell::CCalcDlg(Handle()).DoModal(); }
+
+std::string CBrowseDlg::HelpTopicName() const {
+  const std::string name = ctx_ && ctx_->script ? ctx_->script->GetName() : std::string();
+  return "br_" + name + ".htm";
+}
+
+void CBrowseDlg::ShowHelp() { shell::ShowHelpTopic(HelpTopicName()); }
+
+}  // namespace browsers

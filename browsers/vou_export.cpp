@@ -1,0 +1,61 @@
+// Writing the listed vouchers of a browser through the text command writers.
+#include "browsers/vou_export.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "exchange/txtblocks.h"
+#include "exchange/txtcmd.h"
+#include "model/vouchers/voucher.h"
+#include "model/vouchers/voulist.h"
+
+namespace browsers {
+
+int ExportListedVouchers(const BrRun& run, int keyCol, const std::string& path, bool withMasters) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    core::MsgBoxId(57756, path, std::strerror(errno));
+    return 0;
+  }
+  core::Host& host = core::GetHost();
+  exchange::CTxtCmd& w = exchange::TxtCmd();
+  w.ResetIndent();
+  if (withMasters) {
+    host.ProgressPush("Exporting Accounts, Items, Groups ...");
+    exchange::ExportFirstAccs(w, f, exchange::kExpMasters);
+    exchange::ExportTxtCc(w, f);
+    exchange::ExportCosts(w, f);
+    exchange::ExportTxtAll(w, f);
+    exchange::ExportPrDefsTxt(w, f);
+    exchange::ExportAccs(w, f, exchange::kExpMasters, 0);
+    exchange::ExportPricesTxt(w, f);
+    host.ProgressPop();
+  }
+  exchange::ExportBatchTxt(w, f);
+  host.ProgressPush("Exporting Vouchers");
+  const int32_t rows = run.table.RowCount();
+  for (int32_t r = 0; r < rows; ++r) {
+    uint32_t flags = 0;
+    const int32_t id = GetCellInt(run, r, keyCol, &flags);
+    if ((flags & kCellBlank) || id == -1) continue;
+    model::CVoucher v;
+    if (model::VouList().Read(id, v, model::kVpAll)) exchange::ExportVouTxt(w, f, v);
+  }
+  host.ProgressPop();
+  const bool bad = std::ferror(f) != 0;
+  const int err = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (bad || !closed) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    core::MsgBoxId(57756, path, std::strerror(err ? err : EIO));
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace browsers

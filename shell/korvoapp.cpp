@@ -1,5 +1,6 @@
 // CKorvoApp: start-up, the menu-command runner and shut-down.
 #include "shell/korvoapp.h"
+#include "shell/counter_join.h"
 
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
@@ -109,6 +110,7 @@ void CKorvoApp::JoinModel() {
   printing::JoinReportPrinter();
   printing::JoinPagePrinting();
   JoinVoucherPrinting();
+  JoinCashCounter(commands_);
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from
   // 34000) run through the same runner as every other command, and the

@@ -3,6 +3,7 @@
 
 #include "core/company.h"
 #include "core/date.h"
+#include "model/counter/counter_join.h"
 #include "model/custom/custom_join.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/vnum.h"
@@ -49,6 +50,7 @@ void JoinVoucherTables(core::CCompany& company) {
       nullptr});
   // The custom fields (with the heap of their values) and the custom types.
   JoinCustomTables(company);
+  JoinCounterTables(company);
   company.hooks.extendVoucherStats = [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); };
   company.hooks.extendNumbering = [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); };
   company.hooks.countYearVouchers = [] { VouList().CountYear(); };

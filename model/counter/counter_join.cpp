@@ -1,0 +1,45 @@
+// The cash counter configurations in the company's lifecycle: "cccnt" made
+// with the company, both files at the configurations' place, and the
+// rebuild step that zeroes the use counts before the vouchers are posted
+// again.
+#include "model/counter/counter_join.h"
+
+#include "core/company.h"
+#include "model/accounts/acc.h"
+#include "model/counter/ccconfig.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+
+namespace model {
+
+void JoinCounterTables(core::CCompany& company) {
+  company.Join(core::CCompany::kCashCounters, {
+      [] { return CcConfig().CreateCnt(); },
+      [] { return CcConfig().Open(); },
+      [] { CcConfig().Close(); },
+      [] { return CcConfig().ResetUseCounts(); }});
+  VouList().hooks.ccUse = [](int32_t id, int up) {
+    if (up)
+      CcConfig().IncUseCount(id);
+    else
+      CcConfig().DecUseCount(id);
+  };
+  VNum().users.ccSeries = [](int32_t id) {
+    const CcConfigRec* r = CcConfig().Get(id);
+    return r ? int(r->vNum) : -1;
+  };
+  VNum().users.ccUsing = [](int slot, std::string& name) {
+    const int s = CcConfig().FindByVNum(slot);
+    if (s < 0) return false;
+    name = CcConfig().GetName(s);
+    return true;
+  };
+  AccList().AddUseCheck([](int row, std::string& name) {
+    const int s = CcConfig().FindByAcc(row);
+    if (s < 0) return 0;
+    name = CcConfig().GetName(s);
+    return kMsgCcAccUsed;
+  });
+}
+
+}  // namespace model

@@ -1,0 +1,15 @@
+// Joins the cash counter configurations to the company's table registry and
+// to the seams of the voucher store, the numbering series and the account
+// list that ask about them.
+#pragma once
+
+namespace core {
+class CCompany;
+}
+
+namespace model {
+
+// Called by JoinVoucherTables (once per program, and by tests).
+void JoinCounterTables(core::CCompany& company);
+
+}  // namespace model

@@ -1,0 +1,204 @@
+// CEdCcnf: the cash counter configuration editor, and CEdAddInf: the
+// customer details a configuration asks for.
+#include <cctype>
+
+#include "core/msgbox.h"
+#include "masters/masterutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "model/stock/prlist.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/counter/ccnfdlgs.h"
+
+namespace vouentry {
+
+namespace {
+constexpr int kName = 1000, kSale = 1476, kDebit = 1474, kDiscOn = 1478, kDisc = 1475, kDiscLabel = 1527,
+              kNewSale = 1429, kNewDebit = 1430, kNewDisc = 1431, kSeries = 1473, kNewSeries = 1470,
+              kEditSeries = 1458, kPriceList = 1240, kHotKey = 1587, kAddInfo = 1489, kCusFld = 1641,
+              kCusFldSale = 1644;
+constexpr int kAccCombos[3] = {kSale, kDebit, kDisc};
+constexpr int kNewButtons[3] = {kNewSale, kNewDebit, kNewDisc};
+constexpr int kMsgNoDiscount = 57738;
+
+// The check boxes that edit one bit each.
+constexpr struct {
+  int id;
+  uint32_t bit;
+} kFlagBoxes[] = {
+    {1030, model::kCcEditDate},  {1589, model::kCcDefault},      {1089, model::kCcEditRate},
+    {1481, model::kCcUseCode},   {1088, model::kCcEditQty},      {1482, model::kCcUseGun},
+    {1031, model::kCcAcceptReturn}, {kCusFld, model::kCcEditCusFld}, {kCusFldSale, model::kCcEditCusFldSale},
+    {1642, model::kCcEditCusFldItem},
+};
+}  // namespace
+
+CEdCcnf::CEdCcnf(model::CcConfigRec& rec, int ownSlot, ui::WindowHandle parent)
+    : CBaseDlg(243, parent, "DLG_ED_CCNF.HTM"), m_rec(rec), m_copy(rec), m_own(ownSlot) {}
+
+void CEdCcnf::FilterFor(int which) {
+  model::CAccList& acc = model::AccList();
+  if (which == kSaleCombo) acc.FilterUnderGroup(1, 1, model::kGrpSales);
+  else if (which == kDebitCombo) acc.FilterByVouType(0, model::kVtSales, 1);
+  else acc.FilterByVouType2(1, model::kVtSales, 1);
+}
+
+void CEdCcnf::FillAccounts(int which, int32_t select) {
+  FilterFor(which);
+  m_acc[which].SetCurId(select);
+  m_acc[which].Fill();
+  if (select < 0) SetCurSel(kAccCombos[which], -1);
+}
+
+void CEdCcnf::FillSeries(int32_t select) {
+  m_series.reset(model::VNum().FillList(model::kVtSales));
+  m_seriesCombo.Init(m_series.get(), select);
+  m_seriesCombo.Fill();
+}
+
+bool CEdCcnf::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetLimit(kName, int(model::kCcNameMax));
+  SetText(kName, m_copy.name);
+  const int32_t current[3] = {m_copy.accSale, m_copy.drAcc, m_copy.accDiscount};
+  for (int w = 0; w < 3; ++w) {
+    m_acc[w].Attach(*this, kAccCombos[w]);
+    m_acc[w].Init(&model::AccList().NameIndex(), current[w], kNewButtons[w], -1, true, [this, w] { FilterFor(w); });
+    RegisterCombo(&m_acc[w], kAccCombos[w]);
+    FillAccounts(w, current[w]);
+    On(kAccCombos[w], ui::kSelChange, [this, w] { m_acc[w].SetCurId(m_acc[w].GetSelId()); });
+    OnClick(kNewButtons[w], [this, w] { NewAccount(w); });
+  }
+  SetCheck(kDiscOn, m_copy.accDiscount != -1 ? 1 : 0);
+  for (const auto& box : kFlagBoxes) SetCheck(box.id, m_copy.Has(box.bit) ? 1 : 0);
+  SetLimit(kHotKey, 1);
+  if (m_copy.hotKey >= 'A' && m_copy.hotKey <= 'Z') SetText(kHotKey, std::string(1, char(m_copy.hotKey)));
+  m_seriesCombo.Attach(*this, kSeries);
+  FillSeries(m_copy.vNum);
+  RegisterCombo(&m_seriesCombo, kSeries);
+  std::vector<std::pair<std::string, int32_t>> lists;
+  model::PrList().FillCombo(lists);
+  for (const auto& [name, index] : lists) {
+    const int item = AddString(kPriceList, name);
+    SetItemData(kPriceList, item, index);
+    if (index == m_copy.prList) SetCurSel(kPriceList, item);
+  }
+  OnClick(kNewSeries, [this] {
+    const int slot = model::VNum().AddSeries(model::kVtSales);
+    if (slot >= 0) FillSeries(slot);
+  });
+  OnClick(kEditSeries, [this] {
+    const int slot = m_seriesCombo.GetSelId();
+    if (slot >= 0 && model::VNum().EditSeries(slot)) FillSeries(slot);
+  });
+  OnClick(kAddInfo, [this] {
+    CEdAddInf dlg(m_copy.addInfo, Handle());
+    dlg.DoModal();
+  });
+  OnClick(kDiscOn, [this] { UpdateEnabling(); });
+  OnClick(kCusFld, [this] { UpdateEnabling(); });
+  OnClick(shell::kNextFieldId, [this] {
+    if (masters::NextFieldMeansOk(*this)) OnOK();
+    else NextDlgCtrl();
+  });
+  UpdateEnabling();
+  SetFocus(kName);
+  return false;
+}
+
+void CEdCcnf::UpdateEnabling() {
+  const bool cusFld = GetCheck(kCusFld) != 0;
+  if (!cusFld) SetCheck(kCusFldSale, 0);
+  Enable(kCusFldSale, cusFld);
+  const bool disc = GetCheck(kDiscOn) != 0;
+  for (int id : {kDisc, kDiscLabel, kNewDisc}) Enable(id, disc);
+}
+
+void CEdCcnf::NewAccount(int which) {
+  const int created = model::AccList().NewAccDlg(model::kKindAccount);
+  if (created >= 0) FillAccounts(which, created);
+}
+
+void CEdCcnf::OnOK() {
+  const std::string name = GetText(kName).substr(0, model::kCcNameMax);
+  if (!model::CcConfig().IsNameFree(name, m_own)) return;
+  m_copy.name = name;
+  m_copy.vNum = m_seriesCombo.GetSelId() >= 0 ? m_seriesCombo.GetSelId() : m_copy.vNum;
+  const std::string hot = GetText(kHotKey);
+  int letter = 0;
+  if (!hot.empty()) {
+    letter = std::toupper(static_cast<unsigned char>(hot[0]));
+    if (letter < 'A' || letter > 'Z') return;
+  }
+  m_copy.hotKey = letter;
+  for (const auto& box : kFlagBoxes) m_copy.Set(box.bit, GetCheck(box.id) != 0);
+  const int pl = GetCurSel(kPriceList);
+  if (pl >= 0) m_copy.prList = int32_t(GetItemData(kPriceList, pl));
+  m_copy.accSale = m_acc[kSaleCombo].GetSelId();
+  m_copy.drAcc = m_acc[kDebitCombo].GetSelId();
+  if (!GetCheck(kDiscOn)) {
+    m_copy.accDiscount = -1;
+  } else {
+    m_copy.accDiscount = m_acc[kDiscCombo].GetSelId();
+    if (m_copy.accDiscount < 0) {
+      core::MsgBoxIdWarn(kMsgNoDiscount);
+      SetFocus(kDisc);
+      return;
+    }
+  }
+  if (m_copy.accSale < 0 || m_copy.drAcc < 0) return;
+  m_rec = m_copy;
+  EndDialog(ui::kIdOk);
+}
+
+// ---- Customer details ---------------------------------------------------------
+
+namespace {
+// Each box and the bits it stands for; the address box holds the four lines.
+constexpr struct {
+  int id;
+  int32_t bits;
+} kInfoBoxes[] = {
+    {1000, 0x1},   {1013, 0x2 | 0x4 | 0x8 | 0x10}, {1499, 0x20},  {1500, 0x40},  {1501, 0x80},
+    {1502, 0x100}, {1503, 0x200},                  {1002, 0x400}, {1095, 0x800},
+};
+}  // namespace
+
+CEdAddInf::CEdAddInf(int32_t& mask, ui::WindowHandle parent)
+    : CBaseDlg(244, parent, "DLG_EDADDINF.HTM"), m_mask(mask) {}
+
+bool CEdAddInf::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  for (const auto& box : kInfoBoxes) {
+    const int32_t shown = box.bits == 0x1E ? 0x2 : box.bits;  // the address by its first line
+    SetCheck(box.id, (m_mask & shown) ? 1 : 0);
+  }
+  OnClick(shell::kNextFieldId, [this] {
+    if (masters::NextFieldMeansOk(*this)) OnOK();
+    else NextDlgCtrl();
+  });
+  return true;
+}
+
+void CEdAddInf::OnOK() {
+  int32_t mask = 0;
+  for (const auto& box : kInfoBoxes)
+    if (GetCheck(box.id)) mask |= box.bits;
+  m_mask = mask;
+  EndDialog(ui::kIdOk);
+}
+
+void InstallCashCounterConfig() {
+  model::CCcConfig& cfg = model::CcConfig();
+  cfg.seams.editConfig = [](model::CcConfigRec& rec, int own) {
+    CEdCcnf dlg(rec, own);
+    return dlg.DoModal() == ui::kIdOk ? 1 : 0;
+  };
+  cfg.seams.listDialog = [](model::CCcConfig& c) {
+    CLstCcnf dlg(c);
+    dlg.DoModal();
+  };
+}
+
+}  // namespace vouentry

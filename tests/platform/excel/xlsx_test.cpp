@@ -283,7 +283,10 @@ TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   getrlimit(RLIMIT_AS, &old);
   rlimit capped = old;
   capped.rlim_cur = 2048ull << 20;  // what the refusal needs, with room; the tree of 32M elements would not fit
+#if !defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer reserves its shadow memory far past any such cap.
   setrlimit(RLIMIT_AS, &capped);
+#endif
   Workbook book;
   std::string error;
   bool loaded = true;

@@ -213,37 +213,42 @@ TEST_F(VouDlgTest, EditOfAVoucherDeletedMeanwhileReportsItGone) {
   EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 0) << "not brought back";
 }
 
-// An edit the store refused on OK (here the period was locked meanwhile)
-// lost everything typed once the message was shown: the dialog closed and
-// the edit was dropped. It reopens as typed until stored or cancelled.
+// An edit the store refused on OK (a record check, a locked period) lost
+// everything typed once the message was shown: the dialog closed and the
+// edit was dropped. It reopens as typed until stored or cancelled.
 TEST_F(VouDlgTest, EditRefusedByTheStoreLostWhatWasTyped) {
   const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(5));
   ASSERT_GE(id, 0);
-  const int32_t lockWas = core::Company().hdr.lockDate;
   int more = 0, gone = 0;
-  host.ExpectMessage(1355);
+  // The record check refuses a line naming no account (61251, line 2).
+  host.ExpectMessage(61251);
   script.Expect(141, [&](DialogDriver& d) {
     d.SetText(vouentry::kIdRef, "typed ref");
-    d.SetText(vouentry::kIdRemark, "typed remark");
-    core::Company().hdr.lockDate = Date(6);
-    d.Click(vouentry::kIdNext);
+    d.Click(vouentry::kIdPosted);
+    seen.back().vou->lines[1].acc = 1 << 20;
+    d.Click(ui::kIdOk);
   });
   script.Expect(141, [&](DialogDriver& d) {
     EXPECT_EQ(d.Text(vouentry::kIdRef), "typed ref");
-    EXPECT_EQ(d.Text(vouentry::kIdRemark), "typed remark");
-    core::Company().hdr.lockDate = lockWas;
+    EXPECT_EQ(d.dialog().GetCheck(vouentry::kIdPosted), 0);
+    EXPECT_EQ(seen.back().vou->lines[1].acc, 1 << 20) << "the same buffer reopens";
+    seen.back().vou->lines[1].acc = b.capital;
     d.Click(ui::kIdOk);
   });
+  const size_t opened = seen.size();
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 1);
+  EXPECT_EQ(seen.size() - opened, 2u);
   EXPECT_EQ(gone, 0);
-  EXPECT_EQ(more, 1) << "the reopened dialog's OK closes it";
+  EXPECT_EQ(more, 1);
   model::CVoucher v(0);
   ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
   EXPECT_EQ(v.hdr.ref, "typed ref");
-  EXPECT_EQ(v.remark, "typed remark");
+  EXPECT_TRUE(v.hdr.flags & model::kVfNoPost);
   EXPECT_DOUBLE_EQ(v.lines[0].amt, 40) << "the lines survived the refusal";
 
-  // Refused, then cancelled: nothing written and no change reported.
+  // Refused for a period locked meanwhile, then cancelled: nothing written
+  // and no change reported.
+  const int32_t lockWas = core::Company().hdr.lockDate;
   const auto files = Files();
   host.ExpectMessage(1355);
   script.Expect(141, [&](DialogDriver& d) {
@@ -253,10 +258,10 @@ TEST_F(VouDlgTest, EditRefusedByTheStoreLostWhatWasTyped) {
   });
   script.Expect(141, [&](DialogDriver& d) {
     EXPECT_EQ(d.Text(vouentry::kIdRef), "second try");
-    core::Company().hdr.lockDate = lockWas;
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  core::Company().hdr.lockDate = lockWas;
   EXPECT_EQ(gone, 0);
   EXPECT_EQ(Files(), files);
 }

@@ -1,6 +1,8 @@
 // CVouList::PartyClosingText: the closing-balance line the entry dialogs
-// show for a party, account or item, with the voucher being entered counted
-// in and its stored version (when editing) taken out.
+// show for a party, account or item, as the books will stand once the
+// voucher being entered is stored: its stored version (when editing) taken
+// out where it posted, the voucher counted in where it will post.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/amount.h"
@@ -8,48 +10,65 @@
 #include "core/date.h"
 #include "core/textutil.h"
 #include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/stockpost.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
 namespace model {
 
 namespace {
-// What voucher `v` adds to `key`'s balance (items: quantity; accounts: amount).
-double EffectOf(int32_t key, const CVoucher& v, bool item) {
-  if (!IsVouType(v.hdr.type)) return 0;
-  const VouType& t = kVouType[v.hdr.type];
+// What voucher `v` posts to `key` (items: quantity; accounts: amount), as
+// Post does: nothing when canceled or not posted; item line `skipItemLine`
+// (the one a line dialog is editing, -1 none) left out.
+double EffectOf(int32_t key, const CVoucher& v, bool item, int skipItemLine) {
+  const VouType* t = GetVouType(v.hdr.type);
+  if (!t || (v.hdr.flags & (kVfCanceled | kVfNoPost))) return 0;
   double sum = 0;
   if (item) {
-    const bool posts = (t.classBits & kVcStock) || ((t.classBits & kVcStockIfFlag) && (v.hdr.flags & kVfPostItems));
-    if (!posts) return 0;
+    if (!PostsStock(*t, v.hdr)) return 0;
     for (int n = 0; n < std::min(v.hdr.cISplit, kMaxISplit); ++n) {
       const ISplit& l = v.items[size_t(n)];
-      if (l.item != key) continue;
-      if (t.stockBySign && ((l.qty < 0 && !t.stockNeg) || (l.qty >= 0 && !t.stockPos))) continue;
-      sum += l.qty;
+      if (n != skipItemLine && l.item == key && LinePosts(*t, l)) sum += l.qty;
     }
     return sum;
   }
-  if (!(t.classBits & kVcPostAcc)) return 0;
-  for (int n = 0; n < std::min(v.hdr.cASplit, kMaxASplit); ++n)
+  if (!(t->classBits & kVcPostAcc)) return 0;
+  for (int n = 0; n < std::min(v.hdr.cASplit, kMaxASplit); ++n) {
     if (v.lines[size_t(n)].acc == key) sum += v.lines[size_t(n)].amt;
-  for (int n = 0; n < std::min(v.hdr.cISplit, kMaxISplit); ++n)
-    if (v.items[size_t(n)].acc == key) sum += v.items[size_t(n)].amt;
+    for (const CSplit& c : v.costSplits[size_t(n)])
+      if (c.cost == key) sum += c.amt;
+  }
   return sum;
+}
+
+// Whether a posting dated `date` is in GetPeriodBal(key, to, from): revenue,
+// cost-centre and profit-and-loss balances start at `from`, the others
+// carry every earlier year.
+bool InPeriodBal(int32_t key, int32_t date, int32_t to, int32_t from) {
+  if (date > to) return false;
+  if (date >= from) return true;
+  CAccList& acc = AccList();
+  return !acc.IsUnder(key, kGrpRevenue) && !acc.IsUnder(key, kGrpCostCenter) && !acc.IsUnder(key, kGrpProfitLoss);
 }
 }  // namespace
 
 const char* CVouList::PartyClosingText(int32_t key, const CVoucher& v, const CVoucher* stored, double* yearEnd,
-                                       double* atDate) {
+                                       double* atDate, int skipItemLine) {
   static char text[92];
   text[0] = 0;
   if (key == -1) return text;
   const bool item = AccList().GetKind(key) == 1;
-  double effect = EffectOf(key, v, item);
-  if (stored && (item || v.hdr.date >= stored->hdr.date)) effect -= EffectOf(key, *stored, item);
   const core::PackedDate start = core::YearStartOf(v.hdr.date);
-  const double end = AccList().GetPeriodBal(key, core::YearEndOf(v.hdr.date), start) + effect;
-  const double at = AccList().GetPeriodBal(key, v.hdr.date, start) + effect;
+  const core::PackedDate last = core::YearEndOf(v.hdr.date);
+  const double mine = EffectOf(key, v, item, skipItemLine);
+  double end = AccList().GetPeriodBal(key, last, start) + mine;
+  double at = AccList().GetPeriodBal(key, v.hdr.date, start) + mine;
+  if (stored) {
+    const double was = EffectOf(key, *stored, item, -1);
+    if (InPeriodBal(key, stored->hdr.date, last, start)) end -= was;
+    if (InPeriodBal(key, stored->hdr.date, v.hdr.date, start)) at -= was;
+  }
   const int dec = core::CompanyCtx().decimals;
   const std::string endText = core::Trim(core::AmtTextDrCr(end, dec));
   if (core::AmtEq(end, at, dec)) {

@@ -212,11 +212,15 @@ class CVouList {
   static int HasLinesFromBase(const CVoucher& v);
   void GetSummary(int32_t id, std::string& out);
   // The closing line of account or item `key` for the entry dialogs: the
-  // balance with voucher `v` counted in and its stored version taken out;
-  // a static text of at most 91 characters (overwritten by the next call).
-  // "" for key -1. The optional outputs get the year-end and at-date values.
+  // balance as it will be once `v` is stored, i.e. with `v` counted in and
+  // its stored version `stored` (null for a new voucher) taken out, each
+  // only where it posts (never when canceled or not posted). Item line
+  // `skipItemLine` of `v` (the one a line dialog edits, -1 none) is left
+  // out. A static text of at most 91 characters (overwritten by the next
+  // call); "" for key -1. The optional outputs get the year-end and at-date
+  // values (items: quantities in the first unit).
   static const char* PartyClosingText(int32_t key, const CVoucher& v, const CVoucher* stored,
-                                      double* yearEnd = nullptr, double* atDate = nullptr);
+                                      double* yearEnd = nullptr, double* atDate = nullptr, int skipItemLine = -1);
   // The remembered last remark of a type (this program run).
   const std::string& LastRemark(int type) const;
 

@@ -319,18 +319,30 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
   call.hasNext = hasNext;
   call.hasPrev = hasPrev;
   call.readOnly = readOnly;
-  const int ok = hooks.entryDialog(call);
   // Only a real change is written: an OK on a voucher opened locked, or on
   // one left as it was, would otherwise repost it or meet a lock message.
+  // An edit the store refuses (a check, a lock, a locked period) reopens the
+  // dialog on the same working copy, so nothing typed is lost, until it is
+  // stored or cancelled, as a refused new voucher does.
   int changed = 0;
-  if (ok && !readOnly && call.changed) {
-    changed = Modify(id, work) ? 1 : 0;
+  for (;;) {
+    call.changed = 0;
+    call.more = 1;
+    const int ok = hooks.entryDialog(call);
+    more = call.more;
+    if (!ok || readOnly || !call.changed) break;
+    if (Modify(id, work)) {
+      changed = 1;
+      break;
+    }
     // Deleted from another computer while the dialog was open: the caller
     // tells the user and refreshes its list instead of taking it as saved.
     VouHdr now;
-    if (!changed && (!GetHdr(id, now) || (now.flags & kVfDeleted))) gone = 1;
+    if (!GetHdr(id, now) || (now.flags & kVfDeleted)) {
+      gone = 1;
+      break;
+    }
   }
-  more = call.more;
   if (changed) ++core::Global().vouEdited;
   return changed;
 }

@@ -5,7 +5,10 @@
 // stands for a family.
 #include "tests/vouentry/vou_fixture.h"
 
+#include <cstdio>
+
 #include "core/amount.h"
+#include "core/date.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voutype.h"
 
@@ -210,6 +213,59 @@ TEST_F(VouDlgTest, EditOfAVoucherDeletedMeanwhileReportsItGone) {
   EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 0) << "not brought back";
 }
 
+// An edit the store refused on OK (a record check, a locked period) lost
+// everything typed once the message was shown: the dialog closed and the
+// edit was dropped. It reopens as typed until stored or cancelled.
+TEST_F(VouDlgTest, EditRefusedByTheStoreLostWhatWasTyped) {
+  const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(5));
+  ASSERT_GE(id, 0);
+  int more = 0, gone = 0;
+  // The record check refuses a line naming no account (61251, line 2).
+  host.ExpectMessage(61251);
+  script.Expect(141, [&](DialogDriver& d) {
+    d.SetText(vouentry::kIdRef, "typed ref");
+    d.Click(vouentry::kIdPosted);
+    seen.back().vou->lines[1].acc = 1 << 20;
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(141, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(vouentry::kIdRef), "typed ref");
+    EXPECT_EQ(d.dialog().GetCheck(vouentry::kIdPosted), 0);
+    EXPECT_EQ(seen.back().vou->lines[1].acc, 1 << 20) << "the same buffer reopens";
+    seen.back().vou->lines[1].acc = b.capital;
+    d.Click(ui::kIdOk);
+  });
+  const size_t opened = seen.size();
+  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 1);
+  EXPECT_EQ(seen.size() - opened, 2u);
+  EXPECT_EQ(gone, 0);
+  EXPECT_EQ(more, 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+  EXPECT_EQ(v.hdr.ref, "typed ref");
+  EXPECT_TRUE(v.hdr.flags & model::kVfNoPost);
+  EXPECT_DOUBLE_EQ(v.lines[0].amt, 40) << "the lines survived the refusal";
+
+  // Refused for a period locked meanwhile, then cancelled: nothing written
+  // and no change reported.
+  const int32_t lockWas = core::Company().hdr.lockDate;
+  const auto files = Files();
+  host.ExpectMessage(1355);
+  script.Expect(141, [&](DialogDriver& d) {
+    d.SetText(vouentry::kIdRef, "second try");
+    core::Company().hdr.lockDate = Date(6);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(141, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(vouentry::kIdRef), "second try");
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
+  core::Company().hdr.lockDate = lockWas;
+  EXPECT_EQ(gone, 0);
+  EXPECT_EQ(Files(), files);
+}
+
 TEST_F(VouDlgTest, AuditedVoucherWithoutUnlockRightIsReadOnlyAndStepsWithoutWriting) {
   const int32_t id = Store(model::kVtJournal, b.expenses[0], b.capital, 40, Date(6));
   ASSERT_GE(id, 0);
@@ -315,6 +371,69 @@ TEST_F(VouDlgTest, PartyClosingTextCountsTheVoucherBeingEntered) {
   EXPECT_DOUBLE_EQ(at, 250);
   EXPECT_EQ(text, "Closing: 250.00 Dr (Year End: 280.00 Dr)");
   EXPECT_EQ(std::string(model::CVouList::PartyClosingText(-1, v, nullptr)), "");
+}
+
+// Editing a voucher whose stored version was canceled or not posted took
+// that version out of the balance although it never counted, and a stored
+// version dated after the edited date was not taken out of the year end.
+// Figures: the books hold a posted 30 Dr at day 5 (and the stored version
+// where it posted); the closing line is what the books show once the edit
+// is stored, checked by storing it.
+TEST_F(VouDlgTest, PartyClosingTextTookOutAStoredVersionThatNeverPosted) {
+  const int acc = b.expenses[1];
+  ASSERT_GE(Store(model::kVtJournal, acc, b.capital, 30, Date(5)), 0);
+  struct Case {
+    const char* name;
+    uint32_t storedFlags, workFlags;
+    int storedDay, workDay;
+    double at, end;  // 30 from day 5, plus 60 where the edit posts
+  } const kCases[] = {
+      {"canceled stored, posted edit", model::kVfCanceled, 0, 8, 8, 90, 90},
+      {"not-posted stored, posted edit", model::kVfNoPost, 0, 8, 8, 90, 90},
+      {"posted stored, posted edit", 0, 0, 8, 8, 90, 90},
+      {"posted stored, canceled edit", 0, model::kVfCanceled, 8, 8, 30, 30},
+      {"canceled stored, canceled edit", model::kVfCanceled, model::kVfCanceled, 8, 8, 30, 30},
+      {"posted stored moved earlier", 0, 0, 20, 10, 90, 90},
+      {"posted stored moved later", 0, 0, 3, 10, 90, 90},
+      {"posted stored moved before day 5", 0, 0, 20, 4, 60, 90},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    model::CVoucher v(Date(c.storedDay));
+    v.hdr.type = model::kVtJournal;
+    v.hdr.flags = c.storedFlags;
+    v.hdr.cASplit = 2;
+    v.lines[0].acc = acc;
+    v.lines[0].amt = 100;
+    v.lines[1].acc = b.capital;
+    v.lines[1].amt = -100;
+    v.hdr.party = acc;
+    v.hdr.amtParty = 100;
+    ASSERT_EQ(model::VouList().Add(v, 0, 0), 1);
+    const int32_t id = model::VouList().VouCount() - 1;
+    model::CVoucher stored(0), work(0);
+    ASSERT_EQ(model::VouList().Read(id, stored, model::kVpAll), 1);
+    ASSERT_EQ(model::VouList().Read(id, work, model::kVpAll), 1);
+    work.hdr.flags = (work.hdr.flags & ~uint32_t(model::kVfCanceled | model::kVfNoPost)) | c.workFlags;
+    work.hdr.date = Date(c.workDay);
+    work.lines[0].amt = 60;
+    work.lines[1].amt = -60;
+    work.hdr.amtParty = 60;
+    double end = 0, at = 0;
+    const std::string text = model::CVouList::PartyClosingText(acc, work, &stored, &end, &at);
+    EXPECT_DOUBLE_EQ(at, c.at);
+    EXPECT_DOUBLE_EQ(end, c.end);
+    char want[92];
+    if (c.at == c.end) std::snprintf(want, sizeof want, "Closing: %.2f Dr", c.end);
+    else std::snprintf(want, sizeof want, "Closing: %.2f Dr (Year End: %.2f Dr)", c.at, c.end);
+    EXPECT_EQ(text, want);
+    // The books once the edit is stored agree with the figures.
+    ASSERT_EQ(model::VouList().Modify(id, work), 1);
+    const int32_t start = core::YearStartOf(work.hdr.date);
+    EXPECT_DOUBLE_EQ(model::AccList().GetPeriodBal(acc, work.hdr.date, start), c.at);
+    EXPECT_DOUBLE_EQ(model::AccList().GetPeriodBal(acc, core::YearEndOf(work.hdr.date), start), c.end);
+    ASSERT_EQ(model::VouList().Delete(id, 0), 1);
+  }
 }
 
 }  // namespace

@@ -279,5 +279,49 @@ TEST_F(ItemLineTest, SellingBelowTheMinimumWarnsUntilSuppressed) {
   }
 }
 
+// The item line's stock came from a second copy of the closing-line logic;
+// the store's one took a canceled or not-posted stored version out of the
+// stock and counted the line being edited. Figures: 12 bought and posted,
+// the edit's first line 7 in place of the stored 5 (where it posted), its
+// second line (the one being edited, 3) left out: 12 + 7 = 19, or 22 with it.
+TEST_F(ItemLineTest, StockLineTookOutAStoredVersionThatNeverPosted) {
+  const int item = AddItem("Soap");
+  ASSERT_EQ(StorePurchase(item, 12, 2), 1);
+  const uint32_t kStoredFlags[] = {model::kVfCanceled, model::kVfNoPost, 0};
+  for (const uint32_t flags : kStoredFlags) {
+    SCOPED_TRACE(flags);
+    ASSERT_EQ(StorePurchase(item, 5, 2), 1);
+    const int32_t id = model::VouList().VouCount() - 1;
+    model::CVoucher stored(0);
+    ASSERT_EQ(model::VouList().Read(id, stored, model::kVpAll), 1);
+    if (flags) {
+      stored.hdr.flags |= flags;
+      ASSERT_EQ(model::VouList().Modify(id, stored), 1);
+      ASSERT_EQ(model::VouList().Read(id, stored, model::kVpAll), 1);
+    }
+    vou = stored;
+    vou.hdr.flags &= ~uint32_t(model::kVfCanceled | model::kVfNoPost);
+    vou.items[0].qty = vou.items[0].secQty = 7;
+    vou.items[1] = vou.items[0];
+    vou.items[1].qty = vou.items[1].secQty = 3;
+    vou.hdr.cISplit = 2;
+    double end = 0, at = 0;
+    model::CVouList::PartyClosingText(item, vou, &stored, &end, &at);
+    EXPECT_DOUBLE_EQ(at, 22);
+    EXPECT_DOUBLE_EQ(end, 22);
+    EXPECT_EQ(std::string(model::CVouList::PartyClosingText(item, vou, &stored, &end, &at, 1)),
+              "Closing: 19.00 Dr");
+    EXPECT_DOUBLE_EQ(at, 19);
+    side[0] = model::GetVouType(vou.hdr.type)->side;
+    script.Expect(152, [&](DialogDriver& d) {
+      EXPECT_EQ(d.Text(kStock), "Closing: 19.00 Dr");
+      d.Click(ui::kIdCancel);
+    });
+    vouentry::CVouSPEnt dlg(vou, &stored, 1, side, vou.hdr.party, 0, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+    ASSERT_EQ(model::VouList().Delete(id, 0), 1);
+  }
+}
+
 }  // namespace
 }  // namespace vouentry_test

@@ -3,63 +3,21 @@
 
 #include "core/amount.h"
 #include "core/company.h"
-#include "core/date.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/stockpost.h"
+#include "model/vouchers/voulist.h"
 
 namespace vouentry {
 
-namespace {
-
-// The quantity of `item` that `v`'s lines post (skipping one line).
-double LinesQty(int item, const model::CVoucher& v, int skipLine) {
-  const model::VouType* vt = model::GetVouType(v.hdr.type);
-  if (!vt) return 0;
-  double q = 0;
-  for (int i = 0; i < v.hdr.cISplit && i < model::kMaxISplit; ++i) {
-    const model::ISplit& l = v.items[size_t(i)];
-    if (i == skipLine || l.item != item || !model::LinePosts(*vt, l)) continue;
-    q += l.qty;
-  }
-  return q;
-}
-
-bool StoredPosts(const model::CVoucher& v) {
-  const model::VouType* vt = model::GetVouType(v.hdr.type);
-  return vt && model::PostsStock(*vt, v.hdr) && !(v.hdr.flags & (model::kVfCanceled | model::kVfNoPost));
-}
-
-}  // namespace
-
 ItemStock StockWithVoucher(int item, const model::CVoucher& vou, const model::CVoucher* orig, int skipLine,
-                           bool vouPosts) {
+                           std::string* text) {
   ItemStock s;
+  if (text) text->clear();
   if (item < 0) return s;
-  model::CAccList& acc = model::AccList();
-  const int32_t date = vou.hdr.date;
-  const int32_t start = core::YearStartOf(date), end = core::YearEndOf(date);
-  double effectAt = 0, effectEnd = 0;
-  if (vouPosts) effectAt = effectEnd = LinesQty(item, vou, skipLine);
-  if (orig && StoredPosts(*orig)) {
-    // The stored version is in the books already: take it out where it counts.
-    const double stored = LinesQty(item, *orig, -1);
-    if (orig->hdr.date <= date) effectAt -= stored;
-    if (orig->hdr.date <= end && orig->hdr.date >= start) effectEnd -= stored;
-  }
-  s.atDate = acc.GetPeriodBal(item, date, start) + effectAt;
-  s.yearEnd = acc.GetPeriodBal(item, end, start) + effectEnd;
+  const char* line = model::CVouList::PartyClosingText(item, vou, orig, &s.yearEnd, &s.atDate, skipLine);
+  if (text) *text = line;
   return s;
-}
-
-std::string StockClosingText(int item, const ItemStock& s) {
-  if (item < 0) return std::string();
-  const int d = core::Company().hdr.digits;
-  const std::string end = core::Trim(std::string(core::AmtTextDrCr(s.yearEnd, d)));
-  if (core::AmtEq(s.atDate, s.yearEnd, d)) return "Closing: " + end;
-  const std::string at = core::Trim(std::string(core::AmtTextDrCr(s.atDate, d)));
-  return "Closing: " + at + " (Year End: " + end + ")";
 }
 
 void WarnStockLimits(int item, double change, const ItemStock& s) {

@@ -1,6 +1,6 @@
-// The stock of an item as a line dialog sees it: the books' stock at a date
-// and at the year end with the voucher being entered in place of its stored
-// version, and the minimum/maximum warnings of a new line.
+// The stock of an item as a line dialog sees it (the store's closing line,
+// CVouList::PartyClosingText, without the line being edited) and the
+// minimum/maximum warnings of a new line.
 #pragma once
 
 #include <string>
@@ -14,14 +14,11 @@ struct ItemStock {
   double yearEnd = 0;  // at the end of its financial year
 };
 
-// The stock of `item` with `vou`'s lines (all but `skipLine`, -1 none, the
-// line being edited) counted when `vouPosts`, and the stored version
-// `orig` (null for a new voucher) taken out where it posted.
+// The stock of `item` with `vou`'s lines but `skipLine` (-1 none, the line
+// being edited) in place of its stored version `orig` (null for a new
+// voucher); `text` gets its "Closing: ..." line in the first unit.
 ItemStock StockWithVoucher(int item, const model::CVoucher& vou, const model::CVoucher* orig, int skipLine,
-                           bool vouPosts);
-
-// "Closing: %s (Year End: %s)" of an item's stock in its first unit.
-std::string StockClosingText(int item, const ItemStock& s);
+                           std::string* text = nullptr);
 
 // The warnings 61191 (below minimum) and 61192 (above maximum) for a line
 // moving `change` first units of `item` (negative out); suppressed ones are

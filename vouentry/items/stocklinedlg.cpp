@@ -86,7 +86,9 @@ void CStockLineDlg::ItemChanged() {
   if (item >= 0 && model::AccList().GetAcc(item, rec)) info = rec.Item();
   SetText(kUnit, item >= 0 ? info.unit[0].name : "");
   m_qtyEdit.SetDecimals(item >= 0 ? info.unit[0].digits : 4);
-  SetText(kStock, item >= 0 ? StockClosingText(item, StockWithVoucher(item, m_vou, m_orig, m_line, true)) : "");
+  std::string closing;
+  StockWithVoucher(item, m_vou, m_orig, m_line, &closing);
+  SetText(kStock, closing);
 }
 
 void CStockLineDlg::OnNewBatch() {

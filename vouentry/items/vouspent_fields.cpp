@@ -85,8 +85,9 @@ void CVouSPEnt::ItemRefresh() {
   const bool batches = has && m_stockAffected && core::Company().hdr.isBatch && info.isBatch;
   for (int id : {kBatchLabel, kBatch, kNewBatch}) Show(id, batches);
   if (has && TypePostsStock()) {
-    m_stock = StockWithVoucher(item, m_vou, m_orig, m_lineIndex, true);
-    SetText(kStock, StockClosingText(item, m_stock));
+    std::string closing;
+    m_stock = StockWithVoucher(item, m_vou, m_orig, m_lineIndex, &closing);
+    SetText(kStock, closing);
   } else {
     m_stock = ItemStock{};
     SetText(kStock, "");

@@ -18,6 +18,7 @@
 #include "exchange/ui/txtdlgs.h"
 #include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
+#include "printing/ui/lstrvar.h"
 #include "masters/definitions.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
@@ -155,6 +156,7 @@ void CKorvoApp::RegisterCommands() {
   masters::ShellServices services;
   services.removeHotKeyTarget = [](int type, int id) { HotKeys().RemoveTarget(type, id); };
   services.selectCompanyFolder = [](std::string& folder) { return PickMemberFolder(folder); };
+  services.insertVariable = [](int flags, std::string& text) { return printing::InsertVariable(flags, text); };
   for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);
   masters::InstallDefinitionDialogs(services);
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);

@@ -1,0 +1,65 @@
+// Print Report: all columns and the set options selected at opening; each
+// repaint and OK rebuild the printed columns from the selection.
+#include "printing/ui/asrpt.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogs/daterangedlg.h"
+#include "platform/ui/dc.h"
+
+namespace printing {
+
+CAsRpt::CAsRpt(RptRecord& record, CReport* report, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_ASRPT.HTM"), record_(record), report_(report) {}
+
+bool CAsRpt::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const int defs = std::clamp(record_.defCount, 0, RptRecord::kColumnSlots);
+  for (int i = 0; i < defs; ++i) SetItemSelected(kColumns, AddString(kColumns, record_.defined[size_t(i)].title), true);
+  const int opts = std::clamp(record_.optCount, 0, RptRecord::kMaxOptions);
+  for (int i = 0; i < opts; ++i) {
+    const int line = AddString(kOptions, record_.options[size_t(i)].text);
+    SetItemSelected(kOptions, line, record_.options[size_t(i)].selected != 0);
+  }
+  view_ = false;
+  SetOwnerDraw(kArea, [this](ui::DC& dc, const ui::Rect& client) {
+    ChooseColumns();
+    if (report_) report_->SetFormat(&report_->GetFormat(0));
+    dc.FillSolid(client, 0xFFFFFF);
+  });
+  On(kColumns, ui::kSelChange, [this] { Invalidate(); });
+  OnClick(kView, [this] {
+    view_ = true;
+    OnOK();
+  });
+  OnClick(kDateRange, [this] {
+    core::DateRange range{record_.from, record_.to};
+    shell::CDateRangeDlg dlg(&range, Handle());
+    if (dlg.DoModal() != ui::kIdOk) return;
+    record_.from = range.from;
+    record_.to = range.to;
+  });
+  return true;
+}
+
+void CAsRpt::ChooseColumns() {
+  std::vector<bool> selected;
+  for (int i = 0; i < GetCount(kColumns); ++i) selected.push_back(IsItemSelected(kColumns, i));
+  record_.ChooseColumns(selected);
+}
+
+void CAsRpt::OnOK() {
+  const int opts = std::min(GetCount(kOptions), RptRecord::kMaxOptions);
+  for (int i = 0; i < opts; ++i) record_.options[size_t(i)].selected = IsItemSelected(kOptions, i) ? 1 : 0;
+  ChooseColumns();
+  EndDialog(ui::kIdOk);
+}
+
+int RunReport(CReport& report, RptRecord& record) {
+  CAsRpt dlg(record, &report);
+  if (dlg.DoModal() != ui::kIdOk) return 0;
+  return StartReport(report, record, dlg.View());
+}
+
+}  // namespace printing

@@ -1,0 +1,166 @@
+// Insert Variable: categories offered by the caller's flags, the options a
+// variable takes shown for it alone, and the field text rebuilt on each change.
+#include "printing/ui/lstrvar.h"
+
+#include <cctype>
+#include <iterator>
+#include <vector>
+
+#include "model/custom/cusdata.h"
+#include "printing/ui/rvar_catalog.h"
+
+namespace printing {
+namespace {
+
+constexpr int kMaxEntry = 500, kMaxCusName = 49;
+
+// The entry number typed: 1 to 500, otherwise -1 (empty, out of range, letters).
+int EntryNumber(const std::string& text) {
+  if (text.empty() || text.size() > 3) return -1;
+  int n = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= kMaxEntry ? n : -1;
+}
+
+const char* const kAmountFormats[] = {"", "fmt=u", "fmt=q", "fmt=w", "fmt=dr", "fmt=cr"};
+constexpr int kAmountIds[] = {CLstRVar::kWithCrDr, CLstRVar::kWithoutCrDr, CLstRVar::kMinus,
+                              CLstRVar::kWords,    CLstRVar::kOnlyDr,      CLstRVar::kOnlyCr};
+
+}  // namespace
+
+CLstRVar::CLstRVar(int flags, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_LST_RVAR.HTM"), flags_(flags) {}
+
+bool CLstRVar::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const auto cats = RVarCategories();
+  for (size_t i = 0; i < cats.size(); ++i) {
+    const RVarCategory& c = cats[i];
+    const bool offered = c.party ? (flags_ & (kParty | kVoucher)) != 0 : !c.needsVoucher || (flags_ & kVoucher);
+    if (offered) SetItemData(kCategories, AddString(kCategories, c.name), int64_t(i));
+  }
+  SetLimit(kEntry, 3);
+  SetLimit(kCusName, kMaxCusName);
+  CheckRadio(kWithCrDr, kOnlyCr, kWithCrDr);
+  CheckRadio(kCurrency, kDigits4, kCurrency);
+  On(kCategories, ui::kSelChange, [this] { OnCategory(); });
+  On(kVariables, ui::kSelChange, [this] { OnVariable(); });
+  On(kEntry, ui::kEnChange, [this] { Rebuild(); });
+  On(kCusName, ui::kEnChange, [this] { Rebuild(); });
+  OnClick(kCusSelect, [this] { OnSelectCustomField(); });
+  for (int id : kAmountIds) OnClick(id, [this] { Rebuild(); });
+  for (int id = kCurrency; id <= kDigits4; ++id) OnClick(id, [this] { Rebuild(); });
+  if (GetCount(kCategories) > 0) SetCurSel(kCategories, 0);
+  OnCategory();
+  return true;
+}
+
+int CLstRVar::Category() const {
+  const int sel = GetCurSel(kCategories);
+  return sel < 0 ? -1 : int(GetItemData(kCategories, sel));
+}
+
+int CLstRVar::Entry() const {
+  const int sel = GetCurSel(kVariables);
+  return sel < 0 || Category() < 0 ? -1 : int(GetItemData(kVariables, sel));
+}
+
+void CLstRVar::OnCategory() {
+  ResetContent(kVariables);
+  const int cat = Category();
+  Show(kEntryLabel, false);
+  Show(kEntry, false);
+  if (cat >= 0) {
+    const RVarCategory& c = RVarCategories()[size_t(cat)];
+    for (size_t i = 0; i < c.entries.size(); ++i) SetItemData(kVariables, AddString(kVariables, c.entries[i].shown), int64_t(i));
+    if (GetCount(kVariables) > 0) SetCurSel(kVariables, 0);
+    const char* label = nullptr;
+    if (c.itemEntry && !(flags_ & kNoItemEntry)) {
+      label = "Item Entry Number : ";
+    } else if (c.accountEntry && !(flags_ & kNoAccEntry)) {
+      label = "Account Entry Number : ";
+    }
+    if (label) {
+      SetText(kEntryLabel, label);
+      Show(kEntryLabel, true);
+      Show(kEntry, true);
+    }
+  }
+  OnVariable();
+}
+
+void CLstRVar::OnVariable() {
+  const int cat = Category(), entry = Entry();
+  const RVarEntry* e = entry < 0 ? nullptr : &RVarCategories()[size_t(cat)].entries[size_t(entry)];
+  const bool amount = e && e->amount, custom = e && e->cusKinds != 0;
+  for (int id : {kAmountGroup, kWithCrDr, kWithoutCrDr, kMinus, kWords, kOnlyDr, kOnlyCr, kDigitsGroup})
+    Show(id, amount);
+  for (int id = kCurrency; id <= kDigits4; ++id) Show(id, amount);
+  Enable(kUnitDigits, e && e->unitDigits);
+  for (int id : {kCusLabel, kCusName, kCusSelect}) Show(id, custom);
+  Rebuild();
+}
+
+void CLstRVar::Rebuild() {
+  const int cat = Category(), entry = Entry();
+  if (entry < 0) {
+    field_ = "Error";
+    SetText(kField, field_);
+    return;
+  }
+  const RVarCategory& c = RVarCategories()[size_t(cat)];
+  const RVarEntry& e = c.entries[size_t(entry)];
+  std::vector<std::string> parts;
+  const char* entryKey = c.itemEntry && !(flags_ & kNoItemEntry)        ? "iei="
+                         : c.accountEntry && !(flags_ & kNoAccEntry) ? "aei="
+                                                                       : nullptr;
+  if (entryKey) {
+    const int n = EntryNumber(GetText(kEntry));
+    parts.push_back(entryKey + (n < 0 ? std::string("??") : std::to_string(n)));
+  }
+  if (e.amount) {
+    const int fmt = GetCheckedRadio(kWithCrDr, kOnlyCr);
+    for (size_t i = 0; i < std::size(kAmountIds); ++i)
+      if (kAmountIds[i] == fmt && *kAmountFormats[i]) parts.push_back(kAmountFormats[i]);
+    const int dig = GetCheckedRadio(kCurrency, kDigits4);
+    if (dig == kUnitDigits) parts.push_back("dig=u");
+    if (dig >= kDigits0 && dig <= kDigits4) parts.push_back("dig=" + std::to_string(dig - kDigits0));
+  }
+  if (e.cusKinds) {
+    std::string name = GetText(kCusName).substr(0, kMaxCusName);
+    parts.push_back("cusfld=" + (name.empty() ? std::string("???") : name));
+  }
+  parts.push_back(e.name);
+  field_ = "{";
+  for (size_t i = 0; i < parts.size(); ++i) field_ += (i ? "|" : "") + parts[i];
+  field_ += "}";
+  SetText(kField, field_);
+}
+
+void CLstRVar::OnSelectCustomField() {
+  const int cat = Category(), entry = Entry();
+  if (entry < 0) return;
+  const uint32_t kinds = RVarCategories()[size_t(cat)].entries[size_t(entry)].cusKinds;
+  std::string name;
+  if (!kinds || model::CusData().SelectField(kinds, name) != 1) return;
+  SetText(kCusName, name.substr(0, kMaxCusName));
+  Rebuild();
+}
+
+void CLstRVar::OnOK() {
+  Rebuild();
+  if (Entry() < 0) return;
+  EndDialog(ui::kIdOk);
+}
+
+bool InsertVariable(int flags, std::string& text, ui::WindowHandle parent) {
+  CLstRVar dlg(flags, parent);
+  if (dlg.DoModal() != ui::kIdOk) return false;
+  text = dlg.Field();
+  return true;
+}
+
+}  // namespace printing

@@ -1,0 +1,185 @@
+// Printer Options: the controls from and into a working copy of the format;
+// OK refuses page sizes that are not numbers and pages without room.
+#include "printing/ui/prnoptdlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/msgbox.h"
+#include "platform/print/printer.h"
+#include "printing/brlayout.h"
+#include "printing/page/brpage_job.h"
+
+namespace printing {
+namespace {
+
+const char* const kMakes[] = {"Epson Compatible", "HP compatibal", "Plain Text"};
+constexpr int kDefaultPaperRow = 2;
+constexpr size_t kMaxNumber = 19;
+
+std::string Inches(int32_t hundredths) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", hundredths / 100.0);
+  return buf;
+}
+
+int32_t Hundredths(const std::string& text) { return int32_t(std::lround(std::atof(text.c_str()) * 100)); }
+
+// A whole number, blanks around it allowed; false for anything else.
+bool WholeNumber(const std::string& text, int32_t& out) {
+  const std::string t = text.substr(0, kMaxNumber);
+  char* end = nullptr;
+  const long v = std::strtol(t.c_str(), &end, 10);
+  if (end == t.c_str()) return false;
+  while (*end == ' ') ++end;
+  if (*end) return false;
+  out = int32_t(v);
+  return true;
+}
+
+// Graphic pages are measured on a preview job of the format's paper.
+bool MeasureOnPreview(StatnFormat& f, PageMetrics& m) {
+  BrJobTarget target(f.landscape != 0, [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 100); });
+  return target.Measure(f, m);
+}
+
+}  // namespace
+
+int BorderOf(int radio, bool ascii) {
+  if (radio == CPrnOptDlg::kNoLines) return kBorderNone;
+  if (radio == CPrnOptDlg::kHorzLines) return ascii ? kBorderAsciiHorz : kBorderGraphicHorz;
+  return ascii ? kBorderAsciiBox : kBorderGraphicBox;
+}
+
+CPrnOptDlg::CPrnOptDlg(StatnFormat& format, bool letterhead, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_RPTOPT.HTM"), format_(format), work_(format), letterhead_(letterhead) {}
+
+bool CPrnOptDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  if (letterhead_) SetWindowText("Letterhead Format");
+  CheckRadio(kText, kWindows, work_.windows ? kWindows : kText);
+  for (const char* m : kMakes) AddString(kMake, m);
+  SetCurSel(kMake, work_.make >= 0 && work_.make < 3 ? work_.make : 0);
+  const std::vector<std::string> printers = printerNames ? printerNames() : print::PrinterNames();
+  int chosen = -1;
+  for (const std::string& p : printers) {
+    const int i = AddString(kPrinter, p);
+    if (chosen < 0 && !work_.printer.empty() && p.compare(0, work_.printer.size(), work_.printer) == 0) chosen = i;
+  }
+  if (GetCount(kPrinter) > 0) SetCurSel(kPrinter, chosen < 0 ? 0 : chosen);
+  SetCheck(kAlwaysComp, work_.alwaysCompressed ? 1 : 0);
+  SetCheck(kCompWider, work_.compressWider ? 1 : 0);
+  SetText(kWidth, std::to_string(work_.width));
+  SetText(kHeight, std::to_string(work_.height));
+  SetCheck(kFirstHeader, work_.firstHeader ? 1 : 0);
+  SetText(kLeft, Inches(work_.left));
+  SetText(kRight, Inches(work_.right));
+  SetText(kTop, Inches(work_.top));
+  SetText(kBottom, Inches(work_.bottom));
+  const int b = work_.border;
+  SetCheck(kAscii, b == kBorderAsciiHorz || b == kBorderAsciiBox ? 1 : 0);
+  CheckRadio(kNoLines, kBoxLines,
+             b == kBorderNone ? kNoLines : b == kBorderAsciiHorz || b == kBorderGraphicHorz ? kHorzLines : kBoxLines);
+  SetCheck(kLandscape, work_.landscape ? 1 : 0);
+  for (int i = 0; i < print::kPaperSizeCount; ++i) AddString(kPaper, print::kPaperSizes[i].name);
+  const int row = print::PaperRowOf(work_.paper);
+  SetCurSel(kPaper, row < 0 ? kDefaultPaperRow : row);
+
+  for (int id : {kText, kWindows, kAlwaysComp, kFirstHeader}) OnClick(id, [this] { UpdateControls(); });
+  OnClick(kProperties, [this] {
+    const int sel = GetCurSel(kPrinter);
+    if (showProperties && sel >= 0) showProperties(GetItemText(kPrinter, sel));
+  });
+  struct BandButton {
+    int id, band;
+    const char* title;
+  };
+  for (BandButton b : {BandButton{kHeader, 1, "Report Header"}, BandButton{kFirstHeaderBtn, 0, "Report First Page Header"},
+                       BandButton{kFooter, 2, "Report Footer"}}) {
+    OnClick(b.id, [this, b] {
+      if (editBand) editBand(work_, b.band, b.title);
+    });
+  }
+  OnClick(kFont, [this] {
+    if (editFont) editFont(work_, GetCheckedRadio(kText, kWindows) == kWindows);
+  });
+  UpdateControls();
+  return true;
+}
+
+void CPrnOptDlg::UpdateControls() {
+  const bool graphic = GetCheckedRadio(kText, kWindows) == kWindows;
+  Enable(kPrinterLabel, graphic);
+  Enable(kPrinter, graphic);
+  Enable(kProperties, graphic && showProperties != nullptr);
+  for (int id : {kHeightLabel, kHeight, kWidthLabel, kWidth, kAlwaysComp, kAscii, kMakeLabel, kMake})
+    Enable(id, !graphic);
+  Enable(kCompWider, !graphic && GetCheck(kAlwaysComp) == 0);
+  Enable(kFirstHeaderBtn, GetCheck(kFirstHeader) != 0 && editBand != nullptr);
+  Enable(kHeader, editBand != nullptr);
+  Enable(kFooter, editBand != nullptr);
+  Enable(kFont, editFont != nullptr);
+}
+
+bool CPrnOptDlg::ReadControls() {
+  StatnFormat f = work_;
+  f.windows = GetCheckedRadio(kText, kWindows) == kWindows ? 1 : 0;
+  const int printer = GetCurSel(kPrinter);
+  if (printer >= 0) f.printer = GetItemText(kPrinter, printer).substr(0, StatnFormat::kPrinterWidth - 1);
+  f.alwaysCompressed = GetCheck(kAlwaysComp) ? 1 : 0;
+  f.compressWider = GetCheck(kCompWider) ? 1 : 0;
+  f.make = std::max(0, GetCurSel(kMake));
+  struct Field {
+    int id;
+    const char* name;
+    int32_t* value;
+  };
+  for (Field fld : {Field{kWidth, "Page Width", &f.width}, Field{kHeight, "Page Height", &f.height}}) {
+    if (!WholeNumber(GetText(fld.id), *fld.value)) {
+      core::MsgBoxIdWarn(kMsgNotNumber, fld.name);
+      SetFocus(fld.id);
+      return false;
+    }
+  }
+  f.firstHeader = GetCheck(kFirstHeader) ? 1 : 0;
+  f.left = Hundredths(GetText(kLeft));
+  f.right = Hundredths(GetText(kRight));
+  f.top = Hundredths(GetText(kTop));
+  f.bottom = Hundredths(GetText(kBottom));
+  f.border = BorderOf(GetCheckedRadio(kNoLines, kBoxLines), GetCheck(kAscii) != 0);
+  const int row = GetCurSel(kPaper);
+  f.paper = print::kPaperSizes[row >= 0 && row < print::kPaperSizeCount ? row : kDefaultPaperRow].code;
+  f.landscape = GetCheck(kLandscape) ? 1 : 0;
+  work_ = f;
+  return true;
+}
+
+// At least one body line and one character inside the margins and bands,
+// measured as the browser print engine measures the page.
+bool CPrnOptDlg::PageHasRoom() {
+  std::vector<PrnCol> none;
+  BrLayout layout(work_, none);
+  layout.measurePage = measurePage ? measurePage : MeasureOnPreview;
+  PageMetrics m;
+  const bool measured = layout.ComputePageMetrics(m);
+  if (!work_.windows && measured && m.cpl >= 1 && std::min(m.linesFirst, m.linesOther) >= 1) return true;
+  if (work_.windows && (!measured || (m.cpl >= 1 && std::min(m.linesFirst, m.linesOther) >= 1))) {
+    return true;  // a printer that cannot be measured here is reported when it prints
+  }
+  const bool noWidth = m.cpl < 1;
+  const char* what = work_.windows ? (noWidth ? "The left and right margins" : "The top and bottom margins and the bands")
+                                   : (noWidth ? "The page width and margins" : "The page height, margins and bands");
+  core::MsgBoxIdWarn(kMsgNoRoom, what);
+  SetFocus(noWidth ? (work_.windows ? kLeft : kWidth) : (work_.windows ? kTop : kHeight));
+  return false;
+}
+
+void CPrnOptDlg::OnOK() {
+  if (!ReadControls() || !PageHasRoom()) return;
+  format_ = work_;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace printing

@@ -1,0 +1,60 @@
+// CPrnOptDlg: Printer Options (template 301); edits one stationery format —
+// text or graphic printer, page, margins, border lines, bands and body font.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "dialogs/basedlg.h"
+#include "printing/brlayout.h"
+#include "printing/statn.h"
+
+namespace printing {
+
+class CPrnOptDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 301;
+  static constexpr int kText = 1800, kWindows = 1801, kMake = 1604, kMakeLabel = 1603, kHeightLabel = 1802,
+                       kHeight = 1803, kWidthLabel = 1804, kWidth = 1805, kCompWider = 1809, kAlwaysComp = 1810,
+                       kAscii = 1605, kPrinterLabel = 1808, kPrinter = 1807, kProperties = 1123, kPaper = 1932,
+                       kLandscape = 1933, kLeft = 1812, kRight = 1813, kTop = 1814, kBottom = 1815,
+                       kNoLines = 1822, kHorzLines = 1823, kBoxLines = 1824, kFirstHeader = 1500, kHeader = 1633,
+                       kFirstHeaderBtn = 1817, kFooter = 1634, kFont = 1408;
+  static constexpr int kMsgNotNumber = 61370, kMsgNoRoom = 61371;
+
+  // Works on a copy of `format`; OK copies it back (band and font edits too).
+  CPrnOptDlg(StatnFormat& format, bool letterhead, ui::WindowHandle parent = nullptr);
+
+  // The printers offered (the system's list unless set).
+  std::function<std::vector<std::string>()> printerNames;
+  // Measures a graphic format's page (a preview job unless set): false when
+  // it cannot be measured.
+  std::function<bool(StatnFormat&, PageMetrics&)> measurePage;
+  // The designer on band `band` titled `title`, and the Printer Fonts dialog;
+  // each true when it changed the format (null: the button is disabled).
+  std::function<bool(StatnFormat&, int band, const std::string& title)> editBand;
+  std::function<bool(StatnFormat&, bool graphic)> editFont;
+  // The print platform's page setup for a printer (null: disabled).
+  std::function<void(const std::string& printer)> showProperties;
+
+  const StatnFormat& Edited() const { return work_; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void UpdateControls();
+  // The controls into work_; false (with the message shown) when a field is refused.
+  bool ReadControls();
+  bool PageHasRoom();
+
+  StatnFormat& format_;
+  StatnFormat work_;
+  bool letterhead_;
+};
+
+// The border style of the line radios and check 1605.
+int BorderOf(int radio, bool ascii);
+
+}  // namespace printing

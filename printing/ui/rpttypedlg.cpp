@@ -1,0 +1,31 @@
+// Select Report to Print: the caller's text on the first choice, the voucher
+// choices as allowed, the chosen id on OK.
+#include "printing/ui/rpttypedlg.h"
+
+namespace printing {
+
+CRptTypeDlg::CRptTypeDlg(const std::string& reportText, bool selectedVoucher, bool allVouchers,
+                         ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_RPTTYPE.HTM"), text_(reportText), selected_(selectedVoucher),
+      all_(allVouchers) {}
+
+bool CRptTypeDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetText(kReport, text_);
+  CheckRadio(kReport, kAll, kReport);
+  Enable(kSelected, selected_);
+  Enable(kAll, all_);
+  Enable(kVoucherFormats, voucherFormats != nullptr);
+  OnClick(kVoucherFormats, [this] {
+    if (voucherFormats) voucherFormats();
+  });
+  return true;
+}
+
+void CRptTypeDlg::OnOK() {
+  const int checked = GetCheckedRadio(kReport, kAll);
+  result_ = checked == kSelected || checked == kAll ? checked : kReport;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace printing

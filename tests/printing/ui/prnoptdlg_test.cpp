@@ -1,0 +1,178 @@
+// Printer Options: the controls from the format and back, paper codes not in
+// the list, border styles, a printer no longer installed, and the refusals of
+// page sizes that are not numbers or leave no room; Cancel changes nothing.
+#include <gtest/gtest.h>
+
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "printing/ui/prnoptdlg.h"
+#include "tests/support/scripted_host.h"
+
+namespace {
+
+using printing::CPrnOptDlg;
+using printing::StatnFormat;
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+class PrnOptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::EnsureApplication(); }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  int Run(StatnFormat& f, bool letterhead = false) {
+    CPrnOptDlg dlg(f, letterhead);
+    dlg.printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer"}; };
+    return dlg.DoModal();
+  }
+  static std::string Chosen(DialogDriver& d, int id) {
+    return d.dialog().GetItemText(id, d.dialog().GetCurSel(id));
+  }
+  testing_support::ScriptedHost host;
+  ModalScript script;
+};
+
+TEST_F(PrnOptTest, UnlistedPaperShowsLegalAndOkStoresFive) {
+  StatnFormat f;
+  f.windows = 1;
+  f.printer = "Draft";
+  f.paper = 256;
+  script.Expect(301, [&](DialogDriver& d) {
+    EXPECT_EQ(Chosen(d, CPrnOptDlg::kPaper), "Legal, 8.5 x 14 inches");
+    EXPECT_EQ(Chosen(d, CPrnOptDlg::kPrinter), "Draft Printer") << "the first printer the name starts";
+    EXPECT_FALSE(d.dialog().IsEnabled(CPrnOptDlg::kWidth));
+    EXPECT_TRUE(d.dialog().IsEnabled(CPrnOptDlg::kPrinter));
+    EXPECT_EQ(d.Text(CPrnOptDlg::kLeft), "0.90");
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(f), ui::kIdOk);
+  EXPECT_EQ(f.paper, 5);
+  EXPECT_EQ(f.printer, "Draft Printer");
+}
+
+TEST_F(PrnOptTest, PrinterNoLongerInstalledOpensWithTheFirst) {
+  StatnFormat f;
+  f.windows = 1;
+  f.printer = "Removed Printer";
+  script.Expect(301, [&](DialogDriver& d) {
+    EXPECT_EQ(Chosen(d, CPrnOptDlg::kPrinter), "Office Laser");
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(f), ui::kIdOk);
+  EXPECT_EQ(f.printer, "Office Laser");
+}
+
+TEST_F(PrnOptTest, BorderLinesFromRadiosAndCheck) {
+  struct Case {
+    int radio;
+    bool ascii;
+    int stored;
+  } cases[] = {{CPrnOptDlg::kHorzLines, false, 2}, {CPrnOptDlg::kHorzLines, true, 0},
+               {CPrnOptDlg::kBoxLines, true, 1},   {CPrnOptDlg::kBoxLines, false, 3},
+               {CPrnOptDlg::kNoLines, true, 4}};
+  for (const Case& c : cases) {
+    StatnFormat f;
+    f.border = printing::kBorderNone;
+    script.Expect(301, [&](DialogDriver& d) {
+      d.Click(c.radio);
+      if ((d.dialog().GetCheck(CPrnOptDlg::kAscii) != 0) != c.ascii) d.Click(CPrnOptDlg::kAscii);
+      d.Click(ui::kIdOk);
+    });
+    ASSERT_EQ(Run(f), ui::kIdOk);
+    EXPECT_EQ(f.border, c.stored) << "radio " << c.radio << " ascii " << c.ascii;
+  }
+}
+
+TEST_F(PrnOptTest, PageWidthNotANumberIsRefusedAndTheDialogStays) {
+  StatnFormat f;
+  const StatnFormat before = f;
+  script.Expect(301, [&](DialogDriver& d) {
+    d.SetText(CPrnOptDlg::kWidth, "abc");
+    host.ExpectMessage(CPrnOptDlg::kMsgNotNumber);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusId(), CPrnOptDlg::kWidth);
+    d.SetText(CPrnOptDlg::kWidth, "136");
+    d.SetText(CPrnOptDlg::kHeight, " 66 ");
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(f), ui::kIdOk);
+  EXPECT_EQ(f.width, 136);
+  EXPECT_EQ(f.height, 66);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{CPrnOptDlg::kMsgNotNumber});
+  EXPECT_EQ(f.left, before.left);
+}
+
+TEST_F(PrnOptTest, PageWithoutRoomIsRefused) {
+  // 10 lines of 1/6 inch: 0.60 + 0.60 inch margins take 8, a 2-line band the rest.
+  StatnFormat f;
+  f.bands[1].count = 2;
+  script.Expect(301, [&](DialogDriver& d) {
+    d.SetText(CPrnOptDlg::kHeight, "10");
+    host.ExpectMessage(CPrnOptDlg::kMsgNoRoom);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended()) << "no body line left";
+    d.SetText(CPrnOptDlg::kHeight, "11");
+    d.SetText(CPrnOptDlg::kLeft, "4.50");
+    d.SetText(CPrnOptDlg::kRight, "3.50");
+    host.ExpectMessage(CPrnOptDlg::kMsgNoRoom);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended()) << "80 characters less 45 and 35 leave none";
+    d.SetText(CPrnOptDlg::kRight, "3.40");
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(f), ui::kIdOk);
+  EXPECT_EQ(f.height, 11);
+  EXPECT_EQ(f.right, 340);
+}
+
+TEST_F(PrnOptTest, CancelLeavesTheFormatAndLetterheadCaption) {
+  StatnFormat f;
+  f.alwaysCompressed = 1;
+  f.compressWider = 1;
+  const StatnFormat before = f;
+  script.Expect(301, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Letterhead Format");
+    EXPECT_FALSE(d.dialog().IsEnabled(CPrnOptDlg::kCompWider)) << "always compressed disables it";
+    EXPECT_EQ(d.dialog().GetCheck(CPrnOptDlg::kCompWider), 1);
+    EXPECT_FALSE(d.dialog().IsEnabled(CPrnOptDlg::kFirstHeaderBtn));
+    d.Click(CPrnOptDlg::kWindows);
+    EXPECT_TRUE(d.dialog().IsEnabled(CPrnOptDlg::kPrinter));
+    EXPECT_FALSE(d.dialog().IsEnabled(CPrnOptDlg::kHeight));
+    d.SetText(CPrnOptDlg::kTop, "1.25");
+    d.Click(ui::kIdCancel);
+  });
+  ASSERT_EQ(Run(f, true), ui::kIdCancel);
+  EXPECT_TRUE(f == before);
+}
+
+TEST_F(PrnOptTest, BandAndFontEditsReachTheFormatOnlyOnOk) {
+  for (int answer : {ui::kIdCancel, ui::kIdOk}) {
+    StatnFormat f;
+    script.Expect(301, [&](DialogDriver& d) {
+      d.Click(CPrnOptDlg::kFooter);
+      d.Click(CPrnOptDlg::kFont);
+      d.Click(answer);
+    });
+    CPrnOptDlg dlg(f, false);
+    dlg.printerNames = [] { return std::vector<std::string>{"Office Laser"}; };
+    std::string title;
+    dlg.editBand = [&](StatnFormat& w, int band, const std::string& t) {
+      title = t;
+      w.bands[size_t(band)].count = 1;
+      return true;
+    };
+    dlg.editFont = [](StatnFormat& w, bool) {
+      w.altFill = 1;
+      return true;
+    };
+    ASSERT_EQ(dlg.DoModal(), answer);
+    EXPECT_EQ(title, "Report Footer");
+    EXPECT_EQ(f.bands[2].count, answer == ui::kIdOk ? 1 : StatnFormat().bands[2].count);
+    EXPECT_EQ(f.altFill, answer == ui::kIdOk ? 1 : 0);
+  }
+}
+
+}  // namespace

@@ -421,6 +421,41 @@ TEST_F(BrowseReportsTest, EverySelectorHasABrowserWithItsLayout) {
   for (int sel = 0; sel <= 74; ++sel) EXPECT_TRUE(reached.count(sel)) << "selector " << sel;
 }
 
+TEST_F(BrowseReportsTest, GroupDetailsAndMonthsAddUpToTheGroup) {
+  double dr = 0, cr = 0;
+  for (int a : b.customers) {
+    dr += post.dr[a];
+    cr += post.cr[a];
+  }
+  const double closing = model::GrpList().SumPeriodBal(model::kGrpDebtors, to, from, 0);
+  SetPeriod(model::kGrpDebtors);
+  Open("grpdet", [&](const BrRun& run) {
+    EXPECT_EQ(run.table.RowCount(), int32_t(b.customers.size()));
+    double d = 0, c = 0, cl = 0;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const int a = GetCellInt(run, r, 0);
+      EXPECT_NEAR(GetCellAmt(run, r, 2), post.dr[a], 1e-6) << model::AccList().GetAccName(a);
+      d += GetCellAmt(run, r, 2);
+      c += GetCellAmt(run, r, 3);
+      cl += GetCellAmt(run, r, 4);
+    }
+    EXPECT_NEAR(d, dr, 1e-6);
+    EXPECT_NEAR(c, cr, 1e-6);
+    EXPECT_NEAR(cl, closing, 1e-6);
+  });
+  Open("GrpBal", [&](const BrRun& run) {
+    ASSERT_EQ(run.table.RowCount(), 12);
+    double d = 0, c = 0;
+    for (int32_t r = 0; r < 12; ++r) {
+      d += GetCellAmt(run, r, 2);
+      c += GetCellAmt(run, r, 3);
+    }
+    EXPECT_NEAR(d, dr, 1e-6);
+    EXPECT_NEAR(c, cr, 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, 11, 4), closing, 1e-6);
+  });
+}
+
 TEST_F(BrowseReportsTest, DayBookAgreesWithEveryRegisterAndItsMonths) {
   std::map<std::string, std::pair<int, double>> dayBook;
   int dayBookRows = 0;
@@ -478,7 +513,7 @@ class BrowseScriptTest : public BrowseReportsTest {
 
 TEST_F(BrowseScriptTest, EveryNamedGroupOpensWithoutAMessage) {
   std::vector<std::string> names = {"tb",      "AccBal",     "accLed", "pl",     "bs",     "OsBills", "Ageing",
-                                    "daybook", "balDaybook", "recent"};
+                                    "daybook", "balDaybook", "recent", "grpdet", "GrpBal"};
   for (int t = 0; t < 24; ++t) {
     names.push_back(model::kVouType[t].regBr);
     names.push_back(model::kVouType[t].regBalBr);

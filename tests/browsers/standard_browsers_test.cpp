@@ -66,7 +66,7 @@ TEST_F(StandardBrowsersTest, EveryGroupOpensByName) {
     const char* title;
     int minRows;
   } cases[] = {
-      {"accbal", "Trial Balance", 2},
+      {"tb", "Trial Balance", 2},
       {"accLed", "Ledger", 2},
       {"pl", "Trading and Profit & Loss Account", 3},
       {"bs", "Balance Sheet", 1},

@@ -1,0 +1,586 @@
+// The standard reports of the browse script over a seeded generated company,
+// run by name through the runner and checked against sums worked out here
+// straight from the stored vouchers: trial balance, balance sheet, profit
+// and loss, ledgers, monthly balances, day book and registers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "browsers/br_builtins.h"
+#include "browsers/rows.h"
+#include "browsers/runner.h"
+#include "browsers/script_menu.h"
+#include "browsers/script_set.h"
+#include "model/vouchers/cpvou.h"
+#include "tests/support/temp_dir.h"
+#include "model/groups/grp.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voutype.h"
+#include "core/textutil.h"
+#include "script/format/ksb_file.h"
+#include "script/script.h"
+#include "tests/browsers/br_fixture.h"
+#include "tests/model/store_fixture.h"
+
+namespace {
+
+using namespace browsers;
+
+// A window that hands the finished table of every pass to the test.
+class InspectingView : public BrowserView {
+ public:
+  void Setup(script::BrowseContext&) override {}
+  int Show(script::BrowseContext& ctx) override {
+    ++shows;
+    title = ctx.run.def.title;
+    if (inspect) inspect(ctx.run);
+    return kEndClose;
+  }
+  int32_t DrillValue() const override { return 0; }
+  std::function<void(const BrRun&)> inspect;
+  std::string title;
+  int shows = 0;
+};
+
+// Per account: debits and credits of the year; per voucher type: count and
+// the sum of the debit lines, from the store itself.
+struct Postings {
+  std::map<int, double> dr, cr;
+  std::map<int, std::vector<int32_t>> vouchersOf;  // ids posting to the account, in date order
+  int count[24] = {};
+  double amount[24] = {};
+  int monthCount[24][12] = {};
+};
+
+class BrowseReportsTest : public store_test::StoreTest {
+ protected:
+  // Enough for every month and type to carry vouchers, small enough to stay quick.
+  virtual int VoucherCount() const { return 3000; }
+
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::ifstream in(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty()) << "browse.ksb is built with the program";
+    browse = std::make_unique<script::CScript>();
+    ASSERT_EQ(browse->LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+    InstallBrowserSeams();
+    Runner().SetView(&view);
+    from = Day(0, 1);
+    to = Day(11, 31);
+    SetPeriod(-1);
+    // The seeded stream, in one change section like the benchmark's.
+    bookgen::VouGen gen(b, 7);
+    model::CVoucher v(0);
+    core::StartCritical(1);
+    for (int i = 0; i < VoucherCount(); ++i) {
+      gen.Next(v);
+      const int32_t id = Add(v);
+      if (id >= 0) gen.Added(v, id);
+      if ((i & 127) == 0) gen.Prune();
+    }
+    core::EndCritical();
+    ReadPostings();
+  }
+  void TearDown() override {
+    Runner().SetView(nullptr);
+    RemoveBrowserSeams();
+    browse.reset();
+    script::CScript::ProgramPeriod() = script::Period{};
+    StoreTest::TearDown();
+  }
+  void SetPeriod(int32_t account) { script::CScript::ProgramPeriod() = script::Period{from, from, to, account}; }
+
+  void ReadPostings() {
+    model::VouIter it;
+    model::VouList().IterStart(it, core::DateRange{from, to}, -1, -1, model::kVpLines, 0);
+    model::CVoucher v(0);
+    while (model::VouList().IterNext(it, v)) {
+      const int t = v.hdr.type;
+      double pos = 0;
+      for (int l = 0; l < v.hdr.cASplit; ++l) {
+        const model::ASplit& s = v.lines[size_t(l)];
+        if (s.amt > 0) pos += s.amt;
+        if (!(model::kVouType[t].classBits & model::kVcPostAcc)) continue;
+        (s.amt > 0 ? post.dr : post.cr)[s.acc] += std::fabs(s.amt);
+        std::vector<int32_t>& ids = post.vouchersOf[s.acc];
+        if (ids.empty() || ids.back() != it.lastId) ids.push_back(it.lastId);
+      }
+      ++post.count[t];
+      post.amount[t] += pos;
+      ++post.monthCount[t][(v.hdr.date >> 8) - b.firstMonth];
+    }
+  }
+
+  // Opens group `name` and runs `check` on its table; the window showed once.
+  void Open(const char* name, std::function<void(const BrRun&)> check) {
+    view.shows = 0;
+    bool ran = false;
+    view.inspect = [&](const BrRun& run) {
+      ran = true;
+      check(run);
+    };
+    Runner().OpenBrowser(*browse, name, 0);
+    view.inspect = nullptr;
+    EXPECT_EQ(view.shows, 1) << name;
+    EXPECT_TRUE(ran) << name;
+    EXPECT_TRUE(host.seen().empty()) << name << ": " << (host.seen().empty() ? "" : host.seen()[0].text);
+  }
+
+  int BrowserIndex(const std::string& name) const {
+    const script::KsbFile& f = browse->File();
+    for (int i = 0; i < f.Count(script::kTabBrowsers); ++i)
+      if (core::EqualNoCase(script::GetText(f.Rec(script::kTabBrowsers, i), script::brw::kName,
+                                            script::brw::kNameSize),
+                            name))
+        return i;
+    return -1;
+  }
+  static bool Blank(const BrRun& run, int32_t r, int col) {
+    uint32_t f = 0;
+    GetCellInt(run, r, col, &f);
+    return (f & kCellBlank) != 0;
+  }
+  // The amount of the first side-`side` line labelled `label` of a
+  // two-sided statement; `found` tells whether there was one.
+  static double SideAmount(const BrRun& run, int side, int32_t label, bool* found = nullptr) {
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      if (Blank(run, r, side * 2)) continue;
+      if ((GetCellInt(run, r, side * 2) & 0xffffff) == label) {
+        if (found) *found = true;
+        return GetCellAmt(run, r, side * 2 + 1);
+      }
+    }
+    if (found) *found = false;
+    return 0;
+  }
+  // The main lines of a side (bold, not indented deeper), as the total adds them.
+  static double SideSum(const BrRun& run, int side) {
+    double s = 0;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      uint32_t f = 0;
+      GetCellInt(run, r, side * 2, &f);
+      if (f & kCellBlank) continue;
+      if ((f & (kCellBold | kCellIndent | kCellLevel)) == (kCellBold | kCellIndent)) s += GetCellAmt(run, r, side * 2 + 1);
+    }
+    return s;
+  }
+
+  std::unique_ptr<script::CScript> browse;
+  InspectingView view;
+  Postings post;
+  int32_t from = 0, to = 0;
+};
+
+TEST_F(BrowseReportsTest, TrialBalanceBalancesAndEachRowIsItsAccountsPostings) {
+  double flatDr = 0, flatCr = 0;
+  Open("tb", [&](const BrRun& run) {
+    double dr = 0, cr = 0, closing = 0;
+    int accounts = 0;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const int32_t label = GetCellInt(run, r, 0) & 0xffffff;
+      const double o = GetCellAmt(run, r, 2), d = GetCellAmt(run, r, 3), c = GetCellAmt(run, r, 4),
+                   cl = GetCellAmt(run, r, 5);
+      dr += d;
+      cr += c;
+      closing += cl;
+      EXPECT_NEAR(cl, o + d - c, 1e-6) << "row " << r;
+      if ((label & 0xff0000) != 0x30000) continue;
+      const int a = label & 0xffff;
+      ++accounts;
+      EXPECT_NEAR(d, post.dr[a], 1e-6) << model::AccList().GetAccName(a);
+      EXPECT_NEAR(c, post.cr[a], 1e-6) << model::AccList().GetAccName(a);
+      EXPECT_NEAR(cl, model::AccList().GetPeriodBal(a, to, from), 1e-6) << model::AccList().GetAccName(a);
+    }
+    EXPECT_GT(accounts, 20);
+    EXPECT_GT(dr, 0);
+    EXPECT_NEAR(dr, cr, 1e-6) << "debit total equals credit total";
+    EXPECT_NEAR(closing, 0, 1e-6) << "the closing column nets to zero";
+    flatDr = dr;
+    flatCr = cr;
+  });
+  EXPECT_EQ(view.title, "Trial Balance");
+  // The grouped mode: its top-level groups total as the flat list.
+  const int grouped = BrowserIndex("GroupedTrialBalance");
+  ASSERT_GE(grouped, 0);
+  view.inspect = [&](const BrRun& run) {
+    double dr = 0, cr = 0;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      uint32_t f = 0;
+      GetCellInt(run, r, 0, &f);
+      if ((f & 0xff) != 0) continue;  // depth 0: the top of the tree
+      dr += GetCellAmt(run, r, 3);
+      cr += GetCellAmt(run, r, 4);
+    }
+    EXPECT_NEAR(dr, flatDr, 1e-6);
+    EXPECT_NEAR(cr, flatCr, 1e-6);
+  };
+  Runner().RunBrowser(*browse, grouped, 0);
+  view.inspect = nullptr;
+}
+
+TEST_F(BrowseReportsTest, BalanceSheetBalancesAndItsResultIsTheProfitAndLossAccounts) {
+  // Openings out by 100.
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Unmatched Opening";
+  r.parent = model::kGrpBank;
+  r.opBal = 100;
+  ASSERT_GE(model::AccList().AddAcc(r), 0);
+  const double net = model::GrpList().GetNetResult(from, to, 0);
+  ASSERT_GT(std::fabs(net), 1);
+  double plResult = 0;
+  Open("pl", [&](const BrRun& run) {
+    bool profit = false, loss = false;
+    const double p = SideAmount(run, 0, 0x90000, &profit), l = SideAmount(run, 1, 0x140000, &loss);
+    EXPECT_NE(profit, loss) << "one of Net Profit and Net Loss";
+    plResult = profit ? -std::fabs(p) : std::fabs(l);
+    EXPECT_NEAR(plResult, net, 1e-6) << "GetNetResult: debit positive, a loss";
+  });
+  Open("bs", [&](const BrRun& run) {
+    EXPECT_NEAR(SideSum(run, 0), SideSum(run, 1), 1e-6) << "both sides";
+    EXPECT_NEAR(std::fabs(SideAmount(run, 1, 0xa0000) + SideAmount(run, 0, 0xa0000)), 100, 1e-6)
+        << "Op. Bal. Difference";
+    bool found = false;
+    double result = SideAmount(run, 0, 0x40000, &found);
+    if (!found) result = SideAmount(run, 1, 0x120000, &found);
+    ASSERT_TRUE(found) << "the result of the period";
+    EXPECT_NEAR(std::fabs(result), std::fabs(plResult), 1e-6);
+  });
+}
+
+TEST_F(BrowseReportsTest, LedgersEndAtTheClosingBalanceAndListTheVouchersOfTheAccount) {
+  std::vector<int> accounts = b.customers;
+  accounts.insert(accounts.end(), b.suppliers.begin(), b.suppliers.end());
+  accounts.insert(accounts.end(), b.banks.begin(), b.banks.end());
+  accounts.push_back(b.sales);
+  accounts.push_back(b.tax);
+  accounts.resize(std::min<size_t>(accounts.size(), 50));
+  for (int a : accounts) {
+    SCOPED_TRACE(model::AccList().GetAccName(a));
+    SetPeriod(a);
+    const double closing = model::AccList().GetPeriodBal(a, to, from);
+    Open("accLed", [&](const BrRun& run) {
+      std::vector<int32_t> ids;
+      double last = 0;
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        if (Blank(run, r, 0)) continue;
+        const int32_t id = GetCellInt(run, r, 0);
+        if (id < 0) continue;
+        if (ids.empty() || ids.back() != id) ids.push_back(id);
+        last = GetCellAmt(run, r, 8);
+      }
+      std::vector<int32_t> expected = post.vouchersOf[a];
+      std::vector<int32_t> got = ids;
+      std::sort(expected.begin(), expected.end());
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, expected);
+      EXPECT_NEAR(last, closing, 1e-6) << "the last running balance";
+    });
+  }
+}
+
+TEST_F(BrowseReportsTest, MonthlyBalancesAddUpToTheYear) {
+  for (int a : {b.customers[0], b.banks[0], b.sales}) {
+    SCOPED_TRACE(model::AccList().GetAccName(a));
+    SetPeriod(a);
+    Open("AccBal", [&](const BrRun& run) {
+      ASSERT_EQ(run.table.RowCount(), 12);
+      double dr = 0, cr = 0;
+      for (int32_t r = 0; r < 12; ++r) {
+        const int32_t month = GetCellInt(run, r, 0);
+        EXPECT_EQ(month, core::MakeDate(b.firstMonth + r, 1));
+        dr += GetCellAmt(run, r, 2);
+        cr += GetCellAmt(run, r, 3);
+        if (r > 0) {
+          EXPECT_NEAR(GetCellAmt(run, r, 1), GetCellAmt(run, r - 1, 4), 1e-6) << "month " << r;
+        }
+        EXPECT_NEAR(GetCellAmt(run, r, 4), GetCellAmt(run, r, 1) + GetCellAmt(run, r, 2) - GetCellAmt(run, r, 3), 1e-6);
+      }
+      EXPECT_NEAR(dr, post.dr[a], 1e-6);
+      EXPECT_NEAR(cr, post.cr[a], 1e-6);
+      EXPECT_NEAR(GetCellAmt(run, 11, 4), model::AccList().GetPeriodBal(a, to, from), 1e-6);
+    });
+  }
+}
+
+// Every selector of InternalBr is reached by a browser of the script whose
+// columns are the procedure's layout and whose rows are the procedure's.
+TEST_F(BrowseReportsTest, EverySelectorHasABrowserWithItsLayout) {
+  const struct {
+    int selector;
+    const char* browser;
+    std::vector<int> types;
+  } cases[] = {
+      {0, "TrialBalance", {8, 3, 5, 5, 5, 5}},
+      {3, "GroupedTrialBalance", {8, 3, 5, 5, 5, 5}},
+      {5, "ProfitLoss", {8, 5, 8, 5}},
+      {9, "BalanceSheet", {8, 5, 8, 5}},
+      {22, "AccountLedger", {7, 17, 4, 4, 0, 0, 2, 1, 5}},
+      {23, "PartyBills", {7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
+      {35, "BillAgeing", {2, 5, 5, 5, 5, 5}},
+      {4, "GroupedTrialBalanceAll", {8, 3, 5, 5, 5, 5}},
+      {1, "RecoCleared", {7, 17, 4, 0, 0, 2, 1, 5}},
+      {2, "RecoPending", {7, 17, 4, 0, 0, 2, 1, 5}},
+      {73, "RecoPendingCredits", {7, 17, 4, 0, 0, 2, 1, 5}},
+      {74, "RecoPendingDebits", {7, 17, 4, 0, 0, 2, 1, 5}},
+      {6, "ProfitLossDetailed", {8, 5, 8, 5}},
+      {7, "ProfitLossVertical", {8, 5}},
+      {8, "ProfitLossVerticalDet", {8, 5}},
+      {69, "ProfitLossPrev", {8, 5, 5, 8, 5, 5}},
+      {70, "ProfitLossPrevDet", {8, 5, 5, 8, 5, 5}},
+      {71, "ProfitLossVertPrev", {8, 5, 5}},
+      {72, "ProfitLossVertPrevDet", {8, 5, 5}},
+      {10, "BalanceSheetDetailed", {8, 5, 8, 5}},
+      {11, "BalanceSheetVertical", {8, 5}},
+      {12, "BalanceSheetVerticalDet", {8, 5}},
+      {65, "BalanceSheetPrev", {8, 5, 5, 8, 5, 5}},
+      {66, "BalanceSheetPrevDet", {8, 5, 5, 8, 5, 5}},
+      {67, "BalanceSheetVertPrev", {8, 5, 5}},
+      {68, "BalanceSheetVertPrevDet", {8, 5, 5}},
+      {49, "CCProfitLoss", {8, 5, 8, 5}},
+      {50, "CCProfitLossDet", {8, 5, 8, 5}},
+      {51, "CCProfitLossVert", {8, 5}},
+      {52, "CCProfitLossVertDet", {8, 5}},
+      {53, "CCGrpProfitLoss", {8, 5, 8, 5}},
+      {54, "CCGrpProfitLossDet", {8, 5, 8, 5}},
+      {55, "CCGrpProfitLossVert", {8, 5}},
+      {56, "CCGrpProfitLossVertDet", {8, 5}},
+      {60, "RecPay", {8, 5, 8, 5}},
+      {61, "RecPayDet", {8, 5, 8, 5}},
+      {62, "RecPayVert", {8, 5}},
+      {63, "RecPayVertDet", {8, 5}},
+      {13, "BillsOfPeriod", {7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
+      {24, "BillsReceivable", {7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
+      {25, "BillsPayable", {7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
+      {48, "BillsOfGroup", {7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
+      {58, "BillsAll", {7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
+      {59, "PartyBillsOfPeriod", {7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
+      {57, "BillsStatement", {2, 7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
+      {33, "AgeingReceivable", {2, 5, 5, 5, 5, 5}},
+      {34, "AgeingPayable", {2, 5, 5, 5, 5, 5}},
+      {14, "PendDocAll", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {15, "PendDocQuotationsOut", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {16, "PendDocPurchaseOrdersIn", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {17, "PendDocChallansOut", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {18, "PendDocQuotationsIn", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {19, "PendDocPurchaseOrdersOut", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {20, "PendDocChallansIn", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {21, "PendDocOftheParty", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {36, "PendItemsAll", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {37, "PendItemsQuotationsOut", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {38, "PendItemsPurchaseOrdersIn", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {39, "PendItemsChallansOut", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {40, "PendItemsQuotationsIn", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {41, "PendItemsPurchaseOrdersOut", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {42, "PendItemsChallansIn", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {43, "PendItemsOftheParty", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {44, "PendDocJobwork", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {45, "PendItemsJobwork", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {46, "PendDocProcessing", {7, 17, 4, 0, 0, 2, 5, 0}},
+      {47, "PendItemsProcessing", {7, 17, 4, 0, 0, 2, 2, 5, 5, 5, 0}},
+      {64, "StockProjection", {2, 5, 5, 5, 5, 5}},
+      {26, "Batches", {0, 2, 4, 4, 6, 5}},
+      {27, "CashFlow", {8, 5, 5, 5}},
+      {28, "CashFlowAll", {8, 5, 5, 5}},
+      {29, "CashFlowGroup", {8, 5, 5, 5}},
+      {31, "DrCrFlow", {8, 5, 5, 5}},
+      {32, "DrCrFlowAll", {8, 5, 5, 5}},
+      {30, "CashBankLedger", {7, 17, 4, 0, 2, 1, 5, 0, 14}},
+  };
+  br_test::SetSlabs({30, 60, 90});
+  std::set<int> reached;
+  const int32_t chosen = b.customers[0];
+  SetPeriod(chosen);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.browser);
+    reached.insert(c.selector);
+    const int index = BrowserIndex(c.browser);
+    ASSERT_GE(index, 0);
+    BrRun direct;
+    br_test::RunSelector(direct, c.types, c.selector, chosen, from, to);
+    view.shows = 0;
+    view.inspect = [&](const BrRun& run) {
+      std::vector<int> types;
+      for (const BrCol& col : run.cols) types.push_back(col.type);
+      EXPECT_EQ(types, c.types);
+      EXPECT_EQ(run.table.Error(), 0);
+      EXPECT_EQ(run.table.RowCount(), direct.table.RowCount());
+    };
+    Runner().RunBrowser(*browse, index, 0);
+    view.inspect = nullptr;
+    EXPECT_EQ(view.shows, 1);
+  }
+  for (int sel = 0; sel <= 74; ++sel) EXPECT_TRUE(reached.count(sel)) << "selector " << sel;
+}
+
+TEST_F(BrowseReportsTest, GroupDetailsAndMonthsAddUpToTheGroup) {
+  double dr = 0, cr = 0;
+  for (int a : b.customers) {
+    dr += post.dr[a];
+    cr += post.cr[a];
+  }
+  const double closing = model::GrpList().SumPeriodBal(model::kGrpDebtors, to, from, 0);
+  SetPeriod(model::kGrpDebtors);
+  Open("grpdet", [&](const BrRun& run) {
+    EXPECT_EQ(run.table.RowCount(), int32_t(b.customers.size()));
+    double d = 0, c = 0, cl = 0;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const int a = GetCellInt(run, r, 0);
+      EXPECT_NEAR(GetCellAmt(run, r, 2), post.dr[a], 1e-6) << model::AccList().GetAccName(a);
+      d += GetCellAmt(run, r, 2);
+      c += GetCellAmt(run, r, 3);
+      cl += GetCellAmt(run, r, 4);
+    }
+    EXPECT_NEAR(d, dr, 1e-6);
+    EXPECT_NEAR(c, cr, 1e-6);
+    EXPECT_NEAR(cl, closing, 1e-6);
+  });
+  Open("GrpBal", [&](const BrRun& run) {
+    ASSERT_EQ(run.table.RowCount(), 12);
+    double d = 0, c = 0;
+    for (int32_t r = 0; r < 12; ++r) {
+      d += GetCellAmt(run, r, 2);
+      c += GetCellAmt(run, r, 3);
+    }
+    EXPECT_NEAR(d, dr, 1e-6);
+    EXPECT_NEAR(c, cr, 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, 11, 4), closing, 1e-6);
+  });
+}
+
+TEST_F(BrowseReportsTest, DayBookAgreesWithEveryRegisterAndItsMonths) {
+  std::map<std::string, std::pair<int, double>> dayBook;
+  int dayBookRows = 0;
+  Open("daybook", [&](const BrRun& run) {
+    dayBookRows = run.table.RowCount();
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      auto& e = dayBook[GetCellTextValue(run, r, 3)];
+      ++e.first;
+      e.second += GetCellAmt(run, r, 6);
+    }
+  });
+  EXPECT_EQ(view.title, "Day Book");
+  int all = 0;
+  for (int t = 0; t < 24; ++t) all += post.count[t];
+  EXPECT_EQ(dayBookRows, all);
+  int typesSeen = 0;
+  for (int t = 0; t < 24; ++t) {
+    const model::VouType& info = model::kVouType[t];
+    SCOPED_TRACE(info.name);
+    Open(info.regBr, [&](const BrRun& run) {
+      double amt = 0;
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) amt += GetCellAmt(run, r, 5);
+      EXPECT_EQ(run.table.RowCount(), post.count[t]);
+      EXPECT_NEAR(amt, post.amount[t], 1e-6);
+      EXPECT_EQ(dayBook[info.name].first, post.count[t]);
+      EXPECT_NEAR(dayBook[info.name].second, post.amount[t], 1e-6);
+    });
+    if (post.count[t]) ++typesSeen;
+    if (std::string(info.regBalBr) == info.regBr) continue;
+    model::RegTotRec tot;
+    model::VouList().SumRegTot(core::DateRange{from, to}, t, tot);
+    Open(info.regBalBr, [&](const BrRun& run) {
+      ASSERT_EQ(run.table.RowCount(), 12);
+      int n = 0;
+      double amt = 0;
+      for (int32_t r = 0; r < 12; ++r) {
+        EXPECT_EQ(GetCellInt(run, r, 1), post.monthCount[t][r]) << "month " << r;
+        n += GetCellInt(run, r, 1);
+        amt += GetCellAmt(run, r, 2);
+      }
+      EXPECT_EQ(n, post.count[t]);
+      EXPECT_NEAR(amt, post.amount[t], 1e-6);
+      EXPECT_EQ(tot.count[t], post.count[t]) << "SumRegTot";
+      EXPECT_NEAR(tot.amount[t], post.amount[t], 1e-6) << "SumRegTot";
+    });
+  }
+  EXPECT_GE(typesSeen, 5);
+}
+
+// The same script without generated vouchers.
+class BrowseScriptTest : public BrowseReportsTest {
+ protected:
+  int VoucherCount() const override { return 0; }
+};
+
+TEST_F(BrowseScriptTest, EveryNamedGroupOpensWithoutAMessage) {
+  std::vector<std::string> names = {"tb",      "AccBal",     "accLed", "pl",     "bs",     "OsBills", "Ageing",
+                                    "daybook", "balDaybook", "recent", "grpdet", "GrpBal"};
+  for (int t = 0; t < 24; ++t) {
+    names.push_back(model::kVouType[t].regBr);
+    names.push_back(model::kVouType[t].regBalBr);
+  }
+  SetPeriod(b.customers[0]);
+  for (const std::string& name : names) {
+    ASSERT_GE(FindBrGroup(*browse, name), 0) << name;
+    // Names compare without case.
+    std::string upper = name;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(FindBrGroup(*browse, upper), FindBrGroup(*browse, name));
+    Open(name.c_str(), [](const BrRun& run) { EXPECT_EQ(run.table.Error(), 0); });
+  }
+}
+
+TEST_F(BrowseScriptTest, RecentVouchersListsTheAddedOnesNewestFirst) {
+  model::VouAddedList().Clear();
+  Open("recent", [](const BrRun& run) { EXPECT_EQ(run.table.RowCount(), 0); });
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 3; ++i) {
+    model::CVoucher v = Pair(model::kVtJournal, Day(1, 3 + i), b.expenses[0], b.capital, 10 + i);
+    ids.push_back(Add(v));
+    ASSERT_GE(ids.back(), 0);
+  }
+  Open("recent", [&](const BrRun& run) {
+    ASSERT_EQ(run.table.RowCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+      EXPECT_EQ(GetCellInt(run, r, 0), ids[size_t(2 - r)]);
+      EXPECT_NEAR(GetCellAmt(run, r, 6), 12 - r, 1e-9);
+    }
+  });
+  EXPECT_EQ(view.title, "Recent Vouchers");
+}
+
+TEST_F(BrowseScriptTest, BrowsersMenuStartsWithTheFourFixedReportsAndFlagsRegisters) {
+  ASSERT_TRUE(testing_support::InstallBrowseScript(program.path()));
+  JoinScripts();
+  ASSERT_EQ(core::Company().hooks.loadScripts(0), 1);
+  const MenuItem& br = ScriptCmds().Menus().browsers;
+  std::map<int32_t, std::string> textOf;
+  std::function<void(const MenuItem&)> walk = [&](const MenuItem& m) {
+    for (const MenuItem& i : m.popup) {
+      if (i.isPopup) walk(i);
+      else if (!i.separator) textOf[i.id] = i.text;
+    }
+  };
+  walk(br);
+  EXPECT_EQ(textOf[34000], "Trial Balance");
+  EXPECT_EQ(textOf[34001], "Profit and Loss Account");
+  EXPECT_EQ(textOf[34002], "Balance Sheet");
+  EXPECT_EQ(textOf[34003], "Recent Vouchers");
+  int registers = 0;
+  for (int i = 0; i < ScriptCmds().Count(); ++i) {
+    const CScriptCmds::Entry& e = ScriptCmds().At(i);
+    EXPECT_EQ(e.kind, 4) << textOf[kScriptCmdBase + i];
+    if (!(e.flags & 2)) continue;
+    ++registers;
+    const model::VouType& t = model::kVouType[e.vouType];
+    const std::string group =
+        script::GetText(Scripts().Browse()->File().Rec(script::kTabGroups, e.index), script::group::kName,
+                        script::group::kNameSize);
+    EXPECT_TRUE(core::EqualNoCase(group, t.regBr) || core::EqualNoCase(group, t.regBalBr)) << group;
+    EXPECT_EQ((e.flags & 4) != 0, t.invOnly != 0) << group;
+  }
+  EXPECT_EQ(registers, 34);
+  Scripts().FreeScripts();
+  UnjoinScripts();
+}
+
+}  // namespace

@@ -25,6 +25,17 @@ class CBarCode {
   // FNC1); 0 when it would drop one or give an empty result for a non-empty
   // text. Such a code must get no barcode at all, never one of other data.
   static int Code128Carries(std::string_view text);
+
+  // Further encoders of the family; no command uses them. Each trims blanks
+  // at both ends of its input first.
+  static std::string EncodeCode128A(std::string_view text);
+  static std::string EncodeCode128B(std::string_view text);
+  static std::string EncodeCode128C(std::string_view text);
+  static std::string EncodeCodabar(std::string_view text);
+  static std::string EncodeI2of5(std::string_view text);
+  static std::string EncodeCode39(std::string_view text);
+  static std::string EncodeCode39Check(std::string_view text);
+  static std::string EncodePostnet(std::string_view text);
 };
 
 // Module widths of the symbol characters of an encoded string (blanks are

@@ -135,3 +135,33 @@ TEST(Code128, StickerBarsDecodeBackToTheItemCode) {
 
 }  // namespace
 }  // namespace vouprint
+
+namespace vouprint {
+namespace {
+
+// Expected bytes worked out by hand from the symbologies' rules.
+TEST(BarcodeEncoders, FurtherEncodersGiveTheirBytes) {
+  using E = std::string (*)(std::string_view);
+  struct Case {
+    const char* name;
+    E enc;
+    std::string input, expected;
+  } cases[] = {
+      // 103 + 1x33 + 2x34 = 204, mod 103 = 101: glyph 201.
+      {"128A", CBarCode::EncodeCode128A, " AB ", Bytes({0xCB, 0x41, 0x42, 0xC9, 0xCE, 0x20})},
+      {"128B", CBarCode::EncodeCode128B, "AB", Bytes({0xCC, 0x41, 0x42, 0xCA, 0xCE, 0x20})},
+      // 12 34 50: 105 + 12 + 68 + 150 = 335, mod 103 = 26: glyph 58.
+      {"128C", CBarCode::EncodeCode128C, "12345", Bytes({0xCD, 0x2C, 0x42, 0x52, 0x3A, 0xCE, 0x20})},
+      {"Codabar", CBarCode::EncodeCodabar, " 12-34x ", "A12-34B "},
+      // 01 23 45 as 34, 56, 78 between 203 and 204.
+      {"I2of5", CBarCode::EncodeI2of5, "12345", Bytes({0xCB, 0x22, 0x38, 0x4E, 0xCC, 0x20})},
+      {"Code39", CBarCode::EncodeCode39, "ab c", "!AB=C! "},
+      // 10 + 11 + 38 + 12 = 71, mod 43 = 28: 'S'.
+      {"Code39Check", CBarCode::EncodeCode39Check, "AB C", "!AB=CS! "},
+      {"Postnet", CBarCode::EncodePostnet, "12345", "(123455) "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Hex(c.enc(c.input)), Hex(c.expected)) << c.name;
+}
+
+}  // namespace
+}  // namespace vouprint

@@ -13,6 +13,7 @@ packages=(
   fonts-liberation
   unixodbc-dev odbcinst libsqliteodbc
   cups-client
+  libzxing-dev
 )
 
 missing=()

@@ -1,0 +1,43 @@
+// The "barcode" record file: one StickerFmt, replaced whole on every save.
+#include "vouprint/barcode/stickerstore.h"
+
+#include <vector>
+
+#include "core/msgbox.h"
+#include "core/recfile.h"
+
+namespace vouprint {
+namespace {
+constexpr const char* kFileName = "barcode";
+}
+
+int LoadStickerFmt(StickerFmt& f) {
+  core::CRecFile table(kFileName, kStickerFmtSize);
+  if (!table.Open()) return 0;
+  std::vector<uint8_t> rec(kStickerFmtSize);
+  // The format is optional data: a file cut short is no reason to stop.
+  const int whole = table.GetCount() >= 1 && table.GetFile().Size() >= kStickerFmtSize &&
+                    table.Get(rec.data(), 0, 0) == 1;
+  table.Close();
+  if (!whole) {
+    SetStickerDefaults(f);
+    core::MsgBoxIdWarn(kMsgStickerNoRecord, kFileName);
+    return 0;
+  }
+  DecodeStickerFmt(rec.data(), f);
+  return 1;
+}
+
+int SaveStickerFmt(const StickerFmt& f) {
+  core::CRecFile table(kFileName, kStickerFmtSize);
+  std::vector<uint8_t> rec(kStickerFmtSize, 0);
+  EncodeStickerFmt(f, rec.data());
+  int ok = (table.Open() || table.Create()) ;
+  if (table.IsOpen()) table.Close();
+  ok = ok && table.BeginRewrite();
+  ok = ok && table.Put(rec.data(), 0, 0);
+  ok = table.EndRewrite() && ok;
+  return ok ? 1 : 0;
+}
+
+}  // namespace vouprint

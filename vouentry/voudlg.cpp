@@ -251,6 +251,26 @@ void CVouDlg::BeginOk() {
   exitCode = 1;
 }
 
+int CVouDlg::StartOk() {
+  BeginOk();
+  if (!SaveCustomFields()) return 0;
+  if (lockedOld) {
+    CloseLockedOk();
+    return 0;
+  }
+  return 1;
+}
+
+int CVouDlg::CheckCanAccept() {
+  if (!core::Company().CanAddVou(vouBuf->hdr.type, vouBuf->hdr.date, 1)) return 0;
+  int32_t acc = -1;
+  if (model::VouList().FindLockedAcc(*vouBuf, acc)) {
+    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", vouBuf->hdr.vNum);
+    return 0;
+  }
+  return 1;
+}
+
 void CVouDlg::CloseLockedOk() {
   changed = 0;
   exitCode = okExitCode_;

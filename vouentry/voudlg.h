@@ -92,7 +92,13 @@ class CVouDlg : public shell::CBaseDlg {
   // existing: differs from the stored version), the "Accept" question,
   // then closes with IDOK keeping the remembered exitCode. 0 when the user
   // said No. CloseLockedOk: OK on a voucher opened locked.
+  // StartOk: BeginOk, the custom-field page read back and CloseLockedOk
+  // for a voucher opened locked; 0 when OK ends there. CheckCanAccept: the
+  // date and rights allow the voucher and no line's account is locked; 0
+  // after the refusal's message.
   void BeginOk();
+  int StartOk();
+  int CheckCanAccept();
   int AcceptOk();
   void CloseLockedOk();
   // Cancel: `changed` as the buffer now differs; the "Discard" question.
@@ -103,6 +109,16 @@ class CVouDlg : public shell::CBaseDlg {
   void SetInitialFocus();
   // Header flags 0x4, 0x8 and 0x20 from the three boxes.
   void ReadStatusBoxes();
+  // Account lines (voudlg_lines.cpp). AddAccountLine: a fresh line at
+  // cASplit with `acc` (when given) and `amt` through CASplit; 1 on its OK
+  // (cASplit not yet raised), 0 when the store is full (message) or the
+  // user cancelled. CheckBalancedLines: at least two lines, each with an
+  // account, summing to zero; 0 after the refusal's message.
+  int AddAccountLine(std::optional<int32_t> acc, double amt);
+  int CheckBalancedLines();
+  // A blank item line at cISplit (not yet counted): its index, or -1 when
+  // the store is full (after the message).
+  int NewItemLine();
 
   model::CVoucher* vouBuf;
   const model::CVoucher* origVou;

@@ -19,6 +19,7 @@
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/asplit.h"
+#include "vouentry/blankline.h"
 #include "vouentry/ccsplit.h"
 #include "vouentry/edvousund.h"
 #include "vouentry/lstosb.h"
@@ -214,21 +215,7 @@ void CVouEdit::SetAutoBalance(int line) {
 void CVouEdit::OnAdd() {
   if (FixedEntries()) return;
   const int n = vouBuf->hdr.cASplit;
-  // The store keeps fewer than kMaxASplit lines.
-  if (n >= model::kMaxASplit - 1) {
-    core::MsgBoxIdWarn(57687);
-    addCancelled_ = 1;
-    return;
-  }
-  model::CVouList::InitASplit(vouBuf->lines[size_t(n)]);
-  vouBuf->costSplits[size_t(n)].clear();
-  vouBuf->osbSplits[size_t(n)].clear();
-  vouBuf->lineCusData[size_t(n)].clear();
-  vouBuf->lineDescr[size_t(n)].clear();
-  vouBuf->lines[size_t(n)].acc = RecentAcc(vouBuf->hdr.type, n);
-  vouBuf->lines[size_t(n)].amt = autoBalance_ ? 0 : balancing_;
-  CASplit dlg(*vouBuf, origVou, n, locked || audited, true, cusVou, Handle());
-  if (dlg.DoModal() != ui::kIdOk) {
+  if (!AddAccountLine(RecentAcc(vouBuf->hdr.type, n), autoBalance_ ? 0 : balancing_)) {
     addCancelled_ = 1;
     return;
   }
@@ -355,23 +342,8 @@ int CVouEdit::ReadHeader(bool silent) {
 }
 
 int CVouEdit::CheckLines() {
+  if (!CheckBalancedLines()) return 0;
   const int count = vouBuf->hdr.cASplit;
-  if (count < 2) {
-    core::MsgBoxIdWarn(57699);
-    return 0;
-  }
-  double sum = 0;
-  for (int n = 0; n < count; ++n) {
-    if (vouBuf->lines[size_t(n)].acc < 0) {
-      core::MsgBoxIdWarn(1395, n + 1);
-      return 0;
-    }
-    sum += vouBuf->lines[size_t(n)].amt;
-  }
-  if (!core::AmtEq(sum, 0, Dec())) {
-    core::MsgBoxIdWarn(57736);
-    return 0;
-  }
   if (core::AmtEq(vouBuf->lines[0].amt, 0, Dec())) {
     core::MsgBoxIdWarn(1405);
     return 0;
@@ -397,20 +369,10 @@ int CVouEdit::CheckLines() {
 }
 
 void CVouEdit::OnOK() {
-  BeginOk();
-  if (!SaveCustomFields()) return;
-  if (lockedOld) {
-    CloseLockedOk();
-    return;
-  }
+  if (!StartOk()) return;
   if (!CheckLines()) return;
   if (!ReadHeader(false)) return;
-  if (!core::Company().CanAddVou(vouBuf->hdr.type, vouBuf->hdr.date, 1)) return;
-  int32_t acc = -1;
-  if (model::VouList().FindLockedAcc(*vouBuf, acc)) {
-    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", vouBuf->hdr.vNum);
-    return;
-  }
+  if (!CheckCanAccept()) return;
   AcceptOk();
 }
 
@@ -434,11 +396,7 @@ int RunFixedEntries(model::CVoucher& v, const model::CusVouRec& cus, ui::WindowH
     return 0;
   }
   for (int i = 0; i < count; ++i) {
-    model::CVouList::InitASplit(v.lines[size_t(i)]);
-    v.costSplits[size_t(i)].clear();
-    v.osbSplits[size_t(i)].clear();
-    v.lineCusData[size_t(i)].clear();
-    v.lineDescr[size_t(i)].clear();
+    ClearAccountLine(v, i);
     v.lines[size_t(i)].acc = work[size_t(i)].selAcc;
     v.lines[size_t(i)].amt = work[size_t(i)].selAmt;
   }

@@ -91,19 +91,7 @@ void CVouPartyEdit::RefreshList() {
 void CVouPartyEdit::OnAdd() {
   if (FixedEntries()) return;
   const int n = vouBuf->hdr.cASplit;
-  if (n >= model::kMaxASplit - 1) {
-    core::MsgBoxIdWarn(57687);
-    addCancelled_ = 1;
-    return;
-  }
-  model::CVouList::InitASplit(vouBuf->lines[size_t(n)]);
-  vouBuf->costSplits[size_t(n)].clear();
-  vouBuf->osbSplits[size_t(n)].clear();
-  vouBuf->lineCusData[size_t(n)].clear();
-  vouBuf->lineDescr[size_t(n)].clear();
-  vouBuf->lines[size_t(n)].amt = balancing_;
-  CASplit dlg(*vouBuf, origVou, n, locked || audited, true, cusVou, Handle());
-  if (dlg.DoModal() != ui::kIdOk) {
+  if (!AddAccountLine(std::nullopt, balancing_)) {
     addCancelled_ = 1;
     return;
   }
@@ -166,36 +154,10 @@ int CVouPartyEdit::ReadHeader(bool silent) {
 }
 
 void CVouPartyEdit::OnOK() {
-  BeginOk();
-  if (!SaveCustomFields()) return;
-  if (lockedOld) {
-    CloseLockedOk();
-    return;
-  }
-  if (vouBuf->hdr.cASplit < 2) {
-    core::MsgBoxIdWarn(57699);
-    return;
-  }
-  // No line leaves without an account, as in the account voucher dialog.
-  double sum = 0;
-  for (int n = 0; n < vouBuf->hdr.cASplit; ++n) {
-    if (vouBuf->lines[size_t(n)].acc < 0) {
-      core::MsgBoxIdWarn(1395, n + 1);
-      return;
-    }
-    sum += vouBuf->lines[size_t(n)].amt;
-  }
-  if (!core::AmtEq(sum, 0, Dec())) {
-    core::MsgBoxIdWarn(57736);
-    return;
-  }
+  if (!StartOk()) return;
+  if (!CheckBalancedLines()) return;
   if (!ReadHeader(false)) return;
-  if (!core::Company().CanAddVou(vouBuf->hdr.type, vouBuf->hdr.date, 1)) return;
-  int32_t acc = -1;
-  if (model::VouList().FindLockedAcc(*vouBuf, acc)) {
-    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", vouBuf->hdr.vNum);
-    return;
-  }
+  if (!CheckCanAccept()) return;
   AcceptOk();
 }
 

@@ -10,6 +10,7 @@
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "core/textutil.h"
+#include "model/counter/countfile.h"
 #include "model/custom/cusfiles.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -29,33 +30,15 @@ std::string CCcConfig::CountPath() const { return plat::JoinPath(core::Global().
 
 // ---- Files ---------------------------------------------------------------------
 
-int CCcConfig::CreateCnt() {
-  plat::File f = plat::OpenFile(CountPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
-                                plat::Disposition::CreateAlways);
-  if (!f.IsOpen()) return 0;
-  const std::vector<uint8_t> zero(kCountFileSize, 0);
-  return f.WriteAt(zero.data(), zero.size(), 0) == zero.size() ? 1 : 0;
-}
+int CCcConfig::CreateCnt() { return CreateCountFile(CountPath(), kCountFileSize); }
 
 int CCcConfig::Open() {
   Close();
   recs_ = {};
-  // The counts are derived from the posted vouchers: a lost or cut file is
-  // made again and recounted by the rebuild rather than refusing the company.
-  bool recount = false;
-  if (!plat::FileExists(CountPath())) {
-    if (!CreateCnt()) return 0;
-    recount = true;
+  if (!OpenCountFile(cnt_, mark_, CountPath(), kCountFileSize, "cccnt")) {
+    Close();
+    return 0;
   }
-  if (!core::CSync::ShareOpen(cnt_, CountPath(), core::CSync::kShareUpdate)) return 0;
-  if (cnt_.Size() < int64_t(kCountFileSize)) {
-    if (!WriteZeroCounts()) {
-      Close();
-      return 0;
-    }
-    recount = true;
-  }
-  if (recount) core::Global().SetRebuild(core::CGlobal::kRebuildCounterMismatch, "cccnt");
   if (!ReadRecs()) {
     Close();
     return 0;
@@ -270,14 +253,7 @@ void CCcConfig::ChangeUse(int n, int delta) {
   core::FlushStream(cnt_);
 }
 
-int CCcConfig::WriteZeroCounts() {
-  const std::vector<uint8_t> zero(kCountFileSize, 0);
-  const bool ok = cnt_.WriteAt(zero.data(), zero.size(), 0) == zero.size();
-  if (!ok) core::NoteRefusedWrite();
-  mark_.Written();
-  core::FlushStream(cnt_);
-  return ok ? 1 : 0;
-}
+int CCcConfig::WriteZeroCounts() { return ZeroCountFile(cnt_, mark_, kCountFileSize); }
 
 int CCcConfig::ResetUseCounts() { return cnt_.IsOpen() ? WriteZeroCounts() : 0; }
 

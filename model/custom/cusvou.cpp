@@ -12,6 +12,7 @@
 #include "core/sync.h"
 #include "core/textutil.h"
 #include "model/accounts/acc.h"
+#include "model/counter/countfile.h"
 #include "model/custom/cusfiles.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -27,33 +28,15 @@ std::string CCusVou::CountPath() const { return plat::JoinPath(core::Global().Co
 
 // ---- Files ---------------------------------------------------------------------
 
-int CCusVou::Create() {
-  plat::File f = plat::OpenFile(CountPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
-                                plat::Disposition::CreateAlways);
-  if (!f.IsOpen()) return 0;
-  const std::vector<uint8_t> zero(kCountFileSize, 0);
-  return f.WriteAt(zero.data(), zero.size(), 0) == zero.size() ? 1 : 0;
-}
+int CCusVou::Create() { return CreateCountFile(CountPath(), kCountFileSize); }
 
 int CCusVou::Open() {
   Close();
   recs_ = {};
-  // The counts are derived from the posted vouchers: a lost or cut file is
-  // made again and recounted by the rebuild instead of refusing the company.
-  bool recount = false;
-  if (!plat::FileExists(CountPath())) {
-    if (!Create()) return 0;
-    recount = true;
+  if (!OpenCountFile(cnt_, mark_, CountPath(), kCountFileSize, "cuscnt")) {
+    Close();
+    return 0;
   }
-  if (!core::CSync::ShareOpen(cnt_, CountPath(), core::CSync::kShareUpdate)) return 0;
-  if (cnt_.Size() < int64_t(kCountFileSize)) {
-    if (!WriteZeroCounts()) {
-      Close();
-      return 0;
-    }
-    recount = true;
-  }
-  if (recount) core::Global().SetRebuild(core::CGlobal::kRebuildCounterMismatch, "cuscnt");
 
   if (!plat::FileExists(core::CRecFile("cusvou", int32_t(CusVouRec::kSize)).DataPath())) {
     if (!Save()) {
@@ -242,14 +225,7 @@ void CCusVou::ChangeUse(int n, int delta) {
   core::FlushStream(cnt_);
 }
 
-int CCusVou::WriteZeroCounts() {
-  const std::vector<uint8_t> zero(kCountFileSize, 0);
-  const bool ok = cnt_.WriteAt(zero.data(), zero.size(), 0) == zero.size();
-  if (!ok) core::NoteRefusedWrite();
-  mark_.Written();
-  core::FlushStream(cnt_);
-  return ok ? 1 : 0;
-}
+int CCusVou::WriteZeroCounts() { return ZeroCountFile(cnt_, mark_, kCountFileSize); }
 
 int CCusVou::ResetUseCounts() { return cnt_.IsOpen() ? WriteZeroCounts() : 0; }
 

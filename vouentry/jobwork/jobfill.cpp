@@ -7,6 +7,7 @@
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
+#include "vouentry/blankline.h"
 
 namespace vouentry {
 
@@ -15,13 +16,8 @@ namespace {
 constexpr int kItemLimit = model::kMaxISplit - 1;
 
 model::ISplit& NewLine(model::CVoucher& v) {
-  const size_t n = size_t(v.hdr.cISplit);
-  model::CVouList::InitISplit(v.items[n]);
-  v.itemCusData[n].clear();
-  v.itemDescr[n].clear();
-  v.newBatch[n] = 0;
-  v.batches[n] = model::BatchRec{};
-  return v.items[n];
+  ClearItemLine(v, v.hdr.cISplit);
+  return v.items[size_t(v.hdr.cISplit)];
 }
 }  // namespace
 

@@ -136,16 +136,8 @@ int CVouJob::LineOf(bool consumed) const {
 
 void CVouJob::OnAddProduced() {
   model::CVoucher& v = *vouBuf;
-  const int n = v.hdr.cISplit;
-  if (n >= kItemLimit) {
-    core::MsgBoxIdWarn(57686);
-    return;
-  }
-  model::CVouList::InitISplit(v.items[size_t(n)]);
-  v.itemCusData[size_t(n)].clear();
-  v.itemDescr[size_t(n)].clear();
-  v.newBatch[size_t(n)] = 0;
-  v.batches[size_t(n)] = model::BatchRec{};
+  const int n = NewItemLine();
+  if (n < 0) return;
   CVouProdItem dlg(v, origVou, cusVou, 0, n, locked || audited, Handle());
   if (dlg.DoModal() == ui::kIdOk) ++v.hdr.cISplit;
   Refresh();
@@ -278,24 +270,14 @@ int CVouJob::ReadHeader(bool silent) {
 }
 
 void CVouJob::OnOK() {
-  BeginOk();
-  if (!SaveCustomFields()) return;
-  if (lockedOld) {
-    CloseLockedOk();
-    return;
-  }
+  if (!StartOk()) return;
   model::CVoucher& v = *vouBuf;
   if (v.hdr.cISplit == 0) {
     core::MsgBoxIdWarn(57699);
     return;
   }
   if (!ReadHeader(false)) return;
-  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 1)) return;
-  int32_t acc = -1;
-  if (model::VouList().FindLockedAcc(v, acc)) {
-    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
-    return;
-  }
+  if (!CheckCanAccept()) return;
   AcceptOk();
 }
 

@@ -416,12 +416,7 @@ int CVouSP::UpdateGenerated(bool quiet) {
 }
 
 void CVouSP::OnOK() {
-  BeginOk();
-  if (!SaveCustomFields()) return;
-  if (lockedOld) {
-    CloseLockedOk();
-    return;
-  }
+  if (!StartOk()) return;
   model::CVoucher& v = *vouBuf;
   if (cusVou && cusVou->sundCount > 0 && sundriesChanged_ && model::kVouType[v.hdr.type].hasSundry &&
       core::MsgBoxIdYesNo(57750)) {
@@ -443,12 +438,7 @@ void CVouSP::OnOK() {
     return;
   }
   RefreshSundries();
-  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 1)) return;
-  int32_t acc = -1;
-  if (model::VouList().FindLockedAcc(v, acc)) {
-    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
-    return;
-  }
+  if (!CheckCanAccept()) return;
   if (AcceptOk() && UsesItemAccount() && lineAcc_ >= 0) {
     core::CompHdr& h = core::Company().hdr;
     (side_[0] == 1 ? h.itemAccSide1 : h.itemAccSide0) = lineAcc_;

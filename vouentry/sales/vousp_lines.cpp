@@ -21,25 +21,18 @@
 namespace vouentry {
 
 namespace {
-// The store's limits: it refuses a voucher at kMaxISplit item lines or
-// kMaxASplit account lines, so entry stops one short of them.
-constexpr int kItemLimit = model::kMaxISplit - 1;
+// The store refuses a voucher at kMaxASplit account lines, so entry stops
+// one short of it (item lines: NewItemLine).
 constexpr int kLineLimit = model::kMaxASplit - 1;
 }  // namespace
 
 void CVouSP::OnItemAdd(int isReturn) {
   model::CVoucher& v = *vouBuf;
-  const int n = v.hdr.cISplit;
-  if (n >= kItemLimit) {
-    core::MsgBoxIdWarn(57686);
+  const int n = NewItemLine();
+  if (n < 0) {
     stopAdding_ = 1;
     return;
   }
-  model::CVouList::InitISplit(v.items[size_t(n)]);
-  v.itemDescr[size_t(n)].clear();
-  v.itemCusData[size_t(n)].clear();
-  v.newBatch[size_t(n)] = 0;
-  v.batches[size_t(n)] = model::BatchRec{};
   if (UsesItemAccount()) v.items[size_t(n)].acc = lineAcc_;
   lastParty_ = partyCombo_.GetSelId();
   CVouSPEnt dlg(v, origVou, n, side_, lastParty_, Frozen(), isReturn, cusVou, icusUsed_.data(),

@@ -21,8 +21,6 @@
 namespace vouentry {
 
 namespace {
-// The store refuses a voucher holding kMaxISplit item lines.
-constexpr int kItemLimit = model::kMaxISplit - 1;
 std::string Qty4(double x) { return core::Trim(std::string(core::AmtText(x, 4))); }
 std::string QtyDrCr(double x) { return core::Trim(std::string(core::AmtTextDrCr(x, 4))); }
 }  // namespace
@@ -136,17 +134,11 @@ void CVouPack::EnableControls() {
 
 void CVouPack::OnAdd() {
   model::CVoucher& v = *vouBuf;
-  const int n = v.hdr.cISplit;
-  if (n >= kItemLimit) {
-    core::MsgBoxIdWarn(57686);
+  const int n = NewItemLine();
+  if (n < 0) {
     stop_ = 1;
     return;
   }
-  model::CVouList::InitISplit(v.items[size_t(n)]);
-  v.itemDescr[size_t(n)].clear();
-  v.itemCusData[size_t(n)].clear();
-  v.newBatch[size_t(n)] = 0;
-  v.batches[size_t(n)] = model::BatchRec{};
   CVouPkgItem dlg(v, origVou, cusVou, n, unpack_, v.items[0].item, locked || audited, Handle());
   if (dlg.DoModal() == ui::kIdOk) {
     ++v.hdr.cISplit;
@@ -207,24 +199,14 @@ int CVouPack::ReadHeader(bool silent) {
 }
 
 void CVouPack::OnOK() {
-  BeginOk();
-  if (!SaveCustomFields()) return;
-  if (lockedOld) {
-    CloseLockedOk();
-    return;
-  }
+  if (!StartOk()) return;
   model::CVoucher& v = *vouBuf;
   if (v.hdr.cISplit < 2) {
     core::MsgBoxIdWarn(57699);
     return;
   }
   if (!ReadHeader(false)) return;
-  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 1)) return;
-  int32_t acc = -1;
-  if (model::VouList().FindLockedAcc(v, acc)) {
-    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
-    return;
-  }
+  if (!CheckCanAccept()) return;
   AcceptOk();
 }
 
@@ -282,16 +264,8 @@ void CVouProd::EnableControls() {
 
 void CVouProd::OnAdd(int consume) {
   model::CVoucher& v = *vouBuf;
-  const int n = v.hdr.cISplit;
-  if (n >= kItemLimit) {
-    core::MsgBoxIdWarn(57686);
-    return;
-  }
-  model::CVouList::InitISplit(v.items[size_t(n)]);
-  v.itemDescr[size_t(n)].clear();
-  v.itemCusData[size_t(n)].clear();
-  v.newBatch[size_t(n)] = 0;
-  v.batches[size_t(n)] = model::BatchRec{};
+  const int n = NewItemLine();
+  if (n < 0) return;
   CVouProdItem dlg(v, origVou, cusVou, consume, n, locked || audited, Handle());
   if (dlg.DoModal() == ui::kIdOk) {
     ++v.hdr.cISplit;
@@ -322,12 +296,7 @@ void CVouProd::OnDelete() {
 }
 
 void CVouProd::OnOK() {
-  BeginOk();
-  if (!SaveCustomFields()) return;
-  if (lockedOld) {
-    CloseLockedOk();
-    return;
-  }
+  if (!StartOk()) return;
   model::CVoucher& v = *vouBuf;
   if (v.hdr.cISplit == 0) {
     core::MsgBoxIdWarn(57699);
@@ -336,12 +305,7 @@ void CVouProd::OnOK() {
   GetHeaderFields();
   if (!ReadItemVoucherHeader(*this, v, false)) return;
   ReadStatusBoxes();
-  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 1)) return;
-  int32_t acc = -1;
-  if (model::VouList().FindLockedAcc(v, acc)) {
-    core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
-    return;
-  }
+  if (!CheckCanAccept()) return;
   AcceptOk();
 }
 

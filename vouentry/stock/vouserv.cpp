@@ -158,12 +158,7 @@ int CVouServ::ReadHeader(bool silent) {
 }
 
 void CVouServ::OnOK() {
-  BeginOk();
-  if (!SaveCustomFields()) return;
-  if (lockedOld) {
-    CloseLockedOk();
-    return;
-  }
+  if (!StartOk()) return;
   if (!ReadHeader(false)) return;
   AcceptOk();
 }

@@ -1,0 +1,45 @@
+// The use-count files: creation, zeroing and the open that remakes a lost or
+// cut file.
+#include "model/counter/countfile.h"
+
+#include <vector>
+
+#include "core/global.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "platform/sys/fs.h"
+
+namespace model {
+
+int CreateCountFile(const std::string& path, size_t size) {
+  plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
+  if (!f.IsOpen()) return 0;
+  const std::vector<uint8_t> zero(size, 0);
+  return f.WriteAt(zero.data(), zero.size(), 0) == zero.size() ? 1 : 0;
+}
+
+int ZeroCountFile(plat::File& f, core::WriteTracker& mark, size_t size) {
+  const std::vector<uint8_t> zero(size, 0);
+  const bool ok = f.WriteAt(zero.data(), zero.size(), 0) == zero.size();
+  if (!ok) core::NoteRefusedWrite();
+  mark.Written();
+  core::FlushStream(f);
+  return ok ? 1 : 0;
+}
+
+int OpenCountFile(plat::File& f, core::WriteTracker& mark, const std::string& path, size_t size, const char* name) {
+  bool recount = false;
+  if (!plat::FileExists(path)) {
+    if (!CreateCountFile(path, size)) return 0;
+    recount = true;
+  }
+  if (!core::CSync::ShareOpen(f, path, core::CSync::kShareUpdate)) return 0;
+  if (f.Size() < int64_t(size)) {
+    if (!ZeroCountFile(f, mark, size)) return 0;
+    recount = true;
+  }
+  if (recount) core::Global().SetRebuild(core::CGlobal::kRebuildCounterMismatch, name);
+  return 1;
+}
+
+}  // namespace model

@@ -10,20 +10,13 @@
 #include "core/sync.h"
 #include "core/textutil.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusvalue.h"
 #include "vouentry/voudlg.h"
 
 namespace vouentry {
 
 namespace {
 using core::EqualNoCase;
-
-// Decimals of an amount-like kind; -1 for text, flag and date kinds.
-int DecimalsOf(int32_t kind) {
-  if (kind == model::kCftAmount) return core::CompanyCtx().decimals;
-  if (kind == model::kCftNumber) return 0;
-  if (kind >= model::kCftAmtDig0 && kind <= model::kCftAmtDig4) return kind - model::kCftAmtDig0;
-  return -1;
-}
 
 const model::CusFldDef* FieldOf(int place, int field) { return model::CusData().GetField(place, field); }
 }  // namespace
@@ -89,7 +82,7 @@ void CVouDlg::ShowCfPage() {
       pick = true;
     } else {
       id = CfEditId(r);
-      const int dec = DecimalsOf(def.type);
+      const int dec = model::CusFieldDecimals(def.type);
       cfEdits_[size_t(r)].Setup(dec < 0, dec);
       std::string shownText = value;
       if (def.type == model::kCftDate && !value.empty()) {
@@ -125,31 +118,9 @@ bool CVouDlg::ReadCfPage() {
     const int id = cfRowCtl_[size_t(r)];
     const std::string text = GetText(id).substr(0, model::kCusValueMax);
     std::string& out = cfValues[size_t(field)];
-    const int dec = DecimalsOf(def.type);
-    if (def.type == model::kCftString) {
-      out = text;
-    } else if (def.type == model::kCftFlag) {
-      out = EqualNoCase(core::Trim(text), "Yes") ? "Yes" : "No";
-    } else if (def.type == model::kCftDate) {
-      const std::string t = core::Trim(text);
-      if (t.empty()) {
-        out.clear();
-        continue;
-      }
-      core::PackedDate d = core::CompanyCtx().curDate;
-      if (!core::ParseDate(t.c_str(), d, 1)) {
-        SetFocus(id);
-        return false;
-      }
-      out = core::DateText(d, 1);
-    } else if (def.type == model::kCftNumber) {
-      double x = 0;
-      core::TextToAmt(text.c_str(), x, 0);
-      out = std::to_string(int32_t(x));
-    } else {
-      double x = 0;
-      core::TextToAmt(text.c_str(), x, dec);
-      out = core::AmtPlain(x, dec);
+    if (!model::CusValueFromTyped(def, text, out)) {
+      SetFocus(id);
+      return false;
     }
   }
   return true;

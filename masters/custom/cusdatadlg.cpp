@@ -8,6 +8,7 @@
 #include "core/date.h"
 #include "core/textutil.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusvalue.h"
 
 namespace masters {
 
@@ -18,13 +19,6 @@ constexpr int kColumnPitch = 170;  // dialog units between the columns of slots
 using core::EqualNoCase;
 using core::Trim;
 
-// Decimals of an amount-like field type; -1 for the others.
-int DecimalsOf(int32_t type) {
-  if (type == model::kCftAmount) return core::CompanyCtx().decimals;
-  if (type == model::kCftNumber) return 0;
-  if (type >= model::kCftAmtDig0 && type <= model::kCftAmtDig4) return type - model::kCftAmtDig0;
-  return -1;
-}
 }  // namespace
 
 CCusDataDlg::CCusDataDlg(int place, const model::CusPlace& defs, std::string& block, const uint8_t* hiddenMask,
@@ -150,7 +144,7 @@ void CCusDataDlg::ShowPage() {
     } else {
       id = NumberId(s);
       m_ctl[size_t(s)] = kNumber;
-      int dec = DecimalsOf(def.type);
+      int dec = model::CusFieldDecimals(def.type);
       m_nums[size_t(s)].Setup(dec < 0, dec);
       std::string shown = value;
       if (def.type == model::kCftDate && !value.empty()) {
@@ -177,40 +171,15 @@ void CCusDataDlg::ShowPage() {
 }
 
 bool CCusDataDlg::StorePage() {
-  const core::CompanyContext& ctx = core::CompanyCtx();
   for (int s = 0; s < PageCount(); ++s) {
     int field = m_shown[size_t(m_first + s)];
     const model::CusFldDef& def = m_defs.defs[size_t(field)];
     int id = SlotCtl(s);
     std::string text = GetText(id).substr(0, def.type == model::kCftString ? model::kCusValueMax : 29);
     std::string& out = m_values[size_t(field)];
-    int dec = DecimalsOf(def.type);
-    if (def.type == model::kCftString) {
-      out = text;
-    } else if (def.type == model::kCftFlag) {
-      out = EqualNoCase(Trim(text), "Yes") ? "Yes" : "No";
-    } else if (def.type == model::kCftDate) {
-      std::string t = Trim(text);
-      if (t.empty()) {
-        out.clear();
-        continue;
-      }
-      // A date that does not parse is refused (the parser tells why); the
-      // typed text is never silently replaced by the current date.
-      core::PackedDate d = ctx.curDate;
-      if (!core::ParseDate(t.c_str(), d, 1)) {
-        SetFocus(id);
-        return false;
-      }
-      out = core::DateText(d, 1);
-    } else if (def.type == model::kCftNumber) {
-      double x = 0;
-      core::TextToAmt(text.c_str(), x, 0);
-      out = std::to_string(int32_t(x));
-    } else {
-      double x = 0;
-      core::TextToAmt(text.c_str(), x, dec);
-      out = core::AmtPlain(x, dec);
+    if (!model::CusValueFromTyped(def, text, out)) {
+      SetFocus(id);
+      return false;
     }
   }
   return true;

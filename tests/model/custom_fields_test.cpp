@@ -12,6 +12,7 @@
 #include "core/sync.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusfiles.h"
+#include "model/custom/cusvalue.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
@@ -602,4 +603,43 @@ TEST_F(CustomTest, ARefusedSaveOfTheDefinitionDialogWentUnreported) {
 }
 
 }  // namespace
+// What a user types into a custom-value box becomes the stored value; a date
+// that does not parse is refused and leaves the value as it was.
+TEST_F(CustomTest, TypedValuesTakeTheirStoredForm) {
+  struct Case {
+    int32_t type;
+    std::string typed;
+    bool ok;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {model::kCftString, "  Caf\xE9 ", true, "  Caf\xE9 "},
+      {model::kCftFlag, " yes ", true, "Yes"},
+      {model::kCftFlag, "maybe", true, "No"},
+      {model::kCftNumber, "12.9", true, "12"},
+      {model::kCftAmtDig0 + 2, "7.25", true, "7.25"},
+      {model::kCftDate, "   ", true, ""},
+      {model::kCftDate, "not a date", false, "kept"},
+  };
+  for (const Case& c : cases) {
+    model::CusFldDef def;
+    def.type = c.type;
+    std::string out = "kept";
+    if (!c.ok) host.ExpectMessage(130);  // the date parser says why
+    EXPECT_EQ(model::CusValueFromTyped(def, c.typed, out), c.ok) << c.typed;
+    EXPECT_EQ(out, c.stored) << c.typed;
+  }
+  // A date is typed in the company's order (here month first) and stored day
+  // first: "05/04/2025" is 4 May and reads back through the value store so.
+  core::CompanyCtx().dateFormat = 1;
+  model::CusFldDef date;
+  date.type = model::kCftDate;
+  std::string out;
+  ASSERT_TRUE(model::CusValueFromTyped(date, "05/04/2025", out));
+  const int32_t h = cd().PutValues(-1, out);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(cd().GetDate(h, 0), core::MakeDate(b.firstMonth + 1, 4));
+  core::CompanyCtx().dateFormat = 0;
+}
+
 }  // namespace store_test

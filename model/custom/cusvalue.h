@@ -1,0 +1,22 @@
+// Typed custom-field text turned into its stored form, shared by every dialog
+// that edits custom values (masters and voucher entry).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/custom/cusrec.h"
+
+namespace model {
+
+// Decimals of an amount-like field type (the company's for kCftAmount); -1
+// for text, flag and date types.
+int CusFieldDecimals(int32_t type);
+
+// The stored value of `typed` for a field of `def`'s type: text as typed, a
+// flag as "Yes"/"No", a date in the stored form (blank stays blank), numbers
+// in their decimals. False, with `out` untouched, for a date that does not
+// parse: the typed text is never silently replaced by the current date.
+bool CusValueFromTyped(const CusFldDef& def, const std::string& typed, std::string& out);
+
+}  // namespace model

@@ -61,7 +61,11 @@ bool CHdrFtrDlg::OnInitDialog() {
       lastEdit_ = kEdit[size_t(c)];
       SetText(kHint, kHintText);
     });
-    On(kEdit[i], ui::kEnKillFocus, [this] { SetText(kHint, ""); });
+    On(kEdit[i], ui::kEnKillFocus, [this, c] {
+      // The selection as the edit loses the focus (to "Insert Variable").
+      GetEditSel(kEdit[size_t(c)], lastSelStart_, lastSelEnd_);
+      SetText(kHint, "");
+    });
     On(kFace[i], ui::kSelChange, [this, c] {
       const int sel = GetCurSel(kFace[size_t(c)]);
       if (loading_ || !HasLines() || sel < 0) return;
@@ -295,13 +299,16 @@ void CHdrFtrDlg::InsertVariableText() {
   if (!HasLines() || !insertVariable || !insertVariable(field)) return;
   const int edit = lastEdit_;
   std::string text = GetText(edit);
-  int start = 0, end = 0;
-  GetEditSel(edit, start, end);
+  int start = lastSelStart_, end = lastSelEnd_;
+  if (FocusId() == edit) GetEditSel(edit, start, end);
   if (start < 0 || size_t(start) > text.size()) start = int(text.size());
   if (end < start || size_t(end) > text.size()) end = start;
   text.insert(size_t(end), field);
   if (text.size() > kMaxText) text.resize(kMaxText);
-  SetText(edit, text);  // the change notification stores it in the cell
+  SetText(edit, text);
+  for (int c = 0; c < 3; ++c)
+    if (kEdit[size_t(c)] == edit) Cell(c).text = text;
+  Changed();
   const int caret = std::min(int(text.size()), start + int(field.size()));
   SetFocus(edit);
   SetEditSel(edit, caret, caret);

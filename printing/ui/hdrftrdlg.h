@@ -80,6 +80,7 @@ class CHdrFtrDlg : public shell::CBaseDlg {
   int cur_ = 0, first_ = 0;
   std::vector<std::pair<int, int>> drawn_;  // (line, top) of the lines drawn last
   int lastEdit_ = kEdit[0];
+  int lastSelStart_ = -1, lastSelEnd_ = -1;  // its selection when it lost the focus
   bool highlight_ = false;
   int tick_ = 0;
   bool loading_ = false;  // controls being filled: their notifications change nothing

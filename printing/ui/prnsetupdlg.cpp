@@ -251,7 +251,10 @@ bool CPrnSetupDlg::PageHasRoom() {
   const bool measured = measurePage ? measurePage(work_, room) : MeasureRptPage(work_, room);
   if (!measured) return true;  // a printer this machine lacks is reported when it prints
   const bool width = room.columns >= 1;
-  const auto linesOk = [](int n) { return n == -1 || n >= 1; };
+  // -1 lines is roll paper only when the format has it: a page one line
+  // short computes -1 as well.
+  const bool roll = !work_.windows && work_.pageLen == -1;
+  const auto linesOk = [roll](int n) { return roll || n >= 1; };
   if (width && linesOk(room.firstLines) && linesOk(room.otherLines)) return true;
   const bool graphic = work_.windows != 0;
   const char* what = width ? (graphic ? "The top and bottom margins and the bands"

@@ -24,6 +24,15 @@ constexpr ui::ColorRef kPreviewGrey = 0xC0C0C0;
 constexpr const char* kAlignments[] = {"Top Aligned", "Bottom Aligned", "Vertically Centred"};
 constexpr int kInsertFlags = 0x11;  // Company and Other Variables
 
+// The labels: "%dpt" of the size, "%d.%d''" of the indent's inches and tenths.
+std::string SizeText(int32_t size) { return std::to_string(-size) + "pt"; }
+std::string IndentText(int32_t indent) {
+  const int a = std::abs(indent);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d.%d''", a / 100, (a % 100) / 10);
+  return buf;
+}
+
 // The indent range of a cell, in hundredths of an inch.
 void IndentRange(int c, int& low, int& high) {
   low = c == 0 ? 0 : -500;
@@ -172,12 +181,8 @@ void CHdrFtrDlg::ShowLine() {
     Show(kEdit[i], !logo);
     for (int n = 0; n < 3; ++n) Show(kLogo1[i] + n, logo);
     if (logo) CheckRadio(kLogo1[i], kLogo1[i] + 2, kLogo1[i] + std::clamp(cell.logo, 1, 3) - 1);
-    const int indent = std::abs(cell.indent);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d.%d''", indent / 100, (indent % 100) / 10);
-    SetText(kIndentLabel[i], buf);
-    std::snprintf(buf, sizeof buf, "%dpt", -cell.size);
-    SetText(kSizeLabel[i], buf);
+    SetText(kIndentLabel[i], IndentText(cell.indent));
+    SetText(kSizeLabel[i], SizeText(cell.size));
   }
   SetCheck(kBorderTopId, (line.border & kBorderTop) ? 1 : 0);
   SetCheck(kBorderBottomId, (line.border & kBorderBottom) ? 1 : 0);
@@ -213,9 +218,7 @@ void CHdrFtrDlg::ChangeSize(int c, int delta) {
   if (delta < 0 && size < kLargest + 1) return;  // at most 72 points
   if (delta > 0 && size >= kSmallest) return;    // at least 6 points
   size += delta;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%dpt", -size);
-  SetText(kSizeLabel[size_t(c)], buf);
+  SetText(kSizeLabel[size_t(c)], SizeText(size));
   Changed();
 }
 
@@ -226,10 +229,7 @@ void CHdrFtrDlg::ChangeIndent(int c, int delta) {
   int32_t& indent = Cell(c).indent;
   if (indent + delta < low || indent + delta > high) return;
   indent += delta;
-  const int a = std::abs(indent);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d.%d''", a / 100, (a % 100) / 10);
-  SetText(kIndentLabel[size_t(c)], buf);
+  SetText(kIndentLabel[size_t(c)], IndentText(indent));
   Changed();
 }
 

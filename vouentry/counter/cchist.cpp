@@ -54,9 +54,8 @@ bool CCcHist::OnInitDialog() {
   m_list.Attach(*this, kList);
   m_list.SetCellText([this](int row, int, int col) { return Cell(row, col); });
   m_list.Init(nullptr, -1, {{"", 5, false}, {"Bill No.", 15, false}, {"Items", 65, false}, {"Amount", 15, true}});
-  Load();
-  m_list.SelectRow(int(m_ids.size()) - 1);
   ApplyRadio();
+  m_list.SelectRow(int(m_ids.size()) - 1);
   for (int id : {kAllRadio, kOneRadio}) OnClick(id, [this] { ApplyRadio(); });
   On(kCfgCombo, ui::kSelChange, [this] { ApplyRadio(); });
   OnClick(kOpen, [this] { Open(); });
@@ -101,13 +100,13 @@ void CCcHist::ApplyRadio() {
 
 std::string CCcHist::Cell(int row, int col) {
   if (row < 0 || row >= int(m_ids.size())) return {};
-  model::CVouList::InitVoucher(m_vou);
-  if (!model::VouList().Read(m_ids[size_t(row)], m_vou, model::kVpItems)) return {};
+  model::CVouList::InitVoucher(m_rowVou);
+  if (!model::VouList().Read(m_ids[size_t(row)], m_rowVou, model::kVpItems)) return {};
   switch (col) {
-    case 0: return (m_vou.hdr.flags & model::kVfCanceled) ? "Cancelled" : "";
-    case 1: return m_vou.hdr.vNum;
-    case 2: return CounterItemsText(m_vou);
-    default: return core::Trim(std::string(core::AmtText(m_vou.hdr.amtParty, core::CompanyCtx().decimals)));
+    case 0: return (m_rowVou.hdr.flags & model::kVfCanceled) ? "Cancelled" : "";
+    case 1: return m_rowVou.hdr.vNum;
+    case 2: return CounterItemsText(m_rowVou);
+    default: return core::Trim(std::string(core::AmtText(m_rowVou.hdr.amtParty, core::CompanyCtx().decimals)));
   }
 }
 

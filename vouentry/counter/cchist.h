@@ -50,6 +50,9 @@ class CCcHist : public shell::CBaseDlg {
   std::vector<int32_t> m_ids;
   bool m_all = true;
   double m_total = 0;
+  // The rows are drawn from a buffer of their own: the list repaints while
+  // the viewer shows its voucher from the other.
+  model::CVoucher m_rowVou;
   model::CVoucher m_vou;
 };
 

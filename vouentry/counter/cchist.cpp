@@ -53,7 +53,7 @@ bool CCcHist::OnInitDialog() {
   m_all = true;
   m_list.Attach(*this, kList);
   m_list.SetCellText([this](int row, int, int col) { return Cell(row, col); });
-  m_list.Init(nullptr, -1, {{"", 5, false}, {"Bill No.", 15, false}, {"Items", 65, false}, {"Amount", 15, true}});
+  m_list.Init(nullptr, -1, {{"", 15, false}, {"Bill No.", 13, false}, {"Items", 57, false}, {"Amount", 15, true}});
   ApplyRadio();
   m_list.SelectRow(int(m_ids.size()) - 1);
   for (int id : {kAllRadio, kOneRadio}) OnClick(id, [this] { ApplyRadio(); });

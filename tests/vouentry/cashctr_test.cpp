@@ -149,7 +149,8 @@ TEST_F(CounterTest, ADiscountPostsNetGrossAndDiscountAndTheChangeIsShown) {
     EXPECT_EQ(ComboText(d, kCfgCombo), "Plain");
     EXPECT_FALSE(d.dialog().IsEnabled(kDisc));
     Ring(d, "Pen", "4", "25");
-    d.Click(ui::kIdOk);
+    d.Focus(kCashGiven);
+    d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});  // Ctrl+Enter posts from any field
     // Back to the default configuration after the sale.
     EXPECT_EQ(ComboText(d, kCfgCombo), "Desk");
     CloseScreen(d);
@@ -224,6 +225,13 @@ TEST_F(CounterTest, RefusedSalesStayOnTheScreen) {
     d.SetText(kDate, core::DateText(core::MakeDate(b.firstMonth + 14, 3)));
     host.ExpectMessage(57742, core::kIdNo);
     d.Click(ui::kIdOk);
+    EXPECT_EQ(d.FocusId(), kDate);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    // A date that does not parse shows "???" and is refused without a question.
+    d.SetText(kDate, "31 Smarch");
+    d.Focus(kCashGiven);
+    EXPECT_EQ(d.Text(1274), "???");
+    d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});  // Ctrl+Enter: Add Voucher
     EXPECT_EQ(d.FocusId(), kDate);
     EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
     host.ExpectMessage(57701, core::kIdYes);

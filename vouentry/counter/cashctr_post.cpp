@@ -39,7 +39,9 @@ void CCashCtr::AddVoucher() {
   const std::string text = GetText(kDate).substr(0, 29);
   core::PackedDate d = -1;
   m_date = core::ParseDate(text.c_str(), d, 0) ? d : -1;
-  if (!core::CheckVouDate(m_date)) {
+  // A date that does not parse (shown as "???") is refused as it stands:
+  // the date test would take -1 for a date of another year.
+  if (m_date == -1 || !core::CheckVouDate(m_date)) {
     SetFocus(kDate);
     SetEditSel(kDate, 0, -1);
     return;

@@ -7,6 +7,7 @@
 #include "core/company_context.h"
 #include "core/textutil.h"
 #include "model/counter/ccconfig.h"
+#include "model/custom/cusdata.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
@@ -33,6 +34,7 @@ class CounterTest : public EntryTest {
   }
   void TearDown() override {
     model::VouList().hooks.beforeAdd = nullptr;
+    model::CusData().dialogs.editValues = nullptr;
     EntryTest::TearDown();
   }
   int AddCodedItem(const std::string& name, const std::string& code, double price) {
@@ -355,6 +357,42 @@ TEST_F(CounterTest, TheFiveHundredthLineIsRefused) {
   EXPECT_EQ(v.hdr.cISplit, 499);
   // 1 + 2 + ... + 499 and the repeated 7.
   EXPECT_DOUBLE_EQ(LineOf(v, b.cash), 499.0 * 500.0 / 2.0 + 7.0);
+}
+
+TEST_F(CounterTest, CustomValuesAreAskedForNewLinesAndTheVoucherAndStoredWithThem) {
+  Config(0, "Custom", model::kCcUseGun | model::kCcEditCusFld | model::kCcEditCusFldItem | model::kCcDefault);
+  ASSERT_EQ(model::CusData().AddField(161, "Colour", 0), 1);  // sold items of Sales
+  ASSERT_EQ(model::CusData().AddField(65, "Transporter", 0), 1);  // the Sales header
+  std::vector<std::pair<int, int>> asked;  // (place, line index)
+  model::CusData().dialogs.editValues = [&asked](int place, std::string& block, const uint8_t*, int32_t, int32_t index,
+                                                 int32_t, int) {
+    asked.emplace_back(place, index);
+    block = place == 65 ? "Roadways" : (index == 0 ? "Red" : "Blue");
+    return true;
+  };
+  script.Expect(226, [&](DialogDriver& d) {
+    Scan(d, "P1");
+    Scan(d, "P1");  // merged: nothing asked
+    Scan(d, "I7");
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{161, 0}, {161, 1}}));
+    // The party information of the sale.
+    script.Expect(289, [](DialogDriver& p) {
+      p.SetText(1065, "Asha Rao");
+      p.SetText(1067, "Lake Road");
+      p.Click(ui::kIdOk);
+    });
+    d.Click(1489);
+    d.Click(ui::kIdOk);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  EXPECT_EQ(asked.back(), std::make_pair(65, -1));
+  const model::CVoucher v = Last();
+  ASSERT_EQ(v.hdr.cISplit, 2);
+  EXPECT_EQ(v.itemCusData[0], "Red");
+  EXPECT_EQ(v.itemCusData[1], "Blue");
+  EXPECT_EQ(v.cusData, "Roadways");
+  EXPECT_EQ(v.addInfo, "Asha Rao\tLake Road");
 }
 
 }  // namespace

@@ -151,7 +151,17 @@ TEST_F(CounterTest, ADiscountPostsNetGrossAndDiscountAndTheChangeIsShown) {
     EXPECT_EQ(ComboText(d, kCfgCombo), "Plain");
     EXPECT_FALSE(d.dialog().IsEnabled(kDisc));
     Ring(d, "Pen", "4", "25");
+    Ring(d, "Ink", "1", "30");
+    // Up and Down move the lines from another field in name mode.
     d.Focus(kCashGiven);
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 1);
+    d.Key(ui::kVkUp);
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 0);
+    d.Key(ui::kVkUp);
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 0);
+    d.Key(ui::kVkDown);
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 1);
+    EXPECT_EQ(d.FocusId(), kCashGiven);
     d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});  // Ctrl+Enter posts from any field
     // Back to the default configuration after the sale.
     EXPECT_EQ(ComboText(d, kCfgCombo), "Desk");
@@ -170,8 +180,8 @@ TEST_F(CounterTest, ADiscountPostsNetGrossAndDiscountAndTheChangeIsShown) {
   const model::CVoucher w = Last();
   EXPECT_EQ(w.hdr.cusVouId, 1);
   ASSERT_EQ(w.hdr.cASplit, 2);
-  EXPECT_DOUBLE_EQ(LineOf(w, b.cash), 100);
-  EXPECT_DOUBLE_EQ(LineOf(w, b.sales), -100);
+  EXPECT_DOUBLE_EQ(LineOf(w, b.cash), 130);
+  EXPECT_DOUBLE_EQ(LineOf(w, b.sales), -130);
   EXPECT_EQ(CcConfig().GetUseCount(1), 1);
 }
 

@@ -27,10 +27,6 @@ class CCashCtr : public shell::CBaseDlg {
   // Up and Down to the lines, numeric-pad plus and minus on the selected line.
   int OnKey(int key) override;
 
-  // What the screen holds (for its owner's tests and the history button).
-  const CounterSale& Sale() const { return m_sale; }
-  int CurCfg() const { return m_curCfg; }
-
  protected:
   bool OnInitDialog() override;
   void OnActivate(bool active) override;

@@ -30,9 +30,6 @@ class CCcHist : public shell::CBaseDlg {
   // `cfgList`: the configurations the user may use (the caller's).
   CCcHist(core::ListboxServer& cfgList, int curCfg, ui::WindowHandle parent = nullptr);
 
-  const std::vector<int32_t>& Ids() const { return m_ids; }
-  double Total() const { return m_total; }
-
  protected:
   bool OnInitDialog() override;
 
@@ -59,8 +56,6 @@ class CCcHist : public shell::CBaseDlg {
 class CCcViewVou : public shell::CBaseDlg {
  public:
   CCcViewVou(const std::vector<int32_t>& ids, int start, model::CVoucher& buffer, ui::WindowHandle parent = nullptr);
-
-  int Position() const { return m_pos; }
 
  protected:
   bool OnInitDialog() override;

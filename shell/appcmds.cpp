@@ -19,6 +19,7 @@
 #include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
 #include "printing/ui/lstrvar.h"
+#include "vouprint/ui/lstbarcode.h"
 #include "masters/definitions.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
@@ -151,6 +152,8 @@ void CKorvoApp::RegisterCommands() {
     frame_->UpdateStatusPanes();
   });
   t.Register(32918, [this] { OnUnlockData(); });
+  t.Register(32862, [] { vouprint::OnBarcodeFormat(); });
+  t.Register(32883, [] { vouprint::OnPrintBarcodeStickers(); });
   masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
   RegisterVoucherEntry();
   masters::ShellServices services;

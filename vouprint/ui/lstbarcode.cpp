@@ -50,8 +50,8 @@ bool CLstBarCode::OnInitDialog() {
     const int item = accs.NameIndex().IdOfEntry(entry);
     return col == 0 ? accs.GetAccName(item) : std::to_string(accs.GetWork(item));
   });
-  view_.Init(&model::AccList().NameIndex(), -1, {{"Item", 75, false}, {"Stickers", 25, true}}, -1, -1, kDelete, -1,
-             kCounter);
+  view_.Init(&model::AccList().NameIndex(), -1, {{"Item", 75, false}, {"Stickers", 25, true}}, -1, kEditQty, kDelete, -1,
+             kCounter, "Item");
   OnClick(kAdd, [this] { Add(); });
   OnClick(kEditQty, [this] { EditQuantity(); });
   OnClick(kDelete, [this] { Delete(); });
@@ -63,12 +63,11 @@ bool CLstBarCode::OnInitDialog() {
 void CLstBarCode::Refresh() {
   model::CAccList& accs = model::AccList();
   core::ListboxServer& names = accs.NameIndex();
-  const int32_t selected = view_.GetSelId();
+  view_.SaveSel();
   for (int e = 0; e < names.Count(); ++e) names.SetHiddenEntry(e, accs.GetWork(names.IdOfEntry(e)) == 0);
   names.ApplyFilter();
   view_.Reload();
-  if (selected >= 0 && names.IsVisible(selected)) view_.SelectId(selected);
-  else if (view_.GetRowCount() > 0) view_.SelectRow(0);
+  view_.RestoreSel();
 }
 
 bool CLstBarCode::AskCount(int32_t& value) {

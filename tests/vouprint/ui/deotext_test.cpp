@@ -36,7 +36,8 @@ TEST(DeoText, TakesUnicodeBackToCodesThatShowTheSame) {
       {"क्रम", "\xCB" "\x8C"},
       {"स्त्री", "s" "\x9C" "I"},  // half sa, tra, ii: no conjunct sta before a virama
       {"स्त्रि", "i" "s" "\x9C"},  // the sign i before the whole cluster
-      {"क्ष्मि", "i" "X" "[" "\x8C"},  // ksha made half by a virama stays in the cluster
+      {"क्ष्मि", "i" "\xB5" "\x9B" "\x8C"},  // half ka, half ssa, ma: one cluster
+      {"क्षि", "i" "X"},  // the conjunct ksha where no virama follows
       {"॰ ·", "\xB0 \xB7"},
       {"idnaaMk", "idnaaMk"},  // typed with the Latin keys: kept
       {"१२.५०", "12.50"},

@@ -1,13 +1,18 @@
 // Samples of the sticker and Devanagari bill dialogs: Barcode Sticker Format
 // on the default format (variant 1 with the barcode line selected), Barcode
 // Format Line on the default barcode line (variant 1 on a text line); Print
-// Barcode Stickers with four items of a generated company.
+// Barcode Stickers with four items of a generated company; the Devanagari
+// bill format of a grocer's bill, its header lines and one line (variant 1 a
+// line in Roman script).
 #include "tools/dlgrender/samples.h"
 
 #include <cstdlib>
 
 #include "bench/books_gen.h"
 #include "model/accounts/acc.h"
+#include "vouprint/ui/deofmtdlg.h"
+#include "vouprint/ui/deolinedlg.h"
+#include "vouprint/ui/deotext.h"
 #include "vouprint/ui/lstbarcode.h"
 #include "vouprint/ui/stickerfmtdlg.h"
 #include "vouprint/ui/stickerlinedlg.h"
@@ -80,6 +85,56 @@ class SampleLstBarCode : public vouprint::CLstBarCode {
 
 const Sample kLstBarCode("", vouprint::CLstBarCode::kTemplate,
                          [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleLstBarCode>(); });
+
+// A grocer's bill: texts typed in Unicode and kept in the assignment's codes.
+struct DeoSample {
+  DeoSample() {
+    using vouprint::DeoFromUnicode;
+    fmt.format = vouprint::kFmtDeo;
+    fmt.isJit = 1;
+    fmt.isAsk = 1;
+    fmt.prompt = "Print the bill?";
+    const char* titles[] = {"अ.क्र.", "वस्तू", "नग", "दर", "रक्कम"};
+    const int widths[] = {50, 250, 60, 80, 100};
+    for (int c = 0; c < vouprint::DeoPart::kColCount; ++c)
+      fmt.deo.columns[size_t(c)] = {DeoFromUnicode(titles[c]), 1, widths[c]};
+    fmt.deo.totalTitle = DeoFromUnicode("एकूण");
+    fmt.deo.pageWidth = 800;
+    fmt.deo.qtyTotal = 1;
+    fmt.deo.tableDensity = 1;
+    fmt.deo.nHeader = 4;
+    fmt.deo.header[0] = {"", DeoFromUnicode("किराणा भांडार"), "", 3, 1, 0};
+    fmt.deo.header[1] = {"", DeoFromUnicode("मुख्य रस्ता, पुणे"), "", 0, 3, 0};
+    fmt.deo.header[2] = {DeoFromUnicode("दिनांक ॰"), "", DeoFromUnicode("पावती क्रमांक ·"), 0, 3, 0};
+    fmt.deo.header[3] = {"GSTIN 27ABCDE1234F1Z5", "", "", 0, 3, 1};
+    fmt.deo.nFooter = 1;
+    fmt.deo.footer[0] = {"", DeoFromUnicode("धन्यवाद!"), "", 0, 3, 0};
+  }
+  vouprint::VPrnFmt fmt;
+};
+
+class SampleDeoFmt : public DeoSample, public vouprint::CDeoFmtDlg {
+ public:
+  SampleDeoFmt() : CDeoFmtDlg(fmt) {}
+};
+
+class SampleDeoLines : public DeoSample, public vouprint::CDeoLinesDlg {
+ public:
+  SampleDeoLines() : CDeoLinesDlg(fmt.deo.header, fmt.deo.nHeader) {}
+};
+
+class SampleDeoLine : public DeoSample, public vouprint::CDeoLineDlg {
+ public:
+  explicit SampleDeoLine(int variant) : CDeoLineDlg(fmt.deo.header[variant ? 3 : 2]) {}
+};
+
+const Sample kDeoFmt("", vouprint::CDeoFmtDlg::kTemplate,
+                     [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleDeoFmt>(); });
+const Sample kDeoLines("", vouprint::CDeoLinesDlg::kTemplate,
+                       [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleDeoLines>(); });
+const Sample kDeoLine("", vouprint::CDeoLineDlg::kTemplate, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<SampleDeoLine>(variant);
+});
 
 }  // namespace
 }  // namespace dlgrender

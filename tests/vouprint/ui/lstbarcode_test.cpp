@@ -1,7 +1,9 @@
 // Print Barcode Stickers on a generated company: items added, changed and
 // removed through the pick list and the count prompt, negative counts
-// refused, printing from a later page, and the list filled from vouchers.
+// refused, printing from a later page, the list filled from vouchers, and
+// the sticker format edited and saved (or left alone) from its file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "model/accounts/acc.h"
 #include "platform/ui/app.h"
@@ -9,6 +11,7 @@
 #include "tests/model/store_fixture.h"
 #include "vouprint/barcode/stickerstore.h"
 #include "vouprint/ui/lstbarcode.h"
+#include "vouprint/ui/stickerfmtdlg.h"
 
 namespace vouprint {
 namespace {
@@ -170,6 +173,54 @@ TEST_F(LstBarCodeTest, VoucherStickersListReceivedItemsOnly) {
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(PrintVoucherStickers({pid, sid}), 12);
+}
+
+}  // namespace
+}  // namespace vouprint
+
+namespace vouprint {
+namespace {
+
+TEST_F(LstBarCodeTest, StickerFormatButtonEditsAndSavesTheFormatUnderExclusiveUse) {
+  // No "barcode" yet: the dialog opens on the defaults; OK writes the file.
+  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+    script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& f) {
+      EXPECT_EQ(f.Text(CStickerFmtDlg::kWidth), "3.00");
+      f.SetText(CStickerFmtDlg::kWidth, "2.00");
+      f.Click(ui::kIdOk);
+    });
+    d.Click(L::kFormat);
+    d.Click(ui::kIdCancel);
+  });
+  Run();
+  StickerFmt saved;
+  ASSERT_EQ(LoadStickerFmt(saved), 1);
+  EXPECT_EQ(saved.width, 200);
+  EXPECT_EQ(saved.lineCount, 3);
+  // Cancel leaves the file byte for byte.
+  const std::vector<uint8_t> before = FileBytes("barcode");
+  script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& f) {
+    f.SetText(CStickerFmtDlg::kWidth, "1.00");
+    f.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(EditStickerFormat(), 0);
+  EXPECT_EQ(FileBytes("barcode"), before);
+}
+
+TEST_F(LstBarCodeTest, FormatFileWithoutItsRecordOpensTheDefaultsWithAMessage) {
+  StickerFmt f;
+  SetStickerDefaults(f);
+  f.width = 123;
+  ASSERT_EQ(SaveStickerFmt(f), 1);
+  // Cut the file short: no whole record is left.
+  const std::string path = plat::JoinPath(Folder(), "barcode");
+  ASSERT_EQ(truncate(path.c_str(), 100), 0);
+  host.ExpectMessage(kMsgStickerNoRecord);
+  script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(CStickerFmtDlg::kWidth), "3.00");
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(EditStickerFormat(), 0);
 }
 
 }  // namespace

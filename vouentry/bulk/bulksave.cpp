@@ -64,6 +64,10 @@ int BulkSaver::Allowed(const model::CVoucher& v, bool ask) {
   if (!it->second) return 0;
   for (int n = 0; n < v.hdr.cASplit; ++n)
     if (v.lines[size_t(n)].acc < 0) return 0;
+  // What the store would refuse with a message (a date without books, a
+  // line it cannot take) is refused here, so that the saving pass asks
+  // nothing inside its section.
+  if (!model::VouList().Validate(v, 1)) return 0;
   int32_t locked = -1;
   return model::VouList().FindLockedAcc(v, locked) ? 0 : 1;
 }

@@ -1,0 +1,351 @@
+// Bulk entry: the cash book page (types and lines of its vouchers, the
+// running balance, refused rows), the generation of Multiple Vouchers rows,
+// the hooks that must wait for the end of the change section, and the
+// paste copy that clears what a new voucher cannot carry.
+#include <random>
+#include <set>
+
+#include "core/amount.h"
+#include "core/sync.h"
+#include "model/vouchers/voutype.h"
+#include "tests/vouentry/cpvou_seed.h"
+#include "tests/vouentry/vou_fixture.h"
+#include "vouentry/bulk/cbvou.h"
+#include "vouentry/bulk/mulgen.h"
+#include "vouentry/bulk/mulvou.h"
+#include "vouentry/bulk/pastevou.h"
+
+namespace vouentry_test {
+namespace {
+
+constexpr int kDate = 1030, kAcc = 1044, kOut = 1618, kIn = 1031, kAdd = 1013, kList = 1004, kAfter = 1665;
+
+class BulkTest : public VouEntryTest {
+ protected:
+  static void PickAccount(DialogDriver& d, const std::string& name) {
+    ui::Dialog& g = d.dialog();
+    for (int i = 0; i < g.GetCount(kAcc); ++i)
+      if (g.GetItemText(kAcc, i) == name) {
+        d.Select(kAcc, i);
+        return;
+      }
+    ADD_FAILURE() << "no account '" << name << "' offered";
+  }
+  // Types one row: `given` or `received` (the other 0) from/to `account`.
+  void Row(DialogDriver& d, int account, const std::string& given, const std::string& received) {
+    PickAccount(d, model::AccList().GetAccName(account));
+    d.SetText(kOut, given);
+    d.SetText(kIn, received);
+    d.Click(kAdd);
+  }
+  model::CVoucher Read(int32_t id) {
+    model::CVoucher v(0);
+    EXPECT_EQ(model::VouList().Read(id, v, model::kVpAll), 1);
+    return v;
+  }
+  double YearBalance(int acc) {
+    core::DateRange y;
+    core::CurYearRange(y);
+    return model::AccList().GetPeriodBal(acc, y.to, y.from);
+  }
+};
+
+TEST_F(BulkTest, CashGivenIsAPaymentAndBankReceivedIsAContra) {
+  const int32_t before = model::VouList().VouCount();
+  const double cashBefore = YearBalance(b.cash);
+  host.ExpectMessage(57700, core::kIdYes);
+  script.Expect(269, [&](DialogDriver& d) {
+    Row(d, b.expenses[0], "500", "0");
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 1), "Payment");
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 3), "") << "given money is no debit of the cash account";
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 4), "500.00");
+    Row(d, b.banks[0], "0", "2000");
+    EXPECT_EQ(d.dialog().GetCell(kList, 1, 1), "Contra");
+    EXPECT_EQ(d.dialog().GetCell(kList, 1, 3), "2,000.00");
+    d.Click(ui::kIdOk);
+  });
+  vouentry::CCbVou dlg(b.cash);
+  // The balance after the rows: the year's balance, less 500, plus 2000.
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_NEAR(dlg.RunningBalance(), cashBefore - 500 + 2000, 0.001);
+  ASSERT_EQ(model::VouList().VouCount(), before + 2);
+  const model::CVoucher pay = Read(before), contra = Read(before + 1);
+  EXPECT_EQ(pay.hdr.type, model::kVtPayment);
+  EXPECT_EQ(pay.lines[0].acc, b.cash);
+  EXPECT_DOUBLE_EQ(pay.lines[0].amt, -500);
+  EXPECT_EQ(pay.lines[1].acc, b.expenses[0]);
+  EXPECT_DOUBLE_EQ(pay.lines[1].amt, 500);
+  EXPECT_EQ(contra.hdr.type, model::kVtContra);
+  EXPECT_EQ(contra.lines[0].acc, b.banks[0]);
+  EXPECT_DOUBLE_EQ(contra.lines[0].amt, -2000);
+  EXPECT_EQ(contra.lines[1].acc, b.cash);
+  EXPECT_DOUBLE_EQ(contra.lines[1].amt, 2000);
+  EXPECT_NEAR(YearBalance(b.cash), cashBefore + 1500, 0.001);
+}
+
+TEST_F(BulkTest, RunningBalanceFallsByTheAmountGiven) {
+  const double cashBefore = YearBalance(b.cash);
+  host.ExpectMessage(57701, core::kIdYes);
+  script.Expect(269, [&](DialogDriver& d) {
+    Row(d, b.expenses[0], "500", "0");
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CCbVou dlg(b.cash);
+  dlg.DoModal();
+  EXPECT_NEAR(dlg.RunningBalance(), cashBefore - 500, 0.001);
+}
+
+TEST_F(BulkTest, RowWithoutAccountIsRefusedWith57743) {
+  host.ExpectMessage(57743);
+  script.Expect(269, [&](DialogDriver& d) {
+    d.dialog().SetCurSel(kAcc, -1);
+    d.SetText(kOut, "100");
+    d.Click(kAdd);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CCbVou dlg(b.cash);
+  dlg.DoModal();
+}
+
+TEST_F(BulkTest, ZeroAmountInTheRowEditorIsRefusedWith1672) {
+  vouentry::CbEntry row;
+  row.date = Date(3);
+  row.type = model::kVtPayment;
+  row.amount = -250;
+  row.account = b.expenses[0];
+  host.ExpectMessage(1672);
+  script.Expect(331, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1029), "250.00");
+    d.SetText(1029, "0");
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    d.SetText(1029, "300");
+    d.Click(ui::kIdOk);
+  });
+  vouentry::CEdCbEntry dlg(row, true);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_DOUBLE_EQ(row.amount, -300) << "the side stays out-going";
+}
+
+// Print-on-save and after-add run once the section has ended, and the
+// date question is asked once per date before it: none in the saving pass.
+TEST_F(BulkTest, HooksRunAfterTheSectionAndDateQuestionsComeBeforeIt) {
+  std::vector<int> depths;
+  model::VouList().hooks.printOnSave = [&](model::CVoucher&, int32_t) { depths.push_back(core::Sync().WriteDepth()); };
+  model::VouList().hooks.afterAdd = [&](model::CVoucher&, int32_t) { depths.push_back(core::Sync().WriteDepth()); };
+  // A date of the year before: each row asks at Add, and the save asks once.
+  const std::string earlier = core::DateText(core::MakeDate(b.firstMonth - 2, 10));
+  host.AllowMessage(57742, core::kIdYes);
+  host.ExpectMessage(57700, core::kIdYes);
+  script.Expect(269, [&](DialogDriver& d) {
+    d.SetText(kDate, earlier);
+    Row(d, b.expenses[0], "100", "0");
+    d.SetText(kDate, earlier);
+    Row(d, b.expenses[1], "200", "0");
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 2);
+    d.Click(ui::kIdOk);
+  });
+  vouentry::CCbVou dlg(b.cash);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  int asked = 0;
+  for (int id : host.MessageIds()) asked += id == 57742;
+  EXPECT_EQ(asked, 3) << "two at Add, one for the date at save, none inside the section";
+  ASSERT_EQ(depths.size(), 4u);
+  for (int depth : depths) EXPECT_EQ(depth, 0);
+}
+
+TEST_F(BulkTest, RowsTheStoreRefusesStayInTheList) {
+  const int32_t before = model::VouList().VouCount();
+  model::VouList().hooks.beforeAdd = [](model::CVoucher& v) {
+    return core::AmtEq(v.lines[0].amt, -200, 2) ? 0 : 1;
+  };
+  host.ExpectMessage(57700, core::kIdYes);
+  host.ExpectMessage(61400);
+  host.ExpectMessage(57701, core::kIdYes);
+  script.Expect(269, [&](DialogDriver& d) {
+    Row(d, b.expenses[0], "100", "0");
+    Row(d, b.expenses[1], "200", "0");
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 4), "200.00");
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CCbVou dlg(b.cash);
+  dlg.DoModal();
+  EXPECT_EQ(model::VouList().VouCount(), before + 1);
+}
+
+// ---- Multiple Vouchers rows ----
+
+vouentry::MulVouPattern Year(int32_t first) {
+  vouentry::MulVouPattern p;
+  p.from = core::MakeDate(first, 1);
+  p.to = core::MakeDate(first + 11, core::DaysInMonth(first + 11));
+  p.amount = 1000;
+  return p;
+}
+
+TEST(MulVouRows, MonthlyBetweenOneAndFiveGivesTwelveRowsOnThoseDays) {
+  const int32_t first = 2025 * 12 + 3;
+  std::mt19937 random(7);
+  std::vector<vouentry::MulVouRow> rows;
+  vouentry::GenerateMulVouRows(Year(first), first, random, rows);
+  ASSERT_EQ(rows.size(), 12u);
+  std::set<int32_t> months;
+  for (const auto& r : rows) {
+    months.insert(core::MonthOf(r.date));
+    EXPECT_GE(core::DayOf(r.date), 1);
+    EXPECT_LE(core::DayOf(r.date), 5);
+    EXPECT_DOUBLE_EQ(r.amount, 1000);
+  }
+  EXPECT_EQ(months.size(), 12u);
+}
+
+TEST(MulVouRows, DayBeyondTheMonthGivesItsLastDay) {
+  const int32_t first = 2023 * 12 + 3;  // April 2023 to March 2024: February has 29 days
+  std::mt19937 random(1);
+  vouentry::MulVouPattern p = Year(first);
+  p.firstDay = p.lastDay = 31;
+  std::vector<vouentry::MulVouRow> rows;
+  vouentry::GenerateMulVouRows(p, first, random, rows);
+  ASSERT_EQ(rows.size(), 12u);
+  for (const auto& r : rows) EXPECT_EQ(core::DayOf(r.date), core::DaysInMonth(core::MonthOf(r.date)));
+}
+
+TEST(MulVouRows, VariedAmountsStayWithinThePercentInStepMultiples) {
+  const int32_t first = 2025 * 12 + 3;
+  std::mt19937 random(42);
+  vouentry::MulVouPattern p = Year(first);
+  p.kind = vouentry::MulVouPattern::kDaily;
+  p.vary = true;
+  p.percent = 5;
+  p.step = 10;
+  std::vector<vouentry::MulVouRow> rows;
+  vouentry::GenerateMulVouRows(p, first, random, rows);
+  ASSERT_EQ(rows.size(), 365u);
+  std::set<double> seen;
+  for (const auto& r : rows) {
+    EXPECT_GE(r.amount, 950);
+    EXPECT_LE(r.amount, 1050);
+    EXPECT_DOUBLE_EQ(std::fmod(r.amount, 10), 0) << r.amount;
+    seen.insert(r.amount);
+  }
+  EXPECT_GT(seen.size(), 5u) << "the amounts vary";
+}
+
+TEST(MulVouRows, VariationRangeOfZeroGivesTheAmount) {
+  const int32_t first = 2025 * 12 + 3;
+  std::mt19937 random(3);
+  vouentry::MulVouPattern p = Year(first);
+  p.amount = 0.5;  // 0.5 x 1 % is below one hundredth
+  p.vary = true;
+  p.percent = 1;
+  p.step = 10;
+  std::vector<vouentry::MulVouRow> rows;
+  vouentry::GenerateMulVouRows(p, first, random, rows);
+  ASSERT_EQ(rows.size(), 12u);
+  for (const auto& r : rows) EXPECT_DOUBLE_EQ(r.amount, 0.5);
+}
+
+TEST(MulVouRows, DailyRowsAppendedStopAt500) {
+  const int32_t first = 2025 * 12 + 3;
+  std::mt19937 random(5);
+  vouentry::MulVouPattern p = Year(first);
+  p.kind = vouentry::MulVouPattern::kDaily;
+  std::vector<vouentry::MulVouRow> rows(200, vouentry::MulVouRow{core::MakeDate(first, 1), 1});
+  vouentry::GenerateMulVouRows(p, first, random, rows);
+  EXPECT_EQ(rows.size(), 500u);
+}
+
+TEST(MulVouRows, PaymentStartsWithTheCreditedBank) {
+  model::CVoucher v(0);
+  vouentry::SetMulVouLines(model::kVtPayment, 11, 22, 500, v);
+  EXPECT_EQ(v.lines[0].acc, 22);
+  EXPECT_DOUBLE_EQ(v.lines[0].amt, -500);
+  EXPECT_EQ(v.lines[1].acc, 11);
+  EXPECT_DOUBLE_EQ(v.lines[1].amt, 500);
+  vouentry::SetMulVouLines(model::kVtReceipt, 11, 22, 500, v);
+  EXPECT_EQ(v.lines[0].acc, 11);
+  EXPECT_DOUBLE_EQ(v.lines[0].amt, 500);
+}
+
+// ---- Paste ----
+
+TEST_F(BulkTest, PastedAuditedReconciledVoucherOpensAsANewOne) {
+  const int32_t id = Store(model::kVtPayment, b.expenses[0], b.banks[0], 700, Date(5));
+  ASSERT_GE(id, 0);
+  model::CVoucher stored = Read(id);
+  stored.hdr.reConDate = Date(6);
+  stored.hdr.flags |= model::kVfAudited;
+  ASSERT_EQ(model::VouList().PutHdr(id, stored.hdr), 1);
+  ASSERT_TRUE(testing_support::SeedCopiedVouchers({{id, "Rent"}}));
+  const std::string oldNum = stored.hdr.vNum;
+  const int32_t before = model::VouList().VouCount();
+  script.Expect(197, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 0), "Rent");
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 1), "Payment");
+    d.Select(kList, 0);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(197, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+  vouentry::RunPasteVoucher();
+  ASSERT_EQ(model::VouList().VouCount(), before + 1);
+  const model::CVoucher copy = Read(before);
+  EXPECT_EQ(copy.hdr.reConDate, -1);
+  EXPECT_EQ(copy.hdr.flags & model::kVfAudited, 0u);
+  EXPECT_NE(copy.hdr.vNum, oldNum) << "the copy takes the next number";
+  EXPECT_DOUBLE_EQ(copy.lines[0].amt, stored.lines[0].amt);
+  EXPECT_EQ(copy.lines[1].acc, stored.lines[1].acc);
+}
+
+TEST(PasteCopy, ClearsLinksStatesAndStoredPositions) {
+  model::CVoucher v(0);
+  v.hdr.vNum = "12";
+  v.hdr.flags = model::kVfAudited | model::kVfCanceled | model::kVfAllAdjusted | model::kVfCcVou | model::kVfPostItems;
+  v.hdr.cusVouId = 3;
+  v.hdr.reConDate = 100;
+  v.hdr.billRec = 4;
+  v.hdr.adjHead = 5;
+  v.hdr.rem = 6;
+  v.remark = "kept";
+  v.hdr.cASplit = 1;
+  v.lines[0].acc = 2;
+  v.lines[0].descr = 9;
+  v.osbSplits[0].push_back(model::OsbSplit{});
+  v.hdr.cISplit = 1;
+  v.items[0].basedOnVou = 8;
+  v.items[0].adjQty = 3;
+  v.newBatch[0] = 1;
+  vouentry::MakePasteCopy(v);
+  EXPECT_EQ(v.hdr.vNum, "");
+  EXPECT_EQ(v.hdr.flags, uint32_t(model::kVfPostItems));
+  EXPECT_EQ(v.hdr.cusVouId, 0);
+  EXPECT_EQ(v.hdr.reConDate, -1);
+  EXPECT_EQ(v.hdr.billRec, -1);
+  EXPECT_EQ(v.hdr.adjHead, -1);
+  EXPECT_EQ(v.hdr.rem, -1);
+  EXPECT_EQ(v.remark, "kept");
+  EXPECT_EQ(v.lines[0].acc, 2);
+  EXPECT_EQ(v.lines[0].descr, -1);
+  EXPECT_TRUE(v.osbSplits[0].empty());
+  EXPECT_EQ(v.items[0].basedOnVou, -1);
+  EXPECT_DOUBLE_EQ(v.items[0].adjQty, 0);
+  EXPECT_EQ(v.newBatch[0], 0);
+}
+
+TEST_F(BulkTest, DeleteVouchersChoiceEndsWithTheTickedButton) {
+  script.Expect(272, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetCheck(1254), 1);
+    d.Click(1668);
+    d.Click(ui::kIdOk);
+  });
+  vouentry::CMrkDel dlg;
+  EXPECT_EQ(dlg.DoModal(), 1668);
+}
+
+}  // namespace
+}  // namespace vouentry_test

@@ -2,6 +2,8 @@
 // running balance, refused rows), the generation of Multiple Vouchers rows,
 // the hooks that must wait for the end of the change section, and the
 // paste copy that clears what a new voucher cannot carry.
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -345,6 +347,86 @@ TEST_F(BulkTest, DeleteVouchersChoiceEndsWithTheTickedButton) {
   });
   vouentry::CMrkDel dlg;
   EXPECT_EQ(dlg.DoModal(), 1668);
+}
+
+}  // namespace
+}  // namespace vouentry_test
+
+namespace vouentry_test {
+namespace {
+
+constexpr int kMvType = 1150, kMvDebit = 1032, kMvCredit = 1031, kMvAmount = 1029, kMvFrom = 1980, kMvTo = 1981,
+              kMvGenerate = 1543;
+
+class MulVouTest : public BulkTest {
+ protected:
+  // A Payment of 500 from the bank to an expense, generated monthly (days
+  // 1 to 5) over the first three months of the year.
+  void Batch(DialogDriver& d) {
+    d.Select(kMvType, 3);
+    ASSERT_EQ(d.dialog().GetItemText(kMvType, 3), "Payment");
+    SelectIn(d, kMvDebit, b.expenses[0]);
+    SelectIn(d, kMvCredit, b.banks[0]);
+    d.SetText(kMvAmount, "500");
+    d.SetText(kMvFrom, core::DateText(Date(1)));
+    d.SetText(kMvTo, core::DateText(Date(28, 2)));
+    d.Click(kMvGenerate);
+  }
+  static void SelectIn(DialogDriver& d, int id, int account) {
+    const std::string name = model::AccList().GetAccName(account);
+    for (int i = 0; i < d.dialog().GetCount(id); ++i)
+      if (d.dialog().GetItemText(id, i) == name) {
+        d.Select(id, i);
+        return;
+      }
+    ADD_FAILURE() << "no '" << name << "' in " << id;
+  }
+};
+
+TEST_F(MulVouTest, PaymentStoresBankCreditAndPartyDebitRowByRow) {
+  const int32_t before = model::VouList().VouCount();
+  script.Expect(249, [&](DialogDriver& d) {
+    Batch(d);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended()) << "the dialog stays open for the next batch";
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    EXPECT_TRUE(d.dialog().IsEnabled(kMvType)) << "an empty list frees the type again";
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CMulVou dlg;
+  dlg.DoModal();
+  ASSERT_EQ(model::VouList().VouCount(), before + 3);
+  for (int32_t id = before; id < before + 3; ++id) {
+    const model::CVoucher v = Read(id);
+    EXPECT_EQ(v.hdr.type, model::kVtPayment);
+    EXPECT_EQ(v.lines[0].acc, b.banks[0]);
+    EXPECT_DOUBLE_EQ(v.lines[0].amt, -500);
+    EXPECT_EQ(v.lines[1].acc, b.expenses[0]);
+    EXPECT_DOUBLE_EQ(v.lines[1].amt, 500);
+    EXPECT_LE(core::DayOf(v.hdr.date), 5);
+  }
+  EXPECT_NE(std::find(host.progress.begin(), host.progress.end(), "Adding Vouchers"), host.progress.end());
+  EXPECT_EQ(host.progressSteps, (std::vector<int>{0, 0, 1, 2})) << "the bar starts at 0, then follows the rows";
+}
+
+TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
+  const int32_t before = model::VouList().VouCount();
+  const int32_t secondMonth = b.firstMonth + 1;
+  model::VouList().hooks.beforeAdd = [&](model::CVoucher& v) { return core::MonthOf(v.hdr.date) != secondMonth; };
+  host.ExpectMessage(61400);
+  script.Expect(249, [&](DialogDriver& d) {
+    Batch(d);
+    d.Click(ui::kIdOk);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    EXPECT_FALSE(d.dialog().IsEnabled(kMvType)) << "the kept row still binds the batch";
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CMulVou dlg;
+  dlg.DoModal();
+  EXPECT_EQ(model::VouList().VouCount(), before + 2);
+  ASSERT_EQ(dlg.RowCount(), 1);
+  EXPECT_EQ(core::MonthOf(dlg.Row(0).date), secondMonth);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "model/vouchers/voulist.h"
 #include "tests/vouentry/cpvou_seed.h"
 #include "tools/dlgrender/samples.h"
+#include "vouentry/bulk/cbrow.h"
 #include "vouentry/bulk/cbvou.h"
 #include "vouentry/bulk/mulvou.h"
 #include "vouentry/bulk/pastevou.h"
@@ -28,7 +29,16 @@ struct BulkBooks {
     core::Global().SetProgramPath(root);
     if (!bookgen::MakeCompany(root, 30, 6, books, true)) return;
     // Two copied vouchers for the paste list.
-    testing_support::SeedCopiedVouchers({{0, "Monthly rent"}, {1, "Electricity bill"}});
+    const int32_t date = core::Company().hdr.curDate;
+    vouentry::CbEntry rent{date, 0, "", "", "Rent", -12500, books.expenses[0]};
+    vouentry::CbEntry sale{date, 0, "", "", "Counter cash", 4800, books.customers[0]};
+    for (const vouentry::CbEntry& row : {rent, sale}) {
+      model::CVoucher v(date);
+      vouentry::BuildCbVoucher(row, books.cash, v);
+      model::VouList().Add(v, 1, 0);
+    }
+    const int32_t last = model::VouList().VouCount();
+    testing_support::SeedCopiedVouchers({{last - 2, "Monthly rent"}, {last - 1, "Cash from customer"}});
   }
   ~BulkBooks() {
     core::Company().Close(0);

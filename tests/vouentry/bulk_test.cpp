@@ -16,6 +16,7 @@
 #include "vouentry/bulk/mulgen.h"
 #include "vouentry/bulk/mulvou.h"
 #include "vouentry/bulk/pastevou.h"
+#include "vouentry/bulk/recondate.h"
 
 namespace vouentry_test {
 namespace {
@@ -190,8 +191,8 @@ vouentry::MulVouPattern Year(int32_t first) {
   return p;
 }
 
-TEST(MulVouRows, MonthlyBetweenOneAndFiveGivesTwelveRowsOnThoseDays) {
-  const int32_t first = 2025 * 12 + 3;
+TEST_F(BulkTest, RowsMonthlyBetweenOneAndFiveGivesTwelveRowsOnThoseDays) {
+  const int32_t first = b.firstMonth;
   std::mt19937 random(7);
   std::vector<vouentry::MulVouRow> rows;
   vouentry::GenerateMulVouRows(Year(first), first, random, rows);
@@ -206,19 +207,26 @@ TEST(MulVouRows, MonthlyBetweenOneAndFiveGivesTwelveRowsOnThoseDays) {
   EXPECT_EQ(months.size(), 12u);
 }
 
-TEST(MulVouRows, DayBeyondTheMonthGivesItsLastDay) {
-  const int32_t first = 2023 * 12 + 3;  // April 2023 to March 2024: February has 29 days
+TEST_F(BulkTest, RowsDayBeyondTheMonthGivesItsLastDay) {
+  // The year holding February 2028, a leap year.
+  int32_t first = b.firstMonth;
+  while (first < b.firstMonth + 120 && std::string(core::MonthName(first + 10, 1)) != "February 2028") first += 12;
+  ASSERT_EQ(std::string(core::MonthName(first + 10, 1)), "February 2028");
   std::mt19937 random(1);
   vouentry::MulVouPattern p = Year(first);
   p.firstDay = p.lastDay = 31;
   std::vector<vouentry::MulVouRow> rows;
   vouentry::GenerateMulVouRows(p, first, random, rows);
   ASSERT_EQ(rows.size(), 12u);
-  for (const auto& r : rows) EXPECT_EQ(core::DayOf(r.date), core::DaysInMonth(core::MonthOf(r.date)));
+  const int lastDays[] = {30, 31, 30, 31, 31, 30, 31, 30, 31, 31, 29, 31};  // April to March
+  for (int n = 0; n < 12; ++n) {
+    EXPECT_EQ(core::MonthOf(rows[size_t(n)].date), first + n);
+    EXPECT_EQ(core::DayOf(rows[size_t(n)].date), lastDays[n]) << core::MonthName(first + n, 1);
+  }
 }
 
-TEST(MulVouRows, VariedAmountsStayWithinThePercentInStepMultiples) {
-  const int32_t first = 2025 * 12 + 3;
+TEST_F(BulkTest, RowsVariedAmountsStayWithinThePercentInStepMultiples) {
+  const int32_t first = b.firstMonth;
   std::mt19937 random(42);
   vouentry::MulVouPattern p = Year(first);
   p.kind = vouentry::MulVouPattern::kDaily;
@@ -238,8 +246,8 @@ TEST(MulVouRows, VariedAmountsStayWithinThePercentInStepMultiples) {
   EXPECT_GT(seen.size(), 5u) << "the amounts vary";
 }
 
-TEST(MulVouRows, VariationRangeOfZeroGivesTheAmount) {
-  const int32_t first = 2025 * 12 + 3;
+TEST_F(BulkTest, RowsVariationRangeOfZeroGivesTheAmount) {
+  const int32_t first = b.firstMonth;
   std::mt19937 random(3);
   vouentry::MulVouPattern p = Year(first);
   p.amount = 0.5;  // 0.5 x 1 % is below one hundredth
@@ -252,8 +260,8 @@ TEST(MulVouRows, VariationRangeOfZeroGivesTheAmount) {
   for (const auto& r : rows) EXPECT_DOUBLE_EQ(r.amount, 0.5);
 }
 
-TEST(MulVouRows, DailyRowsAppendedStopAt500) {
-  const int32_t first = 2025 * 12 + 3;
+TEST_F(BulkTest, RowsDailyRowsAppendedStopAt500) {
+  const int32_t first = b.firstMonth;
   std::mt19937 random(5);
   vouentry::MulVouPattern p = Year(first);
   p.kind = vouentry::MulVouPattern::kDaily;
@@ -262,7 +270,7 @@ TEST(MulVouRows, DailyRowsAppendedStopAt500) {
   EXPECT_EQ(rows.size(), 500u);
 }
 
-TEST(MulVouRows, PaymentStartsWithTheCreditedBank) {
+TEST_F(BulkTest, RowsPaymentStartsWithTheCreditedBank) {
   model::CVoucher v(0);
   vouentry::SetMulVouLines(model::kVtPayment, 11, 22, 500, v);
   EXPECT_EQ(v.lines[0].acc, 22);
@@ -427,6 +435,62 @@ TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
   EXPECT_EQ(model::VouList().VouCount(), before + 2);
   ASSERT_EQ(dlg.RowCount(), 1);
   EXPECT_EQ(core::MonthOf(dlg.Row(0).date), secondMonth);
+}
+
+}  // namespace
+}  // namespace vouentry_test
+
+namespace vouentry_test {
+namespace {
+
+// The reconciliation date may equal the voucher's date, never precede it;
+// Clear gives -1 whatever the field holds.
+TEST_F(BulkTest, ReconciliationDateNotBeforeTheVoucherDate) {
+  const int32_t vouDate = Date(10, 1);
+  struct Case {
+    int32_t typed;  // -1: Clear instead of a date
+    bool refusedFirst;
+    int32_t want;
+  } cases[] = {
+      {vouDate, false, vouDate},
+      {vouDate - 1, true, vouDate},
+      {-1, false, -1},
+  };
+  for (const Case& c : cases) {
+    int32_t recon = Date(20, 1);
+    if (c.refusedFirst) host.ExpectMessage(1372);
+    script.Expect(271, [&](DialogDriver& d) {
+      EXPECT_EQ(d.Text(1653), core::DateText(vouDate));
+      EXPECT_EQ(d.Text(1654), core::DateText(Date(20, 1)));
+      if (c.typed == -1) {
+        d.SetText(1654, "garbage");
+        d.Click(1019);
+        return;
+      }
+      d.SetText(1654, core::DateText(c.typed));
+      d.Click(ui::kIdOk);
+      if (c.refusedFirst) {
+        EXPECT_FALSE(d.Ended());
+        d.SetText(1654, core::DateText(vouDate));
+        d.Click(ui::kIdOk);
+      }
+    });
+    vouentry::CReconDate dlg(&vouDate, &recon);
+    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(recon, c.want);
+  }
+}
+
+TEST_F(BulkTest, ReconciliationDateOfAnUnreconciledVoucherStartsAtItsDate) {
+  const int32_t vouDate = Date(7, 2);
+  int32_t recon = -1;
+  script.Expect(271, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1654), core::DateText(vouDate));
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CReconDate dlg(&vouDate, &recon);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(recon, -1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "vouentry/bulk/cbvou.h"
 #include "vouentry/bulk/mulvou.h"
 #include "vouentry/bulk/pastevou.h"
+#include "vouentry/bulk/recondate.h"
 
 namespace dlgrender {
 namespace {
@@ -91,6 +92,21 @@ const Sample kDlg197{"", 197, [](int) -> std::unique_ptr<ui::Dialog> {
 
 const Sample kDlg272{"", 272, [](int) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<vouentry::CMrkDel>();
+}};
+
+}  // namespace
+}  // namespace dlgrender
+
+namespace dlgrender {
+namespace {
+
+// A voucher not yet reconciled: both fields show its date.
+const Sample kDlg271{"", 271, [](int) -> std::unique_ptr<ui::Dialog> {
+  static int32_t vouDate, recon;
+  Books();
+  vouDate = core::Company().hdr.curDate + 13;
+  recon = -1;
+  return std::make_unique<vouentry::CReconDate>(&vouDate, &recon);
 }};
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "core/amount.h"
 #include "core/sync.h"
 #include "model/vouchers/voutype.h"
-#include "tests/vouentry/cpvou_seed.h"
+#include "bench/cpvou_seed.h"
 #include "tests/vouentry/vou_fixture.h"
 #include "vouentry/bulk/cbvou.h"
 #include "vouentry/bulk/mulgen.h"
@@ -291,7 +291,7 @@ TEST_F(BulkTest, PastedAuditedReconciledVoucherOpensAsANewOne) {
   stored.hdr.reConDate = Date(6);
   stored.hdr.flags |= model::kVfAudited;
   ASSERT_EQ(model::VouList().PutHdr(id, stored.hdr), 1);
-  ASSERT_TRUE(testing_support::SeedCopiedVouchers({{id, "Rent"}}));
+  ASSERT_TRUE(bookgen::SeedCopiedVouchers({{id, "Rent"}}));
   const std::string oldNum = stored.hdr.vNum;
   const int32_t before = model::VouList().VouCount();
   script.Expect(197, [](DialogDriver& d) {

@@ -9,7 +9,7 @@
 #include "core/global.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
-#include "tests/vouentry/cpvou_seed.h"
+#include "bench/cpvou_seed.h"
 #include "tools/dlgrender/samples.h"
 #include "vouentry/bulk/cbrow.h"
 #include "vouentry/bulk/cbvou.h"
@@ -39,7 +39,7 @@ struct BulkBooks {
       model::VouList().Add(v, 1, 0);
     }
     const int32_t last = model::VouList().VouCount();
-    testing_support::SeedCopiedVouchers({{last - 2, "Monthly rent"}, {last - 1, "Cash from customer"}});
+    bookgen::SeedCopiedVouchers({{last - 2, "Monthly rent"}, {last - 1, "Cash from customer"}});
   }
   ~BulkBooks() {
     core::Company().Close(0);

@@ -11,7 +11,7 @@
 #include "model/vouchers/cpvou.h"
 #include "platform/sys/fs.h"
 
-namespace testing_support {
+namespace bookgen {
 
 inline bool SeedCopiedVouchers(const std::vector<std::pair<int32_t, std::string>>& copies) {
   core::CRecFile f("cpvou", int32_t(model::kCpVouRecSize));
@@ -29,4 +29,4 @@ inline bool SeedCopiedVouchers(const std::vector<std::pair<int32_t, std::string>
   return ok && done && model::CpVou().Open();
 }
 
-}  // namespace testing_support
+}  // namespace bookgen

@@ -495,3 +495,57 @@ TEST_F(BulkTest, ReconciliationDateOfAnUnreconciledVoucherStartsAtItsDate) {
 
 }  // namespace
 }  // namespace vouentry_test
+
+namespace vouentry_test {
+namespace {
+
+// A row needs exactly one amount; the page holds at most 100 rows.
+TEST_F(BulkTest, CashBookRowNeedsOneAmountAndThePageHoldsAHundred) {
+  host.AllowMessage(57701, core::kIdYes);
+  script.Expect(269, [&](DialogDriver& d) {
+    const struct {
+      const char* given;
+      const char* received;
+      int rowsAfter;
+    } cases[] = {{"100", "50", 0}, {"0", "0", 0}, {"", "", 0}, {"0", "75", 1}, {"40", "0", 2}};
+    for (const auto& c : cases) {
+      Row(d, b.expenses[0], c.given, c.received);
+      EXPECT_EQ(d.dialog().GetRowCount(kList), c.rowsAfter) << c.given << " / " << c.received;
+    }
+    for (int n = 2; n < 101; ++n) Row(d, b.expenses[0], "1", "0");
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 100) << "the 101st row is not taken";
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CCbVou dlg(b.cash);
+  dlg.DoModal();
+  ASSERT_EQ(dlg.RowCount(), 100);
+  EXPECT_DOUBLE_EQ(dlg.Row(0).amount, 75);
+  EXPECT_DOUBLE_EQ(dlg.Row(1).amount, -40);
+}
+
+TEST_F(BulkTest, UntickedFieldsAreEmptiedAndAnAmountFieldStaysInUse) {
+  constexpr int kNum = 1267, kBoxNum = 1621, kBoxOut = 1623, kBoxIn = 1624;
+  host.AllowMessage(57701, core::kIdYes);
+  script.Expect(269, [&](DialogDriver& d) {
+    d.SetText(kNum, "77");
+    d.Click(kBoxNum);
+    EXPECT_EQ(d.Text(kNum), "");
+    EXPECT_FALSE(d.dialog().IsEnabled(kNum));
+    d.Click(kBoxOut);  // out-going off
+    EXPECT_FALSE(d.dialog().IsEnabled(kOut));
+    d.Click(kBoxIn);  // in-coming off: out-going comes back
+    EXPECT_EQ(d.dialog().GetCheck(kBoxOut), 1);
+    EXPECT_TRUE(d.dialog().IsEnabled(kOut));
+    EXPECT_FALSE(d.dialog().IsEnabled(kIn));
+    Row(d, b.expenses[0], "60", "");
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CCbVou dlg(b.cash);
+  dlg.DoModal();
+  ASSERT_EQ(dlg.RowCount(), 1);
+  EXPECT_EQ(dlg.Row(0).vNum, "");
+  EXPECT_DOUBLE_EQ(dlg.Row(0).amount, -60);
+}
+
+}  // namespace
+}  // namespace vouentry_test

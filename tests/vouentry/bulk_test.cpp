@@ -136,8 +136,15 @@ TEST_F(BulkTest, ZeroAmountInTheRowEditorIsRefusedWith1672) {
 // date question is asked once per date before it: none in the saving pass.
 TEST_F(BulkTest, HooksRunAfterTheSectionAndDateQuestionsComeBeforeIt) {
   std::vector<int> depths;
-  model::VouList().hooks.printOnSave = [&](model::CVoucher&, int32_t) { depths.push_back(core::Sync().WriteDepth()); };
-  model::VouList().hooks.afterAdd = [&](model::CVoucher&, int32_t) { depths.push_back(core::Sync().WriteDepth()); };
+  std::vector<double> printed, after;
+  model::VouList().hooks.printOnSave = [&](model::CVoucher& v, int32_t) {
+    depths.push_back(core::Sync().WriteDepth());
+    printed.push_back(v.lines[1].amt);
+  };
+  model::VouList().hooks.afterAdd = [&](model::CVoucher& v, int32_t) {
+    depths.push_back(core::Sync().WriteDepth());
+    after.push_back(v.lines[1].amt);
+  };
   // A date of the year before: each row asks at Add, and the save asks once.
   const std::string earlier = core::DateText(core::MakeDate(b.firstMonth - 2, 10));
   host.AllowMessage(57742, core::kIdYes);
@@ -157,6 +164,8 @@ TEST_F(BulkTest, HooksRunAfterTheSectionAndDateQuestionsComeBeforeIt) {
   EXPECT_EQ(asked, 3) << "two at Add, one for the date at save, none inside the section";
   ASSERT_EQ(depths.size(), 4u);
   for (int depth : depths) EXPECT_EQ(depth, 0);
+  EXPECT_EQ(printed, (std::vector<double>{100, 200})) << "each saved voucher printed once, in order";
+  EXPECT_EQ(after, (std::vector<double>{100, 200}));
 }
 
 TEST_F(BulkTest, RowsTheStoreRefusesStayInTheList) {

@@ -15,26 +15,34 @@ namespace vouentry {
 namespace {
 
 // Collects the print-on-save and after-add calls of the store while it
-// adds inside a change section; Run hands them to the real hooks later.
+// adds inside a change section; Run hands them to the real hooks later, in
+// the order the store made them, each with the voucher read back from the
+// store (ids only are kept: a batch may hold hundreds of vouchers).
 class DeferredHooks {
  public:
   DeferredHooks() : hooks_(model::VouList().hooks) {
     printOnSave_ = std::exchange(hooks_.printOnSave, nullptr);
     afterAdd_ = std::exchange(hooks_.afterAdd, nullptr);
-    if (printOnSave_) hooks_.printOnSave = [this](model::CVoucher& v, int32_t id) { print_.push_back({v, id}); };
-    if (afterAdd_) hooks_.afterAdd = [this](model::CVoucher& v, int32_t id) { after_.push_back({v, id}); };
+    if (printOnSave_) hooks_.printOnSave = [this](model::CVoucher&, int32_t id) { calls_.push_back({true, id}); };
+    if (afterAdd_) hooks_.afterAdd = [this](model::CVoucher&, int32_t id) { calls_.push_back({false, id}); };
   }
   ~DeferredHooks() { Restore(); }
   DeferredHooks(const DeferredHooks&) = delete;
   DeferredHooks& operator=(const DeferredHooks&) = delete;
 
-  // Puts the hooks back and runs the collected calls in their order.
+  // Puts the hooks back and runs the collected calls.
   void Run() {
     Restore();
-    for (auto& [v, id] : print_) printOnSave_(v, id);
-    for (auto& [v, id] : after_) afterAdd_(v, id);
-    print_.clear();
-    after_.clear();
+    model::CVoucher v(0);
+    for (const auto& [print, id] : calls_) {
+      model::CVouList::InitVoucher(v);
+      const int reading = core::StartRead();
+      const int read = model::VouList().Read(id, v, model::kVpAll);
+      if (reading) core::EndRead();
+      if (read) (print ? printOnSave_ : afterAdd_)(v, id);
+      model::CVouList::FreeParts(v);
+    }
+    calls_.clear();
   }
 
  private:
@@ -47,7 +55,7 @@ class DeferredHooks {
 
   model::CVouList::Hooks& hooks_;
   std::function<void(model::CVoucher&, int32_t)> printOnSave_, afterAdd_;
-  std::vector<std::pair<model::CVoucher, int32_t>> print_, after_;
+  std::vector<std::pair<bool, int32_t>> calls_;  // (print-on-save, voucher id)
   bool restored_ = false;
 };
 

@@ -558,3 +558,68 @@ TEST_F(BulkTest, UntickedFieldsAreEmptiedAndAnAmountFieldStaysInUse) {
 
 }  // namespace
 }  // namespace vouentry_test
+
+namespace vouentry_test {
+namespace {
+
+// The paste loop runs one dialog object: its second run preselects the
+// copy picked in the first.
+TEST_F(BulkTest, PasteLoopPreselectsTheLastPick) {
+  const int32_t a = Store(model::kVtPayment, b.expenses[0], b.banks[0], 100, Date(5));
+  const int32_t c = Store(model::kVtReceipt, b.banks[0], b.customers[0], 300, Date(6));
+  ASSERT_GE(a, 0);
+  ASSERT_GE(c, 0);
+  ASSERT_TRUE(bookgen::SeedCopiedVouchers({{a, "Alpha"}, {c, "Charlie"}}));
+  const int32_t before = model::VouList().VouCount();
+  script.Expect(197, [](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetCell(kList, 1, 0), "Charlie");
+    d.Select(kList, 1);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
+  script.Expect(197, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 1);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::RunPasteVoucher();
+  EXPECT_EQ(model::VouList().VouCount(), before) << "a cancelled paste stores nothing";
+}
+
+}  // namespace
+}  // namespace vouentry_test
+
+namespace vouentry_test {
+namespace {
+
+// Generating again asks whether to clear the list, then whether to add to
+// it; a variation above 80 % generates nothing and says nothing.
+TEST_F(MulVouTest, GenerateAgainClearsOrAppendsAsAnswered) {
+  host.ExpectMessage(1385, core::kIdNo);
+  host.ExpectMessage(1386, core::kIdYes);
+  host.ExpectMessage(1385, core::kIdYes);
+  host.ExpectMessage(1385, core::kIdNo);
+  host.ExpectMessage(1386, core::kIdNo);
+  script.Expect(249, [&](DialogDriver& d) {
+    Batch(d);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Click(kMvGenerate);  // No, then Yes: appended
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 6);
+    EXPECT_EQ(d.Text(1547), "6 vouchers");
+    EXPECT_EQ(d.Text(1044), "3,000.00");
+    d.Click(kMvGenerate);  // Yes: cleared first
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Click(kMvGenerate);  // No, No: nothing
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Click(1019);
+    d.Click(1532);  // vary
+    d.SetText(1060, "81");
+    d.Click(kMvGenerate);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CMulVou dlg;
+  dlg.DoModal();
+}
+
+}  // namespace
+}  // namespace vouentry_test

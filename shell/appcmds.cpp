@@ -29,6 +29,9 @@
 #include "shell/korvoapp.h"
 #include "shell/notesdlg.h"
 #include "masters/findaccdlg.h"
+#include "vouentry/bulk/cbvou.h"
+#include "vouentry/bulk/mulvou.h"
+#include "vouentry/bulk/pastevou.h"
 #include "vouentry/enternew.h"
 #include "vouentry/lstvou.h"
 
@@ -106,6 +109,12 @@ void CKorvoApp::RegisterVoucherEntry() {
   vs.runCommand = [this](int id) { commands_.Run(id); };
   t.Register(32776, [] { vouentry::RunVouchersDialog(); });
   t.Register(32882, [] { vouentry::RunCustomVouchers(); });
+  t.Register(32863, [] { vouentry::RunPasteVoucher(); });
+  t.Register(32912, [] { vouentry::RunCashBankVouchers(); });
+  t.Register(32898, [] {
+    vouentry::CMulVou dlg;
+    dlg.DoModal();
+  });
 }
 
 void CKorvoApp::RegisterCommands() {

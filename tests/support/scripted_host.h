@@ -50,6 +50,7 @@ class ScriptedHost : public core::Host {
   // Texts of the messages shown so far, in order.
   std::vector<int> MessageIds() const;
   std::vector<std::string> progress;  // every progress text pushed or set
+  std::vector<int> progressSteps;     // every bar position shown
   std::vector<core::PickRequest> picks;  // every pick list asked, as offered
   bool openExternalResult = true;        // what OpenExternal answers (no handler: false)
 
@@ -65,6 +66,10 @@ class ScriptedHost : public core::Host {
   bool PickFromList(core::PickRequest& request) override;
   void ProgressPush(const std::string& text) override;
   void ProgressSet(const std::string& text) override;
+  void ProgressStep(int pos, int total) override {
+    (void)total;
+    progressSteps.push_back(pos);
+  }
   bool OpenExternal(const std::string& url) override;
   [[noreturn]] void Fatal(const std::string& text) override;
 

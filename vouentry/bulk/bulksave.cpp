@@ -1,0 +1,124 @@
+// The two passes of a bulk save (see bulksave.h).
+#include "vouentry/bulk/bulksave.h"
+
+#include <utility>
+
+#include "core/company.h"
+#include "core/date.h"
+#include "core/global.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "model/vouchers/voulist.h"
+
+namespace vouentry {
+
+namespace {
+
+// Collects the print-on-save and after-add calls of the store while it
+// adds inside a change section; Run hands them to the real hooks later, in
+// the order the store made them, each with the voucher read back from the
+// store (ids only are kept: a batch may hold hundreds of vouchers).
+class DeferredHooks {
+ public:
+  DeferredHooks() : hooks_(model::VouList().hooks) {
+    printOnSave_ = std::exchange(hooks_.printOnSave, nullptr);
+    afterAdd_ = std::exchange(hooks_.afterAdd, nullptr);
+    if (printOnSave_) hooks_.printOnSave = [this](model::CVoucher&, int32_t id) { calls_.push_back({true, id}); };
+    if (afterAdd_) hooks_.afterAdd = [this](model::CVoucher&, int32_t id) { calls_.push_back({false, id}); };
+  }
+  ~DeferredHooks() { Restore(); }
+  DeferredHooks(const DeferredHooks&) = delete;
+  DeferredHooks& operator=(const DeferredHooks&) = delete;
+
+  // Puts the hooks back and runs the collected calls.
+  void Run() {
+    Restore();
+    model::CVoucher v(0);
+    for (const auto& [print, id] : calls_) {
+      model::CVouList::InitVoucher(v);
+      const int reading = core::StartRead();
+      const int read = model::VouList().Read(id, v, model::kVpAll);
+      if (reading) core::EndRead();
+      if (read) (print ? printOnSave_ : afterAdd_)(v, id);
+      model::CVouList::FreeParts(v);
+    }
+    calls_.clear();
+  }
+
+ private:
+  void Restore() {
+    if (restored_) return;
+    restored_ = true;
+    hooks_.printOnSave = printOnSave_;
+    hooks_.afterAdd = afterAdd_;
+  }
+
+  model::CVouList::Hooks& hooks_;
+  std::function<void(model::CVoucher&, int32_t)> printOnSave_, afterAdd_;
+  std::vector<std::pair<bool, int32_t>> calls_;  // (print-on-save, voucher id)
+  bool restored_ = false;
+};
+
+}  // namespace
+
+int BulkSaver::Allowed(const model::CVoucher& v, bool ask) {
+  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 0)) return 0;
+  auto it = dateAnswer_.find(v.hdr.date);
+  if (it == dateAnswer_.end()) {
+    // A date not met in the trial pass is refused rather than asked about.
+    if (!ask) return 0;
+    it = dateAnswer_.emplace(v.hdr.date, core::CheckVouDate(v.hdr.date)).first;
+  }
+  if (!it->second) return 0;
+  for (int n = 0; n < v.hdr.cASplit; ++n)
+    if (v.lines[size_t(n)].acc < 0) return 0;
+  // What the store would refuse with a message (a date without books, a
+  // line it cannot take) is refused here, so that the saving pass asks
+  // nothing inside its section.
+  if (!model::VouList().Validate(v, 1)) return 0;
+  int32_t locked = -1;
+  return model::VouList().FindLockedAcc(v, locked) ? 0 : 1;
+}
+
+int BulkSaver::Trial() {
+  int refused = 0;
+  model::CVoucher v(0);
+  for (int row = 0; row < count_; ++row) {
+    model::CVouList::InitVoucher(v);
+    build_(row, v);
+    if (!Allowed(v, true)) ++refused;
+    model::CVouList::FreeParts(v);
+  }
+  return refused;
+}
+
+int BulkSaver::Save(int operation, std::vector<char>& saved) {
+  saved.assign(size_t(count_), 0);
+  core::CProgressMsg& progress = core::Global().progress;
+  progress.Start("Adding Vouchers", count_);
+  DeferredHooks deferred;
+  int stored = 0;
+  if (core::StartCritical(operation)) {
+    model::CVoucher v(0);
+    for (int row = 0; row < count_; ++row) {
+      progress.SetPos(row);
+      model::CVouList::InitVoucher(v);
+      build_(row, v);
+      if (Allowed(v, false) && model::VouList().Add(v, 0, 0) == 1) {
+        saved[size_t(row)] = 1;
+        ++stored;
+      }
+      model::CVouList::FreeParts(v);
+    }
+    core::EndCritical();
+  }
+  progress.End();
+  deferred.Run();
+  return stored;
+}
+
+void ReportRefused(int refused, int count) {
+  if (refused > 0) core::MsgBoxIdWarn(61400, refused, count);
+}
+
+}  // namespace vouentry

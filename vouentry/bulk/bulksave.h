@@ -1,0 +1,45 @@
+// Saving a batch of vouchers made from rows (cash and bank quick entry,
+// multiple vouchers). The trial pass runs outside any change section and
+// settles the date questions there, once per distinct date; the saving
+// pass runs inside one section, asks nothing, and the print-on-save and
+// after-add hooks of the saved vouchers run only once the section ended.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "model/vouchers/voucher.h"
+
+namespace vouentry {
+
+class BulkSaver {
+ public:
+  // Fills the buffer (already initialised) with row `row`'s voucher.
+  using Build = std::function<void(int row, model::CVoucher& v)>;
+
+  BulkSaver(int count, Build build) : count_(count), build_(std::move(build)) {}
+
+  // Counts the rows that cannot be saved: the add right for the type and
+  // date, the date test (its questions asked here, once per date), a line
+  // without an account or with a locked one.
+  int Trial();
+  // Adds every row that passes the same checks (silently, the dates as
+  // answered in Trial) inside change section `operation`, with the progress
+  // message "Adding Vouchers". saved[row] tells which rows were stored.
+  // The number of rows stored.
+  int Save(int operation, std::vector<char>& saved);
+
+ private:
+  // 1 when row's voucher `v` may be added; `ask` lets the date test ask.
+  int Allowed(const model::CVoucher& v, bool ask);
+
+  int count_;
+  Build build_;
+  std::map<int32_t, int> dateAnswer_;  // CheckVouDate's answer per date
+};
+
+// Shows how many of `count` vouchers the store refused (none: nothing).
+void ReportRefused(int refused, int count);
+
+}  // namespace vouentry

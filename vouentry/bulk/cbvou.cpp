@@ -1,0 +1,382 @@
+// CCbVou: the cash book page of one cash or bank account (see cbvou.h).
+#include "vouentry/bulk/cbvou.h"
+
+#include <algorithm>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/date.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "dialogs/pickdlg.h"
+#include "masters/findaccdlg.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "model/notes/stdrem.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "platform/ui/keys.h"
+#include "vouentry/bulk/bulksave.h"
+#include "vouentry/bulk/remarkfill.h"
+
+namespace vouentry {
+
+namespace {
+constexpr int kDate = 1030, kWeekDay = 1274, kNum = 1267, kRef = 1095, kAcc = 1044, kNewAcc = 1439,
+              kFindAcc = 1440, kOutLabel = 1616, kOut = 1618, kInLabel = 1617, kIn = 1031, kRemark = 1036,
+              kRemarkBtn = 2049, kAdd = 1013, kBalBefore = 1664, kList = 1004, kSelInfo = 1930, kCount = 1547,
+              kBalAfter = 1665, kEdit = 1005, kDelete = 1015;
+constexpr int kBoxDate = 1620, kBoxNum = 1621, kBoxRef = 1622, kBoxOut = 1623, kBoxIn = 1624, kBoxRemark = 1625;
+constexpr int kGrpCash = 24;
+
+std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
+}  // namespace
+
+CCbVou::CCbVou(int account, ui::WindowHandle parent)
+    : CBaseDlg(269, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account) {
+  cash_ = model::AccList().IsUnder(account, kGrpCash) != 0;
+}
+
+int CCbVou::Dec() const { return core::Company().hdr.digits; }
+
+bool CCbVou::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : ui::kIdOk);
+  date_ = core::Company().hdr.curDate;
+  SetText(kDate, core::DateText(date_));
+  SetText(kWeekDay, core::WeekDayName(core::WeekDay(date_)));
+  SetLimit(kNum, 25);
+  SetLimit(kRef, 24);
+  SetLimit(kRemark, 500);
+  mask_ = 0x3f;
+  SetCheck(kBoxDate, 1);
+  SetCheck(kBoxNum, 1);
+  SetCheck(kBoxRef, 1);
+  SetCheck(kBoxOut, 1);
+  SetCheck(kBoxIn, 1);
+  SetCheck(kBoxRemark, 1);
+  const char* outText = cash_ ? "Given :" : "Withdrawn :";
+  const char* inText = cash_ ? "Received :" : "Deposited :";
+  SetText(kOutLabel, outText);
+  SetText(kBoxOut, outText);
+  SetText(kInLabel, inText);
+  SetText(kBoxIn, inText);
+
+  accCombo_.Attach(*this, kAcc);
+  accCombo_.Init(&model::AccList().NameIndex(), -1, kNewAcc, kFindAcc, true, [this] { Refilter(-1); });
+  Refilter(-1);
+  out_.Attach(*this, kOut);
+  out_.Setup(-1, Dec());
+  out_.SetAmount(0);
+  in_.Attach(*this, kIn);
+  in_.Setup(-1, Dec());
+  in_.SetAmount(0);
+  remark_.Attach(*this, kRemark);
+
+  view_.Attach(*this, kList);
+  view_.SetCellText([this](int row, int, int col) -> std::string {
+    if (row < 0 || row >= RowCount()) return {};
+    const CbEntry& r = rows_[size_t(row)];
+    const bool credit = core::AmtLt(r.amount, 0, Dec());
+    switch (col) {
+      case 0: return core::DateText(r.date);
+      case 1: return model::IsVouType(r.type) ? model::kVouType[r.type].name : "";
+      case 2: return model::AccList().GetAccName(r.account);
+      case 3: return credit ? std::string() : Trimmed(core::AmtText(r.amount, Dec()));
+      default: return credit ? Trimmed(core::AmtText(r.amount, Dec())) : std::string();
+    }
+  });
+  view_.Init(nullptr, -1,
+             {{"Date", 18, false}, {"Type", 12, false}, {"Account", 30, false}, {"Debit", 20, true},
+              {"Credit", 20, true}});
+  Refresh();
+
+  core::DateRange year;
+  core::CurYearRange(year);
+  balance_ = model::AccList().GetPeriodBal(account_, year.to, year.from);
+  SetText(kBalBefore, Trimmed(core::AmtTextDrCr(balance_, Dec())));
+  ShowBalance();
+  SetText(kSelInfo, "");
+  SetWindowText("Vouchers for '" + model::AccList().GetAccName(account_) + "'");
+
+  for (int id : {kBoxDate, kBoxNum, kBoxRef, kBoxOut, kBoxIn, kBoxRemark})
+    OnClick(id, [this, id] { OnFieldBox(id); });
+  On(kDate, ui::kEnKillFocus, [this] { OnDateLeft(); });
+  On(kRemark, ui::kCbnSetFocus, [this] { OnRemarkFocus(); });
+  On(kList, ui::kSelChange, [this] { ShowSelected(); });
+  On(kList, ui::kDblClick, [this] { EditRow(); });
+  OnClick(kAdd, [this] { AddRow(); });
+  OnClick(kEdit, [this] { EditRow(); });
+  OnClick(kDelete, [this] { DeleteRow(); });
+  OnClick(shell::kNextFieldId, [this] { OnEnter(); });
+  OnClick(kNewAcc, [this] {
+    const int made = model::AccList().NewAccDlg(model::kKindAccount);
+    Refilter(made);
+  });
+  OnClick(kFindAcc, [this] {
+    masters::CFindAccDlg dlg(0, 1, Handle());
+    Refilter(dlg.DoModal() == ui::kIdOk ? dlg.ResultId() : -1);
+  });
+  OnClick(kRemarkBtn, [this] {
+    if (lastType_ < 0) return;
+    model::StdRem().Add(lastType_, GetText(kRemark));
+    FillRemarkCombo(*this, kRemark, lastType_);
+  });
+  SetFocus(kDate);
+  SetEditSel(kDate, 0, -1);
+  return false;
+}
+
+// The other account may be any account a Contra credits or a Payment
+// debits in its first lines, but not this one.
+void CCbVou::Refilter(int select) {
+  model::CAccList& a = model::AccList();
+  const int keep = select >= 0 ? select : accCombo_.GetSelId();
+  a.FilterByVouType(1, model::kVtContra, 1);
+  a.FilterByVouType(0, model::kVtPayment, 0);
+  a.NameIndex().Hide(account_);
+  a.NameIndex().ApplyFilter();
+  accCombo_.SetCurId(keep);
+  accCombo_.Fill();
+}
+
+void CCbVou::SetFieldMask() {
+  mask_ = 0;
+  const int boxes[] = {kBoxDate, kBoxNum, kBoxRef, kBoxOut, kBoxIn, kBoxRemark};
+  for (int i = 0; i < 6; ++i)
+    if (GetCheck(boxes[i])) mask_ |= 1 << i;
+}
+
+void CCbVou::ApplyFieldMask() {
+  const std::pair<int, int> fields[] = {{kFNum, kNum}, {kFRef, kRef}, {kFOut, kOut}, {kFIn, kIn},
+                                        {kFRemark, kRemark}};
+  for (auto [bit, id] : fields) {
+    const bool on = (mask_ & bit) != 0;
+    Enable(id, on);
+    if (!on) SetText(id, id == kOut || id == kIn ? Trimmed(core::AmtPlain(0, Dec())) : "");
+  }
+}
+
+void CCbVou::OnFieldBox(int id) {
+  // At least one amount field stays in use.
+  if (id == kBoxOut && !GetCheck(kBoxOut)) SetCheck(kBoxIn, 1);
+  if (id == kBoxIn && !GetCheck(kBoxIn)) SetCheck(kBoxOut, 1);
+  SetFieldMask();
+  ApplyFieldMask();
+}
+
+void CCbVou::OnDateLeft() {
+  core::PackedDate d = date_;
+  if (!core::ParseDate(GetText(kDate).substr(0, 29).c_str(), d, 0)) {
+    SetText(kWeekDay, "???");
+    return;
+  }
+  date_ = d;
+  SetText(kDate, core::DateText(d));
+  SetText(kWeekDay, core::WeekDayName(core::WeekDay(d)));
+}
+
+int CCbVou::ReadRow(bool withDate, CbEntry& row) {
+  const double g = (mask_ & kFOut) ? out_.GetAmount() : 0;
+  const double r = (mask_ & kFIn) ? in_.GetAmount() : 0;
+  lastType_ = -1;
+  const bool gZero = core::AmtEq(g, 0, Dec()), rZero = core::AmtEq(r, 0, Dec());
+  if ((mask_ & kFOut) && (mask_ & kFIn)) {
+    if (gZero == rZero) return 0;
+    row.amount = !rZero ? r : -g;
+  } else if (mask_ & kFOut) {
+    if (gZero) return 0;
+    row.amount = -g;
+  } else {
+    if (rZero) return 0;
+    row.amount = r;
+  }
+  row.account = accCombo_.GetSelId();
+  if (withDate) {
+    core::PackedDate d = date_;
+    if (!core::ParseDate(GetText(kDate).substr(0, 29).c_str(), d, 1) || !core::CheckVouDate(d)) {
+      SetFocus(kDate);
+      SetEditSel(kDate, 0, -1);
+      return 0;
+    }
+    date_ = d;
+    row.date = d;
+  }
+  row.vNum = GetText(kNum).substr(0, 25);
+  row.ref = GetText(kRef).substr(0, 24);
+  row.remark = GetText(kRemark).substr(0, 500);
+  row.type = CbRowType(row.account, row.amount);
+  lastType_ = row.type;
+  return 1;
+}
+
+void CCbVou::AddRow() {
+  if (RowCount() >= kMaxRows) return;
+  const int first = (mask_ & kFDate) ? kDate : (mask_ & kFNum) ? kNum : (mask_ & kFRef) ? kRef : kAcc;
+  SetFocus(first);
+  SetEditSel(first, 0, -1);
+  CbEntry row;
+  if (!ReadRow(true, row)) return;
+  // Every voucher line names an account: a row without one is not taken.
+  if (row.account < 0) {
+    core::MsgBoxIdWarn(57743);
+    SetFocus(kAcc);
+    return;
+  }
+  if (!core::Company().CanAddVou(row.type, row.date, 1)) {
+    SetFocus(kDate);
+    SetEditSel(kDate, 0, -1);
+    return;
+  }
+  if (model::AccList().IsLocked(row.account)) {
+    core::MsgBoxId(1283);
+    SetFocus(kAcc);
+    return;
+  }
+  out_.SetAmount(0);
+  in_.SetAmount(0);
+  balance_ += row.amount;
+  ShowBalance();
+  rows_.push_back(row);
+  Refresh();
+  view_.SelectRow(RowCount() - 1);
+  ShowSelected();
+}
+
+void CCbVou::OnEnter() {
+  if (ui::CurrentKeyMods().ctrl) {
+    OnOK();
+    return;
+  }
+  int focus = FocusId();
+  if (focus == kOut) {
+    if (core::AmtEq(out_.GetAmount(), 0, Dec()) && (mask_ & kFIn)) {
+      SetFocus(kIn);
+      SetEditSel(kIn, 0, -1);
+      return;
+    }
+    focus = kIn;
+  }
+  if (focus == kIn) {
+    if (mask_ & kFRemark) SetFocus(kRemark);
+    else AddRow();
+    return;
+  }
+  if (focus == kRemark) {
+    AddRow();
+    return;
+  }
+  NextDlgCtrl();
+}
+
+void CCbVou::OnRemarkFocus() {
+  CbEntry row;
+  if (ReadRow(false, row)) FillRemarkCombo(*this, kRemark, row.type);
+}
+
+void CCbVou::ShowSelected() {
+  const int sel = view_.GetSelRow();
+  if (sel < 0 || sel >= RowCount()) {
+    SetText(kSelInfo, "");
+    return;
+  }
+  const CbEntry& r = rows_[size_t(sel)];
+  SetText(kSelInfo, "Ref.: " + r.ref + ", Rem: " + r.remark);
+}
+
+void CCbVou::EditRow() {
+  const int sel = view_.GetSelRow();
+  if (sel < 0 || sel >= RowCount()) return;
+  CbEntry& r = rows_[size_t(sel)];
+  balance_ -= r.amount;
+  CEdCbEntry dlg(r, cash_, Handle());
+  dlg.DoModal();
+  balance_ += r.amount;
+  ShowBalance();
+  Refresh();
+  view_.SelectRow(sel);
+  ShowSelected();
+}
+
+void CCbVou::DeleteRow() {
+  const int sel = view_.GetSelRow();
+  if (sel < 0 || sel >= RowCount()) return;
+  balance_ -= rows_[size_t(sel)].amount;
+  ShowBalance();
+  rows_.erase(rows_.begin() + sel);
+  Refresh();
+  view_.SelectRow(std::min(sel, RowCount() - 1));
+  ShowSelected();
+}
+
+void CCbVou::Refresh() {
+  const int sel = view_.GetSelRow();
+  view_.SetRowCount(RowCount());
+  if (sel >= 0 && sel < RowCount()) view_.SelectRow(sel);
+  SetText(kCount, std::to_string(RowCount()) + " vouchers");
+}
+
+void CCbVou::ShowBalance() { SetText(kBalAfter, Trimmed(core::AmtTextDrCr(balance_, Dec()))); }
+
+void CCbVou::OnOK() {
+  if (!core::MsgBoxIdYesNo(57700)) return;
+  const int count = RowCount();
+  auto build = [this](int row, model::CVoucher& v) { BuildCbVoucher(rows_[size_t(row)], account_, v); };
+  BulkSaver saver(count, build);
+  const int refused = saver.Trial();
+  if (count > 0 && refused == count) {
+    core::MsgBoxId(1284);
+    return;
+  }
+  if (refused > 0 && !core::MsgBoxIdYesNo(1285, refused, count)) return;
+  std::vector<char> saved;
+  const int stored = saver.Save(27, saved);
+  if (stored == count) {
+    EndDialog(ui::kIdOk);
+    return;
+  }
+  // Only the saved rows go; the others stay for the user to mend.
+  std::vector<CbEntry> left;
+  for (int n = 0; n < count; ++n)
+    if (!saved[size_t(n)]) left.push_back(rows_[size_t(n)]);
+  rows_ = std::move(left);
+  ReportRefused(RowCount(), count);
+  // The balance before the vouchers now holds the saved ones.
+  core::DateRange year;
+  core::CurYearRange(year);
+  const double before = model::AccList().GetPeriodBal(account_, year.to, year.from);
+  SetText(kBalBefore, Trimmed(core::AmtTextDrCr(before, Dec())));
+  balance_ = before;
+  for (const CbEntry& r : rows_) balance_ += r.amount;
+  ShowBalance();
+  Refresh();
+  view_.SelectRow(0);
+  ShowSelected();
+}
+
+void CCbVou::OnCancel() {
+  if (RowCount() > 0 && !core::MsgBoxIdYesNo(57701)) return;
+  EndDialog(ui::kIdCancel);
+}
+
+void RunCashBankVouchers() {
+  model::CAccList& a = model::AccList();
+  for (;;) {
+    // The pick shows the cash and bank accounts only; set again before every
+    // pick, since the dialog filters the same list for its own combo.
+    a.FilterUnderGroup(1, 1, 23);
+    a.FilterUnderGroup(1, 0, kGrpCash);
+    a.FilterUnderGroup(1, 0, 32);
+    a.NameIndex().ApplyFilter();
+    shell::CLstDlg pick(&a.NameIndex(), "Select Cash / Bank Account", false, -1, true);
+    if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
+    if (a.IsLocked(pick.ResultId())) {
+      core::MsgBoxId(1283);
+      continue;
+    }
+    CCbVou dlg(pick.ResultId());
+    dlg.DoModal();
+  }
+}
+
+}  // namespace vouentry

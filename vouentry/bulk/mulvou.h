@@ -1,0 +1,68 @@
+// The "Multiple Vouchers" dialog (CMulVou): many vouchers of one type
+// between the same two accounts, from rows of date and amount typed or
+// generated from a pattern; and "Edit Voucher Details" (CEdMulVou) for one
+// row.
+#pragma once
+
+#include <random>
+#include <vector>
+
+#include "dialogs/basedlg.h"
+#include "dialogs/editctl.h"
+#include "dialogs/listctl.h"
+#include "dialogs/searchview.h"
+#include "model/vouchers/voucher.h"
+#include "vouentry/bulk/mulgen.h"
+
+namespace vouentry {
+
+class CMulVou : public shell::CBaseDlg {
+ public:
+  explicit CMulVou(ui::WindowHandle parent = nullptr);
+
+  int RowCount() const { return int(rows_.size()); }
+  const MulVouRow& Row(int n) const { return rows_[size_t(n)]; }
+  // The generator of the dates and varied amounts (tests seed it).
+  std::mt19937& Random() { return random_; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void OnTypeChange();
+  void Refresh();
+  void Generate();
+  bool ReadRangeEnd(int id, const char* what, int32_t& date);
+  void AddRow();
+  void EditRow();
+  int Dec() const;
+
+  std::vector<MulVouRow> rows_;
+  int type_ = 0;
+  std::mt19937 random_{std::random_device{}()};
+  shell::CListCombo debit_, credit_;
+  shell::CAmtEdit amount_, step_, percent_;
+  shell::CAutoCombo remark_;
+  shell::CSearchView view_;
+};
+
+class CEdMulVou : public shell::CBaseDlg {
+ public:
+  CEdMulVou(MulVouRow& row, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  MulVouRow& row_;
+  shell::CAmtEdit amount_;
+};
+
+// The lines of a Multiple Vouchers voucher of `type` between debit account
+// `d` and credit account `c` for amount `x`: Contra and Payment start with
+// the credit, Journal and Receipt with the debit.
+void SetMulVouLines(int type, int32_t d, int32_t c, double x, model::CVoucher& v);
+
+}  // namespace vouentry

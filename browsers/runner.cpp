@@ -25,7 +25,6 @@ namespace brw = script::brw;
 
 int32_t Word(const uint8_t* rec, int off) { return script::GetWord(rec, off); }
 
-constexpr uint32_t kBrCusAny = kBrCusVou | kBrCusAcc | kBrCusIEntry | kBrCusAEntry;
 
 // A per-user file of the current user in the company folder; empty without
 // an open company (nothing is then read or written).
@@ -54,6 +53,18 @@ void RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseC
 BrRunner& Runner() {
   static BrRunner runner;
   return runner;
+}
+
+void SelectBr(script::CScript& s) {
+  if (!s.IsLoaded()) return;
+  const KsbFile& f = s.File();
+  core::PickRequest req;
+  req.caption = "Select Browser";
+  for (int b = 0; b < f.Count(script::kTabBrowsers); ++b)
+    req.rows.emplace_back(script::GetText(f.Rec(script::kTabBrowsers, b), brw::kName, brw::kNameSize), b);
+  if (req.rows.empty() || !core::GetHost().PickFromList(req) || req.chosen.empty()) return;
+  const int chosen = req.chosen.front();
+  if (chosen >= 0 && chosen < f.Count(script::kTabBrowsers)) Runner().RunBrowser(s, chosen, 0);
 }
 
 int FindBrGroup(const script::CScript& s, const std::string& name) {
@@ -242,9 +253,18 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   if (saved) {
     if (!saved->header.empty()) def.headerText = saved->header;
     if (!saved->footer.empty()) def.footerText = saved->footer;
-    def.cusCount = std::clamp(saved->Int(kSvCusCount), 0, kMaxCusCols);
-    for (size_t i = 0; i < def.cusCols.size(); ++i)
-      def.cusCols[i] = CusCol{saved->Int(kSvCusCols + 8 * i), saved->Int(kSvCusCols + 8 * i + 4)};
+    // Columns the user changed in this run of the saved browser (end code
+    // 108) come from the script's memory; otherwise the saved record's.
+    script::CScript::CustomColumns& mem = s.customColumns;
+    if (mem.kept) {
+      def.cusCount = std::clamp(mem.count, 0, kMaxCusCols);
+      for (size_t i = 0; i < def.cusCols.size(); ++i) def.cusCols[i] = CusCol{mem.slots[i][0], mem.slots[i][1]};
+    } else {
+      def.cusCount = std::clamp(saved->Int(kSvCusCount), 0, kMaxCusCols);
+      for (size_t i = 0; i < def.cusCols.size(); ++i)
+        def.cusCols[i] = CusCol{saved->Int(kSvCusCols + 8 * i), saved->Int(kSvCusCols + 8 * i + 4)};
+    }
+    mem.kept = 0;
   }
   const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
   const std::string cusPath = UserBrFile(BrCusColsName(brId, CusColsGroup(def, s)));
@@ -288,8 +308,18 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
     bool leave = false;
     switch (code) {
       case kEndClose: leave = true; break;
-      case kEndMode:
       case kEndCusCols:
+        if (ctx.saved) {
+          script::CScript::CustomColumns& mem = s.customColumns;
+          mem.count = def.cusCount;
+          for (size_t i = 0; i < def.cusCols.size(); ++i) {
+            mem.slots[i][0] = def.cusCols[i].code;
+            mem.slots[i][1] = def.cusCols[i].index;
+          }
+          mem.kept = 1;
+        }
+        [[fallthrough]];
+      case kEndMode:
         result = 1;
         *next = value;
         leave = true;

@@ -7,6 +7,8 @@
 #include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
+#include "masters/notes/notesdlgs.h"
+#include "script/script.h"
 #include "model/stock/stock_join.h"
 #include "shell/script_panels.h"
 
@@ -120,6 +122,15 @@ void CKorvoApp::JoinModel() {
   browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
   commands_.Register(32868, [] { browsers::ShowSavedBrowsers(); });
+  commands_.Register(32878, [] {
+    if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
+  });
+  // The browser window's letters list and Stock in Hand (command 32831).
+  browsers::BrowseDlg().chooseLetter = [] {
+    masters::CLstLtr list;
+    return list.DoModal() == ui::kIdOk ? list.ChosenId() : -1;
+  };
+  browsers::BrowseDlg().stockInHand = [this] { commands_.Run(32831); };
   browsers::BrowseDlg().browseMenu = [this] {
     const ui::MenuItem& root = frame_->Bars().MenuTree();
     return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};

@@ -227,6 +227,8 @@ void Dialog::SetCheck(int id, int state) {
     rb->group()->setExclusive(true);
     return;
   }
+  // A push button takes a check as its pushed state (month buttons).
+  if (auto* pb = dynamic_cast<QPushButton*>(b)) pb->setCheckable(true);
   b->setChecked(state != 0);
 }
 int Dialog::GetCheck(int id) const {

@@ -5,6 +5,7 @@
 #include "browsers/defbrmode.h"
 #include <algorithm>
 
+#include "core/actlog.h"
 #include "core/company.h"
 #include "core/date.h"
 #include "core/global.h"
@@ -22,6 +23,11 @@ namespace {
 
 using script::KsbFile;
 namespace brw = script::brw;
+
+// Activity-trail events of a browser's showing, and the refusal to edit a
+// locked account.
+constexpr int kTrailBrowserOpen = 3, kTrailBrowserClose = 4;
+constexpr int kMsgAccLocked = 1283;
 
 int32_t Word(const uint8_t* rec, int off) { return script::GetWord(rec, off); }
 
@@ -296,7 +302,9 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   closeAll_ = 0;
   while (!closeAll_) {
     if (!Pass(s, ctx, rec)) break;
+    core::ActLog().Add(kTrailBrowserOpen, brId, def.title);
     const int code = view_ ? view_->Show(ctx) : kEndClose;
+    core::ActLog().Add(kTrailBrowserClose, brId, def.title);
     if (!ctx.saved) {
       SaveBrLayout(UserBrFile(BrLayoutName(brId)), brVersion, def, ctx.run.cols);
       if (def.flags & kBrCusAny) SaveBrCusCols(cusPath, brVersion, def);
@@ -347,9 +355,18 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
       case kEndDateRange:
         if (dateRange) dateRange(period, def.flags);
         break;
-      case kEndEditAcc:
-        if (editAccount && period.curAcc >= 0) editAccount(period.curAcc);
+      case kEndEditAcc: {
+        const int32_t acc = period.curAcc;
+        if (!editAccount || !model::AccList().IsLive(acc)) break;
+        if (model::AccList().GetKind(acc) == 0 && model::AccList().IsLocked(acc)) {
+          core::MsgBoxIdWarn(kMsgAccLocked);
+          break;
+        }
+        if (!core::Sync().BeginExclusive()) break;
+        editAccount(acc);
+        core::Sync().EndExclusive();
         break;
+      }
       case kEndSave:
         if (saveBrowser) saveBrowser(ctx);
         break;

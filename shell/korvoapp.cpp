@@ -7,7 +7,10 @@
 #include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
+#include "masters/edcuracc.h"
 #include "masters/notes/notesdlgs.h"
+#include "dialogs/acceptdlg.h"
+#include "dialogs/daterangedlg.h"
 #include "script/script.h"
 #include "model/stock/stock_join.h"
 #include "shell/script_panels.h"
@@ -55,6 +58,10 @@ CKorvoApp::~CKorvoApp() {
   core::Company().hooks.refreshUi = nullptr;
   core::Company().hooks.sectionEnded = nullptr;
   model::Watch().panelChanged = nullptr;
+  browsers::BrowseDlg().chooseLetter = nullptr;
+  browsers::BrowseDlg().stockInHand = nullptr;
+  browsers::Runner().editAccount = nullptr;
+  browsers::Runner().dateRange = nullptr;
   core::Global().onShutdown = nullptr;
   browsers::Scripts().FreeScripts();
   browsers::UnjoinScripts();
@@ -131,6 +138,21 @@ void CKorvoApp::JoinModel() {
     return list.DoModal() == ui::kIdOk ? list.ChosenId() : -1;
   };
   browsers::BrowseDlg().stockInHand = [this] { commands_.Run(32831); };
+  // The runner's Edit Account (33000) and Date Range (1072).
+  browsers::Runner().editAccount = [](int32_t account) { masters::EditCurAcc(account); };
+  browsers::Runner().dateRange = [](script::Period& period, uint32_t brFlags) {
+    if (brFlags & browsers::kBrDateRange) {
+      core::DateRange range{period.from, period.to};
+      if (shell::CDateRangeDlg(&range).DoModal() == ui::kIdOk) {
+        period.from = range.from;
+        period.to = range.to;
+      }
+      period.yearStart = core::RangeYearStart({period.from, period.to});
+    } else if (brFlags & browsers::kBrAsOn) {
+      core::PackedDate to = period.to;
+      if (shell::AskDate("As on date", to)) period.to = to;
+    }
+  };
   browsers::BrowseDlg().browseMenu = [this] {
     const ui::MenuItem& root = frame_->Bars().MenuTree();
     return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};

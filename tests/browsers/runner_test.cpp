@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browsers/br_builtins.h"
+#include "core/actlog.h"
 #include "browsers/br_layout.h"
 #include "browsers/defbrmode.h"
 #include "browsers/runner.h"
@@ -566,6 +567,43 @@ TEST_F(RunnerTest, CustomColumnsChangedInASavedBrowserLastForItsNextPassOnly) {
   view.answers = {{kEndClose, 0}};
   Runner().RunBrowser(*browse, cus, 0, &sv);
   EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, EditAccountRefusesALockedAccountAndEditsOthers) {
+  const int tb = Index("TrialBal");
+  std::vector<int32_t> edited;
+  Runner().editAccount = [&](int32_t account) { edited.push_back(account); };
+  model::AccList().ToggleLock(b.customers[1]);
+  ASSERT_EQ(model::AccList().IsLocked(b.customers[1]), 1);
+  host.ExpectMessage(1283);
+  for (const int account : {b.customers[1], b.customers[0]}) {
+    script::CScript::ProgramPeriod().curAcc = account;
+    view.answers = {{kEndEditAcc, 0}, {kEndClose, 0}};
+    Runner().RunBrowser(*browse, tb, 0);
+    EXPECT_TRUE(view.answers.empty());
+  }
+  Runner().editAccount = nullptr;
+  EXPECT_EQ(edited, (std::vector<int32_t>{b.customers[0]})) << "the locked account is refused with 1283";
+}
+
+TEST_F(RunnerTest, EachShowingIsRecordedInTheActivityTrail) {
+  core::ActLog().Clear();
+  view.answers = {{kEndRegenerate, 0}, {kEndClose, 0}};
+  Runner().RunBrowser(*browse, Index("TrialBal"), 0);
+  const std::string trail = core::ActLog().Print();
+  // Newest first: close, open, close, open, each with browser id 1.
+  size_t at = 0;
+  for (const char* word : {"BrowserClose", "BrowserOpen", "BrowserClose", "BrowserOpen"}) {
+    at = trail.find(word, at);
+    ASSERT_NE(at, std::string::npos) << word << " in " << trail;
+    EXPECT_NE(trail.find("    1 ", at), std::string::npos);
+    ++at;
+  }
+  EXPECT_NE(trail.find("Trial Balance"), std::string::npos);
 }
 
 }  // namespace

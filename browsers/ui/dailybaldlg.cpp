@@ -80,7 +80,7 @@ bool CDailyBalDlg::OnInitDialog() {
 
 void CDailyBalDlg::SetMonth(int pos) {
   month_ = pos;
-  for (int i = 0; i < 12; ++i) SetCheck(kMonthButtons[i], i == month_ ? 1 : 0);
+  for (int i = 0; i < 12; ++i) SetPushed(kMonthButtons[i], i == month_);
   SetText(kMonth, core::MonthNameShort(MonthIndex(), 1));
   Invalidate();
 }

@@ -227,9 +227,12 @@ void Dialog::SetCheck(int id, int state) {
     rb->group()->setExclusive(true);
     return;
   }
-  // A push button takes a check as its pushed state (month buttons).
-  if (auto* pb = dynamic_cast<QPushButton*>(b)) pb->setCheckable(true);
   b->setChecked(state != 0);
+}
+void Dialog::SetPushed(int id, bool pushed) {
+  auto* b = As<QPushButton>(Find(impl_.get(), template_, id, "SetPushed"), template_, id, "SetPushed");
+  b->setCheckable(true);
+  b->setChecked(pushed);
 }
 int Dialog::GetCheck(int id) const {
   return As<QAbstractButton>(Find(impl_.get(), template_, id, "GetCheck"), template_, id, "GetCheck")->isChecked() ? 1 : 0;

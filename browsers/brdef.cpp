@@ -6,6 +6,7 @@
 
 #include "core/company.h"
 #include "core/textutil.h"
+#include "model/custom/cusdata.h"
 
 namespace browsers {
 
@@ -145,10 +146,12 @@ std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const 
     c.flags = ParseBrColAttrib(src[i].attrib, c.decSpec);
     cols.push_back(c);
   }
-  // Custom-field slots name a field by code and index; the caller resolves
-  // the field's kind and name (the custom-field definitions live above).
+  // Custom-field slots name a field by code (its place) and index; the
+  // column takes the field's kind and name (a field no longer defined
+  // gives an untitled text column, whose cells stay blank).
   for (int s = 0; s < slotCount && slots; ++s) {
-    BrCol c = CusFieldColumn(0, "");
+    const model::CusFldDef* field = model::CusData().GetField(slots[s].code, slots[s].index);
+    BrCol c = field ? CusFieldColumn(field->type, field->name) : CusFieldColumn(0, "");
     c.pos = int32_t(cols.size());
     cols.push_back(c);
   }

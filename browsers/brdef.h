@@ -36,6 +36,8 @@ enum BrFlags : uint32_t {
   kBrNoTotal = 0x1000000,
   kBrLtr = 0x2000000,
 };
+// Any of the custom-field column options.
+inline constexpr uint32_t kBrCusAny = kBrCusVou | kBrCusAcc | kBrCusIEntry | kBrCusAEntry;
 
 // Column bits of BrCol::flags.
 enum ColBits : uint32_t {

@@ -5,6 +5,7 @@
 #include "browsers/defbrmode.h"
 #include <algorithm>
 
+#include "core/actlog.h"
 #include "core/company.h"
 #include "core/date.h"
 #include "core/global.h"
@@ -23,9 +24,13 @@ namespace {
 using script::KsbFile;
 namespace brw = script::brw;
 
+// Activity-trail events of a browser's showing, and the refusal to edit a
+// locked account.
+constexpr int kTrailBrowserOpen = 3, kTrailBrowserClose = 4;
+constexpr int kMsgAccLocked = 1283;
+
 int32_t Word(const uint8_t* rec, int off) { return script::GetWord(rec, off); }
 
-constexpr uint32_t kBrCusAny = kBrCusVou | kBrCusAcc | kBrCusIEntry | kBrCusAEntry;
 
 // A per-user file of the current user in the company folder; empty without
 // an open company (nothing is then read or written).
@@ -54,6 +59,18 @@ void RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseC
 BrRunner& Runner() {
   static BrRunner runner;
   return runner;
+}
+
+void SelectBr(script::CScript& s) {
+  if (!s.IsLoaded()) return;
+  const KsbFile& f = s.File();
+  core::PickRequest req;
+  req.caption = "Select Browser";
+  for (int b = 0; b < f.Count(script::kTabBrowsers); ++b)
+    req.rows.emplace_back(script::GetText(f.Rec(script::kTabBrowsers, b), brw::kName, brw::kNameSize), b);
+  if (req.rows.empty() || !core::GetHost().PickFromList(req) || req.chosen.empty()) return;
+  const int chosen = req.chosen.front();
+  if (chosen >= 0 && chosen < f.Count(script::kTabBrowsers)) Runner().RunBrowser(s, chosen, 0);
 }
 
 int FindBrGroup(const script::CScript& s, const std::string& name) {
@@ -242,9 +259,18 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   if (saved) {
     if (!saved->header.empty()) def.headerText = saved->header;
     if (!saved->footer.empty()) def.footerText = saved->footer;
-    def.cusCount = std::clamp(saved->Int(kSvCusCount), 0, kMaxCusCols);
-    for (size_t i = 0; i < def.cusCols.size(); ++i)
-      def.cusCols[i] = CusCol{saved->Int(kSvCusCols + 8 * i), saved->Int(kSvCusCols + 8 * i + 4)};
+    // Columns the user changed in this run of the saved browser (end code
+    // 108) come from the script's memory; otherwise the saved record's.
+    script::CScript::CustomColumns& mem = s.customColumns;
+    if (mem.kept) {
+      def.cusCount = std::clamp(mem.count, 0, kMaxCusCols);
+      for (size_t i = 0; i < def.cusCols.size(); ++i) def.cusCols[i] = CusCol{mem.slots[i][0], mem.slots[i][1]};
+    } else {
+      def.cusCount = std::clamp(saved->Int(kSvCusCount), 0, kMaxCusCols);
+      for (size_t i = 0; i < def.cusCols.size(); ++i)
+        def.cusCols[i] = CusCol{saved->Int(kSvCusCols + 8 * i), saved->Int(kSvCusCols + 8 * i + 4)};
+    }
+    mem.kept = 0;
   }
   const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
   const std::string cusPath = UserBrFile(BrCusColsName(brId, CusColsGroup(def, s)));
@@ -276,7 +302,9 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   closeAll_ = 0;
   while (!closeAll_) {
     if (!Pass(s, ctx, rec)) break;
+    core::ActLog().Add(kTrailBrowserOpen, brId, def.title);
     const int code = view_ ? view_->Show(ctx) : kEndClose;
+    core::ActLog().Add(kTrailBrowserClose, brId, def.title);
     if (!ctx.saved) {
       SaveBrLayout(UserBrFile(BrLayoutName(brId)), brVersion, def, ctx.run.cols);
       if (def.flags & kBrCusAny) SaveBrCusCols(cusPath, brVersion, def);
@@ -288,8 +316,18 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
     bool leave = false;
     switch (code) {
       case kEndClose: leave = true; break;
-      case kEndMode:
       case kEndCusCols:
+        if (ctx.saved) {
+          script::CScript::CustomColumns& mem = s.customColumns;
+          mem.count = def.cusCount;
+          for (size_t i = 0; i < def.cusCols.size(); ++i) {
+            mem.slots[i][0] = def.cusCols[i].code;
+            mem.slots[i][1] = def.cusCols[i].index;
+          }
+          mem.kept = 1;
+        }
+        [[fallthrough]];
+      case kEndMode:
         result = 1;
         *next = value;
         leave = true;
@@ -317,9 +355,18 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
       case kEndDateRange:
         if (dateRange) dateRange(period, def.flags);
         break;
-      case kEndEditAcc:
-        if (editAccount && period.curAcc >= 0) editAccount(period.curAcc);
+      case kEndEditAcc: {
+        const int32_t acc = period.curAcc;
+        if (!editAccount || !model::AccList().IsLive(acc)) break;
+        if (model::AccList().GetKind(acc) == 0 && model::AccList().IsLocked(acc)) {
+          core::MsgBoxIdWarn(kMsgAccLocked);
+          break;
+        }
+        if (!core::Sync().BeginExclusive()) break;
+        editAccount(acc);
+        core::Sync().EndExclusive();
         break;
+      }
       case kEndSave:
         if (saveBrowser) saveBrowser(ctx);
         break;

@@ -97,6 +97,11 @@ class BrRunner {
 // The runner of the program.
 BrRunner& Runner();
 
+// Script Browsers: every browser of `script` by name in the picker "Select
+// Browser"; the chosen one runs. Nothing for a script that is not loaded or
+// has no browsers.
+void SelectBr(script::CScript& script);
+
 // The browser group named `name` (without case) in `script`, -1 none.
 int FindBrGroup(const script::CScript& script, const std::string& name);
 

@@ -7,6 +7,11 @@
 #include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
+#include "masters/edcuracc.h"
+#include "masters/notes/notesdlgs.h"
+#include "dialogs/acceptdlg.h"
+#include "dialogs/daterangedlg.h"
+#include "script/script.h"
 #include "model/stock/stock_join.h"
 #include "shell/script_panels.h"
 
@@ -54,6 +59,10 @@ CKorvoApp::~CKorvoApp() {
   core::Company().hooks.refreshUi = nullptr;
   core::Company().hooks.sectionEnded = nullptr;
   model::Watch().panelChanged = nullptr;
+  browsers::BrowseDlg().chooseLetter = nullptr;
+  browsers::BrowseDlg().stockInHand = nullptr;
+  browsers::Runner().editAccount = nullptr;
+  browsers::Runner().dateRange = nullptr;
   core::Global().onShutdown = nullptr;
   browsers::Scripts().FreeScripts();
   browsers::UnjoinScripts();
@@ -123,6 +132,30 @@ void CKorvoApp::JoinModel() {
   browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
   commands_.Register(32868, [] { browsers::ShowSavedBrowsers(); });
+  commands_.Register(32878, [] {
+    if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
+  });
+  // The browser window's letters list and Stock in Hand (command 32831).
+  browsers::BrowseDlg().chooseLetter = [] {
+    masters::CLstLtr list;
+    return list.DoModal() == ui::kIdOk ? list.ChosenId() : -1;
+  };
+  browsers::BrowseDlg().stockInHand = [this] { commands_.Run(32831); };
+  // The runner's Edit Account (33000) and Date Range (1072).
+  browsers::Runner().editAccount = [](int32_t account) { masters::EditCurAcc(account); };
+  browsers::Runner().dateRange = [](script::Period& period, uint32_t brFlags) {
+    if (brFlags & browsers::kBrDateRange) {
+      core::DateRange range{period.from, period.to};
+      if (shell::CDateRangeDlg(&range).DoModal() == ui::kIdOk) {
+        period.from = range.from;
+        period.to = range.to;
+      }
+      period.yearStart = core::RangeYearStart({period.from, period.to});
+    } else if (brFlags & browsers::kBrAsOn) {
+      core::PackedDate to = period.to;
+      if (shell::AskDate("As on date", to)) period.to = to;
+    }
+  };
   browsers::BrowseDlg().browseMenu = [this] {
     const ui::MenuItem& root = frame_->Bars().MenuTree();
     return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};

@@ -373,6 +373,10 @@ void CBrowseDlg::OnTimer(int timerId) {
 void CBrowseDlg::OnOK() {
   if (RowCount() == 0) return;
   const BrDef& d = Def();
+  if (d.reco) {
+    OnReconcile();
+    return;
+  }
   // The key column: the nearest at or left of the current one with the key flag.
   int key = -1;
   for (int c = DeclaredIndex(d.curCol); c >= 0; --c)

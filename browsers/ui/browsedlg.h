@@ -94,6 +94,13 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   int PrintBrowser();
   printing::BrJobTarget::JobMaker printMaker;
   int LastPrintPages() const { return lastPrintPages_; }
+  // Letters of an "ltr" browser: the letters list's choice (-1 none; the
+  // shell fills it) and the letter printed for every row on the letterhead
+  // (1 printed, 0 not).
+  std::function<int()> chooseLetter;
+  int PrintLetter();
+  // The application's Stock in Hand (the shell fills it).
+  std::function<void()> stockInHand;
   // The save-file picker of the voucher export (the desktop's when unset).
   std::function<bool(std::string& path)> pickSaveFile;
   // The browsers of this browser's group by their mode texts (ids: the
@@ -157,6 +164,13 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void OnCopyVoucher();
   void OnCalculator();
   void OnModes();
+  // Reconciliation, options, custom columns, stock, daily balances
+  // (browsedlg_opts.cpp).
+  void OnReconcile();
+  void OnBrOptions();
+  void OnAddCusFields();
+  void OnEvalStock();
+  void OnDailyBalances();
   int VoucherKey() const;
   std::string TitleLine() const;
   void OnDelete();

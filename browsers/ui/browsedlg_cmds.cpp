@@ -66,16 +66,15 @@ int CBrowseDlg::CommandState(int id) const {
     case 32998: case 32999: case 33000: case 33001: case 33002: return 8;
     case 1442: return d.pctMode ? 5 : IsAmt(type) ? 4 : 0;
     case 42774: return DrCrType(type) ? ((colFlags & kColDrCr) ? 5 : 4) : 0;
-    case 42895: case 42896: case 32787: case 32788: case 32793: case 32794: {
+    case 42895: case 42896: case 32787: case 32788: case 32793: case 32794: case 32995: case 32996: {
       uint32_t f = 0;
       const int32_t v = CmdCellValue(&f);
       if (v == -1 || (f & (kCellBlank | kCellTotalRow | kCellOpBal | kCellFixedText)) || cmdCol_ < 0) return 0;
       const int t = Col(cmdCol_).type;
       return t == 2 || t == 3 || (t == 8 && (GroupLabel(LabelKind(v)) || AccLabel(LabelKind(v)))) ? 4 : 0;
     }
-    // Commands whose dialogs are not built yet stay disabled: custom
-    // columns, options, stock evaluation and daily balances.
-    case 1529: return (d.flags & 0x3c0000) ? 0 : 8;
+    case 1529: return (d.flags & kBrCusAny) ? 4 : 8;
+    case 1282: return d.optCount ? 4 : 0;
     case 32823:
       if (!(d.flags & kBrDetail)) return 8;
       return SubType(type) ? ((colFlags & kColSubAmt) ? 5 : 4) : 0;
@@ -93,7 +92,6 @@ int CBrowseDlg::CommandState(int id) const {
     case 1066: return !vou ? 8 : RowCount() > (op ? 1 : 0) ? 4 : 0;
     case 1059: case 1354: return 4;
     case 1639: case 1065: return Def().hasModes ? 4 : 0;
-    case 2063: case 1282: case 32995: case 32996: return 0;
     case 32789: case 1302: return (d.flags & kBrSel) ? 4 : 0;
     case 1669: return (d.flags & kBrNoSave) ? 0 : 4;
     case 1072: return (d.flags & (kBrDateRange | kBrAsOn)) ? 4 : 0;
@@ -322,16 +320,22 @@ bool CBrowseDlg::RunCommand(int id) {
     case 33031: ShowHelp(); return true;
     case 1064: OnExportExcel(); return true;
     case 1448: OnExportHtml(); return true;
-    case 1100: OnPrint(); return true;
+    case 1100:
+      // A letters browser prints letters, not its table.
+      if ((d.flags & kBrLtr) && !IsVou()) PrintLetter();
+      else OnPrint();
+      return true;
     case 1066: if (CommandState(id) & 4) OnExportVouchers(); return true;
+    case 1282: if (CommandState(id) & 4) OnBrOptions(); return true;
+    case 1529: if (CommandState(id) & 4) OnAddCusFields(); return true;
+    case 2063: OnEvalStock(); return true;
+    case 32995: case 32996: if (CommandState(id) & 4) OnDailyBalances(); return true;
     case 1059: OnAddVoucher(); return true;
     case 1183: if (CommandState(id) & 4) OnCopyVoucher(); return true;
     case 1354: OnCalculator(); return true;
     case 1639: case 1065: if (CommandState(id) & 4) OnModes(); return true;
     case 1015: if (IsVou() && (CommandState(id) & 4)) OnDelete(); return true;
     case 1670: if (IsVou()) OnAudit(); return true;
-    // Exports, printing, the filters and the other dialogs of the window
-    // are seams until their dialogs exist: the commands stay disabled.
     default: return false;
   }
 }

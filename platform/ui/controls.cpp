@@ -229,6 +229,11 @@ void Dialog::SetCheck(int id, int state) {
   }
   b->setChecked(state != 0);
 }
+void Dialog::SetPushed(int id, bool pushed) {
+  auto* b = As<QPushButton>(Find(impl_.get(), template_, id, "SetPushed"), template_, id, "SetPushed");
+  b->setCheckable(true);
+  b->setChecked(pushed);
+}
 int Dialog::GetCheck(int id) const {
   return As<QAbstractButton>(Find(impl_.get(), template_, id, "GetCheck"), template_, id, "GetCheck")->isChecked() ? 1 : 0;
 }

@@ -105,6 +105,8 @@ class Dialog {
 
   void SetCheck(int id, int state);
   int GetCheck(int id) const;
+  // Push buttons: shown pushed in (or not); GetCheck reads it back.
+  void SetPushed(int id, bool pushed);
   void CheckRadio(int first, int last, int id);
   // The checked radio button between first and last, 0 when none.
   int GetCheckedRadio(int first, int last) const;

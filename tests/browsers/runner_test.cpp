@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browsers/br_builtins.h"
+#include "core/actlog.h"
 #include "browsers/br_layout.h"
 #include "browsers/defbrmode.h"
 #include "browsers/runner.h"
@@ -137,6 +138,13 @@ browser Rows {
       row (vid, "twelve chars", absent, 2.5) flags (0, 0, 0, 0x10000000) rowgroup 1;
     }
   }
+}
+group "CusB" default CusB;
+browser CusB {
+  mode "Custom"; group "CusB"; id 9; version 1;
+  column "Vou" 7; column "Status" 17; column "Date" 4;
+  on attrib { ok = brSetAttrib("vou cusvou"); }
+  on rows { nop; }
 }
 browser BadVou {
   mode "Bad"; group "BadVou"; id 6; version 1;
@@ -498,6 +506,104 @@ TEST_F(RunnerTest, ARunWritesTheUsersLayoutAndTheNextRunReadsIt) {
   };
   Runner().OpenBrowser(*browse, "AccBal", 0);
   EXPECT_EQ(view.shown.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, ScriptBrowsersListsEveryBrowserByNameAndRunsTheChosen) {
+  const int cols = Index("Cols");
+  host.ExpectPick({cols});
+  view.answers = {{kEndClose, 0}};
+  SelectBr(*browse);
+  EXPECT_EQ(ShownIndexes(), (std::vector<int>{cols}));
+  ASSERT_EQ(host.picks.size(), 1u);
+  EXPECT_EQ(host.picks[0].caption, "Select Browser");
+  const script::KsbFile& f = browse->File();
+  ASSERT_EQ(int(host.picks[0].rows.size()), f.Count(script::kTabBrowsers));
+  EXPECT_EQ(host.picks[0].rows[size_t(cols)].first, "Cols");
+  EXPECT_EQ(host.picks[0].rows[size_t(cols)].second, cols);
+  // Cancel runs nothing; a script that is not loaded is not listed.
+  host.ExpectPick({}, false);
+  SelectBr(*browse);
+  browse->SetLoaded(false);
+  SelectBr(*browse);
+  browse->SetLoaded(true);
+  EXPECT_EQ(view.shown.size(), 1u);
+  EXPECT_EQ(host.picks.size(), 2u);
+}
+
+TEST_F(RunnerTest, CustomColumnsChangedInASavedBrowserLastForItsNextPassOnly) {
+  const int cus = Index("CusB");
+  SvBrFile sv;
+  sv.SetInt(kSvFrom, core::MakeDate(b.firstMonth, 1));
+  sv.SetInt(kSvTo, core::MakeDate(b.firstMonth, 28));
+  sv.SetInt(kSvCurAcc, -1);
+  sv.SetText(kSvName, kSvNameSize, "Vehicles");
+  for (size_t k = 0; k < 3; ++k) sv.SetInt(kSvSortKeys + 8 * k, -1);
+  sv.SetInt(kSvCusCount, 1);
+  sv.SetInt(kSvCusCols, 63);  // the saved choice: field 0 of sales vouchers
+  sv.SetInt(kSvCusCols + 4, 0);
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  int pass = 0;
+  view.onShow = [&](script::BrowseContext& ctx) {
+    BrDef& d = ctx.run.def;
+    seen.emplace_back(d.cusCount, d.cusCount ? d.cusCols[0].index : -1);
+    EXPECT_EQ(int(ctx.run.cols.size()), 3 + d.cusCount);
+    if (pass++ == 0) {  // the user picks two other fields
+      d.cusCount = 2;
+      d.cusCols[0] = CusCol{63, 4};
+      d.cusCols[1] = CusCol{63, 5};
+    }
+  };
+  view.answers = {{kEndCusCols, cus}, {kEndClose, 0}};
+  Runner().RunBrowser(*browse, cus, 0, &sv);
+  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}, {2, 4}}));
+  EXPECT_EQ(browse->customColumns.kept, 0) << "taken once";
+  // The saved browser opened again has its own choice.
+  seen.clear();
+  pass = 1;
+  view.answers = {{kEndClose, 0}};
+  Runner().RunBrowser(*browse, cus, 0, &sv);
+  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{1, 0}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, EditAccountRefusesALockedAccountAndEditsOthers) {
+  const int tb = Index("TrialBal");
+  std::vector<int32_t> edited;
+  Runner().editAccount = [&](int32_t account) { edited.push_back(account); };
+  model::AccList().ToggleLock(b.customers[1]);
+  ASSERT_EQ(model::AccList().IsLocked(b.customers[1]), 1);
+  host.ExpectMessage(1283);
+  for (const int account : {b.customers[1], b.customers[0]}) {
+    script::CScript::ProgramPeriod().curAcc = account;
+    view.answers = {{kEndEditAcc, 0}, {kEndClose, 0}};
+    Runner().RunBrowser(*browse, tb, 0);
+    EXPECT_TRUE(view.answers.empty());
+  }
+  Runner().editAccount = nullptr;
+  EXPECT_EQ(edited, (std::vector<int32_t>{b.customers[0]})) << "the locked account is refused with 1283";
+}
+
+TEST_F(RunnerTest, EachShowingIsRecordedInTheActivityTrail) {
+  core::ActLog().Clear();
+  view.answers = {{kEndRegenerate, 0}, {kEndClose, 0}};
+  Runner().RunBrowser(*browse, Index("TrialBal"), 0);
+  const std::string trail = core::ActLog().Print();
+  // Newest first: close, open, close, open, each with browser id 1.
+  size_t at = 0;
+  for (const char* word : {"BrowserClose", "BrowserOpen", "BrowserClose", "BrowserOpen"}) {
+    at = trail.find(word, at);
+    ASSERT_NE(at, std::string::npos) << word << " in " << trail;
+    EXPECT_NE(trail.find("    1 ", at), std::string::npos);
+    ++at;
+  }
+  EXPECT_NE(trail.find("Trial Balance"), std::string::npos);
 }
 
 }  // namespace

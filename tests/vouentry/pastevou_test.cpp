@@ -1,10 +1,9 @@
 // Paste Voucher (the copy that clears what a new voucher cannot carry, the
-// loop and its preselection), Delete Vouchers and the Reconciliation Date.
+// loop and its preselection) and Delete Vouchers.
 #include "bench/cpvou_seed.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/pastevou.h"
-#include "vouentry/bulk/recondate.h"
 
 namespace vouentry_test {
 namespace {
@@ -80,56 +79,6 @@ TEST_F(BulkTest, DeleteVouchersChoiceEndsWithTheTickedButton) {
   });
   vouentry::CMrkDel dlg;
   EXPECT_EQ(dlg.DoModal(), 1668);
-}
-
-// The reconciliation date may equal the voucher's date, never precede it;
-// Clear gives -1 whatever the field holds.
-TEST_F(BulkTest, ReconciliationDateNotBeforeTheVoucherDate) {
-  const int32_t vouDate = Date(10, 1);
-  struct Case {
-    int32_t typed;  // -1: Clear instead of a date
-    bool refusedFirst;
-    int32_t want;
-  } cases[] = {
-      {vouDate, false, vouDate},
-      {vouDate - 1, true, vouDate},
-      {-1, false, -1},
-  };
-  for (const Case& c : cases) {
-    int32_t recon = Date(20, 1);
-    if (c.refusedFirst) host.ExpectMessage(1372);
-    script.Expect(271, [&](DialogDriver& d) {
-      EXPECT_EQ(d.Text(1653), core::DateText(vouDate));
-      EXPECT_EQ(d.Text(1654), core::DateText(Date(20, 1)));
-      if (c.typed == -1) {
-        d.SetText(1654, "garbage");
-        d.Click(1019);
-        return;
-      }
-      d.SetText(1654, core::DateText(c.typed));
-      d.Click(ui::kIdOk);
-      if (c.refusedFirst) {
-        EXPECT_FALSE(d.Ended());
-        d.SetText(1654, core::DateText(vouDate));
-        d.Click(ui::kIdOk);
-      }
-    });
-    vouentry::CReconDate dlg(&vouDate, &recon);
-    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
-    EXPECT_EQ(recon, c.want);
-  }
-}
-
-TEST_F(BulkTest, ReconciliationDateOfAnUnreconciledVoucherStartsAtItsDate) {
-  const int32_t vouDate = Date(7, 2);
-  int32_t recon = -1;
-  script.Expect(271, [&](DialogDriver& d) {
-    EXPECT_EQ(d.Text(1654), core::DateText(vouDate));
-    d.Click(ui::kIdCancel);
-  });
-  vouentry::CReconDate dlg(&vouDate, &recon);
-  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
-  EXPECT_EQ(recon, -1);
 }
 
 

@@ -8,7 +8,11 @@
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
+#include "bench/books_gen.h"
 #include "browsers/ui/brfilterdlg.h"
+#include "browsers/ui/broptdlg.h"
+#include "browsers/ui/dailybaldlg.h"
+#include "browsers/ui/recondate.h"
 #include "browsers/ui/brfontdlg.h"
 #include "browsers/ui/brjumpdlg.h"
 #include "browsers/ui/colmastdlg.h"
@@ -269,5 +273,53 @@ class SampleList : public ListSample, public browsers::CLstSvBr {
 };
 const Sample kList("", 305, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleList>(); });
 
+
+// Options of a day book: three options (variant 0, five rows of space) or
+// twelve (variant 1).
+struct OptSample {
+  int32_t states[20] = {1, 0, 1, 0, 1, 1, 0, 0, 1, 0, 1, 0};
+  std::vector<std::string> Captions(int variant) {
+    const char* names[] = {"Show Narration", "Show Cheque Details", "Show Bill References", "Show Cost Centres",
+                           "Show Item Details", "Show Voucher Numbers", "Show Zero Amount Vouchers",
+                           "Include Unposted Vouchers", "Include Canceled Vouchers", "Show Party Balances",
+                           "Group by Voucher Type", "Show Running Balance"};
+    return std::vector<std::string>(names, names + (variant == 1 ? 12 : 3));
+  }
+};
+class SampleOptions : public OptSample, public browsers::CBrOptDlg {
+ public:
+  explicit SampleOptions(int variant) : CBrOptDlg(Captions(variant), states) {}
+};
+const Sample kOptions("", 328, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<SampleOptions>(variant);
+});
+
+// Reconciliation Date of a voucher of 12 June cleared on 16 June.
+struct ReconSample {
+  ReconSample() { core::Company().hdr.firstMonth = 3; }
+  core::PackedDate vouDate = core::MakeDate(5, 12), recon = core::MakeDate(5, 16);
+};
+class SampleRecon : public ReconSample, public browsers::CReconDate {
+ public:
+  SampleRecon() : CReconDate(&vouDate, &recon) {}
+};
+const Sample kRecon("", 271, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleRecon>(); });
+
+// Daily Balances of the cash account of generated books, in the year's
+// eleventh month (a February).
+int SampleCash() {
+  static bookgen::Books books;
+  static int made = -1;
+  if (made == -1) {
+    static char root[] = "/tmp/dlgrender-daily-XXXXXX";
+    made = mkdtemp(root) && bookgen::MakeBooksWithVouchers(root, 1500, books) ? 1 : 0;
+    core::CompanyCtx().decimals = 2;
+  }
+  return made ? books.cash : -1;
+}
+const Sample kDaily("", 260, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  const int cash = SampleCash();
+  return std::make_unique<browsers::CDailyBalDlg>(cash, 0, false, variant == 1 ? 1 : 10);
+});
 }  // namespace
 }  // namespace dlgrender

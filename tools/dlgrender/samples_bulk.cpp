@@ -15,7 +15,6 @@
 #include "vouentry/bulk/cbvou.h"
 #include "vouentry/bulk/mulvou.h"
 #include "vouentry/bulk/pastevou.h"
-#include "vouentry/bulk/recondate.h"
 
 namespace dlgrender {
 namespace {
@@ -97,17 +96,3 @@ const Sample kDlg272{"", 272, [](int) -> std::unique_ptr<ui::Dialog> {
 }  // namespace
 }  // namespace dlgrender
 
-namespace dlgrender {
-namespace {
-
-// A voucher not yet reconciled: both fields show its date.
-const Sample kDlg271{"", 271, [](int) -> std::unique_ptr<ui::Dialog> {
-  static int32_t vouDate, recon;
-  Books();
-  vouDate = core::Company().hdr.curDate + 13;
-  recon = -1;
-  return std::make_unique<vouentry::CReconDate>(&vouDate, &recon);
-}};
-
-}  // namespace
-}  // namespace dlgrender

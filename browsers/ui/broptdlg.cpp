@@ -1,0 +1,62 @@
+// Options: one check box per browser option; with fewer than 20 options the
+// unused rows are cut off (the space of five rows is always kept).
+#include "browsers/ui/broptdlg.h"
+
+#include <algorithm>
+
+#include "script/format/ksb_file.h"
+#include "script/script.h"
+
+namespace browsers {
+
+CBrOptDlg::CBrOptDlg(std::vector<std::string> captions, int32_t* states)
+    : CBaseDlg(kTemplate, nullptr, "DLG_BTOPT.HTM"), captions_(std::move(captions)), states_(states) {}
+
+int CBrOptDlg::Count() const { return std::min<int>(int(captions_.size()), kMaxOptions); }
+
+bool CBrOptDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  const int count = Count();
+  for (int i = 0; i < kMaxOptions; ++i) {
+    if (i < count) {
+      SetText(kFirstBox + i, captions_[size_t(i)]);
+      SetCheck(kFirstBox + i, states_[i] != 0);
+    } else {
+      Show(kFirstBox + i, false);
+    }
+  }
+  const int rows = std::max(count, kMinRows);
+  if (rows < kMaxOptions) {
+    // The distance from the last used row to the last row is the space of
+    // the unused rows.
+    const int cut = CtrlRect(kFirstBox + kMaxOptions - 1).top - CtrlRect(kFirstBox + rows - 1).top;
+    ui::Rect g = CtrlRect(kGroup);
+    g.bottom -= cut;
+    MoveCtrl(kGroup, g);
+    ui::Rect w = WindowRect();
+    w.bottom -= cut;
+    MoveWindow(w);
+    CenterOnParent();
+  }
+  return true;
+}
+
+void CBrOptDlg::OnOK() {
+  for (int i = 0; i < Count(); ++i) states_[i] = GetCheck(kFirstBox + i) ? 1 : 0;
+  EndDialog(ui::kIdOk);
+}
+
+int EditBrOptions(script::CScript& s, int index, std::array<int32_t, kMaxOptValues>& values) {
+  const script::KsbFile& f = s.File();
+  if (index < 0 || index >= f.Count(script::kTabBrowsers)) return 0;
+  const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
+  const int count = std::clamp<int32_t>(script::GetWord(rec, script::brw::kOptCount), 0, script::brw::kMaxOpts);
+  if (!count) return 0;
+  std::vector<std::string> captions;
+  for (int i = 0; i < count; ++i)
+    captions.push_back(s.StringAt(script::GetWord(rec, script::brw::kOpts + i * script::brw::kOptSize)));
+  CBrOptDlg dlg(std::move(captions), values.data());
+  return dlg.DoModal() == ui::kIdOk ? 1 : 0;
+}
+
+}  // namespace browsers

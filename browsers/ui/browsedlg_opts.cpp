@@ -1,0 +1,107 @@
+// The browser window's remaining tools: Enter in a reconciliation browser,
+// the script's Options, the custom-field columns, Stock in Hand and Daily
+// Balances.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "browsers/rows.h"
+#include "browsers/runner.h"
+#include "browsers/ui/broptdlg.h"
+#include "browsers/ui/browsedlg.h"
+#include "browsers/ui/dailybaldlg.h"
+#include "browsers/ui/recondate.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/groups/grp.h"
+#include "model/vouchers/voulist.h"
+#include "platform/sys/codec.h"
+
+namespace browsers {
+namespace {
+
+// Reconciliation rows: the voucher id, its date and the reconciliation date
+// in these declared columns.
+constexpr int kRecoId = 0, kRecoVouDate = 2, kRecoDate = 3;
+constexpr int kMaxCusFields = 60;
+
+int LabelIndex(int32_t v) { return v & 0xffff; }
+int LabelKindOf(int32_t v) { return (v >> 16) & 0xff; }
+
+}  // namespace
+
+void CBrowseDlg::OnReconcile() {
+  BrRun& run = ctx_->run;
+  const int32_t row = Def().curRow;
+  if (run.ColCount() <= kRecoDate) return;
+  const int32_t id = GetCellInt(run, row, kRecoId);
+  if (id == -1) return;
+  const core::PackedDate vouDate = GetCellInt(run, row, kRecoVouDate);
+  core::PackedDate recon = model::VouList().IsReconciled(id) ? GetCellInt(run, row, kRecoDate) : core::kNoDate;
+  CReconDate dlg(&vouDate, &recon, Handle());
+  if (dlg.DoModal() != ui::kIdOk) return;
+  if (!model::VouList().SetReconDate(id, recon)) return;
+  uint8_t cell[8];
+  plat::PutU32(cell, 0, recon == core::kNoDate ? uint32_t(kCellBlank) : 0u);
+  plat::PutI32(cell, 4, recon);
+  run.table.RewriteBytes(row, run.cols[size_t(kRecoDate)].cellOffset, cell, 8);
+  Invalidate();
+}
+
+void CBrowseDlg::OnBrOptions() {
+  if (!ctx_->script || !Def().optCount) return;
+  std::array<int32_t, kMaxOptValues> values = Def().optValues;
+  if (!EditBrOptions(*ctx_->script, ctx_->index, values) || values == Def().optValues) return;
+  Def().optValues = values;
+  EndDialog(kEndRegenerate);
+}
+
+void CBrowseDlg::OnAddCusFields() {
+  BrDef& d = Def();
+  const uint32_t kinds = d.flags & kBrCusAny;
+  if (!kinds) return;
+  std::vector<std::pair<int, int>> pairs;
+  for (int i = 0; i < std::clamp(d.cusCount, 0, kMaxCusCols); ++i)
+    pairs.emplace_back(d.cusCols[size_t(i)].code, d.cusCols[size_t(i)].index);
+  const std::vector<std::pair<int, int>> before = pairs;
+  if (!model::CusData().SelectFields(pairs, kinds, kMaxCusFields) || pairs == before) return;
+  d.cusCount = int32_t(std::min<size_t>(pairs.size(), size_t(kMaxCusCols)));
+  for (size_t i = 0; i < d.cusCols.size(); ++i)
+    d.cusCols[i] = i < pairs.size() ? CusCol{pairs[i].first, pairs[i].second} : CusCol{};
+  drill_ = ctx_->index;
+  EndDialog(kEndCusCols);
+}
+
+void CBrowseDlg::OnEvalStock() {
+  if (stockInHand) stockInHand();
+  EndDialog(kEndRegenerate);
+}
+
+void CBrowseDlg::OnDailyBalances() {
+  uint32_t f = 0;
+  const int32_t v = CmdCellValue(&f);
+  if (v == -1 || (f & kCellBlank) || cmdCol_ < 0) return;
+  drill_ = v;
+  const int type = Col(cmdCol_).type;
+  int index = -1;
+  bool group = false;
+  if (type == 2) {
+    index = v;
+  } else if (type == 3) {
+    index = v;
+    group = true;
+  } else if (type == 8) {
+    const int kind = LabelKindOf(v);
+    if (kind == 0x02 || kind == 0x18 || kind == 0x1a) group = true;
+    else if (!(kind == 0x03 || kind == 0x19 || kind == 0x1b)) return;
+    index = LabelIndex(v);
+  } else {
+    return;
+  }
+  if (group ? !model::GrpList().IsInUse(index) : !model::AccList().IsLive(index)) return;
+  const int kind = model::GrpList().GetKind(group ? index : model::AccList().GetGroup(index));
+  CDailyBalDlg(index, kind, group, 0).DoModal();
+  if (type == 2) EndDialog(kEndAccBal);
+}
+
+}  // namespace browsers

@@ -1,0 +1,136 @@
+// Daily Balances: the month buttons, Previous and Next move within the
+// current year; the combo box switches the account or group (the yearly
+// statistics follow); the view and Hide Zeros change only the day grid.
+#include "browsers/ui/dailybaldlg.h"
+
+#include <cstdio>
+
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "platform/ui/dc.h"
+
+namespace browsers {
+namespace {
+
+constexpr ui::ColorRef kRed = 0x0000FF, kBlack = 0x000000, kLine = 0x808080, kWhite = 0xFFFFFF;
+
+std::string DrCrText(double v) { return core::Trim(core::AmtTextDrCr(v, core::CompanyCtx().decimals)); }
+
+}  // namespace
+
+CDailyBalDlg::CDailyBalDlg(int index, int kind, bool isGroup, int monthPos)
+    : CBaseDlg(kTemplate, nullptr, "DLG_BALANCES.HTM"), kind_(kind), month_(monthPos < 0 || monthPos > 11 ? 0 : monthPos) {
+  subject_.index = index;
+  subject_.group = isGroup;
+}
+
+core::ListboxServer& CDailyBalDlg::List() {
+  if (subject_.group) {
+    model::GrpList().FilterByKind(kind_);
+    return model::GrpList().NameList();
+  }
+  model::AccList().FilterByKind(kind_);
+  return model::AccList().NameIndex();
+}
+
+int32_t CDailyBalDlg::MonthIndex() const { return first_ + month_; }
+
+int CDailyBalDlg::DaysShown() const { return core::DaysInMonth(MonthIndex()); }
+
+bool CDailyBalDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  first_ = core::CompanyCtx().firstMonth;
+  start_ = core::MakeDate(first_, 1);
+  SetCheck(kBalances, 1);
+  balances_ = true;
+  combo_.Attach(*this, kCombo);
+  combo_.Init(&List(), subject_.index);
+  combo_.Fill();
+  On(kCombo, ui::kSelChange, [this] {
+    const int id = combo_.GetSelId();
+    if (id < 0 || id == subject_.index) return;
+    subject_.index = id;
+    Recompute();
+    Invalidate();
+  });
+  Recompute();
+  for (int i = 0; i < 12; ++i) {
+    SetText(kMonthButtons[i], std::string(1, core::MonthName(first_ + i, 0)[0]));
+    OnClick(kMonthButtons[i], [this, i] { SetMonth(i); });
+  }
+  SetCheck(kHideZeros, core::Company().GetHideZeros() ? 1 : 0);
+  OnClick(kBalances, [this] { balances_ = true; Invalidate(); });
+  OnClick(kTransactions, [this] { balances_ = false; Invalidate(); });
+  OnClick(kHideZeros, [this] {
+    core::Company().ToggleHideZeros();
+    core::Company().SaveHdr();
+    SetCheck(kHideZeros, core::Company().GetHideZeros() ? 1 : 0);
+    Invalidate();
+  });
+  OnClick(kPrev, [this] { if (month_ > 0) SetMonth(month_ - 1); });
+  OnClick(kNext, [this] { if (month_ < 11) SetMonth(month_ + 1); });
+  SetOwnerDraw(kGrid, [this](ui::DC& dc, const ui::Rect& client) { PaintGrid(dc, client); });
+  SetMonth(month_);
+  return true;
+}
+
+void CDailyBalDlg::SetMonth(int pos) {
+  month_ = pos;
+  for (int i = 0; i < 12; ++i) SetPushed(kMonthButtons[i], i == month_);
+  SetText(kMonth, core::MonthNameShort(MonthIndex(), 1));
+  Invalidate();
+}
+
+void CDailyBalDlg::Recompute() {
+  const int dec = core::CompanyCtx().decimals;
+  stats_ = DailyYearStats(subject_, first_, dec);
+  SetText(kMinimum, DrCrText(stats_.minimum));
+  SetText(kMaximum, DrCrText(stats_.maximum));
+  SetText(kAverage, DrCrText(stats_.average));
+  SetText(kDays, std::to_string(stats_.days));
+}
+
+std::string CDailyBalDlg::DayNumberText(int s, bool& red) const {
+  red = core::WeekDay(core::MakeDate(MonthIndex(), s + 1)) == 0;
+  return std::to_string(s + 1) + " ";
+}
+
+std::string CDailyBalDlg::DayValueText(int s, bool& red) const {
+  const core::PackedDate day = core::MakeDate(MonthIndex(), s + 1);
+  const double v = balances_ ? DayBalance(subject_, day, start_) : DayMovement(subject_, day);
+  const int dec = core::CompanyCtx().decimals;
+  red = core::AmtLt(v, 0, dec) != 0;
+  if (core::Company().GetHideZeros() && core::AmtEq(v, 0, dec)) return std::string();
+  return std::string(core::AmtTextDrCr(v, dec)) + " ";
+}
+
+void CDailyBalDlg::PaintGrid(ui::DC& dc, const ui::Rect& client) {
+  dc.FillSolid(client, kWhite);
+  dc.SelectFont(ui::Font::DialogFont());
+  dc.SetBkTransparent(true);
+  dc.SelectPen(kLine, 1);
+  dc.SelectNullBrush();
+  const int h = dc.GetTextExtent("0").cy;
+  const unsigned flags = ui::kDtSingleLine | ui::kDtVCenter | ui::kDtRight | ui::kDtNoPrefix;
+  const std::vector<DayCell> cells = DayGrid(client.left, client.top, client.Width(), client.Height(), h, DaysShown());
+  for (size_t s = 0; s < cells.size(); ++s) {
+    const DayCell& c = cells[s];
+    const ui::Rect dayBox{c.left, c.top, c.dayRight, c.bottom}, valueBox{c.valueLeft, c.top, c.right, c.bottom};
+    dc.Rectangle(dayBox);
+    dc.Rectangle(valueBox);
+    bool red = false;
+    const std::string day = DayNumberText(int(s), red);
+    dc.SetTextColor(red ? kRed : kBlack);
+    dc.DrawText(day, dayBox, flags);
+    const std::string value = DayValueText(int(s), red);
+    if (value.empty()) continue;
+    dc.SetTextColor(red ? kRed : kBlack);
+    dc.DrawText(value, valueBox, flags);
+  }
+}
+
+}  // namespace browsers

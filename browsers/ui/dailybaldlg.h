@@ -1,0 +1,57 @@
+// CDailyBalDlg: Daily Balances, a calendar of one month of the current year
+// with each day's closing balance or movement for an account or a group,
+// and the yearly minimum, maximum and average of the closing balances.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "browsers/daily_bal.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/listctl.h"
+
+namespace browsers {
+
+class CDailyBalDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 260;
+  static constexpr int kCombo = 1283, kBalances = 1462, kTransactions = 1636, kHideZeros = 1637;
+  static constexpr int kMinimum = 1279, kMaximum = 1280, kAverage = 1281, kDays = 1075, kMonth = 1004;
+  static constexpr int kGrid = 1634, kPrev = 1336, kNext = 1335;
+  static constexpr int kMonthButtons[12] = {1632, 1638, 1639, 1640, 1641, 1642, 1643, 1644, 1645, 1646, 1647, 1648};
+
+  // `kind` 0 account, 1 item, 2 cost centre, 4 service head; `monthPos` 0
+  // to 11 within the current year.
+  CDailyBalDlg(int index, int kind, bool isGroup, int monthPos);
+
+  int MonthPos() const { return month_; }
+  bool BalancesView() const { return balances_; }
+  const YearStats& Stats() const { return stats_; }
+  // The texts of day s (0-based) of the shown month: its number, its value
+  // ("" when hidden as zero) and whether each is drawn in red.
+  std::string DayNumberText(int s, bool& red) const;
+  std::string DayValueText(int s, bool& red) const;
+  // The days the grid draws in the shown month.
+  int DaysShown() const;
+
+ protected:
+  bool OnInitDialog() override;
+
+ private:
+  int32_t MonthIndex() const;
+  void SetMonth(int pos);
+  void Recompute();
+  void PaintGrid(ui::DC& dc, const ui::Rect& client);
+  core::ListboxServer& List();
+
+  DailySubject subject_;
+  int kind_;
+  int month_;
+  bool balances_ = true;
+  int32_t first_ = 0;
+  core::PackedDate start_ = 0;
+  YearStats stats_;
+  shell::CListCombo combo_;
+};
+
+}  // namespace browsers

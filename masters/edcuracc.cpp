@@ -1,0 +1,27 @@
+// The browser's Edit Account: rights by the entry's kind, then the dialog.
+#include "masters/edcuracc.h"
+
+#include "core/comphdr.h"
+#include "core/company.h"
+#include "masters/edaccdlg.h"
+#include "model/accounts/acc.h"
+#include "model/stock/prlist.h"
+
+namespace masters {
+
+int EditCurAcc(int account, ui::WindowHandle parent) {
+  model::CAccList& a = model::AccList();
+  model::AccRec rec;
+  if (!a.IsLive(account) || !a.GetAcc(account, rec)) return 0;
+  const int kind = a.GetKind(account);
+  const uint32_t right = kind == 1 ? core::kRightItemEdit : core::kRightAccEdit;
+  if (!core::Company().HasRight(right, 0, 1, 1)) return 0;
+  ItemPrices prices{model::PrList().GetPrice(0, account, 0, 1), model::PrList().GetPrice(0, account, 0, 0)};
+  CEdAccDlg dlg(rec, account, kind, prices, model::CAccList::IsInternalAcc(account) != 0, parent);
+  if (dlg.DoModal() != ui::kIdOk || a.ModifyAcc(account, rec) < 0) return 0;
+  model::PrList().SetPrice(0, account, 0, 1, prices.sale);
+  model::PrList().SetPrice(0, account, 0, 0, prices.purchase);
+  return 1;
+}
+
+}  // namespace masters

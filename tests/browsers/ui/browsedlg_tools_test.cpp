@@ -1,0 +1,522 @@
+// The browser window's remaining tools on a generated company: the script's
+// Options (dialog 328 and button 1282), Enter in a reconciliation browser
+// (dialog 271), Daily Balances (dialog 260 and command 32995), the custom
+// field columns (1529), Modes and letters printed from an "ltr" browser.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "browsers/browse_context.h"
+#include "browsers/daily_bal.h"
+#include "browsers/rows.h"
+#include "browsers/ui/broptdlg.h"
+#include "browsers/ui/browsedlg.h"
+#include "browsers/ui/dailybaldlg.h"
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/textutil.h"
+#include "dialogs/keyroute.h"
+#include "model/custom/cusdata.h"
+#include "model/groups/grp.h"
+#include "model/notes/ltr.h"
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "printing/statn.h"
+#include "script/script.h"
+#include "tests/model/store_fixture.h"
+#include "tools/ksc/compiler.h"
+
+namespace {
+
+using namespace browsers;
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+constexpr const char* kSource = R"(
+var boolean ok;
+group "TB" default TrialBal;
+browser TrialBal {
+  mode "Trial Balance"; group "TB"; id 41; version 1;
+  option "Show Opening" default 0;
+  option "Show Closing" default 1;
+  column "Account" 2;
+  on attrib { ok = brSetAttrib(""); }
+  on rows { nop; }
+}
+browser TrialDet {
+  mode "Detailed Trial Balance"; group "TB"; id 42; version 1;
+  column "Account" 2;
+  on attrib { ok = brSetAttrib(""); }
+  on rows { nop; }
+}
+)";
+
+BrCol Column(int type, uint32_t flags = 0, int width = 0) {
+  BrCol c;
+  c.type = type;
+  c.flags = flags;
+  c.width = width;
+  c.title = "C" + std::to_string(type);
+  return c;
+}
+
+// Window heights of the Options dialog by option count.
+int OptionsHeight(ModalScript& script, int count, std::vector<std::string>* shownTexts = nullptr,
+                  int* rowDistance = nullptr) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < count; ++i) captions.push_back("Option " + std::to_string(i + 1));
+  std::vector<int32_t> states(20, 0);
+  int height = 0;
+  script.Expect(CBrOptDlg::kTemplate, [&](DialogDriver& d) {
+    height = d.dialog().WindowRect().Height();
+    if (shownTexts)
+      for (int i = 0; i < 20; ++i)
+        if (d.dialog().IsVisible(1960 + i)) shownTexts->push_back(d.Text(1960 + i));
+    if (rowDistance) *rowDistance = d.dialog().CtrlRect(1979).top - d.dialog().CtrlRect(1964).top;
+    d.Click(ui::kIdCancel);
+  });
+  CBrOptDlg dlg(captions, states.data());
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  return height;
+}
+
+class BrToolsTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    shell::Keys() = shell::KeyRouting{};
+    shell::Keys().Install();
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    core::CompanyCtx().decimals = 2;
+  }
+  void TearDown() override {
+    ui::SetKeyFilter(nullptr);
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    StoreTest::TearDown();
+  }
+
+  // The fixture script, loaded.
+  void LoadScript() {
+    script::KsbFile f;
+    std::string error;
+    ASSERT_TRUE(ksc::Compile(kSource, "browse", &f, &error)) << error;
+    const std::vector<uint8_t> bytes = f.Serialize();
+    browse = std::make_unique<script::CScript>();
+    ASSERT_EQ(browse->LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+    ctx.script = browse.get();
+    ctx.index = 0;
+  }
+
+  // A browser of accounts (column 0) with one row per account.
+  void AccountBrowser(const std::vector<int>& accounts, const char* options = "") {
+    BrRun& run = ctx.run;
+    run.def = NewBrDef(options);
+    run.def.title = "Parties";
+    run.cols = {Column(2, kColId), Column(5, kColTotal)};
+    for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+    ASSERT_EQ(BrStartPass(run), 1);
+    for (int a : accounts) {
+      SetCellInt(run, 0, 0, a);
+      SetCellAmt(run, 1, 0, 10);
+      BrWriteRowNow(run);
+    }
+    BrEndRows(run);
+  }
+
+  std::unique_ptr<script::CScript> browse;
+  script::BrowseContext ctx;
+  ModalScript script;
+};
+
+TEST(BrOptionsDialog, OneBoxPerOptionAndAtLeastFiveRowsOfSpace) {
+  ui::EnsureApplication();
+  ModalScript script;
+  std::vector<std::string> three;
+  int fullDistance = 0;
+  const int h3 = OptionsHeight(script, 3, &three);
+  const int h5 = OptionsHeight(script, 5);
+  const int h12 = OptionsHeight(script, 12);
+  const int h20 = OptionsHeight(script, 20, nullptr, &fullDistance);
+  EXPECT_EQ(three, (std::vector<std::string>{"Option 1", "Option 2", "Option 3"})) << "unused boxes hidden";
+  EXPECT_EQ(h3, h5) << "three options keep the space of five rows";
+  ASSERT_GT(fullDistance, 0);
+  EXPECT_EQ(h20 - h5, fullDistance) << "twenty options keep the full height";
+  EXPECT_EQ(h20 - h12, fullDistance * 8 / 15);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+TEST(BrOptionsDialog, OkWritesEveryStateAndCancelNone) {
+  ui::EnsureApplication();
+  ModalScript script;
+  int32_t states[3] = {1, 0, 1};
+  for (const bool ok : {false, true}) {
+    script.Expect(CBrOptDlg::kTemplate, [&](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetCheck(1960), 1);
+      EXPECT_EQ(d.dialog().GetCheck(1961), 0);
+      d.Click(1960);
+      d.Click(1961);
+      d.Click(ok ? ui::kIdOk : ui::kIdCancel);
+    });
+    CBrOptDlg dlg({"A", "B", "C"}, states);
+    dlg.DoModal();
+    if (!ok) {
+      EXPECT_EQ(states[0], 1) << "Cancel keeps the states";
+    }
+  }
+  EXPECT_EQ(states[0], 0);
+  EXPECT_EQ(states[1], 1);
+  EXPECT_EQ(states[2], 1);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+TEST_F(BrToolsTest, OptionsButtonShowsTheScriptCaptionsAndRegeneratesOnAChange) {
+  LoadScript();
+  AccountBrowser({b.cash});
+  ctx.run.def.optCount = 2;
+  ctx.run.def.optValues[0] = 0;
+  ctx.run.def.optValues[1] = 1;
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  // First an OK without a change: the window stays; then a change ends it.
+  script.Expect(134, [&](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsEnabled(1282));
+    d.Click(1282);
+    EXPECT_FALSE(d.Ended()) << "nothing changed";
+    d.Click(1282);
+  });
+  script.Expect(CBrOptDlg::kTemplate, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1960), "Show Opening");
+    EXPECT_EQ(d.Text(1961), "Show Closing");
+    EXPECT_FALSE(d.dialog().IsVisible(1962));
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(CBrOptDlg::kTemplate, [](DialogDriver& d) {
+    d.Click(1960);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(dlg.Show(ctx), 33004);
+  EXPECT_EQ(ctx.run.def.optValues[0], 1);
+  EXPECT_EQ(ctx.run.def.optValues[1], 1);
+  ctx.run.def.optCount = 0;
+  EXPECT_EQ(dlg.CommandState(1282), 0) << "a browser without options";
+}
+
+TEST_F(BrToolsTest, ReconciliationDateIsStoredInTheVoucherAndTheRow) {
+  model::CVoucher v = Pair(model::kVtPayment, Day(2, 10), b.expenses[0], b.banks[0], 300);
+  const int32_t id = Add(v);
+  ASSERT_GE(id, 0);
+  const int32_t vouDate = Day(2, 10);
+  BrRun& run = ctx.run;
+  run.def = NewBrDef("Reco");
+  run.cols = {Column(7, kColId), Column(0, 0, 10), Column(4), Column(4)};
+  for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+  ASSERT_EQ(BrStartPass(run), 1);
+  SetCellInt(run, 0, 0, id);
+  SetCellText(run, 1, 0, "Pymt 1");
+  SetCellInt(run, 2, 0, vouDate);
+  SetCellInt(run, 3, kCellBlank, -1);
+  BrWriteRowNow(run);
+  BrEndRows(run);
+  ASSERT_EQ(run.def.reco, 1);
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  const std::string vouText = core::DateText(vouDate);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkReturn);
+    model::VouHdr h;
+    ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
+    EXPECT_EQ(h.reConDate, vouDate) << "the voucher's own date is accepted";
+    uint32_t f = kCellBlank;
+    EXPECT_EQ(GetCellInt(run, 0, 3, &f), vouDate);
+    EXPECT_EQ(f, 0u);
+    d.Key(ui::kVkReturn);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(271, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1653), vouText);
+    EXPECT_EQ(d.Text(1654), vouText) << "not reconciled: the voucher's date";
+    host.ExpectMessage(1372);
+    d.SetText(1654, core::DateText(core::AddDays(vouDate, -1)));
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended()) << "a day before the voucher";
+    d.SetText(1654, vouText);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(271, [&](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1654), vouText) << "the stored date";
+    d.SetText(1654, "garbage");
+    d.Click(1019);
+  });
+  uint32_t cellFlags = 0;
+  dlg.Show(ctx);
+  model::VouHdr h;
+  ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
+  EXPECT_EQ(h.reConDate, -1) << "cleared";
+  EXPECT_EQ(model::VouList().IsReconciled(id), 0);
+  GetCellInt(run, 0, 3, &cellFlags);
+  EXPECT_TRUE(cellFlags & kCellBlank);
+}
+
+TEST_F(BrToolsTest, ReconciliationDateOnTheVoucherDateIsKept) {
+  model::CVoucher v = Pair(model::kVtPayment, Day(2, 10), b.expenses[0], b.banks[0], 300);
+  const int32_t id = Add(v);
+  ASSERT_GE(id, 0);
+  BrRun& run = ctx.run;
+  run.def = NewBrDef("Reco");
+  run.cols = {Column(7, kColId), Column(0, 0, 10), Column(4), Column(4)};
+  for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+  ASSERT_EQ(BrStartPass(run), 1);
+  SetCellInt(run, 0, 0, id);
+  SetCellText(run, 1, 0, "Pymt 1");
+  SetCellInt(run, 2, 0, Day(2, 10));
+  SetCellInt(run, 3, kCellBlank, -1);
+  BrWriteRowNow(run);
+  BrEndRows(run);
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkReturn);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(271, [&](DialogDriver& d) {
+    d.SetText(1654, core::DateText(Day(2, 14)));
+    d.Click(ui::kIdOk);
+  });
+  dlg.Show(ctx);
+  model::VouHdr h;
+  ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
+  EXPECT_EQ(h.reConDate, Day(2, 14));
+  uint32_t f = kCellBlank;
+  EXPECT_EQ(GetCellInt(run, 0, 3, &f), Day(2, 14));
+  EXPECT_EQ(f, 0u);
+}
+
+TEST(DailyGrid, ThreeColumnsOfElevenDaysInTheFrame) {
+  const struct {
+    int days, third;
+  } cases[] = {{28, 6}, {29, 7}, {30, 8}, {31, 9}};
+  for (const auto& c : cases) {
+    // 600 wide, 11 rows of 20, h = 12: columns of (600 - 24) / 3 = 192.
+    const std::vector<DayCell> cells = DayGrid(10, 5, 600, 220, 12, c.days);
+    ASSERT_EQ(int(cells.size()), c.days);
+    std::map<int, int> perColumn;
+    for (const DayCell& cell : cells) ++perColumn[cell.left];
+    EXPECT_EQ(perColumn[10], 11);
+    EXPECT_EQ(perColumn[10 + 204], 11);
+    EXPECT_EQ(perColumn[10 + 408], c.third) << c.days;
+    EXPECT_EQ(cells[12].top, 5 + 20 + 1) << "day 13: column 1, row 1";
+    EXPECT_EQ(cells[12].bottom, 5 + 20 + 1 + 18);
+    EXPECT_EQ(cells[0].right - cells[0].left, 192);
+    EXPECT_EQ(cells[0].dayRight, 10 + 24);
+    EXPECT_EQ(cells[0].valueLeft, 10 + 28);
+  }
+}
+
+TEST_F(BrToolsTest, DailyBalancesOfAFebruaryShowCreditsInRedAndHideZeroMovements) {
+  int p = 0;
+  while (core::CalendarMonth(b.firstMonth + p) != 2) ++p;
+  const int32_t feb = b.firstMonth + p;
+  const int64_t year = core::CalendarYear(feb);
+  const int febDays = (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 29 : 28;
+  model::CVoucher v = Pair(model::kVtJournal, core::MakeDate(feb, 3), b.cash, b.capital, 500);
+  ASSERT_GE(Add(v), 0);
+  const int hideBefore = core::Company().GetHideZeros();
+  if (hideBefore) core::Company().ToggleHideZeros();
+  CDailyBalDlg dlg(b.capital, 0, false, p);
+  script.Expect(260, [&](DialogDriver& d) {
+    EXPECT_EQ(dlg.DaysShown(), febDays);
+    EXPECT_EQ(d.Text(1004), core::MonthNameShort(feb, 1));
+    bool red = false;
+    EXPECT_EQ(dlg.DayValueText(2, red), std::string(core::AmtTextDrCr(-500, 2)) + " ");
+    EXPECT_NE(dlg.DayValueText(2, red).find(" Cr"), std::string::npos);
+    EXPECT_TRUE(red) << "a credit balance is red";
+    dlg.DayValueText(1, red);
+    EXPECT_FALSE(red);
+    const std::string minimum = d.Text(1279);
+    d.Click(1636);  // transactions
+    EXPECT_FALSE(dlg.BalancesView());
+    EXPECT_NE(dlg.DayValueText(2, red).find("500.00 Cr"), std::string::npos);
+    EXPECT_FALSE(dlg.DayValueText(3, red).empty()) << "zeros shown";
+    d.Click(1637);  // Hide Zeros
+    EXPECT_TRUE(core::Company().GetHideZeros());
+    EXPECT_EQ(dlg.DayValueText(3, red), "") << "a zero movement is blank";
+    EXPECT_FALSE(dlg.DayValueText(2, red).empty());
+    EXPECT_EQ(d.Text(1279), minimum) << "the statistics stay";
+    EXPECT_EQ(d.Text(1279), core::Trim(core::AmtTextDrCr(-500, 2)));
+    d.Click(1648);  // the year's last month
+    EXPECT_EQ(dlg.MonthPos(), 11);
+    EXPECT_EQ(d.dialog().GetCheck(1648), 1);
+    EXPECT_EQ(d.dialog().GetCheck(1632), 0);
+    d.Click(1335);
+    EXPECT_EQ(dlg.MonthPos(), 11) << "Next at the last month";
+    d.Click(1632);
+    d.Click(1336);
+    EXPECT_EQ(dlg.MonthPos(), 0) << "Previous at the first month";
+    d.Click(1335);
+    EXPECT_EQ(dlg.MonthPos(), 1);
+    d.Click(ui::kIdOk);
+  });
+  dlg.DoModal();
+  if (core::Company().GetHideZeros() != hideBefore) core::Company().ToggleHideZeros();
+}
+
+TEST_F(BrToolsTest, GroupStatisticsAreItsAccountsSummedDayByDay) {
+  const int group = model::AccList().GetGroup(b.expenses[0]);
+  ASSERT_EQ(model::AccList().GetGroup(b.expenses[1]), group);
+  struct Posting {
+    int acc;
+    int32_t date;
+    double amt;
+  };
+  const std::vector<Posting> postings = {{b.expenses[0], Day(0, 5), 100}, {b.expenses[1], Day(0, 5), 40},
+                                         {b.expenses[0], Day(3, 10), 60}, {b.expenses[1], Day(6, 1), 25.5},
+                                         {b.expenses[0], Day(11, 28), -80}};
+  for (const Posting& p : postings) {
+    model::CVoucher v = p.amt > 0 ? Pair(model::kVtJournal, p.date, p.acc, b.cash, p.amt)
+                                  : Pair(model::kVtJournal, p.date, b.cash, p.acc, -p.amt);
+    ASSERT_GE(Add(v), 0);
+  }
+  // Day by day from the postings alone.
+  auto upTo = [&](int32_t day) {
+    double s = 0;
+    for (const Posting& p : postings) s += p.date <= day ? p.amt : 0;
+    return s;
+  };
+  double minimum = upTo(Day(0, 1)), maximum = minimum, sum = 0;
+  int days = 0;
+  for (int m = 0; m < 12; ++m)
+    for (int d = 1; d <= core::DaysInMonth(b.firstMonth + m); ++d) {
+      const double x = upTo(Day(m, d));
+      minimum = std::min(minimum, x);
+      maximum = std::max(maximum, x);
+      sum += x;
+      ++days;
+    }
+  CDailyBalDlg dlg(group, model::GrpList().GetKind(group), true, 0);
+  script.Expect(260, [&](DialogDriver& d) {
+    EXPECT_EQ(dlg.Stats().days, days);
+    EXPECT_TRUE(days == 365 || days == 366);
+    EXPECT_NEAR(dlg.Stats().minimum, minimum, 0.005);
+    EXPECT_NEAR(dlg.Stats().maximum, maximum, 0.005);
+    EXPECT_NEAR(dlg.Stats().average, sum / days, 0.005);
+    EXPECT_EQ(d.Text(1280), core::Trim(core::AmtTextDrCr(maximum, 2)));
+    EXPECT_EQ(d.Text(1075), std::to_string(days));
+    d.Click(ui::kIdOk);
+  });
+  dlg.DoModal();
+  // One account's statistics alone differ from the group's.
+  const YearStats one = DailyYearStats(DailySubject{b.expenses[1], false}, b.firstMonth, 2);
+  EXPECT_NEAR(one.maximum, 65.5, 0.005);
+}
+
+TEST_F(BrToolsTest, DailyBalancesFromAnAccountCellEndsWithTheAccountsBalances) {
+  AccountBrowser({b.cash, b.capital});
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  ctx.run.def.curRow = 1;
+  int32_t shownFor = -1;
+  script.Expect(134, [&](DialogDriver&) { dlg.RunCommand(32995); });
+  script.Expect(260, [&](DialogDriver& d) {
+    shownFor = d.dialog().GetCurSel(1283) >= 0 ? 1 : 0;
+    EXPECT_EQ(d.Text(1283), model::AccList().GetAccName(b.capital));
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(dlg.Show(ctx), 32788);
+  EXPECT_EQ(dlg.DrillValue(), b.capital);
+  EXPECT_EQ(shownFor, 1);
+}
+
+TEST_F(BrToolsTest, CustomFieldColumnsChosenEndTheWindowForTheSameMode) {
+  model::CCusData& cus = model::CusData();
+  const int place = model::kCusPlaceVou + model::kVtSales;
+  ASSERT_GE(cus.AddField(place, "Vehicle No.", model::kCftString), 0);
+  ASSERT_GE(cus.AddField(place, "Weight", 7), 0);
+  AccountBrowser({b.cash}, "cusvou");
+  ctx.index = 3;
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  EXPECT_EQ(dlg.CommandState(1529), 4);
+  // The same choice again changes nothing; then the weight is added.
+  host.ExpectPick({});
+  host.ExpectPick({place * 64 + 1});
+  script.Expect(134, [&](DialogDriver& d) {
+    dlg.RunCommand(1529);
+    EXPECT_FALSE(d.Ended());
+    dlg.RunCommand(1529);
+  });
+  EXPECT_EQ(dlg.Show(ctx), 108);
+  EXPECT_EQ(dlg.DrillValue(), 3) << "the current mode runs next";
+  ASSERT_EQ(ctx.run.def.cusCount, 1);
+  EXPECT_EQ(ctx.run.def.cusCols[0].code, place);
+  EXPECT_EQ(ctx.run.def.cusCols[0].index, 1);
+  ASSERT_FALSE(host.picks.empty());
+  EXPECT_EQ(host.picks.back().caption, "Select Custom Fields");
+  // The next pass's column takes the field's kind and name.
+  const std::vector<BrCol> cols = NewBrColsFromScript({{"Date", 4, 0, ""}}, ctx.run.def.cusCols.data(), 1);
+  ASSERT_EQ(cols.size(), 2u);
+  EXPECT_EQ(cols[1].title, "Weight");
+  EXPECT_EQ(cols[1].type, 5);
+  EXPECT_EQ(cols[1].decSpec, 3);
+  ctx.run.def.flags &= ~kBrCusAny;
+  EXPECT_EQ(dlg.CommandState(1529), 8);
+}
+
+TEST_F(BrToolsTest, ModesListTheGroupsBrowsersAndEndWithTheChosenOne) {
+  LoadScript();
+  AccountBrowser({b.cash});
+  ctx.run.def.hasModes = 1;
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  const core::ListboxServer modes = dlg.ModeList();
+  ASSERT_EQ(modes.Count(), 2);
+  script.Expect(134, [](DialogDriver& d) { d.Click(1065); });
+  script.Expect(135, [](DialogDriver& d) {
+    d.Select(1004, 1);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(dlg.Show(ctx), 33003);
+  EXPECT_EQ(dlg.DrillValue(), 1);
+}
+
+TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
+  model::CLtr& letters = model::Ltr();
+  ASSERT_EQ(letters.Open(), 1);
+  letters.editDialog = [](model::LtrRec& r, int) {
+    r.name = "Reminder";
+    r.text = "Dear {pName},\nplease pay.";
+    return true;
+  };
+  ASSERT_EQ(letters.AddLetter(), 1);
+  letters.editDialog = nullptr;
+  letters.Close();
+  AccountBrowser({b.customers[0], b.customers[1], b.customers[2]}, "ltr");
+  printing::StatnFormat& f = printing::Statn().GetFormat(1);
+  const printing::StatnFormat saved = f;
+  f.windows = 1;
+  f.printer = "Office Laser";
+  printing::Statn().printerNames = [] { return std::vector<std::string>{"OFFICE LASER"}; };
+  CBrowseDlg dlg;
+  dlg.printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 60); };
+  int asked = 0;
+  dlg.chooseLetter = [&] {
+    ++asked;
+    return asked == 1 ? -1 : 0;
+  };
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1100);  // no letter chosen: nothing printed
+    EXPECT_EQ(dlg.LastPrintPages(), 0);
+    d.PressTool(1100);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dlg.LastPrintPages(), 3) << "one letter per row";
+  f = saved;
+  printing::Statn().printerNames = nullptr;
+}
+
+}  // namespace

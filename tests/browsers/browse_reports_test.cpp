@@ -349,7 +349,8 @@ class BrowseScriptTest : public BrowseReportsTest {
 
 TEST_F(BrowseScriptTest, EveryNamedGroupOpensWithoutAMessage) {
   std::vector<std::string> names = {"tb",      "AccBal",     "accLed", "pl",     "bs",     "OsBills", "Ageing",
-                                    "daybook", "balDaybook", "recent", "grpdet", "GrpBal"};
+                                    "daybook", "balDaybook", "recent", "grpdet", "GrpBal", "itemLed",
+                                    "CCAccLed", "grpLed",  "regItem"};
   for (int t = 0; t < 24; ++t) {
     names.push_back(model::kVouType[t].regBr);
     names.push_back(model::kVouType[t].regBalBr);

@@ -4,6 +4,8 @@
 
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/ratiodlg.h"
+#include "browsers/ui/statdlg.h"
 #include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
@@ -120,6 +122,8 @@ void CKorvoApp::JoinModel() {
   browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
   commands_.Register(32868, [] { browsers::ShowSavedBrowsers(); });
+  commands_.Register(32892, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
+  commands_.Register(32919, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
   browsers::BrowseDlg().browseMenu = [this] {
     const ui::MenuItem& root = frame_->Bars().MenuTree();
     return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};

@@ -60,8 +60,9 @@ struct Postings {
 
 class BrowseReportsTest : public store_test::StoreTest {
  protected:
-  // Enough for every month and type to carry vouchers, small enough to stay quick.
-  virtual int VoucherCount() const { return 3000; }
+  // The seeded 20,000-voucher company of the benchmarks; suites that need
+  // less (every month and type still carrying vouchers) ask for fewer.
+  virtual int VoucherCount() const { return 20000; }
 
   void SetUp() override {
     StoreTest::SetUp();

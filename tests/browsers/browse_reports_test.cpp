@@ -15,6 +15,13 @@ namespace {
 using namespace browsers;
 using browse_test::BrowseReportsTest;
 
+// The reports whose figures do not grow more telling with the count, over
+// fewer vouchers so that they stay quick.
+class BrowseReportsSmallTest : public BrowseReportsTest {
+ protected:
+  int VoucherCount() const override { return 3000; }
+};
+
 TEST_F(BrowseReportsTest, TrialBalanceBalancesAndEachRowIsItsAccountsPostings) {
   double flatDr = 0, flatCr = 0;
   Open("tb", [&](const BrRun& run) {
@@ -123,7 +130,7 @@ TEST_F(BrowseReportsTest, LedgersEndAtTheClosingBalanceAndListTheVouchersOfTheAc
   }
 }
 
-TEST_F(BrowseReportsTest, MonthlyBalancesAddUpToTheYear) {
+TEST_F(BrowseReportsSmallTest, MonthlyBalancesAddUpToTheYear) {
   for (int a : {b.customers[0], b.banks[0], b.sales}) {
     SCOPED_TRACE(model::AccList().GetAccName(a));
     SetPeriod(a);
@@ -149,7 +156,7 @@ TEST_F(BrowseReportsTest, MonthlyBalancesAddUpToTheYear) {
 
 // Every selector of InternalBr is reached by a browser of the script whose
 // columns are the procedure's layout and whose rows are the procedure's.
-TEST_F(BrowseReportsTest, EverySelectorHasABrowserWithItsLayout) {
+TEST_F(BrowseReportsSmallTest, EverySelectorHasABrowserWithItsLayout) {
   const struct {
     int selector;
     const char* browser;
@@ -257,7 +264,7 @@ TEST_F(BrowseReportsTest, EverySelectorHasABrowserWithItsLayout) {
   for (int sel = 0; sel <= 74; ++sel) EXPECT_TRUE(reached.count(sel)) << "selector " << sel;
 }
 
-TEST_F(BrowseReportsTest, GroupDetailsAndMonthsAddUpToTheGroup) {
+TEST_F(BrowseReportsSmallTest, GroupDetailsAndMonthsAddUpToTheGroup) {
   double dr = 0, cr = 0;
   for (int a : b.customers) {
     dr += post.dr[a];

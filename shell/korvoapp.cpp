@@ -9,6 +9,7 @@
 #include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
+#include "script/script.h"
 #include "model/stock/stock_join.h"
 #include "shell/script_panels.h"
 

@@ -1,5 +1,5 @@
 // The standard reports in the running browser window: the trial balance, a
-// ledger and the two-sided balance sheet opened by name through the runner
+// ledger, an item ledger and the two-sided balance sheet opened by name through the runner
 // over a seeded company, each pictured for a look by hand.
 #include <gtest/gtest.h>
 
@@ -57,10 +57,12 @@ class ReportWindowTest : public browse_test::BrowseReportsTest {
   ModalScript script;
 };
 
-TEST_F(ReportWindowTest, TrialBalanceLedgerAndBalanceSheetShowInTheWindow) {
+TEST_F(ReportWindowTest, TrialBalanceLedgersAndBalanceSheetShowInTheWindow) {
   Picture("tb", "trial_balance.png");
   SetPeriod(b.customers[0]);
   Picture("accLed", "ledger.png");
+  SetPeriod(b.items[0]);
+  Picture("itemLed", "item_ledger.png");
   SetPeriod(-1);
   Picture("bs", "balance_sheet.png");
 }

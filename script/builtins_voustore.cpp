@@ -160,8 +160,13 @@ class VoucherStoreBuiltins : public BuiltinProvider {
     if (!v) return IsStoreRow(row);
     switch (row) {
       case 217:
-        // Cooking fills the account lines from the item lines; the store's
-        // own checks then decide.
+        // Cooking fills the account lines from the item lines and puts the
+        // header's party in line 0, so a voucher built line by line first
+        // takes its party from its own line 0; the store's checks then decide.
+        if (v->hdr.cASplit > 0) {
+          v->hdr.party = v->lines[0].acc;
+          v->hdr.amtParty = v->lines[0].amt;
+        }
         r.word = model::MakeAccLines(*v) && model::VouList().Add(*v, 1, 0) ? 1 : 0;
         return true;
       case 326: r.word = HasLine(*v, [&](int acc) { return acc == a.a[1].word; }); return true;

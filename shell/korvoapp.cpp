@@ -4,6 +4,8 @@
 
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
+#include "browsers/ui/ratiodlg.h"
+#include "browsers/ui/statdlg.h"
 #include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
@@ -156,6 +158,16 @@ void CKorvoApp::JoinModel() {
       if (shell::AskDate("As on date", to)) period.to = to;
     }
   };
+  commands_.Register(32892, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
+  commands_.Register(32919, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
+  // Import From Excel: the browse script's import commands.
+  for (const auto& [id, name] : {std::pair{32930, "cmdImpIGrp"}, std::pair{32931, "cmdImpItems"},
+                                 std::pair{32932, "cmdImpGroups"}, std::pair{32933, "cmdImpAccounts"},
+                                 std::pair{32934, "cmdUpdPrlist"}, std::pair{32950, "cmdImpVouchers"}}) {
+    commands_.Register(id, [name = std::string(name)] {
+      if (script::CScript* s = browsers::Scripts().Browse()) s->RunCommand(name);
+    });
+  }
   browsers::BrowseDlg().browseMenu = [this] {
     const ui::MenuItem& root = frame_->Bars().MenuTree();
     return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};

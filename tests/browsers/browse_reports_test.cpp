@@ -5,178 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
-#include <memory>
-#include <set>
 
-#include "browsers/br_builtins.h"
-#include "browsers/rows.h"
-#include "browsers/runner.h"
-#include "browsers/script_menu.h"
-#include "browsers/script_set.h"
-#include "model/vouchers/cpvou.h"
-#include "tests/support/temp_dir.h"
-#include "model/groups/grp.h"
-#include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
-#include "core/textutil.h"
-#include "script/format/ksb_file.h"
-#include "script/script.h"
-#include "tests/browsers/br_fixture.h"
-#include "tests/model/store_fixture.h"
+#include "tests/browsers/browse_fixture.h"
 
 namespace {
 
 using namespace browsers;
+using browse_test::BrowseReportsTest;
 
-// A window that hands the finished table of every pass to the test.
-class InspectingView : public BrowserView {
- public:
-  void Setup(script::BrowseContext&) override {}
-  int Show(script::BrowseContext& ctx) override {
-    ++shows;
-    title = ctx.run.def.title;
-    if (inspect) inspect(ctx.run);
-    return kEndClose;
-  }
-  int32_t DrillValue() const override { return 0; }
-  std::function<void(const BrRun&)> inspect;
-  std::string title;
-  int shows = 0;
-};
-
-// Per account: debits and credits of the year; per voucher type: count and
-// the sum of the debit lines, from the store itself.
-struct Postings {
-  std::map<int, double> dr, cr;
-  std::map<int, std::vector<int32_t>> vouchersOf;  // ids posting to the account, in date order
-  int count[24] = {};
-  double amount[24] = {};
-  int monthCount[24][12] = {};
-};
-
-class BrowseReportsTest : public store_test::StoreTest {
+// The reports whose figures do not grow more telling with the count, over
+// fewer vouchers so that they stay quick.
+class BrowseReportsSmallTest : public BrowseReportsTest {
  protected:
-  // Enough for every month and type to carry vouchers, small enough to stay quick.
-  virtual int VoucherCount() const { return 3000; }
-
-  void SetUp() override {
-    StoreTest::SetUp();
-    if (HasFatalFailure()) return;
-    std::ifstream in(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_FALSE(bytes.empty()) << "browse.ksb is built with the program";
-    browse = std::make_unique<script::CScript>();
-    ASSERT_EQ(browse->LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
-    InstallBrowserSeams();
-    Runner().SetView(&view);
-    from = Day(0, 1);
-    to = Day(11, 31);
-    SetPeriod(-1);
-    // The seeded stream, in one change section like the benchmark's.
-    bookgen::VouGen gen(b, 7);
-    model::CVoucher v(0);
-    core::StartCritical(1);
-    for (int i = 0; i < VoucherCount(); ++i) {
-      gen.Next(v);
-      const int32_t id = Add(v);
-      if (id >= 0) gen.Added(v, id);
-      if ((i & 127) == 0) gen.Prune();
-    }
-    core::EndCritical();
-    ReadPostings();
-  }
-  void TearDown() override {
-    Runner().SetView(nullptr);
-    RemoveBrowserSeams();
-    browse.reset();
-    script::CScript::ProgramPeriod() = script::Period{};
-    StoreTest::TearDown();
-  }
-  void SetPeriod(int32_t account) { script::CScript::ProgramPeriod() = script::Period{from, from, to, account}; }
-
-  void ReadPostings() {
-    model::VouIter it;
-    model::VouList().IterStart(it, core::DateRange{from, to}, -1, -1, model::kVpLines, 0);
-    model::CVoucher v(0);
-    while (model::VouList().IterNext(it, v)) {
-      const int t = v.hdr.type;
-      double pos = 0;
-      for (int l = 0; l < v.hdr.cASplit; ++l) {
-        const model::ASplit& s = v.lines[size_t(l)];
-        if (s.amt > 0) pos += s.amt;
-        if (!(model::kVouType[t].classBits & model::kVcPostAcc)) continue;
-        (s.amt > 0 ? post.dr : post.cr)[s.acc] += std::fabs(s.amt);
-        std::vector<int32_t>& ids = post.vouchersOf[s.acc];
-        if (ids.empty() || ids.back() != it.lastId) ids.push_back(it.lastId);
-      }
-      ++post.count[t];
-      post.amount[t] += pos;
-      ++post.monthCount[t][(v.hdr.date >> 8) - b.firstMonth];
-    }
-  }
-
-  // Opens group `name` and runs `check` on its table; the window showed once.
-  void Open(const char* name, std::function<void(const BrRun&)> check) {
-    view.shows = 0;
-    bool ran = false;
-    view.inspect = [&](const BrRun& run) {
-      ran = true;
-      check(run);
-    };
-    Runner().OpenBrowser(*browse, name, 0);
-    view.inspect = nullptr;
-    EXPECT_EQ(view.shows, 1) << name;
-    EXPECT_TRUE(ran) << name;
-    EXPECT_TRUE(host.seen().empty()) << name << ": " << (host.seen().empty() ? "" : host.seen()[0].text);
-  }
-
-  int BrowserIndex(const std::string& name) const {
-    const script::KsbFile& f = browse->File();
-    for (int i = 0; i < f.Count(script::kTabBrowsers); ++i)
-      if (core::EqualNoCase(script::GetText(f.Rec(script::kTabBrowsers, i), script::brw::kName,
-                                            script::brw::kNameSize),
-                            name))
-        return i;
-    return -1;
-  }
-  static bool Blank(const BrRun& run, int32_t r, int col) {
-    uint32_t f = 0;
-    GetCellInt(run, r, col, &f);
-    return (f & kCellBlank) != 0;
-  }
-  // The amount of the first side-`side` line labelled `label` of a
-  // two-sided statement; `found` tells whether there was one.
-  static double SideAmount(const BrRun& run, int side, int32_t label, bool* found = nullptr) {
-    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
-      if (Blank(run, r, side * 2)) continue;
-      if ((GetCellInt(run, r, side * 2) & 0xffffff) == label) {
-        if (found) *found = true;
-        return GetCellAmt(run, r, side * 2 + 1);
-      }
-    }
-    if (found) *found = false;
-    return 0;
-  }
-  // The main lines of a side (bold, not indented deeper), as the total adds them.
-  static double SideSum(const BrRun& run, int side) {
-    double s = 0;
-    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
-      uint32_t f = 0;
-      GetCellInt(run, r, side * 2, &f);
-      if (f & kCellBlank) continue;
-      if ((f & (kCellBold | kCellIndent | kCellLevel)) == (kCellBold | kCellIndent)) s += GetCellAmt(run, r, side * 2 + 1);
-    }
-    return s;
-  }
-
-  std::unique_ptr<script::CScript> browse;
-  InspectingView view;
-  Postings post;
-  int32_t from = 0, to = 0;
+  int VoucherCount() const override { return 3000; }
 };
 
 TEST_F(BrowseReportsTest, TrialBalanceBalancesAndEachRowIsItsAccountsPostings) {
@@ -287,7 +130,7 @@ TEST_F(BrowseReportsTest, LedgersEndAtTheClosingBalanceAndListTheVouchersOfTheAc
   }
 }
 
-TEST_F(BrowseReportsTest, MonthlyBalancesAddUpToTheYear) {
+TEST_F(BrowseReportsSmallTest, MonthlyBalancesAddUpToTheYear) {
   for (int a : {b.customers[0], b.banks[0], b.sales}) {
     SCOPED_TRACE(model::AccList().GetAccName(a));
     SetPeriod(a);
@@ -313,7 +156,7 @@ TEST_F(BrowseReportsTest, MonthlyBalancesAddUpToTheYear) {
 
 // Every selector of InternalBr is reached by a browser of the script whose
 // columns are the procedure's layout and whose rows are the procedure's.
-TEST_F(BrowseReportsTest, EverySelectorHasABrowserWithItsLayout) {
+TEST_F(BrowseReportsSmallTest, EverySelectorHasABrowserWithItsLayout) {
   const struct {
     int selector;
     const char* browser;
@@ -421,7 +264,7 @@ TEST_F(BrowseReportsTest, EverySelectorHasABrowserWithItsLayout) {
   for (int sel = 0; sel <= 74; ++sel) EXPECT_TRUE(reached.count(sel)) << "selector " << sel;
 }
 
-TEST_F(BrowseReportsTest, GroupDetailsAndMonthsAddUpToTheGroup) {
+TEST_F(BrowseReportsSmallTest, GroupDetailsAndMonthsAddUpToTheGroup) {
   double dr = 0, cr = 0;
   for (int a : b.customers) {
     dr += post.dr[a];
@@ -513,7 +356,8 @@ class BrowseScriptTest : public BrowseReportsTest {
 
 TEST_F(BrowseScriptTest, EveryNamedGroupOpensWithoutAMessage) {
   std::vector<std::string> names = {"tb",      "AccBal",     "accLed", "pl",     "bs",     "OsBills", "Ageing",
-                                    "daybook", "balDaybook", "recent", "grpdet", "GrpBal"};
+                                    "daybook", "balDaybook", "recent", "grpdet", "GrpBal", "itemLed",
+                                    "CCAccLed", "grpLed",  "regItem"};
   for (int t = 0; t < 24; ++t) {
     names.push_back(model::kVouType[t].regBr);
     names.push_back(model::kVouType[t].regBalBr);

@@ -126,6 +126,24 @@ TEST_F(VoucherBuiltinsTest, VouAddCooksItemLinesIntoAccountLines) {
   EXPECT_DOUBLE_EQ(stored.hdr.amtParty, 170);
 }
 
+TEST_F(VoucherBuiltinsTest, VouAddKeepsLineZeroOfAVoucherBuiltLineByLine) {
+  // A journal made of account lines only: its header names no party, and
+  // cooking once put that empty party over line 0, so the store refused it.
+  obj->v.hdr.type = model::kVtJournal;
+  Line(b.expenses[0], 100);
+  Line(b.capital, -100);
+  const int32_t before = VouList().VouCount();
+  ASSERT_EQ(Call(script::VoucherStoreProvider(), 217, {}).word, 1);
+  CVoucher stored(0);
+  ASSERT_EQ(VouList().Read(before, stored, model::kVpLines), 1);
+  ASSERT_EQ(stored.hdr.cASplit, 2);
+  EXPECT_EQ(stored.lines[0].acc, b.expenses[0]);
+  EXPECT_DOUBLE_EQ(stored.lines[0].amt, 100);
+  EXPECT_EQ(stored.lines[1].acc, b.capital);
+  EXPECT_EQ(stored.hdr.party, b.expenses[0]) << "the header's party is taken from line 0";
+  EXPECT_DOUBLE_EQ(stored.hdr.amtParty, 100);
+}
+
 TEST_F(VoucherBuiltinsTest, VouAddRefusesWhatTheStoreRefuses) {
   obj->v.hdr.type = model::kVtJournal;
   Line(b.customers[0], 100);

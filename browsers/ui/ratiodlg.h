@@ -1,0 +1,54 @@
+// CRatioDlg (Ratios, 193): the financial ratios of a period, or the figures
+// behind one ratio, with their explanations; Details opens the browser behind
+// a figure or a nested dialog for a ratio.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "browsers/ratios.h"
+#include "core/date.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/searchview.h"
+
+namespace browsers {
+
+// Opens browser group `group` of the browse script over `range`, with
+// `account` (a group id here, -1 none) as the current account.
+using ReportOpener = std::function<void(const std::string& group, const core::DateRange& range, int32_t account)>;
+
+// The program period and current account set from the dialog, then the
+// browse script's group opened by name.
+ReportOpener ScriptReportOpener();
+
+class CRatioDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 193;
+  static constexpr int kTitle = 1000, kValue = 1245, kList = 1004, kExplain = 1174, kRange = 1507, kChange = 1506,
+                       kDetails = 1;
+
+  // `figure` -1 lists all ratios; the period starts as `range` (the
+  // current year when none is given).
+  explicit CRatioDlg(int figure, ReportOpener open = ScriptReportOpener(), const core::DateRange* range = nullptr);
+
+  const RatioTable& Table() const { return table_; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void Compute();
+  void ShowExplanation();
+  int SelectedFigure() const;
+
+  int figure_;
+  ReportOpener open_;
+  core::DateRange range_{};
+  RatioTable table_;
+  std::vector<int> rows_;
+  shell::CSearchView list_;
+};
+
+}  // namespace browsers

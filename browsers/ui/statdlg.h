@@ -1,0 +1,37 @@
+// CStatDlg (Statistics, 274): per voucher type the count and total of the
+// vouchers of a period; Details opens the type's register browser.
+#pragma once
+
+#include "browsers/ui/ratiodlg.h"
+#include "core/date.h"
+#include "core/listbox.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/searchview.h"
+#include "model/vouchers/vourec.h"
+
+namespace browsers {
+
+class CStatDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 274;
+  static constexpr int kRange = 1745, kList = 1004, kChange = 1507, kDetails = 1790;
+
+  explicit CStatDlg(ReportOpener open = ScriptReportOpener(), const core::DateRange* range = nullptr);
+
+  const model::RegTotRec& Totals() const { return totals_; }
+
+ protected:
+  bool OnInitDialog() override;
+
+ private:
+  void Compute();
+  void Details();
+
+  ReportOpener open_;
+  core::DateRange range_{};
+  model::RegTotRec totals_;
+  core::ListboxServer types_;  // the type names, sorted (entry id = type)
+  shell::CSearchView list_;
+};
+
+}  // namespace browsers

@@ -1,0 +1,279 @@
+// The workbook imports of the browse script, run headless through
+// CScript::RunCommand over generated workbooks: what each adds is checked
+// against the workbook's own rows, refused rows are named by their number,
+// a voucher goes in whole or not at all, and a second run adds nothing.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/stock/prlist.h"
+#include "platform/excel/workbook.h"
+#include "platform/excel/xlsx.h"
+#include "tests/browsers/browse_fixture.h"
+
+namespace {
+
+using namespace browsers;
+using browse_test::BrowseReportsTest;
+
+// The browsers' seam, answering the file chooser with the next workbook.
+class ChoosingSeam : public BrowserHostSeam {
+ public:
+  bool SelectFile(const std::string&, std::string& path) override {
+    path = next;
+    return !next.empty();
+  }
+  std::string next;
+};
+
+struct Line {
+  std::string account;
+  double debit = 0, credit = 0;
+};
+struct Vou {
+  std::string key, type;
+  int32_t date;
+  std::vector<Line> lines;
+  std::string debitText;  // replaces the first line's debit cell when set
+};
+
+// Every imported row ends a change section of its own, which syncs what it
+// wrote; on a disk that is some 20 syncs a row. The company of these tests
+// lies in memory (when /dev/shm is there) so that a thousand rows stay quick;
+// the order of those syncs is the business of the durability tests.
+class InMemoryFolders {
+ public:
+  InMemoryFolders() {
+    if (const char* t = std::getenv("TMPDIR")) saved_ = t, had_ = true;
+    if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+  }
+  void Restore() {
+    if (had_) setenv("TMPDIR", saved_.c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+class BrowseImportsTest : private InMemoryFolders, public BrowseReportsTest {
+ protected:
+  BrowseImportsTest() { Restore(); }
+  int VoucherCount() const override { return 0; }
+  void SetUp() override {
+    BrowseReportsTest::SetUp();
+    if (HasFatalFailure()) return;
+    script::SetScriptHostSeam(&seam);
+    // The price lists, with the default list in slot 0.
+    ASSERT_EQ(model::PrList().Create(), 1);
+    ASSERT_EQ(model::PrList().Open(), 1);
+  }
+  void TearDown() override {
+    model::PrList().Close();
+    script::SetScriptHostSeam(nullptr);
+    BrowseReportsTest::TearDown();
+  }
+
+  // Writes rows (the titles first) as a workbook and gives its path.
+  std::string Book(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
+    xl::Workbook book = xl::Workbook::New();
+    xl::Sheet& sheet = book.First();
+    for (size_t r = 0; r < rows.size(); ++r)
+      for (size_t c = 0; c < rows[r].size(); ++c)
+        if (!rows[r][c].empty()) sheet.SetText(int(c), int(r), rows[r][c]);
+    const std::string path = program.path() + "/" + name + ".xlsx";
+    EXPECT_TRUE(xl::SaveXlsx(book, path)) << path;
+    return path;
+  }
+  // Runs command `name` on workbook `path` and gives the summary it showed.
+  std::string Run(const std::string& name, const std::string& path) {
+    seam.next = path;
+    host.ExpectMessage(0);
+    const size_t before = host.seen().size();
+    browse->RunCommand(name);
+    for (size_t i = before; i < host.seen().size(); ++i)
+      if (host.seen()[i].kind == "message") return host.seen()[i].text;
+    ADD_FAILURE() << name << " showed no summary";
+    return {};
+  }
+  static std::string Num(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", x);
+    return buf;
+  }
+
+  ChoosingSeam seam;
+};
+
+TEST_F(BrowseImportsTest, GeneratedWorkbooksImportOnceAndTheBooksStillBalance) {
+  const std::string debtors = model::GrpList().GetName(model::kGrpDebtors);
+  // 50 groups under the debtors, then one under a group that does not exist.
+  std::vector<std::vector<std::string>> groups = {{"Name", "Parent Group"}};
+  for (int g = 0; g < 50; ++g) groups.push_back({"Region " + std::to_string(g + 1), debtors});
+  groups.push_back({"Lost Region", "No Such Group"});
+  // 10 item groups, 300 items over them with opening quantities.
+  std::vector<std::vector<std::string>> igroups = {{"Name", "Parent Item Group"}};
+  for (int g = 0; g < 10; ++g) igroups.push_back({"Range " + std::to_string(g + 1), ""});
+  std::vector<std::vector<std::string>> items = {{"Name", "Item Group", "Code", "Description", "Unit", "Opening Quantity"}};
+  std::vector<std::vector<std::string>> prices = {{"Item", "Price List", "Sales Price", "Purchase Price"}};
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = "Part " + std::to_string(i + 1);
+    items.push_back({n, "Range " + std::to_string(i % 10 + 1), "P" + std::to_string(1000 + i), "Spare part",
+                     "Nos", std::to_string(i % 7)});
+    prices.push_back({n, "", Num(10 + i * 0.25), Num(8 + i * 0.25)});
+  }
+  // 1,000 accounts whose openings net to zero in pairs; one row with a bad number.
+  std::vector<std::vector<std::string>> accounts = {{"Name", "Group", "Opening Balance"}};
+  std::map<std::string, double> opening;
+  for (int a = 0; a < 1000; ++a) {
+    const std::string n = "Client " + std::to_string(a + 1);
+    const double op = (a % 2 ? -1 : 1) * (100 + (a / 2) * 5);
+    opening[n] = op;
+    accounts.push_back({n, "Region " + std::to_string(a % 50 + 1), Num(op)});
+  }
+  accounts.push_back({"Client X", "Region 1", "12a"});
+  // 200 journal vouchers of two or three lines among them; an unbalanced one
+  // and one with a bad number follow and must leave nothing behind.
+  std::vector<Vou> vous;
+  std::map<std::string, double> movement;
+  for (int v = 0; v < 200; ++v) {
+    Vou x{"J" + std::to_string(v + 1), "Journal", Day(v % 12, 1 + v % 28), {}, {}};
+    const double amt = 50 + v;
+    const std::string a = "Client " + std::to_string(v * 3 % 1000 + 1), b2 = "Client " + std::to_string(v * 7 % 1000 + 2);
+    if (v % 3 == 0) {
+      const std::string c = "Client " + std::to_string(v * 11 % 1000 + 3);
+      x.lines = {{a, amt, 0}, {b2, 0, amt - 20}, {c, 0, 20}};
+      movement[c] -= 20;
+    } else {
+      x.lines = {{a, amt, 0}, {b2, 0, amt}};
+    }
+    movement[a] += amt;
+    movement[b2] -= x.lines[1].credit;
+    vous.push_back(x);
+  }
+  vous.push_back({"BAD1", "Journal", Day(2, 3), {{"Client 5", 100, 0}, {"Client 6", 0, 90}}, {}});
+  vous.push_back({"BAD2", "Journal", Day(2, 4), {{"Client 5", 100, 0}, {"Client 6", 0, 100}}, "1o0"});
+  std::vector<std::vector<std::string>> vrows = {{"Voucher", "Date", "Voucher Type", "Account", "Debit", "Credit", "Narration"}};
+  int bad1Row = 0, bad2Row = 0;
+  for (const Vou& v : vous) {
+    if (v.key == "BAD1") bad1Row = int(vrows.size()) + 1;
+    if (v.key == "BAD2") bad2Row = int(vrows.size()) + 1;
+    for (size_t l = 0; l < v.lines.size(); ++l) {
+      const Line& ln = v.lines[l];
+      std::string debit = ln.debit ? Num(ln.debit) : "";
+      if (l == 0 && !v.debitText.empty()) debit = v.debitText;
+      vrows.push_back({v.key, core::DateText(v.date), v.type, ln.account, debit, ln.credit ? Num(ln.credit) : "",
+                       l == 0 ? "Imported " + v.key : ""});
+    }
+  }
+
+  const std::string groupsBook = Book("groups", groups), igroupsBook = Book("igroups", igroups),
+                    itemsBook = Book("items", items), pricesBook = Book("prices", prices),
+                    accountsBook = Book("accounts", accounts), vouchersBook = Book("vouchers", vrows);
+  const int32_t vouchersBefore = model::VouList().VouCount();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "second run" : "first run");
+    const bool first = pass == 0;
+    EXPECT_EQ(Run("cmdImpGroups", groupsBook), std::string("Groups: ") + (first ? "50 added, 0" : "0 added, 50") +
+                                                    " already present, 1 refused\nRow 52: unknown group No Such Group");
+    EXPECT_EQ(Run("cmdImpIGrp", igroupsBook),
+              std::string("Item Groups: ") + (first ? "10 added, 0" : "0 added, 10") + " already present, 0 refused");
+    EXPECT_EQ(Run("cmdImpItems", itemsBook),
+              std::string("Items: ") + (first ? "300 added, 0" : "0 added, 300") + " already present, 0 refused");
+    EXPECT_EQ(Run("cmdUpdPrlist", pricesBook),
+              std::string("Item Prices: ") + (first ? "300 added, 0" : "0 added, 300") + " already present, 0 refused");
+    EXPECT_EQ(Run("cmdImpAccounts", accountsBook), std::string("Accounts: ") + (first ? "1000 added, 0" : "0 added, 1000") +
+                                                       " already present, 1 refused\nRow 1002: bad number 12a");
+    EXPECT_EQ(Run("cmdImpVouchers", vouchersBook),
+              std::string("Vouchers: ") + (first ? "200 added, 0" : "0 added, 200") + " already present, 2 refused" +
+                  "\nRow " + std::to_string(bad1Row) + ": voucher BAD1: debits and credits differ by 10.00" +
+                  "\nRow " + std::to_string(bad2Row) + ": voucher BAD2: bad number in row " + std::to_string(bad2Row));
+    EXPECT_EQ(model::VouList().VouCount(), vouchersBefore + 200) << "the refused vouchers left no part";
+  }
+  // The progress display named the rows as they were reached.
+  bool sawLastAccountRow = false;
+  for (const std::string& p : host.progress) sawLastAccountRow |= p == "Importing Accounts: row 1002";
+  EXPECT_TRUE(sawLastAccountRow);
+
+  // What was added is what the workbooks hold.
+  model::CAccList& acc = model::AccList();
+  for (int i : {0, 149, 299}) {
+    const int item = acc.FindByName("Part " + std::to_string(i + 1), 1);
+    ASSERT_GE(item, 0);
+    model::AccRec rec;
+    ASSERT_TRUE(acc.GetAcc(item, rec));
+    EXPECT_EQ(rec.code, "P" + std::to_string(1000 + i));
+    EXPECT_NEAR(rec.opBal, i % 7, 1e-9);
+    EXPECT_EQ(model::GrpList().GetName(rec.parent), "Range " + std::to_string(i % 10 + 1));
+    EXPECT_NEAR(model::PrList().GetPrice(0, item, 0, 1), 10 + i * 0.25, 1e-9);
+    EXPECT_NEAR(model::PrList().GetPrice(0, item, 0, 0), 8 + i * 0.25, 1e-9);
+  }
+  EXPECT_LT(acc.FindByName("Client X", 0), 0);
+  for (const auto& [name, op] : opening) {
+    const int a = acc.FindByName(name, 0);
+    ASSERT_GE(a, 0) << name;
+    const double mv = movement.count(name) ? movement.at(name) : 0;
+    ASSERT_NEAR(acc.GetPeriodBal(a, to, from), op + mv, 1e-6) << name;
+  }
+  // The trial balance still balances.
+  bool shown = false;
+  view.inspect = [&](const BrRun& run) {
+    shown = true;
+    double dr = 0, cr = 0, closing = 0;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      dr += GetCellAmt(run, r, 3);
+      cr += GetCellAmt(run, r, 4);
+      closing += GetCellAmt(run, r, 5);
+    }
+    EXPECT_GT(dr, 0);
+    EXPECT_NEAR(dr, cr, 1e-6);
+    EXPECT_NEAR(closing, 0, 1e-6);
+  };
+  Runner().OpenBrowser(*browse, "tb", 0);
+  view.inspect = nullptr;
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(BrowseImportsTest, RowsNamingWhatTheBooksLackAreRefusedByTheirNumber) {
+  const std::string items = Book("items", {{"Name", "Item Group", "Code", "Description", "Unit", "Opening Quantity"},
+                                           {"Bolt", "No Such Range", "", "", "", "1"},
+                                           {"Nut", "", "", "", "", "ten"},
+                                           {"Washer", "", "", "", "", "4"}});
+  EXPECT_EQ(Run("cmdImpItems", items), "Items: 1 added, 0 already present, 2 refused"
+                                       "\nRow 2: unknown item group No Such Range\nRow 3: bad number ten");
+  const std::string prices = Book("prices", {{"Item", "Price List", "Sales Price", "Purchase Price"},
+                                             {"Washer", "No Such List", "1", "1"},
+                                             {"Gasket", "", "1", "1"},
+                                             {"Washer", "", "2.50", "x"}});
+  EXPECT_EQ(Run("cmdUpdPrlist", prices), "Item Prices: 0 added, 0 already present, 3 refused"
+                                         "\nRow 2: unknown price list No Such List\nRow 3: unknown item Gasket"
+                                         "\nRow 4: bad number");
+  const std::string vouchers =
+      Book("vouchers", {{"Voucher", "Date", "Voucher Type", "Account", "Debit", "Credit", "Narration"},
+                        {"A", core::DateText(Day(1, 1)), "Journal", "Nobody", "10", "", ""},
+                        {"A", core::DateText(Day(1, 1)), "Journal", model::AccList().GetAccName(b.capital), "", "10", ""},
+                        {"B", "31/31/2000", "Journal", model::AccList().GetAccName(b.capital), "10", "", ""},
+                        {"C", core::DateText(Day(1, 2)), "Nonsense", model::AccList().GetAccName(b.capital), "10", "", ""},
+                        {"D", core::DateText(Day(1, 2)), "Journal", model::AccList().GetAccName(b.capital), "10", "", ""},
+                        {"D", core::DateText(Day(1, 2)), "Journal", model::AccList().GetAccName(b.expenses[0]), "", "10", ""}});
+  const int32_t before = model::VouList().VouCount();
+  EXPECT_EQ(Run("cmdImpVouchers", vouchers), "Vouchers: 1 added, 0 already present, 3 refused"
+                                             "\nRow 2: voucher A: unknown account Nobody in row 2"
+                                             "\nRow 4: voucher B: bad date 31/31/2000"
+                                             "\nRow 5: voucher C: unknown voucher type Nonsense");
+  EXPECT_EQ(model::VouList().VouCount(), before + 1) << "only voucher D";
+  // Without a chosen workbook nothing is read and nothing is said.
+  seam.next.clear();
+  const size_t seen = host.seen().size();
+  browse->RunCommand("cmdImpAccounts");
+  EXPECT_EQ(host.seen().size(), seen);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The item, cost-centre and group ledgers, the item register, the letter
+// browsers, voucher status and ageing columns of the browse script, checked
+// against sums worked out here from the stored vouchers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "model/vouchers/voubuf.h"
+#include "tests/browsers/browse_fixture.h"
+
+namespace {
+
+using namespace browsers;
+using browse_test::BrowseReportsTest;
+
+// Per item: the vouchers that move it and their quantities in and out.
+struct ItemMoves {
+  std::map<int, std::set<int32_t>> vouchersOf;
+  std::map<int, double> in, out;
+  int lines = 0;
+};
+
+class BrowseLedgersTest : public BrowseReportsTest {
+ protected:
+  int VoucherCount() const override { return 1500; }
+
+  ItemMoves ReadItemMoves() {
+    ItemMoves m;
+    model::VouIter it;
+    model::VouList().IterStart(it, core::DateRange{from, to}, -1, -1, model::kVpItems, 0);
+    model::CVoucher v(0);
+    while (model::VouList().IterNext(it, v)) {
+      if (!(v.hdr.flags & model::kVfPostItems) || (v.hdr.flags & (model::kVfCanceled | model::kVfNoPost))) continue;
+      for (int l = 0; l < v.hdr.cISplit; ++l) {
+        const model::ISplit& s = v.items[size_t(l)];
+        if (s.item < 0 || s.qty == 0) continue;
+        ++m.lines;
+        m.vouchersOf[s.item].insert(it.lastId);
+        (s.qty > 0 ? m.in : m.out)[s.item] += std::fabs(s.qty);
+      }
+    }
+    return m;
+  }
+  // The voucher ids of the table's rows (blank rows and the opening row, -1, left out).
+  static std::vector<int32_t> Ids(const BrRun& run) {
+    std::vector<int32_t> ids;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r)
+      if (!Blank(run, r, 0) && GetCellInt(run, r, 0) >= 0) ids.push_back(GetCellInt(run, r, 0));
+    return ids;
+  }
+};
+
+TEST_F(BrowseLedgersTest, ItemLedgerRunsFromTheOpeningToTheClosingQuantity) {
+  // A canceled sale moves no stock and stays out of the ledger.
+  model::CVoucher canceled = Trade(model::kVtSales, Day(3, 5), b.customers[0], b.items[0], -7, 10);
+  canceled.hdr.flags |= model::kVfCanceled;
+  const int32_t canceledId = Add(canceled);
+  ASSERT_GE(canceledId, 0);
+  const ItemMoves moves = ReadItemMoves();
+  for (size_t i = 0; i < 12 && i < b.items.size(); ++i) {
+    const int item = b.items[i];
+    SCOPED_TRACE(model::AccList().GetAccName(item));
+    SetPeriod(item);
+    const double closing = model::AccList().GetPeriodBal(item, to, from);
+    const double in0 = moves.in.count(item) ? moves.in.at(item) : 0, out0 = moves.out.count(item) ? moves.out.at(item) : 0;
+    const double opening = closing - in0 + out0;  // the books' closing less the moves counted here
+    Open("itemLed", [&](const BrRun& run) {
+      ASSERT_GE(run.table.RowCount(), 1);
+      EXPECT_NEAR(GetCellAmt(run, 0, 9), opening, 1e-6) << "the opening row";
+      double in = 0, out = 0, last = opening;
+      for (int32_t r = 1; r < run.table.RowCount(); ++r) {
+        in += GetCellAmt(run, r, 6);
+        out += GetCellAmt(run, r, 7);
+        EXPECT_NEAR(GetCellAmt(run, r, 9), last + GetCellAmt(run, r, 6) - GetCellAmt(run, r, 7), 1e-6) << "row " << r;
+        last = GetCellAmt(run, r, 9);
+      }
+      const std::vector<int32_t> ids = Ids(run);
+      EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()), moves.vouchersOf.at(item));
+      EXPECT_EQ(ids.size(), moves.vouchersOf.at(item).size()) << "one row a voucher";
+      EXPECT_NEAR(in, in0, 1e-6);
+      EXPECT_NEAR(out, out0, 1e-6);
+      EXPECT_NEAR(last, closing, 1e-6) << "the last balance is the closing quantity";
+    });
+  }
+}
+
+TEST_F(BrowseLedgersTest, ItemRegisterListsEveryPostedLineOfTheItems) {
+  const ItemMoves moves = ReadItemMoves();
+  Open("regItem", [&](const BrRun& run) {
+    EXPECT_EQ(run.table.RowCount(), moves.lines);
+    std::map<int, double> in, out;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const int item = GetCellInt(run, r, 5);
+      in[item] += GetCellAmt(run, r, 6);
+      out[item] += GetCellAmt(run, r, 7);
+      EXPECT_NEAR(GetCellAmt(run, r, 9), (GetCellAmt(run, r, 6) + GetCellAmt(run, r, 7)) * GetCellAmt(run, r, 8), 1e-6);
+    }
+    for (int item : b.items) {
+      EXPECT_NEAR(in[item], moves.in.count(item) ? moves.in.at(item) : 0, 1e-6) << item;
+      EXPECT_NEAR(out[item], moves.out.count(item) ? moves.out.at(item) : 0, 1e-6) << item;
+    }
+  });
+  EXPECT_EQ(view.title, "Item Register");
+}
+
+TEST_F(BrowseLedgersTest, GroupLedgerSumsTheLinesBelowTheGroup) {
+  std::set<int32_t> expected;
+  for (int a : b.customers) expected.insert(post.vouchersOf[a].begin(), post.vouchersOf[a].end());
+  double dr = 0, cr = 0;
+  for (int a : b.customers) {
+    dr += post.dr[a];
+    cr += post.cr[a];
+  }
+  const double closing = model::GrpList().SumPeriodBal(model::kGrpDebtors, to, from, 0);
+  const double opening = closing - (dr - cr);
+  SetPeriod(model::kGrpDebtors);
+  Open("grpLed", [&](const BrRun& run) {
+    ASSERT_GE(run.table.RowCount(), 1);
+    EXPECT_NEAR(GetCellAmt(run, 0, 7), opening, 1e-6);
+    double d = 0, c = 0, last = opening;
+    for (int32_t r = 1; r < run.table.RowCount(); ++r) {
+      const double amt = GetCellAmt(run, r, 6);
+      (amt > 0 ? d : c) += std::fabs(amt);
+      EXPECT_NEAR(GetCellAmt(run, r, 7), last + amt, 1e-6);
+      last = GetCellAmt(run, r, 7);
+    }
+    const std::vector<int32_t> ids = Ids(run);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()), expected);
+    // A voucher never posts to two customers here, so each side adds up.
+    EXPECT_NEAR(d - c, dr - cr, 1e-6);
+    EXPECT_NEAR(last, closing, 1e-6);
+  });
+}
+
+TEST_F(BrowseLedgersTest, CostCentreLedgerListsTheCentresSharesOnly) {
+  model::AccRec rec;
+  model::CAccList::InitAccRec(rec);
+  rec.name = "Branch Office";
+  rec.parent = model::kGrpCostCenter;
+  const int centre = model::AccList().AddAcc(rec);
+  rec.name = "Head Office";
+  const int other = model::AccList().AddAcc(rec);
+  ASSERT_GE(centre, 0);
+  ASSERT_GE(other, 0);
+  // Shares: (month, amount to the centre, amount to the other centre).
+  const struct {
+    int month;
+    double mine, theirs;
+  } shares[] = {{0, 40, 60}, {2, 100, 0}, {5, 0, 75}, {7, 12.5, 12.5}, {11, 30, 0}};
+  std::vector<int32_t> withCentre;
+  double total = 0;
+  for (const auto& s : shares) {
+    model::CVoucher v = Pair(model::kVtJournal, Day(s.month, 9), b.expenses[0], b.capital, s.mine + s.theirs);
+    if (s.mine) v.costSplits[0].push_back(model::CSplit{s.mine, centre});
+    if (s.theirs) v.costSplits[0].push_back(model::CSplit{s.theirs, other});
+    const int32_t id = Add(v);
+    ASSERT_GE(id, 0);
+    if (s.mine) withCentre.push_back(id);
+    total += s.mine;
+  }
+  SetPeriod(centre);
+  Open("CCAccLed", [&](const BrRun& run) {
+    const std::vector<int32_t> ids = Ids(run);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()), std::set<int32_t>(withCentre.begin(), withCentre.end()));
+    double sum = 0;
+    for (int32_t r = 1; r < run.table.RowCount(); ++r) {
+      sum += GetCellAmt(run, r, 6);
+      EXPECT_EQ(GetCellInt(run, r, 5), b.expenses[0]);
+    }
+    EXPECT_NEAR(sum, total, 1e-6);
+    EXPECT_NEAR(GetCellAmt(run, run.table.RowCount() - 1, 7), model::AccList().GetPeriodBal(centre, to, from), 1e-6);
+  });
+}
+
+TEST_F(BrowseLedgersTest, LetterBrowsersShowTheirListsUnderTheDefaultLetterTexts) {
+  const struct {
+    const char* letter;
+    const char* list;
+    const char* subject;
+  } cases[] = {{"OsBillsPartyMult", "PartyBills", "Sub: Outstanding bills reminder"},
+               {"LedConfirmation", "AccountLedger", "Sub: Ledger Confirmation"}};
+  SetPeriod(b.customers[0]);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    std::vector<int32_t> listIds, letterIds;
+    view.inspect = [&](const BrRun& run) { listIds = Ids(run); };
+    Runner().RunBrowser(*browse, BrowserIndex(c.list), 0);
+    view.inspect = [&](const BrRun& run) {
+      letterIds = Ids(run);
+      EXPECT_NE(run.def.headerText.find(c.subject), std::string::npos) << run.def.headerText;
+      EXPECT_NE(run.def.headerText.find("{pName}"), std::string::npos);
+      EXPECT_FALSE(run.def.footerText.empty());
+      EXPECT_TRUE(run.def.flags & kBrLtrHead) << "printed on the letterhead";
+    };
+    ASSERT_GE(BrowserIndex(c.letter), 0);
+    Runner().RunBrowser(*browse, BrowserIndex(c.letter), 0);
+    view.inspect = nullptr;
+    EXPECT_FALSE(letterIds.empty());
+    EXPECT_EQ(letterIds, listIds);
+    EXPECT_TRUE(host.seen().empty());
+  }
+}
+
+TEST_F(BrowseLedgersTest, DayBookAndRegistersShowTheVoucherStatus) {
+  // Canceled and not-posted vouchers are listed only on the user's choice;
+  // an audited one always is.
+  model::CVoucher audited = Pair(model::kVtJournal, Day(4, 2), b.expenses[0], b.capital, 5);
+  audited.hdr.flags |= model::kVfAudited;
+  const int32_t id = Add(audited);
+  ASSERT_GE(id, 0);
+  const int32_t status = model::GetStatus(audited.hdr);
+  ASSERT_EQ(status, 1);
+  for (const char* name : {"daybook", "regJrnl", "recent"}) {
+    SCOPED_TRACE(name);
+    Open(name, [&](const BrRun& run) {
+      int found = 0, others = 0;
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        if (GetCellInt(run, r, 0) == id) {
+          ++found;
+          EXPECT_EQ(GetCellInt(run, r, 1), status);
+        } else if (GetCellInt(run, r, 1) != 0) {
+          ++others;
+        }
+      }
+      EXPECT_EQ(found, 1);
+      EXPECT_EQ(others, 0) << "the generated vouchers are plain";
+    });
+  }
+}
+
+TEST_F(BrowseLedgersTest, AgeingColumnsFollowTheCompanysSlabs) {
+  const struct {
+    std::vector<int32_t> slabs;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {{30, 60, 90}, {"Party", "0 - 30 Days", "31 - 60 Days", "61 - 90 Days", "Above 90 Days", "Total"}},
+      {{15, 45}, {"Party", "0 - 15 Days", "16 - 45 Days", "Above 45 Days", "Total"}},
+      {{}, {"Party", "Pending", "Total"}},
+  };
+  for (const auto& c : cases) {
+    br_test::SetSlabs(c.slabs);
+    Open("Ageing", [&](const BrRun& run) {
+      std::vector<std::string> titles;
+      for (const BrCol& col : run.cols) titles.push_back(col.title);
+      EXPECT_EQ(titles, c.titles);
+      // The total is the sum of the slabs, row by row, so no slab fell
+      // outside the columns.
+      ASSERT_GT(run.table.RowCount(), 0);
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        double s = 0;
+        for (size_t k = 1; k + 1 < c.titles.size(); ++k) s += GetCellAmt(run, r, int(k));
+        EXPECT_NEAR(s, GetCellAmt(run, r, int(c.titles.size() - 1)), 1e-6) << "row " << r;
+      }
+    });
+  }
+}
+
+}  // namespace

@@ -405,5 +405,24 @@ TEST_F(CounterTest, CustomValuesAreAskedForNewLinesAndTheVoucherAndStoredWithThe
   EXPECT_EQ(v.addInfo, "Asha Rao\tLake Road");
 }
 
+
+// In code mode a typed letter or digit jumps to the code edit, except from
+// the edits that take it: a date is typed in digits.
+TEST_F(CounterTest, DigitsTypedInTheDateEditWentToTheCodeEdit) {
+  Config(0, "Dated", model::kCcUseCode | model::kCcEditDate | model::kCcDefault);
+  script.Expect(226, [this](DialogDriver& d) {
+    d.Focus(kDate);
+    d.Key('1');
+    EXPECT_EQ(d.FocusId(), kDate);
+    EXPECT_EQ(d.Text(kCode), "");
+    d.Focus(kList);
+    d.Key('1');
+    EXPECT_EQ(d.FocusId(), kCode);
+    EXPECT_EQ(d.Text(kCode), "1");
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+}
+
 }  // namespace
 }  // namespace vouentry_test

@@ -405,5 +405,54 @@ TEST_F(CounterTest, CustomValuesAreAskedForNewLinesAndTheVoucherAndStoredWithThe
   EXPECT_EQ(v.addInfo, "Asha Rao\tLake Road");
 }
 
+
+// In code mode a typed letter or digit jumps to the code edit, except from
+// the edits that take it: a date is typed in digits.
+TEST_F(CounterTest, DigitsTypedInTheDateEditWentToTheCodeEdit) {
+  Config(0, "Dated", model::kCcUseCode | model::kCcEditDate | model::kCcDefault);
+  script.Expect(226, [this](DialogDriver& d) {
+    d.Focus(kDate);
+    d.Key('1');
+    EXPECT_EQ(d.FocusId(), kDate);
+    EXPECT_EQ(d.Text(kCode), "");
+    d.Focus(kList);
+    d.Key('1');
+    EXPECT_EQ(d.FocusId(), kCode);
+    EXPECT_EQ(d.Text(kCode), "1");
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+}
+
+// The lines' custom values go into the voucher as copies: a sale the
+// store refuses keeps them for the next Add Voucher.
+TEST_F(CounterTest, ASaleRefusedByTheStoreLostTheLinesCustomValues) {
+  Config(0, "Custom", model::kCcUseGun | model::kCcEditCusFld | model::kCcEditCusFldItem | model::kCcDefault);
+  ASSERT_EQ(model::CusData().AddField(161, "Colour", 0), 1);
+  model::CusData().dialogs.editValues = [](int place, std::string& block, const uint8_t*, int32_t, int32_t index,
+                                           int32_t, int) {
+    if (place == 161) block = index == 0 ? "Red" : "Blue";
+    return true;
+  };
+  int refusals = 1;
+  model::VouList().hooks.beforeAdd = [&refusals](model::CVoucher&) { return refusals-- > 0 ? 0 : 1; };
+  const int32_t count = model::VouList().VouCount();
+  script.Expect(226, [this](DialogDriver& d) {
+    Scan(d, "P1");
+    Scan(d, "I7");
+    d.Click(ui::kIdOk);  // refused by the hook: the sale stays
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 2);
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  ASSERT_EQ(model::VouList().VouCount(), count + 1);
+  const model::CVoucher v = Last();
+  ASSERT_EQ(v.hdr.cISplit, 2);
+  EXPECT_EQ(v.itemCusData[0], "Red");
+  EXPECT_EQ(v.itemCusData[1], "Blue");
+}
+
 }  // namespace
 }  // namespace vouentry_test

@@ -215,5 +215,45 @@ TEST_F(HistoryTest, PrintOffersTheFormatsOfTheSalesConfiguration) {
   EXPECT_EQ(pages, (std::vector<std::string>{"Front Slip Copy"}));
 }
 
+
+// Sales deleted by another user after the list was made do not read: the
+// viewer showed the deleted header's line count and amount over the lines
+// left from the sale shown before.
+TEST_F(HistoryTest, ADeletedSaleInTheViewerShowedTheLinesOfTheSaleBefore) {
+  for (int i = 0; i < 4; ++i) Sale(0, i + 1, 10, today, 0, "Name" + std::to_string(i) + "\tRoad " + std::to_string(i));
+  script.Expect(312, [this](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 4);
+    ASSERT_EQ(model::VouList().Delete(1, 0), 1);
+    ASSERT_EQ(model::VouList().Delete(2, 0), 1);
+    script.Expect(313, [this](DialogDriver& v) {
+      EXPECT_EQ(v.Text(kName), "Name0");
+      EXPECT_EQ(v.dialog().GetRowCount(kList), 2);
+      for (int pos = 2; pos <= 3; ++pos) {
+        v.Click(kNext);
+        EXPECT_EQ(v.Text(kPosition), std::to_string(pos) + " / 4");
+        for (int id : {kNumber, kName, kAddress}) EXPECT_EQ(v.Text(id), "") << "position " << pos << ", control " << id;
+        EXPECT_EQ(v.dialog().GetRowCount(kList), 0) << "position " << pos;
+        EXPECT_EQ(v.Text(kSaleTotal), "0.00") << "position " << pos;
+        EXPECT_EQ(v.Text(kDiscount), "0.00") << "position " << pos;
+        v.Click(kPrint);  // nothing to print: no formats offered
+      }
+      v.Click(kNext);
+      EXPECT_EQ(v.Text(kName), "Name3");
+      EXPECT_EQ(v.Text(kAddress), "Road 3");
+      ASSERT_EQ(v.dialog().GetRowCount(kList), 2);
+      EXPECT_EQ(v.dialog().GetCell(kList, 0, 1), "4");
+      EXPECT_EQ(v.Text(kSaleTotal), "41.00");  // 4 x 10 + 1
+      v.Click(ui::kIdOk);
+    });
+    d.Select(kList, 0);
+    d.Click(kOpen);
+    d.Click(ui::kIdOk);
+  });
+  std::unique_ptr<core::ListboxServer> list = CcConfig().GetUserList();
+  vouentry::CCcHist dlg(*list, 0);
+  dlg.DoModal();
+  EXPECT_TRUE(host.picks.empty());
+}
+
 }  // namespace
 }  // namespace vouentry_test

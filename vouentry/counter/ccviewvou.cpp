@@ -76,7 +76,9 @@ void CCcViewVou::ShowVoucher() {
                           ? std::string()
                           : info.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1));
   } else {
-    // A sale deleted since the list was made shows nothing of another one.
+    // A sale deleted since the list was made shows nothing: a failed read
+    // leaves its header (counts, amount) over the lines of the sale before.
+    model::CVouList::InitVoucher(m_vou);
     for (int id : {kNumber, kDate, kName, kAddress}) SetText(id, "");
   }
   m_list.SetRowCount(m_vou.hdr.cISplit);

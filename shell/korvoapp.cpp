@@ -110,6 +110,7 @@ void CKorvoApp::JoinModel() {
   printing::JoinReportPrinter();
   printing::JoinPagePrinting();
   JoinVoucherPrinting();
+  RegisterVouFormatDesign(commands_);
   JoinCashCounter(commands_);
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from

@@ -204,6 +204,10 @@ void CEdVFmt::OnMouse(const ui::MouseEvent& e) {
       if (view_.Dragging()) {
         view_.DragTo(e.x, e.y);
         Invalidate();
+      } else {
+        const int handle = view_.HandleAt(e.x, e.y);
+        SetOwnerCursor(kPage, handle == 1 ? ui::CursorKind::kSizeNWSE
+                              : handle == 2 ? ui::CursorKind::kSizeAll : ui::CursorKind::kArrow);
       }
       break;
     case ui::MouseEvent::kLeftUp:

@@ -18,6 +18,11 @@ enum Vk { kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40 };
 
 }  // namespace
 
+int VFmtView::HandleAt(int x, int y) const {
+  if (Inside(resize_, x, y)) return 1;
+  return Inside(move_, x, y) ? 2 : 0;
+}
+
 bool VFmtView::ButtonDown(int x, int y) {
   const VFmtHit* h = Selected();
   const int lineH = LineHeight();

@@ -98,6 +98,8 @@ class VFmtView {
   ui::Rect DragRect() const { return drag_; }
   // Stores the result of the drag; false when none was running.
   bool ButtonUp(int x, int y);
+  // Which handle of the selection a pixel is on: 1 resize, 2 move, 0 none.
+  int HandleAt(int x, int y) const;
   // The arrow keys on a selected text (VK codes 37 to 40); 1 for every arrow.
   int ArrowKey(int vk);
 

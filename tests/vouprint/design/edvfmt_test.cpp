@@ -180,6 +180,11 @@ TEST_F(EdVFmtTest, DraggedTextByMouseStaysInItsSection) {
     ASSERT_EQ(SelectedKind(d), VFmtHit::kBodyText);
     const ui::Rect m = Dlg(d).View().MoveHandle();
     const int x = (m.left + m.right) / 2, y = (m.top + m.bottom) / 2;
+    d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kMove, x, y);
+    EXPECT_EQ(d.dialog().OwnerCursor(CEdVFmt::kPage), ui::CursorKind::kSizeAll);
+    const ui::Rect r = Dlg(d).View().ResizeHandle();
+    d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kMove, r.left + 1, r.top + 1);
+    EXPECT_EQ(d.dialog().OwnerCursor(CEdVFmt::kPage), ui::CursorKind::kSizeNWSE);
     d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kLeftDown, x, y);
     EXPECT_TRUE(Dlg(d).View().Dragging());
     d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kMove, x + 300, y + 300);

@@ -5,6 +5,7 @@
 
 #include "model/custom/cusvou.h"
 #include "tests/vouprint/design/design_fixture.h"
+#include "vouprint/design/lstvoufmt.h"
 #include "vouprint/design/newvfmt.h"
 
 namespace {
@@ -125,6 +126,51 @@ TEST_F(DesignTest, NewFormatFromTheChosenBuiltIn) {
   const auto offered = vouprint::OfferedBuiltIns(store, 0, r.Slot(1).applId);
   ASSERT_FALSE(offered.empty());
   EXPECT_EQ(r.Slot(1).surface, store.BuiltIn(offered[0].second).surface);
+}
+
+}  // namespace
+
+namespace {
+
+using vouprint::CLstVouFmt;
+
+TEST_F(DesignTest, AppliesToShowsTheKindCheckedAndLocked) {
+  Put(0, "Invoice with Items", "Invoice");
+  store.Slot(0).format = vouprint::kFmtHtml;
+  ASSERT_EQ(store.Save(), 1);
+  script.Expect(CNewVFmt::kTemplate, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Voucher Format Applies To");
+    EXPECT_EQ(d.dialog().GetCheck(CNewVFmt::kHtml), 1);
+    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kHtml));
+    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kDeo));
+    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kCustom)) << "no custom voucher type in use";
+    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kCustomCombo));
+    d.SetText(CNewVFmt::kName, "Web Invoice");
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(vouprint::EditProperties(store, 0), 1);
+  const CVouPrn r = Reread();
+  EXPECT_EQ(r.Slot(0).name, "Web Invoice");
+  EXPECT_EQ(r.Slot(0).format, vouprint::kFmtHtml);
+  EXPECT_EQ(r.Slot(0).applId, 5);
+}
+
+TEST_F(DesignTest, EnterOnTheEmptyListStartsAdd) {
+  core::Company().CurUser().returnForNext = 1;
+  script.Expect(CLstVouFmt::kTemplate, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetText(CLstVouFmt::kCounter).find("No "), 0u) << d.dialog().GetText(CLstVouFmt::kCounter);
+    d.Focus(CLstVouFmt::kList);
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(static_cast<CLstVouFmt&>(d.dialog()).SelectedSlot(), 0) << "the new format is listed";
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(CNewVFmt::kTemplate, [](DialogDriver& d) {
+    d.SetText(CNewVFmt::kName, "Web");
+    d.Click(CNewVFmt::kHtml);
+    d.Click(ui::kIdOk);
+  });
+  vouprint::EditFormats(store, hooks);
+  EXPECT_EQ(Names(Reread()), std::vector<std::string>{"Web"});
 }
 
 }  // namespace

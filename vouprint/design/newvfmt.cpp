@@ -31,7 +31,8 @@ bool CNewVFmt::OnInitDialog() {
     c.combo.Fill();
   }
   const int radios[] = {kStandard, kCustom, kCounter};
-  CheckRadio(kStandard, kCounter, radios[choice_.appliesType >= 0 && choice_.appliesType <= 2 ? choice_.appliesType : 0]);
+  const int checked = radios[choice_.appliesType >= 0 && choice_.appliesType <= 2 ? choice_.appliesType : 0];
+  for (int id : radios) SetCheck(id, id == checked ? 1 : 0);
   Enable(kCustom, customs_ && customs_->Count() > 0);
   Enable(kCounter, counters_ && counters_->Count() > 0);
   SetCheck(kHtml, choice_.html ? 1 : 0);
@@ -46,8 +47,15 @@ bool CNewVFmt::OnInitDialog() {
   return true;
 }
 
+// The radios' ids are not a range (1608, 1699, 1610): each is asked.
+int CNewVFmt::CheckedRadio() const {
+  for (int id : {kCustom, kCounter})
+    if (GetCheck(id)) return id;
+  return kStandard;
+}
+
 void CNewVFmt::EnableCombos() {
-  const int r = GetCheckedRadio(kStandard, kCounter);
+  const int r = CheckedRadio();
   Enable(kTypeCombo, r == kStandard);
   Enable(kCustomCombo, r == kCustom);
   Enable(kCounterCombo, r == kCounter);
@@ -58,7 +66,7 @@ void CNewVFmt::OnOK() {
   c.name = GetText(kName).substr(0, kNameMax);
   c.html = GetCheck(kHtml) ? 1 : 0;
   c.deo = GetCheck(kDeo) ? 1 : 0;
-  switch (GetCheckedRadio(kStandard, kCounter)) {
+  switch (CheckedRadio()) {
     case kCustom:
       c.appliesType = 1;
       c.applId = customCombo_.GetSelId();

@@ -35,6 +35,7 @@ class CNewVFmt : public shell::CBaseDlg {
 
  private:
   void EnableCombos();
+  int CheckedRadio() const;
 
   const CVouPrn& store_;
   int slot_;

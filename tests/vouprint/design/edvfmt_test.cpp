@@ -109,6 +109,22 @@ TEST_F(EdVFmtTest, OnlyLoopIsNotDeletedAndSecondIsAfterAsking) {
   EXPECT_EQ(host.seen().size(), 1u);
 }
 
+TEST_F(EdVFmtTest, ZoomButtonsStepByTwoAndStop) {
+  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
+    std::vector<int> widths;
+    for (int i = 0; i < 5; ++i) {
+      d.Click(CEdVFmt::kZoomOut);
+      widths.push_back(Dlg(d).View().CellWidth());
+    }
+    EXPECT_EQ(widths, (std::vector<int>{8, 6, 4, 2, 2}));
+    for (int i = 0; i < 30; ++i) d.Click(CEdVFmt::kZoomIn);
+    EXPECT_EQ(Dlg(d).View().CellWidth(), 50);
+    EXPECT_TRUE(d.dialog().IsVisible(CEdVFmt::kHScroll)) << "60 cells of 50 pixels overflow the page area";
+    d.Click(ui::kIdCancel);
+  });
+  vouprint::EditLayout(store, 0, hooks);
+}
+
 TEST_F(EdVFmtTest, ButtonsFollowTheKindSelected) {
   store.Slot(0).isDiffHdr = 1;
   script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
@@ -134,6 +150,10 @@ TEST_F(EdVFmtTest, UncheckingTheFirstPageHeaderShowsTheCommonOneAndKeepsItsTexts
     EXPECT_TRUE(Dlg(d).View().showLastFooter);
     EXPECT_TRUE(d.dialog().IsVisible(CEdVFmt::kFirstHdr));
     EXPECT_EQ(d.dialog().GetCheck(CEdVFmt::kLastFtr), 1);
+    EXPECT_EQ(d.dialog().GetCheck(CEdVFmt::kFirstHdr), 1) << "two radio groups";
+    d.Click(CEdVFmt::kRestFtr);
+    EXPECT_FALSE(Dlg(d).View().showLastFooter);
+    EXPECT_EQ(d.dialog().GetCheck(CEdVFmt::kFirstHdr), 1);
     d.Click(CEdVFmt::kDiffHdr);
     EXPECT_FALSE(Dlg(d).View().showFirstHeader);
     EXPECT_FALSE(d.dialog().IsVisible(CEdVFmt::kFirstHdr));

@@ -5,6 +5,7 @@
 
 #include "model/custom/cusvou.h"
 #include "tests/vouprint/design/design_fixture.h"
+#include "dialogs/pickdlg.h"
 #include "vouprint/design/lstvoufmt.h"
 #include "vouprint/design/newvfmt.h"
 
@@ -171,6 +172,44 @@ TEST_F(DesignTest, EnterOnTheEmptyListStartsAdd) {
   });
   vouprint::EditFormats(store, hooks);
   EXPECT_EQ(Names(Reread()), std::vector<std::string>{"Web"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignTest, CustomTypeBasedOnPurchaseOffersThePurchaseBuiltIns) {
+  model::CusVouRec cv{};
+  cv.name = "Import Purchase";
+  cv.inUse = 1;
+  cv.vouType = 3;
+  cv.vNumSer = -1;
+  ASSERT_EQ(model::CusVou().PutDef(0, cv), 1);
+  script.Expect(CNewVFmt::kTemplate, [](DialogDriver& d) {
+    d.SetText(CNewVFmt::kName, "Imports");
+    ASSERT_TRUE(d.dialog().IsEnabled(CNewVFmt::kCustom));
+    d.Click(CNewVFmt::kCustom);
+    EXPECT_TRUE(d.dialog().IsEnabled(CNewVFmt::kCustomCombo));
+    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kTypeCombo));
+    EXPECT_EQ(d.dialog().GetItemText(CNewVFmt::kCustomCombo, d.dialog().GetCurSel(CNewVFmt::kCustomCombo)),
+              "Import Purchase");
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(135, [](DialogDriver& d) {
+    auto& pick = static_cast<shell::CLstDlg&>(d.dialog());
+    const int id = pick.ListControlId();
+    std::vector<std::string> shown;
+    for (int i = 0; i < d.dialog().GetCount(id); ++i) shown.push_back(d.dialog().GetItemText(id, i));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Purchase Voucher (With Dr/Cr columns)", "Purchase with Items"}));
+    d.Select(id, 1);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(vouprint::NewFormat(store, hooks), 1);
+  const CVouPrn r = Reread();
+  EXPECT_EQ(r.Slot(0).appliesType, 1);
+  EXPECT_EQ(r.Slot(0).applId, 0);
+  EXPECT_EQ(r.Slot(0).column.size(), store.Slot(0).column.size());
+  EXPECT_EQ(r.GetLinkName(0), "");  // the store read here has no custom-type seam
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ CEdVFmtCol::CEdVFmtCol(VPrnColumn& column, const DesignHooks& hooks, ui::WindowH
 bool CEdVFmtCol::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const int a = col_.align & PrnFont::kAlignCenter ? kCenter : col_.align & PrnFont::kAlignRight ? kRight : kLeft;
-  CheckRadio(kLeft, kRight, a);
+  // The radios' ids are no range (1222, 1647, 1223): each is set and asked.
+  for (int id : {kLeft, kCenter, kRight}) SetCheck(id, id == a ? 1 : 0);
   SetLimit(kWidth, 4);
   SetText(kWidth, std::to_string(col_.width));
   for (int id : {kTitle, kTotal, kCarry}) SetLimit(id, int(kTextMax));
@@ -39,8 +40,7 @@ bool CEdVFmtCol::OnInitDialog() {
 }
 
 void CEdVFmtCol::OnOK() {
-  const int r = GetCheckedRadio(kLeft, kRight);
-  col_.align = r == kCenter ? PrnFont::kAlignCenter : r == kRight ? PrnFont::kAlignRight : PrnFont::kAlignLeft;
+  col_.align = GetCheck(kCenter) ? PrnFont::kAlignCenter : GetCheck(kRight) ? PrnFont::kAlignRight : PrnFont::kAlignLeft;
   // A width is a count of characters: a typed negative one is taken as 0.
   col_.width = std::max(0, ReadInt(GetText(kWidth), 4));
   col_.title = GetText(kTitle).substr(0, kTextMax);

@@ -211,13 +211,20 @@ TEST_F(DesignTest, ColumnsDialogClampsTitleHeightAndKeepsEditsOfEditColumn) {
 TEST_F(DesignTest, EditColumnTakesNoNegativeWidth) {
   vouprint::VPrnColumn c;
   c.width = 8;
+  c.align = vouprint::PrnFont::kAlignCenter;
   script.Expect(vouprint::CEdVFmtCol::kTemplate, [](DialogDriver& d) {
+    using E = vouprint::CEdVFmtCol;
+    EXPECT_EQ(d.dialog().GetCheck(E::kCenter), 1);
+    EXPECT_EQ(d.dialog().GetCheck(E::kLeft), 0);
+    d.Click(E::kLeft);
+    d.Click(E::kCenter);
     d.SetText(vouprint::CEdVFmtCol::kWidth, "-5");
     d.Click(ui::kIdOk);
   });
   vouprint::CEdVFmtCol dlg(c, hooks);
   ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
   EXPECT_EQ(c.width, 0);
+  EXPECT_EQ(c.align, int32_t(vouprint::PrnFont::kAlignCenter));
 }
 
 TEST_F(DesignTest, EditTextLogoOnTextPrinterAndTemplateKept) {

@@ -212,6 +212,12 @@ TEST_F(EdVFmtTest, DraggedTextByMouseStaysInItsSection) {
     const vouprint::VPrnText& t = w.surface[0].texts[0];
     EXPECT_EQ(t.yPos + t.height, w.surface[0].height) << "down to the section's bottom, no further";
     EXPECT_EQ(t.xPos, 2 + 300 / Dlg(d).View().CellWidth());
+    const int x0 = t.xPos;
+    EXPECT_EQ(Dlg(d).OnKey(ui::kVkLeft), 1);
+    EXPECT_EQ(t.xPos, x0 - 1) << "the arrow keys move the selected text";
+    EXPECT_EQ(Dlg(d).OnKey(ui::kVkDown), 1);
+    EXPECT_EQ(Dlg(d).OnKey(ui::kVkF2), 0) << "other keys are not the designer's";
+    EXPECT_EQ(t.yPos + t.height, w.surface[0].height) << "not below its section";
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::EditLayout(store, 0, hooks), 1);

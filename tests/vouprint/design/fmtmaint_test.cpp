@@ -8,11 +8,13 @@
 #include "dialogs/pickdlg.h"
 #include "vouprint/design/lstvoufmt.h"
 #include "vouprint/design/newvfmt.h"
+#include "vouprint/design/vfhtml.h"
 
 namespace {
 
 using vouprint::CNewVFmt;
 using vouprint::CVouPrn;
+using vouprint::VPrnFmt;
 using ui::testing::DialogDriver;
 
 TEST_F(DesignTest, CopiesAreNumberedFromTwoAndAFreedNumberIsUsedAgain) {
@@ -210,6 +212,33 @@ TEST_F(DesignTest, CustomTypeBasedOnPurchaseOffersThePurchaseBuiltIns) {
   EXPECT_EQ(r.Slot(0).applId, 0);
   EXPECT_EQ(r.Slot(0).column.size(), store.Slot(0).column.size());
   EXPECT_EQ(r.GetLinkName(0), "");  // the store read here has no custom-type seam
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignTest, DesignOfHtmlAndBillFormatsIsSavedWhenTheirDialogsClose) {
+  store.Slot(0).inUse = 1;
+  store.Slot(0).name = "Web";
+  store.Slot(0).format = vouprint::kFmtHtml;
+  store.Slot(1).inUse = 1;
+  store.Slot(1).name = "Bill";
+  store.Slot(1).format = vouprint::kFmtDeo;
+  ASSERT_EQ(store.Save(), 1);
+  script.Expect(vouprint::CVfHtml::kTemplate, [](DialogDriver& d) {
+    d.SetText(vouprint::CVfHtml::kDetLines, "12");
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(vouprint::EditLayout(store, 0, hooks), 1);
+  hooks.editDeo = [](VPrnFmt& f) {
+    f.deo.pageWidth = 40;
+    return false;  // closed without OK: what it changed is saved all the same
+  };
+  ASSERT_EQ(vouprint::EditLayout(store, 1, hooks), 1);
+  const CVouPrn r = Reread();
+  EXPECT_EQ(r.Slot(0).nHtmlDet, 12);
+  EXPECT_EQ(r.Slot(1).deo.pageWidth, 40);
 }
 
 }  // namespace

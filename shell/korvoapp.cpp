@@ -124,6 +124,7 @@ void CKorvoApp::JoinModel() {
   printing::JoinPagePrinting();
   printing::JoinScriptReports();  // "rptStart" and View Report
   JoinVoucherPrinting();
+  RegisterVouFormatDesign(commands_);
   JoinCashCounter(commands_);
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from

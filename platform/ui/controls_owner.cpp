@@ -154,6 +154,8 @@ void Dialog::SetOwnerCursor(int id, CursorKind cursor) {
   switch (cursor) {
     case CursorKind::kSizeWE: w->setCursor(Qt::SizeHorCursor); break;
     case CursorKind::kWait: w->setCursor(Qt::WaitCursor); break;
+    case CursorKind::kSizeAll: w->setCursor(Qt::SizeAllCursor); break;
+    case CursorKind::kSizeNWSE: w->setCursor(Qt::SizeFDiagCursor); break;
     default: w->unsetCursor(); break;
   }
 }

@@ -1,0 +1,61 @@
+// Voucher Copies: a list of copy names; Add asks a name prefilled "Copy %d",
+// Delete removes the selected one but never the last.
+#include "vouprint/design/copiesdlg.h"
+
+#include <algorithm>
+
+#include "core/msgbox.h"
+#include "dialogs/acceptdlg.h"
+
+namespace vouprint {
+
+CCopiesDlg::CCopiesDlg(VPrnFmt& format, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_COPIES.HTM"), fmt_(format), count_(format.nCopies), names_(format.copyName) {}
+
+bool CCopiesDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  count_ = std::clamp<int32_t>(count_, 1, VPrnFmt::kMaxCopies);
+  Fill();
+  On(kList, ui::kSelChange, [this] { UpdateButtons(); });
+  OnClick(kAdd, [this] {
+    if (count_ + 1 >= VPrnFmt::kMaxCopies) return;
+    std::string name = "Copy " + std::to_string(count_ + 1);
+    if (!shell::AskText("Enter name for copy", name, int(kNameMax) + 1)) return;
+    if (name.empty()) {
+      core::MsgBoxIdWarn(kMsgBlank, "Copy Name");
+      return;
+    }
+    names_[size_t(count_)] = name.substr(0, kNameMax);
+    ++count_;
+    Fill();
+  });
+  OnClick(kDelete, [this] {
+    const int sel = GetCurSel(kList);
+    if (count_ < 2 || sel < 0 || sel >= count_) return;
+    for (int i = sel; i + 1 < count_; ++i) names_[size_t(i)] = names_[size_t(i + 1)];
+    names_[size_t(count_ - 1)].clear();
+    --count_;
+    Fill();
+  });
+  return true;
+}
+
+void CCopiesDlg::Fill() {
+  ResetContent(kList);
+  for (int i = 0; i < count_; ++i) AddString(kList, names_[size_t(i)]);
+  SetText(kCount, std::to_string(count_) + " Copies");
+  UpdateButtons();
+}
+
+void CCopiesDlg::UpdateButtons() {
+  Enable(kDelete, GetCurSel(kList) >= 0);
+  Enable(kAdd, count_ + 1 < VPrnFmt::kMaxCopies);
+}
+
+void CCopiesDlg::OnOK() {
+  fmt_.nCopies = count_;
+  fmt_.copyName = names_;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace vouprint

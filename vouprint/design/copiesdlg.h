@@ -1,0 +1,35 @@
+// CCopiesDlg: Voucher Copies (template 298): how many copies of a voucher a
+// format prints and the name of each; the format changes only on OK.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "dialogs/basedlg.h"
+#include "vouprint/vprnfmt.h"
+
+namespace vouprint {
+
+class CCopiesDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 298;
+  static constexpr int kList = 1004, kCount = 1017, kAdd = 1013, kDelete = 1015;
+  static constexpr int kMsgBlank = 57684;   // "%s cannot be blank."
+  static constexpr size_t kNameMax = 50;
+
+  CCopiesDlg(VPrnFmt& format, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void Fill();
+  void UpdateButtons();
+
+  VPrnFmt& fmt_;
+  int32_t count_;
+  std::array<std::string, VPrnFmt::kMaxCopies> names_;
+};
+
+}  // namespace vouprint

@@ -1,0 +1,75 @@
+// The format list: rows from CVouPrn::MakeList, refreshed after every
+// operation that changed the store.
+#include "vouprint/design/lstvoufmt.h"
+
+#include "core/company.h"
+
+namespace vouprint {
+
+CLstVouFmt::CLstVouFmt(CVouPrn& store, const DesignHooks& hooks, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_LST_VOUFMT.HTM", 1, 0, 1, &view_), store_(store), hooks_(hooks) {}
+
+bool CLstVouFmt::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetDefId(core::Company().UseReturnForNext() ? shell::kNextFieldId : ui::kIdOk);
+  view_.Attach(*this, kList);
+  view_.SetCellText([this](int, int entry, int col) -> std::string {
+    if (!list_ || entry < 0) return {};
+    const int slot = list_->IdOfEntry(entry);
+    if (col == 0) return slot >= 0 && slot < CVouPrn::kSlots && store_.Slot(slot).inUse ? store_.Slot(slot).name : "";
+    return store_.GetLinkName(slot);
+  });
+  view_.Init(nullptr, 0, {{"Name", 60, false}, {"Voucher Type", 40, false}}, kAdd, kDesign, kDelete, CVouPrn::kSlots,
+             kCounter, "Voucher printing format");
+  Refresh();
+  auto refreshIf = [this](int changed) {
+    if (changed) Refresh();
+  };
+  OnClick(kAdd, [this, refreshIf] { refreshIf(NewFormat(store_, hooks_)); });
+  auto design = [this, refreshIf] {
+    const int slot = SelectedSlot();
+    if (slot >= 0) refreshIf(EditLayout(store_, slot, hooks_));
+  };
+  OnClick(kDesign, design);
+  On(kList, ui::kDblClick, design);
+  OnClick(kDelete, [this] { OnSelected(DeleteFormat); });
+  OnClick(kAppliesTo, [this] { OnSelected(EditProperties); });
+  OnClick(kCopy, [this] { OnSelected(CopyToNew); });
+  OnClick(shell::kNextFieldId, [this] { OnEnter(); });
+  SetFocus(kList);
+  return false;
+}
+
+void CLstVouFmt::OnSelected(int (*op)(CVouPrn&, int)) {
+  const int slot = SelectedSlot();
+  if (slot >= 0 && op(store_, slot)) Refresh();
+}
+
+int CLstVouFmt::SelectedSlot() const {
+  const int id = view_.GetSelId();
+  return id >= 0 && id < CVouPrn::kSlots && store_.Slot(id).inUse ? id : -1;
+}
+
+void CLstVouFmt::Refresh() {
+  view_.SaveSel();
+  list_ = store_.MakeList();
+  view_.SetList(list_.get());
+  view_.Reload();
+  view_.RestoreSel();
+  if (view_.GetSelRow() < 0 && view_.GetRowCount() > 0) view_.SelectRow(0);
+}
+
+void CLstVouFmt::OnEnter() {
+  if (FocusId() == ui::kIdOk) {
+    SendCommand(ui::kIdOk);
+  } else if (FocusId() != kList) {
+    NextDlgCtrl();
+  } else if (view_.GetRowCount() == 0) {
+    SendCommand(kAdd);
+    NextDlgCtrl();
+  } else {
+    SendCommand(kDesign);
+  }
+}
+
+}  // namespace vouprint

@@ -1,0 +1,89 @@
+// Create New Voucher Format: one combo per kind of applicability, enabled
+// while its radio is checked; OK keeps the dialog open on a name that is
+// empty or another format's.
+#include "vouprint/design/newvfmt.h"
+
+#include "model/counter/ccconfig.h"
+#include "model/custom/cusvou.h"
+#include "model/vouchers/voutype.h"
+
+namespace vouprint {
+
+CNewVFmt::CNewVFmt(const CVouPrn& store, int slot, NewFmtChoice& choice, int mode, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_NEWVFMT.HTM"), store_(store), slot_(slot), choice_(choice), mode_(mode) {}
+
+bool CNewVFmt::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  counters_ = model::CcConfig().GetUserList();
+  customs_ = model::CusVou().FillList();
+  SetLimit(kName, int(kNameMax));
+  SetText(kName, choice_.name.substr(0, kNameMax));
+  struct ComboOf {
+    shell::CListCombo& combo;
+    int id;
+    core::ListboxServer* list;
+  };
+  for (ComboOf c : {ComboOf{typeCombo_, kTypeCombo, &const_cast<core::ListboxServer&>(model::VouTypeList())},
+                    ComboOf{customCombo_, kCustomCombo, customs_.get()},
+                    ComboOf{counterCombo_, kCounterCombo, counters_.get()}}) {
+    c.combo.Attach(*this, c.id);
+    c.combo.Init(c.list, choice_.applId);
+    c.combo.Fill();
+  }
+  const int radios[] = {kStandard, kCustom, kCounter};
+  const int checked = radios[choice_.appliesType >= 0 && choice_.appliesType <= 2 ? choice_.appliesType : 0];
+  for (int id : radios) SetCheck(id, id == checked ? 1 : 0);
+  Enable(kCustom, customs_ && customs_->Count() > 0);
+  Enable(kCounter, counters_ && counters_->Count() > 0);
+  SetCheck(kHtml, choice_.html ? 1 : 0);
+  SetCheck(kDeo, choice_.deo ? 1 : 0);
+  if (mode_ == 0) {
+    Enable(kHtml, false);
+    Enable(kDeo, false);
+    SetWindowText("Voucher Format Applies To");
+  }
+  for (int id : radios) OnClick(id, [this] { EnableCombos(); });
+  EnableCombos();
+  return true;
+}
+
+// The radios' ids are not a range (1608, 1699, 1610): each is asked.
+int CNewVFmt::CheckedRadio() const {
+  for (int id : {kCustom, kCounter})
+    if (GetCheck(id)) return id;
+  return kStandard;
+}
+
+void CNewVFmt::EnableCombos() {
+  const int r = CheckedRadio();
+  Enable(kTypeCombo, r == kStandard);
+  Enable(kCustomCombo, r == kCustom);
+  Enable(kCounterCombo, r == kCounter);
+}
+
+void CNewVFmt::OnOK() {
+  NewFmtChoice c = choice_;
+  c.name = GetText(kName).substr(0, kNameMax);
+  c.html = GetCheck(kHtml) ? 1 : 0;
+  c.deo = GetCheck(kDeo) ? 1 : 0;
+  switch (CheckedRadio()) {
+    case kCustom:
+      c.appliesType = 1;
+      c.applId = customCombo_.GetSelId();
+      break;
+    case kCounter:
+      c.appliesType = 2;
+      c.applId = counterCombo_.GetSelId();
+      break;
+    default:
+      c.appliesType = 0;
+      c.applId = typeCombo_.GetSelId();
+      break;
+  }
+  // A kind without an entry to choose applies to nothing: the dialog stays.
+  if (c.applId < 0 || !store_.IsNameFree(slot_, c.name)) return;
+  choice_ = c;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace vouprint

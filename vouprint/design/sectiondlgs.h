@@ -1,0 +1,59 @@
+// The designer's two small editors: CEdVFmtText, Edit Text (template 262),
+// one placed text or logo; CEdSurf, Details (template 292), a section's
+// height and the voucher lines it repeats over.
+#pragma once
+
+#include <string>
+
+#include "dialogs/basedlg.h"
+#include "vouprint/design/fmtmaint.h"
+
+namespace vouprint {
+
+class CEdVFmtText : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 262;
+  static constexpr int kText = 1644, kLogo1 = 1645, kLogo3 = 1647, kEdit = 1115, kInsertVar = 1608, kFont = 1408;
+  static constexpr size_t kTextMax = 99;
+
+  CEdVFmtText(VPrnText& text, int varFlags, bool logosAllowed, const DesignHooks& hooks,
+              ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void EnableEdit() { Enable(kEdit, GetCheckedRadio(kText, kLogo3) == kText); }
+
+  VPrnText& text_;
+  VPrnText copy_;
+  int flags_;
+  bool logos_;
+  const DesignHooks& hooks_;
+};
+
+class CEdSurf : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 292;
+  static constexpr int kHeight = 1385, kLoop = 1763;
+  static constexpr int kMinHeight = 1, kMaxHeight = 30;
+
+  CEdSurf(VPrnSection& section, bool loopLocked, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  VPrnSection& section_;
+  bool locked_;
+};
+
+// Inserts `variable` into edit `id` at the end of its selection and puts the
+// caret after it (Edit Text and Edit Column).
+void InsertIntoEdit(ui::Dialog& dlg, int id, const std::string& variable);
+// The Insert Variable dialog: the hook when set, else CLstRVar.
+bool PickVariable(const DesignHooks& hooks, int flags, std::string& variable);
+
+}  // namespace vouprint

@@ -1,0 +1,44 @@
+// HTML Voucher Format: each definition button edits one HTML part in the
+// notes dialog; Close reads the detail line count (kept within 0 to 999) and
+// the loop radio.
+#include "vouprint/design/vfhtml.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vouprint {
+
+CVfHtml::CVfHtml(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_VFHTML.HTM"), fmt_(format), hooks_(hooks) {}
+
+bool CVfHtml::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  if (fmt_.nHtmlDet < kMinDetLines) fmt_.nHtmlDet = kMinDetLines;
+  SetLimit(kDetLines, 3);
+  SetText(kDetLines, std::to_string(fmt_.nHtmlDet));
+  if (fmt_.htmLoopType >= 0 && fmt_.htmLoopType <= 2) CheckRadio(kAccDetails, kSundryItems, kAccDetails + fmt_.htmLoopType);
+  struct Part {
+    int id, part;
+  };
+  for (Part p : {Part{kHeader, VPrnFmt::kHtmlHdr}, Part{kFooter, VPrnFmt::kHtmlFtr}, Part{kAccount, VPrnFmt::kHtmlAcc},
+                 Part{kItem, VPrnFmt::kHtmlItem}, Part{kBlank, VPrnFmt::kHtmlBlank}})
+    OnClick(p.id, [this, p] { EditPart(p.part); });
+  return true;
+}
+
+void CVfHtml::EditPart(int part) {
+  if (!hooks_.editNotes) return;
+  std::string text = fmt_.html[size_t(part)];
+  if (hooks_.editNotes(text, kNotesHtmlMode)) fmt_.html[size_t(part)] = text;
+}
+
+void CVfHtml::OnOK() {
+  // The count sizes the page's detail rows: kept to what a page can hold.
+  const long typed = std::strtol(GetText(kDetLines).substr(0, 19).c_str(), nullptr, 10);
+  fmt_.nHtmlDet = int32_t(std::clamp<long>(typed, 0, kMaxDetLines));
+  const int r = GetCheckedRadio(kAccDetails, kSundryItems);
+  if (r) fmt_.htmLoopType = r - kAccDetails;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace vouprint

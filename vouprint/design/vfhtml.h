@@ -1,0 +1,33 @@
+// CVfHtml: HTML Voucher Format (template 270): the five HTML parts of a
+// format, its detail lines a page and the voucher lines its detail repeats
+// over. It works on the format directly and ends only through Close.
+#pragma once
+
+#include "dialogs/basedlg.h"
+#include "vouprint/design/fmtmaint.h"
+
+namespace vouprint {
+
+class CVfHtml : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 270;
+  static constexpr int kHeader = 1633, kItem = 1085, kAccount = 1044, kFooter = 1634, kBlank = 1127,
+                       kDetLines = 1638, kAccDetails = 1639, kItemDetails = 1640, kSundryItems = 1641;
+  static constexpr int kMinDetLines = 5, kMaxDetLines = 999;
+  static constexpr int kNotesHtmlMode = 4;
+
+  CVfHtml(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override {}
+
+ private:
+  void EditPart(int part);
+
+  VPrnFmt& fmt_;
+  const DesignHooks& hooks_;
+};
+
+}  // namespace vouprint

@@ -89,6 +89,6 @@ struct MouseEvent {
   KeyMods mods;
 };
 
-enum class CursorKind { kArrow, kSizeWE, kWait };
+enum class CursorKind { kArrow, kSizeWE, kWait, kSizeNS };
 
 }  // namespace ui

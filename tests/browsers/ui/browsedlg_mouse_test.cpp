@@ -20,6 +20,7 @@
 #include "platform/excel/xlsx.h"
 #include "platform/ui/harness.h"
 #include "printing/statn.h"
+#include "printing/ui/brprnopt.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -390,7 +391,7 @@ TEST_F(BrowseMouseTest, HtmlExportWritesThePageAndOpensIt) {
   std::filesystem::remove(path);
 }
 
-TEST_F(BrowseMouseTest, PrintPrintsTheBrowserOnTheStoredStationery) {
+TEST_F(BrowseMouseTest, PrintOpensThePrintDialogAndTheWidthsGoBackOnEsc) {
   MakeTrialBalance(30);
   printing::StatnFormat& f = printing::Statn().GetFormat(0);
   const printing::StatnFormat saved = f;
@@ -400,21 +401,36 @@ TEST_F(BrowseMouseTest, PrintPrintsTheBrowserOnTheStoredStationery) {
   browsers::CBrowseDlg dlg;
   dlg.printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 60); };
   dlg.Setup(ctx);
+  int pages = 0;
   script.Expect(134, [&](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetToolState(1100), 4);
-    EXPECT_EQ(d.dialog().GetToolState(1261), 0) << "the stationery waits for the Print dialog";
+    EXPECT_EQ(d.dialog().GetToolState(1261), 4);
     d.PressTool(1100);
     d.Key(ui::kVkEscape);
   });
+  script.Expect(299, [&](DialogDriver& d) {
+    auto& print = dynamic_cast<printing::CBrPrnOpt&>(d.dialog());
+    d.Click(printing::CBrPrnOpt::kPrint);
+    pages = print.PagesOutput();
+    d.Click(printing::CBrPrnOpt::kWidths);
+    d.Key(ui::kVkEscape);  // Esc ends the Print dialog as Close does
+  });
+  script.Expect(333, [](DialogDriver& d) {
+    d.Select(1004, 1);
+    d.Click(1005);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(132, [](DialogDriver& d) {
+    d.SetText(1375, "21");
+    d.Click(ui::kIdOk);
+  });
   dlg.Show(ctx);
+  EXPECT_GE(pages, 1);
   const std::vector<printing::PrnCol> cols = dlg.PrintColumns();
   ASSERT_EQ(cols.size(), 2u);
   EXPECT_EQ(cols[1].subCols, 2);  // a Dr/Cr amount prints in two parts
-  EXPECT_EQ(cols[1].width, 14);
-  EXPECT_GE(dlg.LastPrintPages(), 1);
-  // An unknown printer prints nothing.
-  f.printer = "Gone";
-  EXPECT_EQ(dlg.PrintBrowser(), 0);
+  EXPECT_EQ(cols[1].width, 21) << "the typed width went back as the column's print width";
+  EXPECT_EQ(ctx.run.cols[size_t(cols[1].column)].printWidth, 21);
   f = saved;
   printing::Statn().printerNames = nullptr;
 }

@@ -67,6 +67,16 @@ class BrDcPreview : public BrPageTarget {
   int dpi_;
 };
 
+// "Courier New" a line high, made lower when its characters would be wider
+// than a character cell (compressed print).
+ui::Font FixedPitchFont(ui::DC& dc, int height, int charWidth) {
+  ui::Font font("Courier New", height, 400);
+  dc.SelectFont(font);
+  const int w = dc.GetTextExtent("0").cx;
+  if (w <= charWidth || w <= 0) return font;
+  return ui::Font("Courier New", std::max(1, height * charWidth / w), 400);
+}
+
 }  // namespace
 
 int CBrPrnOpt::PageLeft(int band) const {
@@ -172,7 +182,7 @@ void CBrPrnOpt::PreviewBand(ui::DC& dc, int band) {
   if (run_.windows)
     font = ui::Font(run_.body.face, int(run_.body.size * target_->Scale() * zoomY_), 400);
   else
-    font = ui::Font("Courier New", std::max(1, int(m.lineH * zoomY_)), 400);
+    font = FixedPitchFont(dc, std::max(1, int(m.lineH * zoomY_)), std::max(1, int(m.charW * zoomX_)));
   BrDcPreview target(dc, font, zoomX_, zoomY_, left + m.physX - scrollX_, top + m.physY - scrollY_,
                      run_.windows ? target_->Scale() : 1.0, run_.windows ? target_->Dpi() : m.resX);
   PreviewRun(target, band);

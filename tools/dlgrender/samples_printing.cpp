@@ -2,13 +2,18 @@
 // two categories, 1 an item quantity with entry number and options) and
 // View Report on a two-page report; Print Report on a trial balance layout;
 // Printer Options on the report stationery (variant 1 the letterhead);
-// Select Report to Print.
+// Select Report to Print; the browser's Print dialog on a ledger of three
+// column bands (variant 1 on a text printer) and its Column Widths.
 #include "tools/dlgrender/samples.h"
 
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "printing/ui/asrpt.h"
+#include "printing/ui/brprnopt.h"
+#include "printing/ui/colwidthdlg.h"
 #include "printing/ui/dlgview.h"
 #include "printing/ui/lstrvar.h"
 #include "printing/ui/prnoptdlg.h"
@@ -141,6 +146,143 @@ const Sample kRptType("", 194, [](int) -> std::unique_ptr<ui::Dialog> {
   dlg->voucherFormats = [] {};
   return dlg;
 });
+
+// A ledger of eight columns that prints in three column bands on A4.
+class SampleLedger : public printing::BrPrintSource {
+ public:
+  struct Col {
+    const char* title;
+    int type, width;
+    uint32_t flags;
+    bool right;
+  };
+  static constexpr Col kCols[] = {
+      {"Date", 6, 10, 0, false},
+      {"Vch No.", 0, 8, 0, false},
+      {"Account", 2, 30, 0, false},
+      {"Group", 3, 22, 0, false},
+      {"Narration", 0, 56, 0, false},
+      {"Quantity", 5, 12, printing::kColTotal, true},
+      {"Amount", 1, 13, printing::kColTotal | printing::kColTwoAmounts, true},
+      {"Balance", 1, 15, 0, true},
+  };
+  static constexpr int kRows = 40;
+
+  int RowCount() const override { return kRows; }
+  int SectionCode(int) const override { return -1; }
+  bool Continues(int) const override { return false; }
+  void Cell(int row, int column, double& value, uint32_t& flags) const override {
+    flags = 0;
+    value = column == 5 ? 5 + row % 7 : column == 6 ? Amount(row) : 0;
+  }
+  void CellText(int row, int column, std::string texts[3], uint32_t& flags) const override {
+    static const char* accounts[] = {"Cash", "Bank - Current Account", "Sundry Debtors", "Sales", "Purchases"};
+    static const char* groups[] = {"Cash in Hand", "Bank Accounts", "Current Assets", "Income", "Expenses"};
+    flags = 0;
+    texts[0] = texts[1] = texts[2] = "";
+    char buf[64];
+    switch (column) {
+      case 0: std::snprintf(buf, sizeof buf, "%02d-04-2026", 1 + row % 28); texts[0] = buf; break;
+      case 1: texts[0] = std::to_string(1001 + row); break;
+      case 2: texts[0] = accounts[row % 5]; break;
+      case 3: texts[0] = groups[row % 5]; break;
+      case 4: texts[0] = row % 3 ? "Being goods sold on credit as per bill" : "Cash deposited into the bank"; break;
+      case 5: texts[0] = std::to_string(5 + row % 7) + " Nos"; break;
+      case 6:
+        std::snprintf(buf, sizeof buf, "%.2f", std::abs(Amount(row)));
+        texts[Amount(row) < 0 ? 1 : 0] = buf;
+        break;
+      default: std::snprintf(buf, sizeof buf, "%.2f Dr", 10000 + 125.5 * row); texts[0] = buf; break;
+    }
+  }
+  void FormatAmtCell(int column, double debit, double credit, std::string texts[3], int line) const override {
+    char buf[32];
+    texts[0] = texts[1] = texts[2] = "";
+    if (line != 0) return;
+    if (column == 6) {
+      std::snprintf(buf, sizeof buf, "%.2f", debit);
+      texts[0] = buf;
+      std::snprintf(buf, sizeof buf, "%.2f", credit);
+      texts[1] = buf;
+    } else {
+      std::snprintf(buf, sizeof buf, "%.0f", debit - credit);
+      texts[0] = buf;
+    }
+  }
+  int32_t RowParty(int) const override { return -1; }
+  std::string ColumnTitle(int c) const override { return kCols[c].title; }
+  uint32_t ColumnFlags(int c) const override { return kCols[c].flags; }
+  bool ColumnRight(int c) const override { return kCols[c].right; }
+  std::string Title() const override { return "Ledger of All Accounts"; }
+  std::string ModeName() const override { return "Detailed"; }
+  const core::DateRange* Period() const override { return nullptr; }
+  bool NoTotal() const override { return false; }
+  bool MultiSect() const override { return false; }
+
+  std::vector<printing::PrnCol> PrintColumns() const {
+    std::vector<printing::PrnCol> cols;
+    for (int i = 0; i < int(std::size(kCols)); ++i) {
+      printing::PrnCol p;
+      p.column = i;
+      p.type = kCols[i].type;
+      p.width = kCols[i].width;
+      p.subCols = printing::PrnSubColumns(p.type, kCols[i].flags);
+      cols.push_back(p);
+    }
+    return cols;
+  }
+
+ private:
+  static double Amount(int row) { return (row % 4 == 1 ? -1 : 1) * (1500.0 + 275.25 * row); }
+};
+
+struct BrPrnOptSample {
+  explicit BrPrnOptSample(int variant) {
+    statn.SetDefaults();
+    format = statn.GetFormat(0);
+    if (variant == 0) {
+      format.windows = 1;
+      format.printer = "Office Laser";
+    }
+    printing::Statn().printerNames = [] { return std::vector<std::string>{"Office Laser"}; };
+    cols = source.PrintColumns();
+  }
+  printing::CStatn statn;
+  printing::StatnFormat format;
+  SampleLedger source;
+  std::vector<printing::PrnCol> cols;
+  std::string header = "Ledger for the first quarter", footer;
+};
+
+class SampleBrPrnOpt : public BrPrnOptSample, public printing::CBrPrnOpt {
+ public:
+  explicit SampleBrPrnOpt(int variant)
+      : BrPrnOptSample(variant), CBrPrnOpt(cols, format, 0, &header, &footer, source, false) {
+    printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 300); };
+  }
+
+ protected:
+  // The three band pages side by side, as on a main view wide enough.
+  bool OnInitDialog() override {
+    CBrPrnOpt::OnInitDialog();
+    const printing::PageMetrics& m = Layout().Metrics();
+    const int strip = m.resX / 2 + (m.resX / 2 + m.pageW) * Layout().Bands().count;
+    const double zoom = double(CtrlRect(kArea).Width()) / strip;
+    SetZoom(zoom, zoom);
+    return true;
+  }
+};
+
+const Sample kBrPrnOpt("", 299, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<SampleBrPrnOpt>(variant);
+});
+
+class SampleColWidth : public BrPrnOptSample, public printing::CColWidthDlg {
+ public:
+  SampleColWidth() : BrPrnOptSample(0), CColWidthDlg(cols, source) {}
+};
+
+const Sample kColWidth("", 333, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColWidth>(); });
 
 }  // namespace
 }  // namespace dlgrender

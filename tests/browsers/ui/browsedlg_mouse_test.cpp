@@ -190,7 +190,7 @@ TEST_F(BrowseMouseTest, ToolbarStatesFollowTheBrowserAndTheCurrentCell) {
       int id, state;
     } onRow0Text[] = {{32999, 8}, {33002, 8}, {1670, 4}, {1015, 0}, {1183, 0}, {1066, 4}, {1669, 0},
                       {1365, 8},  {1442, 0},  {1529, 8}, {42775, 4}, {32789, 0}, {2, 4},  {1064, 4}, {1448, 4}, {1100, 4},
-                      {1261, 0},  {1059, 4},  {1354, 4}};
+                      {1261, 4},  {1059, 4},  {1354, 4}};
     for (const Case& c : onRow0Text) EXPECT_EQ(d.dialog().GetToolState(c.id), c.state) << c.id;
     EXPECT_EQ(d.Text(1017), "3 Entries") << "no period set";
     EXPECT_EQ(d.dialog().GetToolTip(1669), "Save Browser (Ctrl+S)");

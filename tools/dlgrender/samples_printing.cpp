@@ -3,7 +3,8 @@
 // View Report on a two-page report; Print Report on a trial balance layout;
 // Printer Options on the report stationery (variant 1 the letterhead);
 // Select Report to Print; the browser's Print dialog on a ledger of three
-// column bands (variant 1 on a text printer) and its Column Widths.
+// column bands (variant 1 on a text printer) and its Column Widths; Report
+// Columns on a trial balance (variant 1 with columns too wide for the page).
 #include "tools/dlgrender/samples.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "printing/ui/asrpt.h"
 #include "printing/ui/brprnopt.h"
 #include "printing/ui/colwidthdlg.h"
+#include "printing/ui/rptcoldlg.h"
 #include "printing/ui/dlgview.h"
 #include "printing/ui/lstrvar.h"
 #include "printing/ui/prnoptdlg.h"
@@ -283,6 +285,68 @@ class SampleColWidth : public BrPrnOptSample, public printing::CColWidthDlg {
 };
 
 const Sample kColWidth("", 333, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColWidth>(); });
+
+// The visible columns in bands of a text page, as the browser places them.
+void SamplePlace(const std::vector<printing::RptColEntry>& cols, printing::RptPlacement& placement) {
+  std::vector<printing::PrnCol> print;
+  std::vector<int> index;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    if (cols[i].flags & (printing::kRptColHidden | printing::kRptColInternal)) continue;
+    printing::PrnCol p;
+    p.column = int(i);
+    p.type = cols[i].type;
+    p.width = cols[i].printWidth;
+    p.subCols = printing::PrnSubColumns(p.type, cols[i].flags);
+    print.push_back(p);
+  }
+  printing::PageMetrics m;
+  m.cpl = placement.pageWidth;
+  printing::BandTable table;
+  printing::LayoutBands(m, print, false, table);
+  placement.bands.clear();
+  bool cut = false;
+  for (int b = 0; b < table.count; ++b) {
+    std::vector<int> band;
+    for (int i : table.columns[size_t(b)]) {
+      band.push_back(print[size_t(i)].column);
+      cut = cut || print[size_t(i)].width < cols[size_t(print[size_t(i)].column)].printWidth;
+    }
+    placement.bands.push_back(band);
+  }
+  if (cut) placement.bands.clear();  // a column wider than the page: no placement
+}
+
+struct RptColSample {
+  explicit RptColSample(int variant) {
+    cols = {{"Id", 7, printing::kRptColInternal, 6},
+            {"Account", 2, 0, 28},
+            {"Group", 3, 0, 20},
+            {"Opening", 1, printing::kRptColTwoAmounts | printing::kRptColTotals, 12},
+            {"Transactions", 9, printing::kRptColSubAmounts, 12},
+            {"Closing", 1, printing::kRptColTotals, variant ? 100 : 14}};
+    placement.pageWidth = 80;
+    SamplePlace(cols, placement);
+  }
+  std::vector<printing::RptColEntry> cols;
+  printing::RptPlacement placement;
+  std::string title = "Trial Balance as on 31-03-2026";
+  int32_t exportToFile = 0, printToFile = 0, startPage = 0, startSubPage = 0;
+};
+
+class SampleRptCol : public RptColSample, public printing::CRptColDlg {
+ public:
+  explicit SampleRptCol(int variant)
+      : RptColSample(variant),
+        CRptColDlg(cols, placement, title, exportToFile, printToFile, startPage, startSubPage) {
+    place = SamplePlace;
+    printerDesc = [] { return std::string("Local Printer, Epson Compatible, 72 lines, 80 Columns (Normal)"); };
+    editReportFormat = [] {};
+  }
+};
+
+const Sample kRptCol("", 280, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<SampleRptCol>(variant);
+});
 
 }  // namespace
 }  // namespace dlgrender

@@ -435,6 +435,30 @@ TEST_F(BrowseMouseTest, PrintOpensThePrintDialogAndTheWidthsGoBackOnEsc) {
   printing::Statn().printerNames = nullptr;
 }
 
+TEST_F(BrowseMouseTest, StationeryEditsTheReportOrTheLetterheadFormat) {
+  for (const char* options : {"", "ltrHead"}) {
+    MakeTrialBalance(3);
+    ctx.run.def.flags |= std::string(options).empty() ? 0u : uint32_t(browsers::kBrLtrHead);
+    browsers::CBrowseDlg dlg;
+    std::vector<int> edited;
+    printing::StatnFormat* which = nullptr;
+    dlg.editStationery = [&](printing::StatnFormat& f, int n) {
+      edited.push_back(n);
+      which = &f;
+      return 0;
+    };
+    dlg.Setup(ctx);
+    script.Expect(134, [&](DialogDriver& d) {
+      d.PressTool(1261);
+      d.Key(ui::kVkEscape);
+    });
+    dlg.Show(ctx);
+    const int n = std::string(options).empty() ? 0 : 1;
+    EXPECT_EQ(edited, std::vector<int>{n}) << options;
+    EXPECT_EQ(which, &printing::Statn().GetFormat(n));
+  }
+}
+
 // Where the pictures of the running window go (looked at by hand).
 std::filesystem::path PictureDir() {
   const std::filesystem::path out = std::filesystem::temp_directory_path() / "korvo_browse_png";

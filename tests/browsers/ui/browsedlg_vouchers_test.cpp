@@ -279,3 +279,55 @@ TEST_F(BrowseVouchersTest, HelpTopicIsNamedAfterTheBrowser) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowseVouchersTest, StickerChoicesHandTheChosenVouchersToTheStickerPrinter) {
+  // Without marks the choices are the title, the selected voucher, all
+  // vouchers and the two sticker choices (1671 to 1675); with marks the
+  // marked choices come in (1671 to 1677).
+  const struct {
+    bool marked;
+    int radio;
+    const char* text;
+    std::vector<size_t> vouchers;  // empty: the current row's
+  } cases[] = {
+      {false, 1674, "Barcode Stickers for selected voucher", {}},
+      {false, 1675, "Barcode Stickers for all vouchers", {0, 1, 2, 3}},
+      {true, 1675, "Barcode Stickers for selected voucher", {}},
+      {true, 1676, "Barcode Stickers for all marked vouchers", {0, 1, 2, 3}},
+      {true, 1677, "Barcode Stickers for all vouchers", {0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int32_t> got;
+    bool asked = false;
+    browsers::CBrowseDlg dlg;
+    dlg.printStickers = [&](const std::vector<int32_t>& v) {
+      asked = true;
+      got = v;
+      return int(v.size());
+    };
+    dlg.Setup(ctx);
+    int current = -1;
+    script.Expect(134, [&](DialogDriver& d) {
+      d.Key(ui::kVkDown);
+      if (c.marked) d.Key('A', ui::KeyMods{true, false, false});
+      current = ctx.run.def.curRow;
+      d.PressTool(1100);
+      d.Key(ui::kVkEscape);
+    });
+    script.Expect(273, [&](DialogDriver& d) {
+      EXPECT_EQ(d.Text(c.radio), c.text);
+      d.Click(c.radio);
+      d.Click(ui::kIdOk);
+    });
+    dlg.Show(ctx);
+    std::vector<int32_t> want;
+    for (size_t i : c.vouchers) want.push_back(ids[i]);
+    if (c.vouchers.empty() && current >= 0) want.push_back(ids[size_t(current)]);
+    EXPECT_TRUE(asked) << c.text;
+    EXPECT_EQ(got, want) << c.text;
+  }
+}
+
+}  // namespace

@@ -123,12 +123,11 @@ void CBrPrnOpt::FitToView() {
   move(kArea, 0, 0, dx, dy);
   move(kVScroll, dx, 0, dx, dy);
   move(kHScroll, 0, dy, dx, dy);
-  for (int id : {kStatus, kLandscape, kSectionPage, kStartPage, kStartBand}) move(id, 0, dy, 0, dy);
+  for (int id : {kStatus, kLandscape, kSectionPage, kStartPageLabel, kStartPage, kStartBandLabel, kStartBand})
+    move(id, 0, dy, 0, dy);
   for (int id : {kPrint, kCount, kOptions, kWidths, kFit, kFontUp, kFontDown, kZoomIn, kZoomOut, kHeaderNote,
                  kFooterNote, int(ui::kIdOk)})
     move(id, dx, id == ui::kIdOk ? dy : 0, dx, id == ui::kIdOk ? dy : 0);
-  // The labels of the start fields have no id: they stay with their fields
-  // only at the layout's size, so the fields keep their labels' row.
 }
 
 // Landscape, compression, metrics and zoom as the format has them.

@@ -376,6 +376,40 @@ TEST_F(BrPrnOptTest, LandscapeAndOptionsLayThePageOutAgain) {
   EXPECT_EQ(format.landscape, 0) << "the box changes this print only";
 }
 
+TEST_F(BrPrnOptTest, ScrollRangesFollowTheStripAndTheZoom) {
+  NameAndAmount(3);
+  Run(
+      [&](CBrPrnOpt& dlg, DialogDriver& d) {
+        const printing::PageMetrics& m = dlg.Layout().Metrics();
+        ASSERT_EQ(m.resX, 100);
+        const ui::Rect area = dlg.CtrlRect(CBrPrnOpt::kArea);
+        // One band at a zoom of 1: the strip is 50 + (50 + page) units wide
+        // and 100 + page high, the area shows its size in pixels.
+        dlg.SetZoom(1, 1);
+        EXPECT_EQ(dlg.ScrollMaxX(), 100 + m.pageW - area.Width());
+        EXPECT_EQ(dlg.ScrollMaxY(), 100 + m.pageH - area.Height());
+        EXPECT_TRUE(dlg.IsEnabled(CBrPrnOpt::kHScroll));
+        d.Scroll(CBrPrnOpt::kHScroll, ui::kSbLineDown);
+        EXPECT_EQ(dlg.ScrollX(), 5) << "a line is 5 pixels";
+        d.Scroll(CBrPrnOpt::kHScroll, ui::kSbPageDown);
+        EXPECT_EQ(dlg.ScrollX(), 55);
+        for (int i = 0; i < 20; ++i) d.Scroll(CBrPrnOpt::kHScroll, ui::kSbPageDown);
+        EXPECT_EQ(dlg.ScrollX(), dlg.ScrollMaxX());
+        d.Scroll(CBrPrnOpt::kVScroll, ui::kSbPageDown);
+        EXPECT_EQ(dlg.ScrollY(), 50);
+        // Small enough to show the whole strip: no scrolling.
+        dlg.SetZoom(0.2, 0.2);
+        EXPECT_EQ(dlg.ScrollMaxX(), 0);
+        EXPECT_EQ(dlg.ScrollX(), 0);
+        EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kHScroll));
+        const double before = dlg.ZoomX();
+        d.Click(CBrPrnOpt::kZoomIn);
+        EXPECT_DOUBLE_EQ(dlg.ZoomX(), before * 1.1);
+        d.Click(ui::kIdOk);
+      },
+      100);
+}
+
 TEST_F(BrPrnOptTest, ColumnWidthsEditsAndCancelKeepsThem) {
   src.cols = {TCol{"Name", 0, false, 0, 30}, TCol{"Hidden", 0, false, 0, 9}, TCol{"City", 0, false, 0, 12},
               TCol{"Balance", 0, true, 1, 14}};

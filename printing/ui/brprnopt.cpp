@@ -127,7 +127,7 @@ void CBrPrnOpt::FitToView() {
     move(id, 0, dy, 0, dy);
   for (int id : {kPrint, kCount, kOptions, kWidths, kFit, kFontUp, kFontDown, kZoomIn, kZoomOut, kHeaderNote,
                  kFooterNote, int(ui::kIdOk)})
-    move(id, dx, id == ui::kIdOk ? dy : 0, dx, id == ui::kIdOk ? dy : 0);
+    move(id, dx, 0, dx, 0);
 }
 
 // Landscape, compression, metrics and zoom as the format has them.
@@ -212,8 +212,11 @@ void CBrPrnOpt::OnPrint(bool counting) {
 }
 
 void CBrPrnOpt::OnOptions() {
-  const int changed = editFormat ? editFormat(format_, formatNo_) : EditStationery(format_, formatNo_);
-  (void)changed;  // Cancel may still have changed bands in place: lay out in any case
+  // The layout follows the format whether Options ended with OK or not.
+  if (editFormat)
+    editFormat(format_, formatNo_);
+  else
+    EditStationery(format_, formatNo_);
   textOnly_ = format_.windows && !Statn().CheckPrinter(format_);
   ResetFromFormat();
   Invalidate();

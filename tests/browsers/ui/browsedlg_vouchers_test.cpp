@@ -15,10 +15,12 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "dialogs/keyroute.h"
+#include "model/notes/ltr.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "printing/ui/brprnopt.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -328,6 +330,58 @@ TEST_F(BrowseVouchersTest, StickerChoicesHandTheChosenVouchersToTheStickerPrinte
     EXPECT_TRUE(asked) << c.text;
     EXPECT_EQ(got, want) << c.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowseVouchersTest, LettersBrowserPrintsTheChosenLetterOnTheLetterhead) {
+  model::Ltr().editDialog = [](model::LtrRec& rec, int) {
+    rec.name = "Thanks";
+    rec.text = "Thank you for your business.";
+    return true;
+  };
+  ASSERT_EQ(model::Ltr().Open(), 1);
+  ASSERT_EQ(model::Ltr().AddLetter(), 1);
+  model::Ltr().Close();
+  model::Ltr().editDialog = nullptr;
+  // A letters browser lists parties, not vouchers.
+  ctx.run.def.flags = (ctx.run.def.flags & ~uint32_t(browsers::kBrVou)) | browsers::kBrLtr;
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  std::string note;
+  bool noteButtons = true;
+  int formatWindows = -1;
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1100);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(319, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    auto& print = dynamic_cast<printing::CBrPrnOpt&>(d.dialog());
+    noteButtons = print.IsVisible(printing::CBrPrnOpt::kHeaderNote) || print.IsVisible(printing::CBrPrnOpt::kFooterNote);
+    formatWindows = print.PrintFormat().windows;
+    struct Notes : printing::BrPageTarget {
+      bool Measure(printing::StatnFormat&, printing::PageMetrics&) override { return false; }
+      bool StartDoc() override { return true; }
+      void StartPage() override {}
+      void EndPage() override {}
+      void EndDoc() override {}
+      void Junction(int, int, int, int, int, int) override {}
+      void Text(const std::string& t, int, int, int, int, int, uint32_t) override { texts += t + "|"; }
+      void Fill(int, int, int, int, uint32_t) override {}
+      void Band(printing::StatnFormat&, int, int, int, int, const printing::PrnCtx&) override {}
+      std::string texts;
+    } target;
+    print.PreviewRun(target, 0);
+    note = target.texts;
+    d.Click(ui::kIdOk);
+  });
+  dlg.Show(ctx);
+  EXPECT_FALSE(noteButtons);
+  EXPECT_EQ(formatWindows, printing::Statn().GetFormat(1).windows) << "the letterhead format";
+  EXPECT_NE(note.find("Thank you for your business."), std::string::npos) << note;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/date.h"
-#include "core/msgbox.h"
 #include "script/builtins.h"
 #include "script/report_seam.h"
 #include "script/script.h"
@@ -12,7 +11,6 @@
 namespace script {
 namespace {
 
-constexpr int kMsgReportTooWide = 1358;
 constexpr size_t kLineSize = 500;
 constexpr size_t kMaxTitle = 199;
 
@@ -75,27 +73,15 @@ int ReportBuiltins::Start(CScript& s, ReportLayout& l) {
   if (rpt) rpt->SetRange(period_.from, period_.to);
   l.from = period_.from;
   l.to = period_.to;
-  if (!rpt || !rpt->ShowDialog(l)) return 0;
-  period_.from = l.from;
-  period_.to = l.to;
-  period_.yearStart = core::RangeYearStart(core::DateRange{l.from, l.to});
-  rpt->SelectFormat0();
-  int need = 1;
-  for (const ReportLayout::Entry& e : l.entries)
-    if (e.column >= 0 && size_t(e.column) < l.columns.size()) need += l.columns[size_t(e.column)].width + 1;
-  bool compressed = false;
-  if (rpt->PageWidth() < need) {
-    rpt->SetCompressed(true);
-    compressed = true;
-    if (rpt->PageWidth() < need) {
-      core::MsgBoxId(kMsgReportTooWide);
-      return 0;
-    }
+  if (!rpt) return 0;
+  // The dialog, the fit check and the start belong to the report printer.
+  const int started = rpt->StartReport(l);
+  if (started || l.from != period_.from || l.to != period_.to) {
+    period_.from = l.from;
+    period_.to = l.to;
+    period_.yearStart = core::RangeYearStart(core::DateRange{l.from, l.to});
   }
-  rpt->Start();
-  if (compressed) rpt->SetCompressed(true);
-  rpt->SetColumns(l.columns);
-  return 1;
+  return started;
 }
 
 bool ReportBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {

@@ -50,16 +50,16 @@ enum ReportLineKind : int { kRptData = 0, kRptTotalsAbove = 1, kRptTotals = 2, k
 class ReportSeam {
  public:
   virtual ~ReportSeam() = default;
-  // The "Print Report" dialog on the layout: the user selects entries (their
-  // column numbers set in entry order), options and the dates. False on Cancel.
-  virtual bool ShowDialog(ReportLayout& layout) = 0;
+  // "rptStart" once the report's period is set: the "Print Report" dialog on
+  // the layout (on OK the entries' columns, the options and the dates are
+  // written back), then the report printer's start sequence: format 0,
+  // compressed print when the columns need it, message 1358 when they do
+  // not fit even so, the start and the columns (their print widths written
+  // back). 1 when the report started; 0 on Cancel or when it does not fit.
+  virtual int StartReport(ReportLayout& layout) = 0;
   virtual void SetRange(int32_t from, int32_t to) = 0;
-  // Format 0 with compressed printing off.
-  virtual void SelectFormat0() = 0;
-  virtual void SetCompressed(bool on) = 0;
-  // Characters per line of the current format and compression.
-  virtual int PageWidth() const = 0;
-  virtual int Start() = 0;
+  // "rptSetCols": the columns handed to the started report; print widths
+  // written back.
   virtual void SetColumns(std::vector<ReportColumn>& columns) = 0;
   virtual void WriteLine(const std::string& text, int kind) = 0;
   virtual void Eject() = 0;

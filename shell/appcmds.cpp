@@ -19,6 +19,8 @@
 #include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
 #include "printing/ui/lstrvar.h"
+#include "printing/ui/prnoptdlg.h"
+#include "vouprint/ui/lstbarcode.h"
 #include "masters/definitions.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
@@ -151,6 +153,11 @@ void CKorvoApp::RegisterCommands() {
     frame_->UpdateStatusPanes();
   });
   t.Register(32918, [this] { OnUnlockData(); });
+  // The stationery: Printer Options on the report or the letterhead format.
+  t.Register(32818, [] { Exclusive([] { printing::EditStationery(0); }); });
+  t.Register(32819, [] { Exclusive([] { printing::EditStationery(1); }); });
+  t.Register(32862, [] { vouprint::OnBarcodeFormat(); });
+  t.Register(32883, [] { vouprint::OnPrintBarcodeStickers(); });
   masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
   RegisterVoucherEntry();
   masters::ShellServices services;

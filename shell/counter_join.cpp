@@ -4,6 +4,7 @@
 #include "exchange/txt_ccconfig.h"
 #include "model/counter/ccconfig.h"
 #include "shell/commands.h"
+#include "vouentry/counter/cashctr.h"
 #include "vouentry/counter/ccnfdlgs.h"
 #include "vouprint/vouprn.h"
 
@@ -19,6 +20,7 @@ void JoinCashCounter(CommandTable& t) {
   // exclusive use itself (a second bracket around it would lose the
   // question that gives multi-user mode back).
   t.Register(32891, [] { model::CcConfig().ShowList(); });
+  t.Register(32884, [] { vouentry::RunCounterSale(); });
 }
 
 }  // namespace shell

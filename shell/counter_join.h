@@ -1,5 +1,5 @@
 // The cash counter in the program: its configurations' dialogs, exchange
-// blocks and voucher-printing check, and the menu command 32891.
+// blocks and voucher-printing check, and the menu commands 32891 and 32884.
 #pragma once
 
 namespace shell {

@@ -28,6 +28,7 @@
 #include "model/watch/watch_join.h"
 #include "printing/page/page_join.h"
 #include "printing/report_join.h"
+#include "printing/ui/script_report.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
 #include "shell/vouprint_join.h"
@@ -57,6 +58,7 @@ CKorvoApp::~CKorvoApp() {
   browsers::Scripts().FreeScripts();
   browsers::UnjoinScripts();
   UnjoinScriptPanels();
+  printing::UnjoinScriptReports();
 }
 
 int CKorvoApp::InitInstance(bool startCompanion) {
@@ -109,6 +111,7 @@ void CKorvoApp::JoinModel() {
   // The report formats with the company; page printing and the logos.
   printing::JoinReportPrinter();
   printing::JoinPagePrinting();
+  printing::JoinScriptReports();  // "rptStart" and View Report
   JoinVoucherPrinting();
   JoinCashCounter(commands_);
   model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };

@@ -1,6 +1,8 @@
 // The notes dialog.
 #include "shell/notesdlg.h"
 
+#include "printing/ui/lstrvar.h"
+
 #include "platform/ui/keys.h"
 
 namespace shell {
@@ -22,6 +24,8 @@ CNotesDlg::CNotesDlg(std::string& text, bool readOnly, int32_t* showNote, int mo
       m_mode(mode < kPrintText || mode > kRebuildLog ? kPrintText : mode), m_readOnly(readOnly) {
   OnClick(kNextFieldId, [this] { OnEnter(); });
   OnClick(1608, [this] { InsertVariable(); });
+  // The print-variable picker in its mode 3 (every category).
+  insertVariable = [this](std::string& variable) { return printing::InsertVariable(kVariableMode, variable, Handle()); };
 }
 
 int CNotesDlg::LimitOf(int mode) {

@@ -22,8 +22,9 @@ class CNotesDlg : public CBaseDlg {
 
   // The mode's limit in characters (the terminator not counted).
   static int LimitOf(int mode);
-  // "&Insert Variable" (mode 5): the print-variable picker; true with the
-  // variable text to insert.
+  // "&Insert Variable" (mode 5): the print-variable picker (Insert Variable
+  // with flags 3 unless replaced); true with the variable text to insert.
+  static constexpr int kVariableMode = 3;
   std::function<bool(std::string& variable)> insertVariable;
 
  protected:

@@ -8,6 +8,7 @@
 #include "core/password.h"
 #include "core/textutil.h"
 #include "dialogs/pickdlg.h"
+#include "model/counter/ccconfig.h"
 #include "platform/sys/fs.h"
 
 namespace shell {
@@ -233,10 +234,13 @@ void CEditPassDlg::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
+void CounterConfigList(core::ListboxServer& list) { list = *model::CcConfig().GetUserList(); }
+
 void JoinUserDialogs() {
   core::CCompany& c = core::Company();
   c.hooks.editUsers = [](core::CompHdr& hdr) {
     CUsersDlg dlg(hdr.users);
+    dlg.counterList = CounterConfigList;
     dlg.DoModal();
     return true;
   };

@@ -19,8 +19,10 @@ namespace shell {
 void CopyPermissions(const core::UserRec& from, core::UserRec& to);
 
 // The cash counter configurations the logged-in user may use (names, id =
-// configuration number); empty until the counters are part of the build.
+// configuration number); unset gives an empty list.
 using CounterListSource = std::function<void(core::ListboxServer& list)>;
+// The source the program gives the Users dialog: CCcConfig::GetUserList.
+void CounterConfigList(core::ListboxServer& list);
 
 class CUsersDlg : public CBaseDlg {
  public:

@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsodium-dev
   fonts-liberation
+  fonts-lohit-deva
   unixodbc-dev odbcinst libsqliteodbc
   cups-client
   libzxing-dev

@@ -94,8 +94,8 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   std::vector<printing::PrnCol> PrintColumns() const;
   int PrintBrowser();
   printing::BrJobTarget::JobMaker printMaker;
-  // Barcode stickers for the items of the vouchers given (the sticker list
-  // dialog); the number of stickers counted.
+  // Barcode stickers for the items of the vouchers given; the number of
+  // stickers counted (vouprint::PrintVoucherStickers when unset).
   std::function<int(const std::vector<int32_t>& vouIds)> printStickers;
   // The Print dialog's Options and the Stationery command: the stationery's
   // Printer Options on a format, saved on OK (printing::EditStationery when

@@ -14,6 +14,8 @@
 #include "printing/brprint.h"
 #include "printing/page/brpage_job.h"
 #include "printing/ui/brprnopt.h"
+#include "printing/ui/prnoptdlg.h"
+#include "vouprint/ui/lstbarcode.h"
 #include "vouprint/vouprn.h"
 
 namespace browsers {
@@ -124,7 +126,7 @@ void CBrowseDlg::OnStationery() {
   if (editStationery)
     editStationery(f, n);
   else
-    printing::EditStationery(f, n);
+    printing::EditStationery(n, Handle());
 }
 
 void CBrowseDlg::OnPrint() {
@@ -165,7 +167,10 @@ void CBrowseDlg::OnPrint() {
     if (!(f & kCellBlank) && id != -1) ids.push_back(id);
   }
   if (stickers) {
-    if (printStickers) printStickers(ids);
+    if (printStickers)
+      printStickers(ids);
+    else
+      vouprint::PrintVoucherStickers(ids);
     return;
   }
   vouprint::CVouPrn& prn = vouprint::VouPrn();

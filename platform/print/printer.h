@@ -53,6 +53,9 @@ struct PageSetup {
 int SetPrinterPaper(const std::string& printer, PageSetup* out, bool landscape, int paper, int columns, int lines);
 // The paper of a setup in whole millimetres, portrait or landscape as set.
 void PaperMillimetres(const PageSetup& setup, int* width, int* height);
+// The printer's own page setup dialog (paper, orientation, margins) for the
+// user to set the printer's defaults; nothing is read back from it.
+void ShowPageSetup(const std::string& printer);
 
 class PrintJob {
  public:

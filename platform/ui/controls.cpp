@@ -251,6 +251,32 @@ int Dialog::GetDefId() const { return impl_ && impl_->defId ? impl_->defId : kId
 
 // ---- combo boxes and list boxes
 
+void Dialog::SetTextUtf8(int id, const std::string& utf8) {
+  QWidget* w = Find(impl_.get(), template_, id, "SetTextUtf8");
+  Silent s(impl_->silent);
+  const QString q = QString::fromStdString(utf8);
+  if (auto* e = dynamic_cast<QLineEdit*>(w)) e->setText(q);
+  else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(q);
+  else if (auto* l = StaticLabel(w)) l->setText(q);
+}
+
+std::string Dialog::GetTextUtf8(int id) const {
+  QWidget* w = Find(impl_.get(), template_, id, "GetTextUtf8");
+  if (auto* e = dynamic_cast<QLineEdit*>(w)) return e->text().toStdString();
+  if (auto* b = dynamic_cast<QAbstractButton*>(w)) return b->text().toStdString();
+  if (auto* l = StaticLabel(w)) return l->text().toStdString();
+  return std::string();
+}
+
+int Dialog::AddStringUtf8(int id, const std::string& utf8) {
+  auto* l = As<QListWidget>(Find(impl_.get(), template_, id, "AddStringUtf8"), template_, id, "AddStringUtf8");
+  Silent s(impl_->silent);
+  auto* item = new QListWidgetItem(QString::fromStdString(utf8));
+  item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(0));
+  l->addItem(item);
+  return l->count() - 1;
+}
+
 int Dialog::AddString(int id, const std::string& text) {
   QWidget* w = Find(impl_.get(), template_, id, "AddString");
   Silent s(impl_->silent);

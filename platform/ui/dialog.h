@@ -79,6 +79,11 @@ class Dialog {
   CtrlKind KindOf(int id) const;
   void SetText(int id, const std::string& text);
   std::string GetText(int id) const;
+  // Texts of edits, buttons, static texts and list boxes given in UTF-8, for
+  // scripts that Windows-1252 cannot carry (the Devanagari bill texts).
+  void SetTextUtf8(int id, const std::string& utf8);
+  std::string GetTextUtf8(int id) const;
+  int AddStringUtf8(int id, const std::string& utf8);
   void Enable(int id, bool enable);
   bool IsEnabled(int id) const;
   void Show(int id, bool show);

@@ -1,6 +1,8 @@
 // Band drawing on a page printer or preview.
 #include "printing/page/band_draw.h"
 
+#include <cstdio>
+
 #include "printing/band_vars.h"
 #include "printing/rvars.h"
 
@@ -61,7 +63,9 @@ int DrawBand(ui::DC& dc, const Band& band, const PrnCtx& ctx, int left, int righ
         dc.StretchBlt(ui::Rect{x, r.top, x + w, r.bottom}, *logo, ui::Rect{0, 0, logo->Width(), logo->Height()});
         continue;
       }
-      if (env.printVariables)
+      if (env.rawTexts)
+        std::snprintf(buf, sizeof buf, "%s", cell.text.c_str());
+      else if (env.printVariables)
         ExpandRVars(ctx, buf, cell.text.c_str(), sizeof buf);
       else
         ExpandVars(ctx, buf, cell.text.c_str(), sizeof buf);

@@ -18,6 +18,8 @@ struct BandDrawEnv {
   // Texts are print variables ({name|key=value}, stationery on page
   // printers) instead of band expressions (the report printer's bands).
   bool printVariables = false;
+  // Texts drawn as written, not expanded (the header and footer designer).
+  bool rawTexts = false;
 };
 
 // Stores each used line's height (device units) in the band and returns the

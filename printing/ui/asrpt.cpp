@@ -56,9 +56,10 @@ void CAsRpt::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-int RunReport(CReport& report, RptRecord& record) {
+int RunReport(CReport& report, RptRecord& record, const std::function<void()>& chosen) {
   CAsRpt dlg(record, &report);
   if (dlg.DoModal() != ui::kIdOk) return 0;
+  if (chosen) chosen();
   return StartReport(report, record, dlg.View());
 }
 

@@ -3,6 +3,8 @@
 // is "rptStart": the dialog, then the start sequence.
 #pragma once
 
+#include <functional>
+
 #include "dialogs/basedlg.h"
 #include "printing/rptrecord.h"
 
@@ -34,6 +36,8 @@ class CAsRpt : public shell::CBaseDlg {
 // "rptStart" after its period is set: the Print Report dialog, then
 // StartReport with the user's choice of print or view. 1 when the report
 // started; 0 on Cancel or when the columns do not fit (message 1358).
-int RunReport(CReport& report, RptRecord& record);
+// `chosen` (or null) runs after OK, before the start: the caller takes the
+// user's choices from the record.
+int RunReport(CReport& report, RptRecord& record, const std::function<void()>& chosen = nullptr);
 
 }  // namespace printing

@@ -23,13 +23,6 @@ int StartField(const std::string& text) { return std::max(0, std::atoi(text.subs
 
 }  // namespace
 
-int EditStationery(StatnFormat& format, int formatNo) {
-  CPrnOptDlg dlg(format, formatNo == 1);
-  if (dlg.DoModal() != ui::kIdOk) return 0;
-  Statn().Save();
-  return 1;
-}
-
 CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatNo, std::string* headerNote,
                      std::string* footerNote, const BrPrintSource& source, bool letter, ui::WindowHandle parent)
     : CBaseDlg(kTemplate, parent, "DLG_BRPRNOPT.HTM"),
@@ -216,7 +209,7 @@ void CBrPrnOpt::OnOptions() {
   if (editFormat)
     editFormat(format_, formatNo_);
   else
-    EditStationery(format_, formatNo_);
+    EditStationery(formatNo_, Handle());
   textOnly_ = format_.windows && !Statn().CheckPrinter(format_);
   ResetFromFormat();
   Invalidate();

@@ -42,7 +42,7 @@ class CBrPrnOpt : public shell::CBaseDlg {
   // Makes the print jobs (the format's printer when unset; page images in tests).
   BrJobTarget::JobMaker printMaker;
   // Options: the stationery's Printer Options on the format, saved on OK
-  // (unset: EditStationery).
+  // (unset: EditStationery on the stationery's format of that number).
   std::function<int(StatnFormat& format, int formatNo)> editFormat;
   // Where spool files of text printers go.
   std::string programFolder;
@@ -130,9 +130,5 @@ class CBrPrnOpt : public shell::CBaseDlg {
   int dragMode_ = kNoDrag, dragTarget_ = 0, dragPos_ = 0, dragStart_ = 0;
   ui::Rect area_{};
 };
-
-// The stationery's Printer Options on format `formatNo` of the company's
-// stationery, saved when it ends with OK: 1, else 0.
-int EditStationery(StatnFormat& format, int formatNo);
 
 }  // namespace printing

@@ -11,6 +11,8 @@
 #include "platform/print/printer.h"
 #include "printing/brlayout.h"
 #include "printing/page/brpage_job.h"
+#include "printing/ui/hdrftrdlg.h"
+#include "printing/ui/prnfontsdlg.h"
 
 namespace printing {
 namespace {
@@ -54,7 +56,19 @@ int BorderOf(int radio, bool ascii) {
 }
 
 CPrnOptDlg::CPrnOptDlg(StatnFormat& format, bool letterhead, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_RPTOPT.HTM"), format_(format), work_(format), letterhead_(letterhead) {}
+    : CBaseDlg(kTemplate, parent, "DLG_RPTOPT.HTM"), format_(format), work_(format), letterhead_(letterhead) {
+  editBand = [this](StatnFormat& f, int band, const std::string& title) {
+    CHdrFtrDlg dlg(f.bands[size_t(band)], title.c_str(), Handle());
+    return dlg.DoModal() == ui::kIdOk;
+  };
+  editFont = [this](StatnFormat& f, bool graphic) {
+    bool alt = f.altFill != 0;
+    if (!EditPrinterFonts(f.body, f.attrs, graphic, alt, Handle())) return false;
+    f.altFill = alt ? 1 : 0;
+    return true;
+  };
+  showProperties = [](const std::string& printer) { print::ShowPageSetup(printer); };
+}
 
 bool CPrnOptDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -180,6 +194,14 @@ void CPrnOptDlg::OnOK() {
   if (!ReadControls() || !PageHasRoom()) return;
   format_ = work_;
   EndDialog(ui::kIdOk);
+}
+
+int EditStationery(int n, ui::WindowHandle parent) {
+  CStatn& statn = Statn();
+  CPrnOptDlg dlg(statn.GetFormat(n), n == 1, parent);
+  if (dlg.DoModal() != ui::kIdOk) return 0;
+  statn.Save();
+  return 1;
 }
 
 }  // namespace printing

@@ -31,7 +31,8 @@ class CPrnOptDlg : public shell::CBaseDlg {
   // it cannot be measured.
   std::function<bool(StatnFormat&, PageMetrics&)> measurePage;
   // The designer on band `band` titled `title`, and the Printer Fonts dialog;
-  // each true when it changed the format (null: the button is disabled).
+  // each true when it changed the format (the program's dialogs unless
+  // replaced; null: the button is disabled).
   std::function<bool(StatnFormat&, int band, const std::string& title)> editBand;
   std::function<bool(StatnFormat&, bool graphic)> editFont;
   // The print platform's page setup for a printer (null: disabled).
@@ -56,5 +57,9 @@ class CPrnOptDlg : public shell::CBaseDlg {
 
 // The border style of the line radios and check 1605.
 int BorderOf(int radio, bool ascii);
+
+// CStatn::Edit: Printer Options on stationery format `n` (0 report, 1
+// letterhead); on OK the stationery is saved and 1 returned, else 0.
+int EditStationery(int n, ui::WindowHandle parent = nullptr);
 
 }  // namespace printing

@@ -1,5 +1,5 @@
 // The report built-ins and statement kind 32 on a recording report printer:
-// compressed start and message 1358 by the required width, the entry and
+// the entries handed to the printer's start and its answer, the entry and
 // option limits, titles at line 0 and the totals block before each eject.
 #include <gtest/gtest.h>
 
@@ -17,25 +17,27 @@ using testing_support::ScriptedHost;
 
 constexpr int kEject = -1;
 
-// Records every line and eject; 80 characters a line, 160 compressed; the
-// dialog selects every entry as its column.
+// Records every line and eject; the dialog selects every entry as its
+// column and the start answers `startAnswer` (the fit check is the report
+// printer's).
 class RecordingReport : public ReportSeam {
  public:
-  bool ShowDialog(ReportLayout& l) override {
+  int StartReport(ReportLayout& l) override {
     ++dialogs;
+    if (!okDialog) return 0;
     l.columns.clear();
     for (size_t i = 0; i < l.entries.size(); ++i) {
       l.columns.push_back({l.entries[i].width, l.entries[i].right, l.entries[i].title, 0});
       l.entries[i].column = int32_t(i);
     }
     if (newFrom >= 0) l.from = newFrom;
-    return okDialog;
+    widths.clear();
+    for (const ReportColumn& c : l.columns) widths.push_back(c.width);
+    if (!startAnswer) return 0;
+    SetColumns(l.columns);
+    return ++starts, 1;
   }
   void SetRange(int32_t f, int32_t t) override { from = f, to = t; }
-  void SelectFormat0() override { compressed = false; }
-  void SetCompressed(bool on) override { compressed = on; }
-  int PageWidth() const override { return compressed ? 160 : 80; }
-  int Start() override { return ++starts, 1; }
   void SetColumns(std::vector<ReportColumn>& cols) override {
     for (ReportColumn& c : cols) c.printWidth = c.width;
   }
@@ -60,7 +62,8 @@ class RecordingReport : public ReportSeam {
     for (const auto& l : lines) k.push_back(l.first);
     return k;
   }
-  bool okDialog = true, compressed = false;
+  bool okDialog = true, startAnswer = true;
+  std::vector<int32_t> widths;
   int32_t from = -1, to = -1, newFrom = -1;
   int dialogs = 0, starts = 0, ends = 0, line = 0, page = 1, pageLength = -1;
   std::string title;
@@ -115,27 +118,25 @@ class ReportBuiltinsTest : public ::testing::Test {
   std::unique_ptr<CScript> s;
 };
 
-TEST_F(ReportBuiltinsTest, TheRequiredWidthChoosesCompressedOr1358) {
-  // Required width: 1 + (w1 + 1) + (w2 + 1).
+TEST_F(ReportBuiltinsTest, StartHandsTheEntriesToThePrinterAndReturnsItsAnswer) {
   s->SetVarWord(s->FindVar("w1"), 68);
   s->SetVarWord(s->FindVar("w2"), 69);
   s->RunCommand("wide");
   EXPECT_EQ(W("started"), 1);
-  EXPECT_TRUE(rpt.compressed) << "140 characters on an 80-character page";
+  EXPECT_EQ(rpt.widths, (std::vector<int32_t>{68, 69})) << "both entries reach the printer with their widths";
   EXPECT_EQ(rpt.starts, 1);
 
   rpt = RecordingReport();
-  s->SetVarWord(s->FindVar("w1"), 83);
-  s->SetVarWord(s->FindVar("w2"), 84);
-  host.ExpectMessage(1358);
+  rpt.startAnswer = false;  // the printer refused (the columns do not fit)
   s->RunCommand("wide");
-  EXPECT_EQ(W("started"), 0) << "170 characters do not fit even compressed";
-  EXPECT_EQ(rpt.starts, 0);
+  EXPECT_EQ(W("started"), 0);
+  EXPECT_EQ(rpt.dialogs, 1);
 
   rpt = RecordingReport();
   rpt.okDialog = false;
   s->RunCommand("wide");
   EXPECT_EQ(W("started"), 0) << "cancelled";
+  EXPECT_EQ(rpt.starts, 0);
 }
 
 TEST_F(ReportBuiltinsTest, The20thColumnAndThe11thOptionAreRefused) {

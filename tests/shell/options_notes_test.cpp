@@ -250,4 +250,32 @@ TEST_F(OptionsNotesTest, ReadOnlyOpenKeepsTheStoredHeaderAfterOptionsAndClose) {
   EXPECT_TRUE(ReadAll(file) == before);
 }
 
+TEST_F(OptionsNotesTest, DesignerTextInsertsAFieldFromInsertVariableWithEveryCategory) {
+  std::string text = "Dear ";
+  script.Expect(233, [&](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsVisible(1608));
+    script.Expect(324, [](DialogDriver& v) {
+      EXPECT_EQ(v.dialog().GetCount(1942), 7) << "mode 3 offers every category";
+      v.Select(1942, 0);  // Company
+      v.Select(1004, 0);  // Company Name
+      v.Click(ui::kIdOk);
+    });
+    d.Click(1608);
+    d.Click(ui::kIdOk);
+  });
+  shell::CNotesDlg note(text, false, nullptr, shell::CNotesDlg::kDesignerText);
+  ASSERT_EQ(note.DoModal(), ui::kIdOk);
+  EXPECT_EQ(text, "Dear {cname}");
+
+  std::string kept = "Sir";
+  script.Expect(233, [&](DialogDriver& d) {
+    script.Expect(324, [](DialogDriver& v) { v.Click(ui::kIdCancel); });
+    d.Click(1608);
+    d.Click(ui::kIdOk);
+  });
+  shell::CNotesDlg cancelled(kept, false, nullptr, shell::CNotesDlg::kDesignerText);
+  ASSERT_EQ(cancelled.DoModal(), ui::kIdOk);
+  EXPECT_EQ(kept, "Sir") << "Cancel in Insert Variable inserts nothing";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "core/password.h"
+#include "model/counter/ccconfig.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -281,6 +282,51 @@ TEST_F(UserDlgsTest, ChangePasswordChangesOnlyTheLoggedInUsersPassword) {
   EXPECT_FALSE(core::CheckUserPassword(c.hdr.users[1], "old"));
   EXPECT_TRUE(core::CheckUserPassword(c.hdr.users[0], "adminpw"));
   EXPECT_FALSE(core::CheckUserPassword(c.hdr.users[0], "fresh"));
+}
+
+// Through the menu's path the permissions offer the company's cash counter
+// configurations (sorted by name, id = slot) and keep the chosen ones.
+TEST_F(UserDlgsTest, UserPermissionsOfferTheCashCounterConfigurations) {
+  core::CCompany& c = core::Company();
+  const core::CCompany::Hooks savedHooks = c.hooks;
+  c.hdr.users = users;
+  c.curUser = 0;
+  model::CCcConfig& cc = model::CcConfig();
+  const char* names[] = {"Zeta Till", "Alpha Till", "Mid Till"};
+  for (int n = 0; n < 3; ++n) {
+    model::CcConfigRec r = model::CcConfigRec::Fresh();
+    r.name = names[n];
+    ASSERT_EQ(cc.Put(n * 2 + 1, r), 1);  // slots 1, 3, 5
+  }
+  shell::JoinUserDialogs();
+  script.Expect(283, [this](DialogDriver& d) {
+    script.Expect(142, [this](DialogDriver& e) {
+      script.Expect(222, [this](DialogDriver& p) {
+        script.Expect(135, [](DialogDriver& l) {
+          ASSERT_EQ(l.dialog().GetCount(1005), 3);
+          EXPECT_EQ(l.dialog().GetItemText(1005, 0), "Alpha Till");
+          EXPECT_EQ(l.dialog().GetItemText(1005, 1), "Mid Till");
+          EXPECT_EQ(l.dialog().GetItemText(1005, 2), "Zeta Till");
+          for (int row = 0; row < 3; ++row) l.dialog().SetItemSelected(1005, row, row == 1);  // "Mid Till", slot 5
+          l.Click(ui::kIdOk);
+        });
+        p.Click(1485);
+        p.Click(1486);
+        p.Click(ui::kIdOk);
+      });
+      e.Click(1346 + core::kPresetCustom);
+      e.Click(1350);
+      e.Click(ui::kIdOk);
+    });
+    d.Select(1004, 1);
+    d.Click(1005);
+    d.Click(ui::kIdOk);
+  });
+  c.hooks.editUsers(c.hdr);
+  c.hooks = savedHooks;
+  for (int n = 0; n < 3; ++n) cc.Slot(n * 2 + 1) = model::CcConfigRec{};
+  EXPECT_EQ(c.hdr.users[1].ccAccess, 4);
+  EXPECT_EQ(c.hdr.users[1].ccMask, 1u << 5);
 }
 
 }  // namespace

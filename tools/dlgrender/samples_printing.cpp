@@ -2,9 +2,12 @@
 // two categories, 1 an item quantity with entry number and options) and
 // View Report on a two-page report; Print Report on a trial balance layout;
 // Printer Options on the report stationery (variant 1 the letterhead);
-// Select Report to Print; the browser's Print dialog on a ledger of three
-// column bands (variant 1 on a text printer) and its Column Widths; Report
-// Columns on a trial balance (variant 1 with columns too wide for the page).
+// Select Report to Print; Printer Fonts (variant 1 a text printer); the
+// header and footer designer on the default report header (variant 1 its
+// third line current); Report Format; Printer Setup (variant 1 a graphic
+// printer, landscape, divided); the browser's Print dialog on a ledger of
+// three column bands (variant 1 on a text printer) and its Column Widths;
+// Report Columns on a trial balance (variant 1 with columns too wide).
 #include "tools/dlgrender/samples.h"
 
 #include <cmath>
@@ -17,9 +20,14 @@
 #include "printing/ui/colwidthdlg.h"
 #include "printing/ui/rptcoldlg.h"
 #include "printing/ui/dlgview.h"
+#include "printing/ui/hdrftrdlg.h"
 #include "printing/ui/lstrvar.h"
+#include "printing/ui/prnfontsdlg.h"
 #include "printing/ui/prnoptdlg.h"
+#include "printing/ui/prnsetupdlg.h"
 #include "printing/ui/rpttypedlg.h"
+#include "printing/ui/rptfmtdlg.h"
+#include "printing/rptformat.h"
 
 namespace dlgrender {
 namespace {
@@ -346,6 +354,86 @@ class SampleRptCol : public RptColSample, public printing::CRptColDlg {
 
 const Sample kRptCol("", 280, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleRptCol>(variant);
+});
+
+const Sample kPrnFonts("", 282, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  printing::RptBodyFont body;
+  body.size = -11;
+  body.face = "Liberation Serif";
+  printing::RptFontAttrs attrs;
+  attrs.titleBack = 0xE0E0E0;
+  attrs.totalBack = 0xFFF0D8;
+  attrs.titleColor = 0x800000;
+  attrs.altFill = 0xF0F0F0;
+  attrs.titleStyle = printing::kRptBold;
+  attrs.totalStyle = printing::kRptBold | printing::kRptItalic;
+  return std::make_unique<printing::CPrnFontsDlg>(body, attrs, variant == 0, true);
+});
+
+struct BandSample {
+  explicit BandSample(printing::Band b) : band(std::move(b)) {}
+  printing::Band band;
+};
+
+class SampleHdrFtr : public BandSample, public printing::CHdrFtrDlg {
+ public:
+  SampleHdrFtr(printing::Band b, int variant)
+      : BandSample(std::move(b)), CHdrFtrDlg(band, "Report First Page Header"), variant_(variant) {
+    insertVariable = [](std::string&) { return false; };
+  }
+
+ protected:
+  bool OnInitDialog() override {
+    const bool r = CHdrFtrDlg::OnInitDialog();
+    if (variant_ == 1) {
+      OnKey(ui::kVkDown);
+      OnKey(ui::kVkDown);
+    }
+    OnTimer(kTimer);  // the highlight on
+    return r;
+  }
+
+ private:
+  int variant_;
+};
+
+const Sample kHdrFtr("", 234, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  printing::Band band = printing::DefaultRptFormat(0).bands[printing::RptFormat::kFirstHeader];
+  band.lines[1].cells[0].text = "{today}";
+  band.lines[1].cells[0].size = -9;
+  band.lines[2].border = printing::kBorderBottom;
+  return std::make_unique<SampleHdrFtr>(std::move(band), variant);
+});
+
+struct RptFormatSample {
+  explicit RptFormatSample(int variant = 0) {
+    format.printer = "Office Laser";
+    if (variant == 1) {
+      format.windows = 1;
+      format.orientation = 2;
+      format.divVert = 1;
+    }
+  }
+  printing::RptFormat format = printing::DefaultRptFormat(0);
+};
+
+class SampleRptFmt : public RptFormatSample, public printing::CRptFmtDlg {
+ public:
+  SampleRptFmt() : CRptFmtDlg(format, false) {}
+};
+
+const Sample kRptFmt("", 239, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleRptFmt>(); });
+
+class SamplePrnSetup : public RptFormatSample, public printing::CPrnSetupDlg {
+ public:
+  explicit SamplePrnSetup(int variant) : RptFormatSample(variant), CPrnSetupDlg(format) {
+    printerNames = [] { return std::vector<std::string>{"Draft Printer", "Office Laser", "Print to PDF"}; };
+    showProperties = [](const std::string&) {};
+  }
+};
+
+const Sample kPrnSetup("", 281, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<SamplePrnSetup>(variant);
 });
 
 }  // namespace

@@ -36,6 +36,18 @@ class CBarCode {
   static std::string EncodeCode39(std::string_view text);
   static std::string EncodeCode39Check(std::string_view text);
   static std::string EncodePostnet(std::string_view text);
+  // Interleaved 2 of 5 with its weighted check digit; MSI with its check.
+  static std::string EncodeI2of5Check(std::string_view text);
+  static std::string EncodeMsi(std::string_view text);
+  // EAN-8 of exactly 7 digits (check added); "" after a console message otherwise.
+  static std::string EncodeEan8(std::string_view text);
+  // EAN-13 of 12 digits and UPC-A of 11 (a given check digit is dropped and
+  // recomputed), each with an optional 2- or 5-digit add-on; "" for any other
+  // count of digits.
+  static std::string EncodeEan13(std::string_view text);
+  static std::string EncodeUpcA(std::string_view text);
+  // The caption of a UCC/EAN-128 symbol: "(AI)data" after each FNC1 (202).
+  static std::string Ucc128Text(std::string_view text);
 };
 
 // Module widths of the symbol characters of an encoded string (blanks are

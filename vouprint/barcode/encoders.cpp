@@ -1,24 +1,14 @@
 // The further barcode encoders of the family (single Code 128 sets, Codabar,
-// Interleaved 2 of 5, Code 39, POSTNET); kept for completeness, unused by commands.
+// Interleaved 2 of 5, Code 39, POSTNET, MSI); kept for completeness, unused by commands.
 #include <cstdio>
 
 #include "vouprint/barcode/code128.h"
+#include "vouprint/barcode/enc_text.h"
 
 namespace vouprint {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-std::string DigitsOf(std::string_view s) {
-  std::string d;
-  for (char c : Trim(s))
-    if (c >= '0' && c <= '9') d.push_back(c);
-  return d;
-}
+std::string_view Trim(std::string_view s) { return TrimBlanks(s); }
 
 // Start, data, check, stop, blank, for a single-set Code 128 symbol.
 std::string Single(int start, const std::string& data, int sum) {
@@ -63,6 +53,24 @@ std::string Upper39(std::string_view text) {
   return s;
 }
 
+// Start 203, each digit pair v as glyph v + 33 (below 94) or v + 103, stop
+// 204, blank. `d` holds an even number of digits.
+std::string I2of5Pairs(const std::string& d) {
+  std::string out(1, char(uint8_t(203)));
+  for (size_t k = 0; k + 1 < d.size(); k += 2) {
+    const int v = (d[k] - '0') * 10 + (d[k + 1] - '0');
+    out.push_back(char(uint8_t(v < 94 ? v + 33 : v + 103)));
+  }
+  out.push_back(char(uint8_t(204)));
+  return out + " ";
+}
+
+std::string CheckInParens(const std::string& d, int check) {
+  char buf[4];
+  std::snprintf(buf, sizeof buf, "%i", check);
+  return "(" + d + buf + ") ";
+}
+
 }  // namespace
 
 std::string CBarCode::EncodeCode128A(std::string_view text) { return SingleAB(text, 203, 103); }
@@ -92,13 +100,14 @@ std::string CBarCode::EncodeCodabar(std::string_view text) {
 std::string CBarCode::EncodeI2of5(std::string_view text) {
   std::string d = DigitsOf(text);
   if (d.size() % 2) d.insert(d.begin(), '0');
-  std::string out(1, char(uint8_t(203)));
-  for (size_t k = 0; k < d.size(); k += 2) {
-    const int v = (d[k] - '0') * 10 + (d[k + 1] - '0');
-    out.push_back(char(uint8_t(v < 94 ? v + 33 : v + 103)));
-  }
-  out.push_back(char(uint8_t(204)));
-  return out + " ";
+  return I2of5Pairs(d);
+}
+
+std::string CBarCode::EncodeI2of5Check(std::string_view text) {
+  std::string d = DigitsOf(text);
+  if (d.size() % 2 == 0) d.insert(d.begin(), '0');
+  d.push_back(char('0' + Mod10Weighted31(d)));
+  return I2of5Pairs(d);
 }
 
 std::string CBarCode::EncodeCode39(std::string_view text) {
@@ -123,9 +132,30 @@ std::string CBarCode::EncodePostnet(std::string_view text) {
   const std::string d = DigitsOf(text);
   int sum = 0;
   for (char c : d) sum += c - '0';
-  char check[4];
-  std::snprintf(check, sizeof check, "%i", (10 - sum % 10) % 10);
-  return "(" + d + check + ") ";
+  return CheckInParens(d, (10 - sum % 10) % 10);
+}
+
+// MSI: the digits at even positions (1-based from the left) read as one
+// number, doubled, digit-summed; plus the digits at odd positions.
+std::string CBarCode::EncodeMsi(std::string_view text) {
+  const std::string d = DigitsOf(text);
+  std::string even;
+  int total = 0;
+  for (size_t k = 0; k < d.size(); ++k) {
+    if (k % 2) even.push_back(d[k]);
+    else total += d[k] - '0';
+  }
+  // Doubling digit by digit from the right keeps numbers of any length exact.
+  std::string doubled;
+  int carry = 0;
+  for (size_t k = even.size(); k-- > 0;) {
+    const int v = (even[k] - '0') * 2 + carry;
+    doubled.push_back(char('0' + v % 10));
+    carry = v / 10;
+  }
+  if (carry) doubled.push_back(char('0' + carry));
+  for (char c : doubled) total += c - '0';
+  return CheckInParens(d, (10 - total % 10) % 10);
 }
 
 }  // namespace vouprint

@@ -175,4 +175,37 @@ TEST_F(PrnOptTest, BandAndFontEditsReachTheFormatOnlyOnOk) {
   }
 }
 
+TEST_F(PrnOptTest, TheButtonsOpenTheDesignerPrinterFontsAndThePageSetup) {
+  StatnFormat f;
+  f.windows = 1;
+  f.printer = "Draft";
+  script.Expect(301, [&](DialogDriver& d) {
+    script.Expect(234, [](DialogDriver& b) {
+      EXPECT_EQ(b.dialog().GetWindowText(), "Report Header");
+      b.Click(1013);  // "&Add Line"
+      b.SetText(1492, "{rptName}");
+      b.Click(ui::kIdOk);
+    });
+    d.Click(CPrnOptDlg::kHeader);
+    script.Expect(282, [](DialogDriver& p) {
+      EXPECT_TRUE(p.dialog().IsEnabled(1408)) << "a graphic printer chooses its font";
+      p.Click(1421);  // titles bold
+      p.Click(1133);  // fill alternate lines
+      p.Click(ui::kIdOk);
+    });
+    d.Click(CPrnOptDlg::kFont);
+    script.ExpectPicker("pagesetup", "");
+    d.Click(CPrnOptDlg::kProperties);
+    d.Click(ui::kIdOk);
+  });
+  CPrnOptDlg dlg(f, true);
+  dlg.printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer"}; };
+  ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_EQ(script.PickerCaptions(), std::vector<std::string>{"Draft Printer"});
+  EXPECT_EQ(f.bands[1].count, StatnFormat().bands[1].count + 1);
+  EXPECT_EQ(f.bands[1].lines[size_t(f.bands[1].count - 1)].cells[1].text, "{rptName}");
+  EXPECT_EQ(f.attrs.titleStyle, printing::kRptBold);
+  EXPECT_EQ(f.altFill, 1);
+}
+
 }  // namespace

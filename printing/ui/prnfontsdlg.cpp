@@ -1,0 +1,127 @@
+// Printer Fonts: the controls from the record, read back at every change;
+// colours from the colour picker; samples in the body font with each style.
+#include "printing/ui/prnfontsdlg.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/textutil.h"
+#include "dialogs/dlgpaint.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/sys.h"
+
+namespace printing {
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+// Screen pixels of a size in points (96 pixels to the inch).
+int PointsToPixels(int points) { return points * 96 / 72; }
+
+void SetBits(uint32_t& word, uint32_t bit, bool on) { word = on ? (word | bit) : (word & ~bit); }
+
+}  // namespace
+
+CPrnFontsDlg::CPrnFontsDlg(const RptBodyFont& body, const RptFontAttrs& attrs, bool fontChoice, bool altFill,
+                           ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_PRNFONTS.HTM"), body_(body), attrs_(attrs), fontChoice_(fontChoice),
+      altFill_(altFill) {}
+
+bool CPrnFontsDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetStrings(kFace, ui::FontFaces());
+  for (int i = 0; i < GetCount(kFace); ++i) {
+    if (core::EqualNoCase(GetItemText(kFace, i), body_.face)) {
+      SetCurSel(kFace, i);
+      break;
+    }
+  }
+  for (int s = kMinSize; s <= kMaxSize; ++s) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", s);
+    AddString(kSize, buf);
+  }
+  if (-body_.size >= kMinSize && -body_.size <= kMaxSize) SetCurSel(kSize, -body_.size - kMinSize);
+  for (int id : {kFace, kSize, kBodyColor, kTitleColor, kTotalColor}) Enable(id, fontChoice_);
+  SetCheck(kTitleBold, (attrs_.titleStyle & kRptBold) ? 1 : 0);
+  SetCheck(kTitleItalic, (attrs_.titleStyle & kRptItalic) ? 1 : 0);
+  SetCheck(kTotalBold, (attrs_.totalStyle & kRptBold) ? 1 : 0);
+  SetCheck(kTotalItalic, (attrs_.totalStyle & kRptItalic) ? 1 : 0);
+  SetCheck(kAltFill, altFill_ ? 1 : 0);
+
+  auto changed = [this] {
+    ReadControls();
+    Invalidate();
+  };
+  On(kFace, ui::kSelChange, changed);
+  On(kSize, ui::kSelChange, changed);
+  for (int id : {kTitleBold, kTitleItalic, kTotalBold, kTotalItalic, kAltFill}) OnClick(id, changed);
+  OnClick(kBodyColor, [this] { PickInto(body_.color); });
+  OnClick(kAltColor, [this] { PickInto(attrs_.altFill); });
+  OnClick(kTitleColor, [this] { PickInto(attrs_.titleColor); });
+  OnClick(kTitleBack, [this] { PickInto(attrs_.titleBack); });
+  OnClick(kTotalColor, [this] { PickInto(attrs_.totalColor); });
+  OnClick(kTotalBack, [this] { PickInto(attrs_.totalBack); });
+
+  SetOwnerDraw(kBodySample, [this](ui::DC& dc, const ui::Rect& r) { PaintSample(dc, r, kWhite, body_.color, 0); });
+  SetOwnerDraw(kTitleSample, [this](ui::DC& dc, const ui::Rect& r) {
+    PaintSample(dc, r, attrs_.titleBack, attrs_.titleColor, attrs_.titleStyle);
+  });
+  SetOwnerDraw(kTotalSample, [this](ui::DC& dc, const ui::Rect& r) {
+    PaintSample(dc, r, attrs_.totalBack, attrs_.totalColor, attrs_.totalStyle);
+  });
+  SetOwnerDraw(kAltSwatch, [this](ui::DC& dc, const ui::Rect& r) {
+    dc.FillSolid(r, attrs_.altFill);
+    shell::DrawBevel(r, dc, false, true, false, false, 1);
+  });
+  return true;
+}
+
+void CPrnFontsDlg::PickInto(uint32_t& color) {
+  ui::ColorRef c = color;
+  if (!ui::PickColor(c)) return;
+  color = c;
+  Invalidate();
+}
+
+void CPrnFontsDlg::ReadControls() {
+  if (fontChoice_) {
+    const int face = GetCurSel(kFace);
+    if (face >= 0) body_.face = GetItemText(kFace, face).substr(0, RptBodyFont::kFaceWidth - 1);
+    const int size = GetCurSel(kSize);
+    if (size >= 0) body_.size = -std::atoi(GetItemText(kSize, size).c_str());
+  }
+  SetBits(attrs_.titleStyle, kRptBold, GetCheck(kTitleBold) != 0);
+  SetBits(attrs_.titleStyle, kRptItalic, GetCheck(kTitleItalic) != 0);
+  SetBits(attrs_.totalStyle, kRptBold, GetCheck(kTotalBold) != 0);
+  SetBits(attrs_.totalStyle, kRptItalic, GetCheck(kTotalItalic) != 0);
+  altFill_ = GetCheck(kAltFill) != 0;
+}
+
+// A text printer has no fonts to show: the sample stays blank.
+void CPrnFontsDlg::PaintSample(ui::DC& dc, const ui::Rect& r, uint32_t back, uint32_t text, uint32_t style) {
+  if (!fontChoice_) return;
+  dc.FillSolid(r, back);
+  dc.SetBkTransparent(true);
+  dc.SelectFont(ui::Font(body_.face, -PointsToPixels(-body_.size), (style & kRptBold) ? 700 : 400,
+                         (style & kRptItalic) != 0));
+  dc.SetTextColor(text);
+  dc.DrawText("Sample", r, ui::kDtCenter | ui::kDtVCenter | ui::kDtSingleLine | ui::kDtNoPrefix);
+  shell::DrawBevel(r, dc, false, true, false, false, 2);
+}
+
+void CPrnFontsDlg::OnOK() {
+  ReadControls();
+  EndDialog(ui::kIdOk);
+}
+
+bool EditPrinterFonts(RptBodyFont& body, RptFontAttrs& attrs, bool fontChoice, bool& altFill,
+                      ui::WindowHandle parent) {
+  CPrnFontsDlg dlg(body, attrs, fontChoice, altFill, parent);
+  if (dlg.DoModal() != ui::kIdOk) return false;
+  body = dlg.Body();
+  attrs = dlg.Attrs();
+  altFill = dlg.AltFill();
+  return true;
+}
+
+}  // namespace printing

@@ -1,0 +1,51 @@
+// Report Format (template 239): which band of a report format to design and
+// whether the first and last pages have bands of their own; "&Options" opens
+// Printer Setup. Works on a copy that OK writes back.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "dialogs/basedlg.h"
+#include "printing/rptformat.h"
+
+namespace printing {
+
+class CReport;
+
+class CRptFmtDlg : public shell::CBaseDlg {
+ public:
+  static constexpr int kTemplate = 239;
+  static constexpr int kHeader = 1425, kDiffFirst = 1500, kFirstHeader = 1136, kFooter = 1426, kDiffLast = 1501,
+                       kLastFooter = 1138, kOptions = 1537;
+  static constexpr int kMsgDelete = 61224;
+
+  // `letterhead`: format 1 (its caption and designer titles).
+  CRptFmtDlg(RptFormat& format, bool letterhead, ui::WindowHandle parent = nullptr);
+
+  // The designer on a band with a title (null: the program's designer);
+  // and Printer Setup on the copy (null: the program's dialog).
+  std::function<bool(Band& band, const std::string& title)> editBand;
+  std::function<bool(RptFormat& format)> editSetup;
+
+  const RptFormat& Edited() const { return work_; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void EnableBands();
+  void OnDifferent(int check, int band, const char* name);
+  void Design(int band, const char* title);
+
+  RptFormat& format_;
+  RptFormat work_;
+  bool letterhead_;
+};
+
+// CReport::EditReportFormat: the Report Format dialog on format `n`; on OK
+// the formats are saved ("rptopt") and 1 is returned, on Cancel 0.
+int EditReportFormat(CReport& report, int n = 0, ui::WindowHandle parent = nullptr);
+
+}  // namespace printing

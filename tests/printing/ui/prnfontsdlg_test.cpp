@@ -1,0 +1,101 @@
+// Printer Fonts: sizes as "%02d" and back as negative points, a text printer
+// keeping its font and text colours, the colour buttons, and Cancel.
+#include <gtest/gtest.h>
+
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "printing/ui/prnfontsdlg.h"
+#include "tests/support/scripted_host.h"
+
+namespace {
+
+using printing::CPrnFontsDlg;
+using printing::RptBodyFont;
+using printing::RptFontAttrs;
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+class PrnFontsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::EnsureApplication(); }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  testing_support::ScriptedHost host;
+  ModalScript script;
+};
+
+TEST_F(PrnFontsTest, TenPointsShowAsTenAndAChosenSizeIsStoredNegative) {
+  RptBodyFont body;
+  body.size = -10;
+  RptFontAttrs attrs;
+  bool alt = false;
+  script.Expect(CPrnFontsDlg::kTemplate, [](DialogDriver& d) {
+    const int sel = d.dialog().GetCurSel(CPrnFontsDlg::kSize);
+    ASSERT_GE(sel, 0);
+    EXPECT_EQ(d.dialog().GetItemText(CPrnFontsDlg::kSize, sel), "10");
+    EXPECT_EQ(d.dialog().GetItemText(CPrnFontsDlg::kSize, 0), "04");
+    EXPECT_TRUE(d.dialog().IsEnabled(CPrnFontsDlg::kFace));
+    d.Select(CPrnFontsDlg::kSize, d.dialog().FindStringPrefix(CPrnFontsDlg::kSize, -1, "14"));
+    d.Click(CPrnFontsDlg::kTitleBold);
+    d.Click(CPrnFontsDlg::kTotalItalic);
+    d.Click(CPrnFontsDlg::kAltFill);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_TRUE(printing::EditPrinterFonts(body, attrs, true, alt));
+  EXPECT_EQ(body.size, -14);
+  EXPECT_EQ(attrs.titleStyle, printing::kRptBold);
+  EXPECT_EQ(attrs.totalStyle, printing::kRptItalic);
+  EXPECT_TRUE(alt);
+}
+
+TEST_F(PrnFontsTest, TextPrinterKeepsFontAndTextColoursButTakesStylesAndBackgrounds) {
+  RptBodyFont body;
+  body.face = "Courier New";
+  body.size = -12;
+  RptFontAttrs attrs;
+  attrs.totalStyle = printing::kRptBold | printing::kRptItalic;
+  bool alt = true;
+  script.ExpectPicker("color", std::to_string(0x00FFFF));
+  script.Expect(CPrnFontsDlg::kTemplate, [](DialogDriver& d) {
+    for (int id : {CPrnFontsDlg::kFace, CPrnFontsDlg::kSize, CPrnFontsDlg::kBodyColor, CPrnFontsDlg::kTitleColor,
+                   CPrnFontsDlg::kTotalColor})
+      EXPECT_FALSE(d.dialog().IsEnabled(id)) << id;
+    EXPECT_TRUE(d.dialog().IsEnabled(CPrnFontsDlg::kTitleBack));
+    EXPECT_EQ(d.dialog().GetCheck(CPrnFontsDlg::kTotalBold), 1);
+    EXPECT_EQ(d.dialog().GetCheck(CPrnFontsDlg::kAltFill), 1);
+    d.Click(CPrnFontsDlg::kTitleBack);
+    d.Click(CPrnFontsDlg::kTotalBold);
+    d.Click(CPrnFontsDlg::kAltFill);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_TRUE(printing::EditPrinterFonts(body, attrs, false, alt));
+  EXPECT_EQ(body.face, "Courier New");
+  EXPECT_EQ(body.size, -12);
+  EXPECT_EQ(attrs.titleBack, 0x00FFFFu);
+  EXPECT_EQ(attrs.totalStyle, printing::kRptItalic) << "bold cleared, italic kept";
+  EXPECT_FALSE(alt);
+}
+
+TEST_F(PrnFontsTest, CancelChangesNothing) {
+  RptBodyFont body;
+  RptFontAttrs attrs;
+  attrs.altFill = 0x123456;
+  const RptBodyFont bodyBefore = body;
+  const RptFontAttrs attrsBefore = attrs;
+  bool alt = false;
+  script.ExpectPicker("color", std::to_string(0xFF0000));
+  script.Expect(CPrnFontsDlg::kTemplate, [](DialogDriver& d) {
+    d.Click(CPrnFontsDlg::kAltColor);
+    d.Click(CPrnFontsDlg::kTitleItalic);
+    d.Click(CPrnFontsDlg::kAltFill);
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_FALSE(printing::EditPrinterFonts(body, attrs, true, alt));
+  EXPECT_EQ(body, bodyBefore);
+  EXPECT_EQ(attrs, attrsBefore);
+  EXPECT_FALSE(alt);
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// Report Format and Printer Setup: custom page lengths clamped when the edit
+// loses the focus, a printer no longer installed, "(Default)" paper, the
+// refusal of a page without room, the band switches with their question,
+// Cancel at either level, and EditReportFormat saving "rptopt".
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "printing/ui/prnsetupdlg.h"
+#include "printing/ui/rptfmtdlg.h"
+#include "tests/printing/report_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using printing::CPrnSetupDlg;
+using printing::CRptFmtDlg;
+using printing::RptFormat;
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+std::string Chosen(DialogDriver& d, int id) {
+  const int sel = d.dialog().GetCurSel(id);
+  return sel < 0 ? "" : d.dialog().GetItemText(id, sel);
+}
+
+class RptFmtSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::EnsureApplication(); }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  int RunSetup(RptFormat& f) {
+    CPrnSetupDlg dlg(f);
+    dlg.printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer"}; };
+    return dlg.DoModal();
+  }
+  testing_support::ScriptedHost host;
+  ModalScript script;
+};
+
+TEST_F(RptFmtSetupTest, CustomPageLengthsAreClampedWhenTheEditIsLeft) {
+  struct Case {
+    const char* typed;
+    const char* entry;
+    const char* shown;
+    int32_t stored;
+  } cases[] = {{"300", "Custom", "200", 200}, {"10", "Custom", "25", 25}, {"66", "11 Inch", "66", 66}};
+  for (const Case& c : cases) {
+    RptFormat f = printing::DefaultRptFormat(0);
+    script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
+      EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPageLen), "12 Inch");
+      EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kCustomLen));
+      d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenCustom);
+      EXPECT_TRUE(d.dialog().IsEnabled(CPrnSetupDlg::kCustomLen));
+      EXPECT_EQ(d.Text(CPrnSetupDlg::kCustomLen), "72") << "Custom starts at 72";
+      d.SetText(CPrnSetupDlg::kCustomLen, c.typed);
+      d.Focus(CPrnSetupDlg::kPageWidth);
+      EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPageLen), c.entry) << c.typed;
+      EXPECT_EQ(d.Text(CPrnSetupDlg::kCustomLen), c.shown) << c.typed;
+      d.Click(ui::kIdOk);
+    });
+    ASSERT_EQ(RunSetup(f), ui::kIdOk);
+    EXPECT_EQ(f.pageLen, c.stored) << c.typed;
+  }
+}
+
+TEST_F(RptFmtSetupTest, RollShowsNotApplicableAndStoresMinusOne) {
+  RptFormat f = printing::DefaultRptFormat(0);
+  f.pageLen = 400;  // out of range in the file: 200 at opening
+  script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& d) {
+    EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPageLen), "Custom");
+    EXPECT_EQ(d.Text(CPrnSetupDlg::kCustomLen), "200");
+    d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenRoll);
+    EXPECT_EQ(d.Text(CPrnSetupDlg::kCustomLen), "N.A.");
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(RunSetup(f), ui::kIdOk);
+  EXPECT_EQ(f.pageLen, -1);
+}
+
+TEST_F(RptFmtSetupTest, APrinterNoLongerInstalledOpensWithTheFirstAndOkStoresIt) {
+  RptFormat f = printing::DefaultRptFormat(0);
+  f.windows = 1;
+  f.printer = "Removed Printer";
+  f.paper = 0;
+  script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& d) {
+    EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPrinter), "Office Laser");
+    EXPECT_EQ(d.dialog().GetCheck(CPrnSetupDlg::kWindows), 1);
+    EXPECT_EQ(d.dialog().GetCheck(CPrnSetupDlg::kText), 0);
+    EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kPageLen));
+    EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPaper), "(Default)");
+    EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kQuality)) << "the driver's paper: no quality";
+    EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kLandscape));
+    d.Select(CPrnSetupDlg::kPaper, 4);  // A4
+    EXPECT_TRUE(d.dialog().IsEnabled(CPrnSetupDlg::kQuality));
+    d.Click(CPrnSetupDlg::kLandscape);
+    d.Click(CPrnSetupDlg::kDivHorz);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(RunSetup(f), ui::kIdOk);
+  EXPECT_EQ(f.printer, "Office Laser");
+  EXPECT_EQ(f.paper, 9);
+  EXPECT_EQ(f.orientation, 2);
+  EXPECT_EQ(f.divHorz, 1);
+  EXPECT_EQ(f.quality, -3) << "a quality not listed opened as Medium";
+}
+
+TEST_F(RptFmtSetupTest, TheKindBoxesActAsOneChoice) {
+  RptFormat f = printing::DefaultRptFormat(0);
+  script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& d) {
+    d.Click(CPrnSetupDlg::kText);  // unchecking the text box chooses the graphic printer
+    EXPECT_EQ(d.dialog().GetCheck(CPrnSetupDlg::kWindows), 1);
+    EXPECT_TRUE(d.dialog().IsEnabled(CPrnSetupDlg::kPrinter));
+    EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kMake));
+    d.Click(CPrnSetupDlg::kText);
+    EXPECT_EQ(d.dialog().GetCheck(CPrnSetupDlg::kWindows), 0);
+    EXPECT_TRUE(d.dialog().IsEnabled(CPrnSetupDlg::kMake));
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(RunSetup(f), ui::kIdOk);
+  EXPECT_EQ(f.windows, 0);
+}
+
+TEST_F(RptFmtSetupTest, APageWithoutABodyLineIsRefusedAndTheDialogStays) {
+  // 25 lines: 1.5 inch margins take 9 + 9, the six-line first header and
+  // the two-line footer the rest.
+  RptFormat f = printing::DefaultRptFormat(0);
+  const RptFormat before = f;
+  script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
+    d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenCustom);
+    d.SetText(CPrnSetupDlg::kCustomLen, "25");
+    d.Select(CPrnSetupDlg::kTop, 6);
+    d.Select(CPrnSetupDlg::kBottom, 6);
+    host.ExpectMessage(CPrnSetupDlg::kMsgNoRoom);
+    d.Click(ui::kIdOk);
+    EXPECT_FALSE(d.Ended());
+    EXPECT_EQ(d.FocusId(), CPrnSetupDlg::kPageLen);
+    d.Select(CPrnSetupDlg::kLeft, 6);
+    d.Select(CPrnSetupDlg::kRight, 6);
+    d.Select(CPrnSetupDlg::kPageWidth, 6);  // 48 columns: 48 - 15 - 15 still leaves 18
+    d.Select(CPrnSetupDlg::kTop, 0);
+    d.Select(CPrnSetupDlg::kBottom, 0);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(RunSetup(f), ui::kIdOk);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{CPrnSetupDlg::kMsgNoRoom});
+  EXPECT_EQ(f.pageLen, 25);
+  EXPECT_EQ(f.colMode, 6);
+  EXPECT_EQ(f.left, 6);
+  EXPECT_EQ(f.top, 0);
+  EXPECT_NE(f, before);
+}
+
+TEST_F(RptFmtSetupTest, RoomIsMeasuredOnTheFirstAndTheOtherPages) {
+  RptFormat f = printing::DefaultRptFormat(0);
+  printing::RptPageRoom room;
+  ASSERT_TRUE(printing::MeasureRptPage(f, room));
+  // 80 - 7 - 2 characters; 72 - 6 - 2 - 3 - 3 lines, and 2 more after the first page.
+  EXPECT_EQ(room.columns, 71);
+  EXPECT_EQ(room.firstLines, 58);
+  EXPECT_EQ(room.otherLines, 60);
+  f.pageLen = -1;
+  ASSERT_TRUE(printing::MeasureRptPage(f, room));
+  EXPECT_EQ(room.firstLines, -1);
+}
+
+TEST_F(RptFmtSetupTest, PropertiesShowThePageSetupOfTheChosenPrinter) {
+  RptFormat f = printing::DefaultRptFormat(0);
+  f.windows = 1;
+  f.printer = "draft";
+  script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
+    EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPrinter), "Draft Printer") << "the name's start, without case";
+    script.ExpectPicker("pagesetup", "");
+    d.Click(CPrnSetupDlg::kProperties);
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(RunSetup(f), ui::kIdCancel);
+  EXPECT_EQ(script.PickerCaptions(), std::vector<std::string>{"Draft Printer"});
+  EXPECT_EQ(f.printer, "draft") << "Cancel writes nothing";
+}
+
+TEST_F(RptFmtSetupTest, UncheckingADifferentFirstHeaderAsksAndNoKeepsIt) {
+  RptFormat f = printing::DefaultRptFormat(0);
+  ASSERT_EQ(f.bands[RptFormat::kFirstHeader].count, 6);
+  script.Expect(CRptFmtDlg::kTemplate, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetCheck(CRptFmtDlg::kDiffFirst), 1);
+    EXPECT_EQ(d.dialog().GetCheck(CRptFmtDlg::kDiffLast), 0);
+    EXPECT_FALSE(d.dialog().IsEnabled(CRptFmtDlg::kLastFooter));
+    host.ExpectMessage(CRptFmtDlg::kMsgDelete, core::kIdNo);
+    d.Click(CRptFmtDlg::kDiffFirst);
+    EXPECT_EQ(d.dialog().GetCheck(CRptFmtDlg::kDiffFirst), 1) << "No keeps the check";
+    EXPECT_TRUE(d.dialog().IsEnabled(CRptFmtDlg::kFirstHeader));
+    d.Click(CRptFmtDlg::kDiffLast);
+    EXPECT_TRUE(d.dialog().IsEnabled(CRptFmtDlg::kLastFooter));
+    d.Click(CRptFmtDlg::kDiffLast);  // an empty band goes without a question
+    EXPECT_FALSE(d.dialog().IsEnabled(CRptFmtDlg::kLastFooter));
+    host.ExpectMessage(CRptFmtDlg::kMsgDelete, core::kIdYes);
+    d.Click(CRptFmtDlg::kDiffFirst);
+    EXPECT_FALSE(d.dialog().IsEnabled(CRptFmtDlg::kFirstHeader));
+    d.Click(ui::kIdOk);
+  });
+  CRptFmtDlg dlg(f, false);
+  ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_EQ(f.bands[RptFormat::kFirstHeader].count, -1);
+  EXPECT_EQ(f.bands[RptFormat::kLastFooter].count, -1);
+}
+
+TEST_F(RptFmtSetupTest, CancelAtEitherLevelDiscardsTheEdits) {
+  RptFormat f = printing::DefaultRptFormat(0);
+  const RptFormat before = f;
+  script.Expect(CRptFmtDlg::kTemplate, [&](DialogDriver& d) {
+    // Printer Setup cancelled: the Report Format copy keeps its margin.
+    script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& s) {
+      s.Select(CPrnSetupDlg::kLeft, 0);
+      s.Click(ui::kIdCancel);
+    });
+    d.Click(CRptFmtDlg::kOptions);
+    EXPECT_EQ(static_cast<CRptFmtDlg&>(d.dialog()).Edited().left, 3);
+    // Printer Setup accepted, the designer accepted, then Report Format cancelled.
+    script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& s) {
+      s.Select(CPrnSetupDlg::kLeft, 0);
+      s.Click(ui::kIdOk);
+    });
+    d.Click(CRptFmtDlg::kOptions);
+    EXPECT_EQ(static_cast<CRptFmtDlg&>(d.dialog()).Edited().left, 0);
+    script.Expect(234, [](DialogDriver& b) {
+      EXPECT_EQ(b.dialog().GetWindowText(), "Report Format Footer");
+      b.Click(1013);
+      b.Click(ui::kIdOk);
+    });
+    d.Click(CRptFmtDlg::kFooter);
+    EXPECT_EQ(static_cast<CRptFmtDlg&>(d.dialog()).Edited().bands[RptFormat::kFooter].count, 3);
+    d.Click(ui::kIdCancel);
+  });
+  CRptFmtDlg dlg(f, false);
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(f, before);
+}
+
+class EditReportFormatTest : public report_testing::ReportFixture {
+ protected:
+  void SetUp() override {
+    ReportFixture::SetUp();
+    ui::EnsureApplication();
+  }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  testing_support::TempDir company;
+  ModalScript script;
+};
+
+TEST_F(EditReportFormatTest, OkSavesTheFormatsAndCancelSavesNothing) {
+  ASSERT_EQ(rep.Load(company.path()), 1);
+  const std::string before = testing_support::ReadFileBytes(company / "rptopt");
+  ASSERT_EQ(before.size(), printing::kRptOptSize);
+  script.Expect(CRptFmtDlg::kTemplate, [](DialogDriver& d) {
+    d.Click(CRptFmtDlg::kDiffLast);
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(printing::EditReportFormat(rep, 0), 0);
+  EXPECT_EQ(testing_support::ReadFileBytes(company / "rptopt"), before);
+
+  script.Expect(CRptFmtDlg::kTemplate, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Letterhead Format");
+    d.Click(CRptFmtDlg::kDiffLast);
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(printing::EditReportFormat(rep, 1), 1);
+  printing::CReport reread;
+  ASSERT_EQ(reread.Load(company.path()), 1);
+  EXPECT_EQ(reread.GetFormat(1).bands[RptFormat::kLastFooter].count, 0) << "an empty last-page footer of its own";
+  EXPECT_EQ(reread.GetFormat(0).bands[RptFormat::kLastFooter].count, -1);
+}
+
+}  // namespace

@@ -1,0 +1,409 @@
+// The counter sale screen driven headless: repeated scans and returns,
+// discounts and the change, refusals that keep the sale, the line limit,
+// the routed keys, and the vouchers it stores with their use counts.
+#include <cmath>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/textutil.h"
+#include "model/counter/ccconfig.h"
+#include "model/custom/cusdata.h"
+#include "model/stock/prlist.h"
+#include "model/vouchers/voutype.h"
+#include "tests/vouentry/vouentry_fixture.h"
+#include "vouentry/counter/cashctr.h"
+#include "vouentry/counter/countersale.h"
+
+namespace vouentry_test {
+namespace {
+
+using model::CcConfig;
+using model::CcConfigRec;
+
+constexpr int kCfgCombo = 1487, kDate = 1030, kCode = 1202, kNameCombo = 1085, kQty = 1088, kRate = 1089,
+              kReturn = 1031, kList = 1004, kDisc = 1028, kCashGiven = 1881, kTotal = 1044, kChange = 1045,
+              kPlusOne = 1391, kMinusOne = 1392, kEditLine = 1005, kDeleteLine = 1015, kClear = 1019;
+
+class CounterTest : public EntryTest {
+ protected:
+  void SetUp() override {
+    EntryTest::SetUp();
+    core::Company().CurUser().confirmAccept = 0;
+    pen = AddCodedItem("Pen", "P1", 12.5);
+    ink = AddCodedItem("Ink", "I7", 40);
+  }
+  void TearDown() override {
+    model::VouList().hooks.beforeAdd = nullptr;
+    model::CusData().dialogs.editValues = nullptr;
+    EntryTest::TearDown();
+  }
+  int AddCodedItem(const std::string& name, const std::string& code, double price) {
+    const int item = AddItem(name);
+    model::AccRec r;
+    model::AccList().GetAcc(item, r);
+    r.code = code;
+    model::AccList().ModifyAcc(item, r);
+    model::PrList().SetPrice(0, item, 0, 1, price);
+    return item;
+  }
+  // Configuration `slot` on the sales and cash accounts; `discount` names
+  // the discount account or -1.
+  void Config(int slot, const std::string& name, uint32_t flags, int discount = -1) {
+    CcConfigRec r = CcConfigRec::Fresh();
+    r.name = name;
+    r.accSale = b.sales;
+    r.drAcc = b.cash;
+    r.accDiscount = discount;
+    r.vNum = model::kVtSales;
+    r.flags = flags;
+    ASSERT_EQ(CcConfig().Put(slot, r), 1);
+  }
+  // The last voucher stored, with every part.
+  model::CVoucher Last() {
+    model::CVoucher v;
+    EXPECT_EQ(model::VouList().Read(model::VouList().VouCount() - 1, v, model::kVpAll), 1);
+    return v;
+  }
+  double LineOf(const model::CVoucher& v, int acc) {
+    double sum = 0;
+    for (int n = 0; n < v.hdr.cASplit; ++n)
+      if (v.lines[size_t(n)].acc == acc) sum += v.lines[size_t(n)].amt;
+    return sum;
+  }
+  static void Scan(DialogDriver& d, const std::string& code) {
+    d.SetText(kCode, code);
+    d.Key(ui::kVkReturn);
+  }
+  static int NameIndex(DialogDriver& d, const std::string& name) {
+    for (int i = 0; i < d.dialog().GetCount(kNameCombo); ++i)
+      if (d.dialog().GetItemText(kNameCombo, i) == name) return i;
+    return -1;
+  }
+  // A line typed in name mode: the item, the quantity and the rate, Enter on the rate.
+  static void Ring(DialogDriver& d, const std::string& name, const std::string& qty, const std::string& rate) {
+    d.Select(kNameCombo, NameIndex(d, name));
+    d.SetText(kQty, qty);
+    d.SetText(kRate, rate);
+    d.Focus(kRate);
+    d.SetText(kRate, rate);
+    d.Key(ui::kVkReturn);
+  }
+  void CloseScreen(DialogDriver& d) {
+    host.ExpectMessage(32773, core::kIdYes);
+    d.Click(ui::kIdCancel);
+  }
+
+  int pen = -1, ink = -1;
+};
+
+TEST_F(CounterTest, ThreeScansMakeOneLineAndAReturnASecondWithANegativeQuantity) {
+  Config(0, "Gun", model::kCcUseGun | model::kCcAcceptReturn | model::kCcDefault);
+  const int32_t before = CcConfig().GetUseCount(0);
+  script.Expect(226, [this](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsVisible(kCode));
+    EXPECT_FALSE(d.dialog().IsEnabled(kQty));  // the gun rings quantity 1
+    for (int i = 0; i < 3; ++i) Scan(d, "p1");
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 0), "Pen");
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 1), "3");
+    EXPECT_EQ(d.Text(kCode), "");  // emptied for the next scan
+    d.Click(kReturn);
+    Scan(d, "P1");
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 2);
+    EXPECT_NE(d.dialog().GetCell(kList, 1, 1).find("(-)"), std::string::npos);
+    // 3 x 12.50 less 1 x 12.50.
+    EXPECT_EQ(d.Text(kTotal), "Rs. 25.00");
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);  // stored: the screen clears
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  const model::CVoucher v = Last();
+  EXPECT_EQ(v.hdr.type, model::kVtSales);
+  EXPECT_EQ(v.hdr.flags & (model::kVfCcVou | model::kVfPostItems), uint32_t(model::kVfCcVou | model::kVfPostItems));
+  EXPECT_EQ(v.hdr.cusVouId, 0);
+  ASSERT_EQ(v.hdr.cISplit, 2);
+  EXPECT_DOUBLE_EQ(v.items[0].qty, -3);  // out of stock
+  EXPECT_DOUBLE_EQ(v.items[1].qty, 1);   // back in
+  EXPECT_DOUBLE_EQ(LineOf(v, b.cash), 25);
+  EXPECT_DOUBLE_EQ(LineOf(v, b.sales), -25);
+  EXPECT_EQ(CcConfig().GetUseCount(0), before + 1);
+}
+
+TEST_F(CounterTest, ADiscountPostsNetGrossAndDiscountAndTheChangeIsShown) {
+  const int discAcc = b.expenses[0];
+  Config(0, "Desk", model::kCcEditQty | model::kCcEditRate | model::kCcDefault, discAcc);
+  Config(1, "Plain", model::kCcEditQty | model::kCcEditRate);
+  script.Expect(226, [this](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsVisible(kNameCombo));
+    Ring(d, "Ink", "2", "50");
+    EXPECT_EQ(d.Text(kTotal), "Rs. 100.00");
+    d.SetText(kCashGiven, "500");
+    EXPECT_EQ(d.Text(kChange), "Rs. 400.00");
+    d.SetText(kCashGiven, "100");
+    EXPECT_EQ(d.Text(kChange), "");
+    d.SetText(kDisc, "10");
+    EXPECT_EQ(d.Text(kTotal), "Rs. 90.00");
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    // The second configuration has no discount account: two lines only.
+    d.Select(kCfgCombo, 1);
+    EXPECT_EQ(ComboText(d, kCfgCombo), "Plain");
+    EXPECT_FALSE(d.dialog().IsEnabled(kDisc));
+    Ring(d, "Pen", "4", "25");
+    Ring(d, "Ink", "1", "30");
+    // Up and Down move the lines from another field in name mode.
+    d.Focus(kCashGiven);
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 1);
+    d.Key(ui::kVkUp);
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 0);
+    d.Key(ui::kVkUp);
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 0);
+    d.Key(ui::kVkDown);
+    EXPECT_EQ(d.dialog().GetSelRow(kList), 1);
+    EXPECT_EQ(d.FocusId(), kCashGiven);
+    d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});  // Ctrl+Enter posts from any field
+    // Back to the default configuration after the sale.
+    EXPECT_EQ(ComboText(d, kCfgCombo), "Desk");
+    CloseScreen(d);
+  });
+  const int32_t first = model::VouList().VouCount();
+  vouentry::RunCounterSale();
+  model::CVoucher v;
+  ASSERT_EQ(model::VouList().Read(first, v, model::kVpAll), 1);
+  ASSERT_EQ(v.hdr.cASplit, 3);
+  EXPECT_DOUBLE_EQ(LineOf(v, b.cash), 90);
+  EXPECT_DOUBLE_EQ(LineOf(v, b.sales), -100);
+  EXPECT_DOUBLE_EQ(LineOf(v, discAcc), 10);
+  EXPECT_DOUBLE_EQ(v.hdr.amtParty, 90);
+  EXPECT_EQ(v.hdr.party, b.cash);
+  const model::CVoucher w = Last();
+  EXPECT_EQ(w.hdr.cusVouId, 1);
+  ASSERT_EQ(w.hdr.cASplit, 2);
+  EXPECT_DOUBLE_EQ(LineOf(w, b.cash), 130);
+  EXPECT_DOUBLE_EQ(LineOf(w, b.sales), -130);
+  EXPECT_EQ(CcConfig().GetUseCount(1), 1);
+}
+
+TEST_F(CounterTest, RefusedSalesStayOnTheScreen) {
+  Config(0, "Till", model::kCcUseGun | model::kCcDefault, b.expenses[0]);
+  core::UserRec& u = core::Company().CurUser();
+  u.ccAccess = 1;
+  const int32_t count = model::VouList().VouCount();
+  script.Expect(226, [&](DialogDriver& d) {
+    Scan(d, "P1");
+    Scan(d, "I7");
+    // A discount above the sale.
+    d.SetText(kDisc, "60");
+    host.ExpectMessage(1409);
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    d.SetText(kDisc, "0");
+    // A user without the Sales add right.
+    const core::UserRec saved = u;
+    u.maskA = 0;
+    for (auto& r : u.types) r.flags = 0;
+    host.ExpectMessage(57727);
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    // A user no longer allowed this configuration.
+    u = saved;
+    u.maskA = 0;
+    u.types[size_t(model::kVtSales)].flags = core::kVouAdd;
+    u.ccAccess = 2;
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    u = saved;
+    // A before-add hook that refuses.
+    int asked = 0;
+    model::VouList().hooks.beforeAdd = [&asked](model::CVoucher&) {
+      ++asked;
+      return 0;
+    };
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    EXPECT_EQ(d.dialog().GetCell(kList, 1, 0), "Ink");
+    // The question before accepting, answered No.
+    model::VouList().hooks.beforeAdd = nullptr;
+    u.confirmAccept = 1;
+    host.ExpectMessage(57700, core::kIdNo);
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    u.confirmAccept = 0;
+    // A date outside the year, refused at its question: the focus goes to the date.
+    CcConfig().Slot(0).flags |= model::kCcEditDate;
+    d.Select(kCfgCombo, 0);
+    d.SetText(kDate, core::DateText(core::MakeDate(b.firstMonth + 14, 3)));
+    host.ExpectMessage(57742, core::kIdNo);
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.FocusId(), kDate);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    // A date that does not parse shows "???" and is refused without a question.
+    d.SetText(kDate, "31 Smarch");
+    d.Focus(kCashGiven);
+    EXPECT_EQ(d.Text(1274), "???");
+    d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});  // Ctrl+Enter: Add Voucher
+    EXPECT_EQ(d.FocusId(), kDate);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 2);
+    host.ExpectMessage(57701, core::kIdYes);
+    d.Click(kClear);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  EXPECT_EQ(model::VouList().VouCount(), count);
+}
+
+TEST_F(CounterTest, WithoutAConfigurationTheScreenDoesNotOpen) {
+  host.ExpectMessage(vouentry::kMsgNoCounterConfig);
+  vouentry::RunCounterSale();  // a dialog would fail the modal script
+  // Configurations the user may not use count as none.
+  Config(0, "Closed", model::kCcDefault);
+  core::UserRec& u = core::Company().CurUser();
+  u.maskA = 0;
+  u.ccAccess = 2;
+  host.ExpectMessage(vouentry::kMsgNoCounterConfig);
+  vouentry::RunCounterSale();
+}
+
+TEST_F(CounterTest, LettersGoToTheCodeEditAndKeypadPlusAndMinusChangeTheSelectedLine) {
+  Config(0, "Keys", model::kCcUseCode | model::kCcDefault);
+  Config(1, "Hot", model::kCcEditQty);
+  CcConfig().Slot(1).hotKey = 'H';
+  script.Expect(226, [this](DialogDriver& d) {
+    // Ctrl and a configuration's hot key choose it (name mode, no code edit).
+    d.Key('H', ui::KeyMods{true, false, false});
+    EXPECT_EQ(ComboText(d, kCfgCombo), "Hot");
+    EXPECT_TRUE(d.dialog().IsVisible(kNameCombo));
+    d.Select(kCfgCombo, 1);
+    EXPECT_EQ(ComboText(d, kCfgCombo), "Keys");
+    Scan(d, "P1");  // neither quantity nor rate editable: Enter rings it
+    Scan(d, "I7");
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 2);
+    d.Select(kList, 0);
+    d.Focus(kList);
+    d.Key('K');
+    EXPECT_EQ(d.FocusId(), kCode);
+    EXPECT_EQ(d.Text(kCode), "K");
+    d.Select(kList, 0);
+    d.Key(ui::kVkAdd);
+    d.Key(ui::kVkAdd);
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 1), "3");
+    EXPECT_EQ(d.FocusId(), kCode);  // the line commands return to the entry
+    d.Select(kList, 0);
+    d.Key(ui::kVkSubtract);
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 1), "2");
+    // Minus on a quantity of 1 deletes the line.
+    d.Select(kList, 1);
+    d.Key(ui::kVkSubtract);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 0), "Pen");
+    // A code that names no item is refused and nothing is added.
+    host.ExpectMessage(57730);
+    d.SetText(kCode, "ZZ");
+    d.Click(kPlusOne);  // the focus leaves the code edit
+    d.SetText(kCode, "ZZ");
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 1);
+    d.Select(kList, 0);
+    d.Click(kDeleteLine);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+}
+
+TEST_F(CounterTest, TheEditItemDialogKeepsAReturnAReturn) {
+  Config(0, "Edit", model::kCcEditQty | model::kCcAcceptReturn | model::kCcDefault);
+  script.Expect(226, [this](DialogDriver& d) {
+    d.Click(kReturn);
+    Ring(d, "Ink", "2", "0");  // rate 0: the price list's 40
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 3), "40.00");
+    script.Expect(325, [](DialogDriver& e) {
+      EXPECT_EQ(e.Text(kQty), "2");
+      EXPECT_FALSE(e.dialog().IsEnabled(kRate));  // rates are not editable here
+      e.SetText(kQty, "5");
+      EXPECT_EQ(e.Text(1028), "200.00");
+      e.Click(ui::kIdOk);
+    });
+    d.Select(kList, 0);
+    d.Click(kEditLine);
+    EXPECT_NE(d.dialog().GetCell(kList, 0, 1).find("(-)"), std::string::npos);
+    EXPECT_EQ(d.Text(kTotal), "Rs. (-)200.00");
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+}
+
+TEST_F(CounterTest, TheFiveHundredthLineIsRefused) {
+  Config(0, "Long", model::kCcEditQty | model::kCcEditRate | model::kCcDefault);
+  script.Expect(226, [this](DialogDriver& d) {
+    d.Select(kNameCombo, NameIndex(d, "Pen"));
+    // Each rate makes a line of its own.
+    for (int i = 1; i <= vouentry::CounterSale::kMaxLines; ++i) {
+      d.Focus(kRate);
+      d.SetText(kRate, std::to_string(i));
+      d.Key(ui::kVkReturn);
+    }
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 499);
+    host.ExpectMessage(vouentry::kMsgLinesFull);
+    d.Focus(kRate);
+    d.SetText(kRate, "1000");
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 499);
+    EXPECT_EQ(d.FocusId(), kRate);  // the refused line stays in its edit
+    // A repeat of a rate already rung still merges.
+    d.SetText(kRate, "7");
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.dialog().GetCell(kList, 6, 1), "2");
+    d.Click(ui::kIdOk);  // the store takes the 499 lines
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  const model::CVoucher v = Last();
+  EXPECT_EQ(v.hdr.cISplit, 499);
+  // 1 + 2 + ... + 499 and the repeated 7.
+  EXPECT_DOUBLE_EQ(LineOf(v, b.cash), 499.0 * 500.0 / 2.0 + 7.0);
+}
+
+TEST_F(CounterTest, CustomValuesAreAskedForNewLinesAndTheVoucherAndStoredWithThem) {
+  Config(0, "Custom", model::kCcUseGun | model::kCcEditCusFld | model::kCcEditCusFldItem | model::kCcDefault);
+  ASSERT_EQ(model::CusData().AddField(161, "Colour", 0), 1);  // sold items of Sales
+  ASSERT_EQ(model::CusData().AddField(65, "Transporter", 0), 1);  // the Sales header
+  std::vector<std::pair<int, int>> asked;  // (place, line index)
+  model::CusData().dialogs.editValues = [&asked](int place, std::string& block, const uint8_t*, int32_t, int32_t index,
+                                                 int32_t, int) {
+    asked.emplace_back(place, index);
+    block = place == 65 ? "Roadways" : (index == 0 ? "Red" : "Blue");
+    return true;
+  };
+  script.Expect(226, [&](DialogDriver& d) {
+    Scan(d, "P1");
+    Scan(d, "P1");  // merged: nothing asked
+    Scan(d, "I7");
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{161, 0}, {161, 1}}));
+    // The party information of the sale.
+    script.Expect(289, [](DialogDriver& p) {
+      p.SetText(1065, "Asha Rao");
+      p.SetText(1067, "Lake Road");
+      p.Click(ui::kIdOk);
+    });
+    d.Click(1489);
+    d.Click(ui::kIdOk);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  EXPECT_EQ(asked.back(), std::make_pair(65, -1));
+  const model::CVoucher v = Last();
+  ASSERT_EQ(v.hdr.cISplit, 2);
+  EXPECT_EQ(v.itemCusData[0], "Red");
+  EXPECT_EQ(v.itemCusData[1], "Blue");
+  EXPECT_EQ(v.cusData, "Roadways");
+  EXPECT_EQ(v.addInfo, "Asha Rao\tLake Road");
+}
+
+}  // namespace
+}  // namespace vouentry_test

@@ -1,0 +1,227 @@
+// Print Barcode Stickers on a generated company: items added, changed and
+// removed through the pick list and the count prompt, negative counts
+// refused, printing from a later page, the list filled from vouchers, and
+// the sticker format edited and saved (or left alone) from its file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "model/accounts/acc.h"
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "tests/model/store_fixture.h"
+#include "vouprint/barcode/stickerstore.h"
+#include "vouprint/ui/lstbarcode.h"
+#include "vouprint/ui/stickerfmtdlg.h"
+
+namespace vouprint {
+namespace {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+using L = CLstBarCode;
+
+constexpr int kPickTemplate = 135, kPickList = 1004, kAskTemplate = 132, kAskNumber = 1375;
+
+class LstBarCodeTest : public store_test::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    ui::EnsureApplication();
+    model::AccList().ClearMarks();
+  }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    StoreTest::TearDown();
+  }
+  // The list with print jobs drawn into 100-dpi page images.
+  int Run(const std::function<void(L&)>& setup = nullptr) {
+    L dlg;
+    dlg.jobMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 100); };
+    if (setup) setup(dlg);
+    return dlg.DoModal();
+  }
+  // Picks item `item` in the pick list and answers the prompt with `count`.
+  void ExpectAdd(int item, const std::string& count) {
+    script.Expect(kPickTemplate, [item](DialogDriver& p) {
+      const core::ListboxServer& names = model::AccList().NameIndex();
+      p.Select(kPickList, names.VisibleIndexOf(item));
+      p.Click(ui::kIdOk);
+    });
+    ExpectCount("1", count);
+  }
+  void ExpectCount(const std::string& shown, const std::string& answer) {
+    script.Expect(kAskTemplate, [shown, answer](DialogDriver& a) {
+      EXPECT_EQ(a.Text(kAskNumber), shown);
+      a.SetText(kAskNumber, answer);
+      a.Click(ui::kIdOk);
+    });
+  }
+  static std::vector<std::string> Rows(DialogDriver& d) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < d.dialog().GetRowCount(L::kList); ++r)
+      rows.push_back(d.dialog().GetCell(L::kList, r, 0) + "=" + d.dialog().GetCell(L::kList, r, 1));
+    return rows;
+  }
+  std::string Name(int item) const { return model::AccList().GetAccName(item); }
+  ModalScript script;
+};
+
+TEST_F(LstBarCodeTest, SameItemAddedWithThreeAndTwoListsFive) {
+  const int item = b.items[0], other = b.items[1];
+  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+    EXPECT_TRUE(Rows(d).empty()) << "opened from the menu the list is empty";
+    EXPECT_EQ(d.Text(L::kFirstPage), "1");
+    ExpectAdd(item, "3");
+    d.Click(L::kAdd);
+    ExpectAdd(item, "2");
+    d.Click(L::kAdd);
+    ExpectAdd(other, "4");
+    d.Click(L::kAdd);
+    std::vector<std::string> expected = {Name(item) + "=5", Name(other) + "=4"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Rows(d), expected);
+    d.Click(ui::kIdCancel);
+  });
+  Run();
+  EXPECT_EQ(model::AccList().GetWork(item), 5) << "the counts stay after Close";
+}
+
+TEST_F(LstBarCodeTest, EditQuantityKeepsTheCountOnZeroAndRefusesNegatives) {
+  const int item = b.items[2];
+  model::AccList().SetWork(item, 7);
+  host.ExpectMessage(L::kMsgCountBelowZero);
+  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+    ASSERT_EQ(Rows(d), std::vector<std::string>{Name(item) + "=7"});
+    ExpectCount("7", "0");
+    d.Click(L::kEditQty);
+    EXPECT_EQ(model::AccList().GetWork(item), 7) << "0 leaves the count";
+    ExpectCount("7", "-3");
+    d.Click(L::kEditQty);
+    EXPECT_EQ(model::AccList().GetWork(item), 7) << "a count below 0 is refused";
+    ExpectCount("7", "12");
+    d.Click(L::kEditQty);
+    EXPECT_EQ(Rows(d), std::vector<std::string>{Name(item) + "=12"});
+    d.Click(L::kDelete);
+    EXPECT_TRUE(Rows(d).empty());
+    EXPECT_EQ(model::AccList().GetWork(item), 0);
+    d.Click(ui::kIdCancel);
+  });
+  Run();
+}
+
+TEST_F(LstBarCodeTest, PrintsFromTheChosenPageAndStaysOpen) {
+  StickerFmt f;
+  SetStickerDefaults(f);
+  f.printer = "Label Printer";
+  ASSERT_EQ(SaveStickerFmt(f), 1);
+  const int item = b.items[0];
+  model::AccList().SetWork(item, 100);
+  const CStickerPrinter* printer = nullptr;
+  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+    L& dlg = static_cast<L&>(d.dialog());
+    d.Click(ui::kIdOk);
+    ASSERT_FALSE(d.Ended()) << "the list stays open after printing";
+    ASSERT_NE(dlg.LastPrinter(), nullptr);
+    const int perPage = dlg.LastPrinter()->Grid().columns * dlg.LastPrinter()->Grid().rows;
+    ASSERT_GT(perPage, 0);
+    const int all = int(dlg.LastPrinter()->Job()->Images().size());
+    EXPECT_EQ(all, (100 + perPage - 1) / perPage);
+    d.SetText(L::kFirstPage, "3");
+    d.Click(ui::kIdOk);
+    printer = dlg.LastPrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(int(printer->Job()->Images().size()), std::max(0, all - 2)) << "pages 1 and 2 are skipped";
+    d.SetText(L::kFirstPage, "x");  // no number: from page 1
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(int(dlg.LastPrinter()->Job()->Images().size()), all);
+    d.Click(ui::kIdCancel);
+  });
+  Run();
+}
+
+TEST_F(LstBarCodeTest, EmptyListPrintsADocumentWithoutPages) {
+  StickerFmt f;
+  SetStickerDefaults(f);
+  f.printer = "Label Printer";
+  ASSERT_EQ(SaveStickerFmt(f), 1);
+  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+    d.Click(ui::kIdOk);
+    L& dlg = static_cast<L&>(d.dialog());
+    ASSERT_NE(dlg.LastPrinter(), nullptr);
+    ASSERT_NE(dlg.LastPrinter()->Job(), nullptr);
+    EXPECT_TRUE(dlg.LastPrinter()->Job()->Images().empty());
+    d.Click(ui::kIdCancel);
+  });
+  Run();
+}
+
+TEST_F(LstBarCodeTest, VoucherStickersListReceivedItemsOnly) {
+  const int item = b.items[0], sold = b.items[1];
+  store_test::CVoucher purchase = Trade(model::kVtPurchase, Day(0, 3), b.suppliers[0], item, 12.7, 10);
+  const int32_t pid = Add(purchase);
+  store_test::CVoucher sale = Trade(model::kVtSales, Day(0, 4), b.customers[0], sold, -5, 20);
+  const int32_t sid = Add(sale);
+  ASSERT_GE(pid, 0);
+  ASSERT_GE(sid, 0);
+  model::AccList().SetWork(b.items[3], 9);  // left over from an earlier list
+  // Only the sale: nothing to print, no list.
+  EXPECT_EQ(PrintVoucherStickers({sid}), 0);
+  EXPECT_EQ(model::AccList().GetWork(b.items[3]), 0) << "the counts start from 0";
+  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+    EXPECT_EQ(Rows(d), std::vector<std::string>{Name(item) + "=12"});
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(PrintVoucherStickers({pid, sid}), 12);
+}
+
+}  // namespace
+}  // namespace vouprint
+
+namespace vouprint {
+namespace {
+
+TEST_F(LstBarCodeTest, StickerFormatButtonEditsAndSavesTheFormatUnderExclusiveUse) {
+  // No "barcode" yet: the dialog opens on the defaults; OK writes the file.
+  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+    script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& f) {
+      EXPECT_EQ(f.Text(CStickerFmtDlg::kWidth), "3.00");
+      f.SetText(CStickerFmtDlg::kWidth, "2.00");
+      f.Click(ui::kIdOk);
+    });
+    d.Click(L::kFormat);
+    d.Click(ui::kIdCancel);
+  });
+  Run();
+  StickerFmt saved;
+  ASSERT_EQ(LoadStickerFmt(saved), 1);
+  EXPECT_EQ(saved.width, 200);
+  EXPECT_EQ(saved.lineCount, 3);
+  // Cancel leaves the file byte for byte.
+  const std::vector<uint8_t> before = FileBytes("barcode");
+  script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& f) {
+    f.SetText(CStickerFmtDlg::kWidth, "1.00");
+    f.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(EditStickerFormat(), 0);
+  EXPECT_EQ(FileBytes("barcode"), before);
+}
+
+TEST_F(LstBarCodeTest, FormatFileWithoutItsRecordOpensTheDefaultsWithAMessage) {
+  StickerFmt f;
+  SetStickerDefaults(f);
+  f.width = 123;
+  ASSERT_EQ(SaveStickerFmt(f), 1);
+  // Cut the file short: no whole record is left.
+  const std::string path = plat::JoinPath(Folder(), "barcode");
+  ASSERT_EQ(truncate(path.c_str(), 100), 0);
+  host.ExpectMessage(kMsgStickerNoRecord);
+  script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(CStickerFmtDlg::kWidth), "3.00");
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(EditStickerFormat(), 0);
+}
+
+}  // namespace
+}  // namespace vouprint

@@ -1,0 +1,110 @@
+// The counter sale screen CCashCtr (template 226), its Edit Item dialog
+// CEdCcItem (325) and the way in from the menu (RunCounterSale).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/listbox.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/editctl.h"
+#include "dialogs/listctl.h"
+#include "dialogs/searchview.h"
+#include "model/counter/ccrec.h"
+#include "vouentry/counter/countersale.h"
+
+namespace vouentry {
+
+// Messages of the counter sale.
+constexpr int kMsgNoCounterConfig = 1394;
+constexpr int kMsgLinesFull = 57686;
+
+class CCashCtr : public shell::CBaseDlg {
+ public:
+  explicit CCashCtr(ui::WindowHandle parent = nullptr);
+
+  // Routed keys: hot keys with Ctrl, letters and digits to the code edit,
+  // Up and Down to the lines, numeric-pad plus and minus on the selected line.
+  int OnKey(int key) override;
+
+ protected:
+  bool OnInitDialog() override;
+  void OnActivate(bool active) override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnDestroy() override;
+
+ private:
+  // cashctr.cpp: configuration, enabling, item entry, the Enter routine.
+  void ApplyConfig();
+  void EnableByConfig();
+  void ShowMode();
+  void SetMode(int codeMode);
+  void OnDateLeave();
+  void OnCodeLeave();
+  void OnNameChosen();
+  void OnRateEnter();
+  int ChosenItem() const;
+  void ShowItem(int32_t item);
+  double ItemPrice(int32_t item) const;
+  void OnEnter();
+  void AfterLineFromEdit(int editId, int added);
+  void ResetPending();
+  void ReturnToEntry();
+  // cashctr_lines.cpp: lines, totals, line commands, the list's cells.
+  int AddLine(double qty, double rate);
+  void Refresh();
+  void ShowTotals();
+  std::string Cell(int row, int col) const;
+  void StepSelected(int up);
+  void EditSelected();
+  void DeleteSelected();
+  // cashctr_post.cpp: Add Voucher, Clear and the other buttons.
+  void AddVoucher();
+  void ShowHistory();
+  void EditVoucherCustom();
+  void EditPartyInfo();
+  void ClearSale();
+  void BackToDefault();
+  int DecimalsOf(int32_t item) const;
+
+  const model::CcConfigRec* m_cfg = nullptr;
+  int m_codeMode = 0;
+  CounterSale m_sale;
+  shell::CSearchView m_lineList;
+  std::string m_vouCusText;
+  int32_t m_date = -1;
+  std::unique_ptr<core::ListboxServer> m_cfgList;
+  shell::CListCombo m_cfgCombo;
+  shell::CListCombo m_itemCombo;
+  int m_curCfg = -1;
+  int m_defCfg = -1;
+  shell::CAmtEdit m_qtyEdit, m_rateEdit, m_discEdit;
+  double m_pendQty = 1.0, m_pendRate = 0.0, m_discount = 0.0;
+  std::string m_partyText;
+};
+
+// "Edit Item": the quantity and rate of one line; a return stays a return.
+class CEdCcItem : public shell::CBaseDlg {
+ public:
+  CEdCcItem(CounterLine& line, uint32_t cfgFlags, ui::WindowHandle parent = nullptr);
+
+ protected:
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  void ShowAmount();
+
+  CounterLine& m_line;
+  CounterLine m_copy;
+  uint32_t m_flags;
+  bool m_return = false;
+  shell::CAmtEdit m_qtyEdit, m_rateEdit;
+};
+
+// Menu command 32884: the user's default configuration, else message 1394;
+// then the screen until the cashier closes it.
+void RunCounterSale();
+
+}  // namespace vouentry

@@ -1,0 +1,127 @@
+// CCashCtr: adding lines, the list and its totals, the line commands.
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/groups/grprec.h"
+#include "model/stock/prlist.h"
+#include "vouentry/counter/cashctr.h"
+#include "vouentry/counter/cashctr_ids.h"
+
+namespace vouentry {
+
+using namespace cashctr_ids;
+
+namespace {
+constexpr int kMsgInvalid = 57689, kMsgNoCode = 57730, kMsgSelectItem = 1366;
+// The custom fields of the credit item lines of Sales vouchers.
+constexpr int kItemCusPlace = 161;
+
+std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
+}  // namespace
+
+int CCashCtr::DecimalsOf(int32_t item) const {
+  model::AccRec rec;
+  return model::AccList().GetAcc(item, rec) ? rec.Item().unit[0].digits : 0;
+}
+
+int CCashCtr::AddLine(double qty, double rate) {
+  const int d = core::CompanyCtx().decimals;
+  if (core::AmtEq(qty, 0, d)) {
+    core::MsgBoxIdWarn(kMsgInvalid, "quantity");
+    return 0;
+  }
+  if (GetCheck(kReturn)) qty = -qty;
+  int32_t item = -1;
+  if (m_codeMode) {
+    const std::string code = GetText(kCode).substr(0, 50);
+    item = model::AccList().FindByCode(code, model::kKindItem);
+    if (item < 0) {
+      core::MsgBoxIdWarn(kMsgNoCode, code);
+      return 0;
+    }
+  } else {
+    item = m_itemCombo.GetSelId();
+    if (item < 0) {
+      core::MsgBoxIdWarn(kMsgSelectItem);
+      return 0;
+    }
+  }
+  if (core::AmtEq(rate, 0, d)) rate = ItemPrice(item);
+  const bool fresh = m_sale.WouldAppend(item, qty, rate);
+  if (fresh && m_sale.Count() >= CounterSale::kMaxLines) {
+    core::MsgBoxIdWarn(kMsgLinesFull);
+    return 0;
+  }
+  const int at = m_sale.Add(item, qty, rate);
+  if (fresh && m_cfg && m_cfg->Has(model::kCcEditCusFld) && m_cfg->Has(model::kCcEditCusFldItem) &&
+      model::CusData().CountVisible(kItemCusPlace) > 0)
+    model::CusData().EditValues(kItemCusPlace, m_sale.Line(at).cusText, nullptr, -1, at, -1, 0);
+  Refresh();
+  m_lineList.SelectRow(at);
+  ShowMode();
+  return 1;
+}
+
+void CCashCtr::Refresh() {
+  const int sel = m_lineList.GetSelRow();
+  m_lineList.SetRowCount(m_sale.Count());
+  if (m_sale.Count() > 0) m_lineList.SelectRow(sel < 0 ? 0 : std::min(sel, m_sale.Count() - 1));
+  ShowTotals();
+}
+
+void CCashCtr::ShowTotals() {
+  const int d = core::CompanyCtx().decimals;
+  const std::string& curr = core::CompanyCtx().currHigh;
+  const double total = m_sale.Gross() - m_discount;
+  SetText(kTotal, curr + " " + Trimmed(core::AmtTextSigned(total, d)));
+  double given = 0;
+  const std::string text = GetText(kCashGiven);
+  core::TextToAmt(text.c_str(), given, d);
+  if (core::AmtGt(total, 0, d) && core::AmtGt(given, total, d))
+    SetText(kChange, curr + " " + Trimmed(core::AmtTextSigned(given - total, d)));
+  else
+    SetText(kChange, "");
+}
+
+std::string CCashCtr::Cell(int row, int col) const {
+  if (row < 0 || row >= m_sale.Count()) return {};
+  const CounterLine& l = m_sale.Line(row);
+  const int d = core::CompanyCtx().decimals;
+  model::AccRec rec;
+  const bool known = model::AccList().GetAcc(l.item, rec);
+  switch (col) {
+    case 0: return known ? rec.name : std::string();
+    case 1: return Trimmed(core::AmtTextSigned(l.qty, known ? rec.Item().unit[0].digits : 0));
+    case 2: return known ? rec.Item().unit[0].name : std::string();
+    case 3: return Trimmed(core::AmtText(l.rate, d));
+    default: return Trimmed(core::AmtTextSigned(l.qty * l.rate, d));
+  }
+}
+
+void CCashCtr::StepSelected(int up) {
+  const int row = m_lineList.GetSelRow();
+  if (up ? m_sale.StepUp(row) : m_sale.StepDown(row)) Refresh();
+  ReturnToEntry();
+}
+
+void CCashCtr::EditSelected() {
+  const int row = m_lineList.GetSelRow();
+  if (row >= 0 && row < m_sale.Count() && m_cfg) {
+    CEdCcItem dlg(m_sale.Line(row), m_cfg->flags, Handle());
+    if (dlg.DoModal() == ui::kIdOk) Refresh();
+  }
+  ReturnToEntry();
+}
+
+void CCashCtr::DeleteSelected() {
+  if (m_sale.Remove(m_lineList.GetSelRow())) Refresh();
+  ReturnToEntry();
+}
+
+}  // namespace vouentry

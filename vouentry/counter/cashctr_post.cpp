@@ -1,0 +1,107 @@
+// CCashCtr: Add Voucher, Clear, Close, the history, custom data and party
+// information buttons, and the menu command that opens the screen.
+#include "core/amount.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "model/counter/ccconfig.h"
+#include "model/custom/cusdata.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "vouentry/ccaddr.h"
+#include "vouentry/counter/cashctr.h"
+#include "vouentry/counter/cashctr_ids.h"
+#include "vouentry/counter/cchist.h"
+
+namespace vouentry {
+
+using namespace cashctr_ids;
+
+namespace {
+constexpr int kMsgDiscountAboveSale = 1409, kMsgAccept = 57700, kMsgDiscard = 57701, kMsgClose = 32773;
+// The custom fields of the Sales voucher header.
+constexpr int kVouCusPlace = 65;
+}  // namespace
+
+void CCashCtr::OnOK() { AddVoucher(); }
+
+void CCashCtr::OnCancel() {
+  if (core::MsgBoxIdYesNo(kMsgClose)) EndDialog(ui::kIdCancel);
+}
+
+// Nothing is posted unless every check passes; a sale refused anywhere
+// (date, rights, discount, the question, the store) stays on the screen.
+void CCashCtr::AddVoucher() {
+  if (m_sale.Count() == 0 || !m_cfg) return;
+  const std::string text = GetText(kDate).substr(0, 29);
+  core::PackedDate d = -1;
+  m_date = core::ParseDate(text.c_str(), d, 0) ? d : -1;
+  // A date that does not parse (shown as "???") is refused as it stands:
+  // the date test would take -1 for a date of another year.
+  if (m_date == -1 || !core::CheckVouDate(m_date)) {
+    SetFocus(kDate);
+    SetEditSel(kDate, 0, -1);
+    return;
+  }
+  core::CCompany& co = core::Company();
+  if (!co.CanAddVou(model::kVtSales, m_date, 1) || !co.CanUseCounter(m_curCfg, 1)) return;
+  model::CusData().EditValues(kVouCusPlace, m_vouCusText, nullptr, -1, -1, -1, 0);
+  const int dec = core::CompanyCtx().decimals;
+  const double sale = m_sale.Sale();
+  if (m_discount != 0 && core::AmtLt(sale, m_discount, dec)) {
+    core::MsgBoxIdWarn(kMsgDiscountAboveSale, core::Trim(std::string(core::AmtText(sale, dec))));
+    return;
+  }
+  model::CVoucher v(m_date);
+  m_sale.Build(v, *m_cfg, m_curCfg, m_date, m_discount);
+  if (co.CurUser().confirmAccept && !core::MsgBoxIdYesNo(kMsgAccept)) return;
+  model::VNum().PreviewNumber(v);
+  v.addInfo = m_partyText.substr(0, size_t(model::kMaxAddInfo) - 1);
+  v.cusData = m_vouCusText;
+  if (model::VouList().Add(v, 0, 0) != 1) return;
+  ClearSale();
+  BackToDefault();
+}
+
+void CCashCtr::ClearSale() {
+  m_sale.Clear();
+  m_partyText.clear();
+  m_vouCusText.clear();
+  Refresh();
+}
+
+void CCashCtr::BackToDefault() {
+  m_curCfg = m_defCfg;
+  m_cfgCombo.SetCurId(m_defCfg);
+  m_cfgCombo.Fill();
+  ApplyConfig();
+}
+
+void CCashCtr::ShowHistory() {
+  CCcHist dlg(*m_cfgList, m_curCfg, Handle());
+  dlg.DoModal();
+}
+
+void CCashCtr::EditVoucherCustom() {
+  model::CusData().EditValues(kVouCusPlace, m_vouCusText, nullptr, -1, -1, -1, 0);
+}
+
+void CCashCtr::EditPartyInfo() {
+  if (!m_cfg) return;
+  CCAddr dlg(m_cfg->addInfo, m_partyText, 0, Handle());
+  dlg.DoModal();
+}
+
+void RunCounterSale() {
+  if (model::CcConfig().GetDefault() < 0) {
+    core::MsgBoxIdWarn(kMsgNoCounterConfig);
+    return;
+  }
+  CCashCtr dlg;
+  dlg.DoModal();
+}
+
+}  // namespace vouentry

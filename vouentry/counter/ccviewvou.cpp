@@ -1,0 +1,113 @@
+// CCcViewVou: one counter sale of the history at a time, with navigation
+// and reprinting.
+#include <algorithm>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/date.h"
+#include "core/textutil.h"
+#include "model/accounts/acc.h"
+#include "model/vouchers/voulist.h"
+#include "vouentry/counter/cchist.h"
+
+namespace vouentry {
+
+namespace {
+constexpr int kNumber = 1403, kPosition = 1017, kDate = 1030, kName = 1887, kAddress = 1886, kList = 1004,
+              kDiscount = 2009, kTotal = 1044, kPrev = 1336, kNext = 1335, kTenOn = 1337, kTenBack = 1338,
+              kFirst = 1339, kLast = 1340, kPrint = 1100;
+
+std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
+}  // namespace
+
+CCcViewVou::CCcViewVou(const std::vector<int32_t>& ids, int start, model::CVoucher& buffer, ui::WindowHandle parent)
+    : CBaseDlg(313, parent, "DLG_CCVIEWVOU.HTM", 1, 0, 1, &m_list), m_ids(ids), m_pos(start), m_vou(buffer) {}
+
+bool CCcViewVou::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  m_list.Attach(*this, kList);
+  m_list.SetCellText([this](int row, int, int col) { return Cell(row, col); });
+  m_list.Init(nullptr, -1,
+              {{"Item", 35, false}, {"Quantity", 15, true}, {"Unit", 15, false}, {"Rate", 15, true},
+               {"Amount", 20, true}});
+  const int n = int(m_ids.size());
+  m_pos = n ? std::clamp(m_pos, 0, n - 1) : 0;
+  ShowVoucher();
+  OnClick(kFirst, [this] { MoveTo(0); });
+  OnClick(kLast, [this] { MoveTo(int(m_ids.size()) - 1); });
+  OnClick(kPrev, [this] {
+    if (m_pos > 0) MoveTo(m_pos - 1);
+  });
+  OnClick(kNext, [this] {
+    if (m_pos < int(m_ids.size()) - 1) MoveTo(m_pos + 1);
+  });
+  OnClick(kTenBack, [this] {
+    if (m_pos > 0) MoveTo(std::max(0, m_pos - 10));
+  });
+  OnClick(kTenOn, [this] {
+    if (m_pos < int(m_ids.size()) - 1) MoveTo(std::min(int(m_ids.size()) - 1, m_pos + 10));
+  });
+  OnClick(kPrint, [this] {
+    if (m_pos >= 0 && m_pos < int(m_ids.size())) PrintCounterSale(m_ids[size_t(m_pos)]);
+  });
+  OnClick(shell::kNextFieldId, [this] { OnOK(); });
+  return true;
+}
+
+void CCcViewVou::MoveTo(int pos) {
+  if (pos < 0 || pos >= int(m_ids.size())) return;
+  m_pos = pos;
+  ShowVoucher();
+}
+
+void CCcViewVou::ShowVoucher() {
+  if (m_read) model::CVouList::FreeParts(m_vou);
+  model::CVouList::InitVoucher(m_vou);
+  m_read = m_pos < int(m_ids.size()) && model::VouList().Read(m_ids[size_t(m_pos)], m_vou, model::kVpAll);
+  if (m_read) {
+    SetText(kNumber, m_vou.hdr.vNum);
+    SetText(kDate, core::DateText(m_vou.hdr.date));
+    // The first value is the name, the second the first address line.
+    const std::string& info = m_vou.addInfo;
+    const size_t tab1 = info.find('\t');
+    const size_t tab2 = tab1 == std::string::npos ? std::string::npos : info.find('\t', tab1 + 1);
+    SetText(kName, info.substr(0, tab1));
+    SetText(kAddress, tab1 == std::string::npos
+                          ? std::string()
+                          : info.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1));
+  } else {
+    // A sale deleted since the list was made shows nothing of another one.
+    for (int id : {kNumber, kDate, kName, kAddress}) SetText(id, "");
+  }
+  m_list.SetRowCount(m_vou.hdr.cISplit);
+  SetText(kPosition, std::to_string(m_pos + 1) + " / " + std::to_string(m_ids.size()));
+  double discount = 0;
+  for (int n = 1; n < m_vou.hdr.cASplit; ++n)
+    if (!m_vou.lines[size_t(n)].isCoocked) discount += m_vou.lines[size_t(n)].amt;
+  const int d = core::CompanyCtx().decimals;
+  SetText(kTotal, Trimmed(core::AmtText(m_vou.hdr.amtParty, d)));
+  SetText(kDiscount, Trimmed(core::AmtText(discount, d)));
+}
+
+std::string CCcViewVou::Cell(int row, int col) const {
+  if (row < 0 || row >= m_vou.hdr.cISplit) return {};
+  const model::ISplit& l = m_vou.items[size_t(row)];
+  model::AccRec rec;
+  const bool known = model::AccList().GetAcc(l.item, rec);
+  const int d = core::CompanyCtx().decimals;
+  switch (col) {
+    case 0: return known ? rec.name : std::string();
+    case 1: return Trimmed(core::AmtTextSigned(-l.qty, known ? rec.Item().unit[0].digits : 0));
+    case 2: return known ? rec.Item().unit[0].name : std::string();
+    case 3: return Trimmed(core::AmtText(l.rate, d));
+    default: return Trimmed(core::AmtTextSigned(-(l.qty * l.rate), d));
+  }
+}
+
+void CCcViewVou::OnDestroy() {
+  if (m_read) model::CVouList::FreeParts(m_vou);
+  m_read = false;
+  CBaseDlg::OnDestroy();
+}
+
+}  // namespace vouentry

@@ -1,0 +1,110 @@
+// CounterSale: the line table of a counter sale and its voucher.
+#include "vouentry/counter/countersale.h"
+
+#include "core/amount.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+
+namespace vouentry {
+
+int CounterSale::Find(int32_t item, double qty, double rate) const {
+  const bool ret = core::AmtLt(qty, 0, 4);
+  for (int i = 0; i < count_; ++i) {
+    const CounterLine& l = lines_[size_t(i)];
+    if (l.item != item || l.rate != rate) continue;
+    if (ret ? core::AmtLt(l.qty, 0, 4) : core::AmtGt(l.qty, 0, 4)) return i;
+  }
+  return -1;
+}
+
+int CounterSale::Add(int32_t item, double qty, double rate) {
+  const int at = Find(item, qty, rate);
+  if (at >= 0) {
+    lines_[size_t(at)].qty += qty;
+    return at;
+  }
+  if (count_ >= kMaxLines) return -1;
+  lines_[size_t(count_)] = CounterLine{item, qty, rate, {}};
+  return count_++;
+}
+
+int CounterSale::Remove(int i) {
+  if (i < 0 || i >= count_) return 0;
+  for (int k = i; k + 1 < count_; ++k) lines_[size_t(k)] = std::move(lines_[size_t(k + 1)]);
+  lines_[size_t(--count_)] = CounterLine{};
+  return 1;
+}
+
+int CounterSale::StepUp(int i) {
+  if (i < 0 || i >= count_) return 0;
+  lines_[size_t(i)].qty += 1.0;
+  return 1;
+}
+
+int CounterSale::StepDown(int i) {
+  if (i < 0 || i >= count_) return 0;
+  CounterLine& l = lines_[size_t(i)];
+  if (l.qty > 1.0) l.qty -= 1.0;
+  else Remove(i);
+  return 1;
+}
+
+void CounterSale::Clear() {
+  for (int i = 0; i < count_; ++i) lines_[size_t(i)] = CounterLine{};
+  count_ = 0;
+}
+
+double CounterSale::Sale() const {
+  double s = 0;
+  for (int i = 0; i < count_; ++i)
+    if (!(lines_[size_t(i)].qty < 0)) s += lines_[size_t(i)].qty * lines_[size_t(i)].rate;
+  return s;
+}
+
+double CounterSale::Gross() const {
+  double s = 0;
+  for (int i = 0; i < count_; ++i) s += lines_[size_t(i)].qty * lines_[size_t(i)].rate;
+  return s;
+}
+
+void CounterSale::Build(model::CVoucher& v, const model::CcConfigRec& cfg, int slot, int32_t date, double discount) {
+  model::CVouList::InitVoucher(v);
+  v.hdr.flags |= model::kVfCcVou | model::kVfPostItems;
+  v.hdr.date = date;
+  v.hdr.type = model::kVtSales;
+  v.hdr.cusVouId = slot;
+  v.hdr.cISplit = count_;
+  double s = 0;
+  for (int i = 0; i < count_; ++i) {
+    CounterLine& l = lines_[size_t(i)];
+    model::ISplit& it = v.items[size_t(i)];
+    model::CVouList::InitISplit(it);
+    it.acc = cfg.accSale;
+    it.item = l.item;
+    it.rate = l.rate;
+    it.qty = -l.qty;
+    it.amt = -(l.qty * l.rate);
+    it.secUnit = 0;
+    it.secQty = -l.qty;
+    v.itemCusData[size_t(i)] = l.cusText;
+    s += it.amt;
+  }
+  model::ASplit* a = v.lines.data();
+  for (int n = 0; n < 3; ++n) model::CVouList::InitASplit(a[n]);
+  a[0].acc = cfg.drAcc;
+  a[0].amt = -(s + discount);
+  v.hdr.party = cfg.drAcc;
+  v.hdr.amtParty = a[0].amt;
+  a[1].acc = cfg.accSale;
+  a[1].amt = s;
+  a[1].isCoocked = 1;
+  v.hdr.cASplit = 2;
+  if (cfg.accDiscount != -1 && discount != 0) {
+    a[2].acc = cfg.accDiscount;
+    a[2].amt = discount;
+    a[2].isCoocked = 0;
+    v.hdr.cASplit = 3;
+  }
+}
+
+}  // namespace vouentry

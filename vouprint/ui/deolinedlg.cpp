@@ -1,0 +1,143 @@
+// Deonagri Invoice and the shared controls of the bill format dialogs. The
+// line's codes are the truth: the edits show them in Devanagari (or as they
+// stand in Roman script) and are read back through the same assignment.
+#include "vouprint/ui/deolinedlg.h"
+
+#include "vouprint/ui/deotext.h"
+
+namespace vouprint {
+namespace {
+
+constexpr int kDensityOfPosition[8] = {3, 7, 2, 1, 6, 4, 5, 0};
+constexpr int kEdits[3] = {CDeoLineDlg::kLeft, CDeoLineDlg::kCentre, CDeoLineDlg::kRight};
+
+// Byte offset of the `n`th character of UTF-8 text `s` (its size past the end).
+size_t Utf8Offset(const std::string& s, int n) {
+  size_t i = 0;
+  for (int k = 0; k < n && i < s.size(); ++k) {
+    ++i;
+    while (i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+int DeoDensityOf(int position) { return position >= 0 && position < 8 ? kDensityOfPosition[position] : 3; }
+
+int DeoPositionOf(int m) {
+  for (int p = 0; p < 8; ++p)
+    if (kDensityOfPosition[p] == m) return p;
+  return 0;
+}
+
+void ShowDeoMode(ui::Dialog& d, int mode) {
+  d.SetCheck(kDeoDoubleHeight, mode == 1 ? 1 : 0);
+  d.SetCheck(kDeoDoubleWidth, mode == 2 || mode == 3 ? 1 : 0);
+  ApplyDoubleWidthRule(d);
+}
+
+int DeoModeOf(const ui::Dialog& d) {
+  if (d.GetCheck(kDeoDoubleWidth)) return 3;
+  return d.GetCheck(kDeoDoubleHeight) ? 1 : 0;
+}
+
+void ApplyDoubleWidthRule(ui::Dialog& d) {
+  if (d.GetCheck(kDeoDoubleWidth)) {
+    d.SetCheck(kDeoDoubleHeight, 1);
+    d.Enable(kDeoDoubleHeight, false);
+  } else {
+    d.Enable(kDeoDoubleHeight, true);
+  }
+}
+
+void ShowDeoText(ui::Dialog& d, int id, const std::string& codes, bool roman) {
+  if (roman) d.SetText(id, codes);
+  else d.SetTextUtf8(id, DeoToUnicode(codes));
+}
+
+std::string TakeDeoText(const ui::Dialog& d, int id, bool roman, const std::string& shown) {
+  if (roman) return d.GetText(id).substr(0, kDeoTextMax);
+  const std::string text = d.GetTextUtf8(id);
+  if (text == DeoToUnicode(shown)) return shown;
+  return DeoFromUnicode(text).substr(0, kDeoTextMax);
+}
+
+ui::Font DeoFont() { return ui::Font(kDeoFontFace, 18); }
+
+CDeoLineDlg::CDeoLineDlg(DeoLine& line, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_ED_DEOLINE.HTM"), line_(line), work_(line) {}
+
+bool CDeoLineDlg::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  roman_ = work_.roman != 0;
+  codes_[0] = work_.left, codes_[1] = work_.centre, codes_[2] = work_.right;
+  for (int k = 0; k < 3; ++k) ShowDeoText(*this, kEdits[k], codes_[k], roman_);
+  // "Date" and "Receipt No." in the assignment's codes.
+  SetCtrlFont(kDateButton, DeoFont());
+  SetCtrlFont(kNumberButton, DeoFont());
+  SetTextUtf8(kDateButton, DeoToUnicode("idnaaMk"));
+  SetTextUtf8(kNumberButton, DeoToUnicode("pavatI \xCB" "maaMk"));
+  SetCheck(kRoman, roman_ ? 1 : 0);
+  SetRange(kDeoDensity, 0, 7);
+  SetPos(kDeoDensity, DeoPositionOf(work_.density));
+  ShowDeoMode(*this, work_.mode);
+  lastEdit_ = -1;
+  for (int id : {kLeft, kCentre, kRight}) On(id, ui::kEnSetFocus, [this, id] { lastEdit_ = id; });
+  OnClick(kRoman, [this] { ApplyRomanRule(); });
+  OnClick(kDeoDoubleWidth, [this] { ApplyDoubleWidthRule(*this); });
+  OnClick(kDateButton, [this] { Insert(kDateCode); });
+  OnClick(kNumberButton, [this] { Insert(kNumberCode); });
+  ApplyRomanRule();
+  return true;
+}
+
+// Roman script: the edits show the codes as they stand in the dialog's font,
+// and only the left text prints; the centred and right texts are kept.
+void CDeoLineDlg::ApplyRomanRule() {
+  const bool roman = GetCheck(kRoman) != 0;
+  const ui::Font font = roman ? ui::Font::DialogFont() : DeoFont();
+  for (int id : {kLeft, kCentre, kRight}) SetCtrlFont(id, font);
+  if (roman != roman_) {
+    for (int k = 0; k < 3; ++k) {
+      codes_[k] = TakeDeoText(*this, kEdits[k], roman_, codes_[k]);
+      ShowDeoText(*this, kEdits[k], codes_[k], roman);
+    }
+    roman_ = roman;
+  }
+  for (int id : {kDeoDensity, kDeoNarrow, kDeoWide, kDeoDoubleHeight, kDeoDoubleWidth, kCentre, kRight})
+    Enable(id, !roman);
+  if (!roman) ApplyDoubleWidthRule(*this);
+}
+
+// The field code replaces the selection of the edit that last had the focus.
+void CDeoLineDlg::Insert(char code) {
+  if (lastEdit_ < 0) return;
+  int start = 0, end = 0;
+  GetEditSel(lastEdit_, start, end);
+  if (roman_) {
+    std::string text = GetText(lastEdit_);
+    const size_t a = std::min(size_t(start), text.size()), b = std::min(size_t(end), text.size());
+    text.replace(a, b - a, 1, code);
+    SetText(lastEdit_, text);
+  } else {
+    std::string text = GetTextUtf8(lastEdit_);
+    const size_t a = Utf8Offset(text, start), b = Utf8Offset(text, end);
+    text.replace(a, b - a, DeoToUnicode(std::string(1, code)));
+    SetTextUtf8(lastEdit_, text);
+  }
+  SetEditSel(lastEdit_, start + 1, start + 1);
+}
+
+void CDeoLineDlg::OnOK() {
+  work_.left = TakeDeoText(*this, kLeft, roman_, codes_[0]);
+  work_.centre = TakeDeoText(*this, kCentre, roman_, codes_[1]);
+  work_.right = TakeDeoText(*this, kRight, roman_, codes_[2]);
+  work_.roman = GetCheck(kRoman) ? 1 : 0;
+  work_.density = DeoDensityOf(GetPos(kDeoDensity));
+  work_.mode = DeoModeOf(*this);
+  line_ = work_;
+  EndDialog(ui::kIdOk);
+}
+
+}  // namespace vouprint

@@ -1,0 +1,153 @@
+// Print Barcode Stickers: the list shows the name index entries whose work
+// value is not 0; printing walks the rows in display order through one
+// sticker print run.
+#include "vouprint/ui/lstbarcode.h"
+
+#include <cstdlib>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/msgbox.h"
+#include "core/sync.h"
+#include "core/textutil.h"
+#include "dialogs/acceptdlg.h"
+#include "dialogs/pickdlg.h"
+#include "model/accounts/acc.h"
+#include "model/stock/prlist.h"
+#include "model/vouchers/stickercount.h"
+#include "model/vouchers/voulist.h"
+#include "vouprint/barcode/stickerstore.h"
+#include "vouprint/ui/stickerfmtdlg.h"
+
+namespace vouprint {
+namespace {
+
+constexpr int kItemKind = 1;
+
+}  // namespace
+
+StickerItem StickerItemOf(int item) {
+  model::CAccList& accs = model::AccList();
+  StickerItem it;
+  it.code = accs.CodeIndex().NameOf(item);
+  it.name = accs.NameIndex().NameOf(item);
+  model::AccRec rec;
+  if (accs.GetAcc(item, rec)) it.description = rec.descr;
+  it.salePrice = core::Trim(std::string(core::AmtText(model::PrList().GetPrice(0, item, 0, 1), core::CompanyCtx().decimals)));
+  return it;
+}
+
+CLstBarCode::CLstBarCode(ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_LST_BARCODE.HTM", 1, 0, 1, &view_) {}
+
+bool CLstBarCode::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  SetLimit(kFirstPage, 5);
+  SetText(kFirstPage, "1");
+  view_.Attach(*this, kList);
+  view_.SetCellText([](int, int entry, int col) -> std::string {
+    model::CAccList& accs = model::AccList();
+    const int item = accs.NameIndex().IdOfEntry(entry);
+    return col == 0 ? accs.GetAccName(item) : std::to_string(accs.GetWork(item));
+  });
+  view_.Init(&model::AccList().NameIndex(), -1, {{"Item", 75, false}, {"Stickers", 25, true}}, -1, kEditQty, kDelete, -1,
+             kCounter, "Item");
+  OnClick(kAdd, [this] { Add(); });
+  OnClick(kEditQty, [this] { EditQuantity(); });
+  OnClick(kDelete, [this] { Delete(); });
+  OnClick(kFormat, [this] { editFormat ? editFormat() : OnBarcodeFormat(); });
+  Refresh();
+  return true;
+}
+
+void CLstBarCode::Refresh() {
+  model::CAccList& accs = model::AccList();
+  core::ListboxServer& names = accs.NameIndex();
+  view_.SaveSel();
+  for (int e = 0; e < names.Count(); ++e) names.SetHiddenEntry(e, accs.GetWork(names.IdOfEntry(e)) == 0);
+  names.ApplyFilter();
+  view_.Reload();
+  view_.RestoreSel();
+}
+
+bool CLstBarCode::AskCount(int32_t& value) {
+  int32_t n = value;
+  if (!shell::AskInt("Number of Stickers", n) || n == 0) return false;
+  if (n < 0) {
+    core::MsgBoxIdWarn(kMsgCountBelowZero);
+    return false;
+  }
+  value = n;
+  return true;
+}
+
+void CLstBarCode::Add() {
+  model::CAccList& accs = model::AccList();
+  accs.FilterByKind(kItemKind);
+  shell::CLstDlg pick(&accs.NameIndex(), "Select Item", false, -1, false, Handle());
+  int32_t n = 1;
+  if (pick.DoModal() == ui::kIdOk && pick.ResultId() >= 0 && AskCount(n)) accs.AddWork(pick.ResultId(), n);
+  Refresh();
+}
+
+void CLstBarCode::EditQuantity() {
+  const int item = view_.GetSelId();
+  if (item < 0) return;
+  int32_t n = model::AccList().GetWork(item);
+  if (AskCount(n)) model::AccList().SetWork(item, n);
+  Refresh();
+}
+
+void CLstBarCode::Delete() {
+  const int item = view_.GetSelId();
+  if (item < 0) return;
+  model::AccList().SetWork(item, 0);
+  Refresh();
+}
+
+// "&Print": the dialog stays open, so the same list can be printed again.
+void CLstBarCode::OnOK() {
+  const int firstPage = std::atoi(GetText(kFirstPage).substr(0, 6).c_str());
+  printer_ = std::make_unique<CStickerPrinter>(StickerItemOf, jobMaker);
+  if (!printer_->StartPrint(firstPage)) return;
+  model::CAccList& accs = model::AccList();
+  for (int row = 0; row < view_.GetRowCount(); ++row) {
+    const int item = accs.NameIndex().IdOfEntry(view_.RowToItem(row));
+    printer_->PrintItemStickers(item, accs.GetWork(item));
+  }
+  printer_->EndPrint();
+}
+
+int EditStickerFormat() {
+  StickerFmt f;
+  if (!LoadStickerFmt(f)) SetStickerDefaults(f);
+  CStickerFmtDlg dlg(f);
+  if (dlg.DoModal() != ui::kIdOk) return 0;
+  return SaveStickerFmt(f);
+}
+
+void OnBarcodeFormat() {
+  if (!core::Sync().BeginExclusive()) return;
+  EditStickerFormat();
+  core::Sync().EndExclusive();
+}
+
+void OnPrintBarcodeStickers() {
+  model::AccList().ClearMarks();
+  CLstBarCode dlg;
+  dlg.DoModal();
+}
+
+int PrintVoucherStickers(const std::vector<int32_t>& vouIds) {
+  model::CAccList& accs = model::AccList();
+  accs.ClearMarks();
+  int total = 0;
+  for (int32_t id : vouIds) total += model::AddStickerCounts(model::VouList(), accs, id);
+  if (total > 0) {
+    CLstBarCode dlg;
+    dlg.DoModal();
+  }
+  return total;
+}
+
+}  // namespace vouprint

@@ -7,6 +7,9 @@
 
 #include "platform/ui/dc.h"
 #include "printing/brlayout.h"
+#include "printing/page/printer_desc.h"
+#include "printing/report.h"
+#include "printing/ui/rptfmtdlg.h"
 
 namespace printing {
 namespace {
@@ -47,8 +50,8 @@ CRptColDlg::CRptColDlg(std::vector<RptColEntry>& cols, RptPlacement& placement, 
     ShowPlacement();
   });
   OnClick(kReportFormat, [this] {
-    if (editReportFormat) editReportFormat();
-    if (printerDesc) SetText(kPrinter, printerDesc());
+    editReportFormat();
+    SetText(kPrinter, printerDesc());
   });
   // Printing to a file and exporting to one exclude each other.
   OnClick(kPrintToFile, [this] {
@@ -72,8 +75,10 @@ CRptColDlg::CRptColDlg(std::vector<RptColEntry>& cols, RptPlacement& placement, 
 
 bool CRptColDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  if (printerDesc) SetText(kPrinter, printerDesc());
-  Enable(kReportFormat, bool(editReportFormat));
+  if (!printerDesc) printerDesc = [] { return PrinterDesc(Report().GetFormat(0)); };
+  if (!windowsPrinter) windowsPrinter = [] { return Report().IsWindowsPrinter(0) != 0; };
+  if (!editReportFormat) editReportFormat = [this] { EditReportFormat(Report(), 0, Handle()); };
+  SetText(kPrinter, printerDesc());
   listed_.clear();
   for (size_t i = 0; i < cols_.size(); ++i) {
     if (cols_[i].flags & kRptColInternal) continue;
@@ -86,8 +91,9 @@ bool CRptColDlg::OnInitDialog() {
   SetLimit(kTitle, kMaxTitle);
   SetText(kTitle, title_.substr(0, kMaxTitle));
   SetRange(kSpin, kMinWidth, kMaxWidth);
-  Enable(kPrintToFile, !windowsPrinter);
-  SetCheck(kPrintToFile, printToFile_ && !windowsPrinter ? 1 : 0);
+  const bool windows = windowsPrinter();
+  Enable(kPrintToFile, !windows);
+  SetCheck(kPrintToFile, printToFile_ && !windows ? 1 : 0);
   SetCheck(kExportToFile, exportToFile_ && !GetCheck(kPrintToFile) ? 1 : 0);
   SetText(kStartPage, std::to_string(startPage_ + 1));
   SetText(kStartBand, std::to_string(startSubPage_ + 1));

@@ -53,10 +53,11 @@ class CRptColDlg : public shell::CBaseDlg {
   // The browser window places the columns again after a change (unset: the
   // placement stays as given).
   std::function<void(const std::vector<RptColEntry>& cols, RptPlacement& placement)> place;
-  // The report printer's format 0: its printer description and whether it
-  // is a page printer; "&Report Format" edits it (unset: the button is off).
+  // The report printer's format 0: its printer description, whether it is
+  // a page printer, and "&Report Format" editing it (unset: the program's
+  // report printer).
   std::function<std::string()> printerDesc;
-  bool windowsPrinter = false;
+  std::function<bool()> windowsPrinter;
   std::function<void()> editReportFormat;
 
   // The column selected, as an index of the columns (-1 none).

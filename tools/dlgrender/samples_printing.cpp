@@ -348,6 +348,7 @@ class SampleRptCol : public RptColSample, public printing::CRptColDlg {
         CRptColDlg(cols, placement, title, exportToFile, printToFile, startPage, startSubPage) {
     place = SamplePlace;
     printerDesc = [] { return std::string("Local Printer, Epson Compatible, 72 lines, 80 Columns (Normal)"); };
+    windowsPrinter = [] { return false; };
     editReportFormat = [] {};
   }
 };

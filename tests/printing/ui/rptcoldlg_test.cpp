@@ -43,7 +43,9 @@ class RptColTest : public ::testing::Test {
       if (sum <= p.pageWidth) p.bands = {{1, 2}};
       else if (sum <= 2 * p.pageWidth) p.bands = {{1}, {2}};
     };
-    dlg.windowsPrinter = windows;
+    dlg.windowsPrinter = [this] { return windows; };
+    dlg.printerDesc = [] { return std::string("Local Printer"); };
+    dlg.editReportFormat = [this] { ++formatEdits; };
     script.Expect(CRptColDlg::kTemplate, [&](DialogDriver& d) { action(dlg, d); });
     return dlg.DoModal();
   }
@@ -54,7 +56,7 @@ class RptColTest : public ::testing::Test {
   std::string title = "Trial Balance";
   int32_t exportToFile = 0, printToFile = 0, startPage = 0, startSubPage = 0;
   bool windows = false;
-  int placed = 0;
+  int placed = 0, formatEdits = 0;
 };
 
 TEST_F(RptColTest, OffersTheOptionsOfEachColumnType) {
@@ -152,6 +154,9 @@ TEST_F(RptColTest, PrintToFileIsOffForAPagePrinter) {
   windows = true;
   printToFile = 1;
   Run([&](CRptColDlg& dlg, DialogDriver& d) {
+    EXPECT_EQ(dlg.GetText(CRptColDlg::kPrinter), "Local Printer");
+    d.Click(CRptColDlg::kReportFormat);
+    EXPECT_EQ(formatEdits, 1);
     EXPECT_FALSE(dlg.IsEnabled(CRptColDlg::kPrintToFile));
     EXPECT_EQ(dlg.GetCheck(CRptColDlg::kPrintToFile), 0);
     d.Click(ui::kIdOk);

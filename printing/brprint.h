@@ -64,6 +64,7 @@ struct BrPrintOptions {
   bool counting = false;             // count pages, output nothing
   bool letter = false;               // one letter per row, no columns
   bool preview = false;              // draw page 0 of every band on the target; print nothing
+  int previewBand = -1;              // preview: only this band (-1 every band)
   BrPageTarget* target = nullptr;    // page-printer formats draw here
   std::string headerNote, footerNote;
   std::string programFolder;         // spool files in "<programFolder>/report"
@@ -87,7 +88,8 @@ class BrPrintRun {
   bool StartOutput();
   void EndOutput();
   bool Writing() const;
-  bool Graphic() const { return f_.windows && opt_.target; }
+  // Output drawn through the target: a page printer, or the preview of any format.
+  bool Graphic() const { return opt_.target && (f_.windows || opt_.preview); }
   bool Drawing() const;
   int LineY() const;
   void Put(const std::string& bytes);
@@ -123,7 +125,7 @@ class BrPrintRun {
   void PrintNote(const std::string& text);
   void PrintHeader();
   void PrintFooter();
-  void PrintBandText(int band);
+  void PrintBandText(int band, int top);
   const std::vector<int>& BandColumns() const;
 
   StatnFormat& f_;

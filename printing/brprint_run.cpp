@@ -1,6 +1,7 @@
 // The browser print run: bands, sections, pages, row groups, rows, titles,
 // totals, notes, and the header and footer bands on text printers.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/amount.h"
@@ -62,6 +63,11 @@ int BrPrintRun::RunPrint() {
   band_ = 0;
   if (!opt_.letter && !cols_.empty()) {
     for (band_ = 0; band_ < layout_.Bands().count; ++band_) {
+      if (opt_.preview && opt_.previewBand >= 0 && band_ != opt_.previewBand) {
+        // Every band ends one sub-page further on.
+        if (layout_.Bands().count > 1) ++ctx_.subPage;
+        continue;
+      }
       if (src_.MultiSect())
         ctx_.page = 0;
       else
@@ -74,7 +80,8 @@ int BrPrintRun::RunPrint() {
         ++ctx_.subPage;
     }
   } else if (opt_.letter) {
-    for (int row = 0; row < src_.RowCount(); ++row) {
+    // The preview shows the first party's letter only.
+    for (int row = 0; row < src_.RowCount() && !(opt_.preview && row > 0); ++row) {
       ctx_.party = src_.RowParty(row);
       StartSection(true);
       EndSection(true);
@@ -370,8 +377,8 @@ void BrPrintRun::PrintNote(const std::string& text) {
 
 void BrPrintRun::PrintHeader() {
   int band = ctx_.page > 0 ? 1 : f_.firstHeader ? 0 : 1;
-  if (!Graphic()) {
-    PrintBandText(band);
+  if (!f_.windows) {
+    PrintBandText(band, layout_.Metrics().originY);
   } else if (Drawing()) {
     const PageMetrics& m = layout_.Metrics();
     opt_.target->Band(f_, band, m.originX + m.charW / 2, m.originY, m.charW * (cpl_ - 1), ctx_);
@@ -379,23 +386,32 @@ void BrPrintRun::PrintHeader() {
 }
 
 void BrPrintRun::PrintFooter() {
-  if (!Graphic()) {
-    PrintBandText(2);
+  const PageMetrics& m = layout_.Metrics();
+  if (!f_.windows) {
+    PrintBandText(2, m.originY + m.HeaderHeight(ctx_) + LinesOnPage() * m.lineH);
   } else if (Drawing()) {
-    const PageMetrics& m = layout_.Metrics();
     opt_.target->Band(f_, 2, m.originX + m.charW / 2, m.originY + m.HeaderHeight(ctx_) + LinesOnPage() * m.lineH,
                       m.charW * (cpl_ - 1), ctx_);
   }
 }
 
-void BrPrintRun::PrintBandText(int band) {
+void BrPrintRun::PrintBandText(int band, int top) {
   const Band& b = f_.bands[size_t(band)];
+  const PageMetrics& m = layout_.Metrics();
   for (int l = 0; l < b.Used(); ++l) {
     BeginLine(false, false);
     for (int cell = 0; cell < 3; ++cell) {
       std::string text;
       int attr = 0;
       int indent = GetBandCellText(f_, band, text, 2000, l, cell, ctx_, attr);
+      if (Graphic()) {
+        // The preview: the text padded by its indent, in the table width.
+        if (!Drawing() || text.empty()) continue;
+        std::string pad(size_t(std::abs(indent)), ' ');
+        text = indent > 0 ? pad + text : text + pad;
+        opt_.target->Text(text, m.originX, top + l * m.lineH, cpl_ * m.charW, m.lineH, cell, 0);
+        continue;
+      }
       int len = int(text.size());
       int start = cell == 0 ? indent : cell == 1 ? (cpl_ - len) / 2 + indent : cpl_ + indent - len;
       start = std::max(start, 0);

@@ -74,6 +74,9 @@ bool CopyToDevice(const std::string& from, const std::string& device) {
   std::ifstream in(from, std::ios::binary);
   std::ofstream out(device, std::ios::binary | std::ios::app);
   if (!in || !out) return false;
+  // An empty spool file (a print whose start page was never reached) is
+  // sent as nothing, not as a failure.
+  if (in.peek() == std::ifstream::traits_type::eof()) return true;
   out << in.rdbuf();
   out.flush();
   return bool(out);

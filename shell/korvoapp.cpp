@@ -61,7 +61,6 @@ CKorvoApp::~CKorvoApp() {
   core::Company().hooks.refreshUi = nullptr;
   core::Company().hooks.sectionEnded = nullptr;
   model::Watch().panelChanged = nullptr;
-  browsers::BrowseDlg().chooseLetter = nullptr;
   browsers::BrowseDlg().stockInHand = nullptr;
   browsers::Runner().editAccount = nullptr;
   browsers::Runner().dateRange = nullptr;
@@ -138,11 +137,7 @@ void CKorvoApp::JoinModel() {
   commands_.Register(32878, [] {
     if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
   });
-  // The browser window's letters list and Stock in Hand (command 32831).
-  browsers::BrowseDlg().chooseLetter = [] {
-    masters::CLstLtr list;
-    return list.DoModal() == ui::kIdOk ? list.ChosenId() : -1;
-  };
+  // The browser window's Stock in Hand (command 32831).
   browsers::BrowseDlg().stockInHand = [this] { commands_.Run(32831); };
   // The runner's Edit Account (33000) and Date Range (1072).
   browsers::Runner().editAccount = [](int32_t account) { masters::EditCurAcc(account); };

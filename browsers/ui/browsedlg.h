@@ -87,20 +87,26 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   ui::MenuItem ContextMenu(int row, int display) const;
   // The file the last Excel or HTML export wrote (empty before one).
   const std::string& LastExport() const { return lastExport_; }
-  // Printing: the print columns of the visible columns, and the browser
-  // printed on the stored stationery (1 printed, 0 not). `printMaker` makes
-  // the print job (the format's printer when unset; page images in tests).
+  // Printing: the print columns of the visible columns, and the Print
+  // dialog on the browser's stationery (1 when it ran, 0 not). `printMaker`
+  // makes the print jobs (the format's printer when unset; page images in
+  // tests). The widths go back to the columns when the dialog ends.
   std::vector<printing::PrnCol> PrintColumns() const;
   int PrintBrowser();
   printing::BrJobTarget::JobMaker printMaker;
   int LastPrintPages() const { return lastPrintPages_; }
-  // Letters of an "ltr" browser: the letters list's choice (-1 none; the
-  // shell fills it) and the letter printed for every row on the letterhead
-  // (1 printed, 0 not).
+  // The letters list's choice for a letters browser (-1 none; the letters
+  // list when unset).
   std::function<int()> chooseLetter;
-  int PrintLetter();
   // The application's Stock in Hand (the shell fills it).
   std::function<void()> stockInHand;
+  // Barcode stickers for the items of the vouchers given; the number of
+  // stickers counted (vouprint::PrintVoucherStickers when unset).
+  std::function<int(const std::vector<int32_t>& vouIds)> printStickers;
+  // The Print dialog's Options and the Stationery command: the stationery's
+  // Printer Options on a format, saved on OK (printing::EditStationery when
+  // unset).
+  std::function<int(printing::StatnFormat& format, int formatNo)> editStationery;
   // The save-file picker of the voucher export (the desktop's when unset).
   std::function<bool(std::string& path)> pickSaveFile;
   // The browsers of this browser's group by their mode texts (ids: the
@@ -158,6 +164,10 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void OnExportExcel();
   void OnExportHtml();
   void OnPrint();
+  void OnStationery();
+  int PrintLetters();
+  int RunPrintDialog(std::vector<printing::PrnCol>& cols, int formatNo, std::string* header, std::string* footer,
+                     bool letter);
   bool PickExportFile(std::string& path);
   int OnExportVouchers();
   void OnAddVoucher();

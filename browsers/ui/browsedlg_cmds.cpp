@@ -97,8 +97,6 @@ int CBrowseDlg::CommandState(int id) const {
     case 1072: return (d.flags & (kBrDateRange | kBrAsOn)) ? 4 : 0;
     case 1365: case 32795: case 32796: return (d.flags & kBrSort) ? 4 : (id == 1365 ? 8 : 0);
     case 1100: return RowCount() ? 4 : 0;
-    // The stationery's dialog belongs with the Print dialog.
-    case 1261: return 0;
     default: return 4;
   }
 }
@@ -320,11 +318,8 @@ bool CBrowseDlg::RunCommand(int id) {
     case 33031: ShowHelp(); return true;
     case 1064: OnExportExcel(); return true;
     case 1448: OnExportHtml(); return true;
-    case 1100:
-      // A letters browser prints letters, not its table.
-      if ((d.flags & kBrLtr) && !IsVou()) PrintLetter();
-      else OnPrint();
-      return true;
+    case 1100: OnPrint(); return true;
+    case 1261: OnStationery(); return true;
     case 1066: if (CommandState(id) & 4) OnExportVouchers(); return true;
     case 1282: if (CommandState(id) & 4) OnBrOptions(); return true;
     case 1529: if (CommandState(id) & 4) OnAddCusFields(); return true;

@@ -1,16 +1,21 @@
 // Printing a browser: the window read as the print engine's source, the
-// print columns of the visible columns, and the Print command's choice of
-// the browser itself or its vouchers in their printing formats. The Print
-// dialog is not here yet: printing goes to the stored stationery's printer.
+// print columns of the visible columns, the Print dialog (or the letters of
+// a letters browser), the stationery, and the Print command's choice of the
+// browser itself, its vouchers in their printing formats or their stickers.
 #include <memory>
 
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/global.h"
 #include "dialogs/pickdlg.h"
+#include "masters/notes/notesdlgs.h"
+#include "model/notes/ltr.h"
 #include "model/vouchers/voulist.h"
 #include "printing/brprint.h"
 #include "printing/page/brpage_job.h"
+#include "printing/ui/brprnopt.h"
+#include "printing/ui/prnoptdlg.h"
+#include "vouprint/ui/lstbarcode.h"
 #include "vouprint/vouprn.h"
 
 namespace browsers {
@@ -73,29 +78,59 @@ std::vector<printing::PrnCol> CBrowseDlg::PrintColumns() const {
   return cols;
 }
 
-int CBrowseDlg::PrintBrowser() {
-  // Letters print through the letters list and the Print dialog, which
-  // are not part of the program yet.
-  if (Def().flags & kBrLtr) return 0;
-  std::vector<printing::PrnCol> cols = PrintColumns();
-  printing::StatnFormat& f = printing::Statn().GetFormat((Def().flags & kBrLtrHead) ? 1 : 0);
-  if (!printing::Statn().CheckPrinter(f)) return 0;
+int CBrowseDlg::RunPrintDialog(std::vector<printing::PrnCol>& cols, int formatNo, std::string* header,
+                               std::string* footer, bool letter) {
   BrWindowPrintSource src(*this);
-  printing::BrJobTarget target(f.landscape != 0, printMaker);
-  printing::BrLayout layout(f, cols);
-  layout.measurePage = [&target](printing::StatnFormat& fmt, printing::PageMetrics& m) {
-    return target.Measure(fmt, m);
-  };
-  layout.Relayout();
-  printing::BrPrintOptions opt;
-  opt.target = &target;
-  opt.headerNote = Def().headerText;
-  opt.footerNote = Def().footerText;
-  opt.programFolder = core::Global().ProgramPath();
-  printing::BrPrintRun run(f, layout, cols, src, opt);
-  const int done = run.RunPrint();
-  lastPrintPages_ = run.PagesOutput();
-  return done;
+  printing::CBrPrnOpt dlg(cols, printing::Statn().GetFormat(formatNo), formatNo, header, footer, src, letter,
+                          Handle());
+  dlg.printMaker = printMaker;
+  if (editStationery) dlg.editFormat = editStationery;
+  const int ok = dlg.DoModal() == ui::kIdOk ? 1 : 0;
+  lastPrintPages_ = dlg.PagesOutput();
+  return ok;
+}
+
+int CBrowseDlg::PrintLetters() {
+  int id = -1;
+  if (chooseLetter) {
+    id = chooseLetter();
+  } else {
+    masters::CLstLtr pick(Handle());
+    if (pick.DoModal() != ui::kIdOk) return 0;
+    id = pick.ChosenId();
+  }
+  model::LtrRec letter;
+  if (id < 0 || !model::Ltr().Open()) return 0;
+  const int got = model::Ltr().Get(id, letter);
+  model::Ltr().Close();
+  if (!got) return 0;
+  std::vector<printing::PrnCol> none;
+  return RunPrintDialog(none, 1, &letter.text, nullptr, true);
+}
+
+int CBrowseDlg::PrintBrowser() {
+  if (Def().flags & kBrLtr) return PrintLetters();
+  std::vector<printing::PrnCol> cols = PrintColumns();
+  BrDef& d = Def();
+  const int formatNo = (d.flags & kBrLtrHead) ? 1 : 0;
+  // Close and Esc both end the dialog with OK: the widths and the repeat
+  // flags go back to the columns.
+  if (!RunPrintDialog(cols, formatNo, &d.headerText, &d.footerText, false)) return 0;
+  for (const printing::PrnCol& p : cols) {
+    BrCol& c = ctx_->run.cols[size_t(DeclaredIndex(p.column))];
+    c.printWidth = p.width;
+    c.flags = p.repeat ? (c.flags | kColPrintBold) : (c.flags & ~uint32_t(kColPrintBold));
+  }
+  return 1;
+}
+
+void CBrowseDlg::OnStationery() {
+  const int n = (Def().flags & kBrLtrHead) ? 1 : 0;
+  printing::StatnFormat& f = printing::Statn().GetFormat(n);
+  if (editStationery)
+    editStationery(f, n);
+  else
+    printing::EditStationery(n, Handle());
 }
 
 void CBrowseDlg::OnPrint() {
@@ -113,21 +148,34 @@ void CBrowseDlg::OnPrint() {
   if (selected) choice.AddChoice("Selected Voucher", 2);
   if (marked_) choice.AddChoice("All Marked Vouchers", 4);
   choice.AddChoice("All Vouchers", 3);
+  if (selected) choice.AddChoice("Barcode Stickers for selected voucher", 5);
+  if (marked_) choice.AddChoice("Barcode Stickers for all marked vouchers", 7);
+  choice.AddChoice("Barcode Stickers for all vouchers", 6);
   const int picked = choice.DoModal();
   if (picked == 1) {
     PrintBrowser();
     return;
   }
-  if (picked < 2 || picked > 4 || key < 0) return;
+  if (picked < 2 || picked > 7 || key < 0) return;
+  // Stickers choose their vouchers as the voucher choices do (5, 6, 7 as 2, 3, 4).
+  const bool stickers = picked >= 5;
+  const int which = stickers ? picked - 3 : picked;
   // The chosen vouchers in table order, rows without an id skipped.
   std::vector<int32_t> ids;
   for (int32_t r = 0; r < rows; ++r) {
-    if (picked == 2 && r != Def().curRow) continue;
-    if (picked == 3 && !GetMarkState(r)) continue;
-    if (picked == 4 && GetMarkState(r) != 2) continue;
+    if (which == 2 && r != Def().curRow) continue;
+    if (which == 3 && !GetMarkState(r)) continue;
+    if (which == 4 && GetMarkState(r) != 2) continue;
     uint32_t f = 0;
     const int32_t id = GetCellInt(ctx_->run, r, key, &f);
     if (!(f & kCellBlank) && id != -1) ids.push_back(id);
+  }
+  if (stickers) {
+    if (printStickers)
+      printStickers(ids);
+    else
+      vouprint::PrintVoucherStickers(ids);
+    return;
   }
   vouprint::CVouPrn& prn = vouprint::VouPrn();
   prn.ResetPrnMarks();

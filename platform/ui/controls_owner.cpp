@@ -153,6 +153,7 @@ void Dialog::SetOwnerCursor(int id, CursorKind cursor) {
   w->cursor = cursor;
   switch (cursor) {
     case CursorKind::kSizeWE: w->setCursor(Qt::SizeHorCursor); break;
+    case CursorKind::kSizeNS: w->setCursor(Qt::SizeVerCursor); break;
     case CursorKind::kWait: w->setCursor(Qt::WaitCursor); break;
     case CursorKind::kSizeAll: w->setCursor(Qt::SizeAllCursor); break;
     case CursorKind::kSizeNWSE: w->setCursor(Qt::SizeFDiagCursor); break;

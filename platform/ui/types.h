@@ -89,6 +89,6 @@ struct MouseEvent {
   KeyMods mods;
 };
 
-enum class CursorKind { kArrow, kSizeWE, kWait, kSizeAll, kSizeNWSE };
+enum class CursorKind { kArrow, kSizeWE, kWait, kSizeAll, kSizeNWSE, kSizeNS };
 
 }  // namespace ui

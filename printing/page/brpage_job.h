@@ -28,6 +28,9 @@ class BrJobTarget : public BrPageTarget {
   void Band(StatnFormat& f, int band, int x, int y, int width, const PrnCtx& ctx) override;
 
   print::PrintJob* Job() { return job_.get(); }
+  // After Measure: device units per point of font size, and the resolution.
+  double Scale() const { return scale_; }
+  int Dpi() const { return dpi_; }
 
  private:
   bool landscape_;

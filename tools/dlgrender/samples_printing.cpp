@@ -5,13 +5,20 @@
 // Select Report to Print; Printer Fonts (variant 1 a text printer); the
 // header and footer designer on the default report header (variant 1 its
 // third line current); Report Format; Printer Setup (variant 1 a graphic
-// printer, landscape, divided).
+// printer, landscape, divided); the browser's Print dialog on a ledger of
+// three column bands (variant 1 on a text printer) and its Column Widths;
+// Report Columns on a trial balance (variant 1 with columns too wide).
 #include "tools/dlgrender/samples.h"
 
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "printing/ui/asrpt.h"
+#include "printing/ui/brprnopt.h"
+#include "printing/ui/colwidthdlg.h"
+#include "printing/ui/rptcoldlg.h"
 #include "printing/ui/dlgview.h"
 #include "printing/ui/hdrftrdlg.h"
 #include "printing/ui/lstrvar.h"
@@ -148,6 +155,206 @@ const Sample kRptType("", 194, [](int) -> std::unique_ptr<ui::Dialog> {
   auto dlg = std::make_unique<printing::CRptTypeDlg>("Print &Day Book", true, false);
   dlg->voucherFormats = [] {};
   return dlg;
+});
+
+// A ledger of eight columns that prints in three column bands on A4.
+class SampleLedger : public printing::BrPrintSource {
+ public:
+  struct Col {
+    const char* title;
+    int type, width;
+    uint32_t flags;
+    bool right;
+  };
+  static constexpr Col kCols[] = {
+      {"Date", 6, 10, 0, false},
+      {"Vch No.", 0, 8, 0, false},
+      {"Account", 2, 30, 0, false},
+      {"Group", 3, 22, 0, false},
+      {"Narration", 0, 56, 0, false},
+      {"Quantity", 5, 12, printing::kColTotal, true},
+      {"Amount", 1, 13, printing::kColTotal | printing::kColTwoAmounts, true},
+      {"Balance", 1, 15, 0, true},
+  };
+  static constexpr int kRows = 40;
+
+  int RowCount() const override { return kRows; }
+  int SectionCode(int) const override { return -1; }
+  bool Continues(int) const override { return false; }
+  void Cell(int row, int column, double& value, uint32_t& flags) const override {
+    flags = 0;
+    value = column == 5 ? 5 + row % 7 : column == 6 ? Amount(row) : 0;
+  }
+  void CellText(int row, int column, std::string texts[3], uint32_t& flags) const override {
+    static const char* accounts[] = {"Cash", "Bank - Current Account", "Sundry Debtors", "Sales", "Purchases"};
+    static const char* groups[] = {"Cash in Hand", "Bank Accounts", "Current Assets", "Income", "Expenses"};
+    flags = 0;
+    texts[0] = texts[1] = texts[2] = "";
+    char buf[64];
+    switch (column) {
+      case 0: std::snprintf(buf, sizeof buf, "%02d-04-2026", 1 + row % 28); texts[0] = buf; break;
+      case 1: texts[0] = std::to_string(1001 + row); break;
+      case 2: texts[0] = accounts[row % 5]; break;
+      case 3: texts[0] = groups[row % 5]; break;
+      case 4: texts[0] = row % 3 ? "Being goods sold on credit as per bill" : "Cash deposited into the bank"; break;
+      case 5: texts[0] = std::to_string(5 + row % 7) + " Nos"; break;
+      case 6:
+        std::snprintf(buf, sizeof buf, "%.2f", std::abs(Amount(row)));
+        texts[Amount(row) < 0 ? 1 : 0] = buf;
+        break;
+      default: std::snprintf(buf, sizeof buf, "%.2f Dr", 10000 + 125.5 * row); texts[0] = buf; break;
+    }
+  }
+  void FormatAmtCell(int column, double debit, double credit, std::string texts[3], int line) const override {
+    char buf[32];
+    texts[0] = texts[1] = texts[2] = "";
+    if (line != 0) return;
+    if (column == 6) {
+      std::snprintf(buf, sizeof buf, "%.2f", debit);
+      texts[0] = buf;
+      std::snprintf(buf, sizeof buf, "%.2f", credit);
+      texts[1] = buf;
+    } else {
+      std::snprintf(buf, sizeof buf, "%.0f", debit - credit);
+      texts[0] = buf;
+    }
+  }
+  int32_t RowParty(int) const override { return -1; }
+  std::string ColumnTitle(int c) const override { return kCols[c].title; }
+  uint32_t ColumnFlags(int c) const override { return kCols[c].flags; }
+  bool ColumnRight(int c) const override { return kCols[c].right; }
+  std::string Title() const override { return "Ledger of All Accounts"; }
+  std::string ModeName() const override { return "Detailed"; }
+  const core::DateRange* Period() const override { return nullptr; }
+  bool NoTotal() const override { return false; }
+  bool MultiSect() const override { return false; }
+
+  std::vector<printing::PrnCol> PrintColumns() const {
+    std::vector<printing::PrnCol> cols;
+    for (int i = 0; i < int(std::size(kCols)); ++i) {
+      printing::PrnCol p;
+      p.column = i;
+      p.type = kCols[i].type;
+      p.width = kCols[i].width;
+      p.subCols = printing::PrnSubColumns(p.type, kCols[i].flags);
+      cols.push_back(p);
+    }
+    return cols;
+  }
+
+ private:
+  static double Amount(int row) { return (row % 4 == 1 ? -1 : 1) * (1500.0 + 275.25 * row); }
+};
+
+struct BrPrnOptSample {
+  explicit BrPrnOptSample(int variant) {
+    statn.SetDefaults();
+    format = statn.GetFormat(0);
+    if (variant == 0) {
+      format.windows = 1;
+      format.printer = "Office Laser";
+    }
+    printing::Statn().printerNames = [] { return std::vector<std::string>{"Office Laser"}; };
+    cols = source.PrintColumns();
+  }
+  printing::CStatn statn;
+  printing::StatnFormat format;
+  SampleLedger source;
+  std::vector<printing::PrnCol> cols;
+  std::string header = "Ledger for the first quarter", footer;
+};
+
+class SampleBrPrnOpt : public BrPrnOptSample, public printing::CBrPrnOpt {
+ public:
+  explicit SampleBrPrnOpt(int variant)
+      : BrPrnOptSample(variant), CBrPrnOpt(cols, format, 0, &header, &footer, source, false) {
+    printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 300); };
+  }
+
+ protected:
+  // The three band pages side by side, as on a main view wide enough.
+  bool OnInitDialog() override {
+    CBrPrnOpt::OnInitDialog();
+    const printing::PageMetrics& m = Layout().Metrics();
+    const int strip = m.resX / 2 + (m.resX / 2 + m.pageW) * Layout().Bands().count;
+    const double zoom = double(CtrlRect(kArea).Width()) / strip;
+    SetZoom(zoom, zoom);
+    return true;
+  }
+};
+
+const Sample kBrPrnOpt("", 299, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<SampleBrPrnOpt>(variant);
+});
+
+class SampleColWidth : public BrPrnOptSample, public printing::CColWidthDlg {
+ public:
+  SampleColWidth() : BrPrnOptSample(0), CColWidthDlg(cols, source) {}
+};
+
+const Sample kColWidth("", 333, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColWidth>(); });
+
+// The visible columns in bands of a text page, as the browser places them.
+void SamplePlace(const std::vector<printing::RptColEntry>& cols, printing::RptPlacement& placement) {
+  std::vector<printing::PrnCol> print;
+  std::vector<int> index;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    if (cols[i].flags & (printing::kRptColHidden | printing::kRptColInternal)) continue;
+    printing::PrnCol p;
+    p.column = int(i);
+    p.type = cols[i].type;
+    p.width = cols[i].printWidth;
+    p.subCols = printing::PrnSubColumns(p.type, cols[i].flags);
+    print.push_back(p);
+  }
+  printing::PageMetrics m;
+  m.cpl = placement.pageWidth;
+  printing::BandTable table;
+  printing::LayoutBands(m, print, false, table);
+  placement.bands.clear();
+  bool cut = false;
+  for (int b = 0; b < table.count; ++b) {
+    std::vector<int> band;
+    for (int i : table.columns[size_t(b)]) {
+      band.push_back(print[size_t(i)].column);
+      cut = cut || print[size_t(i)].width < cols[size_t(print[size_t(i)].column)].printWidth;
+    }
+    placement.bands.push_back(band);
+  }
+  if (cut) placement.bands.clear();  // a column wider than the page: no placement
+}
+
+struct RptColSample {
+  explicit RptColSample(int variant) {
+    cols = {{"Id", 7, printing::kRptColInternal, 6},
+            {"Account", 2, 0, 28},
+            {"Group", 3, 0, 20},
+            {"Opening", 1, printing::kRptColTwoAmounts | printing::kRptColTotals, 12},
+            {"Transactions", 9, printing::kRptColSubAmounts, 12},
+            {"Closing", 1, printing::kRptColTotals, variant ? 100 : 14}};
+    placement.pageWidth = 80;
+    SamplePlace(cols, placement);
+  }
+  std::vector<printing::RptColEntry> cols;
+  printing::RptPlacement placement;
+  std::string title = "Trial Balance as on 31-03-2026";
+  int32_t exportToFile = 0, printToFile = 0, startPage = 0, startSubPage = 0;
+};
+
+class SampleRptCol : public RptColSample, public printing::CRptColDlg {
+ public:
+  explicit SampleRptCol(int variant)
+      : RptColSample(variant),
+        CRptColDlg(cols, placement, title, exportToFile, printToFile, startPage, startSubPage) {
+    place = SamplePlace;
+    printerDesc = [] { return std::string("Local Printer, Epson Compatible, 72 lines, 80 Columns (Normal)"); };
+    windowsPrinter = [] { return false; };
+    editReportFormat = [] {};
+  }
+};
+
+const Sample kRptCol("", 280, [](int variant) -> std::unique_ptr<ui::Dialog> {
+  return std::make_unique<SampleRptCol>(variant);
 });
 
 const Sample kPrnFonts("", 282, [](int variant) -> std::unique_ptr<ui::Dialog> {

@@ -20,6 +20,7 @@
 #include "platform/excel/xlsx.h"
 #include "platform/ui/harness.h"
 #include "printing/statn.h"
+#include "printing/ui/brprnopt.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -189,7 +190,7 @@ TEST_F(BrowseMouseTest, ToolbarStatesFollowTheBrowserAndTheCurrentCell) {
       int id, state;
     } onRow0Text[] = {{32999, 8}, {33002, 8}, {1670, 4}, {1015, 0}, {1183, 0}, {1066, 4}, {1669, 0},
                       {1365, 8},  {1442, 0},  {1529, 8}, {42775, 4}, {32789, 0}, {2, 4},  {1064, 4}, {1448, 4}, {1100, 4},
-                      {1261, 0},  {1059, 4},  {1354, 4}};
+                      {1261, 4},  {1059, 4},  {1354, 4}};
     for (const Case& c : onRow0Text) EXPECT_EQ(d.dialog().GetToolState(c.id), c.state) << c.id;
     EXPECT_EQ(d.Text(1017), "3 Entries") << "no period set";
     EXPECT_EQ(d.dialog().GetToolTip(1669), "Save Browser (Ctrl+S)");
@@ -390,7 +391,7 @@ TEST_F(BrowseMouseTest, HtmlExportWritesThePageAndOpensIt) {
   std::filesystem::remove(path);
 }
 
-TEST_F(BrowseMouseTest, PrintPrintsTheBrowserOnTheStoredStationery) {
+TEST_F(BrowseMouseTest, PrintOpensThePrintDialogAndTheWidthsGoBackOnEsc) {
   MakeTrialBalance(30);
   printing::StatnFormat& f = printing::Statn().GetFormat(0);
   const printing::StatnFormat saved = f;
@@ -400,23 +401,62 @@ TEST_F(BrowseMouseTest, PrintPrintsTheBrowserOnTheStoredStationery) {
   browsers::CBrowseDlg dlg;
   dlg.printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 60); };
   dlg.Setup(ctx);
+  int pages = 0;
   script.Expect(134, [&](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetToolState(1100), 4);
-    EXPECT_EQ(d.dialog().GetToolState(1261), 0) << "the stationery waits for the Print dialog";
+    EXPECT_EQ(d.dialog().GetToolState(1261), 4);
     d.PressTool(1100);
     d.Key(ui::kVkEscape);
   });
+  script.Expect(299, [&](DialogDriver& d) {
+    auto& print = dynamic_cast<printing::CBrPrnOpt&>(d.dialog());
+    d.Click(printing::CBrPrnOpt::kPrint);
+    pages = print.PagesOutput();
+    d.Click(printing::CBrPrnOpt::kWidths);
+    d.Key(ui::kVkEscape);  // Esc ends the Print dialog as Close does
+  });
+  script.Expect(333, [](DialogDriver& d) {
+    d.Select(1004, 1);
+    d.Click(1005);
+    d.Click(ui::kIdOk);
+  });
+  script.Expect(132, [](DialogDriver& d) {
+    d.SetText(1375, "21");
+    d.Click(ui::kIdOk);
+  });
   dlg.Show(ctx);
+  EXPECT_GE(pages, 1);
   const std::vector<printing::PrnCol> cols = dlg.PrintColumns();
   ASSERT_EQ(cols.size(), 2u);
   EXPECT_EQ(cols[1].subCols, 2);  // a Dr/Cr amount prints in two parts
-  EXPECT_EQ(cols[1].width, 14);
-  EXPECT_GE(dlg.LastPrintPages(), 1);
-  // An unknown printer prints nothing.
-  f.printer = "Gone";
-  EXPECT_EQ(dlg.PrintBrowser(), 0);
+  EXPECT_EQ(cols[1].width, 21) << "the typed width went back as the column's print width";
+  EXPECT_EQ(ctx.run.cols[size_t(cols[1].column)].printWidth, 21);
   f = saved;
   printing::Statn().printerNames = nullptr;
+}
+
+TEST_F(BrowseMouseTest, StationeryEditsTheReportOrTheLetterheadFormat) {
+  for (const char* options : {"", "ltrHead"}) {
+    MakeTrialBalance(3);
+    ctx.run.def.flags |= std::string(options).empty() ? 0u : uint32_t(browsers::kBrLtrHead);
+    browsers::CBrowseDlg dlg;
+    std::vector<int> edited;
+    printing::StatnFormat* which = nullptr;
+    dlg.editStationery = [&](printing::StatnFormat& f, int n) {
+      edited.push_back(n);
+      which = &f;
+      return 0;
+    };
+    dlg.Setup(ctx);
+    script.Expect(134, [&](DialogDriver& d) {
+      d.PressTool(1261);
+      d.Key(ui::kVkEscape);
+    });
+    dlg.Show(ctx);
+    const int n = std::string(options).empty() ? 0 : 1;
+    EXPECT_EQ(edited, std::vector<int>{n}) << options;
+    EXPECT_EQ(which, &printing::Statn().GetFormat(n));
+  }
 }
 
 // Where the pictures of the running window go (looked at by hand).

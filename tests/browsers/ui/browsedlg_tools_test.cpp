@@ -12,6 +12,7 @@
 #include "browsers/rows.h"
 #include "browsers/ui/broptdlg.h"
 #include "browsers/ui/browsedlg.h"
+#include "printing/ui/brprnopt.h"
 #include "browsers/ui/dailybaldlg.h"
 #include "core/amount.h"
 #include "core/company_context.h"
@@ -511,6 +512,11 @@ TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
     EXPECT_EQ(dlg.LastPrintPages(), 0);
     d.PressTool(1100);
     d.Key(ui::kVkEscape);
+  });
+  // The chosen letter goes through the Print dialog, printed from there.
+  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    d.Click(printing::CBrPrnOpt::kPrint);
+    if (!d.Ended()) d.Key(ui::kVkEscape);
   });
   dlg.Show(ctx);
   EXPECT_EQ(asked, 2);

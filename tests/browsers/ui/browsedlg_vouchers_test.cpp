@@ -15,10 +15,12 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "dialogs/keyroute.h"
+#include "model/notes/ltr.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "printing/ui/brprnopt.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -276,6 +278,110 @@ TEST_F(BrowseVouchersTest, HelpTopicIsNamedAfterTheBrowser) {
   browsers::CBrowseDlg dlg;
   dlg.Setup(ctx);
   EXPECT_EQ(dlg.HelpTopicName(), "br_.htm") << "no script: an empty name";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowseVouchersTest, StickerChoicesHandTheChosenVouchersToTheStickerPrinter) {
+  // Without marks the choices are the title, the selected voucher, all
+  // vouchers and the two sticker choices (1671 to 1675); with marks the
+  // marked choices come in (1671 to 1677).
+  const struct {
+    bool marked;
+    int radio;
+    const char* text;
+    std::vector<size_t> vouchers;  // empty: the current row's
+  } cases[] = {
+      {false, 1674, "Barcode Stickers for selected voucher", {}},
+      {false, 1675, "Barcode Stickers for all vouchers", {0, 1, 2, 3}},
+      {true, 1675, "Barcode Stickers for selected voucher", {}},
+      {true, 1676, "Barcode Stickers for all marked vouchers", {0, 1, 2, 3}},
+      {true, 1677, "Barcode Stickers for all vouchers", {0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int32_t> got;
+    bool asked = false;
+    browsers::CBrowseDlg dlg;
+    dlg.printStickers = [&](const std::vector<int32_t>& v) {
+      asked = true;
+      got = v;
+      return int(v.size());
+    };
+    dlg.Setup(ctx);
+    int current = -1;
+    script.Expect(134, [&](DialogDriver& d) {
+      d.Key(ui::kVkDown);
+      if (c.marked) d.Key('A', ui::KeyMods{true, false, false});
+      current = ctx.run.def.curRow;
+      d.PressTool(1100);
+      d.Key(ui::kVkEscape);
+    });
+    script.Expect(273, [&](DialogDriver& d) {
+      EXPECT_EQ(d.Text(c.radio), c.text);
+      d.Click(c.radio);
+      d.Click(ui::kIdOk);
+    });
+    dlg.Show(ctx);
+    std::vector<int32_t> want;
+    for (size_t i : c.vouchers) want.push_back(ids[i]);
+    if (c.vouchers.empty() && current >= 0) want.push_back(ids[size_t(current)]);
+    EXPECT_TRUE(asked) << c.text;
+    EXPECT_EQ(got, want) << c.text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowseVouchersTest, LettersBrowserPrintsTheChosenLetterOnTheLetterhead) {
+  model::Ltr().editDialog = [](model::LtrRec& rec, int) {
+    rec.name = "Thanks";
+    rec.text = "Thank you for your business.";
+    return true;
+  };
+  ASSERT_EQ(model::Ltr().Open(), 1);
+  ASSERT_EQ(model::Ltr().AddLetter(), 1);
+  model::Ltr().Close();
+  model::Ltr().editDialog = nullptr;
+  // A letters browser lists parties, not vouchers.
+  ctx.run.def.flags = (ctx.run.def.flags & ~uint32_t(browsers::kBrVou)) | browsers::kBrLtr;
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  std::string note;
+  bool noteButtons = true;
+  int formatWindows = -1;
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1100);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(319, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    auto& print = dynamic_cast<printing::CBrPrnOpt&>(d.dialog());
+    noteButtons = print.IsVisible(printing::CBrPrnOpt::kHeaderNote) || print.IsVisible(printing::CBrPrnOpt::kFooterNote);
+    formatWindows = print.PrintFormat().windows;
+    struct Notes : printing::BrPageTarget {
+      bool Measure(printing::StatnFormat&, printing::PageMetrics&) override { return false; }
+      bool StartDoc() override { return true; }
+      void StartPage() override {}
+      void EndPage() override {}
+      void EndDoc() override {}
+      void Junction(int, int, int, int, int, int) override {}
+      void Text(const std::string& t, int, int, int, int, int, uint32_t) override { texts += t + "|"; }
+      void Fill(int, int, int, int, uint32_t) override {}
+      void Band(printing::StatnFormat&, int, int, int, int, const printing::PrnCtx&) override {}
+      std::string texts;
+    } target;
+    print.PreviewRun(target, 0);
+    note = target.texts;
+    d.Click(ui::kIdOk);
+  });
+  dlg.Show(ctx);
+  EXPECT_FALSE(noteButtons);
+  EXPECT_EQ(formatWindows, printing::Statn().GetFormat(1).windows) << "the letterhead format";
+  EXPECT_NE(note.find("Thank you for your business."), std::string::npos) << note;
 }
 
 }  // namespace

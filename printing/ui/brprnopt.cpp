@@ -1,0 +1,259 @@
+// The browser's Print dialog: opening, the layout after every change, and
+// the commands (print, count, options, fit, font size, zoom, notes, widths).
+#include "printing/ui/brprnopt.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/global.h"
+#include "core/host.h"
+#include "core/msgbox.h"
+#include "dialogs/dlglayout.h"
+#include "printing/ui/colwidthdlg.h"
+#include "printing/ui/prnoptdlg.h"
+
+namespace printing {
+namespace {
+
+// The longest note the notes dialog keeps (its buffer less the terminator).
+constexpr size_t kMaxNote = 1999;
+
+// The first characters of a start field as a number, less 1, at least 0.
+int StartField(const std::string& text) { return std::max(0, std::atoi(text.substr(0, 9).c_str()) - 1); }
+
+}  // namespace
+
+CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatNo, std::string* headerNote,
+                     std::string* footerNote, const BrPrintSource& source, bool letter, ui::WindowHandle parent)
+    : CBaseDlg(kTemplate, parent, "DLG_BRPRNOPT.HTM"),
+      cols_(cols),
+      format_(format),
+      run_(format),
+      formatNo_(formatNo),
+      header_(headerNote),
+      footer_(footerNote),
+      src_(source),
+      letter_(letter) {
+  OnClick(kPrint, [this] { OnPrint(false); });
+  OnClick(kCount, [this] { OnPrint(true); });
+  OnClick(kOptions, [this] { OnOptions(); });
+  OnClick(kFit, [this] {
+    layout_->OnFitInPage();
+    SetScrollRanges();
+    Invalidate();
+  });
+  OnClick(kFontUp, [this] { OnFontSize(-1); });
+  OnClick(kFontDown, [this] { OnFontSize(1); });
+  OnClick(kZoomIn, [this] { OnZoom(true); });
+  OnClick(kZoomOut, [this] { OnZoom(false); });
+  OnClick(kHeaderNote, [this] { OnNote(true); });
+  OnClick(kFooterNote, [this] { OnNote(false); });
+  OnClick(kWidths, [this] { OnColumnWidths(); });
+  OnClick(kSectionPage, [this] {
+    sectionPerPage_ = GetCheck(kSectionPage) != 0;
+    Invalidate();
+  });
+  OnClick(kLandscape, [this] {
+    landscape_ = GetCheck(kLandscape) != 0;
+    Relayout();
+    Invalidate();
+  });
+}
+
+CBrPrnOpt::~CBrPrnOpt() = default;
+
+bool CBrPrnOpt::OnInitDialog() {
+  CBaseDlg::OnInitDialog();
+  if (programFolder.empty()) programFolder = core::Global().ProgramPath();
+  textOnly_ = false;
+  if (format_.windows && !Statn().CheckPrinter(format_)) {
+    // Text mode for this print only: the stationery keeps its printer.
+    core::MsgBoxIdWarn(kMsgSwitchToText, format_.printer);
+    textOnly_ = true;
+  }
+  sectionPerPage_ = false;
+  FitToView();
+  area_ = CtrlRect(kArea);
+  SetText(kStartPage, "1");
+  SetText(kStartBand, "1");
+  scrollX_ = scrollY_ = 0;
+  busy_ = false;
+  dragMode_ = kNoDrag;
+  if (letter_) {
+    Show(kHeaderNote, false);
+    Show(kFooterNote, false);
+  }
+  ResetFromFormat();
+  if (formatNo_ == 1 && !letter_) {
+    // Letterhead browsers print every section on a page of its own.
+    sectionPerPage_ = true;
+    SetCheck(kSectionPage, 1);
+    Enable(kSectionPage, false);
+  } else {
+    SetCheck(kSectionPage, sectionPerPage_ ? 1 : 0);
+  }
+  SetOwnerDraw(kArea, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
+  SetOwnerMouse(kArea, [this](const ui::MouseEvent& e) { OnMouse(e); });
+  for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack}) {
+    On(kHScroll, code, [this, code] { OnScroll(true, code); });
+    On(kVScroll, code, [this, code] { OnScroll(false, code); });
+  }
+  return true;
+}
+
+// The dialog takes the main view; the preview, its bars and the fields
+// below it grow and move with it, the buttons stay at the right.
+void CBrPrnOpt::FitToView() {
+  const ui::Rect before = ClientRect();
+  if (!shell::FitDlgToView(*this, 1, -1, nullptr, 0, nullptr)) return;
+  const ui::Rect after = ClientRect();
+  const int dx = after.Width() - before.Width(), dy = after.Height() - before.Height();
+  if (dx < 0 || dy < 0) return;
+  auto move = [this](int id, int left, int top, int right, int bottom) {
+    ui::Rect r = CtrlRect(id);
+    MoveCtrl(id, ui::Rect{r.left + left, r.top + top, r.right + right, r.bottom + bottom});
+  };
+  move(kArea, 0, 0, dx, dy);
+  move(kVScroll, dx, 0, dx, dy);
+  move(kHScroll, 0, dy, dx, dy);
+  for (int id : {kStatus, kLandscape, kSectionPage, kStartPageLabel, kStartPage, kStartBandLabel, kStartBand})
+    move(id, 0, dy, 0, dy);
+  for (int id : {kPrint, kCount, kOptions, kWidths, kFit, kFontUp, kFontDown, kZoomIn, kZoomOut, kHeaderNote,
+                 kFooterNote, int(ui::kIdOk)})
+    move(id, dx, 0, dx, 0);
+}
+
+// Landscape, compression, metrics and zoom as the format has them.
+void CBrPrnOpt::ResetFromFormat() {
+  run_ = format_;
+  if (textOnly_) run_.windows = 0;
+  landscape_ = run_.landscape != 0;
+  SetCheck(kLandscape, landscape_ ? 1 : 0);
+  layout_ = std::make_unique<BrLayout>(run_, cols_);
+  target_ = std::make_unique<BrJobTarget>(landscape_, printMaker);
+  layout_->measurePage = [this](StatnFormat& f, PageMetrics& m) { return target_->Measure(f, m); };
+  PageMetrics m;
+  layout_->ComputePageMetrics(m);
+  const int width = std::max(1, m.pageW + m.resX + m.pageW / 10);
+  zoomX_ = zoomY_ = double(std::max(1, area_.Width())) / width;
+  Relayout();
+  Enable(kFontUp, run_.windows != 0);
+  Enable(kFontDown, run_.windows != 0);
+}
+
+void CBrPrnOpt::Relayout() {
+  if (!layout_) return;
+  // A page printer is measured (and prints) with the dialog's orientation.
+  target_ = std::make_unique<BrJobTarget>(landscape_, printMaker);
+  layout_->Relayout();
+  SetText(kStatus, layout_->Compressed() ? "Compressed Mode" : "");
+  SetScrollRanges();
+}
+
+void CBrPrnOpt::SetZoom(double x, double y) {
+  zoomX_ = std::max(1e-4, x);
+  zoomY_ = std::max(1e-4, y);
+  Relayout();
+  Invalidate();
+}
+
+void CBrPrnOpt::SetScrollRanges() {
+  const PageMetrics& m = layout_->Metrics();
+  const int bands = std::max(1, layout_->Bands().count);
+  const int stripW = m.resX / 2 + (m.resX / 2 + m.pageW) * bands;
+  const int stripH = m.resY + m.pageH;
+  const int shownW = int(area_.Width() / zoomX_), shownH = int(area_.Height() / zoomY_);
+  auto range = [this](int id, int strip, int shown, int& pos, int& max) {
+    if (strip > shown) {
+      max = strip - shown;
+      pos = std::clamp(pos, 0, max);
+      Enable(id, true);
+    } else {
+      max = 0;
+      pos = 0;
+      Enable(id, false);
+    }
+    SetRange(id, 0, max);
+    SetPos(id, pos);
+  };
+  range(kHScroll, stripW, shownW, scrollX_, maxX_);
+  range(kVScroll, stripH, shownH, scrollY_, maxY_);
+  stepX_ = std::max(1, int(5 / zoomX_));
+  stepY_ = std::max(1, int(5 / zoomY_));
+}
+
+void CBrPrnOpt::OnPrint(bool counting) {
+  // The layout is measured again: each print job starts from a fresh page.
+  Relayout();
+  BrPrintOptions opt;
+  opt.startPage = StartField(GetText(kStartPage));
+  opt.startBand = StartField(GetText(kStartBand));
+  opt.sectionPerPage = sectionPerPage_;
+  opt.counting = counting;
+  opt.letter = letter_;
+  opt.target = run_.windows ? target_.get() : nullptr;
+  opt.headerNote = header_ ? *header_ : "";
+  opt.footerNote = footer_ ? *footer_ : "";
+  opt.programFolder = programFolder;
+  busy_ = true;
+  BrPrintRun run(run_, *layout_, cols_, src_, opt);
+  const int done = run.RunPrint();
+  busy_ = false;
+  pagesOut_ = done ? run.PagesOutput() : 0;
+  if (counting && done) core::MsgBoxIdWarn(kMsgPagesNeeded, pagesOut_, pagesOut_ == 1 ? "" : "s");
+  Invalidate();
+}
+
+void CBrPrnOpt::OnOptions() {
+  // The layout follows the format whether Options ended with OK or not.
+  if (editFormat)
+    editFormat(format_, formatNo_);
+  else
+    EditStationery(formatNo_, Handle());
+  textOnly_ = format_.windows && !Statn().CheckPrinter(format_);
+  ResetFromFormat();
+  Invalidate();
+}
+
+void CBrPrnOpt::OnFontSize(int step) {
+  const int size = format_.body.size;
+  // Sizes are negative points: -72 is the largest, -4 the smallest.
+  if (step < 0 && size < -71) return;
+  if (step > 0 && size >= -4) return;
+  ChangeFormat([step](StatnFormat& f) { f.body.size += step; });
+  Relayout();
+  Invalidate();
+}
+
+void CBrPrnOpt::OnZoom(bool in) {
+  const double factor = in ? 1.1 : 0.9;
+  SetZoom(zoomX_ * factor, zoomY_ * factor);
+}
+
+void CBrPrnOpt::OnNote(bool header) {
+  std::string* note = header ? header_ : footer_;
+  if (!note) return;
+  std::string text = note->substr(0, kMaxNote);
+  if (!core::GetHost().ShowNotes(header ? "Header Note" : "Footer Note", text, true)) return;
+  *note = text.substr(0, kMaxNote);
+  Invalidate();
+}
+
+void CBrPrnOpt::OnColumnWidths() {
+  CColWidthDlg dlg(cols_, src_, Handle());
+  dlg.DoModal();
+  Relayout();
+  Invalidate();
+}
+
+void CBrPrnOpt::OnOK() {
+  if (busy_) return;
+  EndDialog(ui::kIdOk);
+}
+
+void CBrPrnOpt::OnDestroy() {
+  CBaseDlg::OnDestroy();
+  handles_.clear();
+}
+
+}  // namespace printing

@@ -1,0 +1,464 @@
+// The browser's Print dialog: the band pages of the preview and their page
+// variable, dragging margins and column borders, the font size limits, Count
+// Pages against page arithmetic of the text page, printing from a page,
+// notes, a missing printer, Esc, and the Column Widths dialog.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/print/printer.h"
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "printing/rvars.h"
+#include "printing/spool.h"
+#include "printing/ui/brprnopt.h"
+#include "printing/ui/colwidthdlg.h"
+#include "tests/printing/brprint_fixture.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using brprint_testing::TableSource;
+using brprint_testing::TCol;
+using printing::CBrPrnOpt;
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+// Records what a preview run draws: the band texts with their page
+// variable expanded, and every cell text.
+class RecordingTarget : public printing::BrPageTarget {
+ public:
+  bool Measure(printing::StatnFormat&, printing::PageMetrics&) override { return false; }
+  bool StartDoc() override { return true; }
+  void StartPage() override { ++pages; }
+  void EndPage() override {}
+  void EndDoc() override {}
+  void Junction(int, int, int, int, int, int) override {}
+  void Text(const std::string& text, int, int, int, int, int, uint32_t) override { texts.push_back(text); }
+  void Fill(int, int, int, int, uint32_t) override {}
+  void Band(printing::StatnFormat&, int, int, int, int, const printing::PrnCtx& ctx) override {
+    char buf[64];
+    printing::ExpandRVars(ctx, buf, "{pgno}", sizeof buf);
+    pageVariable.push_back(buf);
+  }
+  int pages = 0;
+  std::vector<std::string> texts, pageVariable;
+};
+
+class BrPrnOptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    format = printing::CStatn().GetFormat(0);
+    format.windows = 1;
+    format.printer = "Office Laser";
+    printing::Statn().printerNames = [] { return std::vector<std::string>{"Office Laser"}; };
+  }
+  void TearDown() override {
+    printing::Statn().printerNames = nullptr;
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+  }
+  // Five text columns of 40 characters: two to a band of an A4 line at 10 points.
+  void FiveWideColumns() {
+    for (const char* t : {"First", "Second", "Third", "Fourth", "Fifth"}) src.cols.push_back(TCol{t, 0, false, 0, 40});
+    for (int i = 0; i < 10; ++i) src.AddRow("Row " + std::to_string(i), 0);
+  }
+  // A name and a Dr/Cr amount of two sub-columns.
+  void NameAndAmount(int rows) {
+    src.cols = {TCol{"Name", 0, false, 0, 30},
+                TCol{"Amount", printing::kColTotal | printing::kColTwoAmounts, true, 1, 12}};
+    for (int i = 0; i < rows; ++i) src.AddRow("Row " + std::to_string(i), i % 2 ? 10.0 * i : -5.0 * i);
+  }
+  int Run(std::function<void(CBrPrnOpt&, DialogDriver&)> action, int dpi = 600, bool letter = false) {
+    cols = src.PrintColumns();
+    CBrPrnOpt dlg(cols, format, 0, &header, &footer, src, letter);
+    dlg.printMaker = [dpi](const print::PageSetup& s) { return print::PrintJob::ToImages(s, dpi); };
+    dlg.programFolder = dir.path();
+    script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) { action(dlg, d); });
+    return dlg.DoModal();
+  }
+  testing_support::ScriptedHost host;
+  testing_support::TempDir dir;
+  ModalScript script;
+  printing::StatnFormat format;
+  TableSource src;
+  std::vector<printing::PrnCol> cols;
+  std::string header, footer;
+};
+
+TEST_F(BrPrnOptTest, ThreeBandsShowThreePagesNumberedByBand) {
+  FiveWideColumns();
+  const std::string png = (std::filesystem::path(dir.path()) / "print.png").string();
+  std::vector<std::string> variables;
+  std::vector<std::vector<std::string>> texts;
+  ui::Rect area{};
+  double zoom = 0;
+  int lefts[3] = {}, pageW = 0, top = 0;
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+    ASSERT_EQ(dlg.Layout().Bands().count, 3);
+    const printing::PageMetrics& m = dlg.Layout().Metrics();
+    zoom = double(dlg.CtrlRect(CBrPrnOpt::kArea).Width()) / (m.resX / 2 + (m.resX / 2 + m.pageW) * 3);
+    dlg.SetZoom(zoom, zoom);
+    for (int b = 0; b < 3; ++b) {
+      RecordingTarget t;
+      dlg.PreviewRun(t, b);
+      EXPECT_EQ(t.pages, 1) << "the preview stops at the band's first page";
+      variables.insert(variables.end(), t.pageVariable.begin(), t.pageVariable.end());
+      texts.push_back(t.texts);
+      lefts[b] = dlg.PageLeft(b);
+    }
+    pageW = m.pageW;
+    top = m.resX / 2;
+    area = dlg.CtrlRect(CBrPrnOpt::kArea);
+    ASSERT_TRUE(d.Render(png));
+    d.Click(ui::kIdOk);
+  });
+  // Header and footer of each band's first page, as the printed first pages.
+  EXPECT_EQ(variables, (std::vector<std::string>{"1 (1)", "1 (1)", "1 (2)", "1 (2)", "1 (3)", "1 (3)"}));
+  auto has = [](const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  };
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_TRUE(has(texts[0], "First") && has(texts[0], "Second") && !has(texts[0], "Third"));
+  EXPECT_TRUE(has(texts[1], "Third") && has(texts[1], "Fourth") && !has(texts[1], "First"));
+  EXPECT_TRUE(has(texts[2], "Fifth") && !has(texts[2], "Fourth"));
+  // The picture: three white pages on the green ground, half an inch apart.
+  ui::Bitmap shot = ui::Bitmap::FromFile(png);
+  ASSERT_FALSE(shot.IsNull());
+  auto at = [&](double x, double y) {
+    return shot.Pixel(area.left + int(x * zoom), area.top + int(y * zoom));
+  };
+  for (int b = 0; b < 3; ++b) {
+    EXPECT_EQ(at(lefts[b] + pageW * 0.05, top + 40 / zoom), 0xFFFFFFu) << "page " << b;
+    EXPECT_EQ(at(lefts[b] - 150, top + 200 / zoom), CBrPrnOpt::kBackColor) << "gap before page " << b;
+  }
+}
+
+struct DragCase {
+  const char* what;
+  int target;  // handle target, or 10 top margin, 11 bottom margin
+  double zoom;
+  int pixels;
+  int32_t printing::StatnFormat::*field;
+  int32_t expected;
+};
+
+TEST_F(BrPrnOptTest, DraggingMarginLinesMovesTheMargins) {
+  NameAndAmount(5);
+  const DragCase cases[] = {
+      {"left +50 px at 0.1", CBrPrnOpt::kLeftMargin, 0.1, 50, &printing::StatnFormat::left, 90 + 83},
+      {"right +50 px at 0.1", CBrPrnOpt::kRightMargin, 0.1, 50, &printing::StatnFormat::right, 0},
+      {"right -30 px at 0.1", CBrPrnOpt::kRightMargin, 0.1, -30, &printing::StatnFormat::right, 40 + 50},
+      {"top +30 px at 0.1", 10, 0.1, 30, &printing::StatnFormat::top, 60 + 50},
+      {"bottom -30 px at 0.05", 11, 0.05, -30, &printing::StatnFormat::bottom, 60 + 100},
+  };
+  for (const DragCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    format = printing::CStatn().GetFormat(0);
+    format.windows = 1;
+    format.printer = "Office Laser";
+    ui::CursorKind during = ui::CursorKind::kArrow;
+    printing::StatnFormat printed;
+    Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+      dlg.SetZoom(c.zoom, c.zoom);
+      int x = 0, y = 0;
+      const auto& handles = dlg.Handles();
+      if (c.target >= 10) {
+        y = c.target == 10 ? dlg.TopMarginY() : dlg.BottomMarginY();
+        x = handles[0].first + 20;
+      } else {
+        for (const auto& [hx, target] : handles)
+          if (target == c.target) {
+            x = hx;
+            break;
+          }
+        y = (dlg.TopMarginY() + dlg.BottomMarginY()) / 2;
+      }
+      ASSERT_GT(x, 0);
+      ASSERT_LT(y, dlg.CtrlRect(CBrPrnOpt::kArea).Height());
+      d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kLeftDown, x, y);
+      const bool vertical = c.target < 10;
+      const int tx = vertical ? x + c.pixels : x, ty = vertical ? y : y + c.pixels;
+      d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kMove, tx, ty);
+      during = dlg.OwnerCursor(CBrPrnOpt::kArea);
+      EXPECT_NE(dlg.DragModeNow(), CBrPrnOpt::kNoDrag);
+      d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kLeftUp, tx, ty);
+      EXPECT_EQ(dlg.DragModeNow(), CBrPrnOpt::kNoDrag);
+      printed = dlg.PrintFormat();
+      d.Key(ui::kVkEscape);
+    });
+    EXPECT_EQ(format.*c.field, c.expected) << "the format in memory";
+    EXPECT_EQ(printed.*c.field, c.expected) << "the format the dialog prints";
+    EXPECT_EQ(during, c.target >= 10 ? ui::CursorKind::kSizeNS : ui::CursorKind::kSizeWE);
+  }
+}
+
+TEST_F(BrPrnOptTest, DraggingATwoSubColumnBorderThirtyCharactersAddsFifteen) {
+  NameAndAmount(5);
+  int before = 0, after = 0;
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+    dlg.SetZoom(0.1, 0.1);
+    const int charW = dlg.Layout().Metrics().charW;
+    int x = -1;
+    for (const auto& [hx, target] : dlg.Handles())
+      if (target == 1) x = hx;
+    ASSERT_GE(x, 0);
+    before = cols[1].width;
+    const int pixels = 3 * charW;  // 30 characters at a zoom of 0.1
+    d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kLeftDown, x, 100);
+    d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kLeftUp, x + pixels, 100);
+    after = cols[1].width;
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(before, 12);
+  EXPECT_EQ(after, 27);
+}
+
+TEST_F(BrPrnOptTest, FontSizeStaysBetweenMinus72AndMinus4) {
+  NameAndAmount(3);
+  const struct {
+    int start, button, expected;
+  } cases[] = {
+      {-72, CBrPrnOpt::kFontUp, -72}, {-71, CBrPrnOpt::kFontUp, -72}, {-10, CBrPrnOpt::kFontUp, -11},
+      {-4, CBrPrnOpt::kFontDown, -4}, {-5, CBrPrnOpt::kFontDown, -4}, {-10, CBrPrnOpt::kFontDown, -9},
+  };
+  for (const auto& c : cases) {
+    format.body.size = c.start;
+    int printed = 0;
+    Run(
+        [&](CBrPrnOpt& dlg, DialogDriver& d) {
+          d.Click(c.button);
+          printed = dlg.PrintFormat().body.size;
+          d.Click(ui::kIdOk);
+        },
+        100);
+    EXPECT_EQ(format.body.size, c.expected) << c.start << " button " << c.button;
+    EXPECT_EQ(printed, c.expected);
+  }
+  // A text printer has no font size.
+  format.windows = 0;
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+    EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kFontUp));
+    EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kFontDown));
+    d.Click(ui::kIdOk);
+  });
+}
+
+TEST_F(BrPrnOptTest, CountPagesReportsThePagesOfTheTextPage) {
+  // The default 80 x 72 text page: 56 lines on the first page and 58 on the
+  // others; four title lines and four kept for the totals leave 48 rows on
+  // the first page and 50 on each other.
+  const struct {
+    int rows, pages;
+  } cases[] = {{1, 1}, {48, 1}, {49, 2}, {98, 2}, {99, 3}, {148, 3}, {149, 4}};
+  format.windows = 0;
+  for (const auto& c : cases) {
+    src.rows.clear();
+    NameAndAmount(c.rows);
+    host.ExpectMessage(CBrPrnOpt::kMsgPagesNeeded);
+    Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+      EXPECT_EQ(dlg.Layout().Metrics().linesFirst, 56);
+      EXPECT_EQ(dlg.Layout().Metrics().linesOther, 58);
+      d.Click(CBrPrnOpt::kCount);
+      EXPECT_EQ(dlg.PagesOutput(), c.pages) << c.rows << " rows";
+      d.Click(ui::kIdOk);
+    });
+    const std::string want = "To print this report with current settings, you will need " +
+                             std::to_string(c.pages) + (c.pages == 1 ? " page." : " pages.");
+    EXPECT_EQ(host.seen().back().text, want);
+  }
+}
+
+TEST_F(BrPrnOptTest, PrintingFromAPageAndBandOutputsTheRest) {
+  format.windows = 0;
+  NameAndAmount(149);  // four pages
+  const std::string device = dir / "printer.out";
+  testing_support::WriteFileBytes(dir / printing::kTextPrinterFile, "device=" + device + "\n");
+  host.ExpectMessage(CBrPrnOpt::kMsgPagesNeeded);
+  int all = 0, fromThird = 0, otherBand = 0;
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+    d.Click(CBrPrnOpt::kCount);
+    all = dlg.PagesOutput();
+    d.SetText(CBrPrnOpt::kStartPage, "3");
+    d.Click(CBrPrnOpt::kPrint);
+    fromThird = dlg.PagesOutput();
+    // There is one band: nothing prints, and an empty print is no failure.
+    d.SetText(CBrPrnOpt::kStartBand, "2");
+    d.Click(CBrPrnOpt::kPrint);
+    otherBand = dlg.PagesOutput();
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_EQ(all, 4);
+  EXPECT_EQ(fromThird, 2);
+  EXPECT_EQ(otherBand, 0);
+  // Pages 3 and 4 reached the printer; the spool files were removed.
+  const std::string out = testing_support::ReadFileBytes(device);
+  for (const char* page : {"Page : 3", "Page : 4"}) EXPECT_NE(out.find(page), std::string::npos) << page;
+  for (const char* page : {"Page : 1", "Page : 2"}) EXPECT_EQ(out.find(page), std::string::npos) << page;
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(dir.path()) / "report"));
+}
+
+TEST_F(BrPrnOptTest, MissingPrinterPrintsAsTextAndTheStationeryKeepsItsPrinter) {
+  NameAndAmount(3);
+  format.printer = "Removed Printer";
+  host.ExpectMessage(CBrPrnOpt::kMsgSwitchToText);
+  bool text = false;
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+    text = dlg.PrintFormat().windows == 0;
+    EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kFontUp));
+    d.Click(ui::kIdOk);
+  });
+  EXPECT_TRUE(text);
+  EXPECT_EQ(format.windows, 1) << "the switch holds for this print only";
+  EXPECT_EQ(format.printer, "Removed Printer");
+  EXPECT_EQ(host.seen().front().text,
+            "The graphic printer 'Removed Printer' does not exist.\n\nSwitching printer to text mode.");
+}
+
+TEST_F(BrPrnOptTest, NotesEditTheBrowsersTextsAndEscEndsWithOk) {
+  NameAndAmount(3);
+  header = "Old header";
+  host.ExpectNotes(true, "Accounts as on {today}");
+  host.ExpectNotes(false, "never kept");
+  const int code = Run([&](CBrPrnOpt&, DialogDriver& d) {
+    d.Click(CBrPrnOpt::kHeaderNote);
+    d.Click(CBrPrnOpt::kFooterNote);
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(code, ui::kIdOk);
+  EXPECT_EQ(header, "Accounts as on {today}");
+  EXPECT_EQ(footer, "");
+}
+
+TEST_F(BrPrnOptTest, LetterPrintHasNoNoteButtonsAndPreviewsOneLetter) {
+  src.rows.clear();
+  for (int i = 0; i < 3; ++i) src.rows.push_back(brprint_testing::TRow{});
+  header = "Dear Sir,";
+  Run(
+      [&](CBrPrnOpt& dlg, DialogDriver& d) {
+        EXPECT_FALSE(dlg.IsVisible(CBrPrnOpt::kHeaderNote));
+        EXPECT_FALSE(dlg.IsVisible(CBrPrnOpt::kFooterNote));
+        RecordingTarget t;
+        dlg.PreviewRun(t, 0);
+        EXPECT_EQ(t.pages, 1);
+        EXPECT_EQ(std::count(t.texts.begin(), t.texts.end(), "Dear Sir,"), 1);
+        d.Click(ui::kIdOk);
+      },
+      100, true);
+}
+
+TEST_F(BrPrnOptTest, LandscapeAndOptionsLayThePageOutAgain) {
+  NameAndAmount(3);
+  int portraitW = 0, landscapeW = 0, optionsCalls = 0;
+  Run(
+      [&](CBrPrnOpt& dlg, DialogDriver& d) {
+        dlg.editFormat = [&](printing::StatnFormat& f, int n) {
+          ++optionsCalls;
+          EXPECT_EQ(n, 0);
+          f.left = 200;
+          return 1;
+        };
+        portraitW = dlg.Layout().Metrics().pageW;
+        d.Click(CBrPrnOpt::kLandscape);
+        landscapeW = dlg.Layout().Metrics().pageW;
+        EXPECT_TRUE(dlg.Landscape());
+        d.Click(CBrPrnOpt::kOptions);
+        EXPECT_EQ(dlg.PrintFormat().left, 200);
+        EXPECT_FALSE(dlg.Landscape()) << "Options takes the orientation from the format again";
+        d.Click(ui::kIdOk);
+      },
+      100);
+  EXPECT_EQ(optionsCalls, 1);
+  EXPECT_GT(landscapeW, portraitW);
+  EXPECT_EQ(format.landscape, 0) << "the box changes this print only";
+}
+
+TEST_F(BrPrnOptTest, ScrollRangesFollowTheStripAndTheZoom) {
+  NameAndAmount(3);
+  Run(
+      [&](CBrPrnOpt& dlg, DialogDriver& d) {
+        const printing::PageMetrics& m = dlg.Layout().Metrics();
+        ASSERT_EQ(m.resX, 100);
+        const ui::Rect area = dlg.CtrlRect(CBrPrnOpt::kArea);
+        // One band at a zoom of 1: the strip is 50 + (50 + page) units wide
+        // and 100 + page high, the area shows its size in pixels.
+        dlg.SetZoom(1, 1);
+        EXPECT_EQ(dlg.ScrollMaxX(), 100 + m.pageW - area.Width());
+        EXPECT_EQ(dlg.ScrollMaxY(), 100 + m.pageH - area.Height());
+        EXPECT_TRUE(dlg.IsEnabled(CBrPrnOpt::kHScroll));
+        d.Scroll(CBrPrnOpt::kHScroll, ui::kSbLineDown);
+        EXPECT_EQ(dlg.ScrollX(), 5) << "a line is 5 pixels";
+        d.Scroll(CBrPrnOpt::kHScroll, ui::kSbPageDown);
+        EXPECT_EQ(dlg.ScrollX(), 55);
+        for (int i = 0; i < 20; ++i) d.Scroll(CBrPrnOpt::kHScroll, ui::kSbPageDown);
+        EXPECT_EQ(dlg.ScrollX(), dlg.ScrollMaxX());
+        d.Scroll(CBrPrnOpt::kVScroll, ui::kSbPageDown);
+        EXPECT_EQ(dlg.ScrollY(), 50);
+        // Small enough to show the whole strip: no scrolling.
+        dlg.SetZoom(0.2, 0.2);
+        EXPECT_EQ(dlg.ScrollMaxX(), 0);
+        EXPECT_EQ(dlg.ScrollX(), 0);
+        EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kHScroll));
+        const double before = dlg.ZoomX();
+        d.Click(CBrPrnOpt::kZoomIn);
+        EXPECT_DOUBLE_EQ(dlg.ZoomX(), before * 1.1);
+        d.Click(ui::kIdOk);
+      },
+      100);
+}
+
+TEST_F(BrPrnOptTest, ColumnWidthsEditsAndCancelKeepsThem) {
+  src.cols = {TCol{"Name", 0, false, 0, 30}, TCol{"Hidden", 0, false, 0, 9}, TCol{"City", 0, false, 0, 12},
+              TCol{"Balance", 0, true, 1, 14}};
+  // The second browser column is hidden: no print column.
+  std::vector<printing::PrnCol> all = src.PrintColumns();
+  cols = {all[0], all[2], all[3]};
+  const struct {
+    const char* typed;
+    int width;
+  } cases[] = {{"2", 5}, {"200", 200}, {"17", 17}};
+  for (const auto& c : cases) {
+    std::vector<printing::PrnCol> work = cols;
+    printing::CColWidthDlg dlg(work, src);
+    script.Expect(printing::CColWidthDlg::kTemplate, [&](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetCell(1004, 1, 0), "City");
+      EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), "12");
+      EXPECT_EQ(d.dialog().GetCell(1004, 2, 0), "Balance");
+      d.Select(1004, 1);
+      d.Click(printing::CColWidthDlg::kEdit);
+      EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), std::to_string(c.width));
+      d.Click(ui::kIdOk);
+    });
+    script.Expect(132, [&](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Column Width");
+      d.SetText(1375, c.typed);
+      d.Click(ui::kIdOk);
+    });
+    ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(work[1].width, c.width) << c.typed;
+    EXPECT_EQ(work[0].width, 30);
+  }
+  // Cancel after edits: nothing changes.
+  std::vector<printing::PrnCol> work = cols;
+  printing::CColWidthDlg dlg(work, src);
+  script.Expect(printing::CColWidthDlg::kTemplate, [&](DialogDriver& d) {
+    d.Select(1004, 0);
+    d.Click(printing::CColWidthDlg::kEdit);
+    d.Select(1004, 2);
+    d.Click(printing::CColWidthDlg::kEdit);
+    d.Click(ui::kIdCancel);
+  });
+  for (const char* typed : {"44", "55"})
+    script.Expect(132, [typed](DialogDriver& d) {
+      d.SetText(1375, typed);
+      d.Click(ui::kIdOk);
+    });
+  dlg.DoModal();
+  EXPECT_EQ(work[0].width, 30);
+  EXPECT_EQ(work[2].width, 14);
+}
+
+}  // namespace

@@ -4,8 +4,11 @@
 // Cancel at either level, and EditReportFormat saving "rptopt".
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <vector>
 
+#include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/prnsetupdlg.h"
@@ -276,6 +279,24 @@ TEST_F(EditReportFormatTest, OkSavesTheFormatsAndCancelSavesNothing) {
   ASSERT_EQ(reread.Load(company.path()), 1);
   EXPECT_EQ(reread.GetFormat(1).bands[RptFormat::kLastFooter].count, 0) << "an empty last-page footer of its own";
   EXPECT_EQ(reread.GetFormat(0).bands[RptFormat::kLastFooter].count, -1);
+}
+
+// A save the disk refused once returned 1 as if "rptopt" held the edit and
+// told the user nothing; the next open lost it.
+TEST_F(EditReportFormatTest, RefusedSaveIsReportedAndNotTakenForSuccess) {
+  const std::string folder = company / "gone";
+  ASSERT_TRUE(plat::MakePath(folder));
+  ASSERT_EQ(rep.Load(folder), 1);
+  ASSERT_TRUE(plat::RemoveFile(folder + "/rptopt"));
+  ASSERT_EQ(::rmdir(folder.c_str()), 0);  // the folder is gone: nothing can be written
+  script.Expect(CRptFmtDlg::kTemplate, [](DialogDriver& d) {
+    d.Click(CRptFmtDlg::kDiffLast);
+    d.Click(ui::kIdOk);
+  });
+  host.ExpectMessage(printing::kMsgFormatsNotSaved);
+  EXPECT_EQ(printing::EditReportFormat(rep, 0), 0);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{printing::kMsgFormatsNotSaved});
+  EXPECT_EQ(rep.GetFormat(0).bands[RptFormat::kLastFooter].count, 0) << "the edit stays for this run";
 }
 
 }  // namespace

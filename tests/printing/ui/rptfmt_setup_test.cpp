@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/sys/fs.h"
@@ -156,6 +157,34 @@ TEST_F(RptFmtSetupTest, APageWithoutABodyLineIsRefusedAndTheDialogStays) {
   EXPECT_EQ(f.left, 6);
   EXPECT_EQ(f.top, 0);
   EXPECT_NE(f, before);
+}
+
+// The first page keeps length - 6 header - 2 footer - 9 top - 9 bottom
+// lines (1.5 inch margins at 6 lines to the inch), one less without
+// continuous stationery: 1 line passes, 0 and -1 (which is no roll paper
+// here) are refused.
+TEST_F(RptFmtSetupTest, OneBodyLinePassesAndNoneIsRefused) {
+  struct Case {
+    const char* length;
+    bool continuous;
+    bool accepted;
+  } cases[] = {{"27", true, true}, {"26", true, false}, {"25", true, false}, {"28", false, true}, {"27", false, false}};
+  for (const Case& c : cases) {
+    RptFormat f = printing::DefaultRptFormat(0);
+    f.continuous = c.continuous ? 1 : 0;
+    script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
+      d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenCustom);
+      d.SetText(CPrnSetupDlg::kCustomLen, c.length);
+      d.Select(CPrnSetupDlg::kTop, 6);
+      d.Select(CPrnSetupDlg::kBottom, 6);
+      if (!c.accepted) host.ExpectMessage(CPrnSetupDlg::kMsgNoRoom);
+      d.Click(ui::kIdOk);
+      EXPECT_EQ(d.Ended(), c.accepted) << c.length << " continuous " << c.continuous;
+      if (!c.accepted) d.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(RunSetup(f), c.accepted ? ui::kIdOk : ui::kIdCancel) << c.length;
+    EXPECT_EQ(f.pageLen, c.accepted ? std::atoi(c.length) : 72) << c.length;
+  }
 }
 
 TEST_F(RptFmtSetupTest, RoomIsMeasuredOnTheFirstAndTheOtherPages) {

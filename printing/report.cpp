@@ -146,7 +146,8 @@ int CReport::Start(RptFormat* format, int setFormat, int view) {
   if (!format) return 0;
   cur_ = format;
   curLine_ = 0;
-  ClearPrnCtx(ctx_);
+  // Only the page fields start anew: the title and the period the caller
+  // pointed the context at before the start belong to this report.
   ctx_.voucher = nullptr;
   ctx_.page = 0;
   ctx_.subPage = -1;

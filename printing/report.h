@@ -42,6 +42,8 @@ constexpr int kMsgNoGraphicPrinter = 1403;
 constexpr int kMsgFormatsSetAside = 61293;
 // The page has no room for a line or a character.
 constexpr int kMsgPageTooSmall = 61294;
+// A formats file the disk would not take: "The changes are not saved."
+constexpr int kMsgFormatsNotSaved = 61271;
 
 class ReportPageOutput;
 

@@ -11,6 +11,8 @@
 #include "platform/print/printer.h"
 #include "printing/brlayout.h"
 #include "printing/page/brpage_job.h"
+#include "printing/report.h"
+#include "printing/statn.h"
 #include "printing/ui/hdrftrdlg.h"
 #include "printing/ui/prnfontsdlg.h"
 
@@ -200,7 +202,11 @@ int EditStationery(int n, ui::WindowHandle parent) {
   CStatn& statn = Statn();
   CPrnOptDlg dlg(statn.GetFormat(n), n == 1, parent);
   if (dlg.DoModal() != ui::kIdOk) return 0;
-  statn.Save();
+  // The edit stays in memory for this run; the user learns the file lacks it.
+  if (!statn.Save()) {
+    core::MsgBoxIdWarn(kMsgFormatsNotSaved, "statnopt");
+    return 0;
+  }
   return 1;
 }
 

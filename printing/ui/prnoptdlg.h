@@ -59,7 +59,8 @@ class CPrnOptDlg : public shell::CBaseDlg {
 int BorderOf(int radio, bool ascii);
 
 // CStatn::Edit: Printer Options on stationery format `n` (0 report, 1
-// letterhead); on OK the stationery is saved and 1 returned, else 0.
+// letterhead); on OK the stationery is saved and 1 returned, else 0 (a save
+// the disk refuses is reported, 61271).
 int EditStationery(int n, ui::WindowHandle parent = nullptr);
 
 }  // namespace printing

@@ -75,7 +75,11 @@ void CRptFmtDlg::OnOK() {
 int EditReportFormat(CReport& report, int n, ui::WindowHandle parent) {
   CRptFmtDlg dlg(report.GetFormat(n), n == 1, parent);
   if (dlg.DoModal() != ui::kIdOk) return 0;
-  report.Save();
+  // The edit stays in memory for this run; the user learns the file lacks it.
+  if (!report.Save()) {
+    core::MsgBoxIdWarn(kMsgFormatsNotSaved, "rptopt");
+    return 0;
+  }
   return 1;
 }
 

@@ -45,7 +45,8 @@ class CRptFmtDlg : public shell::CBaseDlg {
 };
 
 // CReport::EditReportFormat: the Report Format dialog on format `n`; on OK
-// the formats are saved ("rptopt") and 1 is returned, on Cancel 0.
+// the formats are saved ("rptopt") and 1 is returned, on Cancel 0; a save
+// the disk refuses is reported (61271) and gives 0.
 int EditReportFormat(CReport& report, int n = 0, ui::WindowHandle parent = nullptr);
 
 }  // namespace printing

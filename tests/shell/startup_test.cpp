@@ -21,6 +21,8 @@
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "printing/report.h"
+#include "script/report_seam.h"
 #include "shell/korvoapp.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -248,6 +250,20 @@ TEST(WatchRowsTest, RowsThatFitFollowTheClientHeight) {
       {2000, 20},  // more room than a page has items
   };
   for (const Case& c : cases) EXPECT_EQ(shell::WatchRowsThatFit(c.H, 69, 13, 18, 20), c.rows) << c.H;
+}
+
+// The scripts' reports reach the report printer only through the seam the
+// program joins at start-up; View Report shows the reports viewed. Both go
+// with the program.
+TEST_F(StartUpTest, ScriptReportsAreJoinedWhileTheProgramRuns) {
+  {
+    shell::CKorvoApp app;
+    app.InitInstance(false);
+    EXPECT_NE(script::GetReportSeam(), nullptr);
+    EXPECT_TRUE(printing::Report().showView != nullptr);
+  }
+  EXPECT_EQ(script::GetReportSeam(), nullptr);
+  EXPECT_TRUE(printing::Report().showView == nullptr);
 }
 
 }  // namespace

@@ -3,10 +3,17 @@
 // page sizes that are not numbers or leave no room; Cancel changes nothing.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "core/global.h"
+#include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/prnoptdlg.h"
+#include "printing/report.h"
+#include "printing/statn.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -206,6 +213,27 @@ TEST_F(PrnOptTest, TheButtonsOpenTheDesignerPrinterFontsAndThePageSetup) {
   EXPECT_EQ(f.bands[1].lines[size_t(f.bands[1].count - 1)].cells[1].text, "{rptName}");
   EXPECT_EQ(f.attrs.titleStyle, printing::kRptBold);
   EXPECT_EQ(f.altFill, 1);
+}
+
+// A stationery save the disk refused once returned 1 as if "statnopt" held
+// the edit and told the user nothing; the next open lost it.
+TEST_F(PrnOptTest, RefusedStationerySaveIsReportedAndNotTakenForSuccess) {
+  testing_support::TempDir dir;
+  const std::string folder = dir / "gone";
+  ASSERT_TRUE(plat::MakePath(folder));
+  core::Global().SetCompanyPath(folder);
+  printing::Statn().SetDefaults();
+  ASSERT_EQ(::rmdir(folder.c_str()), 0);  // the folder is gone: nothing can be written
+  script.Expect(301, [](DialogDriver& d) {
+    d.SetText(CPrnOptDlg::kWidth, "132");
+    d.Click(ui::kIdOk);
+  });
+  host.ExpectMessage(printing::kMsgFormatsNotSaved);
+  EXPECT_EQ(printing::EditStationery(0), 0);
+  core::Global().SetCompanyPath("");
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{printing::kMsgFormatsNotSaved});
+  EXPECT_EQ(printing::Statn().GetFormat(0).width, 132) << "the edit stays for this run";
+  printing::Statn().SetDefaults();
 }
 
 }  // namespace

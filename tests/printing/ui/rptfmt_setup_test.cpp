@@ -4,8 +4,12 @@
 // Cancel at either level, and EditReportFormat saving "rptopt".
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <vector>
 
+#include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/prnsetupdlg.h"
@@ -155,6 +159,34 @@ TEST_F(RptFmtSetupTest, APageWithoutABodyLineIsRefusedAndTheDialogStays) {
   EXPECT_NE(f, before);
 }
 
+// The first page keeps length - 6 header - 2 footer - 9 top - 9 bottom
+// lines (1.5 inch margins at 6 lines to the inch), one less without
+// continuous stationery: 1 line passes, 0 and -1 (which is no roll paper
+// here) are refused.
+TEST_F(RptFmtSetupTest, OneBodyLinePassesAndNoneIsRefused) {
+  struct Case {
+    const char* length;
+    bool continuous;
+    bool accepted;
+  } cases[] = {{"27", true, true}, {"26", true, false}, {"25", true, false}, {"28", false, true}, {"27", false, false}};
+  for (const Case& c : cases) {
+    RptFormat f = printing::DefaultRptFormat(0);
+    f.continuous = c.continuous ? 1 : 0;
+    script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
+      d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenCustom);
+      d.SetText(CPrnSetupDlg::kCustomLen, c.length);
+      d.Select(CPrnSetupDlg::kTop, 6);
+      d.Select(CPrnSetupDlg::kBottom, 6);
+      if (!c.accepted) host.ExpectMessage(CPrnSetupDlg::kMsgNoRoom);
+      d.Click(ui::kIdOk);
+      EXPECT_EQ(d.Ended(), c.accepted) << c.length << " continuous " << c.continuous;
+      if (!c.accepted) d.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(RunSetup(f), c.accepted ? ui::kIdOk : ui::kIdCancel) << c.length;
+    EXPECT_EQ(f.pageLen, c.accepted ? std::atoi(c.length) : 72) << c.length;
+  }
+}
+
 TEST_F(RptFmtSetupTest, RoomIsMeasuredOnTheFirstAndTheOtherPages) {
   RptFormat f = printing::DefaultRptFormat(0);
   printing::RptPageRoom room;
@@ -276,6 +308,24 @@ TEST_F(EditReportFormatTest, OkSavesTheFormatsAndCancelSavesNothing) {
   ASSERT_EQ(reread.Load(company.path()), 1);
   EXPECT_EQ(reread.GetFormat(1).bands[RptFormat::kLastFooter].count, 0) << "an empty last-page footer of its own";
   EXPECT_EQ(reread.GetFormat(0).bands[RptFormat::kLastFooter].count, -1);
+}
+
+// A save the disk refused once returned 1 as if "rptopt" held the edit and
+// told the user nothing; the next open lost it.
+TEST_F(EditReportFormatTest, RefusedSaveIsReportedAndNotTakenForSuccess) {
+  const std::string folder = company / "gone";
+  ASSERT_TRUE(plat::MakePath(folder));
+  ASSERT_EQ(rep.Load(folder), 1);
+  ASSERT_TRUE(plat::RemoveFile(folder + "/rptopt"));
+  ASSERT_EQ(::rmdir(folder.c_str()), 0);  // the folder is gone: nothing can be written
+  script.Expect(CRptFmtDlg::kTemplate, [](DialogDriver& d) {
+    d.Click(CRptFmtDlg::kDiffLast);
+    d.Click(ui::kIdOk);
+  });
+  host.ExpectMessage(printing::kMsgFormatsNotSaved);
+  EXPECT_EQ(printing::EditReportFormat(rep, 0), 0);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{printing::kMsgFormatsNotSaved});
+  EXPECT_EQ(rep.GetFormat(0).bands[RptFormat::kLastFooter].count, 0) << "the edit stays for this run";
 }
 
 }  // namespace

@@ -35,6 +35,14 @@ command lines {
   reportline rep (acc, dr, cr);
   rptEnd(rep);
 }
+command titled {
+  create rep;
+  ok = rptAddCol(rep, "Account", 30, false, acc);
+  ok = rptSetTitle(rep, "Trial Balance");
+  started = rptStart(rep);
+  reportline rep (acc);
+  rptEnd(rep);
+}
 )";
 
 class ScriptReportTest : public ::testing::Test {
@@ -113,6 +121,20 @@ TEST_F(ScriptReportTest, DeselectedColumnsAreLeftOutOfTheLines) {
   const std::string view = testing_support::ReadFileBytes(prog / "report.tmp");
   EXPECT_NE(view.find("1250.00"), std::string::npos);
   EXPECT_EQ(view.find("999.99"), std::string::npos) << "the Credit column is not printed";
+}
+
+// Starting the report cleared its whole print context, so a title set
+// before "rptStart" and the period the start points the report at never
+// reached the header: {rptName} and {dateRange} printed empty.
+TEST_F(ScriptReportTest, TitleAndPeriodSetBeforeTheStartReachTheHeader) {
+  script.Expect(printing::CAsRpt::kTemplate, [](DialogDriver& d) { d.Click(printing::CAsRpt::kView); });
+  script.Expect(printing::CDlgView::kTemplate, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  s->RunCommand("titled");
+  const std::string view = testing_support::ReadFileBytes(prog / "report.tmp");
+  EXPECT_NE(view.find("Trial Balance"), std::string::npos);
+  // The script's period: the fixture's first year of books, April 2025 to March 2026.
+  EXPECT_NE(view.find("01/04/2025 to 31/03/2026"), std::string::npos);
+  EXPECT_NE(view.find("Cash in Hand"), std::string::npos);
 }
 
 }  // namespace

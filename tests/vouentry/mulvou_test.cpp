@@ -199,6 +199,41 @@ TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
 }
 
 
+// Rows the trial pass refuses (here: dates before the lock date) are counted
+// before anything is saved: all of them gives 1284 and saves nothing; some
+// gives 1285 with the counts, No saves nothing, Yes saves the others and
+// keeps the refused rows in the list.
+TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
+  const int32_t before = model::VouList().VouCount();
+  host.ExpectMessage(1284);
+  host.ExpectMessage(1285, core::kIdNo);
+  host.ExpectMessage(1285, core::kIdYes);
+  host.ExpectMessage(61400);
+  script.Expect(249, [&](DialogDriver& d) {
+    Batch(d);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 3);
+    core::Company().hdr.lockDate = Date(1, 3);  // every row locked
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(model::VouList().VouCount(), before);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    core::Company().hdr.lockDate = Date(1, 1);  // the first month's row locked
+    d.Click(ui::kIdOk);
+    EXPECT_NE(host.seen().back().text.find("Cannot add 1 vouchers out of 3 vouchers."), std::string::npos)
+        << host.seen().back().text;
+    EXPECT_EQ(model::VouList().VouCount(), before);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(model::VouList().VouCount(), before + 2);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CMulVou dlg;
+  dlg.DoModal();
+  ASSERT_EQ(dlg.RowCount(), 1);
+  EXPECT_EQ(core::MonthOf(dlg.Row(0).date), b.firstMonth) << "the locked row stays";
+}
+
+
 // Generating again asks whether to clear the list, then whether to add to
 // it; a variation above 80 % generates nothing and says nothing.
 TEST_F(MulVouTest, GenerateAgainClearsOrAppendsAsAnswered) {

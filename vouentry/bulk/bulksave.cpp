@@ -92,6 +92,15 @@ int BulkSaver::Trial() {
   return refused;
 }
 
+int BulkSaver::TrialAsked() {
+  const int refused = Trial();
+  if (count_ > 0 && refused == count_) {
+    core::MsgBoxId(1284);
+    return 0;
+  }
+  return refused > 0 ? core::MsgBoxIdYesNo(1285, refused, count_) : 1;
+}
+
 int BulkSaver::Save(int operation, std::vector<char>& saved) {
   saved.assign(size_t(count_), 0);
   core::CProgressMsg& progress = core::Global().progress;

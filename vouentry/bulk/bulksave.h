@@ -29,8 +29,8 @@ class BulkSaver {
   int TrialAsked();
   // Adds every row that passes the same checks (silently, the dates as
   // answered in Trial) inside change section `operation`, with the progress
-  // message "Adding Vouchers". saved[row] tells which rows were stored.
-  // The number of rows stored.
+  // message "Adding Vouchers". saved[row] tells which rows were stored;
+  // a write the disk refuses ends the pass. The number of rows stored.
   int Save(int operation, std::vector<char>& saved);
 
  private:

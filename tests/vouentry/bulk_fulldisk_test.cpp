@@ -2,10 +2,8 @@
 // stops at the first refusal instead of writing every later voucher in part
 // (each of which the rebuild may keep while its row stays in the list to be
 // saved again), and every row not saved stays.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "model/vouchers/voutype.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/bulksave.h"
 #include "vouentry/bulk/mulvou.h"
@@ -13,28 +11,7 @@
 namespace vouentry_test {
 namespace {
 
-// Lowers the process's file-size limit for its lifetime: every write that
-// reaches past it comes up short, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lower = saved_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t old_;
-};
+using testing_support::FileSizeLimit;
 
 TEST_F(BulkTest, SavingPassWentOnWritingAfterTheDiskRefusedAWrite) {
   ASSERT_EQ(model::VouList().VouCount(), 0) << "the limit below assumes an empty voucher list";

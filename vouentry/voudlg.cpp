@@ -15,6 +15,7 @@
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "platform/ui/keys.h"
+#include "vouentry/remarkfill.h"
 
 namespace vouentry {
 
@@ -22,22 +23,6 @@ EntryServices& Services() {
   static EntryServices services;
   return services;
 }
-
-namespace {
-// The remark combo as the standard remarks fill it.
-class RemarkAdapter : public model::RemarkCombo {
- public:
-  RemarkAdapter(ui::Dialog& d, int id) : d_(d), id_(id) {}
-  std::string GetEditText() const override { return d_.GetText(id_); }
-  void SetEditText(const std::string& text) override { d_.SetText(id_, text); }
-  void ResetContent() override { d_.ResetContent(id_); }
-  void AddString(const std::string& text) override { d_.AddString(id_, text); }
-
- private:
-  ui::Dialog& d_;
-  int id_;
-};
-}  // namespace
 
 CVouDlg::CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args)
     : CBaseDlg(templateId, args.parent, helpTopic, 1, 0, 1),
@@ -132,7 +117,7 @@ void CVouDlg::SettleLock() {
 
 void CVouDlg::FillRemarks() {
   const int type = vouBuf->hdr.type;
-  RemarkAdapter combo(*this, kIdRemark);
+  DialogRemarkCombo combo(*this, kIdRemark);
   model::StdRem().FillCombo(type, combo);
   if (!vouBuf->remark.empty()) AddString(kIdRemark, vouBuf->remark);
   const std::string& last = model::VouList().LastRemark(type);
@@ -242,7 +227,7 @@ void CVouDlg::OnEditNote() {
 void CVouDlg::OnAddRemark() {
   const std::string text = GetText(kIdRemark).substr(0, model::kMaxRemark);
   if (!model::StdRem().Add(vouBuf->hdr.type, text)) return;
-  RemarkAdapter combo(*this, kIdRemark);
+  DialogRemarkCombo combo(*this, kIdRemark);
   model::StdRem().FillCombo(vouBuf->hdr.type, combo);
 }
 

@@ -8,8 +8,6 @@
 // here, so that posting writes happen inside the operation: written back at
 // the section's commit point, a refused posting write is a fatal stop that
 // leaves the section flag for the next open.
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <map>
@@ -18,33 +16,14 @@
 #include "model/accounts/acc.h"
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace store_test {
 namespace {
 
 using namespace model;
 
-// Lowers the process's file-size limit for its lifetime.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit lower = saved_;
-    lower.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lower);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, old_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t old_;
-};
+using testing_support::FileSizeLimit;
 
 // What a voucher says, as compared before and after: date, lines, items, remark.
 std::string Content(const CVoucher& v) {

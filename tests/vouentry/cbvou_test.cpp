@@ -4,6 +4,7 @@
 #include <vector>
 #include "core/amount.h"
 #include "core/sync.h"
+#include "core/textutil.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/cbvou.h"
@@ -128,6 +129,8 @@ TEST_F(BulkTest, HooksRunAfterTheSectionAndDateQuestionsComeBeforeIt) {
 
 TEST_F(BulkTest, RowsTheStoreRefusesStayInTheList) {
   const int32_t before = model::VouList().VouCount();
+  const double cashBefore = YearBalance(b.cash);
+  auto shown = [](double amount) { return core::Trim(std::string(core::AmtTextDrCr(amount, 2))); };
   model::VouList().hooks.beforeAdd = [](model::CVoucher& v) {
     return core::AmtEq(v.lines[0].amt, -200, 2) ? 0 : 1;
   };
@@ -141,6 +144,10 @@ TEST_F(BulkTest, RowsTheStoreRefusesStayInTheList) {
     EXPECT_FALSE(d.Ended());
     ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
     EXPECT_EQ(d.dialog().GetCell(kList, 0, 4), "200.00");
+    // The balance before the vouchers now holds the one saved (100 given);
+    // the running balance takes the row kept (200 given) from it.
+    EXPECT_EQ(d.Text(1664), shown(cashBefore - 100));
+    EXPECT_EQ(d.Text(1665), shown(cashBefore - 300));
     d.Click(ui::kIdCancel);
   });
   vouentry::CCbVou dlg(b.cash);

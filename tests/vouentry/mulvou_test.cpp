@@ -1,6 +1,8 @@
 // Multiple Vouchers: the rows a pattern generates (days, varied amounts,
 // the 500-row limit), the lines of each type, and the dialog's save with
 // its progress and the rows the store refuses.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <set>
@@ -51,6 +53,45 @@ TEST_F(BulkTest, RowsDayBeyondTheMonthGivesItsLastDay) {
   for (int n = 0; n < 12; ++n) {
     EXPECT_EQ(core::MonthOf(rows[size_t(n)].date), first + n);
     EXPECT_EQ(core::DayOf(rows[size_t(n)].date), lastDays[n]) << core::MonthName(first + n, 1);
+  }
+}
+
+// The weekly and before-the-last-day patterns against the civil calendar of
+// the standard library: every weekday's dates of the year, and the last day
+// less c of every month (clamped to the month).
+TEST_F(BulkTest, RowsWeeklyAndBeforeLastDayMatchTheCalendar) {
+  using namespace std::chrono;
+  const int32_t first = b.firstMonth;
+  auto civil = [](int32_t packed) {
+    const int32_t m = core::MonthOf(packed);
+    return year_month_day{year{core::CalendarYear(m)}, month{unsigned(core::CalendarMonth(m))},
+                          day{unsigned(core::DayOf(packed))}};
+  };
+  std::mt19937 random(9);
+  for (int wd = 0; wd < 7; ++wd) {
+    vouentry::MulVouPattern p = Year(first);
+    p.kind = vouentry::MulVouPattern::kWeekly;
+    p.weekDay = wd;
+    std::vector<vouentry::MulVouRow> rows;
+    vouentry::GenerateMulVouRows(p, first, random, rows);
+    std::vector<sys_days> want;
+    for (sys_days d = sys_days(civil(p.from)); d <= sys_days(civil(p.to)); d += days{1})
+      if (weekday(d).c_encoding() == unsigned(wd)) want.push_back(d);
+    ASSERT_EQ(rows.size(), want.size()) << "weekday " << wd;
+    for (size_t n = 0; n < rows.size(); ++n) EXPECT_EQ(sys_days(civil(rows[n].date)), want[n]) << wd << " " << n;
+  }
+  for (int c : {0, 1, 5, 40, -3}) {
+    vouentry::MulVouPattern p = Year(first);
+    p.kind = vouentry::MulVouPattern::kMonthlyBeforeLast;
+    p.daysBeforeLast = c;
+    std::vector<vouentry::MulVouRow> rows;
+    vouentry::GenerateMulVouRows(p, first, random, rows);
+    ASSERT_EQ(rows.size(), 12u) << c;
+    for (int n = 0; n < 12; ++n) {
+      const year_month_day ymd = civil(core::MakeDate(first + n, 1));
+      const int last = int(unsigned(year_month_day_last{ymd.year(), month_day_last{ymd.month()}}.day()));
+      EXPECT_EQ(core::DayOf(rows[size_t(n)].date), std::clamp(last - c, 1, last)) << c << " month " << n;
+    }
   }
 }
 
@@ -155,6 +196,41 @@ TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
   EXPECT_EQ(model::VouList().VouCount(), before + 2);
   ASSERT_EQ(dlg.RowCount(), 1);
   EXPECT_EQ(core::MonthOf(dlg.Row(0).date), secondMonth);
+}
+
+
+// Rows the trial pass refuses (here: dates before the lock date) are counted
+// before anything is saved: all of them gives 1284 and saves nothing; some
+// gives 1285 with the counts, No saves nothing, Yes saves the others and
+// keeps the refused rows in the list.
+TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
+  const int32_t before = model::VouList().VouCount();
+  host.ExpectMessage(1284);
+  host.ExpectMessage(1285, core::kIdNo);
+  host.ExpectMessage(1285, core::kIdYes);
+  host.ExpectMessage(61400);
+  script.Expect(249, [&](DialogDriver& d) {
+    Batch(d);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 3);
+    core::Company().hdr.lockDate = Date(1, 3);  // every row locked
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(model::VouList().VouCount(), before);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    core::Company().hdr.lockDate = Date(1, 1);  // the first month's row locked
+    d.Click(ui::kIdOk);
+    EXPECT_NE(host.seen().back().text.find("Cannot add 1 vouchers out of 3 vouchers."), std::string::npos)
+        << host.seen().back().text;
+    EXPECT_EQ(model::VouList().VouCount(), before);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 3);
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(model::VouList().VouCount(), before + 2);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::CMulVou dlg;
+  dlg.DoModal();
+  ASSERT_EQ(dlg.RowCount(), 1);
+  EXPECT_EQ(core::MonthOf(dlg.Row(0).date), b.firstMonth) << "the locked row stays";
 }
 
 

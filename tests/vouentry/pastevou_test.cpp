@@ -31,7 +31,10 @@ TEST_F(BulkTest, PastedAuditedReconciledVoucherOpensAsANewOne) {
   const model::CVoucher copy = Read(before);
   EXPECT_EQ(copy.hdr.reConDate, -1);
   EXPECT_EQ(copy.hdr.flags & model::kVfAudited, 0u);
-  EXPECT_NE(copy.hdr.vNum, oldNum) << "the copy takes the next number";
+  // The Payment series numbers Pymt0001, Pymt0002...: the copy takes the
+  // number after the voucher it was pasted from.
+  ASSERT_EQ(oldNum, "Pymt0001");
+  EXPECT_EQ(copy.hdr.vNum, "Pymt0002");
   EXPECT_DOUBLE_EQ(copy.lines[0].amt, stored.lines[0].amt);
   EXPECT_EQ(copy.lines[1].acc, stored.lines[1].acc);
 }

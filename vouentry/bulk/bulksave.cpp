@@ -7,6 +7,7 @@
 #include "core/date.h"
 #include "core/global.h"
 #include "core/msgbox.h"
+#include "core/recfile.h"
 #include "core/sync.h"
 #include "model/vouchers/voulist.h"
 
@@ -92,6 +93,15 @@ int BulkSaver::Trial() {
   return refused;
 }
 
+int BulkSaver::TrialAsked() {
+  const int refused = Trial();
+  if (count_ > 0 && refused == count_) {
+    core::MsgBoxId(1284);
+    return 0;
+  }
+  return refused > 0 ? core::MsgBoxIdYesNo(1285, refused, count_) : 1;
+}
+
 int BulkSaver::Save(int operation, std::vector<char>& saved) {
   saved.assign(size_t(count_), 0);
   core::CProgressMsg& progress = core::Global().progress;
@@ -99,8 +109,12 @@ int BulkSaver::Save(int operation, std::vector<char>& saved) {
   DeferredHooks deferred;
   int stored = 0;
   if (core::StartCritical(operation)) {
+    // A disk that refused a write (the store has said so and asked for a
+    // rebuild) gets no more vouchers: each would be written in part, and
+    // the rebuild may keep one whose row stays in the list.
+    const uint64_t refusedBefore = core::RefusedWriteCount();
     model::CVoucher v(0);
-    for (int row = 0; row < count_; ++row) {
+    for (int row = 0; row < count_ && core::RefusedWriteCount() == refusedBefore; ++row) {
       progress.SetPos(row);
       model::CVouList::InitVoucher(v);
       build_(row, v);

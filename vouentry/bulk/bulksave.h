@@ -24,10 +24,13 @@ class BulkSaver {
   // date, the date test (its questions asked here, once per date), a line
   // without an account or with a locked one.
   int Trial();
+  // The trial pass and its report: 1284 when it refuses every row (0), the
+  // 1285 question when it refuses some (the answer), else 1.
+  int TrialAsked();
   // Adds every row that passes the same checks (silently, the dates as
   // answered in Trial) inside change section `operation`, with the progress
-  // message "Adding Vouchers". saved[row] tells which rows were stored.
-  // The number of rows stored.
+  // message "Adding Vouchers". saved[row] tells which rows were stored;
+  // a write the disk refuses ends the pass. The number of rows stored.
   int Save(int operation, std::vector<char>& saved);
 
  private:
@@ -41,5 +44,17 @@ class BulkSaver {
 
 // Shows how many of `count` vouchers the store refused (none: nothing).
 void ReportRefused(int refused, int count);
+
+// After Save: only the saved rows go; the others stay in `rows` for the
+// user to mend, and 61400 says how many.
+template <class Row>
+void KeepUnsaved(std::vector<Row>& rows, const std::vector<char>& saved) {
+  const int count = int(rows.size());
+  std::vector<Row> left;
+  for (int n = 0; n < count; ++n)
+    if (n >= int(saved.size()) || !saved[size_t(n)]) left.push_back(rows[size_t(n)]);
+  rows = std::move(left);
+  ReportRefused(int(rows.size()), count);
+}
 
 }  // namespace vouentry

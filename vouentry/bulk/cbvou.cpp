@@ -17,7 +17,7 @@
 #include "model/vouchers/voutype.h"
 #include "platform/ui/keys.h"
 #include "vouentry/bulk/bulksave.h"
-#include "vouentry/bulk/remarkfill.h"
+#include "vouentry/remarkfill.h"
 
 namespace vouentry {
 
@@ -323,24 +323,13 @@ void CCbVou::OnOK() {
   const int count = RowCount();
   auto build = [this](int row, model::CVoucher& v) { BuildCbVoucher(rows_[size_t(row)], account_, v); };
   BulkSaver saver(count, build);
-  const int refused = saver.Trial();
-  if (count > 0 && refused == count) {
-    core::MsgBoxId(1284);
-    return;
-  }
-  if (refused > 0 && !core::MsgBoxIdYesNo(1285, refused, count)) return;
+  if (!saver.TrialAsked()) return;
   std::vector<char> saved;
-  const int stored = saver.Save(27, saved);
-  if (stored == count) {
+  if (saver.Save(27, saved) == count) {
     EndDialog(ui::kIdOk);
     return;
   }
-  // Only the saved rows go; the others stay for the user to mend.
-  std::vector<CbEntry> left;
-  for (int n = 0; n < count; ++n)
-    if (!saved[size_t(n)]) left.push_back(rows_[size_t(n)]);
-  rows_ = std::move(left);
-  ReportRefused(RowCount(), count);
+  KeepUnsaved(rows_, saved);
   // The balance before the vouchers now holds the saved ones.
   core::DateRange year;
   core::CurYearRange(year);

@@ -16,7 +16,7 @@
 #include "model/vouchers/voutype.h"
 #include "platform/ui/keys.h"
 #include "vouentry/bulk/bulksave.h"
-#include "vouentry/bulk/remarkfill.h"
+#include "vouentry/remarkfill.h"
 
 namespace vouentry {
 
@@ -245,20 +245,10 @@ void CMulVou::OnOK() {
     SetMulVouLines(type_, d, c, rows_[size_t(row)].amount, v);
   };
   BulkSaver saver(count, build);
-  const int refused = saver.Trial();
-  if (count > 0 && refused == count) {
-    core::MsgBoxId(1284);
-    return;
-  }
-  if (refused > 0 && !core::MsgBoxIdYesNo(1285, refused, count)) return;
+  if (!saver.TrialAsked()) return;
   std::vector<char> saved;
   saver.Save(19, saved);
-  // The saved rows go; rows refused stay so that nothing is lost unseen.
-  std::vector<MulVouRow> left;
-  for (int n = 0; n < count; ++n)
-    if (!saved[size_t(n)]) left.push_back(rows_[size_t(n)]);
-  rows_ = std::move(left);
-  ReportRefused(RowCount(), count);
+  KeepUnsaved(rows_, saved);
   if (rows_.empty()) SetText(kRemark, "");
   Refresh();
 }

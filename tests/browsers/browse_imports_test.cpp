@@ -320,7 +320,9 @@ TEST_F(BrowseImportsTest, NumbersReadInPartOrTooBigAreRefusedNotTakenAsAnotherAm
     const int a = model::AccList().FindByName("Number " + std::to_string(i), 0);
     EXPECT_EQ(a >= 0, cases[i].taken);
     model::AccRec rec;
-    if (a >= 0 && model::AccList().GetAcc(a, rec)) EXPECT_NEAR(rec.opBal, cases[i].value, 1e-9);
+    if (a >= 0 && model::AccList().GetAcc(a, rec)) {
+      EXPECT_NEAR(rec.opBal, cases[i].value, 1e-9);
+    }
   }
 }
 

@@ -365,4 +365,48 @@ TEST_F(BrowseImportsTest, PricesTheBooksDoNotTakeAreRefusedNotCountedAdded) {
   EXPECT_EQ(Run("cmdUpdPrlist", prices), "Item Prices: 0 added, 1 already present, 0 refused");
 }
 
+// Names are 50 characters in the books. A longer one was cut and added
+// under a name the workbook does not hold, and the next run, not finding
+// it, reported the row as refused instead of present.
+TEST_F(BrowseImportsTest, NameLongerThanTheBooksHoldIsRefusedNotCut) {
+  const std::string fits(50, 'F'), tooLong = std::string(50, 'L') + "X";
+  const std::string debtors = model::GrpList().GetName(model::kGrpDebtors);
+  struct Case {
+    const char* command;
+    const char* what;
+    std::vector<std::string> titles;
+    std::vector<std::string> rest;  // the columns after the name
+    int kind;                       // 0 account, 1 item; -1 a group of accounts, -2 of items
+  };
+  const Case cases[] = {
+      {"cmdImpGroups", "Groups", {"Name", "Parent Group"}, {debtors}, -1},
+      {"cmdImpIGrp", "Item Groups", {"Name", "Parent Item Group"}, {""}, -2},
+      {"cmdImpAccounts", "Accounts", {"Name", "Group", "Opening Balance"}, {debtors, "5"}, 0},
+      {"cmdImpItems", "Items", {"Name", "Item Group", "Code", "Description", "Unit", "Opening Quantity"},
+       {"", "", "", "", "1"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    // Each case names its rows apart from the others'.
+    const std::string tag = std::to_string(&c - cases);
+    const std::string shortName = fits.substr(0, 49) + tag, longName = tooLong.substr(0, 50) + tag;
+    std::vector<std::string> a = {shortName}, b2 = {longName};
+    a.insert(a.end(), c.rest.begin(), c.rest.end());
+    b2.insert(b2.end(), c.rest.begin(), c.rest.end());
+    const std::string book = Book(std::string("names") + tag, {c.titles, a, b2});
+    const std::string refusal = " refused\nRow 3: the name is longer than 50 characters";
+    EXPECT_EQ(Run(c.command, book), std::string(c.what) + ": 1 added, 0 already present, 1" + refusal);
+    EXPECT_EQ(Run(c.command, book), std::string(c.what) + ": 0 added, 1 already present, 1" + refusal);
+    const std::string cut = longName.substr(0, 50);
+    if (c.kind >= 0) {
+      EXPECT_GE(model::AccList().FindByName(shortName, c.kind), 0);
+      EXPECT_LT(model::AccList().FindByName(cut, c.kind), 0) << "nothing added under the cut name";
+    } else {
+      const int kind = c.kind == -1 ? 0 : 1;
+      EXPECT_GE(model::GrpList().FindByName(shortName, kind), 0);
+      EXPECT_LT(model::GrpList().FindByName(cut, kind), 0) << "nothing added under the cut name";
+    }
+  }
+}
+
 }  // namespace

@@ -36,6 +36,9 @@ constexpr const char* kRowcText =
     "Return on Working Capital % is the percentage of the ratio of Net Profit to Working Capital.\n\n"
     "(100 * Net Profit) / Working Capital";
 
+// A quotient truncated toward zero; + 0.0 turns a negative zero into 0.
+double WholeTerm(double x) { return std::trunc(x) + 0.0; }
+
 }  // namespace
 
 RatioTable::RatioTable()
@@ -76,11 +79,11 @@ void RatioTable::Compute(const core::DateRange& range) {
   if (zero(cl) || zero(ca)) {
     F[3].notFound = true;
   } else if (-cl > ca) {
-    F[3].terms[0] = int32_t(ca * 100 / -cl);
+    F[3].terms[0] = WholeTerm(ca * 100 / -cl);
     F[3].terms[1] = 100;
   } else {
     F[3].terms[0] = 100;
-    F[3].terms[1] = int32_t(-cl * 100 / ca);
+    F[3].terms[1] = WholeTerm(-cl * 100 / ca);
   }
   const double gp = g.GetGrossResult(range.from, to), sales = g.SumPeriodBal(39, to, ys, 0);
   F[4].value = gp;
@@ -111,7 +114,7 @@ std::string RatioTable::ValueText(int i) const {
   char buf[64];
   switch (f.display) {
     case kRatioAmount: return core::AmtTextDrCr(f.value, core::CompanyCtx().decimals);
-    case kRatioTerms: std::snprintf(buf, sizeof buf, "%3d : %3d", f.terms[0], f.terms[1]); return buf;
+    case kRatioTerms: std::snprintf(buf, sizeof buf, "%3.0f : %3.0f", f.terms[0], f.terms[1]); return buf;
     case kRatioPercent: std::snprintf(buf, sizeof buf, "%7.2f %%", f.value); return buf;
     default: std::snprintf(buf, sizeof buf, "%7.2f", f.value); return buf;
   }

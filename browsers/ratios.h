@@ -24,9 +24,10 @@ struct RatioFigure {
   int group;  // the group behind a group figure, else -1
   const char* explanation;  // null when none
   double value = 0;
-  // The two terms of a ratio. Held as int32 so that no quotient wraps: the
-  // larger side is 100 and the other is at most 100.
-  int32_t terms[2] = {0, 0};
+  // The two terms of a ratio, each a whole number. Held as doubles so that
+  // no quotient wraps: a credit balance of current assets gives a negative
+  // term, and a tiny other side one far beyond any integer type.
+  double terms[2] = {0, 0};
   bool notFound = false;
 };
 

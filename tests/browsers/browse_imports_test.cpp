@@ -276,4 +276,137 @@ TEST_F(BrowseImportsTest, RowsNamingWhatTheBooksLackAreRefusedByTheirNumber) {
   EXPECT_EQ(host.seen().size(), seen);
 }
 
+// A number is read whole or the row is refused: a cell read only in part
+// ("1,234.50" as 1, "1-2" as 1) or one too big for an amount (read as 0)
+// once gave accounts a wrong opening balance without a word.
+TEST_F(BrowseImportsTest, NumbersReadInPartOrTooBigAreRefusedNotTakenAsAnotherAmount) {
+  const std::string debtors = model::GrpList().GetName(model::kGrpDebtors);
+  struct Case {
+    const char* text;  // null: the number cell of `cell`
+    double cell;
+    bool taken;
+    double value;
+  };
+  const Case cases[] = {
+      {"1,234.50", 0, false, 0}, {"1-2", 0, false, 0},     {"1.2.3", 0, false, 0},
+      {"--5", 0, false, 0},      {"5 5", 0, false, 0},     {"99999999999999999999", 0, false, 0},
+      {" 5 ", 0, true, 5},       {"-12.50", 0, true, -12.5}, {".5", 0, true, 0.5},
+      {"0.001", 0, true, 0},     {nullptr, 1e20, false, 0}, {nullptr, -1234.5, true, -1234.5},
+  };
+  xl::Workbook book = xl::Workbook::New();
+  xl::Sheet& sheet = book.First();
+  sheet.SetText(0, 0, "Name");
+  std::string refusals;
+  int refused = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const int row = int(i) + 1;
+    sheet.SetText(0, row, "Number " + std::to_string(i));
+    sheet.SetText(1, row, debtors);
+    if (cases[i].text) sheet.SetText(2, row, cases[i].text);
+    else sheet.SetNumber(2, row, cases[i].cell);
+    if (!cases[i].taken) {
+      ++refused;
+      refusals += "\nRow " + std::to_string(row + 1) + ": bad number ";
+      refusals += cases[i].text ? cases[i].text : "100000000000000000000.000000";
+    }
+  }
+  const std::string path = program.path() + "/numbers.xlsx";
+  ASSERT_TRUE(xl::SaveXlsx(book, path));
+  EXPECT_EQ(Run("cmdImpAccounts", path), "Accounts: " + std::to_string(std::size(cases) - size_t(refused)) +
+                                             " added, 0 already present, " + std::to_string(refused) + " refused" +
+                                             refusals);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].text ? cases[i].text : "number cell");
+    const int a = model::AccList().FindByName("Number " + std::to_string(i), 0);
+    EXPECT_EQ(a >= 0, cases[i].taken);
+    model::AccRec rec;
+    if (a >= 0 && model::AccList().GetAcc(a, rec)) {
+      EXPECT_NEAR(rec.opBal, cases[i].value, 1e-9);
+    }
+  }
+}
+
+// The key is kept as the voucher's reference, which holds 24 characters; a
+// longer key was cut, not found again, and the next run added the voucher twice.
+TEST_F(BrowseImportsTest, VoucherKeyLongerThanTheReferenceIsRefusedNotAddedTwice) {
+  const std::string capital = model::AccList().GetAccName(b.capital),
+                    expense = model::AccList().GetAccName(b.expenses[0]);
+  const std::string key = "INV-2026-000123/BRANCH-NORTH", fits = "INV-2026-000123/BRANCH-N";
+  ASSERT_EQ(fits.size(), 24u);
+  const std::string vouchers =
+      Book("vouchers", {{"Voucher", "Date", "Voucher Type", "Account", "Debit", "Credit", "Narration"},
+                        {key, core::DateText(Day(1, 1)), "Journal", expense, "10", "", ""},
+                        {key, core::DateText(Day(1, 1)), "Journal", capital, "", "10", ""},
+                        {fits, core::DateText(Day(1, 1)), "Journal", expense, "20", "", ""},
+                        {fits, core::DateText(Day(1, 1)), "Journal", capital, "", "20", ""}});
+  const int32_t before = model::VouList().VouCount();
+  const std::string refusal = " refused\nRow 2: voucher " + key + ": the key is longer than a reference holds";
+  EXPECT_EQ(Run("cmdImpVouchers", vouchers), "Vouchers: 1 added, 0 already present, 1" + refusal);
+  EXPECT_EQ(Run("cmdImpVouchers", vouchers), "Vouchers: 0 added, 1 already present, 1" + refusal);
+  EXPECT_EQ(model::VouList().VouCount(), before + 1);
+}
+
+// The price setters report nothing; prices the books did not take (here a
+// read-only company) were still counted as added.
+TEST_F(BrowseImportsTest, PricesTheBooksDoNotTakeAreRefusedNotCountedAdded) {
+  EXPECT_EQ(Run("cmdImpItems", Book("items", {{"Name", "Item Group", "Code", "Description", "Unit", "Opening Quantity"},
+                                              {"Bolt", "", "", "", "", "1"}})),
+            "Items: 1 added, 0 already present, 0 refused");
+  const std::string prices = Book("prices", {{"Item", "Price List", "Sales Price", "Purchase Price"},
+                                             {"Bolt", "", "10.10", "7.30"}});
+  core::Company().readOnly = true;
+  const std::string refusedRun = Run("cmdUpdPrlist", prices);
+  core::Company().readOnly = false;
+  EXPECT_EQ(refusedRun, "Item Prices: 0 added, 0 already present, 1 refused\nRow 2: the prices of Bolt were not taken");
+  const int item = model::AccList().FindByName("Bolt", 1);
+  EXPECT_NEAR(model::PrList().GetPrice(0, item, 0, 1), 0, 1e-9);
+  EXPECT_EQ(Run("cmdUpdPrlist", prices), "Item Prices: 1 added, 0 already present, 0 refused");
+  EXPECT_NEAR(model::PrList().GetPrice(0, item, 0, 1), 10.10, 1e-9);
+  EXPECT_EQ(Run("cmdUpdPrlist", prices), "Item Prices: 0 added, 1 already present, 0 refused");
+}
+
+// Names are 50 characters in the books. A longer one was cut and added
+// under a name the workbook does not hold, and the next run, not finding
+// it, reported the row as refused instead of present.
+TEST_F(BrowseImportsTest, NameLongerThanTheBooksHoldIsRefusedNotCut) {
+  const std::string fits(50, 'F'), tooLong = std::string(50, 'L') + "X";
+  const std::string debtors = model::GrpList().GetName(model::kGrpDebtors);
+  struct Case {
+    const char* command;
+    const char* what;
+    std::vector<std::string> titles;
+    std::vector<std::string> rest;  // the columns after the name
+    int kind;                       // 0 account, 1 item; -1 a group of accounts, -2 of items
+  };
+  const Case cases[] = {
+      {"cmdImpGroups", "Groups", {"Name", "Parent Group"}, {debtors}, -1},
+      {"cmdImpIGrp", "Item Groups", {"Name", "Parent Item Group"}, {""}, -2},
+      {"cmdImpAccounts", "Accounts", {"Name", "Group", "Opening Balance"}, {debtors, "5"}, 0},
+      {"cmdImpItems", "Items", {"Name", "Item Group", "Code", "Description", "Unit", "Opening Quantity"},
+       {"", "", "", "", "1"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    // Each case names its rows apart from the others'.
+    const std::string tag = std::to_string(&c - cases);
+    const std::string shortName = fits.substr(0, 49) + tag, longName = tooLong.substr(0, 50) + tag;
+    std::vector<std::string> a = {shortName}, b2 = {longName};
+    a.insert(a.end(), c.rest.begin(), c.rest.end());
+    b2.insert(b2.end(), c.rest.begin(), c.rest.end());
+    const std::string book = Book(std::string("names") + tag, {c.titles, a, b2});
+    const std::string refusal = " refused\nRow 3: the name is longer than 50 characters";
+    EXPECT_EQ(Run(c.command, book), std::string(c.what) + ": 1 added, 0 already present, 1" + refusal);
+    EXPECT_EQ(Run(c.command, book), std::string(c.what) + ": 0 added, 1 already present, 1" + refusal);
+    const std::string cut = longName.substr(0, 50);
+    if (c.kind >= 0) {
+      EXPECT_GE(model::AccList().FindByName(shortName, c.kind), 0);
+      EXPECT_LT(model::AccList().FindByName(cut, c.kind), 0) << "nothing added under the cut name";
+    } else {
+      const int kind = c.kind == -1 ? 0 : 1;
+      EXPECT_GE(model::GrpList().FindByName(shortName, kind), 0);
+      EXPECT_LT(model::GrpList().FindByName(cut, kind), 0) << "nothing added under the cut name";
+    }
+  }
+}
+
 }  // namespace

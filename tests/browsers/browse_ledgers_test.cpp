@@ -258,4 +258,52 @@ TEST_F(BrowseLedgersTest, AgeingColumnsFollowTheCompanysSlabs) {
   }
 }
 
+// Canceled and not-posted vouchers move no balance, no stock and no register
+// total: every report reads as before they were added (they are listed only
+// on the user's choice, which the reports here do not make).
+TEST_F(BrowseLedgersTest, CanceledAndNotPostedVouchersLeaveEveryReportAsItWas) {
+  struct Report {
+    const char* name;
+    int32_t param;
+  };
+  const Report reports[] = {
+      {"tb", -1},          {"pl", -1},          {"bs", -1},           {"accLed", b.expenses[0]},
+      {"accLed", b.cash},  {"AccBal", b.capital}, {"daybook", -1},    {"balDaybook", -1},
+      {"regJrnl", -1},     {"regBalJrnl", -1},  {"regSale", -1},      {"regBalSale", -1},
+      {"regRcpt", -1},     {"grpdet", model::kGrpDebtors}, {"GrpBal", model::kGrpDebtors},
+      {"grpLed", model::kGrpDebtors}, {"itemLed", b.items[0]}, {"regItem", -1}, {"CashBook", b.cash},
+      {"RecPay", -1},      {"CashFlow", -1},    {"DrCrFlow", -1},     {"OsBills", b.customers[0]},
+      {"Ageing", -1},      {"StockProj", -1},   {"BillsStmt", b.customers[0]},
+  };
+  // Rows and the sum of every amount cell of a report.
+  auto take = [&](const Report& rep) {
+    std::pair<int32_t, double> s{0, 0};
+    SetPeriod(rep.param);
+    Open(rep.name, [&](const BrRun& run) {
+      s.first = run.table.RowCount();
+      for (int32_t r = 0; r < run.table.RowCount(); ++r)
+        for (size_t c = 0; c < run.cols.size(); ++c)
+          if (run.cols[c].type == 1 || run.cols[c].type == 5) s.second += std::fabs(GetCellAmt(run, r, int(c)));
+    });
+    return s;
+  };
+  std::vector<std::pair<int32_t, double>> before;
+  for (const Report& rep : reports) before.push_back(take(rep));
+  for (uint32_t flag : {model::kVfCanceled, model::kVfNoPost}) {
+    model::CVoucher j = Pair(model::kVtJournal, Day(4, 2), b.expenses[0], b.capital, 777777);
+    model::CVoucher s = Trade(model::kVtSales, Day(3, 5), b.customers[0], b.items[0], -7, 10);
+    model::CVoucher r = Pair(model::kVtReceipt, Day(4, 3), b.cash, b.customers[0], 55555);
+    for (model::CVoucher* v : {&j, &s, &r}) {
+      v->hdr.flags |= flag;
+      ASSERT_GE(Add(*v), 0);
+    }
+  }
+  for (size_t i = 0; i < std::size(reports); ++i) {
+    SCOPED_TRACE(reports[i].name);
+    const std::pair<int32_t, double> after = take(reports[i]);
+    EXPECT_EQ(after.first, before[i].first);
+    EXPECT_NEAR(after.second, before[i].second, 1e-6);
+  }
+}
+
 }  // namespace

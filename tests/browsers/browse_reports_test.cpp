@@ -373,6 +373,27 @@ TEST_F(BrowseScriptTest, EveryNamedGroupOpensWithoutAMessage) {
   }
 }
 
+// Every browser belongs to the group it is opened by: the trial balance once
+// sat in "AccBal", so closing it made it the remembered mode of the monthly
+// balances and the next "AccBal" showed the trial balance.
+TEST_F(BrowseScriptTest, TrialBalanceIsNotRememberedAsTheMonthlyBalancesMode) {
+  const script::KsbFile& f = browse->File();
+  for (int i = 0; i < f.Count(script::kTabGroups); ++i) {
+    const uint8_t* g = f.Rec(script::kTabGroups, i);
+    const std::string name = script::GetText(g, script::group::kName, script::group::kNameSize);
+    const int32_t def = script::GetWord(g, script::group::kDefault);
+    ASSERT_GE(def, 0) << name;
+    ASSERT_LT(def, f.Count(script::kTabBrowsers)) << name;
+    EXPECT_EQ(script::GetWord(f.Rec(script::kTabBrowsers, def), script::brw::kGroup), i)
+        << "the default browser of " << name << " belongs to another group";
+  }
+  SetPeriod(b.customers[0]);
+  Open("tb", [](const BrRun&) {});
+  EXPECT_EQ(view.title, "Trial Balance");
+  Open("AccBal", [](const BrRun&) {});
+  EXPECT_EQ(view.title, "Monthly Balances");
+}
+
 TEST_F(BrowseScriptTest, RecentVouchersListsTheAddedOnesNewestFirst) {
   model::VouAddedList().Clear();
   Open("recent", [](const BrRun& run) { EXPECT_EQ(run.table.RowCount(), 0); });

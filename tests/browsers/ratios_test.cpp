@@ -77,6 +77,37 @@ TEST_F(RatiosTest, LiabilitiesFarAboveAssetsKeepTheWholeQuotient) {
   EXPECT_EQ(t.ValueText(3), "  0 : 100");
 }
 
+// A credit balance of current assets gives a negative term: it wrapped in a
+// byte, and against a tiny liability it ran past a 32-bit integer.
+TEST_F(RatiosTest, CurrentRatioTermOfACreditBalanceKeepsItsSignAndSize) {
+  const int cash = AddAcc("Till", model::kGrpCash, 0);
+  const int loan = AddAcc("Short Loan", 15 /* Current Liabilities */, 0);
+  ASSERT_GE(cash, 0);
+  ASSERT_GE(loan, 0);
+  struct Case {
+    double assets, liability;  // the credit of the till, the credit of the loan
+    const char* text;
+  };
+  // Assets -50,000 against liabilities -100,000: 100 * -50,000 / 100,000.
+  // Assets -30,000,000 against -1: 100 * -30,000,000 / 1, past 2^31.
+  const Case cases[] = {{50000, 100000, "-50 : 100"}, {30000000, 1, "-3000000000 : 100"}};
+  double heldAssets = 0, heldLiability = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    model::CVoucher j = Pair(model::kVtJournal, Day(1, 1), b.capital, cash, c.assets - heldAssets);
+    ASSERT_GE(Add(j), 0);
+    model::CVoucher l = Pair(model::kVtJournal, Day(1, 2), b.expenses[0], loan, c.liability - heldLiability);
+    ASSERT_GE(Add(l), 0);
+    heldAssets = c.assets;
+    heldLiability = c.liability;
+    RatioTable t;
+    t.Compute(range);
+    ASSERT_NEAR(t.At(0).value, -c.assets, 1e-6);
+    ASSERT_NEAR(t.At(1).value, -c.liability, 1e-6);
+    EXPECT_EQ(t.ValueText(3), c.text);
+  }
+}
+
 TEST_F(RatiosTest, SalesRatiosFollowTheProfitAndLossAccount) {
   model::CVoucher s = Pair(model::kVtSales, Day(2, 1), b.customers[0], b.sales, 8000);
   ASSERT_GE(Add(s), 0);

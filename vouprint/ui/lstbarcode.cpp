@@ -55,7 +55,9 @@ bool CLstBarCode::OnInitDialog() {
   OnClick(kAdd, [this] { Add(); });
   OnClick(kEditQty, [this] { EditQuantity(); });
   OnClick(kDelete, [this] { Delete(); });
-  OnClick(kFormat, [this] { editFormat ? editFormat() : OnBarcodeFormat(); });
+  OnClick(kFormat, [this] {
+    if (editFormat) editFormat();
+  });
   Refresh();
   return true;
 }
@@ -132,19 +134,21 @@ void OnBarcodeFormat() {
   core::Sync().EndExclusive();
 }
 
-void OnPrintBarcodeStickers() {
+void OnPrintBarcodeStickers(std::function<void()> formatCommand) {
   model::AccList().ClearMarks();
   CLstBarCode dlg;
+  dlg.editFormat = std::move(formatCommand);
   dlg.DoModal();
 }
 
-int PrintVoucherStickers(const std::vector<int32_t>& vouIds) {
+int PrintVoucherStickers(const std::vector<int32_t>& vouIds, std::function<void()> formatCommand) {
   model::CAccList& accs = model::AccList();
   accs.ClearMarks();
   int total = 0;
   for (int32_t id : vouIds) total += model::AddStickerCounts(model::VouList(), accs, id);
   if (total > 0) {
     CLstBarCode dlg;
+    dlg.editFormat = std::move(formatCommand);
     dlg.DoModal();
   }
   return total;

@@ -25,7 +25,8 @@ class CLstBarCode : public shell::CBaseDlg {
 
   explicit CLstBarCode(ui::WindowHandle parent = nullptr);
 
-  // The sticker format command (default: OnBarcodeFormat).
+  // "Sticker &Format": the format command as the command runner runs it, so
+  // its right and exclusive use decide; the button does nothing without one.
   std::function<void()> editFormat;
   // The print job of a run (default: the format's printer).
   StickerJobMaker jobMaker;
@@ -56,11 +57,12 @@ StickerItem StickerItemOf(int item);
 int EditStickerFormat();
 // The "Barcode Sticker Format" command: EditStickerFormat under exclusive use.
 void OnBarcodeFormat();
-// The "Print Barcode Stickers" command: the list, empty at first.
-void OnPrintBarcodeStickers();
+// The "Print Barcode Stickers" command: the list, empty at first; its
+// "Sticker &Format" button runs `formatCommand`.
+void OnPrintBarcodeStickers(std::function<void()> formatCommand);
 // Stickers for the items the vouchers `vouIds` bring in: their counts become
 // the list's (CVouList::AddStickerCounts each); the list opens when there is
 // at least one sticker. Returns the number of stickers counted.
-int PrintVoucherStickers(const std::vector<int32_t>& vouIds);
+int PrintVoucherStickers(const std::vector<int32_t>& vouIds, std::function<void()> formatCommand);
 
 }  // namespace vouprint

@@ -17,6 +17,7 @@
 #include "model/vouchers/stickercount.h"
 #include "model/vouchers/voulist.h"
 #include "vouprint/barcode/stickerstore.h"
+#include "vouprint/vouprn.h"
 #include "vouprint/ui/stickerfmtdlg.h"
 
 namespace vouprint {
@@ -125,7 +126,9 @@ int EditStickerFormat() {
   if (!LoadStickerFmt(f)) SetStickerDefaults(f);
   CStickerFmtDlg dlg(f);
   if (dlg.DoModal() != ui::kIdOk) return 0;
-  return SaveStickerFmt(f);
+  if (SaveStickerFmt(f)) return 1;
+  core::MsgBoxIdWarn(kMsgNotSaved, "barcode");
+  return 0;
 }
 
 void OnBarcodeFormat() {

@@ -166,8 +166,7 @@ void CKorvoApp::RegisterCommands() {
   t.Register(32818, [] { Exclusive([] { printing::EditStationery(0); }); });
   t.Register(32819, [] { Exclusive([] { printing::EditStationery(1); }); });
   t.Register(32862, [] { vouprint::OnBarcodeFormat(); });
-  // The list's format button goes through the runner: the format's right holds there too.
-  t.Register(32883, [this] { vouprint::OnPrintBarcodeStickers([this] { commands_.Run(32862); }); });
+  t.Register(32883, [] { vouprint::OnPrintBarcodeStickers(); });
   masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
   RegisterVoucherEntry();
   masters::ShellServices services;

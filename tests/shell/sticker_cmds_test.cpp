@@ -1,7 +1,8 @@
 // Customize > Print Barcode Stickers: its "Sticker Format" button runs the
-// format command through the command runner, so the format's right decides
-// there as it does on the menu.
+// format command through the menu command runner, so the format's right
+// decides there as it does on the menu.
 #include "core/comphdr.h"
+#include "dialogs/cmdrunner.h"
 #include "shell/korvoapp.h"
 #include "tests/masters/masters_fixture.h"
 
@@ -14,6 +15,8 @@ constexpr int kListTemplate = 225, kFormatButton = 1962, kFormatTemplate = 191;
 TEST_F(MastersTest, StickerFormatButtonBypassedTheFormatRight) {
   shell::CKorvoApp app;
   app.RegisterCommands();
+  // As the program's start-up does: dialogs run menu commands through the table.
+  shell::SetMenuCommandRunner([&app](int id) { return app.Commands().Run(id); });
   core::UserRec& user = core::Company().CurUser();
   const core::UserRec saved = user;
   user.maskA = 0;

@@ -11,6 +11,7 @@
 #include "core/sync.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "dialogs/cmdrunner.h"
 #include "dialogs/pickdlg.h"
 #include "model/accounts/acc.h"
 #include "model/stock/prlist.h"
@@ -24,6 +25,7 @@ namespace vouprint {
 namespace {
 
 constexpr int kItemKind = 1;
+constexpr int kCmdStickerFormat = 32862;  // "&Barcode Sticker Format"
 
 }  // namespace
 
@@ -58,6 +60,7 @@ bool CLstBarCode::OnInitDialog() {
   OnClick(kDelete, [this] { Delete(); });
   OnClick(kFormat, [this] {
     if (editFormat) editFormat();
+    else shell::RunMenuCommand(kCmdStickerFormat);
   });
   Refresh();
   return true;
@@ -137,21 +140,19 @@ void OnBarcodeFormat() {
   core::Sync().EndExclusive();
 }
 
-void OnPrintBarcodeStickers(std::function<void()> formatCommand) {
+void OnPrintBarcodeStickers() {
   model::AccList().ClearMarks();
   CLstBarCode dlg;
-  dlg.editFormat = std::move(formatCommand);
   dlg.DoModal();
 }
 
-int PrintVoucherStickers(const std::vector<int32_t>& vouIds, std::function<void()> formatCommand) {
+int PrintVoucherStickers(const std::vector<int32_t>& vouIds) {
   model::CAccList& accs = model::AccList();
   accs.ClearMarks();
   int total = 0;
   for (int32_t id : vouIds) total += model::AddStickerCounts(model::VouList(), accs, id);
   if (total > 0) {
     CLstBarCode dlg;
-    dlg.editFormat = std::move(formatCommand);
     dlg.DoModal();
   }
   return total;

@@ -25,8 +25,8 @@ class CLstBarCode : public shell::CBaseDlg {
 
   explicit CLstBarCode(ui::WindowHandle parent = nullptr);
 
-  // "Sticker &Format": the format command as the command runner runs it, so
-  // its right and exclusive use decide; the button does nothing without one.
+  // "Sticker &Format" (default: the format command through the menu command
+  // runner, so the format's right decides there as on the menu).
   std::function<void()> editFormat;
   // The print job of a run (default: the format's printer).
   StickerJobMaker jobMaker;
@@ -58,12 +58,11 @@ StickerItem StickerItemOf(int item);
 int EditStickerFormat();
 // The "Barcode Sticker Format" command: EditStickerFormat under exclusive use.
 void OnBarcodeFormat();
-// The "Print Barcode Stickers" command: the list, empty at first; its
-// "Sticker &Format" button runs `formatCommand`.
-void OnPrintBarcodeStickers(std::function<void()> formatCommand);
+// The "Print Barcode Stickers" command: the list, empty at first.
+void OnPrintBarcodeStickers();
 // Stickers for the items the vouchers `vouIds` bring in: their counts become
 // the list's (CVouList::AddStickerCounts each); the list opens when there is
 // at least one sticker. Returns the number of stickers counted.
-int PrintVoucherStickers(const std::vector<int32_t>& vouIds, std::function<void()> formatCommand);
+int PrintVoucherStickers(const std::vector<int32_t>& vouIds);
 
 }  // namespace vouprint

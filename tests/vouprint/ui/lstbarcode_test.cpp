@@ -168,13 +168,13 @@ TEST_F(LstBarCodeTest, VoucherStickersListReceivedItemsOnly) {
   ASSERT_GE(sid, 0);
   model::AccList().SetWork(b.items[3], 9);  // left over from an earlier list
   // Only the sale: nothing to print, no list.
-  EXPECT_EQ(PrintVoucherStickers({sid}, nullptr), 0);
+  EXPECT_EQ(PrintVoucherStickers({sid}), 0);
   EXPECT_EQ(model::AccList().GetWork(b.items[3]), 0) << "the counts start from 0";
   script.Expect(L::kTemplate, [&](DialogDriver& d) {
     EXPECT_EQ(Rows(d), std::vector<std::string>{Name(item) + "=12"});
     d.Click(ui::kIdCancel);
   });
-  EXPECT_EQ(PrintVoucherStickers({pid, sid}, nullptr), 12);
+  EXPECT_EQ(PrintVoucherStickers({pid, sid}), 12);
 }
 
 }  // namespace

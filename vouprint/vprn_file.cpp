@@ -177,7 +177,10 @@ int CVouPrn::Save() {
   core::BeginNoFlush();
   int ok = (plat::FileExists(table.DataPath()) || table.Create()) && table.BeginRewrite();
   ok = ok && table.PutN(bytes.data(), 0, int32_t(bytes.size()), 0);
-  ok = table.EndRewrite() && ok;
+  // Only a whole file replaces the saved formats; an abandoned rewrite is
+  // cleared by the next open.
+  if (ok) ok = table.EndRewrite();
+  else table.Close();
   core::EndNoFlush();
   if (!ok) core::MsgBoxIdWarn(kMsgNotSaved, table.DataPath().c_str());
   return ok;

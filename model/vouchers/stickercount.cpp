@@ -5,6 +5,7 @@
 
 #include "core/amount.h"
 #include "model/accounts/acc.h"
+#include "model/vouchers/stockpost.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
@@ -13,9 +14,7 @@ namespace model {
 int AddStickerCounts(const CVoucher& v, CAccList& accs) {
   const VouType* vt = GetVouType(v.hdr.type);
   if (!vt) return 0;
-  const bool posts = (vt->classBits & kVcStock) ||
-                     ((vt->classBits & kVcStockIfFlag) && (v.hdr.flags & kVfPostItems));
-  if (!posts || !(vt->stockBySign == 0 || vt->stockPos != 0)) return 0;
+  if (!PostsStock(*vt, v.hdr) || !(vt->stockBySign == 0 || vt->stockPos != 0)) return 0;
   int total = 0;
   for (int32_t k = 0; k < v.hdr.cISplit && k < int32_t(v.items.size()); ++k) {
     const ISplit& l = v.items[size_t(k)];

@@ -1,6 +1,8 @@
 // The "vprn" store: sizes and offsets of the record, round trips, damaged
 // and held files, names and links.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
@@ -41,6 +43,31 @@ TEST_F(VprnTest, BuiltInsSaveLoadAndSaveAgainToIdenticalBytes) {
   for (int s = 0; s < CVouPrn::kSlots; ++s) EXPECT_EQ(other.Slot(s), store.Slot(s)) << "slot " << s;
   ASSERT_EQ(other.Save(), 1);
   EXPECT_EQ(Bytes(), first);
+}
+
+// A disk that refuses part of the write (a file-size limit makes writes past
+// it come up short, as a full disk does): the save is reported and the
+// formats saved before stay byte for byte, not replaced by a cut file.
+TEST_F(VprnTest, RefusedWriteReplacedTheSavedFormatsWithACutFile) {
+  FillWithBuiltIns(store);
+  ASSERT_EQ(store.Save(), 1);
+  const std::string before = Bytes();
+  host.ExpectMessage(vouprint::kMsgNotSaved);
+  const auto old = signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lower = saved;
+  lower.rlim_cur = before.size() / 2;
+  setrlimit(RLIMIT_FSIZE, &lower);
+  const int result = store.Save();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{vouprint::kMsgNotSaved});
+  EXPECT_TRUE(Bytes() == before) << "the file was replaced";
+  CVouPrn other;
+  ASSERT_EQ(other.Load(), 1);
+  for (int s = 0; s < CVouPrn::kSlots; ++s) EXPECT_TRUE(other.Slot(s) == store.Slot(s)) << "slot " << s;
 }
 
 TEST_F(VprnTest, FixedFieldsLieAtTheirOffsets) {

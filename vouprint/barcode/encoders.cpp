@@ -135,14 +135,16 @@ std::string CBarCode::EncodePostnet(std::string_view text) {
   return CheckInParens(d, (10 - sum % 10) % 10);
 }
 
-// MSI: the digits at even positions (1-based from the left) read as one
-// number, doubled, digit-summed; plus the digits at odd positions.
+// MSI: the digits at even positions, counted from the check digit at the
+// right (so the last data digit is one of them), read as one number,
+// doubled, digit-summed; plus the other digits. Counting from the left would
+// give scanners a wrong check digit for every odd length.
 std::string CBarCode::EncodeMsi(std::string_view text) {
   const std::string d = DigitsOf(text);
   std::string even;
   int total = 0;
   for (size_t k = 0; k < d.size(); ++k) {
-    if (k % 2) even.push_back(d[k]);
+    if ((d.size() - k) % 2) even.push_back(d[k]);
     else total += d[k] - '0';
   }
   // Doubling digit by digit from the right keeps numbers of any length exact.

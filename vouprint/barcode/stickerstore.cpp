@@ -32,12 +32,17 @@ int SaveStickerFmt(const StickerFmt& f) {
   core::CRecFile table(kFileName, kStickerFmtSize);
   std::vector<uint8_t> rec(kStickerFmtSize, 0);
   EncodeStickerFmt(f, rec.data());
-  int ok = (table.Open() || table.Create()) ;
+  int ok = table.Open() || table.Create();
   if (table.IsOpen()) table.Close();
   ok = ok && table.BeginRewrite();
   ok = ok && table.Put(rec.data(), 0, 0);
-  ok = table.EndRewrite() && ok;
-  return ok ? 1 : 0;
+  // Only a whole record replaces the saved one; an abandoned rewrite is
+  // cleared by the next open.
+  if (!ok) {
+    table.Close();
+    return 0;
+  }
+  return table.EndRewrite() ? 1 : 0;
 }
 
 }  // namespace vouprint

@@ -3,6 +3,8 @@
 // stand in Roman script) and are read back through the same assignment.
 #include "vouprint/ui/deolinedlg.h"
 
+#include <algorithm>
+
 #include "vouprint/ui/deotext.h"
 
 namespace vouprint {
@@ -52,8 +54,18 @@ void ApplyDoubleWidthRule(ui::Dialog& d) {
 }
 
 void ShowDeoText(ui::Dialog& d, int id, const std::string& codes, bool roman) {
-  if (roman) d.SetText(id, codes);
-  else d.SetTextUtf8(id, DeoToUnicode(codes));
+  if (roman) {
+    d.SetLimit(id, int(kDeoTextMax));
+    d.SetText(id, codes);
+    return;
+  }
+  // A conjunct is one code but up to three letters: the edit takes as many
+  // letters as the stored text shows, so a text left alone is never cut.
+  const std::string shown = DeoToUnicode(codes);
+  int letters = 0;
+  for (char c : shown) letters += (uint8_t(c) & 0xC0) != 0x80;
+  d.SetLimit(id, std::max(int(kDeoTextMax), letters));
+  d.SetTextUtf8(id, shown);
 }
 
 std::string TakeDeoText(const ui::Dialog& d, int id, bool roman, const std::string& shown) {

@@ -11,18 +11,21 @@
 #include "core/sync.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "dialogs/cmdrunner.h"
 #include "dialogs/pickdlg.h"
 #include "model/accounts/acc.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/stickercount.h"
 #include "model/vouchers/voulist.h"
 #include "vouprint/barcode/stickerstore.h"
+#include "vouprint/vouprn.h"
 #include "vouprint/ui/stickerfmtdlg.h"
 
 namespace vouprint {
 namespace {
 
 constexpr int kItemKind = 1;
+constexpr int kCmdStickerFormat = 32862;  // "&Barcode Sticker Format"
 
 }  // namespace
 
@@ -55,7 +58,10 @@ bool CLstBarCode::OnInitDialog() {
   OnClick(kAdd, [this] { Add(); });
   OnClick(kEditQty, [this] { EditQuantity(); });
   OnClick(kDelete, [this] { Delete(); });
-  OnClick(kFormat, [this] { editFormat ? editFormat() : OnBarcodeFormat(); });
+  OnClick(kFormat, [this] {
+    if (editFormat) editFormat();
+    else shell::RunMenuCommand(kCmdStickerFormat);
+  });
   Refresh();
   return true;
 }
@@ -123,7 +129,9 @@ int EditStickerFormat() {
   if (!LoadStickerFmt(f)) SetStickerDefaults(f);
   CStickerFmtDlg dlg(f);
   if (dlg.DoModal() != ui::kIdOk) return 0;
-  return SaveStickerFmt(f);
+  if (SaveStickerFmt(f)) return 1;
+  core::MsgBoxIdWarn(kMsgNotSaved, "barcode");
+  return 0;
 }
 
 void OnBarcodeFormat() {

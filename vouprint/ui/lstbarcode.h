@@ -25,7 +25,8 @@ class CLstBarCode : public shell::CBaseDlg {
 
   explicit CLstBarCode(ui::WindowHandle parent = nullptr);
 
-  // The sticker format command (default: OnBarcodeFormat).
+  // "Sticker &Format" (default: the format command through the menu command
+  // runner, so the format's right decides there as on the menu).
   std::function<void()> editFormat;
   // The print job of a run (default: the format's printer).
   StickerJobMaker jobMaker;
@@ -52,7 +53,8 @@ class CLstBarCode : public shell::CBaseDlg {
 // What a sticker shows of item `item` of the account list.
 StickerItem StickerItemOf(int item);
 // CBarCode::EditFormat: the company's format (the defaults when there is
-// none) in "Barcode Sticker Format", saved on OK. 1 saved, 0 otherwise.
+// none) in "Barcode Sticker Format", saved on OK (a save the disk refuses is
+// reported, 61271). 1 saved, 0 otherwise.
 int EditStickerFormat();
 // The "Barcode Sticker Format" command: EditStickerFormat under exclusive use.
 void OnBarcodeFormat();

@@ -41,11 +41,11 @@ TEST(BarcodeEncoders, CheckDigitEncodersGiveTheirBytes) {
       {"I2of5Check even", CBarCode::EncodeI2of5Check, "123456", Bytes({0xCB, 0x22, 0x38, 0x4E, 0x62, 0xCC, 0x20})},
       // 09999: 27+9+27+9 = 72, check 8; pairs 09 99 98, the two last from 94 on.
       {"I2of5Check high pairs", CBarCode::EncodeI2of5Check, "9999", Bytes({0xCB, 0x2A, 0xCA, 0xC9, 0xCC, 0x20})},
-      // even positions 2 4 6 -> 246 x 2 = 492 -> 15; odd 1+3+5 = 9; 24 -> 6.
+      // Positions counted from the check digit: 6 4 2 -> 246 x 2 = 492 -> 15; 1+3+5 = 9; 24 -> 6.
       {"MSI even length", CBarCode::EncodeMsi, "123456", "(1234566) "},
-      // even positions 2 4 6 -> 15; odd 1+3+5+7 = 16; 31 -> 9.
-      {"MSI odd length", CBarCode::EncodeMsi, "1234567", "(12345679) "},
-      // 5 at an even position: 5 x 2 = 10 -> 1; odd 9; 10 -> 0.
+      // The published MSI example: 7 5 3 1 -> 1357 x 2 = 2714 -> 14; 2+4+6 = 12; 26 -> 4.
+      {"MSI odd length", CBarCode::EncodeMsi, "1234567", "(12345674) "},
+      // 5 next to the check digit: 5 x 2 = 10 -> 1; 9; 10 -> 0.
       {"MSI carry", CBarCode::EncodeMsi, "95", "(950) "},
       // 96385074: digits 5 to 8 as code + 27.
       {"EAN-8", CBarCode::EncodeEan8, "9638507", "(9638*PKRO( "},
@@ -66,6 +66,25 @@ TEST(BarcodeEncoders, CheckDigitEncodersGiveTheirBytes) {
       {"UCC shown and dropped bytes", CBarCode::Ucc128Text, "A\x01" "B\xC2" "C\xE9" "D", "A B CD"},
   };
   for (const Case& c : cases) EXPECT_EQ(Hex(c.enc(c.input)), Hex(c.expected)) << c.name;
+}
+
+// The MSI check digit is the mod-10 (Luhn) digit: with the check digit
+// appended, doubling every second digit from the right sums to a multiple of
+// 10. Odd lengths are where counting the doubled digits from the left goes wrong.
+TEST(BarcodeEncoders, MsiCheckDigitCountedFromTheLeftOnOddLengths) {
+  for (const char* data : {"1234567", "80523", "7", "4", "987654321", "13579", "24680"}) {
+    const std::string out = CBarCode::EncodeMsi(data);
+    ASSERT_GE(out.size(), 4u);
+    const std::string digits = out.substr(1, out.size() - 3);  // "(" digits ") "
+    ASSERT_EQ(digits.substr(0, digits.size() - 1), data);
+    int sum = 0;
+    for (size_t k = 0; k < digits.size(); ++k) {
+      int v = digits[digits.size() - 1 - k] - '0';
+      if (k % 2) v = v * 2 > 9 ? v * 2 - 9 : v * 2;
+      sum += v;
+    }
+    EXPECT_EQ(sum % 10, 0) << data << " -> " << out;
+  }
 }
 
 TEST(BarcodeEncoders, UnusableEanAndUpcInputsGiveNoString) {

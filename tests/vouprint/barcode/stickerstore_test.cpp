@@ -1,6 +1,8 @@
 // The "barcode" file: the format saved as its only record and read back; a
 // file without its record gives the defaults and a message, not a stop.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <iterator>
@@ -68,6 +70,39 @@ TEST_F(StickerStoreTest, BarcodeFileWithoutRecordGivesDefaultsAndMessage) {
     EXPECT_EQ(f.lineCount, 3) << size;
   }
   EXPECT_EQ(host.MessageIds(), (std::vector<int>{kMsgStickerNoRecord, kMsgStickerNoRecord}));
+}
+
+// A disk that refuses the write (a file-size limit makes writes past it come
+// up short, as a full disk does): the save fails and the format saved before
+// stays whole, instead of the file being replaced by a cut record.
+TEST_F(StickerStoreTest, RefusedWriteReplacedTheSavedFormatWithNone) {
+  StickerFmt f;
+  SetStickerDefaults(f);
+  f.width = 250;
+  ASSERT_EQ(SaveStickerFmt(f), 1);
+  const std::vector<uint8_t> before = FileBytes();
+  f.width = 111;
+  {
+    const auto old = signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit lower = saved;
+    lower.rlim_cur = kStickerFmtSize / 2;
+    setrlimit(RLIMIT_FSIZE, &lower);
+    const int result = SaveStickerFmt(f);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, old);
+    EXPECT_EQ(result, 0);
+  }
+  EXPECT_EQ(FileBytes(), before);
+  StickerFmt g;
+  ASSERT_EQ(LoadStickerFmt(g), 1);
+  EXPECT_EQ(g.width, 250);
+  EXPECT_TRUE(host.seen().empty());
+  // The next save, with room, goes through.
+  ASSERT_EQ(SaveStickerFmt(f), 1);
+  ASSERT_EQ(LoadStickerFmt(g), 1);
+  EXPECT_EQ(g.width, 111);
 }
 
 }  // namespace

@@ -203,5 +203,24 @@ TEST_F(DeoDlgTest, RomanLineKeepsItsOtherTextsAndFieldButtonsInsertAtTheCaret) {
   EXPECT_EQ(line.density, 3);
 }
 
+// 60 codes of the conjunct kra show as 180 letters: more than the edits'
+// 99, which must not cut a text the user never touched.
+TEST_F(DeoDlgTest, LongConjunctTextsWereCutByTheEditLimit) {
+  const std::string kra60(60, '\xCB');
+  DeoLine line{kra60, "pavatI \xCB" "maaMk", kra60 + "naa", 0, 3, 0};
+  script.Expect(LN::kTemplate, [](DialogDriver& e) { e.Click(ui::kIdOk); });
+  CDeoLineDlg dlg(line);
+  ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+  EXPECT_EQ(line.left, kra60);
+  EXPECT_EQ(line.right, kra60 + "naa");
+
+  fmt.deo.columns[DeoPart::kItem].title = kra60;
+  fmt.deo.totalTitle = kra60;
+  script.Expect(F::kTemplate, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  ASSERT_EQ(Run(), ui::kIdOk);
+  EXPECT_EQ(fmt.deo.columns[DeoPart::kItem].title, kra60);
+  EXPECT_EQ(fmt.deo.totalTitle, kra60);
+}
+
 }  // namespace
 }  // namespace vouprint

@@ -3,6 +3,8 @@
 // refused, printing from a later page, the list filled from vouchers, and
 // the sticker format edited and saved (or left alone) from its file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "model/accounts/acc.h"
@@ -192,7 +194,7 @@ TEST_F(LstBarCodeTest, StickerFormatButtonEditsAndSavesTheFormatUnderExclusiveUs
     d.Click(L::kFormat);
     d.Click(ui::kIdCancel);
   });
-  Run();
+  Run([](L& dlg) { dlg.editFormat = OnBarcodeFormat; });
   StickerFmt saved;
   ASSERT_EQ(LoadStickerFmt(saved), 1);
   EXPECT_EQ(saved.width, 200);
@@ -221,6 +223,31 @@ TEST_F(LstBarCodeTest, FormatFileWithoutItsRecordOpensTheDefaultsWithAMessage) {
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(EditStickerFormat(), 0);
+}
+
+TEST_F(LstBarCodeTest, FormatSaveTheDiskRefusedWentUnreported) {
+  StickerFmt f;
+  SetStickerDefaults(f);
+  ASSERT_EQ(SaveStickerFmt(f), 1);
+  script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& d) {
+    d.SetText(CStickerFmtDlg::kWidth, "2.00");
+    d.Click(ui::kIdOk);
+  });
+  host.ExpectMessage(61271);
+  const auto old = signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lower = saved;
+  lower.rlim_cur = kStickerFmtSize / 2;  // writes past it come up short, as on a full disk
+  setrlimit(RLIMIT_FSIZE, &lower);
+  const int result = EditStickerFormat();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{61271});
+  StickerFmt g;
+  ASSERT_EQ(LoadStickerFmt(g), 1);
+  EXPECT_EQ(g.width, 300) << "the saved format stays";
 }
 
 }  // namespace

@@ -13,21 +13,12 @@
 namespace vouprint {
 namespace {
 
-bool SameNoCase(const std::string& a, const char* b) {
-  const std::string_view bv(b);
-  return a.size() == bv.size() &&
-         std::equal(a.begin(), a.end(), bv.begin(), [](char x, char y) {
-           auto low = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-           return low(x) == low(y);
-         });
-}
-
 // The cell's text: a field of the item or the text itself.
 std::string CellText(const StickerCell& c, const StickerItem& it) {
-  if (SameNoCase(c.text, "itemcode")) return it.code;
-  if (SameNoCase(c.text, "itemname")) return it.name;
-  if (SameNoCase(c.text, "itemdescription")) return it.description;
-  if (SameNoCase(c.text, "saleprice")) return it.salePrice;
+  if (core::EqualNoCase(c.text, "itemcode")) return it.code;
+  if (core::EqualNoCase(c.text, "itemname")) return it.name;
+  if (core::EqualNoCase(c.text, "itemdescription")) return it.description;
+  if (core::EqualNoCase(c.text, "saleprice")) return it.salePrice;
   return c.text;
 }
 

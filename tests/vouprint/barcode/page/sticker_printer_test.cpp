@@ -2,6 +2,8 @@
 // page numbers, the refusals and the overflow warning.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
@@ -135,6 +137,51 @@ TEST_F(StickerPrintTest, RefusesFormatsWithoutRoomAndMissingPrinters) {
   EXPECT_EQ(p.PrintItemStickers(0, -1), 0);
   p.EndPrint();
   EXPECT_TRUE(p.Job()->Images().empty());
+}
+
+// A whole page as it leaves the printer, read without knowing where the
+// stickers are: the page is cut into thin bands across its whole width, and
+// each band is read again with every symbol found so far whitened, until it
+// yields nothing more. Every slot's item code turns up, and nothing else: the
+// bars of neighbouring stickers never merge into a symbol of other data.
+TEST_F(StickerPrintTest, WholePageDecodesToEveryItemCodeAndNothingElse) {
+  items.clear();
+  for (int k = 0; k < 60; ++k) items.push_back({"P" + std::to_string(1000 + 37 * k), "Part", "", ""});
+  fmt.border = 1;
+  fmt.cutLines = 1;
+  CStickerPrinter p = Printer();
+  ASSERT_EQ(p.StartPrint(fmt, 1), 1);
+  const int perPage = p.Grid().columns * p.Grid().rows;
+  ASSERT_GT(perPage, 1);
+  ASSERT_LE(perPage, int(items.size()));
+  for (int k = 0; k < perPage; ++k) p.PrintItemStickers(k, 1);
+  p.EndPrint();
+  ASSERT_EQ(p.Job()->Images().size(), 1u);
+  const ui::Bitmap& page = p.Job()->Images()[0];
+  const int w = page.Width(), bandHeight = 12;
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::Code128).setTryRotate(false);
+  std::set<std::string> found;
+  int symbols = 0;
+  for (int top = 0; top + bandHeight <= page.Height(); top += bandHeight) {
+    std::vector<uint8_t> px = Grey(page, {0, top, w, top + bandHeight});
+    for (int guard = 0; guard < 8; ++guard) {
+      const ZXing::Result r =
+          ZXing::ReadBarcode(ZXing::ImageView(px.data(), w, bandHeight, ZXing::ImageFormat::Lum), hints);
+      if (!r.isValid()) break;
+      found.insert(std::string(r.bytes().begin(), r.bytes().end()));
+      ++symbols;
+      int x0 = w, x1 = 0;
+      for (const ZXing::PointI& c : r.position()) x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+      ASSERT_LT(x0, x1);
+      for (int y = 0; y < bandHeight; ++y)
+        std::fill(px.begin() + y * w + x0, px.begin() + y * w + x1 + 1, uint8_t(255));
+    }
+  }
+  std::set<std::string> expected;
+  for (int k = 0; k < perPage; ++k) expected.insert(items[size_t(k)].code);
+  EXPECT_EQ(found, expected);
+  EXPECT_GE(symbols, perPage);
 }
 
 }  // namespace

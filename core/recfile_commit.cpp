@@ -131,6 +131,7 @@ int CRecFile::Recover() {
 
 int CRecFile::BeginRewrite() {
   Close();
+  rewriteRefused_ = false;
   std::string base = DataPath();
   if (!WriteFlag(FilePath(kExtFlag), kFlagPreparing)) return 0;
   data_ = plat::OpenFile(FilePath(kExtNewData), plat::Access::ReadWrite, plat::Share::DenyNone,
@@ -148,6 +149,11 @@ int CRecFile::EndRewrite() {
   bool synced = dataMark_.Sync() && ctrMark_.Sync();
   bool complete = data_.IsOpen() && ctr_.IsOpen();
   Close();
+  if (rewriteRefused_) {
+    // A table cut short never replaces the one on disk.
+    RemoveAll(DataPath(), {kExtNewData, kExtNewCounter, kExtFlag});
+    return 0;
+  }
   if (!synced || !complete || !SyncFolder(CompanyFolder())) return 0;
   std::string flag = FilePath(kExtFlag);
   if (!WriteFlag(flag, kFlagCommitting)) return 0;

@@ -80,7 +80,10 @@ int64_t CRecFile::Length() const {
 }
 
 void CRecFile::Wrote(int64_t at, size_t bytes, bool ok) {
-  if (!ok) NoteRefusedWrite();
+  if (!ok) {
+    NoteRefusedWrite();
+    rewriteRefused_ = true;
+  }
   auto& known = KnownLengths();
   if (known.empty() || fileIno_ == 0) return;
   auto it = known.find(FileKey{fileDev_, fileIno_});

@@ -1,6 +1,8 @@
 // Record files: create, open, record access, the counter, rewrite and cut.
 #include <gtest/gtest.h>
 
+#include "tests/support/file_size_limit.h"
+
 #include "core/durability.h"
 #include "core/recfile.h"
 #include "platform/sys/fs.h"
@@ -191,6 +193,23 @@ TEST_F(RecFile, RewriteReplacesContentAndCount) {
   EXPECT_EQ(Counter(), CounterBytes(3));
   for (const char* f : {"t.$$_", "t.$$$", "t.$tr"}) EXPECT_FALSE(plat::FileExists(Path(f))) << f;
   EXPECT_EQ(t.EndRewrite(), 0);  // nothing open
+}
+
+TEST_F(RecFile, RewriteCutShortByARefusedWriteReplacedTheTable) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  Fill(t, 1, 5);
+  ASSERT_EQ(t.BeginRewrite(), 1);
+  {
+    testing_support::FileSizeLimit full(2 * kTestRec);
+    std::string recs = TestRecords(2, 0, 5);
+    EXPECT_EQ(t.PutN(Bytes(recs), 0, 5, 0), 0);
+  }
+  EXPECT_EQ(t.EndRewrite(), 0);
+  EXPECT_EQ(Data(), TestRecords(1, 0, 5)) << "the old table stays";
+  EXPECT_EQ(Counter(), CounterBytes(5));
+  for (const char* f : {"t.$$_", "t.$$$", "t.$tr"}) EXPECT_FALSE(plat::FileExists(Path(f))) << f;
 }
 
 TEST_F(RecFile, RewriteWithNoRecordsLeavesEmptyTableWithValidCounter) {

@@ -607,3 +607,18 @@ TEST_F(RunnerTest, EachShowingIsRecordedInTheActivityTrail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, OptionValuesChangedInTheWindowHoldForTheRegeneratedPass) {
+  std::vector<int32_t> seen;
+  view.onShow = [&](script::BrowseContext& ctx) {
+    seen.push_back(ctx.run.def.GetBrowseOption(2));
+    ctx.run.def.optValues[1] = 5;
+  };
+  view.answers = {{kEndRegenerate, 0}, {kEndClose, 0}};
+  Runner().OpenBrowser(*browse, "Cols", 0);
+  EXPECT_EQ(seen, (std::vector<int32_t>{9, 5}));
+}
+
+}  // namespace

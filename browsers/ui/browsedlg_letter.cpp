@@ -16,7 +16,8 @@ namespace {
 // A letter reads no cells: only the rows' parties and the browser's names.
 class LetterSource : public printing::BrPrintSource {
  public:
-  LetterSource(const BrRun& run, int firstDeclared) : run_(run), first_(firstDeclared) {
+  // `partyColumn`: the declared column whose cell names the row's party.
+  LetterSource(const BrRun& run, int partyColumn) : run_(run), first_(partyColumn) {
     if (run.def.dateRange) period_ = core::DateRange{run.def.dateRange[0], run.def.dateRange[1]};
   }
   int RowCount() const override { return int(run_.table.RowCount()); }
@@ -60,7 +61,7 @@ int CBrowseDlg::PrintLetter() {
   if (!got) return 0;
   printing::StatnFormat& f = printing::Statn().GetFormat(1);
   if (!printing::Statn().CheckPrinter(f)) return 0;
-  LetterSource src(ctx_->run, ColCount() ? DeclaredIndex(0) : -1);
+  LetterSource src(ctx_->run, ColCount() ? 0 : -1);
   std::vector<printing::PrnCol> cols;
   printing::BrJobTarget target(f.landscape != 0, printMaker);
   printing::BrLayout layout(f, cols);

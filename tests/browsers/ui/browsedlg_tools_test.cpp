@@ -22,7 +22,12 @@
 #include "model/notes/ltr.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "printing/spool.h"
 #include "printing/statn.h"
+#include "platform/sys/fs.h"
+#include "core/global.h"
+#include "model/accounts/acc.h"
+#include "tests/support/temp_dir.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
 #include "tools/ksc/compiler.h"
@@ -517,6 +522,50 @@ TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
   EXPECT_EQ(dlg.LastPrintPages(), 3) << "one letter per row";
   f = saved;
   printing::Statn().printerNames = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A letter took its party from the first column on screen rather than the
+// row's first cell, so with the columns moved each letter went to whatever
+// the moved column held.
+TEST_F(BrToolsTest, ALetterFollowedTheColumnMovedToTheFrontForItsParty) {
+  model::CLtr& letters = model::Ltr();
+  ASSERT_EQ(letters.Open(), 1);
+  letters.editDialog = [](model::LtrRec& r, int) {
+    r.name = "Reminder";
+    r.text = "To {pName}";
+    return true;
+  };
+  ASSERT_EQ(letters.AddLetter(), 1);
+  letters.editDialog = nullptr;
+  letters.Close();
+  AccountBrowser({b.customers[1], b.customers[2]}, "ltr");
+  // The amount column on screen first, the party column second.
+  ctx.run.cols[0].pos = 1;
+  ctx.run.cols[1].pos = 0;
+  const std::string printed = plat::JoinPath(core::Global().ProgramPath(), "printed");
+  testing_support::WriteFileBytes(plat::JoinPath(core::Global().ProgramPath(), printing::kTextPrinterFile),
+                                  "device=" + printed + "\n");
+  printing::StatnFormat& f = printing::Statn().GetFormat(1);
+  const printing::StatnFormat saved = f;
+  f.windows = 0;
+  f.width = 40;
+  f.height = 10;
+  f.left = f.right = f.top = f.bottom = 0;
+  f.border = printing::kBorderGraphicBox;
+  for (auto& band : f.bands) band = printing::Band{};
+  CBrowseDlg dlg;
+  dlg.chooseLetter = [] { return 0; };
+  dlg.Setup(ctx);
+  ASSERT_EQ(dlg.DeclaredIndex(0), 1) << "the columns are moved";
+  EXPECT_EQ(dlg.PrintLetter(), 1);
+  f = saved;
+  const std::string text = testing_support::ReadFileBytes(printed);
+  for (const int party : {b.customers[1], b.customers[2]})
+    EXPECT_NE(text.find("To " + model::AccList().GetAccName(party)), std::string::npos) << text;
 }
 
 }  // namespace

@@ -569,3 +569,60 @@ TEST_F(BrToolsTest, ALetterFollowedTheColumnMovedToTheFrontForItsParty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Commands that end the window with the runner's end codes, each on the
+// options that allow it.
+TEST_F(BrToolsTest, EndCommandsEndWithTheirCodesOnlyWhereTheOptionsAllow) {
+  const struct {
+    int command;
+    const char* options;
+    int code;  // -1: the window stays
+  } cases[] = {{2057, "", 33004},         {1151, "", 1151},           {1669, "", 1669},
+               {1669, "NoSave", -1},      {1072, "nodrange", -1},     {1072, "", 1072},
+               {1072, "todrange", 1072},
+               {1301, "vou", 33004}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " " + c.options);
+    AccountBrowser({b.cash, b.capital}, c.options);
+    CBrowseDlg dlg;
+    dlg.Setup(ctx);
+    script.Expect(134, [&](DialogDriver& d) {
+      dlg.RunCommand(c.command);
+      EXPECT_EQ(d.Ended(), c.code != -1);
+      if (!d.Ended()) d.Key(ui::kVkEscape);
+    });
+    const int code = dlg.Show(ctx);
+    if (c.code != -1) EXPECT_EQ(code, c.code);
+    if (c.command == 1301) EXPECT_EQ(ctx.run.def.vouSel, 6u) << "every voucher shown";
+  }
+}
+
+// Ctrl+Right swaps the current column with the next visible one; a sort key
+// on either place names the other after the swap, and the cell follows.
+TEST_F(BrToolsTest, MovingAColumnCarriesItsSortKeyAndTheCurrentCell) {
+  AccountBrowser({b.cash, b.capital});
+  ctx.run.cols.push_back(Column(5));
+  ctx.run.cols.back().pos = 2;
+  ctx.run.cols[1].flags |= kColHidden;
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  ctx.run.def.sortKeys[0] = SortKey{0, 1};
+  ctx.run.def.sortKeys[1] = SortKey{2, 0};
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkRight, ui::KeyMods{true, false, false});
+    EXPECT_EQ(dlg.DeclaredIndex(0), 2) << "the hidden column is passed over";
+    EXPECT_EQ(dlg.DeclaredIndex(2), 0);
+    EXPECT_EQ(ctx.run.def.curCol, 2);
+    EXPECT_EQ(ctx.run.def.sortKeys[0].column, 2);
+    EXPECT_EQ(ctx.run.def.sortKeys[1].column, 0);
+    d.Key(ui::kVkRight, ui::KeyMods{true, false, false});
+    EXPECT_EQ(ctx.run.def.curCol, 2) << "no visible column on the right";
+    EXPECT_EQ(dlg.DeclaredIndex(2), 0);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+}  // namespace

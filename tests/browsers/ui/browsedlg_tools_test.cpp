@@ -626,3 +626,29 @@ TEST_F(BrToolsTest, MovingAColumnCarriesItsSortKeyAndTheCurrentCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Column widths read back from a damaged layout file were used as they
+// stood: widths near the int limit overflowed the grid's coordinates and the
+// window showed no cells at all.
+TEST_F(BrToolsTest, DamagedColumnWidthsLeftTheGridEmpty) {
+  AccountBrowser({b.cash, b.capital});
+  for (BrCol& c : ctx.run.cols) c.width = 12;
+  ctx.run.cols[0].pixelWidth = 0x7fffffff;
+  ctx.run.cols[1].pixelWidth = -40;
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    for (const BrCol& c : ctx.run.cols) {
+      EXPECT_GT(c.pixelWidth, 0);
+      EXPECT_LT(c.pixelWidth, 10000);
+    }
+    const int left = dlg.ColumnLeft(1);
+    EXPECT_EQ(left - dlg.ColumnLeft(0), ctx.run.cols[0].pixelWidth) << "the second column follows the first";
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+}  // namespace

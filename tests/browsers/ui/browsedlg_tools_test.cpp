@@ -652,3 +652,23 @@ TEST_F(BrToolsTest, DamagedColumnWidthsLeftTheGridEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// The help topic was named after the script ("br_browse.htm" for every
+// browser) instead of the running browser's group.
+TEST_F(BrToolsTest, HelpTopicWasNamedAfterTheScriptNotTheBrowser) {
+  LoadScript();
+  AccountBrowser({b.cash});
+  CBrowseDlg dlg;
+  for (const int index : {0, 1}) {
+    ctx.index = index;
+    dlg.Setup(ctx);
+    EXPECT_EQ(dlg.HelpTopicName(), "br_TB.htm") << "both modes of group TB";
+  }
+  ctx.index = 7;
+  dlg.Setup(ctx);
+  EXPECT_EQ(dlg.HelpTopicName(), "br_.htm") << "an index outside the script";
+}
+
+}  // namespace

@@ -594,8 +594,12 @@ TEST_F(BrToolsTest, EndCommandsEndWithTheirCodesOnlyWhereTheOptionsAllow) {
       if (!d.Ended()) d.Key(ui::kVkEscape);
     });
     const int code = dlg.Show(ctx);
-    if (c.code != -1) EXPECT_EQ(code, c.code);
-    if (c.command == 1301) EXPECT_EQ(ctx.run.def.vouSel, 6u) << "every voucher shown";
+    if (c.code != -1) {
+      EXPECT_EQ(code, c.code);
+    }
+    if (c.command == 1301) {
+      EXPECT_EQ(ctx.run.def.vouSel, 6u) << "every voucher shown";
+    }
   }
 }
 

@@ -8,8 +8,6 @@
 
 #include "browsers/svbr.h"
 #include "core/company.h"
-#include "core/sync.h"
-#include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -148,20 +146,14 @@ TEST_F(StoreTestForSvBr, SavedBrowserFilesWereWrittenWithoutTheWriteLock) {
   rec.SetInt(kSvUser, 0);
   const int kept = svbr.Save(rec, 0, name("Debtors"));
   ASSERT_GE(kept, 0);
-  const int tries = core::CSync::RetryTries(), pause = core::CSync::RetryPauseMs();
-  core::CSync::SetRetryPolicy(1, 0);
-  core::Sync().GoNetwork();
-  {
-    plat::File held;
-    ASSERT_TRUE(core::CSync::ShareOpen(held, plat::JoinPath(Folder(), "access"), 4, true));
+  WhileAnotherHoldsTheWriteLock([&] {
     host.ExpectRetry(false);
     EXPECT_EQ(svbr.Save(rec, 0, name("Creditors")), -1);
     host.ExpectRetry(false);
     EXPECT_EQ(svbr.Edit(kept, 0, name("Sundry Debtors")), 0);
     host.ExpectRetry(false);
     EXPECT_EQ(svbr.Delete(kept, 0), 0);
-  }
-  core::CSync::SetRetryPolicy(tries, pause);
+  });
   EXPECT_EQ(SvBrFindByName(folder, "Creditors"), -1) << "nothing saved without the lock";
   EXPECT_EQ(SvBrFindByName(folder, "Debtors"), kept) << "neither renamed nor deleted";
   EXPECT_EQ(svbr.Save(rec, 0, name("Creditors")), kept + 1);

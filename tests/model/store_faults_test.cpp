@@ -2,9 +2,7 @@
 // test is named after the fault it reproduces.
 #include <set>
 
-#include "core/sync.h"
 #include "model/accounts/acc.h"
-#include "platform/sys/fs.h"
 #include "model/vouchers/vourules.h"
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_derived.h"
@@ -526,16 +524,10 @@ TEST_F(StoreTest, AReconciliationDateWasWrittenWithoutTheWriteLock) {
   CVoucher v = Pair(kVtPayment, Day(1, 4), b.expenses[0], b.banks[0], 75);
   const int32_t id = Add(v);
   ASSERT_GE(id, 0);
-  const int tries = core::CSync::RetryTries(), pause = core::CSync::RetryPauseMs();
-  core::CSync::SetRetryPolicy(1, 0);
-  core::Sync().GoNetwork();
-  {
-    plat::File held;
-    ASSERT_TRUE(core::CSync::ShareOpen(held, plat::JoinPath(Folder(), "access"), 4, true));
+  WhileAnotherHoldsTheWriteLock([&] {
     host.ExpectRetry(false);
     EXPECT_EQ(VouList().SetReconDate(id, Day(1, 9)), 0);
-  }
-  core::CSync::SetRetryPolicy(tries, pause);
+  });
   EXPECT_EQ(VouList().IsReconciled(id), 0) << "nothing written without the lock";
   ASSERT_EQ(VouList().SetReconDate(id, Day(1, 9)), 1);
   VouHdr h;

@@ -131,6 +131,20 @@ class BrToolsTest : public store_test::StoreTest {
     BrEndRows(run);
   }
 
+  // Adds letter 0, "Reminder", with the text `text` to the letters list.
+  void AddLetter(const std::string& text) {
+    model::CLtr& letters = model::Ltr();
+    ASSERT_EQ(letters.Open(), 1);
+    letters.editDialog = [text](model::LtrRec& r, int) {
+      r.name = "Reminder";
+      r.text = text;
+      return true;
+    };
+    EXPECT_EQ(letters.AddLetter(), 1);
+    letters.editDialog = nullptr;
+    letters.Close();
+  }
+
   std::unique_ptr<script::CScript> browse;
   script::BrowseContext ctx;
   ModalScript script;
@@ -487,16 +501,8 @@ TEST_F(BrToolsTest, ModesListTheGroupsBrowsersAndEndWithTheChosenOne) {
 }
 
 TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
-  model::CLtr& letters = model::Ltr();
-  ASSERT_EQ(letters.Open(), 1);
-  letters.editDialog = [](model::LtrRec& r, int) {
-    r.name = "Reminder";
-    r.text = "Dear {pName},\nplease pay.";
-    return true;
-  };
-  ASSERT_EQ(letters.AddLetter(), 1);
-  letters.editDialog = nullptr;
-  letters.Close();
+  AddLetter("Dear {pName},\nplease pay.");
+  if (HasFatalFailure()) return;
   AccountBrowser({b.customers[0], b.customers[1], b.customers[2]}, "ltr");
   printing::StatnFormat& f = printing::Statn().GetFormat(1);
   const printing::StatnFormat saved = f;
@@ -532,16 +538,8 @@ namespace {
 // row's first cell, so with the columns moved each letter went to whatever
 // the moved column held.
 TEST_F(BrToolsTest, ALetterFollowedTheColumnMovedToTheFrontForItsParty) {
-  model::CLtr& letters = model::Ltr();
-  ASSERT_EQ(letters.Open(), 1);
-  letters.editDialog = [](model::LtrRec& r, int) {
-    r.name = "Reminder";
-    r.text = "To {pName}";
-    return true;
-  };
-  ASSERT_EQ(letters.AddLetter(), 1);
-  letters.editDialog = nullptr;
-  letters.Close();
+  AddLetter("To {pName}");
+  if (HasFatalFailure()) return;
   AccountBrowser({b.customers[1], b.customers[2]}, "ltr");
   // The amount column on screen first, the party column second.
   ctx.run.cols[0].pos = 1;

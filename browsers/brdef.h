@@ -39,6 +39,13 @@ enum BrFlags : uint32_t {
 // Any of the custom-field column options.
 inline constexpr uint32_t kBrCusAny = kBrCusVou | kBrCusAcc | kBrCusIEntry | kBrCusAEntry;
 
+// A label cell (type 8) holds its kind in bits 16-23 and the group or
+// account index in the low 16 bits.
+inline int LabelKind(int32_t v) { return (v >> 16) & 0xff; }
+inline int LabelIndex(int32_t v) { return v & 0xffff; }
+inline bool GroupLabel(int kind) { return kind == 0x02 || kind == 0x18 || kind == 0x1a; }
+inline bool AccLabel(int kind) { return kind == 0x03 || kind == 0x19 || kind == 0x1b; }
+
 // Column bits of BrCol::flags.
 enum ColBits : uint32_t {
   kColDrCr = 0x1,

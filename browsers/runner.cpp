@@ -133,7 +133,8 @@ void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam, const Sv
   }
 }
 
-bool BrRunner::BuildColumns(script::CScript& s, script::BrowseContext& ctx, const uint8_t* rec, bool fromDyn) {
+// The columns the script declares: its dynamic list, or the browser's own.
+static std::vector<ColSource> ColumnSources(const script::BrowseContext& ctx, const uint8_t* rec, bool fromDyn) {
   std::vector<ColSource> src;
   if (fromDyn) {
     src = ctx.dynCols;
@@ -149,6 +150,16 @@ bool BrRunner::BuildColumns(script::CScript& s, script::BrowseContext& ctx, cons
       src.push_back(c);
     }
   }
+  return src;
+}
+
+// Account and label columns offer the accounts' custom fields.
+static bool HasAccountColumns(const std::vector<ColSource>& src) {
+  return std::any_of(src.begin(), src.end(), [](const ColSource& c) { return c.type == 2 || c.type == 8; });
+}
+
+bool BrRunner::BuildColumns(script::CScript& s, script::BrowseContext& ctx, const uint8_t* rec, bool fromDyn) {
+  const std::vector<ColSource> src = ColumnSources(ctx, rec, fromDyn);
   ctx.run.cols = NewBrColsFromScript(src, ctx.run.def.cusCols.data(), std::clamp(ctx.run.def.cusCount, 0, kMaxCusCols));
   for (const BrCol& c : ctx.run.cols)
     if (c.type == 2 || c.type == 8) ctx.run.def.flags |= kBrCusAcc;
@@ -273,14 +284,16 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
     mem.kept = 0;
   }
   const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
+  // Account and label columns set the custom-field option when the columns
+  // are built, below; the user's choice of fields is read back for them too
+  // (a column handler's columns are not known yet: its file is read when
+  // an earlier run wrote one).
+  const bool dynamic = Word(rec, brw::kColumns) >= 0;
+  const bool cusFields = (def.flags & kBrCusAny) || dynamic || HasAccountColumns(ColumnSources(ctx, rec, false));
   const std::string cusPath = UserBrFile(BrCusColsName(brId, CusColsGroup(def, s)));
-  if (!ctx.saved && (def.flags & kBrCusAny)) LoadBrCusCols(cusPath, brVersion, def);
-  if (Word(rec, brw::kColumns) >= 0) {
-    RunHandler(s, rec, brw::kColumns, ctx);
-    BuildColumns(s, ctx, rec, true);
-  } else {
-    BuildColumns(s, ctx, rec, false);
-  }
+  if (!ctx.saved && cusFields) LoadBrCusCols(cusPath, brVersion, def);
+  if (dynamic) RunHandler(s, rec, brw::kColumns, ctx);
+  BuildColumns(s, ctx, rec, dynamic);
   def.optCount = std::clamp<int32_t>(Word(rec, brw::kOptCount), 0, brw::kMaxOpts);
   for (int i = 0; i < def.optCount; ++i) def.optValues[size_t(i)] = Word(rec, brw::kOpts + i * brw::kOptSize + 4);
   if (saved) ApplySaved(*saved, def, ctx.run.cols);

@@ -6,12 +6,19 @@
 #include "browsers/runner.h"
 #include "browsers/script_set.h"
 #include "core/msgbox.h"
+#include "core/sync.h"
 #include "script/format/ksb_file.h"
 #include "script/script.h"
 #include "core/textutil.h"
 #include "platform/sys/fs.h"
 
 namespace browsers {
+namespace {
+
+// The change section of a saved browser's write or removal.
+constexpr int kSvBrSection = 28;
+
+}  // namespace
 
 SvBrFile SvBrFromBrowser(const SvBrSource& src, const BrDef& def, const std::vector<BrCol>& cols) {
   SvBrFile f;
@@ -50,7 +57,6 @@ int CSvBr::Save(SvBrFile rec, int32_t user, const SvBrDialog& dialog) {
     if (!dialog(rec)) return -1;
     const std::string name = rec.Name();
     const int found = SvBrFindByName(folder_, name);
-    int n = found;
     if (found >= 0) {
       SvBrFile old;
       if (SvBrRead(SvBrPath(folder_, found), old) && old.Int(kSvUser) != user) {
@@ -58,16 +64,21 @@ int CSvBr::Save(SvBrFile rec, int32_t user, const SvBrDialog& dialog) {
         continue;
       }
       if (!core::MsgBoxIdYesNo(kMsgOverwrite, name)) continue;
-    } else {
-      n = SvBrClaim(folder_);
-      if (n < 0) return -1;
     }
-    if (!SvBrWrite(SvBrPath(folder_, n), rec)) {
+    // The name is looked up again under the change section, so a browser
+    // another computer saved under it meanwhile is neither doubled nor
+    // overwritten unasked; then the answers above are asked again.
+    if (!core::StartCritical(kSvBrSection)) return -1;
+    const int n = SvBrFindByName(folder_, name) != found ? -2 : found >= 0 ? found : SvBrClaim(folder_);
+    int written = 0;
+    if (n >= 0) {
+      written = SvBrWrite(SvBrPath(folder_, n), rec);
       // A number claimed for nothing is given back.
-      if (found < 0) plat::RemoveFile(SvBrPath(folder_, n));
-      return -1;
+      if (!written && found < 0) plat::RemoveFile(SvBrPath(folder_, n));
     }
-    return n;
+    core::EndCritical();
+    if (n == -2) continue;
+    return written ? n : -1;
   }
 }
 
@@ -85,7 +96,11 @@ int CSvBr::Edit(int n, int32_t user, const SvBrDialog& dialog) {
       core::MsgBoxId(kMsgNamePresent, "Saved browser", rec.Name());
       continue;
     }
-    return SvBrWrite(SvBrPath(folder_, n), rec);
+    if (!core::StartCritical(kSvBrSection)) return 0;
+    const int now = SvBrFindByName(folder_, rec.Name());
+    const int written = now < 0 || now == n ? SvBrWrite(SvBrPath(folder_, n), rec) : -1;
+    core::EndCritical();
+    if (written >= 0) return written;
   }
 }
 
@@ -96,7 +111,10 @@ int CSvBr::Delete(int n, int32_t user) {
     core::MsgBoxId(kMsgNotYours);
     return 0;
   }
-  return plat::RemoveFile(SvBrPath(folder_, n)) ? 1 : 0;
+  if (!core::StartCritical(kSvBrSection)) return 0;
+  const int removed = plat::RemoveFile(SvBrPath(folder_, n)) ? 1 : 0;
+  core::EndCritical();
+  return removed;
 }
 
 std::vector<std::pair<int, std::string>> CSvBr::BuildList(int32_t user) const {

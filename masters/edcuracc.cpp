@@ -18,7 +18,7 @@ int EditCurAcc(int account, ui::WindowHandle parent) {
   if (!core::Company().HasRight(right, 0, 1, 1)) return 0;
   ItemPrices prices{model::PrList().GetPrice(0, account, 0, 1), model::PrList().GetPrice(0, account, 0, 0)};
   CEdAccDlg dlg(rec, account, kind, prices, model::CAccList::IsInternalAcc(account) != 0, parent);
-  if (dlg.DoModal() != ui::kIdOk || a.ModifyAcc(account, rec) < 0) return 0;
+  if (dlg.DoModal() != ui::kIdOk || a.ModifyAcc(account, rec) != 1) return 0;
   model::PrList().SetPrice(0, account, 0, 1, prices.sale);
   model::PrList().SetPrice(0, account, 0, 0, prices.purchase);
   return 1;

@@ -240,7 +240,7 @@ void CLstAcc::OnEdit() {
       if (a.GetAcc(id, rec)) {
         ItemPrices prices{model::PrList().GetPrice(0, id, 0, 1), model::PrList().GetPrice(0, id, 0, 0)};
         CEdAccDlg dlg(rec, id, m_kind, prices, model::CAccList::IsInternalAcc(id) != 0, Handle());
-        if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) >= 0 && m_kind == 1) {
+        if (dlg.DoModal() == ui::kIdOk && a.ModifyAcc(id, rec) == 1 && m_kind == 1) {
           model::PrList().SetPrice(0, id, 0, 1, prices.sale);
           model::PrList().SetPrice(0, id, 0, 0, prices.purchase);
         }

@@ -24,9 +24,6 @@ namespace {
 bool IsAmt(int type) { return IsAmountType(type); }
 bool DrCrType(int type) { return type == 1 || type == 9 || type == 15 || type == 16; }
 bool SubType(int type) { return type == 9 || type == 10 || type == 16; }
-int LabelKind(int32_t v) { return (v >> 16) & 0xff; }
-bool GroupLabel(int kind) { return kind == 0x02 || kind == 0x18 || kind == 0x1a; }
-bool AccLabel(int kind) { return kind == 0x03 || kind == 0x19 || kind == 0x1b; }
 
 // The end code that makes the runner generate the rows again.
 constexpr int kEndRegenerate = 33004;

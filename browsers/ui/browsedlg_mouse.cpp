@@ -12,9 +12,6 @@
 namespace browsers {
 namespace {
 
-bool IsGroupLabel(int kind) { return kind == 0x02 || kind == 0x18 || kind == 0x1a; }
-bool IsAccLabel(int kind) { return kind == 0x03 || kind == 0x19 || kind == 0x1b; }
-
 void SetState(ui::MenuItem& m, const CBrowseDlg& dlg) {
   for (ui::MenuItem& it : m.items) {
     if (it.popup) {
@@ -178,7 +175,7 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
       return;
     }
     const int kind = (v >> 16) & 0xff;
-    if (buttons && type == 8 && (IsGroupLabel(kind) || kind == 0x0d) && e.x >= right - 2 * rowHeight_ &&
+    if (buttons && type == 8 && (GroupLabel(kind) || kind == 0x0d) && e.x >= right - 2 * rowHeight_ &&
         e.x < right - rowHeight_) {
       cmdRow_ = row;
       cmdCol_ = col;
@@ -216,9 +213,9 @@ ui::MenuItem CBrowseDlg::ContextMenu(int row, int display) const {
         if (row >= 0) {
           uint32_t f = 0;
           const int kind = (GetCellInt(ctx_->run, row, DeclaredIndex(display), &f) >> 16) & 0xff;
-          if (IsGroupLabel(kind)) popup = 10;
+          if (GroupLabel(kind)) popup = 10;
           else if (kind == 0x0d) popup = 13;
-          else if (IsAccLabel(kind)) popup = 3;
+          else if (AccLabel(kind)) popup = 3;
         }
         break;
       }

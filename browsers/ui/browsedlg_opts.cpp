@@ -25,9 +25,6 @@ namespace {
 constexpr int kRecoId = 0, kRecoVouDate = 2, kRecoDate = 3;
 constexpr int kMaxCusFields = 60;
 
-int LabelIndex(int32_t v) { return v & 0xffff; }
-int LabelKindOf(int32_t v) { return (v >> 16) & 0xff; }
-
 }  // namespace
 
 void CBrowseDlg::OnReconcile() {
@@ -91,9 +88,9 @@ void CBrowseDlg::OnDailyBalances() {
     index = v;
     group = true;
   } else if (type == 8) {
-    const int kind = LabelKindOf(v);
-    if (kind == 0x02 || kind == 0x18 || kind == 0x1a) group = true;
-    else if (!(kind == 0x03 || kind == 0x19 || kind == 0x1b)) return;
+    const int kind = LabelKind(v);
+    if (GroupLabel(kind)) group = true;
+    else if (!AccLabel(kind)) return;
     index = LabelIndex(v);
   } else {
     return;

@@ -19,6 +19,10 @@ namespace {
 
 constexpr ui::ColorRef kLightGrey = 0xC0C0C0, kGrey = 0x808080, kWhite = 0xFFFFFF, kBlack = 0, kDarkBlue = 0x800000;
 constexpr unsigned kOneLine = ui::kDtSingleLine | ui::kDtNoPrefix | ui::kDtEndEllipsis;
+// A stored column width beyond this (a damaged layout or saved browser) is
+// measured again: the sums of such widths would overflow the grid's
+// coordinates and nothing would show.
+constexpr int kMaxColumnPixels = 100000;
 
 void Bevel(ui::DC& dc, const ui::Rect& r) {
   dc.FillSolid(r, kLightGrey);
@@ -61,8 +65,10 @@ void CBrowseDlg::Measure() {
   markWidth_ = IsVou() ? 2 * rowHeight_ : 0;
   // Column widths in pixels, measured once per browser.
   std::vector<BrCol>& cols = ctx_->run.cols;
-  if (!cols.empty() && cols[size_t(order_[0])].pixelWidth <= 0)
-    for (BrCol& c : cols) c.pixelWidth = c.width * SubColumnCount(c.flags) * charWidth_;
+  const bool measured = !cols.empty() && cols[size_t(order_[0])].pixelWidth > 0;
+  for (BrCol& c : cols)
+    if (!measured || c.pixelWidth <= 0 || c.pixelWidth > kMaxColumnPixels)
+      c.pixelWidth = c.width * SubColumnCount(c.flags) * charWidth_;
   const ui::Rect g = CtrlRect(kGrid);
   int rows = (g.bottom - g.top) / rowHeight_;
   if (Def().titles) rows -= (Def().flags & kBrNoTotal) ? 2 : 4;

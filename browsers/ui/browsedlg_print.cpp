@@ -46,7 +46,8 @@ class BrWindowPrintSource : public printing::BrPrintSource {
     dlg_.FormatAmtCell(debit, credit, c.flags, c.decimals, c.type, texts, line);
   }
   int32_t RowParty(int row) const override {
-    return dlg_.ColCount() ? GetCellInt(dlg_.ctx_->run, row, dlg_.DeclaredIndex(0)) : -1;
+    // The row's first declared cell, wherever the user moved its column.
+    return dlg_.ColCount() ? GetCellInt(dlg_.ctx_->run, row, 0) : -1;
   }
   std::string ColumnTitle(int column) const override { return dlg_.Col(column).title; }
   uint32_t ColumnFlags(int column) const override { return dlg_.Col(column).flags; }

@@ -93,7 +93,16 @@ void CBrowseDlg::OnModes() {
 void CBrowseDlg::OnCalculator() { shell::CCalcDlg(Handle()).DoModal(); }
 
 std::string CBrowseDlg::HelpTopicName() const {
-  const std::string name = ctx_ && ctx_->script ? ctx_->script->GetName() : std::string();
+  // The topic of the running browser's group, which its modes share.
+  std::string name;
+  if (ctx_ && ctx_->script && ctx_->script->IsLoaded()) {
+    const script::KsbFile& f = ctx_->script->File();
+    if (ctx_->index >= 0 && ctx_->index < f.Count(script::kTabBrowsers)) {
+      const int32_t group = script::GetWord(f.Rec(script::kTabBrowsers, ctx_->index), script::brw::kGroup);
+      if (group >= 0 && group < f.Count(script::kTabGroups))
+        name = script::GetText(f.Rec(script::kTabGroups, group), script::group::kName, script::group::kNameSize);
+    }
+  }
   return "br_" + name + ".htm";
 }
 

@@ -471,10 +471,17 @@ void CVouList::SetAudited(int32_t id, int on) {
 }
 
 int CVouList::SetReconDate(int32_t id, int32_t date) {
+  // Read and rewritten inside a change section, as the audited flag is: a
+  // header another computer changes in between is not written back stale.
+  if (!core::StartCritical(21)) return 0;
   VouHdr h;
-  if (!GetHdr(id, h) || (h.flags & kVfDeleted)) return 0;
-  h.reConDate = date;
-  return PutHdr(id, h);
+  int ok = 0;
+  if (GetHdr(id, h) && !(h.flags & kVfDeleted)) {
+    h.reConDate = date;
+    ok = PutHdr(id, h);
+  }
+  core::EndCritical();
+  return ok;
 }
 
 int CVouList::IsReconciled(int32_t id) {

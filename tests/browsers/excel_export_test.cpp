@@ -156,3 +156,23 @@ TEST_F(ExcelExportTest, PercentageModeExportsPercentagesOfTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The format kind of every amount type, layout (Dr/Cr 1, sub-amount 2) and
+// part, against the whole table written out.
+TEST(ExcelFormatKindTable, EveryAmountClassLayoutAndPart) {
+  const int types[6] = {1, 5, 9, 10, 15, 16};
+  const char* table[6][4] = {{"033", "113", "333", "333"}, {"233", "333", "223", "333"},
+                             {"033", "113", "003", "011"}, {"233", "333", "223", "333"},
+                             {"233", "113", "333", "333"}, {"233", "113", "223", "211"}};
+  for (int c = 0; c < 6; ++c)
+    for (int layout = 0; layout < 4; ++layout) {
+      const uint32_t flags = ((layout & 1) ? browsers::kColDrCr : 0u) | ((layout & 2) ? browsers::kColSubAmt : 0u);
+      for (int part = 0; part < 3; ++part)
+        EXPECT_EQ(browsers::XlFormatKind(types[c], flags, part), table[c][layout][part] - '0')
+            << types[c] << " layout " << layout << " part " << part;
+    }
+}
+
+}  // namespace

@@ -12,6 +12,8 @@
 #include "browsers/br_layout.h"
 #include "browsers/defbrmode.h"
 #include "browsers/runner.h"
+#include "model/custom/cusdata.h"
+#include "model/vouchers/voutype.h"
 #include "model/groups/grprec.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
@@ -604,6 +606,48 @@ TEST_F(RunnerTest, EachShowingIsRecordedInTheActivityTrail) {
     ++at;
   }
   EXPECT_NE(trail.find("Trial Balance"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, OptionValuesChangedInTheWindowHoldForTheRegeneratedPass) {
+  std::vector<int32_t> seen;
+  view.onShow = [&](script::BrowseContext& ctx) {
+    seen.push_back(ctx.run.def.GetBrowseOption(2));
+    ctx.run.def.optValues[1] = 5;
+  };
+  view.answers = {{kEndRegenerate, 0}, {kEndClose, 0}};
+  Runner().OpenBrowser(*browse, "Cols", 0);
+  EXPECT_EQ(seen, (std::vector<int32_t>{9, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+// A browser whose custom-field option comes only from its account or label
+// columns wrote the user's choice of fields but never read it back: the
+// next run showed none and then wrote the empty choice over it.
+TEST_F(RunnerTest, CustomColumnsChosenInAnAccountColumnBrowserWereLostOnTheNextRun) {
+  const int tb = Index("TrialBal");
+  std::vector<std::pair<int32_t, int32_t>> seen;
+  int pass = 0;
+  view.onShow = [&](script::BrowseContext& ctx) {
+    const BrDef& d = ctx.run.def;
+    seen.emplace_back(d.cusCount, d.cusCount ? d.cusCols[0].index : -1);
+    EXPECT_TRUE(d.flags & kBrCusAcc) << "its account column offers the custom fields";
+    if (pass++ == 0) {  // the user picks field 3 of the sales vouchers
+      ctx.run.def.cusCount = 1;
+      ctx.run.def.cusCols[0] = CusCol{model::kCusPlaceVou + model::kVtSales, 3};
+    }
+  };
+  view.answers = {{kEndCusCols, tb}, {kEndClose, 0}};
+  Runner().RunBrowser(*browse, tb, 0);
+  view.answers = {{kEndClose, 0}};
+  Runner().RunBrowser(*browse, tb, 0);
+  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{0, -1}, {1, 3}, {1, 3}}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <deque>
 
 #include "browsers/svbr.h"
+#include "core/company.h"
+#include "tests/model/store_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -119,6 +121,43 @@ TEST_F(SvBrTest, EditAndDeleteBelongToTheSavingUser) {
   EXPECT_EQ(name, "Sundry Debtors");
   EXPECT_EQ(svbr.Delete(a, 1), 1);
   EXPECT_FALSE(svbr.GetName(a, name));
+}
+
+}  // namespace
+
+namespace {
+
+using StoreTestForSvBr = store_test::StoreTest;
+
+// Saving, renaming and deleting a saved browser took no change section:
+// with another computer holding the write lock the name was checked and
+// the file written anyway, so two computers saving one name at once could
+// double it or write over a browser of another user unasked.
+TEST_F(StoreTestForSvBr, SavedBrowserFilesWereWrittenWithoutTheWriteLock) {
+  const std::string folder = core::Company().FolderPath();
+  CSvBr svbr(folder);
+  auto name = [](const char* n) {
+    return [n](SvBrFile& rec) {
+      rec.SetText(kSvName, kSvNameSize, n);
+      return 1;
+    };
+  };
+  SvBrFile rec;
+  rec.SetInt(kSvUser, 0);
+  const int kept = svbr.Save(rec, 0, name("Debtors"));
+  ASSERT_GE(kept, 0);
+  WhileAnotherHoldsTheWriteLock([&] {
+    host.ExpectRetry(false);
+    EXPECT_EQ(svbr.Save(rec, 0, name("Creditors")), -1);
+    host.ExpectRetry(false);
+    EXPECT_EQ(svbr.Edit(kept, 0, name("Sundry Debtors")), 0);
+    host.ExpectRetry(false);
+    EXPECT_EQ(svbr.Delete(kept, 0), 0);
+  });
+  EXPECT_EQ(SvBrFindByName(folder, "Creditors"), -1) << "nothing saved without the lock";
+  EXPECT_EQ(SvBrFindByName(folder, "Debtors"), kept) << "neither renamed nor deleted";
+  EXPECT_EQ(svbr.Save(rec, 0, name("Creditors")), kept + 1);
+  EXPECT_EQ(svbr.Delete(kept, 0), 1);
 }
 
 }  // namespace

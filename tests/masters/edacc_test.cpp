@@ -3,6 +3,10 @@
 #include "core/company_context.h"
 #include "masters/defcsplit.h"
 #include "masters/edaccdlg.h"
+#include "masters/edcuracc.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grp.h"
+#include "model/stock/prlist.h"
 #include "masters/edgrp.h"
 #include "model/accounts/accrec.h"
 #include "model/groups/grprec.h"
@@ -159,6 +163,51 @@ TEST_F(EdAccTest, APredefinedGroupIsNotEdited) {
   masters::CEdGrp dlg(def, model::kGrpDebtors, 0);
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_EQ(def.name, before.name);
+}
+
+}  // namespace
+}  // namespace masters_test
+
+namespace masters_test {
+namespace {
+
+// The browser's Edit Account stored an item's new prices and reported the
+// edit as stored although the account list refused the record (here the
+// move to another group, declined at its question).
+TEST_F(EdAccTest, ARefusedEditStoredThePricesAndReportedSuccess) {
+  const int item = b.items[0];
+  const int group = model::AccList().GetGroup(item);
+  ASSERT_EQ(model::GrpList().GetKind(group), 1);
+  model::GrpDef def;
+  model::CGrpList::InitGrpDef(def);
+  def.name = "Spare Parts";
+  def.parent = group;
+  ASSERT_GE(model::GrpList().AddGrp(def, 0), 0);
+  const double sale = model::PrList().GetPrice(0, item, 0, 1), purchase = model::PrList().GetPrice(0, item, 0, 0);
+  const std::string name = model::AccList().GetAccName(item);
+  for (const bool agree : {false, true}) {
+    SCOPED_TRACE(agree ? "move agreed" : "move declined");
+    script.Expect(kEdAcc, [](DialogDriver& d) {
+      SelectText(d, kGroup, "Spare Parts");
+      d.Click(1);
+    });
+    script.Expect(200, [](DialogDriver& d) {
+      d.SetText(1351, "911");
+      d.SetText(1109, "733");
+      d.Click(1);
+    });
+    host.ExpectMessage(57661, agree ? core::kIdYes : core::kIdNo);
+    EXPECT_EQ(masters::EditCurAcc(item), agree ? 1 : 0);
+    EXPECT_EQ(model::AccList().GetAccName(item), name);
+    if (!agree) {
+      EXPECT_EQ(model::AccList().GetGroup(item), group);
+      EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 1), sale) << "the refused edit kept the prices";
+      EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 0), purchase);
+    }
+  }
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 1), 911);
+  EXPECT_DOUBLE_EQ(model::PrList().GetPrice(0, item, 0, 0), 733);
+  EXPECT_NE(model::AccList().GetGroup(item), group);
 }
 
 }  // namespace

@@ -513,3 +513,27 @@ TEST_F(StoreTest, EveryVoucherKindPostedCanceledOrNotPostedKeepsTheListsRight) {
 
 }  // namespace
 }  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// The reconciliation date rewrote the voucher's header outside any change
+// section: with another computer holding the write lock it still wrote, so
+// a header that computer changed meanwhile could be written back stale.
+TEST_F(StoreTest, AReconciliationDateWasWrittenWithoutTheWriteLock) {
+  CVoucher v = Pair(kVtPayment, Day(1, 4), b.expenses[0], b.banks[0], 75);
+  const int32_t id = Add(v);
+  ASSERT_GE(id, 0);
+  WhileAnotherHoldsTheWriteLock([&] {
+    host.ExpectRetry(false);
+    EXPECT_EQ(VouList().SetReconDate(id, Day(1, 9)), 0);
+  });
+  EXPECT_EQ(VouList().IsReconciled(id), 0) << "nothing written without the lock";
+  ASSERT_EQ(VouList().SetReconDate(id, Day(1, 9)), 1);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(id, h), 1);
+  EXPECT_EQ(h.reConDate, Day(1, 9));
+}
+
+}  // namespace
+}  // namespace store_test

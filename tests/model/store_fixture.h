@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "core/recfile.h"
+#include "core/sync.h"
 #include "model/bills/batch.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
@@ -85,6 +87,20 @@ class StoreTest : public ::testing::Test {
   int32_t Add(CVoucher& v) { return VouList().Add(v, 1, 0) ? VouList().VouCount() - 1 : -1; }
 
   std::string Folder() const { return data / b.folder; }
+  // Runs `body` in shared use while another computer holds the company's
+  // write lock: a change section is refused after one try (the body scripts
+  // the retry question's answer).
+  void WhileAnotherHoldsTheWriteLock(const std::function<void()>& body) {
+    const int tries = core::CSync::RetryTries(), pause = core::CSync::RetryPauseMs();
+    core::CSync::SetRetryPolicy(1, 0);
+    core::Sync().GoNetwork();
+    {
+      plat::File held;
+      EXPECT_TRUE(core::CSync::ShareOpen(held, plat::JoinPath(Folder(), "access"), 4, true));
+      body();
+    }
+    core::CSync::SetRetryPolicy(tries, pause);
+  }
   std::vector<uint8_t> FileBytes(const std::string& name) const {
     std::vector<uint8_t> out;
     const std::string path = plat::JoinPath(Folder(), name);

@@ -23,7 +23,12 @@
 #include "model/notes/ltr.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "printing/spool.h"
 #include "printing/statn.h"
+#include "platform/sys/fs.h"
+#include "core/global.h"
+#include "model/accounts/acc.h"
+#include "tests/support/temp_dir.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
 #include "tools/ksc/compiler.h"
@@ -125,6 +130,20 @@ class BrToolsTest : public store_test::StoreTest {
       BrWriteRowNow(run);
     }
     BrEndRows(run);
+  }
+
+  // Adds letter 0, "Reminder", with the text `text` to the letters list.
+  void AddLetter(const std::string& text) {
+    model::CLtr& letters = model::Ltr();
+    ASSERT_EQ(letters.Open(), 1);
+    letters.editDialog = [text](model::LtrRec& r, int) {
+      r.name = "Reminder";
+      r.text = text;
+      return true;
+    };
+    EXPECT_EQ(letters.AddLetter(), 1);
+    letters.editDialog = nullptr;
+    letters.Close();
   }
 
   std::unique_ptr<script::CScript> browse;
@@ -483,16 +502,8 @@ TEST_F(BrToolsTest, ModesListTheGroupsBrowsersAndEndWithTheChosenOne) {
 }
 
 TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
-  model::CLtr& letters = model::Ltr();
-  ASSERT_EQ(letters.Open(), 1);
-  letters.editDialog = [](model::LtrRec& r, int) {
-    r.name = "Reminder";
-    r.text = "Dear {pName},\nplease pay.";
-    return true;
-  };
-  ASSERT_EQ(letters.AddLetter(), 1);
-  letters.editDialog = nullptr;
-  letters.Close();
+  AddLetter("Dear {pName},\nplease pay.");
+  if (HasFatalFailure()) return;
   AccountBrowser({b.customers[0], b.customers[1], b.customers[2]}, "ltr");
   printing::StatnFormat& f = printing::Statn().GetFormat(1);
   const printing::StatnFormat saved = f;
@@ -523,6 +534,153 @@ TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
   EXPECT_EQ(dlg.LastPrintPages(), 3) << "one letter per row";
   f = saved;
   printing::Statn().printerNames = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A letter took its party from the first column on screen rather than the
+// row's first cell, so with the columns moved each letter went to whatever
+// the moved column held.
+TEST_F(BrToolsTest, ALetterFollowedTheColumnMovedToTheFrontForItsParty) {
+  AddLetter("To {pName}");
+  if (HasFatalFailure()) return;
+  AccountBrowser({b.customers[1], b.customers[2]}, "ltr");
+  // The amount column on screen first, the party column second.
+  ctx.run.cols[0].pos = 1;
+  ctx.run.cols[1].pos = 0;
+  const std::string printed = plat::JoinPath(core::Global().ProgramPath(), "printed");
+  testing_support::WriteFileBytes(plat::JoinPath(core::Global().ProgramPath(), printing::kTextPrinterFile),
+                                  "device=" + printed + "\n");
+  printing::StatnFormat& f = printing::Statn().GetFormat(1);
+  const printing::StatnFormat saved = f;
+  f.windows = 0;
+  f.width = 40;
+  f.height = 10;
+  f.left = f.right = f.top = f.bottom = 0;
+  f.border = printing::kBorderGraphicBox;
+  for (auto& band : f.bands) band = printing::Band{};
+  CBrowseDlg dlg;
+  dlg.chooseLetter = [] { return 0; };
+  dlg.Setup(ctx);
+  ASSERT_EQ(dlg.DeclaredIndex(0), 1) << "the columns are moved";
+  script.Expect(printing::CBrPrnOpt::kTemplate, [](DialogDriver& d) {
+    d.Click(printing::CBrPrnOpt::kPrint);
+    if (!d.Ended()) d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.PrintBrowser(), 1);
+  f = saved;
+  const std::string text = testing_support::ReadFileBytes(printed);
+  for (const int party : {b.customers[1], b.customers[2]})
+    EXPECT_NE(text.find("To " + model::AccList().GetAccName(party)), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+// Commands that end the window with the runner's end codes, each on the
+// options that allow it.
+TEST_F(BrToolsTest, EndCommandsEndWithTheirCodesOnlyWhereTheOptionsAllow) {
+  const struct {
+    int command;
+    const char* options;
+    int code;  // -1: the window stays
+  } cases[] = {{2057, "", 33004},         {1151, "", 1151},           {1669, "", 1669},
+               {1669, "NoSave", -1},      {1072, "nodrange", -1},     {1072, "", 1072},
+               {1072, "todrange", 1072},
+               {1301, "vou", 33004}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " " + c.options);
+    AccountBrowser({b.cash, b.capital}, c.options);
+    CBrowseDlg dlg;
+    dlg.Setup(ctx);
+    script.Expect(134, [&](DialogDriver& d) {
+      dlg.RunCommand(c.command);
+      EXPECT_EQ(d.Ended(), c.code != -1);
+      if (!d.Ended()) d.Key(ui::kVkEscape);
+    });
+    const int code = dlg.Show(ctx);
+    if (c.code != -1) {
+      EXPECT_EQ(code, c.code);
+    }
+    if (c.command == 1301) {
+      EXPECT_EQ(ctx.run.def.vouSel, 6u) << "every voucher shown";
+    }
+  }
+}
+
+// Ctrl+Right swaps the current column with the next visible one; a sort key
+// on either place names the other after the swap, and the cell follows.
+TEST_F(BrToolsTest, MovingAColumnCarriesItsSortKeyAndTheCurrentCell) {
+  AccountBrowser({b.cash, b.capital});
+  ctx.run.cols.push_back(Column(5));
+  ctx.run.cols.back().pos = 2;
+  ctx.run.cols[1].flags |= kColHidden;
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  ctx.run.def.sortKeys[0] = SortKey{0, 1};
+  ctx.run.def.sortKeys[1] = SortKey{2, 0};
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkRight, ui::KeyMods{true, false, false});
+    EXPECT_EQ(dlg.DeclaredIndex(0), 2) << "the hidden column is passed over";
+    EXPECT_EQ(dlg.DeclaredIndex(2), 0);
+    EXPECT_EQ(ctx.run.def.curCol, 2);
+    EXPECT_EQ(ctx.run.def.sortKeys[0].column, 2);
+    EXPECT_EQ(ctx.run.def.sortKeys[1].column, 0);
+    d.Key(ui::kVkRight, ui::KeyMods{true, false, false});
+    EXPECT_EQ(ctx.run.def.curCol, 2) << "no visible column on the right";
+    EXPECT_EQ(dlg.DeclaredIndex(2), 0);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+}  // namespace
+
+namespace {
+
+// Column widths read back from a damaged layout file were used as they
+// stood: widths near the int limit overflowed the grid's coordinates and the
+// window showed no cells at all.
+TEST_F(BrToolsTest, DamagedColumnWidthsLeftTheGridEmpty) {
+  AccountBrowser({b.cash, b.capital});
+  for (BrCol& c : ctx.run.cols) c.width = 12;
+  ctx.run.cols[0].pixelWidth = 0x7fffffff;
+  ctx.run.cols[1].pixelWidth = -40;
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    for (const BrCol& c : ctx.run.cols) {
+      EXPECT_GT(c.pixelWidth, 0);
+      EXPECT_LT(c.pixelWidth, 10000);
+    }
+    const int left = dlg.ColumnLeft(1);
+    EXPECT_EQ(left - dlg.ColumnLeft(0), ctx.run.cols[0].pixelWidth) << "the second column follows the first";
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+}  // namespace
+
+namespace {
+
+// The help topic was named after the script ("br_browse.htm" for every
+// browser) instead of the running browser's group.
+TEST_F(BrToolsTest, HelpTopicWasNamedAfterTheScriptNotTheBrowser) {
+  LoadScript();
+  AccountBrowser({b.cash});
+  CBrowseDlg dlg;
+  for (const int index : {0, 1}) {
+    ctx.index = index;
+    dlg.Setup(ctx);
+    EXPECT_EQ(dlg.HelpTopicName(), "br_TB.htm") << "both modes of group TB";
+  }
+  ctx.index = 7;
+  dlg.Setup(ctx);
+  EXPECT_EQ(dlg.HelpTopicName(), "br_.htm") << "an index outside the script";
 }
 
 }  // namespace

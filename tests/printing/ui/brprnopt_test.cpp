@@ -305,13 +305,20 @@ TEST_F(BrPrnOptTest, MissingPrinterPrintsAsTextAndTheStationeryKeepsItsPrinter) 
   NameAndAmount(3);
   format.printer = "Removed Printer";
   host.ExpectMessage(CBrPrnOpt::kMsgSwitchToText);
+  const std::string device = dir / "printer.out";
+  testing_support::WriteFileBytes(dir / printing::kTextPrinterFile, "device=" + device + "\n");
   bool text = false;
   Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
     text = dlg.PrintFormat().windows == 0;
     EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kFontUp));
+    d.Click(CBrPrnOpt::kPrint);
+    EXPECT_EQ(dlg.PagesOutput(), 1);
     d.Click(ui::kIdOk);
   });
   EXPECT_TRUE(text);
+  // The rows reached the text printer.
+  const std::string out = testing_support::ReadFileBytes(device);
+  for (const char* row : {"Row 0", "Row 2"}) EXPECT_NE(out.find(row), std::string::npos) << row;
   EXPECT_EQ(format.windows, 1) << "the switch holds for this print only";
   EXPECT_EQ(format.printer, "Removed Printer");
   EXPECT_EQ(host.seen().front().text,
@@ -459,6 +466,107 @@ TEST_F(BrPrnOptTest, ColumnWidthsEditsAndCancelKeepsThem) {
   dlg.DoModal();
   EXPECT_EQ(work[0].width, 30);
   EXPECT_EQ(work[2].width, 14);
+}
+
+// A page printer's count against page arithmetic: four title lines and
+// four lines kept for the totals leave lines - 8 rows on a page; the print
+// itself starts as many pages as the count reports.
+TEST_F(BrPrnOptTest, CountPagesOnAPagePrinterMatchesItsLinesAndThePrint) {
+  int first = 0, other = 0;
+  NameAndAmount(1);
+  Run(
+      [&](CBrPrnOpt& dlg, DialogDriver& d) {
+        first = dlg.Layout().Metrics().linesFirst;
+        other = dlg.Layout().Metrics().linesOther;
+        d.Click(ui::kIdOk);
+      },
+      100);
+  ASSERT_GT(first, 8);
+  ASSERT_GT(other, 8);
+  const struct {
+    int rows, pages;
+  } cases[] = {{1, 1}, {first - 8, 1}, {first - 7, 2}, {first - 8 + other - 8, 2}, {first - 8 + other - 7, 3}};
+  for (const auto& c : cases) {
+    src.rows.clear();
+    NameAndAmount(c.rows);
+    host.ExpectMessage(CBrPrnOpt::kMsgPagesNeeded);
+    int counted = 0, printed = -1;
+    cols = src.PrintColumns();
+    CBrPrnOpt dlg(cols, format, 0, &header, &footer, src, false);
+    print::PrintJob* last = nullptr;
+    dlg.printMaker = [&](const print::PageSetup& s) {
+      auto job = print::PrintJob::ToImages(s, 100);
+      last = job.get();
+      return job;
+    };
+    script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+      d.Click(CBrPrnOpt::kCount);
+      counted = dlg.PagesOutput();
+      d.Click(CBrPrnOpt::kPrint);
+      if (last) printed = last->PageCount();
+      d.Click(ui::kIdOk);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(counted, c.pages) << c.rows << " rows";
+    EXPECT_EQ(printed, c.pages) << c.rows << " rows";
+  }
+}
+
+// At a zoom of 1 on a 100-unit page the preview of a band is the printed
+// first page of that band: header band, note, titles, rows and totals drawn
+// by the same run, pixel for pixel.
+TEST_F(BrPrnOptTest, PreviewAtZoomOneIsThePrintedFirstPage) {
+  FiveWideColumns();
+  header = "Accounts note";
+  std::vector<ui::Bitmap> printed;
+  std::vector<ui::Bitmap> shots;
+  ui::Rect area{};
+  std::vector<std::string> pngs;
+  cols = src.PrintColumns();
+  CBrPrnOpt dlg(cols, format, 0, &header, &footer, src, false);
+  print::PrintJob* last = nullptr;
+  dlg.printMaker = [&](const print::PageSetup& s) {
+    auto job = print::PrintJob::ToImages(s, 100);
+    last = job.get();
+    return job;
+  };
+  script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    dlg.SetZoom(1, 1);
+    const printing::PageMetrics& m = dlg.Layout().Metrics();
+    ASSERT_EQ(m.resX, 100);
+    ASSERT_EQ(dlg.Layout().Bands().count, 3);
+    area = dlg.CtrlRect(CBrPrnOpt::kArea);
+    for (int b : {0, 1}) {
+      // The band page's top-left corner at the area's top-left corner.
+      d.Scroll(CBrPrnOpt::kHScroll, ui::kSbThumbTrack, dlg.PageLeft(b));
+      d.Scroll(CBrPrnOpt::kVScroll, ui::kSbThumbTrack, m.resX / 2);
+      ASSERT_EQ(dlg.ScrollX(), dlg.PageLeft(b));
+      pngs.push_back((std::filesystem::path(dir.path()) / ("band" + std::to_string(b) + ".png")).string());
+      ASSERT_TRUE(d.Render(pngs.back()));
+    }
+    d.Click(CBrPrnOpt::kPrint);
+    if (last) printed = last->Images();
+    d.Click(ui::kIdOk);
+  });
+  dlg.DoModal();
+  ASSERT_EQ(printed.size(), 3u) << "one page per band";
+  for (size_t b = 0; b < pngs.size(); ++b) {
+    SCOPED_TRACE("band " + std::to_string(b));
+    const ui::Bitmap shot = ui::Bitmap::FromFile(pngs[b]);
+    ASSERT_FALSE(shot.IsNull());
+    const ui::Bitmap& page = printed[b];
+    int total = 0, ink = 0, differ = 0;
+    // The area's edges carry the margin lines; the inside is the page.
+    for (int y = 2; y < std::min(area.Height() - 2, page.Height()); ++y)
+      for (int x = 2; x < std::min(area.Width() - 2, page.Width()); ++x) {
+        const ui::ColorRef want = page.Pixel(x, y);
+        ++total;
+        if (want != 0xFFFFFF) ++ink;
+        if (shot.Pixel(area.left + x, area.top + y) != want) ++differ;
+      }
+    EXPECT_GT(ink, total / 100) << "the printed page has content in the compared part";
+    EXPECT_LE(differ, total / 1000) << differ << " of " << total << " pixels differ";
+  }
 }
 
 }  // namespace

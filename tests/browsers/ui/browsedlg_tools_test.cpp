@@ -4,6 +4,8 @@
 // field columns (1529), Modes and letters printed from an "ltr" browser.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -23,6 +25,7 @@
 #include "model/notes/ltr.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "printing/spool.h"
 #include "printing/statn.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
@@ -523,6 +526,51 @@ TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
   EXPECT_EQ(dlg.LastPrintPages(), 3) << "one letter per row";
   f = saved;
   printing::Statn().printerNames = nullptr;
+}
+
+// On a text letterhead the letters can be read: each row's letter is filled
+// for that row's party, in the rows' order.
+TEST_F(BrToolsTest, LettersOnATextLetterheadNameEachRowsParty) {
+  model::CLtr& letters = model::Ltr();
+  ASSERT_EQ(letters.Open(), 1);
+  letters.editDialog = [](model::LtrRec& r, int) {
+    r.name = "Reminder";
+    r.text = "Dear {pName}, please pay.";
+    return true;
+  };
+  ASSERT_EQ(letters.AddLetter(), 1);
+  letters.editDialog = nullptr;
+  letters.Close();
+  AccountBrowser({b.customers[2], b.customers[0], b.customers[1]}, "ltr");
+  printing::StatnFormat& f = printing::Statn().GetFormat(1);
+  const printing::StatnFormat saved = f;
+  f.windows = 0;
+  const std::string device = core::Global().ProgramPath() + "/letters.out";
+  std::ofstream(core::Global().ProgramPath() + "/" + printing::kTextPrinterFile) << "device=" << device << "\n";
+  CBrowseDlg dlg;
+  dlg.chooseLetter = [] { return 0; };
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1100);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    d.Click(printing::CBrPrnOpt::kPrint);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  f = saved;
+  std::ifstream in(device, std::ios::binary);
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Customers 1, 2 and 5 of the generated books, rows in the order given.
+  size_t at = 0;
+  for (const char* name : {"Dear Customer 5, please pay.", "Dear Customer 1, please pay.",
+                           "Dear Customer 2, please pay."}) {
+    const size_t found = out.find(name, at);
+    ASSERT_NE(found, std::string::npos) << name;
+    at = found + 1;
+  }
+  EXPECT_EQ(out.find("Dear Customer", at), std::string::npos) << "one letter per row";
 }
 
 }  // namespace

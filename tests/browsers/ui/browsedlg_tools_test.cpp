@@ -114,6 +114,20 @@ class BrToolsTest : public store_test::StoreTest {
     ctx.index = 0;
   }
 
+  // One letter named "Reminder" in the letters file (its id is 0).
+  void AddReminder(const std::string& text) {
+    model::CLtr& letters = model::Ltr();
+    ASSERT_EQ(letters.Open(), 1);
+    letters.editDialog = [text](model::LtrRec& r, int) {
+      r.name = "Reminder";
+      r.text = text;
+      return true;
+    };
+    ASSERT_EQ(letters.AddLetter(), 1);
+    letters.editDialog = nullptr;
+    letters.Close();
+  }
+
   // A browser of accounts (column 0) with one row per account.
   void AccountBrowser(const std::vector<int>& accounts, const char* options = "") {
     BrRun& run = ctx.run;
@@ -486,16 +500,8 @@ TEST_F(BrToolsTest, ModesListTheGroupsBrowsersAndEndWithTheChosenOne) {
 }
 
 TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
-  model::CLtr& letters = model::Ltr();
-  ASSERT_EQ(letters.Open(), 1);
-  letters.editDialog = [](model::LtrRec& r, int) {
-    r.name = "Reminder";
-    r.text = "Dear {pName},\nplease pay.";
-    return true;
-  };
-  ASSERT_EQ(letters.AddLetter(), 1);
-  letters.editDialog = nullptr;
-  letters.Close();
+  AddReminder("Dear {pName},\nplease pay.");
+  if (HasFatalFailure()) return;
   AccountBrowser({b.customers[0], b.customers[1], b.customers[2]}, "ltr");
   printing::StatnFormat& f = printing::Statn().GetFormat(1);
   const printing::StatnFormat saved = f;
@@ -531,16 +537,8 @@ TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
 // On a text letterhead the letters can be read: each row's letter is filled
 // for that row's party, in the rows' order.
 TEST_F(BrToolsTest, LettersOnATextLetterheadNameEachRowsParty) {
-  model::CLtr& letters = model::Ltr();
-  ASSERT_EQ(letters.Open(), 1);
-  letters.editDialog = [](model::LtrRec& r, int) {
-    r.name = "Reminder";
-    r.text = "Dear {pName}, please pay.";
-    return true;
-  };
-  ASSERT_EQ(letters.AddLetter(), 1);
-  letters.editDialog = nullptr;
-  letters.Close();
+  AddReminder("Dear {pName}, please pay.");
+  if (HasFatalFailure()) return;
   AccountBrowser({b.customers[2], b.customers[0], b.customers[1]}, "ltr");
   printing::StatnFormat& f = printing::Statn().GetFormat(1);
   const printing::StatnFormat saved = f;

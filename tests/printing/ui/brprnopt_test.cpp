@@ -72,10 +72,16 @@ class BrPrnOptTest : public ::testing::Test {
                 TCol{"Amount", printing::kColTotal | printing::kColTwoAmounts, true, 1, 12}};
     for (int i = 0; i < rows; ++i) src.AddRow("Row " + std::to_string(i), i % 2 ? 10.0 * i : -5.0 * i);
   }
-  int Run(std::function<void(CBrPrnOpt&, DialogDriver&)> action, int dpi = 600, bool letter = false) {
+  // `lastJob`, when given, follows the newest page-image job the dialog made.
+  int Run(std::function<void(CBrPrnOpt&, DialogDriver&)> action, int dpi = 600, bool letter = false,
+          print::PrintJob** lastJob = nullptr) {
     cols = src.PrintColumns();
     CBrPrnOpt dlg(cols, format, 0, &header, &footer, src, letter);
-    dlg.printMaker = [dpi](const print::PageSetup& s) { return print::PrintJob::ToImages(s, dpi); };
+    dlg.printMaker = [dpi, lastJob](const print::PageSetup& s) {
+      auto job = print::PrintJob::ToImages(s, dpi);
+      if (lastJob) *lastJob = job.get();
+      return job;
+    };
     dlg.programFolder = dir.path();
     script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) { action(dlg, d); });
     return dlg.DoModal();
@@ -491,22 +497,16 @@ TEST_F(BrPrnOptTest, CountPagesOnAPagePrinterMatchesItsLinesAndThePrint) {
     NameAndAmount(c.rows);
     host.ExpectMessage(CBrPrnOpt::kMsgPagesNeeded);
     int counted = 0, printed = -1;
-    cols = src.PrintColumns();
-    CBrPrnOpt dlg(cols, format, 0, &header, &footer, src, false);
     print::PrintJob* last = nullptr;
-    dlg.printMaker = [&](const print::PageSetup& s) {
-      auto job = print::PrintJob::ToImages(s, 100);
-      last = job.get();
-      return job;
-    };
-    script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
-      d.Click(CBrPrnOpt::kCount);
-      counted = dlg.PagesOutput();
-      d.Click(CBrPrnOpt::kPrint);
-      if (last) printed = last->PageCount();
-      d.Click(ui::kIdOk);
-    });
-    dlg.DoModal();
+    Run(
+        [&](CBrPrnOpt& dlg, DialogDriver& d) {
+          d.Click(CBrPrnOpt::kCount);
+          counted = dlg.PagesOutput();
+          d.Click(CBrPrnOpt::kPrint);
+          if (last) printed = last->PageCount();
+          d.Click(ui::kIdOk);
+        },
+        100, false, &last);
     EXPECT_EQ(counted, c.pages) << c.rows << " rows";
     EXPECT_EQ(printed, c.pages) << c.rows << " rows";
   }
@@ -519,18 +519,10 @@ TEST_F(BrPrnOptTest, PreviewAtZoomOneIsThePrintedFirstPage) {
   FiveWideColumns();
   header = "Accounts note";
   std::vector<ui::Bitmap> printed;
-  std::vector<ui::Bitmap> shots;
   ui::Rect area{};
   std::vector<std::string> pngs;
-  cols = src.PrintColumns();
-  CBrPrnOpt dlg(cols, format, 0, &header, &footer, src, false);
   print::PrintJob* last = nullptr;
-  dlg.printMaker = [&](const print::PageSetup& s) {
-    auto job = print::PrintJob::ToImages(s, 100);
-    last = job.get();
-    return job;
-  };
-  script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
     dlg.SetZoom(1, 1);
     const printing::PageMetrics& m = dlg.Layout().Metrics();
     ASSERT_EQ(m.resX, 100);
@@ -547,8 +539,7 @@ TEST_F(BrPrnOptTest, PreviewAtZoomOneIsThePrintedFirstPage) {
     d.Click(CBrPrnOpt::kPrint);
     if (last) printed = last->Images();
     d.Click(ui::kIdOk);
-  });
-  dlg.DoModal();
+  }, 100, false, &last);
   ASSERT_EQ(printed.size(), 3u) << "one page per band";
   for (size_t b = 0; b < pngs.size(); ++b) {
     SCOPED_TRACE("band " + std::to_string(b));

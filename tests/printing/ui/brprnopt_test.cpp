@@ -560,4 +560,64 @@ TEST_F(BrPrnOptTest, PreviewAtZoomOneIsThePrintedFirstPage) {
   }
 }
 
+// A source that repaints the dialog from inside a print, as a message box
+// shown during the run would: the paint must not start a preview run of its
+// own inside the print (the busy flag), and must again once it ended.
+class RepaintingSource : public TableSource {
+ public:
+  void CellText(int row, int column, std::string texts[3], uint32_t& flags) const override {
+    ++depth;
+    if (depth == 1 && driver && !painted) {
+      painted = true;
+      busyDuringRun = dialog->Busy();
+      const int before = calls;
+      driver->Render(png);
+      nestedCalls = calls - before;
+    }
+    ++calls;
+    TableSource::CellText(row, column, texts, flags);
+    --depth;
+  }
+  mutable int depth = 0, calls = 0, nestedCalls = -1;
+  mutable bool painted = false, busyDuringRun = false;
+  DialogDriver* driver = nullptr;
+  CBrPrnOpt* dialog = nullptr;
+  std::string png;
+};
+
+TEST_F(BrPrnOptTest, ARepaintDuringAPrintRunsNoPreview) {
+  RepaintingSource source;
+  source.cols = {TCol{"Name", 0, false, 0, 30}};
+  for (int i = 0; i < 5; ++i) {
+    brprint_testing::TRow row;
+    row.cells.resize(1);
+    row.cells[0].texts[0] = "Row " + std::to_string(i);
+    source.rows.push_back(row);
+  }
+  source.png = (std::filesystem::path(dir.path()) / "busy.png").string();
+  cols = source.PrintColumns();
+  format.windows = 0;
+  host.ExpectMessage(CBrPrnOpt::kMsgPagesNeeded);
+  CBrPrnOpt dlg(cols, format, 0, &header, &footer, source, false);
+  dlg.programFolder = dir.path();
+  int afterRun = 0;
+  script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    source.driver = &d;
+    source.dialog = &dlg;
+    d.Click(CBrPrnOpt::kCount);
+    source.driver = nullptr;
+    EXPECT_FALSE(dlg.Busy());
+    const int before = source.calls;
+    d.Render(source.png);
+    afterRun = source.calls - before;
+    d.Click(ui::kIdOk);
+  });
+  dlg.DoModal();
+  ASSERT_TRUE(source.painted);
+  EXPECT_TRUE(source.busyDuringRun);
+  EXPECT_EQ(source.nestedCalls, 0) << "a repaint inside the print ran a preview";
+  EXPECT_GT(afterRun, 0) << "the repaint after the print draws the preview";
+}
+
 }  // namespace
+

@@ -619,5 +619,28 @@ TEST_F(BrPrnOptTest, ARepaintDuringAPrintRunsNoPreview) {
   EXPECT_GT(afterRun, 0) << "the repaint after the print draws the preview";
 }
 
+// The status under the preview names compressed print of a text printer.
+TEST_F(BrPrnOptTest, StatusShowsCompressedModeWhenTheTextPrintIsCompressed) {
+  FiveWideColumns();
+  format.windows = 0;
+  const struct {
+    int compressWider, alwaysCompressed;
+    const char* status;
+  } cases[] = {{1, 0, "Compressed Mode"}, {0, 0, ""}, {0, 1, "Compressed Mode"}};
+  for (const auto& c : cases) {
+    format.compressWider = c.compressWider;
+    format.alwaysCompressed = c.alwaysCompressed;
+    std::string status;
+    bool compressed = false;
+    Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+      status = d.Text(CBrPrnOpt::kStatus);
+      compressed = dlg.Layout().Compressed();
+      d.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(status, c.status) << c.compressWider << c.alwaysCompressed;
+    EXPECT_EQ(compressed, std::string(c.status) != "");
+  }
+}
+
 }  // namespace
 

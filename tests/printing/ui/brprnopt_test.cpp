@@ -642,5 +642,25 @@ TEST_F(BrPrnOptTest, StatusShowsCompressedModeWhenTheTextPrintIsCompressed) {
   }
 }
 
+// The opening zoom shows a page and a half inch beside it: on an A4 sheet
+// (210 mm) at 600 units per inch the page is about 4961 units wide, and the
+// zoom is the area's width over page width + 600 + a tenth of the page.
+TEST_F(BrPrnOptTest, OpeningZoomOnA4At600UnitsPerInch) {
+  NameAndAmount(3);
+  format.paper = 9;  // A4
+  double zoom = 0;
+  int areaWidth = 0, pageWidth = 0;
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+    zoom = dlg.ZoomX();
+    areaWidth = dlg.CtrlRect(CBrPrnOpt::kArea).Width();
+    pageWidth = dlg.Layout().Metrics().pageW;
+    EXPECT_DOUBLE_EQ(dlg.ZoomY(), zoom);
+    d.Click(ui::kIdOk);
+  });
+  // The print layer may round the sheet by a unit or two.
+  EXPECT_NEAR(pageWidth, 4961, 2);
+  EXPECT_DOUBLE_EQ(zoom, double(areaWidth) / (pageWidth + 600 + pageWidth / 10));
+}
+
 }  // namespace
 

@@ -662,5 +662,31 @@ TEST_F(BrPrnOptTest, OpeningZoomOnA4At600UnitsPerInch) {
   EXPECT_DOUBLE_EQ(zoom, double(areaWidth) / (pageWidth + 600 + pageWidth / 10));
 }
 
+// A letterhead browser prints every section on a page of its own: the box
+// is checked and cannot be cleared; on the report stationery it follows the
+// user's click.
+TEST_F(BrPrnOptTest, EverySectionOnANewPageIsForcedOnTheLetterhead) {
+  NameAndAmount(3);
+  for (int formatNo : {0, 1}) {
+    cols = src.PrintColumns();
+    CBrPrnOpt dlg(cols, format, formatNo, &header, &footer, src, false);
+    dlg.printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 100); };
+    script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+      if (formatNo == 1) {
+        EXPECT_EQ(dlg.GetCheck(CBrPrnOpt::kSectionPage), 1);
+        EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kSectionPage));
+        EXPECT_TRUE(dlg.SectionPerPage());
+      } else {
+        EXPECT_EQ(dlg.GetCheck(CBrPrnOpt::kSectionPage), 0);
+        EXPECT_FALSE(dlg.SectionPerPage());
+        d.Click(CBrPrnOpt::kSectionPage);
+        EXPECT_TRUE(dlg.SectionPerPage());
+      }
+      d.Click(ui::kIdOk);
+    });
+    dlg.DoModal();
+  }
+}
+
 }  // namespace
 

@@ -56,8 +56,22 @@ void FinishPageMetrics(PageMetrics& m) {
   m.linesOther = (m.printH - m.footerH - m.headerH) / m.lineH;
 }
 
+namespace {
+
+// No page holds a line this long: a wider column is cut to the line all the
+// same, and the limit keeps the character arithmetic inside int (a typed or
+// stored width can be anything up to nine digits, or damaged).
+constexpr int32_t kMaxPrintWidth = 32767;
+
+void KeepWidthsInRange(std::vector<PrnCol>& cols) {
+  for (PrnCol& c : cols) c.width = std::clamp<int32_t>(c.width, 0, kMaxPrintWidth);
+}
+
+}  // namespace
+
 void LayoutBands(const PageMetrics& m, std::vector<PrnCol>& cols, bool canCompress, BandTable& bands) {
   bands = BandTable{};
+  KeepWidthsInRange(cols);
   const int x0 = 1;
   int band = 0, x = x0;
   size_t i = 0;
@@ -86,6 +100,7 @@ void LayoutBands(const PageMetrics& m, std::vector<PrnCol>& cols, bool canCompre
 
 void FitInPage(int cpl, std::vector<PrnCol>& cols) {
   if (cols.empty() || cpl <= 0) return;
+  KeepWidthsInRange(cols);
   int total = 1;
   for (const PrnCol& c : cols) total += c.width * c.subCols + c.subCols;
   int n = cpl - 1;

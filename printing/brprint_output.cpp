@@ -92,6 +92,12 @@ void BrPrintRun::EndOutput() {
   }
   if (!spool_) return;
   std::unique_ptr<SpoolFile> spool = std::move(spool_);
+  if (!pagesOut_) {
+    // The start page was never reached: the printer gets no empty job.
+    spool->Close();
+    plat::RemoveFile(spool->Path());
+    return;
+  }
   if (spool->Close() == 1) {
     SendSpoolFile(spool->Path(), LoadTextPrinterTarget(opt_.programFolder));
     return;

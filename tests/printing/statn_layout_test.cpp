@@ -212,4 +212,32 @@ TEST(BrLayoutTest, FitInPage) {
   EXPECT_EQ(t.count, 2);
 }
 
+// A width typed as 999999999 on a column of three sub-columns overflowed the
+// character count: the column was placed beside the others as if it fitted.
+// It stands alone now, cut to the line, and Fit in Page shares the line.
+TEST(BrLayoutTest, AHugeWidthOfThreeSubColumnsIsCutNotPlacedByOverflow) {
+  printing::PageMetrics m;
+  m.cpl = 80;
+  std::vector<PrnCol> cols = Columns({30});
+  std::vector<PrnCol> amount = Columns({999999999}, 3);
+  amount[0].column = 1;
+  cols.push_back(amount[0]);
+  printing::BandTable t;
+  printing::LayoutBands(m, cols, false, t);
+  ASSERT_EQ(t.count, 2);
+  EXPECT_EQ(t.columns[1], std::vector<int>{1});
+  EXPECT_EQ(cols[1].width, 25);  // (80 - 1 - 3) / 3
+
+  cols[1].width = 999999999;
+  cols[0].width = -7;  // a damaged stored width
+  printing::FitInPage(67, cols);
+  int used = 1;
+  for (const PrnCol& c : cols) {
+    EXPECT_GE(c.width, 5);
+    used += c.Span();
+  }
+  EXPECT_LE(used, 67);
+}
+
 }  // namespace
+

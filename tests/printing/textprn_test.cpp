@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/sys/fs.h"
+#include "printing/brprint.h"
 #include "printing/spool.h"
 #include "printing/textprn.h"
+#include "tests/printing/brprint_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -212,6 +214,42 @@ TEST_F(LpTest, DevicePathReceivesTheBytes) {
   EXPECT_EQ(printing::SendSpoolFile(path, target), 1);
   EXPECT_EQ(ReadFileBytes(prog / "device"), std::string("a\0b", 3));
   EXPECT_FALSE(plat::FileExists(bin / "log"));  // lp not run
+}
+
+// A browser print from a page it never reaches (start band 2 of a one-band
+// browser) once handed the queue an empty job; nothing reaches the printer
+// now, no spool file stays behind, and it is no failure.
+TEST_F(LpTest, PrintThatOutputsNoPageHandsTheQueueNoJob) {
+  printing::StatnFormat f;
+  f.width = 30;
+  f.height = 20;
+  f.left = f.right = f.top = f.bottom = 0;
+  for (auto& b : f.bands) b = printing::Band{};
+  brprint_testing::TableSource src;
+  src.cols = {brprint_testing::TCol{"Name", 0, false, 0, 8}};
+  for (const char* name : {"one", "two"}) {
+    brprint_testing::TRow row;
+    row.cells.resize(1);
+    row.cells[0].texts[0] = name;
+    src.rows.push_back(row);
+  }
+  std::vector<printing::PrnCol> cols = src.PrintColumns();
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  printing::BrPrintOptions opt;
+  opt.programFolder = prog.path();
+  opt.startBand = 1;
+  testing_support::ScriptedHost host;
+  printing::BrPrintRun run(f, layout, cols, src, opt);
+  EXPECT_EQ(run.RunPrint(), 1);
+  EXPECT_EQ(run.PagesOutput(), 0);
+  EXPECT_FALSE(plat::FileExists(bin / "log")) << "lp was given an empty job";
+  EXPECT_TRUE(plat::ListFolder(prog / "report", "*").empty());
+  // From the first band the same print reaches the queue.
+  opt.startBand = 0;
+  printing::BrPrintRun again(f, layout, cols, src, opt);
+  EXPECT_EQ(again.RunPrint(), 1);
+  EXPECT_NE(ReadFileBytes(bin / "log.bytes").find("one"), std::string::npos);
 }
 
 }  // namespace

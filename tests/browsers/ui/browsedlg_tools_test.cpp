@@ -4,6 +4,8 @@
 // field columns (1529), Modes and letters printed from an "ltr" browser.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -116,6 +118,20 @@ class BrToolsTest : public store_test::StoreTest {
     ctx.index = 0;
   }
 
+  // One letter named "Reminder" in the letters file (its id is 0).
+  void AddReminder(const std::string& text) {
+    model::CLtr& letters = model::Ltr();
+    ASSERT_EQ(letters.Open(), 1);
+    letters.editDialog = [text](model::LtrRec& r, int) {
+      r.name = "Reminder";
+      r.text = text;
+      return true;
+    };
+    ASSERT_EQ(letters.AddLetter(), 1);
+    letters.editDialog = nullptr;
+    letters.Close();
+  }
+
   // A browser of accounts (column 0) with one row per account.
   void AccountBrowser(const std::vector<int>& accounts, const char* options = "") {
     BrRun& run = ctx.run;
@@ -130,20 +146,6 @@ class BrToolsTest : public store_test::StoreTest {
       BrWriteRowNow(run);
     }
     BrEndRows(run);
-  }
-
-  // Adds letter 0, "Reminder", with the text `text` to the letters list.
-  void AddLetter(const std::string& text) {
-    model::CLtr& letters = model::Ltr();
-    ASSERT_EQ(letters.Open(), 1);
-    letters.editDialog = [text](model::LtrRec& r, int) {
-      r.name = "Reminder";
-      r.text = text;
-      return true;
-    };
-    EXPECT_EQ(letters.AddLetter(), 1);
-    letters.editDialog = nullptr;
-    letters.Close();
   }
 
   std::unique_ptr<script::CScript> browse;
@@ -502,7 +504,7 @@ TEST_F(BrToolsTest, ModesListTheGroupsBrowsersAndEndWithTheChosenOne) {
 }
 
 TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
-  AddLetter("Dear {pName},\nplease pay.");
+  AddReminder("Dear {pName},\nplease pay.");
   if (HasFatalFailure()) return;
   AccountBrowser({b.customers[0], b.customers[1], b.customers[2]}, "ltr");
   printing::StatnFormat& f = printing::Statn().GetFormat(1);
@@ -536,6 +538,43 @@ TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
   printing::Statn().printerNames = nullptr;
 }
 
+// On a text letterhead the letters can be read: each row's letter is filled
+// for that row's party, in the rows' order.
+TEST_F(BrToolsTest, LettersOnATextLetterheadNameEachRowsParty) {
+  AddReminder("Dear {pName}, please pay.");
+  if (HasFatalFailure()) return;
+  AccountBrowser({b.customers[2], b.customers[0], b.customers[1]}, "ltr");
+  printing::StatnFormat& f = printing::Statn().GetFormat(1);
+  const printing::StatnFormat saved = f;
+  f.windows = 0;
+  const std::string device = core::Global().ProgramPath() + "/letters.out";
+  std::ofstream(core::Global().ProgramPath() + "/" + printing::kTextPrinterFile) << "device=" << device << "\n";
+  CBrowseDlg dlg;
+  dlg.chooseLetter = [] { return 0; };
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.PressTool(1100);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    d.Click(printing::CBrPrnOpt::kPrint);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+  f = saved;
+  std::ifstream in(device, std::ios::binary);
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Customers 1, 2 and 5 of the generated books, rows in the order given.
+  size_t at = 0;
+  for (const char* name : {"Dear Customer 5, please pay.", "Dear Customer 1, please pay.",
+                           "Dear Customer 2, please pay."}) {
+    const size_t found = out.find(name, at);
+    ASSERT_NE(found, std::string::npos) << name;
+    at = found + 1;
+  }
+  EXPECT_EQ(out.find("Dear Customer", at), std::string::npos) << "one letter per row";
+}
+
 }  // namespace
 
 namespace {
@@ -544,7 +583,7 @@ namespace {
 // row's first cell, so with the columns moved each letter went to whatever
 // the moved column held.
 TEST_F(BrToolsTest, ALetterFollowedTheColumnMovedToTheFrontForItsParty) {
-  AddLetter("To {pName}");
+  AddReminder("To {pName}");
   if (HasFatalFailure()) return;
   AccountBrowser({b.customers[1], b.customers[2]}, "ltr");
   // The amount column on screen first, the party column second.

@@ -72,10 +72,16 @@ class BrPrnOptTest : public ::testing::Test {
                 TCol{"Amount", printing::kColTotal | printing::kColTwoAmounts, true, 1, 12}};
     for (int i = 0; i < rows; ++i) src.AddRow("Row " + std::to_string(i), i % 2 ? 10.0 * i : -5.0 * i);
   }
-  int Run(std::function<void(CBrPrnOpt&, DialogDriver&)> action, int dpi = 600, bool letter = false) {
+  // `lastJob`, when given, follows the newest page-image job the dialog made.
+  int Run(std::function<void(CBrPrnOpt&, DialogDriver&)> action, int dpi = 600, bool letter = false,
+          print::PrintJob** lastJob = nullptr) {
     cols = src.PrintColumns();
     CBrPrnOpt dlg(cols, format, 0, &header, &footer, src, letter);
-    dlg.printMaker = [dpi](const print::PageSetup& s) { return print::PrintJob::ToImages(s, dpi); };
+    dlg.printMaker = [dpi, lastJob](const print::PageSetup& s) {
+      auto job = print::PrintJob::ToImages(s, dpi);
+      if (lastJob) *lastJob = job.get();
+      return job;
+    };
     dlg.programFolder = dir.path();
     script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) { action(dlg, d); });
     return dlg.DoModal();
@@ -305,13 +311,20 @@ TEST_F(BrPrnOptTest, MissingPrinterPrintsAsTextAndTheStationeryKeepsItsPrinter) 
   NameAndAmount(3);
   format.printer = "Removed Printer";
   host.ExpectMessage(CBrPrnOpt::kMsgSwitchToText);
+  const std::string device = dir / "printer.out";
+  testing_support::WriteFileBytes(dir / printing::kTextPrinterFile, "device=" + device + "\n");
   bool text = false;
   Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
     text = dlg.PrintFormat().windows == 0;
     EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kFontUp));
+    d.Click(CBrPrnOpt::kPrint);
+    EXPECT_EQ(dlg.PagesOutput(), 1);
     d.Click(ui::kIdOk);
   });
   EXPECT_TRUE(text);
+  // The rows reached the text printer.
+  const std::string out = testing_support::ReadFileBytes(device);
+  for (const char* row : {"Row 0", "Row 2"}) EXPECT_NE(out.find(row), std::string::npos) << row;
   EXPECT_EQ(format.windows, 1) << "the switch holds for this print only";
   EXPECT_EQ(format.printer, "Removed Printer");
   EXPECT_EQ(host.seen().front().text,
@@ -461,4 +474,219 @@ TEST_F(BrPrnOptTest, ColumnWidthsEditsAndCancelKeepsThem) {
   EXPECT_EQ(work[2].width, 14);
 }
 
+// A page printer's count against page arithmetic: four title lines and
+// four lines kept for the totals leave lines - 8 rows on a page; the print
+// itself starts as many pages as the count reports.
+TEST_F(BrPrnOptTest, CountPagesOnAPagePrinterMatchesItsLinesAndThePrint) {
+  int first = 0, other = 0;
+  NameAndAmount(1);
+  Run(
+      [&](CBrPrnOpt& dlg, DialogDriver& d) {
+        first = dlg.Layout().Metrics().linesFirst;
+        other = dlg.Layout().Metrics().linesOther;
+        d.Click(ui::kIdOk);
+      },
+      100);
+  ASSERT_GT(first, 8);
+  ASSERT_GT(other, 8);
+  const struct {
+    int rows, pages;
+  } cases[] = {{1, 1}, {first - 8, 1}, {first - 7, 2}, {first - 8 + other - 8, 2}, {first - 8 + other - 7, 3}};
+  for (const auto& c : cases) {
+    src.rows.clear();
+    NameAndAmount(c.rows);
+    host.ExpectMessage(CBrPrnOpt::kMsgPagesNeeded);
+    int counted = 0, printed = -1;
+    print::PrintJob* last = nullptr;
+    Run(
+        [&](CBrPrnOpt& dlg, DialogDriver& d) {
+          d.Click(CBrPrnOpt::kCount);
+          counted = dlg.PagesOutput();
+          d.Click(CBrPrnOpt::kPrint);
+          if (last) printed = last->PageCount();
+          d.Click(ui::kIdOk);
+        },
+        100, false, &last);
+    EXPECT_EQ(counted, c.pages) << c.rows << " rows";
+    EXPECT_EQ(printed, c.pages) << c.rows << " rows";
+  }
+}
+
+// At a zoom of 1 on a 100-unit page the preview of a band is the printed
+// first page of that band: header band, note, titles, rows and totals drawn
+// by the same run, pixel for pixel.
+TEST_F(BrPrnOptTest, PreviewAtZoomOneIsThePrintedFirstPage) {
+  FiveWideColumns();
+  header = "Accounts note";
+  std::vector<ui::Bitmap> printed;
+  ui::Rect area{};
+  std::vector<std::string> pngs;
+  print::PrintJob* last = nullptr;
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+    dlg.SetZoom(1, 1);
+    const printing::PageMetrics& m = dlg.Layout().Metrics();
+    ASSERT_EQ(m.resX, 100);
+    ASSERT_EQ(dlg.Layout().Bands().count, 3);
+    area = dlg.CtrlRect(CBrPrnOpt::kArea);
+    for (int b : {0, 1}) {
+      // The band page's top-left corner at the area's top-left corner.
+      d.Scroll(CBrPrnOpt::kHScroll, ui::kSbThumbTrack, dlg.PageLeft(b));
+      d.Scroll(CBrPrnOpt::kVScroll, ui::kSbThumbTrack, m.resX / 2);
+      ASSERT_EQ(dlg.ScrollX(), dlg.PageLeft(b));
+      pngs.push_back((std::filesystem::path(dir.path()) / ("band" + std::to_string(b) + ".png")).string());
+      ASSERT_TRUE(d.Render(pngs.back()));
+    }
+    d.Click(CBrPrnOpt::kPrint);
+    if (last) printed = last->Images();
+    d.Click(ui::kIdOk);
+  }, 100, false, &last);
+  ASSERT_EQ(printed.size(), 3u) << "one page per band";
+  for (size_t b = 0; b < pngs.size(); ++b) {
+    SCOPED_TRACE("band " + std::to_string(b));
+    const ui::Bitmap shot = ui::Bitmap::FromFile(pngs[b]);
+    ASSERT_FALSE(shot.IsNull());
+    const ui::Bitmap& page = printed[b];
+    int total = 0, ink = 0, differ = 0;
+    // The area's edges carry the margin lines; the inside is the page.
+    for (int y = 2; y < std::min(area.Height() - 2, page.Height()); ++y)
+      for (int x = 2; x < std::min(area.Width() - 2, page.Width()); ++x) {
+        const ui::ColorRef want = page.Pixel(x, y);
+        ++total;
+        if (want != 0xFFFFFF) ++ink;
+        if (shot.Pixel(area.left + x, area.top + y) != want) ++differ;
+      }
+    EXPECT_GT(ink, total / 100) << "the printed page has content in the compared part";
+    EXPECT_LE(differ, total / 1000) << differ << " of " << total << " pixels differ";
+  }
+}
+
+// A source that repaints the dialog from inside a print, as a message box
+// shown during the run would: the paint must not start a preview run of its
+// own inside the print (the busy flag), and must again once it ended.
+class RepaintingSource : public TableSource {
+ public:
+  void CellText(int row, int column, std::string texts[3], uint32_t& flags) const override {
+    ++depth;
+    if (depth == 1 && driver && !painted) {
+      painted = true;
+      busyDuringRun = dialog->Busy();
+      const int before = calls;
+      driver->Render(png);
+      nestedCalls = calls - before;
+    }
+    ++calls;
+    TableSource::CellText(row, column, texts, flags);
+    --depth;
+  }
+  mutable int depth = 0, calls = 0, nestedCalls = -1;
+  mutable bool painted = false, busyDuringRun = false;
+  DialogDriver* driver = nullptr;
+  CBrPrnOpt* dialog = nullptr;
+  std::string png;
+};
+
+TEST_F(BrPrnOptTest, ARepaintDuringAPrintRunsNoPreview) {
+  RepaintingSource source;
+  source.cols = {TCol{"Name", 0, false, 0, 30}};
+  for (int i = 0; i < 5; ++i) {
+    brprint_testing::TRow row;
+    row.cells.resize(1);
+    row.cells[0].texts[0] = "Row " + std::to_string(i);
+    source.rows.push_back(row);
+  }
+  source.png = (std::filesystem::path(dir.path()) / "busy.png").string();
+  cols = source.PrintColumns();
+  format.windows = 0;
+  host.ExpectMessage(CBrPrnOpt::kMsgPagesNeeded);
+  CBrPrnOpt dlg(cols, format, 0, &header, &footer, source, false);
+  dlg.programFolder = dir.path();
+  int afterRun = 0;
+  script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    source.driver = &d;
+    source.dialog = &dlg;
+    d.Click(CBrPrnOpt::kCount);
+    source.driver = nullptr;
+    EXPECT_FALSE(dlg.Busy());
+    const int before = source.calls;
+    d.Render(source.png);
+    afterRun = source.calls - before;
+    d.Click(ui::kIdOk);
+  });
+  dlg.DoModal();
+  ASSERT_TRUE(source.painted);
+  EXPECT_TRUE(source.busyDuringRun);
+  EXPECT_EQ(source.nestedCalls, 0) << "a repaint inside the print ran a preview";
+  EXPECT_GT(afterRun, 0) << "the repaint after the print draws the preview";
+}
+
+// The status under the preview names compressed print of a text printer.
+TEST_F(BrPrnOptTest, StatusShowsCompressedModeWhenTheTextPrintIsCompressed) {
+  FiveWideColumns();
+  format.windows = 0;
+  const struct {
+    int compressWider, alwaysCompressed;
+    const char* status;
+  } cases[] = {{1, 0, "Compressed Mode"}, {0, 0, ""}, {0, 1, "Compressed Mode"}};
+  for (const auto& c : cases) {
+    format.compressWider = c.compressWider;
+    format.alwaysCompressed = c.alwaysCompressed;
+    std::string status;
+    bool compressed = false;
+    Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+      status = d.Text(CBrPrnOpt::kStatus);
+      compressed = dlg.Layout().Compressed();
+      d.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(status, c.status) << c.compressWider << c.alwaysCompressed;
+    EXPECT_EQ(compressed, std::string(c.status) != "");
+  }
+}
+
+// The opening zoom shows a page and a half inch beside it: on an A4 sheet
+// (210 mm) at 600 units per inch the page is about 4961 units wide, and the
+// zoom is the area's width over page width + 600 + a tenth of the page.
+TEST_F(BrPrnOptTest, OpeningZoomOnA4At600UnitsPerInch) {
+  NameAndAmount(3);
+  format.paper = 9;  // A4
+  double zoom = 0;
+  int areaWidth = 0, pageWidth = 0;
+  Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
+    zoom = dlg.ZoomX();
+    areaWidth = dlg.CtrlRect(CBrPrnOpt::kArea).Width();
+    pageWidth = dlg.Layout().Metrics().pageW;
+    EXPECT_DOUBLE_EQ(dlg.ZoomY(), zoom);
+    d.Click(ui::kIdOk);
+  });
+  // The print layer may round the sheet by a unit or two.
+  EXPECT_NEAR(pageWidth, 4961, 2);
+  EXPECT_DOUBLE_EQ(zoom, double(areaWidth) / (pageWidth + 600 + pageWidth / 10));
+}
+
+// A letterhead browser prints every section on a page of its own: the box
+// is checked and cannot be cleared; on the report stationery it follows the
+// user's click.
+TEST_F(BrPrnOptTest, EverySectionOnANewPageIsForcedOnTheLetterhead) {
+  NameAndAmount(3);
+  for (int formatNo : {0, 1}) {
+    cols = src.PrintColumns();
+    CBrPrnOpt dlg(cols, format, formatNo, &header, &footer, src, false);
+    dlg.printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 100); };
+    script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+      if (formatNo == 1) {
+        EXPECT_EQ(dlg.GetCheck(CBrPrnOpt::kSectionPage), 1);
+        EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kSectionPage));
+        EXPECT_TRUE(dlg.SectionPerPage());
+      } else {
+        EXPECT_EQ(dlg.GetCheck(CBrPrnOpt::kSectionPage), 0);
+        EXPECT_FALSE(dlg.SectionPerPage());
+        d.Click(CBrPrnOpt::kSectionPage);
+        EXPECT_TRUE(dlg.SectionPerPage());
+      }
+      d.Click(ui::kIdOk);
+    });
+    dlg.DoModal();
+  }
+}
+
 }  // namespace
+

@@ -394,6 +394,13 @@ TEST_F(BrowseScriptTest, TrialBalanceIsNotRememberedAsTheMonthlyBalancesMode) {
   EXPECT_EQ(view.title, "Monthly Balances");
 }
 
+// Enter on a bank reconciliation row sets its reconciliation date, which
+// the browser's "Reco" option allows.
+TEST_F(BrowseScriptTest, BankReconciliationBrowserTookNoReconciliationDate) {
+  SetPeriod(b.banks[0]);
+  Open("BankReco", [](const BrRun& run) { EXPECT_EQ(run.def.reco, 1); });
+}
+
 TEST_F(BrowseScriptTest, RecentVouchersListsTheAddedOnesNewestFirst) {
   model::VouAddedList().Clear();
   Open("recent", [](const BrRun& run) { EXPECT_EQ(run.table.RowCount(), 0); });

@@ -26,7 +26,6 @@ struct DesignHooks {
   std::function<bool(std::string& text, int mode)> editNotes;         // notes dialog (4 HTML part, 5 register statements)
   std::function<bool(VPrnFmt& format)> editDeo;                       // Devanagari bill format dialog
   std::function<std::vector<std::string>()> printerNames;             // the [devices] list
-  std::function<void(const std::string& printer)> printerProperties;  // the driver's property sheet
   std::function<bool(int flags, std::string& variable)> insertVariable;  // Insert Variable; unset: CLstRVar
 };
 

@@ -39,6 +39,12 @@ int CommitFormat(CVouPrn& store, int slot, const std::string& name, const VPrnFm
   });
 }
 
+// Another computer may have taken the name the dialog accepted meanwhile:
+// only then is it numbered (and cut to make room for the number).
+void KeepNameUnique(CVouPrn& store, int slot) {
+  if (!store.IsNameFree(slot, store.Slot(slot).name)) store.MakeUniqueName(slot);
+}
+
 bool ValidSlot(const CVouPrn& store, int slot) {
   return slot >= 0 && slot < CVouPrn::kSlots && store.Slot(slot).inUse;
 }
@@ -114,8 +120,7 @@ int NewFormat(CVouPrn& store, const DesignHooks& hooks) {
     const int free = s.FreeSlot();
     if (free < 0) return 0;
     s.Slot(free) = made;
-    // Another computer may have taken the name meanwhile.
-    s.MakeUniqueName(free);
+    KeepNameUnique(s, free);
     return 1;
   });
 }
@@ -138,7 +143,7 @@ int EditProperties(CVouPrn& store, int slot) {
     g.name = c.name;
     g.appliesType = c.appliesType;
     g.applId = c.applId;
-    s.MakeUniqueName(slot);
+    KeepNameUnique(s, slot);
     return 1;
   });
 }

@@ -241,4 +241,28 @@ TEST_F(DesignTest, DesignOfHtmlAndBillFormatsIsSavedWhenTheirDialogsClose) {
   EXPECT_EQ(r.Slot(1).deo.pageWidth, 40);
 }
 
+// Regression: a new format's name and a name changed in "Applies To" were cut
+// to 45 characters although no other format had them.
+TEST_F(DesignTest, FiftyCharacterNameIsKeptWhole) {
+  const std::string longName(50, 'N');
+  const std::string otherLong = std::string(49, 'M') + "\xE9";  // Windows-1252 e-acute
+  script.Expect(CNewVFmt::kTemplate, [&](DialogDriver& d) {
+    d.SetText(CNewVFmt::kName, longName);
+    d.Click(CNewVFmt::kHtml);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(vouprint::NewFormat(store, hooks), 1);
+  EXPECT_EQ(Reread().Slot(0).name, longName);
+  script.Expect(CNewVFmt::kTemplate, [&](DialogDriver& d) {
+    d.SetText(CNewVFmt::kName, otherLong);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(vouprint::EditProperties(store, 0), 1);
+  EXPECT_EQ(Reread().Slot(0).name, otherLong);
+  ASSERT_EQ(vouprint::CopyToNew(store, 0), 1);
+  EXPECT_EQ(Reread().Slot(1).name, otherLong.substr(0, 45)) << "a copy's name is cut to leave room for a number";
+  ASSERT_EQ(vouprint::CopyToNew(store, 0), 1);
+  EXPECT_EQ(Reread().Slot(2).name, otherLong.substr(0, 45) + " (2)");
+}
+
 }  // namespace

@@ -55,7 +55,16 @@ int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change) {
   if (!core::StartCritical(kVprnSection)) return 0;
   int ok = 0;
   try {
-    ok = store.Load() && change(store) && store.Save();
+    // A file held elsewhere cannot be read now: the formats read before stay
+    // in use here (Load has emptied the slots); the store stays unwritable
+    // until a later Load succeeds.
+    std::vector<VPrnFmt> before(size_t(CVouPrn::kSlots));
+    for (int i = 0; i < CVouPrn::kSlots; ++i) before[size_t(i)] = store.Slot(i);
+    if (store.Load()) {
+      ok = change(store) && store.Save();
+    } else if (!store.Writable()) {
+      for (int i = 0; i < CVouPrn::kSlots; ++i) store.Slot(i) = std::move(before[size_t(i)]);
+    }
   } catch (...) {
     core::EndCritical();
     throw;

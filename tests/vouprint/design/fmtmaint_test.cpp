@@ -6,6 +6,7 @@
 #include "model/custom/cusvou.h"
 #include "tests/vouprint/design/design_fixture.h"
 #include "dialogs/pickdlg.h"
+#include "platform/sys/file.h"
 #include "vouprint/design/lstvoufmt.h"
 #include "vouprint/design/newvfmt.h"
 #include "vouprint/design/vfhtml.h"
@@ -263,6 +264,26 @@ TEST_F(DesignTest, FiftyCharacterNameIsKeptWhole) {
   EXPECT_EQ(Reread().Slot(1).name, otherLong.substr(0, 45)) << "a copy's name is cut to leave room for a number";
   ASSERT_EQ(vouprint::CopyToNew(store, 0), 1);
   EXPECT_EQ(Reread().Slot(2).name, otherLong.substr(0, 45) + " (2)");
+}
+
+// Regression: a change tried while "vprn" was held elsewhere emptied this
+// computer's formats until the company was opened again, so the list's rows
+// did nothing and vouchers printed with no format.
+TEST_F(DesignTest, ChangeWhileTheFileIsHeldKeepsTheFormatsHere) {
+  Put(0, "Invoice with Items", "Invoice");
+  ASSERT_EQ(store.Save(), 1);
+  const auto layout = store.Slot(0).surface;
+  ASSERT_FALSE(layout.empty());
+  const std::string path = core::Global().CompanyPath() + "/vprn";
+  plat::File holder = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyAll, plat::Disposition::OpenExisting);
+  ASSERT_TRUE(holder.IsOpen());
+  host.ExpectMessage(vouprint::kMsgVprnUnreadable);
+  EXPECT_EQ(vouprint::CopyToNew(store, 0), 0);
+  holder.Close();
+  EXPECT_EQ(Names(store), std::vector<std::string>{"Invoice"}) << "the formats read before stay";
+  EXPECT_EQ(store.Slot(0).surface, layout) << "with their layout";
+  ASSERT_EQ(vouprint::CopyToNew(store, 0), 1) << "once the file is free again the change is made";
+  EXPECT_EQ(Names(Reread()), (std::vector<std::string>{"Invoice", "Invoice (2)"}));
 }
 
 }  // namespace

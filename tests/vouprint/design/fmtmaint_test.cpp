@@ -286,4 +286,32 @@ TEST_F(DesignTest, ChangeWhileTheFileIsHeldKeepsTheFormatsHere) {
   EXPECT_EQ(Names(Reread()), (std::vector<std::string>{"Invoice", "Invoice (2)"}));
 }
 
+// Regression: an operation refused because another computer had deleted the
+// format read the file again but left the list as it was, still offering the
+// deleted format and hiding the other computer's new one.
+TEST_F(DesignTest, ListShowsTheFormatsAsReadAfterARefusedChange) {
+  Put(0, "Invoice with Items", "Invoice");
+  Put(5, "Payment Voucher", "Cash");
+  const VPrnFmt cash = store.Slot(5);
+  store.Slot(5) = VPrnFmt{};
+  ASSERT_EQ(store.Save(), 1);
+  script.Expect(CLstVouFmt::kTemplate, [&](DialogDriver& d) {
+    auto& list = static_cast<CLstVouFmt&>(d.dialog());
+    ASSERT_EQ(list.SelectedSlot(), 0);
+    // Meanwhile another computer deletes "Invoice" and adds "Cash".
+    CVouPrn other;
+    ASSERT_EQ(other.Load(), 1);
+    other.FreeFormat(0);
+    other.Slot(5) = cash;
+    ASSERT_EQ(other.Save(), 1);
+    host.ExpectMessage(vouprint::kMsgFormatGone);
+    d.Click(CLstVouFmt::kCopy);
+    EXPECT_EQ(list.SelectedSlot(), 5) << "the list holds what the file holds now";
+    EXPECT_EQ(d.dialog().GetText(CLstVouFmt::kCounter).find("1 "), 0u) << d.dialog().GetText(CLstVouFmt::kCounter);
+    d.Click(ui::kIdOk);
+  });
+  vouprint::EditFormats(store, hooks);
+  EXPECT_EQ(Names(Reread()), std::vector<std::string>{"Cash"});
+}
+
 }  // namespace

@@ -45,6 +45,16 @@ void KeepNameUnique(CVouPrn& store, int slot) {
   if (!store.IsNameFree(slot, store.Slot(slot).name)) store.MakeUniqueName(slot);
 }
 
+std::vector<VPrnFmt> TakeSlots(const CVouPrn& store) {
+  std::vector<VPrnFmt> out(size_t(CVouPrn::kSlots));
+  for (int i = 0; i < CVouPrn::kSlots; ++i) out[size_t(i)] = store.Slot(i);
+  return out;
+}
+
+void PutSlots(CVouPrn& store, std::vector<VPrnFmt>& slots) {
+  for (int i = 0; i < CVouPrn::kSlots; ++i) store.Slot(i) = std::move(slots[size_t(i)]);
+}
+
 bool ValidSlot(const CVouPrn& store, int slot) {
   return slot >= 0 && slot < CVouPrn::kSlots && store.Slot(slot).inUse;
 }
@@ -55,15 +65,19 @@ int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change) {
   if (!core::StartCritical(kVprnSection)) return 0;
   int ok = 0;
   try {
-    // A file held elsewhere cannot be read now: the formats read before stay
-    // in use here (Load has emptied the slots); the store stays unwritable
-    // until a later Load succeeds.
-    std::vector<VPrnFmt> before(size_t(CVouPrn::kSlots));
-    for (int i = 0; i < CVouPrn::kSlots; ++i) before[size_t(i)] = store.Slot(i);
+    // The slots are put back when the file cannot be read now (held
+    // elsewhere: Load has emptied them and the store stays unwritable until
+    // a later Load succeeds) and when the disk refuses the changed store (a
+    // change the file does not hold is not kept here).
+    std::vector<VPrnFmt> kept = TakeSlots(store);
     if (store.Load()) {
-      ok = change(store) && store.Save();
+      kept = TakeSlots(store);
+      if (change(store)) {
+        ok = store.Save();
+        if (!ok) PutSlots(store, kept);
+      }
     } else if (!store.Writable()) {
-      for (int i = 0; i < CVouPrn::kSlots; ++i) store.Slot(i) = std::move(before[size_t(i)]);
+      PutSlots(store, kept);
     }
   } catch (...) {
     core::EndCritical();

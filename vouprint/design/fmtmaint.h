@@ -32,7 +32,7 @@ struct DesignHooks {
 // Reads "vprn" again inside a change section, runs `change` on the fresh
 // store and saves when it returns 1. 0 when the file could not be read (the
 // formats read before then stay in use), the change did nothing or the save
-// failed.
+// failed (the store then holds the file's formats without the change).
 int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change);
 
 // The format list (command 32911).

@@ -2,6 +2,8 @@
 // built-ins, HTML and Devanagari bill formats; deleting; and changes made by
 // two computers on one store kept together.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/custom/cusvou.h"
 #include "tests/vouprint/design/design_fixture.h"
@@ -312,6 +314,23 @@ TEST_F(DesignTest, ListShowsTheFormatsAsReadAfterARefusedChange) {
   });
   vouprint::EditFormats(store, hooks);
   EXPECT_EQ(Names(Reread()), std::vector<std::string>{"Cash"});
+}
+
+// Regression: a change the disk refused to save stayed in this computer's
+// formats (listed, printed with) although "vprn" never held it.
+TEST_F(DesignTest, ChangeTheDiskRefusesIsNotKeptHere) {
+  Put(0, "Invoice with Items", "Invoice");
+  ASSERT_EQ(store.Save(), 1);
+  const std::string before = VprnBytes();
+  const std::string blocker = core::Global().CompanyPath() + "/vprn.$$$";
+  ASSERT_EQ(::mkdir(blocker.c_str(), 0777), 0);
+  host.ExpectMessage(vouprint::kMsgNotSaved);
+  EXPECT_EQ(vouprint::CopyToNew(store, 0), 0);
+  ASSERT_EQ(::rmdir(blocker.c_str()), 0);
+  EXPECT_EQ(VprnBytes(), before);
+  EXPECT_EQ(Names(store), std::vector<std::string>{"Invoice"}) << "only what the file holds";
+  ASSERT_EQ(vouprint::CopyToNew(store, 0), 1);
+  EXPECT_EQ(Names(Reread()), (std::vector<std::string>{"Invoice", "Invoice (2)"}));
 }
 
 }  // namespace

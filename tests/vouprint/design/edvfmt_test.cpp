@@ -5,6 +5,7 @@
 
 #include "dialogs/keyroute.h"
 #include "tests/vouprint/design/design_fixture.h"
+#include "vouprint/design/copiesdlg.h"
 #include "vouprint/design/edvfmt.h"
 #include "vouprint/design/sectiondlgs.h"
 #include "vouprint/design/vfmtedit.h"
@@ -230,7 +231,7 @@ TEST_F(EdVFmtTest, ArrowKeysTypedInTheDialogMoveTheSelectedText) {
   shell::Keys() = shell::KeyRouting{};
   shell::Keys().Install();
   CVouPrn::AddText(store.Slot(0).surface[0], 2, 0, 10, 1, "Particulars", 10, 1);
-  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
+  script.Expect(CEdVFmt::kTemplate, [this](DialogDriver& d) {
     const VPrnFmt& w = Dlg(d).Working();
     ClickCell(d, 3, w.surface[0].top);
     ASSERT_EQ(SelectedKind(d), VFmtHit::kBodyText);
@@ -248,6 +249,14 @@ TEST_F(EdVFmtTest, ArrowKeysTypedInTheDialogMoveTheSelectedText) {
       EXPECT_EQ(t.yPos, y0);
       EXPECT_EQ(SelectedKind(d), VFmtHit::kBodyText) << "the moved text stays selected";
     }
+    // Also after another dialog of the designer has been open.
+    script.Expect(vouprint::CCopiesDlg::kTemplate, [](DialogDriver& c) { c.Click(ui::kIdCancel); });
+    d.Click(CEdVFmt::kCopies);
+    d.Focus(CEdVFmt::kZoomOut);
+    const int x0 = t.xPos;
+    d.Key(ui::kVkRight);
+    EXPECT_EQ(t.xPos, x0 + 1) << "after Voucher Copies";
+    d.Key(ui::kVkLeft);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::EditLayout(store, 0, hooks), 1);

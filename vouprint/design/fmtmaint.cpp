@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/msgbox.h"
-#include "core/sync.h"
 #include "core/textutil.h"
 #include "platform/sys/text.h"
 #include "dialogs/pickdlg.h"
@@ -45,47 +44,11 @@ void KeepNameUnique(CVouPrn& store, int slot) {
   if (!store.IsNameFree(slot, store.Slot(slot).name)) store.MakeUniqueName(slot);
 }
 
-std::vector<VPrnFmt> TakeSlots(const CVouPrn& store) {
-  std::vector<VPrnFmt> out(size_t(CVouPrn::kSlots));
-  for (int i = 0; i < CVouPrn::kSlots; ++i) out[size_t(i)] = store.Slot(i);
-  return out;
-}
-
-void PutSlots(CVouPrn& store, std::vector<VPrnFmt>& slots) {
-  for (int i = 0; i < CVouPrn::kSlots; ++i) store.Slot(i) = std::move(slots[size_t(i)]);
-}
-
 bool ValidSlot(const CVouPrn& store, int slot) {
   return slot >= 0 && slot < CVouPrn::kSlots && store.Slot(slot).inUse;
 }
 
 }  // namespace
-
-int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change) {
-  if (!core::StartCritical(kVprnSection)) return 0;
-  int ok = 0;
-  try {
-    // The slots are put back when the file cannot be read now (held
-    // elsewhere: Load has emptied them and the store stays unwritable until
-    // a later Load succeeds) and when the disk refuses the changed store (a
-    // change the file does not hold is not kept here).
-    std::vector<VPrnFmt> kept = TakeSlots(store);
-    if (store.Load()) {
-      kept = TakeSlots(store);
-      if (change(store)) {
-        ok = store.Save();
-        if (!ok) PutSlots(store, kept);
-      }
-    } else if (!store.Writable()) {
-      PutSlots(store, kept);
-    }
-  } catch (...) {
-    core::EndCritical();
-    throw;
-  }
-  core::EndCritical();
-  return ok;
-}
 
 void EditFormats(CVouPrn& store, const DesignHooks& hooks) {
   // Lost links are mended on the store as the file holds it (CheckLinks

@@ -1,6 +1,7 @@
 // The file "vprn": its layout (the 100 fixed slots, then each used slot's
-// strings part), reading it with every length and count checked, and Load,
-// Save and Create over the record-file engine.
+// strings part), reading it with every length and count checked, Load,
+// Save and Create over the record-file engine, and changes made on the file
+// as read again inside the formats' change section.
 //
 // Load never writes over a "vprn" it could not read: a file held elsewhere
 // is left alone and saving is refused until the next open; a damaged one is

@@ -236,16 +236,18 @@ int ImportVouFormat(CTxtCmd& r) {
   v.txtPrnType = Bounded(v.txtPrnType, 0, 2);
   if (v.nHtmlDet < 0) v.nHtmlDet = 0;
   v.inUse = 1;
-  vouprint::CVouPrn& store = vouprint::VouPrn();
-  const int slot = store.FreeSlot();
-  if (slot < 0) {
-    core::MsgBoxIdWarn(vouprint::kMsgVprnImportFull, v.name.c_str());
-    return 0;
-  }
-  store.Slot(slot) = std::move(v);
-  store.MakeUniqueName(slot);
-  store.Save();
-  return 1;
+  // Added to the store as the file holds it now, so that formats changed on
+  // other computers since it was read are kept.
+  return vouprint::CommitChange(vouprint::VouPrn(), [&](vouprint::CVouPrn& store) {
+    const int slot = store.FreeSlot();
+    if (slot < 0) {
+      core::MsgBoxIdWarn(vouprint::kMsgVprnImportFull, v.name.c_str());
+      return 0;
+    }
+    store.Slot(slot) = std::move(v);
+    store.MakeUniqueName(slot);
+    return 1;
+  });
 }
 
 void JoinVouFormatExchange() {

@@ -130,6 +130,14 @@ class CVouPrn {
 // The program's one store.
 CVouPrn& VouPrn();
 
+constexpr int kVprnSection = 29;  // SyncRec id of a change to the formats
+
+// Reads "vprn" again inside a change section, runs `change` on the fresh
+// store and saves when it returns 1. 0 when the file could not be read (the
+// formats read before then stay in use), the change did nothing or the save
+// failed (the store then holds the file's formats without the change).
+int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change);
+
 // CVouList's printing: reads the voucher and prints it (1 when read).
 int PrintById(int32_t id, int afterSave);
 // Joins the store to the company's lifecycle and the voucher store's

@@ -1,6 +1,7 @@
 // The file "vprn": its layout (the 100 fixed slots, then each used slot's
-// strings part), reading it with every length and count checked, and Load,
-// Save and Create over the record-file engine.
+// strings part), reading it with every length and count checked, Load,
+// Save and Create over the record-file engine, and changes made on the file
+// as read again inside the formats' change section.
 //
 // Load never writes over a "vprn" it could not read: a file held elsewhere
 // is left alone and saving is refused until the next open; a damaged one is
@@ -10,6 +11,7 @@
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "core/recfile.h"
+#include "core/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "vouprint/vouprn.h"
@@ -86,6 +88,16 @@ struct Reader {
   }
   static constexpr size_t kTextMax = 100000;
 };
+
+std::vector<VPrnFmt> TakeSlots(const CVouPrn& store) {
+  std::vector<VPrnFmt> out(size_t(CVouPrn::kSlots));
+  for (int i = 0; i < CVouPrn::kSlots; ++i) out[size_t(i)] = store.Slot(i);
+  return out;
+}
+
+void PutSlots(CVouPrn& store, std::vector<VPrnFmt>& slots) {
+  for (int i = 0; i < CVouPrn::kSlots; ++i) store.Slot(i) = std::move(slots[size_t(i)]);
+}
 
 }  // namespace
 
@@ -190,6 +202,32 @@ int CVouPrn::Create() {
   FreeAll();
   writable_ = true;
   return Save();
+}
+
+int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change) {
+  if (!core::StartCritical(kVprnSection)) return 0;
+  int ok = 0;
+  try {
+    // The slots are put back when the file cannot be read now (held
+    // elsewhere: Load has emptied them and the store stays unwritable until
+    // a later Load succeeds) and when the disk refuses the changed store (a
+    // change the file does not hold is not kept here).
+    std::vector<VPrnFmt> kept = TakeSlots(store);
+    if (store.Load()) {
+      kept = TakeSlots(store);
+      if (change(store)) {
+        ok = store.Save();
+        if (!ok) PutSlots(store, kept);
+      }
+    } else if (!store.Writable()) {
+      PutSlots(store, kept);
+    }
+  } catch (...) {
+    core::EndCritical();
+    throw;
+  }
+  core::EndCritical();
+  return ok;
 }
 
 }  // namespace vouprint

@@ -88,6 +88,7 @@ TEST_F(VouFmtTxtTest, ExportAndImportIntoTheSameCompanyAddsTheNameWithTwo) {
 TEST_F(VouFmtTxtTest, AnEleventhBodySectionIsSkipped) {
   VPrnFmt& f = Rich();
   while (f.surface.size() < 10) CVouPrn::AddSection(f, vouprint::kLoopAccEnt, 1);
+  ASSERT_EQ(store().Save(), 1);
   std::string text = Export();
   // A copy of the last body section block, put after it.
   const size_t beg = text.rfind("SurfaceBeg");
@@ -153,6 +154,7 @@ TEST_F(VouFmtTxtTest, AFullStoreRefusesTheBlockWithAMessage) {
     store().Slot(s).inUse = 1;
     store().Slot(s).name = "F" + std::to_string(s);
   }
+  ASSERT_EQ(store().Save(), 1);
   host.ExpectMessage(vouprint::kMsgVprnImportFull);
   ASSERT_EQ(Import("VoufmtBeg Cmd\nName Str Extra\nVoufmtEnd Cmd\nVoufmtBeg Cmd\n"), 0);
   ASSERT_EQ(Shown(vouprint::kMsgVprnImportFull).size(), 1u);
@@ -349,6 +351,28 @@ TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
   ASSERT_NE(vouchers, std::string::npos);
   EXPECT_LT(blocks, vouchers);
   EXPECT_LT(text.find("\nbegin vnumDef\n"), blocks);
+}
+
+// Regression: an imported format was added to the formats as this computer
+// had read them and the whole store written, so a format another computer
+// had added meanwhile was lost.
+TEST_F(VouFmtTxtTest, ImportKeepsAFormatAddedElsewhereMeanwhile) {
+  Rich();
+  ASSERT_EQ(store().Save(), 1);
+  const std::string block = Export();
+  CVouPrn other;  // another computer adds a format
+  ASSERT_EQ(other.Load(), 1);
+  CVouPrn::CopyFormat(other.Slot(1), store().BuiltIn(0), 0);
+  other.Slot(1).name = "Added Elsewhere";
+  other.Slot(1).inUse = 1;
+  ASSERT_EQ(other.Save(), 1);
+  ASSERT_EQ(Import(block), 1);
+  CVouPrn now;
+  ASSERT_EQ(now.Load(), 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < CVouPrn::kSlots; ++i)
+    if (now.Slot(i).inUse) names.push_back(now.Slot(i).name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Invoice with Items", "Added Elsewhere", "Invoice with Items (2)"}));
 }
 
 }  // namespace

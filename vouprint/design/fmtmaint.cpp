@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/msgbox.h"
-#include "core/sync.h"
 #include "core/textutil.h"
 #include "platform/sys/text.h"
 #include "dialogs/pickdlg.h"
@@ -39,24 +38,17 @@ int CommitFormat(CVouPrn& store, int slot, const std::string& name, const VPrnFm
   });
 }
 
+// Another computer may have taken the name the dialog accepted meanwhile:
+// only then is it numbered (and cut to make room for the number).
+void KeepNameUnique(CVouPrn& store, int slot) {
+  if (!store.IsNameFree(slot, store.Slot(slot).name)) store.MakeUniqueName(slot);
+}
+
 bool ValidSlot(const CVouPrn& store, int slot) {
   return slot >= 0 && slot < CVouPrn::kSlots && store.Slot(slot).inUse;
 }
 
 }  // namespace
-
-int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change) {
-  if (!core::StartCritical(kVprnSection)) return 0;
-  int ok = 0;
-  try {
-    ok = store.Load() && change(store) && store.Save();
-  } catch (...) {
-    core::EndCritical();
-    throw;
-  }
-  core::EndCritical();
-  return ok;
-}
 
 void EditFormats(CVouPrn& store, const DesignHooks& hooks) {
   // Lost links are mended on the store as the file holds it (CheckLinks
@@ -114,8 +106,7 @@ int NewFormat(CVouPrn& store, const DesignHooks& hooks) {
     const int free = s.FreeSlot();
     if (free < 0) return 0;
     s.Slot(free) = made;
-    // Another computer may have taken the name meanwhile.
-    s.MakeUniqueName(free);
+    KeepNameUnique(s, free);
     return 1;
   });
 }
@@ -138,7 +129,7 @@ int EditProperties(CVouPrn& store, int slot) {
     g.name = c.name;
     g.appliesType = c.appliesType;
     g.applId = c.applId;
-    s.MakeUniqueName(slot);
+    KeepNameUnique(s, slot);
     return 1;
   });
 }

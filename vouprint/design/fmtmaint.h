@@ -17,7 +17,6 @@ namespace vouprint {
 
 constexpr int kMsgAskDeleteFormat = 61223;   // "Are you sure you want to delete %s '%s' ?"
 constexpr int kMsgFormatGone = 61364;        // changed or deleted on another computer
-constexpr int kVprnSection = 29;             // SyncRec id of a format change
 
 // What the designer's dialogs reach outside this folder; the program sets
 // them (tests script them). An unset one leaves its button without effect.
@@ -26,14 +25,8 @@ struct DesignHooks {
   std::function<bool(std::string& text, int mode)> editNotes;         // notes dialog (4 HTML part, 5 register statements)
   std::function<bool(VPrnFmt& format)> editDeo;                       // Devanagari bill format dialog
   std::function<std::vector<std::string>()> printerNames;             // the [devices] list
-  std::function<void(const std::string& printer)> printerProperties;  // the driver's property sheet
   std::function<bool(int flags, std::string& variable)> insertVariable;  // Insert Variable; unset: CLstRVar
 };
-
-// Reads "vprn" again inside a change section, runs `change` on the fresh
-// store and saves when it returns 1. 0 when the file could not be read, the
-// change did nothing or the save failed.
-int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change);
 
 // The format list (command 32911).
 void EditFormats(CVouPrn& store, const DesignHooks& hooks);

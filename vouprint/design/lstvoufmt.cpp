@@ -1,5 +1,5 @@
-// The format list: rows from CVouPrn::MakeList, refreshed after every
-// operation that changed the store.
+// The format list: rows from CVouPrn::MakeList, rebuilt after every
+// operation (each reads the store again).
 #include "vouprint/design/lstvoufmt.h"
 
 #include "core/company.h"
@@ -22,13 +22,18 @@ bool CLstVouFmt::OnInitDialog() {
   view_.Init(nullptr, 0, {{"Name", 60, false}, {"Voucher Type", 40, false}}, kAdd, kDesign, kDelete, CVouPrn::kSlots,
              kCounter, "Voucher printing format");
   Refresh();
-  auto refreshIf = [this](int changed) {
-    if (changed) Refresh();
-  };
-  OnClick(kAdd, [this, refreshIf] { refreshIf(NewFormat(store_, hooks_)); });
-  auto design = [this, refreshIf] {
+  // Every operation reads "vprn" again, also one that ends refused or
+  // cancelled, so the rows are rebuilt after each: the list shows what
+  // other computers changed meanwhile.
+  OnClick(kAdd, [this] {
+    NewFormat(store_, hooks_);
+    Refresh();
+  });
+  auto design = [this] {
     const int slot = SelectedSlot();
-    if (slot >= 0) refreshIf(EditLayout(store_, slot, hooks_));
+    if (slot < 0) return;
+    EditLayout(store_, slot, hooks_);
+    Refresh();
   };
   OnClick(kDesign, design);
   On(kList, ui::kDblClick, design);
@@ -42,7 +47,9 @@ bool CLstVouFmt::OnInitDialog() {
 
 void CLstVouFmt::OnSelected(int (*op)(CVouPrn&, int)) {
   const int slot = SelectedSlot();
-  if (slot >= 0 && op(store_, slot)) Refresh();
+  if (slot < 0) return;
+  op(store_, slot);
+  Refresh();
 }
 
 int CLstVouFmt::SelectedSlot() const {

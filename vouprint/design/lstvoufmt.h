@@ -27,7 +27,7 @@ class CLstVouFmt : public shell::CBaseDlg {
 
  private:
   void OnEnter();
-  // Runs an operation on the selected slot and refreshes after a change.
+  // Runs an operation on the selected slot and refreshes the rows.
   void OnSelected(int (*op)(CVouPrn&, int));
 
   CVouPrn& store_;

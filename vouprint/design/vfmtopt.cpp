@@ -93,7 +93,7 @@ bool CEdVFmtOpt::OnInitDialog() {
     const int sel = GetCurSel(kPrinter);
     if (sel < 0) return;
     work_.printer = GetItemText(kPrinter, sel).substr(0, VPrnFmt::kPrinterWidth - 1);
-    if (hooks_.printerProperties) hooks_.printerProperties(work_.printer);
+    print::ShowPageSetup(work_.printer);
   });
   OnClick(kPrintGrid, [this] {
     if (ReadControls()) PrintGrid(work_, VouPrn().Out(), Printers(), makeJob);

@@ -19,6 +19,8 @@ struct Painter {
   VPrnFmt& f;
   double scale = 1;
   ui::Font grid;
+  // The cells and lines the page control shows (a format may be far larger).
+  int firstCol = 0, lastCol = 0, firstLine = 0, lastLine = 0;
 
   int X(int c) const { return v.PixelX(c); }
   int Y(int l) const { return v.PixelY(l); }
@@ -41,7 +43,15 @@ struct Painter {
       dc.SetTextColor(kBlack);
       const char* cur = s.c_str();
       std::string line;
-      for (int l = 0; l < std::max(1, h) && WrapText(cur, std::max(1, w), l == std::max(1, h) - 1, line); ++l) {
+      const int lines = std::max(1, h);
+      for (int l = 0; l < lines && y + l <= lastLine; ++l) {
+        const char* before = cur;
+        if (!WrapText(cur, std::max(1, w), l == lines - 1, line)) break;
+        if (y + l < firstLine) {
+          // A line that took nothing repeats: go on at the first line shown.
+          if (cur == before) l = std::max(l, std::min(lines - 2, firstLine - y - 1));
+          continue;
+        }
         const int len = int(line.size());
         const int shift = font.flags & PrnFont::kAlignCenter ? (w - len) / 2 : font.flags & PrnFont::kAlignRight ? w - len : 0;
         for (int i = 0; i < len; ++i) {
@@ -109,13 +119,18 @@ void PaintPage(ui::DC& dc, const ui::Rect& client, VFmtView& v, VPrnFmt& f, cons
   v.BuildHits(selSection, selItem);
   if (const VFmtHit* s = v.Selected(); s && s->section)
     dc.FillSolid({p.X(0), p.Y(s->section->top), p.X(f.width), p.Y(s->section->top + s->section->height)}, kSelected);
-  for (int i = 0; i <= h; ++i) {
+  const int lineH = std::max(1, v.LineHeight());
+  p.firstLine = -v.VScroll();
+  p.lastLine = p.firstLine + client.Height() / lineH + 1;
+  p.firstCol = -v.HScroll();
+  p.lastCol = p.firstCol + client.Width() / v.CellWidth() + 1;
+  for (int i = std::max(0, p.firstLine); i <= std::min(h, p.lastLine); ++i) {
     dc.SelectPen(i % 6 == 0 ? kSilver : kWhite);
     p.HLine(p.Y(i), p.X(0), p.X(f.width));
   }
   dc.SelectPen(kBlue);
   for (int b : v.Boundaries()) p.HLine(p.Y(b), p.X(0), p.X(f.width));
-  for (int i = 0; i <= f.width; ++i) {
+  for (int i = std::max(0, p.firstCol); i <= std::min(f.width, p.lastCol); ++i) {
     dc.SelectPen(i % v.Cpi() == 0 ? kSilver : kWhite);
     p.VLine(p.X(i), p.Y(0), p.Y(h));
   }

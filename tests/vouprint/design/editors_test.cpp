@@ -298,4 +298,20 @@ TEST_F(DesignTest, HtmlDialogRaisesDetailLinesAndIgnoresEscape) {
   EXPECT_TRUE(f.html[VPrnFmt::kHtmlFtr].empty());
 }
 
+// Regression: "Properties" opened nothing in the program, since no one gave
+// the designer a property sheet; it shows the chosen printer's page setup.
+TEST_F(OptionsTest, PropertiesShowsTheChosenPrintersPageSetup) {
+  f.format = vouprint::kFmtGraphic;
+  f.printer = "Office Laser";
+  script.Expect(CEdVFmtOpt::kTemplate, [this](DialogDriver& d) {
+    d.Select(CEdVFmtOpt::kPrinter, 1);
+    script.ExpectPicker("pagesetup", "");
+    d.Click(CEdVFmtOpt::kProperties);
+    d.Click(ui::kIdCancel);
+  });
+  Run();
+  EXPECT_EQ(script.PickerCaptions(), std::vector<std::string>{"Draft Printer"});
+  EXPECT_EQ(f.printer, "Office Laser") << "Cancel keeps the format's printer";
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // "vprn" as it was; the header and footer shown follow the check boxes.
 #include <gtest/gtest.h>
 
+#include "dialogs/keyroute.h"
 #include "tests/vouprint/design/design_fixture.h"
+#include "vouprint/design/copiesdlg.h"
 #include "vouprint/design/edvfmt.h"
 #include "vouprint/design/sectiondlgs.h"
 #include "vouprint/design/vfmtedit.h"
@@ -221,6 +223,45 @@ TEST_F(EdVFmtTest, DraggedTextByMouseStaysInItsSection) {
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::EditLayout(store, 0, hooks), 1);
+}
+
+// The arrow keys typed in the running dialog reach the designer through the
+// key routing, whichever control has the focus.
+TEST_F(EdVFmtTest, ArrowKeysTypedInTheDialogMoveTheSelectedText) {
+  shell::Keys() = shell::KeyRouting{};
+  shell::Keys().Install();
+  CVouPrn::AddText(store.Slot(0).surface[0], 2, 0, 10, 1, "Particulars", 10, 1);
+  script.Expect(CEdVFmt::kTemplate, [this](DialogDriver& d) {
+    const VPrnFmt& w = Dlg(d).Working();
+    ClickCell(d, 3, w.surface[0].top);
+    ASSERT_EQ(SelectedKind(d), VFmtHit::kBodyText);
+    const vouprint::VPrnText& t = w.surface[0].texts[0];
+    for (int id : {CEdVFmt::kZoomIn, CEdVFmt::kDiffHdr}) {
+      d.Focus(id);
+      const int x0 = t.xPos, y0 = t.yPos;
+      d.Key(ui::kVkRight);
+      EXPECT_EQ(t.xPos, x0 + 1) << "focus on " << id;
+      d.Key(ui::kVkDown);
+      EXPECT_EQ(t.yPos, y0 + 1) << "focus on " << id;
+      d.Key(ui::kVkUp);
+      d.Key(ui::kVkLeft);
+      EXPECT_EQ(t.xPos, x0);
+      EXPECT_EQ(t.yPos, y0);
+      EXPECT_EQ(SelectedKind(d), VFmtHit::kBodyText) << "the moved text stays selected";
+    }
+    // Also after another dialog of the designer has been open.
+    script.Expect(vouprint::CCopiesDlg::kTemplate, [](DialogDriver& c) { c.Click(ui::kIdCancel); });
+    d.Click(CEdVFmt::kCopies);
+    d.Focus(CEdVFmt::kZoomOut);
+    const int x0 = t.xPos;
+    d.Key(ui::kVkRight);
+    EXPECT_EQ(t.xPos, x0 + 1) << "after Voucher Copies";
+    d.Key(ui::kVkLeft);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(vouprint::EditLayout(store, 0, hooks), 1);
+  ui::SetKeyFilter(nullptr);
+  EXPECT_EQ(Reread().Slot(0).surface[0].texts[0].xPos, 2);
 }
 
 }  // namespace

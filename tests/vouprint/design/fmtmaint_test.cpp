@@ -2,10 +2,13 @@
 // built-ins, HTML and Devanagari bill formats; deleting; and changes made by
 // two computers on one store kept together.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/custom/cusvou.h"
 #include "tests/vouprint/design/design_fixture.h"
 #include "dialogs/pickdlg.h"
+#include "platform/sys/file.h"
 #include "vouprint/design/lstvoufmt.h"
 #include "vouprint/design/newvfmt.h"
 #include "vouprint/design/vfhtml.h"
@@ -239,6 +242,95 @@ TEST_F(DesignTest, DesignOfHtmlAndBillFormatsIsSavedWhenTheirDialogsClose) {
   const CVouPrn r = Reread();
   EXPECT_EQ(r.Slot(0).nHtmlDet, 12);
   EXPECT_EQ(r.Slot(1).deo.pageWidth, 40);
+}
+
+// Regression: a new format's name and a name changed in "Applies To" were cut
+// to 45 characters although no other format had them.
+TEST_F(DesignTest, FiftyCharacterNameIsKeptWhole) {
+  const std::string longName(50, 'N');
+  const std::string otherLong = std::string(49, 'M') + "\xE9";  // Windows-1252 e-acute
+  script.Expect(CNewVFmt::kTemplate, [&](DialogDriver& d) {
+    d.SetText(CNewVFmt::kName, longName);
+    d.Click(CNewVFmt::kHtml);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(vouprint::NewFormat(store, hooks), 1);
+  EXPECT_EQ(Reread().Slot(0).name, longName);
+  script.Expect(CNewVFmt::kTemplate, [&](DialogDriver& d) {
+    d.SetText(CNewVFmt::kName, otherLong);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(vouprint::EditProperties(store, 0), 1);
+  EXPECT_EQ(Reread().Slot(0).name, otherLong);
+  ASSERT_EQ(vouprint::CopyToNew(store, 0), 1);
+  EXPECT_EQ(Reread().Slot(1).name, otherLong.substr(0, 45)) << "a copy's name is cut to leave room for a number";
+  ASSERT_EQ(vouprint::CopyToNew(store, 0), 1);
+  EXPECT_EQ(Reread().Slot(2).name, otherLong.substr(0, 45) + " (2)");
+}
+
+// Regression: a change tried while "vprn" was held elsewhere emptied this
+// computer's formats until the company was opened again, so the list's rows
+// did nothing and vouchers printed with no format.
+TEST_F(DesignTest, ChangeWhileTheFileIsHeldKeepsTheFormatsHere) {
+  Put(0, "Invoice with Items", "Invoice");
+  ASSERT_EQ(store.Save(), 1);
+  const auto layout = store.Slot(0).surface;
+  ASSERT_FALSE(layout.empty());
+  const std::string path = core::Global().CompanyPath() + "/vprn";
+  plat::File holder = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyAll, plat::Disposition::OpenExisting);
+  ASSERT_TRUE(holder.IsOpen());
+  host.ExpectMessage(vouprint::kMsgVprnUnreadable);
+  EXPECT_EQ(vouprint::CopyToNew(store, 0), 0);
+  holder.Close();
+  EXPECT_EQ(Names(store), std::vector<std::string>{"Invoice"}) << "the formats read before stay";
+  EXPECT_EQ(store.Slot(0).surface, layout) << "with their layout";
+  ASSERT_EQ(vouprint::CopyToNew(store, 0), 1) << "once the file is free again the change is made";
+  EXPECT_EQ(Names(Reread()), (std::vector<std::string>{"Invoice", "Invoice (2)"}));
+}
+
+// Regression: an operation refused because another computer had deleted the
+// format read the file again but left the list as it was, still offering the
+// deleted format and hiding the other computer's new one.
+TEST_F(DesignTest, ListShowsTheFormatsAsReadAfterARefusedChange) {
+  Put(0, "Invoice with Items", "Invoice");
+  Put(5, "Payment Voucher", "Cash");
+  const VPrnFmt cash = store.Slot(5);
+  store.Slot(5) = VPrnFmt{};
+  ASSERT_EQ(store.Save(), 1);
+  script.Expect(CLstVouFmt::kTemplate, [&](DialogDriver& d) {
+    auto& list = static_cast<CLstVouFmt&>(d.dialog());
+    ASSERT_EQ(list.SelectedSlot(), 0);
+    // Meanwhile another computer deletes "Invoice" and adds "Cash".
+    CVouPrn other;
+    ASSERT_EQ(other.Load(), 1);
+    other.FreeFormat(0);
+    other.Slot(5) = cash;
+    ASSERT_EQ(other.Save(), 1);
+    host.ExpectMessage(vouprint::kMsgFormatGone);
+    d.Click(CLstVouFmt::kCopy);
+    EXPECT_EQ(list.SelectedSlot(), 5) << "the list holds what the file holds now";
+    EXPECT_EQ(d.dialog().GetText(CLstVouFmt::kCounter).find("1 "), 0u) << d.dialog().GetText(CLstVouFmt::kCounter);
+    d.Click(ui::kIdOk);
+  });
+  vouprint::EditFormats(store, hooks);
+  EXPECT_EQ(Names(Reread()), std::vector<std::string>{"Cash"});
+}
+
+// Regression: a change the disk refused to save stayed in this computer's
+// formats (listed, printed with) although "vprn" never held it.
+TEST_F(DesignTest, ChangeTheDiskRefusesIsNotKeptHere) {
+  Put(0, "Invoice with Items", "Invoice");
+  ASSERT_EQ(store.Save(), 1);
+  const std::string before = VprnBytes();
+  const std::string blocker = core::Global().CompanyPath() + "/vprn.$$$";
+  ASSERT_EQ(::mkdir(blocker.c_str(), 0777), 0);
+  host.ExpectMessage(vouprint::kMsgNotSaved);
+  EXPECT_EQ(vouprint::CopyToNew(store, 0), 0);
+  ASSERT_EQ(::rmdir(blocker.c_str()), 0);
+  EXPECT_EQ(VprnBytes(), before);
+  EXPECT_EQ(Names(store), std::vector<std::string>{"Invoice"}) << "only what the file holds";
+  ASSERT_EQ(vouprint::CopyToNew(store, 0), 1);
+  EXPECT_EQ(Names(Reread()), (std::vector<std::string>{"Invoice", "Invoice (2)"}));
 }
 
 }  // namespace

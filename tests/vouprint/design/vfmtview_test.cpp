@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/app.h"
+#include "platform/ui/dc.h"
+#include "vouprint/design/vfmtpaint.h"
 #include "vouprint/design/vfmtview.h"
 #include "vouprint/vouprn.h"
 
@@ -235,6 +238,62 @@ TEST_F(ViewTest, ArrowKeysStopAtThePageEdgeAndTheSectionBottom) {
   v.Redraw(kWide, kHigh, &body, -1);
   EXPECT_EQ(v.ArrowKey(39), 1) << "a section selected: handled, nothing moves";
   EXPECT_EQ(body.texts[0].xPos, 50);
+}
+
+// The page painted into a bitmap, as the page control shows it.
+class PaintTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    ViewTest::SetUp();
+  }
+  ui::Bitmap Paint(int w, int h) {
+    ui::Bitmap b = ui::Bitmap::Create(w, h);
+    ui::DC dc(b);
+    vouprint::PaintPage(dc, {0, 0, w, h}, v, f);
+    return b;
+  }
+  // Dark (text) pixels inside a cell of the page.
+  static int DarkIn(const ui::Bitmap& b, const VFmtView& v, int c, int l) {
+    int n = 0;
+    for (int y = v.PixelY(l) + 1; y < v.PixelY(l + 1) - 1; ++y)
+      for (int x = v.PixelX(c) + 1; x < v.PixelX(c + 1) - 1; ++x) {
+        const ui::ColorRef p = b.Pixel(x, y);
+        if ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 3 * 100) ++n;
+      }
+    return n;
+  }
+};
+
+TEST_F(PaintTest, CentredTextOnATextPrinterStartsInItsSecondCell) {
+  CVouPrn::AddText(f.header, 10, 2, 5, 1, "AB", 10, vouprint::PrnFont::kAlignCenter);
+  v.ZoomIn();
+  v.ZoomIn();
+  v.ZoomIn();  // cells of 16 pixels: room for the glyphs
+  const ui::Bitmap b = Paint(1400, 1200);
+  EXPECT_EQ(DarkIn(b, v, 10, 2), 0);
+  EXPECT_GT(DarkIn(b, v, 11, 2), 0);
+  EXPECT_GT(DarkIn(b, v, 12, 2), 0);
+  EXPECT_EQ(DarkIn(b, v, 13, 2), 0);
+  EXPECT_EQ(DarkIn(b, v, 14, 2), 0);
+}
+
+// Regression: the page painted every grid line and every wrapped line of a
+// text however far outside the page control, so a format read with a huge
+// size (a damaged file, an imported one) hung the designer.
+TEST_F(PaintTest, HugeSizesPaintOnlyWhatShows) {
+  f.width = 100000000;
+  f.height = 100000000;
+  CVouPrn::AddText(f.header, 0, 0, 1, 100000000, "ABC", 10, 1);
+  const ui::Bitmap b = Paint(400, 300);
+  EXPECT_GT(DarkIn(b, v, 0, 1), 0) << "the text's lines that show are drawn";
+  EXPECT_EQ(v.PageLines(), 100000000);
+  // Scrolled far down, the text's lines there are drawn as well.
+  v.ScrollV(VFmtView::kPageFwd);
+  for (int i = 0; i < 1000; ++i) v.ScrollV(VFmtView::kPageFwd);
+  ASSERT_EQ(v.VScroll(), -6006);
+  const ui::Bitmap far = Paint(400, 300);
+  EXPECT_GT(DarkIn(far, v, 0, 6007), 0);
 }
 
 }  // namespace

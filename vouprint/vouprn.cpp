@@ -2,6 +2,7 @@
 // custom voucher types and cash-counter configurations, names and lists.
 #include "vouprint/vouprn.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/textutil.h"
@@ -48,18 +49,25 @@ void CVouPrn::CopyFormat(VPrnFmt& dst, const VPrnFmt& src, int forEditing) {
 }
 
 void CVouPrn::CheckLinks() {
-  bool changed = false;
-  for (VPrnFmt& f : slots_) {
-    if (!f.inUse) continue;
-    // A link is only judged by a neighbour that is part of the program.
-    const bool lost = (f.appliesType == 1 && links.cusVouExists && !links.cusVouExists(f.applId)) ||
-                      (f.appliesType == 2 && links.ccName && links.ccName(f.applId).empty());
-    if (!lost) continue;
-    f.appliesType = 0;
-    f.applId = 0;
-    changed = true;
-  }
-  if (changed) Save();
+  // A link is only judged by a neighbour that is part of the program.
+  auto lost = [](const CVouPrn& store, const VPrnFmt& f) {
+    return f.inUse && ((f.appliesType == 1 && store.links.cusVouExists && !store.links.cusVouExists(f.applId)) ||
+                       (f.appliesType == 2 && store.links.ccName && store.links.ccName(f.applId).empty()));
+  };
+  auto drop = [&lost](CVouPrn& store) {
+    int changed = 0;
+    for (VPrnFmt& f : store.slots_) {
+      if (!lost(store, f)) continue;
+      f.appliesType = 0;
+      f.applId = 0;
+      changed = 1;
+    }
+    return changed;
+  };
+  if (std::none_of(slots_.begin(), slots_.end(), [&](const VPrnFmt& f) { return lost(*this, f); })) return;
+  // Dropped from the file as it stands now, so a format another computer
+  // changed meanwhile is not overwritten from memory.
+  if (!CommitChange(*this, drop)) drop(*this);
 }
 
 std::string CVouPrn::GetLinkName(int slot) const {

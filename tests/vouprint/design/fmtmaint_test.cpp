@@ -60,6 +60,25 @@ TEST_F(DesignTest, TwoComputersChangingFormatsKeepBothChanges) {
   EXPECT_EQ(Names(other), Names(Reread())) << "the second computer sees the first one's copy";
 }
 
+// Regression: dropping a lost custom-type link on printing saved the whole
+// store from memory, losing a format another computer had added.
+TEST_F(DesignTest, DroppingALostLinkOnPrintingLostAnotherComputersFormat) {
+  Put(0, "Invoice with Items", "Invoice");
+  store.Slot(0).appliesType = 1;
+  store.Slot(0).applId = 7;
+  ASSERT_EQ(store.Save(), 1);
+  CVouPrn other;  // read before the first computer's new format
+  ASSERT_EQ(other.Load(), 1);
+  other.links.cusVouExists = [](int32_t) { return false; };
+  Put(1, "Payment Voucher", "Cash");
+  ASSERT_EQ(store.Save(), 1);
+  other.ResetPrnMarks();
+  const CVouPrn& now = Reread();
+  EXPECT_EQ(Names(now), (std::vector<std::string>{"Invoice", "Cash"}));
+  EXPECT_EQ(now.Slot(0).appliesType, 0) << "the lost link is dropped";
+  EXPECT_EQ(other.Slot(0).appliesType, 0);
+}
+
 TEST_F(DesignTest, FormatDeletedElsewhereIsNotChangedHere) {
   Put(0, "Invoice with Items", "Invoice");
   ASSERT_EQ(store.Save(), 1);

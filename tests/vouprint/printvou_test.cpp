@@ -180,6 +180,7 @@ TEST_F(PrintVouTest, DeletedCustomTypeLosesItsFormatsLinkWhenPrintingStarts) {
   ASSERT_EQ(model::CusVou().PutDef(4, cv), 1);
   WebFormat(global.Slot(0), "Kept", 1, 3);
   WebFormat(global.Slot(1), "Lost", 1, 4);
+  ASSERT_EQ(global.Save(), 1);
   EXPECT_EQ(global.GetLinkName(1), "Van Sale");
   model::CusVou().Slot(4).inUse = 0;  // deleted, as the custom type list deletes
   ASSERT_EQ(model::CusVou().Save(), 1);

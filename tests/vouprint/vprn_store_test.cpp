@@ -260,6 +260,7 @@ TEST_F(VprnTest, CheckLinksMovesLostLinksToVoucherTypeZeroAndSaves) {
   }
   store.links.cusVouExists = [](int32_t id) { return id == 3; };
   store.links.ccName = [](int32_t id) { return id == 5 ? std::string("Counter") : std::string(); };
+  ASSERT_EQ(store.Save(), 1);  // links are dropped from the file as it stands
   store.CheckLinks();
   for (int s = 0; s < 5; ++s) {
     EXPECT_EQ(store.Slot(s).appliesType, rows[s].kept ? rows[s].type : 0) << s;

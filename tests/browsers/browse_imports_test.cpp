@@ -346,6 +346,70 @@ TEST_F(BrowseImportsTest, VoucherKeyLongerThanTheReferenceIsRefusedNotAddedTwice
   EXPECT_EQ(model::VouList().VouCount(), before + 1);
 }
 
+// A date cell reaches the script as "dd/mm/yyyy" whatever the company's date
+// format; it was read in the company's order, so a month-first company took
+// 05/03/2026 as 3 May without a word. Cells and typed texts are day first.
+TEST_F(BrowseImportsTest, DatesAreReadDayFirstInAMonthFirstCompany) {
+  struct FormatGuard {
+    int32_t saved = core::CompanyCtx().dateFormat;
+    ~FormatGuard() { core::CompanyCtx().dateFormat = saved; }
+  } guard;
+  core::CompanyCtx().dateFormat = 1;
+  const std::string capital = model::AccList().GetAccName(b.capital),
+                    expense = model::AccList().GetAccName(b.expenses[0]);
+  struct Case {
+    const char* key;
+    const char* text;  // null: a date cell of the day below
+    int year, month, day;  // the date stored; 0 when the row is refused
+  };
+  const Case cases[] = {
+      {"CELL", nullptr, 2026, 3, 5},      {"TEXT", "05/03/2026", 2026, 3, 5}, {"SHORT", "4/5/2025", 2025, 5, 4},
+      {"FEB31", "31/02/2026", 0, 0, 0},   {"MONTH13", "03/13/2026", 0, 0, 0}, {"NOYEAR", "05/03", 0, 0, 0},
+      {"DASHES", "2026-03-05", 0, 0, 0},  {"TAIL", "05/03/2026x", 0, 0, 0},   {"BEFORE", "05/03/2024", 0, 0, 0},
+  };
+  xl::Workbook book = xl::Workbook::New();
+  xl::Sheet& sheet = book.First();
+  const char* titles[] = {"Voucher", "Date", "Voucher Type", "Account", "Debit", "Credit", "Narration"};
+  for (int c = 0; c < 7; ++c) sheet.SetText(c, 0, titles[c]);
+  std::string refusals;
+  int refused = 0, row = 1;
+  for (const Case& c : cases) {
+    for (int l = 0; l < 2; ++l, ++row) {
+      sheet.SetText(0, row, c.key);
+      if (c.text) sheet.SetText(1, row, c.text);
+      else sheet.SetDate(1, row, 2026, 3, 5);
+      sheet.SetText(2, row, "Journal");
+      sheet.SetText(3, row, l == 0 ? expense : capital);
+      sheet.SetText(l == 0 ? 4 : 5, row, "10");
+    }
+    if (!c.day) {
+      ++refused;
+      refusals += "\nRow " + std::to_string(row - 1) + ": voucher " + c.key + ": bad date " + c.text;
+    }
+  }
+  const std::string path = program.path() + "/dates.xlsx";
+  ASSERT_TRUE(xl::SaveXlsx(book, path));
+  const int added = int(std::size(cases)) - refused;
+  EXPECT_EQ(Run("cmdImpVouchers", path), "Vouchers: " + std::to_string(added) + " added, 0 already present, " +
+                                             std::to_string(refused) + " refused" + refusals);
+  // The dates stored, by reference, against the calendar date of each case.
+  std::map<std::string, int32_t> stored;
+  model::VouIter it;
+  model::VouList().IterStart(it, core::DateRange{from, to}, -1, -1, model::kVpHeader, 0);
+  model::CVoucher v(0);
+  while (model::VouList().IterNext(it, v)) stored[v.hdr.ref] = v.hdr.date;
+  const int32_t bookStart = core::Company().hdr.bookStart;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    if (!c.day) {
+      EXPECT_EQ(stored.count(c.key), 0u);
+      continue;
+    }
+    ASSERT_EQ(stored.count(c.key), 1u);
+    EXPECT_EQ(stored[c.key], (((c.year - bookStart) * 12 + c.month - 1) << 8) | (c.day - 1));
+  }
+}
+
 // The price setters report nothing; prices the books did not take (here a
 // read-only company) were still counted as added.
 TEST_F(BrowseImportsTest, PricesTheBooksDoNotTakeAreRefusedNotCountedAdded) {

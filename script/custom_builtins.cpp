@@ -126,6 +126,17 @@ bool CustomBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
       r.word = model::CCusData::IsPlace(w0) && cus.FindField(w0, Text(a.a[1]), index) ? index : -1;
       return true;
     }
+    case 419: {
+      // The output is a fresh empty text whatever the picker answers; a
+      // chosen value keeps what a 61-byte text holds.
+      SetRefText(s, a.a[2], std::string());
+      std::string value;
+      if (cus.PickHistory(w0, Text(a.a[1]), value)) {
+        SetRefText(s, a.a[2], value.substr(0, model::kCusValueMax));
+        r.word = 1;
+      }
+      return true;
+    }
     case 264: r.word = LinePlace(w0, 60); return true;
     case 265: r.word = LinePlace(w0, a.a[1].word ? 156 : 132); return true;
     case 266: r.word = -1; return true;

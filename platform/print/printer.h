@@ -64,7 +64,10 @@ class PrintJob {
   // A job for the setup's printer, or into a PDF file when `pdfPath` is given.
   explicit PrintJob(const PageSetup& setup, const std::string& pdfPath = "");
   // A job whose pages are bitmaps of the whole sheet at `dpi` dots per inch.
-  static std::unique_ptr<PrintJob> ToImages(const PageSetup& setup, int dpi);
+  // A non-zero `unprintable` stands for a printer that cannot print within
+  // that many pixels of each edge: the printable area is the sheet less that
+  // margin on every side, and drawing coordinates start at its corner.
+  static std::unique_ptr<PrintJob> ToImages(const PageSetup& setup, int dpi, ui::Point unprintable = {});
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;

@@ -31,6 +31,7 @@ struct PrintJob::Impl {
   // Image target.
   int dpi = 0;
   QSize sheet;
+  QPoint unprintable;  // the printable area's offset on the sheet
   std::vector<ui::Bitmap> images;
 };
 
@@ -75,7 +76,7 @@ PrintJob::PrintJob(const PageSetup& setup, const std::string& pdfPath) : impl_(s
   }
 }
 
-std::unique_ptr<PrintJob> PrintJob::ToImages(const PageSetup& setup, int dpi) {
+std::unique_ptr<PrintJob> PrintJob::ToImages(const PageSetup& setup, int dpi, ui::Point unprintable) {
   ui::EnsureApplication();
   auto impl = std::make_unique<Impl>();
   impl->target = Target::kImages;
@@ -85,6 +86,9 @@ std::unique_ptr<PrintJob> PrintJob::ToImages(const PageSetup& setup, int dpi) {
   if (setup.landscape) inches.transpose();
   impl->sheet = QSize(std::max(1, int(inches.width() * impl->dpi + 0.5)),
                       std::max(1, int(inches.height() * impl->dpi + 0.5)));
+  // At least one printable pixel is left across and down.
+  impl->unprintable = QPoint(std::clamp(unprintable.x, 0, (impl->sheet.width() - 1) / 2),
+                             std::clamp(unprintable.y, 0, (impl->sheet.height() - 1) / 2));
   return std::unique_ptr<PrintJob>(new PrintJob(std::move(impl)));
 }
 
@@ -119,6 +123,7 @@ bool PrintJob::StartPage() {
     image.setDotsPerMeterY(dpm);
     j.images.push_back(ui::BitmapAccess::Make(std::move(image)));
     j.dc = std::make_unique<ui::DC>(j.images.back());
+    ui::DCAccess::Painter(*j.dc).translate(j.unprintable);
   } else {
     if (j.pages > 0 && !j.printer->newPage()) return false;
     if (!j.dc) j.dc = ui::MakeDC(&j.painter);
@@ -192,13 +197,16 @@ ui::Size PrintJob::PaperSize() const {
 }
 
 ui::Size PrintJob::PageSize() const {
-  if (impl_->target == Target::kImages || impl_->printer->fullPage()) return PaperSize();
+  if (impl_->target == Target::kImages)
+    return ui::Size{impl_->sheet.width() - 2 * impl_->unprintable.x(), impl_->sheet.height() - 2 * impl_->unprintable.y()};
+  if (impl_->printer->fullPage()) return PaperSize();
   QRect r = impl_->printer->pageLayout().paintRectPixels(impl_->printer->resolution());
   return ui::Size{r.width(), r.height()};
 }
 
 ui::Point PrintJob::PrintableOffset() const {
-  if (impl_->target == Target::kImages || impl_->printer->fullPage()) return ui::Point{0, 0};
+  if (impl_->target == Target::kImages) return ui::Point{impl_->unprintable.x(), impl_->unprintable.y()};
+  if (impl_->printer->fullPage()) return ui::Point{0, 0};
   QRect r = impl_->printer->pageLayout().paintRectPixels(impl_->printer->resolution());
   return ui::Point{r.x(), r.y()};
 }

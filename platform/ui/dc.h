@@ -133,6 +133,7 @@ class DC {
   explicit DC(std::unique_ptr<Impl> impl);
 
  private:
+  friend struct DCAccess;
   std::unique_ptr<Impl> impl_;
 };
 

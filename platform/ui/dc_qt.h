@@ -42,6 +42,12 @@ struct DC::Impl {
   QBrush brush{Qt::white};
 };
 
+// The painter under a DC, for the layer's own set-up (such as moving the
+// origin of a page).
+struct DCAccess {
+  static QPainter& Painter(DC& dc) { return *dc.impl_->painter; }
+};
+
 // A DC over a painter the caller owns (paint handlers, printer pages).
 std::unique_ptr<DC> MakeDC(QPainter* painter);
 

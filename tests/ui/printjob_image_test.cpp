@@ -69,6 +69,36 @@ TEST(PrintJobImageTest, LandscapeAndCustomPaper) {
   EXPECT_NEAR(custom->PaperSize().cy, 1100, 1);
 }
 
+// An image job standing for a printer with an unprintable edge: the printable
+// area is the sheet less that edge on each side, and drawing starts at its
+// corner on every page.
+TEST(PrintJobImageTest, UnprintableEdgeMovesTheDrawingOriginOnEveryPage) {
+  print::PageSetup setup;
+  setup.paper = print::kPaperLetter;  // 850 x 1100 at 100 dpi
+  auto job = print::PrintJob::ToImages(setup, 100, ui::Point{12, 7});
+  EXPECT_EQ(job->PaperSize().cx, 850);
+  EXPECT_EQ(job->PageSize().cx, 850 - 24);
+  EXPECT_EQ(job->PageSize().cy, 1100 - 14);
+  EXPECT_EQ(job->PrintableOffset().x, 12);
+  EXPECT_EQ(job->PrintableOffset().y, 7);
+  ASSERT_TRUE(job->Begin("x"));
+  job->Page().FillSolid(ui::Rect{0, 0, 10, 10}, 0);
+  ASSERT_TRUE(job->NewPage());
+  job->Page().FillSolid(ui::Rect{-12, -7, 0, 0}, 0);  // the unprintable corner, reached on purpose
+  ASSERT_TRUE(job->End());
+  ASSERT_EQ(job->Images().size(), 2u);
+  EXPECT_EQ(DarkPixels(job->Images()[0], ui::Rect{12, 7, 22, 17}), 100);
+  EXPECT_EQ(DarkPixels(job->Images()[0], ui::Rect{0, 0, 850, 1100}), 100);
+  EXPECT_EQ(DarkPixels(job->Images()[1], ui::Rect{0, 0, 12, 7}), 12 * 7);
+
+  // An edge past half the sheet still leaves a printable pixel: at most
+  // (850 - 1) / 2 = 424 a side, leaving 2 across; (1100 - 1) / 2 = 549, leaving 2 down.
+  auto tight = print::PrintJob::ToImages(setup, 100, ui::Point{5000, 5000});
+  EXPECT_EQ(tight->PrintableOffset().x, 424);
+  EXPECT_EQ(tight->PageSize().cx, 2);
+  EXPECT_EQ(tight->PageSize().cy, 2);
+}
+
 TEST(PrintJobImageTest, AbortDropsThePagesAndAJobWithoutPagesOutputsNothing) {
   testing_support::TempDir dir;
   auto job = print::PrintJob::ToImages(print::PageSetup{}, 50);

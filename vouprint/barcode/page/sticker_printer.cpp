@@ -60,6 +60,7 @@ int CStickerPrinter::StartPrint(const StickerFmt& f, int firstPage) {
   if (!job) return 0;
   dpi_ = job->Dpi();
   page_ = job->PageSize();
+  off_ = job->PrintableOffset();
   if (!ComputeStickerGrid(fmt_, dpi_, dpi_, page_.cx, page_.cy, grid_)) {
     core::MsgBoxIdWarn(kMsgStickerNoFit);
     return 0;
@@ -74,6 +75,10 @@ int CStickerPrinter::StartPrint(const StickerFmt& f, int firstPage) {
   pdc.SelectFont(ui::Font("Arial", -72));
   const int tm = pdc.GetTextMetrics().height;
   scale_ = tm > 0 ? double(dpi_) / tm : double(dpi_) / 72.0;
+  // The page number is printed in that Arial of 72 units; below about 420 dpi
+  // its text is taller than the band (a fifth of an inch) and would run off
+  // the printable area, so there it is a sixth of an inch high instead.
+  pageFont_ = tm > 0 && tm <= dpi_ / 5 ? -72 : -dpi_ / 6;
   return 1;
 }
 
@@ -94,7 +99,7 @@ void CStickerPrinter::BeginPage(int page) {
   ui::DC& dc = job_->Page();
   dc.SetBkTransparent(true);
   if (fmt_.cutLines) DrawCuttingLines(dc);
-  dc.SelectFont(ui::Font("Arial", -dpi_ / 6));
+  dc.SelectFont(ui::Font("Arial", pageFont_));
   dc.SetTextColor(0);
   char text[32];
   std::snprintf(text, sizeof text, "Page : %d", page);
@@ -106,15 +111,16 @@ void CStickerPrinter::EndPage() { job_->EndPage(); }
 void CStickerPrinter::DrawCuttingLines(ui::DC& dc) {
   const int d = dpi_;
   dc.SelectPen(0, 1, ui::PenStyle::kDot);
-  auto vline = [&](int x) { dc.MoveTo(x, 0), dc.LineTo(x, page_.cy); };
-  auto hline = [&](int y) { dc.MoveTo(0, y), dc.LineTo(page_.cx, y); };
-  vline(int(d * (fmt_.pageLeft - fmt_.hSpacing / 2.0) / 100));
+  // Across the whole printable area, from its offset on.
+  auto vline = [&](int x) { dc.MoveTo(x, off_.y), dc.LineTo(x, off_.y + page_.cy); };
+  auto hline = [&](int y) { dc.MoveTo(off_.x, y), dc.LineTo(off_.x + page_.cx, y); };
+  vline(off_.x + int(d * (fmt_.pageLeft - fmt_.hSpacing / 2.0) / 100));
   for (int c = 0; c < grid_.columns; ++c)
-    vline(((fmt_.width + fmt_.hSpacing) * c + fmt_.pageLeft) * d / 100 +
+    vline(((fmt_.width + fmt_.hSpacing) * c + fmt_.pageLeft) * d / 100 + off_.x +
           int(d * (fmt_.width + fmt_.hSpacing / 2.0) / 100));
-  hline(int(d * (fmt_.pageTop - fmt_.vSpacing / 2.0) / 100));
+  hline(off_.y + int(d * (fmt_.pageTop - fmt_.vSpacing / 2.0) / 100));
   for (int r = 0; r < grid_.rows; ++r)
-    hline(((fmt_.height + fmt_.vSpacing) * r + fmt_.pageTop) * d / 100 +
+    hline(((fmt_.height + fmt_.vSpacing) * r + fmt_.pageTop) * d / 100 + off_.y +
           int(d * (fmt_.height + fmt_.vSpacing / 2.0) / 100));
 }
 
@@ -123,9 +129,9 @@ int CStickerPrinter::DrawSticker(int slot, int item) {
   const int d = dpi_;
   const int column = slot % grid_.columns, row = slot / grid_.columns;
   ui::Rect box;
-  box.left = ((fmt_.width + fmt_.hSpacing) * column + fmt_.pageLeft) * d / 100;
+  box.left = ((fmt_.width + fmt_.hSpacing) * column + fmt_.pageLeft) * d / 100 + off_.x;
   box.right = box.left + d * fmt_.width / 100;
-  box.top = ((fmt_.height + fmt_.vSpacing) * row + fmt_.pageTop) * d / 100;
+  box.top = ((fmt_.height + fmt_.vSpacing) * row + fmt_.pageTop) * d / 100 + off_.y;
   box.bottom = box.top + d * fmt_.height / 100;
   const ui::Rect inner{box.left + d * fmt_.stickLeft / 100, box.top + d * fmt_.stickTop / 100,
                        box.right - d * fmt_.stickRight / 100, box.bottom - d * fmt_.stickBottom / 100};

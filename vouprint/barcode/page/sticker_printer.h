@@ -62,7 +62,11 @@ class CStickerPrinter : private StickerSink {
   std::unique_ptr<StickerRun> run_;
   int dpi_ = 0;
   double scale_ = 1;
+  int pageFont_ = -72;  // the character height of the "Page : %d" line
   ui::Size page_{};
+  // The printable area's offset on the sheet: stickers and cutting lines are
+  // placed by it, the page-number band is not.
+  ui::Point off_{};
   std::set<int> overflowWarned_, noCodeWarned_;  // once per item and run
 };
 

@@ -25,6 +25,7 @@
 #include "core/textutil.h"
 #include "script/format/ksb_file.h"
 #include "script/script.h"
+#include "tests/browsers/browse_script.h"
 #include "tests/browsers/br_fixture.h"
 #include "tests/model/store_fixture.h"
 
@@ -67,11 +68,8 @@ class BrowseReportsTest : public store_test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     if (HasFatalFailure()) return;
-    std::ifstream in(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_FALSE(bytes.empty()) << "browse.ksb is built with the program";
-    browse = std::make_unique<script::CScript>();
-    ASSERT_EQ(browse->LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+    browse_test::LoadBrowseScript(browse);
+    if (HasFatalFailure()) return;
     InstallBrowserSeams();
     Runner().SetView(&view);
     from = Day(0, 1);

@@ -10,6 +10,7 @@
 #include "browsers/runner.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
+#include "tests/browsers/browse_script.h"
 
 namespace {
 
@@ -35,11 +36,8 @@ class StandardBrowsersTest : public store_test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     if (HasFatalFailure()) return;
-    std::ifstream in(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_FALSE(bytes.empty()) << "browse.ksb is built with the program";
-    browse = std::make_unique<script::CScript>();
-    ASSERT_EQ(browse->LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
+    browse_test::LoadBrowseScript(browse);
+    if (HasFatalFailure()) return;
     InstallBrowserSeams();
     Runner().SetView(&view);
     script::CScript::ProgramPeriod() = script::Period{Day(0, 1), Day(0, 1), Day(11, 31), b.customers[0]};

@@ -325,6 +325,9 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
     const int32_t value = view_ ? view_->DrillValue() : 0;
     drill_ = value;
     ctx.run.table.Delete();
+    // The whole program waits minimised (without a result table held open);
+    // the code is then acted on as any other command of the window.
+    if (code == kEndMinimise && minimise) minimise();
     script::Period& period = s.ActivePeriod();
     bool leave = false;
     switch (code) {
@@ -363,7 +366,6 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
         break;
       }
       case kEndRegenerate:
-      case kEndMinimise:
         break;
       case kEndDateRange:
         if (dateRange) dateRange(period, def.flags);

@@ -53,6 +53,10 @@ class BrRunner {
   // The Edit Account dialog of end code 33000 and Save Browser of 1669.
   std::function<void(int32_t account)> editAccount;
   std::function<void(script::BrowseContext&)> saveBrowser;
+  // End code 107: minimises the main window and dispatches messages until it
+  // is restored or maximised (or cannot be minimised, the company closes or
+  // the program quits). Filled by the shell; nothing when unset.
+  std::function<void()> minimise;
 
   // Runs browser `index` of `script`; skipParam suppresses its parameter handler.
   // With `saved` the run takes the saved browser's period, account, filter,

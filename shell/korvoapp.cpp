@@ -64,6 +64,7 @@ CKorvoApp::~CKorvoApp() {
   browsers::BrowseDlg().stockInHand = nullptr;
   browsers::Runner().editAccount = nullptr;
   browsers::Runner().dateRange = nullptr;
+  browsers::Runner().minimise = nullptr;
   core::Global().onShutdown = nullptr;
   browsers::Scripts().FreeScripts();
   browsers::UnjoinScripts();
@@ -141,6 +142,8 @@ void CKorvoApp::JoinModel() {
   browsers::BrowseDlg().stockInHand = [this] { commands_.Run(32831); };
   // The runner's Edit Account (33000) and Date Range (1072).
   browsers::Runner().editAccount = [](int32_t account) { masters::EditCurAcc(account); };
+  // The browser's minimise (107) hides the whole program until it is restored.
+  browsers::Runner().minimise = [this] { frame_->MinimiseAndWait(); };
   browsers::Runner().dateRange = [](script::Period& period, uint32_t brFlags) {
     if (brFlags & browsers::kBrDateRange) {
       core::DateRange range{period.from, period.to};

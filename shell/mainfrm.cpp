@@ -58,10 +58,17 @@ void CMainFrame::Create() {
   view_.hooks.invalidate = [this] { bars_->InvalidateView(); };
   view_.hooks.invalidateWatches = [this] { RefreshWatches(); };
   b.SetCloseQuery([this] { return QueryClose(); });
+  window_.SetRestoredHandler([this] { restored_ = true; });
   commands_.Register(kCmdHelp, [this] { OnHelp(); });
   commands_.Register(kCmdTutorial, [this] { OnTutorial(); });
   b.SetTimer(kTimerFreeSpace, 10000, [this] { OnTimer120(); });
   UpdateStatusPanes();
+}
+
+void CMainFrame::MinimiseAndWait() {
+  restored_ = false;
+  if (!window_.Minimize()) return;
+  ui::RunEventsUntil([this] { return restored_ || !core::Company().isOpen; });
 }
 
 void CMainFrame::Show() {

@@ -65,6 +65,14 @@ class CMainFrame {
   void OnTutorial();
   // The close box and "Exit": 57734, then the orderly shut-down.
   bool QueryClose();
+  // The restored flag: raised by the size handler after a restore or a
+  // maximise.
+  bool Restored() const { return restored_; }
+  // A browser's minimise: clears the flag, minimises the frame and
+  // dispatches messages until the frame is restored or maximised, the
+  // company closes or the program quits; at once when the window system
+  // leaves the frame on screen.
+  void MinimiseAndWait();
 
  private:
   void OnLedgerSel();
@@ -76,6 +84,7 @@ class CMainFrame {
   CMainView view_;
   CBarDlg bar_;
   bool inTimer_ = false;
+  bool restored_ = false;
   int freeSpaceTick_ = 0;
   int recountTick_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "browsers/rows.h"
+#include "browsers/runner.h"
 #include "core/date.h"
 #include "core/global.h"
 #include "dialogs/keyroute.h"
@@ -173,6 +174,12 @@ bool CBrowseDlg::OnInitDialog() {
   search_.clear();
   SetOwnerDraw(kGrid, [this](ui::DC& dc, const ui::Rect& r) { PaintGrid(dc, r); });
   SetOwnerMouse(kGrid, [this](const ui::MouseEvent& e) { OnGridMouse(e); });
+  for (const int box : {kCloseBox, kMinimiseBox}) {
+    SetOwnerDraw(box, [this, box](ui::DC& dc, const ui::Rect& r) { PaintCaptionBox(dc, r, box == kCloseBox); });
+    SetOwnerMouse(box, [this, box](const ui::MouseEvent& e) {
+      if (e.kind == ui::MouseEvent::kLeftDown) EndDialog(box == kCloseBox ? int(ui::kIdCancel) : kEndMinimise);
+    });
+  }
   for (int bar : {kVScroll, kHScroll})
     for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack})
       On(bar, code, [this, bar, code] { OnScroll(bar, code); });

@@ -25,6 +25,9 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   static constexpr int kTemplate = 134;
   static constexpr int kGrid = 1004, kSearchIcon = 1062, kMarksText = 1063, kTitleText = 1017, kStatus = 1099;
   static constexpr int kVScroll = 1010, kHScroll = 1011, kToolbar = 175, kMenu = 131;
+  // The caption boxes at the top right: close ends with Cancel, minimise
+  // with the code on which the runner minimises the program.
+  static constexpr int kCloseBox = 1401, kMinimiseBox = 1402;
   static constexpr int kSearchTimer = 101;
   static constexpr int kMaxSearch = 99;
 
@@ -143,6 +146,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void DrawTotals(ui::DC& dc, const ui::Rect& area, int y);
   void DrawParts(ui::DC& dc, const ui::Rect& cell, const BrCol& col, const std::string* parts, int n, unsigned valign);
   void ShowStatusFor(int32_t row, int display);
+  void PaintCaptionBox(ui::DC& dc, const ui::Rect& r, bool close);
   // Mouse, scroll bars, context menus (browsedlg_mouse.cpp).
   void OnGridMouse(const ui::MouseEvent& e);
   void OnScroll(int bar, int code);

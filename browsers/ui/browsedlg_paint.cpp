@@ -109,6 +109,23 @@ void CBrowseDlg::OnPaint(ui::DC& dc) {
               kOneLine | ui::kDtVCenter);
 }
 
+// A caption button: a raised box with a cross (close) or a bar (minimise).
+void CBrowseDlg::PaintCaptionBox(ui::DC& dc, const ui::Rect& r, bool close) {
+  Bevel(dc, r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  const int m = std::max(2, std::min(w, h) / 4);
+  dc.SelectPen(kBlack, 2);
+  if (close) {
+    dc.MoveTo(r.left + m, r.top + m);
+    dc.LineTo(r.right - m - 1, r.bottom - m - 1);
+    dc.MoveTo(r.right - m - 1, r.top + m);
+    dc.LineTo(r.left + m, r.bottom - m - 1);
+  } else {
+    dc.MoveTo(r.left + m, r.bottom - m - 1);
+    dc.LineTo(r.right - m - 1, r.bottom - m - 1);
+  }
+}
+
 void CBrowseDlg::PaintGrid(ui::DC& dc, const ui::Rect& area) {
   dc.FillSolid(area, kLightGrey);
   dc.SetBkTransparent(true);

@@ -3,7 +3,12 @@
 
 #include "platform/sys/text.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -34,6 +39,23 @@ class KorvoQApplication : public QApplication {
 
 FrameWindow* g_mainFrame = nullptr;
 
+// Watches the frame's state: a change to restored or maximised calls the
+// handler.
+class StateWatcher : public QObject {
+ public:
+  std::function<void()> restored;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange && restored) {
+      const auto* w = static_cast<QWidget*>(watched);
+      if (!(w->windowState() & Qt::WindowMinimized)) restored();
+    }
+    return false;
+  }
+};
+
+// How long the window system gets to take a minimised frame off screen.
+constexpr int kMinimiseGraceMs = 500;
+
 }  // namespace
 
 struct Application::Impl {
@@ -57,12 +79,14 @@ void EnsureApplication() {
 
 struct FrameWindow::Impl {
   QMainWindow window;
+  StateWatcher watcher;
   QLabel* progressText = nullptr;
   QProgressBar* progressBar = nullptr;
 };
 
 FrameWindow::FrameWindow() : impl_(std::make_unique<Impl>()) {
   if (!g_mainFrame) g_mainFrame = this;
+  impl_->window.installEventFilter(&impl_->watcher);
 }
 FrameWindow::~FrameWindow() {
   if (g_mainFrame == this) g_mainFrame = nullptr;
@@ -117,6 +141,50 @@ std::string FrameWindow::Title() const { return FromUtf8(impl_->window.windowTit
 void FrameWindow::ShowMaximized() { impl_->window.showMaximized(); }
 bool FrameWindow::IsVisible() const { return impl_->window.isVisible(); }
 void* FrameWindow::Native() const { return &impl_->window; }
+
+bool FrameWindow::Minimize() {
+  QMainWindow& w = impl_->window;
+  if (!w.isVisible()) return false;
+  // These platforms have no window manager that could ever restore it.
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal") return false;
+  const Qt::WindowStates before = w.windowState();
+  w.setWindowState((before & ~Qt::WindowActive) | Qt::WindowMinimized);
+  // A minimised window is unmapped; one that stays exposed was left on
+  // screen (no window manager) and gets its state back.
+  QWindow* handle = w.windowHandle();
+  QElapsedTimer clock;
+  clock.start();
+  while (handle && handle->isExposed() && clock.elapsed() < kMinimiseGraceMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  if (!handle || handle->isExposed()) {
+    w.setWindowState(before);
+    return false;
+  }
+  return true;
+}
+
+bool FrameWindow::IsMinimized() const { return impl_->window.isMinimized(); }
+
+void FrameWindow::SetRestoredHandler(std::function<void()> handler) { impl_->watcher.restored = std::move(handler); }
+
+bool RunEventsUntil(const std::function<bool()>& done) {
+  if (done()) return true;
+  if (!QCoreApplication::instance()) return false;
+  // The loop ends when done() holds as it falls idle, or when the
+  // application quits (exit ends every running event loop).
+  QEventLoop loop;
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher) return false;
+  const QMetaObject::Connection idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  loop.exec();
+  QObject::disconnect(idle);
+  return done();
+}
 
 std::string ToUtf8(const std::string& cp1252) { return plat::Cp1252ToUtf8(cp1252); }
 

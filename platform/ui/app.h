@@ -2,6 +2,7 @@
 // Callers outside platform/ never see Qt types.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,13 @@ class FrameWindow {
   std::string Title() const;
   void ShowMaximized();
   bool IsVisible() const;
+  // Asks the window system to minimise the frame; false when the frame is
+  // not shown or stays on screen (no window manager, an off-screen platform).
+  bool Minimize();
+  bool IsMinimized() const;
+  // Called after the frame was restored or maximised (the size handler's
+  // "restored" and "maximised" cases).
+  void SetRestoredHandler(std::function<void()> handler);
   WindowHandle Handle() const;
   // The client area of the frame's view, in screen coordinates: the area that
   // list dialogs fit themselves to.
@@ -65,6 +73,11 @@ class FrameWindow {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Dispatches events until done() holds (checked whenever the loop falls
+// idle, so an event that sets its flag ends the wait) or the application
+// quits; true when done() held.
+bool RunEventsUntil(const std::function<bool()>& done);
 
 // The main frame of the process (the first one made), or null.
 FrameWindow* MainFrame();

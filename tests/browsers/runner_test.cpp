@@ -651,3 +651,25 @@ TEST_F(RunnerTest, CustomColumnsChosenInAnAccountColumnBrowserWereLostOnTheNextR
 }
 
 }  // namespace
+
+TEST_F(RunnerTest, MinimiseWaitsThroughTheShellThenShowsTheBrowserAgainAsACommand) {
+  view.answers = {{kEndMinimise, 0}, {kEndClose, 0}};
+  std::vector<std::string> events;
+  view.onShow = [&](script::BrowseContext&) { events.push_back("show"); };
+  Runner().minimise = [&] {
+    events.push_back("minimise");
+    EXPECT_EQ(browse->eventValue, 0) << "the wait comes before the code is acted on";
+  };
+  Runner().OpenBrowser(*browse, "AccBal", 0);
+  Runner().minimise = nullptr;
+  EXPECT_EQ(events, (std::vector<std::string>{"show", "minimise", "show"}));
+  EXPECT_EQ(browse->eventValue, kEndMinimise) << "after the restore the code goes to the command handler";
+  EXPECT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), Index("TrialBal")}));
+  EXPECT_GT(view.shown[1].rows, 0) << "the browser was generated again";
+}
+
+TEST_F(RunnerTest, MinimiseWithoutAShellSeamStillShowsTheBrowserAgain) {
+  view.answers = {{kEndMinimise, 0}, {kEndClose, 0}};
+  Runner().OpenBrowser(*browse, "AccBal", 0);
+  EXPECT_EQ(ShownIndexes(), (std::vector<int>{Index("TrialBal"), Index("TrialBal")}));
+}

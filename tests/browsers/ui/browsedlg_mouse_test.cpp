@@ -11,6 +11,7 @@
 
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
+#include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/company.h"
 #include "core/company_context.h"
@@ -128,6 +129,21 @@ TEST_F(BrowseMouseTest, ClicksChooseCellsAndToggleMarks) {
     d.Key(ui::kVkEscape);
   });
   EXPECT_EQ(dlg.Show(ctx), ui::kIdCancel);
+}
+
+TEST_F(BrowseMouseTest, CaptionBoxesCloseOrMinimiseTheWindow) {
+  MakeTrialBalance(6);
+  struct Case {
+    int box;
+    int endCode;
+  };
+  for (const Case c : {Case{browsers::CBrowseDlg::kMinimiseBox, browsers::kEndMinimise},
+                       Case{browsers::CBrowseDlg::kCloseBox, ui::kIdCancel}}) {
+    browsers::CBrowseDlg dlg;
+    dlg.Setup(ctx);
+    script.Expect(134, [&](DialogDriver& d) { d.ClickAt(c.box, 3, 3); });
+    EXPECT_EQ(dlg.Show(ctx), c.endCode) << "box " << c.box;
+  }
 }
 
 TEST_F(BrowseMouseTest, HeaderClickSortsAndEdgeDragResizesWithinFiveCharacters) {

@@ -20,6 +20,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/dialog_company.h"
 #include "tests/support/temp_dir.h"
 
 namespace masters_test {
@@ -30,29 +31,11 @@ using ui::testing::ModalScript;
 class MastersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
-    core::Global().SetProgramPath(program.path());
-    core::Global().ClearRebuild();
-    core::Global().networkFlag = 0;
-    ASSERT_EQ(bookgen::MakeCompany(data.path(), 12, 4, b, true), 1);
+    ASSERT_EQ(testing_support::OpenDialogCompany(program.path(), data.path(), 12, b), 1);
     masters::InstallMasterDialogs();
   }
   void TearDown() override {
-    ui::SetKeyFilter(nullptr);
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-    core::Company().Close(0);
-    core::Company().ClearTables();
-    model::AccList().ClearHooks();
-    core::Company().hdr = core::CompHdr{};
-    core::Company().curUser = 0;
-    core::Company().readOnly = false;
-    core::CAudit::Reset();
-    core::Global().SetCompanyPath("");
-    core::Global().ClearRebuild();
+    testing_support::CloseDialogCompany(script);
   }
 
   // Selects the item of a combo or list box that reads `text`.

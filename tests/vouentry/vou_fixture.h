@@ -25,6 +25,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/dialog_company.h"
 #include "tests/support/temp_dir.h"
 #include "vouentry/enternew.h"
 
@@ -36,32 +37,14 @@ using ui::testing::ModalScript;
 class VouEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
-    core::Global().SetProgramPath(program.path());
-    core::Global().ClearRebuild();
-    core::Global().networkFlag = 0;
-    ASSERT_EQ(bookgen::MakeCompany(data.path(), 20, 4, b, true), 1);
+    ASSERT_EQ(testing_support::OpenDialogCompany(program.path(), data.path(), 20, b), 1);
     core::Company().CurUser().confirmAccept = 0;
     core::Company().CurUser().confirmDiscard = 0;
     vouentry::InstallVoucherEntry();
   }
   void TearDown() override {
-    ui::SetKeyFilter(nullptr);
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
     model::VouList().hooks = model::CVouList::Hooks{};
-    core::Company().Close(0);
-    core::Company().ClearTables();
-    model::AccList().ClearHooks();
-    core::Company().hdr = core::CompHdr{};
-    core::Company().curUser = 0;
-    core::Company().readOnly = false;
-    core::CAudit::Reset();
-    core::Global().SetCompanyPath("");
-    core::Global().ClearRebuild();
+    testing_support::CloseDialogCompany(script);
   }
 
   int32_t Date(int day, int monthOffset = 0) const {

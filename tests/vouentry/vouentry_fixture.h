@@ -21,6 +21,7 @@
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "tests/support/scripted_host.h"
+#include "tests/support/dialog_company.h"
 #include "tests/support/temp_dir.h"
 
 namespace vouentry_test {
@@ -31,14 +32,7 @@ using ui::testing::ModalScript;
 class EntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
-    core::Global().SetProgramPath(program.path());
-    core::Global().ClearRebuild();
-    core::Global().networkFlag = 0;
-    ASSERT_EQ(bookgen::MakeCompany(data.path(), 12, 4, b, true), 1);
+    ASSERT_EQ(testing_support::OpenDialogCompany(program.path(), data.path(), 12, b), 1);
     masters::InstallMasterDialogs();
     core::Company().hdr.isInv = 1;
     core::Company().hdr.digits = 2;
@@ -46,18 +40,7 @@ class EntryTest : public ::testing::Test {
     core::Global().cnf.SetSuppressBits(0);
   }
   void TearDown() override {
-    ui::SetKeyFilter(nullptr);
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-    core::Company().Close(0);
-    core::Company().ClearTables();
-    model::AccList().ClearHooks();
-    core::Company().hdr = core::CompHdr{};
-    core::Company().curUser = 0;
-    core::Company().readOnly = false;
-    core::CAudit::Reset();
-    core::Global().SetCompanyPath("");
-    core::Global().ClearRebuild();
+    testing_support::CloseDialogCompany(script);
     core::Global().cnf.SetSuppressBits(0);
   }
 

@@ -119,6 +119,10 @@ int AmtEq(double a, double b, int decimals) {
 }
 int AmtLt(double a, double b, int decimals) { return a < b && !AmtEq(a, b, decimals) ? 1 : 0; }
 int AmtGt(double a, double b, int decimals) { return a > b && !AmtEq(a, b, decimals) ? 1 : 0; }
+int AmtCompare(double a, double b, int decimals) {
+  if (AmtEq(a, b, decimals)) return 0;
+  return a < b ? -1 : 1;
+}
 double AbsAmt(double x) { return std::fabs(x); }
 
 double RoundNearest(double x, double step) { return RoundStep(x, step, Dir::Nearest); }

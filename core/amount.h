@@ -19,6 +19,8 @@ constexpr double kAmtRecordLimit = 999999999999.0;
 int AmtEq(double a, double b, int decimals);  // also true when either is not a number
 int AmtLt(double a, double b, int decimals);
 int AmtGt(double a, double b, int decimals);
+// -1, 0 or 1 as a is below, equal to or above b, equal within the tolerance.
+int AmtCompare(double a, double b, int decimals);
 double AbsAmt(double x);
 
 // Rounding to a step in currency units (0.05, 1, 10...); step 0 leaves x.

@@ -38,10 +38,7 @@ OsbRow Decode(const uint8_t* p) {
   return r;
 }
 
-int CompareAmt(double a, double b) {
-  if (core::AmtEq(a, b, Dec())) return 0;
-  return core::AmtLt(a, b, Dec()) ? -1 : 1;
-}
+int CompareAmt(double a, double b) { return core::AmtCompare(a, b, Dec()); }
 
 // Orders two rows by a column (bill amounts as amounts, like the other two).
 int CompareBy(int col, const OsbRow& a, const OsbRow& b) {

@@ -31,6 +31,10 @@ TEST_F(AmountTest, ComparisonUsesTheToleranceOfTheDecimals) {
   EXPECT_TRUE(core::AmtLt(0.98, 1.0, 2));
   EXPECT_FALSE(core::AmtGt(1.0001, 1.0, 2));
   EXPECT_TRUE(core::AmtGt(1.02, 1.0, 2));
+  EXPECT_EQ(core::AmtCompare(0.9999, 1.0, 2), 0);
+  EXPECT_EQ(core::AmtCompare(0.98, 1.0, 2), -1);
+  EXPECT_EQ(core::AmtCompare(1.02, 1.0, 2), 1);
+  EXPECT_EQ(core::AmtCompare(NAN, 1.0, 2), 0);
 }
 
 struct RoundCase {

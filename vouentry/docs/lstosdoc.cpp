@@ -78,10 +78,7 @@ OsPickRow DecodeRow(const uint8_t* p, bool items) {
   return r;
 }
 
-int CompareAmt(double a, double b) {
-  if (core::AmtEq(a, b, Dec())) return 0;
-  return core::AmtLt(a, b, Dec()) ? -1 : 1;
-}
+int CompareAmt(double a, double b) { return core::AmtCompare(a, b, Dec()); }
 
 const char* TypeName(int type) { return model::IsVouType(type) ? model::kVouType[type].name : ""; }
 

@@ -84,12 +84,7 @@ void CVouDlg::ShowCfPage() {
       id = CfEditId(r);
       const int dec = model::CusFieldDecimals(def.type);
       cfEdits_[size_t(r)].Setup(dec < 0, dec);
-      std::string shownText = value;
-      if (def.type == model::kCftDate && !value.empty()) {
-        core::PackedDate d = core::CompanyCtx().curDate;
-        shownText = core::ParseDate(value.c_str(), d, 0, 1) ? core::DateText(d) : "";
-      }
-      SetText(id, shownText);
+      SetText(id, model::CusValueShown(def, value));
     }
     if (pick) {
       int sel = 0;

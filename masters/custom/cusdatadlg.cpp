@@ -146,12 +146,7 @@ void CCusDataDlg::ShowPage() {
       m_ctl[size_t(s)] = kNumber;
       int dec = model::CusFieldDecimals(def.type);
       m_nums[size_t(s)].Setup(dec < 0, dec);
-      std::string shown = value;
-      if (def.type == model::kCftDate && !value.empty()) {
-        core::PackedDate d = core::CompanyCtx().curDate;
-        if (core::ParseDate(value.c_str(), d, 0, 1)) shown = core::DateText(d);
-      }
-      SetText(id, shown);
+      SetText(id, model::CusValueShown(def, value));
     }
     if (pickList) {
       int sel = 0;

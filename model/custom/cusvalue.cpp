@@ -42,4 +42,10 @@ bool CusValueFromTyped(const CusFldDef& def, const std::string& typed, std::stri
   return true;
 }
 
+std::string CusValueShown(const CusFldDef& def, const std::string& value) {
+  if (def.type != kCftDate || value.empty()) return value;
+  core::PackedDate d = core::CompanyCtx().curDate;
+  return core::ParseDate(value.c_str(), d, 0, 1) ? core::DateText(d) : value;
+}
+
 }  // namespace model

@@ -19,4 +19,9 @@ int CusFieldDecimals(int32_t type);
 // parse: the typed text is never silently replaced by the current date.
 bool CusValueFromTyped(const CusFldDef& def, const std::string& typed, std::string& out);
 
+// The text an edit shows for the stored `value` of a field of `def`'s type:
+// a date in the company's date form, a date that does not parse as stored
+// (so it is seen and can be mended, never blanked), anything else as is.
+std::string CusValueShown(const CusFldDef& def, const std::string& value);
+
 }  // namespace model

@@ -639,6 +639,14 @@ TEST_F(CustomTest, TypedValuesTakeTheirStoredForm) {
   const int32_t h = cd().PutValues(-1, out);
   ASSERT_GE(h, 0);
   EXPECT_EQ(cd().GetDate(h, 0), core::MakeDate(b.firstMonth + 1, 4));
+  // Shown back in the company's order; a stored date that does not parse is
+  // shown as stored, so an edit never blanks it; other types as stored.
+  EXPECT_EQ(model::CusValueShown(date, out), "05/04/2025");
+  EXPECT_EQ(model::CusValueShown(date, "41/13/2025"), "41/13/2025");
+  EXPECT_EQ(model::CusValueShown(date, ""), "");
+  model::CusFldDef text;
+  text.type = model::kCftString;
+  EXPECT_EQ(model::CusValueShown(text, "04/05/2025"), "04/05/2025");
   core::CompanyCtx().dateFormat = 0;
 }
 

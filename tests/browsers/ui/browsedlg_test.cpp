@@ -8,6 +8,7 @@
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
+#include "tests/browsers/ui/brcol.h"
 #include "core/company.h"
 #include "core/company_context.h"
 #include "dialogs/keyroute.h"
@@ -20,17 +21,7 @@ using browsers::BrCol;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-BrCol Col(int type, int width, uint32_t flags, const char* title, int rightAlign = 0) {
-  BrCol c;
-  c.type = type;
-  c.width = width;
-  c.flags = flags;
-  c.title = title;
-  c.rightAlign = rightAlign;
-  c.decimals = 2;
-  c.pixelWidth = 0;
-  return c;
-}
+using browsers_ui_test::Col;
 
 class BrowseDlgTest : public ::testing::Test {
  protected:

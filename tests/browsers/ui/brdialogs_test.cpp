@@ -10,6 +10,7 @@
 #include "core/global.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "tests/support/modal_fixture.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -18,16 +19,7 @@ using namespace browsers;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-class BrDialogsTest : public ::testing::Test {
- protected:
-  void SetUp() override { ui::EnsureApplication(); }
-  void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-  }
-  testing_support::ScriptedHost host;
-  ModalScript script;
-};
+class BrDialogsTest : public testing_support::ModalDialogTest {};
 
 TEST_F(BrDialogsTest, ManageColumnsMovesHidesAndKeepsWidthsInSteps) {
   std::vector<BrCol> cols(4);

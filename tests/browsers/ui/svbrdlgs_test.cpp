@@ -6,6 +6,7 @@
 #include "browsers/ui/svbrdlgs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "tests/support/modal_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -15,13 +16,8 @@ using namespace browsers;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-class SvBrDlgsTest : public ::testing::Test {
+class SvBrDlgsTest : public testing_support::ModalDialogTest {
  protected:
-  void SetUp() override { ui::EnsureApplication(); }
-  void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-  }
   // Saves a browser named `name` for `user` straight to a file.
   void Saved(int n, const std::string& name, int32_t user, int forAll) {
     SvBrFile f;
@@ -31,8 +27,6 @@ class SvBrDlgsTest : public ::testing::Test {
     ASSERT_EQ(SvBrWrite(SvBrPath(dir.path(), n), f), 1);
   }
   testing_support::TempDir dir;
-  testing_support::ScriptedHost host;
-  ModalScript script;
 };
 
 TEST_F(SvBrDlgsTest, SaveDialogNeedsANameAndShowsTheParameterBox) {

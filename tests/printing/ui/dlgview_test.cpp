@@ -10,6 +10,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/dlgview.h"
+#include "tests/support/modal_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -41,16 +42,9 @@ std::string WriteViewFile(const std::string& path, int cpl, int pages, int lines
   return path;
 }
 
-class DlgViewTest : public ::testing::Test {
+class DlgViewTest : public testing_support::ModalDialogTest {
  protected:
-  void SetUp() override { ui::EnsureApplication(); }
-  void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-  }
-  testing_support::ScriptedHost host;
   testing_support::TempDir dir;
-  ModalScript script;
 };
 
 TEST_F(DlgViewTest, ZoomStopsAtThirtyAndTwo) {

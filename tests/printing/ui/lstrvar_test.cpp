@@ -6,6 +6,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/lstrvar.h"
+#include "tests/support/modal_fixture.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -14,13 +15,8 @@ using printing::CLstRVar;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-class LstRVarTest : public ::testing::Test {
+class LstRVarTest : public testing_support::ModalDialogTest {
  protected:
-  void SetUp() override { ui::EnsureApplication(); }
-  void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-  }
   // Selects the category and variable by their shown texts.
   static void Choose(DialogDriver& d, const std::string& category, const std::string& variable) {
     ui::Dialog& dlg = d.dialog();
@@ -41,8 +37,6 @@ class LstRVarTest : public ::testing::Test {
       out.push_back(d.dialog().GetItemText(CLstRVar::kCategories, i));
     return out;
   }
-  testing_support::ScriptedHost host;
-  ModalScript script;
 };
 
 TEST_F(LstRVarTest, QuantityWithEntryUnformattedAndTwoDigits) {

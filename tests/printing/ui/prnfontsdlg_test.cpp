@@ -5,6 +5,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/prnfontsdlg.h"
+#include "tests/support/modal_fixture.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -15,16 +16,7 @@ using printing::RptFontAttrs;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-class PrnFontsTest : public ::testing::Test {
- protected:
-  void SetUp() override { ui::EnsureApplication(); }
-  void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-  }
-  testing_support::ScriptedHost host;
-  ModalScript script;
-};
+class PrnFontsTest : public testing_support::ModalDialogTest {};
 
 TEST_F(PrnFontsTest, TenPointsShowAsTenAndAChosenSizeIsStoredNegative) {
   RptBodyFont body;

@@ -12,6 +12,7 @@
 #include "printing/ui/prnoptdlg.h"
 #include "printing/report.h"
 #include "printing/statn.h"
+#include "tests/support/modal_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,13 +23,8 @@ using printing::StatnFormat;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-class PrnOptTest : public ::testing::Test {
+class PrnOptTest : public testing_support::ModalDialogTest {
  protected:
-  void SetUp() override { ui::EnsureApplication(); }
-  void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-  }
   int Run(StatnFormat& f, bool letterhead = false) {
     CPrnOptDlg dlg(f, letterhead);
     dlg.printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer"}; };
@@ -37,8 +33,6 @@ class PrnOptTest : public ::testing::Test {
   static std::string Chosen(DialogDriver& d, int id) {
     return d.dialog().GetItemText(id, d.dialog().GetCurSel(id));
   }
-  testing_support::ScriptedHost host;
-  ModalScript script;
 };
 
 TEST_F(PrnOptTest, UnlistedPaperShowsLegalAndOkStoresFive) {

@@ -15,6 +15,7 @@
 #include "printing/ui/prnsetupdlg.h"
 #include "printing/ui/rptfmtdlg.h"
 #include "tests/printing/report_fixture.h"
+#include "tests/support/modal_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,20 +31,13 @@ std::string Chosen(DialogDriver& d, int id) {
   return sel < 0 ? "" : d.dialog().GetItemText(id, sel);
 }
 
-class RptFmtSetupTest : public ::testing::Test {
+class RptFmtSetupTest : public testing_support::ModalDialogTest {
  protected:
-  void SetUp() override { ui::EnsureApplication(); }
-  void TearDown() override {
-    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
-    EXPECT_EQ(script.Pending(), 0u);
-  }
   int RunSetup(RptFormat& f) {
     CPrnSetupDlg dlg(f);
     dlg.printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer"}; };
     return dlg.DoModal();
   }
-  testing_support::ScriptedHost host;
-  ModalScript script;
 };
 
 TEST_F(RptFmtSetupTest, CustomPageLengthsAreClampedWhenTheEditIsLeft) {

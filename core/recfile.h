@@ -64,8 +64,8 @@ class CRecFile {
   bool IsOpen() const { return data_.IsOpen(); }
 
   // Whole-table replacement: BeginRewrite, Put/PutN from index 0, EndRewrite.
-  // Both leave the table closed. After a refused write EndRewrite keeps the
-  // old table and returns 0.
+  // Both leave the table closed. After a failed BeginRewrite or a refused
+  // write EndRewrite keeps the old table and returns 0.
   int BeginRewrite();
   int EndRewrite();
   // Keeps only the first n records; leaves the table closed.
@@ -131,7 +131,8 @@ class CRecFile {
   uint64_t fileDev_ = 0, fileIno_ = 0;  // identity of the open data file
   WriteTracker dataMark_{&data_};
   WriteTracker ctrMark_{&ctr_};
-  // A write of the current rewrite came up short: EndRewrite commits nothing.
+  // The current rewrite did not begin whole or a write of it came up short:
+  // EndRewrite commits nothing.
   bool rewriteRefused_ = false;
 };
 

@@ -131,8 +131,8 @@ int CRecFile::Recover() {
 
 int CRecFile::BeginRewrite() {
   Close();
-  rewriteRefused_ = false;
-  std::string base = DataPath();
+  // Until the rewrite has begun whole, EndRewrite commits nothing.
+  rewriteRefused_ = true;
   if (!WriteFlag(FilePath(kExtFlag), kFlagPreparing)) return 0;
   data_ = plat::OpenFile(FilePath(kExtNewData), plat::Access::ReadWrite, plat::Share::DenyNone,
                          plat::Disposition::CreateAlways);
@@ -141,7 +141,9 @@ int CRecFile::BeginRewrite() {
                         plat::Disposition::CreateAlways);
   if (!ctr_.IsOpen()) return 0;
   // A rewrite that puts no record still leaves a valid counter of 0.
-  return WriteCount(0) ? 1 : 0;
+  if (!WriteCount(0)) return 0;
+  rewriteRefused_ = false;
+  return 1;
 }
 
 int CRecFile::EndRewrite() {

@@ -212,6 +212,22 @@ TEST_F(RecFile, RewriteCutShortByARefusedWriteReplacedTheTable) {
   for (const char* f : {"t.$$_", "t.$$$", "t.$tr"}) EXPECT_FALSE(plat::FileExists(Path(f))) << f;
 }
 
+// A caller that goes on to EndRewrite after a BeginRewrite refused part-way
+// (here the new counter) must not replace the table with an empty one.
+TEST_F(RecFile, RewriteThatDidNotBeginWholeReplacedTheTable) {
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Create(), 1);
+  ASSERT_EQ(t.Open(), 1);
+  Fill(t, 1, 5);
+  {
+    testing_support::FileSizeLimit full(2);  // the one-byte flag fits, the counter does not
+    EXPECT_EQ(t.BeginRewrite(), 0);
+  }
+  EXPECT_EQ(t.EndRewrite(), 0);
+  EXPECT_EQ(Data(), TestRecords(1, 0, 5)) << "the old table stays";
+  EXPECT_EQ(Counter(), CounterBytes(5));
+}
+
 TEST_F(RecFile, RewriteWithNoRecordsLeavesEmptyTableWithValidCounter) {
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Create(), 1);

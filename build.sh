@@ -31,7 +31,7 @@ case "${1:-}" in
     ;;
   test-asan)
     bash tools/install-deps.sh
-    build "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_GUI=OFF
+    build "$ASAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKORVO_SANITIZE=ON -DKORVO_GUI=OFF -DKORVO_BENCH=OFF
     cd "$ASAN_BUILD" && exec ctest --output-on-failure -j "$JOBS" -LE gui
     ;;
   *)

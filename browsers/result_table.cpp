@@ -30,12 +30,25 @@ bool MakePrivate(const std::string& dir) {
   return chmod(dir.c_str(), 0700) == 0;
 }
 
+// At the program's normal end its own folder goes, and the shared one too
+// when no other process has a folder there.
+void RemoveOwnFolder() {
+  std::error_code ec;
+  fs::remove_all(BaseFolder() + "/" + std::to_string(getpid()), ec);
+  rmdir(BaseFolder().c_str());
+}
+
 }  // namespace
 
 std::string TableFolder() {
   const std::string base = BaseFolder();
   const std::string dir = base + "/" + std::to_string(getpid());
   if (!MakePrivate(base) || !MakePrivate(dir)) return {};
+  static const pid_t registered = [] {
+    std::atexit(RemoveOwnFolder);
+    return getpid();
+  }();
+  (void)registered;
   return dir;
 }
 

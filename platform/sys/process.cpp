@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,29 @@ bool Spawn(const std::vector<std::string>& argv, pid_t* pid, const std::string& 
   return ok;
 }
 
+// In the intermediate child of a detached start: standard streams on
+// /dev/null and every other descriptor closed at exec, so the started program
+// holds no pipe, lock or file of its caller (a caller's reader of our standard
+// output sees its end when we exit, not when the detached program does).
+// Only system calls here: the caller may have threads.
+void LetGoOfCaller() {
+  int null = open("/dev/null", O_RDWR);
+  if (null >= 0) {
+    for (int fd = 0; fd <= 2; ++fd)
+      if (null != fd) dup2(null, fd);
+    if (null > 2) close(null);
+  }
+#ifdef SYS_close_range
+  if (syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) == 0) return;
+#endif
+  long max = sysconf(_SC_OPEN_MAX);
+  if (max < 0 || max > 65536) max = 65536;
+  for (int fd = 3; fd < max; ++fd) {
+    int flags = fcntl(fd, F_GETFD);
+    if (flags >= 0 && !(flags & FD_CLOEXEC)) fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+  }
+}
+
 }  // namespace
 
 bool StartDetached(const std::vector<std::string>& argv, const std::string& workDir) {
@@ -50,6 +74,7 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& work
   if (mid == 0) {
     close(fds[0]);
     setsid();
+    LetGoOfCaller();
     pid_t pid;
     char ok = Spawn(argv, &pid, workDir) ? 1 : 0;
     (void)!write(fds[1], &ok, 1);

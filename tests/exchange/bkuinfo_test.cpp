@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, TrailerLength,
                                            LengthCase{60, 60, 1, 0, 0},
                                            LengthCase{84, 0, 0, 0, 0},
                                            LengthCase{85, 85, 0, 0, 0},
-                                           LengthCase{10, 5000, 0, 0, 0}));
+                                           LengthCase{10, 5000, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<LengthCase>& info) {
+                           return "Bytes" + std::to_string(info.param.bytes) + "Length" + std::to_string(info.param.len);
+                         });
 
 TEST(BkuInfo, ShortMissingAndAppendedFiles) {
   TempDir dir;

@@ -1,6 +1,10 @@
 // Folder listing, whole-file helpers, temporary files and processes.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -99,4 +103,52 @@ TEST(Process, ArgumentsReachTheProgramUnchanged) {
   EXPECT_EQ(RunAndWait({"/no/such/program"}), -1);
   EXPECT_TRUE(StartDetached({"/bin/true"}));
   EXPECT_FALSE(StartDetached({"/no/such/program"}));
+}
+
+// A detached program must not keep its starter's descriptors: a reader of the
+// starter's standard output (a pipe) sees its end when the starter exits, and
+// a descriptor the starter left open (an inherited lock or file) is not held.
+TEST(Process, DetachedProgramLetsGoOfItsStartersDescriptors) {
+  TempDir dir;
+  const std::string pidFile = dir / "pid";
+  const std::string fdsFile = dir / "fds";
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  pid_t starter = fork();
+  ASSERT_GE(starter, 0);
+  if (starter == 0) {
+    close(out[0]);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    // out[1] stays open without close-on-exec, as a careless caller leaves it.
+    bool ok = StartDetached({"/bin/sh", "-c", "ls /proc/$$/fd > \"$2\"; echo $$ > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"; exec sleep 30",
+                             "sh", pidFile, fdsFile});
+    _exit(ok ? 0 : 1);
+  }
+  close(out[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(starter, &status, 0), starter);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // The pipe ends although the detached program runs on.
+  pollfd p{out[0], POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 10000), 1) << "the detached program still holds the starter's standard output";
+  char c;
+  EXPECT_EQ(read(out[0], &c, 1), 0);
+  close(out[0]);
+
+  pid_t detached = 0;
+  for (int i = 0; i < 200 && detached == 0; ++i) {
+    std::string text = ReadFileBytes(pidFile);
+    if (!text.empty()) detached = pid_t(std::stol(text));
+    else usleep(50000);
+  }
+  ASSERT_GT(detached, 0);
+  EXPECT_EQ(kill(detached, 0), 0) << "the detached program should run on";
+  kill(detached, SIGKILL);
+  // Only its standard streams were open in it (the listing adds one of its own).
+  std::string fds = ReadFileBytes(fdsFile);
+  int count = 0;
+  for (char ch : fds) count += ch == '\n';
+  EXPECT_LE(count, 4) << fds;
 }

@@ -2,6 +2,8 @@
 // truncating opens that are refused, and deletes of held files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/case_name.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,7 +118,8 @@ TEST_P(ShareConflict, WithinOneProcess) {
   EXPECT_EQ(second.IsOpen(), c.allowed) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShareConflict, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ShareConflict, ::testing::ValuesIn(kCases),
+                         testing_support::NameBy(&ConflictCase::name));
 
 TEST(ShareMode, RefusedTruncatingOpenLeavesContent) {
   TempDir dir;

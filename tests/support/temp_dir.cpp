@@ -32,6 +32,14 @@ std::string ReadFileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string PictureFolder(const std::string& name) {
+  const char* keep = getenv("KORVO_TEST_PICTURES");
+  std::filesystem::path dir =
+      (keep && *keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path()) / name;
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
 bool InstallBrowseScript(const std::string& programFolder) {
   const std::string bytes = ReadFileBytes(std::string(KORVO_TEST_BIN_DIR) + "/browse.ksb");
   if (bytes.empty()) return false;

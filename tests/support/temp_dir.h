@@ -24,6 +24,11 @@ class TempDir {
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
 
+// Where a test puts the pictures it draws for a person to look at: a folder
+// `name` under $KORVO_TEST_PICTURES when that is set (kept), else under the
+// test program's own temporary folder (removed with it).
+std::string PictureFolder(const std::string& name);
+
 // Puts the built browse script into a test's program folder, as an installed
 // program folder holds it (every company open of the program loads it).
 bool InstallBrowseScript(const std::string& programFolder);

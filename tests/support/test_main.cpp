@@ -1,10 +1,42 @@
-// The main of every test program: pins the time zone and locale, and runs
-// windowing tests on the offscreen platform, however the program is started.
+// The main of every test program: pins the time zone and locale, runs
+// windowing tests on the offscreen platform, however the program is started,
+// and gives the program a temporary folder of its own, removed at its end, so
+// a test run leaves the system's temporary folder as it found it.
 // Windowing test programs add support/gui/modal_guard.cpp, whose default
 // answers end any modal loop no test announced and fail that test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The program's own temporary folder (TMPDIR for it and everything it starts).
+class OwnTempFolder {
+ public:
+  OwnTempFolder() {
+    const char* base = getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/korvo-tests-XXXXXX";
+    if (mkdtemp(tmpl.data())) {
+      path_ = tmpl;
+      setenv("TMPDIR", path_.c_str(), 1);
+    }
+  }
+  ~OwnTempFolder() {
+    if (path_.empty() || getpid() != owner_) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::string path_;
+  pid_t owner_ = getpid();
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   setenv("TZ", "Asia/Kolkata", 1);
@@ -13,5 +45,6 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   tzset();
   ::testing::InitGoogleTest(&argc, argv);
+  OwnTempFolder temp;
   return RUN_ALL_TESTS();
 }

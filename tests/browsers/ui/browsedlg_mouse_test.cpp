@@ -3,6 +3,7 @@
 // column-edge drags, the wheel, command states, menu entries with their
 // states, Fit Columns, percentage mode and the pictures of the window.
 #include <gtest/gtest.h>
+#include "tests/support/temp_dir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -468,9 +469,7 @@ TEST_F(BrowseMouseTest, StationeryEditsTheReportOrTheLetterheadFormat) {
 
 // Where the pictures of the running window go (looked at by hand).
 std::filesystem::path PictureDir() {
-  const std::filesystem::path out = std::filesystem::temp_directory_path() / "korvo_browse_png";
-  std::filesystem::create_directories(out);
-  return out;
+  return testing_support::PictureFolder("korvo_browse_png");
 }
 
 TEST_F(BrowseMouseTest, PictureOfATrialBalance) {

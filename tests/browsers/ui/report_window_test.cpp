@@ -2,6 +2,7 @@
 // ledger, an item ledger and the two-sided balance sheet opened by name through the runner
 // over a seeded company, each pictured for a look by hand.
 #include <gtest/gtest.h>
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
 
@@ -37,8 +38,7 @@ class ReportWindowTest : public browse_test::BrowseReportsTest {
   }
   // Opens group `name` in the window and pictures it as `png`.
   void Picture(const char* name, const std::string& png) {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "korvo_report_png";
-    std::filesystem::create_directories(out);
+    const std::filesystem::path out = testing_support::PictureFolder("korvo_report_png");
     const std::filesystem::path file = out / png;
     std::filesystem::remove(file);
     int rows = -1;

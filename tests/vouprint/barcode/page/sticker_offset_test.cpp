@@ -134,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(Edges, StickerOffsetCases,
                              OffsetCase{{0, 0}, 14},
                              // Printable 2508 x 3234: 3234 - 60 - 120 = 3054 is 13 rows, and
                              // 3054 - 13 x 210 - 12 x 12 = 180 has no room for more.
-                             OffsetCase{{21, 33}, 13}));
+                             OffsetCase{{21, 33}, 13}),
+                         [](const ::testing::TestParamInfo<OffsetCase>& info) {
+                           const OffsetCase& k = info.param;
+                           return "Edge" + std::to_string(k.edge.x) + "x" + std::to_string(k.edge.y) + "Rows" +
+                                  std::to_string(k.rows);
+                         });
 
 // The page-number band is the bottom fifth of an inch of the printable area,
 // placed without the offset: "Page : 1" ends at the printable area's right

@@ -59,8 +59,20 @@ class CompanyLinksTest : public ::testing::Test {
   void OpenAndClose() {
     host.AllowMessage(1412);  // the damage a link is reported as
     host.AllowMessage(1361);  // "sync" cannot be had
-    const int opened = core::Company().Open(b.folder, "", 1, 0, 0, 0, 0);
-    if (opened) core::Company().Close(1);
+    host.AllowMessage(1422);  // nor the lock file "access": told as held
+    host.AllowMessage(61270);  // a table file that exists but cannot be opened
+    host.AllowMessage(1288);   // a record file whose size disagrees: a rebuild...
+    host.AllowMessage(1443);   // ...which asks for exclusive access...
+    host.AllowMessage(57659);  // ...and is refused it
+    try {
+      const int opened = core::Company().Open(b.folder, "", 1, 0, 0, 0, 0);
+      if (opened) core::Company().Close(1);
+    } catch (const core::FatalStop& stop) {
+      // "audInfo" that cannot be made stops the program (its own rule);
+      // what matters here is that nothing was written through the link.
+      EXPECT_NE(std::string(stop.what()).find("Cannot create file"), std::string::npos) << stop.what();
+      core::Company().Close(0);
+    }
   }
 
   testing_support::TempDir program, data, outside;

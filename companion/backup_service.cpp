@@ -1,9 +1,12 @@
 // The companion's backup service (rules in companion/backup_service.h).
 #include "companion/backup_service.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <fstream>
 
 #include "core/global.h"
 #include "core/sync.h"
@@ -57,19 +60,44 @@ std::string DayArchiveName(const std::string& stem, const std::tm& day) {
   return stem + s;
 }
 
+std::string ArchiveFolderName(const std::string& root) {
+  // FNV-1a over the whole path: a fixed-length tag no other folder meets.
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : root) hash = (hash ^ c) * 1099511628211ull;
+  std::string tail = root;
+  while (tail.size() > 1 && tail.back() == '/') tail.pop_back();
+  tail = tail.substr(tail.rfind('/') + 1);
+  std::string name;
+  for (char c : tail.substr(0, 40)) name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  char tag[24];
+  std::snprintf(tag, sizeof tag, "_%016llx", static_cast<unsigned long long>(hash));
+  return name + tag;
+}
+
 BackupService::BackupService(std::string folder, std::vector<std::string> roots, std::string archiveRoot)
     : folder_(std::move(folder)), roots_(std::move(roots)), archiveRoot_(std::move(archiveRoot)) {}
 
 std::string BackupService::LogPath() const { return plat::JoinPath(folder_, "tamsel.log"); }
 
+std::string BackupService::ArchiveFolder(const std::string& root, const std::string& stem) const {
+  const std::string kbk = stem + ".kbk";
+  if (root == folder_) return plat::JoinPath(archiveRoot_, kbk);
+  return plat::JoinPath(plat::JoinPath(archiveRoot_, kOtherFolders), ArchiveFolderName(root), kbk);
+}
+
 void BackupService::Log(const std::string& text) const {
-  std::ofstream log(LogPath(), std::ios::app);
+  // Appended without following a link: the folder is a shared data root.
+  const int fd = ::open(LogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return;
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
-  log << when << " " << text << "\n";
+  const std::string line = std::string(when) + " " + text + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+  ::close(fd);
+  (void)written;  // a log that cannot be written is no reason to stop a backup
 }
 
 BackupService::Result BackupService::BackupCompany(const std::string& root, const std::string& folder,
@@ -80,6 +108,11 @@ BackupService::Result BackupService::BackupCompany(const std::string& root, cons
   const std::string stem = StemOf(folder);
   const std::string syncPath = plat::JoinPath(comp, "sync");
   if (!plat::IsFolder(comp) || !plat::FileExists(syncPath)) return kNoCompany;
+  // A folder of the data root that is a link leads to another's files.
+  if (!plat::IsRealFolder(comp)) {
+    Log("backup of " + comp + " refused: the company folder is a link");
+    return kNoCompany;
+  }
   plat::File sync;
   if (!core::CSync::ShareOpen(sync, syncPath, core::CSync::kExclusiveUpdate, true)) return kBusy;
 
@@ -97,15 +130,15 @@ BackupService::Result BackupService::BackupCompany(const std::string& root, cons
 
   const std::string work = plat::JoinPath(folder_, "temp.$$$");
   const std::string working = plat::JoinPath(work, stem + ".zip");
-  const std::string dest = plat::JoinPath(archiveRoot_, stem + ".kbk");
+  const std::string dest = ArchiveFolder(root, stem);
   const std::string day_archive = plat::JoinPath(dest, DayArchiveName(stem, day));
   std::string failName;
   Result result = kFailed;
-  if (!plat::MakePath(work)) {
+  if (!plat::MakePath(work) || !plat::IsRealFolder(work)) {
     Log("backup of " + comp + " failed: cannot create " + work);
   } else if (!ZipFolder(working, comp, failName)) {
     Log("backup of " + comp + " failed: cannot add '" + failName + "' to the archive");
-  } else if (!plat::MakePath(dest)) {
+  } else if (!plat::MakePath(dest) || !plat::IsRealFolder(dest)) {
     Log("backup of " + comp + " failed: cannot create " + dest);
   } else {
     const std::string temp = day_archive + ".$$$";

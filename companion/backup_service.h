@@ -1,6 +1,9 @@
 // The companion's backup service: turns the backup requests (".bkr") that
 // korvo leaves in a data folder into dated zip archives
-// <archive root>/<stem>.kbk/<stem>_yymmdd.zip, keeping the ten newest.
+// <archive root>/<stem>.kbk/<stem>_yymmdd.zip, keeping the ten newest. The
+// companies of other data folders (korvo.cnf) may share a stem with one of
+// the companion's own folder: theirs go to
+// <archive root>/folders/<folder tag>/<stem>.kbk, one tag per data folder.
 //
 // Rules:
 //  1. A request is deleted only after its archive is in place. A company in
@@ -13,6 +16,8 @@
 //     archive replaces a good one and nothing is pruned.
 //  4. The day's archive is written and synced under another name, then
 //     renamed over an existing one; pruning follows and keeps ten.
+//  5. Nothing is written through a link: a company folder, the working
+//     folder or an archive folder that is a link fails the backup.
 #pragma once
 
 #include <ctime>
@@ -37,12 +42,16 @@ int ZipFolder(const std::string& archive, const std::string& folder, std::string
 void PruneArchives(const std::string& folder, const std::string& stem);
 // "<stem>_yymmdd.zip" of a local date.
 std::string DayArchiveName(const std::string& stem, const std::tm& day);
+// The tag of a data folder other than the companion's: its last name and a
+// hash of its whole path.
+std::string ArchiveFolderName(const std::string& root);
 
 class BackupService {
  public:
   enum Result { kDone, kBusy, kNoCompany, kFailed };
   static constexpr int kRetrySeconds = 60;
   static constexpr int kKeep = 10;
+  static constexpr const char* kOtherFolders = "folders";
 
   // `folder`: the companion's folder (working folder, log); `roots`: the
   // data folders whose requests are served; `archiveRoot`: where archives go.
@@ -58,6 +67,8 @@ class BackupService {
   // tray icon shows "Backup in progress" in between).
   std::function<void(bool busy)> onBusy;
   std::string LogPath() const;
+  // Where the archives of the company `stem` of the data folder `root` go.
+  std::string ArchiveFolder(const std::string& root, const std::string& stem) const;
 
  private:
   void Log(const std::string& text) const;

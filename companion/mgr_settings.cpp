@@ -61,12 +61,9 @@ int MgrSettings::Save(const std::string& path) const {
       << "serverPort=" << serverPort << "\n"
       << "serverPath=" << OneLine(serverPath) << "\n"
       << "archiveRoot=" << OneLine(archiveRoot) << "\n";
-  const std::string temp = path + ".$$$";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!(f << out.str()) || !f.flush()) return 0;
-  }
-  return plat::RenameFile(temp, path) ? 1 : 0;
+  // A fresh temporary (never a link someone left in the folder), renamed over.
+  const std::string text = out.str();
+  return plat::ReplaceFileContents(path, text.data(), text.size()) ? 1 : 0;
 }
 
 std::string MgrSettings::ArchiveRoot(const std::string& folder) const {

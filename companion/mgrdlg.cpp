@@ -17,6 +17,8 @@ namespace companion {
 CMgrDlg::CMgrDlg(std::string folder, MgrSettings& settings, BackupService& service)
     : ui::Dialog(kLayoutSet, 102), folder_(std::move(folder)), settings_(settings), service_(service) {
   OnClick(1015, [this] { OnCheckUpdate(); });
+  OnClick(kStopExitButton, [this] { OnStopExit(); });
+  hasTray = tray_.Icon().IsNative();
   service_.onBusy = [this](bool busy) {
     if (busy)
       tray_.SetIcon(kIconBusy, "Backup in progress");
@@ -34,8 +36,18 @@ bool CMgrDlg::OnInitDialog() {
   SetText(1013, line);
   SetText(1014, "KORVO Directory : " + folder_);
   SetWindowText(kTitle);
-  hideCountdown = 2;
+  // Hidden, the window could be reached only through the icon.
+  hideCountdown = hasTray ? 2 : 0;
+  Show(kStopExitButton, !hasTray);
+  if (!hasTray) EnableMinimizeBox();
   return true;
+}
+
+void CMgrDlg::OnCancel() {
+  if (hasTray)
+    ShowWindow(false);
+  else
+    MinimizeWindow();
 }
 
 bool CMgrDlg::OnCommand(int id, int code) {

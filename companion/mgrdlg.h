@@ -1,7 +1,9 @@
 // CMgrDlg: the companion's main window (dialog 102). Shows the version and
 // folder, hides itself two seconds after start (Close and Esc only hide it),
 // drives the backup service once a second (timer 100), and runs the update
-// check of button 1015.
+// check of button 1015. On a desktop without a notification area there is
+// no icon to bring it back or stop it: the window then stays (Close and Esc
+// minimise it) and shows its own "Stop and Exit KORVO Manager" (1016).
 #pragma once
 
 #include <string>
@@ -29,13 +31,18 @@ class CMgrDlg : public ui::Dialog {
   // The system menu's About item (id 16).
   void OnSysCommand(int id);
 
+  static constexpr int kStopExitButton = 1016;
+
   int hideCountdown = 0;
+  // Whether a notification area shows the icon; set from the desktop when
+  // the object is made (tests stand in either kind of desktop).
+  bool hasTray = false;
   CTrayIcon& Tray() { return tray_; }
 
  protected:
   bool OnInitDialog() override;
   void OnOK() override { OnCancel(); }
-  void OnCancel() override { ShowWindow(false); }
+  void OnCancel() override;
   void OnTimer(int timerId) override;
   bool OnCommand(int id, int code) override;
   void OnPaint(ui::DC& dc) override { MgrPaintBkgnd(*this, dc); }

@@ -1,6 +1,7 @@
 // Building the update request and reading the server's reply.
 #include "companion/update_check.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,29 +11,30 @@
 
 namespace companion {
 
-bool IsFormValueOk(const std::string& value) { return value.find_first_of("&=\r\n") == std::string::npos; }
-
-namespace {
-
-// The recent companies' names and addresses were typed in korvo, where '&'
-// is common ("Sharma & Sons"); sent raw they would end the field and start
-// others. Those characters (and '%', to keep the escape unambiguous) go as
-// %XX, which a form parser reads back as typed; all else is sent unchanged.
-std::string EscapeSummaryText(const std::string& text) {
+std::string FormEncode(const std::string& value) {
   std::string out;
-  for (char c : text) {
-    if (c == '&' || c == '=' || c == '%' || c == '\r' || c == '\n') {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", unsigned(uint8_t(c)));
-      out += hex;
+  for (char ch : value) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
+      out.push_back(ch);
+    } else if (c == ' ') {
+      out.push_back('+');
     } else {
-      out.push_back(c);
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", unsigned(c));
+      out += hex;
     }
   }
   return out;
 }
 
-}  // namespace
+bool IsServerPathOk(const std::string& path) {
+  for (char ch : path) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == ' ') return false;
+  }
+  return true;
+}
 
 std::array<std::string, 5> ReadRecList(const std::string& folder) {
   std::array<std::string, 5> out;
@@ -43,27 +45,28 @@ std::array<std::string, 5> ReadRecList(const std::string& folder) {
     const core::RecentCompany& r = list.entries[size_t(i)];
     char counts[64];
     std::snprintf(counts, sizeof counts, "|%d|%d|%d", r.accounts, r.items, r.vouchers);
-    out[size_t(i)] = EscapeSummaryText(r.name) + "|" + EscapeSummaryText(r.address) + counts;
+    out[size_t(i)] = r.name + "|" + r.address + counts;
   }
   return out;
 }
 
 std::string BuildUpdateBody(const std::array<std::string, 5>& recent, const UserInfo& u) {
   std::string body;
-  for (size_t i = 0; i < recent.size(); ++i) body += "c" + std::to_string(i) + "=" + recent[i] + "&";
+  for (size_t i = 0; i < recent.size(); ++i) body += "c" + std::to_string(i) + "=" + FormEncode(recent[i]) + "&";
   body += "ui=" + std::to_string(u.userNo) + "&";
   body += "vr=" + std::to_string(kDataVersion) + "&";
-  body += "un=" + u.name + "&";
-  body += "ua=" + u.address + "&";
-  body += "uc=" + u.city + "&";
-  body += "us=" + u.state + "&";
-  body += "uo=" + u.country + "&";
-  body += "uz=" + u.zip + "&";
-  body += "ue=" + u.email;
+  body += "un=" + FormEncode(u.name) + "&";
+  body += "ua=" + FormEncode(u.address) + "&";
+  body += "uc=" + FormEncode(u.city) + "&";
+  body += "us=" + FormEncode(u.state) + "&";
+  body += "uo=" + FormEncode(u.country) + "&";
+  body += "uz=" + FormEncode(u.zip) + "&";
+  body += "ue=" + FormEncode(u.email);
   return body;
 }
 
 std::string BuildUpdateRequest(const std::string& host, int port, const std::string& path, const std::string& body) {
+  if (!IsServerPathOk(host) || !IsServerPathOk(path)) return std::string();
   std::string uri = "http://" + host;
   if (port != 80) uri += ":" + std::to_string(port);
   uri += path.empty() || path[0] != '/' ? "/" + path : path;
@@ -103,7 +106,8 @@ UpdView ReadUpdateText(const std::string& text) {
   bool begun = false;
   while (!begun && NextLine(cursor, line)) begun = line == "BEGIN";
   if (!begun || !NextLine(cursor, line)) return v;
-  if (line == "UPTODATE") {
+  // Seven characters suffice: a server that ends its lines with CR still counts.
+  if (line.substr(0, 7) == "UPTODAT") {
     v.state = UpdView::kUpToDate;
     return v;
   }
@@ -124,6 +128,7 @@ UpdView ReadUpdateText(const std::string& text) {
 bool ExchangeUpdate(const MgrSettings& settings, const std::string& request, std::string& reply,
                     const std::function<void()>& idle) {
   reply.clear();
+  if (request.empty()) return false;  // nothing that may be sent
   net::TcpClient client;
   if (!client.Connect(settings.serverHost, settings.serverPort, kReplyTimeoutMs, idle)) return false;
   if (!client.SendAll(request)) return false;

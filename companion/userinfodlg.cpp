@@ -37,14 +37,7 @@ bool CUserInfoDlg::OnInitDialog() {
 void CUserInfoDlg::OnOK() {
   UserInfo u = settings_.user;
   for (const Field& f : kFields) {
-    const std::string v = GetText(f.id).substr(0, f.limit);
-    if (!IsFormValueOk(v)) {
-      ui::SystemMessageBox("The characters '&', '=' and line ends cannot be sent. Please remove them.",
-                           "User Information", 0x30);
-      SetFocus(f.id);
-      return;
-    }
-    u.*f.value = v;
+    u.*f.value = GetText(f.id).substr(0, f.limit);  // sent encoded, so any text goes
   }
   settings_.user = u;
   settings_.Save(SettingsPath(folder_));

@@ -240,6 +240,13 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   std::string root = dataPath.empty() ? Global().DataPath() : dataPath;
   std::string dir = plat::JoinPath(root, folder);
 
+  // A company folder is a folder of the data root itself: one that is a link
+  // leads to files that are not this company's (damage, never followed).
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    MsgBoxId(1412);
+    return 0;
+  }
   // 2-4. Writable files, no error report of this build, a whole header.
   ClearReadOnly(dir);
   // The rebuild a report asks for is noted in the folder before the report

@@ -106,7 +106,12 @@ class CCompany {
   // The header's books count and first month as a save leaves them (damage
   // otherwise: the open refuses it); a current date outside the books is
   // moved to the first day of the current year.
-  bool HdrYearsInRange() const;
+  bool HdrYearsInRange() const { return YearsInRange(hdr); }
+  static bool YearsInRange(const CompHdr& h);
+  // Whether the folder's "company" would pass the open's first checks: a
+  // whole header of a version this program opens, its years in range. Only
+  // reads; a restore checks a company with it before it replaces another.
+  static bool HdrOpens(const std::string& folderPath);
   void RepairCurDate();
 
   // Years.

@@ -110,9 +110,22 @@ int CCompany::CheckHdrFile(const std::string& root, const std::string& folder) {
 
 // A new company has no books yet (count 0) and its year starts within the
 // first twelve months; later the year lies within the books.
-bool CCompany::HdrYearsInRange() const {
-  return hdr.booksCount >= 0 && hdr.booksCount <= kMaxBookMonths && hdr.firstMonth >= 0 &&
-         hdr.firstMonth < std::max(hdr.booksCount, 12);
+bool CCompany::YearsInRange(const CompHdr& h) {
+  return h.booksCount >= 0 && h.booksCount <= kMaxBookMonths && h.firstMonth >= 0 &&
+         h.firstMonth < std::max(h.booksCount, 12);
+}
+
+bool CCompany::HdrOpens(const std::string& folderPath) {
+  plat::File f = plat::OpenFile(plat::JoinPath(folderPath, "company"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  if (!f.IsOpen() || f.Size() != int64_t(buf.size()) || f.ReadAt(buf.data(), buf.size(), 0) != buf.size())
+    return false;
+  const int32_t version = plat::GetI32(buf.data(), 0);
+  if (version > kDataVersion || version / 1000 != kDataVersion / 1000) return false;
+  CompHdr h;
+  h.Decode(buf.data());
+  return YearsInRange(h);
 }
 
 void CCompany::RepairCurDate() {

@@ -97,15 +97,19 @@ bool CSync::WriteRec(int32_t flag, int32_t id, bool durable) {
 
 int CSync::Create() {
   sync_.Close();
+  qlockPath_ = plat::JoinPath(Global().CompanyPath(), "qlock");
+  return CreateAt(SyncPath());
+}
+
+int CSync::CreateAt(const std::string& path) {
   plat::File f;
-  if (!ShareOpen(f, SyncPath(), kExclusiveCreate, true)) return 0;
+  if (!ShareOpen(f, path, kExclusiveCreate, true)) return 0;
   SyncRec rec;
   rec.computer = plat::ComputerName(31);
   uint8_t buf[SyncRec::kSize];
   rec.Encode(buf);
   bool ok = f.WriteAt(buf, sizeof buf, 0) == sizeof buf && SyncFile(f);
   f.Close();
-  qlockPath_ = plat::JoinPath(Global().CompanyPath(), "qlock");
   return ok ? 1 : 0;
 }
 

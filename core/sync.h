@@ -86,6 +86,8 @@ class CSync {
 
   // Company creation: writes a fresh "sync". 0 when it cannot be created.
   int Create();
+  // Writes a fresh "sync" at `path` (a company being made or restored).
+  static int CreateAt(const std::string& path);
   // Company open: takes "sync" shared; a set in-section flag requests
   // rebuild reason 3. 0 when "sync" or the lock cannot be had.
   int Open();

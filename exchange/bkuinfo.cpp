@@ -1,6 +1,10 @@
 // Reading and writing the trailer of backup archives, field by field.
 #include "exchange/bkuinfo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "platform/sys/codec.h"
@@ -36,16 +40,20 @@ void BkuInfo::Encode(uint8_t* p) const {
 
 int ReadBkuInfo(const std::string& path, BkuInfo& info) {
   info = BkuInfo{};
-  plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
-  if (!f.IsOpen()) return 0;
-  const int64_t size = f.Size();
-  if (size < 4) return 0;
+  // Read-only: archives are listed from CDs and read-only mounts too.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st;
+  const int64_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
   uint8_t len[4];
-  if (f.ReadAt(len, 4, size - 4) != 4) return 0;
-  const uint32_t n = plat::GetU32(len, 0);
-  if (n < 1 || n > BkuInfo::kSize || int64_t(n) + 4 > size) return 0;
+  uint32_t n = 0;
   uint8_t buf[BkuInfo::kSize] = {};
-  if (f.ReadAt(buf, n, size - 4 - int64_t(n)) != n) return 0;
+  bool ok = size >= 4 && pread(fd, len, 4, size - 4) == 4;
+  if (ok) n = plat::GetU32(len, 0);
+  ok = ok && n >= 1 && n <= BkuInfo::kSize && int64_t(n) + 4 <= size &&
+       pread(fd, buf, n, size - 4 - int64_t(n)) == ssize_t(n);
+  close(fd);
+  if (!ok) return 0;
   info.Decode(buf);
   return 1;
 }

@@ -9,8 +9,12 @@
 //  1. Every entry name is checked before anything is written: an absolute
 //     name, a drive prefix, a ".." component or a link entry refuses the
 //     whole archive. Entries land only below the temporary folder.
-//  2. The extracted company must hold a whole "company" header, then the
-//     extracted tree is synced.
+//     Two entries that land on one name, a "sync" entry, or entries that
+//     declare more bytes than the disk has free refuse it too; an entry
+//     that inflates past its declared size fails.
+//  2. The extracted company must pass what an open checks first (a whole
+//     "company" header of a version this program opens, with its years in
+//     range); it gets its "sync", then the extracted tree is synced.
 //  3. The temporary folder and the company folder swap names in one atomic
 //     step, so the data root always holds a complete company, old or new;
 //     only then is the old one (now under the temporary name) deleted.
@@ -20,7 +24,9 @@
 // destination) are written and synced under another name, then renamed.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "exchange/bkuinfo.h"
 #include "exchange/zipfile.h"
@@ -90,6 +96,10 @@ class CBkup {
   static std::string Stem(const std::string& folder);
   static std::string BackupDest(const std::string& drive);
 
+  // Free bytes where an archive is extracted; none set = the file system's
+  // own figure (tests stand in a smaller disk).
+  std::function<int64_t(const std::string& folder)> freeSpace;
+
   int count = 0;
   BkuInfo info;
   std::string failName;
@@ -99,6 +109,8 @@ class CBkup {
   int ZipTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
               const std::string& skipName);
   int ChooseDest(std::string& dest);
+  // Checks every entry before extraction (rule 1); 0 with failName set.
+  int CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder);
 };
 
 // The process's CBkup.

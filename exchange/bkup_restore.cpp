@@ -6,6 +6,7 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "core/msgbox.h"
+#include "core/sync.h"
 #include "core/textutil.h"
 #include "exchange/bkup.h"
 #include "platform/sys/fs.h"
@@ -94,8 +95,12 @@ int CBkup::Restore() {
       if (!failName.empty()) core::MsgBoxId(59149, failName);
     });
   plat::RemoveFile(copy);
-  // Nothing replaces the company unless a whole header came out.
-  if (!core::CCompany::CheckHdrFile(root, archive)) return fail([&] { core::MsgBoxId(59149, "company"); });
+  // Nothing replaces the company unless what came out would open.
+  if (!core::CCompany::CheckHdrFile(root, archive) || !core::CCompany::HdrOpens(temp))
+    return fail([&] { core::MsgBoxId(59149, "company"); });
+  // Its lock file, as an open makes it: a backup of the restored company
+  // needs it before anyone opened it.
+  if (!core::CSync::CreateAt(plat::JoinPath(temp, "sync"))) return fail([&] { core::MsgBoxId(1425, temp); });
   if (!SyncTree(temp) || !core::IsFolderWritable(compDir)) return fail([&] { core::MsgBoxId(1425, compDir); });
 
   const int swapped = SwapIn(temp, compDir, &sync);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <set>
 #include <vector>
 
 #include "core/comphdr.h"
@@ -23,7 +24,43 @@ bool IsSkipped(const std::string& name, const std::string& skipName) {
   return core::EqualNoCase(name, "sync") || (!skipName.empty() && core::EqualNoCase(name, skipName));
 }
 
+// The name an entry takes in the folder: '/' between levels, no trailing
+// '/', letters folded (two names that differ only in case are one file on
+// the systems that share the company).
+std::string PlacedName(const std::string& stored) {
+  std::string name = stored;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  while (!name.empty() && name.back() == '/') name.pop_back();
+  return core::FoldCase(name);
+}
+
 }  // namespace
+
+int CBkup::CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder) {
+  auto refuse = [this](const std::string& name) {
+    failName = name.substr(0, 151);
+    return 0;
+  };
+  std::set<std::string> placed;
+  uint64_t declared = 0;
+  for (const ZipReader::Entry& e : entries) {
+    if (e.link || !IsSafeEntryName(e.name)) return refuse(e.name);
+    const std::string name = PlacedName(e.name);
+    // A second entry of one name would overwrite the first after its checks;
+    // "sync" is the lock file every open makes itself, never archived.
+    if (!placed.insert(name).second || name == "sync") return refuse(e.name);
+    declared += e.size;
+  }
+  // What the archive says it holds must fit, or the disk fills before the
+  // restore fails. The check names the largest entry.
+  const int64_t free = freeSpace ? freeSpace(folder) : plat::FreeSpace(folder);
+  if (free >= 0 && declared > uint64_t(free)) {
+    const auto largest = std::max_element(entries.begin(), entries.end(),
+                                          [](const auto& a, const auto& b) { return a.size < b.size; });
+    return refuse(largest->name);
+  }
+  return 1;
+}
 
 CBkup& Bkup() {
   static CBkup bkup;
@@ -113,12 +150,7 @@ int CBkup::UnzipAll(const std::string& archive, const std::string& folder, int s
     return 0;
   }
   // Every name is checked before the first byte is written.
-  for (const ZipReader::Entry& e : entries) {
-    if (e.link || !IsSafeEntryName(e.name)) {
-      failName = e.name.substr(0, 151);
-      return 0;
-    }
-  }
+  if (!CheckEntries(entries, folder)) return 0;
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Restoring data", int(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {

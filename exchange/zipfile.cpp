@@ -48,6 +48,38 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 
+// minizip's file access with one change: the archive file is opened
+// without following a link (archives are built inside shared folders).
+voidpf ZCALLBACK OpenNoFollow(voidpf, const void* filename, int mode) {
+  if (!filename) return nullptr;
+  int flags;
+  const char* how;
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) == ZLIB_FILEFUNC_MODE_READ) {
+    flags = O_RDONLY;
+    how = "rb";
+  } else if (mode & ZLIB_FILEFUNC_MODE_EXISTING) {
+    flags = O_RDWR;
+    how = "r+b";
+  } else if (mode & ZLIB_FILEFUNC_MODE_CREATE) {
+    flags = O_RDWR | O_CREAT | O_TRUNC;
+    how = "w+b";
+  } else {
+    return nullptr;
+  }
+  const int fd = open(static_cast<const char*>(filename), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, how);
+  if (!f) close(fd);
+  return f;
+}
+
+zlib_filefunc64_def NoFollowFileFuncs() {
+  zlib_filefunc64_def def;
+  fill_fopen64_filefunc(&def);
+  def.zopen64_file = OpenNoFollow;
+  return def;
+}
+
 }  // namespace
 
 std::vector<DirEntry> ListEntries(const std::string& folder, bool* ok) {
@@ -91,7 +123,8 @@ ZipWriter::~ZipWriter() {
 bool ZipWriter::Create(const std::string& path) {
   if (zf_) Close();
   path_ = path;
-  zf_ = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  zlib_filefunc64_def funcs = NoFollowFileFuncs();
+  zf_ = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &funcs);
   return zf_ != nullptr;
 }
 
@@ -149,7 +182,7 @@ bool ZipWriter::Close(bool sync) {
   const bool ok = zipClose(static_cast<zipFile>(zf_), nullptr) == ZIP_OK;
   zf_ = nullptr;
   if (!ok || !sync) return ok;
-  int fd = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   const bool synced = fsync(fd) == 0;
   close(fd);
@@ -213,7 +246,7 @@ bool IsSafeEntryName(const std::string& stored) {
   std::replace(name.begin(), name.end(), '\\', '/');
   if (name.empty() || name[0] == '/') return false;
   if (name.size() >= 2 && name[1] == ':') return false;
-  if (name.find('\0') != std::string::npos) return false;
+  if (name.size() > kMaxEntryName || name.find('\0') != std::string::npos) return false;
   size_t start = 0;
   while (start <= name.size()) {
     size_t end = name.find('/', start);
@@ -228,7 +261,8 @@ ZipReader::~ZipReader() { Close(); }
 
 bool ZipReader::Open(const std::string& path) {
   Close();
-  uf_ = unzOpen64(path.c_str());
+  zlib_filefunc64_def funcs = NoFollowFileFuncs();
+  uf_ = unzOpen2_64(path.c_str(), &funcs);
   return uf_ != nullptr;
 }
 
@@ -254,10 +288,14 @@ bool ZipReader::List(std::vector<Entry>& out) {
   for (int64_t i = 0; i < n; ++i) {
     if ((i == 0 ? unzGoToFirstFile(uf) : unzGoToNextFile(uf)) != UNZ_OK) return false;
     unz_file_info64 fi;
-    char name[1024];
-    if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    if (unzGetCurrentFileInfo64(uf, &fi, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    // The whole name, however long: a cut name would extract somewhere else.
+    std::vector<char> name(size_t(fi.size_filename) + 1);
+    if (unzGetCurrentFileInfo64(uf, &fi, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+      return false;
     Entry e;
-    e.name.assign(name, fi.size_filename < sizeof name ? fi.size_filename : sizeof name - 1);
+    e.name.assign(name.data(), size_t(fi.size_filename));
+    e.size = fi.uncompressed_size;
     e.folder = !e.name.empty() && (e.name.back() == '/' || e.name.back() == '\\');
     const unsigned hostOs = unsigned(fi.version >> 8);
     const unsigned mode = unsigned(fi.external_fa >> 16);
@@ -280,18 +318,28 @@ bool ZipReader::Extract(int64_t i, const std::string& target) {
     if (unzGoToNextFile(uf) != UNZ_OK) return false;
     ++current_;
   }
+  unz_file_info64 fi;
+  if (unzGetCurrentFileInfo64(uf, &fi, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+  const uint64_t declared = fi.uncompressed_size;
   if (unzOpenCurrentFile(uf) != UNZ_OK) return false;
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // 0666 under the umask: the modes korvo gives the files it makes itself.
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     unzCloseCurrentFile(uf);
     return false;
   }
   std::vector<char> buf(kChunk);
   bool ok = true;
+  uint64_t written = 0;
   for (;;) {
     int r = unzReadCurrentFile(uf, buf.data(), unsigned(buf.size()));
     if (r < 0) ok = false;
     if (r <= 0) break;
+    written += uint64_t(r);
+    if (written > declared) {  // more than the archive said: a bomb or damage
+      ok = false;
+      break;
+    }
     if (!WriteAll(fd, buf.data(), size_t(r))) {
       ok = false;
       break;

@@ -55,8 +55,12 @@ bool ZipAddTree(ZipWriter& zip, const std::string& folder, const std::string& pr
                 const std::function<bool(const std::string& name)>& skip, const std::function<void()>& added,
                 std::string& failed);
 
+// The longest entry name extracted; a longer one would not fit the paths a
+// company folder is built from and is refused, never cut.
+inline constexpr size_t kMaxEntryName = 1023;
+
 // Whether an entry name may be extracted: not empty, not absolute, no drive
-// prefix, no ".." component (after '\' became '/').
+// prefix, no ".." component (after '\' became '/'), at most kMaxEntryName bytes.
 bool IsSafeEntryName(const std::string& name);
 
 class ZipReader {
@@ -65,6 +69,7 @@ class ZipReader {
     std::string name;   // as stored
     bool folder = false;
     bool link = false;  // a Unix symbolic link by its external attributes
+    uint64_t size = 0;  // the uncompressed size the archive declares
   };
   ZipReader() = default;
   ~ZipReader();
@@ -79,6 +84,8 @@ class ZipReader {
   bool List(std::vector<Entry>& out);
   // Extracts the entry at index `i` of the last List into `target` (a file;
   // folders are made by the caller). Never follows a link at the target.
+  // The file is created with the modes the umask gives new files, and an
+  // entry that inflates past its declared size fails at that size.
   bool Extract(int64_t i, const std::string& target);
 
  private:

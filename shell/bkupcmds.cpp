@@ -108,7 +108,9 @@ void JoinBackupCommands(CKorvoApp& app, std::shared_ptr<CBkupCmds> cmds) {
   CommandTable& t = app.Commands();
   t.Register(32785, [cmds] { cmds->Backup(); });
   t.Register(32938, [cmds] { cmds->BackupMulti(); });
-  t.Register(32820, [cmds] { cmds->Restore(); });
+  // The menu's administrator holds the right in the open company only: any
+  // other company a restore replaces asks its own administrator's login.
+  t.Register(32820, [cmds] { cmds->Restore(true); });
   app.hooks.restoreCompany = [cmds] { cmds->Restore(true); };
 }
 

@@ -22,9 +22,9 @@ class CBkupCmds {
 
   void Backup();
   void BackupMulti();
-  // 1 when a company folder was replaced. `login` (the opening screen, where
-  // no one has logged in): replacing an existing company first needs a login
-  // to it as a user with the administrator right; a new company needs none.
+  // 1 when a company folder was replaced. `login` (the opening screen and
+  // the menu): replacing an existing company first needs a login to it as a
+  // user with the administrator right; a new company needs none.
   int Restore(bool login = false);
 };
 

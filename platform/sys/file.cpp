@@ -153,17 +153,20 @@ constexpr int kNameAttempts = 100;
 File OpenFile(const std::string& path, Access access, Share share, Disposition disposition,
               SysError* err) {
   File f;
-  int flags = O_CLOEXEC | O_RDWR;
+  // Never through a link: company folders and data roots are shared, and a
+  // link planted there would have this user write another's file.
+  int flags = O_CLOEXEC | O_RDWR | O_NOFOLLOW;
   if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
   int fd = -1;
   for (int attempt = 1;; ++attempt) {
     // Locks need a descriptor open for writing, so even readers open read-write
-    // when they may; a file only readable by us falls back to read-only, where
-    // share modes cannot be claimed beyond deny-none.
+    // when they may; a file only readable by us, or on read-only media, falls
+    // back to read-only, where share modes cannot be claimed beyond deny-none.
     fd = ::open(path.c_str(), flags, 0666);
     bool readOnlyFallback = false;
-    if (fd < 0 && errno == EACCES && access == Access::Read && disposition == Disposition::OpenExisting) {
-      fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY);
+    if (fd < 0 && (errno == EACCES || errno == EROFS) && access == Access::Read &&
+        disposition == Disposition::OpenExisting) {
+      fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY | O_NOFOLLOW);
       readOnlyFallback = true;
     }
     if (fd < 0) {

@@ -77,6 +77,8 @@ class File {
 
 // Opens `path` with an access and share mode. On refusal returns a closed
 // File and sets err->code to kSharingViolation (or errno for other failures).
+// A symbolic link at `path` is never followed (ELOOP). A reader on read-only
+// media gets a plain read-only open.
 File OpenFile(const std::string& path, Access access, Share share, Disposition disposition,
               SysError* err = nullptr);
 

@@ -39,6 +39,11 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsRealFolder(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool MakePath(const std::string& path, SysError* err) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
@@ -78,7 +83,7 @@ bool ExchangePaths(const std::string& a, const std::string& b, SysError* err) {
 bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail(err, errno, "open", from);
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (out < 0) {
     int e = errno;
     close(in);

@@ -15,6 +15,8 @@ std::string JoinPath(const std::string& a, const std::string& b, const std::stri
 
 bool FileExists(const std::string& path);  // any kind of entry
 bool IsFolder(const std::string& path);
+// A folder itself, not a link to one (shared folders never lead elsewhere).
+bool IsRealFolder(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool MakePath(const std::string& path, SysError* err = nullptr);
 // Removes a folder and everything below it; true when it is gone.

@@ -700,9 +700,27 @@ void Dialog::ShowWindow(bool show) {
     impl_->widget->hide();
     return;
   }
+  impl_->widget->setWindowState(impl_->widget->windowState() & ~Qt::WindowMinimized);
   impl_->widget->show();
   impl_->widget->raise();
   impl_->widget->activateWindow();
+}
+
+void Dialog::EnableMinimizeBox() {
+  if (!HasWindow()) return;
+  const bool visible = impl_->widget->isVisible();
+  impl_->widget->setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+  if (visible) impl_->widget->show();  // a change of flags hides the window
+}
+
+void Dialog::MinimizeWindow() {
+  if (!HasWindow()) return;
+  impl_->widget->setWindowState(impl_->widget->windowState() | Qt::WindowMinimized);
+  impl_->widget->show();
+}
+
+bool Dialog::IsMinimized() const {
+  return HasWindow() && (impl_->widget->windowState() & Qt::WindowMinimized);
 }
 
 void Dialog::SetWindowText(const std::string& text) {

@@ -66,6 +66,12 @@ class Dialog {
   // Hides the running dialog's window without ending it, or shows it again
   // (brought to the front and activated).
   void ShowWindow(bool show);
+  // Minimises the running dialog's window (it stays on the task bar), and
+  // whether it is minimised; ShowWindow(true) restores it.
+  void MinimizeWindow();
+  bool IsMinimized() const;
+  // Gives the window's title bar a minimise box.
+  void EnableMinimizeBox();
   std::string GetWindowText() const;
   Rect ClientRect() const;
   Rect WindowRect() const;  // screen coordinates

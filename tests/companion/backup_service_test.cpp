@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <set>
 
 #include "companion/backup_service.h"
 #include "core/settings.h"
@@ -178,6 +179,109 @@ TEST_F(BackupServiceTest, RequestsAreServedOnePerTickAndOrphansDropped) {
   EXPECT_FALSE(plat::FileExists(dir / "GHOST.bkr"));
   EXPECT_NE(Log().find("GHOST.bkr names no company"), std::string::npos);
   EXPECT_TRUE(plat::FileExists(dir / "kbk/B.kbk"));
+}
+
+// Every file and folder the service writes, in turn a link planted by a user
+// of the shared folder to another user's file or folder: nothing is written
+// through it (the backup fails and is logged, or the link is replaced).
+TEST_F(BackupServiceTest, LinkInASharedFolderWasWrittenThrough) {
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  const std::string day = companion::DayArchiveName("ABCDE", tm);
+  const std::string outside = dir / "outside";
+  struct Case {
+    std::string link;  // relative to the companion's folder
+    bool folder;       // the link names a folder
+  };
+  const Case cases[] = {{"ABCDE.cmp/exUser", false},          {"temp.$$$", true},
+                        {"temp.$$$/ABCDE.zip", false},        {"tamsel.log", false},
+                        {"kbk/ABCDE.kbk", true},              {"kbk/ABCDE.kbk/" + day + ".$$$", false},
+                        {"kbk/ABCDE.kbk/" + day, false},      {"kbk", true},
+                        {"ABCDE.cmp", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    std::string out;
+    ASSERT_EQ(RunTool({"rm", "-rf", dir / "temp.$$$", dir / "kbk", dir / "tamsel.log", outside}, out), 0);
+    plat::MakePath(outside);
+    plat::MakePath(dir / "kbk/ABCDE.kbk");
+    WriteFileBytes(dir / "ABCDE.bkr", "");
+    WriteFileBytes(dir / "GHOST.bkr", "");  // a request that is logged
+    const std::string target = outside + (c.folder ? "/folder" : "/file");
+    if (c.folder) {
+      // A folder of another user's: for the company folder, a company too.
+      ASSERT_EQ(RunTool({"cp", "-a", comp, target}, out), 0) << out;
+    } else {
+      WriteFileBytes(target, "another user's file");
+    }
+    const std::string link = dir / c.link;
+    plat::MakePath(link.substr(0, link.rfind('/')));
+    const std::string aside = dir / "aside";
+    const bool companyFolder = c.link == "ABCDE.cmp";
+    if (companyFolder) {
+      ASSERT_EQ(rename(comp.c_str(), aside.c_str()), 0);
+    }
+    ASSERT_EQ(RunTool({"rm", "-rf", link}, out), 0);
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    std::string before;
+    ASSERT_EQ(RunTool({"sh", "-c", "cd '" + outside + "' && find . -exec ls -ld --time-style=+%s {} + && find . -type f -exec cksum {} +"}, before), 0);
+    for (int tick = 0; tick < 2; ++tick) service.ScanBackupRequests(now + tick);
+    std::string after;
+    ASSERT_EQ(RunTool({"sh", "-c", "cd '" + outside + "' && find . -exec ls -ld --time-style=+%s {} + && find . -type f -exec cksum {} +"}, after), 0);
+    EXPECT_EQ(after, before);
+    if (companyFolder) {
+      unlink(link.c_str());
+      ASSERT_EQ(rename(aside.c_str(), comp.c_str()), 0);
+    }
+    unlink(link.c_str());
+  }
+}
+
+// The companion serves the data folders of korvo.cnf as well as its own: a
+// company "ABCDE.cmp" in each of two data folders once shared "ABCDE.kbk",
+// one day's archive replacing the other's and pruning keeping ten across
+// both. Each keeps its own ten now, and the companion's own folder keeps
+// the place it always had.
+TEST(BackupServiceRoots, TwoDataFoldersShareTheirArchivesOfOneName) {
+  testing_support::TempDir prog, a, b;
+  const std::vector<std::string> roots = {prog.path(), a.path(), b.path()};
+  for (const std::string& root : roots) {
+    plat::MakePath(root + "/ABCDE.cmp");
+    WriteFileBytes(root + "/ABCDE.cmp/sync", std::string(40, '\0'));
+  }
+  BackupService service(prog.path(), roots, prog / "kbk");
+  std::tm base{};
+  base.tm_year = 120;
+  base.tm_mon = 0;
+  base.tm_mday = 1;
+  base.tm_hour = 12;
+  base.tm_isdst = -1;
+  const std::time_t start = mktime(&base);
+  std::vector<std::string> days;
+  for (int d = 0; d < 12; ++d) {
+    const std::time_t when = start + std::time_t(d) * 86400;
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    days.push_back(companion::DayArchiveName("ABCDE", tm));
+    for (const std::string& root : roots) {
+      WriteFileBytes(root + "/ABCDE.cmp/company", root + " day " + std::to_string(d));
+      WriteFileBytes(root + "/ABCDE.bkr", "");
+    }
+    for (size_t tick = 0; tick < roots.size(); ++tick) service.ScanBackupRequests(when);
+    for (const std::string& root : roots) ASSERT_FALSE(plat::FileExists(root + "/ABCDE.bkr")) << root << " day " << d;
+  }
+  const std::vector<std::string> newestTen(days.begin() + 2, days.end());
+  std::set<std::string> folders;
+  for (const std::string& root : roots) {
+    SCOPED_TRACE(root);
+    const std::string folder = service.ArchiveFolder(root, "ABCDE");
+    folders.insert(folder);
+    EXPECT_EQ(plat::ListFolder(folder, "*"), newestTen);
+    std::string out;
+    ASSERT_EQ(RunTool({"unzip", "-p", folder + "/" + days.back(), "company"}, out), 0);
+    EXPECT_EQ(out, root + " day 11");
+  }
+  EXPECT_EQ(folders.size(), roots.size());
+  EXPECT_EQ(service.ArchiveFolder(prog.path(), "ABCDE"), prog / "kbk/ABCDE.kbk");
 }
 
 TEST(KorvoDataFolders, TheFoldersOfKorvoCnfBesideTheProgramFolder) {

@@ -23,6 +23,8 @@ using ui::testing::ModalScript;
 class MgrDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A desktop with a notification area, unless a test says otherwise.
+    dlg.hasTray = true;
     settings.serverHost = "127.0.0.1";
     core::RecentList list;
     for (int i = 0; i < 3; ++i) {
@@ -72,6 +74,7 @@ TEST_F(MgrDlgTest, HidesAfterTwoSecondsAndCloseOnlyHides) {
     EXPECT_EQ(dlg.Tray().Icon().BitmapId(), 128);
     EXPECT_EQ(dlg.Tray().Icon().Tooltip(), "KORVO Manager");
     EXPECT_TRUE(dlg.IsShown());
+    EXPECT_FALSE(dlg.IsVisible(CMgrDlg::kStopExitButton));  // the icon's menu has it
     dlg.Tick();
     EXPECT_TRUE(dlg.IsShown());
     dlg.Tick();
@@ -99,6 +102,31 @@ TEST_F(MgrDlgTest, HidesAfterTwoSecondsAndCloseOnlyHides) {
     dlg.SendCommand(32772);
     EXPECT_TRUE(d.Ended());
     EXPECT_FALSE(dlg.Tray().Icon().IsShown());
+  });
+}
+
+// Without a notification area the hidden window could never be reached or
+// stopped again: it stays, Close and Esc minimise it, and its own button
+// stops the program.
+TEST_F(MgrDlgTest, WithoutANotificationAreaTheWindowWasUnreachable) {
+  dlg.hasTray = false;
+  Run([&](DialogDriver& d) {
+    ASSERT_TRUE(dlg.IsVisible(CMgrDlg::kStopExitButton));
+    EXPECT_EQ(d.Text(CMgrDlg::kStopExitButton), "Stop and Exit KORVO Manager");
+    for (int i = 0; i < 5; ++i) dlg.Tick();
+    EXPECT_TRUE(dlg.IsShown());
+    EXPECT_FALSE(dlg.IsMinimized());
+    d.Key(ui::kVkEscape);
+    EXPECT_TRUE(dlg.IsMinimized());
+    EXPECT_FALSE(d.Ended());
+    dlg.OnOpen();
+    EXPECT_FALSE(dlg.IsMinimized());
+    d.Click(ui::kIdOk);
+    EXPECT_TRUE(dlg.IsMinimized());
+    EXPECT_FALSE(d.Ended());
+    dlg.OnOpen();
+    d.Click(CMgrDlg::kStopExitButton);
+    EXPECT_TRUE(d.Ended());
   });
 }
 
@@ -141,9 +169,10 @@ TEST_F(MgrDlgTest, UpToDateReplyShowsTheLatestVersionText) {
   });
   Go();
   const std::string req = server.Request();
-  EXPECT_NE(req.find("\r\n\r\nc0=Co0||0|0|0&c1=Co1||0|0|0&c2=Co2||0|0|0&c3=&c4=&ui=0&vr=901133&"), std::string::npos)
+  EXPECT_NE(req.find("\r\n\r\nc0=Co0%7C%7C0%7C0%7C0&c1=Co1%7C%7C0%7C0%7C0&c2=Co2%7C%7C0%7C0%7C0&c3=&c4=&ui=0&vr=901133&"),
+            std::string::npos)
       << req;
-  EXPECT_EQ(req.substr(req.size() - 17), "ue=me@example.com");
+  EXPECT_EQ(req.substr(req.size() - 19), "ue=me%40example.com");
   EXPECT_EQ(settings.user.userNo, 77);
   companion::MgrSettings saved;
   ASSERT_EQ(saved.Load(companion::SettingsPath(dir.path())), 1);
@@ -200,21 +229,24 @@ TEST_F(MgrDlgTest, CancelInTheFormSendsNothingAndSavesNothing) {
   EXPECT_EQ(server.Request(), "probe\r\n\r\n");
 }
 
-TEST_F(MgrDlgTest, AmpersandInAFieldIsRefusedAtEntry) {
+// '&', '=', '+' and '%' typed into the form reach the server as typed and
+// start no field of their own.
+TEST_F(MgrDlgTest, AmpersandInAFieldReachesTheServerAsTyped) {
   update_test::TestServer server({"HTTP/1.0 200 OK\r\n\r\n5\nBEGIN\nUPTODATE\n"});
   settings.serverPort = server.port();
   Main([&](DialogDriver& d) { d.Click(1015); });
   script.Expect(131, [&](DialogDriver& f) {
-    f.SetText(1021, "12 Road &ue=forged");
-    script.ExpectPicker("messagebox", "1");
-    f.Click(ui::kIdOk);
-    EXPECT_FALSE(f.Ended());
-    f.SetText(1021, "12 Road");
-    f.Click(ui::kIdOk);
+    f.Focus(1021);
+    f.Type("12 Road &ue=forged+100%");
+    f.Key(ui::kVkReturn);
+    EXPECT_TRUE(f.Ended());
   });
   script.Expect(134, [](DialogDriver& u) { u.Click(ui::kIdOk); });
   Go();
-  EXPECT_NE(server.Request().find("ua=12 Road&"), std::string::npos);
+  const std::string request = server.Request();
+  EXPECT_NE(request.find("&ua=12+Road+%26ue%3Dforged%2B100%25&"), std::string::npos) << request;
+  EXPECT_EQ(request.find("&ue=forged"), std::string::npos) << request;
+  EXPECT_EQ(settings.user.address, "12 Road &ue=forged+100%");
 }
 
 TEST_F(MgrDlgTest, NoServerShowsTheConnectionMessage) {
@@ -235,6 +267,7 @@ TEST(MgrApp, SecondStartShowsTheFirstAndExitsWithOne) {
   companion::MgrSettings settings;
   companion::BackupService service(dir.path(), {dir.path()}, dir / "kbk");
   CMgrDlg dlg(dir.path(), settings, service);
+  dlg.hasTray = true;
   ModalScript script;
   script.Expect(102, [&](DialogDriver&) {
     dlg.Tick();

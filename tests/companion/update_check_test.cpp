@@ -2,6 +2,10 @@
 // closes, and what the updates dialog makes of the reply.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <utility>
+#include <vector>
+
 #include "companion/update_check.h"
 #include "core/reclist.h"
 #include "platform/sys/fs.h"
@@ -40,8 +44,39 @@ companion::UserInfo SampleUser() {
 }
 
 const char* const kBody =
-    "c0=Co0|Street 0|10|20|30&c1=Co1|Street 1|11|21|31&c2=Co2|Street 2|12|22|32&c3=&c4=&"
-    "ui=42&vr=901133&un=Asha Rao&ua=12 Hill Road&uc=Pune&us=MH&uo=India&uz=411001&ue=asha@example.com";
+    "c0=Co0%7CStreet+0%7C10%7C20%7C30&c1=Co1%7CStreet+1%7C11%7C21%7C31&c2=Co2%7CStreet+2%7C12%7C22%7C32&c3=&c4=&"
+    "ui=42&vr=901133&un=Asha+Rao&ua=12+Hill+Road&uc=Pune&us=MH&uo=India&uz=411001&ue=asha%40example.com";
+
+// The fields of a form body as a server's form parser reads them: split at
+// '&', the name before the first '=', "+" a blank and %XX one byte.
+std::vector<std::pair<std::string, std::string>> ParseForm(const std::string& body) {
+  auto decode = [](const std::string& v) {
+    std::string out;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (v[i] == '+') {
+        out.push_back(' ');
+      } else if (v[i] == '%' && i + 2 < v.size() && std::isxdigit(static_cast<unsigned char>(v[i + 1])) &&
+                 std::isxdigit(static_cast<unsigned char>(v[i + 2]))) {
+        out.push_back(char(std::stoi(v.substr(i + 1, 2), nullptr, 16)));
+        i += 2;
+      } else {
+        out.push_back(v[i]);
+      }
+    }
+    return out;
+  };
+  std::vector<std::pair<std::string, std::string>> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t amp = body.find('&', start);
+    const std::string part = body.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    const size_t eq = part.find('=');
+    fields.push_back({part.substr(0, eq), eq == std::string::npos ? "" : decode(part.substr(eq + 1))});
+    if (amp == std::string::npos) break;
+    start = amp + 1;
+  }
+  return fields;
+}
 
 TEST(UpdateCheck, RequestBytesAsTheServerExpects) {
   testing_support::TempDir dir;
@@ -82,23 +117,18 @@ TEST(UpdateCheck, RecentCompanyNameCannotForgeFields) {
   list.entries[1].folder = "A.cmp";
   ASSERT_TRUE(list.Write(plat::JoinPath(dir.path(), "reclist")));
   const std::string body = companion::BuildUpdateBody(companion::ReadRecList(dir.path()), SampleUser());
-  // The fields as a form parser sees them: split at '&', the name before '='.
+  const auto fields = ParseForm(body);
   std::vector<std::string> keys;
-  size_t start = 0;
-  for (;;) {
-    const size_t amp = body.find('&', start);
-    const std::string part = body.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
-    keys.push_back(part.substr(0, part.find('=')));
-    if (amp == std::string::npos) break;
-    start = amp + 1;
-  }
+  for (const auto& f : fields) keys.push_back(f.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"c0", "c1", "c2", "c3", "c4", "ui", "vr", "un", "ua", "uc", "us", "uo",
                                             "uz", "ue"}))
       << body;
   EXPECT_EQ(body.find_first_of("\r\n"), std::string::npos) << body;
   EXPECT_NE(body.find("ui=42&"), std::string::npos);
   // Read back by a form parser, the values are as typed.
-  EXPECT_EQ(body.substr(0, body.find("&c2=")), "c0=Sharma %26 Sons|Plot 4%26ui%3D999%26vr%3D1|5|0|0&c1=A%3DB%0D%0AX-Injected: 1||0|0|0");
+  ASSERT_GE(fields.size(), 2u);
+  EXPECT_EQ(fields[0].second, "Sharma & Sons|Plot 4&ui=999&vr=1|5|0|0");
+  EXPECT_EQ(fields[1].second, "A=B\r\nX-Injected: 1||0|0|0");
 }
 
 TEST(UpdateCheck, MissingRecListSendsFiveEmptySummaries) {
@@ -178,15 +208,46 @@ INSTANTIATE_TEST_SUITE_P(
                   "Latest verion available is 10.05 (007)", ">   One\r\n\r\n"},
         ReplyCase{"nobegin", "UPTODATE\n", UpdView::kError, "", ""},
         ReplyCase{"carriage", "BEGIN\r\nUPTODATE\r\n", UpdView::kError, "", ""},
+        ReplyCase{"uptodateWithCarriageReturn", "BEGIN\nUPTODATE\r\n", UpdView::kUpToDate, "", ""},
         ReplyCase{"unexpected", "BEGIN\nMAYBE\n", UpdView::kError, "", ""},
         ReplyCase{"noversion", "BEGIN\nCHANGED\n", UpdView::kError, "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(UpdateCheck, FormValuesThatWouldForgeFieldsAreRefused) {
-  EXPECT_TRUE(companion::IsFormValueOk("12 Hill Road, Pune"));
-  EXPECT_TRUE(companion::IsFormValueOk(""));
-  for (const char* bad : {"A & B", "x=y", "line\r", "two\nlines", "&ue=forged"})
-    EXPECT_FALSE(companion::IsFormValueOk(bad)) << bad;
+// Every typed value reaches the server's form parser unchanged: '+' and '%'
+// were once sent raw ("Ram+Shyam 100%" arrived as "Ram Shyam 100?"), and
+// '&' or '=' could start fields of their own.
+TEST(UpdateCheck, FormValuesReachTheServerAsTyped) {
+  for (const char* typed : {"Ram+Shyam 100%", "A & B", "x=y", "%41%", "line\r\nX-Forged: 1", "&ue=forged",
+                                  "Caf\xE9 \xA9", "~!*'();:@$,/?#[]"}) {
+    companion::UserInfo u;
+    u.name = typed;
+    u.address = typed;
+    const auto fields = ParseForm(companion::BuildUpdateBody({}, u));
+    ASSERT_EQ(fields.size(), 14u) << typed;
+    EXPECT_EQ(fields[7], (std::pair<std::string, std::string>{"un", typed}));
+    EXPECT_EQ(fields[8], (std::pair<std::string, std::string>{"ua", typed}));
+  }
+}
+
+// A server path (or host) from the settings with a blank or a control
+// character would add header lines to the request: nothing is sent.
+TEST(UpdateCheck, ServerPathThatWouldInjectHeadersSendsNothing) {
+  for (const std::string& path : std::vector<std::string>{"/upd check", "/upd\r\nX-Injected: 1", "/a\tb", std::string("/a\0b", 4)}) {
+    EXPECT_EQ(companion::BuildUpdateRequest("upd.example", 80, path, "ui=1"), "") << path;
+    EXPECT_FALSE(companion::IsServerPathOk(path)) << path;
+  }
+  EXPECT_EQ(companion::BuildUpdateRequest("upd.example\r\nX: 1", 80, "/x", ""), "");
+  update_test::TestServer server({"HTTP/1.0 200 OK\r\n\r\n7\nBEGIN\nUPTODATE\n"});
+  companion::MgrSettings s;
+  s.serverHost = "127.0.0.1";
+  s.serverPort = server.port();
+  std::string reply;
+  EXPECT_FALSE(companion::ExchangeUpdate(s, companion::BuildUpdateRequest(s.serverHost, s.serverPort, "/a\rb", ""),
+                                         reply));
+  EXPECT_TRUE(reply.empty());
+  // A sound path still goes.
+  EXPECT_EQ(companion::BuildUpdateRequest("upd.example", 80, "/upd/check.php?v=1", "").substr(0, 50),
+            "POST http://upd.example/upd/check.php?v=1 HTTP/1.0");
 }
 
 TEST(UpdateCheck, SettingsKeepTheFormAndTheServer) {

@@ -1,14 +1,20 @@
 // Restoring a company from a ".bku" archive: the folder is replaced whole,
 // hostile entry names are refused with the target untouched, and the
 // refusals of a company in use, the open company and a leftover file.
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <zip.h>
+#include <zlib.h>
+
+#include <functional>
 
 #include "exchange/restore_list.h"
 #include "core/company.h"
+#include "core/msgbox.h"
 #include "tests/exchange/bkup_fixture.h"
 
 namespace bkup_test {
@@ -105,6 +111,200 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedEntry,
                                            Hostile{"backslashes", "a\\..\\..\\w", S_IFREG | 0644},
                                            Hostile{"link", "ln", S_IFLNK | 0777}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// An entry of `size` zero bytes written raw: full-flush deflate blocks of 1
+// MiB repeated, so a 1 GiB entry costs a megabyte and no compression time.
+// The central directory declares `declared` bytes (a lie when it differs).
+void AddZeroEntry(zipFile zf, const std::string& name, uint64_t size, uint64_t declared) {
+  std::string block(1 << 20, '\0'), packed(1 << 16, '\0');
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  z.next_in = reinterpret_cast<Bytef*>(block.data());
+  z.avail_in = uInt(block.size());
+  z.next_out = reinterpret_cast<Bytef*>(packed.data());
+  z.avail_out = uInt(packed.size());
+  ASSERT_EQ(deflate(&z, Z_FULL_FLUSH), Z_OK);
+  packed.resize(packed.size() - z.avail_out);
+  deflateEnd(&z);
+  uLong crc = crc32(0, nullptr, 0);
+  for (uint64_t done = 0; done < size; done += block.size())
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(block.data()), uInt(block.size()));
+  zip_fileinfo zi{};
+  zi.external_fa = uLong(S_IFREG | 0644) << 16;
+  int method = Z_DEFLATED, level = 9;
+  ASSERT_EQ(zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, method, level, 1,
+                                    -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, 0, 1),
+            ZIP_OK);
+  for (uint64_t done = 0; done < size; done += block.size())
+    ASSERT_EQ(zipWriteInFileInZip(zf, packed.data(), unsigned(packed.size())), ZIP_OK);
+  const char last[] = {0x03, 0x00};  // a final empty block
+  ASSERT_EQ(zipWriteInFileInZip(zf, last, 2), ZIP_OK);
+  ASSERT_EQ(zipCloseFileInZipRaw64(zf, declared, crc), ZIP_OK);
+}
+
+constexpr uint64_t kGiB = uint64_t(1) << 30;
+
+// Archives made by hand that a restore must refuse whole, before it replaces
+// anything: the company as it was stays byte for byte, nothing is written
+// outside the data root, no temporary folder is left, and the company still
+// opens (its header passes the open's checks).
+struct Crafted {
+  const char* label;
+  std::function<void(zipFile)> entries;  // after a good "company" and "acc"
+  std::string failName;                  // the name 59149 reports
+  uint64_t freeSpace = 0;                // 0: the disk's own figure
+};
+
+class CraftedArchive : public RestoreTest, public ::testing::WithParamInterface<Crafted> {};
+
+void AddBytes(zipFile zf, const std::string& name, const std::string& bytes, unsigned mode = S_IFREG | 0644) {
+  zip_fileinfo zi{};
+  zi.external_fa = uLong(mode) << 16;
+  ASSERT_EQ(zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0,
+                                    -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, 0, 0),
+            ZIP_OK);
+  if (!bytes.empty()) {
+    ASSERT_EQ(zipWriteInFileInZip(zf, bytes.data(), unsigned(bytes.size())), ZIP_OK);
+  }
+  ASSERT_EQ(zipCloseFileInZip(zf), ZIP_OK);
+}
+
+std::string RandomBytes(size_t n) {
+  std::string b(n, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : b) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = char(x);
+  }
+  return b;
+}
+
+// 5,000 bytes of folder levels "nnnnnnn/" ending in a file name.
+std::string LongName() {
+  std::string name;
+  while (name.size() < 4992) name += "nnnnnnn/";
+  return name + "long.txt";
+}
+
+TEST_P(CraftedArchive, RefusedWholeAndTheCompanyStillOpens) {
+  const Crafted& c = GetParam();
+  const std::string path = drive + "/KORVO901.BKU/ABCDE.bku";
+  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  AddBytes(zf, "company", HeaderBytes("Crafted", 2005, 0, 0, 0));
+  AddBytes(zf, "acc", "evil");
+  c.entries(zf);
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  exchange::BkuInfo info;
+  info.name = "Crafted";
+  ASSERT_EQ(exchange::AppendBkuInfo(path, info), 1);
+  if (c.freeSpace) bkup.freeSpace = [&c](const std::string&) { return int64_t(c.freeSpace); };
+
+  const auto before = Snapshot(comp);
+  const auto outside = Snapshot(dir.path());
+  host.ExpectMessage(59149);
+  EXPECT_EQ(bkup.Restore(), 0);
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(59149, c.failName.substr(0, 151)));
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(Snapshot(dir.path()), outside);  // the data root and the drive alike
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+  EXPECT_TRUE(core::CCompany::HdrOpens(comp));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, CraftedArchive,
+    ::testing::Values(
+        // A second "company" would be extracted over the first after it was checked.
+        Crafted{"secondCompanyOfRandomBytes",
+                [](zipFile zf) { AddBytes(zf, "company", RandomBytes(core::CompHdr::kSize)); }, "company"},
+        Crafted{"secondCompanyOtherCase", [](zipFile zf) { AddBytes(zf, "Company", RandomBytes(100)); }, "Company"},
+        Crafted{"fileAndFolderOfOneName", [](zipFile zf) { AddBytes(zf, "acc/", "", S_IFDIR | 0755); }, "acc/"},
+        // "sync" is the lock every open makes; a folder of that name kept it from opening.
+        Crafted{"syncFolder", [](zipFile zf) { AddBytes(zf, "sync/", "", S_IFDIR | 0755); }, "sync/"},
+        Crafted{"syncFile", [](zipFile zf) { AddBytes(zf, "sync", "x"); }, "sync"},
+        // Cut at 1,023 bytes it would still name a path: a shorter one.
+        Crafted{"nameOf5000Bytes", [](zipFile zf) { AddBytes(zf, LongName(), "long"); }, LongName()},
+        // Declared honestly, but more than the disk has free.
+        Crafted{"gibibyteEntryOnASmallDisk", [](zipFile zf) { AddZeroEntry(zf, "big", kGiB, kGiB); }, "big",
+                kGiB / 2},
+        // Declared small, it inflates to a gibibyte: stopped at its declared size.
+        Crafted{"gibibyteEntryDeclaredSmall", [](zipFile zf) { AddZeroEntry(zf, "big", kGiB, 1000); }, "big"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A header that is whole but that no open accepts (random bytes: a version
+// from the future, years out of range) replaces no company.
+TEST_F(RestoreTest, HeaderTheOpenRefusesIsRefused) {
+  std::string future = HeaderBytes("Future", 2005, 0, 0, 0);
+  plat::PutI32(reinterpret_cast<uint8_t*>(future.data()), 0, 902001);  // a later version
+  for (const std::string& bytes : {RandomBytes(core::CompHdr::kSize), future}) {
+    CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"company", bytes, S_IFREG | 0644}, {"acc", "x", S_IFREG | 0644}});
+    const auto before = Snapshot(comp);
+    host.ExpectMessage(59149);
+    EXPECT_EQ(bkup.Restore(), 0);
+    EXPECT_EQ(Snapshot(comp), before);
+    EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+  }
+}
+
+// Restored files get the modes korvo gives the files it makes (0666 and
+// 0777 less the umask): under umask 002 the group keeps its write access.
+// The company gets its "sync" at once, so a backup of it works before it
+// was ever opened.
+TEST_F(RestoreTest, RestoredFilesLostTheGroupsWriteAccessAndTheirSync) {
+  const mode_t old = umask(002);
+  const int restored = bkup.Restore();
+  umask(old);
+  ASSERT_EQ(restored, 1);
+  struct stat st;
+  for (const char* f : {"company", "acc", "autoimp/x.imp"}) {
+    ASSERT_EQ(stat((comp + "/" + f).c_str(), &st), 0) << f;
+    EXPECT_EQ(st.st_mode & 0777, 0664u) << f;
+  }
+  ASSERT_EQ(stat((comp + "/autoimp").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0775u);
+  EXPECT_TRUE(plat::FileExists(comp + "/sync"));
+  EXPECT_EQ(BackUp("ABCDE.cmp"), 1);
+  EXPECT_TRUE(host.MessageIds().empty());
+
+  // The building block of the safety restore too.
+  const std::string into = dir / "unzipped";
+  plat::MakePath(into);
+  const mode_t old2 = umask(027);
+  const int unzipped = bkup.UnzipAll(drive + "/KORVO901.BKU/ABCDE.bku", into, 1);
+  umask(old2);
+  ASSERT_EQ(unzipped, 1);
+  ASSERT_EQ(stat((into + "/acc").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// The list of archives on read-only media (a CD, a read-only mount) was
+// empty: the trailer was opened for writing. Shown with a read-only bind
+// mount in a mount namespace of a child process.
+TEST_F(RestoreTest, ListWasEmptyOnReadOnlyMedia) {
+  const std::string src = drive + "/KORVO901.BKU";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(src.c_str(), src.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, src.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      _exit(77);
+    if (access((src + "/ABCDE.bku").c_str(), W_OK) == 0 || errno != EROFS) _exit(78);
+    exchange::RestoreList list;
+    exchange::BkuInfo info;
+    _exit(list.Fill(src) == 1 && exchange::ReadBkuInfo(src + "/ABCDE.bku", info) == 1 &&
+                  info.name == "Sample Traders"
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a read-only mount here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 // Replacing an existing folder is asked first; refused, nothing is touched
 // and no folder made. A company the data root lacks is not asked about.

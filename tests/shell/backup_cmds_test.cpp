@@ -79,6 +79,15 @@ Tree Snapshot(const std::string& folder, const std::vector<std::string>& skip = 
   return out;
 }
 
+// A case of logins to the company a restore replaces.
+struct ScreenLogin {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> logins;  // name, password; "" name = Cancel
+  std::vector<int> messages;                                 // after the logins, in order
+  bool restored;
+};
+void PrintTo(const ScreenLogin& k, std::ostream* os) { *os << k.what; }
+
 class BackupCmdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -214,6 +223,32 @@ class BackupCmdsTest : public ::testing::Test {
     ExpectDrive(exchange::CBkup::kDrivePrompt);
     ASSERT_TRUE(app->Commands().Run(kBackup));
   }
+  // The open Alpha gets passwords (administrator "boss", clerk "clerk") and
+  // a fourth user, administrator but with Read Only Access ("audit"); then
+  // it is backed up and closed.
+  void GiveAlphaUsersAndBackUp() {
+    core::CCompany& c = core::Company();
+    ASSERT_TRUE(core::SetUserPassword(c.hdr.users[0], "boss"));
+    ASSERT_TRUE(core::SetUserPassword(c.hdr.users[1], "clerk"));
+    core::UserRec& ro = c.hdr.users[3];
+    core::ApplyPreset(ro, core::kPresetCustom);
+    ro.name = "Auditor";
+    ro.maskA = core::kRightAdmin | core::kRightReadOnly;
+    ro.inUse = 1;
+    ASSERT_TRUE(core::SetUserPassword(ro, "audit"));
+    ASSERT_EQ(c.SaveHdr(), 1);
+    BackUpOpenCompany();
+    c.Close(0);
+  }
+  // The logins of a case in order (a wrong one is told and asked again),
+  // then its messages.
+  void ExpectLogins(const ScreenLogin& k) {
+    for (size_t i = 0; i < k.logins.size(); ++i) {
+      ExpectLogin(k.logins[i].first, k.logins[i].second);
+      if (i + 1 < k.logins.size()) ExpectMsg(57651, core::FormatMsgId(57651));
+    }
+    for (int id : k.messages) ExpectMsg(id, core::FormatMsgId(id));
+  }
   // What the outside unzip tool extracts from an archive.
   Tree Unzipped(const std::string& archive) {
     const std::string to = plat::JoinPath(drive.path(), "unzipped");
@@ -324,6 +359,7 @@ TEST_F(BackupCmdsTest, RestoreCompanyDataReplacesTheCompanyWithTheArchivedOne) {
     EXPECT_EQ(d.dialog().GetCell(1004, 0, 0), "Alpha Traders");
     d.Click(ui::kIdOk);
   });
+  ExpectLogin("Admin", "");  // the replaced company's administrator
   ASSERT_TRUE(app->Commands().Run(kRestore));
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_EQ(opens, 0);  // the open company is not touched
@@ -387,6 +423,8 @@ TEST_P(RestoreRefusalTest, LeavesTheCompanyByteForByte) {
 
   ExpectDrive(exchange::CBkup::kRestorePrompt);
   ExpectArchive("Alpha Traders");
+  // The open company is refused before anyone is asked to log in.
+  if (what != "open company") ExpectLogin("Admin", "");
   const int id = GetParam().message;
   std::string text = core::FormatMsgId(id);
   if (id == 57758) text = core::FormatMsgId(id, plat::JoinPath(data.path(), exchange::CBkup::Stem(alpha) + ".bku"));
@@ -572,31 +610,12 @@ TEST_F(BackupCmdsTest, TheOpeningScreenRestoresAndStaysOpen) {
 // password (asked again), a user without the right, an administrator limited
 // to reading and Cancel leave the company byte for byte; the administrator's
 // own password restores it.
-struct ScreenLogin {
-  const char* what;
-  std::vector<std::pair<std::string, std::string>> logins;  // name, password; "" name = Cancel
-  std::vector<int> messages;                                 // after the logins, in order
-  bool restored;
-};
-void PrintTo(const ScreenLogin& k, std::ostream* os) { *os << k.what; }
 class OpeningScreenLoginTest : public BackupCmdsTest, public ::testing::WithParamInterface<ScreenLogin> {};
 
 TEST_P(OpeningScreenLoginTest, OpeningScreenRestoreReplacedACompanyWithoutLogin) {
   const ScreenLogin& k = GetParam();
   ASSERT_EQ(Open(alpha), 1);
-  core::CCompany& c = core::Company();
-  ASSERT_TRUE(core::SetUserPassword(c.hdr.users[0], "boss"));
-  ASSERT_TRUE(core::SetUserPassword(c.hdr.users[1], "clerk"));
-  // A fourth user: administrator, but with Read Only Access.
-  core::UserRec& ro = c.hdr.users[3];
-  core::ApplyPreset(ro, core::kPresetCustom);
-  ro.name = "Auditor";
-  ro.maskA = core::kRightAdmin | core::kRightReadOnly;
-  ro.inUse = 1;
-  ASSERT_TRUE(core::SetUserPassword(ro, "audit"));
-  ASSERT_EQ(c.SaveHdr(), 1);
-  BackUpOpenCompany();
-  c.Close(0);
+  GiveAlphaUsersAndBackUp();
   const Tree archived = Unzipped(ArchiveOf(alpha));
   testing_support::WriteFileBytes(plat::JoinPath(Dir(alpha), "later.txt"), "made after the backup");
   const Tree before = Snapshot(Dir(alpha));
@@ -608,12 +627,7 @@ TEST_P(OpeningScreenLoginTest, OpeningScreenRestoreReplacedACompanyWithoutLogin)
   });
   ExpectDrive(exchange::CBkup::kRestorePrompt);
   ExpectArchive("Alpha Traders");
-  for (size_t i = 0; i < k.logins.size(); ++i) {
-    ExpectLogin(k.logins[i].first, k.logins[i].second);
-    // A wrong login is told and asked again.
-    if (i + 1 < k.logins.size()) ExpectMsg(57651, core::FormatMsgId(57651));
-  }
-  for (int id : k.messages) ExpectMsg(id, core::FormatMsgId(id));
+  ExpectLogins(k);
   EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_EQ(script.Pending(), 0u);
@@ -630,21 +644,54 @@ TEST_P(OpeningScreenLoginTest, OpeningScreenRestoreReplacedACompanyWithoutLogin)
   EXPECT_EQ(root, companies);  // no temporary folder left
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Logins, OpeningScreenLoginTest,
+const auto kScreenLogins =
     ::testing::Values(ScreenLogin{"cancel", {{"", ""}}, {}, false},
                       ScreenLogin{"wrong password then cancel", {{"Admin", "bosss"}, {"", ""}}, {}, false},
                       ScreenLogin{"no password", {{"Admin", ""}, {"", ""}}, {}, false},
                       ScreenLogin{"user without the right", {{"Clerk", "clerk"}}, {57727}, false},
                       ScreenLogin{"read only administrator", {{"Auditor", "audit"}}, {57727}, false},
                       ScreenLogin{"wrong then administrator", {{"Clerk", "boss"}, {"Admin", "BOSS"}}, {}, true},
-                      ScreenLogin{"administrator", {{"Admin", "boss"}}, {}, true}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& ch : name)
-        if (ch == ' ') ch = '_';
-      return name;
-    });
+                      ScreenLogin{"administrator", {{"Admin", "boss"}}, {}, true});
+std::string ScreenLoginName(const ::testing::TestParamInfo<ScreenLogin>& info) {
+  std::string name = info.param.what;
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, OpeningScreenLoginTest, kScreenLogins, ScreenLoginName);
+
+// The menu's Restore runs with the open company's administrator, whose right
+// says nothing about another company: replacing Alpha while Beta is open
+// asks Alpha's own administrator login, with the same outcomes as at the
+// opening screen; Beta stays open throughout.
+class MenuRestoreLoginTest : public BackupCmdsTest, public ::testing::WithParamInterface<ScreenLogin> {};
+
+TEST_P(MenuRestoreLoginTest, MenuRestoreReplacedAnotherCompanyWithoutItsLogin) {
+  const ScreenLogin& k = GetParam();
+  ASSERT_EQ(Open(alpha), 1);
+  GiveAlphaUsersAndBackUp();
+  const Tree archived = Unzipped(ArchiveOf(alpha));
+  testing_support::WriteFileBytes(plat::JoinPath(Dir(alpha), "later.txt"), "made after the backup");
+  const Tree before = Snapshot(Dir(alpha));
+
+  ASSERT_EQ(Open(beta), 1);  // its administrator, who may restore
+  ExpectDrive(exchange::CBkup::kRestorePrompt);
+  ExpectArchive("Alpha Traders");
+  ExpectLogins(k);
+  ASSERT_TRUE(app->Commands().Run(kRestore));
+  EXPECT_TRUE(script.Failures().empty());
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(core::Company().isOpen);
+  EXPECT_EQ(core::Company().hdr.folder, beta);
+  if (k.restored) {
+    EXPECT_EQ(Snapshot(Dir(alpha), {"sync"}), archived);
+  } else {
+    EXPECT_EQ(Snapshot(Dir(alpha)), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, MenuRestoreLoginTest, kScreenLogins, ScreenLoginName);
 
 // An existing company whose header cannot be read allows no login: the
 // opening screen's restore is refused with 57727 and changes nothing.

@@ -48,12 +48,11 @@ function(korvo_test name)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
   endif()
-  # Test code is compiled without optimisation and with the test framework
-  # precompiled: most of a test file's build time was spent on both, while
-  # the code under test keeps the build's optimisation.
+  # Test code is compiled without optimisation: optimising the test
+  # framework's expansions took about half of a test file's build time, and
+  # the code under test keeps the build's optimisation. (A precompiled test
+  # framework saved nothing: loading it cost what parsing did.)
   target_compile_options(${name} PRIVATE -O0)
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <filesystem> <functional> <map>
-    <memory> <string> <vector>)
   # Case names are the tests' own (a name generator where a case is more than
   # a number), never the printed bytes of a parameter, so they stay the same
   # from build to build and can be chosen with ctest -R.

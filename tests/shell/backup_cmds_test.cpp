@@ -426,9 +426,11 @@ TEST_P(RestoreRefusalTest, LeavesTheCompanyByteForByte) {
   // The open company is refused before anyone is asked to log in.
   if (what != "open company") ExpectLogin("Admin", "");
   const int id = GetParam().message;
-  std::string text = core::FormatMsgId(id);
+  // Each message with the argument it takes (a "%s" given none reads garbage).
+  std::string text;
   if (id == 57758) text = core::FormatMsgId(id, plat::JoinPath(data.path(), exchange::CBkup::Stem(alpha) + ".bku"));
-  if (id == 59149) text = core::FormatMsgId(id, what == "entry outside" ? "../escaped" : "company");
+  else if (id == 59149) text = core::FormatMsgId(id, what == "entry outside" ? "../escaped" : "company");
+  else text = core::FormatMsgId(id);
   ExpectMsg(id, text);
   ASSERT_TRUE(app->Commands().Run(kRestore));
   EXPECT_TRUE(script.Failures().empty());

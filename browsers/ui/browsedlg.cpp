@@ -15,6 +15,7 @@
 #include "core/msgbox.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
+#include "platform/ui/app.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/keys.h"
 
@@ -51,6 +52,8 @@ void CBrowseDlg::Setup(script::BrowseContext& ctx) {
   } else if (def.curCol < 0 || def.curCol >= n) {
     def.curCol = 0;
   }
+  // Texts, totals, exports and prints all read the columns' decimals.
+  SetColDecimals(ctx.run.cols);
   // Display order from the columns' places; anything but a permutation
   // falls back to the declared order.
   order_.assign(size_t(n), -1);
@@ -164,7 +167,11 @@ int CBrowseDlg::VisibleFrom(int display, int dir) const {
 
 bool CBrowseDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
+  // A definition shown for the first time fits a default layout's columns.
+  if (!Def().shown) fitDone_ = false;
+  laidOut_ = false;
   Def().shown = 1;
+  SetColDecimals(ctx_->run.cols);
   // The current column moves off a hidden column: right first, then left.
   if (!IsVisibleCol(Def().curCol)) {
     const int right = VisibleFrom(Def().curCol, 1);
@@ -190,6 +197,11 @@ bool CBrowseDlg::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
+  // The window covers the main frame and can be sized; the grid takes the room.
+  SetResizable(true);
+  if (const ui::FrameWindow* frame = ui::MainFrame()) MoveWindow(frame->WindowRect());
+  LayoutWindow();
+  laidOut_ = true;
   Measure();
   if (Def().layoutIsDefault && !fitDone_) {
     fitDone_ = true;
@@ -231,6 +243,7 @@ void CBrowseDlg::OnActivate(bool active) {
 }
 
 void CBrowseDlg::OnDestroy() {
+  laidOut_ = false;
   KillTimer(kSearchTimer);
   shell::Keys().Deactivate(shell::kKeyBrowser, this);
   if (shell::Keys().targets[shell::kKeyBrowser] == this) shell::Keys().targets[shell::kKeyBrowser] = nullptr;
@@ -268,6 +281,7 @@ int CBrowseDlg::OnKey(int key) {
   }
   if (RowCount() == 0) return 1;
   if (key == ui::kVkF5) return RunCommand(2057), 1;
+  if (key == ui::kVkF2) return RunCommand(1354), 1;
   if (key == ui::kVkApps) return RunCommand(1152), 1;
   if (ctrl && (key == ui::kVkLeft || key == ui::kVkRight)) return RunCommand(key == ui::kVkLeft ? 1222 : 1223), 1;
   const bool searchKey = !ctrl && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
@@ -284,11 +298,15 @@ int CBrowseDlg::OnKey(int key) {
     if (!(d.flags & kBrNoSave)) EndDialog(1669);
     return 1;
   }
+  // Ctrl+V adds a voucher, Ctrl+C copies the current one (as their buttons).
+  if (ctrl && (key == 'V' || key == 'C')) return RunCommand(key == 'V' ? 1059 : 1183), 1;
   const int page = std::max(1, visibleRows_ - 1);
   switch (key) {
     case ui::kVkSpace:
+      // Outside voucher browsers Space is the calculator, as F2.
       if (IsVou()) ToggleMark(d.curRow);
-      break;
+      else RunCommand(1354);
+      return 1;
     case ui::kVkUp: MoveTo(d.curRow - 1, d.curCol); break;
     case ui::kVkDown: MoveTo(d.curRow + 1, d.curCol); break;
     case ui::kVkPrior:

@@ -274,6 +274,31 @@ TEST_F(BrowseVouchersTest, CopyVoucherKeepsTheCurrentRowsVoucher) {
   model::CpVou().Close();
 }
 
+// Ctrl+C and Ctrl+V did nothing although the tooltips advertise "Copy
+// Voucher (Ctrl+C)" and "Add Voucher (Ctrl+V)"; F2 ("Calculator (F2)") too.
+TEST_F(BrowseVouchersTest, ControlCControlVAndF2DidWhatTheTooltipsSay) {
+  model::CpVou().Close();
+  host.ExpectPrompt("Copied by key");
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  const ui::KeyMods ctrl{true, false, false};
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkDown);
+    d.Key(ui::kVkDown);
+    d.Key('C', ctrl);
+    EXPECT_TRUE(model::CpVou().IsCopied(ids[2]));
+    EXPECT_FALSE(model::CpVou().IsCopied(ids[1]));
+    d.Key(ui::kVkF2);
+    EXPECT_FALSE(d.Ended());
+    d.Key('V', ctrl);
+  });
+  script.Expect(103, [&](DialogDriver& d) { d.Key(ui::kVkEscape); });  // the calculator
+  script.Expect(183, [&](DialogDriver& d) { d.Key(ui::kVkEscape); });  // the Vouchers list
+  EXPECT_EQ(dlg.Show(ctx), 33004) << "a voucher may have been added: the rows are made again";
+  EXPECT_EQ(model::CpVou().GetName(ids[2]), "Copied by key");
+  model::CpVou().Close();
+}
+
 TEST_F(BrowseVouchersTest, HelpTopicIsNamedAfterTheBrowser) {
   browsers::CBrowseDlg dlg;
   dlg.Setup(ctx);

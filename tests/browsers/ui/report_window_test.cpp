@@ -97,6 +97,8 @@ TEST_F(ReportWindowTest, ScriptBrowsersWereOneRowGroupSoSortFilterAndMarksFailed
           << "row " << r;
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "korvo_report_png";
     std::filesystem::create_directories(out);
+    d.PressTool(32801);  // Fit Columns, so that the amounts show in the picture
+    d.Pump(50);
     EXPECT_TRUE(d.Render((out / "sorted_register.png").string()));
     d.Key(ui::kVkEscape);
   });

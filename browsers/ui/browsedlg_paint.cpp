@@ -64,9 +64,15 @@ void CBrowseDlg::Measure() {
   rowHeight_ = dc.GetTextMetrics().height + 2;
   charWidth_ = std::max(1, dc.GetTextExtent("0").cx);
   markWidth_ = IsVou() ? 2 * rowHeight_ : 0;
-  // Column widths in pixels, measured once per browser.
+  // Column widths in pixels, measured once per browser: the first column
+  // that can show tells (a voucher browser's hidden id column has no width).
   std::vector<BrCol>& cols = ctx_->run.cols;
-  const bool measured = !cols.empty() && cols[size_t(order_[0])].pixelWidth > 0;
+  bool measured = false;
+  for (const int i : order_)
+    if (!(cols[size_t(i)].flags & kColInternal)) {
+      measured = cols[size_t(i)].pixelWidth > 0;
+      break;
+    }
   for (BrCol& c : cols)
     if (!measured || c.pixelWidth <= 0 || c.pixelWidth > kMaxColumnPixels)
       c.pixelWidth = c.width * SubColumnCount(c.flags) * charWidth_;

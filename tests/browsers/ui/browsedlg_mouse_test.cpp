@@ -458,6 +458,44 @@ TEST_F(BrowseMouseTest, WindowTakesTheMainFrameAndResizingLaysTheGridOutAgain) {
   dlg.Show(ctx);
 }
 
+// A voucher browser's first display column is its hidden voucher id, whose
+// width of 0 counted as "not measured yet": every new client size measured
+// all widths again from their characters, so the fit on opening (and any
+// width the user dragged) was lost as soon as the window showed.
+TEST_F(BrowseMouseTest, VoucherBrowserKeepsItsFittedWidthsWhenTheWindowResizes) {
+  ui::FrameWindow frame;
+  frame.ShowMaximized();
+  int spins = 0;
+  ui::RunEventsUntil([&] { return ++spins > 100 || frame.WindowRect().Width() > 720; });
+  MakeVoucherBrowser(30);
+  // As a script makes them: the id and status columns take their types'
+  // width of 0, and column 0 is "not measured yet".
+  ctx.run.cols[0].width = ctx.run.cols[1].width = 0;
+  ctx.run.cols[0].pixelWidth = -1;
+  ctx.run.def.layoutIsDefault = 1;
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    ui::Dialog& w = d.dialog();
+    d.Pump(20);
+    auto widths = [&] { return std::vector<int>{dlg.Col(2).pixelWidth, dlg.Col(3).pixelWidth}; };
+    const ui::Rect grid = w.CtrlRect(1004);
+    const int room = grid.right - grid.left - 2 * dlg.RowHeight();
+    ASSERT_GT(room, 30 * 2 * dlg.CharWidth()) << "a main frame wider than the columns' characters";
+    EXPECT_GE(dlg.Col(2).pixelWidth + dlg.Col(3).pixelWidth, room - 4) << "fitted to the grid on opening";
+    const std::vector<int> fitted = widths();
+    ui::Rect bigger = w.WindowRect();
+    bigger.right += 60;
+    bigger.bottom += 40;
+    w.MoveWindow(bigger);
+    d.Pump(20);
+    EXPECT_EQ(w.CtrlRect(1004).right, grid.right + 60);
+    EXPECT_EQ(widths(), fitted) << "a new size keeps the columns' widths";
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
 TEST_F(BrowseMouseTest, ExcelExportShowsItsProgressText) {
   MakeTrialBalance(3);
   browsers::CBrowseDlg dlg;

@@ -496,6 +496,45 @@ TEST_F(BrowseMouseTest, VoucherBrowserKeepsItsFittedWidthsWhenTheWindowResizes) 
   dlg.Show(ctx);
 }
 
+// A regeneration (a filter, a new period, a return from a drill-down) keeps
+// the sort keys, but the window never sorted the new rows when it opened:
+// the header showed the sort mark over rows in the order they were made.
+TEST_F(BrowseMouseTest, RowsMadeAgainAreSortedOnTheKeptKeysWhenTheWindowOpens) {
+  struct Case {
+    int column, ascending;
+    bool hidden;
+    std::vector<std::string> first;  // the first letters of the accounts, top down
+    int keyAfter;
+  };
+  const Case cases[] = {
+      {0, 1, false, {"V", "W", "X", "Y", "Z"}, 0},
+      {0, 0, false, {"Z", "Y", "X", "W", "V"}, 0},
+      // A key on a column that is hidden now is dropped, the order kept.
+      {0, 1, true, {"Z", "Y", "X", "W", "V"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ascending);
+    MakeTrialBalance(5);
+    ctx.run.def.shown = 1;  // shown before: this is a later pass of the run
+    ctx.run.def.sortKeys[0] = {c.column, c.ascending};
+    if (c.hidden) {
+      ctx.run.cols[0].flags |= browsers::kColHidden;
+      ctx.run.def.curCol = 1;
+    }
+    browsers::CBrowseDlg dlg;
+    dlg.Setup(ctx);
+    std::vector<std::string> first;
+    script.Expect(134, [&](DialogDriver& d) {
+      for (int r = 0; r < dlg.RowCount(); ++r) first.push_back(browsers::GetCellTextValue(ctx.run, r, 0).substr(0, 1));
+      d.Key(ui::kVkEscape);
+    });
+    dlg.Show(ctx);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(ctx.run.def.sortKeys[0].column, c.keyAfter);
+    ctx.run.table.Delete();
+  }
+}
+
 TEST_F(BrowseMouseTest, ExcelExportShowsItsProgressText) {
   MakeTrialBalance(3);
   browsers::CBrowseDlg dlg;

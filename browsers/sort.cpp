@@ -188,7 +188,14 @@ int BrCompareCells(const uint8_t* a, const uint8_t* b, const BrCol& col, const S
 int BrCompareRows(const uint8_t* a, const uint8_t* b, const SortSpec& spec) {
   for (const SortSpec::Key& k : spec.keys) {
     const BrCol& col = (*spec.cols)[size_t(k.col)];
-    const int r = BrCompareCells(a + col.cellOffset + 4, b + col.cellOffset + 4, col, spec);
+    const uint8_t* ca = a + col.cellOffset + 4;
+    const uint8_t* cb = b + col.cellOffset + 4;
+    // A NaN amount goes under the ordinary values whichever the direction.
+    if (IsAmountType(col.type)) {
+      const bool na = std::isnan(plat::GetF64(ca, 0)), nb = std::isnan(plat::GetF64(cb, 0));
+      if (na != nb) return na ? 1 : -1;
+    }
+    const int r = BrCompareCells(ca, cb, col, spec);
     if (r) return k.ascending ? r : -r;
   }
   return 0;

@@ -152,8 +152,10 @@ TEST_F(SortTest, NonFiniteAndHugeAmountsKeepOrdinaryValuesInOrder) {
   };
   const Case cases[] = {
       {2, 1, {-inf, -9.3e16, -3, -2, 0, 1, 2, 4, 5, 7, 9.3e16, 1e300, inf, nan}},
-      {2, 0, {nan, inf, 1e300, 9.3e16, 7, 5, 4, 2, 1, 0, -2, -3, -9.3e16, -inf}},
+      // NaN stays last in a descending sort too, under the ordinary values.
+      {2, 0, {inf, 1e300, 9.3e16, 7, 5, 4, 2, 1, 0, -2, -3, -9.3e16, -inf, nan}},
       {3, 1, {0, 1, 2, -2, -3, 4, 5, 7, 9.3e16, -9.3e16, 1e300, -inf, inf, nan}},
+      {3, 0, {inf, -inf, 1e300, -9.3e16, 9.3e16, 7, 5, 4, -3, 2, -2, 1, 0, nan}},
   };
   for (const Case& c : cases) {
     std::vector<RefRow> rows;

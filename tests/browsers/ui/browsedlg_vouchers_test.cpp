@@ -299,6 +299,25 @@ TEST_F(BrowseVouchersTest, ControlCControlVAndF2DidWhatTheTooltipsSay) {
   model::CpVou().Close();
 }
 
+// The calculator took the keys while it was open and gave them back to no
+// window when it closed: the browser's arrows, Space and Ctrl keys were
+// dead until it was clicked.
+TEST_F(BrowseVouchersTest, KeysComeBackToTheWindowAfterTheCalculator) {
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkF2);
+    EXPECT_EQ(shell::Keys().keyWnd, dlg.Handle()) << "the browser's keys after the calculator";
+    EXPECT_EQ(shell::Keys().targets[shell::kKeyBrowser], &dlg);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(103, [&](DialogDriver& d) {
+    EXPECT_NE(shell::Keys().keyWnd, dlg.Handle()) << "the calculator has the keys while it is open";
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
 TEST_F(BrowseVouchersTest, HelpTopicIsNamedAfterTheBrowser) {
   browsers::CBrowseDlg dlg;
   dlg.Setup(ctx);

@@ -5,8 +5,11 @@
 #include <sstream>
 
 #include "core/company.h"
+#include "core/company_context.h"
 #include "core/textutil.h"
+#include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
+#include "model/groups/grp.h"
 
 namespace browsers {
 
@@ -130,19 +133,63 @@ BrCol CusFieldColumn(int kind, const std::string& name) {
   return c;
 }
 
+namespace {
+
+// A column of `type` with its default width and alignment (`width` for text
+// columns and for type 11, which has no default).
+BrCol TypedColumn(const std::string& title, int32_t type, int32_t width) {
+  BrCol c;
+  c.type = type;
+  c.title = Cut(title, 79);
+  if (type >= 0 && type < kColTypeCount) {
+    c.width = type == 0 ? width : kTypeDefaults[type].width;
+    c.rightAlign = kTypeDefaults[type].right;
+  }
+  if (type == 11) c.width = width;
+  return c;
+}
+
+}  // namespace
+
+std::vector<BrCol> NewBrColsV(const std::vector<BrCol>* saved, const std::vector<ColV>& list) {
+  std::vector<BrCol> cols;
+  cols.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    BrCol c = TypedColumn(list[i].title, list[i].type, list[i].width);
+    c.pos = int32_t(i);
+    c.flags = list[i].bits;
+    if (saved && i < saved->size() && !(c.flags & kColInternal)) {
+      const BrCol& s = (*saved)[i];
+      c.flags = (c.flags & ~kColStoredBits) | (s.flags & kColStoredBits);
+      c.pos = s.pos;
+    }
+    cols.push_back(c);
+  }
+  return cols;
+}
+
+std::vector<BrCol> NewBrColsPctV(const std::vector<int32_t>& ids, const std::vector<ColV>& list) {
+  std::vector<BrCol> cols = NewBrColsV(nullptr, list);
+  for (const int32_t id : ids) {
+    const int32_t kind = (id >> 16) & 0xff, n = id & 0xffff;
+    const std::string name = kind == 3 ? model::AccList().GetAccName(n) : model::GrpList().GetName(n);
+    BrCol amount = TypedColumn(name, 1, 0);
+    amount.flags = kColTotal;
+    amount.pos = int32_t(cols.size());
+    cols.push_back(amount);
+    BrCol pct = TypedColumn("%", 13, 0);
+    pct.pos = int32_t(cols.size());
+    cols.push_back(pct);
+  }
+  return cols;
+}
+
 std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const CusCol* slots, int slotCount) {
   std::vector<BrCol> cols;
   cols.reserve(src.size() + size_t(slotCount > 0 ? slotCount : 0));
   for (size_t i = 0; i < src.size(); ++i) {
-    BrCol c;
+    BrCol c = TypedColumn(src[i].title, src[i].type, src[i].width);
     c.pos = int32_t(i);
-    c.type = src[i].type;
-    c.title = Cut(src[i].title, 79);
-    if (c.type >= 0 && c.type < kColTypeCount) {
-      c.width = c.type == 0 ? src[i].width : kTypeDefaults[c.type].width;
-      c.rightAlign = kTypeDefaults[c.type].right;
-    }
-    if (c.type == 11) c.width = src[i].width;
     c.flags = ParseBrColAttrib(src[i].attrib, c.decSpec);
     cols.push_back(c);
   }
@@ -157,6 +204,14 @@ std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const 
   }
   if (!cols.empty()) cols[0].pixelWidth = -1;
   return cols;
+}
+
+int32_t ColDecimals(const BrCol& col) {
+  return col.decSpec ? col.decSpec - 1 : int32_t(core::CompanyCtx().decimals);
+}
+
+void SetColDecimals(std::vector<BrCol>& cols) {
+  for (BrCol& c : cols) c.decimals = ColDecimals(c);
 }
 
 int32_t BrRowSize(std::vector<BrCol>& cols) {

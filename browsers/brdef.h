@@ -165,8 +165,27 @@ BrDef NewBrDefV(const std::vector<std::string>& words);
 uint32_t ParseBrColAttrib(const std::string& text, int32_t& decSpec);
 // Columns from the script's column list followed by the custom-field slots.
 std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const CusCol* slots, int slotCount);
+// A (title, type, column bits[, width]) group of NewBrColsV; the width
+// counts for text columns (type 0) only.
+struct ColV {
+  std::string title;
+  int32_t type = 0;
+  uint32_t bits = 0;
+  int32_t width = 0;
+};
+// Columns from a list: `pos` the list position, the type's default width and
+// alignment. With a saved layout (one column per list entry) each column that
+// is not internal takes its stored places and persistent bits.
+std::vector<BrCol> NewBrColsV(const std::vector<BrCol>* saved, const std::vector<ColV>& list);
+// As NewBrColsV, then for each id (kind << 16 | id; kind 3 an account, else
+// a group) an amount column titled with its name and a "%" column.
+std::vector<BrCol> NewBrColsPctV(const std::vector<int32_t>& ids, const std::vector<ColV>& list);
 // The column a custom field of `kind` (0 text .. 9 number with 4 decimals) becomes.
 BrCol CusFieldColumn(int kind, const std::string& name);
+// The decimals a column shows: decSpec - 1, or the company's amount decimals
+// when decSpec is 0. SetColDecimals stores them in every column's `decimals`.
+int32_t ColDecimals(const BrCol& col);
+void SetColDecimals(std::vector<BrCol>& cols);
 // Sets every cellOffset; the row size.
 int32_t BrRowSize(std::vector<BrCol>& cols);
 

@@ -18,6 +18,8 @@ class BrowserView {
   virtual int Show(script::BrowseContext& ctx) = 0;
   // The value of the key cell the window left (drill-down, chosen mode, command id).
   virtual int32_t DrillValue() const = 0;
+  // The main frame was restored or maximised: the window is laid out again.
+  virtual void LayoutAgain() {}
 };
 
 }  // namespace browsers

@@ -60,10 +60,13 @@ class Writer {
   }
   void Empty(int col, int row, const Style& s) { Set(col, row, s, 3, 0, xl::Align::kGeneral, nullptr, nullptr); }
 
-  double Value(double v) const {
-    if (in_.pct.on && in_.pct.base != 0) v = v * 100 / in_.pct.base;
-    // As the amount's text with the company's decimals.
-    const double scale = std::pow(10.0, in_.companyDecimals);
+  // As the amount's text: the column's decimals, or the percentages'.
+  double Value(double v, int decimals) const {
+    if (in_.pct.on && in_.pct.base != 0) {
+      v = v * 100 / in_.pct.base;
+      decimals = in_.pct.decimals;
+    }
+    const double scale = std::pow(10.0, decimals);
     return std::round(v * scale) / scale;
   }
 
@@ -160,7 +163,7 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
             w.Empty(p.first + k, y, s);
             continue;
           }
-          const double n = w.Value(v);
+          const double n = w.Value(v, c.decimals);
           w.Set(p.first + k, y, s, XlFormatKind(c.type, c.flags, u), c.decimals, xl::Align::kGeneral, nullptr, &n);
         }
         continue;
@@ -189,7 +192,7 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
     int at = p.first;
     if (c.flags & kColSubAmt) w.Empty(at++, ty, kTotalStyle);
     if (c.flags & kColDrCr) {
-      const double dr = w.Value(c.totalDr), cr = w.Value(c.totalCr);
+      const double dr = w.Value(c.totalDr, c.decimals), cr = w.Value(c.totalCr, c.decimals);
       w.Set(at++, ty, kTotalStyle, 1, c.decimals, xl::Align::kGeneral, nullptr, &dr);
       w.Set(at++, ty, kTotalStyle, 1, c.decimals, xl::Align::kGeneral, nullptr, &cr);
     }
@@ -202,7 +205,7 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
         w.Empty(p.first + k, ty + 1, kTotalStyle);
         continue;
       }
-      const double n = w.Value(net);
+      const double n = w.Value(net, c.decimals);
       w.Set(p.first + k, ty + 1, kTotalStyle, XlFormatKind(c.type, c.flags, u), c.decimals, xl::Align::kGeneral,
             nullptr, &n);
     }

@@ -316,6 +316,10 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   while (!closeAll_) {
     if (!Pass(s, ctx, rec)) break;
     core::ActLog().Add(kTrailBrowserOpen, brId, def.title);
+    if (relayout_ && view_) {
+      relayout_ = false;
+      view_->LayoutAgain();
+    }
     const int code = view_ ? view_->Show(ctx) : kEndClose;
     core::ActLog().Add(kTrailBrowserClose, brId, def.title);
     if (!ctx.saved) {

@@ -71,6 +71,11 @@ class BrRunner {
   // another browser of the group (in *next), else 0.
   int RunBrOnce(script::CScript& script, int index, int32_t* next, const SvBrFile* saved = nullptr);
 
+  // The relayout flag: the main frame sets it after it was restored or
+  // maximised; the next pass lays its window out again.
+  void RequestRelayout() { relayout_ = true; }
+  bool RelayoutDue() const { return relayout_; }
+
   int Depth() const { return depth_; }
   // The drill-down value the window left last.
   int32_t DrillValue() const { return drill_; }
@@ -96,6 +101,7 @@ class BrRunner {
   int depth_ = 0;
   int closeAll_ = 0;
   int32_t drill_ = 0;
+  bool relayout_ = false;
 };
 
 // The runner of the program.

@@ -30,8 +30,16 @@ int CompareText(const std::string& a, const std::string& b) {
   return fa < fb ? -1 : fa > fb ? 1 : 0;
 }
 
-int64_t Rounded(double v, int decimals) {
-  return std::llround(v * std::pow(10.0, decimals));
+// Amounts compare as their values rounded to `decimals` places. The rounding
+// stays in double (an integral double compares exactly), so infinities and
+// values past the 64-bit range keep their order instead of overflowing; NaN
+// sorts after every number and equals another NaN.
+int CompareRounded(double a, double b, int decimals) {
+  const bool na = std::isnan(a), nb = std::isnan(b);
+  if (na || nb) return na == nb ? 0 : na ? 1 : -1;
+  const double scale = std::pow(10.0, decimals);
+  const double ra = std::round(a * scale), rb = std::round(b * scale);
+  return ra < rb ? -1 : ra > rb ? 1 : 0;
 }
 
 int32_t Rank(const std::vector<int32_t>& ranks, int32_t id) {
@@ -168,10 +176,9 @@ int BrCompareCells(const uint8_t* a, const uint8_t* b, const BrCol& col, const S
     case 3: return Sign(int64_t(Rank(spec.grpRank, plat::GetI32(a, 0))) - Rank(spec.grpRank, plat::GetI32(b, 0)));
     case 4: case 6: return Sign(int64_t(plat::GetI32(a, 0)) - plat::GetI32(b, 0));
     case 5: case 10: case 13:
-      return Sign(Rounded(plat::GetF64(a, 0), spec.decimals) - Rounded(plat::GetF64(b, 0), spec.decimals));
+      return CompareRounded(plat::GetF64(a, 0), plat::GetF64(b, 0), spec.decimals);
     case 1: case 9: case 15: case 16:
-      return Sign(Rounded(std::fabs(plat::GetF64(a, 0)), spec.decimals) -
-                  Rounded(std::fabs(plat::GetF64(b, 0)), spec.decimals));
+      return CompareRounded(std::fabs(plat::GetF64(a, 0)), std::fabs(plat::GetF64(b, 0)), spec.decimals);
     case 12: return Sign(int(a[0]) - int(b[0]));
     case 14: return CompareText(Remark(plat::GetI32(a, 0)), Remark(plat::GetI32(b, 0)));
     default: return 0;  // 7, 8, 11, 17: no order
@@ -181,7 +188,14 @@ int BrCompareCells(const uint8_t* a, const uint8_t* b, const BrCol& col, const S
 int BrCompareRows(const uint8_t* a, const uint8_t* b, const SortSpec& spec) {
   for (const SortSpec::Key& k : spec.keys) {
     const BrCol& col = (*spec.cols)[size_t(k.col)];
-    const int r = BrCompareCells(a + col.cellOffset + 4, b + col.cellOffset + 4, col, spec);
+    const uint8_t* ca = a + col.cellOffset + 4;
+    const uint8_t* cb = b + col.cellOffset + 4;
+    // A NaN amount goes under the ordinary values whichever the direction.
+    if (IsAmountType(col.type)) {
+      const bool na = std::isnan(plat::GetF64(ca, 0)), nb = std::isnan(plat::GetF64(cb, 0));
+      if (na != nb) return na ? 1 : -1;
+    }
+    const int r = BrCompareCells(ca, cb, col, spec);
     if (r) return k.ascending ? r : -r;
   }
   return 0;

@@ -26,9 +26,11 @@ struct SortSpec {
 };
 
 // Negative when cell a sorts before cell b, 0 when they are equal (a strict
-// weak ordering: amounts compare rounded to the company's decimals; types 7,
-// 8, 11 and 17 have no order and compare equal).
+// weak ordering: amounts compare rounded to the company's decimals, NaN after
+// every number; types 7, 8, 11 and 17 have no order and compare equal).
 int BrCompareCells(const uint8_t* a, const uint8_t* b, const BrCol& col, const SortSpec& spec);
+// Rows by the keys in order; a NaN amount sorts after the ordinary values
+// in either direction.
 int BrCompareRows(const uint8_t* a, const uint8_t* b, const SortSpec& spec);
 
 // Builds the comparison state from the definition's keys (display positions

@@ -1,6 +1,7 @@
 // CMainFrame: bars, panes, the dialog bar's lists, help and timers.
 #include "shell/mainfrm.h"
 
+#include "browsers/runner.h"
 #include "core/company.h"
 #include "core/date.h"
 #include "core/global.h"
@@ -58,7 +59,11 @@ void CMainFrame::Create() {
   view_.hooks.invalidate = [this] { bars_->InvalidateView(); };
   view_.hooks.invalidateWatches = [this] { RefreshWatches(); };
   b.SetCloseQuery([this] { return QueryClose(); });
-  window_.SetRestoredHandler([this] { restored_ = true; });
+  // Restored or maximised: the browser window is laid out again at its next pass.
+  window_.SetRestoredHandler([this] {
+    restored_ = true;
+    browsers::Runner().RequestRelayout();
+  });
   commands_.Register(kCmdHelp, [this] { OnHelp(); });
   commands_.Register(kCmdTutorial, [this] { OnTutorial(); });
   b.SetTimer(kTimerFreeSpace, 10000, [this] { OnTimer120(); });

@@ -9,12 +9,14 @@
 
 #include "browsers/rows.h"
 #include "browsers/runner.h"
+#include "browsers/sort.h"
 #include "core/date.h"
 #include "core/global.h"
 #include "dialogs/keyroute.h"
 #include "core/msgbox.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
+#include "platform/ui/app.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/keys.h"
 
@@ -51,6 +53,8 @@ void CBrowseDlg::Setup(script::BrowseContext& ctx) {
   } else if (def.curCol < 0 || def.curCol >= n) {
     def.curCol = 0;
   }
+  // Texts, totals, exports and prints all read the columns' decimals.
+  SetColDecimals(ctx.run.cols);
   // Display order from the columns' places; anything but a permutation
   // falls back to the declared order.
   order_.assign(size_t(n), -1);
@@ -164,12 +168,21 @@ int CBrowseDlg::VisibleFrom(int display, int dir) const {
 
 bool CBrowseDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
+  // A definition shown for the first time fits a default layout's columns.
+  if (!Def().shown) fitDone_ = false;
+  laidOut_ = false;
   Def().shown = 1;
+  SetColDecimals(ctx_->run.cols);
   // The current column moves off a hidden column: right first, then left.
   if (!IsVisibleCol(Def().curCol)) {
     const int right = VisibleFrom(Def().curCol, 1);
     Def().curCol = right >= 0 ? right : std::max(0, VisibleFrom(Def().curCol, -1));
   }
+  // Rows made again keep the run's sort keys: they are sorted before they
+  // show; a key on a column that is gone or hidden is dropped.
+  SortKey& key = Def().sortKeys[0];
+  if (key.column >= ColCount() || (key.column >= 0 && !IsVisibleCol(key.column))) key.column = -1;
+  else if (key.column >= 0) SortTable(ctx_->run, order_);
   marked_ = 0;
   search_.clear();
   SetOwnerDraw(kGrid, [this](ui::DC& dc, const ui::Rect& r) { PaintGrid(dc, r); });
@@ -190,6 +203,11 @@ bool CBrowseDlg::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
+  // The window covers the main frame and can be sized; the grid takes the room.
+  SetResizable(true);
+  if (const ui::FrameWindow* frame = ui::MainFrame()) MoveWindow(frame->WindowRect());
+  LayoutWindow();
+  laidOut_ = true;
   Measure();
   if (Def().layoutIsDefault && !fitDone_) {
     fitDone_ = true;
@@ -231,6 +249,7 @@ void CBrowseDlg::OnActivate(bool active) {
 }
 
 void CBrowseDlg::OnDestroy() {
+  laidOut_ = false;
   KillTimer(kSearchTimer);
   shell::Keys().Deactivate(shell::kKeyBrowser, this);
   if (shell::Keys().targets[shell::kKeyBrowser] == this) shell::Keys().targets[shell::kKeyBrowser] = nullptr;
@@ -268,6 +287,7 @@ int CBrowseDlg::OnKey(int key) {
   }
   if (RowCount() == 0) return 1;
   if (key == ui::kVkF5) return RunCommand(2057), 1;
+  if (key == ui::kVkF2) return RunCommand(1354), 1;
   if (key == ui::kVkApps) return RunCommand(1152), 1;
   if (ctrl && (key == ui::kVkLeft || key == ui::kVkRight)) return RunCommand(key == ui::kVkLeft ? 1222 : 1223), 1;
   const bool searchKey = !ctrl && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
@@ -284,11 +304,15 @@ int CBrowseDlg::OnKey(int key) {
     if (!(d.flags & kBrNoSave)) EndDialog(1669);
     return 1;
   }
+  // Ctrl+V adds a voucher, Ctrl+C copies the current one (as their buttons).
+  if (ctrl && (key == 'V' || key == 'C')) return RunCommand(key == 'V' ? 1059 : 1183), 1;
   const int page = std::max(1, visibleRows_ - 1);
   switch (key) {
     case ui::kVkSpace:
+      // Outside voucher browsers Space is the calculator, as F2.
       if (IsVou()) ToggleMark(d.curRow);
-      break;
+      else RunCommand(1354);
+      return 1;
     case ui::kVkUp: MoveTo(d.curRow - 1, d.curCol); break;
     case ui::kVkDown: MoveTo(d.curRow + 1, d.curCol); break;
     case ui::kVkPrior:

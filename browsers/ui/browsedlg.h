@@ -120,6 +120,10 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void ShowHelp() override;
   // The expansion state a details command acts on: -1 none.
   int DetailState() const;
+  // BrowserView: the main frame was restored or maximised. A shown window
+  // takes the frame's rectangle again; a default layout fits its columns
+  // once more on the next opening.
+  void LayoutAgain() override;
 
  protected:
   bool OnInitDialog() override;
@@ -129,6 +133,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void OnPaint(ui::DC& dc) override;
   void OnDestroy() override;
   bool OnCommand(int id, int code) override;
+  void OnSize(int cx, int cy) override;
 
  private:
   bool IsVou() const;
@@ -136,6 +141,10 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   int VisibleFrom(int display, int dir) const;
   BrDef& Def() const;
   void Measure();
+  // Places the controls for the client size: the grid, its scroll bars and
+  // the status line take the room beyond the layout's size; the buttons and
+  // boxes at the right follow the right edge.
+  void LayoutWindow();
   void MoveTo(int row, int col);
   void QuickSearch(int key);
   bool SearchFrom(int start, const std::string& text);
@@ -198,6 +207,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   bool dragging_ = false;
   int dragCol_ = -1, dragStartX_ = 0, dragX_ = 0;
   bool fitDone_ = false;
+  bool laidOut_ = false;  // controls placed for the client size (OnSize waits for it)
 
   script::BrowseContext* ctx_ = nullptr;
   std::vector<int> order_;  // display index -> declared index

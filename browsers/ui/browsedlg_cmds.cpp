@@ -214,6 +214,14 @@ void CBrowseDlg::OnColumns() {
 
 bool CBrowseDlg::RunCommand(int id) {
   if (!ctx_) return false;
+  // A dialog a command opens (the calculator, Sort Data, Font...) takes the
+  // keys and leaves none routed when it closes: they come back here.
+  struct KeysBack {
+    CBrowseDlg* dlg;
+    ~KeysBack() {
+      if (dlg->HasWindow() && !shell::Keys().keyWnd) shell::Keys().Activate(shell::kKeyBrowser, dlg, dlg->Handle());
+    }
+  } keysBack{this};
   BrDef& d = Def();
   const bool rows = RowCount() > 0;
   switch (id) {

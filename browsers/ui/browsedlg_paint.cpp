@@ -13,6 +13,7 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voulist.h"
+#include "platform/ui/app.h"
 
 namespace browsers {
 namespace {
@@ -63,9 +64,15 @@ void CBrowseDlg::Measure() {
   rowHeight_ = dc.GetTextMetrics().height + 2;
   charWidth_ = std::max(1, dc.GetTextExtent("0").cx);
   markWidth_ = IsVou() ? 2 * rowHeight_ : 0;
-  // Column widths in pixels, measured once per browser.
+  // Column widths in pixels, measured once per browser: the first column
+  // that can show tells (a voucher browser's hidden id column has no width).
   std::vector<BrCol>& cols = ctx_->run.cols;
-  const bool measured = !cols.empty() && cols[size_t(order_[0])].pixelWidth > 0;
+  bool measured = false;
+  for (const int i : order_)
+    if (!(cols[size_t(i)].flags & kColInternal)) {
+      measured = cols[size_t(i)].pixelWidth > 0;
+      break;
+    }
   for (BrCol& c : cols)
     if (!measured || c.pixelWidth <= 0 || c.pixelWidth > kMaxColumnPixels)
       c.pixelWidth = c.width * SubColumnCount(c.flags) * charWidth_;
@@ -73,6 +80,53 @@ void CBrowseDlg::Measure() {
   int rows = (g.bottom - g.top) / rowHeight_;
   if (Def().titles) rows -= (Def().flags & kBrNoTotal) ? 2 : 4;
   visibleRows_ = std::max(1, rows);
+}
+
+void CBrowseDlg::LayoutWindow() {
+  struct Anchor {
+    int id;
+    bool right, wide, down, tall;  // follows the right edge; grows; follows the bottom; grows
+  };
+  static constexpr Anchor kAnchors[] = {
+      {kTitleText, false, true, false, false}, {1012, true, false, false, false},
+      {1013, true, false, false, false},       {1302, true, false, false, false},
+      {1303, true, false, false, false},       {1301, true, false, false, false},
+      {1304, true, false, false, false},       {1282, true, false, false, false},
+      {1065, true, false, false, false},       {kMinimiseBox, true, false, false, false},
+      {kCloseBox, true, false, false, false},  {kGrid, false, true, false, true},
+      {kVScroll, true, false, false, true},    {kHScroll, false, true, true, false},
+      {kStatus, false, true, true, false},
+  };
+  const ui::Rect client = ClientRect();
+  const ui::Rect base = DialogUnitsToPixels({0, 0, Template().cx, Template().cy});
+  const int dx = std::max(0, client.right - base.right), dy = std::max(0, client.bottom - base.bottom);
+  for (const Anchor& a : kAnchors) {
+    const ui::CtrlTemplate* t = Template().Find(a.id);
+    if (!t) continue;
+    ui::Rect r = DialogUnitsToPixels({t->x, t->y, t->x + t->cx, t->y + t->cy});
+    if (a.right) r.left += dx, r.right += dx;
+    if (a.wide) r.right += dx;
+    if (a.down) r.top += dy, r.bottom += dy;
+    if (a.tall) r.bottom += dy;
+    MoveCtrl(a.id, r);
+  }
+}
+
+void CBrowseDlg::OnSize(int cx, int cy) {
+  (void)cx, (void)cy;
+  if (!laidOut_ || !ctx_) return;
+  LayoutWindow();
+  Measure();
+  BrDef& d = Def();
+  d.topRow = std::clamp(d.topRow, 0, std::max(0, RowCount() - visibleRows_));
+  if (d.curRow >= d.topRow + visibleRows_) d.topRow = std::max(0, d.curRow - visibleRows_ + 1);
+  Relayout();
+}
+
+void CBrowseDlg::LayoutAgain() {
+  if (ctx_ && ctx_->run.def.layoutIsDefault) fitDone_ = false;
+  if (!HasWindow() || !laidOut_) return;
+  if (const ui::FrameWindow* frame = ui::MainFrame()) MoveWindow(frame->WindowRect());
 }
 
 void CBrowseDlg::OnPaint(ui::DC& dc) {

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
@@ -160,6 +161,11 @@ void DialogWidget::closeEvent(QCloseEvent* e) {
   // The close box counts as Cancel; the dialog decides whether it ends.
   e->ignore();
   DialogAccess::Get(*owner)->HandleEscape();
+}
+
+void DialogWidget::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  DialogAccess::Size(*owner, width(), height());
 }
 
 void DialogWidget::reject() { DialogAccess::Get(*owner)->HandleEscape(); }
@@ -743,8 +749,21 @@ void Dialog::MoveWindow(const Rect& r) {
   QWidget* w = impl_->widget;
   QRect frame = w->frameGeometry(), client = w->geometry();
   int extraW = frame.width() - client.width(), extraH = frame.height() - client.height();
-  w->setFixedSize(std::max(1, r.Width() - extraW), std::max(1, r.Height() - extraH));
+  const int cx = std::max(1, r.Width() - extraW), cy = std::max(1, r.Height() - extraH);
+  if (impl_->resizable) w->resize(std::max(cx, w->minimumWidth()), std::max(cy, w->minimumHeight()));
+  else w->setFixedSize(cx, cy);
   w->move(r.left, r.top);
+}
+void Dialog::SetResizable(bool on) {
+  if (!HasWindow() || impl_->resizable == on) return;
+  impl_->resizable = on;
+  QWidget* w = impl_->widget;
+  if (on) {
+    w->setMinimumSize(w->size());
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    w->setFixedSize(w->size());
+  }
 }
 void Dialog::CenterOnParent() {
   if (!HasWindow()) return;

@@ -76,6 +76,9 @@ class Dialog {
   Rect ClientRect() const;
   Rect WindowRect() const;  // screen coordinates
   void MoveWindow(const Rect& screen);
+  // Lets the user size the window (not below its layout's size); OnSize
+  // follows every change of the client size.
+  void SetResizable(bool on);
   void CenterOnParent();
   void Invalidate();
   Rect DialogUnitsToPixels(const Rect& du) const;
@@ -277,6 +280,8 @@ class Dialog {
   // Paints the background of the client area; controls are drawn over it.
   virtual void OnPaint(DC& dc) { (void)dc; }
   virtual void OnDestroy() {}
+  // After the client area changed size (resizable windows; MoveWindow).
+  virtual void OnSize(int cx, int cy) { (void)cx, (void)cy; }
 
  public:
   struct Impl;  // the toolkit side

@@ -62,6 +62,7 @@ class DialogWidget : public QDialog {
   void keyPressEvent(QKeyEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void reject() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 };
@@ -78,6 +79,7 @@ struct Dialog::Impl {
   int focusId = -1;           // last control told it has the focus
   bool ending = false;
   bool shown = false;
+  bool resizable = false;
   int result = 0;
   QEventLoop* loop = nullptr;
   int silent = 0;  // >0 while the layer itself changes a selection
@@ -103,6 +105,7 @@ struct DialogAccess {
   static void Timer(Dialog& d, int timerId) { d.OnTimer(timerId); }
   static void Paint(Dialog& d, DC& dc) { d.OnPaint(dc); }
   static void Activate(Dialog& d, bool active) { d.OnActivate(active); }
+  static void Size(Dialog& d, int cx, int cy) { d.OnSize(cx, cy); }
   // The control's character handler; true when it used the character up.
   static bool Char(Dialog& d, int id, int ch) {
     auto it = d.charHandlers_.find(id);

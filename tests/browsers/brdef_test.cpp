@@ -3,6 +3,7 @@
 
 #include "browsers/brdef.h"
 #include "core/company.h"
+#include "core/company_context.h"
 
 namespace {
 
@@ -66,6 +67,56 @@ TEST(BrDefTest, ColumnsFromScriptAndRowSize) {
   EXPECT_EQ(size, 55) << "a type 12 value is one byte, type 11 has none";
   std::vector<BrCol> two = NewBrColsFromScript({{"T", 0, 30, ""}, {"A", 1, 0, ""}}, nullptr, 0);
   EXPECT_EQ(BrRowSize(two), 46);
+}
+
+TEST(BrDefTest, ColumnsFromAListTakeTheSavedPlacesAndBits) {
+  const std::vector<ColV> list = {{"Id", 7, kColId | kColInternal},
+                                  {"Name", 0, kColId, 40},
+                                  {"Amount", 9, kColTotal},
+                                  {"Rate", 13, 0, 99}};
+  std::vector<BrCol> cols = NewBrColsV(nullptr, list);
+  ASSERT_EQ(cols.size(), 4u);
+  const struct {
+    int type, width, right, pos;
+    uint32_t flags;
+  } plain[] = {{7, 0, 0, 0, kColId | kColInternal}, {0, 40, 0, 1, kColId}, {9, 25, 1, 2, kColTotal}, {13, 8, 1, 3, 0}};
+  for (size_t i = 0; i < cols.size(); ++i) {
+    EXPECT_EQ(cols[i].type, plain[i].type) << i;
+    EXPECT_EQ(cols[i].width, plain[i].width) << i << ": only a text column takes the given width";
+    EXPECT_EQ(cols[i].rightAlign, plain[i].right) << i;
+    EXPECT_EQ(cols[i].pos, plain[i].pos) << i;
+    EXPECT_EQ(cols[i].flags, plain[i].flags) << i;
+  }
+  EXPECT_EQ(cols[1].title, "Name");
+  // A saved layout: places and the stored bits (Dr/Cr, sub-amounts, hidden,
+  // print emphasis); the internal column keeps its own.
+  std::vector<BrCol> saved(4);
+  const int32_t places[] = {3, 2, 0, 1};
+  for (size_t i = 0; i < 4; ++i) {
+    saved[i].pos = places[i];
+    saved[i].flags = kColDrCr | kColHidden | kColPrintBold | kColSubAmt | kColTotal;
+  }
+  saved[1].flags = 0;
+  cols = NewBrColsV(&saved, list);
+  EXPECT_EQ(cols[0].pos, 0) << "internal";
+  EXPECT_EQ(cols[0].flags, kColId | kColInternal);
+  EXPECT_EQ(cols[1].pos, 2);
+  EXPECT_EQ(cols[1].flags, uint32_t(kColId));
+  EXPECT_EQ(cols[2].pos, 0);
+  EXPECT_EQ(cols[2].flags, kColTotal | kColDrCr | kColHidden | kColPrintBold | kColSubAmt);
+  EXPECT_EQ(cols[3].pos, 1);
+  EXPECT_EQ(cols[3].flags, kColDrCr | kColHidden | kColPrintBold | kColSubAmt) << "a saved total bit is no layout bit";
+}
+
+TEST(BrDefTest, ColumnDecimalsComeFromTheSpecification) {
+  core::CompanyCtx().decimals = 2;
+  std::vector<BrCol> cols(3);
+  cols[1].decSpec = 4;
+  cols[2].decSpec = 1;
+  SetColDecimals(cols);
+  EXPECT_EQ(cols[0].decimals, 2) << "the company's";
+  EXPECT_EQ(cols[1].decimals, 3);
+  EXPECT_EQ(cols[2].decimals, 0);
 }
 
 TEST(BrDefTest, CustomFieldColumnByKind) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <climits>
 #include <map>
 
 #include "tests/browsers/browse_fixture.h"
@@ -151,6 +152,81 @@ TEST_F(BrowseReportsSmallTest, MonthlyBalancesAddUpToTheYear) {
       EXPECT_NEAR(cr, post.cr[a], 1e-6);
       EXPECT_NEAR(GetCellAmt(run, 11, 4), model::AccList().GetPeriodBal(a, to, from), 1e-6);
     });
+  }
+}
+
+// A window that presses Enter on a row of the first browser it shows and
+// hands the browser opened from it to the test; every other showing closes.
+class EnterOnRowView : public BrowserView {
+ public:
+  void Setup(script::BrowseContext&) override {}
+  int Show(script::BrowseContext& ctx) override {
+    titles.push_back(ctx.run.def.title);
+    rows.push_back(ctx.run.table.RowCount());
+    if (titles.size() == 1) {
+      drill = GetCellInt(ctx.run, row, 0);
+      return 1;  // Enter on the key column
+    }
+    if (titles.size() == 2 && inspect) inspect(ctx.run);
+    return kEndClose;
+  }
+  int32_t DrillValue() const override { return drill; }
+  int row = 0;
+  int32_t drill = 0;
+  std::function<void(const BrRun&)> inspect;
+  std::vector<std::string> titles;
+  std::vector<int> rows;
+};
+
+// Enter on a month of the monthly day book or a monthly register once
+// generated the same report again instead of opening that month.
+TEST_F(BrowseReportsSmallTest, EnterOnAMonthOpensThatMonthsVouchers) {
+  // The busiest type with a monthly register of its own.
+  int type = -1;
+  for (int t = 0; t < 24; ++t)
+    if (std::string(model::kVouType[t].regBalBr) != model::kVouType[t].regBr &&
+        (type < 0 || post.count[t] > post.count[type]))
+      type = t;
+  ASSERT_GE(type, 0);
+  const int month = 4;
+  struct Case {
+    std::string group, opened;
+    int count;  // the month's vouchers, from the store
+  };
+  int all = 0;
+  for (int t = 0; t < 24; ++t) all += post.monthCount[t][month];
+  const Case cases[] = {
+      {"balDaybook", "Day Book", all},
+      {model::kVouType[type].regBalBr, "", post.monthCount[type][month]},
+  };
+  ASSERT_GT(post.monthCount[type][month], 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    EnterOnRowView enter;
+    enter.row = month;
+    int32_t first = 0, last = 0;
+    enter.inspect = [&](const BrRun& run) {
+      first = INT32_MAX;
+      last = INT32_MIN;
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        first = std::min(first, GetCellInt(run, r, 2));
+        last = std::max(last, GetCellInt(run, r, 2));
+      }
+    };
+    Runner().SetView(&enter);
+    Runner().OpenBrowser(*browse, c.group, 0);
+    Runner().SetView(&view);
+    ASSERT_EQ(enter.titles.size(), 3u) << "the month, then the report again";
+    EXPECT_EQ(enter.drill, Day(month, 1));
+    if (!c.opened.empty()) {
+      EXPECT_EQ(enter.titles[1], c.opened);
+    }
+    EXPECT_NE(enter.titles[1], enter.titles[0]);
+    EXPECT_EQ(enter.rows[1], c.count);
+    EXPECT_GE(first, Day(month, 1));
+    EXPECT_LE(last, Day(month, core::DaysInMonth(b.firstMonth + month)));
+    EXPECT_EQ(enter.rows[2], 12) << "the report comes back with the whole period";
+    EXPECT_EQ(enter.titles[2], enter.titles[0]);
   }
 }
 
@@ -399,6 +475,36 @@ TEST_F(BrowseScriptTest, TrialBalanceIsNotRememberedAsTheMonthlyBalancesMode) {
 TEST_F(BrowseScriptTest, BankReconciliationBrowserTookNoReconciliationDate) {
   SetPeriod(b.banks[0]);
   Open("BankReco", [](const BrRun& run) { EXPECT_EQ(run.def.reco, 1); });
+}
+
+TEST_F(BrowseScriptTest, PercentageColumnsAreNamedAfterTheirAccountsAndGroups) {
+  const int32_t group = model::AccList().GetGroup(b.customers[0]);
+  const std::vector<BrCol> cols =
+      NewBrColsPctV({(3 << 16) | b.customers[0], (2 << 16) | group}, {{"Month", 4, kColId}, {"Note", 0, 0, 30}});
+  ASSERT_EQ(cols.size(), 6u);
+  const struct {
+    std::string title;
+    int type, width, right;
+    uint32_t flags;
+  } want[] = {
+      {"Month", 4, 13, 0, kColId},
+      {"Note", 0, 30, 0, 0},
+      {model::AccList().GetAccName(b.customers[0]), 1, 25, 1, kColTotal},
+      {"%", 13, 8, 1, 0},
+      {model::GrpList().GetName(group), 1, 25, 1, kColTotal},
+      {"%", 13, 8, 1, 0},
+  };
+  for (size_t i = 0; i < cols.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(cols[i].title, want[i].title);
+    EXPECT_EQ(cols[i].type, want[i].type);
+    EXPECT_EQ(cols[i].width, want[i].width);
+    EXPECT_EQ(cols[i].rightAlign, want[i].right);
+    EXPECT_EQ(cols[i].flags, want[i].flags);
+    EXPECT_EQ(cols[i].pos, int32_t(i));
+  }
+  EXPECT_FALSE(want[2].title.empty());
+  EXPECT_NE(want[2].title, want[4].title);
 }
 
 TEST_F(BrowseScriptTest, RecentVouchersListsTheAddedOnesNewestFirst) {

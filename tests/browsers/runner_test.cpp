@@ -180,7 +180,9 @@ class ScriptedView : public BrowserView {
     return a.first;
   }
   int32_t DrillValue() const override { return drill; }
+  void LayoutAgain() override { layoutsBeforeShow.push_back(int(shown.size())); }
 
+  std::vector<int> layoutsBeforeShow;  // the showings each relayout came before
   std::deque<std::pair<int, int32_t>> answers;
   std::vector<Shown> shown;
   std::function<void(script::BrowseContext&)> onShow;
@@ -247,6 +249,19 @@ TEST_F(RunnerTest, DrillIntoLedgerReturnRegeneratedAndCloseAll) {
   EXPECT_EQ(after.curAcc, before.curAcc) << "the outermost run restores the program period";
   EXPECT_EQ(after.from, before.from);
   EXPECT_EQ(&browse->ActivePeriod(), &script::CScript::BasePeriod());
+}
+
+// The main frame restored or maximised while the program waited minimised:
+// the next showing is laid out again, once.
+TEST_F(RunnerTest, RelayoutFlagLaysTheNextShowingOutOnce) {
+  view.answers = {{kEndRegenerate, 0}, {kEndRegenerate, 0}, {kEndClose, 0}};
+  view.onShow = [&](script::BrowseContext&) {
+    if (view.shown.size() == 1) Runner().RequestRelayout();
+  };
+  Runner().OpenBrowser(*browse, "AccBal", 0);
+  ASSERT_EQ(view.shown.size(), 3u);
+  EXPECT_EQ(view.layoutsBeforeShow, std::vector<int>{1}) << "before the second showing only";
+  EXPECT_FALSE(Runner().RelayoutDue());
 }
 
 TEST_F(RunnerTest, GroupCodeOnItemGroupOpensNothingButTakesTheValue) {

@@ -140,6 +140,43 @@ TEST_F(SortTest, TypesWithoutOrderCompareEqualAndKeepFileOrder) {
   EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
 }
 
+// One NaN, an infinity or an amount past the 64-bit range of the rounded
+// value once scrambled the ordinary values around it.
+TEST_F(SortTest, NonFiniteAndHugeAmountsKeepOrdinaryValuesInOrder) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const std::vector<double> values = {2, nan, -3, 9.3e16, -2, 0, -inf, 1, 4, 1e300, 5, inf, 7, -9.3e16};
+  struct Case {
+    int col;  // 2 signed amounts, 3 absolute amounts
+    int ascending;
+    std::vector<double> want;
+  };
+  const Case cases[] = {
+      {2, 1, {-inf, -9.3e16, -3, -2, 0, 1, 2, 4, 5, 7, 9.3e16, 1e300, inf, nan}},
+      // NaN stays last in a descending sort too, under the ordinary values.
+      {2, 0, {inf, 1e300, 9.3e16, 7, 5, 4, 2, 1, 0, -2, -3, -9.3e16, -inf, nan}},
+      {3, 1, {0, 1, 2, -2, -3, 4, 5, 7, 9.3e16, -9.3e16, 1e300, -inf, inf, nan}},
+      {3, 0, {inf, -inf, 1e300, -9.3e16, 9.3e16, 7, 5, 4, -3, 2, -2, 1, 0, nan}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RefRow> rows;
+    for (size_t i = 0; i < values.size(); ++i) rows.push_back({int32_t(i), "t", values[i], values[i], 0, 0, 0, false});
+    Build(rows, false);
+    run.def.sortKeys[0] = {c.col, c.ascending};
+    ASSERT_EQ(SortTable(run, {}), 1);
+    std::vector<double> got;
+    for (int32_t id : Ids()) got.push_back(values[size_t(id)]);
+    ASSERT_EQ(got.size(), c.want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      // Equal absolute values (2 and -2) may come in either order.
+      const bool same = std::isnan(c.want[i]) ? std::isnan(got[i])
+                        : c.col == 3          ? std::fabs(got[i]) == std::fabs(c.want[i])
+                                              : got[i] == c.want[i];
+      EXPECT_TRUE(same) << "column " << c.col << " ascending " << c.ascending << " place " << i << ": " << got[i]
+                        << " where " << c.want[i] << " belongs";
+    }
+  }
+}
+
 TEST_F(SortTest, DisplayOrderMapsKeysToColumns) {
   std::vector<RefRow> rows;
   for (int i = 0; i < 4; ++i) rows.push_back({i, "t", 0, 0, 3 - i, 0, 0, false});

@@ -1,5 +1,6 @@
 // A browser column for the window tests, made from its type, width, flags
-// and title (two decimals, widths measured when the window lays out).
+// and title (the company's decimals, which the window works out; widths
+// measured when the window lays out).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,6 @@ inline browsers::BrCol Col(int type, int width, uint32_t flags, const char* titl
   c.flags = flags;
   c.title = title;
   c.rightAlign = rightAlign;
-  c.decimals = 2;
   c.pixelWidth = 0;
   return c;
 }

@@ -321,6 +321,221 @@ TEST_F(BrowseMouseTest, ExcelExportWritesTheWorkbookAndOpensIt) {
   std::filesystem::remove(dlg.LastExport());
 }
 
+// Every column once showed 0 decimals ("54,340" for 54,340.50), in the grid,
+// its totals, the Hide Zeros and Dr/Cr decisions and the Excel export: the
+// window never turned the decimals specification into the decimals used.
+TEST_F(BrowseMouseTest, AmountsAndQuantitiesShowTheirColumnsDecimals) {
+  browsers::BrRun& run = ctx.run;
+  run.def = browsers::NewBrDef("Sort");
+  run.def.title = "Ledger";
+  BrCol qty = Col(5, 14, browsers::kColTotal, "Quantity", 1);
+  qty.decSpec = 4;  // 3 decimals
+  run.cols = {Col(0, 20, 0, "Account"), Col(9, 16, browsers::kColTotal, "Amount", 1), qty,
+              Col(1, 14, browsers::kColTotal | browsers::kColDrCr, "Balance", 1)};
+  for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+  ASSERT_EQ(browsers::BrStartPass(run), 1);
+  struct Row {
+    const char* account;
+    double amount, qty, balance;
+  };
+  const Row rows[] = {{"Sales", 54340.50, 12.345, -0.30}, {"Cash", -1234.25, 0.5, 0.40}, {"Round off", 0.0004, 0.0004, 0}};
+  for (const Row& r : rows) {
+    browsers::SetCellText(run, 0, 0, r.account);
+    browsers::SetCellAmt(run, 1, 0, r.amount);
+    browsers::SetCellAmt(run, 2, 0, r.qty);
+    browsers::SetCellAmt(run, 3, 0, r.balance);
+    browsers::BrWriteRowNow(run);
+  }
+  browsers::BrEndRows(run);
+  if (!core::Company().GetHideZeros()) core::Company().ToggleHideZeros();
+  ASSERT_TRUE(core::Company().GetHideZeros());
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  auto text = [&](int row, int col, int part) {
+    browsers::CellTexts t;
+    uint32_t f = 0;
+    dlg.GetCellText(row, col, t, f);
+    return t.text[part];
+  };
+  auto total = [&](int col, int line, int part) {
+    std::string out[3];
+    const BrCol& c = dlg.Col(col);
+    dlg.FormatAmtCell(c.totalDr, c.totalCr, c.flags, c.decimals, c.type, out, line);
+    return out[part];
+  };
+  struct Expect {
+    int row, col, part;
+    const char* text;
+  };
+  const Expect cells[] = {
+      {0, 1, 0, "54,340.50 Dr"}, {1, 1, 0, "1,234.25 Cr"}, {0, 2, 0, "12.345"}, {1, 2, 0, "0.500"},
+      {0, 3, 0, ""},             {0, 3, 1, "0.30"},        {1, 3, 0, "0.40"},   {1, 3, 1, ""},
+      // Within 2 decimals' tolerance 0.0004 is zero and hidden; with 3 it is not.
+      {2, 1, 0, ""},             {2, 2, 0, "0.000"},       {2, 3, 0, ""},
+  };
+  script.Expect(134, [&](DialogDriver& d) {
+    EXPECT_TRUE(core::Company().GetHideZeros());
+    EXPECT_EQ(dlg.Col(1).decimals, 2);
+    EXPECT_EQ(dlg.Col(2).decimals, 3);
+    for (const Expect& e : cells)
+      EXPECT_EQ(text(e.row, e.col, e.part), e.text) << "row " << e.row << " column " << e.col << " part " << e.part;
+    EXPECT_EQ(total(1, 0, 0), "53,106.25 Dr");
+    EXPECT_EQ(total(2, 0, 0), "12.845");
+    EXPECT_EQ(total(3, 0, 0), "0.40");
+    EXPECT_EQ(total(3, 0, 1), "0.30");
+    EXPECT_EQ(total(3, 1, 0), "0.10");
+    d.PressTool(1064);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(273, [&](DialogDriver& d) { d.Click(ui::kIdOk); });  // formatted
+  dlg.Show(ctx);
+  core::Company().ToggleHideZeros();
+  ASSERT_FALSE(dlg.LastExport().empty());
+  xl::Workbook book;
+  ASSERT_TRUE(xl::LoadXlsx(dlg.LastExport(), book));
+  std::filesystem::remove(dlg.LastExport());
+  const xl::Sheet& sheet = book.SheetAt(0);
+  auto number = [&](int col, int row) {
+    const xl::Cell* c = sheet.Find(col, row);
+    return c ? c->number : -1.0;
+  };
+  auto format = [&](int col, int row) {
+    const xl::Cell* c = sheet.Find(col, row);
+    return c ? c->format.numberFormat : std::string("(none)");
+  };
+  // Data from sheet row 7: account, amount, quantity, balance debit and credit.
+  EXPECT_DOUBLE_EQ(number(1, 7), 54340.50);
+  EXPECT_EQ(format(1, 7), "#,##0.00 \"Dr\";#,##0.00 \"Cr\"");
+  EXPECT_DOUBLE_EQ(number(2, 7), 12.345) << "a quantity keeps its third decimal";
+  EXPECT_EQ(format(2, 7), "#,##0.000;\"(-)\" #,##0.000");
+  EXPECT_DOUBLE_EQ(number(4, 7), -0.30) << "a credit goes to the credit part (its format shows no sign)";
+  EXPECT_EQ(format(4, 7), "#,##0.00;#,##0.00");
+}
+
+// Every report window opened at the layout's size whatever the main
+// window's, and resizing it left the grid as it was, so columns were clipped.
+TEST_F(BrowseMouseTest, WindowTakesTheMainFrameAndResizingLaysTheGridOutAgain) {
+  ui::FrameWindow frame;
+  ASSERT_EQ(ui::MainFrame(), &frame) << "the first frame is the main frame";
+  frame.ShowMaximized();
+  int spins = 0;
+  ui::RunEventsUntil([&] { return ++spins > 100 || frame.WindowRect().Width() > 720; });
+  MakeTrialBalance(80);
+  ctx.run.def.layoutIsDefault = 1;
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    ui::Dialog& w = d.dialog();
+    const ui::Rect fr = frame.WindowRect(), wr = w.WindowRect();
+    // Before it shows the window cannot know its frame's few pixels.
+    EXPECT_NEAR(wr.Width(), fr.Width(), 8);
+    EXPECT_NEAR(wr.Height(), fr.Height(), 8);
+    const ui::Rect layout = w.DialogUnitsToPixels({0, 0, w.Template().cx, w.Template().cy});
+    ASSERT_GT(w.ClientRect().right, layout.right) << "a main frame wider than the layout";
+    const ui::Rect grid = w.CtrlRect(1004), status = w.CtrlRect(1099), close = w.CtrlRect(1401);
+    EXPECT_EQ(w.ClientRect().right - grid.right, layout.right - w.DialogUnitsToPixels({0, 0, 468, 0}).right)
+        << "the grid keeps its margin to the right edge";
+    const int rows = dlg.VisibleRows(), total = dlg.Col(0).pixelWidth + dlg.Col(1).pixelWidth;
+    EXPECT_GE(total, grid.right - grid.left - 4) << "fitted to the grid on opening";
+    // The user makes the window larger.
+    ui::Rect bigger = wr;
+    bigger.right += 120;
+    bigger.bottom += 90;
+    w.MoveWindow(bigger);
+    d.Pump(20);
+    EXPECT_EQ(w.CtrlRect(1004).right, grid.right + 120);
+    EXPECT_EQ(w.CtrlRect(1004).bottom, grid.bottom + 90);
+    EXPECT_EQ(w.CtrlRect(1099).top, status.top + 90);
+    EXPECT_EQ(w.CtrlRect(1401).left, close.left + 120);
+    EXPECT_GT(dlg.VisibleRows(), rows) << "more rows fit";
+    // The frame restored or maximised: the window takes its rectangle again.
+    dlg.LayoutAgain();
+    d.Pump(20);
+    EXPECT_NEAR(w.WindowRect().Width(), fr.Width(), 8);
+    EXPECT_NEAR(w.CtrlRect(1004).right, grid.right, 8);
+    EXPECT_NEAR(dlg.VisibleRows(), rows, 1);
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+// A voucher browser's first display column is its hidden voucher id, whose
+// width of 0 counted as "not measured yet": every new client size measured
+// all widths again from their characters, so the fit on opening (and any
+// width the user dragged) was lost as soon as the window showed.
+TEST_F(BrowseMouseTest, VoucherBrowserKeepsItsFittedWidthsWhenTheWindowResizes) {
+  ui::FrameWindow frame;
+  frame.ShowMaximized();
+  int spins = 0;
+  ui::RunEventsUntil([&] { return ++spins > 100 || frame.WindowRect().Width() > 720; });
+  MakeVoucherBrowser(30);
+  // As a script makes them: the id and status columns take their types'
+  // width of 0, and column 0 is "not measured yet".
+  ctx.run.cols[0].width = ctx.run.cols[1].width = 0;
+  ctx.run.cols[0].pixelWidth = -1;
+  ctx.run.def.layoutIsDefault = 1;
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    ui::Dialog& w = d.dialog();
+    d.Pump(20);
+    auto widths = [&] { return std::vector<int>{dlg.Col(2).pixelWidth, dlg.Col(3).pixelWidth}; };
+    const ui::Rect grid = w.CtrlRect(1004);
+    const int room = grid.right - grid.left - 2 * dlg.RowHeight();
+    ASSERT_GT(room, 30 * 2 * dlg.CharWidth()) << "a main frame wider than the columns' characters";
+    EXPECT_GE(dlg.Col(2).pixelWidth + dlg.Col(3).pixelWidth, room - 4) << "fitted to the grid on opening";
+    const std::vector<int> fitted = widths();
+    ui::Rect bigger = w.WindowRect();
+    bigger.right += 60;
+    bigger.bottom += 40;
+    w.MoveWindow(bigger);
+    d.Pump(20);
+    EXPECT_EQ(w.CtrlRect(1004).right, grid.right + 60);
+    EXPECT_EQ(widths(), fitted) << "a new size keeps the columns' widths";
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
+// A regeneration (a filter, a new period, a return from a drill-down) keeps
+// the sort keys, but the window never sorted the new rows when it opened:
+// the header showed the sort mark over rows in the order they were made.
+TEST_F(BrowseMouseTest, RowsMadeAgainAreSortedOnTheKeptKeysWhenTheWindowOpens) {
+  struct Case {
+    int column, ascending;
+    bool hidden;
+    std::vector<std::string> first;  // the first letters of the accounts, top down
+    int keyAfter;
+  };
+  const Case cases[] = {
+      {0, 1, false, {"V", "W", "X", "Y", "Z"}, 0},
+      {0, 0, false, {"Z", "Y", "X", "W", "V"}, 0},
+      // A key on a column that is hidden now is dropped, the order kept.
+      {0, 1, true, {"Z", "Y", "X", "W", "V"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ascending);
+    MakeTrialBalance(5);
+    ctx.run.def.shown = 1;  // shown before: this is a later pass of the run
+    ctx.run.def.sortKeys[0] = {c.column, c.ascending};
+    if (c.hidden) {
+      ctx.run.cols[0].flags |= browsers::kColHidden;
+      ctx.run.def.curCol = 1;
+    }
+    browsers::CBrowseDlg dlg;
+    dlg.Setup(ctx);
+    std::vector<std::string> first;
+    script.Expect(134, [&](DialogDriver& d) {
+      for (int r = 0; r < dlg.RowCount(); ++r) first.push_back(browsers::GetCellTextValue(ctx.run, r, 0).substr(0, 1));
+      d.Key(ui::kVkEscape);
+    });
+    dlg.Show(ctx);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(ctx.run.def.sortKeys[0].column, c.keyAfter);
+    ctx.run.table.Delete();
+  }
+}
+
 TEST_F(BrowseMouseTest, ExcelExportShowsItsProgressText) {
   MakeTrialBalance(3);
   browsers::CBrowseDlg dlg;

@@ -11,6 +11,7 @@
 #include "tests/browsers/ui/brcol.h"
 #include "core/company.h"
 #include "core/company_context.h"
+#include "core/global.h"
 #include "dialogs/keyroute.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -84,6 +85,42 @@ TEST_F(BrowseDlgTest, SpaceMarksCtrlAMarksAllThenNone) {
     d.Key(ui::kVkEscape);
   });
   EXPECT_EQ(dlg.Show(ctx), ui::kIdCancel);
+}
+
+// Outside voucher browsers Space was dead where it is the calculator, and
+// the font buttons "&+" and "&-" were on no control at all.
+TEST_F(BrowseDlgTest, SpaceOutsideVoucherBrowsersAndTheFontButtonsWereDead) {
+  browsers::BrRun& run = ctx.run;
+  run.def = browsers::NewBrDef("Sort");
+  run.def.title = "Trial Balance";
+  run.cols = {Col(0, 30, browsers::kColId, "Account"), Col(9, 14, browsers::kColTotal, "Closing", 1)};
+  for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+  ASSERT_EQ(browsers::BrStartPass(run), 1);
+  for (const char* name : {"Cash", "Bank"}) {
+    browsers::SetCellText(run, 0, 0, name);
+    browsers::SetCellAmt(run, 1, 0, 100);
+    browsers::BrWriteRowNow(run);
+  }
+  browsers::BrEndRows(run);
+  core::ProgCnf& cnf = core::Global().cnf;
+  const int saved = cnf.FontHeight();
+  cnf.SetFontHeight(-34);
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  std::vector<int> heights;
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkSpace);
+    EXPECT_EQ(dlg.MarkedCount(), 0);
+    for (int id : {1012, 1012, 1013, 1013, 1013}) {
+      d.Click(id);
+      heights.push_back(cnf.FontHeight());
+    }
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(103, [&](DialogDriver& d) { d.Key(ui::kVkEscape); });  // the calculator
+  dlg.Show(ctx);
+  cnf.SetFontHeight(saved);
+  EXPECT_EQ(heights, (std::vector<int>{-36, -36, -34, -32, -30})) << "larger up to -36, then smaller";
 }
 
 TEST_F(BrowseDlgTest, QuickSearchSkipsPunctuationWrapsAndTimesOut) {

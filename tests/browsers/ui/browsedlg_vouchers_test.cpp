@@ -274,6 +274,50 @@ TEST_F(BrowseVouchersTest, CopyVoucherKeepsTheCurrentRowsVoucher) {
   model::CpVou().Close();
 }
 
+// Ctrl+C and Ctrl+V did nothing although the tooltips advertise "Copy
+// Voucher (Ctrl+C)" and "Add Voucher (Ctrl+V)"; F2 ("Calculator (F2)") too.
+TEST_F(BrowseVouchersTest, ControlCControlVAndF2DidWhatTheTooltipsSay) {
+  model::CpVou().Close();
+  host.ExpectPrompt("Copied by key");
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  const ui::KeyMods ctrl{true, false, false};
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkDown);
+    d.Key(ui::kVkDown);
+    d.Key('C', ctrl);
+    EXPECT_TRUE(model::CpVou().IsCopied(ids[2]));
+    EXPECT_FALSE(model::CpVou().IsCopied(ids[1]));
+    d.Key(ui::kVkF2);
+    EXPECT_FALSE(d.Ended());
+    d.Key('V', ctrl);
+  });
+  script.Expect(103, [&](DialogDriver& d) { d.Key(ui::kVkEscape); });  // the calculator
+  script.Expect(183, [&](DialogDriver& d) { d.Key(ui::kVkEscape); });  // the Vouchers list
+  EXPECT_EQ(dlg.Show(ctx), 33004) << "a voucher may have been added: the rows are made again";
+  EXPECT_EQ(model::CpVou().GetName(ids[2]), "Copied by key");
+  model::CpVou().Close();
+}
+
+// The calculator took the keys while it was open and gave them back to no
+// window when it closed: the browser's arrows, Space and Ctrl keys were
+// dead until it was clicked.
+TEST_F(BrowseVouchersTest, KeysComeBackToTheWindowAfterTheCalculator) {
+  browsers::CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [&](DialogDriver& d) {
+    d.Key(ui::kVkF2);
+    EXPECT_EQ(shell::Keys().keyWnd, dlg.Handle()) << "the browser's keys after the calculator";
+    EXPECT_EQ(shell::Keys().targets[shell::kKeyBrowser], &dlg);
+    d.Key(ui::kVkEscape);
+  });
+  script.Expect(103, [&](DialogDriver& d) {
+    EXPECT_NE(shell::Keys().keyWnd, dlg.Handle()) << "the calculator has the keys while it is open";
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
+}
+
 TEST_F(BrowseVouchersTest, HelpTopicIsNamedAfterTheBrowser) {
   browsers::CBrowseDlg dlg;
   dlg.Setup(ctx);

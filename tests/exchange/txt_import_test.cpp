@@ -513,6 +513,27 @@ TEST_F(TxtCmdTest, SkippedVoucherLeavesAPlaceholderSoLaterIdsStayAligned) {
   EXPECT_EQ(ImportTxtCmdFile(Write("skip2.txt", bad + good), 1), 0);
 }
 
+TEST_F(TxtCmdTest, UnbalancedVoucherIsRefusedByTheStoreNotStored) {
+  // Dr 250, Cr 249: once stored with a report of success.
+  const std::string contra = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
+                             "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 250.0000\n  AccSplEnd Cmd\n"
+                             "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -249.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const int32_t count = VouList().VouCount();
+  host.ExpectMessage(61256);
+  host.ExpectMessage(1410, core::kIdNo);
+  host.ExpectMessage(1399);
+  EXPECT_EQ(ImportTxtCmdFile(Write("unbalanced.txt", contra), 1), 0);
+  EXPECT_EQ(VouList().VouCount(), count);
+  // Skipped on request: a placeholder, nothing posted.
+  host.ExpectMessage(61256);
+  host.ExpectMessage(1410, core::kIdYes);
+  EXPECT_EQ(ImportTxtCmdFile(Write("unbalanced2.txt", contra), 1), 1);
+  CVoucher v(0);
+  EXPECT_EQ(VouList().Read(VouList().VouCount() - 1, v, model::kVpHeader), 0);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
 }  // namespace
 }  // namespace txt_test
 

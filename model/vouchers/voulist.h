@@ -214,10 +214,10 @@ class CVouList {
   // The first item line of `v` based on a voucher that is deleted or does
   // not exist; -1 none.
   int LineOnDeletedBase(const CVoucher& v);
-  // The first line of stored voucher `id` (as `old`) at or past `newCount`
-  // that another voucher is based on; -1 none. An edit to `newCount` lines
-  // would leave that voucher's link dangling.
-  int DroppedBaseLine(int32_t id, const CVoucher& old, int32_t newCount);
+  // The first line of stored voucher `id` (as `old`) that another voucher
+  // is based on and that the edit `nv` drops (fewer lines, or another item
+  // at its index); -1 none. The other voucher's link would dangle.
+  int DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& nv);
   void GetSummary(int32_t id, std::string& out);
   // The closing line of account or item `key` for the entry dialogs: the
   // balance as it will be once `v` is stored, i.e. with `v` counted in and

@@ -400,7 +400,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     core::MsgBoxId(kDeletedBaseMsg, n + 1);
     return stop();
   }
-  if (const int n = DroppedBaseLine(id, old, nv.hdr.cISplit); n >= 0) {
+  if (const int n = DroppedBaseLine(id, old, nv); n >= 0) {
     core::MsgBoxId(kDroppedBaseMsg, n + 1);
     return stop();
   }
@@ -555,18 +555,29 @@ int CVouList::LineOnDeletedBase(const CVoucher& v) {
   return -1;
 }
 
-int CVouList::DroppedBaseLine(int32_t id, const CVoucher& old, int32_t newCount) {
-  if (newCount >= old.hdr.cISplit) return -1;
+int CVouList::DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& nv) {
+  // Links name a line by its index: a line goes when the edit leaves fewer
+  // lines or puts another item at its index.
+  const int newCount = std::clamp(nv.hdr.cISplit, 0, kMaxISplit);
+  auto gone = [&](int n) { return n >= newCount || nv.items[n].item != old.items[n].item; };
+  bool any = false;
   // What posted vouchers took up is in the line itself.
   const VouType* vt = GetVouType(old.hdr.type);
   const bool job = vt && (vt->classBits & kVcJobWork);
-  for (int n = std::max(newCount, 0); n < old.hdr.cISplit; ++n) {
+  for (int n = 0; n < std::clamp(old.hdr.cISplit, 0, kMaxISplit); ++n) {
+    if (!gone(n)) continue;
+    any = true;
     const ISplit& l = old.items[n];
     const double own = job && l.basedOnVou != -1 ? l.qty : 0.0;
     if (!core::AmtEq(l.adjQty - own, 0, core::CompanyCtx().decimals)) return n;
   }
+  if (!any) return -1;
   // Vouchers that take nothing up (zero quantities, canceled, not posted)
-  // still name the line. Only an edit that drops lines pays for this walk.
+  // still name the line. Only an edit that drops a line of a type others
+  // may be based on pays for this walk.
+  bool base = false;
+  for (int t = 0; t < kVouTypeCount && !base; ++t) base = (kVouType[t].baseMask >> old.hdr.type) & 1;
+  if (!base) return -1;
   if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
   CVoucher& other = *scratch_;
   for (int32_t o = 0; o < vouCount_; ++o) {
@@ -575,7 +586,8 @@ int CVouList::DroppedBaseLine(int32_t id, const CVoucher& old, int32_t newCount)
     if (!Read(o, other, kVpItems)) continue;
     for (int n = 0; n < other.hdr.cISplit; ++n) {
       const ISplit& l = other.items[n];
-      if (l.basedOnVou == id && l.basedOnSplit >= newCount && l.basedOnSplit < old.hdr.cISplit) return l.basedOnSplit;
+      if (l.basedOnVou == id && l.basedOnSplit >= 0 && l.basedOnSplit < old.hdr.cISplit && gone(l.basedOnSplit))
+        return l.basedOnSplit;
     }
   }
   return -1;

@@ -159,7 +159,7 @@ TEST_F(ExlTmplTest, NamesHoldingBracketsAreFoundWholeBesideOtherWords) {
   s.SetText(1, 0, "> acc (Rao (Pune)) closing");
   s.SetText(0, 1, "> accunder(Sundry Debtors)");
   s.SetText(1, 1, "> name");
-  const xl::Workbook back = Run(Save(book, "brackets.xlsx"));
+  xl::Workbook back = Run(Save(book, "brackets.xlsx"));
   const xl::Sheet& o = back.First();
   ASSERT_NE(o.Find(0, 0), nullptr);
   EXPECT_EQ(o.Find(0, 0)->text, "Rao (Pune)");

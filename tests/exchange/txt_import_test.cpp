@@ -513,6 +513,29 @@ TEST_F(TxtCmdTest, SkippedVoucherLeavesAPlaceholderSoLaterIdsStayAligned) {
   EXPECT_EQ(ImportTxtCmdFile(Write("skip2.txt", bad + good), 1), 0);
 }
 
+TEST_F(TxtCmdTest, MistypedYearDoesNotGrowTheBooksWithoutAWord) {
+  // 10/06/2124 once grew the books from 15 to 1,203 months at once.
+  const std::string far = "; a voucher of a mistyped year\nVouBeg Cmd\n  Voutype vtype Contra\n  Date Date 10/06/2124\n"
+                          "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+                          "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const int32_t books = core::Company().hdr.booksCount;
+  host.ExpectMessage(1399);
+  EXPECT_EQ(ImportTxtCmdFile(Write("far.txt", far), 1), 0);
+  ASSERT_EQ(Shown(1399).size(), 1u);
+  EXPECT_EQ(Shown(1399)[0].rfind("Error on line '4'", 0), 0u) << Shown(1399)[0];
+  EXPECT_NE(Shown(1399)[0].find("10/06/2124"), std::string::npos) << Shown(1399)[0];
+  EXPECT_EQ(core::Company().hdr.booksCount, books);
+  // Asked when the import is not silent; No stops it there.
+  host.ExpectMessage(61259, core::kIdNo);
+  host.ExpectMessage(1399);
+  EXPECT_EQ(ImportTxtCmdFile(Write("far2.txt", far), 0, [] { return true; }), 0);
+  EXPECT_EQ(core::Company().hdr.booksCount, books);
+  // The next year is one year on: no question.
+  const std::string next = std::string(far).replace(far.find("2124"), 4, "2026");
+  EXPECT_EQ(ImportTxtCmdFile(Write("next.txt", next), 1), 1);
+  EXPECT_EQ(core::Company().hdr.booksCount, books + 12);
+}
+
 TEST_F(TxtCmdTest, UnbalancedVoucherIsRefusedByTheStoreNotStored) {
   // Dr 250, Cr 249: once stored with a report of success.
   const std::string contra = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"

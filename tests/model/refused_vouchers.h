@@ -124,8 +124,9 @@ class RefusedVoucherTest : public StoreTest {
     ASSERT_EQ(core::Company().RebuildBooks(), 1);
     EXPECT_EQ(core::Company().RebuildProblems(), 0);
     const auto rebuilt = Books();
-    for (const auto& [name, bytes] : before)
+    for (const auto& [name, bytes] : before) {
       if (name[0] == 't') EXPECT_TRUE(rebuilt.at(name) == bytes) << name << " changed by the rebuild";
+    }
   }
 
   int32_t order = -1, journal = -1, deleted = -1;

@@ -23,10 +23,10 @@ TEST_F(RefusedVoucherTest, ModelAddAndModifyRefuseEachCaseAndLeaveTheBooks) {
 }
 
 TEST_F(RefusedVoucherTest, WithinTheCurrencysRoundingAVoucherBalances) {
-  // Two decimals: a difference below half a paisa is no difference.
+  // Two decimals: a difference far below a paisa is no difference, a paisa is.
   CVoucher v(Day(1, 9));
   v.hdr.type = kVtJournal;
-  bookgen::VouGen::Line(v, b.expenses[1], 100.001);
+  bookgen::VouGen::Line(v, b.expenses[1], 100.0004);
   bookgen::VouGen::Line(v, b.cash, -100);
   EXPECT_GE(Add(v), 0);
   CVoucher far(Day(1, 9));

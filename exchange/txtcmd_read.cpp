@@ -97,7 +97,7 @@ int ReadAmount(const std::string& s, double& out) {
   if (!digits) return 0;
   const double v = strtod(s.c_str(), nullptr);
   if (!std::isfinite(v) || std::fabs(v) > core::kAmtRecordLimit) return 0;
-  out = v + 0.0;  // "-0" reads as 0
+  out = v;  // "-0.0000" (a stored negative zero) keeps its sign for the round trip
   return 1;
 }
 

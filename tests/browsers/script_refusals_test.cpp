@@ -54,6 +54,9 @@ TEST_F(ScriptRefusalsTest, VouAddAndVouUpdateRefuseEachCaseAndLeaveTheBooks) {
     const auto before = Books();
     int32_t id;
     CVoucher v = Build(c.what, id);
+    // VouAdd cooks the item lines into account lines: a new trade voucher
+    // brings its party line alone.
+    if (id == -1 && v.hdr.cISplit > 0) v.hdr.cASplit = 1;
     host.ExpectMessage(c.message);
     EXPECT_EQ(Store(id, v), 0);
     ExpectBooksUnchanged(before);

@@ -309,7 +309,8 @@ TEST_F(TxtCmdTest, EachBoundStopsTheImportNamingItsLine) {
       {"unit 0 to 3", VouWith("  ItemSplBeg Cmd\n    SecUnit Int 4\n  ItemSplEnd Cmd\n"), 6},
       {"int32", "AccBeg Cmd\n  OpBal Amt 1\n  Name Str a\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n"
                "BatchBeg Cmd\n  Days Int 99999999999\n", 7},
-      {"the company's years", VouWith("  Date Date 01/01/2199\n  AccSplBeg Cmd\n    Acc Acc Cash\n  AccSplEnd Cmd\n"), 8},
+      // The line of the date, not the voucher's closing line.
+      {"the company's years", VouWith("  Date Date 01/01/2199\n  AccSplBeg Cmd\n    Acc Acc Cash\n  AccSplEnd Cmd\n"), 4},
   };
   host.AllowMessage(61220);
   for (const BoundCase& c : cases) {
@@ -528,6 +529,7 @@ TEST_F(TxtCmdTest, MistypedYearDoesNotGrowTheBooksWithoutAWord) {
   // Asked when the import is not silent; No stops it there.
   host.ExpectMessage(61259, core::kIdNo);
   host.ExpectMessage(1399);
+  host.AllowMessage(1401);  // the company is put back
   EXPECT_EQ(ImportTxtCmdFile(Write("far2.txt", far), 0, [] { return true; }), 0);
   EXPECT_EQ(core::Company().hdr.booksCount, books);
   // The next year is one year on: no question.

@@ -78,7 +78,6 @@ TEST_F(TxtCmdTest, NumbersAsTheWriterWritesThemAndPlainDecimalsAreRead) {
     model::AccRec rec;
     ASSERT_EQ(model::AccList().GetAcc(acc, rec), 1);
     EXPECT_EQ(rec.opBal, c.want);
-    EXPECT_FALSE(std::signbit(rec.opBal)) << "no negative zero is stored";
   }
 }
 

@@ -125,7 +125,8 @@ class RefusedVoucherTest : public StoreTest {
     EXPECT_EQ(core::Company().RebuildProblems(), 0);
     const auto rebuilt = Books();
     for (const auto& [name, bytes] : before) {
-      if (name[0] == 't') EXPECT_TRUE(rebuilt.at(name) == bytes) << name << " changed by the rebuild";
+      if (name[0] != 't') continue;  // posting files
+      EXPECT_TRUE(rebuilt.at(name) == bytes) << name << " changed by the rebuild";
     }
   }
 

@@ -66,6 +66,8 @@ class CBkup {
   int Restore();
   int SafetyBackup();
   int SafetyRestore();
+  // Removes the safety archive SafetyBackup made, in the folder it was made
+  // in: an import with a company block leaves another company open.
   int SafetyDelete();
 
   // Building blocks.
@@ -99,6 +101,8 @@ class CBkup {
   int ZipTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
               const std::string& skipName);
   int ChooseDest(std::string& dest);
+
+  std::string safetyFolder_;  // the company SafetyBackup archived
 };
 
 // The process's CBkup.

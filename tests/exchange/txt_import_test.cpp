@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "model/groups/grp.h"
@@ -588,6 +589,20 @@ TEST_F(TxtCmdTest, CompanyBlockKeepsTheLegacyWordAndLocksAfterItsVouchers) {
   const std::string out = Read(path);
   EXPECT_EQ(out.find("Adminpw"), std::string::npos) << "no password word leaves the company";
   EXPECT_NE(out.find("Lockdateint Int " + std::to_string(lock) + "\n"), std::string::npos);
+}
+
+TEST_F(TxtCmdTest, CompanyBlockImportLeftThePreviousCompanysSafetyArchive) {
+  const std::string root = core::Global().DataPath();
+  const std::string before = core::Company().hdr.folder;
+  const std::string archive =
+      plat::JoinPath(root, before, exchange::CBkup::Stem(before) + ".bku");
+  const std::string text = "CompBeg Cmd\n  Name Str Next Co\n  FirstYear Int 2025\n  FirstMon Int 3\nCompEnd Cmd\n";
+  ASSERT_EQ(ImportTxtCmdFile(Write("next.txt", text), 0, [] { return true; }), 1);
+  const std::string after = core::Company().hdr.folder;
+  ASSERT_NE(after, before);
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(root, before, "company"))) << "the previous company stays";
+  EXPECT_FALSE(plat::FileExists(archive));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(root, after, exchange::CBkup::Stem(after) + ".bku")));
 }
 
 }  // namespace

@@ -215,7 +215,11 @@ int CTxtCmd::ParseLine(const std::string& line) {
   model::CAccList& acc = model::AccList();
   model::CGrpList& grp = model::GrpList();
   switch (kind) {
-    case kTkStr: text_ = value_; break;
+    case kTkStr:
+      // The writer puts exactly one blank after the type word: whatever
+      // follows it is the text, blanks at either end included.
+      text_ = te == std::string::npos ? std::string() : line.substr(te + 1);
+      break;
     case kTkPara: ReadPara(); break;
     case kTkInt:
       if (!ReadWhole(value_, int_)) Fail("Invalid number '" + value_.substr(0, 60) + "'");

@@ -591,6 +591,26 @@ TEST_F(TxtCmdTest, CompanyBlockKeepsTheLegacyWordAndLocksAfterItsVouchers) {
   EXPECT_NE(out.find("Lockdateint Int " + std::to_string(lock) + "\n"), std::string::npos);
 }
 
+TEST_F(TxtCmdTest, TextsLostTheirLeadingAndTrailingBlanks) {
+  const std::string remark = "  two sides  ", descr = " one   ";
+  const std::string text = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Remark Str " + remark +
+                           "\n  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n    Remark Str " + descr +
+                           "\n  AccSplEnd Cmd\n  AccSplBeg Cmd\n    Acc Acc Profit and Loss Account\n"
+                           "    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const int32_t before = VouList().VouCount();
+  ASSERT_EQ(ImportTxtCmdFile(Write("blanks.txt", text), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), before + 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(VouList().Read(before, v, model::kVpAll), 1);
+  EXPECT_EQ(v.remark, remark);
+  EXPECT_EQ(v.lineDescr[0], descr);
+  const std::string path = scratch / "blanks_out.txt";
+  ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpAll, 7, path), 1);
+  const std::string out = Read(path);
+  EXPECT_NE(out.find("Remark Str " + remark + "\n"), std::string::npos);
+  EXPECT_NE(out.find("Remark Str " + descr + "\n"), std::string::npos);
+}
+
 TEST_F(TxtCmdTest, CompanyBlockImportLeftThePreviousCompanysSafetyArchive) {
   const std::string root = core::Global().DataPath();
   const std::string before = core::Company().hdr.folder;

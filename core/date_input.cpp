@@ -113,7 +113,13 @@ int CheckVouDate(PackedDate date) {
   // have them created.
   int32_t start = YearStartMonthOf(date);
   std::string label = YearLabel(CalendarYear(start), FloorMod(ctx.firstMonth, 12) != 0);
-  if (ctx.MayChangeCurYear(false)) return MsgBoxIdYesNo(57741, label);
+  if (ctx.MayChangeCurYear(false)) {
+    // Growth cannot be undone: more than a year at once (a mistyped year)
+    // names the date and how far the books would grow.
+    const int32_t growth = start + 12 - ctx.booksCount;
+    if (growth > 12) return MsgBoxIdYesNo(61259, DateText(date, 1), growth);
+    return MsgBoxIdYesNo(57741, label);
+  }
   MsgBoxId(1392, "Voucher");
   return 0;
 }

@@ -72,6 +72,8 @@ class CBkup {
   int Restore();
   int SafetyBackup();
   int SafetyRestore();
+  // Removes the safety archive SafetyBackup made, in the folder it was made
+  // in: an import with a company block leaves another company open.
   int SafetyDelete();
 
   // Building blocks.
@@ -111,6 +113,8 @@ class CBkup {
   int ChooseDest(std::string& dest);
   // Checks every entry before extraction (rule 1); 0 with failName set.
   int CheckEntries(const std::vector<ZipReader::Entry>& entries, const std::string& folder);
+
+  std::string safetyFolder_;  // the company SafetyBackup archived
 };
 
 // The process's CBkup.

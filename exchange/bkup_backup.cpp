@@ -136,6 +136,7 @@ int CBkup::SafetyBackup() {
   const int user = comp.curUser;
   const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
   comp.Close(0);
+  safetyFolder_ = folder;
   const int result = MakeZip(plat::JoinPath(dir, Stem(folder) + ".bku"), dir, Stem(folder));
   if (!comp.Open(folder, "", 0, 0, 0, 0, user))
     core::Global().Fatal("Cannot open company after backup while importing data", "newBkup 1056");
@@ -169,7 +170,8 @@ int CBkup::SafetyRestore() {
 }
 
 int CBkup::SafetyDelete() {
-  const std::string folder = core::Company().hdr.folder;
+  const std::string folder = safetyFolder_.empty() ? core::Company().hdr.folder : safetyFolder_;
+  safetyFolder_.clear();
   plat::RemoveFile(plat::JoinPath(core::Global().DataPath(), folder, Stem(folder) + ".bku"));
   return 1;
 }

@@ -25,11 +25,32 @@ constexpr int kMsgNoExcel = 57719;
 
 // The words of an expression: a word runs to a blank, '(' or the end; an
 // argument in parentheses may follow directly or after blanks and runs to
-// the next ')' or the end.
+// its closing ')' or the end. Names may hold brackets ("Rao (Pune)"): a
+// '(' inside the argument pairs with the next ')', and a ')' that pairs
+// with none closes the argument only at a blank or the end.
 struct Word {
   std::string word, arg;
   bool hasArg = false;
 };
+
+// The ')' that ends an argument starting at `from`; npos when none does.
+size_t ClosingBracket(const std::string& text, size_t from) {
+  int depth = 0;
+  size_t last = std::string::npos;  // the last unpaired ')' seen
+  for (size_t k = from; k < text.size(); ++k) {
+    if (text[k] == '(') {
+      ++depth;
+    } else if (text[k] == ')') {
+      if (depth > 0) {
+        --depth;
+        continue;
+      }
+      if (k + 1 == text.size() || text[k + 1] == ' ') return k;
+      last = k;
+    }
+  }
+  return last;
+}
 
 std::vector<Word> SplitWords(const std::string& text) {
   std::vector<Word> out;
@@ -43,7 +64,7 @@ std::vector<Word> SplitWords(const std::string& text) {
     size_t j = i;
     while (j < n && text[j] == ' ') ++j;
     if (j < n && text[j] == '(') {
-      const size_t close = text.find(')', j + 1);
+      const size_t close = ClosingBracket(text, j + 1);
       w.hasArg = true;
       w.arg = text.substr(j + 1, close == std::string::npos ? std::string::npos : close - j - 1);
       i = close == std::string::npos ? n : close + 1;

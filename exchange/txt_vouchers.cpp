@@ -29,15 +29,27 @@ constexpr size_t kCusMax = size_t(model::kMaxCusValues);
 // A file may carry vouchers of later years than the new company's first;
 // the books grow to hold them, but no further than this many years.
 constexpr int32_t kMaxBookYears = 100;
+// The question before a date extends the books by more than a year.
+constexpr int kExtendAsk = 61259;
 
-// Grows the books so that `date` lies inside them.
-void CoverDate(CTxtCmd& r, int32_t date) {
+// Grows the books so that `date` (read on line `dateLine`) lies inside
+// them. Growth cannot be undone: more than twelve months at once (a
+// mistyped year) is asked about first, and refused by a silent import.
+void CoverDate(CTxtCmd& r, int32_t date, int dateLine) {
   if (date < 0) return;
   const int32_t month = core::MonthOf(date);
-  if (month < model::env::BooksCount()) return;
-  if (month >= kMaxBookYears * 12) r.Fail("Voucher date beyond the company's years");
+  const int32_t books = model::env::BooksCount();
+  if (month < books) return;
+  if (month >= kMaxBookYears * 12) throw CImpException("Voucher date beyond the company's years", dateLine);
   core::CCompany& co = core::Company();
   const int32_t last = co.hdr.firstMonth + ((month - co.hdr.firstMonth) / 12 + 1) * 12 - 1;
+  const int32_t growth = last + 1 - books;
+  if (growth > 12) {
+    const std::string text = std::string("The date ") + core::DateText(date, 1) + " would extend the books by " +
+                             std::to_string(growth) + " months";
+    if (r.IsSilent() || !core::MsgBoxIdYesNo(kExtendAsk, core::DateText(date, 1), growth))
+      throw CImpException(text, dateLine);
+  }
   if (co.hooks.extendPostings) co.hooks.extendPostings(last);
   if (co.hooks.extendVoucherStats) co.hooks.extendVoucherStats(last);
   if (co.hooks.extendNumbering) co.hooks.extendNumbering(last);
@@ -265,18 +277,22 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
   model::VouHdr& h = v.hdr;
   h.type = -1;
   h.date = -1;
+  int dateLine = 0;
   for (;;) {
     const int32_t k = TxtCmdRead(
         r, tk::VouBeg, tk::VouEnd,
         {{tk::Remark, v.remark, size_t(model::kMaxRemark)}, {tk::Note, v.note, size_t(model::kMaxNote)},
-         {tk::Date, h.date}, {tk::VouNum, h.vNum, model::kVNumWidth - 1}, {tk::Voutype, h.type},
+         {tk::VouNum, h.vNum, model::kVNumWidth - 1}, {tk::Voutype, h.type},
          {tk::Ref, h.ref, model::kRefWidth - 1}, {tk::Cons, h.flags, model::kVfCons},
          {tk::Nopost, h.flags, model::kVfNoPost}, {tk::Cancel, h.flags, model::kVfCanceled},
          {tk::Osb, h.flags, model::kVfCreateOsb}, {tk::Audited, h.flags, model::kVfAudited},
          {tk::Postitems, h.flags, model::kVfPostItems}, {tk::IsCusVou, h.flags, model::kVfCusVou},
          {tk::IsCcVou, h.flags, model::kVfCcVou}, {tk::CcCusVouId, h.cusVouId}});
     if (k == 0) return;  // the file ended inside the block: the import fails
-    if (k == tk::PartyAmt) h.amtParty = r.GetAmt();
+    if (k == tk::Date) {
+      h.date = r.GetDate();
+      dateLine = r.GetLineNo();
+    } else if (k == tk::PartyAmt) h.amtParty = r.GetAmt();
     else if (k == tk::Party) h.party = r.GetRow();
     else if (k == tk::ReconnDate) h.reConDate = r.GetDate();
     else if (k == tk::PartyInfo) {
@@ -294,7 +310,7 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
     }
   }
   Complete(v);
-  CoverDate(r, h.date);
+  CoverDate(r, h.date, dateLine ? dateLine : r.GetLineNo());
   const int32_t id = VouList().VouCount();
   CheckRefsBeforeAdd(st, v, id, st.Scratch());
   if (!VouList().Add(v, 0, 1)) {

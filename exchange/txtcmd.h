@@ -81,6 +81,8 @@ class CTxtCmd {
   // Whether a reading error stopped the file (the import then fails).
   int HadError() const { return hadError_; }
   int IsStopped() const { return stop_; }
+  // Whether the file is read without questions (an automatic import).
+  int IsSilent() const { return silent_; }
   // Whether every block opened so far was closed (blocks and arrays count).
   bool AtTopLevel() const { return depth_ <= 0; }
   const std::string& KeyText() const { return keyText_; }

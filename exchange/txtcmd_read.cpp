@@ -1,8 +1,10 @@
 // Reading text command files: lines split into keyword, type word and value,
 // values converted by their type word, paras, the getters and the errors.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/amount.h"
 #include "core/company.h"
 #include "core/date.h"
 #include "core/global.h"
@@ -59,21 +61,44 @@ const char* const kErrorText[] = {
     "Lines in a para must start with | or > on line %d",
 };
 
-// Leading decimal digits (with a sign) as C's atoi reads them, kept in int32.
-int32_t LeadingInt(const std::string& s, bool& overflow) {
+// A whole number as the writer writes it: an optional sign and decimal
+// digits, nothing else. 0 when the text is not one or leaves int32.
+int ReadWhole(const std::string& s, int32_t& out) {
   const char* p = s.c_str();
-  while (*p == ' ') ++p;
   bool neg = false;
   if (*p == '+' || *p == '-') neg = *p++ == '-';
+  if (*p < '0' || *p > '9') return 0;
   int64_t v = 0;
-  overflow = false;
   for (; *p >= '0' && *p <= '9'; ++p) {
     v = v * 10 + (*p - '0');
-    if (v > int64_t(INT32_MAX) + 1) overflow = true, v = int64_t(INT32_MAX) + 1;
+    if (v > int64_t(INT32_MAX) + 1) return 0;
   }
+  if (*p) return 0;
   if (neg) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) overflow = true;
-  return overflow ? 0 : int32_t(v);
+  if (v > INT32_MAX || v < INT32_MIN) return 0;
+  out = int32_t(v);
+  return 1;
+}
+
+// An amount as the writer writes it ("%.4f") or as a plain decimal: an
+// optional sign, digits with at most one decimal point, at least one
+// digit. Group separators, blanks, exponents, hexadecimal and the names of
+// infinities and not-a-numbers are refused, and so is a magnitude no
+// record accepts. 0 when the text is not one.
+int ReadAmount(const std::string& s, double& out) {
+  const char* p = s.c_str();
+  if (*p == '+' || *p == '-') ++p;
+  int digits = 0, points = 0;
+  for (; *p; ++p) {
+    if (*p >= '0' && *p <= '9') ++digits;
+    else if (*p == '.' && !points) ++points;
+    else return 0;
+  }
+  if (!digits) return 0;
+  const double v = strtod(s.c_str(), nullptr);
+  if (!std::isfinite(v) || std::fabs(v) > core::kAmtRecordLimit) return 0;
+  out = v;  // "-0.0000" (a stored negative zero) keeps its sign for the round trip
+  return 1;
 }
 
 }  // namespace
@@ -190,15 +215,18 @@ int CTxtCmd::ParseLine(const std::string& line) {
   model::CAccList& acc = model::AccList();
   model::CGrpList& grp = model::GrpList();
   switch (kind) {
-    case kTkStr: text_ = value_; break;
-    case kTkPara: ReadPara(); break;
-    case kTkInt: {
-      bool overflow = false;
-      int_ = LeadingInt(value_, overflow);
-      if (overflow) Fail("Number out of range '" + value_ + "'");
+    case kTkStr:
+      // The writer puts exactly one blank after the type word: whatever
+      // follows it is the text, blanks at either end included.
+      text_ = te == std::string::npos ? std::string() : line.substr(te + 1);
       break;
-    }
-    case kTkAmt: amt_ = strtod(value_.c_str(), nullptr); break;
+    case kTkPara: ReadPara(); break;
+    case kTkInt:
+      if (!ReadWhole(value_, int_)) Fail("Invalid number '" + value_.substr(0, 60) + "'");
+      break;
+    case kTkAmt:
+      if (!ReadAmount(value_, amt_)) Fail("Invalid amount '" + value_.substr(0, 60) + "'");
+      break;
     case kTkGrp: grp_ = grp.FindByName(value_, 0); break;
     case kTkItemGrp:
       grp_ = core::EqualNoCase(value_, "Stock Item") ? model::kGrpItems : grp.FindByName(value_, 1);
@@ -217,7 +245,9 @@ int CTxtCmd::ParseLine(const std::string& line) {
     case kTkDate: {
       if (value_.empty()) break;  // no date, and nothing to complain about
       core::PackedDate d = -1;
-      date_ = core::ParseDate(value_.c_str(), d, 1, 1) ? d : -1;
+      // Refused here, so the error names the line that holds the date.
+      if (!core::ParseDate(value_.c_str(), d, 0, 1)) Fail("Invalid date '" + value_.substr(0, 60) + "'");
+      date_ = d;
       break;
     }
     case kTkVType:

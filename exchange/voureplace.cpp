@@ -49,7 +49,19 @@ void ReplaceAccount(int from, int to) {
         changed = true;
       }
     }
-    if (changed) list.RewriteLines(id, v);
+    if (!changed) continue;
+    list.RewriteLines(id, v);
+    // The header's party follows its lines: a party left on the old
+    // account would no longer match line 0, and bills adjusted against the
+    // voucher would be dropped by the next import of an export.
+    if (v.hdr.party == from) {
+      bool left = false;
+      for (int n = 0; n < v.hdr.cASplit && !left; ++n) left = v.lines[size_t(n)].acc == from;
+      if (!left) {
+        v.hdr.party = to;
+        list.PutHdr(id, v.hdr);
+      }
+    }
   }
   core::Company().RebuildBooks();
   host.ProgressPop();

@@ -5,6 +5,7 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "core/msgbox.h"
+#include "model/vouchers/voubuf.h"
 #include "model/vouchers/voulist.h"
 #include "vouentry/asplit.h"
 #include "vouentry/blankline.h"
@@ -42,15 +43,13 @@ int CVouDlg::CheckBalancedLines() {
     core::MsgBoxIdWarn(57699);
     return 0;
   }
-  double sum = 0;
   for (int n = 0; n < count; ++n) {
     if (vouBuf->lines[size_t(n)].acc < 0) {
       core::MsgBoxIdWarn(1395, n + 1);
       return 0;
     }
-    sum += vouBuf->lines[size_t(n)].amt;
   }
-  if (!core::AmtEq(sum, 0, core::CompanyCtx().decimals)) {
+  if (!model::LinesBalance(*vouBuf, core::CompanyCtx().decimals)) {
     core::MsgBoxIdWarn(57736);
     return 0;
   }

@@ -208,7 +208,8 @@ int CAccList::FindInternalAcc(const std::string& name) {
 }
 
 int CAccList::CheckUnique(int kind, int selfIndex, const AccRec& rec) const {
-  if (rec.name.empty()) {
+  // A name of blanks alone shows as empty and cannot be told apart.
+  if (core::Trim(rec.name).empty()) {
     env::Msg(57684, core::kMsgWarning, "Account name");
     return 0;
   }

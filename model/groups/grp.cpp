@@ -200,8 +200,9 @@ int CGrpList::ModifyGrp(int index, const GrpDef& defIn) {
 }
 
 int CGrpList::CheckUnique(int kind, int selfIndex, const GrpDef& def) const {
-  // The record check refuses an empty name and would stop the program.
-  if (def.name.empty()) {
+  // The record check refuses an empty name and would stop the program; a
+  // name of blanks alone shows as empty and cannot be told apart.
+  if (core::Trim(def.name).empty()) {
     env::Msg(57684, core::kMsgWarning, "Group name");
     return 0;
   }

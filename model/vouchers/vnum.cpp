@@ -15,6 +15,7 @@
 
 #include "core/company.h"
 #include "core/company_context.h"
+#include "core/date.h"
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "core/recfile.h"
@@ -219,8 +220,8 @@ int CVNum::Assign(CVoucher& v, int renumbering) {
   const VNumSer& s = series_[slot];
   if (s.isManual || (renumbering && !s.isRenumber)) return 0;
   const int32_t date = v.hdr.date;
-  if (!Extend(date)) return 0;
   const int32_t block = VNumBlockFor(s.reset, date, Calendar());
+  if (!Extend(date) || !Extend(core::MakeDate(block, 1))) return 0;
   VNumSlot counters;
   if (!ReadSlot(block, slot, counters)) return 0;
   const int32_t number = TakeSlot(counters, s, date);
@@ -261,9 +262,9 @@ int32_t CVNum::GetCounter(int slot, int32_t date) {
 
 int CVNum::SetCounter(int slot, int32_t date, int32_t value) {
   if (!IsSlot(slot) || series_[slot].isManual) return 0;
-  if (!Extend(date)) return 0;
   const VNumSer& s = series_[slot];
   const int32_t block = VNumBlockFor(s.reset, date, Calendar());
+  if (!Extend(date) || !Extend(core::MakeDate(block, 1))) return 0;
   VNumSlot counters;
   if (!ReadSlot(block, slot, counters)) return 0;
   if (s.reset == kResetDaily)

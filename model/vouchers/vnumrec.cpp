@@ -88,8 +88,14 @@ int32_t VNumBlockFor(int32_t reset, int32_t date, const VNumCalendar& cal) {
   const int32_t m = date >> 8;
   switch (reset) {
     case kResetNever: return 0;
-    // Integer division truncating toward zero, as the stored blocks were laid out.
-    case kResetYearly: return 12 * ((m - cal.numYearStart) / 12);
+    // Numbering years from the start month: blocks 0, 12, 24... Months of
+    // the base year before that month form the numbering year before the
+    // first; a negative block cannot be stored, so that year keeps its
+    // counters in block 11, which no yearly series uses otherwise.
+    case kResetYearly: {
+      const int32_t block = 12 * core::FloorDiv(m - cal.numYearStart, 12);
+      return block >= 0 ? block : kVNumBlockBeforeYears;
+    }
     default: return m;
   }
 }
@@ -120,8 +126,10 @@ std::string FormatVNum(std::string_view format, int32_t number, int32_t date,
   const int32_t day = (date & 0xff) + 1;
   const int32_t s = cal.fyFirstMonth % 12;
   const int32_t calYear = m / 12 + cal.bookStart;
-  const int32_t fyStart = (m - s) / 12 + cal.bookStart;
-  const int32_t fyEnd = (m - s + 12) / 12 + cal.bookStart;
+  // Floor division: months of the base year before the financial year's
+  // first month belong to the year that started the year before.
+  const int32_t fyStart = core::FloorDiv(m - s, 12) + cal.bookStart;
+  const int32_t fyEnd = core::FloorDiv(m - s + 12, 12) + cal.bookStart;
   const int32_t month = m % 12;
   std::string out;
   char buf[32];

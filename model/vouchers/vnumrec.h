@@ -63,6 +63,9 @@ struct VNumCalendar {
 // The standard series of voucher type t (slots 0 to 23).
 VNumSer StandardSeries(int32_t type);
 
+// The counter block of the numbering year before the first (months of the
+// base year before the numbering years start).
+constexpr int32_t kVNumBlockBeforeYears = 11;
 // The block of "vnum" a series with `reset` uses for `date`.
 int32_t VNumBlockFor(int32_t reset, int32_t date, const VNumCalendar& cal);
 

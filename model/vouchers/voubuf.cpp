@@ -2,6 +2,7 @@
 #include "model/vouchers/voubuf.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/amount.h"
 #include "core/company_context.h"
@@ -156,6 +157,13 @@ int IsBlank(const CVoucher& v) {
   if (v.hdr.cISplit > 0 && !(mode == kUiPackage && v.hdr.cISplit <= 1)) return 0;
   if (v.hdr.cASplit > 0 && !(mode == kUiSalesPurc && v.hdr.cASplit <= 1)) return 0;
   return 1;
+}
+
+int LinesBalance(const CVoucher& v, int decimals) {
+  double sum = 0;
+  for (int n = 0; n < std::clamp(v.hdr.cASplit, 0, int(v.lines.size())); ++n) sum += v.lines[size_t(n)].amt;
+  if (!std::isfinite(sum)) return 0;
+  return core::AmtEq(sum, 0, decimals);
 }
 
 }  // namespace model

@@ -40,4 +40,9 @@ int32_t GetStatus(const VouHdr& h);
 // of a sales/purchase dialog.
 int IsBlank(const CVoucher& v);
 
+// 1 when the account lines of `v` sum to zero within `decimals`: the one
+// test of a balanced voucher, used by the store before a write and by the
+// entry dialogs. A line amount that is not a finite number never balances.
+int LinesBalance(const CVoucher& v, int decimals);
+
 }  // namespace model

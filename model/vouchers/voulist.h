@@ -186,7 +186,8 @@ class CVouList {
   // 1 when the voucher may be stored (see CheckFit for the reasons).
   int Validate(const CVoucher& v, int isNew);
   // The reason a voucher may not be stored: 0 none, 1 counts, type, date or
-  // amounts, 2 line `line` names no live account or item.
+  // amounts, 2 line `line` names no live account or item, 3 the account
+  // lines of a type whose lines post do not balance.
   int CheckFit(const CVoucher& v, int isNew, int& line);
   // 1 when a bill adjustment may name voucher `bill` (listing.h); while
   // importing, any voucher but a pending document.
@@ -210,6 +211,13 @@ class CVouList {
   // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.
   int NamedByIdleVoucher(int32_t id);
   static int HasLinesFromBase(const CVoucher& v);
+  // The first item line of `v` based on a voucher that is deleted or does
+  // not exist; -1 none.
+  int LineOnDeletedBase(const CVoucher& v);
+  // The first line of stored voucher `id` (as `old`) that another voucher
+  // is based on and that the edit `nv` drops (fewer lines, or another item
+  // at its index); -1 none. The other voucher's link would dangle.
+  int DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& nv);
   void GetSummary(int32_t id, std::string& out);
   // The closing line of account or item `key` for the entry dialogs: the
   // balance as it will be once `v` is stored, i.e. with `v` counted in and

@@ -44,6 +44,11 @@ enum Action { kAdd, kEdit, kDelete };
 // The rebuild request's detail after a refused write; also tells whether
 // the user has been told already.
 constexpr const char* kRefusedDetail = "the disk refused a write to the vouchers";
+// Every door (model, scripts, imports) gets the same refusal of an
+// unbalanced voucher; the entry dialogs refuse earlier with their own.
+constexpr int kUnbalancedMsg = 61256;
+constexpr int kDeletedBaseMsg = 61257;
+constexpr int kDroppedBaseMsg = 61258;
 
 }  // namespace
 
@@ -127,6 +132,8 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
     }
     if (l.basedOnVou < -1 || l.basedOnVou >= vouCount_) return 1;
   }
+  // Account lines that post must balance, or the books no longer do.
+  if ((vt->classBits & kVcPostAcc) && !LinesBalance(v, core::CompanyCtx().decimals)) return 3;
   // The first line's base decides whether the items post (as the rebuild checks it).
   if (h.cISplit > 0 && v.items[0].basedOnVou != -1) {
     VouHdr base;
@@ -182,6 +189,9 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
     case 2:
       core::MsgBoxId(61251, line + 1);
       return 0;
+    case 3:
+      core::MsgBoxId(kUnbalancedMsg);
+      return 0;
     default:
       core::MsgBoxId(1382);
       return 0;
@@ -232,6 +242,12 @@ int CVouList::Append(CVoucher& v, int assignNumber) {
     core::EndCritical();
     return 0;
   };
+  // Checked here, where the write sees the same store: another computer
+  // may have deleted the document since the voucher was entered.
+  if (const int n = LineOnDeletedBase(v); n >= 0) {
+    core::MsgBoxId(kDeletedBaseMsg, n + 1);
+    return stop();
+  }
   CVNum& vnum = VNum();
   if (assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
   const int32_t id = WriteNew(v);
@@ -355,6 +371,9 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     case 2:
       core::MsgBoxId(61251, line + 1);
       return 0;
+    case 3:
+      core::MsgBoxId(kUnbalancedMsg);
+      return 0;
     default:
       core::MsgBoxId(61252);
       return 0;
@@ -373,6 +392,16 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // An adjustment the edit adds must name a voucher that may be a bill.
   if (NewUnlistableAdjustment(nv, &old)) {
     core::MsgBoxId(1382);
+    return stop();
+  }
+  // No line may be based on a deleted document, and no line other vouchers
+  // are based on may go: their links would dangle.
+  if (const int n = LineOnDeletedBase(nv); n >= 0) {
+    core::MsgBoxId(kDeletedBaseMsg, n + 1);
+    return stop();
+  }
+  if (const int n = DroppedBaseLine(id, old, nv); n >= 0) {
+    core::MsgBoxId(kDroppedBaseMsg, n + 1);
     return stop();
   }
   const uint64_t before = core::RefusedWriteCount();
@@ -514,6 +543,54 @@ int CVouList::NamedByIdleVoucher(int32_t id) {
         if (a.bill == id) return 2;
   }
   return 0;
+}
+
+int CVouList::LineOnDeletedBase(const CVoucher& v) {
+  for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit); ++n) {
+    const int32_t base = v.items[n].basedOnVou;
+    if (base == -1) continue;
+    VouHdr h;
+    if (!GetHdr(base, h) || (h.flags & kVfDeleted)) return n;
+  }
+  return -1;
+}
+
+int CVouList::DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& nv) {
+  // Links name a line by its index: a line goes when the edit leaves fewer
+  // lines or puts another item at its index.
+  const int newCount = std::clamp(nv.hdr.cISplit, 0, kMaxISplit);
+  auto gone = [&](int n) { return n >= newCount || nv.items[n].item != old.items[n].item; };
+  bool any = false;
+  // What posted vouchers took up is in the line itself.
+  const VouType* vt = GetVouType(old.hdr.type);
+  const bool job = vt && (vt->classBits & kVcJobWork);
+  for (int n = 0; n < std::clamp(old.hdr.cISplit, 0, kMaxISplit); ++n) {
+    if (!gone(n)) continue;
+    any = true;
+    const ISplit& l = old.items[n];
+    const double own = job && l.basedOnVou != -1 ? l.qty : 0.0;
+    if (!core::AmtEq(l.adjQty - own, 0, core::CompanyCtx().decimals)) return n;
+  }
+  if (!any) return -1;
+  // Vouchers that take nothing up (zero quantities, canceled, not posted)
+  // still name the line. Only an edit that drops a line of a type others
+  // may be based on pays for this walk.
+  bool base = false;
+  for (int t = 0; t < kVouTypeCount && !base; ++t) base = (kVouType[t].baseMask >> old.hdr.type) & 1;
+  if (!base) return -1;
+  if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
+  CVoucher& other = *scratch_;
+  for (int32_t o = 0; o < vouCount_; ++o) {
+    VouHdr h;
+    if (o == id || !GetHdr(o, h) || (h.flags & kVfDeleted) || h.cISplit <= 0) continue;
+    if (!Read(o, other, kVpItems)) continue;
+    for (int n = 0; n < other.hdr.cISplit; ++n) {
+      const ISplit& l = other.items[n];
+      if (l.basedOnVou == id && l.basedOnSplit >= 0 && l.basedOnSplit < old.hdr.cISplit && gone(l.basedOnSplit))
+        return l.basedOnSplit;
+    }
+  }
+  return -1;
 }
 
 int CVouList::HasAdjustedItems(const CVoucher& v) {

@@ -220,9 +220,28 @@ TEST_F(CheckVouDateTest, FarFutureAsksTwiceThenOffersTheBooks) {
   EXPECT_EQ(core::CheckVouDate(MakeDate(75, 1)), 0);
   host.ExpectMessage(1415, core::kIdYes);
   host.ExpectMessage(57742, core::kIdYes);
-  host.ExpectMessage(57741, core::kIdYes);
+  host.ExpectMessage(61259, core::kIdYes);
   EXPECT_EQ(core::CheckVouDate(MakeDate(75, 1)), 1);
-  EXPECT_NE(host.seen().back().text.find("'2030-31'"), std::string::npos) << host.seen().back().text;
+  EXPECT_NE(host.seen().back().text.find("by 72 months"), std::string::npos) << host.seen().back().text;
+}
+
+TEST_F(CheckVouDateTest, MistypedYearWouldSilentlyExtendTheBooksByYears) {
+  // Books run to June 2025 (15 months); a date in April 2026 needs 24 more.
+  testing_support::ScriptedHost host;
+  const int32_t date = MakeDate(27, 10);
+  host.ExpectMessage(57742, core::kIdYes);
+  host.ExpectMessage(61259, core::kIdNo);
+  EXPECT_EQ(core::CheckVouDate(date), 0);
+  const std::string text = host.seen().back().text;
+  EXPECT_NE(text.find(core::DateText(date, 1)), std::string::npos) << text;
+  EXPECT_NE(text.find("by 24 months"), std::string::npos) << text;
+  host.ExpectMessage(57742, core::kIdYes);
+  host.ExpectMessage(61259, core::kIdYes);
+  EXPECT_EQ(core::CheckVouDate(date), 1);
+  // Twelve months at once is the ordinary question about the year's books.
+  host.ExpectMessage(57742, core::kIdYes);
+  host.ExpectMessage(57741, core::kIdYes);
+  EXPECT_EQ(core::CheckVouDate(MakeDate(16, 1)), 1);
 }
 
 TEST_F(CheckVouDateTest, OutsideTheYearNeedsTheRight) {
@@ -250,6 +269,7 @@ TEST_F(CheckVouDateTest, MissingBooksInTheYear) {
   // A year starting in January is labelled by its one calendar year.
   right_ = true;
   core::CompanyCtx().firstMonth = 12;
+  core::CompanyCtx().booksCount = 12;
   host.ExpectMessage(57741, core::kIdYes);
   EXPECT_EQ(core::CheckVouDate(MakeDate(20, 1)), 1);
   EXPECT_NE(host.seen().back().text.find("'2025 '"), std::string::npos);

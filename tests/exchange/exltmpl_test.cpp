@@ -144,6 +144,33 @@ TEST_F(ExlTmplTest, AccunderRepeatsTheRowPerAccountWithItsFormats) {
   EXPECT_EQ(r.Merges().size(), 3u);
 }
 
+TEST_F(ExlTmplTest, NamesHoldingBracketsAreFoundWholeBesideOtherWords) {
+  // "acc(Rao (Pune))" was read up to the first ')' and gave an empty row.
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Rao (Pune)";
+  r.parent = model::kGrpDebtors;
+  const int rao = model::AccList().AddAcc(r);
+  ASSERT_GE(rao, 0);
+  Post(rao, 70, 1, 5);
+  xl::Workbook book = xl::Workbook::New();
+  xl::Sheet& s = book.First();
+  s.SetText(0, 0, "> acc(Rao (Pune)) name");
+  s.SetText(1, 0, "> acc (Rao (Pune)) closing");
+  s.SetText(0, 1, "> accunder(Sundry Debtors)");
+  s.SetText(1, 1, "> name");
+  xl::Workbook back = Run(Save(book, "brackets.xlsx"));
+  const xl::Sheet& o = back.First();
+  ASSERT_NE(o.Find(0, 0), nullptr);
+  EXPECT_EQ(o.Find(0, 0)->text, "Rao (Pune)");
+  ASSERT_NE(o.Find(1, 0), nullptr);
+  EXPECT_DOUBLE_EQ(o.Find(1, 0)->number, 70);
+  bool listed = false;
+  for (int row = 1; row < 6; ++row)
+    listed = listed || (o.Find(1, row) && o.Find(1, row)->text == "Rao (Pune)");
+  EXPECT_TRUE(listed) << "the row repeated for the account names it";
+}
+
 TEST_F(ExlTmplTest, DateWords) {
   xl::Workbook scratch = xl::Workbook::New();
   xl::Sheet& s = scratch.First();

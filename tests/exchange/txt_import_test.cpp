@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "model/groups/grp.h"
@@ -309,7 +310,8 @@ TEST_F(TxtCmdTest, EachBoundStopsTheImportNamingItsLine) {
       {"unit 0 to 3", VouWith("  ItemSplBeg Cmd\n    SecUnit Int 4\n  ItemSplEnd Cmd\n"), 6},
       {"int32", "AccBeg Cmd\n  OpBal Amt 1\n  Name Str a\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n"
                "BatchBeg Cmd\n  Days Int 99999999999\n", 7},
-      {"the company's years", VouWith("  Date Date 01/01/2199\n  AccSplBeg Cmd\n    Acc Acc Cash\n  AccSplEnd Cmd\n"), 8},
+      // The line of the date, not the voucher's closing line.
+      {"the company's years", VouWith("  Date Date 01/01/2199\n  AccSplBeg Cmd\n    Acc Acc Cash\n  AccSplEnd Cmd\n"), 4},
   };
   host.AllowMessage(61220);
   for (const BoundCase& c : cases) {
@@ -513,6 +515,51 @@ TEST_F(TxtCmdTest, SkippedVoucherLeavesAPlaceholderSoLaterIdsStayAligned) {
   EXPECT_EQ(ImportTxtCmdFile(Write("skip2.txt", bad + good), 1), 0);
 }
 
+TEST_F(TxtCmdTest, MistypedYearDoesNotGrowTheBooksWithoutAWord) {
+  // 10/06/2124 once grew the books from 15 to 1,203 months at once.
+  const std::string far = "; a voucher of a mistyped year\nVouBeg Cmd\n  Voutype vtype Contra\n  Date Date 10/06/2124\n"
+                          "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+                          "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const int32_t books = core::Company().hdr.booksCount;
+  host.ExpectMessage(1399);
+  EXPECT_EQ(ImportTxtCmdFile(Write("far.txt", far), 1), 0);
+  ASSERT_EQ(Shown(1399).size(), 1u);
+  EXPECT_EQ(Shown(1399)[0].rfind("Error on line '4'", 0), 0u) << Shown(1399)[0];
+  EXPECT_NE(Shown(1399)[0].find("10/06/2124"), std::string::npos) << Shown(1399)[0];
+  EXPECT_EQ(core::Company().hdr.booksCount, books);
+  // Asked when the import is not silent; No stops it there.
+  host.ExpectMessage(61259, core::kIdNo);
+  host.ExpectMessage(1399);
+  host.AllowMessage(1401);  // the company is put back
+  EXPECT_EQ(ImportTxtCmdFile(Write("far2.txt", far), 0, [] { return true; }), 0);
+  EXPECT_EQ(core::Company().hdr.booksCount, books);
+  // The next year is one year on: no question.
+  const std::string next = std::string(far).replace(far.find("2124"), 4, "2026");
+  EXPECT_EQ(ImportTxtCmdFile(Write("next.txt", next), 1), 1);
+  EXPECT_EQ(core::Company().hdr.booksCount, books + 12);
+}
+
+TEST_F(TxtCmdTest, UnbalancedVoucherIsRefusedByTheStoreNotStored) {
+  // Dr 250, Cr 249: once stored with a report of success.
+  const std::string contra = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
+                             "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 250.0000\n  AccSplEnd Cmd\n"
+                             "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -249.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const int32_t count = VouList().VouCount();
+  host.ExpectMessage(61256);
+  host.ExpectMessage(1410, core::kIdNo);
+  host.ExpectMessage(1399);
+  EXPECT_EQ(ImportTxtCmdFile(Write("unbalanced.txt", contra), 1), 0);
+  EXPECT_EQ(VouList().VouCount(), count);
+  // Skipped on request: a placeholder, nothing posted.
+  host.ExpectMessage(61256);
+  host.ExpectMessage(1410, core::kIdYes);
+  EXPECT_EQ(ImportTxtCmdFile(Write("unbalanced2.txt", contra), 1), 1);
+  CVoucher v(0);
+  EXPECT_EQ(VouList().Read(VouList().VouCount() - 1, v, model::kVpHeader), 0);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
 }  // namespace
 }  // namespace txt_test
 
@@ -542,6 +589,40 @@ TEST_F(TxtCmdTest, CompanyBlockKeepsTheLegacyWordAndLocksAfterItsVouchers) {
   const std::string out = Read(path);
   EXPECT_EQ(out.find("Adminpw"), std::string::npos) << "no password word leaves the company";
   EXPECT_NE(out.find("Lockdateint Int " + std::to_string(lock) + "\n"), std::string::npos);
+}
+
+TEST_F(TxtCmdTest, TextsLostTheirLeadingAndTrailingBlanks) {
+  const std::string remark = "  two sides  ", descr = " one   ";
+  const std::string text = "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Remark Str " + remark +
+                           "\n  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n    Remark Str " + descr +
+                           "\n  AccSplEnd Cmd\n  AccSplBeg Cmd\n    Acc Acc Profit and Loss Account\n"
+                           "    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n";
+  const int32_t before = VouList().VouCount();
+  ASSERT_EQ(ImportTxtCmdFile(Write("blanks.txt", text), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), before + 1);
+  model::CVoucher v(0);
+  ASSERT_EQ(VouList().Read(before, v, model::kVpAll), 1);
+  EXPECT_EQ(v.remark, remark);
+  EXPECT_EQ(v.lineDescr[0], descr);
+  const std::string path = scratch / "blanks_out.txt";
+  ASSERT_EQ(exchange::ExportTxtCmdFile(exchange::kExpAll, 7, path), 1);
+  const std::string out = Read(path);
+  EXPECT_NE(out.find("Remark Str " + remark + "\n"), std::string::npos);
+  EXPECT_NE(out.find("Remark Str " + descr + "\n"), std::string::npos);
+}
+
+TEST_F(TxtCmdTest, CompanyBlockImportLeftThePreviousCompanysSafetyArchive) {
+  const std::string root = core::Global().DataPath();
+  const std::string before = core::Company().hdr.folder;
+  const std::string archive =
+      plat::JoinPath(root, before, exchange::CBkup::Stem(before) + ".bku");
+  const std::string text = "CompBeg Cmd\n  Name Str Next Co\n  FirstYear Int 2025\n  FirstMon Int 3\nCompEnd Cmd\n";
+  ASSERT_EQ(ImportTxtCmdFile(Write("next.txt", text), 0, [] { return true; }), 1);
+  const std::string after = core::Company().hdr.folder;
+  ASSERT_NE(after, before);
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(root, before, "company"))) << "the previous company stays";
+  EXPECT_FALSE(plat::FileExists(archive));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(root, after, exchange::CBkup::Stem(after) + ".bku")));
 }
 
 }  // namespace

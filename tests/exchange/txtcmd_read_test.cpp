@@ -23,7 +23,6 @@ struct ReaderCase {
 
 TEST_F(TxtCmdTest, ReaderCasesDeliverOrStopWithTheirLine) {
   host.AllowMessage(61220);
-  host.AllowMessage(130);
   const std::string cust = model::AccList().GetAccName(b.customers[0]);
   const std::vector<ReaderCase> cases = {
       {"case blind keyword and type word", "accbeg CMD\n", "AccBeg", "", nullptr},
@@ -32,14 +31,12 @@ TEST_F(TxtCmdTest, ReaderCasesDeliverOrStopWithTheirLine) {
       {"unknown type word", "Name Text x\n", "", "Unknown command type 'Text' on line 1.", nullptr},
       {"Str without value is empty", "Name Str\n", "Name", "",
        [](CTxtCmd& r) { EXPECT_EQ(r.GetStr(), ""); }},
-      {"value keeps inner spaces, loses outer ones", "   Name   Str   a  b   \n", "Name", "",
-       [](CTxtCmd& r) { EXPECT_EQ(r.GetStr(), "a  b"); }},
+      {"text after the one blank keeps every blank", "   Name   Str   a  b   \n", "Name", "",
+       [](CTxtCmd& r) { EXPECT_EQ(r.GetStr(), "  a  b   "); }},
       {"comments and blanks count for the line", "; note\n\n   \nBogus Str y\n", "",
        "Unknown command 'Bogus' on line 4.", nullptr},
       {"carriage return before newline disappears", "Name Str abc\r\n", "Name", "",
        [](CTxtCmd& r) { EXPECT_EQ(r.GetStr(), "abc"); }},
-      {"digits then letters", "Id Int 12abc\n", "Id", "", [](CTxtCmd& r) { EXPECT_EQ(r.GetInt(), 12); }},
-      {"no leading digits", "Id Int abc\n", "Id", "", [](CTxtCmd& r) { EXPECT_EQ(r.GetInt(), 0); }},
       {"negative int", "Id Int -42\n", "Id", "", [](CTxtCmd& r) { EXPECT_EQ(r.GetInt(), -42); }},
       {"amount", "Amt Amt -12.2500\n", "Amt", "", [](CTxtCmd& r) { EXPECT_DOUBLE_EQ(r.GetAmt(), -12.25); }},
       {"empty Acc is none", "Acc Acc\n", "Acc", "", [](CTxtCmd& r) { EXPECT_EQ(r.GetAcc(), -1); }},
@@ -54,8 +51,6 @@ TEST_F(TxtCmdTest, ReaderCasesDeliverOrStopWithTheirLine) {
       {"unknown item is none", "Item Item Nothing\n", "Item", "", [](CTxtCmd& r) { EXPECT_EQ(r.GetItem(), -1); }},
       {"date day first", "Date Date 05/07/2025\n", "Date", "",
        [this](CTxtCmd& r) { EXPECT_EQ(r.GetDate(), core::MakeDate(b.firstMonth + 3, 5)); }},
-      {"invalid day gives no date", "Date Date 31/02/2026\n", "Date", "",
-       [](CTxtCmd& r) { EXPECT_EQ(r.GetDate(), -1); }},
       {"voucher type by name", "Voutype VType sales\n", "Voutype", "",
        [](CTxtCmd& r) { EXPECT_EQ(r.GetVType(), model::kVtSales); }},
       {"unknown voucher type", "Voutype VType Gift\n", "Voutype", "", [](CTxtCmd& r) { EXPECT_EQ(r.GetVType(), -1); }},
@@ -117,6 +112,34 @@ TEST_F(TxtCmdTest, UnknownAccountAndOverflowingIntStopTheImportNamingTheLine) {
   TxtCmd().CloseRead(0, 1);
   Open("Id Int 2147483648\n");
   EXPECT_THROW(TxtCmd().ReadLine(), exchange::CImpException);
+  TxtCmd().CloseRead(0, 1);
+}
+
+TEST_F(TxtCmdTest, BadValuesStopTheReaderNamingTheirLine) {
+  // Digits followed by letters, no digits, a day the month lacks: each
+  // once read as a number or no date without a word.
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"Name Str a\nId Int 12abc\n", "Invalid number '12abc'"},
+      {"Name Str a\nId Int abc\n", "Invalid number 'abc'"},
+      {"Name Str a\nDate Date 31/02/2026\n", "Invalid date '31/02/2026'"},
+      {"Name Str a\nAmt Amt 1 000\n", "Invalid amount '1 000'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Open(c.text);
+    EXPECT_EQ(TxtCmd().ReadLine(), 1);
+    try {
+      TxtCmd().ReadLine();
+      ADD_FAILURE() << "no exception";
+    } catch (const exchange::CImpException& e) {
+      EXPECT_STREQ(e.message, c.message);
+      EXPECT_EQ(e.line, 2);
+    }
+    TxtCmd().CloseRead(0, 1);
+  }
 }
 
 TEST_F(TxtCmdTest, LongLineReadsOnAsTheNextLine) {

@@ -129,6 +129,25 @@ TEST_F(ReplaceTest, ReplacementThatLeavesNoPostingEndsWith1450) {
   EXPECT_EQ(AccList().GetPostingCount(from), 0);
 }
 
+TEST_F(ReplaceTest, TheHeadersPartyIsReplacedWithItsLines) {
+  AddMix(80);
+  const int from = b.customers[0], to = b.customers[1];
+  std::vector<int32_t> parties;  // vouchers whose party is `from`
+  CVoucher v(0);
+  for (int32_t id = 0; id < VouList().VouCount(); ++id)
+    if (VouList().Read(id, v, model::kVpHeader) && v.hdr.party == from) parties.push_back(id);
+  ASSERT_FALSE(parties.empty());
+  host.AllowMessage(1449);
+  host.AllowMessage(1450);
+  exchange::ReplaceAccount(from, to);
+  for (int32_t id : parties) {
+    ASSERT_EQ(VouList().Read(id, v, model::kVpLines), 1);
+    bool left = false;
+    for (int n = 0; n < v.hdr.cASplit; ++n) left = left || v.lines[size_t(n)].acc == from;
+    EXPECT_EQ(v.hdr.party, left ? from : to) << "voucher " << id;
+  }
+}
+
 TEST_F(ReplaceTest, GroupNotAllowedForSalesLeavesTheSalesLinesAnd1449CountsThem) {
   AddMix(80);
   const int capital = b.capital;

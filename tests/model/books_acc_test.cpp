@@ -75,6 +75,19 @@ TEST_F(BooksTest, UniquenessByKindNameAndCode) {
   EXPECT_EQ(Add("Nowhere", 55), -1) << "a group that is not in use is refused";
 }
 
+TEST_F(BooksTest, NamesOfBlanksAloneAreRefusedLikeEmptyOnes) {
+  // Once stored side by side: " " and "   " as accounts, "  " and "    " as groups.
+  for (const char* name : {" ", "   "}) {
+    SCOPED_TRACE(std::string("'") + name + "'");
+    host.ExpectMessage(57684);
+    EXPECT_EQ(Add(name, kGrpExpDirect), -1);
+    host.ExpectMessage(57684);
+    EXPECT_EQ(AddGroup(std::string(name) + " ", kGrpDebtors), -1);
+  }
+  EXPECT_GE(Add(" Padded ", kGrpExpDirect), 2) << "a name with text between its blanks is a name";
+  EXPECT_GE(AddGroup(" Padded ", kGrpDebtors), 60);
+}
+
 TEST_F(BooksTest, GetAccOutsideTheTableGivesAnInitialisedRow) {
   for (int index : {-1, acc().GetRecCount(), 99999}) {
     AccRec r;

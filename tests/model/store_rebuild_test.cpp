@@ -117,11 +117,29 @@ class RebuildTest : public StoreTest {
   std::map<int32_t, int> packUses, cusUses;
 };
 
-// Seeds run by default; KORVO_STORE_SEEDS asks for more (the sanitizer runs use 20 or more).
+// Seeds run by default; KORVO_STORE_SEEDS asks for more (the sanitizer runs use 20 or more;
+// 30 seeds passed when the store first refused dangling base links).
 int SeedCount() {
   const char* env = std::getenv("KORVO_STORE_SEEDS");
   const int n = env ? std::atoi(env) : 0;
   return n > 0 ? n : 3;
+}
+
+// The oracle of base links, from the stored vouchers alone: whether a live
+// voucher other than `id` names a line of `id` that `edit` (the new version
+// of `id`, whose stored version is `stored`) leaves out or puts another item
+// at.
+bool EditDropsABaseLine(int32_t id, const CVoucher& stored, const CVoucher& edit) {
+  CVoucher o(0);
+  for (int32_t other = 0; other < VouList().VouCount(); ++other) {
+    if (other == id || !VouList().Read(other, o, kVpItems)) continue;
+    for (int n = 0; n < o.hdr.cISplit; ++n) {
+      const int32_t line = o.items[n].basedOnSplit;
+      if (o.items[n].basedOnVou != id || line < 0 || line >= stored.hdr.cISplit) continue;
+      if (line >= edit.hdr.cISplit || edit.items[line].item != stored.items[line].item) return true;
+    }
+  }
+  return false;
 }
 
 // One random step of modify: new date, amounts doubled, quantities changed,
@@ -174,10 +192,19 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
   }
   host.AllowMessage(1382);  // an adjustment of a bill canceled meanwhile
   host.AllowMessage(57638);  // a bill others adjust is not deleted
+  host.AllowMessage(57645);  // a document others are based on is not deleted
+  host.AllowMessage(61257);  // a line based on a deleted document
+  host.AllowMessage(61258);  // an edit dropping a line others are based on
+  int refusedDeleted = 0, refusedDropped = 0;
   for (int seed = 0; seed < SeedCount(); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     bookgen::VouGen gen(b, 20261214u + uint32_t(seed));
     std::vector<int32_t> ids, docs;
+    struct DocInfo {
+      int32_t type = -1, party = -1;
+      std::vector<std::pair<int32_t, double>> items;  // item, quantity as added
+    };
+    std::map<int32_t, DocInfo> docInfo;
     CVoucher v(0);
     // One change section around the sequence: one commit instead of one per voucher.
     ASSERT_EQ(core::StartCritical(1), 1);
@@ -195,19 +222,29 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
           for (int n = 0; n < v.hdr.cISplit; ++n) v.items[n].qty = out ? -(1 + n) * 4.0 : (1 + n) * 4.0;
         } else if (kind == 7 && !docs.empty()) {  // a voucher taking up part of a document, or more
           const int32_t doc = docs[size_t(gen.Pick(int(docs.size())))];
-          CVoucher d(0);
-          if (!VouList().Read(doc, d, kVpItems | kVpLines)) continue;
-          const bool out = d.hdr.type == kVtChallanOut;
+          const DocInfo& d = docInfo.at(doc);
+          const bool out = d.type == kVtChallanOut;
           gen.Trade(v, out ? kVtSales : kVtPurchase);
-          v.hdr.party = d.hdr.party;
-          v.lines[0].acc = d.hdr.party;
+          v.hdr.party = d.party;
+          v.lines[0].acc = d.party;
           v.hdr.flags = out ? kVfCreateOsb : (kVfCreateOsb | kVfPostItems);
+          // Any of its lines, the one item or two.
+          const int line = gen.Pick(int(d.items.size()));
           v.hdr.cISplit = 1;
-          v.items[0].item = d.items[0].item;
-          const double q = gen.Pick(4) == 0 ? std::fabs(d.items[0].qty) + 3 : 1;  // over-taken
+          v.items[0].item = d.items[size_t(line)].first;
+          const double q = gen.Pick(4) == 0 ? std::fabs(d.items[size_t(line)].second) + 3 : 1;  // over-taken
           v.items[0].qty = out ? -q : q;
           v.items[0].basedOnVou = doc;
-          v.items[0].basedOnSplit = 0;
+          v.items[0].basedOnSplit = line;
+          VouHdr now;
+          if (!VouList().GetHdr(doc, now) || (now.flags & kVfDeleted)) {
+            // A deleted document: the store refuses the link.
+            ++refusedDeleted;
+            const int32_t count = VouList().VouCount();
+            EXPECT_EQ(VouList().Add(v, 1, 0), 0) << "step " << step << ": based on deleted " << doc;
+            EXPECT_EQ(VouList().VouCount(), count);
+            continue;
+          }
         } else if (kind == 8) {  // packing: two item lines, no account lines
           VouList().InitVoucher(v);
           v.hdr.type = kVtPackage;
@@ -231,16 +268,26 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
         const int32_t id = VouList().VouCount() - 1;
         gen.Added(v, id);
         ids.push_back(id);
-        if (v.hdr.type == kVtPOOut || v.hdr.type == kVtChallanOut) docs.push_back(id);
+        if (v.hdr.type == kVtPOOut || v.hdr.type == kVtChallanOut) {
+          docs.push_back(id);
+          DocInfo& d = docInfo[id];
+          d.type = v.hdr.type;
+          d.party = v.hdr.party;
+          for (int n = 0; n < v.hdr.cISplit; ++n) d.items.push_back({v.items[n].item, v.items[n].qty});
+        }
       } else if (r < 85) {
         const int32_t id = ids[size_t(gen.Pick(int(ids.size())))];
         if (!VouList().Read(id, v, kVpAll)) continue;
+        CVoucher stored(0);
+        ASSERT_EQ(VouList().Read(id, stored, kVpItems), 1);
         Mutate(gen, v);
         if (!VouList().Validate(v, 1)) {  // a line removed below the type's minimum
           VouList().FreeParts(v);
           continue;
         }
-        ASSERT_EQ(VouList().Modify(id, v), 1) << "step " << step;
+        const bool drops = EditDropsABaseLine(id, stored, v);
+        refusedDropped += drops;
+        ASSERT_EQ(VouList().Modify(id, v), drops ? 0 : 1) << "step " << step;
         VouList().FreeParts(v);
       } else {  // delete (refused while others depend on it)
         VouList().Delete(ids[size_t(gen.Pick(int(ids.size())))], 0);
@@ -280,6 +327,8 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
     }
     if (HasFailure()) break;
   }
+  EXPECT_GT(refusedDeleted, 0) << "no voucher was based on a deleted document";
+  EXPECT_GT(refusedDropped, 0) << "no edit dropped a line others are based on";
 }
 
 }  // namespace

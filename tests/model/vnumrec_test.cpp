@@ -46,6 +46,11 @@ TEST(VNumFormat, Tokens) {
   }
 }
 
+TEST(VNumFormat, MonthsBeforeTheFirstFinancialYearBelongToTheYearBefore) {
+  EXPECT_EQ(FormatVNum("$F-$H $G-$I", 1, D(2, 15), kApril), "2023-2024 23-24");
+  EXPECT_EQ(FormatVNum("$F-$H", 1, D(3, 1), kApril), "2024-2025");
+}
+
 TEST(VNumFormat, CalendarYearFollowsTheBaseYearNotTheFinancialYear) {
   const VNumCalendar jan{2020, 0, 0};
   EXPECT_EQ(FormatVNum("$Y $F $H", 1, D(25, 1), jan), "2022 2022 2023");
@@ -61,6 +66,8 @@ TEST(VNumPeriods, BlockOfADate) {
       {kResetYearly, D(14, 31), 0},   // March 2025 still in the first numbering year
       {kResetYearly, D(15, 1), 12},   // April 2025 restarts
       {kResetYearly, D(27, 1), 24},
+      {kResetYearly, D(0, 1), 11},    // January 2024: before the first numbering year
+      {kResetYearly, D(2, 31), 11},   // March 2024 too; never block 0 with April on
       {kResetMonthly, D(15, 9), 15},
       {kResetDaily, D(15, 9), 15},
   };

@@ -3,6 +3,7 @@
 // proposed; an audited voucher read-only for a user without the right.
 #include "tests/vouentry/vou_fixture.h"
 
+#include "core/date.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/vouparty.h"
 
@@ -73,6 +74,49 @@ TEST_F(VouPartyTest, SameAccountTwiceIsAcceptedHere) {
   vouentry::CVouPartyEdit dlg(args);
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
   EXPECT_EQ(dlg.changed, 1);
+}
+
+// A mistyped year grew the books by years at once without a word; the
+// dialog now asks, naming the date and how far the books would grow.
+TEST_F(VouPartyTest, MistypedYearExtendedTheBooksByYearsWithoutAsking) {
+  model::CVoucher v;
+  v.hdr.type = model::kVtJournal;
+  v.hdr.date = Date(5);
+  v.hdr.cASplit = 2;
+  v.lines[0].acc = b.capital;
+  v.lines[0].amt = 70;
+  v.lines[1].acc = b.expenses[0];
+  v.lines[1].amt = -70;
+  const int32_t far = core::MakeDate(b.firstMonth + 40, 10);
+  const std::string typed = core::DateText(far);
+  const int32_t growth = core::YearStartMonthOf(far) + 12 - core::CompanyCtx().booksCount;
+  ASSERT_GT(growth, 12);
+  const int32_t books = core::CompanyCtx().booksCount;
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    host.ExpectMessage(57742, core::kIdYes);
+    host.ExpectMessage(61259, yes ? core::kIdYes : core::kIdNo);
+    script.Expect(321, [&](DialogDriver& d) {
+      d.SetText(vouentry::kIdDate, "");
+      d.Focus(vouentry::kIdDate);
+      d.Type(typed);
+      d.Key(ui::kVkReturn);
+      if (yes) return;
+      EXPECT_FALSE(d.Ended()) << "No keeps the dialog open on the date";
+      const std::string asked = host.seen().back().text;
+      EXPECT_NE(asked.find(core::DateText(far, 1)), std::string::npos) << asked;
+      EXPECT_NE(asked.find("by " + std::to_string(growth) + " months"), std::string::npos) << asked;
+      d.Key(ui::kVkEscape);
+    });
+    vouentry::EntryArgs args;
+    args.vou = &v;
+    vouentry::CVouPartyEdit dlg(args);
+    EXPECT_EQ(dlg.DoModal(), yes ? ui::kIdOk : ui::kIdCancel);
+    EXPECT_EQ(core::CompanyCtx().booksCount, books) << "the dialog alone grows nothing";
+    if (yes) {
+      EXPECT_EQ(v.hdr.date, far);
+    }
+  }
 }
 
 TEST_F(VouPartyTest, AuditedVoucherInTheAccountDialogStepsWithoutWriting) {

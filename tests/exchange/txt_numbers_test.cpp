@@ -1,0 +1,85 @@
+// Numbers read from text command files: a number field takes what the
+// writer writes (and plain decimals); anything else, or a value no record
+// can hold, stops the import at the line that holds it.
+#include <string>
+
+#include "exchange/txtimport.h"
+#include "model/accounts/acc.h"
+#include "tests/exchange/txtcmd_fixture.h"
+
+namespace txt_test {
+namespace {
+
+using exchange::ImportTxtCmdFile;
+
+// One block per kind of number field, the bad value on line `line` where
+// "%s" stands.
+struct NumberBlock {
+  const char* name;
+  const char* text;
+  int line;
+};
+
+const NumberBlock kBlocks[] = {
+    {"account opening balance",
+     "AccBeg Cmd\n  Name Str Odd One\n  ParentGrp Grp Sundry Debtors\n  OpBal Amt %s\nAccEnd Cmd\n", 4},
+    {"item sale price",
+     "ItemBeg Cmd\n  Name Str Odd Item\n  ParentItemGrp ItemGrp Stock Item\n  PrSale Amt %s\nItemEnd Cmd\n", 4},
+    {"voucher line amount",
+     "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
+     "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt %s\n  AccSplEnd Cmd\n"
+     "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n", 6},
+    {"whole number", "VnumBeg Cmd\n  Name Str Odd series\n  Voutype vtype Journal\n  Start Int %s\nVnumEnd Cmd\n", 4},
+};
+
+const char* const kHostile[] = {"nan", "inf", "-inf", "1e309", "1e5", "12,34,567.00", "abc", "1 000",
+                                "0x1p4", "12abc", "", ".", "--5", "5.0.0", "9999999999999.0"};
+
+std::string Fill(const char* text, const std::string& value) {
+  std::string out = text;
+  out.replace(out.find("%s"), 2, value);
+  return out;
+}
+
+TEST_F(TxtCmdTest, HostileNumberStopsTheImportNamingItsLine) {
+  for (const NumberBlock& block : kBlocks) {
+    for (const char* value : kHostile) {
+      SCOPED_TRACE(std::string(block.name) + " '" + value + "'");
+      const int32_t accs = model::AccList().GetRecCount();
+      const int32_t vous = model::VouList().VouCount();
+      const size_t shown = Shown(1399).size();
+      host.ExpectMessage(1399);
+      EXPECT_EQ(ImportTxtCmdFile(Write("n.txt", Fill(block.text, value)), 1), 0);
+      ASSERT_EQ(Shown(1399).size(), shown + 1);
+      const std::string want = "Error on line '" + std::to_string(block.line) + "'";
+      EXPECT_EQ(Shown(1399).back().rfind(want, 0), 0u) << Shown(1399).back();
+      EXPECT_EQ(model::AccList().GetRecCount(), accs);
+      EXPECT_EQ(model::VouList().VouCount(), vous);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST_F(TxtCmdTest, NumbersAsTheWriterWritesThemAndPlainDecimalsAreRead) {
+  struct C {
+    const char* value;
+    double want;
+  };
+  const C cases[] = {{"12.5000", 12.5}, {"-3.2500", -3.25}, {"7", 7}, {"+2.5", 2.5}, {"-0", 0}, {"0.", 0}, {".5", 0.5}};
+  int n = 0;
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string name = "Plain " + std::to_string(++n);
+    const std::string text = "AccBeg Cmd\n  Name Str " + name + "\n  ParentGrp Grp Sundry Debtors\n  OpBal Amt " +
+                             c.value + "\nAccEnd Cmd\n";
+    ASSERT_EQ(ImportTxtCmdFile(Write("p.txt", text), 1), 1);
+    const int32_t acc = model::AccList().FindByName(name, 0);
+    ASSERT_GE(acc, 0);
+    model::AccRec rec;
+    ASSERT_EQ(model::AccList().GetAcc(acc, rec), 1);
+    EXPECT_EQ(rec.opBal, c.want);
+  }
+}
+
+}  // namespace
+}  // namespace txt_test

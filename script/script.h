@@ -148,6 +148,9 @@ class CScript {
   int32_t VarWord(int v) const;
   const std::optional<std::string>& VarText(int v) const;
   ScriptObject* VarObject(int v) const;
+  // The variable's object shared, for a caller that must keep it alive while
+  // script code it runs may replace or release the variable.
+  std::shared_ptr<ScriptObject> VarObjectRef(int v) const;
   void SetVarAmount(int v, double x);
   void SetVarWord(int v, int32_t x);
   void SetVarText(int v, std::optional<std::string> text);

@@ -65,15 +65,20 @@ class FormatFuzzTest : public PrintTest {
 // Saved with one number at an extreme and read back: the file reads, and
 // every coordinate, size and count lies within the format's limits.
 TEST_F(FormatFuzzTest, EveryFieldAtExtremesReadsBackWithinLimits) {
-  for (const format_fuzz::Field& field : format_fuzz::Fields()) {
+  std::vector<std::pair<std::string, VPrnFmt>> cases;
+  for (const format_fuzz::Field& field : format_fuzz::Fields())
     for (int32_t value : format_fuzz::kValues) {
       VPrnFmt f = format_fuzz::Base(vouprint::kFmtText, 5);
       field.set(f, value);
-      store.Slot(0) = f;
-      vouprint::CVouPrn back;
-      ASSERT_EQ(back.Parse(store.Serialize()), 1) << field.name << " = " << value;
-      ExpectWithinLimits(back.Slot(0), field.name + " = " + std::to_string(value));
+      cases.emplace_back(field.name + " = " + std::to_string(value), std::move(f));
     }
+  // A store of 100 cases at a time, saved and read back whole.
+  for (size_t first = 0; first < cases.size(); first += vouprint::CVouPrn::kSlots) {
+    const size_t n = std::min(cases.size() - first, size_t(vouprint::CVouPrn::kSlots));
+    for (size_t i = 0; i < n; ++i) store.Slot(int(i)) = cases[first + i].second;
+    vouprint::CVouPrn back;
+    ASSERT_EQ(back.Parse(store.Serialize()), 1) << cases[first].first;
+    for (size_t i = 0; i < n; ++i) ExpectWithinLimits(back.Slot(int(i)), cases[first + i].first);
   }
 }
 

@@ -63,6 +63,13 @@ class CScript {
     stepLimit_ = steps;
     steps_ = 0;
   }
+  // Counts `steps` against the step limit for work heavier than a statement
+  // (a browser run builds its tables and reads the user's files); false when
+  // the limit is reached and the work should not start.
+  bool ChargeSteps(uint64_t steps) {
+    steps_ += steps;
+    return Running();
+  }
   const KsbFile& File() const { return file_; }
   KsbFile& File() { return file_; }
   // The ".cnf" file of the persistent values.

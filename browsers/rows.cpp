@@ -47,11 +47,14 @@ void WriteGroup(BrRun& run) {
   for (int32_t k = 0; k < p.count; ++k) {
     uint8_t* r = p.rows.data() + size_t(k) * size;
     // Flags are only added: a row may carry 0x20000 itself (an adjustment
-    // row that follows its bill as a group of its own).
-    uint32_t f = plat::GetU32(r, 0);
-    if (k > 0) f |= kCellCont;
-    if (k < p.count - 1) f |= kCellContFollows;
-    plat::PutU32(r, 0, f);
+    // row that follows its bill as a group of its own). A row of no columns
+    // (0 bytes wide) is a valid empty row with no flags to mark.
+    if (size >= 4) {
+      uint32_t f = plat::GetU32(r, 0);
+      if (k > 0) f |= kCellCont;
+      if (k < p.count - 1) f |= kCellContFollows;
+      plat::PutU32(r, 0, f);
+    }
     if (!run.table.Append(r)) return;  // the table failed: the pass ends
     AddTotals(run, r);
   }
@@ -126,7 +129,7 @@ int BrAddRow(int newGroup, BrRun& run) {
   if (!p.passed && Passes(run, run.row.data())) p.passed = 1;
   const size_t size = size_t(run.def.rowSize);
   if (p.rows.size() < size_t(p.count + 1) * size) p.rows.resize(size_t(p.count + 10) * size);
-  std::memcpy(p.rows.data() + size_t(p.count) * size, run.row.data(), size);
+  if (size > 0) std::memcpy(p.rows.data() + size_t(p.count) * size, run.row.data(), size);
   return ++p.count;
 }
 

@@ -28,6 +28,10 @@ namespace brw = script::brw;
 // locked account.
 constexpr int kTrailBrowserOpen = 3, kTrailBrowserClose = 4;
 constexpr int kMsgAccLocked = 1283;
+// What one browser run counts against a script's step limit (set only where
+// damaged or hostile scripts run): its tables and the user's files cost far
+// more than a statement.
+constexpr uint64_t kBrowserRunSteps = 50;
 
 int32_t Word(const uint8_t* rec, int off) { return script::GetWord(rec, off); }
 
@@ -105,6 +109,9 @@ void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam, const Sv
   paramCtx.script = &s;
   const Enter entered(*this, paramCtx);
   for (;;) {
+    // Each asking of the parameters counts too: past the limit no handler
+    // runs, so none could end this loop by stopping.
+    if (!s.ChargeSteps(kBrowserRunSteps)) return;
     if (param) {
       RunHandler(s, rec, brw::kParam, paramCtx);
       if (s.stopFlag || !s.IsLoaded()) return;
@@ -250,6 +257,7 @@ static void ApplySaved(const SvBrFile& sv, BrDef& def, std::vector<BrCol>& cols)
 int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBrFile* saved) {
   const KsbFile& f = s.File();
   if (index < 0 || index >= f.Count(script::kTabBrowsers)) return 0;
+  if (!s.ChargeSteps(kBrowserRunSteps)) return 0;
   const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
   script::BrowseContext ctx;  // expansion map and parameter pair start cleared
   ctx.script = &s;

@@ -234,7 +234,7 @@ int ImportVouFormat(CTxtCmd& r) {
   v.format = Bounded(v.format, vouprint::kFmtText, vouprint::kFmtDeo);
   v.htmLoopType = Bounded(v.htmLoopType, 0, 2);
   v.txtPrnType = Bounded(v.txtPrnType, 0, 2);
-  if (v.nHtmlDet < 0) v.nHtmlDet = 0;
+  v.Bound();
   v.inUse = 1;
   // Added to the store as the file holds it now, so that formats changed on
   // other computers since it was read are kept.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "printing/prnctx.h"
@@ -52,5 +53,10 @@ void RVarPickEntry(const PrnCtx& ctx, RVarEntry& entry, const RVarOptions& optio
 int RVarValue(const char* text, char* out, const PrnCtx& ctx, double& amount, int& isAmount);
 // Expands a template into out: at most outLen - 1 characters and a terminator.
 void ExpandRVars(const PrnCtx& ctx, char* out, const char* tmpl, size_t outLen);
+// Expands a template as ExpandRVars does into at most `room` characters, each
+// field's value passed through `onValue` (when set) as it is added: only
+// values are changed, the template's own text is copied as written.
+std::string ExpandRVarsWith(const PrnCtx& ctx, const std::string& tmpl, size_t room,
+                            const std::function<std::string(const std::string&)>& onValue);
 
 }  // namespace printing

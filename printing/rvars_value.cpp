@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "core/amount.h"
 #include "core/company.h"
@@ -290,14 +292,19 @@ int RVarValue(const char* text, char* out, const PrnCtx& ctx, double& amount, in
   return 1;
 }
 
-void ExpandRVars(const PrnCtx& ctx, char* out, const char* tmpl, size_t outLen) {
-  if (outLen == 0) return;
-  size_t n = 0;
-  const char* p = tmpl;
+std::string ExpandRVarsWith(const PrnCtx& ctx, const std::string& tmpl, size_t room,
+                            const std::function<std::string(const std::string&)>& onValue) {
+  std::string out;
+  size_t n = 0;  // characters of the expansion, before onValue
   std::string value(kRVarOutSize, '\0');
-  while (*p && n + 1 < outLen) {
+  const char* p = tmpl.c_str();
+  auto plain = [&](char c) {
+    out += c;
+    ++n;
+  };
+  while (*p && n < room) {
     if (*p != '{') {
-      out[n++] = *p++;
+      plain(*p++);
       continue;
     }
     const char* close = std::strchr(p + 1, '}');
@@ -311,13 +318,23 @@ void ExpandRVars(const PrnCtx& ctx, char* out, const char* tmpl, size_t outLen) 
     bool ok = len <= kMaxFieldText &&
               RVarValue(std::string(p + 1, len).c_str(), value.data(), ctx, amount, isAmount) == 1;
     if (!ok) {  // printed as written; a "{" inside is tried again
-      out[n++] = *p++;
+      plain(*p++);
       continue;
     }
-    for (const char* v = value.c_str(); *v && n + 1 < outLen; ++v) out[n++] = *v;
+    std::string text(value.c_str());
+    if (text.size() > room - n) text.resize(room - n);
+    n += text.size();
+    out += onValue ? onValue(text) : text;
     p = close + 1;
   }
-  out[n] = 0;
+  return out;
+}
+
+void ExpandRVars(const PrnCtx& ctx, char* out, const char* tmpl, size_t outLen) {
+  if (outLen == 0) return;
+  const std::string text = ExpandRVarsWith(ctx, tmpl, outLen - 1, nullptr);
+  std::memcpy(out, text.data(), text.size());
+  out[text.size()] = 0;
 }
 
 }  // namespace printing

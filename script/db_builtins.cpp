@@ -56,7 +56,11 @@ bool SystemBuiltins::RunDb(CScript& s, int row, CallArgs& a, CallResult& r) {
 
 void ExecOdbcLoop(CScript& s, const int32_t* f, const RunArgs& args) {
   const int32_t first = f[0], count = f[1], conn = f[2], body = f[4];
-  auto* o = conn >= 0 && conn < s.VarCount() ? dynamic_cast<DbObject*>(s.VarObject(conn)) : nullptr;
+  // The loop keeps its connection alive: a dbConnect or release of the
+  // variable in the body gives the variable a new connection (or none) and
+  // this one is let go when the loop ends.
+  const std::shared_ptr<ScriptObject> held = s.VarObjectRef(conn);
+  auto* o = dynamic_cast<DbObject*>(held.get());
   const std::optional<std::string> sql = s.GetString(f[3]);
   if (!o || !o->db.Prepare(sql.value_or(""))) return;
   const KsbFile& file = s.File();

@@ -1,9 +1,9 @@
 // Where the scripts' file built-ins may act. Writes, deletes and new folders
 // only inside the open company's folder, the "autoimp" folders of the data
 // root's companies, or a path the user chose with SelectFile; reads also in
-// the program folder. ".." and links that lead out of those roots are
-// refused, and the company's own data and lock files are never written or
-// deleted.
+// the program folder, except the company folders in it other than the open
+// one. ".." and links that lead out of those roots are refused, and the
+// company's own data and lock files are never written or deleted.
 #pragma once
 
 #include <set>
@@ -22,9 +22,10 @@ class FileGuard {
 
   // A name without folder parts, "." or "..".
   static bool IsBareName(const std::string& name);
-  // A file of the company itself, which scripts never write: the record
-  // files and lists (no extension), the lock markers "compopen.*", the
-  // rewrite files "*.$$$", "*.$$_" and "*.$tr", saved copies and logs.
+  // A file name of the company itself, which scripts never write: the names
+  // of its record files and lists (no extension; those already in the folder
+  // are protected too), the lock markers "compopen.*", the rewrite files
+  // "*.$$$", "*.$$_" and "*.$tr", saved copies and logs.
   static bool IsCompanyFile(const std::string& name);
 
  private:

@@ -63,6 +63,13 @@ class CScript {
     stepLimit_ = steps;
     steps_ = 0;
   }
+  // Counts `steps` against the step limit for work heavier than a statement
+  // (a browser run builds its tables and reads the user's files); false when
+  // the limit is reached and the work should not start.
+  bool ChargeSteps(uint64_t steps) {
+    steps_ += steps;
+    return Running();
+  }
   const KsbFile& File() const { return file_; }
   KsbFile& File() { return file_; }
   // The ".cnf" file of the persistent values.
@@ -148,6 +155,9 @@ class CScript {
   int32_t VarWord(int v) const;
   const std::optional<std::string>& VarText(int v) const;
   ScriptObject* VarObject(int v) const;
+  // The variable's object shared, for a caller that must keep it alive while
+  // script code it runs may replace or release the variable.
+  std::shared_ptr<ScriptObject> VarObjectRef(int v) const;
   void SetVarAmount(int v, double x);
   void SetVarWord(int v, int32_t x);
   void SetVarText(int v, std::optional<std::string> text);

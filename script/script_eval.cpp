@@ -247,7 +247,8 @@ void CScript::DecodeArgs(int32_t op, CallArgs& a) {
       default:
         if (isVar) {
           s.word = VarWord(s.ref);
-          s.object = VarObject(s.ref);
+          s.hold = vals_[size_t(s.ref)].object;
+          s.object = s.hold.get();
         }
         break;
     }

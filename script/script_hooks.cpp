@@ -18,11 +18,13 @@ int CScript::RunVoucherHook(int headerOffset, model::CVoucher& v, bool withResul
   if (first < 0) return 0;
   if (withResult) result = 1;
   // The voucher is lent for the handler's run only: the variable lets go of
-  // it afterwards so nothing keeps the caller's buffer.
+  // it afterwards so nothing keeps the caller's buffer, and gets back what it
+  // held before (the script's own voucher, when its VouAdd ran this hook).
   const int32_t var = file_.H(hdr::kVoucherVar);
+  std::shared_ptr<ScriptObject> held = VarObjectRef(var);
   SetVarObject(var, std::make_shared<VoucherObject>(v));
   Exec(first);
-  SetVarObject(var, nullptr);
+  SetVarObject(var, std::move(held));
   return 1;
 }
 

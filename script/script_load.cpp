@@ -219,6 +219,9 @@ const std::optional<std::string>& CScript::VarText(int v) const {
   return Var(v) ? vals_[size_t(v)].text : none;
 }
 ScriptObject* CScript::VarObject(int v) const { return Var(v) ? vals_[size_t(v)].object.get() : nullptr; }
+std::shared_ptr<ScriptObject> CScript::VarObjectRef(int v) const {
+  return Var(v) ? vals_[size_t(v)].object : nullptr;
+}
 void CScript::SetVarAmount(int v, double x) {
   if (Var(v)) plat::PutF64(vals_[size_t(v)].word, 0, x);
 }

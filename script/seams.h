@@ -31,6 +31,9 @@ struct CallArg {
   int32_t word = 0;                 // types 1, 2, 3, 6, 8; the value word of object types
   std::optional<std::string> text;  // type 7 (a copy the call may change)
   ScriptObject* object = nullptr;   // types 4, 5, 9 to 14
+  // Keeps `object` alive for the call even if the script lets go of its
+  // variable meanwhile (a hook the call runs may release it).
+  std::shared_ptr<ScriptObject> hold;
   int32_t ref = -1;                 // the variable it came from, or -1
 };
 

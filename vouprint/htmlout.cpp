@@ -89,23 +89,9 @@ struct HtmlWriter {
 }  // namespace
 
 std::string ExpandHtml(const printing::PrnCtx& ctx, const std::string& tmpl) {
-  std::string out;
-  std::vector<char> buf(kExpandSize + 1, 0);
-  size_t at = 0;
-  while (at < tmpl.size() && out.size() < kExpandSize) {
-    const size_t open = tmpl.find('{', at);
-    const size_t close = open == std::string::npos ? std::string::npos : tmpl.find('}', open);
-    if (close == std::string::npos) {
-      out += tmpl.substr(at);
-      break;
-    }
-    out += tmpl.substr(at, open - at);
-    const std::string field = tmpl.substr(open, close - open + 1);
-    printing::ExpandRVars(ctx, buf.data(), field.c_str(), kExpandSize);
-    out += Escape(buf.data());
-    at = close + 1;
-  }
-  return out;
+  // Values are escaped; the template's own markup (a CSS or script brace
+  // group that is not a variable included) is the page as its author wrote it.
+  return printing::ExpandRVarsWith(ctx, tmpl, kExpandSize, Escape);
 }
 
 void HtmlPart(std::FILE* file, const std::string& part, const printing::PrnCtx& ctx) {
@@ -164,6 +150,11 @@ std::string PrintHtml(const VPrnFmt& f, printing::PrnCtx& ctx) {
     return {};
   }
   return std::string(name.data());
+}
+
+void PrintedPages::RemoveAll() {
+  for (const std::string& p : paths_) std::remove(p.c_str());
+  paths_.clear();
 }
 
 }  // namespace vouprint

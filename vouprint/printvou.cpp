@@ -29,7 +29,10 @@ int CVouPrn::Applies(int slot, int32_t type, uint32_t flags, int32_t customId) c
 }
 
 void CVouPrn::PrintCopy(const model::CVoucher& v, int slot, const std::string& copyName) {
-  VPrnFmt& f = slots_[size_t(slot)];
+  // A bounded copy: however the format reached the slot, its layout
+  // arithmetic stays in range and its output ends.
+  VPrnFmt f = slots_[size_t(slot)];
+  f.Bound();
   printing::PrnCtx ctx;
   printing::ClearPrnCtx(ctx);
   ctx.voucher = &v;
@@ -38,6 +41,7 @@ void CVouPrn::PrintCopy(const model::CVoucher& v, int slot, const std::string& c
     case kFmtHtml: {
       const std::string path = PrintHtml(f, ctx);
       if (path.empty()) return;
+      pages_->Keep(path);
       if (out_->showHtml)
         out_->showHtml(path);
       else

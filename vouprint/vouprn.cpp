@@ -2,6 +2,8 @@
 // custom voucher types and cash-counter configurations, names and lists.
 #include "vouprint/vouprn.h"
 
+#include "vouprint/htmlout.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -16,7 +18,7 @@ CVouPrn& VouPrn() {
   return store;
 }
 
-CVouPrn::CVouPrn() : out_(std::make_shared<Outputs>()) { MakeBuiltIns(); }
+CVouPrn::CVouPrn() : out_(std::make_shared<Outputs>()), pages_(std::make_shared<PrintedPages>()) { MakeBuiltIns(); }
 
 void CVouPrn::FreeAll() {
   for (int s = 0; s < kSlots; ++s) FreeFormat(s);

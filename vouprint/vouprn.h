@@ -37,6 +37,8 @@ constexpr int kMsgAskPrint = 61219;
 constexpr int kMsgNoFormats = 59145;
 constexpr int kMsgNoPrinter = 1403;
 
+class PrintedPages;
+
 class CVouPrn {
  public:
   static constexpr int kSlots = 100;
@@ -125,6 +127,8 @@ class CVouPrn {
   std::vector<VPrnFmt> builtIns_;
   bool writable_ = true;
   std::shared_ptr<Outputs> out_;
+  // Shared by copies of the store; the last one removes the pages.
+  std::shared_ptr<PrintedPages> pages_;
 };
 
 // The program's one store.

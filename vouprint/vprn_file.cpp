@@ -143,6 +143,7 @@ int CVouPrn::Parse(const std::vector<uint8_t>& bytes) {
       c.total = r.String(Reader::kTextMax);
       c.carry = r.String(Reader::kTextMax);
     }
+    f.Bound();
   }
   if (!r.ok) return 0;
   slots_ = std::move(read);

@@ -229,4 +229,54 @@ void VPrnFmt::Decode(const uint8_t* p, Counts& counts) {
   deo.qtyTotal = GetI32(p, kOffDeoQtyTotal) ? 1 : 0;
 }
 
+namespace {
+
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+void BoundFont(PrnFont& f) { f.size = Clamp(f.size, 0, VPrnFmt::kMaxFontSize); }
+
+void BoundSection(VPrnSection& s) {
+  constexpr int32_t W = VPrnFmt::kMaxPageWidth, L = VPrnFmt::kMaxPageLines;
+  s.height = Clamp(s.height, 0, L);
+  s.top = Clamp(s.top, 0, L);
+  if (s.texts.size() > size_t(VPrnSection::kMaxTexts)) s.texts.resize(size_t(VPrnSection::kMaxTexts));
+  for (VPrnText& t : s.texts) {
+    t.xPos = Clamp(t.xPos, 0, W);
+    t.yPos = Clamp(t.yPos, 0, L);
+    t.width = Clamp(t.width, 0, W);
+    t.height = Clamp(t.height, -1, L);
+    if (t.logoId < 0 || (t.logoId > 2 && t.logoId != kLogoText)) t.logoId = kLogoText;
+    BoundFont(t.font);
+  }
+}
+
+}  // namespace
+
+void VPrnFmt::Bound() {
+  width = Clamp(width, 0, kMaxPageWidth);
+  height = Clamp(height, -1, kMaxPageLines);
+  tylHeight = Clamp(tylHeight, 0, kMaxPageLines);
+  xOffset = Clamp(xOffset, 0, kMaxPageWidth);
+  if (surface.size() > size_t(kMaxSurface)) surface.resize(size_t(kMaxSurface));
+  if (column.size() > size_t(kMaxColumn)) column.resize(size_t(kMaxColumn));
+  for (VPrnSection* s : Sections()) BoundSection(*s);
+  for (VPrnSection* s : {&header, &footer, &headerFirst, &footerLast}) s->loopType = kLoopNone;
+  for (VPrnSection& s : surface) s.loopType = Bounded(s.loopType, kLoopNone, kLoopItemsCr, kLoopNone);
+  // Kinds and choices out of range read as the file's reading gives them.
+  appliesType = Bounded(appliesType, 0, 2, 0);
+  format = Bounded(format, kFmtText, kFmtDeo, kFmtText);
+  txtPrnType = Bounded(txtPrnType, 0, 2, 0);
+  htmLoopType = Bounded(htmLoopType, 0, 2, 0);
+  for (VPrnColumn& c : column) c.width = Clamp(c.width, 0, kMaxPageWidth);
+  BoundFont(titleFont);
+  BoundFont(totalFont);
+  nHtmlDet = Clamp(nHtmlDet, 0, kMaxHtmlDet);
+  if (nCopies < 1 || nCopies > kMaxCopies) {
+    nCopies = 1;
+    copyName[0] = "Original";
+  }
+  deo.nHeader = Clamp(deo.nHeader, 0, DeoPart::kMaxLines);
+  deo.nFooter = Clamp(deo.nFooter, 0, DeoPart::kMaxLines);
+}
+
 }  // namespace vouprint

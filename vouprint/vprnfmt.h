@@ -139,6 +139,16 @@ struct VPrnFmt {
   void Decode(const uint8_t* p, Counts& counts);
   // The sections in the order of the strings part.
   std::vector<VPrnSection*> Sections();
+
+  // The largest page the format options give (2,500 columns; 1,500 lines
+  // with a landscape custom paper), the most detail lines of an HTML page the
+  // HTML format dialog takes, and a font size past any printer's.
+  static constexpr int32_t kMaxPageWidth = 2500, kMaxPageLines = 1500, kMaxHtmlDet = 999, kMaxFontSize = 1000;
+  // Brings every coordinate, size and count within those limits (a height
+  // of -1, "as needed" or continuous, is kept), so that layout arithmetic
+  // cannot overflow and no output grows without end. Run wherever a format
+  // enters: the file, an import, the designer, and the print engine itself.
+  void Bound();
   bool operator==(const VPrnFmt&) const = default;
 };
 

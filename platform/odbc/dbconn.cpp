@@ -149,8 +149,8 @@ int CDbConn::Fetch() {
         if (null) *static_cast<double*>(b->target) = 0;
         break;
       case kDate:
-        *static_cast<int32_t*>(b->target) =
-            null || !toDate ? 0 : toDate(b->date.year, b->date.month, b->date.day);
+        // A NULL date is the bad date -1, never a date of the books.
+        *static_cast<int32_t*>(b->target) = null ? -1 : !toDate ? 0 : toDate(b->date.year, b->date.month, b->date.day);
         break;
       default: break;
     }

@@ -40,7 +40,8 @@ class CDbConn {
   int BindCol(int col, int type, void* target);
   // 1 when executed.
   int Execute();
-  // 1 when a row was fetched into the bound targets (NULL gives "" or 0);
+  // 1 when a row was fetched into the bound targets (NULL gives "", 0, or
+  // -1 for a date);
   // 0 at the end of the rows or on failure.
   int Fetch();
 

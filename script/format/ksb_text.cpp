@@ -2,6 +2,7 @@
 // it back. Every field of every record is described once here; a record is
 // listed as "<table> <index> field=value ..." with zero fields left out, so
 // assembling a listing rebuilds the same bytes.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -349,13 +350,19 @@ struct Cursor {
   }
 };
 
+// Words are listed signed, eight-byte values as unsigned hex: a number that
+// does not fit a signed 64-bit value is read as its unsigned bit pattern
+// (strtoll alone would saturate it); one past 64 bits is refused.
 bool ParseNumber(const std::string& t, long long* v) {
   if (t.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   *v = std::strtoll(t.c_str(), &end, 0);
-  if (*end == 0) return true;
+  if (*end == 0 && errno == 0) return true;
+  if (t[0] == '-' || t[0] == '+') return false;
+  errno = 0;
   *v = (long long)std::strtoull(t.c_str(), &end, 0);
-  return *end == 0;
+  return *end == 0 && errno == 0;
 }
 
 bool SetField(const Fields& fields, uint8_t* rec, Cursor& c, std::string* why) {

@@ -84,6 +84,20 @@ TEST_F(RowsTest, TotalsSkipIndentedSubRows) {
   EXPECT_DOUBLE_EQ(run.cols[1].totalCr, 40);
 }
 
+// A browser with no columns has rows 0 bytes wide: each is a valid empty row,
+// and writing the second group must not read through a null row buffer.
+TEST_F(RowsTest, ZeroWidthRowsWrittenAsEmptyRowsInEveryGroup) {
+  Start({});
+  ASSERT_EQ(run.def.rowSize, 0);
+  BrAddRow(1, run);
+  BrAddRow(0, run);
+  BrAddRow(1, run);
+  BrAddRow(1, run);
+  BrEndRows(run);
+  EXPECT_EQ(run.table.Error(), 0);
+  EXPECT_EQ(run.table.RowCount(), 4);
+}
+
 TEST_F(RowsTest, WriteCellAtPastEndAppendsBlankRowsFirst) {
   Start({{0, 6}, {6}, {11}});
   for (int i = 0; i < 2; ++i) {

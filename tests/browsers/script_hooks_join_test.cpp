@@ -64,6 +64,42 @@ on beforevouadd { seen = seen + 1; if (VouGetAmount(v) > 100.0) { result 0; } }
   EXPECT_EQ(s->VarWord(s->FindVar("seen")), 2);
 }
 
+// VouAdd(v) runs the before-add hook, which is lent the voucher under the
+// same variable and may release it: the buffer VouAdd is storing must stay
+// alive under it (it was freed, and the store's append wrote into it), and
+// the script's own voucher is its variable's again afterwards.
+TEST_F(ScriptHooksJoinTest, VoucherReleasedByItsOwnBeforeAddHookWhileVouAddRuns) {
+  LoadCompanyScript(R"(
+var voucher v;
+var integer n, typeAfter;
+var boolean added;
+var account dr, cr;
+eventvoucher v;
+on beforevouadd { release v; }
+command main {
+  create v;
+  VouSetType(v, 1);
+  n = VouAddAccEntry(v); VouSetAAccount(v, n, dr); VouSetAAmount(v, n, 100.0);
+  n = VouAddAccEntry(v); VouSetAAccount(v, n, cr); VouSetAAmount(v, n, -100.0);
+  added = VouAdd(v);
+  typeAfter = VouGetType(v);
+}
+)");
+  script::CScript* s = Scripts().CompanyScript();
+  s->SetVarWord(s->FindVar("dr"), b.expenses[0]);
+  s->SetVarWord(s->FindVar("cr"), b.capital);
+  const int before = VouList().VouCount();
+  s->RunCommand("main");
+  EXPECT_NE(s->VarWord(s->FindVar("added")), 0);
+  ASSERT_EQ(VouList().VouCount(), before + 1);
+  CVoucher stored(0);
+  ASSERT_EQ(VouList().Read(before, stored, model::kVpLines), 1);
+  ASSERT_EQ(stored.hdr.cASplit, 2);
+  EXPECT_EQ(stored.lines[0].acc, b.expenses[0]);
+  EXPECT_DOUBLE_EQ(stored.lines[1].amt, -100);
+  EXPECT_EQ(s->VarWord(s->FindVar("typeAfter")), model::kVtJournal);
+}
+
 TEST_F(ScriptHooksJoinTest, ItemLineFieldsGoToTheirPlace) {
   LoadCompanyScript(R"(
 var integer def, found;

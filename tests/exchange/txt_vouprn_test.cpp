@@ -143,6 +143,40 @@ TEST_F(VouFmtTxtTest, ValuesAreBoundedAndTextsCutToTheirFields) {
   EXPECT_EQ(f.surface[0].texts[0].text, "a");
 }
 
+// Coordinates, sizes and counts past any page were taken as written: an
+// "XOff Int 2147483647" crashed text output, "HtmCdet Int 2147483647" wrote
+// the blank part 2^31 times. Each is brought within the format's limits.
+TEST_F(VouFmtTxtTest, HugeCoordinatesSizesAndCountsAreBounded) {
+  const std::string text =
+      "VoufmtBeg Cmd\nName Str Huge\n"
+      "Width Int 2147483647\nHeight Int -2147483648\nTtlheight Int 2147483647\nXOff Int 2147483647\n"
+      "HtmCdet Int 2147483647\n"
+      "TitleFontBeg Cmd\nSize Int 2147483647\nFontEnd Cmd\n"
+      "ColBeg Cmd\nWidth Int -2147483648\nColEnd Cmd\n"
+      "SurfaceBeg Cmd\nH Int 2147483647\nCStr Int 1\n"
+      "StringBeg Cmd\nX Int -2147483648\nY Int 2147483647\nWidth Int 2147483647\nHeight Int -7\n"
+      "Str Str a\nStringEnd Cmd\nSurfaceEnd Cmd\n"
+      "VoufmtEnd Cmd\n";
+  ASSERT_EQ(Import(text), 1);
+  const VPrnFmt& f = store().Slot(0);
+  EXPECT_EQ(f.width, VPrnFmt::kMaxPageWidth);
+  EXPECT_EQ(f.height, -1);
+  EXPECT_EQ(f.tylHeight, VPrnFmt::kMaxPageLines);
+  EXPECT_EQ(f.xOffset, VPrnFmt::kMaxPageWidth);
+  EXPECT_EQ(f.nHtmlDet, VPrnFmt::kMaxHtmlDet);
+  EXPECT_EQ(f.titleFont.size, VPrnFmt::kMaxFontSize);
+  ASSERT_EQ(f.column.size(), 1u);
+  EXPECT_EQ(f.column[0].width, 0);
+  ASSERT_EQ(f.surface.size(), 1u);
+  EXPECT_EQ(f.surface[0].height, VPrnFmt::kMaxPageLines);
+  ASSERT_EQ(f.surface[0].texts.size(), 1u);
+  const vouprint::VPrnText& t = f.surface[0].texts[0];
+  EXPECT_EQ(t.xPos, 0);
+  EXPECT_EQ(t.yPos, VPrnFmt::kMaxPageLines);
+  EXPECT_EQ(t.width, VPrnFmt::kMaxPageWidth);
+  EXPECT_EQ(t.height, -1);
+}
+
 TEST_F(VouFmtTxtTest, NoCopyNamesGiveOneOriginal) {
   ASSERT_EQ(Import("VoufmtBeg Cmd\nName Str Plain\nVoufmtEnd Cmd\n"), 1);
   EXPECT_EQ(store().Slot(0).nCopies, 1);

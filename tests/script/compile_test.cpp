@@ -45,6 +45,23 @@ TEST(ScriptCompiler, ListingAssemblesBackToTheSameBytes) {
   EXPECT_EQ(listing, Disassemble(back));
 }
 
+// Eight-byte constants are listed in hex; negative ones (every negative amount)
+// must assemble back to themselves, not saturate.
+TEST(ScriptCompiler, NegativeConstantListingAssemblesBackUnchanged) {
+  KsbFile f = CompileOk(ReadSource("tests/script/compile/everything/everything.kvs"));
+  ASSERT_GT(f.Count(kTabVars), 0);
+  const int64_t cases[] = {-1231, -1, INT64_MIN, INT64_MAX, int64_t(0x8000000000000001ULL), 0x7fffffff80000000LL};
+  for (int64_t v : cases) {
+    uint8_t* rec = f.Rec(kTabVars, 0);
+    PutWord(rec, var::kValue, int32_t(uint32_t(uint64_t(v))));
+    PutWord(rec, var::kValue + 4, int32_t(uint32_t(uint64_t(v) >> 32)));
+    KsbFile back;
+    std::string why;
+    ASSERT_TRUE(Assemble(Disassemble(f), &back, &why)) << why;
+    EXPECT_EQ(f.Serialize(), back.Serialize()) << v;
+  }
+}
+
 TEST(ScriptCompiler, EverythingReachesEveryTableAndStatementKind) {
   KsbFile f = CompileOk(ReadSource("tests/script/compile/everything/everything.kvs"));
   for (int t = 0; t < kTableCount; ++t)

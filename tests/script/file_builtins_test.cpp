@@ -221,6 +221,58 @@ TEST_F(FileBuiltinsTest, AnotherCompanysFilesAreNotWritableEvenWhenChosen) {
   SystemProvider().Guard().Forget();
 }
 
+// With the default layout (the data root inside the program folder) the
+// program folder's read permission must not reach another company's folder,
+// whose "company" header holds its users' password hashes.
+TEST_F(FileBuiltinsTest, AnotherCompanysFilesAreNotReadableUnderTheProgramFolder) {
+  core::Global().SetProgramPath(fx.dir.path());
+  std::filesystem::create_directories(fx.dir / "elsewhere/third");
+  WriteFileBytes(fx.dir / "data/other/company", "hashes");
+  WriteFileBytes(fx.dir / "data/other/notes.txt", "notes");
+  WriteFileBytes(fx.dir / "data/other/autoimp/a00000.imp", "imp");
+  WriteFileBytes(fx.dir / "elsewhere/third/company", "hashes");  // a company outside the data root
+  WriteFileBytes(fx.dir / "data/co/company", "own");
+  WriteFileBytes(fx.dir / "prog/readme.txt", "program file");
+  struct Case {
+    std::string path;
+    int32_t want;
+  } cases[] = {
+      {fx.dir / "data/other/company", 0},
+      {fx.dir / "data/other/notes.txt", 0},
+      {fx.dir / "elsewhere/third/company", 0},
+      {fx.dir / "data/other/autoimp/a00000.imp", 1},
+      {fx.dir / "data/co/company", 1},
+      {fx.dir / "prog/readme.txt", 1},
+  };
+  for (const Case& c : cases) {
+    Run("openread", c.path);
+    EXPECT_EQ(W("ok"), c.want) << c.path;
+  }
+}
+
+// Sub-folders without a dot in their name may be made in the company folder;
+// the company's own files (those there and those it makes later) stay protected.
+TEST_F(FileBuiltinsTest, MakeDirOfADotlessCompanySubFolder) {
+  WriteFileBytes(fx.dir / "data/co/voulist", "records");
+  struct Case {
+    const char* cmd;
+    const char* name;
+    int32_t want;
+  } cases[] = {
+      {"mkdir", "exports", 1},     {"mkdir", "Backups", 1},    {"openwrite", "notes", 1},
+      {"mkdir", "voulist", 0},     {"mkdir", "audInfo", 0},    {"mkdir", "t0013", 0},
+      {"mkdir", "amat0002", 0},    {"openwrite", "exUser", 0}, {"openwrite", "T0001", 0},
+      {"openwrite", "company", 0}, {"mkdir", "qlock", 0},
+  };
+  for (const Case& c : cases) {
+    Run(c.cmd, fx.dir / (std::string("data/co/") + c.name));
+    EXPECT_EQ(W("ok"), c.want) << c.cmd << " " << c.name;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(fx.dir / "data/co/exports"));
+  EXPECT_FALSE(std::filesystem::exists(fx.dir / "data/co/t0013"));
+  EXPECT_EQ(ReadFileBytes(fx.dir / "data/co/voulist"), "records");
+}
+
 // A write the disk refuses (a full device) is false, not reported as done.
 TEST_F(FileBuiltinsTest, WriteToAFullDiskReportedSuccess) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

@@ -10,6 +10,7 @@
 #include "platform/sys/fs.h"
 #include "script/format/stmt_kinds.h"
 #include "tests/script/script_fixture.h"
+#include "tests/support/refusing_host.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -220,21 +221,6 @@ TEST(ScriptLoad, BadRecordsOfTheValuesFileAreSkipped) {
 
 // Seeded mutations of a sound file: the loader refuses or loads, never
 // crashes, over-reads or leaks (run under the sanitizers).
-// Answers every question a damaged script may ask with Cancel or No.
-class RefusingHost : public core::Host {
- public:
-  RefusingHost() : previous_(core::SetHost(this)) {}
-  ~RefusingHost() override { core::SetHost(previous_); }
-  int Message(int, const std::string&, unsigned) override { return core::kIdCancel; }
-  bool RetryLocking(const std::string&) override { return false; }
-  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
-  bool Login(const std::vector<std::string>&, int, std::string&, std::string&) override { return false; }
-  [[noreturn]] void Fatal(const std::string& text) override { throw core::FatalStop(text); }
-
- private:
-  core::Host* previous_;
-};
-
 // Damaged files are refused or load; what loads then runs (its handlers at
 // load, every command, every statement list) within a step limit, and
 // neither the loader nor the engine crashes, hangs or stops the program.
@@ -246,7 +232,7 @@ TEST(ScriptLoad, MutatedFilesNeverCrashTheLoaderOrTheEngine) {
   std::string error;
   ASSERT_TRUE(ksc::Compile(src, "everything", &sound, &error)) << error;
   const std::vector<uint8_t> base = sound.Serialize();
-  RefusingHost host;
+  testing_support::RefusingHost host;
   std::mt19937 rng(20261214);
   int loaded = 0, ran = 0;
   for (int round = 0; round < 3000; ++round) {

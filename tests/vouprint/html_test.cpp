@@ -2,6 +2,7 @@
 // pieces of long lines, a new private file per copy.
 #include <sys/stat.h>
 
+#include "platform/sys/fs.h"
 #include "tests/vouprint/print_fixture.h"
 #include "vouprint/htmlout.h"
 
@@ -61,6 +62,30 @@ TEST_F(HtmlTest, VariableValuesAreEscapedAndMarkupIsKept) {
   EXPECT_EQ(Write(f, v), "<h1 class=\"x\">&lt;b&gt;&amp;</h1>\nACC 1\nFTR\n");
 }
 
+// Only a variable's value is escaped: a brace group that is not a variable
+// (CSS, script) is the template's own markup and is copied as written; an
+// unclosed "{" is dropped as in every template.
+TEST_F(HtmlTest, BraceGroupThatIsNotAVariableCopiedAsWritten) {
+  struct Case {
+    const char* part;
+    const char* expected;
+  } cases[] = {
+      {"<style>td { font-family: \"Courier New\" }</style>", "<style>td { font-family: \"Courier New\" }</style>"},
+      {"<script>if (a < b) { f('{xy}'); }</script>", "<script>if (a < b) { f('{xy}'); }</script>"},
+      {"x{y", "xy"},
+      {"<i>{ rem }</i>", "<i>{ rem }</i>"},
+      {"{{rem}}", "{&lt;b&gt;&amp;&quot;}"},
+      {"a<b>{rem}&amp;", "a<b>&lt;b&gt;&amp;&quot;&amp;"},
+  };
+  model::CVoucher v = Journal(1);
+  v.remark = "<b>&\"";
+  for (const Case& c : cases) {
+    VPrnFmt f = HtmlFormat(0, 0);
+    f.html[0] = c.part;
+    EXPECT_EQ(Write(f, v), std::string(c.expected) + "\nACC 1\nFTR\n") << c.part;
+  }
+}
+
 TEST_F(HtmlTest, LongLinesAreTakenInPiecesOf500) {
   VPrnFmt f = HtmlFormat(0, 0);
   f.html[0] = std::string(500, 'a') + std::string(500, 'b') + std::string(200, 'c') + "\r\nend";
@@ -84,6 +109,28 @@ TEST_F(HtmlTest, EveryCopyGetsItsOwnPrivateFileAndIsShown) {
   struct stat st{};
   ASSERT_EQ(stat(pages[0].c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0077, 0u);
+}
+
+// Each printed copy was a file left in the temporary folder for good: the
+// pages stay for the viewer while the program runs and are removed when the
+// store that printed them ends, as the program's store does at exit.
+TEST_F(HtmlTest, PrintedPagesRemovedWhenTheStoreEnds) {
+  std::vector<std::string> shown;
+  {
+    vouprint::CVouPrn local;
+    local.Out().showHtml = [&](const std::string& path) { shown.push_back(path); };
+    VPrnFmt& f = local.Slot(0);
+    f = HtmlFormat(0, 0);
+    f.nCopies = 2;
+    f.copyName = {"First", "Second"};
+    f.applId = 1;
+    f.isJit = 1;
+    local.PrintVou(Journal(2), 1);
+    local.PrintVou(Journal(1), 1);
+    ASSERT_EQ(shown.size(), 4u);
+    for (const std::string& p : shown) EXPECT_TRUE(plat::FileExists(p)) << "the viewer still reads " << p;
+  }
+  for (const std::string& p : shown) EXPECT_FALSE(plat::FileExists(p)) << p;
 }
 
 TEST_F(HtmlTest, WithoutAViewerSeamTheDesktopOpensThePage) {

@@ -34,6 +34,7 @@ int CommitFormat(CVouPrn& store, int slot, const std::string& name, const VPrnFm
     if (!StillThere(s, slot, name)) return 0;
     CVouPrn::CopyFormat(s.Slot(slot), edited, 0);
     s.Slot(slot).inUse = 1;
+    s.Slot(slot).Bound();
     return 1;
   });
 }

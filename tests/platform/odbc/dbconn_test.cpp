@@ -62,7 +62,7 @@ TEST_F(DbConnTest, FetchesEveryBoundTypeAndCutsLongTexts) {
     int32_t since;
   } rows[] = {{"Lotus Traders", 42, 12.5, Word(2024, 3, 1)},
               {std::string(255, 'x'), -7, 0.25, Word(2023, 12, 31)},
-              {"", 0, 0, 0}};
+              {"", 0, 0, -1}};  // a NULL date is the bad date, not a date of the books
   for (const Row& r : rows) {
     ASSERT_EQ(db.Fetch(), 1);
     EXPECT_EQ(name, r.name);

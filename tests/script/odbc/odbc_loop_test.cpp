@@ -30,6 +30,8 @@ var date since;
 command connect { dbConnect(db, source); }
 command exec { dbExec(db, sql); }
 command query { rows = 0; odbc db, sql into (name, qty, rate, since) { rows++; } }
+command reconnect { rows = 0; odbc db, sql into (name, qty, rate, since) { rows++; dbConnect(db, source); } }
+command release { rows = 0; odbc db, sql into (name, qty, rate, since) { rows++; release db; } }
 )";
 
 class OdbcLoopTest : public ::testing::Test {
@@ -84,6 +86,37 @@ TEST_F(OdbcLoopTest, FetchesEachColumnIntoItsVariableAndCutsLongTexts) {
   EXPECT_EQ(Word("since"), core::MakeDate(11, 31));
 
   EXPECT_EQ(Query("SELECT name, qty, rate, since FROM party ORDER BY rowid"), 2);
+}
+
+// A NULL or unreadable date must arrive as the bad date -1, not as packed
+// date 0 (the first day of the books), which a script would take as real.
+TEST_F(OdbcLoopTest, NullOrUnreadableDateFetchedAsTheBadDate) {
+  Set("source", "books");
+  s->RunCommand("connect");
+  Exec("CREATE TABLE d (since DATE)");
+  for (const char* value : {"NULL", "'not a date'", "'2025-02-30'", "'1850-01-01'"}) {
+    Exec("DELETE FROM d");
+    Exec(std::string("INSERT INTO d VALUES (") + value + ")");
+    s->SetVarWord(s->FindVar("since"), 77);
+    ASSERT_EQ(Query("SELECT 'n', 1, 1.0, since FROM d"), 1) << value;
+    EXPECT_EQ(Word("since"), -1) << value;
+  }
+}
+
+// Reconnecting or releasing the connection inside its own loop's body once
+// freed the connection the loop was fetching from.
+TEST_F(OdbcLoopTest, ConnectionReplacedInsideItsOwnLoopKeepsFetching) {
+  for (const char* cmd : {"reconnect", "release"}) {
+    Set("source", "books");
+    s->RunCommand("connect");
+    Exec("CREATE TABLE IF NOT EXISTS three (n INTEGER)");
+    Exec("DELETE FROM three");
+    Exec("INSERT INTO three VALUES (1), (2), (3)");
+    Set("sql", "SELECT 'n', n, 1.0, '2025-06-01' FROM three ORDER BY n");
+    s->RunCommand(cmd);
+    EXPECT_EQ(Word("rows"), 3) << cmd;
+    EXPECT_EQ(Word("qty"), 3) << cmd;
+  }
 }
 
 TEST_F(OdbcLoopTest, AnUnknownOrUnsafeSourceRunsNoPass) {

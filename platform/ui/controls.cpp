@@ -260,10 +260,13 @@ void Dialog::SetTextUtf8(int id, const std::string& utf8) {
   QWidget* w = Find(impl_.get(), template_, id, "SetTextUtf8");
   Silent s(impl_->silent);
   const QString q = QString::fromStdString(utf8);
+  impl_->utf8Ids.insert(id);
   if (auto* e = dynamic_cast<QLineEdit*>(w)) e->setText(q);
   else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(q);
   else if (auto* l = StaticLabel(w)) l->setText(q);
 }
+
+uint32_t Dialog::RefusedChar() const { return impl_ ? impl_->refusedChar : 0; }
 
 std::string Dialog::GetTextUtf8(int id) const {
   QWidget* w = Find(impl_.get(), template_, id, "GetTextUtf8");
@@ -385,6 +388,9 @@ void Dialog::SetCurSel(int id, int index) {
   if (auto* c = dynamic_cast<QComboBox*>(w)) {
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
     if (index < 0 && c->isEditable()) c->setEditText(QString());
+    // An open list highlights the row the box shows: Enter commits that row.
+    if (c->view()->isVisible() && c->currentIndex() >= 0)
+      c->view()->setCurrentIndex(c->model()->index(c->currentIndex(), c->modelColumn()));
     return;
   }
   auto* l = As<QListWidget>(w, template_, id, "SetCurSel");

@@ -279,6 +279,31 @@ TEST_F(ItemLineTest, SellingBelowTheMinimumWarnsUntilSuppressed) {
   }
 }
 
+// The warning counts the opening quantity: with 10 opening, 20 bought and
+// 5 sold the stock falls to 25 (15 without the opening).
+TEST_F(ItemLineTest, MinimumStockWarningCountsTheOpeningQuantity) {
+  const int item = AddItem("Sugar", "", 0, 30, 0);
+  model::AccRec r;
+  ASSERT_EQ(model::AccList().GetAcc(item, r), 1);
+  r.opBal = 10;
+  ASSERT_EQ(model::AccList().ModifyAcc(item, r), 1);
+  ASSERT_EQ(StorePurchase(item, 20, 2), 1);
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  vou.hdr.flags = model::kVfPostItems;
+  host.ExpectRich(61191, false);
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kName, "Sugar");
+    EXPECT_EQ(d.Text(kStock), "Closing: 30.00 Dr");
+    d.SetText(kQty, "5");
+    d.Focus(kRate);
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(Run(0), ui::kIdCancel);
+  ASSERT_FALSE(host.seen().empty());
+  const std::string text = host.seen().back().text;
+  EXPECT_NE(text.find("{b}'25'{}"), std::string::npos) << text;
+}
+
 // The item line's stock came from a second copy of the closing-line logic;
 // the store's one took a canceled or not-posted stored version out of the
 // stock and counted the line being edited. Figures: 12 bought and posted,

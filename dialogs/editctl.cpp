@@ -202,7 +202,11 @@ void CAutoCombo::Attach(ui::Dialog& dialog, int controlId) {
 void CAutoCombo::OnEditUpdate() {
   if (!complete_) return;
   complete_ = false;
-  std::string typed = dialog_->GetText(id_).substr(0, 1000);
+  std::string typed;
+  // A character the code page lacks is left as typed, never rewritten as
+  // '?': whoever reads the field refuses it with a message.
+  if (!dialog_->GetTextExact(id_, typed)) return;
+  typed.resize(std::min(typed.size(), size_t(1000)));
   int start = 0, end = 0;
   dialog_->GetEditSel(id_, start, end);
   int found = typed.empty() ? -1 : dialog_->FindStringPrefix(id_, -1, typed);

@@ -104,16 +104,19 @@ void CVouDlg::ShowCfPage() {
   Enable(kIdCfPrev, cfFirst > 0);
 }
 
-// The typed texts in their stored form. A date that does not read as a date
-// is refused (focus on it) rather than replaced by the current date.
+// The typed texts in their stored form. What would be stored as something
+// else than was typed (a date or a number that does not read, a number out
+// of range, a text the code page cannot hold) is refused, focus on it.
 bool CVouDlg::ReadCfPage() {
   for (int r = 0; r < kCfRows && cfFirst + r < cfCount; ++r) {
     const int field = cfOrder[size_t(cfFirst + r)];
     const model::CusFldDef& def = *FieldOf(cfPlace, field);
     const int id = cfRowCtl_[size_t(r)];
-    const std::string text = GetText(id).substr(0, model::kCusValueMax);
+    std::string text;
+    const bool exact = GetTextExact(id, text);
+    text.resize(std::min(text.size(), size_t(model::kCusValueMax)));
     std::string& out = cfValues[size_t(field)];
-    if (!model::CusValueFromTyped(def, text, out)) {
+    if (!model::CusValueFromTyped(def, text, out, exact)) {
       SetFocus(id);
       return false;
     }

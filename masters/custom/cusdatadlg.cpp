@@ -170,9 +170,11 @@ bool CCusDataDlg::StorePage() {
     int field = m_shown[size_t(m_first + s)];
     const model::CusFldDef& def = m_defs.defs[size_t(field)];
     int id = SlotCtl(s);
-    std::string text = GetText(id).substr(0, def.type == model::kCftString ? model::kCusValueMax : 29);
+    std::string text;
+    const bool exact = GetTextExact(id, text);
+    text.resize(std::min(text.size(), def.type == model::kCftString ? model::kCusValueMax : size_t(29)));
     std::string& out = m_values[size_t(field)];
-    if (!model::CusValueFromTyped(def, text, out)) {
+    if (!model::CusValueFromTyped(def, text, out, exact)) {
       SetFocus(id);
       return false;
     }

@@ -79,6 +79,10 @@ class Dialog {
   CtrlKind KindOf(int id) const;
   void SetText(int id, const std::string& text);
   std::string GetText(int id) const;
+  // The text as Windows-1252 like GetText; false when it holds a character
+  // the code page lacks (given as '?' in `out`), so that a caller can refuse
+  // it rather than store something else than what was typed.
+  bool GetTextExact(int id, std::string& out) const;
   // Texts of edits, buttons, static texts and list boxes given in UTF-8, for
   // scripts that Windows-1252 cannot carry (the Devanagari bill texts).
   void SetTextUtf8(int id, const std::string& utf8);

@@ -175,6 +175,19 @@ void DialogDriver::Type(const std::string& text) {
   }
 }
 
+void DialogDriver::TypeUtf8(const std::string& utf8) {
+  const QString text = QString::fromStdString(utf8);
+  for (int i = 0; i < text.size(); ++i) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    // A character outside the basic plane comes as a pair of halves.
+    const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, n));
+    QApplication::sendEvent(target, &press);
+    i += n - 1;
+  }
+}
+
 bool DialogDriver::Ended() const {
   Dialog::Impl* impl = DialogAccess::Get(const_cast<Dialog&>(dialog_));
   return !impl || impl->ending;

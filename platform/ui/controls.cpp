@@ -136,17 +136,23 @@ void Dialog::SetText(int id, const std::string& text) {
   }
 }
 
-std::string Dialog::GetText(int id) const {
-  QWidget* w = Find(impl_.get(), template_, id, "GetText");
-  if (auto* e = dynamic_cast<QLineEdit*>(w)) return S(e->text());
-  if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) return S(p->toPlainText());
-  if (auto* r = dynamic_cast<QTextEdit*>(w)) return S(r->toPlainText());
-  if (auto* c = dynamic_cast<QComboBox*>(w)) return S(c->currentText());
-  if (auto* b = dynamic_cast<QAbstractButton*>(w)) return S(b->text());
-  if (auto* g = dynamic_cast<QGroupBox*>(w)) return S(g->title());
-  if (auto* l = StaticLabel(w)) return S(l->text());
-  return std::string();
+namespace {
+
+// The text a control shows, as the toolkit holds it.
+QString ShownText(QWidget* w) {
+  if (auto* e = dynamic_cast<QLineEdit*>(w)) return e->text();
+  if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+  if (auto* r = dynamic_cast<QTextEdit*>(w)) return r->toPlainText();
+  if (auto* c = dynamic_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* b = dynamic_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* g = dynamic_cast<QGroupBox*>(w)) return g->title();
+  if (auto* l = StaticLabel(w)) return l->text();
+  return QString();
 }
+
+}  // namespace
+
+std::string Dialog::GetText(int id) const { return S(ShownText(Find(impl_.get(), template_, id, "GetText"))); }
 
 int Dialog::TextHeight(int id, const std::string& text) const {
   QWidget* w = Find(impl_.get(), template_, id, "TextHeight");

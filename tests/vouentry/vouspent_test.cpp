@@ -7,6 +7,7 @@
 #include "model/stock/prlist.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
+#include "vouentry/blankline.h"
 #include "vouentry/items/vouspent.h"
 
 namespace vouentry_test {
@@ -346,6 +347,50 @@ TEST_F(ItemLineTest, StockLineTookOutAStoredVersionThatNeverPosted) {
     EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
     ASSERT_EQ(model::VouList().Delete(id, 0), 1);
   }
+}
+
+// Typing an item's name and ending with Enter, Esc or Tab once left the
+// quantity and rate disabled (the item's change handling never ran), and the
+// next line's item kept the first one's rate. Each key commits the typed item
+// with its own price, on the first line and on the second.
+TEST_F(ItemLineTest, TypedItemCommittedByEnterEscOrTabTakesItsOwnRate) {
+  const int quince = AddItem("Quince"), quinoa = AddItem("Quinoa");
+  model::PrList().SetPrice(0, quince, 0, 1, 1000);
+  model::PrList().SetPrice(0, quinoa, 0, 1, 40);
+  host.AllowMessage(61191);  // no stock of either
+  struct Line {
+    const char* typed;
+    int item;
+    double rate;
+  } const lines[] = {{"quinc", quince, 1000}, {"quino", quinoa, 40}};
+  for (int key : {ui::kVkReturn, ui::kVkEscape, ui::kVkTab}) {
+    SCOPED_TRACE(key);
+    Fresh(model::kVtSales).hdr.party = b.customers[0];
+    for (int n = 0; n < 2; ++n) {
+      const Line& l = lines[n];
+      vouentry::ClearItemLine(vou, n);
+      script.Expect(152, [&](DialogDriver& d) {
+        d.Focus(kName);
+        d.Type(l.typed);
+        d.Key(key);
+        ASSERT_FALSE(d.Ended()) << "the key closes the list, not the dialog";
+        EXPECT_EQ(d.dialog().GetItemText(kName, d.dialog().GetCurSel(kName)), n ? "Quinoa" : "Quince");
+        EXPECT_TRUE(d.dialog().IsEnabled(kQty));
+        EXPECT_TRUE(d.dialog().IsEnabled(kRate));
+        EXPECT_EQ(Num(d.Text(kRate)), l.rate);
+        d.Focus(kQty);
+        d.Type("2");
+        d.Key(ui::kVkTab);
+        d.Click(ui::kIdOk);
+      });
+      ASSERT_EQ(Run(n), ui::kIdOk);
+      vou.hdr.cISplit = n + 1;
+      EXPECT_EQ(vou.items[size_t(n)].item, l.item);
+      EXPECT_DOUBLE_EQ(vou.items[size_t(n)].rate, l.rate);
+      EXPECT_DOUBLE_EQ(vou.items[size_t(n)].amt, -2 * l.rate);
+    }
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
 }  // namespace

@@ -203,21 +203,32 @@ const char* AmtPlain(double x, int decimals) {
   return buf;
 }
 
-int TextToAmt(const char* text, double& out, int decimals) {
+// The value of an amount text, false when it is too long or too big.
+static bool ReadAmtText(const char* text, double& out, int decimals) {
   int d = ClampDec(decimals);
   out = 0;
-  if (!text) return 1;
+  if (!text) return true;
   char work[32];
   size_t len = std::strlen(text);
   const char* point = std::strchr(text, '.');
   if (point) len = std::min(len, static_cast<size_t>(point - text) + 1 + static_cast<size_t>(d));
-  if (len >= 16) return 1;
+  if (len >= 16) return false;
   std::memcpy(work, text, len);
   work[len] = 0;
   double x = RoundDec(std::strtod(work, nullptr), d);
-  if (std::fabs(x) > AmtTooBig(d)) return 1;
+  if (std::fabs(x) > AmtTooBig(d)) return false;
   out = x;
+  return true;
+}
+
+int TextToAmt(const char* text, double& out, int decimals) {
+  ReadAmtText(text, out, decimals);
   return 1;
+}
+
+int AmtTextFits(const char* text, int decimals) {
+  double unused = 0;
+  return ReadAmtText(text, unused, decimals) ? 1 : 0;
 }
 
 int CheckAmt(double x, const char* what) {

@@ -54,6 +54,10 @@ void NumToWords(int64_t n, std::string& text);
 // Reads an amount typed as text (kept to D decimals); unreadable, too long
 // or too big texts give 0. Always 1.
 int TextToAmt(const char* text, double& out, int decimals);
+// 1 when TextToAmt takes the text's value as typed: shorter than 16
+// characters once cut to D decimals and not above the "Too big" limit of D;
+// 0 for a text it would turn into 0.
+int AmtTextFits(const char* text, int decimals);
 
 // For record validators: 0 (with the error information "Bad Amt <what>")
 // when |x| is above the record limit or not a number, else 1. The limit

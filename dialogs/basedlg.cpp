@@ -6,6 +6,7 @@
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
 #include "dialogs/dlgpaint.h"
+#include "dialogs/inputcheck.h"
 #include "dialogs/scriptpanel.h"
 #include "dialogs/trail.h"
 
@@ -108,6 +109,10 @@ bool CBaseDlg::OnCommand(int id, int code) {
     else if (code == ui::kBnClicked && (id == 1083 || id == 2005 || id == 2006)) hooks->OnClick(m_panel, id);
   }
   if (ui::Dialog::OnCommand(id, code)) return true;
+  if (code == ui::kEnRefused) {
+    RefuseChar(RefusedChar());
+    return true;
+  }
   if (id == kNextFieldId && code == ui::kBnClicked) {
     NextDlgCtrl();
     return true;

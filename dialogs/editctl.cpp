@@ -10,6 +10,7 @@
 #include "core/company_context.h"
 #include "core/textutil.h"
 #include "dialogs/calcdlg.h"
+#include "dialogs/inputcheck.h"
 #include "dialogs/msgdlg.h"
 
 namespace shell {
@@ -29,10 +30,22 @@ bool IsOperatorKey(int ch) { return ch == '+' || ch == '-' || ch == '*' || ch ==
 // X, Z) are the edit's own commands, not characters, and pass.
 bool NumberKey(ui::Dialog& dialog, int id, int ch, int decimals) {
   if (ch == '.') return dialog.GetText(id).find('.') != std::string::npos;
-  if ((ch > 0 && ch < 0x20) || (ch >= '0' && ch <= '9')) return false;
+  if (ch >= '0' && ch <= '9') {
+    // A digit that would make the amount too long or too big is refused
+    // (the text would read as 0): the field keeps what it holds.
+    std::string text = dialog.GetText(id);
+    int start = 0, end = 0;
+    dialog.GetEditSel(id, start, end);
+    start = std::clamp(start, 0, int(text.size()));
+    end = std::clamp(end < 0 ? int(text.size()) : end, start, int(text.size()));
+    text.replace(size_t(start), size_t(end - start), 1, char(ch));
+    return !AcceptAmountText(text, decimals);
+  }
+  if (ch > 0 && ch < 0x20) return false;
   if (IsOperatorKey(ch)) {
     double value = ParseAmount(dialog.GetText(id), 20, decimals);
-    if (RunFieldCalculator(dialog, value, ch)) dialog.SetText(id, core::Trim(std::string(core::AmtPlain(value, decimals))));
+    if (RunFieldCalculator(dialog, value, ch) && AcceptAmountValue(value, decimals))
+      dialog.SetText(id, core::Trim(std::string(core::AmtPlain(value, decimals))));
   }
   return true;
 }
@@ -134,6 +147,7 @@ bool CAmtEdit::OnChar(int ch) {
   if (ch == '%' && percent_) {
     double value = ParseAmount(dialog_->GetText(id_), 20, decimals_);
     value = core::AbsAmt(value * percentBase_ / 100);
+    if (!AcceptAmountValue(value, decimals_)) return true;
     dialog_->SetText(id_, core::AmtPlain(value, decimals_));
     dialog_->SetEditSel(id_, -1, -1);
     return true;

@@ -65,7 +65,10 @@ void CListCombo::Fill() {
   if (list_) items_ = VisibleEntries(*list_, names);
   if (dialog_ && dialog_->HasWindow()) {
     dialog_->SetStrings(id_, names);
-    dialog_->SetCurSel(id_, RowOfId(*list_, items_, curId_));
+    int row = RowOfId(*list_, items_, curId_);
+    // A disabled combo keeps its value: rather none than another entry.
+    if (row >= 0 && list_->IdOfEntry(items_[size_t(row)]) != curId_ && !dialog_->IsEnabled(id_)) row = -1;
+    dialog_->SetCurSel(id_, row);
   }
   version_ = core::CAccVer::Get();
 }

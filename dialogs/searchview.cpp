@@ -34,6 +34,10 @@ ListColLayout DecodeListColLayout(const uint8_t in[kListColLayoutSize]) {
   return rec;
 }
 
+std::string CountText(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string ListCounterText(int count, int maximum, const char* noun) {
   char text[160];
   if (noun) {

@@ -126,5 +126,8 @@ class CSearchView : public ArrowKeyList, public SelIdSource {
 // The counter text of a list: "No %ss", "%d %s%s" or "%d %s%s (max. %d)"
 // with a noun; "", "%d" or "%d (max. %d)" without one (maximum -1: none).
 std::string ListCounterText(int count, int maximum, const char* noun);
+// "%d %s" with the singular for exactly one and the plural otherwise
+// ("1 entry", "0 entries", "2 users").
+std::string CountText(int count, const char* one, const char* many);
 
 }  // namespace shell

@@ -148,7 +148,7 @@ void CLstAcc::Refresh() {
   m_view.Reload();
   m_view.RestoreSel();
   if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
-  SetText(kCount, std::to_string(m_view.GetRowCount()) + " entries");
+  SetText(kCount, shell::CountText(m_view.GetRowCount(), "entry", "entries"));
   UpdateLockButton();
 }
 

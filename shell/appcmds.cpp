@@ -249,9 +249,14 @@ void CKorvoApp::OnNetworkMode() {
 }
 
 void CKorvoApp::OnChangeUser() {
-  // Login and the reminders run outside any write section: holding one
-  // across a dialog would block every other computer.
-  if (!core::Company().Login()) return;
+  // Login is made for the inside of a change section (it leaves it for its
+  // dialog and enters it again on every way out): the section is opened
+  // here and closed on every path, before the reminders, so that no write
+  // section outlives the command.
+  if (!core::StartCritical(6)) return;
+  const int ok = core::Company().Login();
+  core::EndCritical();
+  if (!ok) return;
   frame_->Redraw();
   if (hooks.showReminders)
     hooks.showReminders();

@@ -8,6 +8,7 @@
 #include "core/password.h"
 #include "core/textutil.h"
 #include "dialogs/pickdlg.h"
+#include "dialogs/searchview.h"
 #include "model/counter/ccconfig.h"
 #include "platform/sys/fs.h"
 
@@ -50,7 +51,7 @@ void CUsersDlg::Fill(int selectSlot) {
     if (i == selectSlot) SetCurSel(1004, row);
     ++count;
   }
-  SetText(1044, std::to_string(count) + " users");
+  SetText(1044, CountText(count, "user", "users"));
   UpdateButtons();
 }
 

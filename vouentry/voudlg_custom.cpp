@@ -104,8 +104,10 @@ void CVouDlg::ShowCfPage() {
   Enable(kIdCfPrev, cfFirst > 0);
 }
 
-// The typed texts in their stored form. A date that does not read as a date
-// is refused (focus on it) rather than replaced by the current date.
+// The typed texts in their stored form. What would be stored as something
+// else than was typed (a date or a number that does not read, a number out
+// of range) is refused, focus on it. A character the code page lacks never
+// gets this far: the edit refuses it as it is typed.
 bool CVouDlg::ReadCfPage() {
   for (int r = 0; r < kCfRows && cfFirst + r < cfCount; ++r) {
     const int field = cfOrder[size_t(cfFirst + r)];

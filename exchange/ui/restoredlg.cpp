@@ -1,6 +1,8 @@
 // The restore list dialog.
 #include "exchange/ui/restoredlg.h"
 
+#include <iterator>
+
 #include "dialogs/dlglayout.h"
 #include "exchange/bkup.h"
 #include "platform/sys/fs.h"
@@ -10,15 +12,15 @@ namespace exchange {
 CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
                          ui::WindowHandle parent)
     : shell::CBaseDlg(352, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
-  OnClick(2040, [this] { ChangeDrive(); });
+  OnClick(kChangeDrive, [this] { ChangeDrive(); });
   On(kList, ui::kDblClick, [this] { OnOK(); });
 }
 
 bool CRestoreDlg::OnInitDialog() {
   shell::CBaseDlg::OnInitDialog();
   chosen_.clear();
-  const int buttons[] = {ui::kIdOk, ui::kIdCancel};
-  if (shell::FitDlgToView(*this, 5, 150, buttons, 2, nullptr)) {
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel, kChangeDrive};
+  if (shell::FitDlgToView(*this, 5, 150, buttons, int(std::size(buttons)), nullptr)) {
     shell::StretchCtrlRight(*this, kList, 1193, true);
     shell::StretchCtrlBottom(*this, kList, 1193, true);
   }

@@ -30,7 +30,8 @@ CAccList::CAccList()
       next_(kMaxAccs, -1),
       prev_(kMaxAccs, -1),
       meta_(kMaxAccs),
-      opBal_(kMaxAccs) {}
+      opBal_(kMaxAccs),
+      member_(kMaxAccs, -1) {}
 
 CAccList::~CAccList() { Withdraw(); }
 
@@ -80,6 +81,7 @@ void CAccList::ResetMemory() {
   std::fill(next_.begin(), next_.end(), -1);
   std::fill(prev_.begin(), prev_.end(), -1);
   std::fill(opBal_.begin(), opBal_.end(), 0.0);
+  std::fill(member_.begin(), member_.end(), -1);
   for (Meta& m : meta_) m = Meta();
   byName_.clear();
   byCode_.clear();
@@ -135,6 +137,7 @@ void CAccList::LoadIndex() {
     accGrp_[size_t(index)] = int16_t(rec.parent);
     isLocked_[size_t(index)] = int32_t(rec.flags);
     opBal_[size_t(index)] = rec.opBal;
+    member_[size_t(index)] = rec.member;
     meta_[size_t(index)] = Meta{rec.name, rec.code};
     IndexAdd(index);
     if (GrpList().IsUnder(rec.parent, kGrpItems)) ++itemCount_;
@@ -288,6 +291,7 @@ int CAccList::AddAcc(const AccRec& recIn) {
   accGrp_[size_t(slot)] = int16_t(rec.parent);
   isLocked_[size_t(slot)] = int32_t(rec.flags);
   opBal_[size_t(slot)] = rec.opBal;
+  member_[size_t(slot)] = rec.member;
   next_[size_t(slot)] = prev_[size_t(slot)] = -1;
   meta_[size_t(slot)] = Meta{rec.name, rec.code};
   IndexAdd(slot);
@@ -347,6 +351,7 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   int oldKind = LiveKind(index);
   accGrp_[size_t(index)] = int16_t(rec.parent);
   opBal_[size_t(index)] = rec.opBal;
+  member_[size_t(index)] = rec.member;
   meta_[size_t(index)] = Meta{rec.name, rec.code};
   IndexAdd(index);
   if (moved) {
@@ -440,6 +445,7 @@ int CAccList::IsLocked(int index) const {
 int CAccList::GetGroup(int index) const {
   return index >= 0 && index < count_ ? accGrp_[size_t(index)] : -1;
 }
+int CAccList::GetMember(int index) const { return IsLive(index) ? member_[size_t(index)] : -1; }
 int CAccList::GetKind(int index) const { return IsLive(index) ? LiveKind(index) : -1; }
 int CAccList::GetTopGroup(int index) const {
   return IsLive(index) ? GrpList().GetTopGroup(accGrp_[size_t(index)]) : -1;

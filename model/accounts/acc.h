@@ -73,6 +73,9 @@ class CAccList : private core::WriteBack {
   int GetTopGroup(int index) const;
   int IsUnder(int index, int group) const;
   int GetCusDataHandle(int index) const;
+  // The member company a consolidated account came from (its position in
+  // the member list), -1 for the company's own rows and deleted ones.
+  int GetMember(int index) const;
   int IsBillByBill(int index) const;
   int IsBatchItem(int index) const;
   void GetAccName(int index, std::string& out) const;
@@ -306,6 +309,7 @@ class CAccList : private core::WriteBack {
   std::unordered_map<std::string, std::vector<int>> byName_, byCode_;
   mutable bool indexStale_ = true;
   std::vector<double> opBal_;
+  std::vector<int32_t> member_;
   core::ListboxServer names_, codes_;
   std::vector<SlotReuseHook> reuseHooks_;
   std::vector<UseCheck> useChecks_;

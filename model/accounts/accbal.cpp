@@ -1,5 +1,8 @@
 // Balance queries over the posting files, the period figures by group kind
-// and their sums over member chains.
+// and their sums over member chains. In a consolidated company the result
+// carried into a Profit & Loss row is that of the row's own member company,
+// so that the members' earlier results are counted once, each on its own
+// imported row; in any other company every row is the company's own.
 #include "model/accounts/acc.h"
 #include "model/accounts/books_env.h"
 #include "model/groups/grp.h"
@@ -85,7 +88,7 @@ double CAccList::GetPeriodBal(int account, int32_t to, int32_t from) {
   if (IsUnder(account, kGrpRevenue) || IsUnder(account, kGrpCostCenter))
     return GetBal(account, to) - GetBalAtStart(account, from);
   if (IsUnder(account, kGrpProfitLoss))
-    return GrpList().GetResultBefore(from) + GetBal(account, to) - GetBalAtStart(account, from);
+    return GrpList().GetResultBefore(from, GetMember(account)) + GetBal(account, to) - GetBalAtStart(account, from);
   return GetBal(account, to);
 }
 
@@ -94,7 +97,7 @@ double CAccList::GetOpeningBal(int account, int32_t date, int32_t from) {
   if (IsUnder(account, kGrpRevenue) || IsUnder(account, kGrpCostCenter))
     return GetBalAtStart(account, date) - GetBalAtStart(account, from);
   if (IsUnder(account, kGrpProfitLoss))
-    return GrpList().GetResultBefore(from) + GetBalAtStart(account, date) -
+    return GrpList().GetResultBefore(from, GetMember(account)) + GetBalAtStart(account, date) -
            GetBalAtStart(account, from);
   return GetBalAtStart(account, date);
 }

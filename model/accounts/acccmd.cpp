@@ -52,7 +52,7 @@ void CAccList::ReplaceAccCmd() {
   if (!dialogs.replaceAccount || !dialogs.replaceInVouchers) return;
   int from = -1, to = -1;
   if (!dialogs.replaceAccount(from, to)) return;
-  if (!IsLive(from) || !IsLive(to) || from == to) return;
+  if (!IsLive(from) || !IsLive(to)) return;  // the same account twice runs too, and reports
   dialogs.replaceInVouchers(from, to);
   core::Company().RebuildBooks();
 }

@@ -6,6 +6,7 @@
 #include "core/date.h"
 #include "model/accounts/acc.h"
 #include "model/consol/consol_file.h"
+#include "model/consol/consol_scan.h"
 #include "model/consol/consolrec.h"
 #include "model/groups/grp.h"
 
@@ -15,18 +16,10 @@ namespace {
 
 constexpr size_t kMaxExportDescr = 119;
 
-// The range in this company's packed dates and its number of months
-// (1..12); 0 when it does not convert or is empty.
-int LocalRange(core::DateRange& range) {
-  if (range.from < 0 || range.to < range.from || !core::RangeFromAbs(range)) return 0;
-  int months = core::MonthOf(range.to) - core::MonthOf(range.from) + 1;
-  return std::clamp(months, 1, ExpAccRow::kMonths);
-}
-
 }  // namespace
 
 int CAccList::ExportConsol(const std::string& path, core::DateRange range) {
-  const int months = LocalRange(range);
+  const int months = ConsolMonths(range);
   if (!months) return 0;
   const int first = core::MonthOf(range.from);
   PostVoucher(core::MakeDate(first + months - 1, 1));
@@ -57,7 +50,7 @@ int CAccList::ExportConsol(const std::string& path, core::DateRange range) {
 int CAccList::ImportConsol(const std::string& path, core::DateRange range, const std::string& shortName,
                            int member) {
   CGrpList& grp = GrpList();
-  const int months = LocalRange(range);
+  const int months = ConsolMonths(range);
   // The rename map served this member's groups and accounts: it goes with
   // the end of the import, whatever the outcome.
   struct MapEnd {
@@ -66,30 +59,30 @@ int CAccList::ImportConsol(const std::string& path, core::DateRange range, const
   } mapEnd{grp};
   if (!months) return 0;
   const int first = core::MonthOf(range.from);
-  ConsolReader in(path, ExpAccRow::kSize);
-  if (!in.ok()) return 0;
-  std::vector<uint8_t> buf;
-  for (int got; (got = in.Next(buf)) != 0;) {
-    if (got < 0) return 0;  // a torn row ends the import
-    ExpAccRow row;
-    row.Load(buf.data());
+  // The whole file first: a torn row, a damaged figure or a group that
+  // cannot be found ends the import before it changes anything.
+  const ConsolScan scan = ScanExpAcc(path, months, [&](const ExpAccRow& row) {
+    return grp.FindImportParent(row.group, row.groupPredef, shortName, row.kind) >= 0;
+  });
+  if (scan != kScanOk) return 0;
+  const ConsolScan taken = ScanExpAcc(path, months, [&](const ExpAccRow& row) {
     AccRec rec;
     InitAccRec(rec);
     rec.name = CGrpList::ImportName(row.name, shortName);  // no renaming on a clash
     rec.code = row.code;
     rec.descr = row.descr;
     rec.parent = grp.FindImportParent(row.group, row.groupPredef, shortName, row.kind);
-    if (rec.parent < 0) return 0;
     rec.opBal = row.opening;
     rec.member = member;
     const int acc = AddAcc(rec);
-    if (acc < 0) continue;  // a clash (61207 shown): skipped
+    if (acc < 0) return true;  // a clash (61207 shown): skipped
     PostVoucher(core::MakeDate(first + months - 1, 1));
     for (int m = 0; m < months; ++m) WritePostRow(first + m, acc, row.rows[size_t(m)]);
     // The months after the range carry the last month's closing balance.
     ForwardBalance(acc, first + months - 1);
-  }
-  return 1;
+    return true;
+  });
+  return taken == kScanOk ? 1 : 0;
 }
 
 }  // namespace model

@@ -2,6 +2,7 @@
 // field and terminated, whatever a damaged file holds.
 #include "model/consol/consolrec.h"
 
+#include "core/amount.h"
 #include "platform/sys/codec.h"
 
 namespace model {
@@ -41,6 +42,20 @@ void ExpAccRow::Store(uint8_t* p) const {
   plat::PutI32(p, kOffReserved, 0);
   plat::PutF64(p, kOffOpening, opening);
   for (int m = 0; m < kMonths; ++m) EncodePostRow(rows[size_t(m)], p + kOffRows + size_t(m) * kPostRowSize);
+}
+
+bool ExpAccRow::FiguresSound(int months) const {
+  if (!core::IsAmtOk(opening)) return false;
+  for (int m = 0; m < months && m < kMonths; ++m) {
+    const PostRow& r = rows[size_t(m)];
+    if (!core::IsAmtOk(r.opening)) return false;
+    for (int s = 0; s < kDaySlots; ++s) {
+      if (!core::IsAmtOk(r.dr[size_t(s)]) || !core::IsAmtOk(r.cr[size_t(s)]) || !core::IsAmtOk(r.forced[size_t(s)]))
+        return false;
+      if (r.flag[size_t(s)] > 1) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace model

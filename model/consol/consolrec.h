@@ -48,6 +48,10 @@ struct ExpAccRow {
 
   void Load(const uint8_t* p);
   void Store(uint8_t* p) const;
+  // True when the opening and every figure of the first `months` month rows
+  // is a finite amount within the record limit and every forced flag is 0
+  // or 1: what a damaged file holds never reaches the books.
+  bool FiguresSound(int months) const;
 };
 static_assert(ExpAccRow::kOffCode + ExpAccRow::kCodeWidth == ExpAccRow::kOffDescr);
 static_assert(ExpAccRow::kOffDescr + ExpAccRow::kDescrWidth == ExpAccRow::kOffGroup);

@@ -1,7 +1,8 @@
-// The reconsolidation run: check every member, empty the consolidated
-// company's groups and accounts, then export and import member by member.
+// The reconsolidation run: export and check every member, empty the
+// consolidated company's groups and accounts, then import member by member.
 #include "model/consol/recon.h"
 
+#include <map>
 #include <vector>
 
 #include "core/company.h"
@@ -9,6 +10,7 @@
 #include "core/host.h"
 #include "core/sync.h"
 #include "core/textutil.h"
+#include "model/consol/consol_scan.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "platform/sys/fs.h"
@@ -26,6 +28,63 @@ int OpenMember(const std::string& folder, const std::string& consol) {
   // emptied books.
   if (core::EqualNoCase(folder, consol)) return 0;
   return core::Company().Open(folder, "", 0, 0, 1, 0, 0);
+}
+
+// The short name a member's rows are imported under.
+std::string ShortOf(const core::MemberCoList::Member& m) { return m.shortName.substr(0, 5); }
+
+// Before anything is emptied: the members' short names differ, and every
+// account row of every member is whole, has sound figures and takes a name
+// and a code that no other imported row of its kind takes. Each fault is
+// logged; false when there is any.
+bool MembersFit(const core::MemberCoList& members, int count, const std::vector<std::string>& names,
+                core::DateRange abs, const std::function<std::string(int)>& accPath,
+                const std::function<void(const std::string&)>& log) {
+  bool fit = true;
+  std::vector<bool> clashed(size_t(count), false);
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      const std::string a = ShortOf(members.members[size_t(i)]), b = ShortOf(members.members[size_t(j)]);
+      if (!core::EqualNoCase(a, b)) continue;
+      log("Companies '" + names[size_t(i)] + "' and '" + names[size_t(j)] + "' have the same short name '" + b +
+          "'");
+      clashed[size_t(i)] = clashed[size_t(j)] = true;
+      fit = false;
+    }
+  }
+  core::DateRange local = abs;
+  const int months = ConsolMonths(local);
+  if (!months) {
+    log("Company '" + core::Company().hdr.name + "' does not have data for the selected date range");
+    return false;
+  }
+  // Folded name (and code) with its kind -> the member that took it.
+  std::map<std::string, int> takenNames, takenCodes;
+  for (int i = 0; i < count; ++i) {
+    const std::string& company = names[size_t(i)];
+    const std::string shortName = ShortOf(members.members[size_t(i)]);
+    auto take = [&](std::map<std::string, int>& taken, int kind, const std::string& text, const char* what) {
+      const auto [at, fresh] = taken.emplace(std::to_string(kind) + ":" + core::FoldCase(text), i);
+      if (fresh) return;
+      log(std::string(what) + " '" + text + "' of company '" + company + "' is taken by company '" +
+          names[size_t(at->second)] + "'");
+      fit = false;
+    };
+    const ConsolScan scan = ScanExpAcc(accPath(i), months, [&](const ExpAccRow& row) {
+      if (clashed[size_t(i)]) return true;  // logged once above
+      take(takenNames, row.kind, CGrpList::ImportName(row.name, shortName), "Account");
+      if (!row.code.empty()) take(takenCodes, row.kind, row.code, "Code");
+      return true;
+    });
+    if (scan == kScanDamaged) {
+      log("Company '" + company + "' gave figures that are damaged or out of range");
+      fit = false;
+    } else if (scan != kScanOk) {
+      log("Cannot read the accounts of company '" + company + "'");
+      fit = false;
+    }
+  }
+  return fit;
 }
 
 }  // namespace
@@ -87,6 +146,7 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     }
   }
   if (!back() || !sound) return 0;
+  if (!MembersFit(members, count, names, abs, accPath, log)) return 0;
 
   // 2. The consolidated company starts from its predefined groups and
   // internal accounts, then takes each member's rows in list order.

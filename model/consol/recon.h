@@ -18,9 +18,11 @@ struct ReconReport {
 core::DateRange ReconRange(core::PackedDate from);
 
 // Runs over the members of the open consolidated company for `range` (its
-// dates). Every member is opened read-only and checked (it opens, its books
-// hold the range) before anything is emptied; a failing member stops the
-// run with the consolidated company untouched. The consolidated company is
+// dates). Every member is opened read-only, checked (it opens, its books
+// hold the range) and exported, and the exported rows are checked (short
+// names that differ, whole rows, sound figures, names and codes that do not
+// clash), before anything is emptied: a member that cannot be taken in
+// whole stops the run with the consolidated company untouched. The consolidated company is
 // the open one again afterwards. 1 success, 0 failure (logged).
 int Reconsolidate(core::DateRange range, const ReconReport& report);
 

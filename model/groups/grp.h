@@ -91,6 +91,11 @@ class CGrpList {
   double GetNetResult(int32_t from, int32_t to, int fromAccum) const;
   double GetPLMovement(int32_t from, int32_t to) const;
   double GetResultBefore(int32_t date) const;
+  // The result before `date` of the rows of one member company of a
+  // consolidated company (-1: the company's own rows). The parts of all
+  // members add up to GetResultBefore: each member's Profit & Loss rows
+  // carry its own earlier result, and the whole is counted once.
+  double GetResultBefore(int32_t date, int member) const;
 
   // The name list: (slot, name) of every slot in use, sorted, shared by
   // the dialogs; each sets its filter just before it fills a control.

@@ -96,4 +96,20 @@ double CGrpList::GetResultBefore(int32_t date) const {
          SumBalAtStart(kGrpStock, 0, 0) - SumBalAtStart(kGrpStock, date, 0);
 }
 
+double CGrpList::GetResultBefore(int32_t date, int member) const {
+  // Balances before `date` of the member's rows under `group`.
+  auto before = [&](int group, int32_t at) {
+    double s = 0;
+    const CAccList& acc = AccList();
+    ForSubtree(group, 0, [&](int g) {
+      int steps = 0;  // a damaged chain cannot loop
+      for (int a = slots_[g].firstMember; a >= 0 && a < acc.GetRecCount() && steps < acc.GetRecCount();
+           a = acc.GetNext(a), ++steps)
+        if (acc.GetMember(a) == member) s += AccList().GetBalAtStart(a, at);
+    });
+    return s;
+  };
+  return before(kGrpRevenue, date) + before(kGrpProfitLoss, date) + before(kGrpStock, 0) - before(kGrpStock, date);
+}
+
 }  // namespace model

@@ -278,11 +278,8 @@ int CVouList::Append(CVoucher& v, int assignNumber) {
       ch.postItemsBits &= ~bit;
   }
   core::EndCritical();
-  if (hooks.refreshPanes) hooks.refreshPanes();
-  VouAddedList().Push(id);
-  ++core::Global().vouAdded;
-
-  // The current date follows the voucher within the current year.
+  // The current date follows the voucher within the current year, before
+  // the status panes show it.
   core::CCompany& co = core::Company();
   const int32_t m = core::MonthOf(v.hdr.date);
   const int32_t f = core::CompanyCtx().firstMonth;
@@ -290,6 +287,9 @@ int CVouList::Append(CVoucher& v, int assignNumber) {
     ch.curDate = v.hdr.date;
     core::CompanyCtx().curDate = v.hdr.date;
   }
+  if (hooks.refreshPanes) hooks.refreshPanes();
+  VouAddedList().Push(id);
+  ++core::Global().vouAdded;
   return 1;
 }
 

@@ -136,17 +136,23 @@ void Dialog::SetText(int id, const std::string& text) {
   }
 }
 
-std::string Dialog::GetText(int id) const {
-  QWidget* w = Find(impl_.get(), template_, id, "GetText");
-  if (auto* e = dynamic_cast<QLineEdit*>(w)) return S(e->text());
-  if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) return S(p->toPlainText());
-  if (auto* r = dynamic_cast<QTextEdit*>(w)) return S(r->toPlainText());
-  if (auto* c = dynamic_cast<QComboBox*>(w)) return S(c->currentText());
-  if (auto* b = dynamic_cast<QAbstractButton*>(w)) return S(b->text());
-  if (auto* g = dynamic_cast<QGroupBox*>(w)) return S(g->title());
-  if (auto* l = StaticLabel(w)) return S(l->text());
-  return std::string();
+namespace {
+
+// The text a control shows, as the toolkit holds it.
+QString ShownText(QWidget* w) {
+  if (auto* e = dynamic_cast<QLineEdit*>(w)) return e->text();
+  if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+  if (auto* r = dynamic_cast<QTextEdit*>(w)) return r->toPlainText();
+  if (auto* c = dynamic_cast<QComboBox*>(w)) return c->currentText();
+  if (auto* b = dynamic_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* g = dynamic_cast<QGroupBox*>(w)) return g->title();
+  if (auto* l = StaticLabel(w)) return l->text();
+  return QString();
 }
+
+}  // namespace
+
+std::string Dialog::GetText(int id) const { return S(ShownText(Find(impl_.get(), template_, id, "GetText"))); }
 
 int Dialog::TextHeight(int id, const std::string& text) const {
   QWidget* w = Find(impl_.get(), template_, id, "TextHeight");
@@ -260,10 +266,13 @@ void Dialog::SetTextUtf8(int id, const std::string& utf8) {
   QWidget* w = Find(impl_.get(), template_, id, "SetTextUtf8");
   Silent s(impl_->silent);
   const QString q = QString::fromStdString(utf8);
+  impl_->utf8Ids.insert(id);
   if (auto* e = dynamic_cast<QLineEdit*>(w)) e->setText(q);
   else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(q);
   else if (auto* l = StaticLabel(w)) l->setText(q);
 }
+
+uint32_t Dialog::RefusedChar() const { return impl_ ? impl_->refusedChar : 0; }
 
 std::string Dialog::GetTextUtf8(int id) const {
   QWidget* w = Find(impl_.get(), template_, id, "GetTextUtf8");
@@ -385,6 +394,9 @@ void Dialog::SetCurSel(int id, int index) {
   if (auto* c = dynamic_cast<QComboBox*>(w)) {
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
     if (index < 0 && c->isEditable()) c->setEditText(QString());
+    // An open list highlights the row the box shows: Enter commits that row.
+    if (c->view()->isVisible() && c->currentIndex() >= 0)
+      c->view()->setCurrentIndex(c->model()->index(c->currentIndex(), c->modelColumn()));
     return;
   }
   auto* l = As<QListWidget>(w, template_, id, "SetCurSel");

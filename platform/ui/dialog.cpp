@@ -38,6 +38,7 @@
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/dlgcheck.h"
 #include "platform/ui/owner_qt.h"
+#include "platform/sys/text.h"
 
 namespace ui {
 
@@ -117,6 +118,20 @@ bool IsTabStop(const CtrlTemplate& c) {
   }
 }
 
+// The combo box whose drop-down list `watched` is, or null.
+QComboBox* ComboOfList(QObject* watched) {
+  auto* view = dynamic_cast<QAbstractItemView*>(watched);
+  if (!view) return nullptr;
+  for (QWidget* p = view->parentWidget(); p; p = p->parentWidget())
+    if (auto* c = dynamic_cast<QComboBox*>(p)) return c->view() == view ? c : nullptr;
+  return nullptr;
+}
+
+// The row a combo's box showed when its list last opened (or last committed).
+constexpr const char* kOpenRow = "korvoOpenRow";
+// Set on an edit while its refused text is being put back.
+constexpr const char* kRefusing = "korvoRefusing";
+
 }  // namespace
 
 ModalHook SetModalHookInternal(ModalHook hook) { return std::exchange(g_modalHook, std::move(hook)); }
@@ -186,6 +201,9 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
   if (id == impl->ids.end()) return false;
   const CtrlTemplate* c = owner->Template().Find(id->second);
   switch (e->type()) {
+    case QEvent::Show:
+      if (QComboBox* combo = ComboOfList(watched)) combo->setProperty(kOpenRow, combo->currentIndex());
+      break;
     case QEvent::FocusIn:
       if (auto* table = dynamic_cast<QTableView*>(watched)) table->horizontalHeader()->viewport()->update();
       if (impl->focusId != id->second) {
@@ -212,8 +230,19 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
       break;
     }
     case QEvent::KeyPress: {
-      // Multi-line edits take Enter only when their layout says so.
       auto* k = static_cast<QKeyEvent*>(e);
+      // Esc and Tab in an open list commit the row the box shows (Enter
+      // commits the highlighted row through the list, which type-ahead
+      // keeps on that row); Tab then moves on as it does from the box. The
+      // toolkit has closed the list before Esc reaches here.
+      const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+      if (auto* combo = ComboOfList(watched);
+          combo && (k->key() == Qt::Key_Escape || (tab && combo->view()->isVisible()))) {
+        impl->CommitComboList(owner, id->second, combo);
+        if (tab) owner->NextDlgCtrl(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+        return true;
+      }
+      // Multi-line edits take Enter only when their layout says so.
       bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
       // Combo boxes would keep it too (their edit field takes it as input).
       bool takesEnter = c->kind == CtrlKind::kEdit || c->kind == CtrlKind::kRich || c->kind == CtrlKind::kCombo;
@@ -306,7 +335,8 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
           e->setLineWrapMode(c.Has("hscroll") ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
           e->setVerticalScrollBarPolicy(c.Has("vscroll") ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
           e->setPlainText(Q(c.label));
-          QObject::connect(e, &QPlainTextEdit::textChanged, w, [this, command] {
+          QObject::connect(e, &QPlainTextEdit::textChanged, w, [this, command, e, owner, id = c.id] {
+            if (RefuseOutsideCodePage(owner, id, e, e->toPlainText())) return;
             if (!silent) command(kEnChange);
           });
           q = e;
@@ -319,7 +349,8 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
           if (c.Has("center")) e->setAlignment(Qt::AlignHCenter);
           int limit = c.Value("limit", 0);
           if (limit > 0) e->setMaxLength(limit);
-          QObject::connect(e, &QLineEdit::textChanged, w, [this, command] {
+          QObject::connect(e, &QLineEdit::textChanged, w, [this, command, e, owner, id = c.id] {
+            if (RefuseOutsideCodePage(owner, id, e, e->text())) return;
             if (!silent) command(kEnChange);
           });
           q = e;
@@ -374,7 +405,14 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
           b->lineEdit()->installEventFilter(w);
           int limit = c.Value("limit", 0);
           if (limit > 0) b->lineEdit()->setMaxLength(limit);
-          QObject::connect(b->lineEdit(), &QLineEdit::textEdited, w, [command] { command(kCbnEditChange); });
+          QObject::connect(b->lineEdit(), &QLineEdit::textChanged, w, [this, e = b->lineEdit(), owner, id = c.id] {
+            RefuseOutsideCodePage(owner, id, e, e->text());
+          });
+          QObject::connect(b->lineEdit(), &QLineEdit::textEdited, w, [command](const QString& text) {
+            std::string bytes;
+            if (!plat::Utf8ToCp1252(text.toStdString(), &bytes)) return;  // refused: not an edit
+            command(kCbnEditChange);
+          });
         }
         q = b;
         break;
@@ -511,6 +549,41 @@ void Dialog::Impl::Notify(Dialog* owner, int id, int code) {
   QPointer<DialogWidget> guard = widget;
   DialogAccess::Command(*owner, id, code);
   (void)guard;
+}
+
+bool Dialog::Impl::RefuseOutsideCodePage(Dialog* owner, int id, QObject* edit, const QString& text) {
+  std::string bytes;
+  const char* kGood = "korvoGoodText";
+  if (utf8Ids.count(id) || plat::Utf8ToCp1252(text.toStdString(), &bytes)) {
+    edit->setProperty(kGood, text);
+    return false;
+  }
+  if (edit->property(kRefusing).toBool()) return true;
+  refusedChar = 0;
+  for (uint32_t u : text.toUcs4()) {
+    std::string one;
+    if (!plat::Utf8ToCp1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1).toStdString(), &one)) {
+      refusedChar = u;
+      break;
+    }
+  }
+  // The previous text back, then the owner told (it names the character).
+  edit->setProperty(kRefusing, true);
+  const QString good = edit->property(kGood).toString();
+  if (auto* line = dynamic_cast<QLineEdit*>(edit)) line->setText(good);
+  else if (auto* plain = dynamic_cast<QPlainTextEdit*>(edit)) plain->setPlainText(good);
+  edit->setProperty(kRefusing, false);
+  Notify(owner, id, kEnRefused);
+  return true;
+}
+
+void Dialog::Impl::CommitComboList(Dialog* owner, int id, QComboBox* combo) {
+  if (combo->view()->isVisible()) combo->hidePopup();
+  const int shown = combo->currentIndex();
+  const QVariant opened = combo->property(kOpenRow);
+  if (shown < 0 || (opened.isValid() && opened.toInt() == shown)) return;
+  combo->setProperty(kOpenRow, shown);
+  if (!silent) Notify(owner, id, kSelChange);
 }
 
 void Dialog::Impl::HandleEnter() {

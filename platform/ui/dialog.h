@@ -93,6 +93,10 @@ class Dialog {
   void SetTextUtf8(int id, const std::string& utf8);
   std::string GetTextUtf8(int id) const;
   int AddStringUtf8(int id, const std::string& utf8);
+  // Every other edit keeps to Windows-1252: input holding a character the code
+  // page lacks is refused with kEnRefused; this is the first such character
+  // of the last refusal (a Unicode code point), 0 when none.
+  uint32_t RefusedChar() const;
   void Enable(int id, bool enable);
   bool IsEnabled(int id) const;
   void Show(int id, bool show);

@@ -13,6 +13,7 @@ class QAction;
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct Dialog::Impl {
   QEventLoop* loop = nullptr;
   int silent = 0;  // >0 while the layer itself changes a selection
   QToolBar* toolbar = nullptr;
+  std::set<int> utf8Ids;   // edits whose text is UTF-8 (SetTextUtf8)
+  uint32_t refusedChar = 0;
   struct Tool {
     QAction* action = nullptr;
     std::string tip;
@@ -96,6 +99,12 @@ struct Dialog::Impl {
   void HandleEnter();
   void HandleEscape();
   void Notify(Dialog* owner, int id, int code);
+  // Closes the combo's open list keeping the row its box shows; a row other
+  // than the one shown when the list opened notifies kSelChange.
+  // True (and the edit's previous text back, kEnRefused notified) when the
+  // edit's new text holds a character Windows-1252 lacks.
+  bool RefuseOutsideCodePage(Dialog* owner, int id, QObject* edit, const QString& text);
+  void CommitComboList(Dialog* owner, int id, class QComboBox* combo);
   void ApplyColumnWidths(int id);
 };
 

@@ -175,6 +175,23 @@ void DialogDriver::Type(const std::string& text) {
   }
 }
 
+void DialogDriver::TypeUtf8(const std::string& utf8) {
+  const QString all = QString::fromStdString(utf8);
+  for (uint u : all.toUcs4()) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) return;
+    const char32_t c = char32_t(u);
+    const QString one = QString::fromUcs4(&c, 1);
+    QPointer<QWidget> guard = target;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+    QApplication::sendEvent(target, &press);
+    if (guard) {
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, one);
+      QApplication::sendEvent(guard, &release);
+    }
+  }
+}
+
 bool DialogDriver::Ended() const {
   Dialog::Impl* impl = DialogAccess::Get(const_cast<Dialog&>(dialog_));
   return !impl || impl->ending;

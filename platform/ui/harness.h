@@ -44,6 +44,9 @@ class DialogDriver {
   void Key(int vk, KeyMods mods = {});
   // Characters typed one by one into the control with the focus.
   void Type(const std::string& text);
+  // Characters given in UTF-8 typed one by one (scripts and symbols that
+  // Windows-1252 lacks, as a keyboard of another language gives them).
+  void TypeUtf8(const std::string& utf8);
   // The mouse on control `id` at (x, y) of the control, sent as the toolkit's
   // own events: press, release, move, double click, right press, or a wheel
   // turn of `delta` (120 a notch away from the user).

@@ -51,6 +51,10 @@ enum Notify : int {
   kEnSetFocus = 0x100,
   kEnKillFocus = 0x200,
   kEnChange = 0x300,
+  // An edit (or a combo's edit field) refused what was typed or pasted: it
+  // holds a character Windows-1252 lacks (Dialog::RefusedChar names it); the
+  // field keeps its previous text.
+  kEnRefused = 0x301,
   kSetFocus = 0x1000,    // other controls (buttons, lists) gain the focus
   kKillFocus = 0x1001,   // ... and lose it
   // Scroll bars: the user asked for a line or page step, or dragged the

@@ -92,6 +92,16 @@ TEST(ListCounterTest, TextsByCountMaximumAndNoun) {
   for (const Case& c : cases) EXPECT_EQ(shell::ListCounterText(c.count, c.maximum, c.noun), c.text) << c.count;
 }
 
+// Counters once read "1 entries" and "1 users".
+TEST(ListCounterTest, CountTextTakesTheSingularForOneOnly) {
+  struct Case {
+    int count;
+    const char* text;
+  } cases[] = {{0, "0 entries"}, {1, "1 entry"}, {2, "2 entries"}, {-1, "-1 entries"}};
+  for (const Case& c : cases) EXPECT_EQ(shell::CountText(c.count, "entry", "entries"), c.text) << c.count;
+  EXPECT_EQ(shell::CountText(1, "user", "users"), "1 user");
+}
+
 TEST_F(ListCtlTest, ComboFillSelectsTheCurrentIdAndTypesAhead) {
   core::ListboxServer list;
   Fill(list, {"Cash", "Bank", "Capital", "Sales"});  // Bank, Capital, Cash, Sales
@@ -118,6 +128,76 @@ TEST_F(ListCtlTest, ComboFillSelectsTheCurrentIdAndTypesAhead) {
     EXPECT_EQ(combo.GetSelId(), 11);
     EXPECT_EQ(combo.Prefix(), "");
     d.dialog().ShowDropDown(101, false);
+    d.Click(2);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+// Typing a name opens the list and moves its highlight to the typed row;
+// Enter, Esc and Tab each commit that row and run the selection-change
+// handling once, while the dialog keeps running.
+TEST_F(ListCtlTest, TypedRowIsCommittedByEnterEscAndTabWithItsChangeHandling) {
+  struct Case {
+    const char* typed;
+    int key;
+    int32_t id;  // the row the typing reaches
+  } cases[] = {
+      {"sundryd", ui::kVkReturn, 14}, {"sug", ui::kVkReturn, 12},   {"sundryd", ui::kVkEscape, 14},
+      {"sug", ui::kVkEscape, 12},     {"sundryd", ui::kVkTab, 14},  {"sug", ui::kVkTab, 12},
+  };
+  for (const Case& c : cases) {
+    core::ListboxServer list;
+    // Sorted: Rice 10, Salt 11, Sugar 12, Sundry Creditors 13, Sundry Debtors 14.
+    Fill(list, {"Rice", "Salt", "Sugar", "Sundry Creditors", "Sundry Debtors"});
+    shell::CListCombo combo;
+    std::vector<int> changes;  // the selected id seen by each change handling
+    bool ended = false;
+    int focusAfter = -1;
+    ui::Dialog dlg(9951);
+    script.Expect(9951, [&](DialogDriver& d) {
+      combo.Attach(d.dialog(), 101);
+      d.dialog().On(101, ui::kSelChange, [&] { changes.push_back(combo.GetSelId()); });
+      combo.Init(&list, 10);
+      combo.Fill();
+      d.Focus(101);
+      d.Type(c.typed);
+      d.Key(c.key);
+      ended = d.Ended();
+      focusAfter = d.FocusId();
+      EXPECT_FALSE(d.dialog().IsDroppedDown(101)) << c.typed << " key " << c.key;
+      EXPECT_EQ(combo.GetSelId(), c.id) << c.typed << " key " << c.key;
+      d.Click(2);
+    });
+    dlg.DoModal();
+    EXPECT_FALSE(ended) << "the key closes the list, not the dialog: " << c.typed << " key " << c.key;
+    EXPECT_EQ(changes, std::vector<int>{c.id}) << c.typed << " key " << c.key;
+    if (c.key == ui::kVkTab) EXPECT_NE(focusAfter, 101) << c.typed;
+    else EXPECT_EQ(focusAfter, 101) << c.typed << " key " << c.key;
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+// A refill whose list lacks the current id selects the first entry only
+// while the user can see and change it; a disabled combo is left empty.
+TEST_F(ListCtlTest, DisabledComboRefillNeverTakesAnotherEntry) {
+  core::ListboxServer list;
+  Fill(list, {"Cash", "Bank"});
+  shell::CListCombo combo;
+  ui::Dialog dlg(9951);
+  script.Expect(9951, [&](DialogDriver& d) {
+    combo.Attach(d.dialog(), 101);
+    combo.Init(&list, 99);
+    d.dialog().Enable(101, false);
+    combo.Fill();
+    EXPECT_EQ(combo.GetSelId(), -1);
+    combo.SetCurId(10);  // Cash is in the list: kept though disabled
+    combo.Fill();
+    EXPECT_EQ(combo.GetSelId(), 10);
+    d.dialog().Enable(101, true);
+    combo.SetCurId(99);
+    combo.Fill();
+    EXPECT_EQ(combo.GetSelId(), 11);  // Bank, the first
     d.Click(2);
   });
   dlg.DoModal();

@@ -165,6 +165,40 @@ TEST_F(ReplaceTest, GroupNotAllowedForSalesLeavesTheSalesLinesAnd1449CountsThem)
   EXPECT_NE(text.find("'Sales Account'"), std::string::npos);
 }
 
+// The command once returned without a word when source and target were the
+// same account; it runs (nothing moves) and reports as for any other pair.
+TEST_F(ReplaceTest, ReplaceAccountWithTheSameSourceAndTargetRunsAndReports) {
+  AddMix(40);
+  model::AccRec unused;
+  model::CAccList::InitAccRec(unused);
+  unused.name = "Unused Capital";
+  unused.parent = model::kGrpCapital;
+  const int empty = AccList().AddAcc(unused);
+  ASSERT_GE(empty, 0);
+  struct Case {
+    int account;
+    int message;
+  } const cases[] = {{b.sales, 1449}, {empty, 1450}};
+  const auto saved = AccList().dialogs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(AccList().GetAccName(c.account));
+    const auto before = LinesOn(c.account);
+    ASSERT_EQ(before.empty(), c.message == 1450);
+    AccList().dialogs.replaceAccount = [&](int& from, int& to) {
+      from = to = c.account;
+      return true;
+    };
+    AccList().dialogs.replaceInVouchers = [](int from, int to) { exchange::ReplaceAccount(from, to); };
+    host.ExpectMessage(c.message);
+    AccList().ReplaceAccCmd();
+    EXPECT_EQ(LinesOn(c.account), before);
+    const std::string name = "'" + AccList().GetAccName(c.account) + "'";
+    ASSERT_FALSE(host.seen().empty());
+    EXPECT_NE(host.seen().back().text.find(name), std::string::npos) << host.seen().back().text;
+  }
+  AccList().dialogs = saved;
+}
+
 TEST_F(TxtCmdTest, DumpReadsBackTheSameVoucherAndRefusesDamagedCounts) {
   CVoucher v(core::MakeDate(b.firstMonth, 4));
   v.hdr.type = model::kVtJournal;

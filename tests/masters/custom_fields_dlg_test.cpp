@@ -2,6 +2,10 @@
 // stored forms of flags and dates, the history ring, the field list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/company_context.h"
 #include "core/date.h"
 #include "dialogs/basedlg.h"
@@ -12,6 +16,7 @@
 #include "model/custom/cusdata.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/sys.h"
 #include "tests/model/store_fixture.h"
 
 namespace {
@@ -233,6 +238,91 @@ TEST_F(CusDlgTest, EditValuesThroughTheModelSeam) {
   });
   EXPECT_EQ(cd().EditValues(2, block, nullptr, 0, 0, 0, 0), 1);
   EXPECT_EQ(block, "Red");
+}
+
+// A Number typed as 99999999999999 was stored as -2147483648 without a word
+// and entered the history; an Amount pasted as "12abc" was stored as 12.00;
+// texts outside the company's code page were stored as other bytes. Each
+// field type is given here what a person types (keys, or a paste of what
+// the keys would not let through) and Enter: what is stored, or the message
+// that refuses it, the dialog left open (Esc then) and nothing stored. A
+// character the code page lacks is refused as it is typed (the field keeps
+// the rest), so Enter then stores what is left.
+TEST_F(CusDlgTest, TypedValuesAreStoredAsTypedOrRefusedWithAMessage) {
+  constexpr int kPlace = 2;
+  ASSERT_EQ(cd().AddField(kPlace, "Boxes", model::kCftNumber), 1);
+  ASSERT_EQ(cd().AddField(kPlace, "Rate", model::kCftAmount), 1);
+  ASSERT_EQ(cd().AddField(kPlace, "Due", model::kCftDate), 1);
+  ASSERT_EQ(cd().AddField(kPlace, "Note", model::kCftString), 1);
+  const int controls[] = {2134, 2134 + 1, 2134 + 2, 2087 + 2 * 3};  // by field index
+  std::string sixty;
+  for (int i = 0; i < 60; ++i) sixty += "\u00e9";
+  struct Case {
+    const char* what;
+    int field;
+    std::string typed;  // UTF-8, as the keyboard gives it
+    bool paste;
+    std::string stored;  // Windows-1252
+    int message;
+    bool whileTyping = false;  // refused key by key; Enter then stores
+  } const cases[] = {
+      {"a number", 0, "42", false, "42", 0},
+      {"the largest number", 0, "2147483647", false, "2147483647", 0},
+      {"the smallest number, pasted", 0, "-2147483648", true, "-2147483648", 0},
+      {"a number past 32 bits", 0, "99999999999999", false, "", 61452},
+      {"a number one past the largest", 0, "2147483648", false, "", 61452},
+      {"a number with letters, pasted", 0, "12abc", true, "", 61451},
+      {"an amount", 1, "1234.5", false, "1234.50", 0},
+      {"an amount with letters typed: the keys let only the digits in", 1, "12abc", false, "12.00", 0},
+      {"an amount with letters, pasted", 1, "12abc", true, "", 61451},
+      {"an amount with a grouping comma, pasted", 1, "1,234", true, "", 61451},
+      {"an amount past the record limit", 1, "1000000000000", false, "", 61452},
+      {"a date", 2, "15/05/2025", false, "15/05/2025", 0},
+      {"a date that is no date", 2, "abc", false, "", 130},
+      // First for this field, which then opens empty.
+      {"a text with the rupee sign and Devanagari", 3, "\u00e9\u20b9\u0928\u092ea", false, "\xe9" "a", 61421, true},
+      {"a text in the code page", 3, "Caf\u00e9 \u20ac5", false, "Caf\xe9 \x80" "5", 0},
+      {"sixty accented letters", 3, sixty, false, std::string(60, '\xe9'), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string& typed = c.typed;
+    const std::string& stored = c.stored;
+    std::vector<std::string> before;
+    cd().FillHistCombo(kPlace, c.field, before);
+    if (c.whileTyping) host.AllowMessage(c.message);
+    else if (c.message) host.ExpectMessage(c.message);
+    const int ctl = controls[c.field];
+    script.Expect(150, [&](DialogDriver& d) {
+      d.Focus(ctl);
+      if (c.paste) {
+        ui::SetClipboardText(typed);
+        d.Key('V', ui::KeyMods{true, false, false});
+      } else {
+        d.TypeUtf8(typed);
+      }
+      if (c.whileTyping) {
+        EXPECT_EQ(d.dialog().GetText(ctl), stored);
+      }
+      d.Key(ui::kVkReturn);
+      if (!c.message || c.whileTyping) return;
+      EXPECT_FALSE(d.Ended()) << "refused: the dialog stays open";
+      EXPECT_EQ(d.FocusId(), ctl);
+      d.Key(ui::kVkEscape);
+    });
+    std::string block;
+    const bool refused = c.message && !c.whileTyping;
+    EXPECT_EQ(cd().EditValues(kPlace, block, nullptr, 0, 0, 0, 0), refused ? 0 : 1);
+    EXPECT_EQ(model::CCusData::ValueOf(block, c.field), stored);
+    std::vector<std::string> after;
+    cd().FillHistCombo(kPlace, c.field, after);
+    if (c.whileTyping) {
+      const std::vector<int> shown = host.MessageIds();
+      EXPECT_NE(std::find(shown.begin(), shown.end(), c.message), shown.end()) << "the refused key is named";
+    }
+    if (refused) EXPECT_EQ(after, before) << "nothing refused enters the history";
+    else EXPECT_NE(std::find(after.begin(), after.end(), stored), after.end());
+  }
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(EdAccTest, LockedDataShowsEachNoticeAndSavesANewAccountWithZeroOpening) {
     bool posted;
     const char* text;
   } cases[] = {{b.expenses[0], false, "As the data is locked, you cannot edit opening balance."},
-               {b.customers[0], true,
+               {b.customers[0], true,  // the company of 12 accounts has one expense
                 "As the data is locked, you cannot edit opening balance or change the parent group."}};
   for (const auto& c : cases) {
     if (c.posted) model::AccList().AdjPostingCount(c.account, 1);

@@ -4,6 +4,7 @@
 // sums of the postings made by the test.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -273,10 +274,11 @@ TEST_F(ConsolTest, TornShortAndBadFilesEndTheImportWithZero) {
   EXPECT_EQ(GrpList().ImportTree(root / "CONS/torn", "BR1", 0), 0);
   EXPECT_GE(GrpList().FindByName("Branch Expenses (BR1)", kKindAccount), 0);
   EXPECT_LT(GrpList().FindByName("Travel (BR1)", kKindAccount), 0);
-  // A torn account row: the whole rows before it are in.
+  // A torn account row: nothing of the file is taken in, not even the
+  // whole rows before it.
   testing_support::WriteFileBytes(root / "CONS/torn", acc.substr(0, 3 * ExpAccRow::kSize + 9000));
   EXPECT_EQ(AccList().ImportConsol(root / "CONS/torn", AbsRange(), "BR1", 0), 0);
-  EXPECT_GE(AccList().FindByName("Branch Rent (BR1)", kKindAccount), 0);
+  EXPECT_LT(AccList().FindByName("Branch Rent (BR1)", kKindAccount), 0);
   EXPECT_LT(AccList().FindByName("Local Bank (BR1)", kKindAccount), 0);
   // A group whose parent was never imported.
   std::string orphan(ExpGrpRow::kSize, '\0');
@@ -300,6 +302,47 @@ TEST_F(ConsolTest, TornShortAndBadFilesEndTheImportWithZero) {
   EXPECT_EQ(AccList().ExportConsol(root / "CONS/x", early), 0);
   EXPECT_EQ(AccList().ImportConsol(root / "CONS/none", AbsRange(), "BR1", 0), 0);
   EXPECT_EQ(GrpList().ImportTree(root / "CONS/none", "BR1", 0), 0);
+}
+
+// A damaged "expacc" row ended the import only at the next bad row, after
+// its figures (an opening of 1e308) had entered the books.
+TEST_F(ConsolTest, DamagedFiguresEndTheImportBeforeItChangesAnything) {
+  MakeMember("BRA", 2023, kMemberA, "A");
+  const std::string sound = testing_support::ReadFileBytes(root / "CONS/expaccA");
+  OpenConsolidated();
+  ASSERT_EQ(GrpList().ImportTree(root / "CONS/expgrpA", "BR1", 0), 1);
+  const size_t row = 3 * ExpAccRow::kSize;  // "Local Bank", after "Branch Rent"
+  const size_t month3 = row + ExpAccRow::kOffRows + 3 * kPostRowSize;
+  struct Case {
+    const char* what;
+    size_t offset;
+    double value;
+  } const cases[] = {
+      {"an opening of 1e308", row + ExpAccRow::kOffOpening, 1e308},
+      {"a month's opening that is not a number", month3 + kPostOpeningOffset, std::nan("")},
+      {"a day's debit past the amount range", month3 + kPostDrOffset + 4 * 8, 1e12},
+      {"a day's credit of minus infinity", month3 + kPostCrOffset + 30 * 8, -HUGE_VAL},
+      {"a forced balance of infinity", month3 + kPostForcedOffset, HUGE_VAL},
+  };
+  for (const Case& c : cases) {
+    std::string bad = sound;
+    plat::PutF64(reinterpret_cast<uint8_t*>(bad.data()), c.offset, c.value);
+    testing_support::WriteFileBytes(root / "CONS/bad", bad);
+    EXPECT_EQ(AccList().ImportConsol(root / "CONS/bad", AbsRange(), "BR1", 0), 0) << c.what;
+    EXPECT_LT(AccList().FindByName("Branch Rent (BR1)", kKindAccount), 0) << c.what;
+    EXPECT_LT(AccList().FindByName("Local Bank (BR1)", kKindAccount), 0) << c.what;
+  }
+  std::string badFlag = sound;
+  badFlag[month3 + kPostFlagOffset + 2] = 7;
+  testing_support::WriteFileBytes(root / "CONS/bad", badFlag);
+  EXPECT_EQ(AccList().ImportConsol(root / "CONS/bad", AbsRange(), "BR1", 0), 0) << "a forced flag of 7";
+  EXPECT_LT(AccList().FindByName("Branch Rent (BR1)", kKindAccount), 0);
+  // The largest amount the records take still comes across.
+  std::string edge = sound;
+  plat::PutF64(reinterpret_cast<uint8_t*>(edge.data()), month3 + kPostDrOffset + 4 * 8, 999999999998.0);
+  testing_support::WriteFileBytes(root / "CONS/edge", edge);
+  EXPECT_EQ(AccList().ImportConsol(root / "CONS/edge", AbsRange(), "BR1", 0), 1);
+  EXPECT_GE(AccList().FindByName("Local Bank (BR1)", kKindAccount), 0);
 }
 
 }  // namespace

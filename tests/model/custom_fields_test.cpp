@@ -611,13 +611,23 @@ TEST_F(CustomTest, TypedValuesTakeTheirStoredForm) {
     std::string typed;
     bool ok;
     std::string stored;
+    int message = 130;  // the date parser says why
   };
   const Case cases[] = {
       {model::kCftString, "  Caf\xE9 ", true, "  Caf\xE9 "},
       {model::kCftFlag, " yes ", true, "Yes"},
       {model::kCftFlag, "maybe", true, "No"},
       {model::kCftNumber, "12.9", true, "12"},
+      {model::kCftNumber, " -2147483648 ", true, "-2147483648"},
+      {model::kCftNumber, "99999999999999", false, "kept", 61452},
+      {model::kCftNumber, "", true, "0"},
+      {model::kCftAmount, "12abc", false, "kept", 61451},
+      {model::kCftAmount, "1.2.3", false, "kept", 61451},
+      {model::kCftAmount, "-", false, "kept", 61451},
+      {model::kCftAmount, "-999999999999", true, "-999999999999.00"},
+      {model::kCftAmount, "1000000000000", false, "kept", 61452},
       {model::kCftAmtDig0 + 2, "7.25", true, "7.25"},
+      {model::kCftAmtDig0 + 2, "7.259", true, "7.25"},
       {model::kCftDate, "   ", true, ""},
       {model::kCftDate, "not a date", false, "kept"},
   };
@@ -625,7 +635,7 @@ TEST_F(CustomTest, TypedValuesTakeTheirStoredForm) {
     model::CusFldDef def;
     def.type = c.type;
     std::string out = "kept";
-    if (!c.ok) host.ExpectMessage(130);  // the date parser says why
+    if (!c.ok) host.ExpectMessage(c.message);
     EXPECT_EQ(model::CusValueFromTyped(def, c.typed, out), c.ok) << c.typed;
     EXPECT_EQ(out, c.stored) << c.typed;
   }

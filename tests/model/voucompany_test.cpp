@@ -77,6 +77,29 @@ TEST_F(VoucherCompany, FilesAreCreatedAndOpenedWithTheCompany) {
   EXPECT_EQ(VNum().Series(kVtSales).name, "Sales (Standard)");
 }
 
+// The status bar's CurDate once lagged one voucher behind: the panes were
+// refreshed before the current date followed the voucher.
+TEST_F(VoucherCompany, StatusPanesShowTheDateOfTheVoucherJustAdded) {
+  std::vector<int32_t> shown;
+  VouList().hooks.refreshPanes = [&] { shown.push_back(Company().hdr.curDate); };
+  const int32_t first = Company().hdr.curDate;
+  for (int days : {3, 9}) {
+    CVoucher v;
+    v.hdr.date = core::AddDays(first, days);
+    v.hdr.type = kVtReceipt;
+    v.hdr.cASplit = 2;
+    v.lines[0].acc = 1;
+    v.lines[0].amt = 100;
+    v.lines[1].acc = 0;
+    v.lines[1].amt = -100;
+    ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+    EXPECT_EQ(Company().hdr.curDate, v.hdr.date);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), v.hdr.date) << days;
+  }
+  VouList().hooks.refreshPanes = nullptr;
+}
+
 TEST_F(VoucherCompany, VoucherAndItsNumberSurviveAReopen) {
   CVoucher v;
   EXPECT_EQ(v.hdr.date, Company().hdr.curDate);

@@ -14,6 +14,7 @@
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "core/password.h"
+#include "core/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/bkuinfo.h"
 #include "exchange/zipfile.h"
@@ -36,6 +37,28 @@ using ui::testing::ModalScript;
 
 constexpr int kBackup = 32785, kRestore = 32820, kBackupMulti = 32938;
 constexpr int kSelDrive = 198, kLstDlg = 135, kRestoreDlg = 352, kMessage = 188, kLogin = 284, kOpenScreen = 110;
+
+// The restore list once stretched over its buttons: each button lies in the
+// dialog's client area, clear of the list and of the other buttons.
+void ExpectButtonsClearOfTheList(DialogDriver& d) {
+  ui::Dialog& g = d.dialog();
+  auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  const ui::Rect client = g.ClientRect(), list = g.CtrlRect(1004);
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel, 2040};
+  for (int id : buttons) {
+    const ui::Rect r = g.CtrlRect(id);
+    EXPECT_TRUE(g.IsVisible(id)) << id;
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom) << id;
+    EXPECT_FALSE(overlap(r, list)) << "button " << id << " under the list";
+    for (int other : buttons) {
+      if (other != id) {
+        EXPECT_FALSE(overlap(r, g.CtrlRect(other))) << id << " and " << other;
+      }
+    }
+  }
+}
 
 // The program's host, noting what the progress display was asked to show.
 class ProgressHost : public shell::CQtHost {
@@ -208,6 +231,7 @@ class BackupCmdsTest : public ::testing::Test {
   // The restore list: OK on the row of `company`.
   void ExpectArchive(const std::string& company) {
     script.Expect(kRestoreDlg, [company](DialogDriver& d) {
+      ExpectButtonsClearOfTheList(d);
       for (int row = 0; row < d.dialog().GetRowCount(1004); ++row)
         if (d.dialog().GetCell(1004, row, 0) == company) {
           d.Select(1004, row);
@@ -543,6 +567,40 @@ TEST_F(BackupCmdsTest, TheRightsAndEnableRulesDecide) {
   }
   for (int id : {kBackup, kRestore, kBackupMulti}) EXPECT_FALSE(app->Commands().State(id).enabled) << id;
   EXPECT_TRUE(script.Failures().empty());  // no dialog came up
+}
+
+// Change User once left the company inside a write section (operation 11):
+// the lock stayed held and the next open found "error in this company last
+// time". Every way out of the Login dialog ends the section.
+TEST_F(BackupCmdsTest, ChangeUserLeavesNoChangeSectionOpen) {
+  constexpr int kChangeUser = 32928;
+  ASSERT_EQ(Open(alpha), 1);
+  ASSERT_EQ(core::Sync().WriteDepth(), 0);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> logins;  // an empty name cancels
+    int user;  // the current user afterwards
+  } const cases[] = {
+      {"another user", {{"Clerk", ""}}, 1},
+      {"cancel", {{"", ""}}, 1},
+      {"wrong password, then cancel", {{"Guest", "nope"}, {"", ""}}, 1},
+      {"back to the administrator", {{"Admin", ""}}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const auto& [name, password] : k.logins) {
+      ExpectLogin(name, password);
+      if (!password.empty()) script.Expect(kMessage, [](DialogDriver& d) { d.Click(ui::kIdOk); });  // 57651
+    }
+    ASSERT_TRUE(app->Commands().Run(kChangeUser));
+    EXPECT_EQ(core::Sync().WriteDepth(), 0);
+    EXPECT_EQ(core::Company().curUser, k.user);
+  }
+  // The company closes and opens again without a stopped writer's rebuild.
+  core::Company().Close(0);
+  ASSERT_EQ(Open(alpha), 1);
+  EXPECT_FALSE(core::Global().RebuildPending());
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
 // Cancel at each picker does nothing: no archive, the company not closed,

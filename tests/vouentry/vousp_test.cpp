@@ -260,6 +260,38 @@ TEST_F(SalesVoucherTest, TheLineAccountIsRememberedOnlyByAnAcceptedOk) {
   EXPECT_EQ(stored, other);
 }
 
+// The item line dialog lists items through the shared name index; refilling
+// the party list after Modify once took them as parties and the first item
+// became the voucher's party.
+TEST_F(SalesVoucherTest, EditingAStoredSaleModifyItemLineKeepsTheParty) {
+  host.AllowMessage(61191);  // the items' stock runs short
+  Prepare({{b.sales, -1000}});
+  ASSERT_EQ(Run([](DialogDriver& d) { d.Click(ui::kIdOk); }), ui::kIdOk);
+  ASSERT_EQ(model::VouList().Add(vou, 1, 0), 1);
+  const model::CVoucher stored = vou;
+  const std::string partyName = model::AccList().GetAccName(b.customers[0]);
+  for (bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "line OK" : "line Esc");
+    vou = stored;
+    ASSERT_EQ(Run(
+                  [&](DialogDriver& d) {
+                    d.Focus(1004);
+                    d.Key(ui::kVkHome);
+                    script.Expect(152, [ok](DialogDriver& e) {
+                      if (ok) e.Click(ui::kIdOk);
+                      else e.Key(ui::kVkEscape);
+                    });
+                    d.Click(1087);  // Modify
+                    EXPECT_EQ(d.Text(1055), partyName);
+                    d.Click(ui::kIdOk);
+                  },
+                  &stored),
+              ui::kIdOk);
+    EXPECT_EQ(vou.hdr.party, b.customers[0]);
+    EXPECT_EQ(vou.lines[0].acc, b.customers[0]);
+  }
+}
+
 TEST_F(SalesVoucherTest, TitleFollowsTheInventoryMode) {
   core::Company().hdr.isInv = 1;
   Prepare({});

@@ -7,6 +7,7 @@
 #include "model/stock/prlist.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
+#include "vouentry/blankline.h"
 #include "vouentry/items/vouspent.h"
 
 namespace vouentry_test {
@@ -279,6 +280,31 @@ TEST_F(ItemLineTest, SellingBelowTheMinimumWarnsUntilSuppressed) {
   }
 }
 
+// The warning counts the opening quantity: with 10 opening, 20 bought and
+// 5 sold the stock falls to 25 (15 without the opening).
+TEST_F(ItemLineTest, MinimumStockWarningCountsTheOpeningQuantity) {
+  const int item = AddItem("Sugar", "", 0, 30, 0);
+  model::AccRec r;
+  ASSERT_EQ(model::AccList().GetAcc(item, r), 1);
+  r.opBal = 10;
+  ASSERT_EQ(model::AccList().ModifyAcc(item, r), 1);
+  ASSERT_EQ(StorePurchase(item, 20, 2), 1);
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  vou.hdr.flags = model::kVfPostItems;
+  host.ExpectRich(61191, false);
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kName, "Sugar");
+    EXPECT_EQ(d.Text(kStock), "Closing: 30.00 Dr");
+    d.SetText(kQty, "5");
+    d.Focus(kRate);
+    d.Click(ui::kIdCancel);
+  });
+  EXPECT_EQ(Run(0), ui::kIdCancel);
+  ASSERT_FALSE(host.seen().empty());
+  const std::string text = host.seen().back().text;
+  EXPECT_NE(text.find("{b}'25'{}"), std::string::npos) << text;
+}
+
 // The item line's stock came from a second copy of the closing-line logic;
 // the store's one took a canceled or not-posted stored version out of the
 // stock and counted the line being edited. Figures: 12 bought and posted,
@@ -321,6 +347,50 @@ TEST_F(ItemLineTest, StockLineTookOutAStoredVersionThatNeverPosted) {
     EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
     ASSERT_EQ(model::VouList().Delete(id, 0), 1);
   }
+}
+
+// Typing an item's name and ending with Enter, Esc or Tab once left the
+// quantity and rate disabled (the item's change handling never ran), and the
+// next line's item kept the first one's rate. Each key commits the typed item
+// with its own price, on the first line and on the second.
+TEST_F(ItemLineTest, TypedItemCommittedByEnterEscOrTabTakesItsOwnRate) {
+  const int quince = AddItem("Quince"), quinoa = AddItem("Quinoa");
+  model::PrList().SetPrice(0, quince, 0, 1, 1000);
+  model::PrList().SetPrice(0, quinoa, 0, 1, 40);
+  host.AllowMessage(61191);  // no stock of either
+  struct Line {
+    const char* typed;
+    int item;
+    double rate;
+  } const lines[] = {{"quinc", quince, 1000}, {"quino", quinoa, 40}};
+  for (int key : {ui::kVkReturn, ui::kVkEscape, ui::kVkTab}) {
+    SCOPED_TRACE(key);
+    Fresh(model::kVtSales).hdr.party = b.customers[0];
+    for (int n = 0; n < 2; ++n) {
+      const Line& l = lines[n];
+      vouentry::ClearItemLine(vou, n);
+      script.Expect(152, [&](DialogDriver& d) {
+        d.Focus(kName);
+        d.Type(l.typed);
+        d.Key(key);
+        ASSERT_FALSE(d.Ended()) << "the key closes the list, not the dialog";
+        EXPECT_EQ(d.dialog().GetItemText(kName, d.dialog().GetCurSel(kName)), n ? "Quinoa" : "Quince");
+        EXPECT_TRUE(d.dialog().IsEnabled(kQty));
+        EXPECT_TRUE(d.dialog().IsEnabled(kRate));
+        EXPECT_EQ(Num(d.Text(kRate)), l.rate);
+        d.Focus(kQty);
+        d.Type("2");
+        d.Key(ui::kVkTab);
+        d.Click(ui::kIdOk);
+      });
+      ASSERT_EQ(Run(n), ui::kIdOk);
+      vou.hdr.cISplit = n + 1;
+      EXPECT_EQ(vou.items[size_t(n)].item, l.item);
+      EXPECT_DOUBLE_EQ(vou.items[size_t(n)].rate, l.rate);
+      EXPECT_DOUBLE_EQ(vou.items[size_t(n)].amt, -2 * l.rate);
+    }
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
 }  // namespace

@@ -178,6 +178,12 @@ void CVouSP::FilterParties() {
   if (stored >= 0 && !acc.NameIndex().IsVisible(stored)) acc.FilterByVouType(!side_[0] ? 1 : 0, type, 1);
 }
 
+void CVouSP::RefillParties(int party) {
+  FilterParties();
+  partyCombo_.SetCurId(party);
+  partyCombo_.Fill();
+}
+
 bool CVouSP::BillParty() const {
   const int p = partyCombo_.GetSelId();
   return p >= 0 && (model::AccList().IsUnder(p, model::kGrpDebtors) || model::AccList().IsUnder(p, model::kGrpCreditors));

@@ -49,6 +49,9 @@ class CVouSP : public CVouDlg {
   std::string ItemCell(int row, int col) const;
   std::string SundryCell(int row, int col) const;
   void FilterParties();
+  // Fills the party list again (its own filter first: the line dialogs share
+  // the name index) with `party` selected.
+  void RefillParties(int party);
   void OnPartyChange();
   void ShowPartyLine();
   bool BillParty() const;

@@ -46,9 +46,7 @@ void CVouSP::OnItemAdd(int isReturn) {
   } else {
     stopAdding_ = 1;
   }
-  FilterParties();
-  partyCombo_.SetCurId(lastParty_);
-  partyCombo_.Fill();
+  RefillParties(lastParty_);
 }
 
 void CVouSP::OnItemModify() {
@@ -69,8 +67,7 @@ void CVouSP::OnItemModify() {
     if (dlg.LearntAccount() >= 0) lineAcc_ = dlg.LearntAccount();
   }
   RefreshItems();
-  partyCombo_.SetCurId(lastParty_);
-  partyCombo_.Fill();
+  RefillParties(lastParty_);
 }
 
 void CVouSP::OnItemDelete() {
@@ -193,9 +190,7 @@ void CVouSP::OnPartyInfo() {
 void CVouSP::OnNewAccount() {
   const int made = model::AccList().NewAccDlg(model::kKindAccount);
   if (made < 0) return;
-  FilterParties();
-  partyCombo_.SetCurId(made);
-  partyCombo_.Fill();
+  RefillParties(made);
   OnPartyChange();
 }
 
@@ -204,8 +199,7 @@ void CVouSP::OnFindAccount() {
   if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
   FilterParties();
   if (!model::AccList().NameIndex().IsVisible(dlg.ResultId())) return;
-  partyCombo_.SetCurId(dlg.ResultId());
-  partyCombo_.Fill();
+  RefillParties(dlg.ResultId());
   OnPartyChange();
 }
 

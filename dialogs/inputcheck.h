@@ -1,0 +1,23 @@
+// Refusals of typed input shared by the entry controls (and by any field that
+// takes text or amounts): what the company's files cannot keep exactly is
+// refused with a message naming it, and the field keeps its previous value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+// "U+0915": a character named by its code point (the message texts are
+// Windows-1252 and cannot show it).
+std::string CharName(uint32_t codePoint);
+// Message 61421 for a character Windows-1252 lacks.
+void RefuseChar(uint32_t codePoint);
+// True when `text` is taken whole as an amount with `decimals`; otherwise
+// message 61422 naming the text, and false.
+bool AcceptAmountText(const std::string& text, int decimals);
+// The same for an amount computed for the field (percent, calculator): false
+// with message 61422 when its text would not be taken back whole.
+bool AcceptAmountValue(double value, int decimals);
+
+}  // namespace shell

@@ -1,0 +1,149 @@
+// Hostile input typed into each kind of field: what the company's files
+// cannot keep exactly is refused with a message naming it, and the field
+// keeps its previous value; everything else is kept exactly as typed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/editctl.h"
+#include "dialogs/inputcheck.h"
+#include "platform/ui/app.h"
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/harness.h"
+#include "tests/support/scripted_host.h"
+
+namespace {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+const char* kLayout = R"(dialog 9953 "Hostile input" 260 140
+edit      101  10  10 100  12 ""
+edit      102  10  28 100  12 ""
+edit      103 115  28  24  12 ""
+edit      104  10  46 100  12 ""
+edit      105  10  64 120  30 "" multiline
+combo     106 140  10 110  80 "" dropdown
+button      1 150 120  50  14 "OK"
+button      2 205 120  50  14 "Cancel"
+)";
+
+constexpr int kName = 101, kAmount = 102, kSide = 103, kNumber = 104, kMemo = 105, kTown = 106;
+
+class FieldsDlg : public shell::CBaseDlg {
+ public:
+  FieldsDlg() : shell::CBaseDlg(9953, nullptr, "DLG_TEST.HTM", 1, 0, 1) {}
+};
+
+const std::string kDevanagari = "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\x95";  // three letters, U+0915 last
+const std::string kEmoji = "\xF0\x9F\x98\x80";                          // U+1F600
+
+class InputCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kLayout));
+    core::CompanyCtx().decimals = 2;
+  }
+  // Runs the dialog with the fields attached; `body` types into them.
+  void Run(const std::function<void(DialogDriver&)>& body) {
+    FieldsDlg dlg;
+    script.Expect(9953, [&](DialogDriver& d) {
+      amount.Attach(d.dialog(), kAmount);
+      amount.Setup(kSide, 2);
+      number.Attach(d.dialog(), kNumber);
+      number.Setup(false, 2);
+      town.Attach(d.dialog(), kTown);
+      d.dialog().SetLimit(kName, 51);
+      body(d);
+      d.dialog().EndDialog(ui::kIdCancel);
+    });
+    dlg.DoModal();
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+  }
+  testing_support::ScriptedHost host;
+  ModalScript script;
+  shell::CAmtEdit amount;
+  shell::CNumEdit number;
+  shell::CAutoCombo town;
+};
+
+// Each case: a field holding `before`, the text typed at its end, the
+// message that refuses it (0: none), how many keys it refuses, and the text
+// the field then holds.
+TEST_F(InputCheckTest, HostileInputIsRefusedWithAMessageOrKeptExactly) {
+  const std::string longText(300, 'w');
+  struct Case {
+    int field;
+    const char* before;
+    std::string typed;
+    int message;
+    int refusals;
+    std::string after;
+  } cases[] = {
+      {kName, "Salt", kDevanagari, 61421, 3, "Salt"},
+      {kName, "Salt", kEmoji, 61421, 1, "Salt"},
+      {kName, "", "-0", 0, 0, "-0"},
+      {kName, "", "1,2,3", 0, 0, "1,2,3"},
+      {kName, "", "1e29", 0, 0, "1e29"},
+      {kName, "", "123456789012345", 0, 0, "123456789012345"},
+      {kName, "", longText, 0, 0, longText.substr(0, 51)},  // the field's length: no further key is taken
+      {kMemo, "Note", kDevanagari, 61421, 3, "Note"},
+      {kMemo, "", longText, 0, 0, longText},
+      {kTown, "Pune", kEmoji, 61421, 1, "Pune"},
+      {kAmount, "", "123456789012345", 61422, 1, "12345678901234"},
+      {kAmount, "", "120000000000000000000000000000", 61422, 16, "12000000000000"},
+      {kAmount, "", "1,2,3", 0, 0, "123"},  // an amount field takes digits only: the field shows what it keeps
+      {kAmount, "5", kDevanagari, 0, 0, "5"},
+      {kNumber, "", "123456789012345", 61422, 1, "12345678901234"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " typed " + c.typed.substr(0, 20));
+    const size_t shown = host.MessageIds().size();
+    if (c.message) host.AllowMessage(c.message);
+    Run([&](DialogDriver& d) {
+      d.dialog().SetText(c.field, c.before);
+      d.Focus(c.field);
+      if (c.field == kTown) d.dialog().SetEditSel(kTown, -1, -1);
+      d.TypeUtf8(c.typed);
+      EXPECT_EQ(d.Text(c.field), c.after);
+      if (c.field == kAmount) {
+        double value = 0;
+        core::TextToAmt(c.after.c_str(), value, 2);
+        EXPECT_DOUBLE_EQ(amount.GetAmount(), value);
+        EXPECT_FALSE(c.after.empty() || value == 0) << "an amount kept is never read as 0";
+      }
+    });
+    const std::vector<int> ids = host.MessageIds();
+    ASSERT_EQ(ids.size() - shown, size_t(c.refusals));
+    for (size_t i = shown; i < ids.size(); ++i) EXPECT_EQ(ids[i], c.message);
+    if (c.message == 61421) {
+      EXPECT_NE(host.seen().back().text.find(c.typed == kEmoji ? "U+1F600" : "U+0915"), std::string::npos)
+          << "the message names the character: " << host.seen().back().text;
+    }
+  }
+}
+
+// A computed amount (percent of a base, a calculator result) too big for the
+// field is refused the same way; the field keeps its amount.
+TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
+  EXPECT_TRUE(shell::AcceptAmountValue(999999999999.0, 2));  // "999999999999.00": 15 characters
+  EXPECT_TRUE(host.MessageIds().empty());
+  host.ExpectMessage(61422);
+  EXPECT_FALSE(shell::AcceptAmountValue(1.2e29, 2));
+  host.ExpectMessage(61422);
+  Run([&](DialogDriver& d) {
+    amount.Setup(kSide, 2, true, 1e20);
+    amount.SetAmount(900);
+    d.Focus(kAmount);
+    d.Type("%");  // 900 % of 1e20
+    EXPECT_EQ(d.Text(kAmount), "900.00");
+    EXPECT_DOUBLE_EQ(amount.GetAmount(), 900);
+  });
+  EXPECT_EQ(host.MessageIds(), (std::vector<int>{61422, 61422}));
+}
+
+}  // namespace

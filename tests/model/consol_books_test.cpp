@@ -1,0 +1,382 @@
+// Reconsolidation of two member companies made here with real vouchers: one
+// member's books start a year before the other's, both have groups of the
+// same names, and 50-character group and account names are cut to fit their
+// short names. Every imported account's opening and month-end balances and
+// the consolidated trial balance, per account and in total, are checked
+// against figures computed here from the members' vouchers. Members that
+// cannot be taken in whole (a shared short name, a shared code) are refused
+// before the consolidated company is emptied.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/books_gen.h"
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/global.h"
+#include "core/sync.h"
+#include "model/accounts/acc.h"
+#include "model/accounts/books_join.h"
+#include "model/consol/recon.h"
+#include "model/groups/grp.h"
+#include "model/vouchers/store_join.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "platform/sys/fs.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace model;
+
+// Calendar month as one number: year * 12 + month - 1.
+constexpr int Cal(int year, int month) { return year * 12 + month - 1; }
+constexpr int kRangeFirst = Cal(2005, 4);  // April 2005 to March 2006
+constexpr int kRangeLast = Cal(2006, 3);
+
+// Where an account of a generated member lives.
+enum Place { kUserGroup = -1, kLongGroupA = -2, kLongGroupB = -3 };
+
+struct GenAcc {
+  std::string name;
+  int group;  // a predefined group or a Place
+  double opening;
+  std::string code;
+  bool revenue;  // under Revenue Accounts: the trial balance shows its movement
+  bool profitLoss;  // under Profit & Loss: earlier results plus its movement
+};
+
+struct Entry {
+  int cal, day;
+  int dr, cr;  // indexes into the member's accounts
+  double amount;
+};
+
+struct GenMember {
+  std::string company, shortName;
+  int firstYear;  // the member's books start in April of this year
+  std::vector<GenAcc> accs;
+  std::vector<Entry> entries;
+  std::string folder;
+};
+
+// 50 characters that differ where `head` differs.
+std::string LongName(const std::string& head) {
+  std::string s = head + " of the regional operating accounts of the zone";
+  s.resize(50, '.');
+  return s;
+}
+
+// Two group names of 50 characters that differ only in their last: cut to
+// fit a short name of five, they are the same.
+std::string LongGroupName(char tag) {
+  std::string s = "Regional operating expenses of the northern zone";
+  s.resize(49, '-');
+  return s + tag;
+}
+const std::string kLongGroupNameA = LongGroupName('A');
+const std::string kLongGroupNameB = LongGroupName('B');
+
+class ConsolBooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::Global().SetProgramPath(program.path());
+    core::Global().ClearRebuild();
+    core::Global().networkFlag = 0;
+    core::Global().SetDataPath(data.path());
+    core::Company().ClearTables();
+    JoinBooks();
+    JoinVoucherStore();
+  }
+  void TearDown() override {
+    VouList().hooks = {};
+    core::Company().Close(0);
+    core::Company().ClearTables();
+    AccList().ClearHooks();
+    core::Company().hdr = core::CompHdr{};
+    core::Company().members = core::MemberCoList{};
+    core::Company().curUser = 0;
+    core::Company().readOnly = false;
+    core::CAudit::Reset();
+    core::Global().SetCompanyPath("");
+    core::Global().ClearRebuild();
+  }
+
+  static int Open(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
+
+  static std::string NewCompany(const std::string& name, int year, bool consol) {
+    core::CompHdr h;
+    core::InitCompHdr(h, year, 8);  // the year from April
+    h.name = name;
+    h.isConsol = consol ? 1 : 0;
+    core::ApplyPreset(h.users[0], core::kPresetAdmin);
+    core::Company().Close(0);
+    EXPECT_EQ(core::Company().Create(h), 1);
+    EXPECT_EQ(Open(h.folder), 1);
+    return h.folder;
+  }
+  static int AddGroup(const std::string& name, int parent) {
+    GrpDef g;
+    CGrpList::InitGrpDef(g);
+    g.name = name;
+    g.parent = parent;
+    return GrpList().AddGrp(g, 0);
+  }
+  static int32_t DateOf(int cal, int day) {
+    return core::MakeDate(cal - core::Company().hdr.bookStart * 12, day);
+  }
+
+  // Creates the member's company, groups, accounts and vouchers.
+  void MakeMember(GenMember& m) {
+    m.folder = NewCompany(m.company, m.firstYear, false);
+    ASSERT_EQ(core::StartCritical(1), 1);
+    const int branch = AddGroup("Branch Expenses", kGrpExpIndirect);
+    ASSERT_GE(branch, kFirstUserGrp);
+    ASSERT_GE(AddGroup("Travel", branch), kFirstUserGrp);
+    int longA = -1, longB = -1;
+    if (m.firstYear < 2005) {
+      longA = AddGroup(kLongGroupNameA, kGrpExpIndirect);
+      longB = AddGroup(kLongGroupNameB, kGrpExpIndirect);
+      ASSERT_GE(longA, kFirstUserGrp);
+      ASSERT_GE(longB, kFirstUserGrp);
+    }
+    std::vector<int> rows;
+    for (const GenAcc& a : m.accs) {
+      int row = AccList().FindByName(a.name, kKindAccount);  // the internal accounts are there
+      if (row < 0) {
+        AccRec r;
+        CAccList::InitAccRec(r);
+        r.name = a.name;
+        r.code = a.code;
+        r.parent = a.group == kUserGroup ? branch : a.group == kLongGroupA ? longA : a.group == kLongGroupB ? longB
+                                                                                                              : a.group;
+        r.opBal = a.opening;
+        row = AccList().AddAcc(r);
+      }
+      ASSERT_GE(row, 0) << a.name;
+      rows.push_back(row);
+    }
+    // The books run to June 2006, as the year's "create books" gives them.
+    AccList().PostVoucher(DateOf(Cal(2006, 6), 1));
+    for (const Entry& e : m.entries) {
+      CVoucher v(DateOf(e.cal, e.day));
+      v.hdr.type = kVtJournal;
+      bookgen::VouGen::Line(v, rows[size_t(e.dr)], e.amount);
+      bookgen::VouGen::Line(v, rows[size_t(e.cr)], -e.amount);
+      ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+    }
+    core::EndCritical();
+  }
+
+  // Random journal entries between the member's accounts from April of its
+  // first year to June 2006 (after the range: nothing of it may come across).
+  static void Generate(GenMember& m, uint32_t seed, int count) {
+    std::mt19937 rng(seed);
+    const int first = Cal(m.firstYear, 4), last = Cal(2006, 6);
+    const int n = int(m.accs.size());
+    for (int i = 0; i < count; ++i) {
+      Entry e;
+      e.cal = first + int(rng() % uint32_t(last - first + 1));
+      e.day = 1 + int(rng() % 28);
+      e.dr = int(rng() % uint32_t(n));
+      e.cr = (e.dr + 1 + int(rng() % uint32_t(n - 1))) % n;
+      e.amount = double(1 + rng() % 400000) * 0.25;  // quarters: every sum exact
+      m.entries.push_back(e);
+    }
+  }
+
+  // The member account's balance at the end of calendar month `cal`.
+  static double BalanceAt(const GenMember& m, int acc, int cal) {
+    double s = m.accs[size_t(acc)].opening;
+    for (const Entry& e : m.entries) {
+      if (e.cal > cal) continue;
+      if (e.dr == acc) s += e.amount;
+      if (e.cr == acc) s -= e.amount;
+    }
+    return s;
+  }
+  // The member's result carried into the range: its revenue and Profit &
+  // Loss accounts before the range's first day.
+  static double CarriedResult(const GenMember& m) {
+    double s = 0;
+    for (size_t a = 0; a < m.accs.size(); ++a)
+      if (m.accs[a].revenue || m.accs[a].profitLoss) s += BalanceAt(m, int(a), kRangeFirst - 1);
+    return s;
+  }
+  // The account's line of the member's trial balance for the range.
+  static double TrialLine(const GenMember& m, int acc) {
+    const double end = BalanceAt(m, acc, kRangeLast), before = BalanceAt(m, acc, kRangeFirst - 1);
+    if (m.accs[size_t(acc)].revenue) return end - before;
+    if (m.accs[size_t(acc)].profitLoss) return CarriedResult(m) + end - before;
+    return end;
+  }
+
+  // Opens the consolidated company with its members and runs the
+  // reconsolidation over the range; the log lines in `log`.
+  int Reconsolidate(const std::string& cons, const std::vector<core::MemberCoList::Member>& members,
+                    std::vector<std::string>& log) {
+    EXPECT_EQ(Open(cons), 1);
+    core::CCompany& c = core::Company();
+    c.members = core::MemberCoList{};
+    for (const auto& m : members) c.members.members[size_t(c.members.count++)] = m;
+    EXPECT_EQ(c.SaveMembers(), 1);
+    ReconReport report;
+    report.log = [&log](const std::string& line) { log.push_back(line); };
+    return model::Reconsolidate(ReconRange(DateOf(kRangeFirst, 15)), report);
+  }
+
+  testing_support::TempDir program, data;
+  testing_support::ScriptedHost host;
+};
+
+std::vector<GenAcc> MemberAccounts(bool early) {
+  std::vector<GenAcc> accs = {
+      {"Cash", kGrpCash, 0, "", false, false},
+      {"Profit and Loss Account", kGrpProfitLoss, 0, "", false, true},
+      {"Capital", kGrpCapital, -50000, "", false, false},
+      {"Bank", kGrpBank, 20000, "", false, false},
+      {"Debtor", kGrpDebtors, 1500.5, "", false, false},
+      {"Sales", kGrpSales, 0, "", true, false},
+      {"Purchase", kGrpPurchase, 0, "", true, false},
+      {"Rent", kUserGroup, 0, "", true, false},
+      {"Interest Received", kGrpIncIndirect, -12.25, "", true, false},
+      {LongName("Creditor for machinery spares"), kGrpCreditors, -700, "", false, false},
+      {LongName("Creditor for office furniture"), kGrpCreditors, 0, "", false, false},
+  };
+  if (early) {
+    accs.push_back({LongName("Zone A upkeep"), kLongGroupA, 0, "", true, false});
+    accs.push_back({LongName("Zone B upkeep"), kLongGroupB, 0, "", true, false});
+  }
+  return accs;
+}
+
+std::string Imported(const std::string& name, const std::string& shortName) {
+  return name.substr(0, 47 - shortName.size()) + " (" + shortName + ")";
+}
+
+TEST_F(ConsolBooksTest, ConsolidatedBooksEqualTheSumOfTheMembers) {
+  GenMember north{"North Branch", "NORTH", 2004, MemberAccounts(true), {}, ""};
+  GenMember south{"South Branch", "SOUTH", 2005, MemberAccounts(false), {}, ""};
+  Generate(north, 4501, 300);
+  Generate(south, 4502, 200);
+  MakeMember(north);
+  MakeMember(south);
+  // The members' own trial balances, as their books give them, agree with
+  // the figures computed here: the check below compares like with like.
+  for (GenMember* m : {&north, &south}) {
+    ASSERT_EQ(Open(m->folder), 1);
+    const int32_t from = DateOf(kRangeFirst, 1), to = DateOf(kRangeLast, 31);
+    for (size_t a = 0; a < m->accs.size(); ++a) {
+      const int row = AccList().FindByName(m->accs[a].name, kKindAccount);
+      EXPECT_NEAR(AccList().GetPeriodBal(row, to, from), TrialLine(*m, int(a)), 1e-6)
+          << m->company << ": " << m->accs[a].name;
+    }
+  }
+  ASSERT_NE(CarriedResult(north), 0.0) << "the earlier year leaves a result";
+
+  const std::string cons = NewCompany("Group Holdings", 2005, true);
+  std::vector<std::string> log;
+  ASSERT_EQ(Reconsolidate(cons, {{"NORTH", north.folder}, {"SOUTH", south.folder}}, log), 1)
+      << (log.empty() ? "" : log.front());
+  ASSERT_EQ(core::Company().hdr.folder, cons);
+
+  // Both members' "Branch Expenses" under their own names; the second long
+  // group of North clashes with the first once cut, and takes a number.
+  EXPECT_GE(GrpList().FindByName("Branch Expenses (NORTH)", kKindAccount), kFirstUserGrp);
+  EXPECT_GE(GrpList().FindByName("Branch Expenses (SOUTH)", kKindAccount), kFirstUserGrp);
+  const int longA = GrpList().FindByName(Imported(kLongGroupNameA, "NORTH"), kKindAccount);
+  const std::string numbered = kLongGroupNameA.substr(0, 39) + "000 (NORTH)";
+  const int longB = GrpList().FindByName(numbered, kKindAccount);
+  ASSERT_GE(longA, kFirstUserGrp);
+  ASSERT_GE(longB, kFirstUserGrp) << numbered;
+
+  const int32_t from = DateOf(kRangeFirst, 1), to = DateOf(kRangeLast, 31);
+  double expectedTotal = 0;
+  int checked = 0;
+  for (const GenMember* m : {&north, &south}) {
+    for (size_t a = 0; a < m->accs.size(); ++a) {
+      const GenAcc& acc = m->accs[a];
+      const std::string name = Imported(acc.name, m->shortName);
+      SCOPED_TRACE(name);
+      const int row = AccList().FindByName(name, kKindAccount);
+      ASSERT_GE(row, 0);
+      if (acc.group == kLongGroupB) {
+        EXPECT_EQ(AccList().GetGroup(row), longB) << "found through the rename map";
+      } else if (acc.group == kLongGroupA) {
+        EXPECT_EQ(AccList().GetGroup(row), longA);
+      }
+      EXPECT_NEAR(AccList().GetBalAtStart(row, from), BalanceAt(*m, int(a), kRangeFirst - 1), 1e-6) << "opening";
+      for (int cal = kRangeFirst; cal <= kRangeLast; ++cal) {
+        const int32_t end = DateOf(cal, core::DaysInMonth(core::MonthOf(DateOf(cal, 1))));
+        EXPECT_NEAR(AccList().GetBal(row, end), BalanceAt(*m, int(a), cal), 1e-6)
+            << "end of " << cal % 12 + 1 << "/" << cal / 12;
+      }
+      EXPECT_NEAR(AccList().GetPeriodBal(row, to, from), TrialLine(*m, int(a)), 1e-6) << "trial balance line";
+      expectedTotal += TrialLine(*m, int(a));
+      ++checked;
+    }
+  }
+  // The consolidated trial balance in total: every live row of the books,
+  // the consolidated company's own internal accounts included.
+  double total = 0;
+  int live = 0;
+  for (int r = 0; r < AccList().GetRecCount(); ++r) {
+    if (!AccList().IsLive(r)) continue;
+    total += AccList().GetPeriodBal(r, to, from);
+    ++live;
+  }
+  EXPECT_EQ(live, checked + 2) << "the members' accounts and the two internal ones";
+  EXPECT_NEAR(total, expectedTotal, 1e-6);
+  EXPECT_NEAR(GrpList().GetResultBefore(from), CarriedResult(north) + CarriedResult(south), 1e-6)
+      << "the carried result of the consolidated books, counted once";
+}
+
+TEST_F(ConsolBooksTest, MembersThatCannotBeTakenInWholeAreRefusedBeforeAnythingIsEmptied) {
+  struct Case {
+    const char* what;
+    std::string shortA, shortB, codeA, codeB;
+    std::string logLine;
+  } const cases[] = {
+      {"the same short name", "BR1", "br1", "", "",
+       "Companies 'North Branch' and 'South Branch' have the same short name 'br1'"},
+      {"the same code", "NORTH", "SOUTH", "C-1", "c-1",
+       "Code 'c-1' of company 'South Branch' is taken by company 'North Branch'"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string root = plat::JoinPath(data.path(), "case" + std::to_string(++n));
+    ASSERT_TRUE(plat::MakePath(root));
+    core::Global().SetDataPath(root);
+    GenMember north{"North Branch", c.shortA, 2004, MemberAccounts(false), {}, ""};
+    GenMember south{"South Branch", c.shortB, 2005, MemberAccounts(false), {}, ""};
+    north.accs[3].code = c.codeA;
+    south.accs[3].code = c.codeB;
+    Generate(north, 7, 20);
+    Generate(south, 8, 20);
+    MakeMember(north);
+    MakeMember(south);
+    const std::string cons = NewCompany("Group Holdings", 2005, true);
+    ASSERT_EQ(core::StartCritical(1), 1);
+    AccRec keep;
+    CAccList::InitAccRec(keep);
+    keep.name = "Keep Me";
+    keep.parent = kGrpBank;
+    ASSERT_GE(AccList().AddAcc(keep), 0);
+    core::EndCritical();
+    std::vector<std::string> log;
+    // No 61207 for each account: the host fails the test on any message.
+    EXPECT_EQ(Reconsolidate(cons, {{c.shortA, north.folder}, {c.shortB, south.folder}}, log), 0);
+    EXPECT_EQ(log, std::vector<std::string>{c.logLine});
+    EXPECT_EQ(core::Company().hdr.folder, cons);
+    EXPECT_GE(AccList().FindByName("Keep Me", kKindAccount), 0) << "nothing was emptied";
+    EXPECT_LT(AccList().FindByName(Imported("Bank", c.shortA), kKindAccount), 0);
+    core::Company().Close(0);
+  }
+}
+
+}  // namespace

@@ -131,6 +131,12 @@ void CKorvoApp::JoinModel() {
   // 34000) run through the same runner as every other command, and the
   // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
+  // A company script may add menu items in its company-open handler, which
+  // runs after the window was refreshed.
+  core::Company().hooks.onCompanyOpen = [scriptsOpened = core::Company().hooks.onCompanyOpen, this] {
+    if (scriptsOpened) scriptsOpened();
+    RefreshMenus();
+  };
   JoinScriptPanels([this](int id) { return commands_.Run(id); });
   browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
@@ -222,8 +228,33 @@ void CKorvoApp::SaveShortcuts() {
   if (c.isOpen && c.HasRight(0, 0, 1, 0)) c.SaveHdr();
 }
 
+namespace {
+
+ui::MenuItem ToUiMenu(const browsers::MenuItem& from) {
+  ui::MenuItem to;
+  to.text = from.text;
+  to.id = from.id;
+  to.popup = from.isPopup;
+  to.separator = from.separator;
+  for (const browsers::MenuItem& item : from.popup) to.items.push_back(ToUiMenu(item));
+  return to;
+}
+
+// The main menu's popups that mirror the scripts' "&Browsers" and "&My
+// Commands" (popups 2 and 3).
+constexpr size_t kBrowsersPopup = 2, kCommandsPopup = 3;
+
+}  // namespace
+
 void CKorvoApp::RefreshMenus() {
   ui::MenuItem menu = frame_->Bars().MenuTree();
+  // Before the first company open the scripts have built nothing: the
+  // menu's own items stay.
+  browsers::ScriptMenuModel& scripts = browsers::ScriptCmds().Menus();
+  if (!scripts.browsers.popup.empty() && menu.items.size() > kCommandsPopup) {
+    menu.items[kBrowsersPopup].items = ToUiMenu(scripts.browsers).items;
+    menu.items[kCommandsPopup].items = ToUiMenu(scripts.commands).items;
+  }
   HotKeys().MarkMenu(menu);
   frame_->Bars().SetMenu(menu);
 }

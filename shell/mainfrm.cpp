@@ -18,7 +18,7 @@ namespace shell {
 
 namespace {
 constexpr int kTimerFreeSpace = 120, kTimerTutorial = 101;
-constexpr int kCmdHelp = 57670, kCmdTutorial = 32936;
+constexpr int kCmdHelp = 57670, kCmdTutorial = 32936, kCmdToolbar = 59392, kCmdStatusBar = 59393;
 const std::vector<std::string> kPaneSizes = {"V : 00000000", "Cur Date : 00/00/0000 ", "Last Date : 00/00/0000 ",
                                              "Locked Upto : 00/00/0000 "};
 }  // namespace
@@ -61,6 +61,11 @@ void CMainFrame::Create() {
   window_.SetRestoredHandler([this] { restored_ = true; });
   commands_.Register(kCmdHelp, [this] { OnHelp(); });
   commands_.Register(kCmdTutorial, [this] { OnTutorial(); });
+  // Options > Toolbar and Status Bar: show or hide the bar, ticked while shown.
+  commands_.Register(kCmdToolbar, [this] { bars_->ShowToolbar(!bars_->ToolbarShown()); });
+  commands_.RegisterUpdate(kCmdToolbar, [this] { return CmdState{true, bars_->ToolbarShown()}; });
+  commands_.Register(kCmdStatusBar, [this] { bars_->ShowStatusBar(!bars_->StatusBarShown()); });
+  commands_.RegisterUpdate(kCmdStatusBar, [this] { return CmdState{true, bars_->StatusBarShown()}; });
   b.SetTimer(kTimerFreeSpace, 10000, [this] { OnTimer120(); });
   UpdateStatusPanes();
 }

@@ -38,6 +38,7 @@
 #include "printing/ui/script_report.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
+#include "shell/seams_join.h"
 #include "shell/vouprint_join.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/keyroute.h"
@@ -70,6 +71,7 @@ CKorvoApp::~CKorvoApp() {
   browsers::UnjoinScripts();
   UnjoinScriptPanels();
   printing::UnjoinScriptReports();
+  UnjoinProgramSeams();
 }
 
 int CKorvoApp::InitInstance(bool startCompanion) {
@@ -80,7 +82,6 @@ int CKorvoApp::InitInstance(bool startCompanion) {
   SetMenuCommandRunner([this](int id) { return commands_.Run(id); });
   core::Global().onShutdown = [this] { OnShutdown(); };
   core::LoadModuleTable();
-  if (hooks.loadScripts) hooks.loadScripts();
   frame_->Create();
   WireHotKeys();
   RefreshMenus();
@@ -134,7 +135,7 @@ void CKorvoApp::JoinModel() {
   JoinScriptPanels([this](int id) { return commands_.Run(id); });
   browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
-  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(); });
+  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
   commands_.Register(32878, [] {
     if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
   });
@@ -176,6 +177,7 @@ void CKorvoApp::JoinModel() {
   frame_->hooks.openBrowser = [](const std::string& group, int32_t account) {
     browsers::OpenBrowserByName(group, account);
   };
+  JoinProgramSeams(*this);
 }
 
 void CKorvoApp::WireHotKeys() {
@@ -255,7 +257,7 @@ bool CKorvoApp::RunOpeningScreen() {
 
 void CKorvoApp::OnShutdown() {
   if (core::Company().isOpen) core::Company().Close(1);
-  if (hooks.freeScripts) hooks.freeScripts();
+  browsers::Scripts().FreeScripts();
   ui::Application::Quit(0);
 }
 

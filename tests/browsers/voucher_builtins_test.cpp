@@ -205,7 +205,7 @@ TEST_F(VoucherBuiltinsTest, NextVoucherNumberWasEmptyOnANewCompany) {
   // series for the custom type "Hand" of Receipt.
   model::VNumSer retail = model::StandardSeries(model::kVtSales);
   retail.name = "Retail";
-  retail.format = "R#3";
+  retail.format = "R#4";
   ASSERT_EQ(model::VNum().StoreSeries(30, retail), 1);
   model::VNumSer hand = model::StandardSeries(model::kVtReceipt);
   hand.name = "Hand";
@@ -232,7 +232,7 @@ TEST_F(VoucherBuiltinsTest, NextVoucherNumberWasEmptyOnANewCompany) {
   } kCases[] = {
       {model::kVtSales, "", "", "Sale0001"},
       {model::kVtSales, "No Such Counter", "", "Sale0001"},
-      {model::kVtSales, "", "retail", "R001"},
+      {model::kVtSales, "", "retail", "R0001"},
       {model::kVtPurchase, "", "Retail", nullptr},  // a Sales custom type: the type's own series
       {model::kVtReceipt, "", "Hand", ""},          // manual: nothing to give
       {model::kVtPayment, "", "", nullptr},

@@ -109,7 +109,7 @@ TEST_F(MgrDlgTest, AboutTamselWasMissingFromTheSystemMenu) {
     script.Expect(100, [](DialogDriver& about) { about.Click(ui::kIdOk); });
     d.ContextMenu();
     ASSERT_EQ(script.PickerCaptions().size(), 1u);
-    EXPECT_NE(script.PickerCaptions()[0].find("16 e  &About tamsel..."), std::string::npos)
+    EXPECT_NE(script.PickerCaptions()[0].find("16 e  About tamsel..."), std::string::npos)
         << script.PickerCaptions()[0];
     EXPECT_FALSE(d.Ended());
   });

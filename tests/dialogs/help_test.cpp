@@ -27,7 +27,7 @@ std::string ReadAll(const std::string& path) {
 // The pages a page links to (links within the help folder only).
 std::set<std::string> LocalLinks(const std::string& html) {
   std::set<std::string> out;
-  static const std::regex href(R"(href="([^"#]+)")");
+  static const std::regex href(R"re(href="([^"#]+)")re");
   for (auto it = std::sregex_iterator(html.begin(), html.end(), href); it != std::sregex_iterator(); ++it) {
     const std::string target = (*it)[1];
     if (target.find("://") == std::string::npos && target.rfind("mailto:", 0) != 0) out.insert(target);
@@ -47,9 +47,10 @@ TEST(HelpPagesTest, EveryLinkNamesAShippedPageAndTheContentsReachEveryPage) {
     for (const std::string& link : LocalLinks(html)) EXPECT_TRUE(shipped.count(link)) << page << " links to " << link;
   }
   const std::set<std::string> fromContents = LocalLinks(ReadAll(plat::JoinPath(folder, "index.htm")));
-  for (const std::string& page : pages)
-    if (page != "index.htm" && page != "tamsel.htm")  // the companion's page is its own
-      EXPECT_TRUE(fromContents.count(page)) << page << " is not in the contents";
+  for (const std::string& page : pages) {
+    if (page == "index.htm" || page == "tamsel.htm") continue;  // the companion's page is its own
+    EXPECT_TRUE(fromContents.count(page)) << page << " is not in the contents";
+  }
 }
 
 class HelpTopicTest : public ::testing::Test {

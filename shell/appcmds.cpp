@@ -212,7 +212,6 @@ void CKorvoApp::RegisterCommands() {
   masters::InstallDefinitionDialogs(services);
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
   if (hooks.createCompany) t.Register(32773, hooks.createCompany);
-  if (hooks.selectBrowser) t.Register(32878, hooks.selectBrowser);
   RegisterUpdates();
 }
 
@@ -288,10 +287,7 @@ void CKorvoApp::OnChangeUser() {
   // across a dialog would block every other computer.
   if (!core::Company().Login()) return;
   frame_->Redraw();
-  if (hooks.showReminders)
-    hooks.showReminders();
-  else if (core::Company().hooks.showDueReminders)
-    core::Company().hooks.showDueReminders();
+  if (core::Company().hooks.showDueReminders) core::Company().hooks.showDueReminders();
 }
 
 void CKorvoApp::OnNote() {

@@ -9,6 +9,7 @@
 #include "dialogs/skin.h"
 #include "platform/sys/fs.h"
 #include "shell/companycmds.h"
+#include "shell/seams_join.h"
 
 namespace shell {
 
@@ -30,11 +31,16 @@ KorvoProgram::KorvoProgram(const std::string& programFolder, bool startCompanion
   app_ = std::make_unique<CKorvoApp>();
   JoinCompanyDialogs(*app_);
   app_->InitInstance(startCompanion);
+  // What the lower folders reach korvo through beside the model's own joins:
+  // the scripts' voucher built-ins, saved-browser hot keys, recent-list
+  // counts, the ledger list.
+  JoinProgramSeams(*app_);
   host_.statusPanes = [this] { app_->Frame().UpdateStatusPanes(); };
 }
 
 KorvoProgram::~KorvoProgram() {
   host_.statusPanes = nullptr;
+  UnjoinProgramSeams();
   app_.reset();
   core::Company().hooks.loadSkin = nullptr;
   SetReturnForNextSource(nullptr);

@@ -80,7 +80,6 @@ int CKorvoApp::InitInstance(bool startCompanion) {
   SetMenuCommandRunner([this](int id) { return commands_.Run(id); });
   core::Global().onShutdown = [this] { OnShutdown(); };
   core::LoadModuleTable();
-  if (hooks.loadScripts) hooks.loadScripts();
   frame_->Create();
   WireHotKeys();
   RefreshMenus();
@@ -140,7 +139,7 @@ void CKorvoApp::JoinModel() {
   JoinScriptPanels([this](int id) { return commands_.Run(id); });
   browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
-  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(); });
+  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
   commands_.Register(32878, [] {
     if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
   });
@@ -286,7 +285,7 @@ bool CKorvoApp::RunOpeningScreen() {
 
 void CKorvoApp::OnShutdown() {
   if (core::Company().isOpen) core::Company().Close(1);
-  if (hooks.freeScripts) hooks.freeScripts();
+  browsers::Scripts().FreeScripts();
   ui::Application::Quit(0);
 }
 

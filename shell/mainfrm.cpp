@@ -1,6 +1,8 @@
 // CMainFrame: bars, panes, the dialog bar's lists, help and timers.
 #include "shell/mainfrm.h"
 
+#include "browsers/runner.h"
+
 #include "core/company.h"
 #include "core/date.h"
 #include "core/global.h"
@@ -182,14 +184,17 @@ void CMainFrame::OnTimer120() {
     }
     freeSpaceTick_ = (freeSpaceTick_ + 1) % 600;
   }
-  if (recountTick_ == 0 && hooks.requestRecount) hooks.requestRecount();
+  // Other computers add vouchers too: the store counts the year's vouchers
+  // again at its next posting, and the "V:" pane shows that count.
+  if (recountTick_ == 0) model::VouList().recountDue = true;
   recountTick_ = (recountTick_ + 1) % 600;
   inTimer_ = false;
 }
 
 void CMainFrame::OnTutorial() {
   bars_->SetTimer(kTimerTutorial, 10, [this] {
-    if (inTimer_ || (hooks.tutorialBlocked && hooks.tutorialBlocked())) return;
+    // Not while a browser window holds its open result table.
+    if (inTimer_ || browsers::Runner().Depth() > 0) return;
     inTimer_ = true;
     if (hooks.tutorialStep) hooks.tutorialStep();
     else bars_->KillTimer(kTimerTutorial);

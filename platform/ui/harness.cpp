@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -156,6 +157,15 @@ void DialogDriver::Key(int vk, KeyMods mods) {
     QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
     QApplication::sendEvent(guard, &release);
   }
+}
+
+void DialogDriver::ContextMenu() {
+  Activate(dialog_);
+  Dialog::Impl* impl = DialogAccess::Get(dialog_);
+  if (!impl || !impl->widget) return;
+  QWidget* w = impl->widget;
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(w, &event);
 }
 
 void DialogDriver::Type(const std::string& text) {

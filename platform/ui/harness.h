@@ -57,6 +57,9 @@ class DialogDriver {
   void Scroll(int id, int notify, int thumbPos = 0);
   // A toolbar button as the user presses it.
   void PressTool(int commandId) { dialog_.PressTool(commandId); }
+  // The window's context menu (its system menu items), as the right button
+  // on the dialog's background opens it.
+  void ContextMenu();
   // Lets the event loop run until the dialog ends; false on timeout.
   bool WaitEnded(int milliseconds);
   bool Ended() const;

@@ -142,3 +142,28 @@ TEST_F(ProgramJoinTest, ScriptCommandsPlaceholderAnswersOnlyWhileNoScriptAddedCo
 }
 
 }  // namespace
+
+namespace {
+
+// A company script's company-open handler runs after the window was
+// refreshed at the open: what it adds to "My Commands" was missing from the
+// menu until some later refresh.
+TEST_F(ProgramJoinTest, CommandAddedInTheCompanyOpenHandlerWasMissingFromTheMenu) {
+  ASSERT_EQ(OpenNewCompany(), 1);
+  browsers::CScriptCmds& cmds = browsers::ScriptCmds();
+  ASSERT_EQ(cmds.Add(&cmds.Menus().commands, nullptr, 0, "Month End", 0, 0, 0, 0, 0), 1);
+  const int added = shell::kFirstScriptCmd + cmds.Count() - 1;
+  const ui::MenuItem* mine = FindPopup(App().Frame().Bars().MenuTree(), "My Commands");
+  ASSERT_NE(mine, nullptr);
+  ASSERT_EQ(mine->FindCommand(added), nullptr) << "nothing refreshed the menu yet";
+  // The end of the company open: the scripts' handler, then whatever follows it.
+  ASSERT_TRUE(core::Company().hooks.onCompanyOpen);
+  core::Company().hooks.onCompanyOpen();
+  mine = FindPopup(App().Frame().Bars().MenuTree(), "My Commands");
+  ASSERT_NE(mine, nullptr);
+  const ui::MenuItem* item = mine->FindCommand(added);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(ui::PlainMenuText(item->text), "Month End");
+}
+
+}  // namespace

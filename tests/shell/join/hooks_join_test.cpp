@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/books_gen.h"
 #include "browsers/runner.h"
 #include "browsers/svbr_file.h"
 #include "browsers/ui/browsedlg.h"
@@ -221,9 +222,19 @@ TEST_F(KorvoJoinTest, RecentCompaniesListStoredZeroCounts) {
   model::AccRec rec;
   model::CAccList::InitAccRec(rec);
   rec.parent = model::kGrpDebtors;
+  std::vector<int> debtors;
   for (const char* name : {"Asha Stores", "Bala Agencies", "Chitra Mart"}) {
     rec.name = name;
-    ASSERT_GE(model::AccList().AddAcc(rec), 0);
+    debtors.push_back(model::AccList().AddAcc(rec));
+    ASSERT_GE(debtors.back(), 0);
+  }
+  // Two journals of the current year.
+  for (int i = 0; i < 2; ++i) {
+    model::CVoucher v(core::Company().hdr.curDate);
+    v.hdr.type = model::kVtJournal;
+    bookgen::VouGen::Line(v, debtors[0], 100.0 + i);
+    bookgen::VouGen::Line(v, debtors[1], -100.0 - i);
+    ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
   }
   rec.parent = model::kGrpItems;
   rec.name = "Rice 25 kg";
@@ -244,7 +255,7 @@ TEST_F(KorvoJoinTest, RecentCompaniesListStoredZeroCounts) {
   EXPECT_EQ(list.entries[0].folder, folder);
   EXPECT_EQ(list.entries[0].accounts, accounts);
   EXPECT_EQ(list.entries[0].items, items);
-  EXPECT_EQ(list.entries[0].vouchers, 0);
+  EXPECT_EQ(list.entries[0].vouchers, 2);
 }
 
 TEST_F(KorvoJoinTest, LedgerListMissedAnAddedOrDeletedAccount) {

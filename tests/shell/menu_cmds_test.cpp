@@ -86,6 +86,26 @@ TEST_F(MenuCmdsTest, LogoBitmapCopiesTheFileAndAsksBeforeReplacingALoadedLogo) {
   user = saved;
 }
 
+// A damaged or empty file chosen as a logo is copied as asked; loading it
+// leaves that logo empty and the program running.
+TEST_F(MenuCmdsTest, LogoBitmapOfADamagedFileLeavesTheLogoEmpty) {
+  ASSERT_EQ(OpenNewCompany(), 1);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } kFiles[] = {{"empty.bmp", ""}, {"short.bmp", "BM\x10\x00"}, {"text.bmp", "not a bitmap at all\n"}};
+  for (const auto& f : kFiles) {
+    const std::string chosen = plat::JoinPath(files.path(), f.name);
+    testing_support::WriteFileBytes(chosen, f.bytes);
+    script.ExpectPicker("open", chosen);
+    host->ExpectMessage(1670);
+    ASSERT_TRUE(App().Commands().Run(32908)) << f.name;
+    EXPECT_EQ(testing_support::ReadFileBytes(plat::JoinPath(core::Company().FolderPath(), "LOGO3.BMP")), f.bytes)
+        << f.name;
+    EXPECT_TRUE(printing::CompanyLogos().logo[2].IsNull()) << f.name;
+  }
+}
+
 // "Toolbar" and "Status Bar" were grey: the bars could not be hidden.
 TEST_F(MenuCmdsTest, ToolbarAndStatusBarShowAndHideWithTheirTick) {
   ui::FrameBars& bars = App().Frame().Bars();

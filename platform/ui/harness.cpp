@@ -159,6 +159,24 @@ void DialogDriver::Key(int vk, KeyMods mods) {
   }
 }
 
+void KeyToActiveWindow(int vk, KeyMods mods) {
+  QApplication::processEvents();
+  QWidget* target = QApplication::activeWindow();
+  if (target && target->focusWidget()) target = target->focusWidget();
+  if (!target) return;
+  bool keypad = false;
+  const int qtKey = QtKeyOf(vk, &keypad);
+  const Qt::KeyboardModifiers m = QtMods(mods, keypad);
+  const QString text = KeyText(vk, mods);
+  QPointer<QWidget> guard = target;
+  QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
+  QApplication::sendEvent(target, &press);
+  if (guard) {
+    QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
+    QApplication::sendEvent(guard, &release);
+  }
+}
+
 void DialogDriver::ContextMenu() {
   Activate(dialog_);
   Dialog::Impl* impl = DialogAccess::Get(dialog_);

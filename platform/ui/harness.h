@@ -94,6 +94,10 @@ class FrameDriver {
   FrameBars& bars_;
 };
 
+// A key pressed in the window that has the focus (one that is no dialog,
+// e.g. the help viewer); nothing when no window is active.
+void KeyToActiveWindow(int vk, KeyMods mods = {});
+
 class ModalScript {
  public:
   ModalScript();

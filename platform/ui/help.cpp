@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -16,6 +17,19 @@ namespace {
 QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
 std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 
+// Esc closes the viewer as it closes a dialog: where no window manager puts
+// a close box on it, the viewer would otherwise stay over the main window.
+class HelpViewer : public QTextBrowser {
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+      close();
+      return;
+    }
+    QTextBrowser::keyPressEvent(e);
+  }
+};
+
 QPointer<QTextBrowser>& Viewer() {
   static QPointer<QTextBrowser> viewer;
   return viewer;
@@ -27,8 +41,10 @@ bool ShowHelpPage(const std::string& path) {
   const QFileInfo file(Q(path));
   if (!file.isFile()) return false;
   QPointer<QTextBrowser>& viewer = Viewer();
+  // A closed viewer is deleted when the event loop next runs: a new one.
+  if (viewer && !viewer->isVisible()) viewer = nullptr;
   if (!viewer) {
-    viewer = new QTextBrowser();
+    viewer = new HelpViewer();
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->setOpenExternalLinks(true);
     viewer->setWindowTitle("KORVO Help");

@@ -13,7 +13,9 @@
 #include "dialogs/basedlg.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
+#include "platform/ui/harness.h"
 #include "platform/ui/help.h"
+#include "platform/ui/types.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -76,6 +78,21 @@ TEST_F(HelpTopicTest, TopicShowsItsPageInTheViewer) {
   EXPECT_TRUE(shell::ShowHelpTopic("DLG_TEST.HTM"));
   EXPECT_EQ(ui::HelpPageShown(), plat::JoinPath(program.path(), "help/DLG_TEST.HTM"));
   EXPECT_TRUE(host.seen().empty());
+}
+
+// Where no window manager gives the viewer a close box, nothing closed it:
+// it stayed over the main window's menu.
+TEST_F(HelpTopicTest, ViewerStayedOpenOnEsc) {
+  testing_support::ScriptedHost host;
+  ASSERT_TRUE(shell::ShowHelpTopic("DLG_TEST.HTM"));
+  ASSERT_NE(ui::HelpPageShown(), "");
+  ui::testing::KeyToActiveWindow(ui::kVkDown);  // other keys leave it open
+  EXPECT_NE(ui::HelpPageShown(), "");
+  ui::testing::KeyToActiveWindow(ui::kVkEscape);
+  EXPECT_EQ(ui::HelpPageShown(), "");
+  // Shown again after that.
+  ASSERT_TRUE(shell::ShowHelpTopic("DLG_TEST.HTM"));
+  EXPECT_EQ(ui::HelpPageShown(), plat::JoinPath(program.path(), "help/DLG_TEST.HTM"));
 }
 
 TEST_F(HelpTopicTest, HelpDidNothingForATopicWithoutAPage) {

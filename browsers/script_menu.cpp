@@ -23,7 +23,8 @@ CScriptCmds& ScriptCmds() {
 void CScriptCmds::Reset() {
   if (menus_.browsers.popup.empty() && menus_.commands.popup.empty()) menus_.Init();
   if (menus_.browsers.popup.size() > 2) menus_.browsers.popup.resize(2);
-  menus_.commands.popup.clear();
+  // "&My Commands" keeps its placeholder until a script adds a command.
+  menus_.commands.popup.assign(1, MenuItem{"Script Commands", kScriptCmdPlaceholder, false, {}, false});
   entries_.clear();
 }
 

@@ -48,7 +48,7 @@ class CScriptCmds {
   };
 
   // Empties the table; "&Browsers" keeps its first two items, "&My
-  // Commands" loses every item.
+  // Commands" only its placeholder.
   void Reset();
   // Adds an item to `menu` (kind 5: a separator, no entry); 1 added, 0 the
   // table is full.

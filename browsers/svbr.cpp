@@ -5,6 +5,7 @@
 
 #include "browsers/runner.h"
 #include "browsers/script_set.h"
+#include "core/host.h"
 #include "core/msgbox.h"
 #include "core/sync.h"
 #include "script/format/ksb_file.h"
@@ -171,6 +172,24 @@ bool CSvBr::GetName(int n, std::string& name) const {
   if (!SvBrRead(SvBrPath(folder_, n), f)) return false;
   name = f.Name();
   return true;
+}
+
+int CSvBr::HotKeyText(int n, std::string& out) const {
+  out = keyText_ ? keyText_(n) : std::string();
+  return out.empty() ? 0 : 1;
+}
+
+int CSvBr::Select(int32_t user) const {
+  core::PickRequest req;
+  req.caption = "Select the browser";
+  for (const auto& [n, name] : BuildList(user)) {
+    std::string key;
+    req.rows.emplace_back(HotKeyText(n, key) ? name.substr(0, 40) + "  [" + key + "]" : name, n);
+  }
+  if (req.rows.empty()) return -1;
+  req.chosen.push_back(req.rows.front().second);
+  if (!core::GetHost().PickFromList(req) || req.chosen.empty()) return -1;
+  return req.chosen.front();
 }
 
 }  // namespace browsers

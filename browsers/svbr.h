@@ -37,9 +37,14 @@ SvBrFile SvBrFromBrowser(const SvBrSource& src, const BrDef& def, const std::vec
 // The Save Browser dialog on a record: 1 OK (the record changed), 0 cancel.
 using SvBrDialog = std::function<int(SvBrFile& rec)>;
 
+// The key text of the hot key that opens saved browser n ("" when none):
+// the hot-key table belongs to the program, which hands it in.
+using SvBrKeyText = std::function<std::string(int n)>;
+
 class CSvBr {
  public:
-  explicit CSvBr(std::string folder) : folder_(std::move(folder)) {}
+  explicit CSvBr(std::string folder, SvBrKeyText keyText = nullptr)
+      : folder_(std::move(folder)), keyText_(std::move(keyText)) {}
 
   // Saves `rec` under the name the dialog gives; the file number, -1 when
   // nothing was written (cancelled, all numbers taken, a write failed).
@@ -53,6 +58,12 @@ class CSvBr {
   std::vector<std::pair<int, std::string>> BuildList(int32_t user) const;
   // The name of saved browser n; false when it cannot be read.
   bool GetName(int n, std::string& name) const;
+  // The key text of the hot key that opens saved browser n; 0 and "" when none.
+  int HotKeyText(int n, std::string& out) const;
+  // "Select the browser" over the browsers `user` may see, each named
+  // "%-.40s  [%s]" with its hot key when one opens it; the chosen number,
+  // -1 when the list is empty or the pick cancelled.
+  int Select(int32_t user) const;
   // Runs saved browser n of the loaded scripts: its period moved into the
   // current year (an as-on browser onto `workDate`); nothing when the file,
   // its script or its browser is missing. 1 when it ran.
@@ -60,6 +71,7 @@ class CSvBr {
 
  private:
   std::string folder_;
+  SvBrKeyText keyText_;
 };
 
 }  // namespace browsers

@@ -10,6 +10,7 @@
 #include "companion/userinfodlg.h"
 #include "core/mgrlock.h"
 #include "platform/sys/fs.h"
+#include "platform/ui/help.h"
 #include "platform/ui/sys.h"
 
 namespace companion {
@@ -28,6 +29,7 @@ CMgrDlg::CMgrDlg(std::string folder, MgrSettings& settings, BackupService& servi
 }
 
 bool CMgrDlg::OnInitDialog() {
+  AppendSystemMenuItem(kSysAbout, "&About tamsel...");
   tray_.SetNotificationWnd(this, kWmUser);
   tray_.SetIcon(kIconNormal, "KORVO Manager");
   SetTimer(kTimer, 1000);
@@ -79,7 +81,14 @@ void CMgrDlg::OnStopExit() {
 }
 
 void CMgrDlg::OnSysCommand(int id) {
-  if ((id & 0xFFF0) == 16) CAboutDlg(Handle()).DoModal();
+  if ((id & 0xFFF0) == kSysAbout) CAboutDlg(Handle()).DoModal();
+}
+
+bool CMgrDlg::OnHelpKey() {
+  const std::string page = plat::JoinPath(plat::JoinPath(folder_, "help"), "tamsel.htm");
+  if (!ui::ShowHelpPage(page))
+    ui::SystemMessageBox("There is no help page for KORVO Manager (" + page + ").", "KORVO Manager", 0x40);
+  return true;
 }
 
 void CMgrDlg::OnCheckUpdate() {

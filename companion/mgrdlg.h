@@ -29,7 +29,10 @@ class CMgrDlg : public ui::Dialog {
   // The backup service's tick plus the hide countdown (timer 100).
   void Tick();
   // The system menu's About item (id 16).
-  void OnSysCommand(int id);
+  static constexpr int kSysAbout = 16;
+  void OnSysCommand(int id) override;
+  // F1: the companion's help page ("help/tamsel.htm" of its folder).
+  bool OnHelpKey() override;
 
   static constexpr int kStopExitButton = 1016;
 

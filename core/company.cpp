@@ -98,7 +98,6 @@ void CCompany::SectionEnded() {
 }
 
 bool CCompany::IsServer() {
-  if (hooks.isServer) return hooks.isServer();
   return Global().serverComputer != 0;
 }
 

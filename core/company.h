@@ -86,9 +86,6 @@ class CCompany {
     std::function<bool(std::string& password)> askNewPassword;  // change-password dialog
     // Counts for the recent-companies list.
     std::function<void(int32_t& accounts, int32_t& items, int32_t& vouchers)> recentCounts;
-    // Decides whether this is the server computer (default: the global
-    // object's server flag, set at start-up from the program folder).
-    std::function<bool()> isServer;
     // Loads one logo bitmap file; true when it loaded.
     std::function<bool(int index, const std::string& path)> loadLogo;
     std::function<void()> freeLogos;

@@ -4,6 +4,8 @@
 
 #include "core/global.h"
 #include "platform/sys/fs.h"
+#include "core/host.h"
+#include "platform/ui/help.h"
 #include "platform/ui/sys.h"
 #include "dialogs/dlgpaint.h"
 #include "dialogs/inputcheck.h"
@@ -36,8 +38,14 @@ ScriptPanelHooks* SetScriptPanelHooks(ScriptPanelHooks* hooks) {
 }
 
 bool ShowHelpTopic(const std::string& topic) {
-  std::string path = plat::JoinPath(plat::JoinPath(core::Global().ProgramPath(), "help"), topic);
-  return ui::OpenWithDesktop(path);
+  // Topic names come from the program itself, never from a path the user typed.
+  const bool plain = !topic.empty() && topic.find('/') == std::string::npos && topic.find("..") == std::string::npos;
+  const std::string folder = plat::JoinPath(core::Global().ProgramPath(), "help");
+  if (plain && ui::ShowHelpPage(plat::JoinPath(folder, topic))) return true;
+  core::GetHost().Message(0, "There is no help page for this topic" + (topic.empty() ? std::string() : " (" + topic + ")") +
+                                 ".\nHelp > Help Topics lists the pages that are available.",
+                          core::kMbOk | core::kMbIconInformation);
+  return false;
 }
 
 CBaseDlg::CBaseDlg(int dialogId, ui::WindowHandle parent, const char* helpTopic, int tileStyle, int scriptHook,

@@ -66,6 +66,11 @@ class CBaseDlg : public ui::Dialog, public KeyTarget {
   bool OnCommand(int id, int code) override;
   void OnPaint(ui::DC& dc) override;
   void OnDestroy() override;
+  // F1 (and Shift+F1) in the dialog: its help topic.
+  bool OnHelpKey() override {
+    ShowHelp();
+    return true;
+  }
 
  private:
   int m_dlgId;
@@ -92,7 +97,9 @@ void SetReturnForNextField(bool on);
 void SetReturnForNextSource(std::function<bool()> source);
 bool ReturnForNextField();
 
-// Opens a help topic (a page of the help folder) with the desktop's viewer.
+// Shows a help topic (a page of the "help" folder of the program folder) in
+// the help viewer; a topic without a page says so in a message. True when
+// the page was shown.
 bool ShowHelpTopic(const std::string& topic);
 
 }  // namespace shell

@@ -9,8 +9,10 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "model/accounts/acc.h"
+#include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/cook.h"
+#include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "script/builtins.h"
@@ -138,13 +140,8 @@ class VoucherStoreBuiltins : public BuiltinProvider {
         r.word = v && GetVoucherSeams().exportVoucher && GetVoucherSeams().exportVoucher(*v, a.a[1].object);
         return true;
       }
-      case 412: {
-        const VoucherSeams& seams = GetVoucherSeams();
-        r.text = seams.nextNumber ? seams.nextNumber(a.a[0].word, a.a[1].text.value_or(""), a.a[2].text.value_or(""),
-                                                     a.a[3].word)
-                                  : std::string();
+      case 412: r.text = NextNumber(a.a[0].word, a.a[1].text.value_or(""), a.a[2].text.value_or(""), a.a[3].word);
         return true;
-      }
       default: break;
     }
     CVoucher* v = VoucherOf(a.a[0]);
@@ -191,6 +188,17 @@ class VoucherStoreBuiltins : public BuiltinProvider {
   }
 
  private:
+  // GetNextVNum: the series of the named custom type of the type, else of
+  // the named cash counter configuration, else the type's standard series;
+  // peeked, never taken. Empty for a manual series or a type out of range.
+  static std::string NextNumber(int32_t type, const std::string& counter, const std::string& cusType, int32_t date) {
+    if (!model::IsVouType(type)) return std::string();
+    const int32_t cus = cusType.empty() ? -1 : model::CusVou().Find(cusType, type);
+    const int32_t cc = cus != -1 || counter.empty() ? -1 : model::CcConfig().FindByName(counter);
+    std::string number;
+    model::VNum().PeekNumberFor(type, cus, cc, date, number);
+    return number.substr(0, 25);
+  }
   static bool IsStoreRow(int row) {
     return row == 217 || (row >= 326 && row <= 335) || row == 339 || (row >= 353 && row <= 355);
   }

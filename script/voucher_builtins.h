@@ -13,16 +13,14 @@
 
 namespace script {
 
-// What the voucher built-ins need of later layers; an unset seam makes its
-// row report nothing done (0, false or an empty text).
+// What the voucher built-ins need of later layers (the entry dialog, the text
+// command writer); the program fills them at start-up. An unset seam makes
+// its row report nothing done (0 or false).
 struct VoucherSeams {
   // VouOpenDialog: enters one new voucher of the type; 1 after OK.
   std::function<int(int32_t type)> openDialog;
   // vouExport: writes the voucher as a text-command block to the file.
   std::function<bool(const model::CVoucher& v, ScriptObject* file)> exportVoucher;
-  // GetNextVNum: the number the series of the named custom type or cash
-  // counter (else the type's own) would give next on the date.
-  std::function<std::string(int32_t type, const std::string& counter, const std::string& cusType, int32_t date)> nextNumber;
   // The custom voucher types: the picker (index, base type out) and names;
   // the company's own (CCusVou) unless replaced.
   std::function<int32_t(int32_t baseType, int32_t& typeOut)> selectCustomType;

@@ -68,13 +68,14 @@ int CAboutDlg::OnKey(int key) {
   return CBaseDlg::OnKey(key);
 }
 
-void RunAboutBox() {
+void RunAboutBox(ui::FrameWindow* frame) {
   CAboutDlg dlg;
   dlg.showCredits = [] {
     CCreditsDlg credits;
     credits.DoModal();
   };
   dlg.DoModal();
+  if (dlg.creditsShown && frame) frame->MoveWindow(ui::Rect{0, 0, 800, 600});
 }
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogs/basedlg.h"
+#include "platform/ui/app.h"
 
 namespace shell {
 
@@ -29,7 +30,9 @@ class CAboutDlg : public CBaseDlg {
   size_t m_matched = 0;
 };
 
-// The About box of the menu and of the view's emblem.
-void RunAboutBox();
+// The About box of the menu and of the view's emblem. After the credits
+// the main window `frame` (when given) goes to the top-left corner of the
+// screen at 800 x 600 pixels.
+void RunAboutBox(ui::FrameWindow* frame);
 
 }  // namespace shell

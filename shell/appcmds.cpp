@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "browsers/script_menu.h"
 #include "core/audit.h"
 #include "core/company.h"
 #include "core/date.h"
@@ -18,6 +19,8 @@
 #include "exchange/ui/txtdlgs.h"
 #include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
+#include "model/vouchers/voulist.h"
+#include "printing/page/page_join.h"
 #include "printing/ui/lstrvar.h"
 #include "printing/ui/prnoptdlg.h"
 #include "vouprint/ui/lstbarcode.h"
@@ -38,6 +41,8 @@
 namespace shell {
 
 namespace {
+
+constexpr int kMsgCannotCopyFile = 61401;
 
 bool MayChangeDate() { return core::Company().HasRight(core::kRightChangeDate, 0, 0, 0) != 0; }
 bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
@@ -84,6 +89,24 @@ bool PickMemberFolder(std::string& folder) {
   return true;
 }
 
+// Logo Bitmap n: a bitmap file copied over the company's "LOGO<n>.BMP",
+// then the logos loaded again.
+void ReplaceLogo(int n) {
+  std::string chosen;
+  if (!ui::PickOpenFile("Open", "Bitmaps (*.bmp)", chosen)) return;
+  if (!plat::FileExists(chosen)) return;  // the picker asks for an existing file
+  const std::string target = plat::JoinPath(core::Company().FolderPath(), "LOGO" + std::to_string(n) + ".BMP");
+  if (!printing::CompanyLogos().logo[n - 1].IsNull() && !core::MsgBoxIdYesNo(1671, n)) return;
+  std::error_code error;
+  std::filesystem::copy_file(chosen, target, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    core::MsgBoxIdWarn(kMsgCannotCopyFile, chosen, target);
+    return;
+  }
+  core::Company().LoadLogos();
+  core::MsgBoxIdWarn(1670, target);
+}
+
 }  // namespace
 
 // Voucher entry: the Vouchers dialog (32776), Custom Vouchers (32882) and
@@ -126,9 +149,21 @@ void CKorvoApp::RegisterCommands() {
     CCalcDlg calc;
     calc.DoModal();
   });
-  t.Register(57664, [] { RunAboutBox(); });
+  t.Register(57664, [this] { RunAboutBox(&frame_->Window()); });
   t.Register(32914, [] {});  // the T accelerator: no action
-  t.Register(32888, [] { core::MsgBoxIdWarn(57740); });
+  // "Script Commands" explains the empty "My Commands" menu: only while no
+  // script has added a command there.
+  t.Register(browsers::kScriptCmdPlaceholder, [] { core::MsgBoxIdWarn(57740); });
+  t.RegisterUpdate(browsers::kScriptCmdPlaceholder, [] {
+    const browsers::MenuItem& mine = browsers::ScriptCmds().Menus().commands;
+    const bool placeholder = mine.popup.empty() || mine.popup.front().id == browsers::kScriptCmdPlaceholder;
+    return CmdState{placeholder, false};
+  });
+  t.Register(32816, [this] {
+    Exclusive([] { model::VouList().Renumber(); });
+    frame_->Redraw();
+  });
+  for (int n = 1; n <= 3; ++n) t.Register(32905 + n, [n] { Exclusive([n] { ReplaceLogo(n); }); });
   t.Register(57667, [] { ShowHelpTopic("index.htm"); });
   t.Register(32909, [] {
     core::Global().cnf.ClearSuppressWords();
@@ -177,7 +212,6 @@ void CKorvoApp::RegisterCommands() {
   masters::InstallDefinitionDialogs(services);
   if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
   if (hooks.createCompany) t.Register(32773, hooks.createCompany);
-  if (hooks.selectBrowser) t.Register(32878, hooks.selectBrowser);
   RegisterUpdates();
 }
 
@@ -258,10 +292,7 @@ void CKorvoApp::OnChangeUser() {
   core::EndCritical();
   if (!ok) return;
   frame_->Redraw();
-  if (hooks.showReminders)
-    hooks.showReminders();
-  else if (core::Company().hooks.showDueReminders)
-    core::Company().hooks.showDueReminders();
+  if (core::Company().hooks.showDueReminders) core::Company().hooks.showDueReminders();
 }
 
 void CKorvoApp::OnNote() {

@@ -225,4 +225,6 @@ void CHotKeys::MarkMenu(ui::MenuItem& menu) const {
   }
 }
 
+std::string SavedBrowserKeyText(int n) { return HotKeys().FindKeyOf(kHkBrowser, n); }
+
 }  // namespace shell

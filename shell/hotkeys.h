@@ -84,5 +84,7 @@ class CHotKeys {
 
 // The company's hot keys.
 CHotKeys& HotKeys();
+// The key that opens saved browser n ("" when none).
+std::string SavedBrowserKeyText(int n);
 
 }  // namespace shell

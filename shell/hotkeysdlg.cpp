@@ -1,8 +1,10 @@
 // CHotKeysDlg: the key list and its actions.
 #include "shell/hotkeysdlg.h"
 
+#include "browsers/ui/svbr_join.h"
 #include "dialogs/pickdlg.h"
 #include "dialogs/seldlgs.h"
+#include "model/custom/cusvou.h"
 #include "model/vouchers/voutype.h"
 
 namespace shell {
@@ -20,7 +22,13 @@ CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode
       m_keys(keys),
       m_menu(menu),
       m_pick(pickMode),
-      m_showButtons(!pickMode || showButtons) {}
+      m_showButtons(!pickMode || showButtons) {
+  pickSavedBrowser = [] { return browsers::SelectSavedBrowser(SavedBrowserKeyText); };
+  pickCustomType = [] {
+    int slot = -1;
+    return model::CusVou().Select(slot) ? slot : -1;
+  };
+}
 
 bool CHotKeysDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

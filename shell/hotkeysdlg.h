@@ -20,7 +20,8 @@ class CHotKeysDlg : public CBaseDlg {
               ui::WindowHandle parent = nullptr);
   // The slot chosen in pick mode (0 none).
   int ChosenSlot() const { return m_slot; }
-  // Pickers of later parts: a saved browser, a custom voucher type; -1 none.
+  // The pickers of "Saved &Browser" and "Cus&tom Voucher" (the company's
+  // saved browsers and custom voucher types); -1 none.
   std::function<int()> pickSavedBrowser;
   std::function<int()> pickCustomType;
 

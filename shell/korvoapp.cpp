@@ -80,7 +80,6 @@ int CKorvoApp::InitInstance(bool startCompanion) {
   SetMenuCommandRunner([this](int id) { return commands_.Run(id); });
   core::Global().onShutdown = [this] { OnShutdown(); };
   core::LoadModuleTable();
-  if (hooks.loadScripts) hooks.loadScripts();
   frame_->Create();
   WireHotKeys();
   RefreshMenus();
@@ -131,10 +130,16 @@ void CKorvoApp::JoinModel() {
   // 34000) run through the same runner as every other command, and the
   // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
+  // A company script may add menu items in its company-open handler, which
+  // runs after the window was refreshed.
+  core::Company().hooks.onCompanyOpen = [scriptsOpened = core::Company().hooks.onCompanyOpen, this] {
+    if (scriptsOpened) scriptsOpened();
+    RefreshMenus();
+  };
   JoinScriptPanels([this](int id) { return commands_.Run(id); });
   browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
-  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(); });
+  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
   commands_.Register(32878, [] {
     if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
   });
@@ -222,8 +227,33 @@ void CKorvoApp::SaveShortcuts() {
   if (c.isOpen && c.HasRight(0, 0, 1, 0)) c.SaveHdr();
 }
 
+namespace {
+
+ui::MenuItem ToUiMenu(const browsers::MenuItem& from) {
+  ui::MenuItem to;
+  to.text = from.text;
+  to.id = from.id;
+  to.popup = from.isPopup;
+  to.separator = from.separator;
+  for (const browsers::MenuItem& item : from.popup) to.items.push_back(ToUiMenu(item));
+  return to;
+}
+
+// The main menu's popups that mirror the scripts' "&Browsers" and "&My
+// Commands" (popups 2 and 3).
+constexpr size_t kBrowsersPopup = 2, kCommandsPopup = 3;
+
+}  // namespace
+
 void CKorvoApp::RefreshMenus() {
   ui::MenuItem menu = frame_->Bars().MenuTree();
+  // Before the first company open the scripts have built nothing: the
+  // menu's own items stay.
+  browsers::ScriptMenuModel& scripts = browsers::ScriptCmds().Menus();
+  if (!scripts.browsers.popup.empty() && menu.items.size() > kCommandsPopup) {
+    menu.items[kBrowsersPopup].items = ToUiMenu(scripts.browsers).items;
+    menu.items[kCommandsPopup].items = ToUiMenu(scripts.commands).items;
+  }
   HotKeys().MarkMenu(menu);
   frame_->Bars().SetMenu(menu);
 }
@@ -255,7 +285,7 @@ bool CKorvoApp::RunOpeningScreen() {
 
 void CKorvoApp::OnShutdown() {
   if (core::Company().isOpen) core::Company().Close(1);
-  if (hooks.freeScripts) hooks.freeScripts();
+  browsers::Scripts().FreeScripts();
   ui::Application::Quit(0);
 }
 

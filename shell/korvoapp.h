@@ -15,7 +15,7 @@ namespace shell {
 
 class CKorvoApp {
  public:
-  // Seams filled by later parts (company dialogs, script engine, hot keys).
+  // Seams filled by the company dialogs (shell/companycmds.cpp, bkupcmds.cpp).
   struct Hooks {
     // The opening screen (company selection and creation): true once a
     // company is open, false when the user chose Quit.
@@ -25,13 +25,6 @@ class CKorvoApp {
     std::function<void()> createCompany;
     // The opening screen's Restore Company (the screen stays open after it).
     std::function<void()> restoreCompany;
-    // Loads the program's own scripts (browse, folder scripts) at start-up.
-    std::function<void()> loadScripts;
-    std::function<void()> freeScripts;
-    // The reminders list after a change of user.
-    std::function<void()> showReminders;
-    // 32878: choose a saved browser of the browse script.
-    std::function<void()> selectBrowser;
   };
   Hooks hooks;
 

@@ -2,6 +2,7 @@
 #include "shell/mainfrm.h"
 
 #include "browsers/runner.h"
+
 #include "core/company.h"
 #include "core/date.h"
 #include "core/global.h"
@@ -19,7 +20,7 @@ namespace shell {
 
 namespace {
 constexpr int kTimerFreeSpace = 120, kTimerTutorial = 101;
-constexpr int kCmdHelp = 57670, kCmdTutorial = 32936;
+constexpr int kCmdHelp = 57670, kCmdTutorial = 32936, kCmdToolbar = 59392, kCmdStatusBar = 59393;
 const std::vector<std::string> kPaneSizes = {"V : 00000000", "Cur Date : 00/00/0000 ", "Last Date : 00/00/0000 ",
                                              "Locked Upto : 00/00/0000 "};
 }  // namespace
@@ -66,6 +67,11 @@ void CMainFrame::Create() {
   });
   commands_.Register(kCmdHelp, [this] { OnHelp(); });
   commands_.Register(kCmdTutorial, [this] { OnTutorial(); });
+  // Options > Toolbar and Status Bar: show or hide the bar, ticked while shown.
+  commands_.Register(kCmdToolbar, [this] { bars_->ShowToolbar(!bars_->ToolbarShown()); });
+  commands_.RegisterUpdate(kCmdToolbar, [this] { return CmdState{true, bars_->ToolbarShown()}; });
+  commands_.Register(kCmdStatusBar, [this] { bars_->ShowStatusBar(!bars_->StatusBarShown()); });
+  commands_.RegisterUpdate(kCmdStatusBar, [this] { return CmdState{true, bars_->StatusBarShown()}; });
   b.SetTimer(kTimerFreeSpace, 10000, [this] { OnTimer120(); });
   UpdateStatusPanes();
 }
@@ -182,14 +188,17 @@ void CMainFrame::OnTimer120() {
     }
     freeSpaceTick_ = (freeSpaceTick_ + 1) % 600;
   }
-  if (recountTick_ == 0 && hooks.requestRecount) hooks.requestRecount();
+  // Other computers add vouchers too: the store counts the year's vouchers
+  // again at its next posting, and the "V:" pane shows that count.
+  if (recountTick_ == 0) model::VouList().recountDue = true;
   recountTick_ = (recountTick_ + 1) % 600;
   inTimer_ = false;
 }
 
 void CMainFrame::OnTutorial() {
   bars_->SetTimer(kTimerTutorial, 10, [this] {
-    if (inTimer_ || (hooks.tutorialBlocked && hooks.tutorialBlocked())) return;
+    // Not while a browser window holds its open result table.
+    if (inTimer_ || browsers::Runner().Depth() > 0) return;
     inTimer_ = true;
     if (hooks.tutorialStep) hooks.tutorialStep();
     else bars_->KillTimer(kTimerTutorial);

@@ -35,8 +35,6 @@ class CMainFrame {
   struct Hooks {
     std::function<void(const std::string& group, int32_t account)> openBrowser;
     std::function<void()> tutorialStep;
-    std::function<bool()> tutorialBlocked;  // a browser holds an open result table
-    std::function<void()> requestRecount;
   };
   Hooks hooks;
 

@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "core/sync.h"
 #include "dialogs/skin.h"
+#include "masters/smalldlgs.h"
 #include "platform/sys/fs.h"
 
 namespace shell {
@@ -29,9 +30,7 @@ bool COptPage::IsAdmin() { return Co().HasRight(core::kRightAdmin, 0, 1, 0) != 0
 // ---- Browser / View ---------------------------------------------------------
 
 CoptView::CoptView() : COptPage(177, "DLG_OPT_VIEW.HTM") {
-  OnClick(1552, [this] {
-    if (editSlabs) editSlabs();
-  });
+  OnClick(1552, [this] { masters::COsbSlabs(Handle()).DoModal(); });
 }
 
 int32_t CoptView::QtyDigits(int typed, int32_t companyDecimals) {
@@ -57,7 +56,7 @@ bool CoptView::OnInitDialog() {
   bool mayModify = MayModify();
   Enable(1831, mayModify);
   Enable(1281, mayModify);
-  Enable(1552, mayModify && editSlabs != nullptr);
+  Enable(1552, mayModify);
   return true;
 }
 

@@ -37,9 +37,6 @@ class CoptView : public COptPage {
   // The stored quantity digits for a typed value: above 4 is 4, below 0 the
   // company's decimals.
   static int32_t QtyDigits(int typed, int32_t companyDecimals);
-  // Outstanding slabs (the account masters' dialog); disabled while unset.
-  std::function<void()> editSlabs;
-
  protected:
   bool OnInitDialog() override;
 };

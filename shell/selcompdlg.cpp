@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "core/textutil.h"
 #include "platform/sys/file.h"
+#include "dialogs/dlglayout.h"
 #include "platform/sys/fs.h"
 #include "shell/datapathdlg.h"
 
@@ -61,11 +62,38 @@ std::string CSelCompDlg::LastDateText(const core::CompHdr& hdr) {
 
 bool CSelCompDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
+  FitToView();
   m_view.Attach(*this, 1004);
   m_view.SetCellText([this](int, int entry, int col) { return Cell(entry, col); });
   FillList();
   SetCheck(1331, 0);
   return true;
+}
+
+void CSelCompDlg::FitToView() {
+  constexpr int kGroup = 1193, kList = 1004, kReadOnly = 1331, kCounter = 1017, kPath = 1169, kChange = 1873;
+  if (!FitDlgToView(*this, 5, 150, nullptr, 0, nullptr)) return;
+  const ui::Rect client = ClientRect();
+  ui::Rect group = CtrlRect(kGroup);
+  const int inset = group.left;
+  // OK and Cancel at the bottom right, the group box above them.
+  ui::Rect ok = CtrlRect(ui::kIdOk), cancel = CtrlRect(ui::kIdCancel);
+  const int gap = cancel.left - ok.right, height = ok.Height();
+  cancel = ui::Rect{client.right - inset - cancel.Width(), client.bottom - inset - height, client.right - inset,
+                    client.bottom - inset};
+  ok = ui::Rect{cancel.left - gap - ok.Width(), cancel.top, cancel.left - gap, cancel.bottom};
+  MoveCtrl(ui::kIdCancel, cancel);
+  MoveCtrl(ui::kIdOk, ok);
+  group.right = client.right - inset;
+  group.bottom = ok.top - inset;
+  MoveCtrl(kGroup, group);
+  MoveCtrlRight(*this, kChange, kGroup, true);
+  StretchCtrlRight(*this, kPath, kChange, false);
+  MoveCtrlBottom(*this, kReadOnly, kGroup, true);
+  MoveCtrlBottom(*this, kCounter, kGroup, true);
+  MoveCtrlRight(*this, kCounter, kGroup, true);
+  StretchCtrlRight(*this, kList, kGroup, true);
+  StretchCtrlBottom(*this, kList, kReadOnly, false);
 }
 
 void CSelCompDlg::FillList() {

@@ -36,6 +36,9 @@ class CSelCompDlg : public CBaseDlg {
 
  private:
   void FillList();
+  // The dialog over the main view (5 % margin, at most 150 % of its size),
+  // the list and the boxes under it following the group box.
+  void FitToView();
   std::string Cell(int entry, int col) const;
 
   int m_mode;

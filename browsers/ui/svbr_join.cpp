@@ -35,12 +35,30 @@ void JoinSavedBrowsers() {
   };
 }
 
-void ShowSavedBrowsers() {
+void ShowSavedBrowsers(const SvBrKeyText& keyText) {
   if (!core::Company().isOpen) return;
-  CSvBr svbr(core::Company().FolderPath());
-  CLstSvBr(svbr, core::Company().curUser, [&svbr](int n) {
-    svbr.Open(n, core::Company().hdr.curDate, core::CompanyCtx().firstMonth);
+  CSvBr svbr(core::Company().FolderPath(), keyText);
+  CLstSvBr(svbr, core::Company().curUser, [](int n) { OpenSavedBrowser(n); }, [&svbr](int n) {
+    std::string key;
+    svbr.HotKeyText(n, key);
+    return key;
   }).DoModal();
+}
+
+int SelectSavedBrowser(const SvBrKeyText& keyText) {
+  if (!core::Company().isOpen) return -1;
+  return CSvBr(core::Company().FolderPath(), keyText).Select(core::Company().curUser);
+}
+
+bool SavedBrowserName(int n, std::string& name) {
+  // Asked while the company opens (its hot keys are checked before the
+  // company counts as open), so only the folder is needed.
+  return CSvBr(core::Company().FolderPath()).GetName(n, name);
+}
+
+void OpenSavedBrowser(int n) {
+  if (!core::Company().isOpen) return;
+  CSvBr(core::Company().FolderPath()).Open(n, core::Company().hdr.curDate, core::CompanyCtx().firstMonth);
 }
 
 }  // namespace browsers

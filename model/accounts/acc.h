@@ -82,6 +82,8 @@ class CAccList : private core::WriteBack {
   std::string GetAccName(int index) const;
   int GetCcCount() const { return ccCount_; }
   int GetItemCount() const { return itemCount_; }
+  // Live rows that are neither items nor cost centres.
+  int GetOtherCount() const { return otherCount_; }
   int GetLiveCount() const { return count_ - deletedCount_; }
   int GetRecCount() const { return count_; }
   bool IsLive(int index) const { return index >= 0 && index < count_ && accGrp_[index] >= 0; }

@@ -1,7 +1,10 @@
 // Application and frame window over Qt Widgets.
 #include "platform/ui/app.h"
 
+#include <algorithm>
+
 #include "platform/sys/text.h"
+#include "platform/ui/sys.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -142,7 +145,28 @@ void FrameWindow::SetTitle(const std::string& title) {
   impl_->window.setWindowTitle(QString::fromStdString(ToUtf8(title)));
 }
 std::string FrameWindow::Title() const { return FromUtf8(impl_->window.windowTitle().toStdString()); }
-void FrameWindow::ShowMaximized() { impl_->window.showMaximized(); }
+void FrameWindow::ShowMaximized() {
+  // A maximise request alone leaves the frame at its small first size where
+  // no window manager acts on it: take the available area first.
+  const Rect area = ui::ScreenArea();
+  impl_->window.setGeometry(area.left, area.top, area.Width(), area.Height());
+  impl_->window.showMaximized();
+}
+
+void FrameWindow::MoveWindow(const Rect& outer) {
+  QMainWindow& w = impl_->window;
+  w.showNormal();
+  // Qt sizes the client part; the borders and title bar come on top.
+  const QRect frame = w.frameGeometry(), inner = w.geometry();
+  const int borderW = frame.width() - inner.width(), borderH = frame.height() - inner.height();
+  w.move(outer.left, outer.top);
+  w.resize(std::max(1, outer.Width() - borderW), std::max(1, outer.Height() - borderH));
+}
+
+Rect FrameWindow::WindowRect() const {
+  const QRect r = impl_->window.frameGeometry();
+  return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 bool FrameWindow::IsVisible() const { return impl_->window.isVisible(); }
 void* FrameWindow::Native() const { return &impl_->window; }
 

@@ -42,7 +42,14 @@ class FrameWindow {
 
   void SetTitle(const std::string& title);
   std::string Title() const;
+  // Shows the frame over the screen's available area, maximised where a
+  // window manager can do it (without one the frame still covers the area).
   void ShowMaximized();
+  // Shows the frame restored with its outer rectangle (title bar and
+  // borders included) at `outer`, in screen coordinates.
+  void MoveWindow(const Rect& outer);
+  // The frame's outer rectangle now.
+  Rect WindowRect() const;
   bool IsVisible() const;
   // Asks the window system to minimise the frame; false when the frame is
   // not shown or stays on screen (no window manager, an off-screen platform).

@@ -1,6 +1,7 @@
 // Dialog lifecycle: making the window from its layout, the modal loop, keys
 // (Enter, Escape and the default button), focus notifications and painting.
 #include "platform/ui/dialog.h"
+#include "platform/ui/popup.h"
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -147,12 +149,37 @@ bool DialogWidget::event(QEvent* e) {
   return QDialog::event(e);
 }
 
+// The system menu's added items as a popup at `global`; the chosen one
+// goes to the dialog. False when the dialog added none.
+static bool ShowSystemMenu(Dialog* owner, QPoint global) {
+  Dialog::Impl* impl = DialogAccess::Get(*owner);
+  if (!impl || impl->systemMenu.empty()) return false;
+  MenuItem popup;
+  popup.popup = true;
+  for (const auto& [id, text] : impl->systemMenu) {
+    MenuItem item;
+    item.id = id;
+    item.text = text;
+    popup.items.push_back(item);
+  }
+  const int chosen = TrackPopupMenu(popup, Point{global.x(), global.y()});
+  if (chosen) DialogAccess::SysCommand(*owner, chosen);
+  return true;
+}
+
+void DialogWidget::contextMenuEvent(QContextMenuEvent* e) {
+  if (!ShowSystemMenu(owner, e->globalPos())) QDialog::contextMenuEvent(e);
+}
+
 void DialogWidget::keyPressEvent(QKeyEvent* e) {
   Dialog::Impl* impl = DialogAccess::Get(*owner);
   if (e->modifiers() & Qt::AltModifier) {
     QWidget::keyPressEvent(e);
     return;
   }
+  if (e->key() == Qt::Key_F1 && (e->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier &&
+      DialogAccess::HelpKey(*owner))
+    return;
   switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -628,6 +655,10 @@ Dialog::Dialog(const std::string& layoutSet, int templateId, WindowHandle parent
 
 Dialog::~Dialog() {
   if (impl_ && impl_->widget) delete impl_->widget.data();
+}
+
+void Dialog::AppendSystemMenuItem(int id, const std::string& text) {
+  if (impl_) impl_->systemMenu.emplace_back(id, text);
 }
 
 int Dialog::DoModal() {

@@ -175,6 +175,11 @@ class Dialog {
   // Picture controls: a built-in bitmap by id.
   void SetPicture(int id, int bitmapId);
 
+  // Appends an item to the window's system menu (after a separator); its
+  // choice arrives at OnSysCommand(id). The layer offers that menu as the
+  // window's context menu. Call from OnInitDialog.
+  void AppendSystemMenuItem(int id, const std::string& text);
+
   // Timers by id; OnTimer(id) fires also inside nested modal loops.
   void SetTimer(int timerId, int milliseconds);
   // A timer whose ticks run `tick` instead of OnTimer (controls of a dialog
@@ -281,6 +286,10 @@ class Dialog {
   virtual void OnOK() { EndDialog(kIdOk); }
   virtual void OnCancel() { EndDialog(kIdCancel); }
   virtual void OnTimer(int timerId) { (void)timerId; }
+  // A command of the system menu added by AppendSystemMenuItem.
+  virtual void OnSysCommand(int id) { (void)id; }
+  // F1 or Shift+F1 that nothing took before the window; true when used.
+  virtual bool OnHelpKey() { return false; }
   // Paints the background of the client area; controls are drawn over it.
   virtual void OnPaint(DC& dc) { (void)dc; }
   virtual void OnDestroy() {}

@@ -61,6 +61,7 @@ class DialogWidget : public QDialog {
  protected:
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -75,6 +76,7 @@ struct Dialog::Impl {
   std::map<int, RowModel*> models;    // list views
   std::map<int, QTimer*> timers;
   std::vector<QButtonGroup*> radioGroups;
+  std::vector<std::pair<int, std::string>> systemMenu;  // AppendSystemMenuItem
   int baseX = 6, baseY = 13;  // dialog base units of the dialog font
   int defId = 0;
   int focusId = -1;           // last control told it has the focus
@@ -115,6 +117,8 @@ struct DialogAccess {
   static void Paint(Dialog& d, DC& dc) { d.OnPaint(dc); }
   static void Activate(Dialog& d, bool active) { d.OnActivate(active); }
   static void Size(Dialog& d, int cx, int cy) { d.OnSize(cx, cy); }
+  static void SysCommand(Dialog& d, int id) { d.OnSysCommand(id); }
+  static bool HelpKey(Dialog& d) { return d.OnHelpKey(); }
   // The control's character handler; true when it used the character up.
   static bool Char(Dialog& d, int id, int ch) {
     auto it = d.charHandlers_.find(id);

@@ -382,6 +382,16 @@ void FrameBars::AddDialogBar(Dialog& bar) {
   panel->show();
 }
 
+void FrameBars::ShowToolbar(bool show) {
+  if (impl_->toolbar) impl_->toolbar->setHidden(!show);
+}
+
+bool FrameBars::ToolbarShown() const { return impl_->toolbar && !impl_->toolbar->isHidden(); }
+
+void FrameBars::ShowStatusBar(bool show) { impl_->window->statusBar()->setHidden(!show); }
+
+bool FrameBars::StatusBarShown() const { return !impl_->window->statusBar()->isHidden(); }
+
 void FrameBars::SetPanes(const std::vector<std::string>& sizingTexts) {
   QStatusBar* status = impl_->window->statusBar();
   for (QLabel* l : impl_->panes) delete l;

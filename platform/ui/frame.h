@@ -67,6 +67,12 @@ class FrameBars {
   // The toolbar's buttons with their states now.
   std::vector<std::pair<ToolButton, CommandUi>> ToolbarState();
   void SetAccelerators(const std::vector<Accelerator>& accelerators);
+  // Shows or hides the toolbar and the status bar (the dialog bar stays);
+  // the Shown queries say whether each is shown now.
+  void ShowToolbar(bool show);
+  bool ToolbarShown() const;
+  void ShowStatusBar(bool show);
+  bool StatusBarShown() const;
   // Shows a dialog (not modal) as a bar under the toolbar.
   void AddDialogBar(Dialog& bar);
 

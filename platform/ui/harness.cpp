@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -156,6 +157,33 @@ void DialogDriver::Key(int vk, KeyMods mods) {
     QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
     QApplication::sendEvent(guard, &release);
   }
+}
+
+void KeyToActiveWindow(int vk, KeyMods mods) {
+  QApplication::processEvents();
+  QWidget* target = QApplication::activeWindow();
+  if (target && target->focusWidget()) target = target->focusWidget();
+  if (!target) return;
+  bool keypad = false;
+  const int qtKey = QtKeyOf(vk, &keypad);
+  const Qt::KeyboardModifiers m = QtMods(mods, keypad);
+  const QString text = KeyText(vk, mods);
+  QPointer<QWidget> guard = target;
+  QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
+  QApplication::sendEvent(target, &press);
+  if (guard) {
+    QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
+    QApplication::sendEvent(guard, &release);
+  }
+}
+
+void DialogDriver::ContextMenu() {
+  Activate(dialog_);
+  Dialog::Impl* impl = DialogAccess::Get(dialog_);
+  if (!impl || !impl->widget) return;
+  QWidget* w = impl->widget;
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(w, &event);
 }
 
 void DialogDriver::Type(const std::string& text) {

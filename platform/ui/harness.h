@@ -60,6 +60,9 @@ class DialogDriver {
   void Scroll(int id, int notify, int thumbPos = 0);
   // A toolbar button as the user presses it.
   void PressTool(int commandId) { dialog_.PressTool(commandId); }
+  // The window's context menu (its system menu items), as the right button
+  // on the dialog's background opens it.
+  void ContextMenu();
   // Lets the event loop run until the dialog ends; false on timeout.
   bool WaitEnded(int milliseconds);
   bool Ended() const;
@@ -93,6 +96,10 @@ class FrameDriver {
  private:
   FrameBars& bars_;
 };
+
+// A key pressed in the window that has the focus (one that is no dialog,
+// e.g. the help viewer); nothing when no window is active.
+void KeyToActiveWindow(int vk, KeyMods mods = {});
 
 class ModalScript {
  public:

@@ -28,10 +28,6 @@ bool CRptFmtDlg::OnInitDialog() {
   OnClick(kDiffFirst, [this] { OnDifferent(kDiffFirst, RptFormat::kFirstHeader, "First Page Header"); });
   OnClick(kDiffLast, [this] { OnDifferent(kDiffLast, RptFormat::kLastFooter, "Last Page Footer"); });
   OnClick(kOptions, [this] {
-    if (editSetup) {
-      editSetup(work_);
-      return;
-    }
     CPrnSetupDlg dlg(work_, Handle());
     dlg.DoModal();
   });

@@ -23,10 +23,8 @@ class CRptFmtDlg : public shell::CBaseDlg {
   // `letterhead`: format 1 (its caption and designer titles).
   CRptFmtDlg(RptFormat& format, bool letterhead, ui::WindowHandle parent = nullptr);
 
-  // The designer on a band with a title (null: the program's designer);
-  // and Printer Setup on the copy (null: the program's dialog).
+  // The designer on a band with a title (null: the program's designer).
   std::function<bool(Band& band, const std::string& title)> editBand;
-  std::function<bool(RptFormat& format)> editSetup;
 
   const RptFormat& Edited() const { return work_; }
 

@@ -2,6 +2,8 @@
 // choices as allowed, the chosen id on OK.
 #include "printing/ui/rpttypedlg.h"
 
+#include "dialogs/cmdrunner.h"
+
 namespace printing {
 
 CRptTypeDlg::CRptTypeDlg(const std::string& reportText, bool selectedVoucher, bool allVouchers,
@@ -15,10 +17,10 @@ bool CRptTypeDlg::OnInitDialog() {
   CheckRadio(kReport, kAll, kReport);
   Enable(kSelected, selected_);
   Enable(kAll, all_);
-  Enable(kVoucherFormats, voucherFormats != nullptr);
-  OnClick(kVoucherFormats, [this] {
-    if (voucherFormats) voucherFormats();
-  });
+  // The voucher formats open through the menu's command runner (which checks
+  // the user may) and the choice stays open.
+  Enable(kVoucherFormats, shell::HasMenuCommandRunner());
+  OnClick(kVoucherFormats, [] { shell::RunMenuCommand(shell::kCmdVouPrnFormats); });
   return true;
 }
 

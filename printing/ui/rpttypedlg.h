@@ -18,8 +18,6 @@ class CRptTypeDlg : public shell::CBaseDlg {
               ui::WindowHandle parent = nullptr);
   // The id of the chosen entry (after OK).
   int Result() const { return result_; }
-  // "&Voucher Formats": the voucher format list (null: the button is disabled).
-  std::function<void()> voucherFormats;
 
  protected:
   bool OnInitDialog() override;

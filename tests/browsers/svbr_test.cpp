@@ -123,6 +123,33 @@ TEST_F(SvBrTest, EditAndDeleteBelongToTheSavingUser) {
   EXPECT_FALSE(svbr.GetName(a, name));
 }
 
+TEST_F(SvBrTest, PickerNamesTheHotKeyThatOpensEachBrowser) {
+  const std::string longName = "Outstanding receivables of the northern region";  // 47 characters
+  CSvBr plain(dir.path());
+  const int a = plain.Save(Record("Ledger", 1), 1, Names({"Debtors"}));
+  const int b = plain.Save(Record("Ledger", 1), 1, Names({longName}));
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  CSvBr svbr(dir.path(), [b](int n) { return n == b ? std::string("Ctrl+Shift+F12") : std::string(); });
+  std::string key;
+  EXPECT_EQ(svbr.HotKeyText(a, key), 0);
+  EXPECT_EQ(key, "");
+  EXPECT_EQ(svbr.HotKeyText(b, key), 1);
+  EXPECT_EQ(key, "Ctrl+Shift+F12");
+  host.ExpectPick({b});
+  EXPECT_EQ(svbr.Select(1), b);
+  ASSERT_EQ(host.picks.size(), 1u);
+  EXPECT_EQ(host.picks[0].caption, "Select the browser");
+  ASSERT_EQ(host.picks[0].rows.size(), 2u);
+  EXPECT_EQ(host.picks[0].rows[0], std::make_pair(std::string("Debtors"), int32_t(a)));
+  EXPECT_EQ(host.picks[0].rows[1].first, longName.substr(0, 40) + "  [Ctrl+Shift+F12]");
+  // Cancelled, or nothing the user may see: -1.
+  host.ExpectPick({}, false);
+  EXPECT_EQ(svbr.Select(1), -1);
+  EXPECT_EQ(svbr.Select(2), -1) << "user 2 sees neither";
+  EXPECT_EQ(host.picks.size(), 2u) << "an empty list asks nothing";
+}
+
 }  // namespace
 
 namespace {

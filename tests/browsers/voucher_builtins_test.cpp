@@ -7,6 +7,8 @@
 #include "browsers/balance_builtins.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/cook.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/vnumrec.h"
 #include "model/vouchers/voutype.h"
 #include "script/script.h"
 #include "script/voucher_builtins.h"
@@ -179,10 +181,11 @@ TEST_F(VoucherBuiltinsTest, SundryLinesSkipCookedOnesAndDebitTotal) {
   EXPECT_EQ(obj->v.hdr.flags, 0x80u);
 }
 
-TEST_F(VoucherBuiltinsTest, EntryDialogAndNumberingGoThroughTheirSeams) {
+TEST_F(VoucherBuiltinsTest, EntryDialogGoesThroughItsSeam) {
   script::VoucherSeams& seams = script::GetVoucherSeams();
   const script::VoucherSeams saved = seams;
-  EXPECT_EQ(Call(script::VoucherStoreProvider(), 215, {}).word, 0) << "no entry dialog yet";
+  seams.openDialog = nullptr;
+  EXPECT_EQ(Call(script::VoucherStoreProvider(), 215, {}).word, 0) << "no entry dialog";
   int asked = -1;
   seams.openDialog = [&](int32_t type) {
     asked = type;
@@ -194,17 +197,70 @@ TEST_F(VoucherBuiltinsTest, EntryDialogAndNumberingGoThroughTheirSeams) {
   ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 215, a, r));
   EXPECT_EQ(r.word, 1);
   EXPECT_EQ(asked, model::kVtSales);
-  a.a[1].text = "Counter 1";
-  a.a[2].text = "";
-  a.a[3].word = Day(1, 1);
-  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
-  EXPECT_EQ(r.text.value_or("?"), "");
-  seams.nextNumber = [](int32_t type, const std::string& counter, const std::string&, int32_t) {
-    return counter + "/" + std::to_string(type);
-  };
-  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
-  EXPECT_EQ(r.text.value_or(""), "Counter 1/5");
   seams = saved;
+}
+
+TEST_F(VoucherBuiltinsTest, NextVoucherNumberWasEmptyOnANewCompany) {
+  // A series of its own for the custom type "Retail" of Sales, and a manual
+  // series for the custom type "Hand" of Receipt.
+  model::VNumSer retail = model::StandardSeries(model::kVtSales);
+  retail.name = "Retail";
+  retail.format = "R#4";
+  ASSERT_EQ(model::VNum().StoreSeries(30, retail), 1);
+  model::VNumSer hand = model::StandardSeries(model::kVtReceipt);
+  hand.name = "Hand";
+  hand.isManual = 1;
+  ASSERT_EQ(model::VNum().StoreSeries(31, hand), 1);
+  const struct {
+    const char* name;
+    int32_t series;
+    int32_t type;
+  } kTypes[] = {{"Retail", 30, model::kVtSales}, {"Hand", 31, model::kVtReceipt}};
+  for (size_t i = 0; i < 2; ++i) {
+    model::CusVouRec rec;
+    rec.name = kTypes[i].name;
+    rec.inUse = 1;
+    rec.vouType = kTypes[i].type;
+    rec.vNumSer = kTypes[i].series;
+    ASSERT_EQ(model::CusVou().PutDef(int(i), rec), 1);
+  }
+  const struct {
+    int32_t type;
+    const char* counter;
+    const char* cusType;
+    const char* expected;
+  } kCases[] = {
+      {model::kVtSales, "", "", "Sale0001"},
+      {model::kVtSales, "No Such Counter", "", "Sale0001"},
+      {model::kVtSales, "", "retail", "R0001"},
+      {model::kVtPurchase, "", "Retail", nullptr},  // a Sales custom type: the type's own series
+      {model::kVtReceipt, "", "Hand", ""},          // manual: nothing to give
+      {model::kVtPayment, "", "", nullptr},
+      {24, "", "", ""},
+      {-1, "", "", ""},
+  };
+  for (const auto& c : kCases) {
+    script::CallArgs a;
+    a.a[0].word = c.type;
+    a.a[1].text = c.counter;
+    a.a[2].text = c.cusType;
+    a.a[3].word = Day(1, 1);
+    script::CallResult r;
+    ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
+    std::string expected = c.expected ? c.expected : std::string(model::kVouType[c.type].code) + "0001";
+    EXPECT_EQ(r.text.value_or("?"), expected) << c.type << " " << c.counter << " " << c.cusType;
+  }
+  // Peeking takes nothing: the number stays until a voucher uses it.
+  script::CallArgs a;
+  a.a[0].word = model::kVtSales;
+  a.a[3].word = Day(1, 1);
+  script::CallResult r;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
+  EXPECT_EQ(r.text.value_or(""), "Sale0001");
+  CVoucher sale = Trade(model::kVtSales, Day(1, 1), b.customers[0], b.items[0], -1, 10);
+  ASSERT_GE(Add(sale), 0);
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(*s, 412, a, r));
+  EXPECT_EQ(r.text.value_or(""), "Sale0002");
 }
 
 TEST_F(VoucherBuiltinsTest, CustomVoucherTypeRowsWereNoOpsWithoutTheCompanysTypes) {

@@ -10,6 +10,7 @@
 #include "core/reclist.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/help.h"
 #include "platform/ui/types.h"
 #include "tests/companion/update_server.h"
 #include "tests/support/temp_dir.h"
@@ -127,6 +128,32 @@ TEST_F(MgrDlgTest, WithoutANotificationAreaTheWindowWasUnreachable) {
     dlg.OnOpen();
     d.Click(CMgrDlg::kStopExitButton);
     EXPECT_TRUE(d.Ended());
+  });
+}
+
+TEST_F(MgrDlgTest, AboutTamselWasMissingFromTheSystemMenu) {
+  Run([&](DialogDriver& d) {
+    script.ExpectPicker("popup", std::to_string(CMgrDlg::kSysAbout));
+    script.Expect(100, [](DialogDriver& about) { about.Click(ui::kIdOk); });
+    d.ContextMenu();
+    ASSERT_EQ(script.PickerCaptions().size(), 1u);
+    EXPECT_NE(script.PickerCaptions()[0].find("16 e  About tamsel..."), std::string::npos)
+        << script.PickerCaptions()[0];
+    EXPECT_FALSE(d.Ended());
+  });
+}
+
+TEST_F(MgrDlgTest, F1ShowedNoHelp) {
+  // Without a page the user is told so; with one the viewer shows it.
+  Run([&](DialogDriver& d) {
+    script.ExpectPicker("messagebox", "1");
+    d.Key(ui::kVkF1);
+    EXPECT_EQ(ui::HelpPageShown(), "");
+    ASSERT_TRUE(plat::MakePath(dir / "help"));
+    testing_support::WriteFileBytes(dir / "help/tamsel.htm", "<html><body>KORVO Manager</body></html>");
+    d.Key(ui::kVkF1);
+    EXPECT_EQ(ui::HelpPageShown(), dir / "help/tamsel.htm");
+    ui::CloseHelp();
   });
 }
 

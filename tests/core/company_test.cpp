@@ -35,7 +35,7 @@ class CompanyTest : public ::testing::Test {
     Global().ClearRebuild();
     SetPwHashCost(PwHashCost::kMinimum);
     Company().ClearTables();
-    Company().hooks.isServer = [this] { return server; };
+    Global().serverComputer = 1;
   }
   void TearDown() override {
     Company().Close(0);
@@ -70,7 +70,6 @@ class CompanyTest : public ::testing::Test {
   }
 
   TempDir data, program;
-  bool server = true;
 };
 
 }  // namespace
@@ -243,7 +242,7 @@ TEST_F(CompanyTest, VersionGate) {
 TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
   std::string folder = NewCompany("Rebuild Co");
   PatchVersion(folder, 901100);  // older build of this version: rebuild reason 4
-  server = false;
+  Global().serverComputer = 0;
   {
     ScriptedHost host;
     try {
@@ -260,7 +259,7 @@ TEST_F(CompanyTest, PendingRebuildOnAClientStopsAndStaysPending) {
   // On the server, with the version already mended by hand, the marker alone
   // still asks for the rebuild; it runs and writes "rebuild.log".
   PatchVersion(folder, 901133);
-  server = true;
+  Global().serverComputer = 1;
   std::vector<std::string> steps;
   Company().Join(CCompany::kAccounts, {nullptr, nullptr, nullptr, [&] {
                                          steps.push_back("accounts");
@@ -752,7 +751,7 @@ TEST_F(CompanyTest, OpeningACompanyWithAnErrorReportNotedItsRebuildInThePrevious
   EXPECT_FALSE(plat::FileExists(Folder(b) + "/" + CCompany::kRebuildMarker));
   Company().Close(0);
   ScriptedHost host;  // no rebuild, no question
-  server = false;
+  Global().serverComputer = 0;
   ASSERT_EQ(OpenPlain(a), 1);
   EXPECT_FALSE(Global().RebuildPending());
 }

@@ -70,13 +70,15 @@ TEST_F(EdAccTest, LockedDataShowsEachNoticeAndSavesANewAccountWithZeroOpening) {
             ui::kIdOk);
   EXPECT_DOUBLE_EQ(rec.opBal, 0.0);
 
-  // An existing entry without postings, and one with postings.
+  // An existing entry without postings, and one with postings (the
+  // fixture's chart has one expense account: reading a second one read past
+  // the list, an account id left by whichever test ran before).
   const struct {
     int account;
     bool posted;
     const char* text;
-  } cases[] = {{b.expenses[0], false, "As the data is locked, you cannot edit opening balance."},
-               {b.customers[0], true,  // the company of 12 accounts has one expense
+  } cases[] = {{b.expenses.at(0), false, "As the data is locked, you cannot edit opening balance."},
+               {b.customers.at(0), true,  // the company of 12 accounts has one expense
                 "As the data is locked, you cannot edit opening balance or change the parent group."}};
   for (const auto& c : cases) {
     if (c.posted) model::AccList().AdjPostingCount(c.account, 1);

@@ -26,7 +26,7 @@ class BooksCompanyTest : public ::testing::Test {
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
-    core::Company().hooks.isServer = [] { return true; };
+    core::Global().serverComputer = 1;
     JoinBooks();
   }
   void TearDown() override {

@@ -35,7 +35,7 @@ class VoucherCompany : public ::testing::Test {
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     Company().ClearTables();
     Company().hooks = core::CCompany::Hooks{};
-    Company().hooks.isServer = [] { return true; };
+    core::Global().serverComputer = 1;
     JoinBooks();
     JoinVoucherTables(Company());
     core::CompHdr h;

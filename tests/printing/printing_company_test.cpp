@@ -25,7 +25,7 @@ class PrintingCompanyTest : public ::testing::Test {
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
-    core::Company().hooks.isServer = [] { return true; };
+    core::Global().serverComputer = 1;
     model::JoinBooks();
     printing::JoinReportPrinter();
   }

@@ -124,7 +124,7 @@ class BackupCmdsTest : public ::testing::Test {
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
-    core::Company().hooks.isServer = [] { return true; };
+    core::Global().serverComputer = 1;
     cdrom = plat::JoinPath(drive.path(), "cdrom");
     plat::MakePath(cdrom);
 

@@ -39,7 +39,7 @@ class CompanyDlgsTest : public ::testing::Test {
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
-    core::Company().hooks.isServer = [] { return true; };
+    core::Global().serverComputer = 1;
   }
   void TearDown() override {
     core::Company().Close(0);

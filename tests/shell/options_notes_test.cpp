@@ -35,7 +35,7 @@ class OptionsNotesTest : public ::testing::Test {
     core::SetPwHashCost(core::PwHashCost::kMinimum);
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
-    core::Company().hooks.isServer = [] { return true; };
+    core::Global().serverComputer = 1;
   }
   void TearDown() override {
     core::Company().Close(0);
@@ -91,6 +91,32 @@ TEST_F(OptionsNotesTest, QuantityDigitsAreClampedOrTakeTheDecimals) {
   core::CompHdr stored;
   ASSERT_TRUE(shell::ReadCompanyHeader(data.path(), core::Company().hdr.folder, stored));
   EXPECT_EQ(stored.qtyDigits, 4);
+}
+
+TEST_F(OptionsNotesTest, OutstandingSlabsWasAlwaysDisabled) {
+  OpenCompany();
+  ASSERT_EQ(core::Company().hdr.osbSlabCount, 4);
+  shell::COptSheet sheet;
+  script.Expect(9177, [&](DialogDriver& d) {
+    ASSERT_TRUE(sheet.m_view.IsEnabled(1552));
+    // The slabs dialog: 45 in the first slab, 0 in the second ends the list.
+    script.Expect(253, [](DialogDriver& s) {
+      EXPECT_EQ(s.Text(1553), "30");
+      s.dialog().SetFocus(1553);
+      s.Key('A', ui::KeyMods{true, false, false});
+      s.Type("45");
+      s.Key(ui::kVkTab);
+      s.Key('A', ui::KeyMods{true, false, false});
+      s.Type("0");
+      s.Key(ui::kVkReturn);
+      EXPECT_TRUE(s.Ended());
+    });
+    sheet.m_view.SendCommand(1552);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(sheet.DoModal(), ui::kIdOk);
+  EXPECT_EQ(core::Company().hdr.osbSlabCount, 1);
+  EXPECT_EQ(core::Company().hdr.osbSlab[0], 45);
 }
 
 TEST_F(OptionsNotesTest, ShowingTheInventoryPageAndPressingOkChangesNoWord) {

@@ -21,8 +21,9 @@
 namespace testing_support {
 
 // The application, key routing and program folder, then a generated
-// company of `months` months in `dataPath`; 1 when it was made and opened.
-inline int OpenDialogCompany(const std::string& programPath, const std::string& dataPath, int months,
+// company of `accounts` accounts and 4 items (bookgen::MakeCompany) in
+// `dataPath`; 1 when it was made and opened.
+inline int OpenDialogCompany(const std::string& programPath, const std::string& dataPath, int accounts,
                              bookgen::Books& b) {
   ui::EnsureApplication();
   shell::SetReturnForNextField(false);
@@ -31,7 +32,7 @@ inline int OpenDialogCompany(const std::string& programPath, const std::string& 
   core::Global().SetProgramPath(programPath);
   core::Global().ClearRebuild();
   core::Global().networkFlag = 0;
-  return bookgen::MakeCompany(dataPath, months, 4, b, true);
+  return bookgen::MakeCompany(dataPath, accounts, 4, b, true);
 }
 
 // Reports what the dialog script left unanswered or failed, then closes the

@@ -152,9 +152,7 @@ const Sample kPrnOpt("", 301, [](int variant) -> std::unique_ptr<ui::Dialog> {
 });
 
 const Sample kRptType("", 194, [](int) -> std::unique_ptr<ui::Dialog> {
-  auto dlg = std::make_unique<printing::CRptTypeDlg>("Print &Day Book", true, false);
-  dlg->voucherFormats = [] {};
-  return dlg;
+  return std::make_unique<printing::CRptTypeDlg>("Print &Day Book", true, false);
 });
 
 // A ledger of eight columns that prints in three column bands on A4.

@@ -96,7 +96,7 @@ bool CEdVFmtOpt::OnInitDialog() {
     print::ShowPageSetup(work_.printer);
   });
   OnClick(kPrintGrid, [this] {
-    if (ReadControls()) PrintGrid(work_, VouPrn().Out(), Printers(), makeJob);
+    if (ReadControls()) PrintGrid(work_, VouPrn().Out(), Printers(), nullptr);
   });
   ShowInches(kCustomWidth, kWidthInches, 10, 30, 2500);
   ShowInches(kCustomHeight, kHeightInches, 6, 12, 150);

@@ -28,8 +28,6 @@ class CEdVFmtOpt : public shell::CBaseDlg {
   // Reads and checks every control into the copy; 0 when a size is out of range.
   int ReadControls();
   const VPrnFmt& Working() const { return work_; }
-  // Where the grid's print job goes (null: the printer); for tests.
-  std::function<std::unique_ptr<print::PrintJob>(const print::PageSetup&)> makeJob;
 
  protected:
   bool OnInitDialog() override;

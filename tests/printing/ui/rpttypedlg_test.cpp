@@ -2,6 +2,7 @@
 // id on OK, and the voucher formats opened without leaving the dialog.
 #include <gtest/gtest.h>
 
+#include "dialogs/cmdrunner.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/rpttypedlg.h"
@@ -36,8 +37,12 @@ TEST_F(RptTypeTest, ChoicesAsAllowedAndTheCheckedOneReturned) {
       d.Click(ui::kIdOk);
     });
     CRptTypeDlg dlg("Print &Day Book", c.selected, c.all);
-    dlg.voucherFormats = [&] { ++formatsOpened; };
+    const shell::MenuCommandRunner saved = shell::SetMenuCommandRunner([&](int id) {
+      formatsOpened += id == shell::kCmdVouPrnFormats;
+      return true;
+    });
     ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+    shell::SetMenuCommandRunner(saved);
     EXPECT_EQ(dlg.Result(), c.result);
     EXPECT_EQ(formatsOpened, 1);
   }

@@ -1,0 +1,334 @@
+// korvo put together as its main does (shell::KorvoProgram): every hook,
+// seam and callback of the lower folders is filled, and the features behind
+// the ones that were left empty work in the assembled program (saved-browser
+// hot keys kept at company open, real counts in "reclist", the ledger list
+// after an account is added).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/books_gen.h"
+#include "browsers/runner.h"
+#include "browsers/svbr_file.h"
+#include "browsers/ui/browsedlg.h"
+#include "core/company.h"
+#include "core/company_context.h"
+#include "core/global.h"
+#include "core/password.h"
+#include "core/reclist.h"
+#include "model/accounts/acc.h"
+#include "model/counter/ccconfig.h"
+#include "model/custom/cusdata.h"
+#include "model/custom/cusvou.h"
+#include "model/groups/grprec.h"
+#include "model/notes/ltr.h"
+#include "model/notes/remind.h"
+#include "model/notes/stdrem.h"
+#include "model/stock/pack.h"
+#include "model/stock/prlist.h"
+#include "model/stock/prod.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "model/watch/watch.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/app.h"
+#include "platform/ui/harness.h"
+#include "platform/ui/help.h"
+#include "printing/report.h"
+#include "printing/statn.h"
+#include "script/script.h"
+#include "script/sys_builtins.h"
+#include "script/voucher_builtins.h"
+#include "script/voucher_object.h"
+#include "shell/hotkeys.h"
+#include "shell/hotkeysdlg.h"
+#include "shell/korvoapp.h"
+#include "shell/qthost.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "vouprint/vouprn.h"
+
+namespace {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+class KorvoJoinTest : public testing_support::ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    // The help pages the build puts in the program folder.
+    const std::string help = plat::JoinPath(programDir.path(), "help");
+    ASSERT_TRUE(plat::MakePath(help));
+    for (const std::string& page : plat::ListFolder(plat::JoinPath(KORVO_TEST_BIN_DIR, "help"), "*.htm"))
+      ASSERT_TRUE(plat::CopyWholeFile(plat::JoinPath(plat::JoinPath(KORVO_TEST_BIN_DIR, "help"), page),
+                                      plat::JoinPath(help, page), false));
+  }
+  void TearDown() override {
+    ui::CloseHelp();
+    ProgramFixture::TearDown();
+  }
+  // A new company opened as its administrator after a close; its folder.
+  std::string OpenJoinCompany() {
+    core::CompHdr h;
+    core::InitCompHdr(h, 2025, 3);
+    h.name = "Join Traders";
+    core::ApplyPreset(h.users[0], core::kPresetAdmin);
+    EXPECT_EQ(core::Company().Create(h), 1);
+    EXPECT_EQ(Reopen(h.folder), 1);
+    return h.folder;
+  }
+  static int Reopen(const std::string& folder) {
+    core::Company().Close(0);
+    return core::Company().Open(folder, "", 0, 0, 0, 0, 0);
+  }
+
+  testing_support::TempDir data;
+};
+
+struct Member {
+  const char* name;
+  std::function<bool()> filled;
+};
+
+#define MEMBER(expr) \
+  Member { #expr, [&] { return static_cast<bool>(expr); } }
+
+// Every member of the program-wide objects through which a lower folder
+// reaches a higher one. A member added without a join fails here.
+TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
+  OpenJoinCompany();  // some are filled with the company's context
+  core::CCompany::Hooks& co = core::Company().hooks;
+  model::CAccList& acc = model::AccList();
+  model::CVouList::Hooks& vou = model::VouList().hooks;
+  model::CVNum& vnum = model::VNum();
+  model::CWatch& watch = model::Watch();
+  browsers::BrRunner& runner = browsers::Runner();
+  browsers::CBrowseDlg& brw = browsers::BrowseDlg();
+  shell::CHotKeys::Hooks& keys = shell::HotKeys().hooks;
+  script::VoucherSeams& vs = script::GetVoucherSeams();
+  shell::CKorvoApp::Hooks& app = App().hooks;
+  shell::CMainFrame::Hooks& frame = App().Frame().hooks;
+  shell::CMainView::Hooks& view = App().Frame().View().hooks;
+  ui::MenuItem menu = App().Frame().Bars().MenuTree();
+  shell::CHotKeysDlg keysDlg(shell::HotKeys(), menu, false);
+  const std::vector<Member> members = {
+      MEMBER(co.checkGroupTree), MEMBER(co.repairGroupLinks), MEMBER(co.repairAccountChains),
+      MEMBER(co.validateHotKeys), MEMBER(co.loadScripts), MEMBER(co.freeScripts), MEMBER(co.extendPostings),
+      MEMBER(co.extendVoucherStats), MEMBER(co.extendNumbering), MEMBER(co.countYearVouchers),
+      MEMBER(co.refreshMasks), MEMBER(co.addInternalAccs), MEMBER(co.loadWatches), MEMBER(co.refreshWatches),
+      MEMBER(co.clearAddedVouchers), MEMBER(co.refreshUi), MEMBER(co.resetScriptContext),
+      MEMBER(co.onCompanyOpen), MEMBER(co.importTxtCmdFile), MEMBER(co.showDueReminders), MEMBER(co.loadSkin),
+      MEMBER(co.rebuildEpilogue), MEMBER(co.finishAccRebuild), MEMBER(co.sectionEnded), MEMBER(co.editUsers),
+      MEMBER(co.askNewPassword), MEMBER(co.recentCounts), MEMBER(co.loadLogo), MEMBER(co.freeLogos),
+      MEMBER(core::CompanyCtx().mayChangeCurYear), MEMBER(core::Global().onShutdown),
+      MEMBER(acc.dialogs.editAccount), MEMBER(acc.dialogs.setCommonPrices), MEMBER(acc.dialogs.askDate),
+      MEMBER(acc.dialogs.stockCheck), MEMBER(acc.dialogs.editStock), MEMBER(acc.dialogs.replaceAccount),
+      MEMBER(acc.dialogs.replaceInVouchers), MEMBER(acc.dialogs.ledgerListChanged), MEMBER(acc.onListFilter),
+      MEMBER(acc.onItemEvent), MEMBER(acc.packItemsOf), MEMBER(acc.customFieldsOf),
+      MEMBER(vou.beforeAdd), MEMBER(vou.afterAdd), MEMBER(vou.printOnSave), MEMBER(vou.beforeEdit),
+      MEMBER(vou.beforeDelete), MEMBER(vou.entryDialog), MEMBER(vou.refreshPanes), MEMBER(vou.cusVouUse),
+      MEMBER(vou.ccUse), MEMBER(vou.packUse),
+      MEMBER(vnum.users.cusVouSeries), MEMBER(vnum.users.ccSeries), MEMBER(vnum.users.cusVouUsing),
+      MEMBER(vnum.users.ccUsing), MEMBER(vnum.editDialog),
+      MEMBER(model::CcConfig().seams.editConfig), MEMBER(model::CcConfig().seams.listDialog),
+      MEMBER(model::CcConfig().seams.usedByFormat),
+      MEMBER(model::CusData().dialogs.editDefs), MEMBER(model::CusData().dialogs.editValues),
+      MEMBER(model::CusData().dialogs.pickHistory), MEMBER(model::CusVou().dialogs.customVouchers),
+      MEMBER(model::Ltr().editDialog), MEMBER(model::Remind().editDialog), MEMBER(model::StdRem().editDialog),
+      MEMBER(model::Pack().dialogs.listPackaging), MEMBER(model::PrList().dialogs.editPriceLists),
+      MEMBER(model::Prod().dialogs.listProcedures),
+      MEMBER(watch.setCurAcc), MEMBER(watch.openBrowser), MEMBER(watch.editSetDialog),
+      MEMBER(watch.editSetsDialog), MEMBER(watch.panelChanged),
+      MEMBER(printing::Report().showView), MEMBER(printing::Report().makePageOutput),
+      MEMBER(printing::Report().defaultPrinter), MEMBER(printing::Statn().defaultPrinter),
+      MEMBER(printing::Statn().printerNames),
+      MEMBER(vouprint::VouPrn().links.cusVouExists), MEMBER(vouprint::VouPrn().links.cusVouName),
+      MEMBER(vouprint::VouPrn().links.ccName),
+      MEMBER(vs.openDialog), MEMBER(vs.exportVoucher), MEMBER(vs.selectCustomType), MEMBER(vs.customTypeName),
+      MEMBER(runner.browseScript), MEMBER(runner.runMenuCommand), MEMBER(runner.dateRange),
+      MEMBER(runner.editAccount), MEMBER(runner.saveBrowser), MEMBER(runner.minimise),
+      MEMBER(brw.browseMenu), MEMBER(brw.stockInHand),
+      MEMBER(keys.runCommand), MEMBER(keys.isMenuCommand), MEMBER(keys.enterNewVou),
+      MEMBER(keys.savedBrowserName), MEMBER(keys.openSavedBrowser), MEMBER(keys.customType),
+      MEMBER(keysDlg.pickSavedBrowser), MEMBER(keysDlg.pickCustomType),
+      MEMBER(app.openingScreen), MEMBER(app.selectCompany), MEMBER(app.createCompany),
+      MEMBER(app.restoreCompany),
+      MEMBER(frame.openBrowser), MEMBER(frame.tutorialStep),
+      MEMBER(view.keyText), MEMBER(view.actionText), MEMBER(view.dispatch), MEMBER(view.dispatchKey),
+      MEMBER(view.pickSlot), MEMBER(view.about), MEMBER(view.saveShortcuts), MEMBER(view.invalidate),
+      MEMBER(view.invalidateWatches),
+      MEMBER(program->Host().statusPanes),
+  };
+  for (const Member& m : members) EXPECT_TRUE(m.filled()) << m.name << " is empty: nothing reaches it";
+}
+
+TEST_F(KorvoJoinTest, SavedBrowserHotKeysWereClearedAtCompanyOpen) {
+  const std::string folder = OpenJoinCompany();
+  browsers::SvBrFile saved;
+  saved.SetText(browsers::kSvName, browsers::kSvNameSize, "Debtors This Year");
+  saved.SetText(browsers::kSvScript, browsers::kSvScriptSize, "browse");
+  saved.SetInt(browsers::kSvForAll, 1);
+  ASSERT_EQ(browsers::SvBrWrite(browsers::SvBrPath(core::Company().FolderPath(), 3), saved), 1);
+  shell::HotKeys().slots[6] = {shell::kHkBrowser, 3, ""};
+  shell::HotKeys().slots[7] = {shell::kHkBrowser, 4, ""};  // no such saved browser
+  ASSERT_EQ(shell::HotKeys().Save(), 1);
+  EXPECT_EQ(shell::HotKeys().slots[7].type, shell::kHkNone);
+
+  ASSERT_EQ(Reopen(folder), 1);
+  EXPECT_EQ(shell::HotKeys().slots[6].type, shell::kHkBrowser);
+  EXPECT_EQ(shell::HotKeys().slots[6].id, 3);
+  EXPECT_EQ(shell::HotKeys().ActionText(6), "Browser : Debtors This Year");
+  EXPECT_EQ(shell::SavedBrowserKeyText(3), "F");
+  // The company's "hotkey" file still holds it after the open's check.
+  shell::CHotKeys fresh;
+  ASSERT_EQ(fresh.Load(), 1);
+  EXPECT_EQ(fresh.slots[6].type, shell::kHkBrowser);
+  EXPECT_EQ(fresh.slots[6].id, 3);
+  // The Saved Browsers list shows the key beside the name.
+  ModalScript script;
+  script.Expect(305, [](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetRowCount(1004), 1);
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 0), "Debtors This Year");
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "F");
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_TRUE(App().Commands().Run(32868));
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
+  EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(KorvoJoinTest, HelpTopicsAndF1ShowedNothing) {
+  EXPECT_TRUE(App().Commands().Run(57667));
+  EXPECT_EQ(ui::HelpPageShown(), plat::JoinPath(programDir.path(), "help/index.htm"));
+  ui::CloseHelp();
+  OpenJoinCompany();
+  ModalScript script;
+  script.Expect(276, [this](DialogDriver& d) {
+    d.Key(ui::kVkF1);
+    EXPECT_EQ(ui::HelpPageShown(), plat::JoinPath(programDir.path(), "help/DLG_HOTKEYS.HTM"));
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_TRUE(App().Commands().Run(32867));
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
+  EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(KorvoJoinTest, RecentCompaniesListStoredZeroCounts) {
+  const std::string folder = OpenJoinCompany();
+  model::AccRec rec;
+  model::CAccList::InitAccRec(rec);
+  rec.parent = model::kGrpDebtors;
+  std::vector<int> debtors;
+  for (const char* name : {"Asha Stores", "Bala Agencies", "Chitra Mart"}) {
+    rec.name = name;
+    debtors.push_back(model::AccList().AddAcc(rec));
+    ASSERT_GE(debtors.back(), 0);
+  }
+  // Two journals of the current year.
+  for (int i = 0; i < 2; ++i) {
+    model::CVoucher v(core::Company().hdr.curDate);
+    v.hdr.type = model::kVtJournal;
+    bookgen::VouGen::Line(v, debtors[0], 100.0 + i);
+    bookgen::VouGen::Line(v, debtors[1], -100.0 - i);
+    ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+  }
+  rec.parent = model::kGrpItems;
+  rec.name = "Rice 25 kg";
+  ASSERT_GE(model::AccList().AddAcc(rec), 0);
+  // The expected counts from the rows themselves, kind by kind.
+  int32_t accounts = 0, items = 0;
+  for (int i = 0; i < model::AccList().GetRecCount(); ++i) {
+    if (!model::AccList().IsLive(i)) continue;
+    const int kind = model::AccList().GetKind(i);
+    if (kind == 1) ++items;
+    else if (kind != 2) ++accounts;
+  }
+  ASSERT_GT(accounts, 3);
+  ASSERT_EQ(items, 1);
+  core::Company().Close(0);
+  core::RecentList list;
+  ASSERT_TRUE(list.Read(plat::JoinPath(core::Global().ProgramPath(), "reclist")));
+  EXPECT_EQ(list.entries[0].folder, folder);
+  EXPECT_EQ(list.entries[0].accounts, accounts);
+  EXPECT_EQ(list.entries[0].items, items);
+  EXPECT_EQ(list.entries[0].vouchers, 2);
+}
+
+TEST_F(KorvoJoinTest, LedgerListMissedAnAddedOrDeletedAccount) {
+  OpenJoinCompany();
+  const int before = App().Frame().Bar().ledger.Count();
+  model::AccRec rec;
+  model::CAccList::InitAccRec(rec);
+  rec.parent = model::kGrpDebtors;
+  rec.name = "Devi Traders";
+  const int added = model::AccList().AddAcc(rec);
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(App().Frame().Bar().ledger.Count(), before + 1);
+  ASSERT_EQ(model::AccList().DeleteAcc(added), 1);
+  EXPECT_EQ(App().Frame().Bar().ledger.Count(), before);
+}
+
+TEST_F(KorvoJoinTest, PeriodicRecountWasNeverRequested) {
+  OpenJoinCompany();
+  // The first tick of the 10-second timer asks for the recount, then every 600th.
+  model::VouList().recountDue = false;
+  App().Frame().OnTimer120();
+  EXPECT_TRUE(model::VouList().recountDue);
+  model::VouList().recountDue = false;
+  for (int tick = 1; tick < 600; ++tick) App().Frame().OnTimer120();
+  EXPECT_FALSE(model::VouList().recountDue);
+  App().Frame().OnTimer120();
+  EXPECT_TRUE(model::VouList().recountDue);
+}
+
+TEST_F(KorvoJoinTest, VoucherBuiltinsOfTheEntryDialogAndTheExportDidNothing) {
+  OpenJoinCompany();
+  script::CScript s;
+  // VouOpenDialog: the entry dialog of the type; Esc leaves nothing stored: 0.
+  ModalScript script;
+  script.Expect(141, [](DialogDriver& d) { d.Key(ui::kVkEscape); });
+  script::CallArgs a;
+  a.a[0].word = model::kVtJournal;
+  script::CallResult r;
+  r.word = -1;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(s, 215, a, r));
+  EXPECT_EQ(r.word, 0);
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
+  EXPECT_EQ(script.Pending(), 0u);
+
+  // vouExport: a voucher block at the end of what the handle wrote.
+  auto voucher = std::make_shared<script::VoucherObject>(core::Company().hdr.curDate);
+  voucher->v.hdr.type = model::kVtJournal;
+  voucher->v.hdr.vNum = "JV-0077";
+  auto file = std::make_shared<script::FileObject>();
+  const std::string path = plat::JoinPath(data.path(), "export.txt");
+  file->file = std::fopen(path.c_str(), "w+");
+  ASSERT_NE(file->file, nullptr);
+  std::fputs("first line\n", file->file);
+  script::CallArgs e;
+  e.a[0].object = voucher.get();
+  e.a[1].object = file.get();
+  r.word = -1;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(s, 364, e, r));
+  EXPECT_EQ(r.word, 1);
+  EXPECT_GT(file->position, 11);
+  std::fflush(file->file);
+  const std::string text = testing_support::ReadFileBytes(path);
+  EXPECT_EQ(text.rfind("first line\n", 0), 0u);
+  EXPECT_NE(text.find("VouBeg"), std::string::npos) << text;
+  EXPECT_NE(text.find("JV-0077"), std::string::npos) << text;
+  // A read handle, or no file: false.
+  file->mode = 1;
+  r.word = -1;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(s, 364, e, r));
+  EXPECT_EQ(r.word, 0);
+  e.a[1].object = nullptr;
+  ASSERT_TRUE(script::VoucherStoreProvider().Run(s, 364, e, r));
+  EXPECT_EQ(r.word, 0);
+}
+
+}  // namespace

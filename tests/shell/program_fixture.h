@@ -1,0 +1,70 @@
+// korvo built exactly as its main builds it (shell::KorvoProgram), in a
+// program folder of its own that holds the built scripts, for tests of the
+// assembled program. Questions go to a scripted host installed after the
+// build; tear-down closes the company and empties what the program filled.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/global.h"
+#include "core/password.h"
+#include "model/accounts/acc.h"
+#include "platform/ui/app.h"
+#include "shell/korvo_program.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace testing_support {
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::EnsureApplication();
+    ASSERT_TRUE(InstallBrowseScript(programDir.path()));
+    core::Global().ClearRebuild();
+    core::SetPwHashCost(core::PwHashCost::kMinimum);
+    core::Company().ClearTables();
+    core::Company().hooks = core::CCompany::Hooks();
+    program = std::make_unique<shell::KorvoProgram>(programDir.path(), false);
+    host = std::make_unique<ScriptedHost>();
+  }
+
+  void TearDown() override {
+    core::Company().Close(0);
+    host.reset();
+    program.reset();
+    core::Company().ClearTables();
+    core::Company().hooks = core::CCompany::Hooks();
+    core::Company().hdr = core::CompHdr{};
+    core::Company().curUser = 0;
+    model::AccList().ClearHooks();
+    core::CAudit::Reset();
+    core::Global().SetCompanyPath("");
+    core::Global().ClearRebuild();
+  }
+
+  // Creates a company in the program's data root and opens it as its
+  // administrator, as Create New does; 1 when it is open.
+  int OpenNewCompany(const std::string& name = "Joined Traders", bool inventory = true) {
+    core::CompHdr h;
+    core::InitCompHdr(h, 2025, 3);
+    h.name = name;
+    h.isInv = inventory ? 1 : 0;
+    core::ApplyPreset(h.users[0], core::kPresetAdmin);
+    if (core::Company().Create(h) != 1) return 0;
+    return core::Company().Open(h.folder, "", 0, 0, 0, 0, 0);
+  }
+
+  shell::CKorvoApp& App() { return program->App(); }
+
+  TempDir programDir;
+  std::unique_ptr<shell::KorvoProgram> program;
+  std::unique_ptr<ScriptedHost> host;
+};
+
+}  // namespace testing_support

@@ -100,10 +100,6 @@ Rect FrameWindow::ViewRect() const {
   QPoint origin = view->mapToGlobal(QPoint(0, 0));
   return Rect{origin.x(), origin.y(), origin.x() + view->width(), origin.y() + view->height()};
 }
-Rect FrameWindow::WindowRect() const {
-  const QRect g = impl_->window.frameGeometry();
-  return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-}
 FrameWindow* MainFrame() { return g_mainFrame; }
 
 void FrameWindow::SetProgressText(const std::string& text) {

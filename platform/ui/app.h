@@ -62,8 +62,6 @@ class FrameWindow {
   // The client area of the frame's view, in screen coordinates: the area that
   // list dialogs fit themselves to.
   Rect ViewRect() const;
-  // The whole frame with its title bar, in screen coordinates.
-  Rect WindowRect() const;
   // Progress over the status bar: a text window on the left half of the first
   // pane (made on first use) and a bar on its right half.
   void SetProgressText(const std::string& text);

@@ -159,7 +159,7 @@ int CCompany::SaveMembers() {
 int CCompany::ClaimSession() {
   ReleaseSession();
   for (int n = 0; n <= 999; ++n) {
-    char name[16];
+    char name[24];
     snprintf(name, sizeof name, "compopen.%03d", n);
     if (CSync::ShareOpen(session_, plat::JoinPath(FolderPath(), name), CSync::kExclusiveCreate, true)) {
       sessionNo_ = n;

@@ -57,7 +57,7 @@ FileObject::~FileObject() {
 std::string AutoImportFile(const std::string& folder) {
   if (!FileGuard::IsBareName(folder)) return std::string();
   const std::string dir = plat::JoinPath(core::Global().DataPath(), folder, "autoimp");
-  char name[16];
+  char name[24];
   for (int i = 0; i <= 99999; ++i) {
     std::snprintf(name, sizeof name, "a%05d.imp", i);
     const std::string path = plat::JoinPath(dir, name);

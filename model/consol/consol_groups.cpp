@@ -67,7 +67,7 @@ int CGrpList::MapImportName(const std::string& nameIn, std::string& out, const s
   }
   if (FindByName(out, kind) < 0) return 1;
   for (int n = 0; n < 1000; ++n) {
-    char number[8];
+    char number[16];
     snprintf(number, sizeof number, "%03d", n);
     // The number takes the last three characters of the name; a shorter
     // name gets it appended.

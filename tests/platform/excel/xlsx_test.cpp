@@ -281,7 +281,7 @@ TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   EXPECT_LT(st.st_size, 1 << 20) << "the bomb is small on disk";
   rlimit old{};
   getrlimit(RLIMIT_AS, &old);
-  rlimit capped = old;
+  [[maybe_unused]] rlimit capped = old;
   capped.rlim_cur = 2048ull << 20;  // what the refusal needs, with room; the tree of 32M elements would not fit
 #if !defined(__SANITIZE_ADDRESS__)
   // The address sanitizer reserves its shadow memory far past any such cap.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -75,16 +76,24 @@ TEST_F(RecFileCrash, KilledWriterLeavesOldOrNewContentNeverAMix) {
     ASSERT_EQ(t.Create(), 1);
   }
   std::mt19937 rng(20261214);
-  std::uniform_int_distribution<int> delayUs(200, 20000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+  // Kills come 0.2 to 20 ms after the writer starts. On a loaded machine (the
+  // sanitizers, other tests syncing in parallel) a writer may finish no
+  // generation that soon: each kill that saw no progress lengthens the
+  // longest delay, and such a machine gets up to 30 s instead of 6.
+  int maxDelayUs = 20000;
+  const auto start = std::chrono::steady_clock::now();
   int kills = 0, duringCommit = 0, duringPrepare = 0;
   int32_t lastGen = 0;
 
-  while (std::chrono::steady_clock::now() < deadline && (kills < 300 || duringCommit < 5)) {
+  for (;;) {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    if (kills >= 300 && duringCommit >= 5) break;
+    if (elapsed > std::chrono::seconds(6) && duringCommit > 0 && lastGen > 1) break;
+    if (elapsed > std::chrono::seconds(30)) break;
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) WriterLoop();
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, maxDelayUs)(rng)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -116,7 +125,10 @@ TEST_F(RecFileCrash, KilledWriterLeavesOldOrNewContentNeverAMix) {
         ASSERT_EQ(t.Get(r.data(), i, 0), 1);
         ASSERT_EQ(r, MakeRec(gen, i, n)) << "record " << i << " of generation " << gen << " after kill " << kills;
       }
+      if (gen == lastGen) maxDelayUs = std::min(maxDelayUs * 3 / 2, 1000000);
       lastGen = gen;
+    } else {
+      maxDelayUs = std::min(maxDelayUs * 3 / 2, 1000000);
     }
     t.Close();
     core::Global().ClearRebuild();  // a kill between counter and record asks for one

@@ -45,6 +45,22 @@ void Activate(Dialog& d) {
   }
 }
 
+// A key press and its release, as the keyboard sends them, to `target`
+// (the release only while the press left the widget alive).
+void SendKey(QWidget* target, int vk, KeyMods mods) {
+  bool keypad = false;
+  const int qtKey = QtKeyOf(vk, &keypad);
+  const Qt::KeyboardModifiers m = QtMods(mods, keypad);
+  const QString text = KeyText(vk, mods);
+  QPointer<QWidget> guard = target;
+  QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
+  QApplication::sendEvent(target, &press);
+  if (guard) {
+    QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
+    QApplication::sendEvent(guard, &release);
+  }
+}
+
 }  // namespace
 
 // ---- driver
@@ -146,17 +162,7 @@ void DialogDriver::Key(int vk, KeyMods mods) {
   QWidget* target = QApplication::focusWidget();
   if (!target && impl) target = impl->widget;
   if (!target) return;
-  bool keypad = false;
-  int qtKey = QtKeyOf(vk, &keypad);
-  Qt::KeyboardModifiers m = QtMods(mods, keypad);
-  QString text = KeyText(vk, mods);
-  QPointer<QWidget> guard = target;
-  QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
-  QApplication::sendEvent(target, &press);
-  if (guard) {
-    QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
-    QApplication::sendEvent(guard, &release);
-  }
+  SendKey(target, vk, mods);
 }
 
 void KeyToActiveWindow(int vk, KeyMods mods) {
@@ -164,17 +170,7 @@ void KeyToActiveWindow(int vk, KeyMods mods) {
   QWidget* target = QApplication::activeWindow();
   if (target && target->focusWidget()) target = target->focusWidget();
   if (!target) return;
-  bool keypad = false;
-  const int qtKey = QtKeyOf(vk, &keypad);
-  const Qt::KeyboardModifiers m = QtMods(mods, keypad);
-  const QString text = KeyText(vk, mods);
-  QPointer<QWidget> guard = target;
-  QKeyEvent press(QEvent::KeyPress, qtKey, m, text);
-  QApplication::sendEvent(target, &press);
-  if (guard) {
-    QKeyEvent release(QEvent::KeyRelease, qtKey, m, text);
-    QApplication::sendEvent(guard, &release);
-  }
+  SendKey(target, vk, mods);
 }
 
 void DialogDriver::ContextMenu() {

@@ -108,7 +108,7 @@ TEST(BrDefTest, ColumnsFromAListTakeTheSavedPlacesAndBits) {
   EXPECT_EQ(cols[3].flags, kColDrCr | kColHidden | kColPrintBold | kColSubAmt) << "a saved total bit is no layout bit";
 }
 
-TEST(BrDefTest, ColumnDecimalsComeFromTheSpecification) {
+TEST(BrDefTest, ColumnDecimalsComeFromTheirDecimalsCode) {
   core::CompanyCtx().decimals = 2;
   std::vector<BrCol> cols(3);
   cols[1].decSpec = 4;

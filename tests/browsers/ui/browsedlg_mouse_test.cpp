@@ -323,7 +323,7 @@ TEST_F(BrowseMouseTest, ExcelExportWritesTheWorkbookAndOpensIt) {
 
 // Every column once showed 0 decimals ("54,340" for 54,340.50), in the grid,
 // its totals, the Hide Zeros and Dr/Cr decisions and the Excel export: the
-// window never turned the decimals specification into the decimals used.
+// window never turned a column's decimals code (decSpec) into its decimals.
 TEST_F(BrowseMouseTest, AmountsAndQuantitiesShowTheirColumnsDecimals) {
   browsers::BrRun& run = ctx.run;
   run.def = browsers::NewBrDef("Sort");

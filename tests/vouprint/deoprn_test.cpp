@@ -1,11 +1,13 @@
 // The Devanagari bill printer: the glyph scan over our bitmap, rendering
 // in the four modes, the ESC/P bytes of lines and rules, and a sample bill
-// drawn back from its bytes into a PNG (build/tests/deo_sample_bill.png).
+// drawn back from its bytes into a PNG (deo_bill_png/sample_bill.png in the
+// folder of pictures, testing_support::PictureFolder).
 #include <zlib.h>
 
 #include <fstream>
 
 #include "model/accounts/acc.h"
+#include "tests/support/temp_dir.h"
 #include "tests/vouprint/print_fixture.h"
 #include "vouprint/deoprn.h"
 
@@ -297,7 +299,7 @@ TEST_F(PrintTest, DevanagariBillDrawnBackFromItsBytes) {
   EXPECT_EQ(bytes.find("05/04/2025"), std::string::npos);
   int lines = 0;
   const std::string png = Picture(bytes, lines);
-  std::ofstream(std::string(KORVO_TEST_BIN_DIR) + "/../tests/deo_sample_bill.png", std::ios::binary) << png;
+  std::ofstream(testing_support::PictureFolder("deo_bill_png") + "/sample_bill.png", std::ios::binary) << png;
   // Two graphic header lines (the Roman one has no spacing command), rule,
   // titles, rule, 3 items, rule, total, rule.
   EXPECT_EQ(lines, 2 * 2 + 1 + 2 + 1 + 3 * 2 + 1 + 2 + 1);

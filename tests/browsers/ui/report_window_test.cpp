@@ -95,8 +95,7 @@ TEST_F(ReportWindowTest, ScriptBrowsersWereOneRowGroupSoSortFilterAndMarksFailed
       ASSERT_LE(core::RoundDec(browsers::GetCellAmt(run, r - 1, kRegAmount), 2),
                 core::RoundDec(browsers::GetCellAmt(run, r, kRegAmount), 2))
           << "row " << r;
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "korvo_report_png";
-    std::filesystem::create_directories(out);
+    const std::filesystem::path out = testing_support::PictureFolder("korvo_report_png");
     d.PressTool(32801);  // Fit Columns, so that the amounts show in the picture
     d.Pump(50);
     EXPECT_TRUE(d.Render((out / "sorted_register.png").string()));

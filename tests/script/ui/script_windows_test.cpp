@@ -25,12 +25,8 @@ using script::CScript;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-// The pictures go to $KORVO_PNG_DIR when it is set (for review), else to the
-// test's folder.
-std::string PngPath(const script_test::ScriptFixture& fx, const std::string& name) {
-  const char* dir = std::getenv("KORVO_PNG_DIR");
-  return dir ? std::string(dir) + "/" + name : fx.dir / name;
-}
+// The pictures go to the folder of pictures for review.
+std::string PngPath(const std::string& name) { return testing_support::PictureFolder("korvo_script_png") + "/" + name; }
 
 // Shows form `Ask` through the statement, as the program does.
 class FormSeam : public script::ScriptHostSeam {
@@ -96,7 +92,7 @@ TEST_F(ScriptWindowsTest, AFormOfAnAmountADateAndAnAccount) {
     EXPECT_FALSE(d.dialog().IsVisible(script::CScriptForm::kEditIds[2])) << "unused slots stay hidden";
     EXPECT_EQ(d.Text(script::CScriptForm::kLabelIds[0]), "Amount");
     EXPECT_EQ(d.FocusId(), amount);
-    d.Render(PngPath(fx, "form211.png"));
+    d.Render(PngPath("form211.png"));
     d.SetText(amount, "40");
     d.Key(ui::kVkReturn);
     EXPECT_EQ(d.FocusId(), date);
@@ -157,7 +153,7 @@ TEST_F(ScriptWindowsTest, ADrawnPanelOfThreeButtons) {
     EXPECT_EQ(d.Text(1255), "Close");
     d.Click(1253);
     EXPECT_FALSE(d.Ended());
-    d.Render(PngPath(fx, "panel210.png"));
+    d.Render(PngPath("panel210.png"));
     d.Click(1255);  // the close request
   });
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
@@ -228,7 +224,7 @@ TEST_F(ScriptWindowsTest, ProfileAndInsertVariable) {
   modal.Expect(245, [&](DialogDriver& d) {
     ASSERT_EQ(d.dialog().GetCount(1004), 1);
     EXPECT_EQ(d.dialog().GetItemText(1004, 0).substr(0, 12), "00000015    ");
-    d.Render(PngPath(fx, "profile245.png"));
+    d.Render(PngPath("profile245.png"));
     d.Click(ui::kIdOk);
   });
   profile.DoModal();
@@ -251,7 +247,7 @@ TEST_F(ScriptWindowsTest, ProfileAndInsertVariable) {
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended()) << "OK without a selection does nothing";
     d.Click(1899);
-    d.Render(PngPath(fx, "insvar316.png"));
+    d.Render(PngPath("insvar316.png"));
     d.Select(1004, 1);
     d.Click(ui::kIdOk);
   });

@@ -30,12 +30,21 @@ bool MakePrivate(const std::string& dir) {
   return chmod(dir.c_str(), 0700) == 0;
 }
 
+// The folders as they were when the first table was made, so a later
+// change of TMPDIR cannot point the clean-up elsewhere.
+std::string& MadeBase() {
+  static std::string base;
+  return base;
+}
+
 // At the program's normal end its own folder goes, and the shared one too
-// when no other process has a folder there.
+// when no other process has a folder there (rmdir leaves a non-empty one).
 void RemoveOwnFolder() {
+  const std::string& base = MadeBase();
+  if (base.empty()) return;
   std::error_code ec;
-  fs::remove_all(BaseFolder() + "/" + std::to_string(getpid()), ec);
-  rmdir(BaseFolder().c_str());
+  fs::remove_all(base + "/" + std::to_string(getpid()), ec);
+  rmdir(base.c_str());
 }
 
 }  // namespace
@@ -43,10 +52,18 @@ void RemoveOwnFolder() {
 std::string TableFolder() {
   const std::string base = BaseFolder();
   const std::string dir = base + "/" + std::to_string(getpid());
-  if (!MakePrivate(base) || !MakePrivate(dir)) return {};
-  static const pid_t registered = [] {
+  // Another process ending may remove the shared folder, empty, between our
+  // making it and making our own inside it: make both again then.
+  bool made = false;
+  for (int attempt = 0; attempt < 5 && !made; ++attempt) {
+    if (!MakePrivate(base)) continue;
+    made = MakePrivate(dir);
+  }
+  if (!made) return {};
+  static const bool registered = [&base] {
+    MadeBase() = base;
     std::atexit(RemoveOwnFolder);
-    return getpid();
+    return true;
   }();
   (void)registered;
   return dir;

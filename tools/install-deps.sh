@@ -15,6 +15,7 @@ packages=(
   unixodbc-dev odbcinst libsqliteodbc
   cups-client
   libzxing-dev
+  ledger
 )
 
 missing=()

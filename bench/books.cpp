@@ -61,7 +61,8 @@ struct LedgerTimes {
 LedgerTimes RunLedger(const std::string& root, const std::string& busiest, int32_t yearEnd) {
   LedgerTimes out;
   if (!ledgercli::LedgerPresent()) {
-    std::printf("ledger-cli: not found (the Debian package \"ledger\", see tools/install-deps.sh); ratios skipped\n");
+    std::printf("ledger-cli: not found (the Debian package \"ledger\", see tools/install-deps.sh); "
+                "ratios skipped\n");
     return out;
   }
   const std::string journal = root + "/books.journal", scratch = root + "/ledger.out";
@@ -90,7 +91,8 @@ void PrintFigures(const Measured& m, const LedgerTimes& cli) {
   std::printf("\nfigures beside ledger-cli, one run:\n");
   Figure("batch add+post", Format("%.0f vouchers/s", m.batchRate), ">= 100000/s", m.batchRate >= 100000);
   const double quarter = m.syncRate / 4;
-  Figure("durable add+post (one per change section)", Format("%.0f vouchers/s (fdatasync %.0f/s)", m.durableRate, m.syncRate),
+  Figure("durable add+post (one per change section)",
+         Format("%.0f vouchers/s (fdatasync %.0f/s)", m.durableRate, m.syncRate),
          Format(">= %.0f/s (1/4 of fdatasync)", quarter), m.syncRate > 0 && m.durableRate >= quarter);
   Figure("full rebuild", Format("%.3f s", m.rebuild), "< 0.5 s", m.rebuild < 0.5);
   const bool withLedger = cli.bal > 0;
@@ -100,10 +102,14 @@ void PrintFigures(const Measured& m, const LedgerTimes& cli) {
   };
   ratio("trial balance in process (vs ledger bal)", m.trial, cli.bal, 1.0 / 2000, "<= 1/2000 of ledger bal");
   ratio("busiest ledger (vs ledger reg)", m.busiest, cli.reg, 1.0 / 40, "<= 1/40 of ledger reg");
-  if (m.import < 0) Figure("import from a text command file", "FAILED", "<= ledger bal", false);
-  else if (!withLedger) ledgercli::Unjudged("import from a text command file", Format("%.3f s", m.import), "<= ledger bal", "no ledger: not judged");
-  else Figure("import from a text command file", Format("%.3f s = %.2fx ledger bal", m.import, m.import / cli.bal),
-              "<= ledger bal", m.import <= cli.bal);
+  const char* importing = "import from a text command file";
+  if (m.import < 0)
+    Figure(importing, "FAILED", "<= ledger bal", false);
+  else if (!withLedger)
+    ledgercli::Unjudged(importing, Format("%.3f s", m.import), "<= ledger bal", "no ledger: not judged");
+  else
+    Figure(importing, Format("%.3f s = %.2fx ledger bal", m.import, m.import / cli.bal), "<= ledger bal",
+           m.import <= cli.bal);
 }
 
 }  // namespace
@@ -268,16 +274,19 @@ int main(int argc, char** argv) {
     // 7. The whole company written as a text command file and imported into
     // a new company (safety copy and closing rebuild included).
     const std::string cmdFile = root + "/company.txt";
-    double import = -1;
+    double importSecs = -1;
     if (exchange::ExportTxtCmdFile(exchange::kExpAll, 7, cmdFile)) {
       t = Clock::now();
       const int ok = exchange::ImportTxtCmdFile(cmdFile, 0, [] { return true; });
-      import = ok ? Secs(t) : -1;
+      importSecs = ok ? Secs(t) : -1;
     }
     const int32_t count = store.VouCount();
-    if (import < 0) std::printf("import: FAILED\n");
-    else std::printf("import of the whole company: %d vouchers in %.3f s = %.0f vouchers/s\n", count, import, count / import);
-    PrintFigures({added / batch, durable / dur, syncRate, rebuild, trial, busiestSecs, import}, cli);
+    if (importSecs < 0)
+      std::printf("import: FAILED\n");
+    else
+      std::printf("import of the whole company: %d vouchers in %.3f s = %.0f vouchers/s\n", count, importSecs,
+                  count / importSecs);
+    PrintFigures({added / batch, durable / dur, syncRate, rebuild, trial, busiestSecs, importSecs}, cli);
   }
 
   if (journal) std::printf("journal: %d transactions written to %s\n", bookgen::WriteJournal(journal), journal);

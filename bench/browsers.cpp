@@ -292,7 +292,8 @@ int main(int argc, char** argv) {
     std::printf("%-52s %8.4f s  (target <= 1/20 of ledger reg %.3f s: 1/%.1f) %s  %d rows\n",
                 "open + busiest ledger window", secs, reg, reg / secs, secs * 20 <= reg ? "ok" : "SLOW", window.rows);
   else
-    ReportUntargeted("open + busiest ledger window", secs, window.rows, "target 1/20 of ledger reg: no ledger-cli, not judged");
+    ReportUntargeted("open + busiest ledger window", secs, window.rows,
+                     "target 1/20 of ledger reg: no ledger-cli, not judged");
 
   script::CScript::ProgramPeriod() = script::Period{from, from, to, -1};
   double excel = -1, html = -1;

@@ -5,6 +5,11 @@
 // busiest account's ledger, the closing-stock valuation of the year by each
 // method (with and without a stock account) and a full rebuild of the books.
 // `books N --journal FILE` also writes the books as a plain-text journal.
+// `books N --vs-ledger` measures the same books beside ledger-cli in the same
+// run: the disk's fdatasync rate in the company's folder, `ledger bal` and
+// `ledger reg` of the busiest account on the journal of the same vouchers
+// (whose balances must agree with the books'), the import of the whole
+// company from a text command file, and each figure against its goal.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +18,12 @@
 #include <vector>
 
 #include "bench/books_gen.h"
+#include "bench/ledger_cli.h"
 #include "core/host.h"
 #include "core/recfile.h"
 #include "core/sync.h"
+#include "exchange/txtblocks.h"
+#include "exchange/txtimport.h"
 #include "model/stock/prlist.h"
 #include "model/stock/valuation.h"
 #include "platform/sys/fs.h"
@@ -41,11 +49,80 @@ class BenchHost final : public core::Host {
   }
 };
 
+// What ledger-cli took on the journal of the same vouchers; bal < 0 when it
+// could not be run.
+struct LedgerTimes {
+  double bal = -1, reg = -1;
+  int regLines = 0;
+};
+
+// Writes the books as a journal in `root`, times `ledger bal` and `ledger
+// reg` of `busiest` on it and checks that its balances are the books'.
+LedgerTimes RunLedger(const std::string& root, const std::string& busiest, int32_t yearEnd) {
+  LedgerTimes out;
+  if (!ledgercli::LedgerPresent()) {
+    std::printf("ledger-cli: not found (the Debian package \"ledger\", see tools/install-deps.sh); "
+                "ratios skipped\n");
+    return out;
+  }
+  const std::string journal = root + "/books.journal", scratch = root + "/ledger.out";
+  std::printf("journal: %d transactions written\n", bookgen::WriteJournal(journal));
+  ledgercli::SameBalances(ledgercli::LedgerBalances(journal, scratch), yearEnd);
+  out.bal = ledgercli::TimeRun({"ledger", "-f", journal, "bal"}, "/dev/null");
+  out.reg = ledgercli::TimeRun({"ledger", "-f", journal, "reg", "^" + busiest + "$"}, scratch);
+  out.regLines = out.reg < 0 ? 0 : ledgercli::CountLines(scratch);
+  if (out.bal < 0 || out.reg < 0) {
+    std::printf("ledger-cli: failed on the journal; ratios skipped\n");
+    out.bal = -1;
+    return out;
+  }
+  std::printf("ledger bal: %.3f s; ledger reg %s: %d lines in %.3f s\n", out.bal, busiest.c_str(), out.regLines,
+              out.reg);
+  return out;
+}
+
+struct Measured {
+  double batchRate, durableRate, syncRate, rebuild, trial, busiest, import;
+};
+
+// The table: each figure with its goal and whether it is met.
+void PrintFigures(const Measured& m, const LedgerTimes& cli) {
+  using ledgercli::Figure, ledgercli::Format;
+  std::printf("\nfigures beside ledger-cli, one run:\n");
+  Figure("batch add+post", Format("%.0f vouchers/s", m.batchRate), ">= 100000/s", m.batchRate >= 100000);
+  const double quarter = m.syncRate / 4;
+  Figure("durable add+post (one per change section)",
+         Format("%.0f vouchers/s (fdatasync %.0f/s)", m.durableRate, m.syncRate),
+         Format(">= %.0f/s (1/4 of fdatasync)", quarter), m.syncRate > 0 && m.durableRate >= quarter);
+  Figure("full rebuild", Format("%.3f s", m.rebuild), "< 0.5 s", m.rebuild < 0.5);
+  const bool withLedger = cli.bal > 0;
+  auto ratio = [&](const char* what, double ours, double theirs, double goal, const char* goalText) {
+    if (!withLedger) return ledgercli::Unjudged(what, Format("%.4f s", ours), goalText, "no ledger: not judged");
+    Figure(what, Format("%.4f s = 1/%.0f of %.3f s", ours, theirs / ours, theirs), goalText, ours <= theirs * goal);
+  };
+  ratio("trial balance in process (vs ledger bal)", m.trial, cli.bal, 1.0 / 2000, "<= 1/2000 of ledger bal");
+  ratio("busiest ledger (vs ledger reg)", m.busiest, cli.reg, 1.0 / 40, "<= 1/40 of ledger reg");
+  const char* importing = "import from a text command file";
+  if (m.import < 0)
+    Figure(importing, "FAILED", "<= ledger bal", false);
+  else if (!withLedger)
+    ledgercli::Unjudged(importing, Format("%.3f s", m.import), "<= ledger bal", "no ledger: not judged");
+  else
+    Figure(importing, Format("%.3f s = %.2fx ledger bal", m.import, m.import / cli.bal), "<= ledger bal",
+           m.import <= cli.bal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const char* journal = argc > 3 && std::strcmp(argv[2], "--journal") == 0 ? argv[3] : nullptr;
+  int n = 100000;
+  const char* journal = nullptr;
+  bool vsLedger = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--journal") == 0 && i + 1 < argc) journal = argv[++i];
+    else if (std::strcmp(argv[i], "--vs-ledger") == 0) vsLedger = true;
+    else n = std::atoi(argv[i]);
+  }
   BenchHost host;
   core::SetHost(&host);
   char tmpl[] = "/tmp/books-bench-XXXXXX";
@@ -92,6 +169,10 @@ int main(int argc, char** argv) {
   const double batch = Secs(t);
   std::printf("batch add+post: %d vouchers in %.3f s = %.0f vouchers/s\n", added, batch, added / batch);
 
+  // The disk's sync rate where the company lives, beside the durable figure.
+  const double syncRate = vsLedger ? ledgercli::FdatasyncRate(core::Company().FolderPath()) : 0;
+  if (vsLedger) std::printf("disk: %.0f fdatasync/s in the company's folder\n", syncRate);
+
   // 2. One durable change section per voucher.
   const int durableN = n / 50 > 2000 ? 2000 : (n / 50 > 100 ? n / 50 : 100);
   t = Clock::now();
@@ -115,7 +196,8 @@ int main(int argc, char** argv) {
     total += acc.GetBal(r, yearEnd);
     ++rows;
   }
-  std::printf("trial balance: %d accounts in %.4f s (total %.2f)\n", rows, Secs(t), total);
+  const double trial = Secs(t);
+  std::printf("trial balance: %d accounts in %.4f s (total %.2f)\n", rows, trial, total);
 
   // 4. The busiest account's ledger: its postings in date order with a running balance.
   int busiest = -1;
@@ -140,8 +222,13 @@ int main(int argc, char** argv) {
         ledger.push_back({v.hdr.date, it.lastId, v.lines[l].amt, bal});
       }
   }
+  const double busiestSecs = Secs(t);
   std::printf("ledger of the busiest account (%s): %zu lines in %.4f s (closing %.2f, books say %.2f)\n",
-              acc.GetAccName(busiest).c_str(), ledger.size(), Secs(t), bal, acc.GetBal(busiest, yearEnd));
+              acc.GetAccName(busiest).c_str(), ledger.size(), busiestSecs, bal, acc.GetBal(busiest, yearEnd));
+
+  // The same vouchers by ledger-cli.
+  LedgerTimes cli;
+  if (vsLedger) cli = RunLedger(root, acc.GetAccName(busiest), yearEnd);
 
   // 5. Closing stock of the year's end by each method, then with a stock
   // account that gets every day's value over the year.
@@ -180,7 +267,27 @@ int main(int argc, char** argv) {
   // 6. A full rebuild of the books.
   t = Clock::now();
   const int rebuilt = core::Company().RebuildBooks();
-  std::printf("full rebuild: %s in %.3f s\n", rebuilt ? "done" : "refused", Secs(t));
+  const double rebuild = Secs(t);
+  std::printf("full rebuild: %s in %.3f s\n", rebuilt ? "done" : "refused", rebuild);
+
+  if (vsLedger) {
+    // 7. The whole company written as a text command file and imported into
+    // a new company (safety copy and closing rebuild included).
+    const std::string cmdFile = root + "/company.txt";
+    double importSecs = -1;
+    if (exchange::ExportTxtCmdFile(exchange::kExpAll, 7, cmdFile)) {
+      t = Clock::now();
+      const int ok = exchange::ImportTxtCmdFile(cmdFile, 0, [] { return true; });
+      importSecs = ok ? Secs(t) : -1;
+    }
+    const int32_t count = store.VouCount();
+    if (importSecs < 0)
+      std::printf("import: FAILED\n");
+    else
+      std::printf("import of the whole company: %d vouchers in %.3f s = %.0f vouchers/s\n", count, importSecs,
+                  count / importSecs);
+    PrintFigures({added / batch, durable / dur, syncRate, rebuild, trial, busiestSecs, importSecs}, cli);
+  }
 
   if (journal) std::printf("journal: %d transactions written to %s\n", bookgen::WriteJournal(journal), journal);
   core::Company().Close(0);

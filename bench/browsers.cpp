@@ -1,6 +1,9 @@
 // Figures of the browsers over generated books: the trial balance, the
 // busiest account's ledger generated, sorted and filtered, and a smaller
-// ledger, each printed beside its target.
+// ledger; then the windows of the browse script as the program opens them
+// (the company's open with the trial balance, the same with the busiest
+// ledger, the day book) and the day book's Excel and HTML exports, each
+// printed beside its target.
 // Run: build/bench/browsers [vouchers]  (100,000 by default)
 #include <stdlib.h>
 
@@ -8,15 +11,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "bench/books_gen.h"
+#include "bench/ledger_cli.h"
 #include "browsers/br_builtins.h"
+#include "browsers/excel_export.h"
+#include "browsers/html_export.h"
 #include "browsers/procs.h"
 #include "browsers/runner.h"
 #include "browsers/sort.h"
+#include "core/company_context.h"
 #include "core/host.h"
 #include "core/sync.h"
+#include "platform/excel/xlsx.h"
 #include "script/script.h"
 #include "tools/ksc/compiler.h"
 
@@ -80,19 +91,45 @@ browser L {
 }
 )";
 
+// Closes at once, counting the rows; `shown` (when set) gets the table the
+// window would show, with the columns' decimals set as the window sets them.
 class ClosingView : public browsers::BrowserView {
  public:
   void Setup(script::BrowseContext&) override {}
   int Show(script::BrowseContext& ctx) override {
     rows = ctx.run.table.RowCount();
+    if (shown) {
+      browsers::SetColDecimals(ctx.run.cols);
+      shown(ctx.run);
+    }
     return browsers::kEndClose;
   }
   int32_t DrillValue() const override { return 0; }
   int rows = 0;
+  std::function<void(const browsers::BrRun&)> shown;
 };
+
+// Display order as the window makes it from the columns' places.
+std::vector<int> DisplayOrder(const browsers::BrRun& run) {
+  std::vector<int> order(run.cols.size(), -1);
+  for (size_t c = 0; c < run.cols.size(); ++c) {
+    const int p = run.cols[c].pos;
+    if (p < 0 || size_t(p) >= order.size() || order[size_t(p)] != -1) {
+      for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+      break;
+    }
+    order[size_t(p)] = int(c);
+  }
+  return order;
+}
 
 void Report(const char* what, double secs, double target, int rows) {
   std::printf("%-52s %8.4f s  (target < %.2f s) %s  %d rows\n", what, secs, target, secs < target ? "ok" : "SLOW", rows);
+}
+
+// A figure the issue sets no target for.
+void ReportUntargeted(const char* what, double secs, int rows, const std::string& note = "no target set") {
+  std::printf("%-52s %8.4f s  (%s)  %d rows\n", what, secs, note.c_str(), rows);
 }
 
 }  // namespace
@@ -216,6 +253,98 @@ int main(int argc, char** argv) {
   browsers::BrEndRows(run);
   Report("a smaller account's ledger", Secs(t), 0.1, run.table.RowCount());
   run.table.Delete();
+
+  // 3. The windows of the browse script, opened by group name as the main
+  // frame opens them; "open" is the company's open from closed.
+  std::ifstream in(std::string(KORVO_BENCH_BIN_DIR) + "/browse.ksb", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  script::CScript browse;
+  if (bytes.empty() || !browse.LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size())) {
+    std::fprintf(stderr, "cannot load %s/browse.ksb (built with the program)\n", KORVO_BENCH_BIN_DIR);
+    return 1;
+  }
+  browsers::InstallBrowserSeams();
+  ClosingView window;
+  browsers::Runner().SetView(&window);
+  auto openWith = [&](const char* group, int32_t account) {
+    core::Company().Close(0);
+    script::CScript::ProgramPeriod() = script::Period{from, from, to, account};
+    const auto t0 = Clock::now();
+    if (!core::Company().Open(books.folder, "", 0, 0, 0, 0, 0)) {
+      std::fprintf(stderr, "cannot open the company again\n");
+      std::exit(1);
+    }
+    browsers::Runner().OpenBrowser(browse, group, 0);
+    return Secs(t0);
+  };
+  // ledger-cli's register of the same account on the same vouchers, the
+  // measure of the ledger window.
+  double reg = -1;
+  if (ledgercli::LedgerPresent()) {
+    const std::string journal = root + "/books.journal";
+    bookgen::WriteJournal(journal);
+    reg = ledgercli::TimeRun({"ledger", "-f", journal, "reg", "^" + acc.GetAccName(busiest) + "$"}, "/dev/null");
+  }
+  double secs = openWith("tb", -1);
+  ReportUntargeted("open + trial balance window", secs, window.rows);
+  secs = openWith("accLed", busiest);
+  if (reg > 0)
+    std::printf("%-52s %8.4f s  (target <= 1/20 of ledger reg %.3f s: 1/%.1f) %s  %d rows\n",
+                "open + busiest ledger window", secs, reg, reg / secs, secs * 20 <= reg ? "ok" : "SLOW", window.rows);
+  else
+    ReportUntargeted("open + busiest ledger window", secs, window.rows,
+                     "target 1/20 of ledger reg: no ledger-cli, not judged");
+
+  script::CScript::ProgramPeriod() = script::Period{from, from, to, -1};
+  double excel = -1, html = -1;
+  int excelRows = 0, htmlRows = 0;
+  const std::string xlsx = root + "/daybook.xlsx", page = root + "/daybook.htm";
+  window.shown = [&](const browsers::BrRun& shown) {
+    const std::vector<int> order = DisplayOrder(shown);
+    auto t0 = Clock::now();
+    browsers::XlExport x;
+    x.run = &shown;
+    x.order = order;
+    x.pct = browsers::PctOf(shown.def);
+    x.companyDecimals = core::CompanyCtx().decimals;
+    x.companyName = core::Company().hdr.name;
+    xl::Workbook book = xl::Workbook::New();
+    browsers::BuildBrowserWorkbook(x, book);
+    std::string why;
+    if (xl::SaveXlsx(book, xlsx, &why)) {
+      excel = Secs(t0);
+      excelRows = shown.table.RowCount();
+    } else {
+      std::fprintf(stderr, "Excel export failed: %s\n", why.c_str());
+    }
+    t0 = Clock::now();
+    browsers::HtmlExport h;
+    h.run = &shown;
+    h.order = order;
+    h.pct = browsers::PctOf(shown.def);
+    h.companyDecimals = core::CompanyCtx().decimals;
+    exchange::CHtmlExp exp([&](exchange::HtmlParam& p) {
+      p.path = page;
+      return true;
+    });
+    if (browsers::WriteBrowserHtml(h, exp) == 1) {
+      html = Secs(t0);
+      htmlRows = shown.table.RowCount();
+    } else {
+      std::fprintf(stderr, "HTML export failed\n");
+    }
+  };
+  // The window's time without the exports the view makes after it.
+  t = Clock::now();
+  double exportSecs = 0;
+  browsers::Runner().OpenBrowser(browse, "daybook", 0);
+  exportSecs = (excel > 0 ? excel : 0) + (html > 0 ? html : 0);
+  Report("day book window", Secs(t) - exportSecs, 0.5, window.rows);
+  if (excel >= 0) Report("day book exported to Excel (built and saved)", excel, 2.0, excelRows);
+  if (html >= 0) ReportUntargeted("day book exported to HTML", html, htmlRows);
+  window.shown = nullptr;
+  browsers::Runner().SetView(nullptr);
+  browsers::RemoveBrowserSeams();
   core::Company().Close(0);
   std::error_code ec;
   std::filesystem::remove_all(root, ec);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need. Idempotent:
+# Installs the Debian 12 packages the build, the tests and the benches need
+# (ledger: the comparison of bench/books --vs-ledger). Idempotent:
 # does nothing when every package is already present.
 set -euo pipefail
 
@@ -15,6 +16,7 @@ packages=(
   unixodbc-dev odbcinst libsqliteodbc
   cups-client
   libzxing-dev
+  ledger
 )
 
 missing=()

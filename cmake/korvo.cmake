@@ -53,6 +53,18 @@ function(korvo_test name)
   # the code under test keeps the build's optimisation. (A precompiled test
   # framework saved nothing: loading it cost what parsing did.)
   target_compile_options(${name} PRIVATE -O0)
+  # Test files are compiled several to a unit: the test framework's headers,
+  # which most of a test file's compile time goes to, are then read once per
+  # unit. Files whose file-local names clash with another's stay apart.
+  if(KORVO_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_TESTS})
+    foreach(source ${sources})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${source})
+      if(rel IN_LIST KORVO_UNITY_APART)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   # Case names are the tests' own (a name generator where a case is more than
   # a number), never the printed bytes of a parameter, so they stay the same
   # from build to build and can be chosen with ctest -R.

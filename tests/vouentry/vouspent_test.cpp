@@ -393,5 +393,50 @@ TEST_F(ItemLineTest, TypedItemCommittedByEnterEscOrTabTakesItsOwnRate) {
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
+// Search (Ctrl+F) leaves the shared name index holding only what it found;
+// the account and item lists were refilled from that and lost the rest of
+// their entries (or took accounts of another kind).
+TEST_F(ItemLineTest, FindFromALineListRefillsItWithItsOwnFilter) {
+  AddItem("Cola");
+  AddItem("Soap");
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Service Sales";
+  r.parent = model::kGrpSales;
+  ASSERT_GE(model::AccList().AddAcc(r), 0);
+  host.AllowMessage(61191);  // no stock
+  struct Case {
+    int combo;
+    const char* search;
+    const char* found;
+  } const cases[] = {{kAcc, "Service", "Service Sales"}, {kName, "Soap", "Soap"}, {kAcc, "Customer 1", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.search);
+    Fresh(model::kVtSales).hdr.party = b.customers[0];
+    vouentry::ClearItemLine(vou, 0);
+    script.Expect(152, [&](DialogDriver& d) {
+      std::vector<std::string> before;
+      for (int i = 0; i < d.dialog().GetCount(c.combo); ++i) before.push_back(d.dialog().GetItemText(c.combo, i));
+      const std::string shown = ComboText(d, c.combo);
+      script.Expect(231, [&](DialogDriver& f) {
+        f.Type(c.search);
+        f.Key(ui::kVkReturn);  // search
+        f.Key(ui::kVkReturn);  // take the selected row
+      });
+      d.Focus(c.combo);
+      d.Key('F', ui::KeyMods{.ctrl = true});
+      std::vector<std::string> after;
+      for (int i = 0; i < d.dialog().GetCount(c.combo); ++i) after.push_back(d.dialog().GetItemText(c.combo, i));
+      EXPECT_EQ(after, before);
+      // An account the list does not offer leaves the choice as it was.
+      EXPECT_EQ(ComboText(d, c.combo), *c.found ? std::string(c.found) : shown);
+      d.Key(ui::kVkEscape);
+      d.Click(ui::kIdCancel);
+    });
+    Run(0);
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 }  // namespace
 }  // namespace vouentry_test

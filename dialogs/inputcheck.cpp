@@ -28,4 +28,16 @@ bool AcceptAmountValue(double value, int decimals) {
   return AcceptAmountText(text, decimals);
 }
 
+bool AcceptAmountEntry(const std::string& text, int decimals) {
+  bool point = false;
+  for (char c : text) {
+    if (c == '.' && !point) point = true;
+    else if (c < '0' || c > '9') {
+      core::MsgBoxIdWarn(61423, text);
+      return false;
+    }
+  }
+  return AcceptAmountText(text, decimals);
+}
+
 }  // namespace shell

@@ -13,6 +13,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -144,6 +145,59 @@ TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
     EXPECT_DOUBLE_EQ(amount.GetAmount(), 900);
   });
   EXPECT_EQ(host.MessageIds(), (std::vector<int>{61422, 61422}));
+}
+
+// Pasted text (Ctrl+V, Shift+Insert; the context menu's Paste is the same
+// edit) passed the typing checks: "1e29" or "1,2,3" read as 1, a long
+// number as 0. What typing refuses is refused whole with a message; the
+// field keeps its previous text.
+TEST_F(InputCheckTest, PastedTextIsCheckedAsTypedTextIs) {
+  const std::string longDigits(300, '9');
+  struct Case {
+    int field;
+    const char* before;
+    std::string pasted;
+    int message;
+    std::string after;
+  } cases[] = {
+      {kAmount, "5.00", "123456789012345", 61422, "5.00"},
+      {kAmount, "5.00", longDigits, 61422, "5.00"},
+      {kAmount, "5.00", "1e29", 61423, "5.00"},
+      {kAmount, "5.00", "1,2,3", 61423, "5.00"},
+      {kAmount, "5.00", "-0", 61423, "5.00"},
+      {kAmount, "5.00", kDevanagari, 61421, "5.00"},
+      {kAmount, "5.00", "1234.5", 0, "1234.5"},
+      {kNumber, "7", "120000000000000000000000000000", 61422, "7"},
+      {kNumber, "7", "4 2", 61423, "7"},
+      {kNumber, "", "42", 0, "42"},
+      {kName, "Salt", kEmoji, 61421, "Salt"},
+      {kName, "", "1,2,3", 0, "1,2,3"},
+  };
+  for (const ui::KeyMods mods : {ui::KeyMods{.ctrl = true}, ui::KeyMods{.shift = true}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.field) + (mods.ctrl ? " Ctrl+V " : " Shift+Insert ") + c.pasted.substr(0, 20));
+      const size_t shown = host.MessageIds().size();
+      if (c.message) host.AllowMessage(c.message);
+      ui::testing::SetClipboardUtf8(c.pasted);
+      Run([&](DialogDriver& d) {
+        d.dialog().SetText(c.field, c.before);
+        d.Focus(c.field);
+        d.dialog().SetEditSel(c.field, 0, -1);
+        d.Key(mods.ctrl ? int('V') : int(ui::kVkInsert), mods);
+        EXPECT_EQ(d.Text(c.field), c.after);
+        if (c.field == kAmount) {
+          double value = 0;
+          core::TextToAmt(c.after.c_str(), value, 2);
+          EXPECT_DOUBLE_EQ(amount.GetAmount(), value);
+        }
+      });
+      const std::vector<int> ids = host.MessageIds();
+      ASSERT_EQ(ids.size() - shown, size_t(c.message ? 1 : 0));
+      if (c.message) {
+        EXPECT_EQ(ids.back(), c.message);
+      }
+    }
+  }
 }
 
 }  // namespace

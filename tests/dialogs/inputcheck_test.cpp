@@ -195,6 +195,12 @@ TEST_F(InputCheckTest, PastedTextIsCheckedAsTypedTextIs) {
       ASSERT_EQ(ids.size() - shown, size_t(c.message ? 1 : 0));
       if (c.message) {
         EXPECT_EQ(ids.back(), c.message);
+        // The message names the text, a long one shortened so the box shows it whole.
+        const std::string& said = host.seen().back().text;
+        if (c.message != 61421) {
+          EXPECT_NE(said.find(c.pasted.substr(0, 40)), std::string::npos) << said;
+        }
+        EXPECT_LT(said.size(), 200u) << said;
       }
     }
   }

@@ -168,8 +168,6 @@ void CNumEdit::Attach(ui::Dialog& dialog, int controlId) {
   dialog_ = &dialog;
   id_ = controlId;
   dialog.OnChar(controlId, [this](int ch) { return OnChar(ch); });
-  dialog.OnEditedText(controlId,
-                      [this](const std::string& text) { return textMode_ || AcceptAmountEntry(text, decimals_); });
 }
 
 void CNumEdit::Setup(bool textMode, int decimals) {

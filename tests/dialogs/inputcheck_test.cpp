@@ -148,9 +148,10 @@ TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
 }
 
 // Pasted text (Ctrl+V, Shift+Insert; the context menu's Paste is the same
-// edit) passed the typing checks: "1e29" or "1,2,3" read as 1, a long
-// number as 0. What typing refuses is refused whole with a message; the
-// field keeps its previous text.
+// edit) passed the amount field's typing checks: "1e29" or "1,2,3" read as
+// 1, a long number as 0. What would not read as it stands is refused whole
+// with a message; the field keeps its previous text. (The number fields of
+// custom values check what is pasted when it is committed, 61451/61452.)
 TEST_F(InputCheckTest, PastedTextIsCheckedAsTypedTextIs) {
   const std::string longDigits(300, '9');
   struct Case {
@@ -164,12 +165,10 @@ TEST_F(InputCheckTest, PastedTextIsCheckedAsTypedTextIs) {
       {kAmount, "5.00", longDigits, 61422, "5.00"},
       {kAmount, "5.00", "1e29", 61423, "5.00"},
       {kAmount, "5.00", "1,2,3", 61423, "5.00"},
-      {kAmount, "5.00", "-0", 61423, "5.00"},
+      {kAmount, "5.00", "-0", 0, "-0"},  // a sign stays the owner's to judge
+      {kAmount, "5.00", "5-", 61423, "5.00"},
       {kAmount, "5.00", kDevanagari, 61421, "5.00"},
       {kAmount, "5.00", "1234.5", 0, "1234.5"},
-      {kNumber, "7", "120000000000000000000000000000", 61422, "7"},
-      {kNumber, "7", "4 2", 61423, "7"},
-      {kNumber, "", "42", 0, "42"},
       {kName, "Salt", kEmoji, 61421, "Salt"},
       {kName, "", "1,2,3", 0, "1,2,3"},
   };

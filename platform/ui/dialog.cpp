@@ -45,6 +45,20 @@
 namespace ui {
 
 namespace {
+
+// The text as the record files keep it; false when a character has no place
+// in the code page. A person's edit is refused as well a control character
+// standing for one of the bytes the code page leaves undefined (invisible, it
+// would set two like-looking names apart); text the program puts in, read
+// from the files, stays as it is.
+bool KeepableText(const QString& text, std::string* bytes, bool edited = true) {
+  if (!plat::Utf8ToCp1252(text.toStdString(), bytes)) return false;
+  if (edited)
+    for (const QChar ch : text)
+      if (ch.unicode() >= 0x80 && ch.unicode() <= 0x9F) return false;
+  return true;
+}
+
 // Centres `w` on `area`, kept on that screen: a dialog larger than a small
 // parent would otherwise start above or left of it, its caption out of reach.
 void PlaceCentred(QWidget* w, const QRect& area) {
@@ -443,7 +457,7 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
           });
           QObject::connect(b->lineEdit(), &QLineEdit::textEdited, w, [command](const QString& text) {
             std::string bytes;
-            if (!plat::Utf8ToCp1252(text.toStdString(), &bytes)) return;  // refused: not an edit
+            if (!KeepableText(text, &bytes)) return;  // refused: not an edit
             command(kCbnEditChange);
           });
         }
@@ -586,7 +600,7 @@ void Dialog::Impl::Notify(Dialog* owner, int id, int code) {
 
 bool Dialog::Impl::RefuseOutsideCodePage(Dialog* owner, int id, QObject* edit, const QString& text) {
   std::string bytes;
-  if (utf8Ids.count(id) || plat::Utf8ToCp1252(text.toStdString(), &bytes)) {
+  if (utf8Ids.count(id) || KeepableText(text, &bytes, silent == 0)) {
     edit->setProperty(kGoodText, text);
     return false;
   }
@@ -594,7 +608,7 @@ bool Dialog::Impl::RefuseOutsideCodePage(Dialog* owner, int id, QObject* edit, c
   refusedChar = 0;
   for (uint32_t u : text.toUcs4()) {
     std::string one;
-    if (!plat::Utf8ToCp1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1).toStdString(), &one)) {
+    if (!KeepableText(QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1), &one)) {
       refusedChar = u;
       break;
     }
@@ -612,7 +626,7 @@ bool Dialog::Impl::RefuseOutsideCodePage(Dialog* owner, int id, QObject* edit, c
 void Dialog::Impl::CheckEditedText(Dialog* owner, int id, QLineEdit* edit) {
   std::string bytes;
   // Text outside the code page is RefuseOutsideCodePage's to refuse.
-  if (edit->property(kRefusing).toBool() || !plat::Utf8ToCp1252(edit->text().toStdString(), &bytes)) return;
+  if (edit->property(kRefusing).toBool() || !KeepableText(edit->text(), &bytes)) return;
   if (DialogAccess::EditedText(*owner, id, bytes)) return;
   edit->setProperty(kRefusing, true);
   edit->setText(edit->property(kGoodText).toString());

@@ -205,4 +205,47 @@ TEST_F(InputCheckTest, PastedTextIsCheckedAsTypedTextIs) {
   }
 }
 
+// A pasted control character naming a byte the code page leaves undefined
+// (U+0081, U+008D, U+008F, U+0090, U+009D) went into the record as that byte:
+// an invisible character stored in a name, so two names that look the same
+// differed. It is refused as other characters the code page lacks are; the
+// field keeps its text. (Typed, the edit itself takes no control character.)
+TEST_F(InputCheckTest, PastedUndefinedCodePageControlCharacterIsRefusedNotStored) {
+  struct Case {
+    int field;
+    std::string pasted;
+    const char* named;
+  } cases[] = {
+      {kName, "\xC2\x81", "U+0081"},
+      {kName, "Ca\xC2\x9Dsh", "U+009D"},
+      {kMemo, "\xC2\x8F", "U+008F"},
+      {kTown, "\xC2\x90", "U+0090"},
+      {kTown, "x\xC2\x8D", "U+008D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " pasted " + c.named);
+    const size_t shown = host.MessageIds().size();
+    host.AllowMessage(61421);
+    ui::testing::SetClipboardUtf8(c.pasted);
+    Run([&](DialogDriver& d) {
+      d.dialog().SetText(c.field, "Cash");
+      d.Focus(c.field);
+      d.dialog().SetEditSel(c.field, -1, -1);
+      d.Key(int('V'), ui::KeyMods{.ctrl = true});
+      EXPECT_EQ(d.Text(c.field), "Cash");
+    });
+    const std::vector<int> ids = host.MessageIds();
+    ASSERT_EQ(ids.size() - shown, 1u);
+    EXPECT_EQ(ids.back(), 61421);
+    EXPECT_NE(host.seen().back().text.find(c.named), std::string::npos) << host.seen().back().text;
+  }
+  // A name read from the files holding such a byte is shown as it stands.
+  const size_t shown = host.MessageIds().size();
+  Run([&](DialogDriver& d) {
+    d.dialog().SetText(kName, "Ca\x81sh");
+    EXPECT_EQ(d.Text(kName), "Ca\x81sh");
+  });
+  EXPECT_EQ(host.MessageIds().size(), shown);
+}
+
 }  // namespace

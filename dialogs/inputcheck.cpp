@@ -41,9 +41,7 @@ bool AcceptAmountValue(double value, int decimals) {
 
 bool AcceptAmountEntry(const std::string& text, int decimals) {
   bool point = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '-' && i == 0) continue;  // a sign is the owner's to judge, as before
+  for (const char c : text) {
     if (c == '.' && !point) point = true;
     else if (c < '0' || c > '9') {
       core::MsgBoxIdWarn(61423, Quoted(text));

@@ -165,7 +165,10 @@ TEST_F(InputCheckTest, PastedTextIsCheckedAsTypedTextIs) {
       {kAmount, "5.00", longDigits, 61422, "5.00"},
       {kAmount, "5.00", "1e29", 61423, "5.00"},
       {kAmount, "5.00", "1,2,3", 61423, "5.00"},
-      {kAmount, "5.00", "-0", 0, "-0"},  // a sign stays the owner's to judge
+      // A sign cannot be typed (the minus key opens the calculator): the field
+      // would show "-3" and keep 3, or the other side.
+      {kAmount, "5.00", "-0", 61423, "5.00"},
+      {kAmount, "5.00", "-3", 61423, "5.00"},
       {kAmount, "5.00", "5-", 61423, "5.00"},
       {kAmount, "5.00", kDevanagari, 61421, "5.00"},
       {kAmount, "5.00", "1234.5", 0, "1234.5"},

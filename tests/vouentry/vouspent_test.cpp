@@ -2,6 +2,7 @@
 // warnings, refusals, and Cancel leaving the voucher as it was.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/bills/batch.h"
 #include "model/stock/prlist.h"
@@ -436,6 +437,36 @@ TEST_F(ItemLineTest, FindFromALineListRefillsItWithItsOwnFilter) {
     Run(0);
   }
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+// A pasted "-3" in the quantity of a sale stood in the field while the line
+// was saved as a sale of 3: what the person saw was not what was kept. A
+// sign cannot be typed there (the minus key opens the calculator); pasted,
+// it is refused and the field keeps its quantity.
+TEST_F(ItemLineTest, PastedMinusQuantityIsRefusedNotSavedAsAnotherQuantity) {
+  AddItem("Soap");
+  host.AllowMessage(61191);  // no stock
+  host.AllowMessage(61423);
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kName, "Soap");
+    d.Focus(kQty);
+    d.dialog().SetEditSel(kQty, 0, -1);
+    d.Type("2");
+    ui::testing::SetClipboardUtf8("-3");
+    d.dialog().SetEditSel(kQty, 0, -1);
+    d.Key(int('V'), ui::KeyMods{.ctrl = true});
+    EXPECT_EQ(d.Text(kQty), "2");
+    d.Focus(kRate);
+    d.dialog().SetEditSel(kRate, 0, -1);
+    d.Type("4");
+    d.Focus(kAmt);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(0), ui::kIdOk);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{61423});
+  EXPECT_DOUBLE_EQ(vou.items[0].qty, -2);  // a sale of the 2 shown
+  EXPECT_DOUBLE_EQ(vou.items[0].amt, -8);
 }
 
 }  // namespace

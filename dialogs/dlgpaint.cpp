@@ -14,6 +14,25 @@ constexpr int kGroupBoxId = 1193;
 constexpr ui::ColorRef kYearColours[10] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000,
                                            0x800080, 0x808000, 0x0080FF, 0x00BFBF, 0xC00080};
 
+bool Meets(const ui::Rect& a, const ui::Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// True when a visible control lies over any part of `r`: the emblem drawn
+// there would stick out around it. Controls without an id never move or
+// hide, so their layout rectangle is where they are.
+bool CoveredByControl(const ui::Dialog& dialog, const ui::Rect& r) {
+  if (!dialog.HasWindow()) return false;
+  for (const ui::CtrlTemplate& c : dialog.Template().controls) {
+    if (c.id == -1) {
+      if (Meets(dialog.DialogUnitsToPixels(ui::Rect{c.x, c.y, c.x + c.cx, c.y + c.cy}), r)) return true;
+    } else if (dialog.IsVisible(c.id) && Meets(dialog.CtrlRect(c.id), r)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void PaintDlgBackground(ui::DC& dc, const ui::Dialog& dialog, int tileStyle, bool emblem) {
@@ -21,7 +40,8 @@ void PaintDlgBackground(ui::DC& dc, const ui::Dialog& dialog, int tileStyle, boo
   Skin().PaintTiles(dc, client, tileStyle == -1 ? 1 : tileStyle);
   if (emblem) {
     int size = 3 * ui::ScrollBarWidth();
-    DrawCornerEmblem(dc, client.right - 5 - size, client.bottom - 5 - size, size);
+    const ui::Rect square{client.right - 5 - size, client.bottom - 5 - size, client.right - 5, client.bottom - 5};
+    if (!CoveredByControl(dialog, square)) DrawCornerEmblem(dc, square.left, square.top, size);
   }
   if (dialog.HasControl(kGroupBoxId) && dialog.HasWindow() && dialog.IsVisible(kGroupBoxId)) {
     ui::Rect g = dialog.CtrlRect(kGroupBoxId);

@@ -8,7 +8,8 @@
 namespace shell {
 
 // The body of every own dialog's paint handler: the skin's tile style over
-// the client area (style 1 when -1 is given), the corner emblem, and the
+// the client area (style 1 when -1 is given), the corner emblem (left out
+// where a visible control covers part of its square), and the
 // button face inside group box 1193 when the dialog has one.
 void PaintDlgBackground(ui::DC& dc, const ui::Dialog& dialog, int tileStyle, bool emblem);
 

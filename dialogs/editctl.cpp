@@ -90,6 +90,7 @@ void CAmtEdit::Attach(ui::Dialog& dialog, int controlId) {
   dialog_ = &dialog;
   id_ = controlId;
   dialog.OnChar(controlId, [this](int ch) { return OnChar(ch); });
+  dialog.OnEditedText(controlId, [this](const std::string& text) { return AcceptAmountEntry(text, decimals_); });
 }
 
 void CAmtEdit::Setup(int drCrId, int decimals, bool percent, double percentBase) {

@@ -14,17 +14,40 @@ std::string CharName(uint32_t codePoint) {
   return text;
 }
 
+namespace {
+
+// The refused text as a message names it: a long one shortened, since the
+// message box wraps at spaces only and would cut it off.
+std::string Quoted(const std::string& text) {
+  constexpr size_t kShown = 40;
+  return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+}
+
+}  // namespace
+
 void RefuseChar(uint32_t codePoint) { core::MsgBoxIdWarn(61421, CharName(codePoint)); }
 
 bool AcceptAmountText(const std::string& text, int decimals) {
   if (core::AmtTextFits(text.c_str(), decimals)) return true;
-  core::MsgBoxIdWarn(61422, text);
+  core::MsgBoxIdWarn(61422, Quoted(text));
   return false;
 }
 
 bool AcceptAmountValue(double value, int decimals) {
   char text[400];  // the widest double in fixed notation
   std::snprintf(text, sizeof text, "%.*f", decimals < 0 ? 0 : decimals, value < 0 ? -value : value);
+  return AcceptAmountText(text, decimals);
+}
+
+bool AcceptAmountEntry(const std::string& text, int decimals) {
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.' && !point) point = true;
+    else if (c < '0' || c > '9') {
+      core::MsgBoxIdWarn(61423, Quoted(text));
+      return false;
+    }
+  }
   return AcceptAmountText(text, decimals);
 }
 

@@ -19,5 +19,9 @@ bool AcceptAmountText(const std::string& text, int decimals);
 // The same for an amount computed for the field (percent, calculator): false
 // with message 61422 when its text would not be taken back whole.
 bool AcceptAmountValue(double value, int decimals);
+// Text put into an amount field whole (pasted): true when it reads as it
+// stands (digits and one point, or nothing; a sign cannot be typed either)
+// and fits; otherwise message 61423 or 61422 naming the text, and false.
+bool AcceptAmountEntry(const std::string& text, int decimals);
 
 }  // namespace shell

@@ -91,9 +91,11 @@ bool CLstOsb::OnInitDialog() {
   }
   list_.Attach(*this, kList);
   list_.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
+  // The widths share the list's width (100 %), the three amounts widest:
+  // an amount cut short would read as another.
   list_.Init(&quick_, -1,
-             {{"Date", 15, false}, {"Vou Number", 15, false}, {"Bill Amount", 15, true}, {"Outstanding", 15, true},
-              {"Adjust", 15, true}, {"Reference", 20, false}, {"Remark", 40, false}});
+             {{"Date", 11, false}, {"Vou Number", 12, false}, {"Bill Amount", 16, true}, {"Outstanding", 16, true},
+              {"Adjust", 16, true}, {"Reference", 12, false}, {"Remark", 17, false}});
   for (int id : {int(kSortCol), int(kQuickCol)}) {
     ResetContent(id);
     for (const char* t : kTitles) AddString(id, t);

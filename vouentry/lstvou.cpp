@@ -17,6 +17,8 @@ constexpr int kCustom = 1699, kPaste = 1895, kCashBank = 1896, kMultiple = 1897;
 constexpr int kCmdPaste = 32863, kCmdCashBank = 32912, kCmdMultiple = 32898;
 constexpr int kInventoryButtons[] = {1171, 1173, 1172, 1177, 1179, 1178, 1110, 1182, 1183, 1176, 1770, 1181, 1771};
 constexpr int kOrderButtons[] = {1173, 1172, 1179, 1178};
+// The groups that hold only inventory buttons.
+constexpr int kInventoryGroups[] = {1901, 1902, 1903};
 }  // namespace
 
 const std::array<TypeButton, 24>& TypeButtons() {
@@ -80,6 +82,24 @@ int PostItemsChoice(int type) {
 
 CLstVou::CLstVou(ui::WindowHandle parent) : CBaseDlg(183, parent, "DLG_LST_VOU.HTM", 1, 0, 1) {}
 
+void CLstVou::HideInventoryRows() {
+  for (int id : kInventoryButtons) {
+    Show(id, false);
+    Enable(id, false);
+  }
+  // Their groups go too; the hint moves up into their row and the window
+  // loses the row's height.
+  for (int id : kInventoryGroups) Show(id, false);
+  ui::Rect hint = CtrlRect(kHintPanel);
+  const int shift = hint.top - CtrlRect(kInventoryGroups[0]).top;
+  hint.top -= shift;
+  hint.bottom -= shift;
+  MoveCtrl(kHintPanel, hint);
+  ui::Rect w = WindowRect();
+  w.bottom -= shift;
+  MoveWindow(w);
+}
+
 bool CLstVou::OnInitDialog() {
   core::DebugLog("CLstVou::OnInitDialog Begin");
   CBaseDlg::OnInitDialog();
@@ -90,11 +110,7 @@ bool CLstVou::OnInitDialog() {
     OnClick(b.id, [this, &b] { OnTypeButton(b); });
   }
   const core::CompHdr& h = core::Company().hdr;
-  if (!h.isInv)
-    for (int id : kInventoryButtons) {
-      Show(id, false);
-      Enable(id, false);
-    }
+  if (!h.isInv) HideInventoryRows();
   if (!h.useOrders)
     for (int id : kOrderButtons) Enable(id, false);
   OnClick(kCustom, [] { RunCustomVouchers(); });

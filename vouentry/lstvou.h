@@ -27,6 +27,8 @@ class CLstVou : public shell::CBaseDlg {
 
  private:
   void OnTypeButton(const TypeButton& b);
+  // Without inventory: its buttons and their groups hidden, the rest closed up.
+  void HideInventoryRows();
 
   std::array<shell::CHintButton, 25> hints_;
 };

@@ -24,11 +24,12 @@ bool CRestoreDlg::OnInitDialog() {
     shell::StretchCtrlRight(*this, kList, 1193, true);
     shell::StretchCtrlBottom(*this, kList, 1193, true);
   }
-  AddColumn(kList, "Name", 40);
-  AddColumn(kList, "Years", 15);
-  AddColumn(kList, "Data Entered Upto", 15);
-  AddColumn(kList, "Directory", 15);
-  AddColumn(kList, "Backup Date", 15);
+  // Name gives up room so the longest heading and a folder name show whole.
+  AddColumn(kList, "Name", 31);
+  AddColumn(kList, "Years", 14);
+  AddColumn(kList, "Data Entered Upto", 19);
+  AddColumn(kList, "Directory", 19);
+  AddColumn(kList, "Backup Date", 17);
   SetCellSource(kList, [this](int row, int col) { return Cell(row, col); });
   Fill();
   return true;

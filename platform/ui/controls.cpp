@@ -1,4 +1,6 @@
 // Operations on a dialog's controls by id.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,9 +83,15 @@ void Dialog::Impl::ApplyColumnWidths(int id) {
   if (!view || !m) return;
   int width = view->viewport()->width();
   const int average = view->fontMetrics().averageCharWidth();
+  // Percents that add up past 100 share the width in proportion: the list
+  // has no horizontal scroll bar to reach columns beyond its edge.
+  int total = 0;
+  for (const RowModel::Column& c : m->columns)
+    if (c.chars <= 0) total += c.percent;
+  const int whole = std::max(total, 100);
   for (size_t i = 0; i < m->columns.size(); ++i) {
     const RowModel::Column& c = m->columns[i];
-    view->setColumnWidth(int(i), c.chars > 0 ? c.chars * average : width * c.percent / 100);
+    view->setColumnWidth(int(i), c.chars > 0 ? c.chars * average : width * c.percent / whole);
   }
 }
 

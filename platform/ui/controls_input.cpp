@@ -46,6 +46,12 @@ void Dialog::OnChar(int id, std::function<bool(int ch)> handler) {
   charHandlers_[id] = std::move(handler);
 }
 
+void Dialog::OnEditedText(int id, std::function<bool(const std::string& text)> accept) {
+  if (!HasControl(id))
+    throw ControlError("OnEditedText: dialog " + std::to_string(templateId_) + " has no control " + std::to_string(id));
+  editChecks_[id] = std::move(accept);
+}
+
 void Dialog::SetTimer(int timerId, int milliseconds, std::function<void()> tick) {
   if (!HasWindow()) return;
   QTimer*& t = impl_->timers[timerId];

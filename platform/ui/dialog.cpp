@@ -45,6 +45,20 @@
 namespace ui {
 
 namespace {
+
+// The text as the record files keep it; false when a character has no place
+// in the code page. A person's edit is refused as well a control character
+// standing for one of the bytes the code page leaves undefined (invisible, it
+// would set two like-looking names apart); text the program puts in, read
+// from the files, stays as it is.
+bool KeepableText(const QString& text, std::string* bytes, bool edited = true) {
+  if (!plat::Utf8ToCp1252(text.toStdString(), bytes)) return false;
+  if (edited)
+    for (const QChar ch : text)
+      if (ch.unicode() >= 0x80 && ch.unicode() <= 0x9F) return false;
+  return true;
+}
+
 // Centres `w` on `area`, kept on that screen: a dialog larger than a small
 // parent would otherwise start above or left of it, its caption out of reach.
 void PlaceCentred(QWidget* w, const QRect& area) {
@@ -133,6 +147,8 @@ QComboBox* ComboOfList(QObject* watched) {
 constexpr const char* kOpenRow = "korvoOpenRow";
 // Set on an edit while its refused text is being put back.
 constexpr const char* kRefusing = "korvoRefusing";
+// The edit's last text that its checks took.
+constexpr const char* kGoodText = "korvoGoodText";
 
 }  // namespace
 
@@ -369,6 +385,7 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
           q = e;
         } else {
           auto* e = new QLineEdit(Q(c.label), w);
+          e->setProperty(kGoodText, e->text());
           e->setReadOnly(c.Has("readonly"));
           if (c.Has("password")) e->setEchoMode(QLineEdit::Password);
           if (c.Has("number")) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
@@ -376,6 +393,9 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
           if (c.Has("center")) e->setAlignment(Qt::AlignHCenter);
           int limit = c.Value("limit", 0);
           if (limit > 0) e->setMaxLength(limit);
+          // textEdited (user edits only) comes before textChanged: the owner's
+          // check sees a paste before the text counts as changed.
+          QObject::connect(e, &QLineEdit::textEdited, w, [this, e, owner, id = c.id] { CheckEditedText(owner, id, e); });
           QObject::connect(e, &QLineEdit::textChanged, w, [this, command, e, owner, id = c.id] {
             if (RefuseOutsideCodePage(owner, id, e, e->text())) return;
             if (!silent) command(kEnChange);
@@ -437,7 +457,7 @@ void Dialog::Impl::Build(Dialog* owner, const DlgTemplate& t, QWidget* parent) {
           });
           QObject::connect(b->lineEdit(), &QLineEdit::textEdited, w, [command](const QString& text) {
             std::string bytes;
-            if (!plat::Utf8ToCp1252(text.toStdString(), &bytes)) return;  // refused: not an edit
+            if (!KeepableText(text, &bytes)) return;  // refused: not an edit
             command(kCbnEditChange);
           });
         }
@@ -580,28 +600,37 @@ void Dialog::Impl::Notify(Dialog* owner, int id, int code) {
 
 bool Dialog::Impl::RefuseOutsideCodePage(Dialog* owner, int id, QObject* edit, const QString& text) {
   std::string bytes;
-  const char* kGood = "korvoGoodText";
-  if (utf8Ids.count(id) || plat::Utf8ToCp1252(text.toStdString(), &bytes)) {
-    edit->setProperty(kGood, text);
+  if (utf8Ids.count(id) || KeepableText(text, &bytes, silent == 0)) {
+    edit->setProperty(kGoodText, text);
     return false;
   }
   if (edit->property(kRefusing).toBool()) return true;
   refusedChar = 0;
   for (uint32_t u : text.toUcs4()) {
     std::string one;
-    if (!plat::Utf8ToCp1252(QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1).toStdString(), &one)) {
+    if (!KeepableText(QString::fromUcs4(reinterpret_cast<const char32_t*>(&u), 1), &one)) {
       refusedChar = u;
       break;
     }
   }
   // The previous text back, then the owner told (it names the character).
   edit->setProperty(kRefusing, true);
-  const QString good = edit->property(kGood).toString();
+  const QString good = edit->property(kGoodText).toString();
   if (auto* line = dynamic_cast<QLineEdit*>(edit)) line->setText(good);
   else if (auto* plain = dynamic_cast<QPlainTextEdit*>(edit)) plain->setPlainText(good);
   edit->setProperty(kRefusing, false);
   Notify(owner, id, kEnRefused);
   return true;
+}
+
+void Dialog::Impl::CheckEditedText(Dialog* owner, int id, QLineEdit* edit) {
+  std::string bytes;
+  // Text outside the code page is RefuseOutsideCodePage's to refuse.
+  if (edit->property(kRefusing).toBool() || !KeepableText(edit->text(), &bytes)) return;
+  if (DialogAccess::EditedText(*owner, id, bytes)) return;
+  edit->setProperty(kRefusing, true);
+  edit->setText(edit->property(kGoodText).toString());
+  edit->setProperty(kRefusing, false);
 }
 
 void Dialog::Impl::CommitComboList(Dialog* owner, int id, QComboBox* combo) {

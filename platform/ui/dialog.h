@@ -200,6 +200,11 @@ class Dialog {
   // Ctrl+A..Ctrl+Z, 8 for Backspace. True uses the character up. Enter, Escape
   // and Tab never reach it. Registered for the dialog's lifetime.
   void OnChar(int id, std::function<bool(int ch)> handler);
+  // Text the user puts into single-line edit `id` by other means than a typed
+  // character (paste, drop, undo) is offered to `accept`, as Windows-1252,
+  // before the owner hears of it; false puts the previous text back. (Typed
+  // characters pass OnChar first.) Registered for the dialog's lifetime.
+  void OnEditedText(int id, std::function<bool(const std::string& text)> accept);
 
   // Edits (and a combo's edit field): the selection, end exclusive; -1 = end.
   void SetEditSel(int id, int start, int end);
@@ -308,6 +313,7 @@ class Dialog {
   std::unique_ptr<Impl> impl_;
   std::map<std::pair<int, int>, std::function<void()>> handlers_;
   std::map<int, std::function<bool(int)>> charHandlers_;
+  std::map<int, std::function<bool(const std::string&)>> editChecks_;
 };
 
 // The dialog whose modal loop runs innermost, or null.

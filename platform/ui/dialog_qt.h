@@ -106,6 +106,9 @@ struct Dialog::Impl {
   // True (and the edit's previous text back, kEnRefused notified) when the
   // edit's new text holds a character Windows-1252 lacks.
   bool RefuseOutsideCodePage(Dialog* owner, int id, QObject* edit, const QString& text);
+  // A user's edit of a single-line edit that its owner's check refuses: the
+  // previous text back.
+  void CheckEditedText(Dialog* owner, int id, class QLineEdit* edit);
   void CommitComboList(Dialog* owner, int id, class QComboBox* combo);
   void ApplyColumnWidths(int id);
 };
@@ -125,6 +128,13 @@ struct DialogAccess {
     if (it == d.charHandlers_.end()) return false;
     auto handler = it->second;  // may replace itself
     return handler(ch);
+  }
+  // The control's check of edited text; true when it takes `text`.
+  static bool EditedText(Dialog& d, int id, const std::string& text) {
+    auto it = d.editChecks_.find(id);
+    if (it == d.editChecks_.end()) return true;
+    auto check = it->second;
+    return check(text);
   }
 };
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -171,6 +172,11 @@ void KeyToActiveWindow(int vk, KeyMods mods) {
   if (target && target->focusWidget()) target = target->focusWidget();
   if (!target) return;
   SendKey(target, vk, mods);
+}
+
+void SetClipboardUtf8(const std::string& utf8) {
+  EnsureApplication();
+  QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
 }
 
 void DialogDriver::ContextMenu() {

@@ -100,6 +100,9 @@ class FrameDriver {
 // A key pressed in the window that has the focus (one that is no dialog,
 // e.g. the help viewer); nothing when no window is active.
 void KeyToActiveWindow(int vk, KeyMods mods = {});
+// Puts UTF-8 text on the clipboard as another program would (any character,
+// not only Windows-1252), for a paste key to take.
+void SetClipboardUtf8(const std::string& utf8);
 
 class ModalScript {
  public:

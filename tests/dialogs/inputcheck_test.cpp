@@ -13,6 +13,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
 #include "tests/support/scripted_host.h"
 
 namespace {
@@ -144,6 +145,110 @@ TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
     EXPECT_DOUBLE_EQ(amount.GetAmount(), 900);
   });
   EXPECT_EQ(host.MessageIds(), (std::vector<int>{61422, 61422}));
+}
+
+// Pasted text (Ctrl+V, Shift+Insert; the context menu's Paste is the same
+// edit) passed the amount field's typing checks: "1e29" or "1,2,3" read as
+// 1, a long number as 0. What would not read as it stands is refused whole
+// with a message; the field keeps its previous text. (The number fields of
+// custom values check what is pasted when it is committed, 61451/61452.)
+TEST_F(InputCheckTest, PastedTextIsCheckedAsTypedTextIs) {
+  const std::string longDigits(300, '9');
+  struct Case {
+    int field;
+    const char* before;
+    std::string pasted;
+    int message;
+    std::string after;
+  } cases[] = {
+      {kAmount, "5.00", "123456789012345", 61422, "5.00"},
+      {kAmount, "5.00", longDigits, 61422, "5.00"},
+      {kAmount, "5.00", "1e29", 61423, "5.00"},
+      {kAmount, "5.00", "1,2,3", 61423, "5.00"},
+      // A sign cannot be typed (the minus key opens the calculator): the field
+      // would show "-3" and keep 3, or the other side.
+      {kAmount, "5.00", "-0", 61423, "5.00"},
+      {kAmount, "5.00", "-3", 61423, "5.00"},
+      {kAmount, "5.00", "5-", 61423, "5.00"},
+      {kAmount, "5.00", kDevanagari, 61421, "5.00"},
+      {kAmount, "5.00", "1234.5", 0, "1234.5"},
+      {kName, "Salt", kEmoji, 61421, "Salt"},
+      {kName, "", "1,2,3", 0, "1,2,3"},
+  };
+  for (const ui::KeyMods mods : {ui::KeyMods{.ctrl = true}, ui::KeyMods{.shift = true}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.field) + (mods.ctrl ? " Ctrl+V " : " Shift+Insert ") + c.pasted.substr(0, 20));
+      const size_t shown = host.MessageIds().size();
+      if (c.message) host.AllowMessage(c.message);
+      ui::testing::SetClipboardUtf8(c.pasted);
+      Run([&](DialogDriver& d) {
+        d.dialog().SetText(c.field, c.before);
+        d.Focus(c.field);
+        d.dialog().SetEditSel(c.field, 0, -1);
+        d.Key(mods.ctrl ? int('V') : int(ui::kVkInsert), mods);
+        EXPECT_EQ(d.Text(c.field), c.after);
+        if (c.field == kAmount) {
+          double value = 0;
+          core::TextToAmt(c.after.c_str(), value, 2);
+          EXPECT_DOUBLE_EQ(amount.GetAmount(), value);
+        }
+      });
+      const std::vector<int> ids = host.MessageIds();
+      ASSERT_EQ(ids.size() - shown, size_t(c.message ? 1 : 0));
+      if (c.message) {
+        EXPECT_EQ(ids.back(), c.message);
+        // The message names the text, a long one shortened so the box shows it whole.
+        const std::string& said = host.seen().back().text;
+        if (c.message != 61421) {
+          EXPECT_NE(said.find(c.pasted.substr(0, 40)), std::string::npos) << said;
+        }
+        EXPECT_LT(said.size(), 200u) << said;
+      }
+    }
+  }
+}
+
+// A pasted control character naming a byte the code page leaves undefined
+// (U+0081, U+008D, U+008F, U+0090, U+009D) went into the record as that byte:
+// an invisible character stored in a name, so two names that look the same
+// differed. It is refused as other characters the code page lacks are; the
+// field keeps its text. (Typed, the edit itself takes no control character.)
+TEST_F(InputCheckTest, PastedUndefinedCodePageControlCharacterIsRefusedNotStored) {
+  struct Case {
+    int field;
+    std::string pasted;
+    const char* named;
+  } cases[] = {
+      {kName, "\xC2\x81", "U+0081"},
+      {kName, "Ca\xC2\x9Dsh", "U+009D"},
+      {kMemo, "\xC2\x8F", "U+008F"},
+      {kTown, "\xC2\x90", "U+0090"},
+      {kTown, "x\xC2\x8D", "U+008D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " pasted " + c.named);
+    const size_t shown = host.MessageIds().size();
+    host.AllowMessage(61421);
+    ui::testing::SetClipboardUtf8(c.pasted);
+    Run([&](DialogDriver& d) {
+      d.dialog().SetText(c.field, "Cash");
+      d.Focus(c.field);
+      d.dialog().SetEditSel(c.field, -1, -1);
+      d.Key(int('V'), ui::KeyMods{.ctrl = true});
+      EXPECT_EQ(d.Text(c.field), "Cash");
+    });
+    const std::vector<int> ids = host.MessageIds();
+    ASSERT_EQ(ids.size() - shown, 1u);
+    EXPECT_EQ(ids.back(), 61421);
+    EXPECT_NE(host.seen().back().text.find(c.named), std::string::npos) << host.seen().back().text;
+  }
+  // A name read from the files holding such a byte is shown as it stands.
+  const size_t shown = host.MessageIds().size();
+  Run([&](DialogDriver& d) {
+    d.dialog().SetText(kName, "Ca\x81sh");
+    EXPECT_EQ(d.Text(kName), "Ca\x81sh");
+  });
+  EXPECT_EQ(host.MessageIds().size(), shown);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/harness.h"
 #include "dialogs/dlgpaint.h"
 #include "dialogs/skin.h"
 #include "tests/support/temp_dir.h"
@@ -264,6 +266,41 @@ TEST_F(SkinTest, BevelsAndTheCornerEmblem) {
   EXPECT_EQ(image.Pixel(25, 5), 0x123456u);  // not filled
   EXPECT_EQ(image.Pixel(5, 20 + 15), 0x000000u);  // the frame's lower bar
   EXPECT_EQ(image.Pixel(5, 20 + 9), 0x0000FFu);  // the red shape
+}
+
+// A control in the bottom-right corner covered part of the emblem and the
+// rest stuck out around it (the Cancel button of the voucher dialogs): the
+// emblem is drawn only where no visible control covers it.
+TEST_F(SkinTest, TheCornerEmblemIsLeftOutWhereAControlCoversIt) {
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(R"(dialog 9954 "Emblem" 200 100
+button      1  10  80  50  14 "OK"
+button      2 170  82  28  16 "Cancel"
+)"));
+  auto redPixels = [](const ui::Dialog& d) {
+    const ui::Rect client = d.ClientRect();
+    ui::Bitmap image = ui::Bitmap::Create(client.Width(), client.Height(), 0xFFFFFF);
+    {
+      ui::DC dc(image);
+      shell::PaintDlgBackground(dc, d, 1, true);
+    }
+    int red = 0;
+    for (int y = 0; y < client.Height(); ++y)
+      for (int x = 0; x < client.Width(); ++x) red += image.Pixel(x, y) == 0x0000FFu;
+    return red;
+  };
+  for (bool covered : {false, true}) {
+    SCOPED_TRACE(covered);
+    ui::testing::ModalScript script;
+    script.Expect(9954, [&](ui::testing::DialogDriver& d) {
+      d.dialog().Show(2, covered);
+      if (covered) EXPECT_EQ(redPixels(d.dialog()), 0);
+      else EXPECT_GT(redPixels(d.dialog()), 20);
+      d.dialog().EndDialog(ui::kIdOk);
+    });
+    ui::Dialog dlg(9954);
+    dlg.DoModal();
+    EXPECT_TRUE(script.Failures().empty());
+  }
 }
 
 }  // namespace

@@ -212,5 +212,32 @@ TEST_F(EdAccTest, ARefusedEditStoredThePricesAndReportedSuccess) {
   EXPECT_NE(model::AccList().GetGroup(item), group);
 }
 
+// "SundryD" typed into the group list, then Enter, Esc or Tab: the highlight
+// once stayed on the old row and Enter saved Sundry Creditors; Esc kept the
+// typed row without its change handling (the opening stayed disabled).
+TEST_F(EdAccTest, TypedGroupIsSavedByEnterEscOrTabWithItsChangeHandling) {
+  for (int key : {ui::kVkReturn, ui::kVkEscape, ui::kVkTab}) {
+    SCOPED_TRACE(key);
+    model::AccRec rec;
+    const int answer = RunNew(rec, model::kGrpExpIndirect, 0, [this, key](DialogDriver& d) {
+      ASSERT_FALSE(d.dialog().IsEnabled(kOpening));
+      d.Focus(1000);
+      d.Type("Ravi");
+      d.Focus(kGroup);
+      d.Type("SundryD");
+      d.Key(key);
+      ASSERT_FALSE(d.Ended()) << "the key closes the list, not the dialog";
+      EXPECT_EQ(ComboText(d, kGroup), "Sundry Debtors");
+      EXPECT_TRUE(d.dialog().IsEnabled(kOpening));  // the change handling ran
+      script.Expect(202, [](DialogDriver& p) { p.Click(ui::kIdOk); });  // a debtor's Party Information
+      d.Click(ui::kIdOk);
+    });
+    ASSERT_EQ(answer, ui::kIdOk);
+    EXPECT_EQ(rec.parent, model::kGrpDebtors);
+    EXPECT_EQ(rec.name, "Ravi");
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 }  // namespace
 }  // namespace masters_test

@@ -62,4 +62,39 @@ TEST(ListViewColumnsTest, LastColumnHiddenUnderVerticalScrollBar) {
   EXPECT_LE(many, few - 8);
 }
 
+// Percent widths that add up past 100 (the Outstanding Bills list asks for
+// 135) ran the last columns off the list, with no scroll bar to reach them:
+// they are fitted to the list, each keeping its share.
+class Overfull : public ui::Dialog {
+ public:
+  Overfull() : ui::Dialog(9971) {}
+
+ protected:
+  bool OnInitDialog() override {
+    for (int percent : {15, 15, 15, 15, 15, 20, 40}) AddColumn(101, "C" + std::to_string(percent), percent);
+    AddRow(101, {"1", "2", "3", "4", "5", "6", "7"});
+    return true;
+  }
+};
+
+TEST(ListViewColumnsTest, PercentsAddingUpPast100FitTheList) {
+  ui::EnsureApplication();
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kList));
+  ModalScript script;
+  Overfull dlg;
+  script.Expect(9971, [&](DialogDriver& d) {
+    d.Pump();
+    const int listWidth = d.dialog().CtrlRect(101).right - d.dialog().CtrlRect(101).left;
+    int sum = 0;
+    for (int c = 0; c < 7; ++c) sum += d.dialog().GetColumnWidth(101, c);
+    EXPECT_LE(sum, listWidth);
+    EXPECT_GE(sum, listWidth - 16);  // the frame and rounding
+    EXPECT_GT(d.dialog().GetColumnWidth(101, 0), 0);
+    EXPECT_NEAR(d.dialog().GetColumnWidth(101, 6), 40 * d.dialog().GetColumnWidth(101, 0) / 15, 3);
+    d.Click(1);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(script.Failures().empty());
+}
+
 }  // namespace

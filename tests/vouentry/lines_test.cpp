@@ -4,9 +4,12 @@
 // the advice on what stays on account).
 #include "tests/vouentry/vou_fixture.h"
 
+#include <cmath>
+
 #include "model/groups/ccsplit.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
+#include "vouentry/asplit.h"
 #include "vouentry/ccsplit.h"
 #include "vouentry/lstosb.h"
 
@@ -223,6 +226,36 @@ TEST_F(LinesTest, DebitLineOfAPartyWithOnlyDebitBillsShowsNothing) {
   vouentry::CLstOsb dlg(v, 0, nullptr, false);
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_EQ(v.OsbCount(0), 0);
+}
+
+// A typed account committed by Enter, Esc or Tab: the line's account (which
+// the cash-balance warning reads) once kept the old row's.
+TEST_F(LinesTest, TypedAccountIsTheLinesByEnterEscOrTab) {
+  const std::string name = model::AccList().GetAccName(b.customers.at(1));
+  for (int key : {ui::kVkReturn, ui::kVkEscape, ui::kVkTab}) {
+    SCOPED_TRACE(key);
+    model::CVoucher v = OneLine(-1, 0);
+    v.hdr.date = Date(3);
+    script.Expect(143, [&](DialogDriver& d) {
+      d.Focus(1044);
+      d.Type(name);
+      d.Key(key);
+      ASSERT_FALSE(d.Ended()) << "the key closes the list, not the dialog";
+      const int sel = d.dialog().GetCurSel(1044);
+      ASSERT_GE(sel, 0);
+      EXPECT_EQ(d.dialog().GetItemText(1044, sel), name);
+      EXPECT_EQ(v.lines[0].acc, b.customers.at(1));  // the change handling ran
+      d.Focus(kAmount);
+      d.dialog().SetEditSel(kAmount, 0, -1);
+      d.Type("100");
+      d.Click(ui::kIdOk);
+    });
+    vouentry::CASplit dlg(v, nullptr, 0, false, true, nullptr);
+    ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(v.lines[0].acc, b.customers.at(1));
+    EXPECT_DOUBLE_EQ(std::fabs(v.lines[0].amt), 100);
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
 }  // namespace

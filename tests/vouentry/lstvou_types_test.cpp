@@ -163,5 +163,39 @@ TEST_F(VouchersDialogTest, EachItemTypeOpensFromItsButtonAndIsStored) {
   }
 }
 
+// With inventory off the inventory buttons hide; their three group boxes
+// stayed, empty, between the type buttons and the hint.
+TEST_F(VouchersDialogTest, NoGroupBoxIsLeftEmptyAndTheHintShowsWhole) {
+  for (int inventory : {1, 0}) {
+    SCOPED_TRACE(inventory);
+    core::Company().hdr.isInv = inventory;
+    script.Expect(183, [&](DialogDriver& d) {
+      ui::Dialog& g = d.dialog();
+      const ui::DlgTemplate& t = g.Template();
+      for (const ui::CtrlTemplate& box : t.controls) {
+        if (box.kind != ui::CtrlKind::kGroup || (box.id != -1 && !g.IsVisible(box.id))) continue;
+        bool filled = false;
+        for (const ui::CtrlTemplate& c : t.controls)
+          filled |= c.kind != ui::CtrlKind::kGroup && c.id != -1 && g.IsVisible(c.id) && c.x >= box.x &&
+                    c.y >= box.y && c.x + c.cx <= box.x + box.cx && c.y + c.cy <= box.y + box.cy;
+        EXPECT_TRUE(filled) << "group box '" << box.label << "' is empty";
+      }
+      const ui::Rect hint = g.CtrlRect(1038), client = g.ClientRect();
+      EXPECT_TRUE(g.IsVisible(1038));
+      EXPECT_LE(hint.bottom, client.bottom);
+      // Nothing but background under the hint: the rows above end before it.
+      for (const ui::CtrlTemplate& c : t.controls)
+        if (c.id != -1 && c.id != 1038 && g.IsVisible(c.id) && c.kind != ui::CtrlKind::kGroup) {
+          const ui::Rect r = g.CtrlRect(c.id);
+          EXPECT_FALSE(r.left < hint.right && hint.left < r.right && r.top < hint.bottom && hint.top < r.bottom)
+              << "control " << c.id << " under the hint";
+        }
+      d.Click(ui::kIdOk);
+    });
+    vouentry::RunVouchersDialog();
+    ASSERT_EQ(script.Pending(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace vouentry_test

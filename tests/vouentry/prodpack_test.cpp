@@ -1,10 +1,13 @@
 // The packaging and production vouchers: the loose-item total and the
 // closing balance, the proportional change of a production voucher.
 #include <string>
+#include <vector>
 
 #include "model/stock/pack.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
+#include "vouentry/blankline.h"
+#include "vouentry/items/vouprodpkg_items.h"
 #include "vouentry/stock/vouprodpack.h"
 
 namespace vouentry_test {
@@ -101,6 +104,36 @@ TEST_F(StockVoucherTest, ProductionChangeScalesTheOtherLinesOnYes) {
     EXPECT_DOUBLE_EQ(vou.items[2].qty, yes ? -7.5 : -5);
     EXPECT_DOUBLE_EQ(vou.items[2].secQty, yes ? -7.5 : -5);
   }
+}
+
+// Search (Ctrl+F) from the item list of a production line refilled the list
+// with the search's results only.
+TEST_F(StockVoucherTest, ProductionItemSearchKeepsTheWholeItemList) {
+  AddItem("Bread");
+  AddItem("Flour");
+  Fresh(model::kVtProduction);
+  vou.hdr.vNum = "PR-1";
+  script.Expect(172, [&](DialogDriver& d) {
+    std::vector<std::string> before;
+    for (int i = 0; i < d.dialog().GetCount(1044); ++i) before.push_back(d.dialog().GetItemText(1044, i));
+    ASSERT_GT(before.size(), 2u);
+    script.Expect(231, [](DialogDriver& f) {
+      f.Type("Flour");
+      f.Key(ui::kVkReturn);  // search
+      f.Key(ui::kVkReturn);  // take the found item
+    });
+    d.Focus(1044);
+    d.Key('F', ui::KeyMods{.ctrl = true});
+    std::vector<std::string> after;
+    for (int i = 0; i < d.dialog().GetCount(1044); ++i) after.push_back(d.dialog().GetItemText(1044, i));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ComboText(d, 1044), "Flour");
+    d.Click(ui::kIdCancel);
+  });
+  vouentry::ClearItemLine(vou, 0);
+  vouentry::CVouProdItem dlg(vou, nullptr, nullptr, 0, 0, 0);
+  dlg.DoModal();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
 }  // namespace

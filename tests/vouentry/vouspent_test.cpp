@@ -2,6 +2,7 @@
 // warnings, refusals, and Cancel leaving the voucher as it was.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/bills/batch.h"
 #include "model/stock/prlist.h"
@@ -391,6 +392,81 @@ TEST_F(ItemLineTest, TypedItemCommittedByEnterEscOrTabTakesItsOwnRate) {
     }
   }
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+// Search (Ctrl+F) leaves the shared name index holding only what it found;
+// the account and item lists were refilled from that and lost the rest of
+// their entries (or took accounts of another kind).
+TEST_F(ItemLineTest, FindFromALineListRefillsItWithItsOwnFilter) {
+  AddItem("Cola");
+  AddItem("Soap");
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = "Service Sales";
+  r.parent = model::kGrpSales;
+  ASSERT_GE(model::AccList().AddAcc(r), 0);
+  host.AllowMessage(61191);  // no stock
+  struct Case {
+    int combo;
+    const char* search;
+    const char* found;
+  } const cases[] = {{kAcc, "Service", "Service Sales"}, {kName, "Soap", "Soap"}, {kAcc, "Customer 1", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.search);
+    Fresh(model::kVtSales).hdr.party = b.customers[0];
+    vouentry::ClearItemLine(vou, 0);
+    script.Expect(152, [&](DialogDriver& d) {
+      std::vector<std::string> before;
+      for (int i = 0; i < d.dialog().GetCount(c.combo); ++i) before.push_back(d.dialog().GetItemText(c.combo, i));
+      const std::string shown = ComboText(d, c.combo);
+      script.Expect(231, [&](DialogDriver& f) {
+        f.Type(c.search);
+        f.Key(ui::kVkReturn);  // search
+        f.Key(ui::kVkReturn);  // take the selected row
+      });
+      d.Focus(c.combo);
+      d.Key('F', ui::KeyMods{.ctrl = true});
+      std::vector<std::string> after;
+      for (int i = 0; i < d.dialog().GetCount(c.combo); ++i) after.push_back(d.dialog().GetItemText(c.combo, i));
+      EXPECT_EQ(after, before);
+      // An account the list does not offer leaves the choice as it was.
+      EXPECT_EQ(ComboText(d, c.combo), *c.found ? std::string(c.found) : shown);
+      d.Key(ui::kVkEscape);
+      d.Click(ui::kIdCancel);
+    });
+    Run(0);
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
+// A pasted "-3" in the quantity of a sale stood in the field while the line
+// was saved as a sale of 3: what the person saw was not what was kept. A
+// sign cannot be typed there (the minus key opens the calculator); pasted,
+// it is refused and the field keeps its quantity.
+TEST_F(ItemLineTest, PastedMinusQuantityIsRefusedNotSavedAsAnotherQuantity) {
+  AddItem("Soap");
+  host.AllowMessage(61191);  // no stock
+  host.AllowMessage(61423);
+  Fresh(model::kVtSales).hdr.party = b.customers[0];
+  script.Expect(152, [&](DialogDriver& d) {
+    SelectText(d, kName, "Soap");
+    d.Focus(kQty);
+    d.dialog().SetEditSel(kQty, 0, -1);
+    d.Type("2");
+    ui::testing::SetClipboardUtf8("-3");
+    d.dialog().SetEditSel(kQty, 0, -1);
+    d.Key(int('V'), ui::KeyMods{.ctrl = true});
+    EXPECT_EQ(d.Text(kQty), "2");
+    d.Focus(kRate);
+    d.dialog().SetEditSel(kRate, 0, -1);
+    d.Type("4");
+    d.Focus(kAmt);
+    d.Click(ui::kIdOk);
+  });
+  ASSERT_EQ(Run(0), ui::kIdOk);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{61423});
+  EXPECT_DOUBLE_EQ(vou.items[0].qty, -2);  // a sale of the 2 shown
+  EXPECT_DOUBLE_EQ(vou.items[0].amt, -8);
 }
 
 }  // namespace

@@ -50,20 +50,29 @@ bool CVouProdItem::OnInitDialog() {
   });
   OnClick(kFindItem, [this] {
     masters::CFindAccDlg dlg(1, 1, Handle());
-    if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
-    if (!model::AccList().NameIndex().IsVisible(dlg.ResultId())) return;
-    m_work.item = dlg.ResultId();
-    m_itemCombo.SetCurId(m_work.item);
+    const bool found = dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0;
+    // The search left only what it found visible: the line's own list back,
+    // with the found item when the list offers it.
+    FilterItems();
+    const bool take = found && model::AccList().NameIndex().IsVisible(dlg.ResultId());
+    m_itemCombo.SetCurId(take ? dlg.ResultId() : CurItem());
     m_itemCombo.Fill();
+    if (!take) return;
+    m_work.item = dlg.ResultId();
     ItemChanged();
   });
   return focus;
 }
 
-void CVouProdItem::FillItems() {
+void CVouProdItem::FilterItems() {
   model::CAccList& acc = model::AccList();
   acc.FilterByKind(model::kKindItem);
   if (acc.onListFilter) acc.onListFilter(8, m_consume, 0);
+}
+
+void CVouProdItem::FillItems() {
+  FilterItems();
+  model::CAccList& acc = model::AccList();
   m_itemCombo.Init(&acc.NameIndex(), m_work.item, kNewItem, kFindItem);
   m_itemCombo.Fill();
 }

@@ -30,6 +30,9 @@ class CVouProdItem : public CStockLineDlg {
   void FillItems() override;
 
  private:
+  // The item filter alone (the search dialog leaves its own in the shared index).
+  void FilterItems();
+
   int m_consume;
 };
 

@@ -228,8 +228,13 @@ bool CVouSPEnt::OnInitDialog() {
   return true;
 }
 
-void CVouSPEnt::FillAccounts() {
+void CVouSPEnt::FilterAccounts() {
   model::CAccList& acc = model::AccList();
+  acc.FilterByVouType(m_side, m_vou.hdr.type, 1);
+  if (m_cusVou && (m_cusVou->sale.flags & 2)) acc.FilterByGrpSet(m_cusVou->sale.grpList.data());
+}
+
+void CVouSPEnt::FillAccounts() {
   if (!TypeHasAccount()) {
     for (int id : {kAcc, kAccLabel, kNewAcc, kFindAcc}) Show(id, false);
     Enable(kUseItem, false);
@@ -238,23 +243,24 @@ void CVouSPEnt::FillAccounts() {
   const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
   if (vt->accGroup == model::kGrpPurchase) SetText(kAccLabel, "&Purchase Account :");
   if (m_vou.hdr.type == model::kVtCreditExpense) SetText(kAccLabel, "E&xpense Account :");
-  acc.FilterByVouType(m_side, m_vou.hdr.type, 1);
-  if (m_cusVou) {
-    if (m_isNewLine && m_cusVou->sale.acc >= 0 && m_work.acc < 0) m_work.acc = m_cusVou->sale.acc;
-    if (m_cusVou->sale.flags & 2) acc.FilterByGrpSet(m_cusVou->sale.grpList.data());
-  }
-  m_accCombo.Init(&acc.NameIndex(), m_work.acc, kNewAcc, kFindAcc, true, [this] { FillAccounts(); });
+  FilterAccounts();
+  if (m_cusVou && m_isNewLine && m_cusVou->sale.acc >= 0 && m_work.acc < 0) m_work.acc = m_cusVou->sale.acc;
+  m_accCombo.Init(&model::AccList().NameIndex(), m_work.acc, kNewAcc, kFindAcc, true, [this] { FilterAccounts(); });
   m_accCombo.Fill();
 }
 
-void CVouSPEnt::FillItems() {
-  model::CAccList& acc = model::AccList();
-  acc.FilterByKind(model::kKindItem);
+void CVouSPEnt::FilterItems() {
+  model::AccList().FilterByKind(model::kKindItem);
   if (!TypeHasAccount()) {
     CScriptHooks& hooks = ScriptHooks();
     std::function<void()>& hook = m_side == 1 ? hooks.onItemEvent1 : hooks.onItemEvent2;
     if (hook) hook();
   }
+}
+
+void CVouSPEnt::FillItems() {
+  model::CAccList& acc = model::AccList();
+  FilterItems();
   m_nameCombo.Init(&acc.NameIndex(), m_work.item, kNewItem, kFindItem);
   m_nameCombo.Fill();
   m_codeCombo.Init(&acc.CodeIndex(), m_work.item, kNewItem, kFindItem);

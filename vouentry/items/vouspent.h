@@ -40,8 +40,11 @@ class CVouSPEnt : public shell::CBaseDlg {
   void OnOK() override;
 
  private:
-  // Set-up steps.
+  // Set-up steps. The account and item lists share the name index with
+  // every other list: each fill applies its own filter first.
+  void FilterAccounts();
   void FillAccounts();
+  void FilterItems();
   void FillItems();
   void SetCodeView(bool codes);
   void ApplyUseItem();

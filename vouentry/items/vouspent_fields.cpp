@@ -34,6 +34,7 @@ int CVouSPEnt::CurUnit() const {
 }
 
 void CVouSPEnt::SelectItem(int item) {
+  FilterItems();
   for (shell::CListCombo* c : {&m_nameCombo, &m_codeCombo}) {
     c->SetCurId(item);
     c->Fill();
@@ -237,16 +238,23 @@ void CVouSPEnt::OnNewItem() {
 
 void CVouSPEnt::OnFindAccount() {
   masters::CFindAccDlg dlg(0, 1, Handle());
-  if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
-  if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {
-    m_accCombo.SetCurId(dlg.ResultId());
-    m_accCombo.Fill();
-  }
+  const bool found = dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0;
+  // The search left only what it found visible; an account this line does
+  // not offer leaves the choice as it was.
+  FilterAccounts();
+  const int keep = m_accCombo.GetSelId();
+  m_accCombo.SetCurId(found && model::AccList().NameIndex().IsVisible(dlg.ResultId()) ? dlg.ResultId() : keep);
+  m_accCombo.Fill();
 }
 
 void CVouSPEnt::OnFindItem() {
   masters::CFindAccDlg dlg(1, 1, Handle());
-  if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
+  const bool found = dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0;
+  FilterItems();
+  if (!found || !model::AccList().NameIndex().IsVisible(dlg.ResultId())) {
+    SelectItem(CurItem());  // the search's list replaced by the line's own
+    return;
+  }
   SelectItem(dlg.ResultId());
   OnItemChosen(m_useCode ? kCode : kName);
 }

@@ -89,7 +89,9 @@ TEST_F(StickerFmtDlgTest, RefusesSizesOfZeroOrLessAndLayoutsWithoutASticker) {
     const StickerFmt before = fmt;
     host.ExpectMessage(c.message);
     script.Expect(D::kTemplate, [&](DialogDriver& d) {
-      d.SetText(c.id, c.text);
+      // A sign is left only by the field's calculator (typed or pasted, it is refused).
+      if (c.text[0] == '-') d.dialog().SetText(c.id, c.text);
+      else d.SetText(c.id, c.text);
       d.Click(ui::kIdOk);
       EXPECT_FALSE(d.Ended()) << c.field << ": refused, the dialog stays open";
       EXPECT_EQ(d.FocusId(), c.message == D::kMsgSizeNotPositive ? c.id : int(D::kWidth)) << c.field;

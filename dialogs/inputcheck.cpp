@@ -5,16 +5,11 @@
 
 #include "core/amount.h"
 #include "core/msgbox.h"
+#include "core/textutil.h"
 
 namespace shell {
 
-std::string CharName(uint32_t codePoint) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
-  return text;
-}
-
-void RefuseChar(uint32_t codePoint) { core::MsgBoxIdWarn(61421, CharName(codePoint)); }
+void RefuseChar(uint32_t codePoint) { core::MsgBoxIdWarn(61421, core::CharName(codePoint)); }
 
 bool AcceptAmountText(const std::string& text, int decimals) {
   if (core::AmtTextFits(text.c_str(), decimals)) return true;

@@ -9,6 +9,32 @@
 
 namespace model {
 
+class CVoucher;
+
+// Why a value cannot be kept in a field: the message that says so (0: it
+// can) and its arguments. 61421 names a character the code page lacks,
+// 61451 a field whose value is not a number, 61452 a field whose value lies
+// out of its range (with the range).
+struct CusRefusal {
+  int message = 0;
+  std::string arg, low, high;
+  explicit operator bool() const { return message != 0; }
+  std::string Text() const;  // the message filled in
+  void Show() const;         // shown as a warning
+};
+
+// The refusal of a value that reaches a field without being typed (a
+// script's, an imported file's) by the rules the custom data dialog keeps:
+// a text the code page cannot hold, and for Number and Amount fields a value
+// that is not a number or lies out of range. Blank is kept.
+CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value);
+// The first refusal among the values of a block for `place` (values past
+// the place's fields, or of no place, are checked as texts).
+CusRefusal CheckCusBlock(int place, const std::string& block);
+// The first refusal among a voucher's blocks: its own and those of its
+// account and item lines, each for the place its side gives.
+CusRefusal CheckVoucherCusValues(const CVoucher& v);
+
 // Decimals of an amount-like field type (the company's for kCftAmount); -1
 // for text, flag and date types.
 int CusFieldDecimals(int32_t type);

@@ -1,0 +1,123 @@
+// Custom values a script stores for an account or puts into a voucher are
+// held to the custom data dialog's rules: what the dialog would refuse is
+// refused with its message and nothing is stored.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/books_gen.h"
+#include "core/audit.h"
+#include "model/custom/cusdata.h"
+#include "script/custom_builtins.h"
+#include "script/voucher_object.h"
+#include "tests/script/script_fixture.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace script;
+using script_test::ScriptFixture;
+using testing_support::ScriptedHost;
+using testing_support::TempDir;
+
+class CustomStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::Global().SetProgramPath(program.path());
+    core::Global().ClearRebuild();
+    core::Global().networkFlag = 0;
+    ASSERT_EQ(bookgen::MakeCompany(data.path(), 20, 2, b), 1);
+    SetBuiltinProvider(BuiltinFamily::kCustom, &CustomProvider());
+    // The same three fields for the customer's place and the Sales voucher.
+    accPlace = model::CusData().PlaceOfAccount(b.customers[0]);
+    ASSERT_GE(accPlace, 0);
+    for (int place : {accPlace, model::kCusPlaceVou + model::kVtSales}) {
+      ASSERT_EQ(model::CusData().AddField(place, "Boxes", model::kCftNumber), 1);
+      ASSERT_EQ(model::CusData().AddField(place, "Rate", model::kCftAmount), 1);
+      ASSERT_EQ(model::CusData().AddField(place, "Note", model::kCftString), 1);
+    }
+  }
+  void TearDown() override {
+    SetBuiltinProvider(BuiltinFamily::kCustom, nullptr);
+    core::Company().Close(0);
+    core::Company().ClearTables();
+    core::Company().hdr = core::CompHdr{};
+    core::Company().curUser = 0;
+    core::Company().readOnly = false;
+    core::CAudit::Reset();
+    core::Global().SetCompanyPath("");
+    core::Global().ClearRebuild();
+  }
+
+  ScriptFixture fx;
+  TempDir program, data;
+  bookgen::Books b;
+  ScriptedHost host;
+  int accPlace = -1;
+};
+
+TEST_F(CustomStoreTest, ValuesTheDialogWouldRefuseAreRefusedWithItsMessageAndNotStored) {
+  auto s = fx.Load(R"(
+var cusdata c;
+var voucher v;
+var account acct;
+command acc { SetAccCusFld(acct, c); }
+command vou { SetVouCusFld(v, c); }
+)");
+  const int account = b.customers[0];
+  s->SetVarWord(s->FindVar("acct"), account);
+  model::CVoucher vou(core::Company().hdr.firstMonth);
+  vou.hdr.type = model::kVtSales;
+  s->SetVarObject(s->FindVar("v"), std::make_shared<VoucherObject>(vou));
+
+  struct Case {
+    const char* what;
+    std::string values;  // Windows-1252, fields Boxes, Rate, Note
+    int message;         // 0: kept as given
+  } const cases[] = {
+      {"values of every type", "12\t1234.50\tCaf\xe9 \x80" "5", 0},
+      {"blank numbers", "\t\tplain", 0},
+      {"a number past 32 bits", "99999999999999", 61452},
+      {"a number one past the largest", "2147483648\t1.00", 61452},
+      {"a number with letters", "12abc", 61451},
+      {"an amount with letters", "1\t12abc", 61451},
+      {"an amount in exponent form", "1\t1e308", 61451},
+      {"an amount past the record limit", "1\t1000000000000", 61452},
+      {"a text with a byte the code page leaves undefined", "1\t2.00\tab\x81", 61421},
+      {"such a byte past the defined fields", "1\t2.00\tok\tx\x9d", 61421},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Something stored before, which a refusal leaves as it was.
+    const std::string before = "7\t\tbefore " + std::to_string(++n);
+    model::AccRec rec;
+    ASSERT_EQ(model::AccList().GetAcc(account, rec), 1);
+    rec.cusData = model::CusData().PutValues(rec.cusData, before);
+    ASSERT_EQ(model::AccList().PutAcc(account, rec), 1);
+    vou.cusData = before;
+
+    s->SetVarText(s->FindVar("c"), c.values);
+    const std::string kept = c.message ? before : c.values;
+    for (const char* command : {"acc", "vou"}) {
+      SCOPED_TRACE(command);
+      const std::vector<int> earlier = host.MessageIds();
+      if (c.message) host.ExpectMessage(c.message);
+      s->RunCommand(command);
+      std::vector<int> shown = host.MessageIds();
+      shown.erase(shown.begin(), shown.begin() + std::ptrdiff_t(earlier.size()));
+      EXPECT_EQ(shown, c.message ? std::vector<int>{c.message} : std::vector<int>{});
+    }
+    std::string stored;
+    ASSERT_EQ(model::AccList().GetAcc(account, rec), 1);
+    model::CusData().GetValues(rec.cusData, stored);
+    EXPECT_EQ(stored, kept);
+    EXPECT_EQ(vou.cusData, kept);
+  }
+}
+
+}  // namespace

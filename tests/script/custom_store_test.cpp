@@ -8,29 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
 #include "model/custom/cusdata.h"
 #include "script/custom_builtins.h"
 #include "script/voucher_object.h"
+#include "tests/model/store_fixture.h"
 #include "tests/script/script_fixture.h"
-#include "tests/support/scripted_host.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace script;
 using script_test::ScriptFixture;
-using testing_support::ScriptedHost;
-using testing_support::TempDir;
 
-class CustomStoreTest : public ::testing::Test {
+class CustomStoreTest : public store_test::StoreTest {
  protected:
   void SetUp() override {
-    core::Global().SetProgramPath(program.path());
-    core::Global().ClearRebuild();
-    core::Global().networkFlag = 0;
-    ASSERT_EQ(bookgen::MakeCompany(data.path(), 20, 2, b), 1);
+    StoreTest::SetUp();
     SetBuiltinProvider(BuiltinFamily::kCustom, &CustomProvider());
     // The same three fields for the customer's place and the Sales voucher.
     accPlace = model::CusData().PlaceOfAccount(b.customers[0]);
@@ -43,20 +35,10 @@ class CustomStoreTest : public ::testing::Test {
   }
   void TearDown() override {
     SetBuiltinProvider(BuiltinFamily::kCustom, nullptr);
-    core::Company().Close(0);
-    core::Company().ClearTables();
-    core::Company().hdr = core::CompHdr{};
-    core::Company().curUser = 0;
-    core::Company().readOnly = false;
-    core::CAudit::Reset();
-    core::Global().SetCompanyPath("");
-    core::Global().ClearRebuild();
+    StoreTest::TearDown();
   }
 
   ScriptFixture fx;
-  TempDir program, data;
-  bookgen::Books b;
-  ScriptedHost host;
   int accPlace = -1;
 };
 

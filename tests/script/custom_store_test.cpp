@@ -24,10 +24,12 @@ class CustomStoreTest : public store_test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     SetBuiltinProvider(BuiltinFamily::kCustom, &CustomProvider());
-    // The same three fields for the customer's place and the Sales voucher.
+    // The same three fields for the customer's place, the Sales voucher and
+    // its outward item lines and debit account lines.
     accPlace = model::CusData().PlaceOfAccount(b.customers[0]);
     ASSERT_GE(accPlace, 0);
-    for (int place : {accPlace, model::kCusPlaceVou + model::kVtSales}) {
+    for (int place : {accPlace, model::kCusPlaceVou + model::kVtSales, model::kCusPlaceICr + model::kVtSales,
+                      model::kCusPlaceADr + model::kVtSales}) {
       ASSERT_EQ(model::CusData().AddField(place, "Boxes", model::kCftNumber), 1);
       ASSERT_EQ(model::CusData().AddField(place, "Rate", model::kCftAmount), 1);
       ASSERT_EQ(model::CusData().AddField(place, "Note", model::kCftString), 1);
@@ -49,11 +51,17 @@ var voucher v;
 var account acct;
 command acc { SetAccCusFld(acct, c); }
 command vou { SetVouCusFld(v, c); }
+command item { SetVouItemEntryCusFld(v, 0, c); }
+command line { SetVouAccEntryCusFld(v, 0, c); }
 )");
   const int account = b.customers[0];
   s->SetVarWord(s->FindVar("acct"), account);
   model::CVoucher vou(core::Company().hdr.firstMonth);
   vou.hdr.type = model::kVtSales;
+  vou.hdr.cISplit = 1;
+  vou.items[0].qty = -1;  // outward
+  vou.hdr.cASplit = 1;
+  vou.lines[0].amt = 5;  // debit
   s->SetVarObject(s->FindVar("v"), std::make_shared<VoucherObject>(vou));
 
   struct Case {
@@ -81,11 +89,11 @@ command vou { SetVouCusFld(v, c); }
     ASSERT_EQ(model::AccList().GetAcc(account, rec), 1);
     rec.cusData = model::CusData().PutValues(rec.cusData, before);
     ASSERT_EQ(model::AccList().PutAcc(account, rec), 1);
-    vou.cusData = before;
+    vou.cusData = vou.itemCusData[0] = vou.lineCusData[0] = before;
 
     s->SetVarText(s->FindVar("c"), c.values);
     const std::string kept = c.message ? before : c.values;
-    for (const char* command : {"acc", "vou"}) {
+    for (const char* command : {"acc", "vou", "item", "line"}) {
       SCOPED_TRACE(command);
       const std::vector<int> earlier = host.MessageIds();
       if (c.message) host.ExpectMessage(c.message);
@@ -99,6 +107,8 @@ command vou { SetVouCusFld(v, c); }
     model::CusData().GetValues(rec.cusData, stored);
     EXPECT_EQ(stored, kept);
     EXPECT_EQ(vou.cusData, kept);
+    EXPECT_EQ(vou.itemCusData[0], kept);
+    EXPECT_EQ(vou.lineCusData[0], kept);
   }
 }
 

@@ -171,6 +171,9 @@ bool CustomBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
     case 138: case 144: {
       std::string values = Values(s, a.a[0]);
       const std::string value = row == 138 ? core::AmtPlain(a.a[2].amount, Decimals()) : Text(a.a[2]);
+      // A text no field can keep (a tab would move the later fields along)
+      // leaves the values as they were.
+      if (model::CheckCusText(value)) return true;
       if (a.a[0].ref >= 0 && SetCusField(values, a.a[1].word, value)) {
         s.SetVarText(a.a[0].ref, values);
         r.word = 1;

@@ -25,7 +25,7 @@ int CusFieldDecimals(int32_t type) {
 
 namespace {
 
-constexpr int kMsgOutsideCodePage = 61421, kMsgNotNumber = 61451, kMsgOutOfRange = 61452;
+constexpr int kMsgOutsideCodePage = 61421, kMsgSeparator = 61423, kMsgNotNumber = 61451, kMsgOutOfRange = 61452;
 
 // A typed number: blanks around, an optional sign, digits with at most one
 // decimal point. Anything else (letters, grouping commas, a second point)
@@ -68,9 +68,15 @@ std::string CusRefusal::Text() const { return core::FormatMsgId(message, arg, lo
 
 void CusRefusal::Show() const { core::MsgBoxIdWarn(message, arg, low, high); }
 
-CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value) {
+CusRefusal CheckCusText(const std::string& value) {
+  if (value.find('\t') != std::string::npos) return {kMsgSeparator, core::CharName('\t'), "", ""};
   const size_t bad = plat::FindUndefinedCp1252(value);
   if (bad != std::string::npos) return {kMsgOutsideCodePage, core::CharName((unsigned char)value[bad]), "", ""};
+  return {};
+}
+
+CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value) {
+  if (const CusRefusal why = CheckCusText(value)) return why;
   double x = 0;
   return IsNumberType(def.type) ? CheckNumber(def, value, x) : CusRefusal{};
 }
@@ -101,6 +107,10 @@ CusRefusal CheckVoucherCusValues(const CVoucher& v) {
 
 bool CusValueFromTyped(const CusFldDef& def, const std::string& typed, std::string& out) {
   if (def.type == kCftString) {
+    if (const CusRefusal why = CheckCusText(typed)) {
+      why.Show();
+      return false;
+    }
     out = typed;
   } else if (def.type == kCftFlag) {
     out = core::EqualNoCase(core::Trim(typed), "Yes") ? "Yes" : "No";

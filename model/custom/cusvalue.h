@@ -13,7 +13,7 @@ class CVoucher;
 
 // Why a value cannot be kept in a field: the message that says so (0: it
 // can) and its arguments. 61421 names a character the code page lacks,
-// 61451 a field whose value is not a number, 61452 a field whose value lies
+// 61423 the tab that separates values, 61451 a field whose value is not a number, 61452 a field whose value lies
 // out of its range (with the range).
 struct CusRefusal {
   int message = 0;
@@ -23,6 +23,10 @@ struct CusRefusal {
   void Show() const;         // shown as a warning
 };
 
+// The refusal of the text of one value whatever its field: a tab (61423,
+// the separator of a block's values: kept inside one, every later value
+// would move along by one) or a byte the code page leaves undefined (61421).
+CusRefusal CheckCusText(const std::string& value);
 // The refusal of a value that reaches a field without being typed (a
 // script's, an imported file's) by the rules the custom data dialog keeps:
 // a text the code page cannot hold, and for Number and Amount fields a value
@@ -42,7 +46,8 @@ int CusFieldDecimals(int32_t type);
 // The stored value of `typed` for a field of `def`'s type: text as typed, a
 // flag as "Yes"/"No", a date in the stored form (blank stays blank), numbers
 // in their decimals (blank is 0). False, with `out` untouched and the reason
-// shown, for what would be stored as something else than was typed: a date
+// shown, for what would be stored as something else than was typed: a text
+// that CheckCusText refuses (a pasted tab or control character), a date
 // that does not parse (never replaced by the current date), a number or an
 // amount that is not a number ("12abc") or lies outside its range (a Number
 // beyond 32 bits, an amount beyond the record limit).

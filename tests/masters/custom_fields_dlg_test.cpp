@@ -320,6 +320,12 @@ TEST_F(CusDlgTest, TypedValuesAreStoredAsTypedOrRefusedWithAMessage) {
       {"a text with the rupee sign and Devanagari", 3, "\u00e9\u20b9\u0928\u092ea", false, "\xe9" "a", 61421, true},
       {"a text in the code page", 3, "Caf\u00e9 \u20ac5", false, "Caf\xe9 \x80" "5", 0},
       {"sixty accented letters", 3, sixty, false, std::string(60, '\xe9'), 0},
+      // The tab separates the values of a block: kept inside one, it would
+      // move every later field along by one.
+      {"a text with a tab, pasted", 3, "left\tright", true, "", 61423},
+      // U+0081 comes back from the edit as the byte 0x81, which the code
+      // page leaves undefined and no other door lets in.
+      {"a text with the control character U+0081, pasted", 3, "a\u0081b", true, "", 61421},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -25,7 +25,8 @@ int CusFieldDecimals(int32_t type) {
 
 namespace {
 
-constexpr int kMsgOutsideCodePage = 61421, kMsgSeparator = 61423, kMsgNotNumber = 61451, kMsgOutOfRange = 61452;
+constexpr int kMsgOutsideCodePage = 61421, kMsgSeparator = 61423, kMsgNotNumber = 61451, kMsgOutOfRange = 61452,
+              kMsgNotDate = 61453, kMsgNotFlag = 61454;
 
 // A typed number: blanks around, an optional sign, digits with at most one
 // decimal point. Anything else (letters, grouping commas, a second point)
@@ -45,8 +46,6 @@ bool ReadTypedNumber(const std::string& typed, int decimals, double& x) {
   x = core::RoundDec(std::strtod(t.c_str(), nullptr), decimals);
   return std::isfinite(x);
 }
-
-bool IsNumberType(int32_t type) { return type != kCftString && type != kCftFlag && type != kCftDate; }
 
 // A Number or Amount field's text: blank (0) or a number within the field's
 // range, its value in `x`; else the refusal.
@@ -77,8 +76,18 @@ CusRefusal CheckCusText(const std::string& value) {
 
 CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value) {
   if (const CusRefusal why = CheckCusText(value)) return why;
+  if (def.type == kCftString || value.empty()) return {};
+  // A flag or a date as the dialog stores it: "Yes" or "No" exactly (GetBool
+  // reads "yes" as No), a date that reads day first (GetDate, the edit).
+  if (def.type == kCftFlag) {
+    return value == "Yes" || value == "No" ? CusRefusal{} : CusRefusal{kMsgNotFlag, def.name, "", ""};
+  }
+  if (def.type == kCftDate) {
+    core::PackedDate d = core::CompanyCtx().curDate;
+    return core::ParseDate(value.c_str(), d, 0, 1) ? CusRefusal{} : CusRefusal{kMsgNotDate, def.name, "", ""};
+  }
   double x = 0;
-  return IsNumberType(def.type) ? CheckNumber(def, value, x) : CusRefusal{};
+  return CheckNumber(def, value, x);
 }
 
 CusRefusal CheckCusBlock(int place, const std::string& block) {

@@ -13,8 +13,9 @@ class CVoucher;
 
 // Why a value cannot be kept in a field: the message that says so (0: it
 // can) and its arguments. 61421 names a character the code page lacks,
-// 61423 the tab that separates values, 61451 a field whose value is not a number, 61452 a field whose value lies
-// out of its range (with the range).
+// 61423 the tab that separates values; 61451 a field whose value is not a
+// number, 61452 one whose value lies out of its range (with the range),
+// 61453 one whose value is not a date, 61454 a flag neither "Yes" nor "No".
 struct CusRefusal {
   int message = 0;
   std::string arg, low, high;
@@ -29,8 +30,10 @@ struct CusRefusal {
 CusRefusal CheckCusText(const std::string& value);
 // The refusal of a value that reaches a field without being typed (a
 // script's, an imported file's) by the rules the custom data dialog keeps:
-// a text the code page cannot hold, and for Number and Amount fields a value
-// that is not a number or lies out of range. Blank is kept.
+// a text the code page cannot hold, for Number and Amount fields a value
+// that is not a number or lies out of range, for Date fields one that does
+// not read as a date (day first) and for Flag fields any but "Yes" and "No".
+// Blank is kept.
 CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value);
 // The first refusal among the values of a block for `place` (values past
 // the place's fields, or of no place, are checked as texts).

@@ -643,10 +643,12 @@ TEST_F(TxtCmdTest, CustomValuesTheDialogWouldRefuseStopTheImportAndStoreNothing)
     ASSERT_EQ(cd.AddField(place, "Boxes", model::kCftNumber), 1);
     ASSERT_EQ(cd.AddField(place, "Rate", model::kCftAmount), 1);
     ASSERT_EQ(cd.AddField(place, "Note", model::kCftString), 1);
+    ASSERT_EQ(cd.AddField(place, "Due", model::kCftDate), 1);
+    ASSERT_EQ(cd.AddField(place, "Paid", model::kCftFlag), 1);
   }
   struct Case {
     const char* what;
-    std::string values;  // Windows-1252, fields Boxes, Rate, Note
+    std::string values;  // Windows-1252, fields Boxes, Rate, Note, Due, Paid
     int message;         // 0: stored as given
     const char* shown;   // part of the import's error text
   } const cases[] = {
@@ -656,6 +658,9 @@ TEST_F(TxtCmdTest, CustomValuesTheDialogWouldRefuseStopTheImportAndStoreNothing)
       {"an amount with letters", "1\t12abc", 61451, "'Rate' is not a number"},
       {"an amount past the record limit", "1\t1000000000000", 61452, "'Rate' must lie between"},
       {"a text with a byte the code page leaves undefined", "1\t2.00\tab\x8d", 61421, "character U+008D cannot be kept"},
+      {"a date and a flag as the dialog stores them", "1\t2.00\tab\t15/05/2025\tYes", 0, ""},
+      {"a date that is no date", "1\t2.00\tab\tsoon", 61453, "'Due' is not a date"},
+      {"a flag neither Yes nor No", "1\t2.00\tab\t\tyes", 61454, "'Paid' must be Yes or No"},
   };
   // Each door: the file's text around the values, and what was stored.
   struct Door {

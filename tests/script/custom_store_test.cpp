@@ -33,6 +33,8 @@ class CustomStoreTest : public store_test::StoreTest {
       ASSERT_EQ(model::CusData().AddField(place, "Boxes", model::kCftNumber), 1);
       ASSERT_EQ(model::CusData().AddField(place, "Rate", model::kCftAmount), 1);
       ASSERT_EQ(model::CusData().AddField(place, "Note", model::kCftString), 1);
+      ASSERT_EQ(model::CusData().AddField(place, "Due", model::kCftDate), 1);
+      ASSERT_EQ(model::CusData().AddField(place, "Paid", model::kCftFlag), 1);
     }
   }
   void TearDown() override {
@@ -66,7 +68,7 @@ command line { SetVouAccEntryCusFld(v, 0, c); }
 
   struct Case {
     const char* what;
-    std::string values;  // Windows-1252, fields Boxes, Rate, Note
+    std::string values;  // Windows-1252, fields Boxes, Rate, Note, Due, Paid
     int message;         // 0: kept as given
   } const cases[] = {
       {"values of every type", "12\t1234.50\tCaf\xe9 \x80" "5", 0},
@@ -78,7 +80,12 @@ command line { SetVouAccEntryCusFld(v, 0, c); }
       {"an amount in exponent form", "1\t1e308", 61451},
       {"an amount past the record limit", "1\t1000000000000", 61452},
       {"a text with a byte the code page leaves undefined", "1\t2.00\tab\x81", 61421},
-      {"such a byte past the defined fields", "1\t2.00\tok\tx\x9d", 61421},
+      {"such a byte past the defined fields", "1\t2.00\tok\t\t\tx\x9d", 61421},
+      {"a date and a flag as the dialog stores them", "1\t2.00\tok\t15/05/2025\tNo", 0},
+      {"a blank date and flag", "1\t2.00\tok\t\t", 0},
+      {"a date that is no date", "1\t2.00\tok\tsoon", 61453},
+      {"a flag neither Yes nor No", "1\t2.00\tok\t\tmaybe", 61454},
+      {"a flag in lower case, which reads as No", "1\t2.00\tok\t\tyes", 61454},
   };
   int n = 0;
   for (const Case& c : cases) {

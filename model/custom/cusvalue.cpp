@@ -61,6 +61,29 @@ CusRefusal CheckNumber(const CusFldDef& def, const std::string& text, double& x)
   return {};
 }
 
+// A stored date: day, month and year (two or four digits) in that order,
+// separated as ParseDate separates them, naming a day of the calendar. Not
+// held to the company's books: a date of birth, or one kept from an earlier
+// company, is a value like any other.
+bool IsStoredDate(const std::string& value) {
+  const std::string t = core::Trim(value);
+  const char sep = t.find('.') != std::string::npos ? '.' : t.find('-') != std::string::npos ? '-' : '/';
+  long part[3] = {0, 0, 0};
+  size_t at = 0;
+  for (int k = 0; k < 3; ++k) {
+    const size_t end = k < 2 ? t.find(sep, at) : t.size();
+    if (end == std::string::npos || end == at || end - at > 4) return false;
+    for (size_t i = at; i < end; ++i)
+      if (t[i] < '0' || t[i] > '9') return false;
+    part[k] = std::strtol(t.substr(at, end - at).c_str(), nullptr, 10);
+    at = end + 1;
+  }
+  long year = part[2];
+  if (year < 80) year += 2000;
+  else if (year < 100) year += 1900;
+  return part[1] >= 1 && part[1] <= 12 && part[0] >= 1 && part[0] <= core::DaysInCalendarMonth(year, int(part[1]));
+}
+
 }  // namespace
 
 std::string CusRefusal::Text() const { return core::FormatMsgId(message, arg, low, high); }
@@ -78,14 +101,11 @@ CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value) {
   if (const CusRefusal why = CheckCusText(value)) return why;
   if (def.type == kCftString || value.empty()) return {};
   // A flag or a date as the dialog stores it: "Yes" or "No" exactly (GetBool
-  // reads "yes" as No), a date that reads day first (GetDate, the edit).
+  // reads "yes" as No), a whole date day first.
   if (def.type == kCftFlag) {
     return value == "Yes" || value == "No" ? CusRefusal{} : CusRefusal{kMsgNotFlag, def.name, "", ""};
   }
-  if (def.type == kCftDate) {
-    core::PackedDate d = core::CompanyCtx().curDate;
-    return core::ParseDate(value.c_str(), d, 0, 1) ? CusRefusal{} : CusRefusal{kMsgNotDate, def.name, "", ""};
-  }
+  if (def.type == kCftDate) return IsStoredDate(value) ? CusRefusal{} : CusRefusal{kMsgNotDate, def.name, "", ""};
   double x = 0;
   return CheckNumber(def, value, x);
 }

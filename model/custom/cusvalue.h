@@ -31,8 +31,9 @@ CusRefusal CheckCusText(const std::string& value);
 // The refusal of a value that reaches a field without being typed (a
 // script's, an imported file's) by the rules the custom data dialog keeps:
 // a text the code page cannot hold, for Number and Amount fields a value
-// that is not a number or lies out of range, for Date fields one that does
-// not read as a date (day first) and for Flag fields any but "Yes" and "No".
+// that is not a number or lies out of range, for Date fields one that is no
+// whole calendar date day first (day, month, year; whether or not the books
+// reach it) and for Flag fields any but "Yes" and "No".
 // Blank is kept.
 CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value);
 // The first refusal among the values of a block for `place` (values past

@@ -659,6 +659,8 @@ TEST_F(TxtCmdTest, CustomValuesTheDialogWouldRefuseStopTheImportAndStoreNothing)
       {"an amount past the record limit", "1\t1000000000000", 61452, "'Rate' must lie between"},
       {"a text with a byte the code page leaves undefined", "1\t2.00\tab\x8d", 61421, "character U+008D cannot be kept"},
       {"a date and a flag as the dialog stores them", "1\t2.00\tab\t15/05/2025\tYes", 0, ""},
+      // Moved from an earlier company: a date before these books start.
+      {"a date before the books start", "1\t2.00\tab\t07/11/1975\tNo", 0, ""},
       {"a date that is no date", "1\t2.00\tab\tsoon", 61453, "'Due' is not a date"},
       {"a flag neither Yes nor No", "1\t2.00\tab\t\tyes", 61454, "'Paid' must be Yes or No"},
   };

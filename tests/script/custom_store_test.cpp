@@ -83,7 +83,9 @@ command line { SetVouAccEntryCusFld(v, 0, c); }
       {"such a byte past the defined fields", "1\t2.00\tok\t\t\tx\x9d", 61421},
       {"a date and a flag as the dialog stores them", "1\t2.00\tok\t15/05/2025\tNo", 0},
       {"a blank date and flag", "1\t2.00\tok\t\t", 0},
+      {"a date before the books start (a date of birth)", "1\t2.00\tok\t07/11/1975", 0},
       {"a date that is no date", "1\t2.00\tok\tsoon", 61453},
+      {"the 30th of February", "1\t2.00\tok\t30/02/2025", 61453},
       {"a flag neither Yes nor No", "1\t2.00\tok\t\tmaybe", 61454},
       {"a flag in lower case, which reads as No", "1\t2.00\tok\t\tyes", 61454},
   };

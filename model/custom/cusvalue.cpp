@@ -25,7 +25,7 @@ int CusFieldDecimals(int32_t type) {
 
 namespace {
 
-constexpr int kMsgOutsideCodePage = 61421, kMsgSeparator = 61423, kMsgNotNumber = 61451, kMsgOutOfRange = 61452,
+constexpr int kMsgOutsideCodePage = 61421, kMsgSeparator = 61455, kMsgNotNumber = 61451, kMsgOutOfRange = 61452,
               kMsgNotDate = 61453, kMsgNotFlag = 61454;
 
 // A typed number: blanks around, an optional sign, digits with at most one

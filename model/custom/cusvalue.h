@@ -13,7 +13,7 @@ class CVoucher;
 
 // Why a value cannot be kept in a field: the message that says so (0: it
 // can) and its arguments. 61421 names a character the code page lacks,
-// 61423 the tab that separates values; 61451 a field whose value is not a
+// 61455 the tab that separates values; 61451 a field whose value is not a
 // number, 61452 one whose value lies out of its range (with the range),
 // 61453 one whose value is not a date, 61454 a flag neither "Yes" nor "No".
 struct CusRefusal {
@@ -24,7 +24,7 @@ struct CusRefusal {
   void Show() const;         // shown as a warning
 };
 
-// The refusal of the text of one value whatever its field: a tab (61423,
+// The refusal of the text of one value whatever its field: a tab (61455,
 // the separator of a block's values: kept inside one, every later value
 // would move along by one) or a byte the code page leaves undefined (61421).
 CusRefusal CheckCusText(const std::string& value);

@@ -322,7 +322,7 @@ TEST_F(CusDlgTest, TypedValuesAreStoredAsTypedOrRefusedWithAMessage) {
       {"sixty accented letters", 3, sixty, false, std::string(60, '\xe9'), 0},
       // The tab separates the values of a block: kept inside one, it would
       // move every later field along by one.
-      {"a text with a tab, pasted", 3, "left\tright", true, "", 61423},
+      {"a text with a tab, pasted", 3, "left\tright", true, "", 61455},
       // U+0081 comes back from the edit as the byte 0x81, which the code
       // page leaves undefined and no other door lets in.
       {"a text with the control character U+0081, pasted", 3, "a\u0081b", true, "", 61421},

@@ -1,6 +1,7 @@
 // Text routines.
 #include "core/textutil.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,6 +43,12 @@ char* Trim(char* s) {
   size_t n = std::strlen(s);
   while (n > 0 && s[n - 1] == ' ') s[--n] = 0;
   return s;
+}
+
+std::string CharName(uint32_t codePoint) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
+  return text;
 }
 
 std::string Trim(const std::string& s) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,10 @@ int WrapLine(std::string& out, const char*& cursor, int width, int hardCut = 0, 
 // Spreadsheet cell name of a column and row counted from 0: (0,0) "A1",
 // (26,0) "AA1", (701,0) "ZZ1".
 std::string XlCellName(int column, int row);
+
+// "U+0915": a character named by its code point (the message texts are
+// Windows-1252 and cannot show every character).
+std::string CharName(uint32_t codePoint);
 
 // Scrambles or unscrambles (the same operation) a line of a tutorial file.
 void ScrambleStr(std::string& line);

@@ -5,14 +5,9 @@
 
 #include "core/amount.h"
 #include "core/msgbox.h"
+#include "core/textutil.h"
 
 namespace shell {
-
-std::string CharName(uint32_t codePoint) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", unsigned(codePoint));
-  return text;
-}
 
 namespace {
 
@@ -25,7 +20,7 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-void RefuseChar(uint32_t codePoint) { core::MsgBoxIdWarn(61421, CharName(codePoint)); }
+void RefuseChar(uint32_t codePoint) { core::MsgBoxIdWarn(61421, core::CharName(codePoint)); }
 
 bool AcceptAmountText(const std::string& text, int decimals) {
   if (core::AmtTextFits(text.c_str(), decimals)) return true;

@@ -8,10 +8,7 @@
 
 namespace shell {
 
-// "U+0915": a character named by its code point (the message texts are
-// Windows-1252 and cannot show it).
-std::string CharName(uint32_t codePoint);
-// Message 61421 for a character Windows-1252 lacks.
+// Message 61421 for a character Windows-1252 lacks (named as core::CharName does).
 void RefuseChar(uint32_t codePoint);
 // True when `text` is taken whole as an amount with `decimals`; otherwise
 // message 61422 naming the text, and false.

@@ -11,6 +11,7 @@
 #include "model/accounts/acc.h"
 #include "model/accounts/books_env.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusvalue.h"
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
 
@@ -46,6 +47,10 @@ struct Progress {
 void StoreCusData(CTxtCmd& r, AccRec& rec, const std::string& values) {
   rec.cusData = -1;
   if (values.empty()) return;
+  // Refused as the custom data dialog refuses it, before anything is stored.
+  const int top = model::GrpList().GetTopGroup(rec.parent);
+  if (const model::CusRefusal why = model::CheckCusBlock(top < model::kCusPlaceVou ? top : -1, values))
+    r.Fail(why.Text());
   rec.cusData = model::CusData().PutValues(-1, values);
   if (rec.cusData < 0) r.Fail("Custom values of '" + rec.name + "' could not be stored");
 }

@@ -14,6 +14,7 @@
 #include "model/accounts/books_env.h"
 #include "model/groups/grp.h"
 #include "model/bills/batch.h"
+#include "model/custom/cusvalue.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
@@ -310,6 +311,7 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
     }
   }
   Complete(v);
+  if (const model::CusRefusal why = model::CheckVoucherCusValues(v)) r.Fail(why.Text());
   CoverDate(r, h.date, dateLine ? dateLine : r.GetLineNo());
   const int32_t id = VouList().VouCount();
   CheckRefsBeforeAdd(st, v, id, st.Scratch());

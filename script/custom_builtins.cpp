@@ -13,6 +13,7 @@
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusrec.h"
+#include "model/custom/cusvalue.h"
 #include "script/builtins.h"
 #include "script/hooks.h"
 #include "script/script.h"
@@ -74,10 +75,24 @@ void GetValuesInto(CScript& s, const CallArg& var, const std::string* values) {
   SetRefText(s, var, values->empty() ? std::nullopt : std::optional<std::string>(*values));
 }
 
-void PutValuesFrom(CScript& s, const CallArg& var, std::string* values) {
+// False, with the reason shown, for values the place's fields cannot keep
+// as they stand (the refusals of the custom data dialog): nothing is stored.
+bool Acceptable(int place, const std::string& values) {
+  const model::CusRefusal why = model::CheckCusBlock(place, values);
+  if (why) why.Show();
+  return !why;
+}
+
+// Values for a voucher's own block (line -1) or one of its lines.
+void PutValuesFrom(CScript& s, const CallArg& var, model::CVoucher* v, int line, bool items) {
+  std::string* values = line < 0 ? (v ? &v->cusData : nullptr) : LineValues(v, line, items);
   if (!values) return;
   const std::string text = Values(s, var);
-  if (text.size() <= size_t(model::CCusData::kMaxBlock)) *values = text;
+  if (text.size() > size_t(model::CCusData::kMaxBlock)) return;
+  const int place = line < 0 ? model::CCusData::PlaceOfVoucher(*v)
+                    : items  ? model::CCusData::PlaceOfISplit(*v, line)
+                             : model::CCusData::PlaceOfASplit(*v, line);
+  if (Acceptable(place, text)) *values = text;
 }
 
 // Stores an account's values in a change section; refused on a read-only
@@ -86,6 +101,7 @@ void StoreAccValues(int account, const std::string& values) {
   model::CAccList& acc = model::AccList();
   if (core::Company().readOnly || values.size() > size_t(model::CCusData::kMaxBlock)) return;
   if (account < 0 || account >= acc.GetRecCount()) return;
+  if (!Acceptable(model::CusData().PlaceOfAccount(account), values)) return;
   if (!core::StartCritical(20)) return;
   model::AccRec rec;
   if (acc.GetAcc(account, rec)) {
@@ -155,6 +171,9 @@ bool CustomBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
     case 138: case 144: {
       std::string values = Values(s, a.a[0]);
       const std::string value = row == 138 ? core::AmtPlain(a.a[2].amount, Decimals()) : Text(a.a[2]);
+      // A text no field can keep (a tab would move the later fields along)
+      // leaves the values as they were.
+      if (model::CheckCusText(value)) return true;
       if (a.a[0].ref >= 0 && SetCusField(values, a.a[1].word, value)) {
         s.SetVarText(a.a[0].ref, values);
         r.word = 1;
@@ -177,13 +196,12 @@ bool CustomBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
     }
     case 143: GetValuesInto(s, a.a[2], LineValues(VoucherOf(a.a[0]), a.a[1].word, true)); return true;
     case 150: GetValuesInto(s, a.a[2], LineValues(VoucherOf(a.a[0]), a.a[1].word, false)); return true;
-    case 145: {
-      model::CVoucher* v = VoucherOf(a.a[0]);
-      PutValuesFrom(s, a.a[1], v ? &v->cusData : nullptr);
+    case 145: PutValuesFrom(s, a.a[1], VoucherOf(a.a[0]), -1, false); return true;
+    case 146: case 151: {
+      // A line index below 0 names no line (never the voucher's own block).
+      if (a.a[1].word >= 0) PutValuesFrom(s, a.a[2], VoucherOf(a.a[0]), a.a[1].word, row == 146);
       return true;
     }
-    case 146: PutValuesFrom(s, a.a[2], LineValues(VoucherOf(a.a[0]), a.a[1].word, true)); return true;
-    case 151: PutValuesFrom(s, a.a[2], LineValues(VoucherOf(a.a[0]), a.a[1].word, false)); return true;
 
     // Row context of custom-field cells.
     case 337: s.rowVoucher = a.a[0].ref >= 0 ? s.VarObject(a.a[0].ref) : a.a[0].object; return true;

@@ -1,6 +1,7 @@
 // Typed custom-field text turned into its stored form.
 #include "model/custom/cusvalue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "model/custom/cusdata.h"
+#include "model/vouchers/voucher.h"
 
 namespace model {
 
@@ -22,7 +25,8 @@ int CusFieldDecimals(int32_t type) {
 
 namespace {
 
-constexpr int kMsgNotNumber = 61451, kMsgOutOfRange = 61452;
+constexpr int kMsgOutsideCodePage = 61421, kMsgSeparator = 61455, kMsgNotNumber = 61451, kMsgOutOfRange = 61452,
+              kMsgNotDate = 61453, kMsgNotFlag = 61454;
 
 // A typed number: blanks around, an optional sign, digits with at most one
 // decimal point. Anything else (letters, grouping commas, a second point)
@@ -43,10 +47,99 @@ bool ReadTypedNumber(const std::string& typed, int decimals, double& x) {
   return std::isfinite(x);
 }
 
+// A Number or Amount field's text: blank (0) or a number within the field's
+// range, its value in `x`; else the refusal.
+CusRefusal CheckNumber(const CusFldDef& def, const std::string& text, double& x) {
+  x = 0;
+  if (core::Trim(text).empty()) return {};
+  if (!ReadTypedNumber(text, CusFieldDecimals(def.type), x)) return {kMsgNotNumber, def.name, "", ""};
+  if (def.type == kCftNumber) {
+    if (x < double(INT32_MIN) || x > double(INT32_MAX)) return {kMsgOutOfRange, def.name, "-2147483648", "2147483647"};
+  } else if (std::fabs(x) > core::kAmtRecordLimit) {
+    return {kMsgOutOfRange, def.name, "-999999999999", "999999999999"};
+  }
+  return {};
+}
+
+// A stored date: day, month and year (two or four digits) in that order,
+// separated as ParseDate separates them, naming a day of the calendar. Not
+// held to the company's books: a date of birth, or one kept from an earlier
+// company, is a value like any other.
+bool IsStoredDate(const std::string& value) {
+  const std::string t = core::Trim(value);
+  const char sep = t.find('.') != std::string::npos ? '.' : t.find('-') != std::string::npos ? '-' : '/';
+  long part[3] = {0, 0, 0};
+  size_t at = 0;
+  for (int k = 0; k < 3; ++k) {
+    const size_t end = k < 2 ? t.find(sep, at) : t.size();
+    if (end == std::string::npos || end == at || end - at > 4) return false;
+    for (size_t i = at; i < end; ++i)
+      if (t[i] < '0' || t[i] > '9') return false;
+    part[k] = std::strtol(t.substr(at, end - at).c_str(), nullptr, 10);
+    at = end + 1;
+  }
+  long year = part[2];
+  if (year < 80) year += 2000;
+  else if (year < 100) year += 1900;
+  return part[1] >= 1 && part[1] <= 12 && part[0] >= 1 && part[0] <= core::DaysInCalendarMonth(year, int(part[1]));
+}
+
 }  // namespace
+
+std::string CusRefusal::Text() const { return core::FormatMsgId(message, arg, low, high); }
+
+void CusRefusal::Show() const { core::MsgBoxIdWarn(message, arg, low, high); }
+
+CusRefusal CheckCusText(const std::string& value) {
+  if (value.find('\t') != std::string::npos) return {kMsgSeparator, core::CharName('\t'), "", ""};
+  const size_t bad = plat::FindUndefinedCp1252(value);
+  if (bad != std::string::npos) return {kMsgOutsideCodePage, core::CharName((unsigned char)value[bad]), "", ""};
+  return {};
+}
+
+CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value) {
+  if (const CusRefusal why = CheckCusText(value)) return why;
+  if (def.type == kCftString || value.empty()) return {};
+  // A flag or a date as the dialog stores it: "Yes" or "No" exactly (GetBool
+  // reads "yes" as No), a whole date day first.
+  if (def.type == kCftFlag) {
+    return value == "Yes" || value == "No" ? CusRefusal{} : CusRefusal{kMsgNotFlag, def.name, "", ""};
+  }
+  if (def.type == kCftDate) return IsStoredDate(value) ? CusRefusal{} : CusRefusal{kMsgNotDate, def.name, "", ""};
+  double x = 0;
+  return CheckNumber(def, value, x);
+}
+
+CusRefusal CheckCusBlock(int place, const std::string& block) {
+  const CusPlace* defs = CusData().GetPlace(place);
+  const int count = defs ? std::min(defs->count, kCusMaxFields) : 0;
+  const CusFldDef text{};  // a String field
+  size_t start = 0;
+  for (int i = 0; start <= block.size(); ++i) {
+    size_t end = block.find('\t', start);
+    if (end == std::string::npos) end = block.size();
+    const CusRefusal why = CheckCusValue(i < count ? defs->defs[size_t(i)] : text, block.substr(start, end - start));
+    if (why) return why;
+    start = end + 1;
+  }
+  return {};
+}
+
+CusRefusal CheckVoucherCusValues(const CVoucher& v) {
+  CusRefusal why = CheckCusBlock(CCusData::PlaceOfVoucher(v), v.cusData);
+  for (int i = 0; !why && i < v.hdr.cASplit && size_t(i) < v.lineCusData.size(); ++i)
+    why = CheckCusBlock(CCusData::PlaceOfASplit(v, i), v.lineCusData[size_t(i)]);
+  for (int i = 0; !why && i < v.hdr.cISplit && size_t(i) < v.itemCusData.size(); ++i)
+    why = CheckCusBlock(CCusData::PlaceOfISplit(v, i), v.itemCusData[size_t(i)]);
+  return why;
+}
 
 bool CusValueFromTyped(const CusFldDef& def, const std::string& typed, std::string& out) {
   if (def.type == kCftString) {
+    if (const CusRefusal why = CheckCusText(typed)) {
+      why.Show();
+      return false;
+    }
     out = typed;
   } else if (def.type == kCftFlag) {
     out = core::EqualNoCase(core::Trim(typed), "Yes") ? "Yes" : "No";
@@ -60,25 +153,12 @@ bool CusValueFromTyped(const CusFldDef& def, const std::string& typed, std::stri
     if (!core::ParseDate(t.c_str(), d, 1)) return false;
     out = core::DateText(d, 1);
   } else {
-    const int dec = CusFieldDecimals(def.type);
     double x = 0;
-    if (!core::Trim(typed).empty() && !ReadTypedNumber(typed, dec, x)) {
-      core::MsgBoxIdWarn(kMsgNotNumber, def.name);
+    if (const CusRefusal why = CheckNumber(def, typed, x)) {
+      why.Show();
       return false;
     }
-    if (def.type == kCftNumber) {
-      if (x < double(INT32_MIN) || x > double(INT32_MAX)) {
-        core::MsgBoxIdWarn(kMsgOutOfRange, def.name, "-2147483648", "2147483647");
-        return false;
-      }
-      out = std::to_string(int32_t(x));
-    } else {
-      if (std::fabs(x) > core::kAmtRecordLimit) {
-        core::MsgBoxIdWarn(kMsgOutOfRange, def.name, "-999999999999", "999999999999");
-        return false;
-      }
-      out = core::AmtPlain(x, dec);
-    }
+    out = def.type == kCftNumber ? std::to_string(int32_t(x)) : core::AmtPlain(x, CusFieldDecimals(def.type));
   }
   return true;
 }

@@ -105,4 +105,12 @@ bool Utf8ToCp1252(std::string_view utf8, std::string* out) {
   return ok;
 }
 
+size_t FindUndefinedCp1252(std::string_view cp1252) {
+  for (size_t i = 0; i < cp1252.size(); ++i) {
+    const unsigned char c = (unsigned char)cp1252[i];
+    if (c >= 0x80 && c < 0xA0 && !kHigh[c - 0x80]) return i;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace plat

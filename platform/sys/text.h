@@ -29,5 +29,10 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // or holds a character the code page lacks; each such character is then '?'
 // in `out`.
 bool Utf8ToCp1252(std::string_view utf8, std::string* out);
+// Where `cp1252` holds one of the five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D): no character of the set, though a byte
+// string can carry it (a script's text, a line of an imported file).
+// std::string_view::npos when it holds none.
+size_t FindUndefinedCp1252(std::string_view cp1252);
 
 }  // namespace plat

@@ -2,11 +2,13 @@
 // company back, the ids kept from a file checked against the company, one
 // crafted file per bound, and the rights of the automatic import.
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
+#include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
 #include "platform/sys/file.h"
@@ -623,6 +625,118 @@ TEST_F(TxtCmdTest, CompanyBlockImportLeftThePreviousCompanysSafetyArchive) {
   EXPECT_TRUE(plat::FileExists(plat::JoinPath(root, before, "company"))) << "the previous company stays";
   EXPECT_FALSE(plat::FileExists(archive));
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(root, after, exchange::CBkup::Stem(after) + ".bku")));
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+// Custom values of an imported account, item, voucher or voucher line are
+// held to the custom data dialog's rules: a value it would refuse stops the
+// import at line error 1399 naming the refusal, and the record is not stored.
+TEST_F(TxtCmdTest, CustomValuesTheDialogWouldRefuseStopTheImportAndStoreNothing) {
+  model::CCusData& cd = model::CusData();
+  const int journalCr = model::kCusPlaceACr + model::kVtJournal;
+  for (int place : {int(model::kGrpDebtors), 2, model::kCusPlaceVou + model::kVtJournal, journalCr}) {
+    ASSERT_EQ(cd.AddField(place, "Boxes", model::kCftNumber), 1);
+    ASSERT_EQ(cd.AddField(place, "Rate", model::kCftAmount), 1);
+    ASSERT_EQ(cd.AddField(place, "Note", model::kCftString), 1);
+    ASSERT_EQ(cd.AddField(place, "Due", model::kCftDate), 1);
+    ASSERT_EQ(cd.AddField(place, "Paid", model::kCftFlag), 1);
+  }
+  struct Case {
+    const char* what;
+    std::string values;  // Windows-1252, fields Boxes, Rate, Note, Due, Paid
+    int message;         // 0: stored as given
+    const char* shown;   // part of the import's error text
+  } const cases[] = {
+      {"values of every type", "12\t1234.50\tCaf\xe9 \x80" "5", 0, ""},
+      {"a number past 32 bits", "99999999999999", 61452, "'Boxes' must lie between -2147483648 and 2147483647"},
+      {"a number with letters", "12abc", 61451, "'Boxes' is not a number"},
+      {"an amount with letters", "1\t12abc", 61451, "'Rate' is not a number"},
+      {"an amount past the record limit", "1\t1000000000000", 61452, "'Rate' must lie between"},
+      {"a text with a byte the code page leaves undefined", "1\t2.00\tab\x8d", 61421, "character U+008D cannot be kept"},
+      {"a date and a flag as the dialog stores them", "1\t2.00\tab\t15/05/2025\tYes", 0, ""},
+      // Moved from an earlier company: a date before these books start.
+      {"a date before the books start", "1\t2.00\tab\t07/11/1975\tNo", 0, ""},
+      {"a date that is no date", "1\t2.00\tab\tsoon", 61453, "'Due' is not a date"},
+      {"a flag neither Yes nor No", "1\t2.00\tab\t\tyes", 61454, "'Paid' must be Yes or No"},
+  };
+  // Each door: the file's text around the values, and what was stored.
+  struct Door {
+    const char* what;
+    std::function<std::string(const std::string& name, const std::string& values)> file;
+    std::function<bool(const std::string& name, std::string& stored)> read;
+  };
+  auto accountValues = [&](const std::string& name, int kind, std::string& stored) {
+    const int row = AccList().FindByName(name, kind);
+    if (row < 0) return false;
+    stored.clear();
+    cd.GetValues(AccList().GetCusDataHandle(row), stored);
+    return true;
+  };
+  auto voucher = [](const std::string& name, const std::string& head, const std::string& line) {
+    return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Ref Str " + name + "\n" + head +
+           "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"
+           "  AccSplBeg Cmd\n    Acc Acc Profit and Loss Account\n    Amt Amt -5.0000\n" + line +
+           "  AccSplEnd Cmd\nVouEnd Cmd\n";
+  };
+  auto voucherValues = [](const std::string& name, bool line, std::string& stored) {
+    CVoucher v(0);
+    for (int32_t id = 0; id < VouList().VouCount(); ++id)
+      if (VouList().Read(id, v, model::kVpAll) && v.hdr.ref == name) {
+        stored = line ? v.lineCusData[1] : v.cusData;
+        return true;
+      }
+    return false;
+  };
+  const Door doors[] = {
+      {"account",
+       [](const std::string& name, const std::string& values) {
+         return "AccBeg Cmd\n  Name Str " + name + "\n  ParentGrp Grp Sundry Debtors\n  CusData Str " + values +
+                "\nAccEnd Cmd\n";
+       },
+       [&](const std::string& name, std::string& stored) { return accountValues(name, 0, stored); }},
+      {"item",
+       [](const std::string& name, const std::string& values) {
+         return "ItemBeg Cmd\n  Name Str " + name + "\n  CusData Str " + values + "\nItemEnd Cmd\n";
+       },
+       [&](const std::string& name, std::string& stored) { return accountValues(name, 1, stored); }},
+      {"voucher",
+       [&](const std::string& name, const std::string& values) {
+         return voucher(name, "  CusData Str " + values + "\n", "");
+       },
+       [&](const std::string& name, std::string& stored) { return voucherValues(name, false, stored); }},
+      {"credit line of a voucher",
+       [&](const std::string& name, const std::string& values) {
+         return voucher(name, "", "    CusData Str " + values + "\n");
+       },
+       [&](const std::string& name, std::string& stored) { return voucherValues(name, true, stored); }},
+  };
+  int n = 0;
+  for (const Door& door : doors) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(door.what) + ": " + c.what);
+      const std::string name = "Custom " + std::to_string(++n);
+      const size_t before = host.seen().size();
+      if (c.message) host.ExpectMessage(1399);
+      EXPECT_EQ(ImportTxtCmdFile(Write("cus.txt", door.file(name, c.values)), 1), c.message ? 0 : 1);
+      std::string stored;
+      const bool found = door.read(name, stored);
+      if (!c.message) {
+        EXPECT_TRUE(found);
+        EXPECT_EQ(stored, c.values);
+        continue;
+      }
+      EXPECT_FALSE(found) << "nothing of the refused record is stored";
+      std::string shown;
+      for (size_t i = before; i < host.seen().size(); ++i)
+        if (host.seen()[i].id == 1399) shown = host.seen()[i].text;
+      EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    }
+  }
 }
 
 }  // namespace

@@ -182,6 +182,43 @@ TEST_F(CusDlgTest, HistoryHoldsFortyAndTheRingRestartsAtTheFirst) {
   EXPECT_EQ(rec.values[1], "V01");
 }
 
+// A history value is typed into the "Custom Field History" prompt as any
+// custom text is: a character the code page lacks is refused as it is typed
+// (61421 names it) and only what the code page holds is kept.
+TEST_F(CusDlgTest, HistoryPromptRefusesCharactersTheCodePageLacks) {
+  ASSERT_EQ(cd().AddField(60, "Approved By", model::kCftString), 1);
+  int32_t hist = cd().GetField(60, 0)->histId;
+  uint32_t flags = 0;
+  masters::CEdCusHist dlg(hist, flags, "Approved By");
+  host.AllowMessage(61421);
+  script.Expect(354, [this](DialogDriver& d) {
+    script.Expect(132, [](DialogDriver& p) {
+      p.Focus(1005);
+      p.TypeUtf8("\u00e9\u20b9a\u0928");  // the rupee sign and a Devanagari letter refused
+      EXPECT_EQ(p.dialog().GetText(1005), "\xe9" "a");
+      p.Key(ui::kVkReturn);
+    });
+    d.Click(1013);
+    ASSERT_EQ(d.dialog().GetCount(1004), 1);
+    script.Expect(132, [](DialogDriver& p) {
+      p.Focus(1005);
+      p.Key(ui::kVkEnd);
+      p.TypeUtf8("\u0915");
+      EXPECT_EQ(p.dialog().GetText(1005), "\xe9" "a");
+      p.Key(ui::kVkReturn);
+    });
+    d.Click(1005);
+    d.Click(1);
+  });
+  ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+  const std::vector<int> shown = host.MessageIds();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 61421), 3) << "each refused entry is named";
+  model::CusHist rec;
+  ASSERT_EQ(cd().ReadHist(hist, rec), 1);
+  ASSERT_EQ(rec.count, 1);
+  EXPECT_EQ(rec.values[0], "\xe9" "a");
+}
+
 TEST_F(CusDlgTest, FieldListRefusesBlankAndDuplicateNamesAndHides) {
   model::CusPlace p = PlaceOf({{"Timing", model::kCftString}});
   masters::CEdCusFld dlg(p, "Custom fields for Items");
@@ -283,6 +320,12 @@ TEST_F(CusDlgTest, TypedValuesAreStoredAsTypedOrRefusedWithAMessage) {
       {"a text with the rupee sign and Devanagari", 3, "\u00e9\u20b9\u0928\u092ea", false, "\xe9" "a", 61421, true},
       {"a text in the code page", 3, "Caf\u00e9 \u20ac5", false, "Caf\xe9 \x80" "5", 0},
       {"sixty accented letters", 3, sixty, false, std::string(60, '\xe9'), 0},
+      // The tab separates the values of a block: kept inside one, it would
+      // move every later field along by one.
+      {"a text with a tab, pasted", 3, "left\tright", true, "", 61455},
+      // U+0081 comes back from the edit as the byte 0x81, which the code
+      // page leaves undefined and no other door lets in.
+      {"a text with the control character U+0081, pasted", 3, "a\u0081b", true, "", 61421},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

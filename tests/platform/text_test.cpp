@@ -1,6 +1,8 @@
 // Case folding and the Windows-1252 code page of stored texts.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/sys/text.h"
 
 namespace {
@@ -59,6 +61,23 @@ TEST(TextTest, Utf8TheCodePageCannotHoldIsRefused) {
     EXPECT_FALSE(plat::Utf8ToCp1252(c.utf8, &out)) << c.shown;
     EXPECT_EQ(out, c.shown);
   }
+}
+
+// Byte strings (a script's text, an imported line) are Windows-1252 as they
+// stand; only the five bytes the code page leaves undefined are no character.
+TEST(TextTest, BytesTheCodePageLeavesUndefinedAreFound) {
+  struct Case {
+    std::string bytes;
+    size_t at;
+  } const cases[] = {
+      {"", std::string::npos},
+      {"Caf\xe9 \x80 \x9f\xff", std::string::npos},  // every defined high byte
+      {"\x81", 0},
+      {"ab\x8d", 2},
+      {"x\x8fy\x90", 1},
+      {std::string("a\0b\x9d", 4), 3},  // a NUL is a character and does not end the search
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::FindUndefinedCp1252(c.bytes), c.at) << c.at;
 }
 
 }  // namespace

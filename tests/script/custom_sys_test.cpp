@@ -64,6 +64,37 @@ command main {
   EXPECT_EQ(W(*s, "big"), 0) << "a values text holds 3,050 bytes";
 }
 
+// A tab inside one value is the separator of the values text: SetCusStr
+// kept it and every later field moved along by one (the next store wrote
+// the shifted values). The text is refused, false, the values unchanged.
+TEST_F(CustomSysTest, SetCusStrWithATabShiftedEveryLaterField) {
+  auto s = fx.Load(R"(
+var cusdata c;
+var string text, after;
+var boolean ok;
+command main { ok = SetCusStr(c, 1, text); after = GetCusStr(c, 2); }
+)");
+  struct Case {
+    std::string text;
+    int ok;
+    std::string values;
+  } const cases[] = {
+      {"plain", 1, "a\tplain\tc"},
+      {"x\ty", 0, "a\tb\tc"},
+      {"\t", 0, "a\tb\tc"},
+      {"", 1, "a\t\tc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    s->SetVarText(s->FindVar("c"), "a\tb\tc");
+    s->SetVarText(s->FindVar("text"), c.text);
+    s->RunCommand("main");
+    EXPECT_EQ(W(*s, "ok"), c.ok);
+    EXPECT_EQ(T(*s, "c"), c.values);
+    EXPECT_EQ(T(*s, "after"), "c") << "the later field stays where it was";
+  }
+}
+
 // The running panel's dialog as a map of control texts.
 class Controls : public PanelWindow {
  public:

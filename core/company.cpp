@@ -246,6 +246,13 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     MsgBoxId(1412);
     return 0;
   }
+  // Nor is any entry inside it a link: the open and the session would read
+  // or write another user's file through it ("access", "audInfo", ...).
+  // Checked before anything in the folder is touched.
+  if (plat::HoldsLink(dir)) {
+    MsgBoxId(1412);
+    return 0;
+  }
   // 2-4. Writable files, no error report of this build, a whole header.
   ClearReadOnly(dir);
   // The rebuild a report asks for is noted in the folder before the report

@@ -68,11 +68,17 @@ class CompanyLinksTest : public ::testing::Test {
       const int opened = core::Company().Open(b.folder, "", 1, 0, 0, 0, 0);
       if (opened) core::Company().Close(1);
     } catch (const core::FatalStop& stop) {
-      // "audInfo" that cannot be made stops the program (its own rule);
-      // what matters here is that nothing was written through the link.
-      EXPECT_NE(std::string(stop.what()).find("Cannot create file"), std::string::npos) << stop.what();
+      ADD_FAILURE() << "fatal stop: " << stop.what();
       core::Company().Close(0);
     }
+  }
+  // Names, sizes, modes and contents of every file of the folder.
+  std::string Listing(const std::string& folder) {
+    std::string out;
+    EXPECT_EQ(RunTool({"sh", "-c", "cd '" + folder + "' && ls -laR --time-style=+%s . && find . -type f -exec cksum {} +"},
+                      out),
+              0);
+    return out;
   }
 
   testing_support::TempDir program, data, outside;
@@ -117,6 +123,37 @@ TEST_F(CompanyLinksTest, LinkInTheCompanyFolderWasWrittenThrough) {
     EXPECT_EQ(ReadFileBytes(victim), "another user's file");
     unlink((data / (stem + ".bk")).c_str());
     unlink((data / (stem + ".bkr")).c_str());
+  }
+}
+
+// A link in place of a file that the open makes or takes itself ("audInfo"
+// stopped the program, "access" was told as the company being in exclusive
+// use elsewhere): the open reports damage (1412) and nothing else, and the
+// folder and the linked file stay as they were.
+TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
+  const std::string victim = outside / "victim";
+  for (const char* name : {"audInfo", "access", "exUser", "stat", "sync", "company", "U00defBrMode"}) {
+    SCOPED_TRACE(name);
+    Copy(pristine, dir);
+    for (const char* target : {"file", "missing"}) {
+      SCOPED_TRACE(target);
+      WriteFileBytes(victim, "another user's file");
+      const std::string link = dir + "/" + name;
+      unlink(link.c_str());
+      ASSERT_EQ(symlink(target == std::string("file") ? victim.c_str() : (outside / "nothing").c_str(), link.c_str()), 0);
+      const std::string before = Listing(dir);
+      host.ExpectMessage(1412);
+      try {
+        EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
+      } catch (const core::FatalStop& stop) {
+        ADD_FAILURE() << "fatal stop: " << stop.what();
+      }
+      EXPECT_FALSE(core::Company().isOpen);
+      EXPECT_EQ(Listing(dir), before);
+      EXPECT_EQ(ReadFileBytes(victim), "another user's file");
+      EXPECT_FALSE(plat::FileExists(outside / "nothing"));
+      core::Company().Close(0);
+    }
   }
 }
 

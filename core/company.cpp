@@ -74,8 +74,13 @@ void CCompany::Join(Table table, TableOps ops) {
   if (table >= 0 && table < kTableCount) tables_[size_t(table)] = std::move(ops);
 }
 
+void CCompany::NameFiles(Table table, std::vector<std::string> files) {
+  if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
+}
+
 void CCompany::ClearTables() {
   tables_ = {};
+  tableFiles_ = {};
   hooks = Hooks{};
 }
 
@@ -122,11 +127,26 @@ int CCompany::OpenTables() {
       ok = CAccVer::Open();
     else if (tables_[size_t(s.table)].open)
       ok = tables_[size_t(s.table)].open();
-    if (!ok && s.mustSucceed) return 0;
+    if (!ok && s.mustSucceed) {
+      ReportTableFailure(s.table == kAccVerEntry ? std::vector<std::string>{"accver"} : tableFiles_[size_t(s.table)]);
+      return 0;
+    }
   }
   if (hooks.validateHotKeys) hooks.validateHotKeys();
   if (hooks.loadScripts && !hooks.loadScripts(hdr.compType)) return 0;
   return 1;
+}
+
+// The open never fails without a word: the first missing file of the table
+// is named (61272), else the first of its files as one that does not open
+// (61270). A table that names no files reports its own failures.
+void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
+  for (const std::string& name : files)
+    if (!plat::FileExists(plat::JoinPath(FolderPath(), name))) {
+      MsgBoxId(kMsgFileMissing, name);
+      return;
+    }
+  if (!files.empty()) MsgBoxId(kMsgFileWontOpen, files.front());
 }
 
 void CCompany::CloseTables(bool keepSync) {

@@ -58,6 +58,21 @@ constexpr int kCloseOrder[] = {
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+
+// The files of the company folder that the open and the session handle
+// themselves, beside the tables: a link at one of them is damage.
+bool LinkAtOwnFile(const std::string& dir) {
+  static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",    "access",      "exUser",
+                                          "qlock",   "audInfo",     "accver", "conscomp", "rebuild.log"};
+  for (const char* name : kOwnFiles)
+    if (IsLink(plat::JoinPath(dir, name))) return true;
+  return IsLink(plat::JoinPath(dir, CCompany::kRebuildMarker));
+}
 
 // Creates one folder; false when it exists already or cannot be made. The
 // folder name decides the company, so an existing folder is never reused.
@@ -138,14 +153,22 @@ int CCompany::OpenTables() {
 }
 
 // The open never fails without a word: the first missing file of the table
-// is named (61272), else the first of its files as one that does not open
-// (61270). A table that names no files reports its own failures.
+// is named (61272), else as one that does not open (61270) the first that
+// is not a plain file (a link, a folder), else the first. A table that
+// names no files reports its own failures.
 void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
   for (const std::string& name : files)
     if (!plat::FileExists(plat::JoinPath(FolderPath(), name))) {
       MsgBoxId(kMsgFileMissing, name);
       return;
     }
+  for (const std::string& name : files) {
+    struct stat st;
+    if (::lstat(plat::JoinPath(FolderPath(), name).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      MsgBoxId(kMsgFileWontOpen, name);
+      return;
+    }
+  }
   if (!files.empty()) MsgBoxId(kMsgFileWontOpen, files.front());
 }
 
@@ -266,10 +289,11 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     MsgBoxId(1412);
     return 0;
   }
-  // Nor is any entry inside it a link: the open and the session would read
-  // or write another user's file through it ("access", "audInfo", ...).
-  // Checked before anything in the folder is touched.
-  if (plat::HoldsLink(dir)) {
+  // Nor is a file that the open itself reads or writes a link: it would
+  // read or write another user's file through it. Checked before anything
+  // in the folder is touched. (Table files are opened without following
+  // links; one that is a link fails its table's open, which names it.)
+  if (LinkAtOwnFile(dir)) {
     MsgBoxId(1412);
     return 0;
   }

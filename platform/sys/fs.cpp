@@ -34,11 +34,6 @@ bool FileExists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-bool IsLink(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 bool IsFolder(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -47,26 +42,6 @@ bool IsFolder(const std::string& path) {
 bool IsRealFolder(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool HoldsLink(const std::string& folder, int depth) {
-  DIR* d = opendir(folder.c_str());
-  if (!d) return false;
-  bool found = false;
-  while (!found) {
-    struct dirent* e = readdir(d);
-    if (!e) break;
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st;
-    if (lstat(JoinPath(folder, name).c_str(), &st) != 0) continue;
-    if (S_ISLNK(st.st_mode))
-      found = true;
-    else if (S_ISDIR(st.st_mode) && depth > 0)
-      found = HoldsLink(JoinPath(folder, name), depth - 1);
-  }
-  closedir(d);
-  return found;
 }
 
 bool MakePath(const std::string& path, SysError* err) {

@@ -14,13 +14,9 @@ std::string JoinPath(const std::string& a, const std::string& b);
 std::string JoinPath(const std::string& a, const std::string& b, const std::string& c);
 
 bool FileExists(const std::string& path);  // any kind of entry
-bool IsLink(const std::string& path);      // a symbolic link, dangling or not
 bool IsFolder(const std::string& path);
 // A folder itself, not a link to one (shared folders never lead elsewhere).
 bool IsRealFolder(const std::string& path);
-// True when an entry in `folder`, or in a real folder below it, is a
-// symbolic link (at most `depth` levels down).
-bool HoldsLink(const std::string& folder, int depth = 8);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool MakePath(const std::string& path, SysError* err = nullptr);
 // Removes a folder and everything below it; true when it is gone.

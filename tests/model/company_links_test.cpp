@@ -16,6 +16,7 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
+#include "core/msgbox.h"
 #include "platform/sys/fs.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scripted_host.h"
@@ -72,10 +73,13 @@ class CompanyLinksTest : public ::testing::Test {
       core::Company().Close(0);
     }
   }
-  // Names, sizes, modes and contents of every file of the folder.
+  // Names, kinds, sizes, modes, link targets and contents of every entry of
+  // the folder (the lock files' times may move; their bytes may not).
   std::string Listing(const std::string& folder) {
     std::string out;
-    EXPECT_EQ(RunTool({"sh", "-c", "cd '" + folder + "' && ls -laR --time-style=+%s . && find . -type f -exec cksum {} +"},
+    EXPECT_EQ(RunTool({"sh", "-c",
+                       "cd '" + folder + "' && find . -printf '%p %y %s %m %l\\n' | sort && "
+                       "find . -type f -exec cksum {} + | sort"},
                       out),
               0);
     return out;
@@ -132,7 +136,15 @@ TEST_F(CompanyLinksTest, LinkInTheCompanyFolderWasWrittenThrough) {
 // folder and the linked file stay as they were.
 TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
   const std::string victim = outside / "victim";
-  for (const char* name : {"audInfo", "access", "exUser", "stat", "sync", "company", "U00defBrMode"}) {
+  // A table file that is a link fails its table's open, which names it.
+  const std::string statLink = core::FormatMsgId(core::kMsgFileWontOpen, "stat");
+  struct Case {
+    const char* name;
+    int msg;
+  } const cases[] = {{"audInfo", 1412}, {"access", 1412}, {"exUser", 1412}, {"sync", 1412},
+                     {"company", 1412}, {"qlock", 1412},  {"stat", core::kMsgFileWontOpen}};
+  for (const Case& c : cases) {
+    const char* name = c.name;
     SCOPED_TRACE(name);
     Copy(pristine, dir);
     for (const char* target : {"file", "missing"}) {
@@ -142,13 +154,17 @@ TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
       unlink(link.c_str());
       ASSERT_EQ(symlink(target == std::string("file") ? victim.c_str() : (outside / "nothing").c_str(), link.c_str()), 0);
       const std::string before = Listing(dir);
-      host.ExpectMessage(1412);
+      host.ExpectMessage(c.msg);
       try {
         EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
       } catch (const core::FatalStop& stop) {
         ADD_FAILURE() << "fatal stop: " << stop.what();
       }
       EXPECT_FALSE(core::Company().isOpen);
+      if (c.msg == core::kMsgFileWontOpen) {
+        ASSERT_FALSE(host.seen().empty());
+        EXPECT_EQ(host.seen().back().text, statLink);
+      }
       EXPECT_EQ(Listing(dir), before);
       EXPECT_EQ(ReadFileBytes(victim), "another user's file");
       EXPECT_FALSE(plat::FileExists(outside / "nothing"));

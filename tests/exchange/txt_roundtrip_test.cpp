@@ -19,6 +19,8 @@
 #include "model/counter/ccconfig.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/vnumrec.h"
+#include "model/vouchers/vourules.h"
+#include "model/vouchers/voutype.h"
 #include "model/notes/notes_join.h"
 #include "model/notes/stdrem.h"
 #include "model/stock/pack.h"
@@ -404,6 +406,49 @@ class RoundTripTest : public TxtCmdTest {
     z.cusData = "  " + std::string(2996, 'v') + "  ";
     z.lineCusData[1] = " zero ";
     Add(z);
+    // One voucher of every other type, each by its type's line rule: trade
+    // types with a party, an account and an item line; production,
+    // packaging and job work with item lines (and an account line where
+    // the type needs one); the asset purchase with two account lines.
+    for (int32_t type : {model::kVtChallanIn, model::kVtChallanOut, model::kVtProduction, model::kVtQuotationOut,
+                         model::kVtQuotationIn, model::kVtPOIn, model::kVtSalesReturn, model::kVtPurchaseReturn,
+                         model::kVtPackage, model::kVtUnPackage, model::kVtJobOut, model::kVtJobberProd,
+                         model::kVtProcessIn, model::kVtPrincipalProd, model::kVtCreditExpense,
+                         model::kVtAssetPurchase}) {
+      SCOPED_TRACE(type);
+      const model::LineRule rule = model::LineRuleOf(type);
+      const bool outward = type == model::kVtChallanOut || type == model::kVtQuotationOut ||
+                           type == model::kVtPOIn || type == model::kVtPurchaseReturn;
+      const int party = outward ? b.customers[1] : b.suppliers[1];
+      CVoucher x(core::MakeDate(b.firstMonth + 7, 1 + type));
+      x.hdr.type = type;
+      if (rule.minAcc >= 2) {
+        const int other = type == model::kVtAssetPurchase ? AccList().FindByName("Lathe", 0)
+                          : outward                        ? b.sales
+                                                           : b.purchase;
+        x.hdr.party = party;
+        bookgen::VouGen::Line(x, party, outward ? 120 : -120);
+        bookgen::VouGen::Line(x, other, outward ? -120 : 120);
+        x.hdr.amtParty = outward ? 120 : -120;
+      } else if (rule.minAcc == 1) {
+        x.hdr.party = party;
+        bookgen::VouGen::Line(x, party, 0);
+      }
+      if (rule.itemsAllowed) {
+        const int lines = std::max(rule.minItem, 1);
+        for (int i = 0; i < lines; ++i) {
+          model::ISplit& it = x.items[size_t(i)];
+          it.item = i == 0 ? rice : b.items[3];
+          it.qty = (i == 0) == outward ? -3 : 3;
+          it.secQty = it.qty < 0 ? -it.qty : it.qty;
+          it.rate = rule.minAcc >= 2 ? 40 : 0;
+          it.amt = rule.minAcc >= 2 ? 120 : 0;
+          it.acc = model::IsJobType(type) || rule.minAcc < 2 ? -1 : (outward ? b.sales : b.purchase);
+        }
+        x.hdr.cISplit = lines;
+      }
+      Add(x);
+    }
     ASSERT_EQ(VouList().Delete(3, 0), 1);
     ASSERT_EQ(VouList().Delete(40, 0), 1);
     // Two more years.
@@ -485,6 +530,8 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(count("AccmatvalBeg Cmd"), 2u);
   EXPECT_EQ(count("VnumintBeg Cmd"), size_t(model::kVouTypeCount)) << "the standard series";
   EXPECT_GT(count("VnumMonctrBeg Cmd"), 3u) << "the counters of the numbered types";
+  for (int32_t t = 0; t < model::kVouTypeCount; ++t)
+    EXPECT_GE(count(std::string("  Voutype vtype ") + model::kVouType[t].name + "\n"), 1u) << "type " << t;
   EXPECT_EQ(count("\nBatchBeg Cmd"), 1u);
   EXPECT_EQ(count("BatchId Int " + std::to_string(batchId) + "\n"), 1u);
   EXPECT_EQ(count("\nCcBeg Cmd"), 1u);

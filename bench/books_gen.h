@@ -21,6 +21,9 @@
 #include "model/accounts/acc.h"
 #include "model/accounts/books_join.h"
 #include "model/groups/grprec.h"
+#include "model/stock/pack.h"
+#include "model/stock/prlist.h"
+#include "model/stock/prod.h"
 #include "model/stock/stock_join.h"
 #include "model/vouchers/store_join.h"
 #include "model/vouchers/voulist.h"
@@ -51,6 +54,17 @@ inline int MakeCompany(const std::string& root, int accounts, int items, Books& 
   core::ApplyPreset(h.users[0], core::kPresetAdmin);
   if (!core::Company().Create(h)) return 0;
   b.folder = h.folder;
+  // The program opens only a company that holds every table: those of the
+  // stock are made empty even when they do not join here.
+  if (!withStock) {
+    core::Global().SetCompanyPath(core::Global().DataPath() + "/" + h.folder);
+    const int made = model::PrList().Create() && model::Pack().Create() && model::Prod().Create();
+    model::PrList().Close();
+    model::Pack().Close();
+    model::Prod().Close();
+    core::Global().SetCompanyPath("");
+    if (!made) return 0;
+  }
   if (!core::Company().Open(h.folder, "", 0, 0, 0, 0, 0)) return 0;
   b.firstMonth = core::Company().hdr.firstMonth;
   model::CAccList& acc = model::AccList();

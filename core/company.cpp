@@ -58,6 +58,21 @@ constexpr int kCloseOrder[] = {
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+
+// The files of the company folder that the open and the session handle
+// themselves, beside the tables: a link at one of them is damage.
+bool LinkAtOwnFile(const std::string& dir) {
+  static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",    "access",      "exUser",
+                                          "qlock",   "audInfo",     "accver", "conscomp", "rebuild.log"};
+  for (const char* name : kOwnFiles)
+    if (IsLink(plat::JoinPath(dir, name))) return true;
+  return IsLink(plat::JoinPath(dir, CCompany::kRebuildMarker));
+}
 
 // Creates one folder; false when it exists already or cannot be made. The
 // folder name decides the company, so an existing folder is never reused.
@@ -74,8 +89,13 @@ void CCompany::Join(Table table, TableOps ops) {
   if (table >= 0 && table < kTableCount) tables_[size_t(table)] = std::move(ops);
 }
 
+void CCompany::NameFiles(Table table, std::vector<std::string> files) {
+  if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
+}
+
 void CCompany::ClearTables() {
   tables_ = {};
+  tableFiles_ = {};
   hooks = Hooks{};
 }
 
@@ -122,11 +142,34 @@ int CCompany::OpenTables() {
       ok = CAccVer::Open();
     else if (tables_[size_t(s.table)].open)
       ok = tables_[size_t(s.table)].open();
-    if (!ok && s.mustSucceed) return 0;
+    if (!ok && s.mustSucceed) {
+      ReportTableFailure(s.table == kAccVerEntry ? std::vector<std::string>{"accver"} : tableFiles_[size_t(s.table)]);
+      return 0;
+    }
   }
   if (hooks.validateHotKeys) hooks.validateHotKeys();
   if (hooks.loadScripts && !hooks.loadScripts(hdr.compType)) return 0;
   return 1;
+}
+
+// The open never fails without a word: the first missing file of the table
+// is named (61272), else as one that does not open (61270) the first that
+// is not a plain file (a link, a folder), else the first. A table that
+// names no files reports its own failures.
+void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
+  for (const std::string& name : files)
+    if (!plat::FileExists(plat::JoinPath(FolderPath(), name))) {
+      MsgBoxId(kMsgFileMissing, name);
+      return;
+    }
+  for (const std::string& name : files) {
+    struct stat st;
+    if (::lstat(plat::JoinPath(FolderPath(), name).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      MsgBoxId(kMsgFileWontOpen, name);
+      return;
+    }
+  }
+  if (!files.empty()) MsgBoxId(kMsgFileWontOpen, files.front());
 }
 
 void CCompany::CloseTables(bool keepSync) {
@@ -243,6 +286,14 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   // leads to files that are not this company's (damage, never followed).
   struct stat st;
   if (::lstat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    MsgBoxId(1412);
+    return 0;
+  }
+  // Nor is a file that the open itself reads or writes a link: it would
+  // read or write another user's file through it. Checked before anything
+  // in the folder is touched. (Table files are opened without following
+  // links; one that is a link fails its table's open, which names it.)
+  if (LinkAtOwnFile(dir)) {
     MsgBoxId(1412);
     return 0;
   }

@@ -32,6 +32,11 @@ struct MemberCoList {
   void Encode(uint8_t* p) const;
 };
 
+// Messages: a file of the company that is missing, and one that exists but
+// does not open (held elsewhere, damaged); both name the file.
+constexpr int kMsgFileMissing = 61272;
+constexpr int kMsgFileWontOpen = 61270;
+
 class CCompany {
  public:
   // ---- The registry of subsystem tables -------------------------------
@@ -52,6 +57,10 @@ class CCompany {
     std::function<int()> rebuild;  // one step of the rebuild of the books
   };
   void Join(Table table, TableOps ops);
+  // The files of a table (in the company folder) that its open needs: when
+  // the open fails, the first missing one, else the first, is named. A table
+  // that names none reports its own failures.
+  void NameFiles(Table table, std::vector<std::string> files);
   void ClearTables();
 
   // Single seams of later subsystems, called at fixed points of the
@@ -188,6 +197,7 @@ class CCompany {
  private:
   bool autoImporting_ = false;  // AutoImport is running
   int OpenTables();
+  void ReportTableFailure(const std::vector<std::string>& files);
   int RunTableCreates();
   // Closes every table in the closing order; `keepSync` keeps "sync" held.
   void CloseTables(bool keepSync = false);
@@ -198,6 +208,7 @@ class CCompany {
   void Abandon(bool tablesOpen, bool inSection);
 
   std::array<TableOps, kTableCount> tables_{};
+  std::array<std::vector<std::string>, kTableCount> tableFiles_{};
   plat::File log_;
   int logProblems_ = 0;
   int sessionNo_ = -1;

@@ -57,10 +57,11 @@ void PutGroup(CExp902& w, int grp) {
     w.PutFields({{"ccgroup", kE902Begin}, {"name", kE902Str, name}, {"parent", kE902CcGrp, g.GetParent(grp)},
                  {"ccgroup", kE902End}});
   } else {
-    model::CcSplit split;
-    g.GetCcSplit(grp, split);
+    // The group's own split: one taken from the parent (type 0) stays so.
+    model::GrpDef def;
+    g.GetGrpDef(grp, def);
     w.PutFields({{"group", kE902Begin}, {"name", kE902Str, name}, {"parent", kE902Grp, g.GetParent(grp)}});
-    PutSplit(w, split);
+    PutSplit(w, def.split);
     w.PutFields({{"group", kE902End}});
   }
 }

@@ -69,12 +69,13 @@ void ExportGroup(CTxtCmd& w, FILE* f, int grp) {
     w.PutGrp(f, tk::ParentCostGrp, g.GetParent(grp));
     w.PutEnd(f, tk::CostGrpEnd);
   } else {
-    model::CcSplit split;
-    g.GetCcSplit(grp, split);
+    // The group's own split: one taken from the parent (type 0) stays so.
+    model::GrpDef def;
+    g.GetGrpDef(grp, def);
     w.PutBeg(f, tk::GrpBeg);
     w.PutStr(f, tk::Name, g.GetName(grp));
     w.PutGrp(f, tk::ParentGrp, g.GetParent(grp));
-    ExportDefCss(w, f, SplitToWrite(split));
+    ExportDefCss(w, f, SplitToWrite(def.split));
     w.PutEnd(f, tk::GrpEnd);
   }
 }

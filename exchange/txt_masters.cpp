@@ -328,6 +328,7 @@ void ImportItem(CTxtCmd& r) {
   CAccList::InitAccRec(rec);
   rec.parent = model::kGrpItems;
   model::ItemInfo it;
+  it.unit[0].ratio = 1;  // the primary unit, which has no ratio line, is one of itself
   std::string cus;
   for (;;) {
     const int32_t k = TxtCmdRead(

@@ -45,6 +45,8 @@ void JoinBooks() {
         return 1;
       },
   });
+  co.NameFiles(core::CCompany::kGroups, {"groups"});
+  co.NameFiles(core::CCompany::kAccounts, {"accounts"});
   co.Join(core::CCompany::kAccountsAgain, {
       .create = nullptr,
       .open = [] {

@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "core/company.h"
 #include "core/recfile.h"
 
 namespace model {
 
 // Message: a company file that exists but does not open.
-constexpr int kMsgFileWontOpen = 61270;
+constexpr int kMsgFileWontOpen = core::kMsgFileWontOpen;
 // Message: a change to a company file that the disk did not take.
 constexpr int kMsgNotSaved = 61271;
 

@@ -36,6 +36,9 @@ void JoinStock() {
       .close = [] { Prod().Close(); },
       .rebuild = nullptr,
   });
+  co.NameFiles(core::CCompany::kPriceLists, {"prNames", "prlist"});
+  co.NameFiles(core::CCompany::kPackaging, {"pkggrp", "pkgitem"});
+  co.NameFiles(core::CCompany::kProduction, {"prodHdr", "prodItem"});
   CAccList& acc = AccList();
   acc.dialogs.setCommonPrices = [](int item, double sale, double purc) {
     PrList().SetPrice(0, item, 0, 1, sale);

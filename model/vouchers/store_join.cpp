@@ -44,6 +44,9 @@ void JoinVoucherStore() {
         return 1;
       },
   });
+  co.NameFiles(core::CCompany::kBatches, {"batch", "batchOs"});
+  co.NameFiles(core::CCompany::kOsBills, {"osblist"});
+  co.NameFiles(core::CCompany::kOsDocs, {"osDoclst"});
   co.Join(core::CCompany::kCopiedVouchers, {
       .create = nullptr,
       .open = [] { return CpVou().Open(); },

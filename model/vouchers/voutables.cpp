@@ -48,6 +48,9 @@ void JoinVoucherTables(core::CCompany& company) {
       [] { return VNum().Open() && RecoverNumbering(); },
       [] { VNum().Close(); },
       nullptr});
+  company.NameFiles(CCompany::kVouchers,
+                    {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"});
+  company.NameFiles(CCompany::kNumbering, {"vnumsch", "vnum"});
   // The custom fields (with the heap of their values) and the custom types.
   JoinCustomTables(company);
   JoinCounterTables(company);

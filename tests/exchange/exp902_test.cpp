@@ -17,6 +17,7 @@
 #include "core/audit.h"
 #include "exchange/exp902_blocks.h"
 #include "model/custom/cusvou.h"
+#include "model/groups/grp.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/vnum.h"
 #include "platform/sys/fs.h"
@@ -202,6 +203,32 @@ TEST_F(Exp902Test, ExportLeavesTheCompanysFilesAsTheyWere) {
   const auto after = snapshot();
   ASSERT_EQ(before.size(), after.size());
   for (const auto& [name, bytes] : before) EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+}
+
+// A group whose split is taken from its parent is written so ("Inherit",
+// no entries), not with the split it inherits; a group with its own split
+// keeps it.
+TEST_F(Exp902Test, GroupSplitTakenFromItsParentWrittenAsInherit) {
+  model::GrpDef d;
+  model::CGrpList::InitGrpDef(d);
+  d.name = "Branch Debtors";
+  d.parent = model::kGrpDebtors;
+  d.split.dcssType = 2;  // its own: no asking
+  const int branch = model::GrpList().AddGrp(d, 0);
+  ASSERT_GE(branch, 0);
+  model::CGrpList::InitGrpDef(d);
+  d.name = "North";
+  d.parent = branch;  // type 0: taken from "Branch Debtors"
+  ASSERT_GE(model::GrpList().AddGrp(d, 0), 0);
+  ASSERT_EQ(exchange::Export902ToFile(out / "groups.txt"), 1);
+  const std::string text = ReadFileBytes(out / "groups.txt");
+  EXPECT_NE(text.find("begin group\n    name str Branch Debtors\n    parent grp Sundry Debtors\n"
+                      "    dcssType dcssType NoAsk\nend group\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("begin group\n    name str North\n    parent grp Branch Debtors\n"
+                      "    dcssType dcssType Inherit\nend group\n"),
+            std::string::npos)
+      << text.substr(0, 3000);
 }
 
 // A voucher type field carries the type's short code ("Jrnl"), not its

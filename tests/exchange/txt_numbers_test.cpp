@@ -29,6 +29,12 @@ const NumberBlock kBlocks[] = {
      "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Contra\n"
      "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt %s\n  AccSplEnd Cmd\n"
      "  AccSplBeg Cmd\n    Acc Acc Bank 1\n    Amt Amt -5.0000\n  AccSplEnd Cmd\nVouEnd Cmd\n", 6},
+    {"price list percent", "PrnameBeg Cmd\n  Name Str Odd list\n  Percent Amt %s\nPrnameEnd Cmd\n", 3},
+    {"item tax percent",
+     "ItemBeg Cmd\n  Name Str Taxed Item\n  ParentItemGrp ItemGrp Stock Item\n  SaleTaxBeg Cmd\n"
+     "    Percent Amt %s\n  SaleTaxEnd Cmd\nItemEnd Cmd\n", 5},
+    {"item opening value",
+     "ItemBeg Cmd\n  Name Str Valued Item\n  ParentItemGrp ItemGrp Stock Item\n  OpValue Amt %s\nItemEnd Cmd\n", 4},
     {"whole number", "VnumBeg Cmd\n  Name Str Odd series\n  Voutype vtype Journal\n  Start Int %s\nVnumEnd Cmd\n", 4},
 };
 

@@ -1,11 +1,12 @@
 // The lossless round trip: a company using the tables and blocks of a text
 // command file, exported, imported into a new company and exported again,
 // gives an equal file, equal balances (summed independently from the
-// vouchers), equal voucher ids, types, dates and numbers.
+// vouchers), equal stock, equal voucher ids, types, dates and numbers.
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "exchange/txt_ccconfig.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "model/accounts/books_env.h"
@@ -14,8 +15,12 @@
 #include "model/accounts/amat.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"
+#include "model/bills/batch.h"
+#include "model/counter/ccconfig.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/vnumrec.h"
+#include "model/vouchers/vourules.h"
+#include "model/vouchers/voutype.h"
 #include "model/notes/notes_join.h"
 #include "model/notes/stdrem.h"
 #include "model/stock/pack.h"
@@ -45,6 +50,11 @@ class RoundTripTest : public TxtCmdTest {
     // Standard remarks live with the notes' tables; the next company opens them.
     model::JoinNotes();
     ASSERT_EQ(model::StdRem().Open(), 1);
+    exchange::JoinCounterExchange();
+  }
+  void TearDown() override {
+    exchange::TxtCmd().seams = {};
+    TxtCmdTest::TearDown();
   }
   int AddRow(const std::string& name, int group, const std::function<void(model::AccRec&)>& fill = {}) {
     model::AccRec r;
@@ -99,6 +109,16 @@ class RoundTripTest : public TxtCmdTest {
     model::CAccList& acc = AccList();
     for (int i = 0; i < acc.GetRecCount(); ++i)
       if (acc.IsLive(i) && acc.GetKind(i) == 0) out[acc.GetAccName(i)] = acc.GetBal(i, -1);
+    return out;
+  }
+  // Closing quantity and FIFO value of every item.
+  std::map<std::string, std::pair<double, double>> Stock() {
+    std::map<std::string, std::pair<double, double>> out;
+    model::CAccList& acc = AccList();
+    const int32_t end = core::MakeDate(core::Company().hdr.booksCount - 1, 28);
+    EXPECT_EQ(acc.ValueStock(0, end, 0, -1, nullptr), 1);
+    for (int i = 0; i < acc.GetRecCount(); ++i)
+      if (acc.IsLive(i) && acc.GetKind(i) == 1) out[acc.GetAccName(i)] = {acc.GetAccum2(i), acc.GetAccum(i)};
     return out;
   }
   std::vector<VouKey> Vouchers() {
@@ -241,6 +261,54 @@ class RoundTripTest : public TxtCmdTest {
       mat.Close();
     }
     AccList().SetForcedBal(rice, core::MakeDate(b.firstMonth + 2, 10), 37.5, 1);
+    // A group whose split is taken from its parent, and Windows-1252 names
+    // of the full 50 characters with blanks inside.
+    model::CcSplit inherit;
+    inherit.dcssType = 0;
+    inheritGrp = AddGroup("Caf\xe9s \x80 M\xfcller", branch, &inherit);
+    ASSERT_TRUE(core::StartCritical(1));
+    longName = "Stra\xdf" "e " + std::string(41, 'x') + " \xe9";
+    ASSERT_EQ(longName.size(), 50u);
+    longAcc = AddRow(longName, inheritGrp, [](model::AccRec& r) {
+      r.descr = "  Zahlung \x84gr\xfc\xdf" "e\x93  ";
+      r.opBal = 0;
+    });
+    oil = AddRow("Oil \xbd litre", grains, [](model::AccRec& r) {
+      r.opBal = -2.5;  // a negative opening stock
+      model::ItemInfo it;
+      it.opVal = -75;
+      it.isBatch = 1;
+      it.unit[0] = {"Tin", 1, 1};
+      r.SetItem(it);
+    });
+    core::EndCritical();
+    model::BatchRec batch;
+    model::CBatchList::InitBatchRec(batch, core::MakeDate(b.firstMonth + 1, 3));
+    batch.item = oil;
+    batch.name = "Lot \xa7 7";
+    batch.nDays = 180;
+    batchId = model::BatchList().Append(batch);
+    ASSERT_GE(batchId, 0);
+    // A custom field offered from its list of values and not learning new ones.
+    {
+      ASSERT_EQ(model::CusData().AddField(2, "Origin", 0), 1);
+      model::CusPlace place = *model::CusData().GetPlace(2);
+      int index = -1;
+      ASSERT_EQ(model::CusData().FindField(2, "Origin", index), 1);
+      place.defs[size_t(index)].flags |= 2 | 4;
+      ASSERT_EQ(model::CusData().PutPlace(2, place), 1);
+    }
+    {
+      model::CcConfigRec cc = model::CcConfigRec::Fresh();
+      cc.name = "Front Till";
+      cc.flags = model::kCcDefault;
+      cc.accSale = b.sales;
+      cc.drAcc = b.cash;
+      cc.accDiscount = -1;
+      cc.vNum = model::kVtSales;
+      ASSERT_EQ(model::CcConfig().Put(3, cc), 1);
+      ASSERT_EQ(model::CcConfig().Save(), 1);
+    }
 
     bookgen::VouGen gen(b, 7);
     CVoucher v(0);
@@ -295,6 +363,92 @@ class RoundTripTest : public TxtCmdTest {
     bookgen::VouGen::Line(s, b.customers[0], 100);
     bookgen::VouGen::Line(s, fitting, -100);
     Add(s);
+    // A closed order with a free line, a purchase of a batch item, a journal
+    // with a zero line and a negative amount, 3,000 bytes of custom values
+    // with blanks at both ends and Windows-1252 texts.
+    CVoucher closed(core::MakeDate(b.firstMonth + 6, 3));
+    closed.hdr.type = model::kVtPOOut;
+    closed.hdr.party = b.suppliers[0];
+    closed.hdr.flags = model::kVfNeverPending;
+    closed.items[0] = order.items[0];
+    closed.items[1] = order.items[0];
+    closed.items[1].qty = 2;
+    closed.items[1].rate = 0;
+    closed.items[1].amt = 0;
+    closed.hdr.cISplit = 2;
+    bookgen::VouGen::Line(closed, b.suppliers[0], -400);
+    bookgen::VouGen::Line(closed, b.purchase, 400);
+    closed.hdr.amtParty = -400;
+    closedId = Add(closed);
+    CVoucher lot(core::MakeDate(b.firstMonth + 6, 5));
+    lot.hdr.type = model::kVtPurchase;
+    lot.hdr.party = b.suppliers[0];
+    lot.hdr.flags = model::kVfPostItems;
+    lot.items[0].item = oil;
+    lot.items[0].qty = 12;
+    lot.items[0].secQty = 12;
+    lot.items[0].rate = 30;
+    lot.items[0].amt = 360;
+    lot.items[0].acc = b.purchase;
+    lot.items[0].batchId = batchId;
+    lot.hdr.cISplit = 1;
+    lot.itemDescr[0] = "\xab" "cold pressed\xbb";
+    bookgen::VouGen::Line(lot, b.suppliers[0], -360);
+    bookgen::VouGen::Line(lot, b.purchase, 360);
+    lot.hdr.amtParty = -360;
+    Add(lot);
+    CVoucher z(core::MakeDate(b.firstMonth + 6, 9));
+    z.hdr.type = model::kVtJournal;
+    bookgen::VouGen::Line(z, longAcc, -250.75);
+    bookgen::VouGen::Line(z, b.expenses[0], 0);
+    bookgen::VouGen::Line(z, b.cash, 250.75);
+    z.remark = "  r\xe9sum\xe9 \x80 ";
+    z.cusData = "  " + std::string(2996, 'v') + "  ";
+    z.lineCusData[1] = " zero ";
+    Add(z);
+    // One voucher of every other type, each by its type's line rule: trade
+    // types with a party, an account and an item line; production,
+    // packaging and job work with item lines (and an account line where
+    // the type needs one); the asset purchase with two account lines.
+    for (int32_t type : {model::kVtChallanIn, model::kVtChallanOut, model::kVtProduction, model::kVtQuotationOut,
+                         model::kVtQuotationIn, model::kVtPOIn, model::kVtSalesReturn, model::kVtPurchaseReturn,
+                         model::kVtPackage, model::kVtUnPackage, model::kVtJobOut, model::kVtJobberProd,
+                         model::kVtProcessIn, model::kVtPrincipalProd, model::kVtCreditExpense,
+                         model::kVtAssetPurchase}) {
+      SCOPED_TRACE(type);
+      const model::LineRule rule = model::LineRuleOf(type);
+      const bool outward = type == model::kVtChallanOut || type == model::kVtQuotationOut ||
+                           type == model::kVtPOIn || type == model::kVtPurchaseReturn;
+      const int party = outward ? b.customers[1] : b.suppliers[1];
+      CVoucher x(core::MakeDate(b.firstMonth + 7, 1 + type));
+      x.hdr.type = type;
+      if (rule.minAcc >= 2) {
+        const int other = type == model::kVtAssetPurchase ? AccList().FindByName("Lathe", 0)
+                          : outward                        ? b.sales
+                                                           : b.purchase;
+        x.hdr.party = party;
+        bookgen::VouGen::Line(x, party, outward ? 120 : -120);
+        bookgen::VouGen::Line(x, other, outward ? -120 : 120);
+        x.hdr.amtParty = outward ? 120 : -120;
+      } else if (rule.minAcc == 1) {
+        x.hdr.party = party;
+        bookgen::VouGen::Line(x, party, 0);
+      }
+      if (rule.itemsAllowed) {
+        const int lines = std::max(rule.minItem, 1);
+        for (int i = 0; i < lines; ++i) {
+          model::ISplit& it = x.items[size_t(i)];
+          it.item = i == 0 ? rice : b.items[3];
+          it.qty = (i == 0) == outward ? -3 : 3;
+          it.secQty = it.qty < 0 ? -it.qty : it.qty;
+          it.rate = rule.minAcc >= 2 ? 40 : 0;
+          it.amt = rule.minAcc >= 2 ? 120 : 0;
+          it.acc = model::IsJobType(type) || rule.minAcc < 2 ? -1 : (outward ? b.sales : b.purchase);
+        }
+        x.hdr.cISplit = lines;
+      }
+      Add(x);
+    }
     ASSERT_EQ(VouList().Delete(3, 0), 1);
     ASSERT_EQ(VouList().Delete(40, 0), 1);
     // Two more years.
@@ -309,8 +463,9 @@ class RoundTripTest : public TxtCmdTest {
     }
   }
 
-  int rent = -1, rice = -1, fitting = -1;
-  int32_t orderId = -1, purcId = -1;
+  int rent = -1, rice = -1, fitting = -1, oil = -1, inheritGrp = -1, longAcc = -1;
+  int32_t orderId = -1, purcId = -1, closedId = -1, batchId = -1;
+  std::string longName;
 };
 
 TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
@@ -322,6 +477,10 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   const auto summedA = SummedBalances();
   const auto bookA = BookBalances();
   const auto vouA = Vouchers();
+  const auto stockA = Stock();
+  ASSERT_NEAR(stockA.at("Oil \xbd litre").first, 9.5, 1e-9);
+  model::BatchRec batchA;
+  ASSERT_EQ(model::BatchList().GetBatch(batchId, batchA), 1);
   int osbCount = 0;
   {
     CVoucher v(0);
@@ -351,9 +510,11 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(count("Serv ServAcc Fitting"), 1u);
   EXPECT_EQ(count("  CusData Str " + std::string(3050, 'c') + "\n"), 1u);
   EXPECT_EQ(count("Vnum Int " + std::to_string(orderId) + "\n"), 1u);
-  EXPECT_EQ(count("Acc Cost East\n"), 3u) << "two groups' and the account's split";
-  EXPECT_EQ(count("Percent Amt 60.5000\n"), 3u);
-  EXPECT_EQ(count("ParentGrp Grp Branch Debtors\n"), 2u);
+  EXPECT_EQ(count("Acc Cost East\n"), 2u) << "the group's and the account's split; subgroups keep their own";
+  EXPECT_EQ(count("Percent Amt 60.5000\n"), 2u);
+  EXPECT_EQ(count("ParentGrp Grp Branch Debtors\n"), 3u);
+  EXPECT_EQ(count("ParentGrp Grp Branch Debtors\n  DefCssBeg Cmd\n    Type Int 0\n  DefCssEnd"), 2u)
+      << "North and the group of Windows-1252 name take their parent's split";
   EXPECT_EQ(count("ParentGrp ServGrp Service\n") + count("ParentServGrp ServGrp Repairs"), 2u);
   EXPECT_EQ(count("OsbBeg Cmd"), size_t(osbCount));
   EXPECT_EQ(count("PrnameBeg Cmd"), 2u) << "the default list and Wholesale";
@@ -362,13 +523,25 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
   EXPECT_EQ(count("Qty Amt 9.5000"), 1u);
   EXPECT_EQ(count("Name Str Thank you\n"), 1u);
   EXPECT_EQ(count("\nAccmatBeg Cmd"), 1u);
-  EXPECT_EQ(count("CusFldBeg Cmd"), 2u);
+  EXPECT_EQ(count("CusFldBeg Cmd"), 3u);
   EXPECT_EQ(count("\nCusvousaleBeg Cmd") + count("\nCusvoufaBeg Cmd") + count("\nCusvouothBeg Cmd"), 3u);
   EXPECT_EQ(count("CusvouentryBeg Cmd"), 5u);
   EXPECT_EQ(count("  CusData Str A1\n"), 1u);
   EXPECT_EQ(count("AccmatvalBeg Cmd"), 2u);
   EXPECT_EQ(count("VnumintBeg Cmd"), size_t(model::kVouTypeCount)) << "the standard series";
   EXPECT_GT(count("VnumMonctrBeg Cmd"), 3u) << "the counters of the numbered types";
+  for (int32_t t = 0; t < model::kVouTypeCount; ++t)
+    EXPECT_GE(count(std::string("  Voutype vtype ") + model::kVouType[t].name + "\n"), 1u) << "type " << t;
+  EXPECT_EQ(count("\nBatchBeg Cmd"), 1u);
+  EXPECT_EQ(count("BatchId Int " + std::to_string(batchId) + "\n"), 1u);
+  EXPECT_EQ(count("\nCcBeg Cmd"), 1u);
+  EXPECT_EQ(count("Name Str " + longName + "\n"), 1u);
+  EXPECT_EQ(count("Name Str Caf\xe9s \x80 M\xfcller\n"), 1u);
+  EXPECT_EQ(count("Description Str   Zahlung \x84gr\xfc\xdf" "e\x93  \n"), 1u);
+  EXPECT_EQ(count("  CusData Str   " + std::string(2996, 'v') + "  \n"), 1u);
+  EXPECT_EQ(count("  Amt Amt 0.0000\n    FCooked Int 0\n    CspCount Int 0\n    OsbCount Int 0\n    CusData Str  zero \n"), 1u)
+      << "the zero journal line";
+  EXPECT_EQ(count("OpBal Amt -2.5000\n"), 1u);
   EXPECT_TRUE(a == bText) << "the files differ";
   if (a != bText) {
     size_t i = 0;
@@ -377,6 +550,33 @@ TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {
                   << bText.substr(i > 200 ? i - 200 : 0, 400);
   }
   EXPECT_EQ(Vouchers(), vouA);
+  const auto stockB = Stock();
+  ASSERT_EQ(stockB.size(), stockA.size());
+  for (const auto& [name, qv] : stockA) {
+    ASSERT_TRUE(stockB.count(name)) << name;
+    EXPECT_NEAR(stockB.at(name).first, qv.first, 1e-6) << name;
+    EXPECT_NEAR(stockB.at(name).second, qv.second, 1e-6) << name;
+  }
+  model::BatchRec batchB;
+  ASSERT_EQ(model::BatchList().GetBatch(batchId, batchB), 1);
+  EXPECT_EQ(batchB.name, batchA.name);
+  EXPECT_EQ(batchB.balance, 12.0);
+  EXPECT_EQ(AccList().GetAccName(batchB.item), "Oil \xbd litre");
+  EXPECT_EQ(batchB.mfgDate, batchA.mfgDate);
+  EXPECT_EQ(batchB.nDays, 180);
+  // Fields the format carries without their own line.
+  {
+    const int g = model::GrpList().FindByName("Caf\xe9s \x80 M\xfcller", 0);
+    ASSERT_GE(g, 0);
+    model::GrpDef def;
+    ASSERT_EQ(model::GrpList().GetGrpDef(g, def), 1);
+    EXPECT_EQ(def.split.dcssType, 0) << "the split is still taken from the parent group";
+    model::AccRec r;
+    ASSERT_TRUE(AccList().GetAcc(AccList().FindByName("Rice", 1), r));
+    EXPECT_EQ(r.Item().unit[0].ratio, 1.0) << "the primary unit is one of itself";
+    ASSERT_TRUE(AccList().GetAcc(AccList().FindByName(longName, 0), r));
+    EXPECT_EQ(r.descr, "  Zahlung \x84gr\xfc\xdf" "e\x93  ");
+  }
   const auto summedB = SummedBalances();
   const auto bookB = BookBalances();
   EXPECT_EQ(summedB.size(), summedA.size());

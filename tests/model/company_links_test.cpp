@@ -16,6 +16,7 @@
 #include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
+#include "core/msgbox.h"
 #include "platform/sys/fs.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scripted_host.h"
@@ -68,11 +69,20 @@ class CompanyLinksTest : public ::testing::Test {
       const int opened = core::Company().Open(b.folder, "", 1, 0, 0, 0, 0);
       if (opened) core::Company().Close(1);
     } catch (const core::FatalStop& stop) {
-      // "audInfo" that cannot be made stops the program (its own rule);
-      // what matters here is that nothing was written through the link.
-      EXPECT_NE(std::string(stop.what()).find("Cannot create file"), std::string::npos) << stop.what();
+      ADD_FAILURE() << "fatal stop: " << stop.what();
       core::Company().Close(0);
     }
+  }
+  // Names, kinds, sizes, modes, link targets and contents of every entry of
+  // the folder (the lock files' times may move; their bytes may not).
+  std::string Listing(const std::string& folder) {
+    std::string out;
+    EXPECT_EQ(RunTool({"sh", "-c",
+                       "cd '" + folder + "' && find . -printf '%p %y %s %m %l\\n' | sort && "
+                       "find . -type f -exec cksum {} + | sort"},
+                      out),
+              0);
+    return out;
   }
 
   testing_support::TempDir program, data, outside;
@@ -117,6 +127,49 @@ TEST_F(CompanyLinksTest, LinkInTheCompanyFolderWasWrittenThrough) {
     EXPECT_EQ(ReadFileBytes(victim), "another user's file");
     unlink((data / (stem + ".bk")).c_str());
     unlink((data / (stem + ".bkr")).c_str());
+  }
+}
+
+// A link in place of a file that the open makes or takes itself ("audInfo"
+// stopped the program, "access" was told as the company being in exclusive
+// use elsewhere): the open reports damage (1412) and nothing else, and the
+// folder and the linked file stay as they were.
+TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
+  const std::string victim = outside / "victim";
+  // A table file that is a link fails its table's open, which names it.
+  const std::string statLink = core::FormatMsgId(core::kMsgFileWontOpen, "stat");
+  struct Case {
+    const char* name;
+    int msg;
+  } const cases[] = {{"audInfo", 1412}, {"access", 1412}, {"exUser", 1412}, {"sync", 1412},
+                     {"company", 1412}, {"qlock", 1412},  {"stat", core::kMsgFileWontOpen}};
+  for (const Case& c : cases) {
+    const char* name = c.name;
+    SCOPED_TRACE(name);
+    Copy(pristine, dir);
+    for (const char* target : {"file", "missing"}) {
+      SCOPED_TRACE(target);
+      WriteFileBytes(victim, "another user's file");
+      const std::string link = dir + "/" + name;
+      unlink(link.c_str());
+      ASSERT_EQ(symlink(target == std::string("file") ? victim.c_str() : (outside / "nothing").c_str(), link.c_str()), 0);
+      const std::string before = Listing(dir);
+      host.ExpectMessage(c.msg);
+      try {
+        EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
+      } catch (const core::FatalStop& stop) {
+        ADD_FAILURE() << "fatal stop: " << stop.what();
+      }
+      EXPECT_FALSE(core::Company().isOpen);
+      if (c.msg == core::kMsgFileWontOpen) {
+        ASSERT_FALSE(host.seen().empty());
+        EXPECT_EQ(host.seen().back().text, statLink);
+      }
+      EXPECT_EQ(Listing(dir), before);
+      EXPECT_EQ(ReadFileBytes(victim), "another user's file");
+      EXPECT_FALSE(plat::FileExists(outside / "nothing"));
+      core::Company().Close(0);
+    }
   }
 }
 

@@ -262,6 +262,7 @@ TEST_F(PriceListTest, CompanyWithoutTheDefaultListDoesNotOpen) {
   ASSERT_EQ(PrList().Modify(0, d), 1);
   core::Company().Close(0);
   host.AllowMessage(0);
+  host.ExpectMessage(core::kMsgFileWontOpen);  // the open names "prNames"
   EXPECT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 0);
 }
 

@@ -2,6 +2,10 @@
 // dangling base link, whichever caller adds or modifies: here the model's
 // own Add and Modify, and a purchase entered while another computer deletes
 // its order (the store's check and its write see the same store).
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/sync.h"
 #include "tests/model/refused_vouchers.h"
 
 namespace store_test {
@@ -67,6 +71,49 @@ TEST_F(RefusedVoucherTest, OrderDeletedFromAnotherComputerWhileAPurchaseIsEntere
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0) << "no link to a deleted order was stored";
   (void)before;
+}
+
+// The same with a real second process: it opens the company itself and
+// deletes the order after the purchase passed its checks.
+TEST_F(RefusedVoucherTest, OrderDeletedByAnotherProcessWhileAPurchaseIsAdded) {
+  const int32_t other = Add2LineOrder();
+  ASSERT_GE(other, 0);
+  const std::string folder = b.folder;
+  CVoucher p = Trade(kVtPurchase, Day(1, 10), b.suppliers[0], b.items[0], 1, 10, other);
+  int childStatus = -1;
+  core::Sync().GoNetwork();  // shared use, as on a network
+  VouList().hooks.beforeAdd = [&](CVoucher&) {
+    if (childStatus != -1) return 1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int rc = 10;
+      try {
+        core::Company().Close(0);
+        core::Global().networkFlag = 1;
+        if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
+        rc = VouList().Delete(other, 1) == 1 ? 0 : 12;
+        core::Company().Close(0);
+      } catch (const std::exception& e) {
+        fprintf(stderr, "child: %s\n", e.what());
+        rc = 13;
+      } catch (...) {
+        rc = 14;
+      }
+      _exit(rc);
+    }
+    if (pid > 0) waitpid(pid, &childStatus, 0);
+    return 1;
+  };
+  host.ExpectMessage(61257);
+  EXPECT_EQ(Add(p), -1);
+  VouList().hooks.beforeAdd = nullptr;
+  ASSERT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0) << "the other process stopped with " << childStatus;
+  CVoucher o(0);
+  EXPECT_EQ(VouList().Read(other, o, kVpHeader), 0) << "the order is deleted";
+  host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
+  host.AllowMessage(1186, core::kIdNo);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0) << "no link to a deleted order was stored";
 }
 
 TEST_F(RefusedVoucherTest, ALineMovedOrNamedOnlyByAnIdleVoucherIsNotDropped) {

@@ -2,6 +2,7 @@
 // Login, Modify and the Data Path list, driven through the real dialogs.
 #include <gtest/gtest.h>
 
+#include "bench/books_gen.h"
 #include "core/audit.h"
 #include "core/company.h"
 #include "core/comphdr.h"
@@ -19,6 +20,7 @@
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
 #include "shell/selcompdlg.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -155,6 +157,85 @@ TEST_F(CompanyDlgsTest, CreateFromTheOpeningScreenThenSelectAndLogIn) {
   EXPECT_FALSE(cancelled);
   EXPECT_TRUE(c.isOpen);
   EXPECT_EQ(c.hdr.name, "Lotus Traders");
+}
+
+// A company one of whose table files is missing, or is there but does not
+// open, came back to the opening screen without a word. Select Company now
+// names the file, and the open changes nothing in the folder.
+TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
+  shell::CKorvoApp app;
+  shell::JoinCompanyDialogs(app);
+  app.InitInstance(false);
+  const std::string folder = MakeCompany(data.path(), "Lotus Traders");
+  core::CCompany& c = core::Company();
+  ASSERT_EQ(c.Open(folder, "", 0, 0, 0, 0, 0), 1);  // the files an open makes are there
+  c.Close(0);
+  const std::string dir = data / folder;
+  auto listing = [&] {
+    std::string out;
+    EXPECT_EQ(testing_support::RunTool(
+                  {"sh", "-c", "cd '" + dir + "' && find . -printf '%p %y %s %m\\n' | sort && find . -type f -exec cksum {} + | sort"},
+                  out),
+              0);
+    return out;
+  };
+  struct Case {
+    const char* file;
+    bool folderInstead;  // a folder in place of the file: there, but it does not open
+    int msg;
+  } const cases[] = {
+      {"prlist", false, core::kMsgFileMissing},   {"voulist", false, core::kMsgFileMissing},
+      {"batchOs", false, core::kMsgFileMissing},  {"pkggrp", false, core::kMsgFileMissing},
+      {"groups", true, core::kMsgFileWontOpen},  {"prNames", true, core::kMsgFileWontOpen},
+  };
+  const std::string keep = data / "kept";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.file);
+    const std::string path = plat::JoinPath(dir, k.file);
+    ASSERT_TRUE(plat::RenameFile(path, keep));
+    if (k.folderInstead) {
+      ASSERT_TRUE(plat::MakePath(path));
+    }
+    const std::string before = listing();
+    script.Expect(131, [](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "Lotus Traders");
+      d.Click(ui::kIdOk);
+    });
+    script.Expect(188, [&k](DialogDriver& d) {
+      EXPECT_EQ(d.Text(1008), core::FormatMsgId(k.msg, k.file));
+      d.Key(ui::kVkReturn);
+    });
+    bool cancelled = true;
+    EXPECT_FALSE(shell::SelectCompanyOnce(cancelled, &app));
+    EXPECT_FALSE(cancelled);
+    EXPECT_FALSE(c.isOpen);
+    EXPECT_EQ(listing(), before);
+    if (k.folderInstead) {
+      ASSERT_TRUE(plat::RemoveTree(path));
+    }
+    ASSERT_TRUE(plat::RenameFile(keep, path));
+  }
+  // Whole again, it opens (no login asked from the menu's own path here).
+  ASSERT_EQ(c.Open(folder, "", 0, 0, 0, 0, 0), 1);
+}
+
+// A company made by the benches' generator (only the books and the voucher
+// store joined) opens through Select Company (its one user has no password).
+TEST_F(CompanyDlgsTest, GeneratedBooksDidNotOpenThroughSelectCompany) {
+  bookgen::Books b;
+  ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, b), 1);
+  core::Company().Close(0);
+  shell::CKorvoApp app;
+  shell::JoinCompanyDialogs(app);
+  app.InitInstance(false);
+  script.Expect(131, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "Generated Books");
+    d.Click(ui::kIdOk);
+  });
+  bool cancelled = true;
+  EXPECT_TRUE(shell::SelectCompanyOnce(cancelled, &app));
+  EXPECT_TRUE(core::Company().isOpen);
+  EXPECT_EQ(core::Company().hdr.name, "Generated Books");
 }
 
 TEST_F(CompanyDlgsTest, CounterTextsAndFoldersNotListed) {

@@ -145,6 +145,7 @@ int CSync::Open() {
   readLock_.Close();
   writeLock_.Close();
   writeDepth_ = readDepth_ = 0;
+  committing_ = false;
   accessPath_ = plat::JoinPath(Global().CompanyPath(), "access");
   {
     // Another computer holding "access" refuses this; that is fine.
@@ -207,6 +208,7 @@ void CSync::CloseSync() {
   writeLock_.Close();
   commits_.Close();
   commitsSeen_ = false;
+  committing_ = false;  // a commit cut short by a fatal stop
   ++epoch_;
   // The sections dropped here take their suspension of flushing with them
   // (only this object's open sections suspend it).
@@ -279,8 +281,12 @@ int CSync::EndCritical() {
   // Commit point: the records held by write-back caches reach their files
   // (also while importing, when the sync is left out), then the section's
   // files reach the disk before the flag clears.
+  // The lock is still held: what the write-back reads and writes is
+  // still this section's view.
+  committing_ = true;
   WriteBackAll();
   const bool durable = Global().importing || SyncWrittenFiles();
+  committing_ = false;
   ResumeFlush();
   if (!durable) {
     // The disk did not confirm the change: it may not survive a power

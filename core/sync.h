@@ -123,7 +123,7 @@ class CSync {
   // number that changes whenever another program may have written since the
   // view began (invariant 6), and at every outermost section when the
   // commit counter cannot be read.
-  uint64_t CacheEpoch() const { return writeDepth_ > 0 || readDepth_ > 0 ? epoch_ : 0; }
+  uint64_t CacheEpoch() const { return writeDepth_ > 0 || readDepth_ > 0 || committing_ ? epoch_ : 0; }
   // A new number at each outermost section (a write section inside a read
   // section counts as one): what a cache learnt in an earlier section is
   // looked at again once in this one.
@@ -161,6 +161,7 @@ class CSync {
   int readDepth_ = 0;
   uint64_t epoch_ = 0;
   uint64_t sectionNo_ = 0;
+  bool committing_ = false;  // the end of the outermost write section, before the lock goes
 };
 
 // The process's CSync.

@@ -29,8 +29,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
-#include <vector>
 
 #include "core/recfile.h"
 #include "core/sync.h"
@@ -50,11 +50,18 @@ struct FileKeyHash {
   size_t operator()(const FileKey& k) const { return std::hash<uint64_t>()(k.ino * 1000003u ^ k.dev); }
 };
 
+// A block's bytes from its start: `size` of them are the file's, the room
+// is always kBlock (the tail grows in place). Not zeroed: it is read into.
+struct Block {
+  std::unique_ptr<uint8_t[]> bytes{new uint8_t[kBlock]};
+  size_t size = 0;
+};
+
 struct Known {
   uint64_t section = 0;  // the section that last measured the length
   int64_t length = -1;
   int64_t tail = -1;  // index of the cached block that ends at the file's end, or -1
-  std::unordered_map<int64_t, std::vector<uint8_t>> blocks;
+  std::unordered_map<int64_t, Block> blocks;
 };
 
 struct Cache {
@@ -65,7 +72,7 @@ struct Cache {
   void DropBlock(Known& k, int64_t index) {
     auto it = k.blocks.find(index);
     if (it == k.blocks.end()) return;
-    bytes -= it->second.size();
+    bytes -= it->second.size;
     k.blocks.erase(it);
     if (k.tail == index) k.tail = -1;
   }
@@ -77,14 +84,14 @@ struct Cache {
     bytes = 0;
   }
   void DropBlocks(Known& k) {
-    for (const auto& [index, block] : k.blocks) bytes -= block.size();
+    for (const auto& [index, block] : k.blocks) bytes -= block.size;
     k.blocks.clear();
     k.tail = -1;
   }
   void Forget(const FileKey& key) {
     auto it = files.find(key);
     if (it == files.end()) return;
-    for (const auto& [index, block] : it->second.blocks) bytes -= block.size();
+    for (const auto& [index, block] : it->second.blocks) bytes -= block.size;
     files.erase(it);
   }
   void Clear() {
@@ -113,25 +120,25 @@ void Patch(Cache& c, Known& k, const uint8_t* src, int64_t at, size_t n) {
   const int64_t end = at + int64_t(n);
   if (k.tail >= 0) {
     auto it = k.blocks.find(k.tail);
-    if (it != k.blocks.end() && at > k.tail * kBlock + int64_t(it->second.size())) c.DropBlock(k, k.tail);
+    if (it != k.blocks.end() && at > k.tail * kBlock + int64_t(it->second.size)) c.DropBlock(k, k.tail);
   }
   for (int64_t index = at / kBlock; index <= (end - 1) / kBlock; ++index) {
     auto it = k.blocks.find(index);
     if (it == k.blocks.end()) continue;
-    std::vector<uint8_t>& block = it->second;
+    Block& block = it->second;
     const int64_t start = index * kBlock;
     const size_t from = size_t(std::max(at, start) - start);
     const size_t to = size_t(std::min(end, start + kBlock) - start);
-    if (from > block.size()) {
+    if (from > block.size) {
       c.DropBlock(k, index);
       continue;
     }
-    if (to > block.size()) {
-      c.bytes += to - block.size();
-      block.resize(to);
+    if (to > block.size) {
+      c.bytes += to - block.size;
+      block.size = to;
     }
-    std::memcpy(block.data() + from, src + (start + int64_t(from) - at), to - from);
-    if (k.tail == index && int64_t(block.size()) == kBlock) k.tail = -1;
+    std::memcpy(block.bytes.get() + from, src + (start + int64_t(from) - at), to - from);
+    if (k.tail == index && int64_t(block.size) == kBlock) k.tail = -1;
   }
 }
 
@@ -194,23 +201,23 @@ size_t CRecFile::ReadData(uint8_t* buf, size_t n, int64_t at) const {
     const size_t off = size_t(pos - index * kBlock);
     auto it = k->blocks.find(index);
     if (it == k->blocks.end()) {
-      std::vector<uint8_t> block(kBlock);
-      block.resize(data_.ReadAt(block.data(), size_t(kBlock), index * kBlock));
-      if (block.empty()) break;
-      if (c.bytes + block.size() > kMaxBytes) c.DropBlocks();
-      if (int64_t(block.size()) < kBlock) {
+      Block block;
+      block.size = data_.ReadAt(block.bytes.get(), size_t(kBlock), index * kBlock);
+      if (block.size == 0) break;
+      if (c.bytes + block.size > kMaxBytes) c.DropBlocks();
+      if (int64_t(block.size) < kBlock) {
         if (k->tail >= 0) c.DropBlock(*k, k->tail);
         k->tail = index;
       }
-      c.bytes += block.size();
+      c.bytes += block.size;
       it = k->blocks.emplace(index, std::move(block)).first;
     }
-    const std::vector<uint8_t>& block = it->second;
-    if (off >= block.size()) break;
-    const size_t take = std::min(n - done, block.size() - off);
-    std::memcpy(buf + done, block.data() + off, take);
+    const Block& block = it->second;
+    if (off >= block.size) break;
+    const size_t take = std::min(n - done, block.size - off);
+    std::memcpy(buf + done, block.bytes.get() + off, take);
     done += take;
-    if (int64_t(block.size()) < kBlock && off + take == block.size()) break;  // the file's end
+    if (int64_t(block.size) < kBlock && off + take == block.size) break;  // the file's end
   }
   return done;
 }

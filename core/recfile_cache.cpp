@@ -39,7 +39,9 @@ namespace core {
 namespace {
 
 constexpr int64_t kBlock = 32 * 1024;
-constexpr size_t kMaxBytes = size_t(256) << 20;
+// Larger caches cost more in a heap shared with everything else than the
+// reads they save (measured with bench/books at 100,000 vouchers).
+constexpr size_t kMaxBytes = size_t(64) << 20;
 
 struct FileKey {
   uint64_t dev, ino;

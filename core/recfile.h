@@ -116,11 +116,13 @@ class CRecFile {
                      const SrcLoc& loc);
   void Validate(const uint8_t* rec, int32_t index, int32_t value, int mode, const char* op, const SrcLoc& loc);
   void Written() { dataMark_.Written(); }
-  // The data file's length (recfile_length.cpp): measured, or known inside
-  // the open write section. Wrote() keeps the known length in step with a
-  // write of `bytes` at `at` (ok = all written).
+  // The data file's length and bytes (recfile_cache.cpp): measured and read,
+  // or known under the company's current view. ReadData answers the number
+  // of bytes read, as plat::File::ReadAt. Wrote() keeps what is known in step
+  // with a write of `bytes` from `src` at `at` (ok = all written).
   int64_t Length() const;
-  void Wrote(int64_t at, size_t bytes, bool ok);
+  size_t ReadData(uint8_t* buf, size_t n, int64_t at) const;
+  void Wrote(int64_t at, const void* src, size_t bytes, bool ok);
   void LearnFileKey();
 
   plat::File data_;
@@ -182,9 +184,8 @@ int CheckPostInfo(const std::string& companyFolder, const std::function<void()>&
 // 1 only when the whole content was copied and made durable.
 int CopyFileBin(const std::string& source, const std::string& destination);
 
-// Forgets every record-file length learnt inside the open write section:
-// after a file is opened, closed, cut or replaced other than by record
-// access.
+// Forgets every record-file length and block this program knows: after a
+// file is opened, closed, cut or replaced other than by record access.
 void ForgetKnownLengths();
 
 // A new temporary file, read-write, deleted when closed; closed on failure.

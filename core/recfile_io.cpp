@@ -1,7 +1,8 @@
 // CRecFile record access: the size checks, validation and the reads and
 // writes of records. Every checked access is held against the file's length
-// at that moment: other processes append to the same tables, so a length is
-// only trusted inside a write section (recfile_length.cpp).
+// at that moment: other processes append to the same tables, so a length or
+// a record read before is only trusted under the company's current view
+// (recfile_cache.cpp).
 #include <unistd.h>
 
 #include <algorithm>
@@ -68,9 +69,9 @@ void CRecFile::Validate(const uint8_t* rec, int32_t index, int32_t value, int mo
 // the records, which is all CheckSize asks of a read, so the file is only
 // measured when the read comes up short (to report or to return 0).
 int CRecFile::Get(uint8_t* buf, int32_t index, int32_t value, SrcLoc loc) {
-  if (recSize_ <= 0 || index < 0 || data_.ReadAt(buf, size_t(recSize_), int64_t(index) * recSize_) != size_t(recSize_)) {
+  if (recSize_ <= 0 || index < 0 || ReadData(buf, size_t(recSize_), int64_t(index) * recSize_) != size_t(recSize_)) {
     int64_t at = CheckSize(index, 1, 0, "Get", loc);
-    if (data_.ReadAt(buf, size_t(recSize_), at) != size_t(recSize_)) return 0;
+    if (ReadData(buf, size_t(recSize_), at) != size_t(recSize_)) return 0;
   }
   Validate(buf, index, value, IsStrictRead() ? 1 : 0, "Get", loc);
   return 1;
@@ -78,9 +79,9 @@ int CRecFile::Get(uint8_t* buf, int32_t index, int32_t value, SrcLoc loc) {
 
 int CRecFile::GetN(uint8_t* buf, int32_t index, int32_t count, int32_t value, SrcLoc loc) {
   const size_t bytes = count > 0 && recSize_ > 0 ? size_t(count) * size_t(recSize_) : 0;
-  if (bytes == 0 || index < 0 || data_.ReadAt(buf, bytes, int64_t(index) * recSize_) != bytes) {
+  if (bytes == 0 || index < 0 || ReadData(buf, bytes, int64_t(index) * recSize_) != bytes) {
     int64_t at = CheckSize(index, count, 0, "GetN", loc);
-    if (data_.ReadAt(buf, bytes, at) != bytes) return 0;
+    if (ReadData(buf, bytes, at) != bytes) return 0;
   }
   if (validator_) {
     int mode = IsStrictRead() ? 1 : 0;
@@ -92,14 +93,14 @@ int CRecFile::GetN(uint8_t* buf, int32_t index, int32_t count, int32_t value, Sr
 int CRecFile::GetPBeg(uint8_t* buf, int32_t index, int32_t value, int32_t length, SrcLoc loc) {
   int64_t at = CheckSize(index, 1, 0, "GetPBeg", loc);
   if (length < 0 || length > recSize_) CheckSizeP(index, 1, 0, length, "GetPBeg", loc);
-  if (data_.ReadAt(buf, size_t(length), at) != size_t(length)) return 0;
+  if (ReadData(buf, size_t(length), at) != size_t(length)) return 0;
   Validate(buf, index, value, IsStrictRead() ? 1 : 0, "GetPBeg", loc);
   return 1;
 }
 
 int CRecFile::GetP(uint8_t* buf, int32_t index, int32_t value, int32_t length, int32_t offset, SrcLoc loc) {
   int64_t at = CheckSizeP(index, 1, offset, length, "GetP", loc);
-  if (data_.ReadAt(buf, size_t(length), at) != size_t(length)) return 0;
+  if (ReadData(buf, size_t(length), at) != size_t(length)) return 0;
   Validate(buf, index, value, IsStrictRead() ? 1 : 0, "GetP", loc);
   return 1;
 }
@@ -108,7 +109,7 @@ int CRecFile::Put(const uint8_t* buf, int32_t index, int32_t value, SrcLoc loc) 
   int64_t at = CheckSize(index, 0, index + 1, "Put", loc);
   Validate(buf, index, value, 1, "Put", loc);
   const bool ok = data_.WriteAt(buf, size_t(recSize_), at) == size_t(recSize_);
-  Wrote(at, size_t(recSize_), ok);
+  Wrote(at, buf, size_t(recSize_), ok);
   if (!ok) return 0;
   Written();
   return 1;
@@ -124,7 +125,7 @@ int CRecFile::PutN(const uint8_t* buf, int32_t index, int32_t count, int32_t val
   }
   size_t bytes = size_t(count) * size_t(recSize_);
   const bool ok = data_.WriteAt(buf, bytes, at) == bytes;
-  Wrote(at, bytes, ok);
+  Wrote(at, buf, bytes, ok);
   if (!ok) return 0;
   Written();
   return 1;
@@ -135,7 +136,7 @@ int CRecFile::PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t 
   int64_t at = CheckSize(index, 0, index + 1, "PutPBeg", loc);
   Validate(buf, index, value, 1, "PutPBeg", loc);
   const bool ok = data_.WriteAt(buf, size_t(length), at) == size_t(length);
-  Wrote(at, size_t(length), ok);
+  Wrote(at, buf, size_t(length), ok);
   if (!ok) return 0;
   Written();
   return 1;
@@ -145,7 +146,7 @@ int CRecFile::PutP(const uint8_t* buf, int32_t index, int32_t value, int32_t len
   int64_t at = CheckSizeP(index, 0, offset, length, "PutP", loc);
   Validate(buf, index, value, 1, "PutP", loc);
   const bool ok = data_.WriteAt(buf, size_t(length), at) == size_t(length);
-  Wrote(at, size_t(length), ok);
+  Wrote(at, buf, size_t(length), ok);
   if (!ok) return 0;
   Written();
   return 1;
@@ -162,7 +163,7 @@ int CRecFile::InitData(const uint8_t* rec, int32_t index, int32_t count, SrcLoc 
   for (int32_t done = 0; done < count;) {
     size_t n = std::min<size_t>(perBlock, size_t(count - done));
     size_t wrote = data_.WriteAt(block.data(), n * rs, at + int64_t(done) * int64_t(rs));
-    Wrote(at + int64_t(done) * int64_t(rs), n * rs, wrote == n * rs);
+    Wrote(at + int64_t(done) * int64_t(rs), block.data(), n * rs, wrote == n * rs);
     if (wrote) Written();
     if (wrote != n * rs) return 0;
     done += int32_t(n);
@@ -171,18 +172,18 @@ int CRecFile::InitData(const uint8_t* rec, int32_t index, int32_t count, SrcLoc 
 }
 
 int CRecFile::GetRaw(uint8_t* buf, int32_t index) {
-  return data_.ReadAt(buf, size_t(recSize_), int64_t(index) * recSize_) == size_t(recSize_) ? 1 : 0;
+  return ReadData(buf, size_t(recSize_), int64_t(index) * recSize_) == size_t(recSize_) ? 1 : 0;
 }
 
 int CRecFile::GetNRaw(uint8_t* buf, int32_t index, int32_t count) {
   if (count < 0) return 0;
   size_t bytes = size_t(count) * size_t(recSize_);
-  return data_.ReadAt(buf, bytes, int64_t(index) * recSize_) == bytes ? 1 : 0;
+  return ReadData(buf, bytes, int64_t(index) * recSize_) == bytes ? 1 : 0;
 }
 
 int CRecFile::PutRaw(const uint8_t* buf, int32_t index) {
   const bool ok = data_.WriteAt(buf, size_t(recSize_), int64_t(index) * recSize_) == size_t(recSize_);
-  Wrote(int64_t(index) * recSize_, size_t(recSize_), ok);
+  Wrote(int64_t(index) * recSize_, buf, size_t(recSize_), ok);
   if (!ok) return 0;
   Written();  // not flushed, but still made durable at the next commit point
   return 1;

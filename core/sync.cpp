@@ -78,6 +78,33 @@ bool FlushSuspended() { return flushSuspend > 0; }
 
 std::string CSync::SyncPath() const { return plat::JoinPath(Global().CompanyPath(), "sync"); }
 std::string CSync::ExUserPath() const { return plat::JoinPath(Global().CompanyPath(), "exUser"); }
+std::string CSync::CommitsPath() const { return plat::JoinPath(Global().CompanyPath(), "commits"); }
+
+bool CSync::SeeCommits(bool bump) {
+  // An empty file is a counter of 0: a file just made by another program
+  // must not be written over with zeros, which could bring back a value a
+  // third program saw before.
+  uint8_t b[4] = {};
+  bool known = false;
+  if (commits_.IsOpen()) {
+    const size_t n = commits_.ReadAt(b, sizeof b, 0);
+    known = n == sizeof b || (n == 0 && commits_.Size() == 0);
+  }
+  const uint32_t now = known ? plat::GetU32(b, 0) : 0;
+  ++sectionNo_;
+  if (!known || !commitsSeen_ || now != seenCommits_) ++epoch_;
+  commitsSeen_ = known;
+  seenCommits_ = now;
+  // Without "sync" (a company being made) no other program has the company.
+  if (!bump || !sync_.IsOpen()) return true;
+  plat::PutU32(b, 0, now + 1);
+  if (!commits_.IsOpen() || commits_.WriteAt(b, sizeof b, 0) != sizeof b) {
+    commitsSeen_ = false;
+    return false;
+  }
+  seenCommits_ = now + 1;
+  return true;
+}
 
 bool CSync::ReadRec(SyncRec& rec) {
   uint8_t buf[SyncRec::kSize] = {};
@@ -118,6 +145,7 @@ int CSync::Open() {
   readLock_.Close();
   writeLock_.Close();
   writeDepth_ = readDepth_ = 0;
+  committing_ = false;
   accessPath_ = plat::JoinPath(Global().CompanyPath(), "access");
   {
     // Another computer holding "access" refuses this; that is fine.
@@ -137,7 +165,18 @@ int CSync::Open() {
   SyncRec rec;
   if (ReadRec(rec) && rec.inSection)
     Global().SetRebuild(CGlobal::kRebuildCrashedWriter, Fmt("computer [%s],  id [%d]", rec.computer, rec.id));
+  // A new view: nothing read before this open is trusted. Without the
+  // commit counter this program's changes would go unseen by the others'
+  // caches: the company cannot be had, as without "sync".
+  commits_ = plat::OpenFile(CommitsPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
+                            plat::Disposition::OpenAlways);
+  commitsSeen_ = false;
+  ++epoch_;
   writeLock_.Close();
+  if (!commits_.IsOpen()) {
+    sync_.Close();
+    return 0;
+  }
   return 1;
 }
 
@@ -167,6 +206,10 @@ void CSync::CloseSync() {
   sync_.Close();
   readLock_.Close();
   writeLock_.Close();
+  commits_.Close();
+  commitsSeen_ = false;
+  committing_ = false;  // a commit cut short by a fatal stop
+  ++epoch_;
   // The sections dropped here take their suspension of flushing with them
   // (only this object's open sections suspend it).
   flushSuspend = 0;
@@ -205,7 +248,6 @@ int CSync::StartCritical(int id) {
       return 0;
     }
   }
-  ++epoch_;
   // Our own read section never leaves the flag set, so a set flag here
   // belongs to a stopped writer.
   try {
@@ -216,9 +258,11 @@ int CSync::StartCritical(int id) {
     throw;
   }
   // Without "sync" open (a company being created) there is no flag to set.
-  if (sync_.IsOpen() && !WriteRec(1, id, true)) {
-    // Without a durable flag a stopped writer would go unnoticed: nothing is
-    // written in this section. The flag goes back to 0 where it can.
+  // Without a durable flag a stopped writer would go unnoticed, and without
+  // the commit counter moved on other programs would keep what they read
+  // before this section's writes: nothing is written in this section. The
+  // flag goes back to 0 where it can.
+  if ((sync_.IsOpen() && !WriteRec(1, id, true)) || !SeeCommits(true)) {
     WriteRec(0, 0, true);
     writeLock_.Close();
     if (Global().networkFlag && readDepth_ > 0) TakeReadLock();
@@ -237,8 +281,12 @@ int CSync::EndCritical() {
   // Commit point: the records held by write-back caches reach their files
   // (also while importing, when the sync is left out), then the section's
   // files reach the disk before the flag clears.
+  // The lock is still held: what the write-back reads and writes is
+  // still this section's view.
+  committing_ = true;
   WriteBackAll();
   const bool durable = Global().importing || SyncWrittenFiles();
+  committing_ = false;
   ResumeFlush();
   if (!durable) {
     // The disk did not confirm the change: it may not survive a power
@@ -252,7 +300,9 @@ int CSync::EndCritical() {
   // The lock goes whatever the mode now is (a switch to exclusive use may
   // have happened inside the section).
   writeLock_.Close();
-  if (Global().networkFlag && readDepth_ > 0) TakeReadLock();
+  // Another writer may have slipped in before the read lock is back.
+  if (Global().networkFlag && readDepth_ > 0 && TakeReadLock()) SeeCommits(false);
+  if (readDepth_ > 0 && !readLock_.IsOpen() && Global().networkFlag) ++epoch_;
   Company().SectionEnded();
   return durable ? 1 : 0;
 }
@@ -275,6 +325,7 @@ int CSync::StartRead() {
     --readDepth_;
     throw;
   }
+  SeeCommits(false);
   CAccVer::Check();
   SuspendFlush();
   return 1;

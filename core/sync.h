@@ -25,6 +25,13 @@
 //     a read section inside a write section takes no lock; a write section
 //     inside a read section gives up the read lock for the write lock and
 //     takes the read lock back when it ends.
+//  6. The commit counter (file "commits", one uint32) moves on at the start
+//     of every outermost write section, under the write lock and before any
+//     write of the section. A program that finds it where it left it at the
+//     start of an outermost section (under its lock) knows that no other
+//     program wrote the company since, so what it read before still holds
+//     (core::CSync::CacheEpoch). The counter need not survive a power
+//     failure: no program keeps a cache across one.
 #pragma once
 
 #include <cstdint>
@@ -111,9 +118,16 @@ class CSync {
   void ClearFlag();
 
   int WriteDepth() const { return writeDepth_; }
-  // Names the open outermost write section (a new number for each); 0
-  // outside write sections. Record files trust lengths learnt under it.
-  uint64_t SectionEpoch() const { return writeDepth_ > 0 ? epoch_ : 0; }
+  // Names the view of the company that record caches may trust: 0 outside
+  // sections (another program may write at any time); inside a section a
+  // number that changes whenever another program may have written since the
+  // view began (invariant 6), and at every outermost section when the
+  // commit counter cannot be read.
+  uint64_t CacheEpoch() const { return writeDepth_ > 0 || readDepth_ > 0 || committing_ ? epoch_ : 0; }
+  // A new number at each outermost section (a write section inside a read
+  // section counts as one): what a cache learnt in an earlier section is
+  // looked at again once in this one.
+  uint64_t SectionNumber() const { return sectionNo_; }
   int ReadDepth() const { return readDepth_; }
   bool IsOpen() const { return sync_.IsOpen(); }
   bool switched = false;
@@ -125,6 +139,12 @@ class CSync {
   void CheckStoppedWriter();
   bool TakeWriteLock();
   bool TakeReadLock();
+  // Under the section's lock: starts a new view when another program
+  // committed since ours (or when the counter cannot be read); `bump` moves
+  // the counter on for this program's write section. False when a bump
+  // could not be written.
+  bool SeeCommits(bool bump);
+  std::string CommitsPath() const;
   std::string SyncPath() const;
   std::string ExUserPath() const;
 
@@ -132,11 +152,16 @@ class CSync {
   plat::File sync_;
   plat::File readLock_;
   plat::File writeLock_;
+  plat::File commits_;
+  uint32_t seenCommits_ = 0;
+  bool commitsSeen_ = false;  // seenCommits_ holds the counter of the current view
   std::string accessPath_;
   std::string qlockPath_;
   int writeDepth_ = 0;
   int readDepth_ = 0;
   uint64_t epoch_ = 0;
+  uint64_t sectionNo_ = 0;
+  bool committing_ = false;  // the end of the outermost write section, before the lock goes
 };
 
 // The process's CSync.

@@ -1,0 +1,208 @@
+// The record cache: records read once are served from memory while no other
+// program commits, a commit by another process is seen at the next read
+// after it, and the program's own writes through any handle keep what is
+// cached equal to the file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "core/global.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "tests/core/company_dir.h"
+#include "tests/support/scripted_host.h"
+
+using namespace testing_support;
+
+namespace {
+
+class RecFileCache : public CompanyDirTest {
+ protected:
+  void SetUp() override {
+    CompanyDirTest::SetUp();
+    core::Global().networkFlag = 1;
+    ASSERT_EQ(core::Sync().Create(), 1);
+    ASSERT_EQ(core::Sync().Open(), 1);
+  }
+  void TearDown() override {
+    core::Sync().CloseSync();
+    core::Global().networkFlag = 0;
+    CompanyDirTest::TearDown();
+  }
+  static const uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+  static int32_t GenAt(core::CRecFile& t, int32_t i) {
+    uint8_t b[kTestRec];
+    return t.Get(b, i, 0) ? plat::GetI32(b, 0) : -1;
+  }
+  // Overwrites record `i` of "t" with generation `gen` as a program that
+  // writes behind the sections' back would: the length stays, the commit
+  // counter does not move.
+  void OverwriteInPlace(int32_t i, int32_t gen) {
+    plat::File f = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    ASSERT_EQ(f.WriteAt(TestRecords(gen, i, 1).data(), kTestRec, int64_t(i) * kTestRec), size_t(kTestRec));
+  }
+  ScriptedHost host;
+};
+
+int Reap(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(RecFileCache, AReaderSeesAnotherProcessCommitAtItsNextRead) {
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(3));
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(GenAt(t, 1), 1);
+  core::EndRead();
+
+  // Bytes changed without a commit are not looked at again: the record
+  // read before comes from memory.
+  OverwriteInPlace(1, 9);
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(GenAt(t, 1), 1) << "a record read before is kept while no other program committed";
+  core::EndRead();
+
+  // Another process changes the same record in place (the length stays)
+  // inside its own write section.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int rc = 0;
+    core::Sync().CloseSync();
+    if (!core::Sync().Open()) _exit(2);
+    core::CRecFile w("t", kTestRec);
+    if (!w.Open()) _exit(3);
+    if (!core::StartCritical(1)) _exit(4);
+    if (!w.Put(Bytes(TestRecords(2, 1, 1)), 1, 0)) rc = 5;
+    if (!core::EndCritical()) rc = 6;
+    w.Close();
+    core::Sync().CloseSync();
+    _exit(rc);
+  }
+  ASSERT_EQ(Reap(pid), 0);
+
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(GenAt(t, 1), 2) << "the other process's commit is seen at the next read";
+  EXPECT_EQ(GenAt(t, 0), 1);
+  core::EndRead();
+  // The same holds for a write section of this program.
+  OverwriteInPlace(2, 7);
+  pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    core::Sync().CloseSync();
+    if (!core::Sync().Open() || !core::StartCritical(1)) _exit(2);
+    core::EndCritical();
+    core::Sync().CloseSync();
+    _exit(0);
+  }
+  ASSERT_EQ(Reap(pid), 0);
+  ASSERT_EQ(core::StartCritical(2), 1);
+  EXPECT_EQ(GenAt(t, 2), 7);
+  core::EndCritical();
+}
+
+TEST_F(RecFileCache, AnAppendWithoutACommitIsSeenByTheNextSection) {
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(3));
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(GenAt(t, 2), 1);  // the file's last block, cached
+  core::EndRead();
+  plat::File f = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  ASSERT_EQ(f.WriteAt(TestRecords(3, 2, 2).data(), 2 * kTestRec, 2 * kTestRec), size_t(2 * kTestRec));
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(t.GetCount(), 4);
+  EXPECT_EQ(GenAt(t, 2), 3);
+  EXPECT_EQ(GenAt(t, 3), 3);
+  core::EndRead();
+}
+
+// Random record writes and reads through two handles of one table, in and
+// out of sections, across many blocks and with records that straddle them,
+// checked against a plain copy of what the file must hold.
+TEST_F(RecFileCache, OwnWritesThroughEveryHandleKeepTheCacheEqualToTheFile) {
+  constexpr int32_t kRec = 100;  // does not divide the cache's block
+  auto rec = [](uint32_t seed) {
+    std::string r(kRec, '\0');
+    for (int32_t i = 0; i < kRec; ++i) r[size_t(i)] = char((seed * 2654435761u + uint32_t(i) * 40503u) >> 13);
+    return r;
+  };
+  std::string model;
+  for (uint32_t i = 0; i < 1500; ++i) model += rec(i);
+  WriteFileBytes(Path("t"), model);
+  WriteFileBytes(Path("t.ctr"), CounterBytes(1500));
+  core::CRecFile a("t", kRec), b("t", kRec);
+  ASSERT_EQ(a.Open(), 1);
+  ASSERT_EQ(b.Open(), 1);
+  std::mt19937 rng(44);
+  int section = 0;  // 0 none, 1 read, 2 write
+  for (int step = 0; step < 4000; ++step) {
+    if (step % 97 == 0) {
+      if (section == 1) core::EndRead();
+      if (section == 2) core::EndCritical();
+      section = int(rng() % 3);
+      if (section == 1) {
+        ASSERT_EQ(core::StartRead(), 1);
+      } else if (section == 2) {
+        ASSERT_EQ(core::StartCritical(1), 1);
+      }
+    }
+    core::CRecFile& t = rng() % 2 ? a : b;
+    const int32_t count = int32_t(model.size() / kRec);
+    const int32_t at = int32_t(rng() % uint32_t(count));
+    const std::string r = rec(uint32_t(rng()));
+    switch (rng() % 8) {
+      case 0: {  // append one or several
+        const int32_t n = 1 + int32_t(rng() % 400);
+        std::string many;
+        for (int32_t i = 0; i < n; ++i) many += rec(uint32_t(rng()));
+        ASSERT_EQ(t.PutN(Bytes(many), count, n, 0), 1);
+        model += many;
+        break;
+      }
+      case 1:
+        ASSERT_EQ(t.Put(Bytes(r), at, 0), 1);
+        model.replace(size_t(at) * kRec, kRec, r);
+        break;
+      case 2: {
+        const int32_t off = int32_t(rng() % kRec), len = int32_t(rng() % uint32_t(kRec - off + 1));
+        ASSERT_EQ(t.PutP(Bytes(r), at, 0, len, off), 1);
+        model.replace(size_t(at) * kRec + size_t(off), size_t(len), r.substr(0, size_t(len)));
+        break;
+      }
+      case 3:
+        ASSERT_EQ(t.PutRaw(Bytes(r), count), 1);
+        model += r;
+        break;
+      case 4: {
+        const int32_t n = 1 + int32_t(rng() % 50);
+        ASSERT_EQ(t.InitData(Bytes(r), count, n), 1);
+        for (int32_t i = 0; i < n; ++i) model += r;
+        break;
+      }
+      default: {
+        const int32_t n = 1 + int32_t(rng() % uint32_t(std::min(count - at, 700)));
+        std::string got(size_t(n) * kRec, '\0');
+        ASSERT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), at, n, 0), 1);
+        ASSERT_EQ(got, model.substr(size_t(at) * kRec, got.size())) << "step " << step << " at " << at;
+        ASSERT_EQ(t.GetCount(), int32_t(model.size() / kRec));
+      }
+    }
+  }
+  if (section == 1) core::EndRead();
+  if (section == 2) core::EndCritical();
+  EXPECT_EQ(ReadFileBytes(Path("t")), model);
+}
+
+}  // namespace

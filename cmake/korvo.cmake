@@ -58,6 +58,9 @@ function(korvo_test name)
   # unit. Files whose file-local names clash with another's stay apart.
   if(KORVO_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVO_UNITY_TESTS})
+    # A fixture in a file's anonymous namespace is fine once the files share a
+    # unit; the compiler's warning about it assumes a header.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
     foreach(source ${sources})
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${source})
       if(rel IN_LIST KORVO_UNITY_APART)

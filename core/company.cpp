@@ -67,7 +67,7 @@ bool IsLink(const std::string& path) {
 // The files of the company folder that the open and the session handle
 // themselves, beside the tables: a link at one of them is damage.
 bool LinkAtOwnFile(const std::string& dir) {
-  static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",    "access",      "exUser",
+  static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",   "commits",  "access",     "exUser",
                                           "qlock",   "audInfo",     "accver", "conscomp", "rebuild.log"};
   for (const char* name : kOwnFiles)
     if (IsLink(plat::JoinPath(dir, name))) return true;

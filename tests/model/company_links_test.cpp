@@ -141,7 +141,7 @@ TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
   struct Case {
     const char* name;
     int msg;
-  } const cases[] = {{"audInfo", 1412}, {"access", 1412}, {"exUser", 1412}, {"sync", 1412},
+  } const cases[] = {{"audInfo", 1412}, {"access", 1412}, {"exUser", 1412}, {"sync", 1412}, {"commits", 1412},
                      {"company", 1412}, {"qlock", 1412},  {"stat", core::kMsgFileWontOpen}};
   for (const Case& c : cases) {
     const char* name = c.name;

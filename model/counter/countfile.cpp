@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "core/company.h"
 #include "core/global.h"
+#include "core/msgbox.h"
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "platform/sys/fs.h"
@@ -28,14 +30,21 @@ int ZeroCountFile(plat::File& f, core::WriteTracker& mark, size_t size) {
 }
 
 int OpenCountFile(plat::File& f, core::WriteTracker& mark, const std::string& path, size_t size, const char* name) {
+  // A count file is remade when lost; one that still does not open (a
+  // folder or a link in its place) is named, the open cannot go on.
+  auto refuse = [&] {
+    f.Close();
+    core::MsgBoxIdWarn(core::kMsgFileWontOpen, name);
+    return 0;
+  };
   bool recount = false;
   if (!plat::FileExists(path)) {
-    if (!CreateCountFile(path, size)) return 0;
+    if (!CreateCountFile(path, size)) return refuse();
     recount = true;
   }
-  if (!core::CSync::ShareOpen(f, path, core::CSync::kShareUpdate)) return 0;
+  if (!core::CSync::ShareOpen(f, path, core::CSync::kShareUpdate)) return refuse();
   if (f.Size() < int64_t(size)) {
-    if (!ZeroCountFile(f, mark, size)) return 0;
+    if (!ZeroCountFile(f, mark, size)) return refuse();
     recount = true;
   }
   if (recount) core::Global().SetRebuild(core::CGlobal::kRebuildCounterMismatch, name);

@@ -38,7 +38,12 @@ int CCusData::Create() {
 
 int CCusData::Open() {
   Close();
-  if (!CusHeap().Open()) return 0;
+  if (!CusHeap().Open()) {
+    // The heap of values is never remade here: losing it loses every value.
+    const bool missing = !plat::FileExists(plat::JoinPath(core::Global().CompanyPath(), "cusdata"));
+    core::MsgBoxIdWarn(missing ? core::kMsgFileMissing : kMsgFileWontOpen, "cusdata");
+    return 0;
+  }
   if (!OpenOrCreate(hist_) || !ReadDefs()) {
     Close();
     return 0;

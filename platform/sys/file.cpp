@@ -155,7 +155,9 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
   File f;
   // Never through a link: company folders and data roots are shared, and a
   // link planted there would have this user write another's file.
-  int flags = O_CLOEXEC | O_RDWR | O_NOFOLLOW;
+  // Nor anything but a plain file: a pipe planted there would hold the
+  // first read (or this open) forever. Opened without waiting, then checked.
+  int flags = O_CLOEXEC | O_RDWR | O_NOFOLLOW | O_NONBLOCK;
   if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
   int fd = -1;
   for (int attempt = 1;; ++attempt) {
@@ -166,13 +168,20 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
     bool readOnlyFallback = false;
     if (fd < 0 && (errno == EACCES || errno == EROFS) && access == Access::Read &&
         disposition == Disposition::OpenExisting) {
-      fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY | O_NOFOLLOW);
+      fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
       readOnlyFallback = true;
     }
     if (fd < 0) {
       Fail(err, errno, "open", path);
       return f;
     }
+    struct stat held;
+    if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+      ::close(fd);
+      Fail(err, EINVAL, "open", path);
+      return f;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (readOnlyFallback) break;
     if (!LockByte(fd, kMutexByte, F_WRLCK, true)) {
       int e = errno;

@@ -252,3 +252,28 @@ TEST(DeleteIfUnheld, MissingFileCountsAsDeleted) {
 }
 
 }  // namespace
+
+// A pipe or a folder planted in place of a file of a shared folder: the
+// open took a pipe as a file, and the first read of the company's files
+// then waited forever. Only a plain file opens, whatever the disposition.
+TEST(ShareMode, PipeInPlaceOfAFileWasOpened) {
+  TempDir dir;
+  const std::string pipe = dir / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  const std::string folder = dir / "folder";
+  ASSERT_TRUE(MakePath(folder));
+  for (const std::string& path : {pipe, folder}) {
+    for (Access access : {Access::Read, Access::ReadWrite}) {
+      for (Disposition disposition : {Disposition::OpenExisting, Disposition::OpenAlways, Disposition::CreateAlways}) {
+        SCOPED_TRACE(path + " " + std::to_string(int(access)) + " " + std::to_string(int(disposition)));
+        SysError err;
+        File f = OpenFile(path, access, Share::DenyNone, disposition, &err);
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_NE(err.code, 0);
+      }
+    }
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));  // left as it was
+}

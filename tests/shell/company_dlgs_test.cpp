@@ -187,6 +187,10 @@ TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
       {"prlist", false, core::kMsgFileMissing},   {"voulist", false, core::kMsgFileMissing},
       {"batchOs", false, core::kMsgFileMissing},  {"pkggrp", false, core::kMsgFileMissing},
       {"groups", true, core::kMsgFileWontOpen},  {"prNames", true, core::kMsgFileWontOpen},
+      // The use counts of the cash counters and of the custom voucher types,
+      // and the custom fields' values, were refused without a word.
+      {"cccnt", true, core::kMsgFileWontOpen},   {"cuscnt", true, core::kMsgFileWontOpen},
+      {"cusdata", false, core::kMsgFileMissing}, {"cusdata", true, core::kMsgFileWontOpen},
   };
   const std::string keep = data / "kept";
   for (const Case& k : cases) {

@@ -100,6 +100,13 @@ struct Dialog::Impl {
   QWidget* Ctrl(const DlgTemplate& t, int id, const char* what) const;
   void HandleEnter();
   void HandleEscape();
+  // Alt+`key` as the dialog manager gives it: the next control (after the
+  // focused one, round) whose label underlines that letter. A button, check
+  // box or radio button is clicked; a label or group box moves the focus to
+  // the first control after it that takes the focus. False when none has it.
+  bool HandleMnemonic(int key);
+  // Alt+`key`: the mnemonic, else the dialog's OnAltKey.
+  bool HandleAltKey(int key);
   void Notify(Dialog* owner, int id, int code);
   // Closes the combo's open list keeping the row its box shows; a row other
   // than the one shown when the list opened notifies kSelChange.
@@ -119,6 +126,7 @@ struct DialogAccess {
   static void Size(Dialog& d, int cx, int cy) { d.OnSize(cx, cy); }
   static void SysCommand(Dialog& d, int id) { d.OnSysCommand(id); }
   static bool HelpKey(Dialog& d) { return d.OnHelpKey(); }
+  static bool AltKey(Dialog& d, int key) { return d.OnAltKey(key); }
   // The control's character handler; true when it used the character up.
   static bool Char(Dialog& d, int id, int ch) {
     auto it = d.charHandlers_.find(id);

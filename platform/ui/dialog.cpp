@@ -720,6 +720,9 @@ bool Dialog::Impl::HandleMnemonic(int key) {
       auto w = controls.find(next.id);
       if (next.id == -1 || w == controls.end() || !IsTabStop(next) || !Usable(w->second)) continue;
       w->second->setFocus(Qt::ShortcutFocusReason);
+      // The field's text selected, so that typing replaces it (also when the
+      // field had the focus already).
+      if (auto* edit = dynamic_cast<QLineEdit*>(w->second)) edit->selectAll();
       return true;
     }
   }

@@ -255,7 +255,7 @@ TEST_F(BrowseReportsSmallTest, EnterOnAMonthOfMonthlyBalancesOpensThatMonthsLedg
     model::CVoucher v(0);
     while (model::VouList().IterNext(it, v))
       for (int l = 0; l < v.hdr.cASplit; ++l)
-        if (c.counts(v.lines[size_t(l)].acc)) expected.insert(v.hdr.id);
+        if (c.counts(v.lines[size_t(l)].acc)) expected.insert(it.lastId);
     ASSERT_FALSE(expected.empty());
 
     SetPeriod(c.param);

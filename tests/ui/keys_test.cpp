@@ -147,6 +147,9 @@ button      2 120  80  50  14 "Cancel"
     d.Key('N', alt);
     d.Type("Anand");
     EXPECT_EQ(d.Text(101), "Anand");
+    d.Key('N', alt);  // the field has the focus already: its text is replaced all the same
+    d.Type("Bharat");
+    EXPECT_EQ(d.Text(101), "Bharat");
     d.Key(ui::kVkEscape);
   });
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);

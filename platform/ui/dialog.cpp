@@ -159,7 +159,8 @@ bool DialogWidget::event(QEvent* e) {
   if (e->type() == QEvent::WindowDeactivate) DialogAccess::Activate(*owner, false);
   // The dialog's own mnemonic rules decide Alt+letter, not the toolkit's
   // button shortcuts (which know no labels and click a button only later).
-  if (e->type() == QEvent::ShortcutOverride && IsAltLetter(*static_cast<QKeyEvent*>(e))) {
+  if (e->type() == QEvent::ShortcutOverride && IsAltLetter(*static_cast<QKeyEvent*>(e)) &&
+      DialogAccess::Get(*owner)->TakesAltKey(static_cast<QKeyEvent*>(e)->key())) {
     e->accept();
     return true;
   }
@@ -250,7 +251,7 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
       if (QComboBox* combo = ComboOfList(watched)) combo->setProperty(kOpenRow, combo->currentIndex());
       break;
     case QEvent::ShortcutOverride:
-      if (IsAltLetter(*static_cast<QKeyEvent*>(e))) {
+      if (IsAltLetter(*static_cast<QKeyEvent*>(e)) && impl->TakesAltKey(static_cast<QKeyEvent*>(e)->key())) {
         e->accept();
         return true;
       }
@@ -681,6 +682,14 @@ int MnemonicOf(const std::string& label) {
 bool Usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
 
 }  // namespace
+
+bool Dialog::Impl::TakesAltKey(int key) const {
+  if (!widget) return false;
+  if (!tools.empty()) return true;  // the window's OnAltKey may press a tool
+  for (const CtrlTemplate& c : widget->owner->Template().controls)
+    if (MnemonicOf(c.label) == key) return true;
+  return false;
+}
 
 bool Dialog::Impl::HandleAltKey(int key) {
   return widget && (HandleMnemonic(key) || DialogAccess::AltKey(*widget->owner, key));

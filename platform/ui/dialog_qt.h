@@ -107,6 +107,10 @@ struct Dialog::Impl {
   bool HandleMnemonic(int key);
   // Alt+`key`: the mnemonic, else the dialog's OnAltKey.
   bool HandleAltKey(int key);
+  // True when Alt+`key` is the dialog's to decide (a label or button of the
+  // layout shows the letter, or the window has a toolbar); other Alt keys
+  // stay with the toolkit's shortcuts (tab pages, for one).
+  bool TakesAltKey(int key) const;
   void Notify(Dialog* owner, int id, int code);
   // Closes the combo's open list keeping the row its box shows; a row other
   // than the one shown when the list opened notifies kSelChange.

@@ -222,8 +222,8 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
       }
       Ok(d);
     });
-    // The first sale left the stock below its minimum: the notice as the
-    // second one's item line opens.
+    // Nothing was bought: the second sale's quantity takes the stock further
+    // below its minimum of 0, and the notice says so.
     if (&sale == &sales[1])
       script.Expect(255, [](DialogDriver& d) {
         EXPECT_NE(d.Text(1008).find("Stock Below Minimum Quantity"), std::string::npos) << d.Text(1008);

@@ -683,11 +683,16 @@ bool Usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
 
 }  // namespace
 
+const std::string& Dialog::Impl::LabelOf(const CtrlTemplate& c) const {
+  auto changed = labels.find(c.id);
+  return c.id != -1 && changed != labels.end() ? changed->second : c.label;
+}
+
 bool Dialog::Impl::TakesAltKey(int key) const {
   if (!widget) return false;
   if (!tools.empty()) return true;  // the window's OnAltKey may press a tool
   for (const CtrlTemplate& c : widget->owner->Template().controls)
-    if (MnemonicOf(c.label) == key) return true;
+    if (MnemonicOf(LabelOf(c)) == key) return true;
   return false;
 }
 
@@ -710,7 +715,7 @@ bool Dialog::Impl::HandleMnemonic(int key) {
   for (int k = 0; k < n; ++k) {
     const int i = (start + k) % n;
     const CtrlTemplate& c = all[size_t(i)];
-    if (MnemonicOf(c.label) != key) continue;
+    if (MnemonicOf(LabelOf(c)) != key) continue;
     if (c.kind == CtrlKind::kButton || c.kind == CtrlKind::kCheck || c.kind == CtrlKind::kRadio) {
       auto w = controls.find(c.id);
       auto* button = w == controls.end() ? nullptr : dynamic_cast<QAbstractButton*>(w->second);

@@ -88,6 +88,9 @@ struct Dialog::Impl {
   int silent = 0;  // >0 while the layer itself changes a selection
   QToolBar* toolbar = nullptr;
   std::set<int> utf8Ids;   // edits whose text is UTF-8 (SetTextUtf8)
+  // Texts given to labels and buttons while open, '&' marks kept: their
+  // mnemonics in place of the layout's.
+  std::map<int, std::string> labels;
   uint32_t refusedChar = 0;
   struct Tool {
     QAction* action = nullptr;
@@ -111,6 +114,8 @@ struct Dialog::Impl {
   // layout shows the letter, or the window has a toolbar); other Alt keys
   // stay with the toolkit's shortcuts (tab pages, for one).
   bool TakesAltKey(int key) const;
+  // The label of control `c` as it stands (the layout's until changed).
+  const std::string& LabelOf(const CtrlTemplate& c) const;
   void Notify(Dialog* owner, int id, int code);
   // Closes the combo's open list keeping the row its box shows; a row other
   // than the one shown when the list opened notifies kSelChange.

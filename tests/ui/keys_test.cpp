@@ -158,3 +158,52 @@ button      2 120  80  50  14 "Cancel"
 }
 
 }  // namespace
+
+namespace {
+
+// A label the dialog changes while open ("&Sale Account :" of an item line
+// becomes "&Purchase Account :" in a purchase) answered to its old letter.
+TEST(MnemonicTest, ALabelChangedWhileOpenAnswersToItsNewLetter) {
+  ui::EnsureApplication();
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(R"(dialog 9923 "Relabelled" 200 80
+static    201  10  10  60   9 "&Sale Account :"
+edit      202  80  10 100  12 ""
+static    203  10  26  60   9 "&Quantity :"
+edit      204  80  26 100  12 ""
+button    205  10  42  50  14 "&Type"
+button      1  60  60  50  14 "OK"
+button      2 120  60  50  14 "Cancel"
+)"));
+  ui::Dialog dlg(9923);
+  int typeClicks = 0;
+  dlg.OnClick(205, [&] { ++typeClicks; });
+  ModalScript script;
+  const ui::KeyMods alt{false, false, true};
+  script.Expect(9923, [&](DialogDriver& d) {
+    d.dialog().SetText(201, "&Purchase Account :");
+    d.dialog().SetText(205, "P&romote");
+    d.Focus(204);
+    const struct {
+      char letter;
+      int focus;  // the control with the focus after the key
+      int clicks; // clicks of the relabelled button so far
+    } steps[] = {
+        {'S', 204, 0},  // the old letter reaches nothing
+        {'T', 204, 0},
+        {'P', 202, 0},  // the new one reaches the field
+        {'Q', 204, 0},
+        {'R', 205, 1},
+    };
+    for (const auto& s : steps) {
+      SCOPED_TRACE(std::string(1, s.letter));
+      d.Key(s.letter, alt);
+      EXPECT_EQ(d.FocusId(), s.focus);
+      EXPECT_EQ(typeClicks, s.clicks);
+    }
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+}  // namespace

@@ -88,6 +88,9 @@ TEST(HelpPagesTest, EveryTopicTheProgramAsksForHasAPage) {
   for (const std::string& topic : topics) {
     const std::string html = ReadAll(plat::JoinPath(folder, topic));
     EXPECT_NE(html.find("<h2>"), std::string::npos) << topic << " has no page";
+    // A message a layout shows in a label is not a field; pasted raw it showed
+    // its "\n" escapes to the reader.
+    EXPECT_EQ(html.find("\\n"), std::string::npos) << topic << " shows a raw layout text";
   }
 }
 

@@ -40,8 +40,12 @@ void KeyRouting::Activate(int newMode, KeyTarget* target, ui::WindowHandle windo
 }
 
 void KeyRouting::Deactivate(int oldMode, KeyTarget* target) {
-  keyWnd = nullptr;
-  if (oldMode >= 0 && oldMode <= 5 && targets[oldMode] == target) targets[oldMode] = nullptr;
+  if (oldMode < 0 || oldMode > 5 || targets[oldMode] != target) return;
+  targets[oldMode] = nullptr;
+  // The window system may tell the old window it is inactive after the new
+  // one became active: the key window is cleared only while it is still the
+  // leaving target's.
+  if (mode == oldMode) keyWnd = nullptr;
 }
 
 int KeyRouting::ProcessMessageFilter(ui::KeyMessage& message) {

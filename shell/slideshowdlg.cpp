@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/sys/fs.h"
+#include "platform/ui/sound.h"
 
 namespace shell {
 
@@ -22,9 +23,16 @@ std::string ReadText(const std::string& path, bool& ok) {
 
 CSlideShowDlg::CSlideShowDlg(const std::string& drive, ui::WindowHandle parent)
     : CBaseDlg(347, parent, "", 1, 0, 1), m_drive(drive) {
+  playSound = [](const std::string& wavPath) {
+    if (wavPath.empty()) ui::StopSound();
+    else ui::PlaySoundFile(wavPath);
+  };
   OnClick(1755, [this] { View(); });
   On(2025, ui::kDblClick, [this] { View(); });
-  OnClick(2026, [this] { ShowToc(); });
+  OnClick(2026, [this] {
+    StopSound();
+    ShowToc();
+  });
   OnClick(1335, [this] {
     if (m_cur + 1 >= SlideCount()) return;
     ++m_cur;
@@ -37,6 +45,12 @@ CSlideShowDlg::CSlideShowDlg(const std::string& drive, ui::WindowHandle parent)
     m_reload = true;
     ShowSlide();
   });
+}
+
+CSlideShowDlg::~CSlideShowDlg() { StopSound(); }
+
+void CSlideShowDlg::StopSound() {
+  if (playSound) playSound("");
 }
 
 std::string CSlideShowDlg::ShowFolder() const { return plat::JoinPath(m_drive, "kvsshow"); }
@@ -97,7 +111,6 @@ void CSlideShowDlg::Layout() {
 }
 
 void CSlideShowDlg::ShowToc() {
-  if (playSound) playSound("");
   for (int id : {2021, 2026, 1336, 1335}) Show(id, false);
   Show(2025, true);
   Show(1755, true);
@@ -189,7 +202,7 @@ void CSlideShowDlg::DrawSlide(ui::DC& dc, const ui::Rect& area) {
 }
 
 void CSlideShowDlg::OnOK() {
-  if (playSound) playSound("");
+  StopSound();
   EndDialog(ui::kIdOk);
 }
 

@@ -17,7 +17,10 @@ class CSlideShowDlg : public CBaseDlg {
  public:
   // `drive`: the folder that holds "kvsshow" (a mount point).
   explicit CSlideShowDlg(const std::string& drive, ui::WindowHandle parent = nullptr);
-  // Plays a sound file once, replacing any playing; "" stops it. Unset: silent.
+  // Stops the slide's sound.
+  ~CSlideShowDlg() override;
+  // Plays a sound file once in the background, replacing any playing; ""
+  // stops it. The platform's sound player unless a test watches it.
   std::function<void(const std::string& wavPath)> playSound;
 
   int SlideCount() const { return int(m_slides.size()); }
@@ -33,6 +36,7 @@ class CSlideShowDlg : public CBaseDlg {
  private:
   void Layout();
   void ShowToc();
+  void StopSound();
   void View();
   void ShowSlide();
   std::string ShowFolder() const;

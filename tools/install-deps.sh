@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libminizip-dev unzip
   libexpat1-dev
   qt6-base-dev libgl-dev
+  qt6-multimedia-dev
   libsodium-dev
   fonts-liberation
   fonts-lohit-deva

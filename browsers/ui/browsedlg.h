@@ -62,6 +62,8 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void SetClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 
   int OnKey(int key) override;
+  // Alt+letter presses the toolbar button whose tool tip shows that key.
+  bool OnAltKey(int key) override;
 
   // The program's "&Browsers" menu as it stands (Jump to Browser walks it);
   // set by the shell.

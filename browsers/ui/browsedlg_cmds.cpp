@@ -28,6 +28,11 @@ bool SubType(int type) { return type == 9 || type == 10 || type == 16; }
 // The end code that makes the runner generate the rows again.
 constexpr int kEndRegenerate = 33004;
 
+// The commands of toolbar 175, in its order.
+constexpr int kToolIds[] = {32999, 33000, 33001, 32998, 33002, 2,    1669, 1072, 32789, 42775, 32801,
+                            1281,  1408,  1064,  1066,  1100,  1261, 1448, 1365, 1442,  1015,  1059,
+                            1183,  1354,  1455,  1151,  1529,  1670, 2057, 2063, 33031};
+
 }  // namespace
 
 // The value of the command cell, -1 for an empty table or no cell.
@@ -103,9 +108,7 @@ void CBrowseDlg::UpdateToolbar() {
   cmdRow_ = Def().curRow;
   cmdCol_ = Def().curCol;
   if (!HasWindow()) return;
-  for (int id : {32999, 33000, 33001, 32998, 33002, 2, 1669, 1072, 32789, 42775, 32801, 1281, 1408, 1064, 1066,
-                 1100, 1261, 1448, 1365, 1442, 1015, 1059, 1183, 1354, 1455, 1151, 1529, 1670, 2057, 2063, 33031})
-    SetToolState(id, CommandState(id));
+  for (int id : kToolIds) SetToolState(id, CommandState(id));
   Enable(42773, CommandState(42773) & 4);
   Enable(1282, CommandState(1282) & 4);
   Enable(1065, CommandState(1065) & 4);
@@ -114,6 +117,19 @@ void CBrowseDlg::UpdateToolbar() {
   // button that shows every voucher again sits beside it.
   Show(1302, filtered);
   Show(1301, IsVou() && Def().vouSel != 6);
+}
+
+bool CBrowseDlg::OnAltKey(int key) {
+  if (!ctx_ || !HasWindow()) return false;
+  // The tool tips are the one statement of these keys: "Filter (Alt+F)".
+  const std::string shown = std::string("(Alt+") + char(key) + ")";
+  for (int id : kToolIds) {
+    if (GetToolTip(id).find(shown) == std::string::npos) continue;
+    UpdateToolbar();   // the button's state for the current cell
+    PressTool(id);     // a disabled or hidden button does nothing
+    return true;
+  }
+  return false;
 }
 
 bool CBrowseDlg::OnCommand(int id, int code) {

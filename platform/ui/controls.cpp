@@ -122,6 +122,7 @@ CtrlKind Dialog::KindOf(int id) const {
 void Dialog::SetText(int id, const std::string& text) {
   QWidget* w = Find(impl_.get(), template_, id, "SetText");
   Silent s(impl_->silent);
+  if (dynamic_cast<QAbstractButton*>(w) || dynamic_cast<QGroupBox*>(w) || StaticLabel(w)) impl_->labels[id] = text;
   if (auto* e = dynamic_cast<QLineEdit*>(w)) e->setText(Q(text));
   else if (auto* p = dynamic_cast<QPlainTextEdit*>(w)) p->setPlainText(Q(text));
   else if (auto* r = dynamic_cast<QTextEdit*>(w)) r->setPlainText(Q(text));
@@ -275,6 +276,7 @@ void Dialog::SetTextUtf8(int id, const std::string& utf8) {
   Silent s(impl_->silent);
   const QString q = QString::fromStdString(utf8);
   impl_->utf8Ids.insert(id);
+  if (dynamic_cast<QAbstractButton*>(w) || StaticLabel(w)) impl_->labels[id] = utf8;
   if (auto* e = dynamic_cast<QLineEdit*>(w)) e->setText(q);
   else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(q);
   else if (auto* l = StaticLabel(w)) l->setText(q);

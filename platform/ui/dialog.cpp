@@ -159,9 +159,27 @@ Dialog* TopModalDialog() { return g_modalStack.empty() ? nullptr : g_modalStack.
 
 DialogWidget::DialogWidget(Dialog* o, QWidget* parent) : QDialog(parent), owner(o) {}
 
+namespace {
+
+// Alt with a letter or digit and without Ctrl: the dialog's mnemonic keys.
+bool IsAltLetter(const QKeyEvent& k) {
+  const int key = k.key();
+  const bool letter = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+  return letter && (k.modifiers() & Qt::AltModifier) && !(k.modifiers() & Qt::ControlModifier);
+}
+
+}  // namespace
+
 bool DialogWidget::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) DialogAccess::Activate(*owner, true);
   if (e->type() == QEvent::WindowDeactivate) DialogAccess::Activate(*owner, false);
+  // The dialog's own mnemonic rules decide Alt+letter, not the toolkit's
+  // button shortcuts (which know no labels and click a button only later).
+  if (e->type() == QEvent::ShortcutOverride && IsAltLetter(*static_cast<QKeyEvent*>(e)) &&
+      DialogAccess::Get(*owner)->TakesAltKey(static_cast<QKeyEvent*>(e)->key())) {
+    e->accept();
+    return true;
+  }
   return QDialog::event(e);
 }
 
@@ -190,6 +208,7 @@ void DialogWidget::contextMenuEvent(QContextMenuEvent* e) {
 void DialogWidget::keyPressEvent(QKeyEvent* e) {
   Dialog::Impl* impl = DialogAccess::Get(*owner);
   if (e->modifiers() & Qt::AltModifier) {
+    if (IsAltLetter(*e) && impl->HandleAltKey(e->key())) return;
     QWidget::keyPressEvent(e);
     return;
   }
@@ -247,6 +266,12 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::Show:
       if (QComboBox* combo = ComboOfList(watched)) combo->setProperty(kOpenRow, combo->currentIndex());
       break;
+    case QEvent::ShortcutOverride:
+      if (IsAltLetter(*static_cast<QKeyEvent*>(e)) && impl->TakesAltKey(static_cast<QKeyEvent*>(e)->key())) {
+        e->accept();
+        return true;
+      }
+      break;
     case QEvent::FocusIn:
       if (auto* table = dynamic_cast<QTableView*>(watched)) table->horizontalHeader()->viewport()->update();
       if (impl->focusId != id->second) {
@@ -274,6 +299,8 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
     }
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(e);
+      // An open drop-down list keeps its own keys.
+      if (IsAltLetter(*k) && !ComboOfList(watched) && impl->HandleAltKey(k->key())) return true;
       // Esc and Tab in an open list commit the row the box shows (Enter
       // commits the highlighted row through the list, which type-ahead
       // keeps on that row); Tab then moves on as it does from the box. The
@@ -662,6 +689,87 @@ void Dialog::Impl::HandleEnter() {
     return;
   }
   Notify(owner, def, kBnClicked);
+}
+
+namespace {
+
+// The underlined letter of a label ('&' before it, "&&" is a plain '&'), upper
+// case; 0 when none.
+int MnemonicOf(const std::string& label) {
+  for (size_t i = 0; i + 1 < label.size(); ++i) {
+    if (label[i] != '&') continue;
+    if (label[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(label[i + 1]);
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  }
+  return 0;
+}
+
+bool Usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+}  // namespace
+
+const std::string& Dialog::Impl::LabelOf(const CtrlTemplate& c) const {
+  auto changed = labels.find(c.id);
+  return c.id != -1 && changed != labels.end() ? changed->second : c.label;
+}
+
+bool Dialog::Impl::TakesAltKey(int key) const {
+  if (!widget) return false;
+  if (!tools.empty()) return true;  // the window's OnAltKey may press a tool
+  for (const CtrlTemplate& c : widget->owner->Template().controls)
+    if (MnemonicOf(LabelOf(c)) == key) return true;
+  return false;
+}
+
+bool Dialog::Impl::HandleAltKey(int key) {
+  return widget && (HandleMnemonic(key) || DialogAccess::AltKey(*widget->owner, key));
+}
+
+bool Dialog::Impl::HandleMnemonic(int key) {
+  if (!widget) return false;
+  const std::vector<CtrlTemplate>& all = widget->owner->Template().controls;
+  const int n = int(all.size());
+  // Searching starts after the focused control, so that a letter two labels
+  // share reaches the second one on the second press.
+  int start = 0;
+  if (QWidget* focus = QApplication::focusWidget()) {
+    auto it = ids.find(focus);
+    for (int i = 0; it != ids.end() && i < n; ++i)
+      if (all[size_t(i)].id == it->second) start = i + 1;
+  }
+  for (int k = 0; k < n; ++k) {
+    const int i = (start + k) % n;
+    const CtrlTemplate& c = all[size_t(i)];
+    if (MnemonicOf(LabelOf(c)) != key) continue;
+    if (c.kind == CtrlKind::kButton || c.kind == CtrlKind::kCheck || c.kind == CtrlKind::kRadio) {
+      auto w = controls.find(c.id);
+      auto* button = w == controls.end() ? nullptr : dynamic_cast<QAbstractButton*>(w->second);
+      if (!Usable(button)) continue;
+      button->setFocus(Qt::ShortcutFocusReason);
+      button->click();
+      return true;
+    }
+    if (c.kind != CtrlKind::kStatic && c.kind != CtrlKind::kGroup) continue;
+    if (c.id != -1) {
+      auto self = controls.find(c.id);
+      if (self != controls.end() && !self->second->isVisible()) continue;
+    }
+    for (int j = i + 1; j < n; ++j) {
+      const CtrlTemplate& next = all[size_t(j)];
+      auto w = controls.find(next.id);
+      if (next.id == -1 || w == controls.end() || !IsTabStop(next) || !Usable(w->second)) continue;
+      w->second->setFocus(Qt::ShortcutFocusReason);
+      // The field's text selected, so that typing replaces it (also when the
+      // field had the focus already).
+      if (auto* edit = dynamic_cast<QLineEdit*>(w->second)) edit->selectAll();
+      return true;
+    }
+  }
+  return false;
 }
 
 void Dialog::Impl::HandleEscape() {

@@ -295,6 +295,12 @@ class Dialog {
   virtual void OnSysCommand(int id) { (void)id; }
   // F1 or Shift+F1 that nothing took before the window; true when used.
   virtual bool OnHelpKey() { return false; }
+  // Alt+`key` (a letter or digit, no Ctrl) that no control's mnemonic took;
+  // true when used.
+  virtual bool OnAltKey(int key) {
+    (void)key;
+    return false;
+  }
   // Paints the background of the client area; controls are drawn over it.
   virtual void OnPaint(DC& dc) { (void)dc; }
   virtual void OnDestroy() {}

@@ -88,6 +88,9 @@ struct Dialog::Impl {
   int silent = 0;  // >0 while the layer itself changes a selection
   QToolBar* toolbar = nullptr;
   std::set<int> utf8Ids;   // edits whose text is UTF-8 (SetTextUtf8)
+  // Texts given to labels and buttons while open, '&' marks kept: their
+  // mnemonics in place of the layout's.
+  std::map<int, std::string> labels;
   uint32_t refusedChar = 0;
   struct Tool {
     QAction* action = nullptr;
@@ -100,6 +103,19 @@ struct Dialog::Impl {
   QWidget* Ctrl(const DlgTemplate& t, int id, const char* what) const;
   void HandleEnter();
   void HandleEscape();
+  // Alt+`key` as the dialog manager gives it: the next control (after the
+  // focused one, round) whose label underlines that letter. A button, check
+  // box or radio button is clicked; a label or group box moves the focus to
+  // the first control after it that takes the focus. False when none has it.
+  bool HandleMnemonic(int key);
+  // Alt+`key`: the mnemonic, else the dialog's OnAltKey.
+  bool HandleAltKey(int key);
+  // True when Alt+`key` is the dialog's to decide (a label or button of the
+  // layout shows the letter, or the window has a toolbar); other Alt keys
+  // stay with the toolkit's shortcuts (tab pages, for one).
+  bool TakesAltKey(int key) const;
+  // The label of control `c` as it stands (the layout's until changed).
+  const std::string& LabelOf(const CtrlTemplate& c) const;
   void Notify(Dialog* owner, int id, int code);
   // Closes the combo's open list keeping the row its box shows; a row other
   // than the one shown when the list opened notifies kSelChange.
@@ -122,6 +138,7 @@ struct DialogAccess {
   static void Size(Dialog& d, int cx, int cy) { d.OnSize(cx, cy); }
   static void SysCommand(Dialog& d, int id) { d.OnSysCommand(id); }
   static bool HelpKey(Dialog& d) { return d.OnHelpKey(); }
+  static bool AltKey(Dialog& d, int key) { return d.OnAltKey(key); }
   // The control's character handler; true when it used the character up.
   static bool Char(Dialog& d, int id, int ch) {
     auto it = d.charHandlers_.find(id);

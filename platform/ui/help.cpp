@@ -2,6 +2,7 @@
 // links with the desktop's handler.
 #include "platform/ui/help.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -43,13 +44,21 @@ bool ShowHelpPage(const std::string& path) {
   QPointer<QTextBrowser>& viewer = Viewer();
   // A closed viewer is deleted when the event loop next runs: a new one.
   if (viewer && !viewer->isVisible()) viewer = nullptr;
+  // A modal dialog takes input from every window but its own: the viewer
+  // asked for from one is a window of that dialog (and goes with it).
+  QWidget* modal = QApplication::activeModalWidget();
+  if (viewer && viewer->parentWidget() != modal) {
+    viewer->close();
+    viewer = nullptr;
+  }
   if (!viewer) {
     viewer = new HelpViewer();
+    if (modal) viewer->setParent(modal, Qt::Window);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->setOpenExternalLinks(true);
     viewer->setWindowTitle("KORVO Help");
     viewer->resize(640, 560);
-    // The viewer goes with the application (it has no parent window).
+    // A viewer of no dialog goes with the application.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, viewer.data(),
                      &QObject::deleteLater);
   }
@@ -64,6 +73,15 @@ std::string HelpPageShown() {
   const QPointer<QTextBrowser>& viewer = Viewer();
   if (!viewer || !viewer->isVisible()) return std::string();
   return S(viewer->source().toLocalFile());
+}
+
+bool HelpTakesInput() {
+  const QPointer<QTextBrowser>& viewer = Viewer();
+  if (!viewer || !viewer->isVisible()) return false;
+  const QWidget* modal = QApplication::activeModalWidget();
+  for (const QWidget* w = viewer; modal && w; w = w->parentWidget())
+    if (w == modal) return true;
+  return !modal;
 }
 
 void CloseHelp() {

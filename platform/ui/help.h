@@ -11,6 +11,9 @@ namespace ui {
 bool ShowHelpPage(const std::string& path);
 // The file the viewer shows, "" when it is not shown.
 std::string HelpPageShown();
+// True while the viewer is shown and no modal window keeps keys and clicks
+// from it.
+bool HelpTakesInput();
 // Closes the viewer (at shut-down and in tests).
 void CloseHelp();
 

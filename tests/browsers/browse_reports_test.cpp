@@ -4,10 +4,11 @@
 // and loss, ledgers, monthly balances, day book and registers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
-#include <climits>
 #include <map>
+#include <set>
 
 #include "tests/browsers/browse_fixture.h"
 
@@ -226,6 +227,59 @@ TEST_F(BrowseReportsSmallTest, EnterOnAMonthOpensThatMonthsVouchers) {
     EXPECT_GE(first, Day(month, 1));
     EXPECT_LE(last, Day(month, core::DaysInMonth(b.firstMonth + month)));
     EXPECT_EQ(enter.rows[2], 12) << "the report comes back with the whole period";
+    EXPECT_EQ(enter.titles[2], enter.titles[0]);
+  }
+}
+
+// Enter on a month of "Monthly Balances" (an account's or a group's)
+// generated the same months again instead of opening that month's ledger.
+TEST_F(BrowseReportsSmallTest, EnterOnAMonthOfMonthlyBalancesOpensThatMonthsLedger) {
+  const int month = 4;
+  const int customer = b.customers[0];
+  const struct {
+    std::string group, opened;
+    int32_t param;
+    std::function<bool(int acc)> counts;  // the accounts whose vouchers the ledger lists
+  } cases[] = {
+      {"AccBal", "Ledger", customer, [&](int acc) { return acc == customer; }},
+      {"GrpBal", "Group Ledger", model::kGrpDebtors,
+       [](int acc) { return model::AccList().IsUnder(acc, model::kGrpDebtors) != 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    // The month's vouchers that post to the account (or below the group), from the store.
+    std::set<int32_t> expected;
+    model::VouIter it;
+    model::VouList().IterStart(it, core::DateRange{Day(month, 1), Day(month, core::DaysInMonth(b.firstMonth + month))},
+                               -1, -1, model::kVpLines, 0);
+    model::CVoucher v(0);
+    while (model::VouList().IterNext(it, v))
+      for (int l = 0; l < v.hdr.cASplit; ++l)
+        if (c.counts(v.lines[size_t(l)].acc)) expected.insert(it.lastId);
+    ASSERT_FALSE(expected.empty());
+
+    SetPeriod(c.param);
+    EnterOnRowView enter;
+    enter.row = month;
+    std::set<int32_t> listed;
+    int32_t first = INT32_MAX, last = INT32_MIN;
+    enter.inspect = [&](const BrRun& run) {
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        if (Blank(run, r, 0) || GetCellInt(run, r, 0) < 0) continue;
+        listed.insert(GetCellInt(run, r, 0));
+        first = std::min(first, GetCellInt(run, r, 2));
+        last = std::max(last, GetCellInt(run, r, 2));
+      }
+    };
+    Runner().SetView(&enter);
+    Runner().OpenBrowser(*browse, c.group, 0);
+    Runner().SetView(&view);
+    ASSERT_EQ(enter.titles.size(), 3u) << "the month, then the months again";
+    EXPECT_EQ(enter.titles[1], c.opened);
+    EXPECT_EQ(listed, expected);
+    EXPECT_GE(first, Day(month, 1));
+    EXPECT_LE(last, Day(month, core::DaysInMonth(b.firstMonth + month)));
+    EXPECT_EQ(enter.rows[2], 12) << "the months come back over the whole period";
     EXPECT_EQ(enter.titles[2], enter.titles[0]);
   }
 }

@@ -90,6 +90,37 @@ TEST_F(BaseDlgTest, TheActiveDialogIsTheKeyTarget) {
   EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], nullptr);
 }
 
+// A dialog opened over another one (Add in the Accounts list) got no routed
+// key when the window system told the first one it was inactive after the
+// second became active: the first one's deactivation cleared the key window
+// the second had just taken, and Ctrl+Enter did nothing.
+TEST_F(BaseDlgTest, LateDeactivationOfTheDialogBelowKeepsTheKeysOfTheOneAbove) {
+  KeyDlg below, above;
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    EXPECT_EQ(above.DoModal(), ui::kIdOk);
+    d.Click(2);
+  });
+  script.Expect(kKeyDlg, [&](DialogDriver& d) {
+    // The order some window systems deliver: the new one active, then the old one inactive.
+    shell::Keys().Activate(shell::kKeyDialog, &above, above.Handle());
+    shell::Keys().Deactivate(shell::kKeyDialog, &below);
+    EXPECT_EQ(shell::Keys().keyWnd, above.Handle());
+    EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], &above);
+    d.Focus(101);
+    d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});
+    EXPECT_TRUE(d.Ended());
+  });
+  below.DoModal();
+  EXPECT_EQ(above.okRuns, 1);
+  // A dialog that leaves after a window of another mode came keeps that window's keys.
+  const int browserWindow = 0;
+  shell::Keys().Activate(shell::kKeyDialog, &above, &above);
+  shell::Keys().Activate(shell::kKeyBrowser, nullptr, &browserWindow);
+  shell::Keys().Deactivate(shell::kKeyDialog, &above);
+  EXPECT_EQ(shell::Keys().keyWnd, &browserWindow);
+  EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], nullptr);
+}
+
 TEST_F(BaseDlgTest, AKeypadDigitArrivesAsTheDigitAlsoWhenOnKeyDoesNotUseIt) {
   KeyDlg dlg;
   script.Expect(kKeyDlg, [&](DialogDriver& d) {

@@ -3,6 +3,7 @@
 // topic without a page (or a name that is not a plain page name) says so.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -55,6 +56,44 @@ TEST(HelpPagesTest, EveryLinkNamesAShippedPageAndTheContentsReachEveryPage) {
   }
 }
 
+// Every topic the program asks for: the topics its dialogs name in the
+// sources, and "br_<group>.htm" of every browser group of the shipped browse
+// script (F1 in the browser window). Only 24 had pages; the rest said "There
+// is no help page for this topic".
+TEST(HelpPagesTest, EveryTopicTheProgramAsksForHasAPage) {
+  namespace fs = std::filesystem;
+  const fs::path source(KORVO_SOURCE_DIR);
+  std::set<std::string> topics;
+  static const std::regex dialogTopic(R"re("(DLG_[A-Z0-9_]+\.(HTM|htm))")re");
+  for (const char* folder : {"browsers", "companion", "core", "dialogs", "exchange", "masters", "model", "platform",
+                             "printing", "script", "shell", "vouentry", "vouprint"}) {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(source / folder)) {
+      const std::string ext = e.path().extension().string();
+      if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      const std::string text = ReadAll(e.path().string());
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), dialogTopic); it != std::sregex_iterator(); ++it)
+        topics.insert((*it)[1]);
+    }
+  }
+  ASSERT_GT(topics.size(), 150u) << "the dialogs' topics were not found";
+  const std::string script = ReadAll((source / "resources/scripts/browse.kvs").string());
+  static const std::regex browserGroup(R"re(\bgroup "([A-Za-z0-9_]+)")re");
+  size_t groups = 0;
+  for (auto it = std::sregex_iterator(script.begin(), script.end(), browserGroup); it != std::sregex_iterator(); ++it) {
+    topics.insert("br_" + (*it)[1].str() + ".htm");
+    ++groups;
+  }
+  ASSERT_GT(groups, 40u) << "the browse script's groups were not found";
+  const std::string folder = (source / "resources/help").string();
+  for (const std::string& topic : topics) {
+    const std::string html = ReadAll(plat::JoinPath(folder, topic));
+    EXPECT_NE(html.find("<h2>"), std::string::npos) << topic << " has no page";
+    // A message a layout shows in a label is not a field; pasted raw it showed
+    // its "\n" escapes to the reader.
+    EXPECT_EQ(html.find("\\n"), std::string::npos) << topic << " shows a raw layout text";
+  }
+}
+
 class HelpTopicTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,6 +132,37 @@ TEST_F(HelpTopicTest, ViewerStayedOpenOnEsc) {
   // Shown again after that.
   ASSERT_TRUE(shell::ShowHelpTopic("DLG_TEST.HTM"));
   EXPECT_EQ(ui::HelpPageShown(), plat::JoinPath(program.path(), "help/DLG_TEST.HTM"));
+}
+
+// F1 in a modal dialog showed the viewer behind the dialog's modality: it
+// could take no key and no click until the dialog was closed.
+TEST_F(HelpTopicTest, ViewerOpenedFromAModalDialogTakesTheKeys) {
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(R"(dialog 9912 "Help asker" 200 80
+edit      100  10  10 100  12 ""
+button      1  40  50  50  14 "OK"
+button      2 100  50  50  14 "Cancel"
+)"));
+  testing_support::ScriptedHost host;
+  shell::CBaseDlg dlg(9912, nullptr, "DLG_TEST.HTM");
+  ui::testing::ModalScript script;
+  std::string typed;
+  script.Expect(9912, [&](ui::testing::DialogDriver& d) {
+    d.Key(ui::kVkF1);
+    ASSERT_EQ(ui::HelpPageShown(), plat::JoinPath(program.path(), "help/DLG_TEST.HTM"));
+    EXPECT_TRUE(ui::HelpTakesInput()) << "the dialog's modality blocks the viewer";
+    ui::testing::KeyToActiveWindow(ui::kVkDown);  // scrolls the page
+    EXPECT_NE(ui::HelpPageShown(), "");
+    ui::testing::KeyToActiveWindow(ui::kVkEscape);
+    EXPECT_EQ(ui::HelpPageShown(), "") << "Esc closes the viewer";
+    EXPECT_FALSE(d.Ended()) << "and leaves the dialog open";
+    d.Type("after");
+    typed = d.Text(100);
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(typed, "after");
+  for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+  EXPECT_TRUE(host.seen().empty());
 }
 
 TEST_F(HelpTopicTest, HelpDidNothingForATopicWithoutAPage) {

@@ -2,6 +2,10 @@
 // between slides, sounds, and a drive without a show.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -49,7 +53,7 @@ TEST(SlideShowDlgTest, TableOfContentsSlidesAndSounds) {
   });
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
   ASSERT_GE(sounds.size(), 2u);
-  EXPECT_EQ(sounds[1], dir / "kvsshow/acc/ding.wav");
+  EXPECT_EQ(sounds[0], dir / "kvsshow/acc/ding.wav");
   EXPECT_EQ(sounds.back(), "");  // stopped at the end
   for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
 
@@ -57,6 +61,58 @@ TEST(SlideShowDlgTest, TableOfContentsSlidesAndSounds) {
   testing_support::TempDir empty;
   shell::CSlideShowDlg none(empty.path());
   EXPECT_EQ(none.DoModal(), ui::kIdCancel);
+}
+
+// Presses a button as a person does without a mouse: Tab to it, then Space.
+void Press(DialogDriver& d, int id) {
+  for (int i = 0; i < 8 && d.FocusId() != id; ++i) d.Key(ui::kVkTab);
+  ASSERT_EQ(d.FocusId(), id);
+  d.Key(ui::kVkSpace);
+}
+
+// A slide that names a sound plays "<show folder>/<name>.wav" once each time
+// it is shown; a slide without one leaves the sound alone; "&TOC", Escape and
+// the window's end stop it.
+TEST(SlideShowDlgTest, SoundsPlayOncePerSlideShownAndStopAtTocCloseAndDestruction) {
+  ui::EnsureApplication();
+  testing_support::TempDir dir;
+  ASSERT_TRUE(plat::MakePath(dir / "kvsshow/acc"));
+  testing_support::WriteFileBytes(dir / "kvsshow/toc.txt", "Accounts|acc\n");
+  testing_support::WriteFileBytes(dir / "kvsshow/acc/sshow.txt", "sl One\nst first\nsl Two\nwv ding\nsl end\n");
+  const std::string ding = dir / "kvsshow/acc/ding.wav";
+  const ui::KeyMods alt{false, false, true};
+  struct Step {
+    const char* what;
+    std::function<void(DialogDriver&)> keys;
+    std::vector<std::string> heard;  // every request so far; "" stops
+  };
+  const std::vector<Step> steps = {
+      {"&View: slide 1, no sound", [&](DialogDriver& d) { d.Key('V', alt); }, {}},
+      {">>: slide 2 plays", [](DialogDriver& d) { Press(d, 1335); }, {ding}},
+      {"<<: slide 1 leaves it playing", [](DialogDriver& d) { Press(d, 1336); }, {ding}},
+      {">>: slide 2 plays again", [](DialogDriver& d) { Press(d, 1335); }, {ding, ding}},
+      {">> on the last slide", [](DialogDriver& d) { Press(d, 1335); }, {ding, ding}},
+      {"&TOC stops", [&](DialogDriver& d) { d.Key('T', alt); }, {ding, ding, ""}},
+      {"&View again", [&](DialogDriver& d) { d.Key('V', alt); }, {ding, ding, ""}},
+      {">>: plays", [](DialogDriver& d) { Press(d, 1335); }, {ding, ding, "", ding}},
+      {"Escape stops", [](DialogDriver& d) { d.Key(ui::kVkEscape); }, {ding, ding, "", ding, ""}},
+  };
+  std::vector<std::string> heard;
+  {
+    ModalScript script;
+    shell::CSlideShowDlg dlg(dir.path());
+    dlg.playSound = [&heard](const std::string& wav) { heard.push_back(wav); };
+    script.Expect(347, [&](DialogDriver& d) {
+      EXPECT_TRUE(heard.empty()) << "opening plays or stops nothing";
+      for (const Step& step : steps) {
+        step.keys(d);
+        EXPECT_EQ(heard, step.heard) << step.what;
+      }
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);  // Escape closes as OK does
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{ding, ding, "", ding, "", ""})) << "destruction stops";
 }
 
 }  // namespace

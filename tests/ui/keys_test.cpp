@@ -94,3 +94,116 @@ TEST(SystemServicesTest, PickersClipboardAndTheSystemBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alt with a label's underlined letter did nothing in dialogs: labels had no
+// mnemonic, so no field could be reached as a person reaches it.
+TEST(MnemonicTest, AltLetterMovesToTheLabelsFieldOrPressesTheButton) {
+  ui::EnsureApplication();
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(R"(dialog 9922 "Mnemonics" 200 100
+static     -1  10  10  40   9 "&Name :"
+edit      101  50  10 100  12 ""
+static     -1  10  26  40   9 "Part&y :"
+combo     102  50  26 100  60 "" droplist
+button    103 160  26  36  14 "Part&y Info"
+static     -1  10  42  40   9 "&Rate :"
+edit      104  50  42  60  12 "" disabled
+edit      105 120  42  60  12 ""
+check     106  10  58  60  10 "&Closed"
+button    107 160  58  36  14 "&Hidden" hidden
+button      1  60  80  50  14 "OK"
+button      2 120  80  50  14 "Cancel"
+)"));
+  ui::Dialog dlg(9922);
+  int infoClicks = 0, hiddenClicks = 0;
+  dlg.OnClick(103, [&] { ++infoClicks; });
+  dlg.OnClick(107, [&] { ++hiddenClicks; });
+  ModalScript script;
+  const ui::KeyMods alt{false, false, true};
+  script.Expect(9922, [&](DialogDriver& d) {
+    d.Focus(105);
+    const struct {
+      char letter;
+      int focus;     // the control with the focus after the key
+      int info;      // clicks of "Party Info" so far
+      int closed;    // the check box's state
+    } steps[] = {
+        {'N', 101, 0, 0},
+        {'Y', 102, 0, 0},  // the label first ...
+        {'Y', 103, 1, 0},  // ... then the button that shares its letter
+        {'R', 105, 1, 0},  // the disabled field is passed over
+        {'C', 106, 1, 1},
+        {'C', 106, 1, 0},
+        {'H', 106, 1, 0},  // a hidden button is no target
+    };
+    for (const auto& s : steps) {
+      SCOPED_TRACE(std::string(1, s.letter));
+      d.Key(s.letter, alt);
+      EXPECT_EQ(d.FocusId(), s.focus);
+      EXPECT_EQ(infoClicks, s.info);
+      EXPECT_EQ(d.dialog().GetCheck(106), s.closed);
+    }
+    d.Key('N', alt);
+    d.Type("Anand");
+    EXPECT_EQ(d.Text(101), "Anand");
+    d.Key('N', alt);  // the field has the focus already: its text is replaced all the same
+    d.Type("Bharat");
+    EXPECT_EQ(d.Text(101), "Bharat");
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_EQ(hiddenClicks, 0);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A label the dialog changes while open ("&Sale Account :" of an item line
+// becomes "&Purchase Account :" in a purchase) answered to its old letter.
+TEST(MnemonicTest, ALabelChangedWhileOpenAnswersToItsNewLetter) {
+  ui::EnsureApplication();
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(R"(dialog 9923 "Relabelled" 200 80
+static    201  10  10  60   9 "&Sale Account :"
+edit      202  80  10 100  12 ""
+static    203  10  26  60   9 "&Quantity :"
+edit      204  80  26 100  12 ""
+button    205  10  42  50  14 "&Type"
+button      1  60  60  50  14 "OK"
+button      2 120  60  50  14 "Cancel"
+)"));
+  ui::Dialog dlg(9923);
+  int typeClicks = 0;
+  dlg.OnClick(205, [&] { ++typeClicks; });
+  ModalScript script;
+  const ui::KeyMods alt{false, false, true};
+  script.Expect(9923, [&](DialogDriver& d) {
+    d.dialog().SetText(201, "&Purchase Account :");
+    d.dialog().SetText(205, "P&romote");
+    d.Focus(204);
+    const struct {
+      char letter;
+      int focus;  // the control with the focus after the key
+      int clicks; // clicks of the relabelled button so far
+    } steps[] = {
+        {'S', 204, 0},  // the old letter reaches nothing
+        {'T', 204, 0},
+        {'P', 202, 0},  // the new one reaches the field
+        {'Q', 204, 0},
+        {'R', 205, 1},
+    };
+    for (const auto& s : steps) {
+      SCOPED_TRACE(std::string(1, s.letter));
+      d.Key(s.letter, alt);
+      EXPECT_EQ(d.FocusId(), s.focus);
+      EXPECT_EQ(typeClicks, s.clicks);
+    }
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+}  // namespace

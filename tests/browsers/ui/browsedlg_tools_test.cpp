@@ -650,6 +650,33 @@ TEST_F(BrToolsTest, EndCommandsEndWithTheirCodesOnlyWhereTheOptionsAllow) {
   }
 }
 
+// The tool tips promise Alt+R, Alt+X, Alt+Z...; the keys did nothing.
+TEST_F(BrToolsTest, AltKeysOfTheToolTipsPressTheirButtons) {
+  const struct {
+    char letter;
+    const char* options;
+    int code;  // -1: the window stays
+  } cases[] = {{'R', "", 1072}, {'R', "nodrange", -1}, {'X', "", 1151}, {'Z', "", -1}, {'K', "", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.letter) + " " + c.options);
+    AccountBrowser({b.cash, b.capital}, c.options);
+    CBrowseDlg dlg;
+    dlg.Setup(ctx);
+    const int hideZeros = core::Company().GetHideZeros();
+    script.Expect(134, [&](DialogDriver& d) {
+      d.Key(c.letter, ui::KeyMods{false, false, true});
+      EXPECT_EQ(d.Ended(), c.code != -1);
+      if (!d.Ended()) d.Key(ui::kVkEscape);
+    });
+    const int code = dlg.Show(ctx);
+    if (c.code != -1) {
+      EXPECT_EQ(code, c.code);
+    }
+    // Alt+Z is "Show Zero Amounts As Blank"; no button shows Alt+K.
+    EXPECT_EQ(core::Company().GetHideZeros() != hideZeros, c.letter == 'Z');
+  }
+}
+
 // Ctrl+Right swaps the current column with the next visible one; a sort key
 // on either place names the other after the swap, and the cell follows.
 TEST_F(BrToolsTest, MovingAColumnCarriesItsSortKeyAndTheCurrentCell) {

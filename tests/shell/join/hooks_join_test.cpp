@@ -47,6 +47,7 @@
 #include "shell/hotkeysdlg.h"
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
+#include "shell/slideshowdlg.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "vouprint/vouprn.h"
@@ -115,6 +116,7 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
   shell::CMainView::Hooks& view = App().Frame().View().hooks;
   ui::MenuItem menu = App().Frame().Bars().MenuTree();
   shell::CHotKeysDlg keysDlg(shell::HotKeys(), menu, false);
+  shell::CSlideShowDlg slideShow(data.path());
   const std::vector<Member> members = {
       MEMBER(co.checkGroupTree), MEMBER(co.repairGroupLinks), MEMBER(co.repairAccountChains),
       MEMBER(co.validateHotKeys), MEMBER(co.loadScripts), MEMBER(co.freeScripts), MEMBER(co.extendPostings),
@@ -154,7 +156,7 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
       MEMBER(brw.browseMenu), MEMBER(brw.stockInHand),
       MEMBER(keys.runCommand), MEMBER(keys.isMenuCommand), MEMBER(keys.enterNewVou),
       MEMBER(keys.savedBrowserName), MEMBER(keys.openSavedBrowser), MEMBER(keys.customType),
-      MEMBER(keysDlg.pickSavedBrowser), MEMBER(keysDlg.pickCustomType),
+      MEMBER(keysDlg.pickSavedBrowser), MEMBER(keysDlg.pickCustomType), MEMBER(slideShow.playSound),
       MEMBER(app.openingScreen), MEMBER(app.selectCompany), MEMBER(app.createCompany),
       MEMBER(app.restoreCompany),
       MEMBER(frame.openBrowser), MEMBER(frame.tutorialStep),

@@ -323,9 +323,10 @@ TEST_F(CusDlgTest, TypedValuesAreStoredAsTypedOrRefusedWithAMessage) {
       // The tab separates the values of a block: kept inside one, it would
       // move every later field along by one.
       {"a text with a tab, pasted", 3, "left\tright", true, "", 61455},
-      // U+0081 comes back from the edit as the byte 0x81, which the code
-      // page leaves undefined and no other door lets in.
-      {"a text with the control character U+0081, pasted", 3, "a\u0081b", true, "", 61421},
+      // U+0081 would come back from the edit as the byte 0x81, which the code
+      // page leaves undefined and no other door lets in: the paste is refused
+      // as it is made, the field stays empty.
+      {"a text with the control character U+0081, pasted", 3, "a\u0081b", true, "", 61421, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -363,8 +364,11 @@ TEST_F(CusDlgTest, TypedValuesAreStoredAsTypedOrRefusedWithAMessage) {
       const std::vector<int> shown = host.MessageIds();
       EXPECT_NE(std::find(shown.begin(), shown.end(), c.message), shown.end()) << "the refused key is named";
     }
-    if (refused) EXPECT_EQ(after, before) << "nothing refused enters the history";
-    else EXPECT_NE(std::find(after.begin(), after.end(), stored), after.end());
+    if (refused) {
+      EXPECT_EQ(after, before) << "nothing refused enters the history";
+    } else if (!stored.empty()) {
+      EXPECT_NE(std::find(after.begin(), after.end(), stored), after.end());
+    }
   }
 }
 

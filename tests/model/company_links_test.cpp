@@ -74,12 +74,13 @@ class CompanyLinksTest : public ::testing::Test {
     }
   }
   // Names, kinds, sizes, modes, link targets and contents of every entry of
-  // the folder (the lock files' times may move; their bytes may not).
+  // the folder (the lock files' times may move; their bytes may not; the
+  // commit counter moves with any write section, so only its size counts).
   std::string Listing(const std::string& folder) {
     std::string out;
     EXPECT_EQ(RunTool({"sh", "-c",
                        "cd '" + folder + "' && find . -printf '%p %y %s %m %l\\n' | sort && "
-                       "find . -type f -exec cksum {} + | sort"},
+                       "find . -type f ! -name commits -exec cksum {} + | sort"},
                       out),
               0);
     return out;

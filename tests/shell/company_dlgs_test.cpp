@@ -171,10 +171,13 @@ TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
   ASSERT_EQ(c.Open(folder, "", 0, 0, 0, 0, 0), 1);  // the files an open makes are there
   c.Close(0);
   const std::string dir = data / folder;
+  // Every entry and every file's bytes; the commit counter moves with any
+  // write section, so only its size counts.
   auto listing = [&] {
     std::string out;
     EXPECT_EQ(testing_support::RunTool(
-                  {"sh", "-c", "cd '" + dir + "' && find . -printf '%p %y %s %m\\n' | sort && find . -type f -exec cksum {} + | sort"},
+                  {"sh", "-c", "cd '" + dir + "' && find . -printf '%p %y %s %m\\n' | sort && "
+                   "find . -type f ! -name commits -exec cksum {} + | sort"},
                   out),
               0);
     return out;

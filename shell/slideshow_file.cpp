@@ -111,13 +111,17 @@ std::vector<SlideRec> ParseShow(const std::string& text) {
   return slides;
 }
 
+bool IsShowFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 bool SplitTocLine(const std::string& line, std::string& title, std::string& folder) {
   size_t bar = line.find('|');
   if (bar == std::string::npos) return false;
   size_t next = line.find('|', bar + 1);
   title = line.substr(0, bar);
   folder = line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
-  return !folder.empty();
+  return IsShowFileName(folder);
 }
 
 std::vector<std::string> ReadHumEntry(const std::string& path, unsigned pick) {

@@ -35,8 +35,13 @@ constexpr size_t kMaxShowLine = 299;
 // Parses a show file's text. The slide still being built at the end of the
 // file is kept when it holds anything.
 std::vector<SlideRec> ParseShow(const std::string& text);
+// True when `name` (a show's folder, or a slide's picture or sound without
+// its extension) is one name inside its folder: not empty, no '/', not "."
+// or "..". The show's files come from a disc; other names would let them
+// open files elsewhere.
+bool IsShowFileName(const std::string& name);
 // One table-of-contents line: title and folder (false when it has no '|'
-// or no folder).
+// or its folder is not a single name, see IsShowFileName).
 bool SplitTocLine(const std::string& line, std::string& title, std::string& folder);
 
 // The credits' fun collection "korvo.hum": entry `pick` mod N (N from the

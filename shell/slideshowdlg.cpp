@@ -55,6 +55,10 @@ void CSlideShowDlg::StopSound() {
 
 std::string CSlideShowDlg::ShowFolder() const { return plat::JoinPath(m_drive, "kvsshow"); }
 
+std::string CSlideShowDlg::ShowFile(const std::string& file) const {
+  return plat::JoinPath(ShowFolder(), m_folder, file);
+}
+
 bool CSlideShowDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   bool ok = false;
@@ -145,8 +149,7 @@ void CSlideShowDlg::ShowSlide() {
   snprintf(caption, sizeof caption, "%s  ( %d / %d )", m_title.c_str(), m_cur + 1, SlideCount());
   SetWindowText(caption);
   Invalidate();
-  if (!s.sound.empty() && playSound)
-    playSound(plat::JoinPath(plat::JoinPath(ShowFolder(), m_folder), s.sound + ".wav"));
+  if (IsShowFileName(s.sound) && playSound) playSound(ShowFile(s.sound + ".wav"));
   SetText(1033, s.title);
   SetText(1653, s.text);
 }
@@ -157,7 +160,7 @@ void CSlideShowDlg::DrawSlide(ui::DC& dc, const ui::Rect& area) {
   if (s.picture.empty()) return;
   if (m_reload) {
     m_reload = false;
-    m_picture = ui::Bitmap::FromFile(plat::JoinPath(plat::JoinPath(ShowFolder(), m_folder), s.picture + ".bmp"));
+    m_picture = IsShowFileName(s.picture) ? ui::Bitmap::FromFile(ShowFile(s.picture + ".bmp")) : ui::Bitmap();
   }
   ui::Rect full{area.left, area.top, area.left + kAreaW, area.top + kAreaH};
   dc.FillSolid(full, 0xC0C0C0);

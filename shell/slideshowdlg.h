@@ -40,6 +40,8 @@ class CSlideShowDlg : public CBaseDlg {
   void View();
   void ShowSlide();
   std::string ShowFolder() const;
+  // A file of the open show's folder.
+  std::string ShowFile(const std::string& file) const;
 
   std::string m_drive, m_title, m_folder;
   std::vector<SlideRec> m_slides;

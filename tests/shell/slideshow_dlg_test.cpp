@@ -115,4 +115,42 @@ TEST(SlideShowDlgTest, SoundsPlayOncePerSlideShownAndStopAtTocCloseAndDestructio
   EXPECT_EQ(heard, (std::vector<std::string>{ding, ding, "", ding, "", ""})) << "destruction stops";
 }
 
+// A show whose slides name sounds and pictures outside its folder, and a
+// table of contents naming a folder outside "kvsshow": none of those files is
+// opened; the slide's own sound still plays.
+TEST(SlideShowDlgTest, SoundsAndShowsOutsideTheShowFolderAreNotOpened) {
+  ui::EnsureApplication();
+  testing_support::TempDir dir;
+  ASSERT_TRUE(plat::MakePath(dir / "kvsshow/acc"));
+  ASSERT_TRUE(plat::MakePath(dir / "outside"));
+  testing_support::WriteFileBytes(dir / "outside/sshow.txt", "sl Escaped\nwv ding\nsl end\n");
+  testing_support::WriteFileBytes(dir / "kvsshow/toc.txt", "Escape|../outside\nAccounts|acc\n");
+  testing_support::WriteFileBytes(dir / "kvsshow/acc/sshow.txt",
+                                  "sl One\nwv ../../outside/ding\nsl Two\nwv " + dir.path() +
+                                      "/outside/ding\nsl Three\nwv ding\nsl end\n");
+  const ui::KeyMods alt{false, false, true};
+  std::vector<std::string> heard;
+  ModalScript script;
+  shell::CSlideShowDlg dlg(dir.path());
+  dlg.playSound = [&heard](const std::string& wav) {
+    if (!wav.empty()) heard.push_back(wav);
+  };
+  script.Expect(347, [&](DialogDriver& d) {
+    d.Key('V', alt);  // the first line: a folder outside "kvsshow"
+    EXPECT_TRUE(d.dialog().IsVisible(2025)) << "a show outside kvsshow was opened";
+    EXPECT_EQ(d.dialog().GetWindowText(), "Training Slide Show");
+    for (int i = 0; i < 8 && d.FocusId() != 2025; ++i) d.Key(ui::kVkTab);
+    ASSERT_EQ(d.FocusId(), 2025);
+    d.Key(ui::kVkDown);
+    d.Key('V', alt);
+    EXPECT_EQ(d.dialog().GetWindowText(), "Accounts  ( 1 / 4 )");
+    Press(d, 1335);
+    Press(d, 1335);
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+  for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+  EXPECT_EQ(heard, std::vector<std::string>{dir / "kvsshow/acc/ding.wav"});
+}
+
 }  // namespace

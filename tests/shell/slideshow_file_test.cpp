@@ -74,6 +74,23 @@ TEST(SlideShowFileTest, LimitsOfSlidesShapesAndLines) {
   EXPECT_EQ(shell::ParseShow("sl " + std::string(1000, 'T'))[0].title.size(), 199u);
 }
 
+// A show's folder and its slides' pictures and sounds are single names inside
+// "kvsshow": a name from the show's files that would reach another folder is
+// refused, so a table of contents cannot open a file outside it.
+TEST(SlideShowFileTest, NamesThatReachOutsideTheShowFolderAreRefused) {
+  struct Case {
+    const char* name;
+    bool ok;
+  } cases[] = {{"ding", true},      {"Ding Dong 2", true}, {"...", true},       {"a..b", true},
+               {"", false},         {".", false},          {"..", false},       {"../ding", false},
+               {"sub/ding", false}, {"/etc/passwd", false}, {"ding/", false}, {"../../../tmp/x", false}};
+  for (const Case& c : cases) EXPECT_EQ(shell::IsShowFileName(c.name), c.ok) << c.name;
+  for (const char* line : {"Out|..", "Out|../other", "Abs|/etc", "Deep|acc/../../x", "Here|."}) {
+    std::string title, folder;
+    EXPECT_FALSE(shell::SplitTocLine(line, title, folder)) << line;
+  }
+}
+
 TEST(SlideShowFileTest, TableOfContentsLines) {
   struct Case {
     const char* line;

@@ -18,6 +18,13 @@ std::string Quoted(const std::string& text) {
   return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
 }
 
+// A computed value as the field would show it: plain, with its decimals.
+std::string FixedText(double value, int decimals) {
+  char text[400];  // the widest double in fixed notation
+  std::snprintf(text, sizeof text, "%.*f", decimals < 0 ? 0 : decimals, value);
+  return text;
+}
+
 }  // namespace
 
 void RefuseChar(uint32_t codePoint) { core::MsgBoxIdWarn(61421, core::CharName(codePoint)); }
@@ -29,9 +36,19 @@ bool AcceptAmountText(const std::string& text, int decimals) {
 }
 
 bool AcceptAmountValue(double value, int decimals) {
-  char text[400];  // the widest double in fixed notation
-  std::snprintf(text, sizeof text, "%.*f", decimals < 0 ? 0 : decimals, value < 0 ? -value : value);
-  return AcceptAmountText(text, decimals);
+  return AcceptAmountText(FixedText(value < 0 ? -value : value, decimals), decimals);
+}
+
+bool AcceptCalculatorResult(double& value, int decimals) {
+  const std::string shown = FixedText(value, decimals);
+  if (shown[0] == '-') {
+    if (shown.find_first_of("123456789") != std::string::npos) {
+      core::MsgBoxIdWarn(61423, Quoted(shown));
+      return false;
+    }
+    value = 0;  // "-0.00": the field shows it as 0.00
+  }
+  return AcceptAmountValue(value, decimals);
 }
 
 bool AcceptAmountEntry(const std::string& text, int decimals) {

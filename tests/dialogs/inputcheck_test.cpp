@@ -147,6 +147,63 @@ TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
   EXPECT_EQ(host.MessageIds(), (std::vector<int>{61422, 61422}));
 }
 
+// An operator key opens the calculator on the field's value; its result
+// was written as it came, so "3", minus, "5", Enter showed "-2" in a field
+// that takes no sign and read back as 2 (or as the side the companion
+// shows). A result below zero at the field's decimals is refused naming it,
+// and the field keeps its text and side; a result the field can show is
+// taken as shown (-0.001 is 0.00 at two decimals, never "-0.00").
+TEST_F(InputCheckTest, CalculatorResultBelowZeroIsRefusedNotShownWithASign) {
+  struct Case {
+    int field;
+    const char* side;  // the amount's companion before and after
+    int op;
+    const char* keys;  // typed into the calculator, then Enter
+    int message;
+    const char* named;  // in the message
+    const char* after;
+  } const cases[] = {
+      {kAmount, "Dr", '-', "5", 61423, "'-2.00'", "3.00"},
+      {kAmount, "Cr", '-', "5", 61423, "'-2.00'", "3.00"},
+      {kNumber, "", '-', "5", 61423, "'-2.00'", "3.00"},
+      {kAmount, "Cr", '-', "3.006", 61423, "'-0.01'", "3.00"},
+      {kAmount, "Cr", '-', "3.001", 0, "", "0.00"},
+      {kNumber, "", '-', "3.004", 0, "", "0.00"},
+      {kAmount, "Cr", '-', "1", 0, "", "2.00"},
+      {kNumber, "", '*', "99999999999*99999999999", 61422, "'2999999999940", "3.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.side + " " + char(c.op) + c.keys);
+    const size_t shown = host.MessageIds().size();
+    if (c.message) host.AllowMessage(c.message);
+    Run([&](DialogDriver& d) {
+      d.dialog().SetText(c.field, "3.00");
+      d.dialog().SetText(kSide, c.side);
+      d.Focus(c.field);
+      d.dialog().SetEditSel(c.field, -1, -1);
+      script.Expect(103, [&](DialogDriver& calc) {
+        calc.Type(c.keys);
+        calc.Key(ui::kVkReturn);
+      });
+      d.Type(std::string(1, char(c.op)));
+      EXPECT_EQ(d.Text(c.field), c.after);
+      EXPECT_EQ(d.Text(kSide), c.side);
+      if (c.field == kAmount) {
+        double value = 0;
+        core::TextToAmt(c.after, value, 2);
+        EXPECT_DOUBLE_EQ(amount.GetAmount(), *c.side == 'C' ? -value : value);
+      }
+    });
+    const std::vector<int> ids = host.MessageIds();
+    ASSERT_EQ(ids.size() - shown, size_t(c.message ? 1 : 0));
+    if (c.message) {
+      EXPECT_EQ(ids.back(), c.message);
+      EXPECT_NE(host.seen().back().text.find(c.named), std::string::npos)
+          << "the message names the result: " << host.seen().back().text;
+    }
+  }
+}
+
 // Pasted text (Ctrl+V, Shift+Insert; the context menu's Paste is the same
 // edit) passed the amount field's typing checks: "1e29" or "1,2,3" read as
 // 1, a long number as 0. What would not read as it stands is refused whole

@@ -1,6 +1,7 @@
 // Refusals of typed input.
 #include "dialogs/inputcheck.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/amount.h"
@@ -41,6 +42,10 @@ bool AcceptAmountValue(double value, int decimals) {
 
 bool AcceptCalculatorResult(double& value, int decimals) {
   const std::string shown = FixedText(value, decimals);
+  if (!std::isfinite(value)) {  // past the largest number: "inf", "-nan"
+    core::MsgBoxIdWarn(61422, Quoted(shown));
+    return false;
+  }
   if (shown[0] == '-') {
     if (shown.find_first_of("123456789") != std::string::npos) {
       core::MsgBoxIdWarn(61423, Quoted(shown));

@@ -154,11 +154,15 @@ TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
 // and the field keeps its text and side; a result the field can show is
 // taken as shown (-0.001 is 0.00 at two decimals, never "-0.00").
 TEST_F(InputCheckTest, CalculatorResultBelowZeroIsRefusedNotShownWithASign) {
+  // Past the largest double: 3 - 99999999999, times it 28 times more, is
+  // -inf; times 0 (a point alone) then is not a number. Either read as 0.
+  std::string past;
+  for (int i = 0; i < 29; ++i) past += "99999999999*";
   struct Case {
     int field;
     const char* side;  // the amount's companion before and after
     int op;
-    const char* keys;  // typed into the calculator, then Enter
+    std::string keys;  // typed into the calculator, then Enter
     int message;
     const char* named;  // in the message
     const char* after;
@@ -171,9 +175,13 @@ TEST_F(InputCheckTest, CalculatorResultBelowZeroIsRefusedNotShownWithASign) {
       {kNumber, "", '-', "3.004", 0, "", "0.00"},
       {kAmount, "Cr", '-', "1", 0, "", "2.00"},
       {kNumber, "", '*', "99999999999*99999999999", 61422, "'2999999999940", "3.00"},
+      {kAmount, "Dr", '-', past + "1", 61422, "inf'", "3.00"},
+      {kNumber, "", '-', past + "1", 61422, "inf'", "3.00"},
+      {kAmount, "Cr", '*', past + ".", 61422, "nan'", "3.00"},
+      {kNumber, "", '*', past + ".", 61422, "nan'", "3.00"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.field) + " " + c.side + " " + char(c.op) + c.keys);
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.side + " " + char(c.op) + c.keys.substr(0, 40));
     const size_t shown = host.MessageIds().size();
     if (c.message) host.AllowMessage(c.message);
     Run([&](DialogDriver& d) {

@@ -31,7 +31,12 @@ std::string FixedText(double value, int decimals) {
 void RefuseChar(uint32_t codePoint) { core::MsgBoxIdWarn(61421, core::CharName(codePoint)); }
 
 bool AcceptAmountText(const std::string& text, int decimals) {
-  if (core::AmtTextFits(text.c_str(), decimals)) return true;
+  // The field shows a stored amount with its decimals: that text must read
+  // back too, or the amount would reopen as 0.
+  double value = 0;
+  if (core::AmtTextFits(text.c_str(), decimals) && core::TextToAmt(text.c_str(), value, decimals) &&
+      core::AmtTextFits(FixedText(std::fabs(value), decimals).c_str(), decimals))
+    return true;
   core::MsgBoxIdWarn(61422, Quoted(text));
   return false;
 }

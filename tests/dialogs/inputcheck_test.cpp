@@ -95,11 +95,11 @@ TEST_F(InputCheckTest, HostileInputIsRefusedWithAMessageOrKeptExactly) {
       {kMemo, "Note", kDevanagari, 61421, 3, "Note"},
       {kMemo, "", longText, 0, 0, longText},
       {kTown, "Pune", kEmoji, 61421, 1, "Pune"},
-      {kAmount, "", "123456789012345", 61422, 1, "12345678901234"},
-      {kAmount, "", "120000000000000000000000000000", 61422, 16, "12000000000000"},
+      {kAmount, "", "123456789012345", 61422, 3, "123456789012"},  // "123456789012.00" reads back
+      {kAmount, "", "120000000000000000000000000000", 61422, 18, "120000000000"},
       {kAmount, "", "1,2,3", 0, 0, "123"},  // an amount field takes digits only: the field shows what it keeps
       {kAmount, "5", kDevanagari, 0, 0, "5"},
-      {kNumber, "", "123456789012345", 61422, 1, "12345678901234"},
+      {kNumber, "", "123456789012345", 61422, 3, "123456789012"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.field) + " typed " + c.typed.substr(0, 20));
@@ -125,6 +125,37 @@ TEST_F(InputCheckTest, HostileInputIsRefusedWithAMessageOrKeptExactly) {
       EXPECT_NE(host.seen().back().text.find(c.typed == kEmoji ? "U+1F600" : "U+0915"), std::string::npos)
           << "the message names the character: " << host.seen().back().text;
     }
+  }
+}
+
+// Fourteen digits typed into a two-decimal amount were taken, but the field
+// shows a stored amount with its decimals ("12345678901234.00", too long to
+// read back), so the account's opening balance reopened as 0.00 and OK saved
+// 0. A digit is taken only when the amount still reads back once shown.
+TEST_F(InputCheckTest, TypedAmountTooLongToShowBackIsRefusedNotReopenedAsZero) {
+  host.AllowMessage(61422);
+  struct Case {
+    int decimals;
+    std::string typed;
+    std::string kept;
+  } const cases[] = {
+      {2, "12345678901234", "123456789012"},
+      {2, "99999999999999", "999999999999"},
+      {3, "1234567890123", "12345678901"},
+      {0, "123456789012345", "123456789012345"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.decimals) + " " + c.typed);
+    Run([&](DialogDriver& d) {
+      amount.Setup(kSide, c.decimals);
+      d.Focus(kAmount);
+      d.Type(c.typed);
+      EXPECT_EQ(d.Text(kAmount), c.kept);
+      const double typed = amount.GetAmount();
+      EXPECT_NE(typed, 0);
+      amount.SetAmount(typed);  // as a dialog shows a stored amount
+      EXPECT_DOUBLE_EQ(amount.GetAmount(), typed) << d.Text(kAmount);
+    });
   }
 }
 

@@ -44,7 +44,7 @@ bool NumberKey(ui::Dialog& dialog, int id, int ch, int decimals) {
   if (ch > 0 && ch < 0x20) return false;
   if (IsOperatorKey(ch)) {
     double value = ParseAmount(dialog.GetText(id), 20, decimals);
-    if (RunFieldCalculator(dialog, value, ch) && AcceptAmountValue(value, decimals))
+    if (RunFieldCalculator(dialog, value, ch) && AcceptCalculatorResult(value, decimals))
       dialog.SetText(id, core::Trim(std::string(core::AmtPlain(value, decimals))));
   }
   return true;

@@ -16,6 +16,12 @@ bool AcceptAmountText(const std::string& text, int decimals);
 // The same for an amount computed for the field (percent, calculator): false
 // with message 61422 when its text would not be taken back whole.
 bool AcceptAmountValue(double value, int decimals);
+// A calculator result for a field that shows no sign (the side of an amount
+// is its Dr/Cr companion's): below zero once shown with `decimals` it is
+// refused with message 61423 naming it so, and false; one that shows as zero
+// becomes 0; one past any number (infinite, not a number) is refused with
+// 61422; otherwise as AcceptAmountValue.
+bool AcceptCalculatorResult(double& value, int decimals);
 // Text put into an amount field whole (pasted): true when it reads as it
 // stands (digits and one point, or nothing; a sign cannot be typed either)
 // and fits; otherwise message 61423 or 61422 naming the text, and false.

@@ -95,11 +95,11 @@ TEST_F(InputCheckTest, HostileInputIsRefusedWithAMessageOrKeptExactly) {
       {kMemo, "Note", kDevanagari, 61421, 3, "Note"},
       {kMemo, "", longText, 0, 0, longText},
       {kTown, "Pune", kEmoji, 61421, 1, "Pune"},
-      {kAmount, "", "123456789012345", 61422, 1, "12345678901234"},
-      {kAmount, "", "120000000000000000000000000000", 61422, 16, "12000000000000"},
+      {kAmount, "", "123456789012345", 61422, 3, "123456789012"},  // "123456789012.00" reads back
+      {kAmount, "", "120000000000000000000000000000", 61422, 18, "120000000000"},
       {kAmount, "", "1,2,3", 0, 0, "123"},  // an amount field takes digits only: the field shows what it keeps
       {kAmount, "5", kDevanagari, 0, 0, "5"},
-      {kNumber, "", "123456789012345", 61422, 1, "12345678901234"},
+      {kNumber, "", "123456789012345", 61422, 3, "123456789012"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.field) + " typed " + c.typed.substr(0, 20));
@@ -128,6 +128,37 @@ TEST_F(InputCheckTest, HostileInputIsRefusedWithAMessageOrKeptExactly) {
   }
 }
 
+// Fourteen digits typed into a two-decimal amount were taken, but the field
+// shows a stored amount with its decimals ("12345678901234.00", too long to
+// read back), so the account's opening balance reopened as 0.00 and OK saved
+// 0. A digit is taken only when the amount still reads back once shown.
+TEST_F(InputCheckTest, TypedAmountTooLongToShowBackIsRefusedNotReopenedAsZero) {
+  host.AllowMessage(61422);
+  struct Case {
+    int decimals;
+    std::string typed;
+    std::string kept;
+  } const cases[] = {
+      {2, "12345678901234", "123456789012"},
+      {2, "99999999999999", "999999999999"},
+      {3, "1234567890123", "12345678901"},
+      {0, "123456789012345", "123456789012345"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.decimals) + " " + c.typed);
+    Run([&](DialogDriver& d) {
+      amount.Setup(kSide, c.decimals);
+      d.Focus(kAmount);
+      d.Type(c.typed);
+      EXPECT_EQ(d.Text(kAmount), c.kept);
+      const double typed = amount.GetAmount();
+      EXPECT_NE(typed, 0);
+      amount.SetAmount(typed);  // as a dialog shows a stored amount
+      EXPECT_DOUBLE_EQ(amount.GetAmount(), typed) << d.Text(kAmount);
+    });
+  }
+}
+
 // A computed amount (percent of a base, a calculator result) too big for the
 // field is refused the same way; the field keeps its amount.
 TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
@@ -145,6 +176,71 @@ TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
     EXPECT_DOUBLE_EQ(amount.GetAmount(), 900);
   });
   EXPECT_EQ(host.MessageIds(), (std::vector<int>{61422, 61422}));
+}
+
+// An operator key opens the calculator on the field's value; its result
+// was written as it came, so "3", minus, "5", Enter showed "-2" in a field
+// that takes no sign and read back as 2 (or as the side the companion
+// shows). A result below zero at the field's decimals is refused naming it,
+// and the field keeps its text and side; a result the field can show is
+// taken as shown (-0.001 is 0.00 at two decimals, never "-0.00").
+TEST_F(InputCheckTest, CalculatorResultBelowZeroIsRefusedNotShownWithASign) {
+  // Past the largest double: 3 - 99999999999, times it 28 times more, is
+  // -inf; times 0 (a point alone) then is not a number. Either read as 0.
+  std::string past;
+  for (int i = 0; i < 29; ++i) past += "99999999999*";
+  struct Case {
+    int field;
+    const char* side;  // the amount's companion before and after
+    int op;
+    std::string keys;  // typed into the calculator, then Enter
+    int message;
+    const char* named;  // in the message
+    const char* after;
+  } const cases[] = {
+      {kAmount, "Dr", '-', "5", 61423, "'-2.00'", "3.00"},
+      {kAmount, "Cr", '-', "5", 61423, "'-2.00'", "3.00"},
+      {kNumber, "", '-', "5", 61423, "'-2.00'", "3.00"},
+      {kAmount, "Cr", '-', "3.006", 61423, "'-0.01'", "3.00"},
+      {kAmount, "Cr", '-', "3.001", 0, "", "0.00"},
+      {kNumber, "", '-', "3.004", 0, "", "0.00"},
+      {kAmount, "Cr", '-', "1", 0, "", "2.00"},
+      {kNumber, "", '*', "99999999999*99999999999", 61422, "'2999999999940", "3.00"},
+      {kAmount, "Dr", '-', past + "1", 61422, "inf'", "3.00"},
+      {kNumber, "", '-', past + "1", 61422, "inf'", "3.00"},
+      {kAmount, "Cr", '*', past + ".", 61422, "nan'", "3.00"},
+      {kNumber, "", '*', past + ".", 61422, "nan'", "3.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + c.side + " " + char(c.op) + c.keys.substr(0, 40));
+    const size_t shown = host.MessageIds().size();
+    if (c.message) host.AllowMessage(c.message);
+    Run([&](DialogDriver& d) {
+      d.dialog().SetText(c.field, "3.00");
+      d.dialog().SetText(kSide, c.side);
+      d.Focus(c.field);
+      d.dialog().SetEditSel(c.field, -1, -1);
+      script.Expect(103, [&](DialogDriver& calc) {
+        calc.Type(c.keys);
+        calc.Key(ui::kVkReturn);
+      });
+      d.Type(std::string(1, char(c.op)));
+      EXPECT_EQ(d.Text(c.field), c.after);
+      EXPECT_EQ(d.Text(kSide), c.side);
+      if (c.field == kAmount) {
+        double value = 0;
+        core::TextToAmt(c.after, value, 2);
+        EXPECT_DOUBLE_EQ(amount.GetAmount(), *c.side == 'C' ? -value : value);
+      }
+    });
+    const std::vector<int> ids = host.MessageIds();
+    ASSERT_EQ(ids.size() - shown, size_t(c.message ? 1 : 0));
+    if (c.message) {
+      EXPECT_EQ(ids.back(), c.message);
+      EXPECT_NE(host.seen().back().text.find(c.named), std::string::npos)
+          << "the message names the result: " << host.seen().back().text;
+    }
+  }
 }
 
 // Pasted text (Ctrl+V, Shift+Insert; the context menu's Paste is the same

@@ -313,7 +313,9 @@ TEST_F(CusDlgTest, TypedValuesAreStoredAsTypedOrRefusedWithAMessage) {
       {"an amount with letters typed: the keys let only the digits in", 1, "12abc", false, "12.00", 0},
       {"an amount with letters, pasted", 1, "12abc", true, "", 61451},
       {"an amount with a grouping comma, pasted", 1, "1,234", true, "", 61451},
-      {"an amount past the record limit", 1, "1000000000000", false, "", 61452},
+      {"an amount past the record limit", 1, "999999999999.5", false, "", 61452},
+      // "1000000000000.00" would not read back: the thirteenth digit is refused.
+      {"an amount of thirteen digits", 1, "1000000000000.50", false, "100000000000.50", 61422, true},
       {"a date", 2, "15/05/2025", false, "15/05/2025", 0},
       {"a date that is no date", 2, "abc", false, "", 130},
       // First for this field, which then opens empty.

@@ -258,5 +258,41 @@ TEST_F(LinesTest, TypedAccountIsTheLinesByEnterEscOrTab) {
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
+// The minus key opens the amount's calculator; "100", minus, "150", Enter
+// showed "-50" and the line was saved as 50 on its side. A result below
+// zero is refused and the line keeps the amount shown.
+TEST_F(LinesTest, CalculatorResultBelowZeroInTheLineAmountIsRefusedNotSaved) {
+  host.AllowMessage(61423);
+  struct Case {
+    char op;
+    const char* keys;  // typed into the calculator, Enter ends it
+    bool refused;
+    double amount;     // the line's, without its side
+  } const cases[] = {{'-', "150", true, 100}, {'+', "50", false, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.op) + c.keys);
+    const size_t shown = host.MessageIds().size();
+    model::CVoucher v = OneLine(b.customers.at(0), 0);
+    v.hdr.date = Date(3);
+    script.Expect(143, [&](DialogDriver& d) {
+      d.Focus(kAmount);
+      d.dialog().SetEditSel(kAmount, 0, -1);
+      d.Type("100");
+      script.Expect(103, [&](DialogDriver& calc) {
+        calc.Type(c.keys);
+        calc.Key(ui::kVkReturn);
+      });
+      d.Type(std::string(1, c.op));
+      EXPECT_EQ(d.Text(kAmount).find('-'), std::string::npos) << d.Text(kAmount);
+      d.Click(ui::kIdOk);
+    });
+    vouentry::CASplit dlg(v, nullptr, 0, false, true, nullptr);
+    ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(host.MessageIds().size() - shown, size_t(c.refused ? 1 : 0));
+    EXPECT_DOUBLE_EQ(std::fabs(v.lines[0].amt), c.amount);
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 }  // namespace
 }  // namespace vouentry_test

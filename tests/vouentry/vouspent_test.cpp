@@ -469,5 +469,64 @@ TEST_F(ItemLineTest, PastedMinusQuantityIsRefusedNotSavedAsAnotherQuantity) {
   EXPECT_DOUBLE_EQ(vou.items[0].amt, -8);
 }
 
+// "3", then minus (which opens the field's calculator), "5", Enter left "-2"
+// in the quantity of a sale, and the line was saved as a sale of 2: the sign
+// the field cannot hold was dropped. A result below zero is refused and the
+// field keeps what it held, in each field of the line that opens the
+// calculator; a result the field can hold is taken as shown.
+TEST_F(ItemLineTest, CalculatorResultBelowZeroIsRefusedNotSavedAsAnotherValue) {
+  AddItem("Soap");
+  host.AllowMessage(61191);  // no stock
+  host.AllowMessage(61423);
+  struct Case {
+    int field;
+    const char* keys;  // typed into the calculator, Enter ends it
+    int op;
+    bool refused;
+    double qty, rate, amt;  // the line as saved (a sale: outward, negative)
+  } const cases[] = {
+      {kQty, "5", '-', true, -3, 4, -12},  {kRate, "9", '-', true, -3, 4, -12},
+      {kAmt, "20", '-', true, -3, 4, -12}, {kQty, "2", '+', false, -5, 4, -20},
+      {kRate, "1", '-', false, -3, 3, -9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.field) + " " + char(c.op) + c.keys);
+    const size_t shown = host.MessageIds().size();
+    Fresh(model::kVtSales).hdr.party = b.customers[0];
+    vouentry::ClearItemLine(vou, 0);
+    script.Expect(152, [&](DialogDriver& d) {
+      SelectText(d, kName, "Soap");
+      for (const auto& [id, text] : {std::pair{kQty, "3"}, std::pair{kRate, "4"}}) {
+        d.Focus(id);
+        d.dialog().SetEditSel(id, 0, -1);
+        d.Type(text);
+      }
+      d.Focus(kAmt);
+      d.Focus(c.field);
+      const std::string before = d.Text(c.field);
+      d.dialog().SetEditSel(c.field, -1, -1);
+      script.Expect(103, [&](DialogDriver& calc) {
+        calc.Type(c.keys);
+        calc.Key(ui::kVkReturn);
+      });
+      d.Type(std::string(1, char(c.op)));
+      if (c.refused) {
+        EXPECT_EQ(d.Text(c.field), before);
+      }
+      EXPECT_EQ(d.Text(c.field).find('-'), std::string::npos);
+      d.Focus(c.field == kAmt ? kQty : kAmt);
+      d.Click(ui::kIdOk);
+    });
+    ASSERT_EQ(Run(0), ui::kIdOk);
+    const std::vector<int> ids = host.MessageIds();
+    EXPECT_EQ(std::vector<int>(ids.begin() + std::ptrdiff_t(shown), ids.end()),
+              c.refused ? std::vector<int>{61423} : std::vector<int>{});
+    EXPECT_DOUBLE_EQ(vou.items[0].qty, c.qty);
+    EXPECT_DOUBLE_EQ(vou.items[0].rate, c.rate);
+    EXPECT_DOUBLE_EQ(vou.items[0].amt, c.amt);
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 }  // namespace
 }  // namespace vouentry_test

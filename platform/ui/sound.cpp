@@ -15,19 +15,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/sys/codec.h"
 #include "platform/ui/app.h"
 
 namespace ui {
 
 namespace {
+const uint8_t* Bytes(const std::string& b) { return reinterpret_cast<const uint8_t*>(b.data()); }
+
 // Larger files are not a sound to play (over ten minutes of CD sound).
 constexpr uintmax_t kMaxWavBytes = 128u << 20;
-
-uint32_t LE(const std::string& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t(b[at + size_t(i)]);
-  return v;
-}
 
 // The sink playing and the buffer it reads, both owned by the application
 // object so that they go before the toolkit does; null when nothing plays.
@@ -48,14 +45,14 @@ bool ReadWav(const std::string& bytes, WavSound& out) {
   size_t at = 12;
   while (at + 8 <= bytes.size()) {
     std::string id = bytes.substr(at, 4);
-    size_t size = LE(bytes, at + 4, 4), body = at + 8;
+    size_t size = plat::GetU32(Bytes(bytes), at + 4), body = at + 8;
     size_t avail = std::min(size, bytes.size() - body);
     if (id == "fmt ") {
       if (avail < 16) return false;
-      uint32_t tag = LE(bytes, body, 2);
-      out.channels = int(LE(bytes, body + 2, 2));
-      out.rate = int(LE(bytes, body + 4, 4));
-      out.bits = int(LE(bytes, body + 14, 2));
+      uint32_t tag = plat::GetU16(Bytes(bytes), body);
+      out.channels = int(plat::GetU16(Bytes(bytes), body + 2));
+      out.rate = int(plat::GetU32(Bytes(bytes), body + 4));
+      out.bits = int(plat::GetU16(Bytes(bytes), body + 14));
       out.isFloat = tag == 3;
       if ((tag != 1 && tag != 3) || out.channels < 1 || out.channels > 8 || out.rate <= 0) return false;
       if (tag == 1 ? out.bits != 8 && out.bits != 16 && out.bits != 32 : out.bits != 32) return false;

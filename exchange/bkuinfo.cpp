@@ -40,8 +40,9 @@ void BkuInfo::Encode(uint8_t* p) const {
 
 int ReadBkuInfo(const std::string& path, BkuInfo& info) {
   info = BkuInfo{};
-  // Read-only: archives are listed from CDs and read-only mounts too.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Read-only: archives are listed from CDs and read-only mounts too. A link
+  // is not followed and a pipe does not hold the listing (only plain files read).
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return 0;
   struct stat st;
   const int64_t size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;

@@ -2,6 +2,9 @@
 // unsigned backup time, and the texts of a restore-list row.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "exchange/bkuinfo.h"
@@ -106,6 +109,20 @@ TEST(BkuInfo, ShortMissingAndAppendedFiles) {
   EXPECT_EQ(At(b, b.size() - 4), 84u);
   ASSERT_EQ(exchange::ReadBkuInfo(dir / "z.bku", info), 1);
   EXPECT_EQ(info.backupTime, 0xF0000000u);
+}
+
+// A link or a pipe planted where an archive is listed: the link was followed
+// to another file's trailer, and a pipe would hold the listing for ever.
+TEST(BkuInfo, LinkOrPipeInPlaceOfAnArchiveWasRead) {
+  TempDir dir;
+  BkuInfo info;
+  testing_support::WriteFileBytes(dir / "real.bku", "zipbytes");
+  ASSERT_EQ(exchange::AppendBkuInfo(dir / "real.bku", Sample()), 1);
+  ASSERT_EQ(symlink((dir / "real.bku").c_str(), (dir / "link.bku").c_str()), 0);
+  EXPECT_EQ(exchange::ReadBkuInfo(dir / "link.bku", info), 0);
+  ASSERT_EQ(mkfifo((dir / "pipe.bku").c_str(), 0600), 0);
+  EXPECT_EQ(exchange::ReadBkuInfo(dir / "pipe.bku", info), 0);
+  EXPECT_EQ(exchange::ReadBkuInfo(dir / "real.bku", info), 1);
 }
 
 TEST(RestoreRow, ColumnTextsOfATrailer) {

@@ -106,7 +106,8 @@ UpdView ReadUpdateText(const std::string& text) {
   bool begun = false;
   while (!begun && NextLine(cursor, line)) begun = line == "BEGIN";
   if (!begun || !NextLine(cursor, line)) return v;
-  // Seven characters suffice: a server that ends its lines with CR still counts.
+  // Seven characters, so a CR ending this line still counts (the BEGIN line
+  // is compared whole).
   if (line.substr(0, 7) == "UPTODAT") {
     v.state = UpdView::kUpToDate;
     return v;

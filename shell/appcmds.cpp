@@ -97,9 +97,7 @@ void ReplaceLogo(int n) {
   if (!plat::FileExists(chosen)) return;  // the picker asks for an existing file
   const std::string target = plat::JoinPath(core::Company().FolderPath(), "LOGO" + std::to_string(n) + ".BMP");
   if (!printing::CompanyLogos().logo[n - 1].IsNull() && !core::MsgBoxIdYesNo(1671, n)) return;
-  std::error_code error;
-  std::filesystem::copy_file(chosen, target, std::filesystem::copy_options::overwrite_existing, error);
-  if (error) {
+  if (!plat::CopyWholeFile(chosen, target, true)) {
     core::MsgBoxIdWarn(kMsgCannotCopyFile, chosen, target);
     return;
   }

@@ -89,7 +89,8 @@ TEST_F(StickerFmtDlgTest, RefusesSizesOfZeroOrLessAndLayoutsWithoutASticker) {
     const StickerFmt before = fmt;
     host.ExpectMessage(c.message);
     script.Expect(D::kTemplate, [&](DialogDriver& d) {
-      // A sign is left only by the field's calculator (typed or pasted, it is refused).
+      // No key, paste or calculator result leaves a sign in the field: the text
+      // is put there directly, so the dialog's own refusal on OK is what is tried.
       if (c.text[0] == '-') d.dialog().SetText(c.id, c.text);
       else d.SetText(c.id, c.text);
       d.Click(ui::kIdOk);

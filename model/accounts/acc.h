@@ -291,6 +291,23 @@ class CAccList : private core::WriteBack {
   void Enroll();
   void Withdraw();
 
+  // Posting rows read inside a read section (accpostcache.cpp): per month
+  // file the last run of rows read, kept while the company's view and
+  // section last and nothing of this program wrote a posting file. Inside
+  // write sections the write-back cache serves instead.
+  bool ViewRow(int month, int account, TrackedFile& f, uint8_t* out);
+  void PostFilesWritten() { ++postWrites_; }
+  struct ViewRun {
+    int32_t block = -1;  // the run's place in the file in runs, -1 none
+    std::vector<uint8_t> bytes;
+  };
+  struct ViewRows {
+    uint64_t epoch = 0, section = 0, writes = 0;
+    std::unordered_map<int, ViewRun> months;  // the buffers stay for reuse
+  };
+  ViewRows viewRows_;
+  uint64_t postWrites_ = 0;
+
   // The "accounts" record file and the index lists live behind this pointer
   // so that this header does not pull in the storage layer.
   struct Store;

@@ -35,6 +35,7 @@ std::string CAccList::PostFileName(int month) {
 
 void CAccList::CloseMonthFiles() {
   WriteBackRows();
+  PostFilesWritten();
   for (TrackedFile& f : yearFiles_) f.Close();
   yearStart_ = -1;
   extra_.clear();
@@ -43,6 +44,7 @@ void CAccList::CloseMonthFiles() {
 plat::File* CAccList::GetMonthFile(int month) {
   // The caller reads and writes the file itself.
   WriteBackRows();
+  PostFilesWritten();
   TrackedFile* f = MonthFile(month);
   return f ? &f->file : nullptr;
 }
@@ -98,7 +100,7 @@ int CAccList::ReadPostRow(int month, int account, PostRow& row) {
   uint8_t b[kPostRowSize] = {};
   // A row past the file's end (an account added after a failed write)
   // reads as zero.
-  f->file.ReadAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize));
+  if (!ViewRow(month, account, *f, b)) f->file.ReadAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize));
   row = DecodePostRow(b);
   if (CacheOn()) HoldRow(month, account, row);
   return 1;
@@ -120,6 +122,7 @@ int CAccList::WritePostRow(int month, int account, const PostRow& row) {
   }
   uint8_t b[kPostRowSize];
   EncodePostRow(row, b);
+  PostFilesWritten();
   bool ok = f->file.WriteAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize)) == sizeof b;
   f->mark.Written();
   if (!ok) core::NoteRefusedWrite();
@@ -135,6 +138,7 @@ void CAccList::PostVoucher(int32_t date) {
   if (m < books) return;
   for (int r = 0; r < count_; ++r) mem1_[size_t(r)] = IsLive(r) ? GetBal(r, -1) : 0.0;
   std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
+  PostFilesWritten();
   for (int month = books; month <= m; ++month) {
     for (int r = 0; r < count_; ++r) {
       PostRow row;
@@ -229,6 +233,7 @@ void CAccList::ForwardFrom(int account, int month, double balance) {
     TrackedFile* f = MonthFile(m);
     plat::PutF64(b, 0, balance);
     if (!f) return;
+    PostFilesWritten();
     bool ok = f->file.WriteAt(b, 8, int64_t(account) * int64_t(kPostRowSize) + kPostOpeningOffset) == 8;
     f->mark.Written();
     if (!ok) core::NoteRefusedWrite();
@@ -260,6 +265,7 @@ void CAccList::PassMonths(int firstWritten, const std::function<void(int, int, u
     f->file.ReadAt(buf.data(), buf.size(), 0);
     for (int r = 0; r < count_; ++r) row(m, r, buf.data() + size_t(r) * kPostRowSize);
     if (m >= firstWritten) {
+      PostFilesWritten();
       f->file.WriteAt(buf.data(), buf.size(), 0);
       f->mark.Written();
     }

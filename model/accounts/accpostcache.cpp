@@ -13,7 +13,14 @@
 //     that were written whole, only the 8-byte opening of rows that were
 //     only forwarded. A failed write-back ends the program inside the
 //     section, so the next open rebuilds the postings.
+//  4. Outside write sections, inside a read section, each month file keeps
+//     the last run of rows read (ViewRow) for that section only; any write
+//     of this program to a posting file forgets them. A report walking the
+//     accounts in row order reads each file a run at a time. The runs'
+//     buffers are reused, not given back: fresh memory costs more to touch
+//     than the reads it saves.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/sync.h"
@@ -74,6 +81,7 @@ void CAccList::WriteBackRows() {
     if (c.whole || c.opening) keys.push_back(key);
   // File by file, in row order.
   std::sort(keys.begin(), keys.end());
+  PostFilesWritten();
   uint8_t b[kPostRowSize];
   for (int64_t key : keys) {
     const CachedRow& c = rowCache_[key];
@@ -96,6 +104,34 @@ void CAccList::WriteBackRows() {
     }
   }
   rowCache_.clear();
+}
+
+bool CAccList::ViewRow(int month, int account, TrackedFile& f, uint8_t* out) {
+  constexpr int32_t kRowsPerRun = 32;
+  constexpr size_t kRunBytes = size_t(kRowsPerRun) * kPostRowSize;
+  constexpr size_t kMaxMonths = 240;
+  core::CSync& sync = core::Sync();
+  const uint64_t epoch = sync.CacheEpoch();
+  if (epoch == 0 || sync.WriteDepth() > 0 || !f.IsOpen()) return false;
+  ViewRows& v = viewRows_;
+  if (v.epoch != epoch || v.section != sync.SectionNumber() || v.writes != postWrites_) {
+    for (auto& [m, run] : v.months) run.block = -1;
+    v.epoch = epoch;
+    v.section = sync.SectionNumber();
+    v.writes = postWrites_;
+  }
+  if (v.months.size() >= kMaxMonths && !v.months.count(month)) v.months.clear();
+  ViewRun& run = v.months[month];
+  const int32_t block = account / kRowsPerRun;
+  if (run.block != block) {
+    run.bytes.resize(kRunBytes);
+    // Bytes past the file's end read as zero, as a single row's read leaves them.
+    const size_t got = f.file.ReadAt(run.bytes.data(), kRunBytes, int64_t(block) * int64_t(kRunBytes));
+    std::memset(run.bytes.data() + got, 0, kRunBytes - got);
+    run.block = block;
+  }
+  std::memcpy(out, run.bytes.data() + size_t(account % kRowsPerRun) * kPostRowSize, kPostRowSize);
+  return true;
 }
 
 }  // namespace model

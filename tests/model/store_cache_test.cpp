@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 
 #include "core/durability.h"
@@ -158,6 +159,76 @@ TEST_F(CacheTest, TheRebuildClearsTheFlagOnlyAfterTheCachedRowsReachTheFiles) {
   ASSERT_EQ(rebuilt, 1);
   ASSERT_FALSE(heldAtFlagSync.empty());
   for (size_t held : heldAtFlagSync) EXPECT_EQ(held, 0u);
+}
+
+// Posting rows read inside a read section are kept for it; a write of this
+// program to the posting files, in a nested write section or outside any
+// section, is seen by the next read of the same read section.
+TEST_F(CacheTest, RowsReadInsideAReadSectionFollowThisProgramsOwnWrites) {
+  CAccList& acc = AccList();
+  const int bank = b.banks[0], party = b.customers[0];
+  const int32_t day = Day(2, 5);
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  } const cases[] = {
+      {"a voucher added in a write section nested in the read section",
+       [&] {
+         ASSERT_EQ(core::StartCritical(1), 1);
+         CVoucher v = Pair(kVtJournal, day, bank, party, 250);
+         ASSERT_GE(Add(v), 0);
+         core::EndCritical();
+       }},
+      {"amounts posted outside any write section",
+       [&] {
+         ASSERT_EQ(acc.PostAmount(day, bank, 250, -1, 0), 1);
+         ASSERT_EQ(acc.PostAmount(day, party, -250, -1, 0), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(core::StartRead(), 1);
+    const double bankBefore = acc.GetBal(bank, -1), partyBefore = acc.GetBal(party, -1);
+    const double dayBefore = acc.GetBal(bank, day);
+    c.write();
+    EXPECT_EQ(acc.GetBal(bank, -1), bankBefore + 250);
+    EXPECT_EQ(acc.GetBal(bank, day), dayBefore + 250);
+    EXPECT_EQ(acc.GetBal(party, -1), partyBefore - 250);
+    core::EndRead();
+  }
+}
+
+TEST_F(CacheTest, BalancesReadInAReadSectionSeeWhatAnotherProcessCommittedBeforeIt) {
+  CAccList& acc = AccList();
+  const int bank = b.banks[0], party = b.customers[0];
+  const std::string folder = b.folder;
+  CVoucher v = Pair(kVtJournal, Day(3, 7), bank, party, 125);
+  core::Sync().GoNetwork();  // shared use, as on a network
+  ASSERT_EQ(core::StartRead(), 1);
+  const double bankBefore = acc.GetBal(bank, -1), partyBefore = acc.GetBal(party, -1);
+  core::EndRead();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int rc = 10;
+    try {
+      core::Company().Close(0);
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
+      rc = VouList().Add(v, 1, 0) ? 0 : 12;
+      core::Company().Close(0);
+    } catch (...) {
+      rc = 13;
+    }
+    _exit(rc);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process stopped with " << status;
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(acc.GetBal(bank, -1), bankBefore + 125) << "the other process's posting is seen";
+  EXPECT_EQ(acc.GetBal(party, -1), partyBefore - 125);
+  core::EndRead();
 }
 
 // The child adds vouchers in one section, reports once rows are cached and

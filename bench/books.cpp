@@ -188,7 +188,9 @@ int main(int argc, char** argv) {
 
   // 3. Trial balance of the year: every account's balance at the year's end.
   const int32_t yearEnd = core::MakeDate(books.firstMonth + 11, 31);
+  // Each report reads inside a read section, as the program's reports do.
   t = Clock::now();
+  core::StartRead();
   double total = 0;
   int rows = 0;
   for (int r = 0; r < acc.GetRecCount(); ++r) {
@@ -196,6 +198,7 @@ int main(int argc, char** argv) {
     total += acc.GetBal(r, yearEnd);
     ++rows;
   }
+  core::EndRead();
   const double trial = Secs(t);
   std::printf("trial balance: %d accounts in %.4f s (total %.2f)\n", rows, trial, total);
 
@@ -206,6 +209,7 @@ int main(int argc, char** argv) {
         (busiest < 0 || acc.GetPostingCount(r) > acc.GetPostingCount(busiest)))
       busiest = r;
   t = Clock::now();
+  core::StartRead();
   struct Row {
     int32_t date, id;
     double amt, balance;
@@ -222,6 +226,7 @@ int main(int argc, char** argv) {
         ledger.push_back({v.hdr.date, it.lastId, v.lines[l].amt, bal});
       }
   }
+  core::EndRead();
   const double busiestSecs = Secs(t);
   std::printf("ledger of the busiest account (%s): %zu lines in %.4f s (closing %.2f, books say %.2f)\n",
               acc.GetAccName(busiest).c_str(), ledger.size(), busiestSecs, bal, acc.GetBal(busiest, yearEnd));

@@ -9,6 +9,7 @@
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "core/company_context.h"
+#include "core/sync.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {
@@ -168,6 +169,14 @@ void BrProcRecoCleared(BrRun& run) {
 }
 
 int InternalBr(BrRun& run, int selector) {
+  // A report's rows come from one view of the company: they are read inside
+  // one read section (a free nesting inside the window's own).
+  struct ReadSection {
+    bool held = core::StartRead() != 0;
+    ~ReadSection() {
+      if (held) core::EndRead();
+    }
+  } reading;
   // Document types of selectors 14-20 (and 36-42).
   static constexpr int kDocTypes[] = {-1, 9, 12, 7, 10, 11, 6};
   if (selector >= 14 && selector <= 20) {

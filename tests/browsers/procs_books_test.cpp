@@ -1,6 +1,8 @@
 // The ledger, trial balance, bills and ageing procedures over a generated
 // company, checked against figures summed straight from the vouchers.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <vector>
@@ -131,6 +133,54 @@ TEST_F(ProcTest, LedgerByPostedDaysEqualsFullScan) {
   for (int32_t r = 1; r < run.table.RowCount(); ++r) scanned.push_back({GetCellInt(run, r, 0), GetCellAmt(run, r, 7)});
   EXPECT_FALSE(byDays.empty());
   EXPECT_EQ(byDays, scanned);
+}
+
+// A report reads inside a read section of its own: what it read before is
+// kept only while no other program commits. A ledger and a trial balance
+// built after another process added a voucher show it.
+TEST_F(ProcTest, LedgerAndTrialBalanceShowAVoucherAnotherProcessCommittedBeforeThem) {
+  Generate(120);
+  const int acc = b.banks[0], other = b.customers[1];
+  const int32_t from = Day(0, 1), to = Day(11, 31);
+  core::Sync().GoNetwork();  // shared use, as on a network
+  Run(kLedger, 22, acc, from, to);
+  const int32_t rowsBefore = run.table.RowCount();
+  const double closingBefore = GetCellAmt(run, rowsBefore - 1, 8);
+  const std::string folder = b.folder;
+  CVoucher v = Pair(model::kVtJournal, Day(6, 15), acc, other, 321.5);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int rc = 10;
+    try {
+      core::Company().Close(0);
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
+      rc = VouList().Add(v, 1, 0) ? 0 : 12;
+      core::Company().Close(0);
+    } catch (...) {
+      rc = 13;
+    }
+    _exit(rc);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process stopped with " << status;
+  Run(kLedger, 22, acc, from, to);
+  ASSERT_EQ(run.table.RowCount(), rowsBefore + 1);
+  EXPECT_NEAR(GetCellAmt(run, run.table.RowCount() - 1, 8), closingBefore + 321.5, 1e-6);
+  bool listed = false;
+  for (int32_t r = 1; r < run.table.RowCount(); ++r) listed |= GetCellAmt(run, r, 7) == 321.5 && GetCellInt(run, r, 2) == Day(6, 15);
+  EXPECT_TRUE(listed) << "the other process's voucher is not in the ledger";
+  // The trial balance's closing column (5) of the bank moved as much.
+  Run({8, 3, 5, 5, 5, 5}, 0, -1, from, to);
+  bool found = false;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r)
+    if ((GetCellInt(run, r, 0) & 0xffff) == acc) {
+      found = true;
+      EXPECT_NEAR(GetCellAmt(run, r, 5), closingBefore + 321.5, 1e-6);
+    }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(ProcTest, TrialBalanceFiguresEqualSumsOfVoucherLines) {

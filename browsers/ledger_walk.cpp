@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
@@ -21,8 +22,10 @@ bool IsCashOrBank(int acc) {
 }
 
 // The account-line file as one walk needs it: the records naming the
-// account, and (below a size cap) every record held in memory so that a
-// voucher's lines are decoded without a read of their own.
+// account, and (below a size cap, outside a view of the company) every
+// record held in memory so that a voucher's lines are decoded without a read
+// of their own. Under a view the record layer keeps the file's blocks
+// already: a second copy would cost more to fill than the reads it saves.
 struct LineFile {
   std::vector<int32_t> owned;
   std::vector<uint8_t> raw;
@@ -37,7 +40,7 @@ LineFile ReadLineFile(int account) {
   core::CRecFile& f = model::VouList().ASplitFile();
   lf.count = f.GetCount();
   lf.size = f.RecSize();
-  const bool hold = size_t(lf.count) * size_t(lf.size) <= kMaxHeldLines;
+  const bool hold = core::Sync().CacheEpoch() == 0 && size_t(lf.count) * size_t(lf.size) <= kMaxHeldLines;
   constexpr int32_t kChunk = 8192;
   std::vector<uint8_t> chunk(size_t(kChunk) * size_t(lf.size));
   if (hold) lf.raw.resize(size_t(lf.count) * size_t(lf.size));

@@ -11,6 +11,7 @@
 //  3. After PostAll every day's chain is in id order.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/amount.h"
 #include "core/company.h"
@@ -426,12 +427,37 @@ int CVouList::PostAll() {
   if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
   CVoucher& v = *scratch_;
   const int32_t total = vouCount_;
+  // The day chains are built here and written once after the pass: nothing
+  // posting does reads them, and a chain in id order is each day's posted
+  // vouchers in the order of this pass. next[id] is the same-day link to
+  // write, kKeep for a header whose link stays as it is.
+  constexpr int32_t kKeep = -2;
+  std::vector<int32_t> next(size_t(total), kKeep);
+  std::vector<DayRec> days;
+  if (!ReadDays(days)) return 0;
+  const size_t daysRead = days.size();
+  // Every voucher adds to its day's register totals and its month's count:
+  // both tables are held for the pass.
+  heldRegTot_.recSize = kRegTotRecSize;
+  heldStat_.recSize = kStatRecSize;
+  if (!Hold(regTot_, heldRegTot_) || !Hold(stat_, heldStat_)) {
+    heldRegTot_ = {};
+    heldStat_ = {};
+    return 0;
+  }
   for (int32_t id = 0; id < total; ++id) {
     if (Read(id, v, kVpItems | kVpLines | kVpSplits)) {
       if (Validate(v, 0)) {
         v.hdr.next = -1;
-        SetNext(id, -1);
-        LinkDay(id, v.hdr.date);
+        next[size_t(id)] = -1;
+        const int32_t dn = DayNumber(v.hdr.date);
+        if (dn >= 0) {
+          if (size_t(dn) >= days.size()) days.resize(size_t(dn) + 1);
+          DayRec& day = days[size_t(dn)];
+          if (day.last >= 0 && day.last < total) next[size_t(day.last)] = id;
+          if (day.first == -1) day.first = id;
+          day.last = id;
+        }
         Post(v, id);
       } else {
         // Nothing leaves the books without a line in the rebuild log.
@@ -455,7 +481,72 @@ int CVouList::PostAll() {
     host.ProgressStep(id + 1, total);
   }
   host.ProgressPop();
+  const int totals = WriteHeld(regTot_, heldRegTot_) & WriteHeld(stat_, heldStat_);
+  const int linked = WriteNextLinks(next);
+  return WriteDays(days, daysRead) && linked && totals;
+}
+
+int CVouList::Hold(core::CRecFile& table, HeldTable& held) {
+  const int32_t count = table.GetCount();
+  held.bytes.assign(held.recSize * size_t(count), 0);
+  if (count > 0 && !table.GetN(held.bytes.data(), 0, count, 0)) return 0;
+  held.on = true;
   return 1;
+}
+
+int CVouList::WriteHeld(core::CRecFile& table, HeldTable& held) {
+  held.on = false;
+  const int ok = held.Count() == 0 || table.PutN(held.bytes.data(), 0, held.Count(), 0);
+  held.bytes.clear();
+  held.bytes.shrink_to_fit();
+  return ok;
+}
+
+int CVouList::ReadDays(std::vector<DayRec>& days) {
+  const int32_t count = prboes_.GetCount();
+  std::vector<uint8_t> buf(kDayRecSize * size_t(std::max(count, 1)));
+  if (count > 0 && !prboes_.GetN(buf.data(), 0, count, 0)) return 0;
+  days.resize(size_t(count));
+  for (int32_t d = 0; d < count; ++d) days[size_t(d)].Load(buf.data() + kDayRecSize * size_t(d));
+  return 1;
+}
+
+int CVouList::WriteDays(const std::vector<DayRec>& days, size_t had) {
+  // Days past the table's end (empty unless a voucher fell on them) extend it.
+  if (days.empty()) return 1;
+  std::vector<uint8_t> buf(kDayRecSize * days.size());
+  for (size_t d = 0; d < days.size(); ++d) days[d].Store(buf.data() + kDayRecSize * d);
+  const int ok = prboes_.PutN(buf.data(), 0, int32_t(days.size()), 0);
+  if (days.size() > had) dayCount_ = prboes_.GetCount();
+  return ok;
+}
+
+int CVouList::WriteNextLinks(const std::vector<int32_t>& next) {
+  // Runs of headers whose link changes are read and written whole; only the
+  // link word of each changes, validated as SetNext's four bytes are.
+  constexpr int32_t kKeep = -2, kRun = 4096;
+  std::vector<uint8_t> buf;
+  int ok = 1;
+  const int32_t total = int32_t(next.size());
+  for (int32_t from = 0; from < total;) {
+    if (next[size_t(from)] == kKeep) {
+      ++from;
+      continue;
+    }
+    int32_t to = from;
+    while (to < total && to - from < kRun && next[size_t(to)] != kKeep) ++to;
+    const int32_t n = to - from;
+    buf.resize(kVouHdrSize * size_t(n));
+    if (voulist_.GetN(buf.data(), from, n, 1)) {
+      for (int32_t i = 0; i < n; ++i)
+        plat::PutI32(buf.data() + kVouHdrSize * size_t(i), VouHdr::kNextOff, next[size_t(from + i)]);
+      if (!voulist_.PutN(buf.data(), from, n, 1)) ok = 0;
+    } else {
+      ok = 0;
+    }
+    from = to;
+  }
+  return ok;
 }
 
 }  // namespace model

@@ -86,6 +86,10 @@ void CVouList::RefreshCounts() {
 }
 
 int CVouList::ExtendStat(int32_t lastMonth) {
+  if (heldStat_.on) {
+    heldStat_.Extend(lastMonth + 1);
+    return 1;
+  }
   const int32_t count = stat_.GetCount();
   if (lastMonth < count) return 1;
   const uint8_t zero[kStatRecSize] = {};
@@ -94,8 +98,14 @@ int CVouList::ExtendStat(int32_t lastMonth) {
 
 void CVouList::CountYear() {
   const int32_t first = core::CompanyCtx().firstMonth;
-  const int32_t end = std::min(first + 12, stat_.GetCount());
   int32_t sum = 0;
+  if (heldStat_.on) {
+    const int32_t end = std::min(first + 12, heldStat_.Count());
+    for (int32_t m = std::max(first, 0); m < end; ++m) sum += plat::GetI32(heldStat_.Rec(m), 0);
+    curYearCount = sum;
+    return;
+  }
+  const int32_t end = std::min(first + 12, stat_.GetCount());
   uint8_t rec[kStatRecSize];
   for (int32_t m = std::max(first, 0); m < end; ++m)
     if (stat_.Get(rec, m, 0)) sum += plat::GetI32(rec, 0);

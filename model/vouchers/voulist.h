@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/date.h"
 #include "core/recfile.h"
@@ -261,6 +262,25 @@ class CVouList {
 
  private:
   int ExtendDays(int32_t dayNumber);
+  // The posting pass's day table and same-day links, read and written whole.
+  int ReadDays(std::vector<DayRec>& days);
+  int WriteDays(const std::vector<DayRec>& days, size_t had);
+  int WriteNextLinks(const std::vector<int32_t>& next);
+  // A small table held whole in memory while the posting pass adds to its
+  // records ("regTot", "stat"): reads and writes go to `bytes`, written
+  // back in one run at the end of the pass.
+  struct HeldTable {
+    bool on = false;
+    size_t recSize = 1;
+    std::vector<uint8_t> bytes;
+    int32_t Count() const { return int32_t(bytes.size() / recSize); }
+    uint8_t* Rec(int32_t i) { return bytes.data() + recSize * size_t(i); }
+    void Extend(int32_t count) {
+      if (count > Count()) bytes.resize(recSize * size_t(count), 0);
+    }
+  };
+  static int Hold(core::CRecFile& table, HeldTable& held);
+  static int WriteHeld(core::CRecFile& table, HeldTable& held);
   int32_t WriteNewInSection(CVoucher& v);
   int WriteLineTexts(CVoucher& v, int32_t parts, bool fresh);
   int ReadSplits(CVoucher& v, int n, core::SrcLoc loc);
@@ -298,6 +318,7 @@ class CVouList {
   int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;
   int32_t regTotCount_ = 0;
+  HeldTable heldRegTot_, heldStat_;
 };
 
 // Record validators of the voucher files (the caller value of "isplit" is the

@@ -378,6 +378,11 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
   };
   const auto before = snapshot();
   ASSERT_TRUE(before.count("voulist") && before.count("prboes") && before.count("t0000"));
+  // The same-day links are derived: the rebuild must make them again, not
+  // keep what it finds.
+  ASSERT_EQ(core::StartCritical(1), 1);
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) ASSERT_EQ(VouList().SetNext(id, -1), 1);
+  core::EndCritical();
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
   const auto after = snapshot();

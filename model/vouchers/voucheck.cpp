@@ -382,36 +382,61 @@ int CVouList::ScanAll() {
   }
   host.ProgressPop();
 
-  if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
-  CVoucher& v = *scratch_;
+  // What posting derives is reset a run of headers at a time: each run is
+  // read and written whole, each voucher's item lines with it.
   const int dec = core::CompanyCtx().decimals;
-  for (int32_t id = 0; id < vouCount_; ++id) {
-    if (!Read(id, v, kVpItems)) continue;
-    VouHdr& h = v.hdr;
-    if (h.cISplit > 0) {
-      const bool job = (kVouType[h.type].classBits & kVcJobWork) != 0;
-      h.flags |= kVfAllAdjusted;
-      for (int n = 0; n < h.cISplit; ++n) {
-        ISplit& l = v.items[n];
-        l.adjQty = job && l.basedOnVou != -1 ? l.qty : 0;
-        if (!core::AmtEq(l.qty, l.adjQty, dec)) h.flags &= ~uint32_t(kVfAllAdjusted);
+  const int32_t count = std::min(vouCount_, voulist_.GetCount());
+  constexpr int32_t kRun = 4096;
+  std::vector<uint8_t> run, items, stored;
+  for (int32_t from = 0; from < count; from += kRun) {
+    const int32_t n = std::min(kRun, count - from);
+    run.resize(kVouHdrSize * size_t(n));
+    if (!voulist_.GetN(run.data(), from, n, 0)) return 0;
+    for (int32_t i = 0; i < n; ++i) {
+      uint8_t* rec = run.data() + kVouHdrSize * size_t(i);
+      VouHdr h;
+      h.Load(rec);
+      if (h.flags & kVfDeleted) continue;
+      if (h.cISplit < 0 || h.cISplit > kMaxISplit || h.cASplit < 0 || h.cASplit > kMaxASplit) continue;
+      if (h.cISplit > 0) {
+        items = RunBuffer(h.firstISplit, h.cISplit, isplit_.GetCount(), kISplitSize);
+        if (!isplit_.GetN(items.data(), h.firstISplit, h.cISplit, h.type)) continue;
+        const bool job = (kVouType[h.type].classBits & kVcJobWork) != 0;
+        h.flags |= kVfAllAdjusted;
+        stored = items;
+        for (int k = 0; k < h.cISplit; ++k) {
+          ISplit l;
+          l.Load(items.data() + kISplitSize * size_t(k));
+          l.adjQty = job && l.basedOnVou != -1 ? l.qty : 0;
+          if (!core::AmtEq(l.qty, l.adjQty, dec)) h.flags &= ~uint32_t(kVfAllAdjusted);
+          l.Store(items.data() + kISplitSize * size_t(k));
+        }
+        // Lines already as they must be are not written again.
+        if (items != stored) isplit_.PutN(items.data(), h.firstISplit, h.cISplit, h.type);
       }
-      std::vector<uint8_t> buf(kISplitSize * size_t(h.cISplit));
-      for (int n = 0; n < h.cISplit; ++n) v.items[n].Store(buf.data() + kISplitSize * size_t(n));
-      isplit_.PutN(buf.data(), h.firstISplit, h.cISplit, h.type);
+      h.osbAmt = 0;
+      h.billRec = -1;
+      h.adjHead = -1;
+      h.Store(rec);
     }
-    h.osbAmt = 0;
-    h.billRec = -1;
-    h.adjHead = -1;
-    PutHdr(id, h);
+    voulist_.PutN(run.data(), from, n, 0);
   }
 
+  // Every adjustment leaves its bill's chain; posting links them again. An
+  // adjustment already unlinked is not written again.
   const int32_t nOsb = osb_.GetCount();
-  for (int32_t i = 0; i < nOsb; ++i) {
-    uint8_t b[kOsbSplitSize];
-    if (!osb_.GetRaw(b, i)) continue;
-    plat::PutI32(b, OsbSplit::kNextOff, -1);
-    osb_.PutRaw(b, i);
+  std::vector<uint8_t> adj;
+  for (int32_t from = 0; from < nOsb; from += kRun) {
+    const int32_t n = std::min(kRun, nOsb - from);
+    adj.resize(kOsbSplitSize * size_t(n));
+    const bool whole = osb_.GetNRaw(adj.data(), from, n);
+    for (int32_t i = 0; i < n; ++i) {
+      uint8_t* b = adj.data() + kOsbSplitSize * size_t(i);
+      if (!whole && !osb_.GetRaw(b, from + i)) continue;
+      if (plat::GetI32(b, OsbSplit::kNextOff) == -1) continue;
+      plat::PutI32(b, OsbSplit::kNextOff, -1);
+      osb_.PutRaw(b, from + i);
+    }
   }
 
   stat_.Close();
@@ -445,6 +470,8 @@ int CVouList::PostAll() {
     heldStat_ = {};
     return 0;
   }
+  // So are the bill and document lists, which most vouchers join or leave.
+  const int listsHeld = Osb().Hold() & OsDoc().Hold();
   for (int32_t id = 0; id < total; ++id) {
     if (Read(id, v, kVpItems | kVpLines | kVpSplits)) {
       if (Validate(v, 0)) {
@@ -481,9 +508,10 @@ int CVouList::PostAll() {
     host.ProgressStep(id + 1, total);
   }
   host.ProgressPop();
+  const int lists = Osb().Release() & OsDoc().Release() & listsHeld;
   const int totals = WriteHeld(regTot_, heldRegTot_) & WriteHeld(stat_, heldStat_);
   const int linked = WriteNextLinks(next);
-  return WriteDays(days, daysRead) && linked && totals;
+  return WriteDays(days, daysRead) && linked && totals && lists;
 }
 
 int CVouList::Hold(core::CRecFile& table, HeldTable& held) {

@@ -262,6 +262,10 @@ class CVouList {
 
  private:
   int ExtendDays(int32_t dayNumber);
+  // A buffer for a run of `count` records from `first` of a file of `fileCount`
+  // records. A run that does not fit the file gets a one-record buffer: the
+  // record-file size check then ends the program before anything is read.
+  static std::vector<uint8_t> RunBuffer(int32_t first, int32_t count, int32_t fileCount, size_t size);
   // The posting pass's day table and same-day links, read and written whole.
   int ReadDays(std::vector<DayRec>& days);
   int WriteDays(const std::vector<DayRec>& days, size_t had);

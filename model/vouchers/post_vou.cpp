@@ -230,7 +230,7 @@ int32_t CVouList::AddBillRow(int32_t id, const VouHdr& h) {
 
 int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
   VouHdr h;
-  if (bill < 0 || bill >= voulist_.GetCount() || !GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
+  if (bill < 0 || bill >= HdrCount() || !GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
   // A pending document's record is an "osDoclst" row (invariant 2): it is
   // never adjusted as a bill, on posting and unposting alike.
   if (!IsVouType(h.type) || IsDocType(h.type)) return 0;

@@ -461,13 +461,16 @@ int CVouList::PostAll() {
   std::vector<DayRec> days;
   if (!ReadDays(days)) return 0;
   const size_t daysRead = days.size();
-  // Every voucher adds to its day's register totals and its month's count:
-  // both tables are held for the pass.
+  // Every voucher adds to its day's register totals and its month's count,
+  // and posting reads and writes headers again and again: these tables are
+  // held in memory for the pass and written whole after it.
   heldRegTot_.recSize = kRegTotRecSize;
   heldStat_.recSize = kStatRecSize;
-  if (!Hold(regTot_, heldRegTot_) || !Hold(stat_, heldStat_)) {
+  heldHdr_.recSize = kVouHdrSize;
+  if (!Hold(regTot_, heldRegTot_) || !Hold(stat_, heldStat_) || !Hold(voulist_, heldHdr_)) {
     heldRegTot_ = {};
     heldStat_ = {};
+    heldHdr_ = {};
     return 0;
   }
   // So are the bill and document lists, which most vouchers join or leave.
@@ -508,10 +511,12 @@ int CVouList::PostAll() {
     host.ProgressStep(id + 1, total);
   }
   host.ProgressPop();
+  for (int32_t id = 0; id < total; ++id)
+    if (next[size_t(id)] != kKeep) SetNext(id, next[size_t(id)]);
   const int lists = Osb().Release() & OsDoc().Release() & listsHeld;
   const int totals = WriteHeld(regTot_, heldRegTot_) & WriteHeld(stat_, heldStat_);
-  const int linked = WriteNextLinks(next);
-  return WriteDays(days, daysRead) && linked && totals && lists;
+  const int headers = heldHdr_.on ? WriteHeld(voulist_, heldHdr_) : 1;
+  return WriteDays(days, daysRead) && headers && totals && lists;
 }
 
 int CVouList::Hold(core::CRecFile& table, HeldTable& held) {
@@ -546,34 +551,6 @@ int CVouList::WriteDays(const std::vector<DayRec>& days, size_t had) {
   for (size_t d = 0; d < days.size(); ++d) days[d].Store(buf.data() + kDayRecSize * d);
   const int ok = prboes_.PutN(buf.data(), 0, int32_t(days.size()), 0);
   if (days.size() > had) dayCount_ = prboes_.GetCount();
-  return ok;
-}
-
-int CVouList::WriteNextLinks(const std::vector<int32_t>& next) {
-  // Runs of headers whose link changes are read and written whole; only the
-  // link word of each changes, validated as SetNext's four bytes are.
-  constexpr int32_t kKeep = -2, kRun = 4096;
-  std::vector<uint8_t> buf;
-  int ok = 1;
-  const int32_t total = int32_t(next.size());
-  for (int32_t from = 0; from < total;) {
-    if (next[size_t(from)] == kKeep) {
-      ++from;
-      continue;
-    }
-    int32_t to = from;
-    while (to < total && to - from < kRun && next[size_t(to)] != kKeep) ++to;
-    const int32_t n = to - from;
-    buf.resize(kVouHdrSize * size_t(n));
-    if (voulist_.GetN(buf.data(), from, n, 1)) {
-      for (int32_t i = 0; i < n; ++i)
-        plat::PutI32(buf.data() + kVouHdrSize * size_t(i), VouHdr::kNextOff, next[size_t(from + i)]);
-      if (!voulist_.PutN(buf.data(), from, n, 1)) ok = 0;
-    } else {
-      ok = 0;
-    }
-    from = to;
-  }
   return ok;
 }
 

@@ -31,7 +31,7 @@ std::vector<uint8_t> CVouList::RunBuffer(int32_t first, int32_t count, int32_t f
 
 int CVouList::Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc) {
   uint8_t rec[kVouHdrSize];
-  if (id < 0 || id >= voulist_.GetCount() || !voulist_.Get(rec, id, 0, loc)) return 0;
+  if (id < 0 || id >= HdrCount() || !GetHdrRec(rec, id, loc)) return 0;
   VouHdr& h = v.hdr;
   h.Load(rec);
   if (h.flags & kVfDeleted) return 0;

@@ -1,5 +1,6 @@
 // The free-list table under "osblist" and "osDoclst": header row 0, used and
-// free rows, reuse of the free head before appending.
+// free rows, reuse of the free head before appending. While held (Hold,
+// Release) the rows live in memory and reach the file in one write.
 #include "core/global.h"
 #include "model/bills/osb.h"
 #include "platform/sys/codec.h"

@@ -9,6 +9,11 @@
 //  2. The line rules are those the store applies before writing
 //     (model/vouchers/vourules.h), so a voucher Add accepted is never removed here.
 //  3. After PostAll every day's chain is in id order.
+//  4. PostAll holds the headers, the day table, the register totals, the
+//     month counts and the bill and document lists in memory and writes
+//     each whole after the pass: it runs inside the rebuild's exclusive
+//     section, where nothing else reads or writes them, and the files end
+//     byte for byte as record-by-record posting leaves them.
 #include <algorithm>
 #include <cstdio>
 #include <vector>

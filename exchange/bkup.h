@@ -79,7 +79,7 @@ class CBkup {
   // Building blocks.
   int BackupComp(const std::string& dest, const std::string& compPath, const std::string& stem,
                  const std::string& folder, int showLockMsg);
-  int MakeZip(const std::string& archive, const std::string& folder, const std::string& stem);
+  int MakeZip(const std::string& archive, const std::string& folder, const std::string& stem, bool fast = false);
   int CountFiles(const std::string& folder, int n);
   int ReadCompInfo(const std::string& folderPath);
   int AppendInfo(const std::string& archive);

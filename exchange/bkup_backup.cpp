@@ -137,7 +137,8 @@ int CBkup::SafetyBackup() {
   const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
   comp.Close(0);
   safetyFolder_ = folder;
-  const int result = MakeZip(plat::JoinPath(dir, Stem(folder) + ".bku"), dir, Stem(folder));
+  // Kept only until the import ends: the quickest deflate.
+  const int result = MakeZip(plat::JoinPath(dir, Stem(folder) + ".bku"), dir, Stem(folder), true);
   if (!comp.Open(folder, "", 0, 0, 0, 0, user))
     core::Global().Fatal("Cannot open company after backup while importing data", "newBkup 1056");
   return result;

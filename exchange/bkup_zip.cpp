@@ -71,11 +71,11 @@ std::string CBkup::Stem(const std::string& folder) { return folder.substr(0, fol
 
 std::string CBkup::BackupDest(const std::string& drive) { return plat::JoinPath(drive, kBackupFolder); }
 
-int CBkup::MakeZip(const std::string& archive, const std::string& folder, const std::string& stem) {
+int CBkup::MakeZip(const std::string& archive, const std::string& folder, const std::string& stem, bool fast) {
   const std::string skipName = stem + ".bku";
   ZipWriter zip;
   failName.clear();
-  if (!zip.Create(archive)) {
+  if (!zip.Create(archive, fast)) {
     failName = skipName;
     return 0;
   }

@@ -120,9 +120,10 @@ ZipWriter::~ZipWriter() {
   if (zf_) zipClose(static_cast<zipFile>(zf_), nullptr);
 }
 
-bool ZipWriter::Create(const std::string& path) {
+bool ZipWriter::Create(const std::string& path, bool fast) {
   if (zf_) Close();
   path_ = path;
+  fast_ = fast;
   zlib_filefunc64_def funcs = NoFollowFileFuncs();
   zf_ = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &funcs);
   return zf_ != nullptr;
@@ -156,7 +157,7 @@ bool ZipWriter::AddFile(const std::string& name, const std::string& source) {
   auto zf = static_cast<zipFile>(zf_);
   const int zip64 = st.st_size >= 0xFFFFFFFFLL ? 1 : 0;
   if (zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                              fast_ ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
                               kMadeByUnix, 0, zip64) != ZIP_OK) {
     close(fd);
     return false;

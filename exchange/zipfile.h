@@ -30,7 +30,9 @@ class ZipWriter {
   ZipWriter& operator=(const ZipWriter&) = delete;
 
   // Creates the archive file (an existing one is replaced). True when open.
-  bool Create(const std::string& path);
+  // `fast` deflates at the quickest level (an archive kept only to undo one
+  // operation), else at the default level.
+  bool Create(const std::string& path, bool fast = false);
   bool IsOpen() const { return zf_ != nullptr; }
   // Adds "name/" as a folder entry.
   bool AddFolder(const std::string& name);
@@ -43,6 +45,7 @@ class ZipWriter {
  private:
   void* zf_ = nullptr;
   std::string path_;
+  bool fast_ = false;
 };
 
 // Adds the tree of `folder` under `prefix` ("" for the top), in listing

@@ -79,21 +79,33 @@ void CAccList::WriteBackRows() {
   keys.reserve(rowCache_.size());
   for (const auto& [key, c] : rowCache_)
     if (c.whole || c.opening) keys.push_back(key);
-  // File by file, in row order.
+  // File by file, in row order; neighbouring whole rows of one file go in
+  // one write.
   std::sort(keys.begin(), keys.end());
   PostFilesWritten();
-  uint8_t b[kPostRowSize];
-  for (int64_t key : keys) {
+  std::vector<uint8_t> run;
+  for (size_t k = 0; k < keys.size();) {
+    const int64_t key = keys[k];
     const CachedRow& c = rowCache_[key];
     const int month = int(key / kMaxAccs), account = int(key % kMaxAccs);
+    size_t end = k + 1;
+    if (c.whole)
+      while (end < keys.size() && keys[end] == key + int64_t(end - k) && keys[end] / kMaxAccs == month &&
+             rowCache_[keys[end]].whole)
+        ++end;
     TrackedFile* f = MonthFile(month);
-    if (!f) continue;  // the month left the books inside the section
+    if (!f) {  // the month left the books inside the section
+      k = end;
+      continue;
+    }
     const int64_t at = int64_t(account) * int64_t(kPostRowSize);
     bool ok;
     if (c.whole) {
-      EncodePostRow(c.row, b);
-      ok = f->file.WriteAt(b, sizeof b, at) == sizeof b;
+      run.resize(kPostRowSize * (end - k));
+      for (size_t i = k; i < end; ++i) EncodePostRow(rowCache_[keys[i]].row, run.data() + kPostRowSize * (i - k));
+      ok = f->file.WriteAt(run.data(), run.size(), at) == run.size();
     } else {
+      uint8_t b[8];
       plat::PutF64(b, 0, c.row.opening);
       ok = f->file.WriteAt(b, 8, at + int64_t(kPostOpeningOffset)) == 8;
     }
@@ -102,6 +114,7 @@ void CAccList::WriteBackRows() {
       rowCache_.clear();
       env::Fatal("Cannot write transaction file.", PostFileName(month).c_str());
     }
+    k = end;
   }
   rowCache_.clear();
 }

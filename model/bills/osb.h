@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/recfile.h"
 #include "platform/sys/file.h"
@@ -48,12 +49,22 @@ class OsListFile {
   int32_t Add(int32_t vou, int32_t party, int32_t kind);
   void Remove(int32_t index);
   int Get(int32_t index, OsListRec& out);
-  int32_t Count() { return file_.GetCount(); }
-  core::CRecFile& File() { return file_; }
+  int32_t Count() { return held_ ? int32_t(heldBytes_.size() / kOsbListRecSize) : file_.GetCount(); }
+  core::CRecFile& File() {
+    Release();
+    return file_;
+  }
+  // A pass that adds and removes many rows (the rebuild's posting pass)
+  // holds the table in memory: Get, Put and Count use the copy until
+  // Release writes it back whole. 0 when it cannot be read or written.
+  int Hold();
+  int Release();
 
  private:
   int Put(int32_t index, const OsListRec& rec);
   core::CRecFile file_;
+  bool held_ = false;
+  std::vector<uint8_t> heldBytes_;
   const char* fatalName_;
 };
 
@@ -64,6 +75,8 @@ class COsb {
   int Open() { return list_.Open(); }
   void Close() { list_.Close(); }
   void Reset() { list_.Reset(); }
+  int Hold() { return list_.Hold(); }
+  int Release() { return list_.Release(); }
 
   int32_t AddBill(int32_t bill, int32_t party, int32_t side) { return list_.Add(bill, party, side); }
   void RemoveBill(int32_t index) { list_.Remove(index); }

@@ -26,6 +26,8 @@ class COsDoc {
   int Open() { return list_.Open(); }
   void Close() { list_.Close(); }
   void Reset() { list_.Reset(); }
+  int Hold() { return list_.Hold(); }
+  int Release() { return list_.Release(); }
 
   int32_t AddDoc(int32_t doc, int32_t party, int32_t type) { return list_.Add(doc, party, type); }
   void RemoveDoc(int32_t index) { list_.Remove(index); }

@@ -1,5 +1,6 @@
 // The free-list table under "osblist" and "osDoclst": header row 0, used and
-// free rows, reuse of the free head before appending.
+// free rows, reuse of the free head before appending. While held (Hold,
+// Release) the rows live in memory and reach the file in one write.
 #include "core/global.h"
 #include "model/bills/osb.h"
 #include "platform/sys/codec.h"
@@ -32,18 +33,56 @@ int OsListFile::Create() {
 
 int OsListFile::Open() { return file_.Open(); }
 
-void OsListFile::Close() { file_.Close(); }
+void OsListFile::Close() {
+  Release();
+  file_.Close();
+}
 
 void OsListFile::Reset() {
+  held_ = false;
+  heldBytes_.clear();
   file_.Close();
   if (!file_.Create()) core::Global().Fatal("Cannot create file", fatalName_);
   if (!file_.Open()) core::Global().Fatal("Cannot open file", fatalName_);
   Put(0, OsListRec{});
 }
 
-int OsListFile::Get(int32_t index, OsListRec& out) { return core::GetRecord<kOsbListRecSize>(file_, index, out); }
+int OsListFile::Get(int32_t index, OsListRec& out) {
+  if (!held_) return core::GetRecord<kOsbListRecSize>(file_, index, out);
+  if (index < 0 || index >= Count()) return 0;
+  out.Load(heldBytes_.data() + kOsbListRecSize * size_t(index));
+  return 1;
+}
 
-int OsListFile::Put(int32_t index, const OsListRec& rec) { return core::PutRecord<kOsbListRecSize>(file_, index, rec); }
+int OsListFile::Put(int32_t index, const OsListRec& rec) {
+  // A row past the end (refused by the file's own check) goes to the file.
+  if (held_ && (index < 0 || index > Count())) Release();
+  if (!held_) return core::PutRecord<kOsbListRecSize>(file_, index, rec);
+  if (index == Count()) heldBytes_.resize(heldBytes_.size() + kOsbListRecSize);
+  rec.Store(heldBytes_.data() + kOsbListRecSize * size_t(index));
+  return 1;
+}
+
+int OsListFile::Hold() {
+  Release();
+  const int32_t count = file_.GetCount();
+  heldBytes_.assign(kOsbListRecSize * size_t(count), 0);
+  if (count > 0 && !file_.GetN(heldBytes_.data(), 0, count, 0)) {
+    heldBytes_.clear();
+    return 0;
+  }
+  held_ = true;
+  return 1;
+}
+
+int OsListFile::Release() {
+  if (!held_) return 1;
+  held_ = false;
+  const int32_t count = int32_t(heldBytes_.size() / kOsbListRecSize);
+  const int ok = count == 0 || file_.PutN(heldBytes_.data(), 0, count, 0);
+  heldBytes_.clear();
+  return ok;
+}
 
 int32_t OsListFile::Add(int32_t vou, int32_t party, int32_t kind) {
   OsListRec head;
@@ -52,18 +91,18 @@ int32_t OsListFile::Add(int32_t vou, int32_t party, int32_t kind) {
   OsListRec freed;
   // Only a free row is reused: a damaged head naming a row in use (or one
   // outside the file) makes the entry go to the end instead.
-  if (index > 0 && index < file_.GetCount() && Get(index, freed) && freed.party == -1) {
+  if (index > 0 && index < Count() && Get(index, freed) && freed.party == -1) {
     head.nextFree = freed.nextFree;
     Put(0, head);
   } else {
-    index = file_.GetCount();
+    index = Count();
   }
   Put(index, OsListRec{vou, party, kind, -1});
   return index;
 }
 
 void OsListFile::Remove(int32_t index) {
-  if (index <= 0 || index >= file_.GetCount()) return;
+  if (index <= 0 || index >= Count()) return;
   OsListRec head;
   if (!Get(0, head)) head = OsListRec{};
   Put(index, OsListRec{0, -1, 0, head.nextFree});

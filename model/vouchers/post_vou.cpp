@@ -230,7 +230,7 @@ int32_t CVouList::AddBillRow(int32_t id, const VouHdr& h) {
 
 int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
   VouHdr h;
-  if (bill < 0 || bill >= voulist_.GetCount() || !GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
+  if (bill < 0 || bill >= HdrCount() || !GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
   // A pending document's record is an "osDoclst" row (invariant 2): it is
   // never adjusted as a bill, on posting and unposting alike.
   if (!IsVouType(h.type) || IsDocType(h.type)) return 0;
@@ -308,6 +308,16 @@ int CVouList::PutBaseItems(int32_t baseId, CVoucher& base) {
 int CVouList::AddRegTot(int32_t date, int type, double amount, int count) {
   const int32_t d = DayNumber(date);
   if (d < 0 || type < 0 || type >= kVouTypeCount) return 0;
+  if (heldRegTot_.on) {
+    if (d >= heldRegTot_.Count()) {
+      heldRegTot_.Extend(d + 1);
+      regTotCount_ = d + 1;
+    }
+    uint8_t* slot = heldRegTot_.Rec(d) + RegTotRec::kSlotSize * size_t(type);
+    plat::PutF64(slot, 0, plat::GetF64(slot, 0) + amount);
+    plat::PutI32(slot, 8, plat::GetI32(slot, 8) + count);
+    return 1;
+  }
   const int32_t have = regTot_.GetCount();
   if (d >= have) {
     uint8_t zero[kRegTotRecSize] = {};
@@ -325,6 +335,13 @@ int CVouList::AddRegTot(int32_t date, int type, double amount, int count) {
 int CVouList::StatAdd(int32_t date, int32_t delta) {
   const int32_t m = core::MonthOf(date);
   if (delta > 0 && !ExtendStat(m)) return 0;
+  if (heldStat_.on) {
+    if (m < 0 || m >= heldStat_.Count()) return 0;
+    uint8_t* rec = heldStat_.Rec(m);
+    plat::PutI32(rec, 0, plat::GetI32(rec, 0) + delta);
+    if (InCurYear(m)) curYearCount += delta;
+    return 1;
+  }
   if (m < 0 || m >= stat_.GetCount()) return 0;
   uint8_t b[kStatRecSize];
   if (!stat_.Get(b, m, 0)) return 0;

@@ -83,6 +83,7 @@ int CVNum::Open() {
 }
 
 void CVNum::Close() {
+  knownEpoch_ = 0;
   mark_.Forget();
   counters_.Close();
 }
@@ -190,8 +191,17 @@ int CVNum::WriteSlot(int32_t block, int slot, const VNumSlot& in) {
 int CVNum::Extend(int32_t date) {
   if (!counters_.IsOpen() || date < 0) return 0;
   const int32_t month = date >> 8;
+  // Under one view of the company no other program writes the file and only
+  // this function makes it longer: the blocks it saw are still there.
+  const uint64_t epoch = core::Sync().CacheEpoch();
+  if (epoch != 0 && epoch == knownEpoch_ && knownBlocks_ > month) return 1;
+  knownEpoch_ = 0;
   int32_t blocks = BlockCount();
-  if (blocks > month) return 1;
+  if (blocks > month) {
+    knownEpoch_ = epoch;
+    knownBlocks_ = blocks;
+    return 1;
+  }
   std::vector<uint8_t> fresh(kVNumBlockSize);
   const VNumSlot empty;
   for (int s = 0; s < kVNumSeries; ++s) empty.Store(fresh.data() + kVNumSlotSize * s);
@@ -203,6 +213,8 @@ int CVNum::Extend(int32_t date) {
       return 0;
     }
   }
+  knownEpoch_ = epoch;
+  knownBlocks_ = blocks;
   return 1;
 }
 

@@ -120,6 +120,10 @@ class CVNum {
   VNumSer series_[kVNumSeries];
   plat::File counters_;
   core::WriteTracker mark_{&counters_};
+  // Blocks Extend knew the file to hold under the company view `knownEpoch_`
+  // (core::CSync::CacheEpoch; 0 = none).
+  uint64_t knownEpoch_ = 0;
+  int32_t knownBlocks_ = 0;
   std::string peek_;
 };
 

@@ -9,8 +9,14 @@
 //  2. The line rules are those the store applies before writing
 //     (model/vouchers/vourules.h), so a voucher Add accepted is never removed here.
 //  3. After PostAll every day's chain is in id order.
+//  4. PostAll holds the headers, the day table, the register totals, the
+//     month counts and the bill and document lists in memory and writes
+//     each whole after the pass: it runs inside the rebuild's exclusive
+//     section, where nothing else reads or writes them, and the files end
+//     byte for byte as record-by-record posting leaves them.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/amount.h"
 #include "core/company.h"
@@ -381,36 +387,61 @@ int CVouList::ScanAll() {
   }
   host.ProgressPop();
 
-  if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
-  CVoucher& v = *scratch_;
+  // What posting derives is reset a run of headers at a time: each run is
+  // read and written whole, each voucher's item lines with it.
   const int dec = core::CompanyCtx().decimals;
-  for (int32_t id = 0; id < vouCount_; ++id) {
-    if (!Read(id, v, kVpItems)) continue;
-    VouHdr& h = v.hdr;
-    if (h.cISplit > 0) {
-      const bool job = (kVouType[h.type].classBits & kVcJobWork) != 0;
-      h.flags |= kVfAllAdjusted;
-      for (int n = 0; n < h.cISplit; ++n) {
-        ISplit& l = v.items[n];
-        l.adjQty = job && l.basedOnVou != -1 ? l.qty : 0;
-        if (!core::AmtEq(l.qty, l.adjQty, dec)) h.flags &= ~uint32_t(kVfAllAdjusted);
+  const int32_t count = std::min(vouCount_, voulist_.GetCount());
+  constexpr int32_t kRun = 4096;
+  std::vector<uint8_t> run, items, stored;
+  for (int32_t from = 0; from < count; from += kRun) {
+    const int32_t n = std::min(kRun, count - from);
+    run.resize(kVouHdrSize * size_t(n));
+    if (!voulist_.GetN(run.data(), from, n, 0)) return 0;
+    for (int32_t i = 0; i < n; ++i) {
+      uint8_t* rec = run.data() + kVouHdrSize * size_t(i);
+      VouHdr h;
+      h.Load(rec);
+      if (h.flags & kVfDeleted) continue;
+      if (h.cISplit < 0 || h.cISplit > kMaxISplit || h.cASplit < 0 || h.cASplit > kMaxASplit) continue;
+      if (h.cISplit > 0) {
+        items = RunBuffer(h.firstISplit, h.cISplit, isplit_.GetCount(), kISplitSize);
+        if (!isplit_.GetN(items.data(), h.firstISplit, h.cISplit, h.type)) continue;
+        const bool job = (kVouType[h.type].classBits & kVcJobWork) != 0;
+        h.flags |= kVfAllAdjusted;
+        stored = items;
+        for (int k = 0; k < h.cISplit; ++k) {
+          ISplit l;
+          l.Load(items.data() + kISplitSize * size_t(k));
+          l.adjQty = job && l.basedOnVou != -1 ? l.qty : 0;
+          if (!core::AmtEq(l.qty, l.adjQty, dec)) h.flags &= ~uint32_t(kVfAllAdjusted);
+          l.Store(items.data() + kISplitSize * size_t(k));
+        }
+        // Lines already as they must be are not written again.
+        if (items != stored) isplit_.PutN(items.data(), h.firstISplit, h.cISplit, h.type);
       }
-      std::vector<uint8_t> buf(kISplitSize * size_t(h.cISplit));
-      for (int n = 0; n < h.cISplit; ++n) v.items[n].Store(buf.data() + kISplitSize * size_t(n));
-      isplit_.PutN(buf.data(), h.firstISplit, h.cISplit, h.type);
+      h.osbAmt = 0;
+      h.billRec = -1;
+      h.adjHead = -1;
+      h.Store(rec);
     }
-    h.osbAmt = 0;
-    h.billRec = -1;
-    h.adjHead = -1;
-    PutHdr(id, h);
+    voulist_.PutN(run.data(), from, n, 0);
   }
 
+  // Every adjustment leaves its bill's chain; posting links them again. An
+  // adjustment already unlinked is not written again.
   const int32_t nOsb = osb_.GetCount();
-  for (int32_t i = 0; i < nOsb; ++i) {
-    uint8_t b[kOsbSplitSize];
-    if (!osb_.GetRaw(b, i)) continue;
-    plat::PutI32(b, OsbSplit::kNextOff, -1);
-    osb_.PutRaw(b, i);
+  std::vector<uint8_t> adj;
+  for (int32_t from = 0; from < nOsb; from += kRun) {
+    const int32_t n = std::min(kRun, nOsb - from);
+    adj.resize(kOsbSplitSize * size_t(n));
+    const bool whole = osb_.GetNRaw(adj.data(), from, n);
+    for (int32_t i = 0; i < n; ++i) {
+      uint8_t* b = adj.data() + kOsbSplitSize * size_t(i);
+      if (!whole && !osb_.GetRaw(b, from + i)) continue;
+      if (plat::GetI32(b, OsbSplit::kNextOff) == -1) continue;
+      plat::PutI32(b, OsbSplit::kNextOff, -1);
+      osb_.PutRaw(b, from + i);
+    }
   }
 
   stat_.Close();
@@ -426,12 +457,42 @@ int CVouList::PostAll() {
   if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
   CVoucher& v = *scratch_;
   const int32_t total = vouCount_;
+  // The day chains are built here and written once after the pass: nothing
+  // posting does reads them, and a chain in id order is each day's posted
+  // vouchers in the order of this pass. next[id] is the same-day link to
+  // write, kKeep for a header whose link stays as it is.
+  constexpr int32_t kKeep = -2;
+  std::vector<int32_t> next(size_t(total), kKeep);
+  std::vector<DayRec> days;
+  if (!ReadDays(days)) return 0;
+  const size_t daysRead = days.size();
+  // Every voucher adds to its day's register totals and its month's count,
+  // and posting reads and writes headers again and again: these tables are
+  // held in memory for the pass and written whole after it.
+  heldRegTot_.recSize = kRegTotRecSize;
+  heldStat_.recSize = kStatRecSize;
+  heldHdr_.recSize = kVouHdrSize;
+  if (!Hold(regTot_, heldRegTot_) || !Hold(stat_, heldStat_) || !Hold(voulist_, heldHdr_)) {
+    heldRegTot_ = {};
+    heldStat_ = {};
+    heldHdr_ = {};
+    return 0;
+  }
+  // So are the bill and document lists, which most vouchers join or leave.
+  const int listsHeld = Osb().Hold() & OsDoc().Hold();
   for (int32_t id = 0; id < total; ++id) {
     if (Read(id, v, kVpItems | kVpLines | kVpSplits)) {
       if (Validate(v, 0)) {
         v.hdr.next = -1;
-        SetNext(id, -1);
-        LinkDay(id, v.hdr.date);
+        next[size_t(id)] = -1;
+        const int32_t dn = DayNumber(v.hdr.date);
+        if (dn >= 0) {
+          if (size_t(dn) >= days.size()) days.resize(size_t(dn) + 1);
+          DayRec& day = days[size_t(dn)];
+          if (day.last >= 0 && day.last < total) next[size_t(day.last)] = id;
+          if (day.first == -1) day.first = id;
+          day.last = id;
+        }
         Post(v, id);
       } else {
         // Nothing leaves the books without a line in the rebuild log.
@@ -455,7 +516,47 @@ int CVouList::PostAll() {
     host.ProgressStep(id + 1, total);
   }
   host.ProgressPop();
+  for (int32_t id = 0; id < total; ++id)
+    if (next[size_t(id)] != kKeep) SetNext(id, next[size_t(id)]);
+  const int lists = Osb().Release() & OsDoc().Release() & listsHeld;
+  const int totals = WriteHeld(regTot_, heldRegTot_) & WriteHeld(stat_, heldStat_);
+  const int headers = heldHdr_.on ? WriteHeld(voulist_, heldHdr_) : 1;
+  return WriteDays(days, daysRead) && headers && totals && lists;
+}
+
+int CVouList::Hold(core::CRecFile& table, HeldTable& held) {
+  const int32_t count = table.GetCount();
+  held.bytes.assign(held.recSize * size_t(count), 0);
+  if (count > 0 && !table.GetN(held.bytes.data(), 0, count, 0)) return 0;
+  held.on = true;
   return 1;
+}
+
+int CVouList::WriteHeld(core::CRecFile& table, HeldTable& held) {
+  held.on = false;
+  const int ok = held.Count() == 0 || table.PutN(held.bytes.data(), 0, held.Count(), 0);
+  held.bytes.clear();
+  held.bytes.shrink_to_fit();
+  return ok;
+}
+
+int CVouList::ReadDays(std::vector<DayRec>& days) {
+  const int32_t count = prboes_.GetCount();
+  std::vector<uint8_t> buf(kDayRecSize * size_t(std::max(count, 1)));
+  if (count > 0 && !prboes_.GetN(buf.data(), 0, count, 0)) return 0;
+  days.resize(size_t(count));
+  for (int32_t d = 0; d < count; ++d) days[size_t(d)].Load(buf.data() + kDayRecSize * size_t(d));
+  return 1;
+}
+
+int CVouList::WriteDays(const std::vector<DayRec>& days, size_t had) {
+  // Days past the table's end (empty unless a voucher fell on them) extend it.
+  if (days.empty()) return 1;
+  std::vector<uint8_t> buf(kDayRecSize * days.size());
+  for (size_t d = 0; d < days.size(); ++d) days[d].Store(buf.data() + kDayRecSize * d);
+  const int ok = prboes_.PutN(buf.data(), 0, int32_t(days.size()), 0);
+  if (days.size() > had) dayCount_ = prboes_.GetCount();
+  return ok;
 }
 
 }  // namespace model

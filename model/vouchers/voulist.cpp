@@ -4,6 +4,7 @@
 #include "model/vouchers/voulist.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/company_context.h"
@@ -86,6 +87,10 @@ void CVouList::RefreshCounts() {
 }
 
 int CVouList::ExtendStat(int32_t lastMonth) {
+  if (heldStat_.on) {
+    heldStat_.Extend(lastMonth + 1);
+    return 1;
+  }
   const int32_t count = stat_.GetCount();
   if (lastMonth < count) return 1;
   const uint8_t zero[kStatRecSize] = {};
@@ -94,8 +99,14 @@ int CVouList::ExtendStat(int32_t lastMonth) {
 
 void CVouList::CountYear() {
   const int32_t first = core::CompanyCtx().firstMonth;
-  const int32_t end = std::min(first + 12, stat_.GetCount());
   int32_t sum = 0;
+  if (heldStat_.on) {
+    const int32_t end = std::min(first + 12, heldStat_.Count());
+    for (int32_t m = std::max(first, 0); m < end; ++m) sum += plat::GetI32(heldStat_.Rec(m), 0);
+    curYearCount = sum;
+    return;
+  }
+  const int32_t end = std::min(first + 12, stat_.GetCount());
   uint8_t rec[kStatRecSize];
   for (int32_t m = std::max(first, 0); m < end; ++m)
     if (stat_.Get(rec, m, 0)) sum += plat::GetI32(rec, 0);
@@ -113,18 +124,40 @@ int CVouList::IsSame(const CVoucher& a, const CVoucher& b) { return model::IsSam
 int CVouList::IsBlank(const CVoucher& v) { return model::IsBlank(v); }
 int32_t CVouList::GetStatus(const CVoucher& v) { return model::GetStatus(v.hdr); }
 
+int32_t CVouList::HdrCount() { return heldHdr_.on ? heldHdr_.Count() : voulist_.GetCount(); }
+
+int CVouList::GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc) {
+  // Held headers were checked when read or written.
+  if (heldHdr_.on && id >= 0 && id < heldHdr_.Count()) {
+    std::memcpy(rec, heldHdr_.Rec(id), kVouHdrSize);
+    return 1;
+  }
+  return voulist_.Get(rec, id, 0, loc);
+}
+
+int CVouList::PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc) {
+  if (heldHdr_.on && id >= 0 && id < heldHdr_.Count()) {
+    if (!ValidateVouHdr(rec, id, 0, 1)) core::RecFileError(voulist_, loc, id, "Put", "Validation Failed.");
+    std::memcpy(heldHdr_.Rec(id), rec, kVouHdrSize);
+    return 1;
+  }
+  // Past the held headers: they go to the file first.
+  if (heldHdr_.on && !WriteHeld(voulist_, heldHdr_)) return 0;
+  return voulist_.Put(rec, id, 0, loc);
+}
+
 int CVouList::PutHdr(int32_t id, const VouHdr& h) {
   uint8_t rec[kVouHdrSize];
   h.Store(rec);
-  const int ok = voulist_.Put(rec, id, 0);
-  if (id >= vouCount_) vouCount_ = voulist_.GetCount();
+  const int ok = PutHdrRec(rec, id);
+  if (id >= vouCount_) vouCount_ = HdrCount();
   return ok;
 }
 
 int CVouList::GetHdr(int32_t id, VouHdr& h) {
   uint8_t rec[kVouHdrSize];
   // An id outside the list is refused here, not stopped in the record check.
-  if (id < 0 || id >= voulist_.GetCount() || !voulist_.Get(rec, id, 0)) return 0;
+  if (id < 0 || id >= HdrCount() || !GetHdrRec(rec, id)) return 0;
   h.Load(rec);
   return 1;
 }
@@ -132,10 +165,15 @@ int CVouList::GetHdr(int32_t id, VouHdr& h) {
 int CVouList::SetNext(int32_t id, int32_t next) {
   uint8_t b[4];
   plat::PutI32(b, 0, next);
+  if (heldHdr_.on && id >= 0 && id < heldHdr_.Count()) {
+    std::memcpy(heldHdr_.Rec(id) + VouHdr::kNextOff, b, 4);
+    return 1;
+  }
   return voulist_.PutPBeg(b, id, 1, 4);
 }
 
 int32_t CVouList::GetNext(int32_t id) {
+  if (heldHdr_.on && id >= 0 && id < heldHdr_.Count()) return plat::GetI32(heldHdr_.Rec(id), VouHdr::kNextOff);
   uint8_t b[4];
   if (!voulist_.GetPBeg(b, id, 1, 4)) return -1;
   return plat::GetI32(b, 0);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/date.h"
 #include "core/recfile.h"
@@ -261,6 +262,32 @@ class CVouList {
 
  private:
   int ExtendDays(int32_t dayNumber);
+  // A buffer for a run of `count` records from `first` of a file of `fileCount`
+  // records. A run that does not fit the file gets a one-record buffer: the
+  // record-file size check then ends the program before anything is read.
+  static std::vector<uint8_t> RunBuffer(int32_t first, int32_t count, int32_t fileCount, size_t size);
+  // The posting pass's day table, read and written whole.
+  int ReadDays(std::vector<DayRec>& days);
+  int WriteDays(const std::vector<DayRec>& days, size_t had);
+  // A small table held whole in memory while the posting pass adds to its
+  // records ("regTot", "stat"): reads and writes go to `bytes`, written
+  // back in one run at the end of the pass.
+  struct HeldTable {
+    bool on = false;
+    size_t recSize = 1;
+    std::vector<uint8_t> bytes;
+    int32_t Count() const { return int32_t(bytes.size() / recSize); }
+    uint8_t* Rec(int32_t i) { return bytes.data() + recSize * size_t(i); }
+    void Extend(int32_t count) {
+      if (count > Count()) bytes.resize(recSize * size_t(count), 0);
+    }
+  };
+  static int Hold(core::CRecFile& table, HeldTable& held);
+  // The voucher headers, held or from the file.
+  int32_t HdrCount();
+  int GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
+  int PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
+  static int WriteHeld(core::CRecFile& table, HeldTable& held);
   int32_t WriteNewInSection(CVoucher& v);
   int WriteLineTexts(CVoucher& v, int32_t parts, bool fresh);
   int ReadSplits(CVoucher& v, int n, core::SrcLoc loc);
@@ -298,6 +325,7 @@ class CVouList {
   int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;
   int32_t regTotCount_ = 0;
+  HeldTable heldRegTot_, heldStat_, heldHdr_;
 };
 
 // Record validators of the voucher files (the caller value of "isplit" is the

@@ -448,7 +448,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
 int CVouList::Delete(int32_t id, int showMessages) {
   if (!core::StartCritical(25)) return 0;
   CVoucher v(0);
-  if (id < 0 || id >= voulist_.GetCount() || !Read(id, v, kVpItems | kVpLines | kVpSplits)) {
+  if (id < 0 || id >= HdrCount() || !Read(id, v, kVpItems | kVpLines | kVpSplits)) {
     core::EndCritical();
     return 1;
   }

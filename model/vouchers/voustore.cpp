@@ -20,21 +20,18 @@ std::vector<uint8_t> Encode(const R* recs, int32_t n, size_t size) {
   return buf;
 }
 
-// A buffer for a run of `count` records from `first` of a file of `fileCount`
-// records. A run that does not fit the file gets a one-record buffer: the
-// record-file size check then ends the program before anything is read.
-std::vector<uint8_t> RunBuffer(int32_t first, int32_t count, int32_t fileCount, size_t size) {
-  const int64_t fits = int64_t(first) + count <= fileCount ? count : 1;
-  return std::vector<uint8_t>(size * size_t(std::max<int64_t>(fits, 1)));
-}
-
 int32_t Clamp(int32_t n, int32_t max) { return std::clamp(n, 0, max); }
 
 }  // namespace
 
+std::vector<uint8_t> CVouList::RunBuffer(int32_t first, int32_t count, int32_t fileCount, size_t size) {
+  const int64_t fits = int64_t(first) + count <= fileCount ? count : 1;
+  return std::vector<uint8_t>(size * size_t(std::max<int64_t>(fits, 1)));
+}
+
 int CVouList::Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc) {
   uint8_t rec[kVouHdrSize];
-  if (id < 0 || id >= voulist_.GetCount() || !voulist_.Get(rec, id, 0, loc)) return 0;
+  if (id < 0 || id >= HdrCount() || !GetHdrRec(rec, id, loc)) return 0;
   VouHdr& h = v.hdr;
   h.Load(rec);
   if (h.flags & kVfDeleted) return 0;

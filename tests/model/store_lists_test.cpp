@@ -116,6 +116,54 @@ TEST_F(StoreTest, BillListReusesFreedRowsAndIgnoresADamagedHead) {
   EXPECT_EQ(rec, (OsListRec{11, 5, 0, -1}));
 }
 
+// The rebuild's posting pass holds the bill list in memory: the same adds
+// and removes, held or not, give the same rows and leave the same bytes,
+// a damaged free head included.
+TEST_F(StoreTest, AHeldBillListGivesTheRowsAndBytesOfOneWrittenRowByRow) {
+  COsb& osb = Osb();
+  auto run = [&](bool held, std::vector<int32_t>& rows) {
+    osb.Reset();
+    // A free head naming a row past the file: the first add appends.
+    uint8_t raw[kOsbListRecSize];
+    osb.Close();
+    OsListRec{0, -1, 0, 40}.Store(raw);
+    {
+      plat::File f = plat::OpenFile(plat::JoinPath(Folder(), "osblist"), plat::Access::ReadWrite,
+                                    plat::Share::DenyNone, plat::Disposition::OpenExisting);
+      EXPECT_EQ(f.WriteAt(raw, sizeof raw, 0), sizeof raw);
+    }
+    core::ForgetKnownLengths();
+    EXPECT_EQ(osb.Open(), 1);
+    if (held) {
+      EXPECT_EQ(osb.Hold(), 1);
+    }
+    uint32_t seed = 7;
+    std::vector<int32_t> live;
+    for (int step = 0; step < 300; ++step) {
+      seed = seed * 1103515245u + 12345u;
+      if (live.empty() || (seed >> 16) % 3 != 0) {
+        live.push_back(osb.AddBill(step, int32_t(seed % 9), int32_t((seed >> 8) & 1)));
+        rows.push_back(live.back());
+      } else {
+        const size_t k = (seed >> 4) % live.size();
+        osb.RemoveBill(live[k]);
+        live.erase(live.begin() + std::ptrdiff_t(k));
+      }
+      rows.push_back(osb.RecCount());
+    }
+    if (held) {
+      EXPECT_EQ(osb.Release(), 1);
+    }
+    return FileBytes("osblist");
+  };
+  std::vector<int32_t> plainRows, heldRows;
+  const std::vector<uint8_t> plain = run(false, plainRows);
+  const std::vector<uint8_t> held = run(true, heldRows);
+  EXPECT_EQ(plainRows, heldRows);
+  EXPECT_TRUE(plain == held) << plain.size() << " bytes row by row, " << held.size() << " held";
+  EXPECT_GT(plain.size(), 100 * kOsbListRecSize);
+}
+
 TEST_F(StoreTest, EditingAReceiptListsTheBillItSettledWithItsOwnAdjustment) {
   const int party = b.customers[2];
   CVoucher sale = Trade(kVtSales, Day(1, 1), party, b.items[3], -4, 250);

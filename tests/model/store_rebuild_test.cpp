@@ -16,6 +16,7 @@
 
 #include "model/accounts/acc.h"
 #include "core/sync.h"
+#include "platform/sys/fs.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
 
@@ -329,6 +330,69 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
   }
   EXPECT_GT(refusedDeleted, 0) << "no voucher was based on a deleted document";
   EXPECT_GT(refusedDropped, 0) << "no edit dropped a line others are based on";
+}
+
+
+// Books made only by adding vouchers in id order are what a rebuild makes
+// of them: every record file of the folder (headers with their day links,
+// the day table, register totals, month counts, lists, lines, posting
+// files) comes out of the rebuild byte for byte as it went in. The tables
+// the rebuild recreates may lose a tail of empty records.
+TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
+  bookgen::VouGen gen(b, 20261215u);
+  CVoucher v(0);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  int added = 0;
+  for (int i = 0; i < 600; ++i) {
+    gen.Next(v);
+    if (!VouList().Add(v, 1, 0)) continue;
+    gen.Added(v, VouList().VouCount() - 1);
+    gen.Prune();
+    ++added;
+  }
+  core::EndCritical();
+  ASSERT_GT(added, 500);
+  // Most days hold several vouchers, so the day links are chains, not single entries.
+  int chained = 0;
+  for (int32_t day = 0; day < VouList().DayCount(); ++day) {
+    DayRec rec;
+    ASSERT_EQ(VouList().PeekDay(day, rec), 1);
+    chained += rec.first != rec.last;
+  }
+  ASSERT_GT(chained, 100);
+
+  // Files the rebuild writes by its nature: its log, the locks and markers.
+  const std::set<std::string> notRecords = {"rebuild.log", "sync", "access", "commits", "exUser", "company"};
+  const std::map<std::string, size_t> zeroTails = {
+      {"regTot", kRegTotRecSize}, {"stat", kStatRecSize}, {"prboes", kDayRecSize}};
+  auto snapshot = [&] {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& name : plat::ListFolder(Folder(), "*")) {
+      if (notRecords.count(name)) continue;
+      // The counter of a table that may lose its empty tail follows its length.
+      if (name.size() > 4 && name.ends_with(".ctr") && zeroTails.count(name.substr(0, name.size() - 4))) continue;
+      auto tail = zeroTails.find(name);
+      files[name] = tail == zeroTails.end() ? FileBytes(name) : TrimZeroRecords(FileBytes(name), tail->second);
+    }
+    return files;
+  };
+  const auto before = snapshot();
+  ASSERT_TRUE(before.count("voulist") && before.count("prboes") && before.count("t0000"));
+  // The same-day links are derived: the rebuild must make them again, not
+  // keep what it finds.
+  ASSERT_EQ(core::StartCritical(1), 1);
+  for (int32_t id = 0; id < VouList().VouCount(); ++id) ASSERT_EQ(VouList().SetNext(id, -1), 1);
+  core::EndCritical();
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  const auto after = snapshot();
+  for (const auto& [name, bytes] : before) {
+    auto it = after.find(name);
+    ASSERT_TRUE(it != after.end()) << name << " is gone";
+    EXPECT_TRUE(bytes == it->second) << name << " differs: " << bytes.size() << " bytes before, "
+                                     << it->second.size() << " after";
+  }
+  for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " is new";
 }
 
 }  // namespace

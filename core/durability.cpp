@@ -96,7 +96,9 @@ namespace {
 constexpr size_t kSyncLanes = 4;
 
 // Syncs every file; true when all are durable. Each file is synced exactly
-// once, whichever lane takes it.
+// once, whichever lane takes it. The helper threads live only while the
+// syncs run, so a program never forks (crash tests, the companion) with one
+// alive.
 bool SyncTogether(const std::vector<plat::File*>& files) {
   std::atomic<size_t> next{0};
   std::atomic<bool> ok{true};

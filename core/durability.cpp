@@ -2,6 +2,9 @@
 #include "core/durability.h"
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/fs.h"
@@ -85,16 +88,61 @@ bool WriteTracker::Sync() {
   return ok;
 }
 
+namespace {
+
+// At most this many syncs run at once. The disk takes concurrent syncs
+// together (one journal commit for several files), where one after another
+// each waits for its own; more than a few gain nothing on one disk.
+constexpr size_t kSyncLanes = 4;
+
+// Syncs every file; true when all are durable. Each file is synced exactly
+// once, whichever lane takes it. The helper threads live only while the
+// syncs run, so a program never forks (crash tests, the companion) with one
+// alive.
+bool SyncTogether(const std::vector<plat::File*>& files) {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  auto lane = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < files.size();)
+      if (!files[i]->Sync()) ok = false;
+  };
+  std::vector<std::thread> helpers;
+  const size_t wanted = std::min(kSyncLanes, files.size()) - (files.empty() ? 0 : 1);
+  for (size_t i = 0; i < wanted; ++i) {
+    try {
+      helpers.emplace_back(lane);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the lanes there are take the rest
+    }
+  }
+  lane();
+  for (std::thread& t : helpers) t.join();
+  return ok;
+}
+
+}  // namespace
+
 bool SyncWrittenFiles() {
   // Records held in memory are written before anything is made durable.
   WriteBackAll();
+  // The observer and the fault stand-in see each file before any of the
+  // syncs starts, in the registry's order; a file its fault fails is not
+  // synced, as in SyncFile. Nothing is written while the syncs run.
   bool ok = true;
   auto& v = Listed();
+  std::vector<plat::File*> files;
+  files.reserve(v.size());
   for (WriteTracker* t : v) {
-    if (!SyncFile(*t->file_)) ok = false;
+    plat::File& f = *t->file_;
+    if (Observer()) Observer()(f.Path(), false);
+    if (Fault() && Fault()(f.Path(), false))
+      ok = false;
+    else
+      files.push_back(&f);
     t->listed_ = false;
   }
   v.clear();
+  if (!SyncTogether(files)) ok = false;
   return ok;
 }
 

@@ -2,7 +2,7 @@
 // the file at once (pwrite), so every process sees them; they become durable
 // (survive a power failure) only when synced. Each open record file and text
 // heap notes its first write here; SyncWrittenFiles(), called at the end of
-// an outermost change section, syncs all of them in one pass.
+// an outermost change section, syncs all of them, several at once.
 #pragma once
 
 #include <functional>
@@ -58,6 +58,9 @@ void WriteBackAll();
 
 // Writes back every enrolled cache, then syncs every file written since the
 // last commit point and empties the registry. False when any sync failed (each file is still tried).
+// The observer and the fault stand-in see every file, in the registry's
+// order, before the first sync starts; the syncs then run side by side (the
+// disk commits concurrent syncs together) and all end before it returns.
 bool SyncWrittenFiles();
 
 // Number of files waiting for the next commit point.

@@ -1,6 +1,11 @@
 // Record files: create, open, record access, the counter, rewrite and cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "tests/support/file_size_limit.h"
 
 #include "core/durability.h"
@@ -304,5 +309,70 @@ TEST_F(RecFile, WrittenFilesWaitForTheNextCommitPoint) {
   t.Close();  // closing syncs and unlists
   EXPECT_EQ(core::WrittenFileCount(), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// The commit point syncs the section's files side by side: a file that
+// cannot be made durable fails the whole commit wherever it stands in the
+// registry, every file is still tried and unlisted, and each is seen once.
+struct SyncFailureCase {
+  const char* what;
+  int files;
+  std::vector<int> failing;  // handles closed before the commit point: their sync fails
+  friend void PrintTo(const SyncFailureCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class WrittenFilesSyncFailure : public RecFile, public ::testing::WithParamInterface<SyncFailureCase> {};
+
+TEST_P(WrittenFilesSyncFailure, AnyFailedSyncFailsTheCommitAndEveryFileIsUnlisted) {
+  const SyncFailureCase& c = GetParam();
+  ASSERT_TRUE(core::SyncWrittenFiles());
+  std::vector<std::unique_ptr<plat::File>> files;
+  std::vector<std::unique_ptr<core::WriteTracker>> marks;
+  std::vector<std::string> paths;
+  for (int i = 0; i < c.files; ++i) {
+    paths.push_back(Path("w" + std::to_string(i)));
+    files.push_back(std::make_unique<plat::File>(plat::OpenFile(paths.back(), plat::Access::ReadWrite,
+                                                                plat::Share::DenyNone, plat::Disposition::CreateAlways)));
+    ASSERT_TRUE(files.back()->IsOpen());
+    ASSERT_EQ(files.back()->WriteAt("x", 1, 0), 1u);
+    marks.push_back(std::make_unique<core::WriteTracker>(files.back().get()));
+    marks.back()->Written();
+  }
+  ASSERT_EQ(core::WrittenFileCount(), c.files);
+  for (int k : c.failing) files[size_t(k)]->Close();
+  std::vector<std::string> seen;
+  core::SetSyncObserver([&](const std::string& path, bool folder) {
+    if (!folder) seen.push_back(path);
+  });
+  const bool ok = core::SyncWrittenFiles();
+  core::SetSyncObserver(nullptr);
+  EXPECT_EQ(ok, c.failing.empty());
+  EXPECT_EQ(core::WrittenFileCount(), 0);
+  for (const auto& m : marks) EXPECT_FALSE(m->Pending());
+  ASSERT_EQ(seen.size(), size_t(c.files));
+  for (int i = 0; i < c.files; ++i) {
+    const bool failing = std::count(c.failing.begin(), c.failing.end(), i) > 0;
+    if (!failing) {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), paths[size_t(i)]), 1) << paths[size_t(i)];
+    }
+  }
+  // Nothing is left for the next commit point.
+  EXPECT_TRUE(core::SyncWrittenFiles());
+}
+
+const SyncFailureCase kSyncFailureCases[] = {
+    {"none of nine fails", 9, {}},
+    {"the first of nine fails", 9, {0}},
+    {"the last of nine fails", 9, {8}},
+    {"two in the middle of nine fail", 9, {3, 5}},
+    {"every one of five fails", 5, {0, 1, 2, 3, 4}},
+    {"the only file fails", 1, {0}},
+    {"the second of two fails", 2, {1}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenFilesSyncFailure, ::testing::ValuesIn(kSyncFailureCases));
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/recfile.h"
 #include "platform/sys/fs.h"
 
 namespace core {
@@ -67,6 +68,7 @@ void WriteBackAll() {
   // A copy: a cache may withdraw (close a file) while writing back.
   std::vector<WriteBack*> caches = Caches();
   for (WriteBack* c : caches) c->WriteBackNow();
+  WriteBackHeldRecords();  // last: the caches above write through the record files
 }
 
 void WriteTracker::List() {

@@ -41,6 +41,7 @@ std::string CRecFile::DataPath() const { return plat::JoinPath(Global().CompanyP
 std::string CRecFile::FilePath(const char* ext) const { return DataPath() + ext; }
 
 int CRecFile::Close() {
+  WriteBackHeldRecords();
   bool wasOpen = data_.IsOpen() || ctr_.IsOpen();
   // Writes since the last commit point become durable before the handle goes.
   dataMark_.Sync();
@@ -87,6 +88,7 @@ int CRecFile::Create() {
 
 // Creates (or empties) the counter file holding `count` and keeps it open.
 bool CRecFile::CreateCounter(int32_t count) {
+  WriteBackHeldRecords();
   ctrMark_.Sync();  // pending writes of a handle about to be replaced
   ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
                         plat::Disposition::CreateAlways);
@@ -119,6 +121,7 @@ bool CRecFile::WriteCount(int32_t count) {
 }
 
 bool CRecFile::OpenData(plat::Share share) {
+  WriteBackHeldRecords();
   dataMark_.Sync();
   data_ = plat::OpenFile(DataPath(), plat::Access::ReadWrite, share, plat::Disposition::OpenExisting);
   ForgetKnownLengths();
@@ -127,6 +130,7 @@ bool CRecFile::OpenData(plat::Share share) {
 }
 
 bool CRecFile::OpenCounter() {
+  WriteBackHeldRecords();
   ctrMark_.Sync();
   ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
                         plat::Disposition::OpenExisting);

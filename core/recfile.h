@@ -124,6 +124,13 @@ class CRecFile {
   size_t ReadData(uint8_t* buf, size_t n, int64_t at) const;
   void Wrote(int64_t at, const void* src, size_t bytes, bool ok);
   void LearnFileKey();
+  // Writes `bytes` from `src` at `at`: held in memory during batch work in
+  // a write section, else written at once. True when held or all written.
+  bool WriteData(const void* src, size_t bytes, int64_t at);
+  bool HoldWrite(const void* src, size_t bytes, int64_t at);
+  // The counter raised to `count`: held like the records, or written.
+  void RaiseCount(int32_t count);
+  friend struct HeldWriteAccess;
 
   plat::File data_;
   plat::File ctr_;
@@ -136,6 +143,7 @@ class CRecFile {
   // The current rewrite did not begin whole or a write of it came up short:
   // EndRewrite commits nothing.
   bool rewriteRefused_ = false;
+  int32_t heldCount_ = -1;  // a counter write held in memory, or -1
 };
 
 // The process-wide flags, all off at start.
@@ -146,9 +154,14 @@ bool IsPostBld();
 void BeginStrictRead();
 void EndStrictRead();
 bool IsStrictRead();
-// No flush: writes skip the flush after each record (batch work).
+// No flush: batch work. Inside a write section record and counter writes
+// are then held in memory and written back in file order (at the commit
+// point, when held bytes pass a bound, and before a file is handed out,
+// closed, cut or replaced); outside one they reach the file at once.
+// The pairs nest: batch work that calls batch work stays batch work.
 void BeginNoFlush();
 void EndNoFlush();
+bool IsNoFlush();
 // Refused writes: every record, counter or text write that the disk cut
 // short (a full disk, a file-size limit) is counted, so that an operation
 // can tell whether all of its writes landed, those made for it by other
@@ -186,7 +199,13 @@ int CopyFileBin(const std::string& source, const std::string& destination);
 
 // Forgets every record-file length and block this program knows: after a
 // file is opened, closed, cut or replaced other than by record access.
+// Held writes are written back first.
 void ForgetKnownLengths();
+
+// Writes every held record and counter write to its file, in file order;
+// a write the disk cuts short is counted as a refused write (and refuses
+// the rewrite it belonged to). Called last by core::WriteBackAll.
+void WriteBackHeldRecords();
 
 // A new temporary file, read-write, deleted when closed; closed on failure.
 plat::File OpenTempFile();

@@ -12,10 +12,11 @@
 //     everything; outside sections lengths are measured and records read
 //     from the file at each access. Besides, each section measures a file
 //     once at its first access and forgets its blocks when the length moved.
-//  2. Writes reach the file at once, as without the cache. Every checked or
-//     raw write through a CRecFile moves its file's known length on and is
-//     copied into the cached blocks it covers, inside a view or not, so a
-//     cached byte is always the file's byte. A short write forgets its file.
+//  2. Writes reach the file at once, except in batch work inside a write
+//     section (below). Every checked or raw write through a CRecFile moves
+//     its file's known length on and is copied into the cached blocks it
+//     covers, inside a view or not, so a cached byte is always the file's
+//     byte or a held write of it. A short write forgets its file.
 //  3. Every cached block is whole (kBlock bytes) except at most one per file,
 //     the tail, which ends where the file ended when it was read. A write
 //     that begins past the tail's end drops the tail (the bytes between are
@@ -23,25 +24,55 @@
 //  4. Opening, closing, cutting or replacing a record file, and handing out
 //     its handle, forget every file.
 //  5. Memory is bounded: a block that would take the cache past kMaxBytes
-//     first drops every cached block.
+//     first drops every cached block (held bytes written back first).
+//  6. Held writes: in batch work (core::IsNoFlush) inside a write section no
+//     other program reads or writes the company, so a write is only copied
+//     into its blocks, which are marked dirty, and the counter's new count
+//     is kept by its table. Held bytes always lie in cached blocks that run
+//     from the file's bytes on disk up to its known length, so every byte a
+//     section reads is its own latest. WriteBackHeldRecords writes them in
+//     file order, a run of adjacent dirty bytes in one call: at the commit
+//     point (core::WriteBackAll, before the section's files are synced),
+//     when more than kMaxHeld bytes are held, and before any knowledge is
+//     dropped or a file is handed out, opened, closed, cut or replaced.
+//     Nothing drops a dirty block without writing it back.
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "core/recfile.h"
 #include "core/sync.h"
 
 namespace core {
+
+// What the held writes need of the tables that wrote them.
+struct HeldWriteAccess {
+  static int Fd(const CRecFile& t) { return t.data_.Fd(); }
+  static void Refuse(CRecFile& t) { t.rewriteRefused_ = true; }
+  static void WriteHeldCount(CRecFile& t) {
+    const int32_t count = t.heldCount_;
+    t.heldCount_ = -1;
+    if (count >= 0) t.WriteCount(count);
+  }
+};
+
 namespace {
 
 constexpr int64_t kBlock = 32 * 1024;
 // Larger caches cost more in a heap shared with everything else than the
 // reads they save (measured with bench/books at 100,000 vouchers).
 constexpr size_t kMaxBytes = size_t(64) << 20;
+// Held bytes written back early past this bound, well inside kMaxBytes.
+constexpr size_t kMaxHeld = size_t(16) << 20;
 
 struct FileKey {
   uint64_t dev, ino;
@@ -54,9 +85,13 @@ struct FileKeyHash {
 
 // A block's bytes from its start: `size` of them are the file's, the room
 // is always kBlock (the tail grows in place). Not zeroed: it is read into.
+// Bytes [dirtyFrom, dirtyTo) are held: written by `owner`, not yet in the file.
 struct Block {
   std::unique_ptr<uint8_t[]> bytes{new uint8_t[kBlock]};
   size_t size = 0;
+  size_t dirtyFrom = 0, dirtyTo = 0;
+  CRecFile* owner = nullptr;
+  bool Dirty() const { return dirtyTo > dirtyFrom; }
 };
 
 struct Known {
@@ -64,21 +99,32 @@ struct Known {
   int64_t length = -1;
   int64_t tail = -1;  // index of the cached block that ends at the file's end, or -1
   std::unordered_map<int64_t, Block> blocks;
+  std::vector<int64_t> dirty;  // indexes of the dirty blocks, unordered
 };
+
+void WriteBackFile(Known& k);
 
 struct Cache {
   uint64_t epoch = 0;
   size_t bytes = 0;
+  size_t held = 0;  // dirty bytes
   std::unordered_map<FileKey, Known, FileKeyHash> files;
+  std::vector<CRecFile*> counts;  // tables holding a counter write
 
   void DropBlock(Known& k, int64_t index) {
     auto it = k.blocks.find(index);
     if (it == k.blocks.end()) return;
+    if (it->second.Dirty()) {
+      WriteBackFile(k);
+      it = k.blocks.find(index);
+      if (it == k.blocks.end()) return;
+    }
     bytes -= it->second.size;
     k.blocks.erase(it);
     if (k.tail == index) k.tail = -1;
   }
   void DropBlocks() {
+    if (held > 0) WriteBackHeldRecords();
     for (auto& [key, k] : files) {
       k.blocks.clear();
       k.tail = -1;
@@ -86,6 +132,7 @@ struct Cache {
     bytes = 0;
   }
   void DropBlocks(Known& k) {
+    if (!k.dirty.empty()) WriteBackFile(k);
     for (const auto& [index, block] : k.blocks) bytes -= block.size;
     k.blocks.clear();
     k.tail = -1;
@@ -93,10 +140,12 @@ struct Cache {
   void Forget(const FileKey& key) {
     auto it = files.find(key);
     if (it == files.end()) return;
+    if (!it->second.dirty.empty()) WriteBackFile(it->second);
     for (const auto& [index, block] : it->second.blocks) bytes -= block.size;
     files.erase(it);
   }
   void Clear() {
+    if (held > 0 || !counts.empty()) WriteBackHeldRecords();
     files.clear();
     bytes = 0;
   }
@@ -144,11 +193,91 @@ void Patch(Cache& c, Known& k, const uint8_t* src, int64_t at, size_t n) {
   }
 }
 
+// Writes `iov[0, n)` at `at`; false when the disk took less.
+bool WriteRun(int fd, iovec* iov, int n, int64_t at) {
+  while (n > 0) {
+    ssize_t r = pwritev(fd, iov, n, at);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    at += r;
+    size_t left = size_t(r);
+    while (n > 0 && left >= iov->iov_len) {
+      left -= iov->iov_len;
+      ++iov;
+      --n;
+    }
+    if (n > 0) {
+      iov->iov_base = static_cast<uint8_t*>(iov->iov_base) + left;
+      iov->iov_len -= left;
+    }
+  }
+  return true;
+}
+
+// The file's held bytes, in file order, adjacent dirty bytes in one call.
+// A run the disk cuts short is refused as a short write is: counted,
+// refusing the rewrite of each table that wrote into it, and the file's
+// knowledge is dropped so that it is measured and read again.
+void WriteBackFile(Known& k) {
+  if (k.dirty.empty()) return;
+  Cache& c = TheCache();
+  std::vector<int64_t> order;
+  order.swap(k.dirty);
+  std::sort(order.begin(), order.end());
+  std::vector<iovec> iov;
+  std::vector<CRecFile*> owners;
+  bool failed = false;
+  for (size_t i = 0; i < order.size();) {
+    Block* first = &k.blocks.at(order[i]);
+    const int64_t at = order[i] * kBlock + int64_t(first->dirtyFrom);
+    const int fd = HeldWriteAccess::Fd(*first->owner);
+    iov.clear();
+    owners.clear();
+    int64_t index = order[i];
+    Block* b = first;
+    for (;;) {
+      iov.push_back({b->bytes.get() + b->dirtyFrom, b->dirtyTo - b->dirtyFrom});
+      if (std::find(owners.begin(), owners.end(), b->owner) == owners.end()) owners.push_back(b->owner);
+      const bool toEnd = int64_t(b->dirtyTo) == kBlock;
+      c.held -= b->dirtyTo - b->dirtyFrom;
+      b->dirtyFrom = b->dirtyTo = 0;
+      b->owner = nullptr;
+      ++i;
+      if (!toEnd || i == order.size() || order[i] != index + 1 || iov.size() >= IOV_MAX) break;
+      Block* next = &k.blocks.at(order[i]);
+      if (next->dirtyFrom != 0) break;
+      index = order[i];
+      b = next;
+    }
+    if (!WriteRun(fd, iov.data(), int(iov.size()), at)) {
+      failed = true;
+      NoteRefusedWrite();
+      for (CRecFile* owner : owners) HeldWriteAccess::Refuse(*owner);
+    }
+  }
+  if (failed) {
+    c.DropBlocks(k);
+    k.length = -1;
+    k.section = ~uint64_t(0);  // measured again at the next access
+  }
+}
+
 }  // namespace
+
+void WriteBackHeldRecords() {
+  Cache& c = TheCache();
+  // Counters first, as the record writes that raise them write them first.
+  std::vector<CRecFile*> counts;
+  counts.swap(c.counts);
+  for (CRecFile* t : counts) HeldWriteAccess::WriteHeldCount(*t);
+  if (c.held == 0) return;
+  for (auto& [key, k] : c.files) WriteBackFile(k);
+}
 
 void ForgetKnownLengths() { TheCache().Clear(); }
 
 plat::File& CRecFile::GetFile() {
+  WriteBackHeldRecords();
   fileDev_ = fileIno_ = 0;
   ForgetKnownLengths();
   return data_;
@@ -180,6 +309,7 @@ static Known* Trusted(uint64_t dev, uint64_t ino, const plat::File& data) {
     // without moving the commit counter on (outside a section) is still
     // seen when it changed the file's length.
     k.section = section;
+    if (!k.dirty.empty()) WriteBackFile(k);  // never so at a section's start; kept safe
     const int64_t now = Measure(data);
     if (now != k.length) c.DropBlocks(k);
     k.length = now;
@@ -187,14 +317,25 @@ static Known* Trusted(uint64_t dev, uint64_t ino, const plat::File& data) {
   return &k;
 }
 
+// Before a handle that trusts nothing looks at the file: it may be one that
+// another handle holds writes for.
+static void WriteBackForUntrusted() {
+  if (TheCache().held > 0) WriteBackHeldRecords();
+}
+
 int64_t CRecFile::Length() const {
   Known* k = Trusted(fileDev_, fileIno_, data_);
-  return k ? k->length : Measure(data_);
+  if (k) return k->length;
+  WriteBackForUntrusted();
+  return Measure(data_);
 }
 
 size_t CRecFile::ReadData(uint8_t* buf, size_t n, int64_t at) const {
   Known* k = at >= 0 ? Trusted(fileDev_, fileIno_, data_) : nullptr;
-  if (!k) return data_.ReadAt(buf, n, at);
+  if (!k) {
+    WriteBackForUntrusted();
+    return data_.ReadAt(buf, n, at);
+  }
   Cache& c = TheCache();
   size_t done = 0;
   while (done < n) {
@@ -224,13 +365,108 @@ size_t CRecFile::ReadData(uint8_t* buf, size_t n, int64_t at) const {
   return done;
 }
 
+// Held only in batch work inside a write section, when the write begins
+// inside what is known of the file or at its end (never leaving a gap).
+bool CRecFile::HoldWrite(const void* src, size_t n, int64_t at) {
+  if (n == 0 || at < 0 || !IsNoFlush() || Sync().WriteDepth() == 0) return false;
+  Known* k = Trusted(fileDev_, fileIno_, data_);
+  if (!k || k->length < 0 || at > k->length) return false;
+  Cache& c = TheCache();
+  const auto* from = static_cast<const uint8_t*>(src);
+  const int64_t end = at + int64_t(n);
+  // The blocks first, so that a block dropped to make room is not one
+  // already written into.
+  for (int64_t index = at / kBlock; index <= (end - 1) / kBlock; ++index) {
+    const int64_t start = index * kBlock;
+    if (auto it = k->blocks.find(index); it != k->blocks.end()) {
+      // A cached block holds the file up to its known length.
+      if (int64_t(it->second.size) < std::min(kBlock, k->length - start)) return false;
+      continue;
+    }
+    Block block;
+    if (start < k->length) {
+      // Not cached, so none of it is held: the file has it whole.
+      block.size = data_.ReadAt(block.bytes.get(), size_t(std::min(kBlock, k->length - start)), start);
+      if (int64_t(block.size) != std::min(kBlock, k->length - start)) return false;
+    }
+    if (c.bytes + size_t(kBlock) > kMaxBytes) {
+      c.DropBlocks();
+      return false;
+    }
+    c.bytes += block.size;
+    k->blocks.emplace(index, std::move(block));
+  }
+  for (int64_t index = at / kBlock; index <= (end - 1) / kBlock; ++index) {
+    Block& block = k->blocks.at(index);
+    const int64_t start = index * kBlock;
+    const size_t lo = size_t(std::max(at, start) - start);
+    const size_t hi = size_t(std::min(end, start + kBlock) - start);
+    std::memcpy(block.bytes.get() + lo, from + (start + int64_t(lo) - at), hi - lo);
+    if (hi > block.size) {
+      c.bytes += hi - block.size;
+      block.size = hi;
+    }
+    if (!block.Dirty()) {
+      k->dirty.push_back(index);
+      block.dirtyFrom = lo;
+      block.dirtyTo = hi;
+      c.held += hi - lo;
+    } else {
+      const size_t before = block.dirtyTo - block.dirtyFrom;
+      block.dirtyFrom = std::min(block.dirtyFrom, lo);
+      block.dirtyTo = std::max(block.dirtyTo, hi);
+      c.held += block.dirtyTo - block.dirtyFrom - before;
+    }
+    block.owner = this;
+  }
+  if (end >= k->length) {
+    // The block that ends the file is the tail when it is not whole.
+    k->length = end;
+    const int64_t last = (end - 1) / kBlock;
+    k->tail = int64_t(k->blocks.at(last).size) < kBlock ? last : -1;
+  }
+  if (c.held > kMaxHeld) WriteBackHeldRecords();
+  return true;
+}
+
+bool CRecFile::WriteData(const void* src, size_t bytes, int64_t at) {
+  if (HoldWrite(src, bytes, at)) return true;
+  // Written at once: what is held goes first, so that no held byte lands
+  // over this write later.
+  WriteBackForUntrusted();
+  const bool ok = data_.WriteAt(src, bytes, at) == bytes;
+  Wrote(at, src, bytes, ok);
+  return ok;
+}
+
+void CRecFile::RaiseCount(int32_t count) {
+  if (IsNoFlush() && Sync().WriteDepth() > 0 && ctr_.IsOpen()) {
+    // Written back in the order of the last raise: two handles of one table
+    // share its counter file, and the latest count must land last.
+    Cache& c = TheCache();
+    if (c.counts.empty() || c.counts.back() != this) {
+      if (heldCount_ >= 0) c.counts.erase(std::find(c.counts.begin(), c.counts.end(), this));
+      c.counts.push_back(this);
+    }
+    heldCount_ = count;
+    return;
+  }
+  WriteCount(count);
+}
+
 void CRecFile::Wrote(int64_t at, const void* src, size_t bytes, bool ok) {
   if (!ok) {
     NoteRefusedWrite();
     rewriteRefused_ = true;
   }
   Cache& c = TheCache();
-  if (c.files.empty() || fileIno_ == 0) return;
+  if (c.files.empty()) return;
+  if (fileIno_ == 0) {
+    // A handed-out handle does not know which file it wrote: the others'
+    // blocks of it may be stale now.
+    c.Clear();
+    return;
+  }
   const FileKey key{fileDev_, fileIno_};
   auto it = c.files.find(key);
   if (it == c.files.end()) return;

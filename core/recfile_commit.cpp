@@ -148,6 +148,7 @@ int CRecFile::BeginRewrite() {
 
 int CRecFile::EndRewrite() {
   if (!data_.IsOpen() && !ctr_.IsOpen()) return 0;
+  WriteBackHeldRecords();  // a short write-back refuses the rewrite
   bool synced = dataMark_.Sync() && ctrMark_.Sync();
   bool complete = data_.IsOpen() && ctr_.IsOpen();
   Close();

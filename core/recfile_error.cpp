@@ -28,7 +28,7 @@ constexpr size_t kFirstLineChars = 100;
 struct EngineState {
   bool postBld = false;
   bool strictRead = false;
-  bool noFlush = false;
+  int noFlush = 0;  // nesting depth: batch work may call batch work
   uint64_t refusedWrites = 0;
   char errInfo[kErrInfoSize] = {};
   std::function<std::string()> trail;
@@ -114,8 +114,11 @@ bool IsPostBld() { return State().postBld; }
 void BeginStrictRead() { State().strictRead = true; }
 void EndStrictRead() { State().strictRead = false; }
 bool IsStrictRead() { return State().strictRead; }
-void BeginNoFlush() { State().noFlush = true; }
-void EndNoFlush() { State().noFlush = false; }
+void BeginNoFlush() { ++State().noFlush; }
+void EndNoFlush() {
+  if (State().noFlush > 0) --State().noFlush;
+}
+bool IsNoFlush() { return State().noFlush > 0; }
 
 void NoteRefusedWrite() { ++State().refusedWrites; }
 uint64_t RefusedWriteCount() { return State().refusedWrites; }

@@ -34,7 +34,7 @@ int64_t CRecFile::CheckSize(int32_t index, int32_t count, int32_t extendTo, cons
     RecFileError(*this, loc, index, op, kCheckSizeText, index, count, (long long)index + count, (long long)need,
                  (long long)(size / rs), PartRemark(size, recSize_).c_str(), (long long)size);
   }
-  if (extendTo != 0 && size / rs < extendTo) WriteCount(extendTo);
+  if (extendTo != 0 && size / rs < extendTo) RaiseCount(extendTo);
   const int64_t at = int64_t(index) * rs;
   if (at < 0) RecFileError(*this, loc, index, op, "fseek failed.");
   return at;
@@ -108,9 +108,7 @@ int CRecFile::GetP(uint8_t* buf, int32_t index, int32_t value, int32_t length, i
 int CRecFile::Put(const uint8_t* buf, int32_t index, int32_t value, SrcLoc loc) {
   int64_t at = CheckSize(index, 0, index + 1, "Put", loc);
   Validate(buf, index, value, 1, "Put", loc);
-  const bool ok = data_.WriteAt(buf, size_t(recSize_), at) == size_t(recSize_);
-  Wrote(at, buf, size_t(recSize_), ok);
-  if (!ok) return 0;
+  if (!WriteData(buf, size_t(recSize_), at)) return 0;
   Written();
   return 1;
 }
@@ -124,9 +122,7 @@ int CRecFile::PutN(const uint8_t* buf, int32_t index, int32_t count, int32_t val
     for (int32_t i = 0; i < count; ++i) Validate(buf + size_t(i) * size_t(recSize_), index + i, value, 1, "PutN", loc);
   }
   size_t bytes = size_t(count) * size_t(recSize_);
-  const bool ok = data_.WriteAt(buf, bytes, at) == bytes;
-  Wrote(at, buf, bytes, ok);
-  if (!ok) return 0;
+  if (!WriteData(buf, bytes, at)) return 0;
   Written();
   return 1;
 }
@@ -135,9 +131,7 @@ int CRecFile::PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t 
   if (length < 0 || length > recSize_) CheckSizeP(index, 0, 0, length, "PutPBeg", loc);
   int64_t at = CheckSize(index, 0, index + 1, "PutPBeg", loc);
   Validate(buf, index, value, 1, "PutPBeg", loc);
-  const bool ok = data_.WriteAt(buf, size_t(length), at) == size_t(length);
-  Wrote(at, buf, size_t(length), ok);
-  if (!ok) return 0;
+  if (!WriteData(buf, size_t(length), at)) return 0;
   Written();
   return 1;
 }
@@ -145,9 +139,7 @@ int CRecFile::PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t 
 int CRecFile::PutP(const uint8_t* buf, int32_t index, int32_t value, int32_t length, int32_t offset, SrcLoc loc) {
   int64_t at = CheckSizeP(index, 0, offset, length, "PutP", loc);
   Validate(buf, index, value, 1, "PutP", loc);
-  const bool ok = data_.WriteAt(buf, size_t(length), at) == size_t(length);
-  Wrote(at, buf, size_t(length), ok);
-  if (!ok) return 0;
+  if (!WriteData(buf, size_t(length), at)) return 0;
   Written();
   return 1;
 }
@@ -162,10 +154,9 @@ int CRecFile::InitData(const uint8_t* rec, int32_t index, int32_t count, SrcLoc 
   for (size_t i = 0; i < perBlock; ++i) std::copy(rec, rec + rs, block.begin() + ptrdiff_t(i * rs));
   for (int32_t done = 0; done < count;) {
     size_t n = std::min<size_t>(perBlock, size_t(count - done));
-    size_t wrote = data_.WriteAt(block.data(), n * rs, at + int64_t(done) * int64_t(rs));
-    Wrote(at + int64_t(done) * int64_t(rs), block.data(), n * rs, wrote == n * rs);
-    if (wrote) Written();
-    if (wrote != n * rs) return 0;
+    const bool ok = WriteData(block.data(), n * rs, at + int64_t(done) * int64_t(rs));
+    Written();  // a short write may still have written some of it
+    if (!ok) return 0;
     done += int32_t(n);
   }
   return 1;
@@ -182,9 +173,7 @@ int CRecFile::GetNRaw(uint8_t* buf, int32_t index, int32_t count) {
 }
 
 int CRecFile::PutRaw(const uint8_t* buf, int32_t index) {
-  const bool ok = data_.WriteAt(buf, size_t(recSize_), int64_t(index) * recSize_) == size_t(recSize_);
-  Wrote(int64_t(index) * recSize_, buf, size_t(recSize_), ok);
-  if (!ok) return 0;
+  if (!WriteData(buf, size_t(recSize_), int64_t(index) * recSize_)) return 0;
   Written();  // not flushed, but still made durable at the next commit point
   return 1;
 }

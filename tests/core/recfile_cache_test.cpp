@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <random>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "tests/core/company_dir.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_host.h"
 
 using namespace testing_support;
@@ -203,6 +205,267 @@ TEST_F(RecFileCache, OwnWritesThroughEveryHandleKeepTheCacheEqualToTheFile) {
   if (section == 1) core::EndRead();
   if (section == 2) core::EndCritical();
   EXPECT_EQ(ReadFileBytes(Path("t")), model);
+}
+
+// Batch work (a write section with flushing off) holds its record and
+// counter writes in memory: the section reads what it wrote, the files
+// hold all of it once the section has ended, and nothing of it before.
+TEST_F(RecFileCache, BatchWritesAreHeldUntilTheSectionEndsAndReadInside) {
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(3));
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  core::BeginNoFlush();
+  ASSERT_EQ(t.Put(Bytes(TestRecords(2, 1, 1)), 1, 0), 1);
+  // Batch work called from batch work leaves it batch work.
+  core::BeginNoFlush();
+  core::EndNoFlush();
+  ASSERT_EQ(t.PutN(Bytes(TestRecords(3, 3, 5000)), 3, 5000, 0), 1);
+  ASSERT_EQ(t.PutP(Bytes(TestRecords(4, 0, 1)), 4000, 0, 4, 0), 1);
+  EXPECT_EQ(t.GetCount(), 5003);
+  EXPECT_EQ(GenAt(t, 1), 2);
+  EXPECT_EQ(GenAt(t, 4000), 4);
+  EXPECT_EQ(GenAt(t, 5002), 3);
+  EXPECT_EQ(ReadFileBytes(Path("t")), TestRecords(1, 0, 3)) << "held until the commit point";
+  EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(3));
+  core::EndNoFlush();
+  ASSERT_EQ(core::EndCritical(), 1);
+  std::string want = TestRecords(1, 0, 1) + TestRecords(2, 1, 1) + TestRecords(1, 2, 1) + TestRecords(3, 3, 5000);
+  want.replace(size_t(4000) * kTestRec, 4, TestRecords(4, 0, 1).substr(0, 4));
+  EXPECT_EQ(ReadFileBytes(Path("t")), want);
+  EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(5003));
+  // Handing out the file, or closing it, writes back first as well.
+  ASSERT_EQ(core::StartCritical(1), 1);
+  core::BeginNoFlush();
+  ASSERT_EQ(t.Put(Bytes(TestRecords(5, 5003, 1)), 5003, 0), 1);
+  EXPECT_EQ(t.GetFile().Size(), 5004 * kTestRec);
+  ASSERT_EQ(t.Put(Bytes(TestRecords(6, 5004, 1)), 5004, 0), 1);
+  t.Close();
+  EXPECT_EQ(ReadFileBytes(Path("t")), want + TestRecords(5, 5003, 1) + TestRecords(6, 5004, 1));
+  EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(5005));
+  core::EndNoFlush();
+  core::EndCritical();
+}
+
+// More than memory may hold in one section goes to the files early, in
+// order, and the whole reaches them by the end.
+TEST_F(RecFileCache, ABatchLargerThanTheHeldCapReachesTheFileWhole) {
+  WriteFileBytes(Path("t"), "");
+  WriteFileBytes(Path("t.ctr"), CounterBytes(0));
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  constexpr int32_t kChunk = 256 * 1024, kChunks = 24;  // 48 MiB in all
+  ASSERT_EQ(core::StartCritical(1), 1);
+  core::BeginNoFlush();
+  for (int32_t c = 0; c < kChunks; ++c)
+    ASSERT_EQ(t.PutN(Bytes(TestRecords(c, c * kChunk, kChunk)), c * kChunk, kChunk, 0), 1);
+  EXPECT_GT(plat::FileSize(Path("t")), 0) << "written back early";
+  EXPECT_EQ(GenAt(t, 7), 0);
+  EXPECT_EQ(GenAt(t, kChunks * kChunk - 1), kChunks - 1);
+  core::EndNoFlush();
+  ASSERT_EQ(core::EndCritical(), 1);
+  const std::string got = ReadFileBytes(Path("t"));
+  ASSERT_EQ(got.size(), size_t(kChunks) * kChunk * kTestRec);
+  for (int32_t c = 0; c < kChunks; ++c)
+    ASSERT_EQ(got.compare(size_t(c) * kChunk * kTestRec, size_t(kChunk) * kTestRec, TestRecords(c, c * kChunk, kChunk)),
+              0)
+        << "chunk " << c;
+  EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(kChunks * kChunk));
+}
+
+// A writer killed inside a batch section leaves its flag: the next open
+// asks for the rebuild, and the table opens whole with its old records.
+TEST_F(RecFileCache, AWriterKilledInsideABatchSectionLeavesTheRebuildFlag) {
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(3));
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    core::Sync().CloseSync();
+    if (!core::Sync().Open()) _exit(2);
+    core::CRecFile w("t", kTestRec);
+    if (!w.Open() || !core::StartCritical(1)) _exit(3);
+    core::BeginNoFlush();
+    for (int32_t i = 0; i < 1000; ++i)
+      if (!w.Put(Bytes(TestRecords(2, 3 + i, 1)), 3 + i, 0)) _exit(4);
+    raise(SIGKILL);
+    _exit(5);
+  }
+  ASSERT_EQ(Reap(pid), 128 + SIGKILL);
+  core::Sync().CloseSync();
+  core::Global().ClearRebuild();
+  ASSERT_EQ(core::Sync().Open(), 1);
+  EXPECT_TRUE(core::Global().RebuildPending());
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  EXPECT_EQ(t.GetCount(), 3);
+  EXPECT_EQ(GenAt(t, 2), 1);
+  EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(3));
+}
+
+// Another process's batch commit is seen whole at this reader's next read.
+TEST_F(RecFileCache, AReaderSeesAnotherProcessBatchCommitAtItsNextRead) {
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(3));
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(GenAt(t, 2), 1);
+  EXPECT_EQ(t.GetCount(), 3);
+  core::EndRead();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int rc = 0;
+    core::Sync().CloseSync();
+    if (!core::Sync().Open()) _exit(2);
+    core::CRecFile w("t", kTestRec);
+    if (!w.Open() || !core::StartCritical(1)) _exit(3);
+    core::BeginNoFlush();
+    if (!w.Put(Bytes(TestRecords(2, 2, 1)), 2, 0)) rc = 4;
+    if (!w.PutN(Bytes(TestRecords(2, 3, 700)), 3, 700, 0)) rc = 5;
+    core::EndNoFlush();
+    if (!core::EndCritical()) rc = 6;
+    core::Sync().CloseSync();
+    _exit(rc);
+  }
+  ASSERT_EQ(Reap(pid), 0);
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(t.GetCount(), 703);
+  EXPECT_EQ(GenAt(t, 2), 2);
+  EXPECT_EQ(GenAt(t, 702), 2);
+  EXPECT_EQ(GenAt(t, 1), 1);
+  core::EndRead();
+}
+
+// A held write the disk refuses at write-back is counted as a refused write,
+// and a rewrite it belonged to keeps the old table.
+TEST_F(RecFileCache, AHeldWriteRefusedAtWriteBackIsCounted) {
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(3));
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  const uint64_t before = core::RefusedWriteCount();
+  {
+    FileSizeLimit full(64 * kTestRec);
+    ASSERT_EQ(core::StartCritical(1), 1);
+    core::BeginNoFlush();
+    t.PutN(Bytes(TestRecords(2, 3, 100)), 3, 100, 0);
+    core::EndNoFlush();
+    core::EndCritical();
+  }
+  EXPECT_GT(core::RefusedWriteCount(), before);
+  t.Close();
+
+  ASSERT_EQ(t.Open(), 1);
+  const std::string old = ReadFileBytes(Path("t"));
+  const uint64_t mid = core::RefusedWriteCount();
+  {
+    FileSizeLimit full(64 * kTestRec);
+    ASSERT_EQ(core::StartCritical(1), 1);
+    core::BeginNoFlush();
+    ASSERT_EQ(t.BeginRewrite(), 1);
+    t.PutN(Bytes(TestRecords(3, 0, 100)), 0, 100, 0);
+    EXPECT_EQ(t.EndRewrite(), 0);
+    core::EndNoFlush();
+    core::EndCritical();
+  }
+  EXPECT_GT(core::RefusedWriteCount(), mid);
+  EXPECT_EQ(ReadFileBytes(Path("t")), old);
+}
+
+// Random record writes and reads through two handles of one table in batch
+// sections, with raw and part writes, fills, closes and handed-out files in
+// between: every read sees the section's own latest bytes and the file ends
+// up holding exactly what was written.
+TEST_F(RecFileCache, HeldWritesThroughEveryHandleKeepReadsAndTheFileExact) {
+  constexpr int32_t kRec = 100;
+  auto rec = [](uint32_t seed) {
+    std::string r(kRec, '\0');
+    for (int32_t i = 0; i < kRec; ++i) r[size_t(i)] = char((seed * 2246822519u + uint32_t(i) * 3266489917u) >> 11);
+    return r;
+  };
+  std::string model;
+  for (uint32_t i = 0; i < 1000; ++i) model += rec(i);
+  WriteFileBytes(Path("t"), model);
+  WriteFileBytes(Path("t.ctr"), CounterBytes(1000));
+  core::CRecFile a("t", kRec), b("t", kRec);
+  ASSERT_EQ(a.Open(), 1);
+  ASSERT_EQ(b.Open(), 1);
+  std::mt19937 rng(45);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  core::BeginNoFlush();
+  for (int step = 0; step < 3000; ++step) {
+    if (step % 211 == 210) {
+      core::EndNoFlush();
+      ASSERT_EQ(core::EndCritical(), 1);
+      ASSERT_EQ(ReadFileBytes(Path("t")), model) << "step " << step;
+      ASSERT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(int32_t(model.size() / kRec)));
+      ASSERT_EQ(core::StartCritical(1), 1);
+      core::BeginNoFlush();
+    }
+    core::CRecFile& t = rng() % 2 ? a : b;
+    const int32_t count = int32_t(model.size() / kRec);
+    const int32_t at = int32_t(rng() % uint32_t(count));
+    const std::string r = rec(uint32_t(rng()));
+    switch (rng() % 10) {
+      case 0: {
+        const int32_t n = 1 + int32_t(rng() % 400);
+        std::string many;
+        for (int32_t i = 0; i < n; ++i) many += rec(uint32_t(rng()));
+        ASSERT_EQ(t.PutN(Bytes(many), count, n, 0), 1);
+        model += many;
+        break;
+      }
+      case 1:
+        ASSERT_EQ(t.Put(Bytes(r), at, 0), 1);
+        model.replace(size_t(at) * kRec, kRec, r);
+        break;
+      case 2: {
+        const int32_t off = int32_t(rng() % kRec), len = int32_t(rng() % uint32_t(kRec - off + 1));
+        ASSERT_EQ(t.PutP(Bytes(r), at, 0, len, off), 1);
+        model.replace(size_t(at) * kRec + size_t(off), size_t(len), r.substr(0, size_t(len)));
+        break;
+      }
+      case 3:  // unchecked, and so not counted: inside the table
+        ASSERT_EQ(t.PutRaw(Bytes(r), at), 1);
+        model.replace(size_t(at) * kRec, kRec, r);
+        break;
+      case 4: {
+        const int32_t n = 1 + int32_t(rng() % 50);
+        ASSERT_EQ(t.InitData(Bytes(r), count, n), 1);
+        for (int32_t i = 0; i < n; ++i) model += r;
+        break;
+      }
+      case 5:
+        if (rng() % 8 == 0) {
+          // Closed and opened again, or its file handed out and read whole.
+          if (rng() % 2) {
+            t.Close();
+            ASSERT_EQ(ReadFileBytes(Path("t")), model);
+            ASSERT_EQ(t.Open(), 1);
+          } else {
+            plat::File& f = t.GetFile();
+            std::string whole(model.size(), '\0');
+            ASSERT_EQ(f.ReadAt(whole.data(), whole.size(), 0), whole.size());
+            ASSERT_EQ(whole, model);
+          }
+        }
+        break;
+      default: {
+        const int32_t n = 1 + int32_t(rng() % uint32_t(std::min(count - at, 700)));
+        std::string got(size_t(n) * kRec, '\0');
+        ASSERT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), at, n, 0), 1);
+        ASSERT_EQ(got, model.substr(size_t(at) * kRec, got.size())) << "step " << step << " at " << at;
+        ASSERT_EQ(t.GetCount(), int32_t(model.size() / kRec));
+      }
+    }
+  }
+  core::EndNoFlush();
+  ASSERT_EQ(core::EndCritical(), 1);
+  EXPECT_EQ(ReadFileBytes(Path("t")), model);
+  EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(int32_t(model.size() / kRec)));
 }
 
 }  // namespace

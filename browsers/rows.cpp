@@ -255,6 +255,7 @@ int BrWriteCellAt(BrRun& run, int32_t index, int col, const uint8_t* value) {
 void BrEndRows(BrRun& run) {
   BrFlushPending(run);
   BrDropPending(run);
+  run.table.Flush();
 }
 
 void BrDropPending(BrRun& run) {

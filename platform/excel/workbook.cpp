@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace xl {
 
@@ -168,7 +169,17 @@ const Cell* Sheet::Find(int col, int row) const {
   return it == cells_.end() ? nullptr : &it->second;
 }
 
-Cell& Sheet::At(int col, int row) { return cells_[{row, col}]; }
+Cell& Sheet::At(int col, int row) {
+  // Sheets are mostly filled row by row, left to right: the last cell, or a
+  // new one after it, is found without a search.
+  const std::pair<int, int> key{row, col};
+  if (!cells_.empty()) {
+    auto last = std::prev(cells_.end());
+    if (last->first == key) return last->second;
+    if (last->first < key) return cells_.emplace_hint(cells_.end(), key, Cell{})->second;
+  }
+  return cells_[key];
+}
 
 void Sheet::SetNumber(int col, int row, double value) {
   Cell& c = At(col, row);

@@ -206,14 +206,12 @@ int ResultTable::RewriteBytes(int32_t index, int32_t offset, const uint8_t* byte
   return Write(bytes, size_t(n), int64_t(index) * rowSize_ + offset);
 }
 
-int ResultTable::Read(int32_t index, uint8_t* row) const {
-  if (index < 0 || index >= rowCount_ || !file_.IsOpen()) return 0;
+const uint8_t* ResultTable::RowAt(int32_t index) const {
+  static const uint8_t kNoBytes = 0;
+  if (index < 0 || index >= rowCount_ || !file_.IsOpen()) return nullptr;
   const size_t size = size_t(rowSize_);
-  if (index >= fileRows_) {
-    std::memcpy(row, held_.data() + size_t(index - fileRows_) * size, size);
-    return 1;
-  }
-  if (size == 0) return 1;
+  if (size == 0) return &kNoBytes;
+  if (index >= fileRows_) return held_.data() + size_t(index - fileRows_) * size;
   if (index < blockFirst_ || index >= blockFirst_ + blockRows_) {
     const int32_t per = int32_t(std::max<size_t>(1, kBlockBytes / size));
     const int32_t first = index / per * per;
@@ -221,9 +219,15 @@ int ResultTable::Read(int32_t index, uint8_t* row) const {
     block_.resize(size_t(want) * size);
     blockFirst_ = first;
     blockRows_ = int32_t(file_.ReadAt(block_.data(), block_.size(), int64_t(first) * rowSize_) / size);
-    if (index >= blockFirst_ + blockRows_) return 0;
+    if (index >= blockFirst_ + blockRows_) return nullptr;
   }
-  std::memcpy(row, block_.data() + size_t(index - blockFirst_) * size, size);
+  return block_.data() + size_t(index - blockFirst_) * size;
+}
+
+int ResultTable::Read(int32_t index, uint8_t* row) const {
+  const uint8_t* at = RowAt(index);
+  if (!at) return 0;
+  std::memcpy(row, at, size_t(rowSize_));
   return 1;
 }
 

@@ -50,6 +50,9 @@ class ResultTable {
   int RewriteBytes(int32_t index, int32_t offset, const uint8_t* bytes, int32_t n);
   // Reads row `index`; 1, or 0 when it lies outside the table.
   int Read(int32_t index, uint8_t* row) const;
+  // Row `index` in place (RowSize bytes), valid until the table is next
+  // read, written or handed out; nullptr when it lies outside the table.
+  const uint8_t* RowAt(int32_t index) const;
 
   // The file, for the sort, with every row written to it; Adopt replaces it
   // by a sorted copy of the same rows.

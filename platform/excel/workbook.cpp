@@ -3,6 +3,7 @@
 #include "platform/excel/workbook.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -139,9 +140,18 @@ void SerialDate(double serial, int& year, int& month, int& day) {
 }
 
 std::string CellName(int col, int row) {
-  std::string letters;
-  for (int c = col + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
-  return letters + std::to_string(row + 1);
+  std::string name;
+  AppendCellName(name, col, row);
+  return name;
+}
+
+void AppendCellName(std::string& out, int col, int row) {
+  char letters[16];
+  int n = 0;
+  for (int c = col + 1; c > 0 && n < int(sizeof letters); c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
+  while (n > 0) out += letters[--n];
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, int64_t(row) + 1).ptr);
 }
 
 bool ParseCellName(const std::string& name, int& col, int& row) {

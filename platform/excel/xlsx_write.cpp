@@ -121,15 +121,6 @@ void PutNum(std::string& x, double v) {
   x.append(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
 }
 
-// As CellName.
-void PutCellName(std::string& x, int col, int row) {
-  char letters[8];
-  int n = 0;
-  for (int c = col + 1; c > 0 && n < int(sizeof letters); c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
-  while (n > 0) x += letters[--n];
-  PutInt(x, int64_t(row) + 1);
-}
-
 std::string SheetXml(const Sheet& sheet, Styles& styles) {
   std::string x = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"") +
                   kMainNs + "\" xmlns:r=\"" + kRelNs + "\">";
@@ -183,7 +174,7 @@ std::string SheetXml(const Sheet& sheet, Styles& styles) {
     }
     const int s = styles.StyleOf(*f);
     x += "<c r=\"";
-    PutCellName(x, col, row);
+    AppendCellName(x, col, row);
     x += "\"";
     if (s) {
       x += " s=\"";

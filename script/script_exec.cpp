@@ -64,22 +64,18 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   ++depth_;
   ++steps_;
   int32_t s = first;
-  // A statement's time runs from the end of the one before it in this list:
-  // one reading of the clock per statement.
-  uint32_t start = NowMs();
   // The loaded flag is tested before every statement: FailScript ends every
   // running list of the script, nested ones included.
   while (s >= 0 && s < file_.Count(kTabStmts) && Running()) {
     ++steps_;
     uint8_t* st = file_.Rec(kTabStmts, s);
     PutWord(st, stmt::kRunCount, int32_t(uint32_t(GetWord(st, stmt::kRunCount)) + 1));
+    uint32_t start = NowMs();
     int32_t next = GetWord(st, stmt::kNext);
     ExecOne(s, args);
     if (!loaded_ && file_.Count(kTabStmts) <= s) break;  // the tables were freed meanwhile
     st = file_.Rec(kTabStmts, s);
-    const uint32_t end = NowMs();
-    PutWord(st, stmt::kDuration, int32_t(end - start));
-    start = end;
+    PutWord(st, stmt::kDuration, int32_t(NowMs() - start));
     s = next;
   }
   --depth_;

@@ -3,7 +3,9 @@
 // and "Exported by KORVO" two rows below them.
 #include "browsers/excel_export.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "core/amount.h"
 #include "core/date.h"
@@ -56,7 +58,7 @@ class Writer {
       c.format.fontColor = s.fontColor;
       c.format.fontSize = s.size;
     }
-    c.format.numberFormat = XlNumberFormat(kind, decimals);
+    c.format.numberFormat = NumberFormat(kind, decimals);
   }
   void Empty(int col, int row, const Style& s) { Set(col, row, s, 3, 0, xl::Align::kGeneral, nullptr, nullptr); }
 
@@ -71,8 +73,18 @@ class Writer {
   }
 
  private:
+  // XlNumberFormat, made once per kind and decimals.
+  const std::string& NumberFormat(int kind, int decimals) {
+    static const std::string kNone;
+    if (kind < 0 || kind > 2 || decimals < 0 || decimals > 4) return kNone;
+    std::string& f = formats_[size_t(kind)][size_t(decimals)];
+    if (f.empty()) f = XlNumberFormat(kind, decimals);
+    return f;
+  }
+
   const XlExport& in_;
   xl::Sheet& sheet_;
+  std::array<std::array<std::string, 5>, 3> formats_;
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -93,11 +95,29 @@ std::string NewTableName() {
   return {};
 }
 
+namespace {
+
+// Held rows are written once they fill a run; reads fetch a block of rows.
+constexpr size_t kRunBytes = 256 * 1024;
+constexpr size_t kBlockBytes = 64 * 1024;
+// Rows 0 bytes wide: a run still ends after this many.
+constexpr int32_t kEmptyRowsPerRun = 4096;
+
+}  // namespace
+
+void ResultTable::Reset() {
+  fileRows_ = rowCount_;
+  std::vector<uint8_t>().swap(held_);
+  std::vector<uint8_t>().swap(block_);
+  DropReadBlock();
+}
+
 int ResultTable::Create(int32_t rowSize) {
   Delete();
   error_ = 0;
   rowCount_ = 0;
   rowSize_ = rowSize;
+  Reset();
   path_ = NewTableName();
   if (path_.empty()) return 0;
   file_ = plat::OpenFile(path_, plat::Access::ReadWrite, plat::Share::DenyAll, plat::Disposition::CreateAlways);
@@ -116,6 +136,7 @@ void ResultTable::Delete() {
     path_.clear();
   }
   rowCount_ = 0;
+  Reset();
 }
 
 int ResultTable::Write(const uint8_t* bytes, size_t n, int64_t at) {
@@ -125,32 +146,100 @@ int ResultTable::Write(const uint8_t* bytes, size_t n, int64_t at) {
     return 0;
   }
   if (failAfter_ > 0) --failAfter_;
+  // The block read last keeps the file's bytes.
+  if (blockRows_ > 0 && rowSize_ > 0) {
+    const int64_t from = int64_t(blockFirst_) * rowSize_, to = from + int64_t(blockRows_) * rowSize_;
+    const int64_t lo = std::max(at, from), hi = std::min(at + int64_t(n), to);
+    if (lo < hi) std::memcpy(block_.data() + (lo - from), bytes + (lo - at), size_t(hi - lo));
+  }
+  return 1;
+}
+
+int ResultTable::Flush() {
+  const int32_t held = rowCount_ - fileRows_;
+  if (held <= 0) return error_ ? 0 : 1;
+  // The test seam fails the write after its count of rows.
+  const int32_t tried = failAfter_ >= 0 && failAfter_ < held ? int32_t(failAfter_) : held;
+  int32_t whole = 0;
+  if (file_.IsOpen() && !error_) {
+    const size_t bytes = size_t(tried) * size_t(rowSize_);
+    const size_t wrote = bytes ? file_.WriteAt(held_.data(), bytes, int64_t(fileRows_) * rowSize_) : 0;
+    whole = rowSize_ > 0 ? int32_t(wrote / size_t(rowSize_)) : tried;
+    if (failAfter_ > 0) failAfter_ -= whole;
+  }
+  fileRows_ += whole;
+  held_.clear();
+  if (whole < held) {
+    // A run cut short: the rows wholly written are the table.
+    error_ = kMsgDiskFull;
+    rowCount_ = fileRows_;
+    return 0;
+  }
   return 1;
 }
 
 int ResultTable::Append(const uint8_t* row) {
-  if (!Write(row, size_t(rowSize_), int64_t(rowCount_) * rowSize_)) return 0;
+  if (error_ || !file_.IsOpen()) return 0;
+  held_.insert(held_.end(), row, row + rowSize_);
   ++rowCount_;
-  return 1;
+  const bool full = rowSize_ > 0 ? held_.size() >= kRunBytes : rowCount_ - fileRows_ >= kEmptyRowsPerRun;
+  return full ? Flush() : 1;
 }
 
 int ResultTable::Rewrite(int32_t index, const uint8_t* row) {
   if (index < 0 || index >= rowCount_) return 0;
+  if (index >= fileRows_) {
+    if (error_) return 0;
+    std::memcpy(held_.data() + size_t(index - fileRows_) * size_t(rowSize_), row, size_t(rowSize_));
+    return 1;
+  }
   return Write(row, size_t(rowSize_), int64_t(index) * rowSize_);
 }
 
 int ResultTable::RewriteBytes(int32_t index, int32_t offset, const uint8_t* bytes, int32_t n) {
   if (index < 0 || index >= rowCount_ || offset < 0 || n < 0 || offset + n > rowSize_) return 0;
+  if (index >= fileRows_) {
+    if (error_) return 0;
+    std::memcpy(held_.data() + size_t(index - fileRows_) * size_t(rowSize_) + size_t(offset), bytes, size_t(n));
+    return 1;
+  }
   return Write(bytes, size_t(n), int64_t(index) * rowSize_ + offset);
 }
 
+const uint8_t* ResultTable::RowAt(int32_t index) const {
+  static const uint8_t kNoBytes = 0;
+  if (index < 0 || index >= rowCount_ || !file_.IsOpen()) return nullptr;
+  const size_t size = size_t(rowSize_);
+  if (size == 0) return &kNoBytes;
+  if (index >= fileRows_) return held_.data() + size_t(index - fileRows_) * size;
+  if (index < blockFirst_ || index >= blockFirst_ + blockRows_) {
+    const int32_t per = int32_t(std::max<size_t>(1, kBlockBytes / size));
+    const int32_t first = index / per * per;
+    const int32_t want = std::min(per, fileRows_ - first);
+    block_.resize(size_t(want) * size);
+    blockFirst_ = first;
+    blockRows_ = int32_t(file_.ReadAt(block_.data(), block_.size(), int64_t(first) * rowSize_) / size);
+    if (index >= blockFirst_ + blockRows_) return nullptr;
+  }
+  return block_.data() + size_t(index - blockFirst_) * size;
+}
+
 int ResultTable::Read(int32_t index, uint8_t* row) const {
-  if (index < 0 || index >= rowCount_ || !file_.IsOpen()) return 0;
-  return file_.ReadAt(row, size_t(rowSize_), int64_t(index) * rowSize_) == size_t(rowSize_) ? 1 : 0;
+  const uint8_t* at = RowAt(index);
+  if (!at) return 0;
+  std::memcpy(row, at, size_t(rowSize_));
+  return 1;
+}
+
+plat::File& ResultTable::File() {
+  Flush();
+  DropReadBlock();
+  return file_;
 }
 
 void ResultTable::Adopt(plat::File&& sorted) {
   file_ = std::move(sorted);
+  Reset();
 }
 
 }  // namespace browsers

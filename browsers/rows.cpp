@@ -255,6 +255,7 @@ int BrWriteCellAt(BrRun& run, int32_t index, int col, const uint8_t* value) {
 void BrEndRows(BrRun& run) {
   BrFlushPending(run);
   BrDropPending(run);
+  run.table.Flush();
 }
 
 void BrDropPending(BrRun& run) {
@@ -299,45 +300,56 @@ int BrWriteSideCells(BrRun& run, int threeCols, int32_t next[2], int side, int n
   return 1;
 }
 
-int GetCell(const BrRun& run, int32_t index, int col, uint32_t& flags, std::vector<uint8_t>& value) {
-  if (col < 0 || col >= run.ColCount()) return 0;
-  std::vector<uint8_t> row(size_t(run.def.rowSize));
-  if (!run.table.Read(index, row.data())) return 0;
+// The cell of `col` in row `index` where the table holds it: its flags and
+// value bytes (`size` of them); nullptr when either lies outside.
+static const uint8_t* CellBytes(const BrRun& run, int32_t index, int col, uint32_t& flags, size_t& size) {
+  if (col < 0 || col >= run.ColCount()) return nullptr;
+  const uint8_t* row = run.table.RowAt(index);
+  if (!row) return nullptr;
   const BrCol& c = run.cols[size_t(col)];
-  flags = plat::GetU32(row.data(), size_t(c.cellOffset));
-  const uint8_t* v = row.data() + c.cellOffset + 4;
-  value.assign(v, v + ColValueSize(c.type, c.width));
+  flags = plat::GetU32(row, size_t(c.cellOffset));
+  size = size_t(ColValueSize(c.type, c.width));
+  return row + c.cellOffset + 4;
+}
+
+int GetCell(const BrRun& run, int32_t index, int col, uint32_t& flags, std::vector<uint8_t>& value) {
+  size_t size = 0;
+  const uint8_t* v = CellBytes(run, index, col, flags, size);
+  if (!v) return 0;
+  value.assign(v, v + size);
   return 1;
 }
 
 int32_t GetCellInt(const BrRun& run, int32_t index, int col, uint32_t* flags) {
   uint32_t f = 0;
-  std::vector<uint8_t> v;
-  if (!GetCell(run, index, col, f, v) || v.size() < 4) return 0;
+  size_t size = 0;
+  const uint8_t* v = CellBytes(run, index, col, f, size);
+  if (!v || size < 4) return 0;
   if (flags) *flags = f;
-  return plat::GetI32(v.data(), 0);
+  return plat::GetI32(v, 0);
 }
 
 double GetCellAmt(const BrRun& run, int32_t index, int col, uint32_t* flags) {
   uint32_t f = 0;
-  std::vector<uint8_t> v;
-  if (!GetCell(run, index, col, f, v) || v.size() < 8) return 0;
+  size_t size = 0;
+  const uint8_t* v = CellBytes(run, index, col, f, size);
+  if (!v || size < 8) return 0;
   if (flags) *flags = f;
-  return plat::GetF64(v.data(), 0);
+  return plat::GetF64(v, 0);
 }
 
 std::string GetCellTextValue(const BrRun& run, int32_t index, int col) {
   uint32_t f = 0;
-  std::vector<uint8_t> v;
-  if (!GetCell(run, index, col, f, v)) return {};
-  const char* p = reinterpret_cast<const char*>(v.data());
-  return std::string(p, strnlen(p, v.size()));
+  size_t size = 0;
+  const uint8_t* v = CellBytes(run, index, col, f, size);
+  if (!v) return {};
+  const char* p = reinterpret_cast<const char*>(v);
+  return std::string(p, strnlen(p, size));
 }
 
 uint32_t GetRowFlags(const BrRun& run, int32_t index) {
-  std::vector<uint8_t> row(size_t(run.def.rowSize));
-  if (run.def.rowSize < 4 || !run.table.Read(index, row.data())) return 0;
-  return plat::GetU32(row.data(), 0);
+  const uint8_t* row = run.def.rowSize < 4 ? nullptr : run.table.RowAt(index);
+  return row ? plat::GetU32(row, 0) : 0;
 }
 
 std::string LabelText(int32_t label) {

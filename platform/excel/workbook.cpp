@@ -3,9 +3,11 @@
 #include "platform/excel/workbook.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace xl {
 
@@ -138,9 +140,18 @@ void SerialDate(double serial, int& year, int& month, int& day) {
 }
 
 std::string CellName(int col, int row) {
-  std::string letters;
-  for (int c = col + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
-  return letters + std::to_string(row + 1);
+  std::string name;
+  AppendCellName(name, col, row);
+  return name;
+}
+
+void AppendCellName(std::string& out, int col, int row) {
+  char letters[16];
+  int n = 0;
+  for (int c = col + 1; c > 0 && n < int(sizeof letters); c = (c - 1) / 26) letters[n++] = char('A' + (c - 1) % 26);
+  while (n > 0) out += letters[--n];
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, int64_t(row) + 1).ptr);
 }
 
 bool ParseCellName(const std::string& name, int& col, int& row) {
@@ -168,7 +179,17 @@ const Cell* Sheet::Find(int col, int row) const {
   return it == cells_.end() ? nullptr : &it->second;
 }
 
-Cell& Sheet::At(int col, int row) { return cells_[{row, col}]; }
+Cell& Sheet::At(int col, int row) {
+  // Sheets are mostly filled row by row, left to right: the last cell, or a
+  // new one after it, is found without a search.
+  const std::pair<int, int> key{row, col};
+  if (!cells_.empty()) {
+    auto last = std::prev(cells_.end());
+    if (last->first == key) return last->second;
+    if (last->first < key) return cells_.emplace_hint(cells_.end(), key, Cell{})->second;
+  }
+  return cells_[key];
+}
 
 void Sheet::SetNumber(int col, int row, double value) {
   Cell& c = At(col, row);

@@ -147,6 +147,8 @@ inline constexpr int kMaxRows = 1048576;
 // "A1" name of a column and row counted from 0, and back (false when `name`
 // is not a cell name or lies outside the sheet).
 std::string CellName(int col, int row);
+// The same appended to `out`.
+void AppendCellName(std::string& out, int col, int row);
 bool ParseCellName(const std::string& name, int& col, int& row);
 
 }  // namespace xl

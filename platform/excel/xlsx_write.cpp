@@ -3,6 +3,9 @@
 // font, fill and number format each stored once. Texts are inline strings.
 #include <minizip/zip.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -22,12 +25,6 @@ constexpr const char* kMainNs = "http://schemas.openxmlformats.org/spreadsheetml
 constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kPkgRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
-std::string Num(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
-
 // Palette colours are written by index: the file's indexed colours 8-63 are
 // the palette's 1-56.
 std::string ColorTag(int index) { return "<color indexed=\"" + std::to_string(index + 7) + "\"/>"; }
@@ -38,10 +35,12 @@ class Styles {
   Styles() { StyleOf(CellFormat{}); }  // style 0 is the default format
 
   int StyleOf(const CellFormat& f) {
+    // Neighbouring cells mostly share their format.
+    if (last_ < formats_.size() && formats_[last_] == f) return int(last_);
     for (size_t i = 0; i < formats_.size(); ++i)
-      if (formats_[i] == f) return int(i);
+      if (formats_[i] == f) return int(last_ = i);
     formats_.push_back(f);
-    return int(formats_.size() - 1);
+    return int(last_ = formats_.size() - 1);
   }
 
   std::string Xml() {
@@ -104,18 +103,40 @@ class Styles {
   }
 
   std::vector<CellFormat> formats_;
+  size_t last_ = 0;
 };
 
 std::string RangeRef(const Range& r) { return CellName(r.col1, r.row1) + ":" + CellName(r.col2, r.row2); }
 
+// The sheet's XML is appended piece by piece: a sheet may hold a million
+// cells, and pieces built apart would each be a string of their own.
+void PutInt(std::string& x, int64_t v) {
+  char buf[24];
+  x.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void PutNum(std::string& x, double v) {
+  char buf[40];
+  const int n = std::snprintf(buf, sizeof buf, "%.17g", v);
+  x.append(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
+}
+
 std::string SheetXml(const Sheet& sheet, Styles& styles) {
   std::string x = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"") +
                   kMainNs + "\" xmlns:r=\"" + kRelNs + "\">";
+  // About what a cell of a browser's export takes.
+  x.reserve(x.size() + sheet.Cells().size() * 48);
   if (!sheet.ColumnWidths().empty()) {
     x += "<cols>";
-    for (const auto& [col, width] : sheet.ColumnWidths())
-      x += "<col min=\"" + std::to_string(col + 1) + "\" max=\"" + std::to_string(col + 1) + "\" width=\"" + Num(width) +
-           "\" customWidth=\"1\"/>";
+    for (const auto& [col, width] : sheet.ColumnWidths()) {
+      x += "<col min=\"";
+      PutInt(x, int64_t(col) + 1);
+      x += "\" max=\"";
+      PutInt(x, int64_t(col) + 1);
+      x += "\" width=\"";
+      PutNum(x, width);
+      x += "\" customWidth=\"1\"/>";
+    }
     x += "</cols>";
   }
   x += "<sheetData>";
@@ -124,8 +145,14 @@ std::string SheetXml(const Sheet& sheet, Styles& styles) {
     if (row == openRow) return;
     if (openRow >= 0) x += "</row>";
     openRow = row;
-    x += "<row r=\"" + std::to_string(row + 1) + "\"";
-    if (const double h = sheet.RowHeight(row); h >= 0) x += " ht=\"" + Num(h) + "\" customHeight=\"1\"";
+    x += "<row r=\"";
+    PutInt(x, int64_t(row) + 1);
+    x += "\"";
+    if (const double h = sheet.RowHeight(row); h >= 0) {
+      x += " ht=\"";
+      PutNum(x, h);
+      x += "\" customHeight=\"1\"";
+    }
     x += ">";
   };
   // Rows with a height but no cells still carry their height.
@@ -134,29 +161,63 @@ std::string SheetXml(const Sheet& sheet, Styles& styles) {
     for (; heights != sheet.RowHeights().end() && heights->first < row; ++heights)
       if (heights->first > openRow) openTo(heights->first);
   };
+  CellFormat dated;
   for (const auto& [key, cell] : sheet.Cells()) {
     const auto [row, col] = key;
     flushHeightsBefore(row);
     openTo(row);
-    CellFormat f = cell.format;
-    if (cell.kind == Cell::kDate && f.numberFormat.empty()) f.numberFormat = kDateFormat;
-    const int s = styles.StyleOf(f);
-    x += "<c r=\"" + CellName(col, row) + "\"";
-    if (s) x += " s=\"" + std::to_string(s) + "\"";
-    const std::string formula = cell.formula.empty() ? "" : "<f>" + XmlText(cell.formula) + "</f>";
+    const CellFormat* f = &cell.format;
+    if (cell.kind == Cell::kDate && f->numberFormat.empty()) {
+      dated = cell.format;
+      dated.numberFormat = kDateFormat;
+      f = &dated;
+    }
+    const int s = styles.StyleOf(*f);
+    x += "<c r=\"";
+    AppendCellName(x, col, row);
+    x += "\"";
+    if (s) {
+      x += " s=\"";
+      PutInt(x, s);
+      x += "\"";
+    }
+    const bool formula = !cell.formula.empty();
+    auto putFormula = [&] {
+      if (!formula) return;
+      x += "<f>";
+      detail::AppendXmlText(x, cell.formula);
+      x += "</f>";
+    };
     switch (cell.kind) {
       case Cell::kEmpty:
-        x += formula.empty() ? "/>" : ">" + formula + "</c>";
+        if (!formula) {
+          x += "/>";
+          break;
+        }
+        x += ">";
+        putFormula();
+        x += "</c>";
         break;
       case Cell::kNumber:
       case Cell::kDate:
-        x += ">" + formula + "<v>" + Num(cell.number) + "</v></c>";
+        x += ">";
+        putFormula();
+        x += "<v>";
+        PutNum(x, cell.number);
+        x += "</v></c>";
         break;
       case Cell::kText:
-        if (formula.empty())
-          x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + XmlText(cell.text) + "</t></is></c>";
-        else
-          x += " t=\"str\">" + formula + "<v>" + XmlText(cell.text) + "</v></c>";
+        if (!formula) {
+          x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+          detail::AppendXmlText(x, cell.text);
+          x += "</t></is></c>";
+        } else {
+          x += " t=\"str\">";
+          putFormula();
+          x += "<v>";
+          detail::AppendXmlText(x, cell.text);
+          x += "</v></c>";
+        }
         break;
     }
   }
@@ -169,7 +230,8 @@ std::string SheetXml(const Sheet& sheet, Styles& styles) {
     for (const Range& r : sheet.Merges()) x += "<mergeCell ref=\"" + RangeRef(r) + "\"/>";
     x += "</mergeCells>";
   }
-  return x + "</worksheet>";
+  x += "</worksheet>";
+  return x;
 }
 
 bool AddEntry(zipFile zf, const std::string& name, const std::string& data, const std::tm& now) {

@@ -83,6 +83,11 @@ bool LooksEscaped(std::string_view s) {
 std::string XmlText(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size());
+  AppendXmlText(out, cp1252);
+  return out;
+}
+
+void AppendXmlText(std::string& out, std::string_view cp1252) {
   for (size_t i = 0; i < cp1252.size(); ++i) {
     const char ch = cp1252[i];
     const auto c = static_cast<unsigned char>(ch);
@@ -112,7 +117,6 @@ std::string XmlText(std::string_view cp1252) {
         }
     }
   }
-  return out;
 }
 
 std::string FromXmlText(std::string_view utf8) {

@@ -13,6 +13,8 @@ namespace xl::detail {
 // Windows-1252 text as escaped UTF-8 XML character data (attribute-safe).
 // Control characters XML cannot carry become "_xHHHH_", as spreadsheets write.
 std::string XmlText(std::string_view cp1252);
+// The same appended to `out`.
+void AppendXmlText(std::string& out, std::string_view cp1252);
 // UTF-8 character data (entities already resolved by the parser) as
 // Windows-1252, with "_xHHHH_" escapes decoded.
 std::string FromXmlText(std::string_view utf8);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "browsers/rows.h"
+#include "browsers/sort.h"
 #include "platform/sys/codec.h"
 #include "tests/browsers/br_fixture.h"
 
@@ -172,6 +173,63 @@ TEST_F(RowsTest, ShortWriteEndsPassWithDiskMessageAndNoFurtherRows) {
   AddAmt(run, 1, 9, 1);
   BrEndRows(run);
   EXPECT_EQ(run.table.RowCount(), 2) << "a failed table takes no more rows";
+}
+
+// A table of several write runs: rows read back from the file and from the
+// rows not yet written, in-place writes into both seen by later reads, every
+// row in the file once the pass ends, and the sort reading them all.
+TEST_F(RowsTest, LongTableKeepsEveryRowAndInPlaceWriteAcrossWriteRuns) {
+  Start({{6}, {5}});
+  const int32_t n = 40000;
+  for (int32_t i = 0; i < n; ++i) AddAmt(run, 1, i, i);
+  BrFlushPending(run);
+  ASSERT_EQ(run.table.RowCount(), n);
+  const int32_t early = 7, late = n - 2;
+  EXPECT_EQ(GetCellInt(run, early, 0), early);
+  EXPECT_EQ(GetCellInt(run, late, 0), late);
+  const uint8_t amount[8] = {0, 0, 0, 0, 0, 0x40, 0x8f, 0x40};  // 1000.0
+  ASSERT_EQ(BrWriteCellAt(run, early, 1, amount), 1);
+  ASSERT_EQ(BrWriteCellAt(run, late, 1, amount), 1);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, early, 1), 1000) << "a row read before keeps its in-place write";
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, late, 1), 1000);
+  BrEndRows(run);
+  ASSERT_EQ(run.table.Error(), 0);
+  EXPECT_EQ(std::filesystem::file_size(run.table.Path()), uintmax_t(n) * uintmax_t(run.def.rowSize))
+      << "the pass's end leaves every row in the file";
+  for (int32_t r = 0; r < n; ++r) {
+    ASSERT_EQ(GetCellInt(run, r, 0), r) << r;
+    ASSERT_DOUBLE_EQ(GetCellAmt(run, r, 1), r == early || r == late ? 1000 : r) << r;
+  }
+  run.def.sortKeys[0] = {0, 0};
+  ASSERT_EQ(SortTable(run, {}), 1);
+  ASSERT_EQ(run.table.RowCount(), n);
+  for (int32_t r = 0; r < n; r += 997) EXPECT_EQ(GetCellInt(run, r, 0), n - 1 - r) << r;
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, n - 1 - late, 1), 1000);
+  EXPECT_DOUBLE_EQ(GetCellAmt(run, n - 1 - early, 1), 1000);
+}
+
+// A short write of a later run: the rows wholly written are the table, the
+// pass is refused further rows and ends with the disk message.
+TEST_F(RowsTest, ShortWriteOfLaterRunKeepsRowsWrittenBeforeIt) {
+  Start({{6}, {5}});
+  const int32_t good = 25000;
+  run.table.FailAfter(good);
+  int32_t refusedAt = -1;
+  for (int32_t i = 0; i < 40000 && refusedAt < 0; ++i) {
+    SetCellInt(run, 0, 0, i);
+    SetCellAmt(run, 1, 0, i);
+    if (!BrAddRow(1, run) || run.table.Error()) refusedAt = i;
+  }
+  BrEndRows(run);
+  EXPECT_GE(refusedAt, good) << "the rows before the failed write were taken";
+  EXPECT_EQ(run.table.Error(), kMsgDiskFull);
+  ASSERT_EQ(run.table.RowCount(), good);
+  for (int32_t r = 0; r < good; r += 1237) EXPECT_EQ(GetCellInt(run, r, 0), r) << r;
+  EXPECT_EQ(GetCellInt(run, good - 1, 0), good - 1);
+  run.table.FailAfter(-1);
+  AddAmt(run, 1, 1, 1);
+  BrEndRows(run);
+  EXPECT_EQ(run.table.RowCount(), good) << "a failed table takes no more rows";
 }
 
 TEST_F(RowsTest, TableLivesInPrivateFolderAndIsRemovedAtPassEnd) {

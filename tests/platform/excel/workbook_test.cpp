@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,30 @@ TEST(WorkbookTest, InsertRowCopiesKeepsFormatsHeightsAndMerges) {
   std::sort(w.begin(), w.end(), less);
   EXPECT_EQ(got, w);
   EXPECT_EQ(s.LastRow(), 5);
+}
+
+// Cells reached in and out of row order: each kept once, with its last
+// value, and listed by row and then column.
+TEST(WorkbookTest, CellsReachedInAnyOrderAreKeptOnceInRowOrder) {
+  struct Step {
+    int col, row;
+    double v;
+  };
+  const Step steps[] = {
+      {0, 0, 1}, {1, 0, 2}, {1, 0, 3},  // the last cell again
+      {0, 2, 4}, {5, 1, 5},             // a row below, then one above it
+      {0, 0, 6},                        // the first cell again
+      {2, 2, 7}, {0, 3, 8}, {3, 0, 9}, {1, 2, 10},
+  };
+  Sheet s;
+  for (const Step& st : steps) s.SetNumber(st.col, st.row, st.v);
+  const std::vector<std::tuple<int, int, double>> want = {{0, 0, 6}, {0, 1, 3}, {0, 3, 9}, {1, 5, 5},
+                                                          {2, 0, 4}, {2, 1, 10}, {2, 2, 7}, {3, 0, 8}};
+  std::vector<std::tuple<int, int, double>> got;
+  for (const auto& [key, cell] : s.Cells()) got.emplace_back(key.first, key.second, cell.number);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(s.LastRow(), 3);
+  EXPECT_EQ(s.LastCol(), 5);
 }
 
 TEST(WorkbookTest, MergeOverlappingReplaces) {

@@ -99,6 +99,43 @@ TEST(XlsxTest, WrittenWorkbookPassesUnzipAndReadsBackTheSameCells) {
   EXPECT_EQ(back.SheetAt(1).Find(26, 4)->number, 7);
 }
 
+// The sheet's XML as written, piece for piece: formulas over every kind of
+// value, a date's style, escaped texts, row heights with and without cells.
+TEST(XlsxTest, SheetXmlWrittenExactly) {
+  TempDir dir;
+  Workbook book = Workbook::New();
+  Sheet& s = book.First();
+  s.SetNumber(0, 0, 1.5);
+  s.SetNumber(1, 0, 3);
+  s.At(1, 0).formula = "A1*2";
+  s.SetText(2, 0, "x<y");
+  s.At(2, 0).formula = "\"x<y\"";
+  s.At(3, 0).formula = "C1";
+  s.SetDate(0, 1, 2005, 4, 1);
+  s.SetText(27, 1, "a_x0041_b & \x01");
+  s.SetRowHeight(1, 20);
+  s.SetRowHeight(4, 12.5);
+  s.SetColumnWidth(0, 12.5);
+  s.Merge({0, 3, 2, 3});
+  const std::string path = dir / "exact.xlsx";
+  std::string error;
+  ASSERT_TRUE(xl::SaveXlsx(book, path, &error)) << error;
+  std::string xml;
+  ASSERT_EQ(RunTool({"unzip", "-p", path, "xl/worksheets/sheet1.xml"}, xml), 0) << xml;
+  const std::string serial = std::to_string(int(xl::DateSerial(2005, 4, 1)));
+  EXPECT_EQ(xml,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            "<cols><col min=\"1\" max=\"1\" width=\"12.5\" customWidth=\"1\"/></cols><sheetData>"
+            "<row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\"><f>A1*2</f><v>3</v></c>"
+            "<c r=\"C1\" t=\"str\"><f>&quot;x&lt;y&quot;</f><v>x&lt;y</v></c><c r=\"D1\"><f>C1</f></c></row>"
+            "<row r=\"2\" ht=\"20\" customHeight=\"1\"><c r=\"A2\" s=\"1\"><v>" + serial + "</v></c>"
+            "<c r=\"AB2\" t=\"inlineStr\"><is><t xml:space=\"preserve\">a_x005F_x0041_b &amp; _x0001_</t></is></c></row>"
+            "<row r=\"5\" ht=\"12.5\" customHeight=\"1\"></row></sheetData>"
+            "<mergeCells count=\"1\"><mergeCell ref=\"A4:C4\"/></mergeCells></worksheet>");
+}
+
 TEST(XlsxTest, ReadsSharedStringsColoursByValueAndBuiltinDates) {
   TempDir dir;
   const std::string path = dir / "other.xlsx";

@@ -106,6 +106,11 @@ bool CSync::SeeCommits(bool bump) {
   return true;
 }
 
+uint64_t CSync::CacheEpoch() const {
+  const bool reading = readDepth_ > 0 && (readLock_.IsOpen() || !Global().networkFlag);
+  return writeDepth_ > 0 || reading || committing_ ? epoch_ : 0;
+}
+
 bool CSync::ReadRec(SyncRec& rec) {
   uint8_t buf[SyncRec::kSize] = {};
   if (sync_.ReadAt(buf, sizeof buf, 0) != sizeof buf) return false;

@@ -122,8 +122,9 @@ class CSync {
   // sections (another program may write at any time); inside a section a
   // number that changes whenever another program may have written since the
   // view began (invariant 6), and at every outermost section when the
-  // commit counter cannot be read.
-  uint64_t CacheEpoch() const { return writeDepth_ > 0 || readDepth_ > 0 || committing_ ? epoch_ : 0; }
+  // commit counter cannot be read. A read section whose lock could not be
+  // had back after a write section inside it is no view: 0.
+  uint64_t CacheEpoch() const;
   // A new number at each outermost section (a write section inside a read
   // section counts as one): what a cache learnt in an earlier section is
   // looked at again once in this one.

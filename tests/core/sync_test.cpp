@@ -179,6 +179,31 @@ TEST_F(SyncTest, ReadAndWriteSectionsOfOneProgramDoNotBlockEachOther) {
   EndCritical();
 }
 
+// A write section inside a read section gives up the read lock; when the
+// lock cannot be had back, the rest of the read section is unprotected and
+// no cache may trust what it read (another program may write at any time).
+TEST_F(SyncTest, ReadLockNotRetakenAfterWriteSectionTrustsNoCache) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  int tries = CSync::RetryTries(), pause = CSync::RetryPauseMs();
+  CSync::SetRetryPolicy(2, 1);
+  ASSERT_EQ(StartRead(), 1);
+  EXPECT_NE(Sync().CacheEpoch(), 0u);
+  ASSERT_EQ(StartCritical(8), 1);
+  // Another program holds "access" denying everything by the time the write
+  // section ends (the file we hold is moved aside, as only POSIX allows).
+  ASSERT_TRUE(plat::RenameFile(dir / "access", dir / "access.old"));
+  plat::File other = plat::OpenFile(dir / "access", plat::Access::ReadWrite, plat::Share::DenyAll,
+                                    plat::Disposition::CreateAlways);
+  ASSERT_TRUE(other.IsOpen());
+  host.ExpectRetry(false);
+  EndCritical();
+  EXPECT_EQ(Sync().ReadDepth(), 1);
+  EXPECT_EQ(Sync().CacheEpoch(), 0u);
+  EXPECT_EQ(EndRead(), 1);
+  CSync::SetRetryPolicy(tries, pause);
+}
+
 TEST_F(SyncTest, TwoWriterProcessesLoseNoUpdate) {
   constexpr int kRounds = 150;
   std::string counter = dir / "counter";

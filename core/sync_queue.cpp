@@ -23,9 +23,12 @@ constexpr int64_t kMarkByte = kLocksAt + 1;
 constexpr int64_t kSlotBytes = kLocksAt + 16;
 
 // How often a waiter looks again: the first in line soon (the holder lets
-// go within milliseconds), the others less often.
+// go within milliseconds), the next one a little later; the others have
+// whole sections before them, and polling less leaves the processor to the
+// holder.
 constexpr auto kFirstPause = std::chrono::microseconds(100);
-constexpr auto kLaterPause = std::chrono::microseconds(500);
+constexpr auto kNextPause = std::chrono::microseconds(500);
+constexpr auto kLaterPause = std::chrono::milliseconds(2);
 
 plat::RangeLock LockOf(CTurnQueue::Kind kind) {
   return kind == CTurnQueue::kWrite ? plat::RangeLock::Exclusive : plat::RangeLock::Shared;
@@ -131,7 +134,7 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
       }
       progressed = Clock::now();
     }
-    std::this_thread::sleep_for(first ? kFirstPause : kLaterPause);
+    std::this_thread::sleep_for(first ? kFirstPause : ahead == 1 ? kNextPause : kLaterPause);
   }
 }
 

@@ -106,6 +106,11 @@ bool CSync::SeeCommits(bool bump) {
   return true;
 }
 
+uint64_t CSync::CacheEpoch() const {
+  const bool reading = readDepth_ > 0 && (readLock_.IsOpen() || !Global().networkFlag);
+  return writeDepth_ > 0 || reading || committing_ ? epoch_ : 0;
+}
+
 bool CSync::ReadRec(SyncRec& rec) {
   uint8_t buf[SyncRec::kSize] = {};
   if (sync_.ReadAt(buf, sizeof buf, 0) != sizeof buf) return false;
@@ -124,7 +129,6 @@ bool CSync::WriteRec(int32_t flag, int32_t id, bool durable) {
 
 int CSync::Create() {
   sync_.Close();
-  qlockPath_ = plat::JoinPath(Global().CompanyPath(), "qlock");
   return CreateAt(SyncPath());
 }
 
@@ -147,6 +151,9 @@ int CSync::Open() {
   writeDepth_ = readDepth_ = 0;
   committing_ = false;
   accessPath_ = plat::JoinPath(Global().CompanyPath(), "access");
+  qlockPath_ = plat::JoinPath(Global().CompanyPath(), "qlock");
+  // Without the queue (read-only media) "access" alone decides.
+  queue_.Open(qlockPath_);
   {
     // Another computer holding "access" refuses this; that is fine.
     plat::File a;
@@ -154,11 +161,11 @@ int CSync::Open() {
   }
   me_ = SyncRec{};
   me_.computer = plat::ComputerName(31);
-  if (!ShareOpen(writeLock_, accessPath_, kLockWrite, false)) return 0;
+  if (!TakeWriteLock()) return 0;
   if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) {
     Create();
     if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) {
-      writeLock_.Close();
+      ReleaseWriteLock();
       return 0;
     }
   }
@@ -172,7 +179,7 @@ int CSync::Open() {
                             plat::Disposition::OpenAlways);
   commitsSeen_ = false;
   ++epoch_;
-  writeLock_.Close();
+  ReleaseWriteLock();
   if (!commits_.IsOpen()) {
     sync_.Close();
     return 0;
@@ -206,6 +213,7 @@ void CSync::CloseSync() {
   sync_.Close();
   readLock_.Close();
   writeLock_.Close();
+  queue_.Close();
   commits_.Close();
   commitsSeen_ = false;
   committing_ = false;  // a commit cut short by a fatal stop
@@ -217,8 +225,29 @@ void CSync::CloseSync() {
   switched = false;
 }
 
-bool CSync::TakeWriteLock() { return ShareOpen(writeLock_, accessPath_, kLockWrite, false) != nullptr; }
-bool CSync::TakeReadLock() { return ShareOpen(readLock_, accessPath_, kReadDenyWrite, false) != nullptr; }
+bool CSync::TakeWriteLock() {
+  if (!queue_.Enter(CTurnQueue::kWrite, accessPath_)) return false;
+  if (ShareOpen(writeLock_, accessPath_, kLockWrite, false)) return true;
+  queue_.Leave();
+  return false;
+}
+
+bool CSync::TakeReadLock() {
+  if (!queue_.Enter(CTurnQueue::kRead, accessPath_)) return false;
+  if (ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) return true;
+  queue_.Leave();
+  return false;
+}
+
+void CSync::ReleaseWriteLock() {
+  writeLock_.Close();
+  if (!readLock_.IsOpen()) queue_.Leave();
+}
+
+void CSync::ReleaseReadLock() {
+  readLock_.Close();
+  if (!writeLock_.IsOpen()) queue_.Leave();
+}
 
 void CSync::CheckStoppedWriter() {
   SyncRec rec;
@@ -241,7 +270,7 @@ int CSync::StartCritical(int id) {
     // A read section of this program gives way to the write lock (a deny-all
     // open would be refused by our own deny-write open).
     bool hadRead = readLock_.IsOpen();
-    readLock_.Close();
+    ReleaseReadLock();
     if (!TakeWriteLock()) {
       if (hadRead) TakeReadLock();
       --writeDepth_;
@@ -253,7 +282,7 @@ int CSync::StartCritical(int id) {
   try {
     CheckStoppedWriter();
   } catch (...) {
-    writeLock_.Close();
+    ReleaseWriteLock();
     --writeDepth_;
     throw;
   }
@@ -264,7 +293,7 @@ int CSync::StartCritical(int id) {
   // flag goes back to 0 where it can.
   if ((sync_.IsOpen() && !WriteRec(1, id, true)) || !SeeCommits(true)) {
     WriteRec(0, 0, true);
-    writeLock_.Close();
+    ReleaseWriteLock();
     if (Global().networkFlag && readDepth_ > 0) TakeReadLock();
     --writeDepth_;
     MsgBoxId(61255);
@@ -298,10 +327,14 @@ int CSync::EndCritical() {
   }
   WriteRec(0, 0, false);
   // The lock goes whatever the mode now is (a switch to exclusive use may
-  // have happened inside the section).
+  // have happened inside the section). A read section around it keeps its
+  // turn: no writer of this build comes in before the read lock is back.
+  const bool reread = Global().networkFlag && readDepth_ > 0;
+  if (reread) queue_.Downgrade();
   writeLock_.Close();
-  // Another writer may have slipped in before the read lock is back.
-  if (Global().networkFlag && readDepth_ > 0 && TakeReadLock()) SeeCommits(false);
+  // A program outside the turns may have slipped in before the read lock is back.
+  if (reread && ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) SeeCommits(false);
+  if (!readLock_.IsOpen()) queue_.Leave();
   if (readDepth_ > 0 && !readLock_.IsOpen() && Global().networkFlag) ++epoch_;
   Company().SectionEnded();
   return durable ? 1 : 0;
@@ -321,7 +354,7 @@ int CSync::StartRead() {
   try {
     CheckStoppedWriter();
   } catch (...) {
-    readLock_.Close();
+    ReleaseReadLock();
     --readDepth_;
     throw;
   }
@@ -334,7 +367,7 @@ int CSync::StartRead() {
 int CSync::EndRead() {
   if (readDepth_ <= 0) return 1;
   if (--readDepth_ > 0) return 1;
-  readLock_.Close();
+  ReleaseReadLock();
   ResumeFlush();
   return 1;
 }

@@ -32,11 +32,17 @@
 //     program wrote the company since, so what it read before still holds
 //     (core::CSync::CacheEpoch). The counter need not survive a power
 //     failure: no program keeps a cache across one.
+//  7. Programs of this build take "access" in turn (core/sync_queue.h): the
+//     turn mark is taken before "access" and given up after it, in the same
+//     mode; waiters are served first come, first served, readers behind a
+//     waiting writer. A read section that keeps going after a write section
+//     inside it turns its mark to shared without giving it up.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "core/sync_queue.h"
 #include "platform/sys/file.h"
 
 namespace core {
@@ -122,8 +128,9 @@ class CSync {
   // sections (another program may write at any time); inside a section a
   // number that changes whenever another program may have written since the
   // view began (invariant 6), and at every outermost section when the
-  // commit counter cannot be read.
-  uint64_t CacheEpoch() const { return writeDepth_ > 0 || readDepth_ > 0 || committing_ ? epoch_ : 0; }
+  // commit counter cannot be read. A read section whose lock could not be
+  // had back after a write section inside it is no view: 0.
+  uint64_t CacheEpoch() const;
   // A new number at each outermost section (a write section inside a read
   // section counts as one): what a cache learnt in an earlier section is
   // looked at again once in this one.
@@ -137,8 +144,12 @@ class CSync {
   bool WriteRec(int32_t flag, int32_t id, bool durable);
   // The stopped-writer test; false after the fatal stop was refused (tests).
   void CheckStoppedWriter();
+  // "access" after this program's turn in the queue (core/sync_queue.h);
+  // the Release functions close "access" and then give the turn up.
   bool TakeWriteLock();
   bool TakeReadLock();
+  void ReleaseWriteLock();
+  void ReleaseReadLock();
   // Under the section's lock: starts a new view when another program
   // committed since ours (or when the counter cannot be read); `bump` moves
   // the counter on for this program's write section. False when a bump
@@ -157,6 +168,7 @@ class CSync {
   bool commitsSeen_ = false;  // seenCommits_ holds the counter of the current view
   std::string accessPath_;
   std::string qlockPath_;
+  CTurnQueue queue_;
   int writeDepth_ = 0;
   int readDepth_ = 0;
   uint64_t epoch_ = 0;

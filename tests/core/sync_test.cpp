@@ -1,14 +1,19 @@
 // CSync: change sections, the stopped-writer mark, exclusive use, and real
 // processes sharing one company folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "core/accver.h"
 #include "core/durability.h"
 #include "core/global.h"
 #include "core/sync.h"
+#include "core/sync_queue.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
@@ -177,6 +182,31 @@ TEST_F(SyncTest, ReadAndWriteSectionsOfOneProgramDoNotBlockEachOther) {
   ASSERT_EQ(StartRead(), 1);
   EndRead();
   EndCritical();
+}
+
+// A write section inside a read section gives up the read lock; when the
+// lock cannot be had back, the rest of the read section is unprotected and
+// no cache may trust what it read (another program may write at any time).
+TEST_F(SyncTest, ReadLockNotRetakenAfterWriteSectionTrustsNoCache) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  int tries = CSync::RetryTries(), pause = CSync::RetryPauseMs();
+  CSync::SetRetryPolicy(2, 1);
+  ASSERT_EQ(StartRead(), 1);
+  EXPECT_NE(Sync().CacheEpoch(), 0u);
+  ASSERT_EQ(StartCritical(8), 1);
+  // Another program holds "access" denying everything by the time the write
+  // section ends (the file we hold is moved aside, as only POSIX allows).
+  ASSERT_TRUE(plat::RenameFile(dir / "access", dir / "access.old"));
+  plat::File other = plat::OpenFile(dir / "access", plat::Access::ReadWrite, plat::Share::DenyAll,
+                                    plat::Disposition::CreateAlways);
+  ASSERT_TRUE(other.IsOpen());
+  host.ExpectRetry(false);
+  EndCritical();
+  EXPECT_EQ(Sync().ReadDepth(), 1);
+  EXPECT_EQ(Sync().CacheEpoch(), 0u);
+  EXPECT_EQ(EndRead(), 1);
+  CSync::SetRetryPolicy(tries, pause);
 }
 
 TEST_F(SyncTest, TwoWriterProcessesLoseNoUpdate) {
@@ -444,3 +474,212 @@ TEST_F(SyncTest, CloseSyncInsideASectionLeftFlushingSuspended) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program sharing the company: `body` runs in a child process and
+// talks with the test over two pipes. Its exit code is the body's result
+// (99 when it threw, as an unexpected question does).
+class Peer {
+ public:
+  explicit Peer(const std::function<int(Peer&)>& body) {
+    if (pipe(toChild_) != 0 || pipe(fromChild_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(toChild_[1]);
+      close(fromChild_[0]);
+      int code = 99;
+      try {
+        code = body(*this);
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    close(toChild_[0]);
+    close(fromChild_[1]);
+  }
+  ~Peer() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      Reap(pid_);
+    }
+    close(toChild_[1]);
+    close(fromChild_[0]);
+  }
+  // In the child.
+  void Signal() { (void)!write(fromChild_[1], "x", 1); }
+  void Await() {
+    char c;
+    (void)!read(toChild_[0], &c, 1);
+  }
+  // True when the test has told it something it has not awaited.
+  bool Told() {
+    pollfd p{toChild_[0], POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+  }
+  // In the test.
+  bool Started() const { return pid_ > 0; }
+  void Go() { (void)!write(toChild_[1], "x", 1); }
+  bool Ready() {
+    char c;
+    return read(fromChild_[0], &c, 1) == 1;
+  }
+  int Finish() {
+    reaped_ = true;
+    return Reap(pid_);
+  }
+  int Kill() {
+    kill(pid_, SIGKILL);
+    return Finish();
+  }
+
+ private:
+  int toChild_[2] = {-1, -1};
+  int fromChild_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+void Append(const std::string& path, char c) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  (void)!write(fd, &c, 1);
+  close(fd);
+}
+
+// Until `n` programs wait in the company's queue for their turn (bounded,
+// so that a program that never queues fails the test instead of hanging it).
+bool WaitForWaiters(const std::string& qlock, int n) {
+  CTurnQueue q;
+  if (!q.Open(qlock)) return false;
+  for (int i = 0; i < 20000; ++i) {
+    if (q.Waiting() == n) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+// A writer that opens the company, says so, waits for the word and then
+// writes `name` to the log inside one change section. No question may come.
+std::function<int(Peer&)> Writer(const std::string& log, char name) {
+  return [log, name](Peer& p) {
+    ScriptedHost host;
+    if (!Sync().Open()) return 2;
+    p.Signal();
+    p.Await();
+    if (!StartCritical(1)) return 3;
+    Append(log, name);
+    EndCritical();
+    Sync().CloseSync();
+    return 0;
+  };
+}
+
+}  // namespace
+
+// Polling alone favours whoever just let go; writers that wait are served
+// in the order they came.
+TEST_F(SyncTest, WaitingWritersAreServedInTheOrderTheyCame) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  const std::string log = dir / "log";
+  Peer a(Writer(log, 'a')), b(Writer(log, 'b')), c(Writer(log, 'c'));
+  for (Peer* p : {&a, &b, &c}) ASSERT_TRUE(p->Started() && p->Ready());
+  ASSERT_EQ(StartCritical(1), 1);
+  int waiting = 0;
+  for (Peer* p : {&a, &b, &c}) {
+    p->Go();
+    ASSERT_TRUE(WaitForWaiters(dir / "qlock", ++waiting));
+  }
+  Append(log, '-');
+  EndCritical();
+  for (Peer* p : {&a, &b, &c}) EXPECT_EQ(p->Finish(), 0);
+  EXPECT_EQ(testing_support::ReadFileBytes(log), "-abc");
+}
+
+// A reader that starts read section after read section keeps "access"
+// shared nearly all the time; a writer waiting for it comes next, before
+// the reader's next section.
+TEST_F(SyncTest, WaitingWriterGoesBeforeALoopingReader) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  const std::string log = dir / "log";
+  Peer writer(Writer(log, 'W'));
+  ASSERT_TRUE(writer.Started() && writer.Ready());
+  Peer reader([log](Peer& p) {
+    ScriptedHost host;
+    if (!Sync().Open() || !StartRead()) return 2;
+    Append(log, 'r');
+    p.Signal();
+    p.Await();
+    EndRead();
+    while (!p.Told()) {
+      if (!StartRead()) return 3;
+      Append(log, 'r');
+      EndRead();
+    }
+    Sync().CloseSync();
+    return 0;
+  });
+  ASSERT_TRUE(reader.Started() && reader.Ready());
+  writer.Go();
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
+  Append(log, 'q');
+  reader.Go();
+  EXPECT_EQ(writer.Finish(), 0);
+  reader.Go();
+  EXPECT_EQ(reader.Finish(), 0);
+  const std::string order = testing_support::ReadFileBytes(log);
+  ASSERT_EQ(order.substr(0, 2), "rq") << order;
+  EXPECT_EQ(order.substr(2, 1), "W") << order;
+}
+
+// A waiter killed while it waits (first in line or behind another) holds
+// nobody up: the one after it gets its turn, and no question comes.
+TEST_F(SyncTest, KilledWaiterBlocksNobody) {
+  for (int killed : {0, 1}) {
+    SCOPED_TRACE(killed == 0 ? "first in line killed" : "second in line killed");
+    ScriptedHost host;
+    ASSERT_EQ(Sync().Open(), 1);
+    const std::string log = dir / "log";
+    plat::RemoveFile(log);
+    Peer a(Writer(log, 'a')), b(Writer(log, 'b'));
+    ASSERT_TRUE(a.Started() && a.Ready() && b.Started() && b.Ready());
+    ASSERT_EQ(StartCritical(1), 1);
+    a.Go();
+    ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
+    b.Go();
+    ASSERT_TRUE(WaitForWaiters(dir / "qlock", 2));
+    Peer& dead = killed == 0 ? a : b;
+    Peer& alive = killed == 0 ? b : a;
+    EXPECT_EQ(dead.Kill(), 128 + SIGKILL);
+    ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
+    EndCritical();
+    EXPECT_EQ(alive.Finish(), 0);
+    EXPECT_EQ(testing_support::ReadFileBytes(log), killed == 0 ? "b" : "a");
+    Sync().CloseSync();
+  }
+}
+
+// The "Data Locking" question is for a holder that does not let go: it
+// comes once the queue has not moved for the retry time.
+TEST_F(SyncTest, HolderThatDoesNotLetGoBringsTheQuestion) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  Peer waiter([](Peer& p) {
+    ScriptedHost host;
+    if (!Sync().Open()) return 2;
+    p.Signal();
+    p.Await();
+    CSync::SetRetryPolicy(2, 1);
+    host.ExpectRetry(true);
+    host.ExpectRetry(false);
+    if (StartCritical(1) != 0) return 3;
+    return host.seen().size() == 2 ? 0 : 4;
+  });
+  ASSERT_TRUE(waiter.Started() && waiter.Ready());
+  ASSERT_EQ(StartCritical(1), 1);
+  waiter.Go();
+  EXPECT_EQ(waiter.Finish(), 0);
+  EndCritical();
+}

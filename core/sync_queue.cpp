@@ -1,0 +1,151 @@
+// The turn queue of "access"; the scheme is described in core/sync_queue.h.
+#include "core/sync_queue.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/host.h"
+#include "core/sync.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/range_lock.h"
+
+namespace core {
+namespace {
+
+// Data: the next ticket, then one ticket per slot.
+constexpr int64_t kNextAt = 0;
+constexpr int64_t kSlotsAt = 64;
+constexpr int kSlots = 256;
+// Locks, on bytes past the data: the ticket mutex, the turn mark, the slots.
+constexpr int64_t kLocksAt = 1 << 20;
+constexpr int64_t kMutexByte = kLocksAt;
+constexpr int64_t kMarkByte = kLocksAt + 1;
+constexpr int64_t kSlotBytes = kLocksAt + 16;
+
+// How often a waiter looks again: the first in line soon (the holder lets
+// go within milliseconds), the next one a little later; the others have
+// whole sections before them, and polling less leaves the processor to the
+// holder.
+constexpr auto kFirstPause = std::chrono::microseconds(100);
+constexpr auto kNextPause = std::chrono::microseconds(500);
+constexpr auto kLaterPause = std::chrono::milliseconds(2);
+
+plat::RangeLock LockOf(CTurnQueue::Kind kind) {
+  return kind == CTurnQueue::kWrite ? plat::RangeLock::Exclusive : plat::RangeLock::Shared;
+}
+
+}  // namespace
+
+bool CTurnQueue::Open(const std::string& path) {
+  Close();
+  file_ = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenAlways);
+  return file_.IsOpen();
+}
+
+void CTurnQueue::Close() {
+  file_.Close();  // lets go of every lock of this open
+  held_ = false;
+  slot_ = -1;
+}
+
+int CTurnQueue::Waiting() const {
+  int n = 0;
+  for (const auto& range : plat::RangesHeldByOthers(file_, kSlotBytes, kSlots)) n += int(range.second);
+  return n;
+}
+
+bool CTurnQueue::AnyWaiting() const { return !plat::RangesHeldByOthers(file_, kSlotBytes, kSlots).empty(); }
+
+int CTurnQueue::CountAhead() const {
+  const auto held = plat::RangesHeldByOthers(file_, kSlotBytes, kSlots);
+  if (held.empty()) return 0;
+  // Slots past the end of the file were never written: 0, the smallest
+  // ticket, until their holder writes its own.
+  uint8_t tickets[kSlots * 8] = {};
+  file_.ReadAt(tickets, sizeof tickets, kSlotsAt);
+  int ahead = 0;
+  for (const auto& [at, len] : held)
+    for (int64_t s = at - kSlotBytes; s < at - kSlotBytes + len; ++s)
+      if (plat::GetU64(tickets, size_t(s) * 8) < ticket_) ++ahead;
+  return ahead;
+}
+
+bool CTurnQueue::TakeTicket() {
+  if (!plat::LockRangeWait(file_, kMutexByte, 1, plat::RangeLock::Exclusive)) return false;
+  uint8_t b[8] = {};
+  file_.ReadAt(b, sizeof b, kNextAt);
+  const uint64_t next = plat::GetU64(b, 0);
+  for (int i = 0; i < kSlots && slot_ < 0; ++i) {
+    const int s = int((next + uint64_t(i)) % kSlots);
+    if (plat::TryLockRange(file_, kSlotBytes + s, 1, plat::RangeLock::Exclusive)) slot_ = s;
+  }
+  if (slot_ >= 0) {
+    // A waiter that finds the slot's lock before this ticket is written
+    // reads an older, smaller ticket and only waits a little longer.
+    ticket_ = next;
+    plat::PutU64(b, 0, next);
+    file_.WriteAt(b, sizeof b, kSlotsAt + int64_t(slot_) * 8);
+    plat::PutU64(b, 0, next + 1);
+    file_.WriteAt(b, sizeof b, kNextAt);
+  }
+  plat::UnlockRange(file_, kMutexByte, 1);
+  return slot_ >= 0;
+}
+
+void CTurnQueue::DropTicket() {
+  if (slot_ < 0) return;
+  plat::UnlockRange(file_, kSlotBytes + slot_, 1);
+  slot_ = -1;
+}
+
+bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
+  if (!file_.IsOpen()) return true;
+  if (held_) Leave();
+  // Nobody waiting and the mark free: no ticket needed.
+  if (!AnyWaiting() && plat::TryLockRange(file_, kMarkByte, 1, LockOf(kind))) {
+    held_ = true;
+    return true;
+  }
+  // Without a slot (every one taken) this program still waits for the mark,
+  // only outside the order.
+  const bool queued = TakeTicket();
+  using Clock = std::chrono::steady_clock;
+  const auto patience = std::chrono::milliseconds(int64_t(CSync::RetryTries()) * CSync::RetryPauseMs());
+  auto progressed = Clock::now();
+  int wasAhead = kSlots;
+  for (;;) {
+    const int ahead = queued ? CountAhead() : 0;
+    const bool first = ahead == 0;
+    if (first && plat::TryLockRange(file_, kMarkByte, 1, LockOf(kind))) {
+      held_ = true;
+      DropTicket();
+      return true;
+    }
+    // The queue moved when fewer wait before us; the first in line waits on
+    // the holder alone.
+    const auto now = Clock::now();
+    if (ahead < wasAhead) {
+      wasAhead = ahead;
+      progressed = now;
+    } else if (now - progressed >= patience) {
+      if (!GetHost().RetryLocking(lockPath)) {
+        DropTicket();
+        return false;
+      }
+      progressed = Clock::now();
+    }
+    std::this_thread::sleep_for(first ? kFirstPause : ahead == 1 ? kNextPause : kLaterPause);
+  }
+}
+
+void CTurnQueue::Downgrade() {
+  if (held_) plat::TryLockRange(file_, kMarkByte, 1, plat::RangeLock::Shared);
+}
+
+void CTurnQueue::Leave() {
+  if (!held_) return;
+  plat::UnlockRange(file_, kMarkByte, 1);
+  held_ = false;
+}
+
+}  // namespace core

@@ -36,6 +36,7 @@
 //     when more than kMaxHeld bytes are held, and before any knowledge is
 //     dropped or a file is handed out, opened, closed, cut or replaced.
 //     Nothing drops a dirty block without writing it back.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -83,11 +84,60 @@ struct FileKeyHash {
   size_t operator()(const FileKey& k) const { return std::hash<uint64_t>()(k.ino * 1000003u ^ k.dev); }
 };
 
+// The blocks' memory: kBlock pieces carved from regions whose pages are
+// made present in one call, and kept for the next block when a block goes.
+// A first touch of a fresh page costs more than the read that fills it, so
+// a cache filled again after a new view would otherwise spend most of its
+// time in page faults. Never returned: what is kept is bounded by the most
+// the cache held at once (kMaxBytes and a block).
+class BlockPool {
+ public:
+  uint8_t* Take() {
+#ifdef __SANITIZE_ADDRESS__
+    return new uint8_t[kBlock];  // each block its own allocation, so that misuse is caught
+#endif
+    if (free_.empty()) Grow();
+    uint8_t* p = free_.back();
+    free_.pop_back();
+    return p;
+  }
+  void Give(uint8_t* p) {
+#ifdef __SANITIZE_ADDRESS__
+    delete[] p;
+    return;
+#endif
+    free_.push_back(p);
+  }
+
+ private:
+  static constexpr size_t kRegion = size_t(2) << 20;
+  void Grow() {
+    void* region = mmap(nullptr, kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (region == MAP_FAILED) {
+      free_.push_back(new uint8_t[kBlock]);  // no region to be had: one block at a time
+      return;
+    }
+    auto* bytes = static_cast<uint8_t*>(region);
+    for (size_t off = kRegion; off >= size_t(kBlock); off -= size_t(kBlock)) free_.push_back(bytes + off - kBlock);
+  }
+  std::vector<uint8_t*> free_;
+};
+
+// Never destroyed, as the cache.
+BlockPool& Pool() {
+  static auto* pool = new BlockPool;
+  return *pool;
+}
+
+struct GiveBack {
+  void operator()(uint8_t* p) const { Pool().Give(p); }
+};
+
 // A block's bytes from its start: `size` of them are the file's, the room
 // is always kBlock (the tail grows in place). Not zeroed: it is read into.
 // Bytes [dirtyFrom, dirtyTo) are held: written by `owner`, not yet in the file.
 struct Block {
-  std::unique_ptr<uint8_t[]> bytes{new uint8_t[kBlock]};
+  std::unique_ptr<uint8_t[], GiveBack> bytes{Pool().Take()};
   size_t size = 0;
   size_t dirtyFrom = 0, dirtyTo = 0;
   CRecFile* owner = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/sys/fs.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace store_test {
 namespace {
@@ -393,6 +394,49 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
                                      << it->second.size() << " after";
   }
   for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " is new";
+}
+
+// A rebuild whose writes the disk refuses (a full disk) is not done: it
+// reports failure and the request stays in the folder, so the next open
+// rebuilds again; that rebuild, with room, gives the books back whole.
+TEST_F(RebuildTest, ARebuildWithRefusedWritesReportsFailureAndTheNextOpenRebuilds) {
+  bookgen::VouGen gen(b, 20261216u);
+  CVoucher v(0);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  for (int i = 0; i < 400; ++i) {
+    gen.Next(v);
+    if (!VouList().Add(v, 1, 0)) continue;
+    gen.Added(v, VouList().VouCount() - 1);
+    gen.Prune();
+  }
+  core::EndCritical();
+  const std::vector<uint8_t> regTot = TrimZeroRecords(FileBytes("regTot"), kRegTotRecSize);
+  const std::vector<uint8_t> posted = FileBytes("t0000");
+  ASSERT_GT(regTot.size(), 8 * kRegTotRecSize);
+  const std::string marker = plat::JoinPath(Folder(), core::CCompany::kRebuildMarker);
+  host.AllowMessage(61254);
+  host.AllowMessage(1426);
+  host.AllowMessage(1288);  // the next open finds a table cut short
+  host.AllowMessage(1443, core::kIdYes);  // its rebuild takes the company for itself
+  host.AllowMessage(1186, core::kIdNo);
+  // Tables the rebuild makes afresh grow past this limit; those it rewrites
+  // in place do not.
+  const uint64_t refusedBefore = core::RefusedWriteCount();
+  int done;
+  {
+    testing_support::FileSizeLimit full(regTot.size() / 2);
+    done = core::Company().RebuildBooks();
+  }
+  ASSERT_NE(core::RefusedWriteCount(), refusedBefore) << "the limit refused no write of the rebuild";
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(core::Global().RebuildPending());
+  EXPECT_TRUE(plat::FileExists(marker));
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_FALSE(core::Global().RebuildPending());
+  EXPECT_FALSE(plat::FileExists(marker));
+  EXPECT_TRUE(TrimZeroRecords(FileBytes("regTot"), kRegTotRecSize) == regTot);
+  EXPECT_TRUE(FileBytes("t0000") == posted);
 }
 
 }  // namespace

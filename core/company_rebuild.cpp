@@ -39,6 +39,8 @@ int CCompany::RebuildBooks() {
     return refused();
   }
   GetHost().ProgressPush("Rebuild books");
+  // A write the disk refuses (a full disk) leaves the rebuilt books in part.
+  const uint64_t refusedBefore = RefusedWriteCount();
   OpenRebuildLog();
   hdr.lastVouDate = 0;
   for (Table t : kRebuildOrder)
@@ -54,15 +56,20 @@ int CCompany::RebuildBooks() {
   // The rebuilt files reach the disk before the flag is cleared for good: a
   // power failure in between must leave the flag that makes the next open
   // rebuild again (a rebuild from the menu leaves no marker).
-  const bool durable = SyncWrittenFiles();
+  const bool synced = SyncWrittenFiles();
+  const bool written = RefusedWriteCount() == refusedBefore;
+  const bool durable = synced && written;
   if (durable) Sync().ClearFlag();
   EndNoFlush();
   EndStrictRead();
   EndCritical();
   if (!durable) {
-    // The rebuilt books may not survive a power failure: the request stays,
-    // noted in the folder, and the next open rebuilds again.
-    if (!g.RebuildPending()) g.SetRebuild(CGlobal::kRebuildErrorReport, "the disk did not confirm the rebuild");
+    // The rebuilt books are in part on the disk or may not survive a power
+    // failure: the request stays, noted in the folder, and the next open
+    // rebuilds again.
+    if (!g.RebuildPending())
+      g.SetRebuild(CGlobal::kRebuildErrorReport,
+                   written ? "the disk did not confirm the rebuild" : "the disk refused a write of the rebuild");
     NoteRebuildRequest();
     MsgBoxId(61254);
     ShowRebuildLog();

@@ -7,7 +7,11 @@
 // order; before and after the rebuild the books agree with an independent
 // computation from the stored vouchers. Amounts are quarters halved a few
 // times at most, so every sum is exact whatever its order.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -19,6 +23,7 @@
 #include "platform/sys/fs.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace store_test {
 namespace {
@@ -393,6 +398,133 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
                                      << it->second.size() << " after";
   }
   for (const auto& [name, bytes] : after) EXPECT_TRUE(before.count(name)) << name << " is new";
+}
+
+// A rebuild whose writes the disk refuses (a full disk) is not done: it
+// reports failure and the request stays in the folder, so the next open
+// rebuilds again; that rebuild, with room, gives the books back whole.
+TEST_F(RebuildTest, ARebuildWithRefusedWritesReportsFailureAndTheNextOpenRebuilds) {
+  bookgen::VouGen gen(b, 20261216u);
+  CVoucher v(0);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  for (int i = 0; i < 400; ++i) {
+    gen.Next(v);
+    if (!VouList().Add(v, 1, 0)) continue;
+    gen.Added(v, VouList().VouCount() - 1);
+    gen.Prune();
+  }
+  core::EndCritical();
+  const std::vector<uint8_t> regTot = TrimZeroRecords(FileBytes("regTot"), kRegTotRecSize);
+  const std::vector<uint8_t> posted = FileBytes("t0000");
+  ASSERT_GT(regTot.size(), 8 * kRegTotRecSize);
+  const std::string marker = plat::JoinPath(Folder(), core::CCompany::kRebuildMarker);
+  host.AllowMessage(61254);
+  host.AllowMessage(1426);
+  host.AllowMessage(1288);  // the next open finds a table cut short
+  host.AllowMessage(1443, core::kIdYes);  // its rebuild takes the company for itself
+  host.AllowMessage(1186, core::kIdNo);
+  // Tables the rebuild makes afresh grow past this limit; those it rewrites
+  // in place do not.
+  const uint64_t refusedBefore = core::RefusedWriteCount();
+  int done;
+  {
+    testing_support::FileSizeLimit full(regTot.size() / 2);
+    done = core::Company().RebuildBooks();
+  }
+  ASSERT_NE(core::RefusedWriteCount(), refusedBefore) << "the limit refused no write of the rebuild";
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(core::Global().RebuildPending());
+  EXPECT_TRUE(plat::FileExists(marker));
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_FALSE(core::Global().RebuildPending());
+  EXPECT_FALSE(plat::FileExists(marker));
+  EXPECT_TRUE(TrimZeroRecords(FileBytes("regTot"), kRegTotRecSize) == regTot);
+  EXPECT_TRUE(FileBytes("t0000") == posted);
+}
+
+// The host of a rebuilding child that is killed part-way through the
+// posting pass, after the `stopAt`-th voucher of `total` (0 = the last):
+// nothing the pass holds in memory has reached the files then.
+class KilledInThePostingPass final : public core::Host {
+ public:
+  explicit KilledInThePostingPass(int stopAt) : stopAt_(stopAt) {}
+  int Message(int id, const std::string&, unsigned) override { return id == 1443 ? core::kIdYes : core::kIdNo; }
+  bool RetryLocking(const std::string&) override { return false; }
+  bool Prompt(const std::string&, const std::string&, std::string&) override { return false; }
+  void ProgressPush(const std::string& text) override { stack_.push_back(text); }
+  void ProgressPop() override {
+    if (!stack_.empty()) stack_.pop_back();
+  }
+  void ProgressStep(int pos, int total) override {
+    if (!stack_.empty() && stack_.back() == "Posting Vouchers" && pos == (stopAt_ ? stopAt_ : total)) raise(SIGKILL);
+  }
+  [[noreturn]] void Fatal(const std::string&) override { _exit(20); }
+
+ private:
+  int stopAt_;
+  std::vector<std::string> stack_;
+};
+
+// A rebuild killed while its posting pass holds the headers, day chains,
+// totals and lists in memory leaves the request behind: the next open
+// rebuilds, and the books come out as they went in.
+TEST_F(RebuildTest, ARebuildKilledInItsPostingPassIsDoneAgainByTheNextOpen) {
+  bookgen::VouGen gen(b, 20261217u);
+  CVoucher v(0);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  for (int i = 0; i < 300; ++i) {
+    gen.Next(v);
+    if (!VouList().Add(v, 1, 0)) continue;
+    gen.Added(v, VouList().VouCount() - 1);
+    gen.Prune();
+  }
+  core::EndCritical();
+  const Books before = Snapshot();
+  const std::vector<uint8_t> headers = FileBytes("voulist"), days = FileBytes("prboes");
+  const int32_t count = VouList().VouCount();
+  ASSERT_GT(count, 250);
+  const std::string folder = b.folder;
+  host.AllowMessage(1426);
+  host.AllowMessage(1443, core::kIdYes);
+  host.AllowMessage(1186, core::kIdNo);
+  const struct {
+    const char* name;
+    int stopAt;
+  } cases[] = {{"half-way", count / 2}, {"after the last voucher", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::Company().Close(0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      KilledInThePostingPass killer(c.stopAt);
+      core::SetHost(&killer);
+      try {
+        if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
+        core::Company().RebuildBooks();
+      } catch (...) {
+        _exit(13);
+      }
+      _exit(12);  // the pass ended without the kill
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child was not killed in the pass: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    const std::string log = plat::JoinPath(Folder(), "rebuild.log");
+    plat::RemoveFile(log);
+    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    EXPECT_TRUE(plat::FileExists(log)) << "the open did not rebuild";
+    EXPECT_FALSE(core::Global().RebuildPending());
+    const Books after = Snapshot();
+    for (const auto& [name, bytes] : before.files) EXPECT_TRUE(bytes == after.files.at(name)) << name;
+    EXPECT_EQ(before.postCounts, after.postCounts);
+    EXPECT_EQ(before.bills, after.bills);
+    EXPECT_TRUE(before.vouchers == after.vouchers);
+    EXPECT_TRUE(FileBytes("voulist") == headers);
+    EXPECT_TRUE(FileBytes("prboes") == days);
+  }
 }
 
 }  // namespace

@@ -216,6 +216,13 @@ SortSpec MakeSortSpec(const BrRun& run, const std::vector<int>& displayOrder) {
 }
 
 int SortTable(BrRun& run, const std::vector<int>& displayOrder, int32_t maxRun) {
+  // Rows still held go to the file first: a write of them that falls short
+  // fails the table, whose rows are then those in the file.
+  const int32_t rowsBefore = run.table.RowCount();
+  if (!run.table.Flush() && run.table.RowCount() < rowsBefore) {
+    core::MsgBoxId(kMsgDiskFull);
+    return 0;
+  }
   SortSpec spec = MakeSortSpec(run, displayOrder);
   const bool opening = (run.def.flags & kBrOp) != 0;
   const int32_t total = run.table.RowCount();

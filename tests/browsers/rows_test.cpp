@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "browsers/rows.h"
 #include "browsers/sort.h"
@@ -230,6 +231,26 @@ TEST_F(RowsTest, ShortWriteOfLaterRunKeepsRowsWrittenBeforeIt) {
   AddAmt(run, 1, 1, 1);
   BrEndRows(run);
   EXPECT_EQ(run.table.RowCount(), good) << "a failed table takes no more rows";
+}
+
+// Rows appended after the pass (a cell written past the end) are held
+// until the sort hands the file out; a short write of them there fails the
+// table with the disk message, not a sort of a table missing its last rows.
+TEST_F(RowsTest, ShortWriteOfRowsHeldUntilSortReportsDiskFull) {
+  Start({{6}, {5}});
+  for (int i = 0; i < 3; ++i) AddAmt(run, 1, 10 - i, i);
+  BrEndRows(run);
+  const uint8_t amount[8] = {0, 0, 0, 0, 0, 0x40, 0x8f, 0x40};  // 1000.0
+  ASSERT_EQ(BrWriteCellAt(run, 5, 1, amount), 1);
+  ASSERT_EQ(run.table.RowCount(), 6);
+  run.table.FailAfter(0);
+  run.def.sortKeys[0] = {0, 1};
+  host.ExpectMessage(kMsgDiskFull);
+  EXPECT_EQ(SortTable(run, {}), 0);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgDiskFull});
+  EXPECT_EQ(run.table.Error(), kMsgDiskFull);
+  ASSERT_EQ(run.table.RowCount(), 3) << "only the rows in the file";
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(GetCellInt(run, r, 0), 10 - r) << "the table as it was";
 }
 
 TEST_F(RowsTest, TableLivesInPrivateFolderAndIsRemovedAtPassEnd) {

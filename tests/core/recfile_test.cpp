@@ -447,7 +447,7 @@ class ScarceMemory {
 struct ScarceCase {
   const char* what;
   bool drain;        // no allocation succeeds, not only no new thread stack
-  int failingLast;   // the last file's handle is closed: its sync fails
+  bool failingLast;  // the last file's handle is closed: its sync fails
   friend void PrintTo(const ScarceCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -466,8 +466,9 @@ TEST_P(CommitWithoutThreads, NoThreadToBeHadStillSyncsEveryFile) {
   std::vector<std::unique_ptr<plat::File>> files;
   std::vector<std::unique_ptr<core::WriteTracker>> marks;
   for (int i = 0; i < kFiles; ++i) {
-    files.push_back(std::make_unique<plat::File>(plat::OpenFile(Path("s" + std::to_string(i)), plat::Access::ReadWrite,
-                                                                plat::Share::DenyNone, plat::Disposition::CreateAlways)));
+    files.push_back(std::make_unique<plat::File>(plat::OpenFile(Path("s" + std::to_string(i)),
+                                                                plat::Access::ReadWrite, plat::Share::DenyNone,
+                                                                plat::Disposition::CreateAlways)));
     ASSERT_TRUE(files.back()->IsOpen());
     ASSERT_EQ(files.back()->WriteAt("x", 1, 0), 1u);
     marks.push_back(std::make_unique<core::WriteTracker>(files.back().get()));
@@ -476,7 +477,13 @@ TEST_P(CommitWithoutThreads, NoThreadToBeHadStillSyncsEveryFile) {
   if (c.failingLast) files.back()->Close();
   bool threadRefused = false, ok = false, threw = false;
   {
-    ScarceMemory scarce(c.drain ? 0 : rlim_t(1) << 20, c.drain);
+    // Room for small allocations, not for a new thread's stack (as large
+    // as the stack limit, 8 MiB by default).
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    const rlim_t room =
+        stack.rlim_cur == RLIM_INFINITY ? rlim_t(1) << 20 : std::min(rlim_t(1) << 20, stack.rlim_cur / 2);
+    ScarceMemory scarce(c.drain ? 0 : room, c.drain);
     try {
       std::thread([] {}).join();
     } catch (...) {

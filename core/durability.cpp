@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -97,28 +96,29 @@ namespace {
 // each waits for its own; more than a few gain nothing on one disk.
 constexpr size_t kSyncLanes = 4;
 
-// Syncs every file; true when all are durable. Each file is synced exactly
-// once, whichever lane takes it. The helper threads live only while the
-// syncs run, so a program never forks (crash tests, the companion) with one
-// alive.
-bool SyncTogether(const std::vector<plat::File*>& files) {
+// Calls syncOne(i) once for every i below `count`, on this thread and up to
+// kSyncLanes - 1 helpers; true when every call did. Needs no memory: when
+// no helper can be started (no memory, no thread), this thread takes the
+// rest. The helpers end before it returns, so a program never forks (crash
+// tests, the companion) with one alive.
+template <class SyncOne>
+bool SyncTogether(size_t count, const SyncOne& syncOne) {
   std::atomic<size_t> next{0};
   std::atomic<bool> ok{true};
   auto lane = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < files.size();)
-      if (!files[i]->Sync()) ok = false;
+    for (size_t i; (i = next.fetch_add(1)) < count;)
+      if (!syncOne(i)) ok = false;
   };
-  std::vector<std::thread> helpers;
-  const size_t wanted = std::min(kSyncLanes, files.size()) - (files.empty() ? 0 : 1);
-  for (size_t i = 0; i < wanted; ++i) {
-    try {
-      helpers.emplace_back(lane);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: the lanes there are take the rest
-    }
+  std::thread helpers[kSyncLanes - 1];
+  size_t started = 0;
+  const size_t wanted = count == 0 ? 0 : std::min(kSyncLanes, count) - 1;
+  try {
+    for (; started < wanted; ++started) helpers[started] = std::thread(lane);
+  } catch (...) {
+    // No helper to be had: the lanes there are take the rest.
   }
   lane();
-  for (std::thread& t : helpers) t.join();
+  for (size_t i = 0; i < started; ++i) helpers[i].join();
   return ok;
 }
 
@@ -127,24 +127,27 @@ bool SyncTogether(const std::vector<plat::File*>& files) {
 bool SyncWrittenFiles() {
   // Records held in memory are written before anything is made durable.
   WriteBackAll();
-  // The observer and the fault stand-in see each file before any of the
-  // syncs starts, in the registry's order; a file its fault fails is not
-  // synced, as in SyncFile. Nothing is written while the syncs run.
+  // The registry is taken whole (nothing allocated: a commit point must not
+  // fail for want of memory). The observer and the fault stand-in see each
+  // file before any of the syncs starts, in the registry's order; a file its
+  // fault fails is not synced, as in SyncFile. Nothing is written while the
+  // syncs run.
+  std::vector<WriteTracker*> taken;
+  taken.swap(Listed());
   bool ok = true;
-  auto& v = Listed();
-  std::vector<plat::File*> files;
-  files.reserve(v.size());
-  for (WriteTracker* t : v) {
-    plat::File& f = *t->file_;
-    if (Observer()) Observer()(f.Path(), false);
-    if (Fault() && Fault()(f.Path(), false))
-      ok = false;
-    else
-      files.push_back(&f);
+  for (WriteTracker*& t : taken) {
     t->listed_ = false;
+    const plat::File& f = *t->file_;
+    if (Observer()) Observer()(f.Path(), false);
+    if (Fault() && Fault()(f.Path(), false)) {
+      ok = false;
+      t = nullptr;
+    }
   }
-  v.clear();
-  if (!SyncTogether(files)) ok = false;
+  if (!SyncTogether(taken.size(), [&](size_t i) { return !taken[i] || taken[i]->file_->Sync(); })) ok = false;
+  // The registry keeps its room for the next section.
+  taken.clear();
+  if (Listed().empty()) Listed().swap(taken);
   return ok;
 }
 

@@ -1,9 +1,17 @@
 // Record files: create, open, record access, the counter, rewrite and cut.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/file_size_limit.h"
@@ -374,5 +382,134 @@ const SyncFailureCase kSyncFailureCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrittenFilesSyncFailure, ::testing::ValuesIn(kSyncFailureCases));
+
+}  // namespace
+
+namespace {
+
+// The address space of this process as it stands, in bytes.
+rlim_t MappedBytes() {
+  unsigned long pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+// While it lives, the address space is capped at what is mapped now plus
+// `room`; with `drain` every block the heap can still give is taken too, so
+// that any allocation fails. Stacks of finished threads are held first by
+// blocked threads, so that a new thread needs a new mapping.
+class ScarceMemory {
+ public:
+  ScarceMemory(rlim_t room, bool drain) {
+    for (int i = 0; i < 8; ++i)
+      holders_.emplace_back([this] {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [this] { return released_; });
+      });
+    blocks_.reserve(size_t(1) << 20);
+    getrlimit(RLIMIT_AS, &saved_);
+    rlimit capped = saved_;
+    capped.rlim_cur = MappedBytes() + room;
+    setrlimit(RLIMIT_AS, &capped);
+    if (!drain) return;
+    for (size_t size = size_t(1) << 20; size > 0; size /= 4)
+      while (blocks_.size() < blocks_.capacity()) {
+        void* p = std::malloc(size);
+        if (!p) break;
+        blocks_.push_back(p);
+      }
+  }
+  ~ScarceMemory() {
+    setrlimit(RLIMIT_AS, &saved_);
+    for (void* p : blocks_) std::free(p);
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      released_ = true;
+    }
+    cv_.notify_all();
+    for (std::thread& t : holders_) t.join();
+  }
+  ScarceMemory(const ScarceMemory&) = delete;
+  ScarceMemory& operator=(const ScarceMemory&) = delete;
+
+ private:
+  std::vector<std::thread> holders_;
+  std::vector<void*> blocks_;
+  rlimit saved_{};
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool released_ = false;
+};
+
+struct ScarceCase {
+  const char* what;
+  bool drain;        // no allocation succeeds, not only no new thread stack
+  bool failingLast;  // the last file's handle is closed: its sync fails
+  friend void PrintTo(const ScarceCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class CommitWithoutThreads : public RecFile, public ::testing::WithParamInterface<ScarceCase> {};
+
+// The commit point syncs the section's files on this thread alone when no
+// helper thread can be had: every file is still tried, a failed sync still
+// fails the commit, and nothing escapes as an exception.
+TEST_P(CommitWithoutThreads, NoThreadToBeHadStillSyncsEveryFile) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers map memory past any address-space cap";
+#endif
+  const ScarceCase& c = GetParam();
+  ASSERT_TRUE(core::SyncWrittenFiles());
+  constexpr int kFiles = 6;
+  std::vector<std::unique_ptr<plat::File>> files;
+  std::vector<std::unique_ptr<core::WriteTracker>> marks;
+  for (int i = 0; i < kFiles; ++i) {
+    files.push_back(std::make_unique<plat::File>(plat::OpenFile(Path("s" + std::to_string(i)),
+                                                                plat::Access::ReadWrite, plat::Share::DenyNone,
+                                                                plat::Disposition::CreateAlways)));
+    ASSERT_TRUE(files.back()->IsOpen());
+    ASSERT_EQ(files.back()->WriteAt("x", 1, 0), 1u);
+    marks.push_back(std::make_unique<core::WriteTracker>(files.back().get()));
+    marks.back()->Written();
+  }
+  if (c.failingLast) files.back()->Close();
+  bool threadRefused = false, ok = false, threw = false;
+  {
+    // Room for small allocations, not for a new thread's stack (as large
+    // as the stack limit, 8 MiB by default).
+    rlimit stack{};
+    getrlimit(RLIMIT_STACK, &stack);
+    const rlim_t room =
+        stack.rlim_cur == RLIM_INFINITY ? rlim_t(1) << 20 : std::min(rlim_t(1) << 20, stack.rlim_cur / 2);
+    ScarceMemory scarce(c.drain ? 0 : room, c.drain);
+    try {
+      std::thread([] {}).join();
+    } catch (...) {
+      threadRefused = true;
+    }
+    try {
+      ok = core::SyncWrittenFiles();
+    } catch (...) {
+      threw = true;
+    }
+  }
+  ASSERT_TRUE(threadRefused) << "a thread could still be started: the case shows nothing";
+  EXPECT_FALSE(threw) << "the commit point failed for want of memory";
+  EXPECT_EQ(ok, !c.failingLast);
+  EXPECT_EQ(core::WrittenFileCount(), 0);
+  for (const auto& m : marks) EXPECT_FALSE(m->Pending());
+  EXPECT_TRUE(core::SyncWrittenFiles());
+}
+
+const ScarceCase kScarceCases[] = {
+    {"no stack for a thread", false, false},
+    {"no stack for a thread, the last sync fails", false, true},
+    {"no memory at all", true, false},
+    {"no memory at all, the last sync fails", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Memory, CommitWithoutThreads, ::testing::ValuesIn(kScarceCases));
 
 }  // namespace

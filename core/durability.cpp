@@ -90,7 +90,9 @@ bool WriteTracker::Sync() {
 bool SyncWrittenFiles() {
   // Records held in memory are written before anything is made durable.
   WriteBackAll();
-  bool ok = true;
+  // A held write refused at its write-back is a change that did not reach
+  // the disk, as a failed sync is.
+  bool ok = !TakeLostHeldWrites();
   auto& v = Listed();
   for (WriteTracker* t : v) {
     if (!SyncFile(*t->file_)) ok = false;

@@ -57,7 +57,9 @@ void WithdrawWriteBack(WriteBack* cache);
 void WriteBackAll();
 
 // Writes back every enrolled cache, then syncs every file written since the
-// last commit point and empties the registry. False when any sync failed (each file is still tried).
+// last commit point and empties the registry. False when any sync failed
+// (each file is still tried) or a held record write was refused at its
+// write-back since the last commit point.
 bool SyncWrittenFiles();
 
 // Number of files waiting for the next commit point.

@@ -58,10 +58,13 @@ namespace core {
 struct HeldWriteAccess {
   static int Fd(const CRecFile& t) { return t.data_.Fd(); }
   static void Refuse(CRecFile& t) { t.rewriteRefused_ = true; }
-  static void WriteHeldCount(CRecFile& t) {
+  // False when the disk refused the counter write.
+  static bool WriteHeldCount(CRecFile& t) {
     const int32_t count = t.heldCount_;
     t.heldCount_ = -1;
-    if (count >= 0) t.WriteCount(count);
+    if (count < 0 || t.WriteCount(count)) return true;
+    t.rewriteRefused_ = true;
+    return false;
   }
 };
 
@@ -110,6 +113,7 @@ struct Cache {
   size_t held = 0;  // dirty bytes
   std::unordered_map<FileKey, Known, FileKeyHash> files;
   std::vector<CRecFile*> counts;  // tables holding a counter write
+  bool lost = false;  // a held write was refused since the last commit point
 
   void DropBlock(Known& k, int64_t index) {
     auto it = k.blocks.find(index);
@@ -251,6 +255,7 @@ void WriteBackFile(Known& k) {
     }
     if (!WriteRun(fd, iov.data(), int(iov.size()), at)) {
       failed = true;
+      c.lost = true;
       NoteRefusedWrite();
       for (CRecFile* owner : owners) HeldWriteAccess::Refuse(*owner);
     }
@@ -269,9 +274,17 @@ void WriteBackHeldRecords() {
   // Counters first, as the record writes that raise them write them first.
   std::vector<CRecFile*> counts;
   counts.swap(c.counts);
-  for (CRecFile* t : counts) HeldWriteAccess::WriteHeldCount(*t);
+  for (CRecFile* t : counts)
+    if (!HeldWriteAccess::WriteHeldCount(*t)) c.lost = true;
   if (c.held == 0) return;
   for (auto& [key, k] : c.files) WriteBackFile(k);
+}
+
+bool TakeLostHeldWrites() {
+  Cache& c = TheCache();
+  const bool lost = c.lost;
+  c.lost = false;
+  return lost;
 }
 
 void ForgetKnownLengths() { TheCache().Clear(); }

@@ -340,22 +340,26 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessBatchCommitAtItsNextRead) {
 }
 
 // A held write the disk refuses at write-back is counted as a refused write,
-// and a rewrite it belonged to keeps the old table.
+// fails its section (the next open rebuilds), and a rewrite it belonged to
+// keeps the old table.
 TEST_F(RecFileCache, AHeldWriteRefusedAtWriteBackIsCounted) {
   WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
   WriteFileBytes(Path("t.ctr"), CounterBytes(3));
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
   const uint64_t before = core::RefusedWriteCount();
+  host.ExpectMessage(61254);
   {
     FileSizeLimit full(64 * kTestRec);
     ASSERT_EQ(core::StartCritical(1), 1);
     core::BeginNoFlush();
     t.PutN(Bytes(TestRecords(2, 3, 100)), 3, 100, 0);
     core::EndNoFlush();
-    core::EndCritical();
+    EXPECT_EQ(core::EndCritical(), 0);
   }
   EXPECT_GT(core::RefusedWriteCount(), before);
+  EXPECT_TRUE(core::Global().RebuildPending());
+  core::Global().ClearRebuild();
   t.Close();
 
   ASSERT_EQ(t.Open(), 1);

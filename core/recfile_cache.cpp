@@ -35,7 +35,9 @@
 //     point (core::WriteBackAll, before the section's files are synced),
 //     when more than kMaxHeld bytes are held, and before any knowledge is
 //     dropped or a file is handed out, opened, closed, cut or replaced.
-//     Nothing drops a dirty block without writing it back.
+//     Nothing drops a dirty block without writing it back. A write-back the
+//     disk refuses is lost to a caller already told it succeeded: the
+//     commit point fails (TakeLostHeldWrites) and the next open rebuilds.
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>

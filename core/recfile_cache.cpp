@@ -466,6 +466,9 @@ void CRecFile::RaiseCount(int32_t count) {
     heldCount_ = count;
     return;
   }
+  // Held counts go first, as held bytes do before a write made at once: an
+  // older count written back later would put the counter behind the file.
+  if (!TheCache().counts.empty()) WriteBackHeldRecords();
   WriteCount(count);
 }
 

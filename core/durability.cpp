@@ -127,6 +127,9 @@ bool SyncTogether(size_t count, const SyncOne& syncOne) {
 bool SyncWrittenFiles() {
   // Records held in memory are written before anything is made durable.
   WriteBackAll();
+  // A held write refused at its write-back is a change that did not reach
+  // the disk, as a failed sync is.
+  bool ok = !TakeLostHeldWrites();
   // The registry is taken whole (nothing allocated: a commit point must not
   // fail for want of memory). The observer and the fault stand-in see each
   // file before any of the syncs starts, in the registry's order; a file its
@@ -134,7 +137,6 @@ bool SyncWrittenFiles() {
   // syncs run.
   std::vector<WriteTracker*> taken;
   taken.swap(Listed());
-  bool ok = true;
   for (WriteTracker*& t : taken) {
     t->listed_ = false;
     const plat::File& f = *t->file_;

@@ -57,7 +57,9 @@ void WithdrawWriteBack(WriteBack* cache);
 void WriteBackAll();
 
 // Writes back every enrolled cache, then syncs every file written since the
-// last commit point and empties the registry. False when any sync failed (each file is still tried).
+// last commit point and empties the registry. False when any sync failed
+// (each file is still tried) or a held record write was refused at its
+// write-back since the last commit point.
 // The observer and the fault stand-in see every file, in the registry's
 // order, before the first sync starts; the syncs then run side by side (the
 // disk commits concurrent syncs together) and all end before it returns.

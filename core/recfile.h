@@ -206,6 +206,10 @@ void ForgetKnownLengths();
 // a write the disk cuts short is counted as a refused write (and refuses
 // the rewrite it belonged to). Called last by core::WriteBackAll.
 void WriteBackHeldRecords();
+// True when a held write was refused at its write-back since the last call:
+// the caller that wrote it was told it succeeded, so the section's changes
+// are not all on disk. Asked (and cleared) at the commit point.
+bool TakeLostHeldWrites();
 
 // A new temporary file, read-write, deleted when closed; closed on failure.
 plat::File OpenTempFile();

@@ -35,7 +35,9 @@
 //     point (core::WriteBackAll, before the section's files are synced),
 //     when more than kMaxHeld bytes are held, and before any knowledge is
 //     dropped or a file is handed out, opened, closed, cut or replaced.
-//     Nothing drops a dirty block without writing it back.
+//     Nothing drops a dirty block without writing it back. A write-back the
+//     disk refuses is lost to a caller already told it succeeded: the
+//     commit point fails (TakeLostHeldWrites) and the next open rebuilds.
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -59,10 +61,13 @@ namespace core {
 struct HeldWriteAccess {
   static int Fd(const CRecFile& t) { return t.data_.Fd(); }
   static void Refuse(CRecFile& t) { t.rewriteRefused_ = true; }
-  static void WriteHeldCount(CRecFile& t) {
+  // False when the disk refused the counter write.
+  static bool WriteHeldCount(CRecFile& t) {
     const int32_t count = t.heldCount_;
     t.heldCount_ = -1;
-    if (count >= 0) t.WriteCount(count);
+    if (count < 0 || t.WriteCount(count)) return true;
+    t.rewriteRefused_ = true;
+    return false;
   }
 };
 
@@ -160,6 +165,7 @@ struct Cache {
   size_t held = 0;  // dirty bytes
   std::unordered_map<FileKey, Known, FileKeyHash> files;
   std::vector<CRecFile*> counts;  // tables holding a counter write
+  bool lost = false;  // a held write was refused since the last commit point
 
   void DropBlock(Known& k, int64_t index) {
     auto it = k.blocks.find(index);
@@ -301,6 +307,7 @@ void WriteBackFile(Known& k) {
     }
     if (!WriteRun(fd, iov.data(), int(iov.size()), at)) {
       failed = true;
+      c.lost = true;
       NoteRefusedWrite();
       for (CRecFile* owner : owners) HeldWriteAccess::Refuse(*owner);
     }
@@ -319,9 +326,17 @@ void WriteBackHeldRecords() {
   // Counters first, as the record writes that raise them write them first.
   std::vector<CRecFile*> counts;
   counts.swap(c.counts);
-  for (CRecFile* t : counts) HeldWriteAccess::WriteHeldCount(*t);
+  for (CRecFile* t : counts)
+    if (!HeldWriteAccess::WriteHeldCount(*t)) c.lost = true;
   if (c.held == 0) return;
   for (auto& [key, k] : c.files) WriteBackFile(k);
+}
+
+bool TakeLostHeldWrites() {
+  Cache& c = TheCache();
+  const bool lost = c.lost;
+  c.lost = false;
+  return lost;
 }
 
 void ForgetKnownLengths() { TheCache().Clear(); }
@@ -501,6 +516,9 @@ void CRecFile::RaiseCount(int32_t count) {
     heldCount_ = count;
     return;
   }
+  // Held counts go first, as held bytes do before a write made at once: an
+  // older count written back later would put the counter behind the file.
+  if (!TheCache().counts.empty()) WriteBackHeldRecords();
   WriteCount(count);
 }
 

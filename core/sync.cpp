@@ -12,6 +12,7 @@
 #include "core/global.h"
 #include "core/host.h"
 #include "core/msgbox.h"
+#include "core/recfile.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
@@ -210,6 +211,8 @@ int CSync::OpenLoop() {
 
 void CSync::CloseSync() {
   WriteBackAll();
+  // A section dropped here leaves its flag: what it lost is rebuilt.
+  TakeLostHeldWrites();
   sync_.Close();
   readLock_.Close();
   writeLock_.Close();
@@ -314,7 +317,7 @@ int CSync::EndCritical() {
   // still this section's view.
   committing_ = true;
   WriteBackAll();
-  const bool durable = Global().importing || SyncWrittenFiles();
+  const bool durable = Global().importing ? !TakeLostHeldWrites() : SyncWrittenFiles();
   committing_ = false;
   ResumeFlush();
   if (!durable) {

@@ -97,6 +97,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   CTxtCmd& r = TxtCmd();
   r.pendingLock = 0;
   int result = 1, companyBlock = 0;
+  const uint64_t refusedBefore = core::RefusedWriteCount();
   core::BeginNoFlush();
   if (!r.OpenRead(path, silent)) {
     result = 0;  // unreadable, or no safety copy: nothing was read
@@ -146,6 +147,10 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   core::EndNoFlush();
   if (companyBlock) core::EndCritical();
   if (core::Company().isOpen) core::Company().RebuildBooks();
+  // A write the disk refused (a full disk), the held writes of batch work
+  // written back at a run's end or by the closing rebuild included, left
+  // records out: no success.
+  if (core::RefusedWriteCount() != refusedBefore) result = 0;
   host.ProgressReset();
   return result;
 }

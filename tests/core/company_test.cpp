@@ -18,6 +18,7 @@
 #include "core/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -728,6 +729,82 @@ TEST_F(CompanyTest, ChangeTheDiskDoesNotConfirmAsksForARebuild) {
   EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
   EXPECT_EQ(host.MessageIds(), std::vector<int>{61254});
   table.Close();
+}
+
+// Batch work whose held records the disk refused when they were written back
+// at the commit point ended as a sound change: the flag was cleared and the
+// section reported success, with the records lost.
+TEST_F(CompanyTest, ABatchSectionWhoseHeldWritesTheDiskRefusedReportedSuccess) {
+  std::string folder = NewCompany("Batch Refused");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  CRecFile table("probe", 8, nullptr);
+  ASSERT_EQ(table.Create(), 1);
+  ASSERT_EQ(table.Open(), 1);
+  ScriptedHost host;
+  host.ExpectMessage(61254);
+  const std::vector<uint8_t> recs(8 * 4000, 7);
+  {
+    testing_support::FileSizeLimit full(8192);
+    ASSERT_EQ(StartCritical(17), 1);
+    BeginNoFlush();
+    ASSERT_EQ(table.PutN(recs.data(), 0, 4000, 0), 1);
+    EndNoFlush();
+    EXPECT_EQ(EndCritical(), 0);
+  }
+  EXPECT_LT(plat::FileSize(Folder(folder) + "/probe"), int64_t(recs.size())) << "the disk took the whole batch";
+  EXPECT_TRUE(Global().RebuildPending());
+  EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{61254});
+  table.Close();
+}
+
+// The same with the write-back made early (a table closed inside the
+// section): the commit point itself then wrote nothing, and ended sound.
+TEST_F(CompanyTest, ABatchSectionWhoseEarlyWriteBackTheDiskRefusedReportedSuccess) {
+  std::string folder = NewCompany("Batch Refused Early");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  CRecFile table("probe", 8, nullptr);
+  ASSERT_EQ(table.Create(), 1);
+  ASSERT_EQ(table.Open(), 1);
+  ScriptedHost host;
+  host.ExpectMessage(61254);
+  const std::vector<uint8_t> recs(8 * 4000, 7);
+  {
+    testing_support::FileSizeLimit full(8192);
+    ASSERT_EQ(StartCritical(17), 1);
+    BeginNoFlush();
+    ASSERT_EQ(table.PutN(recs.data(), 0, 4000, 0), 1);
+    table.Close();
+    EndNoFlush();
+    EXPECT_EQ(EndCritical(), 0);
+  }
+  EXPECT_TRUE(Global().RebuildPending());
+  EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{61254});
+}
+
+// A rebuild whose held records the disk refused at its end cleared its flag
+// and its request: the next open trusted books missing what it wrote.
+TEST_F(CompanyTest, ARebuildWhoseHeldWritesTheDiskRefusedClearedItsRequest) {
+  CRecFile table("rbtest", 8);
+  const std::vector<uint8_t> recs(8 * 4000, 7);
+  Company().Join(CCompany::kAccounts, {[&] { return table.Create(); }, [&] { return table.Open(); },
+                                       [&] { table.Close(); },
+                                       [&] { return table.PutN(recs.data(), 0, 4000, 0); }});
+  std::string folder = NewCompany("Rebuild Refused");
+  {
+    ScriptedHost host;
+    ASSERT_EQ(OpenPlain(folder), 1);
+    host.AllowMessage(61254);
+    {
+      testing_support::FileSizeLimit full(8192);
+      EXPECT_EQ(Company().RebuildBooks(), 0);
+    }
+    EXPECT_TRUE(Global().RebuildPending());
+    EXPECT_TRUE(plat::FileExists(Folder(folder) + "/" + CCompany::kRebuildMarker));
+    Company().Close(0);
+  }
+  Company().ClearTables();
 }
 
 // Opening company B with an error report while A was open wrote B's rebuild

@@ -340,22 +340,26 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessBatchCommitAtItsNextRead) {
 }
 
 // A held write the disk refuses at write-back is counted as a refused write,
-// and a rewrite it belonged to keeps the old table.
+// fails its section (the next open rebuilds), and a rewrite it belonged to
+// keeps the old table.
 TEST_F(RecFileCache, AHeldWriteRefusedAtWriteBackIsCounted) {
   WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
   WriteFileBytes(Path("t.ctr"), CounterBytes(3));
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
   const uint64_t before = core::RefusedWriteCount();
+  host.ExpectMessage(61254);
   {
     FileSizeLimit full(64 * kTestRec);
     ASSERT_EQ(core::StartCritical(1), 1);
     core::BeginNoFlush();
     t.PutN(Bytes(TestRecords(2, 3, 100)), 3, 100, 0);
     core::EndNoFlush();
-    core::EndCritical();
+    EXPECT_EQ(core::EndCritical(), 0);
   }
   EXPECT_GT(core::RefusedWriteCount(), before);
+  EXPECT_TRUE(core::Global().RebuildPending());
+  core::Global().ClearRebuild();
   t.Close();
 
   ASSERT_EQ(t.Open(), 1);
@@ -373,6 +377,28 @@ TEST_F(RecFileCache, AHeldWriteRefusedAtWriteBackIsCounted) {
   }
   EXPECT_GT(core::RefusedWriteCount(), mid);
   EXPECT_EQ(ReadFileBytes(Path("t")), old);
+}
+
+// A count held in batch work was written back at the commit point over a
+// higher count the same section wrote at once after the batch work ended:
+// the counter fell behind the file, and the next open cut the last record.
+TEST_F(RecFileCache, ACountHeldInBatchWorkLandedOverALaterCountWrittenAtOnce) {
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(3));
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  core::BeginNoFlush();
+  t.GetFile();  // a handle that trusts nothing: its records are written at once
+  ASSERT_EQ(t.Put(Bytes(TestRecords(2, 3, 1)), 3, 0), 1);
+  core::EndNoFlush();
+  ASSERT_EQ(t.Put(Bytes(TestRecords(3, 4, 1)), 4, 0), 1);
+  ASSERT_EQ(core::EndCritical(), 1);
+  EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(5));
+  t.Close();
+  ASSERT_EQ(t.Open(), 1);
+  EXPECT_EQ(t.GetCount(), 5);
+  EXPECT_EQ(GenAt(t, 4), 3);
 }
 
 // Random record writes and reads through two handles of one table in batch

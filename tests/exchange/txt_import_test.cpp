@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
+#include "core/host.h"
+#include "core/recfile.h"
+#include "core/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
@@ -13,6 +17,7 @@
 #include "model/stock/prlist.h"
 #include "platform/sys/file.h"
 #include "tests/exchange/txtcmd_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace txt_test {
 namespace {
@@ -225,6 +230,63 @@ TEST_F(TxtCmdTest, KeptIdsLinkAsWrittenInAnEmptyStore) {
   EXPECT_DOUBLE_EQ(std::fabs(sale.osbAmt), 60);
   ASSERT_EQ(VouList().Read(2, v, model::kVpItems), 1);
   EXPECT_DOUBLE_EQ(std::fabs(v.items[0].adjQty), 2);
+}
+
+// An import whose writes the disk refused (a full disk) when the run of
+// vouchers was written back at its end reported success: the closing
+// rebuild settled books that lacked them. A file-size limit swept over the
+// company's file sizes stops the import at different writes; whenever a
+// write was refused the import reports failure.
+TEST_F(TxtCmdTest, AnImportWhoseWritesTheDiskRefusedReportedSuccess) {
+  const std::string dir = core::Global().CompanyPath();
+  const std::string text = Write("linked.txt", LinkedVouchers());
+  core::Company().Close(0);
+  std::map<std::string, std::string> pristine;
+  std::set<size_t> sizes;
+  for (const std::string& name : plat::ListFolder(dir, "*")) {
+    pristine[name] = Read(dir + "/" + name);
+    sizes.insert(pristine[name].size());
+  }
+  for (int id : {61253, 61254, 1401, 1402, 1411, 1426, 1288}) host.AllowMessage(id);
+  host.AllowMessage(1443, core::kIdYes);
+  host.AllowMessage(1186, core::kIdNo);
+  int refusedRuns = 0;
+  for (size_t limit : sizes) {
+    if (limit < 64) continue;
+    SCOPED_TRACE("limit " + std::to_string(limit));
+    core::Company().Close(0);
+    for (const std::string& name : plat::ListFolder(dir, "*")) plat::RemoveFile(dir + "/" + name);
+    for (const auto& [name, bytes] : pristine) {
+      FILE* f = fopen((dir + "/" + name).c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      fwrite(bytes.data(), 1, bytes.size(), f);
+      fclose(f);
+    }
+    core::Global().ClearRebuild();
+    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    // Posting rows written at once, so that a refused one is counted
+    // rather than stopping the program at the commit point.
+    AccList().UseWriteBackCache(false);
+    const uint64_t before = core::RefusedWriteCount();
+    int ok;
+    try {
+      testing_support::FileSizeLimit full(limit);
+      ok = ImportTxtCmdFile(text, 1);
+    } catch (const core::FatalStop&) {
+      // The program ends with its section flag set: the next open rebuilds.
+      ok = 0;
+      while (core::IsNoFlush()) core::EndNoFlush();
+      core::EndStrictRead();
+      core::Global().rebuildRunning = false;
+      core::Sync().CloseSync();
+    }
+    AccList().UseWriteBackCache(true);
+    if (core::RefusedWriteCount() != before) {
+      ++refusedRuns;
+      EXPECT_EQ(ok, 0);
+    }
+  }
+  EXPECT_GT(refusedRuns, 0) << "no limit refused a write";
 }
 
 TEST_F(TxtCmdTest, KeptIdsHittingStrangersAreDroppedAndListed) {

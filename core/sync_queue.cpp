@@ -2,6 +2,7 @@
 #include "core/sync_queue.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "core/host.h"
@@ -29,6 +30,11 @@ constexpr int64_t kSlotBytes = kLocksAt + 16;
 constexpr auto kFirstPause = std::chrono::microseconds(100);
 constexpr auto kNextPause = std::chrono::microseconds(500);
 constexpr auto kLaterPause = std::chrono::milliseconds(2);
+// How long the mark may lie free, while others are counted before us, before
+// we take it ourselves: those others are not coming (their tickets damaged,
+// or read stale from a shared disk, or the first in line held by a
+// question). Far longer than any hand-over between two live waiters.
+constexpr auto kGiveWay = std::chrono::milliseconds(50);
 
 plat::RangeLock LockOf(CTurnQueue::Kind kind) {
   return kind == CTurnQueue::kWrite ? plat::RangeLock::Exclusive : plat::RangeLock::Shared;
@@ -55,6 +61,8 @@ int CTurnQueue::Waiting() const {
 }
 
 bool CTurnQueue::AnyWaiting() const { return !plat::RangesHeldByOthers(file_, kSlotBytes, kSlots).empty(); }
+
+bool CTurnQueue::MarkFree() const { return plat::RangesHeldByOthers(file_, kMarkByte, 1).empty(); }
 
 int CTurnQueue::CountAhead() const {
   const auto held = plat::RangesHeldByOthers(file_, kSlotBytes, kSlots);
@@ -113,9 +121,17 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
   const auto patience = std::chrono::milliseconds(int64_t(CSync::RetryTries()) * CSync::RetryPauseMs());
   auto progressed = Clock::now();
   int wasAhead = kSlots;
+  std::optional<Clock::time_point> freeSince;
   for (;;) {
     const int ahead = queued ? CountAhead() : 0;
-    const bool first = ahead == 0;
+    bool first = ahead == 0;
+    if (!first && MarkFree()) {
+      // Every look since `freeSince` found the mark free.
+      if (!freeSince) freeSince = Clock::now();
+      first = Clock::now() - *freeSince >= kGiveWay;
+    } else {
+      freeSince.reset();
+    }
     if (first && plat::TryLockRange(file_, kMarkByte, 1, LockOf(kind))) {
       held_ = true;
       DropTicket();

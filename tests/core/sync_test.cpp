@@ -683,3 +683,33 @@ TEST_F(SyncTest, HolderThatDoesNotLetGoBringsTheQuestion) {
   EXPECT_EQ(waiter.Finish(), 0);
   EndCritical();
 }
+
+// Waiters that each count the other before them (tickets in "qlock" damaged,
+// or read stale from a shared disk) would wait on each other for ever; a
+// mark nobody takes is taken by whoever waits, and no question comes.
+TEST_F(SyncTest, DamagedTicketsDoNotDeadlockTheWaiters) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  const std::string log = dir / "log";
+  auto putU64 = [&](int64_t at, uint64_t v) {
+    plat::File q = plat::OpenFile(dir / "qlock", plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    uint8_t b[8];
+    plat::PutU64(b, 0, v);
+    return q.WriteAt(b, sizeof b, at) == sizeof b;
+  };
+  ASSERT_TRUE(putU64(0, 10));  // the next ticket: a takes 10 (slot 10), b 11 (slot 11)
+  Peer a(Writer(log, 'a')), b(Writer(log, 'b'));
+  ASSERT_TRUE(a.Started() && a.Ready() && b.Started() && b.Ready());
+  ASSERT_EQ(StartCritical(1), 1);
+  a.Go();
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
+  b.Go();
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 2));
+  ASSERT_TRUE(putU64(64 + 11 * 8, 0));  // b's ticket now reads smaller than a's
+  EndCritical();
+  EXPECT_EQ(a.Finish(), 0);
+  EXPECT_EQ(b.Finish(), 0);
+  const std::string order = testing_support::ReadFileBytes(log);
+  EXPECT_TRUE(order == "ab" || order == "ba") << order;
+}

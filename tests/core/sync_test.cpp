@@ -713,3 +713,39 @@ TEST_F(SyncTest, DamagedTicketsDoNotDeadlockTheWaiters) {
   const std::string order = testing_support::ReadFileBytes(log);
   EXPECT_TRUE(order == "ab" || order == "ba") << order;
 }
+
+// A waiter that gives up at the "Data Locking" question and keeps running
+// leaves the queue at once: the one behind it is served next, and its own
+// section left no mark in "sync".
+TEST_F(SyncTest, WaiterThatGaveUpLeavesTheQueue) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  const std::string log = dir / "log";
+  Peer quitter([](Peer& p) {
+    ScriptedHost host;
+    if (!Sync().Open()) return 2;
+    p.Signal();
+    p.Await();
+    CSync::SetRetryPolicy(2, 1);
+    host.ExpectRetry(false);
+    if (StartCritical(1) != 0 || Sync().WriteDepth() != 0) return 3;
+    p.Signal();
+    p.Await();  // still running while the other waits
+    Sync().CloseSync();
+    return 0;
+  });
+  Peer writer(Writer(log, 'w'));
+  ASSERT_TRUE(quitter.Started() && quitter.Ready() && writer.Started() && writer.Ready());
+  ASSERT_EQ(StartCritical(1), 1);
+  quitter.Go();
+  ASSERT_TRUE(quitter.Ready());  // it gave up
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 0));
+  writer.Go();
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
+  EndCritical();
+  EXPECT_EQ(writer.Finish(), 0);
+  EXPECT_EQ(testing_support::ReadFileBytes(log), "w");
+  EXPECT_EQ(ReadSync().inSection, 0);
+  quitter.Go();
+  EXPECT_EQ(quitter.Finish(), 0);
+}

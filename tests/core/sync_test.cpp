@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -748,4 +749,52 @@ TEST_F(SyncTest, WaiterThatGaveUpLeavesTheQueue) {
   EXPECT_EQ(ReadSync().inSection, 0);
   quitter.Go();
   EXPECT_EQ(quitter.Finish(), 0);
+}
+
+// "qlock" as it may be found: a link, a folder, a pipe, empty, short,
+// garbage, a counter at its end. The company still opens and its sections
+// still work, nothing is written through a link, and a waiter is served.
+TEST_F(SyncTest, OddQueueFileStillLetsSectionsRun) {
+  const std::string q = dir / "qlock", outside = dir / "outside";
+  const std::string garbage(3000, '\xff');
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"link", [&] { testing_support::WriteFileBytes(outside, "keep"); ASSERT_EQ(symlink(outside.c_str(), q.c_str()), 0); }},
+      {"dangling link", [&] { ASSERT_EQ(symlink((dir / "nowhere").c_str(), q.c_str()), 0); }},
+      {"folder", [&] { ASSERT_EQ(mkdir(q.c_str(), 0755), 0); }},
+      {"pipe", [&] { ASSERT_EQ(mkfifo(q.c_str(), 0644), 0); }},
+      {"empty", [&] { testing_support::WriteFileBytes(q, ""); }},
+      {"short", [&] { testing_support::WriteFileBytes(q, "abc"); }},
+      {"garbage", [&] { testing_support::WriteFileBytes(q, garbage); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::RemoveTree(q);
+    plat::RemoveFile(q);
+    plat::RemoveFile(outside);
+    c.make();
+    ScriptedHost host;
+    ASSERT_EQ(Sync().Open(), 1);
+    const std::string log = dir / "log";
+    plat::RemoveFile(log);
+    Peer w(Writer(log, 'w'));
+    ASSERT_TRUE(w.Started() && w.Ready());
+    ASSERT_EQ(StartCritical(1), 1);
+    w.Go();
+    EXPECT_EQ(StartRead(), 1);
+    EXPECT_EQ(EndRead(), 1);
+    Append(log, '-');
+    EXPECT_EQ(EndCritical(), 1);
+    EXPECT_EQ(w.Finish(), 0);
+    EXPECT_EQ(testing_support::ReadFileBytes(log), "-w");
+    ASSERT_EQ(StartRead(), 1);
+    EXPECT_EQ(EndRead(), 1);
+    if (plat::FileExists(outside)) {
+      EXPECT_EQ(testing_support::ReadFileBytes(outside), "keep");
+    }
+    Sync().CloseSync();
+  }
 }

@@ -4,8 +4,9 @@
 // writer's count, the fewest/most ratio, the longest wait between two adds
 // of one writer and how often the "Data Locking" question would have come
 // up (counted where the store asks the host, answered "retry"), each beside
-// its goal. At the end the company must hold every voucher a writer added.
+// its goal, and the processor time the writers took. At the end the company must hold every voucher a writer added.
 #include <signal.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +110,13 @@ std::string Fmt(const char* fmt, double a) {
   return buf;
 }
 
+// Processor seconds (user and system) of the children reaped so far.
+double ChildrenCpu() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +145,7 @@ int main(int argc, char** argv) {
   for (int writers : {1, 4, 8}) {
     int ready[2], go[2], report[2];
     if (pipe(ready) != 0 || pipe(go) != 0 || pipe(report) != 0) return 1;
+    const double cpuBefore = ChildrenCpu();
     std::vector<pid_t> pids;
     for (int w = 0; w < writers; ++w) {
       const pid_t pid = fork();
@@ -197,6 +206,9 @@ int main(int argc, char** argv) {
     // turn waited the whole round.
     Goal("longest wait between two adds", Fmt("%.2f s", longest), "< 2 s", longest < 2);
     Goal("\"Data Locking\" questions", Fmt("%.0f", questions), "0", questions == 0);
+    // Waiters that poll take the processor from the holder.
+    Goal("processor time of the writers", Fmt("%.2f s per s", (ChildrenCpu() - cpuBefore) / seconds), "(lower is better)",
+         "-");
   }
 
   WriterHost host;

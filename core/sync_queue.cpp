@@ -1,7 +1,9 @@
 // The turn queue of "access"; the scheme is described in core/sync_queue.h.
 #include "core/sync_queue.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "core/host.h"
@@ -22,13 +24,20 @@ constexpr int64_t kMutexByte = kLocksAt;
 constexpr int64_t kMarkByte = kLocksAt + 1;
 constexpr int64_t kSlotBytes = kLocksAt + 16;
 
-// How often a waiter looks again: the first in line soon (the holder lets
-// go within milliseconds), the next one a little later; the others have
-// whole sections before them, and polling less leaves the processor to the
-// holder.
+// How often a waiter looks again. Each look costs a wake-up (tens of
+// microseconds of processor on a busy machine), taken from the holder. The
+// first in line looks soon and then less often, up to once a millisecond
+// (short sections are over before that; a write section's sync takes
+// longer); the next one has a whole section before it, the others more.
 constexpr auto kFirstPause = std::chrono::microseconds(100);
-constexpr auto kNextPause = std::chrono::microseconds(500);
-constexpr auto kLaterPause = std::chrono::milliseconds(2);
+constexpr auto kFirstPauseMost = std::chrono::microseconds(1000);
+constexpr auto kNextPause = std::chrono::milliseconds(2);
+constexpr auto kLaterPause = std::chrono::milliseconds(5);
+// How long the mark may lie free, while others are counted before us, before
+// we take it ourselves: those others are not coming (their tickets damaged,
+// or read stale from a shared disk, or the first in line held by a
+// question). Far longer than any hand-over between two live waiters.
+constexpr auto kGiveWay = std::chrono::milliseconds(50);
 
 plat::RangeLock LockOf(CTurnQueue::Kind kind) {
   return kind == CTurnQueue::kWrite ? plat::RangeLock::Exclusive : plat::RangeLock::Shared;
@@ -55,6 +64,8 @@ int CTurnQueue::Waiting() const {
 }
 
 bool CTurnQueue::AnyWaiting() const { return !plat::RangesHeldByOthers(file_, kSlotBytes, kSlots).empty(); }
+
+bool CTurnQueue::MarkFree() const { return plat::RangesHeldByOthers(file_, kMarkByte, 1).empty(); }
 
 int CTurnQueue::CountAhead() const {
   const auto held = plat::RangesHeldByOthers(file_, kSlotBytes, kSlots);
@@ -113,9 +124,20 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
   const auto patience = std::chrono::milliseconds(int64_t(CSync::RetryTries()) * CSync::RetryPauseMs());
   auto progressed = Clock::now();
   int wasAhead = kSlots;
+  std::optional<Clock::time_point> freeSince;
+  auto firstPause = kFirstPause;
   for (;;) {
-    const int ahead = queued ? CountAhead() : 0;
-    const bool first = ahead == 0;
+    // Once first, always first: those who come later hold larger tickets.
+    // The first in line polls most often, so it looks at the mark alone.
+    const int ahead = queued && wasAhead > 0 ? CountAhead() : 0;
+    bool first = ahead == 0;
+    if (!first && MarkFree()) {
+      // Every look since `freeSince` found the mark free.
+      if (!freeSince) freeSince = Clock::now();
+      first = Clock::now() - *freeSince >= kGiveWay;
+    } else {
+      freeSince.reset();
+    }
     if (first && plat::TryLockRange(file_, kMarkByte, 1, LockOf(kind))) {
       held_ = true;
       DropTicket();
@@ -134,7 +156,12 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
       }
       progressed = Clock::now();
     }
-    std::this_thread::sleep_for(first ? kFirstPause : ahead == 1 ? kNextPause : kLaterPause);
+    if (first) {
+      std::this_thread::sleep_for(firstPause);
+      firstPause = std::min(firstPause * 2, kFirstPauseMost);
+    } else {
+      std::this_thread::sleep_for(ahead == 1 ? kNextPause : kLaterPause);
+    }
   }
 }
 

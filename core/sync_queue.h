@@ -22,6 +22,9 @@
 //    has not moved for the whole retry time (tries x pause of
 //    CSync::ShareOpen): nobody before it was served, or, first in line, the
 //    holder did not let go. Never while the others are only busy.
+//  - The order only ever delays: a waiter that finds the mark left free for
+//    a while, though it counts others before it, takes it. Tickets read
+//    damaged or stale could otherwise have two waiters wait on each other.
 //  - Nothing is written to the file while nobody waits.
 #pragma once
 
@@ -58,6 +61,7 @@ class CTurnQueue {
   // How many live slots of other programs hold a smaller ticket than ours.
   int CountAhead() const;
   bool AnyWaiting() const;
+  bool MarkFree() const;
 
   plat::File file_;
   bool held_ = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -682,4 +683,118 @@ TEST_F(SyncTest, HolderThatDoesNotLetGoBringsTheQuestion) {
   waiter.Go();
   EXPECT_EQ(waiter.Finish(), 0);
   EndCritical();
+}
+
+// Waiters that each count the other before them (tickets in "qlock" damaged,
+// or read stale from a shared disk) would wait on each other for ever; a
+// mark nobody takes is taken by whoever waits, and no question comes.
+TEST_F(SyncTest, DamagedTicketsDoNotDeadlockTheWaiters) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  const std::string log = dir / "log";
+  auto putU64 = [&](int64_t at, uint64_t v) {
+    plat::File q = plat::OpenFile(dir / "qlock", plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    uint8_t b[8];
+    plat::PutU64(b, 0, v);
+    return q.WriteAt(b, sizeof b, at) == sizeof b;
+  };
+  ASSERT_TRUE(putU64(0, 10));  // the next ticket: a takes 10 (slot 10), b 11 (slot 11)
+  Peer a(Writer(log, 'a')), b(Writer(log, 'b'));
+  ASSERT_TRUE(a.Started() && a.Ready() && b.Started() && b.Ready());
+  ASSERT_EQ(StartCritical(1), 1);
+  a.Go();
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
+  b.Go();
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 2));
+  ASSERT_TRUE(putU64(64 + 11 * 8, 0));  // b's ticket now reads smaller than a's
+  EndCritical();
+  EXPECT_EQ(a.Finish(), 0);
+  EXPECT_EQ(b.Finish(), 0);
+  const std::string order = testing_support::ReadFileBytes(log);
+  EXPECT_TRUE(order == "ab" || order == "ba") << order;
+}
+
+// A waiter that gives up at the "Data Locking" question and keeps running
+// leaves the queue at once: the one behind it is served next, and its own
+// section left no mark in "sync".
+TEST_F(SyncTest, WaiterThatGaveUpLeavesTheQueue) {
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  const std::string log = dir / "log";
+  Peer quitter([](Peer& p) {
+    ScriptedHost host;
+    if (!Sync().Open()) return 2;
+    p.Signal();
+    p.Await();
+    CSync::SetRetryPolicy(2, 1);
+    host.ExpectRetry(false);
+    if (StartCritical(1) != 0 || Sync().WriteDepth() != 0) return 3;
+    p.Signal();
+    p.Await();  // still running while the other waits
+    Sync().CloseSync();
+    return 0;
+  });
+  Peer writer(Writer(log, 'w'));
+  ASSERT_TRUE(quitter.Started() && quitter.Ready() && writer.Started() && writer.Ready());
+  ASSERT_EQ(StartCritical(1), 1);
+  quitter.Go();
+  ASSERT_TRUE(quitter.Ready());  // it gave up
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 0));
+  writer.Go();
+  ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
+  EndCritical();
+  EXPECT_EQ(writer.Finish(), 0);
+  EXPECT_EQ(testing_support::ReadFileBytes(log), "w");
+  EXPECT_EQ(ReadSync().inSection, 0);
+  quitter.Go();
+  EXPECT_EQ(quitter.Finish(), 0);
+}
+
+// "qlock" as it may be found: a link, a folder, a pipe, empty, short,
+// garbage, a counter at its end. The company still opens and its sections
+// still work, nothing is written through a link, and a waiter is served.
+TEST_F(SyncTest, OddQueueFileStillLetsSectionsRun) {
+  const std::string q = dir / "qlock", outside = dir / "outside";
+  const std::string garbage(3000, '\xff');
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"link", [&] { testing_support::WriteFileBytes(outside, "keep"); ASSERT_EQ(symlink(outside.c_str(), q.c_str()), 0); }},
+      {"dangling link", [&] { ASSERT_EQ(symlink((dir / "nowhere").c_str(), q.c_str()), 0); }},
+      {"folder", [&] { ASSERT_EQ(mkdir(q.c_str(), 0755), 0); }},
+      {"pipe", [&] { ASSERT_EQ(mkfifo(q.c_str(), 0644), 0); }},
+      {"empty", [&] { testing_support::WriteFileBytes(q, ""); }},
+      {"short", [&] { testing_support::WriteFileBytes(q, "abc"); }},
+      {"garbage", [&] { testing_support::WriteFileBytes(q, garbage); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::RemoveTree(q);
+    plat::RemoveFile(q);
+    plat::RemoveFile(outside);
+    c.make();
+    ScriptedHost host;
+    ASSERT_EQ(Sync().Open(), 1);
+    const std::string log = dir / "log";
+    plat::RemoveFile(log);
+    Peer w(Writer(log, 'w'));
+    ASSERT_TRUE(w.Started() && w.Ready());
+    ASSERT_EQ(StartCritical(1), 1);
+    w.Go();
+    EXPECT_EQ(StartRead(), 1);
+    EXPECT_EQ(EndRead(), 1);
+    Append(log, '-');
+    EXPECT_EQ(EndCritical(), 1);
+    EXPECT_EQ(w.Finish(), 0);
+    EXPECT_EQ(testing_support::ReadFileBytes(log), "-w");
+    ASSERT_EQ(StartRead(), 1);
+    EXPECT_EQ(EndRead(), 1);
+    if (plat::FileExists(outside)) {
+      EXPECT_EQ(testing_support::ReadFileBytes(outside), "keep");
+    }
+    Sync().CloseSync();
+  }
 }

@@ -291,10 +291,10 @@ class CAccList : private core::WriteBack {
   void Enroll();
   void Withdraw();
 
-  // Posting rows read inside a read section (accpostcache.cpp): per month
-  // file the last run of rows read, kept while the company's view and
-  // section last and nothing of this program wrote a posting file. Inside
-  // write sections the write-back cache serves instead.
+  // Posting rows read inside a section (accpostcache.cpp): per month file
+  // the last run of rows read, kept while the company's view and section
+  // last and nothing of this program wrote a posting file. Inside write
+  // sections only with the write-back cache on, which is looked at first.
   bool ViewRow(int month, int account, TrackedFile& f, uint8_t* out);
   void PostFilesWritten() { ++postWrites_; }
   struct ViewRun {

@@ -13,10 +13,13 @@
 //     that were written whole, only the 8-byte opening of rows that were
 //     only forwarded. A failed write-back ends the program inside the
 //     section, so the next open rebuilds the postings.
-//  4. Outside write sections, inside a read section, each month file keeps
-//     the last run of rows read (ViewRow) for that section only; any write
-//     of this program to a posting file forgets them. A report walking the
-//     accounts in row order reads each file a run at a time. The runs'
+//  4. Inside a section (a write section only with the cache on), each month
+//     file keeps the last run of rows read (ViewRow) for that section only;
+//     any write of this program to a posting file other than into the cache
+//     (write-back included) forgets them. Rows held in the cache are looked
+//     up before the runs, so a run's stale copy of one is never seen. A
+//     report walking the accounts in row order reads each file a run at a
+//     time; so does a batch or a rebuild taking rows into the cache. The runs'
 //     buffers are reused, not given back: fresh memory costs more to touch
 //     than the reads it saves.
 #include <algorithm>
@@ -125,7 +128,9 @@ bool CAccList::ViewRow(int month, int account, TrackedFile& f, uint8_t* out) {
   constexpr size_t kMaxMonths = 240;
   core::CSync& sync = core::Sync();
   const uint64_t epoch = sync.CacheEpoch();
-  if (epoch == 0 || sync.WriteDepth() > 0 || !f.IsOpen()) return false;
+  // Inside a write section the runs serve only while the write-back cache
+  // holds this program's writes; every other write drops them.
+  if (epoch == 0 || (sync.WriteDepth() > 0 && !CacheOn()) || !f.IsOpen()) return false;
   ViewRows& v = viewRows_;
   if (v.epoch != epoch || v.section != sync.SectionNumber() || v.writes != postWrites_) {
     for (auto& [m, run] : v.months) run.block = -1;

@@ -288,13 +288,14 @@ class CAccList : private core::WriteBack {
   CachedRow* FindCached(int month, int account);
   CachedRow& HoldRow(int month, int account, const PostRow& row);
   void WriteBackRows();
+  void ClearRows();
   void Enroll();
   void Withdraw();
 
-  // Posting rows read inside a read section (accpostcache.cpp): per month
-  // file the last run of rows read, kept while the company's view and
-  // section last and nothing of this program wrote a posting file. Inside
-  // write sections the write-back cache serves instead.
+  // Posting rows read inside a section (accpostcache.cpp): per month file
+  // the last run of rows read, kept while the company's view and section
+  // last and nothing of this program wrote a posting file. Inside write
+  // sections only with the write-back cache on, which is looked at first.
   bool ViewRow(int month, int account, TrackedFile& f, uint8_t* out);
   void PostFilesWritten() { ++postWrites_; }
   struct ViewRun {
@@ -347,7 +348,12 @@ class CAccList : private core::WriteBack {
   };
   std::vector<ExtraHandle> extra_;
   uint64_t useClock_ = 0;
-  std::unordered_map<int64_t, CachedRow> rowCache_;
+  // Rows held by the write-back cache: the index gives each key its place in
+  // the slab. The slab's room for kMaxCachedRows is reserved at the first
+  // row and kept, so a place never moves while rows are held and each
+  // section reuses memory already touched.
+  std::unordered_map<int64_t, uint32_t> rowIndex_;
+  std::vector<CachedRow> rowSlab_;
   bool enrolled_ = false;
   bool useCache_ = true;
 };

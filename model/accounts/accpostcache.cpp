@@ -13,14 +13,18 @@
 //     that were written whole, only the 8-byte opening of rows that were
 //     only forwarded. A failed write-back ends the program inside the
 //     section, so the next open rebuilds the postings.
-//  4. Outside write sections, inside a read section, each month file keeps
-//     the last run of rows read (ViewRow) for that section only; any write
-//     of this program to a posting file forgets them. A report walking the
-//     accounts in row order reads each file a run at a time. The runs'
+//  4. Inside a section (a write section only with the cache on), each month
+//     file keeps the last run of rows read (ViewRow) for that section only;
+//     any write of this program to a posting file other than into the cache
+//     (write-back included) forgets them. Rows held in the cache are looked
+//     up before the runs, so a run's stale copy of one is never seen. A
+//     report walking the accounts in row order reads each file a run at a
+//     time; so does a batch or a rebuild taking rows into the cache. The runs'
 //     buffers are reused, not given back: fresh memory costs more to touch
 //     than the reads it saves.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/sync.h"
@@ -33,7 +37,7 @@ namespace model {
 
 bool CAccList::CacheOn() const { return useCache_ && core::Sync().WriteDepth() > 0; }
 
-size_t CAccList::CachedRowCount() const { return rowCache_.size() + store_->CachedCounts(); }
+size_t CAccList::CachedRowCount() const { return rowIndex_.size() + store_->CachedCounts(); }
 
 void CAccList::UseWriteBackCache(bool on) {
   WriteBackNow();
@@ -54,16 +58,22 @@ void CAccList::Withdraw() {
 }
 
 CAccList::CachedRow* CAccList::FindCached(int month, int account) {
-  if (rowCache_.empty()) return nullptr;
-  auto it = rowCache_.find(RowKey(month, account));
-  return it == rowCache_.end() ? nullptr : &it->second;
+  if (rowIndex_.empty()) return nullptr;
+  auto it = rowIndex_.find(RowKey(month, account));
+  return it == rowIndex_.end() ? nullptr : &rowSlab_[it->second];
 }
 
 CAccList::CachedRow& CAccList::HoldRow(int month, int account, const PostRow& row) {
   // A full cache goes to the files first: memory stays bounded whatever the
   // number of accounts and months a section touches.
-  if (rowCache_.size() >= kMaxCachedRows) WriteBackRows();
-  CachedRow& c = rowCache_[RowKey(month, account)];
+  if (rowIndex_.size() >= kMaxCachedRows) WriteBackRows();
+  if (rowSlab_.capacity() < kMaxCachedRows) {
+    rowSlab_.reserve(kMaxCachedRows);
+    rowIndex_.reserve(kMaxCachedRows);
+  }
+  const auto [it, fresh] = rowIndex_.try_emplace(RowKey(month, account), uint32_t(rowSlab_.size()));
+  if (fresh) rowSlab_.emplace_back();
+  CachedRow& c = rowSlab_[it->second];
   c.row = row;
   return c;
 }
@@ -74,24 +84,24 @@ void CAccList::WriteBackNow() {
 }
 
 void CAccList::WriteBackRows() {
-  if (rowCache_.empty()) return;
-  std::vector<int64_t> keys;
-  keys.reserve(rowCache_.size());
-  for (const auto& [key, c] : rowCache_)
-    if (c.whole || c.opening) keys.push_back(key);
+  if (rowIndex_.empty()) return;
+  std::vector<std::pair<int64_t, uint32_t>> keys;
+  keys.reserve(rowIndex_.size());
+  for (const auto& [key, at] : rowIndex_)
+    if (rowSlab_[at].whole || rowSlab_[at].opening) keys.emplace_back(key, at);
   // File by file, in row order; neighbouring whole rows of one file go in
   // one write.
   std::sort(keys.begin(), keys.end());
   PostFilesWritten();
   std::vector<uint8_t> run;
   for (size_t k = 0; k < keys.size();) {
-    const int64_t key = keys[k];
-    const CachedRow& c = rowCache_[key];
+    const int64_t key = keys[k].first;
+    const CachedRow& c = rowSlab_[keys[k].second];
     const int month = int(key / kMaxAccs), account = int(key % kMaxAccs);
     size_t end = k + 1;
     if (c.whole)
-      while (end < keys.size() && keys[end] == key + int64_t(end - k) && keys[end] / kMaxAccs == month &&
-             rowCache_[keys[end]].whole)
+      while (end < keys.size() && keys[end].first == key + int64_t(end - k) && keys[end].first / kMaxAccs == month &&
+             rowSlab_[keys[end].second].whole)
         ++end;
     TrackedFile* f = MonthFile(month);
     if (!f) {  // the month left the books inside the section
@@ -102,7 +112,7 @@ void CAccList::WriteBackRows() {
     bool ok;
     if (c.whole) {
       run.resize(kPostRowSize * (end - k));
-      for (size_t i = k; i < end; ++i) EncodePostRow(rowCache_[keys[i]].row, run.data() + kPostRowSize * (i - k));
+      for (size_t i = k; i < end; ++i) EncodePostRow(rowSlab_[keys[i].second].row, run.data() + kPostRowSize * (i - k));
       ok = f->file.WriteAt(run.data(), run.size(), at) == run.size();
     } else {
       uint8_t b[8];
@@ -111,12 +121,17 @@ void CAccList::WriteBackRows() {
     }
     f->mark.Written();
     if (!ok) {
-      rowCache_.clear();
+      ClearRows();
       env::Fatal("Cannot write transaction file.", PostFileName(month).c_str());
     }
     k = end;
   }
-  rowCache_.clear();
+  ClearRows();
+}
+
+void CAccList::ClearRows() {
+  rowIndex_.clear();
+  rowSlab_.clear();  // the reserved room stays
 }
 
 bool CAccList::ViewRow(int month, int account, TrackedFile& f, uint8_t* out) {
@@ -125,7 +140,9 @@ bool CAccList::ViewRow(int month, int account, TrackedFile& f, uint8_t* out) {
   constexpr size_t kMaxMonths = 240;
   core::CSync& sync = core::Sync();
   const uint64_t epoch = sync.CacheEpoch();
-  if (epoch == 0 || sync.WriteDepth() > 0 || !f.IsOpen()) return false;
+  // Inside a write section the runs serve only while the write-back cache
+  // holds this program's writes; every other write drops them.
+  if (epoch == 0 || (sync.WriteDepth() > 0 && !CacheOn()) || !f.IsOpen()) return false;
   ViewRows& v = viewRows_;
   if (v.epoch != epoch || v.section != sync.SectionNumber() || v.writes != postWrites_) {
     for (auto& [m, run] : v.months) run.block = -1;

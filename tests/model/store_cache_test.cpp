@@ -198,6 +198,40 @@ TEST_F(CacheTest, RowsReadInsideAReadSectionFollowThisProgramsOwnWrites) {
   }
 }
 
+// Inside a write section rows not yet cached are read a run at a time; a
+// pass that writes the posting files itself (forwarding, new months) is seen
+// by the next read of the same section.
+TEST_F(CacheTest, RowsReadInsideAWriteSectionFollowThePassesThatWriteTheFiles) {
+  CAccList& acc = AccList();
+  const int bank = b.banks[0], party = b.customers[0];
+  struct Case {
+    const char* name;
+    int32_t date;
+    std::function<void()> before, after;
+  } const cases[] = {
+      {"the forwarding pass after a batch", Day(2, 5), [&] { acc.SuspendForwarding(1); },
+       [&] { acc.SuspendForwarding(0); }},
+      {"plain adds with forwarding on", Day(4, 9), [] {}, [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(core::StartCritical(1), 1);
+    // Every month's row of both accounts read before the add.
+    const double bankBefore = acc.GetBal(bank, -1), partyBefore = acc.GetBal(party, -1);
+    const double dayBefore = acc.GetBal(bank, c.date);
+    c.before();
+    CVoucher v = Pair(kVtJournal, c.date, bank, party, 250);
+    ASSERT_GE(Add(v), 0);
+    c.after();
+    EXPECT_EQ(acc.GetBal(bank, -1), bankBefore + 250);
+    EXPECT_EQ(acc.GetBal(bank, c.date), dayBefore + 250);
+    EXPECT_EQ(acc.GetBal(party, -1), partyBefore - 250);
+    core::EndCritical();
+    EXPECT_EQ(acc.GetBal(bank, -1), bankBefore + 250);
+    EXPECT_EQ(acc.GetBal(party, -1), partyBefore - 250);
+  }
+}
+
 TEST_F(CacheTest, BalancesReadInAReadSectionSeeWhatAnotherProcessCommittedBeforeIt) {
   CAccList& acc = AccList();
   const int bank = b.banks[0], party = b.customers[0];

@@ -148,24 +148,8 @@ TEST_F(ProcTest, LedgerAndTrialBalanceShowAVoucherAnotherProcessCommittedBeforeT
   const double closingBefore = GetCellAmt(run, rowsBefore - 1, 8);
   const std::string folder = b.folder;
   CVoucher v = Pair(model::kVtJournal, Day(6, 15), acc, other, 321.5);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    int rc = 10;
-    try {
-      core::Company().Close(0);
-      core::Global().networkFlag = 1;
-      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
-      rc = VouList().Add(v, 1, 0) ? 0 : 12;
-      core::Company().Close(0);
-    } catch (...) {
-      rc = 13;
-    }
-    _exit(rc);
-  }
-  int status = -1;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process stopped with " << status;
+  const int status = store_test::InAnotherProcess(folder, [&] { return VouList().Add(v, 1, 0) != 0; });
+  ASSERT_EQ(status, 0) << "the other process stopped with " << status;
   Run(kLedger, 22, acc, from, to);
   ASSERT_EQ(run.table.RowCount(), rowsBefore + 1);
   EXPECT_NEAR(GetCellAmt(run, run.table.RowCount() - 1, 8), closingBefore + 321.5, 1e-6);

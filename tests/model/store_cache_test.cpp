@@ -241,24 +241,8 @@ TEST_F(CacheTest, BalancesReadInAReadSectionSeeWhatAnotherProcessCommittedBefore
   ASSERT_EQ(core::StartRead(), 1);
   const double bankBefore = acc.GetBal(bank, -1), partyBefore = acc.GetBal(party, -1);
   core::EndRead();
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    int rc = 10;
-    try {
-      core::Company().Close(0);
-      core::Global().networkFlag = 1;
-      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
-      rc = VouList().Add(v, 1, 0) ? 0 : 12;
-      core::Company().Close(0);
-    } catch (...) {
-      rc = 13;
-    }
-    _exit(rc);
-  }
-  int status = -1;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process stopped with " << status;
+  const int status = store_test::InAnotherProcess(folder, [&] { return VouList().Add(v, 1, 0) != 0; });
+  ASSERT_EQ(status, 0) << "the other process stopped with " << status;
   ASSERT_EQ(core::StartRead(), 1);
   EXPECT_EQ(acc.GetBal(bank, -1), bankBefore + 125) << "the other process's posting is seen";
   EXPECT_EQ(acc.GetBal(party, -1), partyBefore - 125);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -116,5 +118,29 @@ class StoreTest : public ::testing::Test {
   testing_support::ScriptedHost host;
   bookgen::Books b;
 };
+
+// Runs `work` in another process that opens the company at `folder` in
+// shared use, as another computer would, and closes it. Answers the child's
+// exit status: 0 when `work` returned true.
+inline int InAnotherProcess(const std::string& folder, const std::function<bool()>& work) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    int rc = 10;
+    try {
+      core::Company().Close(0);
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
+      rc = work() ? 0 : 12;
+      core::Company().Close(0);
+    } catch (...) {
+      rc = 13;
+    }
+    _exit(rc);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
 
 }  // namespace store_test

@@ -494,4 +494,52 @@ TEST_F(RecFileCache, HeldWritesThroughEveryHandleKeepReadsAndTheFileExact) {
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(int32_t(model.size() / kRec)));
 }
 
+// Block memory goes from file to file: a block taken over from another
+// file's bytes shows only its own file, at its end, past a hole written
+// beyond it, and after a held append that ends inside it.
+TEST_F(RecFileCache, ABlockReusedFromAnotherFileShowsNoneOfItsBytes) {
+  constexpr int32_t kBig = 40000;  // several blocks of another file's bytes
+  WriteFileBytes(Path("big"), std::string(size_t(kBig) * kTestRec, '\xAA'));
+  WriteFileBytes(Path("big.ctr"), CounterBytes(kBig));
+  WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(3));
+  const std::string zeros(3 * kTestRec, '\0');
+  std::string model = TestRecords(1, 0, 3);
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "batch work" : "written at once");
+    ASSERT_EQ(core::StartCritical(1), 1);
+    if (batch) core::BeginNoFlush();
+    {
+      core::CRecFile big("big", kTestRec);
+      ASSERT_EQ(big.Open(), 1);
+      std::string all(size_t(kBig) * kTestRec, '\0');
+      ASSERT_EQ(big.GetN(reinterpret_cast<uint8_t*>(all.data()), 0, kBig, 0), 1);
+    }  // closed: every block goes back for the next
+    core::CRecFile t("t", kTestRec);
+    ASSERT_EQ(t.Open(), 1);
+    const int32_t count = int32_t(model.size() / kTestRec);
+    std::string got(model.size() + kTestRec, 'x');
+    EXPECT_EQ(t.GetNRaw(reinterpret_cast<uint8_t*>(got.data()), 0, count + 1), 0) << "read past the end";
+    ASSERT_EQ(t.GetNRaw(reinterpret_cast<uint8_t*>(got.data()), 0, count), 1);
+    EXPECT_EQ(got.substr(0, model.size()), model);
+    // A record appended (held in batch work), then one three records past it.
+    ASSERT_EQ(t.Put(Bytes(TestRecords(2, count, 1)), count, 0), 1);
+    model += TestRecords(2, count, 1);
+    uint8_t b[kTestRec];
+    EXPECT_EQ(t.GetRaw(b, count + 1), 0) << "past the appended record";
+    ASSERT_EQ(t.PutRaw(Bytes(TestRecords(3, count + 4, 1)), count + 4), 1);
+    model += zeros + TestRecords(3, count + 4, 1);
+    got.assign(model.size(), 'x');
+    ASSERT_EQ(t.GetNRaw(reinterpret_cast<uint8_t*>(got.data()), 0, int32_t(model.size() / kTestRec)), 1);
+    EXPECT_EQ(got, model);
+    EXPECT_EQ(t.GetRaw(b, int32_t(model.size() / kTestRec)), 0) << "past the end";
+    if (batch) core::EndNoFlush();
+    ASSERT_EQ(core::EndCritical(), 1);
+    EXPECT_EQ(ReadFileBytes(Path("t")), model);
+    // The counter counts the checked records only.
+    model.resize(size_t(count + 1) * kTestRec);
+    WriteFileBytes(Path("t"), model);
+  }
+}
+
 }  // namespace

@@ -232,6 +232,52 @@ TEST_F(CacheTest, RowsReadInsideAWriteSectionFollowThePassesThatWriteTheFiles) {
   }
 }
 
+// A section that reads more rows than the cache holds writes the cache back
+// on the way (its own changes among them): every read after that sees the
+// rows as written back, not a run read before.
+TEST_F(CacheTest, RowsReadAfterAFullCacheWasWrittenBackInTheSectionSeeItsWrites) {
+  core::Company().Close(0);
+  bookgen::Books big;
+  ASSERT_EQ(bookgen::MakeCompany(data.path(), 3000, 2, big), 1);
+  b = big;
+  CAccList& acc = AccList();
+  const int bank = b.banks[0], party = b.customers[0];
+  const int accounts = acc.GetRecCount();
+  // Each account's balance at the end of every month: one row each.
+  auto readAll = [&](bool fills) {
+    std::vector<double> bal;
+    size_t lastHeld = 0;
+    bool wroteBack = false;
+    for (int m = 0; m < 12; ++m)
+      for (int r = 0; r < accounts; ++r) {
+        bal.push_back(acc.IsLive(r) ? acc.GetBal(r, Day(m, 28)) : 0.0);
+        if (acc.CachedRowCount() < lastHeld) wroteBack = true;
+        lastHeld = acc.CachedRowCount();
+      }
+    EXPECT_EQ(wroteBack, fills) << "the cache filled, or not, against the plan";
+    return bal;
+  };
+  ASSERT_EQ(core::StartCritical(1), 1);
+  std::vector<double> want = readAll(true);
+  for (int month : {1, 6}) {
+    CVoucher v = Pair(kVtJournal, Day(month, 5), bank, party, 250);
+    ASSERT_GE(Add(v), 0);
+    for (int m = month; m < 12; ++m) {
+      want[size_t(m * accounts + bank)] += 250;
+      want[size_t(m * accounts + party)] -= 250;
+    }
+    const std::vector<double> got = readAll(true);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+      ASSERT_EQ(got[i], want[i]) << "month " << i / size_t(accounts) << " account " << i % size_t(accounts);
+  }
+  core::EndCritical();
+  EXPECT_EQ(acc.CachedRowCount(), 0u);
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_TRUE(readAll(false) == want) << "the files after the section";
+  core::EndRead();
+}
+
 TEST_F(CacheTest, BalancesReadInAReadSectionSeeWhatAnotherProcessCommittedBeforeIt) {
   CAccList& acc = AccList();
   const int bank = b.banks[0], party = b.customers[0];

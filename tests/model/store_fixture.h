@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,8 +134,11 @@ inline int InAnotherProcess(const std::string& folder, const std::function<bool(
       if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
       rc = work() ? 0 : 12;
       core::Company().Close(0);
-    } catch (...) {
+    } catch (const std::exception& e) {
+      fprintf(stderr, "other process: %s\n", e.what());
       rc = 13;
+    } catch (...) {
+      rc = 14;
     }
     _exit(rc);
   }

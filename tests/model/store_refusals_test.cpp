@@ -83,31 +83,14 @@ TEST_F(RefusedVoucherTest, OrderDeletedByAnotherProcessWhileAPurchaseIsAdded) {
   int childStatus = -1;
   core::Sync().GoNetwork();  // shared use, as on a network
   VouList().hooks.beforeAdd = [&](CVoucher&) {
-    if (childStatus != -1) return 1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int rc = 10;
-      try {
-        core::Company().Close(0);
-        core::Global().networkFlag = 1;
-        if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
-        rc = VouList().Delete(other, 1) == 1 ? 0 : 12;
-        core::Company().Close(0);
-      } catch (const std::exception& e) {
-        fprintf(stderr, "child: %s\n", e.what());
-        rc = 13;
-      } catch (...) {
-        rc = 14;
-      }
-      _exit(rc);
-    }
-    if (pid > 0) waitpid(pid, &childStatus, 0);
+    if (childStatus == -1)
+      childStatus = store_test::InAnotherProcess(folder, [&] { return VouList().Delete(other, 1) == 1; });
     return 1;
   };
   host.ExpectMessage(61257);
   EXPECT_EQ(Add(p), -1);
   VouList().hooks.beforeAdd = nullptr;
-  ASSERT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0) << "the other process stopped with " << childStatus;
+  ASSERT_EQ(childStatus, 0) << "the other process stopped with " << childStatus;
   CVoucher o(0);
   EXPECT_EQ(VouList().Read(other, o, kVpHeader), 0) << "the order is deleted";
   host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself

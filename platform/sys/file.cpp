@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/sys/range_lock.h"
+
 namespace plat {
 namespace {
 
@@ -21,18 +23,7 @@ constexpr off_t kWritesByte = kLockBase + 2;
 constexpr off_t kDeniesReadByte = kLockBase + 3;
 constexpr off_t kDeniesWriteByte = kLockBase + 4;
 
-bool LockByte(int fd, off_t at, short type, bool wait) {
-  struct flock fl = {};
-  fl.l_type = type;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = at;
-  fl.l_len = 1;
-  int cmd = wait ? F_OFD_SETLKW : F_OFD_SETLK;
-  while (fcntl(fd, cmd, &fl) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-}
+bool LockByte(int fd, off_t at, RangeLock kind, bool wait) { return LockFdRange(fd, at, 1, kind, wait); }
 
 // True when some other open holds any lock on the byte.
 bool ByteHeldByOthers(int fd, off_t at) {
@@ -56,21 +47,14 @@ bool ClaimShare(int fd, Access access, Share share) {
   if (deniesRead && ByteHeldByOthers(fd, kReadsByte)) return false;
   if (deniesWrite && ByteHeldByOthers(fd, kWritesByte)) return false;
 
-  bool ok = LockByte(fd, kReadsByte, F_RDLCK, false);
-  if (ok && writes) ok = LockByte(fd, kWritesByte, F_RDLCK, false);
-  if (ok && deniesRead) ok = LockByte(fd, kDeniesReadByte, F_RDLCK, false);
-  if (ok && deniesWrite) ok = LockByte(fd, kDeniesWriteByte, F_RDLCK, false);
+  bool ok = LockByte(fd, kReadsByte, RangeLock::Shared, false);
+  if (ok && writes) ok = LockByte(fd, kWritesByte, RangeLock::Shared, false);
+  if (ok && deniesRead) ok = LockByte(fd, kDeniesReadByte, RangeLock::Shared, false);
+  if (ok && deniesWrite) ok = LockByte(fd, kDeniesWriteByte, RangeLock::Shared, false);
   return ok;
 }
 
-void UnlockByte(int fd, off_t at) {
-  struct flock fl = {};
-  fl.l_type = F_UNLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = at;
-  fl.l_len = 1;
-  fcntl(fd, F_OFD_SETLK, &fl);
-}
+void UnlockByte(int fd, off_t at) { UnlockFdRange(fd, at, 1); }
 
 }  // namespace
 
@@ -183,7 +167,7 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (readOnlyFallback) break;
-    if (!LockByte(fd, kMutexByte, F_WRLCK, true)) {
+    if (!LockByte(fd, kMutexByte, RangeLock::Exclusive, true)) {
       int e = errno;
       ::close(fd);
       Fail(err, e, "lock", path);

@@ -25,6 +25,12 @@ bool SetLock(int fd, int64_t at, int64_t len, short type, bool wait) {
 
 }  // namespace
 
+bool LockFdRange(int fd, int64_t at, int64_t len, RangeLock kind, bool wait) {
+  return SetLock(fd, at, len, kind == RangeLock::Shared ? F_RDLCK : F_WRLCK, wait);
+}
+
+void UnlockFdRange(int fd, int64_t at, int64_t len) { SetLock(fd, at, len, F_UNLCK, false); }
+
 bool TryLockRange(File& f, int64_t at, int64_t len, RangeLock kind) {
   return SetLock(f.Fd(), at, len, kind == RangeLock::Shared ? F_RDLCK : F_WRLCK, false);
 }

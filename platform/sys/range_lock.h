@@ -21,6 +21,9 @@ bool TryLockRange(File& f, int64_t at, int64_t len, RangeLock kind);
 // The same, waiting for the other holders; meant for locks held briefly.
 bool LockRangeWait(File& f, int64_t at, int64_t len, RangeLock kind);
 void UnlockRange(File& f, int64_t at, int64_t len);
+// The same over a descriptor, for an open not yet held by a File.
+bool LockFdRange(int fd, int64_t at, int64_t len, RangeLock kind, bool wait);
+void UnlockFdRange(int fd, int64_t at, int64_t len);
 // The locks other opens hold inside [at, at+len), as {start, length} cut to
 // the range, in no particular order.
 std::vector<std::pair<int64_t, int64_t>> RangesHeldByOthers(const File& f, int64_t at, int64_t len);

@@ -20,6 +20,7 @@
 #include "bench/books_gen.h"
 #include "bench/ledger_cli.h"
 #include "core/host.h"
+#include "core/journal.h"
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "exchange/txtblocks.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
   const int durableN = n / 50 > 2000 ? 2000 : (n / 50 > 100 ? n / 50 : 100);
   t = Clock::now();
   int durable = 0;
+  const core::CJournal::Counts before = core::Journal().counts();
   for (int i = 0; i < durableN; ++i) {
     gen.Next(v);
     if (!store.Add(v, 1, 0)) continue;
@@ -184,7 +186,12 @@ int main(int argc, char** argv) {
     ++durable;
   }
   const double dur = Secs(t);
-  std::printf("durable add+post: %d vouchers in %.3f s = %.0f vouchers/s\n", durable, dur, durable / dur);
+  const core::CJournal::Counts& after = core::Journal().counts();
+  std::printf("durable add+post: %d vouchers in %.3f s = %.0f vouchers/s (%llu commits by the journal, %llu syncing "
+              "their files, %llu checkpoints)\n",
+              durable, dur, durable / dur, (unsigned long long)(after.journaled - before.journaled),
+              (unsigned long long)(after.direct - before.direct),
+              (unsigned long long)(after.checkpoints - before.checkpoints));
 
   // 3. Trial balance of the year: every account's balance at the year's end.
   const int32_t yearEnd = core::MakeDate(books.firstMonth + 11, 31);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -154,5 +155,47 @@ bool SyncWrittenFiles() {
 }
 
 int WrittenFileCount() { return int(Listed().size()); }
+
+std::vector<const plat::File*> WrittenFiles() {
+  std::vector<const plat::File*> out;
+  out.reserve(Listed().size());
+  for (const WriteTracker* t : Listed()) out.push_back(t->file_);
+  return out;
+}
+
+void UnlistWritten(const plat::File* file) {
+  auto& v = Listed();
+  for (size_t i = 0; i < v.size();) {
+    if (v[i]->file_ == file) {
+      v[i]->listed_ = false;
+      v.erase(v.begin() + std::ptrdiff_t(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+bool SyncWouldFail(const std::string& path) { return Fault() && Fault()(path, false); }
+
+bool SyncPaths(const std::vector<std::string>& paths) {
+  std::vector<char> skip(paths.size(), 0);
+  bool ok = true;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (Observer()) Observer()(paths[i], false);
+    if (Fault() && Fault()(paths[i], false)) {
+      ok = false;
+      skip[i] = 1;
+    }
+  }
+  if (!SyncTogether(paths.size(), [&](size_t i) {
+        if (skip[i]) return true;
+        plat::SysError err;
+        plat::File f = plat::OpenUnshared(paths[i], plat::Access::Read, &err);
+        if (!f.IsOpen()) return err.code == ENOENT;
+        return f.Sync();
+      }))
+    ok = false;
+  return ok;
+}
 
 }  // namespace core

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/sys/file.h"
 
@@ -34,6 +35,8 @@ class WriteTracker {
 
  private:
   friend bool SyncWrittenFiles();
+  friend std::vector<const plat::File*> WrittenFiles();
+  friend void UnlistWritten(const plat::File* file);
   void List();
   plat::File* file_;
   bool listed_ = false;
@@ -67,6 +70,22 @@ bool SyncWrittenFiles();
 
 // Number of files waiting for the next commit point.
 int WrittenFileCount();
+
+// For the commit journal, which makes a section's writes durable by one
+// synced record instead of a sync of every file: the files waiting for the
+// next commit point, in the registry's order, and the unlisting of one whose
+// writes the journal made durable.
+std::vector<const plat::File*> WrittenFiles();
+void UnlistWritten(const plat::File* file);
+
+// Syncs the files at `paths` (opened afresh, without share modes), several
+// at once; the observer and the fault stand-in see each first. False when
+// any sync failed or a file could not be opened (a missing one counts as
+// synced: there is nothing of it to keep).
+bool SyncPaths(const std::vector<std::string>& paths);
+
+// The fault stand-in's verdict on a sync of `path` (false without one).
+bool SyncWouldFail(const std::string& path);
 
 // Every sync the engine makes goes through these two, so that the order of
 // syncs can be observed: a test stands in a power failure just before each.

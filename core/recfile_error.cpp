@@ -8,6 +8,7 @@
 #include "core/durability.h"
 #include "core/global.h"
 #include "core/host.h"
+#include "core/journal.h"
 #include "core/recfile.h"
 #include "core/recfile_commit.h"
 #include "core/strings.h"
@@ -114,7 +115,12 @@ bool IsPostBld() { return State().postBld; }
 void BeginStrictRead() { State().strictRead = true; }
 void EndStrictRead() { State().strictRead = false; }
 bool IsStrictRead() { return State().strictRead; }
-void BeginNoFlush() { ++State().noFlush; }
+// Batch work holds its writes past the journal's notice: the section syncs
+// its own files.
+void BeginNoFlush() {
+  ++State().noFlush;
+  Journal().SyncFilesItself();
+}
 void EndNoFlush() {
   if (State().noFlush > 0) --State().noFlush;
 }

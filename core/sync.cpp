@@ -11,6 +11,7 @@
 #include "core/durability.h"
 #include "core/global.h"
 #include "core/host.h"
+#include "core/journal.h"
 #include "core/msgbox.h"
 #include "core/recfile.h"
 #include "platform/sys/codec.h"
@@ -170,6 +171,8 @@ int CSync::Open() {
       return 0;
     }
   }
+  // Commits a power failure took from the files come back from the journal.
+  Journal().Open(Global().CompanyPath());
   SyncRec rec;
   if (ReadRec(rec) && rec.inSection)
     Global().SetRebuild(CGlobal::kRebuildCrashedWriter, Fmt("computer [%s],  id [%d]", rec.computer, rec.id));
@@ -213,6 +216,7 @@ void CSync::CloseSync() {
   WriteBackAll();
   // A section dropped here leaves its flag: what it lost is rebuilt.
   TakeLostHeldWrites();
+  Journal().Close();
   sync_.Close();
   readLock_.Close();
   writeLock_.Close();
@@ -304,6 +308,7 @@ int CSync::StartCritical(int id) {
   }
   if (readDepth_ == 0) CAccVer::Check();
   SuspendFlush();
+  Journal().BeginSection();
   return 1;
 }
 
@@ -317,7 +322,9 @@ int CSync::EndCritical() {
   // still this section's view.
   committing_ = true;
   WriteBackAll();
-  const bool durable = Global().importing ? !TakeLostHeldWrites() : SyncWrittenFiles();
+  // A section's writes are made durable by one journal record where they
+  // can be, else file by file.
+  const bool durable = Global().importing ? Journal().CommitUnsynced() : Journal().Commit();
   committing_ = false;
   ResumeFlush();
   if (!durable) {

@@ -100,6 +100,18 @@ size_t File::ReadAt(void* buf, size_t n, int64_t offset) const {
   return done;
 }
 
+namespace {
+WriteObserver writeObserver = nullptr;
+ChangeObserver changeObserver = nullptr;
+}  // namespace
+
+void SetWriteObserver(WriteObserver observer) { writeObserver = observer; }
+void SetChangeObserver(ChangeObserver observer) { changeObserver = observer; }
+
+void NoteChange(const std::string& path) {
+  if (changeObserver) changeObserver(path);
+}
+
 size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
   if (fd_ < 0) return 0;
   size_t done = 0;
@@ -109,10 +121,15 @@ size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
     if (r <= 0) break;
     done += size_t(r);
   }
+  if (done > 0 && writeObserver) writeObserver(*this, offset, done);
   return done;
 }
 
-bool File::Truncate(int64_t length) { return fd_ >= 0 && ftruncate(fd_, length) == 0; }
+bool File::Truncate(int64_t length) {
+  if (fd_ < 0) return false;
+  NoteChange(path_);
+  return ftruncate(fd_, length) == 0;
+}
 
 bool File::Sync() { return fd_ >= 0 && fdatasync(fd_) == 0; }
 
@@ -195,12 +212,33 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
   }
   // Truncate only after the share check, so a refused open never damages the
   // file another open holds.
+  if (disposition == Disposition::CreateAlways) NoteChange(path);
   if (disposition == Disposition::CreateAlways && ftruncate(fd, 0) != 0) {
     int e = errno;
     ::close(fd);
     Fail(err, e, "truncate", path);
     return f;
   }
+  f.fd_ = fd;
+  f.path_ = path;
+  if (err) *err = SysError{};
+  return f;
+}
+
+File OpenUnshared(const std::string& path, Access access, SysError* err) {
+  File f;
+  const int fd = ::open(path.c_str(), O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (access == Access::Read ? O_RDONLY : O_RDWR));
+  if (fd < 0) {
+    Fail(err, errno, "open", path);
+    return f;
+  }
+  struct stat held;
+  if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+    ::close(fd);
+    Fail(err, EINVAL, "open", path);
+    return f;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   f.fd_ = fd;
   f.path_ = path;
   if (err) *err = SysError{};
@@ -248,6 +286,7 @@ bool DeleteIfUnheld(const std::string& path, SysError* err) {
       held.st_dev != named.st_dev) {
     return Fail(err, EBUSY, "delete", path);
   }
+  NoteChange(path);
   if (unlink(path.c_str()) != 0) return Fail(err, errno, "delete", path);
   return true;
 }

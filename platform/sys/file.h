@@ -71,9 +71,26 @@ class File {
  private:
   friend File OpenFile(const std::string&, Access, Share, Disposition, SysError*);
   friend File OpenTempFile(SysError*);
+  friend File OpenUnshared(const std::string&, Access, SysError*);
   int fd_ = -1;
   std::string path_;
 };
+
+// Observers of writes and of changes to what a path names, for the commit
+// journal: `WriteObserver` after every WriteAt that wrote something (the
+// bytes written), `ChangeObserver` before a file is cut, truncated on open,
+// removed, renamed, exchanged or written over whole. Null = none.
+using WriteObserver = void (*)(const File& file, int64_t offset, size_t n);
+using ChangeObserver = void (*)(const std::string& path);
+void SetWriteObserver(WriteObserver observer);
+void SetChangeObserver(ChangeObserver observer);
+// Calls the change observer, if any (for the fs functions).
+void NoteChange(const std::string& path);
+
+// Opens an existing plain file without claiming a share mode and without
+// following a link: for replaying and syncing files whose handles other opens
+// (this program's included) hold under share modes that would refuse it.
+File OpenUnshared(const std::string& path, Access access, SysError* err = nullptr);
 
 // Opens `path` with an access and share mode. On refusal returns a closed
 // File and sets err->code to kSharingViolation (or errno for other failures).

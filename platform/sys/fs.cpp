@@ -1,5 +1,6 @@
 // Paths, folders and whole-file operations on POSIX.
 #include "platform/sys/fs.h"
+#include "platform/sys/file.h"
 #include "platform/sys/text.h"
 
 #include <dirent.h>
@@ -52,6 +53,7 @@ bool MakePath(const std::string& path, SysError* err) {
 }
 
 bool RemoveTree(const std::string& path, SysError* err) {
+  NoteChange(path);
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
   if (ec) return Fail(err, ec.value(), "remove", path);
@@ -66,16 +68,21 @@ bool CreateNewFile(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path, SysError* err) {
+  NoteChange(path);
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   return Fail(err, errno, "delete", path);
 }
 
 bool RenameFile(const std::string& from, const std::string& to, SysError* err) {
+  NoteChange(from);
+  NoteChange(to);
   if (rename(from.c_str(), to.c_str()) == 0) return true;
   return Fail(err, errno, "rename", from);
 }
 
 bool ExchangePaths(const std::string& a, const std::string& b, SysError* err) {
+  NoteChange(a);
+  NoteChange(b);
   if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
   return Fail(err, errno, "exchange", a);
 }
@@ -83,6 +90,7 @@ bool ExchangePaths(const std::string& a, const std::string& b, SysError* err) {
 bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err) {
   int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return Fail(err, errno, "open", from);
+  NoteChange(to);
   int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (out < 0) {
     int e = errno;
@@ -150,6 +158,7 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   }
   if (code == 0 && fsync(fd) != 0) code = errno;
   if (close(fd) != 0 && code == 0) code = errno;
+  if (code == 0) NoteChange(path);
   if (code == 0 && rename(temp.c_str(), path.c_str()) != 0) code = errno;
   if (code != 0) {
     unlink(temp.c_str());

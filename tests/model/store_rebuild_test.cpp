@@ -367,7 +367,7 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
   ASSERT_GT(chained, 100);
 
   // Files the rebuild writes by its nature: its log, the locks and markers.
-  const std::set<std::string> notRecords = {"rebuild.log", "sync", "access", "commits", "exUser", "company"};
+  const std::set<std::string> notRecords = {"rebuild.log", "sync", "access", "commits", "exUser", "company", "journal"};
   const std::map<std::string, size_t> zeroTails = {
       {"regTot", kRegTotRecSize}, {"stat", kStatRecSize}, {"prboes", kDayRecSize}};
   auto snapshot = [&] {

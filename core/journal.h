@@ -1,0 +1,120 @@
+// The commit journal: file "journal" in the company folder.
+//
+// A change section whose writes all went into files that were there before
+// it is made durable at its commit point by one record appended to the
+// journal and synced: the bytes of every range the section wrote, read back
+// from the files. The files themselves are synced later, all at once (a
+// checkpoint), when the journal has grown past its bound, before a section
+// cuts, removes, renames or replaces a file of the company or starts batch
+// work (a checkpoint empties the journal, so no record is ever written again
+// over what such a section left), and when a section that syncs its own
+// files commits. The open of the company writes every whole record again
+// (after a power failure a file may lack what the journal holds), syncs
+// those files and empties the journal.
+//
+// Why it is sound: the in-section flag is still synced before any write of
+// the section, so a section that did not reach its record is rebuilt; a
+// record, once synced, holds every byte the section changed, so replaying
+// the records in order brings every file to its last committed content.
+// Only the program holding the write lock appends, checkpoints or replays.
+//
+// Layout: a head at 0 (u32 "KVJH", u32 0, u64 generation, u64 end of the
+// records), records from byte 4096 on. Record: u32 "KVJ1", u32 payload
+// length, u32 entry count, u64 generation, 16-byte BLAKE2b of those 20 bytes
+// and the payload; payload: per entry u16 name length, the name (relative to
+// the company folder), i64 offset, u32 length, the bytes. The records of the
+// head's generation, one after another from 4096, are the journal: the first
+// that is short, of another generation or whose hash differs ends it (a torn
+// append, or what an earlier generation left). Emptying the journal moves
+// the generation on. The file keeps its length and is grown in whole
+// megabytes of zeros, so an append writes over bytes already on the disk and
+// its sync need not wait for the file system's own journal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sys/file.h"
+
+namespace core {
+
+class CJournal {
+ public:
+  static constexpr const char* kFileName = "journal";
+  // A section that wrote more than this syncs its files itself.
+  static constexpr size_t kMaxSectionBytes = 8u << 20;
+  // The journal is emptied by a checkpoint once it is past this.
+  static constexpr int64_t kCheckpointBytes = 16 << 20;
+
+  // At the company open, under the write lock: replays and empties a journal
+  // left with records, then keeps it open (creating it). Without a journal
+  // to be had (read-only media) every section syncs its own files. A record
+  // that could not be written again asks for a rebuild.
+  void Open(const std::string& companyPath);
+  void Close();
+  bool IsOpen() const { return file_.IsOpen(); }
+
+  // The outermost write section, once its flag is durable: its writes are
+  // noted from here.
+  void BeginSection();
+  // Its commit point, after the write-back caches wrote their records: true
+  // when every file written since the last commit point is durable.
+  bool Commit();
+  // The import's commit points, which leave the syncs to its end: true when
+  // no held write was lost.
+  bool CommitUnsynced();
+  // The section syncs its own files from here (batch work begins, or a
+  // company file is cut or replaced): the journal is emptied first.
+  void SyncFilesItself();
+
+  // Empties the journal after syncing every file its records name; false
+  // when a sync failed (the journal is then kept).
+  bool Checkpoint();
+
+  // What the commits did since the open (for the benches and tests).
+  struct Counts {
+    uint64_t journaled = 0, direct = 0, checkpoints = 0, replayed = 0;
+  };
+  const Counts& counts() const { return counts_; }
+
+ private:
+  struct Range {
+    const plat::File* file;
+    int64_t offset;
+    size_t n;
+  };
+  static void OnWrite(const plat::File& file, int64_t offset, size_t n);
+  static void OnChange(const std::string& path);
+  bool InFolder(const std::string& path) const;
+  bool CommitDirect();
+  bool AppendRecord(const std::vector<const plat::File*>& files);
+  // Walks the whole records from the start; `entry` gets each entry in
+  // order. Returns the end of the last whole record.
+  template <class Entry>
+  int64_t ForEachEntry(const Entry& entry);
+  // The head: false when it cannot be read or is not one.
+  bool ReadHead(uint64_t& generation, int64_t& end);
+  bool WriteHead(uint64_t generation, int64_t end);
+  // Empties the journal: a new generation, durable.
+  bool Reset();
+  // Zeros up to a whole megabyte past `end`.
+  bool Grow(int64_t end);
+  void Replay();
+
+  plat::File file_;
+  std::string folder_;  // with a trailing '/'
+  bool capturing_ = false;
+  bool direct_ = false;
+  bool busy_ = false;  // the journal's own file work
+  bool torn_ = false;  // holds bytes past its records that could not be cut
+  std::vector<Range> ranges_;
+  size_t capturedBytes_ = 0;
+  std::vector<uint8_t> record_;
+  int64_t end_ = 0;  // after this program's last append
+  Counts counts_;
+};
+
+CJournal& Journal();
+
+}  // namespace core

@@ -1,0 +1,404 @@
+// The commit journal: a section committed by one synced record survives a
+// power failure that took its writes from the files; torn, stale and
+// damaged records are never written back; sections that cut files sync
+// them themselves; every program appends to the one journal.
+#include <gtest/gtest.h>
+#include <sodium.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+
+#include "core/company.h"
+#include "core/durability.h"
+#include "core/global.h"
+#include "core/journal.h"
+#include "core/password.h"
+#include "core/recfile.h"
+#include "core/sync.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+#include "tests/core/company_dir.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_dir.h"
+
+using namespace core;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::TestRecords;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+constexpr int32_t kRecs = 6;
+const char* const kTables[] = {"ta", "tb", "tc"};
+
+uint32_t U32(const std::string& b, size_t at) { return plat::GetU32(reinterpret_cast<const uint8_t*>(b.data()), at); }
+
+uint64_t U64(const std::string& b, size_t at) { return plat::GetU64(reinterpret_cast<const uint8_t*>(b.data()), at); }
+
+// The start of each record of the journal's generation.
+std::vector<size_t> Records(const std::string& journal) {
+  std::vector<size_t> out;
+  if (journal.size() < 24) return out;
+  for (size_t at = 4096; at + 36 <= journal.size() && U32(journal, at) == 0x314A564B && U64(journal, at + 12) == U64(journal, 8);
+       at += 36 + U32(journal, at + 4))
+    out.push_back(at);
+  return out;
+}
+
+class JournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Global().SetDataPath(data.path());
+    Global().ClearRebuild();
+    SetPwHashCost(PwHashCost::kMinimum);
+    Company().ClearTables();
+    Global().serverComputer = 1;
+    CompHdr h;
+    InitCompHdr(h, 2025, 6);
+    h.name = "Journal Traders";
+    ApplyPreset(h.users[0], kPresetAdmin);
+    ASSERT_EQ(Company().Create(h), 1);
+    folder = data / h.folder;
+    ASSERT_EQ(Company().Open(h.folder, "", 1, 0, 0, 0, 0), 1);
+    for (const char* name : kTables) {
+      auto t = std::make_unique<CRecFile>(name, testing_support::kTestRec, nullptr);
+      ASSERT_EQ(t->Create(), 1);
+      ASSERT_EQ(t->Open(), 1);
+      tables.push_back(std::move(t));
+    }
+    ASSERT_TRUE(Section(0, [&] { return true; }));
+  }
+  void TearDown() override {
+    SetSyncObserver(nullptr);
+    SetSyncFault(nullptr);
+    tables.clear();
+    Company().Close(0);
+    Company().ClearTables();
+    Company().hdr = CompHdr{};
+    Global().SetCompanyPath("");
+    Global().ClearRebuild();
+    Global().networkFlag = 0;
+  }
+  // A change section writing generation `gen` into every record of every
+  // table (and whatever `more` does); its commit's result.
+  bool Section(int32_t gen, const std::function<bool()>& more) {
+    if (StartCritical(7) != 1) return false;
+    const std::string recs = TestRecords(gen, 0, kRecs);
+    bool ok = true;
+    for (auto& t : tables) ok = ok && t->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0) == 1;
+    ok = ok && more();
+    return EndCritical() == 1 && ok;
+  }
+  std::string Table(const std::string& at, int k) const { return ReadFileBytes(plat::JoinPath(at, kTables[k])); }
+  // The generation every table holds whole, or -1 for a mix.
+  int32_t State(const std::string& at) const {
+    int32_t gen = -2;
+    for (int k = 0; k < 3; ++k) {
+      const std::string bytes = Table(at, k);
+      int32_t g = -1;
+      for (int32_t cand = 0; cand < 10 && g < 0; ++cand)
+        if (bytes == TestRecords(cand, 0, kRecs)) g = cand;
+      if (gen == -2) gen = g;
+      if (g != gen || g < 0) return -1;
+    }
+    return gen;
+  }
+  // A copy of the company folder as it is now (the journal as this program
+  // left it, not emptied by a close).
+  std::string CopyOfFolder(const std::string& name) {
+    const std::string to = data / name;
+    EXPECT_TRUE(plat::MakePath(to));
+    for (const auto& file : plat::ListFolder(folder, "*"))
+      if (!plat::IsFolder(plat::JoinPath(folder, file)))
+        WriteFileBytes(plat::JoinPath(to, file), ReadFileBytes(plat::JoinPath(folder, file)));
+    return to;
+  }
+  const std::string& JournalPath() {
+    journalPath = plat::JoinPath(folder, CJournal::kFileName);
+    return journalPath;
+  }
+
+  TempDir data;
+  std::string folder, journalPath;
+  std::vector<std::unique_ptr<CRecFile>> tables;
+};
+
+// What survives a power failure: a file's bytes as of its last sync, the
+// folder's names as of its last sync.
+class DiskModel {
+ public:
+  explicit DiskModel(const std::string& folder) : folder_(folder) {
+    for (const auto& name : plat::ListFolder(folder_, "*")) {
+      entries_.insert(name);
+      content_[name] = ReadFileBytes(plat::JoinPath(folder_, name));
+    }
+  }
+  void Synced(const std::string& path, bool isFolder) {
+    if (isFolder) {
+      if (path != folder_) return;
+      entries_.clear();
+      for (const auto& name : plat::ListFolder(folder_, "*")) entries_.insert(name);
+    } else if (path.compare(0, folder_.size() + 1, folder_ + "/") == 0 && plat::FileExists(path)) {
+      content_[path.substr(folder_.size() + 1)] = ReadFileBytes(path);
+    }
+  }
+  void WriteImage(const std::string& to) const {
+    ASSERT_TRUE(plat::MakePath(to));
+    for (const auto& name : entries_) {
+      auto it = content_.find(name);
+      WriteFileBytes(plat::JoinPath(to, name), it == content_.end() ? std::string() : it->second);
+    }
+  }
+
+ private:
+  std::string folder_;
+  std::set<std::string> entries_;
+  std::map<std::string, std::string> content_;
+};
+
+// Sections committed by the journal, then one that cuts a table (the journal
+// is emptied before the cut, and that section syncs its files itself): a
+// power failure just before any sync leaves files that the journal's replay
+// brings to one whole committed state, never an older one than a commit
+// that returned, and never a mix of tables - unless the failure cut a
+// section short, whose flag then asks the open for a rebuild.
+TEST_F(JournalTest, EveryPowerFailureImageReplaysToOneCommittedState) {
+  DiskModel disk(folder);
+  struct Image {
+    std::string folder;
+    int32_t returned;  // commits returned before it
+    bool cutting;      // taken in the section that cuts a table
+  };
+  std::vector<Image> images;
+  int32_t committed = 0;
+  bool cutting = false;
+  int n = 0;
+  SetSyncObserver([&](const std::string& path, bool isFolder) {
+    const std::string image = data / ("img" + std::to_string(n++));
+    disk.WriteImage(image);
+    images.push_back({image, committed, cutting});
+    disk.Synced(path, isFolder);
+  });
+  const CJournal::Counts before = Journal().counts();
+  for (int32_t gen = 1; gen <= 3; ++gen) {
+    ASSERT_TRUE(Section(gen, [] { return true; })) << gen;
+    committed = gen;
+  }
+  EXPECT_EQ(Journal().counts().journaled - before.journaled, 3u);
+  // The fourth cuts "tc" and writes it again whole.
+  cutting = true;
+  ASSERT_TRUE(Section(4, [&] {
+    const std::string recs = TestRecords(4, 0, kRecs);
+    return tables[2]->Truncate(0) == 1 && tables[2]->Open() == 1 &&
+           tables[2]->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0) == 1;
+  }));
+  committed = 4;
+  EXPECT_EQ(Journal().counts().direct - before.direct, 1u);
+  SetSyncObserver(nullptr);
+  {
+    const std::string image = data / "final";
+    disk.WriteImage(image);
+    images.push_back({image, committed, false});
+  }
+  ASSERT_GE(images.size(), 8u);
+
+  tables.clear();
+  Company().Close(0);
+  int32_t last = 0;
+  for (const auto& [image, returned, inCut] : images) {
+    SCOPED_TRACE(image);
+    Journal().Open(image);
+    Journal().Close();
+    // The tables' own opens finish a cut the failure interrupted.
+    Global().SetCompanyPath(image);
+    for (const char* name : kTables) {
+      CRecFile t(name, testing_support::kTestRec, nullptr);
+      ASSERT_EQ(t.Open(), 1) << name;
+    }
+    Global().SetCompanyPath("");
+    const int32_t state = State(image);
+    // The checkpoint before the cut syncs what the section wrote so far:
+    // a failure after it leaves a mix, with the section's flag durable,
+    // for the open to rebuild.
+    if (inCut && state == -1) {
+      const std::string flag = ReadFileBytes(plat::JoinPath(image, "sync"));
+      ASSERT_GE(flag.size(), 4u);
+      EXPECT_NE(plat::GetI32(reinterpret_cast<const uint8_t*>(flag.data()), 0), 0);
+      continue;
+    }
+    EXPECT_GE(state, returned) << "a commit that returned was lost";
+    EXPECT_LE(state, returned + 1);
+    EXPECT_GE(state, last) << "an older state came back";
+    last = std::max(last, state);
+  }
+  EXPECT_EQ(last, 4);
+}
+
+// The open of the company writes back what a power failure took from the
+// files, and empties the journal: a later loss is not "repaired" from its
+// stale records.
+TEST_F(JournalTest, TheCompanyOpenWritesBackWhatTheFilesLostAndEmptiesTheJournal) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  ASSERT_TRUE(Section(2, [] { return true; }));
+  const std::string copy = CopyOfFolder("Lost.cmp");
+  tables.clear();
+  Company().Close(0);
+  // The power failure took the last two sections from the tables.
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(0, 0, kRecs));
+  ASSERT_EQ(Company().Open("Lost.cmp", "", 1, 0, 0, 0, 0), 1);
+  EXPECT_EQ(State(copy), 2);
+  EXPECT_FALSE(Global().RebuildPending());
+  EXPECT_TRUE(Records(ReadFileBytes(plat::JoinPath(copy, CJournal::kFileName))).empty());
+  Company().Close(0);
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(5, 0, kRecs));
+  ASSERT_EQ(Company().Open("Lost.cmp", "", 1, 0, 0, 0, 0), 1);
+  EXPECT_EQ(State(copy), 5) << "records written back a second time";
+}
+
+struct Damage {
+  const char* what;
+  // Changes the journal (its bytes) after the commits of generations 1..3.
+  std::function<void(std::string& journal)> apply;
+  int32_t expected;  // the state after the replay, tables first set to 9
+};
+
+// A record of the journal's current generation with one entry, hashed as
+// the journal hashes.
+std::string Record(const std::string& journal, const std::string& name, int64_t offset, const std::string& bytes) {
+  std::string payload(2 + name.size() + 12, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(payload.data());
+  plat::PutU16(p, 0, uint16_t(name.size()));
+  std::copy(name.begin(), name.end(), payload.begin() + 2);
+  plat::PutU64(p, 2 + name.size(), uint64_t(offset));
+  plat::PutU32(p, 10 + name.size(), uint32_t(bytes.size()));
+  payload += bytes;
+  std::string rec(36, '\0');
+  auto* r = reinterpret_cast<uint8_t*>(rec.data());
+  plat::PutU32(r, 0, 0x314A564B);
+  plat::PutU32(r, 4, uint32_t(payload.size()));
+  plat::PutU32(r, 8, 1);
+  plat::PutU64(r, 12, plat::GetU64(reinterpret_cast<const uint8_t*>(journal.data()), 8));
+  crypto_generichash_state state;
+  crypto_generichash_init(&state, nullptr, 0, 16);
+  crypto_generichash_update(&state, r, 20);
+  crypto_generichash_update(&state, reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
+  crypto_generichash_final(&state, r + 20, 16);
+  return rec + payload;
+}
+
+TEST_F(JournalTest, TornStaleAndDamagedRecordsAreNeverWrittenBack) {
+  const Damage cases[] = {
+      {"none", [](std::string&) {}, 3},
+      {"the last record cut short",
+       [](std::string& j) {
+         const size_t last = Records(j).back();
+         j.resize(last + 36 + (U32(j, last + 4) / 2));
+       },
+       2},
+      {"a byte of the last record's bytes flipped", [](std::string& j) { j[Records(j).back() + 60] ^= 1; }, 2},
+      {"the second record's head flipped", [](std::string& j) { j[Records(j)[1] + 2] ^= 0x40; }, 0},
+      {"the journal's generation moved on (its records are an earlier one's)",
+       [](std::string& j) { j[8] = char(j[8] + 1); },
+       9},
+      {"a record after the last that climbs out of the folder",
+       [](std::string& j) {
+         const std::vector<size_t> recs = Records(j);
+         const size_t end = recs.back() + 36 + U32(j, recs.back() + 4);
+         const std::string evil = Record(j, "../outside", 0, "planted");
+         j.replace(end, evil.size(), evil);
+         plat::PutU64(reinterpret_cast<uint8_t*>(j.data()), 16, uint64_t(end + evil.size()));
+       },
+       3},
+  };
+  // Four records: the set-up's section (generation 0), then 1..3.
+  for (int32_t gen = 1; gen <= 3; ++gen) ASSERT_TRUE(Section(gen, [] { return true; }));
+  const std::string copy = CopyOfFolder("Damaged.cmp");
+  tables.clear();
+  Company().Close(0);
+  const std::string journal = plat::JoinPath(copy, CJournal::kFileName);
+  const std::string committed = ReadFileBytes(journal);
+  ASSERT_EQ(Records(committed).size(), 4u);
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string j = committed;
+    c.apply(j);
+    WriteFileBytes(journal, j);
+    for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
+    Journal().Open(copy);
+    Journal().Close();
+    EXPECT_EQ(State(copy), c.expected);
+    EXPECT_FALSE(plat::FileExists(data / "outside"));
+    EXPECT_TRUE(Records(ReadFileBytes(journal)).empty()) << "the journal was not emptied";
+  }
+}
+
+// A journal whose sync the disk refuses: the section syncs its own files,
+// and since the journal cannot be emptied the commit reports the failure.
+TEST_F(JournalTest, AJournalTheDiskDoesNotConfirmHasTheSectionSyncItsFiles) {
+  testing_support::ScriptedHost host;
+  host.ExpectMessage(61254);
+  std::set<std::string> synced;
+  SetSyncObserver([&](const std::string& path, bool) { synced.insert(path.substr(path.rfind('/') + 1)); });
+  SetSyncFault([](const std::string& path, bool isFolder) {
+    return !isFolder && path.size() > 8 && path.compare(path.size() - 8, 8, "/journal") == 0;
+  });
+  EXPECT_FALSE(Section(1, [] { return true; }));
+  SetSyncFault(nullptr);
+  SetSyncObserver(nullptr);
+  for (const char* name : kTables) EXPECT_TRUE(synced.count(name)) << name;
+  EXPECT_TRUE(Global().RebuildPending());
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{61254});
+}
+
+// Two programs commit in turn into the one journal: a loss of both
+// programs' writes is repaired from it.
+TEST_F(JournalTest, TheCommitsOfTwoProgramsShareTheJournal) {
+  const std::string folderName = Company().hdr.folder;
+  Sync().GoNetwork();
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The other program: its own open of the company, one section on "tb".
+    int code = 1;
+    tables.clear();
+    Company().Close(0);
+    Global().networkFlag = 1;
+    if (Company().Open(folderName, "", 0, 0, 0, 0, 0) == 1) {
+      CRecFile tb("tb", testing_support::kTestRec, nullptr);
+      const std::string recs = TestRecords(2, 0, kRecs);
+      if (tb.Open() == 1 && StartCritical(8) == 1 &&
+          tb.PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0) == 1 && EndCritical() == 1 &&
+          Journal().counts().journaled == 1)
+        code = 0;
+    }
+    // Gone without closing, as a program that stops: its record stays.
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  // This program's next section writes "ta" and "tc" only.
+  ASSERT_EQ(StartCritical(7), 1);
+  const std::string recs = TestRecords(3, 0, kRecs);
+  for (int k : {0, 2}) ASSERT_EQ(tables[size_t(k)]->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
+  ASSERT_EQ(EndCritical(), 1);
+  // The child's open wrote the journal back and emptied it; then each
+  // program appended one record.
+  EXPECT_EQ(Records(ReadFileBytes(JournalPath())).size(), 2u);
+  const std::string copy = CopyOfFolder("Both.cmp");
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
+  tables.clear();
+  Company().Close(0);
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(Table(copy, 0), TestRecords(3, 0, kRecs));
+  EXPECT_EQ(Table(copy, 1), TestRecords(2, 0, kRecs)) << "the other program's commit";
+  EXPECT_EQ(Table(copy, 2), TestRecords(3, 0, kRecs));
+}
+
+}  // namespace

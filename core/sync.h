@@ -13,9 +13,10 @@
 //     the section, so a stopped writer is always seen afterwards.
 //  3. The end of the outermost write section is the commit point: the
 //     write-back caches write their records to the files
-//     (core::WriteBackAll), every file written in the section is synced
-//     (core::SyncWrittenFiles), then the flag is cleared, then the lock is
-//     released. Caches hold records only while a write section is open, when
+//     (core::WriteBackAll), every file written in the section is made
+//     durable - by one synced record of the commit journal where it can be
+//     (core/journal.h), else by syncing each file (core::SyncWrittenFiles) -
+//     then the flag is cleared, then the lock is released. Caches hold records only while a write section is open, when
 //     no other program can read or write the company.
 //  4. A set flag seen under either lock means that its writer stopped inside
 //     its section (a live writer holds "access" while its flag is set). The

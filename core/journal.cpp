@@ -12,6 +12,7 @@
 #include "core/durability.h"
 #include "core/global.h"
 #include "core/recfile.h"
+#include "core/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
@@ -51,6 +52,13 @@ bool SafeName(const std::string& name) {
     start = end + 1;
   }
   return true;
+}
+
+// Files of the locking protocol, written outside the sections by design;
+// they hold nothing of the books.
+bool IsLockFile(const std::string& name) {
+  return name == "sync" || name == "commits" || name == "qlock" || name == "access" || name == "exUser" ||
+         name == CJournal::kFileName;
 }
 
 struct Entry {
@@ -95,7 +103,13 @@ bool CJournal::InFolder(const std::string& path) const {
 
 void CJournal::OnWrite(const plat::File& file, int64_t offset, size_t n) {
   CJournal& j = Journal();
-  if (!j.capturing_ || j.direct_ || j.busy_ || !j.InFolder(file.Path())) return;
+  if (!j.capturing_) {
+    if (!j.busy_ && j.file_.IsOpen() && !Global().networkFlag && Sync().WriteDepth() == 0 && j.InFolder(file.Path()) &&
+        !IsLockFile(file.Path().substr(j.folder_.size())))
+      j.Checkpoint();
+    return;
+  }
+  if (j.direct_ || j.busy_ || !j.InFolder(file.Path())) return;
   j.capturedBytes_ += n;
   if (j.capturedBytes_ > kMaxSectionBytes) {
     j.SyncFilesItself();

@@ -17,6 +17,9 @@
 // record, once synced, holds every byte the section changed, so replaying
 // the records in order brings every file to its last committed content.
 // Only the program holding the write lock appends, checkpoints or replays.
+// A write to a company file outside any section (in exclusive use, where no
+// other program appends) empties the journal, so that no record is written
+// again over it once a sync made it durable.
 //
 // Layout: a head at 0 (u32 "KVJH", u32 0, u64 generation, u64 end of the
 // records), records from byte 4096 on. Record: u32 "KVJ1", u32 payload

@@ -258,6 +258,22 @@ TEST_F(JournalTest, TheCompanyOpenWritesBackWhatTheFilesLostAndEmptiesTheJournal
   EXPECT_EQ(State(copy), 5) << "records written back a second time";
 }
 
+// A table written outside any section after a journaled commit (and made
+// durable by a later sync) is not written over by that commit's record.
+TEST_F(JournalTest, AWriteOutsideTheSectionsIsNotUndoneByAnOlderRecord) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  const std::string recs = TestRecords(7, 0, kRecs);
+  ASSERT_EQ(tables[0]->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
+  ASSERT_TRUE(SyncWrittenFiles());
+  const std::string copy = CopyOfFolder("Outside.cmp");
+  tables.clear();
+  Company().Close(0);
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(Table(copy, 0), TestRecords(7, 0, kRecs));
+  EXPECT_EQ(Table(copy, 1), TestRecords(1, 0, kRecs));
+}
+
 struct Damage {
   const char* what;
   // Changes the journal (its bytes) after the commits of generations 1..3.

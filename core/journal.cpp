@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint32_t kMagic = 0x314A564B;      // "KVJ1"
 constexpr uint32_t kHeadMagic = 0x484A564B;  // "KVJH"
-constexpr size_t kHeadSize = 24;
+constexpr size_t kHeadSize = 16;
 constexpr int64_t kFirstRecord = 4096;
 constexpr int64_t kGrowth = 1 << 20;
 constexpr size_t kHashSize = 16;
@@ -138,11 +138,10 @@ void CJournal::Open(const std::string& companyPath) {
   file_ = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenAlways);
   if (!file_.IsOpen()) return;
   uint64_t generation = 0;
-  int64_t end = 0;
-  if (!ReadHead(generation, end)) {
+  if (!ReadHead(generation)) {
     // New, or not a journal: no record of it can be trusted.
     busy_ = true;
-    const bool made = WriteHead(1, kFirstRecord) && SyncFile(file_);
+    const bool made = WriteHead(1) && SyncFile(file_);
     busy_ = false;
     // A record in a journal whose name a power failure could take away
     // would be lost with it.
@@ -152,33 +151,56 @@ void CJournal::Open(const std::string& companyPath) {
   Replay();
 }
 
-bool CJournal::ReadHead(uint64_t& generation, int64_t& end) {
+bool CJournal::ReadHead(uint64_t& generation) {
   uint8_t head[kHeadSize];
   if (file_.ReadAt(head, kHeadSize, 0) != kHeadSize || plat::GetU32(head, 0) != kHeadMagic) return false;
   generation = plat::GetU64(head, 8);
-  end = int64_t(plat::GetU64(head, 16));
-  return end >= kFirstRecord;
+  return true;
 }
 
-bool CJournal::WriteHead(uint64_t generation, int64_t end) {
+bool CJournal::WriteHead(uint64_t generation) {
   uint8_t head[kHeadSize] = {};
   plat::PutU32(head, 0, kHeadMagic);
   plat::PutU64(head, 8, generation);
-  plat::PutU64(head, 16, uint64_t(end));
   return file_.WriteAt(head, kHeadSize, 0) == kHeadSize;
 }
 
 bool CJournal::Reset() {
   uint64_t generation = 0;
-  int64_t end = 0;
-  if (!ReadHead(generation, end)) generation = 0;
-  return WriteHead(generation + 1, kFirstRecord) && SyncFile(file_);
+  if (!ReadHead(generation)) generation = 0;
+  if (!WriteHead(generation + 1) || !SyncFile(file_)) return false;
+  end_ = kFirstRecord;
+  endGeneration_ = generation + 1;
+  return true;
+}
+
+bool CJournal::ReadRecord(int64_t at, uint64_t generation, std::vector<uint8_t>& payload, uint32_t& count) {
+  uint8_t head[kHeaderSize];
+  uint8_t hash[kHashSize];
+  if (file_.ReadAt(head, kHeaderSize, at) != kHeaderSize) return false;
+  const uint32_t length = plat::GetU32(head, 4);
+  count = plat::GetU32(head, 8);
+  if (plat::GetU32(head, 0) != kMagic || plat::GetU64(head, 12) != generation || length > kMaxPayload) return false;
+  payload.resize(length);
+  if (file_.ReadAt(payload.data(), length, at + int64_t(kHeaderSize)) != length) return false;
+  Hash(head, payload.data(), length, hash);
+  return std::memcmp(hash, head + kHashed, kHashSize) == 0;
+}
+
+int64_t CJournal::FindEnd(uint64_t generation) {
+  // From this program's last append on: records the others appended since.
+  int64_t at = endGeneration_ == generation && end_ >= kFirstRecord ? end_ : kFirstRecord;
+  std::vector<uint8_t> payload;
+  uint32_t count = 0;
+  while (ReadRecord(at, generation, payload, count)) at += int64_t(kHeaderSize + payload.size());
+  return at;
 }
 
 void CJournal::Close() {
   file_.Close();
   capturing_ = direct_ = busy_ = torn_ = false;
   end_ = 0;
+  endGeneration_ = 0;
   ranges_.clear();
   capturedBytes_ = 0;
   counts_ = Counts{};
@@ -186,27 +208,15 @@ void CJournal::Close() {
 
 template <class OnEntry>
 int64_t CJournal::ForEachEntry(const OnEntry& onEntry) {
-  const int64_t size = file_.Size();
   uint64_t generation = 0;
-  int64_t at = kFirstRecord, hinted = 0;
-  if (!ReadHead(generation, hinted)) return at;
+  int64_t at = kFirstRecord;
+  if (!ReadHead(generation)) return at;
   std::vector<uint8_t> payload;
   std::vector<Entry> entries;
-  uint8_t head[kHeaderSize];
-  uint8_t hash[kHashSize];
-  while (size - at >= int64_t(kHeaderSize)) {
-    if (file_.ReadAt(head, kHeaderSize, at) != kHeaderSize) break;
-    const uint32_t length = plat::GetU32(head, 4);
-    const uint32_t count = plat::GetU32(head, 8);
-    if (plat::GetU32(head, 0) != kMagic || plat::GetU64(head, 12) != generation || length > kMaxPayload ||
-        size - at - int64_t(kHeaderSize) < length)
-      break;
-    payload.resize(length);
-    if (file_.ReadAt(payload.data(), length, at + int64_t(kHeaderSize)) != length) break;
-    Hash(head, payload.data(), length, hash);
-    if (std::memcmp(hash, head + kHashed, kHashSize) != 0 || !ParsePayload(payload, count, entries)) break;
+  uint32_t count = 0;
+  while (ReadRecord(at, generation, payload, count) && ParsePayload(payload, count, entries)) {
     for (const Entry& e : entries) onEntry(e.name, e.offset, e.bytes, e.n);
-    at += int64_t(kHeaderSize) + length;
+    at += int64_t(kHeaderSize + payload.size());
   }
   return at;
 }
@@ -242,8 +252,7 @@ void CJournal::Replay() {
   // them: what could not be brought back is rebuilt instead.
   if (failed) Global().SetRebuild(CGlobal::kRebuildErrorReport, "the commit journal could not be written back");
   uint64_t generation = 0;
-  int64_t end = 0;
-  if ((any || !ReadHead(generation, end) || end != kFirstRecord) && !Reset()) {
+  if ((any || !ReadHead(generation)) && !Reset()) {
     Global().SetRebuild(CGlobal::kRebuildErrorReport, "the commit journal could not be emptied");
     torn_ = true;
   }
@@ -253,8 +262,9 @@ void CJournal::Replay() {
 bool CJournal::Checkpoint() {
   if (!file_.IsOpen()) return true;
   uint64_t generation = 0;
-  int64_t end = 0;
-  if (ReadHead(generation, end) && end == kFirstRecord && !torn_) return true;
+  std::vector<uint8_t> first;
+  uint32_t count = 0;
+  if (!torn_ && ReadHead(generation) && !ReadRecord(kFirstRecord, generation, first, count)) return true;
   busy_ = true;
   bool ok = true;
   try {
@@ -374,8 +384,8 @@ bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
     }
   }
   uint64_t generation = 0;
-  int64_t at = 0;
-  if (!ReadHead(generation, at)) return false;
+  if (!ReadHead(generation)) return false;
+  const int64_t at = FindEnd(generation);
   const size_t length = record_.size() - kHeaderSize;
   plat::PutU32(record_.data(), 0, kMagic);
   plat::PutU32(record_.data(), 4, uint32_t(length));
@@ -384,14 +394,18 @@ bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
   Hash(record_.data(), record_.data() + kHeaderSize, length, record_.data() + kHashed);
   const int64_t end = at + int64_t(record_.size());
   busy_ = true;
-  bool ok = Grow(end) && file_.WriteAt(record_.data(), record_.size(), at) == record_.size() &&
-            WriteHead(generation, end) && SyncFile(file_);
-  // A head past what is there would have the next record written after a
-  // gap that ends the journal: until a checkpoint empties it, sections
-  // sync their own files.
-  if (!ok && !WriteHead(generation, at)) torn_ = true;
+  bool ok = Grow(end) && file_.WriteAt(record_.data(), record_.size(), at) == record_.size() && SyncFile(file_);
+  if (ok) {
+    end_ = end;
+    endGeneration_ = generation;
+  } else {
+    // What a failed append left would be taken for a record (or end the
+    // journal before the next): until a checkpoint empties it, sections
+    // sync their own files when it cannot be blanked.
+    const uint8_t blank[kHeaderSize] = {};
+    if (file_.WriteAt(blank, kHeaderSize, at) != kHeaderSize) torn_ = true;
+  }
   busy_ = false;
-  if (ok) end_ = end;
   return ok;
 }
 

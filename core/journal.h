@@ -21,17 +21,18 @@
 // other program appends) empties the journal, so that no record is written
 // again over it once a sync made it durable.
 //
-// Layout: a head at 0 (u32 "KVJH", u32 0, u64 generation, u64 end of the
-// records), records from byte 4096 on. Record: u32 "KVJ1", u32 payload
+// Layout: a head at 0 (u32 "KVJH", u32 0, u64 generation), records from
+// byte 4096 on. Record: u32 "KVJ1", u32 payload
 // length, u32 entry count, u64 generation, 16-byte BLAKE2b of those 20 bytes
 // and the payload; payload: per entry u16 name length, the name (relative to
 // the company folder), i64 offset, u32 length, the bytes. The records of the
 // head's generation, one after another from 4096, are the journal: the first
 // that is short, of another generation or whose hash differs ends it (a torn
-// append, or what an earlier generation left). Emptying the journal moves
-// the generation on. The file keeps its length and is grown in whole
-// megabytes of zeros, so an append writes over bytes already on the disk and
-// its sync need not wait for the file system's own journal.
+// append, or what an earlier generation left); a program appends after the
+// last whole one. Emptying the journal moves the generation on. The file
+// keeps its length and is grown in whole megabytes of zeros, so an append
+// writes over bytes already on the disk, in one place, and its sync need not
+// wait for the file system's own journal.
 #pragma once
 
 #include <cstdint>
@@ -97,8 +98,12 @@ class CJournal {
   template <class Entry>
   int64_t ForEachEntry(const Entry& entry);
   // The head: false when it cannot be read or is not one.
-  bool ReadHead(uint64_t& generation, int64_t& end);
-  bool WriteHead(uint64_t generation, int64_t end);
+  bool ReadHead(uint64_t& generation);
+  bool WriteHead(uint64_t generation);
+  // The whole record of `generation` at `at` (its hash checked).
+  bool ReadRecord(int64_t at, uint64_t generation, std::vector<uint8_t>& payload, uint32_t& count);
+  // Where the next record of `generation` goes.
+  int64_t FindEnd(uint64_t generation);
   // Empties the journal: a new generation, durable.
   bool Reset();
   // Zeros up to a whole megabyte past `end`.
@@ -114,7 +119,8 @@ class CJournal {
   std::vector<Range> ranges_;
   size_t capturedBytes_ = 0;
   std::vector<uint8_t> record_;
-  int64_t end_ = 0;  // after this program's last append
+  int64_t end_ = 0;  // after this program's last append (or the last reset)
+  uint64_t endGeneration_ = 0;
   Counts counts_;
 };
 

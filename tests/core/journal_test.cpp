@@ -325,7 +325,6 @@ TEST_F(JournalTest, TornStaleAndDamagedRecordsAreNeverWrittenBack) {
          const size_t end = recs.back() + 36 + U32(j, recs.back() + 4);
          const std::string evil = Record(j, "../outside", 0, "planted");
          j.replace(end, evil.size(), evil);
-         plat::PutU64(reinterpret_cast<uint8_t*>(j.data()), 16, uint64_t(end + evil.size()));
        },
        3},
   };

@@ -11,6 +11,8 @@
 // (whose balances must agree with the books'), the import of the whole
 // company from a text command file, and each figure against its goal.
 #include <chrono>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,13 @@
 #include "platform/sys/fs.h"
 
 namespace {
+
+// This process's processor time (user and system), in seconds.
+double ProcessorSecs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 using Clock = std::chrono::steady_clock;
 double Secs(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
@@ -179,6 +188,7 @@ int main(int argc, char** argv) {
   t = Clock::now();
   int durable = 0;
   const core::CJournal::Counts before = core::Journal().counts();
+  const double cpuBefore = ProcessorSecs();
   for (int i = 0; i < durableN; ++i) {
     gen.Next(v);
     if (!store.Add(v, 1, 0)) continue;
@@ -186,10 +196,11 @@ int main(int argc, char** argv) {
     ++durable;
   }
   const double dur = Secs(t);
+  const double cpu = ProcessorSecs() - cpuBefore;
   const core::CJournal::Counts& after = core::Journal().counts();
-  std::printf("durable add+post: %d vouchers in %.3f s = %.0f vouchers/s (%llu commits by the journal, %llu syncing "
-              "their files, %llu checkpoints)\n",
-              durable, dur, durable / dur, (unsigned long long)(after.journaled - before.journaled),
+  std::printf("durable add+post: %d vouchers in %.3f s = %.0f vouchers/s, processor %.3f s (%llu commits by the "
+              "journal, %llu syncing their files, %llu checkpoints)\n",
+              durable, dur, durable / dur, cpu, (unsigned long long)(after.journaled - before.journaled),
               (unsigned long long)(after.direct - before.direct),
               (unsigned long long)(after.checkpoints - before.checkpoints));
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 #include <set>
@@ -101,7 +102,7 @@ bool CJournal::InFolder(const std::string& path) const {
   return !folder_.empty() && path.size() > folder_.size() && path.compare(0, folder_.size(), folder_) == 0;
 }
 
-void CJournal::OnWrite(const plat::File& file, int64_t offset, size_t n) {
+void CJournal::OnWrite(const plat::File& file, const void* data, int64_t offset, size_t n) {
   CJournal& j = Journal();
   if (!j.capturing_) {
     if (!j.busy_ && j.file_.IsOpen() && !Global().networkFlag && Sync().WriteDepth() == 0 && j.InFolder(file.Path()) &&
@@ -110,16 +111,35 @@ void CJournal::OnWrite(const plat::File& file, int64_t offset, size_t n) {
     return;
   }
   if (j.direct_ || j.busy_ || !j.InFolder(file.Path())) return;
-  j.capturedBytes_ += n;
-  if (j.capturedBytes_ > kMaxSectionBytes) {
+  if (j.bytes_.size() + n > kMaxSectionBytes) {
     j.SyncFilesItself();
     return;
   }
   try {
-    j.ranges_.push_back({&file, offset, n});
+    const uint32_t source = j.SourceOf(file);
+    const size_t at = j.bytes_.size();
+    j.bytes_.resize(at + n);
+    std::memcpy(j.bytes_.data() + at, data, n);
+    j.ranges_.push_back({source, offset, n, at});
   } catch (const std::bad_alloc&) {
     j.SyncFilesItself();
   }
+}
+
+uint32_t CJournal::SourceOf(const plat::File& file) {
+  auto same = [&](const Source& s) { return s.file == &file && s.path == file.Path(); };
+  if (lastSource_ < sources_.size() && same(sources_[lastSource_])) return lastSource_;
+  for (uint32_t i = 0; i < sources_.size(); ++i)
+    if (same(sources_[i])) return lastSource_ = i;
+  sources_.push_back({&file, file.Path()});
+  return lastSource_ = uint32_t(sources_.size() - 1);
+}
+
+void CJournal::Forget() {
+  sources_.clear();
+  ranges_.clear();
+  bytes_.clear();
+  lastSource_ = 0;
 }
 
 void CJournal::OnChange(const std::string& path) {
@@ -201,8 +221,7 @@ void CJournal::Close() {
   capturing_ = direct_ = busy_ = torn_ = false;
   end_ = 0;
   endGeneration_ = 0;
-  ranges_.clear();
-  capturedBytes_ = 0;
+  Forget();
   counts_ = Counts{};
 }
 
@@ -285,8 +304,7 @@ bool CJournal::Checkpoint() {
 }
 
 void CJournal::BeginSection() {
-  ranges_.clear();
-  capturedBytes_ = 0;
+  Forget();
   capturing_ = true;
   // Files written before the section began hold writes it did not see.
   direct_ = !file_.IsOpen() || torn_ || WrittenFileCount() > 0;
@@ -296,7 +314,7 @@ void CJournal::BeginSection() {
 void CJournal::SyncFilesItself() {
   if (!capturing_) return;
   direct_ = true;
-  ranges_.clear();
+  Forget();
   Checkpoint();  // tried again at the commit point when it fails
 }
 
@@ -310,7 +328,7 @@ bool CJournal::Commit() {
   const bool journaling = capturing_ && !direct_ && file_.IsOpen() && !IsNoFlush();
   capturing_ = false;
   if (!journaling) {
-    ranges_.clear();
+    Forget();
     ++counts_.direct;
     return CommitDirect();
   }
@@ -319,16 +337,11 @@ bool CJournal::Commit() {
   std::vector<const plat::File*> files;
   bool direct = false;
   try {
-    std::sort(ranges_.begin(), ranges_.end(), [](const Range& a, const Range& b) {
-      return a.file != b.file ? std::less<const plat::File*>()(a.file, b.file) : a.offset < b.offset;
-    });
     for (const plat::File* f : WrittenFiles()) {
       if (!InFolder(f->Path())) continue;  // synced as before
-      const bool seen = std::binary_search(ranges_.begin(), ranges_.end(), Range{f, 0, 0},
-                                           [](const Range& a, const Range& b) {
-                                             return std::less<const plat::File*>()(a.file, b.file);
-                                           });
-      if (!seen || SyncWouldFail(f->Path()) || !SafeName(f->Path().substr(folder_.size()))) {
+      const bool noted = std::any_of(sources_.begin(), sources_.end(), [&](const Source& s) { return s.path == f->Path(); });
+      // Written unseen, or as the disk's stand-in refuses.
+      if (!noted || SyncWouldFail(f->Path()) || !SafeName(f->Path().substr(folder_.size()))) {
         direct = true;
         break;
       }
@@ -338,7 +351,7 @@ bool CJournal::Commit() {
   } catch (const std::bad_alloc&) {
     direct = true;
   }
-  ranges_.clear();
+  Forget();
   if (direct) {
     ++counts_.direct;
     return CommitDirect() && kept;
@@ -354,22 +367,39 @@ bool CJournal::Commit() {
 
 bool CJournal::CommitUnsynced() {
   capturing_ = false;
-  ranges_.clear();
+  Forget();
   return !TakeLostHeldWrites();
 }
 
 bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
   record_.assign(kHeaderSize, 0);
   uint32_t count = 0;
-  auto less = [](const Range& a, const Range& b) { return std::less<const plat::File*>()(a.file, b.file); };
-  for (const plat::File* f : files) {
-    const std::string name = f->Path().substr(folder_.size());
-    auto [from, to] = std::equal_range(ranges_.begin(), ranges_.end(), Range{f, 0, 0}, less);
-    // Adjacent and overlapping ranges go as one entry, read back once.
-    for (auto it = from; it != to;) {
-      const int64_t start = it->offset;
-      int64_t end = it->offset + int64_t(it->n);
-      for (++it; it != to && it->offset <= end; ++it) end = std::max(end, it->offset + int64_t(it->n));
+  std::vector<uint32_t> writes;  // the file's writes through any handle, in the order made
+  std::vector<char> sameFile;    // per source: a handle of this file
+  std::vector<std::pair<int64_t, int64_t>> extents;
+  for (const plat::File* file : files) {
+    const std::string& path = file->Path();
+    const std::string name = path.substr(folder_.size());
+    sameFile.assign(sources_.size(), 0);
+    for (size_t i = 0; i < sources_.size(); ++i) sameFile[i] = sources_[i].path == path;
+    writes.clear();
+    for (uint32_t i = 0; i < ranges_.size(); ++i)
+      if (sameFile[ranges_[i].source]) writes.push_back(i);
+    // Overlapping and adjacent writes make one entry.
+    extents.clear();
+    for (uint32_t i : writes) extents.emplace_back(ranges_[i].offset, ranges_[i].offset + int64_t(ranges_[i].n));
+    std::sort(extents.begin(), extents.end());
+    size_t kept = 0;
+    for (const auto& e : extents) {
+      if (kept > 0 && e.first <= extents[kept - 1].second)
+        extents[kept - 1].second = std::max(extents[kept - 1].second, e.second);
+      else
+        extents[kept++] = e;
+    }
+    extents.resize(kept);
+    std::vector<size_t> placed(extents.size());  // where each extent's bytes start in record_
+    for (size_t k = 0; k < extents.size(); ++k) {
+      const auto [start, end] = extents[k];
       const size_t n = size_t(end - start);
       const size_t at = record_.size();
       if (at - kHeaderSize + kEntryHead + name.size() + n > kMaxPayload) return false;
@@ -379,8 +409,15 @@ bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
       std::memcpy(p + 2, name.data(), name.size());
       plat::PutU64(p, 2 + name.size(), uint64_t(start));
       plat::PutU32(p, 10 + name.size(), uint32_t(n));
-      if (f->ReadAt(p + kEntryHead + name.size(), n, start) != n) return false;
+      placed[k] = at + kEntryHead + name.size();
       ++count;
+    }
+    // The writes in the order made: a later one over an earlier one.
+    for (uint32_t i : writes) {
+      const Range& r = ranges_[i];
+      const size_t k = size_t(std::upper_bound(extents.begin(), extents.end(), std::make_pair(r.offset, std::numeric_limits<int64_t>::max())) -
+                              extents.begin()) - 1;
+      std::memcpy(record_.data() + placed[k] + size_t(r.offset - extents[k].first), bytes_.data() + r.at, r.n);
     }
   }
   uint64_t generation = 0;

@@ -2,8 +2,8 @@
 //
 // A change section whose writes all went into files that were there before
 // it is made durable at its commit point by one record appended to the
-// journal and synced: the bytes of every range the section wrote, read back
-// from the files. The files themselves are synced later, all at once (a
+// journal and synced: the bytes of every range the section wrote (noted as
+// they are written). The files themselves are synced later, all at once (a
 // checkpoint), when the journal has grown past its bound, before a section
 // cuts, removes, renames or replaces a file of the company or starts batch
 // work (a checkpoint empties the journal, so no record is ever written again
@@ -83,12 +83,21 @@ class CJournal {
   const Counts& counts() const { return counts_; }
 
  private:
-  struct Range {
+  // A handle that wrote in the section, with the path it had then.
+  struct Source {
     const plat::File* file;
+    std::string path;
+  };
+  // One write: its bytes are bytes_[at, at + n).
+  struct Range {
+    uint32_t source;
     int64_t offset;
     size_t n;
+    size_t at;
   };
-  static void OnWrite(const plat::File& file, int64_t offset, size_t n);
+  static void OnWrite(const plat::File& file, const void* data, int64_t offset, size_t n);
+  uint32_t SourceOf(const plat::File& file);
+  void Forget();
   static void OnChange(const std::string& path);
   bool InFolder(const std::string& path) const;
   bool CommitDirect();
@@ -116,8 +125,10 @@ class CJournal {
   bool direct_ = false;
   bool busy_ = false;  // the journal's own file work
   bool torn_ = false;  // holds bytes past its records that could not be cut
+  std::vector<Source> sources_;
   std::vector<Range> ranges_;
-  size_t capturedBytes_ = 0;
+  std::vector<uint8_t> bytes_;
+  uint32_t lastSource_ = 0;
   std::vector<uint8_t> record_;
   int64_t end_ = 0;  // after this program's last append (or the last reset)
   uint64_t endGeneration_ = 0;

@@ -121,7 +121,7 @@ size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
     if (r <= 0) break;
     done += size_t(r);
   }
-  if (done > 0 && writeObserver) writeObserver(*this, offset, done);
+  if (done > 0 && writeObserver) writeObserver(*this, buf, offset, done);
   return done;
 }
 

@@ -78,9 +78,9 @@ class File {
 
 // Observers of writes and of changes to what a path names, for the commit
 // journal: `WriteObserver` after every WriteAt that wrote something (the
-// bytes written), `ChangeObserver` before a file is cut, truncated on open,
+// bytes written, from `data`), `ChangeObserver` before a file is cut, truncated on open,
 // removed, renamed, exchanged or written over whole. Null = none.
-using WriteObserver = void (*)(const File& file, int64_t offset, size_t n);
+using WriteObserver = void (*)(const File& file, const void* data, int64_t offset, size_t n);
 using ChangeObserver = void (*)(const std::string& path);
 void SetWriteObserver(WriteObserver observer);
 void SetChangeObserver(ChangeObserver observer);

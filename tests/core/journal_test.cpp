@@ -274,6 +274,24 @@ TEST_F(JournalTest, AWriteOutsideTheSectionsIsNotUndoneByAnOlderRecord) {
   EXPECT_EQ(Table(copy, 1), TestRecords(1, 0, kRecs));
 }
 
+// A file written in one section through two handles: its record holds the
+// writes of both in the order made, as the file does.
+TEST_F(JournalTest, AFileWrittenThroughTwoHandlesIsJournaledAsItEnds) {
+  ASSERT_TRUE(Section(3, [&] {
+    plat::File other = plat::OpenUnshared(plat::JoinPath(folder, kTables[0]), plat::Access::ReadWrite);
+    const std::string recs = TestRecords(4, 0, kRecs);
+    return other.IsOpen() && other.WriteAt(recs.data(), recs.size(), 0) == recs.size();
+  }));
+  const std::string copy = CopyOfFolder("Two.cmp");
+  tables.clear();
+  Company().Close(0);
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(Table(copy, 0), TestRecords(4, 0, kRecs));
+  EXPECT_EQ(Table(copy, 1), TestRecords(3, 0, kRecs));
+}
+
 struct Damage {
   const char* what;
   // Changes the journal (its bytes) after the commits of generations 1..3.

@@ -219,8 +219,8 @@ int64_t CJournal::FindEnd(uint64_t generation) {
 void CJournal::Close() {
   file_.Close();
   capturing_ = direct_ = busy_ = torn_ = false;
-  end_ = 0;
-  endGeneration_ = 0;
+  end_ = size_ = 0;
+  endGeneration_ = appendEpoch_ = 0;
   Forget();
   counts_ = Counts{};
 }
@@ -420,9 +420,15 @@ bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
       std::memcpy(record_.data() + placed[k] + size_t(r.offset - extents[k].first), bytes_.data() + r.at, r.n);
     }
   }
-  uint64_t generation = 0;
-  if (!ReadHead(generation)) return false;
-  const int64_t at = FindEnd(generation);
+  // Nobody else appended or emptied the journal since this program's last
+  // append when no other program committed since (the commit counter).
+  const uint64_t epoch = Sync().CacheEpoch();
+  uint64_t generation = endGeneration_;
+  int64_t at = end_;
+  if (epoch == 0 || epoch != appendEpoch_ || at < kFirstRecord) {
+    if (!ReadHead(generation)) return false;
+    at = FindEnd(generation);
+  }
   const size_t length = record_.size() - kHeaderSize;
   plat::PutU32(record_.data(), 0, kMagic);
   plat::PutU32(record_.data(), 4, uint32_t(length));
@@ -435,7 +441,9 @@ bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
   if (ok) {
     end_ = end;
     endGeneration_ = generation;
+    appendEpoch_ = epoch;
   } else {
+    appendEpoch_ = 0;
     // What a failed append left would be taken for a record (or end the
     // journal before the next): until a checkpoint empties it, sections
     // sync their own files when it cannot be blanked.
@@ -447,8 +455,10 @@ bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
 }
 
 bool CJournal::Grow(int64_t end) {
+  if (end <= size_) return true;
   const int64_t size = file_.Size();
   if (size < 0) return false;
+  size_ = size;
   if (size >= end) return true;
   static const std::vector<uint8_t> zeros(size_t(kGrowth / 16), 0);
   const int64_t target = (end + kGrowth - 1) / kGrowth * kGrowth;
@@ -457,6 +467,7 @@ bool CJournal::Grow(int64_t end) {
     if (file_.WriteAt(zeros.data(), n, at) != n) return false;
     at += int64_t(n);
   }
+  size_ = target;
   return true;
 }
 

@@ -132,6 +132,8 @@ class CJournal {
   std::vector<uint8_t> record_;
   int64_t end_ = 0;  // after this program's last append (or the last reset)
   uint64_t endGeneration_ = 0;
+  uint64_t appendEpoch_ = 0;  // the commit counter's view at that append
+  int64_t size_ = 0;          // the file's length, as far as known
   Counts counts_;
 };
 

@@ -144,7 +144,13 @@ void CJournal::Forget() {
 
 void CJournal::OnChange(const std::string& path) {
   CJournal& j = Journal();
-  if (j.capturing_ && !j.direct_ && !j.busy_ && j.InFolder(path)) j.SyncFilesItself();
+  if (j.busy_ || !j.InFolder(path)) return;
+  if (j.capturing_) {
+    if (!j.direct_) j.SyncFilesItself();
+  } else if (j.file_.IsOpen() && !Global().networkFlag && Sync().WriteDepth() == 0 &&
+             !IsLockFile(path.substr(j.folder_.size()))) {
+    j.Checkpoint();
+  }
 }
 
 void CJournal::Open(const std::string& companyPath) {
@@ -334,20 +340,23 @@ bool CJournal::Commit() {
   }
   WriteBackAll();
   const bool kept = !TakeLostHeldWrites();
-  std::vector<const plat::File*> files;
+  // Every file the section wrote, through any handle (one closed since,
+  // and synced then, included: an older record must not undo it).
+  std::vector<std::string> paths;
+  std::vector<const plat::File*> listed;
   bool direct = false;
   try {
+    for (const Source& src : sources_)
+      if (std::find(paths.begin(), paths.end(), src.path) == paths.end()) paths.push_back(src.path);
+    for (const std::string& path : paths)
+      if (!SafeName(path.substr(folder_.size())) || SyncWouldFail(path)) direct = true;
     for (const plat::File* f : WrittenFiles()) {
       if (!InFolder(f->Path())) continue;  // synced as before
-      const bool noted = std::any_of(sources_.begin(), sources_.end(), [&](const Source& s) { return s.path == f->Path(); });
-      // Written unseen, or as the disk's stand-in refuses.
-      if (!noted || SyncWouldFail(f->Path()) || !SafeName(f->Path().substr(folder_.size()))) {
-        direct = true;
-        break;
-      }
-      files.push_back(f);
+      // Written unseen: before the section began.
+      if (std::find(paths.begin(), paths.end(), f->Path()) == paths.end()) direct = true;
+      listed.push_back(f);
     }
-    if (!direct && !files.empty() && !AppendRecord(files)) direct = true;
+    if (!direct && !paths.empty() && !AppendRecord(paths)) direct = true;
   } catch (const std::bad_alloc&) {
     direct = true;
   }
@@ -356,9 +365,9 @@ bool CJournal::Commit() {
     ++counts_.direct;
     return CommitDirect() && kept;
   }
-  for (const plat::File* f : files) UnlistWritten(f);
+  for (const plat::File* f : listed) UnlistWritten(f);
   bool ok = SyncWrittenFiles() && kept;
-  if (!files.empty()) ++counts_.journaled;
+  if (!paths.empty()) ++counts_.journaled;
   // Past its bound the journal is emptied; its records keep the commits
   // durable when that fails.
   if (end_ > kCheckpointBytes) Checkpoint();
@@ -371,14 +380,13 @@ bool CJournal::CommitUnsynced() {
   return !TakeLostHeldWrites();
 }
 
-bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
+bool CJournal::AppendRecord(const std::vector<std::string>& paths) {
   record_.assign(kHeaderSize, 0);
   uint32_t count = 0;
   std::vector<uint32_t> writes;  // the file's writes through any handle, in the order made
   std::vector<char> sameFile;    // per source: a handle of this file
   std::vector<std::pair<int64_t, int64_t>> extents;
-  for (const plat::File* file : files) {
-    const std::string& path = file->Path();
+  for (const std::string& path : paths) {
     const std::string name = path.substr(folder_.size());
     sameFile.assign(sources_.size(), 0);
     for (size_t i = 0; i < sources_.size(); ++i) sameFile[i] = sources_[i].path == path;

@@ -17,9 +17,10 @@
 // record, once synced, holds every byte the section changed, so replaying
 // the records in order brings every file to its last committed content.
 // Only the program holding the write lock appends, checkpoints or replays.
-// A write to a company file outside any section (in exclusive use, where no
-// other program appends) empties the journal, so that no record is written
-// again over it once a sync made it durable.
+// A write to a company file outside any section, or a cut, removal or
+// rename of one (in exclusive use, where no other program appends), empties
+// the journal, so that no record is written again over it once a sync made
+// it durable.
 //
 // Layout: a head at 0 (u32 "KVJH", u32 0, u64 generation), records from
 // byte 4096 on. Record: u32 "KVJ1", u32 payload
@@ -101,7 +102,7 @@ class CJournal {
   static void OnChange(const std::string& path);
   bool InFolder(const std::string& path) const;
   bool CommitDirect();
-  bool AppendRecord(const std::vector<const plat::File*>& files);
+  bool AppendRecord(const std::vector<std::string>& paths);
   // Walks the whole records from the start; `entry` gets each entry in
   // order. Returns the end of the last whole record.
   template <class Entry>

@@ -292,6 +292,24 @@ TEST_F(JournalTest, AFileWrittenThroughTwoHandlesIsJournaledAsItEnds) {
   EXPECT_EQ(Table(copy, 1), TestRecords(3, 0, kRecs));
 }
 
+// A table closed inside a section is synced by its close; the section's
+// record still holds its writes, so the earlier record does not undo them.
+TEST_F(JournalTest, ATableClosedInsideASectionIsNotUndoneByAnEarlierRecord) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  ASSERT_TRUE(Section(2, [&] {
+    tables[1]->Close();
+    return true;
+  }));
+  const std::string copy = CopyOfFolder("Closed.cmp");
+  tables.clear();
+  Company().Close(0);
+  // The close made "tb" durable; the others lost the section.
+  for (int k : {0, 2}) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(State(copy), 2);
+}
+
 struct Damage {
   const char* what;
   // Changes the journal (its bytes) after the commits of generations 1..3.

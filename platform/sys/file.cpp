@@ -148,6 +148,23 @@ static bool NamesFile(int fd, const std::string& path) {
          held.st_dev == named.st_dev;
 }
 
+// `fd` (just opened without waiting, or -1 with errno set) when it is a
+// plain file, switched to waiting I/O; else closed, with the failure noted.
+static int PlainFileOnly(int fd, const std::string& path, SysError* err) {
+  if (fd < 0) {
+    Fail(err, errno, "open", path);
+    return -1;
+  }
+  struct stat held;
+  if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+    ::close(fd);
+    Fail(err, EINVAL, "open", path);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 // How often an open follows a name that moved on while it waited.
 constexpr int kNameAttempts = 100;
 
@@ -172,17 +189,8 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
       fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
       readOnlyFallback = true;
     }
-    if (fd < 0) {
-      Fail(err, errno, "open", path);
-      return f;
-    }
-    struct stat held;
-    if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-      ::close(fd);
-      Fail(err, EINVAL, "open", path);
-      return f;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd = PlainFileOnly(fd, path, err);
+    if (fd < 0) return f;
     if (readOnlyFallback) break;
     if (!LockByte(fd, kMutexByte, RangeLock::Exclusive, true)) {
       int e = errno;
@@ -227,18 +235,9 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
 
 File OpenUnshared(const std::string& path, Access access, SysError* err) {
   File f;
-  const int fd = ::open(path.c_str(), O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (access == Access::Read ? O_RDONLY : O_RDWR));
-  if (fd < 0) {
-    Fail(err, errno, "open", path);
-    return f;
-  }
-  struct stat held;
-  if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
-    ::close(fd);
-    Fail(err, EINVAL, "open", path);
-    return f;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  const int fd = PlainFileOnly(
+      ::open(path.c_str(), O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (access == Access::Read ? O_RDONLY : O_RDWR)), path, err);
+  if (fd < 0) return f;
   f.fd_ = fd;
   f.path_ = path;
   if (err) *err = SysError{};

@@ -339,6 +339,11 @@ bool TakeLostHeldWrites() {
   return lost;
 }
 
+void NoteLostHeldWrite() {
+  NoteRefusedWrite();
+  TheCache().lost = true;
+}
+
 void ForgetKnownLengths() { TheCache().Clear(); }
 
 plat::File& CRecFile::GetFile() {

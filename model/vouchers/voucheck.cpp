@@ -526,7 +526,8 @@ int CVouList::PostAll() {
 
 int CVouList::Hold(core::CRecFile& table, HeldTable& held) {
   const int32_t count = table.GetCount();
-  held.bytes.assign(held.recSize * size_t(count), 0);
+  held.bytes.clear();
+  held.bytes.resize(held.recSize * size_t(count));
   if (count > 0 && !table.GetN(held.bytes.data(), 0, count, 0)) return 0;
   held.on = true;
   return 1;

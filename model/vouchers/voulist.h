@@ -27,6 +27,7 @@
 #include "core/recfile.h"
 #include "core/textstore.h"
 #include "model/vouchers/voucher.h"
+#include "platform/sys/hugemem.h"
 
 namespace model {
 
@@ -275,7 +276,8 @@ class CVouList {
   struct HeldTable {
     bool on = false;
     size_t recSize = 1;
-    std::vector<uint8_t> bytes;
+    // Read into whole, so not zeroed first (the headers run to megabytes).
+    std::vector<uint8_t, plat::HugeAllocator<uint8_t>> bytes;
     int32_t Count() const { return int32_t(bytes.size() / recSize); }
     uint8_t* Rec(int32_t i) { return bytes.data() + recSize * size_t(i); }
     void Extend(int32_t count) {

@@ -370,7 +370,11 @@ int32_t FindTxtCmdKey(std::string_view name) {
     for (int i = 0; i < kTxtCmdKeyCount; ++i) m.emplace(core::FoldCase(kTxtCmdKey[i].name), kTxtCmdKey[i].id);
     return m;
   }();
-  auto it = byName.find(core::FoldCase(name));
+  // Folded into a buffer kept for the next call: one lookup per line read.
+  thread_local std::string folded;
+  folded.assign(name);
+  for (char& c : folded) c = plat::FoldChar(c);
+  auto it = byName.find(folded);
   return it == byName.end() ? 0 : it->second;
 }
 

@@ -27,7 +27,6 @@
 #include "core/recfile.h"
 #include "core/textstore.h"
 #include "model/vouchers/voucher.h"
-#include "platform/sys/hugemem.h"
 
 namespace model {
 
@@ -276,8 +275,7 @@ class CVouList {
   struct HeldTable {
     bool on = false;
     size_t recSize = 1;
-    // Read into whole, so not zeroed first (the headers run to megabytes).
-    std::vector<uint8_t, plat::HugeAllocator<uint8_t>> bytes;
+    std::vector<uint8_t> bytes;
     int32_t Count() const { return int32_t(bytes.size() / recSize); }
     uint8_t* Rec(int32_t i) { return bytes.data() + recSize * size_t(i); }
     void Extend(int32_t count) {
@@ -285,7 +283,7 @@ class CVouList {
     }
   };
   static int Hold(core::CRecFile& table, HeldTable& held);
-  // The voucher headers, held or from the file.
+  // The voucher headers.
   int32_t HdrCount();
   int GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
   int PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
@@ -327,7 +325,7 @@ class CVouList {
   int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;
   int32_t regTotCount_ = 0;
-  HeldTable heldRegTot_, heldStat_, heldHdr_;
+  HeldTable heldRegTot_, heldStat_;
 };
 
 // Record validators of the voucher files (the caller value of "isplit" is the

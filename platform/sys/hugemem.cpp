@@ -29,8 +29,4 @@ uint8_t* MapHuge(size_t bytes) {
   return p;
 }
 
-void UnmapHuge(uint8_t* p, size_t bytes) {
-  if (p) munmap(p, Rounded(bytes));
-}
-
 }  // namespace plat

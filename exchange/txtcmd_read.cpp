@@ -212,7 +212,10 @@ int CTxtCmd::ParseLine(const std::string& line) {
   }
   int32_t kind = -1;
   for (const TypeWord& w : kTypeWords)
-    if (core::EqualNoCase(typeText_, w.word)) kind = w.kind;
+    if (core::EqualNoCase(typeText_, w.word)) {
+      kind = w.kind;  // the words differ without case too
+      break;
+    }
   if (kind < 0) {
     Error(3);
     return 0;

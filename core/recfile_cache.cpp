@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "core/recfile.h"
+#include "core/recfile_first.h"
 #include "core/sync.h"
 #include "platform/sys/hugemem.h"
 
@@ -333,7 +334,17 @@ void WriteBackFile(Known& k) {
 
 }  // namespace
 
+static WriteBack* writeBackFirst = nullptr;
+
+void SetWriteBackFirst(WriteBack* cache) { writeBackFirst = cache; }
+
+void ClearWriteBackFirst(WriteBack* cache) {
+  if (writeBackFirst == cache) writeBackFirst = nullptr;
+}
+
 void WriteBackHeldRecords() {
+  // Its writes go straight to its file, never through the held records.
+  if (writeBackFirst) writeBackFirst->WriteBackNow();
   Cache& c = TheCache();
   // Counters first, as the record writes that raise them write them first.
   std::vector<CRecFile*> counts;

@@ -19,6 +19,7 @@
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "core/recfile.h"
+#include "core/recfile_first.h"
 #include "core/sync.h"
 #include "core/textutil.h"
 #include "model/vouchers/voucher.h"
@@ -49,6 +50,7 @@ CVNum& VNum() {
 CVNum::CVNum() { InitStandard(); }
 
 CVNum::~CVNum() {
+  core::ClearWriteBackFirst(this);
   if (enrolled_) core::WithdrawWriteBack(this);
 }
 
@@ -88,6 +90,7 @@ int CVNum::Open() {
 
 void CVNum::Close() {
   WriteBackNow();
+  core::ClearWriteBackFirst(this);
   if (enrolled_) core::WithdrawWriteBack(this);
   enrolled_ = false;
   knownEpoch_ = 0;
@@ -204,6 +207,8 @@ int CVNum::WriteSlot(int32_t block, int slot, const VNumSlot& in) {
       core::EnrollWriteBack(this);
       enrolled_ = true;
     }
+    // Before any held record of the vouchers that carry the number.
+    core::SetWriteBackFirst(this);
     held_[at] = in;
     return 1;
   }

@@ -113,7 +113,8 @@ class CVNum : public core::WriteBack {
   // The counters of one series in one block (month index), as stored; the
   // text command files carry them whole. 1/0. In batch work inside a write
   // section (core::IsNoFlush) a written slot is held in memory and reaches
-  // the file at the commit point (core::WriteBackAll), in file order.
+  // the file at the commit point (core::WriteBackAll), in file order, or
+  // earlier, before any held record write (core::SetWriteBackFirst).
   int ReadSlot(int32_t block, int slot, VNumSlot& out) const;
   int WriteSlot(int32_t block, int slot, const VNumSlot& in);
   // Writes the held slots to "vnum"; a write the disk refuses is counted and

@@ -157,10 +157,10 @@ TEST_F(CacheTest, ABatchSectionWritesEveryFileAsVouchersAddedOneByOne) {
   }
 }
 
-// A number taken in batch work is held until the commit point: a second
-// number of the same series inside the section follows it, the file gets
-// only the last, and a write-back the disk refuses fails the commit and
-// leaves the rebuild request, as a refused record write does.
+// A number taken in batch work is held until the commit point, or until
+// held records are written back: a second number of the same series inside
+// the section follows it, and a write-back the disk refuses fails the
+// commit and leaves the rebuild request, as a refused record write does.
 TEST_F(CacheTest, NumbersHeldInBatchWorkReachTheFileAtTheCommitOrFailIt) {
   CVoucher v = Pair(kVtJournal, Day(6, 3), b.expenses[0], b.cash, 10);
   CVNum& vnum = VNum();
@@ -185,12 +185,18 @@ TEST_F(CacheTest, NumbersHeldInBatchWorkReachTheFileAtTheCommitOrFailIt) {
   ASSERT_EQ(vnum.Assign(v, 0), 1);
   EXPECT_NE(v.hdr.vNum, first) << "the second number did not follow the held first";
   EXPECT_TRUE(fileSlot() == before) << "a number of batch work reached the file inside the section";
-  core::EndNoFlush();
   VNumSlot held;
   ASSERT_EQ(vnum.ReadSlot(block, slot, held), 1);
+  EXPECT_FALSE(held == before);
+  // Held records written back early (past the held bound, a table closed)
+  // may carry the numbers: the counters reach the file first.
+  core::WriteBackHeldRecords();
+  EXPECT_TRUE(fileSlot() == held) << "held records reached the files before the counters of their numbers";
+  ASSERT_EQ(vnum.Assign(v, 0), 1);
+  ASSERT_EQ(vnum.ReadSlot(block, slot, held), 1);
+  core::EndNoFlush();
   ASSERT_EQ(core::EndCritical(), 1);
   EXPECT_TRUE(fileSlot() == held);
-  EXPECT_FALSE(fileSlot() == before);
 
   host.ExpectMessage(61254);
   {

@@ -210,6 +210,10 @@ void WriteBackHeldRecords();
 // the caller that wrote it was told it succeeded, so the section's changes
 // are not all on disk. Asked (and cleared) at the commit point.
 bool TakeLostHeldWrites();
+// For write-back caches outside the record layer: a held write the disk
+// refused at its write-back. Counted as a refused write, and the commit
+// point fails as for a held record write.
+void NoteLostHeldWrite();
 
 // A new temporary file, read-write, deleted when closed; closed on failure.
 plat::File OpenTempFile();

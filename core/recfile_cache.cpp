@@ -44,6 +44,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <climits>
 
 #include <algorithm>
@@ -53,7 +54,9 @@
 #include <vector>
 
 #include "core/recfile.h"
+#include "core/recfile_first.h"
 #include "core/sync.h"
+#include "platform/sys/hugemem.h"
 
 namespace core {
 
@@ -89,12 +92,15 @@ struct FileKeyHash {
   size_t operator()(const FileKey& k) const { return std::hash<uint64_t>()(k.ino * 1000003u ^ k.dev); }
 };
 
-// The blocks' memory: kBlock pieces carved from regions whose pages are
-// made present in one call, and kept for the next block when a block goes.
-// A first touch of a fresh page costs more than the read that fills it, so
-// a cache filled again after a new view would otherwise spend most of its
-// time in page faults. Never returned: what is kept is bounded by the most
-// the cache held at once (kMaxBytes and a block).
+// The blocks' memory: kBlock pieces carved from regions made present when
+// taken, and kept for the next block when a block goes. A first touch of a
+// fresh page costs more than the read that fills it, so a cache filled
+// again after a new view would otherwise spend most of its time in page
+// faults. Each region lies on its own 2 MiB boundary and is offered as one
+// huge page: where the system grants it, one fault makes the whole region
+// present (in a virtual machine, 512 small first touches cost about 4 ms a
+// region). Never returned: what is kept is bounded by the most the cache
+// held at once (kMaxBytes and a block).
 class BlockPool {
  public:
   uint8_t* Take() {
@@ -117,13 +123,20 @@ class BlockPool {
  private:
   static constexpr size_t kRegion = size_t(2) << 20;
   void Grow() {
-    void* region = mmap(nullptr, kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (region == MAP_FAILED) {
+    uint8_t* bytes = AlignedRegion();
+    if (!bytes) {
       free_.push_back(new uint8_t[kBlock]);  // no region to be had: one block at a time
       return;
     }
-    auto* bytes = static_cast<uint8_t*>(region);
     for (size_t off = kRegion; off >= size_t(kBlock); off -= size_t(kBlock)) free_.push_back(bytes + off - kBlock);
+  }
+  // kRegion bytes, present; null when none.
+  static uint8_t* AlignedRegion() {
+    uint8_t* bytes = plat::MapHuge(kRegion);
+    if (!bytes) return nullptr;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    for (size_t off = 0; off < kRegion; off += page) bytes[off] = 0;
+    return bytes;
   }
   std::vector<uint8_t*> free_;
 };
@@ -321,7 +334,17 @@ void WriteBackFile(Known& k) {
 
 }  // namespace
 
+static WriteBack* writeBackFirst = nullptr;
+
+void SetWriteBackFirst(WriteBack* cache) { writeBackFirst = cache; }
+
+void ClearWriteBackFirst(WriteBack* cache) {
+  if (writeBackFirst == cache) writeBackFirst = nullptr;
+}
+
 void WriteBackHeldRecords() {
+  // Its writes go straight to its file, never through the held records.
+  if (writeBackFirst) writeBackFirst->WriteBackNow();
   Cache& c = TheCache();
   // Counters first, as the record writes that raise them write them first.
   std::vector<CRecFile*> counts;
@@ -337,6 +360,11 @@ bool TakeLostHeldWrites() {
   const bool lost = c.lost;
   c.lost = false;
   return lost;
+}
+
+void NoteLostHeldWrite() {
+  NoteRefusedWrite();
+  TheCache().lost = true;
 }
 
 void ForgetKnownLengths() { TheCache().Clear(); }

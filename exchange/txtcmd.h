@@ -185,6 +185,9 @@ class CTxtCmd {
   int silent_ = 1;
   int indent_ = 0;
   std::string raw_;  // the line buffer
+  // The file's bytes read ahead of ReadRaw: [inPos_, inLen_) of inBuf_.
+  std::vector<char> inBuf_;
+  size_t inPos_ = 0, inLen_ = 0;
 };
 
 // The program's one reader and writer.

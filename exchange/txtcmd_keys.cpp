@@ -1,8 +1,9 @@
 // The keyword table of text command files and its case-blind lookup.
 #include "exchange/txtcmd_keys.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "core/textutil.h"
 
@@ -363,15 +364,51 @@ const TxtCmdKey kTxtCmdKey[kTxtCmdKeyCount + 1] = {
   {tk::ListEnd, ""},
 };
 
+namespace {
+
+// The folded key names in one open-addressed array: a lookup touches a line
+// or two of memory, where a map of nodes missed the cache on most lines of
+// a long import. Where two keys fold alike the first is kept.
+class KeyTable {
+ public:
+  KeyTable() {
+    for (int k = 0; k < kTxtCmdKeyCount; ++k) {
+      const std::string folded = core::FoldCase(kTxtCmdKey[k].name);
+      size_t i = Hash(folded);
+      while (ids_[i] != 0 && names_[i] != folded) i = (i + 1) & (kSlots - 1);
+      if (ids_[i] != 0) continue;
+      names_[i] = folded;
+      ids_[i] = kTxtCmdKey[k].id;
+    }
+  }
+  int32_t Find(std::string_view folded) const {
+    for (size_t i = Hash(folded); ids_[i] != 0; i = (i + 1) & (kSlots - 1))
+      if (names_[i] == folded) return ids_[i];
+    return 0;
+  }
+
+ private:
+  static constexpr size_t kSlots = 1024;  // a power of two, well over twice the keys
+  static_assert(kSlots > 2 * size_t(kTxtCmdKeyCount));
+  static size_t Hash(std::string_view s) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : s) h = (h ^ uint8_t(c)) * 16777619u;
+    return h & (kSlots - 1);
+  }
+  std::array<std::string, kSlots> names_;
+  std::array<int32_t, kSlots> ids_{};
+};
+
+}  // namespace
+
 int32_t FindTxtCmdKey(std::string_view name) {
   // Built once on first use from the constant table; read only afterwards.
-  static const std::unordered_map<std::string, int32_t> byName = [] {
-    std::unordered_map<std::string, int32_t> m;
-    for (int i = 0; i < kTxtCmdKeyCount; ++i) m.emplace(core::FoldCase(kTxtCmdKey[i].name), kTxtCmdKey[i].id);
-    return m;
-  }();
-  auto it = byName.find(core::FoldCase(name));
-  return it == byName.end() ? 0 : it->second;
+  static const KeyTable table;
+  // Folded into a buffer kept for the next call: one lookup per line read.
+  thread_local std::string folded;
+  folded.assign(name);
+  for (char& c : folded) c = plat::FoldChar(c);
+  return table.Find(folded);
 }
 
 const char* TxtCmdKeyName(int32_t id) {

@@ -1,8 +1,10 @@
 // Reading text command files: lines split into keyword, type word and value,
 // values converted by their type word, paras, the getters and the errors.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/amount.h"
 #include "core/company.h"
@@ -40,7 +42,7 @@ namespace {
 
 // The type words and the value kinds they give.
 struct TypeWord {
-  const char* word;
+  std::string_view word;
   int32_t kind;
 };
 constexpr TypeWord kTypeWords[] = {
@@ -114,6 +116,7 @@ int CTxtCmd::OpenRead(const std::string& path, int silent) {
   key_ = -1;
   silent_ = silent;
   fp_ = fopen(path.c_str(), "rb");
+  inPos_ = inLen_ = 0;
   if (!fp_) {
     core::Global().importing = 0;
     return 0;
@@ -141,13 +144,24 @@ int CTxtCmd::CloseRead(int failed, int silent) {
 int CTxtCmd::ReadRaw(std::string& out) {
   out.clear();
   if (!fp_) return 0;
-  int c;
-  while ((c = getc_unlocked(fp_)) != EOF) {  // one thread reads the file
-    if (c == '\n') {
+  for (;;) {
+    if (inPos_ == inLen_) {
+      if (inBuf_.empty()) inBuf_.resize(size_t(64) * 1024);
+      inPos_ = 0;
+      inLen_ = fread(inBuf_.data(), 1, inBuf_.size(), fp_);
+      if (inLen_ == 0) break;
+    }
+    const char* from = inBuf_.data() + inPos_;
+    const size_t scan = std::min(inLen_ - inPos_, kLineMax - out.size());
+    if (const void* nl = std::memchr(from, '\n', scan)) {
+      const size_t n = size_t(static_cast<const char*>(nl) - from);
+      out.append(from, n);
+      inPos_ += n + 1;
       if (!out.empty() && out.back() == '\r') out.pop_back();
       return 1;
     }
-    out.push_back(char(c));
+    out.append(from, scan);
+    inPos_ += scan;
     if (out.size() == kLineMax) return 1;  // the rest is read as the next line
   }
   if (!out.empty() && out.back() == '\r') out.pop_back();
@@ -173,7 +187,7 @@ int CTxtCmd::ReadLine() {
     size_t p = raw_.find_first_not_of(' ');
     if (p == std::string::npos) continue;
     if (raw_[p] == ';') continue;
-    if (ParseLine(raw_.substr(p))) return 1;
+    if (p == 0 ? ParseLine(raw_) : ParseLine(raw_.substr(p))) return 1;
   }
   return 0;
 }
@@ -198,7 +212,10 @@ int CTxtCmd::ParseLine(const std::string& line) {
   }
   int32_t kind = -1;
   for (const TypeWord& w : kTypeWords)
-    if (core::EqualNoCase(typeText_, w.word)) kind = w.kind;
+    if (core::EqualNoCase(typeText_, w.word)) {
+      kind = w.kind;  // the words differ without case too
+      break;
+    }
   if (kind < 0) {
     Error(3);
     return 0;

@@ -188,7 +188,12 @@ void CAccList::IndexRemove(int index) {
 int CAccList::LiveKind(int index) const { return GrpList().GetKind(accGrp_[size_t(index)]); }
 
 int CAccList::FindByName(const std::string& name, int kind) const {
-  auto it = byName_.find(FoldCase(name));
+  // Folded into a buffer kept for the next call (the import looks up a
+  // name on most lines it reads).
+  thread_local std::string folded;
+  folded.assign(name);
+  for (char& c : folded) c = plat::FoldChar(c);
+  auto it = byName_.find(folded);
   if (it == byName_.end()) return -1;
   for (int r : it->second)
     if (kind == -1 || LiveKind(r) == kind) return r;

@@ -272,6 +272,7 @@ class CAccList : private core::WriteBack {
   void ForwardFrom(int account, int month, double balance);
   void ForwardAll();
   double WalkBal(const PostRow& row, int lastSlot, int bookSlot) const;
+  int MoveRow(int m, int account, int d, double amount, int way);
   int MonthOf(int32_t date) const;
   TrackedFile* MonthFile(int month);
   void ResetMemory();
@@ -296,7 +297,12 @@ class CAccList : private core::WriteBack {
   // the last run of rows read, kept while the company's view and section
   // last and nothing of this program wrote a posting file. Inside write
   // sections only with the write-back cache on, which is looked at first.
-  bool ViewRow(int month, int account, TrackedFile& f, uint8_t* out);
+  // `fresh` (optional) is set when the run was read from the file now.
+  bool ViewRow(int month, int account, TrackedFile& f, uint8_t* out, bool* fresh = nullptr);
+  // In batch work, the other rows of the run just read for `account` join
+  // the write-back cache (unwritten), so that a batch reads each run once.
+  void HoldViewRun(int month, int account);
+  static constexpr int32_t kRowsPerRun = 32;
   void PostFilesWritten() { ++postWrites_; }
   struct ViewRun {
     int32_t block = -1;  // the run's place in the file in runs, -1 none

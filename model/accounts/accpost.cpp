@@ -100,9 +100,14 @@ int CAccList::ReadPostRow(int month, int account, PostRow& row) {
   uint8_t b[kPostRowSize] = {};
   // A row past the file's end (an account added after a failed write)
   // reads as zero.
-  if (!ViewRow(month, account, *f, b)) f->file.ReadAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize));
+  bool freshRun = false;
+  if (!ViewRow(month, account, *f, b, &freshRun))
+    f->file.ReadAt(b, sizeof b, int64_t(account) * int64_t(kPostRowSize));
   row = DecodePostRow(b);
-  if (CacheOn()) HoldRow(month, account, row);
+  if (CacheOn()) {
+    if (freshRun) HoldViewRun(month, account);
+    HoldRow(month, account, row);
+  }
   return 1;
 }
 
@@ -127,6 +132,33 @@ int CAccList::WritePostRow(int month, int account, const PostRow& row) {
   f->mark.Written();
   if (!ok) core::NoteRefusedWrite();
   return ok ? 1 : 0;
+}
+
+// Posts (way 1) or unposts (way -1) `amount` in slot `d` of a row. A row the
+// write-back cache holds changes in place; any other is read and written.
+int CAccList::MoveRow(int m, int account, int d, double amount, int way) {
+  auto move = [&](PostRow& row) {
+    const bool credit = env::AmtLt(amount, 0);
+    double& slot = credit ? row.cr[size_t(d)] : row.dr[size_t(d)];
+    const double part = credit ? -amount : amount;
+    if (way > 0) slot += part;
+    else slot -= part;
+    row.count += way;
+  };
+  PostRow row;
+  CachedRow* c = FindCached(m, account);
+  if (!c) {
+    if (!ReadPostRow(m, account, row)) return 0;
+    c = FindCached(m, account);  // the read took it in
+  }
+  if (!c) {
+    move(row);
+    return WritePostRow(m, account, row);
+  }
+  if (m >= env::BooksCount()) return 0;
+  move(c->row);
+  c->whole = true;
+  return 1;
 }
 
 int CAccList::MonthOf(int32_t date) const { return date < 0 ? -1 : int(date >> 8); }
@@ -168,12 +200,7 @@ static bool PostArgsOk(const CAccList& acc, int account, int32_t date) {
 int CAccList::PostAmount(int32_t date, int account, double amount, int batch, double qty) {
   if (!PostArgsOk(*this, account, date)) return 0;
   int m = MonthOf(date), d = SlotOf(date);
-  PostRow row;
-  if (!ReadPostRow(m, account, row)) return 0;
-  if (env::AmtLt(amount, 0)) row.cr[size_t(d)] += -amount;
-  else row.dr[size_t(d)] += amount;
-  row.count += 1;
-  if (!WritePostRow(m, account, row)) return 0;
+  if (!MoveRow(m, account, d, amount, 1)) return 0;
   AdjPostingCount(account, 1);
   ForwardBalance(account, m);
   if (batch != -1 && batchHook_) batchHook_(batch, qty);
@@ -183,12 +210,7 @@ int CAccList::PostAmount(int32_t date, int account, double amount, int batch, do
 int CAccList::UnpostAmount(int32_t date, int account, double amount, int batch, double qty) {
   if (!PostArgsOk(*this, account, date)) return 0;
   int m = MonthOf(date), d = SlotOf(date);
-  PostRow row;
-  if (!ReadPostRow(m, account, row)) return 0;
-  if (env::AmtLt(amount, 0)) row.cr[size_t(d)] -= -amount;
-  else row.dr[size_t(d)] -= amount;
-  row.count -= 1;
-  if (!WritePostRow(m, account, row)) return 0;
+  if (!MoveRow(m, account, d, amount, -1)) return 0;
   AdjPostingCount(account, 0);
   ForwardBalance(account, m);
   if (batch != -1 && batchHook_) batchHook_(batch, -qty);

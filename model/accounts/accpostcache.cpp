@@ -19,14 +19,17 @@
 //     (write-back included) forgets them. Rows held in the cache are looked
 //     up before the runs, so a run's stale copy of one is never seen. A
 //     report walking the accounts in row order reads each file a run at a
-//     time; so does a batch or a rebuild taking rows into the cache. The runs'
-//     buffers are reused, not given back: fresh memory costs more to touch
-//     than the reads it saves.
+//     time; so does a batch or a rebuild taking rows into the cache. In batch
+//     work (core::IsNoFlush) a run read for one row brings the rows of it the
+//     cache lacks into the cache unwritten, so that a batch posting to rows
+//     in any order reads each run once. The runs' buffers are reused, not
+//     given back: fresh memory costs more to touch than the reads it saves.
 #include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "core/recfile.h"
 #include "core/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/accstore.h"
@@ -134,8 +137,7 @@ void CAccList::ClearRows() {
   rowSlab_.clear();  // the reserved room stays
 }
 
-bool CAccList::ViewRow(int month, int account, TrackedFile& f, uint8_t* out) {
-  constexpr int32_t kRowsPerRun = 32;
+bool CAccList::ViewRow(int month, int account, TrackedFile& f, uint8_t* out, bool* fresh) {
   constexpr size_t kRunBytes = size_t(kRowsPerRun) * kPostRowSize;
   constexpr size_t kMaxMonths = 240;
   core::CSync& sync = core::Sync();
@@ -159,9 +161,25 @@ bool CAccList::ViewRow(int month, int account, TrackedFile& f, uint8_t* out) {
     const size_t got = f.file.ReadAt(run.bytes.data(), kRunBytes, int64_t(block) * int64_t(kRunBytes));
     std::memset(run.bytes.data() + got, 0, kRunBytes - got);
     run.block = block;
+    if (fresh) *fresh = true;
   }
   std::memcpy(out, run.bytes.data() + size_t(account % kRowsPerRun) * kPostRowSize, kPostRowSize);
   return true;
+}
+
+void CAccList::HoldViewRun(int month, int account) {
+  // Only with room for the whole run: a write-back in the middle would
+  // leave the run older than the rows it wrote.
+  if (!core::IsNoFlush() || rowIndex_.size() + size_t(kRowsPerRun) >= kMaxCachedRows) return;
+  auto it = viewRows_.months.find(month);
+  if (it == viewRows_.months.end() || it->second.block != account / kRowsPerRun) return;
+  const ViewRun& run = it->second;
+  const int first = int(run.block) * kRowsPerRun;
+  for (int i = 0; i < kRowsPerRun && first + i < kMaxAccs; ++i) {
+    // Rows the cache holds are newer than the file.
+    if (first + i == account || FindCached(month, first + i)) continue;
+    HoldRow(month, first + i, DecodePostRow(run.bytes.data() + size_t(i) * kPostRowSize));
+  }
 }
 
 }  // namespace model

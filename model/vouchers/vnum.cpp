@@ -19,6 +19,7 @@
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "core/recfile.h"
+#include "core/recfile_first.h"
 #include "core/sync.h"
 #include "core/textutil.h"
 #include "model/vouchers/voucher.h"
@@ -47,6 +48,11 @@ CVNum& VNum() {
 }
 
 CVNum::CVNum() { InitStandard(); }
+
+CVNum::~CVNum() {
+  core::ClearWriteBackFirst(this);
+  if (enrolled_) core::WithdrawWriteBack(this);
+}
 
 std::string CVNum::CountersPath() const { return plat::JoinPath(core::Global().CompanyPath(), "vnum"); }
 
@@ -83,6 +89,10 @@ int CVNum::Open() {
 }
 
 void CVNum::Close() {
+  WriteBackNow();
+  core::ClearWriteBackFirst(this);
+  if (enrolled_) core::WithdrawWriteBack(this);
+  enrolled_ = false;
   knownEpoch_ = 0;
   mark_.Forget();
   counters_.Close();
@@ -173,19 +183,56 @@ int CVNum::Recover(const CVoucher& v, int32_t intact) {
 }
 
 int CVNum::ReadSlot(int32_t block, int slot, VNumSlot& out) const {
+  const int64_t at = SlotOffset(block, slot);
+  if (!held_.empty()) {
+    if (auto it = held_.find(at); it != held_.end()) {
+      out = it->second;
+      return 1;
+    }
+  }
   uint8_t buf[kVNumSlotSize];
-  if (counters_.ReadAt(buf, kVNumSlotSize, SlotOffset(block, slot)) != kVNumSlotSize) return 0;
+  if (counters_.ReadAt(buf, kVNumSlotSize, at) != kVNumSlotSize) return 0;
   out.Load(buf);
   return 1;
 }
 
 int CVNum::WriteSlot(int32_t block, int slot, const VNumSlot& in) {
+  const int64_t at = SlotOffset(block, slot);
+  // Held only where the file has the slot: blocks are only ever added by
+  // Extend, which writes at once.
+  const uint64_t epoch = core::Sync().CacheEpoch();
+  if (core::IsNoFlush() && core::Sync().WriteDepth() > 0 && counters_.IsOpen() && block >= 0 &&
+      ((epoch != 0 && epoch == knownEpoch_ && block < knownBlocks_) || block < BlockCount())) {
+    if (!enrolled_) {
+      core::EnrollWriteBack(this);
+      enrolled_ = true;
+    }
+    // Before any held record of the vouchers that carry the number.
+    core::SetWriteBackFirst(this);
+    held_[at] = in;
+    return 1;
+  }
+  held_.erase(at);  // written now: an older held copy must not land over it
   uint8_t buf[kVNumSlotSize];
   in.Store(buf);
-  const bool ok = counters_.WriteAt(buf, kVNumSlotSize, SlotOffset(block, slot)) == kVNumSlotSize;
+  const bool ok = counters_.WriteAt(buf, kVNumSlotSize, at) == kVNumSlotSize;
   mark_.Written();
   if (!ok) core::NoteRefusedWrite();
   return ok ? 1 : 0;
+}
+
+void CVNum::WriteBackNow() {
+  if (held_.empty()) return;
+  std::map<int64_t, VNumSlot> held;
+  held.swap(held_);
+  uint8_t buf[kVNumSlotSize];
+  for (const auto& [at, slot] : held) {
+    slot.Store(buf);
+    const bool ok = counters_.WriteAt(buf, kVNumSlotSize, at) == kVNumSlotSize;
+    mark_.Written();
+    // The voucher that took the number was told it was stored.
+    if (!ok) core::NoteLostHeldWrite();
+  }
 }
 
 int CVNum::Extend(int32_t date) {

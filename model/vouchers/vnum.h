@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/durability.h"
@@ -19,7 +20,7 @@ namespace model {
 
 class CVoucher;
 
-class CVNum {
+class CVNum : public core::WriteBack {
  public:
   // Subsystems that name a series of their own. Unset functions mean that the
   // subsystem has nothing to say (no such custom type or configuration).
@@ -33,6 +34,9 @@ class CVNum {
   };
 
   CVNum();
+  ~CVNum() override;
+  CVNum(const CVNum&) = delete;
+  CVNum& operator=(const CVNum&) = delete;
 
   // New company: an empty "vnum", the standard series, "vnumsch" saved. 0 on failure.
   int Create();
@@ -106,10 +110,16 @@ class CVNum {
   // The series edit dialog: runs on a copy, 1 on OK with the copy changed.
   std::function<int(VNumSer& series)> editDialog;
 
- // The counters of one series in one block (month index), as stored; the
-  // text command files carry them whole. 1/0.
+  // The counters of one series in one block (month index), as stored; the
+  // text command files carry them whole. 1/0. In batch work inside a write
+  // section (core::IsNoFlush) a written slot is held in memory and reaches
+  // the file at the commit point (core::WriteBackAll), in file order, or
+  // earlier, before any held record write (core::SetWriteBackFirst).
   int ReadSlot(int32_t block, int slot, VNumSlot& out) const;
   int WriteSlot(int32_t block, int slot, const VNumSlot& in);
+  // Writes the held slots to "vnum"; a write the disk refuses is counted and
+  // fails the commit point (core::NoteLostHeldWrite).
+  void WriteBackNow() override;
 
  private:
   std::string CountersPath() const;
@@ -124,6 +134,9 @@ class CVNum {
   // (core::CSync::CacheEpoch; 0 = none).
   uint64_t knownEpoch_ = 0;
   int32_t knownBlocks_ = 0;
+  // Slots written in batch work and not yet in the file, by file offset.
+  std::map<int64_t, VNumSlot> held_;
+  bool enrolled_ = false;
   std::string peek_;
 };
 

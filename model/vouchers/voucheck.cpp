@@ -9,11 +9,12 @@
 //  2. The line rules are those the store applies before writing
 //     (model/vouchers/vourules.h), so a voucher Add accepted is never removed here.
 //  3. After PostAll every day's chain is in id order.
-//  4. PostAll holds the headers, the day table, the register totals, the
-//     month counts and the bill and document lists in memory and writes
-//     each whole after the pass: it runs inside the rebuild's exclusive
-//     section, where nothing else reads or writes them, and the files end
-//     byte for byte as record-by-record posting leaves them.
+//  4. PostAll holds the day table, the register totals, the month counts
+//     and the bill and document lists in memory and writes each whole after
+//     the pass (the headers are held by the record layer's batch work): it
+//     runs inside the rebuild's exclusive section, where nothing else reads
+//     or writes them, and the files end byte for byte as record-by-record
+//     posting leaves them.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -466,16 +467,15 @@ int CVouList::PostAll() {
   std::vector<DayRec> days;
   if (!ReadDays(days)) return 0;
   const size_t daysRead = days.size();
-  // Every voucher adds to its day's register totals and its month's count,
-  // and posting reads and writes headers again and again: these tables are
-  // held in memory for the pass and written whole after it.
+  // Every voucher adds to its day's register totals and its month's count:
+  // these tables are held in memory for the pass and written whole after
+  // it. The headers, read and written again and again, are held by the
+  // record layer (batch work), whose memory is already in use.
   heldRegTot_.recSize = kRegTotRecSize;
   heldStat_.recSize = kStatRecSize;
-  heldHdr_.recSize = kVouHdrSize;
-  if (!Hold(regTot_, heldRegTot_) || !Hold(stat_, heldStat_) || !Hold(voulist_, heldHdr_)) {
+  if (!Hold(regTot_, heldRegTot_) || !Hold(stat_, heldStat_)) {
     heldRegTot_ = {};
     heldStat_ = {};
-    heldHdr_ = {};
     return 0;
   }
   // So are the bill and document lists, which most vouchers join or leave.
@@ -520,8 +520,7 @@ int CVouList::PostAll() {
     if (next[size_t(id)] != kKeep) SetNext(id, next[size_t(id)]);
   const int lists = Osb().Release() & OsDoc().Release() & listsHeld;
   const int totals = WriteHeld(regTot_, heldRegTot_) & WriteHeld(stat_, heldStat_);
-  const int headers = heldHdr_.on ? WriteHeld(voulist_, heldHdr_) : 1;
-  return WriteDays(days, daysRead) && headers && totals && lists;
+  return WriteDays(days, daysRead) && totals && lists;
 }
 
 int CVouList::Hold(core::CRecFile& table, HeldTable& held) {

@@ -124,27 +124,11 @@ int CVouList::IsSame(const CVoucher& a, const CVoucher& b) { return model::IsSam
 int CVouList::IsBlank(const CVoucher& v) { return model::IsBlank(v); }
 int32_t CVouList::GetStatus(const CVoucher& v) { return model::GetStatus(v.hdr); }
 
-int32_t CVouList::HdrCount() { return heldHdr_.on ? heldHdr_.Count() : voulist_.GetCount(); }
+int32_t CVouList::HdrCount() { return voulist_.GetCount(); }
 
-int CVouList::GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc) {
-  // Held headers were checked when read or written.
-  if (heldHdr_.on && id >= 0 && id < heldHdr_.Count()) {
-    std::memcpy(rec, heldHdr_.Rec(id), kVouHdrSize);
-    return 1;
-  }
-  return voulist_.Get(rec, id, 0, loc);
-}
+int CVouList::GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc) { return voulist_.Get(rec, id, 0, loc); }
 
-int CVouList::PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc) {
-  if (heldHdr_.on && id >= 0 && id < heldHdr_.Count()) {
-    if (!ValidateVouHdr(rec, id, 0, 1)) core::RecFileError(voulist_, loc, id, "Put", "Validation Failed.");
-    std::memcpy(heldHdr_.Rec(id), rec, kVouHdrSize);
-    return 1;
-  }
-  // Past the held headers: they go to the file first.
-  if (heldHdr_.on && !WriteHeld(voulist_, heldHdr_)) return 0;
-  return voulist_.Put(rec, id, 0, loc);
-}
+int CVouList::PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc) { return voulist_.Put(rec, id, 0, loc); }
 
 int CVouList::PutHdr(int32_t id, const VouHdr& h) {
   uint8_t rec[kVouHdrSize];
@@ -165,15 +149,10 @@ int CVouList::GetHdr(int32_t id, VouHdr& h) {
 int CVouList::SetNext(int32_t id, int32_t next) {
   uint8_t b[4];
   plat::PutI32(b, 0, next);
-  if (heldHdr_.on && id >= 0 && id < heldHdr_.Count()) {
-    std::memcpy(heldHdr_.Rec(id) + VouHdr::kNextOff, b, 4);
-    return 1;
-  }
   return voulist_.PutPBeg(b, id, 1, 4);
 }
 
 int32_t CVouList::GetNext(int32_t id) {
-  if (heldHdr_.on && id >= 0 && id < heldHdr_.Count()) return plat::GetI32(heldHdr_.Rec(id), VouHdr::kNextOff);
   uint8_t b[4];
   if (!voulist_.GetPBeg(b, id, 1, 4)) return -1;
   return plat::GetI32(b, 0);

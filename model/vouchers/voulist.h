@@ -283,7 +283,7 @@ class CVouList {
     }
   };
   static int Hold(core::CRecFile& table, HeldTable& held);
-  // The voucher headers, held or from the file.
+  // The voucher headers.
   int32_t HdrCount();
   int GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
   int PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
@@ -325,7 +325,7 @@ class CVouList {
   int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;
   int32_t regTotCount_ = 0;
-  HeldTable heldRegTot_, heldStat_, heldHdr_;
+  HeldTable heldRegTot_, heldStat_;
 };
 
 // Record validators of the voucher files (the caller value of "isplit" is the

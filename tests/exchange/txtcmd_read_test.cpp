@@ -1,6 +1,8 @@
 // The reader of text command files: the line grammar, the type words, paras,
 // arrays and flags, and every reading error with its line.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/textutil.h"
 
@@ -151,6 +153,45 @@ TEST_F(TxtCmdTest, LongLineReadsOnAsTheNextLine) {
   EXPECT_EQ(TxtCmd().ReadLine(), 0);
   ASSERT_EQ(Shown(61220).size(), 1u);
   EXPECT_EQ(Shown(61220)[0], "Unknown command 'xxxxx' on line 2.");
+}
+
+// The reader reads ahead in blocks: lines, CR LF ends and a long line cut
+// in two come out alike wherever a block boundary falls in them.
+TEST_F(TxtCmdTest, LinesAcrossTheReadAheadBlocksReadWhole) {
+  host.AllowMessage(61220);
+  std::string file;
+  std::vector<std::string> values;
+  for (int i = 0; file.size() < 300 * 1024; ++i) {
+    // Lengths vary, so that block boundaries fall at every place of a line.
+    values.push_back("v" + std::to_string(i) + std::string(size_t(i % 97), 'a' + char(i % 26)));
+    file += "Name Str " + values.back() + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  Open(file);
+  for (size_t i = 0; i < values.size(); ++i) {
+    ASSERT_EQ(TxtCmd().ReadLine(), 1) << "line " << i + 1;
+    ASSERT_EQ(TxtCmd().GetStr(), values[i]) << "line " << i + 1;
+  }
+  EXPECT_EQ(TxtCmd().ReadLine(), 0);
+  EXPECT_TRUE(Shown(61220).empty());
+}
+
+// Every key of the table is found by its name, in any case of its letters.
+TEST_F(TxtCmdTest, EveryKeyIsFoundByItsNameInAnyCase) {
+  for (int k = 0; k < exchange::kTxtCmdKeyCount; ++k) {
+    const std::string name = exchange::kTxtCmdKey[k].name;
+    const int32_t id = exchange::FindTxtCmdKey(name);
+    // The first of two names that fold alike is the one found.
+    ASSERT_NE(id, 0) << name;
+    EXPECT_EQ(exchange::FindTxtCmdKey(core::FoldCase(name)), id) << name;
+    std::string upper = name;
+    for (char& c : upper) c = plat::UpperChar(c);
+    EXPECT_EQ(exchange::FindTxtCmdKey(upper), id) << name;
+    if (id != exchange::kTxtCmdKey[k].id) {
+      EXPECT_EQ(core::FoldCase(exchange::TxtCmdKeyName(id)), core::FoldCase(name)) << name;
+    }
+  }
+  EXPECT_EQ(exchange::FindTxtCmdKey("NoSuchKey"), 0);
+  EXPECT_EQ(exchange::FindTxtCmdKey(""), 0);
 }
 
 TEST_F(TxtCmdTest, ListReadStoresItsKeywordsAndReturnsTheFirstOther) {

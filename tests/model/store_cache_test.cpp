@@ -8,12 +8,15 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "core/durability.h"
 #include "core/sync.h"
 #include "model/accounts/acc.h"
+#include "model/vouchers/vnum.h"
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace store_test {
 namespace {
@@ -102,6 +105,111 @@ TEST_F(CacheTest, CachedSectionWritesTheSameFilesAsAnUncachedOne) {
   for (size_t r = 0; r < cached.balances.size(); ++r)
     if (AccList().IsLive(int(r)) && AccList().GetKind(int(r)) == kKindAccount) total += cached.balances[r];
   EXPECT_NEAR(total, 0, 0.005);
+}
+
+// Batch work (the no-flush flag on) holds more than a plain section: posting
+// rows read a run at a time, numbering slots, record writes. With balance
+// forwarding on, a section of adds, batch work from its 21st, leaves every
+// file of the books byte for byte as the same adds made one section each.
+TEST_F(CacheTest, ABatchSectionWritesEveryFileAsVouchersAddedOneByOne) {
+  // Locks, markers and the audit trail (which stamps the clock) differ by nature.
+  const std::set<std::string> notBooks = {"sync", "access", "commits", "exUser", "company", "qlock", "audInfo"};
+  auto run = [&](bool batch) {
+    bookgen::VouGen gen(b, 77);
+    CVoucher v(0);
+    // The section's first adds are made before batch work starts, so that
+    // rows it holds already lie in the runs the batch reads.
+    if (batch) {
+      EXPECT_EQ(core::StartCritical(1), 1);
+    }
+    int added = 0;
+    for (int i = 0; i < 150; ++i) {
+      if (batch && i == 20) core::BeginNoFlush();
+      gen.Next(v);
+      const int32_t id = Add(v);
+      if (id < 0) continue;
+      gen.Added(v, id);
+      gen.Prune();
+      ++added;
+    }
+    if (batch) {
+      EXPECT_GT(AccList().CachedRowCount(), 0u) << "the batch ran without the cache";
+      core::EndNoFlush();
+      EXPECT_EQ(core::EndCritical(), 1);
+    }
+    EXPECT_GT(added, 120);
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& name : plat::ListFolder(Folder(), "*"))
+      if (!notBooks.count(name)) files[name] = FileBytes(name);
+    return files;
+  };
+  const auto oneByOne = run(false);
+  core::Company().Close(0);
+  bookgen::Books again;
+  ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, again), 1);
+  b = again;
+  const auto batch = run(true);
+  ASSERT_TRUE(oneByOne.count("vnum") && oneByOne.count("t0000") && oneByOne.count("voulist"));
+  ASSERT_EQ(oneByOne.size(), batch.size());
+  for (const auto& [name, bytes] : oneByOne) {
+    ASSERT_TRUE(batch.count(name)) << name;
+    EXPECT_TRUE(bytes == batch.at(name)) << name << " differs after the batch";
+  }
+}
+
+// A number taken in batch work is held until the commit point, or until
+// held records are written back: a second number of the same series inside
+// the section follows it, and a write-back the disk refuses fails the
+// commit and leaves the rebuild request, as a refused record write does.
+TEST_F(CacheTest, NumbersHeldInBatchWorkReachTheFileAtTheCommitOrFailIt) {
+  CVoucher v = Pair(kVtJournal, Day(6, 3), b.expenses[0], b.cash, 10);
+  CVNum& vnum = VNum();
+  const int slot = vnum.SeriesOf(v);
+  const int32_t block = VNumBlockFor(vnum.Series(slot).reset, v.hdr.date, vnum.Calendar());
+  ASSERT_EQ(vnum.Extend(v.hdr.date), 1);
+  const int64_t at = int64_t(block) * int64_t(kVNumBlockSize) + int64_t(slot) * int64_t(kVNumSlotSize);
+  ASSERT_GT(at, 128);  // room below it for the section's own small files
+  auto fileSlot = [&] {
+    const std::vector<uint8_t> bytes = FileBytes("vnum");
+    VNumSlot out;
+    EXPECT_GE(bytes.size(), size_t(at) + kVNumSlotSize);
+    if (bytes.size() >= size_t(at) + kVNumSlotSize) out.Load(bytes.data() + at);
+    return out;
+  };
+  const VNumSlot before = fileSlot();
+
+  ASSERT_EQ(core::StartCritical(1), 1);
+  core::BeginNoFlush();
+  ASSERT_EQ(vnum.Assign(v, 0), 1);
+  const std::string first = v.hdr.vNum;
+  ASSERT_EQ(vnum.Assign(v, 0), 1);
+  EXPECT_NE(v.hdr.vNum, first) << "the second number did not follow the held first";
+  EXPECT_TRUE(fileSlot() == before) << "a number of batch work reached the file inside the section";
+  VNumSlot held;
+  ASSERT_EQ(vnum.ReadSlot(block, slot, held), 1);
+  EXPECT_FALSE(held == before);
+  // Held records written back early (past the held bound, a table closed)
+  // may carry the numbers: the counters reach the file first.
+  core::WriteBackHeldRecords();
+  EXPECT_TRUE(fileSlot() == held) << "held records reached the files before the counters of their numbers";
+  ASSERT_EQ(vnum.Assign(v, 0), 1);
+  ASSERT_EQ(vnum.ReadSlot(block, slot, held), 1);
+  core::EndNoFlush();
+  ASSERT_EQ(core::EndCritical(), 1);
+  EXPECT_TRUE(fileSlot() == held);
+
+  host.ExpectMessage(61254);
+  {
+    testing_support::FileSizeLimit full(rlim_t(at) - 1);
+    ASSERT_EQ(core::StartCritical(1), 1);
+    core::BeginNoFlush();
+    ASSERT_EQ(vnum.Assign(v, 0), 1);
+    core::EndNoFlush();
+    EXPECT_EQ(core::EndCritical(), 0) << "the refused number was reported stored";
+  }
+  EXPECT_TRUE(fileSlot() == held);
+  EXPECT_TRUE(core::Global().RebuildPending());
+  EXPECT_TRUE(plat::FileExists(plat::JoinPath(Folder(), core::CCompany::kRebuildMarker)));
 }
 
 TEST_F(CacheTest, ForcedBalancesAndCountsReadInsideTheSectionSeeCachedWrites) {

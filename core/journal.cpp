@@ -39,18 +39,12 @@ void Hash(const uint8_t* head, const uint8_t* payload, size_t n, uint8_t* out) {
   crypto_generichash_final(&state, out, kHashSize);
 }
 
-// A name the journal may write to: inside the company folder, never above it.
+// A name the journal may write to: a file of the company folder itself. A
+// folder inside it may be a link planted to lead out of it; the files in
+// such folders sync themselves.
 bool SafeName(const std::string& name) {
-  if (name.empty() || name.size() > 1024 || name[0] == '/' || name.find('\0') != std::string::npos) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    const std::string part = name.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return !name.empty() && name.size() <= 255 && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos && name != "." && name != ".." && name != CJournal::kFileName;
 }
 
 struct Entry {
@@ -95,7 +89,11 @@ bool CJournal::InFolder(const std::string& path) const {
 
 void CJournal::OnWrite(const plat::File& file, int64_t offset, size_t n) {
   CJournal& j = Journal();
-  if (!j.capturing_ || j.direct_ || j.busy_ || !j.InFolder(file.Path())) return;
+  if (!j.capturing_) {
+    j.Outside(file.Path());
+    return;
+  }
+  if (j.direct_ || j.busy_ || !j.InFolder(file.Path())) return;
   j.capturedBytes_ += n;
   if (j.capturedBytes_ > kMaxSectionBytes) {
     j.SyncFilesItself();
@@ -110,7 +108,19 @@ void CJournal::OnWrite(const plat::File& file, int64_t offset, size_t n) {
 
 void CJournal::OnChange(const std::string& path) {
   CJournal& j = Journal();
-  if (j.capturing_ && !j.direct_ && !j.busy_ && j.InFolder(path)) j.SyncFilesItself();
+  if (!j.capturing_)
+    j.Outside(path);
+  else if (!j.direct_ && !j.busy_ && j.InFolder(path))
+    j.SyncFilesItself();
+}
+
+void CJournal::Outside(const std::string& path) {
+  // A write made after the write (still not durable), a change before it:
+  // either way no record is written back over it once the journal is empty.
+  if (busy_ || named_.empty() || !InFolder(path)) return;
+  // The empty name stands for names that could not be kept.
+  if (!named_.count(path.substr(folder_.size())) && !named_.count(std::string())) return;
+  Checkpoint();
 }
 
 void CJournal::Open(const std::string& companyPath) {
@@ -158,7 +168,9 @@ bool CJournal::Reset() {
   uint64_t generation = 0;
   int64_t end = 0;
   if (!ReadHead(generation, end)) generation = 0;
-  return WriteHead(generation + 1, kFirstRecord) && SyncFile(file_);
+  if (!WriteHead(generation + 1, kFirstRecord) || !SyncFile(file_)) return false;
+  named_.clear();
+  return true;
 }
 
 void CJournal::Close() {
@@ -166,6 +178,7 @@ void CJournal::Close() {
   capturing_ = direct_ = busy_ = torn_ = false;
   end_ = 0;
   ranges_.clear();
+  named_.clear();
   capturedBytes_ = 0;
   counts_ = Counts{};
 }
@@ -176,16 +189,19 @@ int64_t CJournal::ForEachEntry(const OnEntry& onEntry) {
   uint64_t generation = 0;
   int64_t at = kFirstRecord, hinted = 0;
   if (!ReadHead(generation, hinted)) return at;
+  // Nothing past the head's end is a commit: an append the disk did not
+  // confirm leaves its record there with the head put back.
+  const int64_t limit = std::min(size, hinted);
   std::vector<uint8_t> payload;
   std::vector<Entry> entries;
   uint8_t head[kHeaderSize];
   uint8_t hash[kHashSize];
-  while (size - at >= int64_t(kHeaderSize)) {
+  while (limit - at >= int64_t(kHeaderSize)) {
     if (file_.ReadAt(head, kHeaderSize, at) != kHeaderSize) break;
     const uint32_t length = plat::GetU32(head, 4);
     const uint32_t count = plat::GetU32(head, 8);
     if (plat::GetU32(head, 0) != kMagic || plat::GetU64(head, 12) != generation || length > kMaxPayload ||
-        size - at - int64_t(kHeaderSize) < length)
+        limit - at - int64_t(kHeaderSize) < length)
       break;
     payload.resize(length);
     if (file_.ReadAt(payload.data(), length, at + int64_t(kHeaderSize)) != length) break;
@@ -240,7 +256,10 @@ bool CJournal::Checkpoint() {
   if (!file_.IsOpen()) return true;
   uint64_t generation = 0;
   int64_t end = 0;
-  if (ReadHead(generation, end) && end == kFirstRecord && !torn_) return true;
+  if (ReadHead(generation, end) && end == kFirstRecord && !torn_) {
+    named_.clear();
+    return true;
+  }
   busy_ = true;
   bool ok = true;
   try {
@@ -377,7 +396,15 @@ bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
   // sync their own files.
   if (!ok && !WriteHead(generation, at)) torn_ = true;
   busy_ = false;
-  if (ok) end_ = end;
+  if (ok) {
+    end_ = end;
+    try {
+      for (const plat::File* f : files) named_.insert(f->Path().substr(folder_.size()));
+    } catch (const std::bad_alloc&) {
+      // Unknown names: the next write outside a section empties the journal.
+      named_.insert(std::string());
+    }
+  }
   return ok;
 }
 

@@ -7,8 +7,9 @@
 // checkpoint), when the journal has grown past its bound, before a section
 // cuts, removes, renames or replaces a file of the company or starts batch
 // work (a checkpoint empties the journal, so no record is ever written again
-// over what such a section left), and when a section that syncs its own
-// files commits. The open of the company writes every whole record again
+// over what such a section left), before work outside any section (under
+// exclusive use) writes or changes a file the journal names, and when a
+// section that syncs its own files commits. The open of the company writes every whole record again
 // (after a power failure a file may lack what the journal holds), syncs
 // those files and empties the journal.
 //
@@ -16,15 +17,17 @@
 // the section, so a section that did not reach its record is rebuilt; a
 // record, once synced, holds every byte the section changed, so replaying
 // the records in order brings every file to its last committed content.
-// Only the program holding the write lock appends, checkpoints or replays.
+// Only the program holding the write lock (or the company alone) appends,
+// checkpoints or replays.
 //
 // Layout: a head at 0 (u32 "KVJH", u32 0, u64 generation, u64 end of the
 // records), records from byte 4096 on. Record: u32 "KVJ1", u32 payload
 // length, u32 entry count, u64 generation, 16-byte BLAKE2b of those 20 bytes
-// and the payload; payload: per entry u16 name length, the name (relative to
-// the company folder), i64 offset, u32 length, the bytes. The records of the
-// head's generation, one after another from 4096, are the journal: the first
-// that is short, of another generation or whose hash differs ends it (a torn
+// and the payload; payload: per entry u16 name length, the name (of a file
+// in the company folder itself, never in a folder inside it), i64 offset,
+// u32 length, the bytes. The records of the head's generation, one after
+// another from 4096 up to the head's end, are the journal: the first that is
+// short, of another generation or whose hash differs ends it (a torn
 // append, or what an earlier generation left). Emptying the journal moves
 // the generation on. The file keeps its length and is grown in whole
 // megabytes of zeros, so an append writes over bytes already on the disk and
@@ -32,6 +35,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +90,10 @@ class CJournal {
   };
   static void OnWrite(const plat::File& file, int64_t offset, size_t n);
   static void OnChange(const std::string& path);
+  // A write or change outside any write section (company-wide work under
+  // exclusive use): a file this program's records name has the journal
+  // emptied first, so that no replay writes them back over it.
+  void Outside(const std::string& path);
   bool InFolder(const std::string& path) const;
   bool CommitDirect();
   bool AppendRecord(const std::vector<const plat::File*>& files);
@@ -109,6 +117,8 @@ class CJournal {
   bool busy_ = false;  // the journal's own file work
   bool torn_ = false;  // holds bytes past its records that could not be cut
   std::vector<Range> ranges_;
+  // The files this program's records of the current generation name.
+  std::set<std::string> named_;
   size_t capturedBytes_ = 0;
   std::vector<uint8_t> record_;
   int64_t end_ = 0;  // after this program's last append

@@ -401,4 +401,81 @@ TEST_F(JournalTest, TheCommitsOfTwoProgramsShareTheJournal) {
   EXPECT_EQ(Table(copy, 2), TestRecords(3, 0, kRecs));
 }
 
+// Company-wide work that writes outside any change section (the renumbering
+// of the vouchers, under exclusive use) and syncs what it wrote: a power
+// failure before the company is closed must not have the journal's older
+// records of those files written back over it.
+TEST_F(JournalTest, AWriteOutsideAnySectionIsNotUndoneByTheReplay) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  ASSERT_TRUE(Section(2, [] { return true; }));
+  const std::string recs = TestRecords(6, 0, kRecs);
+  for (auto& t : tables) ASSERT_EQ(t->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
+  // Closed: synced, as the work's end syncs what it wrote.
+  tables.clear();
+  // What the disk holds now: every file synced, the journal as appended.
+  const std::string copy = CopyOfFolder("Outside.cmp");
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(State(copy), 6) << "the journal wrote older records back";
+}
+
+// The head's end bounds the journal: a record past it is not one of its
+// commits (an append whose sync the disk refused leaves its record there
+// with the head put back; the sections that follow may sync their own
+// files and leave it so), and is never written back over what they did.
+TEST_F(JournalTest, ARecordPastTheHeadsEndIsNeverWrittenBack) {
+  // Four records: the set-up's section (generation 0), then 1..3.
+  for (int32_t gen = 1; gen <= 3; ++gen) ASSERT_TRUE(Section(gen, [] { return true; }));
+  const std::string copy = CopyOfFolder("Head.cmp");
+  tables.clear();
+  Company().Close(0);
+  const std::string journal = plat::JoinPath(copy, CJournal::kFileName);
+  const std::string committed = ReadFileBytes(journal);
+  const std::vector<size_t> recs = Records(committed);
+  ASSERT_EQ(recs.size(), 4u);
+  const struct {
+    const char* what;
+    size_t end;
+    int32_t expected;
+  } cases[] = {
+      {"the head says the journal is empty", 4096, 9},
+      {"the head ends after the first record", recs[1], 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string j = committed;
+    plat::PutU64(reinterpret_cast<uint8_t*>(j.data()), 16, uint64_t(c.end));
+    WriteFileBytes(journal, j);
+    for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
+    Journal().Open(copy);
+    Journal().Close();
+    EXPECT_EQ(State(copy), c.expected);
+  }
+}
+
+// A link planted in the company folder never takes a record's bytes out of
+// it, whatever the record names.
+TEST_F(JournalTest, ARecordNamingAFileBehindAPlantedLinkIsNotWrittenThrough) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  const std::string copy = CopyOfFolder("Linked.cmp");
+  tables.clear();
+  Company().Close(0);
+  const std::string outside = data / "outside.dir";
+  ASSERT_TRUE(plat::MakePath(outside));
+  WriteFileBytes(plat::JoinPath(outside, "victim"), "untouched");
+  ASSERT_EQ(symlink(outside.c_str(), plat::JoinPath(copy, "sub").c_str()), 0);
+  const std::string journal = plat::JoinPath(copy, CJournal::kFileName);
+  std::string j = ReadFileBytes(journal);
+  const std::vector<size_t> recs = Records(j);
+  ASSERT_FALSE(recs.empty());
+  const size_t end = recs.back() + 36 + U32(j, recs.back() + 4);
+  const std::string evil = Record(j, "sub/victim", 0, "planted");
+  j.replace(end, evil.size(), evil);
+  plat::PutU64(reinterpret_cast<uint8_t*>(j.data()), 16, uint64_t(end + evil.size()));
+  WriteFileBytes(journal, j);
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(outside, "victim")), "untouched");
+}
+
 }  // namespace

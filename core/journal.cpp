@@ -108,9 +108,11 @@ void CJournal::OnWrite(const plat::File& file, int64_t offset, size_t n) {
 
 void CJournal::OnChange(const std::string& path) {
   CJournal& j = Journal();
+  // Also in a section that syncs its files from its start: the journal may
+  // still hold records of the file, written back over it after the change.
   if (!j.capturing_)
     j.Outside(path);
-  else if (!j.direct_ && !j.busy_ && j.InFolder(path))
+  else if (!j.busy_ && j.InFolder(path))
     j.SyncFilesItself();
 }
 

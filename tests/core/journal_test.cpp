@@ -478,4 +478,29 @@ TEST_F(JournalTest, ARecordNamingAFileBehindAPlantedLinkIsNotWrittenThrough) {
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(outside, "victim")), "untouched");
 }
 
+// A section that syncs its own files from its start (a file written
+// outside any section waits for the commit point) and cuts a file: the
+// journal is emptied before the cut, as in a section that started with the
+// journal, so a power failure after the cut never has the file filled
+// again with what it held before.
+TEST_F(JournalTest, ACutInASectionThatSyncsItsFilesIsNeverRefilledByTheReplay) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  CRecFile td("td", testing_support::kTestRec, nullptr);
+  ASSERT_EQ(td.Create(), 1);
+  ASSERT_EQ(td.Open(), 1);
+  const std::string recs = TestRecords(2, 0, kRecs);
+  ASSERT_EQ(td.PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
+  ASSERT_GT(WrittenFileCount(), 0);
+  ASSERT_EQ(StartCritical(7), 1);
+  ASSERT_EQ(tables[2]->Truncate(0), 1);
+  ASSERT_EQ(tables[2]->Open(), 1);
+  // The power failure: the cut is on the disk (synced by the cut itself).
+  const std::string copy = CopyOfFolder("Cut.cmp");
+  ASSERT_EQ(EndCritical(), 1);
+  ASSERT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "");
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/recfile.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/range_lock.h"
 
 namespace core {
 namespace {
@@ -46,6 +47,23 @@ bool SafeName(const std::string& name) {
   return !name.empty() && name.size() <= 255 && name.find('/') == std::string::npos &&
          name.find('\0') == std::string::npos && name != "." && name != ".." && name != CJournal::kFileName;
 }
+
+// Appends and checkpoints take turns on the head's bytes: a checkpoint
+// before work outside any section runs without the write lock, beside
+// another program's append.
+class HeadTurn {
+ public:
+  explicit HeadTurn(plat::File& f) : f_(f), held_(plat::LockRangeWait(f, 0, kHeadSize, plat::RangeLock::Exclusive)) {}
+  ~HeadTurn() {
+    if (held_) plat::UnlockRange(f_, 0, kHeadSize);
+  }
+  HeadTurn(const HeadTurn&) = delete;
+  HeadTurn& operator=(const HeadTurn&) = delete;
+
+ private:
+  plat::File& f_;
+  bool held_;
+};
 
 struct Entry {
   std::string name;
@@ -256,6 +274,7 @@ void CJournal::Replay() {
 
 bool CJournal::Checkpoint() {
   if (!file_.IsOpen()) return true;
+  HeadTurn turn(file_);
   uint64_t generation = 0;
   int64_t end = 0;
   if (ReadHead(generation, end) && end == kFirstRecord && !torn_) {
@@ -380,6 +399,7 @@ bool CJournal::AppendRecord(const std::vector<const plat::File*>& files) {
       ++count;
     }
   }
+  HeadTurn turn(file_);
   uint64_t generation = 0;
   int64_t at = 0;
   if (!ReadHead(generation, at)) return false;

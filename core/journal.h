@@ -17,8 +17,9 @@
 // the section, so a section that did not reach its record is rebuilt; a
 // record, once synced, holds every byte the section changed, so replaying
 // the records in order brings every file to its last committed content.
-// Only the program holding the write lock (or the company alone) appends,
-// checkpoints or replays.
+// Only the program holding the write lock appends or replays; a checkpoint
+// may also come before work outside any section, and takes its turn with
+// the appends on the head's bytes.
 //
 // Layout: a head at 0 (u32 "KVJH", u32 0, u64 generation, u64 end of the
 // records), records from byte 4096 on. Record: u32 "KVJ1", u32 payload

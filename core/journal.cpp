@@ -156,9 +156,13 @@ void CJournal::Open(const std::string& companyPath) {
   uint64_t generation = 0;
   int64_t end = 0;
   if (!ReadHead(generation, end)) {
-    // New, or not a journal: no record of it can be trusted.
+    // New, or not a journal: no record of it can be trusted, and what it
+    // held is cut. One that held anything may have held commits the files
+    // lack: the books are rebuilt.
+    const int64_t size = file_.Size();
+    if (size != 0) Global().SetRebuild(CGlobal::kRebuildErrorReport, "the commit journal was damaged");
     busy_ = true;
-    const bool made = WriteHead(1, kFirstRecord) && SyncFile(file_);
+    const bool made = (size == 0 || file_.Truncate(0)) && WriteHead(1, kFirstRecord) && SyncFile(file_);
     busy_ = false;
     // A record in a journal whose name a power failure could take away
     // would be lost with it.

@@ -503,4 +503,45 @@ TEST_F(JournalTest, ACutInASectionThatSyncsItsFilesIsNeverRefilledByTheReplay) {
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
 }
 
+// A journal whose head is not one can tell nothing of its records, which
+// may hold commits the files lack: the open says so by asking for a
+// rebuild, and makes the journal anew. A new or empty one asks nothing.
+TEST_F(JournalTest, AJournalWithADamagedHeadAsksForARebuild) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  const std::string copy = CopyOfFolder("BadHead.cmp");
+  tables.clear();
+  Company().Close(0);
+  const std::string journal = plat::JoinPath(copy, CJournal::kFileName);
+  const std::string committed = ReadFileBytes(journal);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool rebuild;
+  } cases[] = {
+      {"the head's mark damaged", std::string("X") + committed.substr(1), true},
+      {"cut inside the head", committed.substr(0, 10), true},
+      {"empty", std::string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Global().ClearRebuild();
+    WriteFileBytes(journal, c.bytes);
+    Journal().Open(copy);
+    EXPECT_TRUE(Journal().IsOpen());
+    Journal().Close();
+    EXPECT_EQ(Global().RebuildPending(), c.rebuild);
+    const std::string made = ReadFileBytes(journal);
+    ASSERT_GE(made.size(), 24u);
+    EXPECT_EQ(U32(made, 0), 0x484A564Bu) << "not made anew";
+    EXPECT_TRUE(Records(made).empty());
+  }
+  // No file at all: a new journal.
+  Global().ClearRebuild();
+  ASSERT_TRUE(plat::RemoveFile(journal));
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_FALSE(Global().RebuildPending());
+  EXPECT_TRUE(plat::FileExists(journal));
+}
+
 }  // namespace

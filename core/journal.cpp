@@ -238,6 +238,7 @@ int64_t CJournal::ForEachEntry(const OnEntry& onEntry) {
 }
 
 void CJournal::Replay() {
+  HeadTurn turn(file_);
   busy_ = true;
   std::map<std::string, plat::File> files;
   bool failed = false;

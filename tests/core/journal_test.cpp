@@ -419,6 +419,20 @@ TEST_F(JournalTest, AWriteOutsideAnySectionIsNotUndoneByTheReplay) {
   EXPECT_EQ(State(copy), 6) << "the journal wrote older records back";
 }
 
+// The same for a file cut outside any section: the cut is never filled
+// again with what the journal held of it.
+TEST_F(JournalTest, ACutOutsideAnySectionIsNeverRefilledByTheReplay) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  ASSERT_EQ(tables[2]->Truncate(0), 1);
+  ASSERT_EQ(tables[2]->Open(), 1);
+  tables.clear();
+  const std::string copy = CopyOfFolder("OutsideCut.cmp");
+  ASSERT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "");
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
+}
+
 // The head's end bounds the journal: a record past it is not one of its
 // commits (an append whose sync the disk refused leaves its record there
 // with the head put back; the sections that follow may sync their own

@@ -135,8 +135,8 @@ void CJournal::OnChange(const std::string& path) {
 }
 
 void CJournal::Outside(const std::string& path) {
-  // A write made after the write (still not durable), a change before it:
-  // either way no record is written back over it once the journal is empty.
+  // Called after a write (not durable yet) and before a change: once the
+  // journal is empty, no record of the file is written back over either.
   if (busy_ || named_.empty() || !InFolder(path)) return;
   // The empty name stands for names that could not be kept.
   if (!named_.count(path.substr(folder_.size())) && !named_.count(std::string())) return;

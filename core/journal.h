@@ -9,9 +9,9 @@
 // work (a checkpoint empties the journal, so no record is ever written again
 // over what such a section left), before work outside any section (under
 // exclusive use) writes or changes a file the journal names, and when a
-// section that syncs its own files commits. The open of the company writes every whole record again
-// (after a power failure a file may lack what the journal holds), syncs
-// those files and empties the journal.
+// section that syncs its own files commits. The open of the company writes
+// every whole record again (after a power failure a file may lack what the
+// journal holds), syncs those files and empties the journal.
 //
 // Why it is sound: the in-section flag is still synced before any write of
 // the section, so a section that did not reach its record is rebuilt; a

@@ -20,10 +20,12 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
+#include "tests/support/disk_model.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
 using namespace core;
+using testing_support::DiskModel;
 using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::TestRecords;
@@ -124,39 +126,6 @@ class JournalTest : public ::testing::Test {
   TempDir data;
   std::string folder, journalPath;
   std::vector<std::unique_ptr<CRecFile>> tables;
-};
-
-// What survives a power failure: a file's bytes as of its last sync, the
-// folder's names as of its last sync.
-class DiskModel {
- public:
-  explicit DiskModel(const std::string& folder) : folder_(folder) {
-    for (const auto& name : plat::ListFolder(folder_, "*")) {
-      entries_.insert(name);
-      content_[name] = ReadFileBytes(plat::JoinPath(folder_, name));
-    }
-  }
-  void Synced(const std::string& path, bool isFolder) {
-    if (isFolder) {
-      if (path != folder_) return;
-      entries_.clear();
-      for (const auto& name : plat::ListFolder(folder_, "*")) entries_.insert(name);
-    } else if (path.compare(0, folder_.size() + 1, folder_ + "/") == 0 && plat::FileExists(path)) {
-      content_[path.substr(folder_.size() + 1)] = ReadFileBytes(path);
-    }
-  }
-  void WriteImage(const std::string& to) const {
-    ASSERT_TRUE(plat::MakePath(to));
-    for (const auto& name : entries_) {
-      auto it = content_.find(name);
-      WriteFileBytes(plat::JoinPath(to, name), it == content_.end() ? std::string() : it->second);
-    }
-  }
-
- private:
-  std::string folder_;
-  std::set<std::string> entries_;
-  std::map<std::string, std::string> content_;
 };
 
 // Sections committed by the journal, then one that cuts a table (the journal

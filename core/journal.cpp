@@ -41,18 +41,12 @@ void Hash(const uint8_t* head, const uint8_t* payload, size_t n, uint8_t* out) {
   crypto_generichash_final(&state, out, kHashSize);
 }
 
-// A name the journal may write to: inside the company folder, never above it.
+// A name the journal may write to: a file of the company folder itself (a
+// link planted in the folder could take a path through a subfolder
+// elsewhere; files in subfolders sync themselves).
 bool SafeName(const std::string& name) {
-  if (name.empty() || name.size() > 1024 || name[0] == '/' || name.find('\0') != std::string::npos) return false;
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    const std::string part = name.substr(start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return !name.empty() && name.size() <= 255 && name != "." && name != ".." && name != CJournal::kFileName &&
+         name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 // Files of the locking protocol, written outside the sections by design;
@@ -146,7 +140,7 @@ void CJournal::OnChange(const std::string& path) {
   CJournal& j = Journal();
   if (j.busy_ || !j.InFolder(path)) return;
   if (j.capturing_) {
-    if (!j.direct_) j.SyncFilesItself();
+    j.SyncFilesItself();
   } else if (j.file_.IsOpen() && !Global().networkFlag && Sync().WriteDepth() == 0 &&
              !IsLockFile(path.substr(j.folder_.size()))) {
     j.Checkpoint();
@@ -165,9 +159,12 @@ void CJournal::Open(const std::string& companyPath) {
   if (!file_.IsOpen()) return;
   uint64_t generation = 0;
   if (!ReadHead(generation)) {
-    // New, or not a journal: no record of it can be trusted.
+    // New, or not a journal: no record of it can be trusted. A damaged
+    // one may have held commits the files lack: the books are rebuilt. Its
+    // records go before a head is written, so none of them comes back.
     busy_ = true;
-    const bool made = WriteHead(1) && SyncFile(file_);
+    if (file_.Size() != 0) Global().SetRebuild(CGlobal::kRebuildErrorReport, "the commit journal was damaged");
+    const bool made = file_.Truncate(0) && WriteHead(1) && SyncFile(file_);
     busy_ = false;
     // A record in a journal whose name a power failure could take away
     // would be lost with it.
@@ -348,10 +345,14 @@ bool CJournal::Commit() {
   try {
     for (const Source& src : sources_)
       if (std::find(paths.begin(), paths.end(), src.path) == paths.end()) paths.push_back(src.path);
+    // Files in subfolders are synced as before.
+    paths.erase(std::remove_if(paths.begin(), paths.end(),
+                               [&](const std::string& path) { return !SafeName(path.substr(folder_.size())); }),
+                paths.end());
     for (const std::string& path : paths)
-      if (!SafeName(path.substr(folder_.size())) || SyncWouldFail(path)) direct = true;
+      if (SyncWouldFail(path)) direct = true;
     for (const plat::File* f : WrittenFiles()) {
-      if (!InFolder(f->Path())) continue;  // synced as before
+      if (!InFolder(f->Path()) || !SafeName(f->Path().substr(folder_.size()))) continue;
       // Written unseen: before the section began.
       if (std::find(paths.begin(), paths.end(), f->Path()) == paths.end()) direct = true;
       listed.push_back(f);
@@ -452,11 +453,12 @@ bool CJournal::AppendRecord(const std::vector<std::string>& paths) {
     appendEpoch_ = epoch;
   } else {
     appendEpoch_ = 0;
-    // What a failed append left would be taken for a record (or end the
-    // journal before the next): until a checkpoint empties it, sections
-    // sync their own files when it cannot be blanked.
+    // What a failed append left would be taken for a record: blanked, and
+    // until a checkpoint moves the generation on (the blank may not reach
+    // the disk) sections sync their own files.
     const uint8_t blank[kHeaderSize] = {};
-    if (file_.WriteAt(blank, kHeaderSize, at) != kHeaderSize) torn_ = true;
+    file_.WriteAt(blank, kHeaderSize, at);
+    torn_ = true;
   }
   busy_ = false;
   return ok;

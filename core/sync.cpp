@@ -390,6 +390,9 @@ int CSync::GoExclusive() {
     return 0;
   }
   Global().networkFlag = 0;
+  // Company-wide work may write outside sections: records another program
+  // left (this one knows only its own) go before it.
+  Journal().Checkpoint();
   ExUserRec ex;
   ex.flag = 0;
   ex.computer = plat::ComputerName(80);

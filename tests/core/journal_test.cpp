@@ -20,10 +20,12 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
+#include "tests/support/disk_model.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
 using namespace core;
+using testing_support::DiskModel;
 using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::TestRecords;
@@ -126,39 +128,6 @@ class JournalTest : public ::testing::Test {
   std::vector<std::unique_ptr<CRecFile>> tables;
 };
 
-// What survives a power failure: a file's bytes as of its last sync, the
-// folder's names as of its last sync.
-class DiskModel {
- public:
-  explicit DiskModel(const std::string& folder) : folder_(folder) {
-    for (const auto& name : plat::ListFolder(folder_, "*")) {
-      entries_.insert(name);
-      content_[name] = ReadFileBytes(plat::JoinPath(folder_, name));
-    }
-  }
-  void Synced(const std::string& path, bool isFolder) {
-    if (isFolder) {
-      if (path != folder_) return;
-      entries_.clear();
-      for (const auto& name : plat::ListFolder(folder_, "*")) entries_.insert(name);
-    } else if (path.compare(0, folder_.size() + 1, folder_ + "/") == 0 && plat::FileExists(path)) {
-      content_[path.substr(folder_.size() + 1)] = ReadFileBytes(path);
-    }
-  }
-  void WriteImage(const std::string& to) const {
-    ASSERT_TRUE(plat::MakePath(to));
-    for (const auto& name : entries_) {
-      auto it = content_.find(name);
-      WriteFileBytes(plat::JoinPath(to, name), it == content_.end() ? std::string() : it->second);
-    }
-  }
-
- private:
-  std::string folder_;
-  std::set<std::string> entries_;
-  std::map<std::string, std::string> content_;
-};
-
 // Sections committed by the journal, then one that cuts a table (the journal
 // is emptied before the cut, and that section syncs its files itself): a
 // power failure just before any sync leaves files that the journal's replay
@@ -256,22 +225,6 @@ TEST_F(JournalTest, TheCompanyOpenWritesBackWhatTheFilesLostAndEmptiesTheJournal
   for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(5, 0, kRecs));
   ASSERT_EQ(Company().Open("Lost.cmp", "", 1, 0, 0, 0, 0), 1);
   EXPECT_EQ(State(copy), 5) << "records written back a second time";
-}
-
-// A table written outside any section after a journaled commit (and made
-// durable by a later sync) is not written over by that commit's record.
-TEST_F(JournalTest, AWriteOutsideTheSectionsIsNotUndoneByAnOlderRecord) {
-  ASSERT_TRUE(Section(1, [] { return true; }));
-  const std::string recs = TestRecords(7, 0, kRecs);
-  ASSERT_EQ(tables[0]->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
-  ASSERT_TRUE(SyncWrittenFiles());
-  const std::string copy = CopyOfFolder("Outside.cmp");
-  tables.clear();
-  Company().Close(0);
-  Journal().Open(copy);
-  Journal().Close();
-  EXPECT_EQ(Table(copy, 0), TestRecords(7, 0, kRecs));
-  EXPECT_EQ(Table(copy, 1), TestRecords(1, 0, kRecs));
 }
 
 // A file written in one section through two handles: its record holds the
@@ -450,6 +403,167 @@ TEST_F(JournalTest, TheCommitsOfTwoProgramsShareTheJournal) {
   EXPECT_EQ(Table(copy, 0), TestRecords(3, 0, kRecs));
   EXPECT_EQ(Table(copy, 1), TestRecords(2, 0, kRecs)) << "the other program's commit";
   EXPECT_EQ(Table(copy, 2), TestRecords(3, 0, kRecs));
+}
+
+// Company-wide work that writes outside any change section (the renumbering
+// of the vouchers, under exclusive use) and syncs what it wrote: a power
+// failure before the company is closed must not have the journal's older
+// records of those files written back over it.
+TEST_F(JournalTest, AWriteOutsideAnySectionIsNotUndoneByTheReplay) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  ASSERT_TRUE(Section(2, [] { return true; }));
+  const std::string recs = TestRecords(6, 0, kRecs);
+  for (auto& t : tables) ASSERT_EQ(t->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
+  // Closed: synced, as the work's end syncs what it wrote.
+  tables.clear();
+  // What the disk holds now: every file synced, the journal as appended.
+  const std::string copy = CopyOfFolder("Outside.cmp");
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(State(copy), 6) << "the journal wrote older records back";
+}
+
+// The same for a file cut outside any section: the cut is never filled
+// again with what the journal held of it.
+TEST_F(JournalTest, ACutOutsideAnySectionIsNeverRefilledByTheReplay) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  ASSERT_EQ(tables[2]->Truncate(0), 1);
+  ASSERT_EQ(tables[2]->Open(), 1);
+  tables.clear();
+  const std::string copy = CopyOfFolder("OutsideCut.cmp");
+  ASSERT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "");
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
+}
+
+// An append whose sync the disk refused leaves its record in the file (its
+// blanking may not reach the disk either): the section syncs its files, and
+// the generation moves on before any record follows, so the record is never
+// written back over what later sections did.
+TEST_F(JournalTest, ARecordWhoseSyncTheDiskRefusedIsNeverWrittenBack) {
+  testing_support::ScriptedHost host;
+  host.ExpectMessage(61254);
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  std::string refused;  // the journal as the refused sync found it
+  SetSyncFault([&](const std::string& path, bool isFolder) {
+    if (isFolder || path != JournalPath()) return false;
+    if (refused.empty()) refused = ReadFileBytes(path);
+    return true;
+  });
+  EXPECT_FALSE(Section(2, [] { return true; }));
+  SetSyncFault(nullptr);
+  ASSERT_FALSE(refused.empty());
+  const std::vector<size_t> recs = Records(refused);
+  ASSERT_EQ(recs.size(), 3u) << "the set-up's, the first and the refused section's records";
+  const CJournal::Counts before = Journal().counts();
+  ASSERT_TRUE(Section(3, [] { return true; }));
+  EXPECT_EQ(Journal().counts().direct - before.direct, 1u) << "the section after the refusal synced its files";
+  ASSERT_TRUE(Section(4, [] { return true; }));
+  // The disk kept every refused byte, and the head the checkpoint synced.
+  const std::string copy = CopyOfFolder("Refused.cmp");
+  std::string j = ReadFileBytes(plat::JoinPath(copy, CJournal::kFileName));
+  const size_t from = recs[2], to = recs[2] + 36 + U32(refused, recs[2] + 4);
+  ASSERT_GE(j.size(), to);
+  j.replace(from, to - from, refused.substr(from, to - from));
+  WriteFileBytes(plat::JoinPath(copy, CJournal::kFileName), j);
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(3, 0, kRecs));
+  tables.clear();
+  Company().Close(0);
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(State(copy), 4) << "a refused record or an older one came back";
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{61254});
+}
+
+// A link planted in the company folder never takes a record's bytes out of
+// it, whatever the record names.
+TEST_F(JournalTest, ARecordNamingAFileBehindAPlantedLinkIsNotWrittenThrough) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  const std::string copy = CopyOfFolder("Linked.cmp");
+  tables.clear();
+  Company().Close(0);
+  const std::string outside = data / "outside.dir";
+  ASSERT_TRUE(plat::MakePath(outside));
+  WriteFileBytes(plat::JoinPath(outside, "victim"), "untouched");
+  ASSERT_EQ(symlink(outside.c_str(), plat::JoinPath(copy, "sub").c_str()), 0);
+  const std::string journal = plat::JoinPath(copy, CJournal::kFileName);
+  std::string j = ReadFileBytes(journal);
+  const std::vector<size_t> recs = Records(j);
+  ASSERT_FALSE(recs.empty());
+  const size_t end = recs.back() + 36 + U32(j, recs.back() + 4);
+  const std::string evil = Record(j, "sub/victim", 0, "planted");
+  j.replace(end, evil.size(), evil);
+  WriteFileBytes(journal, j);
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(outside, "victim")), "untouched");
+}
+
+// A section that syncs its own files from its start (a file written
+// outside any section waits for the commit point) and cuts a file: the
+// journal is emptied before the cut, as in a section that started with the
+// journal, so a power failure after the cut never has the file filled
+// again with what it held before.
+TEST_F(JournalTest, ACutInASectionThatSyncsItsFilesIsNeverRefilledByTheReplay) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  CRecFile td("td", testing_support::kTestRec, nullptr);
+  ASSERT_EQ(td.Create(), 1);
+  ASSERT_EQ(td.Open(), 1);
+  const std::string recs = TestRecords(2, 0, kRecs);
+  ASSERT_EQ(td.PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0), 1);
+  ASSERT_GT(WrittenFileCount(), 0);
+  ASSERT_EQ(StartCritical(7), 1);
+  ASSERT_EQ(tables[2]->Truncate(0), 1);
+  ASSERT_EQ(tables[2]->Open(), 1);
+  // The power failure: the cut is on the disk (synced by the cut itself).
+  const std::string copy = CopyOfFolder("Cut.cmp");
+  ASSERT_EQ(EndCritical(), 1);
+  ASSERT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "");
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
+}
+
+// A journal whose head is not one can tell nothing of its records, which
+// may hold commits the files lack: the open says so by asking for a
+// rebuild, and makes the journal anew. A new or empty one asks nothing.
+TEST_F(JournalTest, AJournalWithADamagedHeadAsksForARebuild) {
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  const std::string copy = CopyOfFolder("BadHead.cmp");
+  tables.clear();
+  Company().Close(0);
+  const std::string journal = plat::JoinPath(copy, CJournal::kFileName);
+  const std::string committed = ReadFileBytes(journal);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool rebuild;
+  } cases[] = {
+      {"the head's mark damaged", std::string("X") + committed.substr(1), true},
+      {"cut inside the head", committed.substr(0, 10), true},
+      {"empty", std::string(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Global().ClearRebuild();
+    WriteFileBytes(journal, c.bytes);
+    Journal().Open(copy);
+    EXPECT_TRUE(Journal().IsOpen());
+    Journal().Close();
+    EXPECT_EQ(Global().RebuildPending(), c.rebuild);
+    const std::string made = ReadFileBytes(journal);
+    ASSERT_GE(made.size(), 16u);
+    EXPECT_EQ(U32(made, 0), 0x484A564Bu) << "not made anew";
+    EXPECT_TRUE(Records(made).empty());
+  }
+  // No file at all: a new journal.
+  Global().ClearRebuild();
+  ASSERT_TRUE(plat::RemoveFile(journal));
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_FALSE(Global().RebuildPending());
+  EXPECT_TRUE(plat::FileExists(journal));
 }
 
 }  // namespace

@@ -112,8 +112,9 @@ TEST_F(CacheTest, CachedSectionWritesTheSameFilesAsAnUncachedOne) {
 // forwarding on, a section of adds, batch work from its 21st, leaves every
 // file of the books byte for byte as the same adds made one section each.
 TEST_F(CacheTest, ABatchSectionWritesEveryFileAsVouchersAddedOneByOne) {
-  // Locks, markers and the audit trail (which stamps the clock) differ by nature.
-  const std::set<std::string> notBooks = {"sync", "access", "commits", "exUser", "company", "qlock", "audInfo"};
+  // Locks, markers, the audit trail (which stamps the clock) and the commit
+  // journal (what it holds depends on how the sections committed) differ by nature.
+  const std::set<std::string> notBooks = {"sync", "access", "commits", "exUser", "company", "qlock", "audInfo", "journal"};
   auto run = [&](bool batch) {
     bookgen::VouGen gen(b, 77);
     CVoucher v(0);

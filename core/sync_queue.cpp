@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "core/host.h"
@@ -45,16 +48,72 @@ plat::RangeLock LockOf(CTurnQueue::Kind kind) {
 
 }  // namespace
 
+// What the first in line and its waking thread share. The thread keeps it
+// (and its open) alive after the queue closed or the waiter gave up, until
+// its lock wait ends.
+struct CTurnQueue::Waker {
+  std::mutex m;
+  std::condition_variable cv;
+  plat::File probe;      // the thread's own open of the queue file
+  Kind kind = kWrite;    // the mark as the waiting thread asks for it
+  bool waiting = false;  // a thread waits for the mark
+  bool freed = false;    // it had the mark (and let go) since the waiter asked
+  bool failed = false;   // the lock wait failed: no more waking threads
+};
+
 bool CTurnQueue::Open(const std::string& path) {
   Close();
   file_ = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenAlways);
+  if (file_.IsOpen()) path_ = path;
   return file_.IsOpen();
 }
 
 void CTurnQueue::Close() {
   file_.Close();  // lets go of every lock of this open
+  path_.clear();
+  waker_.reset();
   held_ = false;
   slot_ = -1;
+}
+
+CTurnQueue::Woken CTurnQueue::WaitForMark(Kind kind, std::chrono::steady_clock::time_point deadline) {
+  // A thread still waiting for the other kind of lock (its waiter gave up)
+  // is left to end alone.
+  if (waker_ && waker_->kind != kind) {
+    std::lock_guard<std::mutex> lock(waker_->m);
+    if (waker_->waiting) waker_.reset();
+  }
+  if (!waker_) {
+    auto w = std::make_shared<Waker>();
+    w->probe = plat::OpenFile(path_, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+    if (!w->probe.IsOpen()) return Woken::kCannot;
+    waker_ = std::move(w);
+  }
+  Waker& w = *waker_;
+  std::unique_lock<std::mutex> lock(w.m);
+  if (w.failed) return Woken::kCannot;
+  if (!w.waiting) {
+    w.kind = kind;
+    w.freed = false;
+    try {
+      std::thread([waker = waker_] {
+        // Held only for a moment: whoever waits in line may take it next.
+        const bool had = plat::LockRangeWait(waker->probe, kMarkByte, 1, LockOf(waker->kind));
+        if (had) plat::UnlockRange(waker->probe, kMarkByte, 1);
+        std::lock_guard<std::mutex> done(waker->m);
+        waker->waiting = false;
+        waker->freed = true;
+        waker->failed = !had;
+        waker->cv.notify_all();
+      }).detach();
+    } catch (const std::system_error&) {
+      return Woken::kCannot;
+    }
+    w.waiting = true;
+  }
+  if (!w.cv.wait_until(lock, deadline, [&w] { return w.freed; })) return Woken::kTimedOut;
+  w.freed = false;
+  return w.failed ? Woken::kCannot : Woken::kFree;
 }
 
 int CTurnQueue::Waiting() const {
@@ -126,6 +185,7 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
   int wasAhead = kSlots;
   std::optional<Clock::time_point> freeSince;
   auto firstPause = kFirstPause;
+  bool woken = false;  // the last wait ended with the mark let go
   for (;;) {
     // Once first, always first: those who come later hold larger tickets.
     // The first in line polls most often, so it looks at the mark alone.
@@ -157,8 +217,15 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
       progressed = Clock::now();
     }
     if (first) {
-      std::this_thread::sleep_for(firstPause);
-      firstPause = std::min(firstPause * 2, kFirstPauseMost);
+      // A wake that did not bring the mark (another took it first) is
+      // followed by a pause, so that a lock that cannot be waited for as
+      // asked never makes this a busy loop.
+      const Woken w = woken ? Woken::kCannot : WaitForMark(kind, progressed + patience);
+      woken = w == Woken::kFree;
+      if (w == Woken::kCannot) {
+        std::this_thread::sleep_for(firstPause);
+        firstPause = std::min(firstPause * 2, kFirstPauseMost);
+      }
     } else {
       std::this_thread::sleep_for(ahead == 1 ? kNextPause : kLaterPause);
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -80,11 +81,20 @@ CTurnQueue::Woken CTurnQueue::WaitForMark(Kind kind, std::chrono::steady_clock::
   // A thread still waiting for the other kind of lock (its waiter gave up)
   // is left to end alone.
   if (waker_ && waker_->kind != kind) {
-    std::lock_guard<std::mutex> lock(waker_->m);
-    if (waker_->waiting) waker_.reset();
+    bool waiting;
+    {
+      std::lock_guard<std::mutex> lock(waker_->m);
+      waiting = waker_->waiting;
+    }
+    if (waiting) waker_.reset();
   }
   if (!waker_) {
-    auto w = std::make_shared<Waker>();
+    std::shared_ptr<Waker> w;
+    try {
+      w = std::make_shared<Waker>();
+    } catch (const std::bad_alloc&) {
+      return Woken::kCannot;
+    }
     w->probe = plat::OpenFile(path_, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenExisting);
     if (!w->probe.IsOpen()) return Woken::kCannot;
     waker_ = std::move(w);
@@ -106,7 +116,7 @@ CTurnQueue::Woken CTurnQueue::WaitForMark(Kind kind, std::chrono::steady_clock::
         waker->failed = !had;
         waker->cv.notify_all();
       }).detach();
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {  // no thread or no memory to be had
       return Woken::kCannot;
     }
     w.waiting = true;

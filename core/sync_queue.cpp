@@ -30,9 +30,11 @@ constexpr int64_t kSlotBytes = kLocksAt + 16;
 
 // How often a waiter looks again. Each look costs a wake-up (tens of
 // microseconds of processor on a busy machine), taken from the holder. The
-// first in line looks soon and then less often, up to once a millisecond
-// (short sections are over before that; a write section's sync takes
-// longer); the next one has a whole section before it, the others more.
+// first in line is woken when the mark is let go; only without a waking
+// thread (or after a wake that did not bring the mark) does it look soon and
+// then less often, up to once a millisecond (short sections are over before
+// that; a write section's sync takes longer). The next one has a whole
+// section before it, the others more.
 constexpr auto kFirstPause = std::chrono::microseconds(100);
 constexpr auto kFirstPauseMost = std::chrono::microseconds(1000);
 constexpr auto kNextPause = std::chrono::milliseconds(2);

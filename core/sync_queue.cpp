@@ -3,11 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "core/host.h"
@@ -30,11 +26,11 @@ constexpr int64_t kSlotBytes = kLocksAt + 16;
 
 // How often a waiter looks again. Each look costs a wake-up (tens of
 // microseconds of processor on a busy machine), taken from the holder. The
-// first in line is woken when the mark is let go; only without a waking
-// thread (or after a wake that did not bring the mark) does it look soon and
-// then less often, up to once a millisecond (short sections are over before
-// that; a write section's sync takes longer). The next one has a whole
-// section before it, the others more.
+// first in line waits for the mark in the kernel; only where no timed wait
+// can be had does it look soon and then less often, up to once a
+// millisecond (short sections are over before that; a write section's sync
+// takes longer). The next one has a whole section before it, the others
+// more.
 constexpr auto kFirstPause = std::chrono::microseconds(100);
 constexpr auto kFirstPauseMost = std::chrono::microseconds(1000);
 constexpr auto kNextPause = std::chrono::milliseconds(2);
@@ -51,81 +47,16 @@ plat::RangeLock LockOf(CTurnQueue::Kind kind) {
 
 }  // namespace
 
-// What the first in line and its waking thread share. The thread keeps it
-// (and its open) alive after the queue closed or the waiter gave up, until
-// its lock wait ends.
-struct CTurnQueue::Waker {
-  std::mutex m;
-  std::condition_variable cv;
-  plat::File probe;      // the thread's own open of the queue file
-  Kind kind = kWrite;    // the mark as the waiting thread asks for it
-  bool waiting = false;  // a thread waits for the mark
-  bool freed = false;    // it had the mark (and let go) since the waiter asked
-  bool failed = false;   // the lock wait failed: no more waking threads
-};
-
 bool CTurnQueue::Open(const std::string& path) {
   Close();
   file_ = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenAlways);
-  if (file_.IsOpen()) path_ = path;
   return file_.IsOpen();
 }
 
 void CTurnQueue::Close() {
   file_.Close();  // lets go of every lock of this open
-  path_.clear();
-  waker_.reset();
   held_ = false;
   slot_ = -1;
-}
-
-CTurnQueue::Woken CTurnQueue::WaitForMark(Kind kind, std::chrono::steady_clock::time_point deadline) {
-  // A thread still waiting for the other kind of lock (its waiter gave up)
-  // is left to end alone.
-  if (waker_ && waker_->kind != kind) {
-    bool waiting;
-    {
-      std::lock_guard<std::mutex> lock(waker_->m);
-      waiting = waker_->waiting;
-    }
-    if (waiting) waker_.reset();
-  }
-  if (!waker_) {
-    std::shared_ptr<Waker> w;
-    try {
-      w = std::make_shared<Waker>();
-    } catch (const std::bad_alloc&) {
-      return Woken::kCannot;
-    }
-    w->probe = plat::OpenFile(path_, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::OpenExisting);
-    if (!w->probe.IsOpen()) return Woken::kCannot;
-    waker_ = std::move(w);
-  }
-  Waker& w = *waker_;
-  std::unique_lock<std::mutex> lock(w.m);
-  if (w.failed) return Woken::kCannot;
-  if (!w.waiting) {
-    w.kind = kind;
-    w.freed = false;
-    try {
-      std::thread([waker = waker_] {
-        // Held only for a moment: whoever waits in line may take it next.
-        const bool had = plat::LockRangeWait(waker->probe, kMarkByte, 1, LockOf(waker->kind));
-        if (had) plat::UnlockRange(waker->probe, kMarkByte, 1);
-        std::lock_guard<std::mutex> done(waker->m);
-        waker->waiting = false;
-        waker->freed = true;
-        waker->failed = !had;
-        waker->cv.notify_all();
-      }).detach();
-    } catch (const std::exception&) {  // no thread or no memory to be had
-      return Woken::kCannot;
-    }
-    w.waiting = true;
-  }
-  if (!w.cv.wait_until(lock, deadline, [&w] { return w.freed; })) return Woken::kTimedOut;
-  w.freed = false;
-  return w.failed ? Woken::kCannot : Woken::kFree;
 }
 
 int CTurnQueue::Waiting() const {
@@ -197,7 +128,7 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
   int wasAhead = kSlots;
   std::optional<Clock::time_point> freeSince;
   auto firstPause = kFirstPause;
-  bool woken = false;  // the last wait ended with the mark let go
+  bool canWait = true;  // the first in line can wait for the mark to be let go
   for (;;) {
     // Once first, always first: those who come later hold larger tickets.
     // The first in line polls most often, so it looks at the mark alone.
@@ -228,16 +159,20 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
       }
       progressed = Clock::now();
     }
-    if (first) {
-      // A wake that did not bring the mark (another took it first) is
-      // followed by a pause, so that a lock that cannot be waited for as
-      // asked never makes this a busy loop.
-      const Woken w = woken ? Woken::kCannot : WaitForMark(kind, progressed + patience);
-      woken = w == Woken::kFree;
-      if (w == Woken::kCannot) {
-        std::this_thread::sleep_for(firstPause);
-        firstPause = std::min(firstPause * 2, kFirstPauseMost);
+    if (first && canWait) {
+      // Waits in the kernel, which hands the mark over as it is let go, no
+      // longer than until the question is due.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(progressed + patience - Clock::now());
+      const int got = plat::LockRangeWaitFor(file_, kMarkByte, 1, LockOf(kind), std::max<int64_t>(left.count(), 1));
+      if (got > 0) {
+        held_ = true;
+        DropTicket();
+        return true;
       }
+      canWait = got == 0;
+    } else if (first) {
+      std::this_thread::sleep_for(firstPause);
+      firstPause = std::min(firstPause * 2, kFirstPauseMost);
     } else {
       std::this_thread::sleep_for(ahead == 1 ? kNextPause : kLaterPause);
     }

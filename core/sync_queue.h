@@ -26,16 +26,13 @@
 //    a while, though it counts others before it, takes it. Tickets read
 //    damaged or stale could otherwise have two waiters wait on each other.
 //  - Nothing is written to the file while nobody waits.
-//  - The first in line is woken when the mark is let go: a thread of its own
-//    waits for the mark on a second open of the file (a blocking lock wait,
-//    which cannot be given a time limit) and lets go of it at once, while
-//    the waiter waits for that thread no longer than the question's time.
-//    The others look again now and then; they have a whole turn before them.
+//  - The first in line waits for the mark in the kernel (a blocking lock
+//    wait, cut short when the question is due), so it has the mark as soon
+//    as the holder lets go. The others look again now and then; they have a
+//    whole turn before them.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "platform/sys/file.h"
@@ -69,15 +66,8 @@ class CTurnQueue {
   int CountAhead() const;
   bool AnyWaiting() const;
   bool MarkFree() const;
-  enum class Woken { kFree, kTimedOut, kCannot };
-  // Waits until the mark is let go or `deadline`; kCannot when no thread or
-  // second open can be had (the caller then looks again after a pause).
-  Woken WaitForMark(Kind kind, std::chrono::steady_clock::time_point deadline);
 
-  struct Waker;
   plat::File file_;
-  std::string path_;
-  std::shared_ptr<Waker> waker_;
   bool held_ = false;
   int slot_ = -1;
   uint64_t ticket_ = 0;

@@ -751,10 +751,9 @@ TEST_F(SyncTest, WaiterThatGaveUpLeavesTheQueue) {
   EXPECT_EQ(quitter.Finish(), 0);
 }
 
-// A waiter that gave up while first in line leaves behind the thread that
-// waits to wake it. Its program's later turns, of either kind, are still
-// had once the holder lets go, in order, with no question; and the thread
-// left behind, when the mark comes free, keeps nobody out.
+// A waiter that gave up while first in line (its wait for the mark cut
+// short by the question) has its program's later turns, of either kind,
+// once the holder lets go, in order, with no further question.
 TEST_F(SyncTest, WaiterThatGaveUpFirstInLineHasItsLaterTurns) {
   for (bool nextIsRead : {true, false}) {
     SCOPED_TRACE(nextIsRead ? "a read turn next" : "a write turn next");

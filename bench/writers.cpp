@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/books_gen.h"
 #include "core/host.h"
+#include "core/sync_queue.h"
 #include "platform/sys/fs.h"
 
 namespace {
@@ -117,6 +119,74 @@ double ChildrenCpu() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The turn queue alone, without the disk: `takers` processes take write
+// turns on one queue file, each held `hold` (asleep, as a writer waiting
+// for its syncs), for `seconds`. Returns the turns taken in all.
+long TurnsTaken(const std::string& qfile, int takers, std::chrono::microseconds hold, double seconds) {
+  int ready[2], go[2], report[2];
+  if (pipe(ready) != 0 || pipe(go) != 0 || pipe(report) != 0) return -1;
+  std::vector<pid_t> pids;
+  for (int t = 0; t < takers; ++t) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+      WriterHost host;
+      core::SetHost(&host);
+      core::CTurnQueue q;
+      long turns = 0;
+      char c = 1;
+      if (q.Open(qfile)) {
+        (void)!write(ready[1], &c, 1);
+        close(go[1]);
+        (void)!read(go[0], &c, 1);
+        const auto start = Clock::now();
+        while (Secs(start) < seconds && q.Enter(core::CTurnQueue::kWrite, qfile)) {
+          std::this_thread::sleep_for(hold);
+          q.Leave();
+          ++turns;
+        }
+      }
+      (void)!write(report[1], &turns, sizeof turns);
+      _exit(0);
+    }
+    pids.push_back(pid);
+  }
+  close(ready[1]);
+  close(go[0]);
+  close(report[1]);
+  char c;
+  for (int t = 0; t < takers && read(ready[0], &c, 1) == 1; ++t) {
+  }
+  close(go[1]);
+  long all = 0, turns = 0;
+  while (read(report[0], &turns, sizeof turns) == sizeof turns) all += turns;
+  for (pid_t pid : pids) waitpid(pid, nullptr, 0);
+  close(ready[0]);
+  close(report[0]);
+  return all;
+}
+
+// How long the turn lies free between two writers: one taker against
+// eight, each turn held 2 ms.
+void HandOver(const std::string& root, double seconds) {
+  const auto hold = std::chrono::microseconds(2000);
+  const std::string qfile = root + "/qlock-alone";
+  const double cpuBefore = ChildrenCpu();
+  const long one = TurnsTaken(qfile, 1, hold, seconds);
+  const long eight = TurnsTaken(qfile, 8, hold, seconds);
+  if (one <= 0 || eight <= 0) {
+    std::printf("turn queue alone: the takers did not run\n");
+    return;
+  }
+  // One taker's turns are a turn's whole cost (the sleep's own slack
+  // included); what eight take longer per turn is the hand-over.
+  const double perTurn1 = seconds / double(one), perTurn8 = seconds / double(eight);
+  std::printf("turn queue alone, turns held %.1f ms: 1 taker %ld turns, 8 takers %ld turns; hand-over %.0f us per turn; "
+              "processor %.2f s per s\n",
+              hold.count() / 1000.0, one, eight, 1e6 * (perTurn8 - perTurn1),
+              (ChildrenCpu() - cpuBefore) / (2 * seconds));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +208,7 @@ int main(int argc, char** argv) {
   core::Company().hdr.multiUser = 1;
   core::Company().SaveHdr();
   core::Company().Close(0);
+  HandOver(root, std::min(seconds, 5.0));
   std::printf("writers on one shared company, %.0f s per round\n", seconds);
 
   double oneWriter = 0;

@@ -26,9 +26,11 @@ constexpr int64_t kSlotBytes = kLocksAt + 16;
 
 // How often a waiter looks again. Each look costs a wake-up (tens of
 // microseconds of processor on a busy machine), taken from the holder. The
-// first in line looks soon and then less often, up to once a millisecond
-// (short sections are over before that; a write section's sync takes
-// longer); the next one has a whole section before it, the others more.
+// first in line waits for the mark in the kernel; only where no timed wait
+// can be had does it look soon and then less often, up to once a
+// millisecond (short sections are over before that; a write section's sync
+// takes longer). The next one has a whole section before it, the others
+// more.
 constexpr auto kFirstPause = std::chrono::microseconds(100);
 constexpr auto kFirstPauseMost = std::chrono::microseconds(1000);
 constexpr auto kNextPause = std::chrono::milliseconds(2);
@@ -126,6 +128,7 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
   int wasAhead = kSlots;
   std::optional<Clock::time_point> freeSince;
   auto firstPause = kFirstPause;
+  bool canWait = true;  // the first in line can wait for the mark to be let go
   for (;;) {
     // Once first, always first: those who come later hold larger tickets.
     // The first in line polls most often, so it looks at the mark alone.
@@ -156,7 +159,18 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
       }
       progressed = Clock::now();
     }
-    if (first) {
+    if (first && canWait) {
+      // Waits in the kernel, which hands the mark over as it is let go, no
+      // longer than until the question is due.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(progressed + patience - Clock::now());
+      const int got = plat::LockRangeWaitFor(file_, kMarkByte, 1, LockOf(kind), std::max<int64_t>(left.count(), 1));
+      if (got > 0) {
+        held_ = true;
+        DropTicket();
+        return true;
+      }
+      canWait = got == 0;
+    } else if (first) {
       std::this_thread::sleep_for(firstPause);
       firstPause = std::min(firstPause * 2, kFirstPauseMost);
     } else {

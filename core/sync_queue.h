@@ -26,6 +26,10 @@
 //    a while, though it counts others before it, takes it. Tickets read
 //    damaged or stale could otherwise have two waiters wait on each other.
 //  - Nothing is written to the file while nobody waits.
+//  - The first in line waits for the mark in the kernel (a blocking lock
+//    wait, cut short when the question is due), so it has the mark as soon
+//    as the holder lets go. The others look again now and then; they have a
+//    whole turn before them.
 #pragma once
 
 #include <cstdint>

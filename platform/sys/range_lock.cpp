@@ -2,6 +2,9 @@
 #include "platform/sys/range_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -23,7 +26,59 @@ bool SetLock(int fd, int64_t at, int64_t len, short type, bool wait) {
   return true;
 }
 
+// The signal that ends a timed lock wait: a real-time one nothing else of
+// the program uses, caught by a handler that does nothing and installed
+// without restart, so the waiting fcntl returns EINTR.
+int TimeoutSignal() { return SIGRTMIN + 4; }
+
+void Nothing(int) {}
+
+bool TimeoutSignalReady() {
+  static const bool installed = [] {
+    struct sigaction sa = {};
+    sa.sa_handler = Nothing;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    return sigaction(TimeoutSignal(), &sa, nullptr) == 0;
+  }();
+  if (!installed) return false;
+  sigset_t blocked;
+  return pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, TimeoutSignal()) == 0;
+}
+
 }  // namespace
+
+int LockRangeWaitFor(File& f, int64_t at, int64_t len, RangeLock kind, int64_t timeoutMs) {
+  const short type = kind == RangeLock::Shared ? F_RDLCK : F_WRLCK;
+  if (f.Fd() < 0) return -1;
+  if (SetLock(f.Fd(), at, len, type, false)) return 1;
+  if (errno != EAGAIN && errno != EACCES) return -1;
+  if (timeoutMs <= 0) return 0;
+  if (!TimeoutSignalReady()) return -1;
+  struct sigevent ev = {};
+  ev.sigev_notify = SIGEV_THREAD_ID;
+  ev.sigev_signo = TimeoutSignal();
+  ev._sigev_un._tid = gettid();
+  timer_t timer;
+  if (timer_create(CLOCK_MONOTONIC, &ev, &timer) != 0) return -1;
+  struct itimerspec when = {};
+  when.it_value.tv_sec = time_t(timeoutMs / 1000);
+  when.it_value.tv_nsec = long(timeoutMs % 1000) * 1000000L;
+  if (timer_settime(timer, 0, &when, nullptr) != 0) {
+    timer_delete(timer);
+    return -1;
+  }
+  struct flock fl = {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = off_t(at);
+  fl.l_len = off_t(len);
+  const int r = fcntl(f.Fd(), F_OFD_SETLKW, &fl);
+  const int err = errno;
+  timer_delete(timer);  // a signal already sent finds the handler, which does nothing
+  if (r == 0) return 1;
+  return err == EINTR ? 0 : -1;
+}
 
 bool LockFdRange(int fd, int64_t at, int64_t len, RangeLock kind, bool wait) {
   return SetLock(fd, at, len, kind == RangeLock::Shared ? F_RDLCK : F_WRLCK, wait);

@@ -21,6 +21,11 @@ bool TryLockRange(File& f, int64_t at, int64_t len, RangeLock kind);
 // The same, waiting for the other holders; meant for locks held briefly.
 bool LockRangeWait(File& f, int64_t at, int64_t len, RangeLock kind);
 void UnlockRange(File& f, int64_t at, int64_t len);
+// The same, waiting at most `timeoutMs` (the calling thread's wait is cut
+// short by a timer signal of its own). 1: taken; 0: the time ran out (or
+// another signal came); -1: no timed wait can be had here (the signal is
+// blocked in this thread, no timer) or the lock cannot be had at all.
+int LockRangeWaitFor(File& f, int64_t at, int64_t len, RangeLock kind, int64_t timeoutMs);
 // The same over a descriptor, for an open not yet held by a File.
 bool LockFdRange(int fd, int64_t at, int64_t len, RangeLock kind, bool wait);
 void UnlockFdRange(int fd, int64_t at, int64_t len);

@@ -751,6 +751,59 @@ TEST_F(SyncTest, WaiterThatGaveUpLeavesTheQueue) {
   EXPECT_EQ(quitter.Finish(), 0);
 }
 
+// A waiter that gave up while first in line (its wait for the mark cut
+// short by the question) has its program's later turns, of either kind,
+// once the holder lets go, in order, with no further question.
+TEST_F(SyncTest, WaiterThatGaveUpFirstInLineHasItsLaterTurns) {
+  for (bool nextIsRead : {true, false}) {
+    SCOPED_TRACE(nextIsRead ? "a read turn next" : "a write turn next");
+    ScriptedHost host;
+    ASSERT_EQ(Sync().Open(), 1);
+    const std::string log = dir / "log";
+    plat::RemoveFile(log);
+    Peer again([log, nextIsRead](Peer& p) {
+      ScriptedHost host;
+      if (!Sync().Open()) return 2;
+      p.Signal();
+      p.Await();
+      const int tries = CSync::RetryTries(), pause = CSync::RetryPauseMs();
+      CSync::SetRetryPolicy(2, 1);
+      host.ExpectRetry(false);
+      if (StartCritical(1) != 0) return 3;
+      CSync::SetRetryPolicy(tries, pause);
+      p.Signal();
+      p.Await();
+      if (!(nextIsRead ? StartRead() : StartCritical(1))) return 4;
+      Append(log, nextIsRead ? 'r' : 'w');
+      nextIsRead ? EndRead() : EndCritical();
+      if (!StartCritical(1)) return 5;
+      Append(log, 'W');
+      EndCritical();
+      Sync().CloseSync();
+      return host.seen().size() == 1 ? 0 : 6;
+    });
+    Peer other(Writer(log, 'o'));
+    ASSERT_TRUE(again.Started() && again.Ready() && other.Started() && other.Ready());
+    ASSERT_EQ(StartCritical(1), 1);
+    again.Go();
+    ASSERT_TRUE(again.Ready());  // it gave up
+    ASSERT_TRUE(WaitForWaiters(dir / "qlock", 0));
+    again.Go();
+    ASSERT_TRUE(WaitForWaiters(dir / "qlock", 1));
+    other.Go();
+    ASSERT_TRUE(WaitForWaiters(dir / "qlock", 2));
+    Append(log, '-');
+    EndCritical();
+    EXPECT_EQ(again.Finish(), 0);
+    EXPECT_EQ(other.Finish(), 0);
+    const std::string order = testing_support::ReadFileBytes(log);
+    // Its second section came after the other writer's, who waited before it.
+    EXPECT_EQ(order.substr(0, 3), nextIsRead ? "-ro" : "-wo") << order;
+    EXPECT_EQ(order.size(), 4u) << order;
+    Sync().CloseSync();
+  }
+}
+
 // "qlock" as it may be found: a link, a folder, a pipe, empty, short,
 // garbage, a counter at its end. The company still opens and its sections
 // still work, nothing is written through a link, and a waiter is served.

@@ -1,8 +1,10 @@
 // Byte-range locks: which conflict, what another open sees held, and that a
 // holder's locks go with its open.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,4 +61,44 @@ TEST(RangeLock, HeldByOthersListsEveryLockInTheRange) {
   EXPECT_EQ(Sorted(RangesHeldByOthers(a, 0, 42)), (Ranges{{7, 1}, {20, 1}, {40, 2}}));
   c.Close();
   EXPECT_EQ(Sorted(RangesHeldByOthers(b, 0, 42)), (Ranges{{3, 1}, {10, 3}}));
+}
+
+// A timed wait: taken at once when free; ended by its time while another
+// open holds the lock (and nothing taken); taken when the other lets go
+// during the wait; refused without waiting where its timer signal is blocked.
+TEST(RangeLock, TimedWaitTakesTheLockWhenLetGoOrEndsAtItsTime) {
+  TempDir dir;
+  File a = OpenShared(dir / "q"), b = OpenShared(dir / "q");
+  ASSERT_TRUE(a.IsOpen() && b.IsOpen());
+  EXPECT_EQ(LockRangeWaitFor(b, 9, 1, RangeLock::Exclusive, 1), 1);
+  UnlockRange(b, 9, 1);
+
+  ASSERT_TRUE(TryLockRange(a, 9, 1, RangeLock::Exclusive));
+  EXPECT_EQ(LockRangeWaitFor(b, 9, 1, RangeLock::Shared, 20), 0);
+  EXPECT_EQ(LockRangeWaitFor(b, 9, 1, RangeLock::Exclusive, 0), 0);
+  EXPECT_TRUE(RangesHeldByOthers(a, 9, 1).empty());  // b holds nothing
+
+  std::thread letGo([&a] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    UnlockRange(a, 9, 1);
+  });
+  EXPECT_EQ(LockRangeWaitFor(b, 9, 1, RangeLock::Exclusive, 60000), 1);
+  letGo.join();
+  EXPECT_FALSE(TryLockRange(a, 9, 1, RangeLock::Shared));  // b has it now
+  UnlockRange(b, 9, 1);
+
+  // A thread that blocks every signal could never be woken by its timer.
+  ASSERT_TRUE(TryLockRange(a, 9, 1, RangeLock::Exclusive));
+  int result = 2;
+  std::thread blocked([&b, &result] {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    result = LockRangeWaitFor(b, 9, 1, RangeLock::Exclusive, 60000);
+  });
+  blocked.join();
+  EXPECT_EQ(result, -1);
+  // A closed open has nothing to wait with.
+  File closed;
+  EXPECT_EQ(LockRangeWaitFor(closed, 9, 1, RangeLock::Exclusive, 1), -1);
 }

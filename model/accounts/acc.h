@@ -293,10 +293,12 @@ class CAccList : private core::WriteBack {
   void Enroll();
   void Withdraw();
 
-  // Posting rows read inside a section (accpostcache.cpp): per month file
-  // the last run of rows read, kept while the company's view and section
-  // last and nothing of this program wrote a posting file. Inside write
-  // sections only with the write-back cache on, which is looked at first.
+  // Posting rows read inside a section (accpostcache.cpp): runs of rows read
+  // from the month files, kept while the company's view lasts (no other
+  // program committed) and nothing of this program wrote a posting file
+  // other than through the write-back cache, whose writes keep them equal
+  // to the files. Inside write sections only with the write-back cache on,
+  // which is looked at first.
   // `fresh` (optional) is set when the run was read from the file now.
   bool ViewRow(int month, int account, TrackedFile& f, uint8_t* out, bool* fresh = nullptr);
   // In batch work, the other rows of the run just read for `account` join
@@ -304,15 +306,27 @@ class CAccList : private core::WriteBack {
   void HoldViewRun(int month, int account);
   static constexpr int32_t kRowsPerRun = 32;
   void PostFilesWritten() { ++postWrites_; }
-  struct ViewRun {
-    int32_t block = -1;  // the run's place in the file in runs, -1 none
-    std::vector<uint8_t> bytes;
-  };
+  // The runs of a month, by (month, run) key, each a slot of the slab
+  // (mapped once, on huge pages: fresh memory costs more to touch than the
+  // reads it saves; given back with the list).
+  static constexpr uint32_t kMaxViewRuns = 1024;
+  static constexpr size_t kRunBytes = size_t(kRowsPerRun) * kPostRowSize;
   struct ViewRows {
-    uint64_t epoch = 0, section = 0, writes = 0;
-    std::unordered_map<int, ViewRun> months;  // the buffers stay for reuse
+    ViewRows() = default;
+    ViewRows(const ViewRows&) = delete;
+    ViewRows& operator=(const ViewRows&) = delete;
+    ~ViewRows();
+    uint64_t epoch = 0, writes = 0;
+    int books = 0;
+    std::unordered_map<int64_t, uint32_t> slots;
+    uint8_t* slab = nullptr;
+    uint32_t used = 0;
+    uint8_t* Run(int month, int32_t block);  // null when not held
   };
   ViewRows viewRows_;
+  // Keeps the held runs equal to the file after a write-back of `n` bytes at
+  // `at` of the month's file.
+  void PatchViewRuns(int month, int64_t at, const uint8_t* bytes, size_t n);
   uint64_t postWrites_ = 0;
 
   // The "accounts" record file and the index lists live behind this pointer

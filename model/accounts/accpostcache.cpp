@@ -13,10 +13,11 @@
 //     that were written whole, only the 8-byte opening of rows that were
 //     only forwarded. A failed write-back ends the program inside the
 //     section, so the next open rebuilds the postings.
-//  4. Inside a section (a write section only with the cache on), each month
-//     file keeps the last run of rows read (ViewRow) for that section only;
-//     any write of this program to a posting file other than into the cache
-//     (write-back included) forgets them. Rows held in the cache are looked
+//  4. Inside a section (a write section only with the cache on), the runs of
+//     rows read (ViewRow) are kept while the company's view lasts, from one
+//     section to the next while no other program commits; the write-back
+//     writes its rows into the runs it holds as well, and any other write of
+//     this program to a posting file forgets them. Rows held in the cache are looked
 //     up before the runs, so a run's stale copy of one is never seen. A
 //     report walking the accounts in row order reads each file a run at a
 //     time; so does a batch or a rebuild taking rows into the cache. In batch
@@ -35,6 +36,7 @@
 #include "model/accounts/accstore.h"
 #include "model/accounts/books_env.h"
 #include "platform/sys/codec.h"
+#include "platform/sys/hugemem.h"
 
 namespace model {
 
@@ -95,7 +97,6 @@ void CAccList::WriteBackRows() {
   // File by file, in row order; neighbouring whole rows of one file go in
   // one write.
   std::sort(keys.begin(), keys.end());
-  PostFilesWritten();
   std::vector<uint8_t> run;
   for (size_t k = 0; k < keys.size();) {
     const int64_t key = keys[k].first;
@@ -117,13 +118,16 @@ void CAccList::WriteBackRows() {
       run.resize(kPostRowSize * (end - k));
       for (size_t i = k; i < end; ++i) EncodePostRow(rowSlab_[keys[i].second].row, run.data() + kPostRowSize * (i - k));
       ok = f->file.WriteAt(run.data(), run.size(), at) == run.size();
+      if (ok) PatchViewRuns(month, at, run.data(), run.size());
     } else {
       uint8_t b[8];
       plat::PutF64(b, 0, c.row.opening);
       ok = f->file.WriteAt(b, 8, at + int64_t(kPostOpeningOffset)) == 8;
+      if (ok) PatchViewRuns(month, at + int64_t(kPostOpeningOffset), b, 8);
     }
     f->mark.Written();
     if (!ok) {
+      PostFilesWritten();
       ClearRows();
       env::Fatal("Cannot write transaction file.", PostFileName(month).c_str());
     }
@@ -137,48 +141,73 @@ void CAccList::ClearRows() {
   rowSlab_.clear();  // the reserved room stays
 }
 
+namespace {
+int64_t RunKey(int month, int32_t block) { return (int64_t(month) << 32) | uint32_t(block); }
+}  // namespace
+
+CAccList::ViewRows::~ViewRows() { plat::UnmapHuge(slab, size_t(kMaxViewRuns) * kRunBytes); }
+
+uint8_t* CAccList::ViewRows::Run(int month, int32_t block) {
+  auto it = slots.find(RunKey(month, block));
+  return it == slots.end() ? nullptr : slab + size_t(it->second) * kRunBytes;
+}
+
 bool CAccList::ViewRow(int month, int account, TrackedFile& f, uint8_t* out, bool* fresh) {
-  constexpr size_t kRunBytes = size_t(kRowsPerRun) * kPostRowSize;
-  constexpr size_t kMaxMonths = 240;
   core::CSync& sync = core::Sync();
   const uint64_t epoch = sync.CacheEpoch();
   // Inside a write section the runs serve only while the write-back cache
   // holds this program's writes; every other write drops them.
   if (epoch == 0 || (sync.WriteDepth() > 0 && !CacheOn()) || !f.IsOpen()) return false;
   ViewRows& v = viewRows_;
-  if (v.epoch != epoch || v.section != sync.SectionNumber() || v.writes != postWrites_) {
-    for (auto& [m, run] : v.months) run.block = -1;
+  if (v.epoch != epoch || v.writes != postWrites_ || v.books != env::BooksCount()) {
+    v.slots.clear();
+    v.used = 0;
     v.epoch = epoch;
-    v.section = sync.SectionNumber();
     v.writes = postWrites_;
+    v.books = env::BooksCount();
   }
-  if (v.months.size() >= kMaxMonths && !v.months.count(month)) v.months.clear();
-  ViewRun& run = v.months[month];
+  if (!v.slab && !(v.slab = plat::MapHuge(size_t(kMaxViewRuns) * kRunBytes))) return false;
   const int32_t block = account / kRowsPerRun;
-  if (run.block != block) {
-    run.bytes.resize(kRunBytes);
+  uint8_t* run = v.Run(month, block);
+  if (!run) {
+    if (v.used == kMaxViewRuns) {
+      v.slots.clear();
+      v.used = 0;
+    }
+    run = v.slab + size_t(v.used) * kRunBytes;
     // Bytes past the file's end read as zero, as a single row's read leaves them.
-    const size_t got = f.file.ReadAt(run.bytes.data(), kRunBytes, int64_t(block) * int64_t(kRunBytes));
-    std::memset(run.bytes.data() + got, 0, kRunBytes - got);
-    run.block = block;
+    const size_t got = f.file.ReadAt(run, kRunBytes, int64_t(block) * int64_t(kRunBytes));
+    std::memset(run + got, 0, kRunBytes - got);
+    v.slots.emplace(RunKey(month, block), v.used++);
     if (fresh) *fresh = true;
   }
-  std::memcpy(out, run.bytes.data() + size_t(account % kRowsPerRun) * kPostRowSize, kPostRowSize);
+  std::memcpy(out, run + size_t(account % kRowsPerRun) * kPostRowSize, kPostRowSize);
   return true;
+}
+
+void CAccList::PatchViewRuns(int month, int64_t at, const uint8_t* bytes, size_t n) {
+  if (viewRows_.slots.empty()) return;
+  const int64_t end = at + int64_t(n);
+  for (int64_t block = at / int64_t(kRunBytes); block * int64_t(kRunBytes) < end; ++block) {
+    uint8_t* run = viewRows_.Run(month, int32_t(block));
+    if (!run) continue;
+    const int64_t start = block * int64_t(kRunBytes);
+    const int64_t from = std::max(at, start), to = std::min(end, start + int64_t(kRunBytes));
+    std::memcpy(run + (from - start), bytes + (from - at), size_t(to - from));
+  }
 }
 
 void CAccList::HoldViewRun(int month, int account) {
   // Only with room for the whole run: a write-back in the middle would
   // leave the run older than the rows it wrote.
   if (!core::IsNoFlush() || rowIndex_.size() + size_t(kRowsPerRun) >= kMaxCachedRows) return;
-  auto it = viewRows_.months.find(month);
-  if (it == viewRows_.months.end() || it->second.block != account / kRowsPerRun) return;
-  const ViewRun& run = it->second;
-  const int first = int(run.block) * kRowsPerRun;
+  const uint8_t* run = viewRows_.Run(month, account / kRowsPerRun);
+  if (!run) return;
+  const int first = account / kRowsPerRun * kRowsPerRun;
   for (int i = 0; i < kRowsPerRun && first + i < kMaxAccs; ++i) {
     // Rows the cache holds are newer than the file.
     if (first + i == account || FindCached(month, first + i)) continue;
-    HoldRow(month, first + i, DecodePostRow(run.bytes.data() + size_t(i) * kPostRowSize));
+    HoldRow(month, first + i, DecodePostRow(run + size_t(i) * kPostRowSize));
   }
 }
 

@@ -29,4 +29,8 @@ uint8_t* MapHuge(size_t bytes) {
   return p;
 }
 
+void UnmapHuge(uint8_t* at, size_t bytes) {
+  if (at) munmap(at, Rounded(bytes));
+}
+
 }  // namespace plat

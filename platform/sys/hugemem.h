@@ -13,5 +13,7 @@ namespace plat {
 // `bytes` rounded up to whole 2 MiB, zero-filled by the system, not yet
 // present; null when no memory is to be had. Given back with munmap.
 uint8_t* MapHuge(size_t bytes);
+// Gives back what MapHuge(bytes) gave (null is none).
+void UnmapHuge(uint8_t* at, size_t bytes);
 
 }  // namespace plat

@@ -270,6 +270,47 @@ TEST_F(CacheTest, TheRebuildClearsTheFlagOnlyAfterTheCachedRowsReachTheFiles) {
   for (size_t held : heldAtFlagSync) EXPECT_EQ(held, 0u);
 }
 
+// Posting rows read in one section are kept for the next while no other
+// program commits: what this program's sections wrote between (through the
+// write-back, or outside any section) is seen by the next section's reads,
+// in the month posted and in every later month it was carried into.
+TEST_F(CacheTest, RowsKeptFromSectionToSectionFollowThisProgramsOwnWrites) {
+  CAccList& acc = AccList();
+  const int bank = b.banks[0], party = b.customers[0];
+  const int32_t day = Day(2, 5), later = Day(9, 1);
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+  } const cases[] = {
+      {"a voucher added in a write section of its own",
+       [&] {
+         ASSERT_EQ(core::StartCritical(1), 1);
+         CVoucher v = Pair(kVtJournal, day, bank, party, 250);
+         ASSERT_GE(Add(v), 0);
+         ASSERT_EQ(core::EndCritical(), 1);
+       }},
+      {"amounts posted outside any section",
+       [&] {
+         ASSERT_EQ(acc.PostAmount(day, bank, 250, -1, 0), 1);
+         ASSERT_EQ(acc.PostAmount(day, party, -250, -1, 0), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(core::StartRead(), 1);
+    const double bankDay = acc.GetBal(bank, day), bankLater = acc.GetBal(bank, later);
+    const double bankEnd = acc.GetBal(bank, -1), partyEnd = acc.GetBal(party, -1);
+    core::EndRead();
+    c.write();
+    ASSERT_EQ(core::StartRead(), 1);
+    EXPECT_EQ(acc.GetBal(bank, day), bankDay + 250);
+    EXPECT_EQ(acc.GetBal(bank, later), bankLater + 250);
+    EXPECT_EQ(acc.GetBal(bank, -1), bankEnd + 250);
+    EXPECT_EQ(acc.GetBal(party, -1), partyEnd - 250);
+    core::EndRead();
+  }
+}
+
 // Posting rows read inside a read section are kept for it; a write of this
 // program to the posting files, in a nested write section or outside any
 // section, is seen by the next read of the same read section.

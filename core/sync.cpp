@@ -181,10 +181,14 @@ int CSync::Open() {
   // caches: the company cannot be had, as without "sync".
   commits_ = plat::OpenFile(CommitsPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
                             plat::Disposition::OpenAlways);
+  // The journal's open may have emptied it: the counter moves on, so that a
+  // writer that appended before looks for the journal's end afresh instead
+  // of appending after its own last record, past the journal's records.
+  const bool counted = commits_.IsOpen() && SeeCommits(true);
   commitsSeen_ = false;
   ++epoch_;
   ReleaseWriteLock();
-  if (!commits_.IsOpen()) {
+  if (!counted) {
     sync_.Close();
     return 0;
   }

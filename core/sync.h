@@ -28,7 +28,8 @@
 //     takes the read lock back when it ends.
 //  6. The commit counter (file "commits", one uint32) moves on at the start
 //     of every outermost write section, under the write lock and before any
-//     write of the section. A program that finds it where it left it at the
+//     write of the section, and at every company open (whose journal replay
+//     may write files and empty the journal), under the write lock. A program that finds it where it left it at the
 //     start of an outermost section (under its lock) knows that no other
 //     program wrote the company since, so what it read before still holds
 //     (core::CSync::CacheEpoch). The counter need not survive a power

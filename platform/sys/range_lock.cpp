@@ -46,7 +46,16 @@ bool TimeoutSignalReady() {
   return pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, TimeoutSignal()) == 0;
 }
 
+void (*timedWaitPause)() = nullptr;
+
+// After its first signal the timer keeps signalling this often: a thread
+// kept from the wait past its time (a busy machine) would miss the first,
+// and then wait on until the lock is let go.
+constexpr long kRepeatNs = 10 * 1000000L;
+
 }  // namespace
+
+void SetTimedWaitPause(void (*pause)()) { timedWaitPause = pause; }
 
 int LockRangeWaitFor(File& f, int64_t at, int64_t len, RangeLock kind, int64_t timeoutMs) {
   const short type = kind == RangeLock::Shared ? F_RDLCK : F_WRLCK;
@@ -64,6 +73,7 @@ int LockRangeWaitFor(File& f, int64_t at, int64_t len, RangeLock kind, int64_t t
   struct itimerspec when = {};
   when.it_value.tv_sec = time_t(timeoutMs / 1000);
   when.it_value.tv_nsec = long(timeoutMs % 1000) * 1000000L;
+  when.it_interval.tv_nsec = kRepeatNs;
   if (timer_settime(timer, 0, &when, nullptr) != 0) {
     timer_delete(timer);
     return -1;
@@ -73,6 +83,7 @@ int LockRangeWaitFor(File& f, int64_t at, int64_t len, RangeLock kind, int64_t t
   fl.l_whence = SEEK_SET;
   fl.l_start = off_t(at);
   fl.l_len = off_t(len);
+  if (timedWaitPause) timedWaitPause();
   const int r = fcntl(f.Fd(), F_OFD_SETLKW, &fl);
   const int err = errno;
   timer_delete(timer);  // a signal already sent finds the handler, which does nothing

@@ -26,6 +26,9 @@ void UnlockRange(File& f, int64_t at, int64_t len);
 // another signal came); -1: no timed wait can be had here (the signal is
 // blocked in this thread, no timer) or the lock cannot be had at all.
 int LockRangeWaitFor(File& f, int64_t at, int64_t len, RangeLock kind, int64_t timeoutMs);
+// Tests: run by a timed wait between the start of its timer and the wait
+// itself (where a busy machine may keep the thread past its time).
+void SetTimedWaitPause(void (*pause)());
 // The same over a descriptor, for an open not yet held by a File.
 bool LockFdRange(int fd, int64_t at, int64_t len, RangeLock kind, bool wait);
 void UnlockFdRange(int fd, int64_t at, int64_t len);

@@ -567,3 +567,36 @@ TEST_F(JournalTest, AJournalWithADamagedHeadAsksForARebuild) {
 }
 
 }  // namespace
+
+// Another program's open writes the journal back and empties it without a
+// section of its own: this program's next commit must still land in the
+// journal the open left, not after its own earlier records of the old one.
+TEST_F(JournalTest, ACommitAfterAnotherProgramsOpenEmptiedTheJournalSurvivesAPowerFailure) {
+  const std::string folderName = Company().hdr.folder;
+  Sync().GoNetwork();
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  ASSERT_FALSE(Records(ReadFileBytes(JournalPath())).empty());
+  fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The other program stops once its open has the locks, before the
+    // open's own section (a writer waiting its turn comes in there too).
+    // This process's copy of the parent's open is dropped without a write.
+    Sync().CloseSync();
+    _exit(Sync().Open() == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(Section(2, [] { return true; }));
+  EXPECT_EQ(Records(ReadFileBytes(JournalPath())).size(), 1u) << "the commit's record is not in the journal the open left";
+  const std::string copy = CopyOfFolder("Reopened.cmp");
+  // The power failure took the section from the tables.
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(1, 0, kRecs));
+  tables.clear();
+  Company().Close(0);
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(State(copy), 2) << "a commit that returned was lost";
+}

@@ -445,6 +445,63 @@ TEST_F(CacheTest, BalancesReadInAReadSectionSeeWhatAnotherProcessCommittedBefore
   core::EndRead();
 }
 
+// Rows kept from section to section in shared use: this program's read
+// section, its own write section, another program's commit, a write section
+// of this program after it. Every balance of every month then equals the
+// balances read from the files before plus the vouchers' amounts, summed
+// here.
+TEST_F(CacheTest, RowsKeptAcrossSectionsMatchTheVouchersOfBothPrograms) {
+  CAccList& acc = AccList();
+  const std::string folder = b.folder;
+  const int accounts = acc.GetRecCount();
+  core::Sync().GoNetwork();
+  struct Move {
+    int month, dr, cr;
+    double amt;
+  };
+  const Move mine1{2, b.banks[0], b.customers[0], 310}, theirs{1, b.customers[0], b.banks[0], 45.5},
+      mine2{7, b.banks[0], b.customers[1], 12.25};
+  // Read outside any section: straight from the files.
+  std::vector<double> want;
+  for (int m = 0; m < 12; ++m)
+    for (int r = 0; r < accounts; ++r) want.push_back(acc.IsLive(r) ? acc.GetBal(r, Day(m, 28)) : 0.0);
+  auto book = [&](const Move& mv) {
+    for (int m = mv.month; m < 12; ++m) {
+      want[size_t(m * accounts + mv.dr)] += mv.amt;
+      want[size_t(m * accounts + mv.cr)] -= mv.amt;
+    }
+  };
+  auto readAll = [&] {
+    std::vector<double> got;
+    EXPECT_EQ(core::StartRead(), 1);
+    for (int m = 0; m < 12; ++m)
+      for (int r = 0; r < accounts; ++r) got.push_back(acc.IsLive(r) ? acc.GetBal(r, Day(m, 28)) : 0.0);
+    core::EndRead();
+    return got;
+  };
+  auto addOwn = [&](const Move& mv) {
+    ASSERT_EQ(core::StartCritical(1), 1);
+    for (int r = 0; r < accounts; ++r)  // the runs serve the section's reads
+      if (acc.IsLive(r)) acc.GetBal(r, Day(mv.month, 28));
+    CVoucher v = Pair(kVtJournal, Day(mv.month, 5), mv.dr, mv.cr, mv.amt);
+    ASSERT_GE(Add(v), 0);
+    ASSERT_EQ(core::EndCritical(), 1);
+    book(mv);
+  };
+  EXPECT_TRUE(readAll() == want);
+  addOwn(mine1);
+  EXPECT_TRUE(readAll() == want) << "after this program's section";
+  CVoucher v = Pair(kVtJournal, Day(theirs.month, 5), theirs.dr, theirs.cr, theirs.amt);
+  const int status = InAnotherProcess(folder, [&] { return VouList().Add(v, 1, 0) != 0; });
+  ASSERT_EQ(status, 0) << "the other process stopped with " << status;
+  book(theirs);
+  addOwn(mine2);
+  const std::vector<double> got = readAll();
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i)
+    EXPECT_EQ(got[i], want[i]) << "month " << i / size_t(accounts) << " account " << i % size_t(accounts);
+}
+
 // The child adds vouchers in one section, reports once rows are cached and
 // not yet written, then waits to be killed.
 [[noreturn]] void AddAndWait(const std::string& folder, bookgen::Books books, int fd) {

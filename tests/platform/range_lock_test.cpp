@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -101,4 +103,23 @@ TEST(RangeLock, TimedWaitTakesTheLockWhenLetGoOrEndsAtItsTime) {
   // A closed open has nothing to wait with.
   File closed;
   EXPECT_EQ(LockRangeWaitFor(closed, 9, 1, RangeLock::Exclusive, 1), -1);
+}
+
+// A thread kept from its timed wait until after its timer first went off
+// (a busy machine) still has the wait cut short, instead of waiting until
+// the holder lets go.
+TEST(RangeLock, ATimedWaitEnteredLateStillEnds) {
+  TempDir dir;
+  File a = OpenShared(dir / "q"), b = OpenShared(dir / "q");
+  ASSERT_TRUE(a.IsOpen() && b.IsOpen());
+  ASSERT_TRUE(TryLockRange(a, 9, 1, RangeLock::Exclusive));
+  SetTimedWaitPause([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+  std::promise<int> done;
+  std::future<int> result = done.get_future();
+  std::thread waiter([&] { done.set_value(LockRangeWaitFor(b, 9, 1, RangeLock::Exclusive, 5)); });
+  // Only so that a wait that never ends lets the test end: the holder goes.
+  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) UnlockRange(a, 9, 1);
+  waiter.join();
+  SetTimedWaitPause(nullptr);
+  EXPECT_EQ(result.get(), 0) << "the wait lasted until the holder let go";
 }

@@ -329,14 +329,21 @@ bool CJournal::CommitDirect() {
 
 bool CJournal::Commit() {
   const bool journaling = capturing_ && !direct_ && file_.IsOpen() && !IsNoFlush();
-  capturing_ = false;
   if (!journaling) {
+    capturing_ = false;
     Forget();
     ++counts_.direct;
     return CommitDirect();
   }
+  // Whatever a write-back cache still held is noted as the rest.
   WriteBackAll();
   const bool kept = !TakeLostHeldWrites();
+  capturing_ = false;
+  if (direct_) {  // the write-back went past what a record holds
+    Forget();
+    ++counts_.direct;
+    return CommitDirect() && kept;
+  }
   // Every file the section wrote, through any handle (one closed since,
   // and synced then, included: an older record must not undo it).
   std::vector<std::string> paths;

@@ -270,32 +270,43 @@ TEST_F(CacheTest, TheRebuildClearsTheFlagOnlyAfterTheCachedRowsReachTheFiles) {
   for (size_t held : heldAtFlagSync) EXPECT_EQ(held, 0u);
 }
 
-// Posting rows read in one section are kept for the next while no other
-// program commits: what this program's sections wrote between (through the
-// write-back, or outside any section) is seen by the next section's reads,
-// in the month posted and in every later month it was carried into.
-TEST_F(CacheTest, RowsKeptFromSectionToSectionFollowThisProgramsOwnWrites) {
-  CAccList& acc = AccList();
-  const int bank = b.banks[0], party = b.customers[0];
-  const int32_t day = Day(2, 5), later = Day(9, 1);
-  struct Case {
-    const char* name;
-    std::function<void()> write;
-  } const cases[] = {
-      {"a voucher added in a write section of its own",
-       [&] {
+// This program's own writes of 250 from a bank to a party on `day`: a
+// voucher (added by `addVoucher`) in a write section, and amounts posted
+// outside any section.
+struct OwnWrite {
+  const char* name;
+  std::function<void()> write;
+};
+std::vector<OwnWrite> OwnPostingWrites(CAccList& acc, int bank, int party, int32_t day,
+                                       const std::function<int32_t()>& addVoucher) {
+  return {
+      {"a voucher added in a write section",
+       [addVoucher] {
          ASSERT_EQ(core::StartCritical(1), 1);
-         CVoucher v = Pair(kVtJournal, day, bank, party, 250);
-         ASSERT_GE(Add(v), 0);
+         ASSERT_GE(addVoucher(), 0);
          ASSERT_EQ(core::EndCritical(), 1);
        }},
-      {"amounts posted outside any section",
-       [&] {
+      {"amounts posted outside any write section",
+       [&acc, day, bank, party] {
          ASSERT_EQ(acc.PostAmount(day, bank, 250, -1, 0), 1);
          ASSERT_EQ(acc.PostAmount(day, party, -250, -1, 0), 1);
        }},
   };
-  for (const Case& c : cases) {
+}
+
+// Posting rows read in one section are kept for the next while no other
+// program commits: what this program wrote between (through the write-back,
+// or outside any section) is seen by the next section's reads, in the month
+// posted and in every later month it was carried into.
+TEST_F(CacheTest, RowsKeptFromSectionToSectionFollowThisProgramsOwnWrites) {
+  CAccList& acc = AccList();
+  const int bank = b.banks[0], party = b.customers[0];
+  const int32_t day = Day(2, 5), later = Day(9, 1);
+  auto addVoucher = [&] {
+    CVoucher v = Pair(kVtJournal, day, bank, party, 250);
+    return Add(v);
+  };
+  for (const OwnWrite& c : OwnPostingWrites(acc, bank, party, day, addVoucher)) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(core::StartRead(), 1);
     const double bankDay = acc.GetBal(bank, day), bankLater = acc.GetBal(bank, later);
@@ -318,24 +329,11 @@ TEST_F(CacheTest, RowsReadInsideAReadSectionFollowThisProgramsOwnWrites) {
   CAccList& acc = AccList();
   const int bank = b.banks[0], party = b.customers[0];
   const int32_t day = Day(2, 5);
-  struct Case {
-    const char* name;
-    std::function<void()> write;
-  } const cases[] = {
-      {"a voucher added in a write section nested in the read section",
-       [&] {
-         ASSERT_EQ(core::StartCritical(1), 1);
-         CVoucher v = Pair(kVtJournal, day, bank, party, 250);
-         ASSERT_GE(Add(v), 0);
-         core::EndCritical();
-       }},
-      {"amounts posted outside any write section",
-       [&] {
-         ASSERT_EQ(acc.PostAmount(day, bank, 250, -1, 0), 1);
-         ASSERT_EQ(acc.PostAmount(day, party, -250, -1, 0), 1);
-       }},
+  auto addVoucher = [&] {
+    CVoucher v = Pair(kVtJournal, day, bank, party, 250);
+    return Add(v);
   };
-  for (const Case& c : cases) {
+  for (const OwnWrite& c : OwnPostingWrites(acc, bank, party, day, addVoucher)) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(core::StartRead(), 1);
     const double bankBefore = acc.GetBal(bank, -1), partyBefore = acc.GetBal(party, -1);

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -130,6 +132,49 @@ TEST_F(RecFileCache, AnAppendWithoutACommitIsSeenByTheNextSection) {
   core::EndRead();
 }
 
+// One step of the random record tests, on handle `t` of a table whose file
+// must hold `model` (records of kRec bytes; `r` a fresh record, `at` a record
+// inside the table): op 0 appends several, 1 puts one, 2 puts part of one, 4
+// fills; any other op reads a run and checks it and the count.
+void RandomStep(std::mt19937& rng, core::CRecFile& t, std::string& model, int op, int32_t kRec,
+                const std::function<std::string(uint32_t)>& rec, const std::string& r, int32_t at, int step) {
+  auto U8 = [](const std::string& b) { return reinterpret_cast<const uint8_t*>(b.data()); };
+  const int32_t count = int32_t(model.size() / size_t(kRec));
+  switch (op) {
+    case 0: {
+      const int32_t n = 1 + int32_t(rng() % 400);
+      std::string many;
+      for (int32_t i = 0; i < n; ++i) many += rec(uint32_t(rng()));
+      ASSERT_EQ(t.PutN(U8(many), count, n, 0), 1);
+      model += many;
+      break;
+    }
+    case 1:
+      ASSERT_EQ(t.Put(U8(r), at, 0), 1);
+      model.replace(size_t(at) * size_t(kRec), size_t(kRec), r);
+      break;
+    case 2: {
+      const int32_t off = int32_t(rng() % uint32_t(kRec)), len = int32_t(rng() % uint32_t(kRec - off + 1));
+      ASSERT_EQ(t.PutP(U8(r), at, 0, len, off), 1);
+      model.replace(size_t(at) * size_t(kRec) + size_t(off), size_t(len), r.substr(0, size_t(len)));
+      break;
+    }
+    case 4: {
+      const int32_t n = 1 + int32_t(rng() % 50);
+      ASSERT_EQ(t.InitData(U8(r), count, n), 1);
+      for (int32_t i = 0; i < n; ++i) model += r;
+      break;
+    }
+    default: {
+      const int32_t n = 1 + int32_t(rng() % uint32_t(std::min(count - at, 700)));
+      std::string got(size_t(n) * size_t(kRec), '\0');
+      ASSERT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), at, n, 0), 1);
+      ASSERT_EQ(got, model.substr(size_t(at) * size_t(kRec), got.size())) << "step " << step << " at " << at;
+      ASSERT_EQ(t.GetCount(), int32_t(model.size() / size_t(kRec)));
+    }
+  }
+}
+
 // Random record writes and reads through two handles of one table, in and
 // out of sections, across many blocks and with records that straddle them,
 // checked against a plain copy of what the file must hold.
@@ -164,42 +209,13 @@ TEST_F(RecFileCache, OwnWritesThroughEveryHandleKeepTheCacheEqualToTheFile) {
     const int32_t count = int32_t(model.size() / kRec);
     const int32_t at = int32_t(rng() % uint32_t(count));
     const std::string r = rec(uint32_t(rng()));
-    switch (rng() % 8) {
-      case 0: {  // append one or several
-        const int32_t n = 1 + int32_t(rng() % 400);
-        std::string many;
-        for (int32_t i = 0; i < n; ++i) many += rec(uint32_t(rng()));
-        ASSERT_EQ(t.PutN(Bytes(many), count, n, 0), 1);
-        model += many;
-        break;
-      }
-      case 1:
-        ASSERT_EQ(t.Put(Bytes(r), at, 0), 1);
-        model.replace(size_t(at) * kRec, kRec, r);
-        break;
-      case 2: {
-        const int32_t off = int32_t(rng() % kRec), len = int32_t(rng() % uint32_t(kRec - off + 1));
-        ASSERT_EQ(t.PutP(Bytes(r), at, 0, len, off), 1);
-        model.replace(size_t(at) * kRec + size_t(off), size_t(len), r.substr(0, size_t(len)));
-        break;
-      }
-      case 3:
-        ASSERT_EQ(t.PutRaw(Bytes(r), count), 1);
-        model += r;
-        break;
-      case 4: {
-        const int32_t n = 1 + int32_t(rng() % 50);
-        ASSERT_EQ(t.InitData(Bytes(r), count, n), 1);
-        for (int32_t i = 0; i < n; ++i) model += r;
-        break;
-      }
-      default: {
-        const int32_t n = 1 + int32_t(rng() % uint32_t(std::min(count - at, 700)));
-        std::string got(size_t(n) * kRec, '\0');
-        ASSERT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), at, n, 0), 1);
-        ASSERT_EQ(got, model.substr(size_t(at) * kRec, got.size())) << "step " << step << " at " << at;
-        ASSERT_EQ(t.GetCount(), int32_t(model.size() / kRec));
-      }
+    const int op = int(rng() % 8);
+    if (op == 3) {  // unchecked, and so not counted: appended
+      ASSERT_EQ(t.PutRaw(Bytes(r), count), 1);
+      model += r;
+    } else {
+      RandomStep(rng, t, model, op, kRec, rec, r, at, step);
+      if (HasFatalFailure()) return;
     }
   }
   if (section == 1) core::EndRead();
@@ -435,57 +451,27 @@ TEST_F(RecFileCache, HeldWritesThroughEveryHandleKeepReadsAndTheFileExact) {
     const int32_t count = int32_t(model.size() / kRec);
     const int32_t at = int32_t(rng() % uint32_t(count));
     const std::string r = rec(uint32_t(rng()));
-    switch (rng() % 10) {
-      case 0: {
-        const int32_t n = 1 + int32_t(rng() % 400);
-        std::string many;
-        for (int32_t i = 0; i < n; ++i) many += rec(uint32_t(rng()));
-        ASSERT_EQ(t.PutN(Bytes(many), count, n, 0), 1);
-        model += many;
-        break;
-      }
-      case 1:
-        ASSERT_EQ(t.Put(Bytes(r), at, 0), 1);
-        model.replace(size_t(at) * kRec, kRec, r);
-        break;
-      case 2: {
-        const int32_t off = int32_t(rng() % kRec), len = int32_t(rng() % uint32_t(kRec - off + 1));
-        ASSERT_EQ(t.PutP(Bytes(r), at, 0, len, off), 1);
-        model.replace(size_t(at) * kRec + size_t(off), size_t(len), r.substr(0, size_t(len)));
-        break;
-      }
-      case 3:  // unchecked, and so not counted: inside the table
-        ASSERT_EQ(t.PutRaw(Bytes(r), at), 1);
-        model.replace(size_t(at) * kRec, kRec, r);
-        break;
-      case 4: {
-        const int32_t n = 1 + int32_t(rng() % 50);
-        ASSERT_EQ(t.InitData(Bytes(r), count, n), 1);
-        for (int32_t i = 0; i < n; ++i) model += r;
-        break;
-      }
-      case 5:
-        if (rng() % 8 == 0) {
-          // Closed and opened again, or its file handed out and read whole.
-          if (rng() % 2) {
-            t.Close();
-            ASSERT_EQ(ReadFileBytes(Path("t")), model);
-            ASSERT_EQ(t.Open(), 1);
-          } else {
-            plat::File& f = t.GetFile();
-            std::string whole(model.size(), '\0');
-            ASSERT_EQ(f.ReadAt(whole.data(), whole.size(), 0), whole.size());
-            ASSERT_EQ(whole, model);
-          }
+    const int op = int(rng() % 10);
+    if (op == 3) {  // unchecked, and so not counted: inside the table
+      ASSERT_EQ(t.PutRaw(Bytes(r), at), 1);
+      model.replace(size_t(at) * kRec, kRec, r);
+    } else if (op == 5) {
+      if (rng() % 8 == 0) {
+        // Closed and opened again, or its file handed out and read whole.
+        if (rng() % 2) {
+          t.Close();
+          ASSERT_EQ(ReadFileBytes(Path("t")), model);
+          ASSERT_EQ(t.Open(), 1);
+        } else {
+          plat::File& f = t.GetFile();
+          std::string whole(model.size(), '\0');
+          ASSERT_EQ(f.ReadAt(whole.data(), whole.size(), 0), whole.size());
+          ASSERT_EQ(whole, model);
         }
-        break;
-      default: {
-        const int32_t n = 1 + int32_t(rng() % uint32_t(std::min(count - at, 700)));
-        std::string got(size_t(n) * kRec, '\0');
-        ASSERT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), at, n, 0), 1);
-        ASSERT_EQ(got, model.substr(size_t(at) * kRec, got.size())) << "step " << step << " at " << at;
-        ASSERT_EQ(t.GetCount(), int32_t(model.size() / kRec));
       }
+    } else {
+      RandomStep(rng, t, model, op, kRec, rec, r, at, step);
+      if (HasFatalFailure()) return;
     }
   }
   core::EndNoFlush();

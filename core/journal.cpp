@@ -229,10 +229,10 @@ void CJournal::Close() {
 }
 
 template <class OnEntry>
-int64_t CJournal::ForEachEntry(const OnEntry& onEntry) {
+void CJournal::ForEachEntry(const OnEntry& onEntry) {
   uint64_t generation = 0;
   int64_t at = kFirstRecord;
-  if (!ReadHead(generation)) return at;
+  if (!ReadHead(generation)) return;
   std::vector<uint8_t> payload;
   std::vector<Entry> entries;
   uint32_t count = 0;
@@ -240,7 +240,6 @@ int64_t CJournal::ForEachEntry(const OnEntry& onEntry) {
     for (const Entry& e : entries) onEntry(e.name, e.offset, e.bytes, e.n);
     at += int64_t(kHeaderSize + payload.size());
   }
-  return at;
 }
 
 void CJournal::Replay() {
@@ -266,7 +265,6 @@ void CJournal::Replay() {
       if (f.IsOpen()) paths.push_back(folder_ + name);
     files.clear();
     if (!SyncPaths(paths)) failed = true;
-    counts_.replayed += paths.size();
   } catch (const std::bad_alloc&) {
     failed = true;
   }

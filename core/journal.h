@@ -79,7 +79,7 @@ class CJournal {
 
   // What the commits did since the open (for the benches and tests).
   struct Counts {
-    uint64_t journaled = 0, direct = 0, checkpoints = 0, replayed = 0;
+    uint64_t journaled = 0, direct = 0, checkpoints = 0;
   };
   const Counts& counts() const { return counts_; }
 
@@ -104,9 +104,9 @@ class CJournal {
   bool CommitDirect();
   bool AppendRecord(const std::vector<std::string>& paths);
   // Walks the whole records from the start; `entry` gets each entry in
-  // order. Returns the end of the last whole record.
+  // order.
   template <class Entry>
-  int64_t ForEachEntry(const Entry& entry);
+  void ForEachEntry(const Entry& entry);
   // The head: false when it cannot be read or is not one.
   bool ReadHead(uint64_t& generation);
   bool WriteHead(uint64_t generation);
@@ -125,7 +125,7 @@ class CJournal {
   bool capturing_ = false;
   bool direct_ = false;
   bool busy_ = false;  // the journal's own file work
-  bool torn_ = false;  // holds bytes past its records that could not be cut
+  bool torn_ = false;  // may hold a record that only a new generation ends
   std::vector<Source> sources_;
   std::vector<Range> ranges_;
   std::vector<uint8_t> bytes_;

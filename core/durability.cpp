@@ -64,6 +64,11 @@ void WithdrawWriteBack(WriteBack* cache) {
   v.erase(std::remove(v.begin(), v.end(), cache), v.end());
 }
 
+void SeeOtherWrite(const std::string& path, int64_t at, const uint8_t* bytes, size_t n) {
+  for (WriteBack* c : Caches()) c->SeeOtherWrite(path, at, bytes, n);
+  SeeOtherRecordWrite(path, at, bytes, n);
+}
+
 void WriteBackAll() {
   // A copy: a cache may withdraw (close a file) while writing back.
   std::vector<WriteBack*> caches = Caches();

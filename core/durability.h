@@ -51,9 +51,18 @@ class WriteBack {
   // Writes every held record to its file (through the checked record
   // access) and forgets them; reads afterwards go to the files.
   virtual void WriteBackNow() = 0;
+  // Another program's commit wrote `n` bytes at `at` of the file at `path`:
+  // what the cache keeps of that file across sections takes them in.
+  virtual void SeeOtherWrite(const std::string& path, int64_t at, const uint8_t* bytes, size_t n) {
+    (void)path, (void)at, (void)bytes, (void)n;
+  }
 };
 void EnrollWriteBack(WriteBack* cache);
 void WithdrawWriteBack(WriteBack* cache);
+// Tells every enrolled cache, then the record files' blocks, of a write of
+// another program's commit (core/journal.h), so that they follow it instead
+// of being dropped.
+void SeeOtherWrite(const std::string& path, int64_t at, const uint8_t* bytes, size_t n);
 // Writes back every enrolled cache: before the commit point of the
 // outermost write section, and before anything reads the company's files
 // other than through their owners.

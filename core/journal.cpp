@@ -29,6 +29,7 @@ constexpr size_t kHashSize = 16;
 constexpr size_t kHashed = 20;  // the record's fields before its hash
 constexpr size_t kHeaderSize = kHashed + kHashSize;
 constexpr size_t kEntryHead = 2 + 8 + 4;  // + the name
+constexpr size_t kTrailer = 4;            // the section's commit
 // Room for the entries' heads beside the section's bytes.
 constexpr size_t kMaxPayload = CJournal::kMaxSectionBytes + (1u << 20);
 
@@ -63,9 +64,11 @@ struct Entry {
   size_t n;
 };
 
-// The entries of one payload; false when it does not parse whole.
-bool ParsePayload(const std::vector<uint8_t>& p, uint32_t count, std::vector<Entry>& out) {
+// The entries of one payload and the commit it follows (0 when it names
+// none); false when it does not parse whole.
+bool ParsePayload(const std::vector<uint8_t>& p, uint32_t count, std::vector<Entry>& out, uint32_t& commit) {
   out.clear();
+  commit = 0;
   size_t at = 0;
   for (uint32_t i = 0; i < count; ++i) {
     if (p.size() - at < kEntryHead) return false;
@@ -81,6 +84,10 @@ bool ParsePayload(const std::vector<uint8_t>& p, uint32_t count, std::vector<Ent
     e.bytes = p.data() + at;
     at += e.n;
     out.push_back(std::move(e));
+  }
+  if (p.size() - at == kTrailer) {
+    commit = plat::GetU32(p.data(), at);
+    at += kTrailer;
   }
   return at == p.size();
 }
@@ -104,7 +111,14 @@ void CJournal::OnWrite(const plat::File& file, const void* data, int64_t offset,
       j.Checkpoint();
     return;
   }
-  if (j.direct_ || j.busy_ || !j.InFolder(file.Path())) return;
+  if (j.direct_ || j.busy_) return;
+  if (!j.InFolder(file.Path())) {
+    j.partial_ = true;
+    return;
+  }
+  // Files in subfolders are synced, not journaled: the record will not
+  // hold this write.
+  if (file.Path().find('/', j.folder_.size()) != std::string::npos) j.partial_ = true;
   if (j.bytes_.size() + n > kMaxSectionBytes) {
     j.SyncFilesItself();
     return;
@@ -210,6 +224,41 @@ bool CJournal::ReadRecord(int64_t at, uint64_t generation, std::vector<uint8_t>&
   return std::memcmp(hash, head + kHashed, kHashSize) == 0;
 }
 
+bool CJournal::Follow(bool known, uint32_t from, uint32_t to) {
+  uint64_t generation = 0;
+  if (!file_.IsOpen() || !ReadHead(generation)) {
+    endKnown_ = false;
+    return false;
+  }
+  const bool same = endGeneration_ == generation && end_ >= kFirstRecord;
+  bool following = known && same && endKnown_ && endCommit_ == from && !torn_;
+  int64_t at = same ? end_ : kFirstRecord;
+  uint32_t last = from;
+  std::vector<uint8_t> payload;
+  std::vector<Entry> entries;
+  uint32_t count = 0, commit = 0;
+  try {
+    while (ReadRecord(at, generation, payload, count)) {
+      // A commit missing (made without a record, or by a record that does
+      // not hold all of it) ends the following; the walk goes on to the end.
+      if (following && (!ParsePayload(payload, count, entries, commit) || commit != last + 1)) following = false;
+      if (following) {
+        for (const Entry& e : entries) SeeOtherWrite(folder_ + e.name, e.offset, e.bytes, e.n);
+        last = commit;
+      }
+      at += int64_t(kHeaderSize + payload.size());
+    }
+  } catch (const std::bad_alloc&) {
+    endKnown_ = false;
+    return false;
+  }
+  end_ = at;
+  endGeneration_ = generation;
+  endCommit_ = to;
+  endKnown_ = to != 0;
+  return following && last == to;
+}
+
 int64_t CJournal::FindEnd(uint64_t generation) {
   // From this program's last append on: records the others appended since.
   int64_t at = endGeneration_ == generation && end_ >= kFirstRecord ? end_ : kFirstRecord;
@@ -223,7 +272,9 @@ void CJournal::Close() {
   file_.Close();
   capturing_ = direct_ = busy_ = torn_ = false;
   end_ = size_ = 0;
-  endGeneration_ = appendEpoch_ = 0;
+  endGeneration_ = 0;
+  endCommit_ = 0;
+  endKnown_ = partial_ = false;
   Forget();
   counts_ = Counts{};
 }
@@ -235,8 +286,8 @@ void CJournal::ForEachEntry(const OnEntry& onEntry) {
   if (!ReadHead(generation)) return;
   std::vector<uint8_t> payload;
   std::vector<Entry> entries;
-  uint32_t count = 0;
-  while (ReadRecord(at, generation, payload, count) && ParsePayload(payload, count, entries)) {
+  uint32_t count = 0, commit = 0;
+  while (ReadRecord(at, generation, payload, count) && ParsePayload(payload, count, entries, commit)) {
     for (const Entry& e : entries) onEntry(e.name, e.offset, e.bytes, e.n);
     at += int64_t(kHeaderSize + payload.size());
   }
@@ -307,6 +358,7 @@ bool CJournal::Checkpoint() {
 void CJournal::BeginSection() {
   Forget();
   capturing_ = true;
+  partial_ = false;
   // Files written before the section began hold writes it did not see.
   direct_ = !file_.IsOpen() || torn_ || WrittenFileCount() > 0;
   if (IsNoFlush() || Global().importing) SyncFilesItself();
@@ -325,13 +377,23 @@ bool CJournal::CommitDirect() {
   return Checkpoint() && synced;
 }
 
+void CJournal::Committed() {
+  const uint32_t commit = Sync().SectionCommit();
+  if (endKnown_ && commit != 0 && endCommit_ + 1 == commit)
+    endCommit_ = commit;
+  else
+    endKnown_ = false;
+}
+
 bool CJournal::Commit() {
   const bool journaling = capturing_ && !direct_ && file_.IsOpen() && !IsNoFlush();
   if (!journaling) {
     capturing_ = false;
     Forget();
     ++counts_.direct;
-    return CommitDirect();
+    const bool ok = CommitDirect();
+    Committed();
+    return ok;
   }
   // Whatever a write-back cache still held is noted as the rest.
   WriteBackAll();
@@ -340,7 +402,9 @@ bool CJournal::Commit() {
   if (direct_) {  // the write-back went past what a record holds
     Forget();
     ++counts_.direct;
-    return CommitDirect() && kept;
+    const bool ok = CommitDirect() && kept;
+    Committed();
+    return ok;
   }
   // Every file the section wrote, through any handle (one closed since,
   // and synced then, included: an older record must not undo it).
@@ -369,8 +433,12 @@ bool CJournal::Commit() {
   Forget();
   if (direct) {
     ++counts_.direct;
-    return CommitDirect() && kept;
+    const bool ok = CommitDirect() && kept;
+    Committed();
+    return ok;
   }
+  // An append moved the end on itself.
+  if (paths.empty()) Committed();
   for (const plat::File* f : listed) UnlistWritten(f);
   bool ok = SyncWrittenFiles() && kept;
   if (!paths.empty()) ++counts_.journaled;
@@ -383,6 +451,7 @@ bool CJournal::Commit() {
 bool CJournal::CommitUnsynced() {
   capturing_ = false;
   Forget();
+  Committed();
   return !TakeLostHeldWrites();
 }
 
@@ -434,12 +503,17 @@ bool CJournal::AppendRecord(const std::vector<std::string>& paths) {
       std::memcpy(record_.data() + placed[k] + size_t(r.offset - extents[k].first), bytes_.data() + r.at, r.n);
     }
   }
-  // Nobody else appended or emptied the journal since this program's last
-  // append when no other program committed since (the commit counter).
-  const uint64_t epoch = Sync().CacheEpoch();
+  // The section's commit, for the programs that follow the journal: only
+  // when the record holds every write the section made.
+  const uint32_t commit = Sync().SectionCommit();
+  const size_t trailer = record_.size();
+  record_.resize(trailer + kTrailer);
+  plat::PutU32(record_.data(), trailer, partial_ ? 0 : commit);
+  // The end known as of the commit before this section's is still the end:
+  // no other program appends or empties the journal under this one's lock.
   uint64_t generation = endGeneration_;
   int64_t at = end_;
-  if (epoch == 0 || epoch != appendEpoch_ || at < kFirstRecord) {
+  if (!endKnown_ || commit == 0 || endCommit_ + 1 != commit || at < kFirstRecord) {
     if (!ReadHead(generation)) return false;
     at = FindEnd(generation);
   }
@@ -455,9 +529,10 @@ bool CJournal::AppendRecord(const std::vector<std::string>& paths) {
   if (ok) {
     end_ = end;
     endGeneration_ = generation;
-    appendEpoch_ = epoch;
+    endCommit_ = commit;
+    endKnown_ = commit != 0;
   } else {
-    appendEpoch_ = 0;
+    endKnown_ = false;
     // What a failed append left would be taken for a record: blanked, and
     // until a checkpoint moves the generation on (the blank may not reach
     // the disk) sections sync their own files.

@@ -77,6 +77,16 @@ class CJournal {
   // when a sync failed (the journal is then kept).
   bool Checkpoint();
 
+  // Under a lock, when the commit counter moved from `from` (this program's
+  // last view, `known` when it had one) to `to`: when the journal holds
+  // every commit between, in order, each whole (a record names the commit of
+  // its section when it holds every write of it), their writes go to the
+  // caches (core::SeeOtherWrite) and it returns true: the view goes on.
+  // Else the caller starts a new view. Either way the journal's end as of
+  // `to` is known afterwards, so that following and appending read only
+  // what comes after it.
+  bool Follow(bool known, uint32_t from, uint32_t to);
+
   // What the commits did since the open (for the benches and tests).
   struct Counts {
     uint64_t journaled = 0, direct = 0, checkpoints = 0;
@@ -102,6 +112,9 @@ class CJournal {
   static void OnChange(const std::string& path);
   bool InFolder(const std::string& path) const;
   bool CommitDirect();
+  // The end of every commit of this program: the journal's end, known as
+  // of the section's start, is known as of its commit now.
+  void Committed();
   bool AppendRecord(const std::vector<std::string>& paths);
   // Walks the whole records from the start; `entry` gets each entry in
   // order.
@@ -131,9 +144,13 @@ class CJournal {
   std::vector<uint8_t> bytes_;
   uint32_t lastSource_ = 0;
   std::vector<uint8_t> record_;
-  int64_t end_ = 0;  // after this program's last append (or the last reset)
+  // The journal's end as this program last saw it (its last append, walk
+  // or reset): as of commit endCommit_ when endKnown_.
+  int64_t end_ = 0;
   uint64_t endGeneration_ = 0;
-  uint64_t appendEpoch_ = 0;  // the commit counter's view at that append
+  uint32_t endCommit_ = 0;
+  bool endKnown_ = false;
+  bool partial_ = false;  // the section wrote a file no record may name
   int64_t size_ = 0;          // the file's length, as far as known
   Counts counts_;
 };

@@ -201,6 +201,9 @@ int CopyFileBin(const std::string& source, const std::string& destination);
 // file is opened, closed, cut or replaced other than by record access.
 // Held writes are written back first.
 void ForgetKnownLengths();
+// Another program's commit wrote `n` bytes at `at` of the file at `path`:
+// its cached blocks and known length take them in (core::SeeOtherWrite).
+void SeeOtherRecordWrite(const std::string& path, int64_t at, const uint8_t* bytes, size_t n);
 
 // Writes every held record and counter write to its file, in file order;
 // a write the disk cuts short is counted as a refused write (and refuses

@@ -8,8 +8,11 @@
 //  1. Knowledge is trusted only under a view of the company
 //     (core::CSync::CacheEpoch): inside a section no other program writes
 //     the company, and a view lasts across sections only while the commit
-//     counter shows that no other program wrote since. A new view forgets
-//     everything; outside sections lengths are measured and records read
+//     counter shows that no other program wrote since, or while every
+//     commit since is followed through the journal: each write of it is
+//     copied into the blocks it covers and moves the known length on
+//     (SeeOtherRecordWrite; files are found by the path they were read by).
+//     A new view forgets everything; outside sections lengths are measured and records read
 //     from the file at each access. Besides, each section measures a file
 //     once at its first access and forgets its blocks when the length moved.
 //  2. Writes reach the file at once, except in batch work inside a write
@@ -163,6 +166,7 @@ struct Block {
 };
 
 struct Known {
+  std::string path;      // as the first handle that read it named it
   uint64_t section = 0;  // the section that last measured the length
   int64_t length = -1;
   int64_t tail = -1;  // index of the cached block that ends at the file's end, or -1
@@ -177,6 +181,7 @@ struct Cache {
   size_t bytes = 0;
   size_t held = 0;  // dirty bytes
   std::unordered_map<FileKey, Known, FileKeyHash> files;
+  std::unordered_map<std::string, FileKey> byPath;  // each known file's path
   std::vector<CRecFile*> counts;  // tables holding a counter write
   bool lost = false;  // a held write was refused since the last commit point
 
@@ -211,11 +216,13 @@ struct Cache {
     if (it == files.end()) return;
     if (!it->second.dirty.empty()) WriteBackFile(it->second);
     for (const auto& [index, block] : it->second.blocks) bytes -= block.size;
+    byPath.erase(it->second.path);
     files.erase(it);
   }
   void Clear() {
     if (held > 0 || !counts.empty()) WriteBackHeldRecords();
     files.clear();
+    byPath.clear();
     bytes = 0;
   }
 };
@@ -369,6 +376,16 @@ void NoteLostHeldWrite() {
 
 void ForgetKnownLengths() { TheCache().Clear(); }
 
+void SeeOtherRecordWrite(const std::string& path, int64_t at, const uint8_t* bytes, size_t n) {
+  Cache& c = TheCache();
+  auto key = c.byPath.find(path);
+  if (key == c.byPath.end() || n == 0) return;
+  Known& k = c.files.at(key->second);
+  const int64_t end = at + int64_t(n);
+  if (k.length >= 0 && end > k.length) k.length = end;
+  Patch(c, k, bytes, at, n);
+}
+
 plat::File& CRecFile::GetFile() {
   WriteBackHeldRecords();
   fileDev_ = fileIno_ = 0;
@@ -395,7 +412,12 @@ static Known* Trusted(uint64_t dev, uint64_t ino, const plat::File& data) {
     c.Clear();
     c.epoch = epoch;
   }
-  Known& k = c.files[FileKey{dev, ino}];
+  const auto [at, fresh] = c.files.try_emplace(FileKey{dev, ino});
+  Known& k = at->second;
+  if (fresh) {
+    k.path = data.Path();
+    c.byPath[k.path] = at->first;
+  }
   const uint64_t section = Sync().SectionNumber();
   if (k.section != section) {
     // Once a section the length is measured again: a program that wrote

@@ -94,7 +94,11 @@ bool CSync::SeeCommits(bool bump) {
   }
   const uint32_t now = known ? plat::GetU32(b, 0) : 0;
   ++sectionNo_;
-  if (!known || !commitsSeen_ || now != seenCommits_) ++epoch_;
+  // Another program's commits are followed through the journal where it
+  // holds them all; else nothing read before is trusted.
+  if ((!known || !commitsSeen_ || now != seenCommits_) &&
+      !Journal().Follow(known && commitsSeen_, seenCommits_, known ? now : 0))
+    ++epoch_;
   commitsSeen_ = known;
   seenCommits_ = now;
   // Without "sync" (a company being made) no other program has the company.

@@ -32,7 +32,9 @@
 //     may write files and empty the journal), under the write lock. A program that finds it where it left it at the
 //     start of an outermost section (under its lock) knows that no other
 //     program wrote the company since, so what it read before still holds
-//     (core::CSync::CacheEpoch). The counter need not survive a power
+//     (core::CSync::CacheEpoch). One that finds it moved keeps its view
+//     when the commit journal holds every commit since, each whole and in
+//     order: their writes are handed to the caches (CJournal::Follow). The counter need not survive a power
 //     failure: no program keeps a cache across one.
 //  7. Programs of this build take "access" in turn (core/sync_queue.h): the
 //     turn mark is taken before "access" and given up after it, in the same
@@ -133,6 +135,9 @@ class CSync {
   // commit counter cannot be read. A read section whose lock could not be
   // had back after a write section inside it is no view: 0.
   uint64_t CacheEpoch() const;
+  // The commit counter as this program's outermost write section moved it
+  // (the section's commit), or as it last saw it; 0 when not known.
+  uint32_t SectionCommit() const { return commitsSeen_ ? seenCommits_ : 0; }
   // A new number at each outermost section (a write section inside a read
   // section counts as one): what a cache learnt in an earlier section is
   // looked at again once in this one.

@@ -40,6 +40,9 @@ constexpr auto kLaterPause = std::chrono::milliseconds(5);
 // or read stale from a shared disk, or the first in line held by a
 // question). Far longer than any hand-over between two live waiters.
 constexpr auto kGiveWay = std::chrono::milliseconds(50);
+// The longest wait in the kernel for the slot before ours between two looks
+// (the question and the giving way above are decided at the looks).
+constexpr int64_t kSlotWaitMs = 10;
 
 plat::RangeLock LockOf(CTurnQueue::Kind kind) {
   return kind == CTurnQueue::kWrite ? plat::RangeLock::Exclusive : plat::RangeLock::Shared;
@@ -69,7 +72,8 @@ bool CTurnQueue::AnyWaiting() const { return !plat::RangesHeldByOthers(file_, kS
 
 bool CTurnQueue::MarkFree() const { return plat::RangesHeldByOthers(file_, kMarkByte, 1).empty(); }
 
-int CTurnQueue::CountAhead() const {
+int CTurnQueue::CountAhead(int* before) const {
+  if (before) *before = -1;
   const auto held = plat::RangesHeldByOthers(file_, kSlotBytes, kSlots);
   if (held.empty()) return 0;
   // Slots past the end of the file were never written: 0, the smallest
@@ -77,9 +81,17 @@ int CTurnQueue::CountAhead() const {
   uint8_t tickets[kSlots * 8] = {};
   file_.ReadAt(tickets, sizeof tickets, kSlotsAt);
   int ahead = 0;
+  uint64_t nearest = 0;
   for (const auto& [at, len] : held)
-    for (int64_t s = at - kSlotBytes; s < at - kSlotBytes + len; ++s)
-      if (plat::GetU64(tickets, size_t(s) * 8) < ticket_) ++ahead;
+    for (int64_t s = at - kSlotBytes; s < at - kSlotBytes + len; ++s) {
+      const uint64_t ticket = plat::GetU64(tickets, size_t(s) * 8);
+      if (ticket >= ticket_) continue;
+      ++ahead;
+      if (before && (*before < 0 || ticket >= nearest)) {
+        *before = int(s);
+        nearest = ticket;
+      }
+    }
   return ahead;
 }
 
@@ -129,10 +141,12 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
   std::optional<Clock::time_point> freeSince;
   auto firstPause = kFirstPause;
   bool canWait = true;  // the first in line can wait for the mark to be let go
+  bool canWaitSlot = true;  // the others can wait for the slot before theirs
   for (;;) {
     // Once first, always first: those who come later hold larger tickets.
     // The first in line polls most often, so it looks at the mark alone.
-    const int ahead = queued && wasAhead > 0 ? CountAhead() : 0;
+    int before = -1;
+    const int ahead = queued && wasAhead > 0 ? CountAhead(&before) : 0;
     bool first = ahead == 0;
     if (!first && MarkFree()) {
       // Every look since `freeSince` found the mark free.
@@ -173,6 +187,14 @@ bool CTurnQueue::Enter(Kind kind, const std::string& lockPath) {
     } else if (first) {
       std::this_thread::sleep_for(firstPause);
       firstPause = std::min(firstPause * 2, kFirstPauseMost);
+    } else if (before >= 0 && canWaitSlot) {
+      // Waits in the kernel until the waiter just before lets go of its
+      // slot (it took the mark, gave up or stopped), so that it is first
+      // in line, waiting for the mark, well before the holder lets go.
+      // Shared, and let go at once: the slot stays free for others to take.
+      const int got = plat::LockRangeWaitFor(file_, kSlotBytes + before, 1, plat::RangeLock::Shared, kSlotWaitMs);
+      if (got > 0) plat::UnlockRange(file_, kSlotBytes + before, 1);
+      canWaitSlot = got >= 0;
     } else {
       std::this_thread::sleep_for(ahead == 1 ? kNextPause : kLaterPause);
     }

@@ -28,8 +28,11 @@
 //  - Nothing is written to the file while nobody waits.
 //  - The first in line waits for the mark in the kernel (a blocking lock
 //    wait, cut short when the question is due), so it has the mark as soon
-//    as the holder lets go. The others look again now and then; they have a
-//    whole turn before them.
+//    as the holder lets go. Each other waiter waits in the kernel for the
+//    slot of the one just before it (a shared lock, let go at once, waited
+//    for a few milliseconds at a time), so that it is first in line as soon
+//    as that one has the mark, a whole turn before its own comes; where no
+//    timed wait can be had, they look again now and then.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +65,9 @@ class CTurnQueue {
  private:
   bool TakeTicket();
   void DropTicket();
-  // How many live slots of other programs hold a smaller ticket than ours.
-  int CountAhead() const;
+  // How many live slots of other programs hold a smaller ticket than ours;
+  // `before` (optional) gets the slot of the nearest of them, or -1.
+  int CountAhead(int* before = nullptr) const;
   bool AnyWaiting() const;
   bool MarkFree() const;
 

@@ -232,6 +232,8 @@ class CAccList : private core::WriteBack {
   // Writes the cached posting rows and counts to their files and empties
   // the cache (a no-op when it is empty).
   void WriteBackNow() override;
+  // Another program's commit wrote a posting file: the runs held take it in.
+  void SeeOtherWrite(const std::string& path, int64_t at, const uint8_t* bytes, size_t n) override;
   // Posting rows and posting counts held by the cache (for tests).
   size_t CachedRowCount() const;
   // Turns the cache on (the default) or off; off, every row and count is

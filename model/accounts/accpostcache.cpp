@@ -17,7 +17,9 @@
 //     rows read (ViewRow) are kept while the company's view lasts, from one
 //     section to the next while no other program commits; the write-back
 //     writes its rows into the runs it holds as well, and any other write of
-//     this program to a posting file forgets them. Rows held in the cache are looked
+//     this program to a posting file forgets them; another program's commit
+//     that this program follows through the journal writes its rows into
+//     them too (core::SeeOtherWrite). Rows held in the cache are looked
 //     up before the runs, so a run's stale copy of one is never seen. A
 //     report walking the accounts in row order reads each file a run at a
 //     time; so does a batch or a rebuild taking rows into the cache. In batch
@@ -195,6 +197,17 @@ void CAccList::PatchViewRuns(int month, int64_t at, const uint8_t* bytes, size_t
     const int64_t from = std::max(at, start), to = std::min(end, start + int64_t(kRunBytes));
     std::memcpy(run + (from - start), bytes + (from - at), size_t(to - from));
   }
+}
+
+void CAccList::SeeOtherWrite(const std::string& path, int64_t at, const uint8_t* bytes, size_t n) {
+  // Posting files are named "t%04d".
+  if (viewRows_.slots.empty() || path.size() < 5 || path[path.size() - 5] != 't') return;
+  int month = 0;
+  for (size_t i = path.size() - 4; i < path.size(); ++i) {
+    if (path[i] < '0' || path[i] > '9') return;
+    month = month * 10 + (path[i] - '0');
+  }
+  if (path == PostFileName(month)) PatchViewRuns(month, at, bytes, n);
 }
 
 void CAccList::HoldViewRun(int month, int account) {

@@ -15,6 +15,7 @@
 #include "core/global.h"
 #include "core/recfile.h"
 #include "core/sync.h"
+#include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_host.h"
@@ -478,6 +479,142 @@ TEST_F(RecFileCache, HeldWritesThroughEveryHandleKeepReadsAndTheFileExact) {
   ASSERT_EQ(core::EndCritical(), 1);
   EXPECT_EQ(ReadFileBytes(Path("t")), model);
   EXPECT_EQ(ReadFileBytes(Path("t.ctr")), CounterBytes(int32_t(model.size() / kRec)));
+}
+
+// What another program commits is followed through the journal: the blocks
+// read before stay, with the other program's writes in them, while every
+// commit since is in the journal, whole; a commit made any other way (a
+// section that wrote nothing, batch work, a file cut, a write the journal
+// does not hold) starts a new view. Either way every read equals the file.
+TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
+  constexpr int32_t kRecs = 20000;  // several blocks
+  WriteFileBytes(Path("t"), TestRecords(1, 0, kRecs));
+  WriteFileBytes(Path("t.ctr"), CounterBytes(kRecs));
+  ASSERT_TRUE(plat::MakePath(Path("sub")));
+  // Each kind is one or two sections of the other program.
+  enum Kind { kOne, kTwo, kEmptyThenOne, kBatchThenOne, kSubfolder, kCut, kKinds };
+  int ask[2], tell[2];
+  ASSERT_EQ(pipe(ask), 0);
+  ASSERT_EQ(pipe(tell), 0);
+  fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The other program: one open of the company, then the sections of the
+    // kind asked for each byte read.
+    close(ask[1]);
+    close(tell[0]);
+    core::Sync().CloseSync();
+    core::CRecFile w("t", kTestRec);
+    if (!core::Sync().Open() || !w.Open()) _exit(2);
+    std::mt19937 rng(7);
+    // Records written over in place (the length stays), and some appended.
+    auto writes = [&](int32_t gen, bool append) {
+      const int32_t count = w.GetCount();
+      for (int i = 0; i < 3; ++i) {
+        const int32_t at = int32_t(rng() % uint32_t(count));
+        if (!w.Put(Bytes(TestRecords(gen, at, 1)), at, 0)) return false;
+      }
+      const int32_t n = 1 + int32_t(rng() % 40);
+      return !append || w.PutN(Bytes(TestRecords(gen, count, n)), count, n, 0) == 1;
+    };
+    auto section = [&](const std::function<bool()>& work) {
+      if (core::StartCritical(1) != 1) return false;
+      const bool ok = work();
+      return core::EndCritical() == 1 && ok;
+    };
+    char c = 0;
+    (void)!write(tell[1], &c, 1);
+    for (int32_t gen = 100; read(ask[0], &c, 1) == 1; gen += 2) {
+      bool ok = true;
+      switch (Kind(c)) {
+        case kOne:
+          ok = section([&] { return writes(gen, false); });
+          break;
+        case kTwo:
+          ok = section([&] { return writes(gen, true); }) && section([&] { return writes(gen + 1, false); });
+          break;
+        case kEmptyThenOne:
+          ok = section([] { return true; }) && section([&] { return writes(gen, false); });
+          break;
+        case kBatchThenOne:
+          ok = section([&] {
+            core::BeginNoFlush();
+            const bool wrote = writes(gen, false);
+            core::EndNoFlush();
+            return wrote;
+          }) && section([&] { return writes(gen + 1, false); });
+          break;
+        case kSubfolder:
+          ok = section([&] {
+            plat::File f = plat::OpenFile(Path("sub/x"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                          plat::Disposition::OpenAlways);
+            return writes(gen, false) && f.WriteAt("x", 1, 0) == 1;
+          });
+          break;
+        default:
+          ok = section([&] {
+            // Records cut off the end in place.
+            plat::File f = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                          plat::Disposition::OpenExisting);
+            const int64_t keep = int64_t(w.GetCount() - 1 - int32_t(rng() % 30)) * kTestRec;
+            return f.Truncate(keep) && writes(gen, true);
+          });
+      }
+      c = ok ? 1 : 0;
+      (void)!write(tell[1], &c, 1);
+    }
+    w.Close();
+    _exit(0);
+  }
+  close(ask[0]);
+  close(tell[1]);
+  char c = 0;
+  if (read(tell[0], &c, 1) != 1) FAIL() << "the other program did not open the company: " << Reap(pid);
+  core::CRecFile t("t", kTestRec);
+  ASSERT_EQ(t.Open(), 1);
+  // Reads the whole table inside a section (a read or a write section) and
+  // returns the view's number; every record must be the file's.
+  int32_t own = 0;
+  auto look = [&](bool writing, int round) -> uint64_t {
+    EXPECT_EQ(writing ? core::StartCritical(2) : core::StartRead(), 1);
+    const uint64_t view = core::Sync().CacheEpoch();
+    const int32_t count = t.GetCount();
+    std::string got(size_t(count) * kTestRec, '\0');
+    EXPECT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), 0, count, 0), 1);
+    EXPECT_TRUE(got == ReadFileBytes(Path("t"))) << "round " << round;
+    // This program's own commit in between.
+    if (writing) {
+      EXPECT_EQ(t.Put(Bytes(TestRecords(-1, own, 1)), own, 0), 1);
+      ++own;
+    }
+    writing ? core::EndCritical() : core::EndRead();
+    return view;
+  };
+  std::mt19937 rng(11);
+  int followed = 0, dropped = 0;
+  uint64_t view = look(false, -1);
+  for (int round = 0; round < 60; ++round) {
+    const Kind kind = Kind(round < kKinds ? round : int(rng() % kKinds));
+    c = char(kind);
+    ASSERT_EQ(write(ask[1], &c, 1), 1);
+    if (read(tell[0], &c, 1) != 1) FAIL() << "the other program stopped: " << Reap(pid);
+    ASSERT_EQ(c, 1) << "the other program's section of kind " << kind;
+    const uint64_t next = look(round % 3 == 0, round);
+    if (kind == kOne || kind == kTwo) {
+      EXPECT_EQ(next, view) << "round " << round << ": a journaled commit is followed";
+      ++followed;
+    } else {
+      EXPECT_NE(next, view) << "round " << round << ": a commit of kind " << kind << " starts a new view";
+      ++dropped;
+    }
+    view = look(round % 2 == 0, round);
+    EXPECT_EQ(view, next) << "round " << round << ": nothing committed since";
+  }
+  close(ask[1]);
+  EXPECT_EQ(Reap(pid), 0);
+  EXPECT_GT(followed, 0);
+  EXPECT_GT(dropped, 0);
 }
 
 // Block memory goes from file to file: a block taken over from another

@@ -500,6 +500,108 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsMatchTheVouchersOfBothPrograms) {
     EXPECT_EQ(got[i], want[i]) << "month " << i / size_t(accounts) << " account " << i % size_t(accounts);
 }
 
+// Another program that keeps the company open commits vouchers while this
+// one keeps its rows from section to section: its commits are followed
+// through the journal (the view goes on), and every balance of every month
+// still equals the balances read from the files at the start plus the
+// vouchers of both programs, summed here.
+TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
+  CAccList& acc = AccList();
+  const std::string folder = b.folder;
+  const int accounts = acc.GetRecCount();
+  core::Sync().GoNetwork();
+  struct Move {
+    int month, dr, cr;
+    double amt;
+  };
+  int ask[2], tell[2];
+  ASSERT_EQ(pipe(ask), 0);
+  ASSERT_EQ(pipe(tell), 0);
+  fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The other program: one open, then a voucher for each move asked.
+    close(ask[1]);
+    close(tell[0]);
+    char ok = 0;
+    try {
+      core::Company().Close(0);
+      core::Global().networkFlag = 1;
+      ok = core::Company().Open(folder, "", 0, 0, 0, 0, 0) == 1;
+      (void)!write(tell[1], &ok, 1);
+      Move mv;
+      while (ok && read(ask[0], &mv, sizeof mv) == sizeof mv) {
+        CVoucher v = Pair(kVtJournal, Day(mv.month, 9), mv.dr, mv.cr, mv.amt);
+        ok = VouList().Add(v, 1, 0) != 0;
+        (void)!write(tell[1], &ok, 1);
+      }
+    } catch (...) {
+      ok = 0;
+    }
+    _exit(ok ? 0 : 1);
+  }
+  close(ask[0]);
+  close(tell[1]);
+  char ok = 0;
+  ASSERT_EQ(read(tell[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 1) << "the other program opened the company";
+  std::vector<double> want;
+  for (int m = 0; m < 12; ++m)
+    for (int r = 0; r < accounts; ++r) want.push_back(acc.IsLive(r) ? acc.GetBal(r, Day(m, 28)) : 0.0);
+  auto book = [&](const Move& mv) {
+    for (int m = mv.month; m < 12; ++m) {
+      want[size_t(m * accounts + mv.dr)] += mv.amt;
+      want[size_t(m * accounts + mv.cr)] -= mv.amt;
+    }
+  };
+  // Every balance, inside a read section; returns the view's number.
+  auto check = [&](const char* when) {
+    EXPECT_EQ(core::StartRead(), 1);
+    const uint64_t view = core::Sync().CacheEpoch();
+    for (int m = 0; m < 12; ++m)
+      for (int r = 0; r < accounts; ++r)
+        if (acc.IsLive(r)) {
+          EXPECT_EQ(acc.GetBal(r, Day(m, 28)), want[size_t(m * accounts + r)])
+              << when << ": month " << m << " account " << r;
+        }
+    core::EndRead();
+    return view;
+  };
+  auto theirs = [&](const Move& mv) {
+    ASSERT_EQ(write(ask[1], &mv, sizeof mv), ssize_t(sizeof mv));
+    ASSERT_EQ(read(tell[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1) << "the other program's voucher";
+    book(mv);
+  };
+  auto mine = [&](const Move& mv) {
+    ASSERT_EQ(core::StartCritical(1), 1);
+    CVoucher v = Pair(kVtJournal, Day(mv.month, 5), mv.dr, mv.cr, mv.amt);
+    ASSERT_GE(Add(v), 0);
+    ASSERT_EQ(core::EndCritical(), 1);
+    book(mv);
+  };
+  check("at the start");  // the rows of every month are kept from here
+  const int bank = b.banks[0], other = b.banks[1 % b.banks.size()];
+  const Move moves[] = {{1, b.customers[0], bank, 45.5},  {6, bank, b.customers[1], 12.25},
+                        {0, other, b.customers[0], 7.75}, {11, b.customers[1], other, 1000.5},
+                        {3, bank, other, 0.5},            {9, b.customers[0], b.customers[1], 64}};
+  uint64_t view = check("before the other program's commits");
+  for (size_t i = 0; i < std::size(moves); ++i) {
+    SCOPED_TRACE(i);
+    theirs(moves[i]);
+    const uint64_t next = check("after the other program's commit");
+    EXPECT_EQ(next, view) << "the other program's commit is followed, the rows kept";
+    mine(Move{int(i) * 2 % 12, moves[i].cr, moves[i].dr, 3.25});
+    view = check("after this program's commit");
+    EXPECT_EQ(view, next);
+  }
+  close(ask[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // The child adds vouchers in one section, reports once rows are cached and
 // not yet written, then waits to be killed.
 [[noreturn]] void AddAndWait(const std::string& folder, bookgen::Books books, int fd) {

@@ -26,7 +26,10 @@
 // byte 4096 on. Record: u32 "KVJ1", u32 payload
 // length, u32 entry count, u64 generation, 16-byte BLAKE2b of those 20 bytes
 // and the payload; payload: per entry u16 name length, the name (relative to
-// the company folder), i64 offset, u32 length, the bytes. The records of the
+// the company folder), i64 offset, u32 length, the bytes; then u32 the
+// section's commit (the commit counter as it moved it; 0 when the record
+// does not hold every write of the section; absent in older records), by
+// which other programs follow the commits into their caches. The records of the
 // head's generation, one after another from 4096, are the journal: the first
 // that is short, of another generation or whose hash differs ends it (a torn
 // append, or what an earlier generation left); a program appends after the

@@ -18,6 +18,7 @@
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/other_program.h"
 #include "tests/support/scripted_host.h"
 
 using namespace testing_support;
@@ -493,84 +494,67 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   ASSERT_TRUE(plat::MakePath(Path("sub")));
   // Each kind is one or two sections of the other program.
   enum Kind { kOne, kTwo, kEmptyThenOne, kBatchThenOne, kSubfolder, kCut, kKinds };
-  int ask[2], tell[2];
-  ASSERT_EQ(pipe(ask), 0);
-  ASSERT_EQ(pipe(tell), 0);
-  fflush(nullptr);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // The other program: one open of the company, then the sections of the
-    // kind asked for each byte read.
-    close(ask[1]);
-    close(tell[0]);
-    core::Sync().CloseSync();
-    core::CRecFile w("t", kTestRec);
-    if (!core::Sync().Open() || !w.Open()) _exit(2);
-    std::mt19937 rng(7);
-    // Records written over in place (the length stays), and some appended.
-    auto writes = [&](int32_t gen, bool append) {
-      const int32_t count = w.GetCount();
-      for (int i = 0; i < 3; ++i) {
-        const int32_t at = int32_t(rng() % uint32_t(count));
-        if (!w.Put(Bytes(TestRecords(gen, at, 1)), at, 0)) return false;
-      }
-      const int32_t n = 1 + int32_t(rng() % 40);
-      return !append || w.PutN(Bytes(TestRecords(gen, count, n)), count, n, 0) == 1;
-    };
-    auto section = [&](const std::function<bool()>& work) {
-      if (core::StartCritical(1) != 1) return false;
-      const bool ok = work();
-      return core::EndCritical() == 1 && ok;
-    };
-    char c = 0;
-    (void)!write(tell[1], &c, 1);
-    for (int32_t gen = 100; read(ask[0], &c, 1) == 1; gen += 2) {
-      bool ok = true;
-      switch (Kind(c)) {
-        case kOne:
-          ok = section([&] { return writes(gen, false); });
-          break;
-        case kTwo:
-          ok = section([&] { return writes(gen, true); }) && section([&] { return writes(gen + 1, false); });
-          break;
-        case kEmptyThenOne:
-          ok = section([] { return true; }) && section([&] { return writes(gen, false); });
-          break;
-        case kBatchThenOne:
-          ok = section([&] {
-            core::BeginNoFlush();
-            const bool wrote = writes(gen, false);
-            core::EndNoFlush();
-            return wrote;
-          }) && section([&] { return writes(gen + 1, false); });
-          break;
-        case kSubfolder:
-          ok = section([&] {
-            plat::File f = plat::OpenFile(Path("sub/x"), plat::Access::ReadWrite, plat::Share::DenyNone,
-                                          plat::Disposition::OpenAlways);
-            return writes(gen, false) && f.WriteAt("x", 1, 0) == 1;
-          });
-          break;
-        default:
-          ok = section([&] {
-            // Records cut off the end in place.
-            plat::File f = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyNone,
-                                          plat::Disposition::OpenExisting);
-            const int64_t keep = int64_t(w.GetCount() - 1 - int32_t(rng() % 30)) * kTestRec;
-            return f.Truncate(keep) && writes(gen, true);
-          });
-      }
-      c = ok ? 1 : 0;
-      (void)!write(tell[1], &c, 1);
+  // The other program: one open of the company, then the sections of the
+  // kind asked for each request.
+  core::CRecFile w("t", kTestRec);
+  std::mt19937 rng(7);
+  // Records written over in place (the length stays), and some appended.
+  auto writes = [&](int32_t gen, bool append) {
+    const int32_t count = w.GetCount();
+    for (int i = 0; i < 3; ++i) {
+      const int32_t at = int32_t(rng() % uint32_t(count));
+      if (!w.Put(Bytes(TestRecords(gen, at, 1)), at, 0)) return false;
     }
-    w.Close();
-    _exit(0);
-  }
-  close(ask[0]);
-  close(tell[1]);
-  char c = 0;
-  if (read(tell[0], &c, 1) != 1) FAIL() << "the other program did not open the company: " << Reap(pid);
+    const int32_t n = 1 + int32_t(rng() % 40);
+    return !append || w.PutN(Bytes(TestRecords(gen, count, n)), count, n, 0) == 1;
+  };
+  auto section = [&](const std::function<bool()>& work) {
+    if (core::StartCritical(1) != 1) return false;
+    const bool ok = work();
+    return core::EndCritical() == 1 && ok;
+  };
+  int32_t gen = 100;
+  auto serve = [&](const void* request) {
+    gen += 2;
+    switch (*static_cast<const Kind*>(request)) {
+      case kOne:
+        return section([&] { return writes(gen, false); });
+      case kTwo:
+        return section([&] { return writes(gen, true); }) && section([&] { return writes(gen + 1, false); });
+      case kEmptyThenOne:
+        return section([] { return true; }) && section([&] { return writes(gen, false); });
+      case kBatchThenOne:
+        return section([&] {
+          core::BeginNoFlush();
+          const bool wrote = writes(gen, false);
+          core::EndNoFlush();
+          return wrote;
+        }) && section([&] { return writes(gen + 1, false); });
+      case kSubfolder:
+        return section([&] {
+          plat::File f = plat::OpenFile(Path("sub/x"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                        plat::Disposition::OpenAlways);
+          return writes(gen, false) && f.WriteAt("x", 1, 0) == 1;
+        });
+      default:
+        return section([&] {
+          // Records cut off the end in place.
+          plat::File f = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                        plat::Disposition::OpenExisting);
+          const int64_t keep = int64_t(w.GetCount() - 1 - int32_t(rng() % 30)) * kTestRec;
+          return f.Truncate(keep) && writes(gen, true);
+        });
+    }
+  };
+  OtherProgram other;
+  ASSERT_TRUE(other.Start(
+      sizeof(Kind),
+      [&] {
+        core::Sync().CloseSync();
+        return core::Sync().Open() && w.Open();
+      },
+      serve))
+      << "the other program opened the company";
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
   // Reads the whole table inside a section (a read or a write section) and
@@ -591,15 +575,12 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     writing ? core::EndCritical() : core::EndRead();
     return view;
   };
-  std::mt19937 rng(11);
+  std::mt19937 pick(11);
   int followed = 0, dropped = 0;
   uint64_t view = look(false, -1);
   for (int round = 0; round < 60; ++round) {
-    const Kind kind = Kind(round < kKinds ? round : int(rng() % kKinds));
-    c = char(kind);
-    ASSERT_EQ(write(ask[1], &c, 1), 1);
-    if (read(tell[0], &c, 1) != 1) FAIL() << "the other program stopped: " << Reap(pid);
-    ASSERT_EQ(c, 1) << "the other program's section of kind " << kind;
+    const Kind kind = Kind(round < kKinds ? round : int(pick() % kKinds));
+    ASSERT_TRUE(other.Ask(&kind)) << "the other program's sections of kind " << kind;
     const uint64_t next = look(round % 3 == 0, round);
     if (kind == kOne || kind == kTwo) {
       EXPECT_EQ(next, view) << "round " << round << ": a journaled commit is followed";
@@ -611,8 +592,7 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     view = look(round % 2 == 0, round);
     EXPECT_EQ(view, next) << "round " << round << ": nothing committed since";
   }
-  close(ask[1]);
-  EXPECT_EQ(Reap(pid), 0);
+  EXPECT_EQ(other.Stop(), 0);
   EXPECT_GT(followed, 0);
   EXPECT_GT(dropped, 0);
 }

@@ -17,6 +17,7 @@
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/other_program.h"
 
 namespace store_test {
 namespace {
@@ -27,6 +28,12 @@ struct BatchRun {
   std::map<std::string, std::vector<uint8_t>> files;  // "t%04d" and "accounts" after the section
   std::vector<double> balances;                       // read inside the section
   std::vector<int> counts;                            // read inside the section
+};
+
+// A voucher of `amt` from account `cr` to `dr` in `month`.
+struct Move {
+  int month, dr, cr;
+  double amt;
 };
 
 class CacheTest : public StoreTest {
@@ -81,6 +88,22 @@ class CacheTest : public StoreTest {
     }
     run.files["accounts"] = FileBytes("accounts");
     return run;
+  }
+  // Every account's balance at the end of each month (0 for a deleted
+  // one), month by month.
+  std::vector<double> MonthEndBalances() {
+    CAccList& acc = AccList();
+    std::vector<double> out;
+    for (int m = 0; m < 12; ++m)
+      for (int r = 0; r < acc.GetRecCount(); ++r) out.push_back(acc.IsLive(r) ? acc.GetBal(r, Day(m, 28)) : 0.0);
+    return out;
+  }
+  // The same moved on by a voucher.
+  static void Book(std::vector<double>& balances, int accounts, const Move& mv) {
+    for (int m = mv.month; m < 12; ++m) {
+      balances[size_t(m * accounts + mv.dr)] += mv.amt;
+      balances[size_t(m * accounts + mv.cr)] -= mv.amt;
+    }
   }
 };
 
@@ -453,22 +476,11 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsMatchTheVouchersOfBothPrograms) {
   const std::string folder = b.folder;
   const int accounts = acc.GetRecCount();
   core::Sync().GoNetwork();
-  struct Move {
-    int month, dr, cr;
-    double amt;
-  };
   const Move mine1{2, b.banks[0], b.customers[0], 310}, theirs{1, b.customers[0], b.banks[0], 45.5},
       mine2{7, b.banks[0], b.customers[1], 12.25};
   // Read outside any section: straight from the files.
-  std::vector<double> want;
-  for (int m = 0; m < 12; ++m)
-    for (int r = 0; r < accounts; ++r) want.push_back(acc.IsLive(r) ? acc.GetBal(r, Day(m, 28)) : 0.0);
-  auto book = [&](const Move& mv) {
-    for (int m = mv.month; m < 12; ++m) {
-      want[size_t(m * accounts + mv.dr)] += mv.amt;
-      want[size_t(m * accounts + mv.cr)] -= mv.amt;
-    }
-  };
+  std::vector<double> want = MonthEndBalances();
+  auto book = [&](const Move& mv) { Book(want, accounts, mv); };
   auto readAll = [&] {
     std::vector<double> got;
     EXPECT_EQ(core::StartRead(), 1);
@@ -510,51 +522,22 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
   const std::string folder = b.folder;
   const int accounts = acc.GetRecCount();
   core::Sync().GoNetwork();
-  struct Move {
-    int month, dr, cr;
-    double amt;
-  };
-  int ask[2], tell[2];
-  ASSERT_EQ(pipe(ask), 0);
-  ASSERT_EQ(pipe(tell), 0);
-  fflush(nullptr);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // The other program: one open, then a voucher for each move asked.
-    close(ask[1]);
-    close(tell[0]);
-    char ok = 0;
-    try {
-      core::Company().Close(0);
-      core::Global().networkFlag = 1;
-      ok = core::Company().Open(folder, "", 0, 0, 0, 0, 0) == 1;
-      (void)!write(tell[1], &ok, 1);
-      Move mv;
-      while (ok && read(ask[0], &mv, sizeof mv) == sizeof mv) {
+  testing_support::OtherProgram other;
+  ASSERT_TRUE(other.Start(
+      sizeof(Move),
+      [&] {
+        core::Company().Close(0);
+        core::Global().networkFlag = 1;
+        return core::Company().Open(folder, "", 0, 0, 0, 0, 0) == 1;
+      },
+      [&](const void* request) {
+        const Move& mv = *static_cast<const Move*>(request);
         CVoucher v = Pair(kVtJournal, Day(mv.month, 9), mv.dr, mv.cr, mv.amt);
-        ok = VouList().Add(v, 1, 0) != 0;
-        (void)!write(tell[1], &ok, 1);
-      }
-    } catch (...) {
-      ok = 0;
-    }
-    _exit(ok ? 0 : 1);
-  }
-  close(ask[0]);
-  close(tell[1]);
-  char ok = 0;
-  ASSERT_EQ(read(tell[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 1) << "the other program opened the company";
-  std::vector<double> want;
-  for (int m = 0; m < 12; ++m)
-    for (int r = 0; r < accounts; ++r) want.push_back(acc.IsLive(r) ? acc.GetBal(r, Day(m, 28)) : 0.0);
-  auto book = [&](const Move& mv) {
-    for (int m = mv.month; m < 12; ++m) {
-      want[size_t(m * accounts + mv.dr)] += mv.amt;
-      want[size_t(m * accounts + mv.cr)] -= mv.amt;
-    }
-  };
+        return VouList().Add(v, 1, 0) != 0;
+      }))
+      << "the other program opened the company";
+  std::vector<double> want = MonthEndBalances();
+  auto book = [&](const Move& mv) { Book(want, accounts, mv); };
   // Every balance, inside a read section; returns the view's number.
   auto check = [&](const char* when) {
     EXPECT_EQ(core::StartRead(), 1);
@@ -569,9 +552,7 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     return view;
   };
   auto theirs = [&](const Move& mv) {
-    ASSERT_EQ(write(ask[1], &mv, sizeof mv), ssize_t(sizeof mv));
-    ASSERT_EQ(read(tell[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 1) << "the other program's voucher";
+    ASSERT_TRUE(other.Ask(&mv)) << "the other program's voucher";
     book(mv);
   };
   auto mine = [&](const Move& mv) {
@@ -582,10 +563,10 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     book(mv);
   };
   check("at the start");  // the rows of every month are kept from here
-  const int bank = b.banks[0], other = b.banks[1 % b.banks.size()];
+  const int bank = b.banks[0], bank2 = b.banks[1 % b.banks.size()];
   const Move moves[] = {{1, b.customers[0], bank, 45.5},  {6, bank, b.customers[1], 12.25},
-                        {0, other, b.customers[0], 7.75}, {11, b.customers[1], other, 1000.5},
-                        {3, bank, other, 0.5},            {9, b.customers[0], b.customers[1], 64}};
+                        {0, bank2, b.customers[0], 7.75}, {11, b.customers[1], bank2, 1000.5},
+                        {3, bank, bank2, 0.5},            {9, b.customers[0], b.customers[1], 64}};
   uint64_t view = check("before the other program's commits");
   for (size_t i = 0; i < std::size(moves); ++i) {
     SCOPED_TRACE(i);
@@ -596,10 +577,7 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     view = check("after this program's commit");
     EXPECT_EQ(view, next);
   }
-  close(ask[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(other.Stop(), 0);
 }
 
 // The child adds vouchers in one section, reports once rows are cached and

@@ -1,6 +1,7 @@
 // Reading text command files: lines split into keyword, type word and value,
 // values converted by their type word, paras, the getters and the errors.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,10 @@ int ReadAmount(const std::string& s, double& out) {
     else return 0;
   }
   if (!digits) return 0;
-  const double v = strtod(s.c_str(), nullptr);
+  // Read whatever the program's locale says of decimal points.
+  const char* from = s.c_str() + (s[0] == '+' ? 1 : 0);
+  double v = 0;
+  if (std::from_chars(from, s.c_str() + s.size(), v).ec != std::errc()) return 0;
   if (!std::isfinite(v) || std::fabs(v) > core::kAmtRecordLimit) return 0;
   out = v;  // "-0.0000" (a stored negative zero) keeps its sign for the round trip
   return 1;

@@ -54,7 +54,8 @@ void ImportVNumSeriesTxt(CTxtCmd& r, int32_t beg) {
   }
   if (!model::CVNum::IsSlot(id)) r.Fail("Numbering series number out of range");
   ser.inUse = 1;
-  if (!vn.StoreSeries(id, ser) || !vn.Save()) r.Fail("Numbering series '" + ser.name + "' could not be stored");
+  // Saved by the import driver when the run of series blocks ends.
+  vn.PutSeries(id, ser);
 }
 
 void ImportVNumCountersTxt(CTxtCmd& r, int32_t beg) {

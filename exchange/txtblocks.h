@@ -116,6 +116,8 @@ void ExportProdTxt(CTxtCmd& w, FILE* f);
 void ImportStdRemTxt(CTxtCmd& r);
 // Numbering: a series block ("VnumBeg" or "VnumintBeg") or a counters block
 // ("VnumDailyctrBeg" or "VnumMonctrBeg"), given the keyword that opened it.
+// A series is stored in memory only: the driver saves the table once when
+// a run of series blocks ends.
 void ImportVNumSeriesTxt(CTxtCmd& r, int32_t beg);
 void ImportVNumCountersTxt(CTxtCmd& r, int32_t beg);
 void ExportVNumTxt(CTxtCmd& w, FILE* f, int kind);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/txtcmd_keys.h"
@@ -160,7 +161,7 @@ class CTxtCmd {
  private:
   friend int32_t TxtCmdRead(CTxtCmd&, int32_t, int32_t, TxtCmdList);
   int ReadRaw(std::string& out);  // one raw line (at most kLineMax), 0 at the end
-  int ParseLine(const std::string& line);
+  int ParseLine(std::string_view line);
   void ReadPara();
   void Clear();
   void Mismatch() { Error(2); }

@@ -2,7 +2,9 @@
 #include "exchange/txtcmd_keys.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/textutil.h"
@@ -368,35 +370,60 @@ namespace {
 
 // The folded key names in one open-addressed array: a lookup touches a line
 // or two of memory, where a map of nodes missed the cache on most lines of
-// a long import. Where two keys fold alike the first is kept.
+// a long import. Each slot holds its name's hash and length, so a probe
+// compares bytes only on a likely hit. Where two keys fold alike the first
+// is kept.
 class KeyTable {
  public:
+  static constexpr size_t kMaxName = 32;  // no key name is longer
+
   KeyTable() {
     for (int k = 0; k < kTxtCmdKeyCount; ++k) {
-      const std::string folded = core::FoldCase(kTxtCmdKey[k].name);
-      size_t i = Hash(folded);
-      while (ids_[i] != 0 && names_[i] != folded) i = (i + 1) & (kSlots - 1);
-      if (ids_[i] != 0) continue;
-      names_[i] = folded;
-      ids_[i] = kTxtCmdKey[k].id;
+      const std::string_view name = kTxtCmdKey[k].name;
+      assert(name.size() <= kMaxName);
+      char folded[kMaxName];
+      const uint32_t h = Fold(name, folded);
+      size_t i = h & (kSlots - 1);
+      while (slots_[i].id != 0 && !Same(slots_[i], h, folded, name.size())) i = (i + 1) & (kSlots - 1);
+      if (slots_[i].id != 0) continue;
+      Slot& s = slots_[i];
+      s.hash = h;
+      s.len = uint8_t(name.size());
+      std::memcpy(s.name, folded, name.size());
+      s.id = kTxtCmdKey[k].id;
     }
   }
-  int32_t Find(std::string_view folded) const {
-    for (size_t i = Hash(folded); ids_[i] != 0; i = (i + 1) & (kSlots - 1))
-      if (names_[i] == folded) return ids_[i];
+  int32_t Find(std::string_view name) const {
+    if (name.size() > kMaxName) return 0;
+    char folded[kMaxName];
+    const uint32_t h = Fold(name, folded);
+    for (size_t i = h & (kSlots - 1); slots_[i].id != 0; i = (i + 1) & (kSlots - 1))
+      if (Same(slots_[i], h, folded, name.size())) return slots_[i].id;
     return 0;
   }
 
  private:
   static constexpr size_t kSlots = 1024;  // a power of two, well over twice the keys
   static_assert(kSlots > 2 * size_t(kTxtCmdKeyCount));
-  static size_t Hash(std::string_view s) {
-    uint32_t h = 2166136261u;  // FNV-1a
-    for (char c : s) h = (h ^ uint8_t(c)) * 16777619u;
-    return h & (kSlots - 1);
+  struct Slot {
+    uint32_t hash = 0;
+    int32_t id = 0;  // 0: empty
+    uint8_t len = 0;
+    char name[kMaxName] = {};
+  };
+  // Folds `name` into `out` and returns the FNV-1a hash of the folded bytes.
+  static uint32_t Fold(std::string_view name, char* out) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < name.size(); ++i) {
+      out[i] = plat::FoldChar(name[i]);
+      h = (h ^ uint8_t(out[i])) * 16777619u;
+    }
+    return h;
   }
-  std::array<std::string, kSlots> names_;
-  std::array<int32_t, kSlots> ids_{};
+  static bool Same(const Slot& s, uint32_t h, const char* folded, size_t n) {
+    return s.hash == h && s.len == n && std::memcmp(s.name, folded, n) == 0;
+  }
+  std::array<Slot, kSlots> slots_{};
 };
 
 }  // namespace
@@ -404,11 +431,7 @@ class KeyTable {
 int32_t FindTxtCmdKey(std::string_view name) {
   // Built once on first use from the constant table; read only afterwards.
   static const KeyTable table;
-  // Folded into a buffer kept for the next call: one lookup per line read.
-  thread_local std::string folded;
-  folded.assign(name);
-  for (char& c : folded) c = plat::FoldChar(c);
-  return table.Find(folded);
+  return table.Find(name);
 }
 
 const char* TxtCmdKeyName(int32_t id) {

@@ -1,6 +1,7 @@
 // Reading text command files: lines split into keyword, type word and value,
 // values converted by their type word, paras, the getters and the errors.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,10 @@ int ReadAmount(const std::string& s, double& out) {
     else return 0;
   }
   if (!digits) return 0;
-  const double v = strtod(s.c_str(), nullptr);
+  // Read whatever the program's locale says of decimal points.
+  const char* from = s.c_str() + (s[0] == '+' ? 1 : 0);
+  double v = 0;
+  if (std::from_chars(from, s.c_str() + s.size(), v).ec != std::errc()) return 0;
   if (!std::isfinite(v) || std::fabs(v) > core::kAmtRecordLimit) return 0;
   out = v;  // "-0.0000" (a stored negative zero) keeps its sign for the round trip
   return 1;
@@ -187,22 +191,27 @@ int CTxtCmd::ReadLine() {
     size_t p = raw_.find_first_not_of(' ');
     if (p == std::string::npos) continue;
     if (raw_[p] == ';') continue;
-    if (p == 0 ? ParseLine(raw_) : ParseLine(raw_.substr(p))) return 1;
+    if (ParseLine(std::string_view(raw_).substr(p))) return 1;
   }
   return 0;
 }
 
-int CTxtCmd::ParseLine(const std::string& line) {
+int CTxtCmd::ParseLine(std::string_view line) {
+  constexpr size_t npos = std::string_view::npos;
   Clear();
   key_ = -1;
-  size_t e = line.find(' ');
-  keyText_ = line.substr(0, e);
-  size_t t = e == std::string::npos ? e : line.find_first_not_of(' ', e);
-  size_t te = t == std::string::npos ? t : line.find(' ', t);
-  typeText_ = t == std::string::npos ? std::string() : line.substr(t, te == std::string::npos ? te : te - t);
-  size_t v = te == std::string::npos ? te : line.find_first_not_of(' ', te);
-  value_ = v == std::string::npos ? std::string() : line.substr(v);
-  while (!value_.empty() && value_.back() == ' ') value_.pop_back();
+  // The parts are copied into buffers kept from line to line: no line
+  // allocates.
+  const size_t e = line.find(' ');
+  keyText_.assign(line.substr(0, e));
+  const size_t t = e == npos ? e : line.find_first_not_of(' ', e);
+  const size_t te = t == npos ? t : line.find(' ', t);
+  if (t == npos) typeText_.clear();
+  else typeText_.assign(line.substr(t, te == npos ? te : te - t));
+  const size_t v = te == npos ? te : line.find_first_not_of(' ', te);
+  std::string_view value = v == npos ? std::string_view() : line.substr(v);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  value_.assign(value);
   if (keyText_.empty()) return 0;
   key_ = FindTxtCmdKey(keyText_);
   if (!key_) {
@@ -212,7 +221,7 @@ int CTxtCmd::ParseLine(const std::string& line) {
   }
   int32_t kind = -1;
   for (const TypeWord& w : kTypeWords)
-    if (core::EqualNoCase(typeText_, w.word)) {
+    if (typeText_.size() == w.word.size() && core::EqualNoCase(typeText_, w.word)) {
       kind = w.kind;  // the words differ without case too
       break;
     }
@@ -235,7 +244,8 @@ int CTxtCmd::ParseLine(const std::string& line) {
     case kTkStr:
       // The writer puts exactly one blank after the type word: whatever
       // follows it is the text, blanks at either end included.
-      text_ = te == std::string::npos ? std::string() : line.substr(te + 1);
+      if (te == npos) text_.clear();
+      else text_.assign(line.substr(te + 1));
       break;
     case kTkPara: ReadPara(); break;
     case kTkInt:

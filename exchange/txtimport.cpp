@@ -12,6 +12,7 @@
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
+#include "model/vouchers/vnum.h"
 
 namespace exchange {
 
@@ -82,6 +83,23 @@ class VoucherRun {
   bool active_ = false;
 };
 
+// A run of numbering series blocks is kept in memory and saved once when
+// any other block, the end of the file or a failure ends the run: each save
+// rewrites the whole table with its syncs.
+class SeriesRun {
+ public:
+  void Add() { due_ = true; }
+  // False when the save failed.
+  bool End() {
+    if (!due_) return true;
+    due_ = false;
+    return model::VNum().Save() != 0;
+  }
+
+ private:
+  bool due_ = false;
+};
+
 }  // namespace
 
 int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions) {
@@ -104,10 +122,16 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   } else {
     VouImport vou;
     VoucherRun run;
+    SeriesRun series;
+    const auto saveSeries = [&] {
+      if (!series.End()) r.Fail("The numbering series could not be stored");
+    };
     try {
       for (;;) {
         const int32_t k = TxtCmdRead(r, tk::ListEnd, tk::ListEnd, {});
         if (k == 0) break;
+        if (k == tk::VnumBeg || k == tk::VnumintBeg) series.Add();
+        else saveSeries();
         if (k == tk::VouBeg || k == tk::DelVouBeg) run.Begin();
         else run.End();
         if (k == tk::CompBeg) {
@@ -122,6 +146,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
         }
         if (r.IsStopped()) break;
       }
+      saveSeries();
       run.End();
       // A reading error, or a file that ended inside a block, is no success.
       if (r.HadError()) throw CImpException("", -1);
@@ -134,6 +159,9 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
       r.CloseRead(0, silent);
       ShowDropped(vou);
     } catch (const CImpException& e) {
+      // What was read stays, as when each series was saved at once; saved
+      // before the safety copy may put the company back.
+      series.End();
       run.End();
       if (e.line >= 0) ShowImportError(e.message, e.line);
       r.CloseRead(1, silent || companyBlock);

@@ -7,18 +7,24 @@
 #include <unistd.h>
 #include <zip.h>
 #include <unzip.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "core/textutil.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/hugemem.h"
 
 namespace exchange {
 namespace {
 
 constexpr int kChunk = 65536;
+// Files up to this size are deflated whole in the quick archives; a larger
+// one is streamed.
+constexpr uint64_t kWholeMax = uint64_t(256) << 20;
 constexpr uLong kMadeByUnix = (3u << 8) | 20u;
 
 bool LessNoCase(const DirEntry& a, const DirEntry& b) {
@@ -118,6 +124,7 @@ std::vector<DirEntry> ListEntries(const std::string& folder, bool* ok) {
 
 ZipWriter::~ZipWriter() {
   if (zf_) zipClose(static_cast<zipFile>(zf_), nullptr);
+  if (compressor_) libdeflate_free_compressor(static_cast<libdeflate_compressor*>(compressor_));
 }
 
 bool ZipWriter::Create(const std::string& path, bool fast) {
@@ -155,6 +162,11 @@ bool ZipWriter::AddFile(const std::string& name, const std::string& source) {
   SetDate(zi, st.st_mtime);
   zi.external_fa = uLong(S_IFREG | (st.st_mode & 0777)) << 16;
   auto zf = static_cast<zipFile>(zf_);
+  if (fast_ && uint64_t(st.st_size) <= kWholeMax) {
+    const bool ok = AddWhole(name, fd, size_t(st.st_size), &zi);
+    close(fd);
+    return ok;
+  }
   const int zip64 = st.st_size >= 0xFFFFFFFFLL ? 1 : 0;
   if (zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                               fast_ ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
@@ -176,6 +188,52 @@ bool ZipWriter::AddFile(const std::string& name, const std::string& source) {
   }
   close(fd);
   return zipCloseFileInZip(zf) == ZIP_OK && ok;
+}
+
+// The whole file read into memory and deflated in one call (several times
+// quicker than the streaming deflate at its quickest level), then stored as
+// an ordinary deflated entry with the file's CRC and size.
+bool ZipWriter::AddWhole(const std::string& name, int fd, size_t size, const void* info) {
+  if (!compressor_) compressor_ = libdeflate_alloc_compressor(1);
+  auto c = static_cast<libdeflate_compressor*>(compressor_);
+  if (!c) return false;
+  // The file is read to its end, also when it grew since its size was taken.
+  if (!in_.Reserve(size + 1, 0)) return false;
+  size_t n = 0;
+  for (;;) {
+    if (n == in_.size && !in_.Reserve(n * 2, n)) return false;
+    const ssize_t r = read(fd, in_.at + n, in_.size - n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) break;
+    n += size_t(r);
+  }
+  if (n > kWholeMax) return false;
+  const size_t bound = libdeflate_deflate_compress_bound(c, n);
+  if (!out_.Reserve(bound, 0)) return false;
+  const size_t packed = libdeflate_deflate_compress(c, in_.at, n, out_.at, bound);
+  if (packed == 0) return false;
+  const uint32_t crc = libdeflate_crc32(0, in_.at, n);
+  auto zf = static_cast<zipFile>(zf_);
+  if (zipOpenNewFileInZip4_64(zf, name.c_str(), static_cast<const zip_fileinfo*>(info), nullptr, 0, nullptr, 0,
+                              nullptr, Z_DEFLATED, Z_BEST_SPEED, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                              nullptr, 0, kMadeByUnix, 0, 0) != ZIP_OK)
+    return false;
+  const bool ok = zipWriteInFileInZip(zf, out_.at, unsigned(packed)) == ZIP_OK;
+  return zipCloseFileInZipRaw64(zf, n, crc) == ZIP_OK && ok;
+}
+
+ZipWriter::Buffer::~Buffer() { plat::UnmapHuge(at, size); }
+
+bool ZipWriter::Buffer::Reserve(size_t want, size_t keep) {
+  if (want <= size) return true;
+  uint8_t* grown = plat::MapHuge(want);
+  if (!grown) return false;
+  if (keep) std::memcpy(grown, at, keep);
+  plat::UnmapHuge(at, size);
+  at = grown;
+  size = want;
+  return true;
 }
 
 bool ZipWriter::Close(bool sync) {

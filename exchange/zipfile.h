@@ -30,8 +30,8 @@ class ZipWriter {
   ZipWriter& operator=(const ZipWriter&) = delete;
 
   // Creates the archive file (an existing one is replaced). True when open.
-  // `fast` deflates at the quickest level (an archive kept only to undo one
-  // operation), else at the default level.
+  // `fast` deflates at a quick level, each file whole (an archive kept only
+  // to undo one operation), else at the default level.
   bool Create(const std::string& path, bool fast = false);
   bool IsOpen() const { return zf_ != nullptr; }
   // Adds "name/" as a folder entry.
@@ -43,7 +43,20 @@ class ZipWriter {
   bool Close(bool sync = false);
 
  private:
+  bool AddWhole(const std::string& name, int fd, size_t size, const void* info);
+
   void* zf_ = nullptr;
+  void* compressor_ = nullptr;  // the whole-file deflate of `fast` archives
+  // A buffer on huge pages (a first touch of small pages costs more than
+  // the deflate), kept from file to file.
+  struct Buffer {
+    ~Buffer();
+    // At least `want` bytes, the first `keep` kept.
+    bool Reserve(size_t want, size_t keep);
+    uint8_t* at = nullptr;
+    size_t size = 0;
+  };
+  Buffer in_, out_;  // a file read whole and its deflated bytes
   std::string path_;
   bool fast_ = false;
 };

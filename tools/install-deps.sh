@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   libgtest-dev libgmock-dev
-  zlib1g-dev libminizip-dev unzip
+  zlib1g-dev libminizip-dev libdeflate-dev unzip
   libexpat1-dev
   qt6-base-dev libgl-dev
   qt6-multimedia-dev

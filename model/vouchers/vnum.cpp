@@ -109,10 +109,12 @@ int CVNum::Save() {
   return ok && done;
 }
 
-int CVNum::StoreSeries(int slot, const VNumSer& series) {
+int CVNum::StoreSeries(int slot, const VNumSer& series) { return PutSeries(slot, series) && Save(); }
+
+int CVNum::PutSeries(int slot, const VNumSer& series) {
   if (!IsSlot(slot)) return 0;
   series_[slot] = series;
-  return Save();
+  return 1;
 }
 
 int CVNum::SeriesOf(const CVoucher& v) const {

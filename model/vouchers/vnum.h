@@ -50,8 +50,11 @@ class CVNum : public core::WriteBack {
 
   const VNumSer& Series(int slot) const { return series_[slot]; }
   // Stores a series in its slot and saves "vnumsch" (the common last step of
-  // adding, editing and importing a series). 0 for a slot outside 0 to 103.
+  // adding and editing a series). 0 for a slot outside 0 to 103.
   int StoreSeries(int slot, const VNumSer& series);
+  // Stores a series in its slot without saving (an import saves a run of
+  // series once, by Save). 0 for a slot outside 0 to 103.
+  int PutSeries(int slot, const VNumSer& series);
   static bool IsSlot(int slot) { return slot >= 0 && slot < kVNumSeries; }
 
   int SeriesOf(const CVoucher& v) const;

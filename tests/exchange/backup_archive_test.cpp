@@ -69,6 +69,30 @@ TEST_F(BkupTest, ArchiveReadsBackWithItsFilesByteForByte) {
   EXPECT_FALSE(plat::FileExists(out + "/sync"));
 }
 
+// The quick archive of an import's safety copy deflates each file whole:
+// every kind of content (empty, compressible, incompressible, larger than
+// the deflate's blocks, in a sub-folder) reads back byte for byte through
+// the restore's reader and an outside one.
+TEST_F(BkupTest, SafetyArchiveReadsBackWithItsFilesByteForByte) {
+  std::string runs(5000000, '\0'), noise(700000, '\0');
+  for (size_t i = 0; i < runs.size(); ++i) runs[i] = char((i / 97) % 13);
+  uint32_t x = 12345;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 23);
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"empty", ""}, {"one", "1"}, {"runs", runs}, {"noise", noise}, {"autoimp/x.imp", noise.substr(0, 70000) + runs}};
+  const std::string folder = MakeCompany("ABCDE.cmp", "Sample", files);
+  const std::string archive = folder + "/ABCDE.bku";
+  ASSERT_EQ(bkup.MakeZip(archive, folder, "ABCDE", true), 1);
+  std::string out;
+  EXPECT_EQ(RunTool({"unzip", "-t", archive}, out), 0) << out;
+  const std::string back = dir / "back";
+  plat::MakePath(back);
+  ASSERT_EQ(bkup.UnzipAll(archive, back, 1), 1);
+  for (const auto& [name, bytes] : files) EXPECT_EQ(testing_support::ReadFileBytes(back + "/" + name), bytes) << name;
+  // Deflated: the runs (twice) take a small part of what they are.
+  EXPECT_LT(plat::FileSize(archive), int64_t(2 * noise.size() + runs.size() / 5));
+}
+
 TEST_F(BkupTest, CompanyOpenElsewhereOrWithoutSyncIsNotBackedUp) {
   MakeCompany("ABCDE.cmp", "Held");
   {

@@ -5,6 +5,7 @@
 
 #include "exchange/txtimport.h"
 #include "model/accounts/acc.h"
+#include "model/vouchers/vnum.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {
@@ -85,6 +86,32 @@ TEST_F(TxtCmdTest, NumbersAsTheWriterWritesThemAndPlainDecimalsAreRead) {
     ASSERT_EQ(model::AccList().GetAcc(acc, rec), 1);
     EXPECT_EQ(rec.opBal, c.want);
   }
+}
+
+// Series blocks are saved together when their run ends (at another block or
+// at the end of the file): every series read is in the table when the
+// company is opened again.
+TEST_F(TxtCmdTest, NumberingSeriesOfTheFileAreInTheTableAfterAReopen) {
+  auto series = [](const std::string& name) {
+    return "VnumBeg Cmd\n  Name Str " + name + "\n  Voutype vtype Journal\n  Start Int 5\nVnumEnd Cmd\n";
+  };
+  const std::string text = series("Run one A") + series("Run one B") +
+                           "AccBeg Cmd\n  Name Str Between Runs\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n" +
+                           series("Run two");
+  ASSERT_EQ(ImportTxtCmdFile(Write("s.txt", text), 1), 1);
+  const std::string folder = core::Company().hdr.folder;
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < model::kVNumSeries; ++i) {
+    const model::VNumSer& s = model::VNum().Series(i);
+    if (s.inUse && s.name.rfind("Run ", 0) == 0) {
+      names.push_back(s.name);
+      EXPECT_EQ(s.start, 5) << s.name;
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Run one A", "Run one B", "Run two"}));
+  EXPECT_GE(model::AccList().FindByName("Between Runs", 0), 0);
 }
 
 }  // namespace

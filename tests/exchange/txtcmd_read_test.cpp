@@ -192,6 +192,9 @@ TEST_F(TxtCmdTest, EveryKeyIsFoundByItsNameInAnyCase) {
   }
   EXPECT_EQ(exchange::FindTxtCmdKey("NoSuchKey"), 0);
   EXPECT_EQ(exchange::FindTxtCmdKey(""), 0);
+  // A key's name with more after it, however long, is no key.
+  EXPECT_EQ(exchange::FindTxtCmdKey("VouBegX"), 0);
+  EXPECT_EQ(exchange::FindTxtCmdKey("VouBeg" + std::string(200, 'x')), 0);
 }
 
 TEST_F(TxtCmdTest, ListReadStoresItsKeywordsAndReturnsTheFirstOther) {

@@ -207,7 +207,14 @@ bool CJournal::WriteHead(uint64_t generation) {
 bool CJournal::Reset() {
   uint64_t generation = 0;
   if (!ReadHead(generation)) generation = 0;
-  if (!WriteHead(generation + 1) || !SyncFile(file_)) return false;
+  if (!WriteHead(generation + 1) || !SyncFile(file_)) {
+    // Which head the disk holds is not known: until a checkpoint confirms
+    // one, sections sync their own files and nothing is appended after
+    // records the head may no longer name.
+    torn_ = true;
+    endKnown_ = false;
+    return false;
+  }
   end_ = kFirstRecord;
   endGeneration_ = generation + 1;
   return true;

@@ -570,6 +570,40 @@ TEST_F(JournalTest, ACutInASectionThatSyncsItsFilesIsNeverRefilledByTheReplay) {
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
 }
 
+// The checkpoint before a cut writes the journal's new head, whose sync the
+// disk refuses: the commit point tries again rather than take the unsynced
+// head for an empty journal, and a later section's record goes into the
+// generation the head names, where the open's replay finds it.
+TEST_F(JournalTest, ARecordAfterACheckpointWhoseHeadTheDiskDidNotConfirmIsWrittenBack) {
+  testing_support::ScriptedHost host;
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  int refused = 0;
+  SetSyncFault([&](const std::string& path, bool isFolder) {
+    if (isFolder || path != JournalPath() || refused > 0) return false;
+    ++refused;
+    return true;
+  });
+  ASSERT_TRUE(Section(2, [&] {
+    const std::string recs = TestRecords(2, 0, kRecs);
+    return tables[2]->Truncate(0) == 1 && tables[2]->Open() == 1 &&
+           tables[2]->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0) == 1;
+  }));
+  SetSyncFault(nullptr);
+  ASSERT_EQ(refused, 1) << "the checkpoint's head was synced";
+  const CJournal::Counts before = Journal().counts();
+  ASSERT_TRUE(Section(3, [] { return true; }));
+  ASSERT_EQ(Journal().counts().journaled - before.journaled, 1u);
+  const std::string copy = CopyOfFolder("Head.cmp");
+  tables.clear();
+  Company().Close(0);
+  // The power failure took the third section from the tables.
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(2, 0, kRecs));
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(State(copy), 3) << "the last commit's record was not found";
+  EXPECT_TRUE(host.MessageIds().empty());
+}
+
 // A journal whose head is not one can tell nothing of its records, which
 // may hold commits the files lack: the open says so by asking for a
 // rebuild, and makes the journal anew. A new or empty one asks nothing.

@@ -492,7 +492,7 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   WriteFileBytes(Path("t.ctr"), CounterBytes(kRecs));
   ASSERT_TRUE(plat::MakePath(Path("sub")));
   // Each kind is one or two sections of the other program.
-  enum Kind { kOne, kTwo, kEmptyThenOne, kBatchThenOne, kSubfolder, kCut, kKinds };
+  enum Kind { kOne, kTwo, kEmptyThenOne, kBatchThenOne, kSubfolder, kCut, kThirdOpensThenOne, kKinds };
   int ask[2], tell[2];
   ASSERT_EQ(pipe(ask), 0);
   ASSERT_EQ(pipe(tell), 0);
@@ -552,6 +552,18 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
             return writes(gen, false) && f.WriteAt("x", 1, 0) == 1;
           });
           break;
+        case kThirdOpensThenOne: {
+          // A third program opens the company (its open moves the counter
+          // on, with no record) and goes.
+          fflush(nullptr);
+          const pid_t third = fork();
+          if (third == 0) {
+            core::Sync().CloseSync();
+            _exit(core::Sync().Open() == 1 ? 0 : 3);
+          }
+          ok = third > 0 && Reap(third) == 0 && section([&] { return writes(gen, false); });
+          break;
+        }
         default:
           ok = section([&] {
             // Records cut off the end in place.
@@ -576,17 +588,33 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   // Reads the whole table inside a section (a read or a write section) and
   // returns the view's number; every record must be the file's.
   int32_t own = 0;
-  auto look = [&](bool writing, int round) -> uint64_t {
-    EXPECT_EQ(writing ? core::StartCritical(2) : core::StartRead(), 1);
-    const uint64_t view = core::Sync().CacheEpoch();
+  auto readAll = [&](int round) {
     const int32_t count = t.GetCount();
     std::string got(size_t(count) * kTestRec, '\0');
     EXPECT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), 0, count, 0), 1);
     EXPECT_TRUE(got == ReadFileBytes(Path("t"))) << "round " << round;
+  };
+  // A write section nested in a read section takes the write lock and then
+  // the read lock back: another program's commits are followed at each.
+  auto look = [&](bool writing, int round) -> uint64_t {
+    const bool nested = writing && round % 5 == 0;
+    EXPECT_EQ(writing && !nested ? core::StartCritical(2) : core::StartRead(), 1);
+    const uint64_t view = core::Sync().CacheEpoch();
+    readAll(round);
     // This program's own commit in between.
     if (writing) {
+      if (nested) {
+        EXPECT_EQ(core::StartCritical(2), 1);
+      }
       EXPECT_EQ(t.Put(Bytes(TestRecords(-1, own, 1)), own, 0), 1);
       ++own;
+      if (nested) {
+        readAll(round);
+        core::EndCritical();
+        readAll(round);
+        core::EndRead();
+        return view;
+      }
     }
     writing ? core::EndCritical() : core::EndRead();
     return view;

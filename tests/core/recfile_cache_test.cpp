@@ -588,6 +588,7 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   // Reads the whole table inside a section (a read or a write section) and
   // returns the view's number; every record must be the file's.
   int32_t own = 0;
+  bool lastBatch = false;  // the last look's commit emptied the journal
   auto readAll = [&](int round) {
     const int32_t count = t.GetCount();
     std::string got(size_t(count) * kTestRec, '\0');
@@ -596,8 +597,12 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   };
   // A write section nested in a read section takes the write lock and then
   // the read lock back: another program's commits are followed at each.
+  // This program's own commits are journaled, or (batch work) sync their
+  // files and empty the journal.
   auto look = [&](bool writing, int round) -> uint64_t {
     const bool nested = writing && round % 5 == 0;
+    const bool batch = writing && round % 7 == 3;
+    lastBatch = batch;
     EXPECT_EQ(writing && !nested ? core::StartCritical(2) : core::StartRead(), 1);
     const uint64_t view = core::Sync().CacheEpoch();
     readAll(round);
@@ -606,10 +611,13 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
       if (nested) {
         EXPECT_EQ(core::StartCritical(2), 1);
       }
+      if (batch) core::BeginNoFlush();
       EXPECT_EQ(t.Put(Bytes(TestRecords(-1, own, 1)), own, 0), 1);
+      if (batch) core::EndNoFlush();
       ++own;
       if (nested) {
-        readAll(round);
+        // Batch work holds its writes until the commit point.
+        if (!batch) readAll(round);
         core::EndCritical();
         readAll(round);
         core::EndRead();
@@ -623,7 +631,9 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   int followed = 0, dropped = 0;
   uint64_t view = look(false, -1);
   for (int round = 0; round < 60; ++round) {
-    const Kind kind = Kind(round < kKinds ? round : int(rng() % kKinds));
+    // After this program's batch commit, a commit of the other program's
+    // that the journal holds whole is still followed.
+    const Kind kind = lastBatch ? kOne : Kind(round < kKinds ? round : int(rng() % kKinds));
     c = char(kind);
     ASSERT_EQ(write(ask[1], &c, 1), 1);
     if (read(tell[0], &c, 1) != 1) FAIL() << "the other program stopped: " << Reap(pid);

@@ -31,7 +31,9 @@ constexpr size_t kHeaderSize = kHashed + kHashSize;
 constexpr size_t kEntryHead = 2 + 8 + 4;  // + the name
 constexpr size_t kTrailer = 4;            // the section's commit
 // Room for the entries' heads beside the section's bytes.
-constexpr size_t kMaxPayload = CJournal::kMaxSectionBytes + (1u << 20);
+constexpr size_t kMaxEntries = CJournal::kMaxSectionBytes + (1u << 20);
+// A record's payload at most: its entries, then the trailer.
+constexpr size_t kMaxPayload = kMaxEntries + kTrailer;
 
 // The hash of a record: its fields before the hash, then its payload.
 void Hash(const uint8_t* head, const uint8_t* payload, size_t n, uint8_t* out) {
@@ -205,7 +207,14 @@ bool CJournal::WriteHead(uint64_t generation) {
 bool CJournal::Reset() {
   uint64_t generation = 0;
   if (!ReadHead(generation)) generation = 0;
-  if (!WriteHead(generation + 1) || !SyncFile(file_)) return false;
+  if (!WriteHead(generation + 1) || !SyncFile(file_)) {
+    // Which head the disk holds is not known: until a checkpoint confirms
+    // one, sections sync their own files and nothing is appended after
+    // records the head may no longer name.
+    torn_ = true;
+    endKnown_ = false;
+    return false;
+  }
   end_ = kFirstRecord;
   endGeneration_ = generation + 1;
   return true;
@@ -485,7 +494,7 @@ bool CJournal::AppendRecord(const std::vector<std::string>& paths) {
       const auto [start, end] = extents[k];
       const size_t n = size_t(end - start);
       const size_t at = record_.size();
-      if (at - kHeaderSize + kEntryHead + name.size() + n > kMaxPayload) return false;
+      if (at - kHeaderSize + kEntryHead + name.size() + n > kMaxEntries) return false;
       record_.resize(at + kEntryHead + name.size() + n);
       uint8_t* p = record_.data() + at;
       plat::PutU16(p, 0, uint16_t(name.size()));

@@ -227,6 +227,51 @@ TEST_F(JournalTest, TheCompanyOpenWritesBackWhatTheFilesLostAndEmptiesTheJournal
   EXPECT_EQ(State(copy), 5) << "records written back a second time";
 }
 
+// A section whose entries fill a record to its bound (many short writes
+// apart from each other, each an entry of its own): its record, with the
+// section's commit after the entries, is still read back whole, so the open
+// writes back what a power failure took from the files.
+TEST_F(JournalTest, ARecordWhoseEntriesFillTheBoundIsStillWrittenBack) {
+  const size_t bound = CJournal::kMaxSectionBytes + (size_t(1) << 20);  // a record's entries at most
+  constexpr size_t kPiece = 119;
+  constexpr size_t kHead = 2 + 3 + 8 + 4;  // name length, "big", offset, length
+  const size_t ofTables = 3 * (2 + 2 + 8 + 4 + size_t(kRecs) * size_t(testing_support::kTestRec));
+  const size_t room = bound - ofTables;
+  const size_t pieces = room / (kHead + kPiece);
+  const size_t last = kPiece + room % (kHead + kPiece);  // the last piece takes what is left
+  ASSERT_LE(pieces * kPiece + last + ofTables, CJournal::kMaxSectionBytes) << "the section's bytes fit a record";
+  // Each piece one byte after the one before; the file holds them all.
+  std::string want((pieces - 1) * (kPiece + 1) + last, '\0');
+  for (size_t i = 0; i < pieces; ++i)
+    for (size_t j = 0, n = i + 1 == pieces ? last : kPiece; j < n; ++j)
+      want[i * (kPiece + 1) + j] = char(1 + (i * 7 + j) % 251);
+  const std::string big = plat::JoinPath(folder, "big");
+  WriteFileBytes(big, std::string(want.size(), '\0'));
+  const CJournal::Counts before = Journal().counts();
+  ASSERT_TRUE(Section(1, [&] {
+    plat::File f = plat::OpenUnshared(big, plat::Access::ReadWrite);
+    bool ok = f.IsOpen();
+    for (size_t i = 0; ok && i < pieces; ++i) {
+      const size_t n = i + 1 == pieces ? last : kPiece;
+      ok = f.WriteAt(want.data() + i * (kPiece + 1), n, int64_t(i * (kPiece + 1))) == n;
+    }
+    return ok;
+  }));
+  ASSERT_EQ(Journal().counts().journaled - before.journaled, 1u) << "the section was committed by its record";
+  ASSERT_EQ(ReadFileBytes(big), want);
+  const std::string copy = CopyOfFolder("Bound.cmp");
+  tables.clear();
+  Company().Close(0);
+  // The power failure took the section from the files.
+  WriteFileBytes(plat::JoinPath(copy, "big"), std::string(want.size(), '\0'));
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(0, 0, kRecs));
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_TRUE(ReadFileBytes(plat::JoinPath(copy, "big")) == want) << "the record was not written back";
+  EXPECT_EQ(State(copy), 1);
+  EXPECT_FALSE(Global().RebuildPending());
+}
+
 // A file written in one section through two handles: its record holds the
 // writes of both in the order made, as the file does.
 TEST_F(JournalTest, AFileWrittenThroughTwoHandlesIsJournaledAsItEnds) {
@@ -523,6 +568,40 @@ TEST_F(JournalTest, ACutInASectionThatSyncsItsFilesIsNeverRefilledByTheReplay) {
   Journal().Open(copy);
   Journal().Close();
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
+}
+
+// The checkpoint before a cut writes the journal's new head, whose sync the
+// disk refuses: the commit point tries again rather than take the unsynced
+// head for an empty journal, and a later section's record goes into the
+// generation the head names, where the open's replay finds it.
+TEST_F(JournalTest, ARecordAfterACheckpointWhoseHeadTheDiskDidNotConfirmIsWrittenBack) {
+  testing_support::ScriptedHost host;
+  ASSERT_TRUE(Section(1, [] { return true; }));
+  int refused = 0;
+  SetSyncFault([&](const std::string& path, bool isFolder) {
+    if (isFolder || path != JournalPath() || refused > 0) return false;
+    ++refused;
+    return true;
+  });
+  ASSERT_TRUE(Section(2, [&] {
+    const std::string recs = TestRecords(2, 0, kRecs);
+    return tables[2]->Truncate(0) == 1 && tables[2]->Open() == 1 &&
+           tables[2]->PutN(reinterpret_cast<const uint8_t*>(recs.data()), 0, kRecs, 0) == 1;
+  }));
+  SetSyncFault(nullptr);
+  ASSERT_EQ(refused, 1) << "the checkpoint's head was synced";
+  const CJournal::Counts before = Journal().counts();
+  ASSERT_TRUE(Section(3, [] { return true; }));
+  ASSERT_EQ(Journal().counts().journaled - before.journaled, 1u);
+  const std::string copy = CopyOfFolder("Head.cmp");
+  tables.clear();
+  Company().Close(0);
+  // The power failure took the third section from the tables.
+  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(2, 0, kRecs));
+  Journal().Open(copy);
+  Journal().Close();
+  EXPECT_EQ(State(copy), 3) << "the last commit's record was not found";
+  EXPECT_TRUE(host.MessageIds().empty());
 }
 
 // A journal whose head is not one can tell nothing of its records, which

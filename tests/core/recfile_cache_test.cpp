@@ -493,7 +493,7 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   WriteFileBytes(Path("t.ctr"), CounterBytes(kRecs));
   ASSERT_TRUE(plat::MakePath(Path("sub")));
   // Each kind is one or two sections of the other program.
-  enum Kind { kOne, kTwo, kEmptyThenOne, kBatchThenOne, kSubfolder, kCut, kKinds };
+  enum Kind { kOne, kTwo, kEmptyThenOne, kBatchThenOne, kSubfolder, kCut, kThirdOpensThenOne, kKinds };
   // The other program: one open of the company, then the sections of the
   // kind asked for each request.
   core::CRecFile w("t", kTestRec);
@@ -536,7 +536,18 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
                                         plat::Disposition::OpenAlways);
           return writes(gen, false) && f.WriteAt("x", 1, 0) == 1;
         });
-      default:
+      case kThirdOpensThenOne: {
+        // A third program opens the company (its open moves the counter
+        // on, with no record) and goes.
+        std::fflush(nullptr);
+        const pid_t third = fork();
+        if (third == 0) {
+          core::Sync().CloseSync();
+          _exit(core::Sync().Open() == 1 ? 0 : 3);
+        }
+        return third > 0 && Reap(third) == 0 && section([&] { return writes(gen, false); });
+      }
+      case kCut:
         return section([&] {
           // Records cut off the end in place.
           plat::File f = plat::OpenFile(Path("t"), plat::Access::ReadWrite, plat::Share::DenyNone,
@@ -544,6 +555,8 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
           const int64_t keep = int64_t(w.GetCount() - 1 - int32_t(rng() % 30)) * kTestRec;
           return f.Truncate(keep) && writes(gen, true);
         });
+      default:
+        return false;
     }
   };
   OtherProgram other;
@@ -560,17 +573,41 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   // Reads the whole table inside a section (a read or a write section) and
   // returns the view's number; every record must be the file's.
   int32_t own = 0;
-  auto look = [&](bool writing, int round) -> uint64_t {
-    EXPECT_EQ(writing ? core::StartCritical(2) : core::StartRead(), 1);
-    const uint64_t view = core::Sync().CacheEpoch();
+  bool lastBatch = false;  // the last look's commit emptied the journal
+  auto readAll = [&](int round) {
     const int32_t count = t.GetCount();
     std::string got(size_t(count) * kTestRec, '\0');
     EXPECT_EQ(t.GetN(reinterpret_cast<uint8_t*>(got.data()), 0, count, 0), 1);
     EXPECT_TRUE(got == ReadFileBytes(Path("t"))) << "round " << round;
+  };
+  // A write section nested in a read section takes the write lock and then
+  // the read lock back: another program's commits are followed at each.
+  // This program's own commits are journaled, or (batch work) sync their
+  // files and empty the journal.
+  auto look = [&](bool writing, int round) -> uint64_t {
+    const bool nested = writing && round % 5 == 0;
+    const bool batch = writing && round % 7 == 3;
+    lastBatch = batch;
+    EXPECT_EQ(writing && !nested ? core::StartCritical(2) : core::StartRead(), 1);
+    const uint64_t view = core::Sync().CacheEpoch();
+    readAll(round);
     // This program's own commit in between.
     if (writing) {
+      if (nested) {
+        EXPECT_EQ(core::StartCritical(2), 1);
+      }
+      if (batch) core::BeginNoFlush();
       EXPECT_EQ(t.Put(Bytes(TestRecords(-1, own, 1)), own, 0), 1);
+      if (batch) core::EndNoFlush();
       ++own;
+      if (nested) {
+        // Batch work holds its writes until the commit point.
+        if (!batch) readAll(round);
+        core::EndCritical();
+        readAll(round);
+        core::EndRead();
+        return view;
+      }
     }
     writing ? core::EndCritical() : core::EndRead();
     return view;
@@ -579,7 +616,9 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   int followed = 0, dropped = 0;
   uint64_t view = look(false, -1);
   for (int round = 0; round < 60; ++round) {
-    const Kind kind = Kind(round < kKinds ? round : int(pick() % kKinds));
+    // After this program's batch commit, a commit of the other program's
+    // that the journal holds whole is still followed.
+    const Kind kind = lastBatch ? kOne : Kind(round < kKinds ? round : int(pick() % kKinds));
     ASSERT_TRUE(other.Ask(&kind)) << "the other program's sections of kind " << kind;
     const uint64_t next = look(round % 3 == 0, round);
     if (kind == kOne || kind == kTwo) {

@@ -18,7 +18,7 @@
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/other_program.h"
+#include "tests/support/peer.h"
 #include "tests/support/scripted_host.h"
 
 using namespace testing_support;
@@ -54,11 +54,6 @@ class RecFileCache : public CompanyDirTest {
   ScriptedHost host;
 };
 
-int Reap(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 TEST_F(RecFileCache, AReaderSeesAnotherProcessCommitAtItsNextRead) {
   WriteFileBytes(Path("t"), TestRecords(1, 0, 3));
@@ -93,7 +88,7 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessCommitAtItsNextRead) {
     core::Sync().CloseSync();
     _exit(rc);
   }
-  ASSERT_EQ(Reap(pid), 0);
+  ASSERT_EQ(ReapChild(pid), 0);
 
   ASSERT_EQ(core::StartRead(), 1);
   EXPECT_EQ(GenAt(t, 1), 2) << "the other process's commit is seen at the next read";
@@ -110,7 +105,7 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessCommitAtItsNextRead) {
     core::Sync().CloseSync();
     _exit(0);
   }
-  ASSERT_EQ(Reap(pid), 0);
+  ASSERT_EQ(ReapChild(pid), 0);
   ASSERT_EQ(core::StartCritical(2), 1);
   EXPECT_EQ(GenAt(t, 2), 7);
   core::EndCritical();
@@ -310,7 +305,7 @@ TEST_F(RecFileCache, AWriterKilledInsideABatchSectionLeavesTheRebuildFlag) {
     raise(SIGKILL);
     _exit(5);
   }
-  ASSERT_EQ(Reap(pid), 128 + SIGKILL);
+  ASSERT_EQ(ReapChild(pid), 128 + SIGKILL);
   core::Sync().CloseSync();
   core::Global().ClearRebuild();
   ASSERT_EQ(core::Sync().Open(), 1);
@@ -348,7 +343,7 @@ TEST_F(RecFileCache, AReaderSeesAnotherProcessBatchCommitAtItsNextRead) {
     core::Sync().CloseSync();
     _exit(rc);
   }
-  ASSERT_EQ(Reap(pid), 0);
+  ASSERT_EQ(ReapChild(pid), 0);
   ASSERT_EQ(core::StartRead(), 1);
   EXPECT_EQ(t.GetCount(), 703);
   EXPECT_EQ(GenAt(t, 2), 2);
@@ -514,9 +509,9 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     return core::EndCritical() == 1 && ok;
   };
   int32_t gen = 100;
-  auto serve = [&](const void* request) {
+  auto serve = [&](Kind kind) {
     gen += 2;
-    switch (*static_cast<const Kind*>(request)) {
+    switch (kind) {
       case kOne:
         return section([&] { return writes(gen, false); });
       case kTwo:
@@ -545,7 +540,7 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
           core::Sync().CloseSync();
           _exit(core::Sync().Open() == 1 ? 0 : 3);
         }
-        return third > 0 && Reap(third) == 0 && section([&] { return writes(gen, false); });
+        return third > 0 && ReapChild(third) == 0 && section([&] { return writes(gen, false); });
       }
       case kCut:
         return section([&] {
@@ -559,15 +554,15 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
         return false;
     }
   };
-  OtherProgram other;
-  ASSERT_TRUE(other.Start(
-      sizeof(Kind),
-      [&] {
-        core::Sync().CloseSync();
-        return core::Sync().Open() && w.Open();
-      },
-      serve))
-      << "the other program opened the company";
+  Peer other([&](Peer& p) {
+    core::Sync().CloseSync();
+    if (!core::Sync().Open() || !w.Open()) return 2;
+    p.Signal();
+    for (Kind kind; p.Await(&kind, sizeof kind); p.Signal())
+      if (!serve(kind)) return 3;
+    return 0;
+  });
+  ASSERT_TRUE(other.Started() && other.Ready()) << "the other program opened the company";
   core::CRecFile t("t", kTestRec);
   ASSERT_EQ(t.Open(), 1);
   // Reads the whole table inside a section (a read or a write section) and
@@ -619,7 +614,8 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     // After this program's batch commit, a commit of the other program's
     // that the journal holds whole is still followed.
     const Kind kind = lastBatch ? kOne : Kind(round < kKinds ? round : int(pick() % kKinds));
-    ASSERT_TRUE(other.Ask(&kind)) << "the other program's sections of kind " << kind;
+    other.Go(&kind, sizeof kind);
+    ASSERT_TRUE(other.Ready()) << "the other program's sections of kind " << kind;
     const uint64_t next = look(round % 3 == 0, round);
     if (kind == kOne || kind == kTwo) {
       EXPECT_EQ(next, view) << "round " << round << ": a journaled commit is followed";
@@ -631,7 +627,7 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
     view = look(round % 2 == 0, round);
     EXPECT_EQ(view, next) << "round " << round << ": nothing committed since";
   }
-  EXPECT_EQ(other.Stop(), 0);
+  EXPECT_EQ(other.Finish(), 0);
   EXPECT_GT(followed, 0);
   EXPECT_GT(dropped, 0);
 }

@@ -17,10 +17,13 @@
 #include "core/sync_queue.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
+#include "tests/support/peer.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
 using namespace core;
+using testing_support::Peer;
+using testing_support::ReapChild;
 using testing_support::ScriptedHost;
 using testing_support::TempDir;
 
@@ -65,12 +68,6 @@ class SyncTest : public ::testing::Test {
   TempDir dir;
 };
 
-// Waits for a child and returns its exit status (or 128 + signal).
-int Reap(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 }  // namespace
 
@@ -236,8 +233,8 @@ TEST_F(SyncTest, TwoWriterProcessesLoseNoUpdate) {
   if (a == 0) _exit(writer());
   pid_t b = fork();
   if (b == 0) _exit(writer());
-  EXPECT_EQ(Reap(a), 0);
-  EXPECT_EQ(Reap(b), 0);
+  EXPECT_EQ(ReapChild(a), 0);
+  EXPECT_EQ(ReapChild(b), 0);
   std::string bytes = testing_support::ReadFileBytes(counter);
   EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(bytes.data()), 0), 2 * kRounds);
   EXPECT_EQ(ReadSync().inSection, 0);
@@ -250,7 +247,7 @@ TEST_F(SyncTest, WriterKilledInsideASectionForcesRebuild) {
     raise(SIGKILL);
     _exit(3);
   }
-  ASSERT_EQ(Reap(pid), 128 + SIGKILL);
+  ASSERT_EQ(ReapChild(pid), 128 + SIGKILL);
   ScriptedHost host;
   ASSERT_EQ(Sync().Open(), 1);
   ASSERT_TRUE(Global().RebuildPending());
@@ -288,7 +285,7 @@ TEST_F(SyncTest, WriterStoppedDuringTheOpenIsStillFound) {
     raise(SIGKILL);
     _exit(3);
   }
-  ASSERT_EQ(Reap(pid), 128 + SIGKILL);
+  ASSERT_EQ(ReapChild(pid), 128 + SIGKILL);
   Global().rebuildRunning = true;
   ASSERT_EQ(StartCritical(13), 1);
   Global().rebuildRunning = false;
@@ -363,7 +360,7 @@ TEST_F(SyncTest, CompanyHeldElsewhere) {
       }
     }
     EXPECT_EQ(write(releaseFd, "x", 1), 1);
-    EXPECT_EQ(Reap(pid), 0);
+    EXPECT_EQ(ReapChild(pid), 0);
     close(releaseFd);
   }
 }
@@ -387,7 +384,7 @@ TEST_F(SyncTest, BackupByTheCompanionAsksAndRetries) {
     ASSERT_FALSE(host.seen().empty());
     EXPECT_NE(host.seen().front().text.find("on the computer 'SERVER'"), std::string::npos);
   }
-  EXPECT_EQ(Reap(pid), 0);
+  EXPECT_EQ(ReapChild(pid), 0);
   close(releaseFd);
 }
 
@@ -477,69 +474,6 @@ TEST_F(SyncTest, CloseSyncInsideASectionLeftFlushingSuspended) {
 }  // namespace
 
 namespace {
-
-// Another program sharing the company: `body` runs in a child process and
-// talks with the test over two pipes. Its exit code is the body's result
-// (99 when it threw, as an unexpected question does).
-class Peer {
- public:
-  explicit Peer(const std::function<int(Peer&)>& body) {
-    if (pipe(toChild_) != 0 || pipe(fromChild_) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(toChild_[1]);
-      close(fromChild_[0]);
-      int code = 99;
-      try {
-        code = body(*this);
-      } catch (...) {
-      }
-      _exit(code);
-    }
-    close(toChild_[0]);
-    close(fromChild_[1]);
-  }
-  ~Peer() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      Reap(pid_);
-    }
-    close(toChild_[1]);
-    close(fromChild_[0]);
-  }
-  // In the child.
-  void Signal() { (void)!write(fromChild_[1], "x", 1); }
-  void Await() {
-    char c;
-    (void)!read(toChild_[0], &c, 1);
-  }
-  // True when the test has told it something it has not awaited.
-  bool Told() {
-    pollfd p{toChild_[0], POLLIN, 0};
-    return poll(&p, 1, 0) == 1;
-  }
-  // In the test.
-  bool Started() const { return pid_ > 0; }
-  void Go() { (void)!write(toChild_[1], "x", 1); }
-  bool Ready() {
-    char c;
-    return read(fromChild_[0], &c, 1) == 1;
-  }
-  int Finish() {
-    reaped_ = true;
-    return Reap(pid_);
-  }
-  int Kill() {
-    kill(pid_, SIGKILL);
-    return Finish();
-  }
-
- private:
-  int toChild_[2] = {-1, -1};
-  int fromChild_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-};
 
 void Append(const std::string& path, char c) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

@@ -17,7 +17,7 @@
 #include "model/vouchers/voutype.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/other_program.h"
+#include "tests/support/peer.h"
 
 namespace store_test {
 namespace {
@@ -293,20 +293,20 @@ TEST_F(CacheTest, TheRebuildClearsTheFlagOnlyAfterTheCachedRowsReachTheFiles) {
   for (size_t held : heldAtFlagSync) EXPECT_EQ(held, 0u);
 }
 
-// This program's own writes of 250 from a bank to a party on `day`: a
-// voucher (added by `addVoucher`) in a write section, and amounts posted
-// outside any section.
+// This program's own writes of 250 from a bank to a party on `day`: the
+// voucher `pair` added in a write section, and amounts posted outside any
+// section.
 struct OwnWrite {
   const char* name;
   std::function<void()> write;
 };
-std::vector<OwnWrite> OwnPostingWrites(CAccList& acc, int bank, int party, int32_t day,
-                                       const std::function<int32_t()>& addVoucher) {
+std::vector<OwnWrite> OwnPostingWrites(CAccList& acc, int bank, int party, int32_t day, const CVoucher& pair) {
   return {
       {"a voucher added in a write section",
-       [addVoucher] {
+       [pair] {
+         CVoucher v = pair;
          ASSERT_EQ(core::StartCritical(1), 1);
-         ASSERT_GE(addVoucher(), 0);
+         ASSERT_NE(VouList().Add(v, 1, 0), 0);
          ASSERT_EQ(core::EndCritical(), 1);
        }},
       {"amounts posted outside any write section",
@@ -325,11 +325,7 @@ TEST_F(CacheTest, RowsKeptFromSectionToSectionFollowThisProgramsOwnWrites) {
   CAccList& acc = AccList();
   const int bank = b.banks[0], party = b.customers[0];
   const int32_t day = Day(2, 5), later = Day(9, 1);
-  auto addVoucher = [&] {
-    CVoucher v = Pair(kVtJournal, day, bank, party, 250);
-    return Add(v);
-  };
-  for (const OwnWrite& c : OwnPostingWrites(acc, bank, party, day, addVoucher)) {
+  for (const OwnWrite& c : OwnPostingWrites(acc, bank, party, day, Pair(kVtJournal, day, bank, party, 250))) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(core::StartRead(), 1);
     const double bankDay = acc.GetBal(bank, day), bankLater = acc.GetBal(bank, later);
@@ -352,11 +348,7 @@ TEST_F(CacheTest, RowsReadInsideAReadSectionFollowThisProgramsOwnWrites) {
   CAccList& acc = AccList();
   const int bank = b.banks[0], party = b.customers[0];
   const int32_t day = Day(2, 5);
-  auto addVoucher = [&] {
-    CVoucher v = Pair(kVtJournal, day, bank, party, 250);
-    return Add(v);
-  };
-  for (const OwnWrite& c : OwnPostingWrites(acc, bank, party, day, addVoucher)) {
+  for (const OwnWrite& c : OwnPostingWrites(acc, bank, party, day, Pair(kVtJournal, day, bank, party, 250))) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(core::StartRead(), 1);
     const double bankBefore = acc.GetBal(bank, -1), partyBefore = acc.GetBal(party, -1);
@@ -522,20 +514,19 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
   const std::string folder = b.folder;
   const int accounts = acc.GetRecCount();
   core::Sync().GoNetwork();
-  testing_support::OtherProgram other;
-  ASSERT_TRUE(other.Start(
-      sizeof(Move),
-      [&] {
-        core::Company().Close(0);
-        core::Global().networkFlag = 1;
-        return core::Company().Open(folder, "", 0, 0, 0, 0, 0) == 1;
-      },
-      [&](const void* request) {
-        const Move& mv = *static_cast<const Move*>(request);
-        CVoucher v = Pair(kVtJournal, Day(mv.month, 9), mv.dr, mv.cr, mv.amt);
-        return VouList().Add(v, 1, 0) != 0;
-      }))
-      << "the other program opened the company";
+  testing_support::Peer other([&](testing_support::Peer& p) {
+    core::Company().Close(0);
+    core::Global().networkFlag = 1;
+    if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 2;
+    p.Signal();
+    // A voucher for each move asked.
+    for (Move mv; p.Await(&mv, sizeof mv); p.Signal()) {
+      CVoucher v = Pair(kVtJournal, Day(mv.month, 9), mv.dr, mv.cr, mv.amt);
+      if (!VouList().Add(v, 1, 0)) return 3;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(other.Started() && other.Ready()) << "the other program opened the company";
   std::vector<double> want = MonthEndBalances();
   auto book = [&](const Move& mv) { Book(want, accounts, mv); };
   // Every balance, inside a read section; returns the view's number.
@@ -552,7 +543,8 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     return view;
   };
   auto theirs = [&](const Move& mv) {
-    ASSERT_TRUE(other.Ask(&mv)) << "the other program's voucher";
+    other.Go(&mv, sizeof mv);
+    ASSERT_TRUE(other.Ready()) << "the other program's voucher";
     book(mv);
   };
   auto mine = [&](const Move& mv) {
@@ -577,7 +569,7 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     view = check("after this program's commit");
     EXPECT_EQ(view, next);
   }
-  EXPECT_EQ(other.Stop(), 0);
+  EXPECT_EQ(other.Finish(), 0);
 }
 
 // The child adds vouchers in one section, reports once rows are cached and

@@ -93,6 +93,7 @@ bool CRecFile::CreateCounter(int32_t count) {
   ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
                         plat::Disposition::CreateAlways);
   if (!ctr_.IsOpen()) return false;
+  ctr_.AllowWriteMap();
   if (!WriteCount(count) || !ctrMark_.Sync()) {
     ctr_.Close();
     return false;
@@ -124,6 +125,7 @@ bool CRecFile::OpenData(plat::Share share) {
   WriteBackHeldRecords();
   dataMark_.Sync();
   data_ = plat::OpenFile(DataPath(), plat::Access::ReadWrite, share, plat::Disposition::OpenExisting);
+  data_.AllowWriteMap();
   ForgetKnownLengths();
   LearnFileKey();
   return data_.IsOpen();
@@ -134,6 +136,7 @@ bool CRecFile::OpenCounter() {
   ctrMark_.Sync();
   ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
                         plat::Disposition::OpenExisting);
+  ctr_.AllowWriteMap();
   return ctr_.IsOpen();
 }
 

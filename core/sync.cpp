@@ -222,6 +222,7 @@ int CSync::OpenLoop() {
 
 void CSync::CloseSync() {
   WriteBackAll();
+  plat::CloseWriteMaps();
   // A section dropped here leaves its flag: what it lost is rebuilt.
   TakeLostHeldWrites();
   Journal().Close();
@@ -317,6 +318,11 @@ int CSync::StartCritical(int id) {
   if (readDepth_ == 0) CAccVer::Check();
   SuspendFlush();
   Journal().BeginSection();
+  // Under the write lock no other program cuts a file: the record files are
+  // written through maps, kept while the view goes on (a followed commit
+  // only writes and appends).
+  plat::OpenWriteMaps(epoch_ != mapsEpoch_);
+  mapsEpoch_ = epoch_;
   return 1;
 }
 
@@ -333,6 +339,7 @@ int CSync::EndCritical() {
   // A section's writes are made durable by one journal record where they
   // can be, else file by file.
   const bool durable = Global().importing ? Journal().CommitUnsynced() : Journal().Commit();
+  plat::CloseWriteMaps();
   committing_ = false;
   ResumeFlush();
   if (!durable) {

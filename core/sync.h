@@ -36,7 +36,11 @@
 //     when the commit journal holds every commit since, each whole and in
 //     order: their writes are handed to the caches (CJournal::Follow). The counter need not survive a power
 //     failure: no program keeps a cache across one.
-//  7. Programs of this build take "access" in turn (core/sync_queue.h): the
+//  7. Record files are written through shared maps (plat::OpenWriteMaps)
+//     only inside the outermost write section, under the write lock, where
+//     no other program cuts a file; the maps are dropped when a new view
+//     starts, since another program may have cut a file.
+//  8. Programs of this build take "access" in turn (core/sync_queue.h): the
 //     turn mark is taken before "access" and given up after it, in the same
 //     mode; waiters are served first come, first served, readers behind a
 //     waiting writer. A read section that keeps going after a write section
@@ -179,6 +183,7 @@ class CSync {
   int writeDepth_ = 0;
   int readDepth_ = 0;
   uint64_t epoch_ = 0;
+  uint64_t mapsEpoch_ = 0;  // the view the write maps were made in
   uint64_t sectionNo_ = 0;
   bool committing_ = false;  // the end of the outermost write section, before the lock goes
 };

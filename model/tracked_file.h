@@ -24,10 +24,12 @@ struct TrackedFile {
     mark.Forget();
     file.Close();
   }
-  // Takes over a freshly opened handle.
+  // Takes over a freshly opened handle, written through a map where it can
+  // be (plat::OpenWriteMaps).
   void Adopt(plat::File&& f) {
     Close();
     file = std::move(f);
+    file.AllowWriteMap();
   }
 };
 

@@ -2,8 +2,14 @@
 #include "platform/sys/file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
@@ -70,13 +76,20 @@ bool Fail(SysError* err, int code, const char* op, const std::string& path) {
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+File::File(File&& other) noexcept { *this = std::move(other); }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
+    mapAllowed_ = std::exchange(other.mapAllowed_, false);
+    mapTried_ = std::exchange(other.mapTried_, false);
+    map_ = std::exchange(other.map_, nullptr);
+    mapLen_ = std::exchange(other.mapLen_, 0);
+    known_ = std::exchange(other.known_, 0);
+    triedAt_ = std::exchange(other.triedAt_, 0);
+    mapGen_ = std::exchange(other.mapGen_, 0);
   }
   return *this;
 }
@@ -103,17 +116,82 @@ size_t File::ReadAt(void* buf, size_t n, int64_t offset) const {
 namespace {
 WriteObserver writeObserver = nullptr;
 ChangeObserver changeObserver = nullptr;
+std::atomic<bool> mapsOpen{false};
+// A map made under an older generation is dropped before its next use.
+std::atomic<uint64_t> mapGeneration{1};
+// A write past the map but inside the file as far as known brings a new map
+// once the file is twice the map or this much longer (it grows by appends,
+// here or through another handle; a new map costs the old one's pages).
+constexpr int64_t kRemapStep = 1 << 20;
 }  // namespace
 
 void SetWriteObserver(WriteObserver observer) { writeObserver = observer; }
 void SetChangeObserver(ChangeObserver observer) { changeObserver = observer; }
 
 void NoteChange(const std::string& path) {
+  ++mapGeneration;
   if (changeObserver) changeObserver(path);
+}
+
+void OpenWriteMaps(bool fresh) {
+  if (fresh) ++mapGeneration;
+  mapsOpen = true;
+}
+
+void CloseWriteMaps() { mapsOpen = false; }
+
+void File::Unmap() {
+  if (map_) munmap(map_, size_t(mapLen_));
+  map_ = nullptr;
+  mapLen_ = 0;
+}
+
+void File::Map() {
+  Unmap();
+  mapTried_ = true;
+  triedAt_ = std::max<int64_t>(known_, 1);
+  struct statfs fs;
+  if (fstatfs(fd_, &fs) != 0 || (fs.f_type != EXT4_SUPER_MAGIC && fs.f_type != TMPFS_MAGIC)) {
+    mapAllowed_ = false;  // for good: the handle stays on this file system
+    return;
+  }
+  struct stat st;
+  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return;
+  known_ = triedAt_ = st.st_size;
+  // The first hole, if any, lies before the end.
+  const off_t hole = lseek(fd_, 0, SEEK_HOLE);
+  if (hole < st.st_size) return;
+  void* m = mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  if (m == MAP_FAILED) return;
+  map_ = static_cast<uint8_t*>(m);
+  mapLen_ = st.st_size;
+}
+
+bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
+  const uint64_t generation = mapGeneration;
+  if (mapGen_ != generation) {
+    Unmap();
+    mapGen_ = generation;
+    mapTried_ = false;
+  }
+  const int64_t end = offset + int64_t(n);
+  if (end > mapLen_ &&
+      (!mapTried_ || (end <= known_ && (known_ >= 2 * triedAt_ || known_ - triedAt_ >= kRemapStep))))
+    Map();
+  if (end > mapLen_) {
+    if (end > known_) known_ = end;
+    return false;
+  }
+  std::memcpy(map_ + offset, buf, n);
+  return true;
 }
 
 size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
   if (fd_ < 0) return 0;
+  if (mapAllowed_ && n > 0 && offset >= 0 && mapsOpen && StoreMapped(buf, n, offset)) {
+    if (writeObserver) writeObserver(*this, buf, offset, n);
+    return n;
+  }
   size_t done = 0;
   while (done < n) {
     ssize_t r = pwrite(fd_, static_cast<const char*>(buf) + done, n - done, offset + done);
@@ -128,12 +206,16 @@ size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
 bool File::Truncate(int64_t length) {
   if (fd_ < 0) return false;
   NoteChange(path_);
+  Unmap();
   return ftruncate(fd_, length) == 0;
 }
 
 bool File::Sync() { return fd_ >= 0 && fdatasync(fd_) == 0; }
 
 void File::Close() {
+  Unmap();
+  mapTried_ = false;
+  known_ = triedAt_ = 0;
   if (fd_ >= 0) {
     ::close(fd_);  // releases every lock of this open
     fd_ = -1;

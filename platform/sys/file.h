@@ -22,7 +22,9 @@
 //
 // Record I/O uses pread/pwrite on the descriptor: no user-space buffering, so
 // bytes written by one process are seen at once by every other, and Size()
-// always counts every write made so far.
+// always counts every write made so far. A handle may instead store its
+// writes into a shared map of the file (write maps, below): the same page
+// cache, so they too are seen at once, without a system call each.
 #pragma once
 
 #include <cstddef>
@@ -64,17 +66,46 @@ class File {
   size_t ReadAt(void* buf, size_t n, int64_t offset) const;
   size_t WriteAt(const void* buf, size_t n, int64_t offset);
   bool Truncate(int64_t length);
-  // Makes written data durable (fdatasync).
+  // Makes written data durable (fdatasync; mapped stores included).
   bool Sync();
   void Close();
 
+  // Lets WriteAt store through a write map while maps are open (below).
+  void AllowWriteMap() { mapAllowed_ = true; }
+  // The bytes mapped now (0 = none).
+  int64_t MappedLength() const { return mapLen_; }
+
  private:
+  bool StoreMapped(const void* buf, size_t n, int64_t offset);
+  void Map();
+  void Unmap();
   friend File OpenFile(const std::string&, Access, Share, Disposition, SysError*);
   friend File OpenTempFile(SysError*);
   friend File OpenUnshared(const std::string&, Access, SysError*);
   int fd_ = -1;
   std::string path_;
+  bool mapAllowed_ = false;
+  bool mapTried_ = false;  // under mapGen_: tried once, mapped or not
+  uint8_t* map_ = nullptr;
+  int64_t mapLen_ = 0;
+  int64_t known_ = 0;      // the file's length as far as this handle knows
+  int64_t triedAt_ = 0;    // its length at the last try to map it
+  uint64_t mapGen_ = 0;
 };
+
+// Write maps. Between OpenWriteMaps and CloseWriteMaps the caller promises
+// that no other program cuts, truncates or replaces a file whose handle
+// allows maps (it holds the company's write lock). WriteAt of such a handle
+// then stores into a shared map of the file as long as it was at the first
+// write (mapped again once it has grown well past that) and tells the
+// write observer as before; past the map, pwrite. A file is mapped only on
+// a local file system that keeps its written blocks (ext2/3/4, tmpfs) and
+// only when it has no holes, so that a store never needs a block the disk
+// may not have (which would end the program). `fresh` drops every map first
+// (another program may have cut a file since); so does every cut, truncation,
+// removal or rename made by this program (NoteChange).
+void OpenWriteMaps(bool fresh);
+void CloseWriteMaps();
 
 // Observers of writes and of changes to what a path names, for the commit
 // journal: `WriteObserver` after every WriteAt that wrote something (the

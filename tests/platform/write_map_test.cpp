@@ -1,0 +1,169 @@
+// Writes stored through a shared map of the file: they land as pwrite's do,
+// are seen by every other handle at once and by the write observer, and a
+// map is never used past what the file holds (a store there would end the
+// program).
+#include <gtest/gtest.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sys/file.h"
+#include "tests/support/temp_dir.h"
+
+using namespace plat;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+struct Seen {
+  const File* file;
+  std::string bytes;
+  int64_t offset;
+};
+std::vector<Seen> seen;
+void Observe(const File& file, const void* data, int64_t offset, size_t n) {
+  seen.push_back({&file, std::string(static_cast<const char*>(data), n), offset});
+}
+
+class WriteMaps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    struct statfs fs;
+    ASSERT_EQ(statfs(dir_.path().c_str(), &fs), 0);
+    if (fs.f_type != EXT4_SUPER_MAGIC && fs.f_type != TMPFS_MAGIC)
+      GTEST_SKIP() << "the temporary folder is on a file system whose files are never mapped";
+    seen.clear();
+    SetWriteObserver(&Observe);
+    OpenWriteMaps(true);
+  }
+  void TearDown() override {
+    CloseWriteMaps();
+    SetWriteObserver(nullptr);
+  }
+  // A file of `n` bytes, every byte written (no holes).
+  std::string Dense(const std::string& name, size_t n) {
+    std::string content(n, '\0');
+    for (size_t i = 0; i < n; ++i) content[i] = char('a' + i % 26);
+    WriteFileBytes(dir_ / name, content);
+    return content;
+  }
+  File Open(const std::string& name) {
+    File f = OpenFile(dir_ / name, Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+    f.AllowWriteMap();
+    return f;
+  }
+  TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(WriteMaps, StoresLandAndEveryHandleAndTheObserverSeeThem) {
+  std::string want = Dense("f", 65536);
+  File f = Open("f");
+  File other = OpenFile(dir_ / "f", Access::Read, Share::DenyNone, Disposition::OpenExisting);
+  struct {
+    int64_t at;
+    std::string bytes;
+    bool mapped;  // inside the file as it was mapped
+  } cases[] = {
+      {1000, "record one", true},
+      {0, "head", true},
+      {65530, "0123456789", false},  // across the end: written by the call, the file grows
+      {65536 - 4, "tail", true},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    ASSERT_EQ(f.WriteAt(c.bytes.data(), c.bytes.size(), c.at), c.bytes.size()) << c.at;
+    want.replace(size_t(c.at), c.bytes.size(), c.bytes);
+    EXPECT_EQ(f.MappedLength(), 65536) << c.at;
+    std::string got(c.bytes.size(), '\0');
+    ASSERT_EQ(other.ReadAt(got.data(), got.size(), c.at), got.size());
+    EXPECT_EQ(got, c.bytes) << "another handle reads what was stored at " << c.at;
+    ASSERT_EQ(seen.size(), 1u) << c.at;
+    EXPECT_EQ(seen[0].file, &f);
+    EXPECT_EQ(seen[0].offset, c.at);
+    EXPECT_EQ(seen[0].bytes, c.bytes);
+  }
+  ASSERT_TRUE(f.Sync());
+  EXPECT_EQ(ReadFileBytes(dir_ / "f"), want);
+}
+
+TEST_F(WriteMaps, NoMapWhereAStoreCouldFaultOrWhenNotAllowed) {
+  // A file with a hole: a store into it would need a block the disk may not
+  // have. Maps closed, or a handle that does not allow them: pwrite.
+  {
+    File sparse = OpenFile(dir_ / "sparse", Access::ReadWrite, Share::DenyNone, Disposition::CreateAlways);
+    ASSERT_TRUE(sparse.Truncate(1 << 20));
+  }
+  Dense("closed", 8192);
+  Dense("plain", 8192);
+  File sparse = Open("sparse"), closed = Open("closed");
+  File plain = OpenFile(dir_ / "plain", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+  ASSERT_EQ(sparse.WriteAt("xy", 2, 500000), 2u);
+  EXPECT_EQ(sparse.MappedLength(), 0);
+  ASSERT_EQ(plain.WriteAt("xy", 2, 100), 2u);
+  EXPECT_EQ(plain.MappedLength(), 0);
+  CloseWriteMaps();
+  ASSERT_EQ(closed.WriteAt("xy", 2, 100), 2u);
+  EXPECT_EQ(closed.MappedLength(), 0);
+  EXPECT_EQ(ReadFileBytes(dir_ / "sparse").substr(500000, 2), "xy");
+  EXPECT_EQ(ReadFileBytes(dir_ / "plain").substr(100, 2), "xy");
+  EXPECT_EQ(ReadFileBytes(dir_ / "closed").substr(100, 2), "xy");
+}
+
+// The map of a file that another handle of this program cut, or that
+// another program cut before a fresh view, is never used again: a store
+// past the new end would end the program.
+TEST_F(WriteMaps, AMapOfACutFileIsDropped) {
+  for (bool here : {true, false}) {
+    SCOPED_TRACE(here ? "cut by this program" : "cut by another program");
+    Dense("f", 65536);
+    File f = Open("f");
+    ASSERT_EQ(f.WriteAt("a", 1, 10), 1u);
+    ASSERT_EQ(f.MappedLength(), 65536);
+    if (here) {
+      File cut = OpenFile(dir_ / "f", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+      ASSERT_TRUE(cut.Truncate(100));
+    } else {
+      const pid_t child = fork();
+      if (child == 0) _exit(truncate((dir_ / "f").c_str(), 100) == 0 ? 0 : 1);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      OpenWriteMaps(true);  // the next section's new view
+    }
+    ASSERT_EQ(f.WriteAt("late", 4, 60000), 4u);
+    const std::string now = ReadFileBytes(dir_ / "f");
+    ASSERT_EQ(now.size(), 60004u);
+    EXPECT_EQ(now.substr(60000), "late");
+    EXPECT_EQ(now.substr(100, 100), std::string(100, '\0'));
+  }
+}
+
+TEST_F(WriteMaps, AFileGrownThroughAnotherHandleIsMappedAgain) {
+  Dense("f", 4096);
+  File f = Open("f");
+  ASSERT_EQ(f.WriteAt("a", 1, 0), 1u);
+  ASSERT_EQ(f.MappedLength(), 4096);
+  {
+    File grow = OpenFile(dir_ / "f", Access::ReadWrite, Share::DenyNone, Disposition::OpenExisting);
+    std::string more(1 << 20, 'g');
+    ASSERT_EQ(grow.WriteAt(more.data(), more.size(), 4096), more.size());
+  }
+  // The first write past the map learns how far the file goes; the next
+  // inside it maps the grown file.
+  ASSERT_EQ(f.WriteAt("b", 1, 900000), 1u);
+  ASSERT_EQ(f.WriteAt("c", 1, 300000), 1u);
+  EXPECT_EQ(f.MappedLength(), 4096 + (1 << 20));
+  const std::string now = ReadFileBytes(dir_ / "f");
+  EXPECT_EQ(now[0], 'a');
+  EXPECT_EQ(now[900000], 'b');
+  EXPECT_EQ(now[300000], 'c');
+  EXPECT_EQ(now.size(), 4096u + (1 << 20));
+}

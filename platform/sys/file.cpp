@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -119,6 +120,9 @@ ChangeObserver changeObserver = nullptr;
 std::atomic<bool> mapsOpen{false};
 // A map made under an older generation is dropped before its next use.
 std::atomic<uint64_t> mapGeneration{1};
+// The process's file size limit as of OpenWriteMaps: a store past it goes to
+// pwrite, which refuses it as it refuses any write there.
+std::atomic<int64_t> mapLimit{INT64_MAX};
 // A write past the map but inside the file as far as known brings a new map
 // once the file is twice the map or this much longer (it grows by appends,
 // here or through another handle; a new map costs the old one's pages).
@@ -135,6 +139,11 @@ void NoteChange(const std::string& path) {
 
 void OpenWriteMaps(bool fresh) {
   if (fresh) ++mapGeneration;
+  struct rlimit limit;
+  mapLimit = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+                     limit.rlim_cur < rlim_t(INT64_MAX)
+                 ? int64_t(limit.rlim_cur)
+                 : INT64_MAX;
   mapsOpen = true;
 }
 
@@ -175,6 +184,7 @@ bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
     mapTried_ = false;
   }
   const int64_t end = offset + int64_t(n);
+  if (end > mapLimit) return false;
   if (end > mapLen_ &&
       (!mapTried_ || (end <= known_ && (known_ >= 2 * triedAt_ || known_ - triedAt_ >= kRemapStep))))
     Map();

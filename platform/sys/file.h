@@ -101,7 +101,9 @@ class File {
 // write observer as before; past the map, pwrite. A file is mapped only on
 // a local file system that keeps its written blocks (ext2/3/4, tmpfs) and
 // only when it has no holes, so that a store never needs a block the disk
-// may not have (which would end the program). `fresh` drops every map first
+// may not have (which would end the program). A write past the process's
+// file size limit (as of OpenWriteMaps) goes to pwrite, which refuses it as
+// before. `fresh` drops every map first
 // (another program may have cut a file since); so does every cut, truncation,
 // removal or rename made by this program (NoteChange).
 void OpenWriteMaps(bool fresh);

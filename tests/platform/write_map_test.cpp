@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "platform/sys/file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 using namespace plat;
+using testing_support::FileSizeLimit;
 using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
@@ -112,6 +114,24 @@ TEST_F(WriteMaps, NoMapWhereAStoreCouldFaultOrWhenNotAllowed) {
   CloseWriteMaps();
   ASSERT_EQ(closed.WriteAt("xy", 2, 100), 2u);
   EXPECT_EQ(closed.MappedLength(), 0);
+  // Past the file size limit a store is refused as pwrite refuses it (as a
+  // full disk does), inside the file or not.
+  OpenWriteMaps(false);
+  Dense("limited", 8192);
+  File limited = Open("limited");
+  ASSERT_EQ(limited.WriteAt("xy", 2, 100), 2u);
+  ASSERT_EQ(limited.MappedLength(), 8192);
+  {
+    FileSizeLimit full(1000);
+    OpenWriteMaps(false);
+    EXPECT_EQ(limited.WriteAt("zz", 2, 4000), 0u);
+    EXPECT_EQ(limited.WriteAt("zz", 2, 999), 1u);
+    EXPECT_EQ(limited.WriteAt("ok", 2, 200), 2u);
+  }
+  const std::string lim = ReadFileBytes(dir_ / "limited");
+  EXPECT_EQ(lim.substr(4000, 2), Dense("expected", 8192).substr(4000, 2));
+  EXPECT_EQ(lim.substr(999, 2), std::string("z") + lim[1000]);
+  EXPECT_EQ(lim.substr(200, 2), "ok");
   EXPECT_EQ(ReadFileBytes(dir_ / "sparse").substr(500000, 2), "xy");
   EXPECT_EQ(ReadFileBytes(dir_ / "plain").substr(100, 2), "xy");
   EXPECT_EQ(ReadFileBytes(dir_ / "closed").substr(100, 2), "xy");

@@ -375,6 +375,10 @@ void CJournal::BeginSection() {
 
 void CJournal::SyncFilesItself() {
   if (!capturing_) return;
+  // Its files are synced at its commit: a sync of a file written through a
+  // map must take every page's map entry back (a processor-wide flush each),
+  // dearer than the writes' calls.
+  plat::CloseWriteMaps();
   direct_ = true;
   Forget();
   Checkpoint();  // tried again at the commit point when it fails

@@ -75,6 +75,8 @@ class CJournal {
   // The section syncs its own files from here (batch work begins, or a
   // company file is cut or replaced): the journal is emptied first.
   void SyncFilesItself();
+  // The section's writes go into a record (it does not sync its files).
+  bool Journaling() const { return capturing_ && !direct_; }
 
   // Empties the journal after syncing every file its records name; false
   // when a sync failed (the journal is then kept).

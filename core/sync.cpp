@@ -318,11 +318,13 @@ int CSync::StartCritical(int id) {
   if (readDepth_ == 0) CAccVer::Check();
   SuspendFlush();
   Journal().BeginSection();
-  // Under the write lock no other program cuts a file: the record files are
-  // written through maps, kept while the view goes on (a followed commit
-  // only writes and appends).
-  plat::OpenWriteMaps(epoch_ != mapsEpoch_);
-  mapsEpoch_ = epoch_;
+  // Under the write lock no other program cuts a file: a journaled section
+  // writes the record files through maps, kept while the view goes on (a
+  // followed commit only writes and appends).
+  if (Journal().Journaling()) {
+    plat::OpenWriteMaps(epoch_ != mapsEpoch_);
+    mapsEpoch_ = epoch_;
+  }
   return 1;
 }
 

@@ -37,9 +37,10 @@
 //     order: their writes are handed to the caches (CJournal::Follow). The counter need not survive a power
 //     failure: no program keeps a cache across one.
 //  7. Record files are written through shared maps (plat::OpenWriteMaps)
-//     only inside the outermost write section, under the write lock, where
-//     no other program cuts a file; the maps are dropped when a new view
-//     starts, since another program may have cut a file.
+//     only inside an outermost write section that the journal records (not
+//     one that syncs its own files), under the write lock, where no other
+//     program cuts a file; the maps are dropped when a new view starts,
+//     since another program may have cut a file.
 //  8. Programs of this build take "access" in turn (core/sync_queue.h): the
 //     turn mark is taken before "access" and given up after it, in the same
 //     mode; waiters are served first come, first served, readers behind a

@@ -637,15 +637,17 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
 // section appends at the new end, inside what it mapped before. The records
 // must land: through the old map they would go to a page the file no longer
 // has (the cut inside a page: lost) or past the file's last page (the cut
-// at a page boundary: the program stops).
+// at a page boundary: the program stops). Writes made outside a section
+// (where no view is started) never use a map.
 TEST_F(RecFileCache, RecordsAppendedAfterAnotherProgramCutTheTableLand) {
   constexpr int32_t kRecs = 16384;  // 32 pages of 4 KiB
   const struct {
     const char* name;
     int32_t keep;
-  } cases[] = {{"t", 1000}, {"u", 1024}};
+    bool inSection;
+  } cases[] = {{"t", 1000, true}, {"u", 1024, true}, {"v", 1024, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.keep);
+    SCOPED_TRACE(std::string(c.name) + (c.inSection ? " in a section" : " outside sections"));
     WriteFileBytes(Path(c.name), TestRecords(1, 0, kRecs));
     WriteFileBytes(Path(std::string(c.name) + ".ctr"), CounterBytes(kRecs));
     core::CRecFile t(c.name, kTestRec);
@@ -670,11 +672,11 @@ TEST_F(RecFileCache, RecordsAppendedAfterAnotherProgramCutTheTableLand) {
     ASSERT_EQ(ReapChild(pid), 0);
     ASSERT_EQ(ReadFileBytes(Path(c.name)).size(), size_t(c.keep) * kTestRec);
 
-    ASSERT_EQ(core::StartCritical(2), 1);
+    if (c.inSection) ASSERT_EQ(core::StartCritical(2), 1);
     EXPECT_EQ(t.GetCount(), c.keep);
     for (int32_t i = c.keep; i < c.keep + 3; ++i) EXPECT_EQ(t.Put(Bytes(TestRecords(3, i, 1)), i, 0), 1) << i;
     EXPECT_EQ(t.Put(Bytes(TestRecords(3, 1, 1)), 1, 0), 1);
-    EXPECT_EQ(core::EndCritical(), 1);
+    if (c.inSection) EXPECT_EQ(core::EndCritical(), 1);
     const std::string want = TestRecords(2, 0, 1) + TestRecords(3, 1, 1) + TestRecords(1, 2, c.keep - 2) +
                              TestRecords(3, c.keep, 3);
     EXPECT_TRUE(ReadFileBytes(Path(c.name)) == want) << "every record of both programs is in the file";

@@ -672,11 +672,15 @@ TEST_F(RecFileCache, RecordsAppendedAfterAnotherProgramCutTheTableLand) {
     ASSERT_EQ(ReapChild(pid), 0);
     ASSERT_EQ(ReadFileBytes(Path(c.name)).size(), size_t(c.keep) * kTestRec);
 
-    if (c.inSection) ASSERT_EQ(core::StartCritical(2), 1);
+    if (c.inSection) {
+      ASSERT_EQ(core::StartCritical(2), 1);
+    }
     EXPECT_EQ(t.GetCount(), c.keep);
     for (int32_t i = c.keep; i < c.keep + 3; ++i) EXPECT_EQ(t.Put(Bytes(TestRecords(3, i, 1)), i, 0), 1) << i;
     EXPECT_EQ(t.Put(Bytes(TestRecords(3, 1, 1)), 1, 0), 1);
-    if (c.inSection) EXPECT_EQ(core::EndCritical(), 1);
+    if (c.inSection) {
+      EXPECT_EQ(core::EndCritical(), 1);
+    }
     const std::string want = TestRecords(2, 0, 1) + TestRecords(3, 1, 1) + TestRecords(1, 2, c.keep - 2) +
                              TestRecords(3, c.keep, 3);
     EXPECT_TRUE(ReadFileBytes(Path(c.name)) == want) << "every record of both programs is in the file";

@@ -12,6 +12,7 @@
 #include "core/recfile.h"
 #include "core/recfile_commit.h"
 #include "core/strings.h"
+#include "core/sync.h"
 #include "platform/sys/fs.h"
 
 namespace core {
@@ -116,13 +117,17 @@ void BeginStrictRead() { State().strictRead = true; }
 void EndStrictRead() { State().strictRead = false; }
 bool IsStrictRead() { return State().strictRead; }
 // Batch work holds its writes past the journal's notice: the section syncs
-// its own files.
+// its own files. It writes whole runs once each, where a write map would
+// cost a fault per page written: its stores go by pwrite, and the section's
+// maps come back when it ends inside the section.
 void BeginNoFlush() {
   ++State().noFlush;
+  plat::CloseWriteMaps();
   Journal().SyncFilesItself();
 }
 void EndNoFlush() {
   if (State().noFlush > 0) --State().noFlush;
+  if (State().noFlush == 0 && Sync().WriteDepth() > 0) plat::OpenWriteMaps(false);
 }
 bool IsNoFlush() { return State().noFlush > 0; }
 

@@ -323,6 +323,8 @@ int CSync::StartCritical(int id) {
   // only writes and appends).
   plat::OpenWriteMaps(epoch_ != mapsEpoch_);
   mapsEpoch_ = epoch_;
+  // Batch work begun before the section stores by pwrite (BeginNoFlush).
+  if (IsNoFlush()) plat::CloseWriteMaps();
   return 1;
 }
 

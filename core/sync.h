@@ -39,7 +39,8 @@
 //  7. Record files are written through shared maps (plat::OpenWriteMaps)
 //     only inside the outermost write section, under the write lock, where
 //     no other program cuts a file; the maps are dropped when a new view
-//     starts, since another program may have cut a file.
+//     starts, since another program may have cut a file. Batch work
+//     (core::BeginNoFlush) stores by pwrite.
 //  8. Programs of this build take "access" in turn (core/sync_queue.h): the
 //     turn mark is taken before "access" and given up after it, in the same
 //     mode; waiters are served first come, first served, readers behind a

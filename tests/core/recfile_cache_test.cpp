@@ -632,6 +632,65 @@ TEST_F(RecFileCache, AnotherProcessCommitsAreFollowedOrTheViewStartsOver) {
   EXPECT_GT(dropped, 0);
 }
 
+// Records written through a map in one section of this program, the table
+// then cut by another program in its own section: this program's next
+// section appends at the new end, inside what it mapped before. The records
+// must land: through the old map they would go to a page the file no longer
+// has (the cut inside a page: lost) or past the file's last page (the cut
+// at a page boundary: the program stops). Writes made outside a section
+// (where no view is started) never use a map.
+TEST_F(RecFileCache, RecordsAppendedAfterAnotherProgramCutTheTableLand) {
+  constexpr int32_t kRecs = 16384;  // 32 pages of 4 KiB
+  const struct {
+    const char* name;
+    int32_t keep;
+    bool inSection;
+  } cases[] = {{"t", 1000, true}, {"u", 1024, true}, {"v", 1024, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.inSection ? " in a section" : " outside sections"));
+    WriteFileBytes(Path(c.name), TestRecords(1, 0, kRecs));
+    WriteFileBytes(Path(std::string(c.name) + ".ctr"), CounterBytes(kRecs));
+    core::CRecFile t(c.name, kTestRec);
+    ASSERT_EQ(t.Open(), 1);
+    ASSERT_EQ(core::StartCritical(2), 1);
+    ASSERT_EQ(t.Put(Bytes(TestRecords(2, kRecs - 1, 1)), kRecs - 1, 0), 1);
+    ASSERT_EQ(t.Put(Bytes(TestRecords(2, 0, 1)), 0, 0), 1);
+    ASSERT_EQ(core::EndCritical(), 1);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      core::Sync().CloseSync();
+      if (!core::Sync().Open()) _exit(2);
+      core::CRecFile w(c.name, kTestRec);
+      if (!w.Open() || core::StartCritical(1) != 1) _exit(3);
+      const int cut = w.Truncate(c.keep);
+      const int ended = core::EndCritical();
+      core::Sync().CloseSync();
+      _exit(cut == 1 && ended == 1 ? 0 : 4);
+    }
+    ASSERT_EQ(ReapChild(pid), 0);
+    ASSERT_EQ(ReadFileBytes(Path(c.name)).size(), size_t(c.keep) * kTestRec);
+
+    if (c.inSection) {
+      ASSERT_EQ(core::StartCritical(2), 1);
+    }
+    EXPECT_EQ(t.GetCount(), c.keep);
+    for (int32_t i = c.keep; i < c.keep + 3; ++i) EXPECT_EQ(t.Put(Bytes(TestRecords(3, i, 1)), i, 0), 1) << i;
+    EXPECT_EQ(t.Put(Bytes(TestRecords(3, 1, 1)), 1, 0), 1);
+    if (c.inSection) {
+      EXPECT_EQ(core::EndCritical(), 1);
+    }
+    const std::string want = TestRecords(2, 0, 1) + TestRecords(3, 1, 1) + TestRecords(1, 2, c.keep - 2) +
+                             TestRecords(3, c.keep, 3);
+    EXPECT_TRUE(ReadFileBytes(Path(c.name)) == want) << "every record of both programs is in the file";
+    ASSERT_EQ(core::StartRead(), 1);
+    EXPECT_EQ(t.GetCount(), c.keep + 3);
+    EXPECT_EQ(GenAt(t, c.keep + 2), 3);
+    core::EndRead();
+  }
+}
+
 // Block memory goes from file to file: a block taken over from another
 // file's bytes shows only its own file, at its end, past a hole written
 // beyond it, and after a held append that ends inside it.

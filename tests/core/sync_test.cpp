@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "core/accver.h"
 #include "core/durability.h"
 #include "core/global.h"
+#include "core/recfile.h"
 #include "core/sync.h"
 #include "core/sync_queue.h"
 #include "platform/sys/codec.h"
@@ -122,6 +125,56 @@ TEST_F(SyncTest, EndOfOutermostSectionSyncsWrittenFiles) {
   EndCritical();
   EXPECT_FALSE(mark.Pending());
   EXPECT_EQ(WrittenFileCount(), 0);
+}
+
+// Batch work (a rebuild, an import, a batch of vouchers) writes whole runs
+// of rows once each and its section syncs its own files: through a map every
+// page written costs a fault, and every page synced a flush of its map
+// entry, more than the calls they save. Such a section stores by pwrite from
+// the batch's start to its commit, whether the batch began inside it or
+// before it; a section the journal records stores through maps.
+TEST_F(SyncTest, BatchWorkWentThroughWriteMapsAtAFaultPerPage) {
+  struct statfs fs;
+  ASSERT_EQ(statfs(dir.path().c_str(), &fs), 0);
+  if (fs.f_type != EXT4_SUPER_MAGIC && fs.f_type != TMPFS_MAGIC)
+    GTEST_SKIP() << "the temporary folder is on a file system whose files are never mapped";
+  ScriptedHost host;
+  ASSERT_EQ(Sync().Open(), 1);
+  std::string want(65536, 'r');
+  testing_support::WriteFileBytes(dir / "rows", want);
+  auto open = [&] {
+    plat::File f = plat::OpenFile(dir / "rows", plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::OpenExisting);
+    f.AllowWriteMap();
+    return f;
+  };
+  auto store = [&](plat::File& f, int64_t at, char c) {
+    EXPECT_EQ(f.WriteAt(&c, 1, at), 1u) << at;
+    want[size_t(at)] = c;
+  };
+  plat::File inside = open(), before = open(), after = open(), journaled = open();
+  ASSERT_EQ(StartCritical(1), 1);
+  BeginNoFlush();
+  BeginNoFlush();
+  store(inside, 100, 'a');
+  EndNoFlush();
+  store(inside, 5000, 'b');
+  EXPECT_EQ(inside.MappedLength(), 0) << "batch work begun inside the section";
+  EndNoFlush();
+  store(after, 9000, 'c');
+  EXPECT_EQ(after.MappedLength(), 0) << "the section's stores after its batch work, before its commit";
+  EndCritical();
+  BeginNoFlush();
+  ASSERT_EQ(StartCritical(2), 1);
+  store(before, 20000, 'd');
+  EXPECT_EQ(before.MappedLength(), 0) << "batch work begun before the section";
+  EndCritical();
+  EndNoFlush();
+  ASSERT_EQ(StartCritical(3), 1);
+  store(journaled, 30000, 'e');
+  EXPECT_EQ(journaled.MappedLength(), 65536) << "a section the journal records";
+  EndCritical();
+  EXPECT_TRUE(testing_support::ReadFileBytes(dir / "rows") == want);
 }
 
 TEST_F(SyncTest, ExclusiveModeTakesNoLockButMarksTheSection) {

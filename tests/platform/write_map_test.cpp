@@ -72,12 +72,11 @@ TEST_F(WriteMaps, StoresLandAndEveryHandleAndTheObserverSeeThem) {
   struct {
     int64_t at;
     std::string bytes;
-    bool mapped;  // inside the file as it was mapped
   } cases[] = {
-      {1000, "record one", true},
-      {0, "head", true},
-      {65530, "0123456789", false},  // across the end: written by the call, the file grows
-      {65536 - 4, "tail", true},
+      {1000, "record one"},
+      {0, "head"},
+      {65530, "0123456789"},  // across the end: written by the call, the file grows
+      {65536 - 4, "tail"},
   };
   for (const auto& c : cases) {
     seen.clear();

@@ -85,7 +85,6 @@ File& File::operator=(File&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
     mapAllowed_ = std::exchange(other.mapAllowed_, false);
-    mapTried_ = std::exchange(other.mapTried_, false);
     map_ = std::exchange(other.map_, nullptr);
     mapLen_ = std::exchange(other.mapLen_, 0);
     known_ = std::exchange(other.known_, 0);
@@ -157,7 +156,6 @@ void File::Unmap() {
 
 void File::Map() {
   Unmap();
-  mapTried_ = true;
   triedAt_ = std::max<int64_t>(known_, 1);
   struct statfs fs;
   if (fstatfs(fd_, &fs) != 0 || (fs.f_type != EXT4_SUPER_MAGIC && fs.f_type != TMPFS_MAGIC)) {
@@ -181,12 +179,12 @@ bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
   if (mapGen_ != generation) {
     Unmap();
     mapGen_ = generation;
-    mapTried_ = false;
+    triedAt_ = 0;
   }
   const int64_t end = offset + int64_t(n);
   if (end > mapLimit) return false;
   if (end > mapLen_ &&
-      (!mapTried_ || (end <= known_ && (known_ >= 2 * triedAt_ || known_ - triedAt_ >= kRemapStep))))
+      (triedAt_ == 0 || (end <= known_ && (known_ >= 2 * triedAt_ || known_ - triedAt_ >= kRemapStep))))
     Map();
   if (end > mapLen_) {
     if (end > known_) known_ = end;
@@ -224,7 +222,6 @@ bool File::Sync() { return fd_ >= 0 && fdatasync(fd_) == 0; }
 
 void File::Close() {
   Unmap();
-  mapTried_ = false;
   known_ = triedAt_ = 0;
   if (fd_ >= 0) {
     ::close(fd_);  // releases every lock of this open

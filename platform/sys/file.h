@@ -85,11 +85,10 @@ class File {
   int fd_ = -1;
   std::string path_;
   bool mapAllowed_ = false;
-  bool mapTried_ = false;  // under mapGen_: tried once, mapped or not
   uint8_t* map_ = nullptr;
   int64_t mapLen_ = 0;
   int64_t known_ = 0;      // the file's length as far as this handle knows
-  int64_t triedAt_ = 0;    // its length at the last try to map it
+  int64_t triedAt_ = 0;    // its length at the last try to map it (0 = none under mapGen_)
   uint64_t mapGen_ = 0;
 };
 

@@ -118,6 +118,20 @@ class JournalTest : public ::testing::Test {
         WriteFileBytes(plat::JoinPath(to, file), ReadFileBytes(plat::JoinPath(folder, file)));
     return to;
   }
+  // A power failure: the company closed and its copy `name` holding what
+  // the disk kept, every table as generation `gen` wrote it whole.
+  std::string PowerFailure(const std::string& name, int32_t gen) {
+    const std::string copy = CopyOfFolder(name);
+    tables.clear();
+    Company().Close(0);
+    for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(gen, 0, kRecs));
+    return copy;
+  }
+  // The next open's replay of the copy's journal, alone.
+  static void Replay(const std::string& copy) {
+    Journal().Open(copy);
+    Journal().Close();
+  }
   const std::string& JournalPath() {
     journalPath = plat::JoinPath(folder, CJournal::kFileName);
     return journalPath;
@@ -259,14 +273,10 @@ TEST_F(JournalTest, ARecordWhoseEntriesFillTheBoundIsStillWrittenBack) {
   }));
   ASSERT_EQ(Journal().counts().journaled - before.journaled, 1u) << "the section was committed by its record";
   ASSERT_EQ(ReadFileBytes(big), want);
-  const std::string copy = CopyOfFolder("Bound.cmp");
-  tables.clear();
-  Company().Close(0);
   // The power failure took the section from the files.
+  const std::string copy = PowerFailure("Bound.cmp", 0);
   WriteFileBytes(plat::JoinPath(copy, "big"), std::string(want.size(), '\0'));
-  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(0, 0, kRecs));
-  Journal().Open(copy);
-  Journal().Close();
+  Replay(copy);
   EXPECT_TRUE(ReadFileBytes(plat::JoinPath(copy, "big")) == want) << "the record was not written back";
   EXPECT_EQ(State(copy), 1);
   EXPECT_FALSE(Global().RebuildPending());
@@ -280,12 +290,8 @@ TEST_F(JournalTest, AFileWrittenThroughTwoHandlesIsJournaledAsItEnds) {
     const std::string recs = TestRecords(4, 0, kRecs);
     return other.IsOpen() && other.WriteAt(recs.data(), recs.size(), 0) == recs.size();
   }));
-  const std::string copy = CopyOfFolder("Two.cmp");
-  tables.clear();
-  Company().Close(0);
-  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
-  Journal().Open(copy);
-  Journal().Close();
+  const std::string copy = PowerFailure("Two.cmp", 9);
+  Replay(copy);
   EXPECT_EQ(Table(copy, 0), TestRecords(4, 0, kRecs));
   EXPECT_EQ(Table(copy, 1), TestRecords(3, 0, kRecs));
 }
@@ -303,8 +309,7 @@ TEST_F(JournalTest, ATableClosedInsideASectionIsNotUndoneByAnEarlierRecord) {
   Company().Close(0);
   // The close made "tb" durable; the others lost the section.
   for (int k : {0, 2}) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
-  Journal().Open(copy);
-  Journal().Close();
+  Replay(copy);
   EXPECT_EQ(State(copy), 2);
 }
 
@@ -376,8 +381,7 @@ TEST_F(JournalTest, TornStaleAndDamagedRecordsAreNeverWrittenBack) {
     c.apply(j);
     WriteFileBytes(journal, j);
     for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
-    Journal().Open(copy);
-    Journal().Close();
+    Replay(copy);
     EXPECT_EQ(State(copy), c.expected);
     EXPECT_FALSE(plat::FileExists(data / "outside"));
     EXPECT_TRUE(Records(ReadFileBytes(journal)).empty()) << "the journal was not emptied";
@@ -439,12 +443,8 @@ TEST_F(JournalTest, TheCommitsOfTwoProgramsShareTheJournal) {
   // The child's open wrote the journal back and emptied it; then each
   // program appended one record.
   EXPECT_EQ(Records(ReadFileBytes(JournalPath())).size(), 2u);
-  const std::string copy = CopyOfFolder("Both.cmp");
-  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(9, 0, kRecs));
-  tables.clear();
-  Company().Close(0);
-  Journal().Open(copy);
-  Journal().Close();
+  const std::string copy = PowerFailure("Both.cmp", 9);
+  Replay(copy);
   EXPECT_EQ(Table(copy, 0), TestRecords(3, 0, kRecs));
   EXPECT_EQ(Table(copy, 1), TestRecords(2, 0, kRecs)) << "the other program's commit";
   EXPECT_EQ(Table(copy, 2), TestRecords(3, 0, kRecs));
@@ -463,8 +463,7 @@ TEST_F(JournalTest, AWriteOutsideAnySectionIsNotUndoneByTheReplay) {
   tables.clear();
   // What the disk holds now: every file synced, the journal as appended.
   const std::string copy = CopyOfFolder("Outside.cmp");
-  Journal().Open(copy);
-  Journal().Close();
+  Replay(copy);
   EXPECT_EQ(State(copy), 6) << "the journal wrote older records back";
 }
 
@@ -477,8 +476,7 @@ TEST_F(JournalTest, ACutOutsideAnySectionIsNeverRefilledByTheReplay) {
   tables.clear();
   const std::string copy = CopyOfFolder("OutsideCut.cmp");
   ASSERT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "");
-  Journal().Open(copy);
-  Journal().Close();
+  Replay(copy);
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
 }
 
@@ -515,8 +513,7 @@ TEST_F(JournalTest, ARecordWhoseSyncTheDiskRefusedIsNeverWrittenBack) {
   for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(3, 0, kRecs));
   tables.clear();
   Company().Close(0);
-  Journal().Open(copy);
-  Journal().Close();
+  Replay(copy);
   EXPECT_EQ(State(copy), 4) << "a refused record or an older one came back";
   EXPECT_EQ(host.MessageIds(), std::vector<int>{61254});
 }
@@ -540,8 +537,7 @@ TEST_F(JournalTest, ARecordNamingAFileBehindAPlantedLinkIsNotWrittenThrough) {
   const std::string evil = Record(j, "sub/victim", 0, "planted");
   j.replace(end, evil.size(), evil);
   WriteFileBytes(journal, j);
-  Journal().Open(copy);
-  Journal().Close();
+  Replay(copy);
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(outside, "victim")), "untouched");
 }
 
@@ -565,8 +561,7 @@ TEST_F(JournalTest, ACutInASectionThatSyncsItsFilesIsNeverRefilledByTheReplay) {
   const std::string copy = CopyOfFolder("Cut.cmp");
   ASSERT_EQ(EndCritical(), 1);
   ASSERT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "");
-  Journal().Open(copy);
-  Journal().Close();
+  Replay(copy);
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(copy, "tc")), "") << "the cut file was filled again";
 }
 
@@ -593,13 +588,9 @@ TEST_F(JournalTest, ARecordAfterACheckpointWhoseHeadTheDiskDidNotConfirmIsWritte
   const CJournal::Counts before = Journal().counts();
   ASSERT_TRUE(Section(3, [] { return true; }));
   ASSERT_EQ(Journal().counts().journaled - before.journaled, 1u);
-  const std::string copy = CopyOfFolder("Head.cmp");
-  tables.clear();
-  Company().Close(0);
   // The power failure took the third section from the tables.
-  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(2, 0, kRecs));
-  Journal().Open(copy);
-  Journal().Close();
+  const std::string copy = PowerFailure("Head.cmp", 2);
+  Replay(copy);
   EXPECT_EQ(State(copy), 3) << "the last commit's record was not found";
   EXPECT_TRUE(host.MessageIds().empty());
 }
@@ -639,8 +630,7 @@ TEST_F(JournalTest, AJournalWithADamagedHeadAsksForARebuild) {
   // No file at all: a new journal.
   Global().ClearRebuild();
   ASSERT_TRUE(plat::RemoveFile(journal));
-  Journal().Open(copy);
-  Journal().Close();
+  Replay(copy);
   EXPECT_FALSE(Global().RebuildPending());
   EXPECT_TRUE(plat::FileExists(journal));
 }
@@ -670,12 +660,8 @@ TEST_F(JournalTest, ACommitAfterAnotherProgramsOpenEmptiedTheJournalSurvivesAPow
   ASSERT_EQ(WEXITSTATUS(status), 0);
   ASSERT_TRUE(Section(2, [] { return true; }));
   EXPECT_EQ(Records(ReadFileBytes(JournalPath())).size(), 1u) << "the commit's record is not in the journal the open left";
-  const std::string copy = CopyOfFolder("Reopened.cmp");
   // The power failure took the section from the tables.
-  for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(1, 0, kRecs));
-  tables.clear();
-  Company().Close(0);
-  Journal().Open(copy);
-  Journal().Close();
+  const std::string copy = PowerFailure("Reopened.cmp", 1);
+  Replay(copy);
   EXPECT_EQ(State(copy), 2) << "a commit that returned was lost";
 }

@@ -1,8 +1,6 @@
 // CAudit: claiming a slot under the write lock, updating it without one.
 #include "core/audit.h"
 
-#include <sys/stat.h>
-
 #include "core/durability.h"
 #include "core/global.h"
 #include "core/sync.h"
@@ -35,11 +33,11 @@ plat::File OpenAudit(bool create) {
   plat::File f = plat::OpenFile(AudPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
                                 plat::Disposition::OpenExisting);
   if (f.IsOpen() || !create) return f;
-  // A link in its place is damage the company open reports (1412); one
-  // planted while the company is open leaves the session without an audit
-  // slot rather than writing through it or stopping the program.
-  struct stat st;
-  if (::lstat(AudPath().c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return f;
+  // Anything but a plain file in its place (a link, a folder, a pipe) is
+  // refused by the company open, which names it; one planted while the
+  // company is open leaves the session without an audit slot rather than
+  // writing through it or stopping the program.
+  if (plat::IsNonPlainFile(AudPath())) return f;
   std::vector<uint8_t> zeros(CAudit::kFileSize, 0);
   f = plat::OpenFile(AudPath(), plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
   if (!f.IsOpen() || f.WriteAt(zeros.data(), zeros.size(), 0) != zeros.size()) {

@@ -58,21 +58,22 @@ constexpr int kCloseOrder[] = {
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool IsLink(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
+}  // namespace
 
 // The files of the company folder that the open and the session handle
-// themselves, beside the tables: a link at one of them is damage.
-bool LinkAtOwnFile(const std::string& dir) {
-  static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",   "commits",  "access",     "exUser",
-                                          "qlock",   "audInfo",     "accver", "conscomp", "rebuild.log"};
+// themselves, beside the tables: anything but a plain file at one of them
+// (a link would be written through, a pipe would hold the open, a folder
+// fails every write) refuses the open.
+std::string CCompany::NonPlainOwnFile(const std::string& folderPath) {
+  static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",     "commits",     "access",
+                                          "exUser",  "qlock",       "audInfo",  "accver",      "conscomp",
+                                          "rebuild.log", kRebuildMarker};
   for (const char* name : kOwnFiles)
-    if (IsLink(plat::JoinPath(dir, name))) return true;
-  return IsLink(plat::JoinPath(dir, CCompany::kRebuildMarker));
+    if (plat::IsNonPlainFile(plat::JoinPath(folderPath, name))) return name;
+  return std::string();
 }
+
+namespace {
 
 // Creates one folder; false when it exists already or cannot be made. The
 // folder name decides the company, so an existing folder is never reused.
@@ -93,9 +94,14 @@ void CCompany::NameFiles(Table table, std::vector<std::string> files) {
   if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
 }
 
+void CCompany::JoinCheck(Table table, TableCheck check) {
+  if (table >= 0 && table < kTableCount) tableChecks_[size_t(table)] = std::move(check);
+}
+
 void CCompany::ClearTables() {
   tables_ = {};
   tableFiles_ = {};
+  tableChecks_ = {};
   hooks = Hooks{};
 }
 
@@ -153,8 +159,8 @@ int CCompany::OpenTables() {
 }
 
 // The open never fails without a word: the first missing file of the table
-// is named (61272), else as one that does not open (61270) the first that
-// is not a plain file (a link, a folder), else the first. A table that
+// is named (61272), else the first that is not a plain file (a link, a
+// folder; 61310), else the first as one that does not open (61270). A table that
 // names no files reports its own failures.
 void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
   for (const std::string& name : files)
@@ -162,14 +168,26 @@ void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
       MsgBoxId(kMsgFileMissing, name);
       return;
     }
-  for (const std::string& name : files) {
-    struct stat st;
-    if (::lstat(plat::JoinPath(FolderPath(), name).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      MsgBoxId(kMsgFileWontOpen, name);
+  for (const std::string& name : files)
+    if (plat::IsNonPlainFile(plat::JoinPath(FolderPath(), name))) {
+      MsgBoxId(kMsgNotPlainFile, name);
       return;
     }
-  }
   if (!files.empty()) MsgBoxId(kMsgFileWontOpen, files.front());
+}
+
+FileFault CCompany::CheckFolder(const std::string& folderPath) const {
+  if (const std::string odd = NonPlainOwnFile(folderPath); !odd.empty()) return {FileFault::kNotPlain, odd};
+  if (FileFault f = CheckPlainFile(folderPath, "company")) return f;
+  if (!HdrOpens(folderPath)) return {FileFault::kDamaged, "company"};
+  for (const OpenStep& s : kOpenOrder) {
+    if (!s.mustSucceed || s.table < 0) continue;
+    for (const std::string& name : tableFiles_[size_t(s.table)])
+      if (FileFault f = CheckPlainFile(folderPath, name)) return f;
+    if (const TableCheck& check = tableChecks_[size_t(s.table)])
+      if (FileFault f = check(folderPath)) return f;
+  }
+  return {};
 }
 
 void CCompany::CloseTables(bool keepSync) {
@@ -289,12 +307,12 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     MsgBoxId(1412);
     return 0;
   }
-  // Nor is a file that the open itself reads or writes a link: it would
-  // read or write another user's file through it. Checked before anything
-  // in the folder is touched. (Table files are opened without following
-  // links; one that is a link fails its table's open, which names it.)
-  if (LinkAtOwnFile(dir)) {
-    MsgBoxId(1412);
+  // Nor is a file that the open itself reads or writes anything but a plain
+  // file. Checked before anything in the folder is touched. (Table files are
+  // opened without following links; one that is not a plain file fails its
+  // table's open, which names it.)
+  if (const std::string odd = NonPlainOwnFile(dir); !odd.empty()) {
+    MsgBoxId(kMsgNotPlainFile, odd);
     return 0;
   }
   // 2-4. Writable files, no error report of this build, a whole header.

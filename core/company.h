@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/comphdr.h"
+#include "core/recfile.h"
 #include "platform/sys/file.h"
 
 namespace core {
@@ -36,6 +37,8 @@ struct MemberCoList {
 // does not open (held elsewhere, damaged); both name the file.
 constexpr int kMsgFileMissing = 61272;
 constexpr int kMsgFileWontOpen = 61270;
+// A file of the company that is a link, a folder or a pipe.
+constexpr int kMsgNotPlainFile = 61310;
 
 class CCompany {
  public:
@@ -57,6 +60,11 @@ class CCompany {
     std::function<int()> rebuild;  // one step of the rebuild of the books
   };
   void Join(Table table, TableOps ops);
+  // Whether a table's files in a company folder that is not open read as
+  // files of their kind (beyond its named files being there and plain); only
+  // reads. A restore asks (CheckFolder) before it replaces a company.
+  using TableCheck = std::function<FileFault(const std::string& folderPath)>;
+  void JoinCheck(Table table, TableCheck check);
   // The files of a table (in the company folder) that its open needs: when
   // the open fails, the first missing one, else the first, is named. A table
   // that names none reports its own failures.
@@ -118,6 +126,15 @@ class CCompany {
   // whole header of a version this program opens, its years in range. Only
   // reads; a restore checks a company with it before it replaces another.
   static bool HdrOpens(const std::string& folderPath);
+  // The first of the files the open and the session handle themselves
+  // ("company", "sync", "access", "audInfo", ...) that is there but is not a
+  // plain file; empty when none. The open refuses such a folder.
+  static std::string NonPlainOwnFile(const std::string& folderPath);
+  // Whether the company in `folderPath` (any folder, not the open company)
+  // would open: its own files plain, a header the open accepts, every file
+  // the open of a table needs there and a plain file, each table's check
+  // passed. Only reads; the first fault found, or none.
+  FileFault CheckFolder(const std::string& folderPath) const;
   void RepairCurDate();
 
   // Years.
@@ -209,6 +226,7 @@ class CCompany {
 
   std::array<TableOps, kTableCount> tables_{};
   std::array<std::vector<std::string>, kTableCount> tableFiles_{};
+  std::array<TableCheck, kTableCount> tableChecks_{};
   plat::File log_;
   int logProblems_ = 0;
   int sessionNo_ = -1;

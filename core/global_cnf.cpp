@@ -19,10 +19,14 @@
 #include <vector>
 
 #include "core/global.h"
+#include "core/msgbox.h"
 #include "core/sync.h"
 #include "platform/sys/fs.h"
 
 namespace core {
+
+// The settings file (or its new copy) is not a plain file.
+constexpr int kMsgCnfNotPlain = 61311;
 
 int ReadCnf(const std::string& path, ProgCnf& out) {
   plat::File f;
@@ -74,6 +78,13 @@ void CGlobal::LoadCnf() {
 
 int CGlobal::SaveCnf() {
   const std::string path = CnfPath();
+  // A link, folder or pipe in its place is neither replaced nor written
+  // through; the user is told which file keeps the settings from being saved.
+  for (const std::string& p : {path, path + ".$$$"})
+    if (plat::IsNonPlainFile(p)) {
+      MsgBoxId(kMsgCnfNotPlain, p);
+      return 0;
+    }
   if (!cnfKnown_) {
     ProgCnf disk;
     int r = ReadCnf(path, disk);

@@ -221,6 +221,25 @@ void NoteLostHeldWrite();
 // A new temporary file, read-write, deleted when closed; closed on failure.
 plat::File OpenTempFile();
 
+// What a check of a company folder that is not open found at one of its
+// files: missing, there but not a plain file, or not a file of its kind.
+struct FileFault {
+  enum Kind { kNone, kMissing, kNotPlain, kDamaged };
+  Kind kind = kNone;
+  std::string file;
+  explicit operator bool() const { return kind != kNone; }
+};
+// The file `name` of the company folder `folder` is there and a plain file.
+FileFault CheckPlainFile(const std::string& folder, const std::string& name);
+// The table `name` of `folder` reads as a record file of its kind: its data
+// file (or, when a finished rewrite waits to be copied over it, the copy the
+// open takes instead) is a plain file of at least `minCount` records of
+// `recSize` bytes, each of which `accept` (when given) takes with its index;
+// a counter file, when there, is a plain file. Only reads; the folder's
+// company need not be open, and the open company is not touched.
+FileFault CheckRecordFile(const std::string& folder, const std::string& name, int32_t recSize, int32_t minCount = 0,
+                          const std::function<bool(const uint8_t* rec, int32_t index)>& accept = nullptr);
+
 // Typed record access for records with Load/Store codecs of `Size` bytes.
 // GetRecord answers 0 for an index outside the table instead of reaching the
 // fatal size check, for callers whose indexes come from other records.

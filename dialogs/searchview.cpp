@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "core/company.h"
 #include "dialogs/dlgpaint.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/sys.h"
 #include "platform/sys/codec.h"
+#include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 
 namespace shell {
@@ -217,14 +217,14 @@ void CSearchView::LoadLayout(const std::vector<ListColDef>& defs, std::vector<Li
   layout.assign(count, ListColLayout{});
   bool loaded = false;
   if (layoutId_ != -1) {
-    std::string path = LayoutPath();
-    if (plat::FileSize(path) == int64_t(count * kListColLayoutSize)) {
-      std::ifstream in(path, std::ios::binary);
-      std::vector<uint8_t> bytes(count * kListColLayoutSize);
-      if (in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-        for (size_t i = 0; i < count; ++i) layout[i] = DecodeListColLayout(bytes.data() + i * kListColLayoutSize);
-        loaded = true;
-      }
+    // Read as every settings file is: a plain file only, never through a
+    // link, never waiting on a pipe.
+    plat::File in = plat::OpenFile(LayoutPath(), plat::Access::Read, plat::Share::DenyNone,
+                                   plat::Disposition::OpenExisting);
+    std::vector<uint8_t> bytes(count * kListColLayoutSize);
+    if (in.IsOpen() && in.Size() == int64_t(bytes.size()) && in.ReadAt(bytes.data(), bytes.size(), 0) == bytes.size()) {
+      for (size_t i = 0; i < count; ++i) layout[i] = DecodeListColLayout(bytes.data() + i * kListColLayoutSize);
+      loaded = true;
     }
   }
   if (!loaded) {
@@ -259,8 +259,9 @@ void CSearchView::SaveLayout(const std::vector<ListColDef>& defs, const std::vec
   if (layoutId_ != -1) {
     std::vector<uint8_t> bytes(layout.size() * kListColLayoutSize);
     for (size_t i = 0; i < layout.size(); ++i) EncodeListColLayout(layout[i], bytes.data() + i * kListColLayoutSize);
-    std::ofstream out(LayoutPath(), std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    // Whole or not at all; a link or pipe in its place is replaced, never
+    // written through or waited on.
+    plat::ReplaceFileContents(LayoutPath(), bytes.data(), bytes.size());
   }
   OrderColumns(defs, layout, columns);
   columns_ = columns;

@@ -12,9 +12,11 @@
 //     Two entries that land on one name, a "sync" entry, or entries that
 //     declare more bytes than the disk has free refuse it too; an entry
 //     that inflates past its declared size fails.
-//  2. The extracted company must pass what an open checks first (a whole
-//     "company" header of a version this program opens, with its years in
-//     range); it gets its "sync", then the extracted tree is synced.
+//  2. The extracted company must pass what an open checks (its own files
+//     plain, a whole "company" header of a version this program opens with
+//     its years in range, every table file the open needs there and of its
+//     kind: CCompany::CheckFolder); it gets its "sync", then the extracted
+//     tree is synced.
 //  3. The temporary folder and the company folder swap names in one atomic
 //     step, so the data root always holds a complete company, old or new;
 //     only then is the old one (now under the temporary name) deleted.
@@ -105,6 +107,10 @@ class CBkup {
   int count = 0;
   BkuInfo info;
   std::string failName;
+  // Set when the last UnzipAll was refused because the disk lacks room: the
+  // bytes the archive declares and the bytes free (else both 0).
+  uint64_t roomNeeded = 0;
+  int64_t roomFree = 0;
   BkupUi* ui = nullptr;  // filled by the shell (tests: a scripted stand-in)
 
  private:

@@ -14,6 +14,19 @@
 namespace exchange {
 namespace {
 
+// Messages of a restore refused before anything was replaced.
+constexpr int kMsgNoRoom = 61315;  // the bytes the archive holds, the bytes free
+
+// The message that names a file of the unpacked company that would keep it
+// from opening.
+int FaultMessage(const core::FileFault& fault) {
+  switch (fault.kind) {
+    case core::FileFault::kMissing: return 61312;
+    case core::FileFault::kNotPlain: return 61314;
+    default: return 61313;
+  }
+}
+
 std::string Parent(const std::string& path) {
   const size_t cut = path.rfind('/');
   return cut == std::string::npos ? "." : (cut == 0 ? "/" : path.substr(0, cut));
@@ -92,12 +105,17 @@ int CBkup::Restore() {
   if (!plat::CopyWholeFile(from, copy, false)) return fail([&] { core::MsgBoxId(59147, from, copy); });
   if (!UnzipAll(copy, temp, 1))
     return fail([&] {
-      if (!failName.empty()) core::MsgBoxId(59149, failName);
+      if (roomNeeded > 0)
+        core::MsgBoxId(kMsgNoRoom, std::to_string(roomNeeded), std::to_string(roomFree));
+      else if (!failName.empty())
+        core::MsgBoxId(59149, failName);
     });
   plat::RemoveFile(copy);
-  // Nothing replaces the company unless what came out would open.
-  if (!core::CCompany::CheckHdrFile(root, archive) || !core::CCompany::HdrOpens(temp))
-    return fail([&] { core::MsgBoxId(59149, "company"); });
+  // Nothing replaces the company unless what came out would open (a header
+  // cut short is first made whole from its copy, as the open does).
+  core::CCompany::CheckHdrFile(root, archive);
+  if (const core::FileFault fault = comp.CheckFolder(temp))
+    return fail([&] { core::MsgBoxId(FaultMessage(fault), fault.file); });
   // Its lock file, as an open makes it: a backup of the restored company
   // needs it before anyone opened it.
   if (!core::CSync::CreateAt(plat::JoinPath(temp, "sync"))) return fail([&] { core::MsgBoxId(1425, temp); });

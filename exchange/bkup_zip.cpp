@@ -55,6 +55,8 @@ int CBkup::CheckEntries(const std::vector<ZipReader::Entry>& entries, const std:
   // restore fails. The check names the largest entry.
   const int64_t free = freeSpace ? freeSpace(folder) : plat::FreeSpace(folder);
   if (free >= 0 && declared > uint64_t(free)) {
+    roomNeeded = declared;
+    roomFree = free;
     const auto largest = std::max_element(entries.begin(), entries.end(),
                                           [](const auto& a, const auto& b) { return a.size < b.size; });
     return refuse(largest->name);
@@ -137,6 +139,8 @@ int CBkup::AppendInfo(const std::string& archive) { return AppendBkuInfo(archive
 
 int CBkup::UnzipAll(const std::string& archive, const std::string& folder, int showMsg) {
   failName.clear();
+  roomNeeded = 0;
+  roomFree = 0;
   ZipReader zip;
   if (!zip.Open(archive)) {
     if (!showMsg) return 1;

@@ -8,12 +8,16 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/skin.h"
 #include "platform/sys/fs.h"
+#include "platform/sys/process.h"
 #include "shell/companycmds.h"
 #include "shell/seams_join.h"
 
 namespace shell {
 
 KorvoProgram::KorvoProgram(const std::string& programFolder, bool startCompanion) {
+  // A file size limit refuses writes as a full disk does (61253, 61254),
+  // never ends the program inside a change.
+  plat::IgnoreFileSizeSignal();
   // Questions of the storage and model code reach the user through the dialogs.
   core::SetHost(&host_);
   // Program folder, settings file and data root.

@@ -31,6 +31,7 @@
 #include "core/date.h"
 #include "core/durability.h"
 #include "core/listbox.h"
+#include "core/recfile.h"
 #include "model/accounts/accrec.h"
 #include "model/accounts/postrow.h"
 #include "model/tracked_file.h"
@@ -65,6 +66,9 @@ class CAccList : private core::WriteBack {
   int FindByCode(const std::string& code, int kind) const;
   static int FindInternalAcc(const std::string& name);
   static int IsInternalAcc(int index) { return index == 0 || index == 1; }
+  // The accounts of a company folder that is not open, each row passing the
+  // validator against that folder's own groups (whose table passed its check).
+  static core::FileFault CheckFolder(const std::string& folder);
   int CheckUnique(int kind, int selfIndex, const AccRec& rec) const;
 
   // Accessors.

@@ -16,6 +16,11 @@ namespace model {
 CAccList::Store::Store() { file.Init("accounts", int32_t(kAccRecSize), &Store::ValidateRec); }
 
 int CAccList::Store::ValidateRec(const uint8_t* rec, int32_t index, int32_t value, int) {
+  return ValidateRow(rec, index, value, [](int g) { return GrpList().IsInUse(g); });
+}
+
+int CAccList::Store::ValidateRow(const uint8_t* rec, int32_t index, int32_t value,
+                                 const std::function<bool(int)>& groupInUse) {
   if (value == kAccFieldOnly) return 1;
   uint32_t flags = plat::GetU32(rec, kAccFlagsOffset);
   std::string name = plat::GetStr(rec, 0, kAccNameWidth);
@@ -25,8 +30,17 @@ int CAccList::Store::ValidateRec(const uint8_t* rec, int32_t index, int32_t valu
   }
   int32_t parent = plat::GetI32(rec, 228);
   if (parent < 0 || parent >= kGrpSlots) return env::ValidateFail("%s OOR (%d).", "acountParent", parent);
-  if (!GrpList().IsInUse(parent)) return env::ValidateFail("%s Deleted (%d).", "acountParent", parent);
+  if (!groupInUse(parent)) return env::ValidateFail("%s Deleted (%d).", "acountParent", parent);
   return 1;
+}
+
+core::FileFault CAccList::CheckFolder(const std::string& folder) {
+  std::vector<bool> inUse;
+  CGrpList::CheckFolder(folder, &inUse);
+  const auto groupInUse = [&](int g) { return g >= 0 && g < int(inUse.size()) && inUse[size_t(g)]; };
+  return core::CheckRecordFile(folder, "accounts", int32_t(kAccRecSize), 0, [&](const uint8_t* rec, int32_t i) {
+    return Store::ValidateRow(rec, i, kAccWholeRow, groupInUse) != 0;
+  });
 }
 
 int CAccList::Store::Create() {

@@ -40,6 +40,9 @@ struct CAccList::Store {
   void ResetRowsAfterRebuild(const CAccList& list);
 
   static int ValidateRec(const uint8_t* rec, int32_t index, int32_t value, int mode);
+  // The validator's rule, with the groups in use given: the open company's
+  // (ValidateRec) or those of a company folder being checked.
+  static int ValidateRow(const uint8_t* rec, int32_t index, int32_t value, const std::function<bool(int)>& groupInUse);
 
  private:
   struct CachedCount {

@@ -10,7 +10,6 @@
 #include "model/groups/grp.h"
 
 namespace model {
-
 void JoinBooks() {
   core::CCompany& co = core::Company();
   co.Join(core::CCompany::kGroups, {
@@ -47,6 +46,8 @@ void JoinBooks() {
   });
   co.NameFiles(core::CCompany::kGroups, {"groups"});
   co.NameFiles(core::CCompany::kAccounts, {"accounts"});
+  co.JoinCheck(core::CCompany::kGroups, [](const std::string& folder) { return CGrpList::CheckFolder(folder); });
+  co.JoinCheck(core::CCompany::kAccounts, [](const std::string& folder) { return CAccList::CheckFolder(folder); });
   co.Join(core::CCompany::kAccountsAgain, {
       .create = nullptr,
       .open = [] {

@@ -20,6 +20,10 @@ void JoinCustomTables(core::CCompany& company) {
       [] { return CusData().Open(); },
       [] { CusData().Close(); },
       nullptr});
+  // The heap of values, which the open never remakes (the open names it
+  // itself when it fails, so it is not among the named files).
+  company.JoinCheck(CCompany::kCustomFields,
+                    [](const std::string& folder) { return core::CheckPlainFile(folder, "cusdata"); });
   company.Join(CCompany::kCusVouTypes, {
       [] { return CusVou().Create(); },
       [] { return CusVou().Open(); },

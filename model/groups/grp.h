@@ -140,6 +140,10 @@ class CGrpList {
 
   // Record validator of "groups".
   static int ValidateRec(const uint8_t* rec, int32_t index, int32_t value, int mode);
+  // The group table of a company folder that is not open, as its open reads
+  // it: every slot there, each record passing the validator as a read does.
+  // `inUse` (optional) receives which slots are in use.
+  static core::FileFault CheckFolder(const std::string& folder, std::vector<bool>* inUse = nullptr);
 
  private:
   // Calls visit(g) for `group` and every group below it (depth-first, in

@@ -28,6 +28,14 @@ int CGrpList::Read() {
   return count == kGrpSlots ? 1 : 0;
 }
 
+core::FileFault CGrpList::CheckFolder(const std::string& folder, std::vector<bool>* inUse) {
+  if (inUse) inUse->assign(size_t(kGrpSlots), false);
+  return core::CheckRecordFile(folder, "groups", int32_t(kGrpRecSize), kGrpSlots, [&](const uint8_t* rec, int32_t i) {
+    if (inUse && i < kGrpSlots) (*inUse)[size_t(i)] = (DecodeGrpRec(rec).status & kGrpInUse) != 0;
+    return ValidateRec(rec, i, 0, 0) != 0;
+  });
+}
+
 int CGrpList::Save() {
   if (!plat::FileExists(file_.DataPath()) && !file_.Create()) return 0;
   std::vector<uint8_t> buf(size_t(kGrpSlots) * kGrpRecSize);

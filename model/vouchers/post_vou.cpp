@@ -332,20 +332,30 @@ int CVouList::AddRegTot(int32_t date, int type, double amount, int count) {
   return regTot_.PutP(slot, d, 0, int32_t(sizeof slot), off);
 }
 
+namespace {
+
+// A month's count after a change; a damaged count (the rebuild sets it right)
+// stays within 0 and the largest count, never wraps.
+int32_t AddCount(int32_t count, int32_t delta) {
+  return int32_t(std::clamp<int64_t>(int64_t(count) + delta, 0, INT32_MAX));
+}
+
+}  // namespace
+
 int CVouList::StatAdd(int32_t date, int32_t delta) {
   const int32_t m = core::MonthOf(date);
   if (delta > 0 && !ExtendStat(m)) return 0;
   if (heldStat_.on) {
     if (m < 0 || m >= heldStat_.Count()) return 0;
     uint8_t* rec = heldStat_.Rec(m);
-    plat::PutI32(rec, 0, plat::GetI32(rec, 0) + delta);
+    plat::PutI32(rec, 0, AddCount(plat::GetI32(rec, 0), delta));
     if (InCurYear(m)) curYearCount += delta;
     return 1;
   }
   if (m < 0 || m >= stat_.GetCount()) return 0;
   uint8_t b[kStatRecSize];
   if (!stat_.Get(b, m, 0)) return 0;
-  plat::PutI32(b, 0, plat::GetI32(b, 0) + delta);
+  plat::PutI32(b, 0, AddCount(plat::GetI32(b, 0), delta));
   if (!stat_.Put(b, m, 0)) return 0;
   if (InCurYear(m)) curYearCount += delta;
   return 1;

@@ -64,7 +64,22 @@ int CVouList::Open() {
     return 0;
   }
   RefreshCounts();
+  // A month's voucher count that no store of this size can hold is damage:
+  // the rebuild counts the months again from the vouchers.
+  if (!StatCountsInRange()) core::Global().SetRebuild(core::CGlobal::kRebuildVoucherStore);
   return 1;
+}
+
+bool CVouList::StatCountsInRange() {
+  const int32_t n = stat_.GetCount();
+  if (n <= 0) return true;
+  std::vector<uint8_t> all(size_t(n) * kStatRecSize);
+  if (!stat_.GetN(all.data(), 0, n, 0)) return false;
+  for (int32_t m = 0; m < n; ++m) {
+    const int32_t count = plat::GetI32(all.data() + size_t(m) * kStatRecSize, 0);
+    if (count < 0 || count > vouCount_) return false;
+  }
+  return true;
 }
 
 void CVouList::Close() {
@@ -97,20 +112,22 @@ int CVouList::ExtendStat(int32_t lastMonth) {
   return stat_.InitData(zero, count, lastMonth + 1 - count);
 }
 
+// The counts are summed as they are stored; a damaged month (its rebuild
+// requested at the open) counts within the store's size, never wraps.
 void CVouList::CountYear() {
   const int32_t first = core::CompanyCtx().firstMonth;
-  int32_t sum = 0;
+  int64_t sum = 0;
+  auto add = [&](int32_t count) { sum += std::clamp<int32_t>(count, 0, vouCount_); };
   if (heldStat_.on) {
     const int32_t end = std::min(first + 12, heldStat_.Count());
-    for (int32_t m = std::max(first, 0); m < end; ++m) sum += plat::GetI32(heldStat_.Rec(m), 0);
-    curYearCount = sum;
-    return;
+    for (int32_t m = std::max(first, 0); m < end; ++m) add(plat::GetI32(heldStat_.Rec(m), 0));
+  } else {
+    const int32_t end = std::min(first + 12, stat_.GetCount());
+    uint8_t rec[kStatRecSize];
+    for (int32_t m = std::max(first, 0); m < end; ++m)
+      if (stat_.Get(rec, m, 0)) add(plat::GetI32(rec, 0));
   }
-  const int32_t end = std::min(first + 12, stat_.GetCount());
-  uint8_t rec[kStatRecSize];
-  for (int32_t m = std::max(first, 0); m < end; ++m)
-    if (stat_.Get(rec, m, 0)) sum += plat::GetI32(rec, 0);
-  curYearCount = sum;
+  curYearCount = int32_t(std::min<int64_t>(sum, vouCount_));
 }
 
 void CVouList::InitVoucher(CVoucher& v) { model::InitVoucher(v, core::CompanyCtx().curDate); }

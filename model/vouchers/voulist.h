@@ -315,6 +315,8 @@ class CVouList {
   // A bill row for voucher `id` on the side its remaining amount gives.
   int32_t AddBillRow(int32_t id, const VouHdr& h);
   int StatAdd(int32_t date, int32_t delta);
+  // Every month's count of "stat" lies between 0 and the number of vouchers.
+  bool StatCountsInRange();
 
   CCusHeap* cusHeap_ = nullptr;
   std::string lastRemark_[24];

@@ -7,6 +7,7 @@
 #include "model/custom/custom_join.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/vnum.h"
+#include "model/vouchers/vnumrec.h"
 #include "model/vouchers/voulist.h"
 
 namespace model {
@@ -51,6 +52,15 @@ void JoinVoucherTables(core::CCompany& company) {
   company.NameFiles(CCompany::kVouchers,
                     {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"});
   company.NameFiles(CCompany::kNumbering, {"vnumsch", "vnum"});
+  // Every voucher header passes the check a read makes; the numbering's open
+  // reads every series.
+  company.JoinCheck(CCompany::kVouchers, [](const std::string& folder) {
+    return core::CheckRecordFile(folder, "voulist", int32_t(kVouHdrSize), 0,
+                                 [](const uint8_t* rec, int32_t i) { return ValidateVouHdr(rec, i, 0, 0) != 0; });
+  });
+  company.JoinCheck(CCompany::kNumbering, [](const std::string& folder) {
+    return core::CheckRecordFile(folder, "vnumsch", int32_t(kVNumSerSize), kVNumSeries);
+  });
   // The custom fields (with the heap of their values) and the custom types.
   JoinCustomTables(company);
   JoinCounterTables(company);

@@ -45,6 +45,11 @@ bool IsRealFolder(const std::string& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsNonPlainFile(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 bool MakePath(const std::string& path, SysError* err) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);

@@ -17,6 +17,9 @@ bool FileExists(const std::string& path);  // any kind of entry
 bool IsFolder(const std::string& path);
 // A folder itself, not a link to one (shared folders never lead elsewhere).
 bool IsRealFolder(const std::string& path);
+// An entry that is there but is not a plain file: a link (never followed),
+// a folder, a pipe, a device.
+bool IsNonPlainFile(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool MakePath(const std::string& path, SysError* err = nullptr);
 // Removes a folder and everything below it; true when it is gone.

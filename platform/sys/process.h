@@ -1,4 +1,5 @@
-// Starting other programs from an argument vector, never through a shell.
+// Starting other programs from an argument vector, never through a shell;
+// the process's own signal set-up.
 #pragma once
 
 #include <string>
@@ -15,5 +16,10 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& work
 // Runs argv and waits; returns its exit code, or -1 when it could not be
 // started or was killed by a signal.
 int RunAndWait(const std::vector<std::string>& argv, const std::string& workDir = "");
+
+// A write past the file size limit (ulimit -f) then fails as on a full disk
+// (EFBIG), where the default action of SIGXFSZ ends the process in the middle
+// of whatever it was writing. Called by each program at start-up.
+void IgnoreFileSizeSignal();
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -129,6 +130,37 @@ TEST_F(GlobalTest, HeldFileIsNeverReplacedByDefaults) {
   EXPECT_EQ(after, want);
   EXPECT_EQ(core::Global().cnf.LastCompany(), "NEWCO.cmp");
   EXPECT_EQ(core::Global().cnf.Bytes()[100], static_cast<uint8_t>(good[104]));
+}
+
+// korvo.cnf as a link, a pipe or a folder: the save returned 0 without a
+// word. It names the file and says it is not a plain file; nothing is
+// written through the link, and the entry stays as it was.
+TEST_F(GlobalTest, SettingsFileNotAPlainFileWasLeftUnsavedWithoutAWord) {
+  const std::string victim = dir / "victim";
+  for (const char* kind : {"link", "pipe", "folder"}) {
+    SCOPED_TRACE(kind);
+    core::Global().Reset();
+    plat::RemoveFile(Cnf());
+    plat::RemoveTree(Cnf());
+    WriteFileBytes(victim, "another user's file");
+    if (kind == std::string("link")) {
+      ASSERT_EQ(symlink(victim.c_str(), Cnf().c_str()), 0);
+    } else if (kind == std::string("pipe")) {
+      ASSERT_EQ(mkfifo(Cnf().c_str(), 0644), 0);
+    } else {
+      ASSERT_TRUE(plat::MakePath(Cnf()));
+    }
+    Start();
+    host.ExpectMessage(61311);
+    EXPECT_EQ(core::Global().SaveCnf(), 0);
+    ASSERT_FALSE(host.seen().empty());
+    EXPECT_EQ(host.seen().back().text, core::FormatMsgId(61311, Cnf()));
+    EXPECT_EQ(ReadFileBytes(victim), "another user's file");
+    EXPECT_TRUE(plat::IsNonPlainFile(Cnf()));
+    EXPECT_FALSE(plat::FileExists(Cnf() + ".$$$"));
+  }
+  plat::RemoveFile(Cnf());
+  plat::RemoveTree(Cnf());
 }
 
 TEST_F(GlobalTest, FileHeldForAMomentIsWaitedFor) {

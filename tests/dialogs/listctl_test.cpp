@@ -2,6 +2,8 @@
 // combo and list box fills, and CSearchView's rows, counter, enabling and
 // column layouts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -344,6 +346,43 @@ TEST(ListLayoutTest, ALayoutFileOfTheWrongSizeIsIgnored) {
   ASSERT_EQ(cols.size(), 3u);
   EXPECT_EQ(cols[0].title, "Name");
   EXPECT_EQ(cols[1].width, 20);
+}
+
+// The layout file was written with a stream that followed a link planted in
+// its place (writing another user's file) and waited for a reader on a pipe
+// forever. Now read only as a plain file and replaced whole: the link's
+// target keeps its bytes, a pipe holds nothing up, and the saved layout
+// comes back.
+TEST(ListLayoutTest, ALayoutFileWasWrittenThroughALinkOrWaitedOnAPipe) {
+  std::vector<shell::ListColDef> defs = {{"Name", 60, false, false, false}, {"Code", 20, false, true, false}};
+  for (const char* kind : {"link", "pipe"}) {
+    SCOPED_TRACE(kind);
+    testing_support::TempDir dir;
+    const std::string path = dir / "lb0007", victim = dir / "victim";
+    testing_support::WriteFileBytes(victim, std::string(128, 'v'));
+    if (kind == std::string("link")) {
+      ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+    } else {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    }
+    shell::CSearchView view;
+    view.userFile = [&](const std::string& name) { return dir / name; };
+    view.SetLayoutId(7);
+    std::vector<shell::ListColLayout> layout;
+    std::vector<shell::ListCol> cols;
+    view.LoadLayout(defs, layout, cols);  // not a plain file: the defaults
+    ASSERT_EQ(cols.size(), 1u);
+    layout[1] = {30, 0, -1, ""};
+    view.SaveLayout(defs, layout, cols);
+    EXPECT_EQ(testing_support::ReadFileBytes(victim), std::string(128, 'v'));
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    std::vector<shell::ListColLayout> again;
+    view.LoadLayout(defs, again, cols);
+    ASSERT_EQ(cols.size(), 2u);
+    EXPECT_EQ(cols[0].title, "Code");
+  }
 }
 
 }  // namespace

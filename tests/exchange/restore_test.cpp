@@ -227,12 +227,32 @@ INSTANTIATE_TEST_SUITE_P(
         Crafted{"syncFile", [](zipFile zf) { AddBytes(zf, "sync", "x"); }, "sync"},
         // Cut at 1,023 bytes it would still name a path: a shorter one.
         Crafted{"nameOf5000Bytes", [](zipFile zf) { AddBytes(zf, LongName(), "long"); }, LongName()},
-        // Declared honestly, but more than the disk has free.
-        Crafted{"gibibyteEntryOnASmallDisk", [](zipFile zf) { AddZeroEntry(zf, "big", kGiB, kGiB); }, "big",
-                kGiB / 2},
         // Declared small, it inflates to a gibibyte: stopped at its declared size.
         Crafted{"gibibyteEntryDeclaredSmall", [](zipFile zf) { AddZeroEntry(zf, "big", kGiB, 1000); }, "big"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Declared honestly, but more than the disk has free: refused up front,
+// and told as a disk without room (with both sizes), not as a corrupt archive.
+TEST_F(RestoreTest, NoRoomOnTheDiskWasReportedAsACorruptArchive) {
+  const std::string path = drive + "/KORVO901.BKU/ABCDE.bku";
+  zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  AddBytes(zf, "company", HeaderBytes("Crafted", 2005, 0, 0, 0));
+  AddZeroEntry(zf, "big", kGiB, kGiB);
+  ASSERT_EQ(zipClose(zf, nullptr), ZIP_OK);
+  exchange::BkuInfo info;
+  info.name = "Crafted";
+  ASSERT_EQ(exchange::AppendBkuInfo(path, info), 1);
+  bkup.freeSpace = [](const std::string&) { return int64_t(kGiB / 2); };
+  const auto before = Snapshot(comp);
+  host.ExpectMessage(61315);
+  EXPECT_EQ(bkup.Restore(), 0);
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().text,
+            core::FormatMsgId(61315, std::to_string(kGiB + core::CompHdr::kSize), std::to_string(kGiB / 2)));
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
+}
 
 // A header that is whole but that no open accepts (random bytes: a version
 // from the future, years out of range) replaces no company.
@@ -242,8 +262,9 @@ TEST_F(RestoreTest, HeaderTheOpenRefusesIsRefused) {
   for (const std::string& bytes : {RandomBytes(core::CompHdr::kSize), future}) {
     CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"company", bytes, S_IFREG | 0644}, {"acc", "x", S_IFREG | 0644}});
     const auto before = Snapshot(comp);
-    host.ExpectMessage(59149);
+    host.ExpectMessage(61313);
     EXPECT_EQ(bkup.Restore(), 0);
+    EXPECT_EQ(host.seen().back().text, core::FormatMsgId(61313, "company"));
     EXPECT_EQ(Snapshot(comp), before);
     EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
   }
@@ -329,7 +350,7 @@ TEST_F(RestoreTest, ReplacingAnExistingCompanyIsAskedFirst) {
 TEST_F(RestoreTest, FailedRestoreLeftItsTemporaryFolderInTheDataRoot) {
   CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"acc", "no header here", S_IFREG | 0644}});
   const auto before = Snapshot(comp);
-  host.ExpectMessage(59149);
+  host.ExpectMessage(61312);
   EXPECT_EQ(bkup.Restore(), 0);
   EXPECT_EQ(Snapshot(comp), before);
   EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{"ABCDE.cmp"});
@@ -362,8 +383,15 @@ TEST_F(RestoreTest, RefusedWriteLeavesTheCompanyAndNoPartialCopy) {
 TEST_F(RestoreTest, ArchiveWithoutAWholeHeaderIsRefused) {
   CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"acc", "no header here", S_IFREG | 0644}});
   const auto before = Snapshot(comp);
-  host.ExpectMessage(59149);
+  host.ExpectMessage(61312);
   EXPECT_EQ(bkup.Restore(), 0);
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(61312, "company"));
+  // Cut short, it is refused as damaged.
+  CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku",
+               {{"company", std::string(1000, '\0'), S_IFREG | 0644}, {"acc", "x", S_IFREG | 0644}});
+  host.ExpectMessage(61313);
+  EXPECT_EQ(bkup.Restore(), 0);
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(61313, "company"));
   EXPECT_EQ(Snapshot(comp), before);
 }
 

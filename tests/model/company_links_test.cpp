@@ -5,6 +5,7 @@
 // close either refuse (the damage is reported) or leave the link alone.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <set>
@@ -58,7 +59,8 @@ class CompanyLinksTest : public ::testing::Test {
   // Opens the company as Select Company does for its only user and closes
   // it with a backup request; a refusal is fine, a fatal stop is not.
   void OpenAndClose() {
-    host.AllowMessage(1412);  // the damage a link is reported as
+    host.AllowMessage(1412);  // the company folder itself a link: damage
+    host.AllowMessage(core::kMsgNotPlainFile);  // a link at a file of the company
     host.AllowMessage(1361);  // "sync" cannot be had
     host.AllowMessage(1422);  // nor the lock file "access": told as held
     host.AllowMessage(61270);  // a table file that exists but cannot be opened
@@ -133,19 +135,13 @@ TEST_F(CompanyLinksTest, LinkInTheCompanyFolderWasWrittenThrough) {
 
 // A link in place of a file that the open makes or takes itself ("audInfo"
 // stopped the program, "access" was told as the company being in exclusive
-// use elsewhere): the open reports damage (1412) and nothing else, and the
-// folder and the linked file stay as they were.
+// use elsewhere, then all were told as an internal error): the open names
+// the file as not a plain file and nothing else, and the folder and the
+// linked file stay as they were. A table file that is a link fails its
+// table's open, which names it the same way.
 TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
   const std::string victim = outside / "victim";
-  // A table file that is a link fails its table's open, which names it.
-  const std::string statLink = core::FormatMsgId(core::kMsgFileWontOpen, "stat");
-  struct Case {
-    const char* name;
-    int msg;
-  } const cases[] = {{"audInfo", 1412}, {"access", 1412}, {"exUser", 1412}, {"sync", 1412}, {"commits", 1412},
-                     {"company", 1412}, {"qlock", 1412},  {"stat", core::kMsgFileWontOpen}};
-  for (const Case& c : cases) {
-    const char* name = c.name;
+  for (const char* name : {"audInfo", "access", "exUser", "sync", "commits", "company", "qlock", "stat"}) {
     SCOPED_TRACE(name);
     Copy(pristine, dir);
     for (const char* target : {"file", "missing"}) {
@@ -155,21 +151,55 @@ TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
       unlink(link.c_str());
       ASSERT_EQ(symlink(target == std::string("file") ? victim.c_str() : (outside / "nothing").c_str(), link.c_str()), 0);
       const std::string before = Listing(dir);
-      host.ExpectMessage(c.msg);
+      host.ExpectMessage(core::kMsgNotPlainFile);
       try {
         EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
       } catch (const core::FatalStop& stop) {
         ADD_FAILURE() << "fatal stop: " << stop.what();
       }
       EXPECT_FALSE(core::Company().isOpen);
-      if (c.msg == core::kMsgFileWontOpen) {
-        ASSERT_FALSE(host.seen().empty());
-        EXPECT_EQ(host.seen().back().text, statLink);
-      }
+      ASSERT_FALSE(host.seen().empty());
+      EXPECT_EQ(host.seen().back().text, core::FormatMsgId(core::kMsgNotPlainFile, name));
       EXPECT_EQ(Listing(dir), before);
       EXPECT_EQ(ReadFileBytes(victim), "another user's file");
       EXPECT_FALSE(plat::FileExists(outside / "nothing"));
       core::Company().Close(0);
+    }
+  }
+}
+
+// A pipe or a folder in place of a file the open makes or takes itself: a
+// pipe at "audInfo" or a folder there stopped the program ("Cannot create
+// file"), at "access", "commits" or "sync" the company was told as held in
+// exclusive use by a user, at "company" the open failed without a word. The
+// open names the file as not a plain file, waits on no pipe, and changes
+// nothing in the folder.
+TEST_F(CompanyLinksTest, PipeOrFolderAtAFileTheOpenMakesStoppedOrMisledTheOpen) {
+  for (const char* name : {"audInfo", "access", "commits", "sync", "exUser", "company", "qlock"}) {
+    for (const char* kind : {"pipe", "folder"}) {
+      SCOPED_TRACE(std::string(name) + " " + kind);
+      Copy(pristine, dir);
+      const std::string path = dir + "/" + name;
+      unlink(path.c_str());
+      if (kind == std::string("pipe")) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      } else {
+        ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+      }
+      const std::string before = Listing(dir);
+      host.ExpectMessage(core::kMsgNotPlainFile);
+      try {
+        EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
+      } catch (const core::FatalStop& stop) {
+        ADD_FAILURE() << "fatal stop: " << stop.what();
+      }
+      EXPECT_FALSE(core::Company().isOpen);
+      ASSERT_FALSE(host.seen().empty());
+      EXPECT_EQ(host.seen().back().text, core::FormatMsgId(core::kMsgNotPlainFile, name));
+      EXPECT_EQ(Listing(dir), before);
+      core::Company().Close(0);
+      unlink(path.c_str());
+      rmdir(path.c_str());
     }
   }
 }

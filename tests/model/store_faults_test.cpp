@@ -5,6 +5,7 @@
 #include "model/accounts/acc.h"
 #include "model/vouchers/vourules.h"
 #include "model/vouchers/voutype.h"
+#include "platform/sys/codec.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
 
@@ -533,6 +534,35 @@ TEST_F(StoreTest, AReconciliationDateWasWrittenWithoutTheWriteLock) {
   VouHdr h;
   ASSERT_EQ(VouList().GetHdr(id, h), 1);
   EXPECT_EQ(h.reConDate, Day(1, 9));
+}
+
+// A fuzzed "stat" (a month's voucher count out of range) overflowed the sum
+// of the year's count and opened with a wrapped count: the open takes it as
+// damage and rebuilds the counts from the vouchers.
+TEST_F(StoreTest, AFuzzedMonthCountWrappedTheYearsVoucherCount) {
+  for (int m = 0; m < 3; ++m) {
+    CVoucher v = Pair(kVtJournal, Day(m, 5), b.expenses[0], b.cash, 10.0 * (m + 1));
+    ASSERT_GE(Add(v), 0);
+  }
+  core::Company().Close(0);
+  const std::string stat = plat::JoinPath(Folder(), "stat");
+  const std::string pristine = testing_support::ReadFileBytes(stat);
+  for (int32_t damaged : {int32_t(2147483647), int32_t(-5), int32_t(4)}) {
+    SCOPED_TRACE(damaged);
+    std::string bytes = pristine;
+    plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), 4 * size_t(b.firstMonth + 1), damaged);
+    testing_support::WriteFileBytes(stat, bytes);
+    host.AllowMessage(1426);  // the reason for the rebuild
+    host.AllowMessage(1443, core::kIdYes);
+    host.AllowMessage(1186, core::kIdNo);
+    ASSERT_EQ(Reopen(b.folder), 1);
+    EXPECT_EQ(VouList().curYearCount, 3);
+    const std::string counted = testing_support::ReadFileBytes(stat);
+    ASSERT_GE(counted.size(), 4 * size_t(b.firstMonth + 3));
+    for (int m = 0; m < 3; ++m)
+      EXPECT_EQ(plat::GetI32(reinterpret_cast<const uint8_t*>(counted.data()), 4 * size_t(b.firstMonth + m)), 1);
+    core::Company().Close(0);
+  }
 }
 
 }  // namespace

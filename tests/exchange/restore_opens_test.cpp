@@ -1,0 +1,167 @@
+// Restoring archives of a real company whose tables are missing, damaged or
+// not plain files: the restore replaced a working company with one that did
+// not open. Each is refused with a message that names the file, the old
+// company stays byte for byte and still opens; a whole backup restores.
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "bench/books_gen.h"
+#include "core/audit.h"
+#include "core/company.h"
+#include "core/msgbox.h"
+#include "tests/exchange/bkup_fixture.h"
+
+namespace bkup_test {
+namespace {
+
+class RestoreOpensTest : public BkupTest {
+ protected:
+  void SetUp() override {
+    BkupTest::SetUp();
+    core::Global().ClearRebuild();
+    ASSERT_EQ(bookgen::MakeCompany(data, 12, 4, books), 1);
+    core::Company().Close(0);
+    comp = plat::JoinPath(data, books.folder);
+    stem = exchange::CBkup::Stem(books.folder);
+    ui.archive = stem + ".bku";
+  }
+  void TearDown() override {
+    core::Company().Close(0);
+    core::Company().ClearTables();
+    core::Company().hdr = core::CompHdr{};
+    core::CAudit::Reset();
+    core::Global().SetCompanyPath("");
+    core::Global().ClearRebuild();
+    BkupTest::TearDown();
+  }
+  // The company copied aside, changed by `change`, and backed up from there
+  // into the drive's archive of the company's name.
+  void BackUpChanged(const std::function<void(const std::string& folder)>& change) {
+    const std::string staged = plat::JoinPath(dir / "staged", books.folder);
+    std::string out;
+    ASSERT_EQ(RunTool({"rm", "-rf", dir / "staged"}, out), 0) << out;
+    plat::MakePath(dir / "staged");
+    ASSERT_EQ(RunTool({"cp", "-a", comp, staged}, out), 0) << out;
+    change(staged);
+    const std::string dest = exchange::CBkup::BackupDest(drive);
+    plat::MakePath(dest);
+    ASSERT_EQ(bkup.BackupComp(dest, staged, stem, books.folder, 1), 1);
+    ASSERT_EQ(RunTool({"rm", "-rf", dir / "staged"}, out), 0) << out;
+  }
+  int Opens() {
+    const int opened = core::Company().Open(books.folder, "", 0, 0, 0, 0, 0);
+    core::Company().Close(0);
+    return opened;
+  }
+
+  bookgen::Books books;
+  std::string comp, stem;
+};
+
+void Remove(const std::string& folder, const char* name) { ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(folder, name))); }
+
+// Bytes of the file's own size that no table takes.
+void Garble(const std::string& folder, const char* name) {
+  const std::string path = plat::JoinPath(folder, name);
+  std::string bytes = testing_support::ReadFileBytes(path);
+  ASSERT_FALSE(bytes.empty()) << name;
+  uint32_t x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = char(x | 0x80);
+  }
+  testing_support::WriteFileBytes(path, bytes);
+}
+
+struct Broken {
+  const char* label;
+  std::function<void(const std::string& folder)> change;
+  int msg;           // the refusal
+  const char* file;  // the file it names
+};
+
+class BrokenArchive : public RestoreOpensTest, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenArchive, RestoreReplacedAWorkingCompanyWithOneThatDoesNotOpen) {
+  const Broken& c = GetParam();
+  BackUpChanged(c.change);
+  ASSERT_EQ(Opens(), 1);
+  const auto before = Snapshot(comp);
+  host.ExpectMessage(c.msg);
+  EXPECT_EQ(bkup.Restore(), 0);
+  ASSERT_FALSE(host.seen().empty());
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(c.msg, c.file));
+  EXPECT_EQ(Snapshot(comp), before);
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{books.folder});  // no temporary left
+  EXPECT_EQ(Opens(), 1);
+}
+
+constexpr int kMissing = 61312, kDamaged = 61313, kNotPlain = 61314;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, BrokenArchive,
+    ::testing::Values(
+        Broken{"noGroups", [](const std::string& f) { Remove(f, "groups"); }, kMissing, "groups"},
+        Broken{"noAccounts", [](const std::string& f) { Remove(f, "accounts"); }, kMissing, "accounts"},
+        Broken{"noVoucherHeaders", [](const std::string& f) { Remove(f, "voulist"); }, kMissing, "voulist"},
+        Broken{"noItemLines", [](const std::string& f) { Remove(f, "isplit"); }, kMissing, "isplit"},
+        Broken{"noCustomValues", [](const std::string& f) { Remove(f, "cusdata"); }, kMissing, "cusdata"},
+        Broken{"headerOnly",
+               [](const std::string& f) {
+                 for (const std::string& name : plat::ListFolder(f, "*"))
+                   if (name != "company" && name != "sync") Remove(f, name.c_str());
+                 for (const std::string& sub : plat::ListFolder(f, "*", true)) plat::RemoveTree(plat::JoinPath(f, sub));
+               },
+               kMissing, "groups"},
+        Broken{"garbageGroups", [](const std::string& f) { Garble(f, "groups"); }, kDamaged, "groups"},
+        Broken{"garbageAccounts", [](const std::string& f) { Garble(f, "accounts"); }, kDamaged, "accounts"},
+        Broken{"groupsCutShort",
+               [](const std::string& f) { ASSERT_EQ(truncate((f + "/groups").c_str(), 272 * 10), 0); }, kDamaged,
+               "groups"},
+        Broken{"accountUnderAGroupNotInUse",
+               [](const std::string& f) {
+                 // The last account's parent group: a slot no group uses.
+                 const std::string path = f + "/accounts";
+                 std::string bytes = testing_support::ReadFileBytes(path);
+                 ASSERT_GE(bytes.size(), 968u);
+                 plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size() - 968 + 228, 499);
+                 testing_support::WriteFileBytes(path, bytes);
+               },
+               kDamaged, "accounts"},
+        Broken{"garbageVoucherHeaders",
+               [](const std::string& f) { testing_support::WriteFileBytes(f + "/voulist", std::string(168 * 3, '\x7f')); },
+               kDamaged, "voulist"},
+        Broken{"numberingSeriesCutShort",
+               [](const std::string& f) { ASSERT_EQ(truncate((f + "/vnumsch").c_str(), 112 * 20), 0); }, kDamaged,
+               "vnumsch"},
+        Broken{"accountsAFolder",
+               [](const std::string& f) {
+                 Remove(f, "accounts");
+                 plat::MakePath(f + "/accounts");
+                 testing_support::WriteFileBytes(f + "/accounts/x", "x");
+               },
+               kNotPlain, "accounts"},
+        Broken{"auditFileAFolder",
+               [](const std::string& f) {
+                 plat::RemoveFile(f + "/audInfo");
+                 plat::MakePath(f + "/audInfo");
+                 testing_support::WriteFileBytes(f + "/audInfo/x", "x");
+               },
+               kNotPlain, "audInfo"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The same company backed up whole restores, and opens after the restore.
+TEST_F(RestoreOpensTest, WholeBackupRestoresAndOpens) {
+  BackUpChanged([](const std::string&) {});
+  testing_support::WriteFileBytes(comp + "/junk", "made after the backup");
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_FALSE(plat::FileExists(comp + "/junk"));
+  EXPECT_EQ(Opens(), 1);
+  EXPECT_TRUE(host.MessageIds().empty());
+}
+
+}  // namespace
+}  // namespace bkup_test

@@ -70,7 +70,8 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   const int bank = AddAccount("Union Bank", model::kGrpBank);
   core::EndCritical();
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
-  if (rent < 0 || bank < 0 || model::VouList().Add(Journal(day, rent, bank, 700), 1, 0) < 0) return kNoFirstVoucher;
+  model::CVoucher first = Journal(day, rent, bank, 700);
+  if (rent < 0 || bank < 0 || !model::VouList().Add(first, 1, 0)) return kNoFirstVoucher;
   const int32_t count = model::VouList().VouCount();
 
   // The voucher headers end at the limit: the new voucher's append passes it.
@@ -79,9 +80,10 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   low = saved;
   low.rlim_cur = rlim_t(plat::FileSize(plat::JoinPath(core::Company().FolderPath(), "voulist")));
   if (setrlimit(RLIMIT_FSIZE, &low) != 0) return kLimitNotTaken;
-  const int32_t added = model::VouList().Add(Journal(day + 1, rent, bank, 300), 1, 0);
+  model::CVoucher second = Journal(day + 1, rent, bank, 300);
+  const int added = model::VouList().Add(second, 1, 0);
   setrlimit(RLIMIT_FSIZE, &saved);
-  if (added >= 0) return kNotRefused;
+  if (added) return kNotRefused;
   const auto ids = host.MessageIds();
   bool told = false;
   for (int id : ids) told = told || id == 61253 || id == 61254 || id == 61255;
@@ -91,9 +93,9 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   // the refusal asked for it) with the first voucher whole.
   core::Company().Close(0);
   if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kNoReopen;
-  model::CVoucher first(0);
-  if (model::VouList().VouCount() < count || !model::VouList().Read(count - 1, first, model::kVpAll) ||
-      first.hdr.cASplit != 2 || first.lines[0].acc != rent || first.lines[0].amt != 700)
+  model::CVoucher stored(0);
+  if (model::VouList().VouCount() < count || !model::VouList().Read(count - 1, stored, model::kVpAll) ||
+      stored.hdr.cASplit != 2 || stored.lines[0].acc != rent || stored.lines[0].amt != 700)
     return kLost;
   core::Company().Close(0);
   return kOk;

@@ -159,8 +159,8 @@ int CCompany::OpenTables() {
 }
 
 // The open never fails without a word: the first missing file of the table
-// is named (61272), else the first that is not a plain file (a link, a
-// folder; 61310), else the first as one that does not open (61270). A table that
+// is named (61272), else as one that does not open (61270) the first that
+// is not a plain file (a link, a folder), else the first. A table that
 // names no files reports its own failures.
 void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
   for (const std::string& name : files)
@@ -170,7 +170,7 @@ void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
     }
   for (const std::string& name : files)
     if (plat::IsNonPlainFile(plat::JoinPath(FolderPath(), name))) {
-      MsgBoxId(kMsgNotPlainFile, name);
+      MsgBoxId(kMsgFileWontOpen, name);
       return;
     }
   if (!files.empty()) MsgBoxId(kMsgFileWontOpen, files.front());

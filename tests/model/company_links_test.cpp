@@ -60,7 +60,7 @@ class CompanyLinksTest : public ::testing::Test {
   // it with a backup request; a refusal is fine, a fatal stop is not.
   void OpenAndClose() {
     host.AllowMessage(1412);  // the company folder itself a link: damage
-    host.AllowMessage(core::kMsgNotPlainFile);  // a link at a file of the company
+    host.AllowMessage(core::kMsgNotPlainFile);  // a link at a file of the company's own
     host.AllowMessage(1361);  // "sync" cannot be had
     host.AllowMessage(1422);  // nor the lock file "access": told as held
     host.AllowMessage(61270);  // a table file that exists but cannot be opened
@@ -74,6 +74,19 @@ class CompanyLinksTest : public ::testing::Test {
       ADD_FAILURE() << "fatal stop: " << stop.what();
       core::Company().Close(0);
     }
+  }
+  // The open refuses the company with message `msg` naming `name`, and
+  // neither stops the program nor opens it.
+  void ExpectRefused(int msg, const std::string& name) {
+    host.ExpectMessage(msg);
+    try {
+      EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
+    } catch (const core::FatalStop& stop) {
+      ADD_FAILURE() << "fatal stop: " << stop.what();
+    }
+    EXPECT_FALSE(core::Company().isOpen);
+    ASSERT_FALSE(host.seen().empty());
+    EXPECT_EQ(host.seen().back().text, core::FormatMsgId(msg, name));
   }
   // Names, kinds, sizes, modes, link targets and contents of every entry of
   // the folder (the lock files' times may move; their bytes may not; the
@@ -137,11 +150,12 @@ TEST_F(CompanyLinksTest, LinkInTheCompanyFolderWasWrittenThrough) {
 // stopped the program, "access" was told as the company being in exclusive
 // use elsewhere, then all were told as an internal error): the open names
 // the file as not a plain file and nothing else, and the folder and the
-// linked file stay as they were. A table file that is a link fails its
-// table's open, which names it the same way.
+// linked file stay as they were. (A table file that is a link fails its
+// table's open, which names it as a file that does not open.)
 TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
   const std::string victim = outside / "victim";
   for (const char* name : {"audInfo", "access", "exUser", "sync", "commits", "company", "qlock", "stat"}) {
+    const int msg = name == std::string("stat") ? core::kMsgFileWontOpen : core::kMsgNotPlainFile;
     SCOPED_TRACE(name);
     Copy(pristine, dir);
     for (const char* target : {"file", "missing"}) {
@@ -151,15 +165,7 @@ TEST_F(CompanyLinksTest, LinkAtAFileTheOpenMakesWasNotReportedAsDamage) {
       unlink(link.c_str());
       ASSERT_EQ(symlink(target == std::string("file") ? victim.c_str() : (outside / "nothing").c_str(), link.c_str()), 0);
       const std::string before = Listing(dir);
-      host.ExpectMessage(core::kMsgNotPlainFile);
-      try {
-        EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
-      } catch (const core::FatalStop& stop) {
-        ADD_FAILURE() << "fatal stop: " << stop.what();
-      }
-      EXPECT_FALSE(core::Company().isOpen);
-      ASSERT_FALSE(host.seen().empty());
-      EXPECT_EQ(host.seen().back().text, core::FormatMsgId(core::kMsgNotPlainFile, name));
+      ExpectRefused(msg, name);
       EXPECT_EQ(Listing(dir), before);
       EXPECT_EQ(ReadFileBytes(victim), "another user's file");
       EXPECT_FALSE(plat::FileExists(outside / "nothing"));
@@ -187,15 +193,7 @@ TEST_F(CompanyLinksTest, PipeOrFolderAtAFileTheOpenMakesStoppedOrMisledTheOpen) 
         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
       }
       const std::string before = Listing(dir);
-      host.ExpectMessage(core::kMsgNotPlainFile);
-      try {
-        EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
-      } catch (const core::FatalStop& stop) {
-        ADD_FAILURE() << "fatal stop: " << stop.what();
-      }
-      EXPECT_FALSE(core::Company().isOpen);
-      ASSERT_FALSE(host.seen().empty());
-      EXPECT_EQ(host.seen().back().text, core::FormatMsgId(core::kMsgNotPlainFile, name));
+      ExpectRefused(core::kMsgNotPlainFile, name);
       EXPECT_EQ(Listing(dir), before);
       core::Company().Close(0);
       unlink(path.c_str());

@@ -440,6 +440,15 @@ TEST_P(RestoreRefusalTest, LeavesTheCompanyByteForByte) {
     exchange::BkuInfo info;
     info.name = "Alpha Traders";
     ASSERT_EQ(exchange::AppendBkuInfo(archive, info), 1);
+  } else if (what == "no groups") {
+    // The company's own archive less its group table: a company that would
+    // not open replaced the working one.
+    const std::string staged = plat::JoinPath(drive.path(), "staged");
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"cp", "-a", Dir(alpha), staged}, out), 0) << out;
+    ASSERT_TRUE(plat::RemoveFile(plat::JoinPath(staged, "groups")));
+    exchange::CBkup other;
+    ASSERT_EQ(other.BackupComp(BackupFolder(), staged, exchange::CBkup::Stem(alpha), alpha, 1), 1);
   }
   // With the archive and the state set, the target as it is now.
   const Tree before = Snapshot(Dir(alpha));
@@ -453,7 +462,8 @@ TEST_P(RestoreRefusalTest, LeavesTheCompanyByteForByte) {
   // Each message with the argument it takes (a "%s" given none reads garbage).
   std::string text;
   if (id == 57758) text = core::FormatMsgId(id, plat::JoinPath(data.path(), exchange::CBkup::Stem(alpha) + ".bku"));
-  else if (id == 59149) text = core::FormatMsgId(id, what == "entry outside" ? "../escaped" : "company");
+  else if (id == 59149) text = core::FormatMsgId(id, "../escaped");
+  else if (id == 61312) text = core::FormatMsgId(id, what == "no groups" ? "groups" : "company");
   else text = core::FormatMsgId(id);
   ExpectMsg(id, text);
   ASSERT_TRUE(app->Commands().Run(kRestore));
@@ -470,7 +480,7 @@ TEST_P(RestoreRefusalTest, LeavesTheCompanyByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Refusals, RestoreRefusalTest,
                          ::testing::Values(Refusal{"open company", 1427}, Refusal{"in use elsewhere", 57706},
                                            Refusal{"leftover file", 57758}, Refusal{"entry outside", 59149},
-                                           Refusal{"no header", 59149}),
+                                           Refusal{"no header", 61312}, Refusal{"no groups", 61312}),
                          [](const auto& info) {
                            std::string name = info.param.what;
                            for (char& ch : name)

@@ -22,6 +22,12 @@ class StoreMastersTest : public StoreTest {
     r.parent = kGrpItems;
     return AccList().AddAcc(r);
   }
+  // A sale of 400 to `party` kept as a bill; its id.
+  int32_t AddBill(int party, int item) {
+    CVoucher sale = Trade(kVtSales, Day(2, 1), party, item, -4, 100);
+    sale.hdr.flags |= kVfCreateOsb;
+    return Add(sale);
+  }
   // The receipt's party line (line 1) adjusts `amt` of `bill`.
   static void Adjust(CVoucher& v, int32_t bill, double amt) {
     OsbSplit a;
@@ -126,9 +132,7 @@ TEST_F(StoreMastersTest, AJobberProductionConsumingAnotherItemThanItsChallanWasA
 
 TEST_F(StoreMastersTest, AReceiptAdjustingABillWhoseVoucherIsDeletedWasAccepted) {
   const int party = b.customers[1];
-  CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[2], -4, 100);
-  sale.hdr.flags |= kVfCreateOsb;
-  const int32_t bill = Add(sale);
+  const int32_t bill = AddBill(party, b.items[2]);
   ASSERT_GE(bill, 0);
   ASSERT_EQ(VouList().Delete(bill, 1), 1);
   CVoucher r = Pair(kVtReceipt, Day(2, 3), b.cash, party, 400);
@@ -153,9 +157,7 @@ TEST_F(StoreMastersTest, TheRebuildKeptAnAdjustmentAgainstADeletedBill) {
   // A company written before the store refused it: a receipt's adjustment
   // of 400 against a sale whose header was then marked deleted.
   const int party = b.customers[2];
-  CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[3], -4, 100);
-  sale.hdr.flags |= kVfCreateOsb;
-  const int32_t bill = Add(sale);
+  const int32_t bill = AddBill(party, b.items[3]);
   ASSERT_GE(bill, 0);
   CVoucher r = Pair(kVtReceipt, Day(2, 3), b.cash, party, 400);
   Adjust(r, bill, 400);

@@ -82,13 +82,6 @@ class PdfPrinterProgramTest : public testing_support::ProgramFixture {
     ProgramFixture::TearDown();
     print::SetSystemPrintersForTest(std::nullopt);
   }
-  int AddAccount(const std::string& name, int group) {
-    model::AccRec rec;
-    model::CAccList::InitAccRec(rec);
-    rec.parent = group;
-    rec.name = name;
-    return model::AccList().AddAcc(rec);
-  }
   // The next dialog is message box `id` with these arguments; OK ends it.
   template <typename... Args>
   void ExpectMessage(int id, const Args&... args) {
@@ -123,7 +116,7 @@ TEST_F(PdfPrinterWithALaserTest, TrialBalanceChosenForSaveAsPdfInItsPrintDialogP
   for (int i = 1; i <= 70; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "Stores %02d", i);
-    debtors.push_back(AddAccount(name, model::kGrpDebtors));
+    debtors.push_back(bookgen::AddLedgerAccount(name, model::kGrpDebtors));
     ASSERT_GE(debtors.back(), 0);
   }
   for (int i = 0; i < 35; ++i) {
@@ -205,7 +198,7 @@ TEST_F(PdfPrinterWithALaserTest, TrialBalanceChosenForSaveAsPdfInItsPrintDialogP
 
 TEST_F(PdfPrinterWithALaserTest, AVoucherPrintedOnSaveGoesToTheFileAnsweredAndCancelOrARefusedFilePrintsNothing) {
   ASSERT_EQ(OpenNewCompany("Sagar Traders"), 1);
-  const int bank = AddAccount("Union Bank", model::kGrpBank), party = AddAccount("Anand Stores", model::kGrpDebtors);
+  const int bank = bookgen::AddLedgerAccount("Union Bank", model::kGrpBank), party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
   ASSERT_GE(bank, 0);
   ASSERT_GE(party, 0);
   // A receipt format printed as each receipt is saved, on a page printer

@@ -41,6 +41,16 @@ struct Books {
 // Creates and opens a company in `root` with about `accounts` ledger
 // accounts and `items` items; 1 on success. With `withStock` the price
 // lists, packaging definitions and production procedures join too.
+// Adds a ledger account `name` under `group` to the open company; its index,
+// or -1 when it is refused.
+inline int AddLedgerAccount(const std::string& name, int group) {
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = name;
+  r.parent = group;
+  return model::AccList().AddAcc(r);
+}
+
 inline int MakeCompany(const std::string& root, int accounts, int items, Books& b, bool withStock = false) {
   core::Global().SetDataPath(root);
   core::Company().ClearTables();
@@ -67,14 +77,7 @@ inline int MakeCompany(const std::string& root, int accounts, int items, Books& 
   }
   if (!core::Company().Open(h.folder, "", 0, 0, 0, 0, 0)) return 0;
   b.firstMonth = core::Company().hdr.firstMonth;
-  model::CAccList& acc = model::AccList();
-  auto add = [&](const std::string& name, int group) {
-    model::AccRec r;
-    model::CAccList::InitAccRec(r);
-    r.name = name;
-    r.parent = group;
-    return acc.AddAcc(r);
-  };
+  auto add = AddLedgerAccount;
   // One change section for the whole chart: one commit instead of one per account.
   if (!core::StartCritical(1)) return 0;
   b.sales = add("Sales Account", model::kGrpSales);

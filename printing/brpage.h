@@ -18,8 +18,12 @@ class BrPageTarget {
   // Measures the page of a page-printer format (resolution, font scale, body
   // font, margins, band heights); false when the printer cannot be opened.
   virtual bool Measure(StatnFormat& f, PageMetrics& m) = 0;
-  // The document "KORVO - Report"; false when it cannot start.
-  virtual bool StartDoc() = 0;
+  // The document "KORVO - Report" of the report `title` (a PDF file's name is
+  // proposed from it); false when it cannot start.
+  virtual bool StartDoc(const std::string& title) = 0;
+  // True when the failure of StartDoc was already shown to the user, or was
+  // the user's own choice (a file question cancelled).
+  virtual bool Reported() const { return false; }
   virtual void StartPage() = 0;
   virtual void EndPage() = 0;
   virtual void EndDoc() = 0;

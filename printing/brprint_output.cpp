@@ -74,7 +74,7 @@ bool BrPrintRun::StartOutput() {
   ctx_.subPage = layout_.Bands().count > 1 ? 0 : -1;
   spool_.reset();
   // The preview's target is its own document of page images.
-  if (Graphic()) return opt_.counting || opt_.target->StartDoc();
+  if (Graphic()) return opt_.counting || opt_.target->StartDoc(title_);
   if (!f_.windows && !opt_.counting && !opt_.preview) {
     spool_ = std::make_unique<SpoolFile>();
     if (spool_->Create(opt_.programFolder, 6) != 1) {

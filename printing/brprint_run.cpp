@@ -56,7 +56,7 @@ int BrPrintRun::RunPrint() {
   debit_.assign(size_t(maxCol), 0);
   credit_.assign(size_t(maxCol), 0);
   if (!StartOutput()) {
-    core::MsgBoxIdWarn(kMsgNoGraphicPrinter, f_.printer);
+    if (!opt_.target || !opt_.target->Reported()) core::MsgBoxIdWarn(kMsgNoGraphicPrinter, f_.printer);
     return 0;
   }
   sectionOpen_ = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the benches need
-# (ledger: the comparison of bench/books --vs-ledger). Idempotent:
+# (ledger: the comparison of bench/books --vs-ledger; poppler-utils: tests
+# read printed PDF files back). Idempotent:
 # does nothing when every package is already present.
 set -euo pipefail
 
@@ -17,6 +18,7 @@ packages=(
   unixodbc-dev odbcinst libsqliteodbc
   cups-client
   libzxing-dev
+  poppler-utils
   ledger
 )
 

@@ -302,7 +302,10 @@ int VouLayout::PrintCopy() {
   pageStarted_ = false;
   EntryTotals(ctx_);
   RunRegisters(ctx_, f_.expr);
-  if (!dev_.Start(f_, pageLen_)) return 0;
+  // The copy's title: the voucher, and the copy's name when there are several.
+  char title[200];
+  printing::ExpandRVars(ctx_, title, f_.nCopies > 1 ? "{vType} {vNum} {copyName}" : "{vType} {vNum}", sizeof title);
+  if (!dev_.Start(f_, pageLen_, title)) return 0;
   PageMetricsNow();
   usedLines_ = m_.bodyLines;
   curLine_ = 0;

@@ -31,7 +31,7 @@ class TextDevice : public VouDevice {
  public:
   explicit TextDevice(CVouPrn::Outputs& out) : out_(out) {}
 
-  int Start(const VPrnFmt& f, int pageLen) override {
+  int Start(const VPrnFmt& f, int pageLen, const std::string&) override {
     f_ = &f;
     width_ = std::clamp(f.width, 0, kMaxWidth);
     len_ = std::clamp(pageLen, 0, kMaxLines);

@@ -21,8 +21,9 @@ struct PageMetrics {
 class VouDevice {
  public:
   virtual ~VouDevice() = default;
-  // Ready for a copy with this format and page length: 1, or 0 (nothing printed).
-  virtual int Start(const VPrnFmt& f, int pageLen) = 0;
+  // Ready for a copy with this format and page length: 1, or 0 (nothing
+  // printed). `title` names the copy (a PDF file's name is proposed from it).
+  virtual int Start(const VPrnFmt& f, int pageLen, const std::string& title) = 0;
   // Starts a page and draws the table frame; `first` is clear for the later
   // device pages of a continuous format (no top line or titles again).
   virtual void StartPage(const VPrnFmt& f, const PageMetrics& m, bool paged, bool first) = 0;

@@ -17,6 +17,7 @@ void ShowPageSetup(const std::string& printer) {
   ui::AskPickerHook("pagesetup", printer, value, answered);
   if (answered) return;
   QPrinter device(QPrinterInfo::printerInfo(QString::fromStdString(ui::ToUtf8(printer))));
+  if (IsPdfPrinter(printer)) device.setOutputFormat(QPrinter::PdfFormat);
   QPageSetupDialog dialog(&device);
   dialog.exec();
 }

@@ -1,9 +1,11 @@
-// Printer lookup and page settings over the toolkit's printer information.
+// Printer lookup and page settings over the toolkit's printer information,
+// with the PDF printer listed after the system's printers.
 #include "platform/print/printer.h"
 
 #include <QPageSize>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/print/print_qt.h"
@@ -11,20 +13,46 @@
 
 namespace print {
 namespace {
-std::string S(const QString& q) { return ui::FromUtf8(q.toStdString()); }
-}  // namespace
 
-std::vector<std::string> PrinterNames() {
+std::string S(const QString& q) { return ui::FromUtf8(q.toStdString()); }
+
+// Set by tests only (SetSystemPrintersForTest).
+std::optional<SystemPrinters>& StandIn() {
+  static std::optional<SystemPrinters> printers;
+  return printers;
+}
+
+std::vector<std::string> SystemNames() {
+  if (StandIn()) return StandIn()->names;
   ui::EnsureApplication();
   std::vector<std::string> names;
   for (const QString& n : QPrinterInfo::availablePrinterNames()) names.push_back(S(n));
   return names;
 }
 
-std::string DefaultPrinter() {
-  ui::EnsureApplication();
-  return S(QPrinterInfo::defaultPrinterName());
+}  // namespace
+
+void SetSystemPrintersForTest(std::optional<SystemPrinters> printers) { StandIn() = std::move(printers); }
+
+std::vector<std::string> PrinterNames() {
+  std::vector<std::string> names = SystemNames();
+  // A system queue of that name is listed once, and prints as this one.
+  if (!std::count(names.begin(), names.end(), std::string(kPdfPrinter))) names.push_back(kPdfPrinter);
+  return names;
 }
+
+std::string DefaultPrinter() {
+  std::string name;
+  if (StandIn()) {
+    name = StandIn()->defaultName;
+  } else {
+    ui::EnsureApplication();
+    name = S(QPrinterInfo::defaultPrinterName());
+  }
+  return name.empty() ? kPdfPrinter : name;
+}
+
+bool IsPdfPrinter(const std::string& name) { return name == kPdfPrinter; }
 
 bool PrinterExists(const std::string& name) {
   if (name.empty()) return false;

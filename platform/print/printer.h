@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,26 @@
 
 namespace print {
 
+// The printer that writes PDF files, as the desktop's print dialogs offer
+// one: always listed, after the system's printers. A job on it asks for the
+// file's name when it begins.
+inline constexpr char kPdfPrinter[] = "Save as PDF";
+
+// The system's printers, then kPdfPrinter.
 std::vector<std::string> PrinterNames();
-// The default printer's name, empty when there is none.
+// The system's default printer; kPdfPrinter when the system names none.
 std::string DefaultPrinter();
-// True when the printer is known to the system (names compare exactly).
+// True when the printer is listed (names compare exactly).
 bool PrinterExists(const std::string& name);
+bool IsPdfPrinter(const std::string& name);
+
+// Test seam: the system's printers and default as a test sets them (no
+// names: a computer without a printer); nullopt gives the system's back.
+struct SystemPrinters {
+  std::vector<std::string> names;
+  std::string defaultName;
+};
+void SetSystemPrintersForTest(std::optional<SystemPrinters> printers);
 
 // Paper codes as the system numbers them (the codes of PaperSizes).
 enum PaperCode : int { kPaperCustom = 0, kPaperLetter = 1, kPaperLegal = 5, kPaperA3 = 8, kPaperA4 = 9, kPaperA5 = 11 };
@@ -62,6 +78,8 @@ class PrintJob {
   enum class Target { kPrinter, kPdf, kImages };
 
   // A job for the setup's printer, or into a PDF file when `pdfPath` is given.
+  // A PDF file (given, or asked for on kPdfPrinter) is made in memory and put
+  // in place whole at End: a file that cannot be written leaves none behind.
   explicit PrintJob(const PageSetup& setup, const std::string& pdfPath = "");
   // A job whose pages are bitmaps of the whole sheet at `dpi` dots per inch.
   // A non-zero `unprintable` stands for a printer that cannot print within
@@ -75,8 +93,16 @@ class PrintJob {
   Target Kind() const;
 
   // Starts the document; false when the printer is missing or the file cannot
-  // be written (nothing is output then).
-  bool Begin(const std::string& documentName);
+  // be written (nothing is output then). On kPdfPrinter the desktop's save
+  // dialog asks for the file first, proposing "<title>.pdf" (the document
+  // name when no title is given) in the user's documents folder; false with
+  // Cancelled() when the user cancels it.
+  bool Begin(const std::string& documentName, const std::string& title = "");
+  bool Cancelled() const;
+  // The PDF file that Begin or End could not write and the system's reason;
+  // both empty when there is none.
+  const std::string& FailedFile() const;
+  const std::string& FailureReason() const;
   // Opens the next page; false before Begin or when the device refuses.
   bool StartPage();
   // Closes the open page (nothing when none is open).
@@ -88,9 +114,9 @@ class PrintJob {
   // EndPage then StartPage.
   bool NewPage();
   // Ends the document: the pages go to the printer or file. A document
-  // without pages outputs nothing.
+  // without pages outputs nothing. False when the output failed.
   bool End();
-  // Drops the document: nothing is printed (a PDF file is removed).
+  // Drops the document: nothing is printed, no PDF file written.
   void Abort();
   // Pages started so far.
   int PageCount() const;

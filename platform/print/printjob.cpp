@@ -1,20 +1,38 @@
-// Print jobs: a printer or a PDF file through QPrinter, or bitmaps of whole
+// Print jobs: a printer through QPrinter, a PDF file, or bitmaps of whole
 // sheets at a chosen resolution. Pages are bracketed by StartPage/EndPage and
 // the document by Begin/End; a document that never started a page prints
 // nothing.
-#include <QFile>
+//
+// A PDF document is drawn into memory and written at End with
+// plat::ReplaceFileContents (a synced temporary beside the file, renamed over
+// it), so a folder without rights or a full disk leaves no partial file and
+// an existing file of that name unchanged. Begin checks that the folder takes
+// a new file, so the common refusals come before anything is drawn.
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QStandardPaths>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
 #include <stdexcept>
 
 #include "platform/print/print_qt.h"
 #include "platform/print/printer.h"
+#include "platform/sys/error.h"
+#include "platform/sys/fs.h"
+#include "platform/sys/text.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc_qt.h"
+#include "platform/ui/sys.h"
 
 namespace print {
 
@@ -22,8 +40,15 @@ struct PrintJob::Impl {
   Target target = Target::kPrinter;
   PageSetup setup;
   std::string pdfPath;
-  bool missing = false;  // the printer does not exist
+  bool askFile = false;   // kPdfPrinter: the file is asked for at Begin
+  bool missing = false;   // the printer does not exist
+  bool cancelled = false;
+  std::string failedFile, failureReason;
   std::unique_ptr<QPrinter> printer;
+  // PDF target: the document in memory until End writes it.
+  QBuffer pdfBytes;
+  std::unique_ptr<QPdfWriter> pdf;
+  QPagedPaintDevice* device = nullptr;  // the printer or the PDF writer
   QPainter painter;
   std::unique_ptr<ui::DC> dc;
   bool begun = false, pageOpen = false;
@@ -37,6 +62,8 @@ struct PrintJob::Impl {
 
 namespace {
 
+constexpr int kPdfDpi = 1200;
+
 // Picks the resolution for a quality among what the printer offers.
 void ApplyQuality(QPrinter& p, int quality) {
   QList<int> offered = p.supportedResolutions();
@@ -48,6 +75,42 @@ void ApplyQuality(QPrinter& p, int quality) {
   p.setResolution(pick);
 }
 
+// 0 when the file's folder takes a new file (one is made and removed), else
+// the errno that refused it.
+int FolderRefusal(const std::string& path) {
+  std::random_device random;
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string probe = path + "." + std::to_string(random()) + ".tmp";
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      close(fd);
+      unlink(probe.c_str());
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// The name proposed for a PDF of `title`: in the user's documents folder
+// (the home folder when there is none), characters that a file name cannot
+// hold or that other systems refuse replaced.
+std::string ProposedPdfPath(const std::string& title) {
+  std::string name;
+  for (char c : title) name += std::strchr("/\\:*?\"<>|", c) || (unsigned char)c < 32 ? '_' : c;
+  while (!name.empty() && (name.back() == ' ' || name.back() == '.')) name.pop_back();
+  while (!name.empty() && (name.front() == ' ' || name.front() == '.')) name.erase(0, 1);
+  if (name.empty()) name = "Report";
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !plat::IsFolder(folder.toStdString()))
+    folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+  return plat::JoinPath(ui::FromUtf8(folder.toStdString()), name + ".pdf");
+}
+
+bool EndsWithPdf(const std::string& path) {
+  return path.size() > 4 && plat::EqualNoCase(path.substr(path.size() - 4), ".pdf");
+}
+
 }  // namespace
 
 PrintJob::PrintJob(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -57,23 +120,30 @@ PrintJob::PrintJob(const PageSetup& setup, const std::string& pdfPath) : impl_(s
   Impl& j = *impl_;
   j.setup = setup;
   j.pdfPath = pdfPath;
-  j.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrinter& p = *j.printer;
-  if (!pdfPath.empty()) {
+  const std::string name = setup.printer.empty() ? DefaultPrinter() : setup.printer;
+  j.askFile = pdfPath.empty() && IsPdfPrinter(name);
+  if (!pdfPath.empty() || j.askFile) {
     j.target = Target::kPdf;
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(QString::fromStdString(ui::ToUtf8(pdfPath)));
-    p.setFullPage(true);  // a PDF page has no unprintable edge
+    j.pdfBytes.open(QIODevice::WriteOnly);
+    j.pdf = std::make_unique<QPdfWriter>(&j.pdfBytes);
+    j.pdf->setResolution(kPdfDpi);
+    j.pdf->setCreator("KORVO");
+    j.device = j.pdf.get();
   } else {
-    std::string name = setup.printer.empty() ? DefaultPrinter() : setup.printer;
+    j.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     j.missing = !PrinterExists(name);
-    if (!j.missing) p.setPrinterName(QString::fromStdString(ui::ToUtf8(name)));
+    if (!j.missing) j.printer->setPrinterName(QString::fromStdString(ui::ToUtf8(name)));
+    j.device = j.printer.get();
   }
+  // A PDF has no printer of its own to leave the paper to: it takes the
+  // setup's paper (A4 for the printer's "default"), and its page has no
+  // unprintable edge.
   if (!setup.driverDefaults || j.target == Target::kPdf) {
-    p.setPageSize(PageSizeOf(setup));
-    p.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (j.target == Target::kPrinter && !j.missing) ApplyQuality(p, setup.quality);
+    j.device->setPageSize(PageSizeOf(setup));
+    j.device->setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (j.target == Target::kPrinter && !j.missing) ApplyQuality(*j.printer, setup.quality);
   }
+  if (j.target == Target::kPdf) j.device->setPageMargins(QMarginsF(0, 0, 0, 0));
 }
 
 std::unique_ptr<PrintJob> PrintJob::ToImages(const PageSetup& setup, int dpi, ui::Point unprintable) {
@@ -98,18 +168,48 @@ PrintJob::~PrintJob() {
 
 PrintJob::Target PrintJob::Kind() const { return impl_->target; }
 
-bool PrintJob::Begin(const std::string& documentName) {
+bool PrintJob::Begin(const std::string& documentName, const std::string& title) {
   Impl& j = *impl_;
+  j.cancelled = false;
+  j.failedFile.clear();
+  j.failureReason.clear();
   if (j.begun || j.missing) return false;
-  if (j.target != Target::kImages) {
+  if (j.askFile) {
+    std::string path = ProposedPdfPath(title.empty() ? documentName : title);
+    if (!ui::PickSaveFile(kPdfPrinter, "PDF files (*.pdf)", path) || path.empty()) {
+      j.cancelled = true;
+      return false;
+    }
+    j.pdfPath = EndsWithPdf(path) ? path : path + ".pdf";
+  }
+  if (j.target == Target::kPdf) {
+    if (const int refused = FolderRefusal(ui::ToUtf8(j.pdfPath))) {
+      j.failedFile = j.pdfPath;
+      j.failureReason = std::strerror(refused);
+      return false;
+    }
+    j.pdf->setTitle(QString::fromStdString(ui::ToUtf8(title.empty() ? documentName : title)));
+  } else if (j.target == Target::kPrinter) {
     j.printer->setDocName(QString::fromStdString(ui::ToUtf8(documentName)));
+  }
+  if (j.target != Target::kImages) {
     // The painter opens the device (and its first page) here, so that a
-    // printer or file that cannot be opened fails before anything is drawn.
-    if (!j.painter.begin(j.printer.get())) return false;
+    // printer that cannot be opened fails before anything is drawn.
+    if (!j.painter.begin(j.device)) {
+      if (j.target == Target::kPdf) {
+        j.failedFile = j.pdfPath;
+        j.failureReason = "the PDF document could not be started";
+      }
+      return false;
+    }
   }
   j.begun = true;
   return true;
 }
+
+bool PrintJob::Cancelled() const { return impl_->cancelled; }
+const std::string& PrintJob::FailedFile() const { return impl_->failedFile; }
+const std::string& PrintJob::FailureReason() const { return impl_->failureReason; }
 
 bool PrintJob::StartPage() {
   Impl& j = *impl_;
@@ -125,7 +225,7 @@ bool PrintJob::StartPage() {
     j.dc = std::make_unique<ui::DC>(j.images.back());
     ui::DCAccess::Painter(*j.dc).translate(j.unprintable);
   } else {
-    if (j.pages > 0 && !j.printer->newPage()) return false;
+    if (j.pages > 0 && !j.device->newPage()) return false;
     if (!j.dc) j.dc = ui::MakeDC(&j.painter);
     // Each page starts with a clean drawing state.
     j.painter.resetTransform();
@@ -167,7 +267,18 @@ bool PrintJob::End() {
     Abort();
     return true;
   }
-  return j.painter.end();
+  const bool ended = j.painter.end();
+  if (j.target != Target::kPdf) return ended;
+  plat::SysError err;
+  const QByteArray& bytes = j.pdfBytes.data();
+  if (ended && plat::ReplaceFileContents(ui::ToUtf8(j.pdfPath), bytes.constData(), size_t(bytes.size()), &err)) {
+    j.pdfBytes.buffer().clear();
+    return true;
+  }
+  j.failedFile = j.pdfPath;
+  j.failureReason = ended ? std::strerror(err.code) : "the PDF document could not be finished";
+  j.pdfBytes.buffer().clear();
+  return false;
 }
 
 void PrintJob::Abort() {
@@ -180,34 +291,36 @@ void PrintJob::Abort() {
     return;
   }
   if (j.painter.isActive()) {
-    j.printer->abort();
+    if (j.printer) j.printer->abort();
     j.painter.end();
   }
-  if (j.target == Target::kPdf) QFile::remove(QString::fromStdString(ui::ToUtf8(j.pdfPath)));
+  // A PDF is only ever written whole at End: dropping the bytes is enough.
+  if (j.target == Target::kPdf) j.pdfBytes.buffer().clear();
 }
 
 int PrintJob::PageCount() const { return impl_->pages; }
 
-int PrintJob::Dpi() const { return impl_->target == Target::kImages ? impl_->dpi : impl_->printer->resolution(); }
+int PrintJob::Dpi() const {
+  if (impl_->target == Target::kImages) return impl_->dpi;
+  return impl_->printer ? impl_->printer->resolution() : impl_->pdf->resolution();
+}
 
 ui::Size PrintJob::PaperSize() const {
   if (impl_->target == Target::kImages) return ui::Size{impl_->sheet.width(), impl_->sheet.height()};
-  QRect r = impl_->printer->pageLayout().fullRectPixels(impl_->printer->resolution());
+  QRect r = impl_->device->pageLayout().fullRectPixels(Dpi());
   return ui::Size{r.width(), r.height()};
 }
 
 ui::Size PrintJob::PageSize() const {
   if (impl_->target == Target::kImages)
     return ui::Size{impl_->sheet.width() - 2 * impl_->unprintable.x(), impl_->sheet.height() - 2 * impl_->unprintable.y()};
-  if (impl_->printer->fullPage()) return PaperSize();
-  QRect r = impl_->printer->pageLayout().paintRectPixels(impl_->printer->resolution());
+  QRect r = impl_->device->pageLayout().paintRectPixels(Dpi());
   return ui::Size{r.width(), r.height()};
 }
 
 ui::Point PrintJob::PrintableOffset() const {
   if (impl_->target == Target::kImages) return ui::Point{impl_->unprintable.x(), impl_->unprintable.y()};
-  if (impl_->printer->fullPage()) return ui::Point{0, 0};
-  QRect r = impl_->printer->pageLayout().paintRectPixels(impl_->printer->resolution());
+  QRect r = impl_->device->pageLayout().paintRectPixels(Dpi());
   return ui::Point{r.x(), r.y()};
 }
 

@@ -345,6 +345,7 @@ void ModalScript::Run(Dialog& d) {
 
 bool ModalScript::Pick(const std::string& kind, const std::string& caption, std::string& value) {
   captions_.push_back(caption);
+  proposals_.push_back(value);
   if (pickers_.empty() || pickers_.front().kind != kind) {
     failures_.push_back("unexpected " + kind + " \"" + caption + "\"");
     return false;

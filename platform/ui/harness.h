@@ -121,6 +121,9 @@ class ModalScript {
   // The captions of the pickers answered so far (a popup's entries, see
   // DescribePopup), in order.
   const std::vector<std::string>& PickerCaptions() const { return captions_; }
+  // The values the pickers answered so far were opened with (the proposed
+  // file name of a save picker), in order.
+  const std::vector<std::string>& PickerProposals() const { return proposals_; }
   // Announced answers not used yet.
   size_t Pending() const { return dialogs_.size() + pickers_.size(); }
 
@@ -143,6 +146,7 @@ class ModalScript {
   std::deque<PickerAnswer> pickers_;
   std::vector<std::string> failures_;
   std::vector<std::string> captions_;
+  std::vector<std::string> proposals_;
 };
 
 }  // namespace ui::testing

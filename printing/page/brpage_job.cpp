@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "printing/page/job_failure.h"
 #include "printing/page/statn_draw.h"
 
 namespace printing {
@@ -56,7 +57,13 @@ bool BrJobTarget::Measure(StatnFormat& f, PageMetrics& m) {
   return m.cpl > 0;
 }
 
-bool BrJobTarget::StartDoc() { return job_ && job_->Begin("KORVO - Report"); }
+bool BrJobTarget::StartDoc(const std::string& title) {
+  reported_ = false;
+  if (!job_) return false;
+  if (job_->Begin("KORVO - Report", title)) return true;
+  reported_ = ReportJobFailure(*job_);
+  return false;
+}
 
 void BrJobTarget::StartPage() {
   if (!job_ || !job_->StartPage()) return;
@@ -69,7 +76,7 @@ void BrJobTarget::EndPage() {
 }
 
 void BrJobTarget::EndDoc() {
-  if (job_) job_->End();
+  if (job_ && !job_->End()) ReportJobFailure(*job_);
 }
 
 void BrJobTarget::Junction(int code, int x, int y, int w, int h, int style) {

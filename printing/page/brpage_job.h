@@ -18,7 +18,8 @@ class BrJobTarget : public BrPageTarget {
   ~BrJobTarget() override;
 
   bool Measure(StatnFormat& f, PageMetrics& m) override;
-  bool StartDoc() override;
+  bool StartDoc(const std::string& title) override;
+  bool Reported() const override { return reported_; }
   void StartPage() override;
   void EndPage() override;
   void EndDoc() override;
@@ -34,6 +35,7 @@ class BrJobTarget : public BrPageTarget {
 
  private:
   bool landscape_;
+  bool reported_ = false;
   JobMaker maker_;
   std::unique_ptr<print::PrintJob> job_;
   ui::Bitmap scratch_;

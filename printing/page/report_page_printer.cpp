@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/msgbox.h"
+#include "printing/page/job_failure.h"
 #include "printing/report.h"
 #include "printing/wordwrap.h"
 
@@ -35,7 +36,9 @@ std::unique_ptr<print::PrintJob> MakeJob(const ReportPagePrinter::JobMaker& make
 bool ReportPagePrinter::Begin(CReport& report) {
   reported_ = false;
   job_ = MakeJob(maker_, *report.cur_);
-  if (!job_ || !job_->Begin("KORVO - Report")) {
+  const PrnCtx& ctx = report.Context();
+  if (!job_ || !job_->Begin("KORVO - Report", ctx.reportTitle ? ctx.reportTitle : "")) {
+    reported_ = job_ && ReportJobFailure(*job_);
     job_.reset();
     return false;
   }
@@ -292,7 +295,7 @@ void ReportPagePrinter::Eject(CReport& report) {
 void ReportPagePrinter::End(CReport&) {
   if (!job_) return;
   job_->EndPage();
-  job_->End();
+  if (!job_->End()) ReportJobFailure(*job_);
   if (finished) finished(*job_);
 }
 

@@ -21,7 +21,7 @@ class BrDcPreview : public BrPageTarget {
       : dc_(dc), font_(font), zx_(zoomX), zy_(zoomY), offX_(offX), offY_(offY), scale_(scale), dpi_(dpi) {}
 
   bool Measure(StatnFormat&, PageMetrics&) override { return false; }
-  bool StartDoc() override { return true; }
+  bool StartDoc(const std::string&) override { return true; }
   void StartPage() override {}
   void EndPage() override {}
   void EndDoc() override {}

@@ -14,11 +14,7 @@ constexpr int kList = 133, kRows = 1004;
 class LstAccTest : public MastersTest {
  protected:
   int Add(const std::string& name, int group) {
-    model::AccRec r;
-    model::CAccList::InitAccRec(r);
-    r.name = name;
-    r.parent = group;
-    return model::AccList().AddAcc(r);
+    return bookgen::AddLedgerAccount(name, group);
   }
   // The row of the list view that shows `name` in column `col`.
   static int RowOf(DialogDriver& d, const std::string& name, int col) {

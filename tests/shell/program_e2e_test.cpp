@@ -19,25 +19,13 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/shell/program_keys.h"
 
-namespace {
+namespace program_e2e_test {
 
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
-
-constexpr ui::KeyMods kAlt{false, false, true};
-constexpr ui::KeyMods kCtrl{true, false, false};
-
-// Alt+`letter`: the focus to the field whose label underlines it.
-void AltKey(DialogDriver& d, char letter) { d.Key(letter, kAlt); }
-
-// Enter moves to the next field (the users' default); Ctrl+Enter is OK.
-void Enter(DialogDriver& d) { d.Key(ui::kVkReturn); }
-void Ok(DialogDriver& d) { d.Key(ui::kVkReturn, kCtrl); }
-void Esc(DialogDriver& d) { d.Key(ui::kVkEscape); }
-
-// The text a drop-down list shows.
-std::string ComboText(DialogDriver& d, int id) { return d.dialog().GetItemText(id, d.dialog().GetCurSel(id)); }
+using namespace testing_support;  // the keys and the window's texts
 
 // Amounts as the window shows them with 2 decimals ("1,053.15"; the test's
 // amounts stay below a lakh).
@@ -52,18 +40,6 @@ std::string Paise(double amount) {
 
 double Round2(double x) { return std::round(x * 100) / 100; }
 
-// The shown text of a cell (its parts joined) of the browser window.
-std::string Cell(int32_t row, int declared) {
-  browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
-  browsers::CellTexts texts;
-  uint32_t flags = 0;
-  dlg.GetCellText(row, dlg.DisplayIndex(declared), texts, flags);
-  std::string out;
-  for (const std::string& t : texts.text)
-    if (!t.empty()) out += (out.empty() ? "" : " ") + t;
-  return out;
-}
-
 // The row whose cell of column `declared` shows `text`; -1 when none.
 int32_t RowOf(const std::string& text, int declared) {
   for (int32_t r = 0; r < browsers::BrowseDlg().RowCount(); ++r)
@@ -76,19 +52,6 @@ class ProgramEndToEndTest : public testing_support::ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
     host.reset();  // the program's own message boxes, answered by keys
-  }
-  // The command of the menu item reached through `path` (popups, then the
-  // item), as a click on it sends; 0 when the menu has none.
-  int MenuCommand(std::initializer_list<const char*> path) {
-    const ui::MenuItem* at = &App().Frame().Bars().MenuTree();
-    for (const char* text : path) {
-      const ui::MenuItem* next = nullptr;
-      for (const ui::MenuItem& item : at->items)
-        if (!item.separator && ui::PlainMenuText(item.text) == text) next = &item;
-      if (!next) return 0;
-      at = next;
-    }
-    return at->popup ? 0 : at->id;
   }
   // The next dialog is message box `id`; Alt+`letter` answers it.
   void ExpectMessage(int id, char letter) {
@@ -355,4 +318,4 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
   ASSERT_TRUE(App().Commands().Run(dayBook));
 }
 
-}  // namespace
+}  // namespace program_e2e_test

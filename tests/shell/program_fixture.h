@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "core/password.h"
 #include "model/accounts/acc.h"
 #include "platform/ui/app.h"
+#include "platform/ui/menu.h"
 #include "shell/korvo_program.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -61,6 +63,21 @@ class ProgramFixture : public ::testing::Test {
   }
 
   shell::CKorvoApp& App() { return program->App(); }
+
+  // The command of the menu item reached through `path` (popups, then the
+  // item, as shown without their "&"), as a click on it sends; 0 when the
+  // menu has none.
+  int MenuCommand(std::initializer_list<const char*> path) {
+    const ui::MenuItem* at = &App().Frame().Bars().MenuTree();
+    for (const char* text : path) {
+      const ui::MenuItem* next = nullptr;
+      for (const ui::MenuItem& item : at->items)
+        if (!item.separator && ui::PlainMenuText(item.text) == text) next = &item;
+      if (!next) return 0;
+      at = next;
+    }
+    return at->popup ? 0 : at->id;
+  }
 
   TempDir programDir;
   std::unique_ptr<shell::KorvoProgram> program;

@@ -1,10 +1,55 @@
-// Print jobs into PDF files: pages, paper and orientation.
+// Print jobs into PDF files: pages, paper and orientation; the PDF printer
+// in the printer list, its file question, and files that cannot be written.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
 #include "platform/print/printer.h"
+#include "platform/ui/harness.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using ui::testing::ModalScript;
+
+// The system's printers as a test sets them, for one scope.
+class StandInPrinters {
+ public:
+  StandInPrinters(std::vector<std::string> names, std::string defaultName) {
+    print::SetSystemPrintersForTest(print::SystemPrinters{std::move(names), std::move(defaultName)});
+  }
+  ~StandInPrinters() { print::SetSystemPrintersForTest(std::nullopt); }
+};
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What `pdfinfo` says on the line that starts with `key` ("Pages:").
+std::string PdfInfo(const std::string& pdf, const std::string& key) {
+  std::string out;
+  if (testing_support::RunTool({"pdfinfo", pdf}, out) != 0) return "pdfinfo failed: " + out;
+  const size_t at = out.find("\n" + key);
+  if (at == std::string::npos) return "";
+  const size_t from = out.find_first_not_of(' ', at + 1 + key.size());
+  return out.substr(from, out.find('\n', from) - from);
+}
+
+// One page with a line of text through a job that has begun.
+void DrawPage(print::PrintJob& job, const std::string& text) {
+  job.Page().SelectFont(ui::Font("Liberation Sans", -job.Dpi() / 6));
+  job.Page().TextOut(0, 0, text);
+}
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -49,6 +94,136 @@ TEST(PrintJobTest, LandscapeSwapsThePageAndCustomPaperTakesItsSize) {
   double ratio = double(page.cx) / page.cy;
   EXPECT_NEAR(ratio, 2032.0 / 2794.0, 0.03);
   custom.End();
+}
+
+struct ListCase {
+  const char* what;
+  std::vector<std::string> system;
+  std::string systemDefault;
+  std::vector<std::string> listed;
+  std::string defaultPrinter;
+};
+
+TEST(PrinterListTest, SaveAsPdfFollowsTheSystemsPrintersAndIsTheDefaultWhenTheSystemHasNone) {
+  const ListCase cases[] = {
+      {"no printer", {}, "", {"Save as PDF"}, "Save as PDF"},
+      {"two printers", {"Office Laser", "Label"}, "Label", {"Office Laser", "Label", "Save as PDF"}, "Label"},
+      {"printers but no default", {"Office Laser"}, "", {"Office Laser", "Save as PDF"}, "Save as PDF"},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    StandInPrinters printers(c.system, c.systemDefault);
+    EXPECT_EQ(print::PrinterNames(), c.listed);
+    EXPECT_EQ(print::DefaultPrinter(), c.defaultPrinter);
+    EXPECT_TRUE(print::PrinterExists("Save as PDF"));
+    EXPECT_FALSE(print::PrinterExists("Save as pdf")) << "names compare exactly";
+    print::PageSetup setup;
+    EXPECT_EQ(print::SetPrinterPaper("Save as PDF", &setup, true, print::kPaperLetter, 0, 0), 1);
+  }
+}
+
+TEST(PdfPrinterTest, AJobOnTheSaveAsPdfPrinterAsksForTheFileAndKeepsThePageSetup) {
+  StandInPrinters none({}, "");
+  testing_support::TempDir dir;
+  ModalScript script;
+  print::PageSetup setup;  // the default printer: Save as PDF
+  setup.landscape = true;
+  setup.paper = print::kPaperLetter;
+  print::PrintJob job(setup);
+  EXPECT_EQ(job.Kind(), print::PrintJob::Target::kPdf);
+  script.ExpectPicker("save", dir / "ledger");  // typed without ".pdf"
+  ASSERT_TRUE(job.Begin("KORVO - Report", "Ledger: Anand/Bharat"));
+  DrawPage(job, "Anand Stores 1,053.15");
+  ASSERT_TRUE(job.NewPage());
+  DrawPage(job, "Bharat Mart 209.79");
+  ASSERT_TRUE(job.End());
+  ASSERT_EQ(script.PickerCaptions(), std::vector<std::string>{"Save as PDF"});
+  const std::string proposed = script.PickerProposals().at(0);
+  EXPECT_EQ(std::filesystem::path(proposed).filename(), "Ledger_ Anand_Bharat.pdf");
+  EXPECT_TRUE(std::filesystem::path(proposed).is_absolute()) << proposed;
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"ledger.pdf"}) << "the name gets its .pdf, no temporary is left";
+  EXPECT_EQ(PdfInfo(dir / "ledger.pdf", "Pages:"), "2");
+  EXPECT_EQ(PdfInfo(dir / "ledger.pdf", "Page size:"), "792 x 612 pts (letter)") << "landscape letter";
+  std::string text;
+  ASSERT_EQ(testing_support::RunTool({"pdftotext", dir / "ledger.pdf", "-"}, text), 0);
+  EXPECT_NE(text.find("Anand Stores 1,053.15"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bharat Mart 209.79"), std::string::npos) << text;
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+TEST(PdfPrinterTest, CancelOnTheFileQuestionPrintsNothing) {
+  StandInPrinters printers({"Office Laser"}, "Office Laser");
+  testing_support::TempDir dir;
+  ModalScript script;
+  print::PageSetup setup;
+  setup.printer = "Save as PDF";
+  print::PrintJob job(setup);
+  script.ExpectPicker("save", dir / "never.pdf", false);
+  EXPECT_FALSE(job.Begin("KORVO - Report", "Trial Balance"));
+  EXPECT_TRUE(job.Cancelled());
+  EXPECT_TRUE(job.FailedFile().empty());
+  EXPECT_FALSE(job.End());
+  EXPECT_TRUE(Entries(dir.path()).empty());
+  EXPECT_EQ(std::filesystem::path(script.PickerProposals().at(0)).filename(), "Trial Balance.pdf");
+  EXPECT_TRUE(script.Failures().empty());
+}
+
+struct RefusalCase {
+  const char* what;
+  const char* file;    // under the test's folder
+  bool atBegin;        // refused before anything is drawn
+  int limitBytes;      // a full disk: writes past this many bytes fail (0: none)
+};
+
+TEST(PdfPrinterTest, APdfThatCannotBeWrittenIsRefusedNamingTheFileAndLeavesNoPartialFile) {
+  const RefusalCase cases[] = {
+      {"a missing folder", "missing/report.pdf", true, 0},
+      {"a folder that is a file", "plain/report.pdf", true, 0},
+      {"a full disk", "report.pdf", false, 600},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir dir;
+    testing_support::WriteFileBytes(dir / "plain", "not a folder");
+    // A file of the name already there keeps its bytes when the new one fails.
+    testing_support::WriteFileBytes(dir / "report.pdf", "the earlier report");
+    const std::vector<std::string> before = Entries(dir.path());
+    const std::string path = dir / c.file;
+    print::PageSetup setup;
+    print::PrintJob job(setup, path);
+    bool ended = false;
+    if (job.Begin("KORVO - Report", "Trial Balance")) {
+      EXPECT_FALSE(c.atBegin);
+      for (int page = 0; page < 3; ++page) {
+        job.NewPage();
+        DrawPage(job, "Page " + std::to_string(page + 1) + " of figures");
+      }
+      testing_support::FileSizeLimit disk(rlim_t(c.limitBytes));
+      ended = job.End();
+    } else {
+      EXPECT_TRUE(c.atBegin);
+    }
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(job.Cancelled());
+    EXPECT_EQ(job.FailedFile(), path);
+    EXPECT_FALSE(job.FailureReason().empty());
+    EXPECT_EQ(Entries(dir.path()), before) << "no partial or temporary file";
+    EXPECT_EQ(testing_support::ReadFileBytes(dir / "report.pdf"), "the earlier report");
+  }
+}
+
+TEST(PdfPrinterTest, AFolderWithoutRightsIsRefusedAtBegin) {
+  if (geteuid() == 0) GTEST_SKIP() << "the super-user writes into any folder";
+  testing_support::TempDir dir;
+  const std::string locked = dir / "locked";
+  ASSERT_EQ(mkdir(locked.c_str(), 0555), 0);
+  print::PrintJob job(print::PageSetup{}, locked + "/report.pdf");
+  EXPECT_FALSE(job.Begin("KORVO - Report"));
+  EXPECT_EQ(job.FailedFile(), locked + "/report.pdf");
+  EXPECT_EQ(job.FailureReason(), std::strerror(EACCES));
+  EXPECT_TRUE(Entries(locked).empty());
+  chmod(locked.c_str(), 0755);
 }
 
 }  // namespace

@@ -18,11 +18,7 @@ namespace {
 class SalesVoucherTest : public VouEntryTest {
  protected:
   int AddAccount(const std::string& name, int group) {
-    model::AccRec r;
-    model::CAccList::InitAccRec(r);
-    r.name = name;
-    r.parent = group;
-    return model::AccList().AddAcc(r);
+    return bookgen::AddLedgerAccount(name, group);
   }
   // A Sales buffer for customer 0 with item lines (account, amount) as given.
   void Prepare(std::initializer_list<std::pair<int, double>> lines) {

@@ -131,7 +131,8 @@ struct PrnOptSample {
   PrnOptSample() {
     statn.SetDefaults();
     format = statn.GetFormat(0);
-    format.printer = "Office Laser";
+    format.windows = 1;
+    format.printer = "Save as PDF";
   }
   printing::CStatn statn;
   printing::StatnFormat format;
@@ -140,7 +141,7 @@ struct PrnOptSample {
 class SamplePrnOpt : public PrnOptSample, public printing::CPrnOptDlg {
  public:
   explicit SamplePrnOpt(int variant) : CPrnOptDlg(format, variant == 1) {
-    printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer", "Print to PDF"}; };
+    printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer", "Save as PDF"}; };
     editBand = [](printing::StatnFormat&, int, const std::string&) { return false; };
     editFont = [](printing::StatnFormat&, bool) { return false; };
     showProperties = [](const std::string&) {};

@@ -43,7 +43,7 @@ struct FormatSample {
     invoice.copyName[0] = "Original";
     invoice.copyName[1] = "Duplicate";
     invoice.copyName[2] = "Triplicate";
-    hooks.printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer", "Print to PDF"}; };
+    hooks.printerNames = [] { return std::vector<std::string>{"Office Laser", "Draft Printer", "Save as PDF"}; };
   }
   CVouPrn store;
   VPrnFmt invoice;
@@ -124,7 +124,7 @@ class SampleOptions : public FormatSample, public vouprint::CEdVFmtOpt {
     f.prompt = "Print the invoice now?";
     if (variant) {
       f.format = vouprint::kFmtGraphic;
-      f.printer = "Office Laser";
+      f.printer = "Save as PDF";
       f.paperSize = 9;
     }
     return f;

@@ -7,6 +7,7 @@
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "platform/ui/dc.h"
+#include "printing/page/job_failure.h"
 #include "printing/spool.h"
 #include "printing/textprn.h"
 #include "vouprint/vouout.h"
@@ -65,8 +66,11 @@ int PrintGrid(const VPrnFmt& f, CVouPrn::Outputs& out, const std::vector<std::st
     setup.driverDefaults = true;
   }
   std::unique_ptr<print::PrintJob> job = makeJob ? makeJob(setup) : std::make_unique<print::PrintJob>(setup);
-  if (!job || !job->Begin("KORVO - Report") || !job->StartPage()) {
-    if (job) job->Abort();
+  if (!job || !job->Begin("KORVO - Report", f.name) || !job->StartPage()) {
+    if (job) {
+      printing::ReportJobFailure(*job);
+      job->Abort();
+    }
     return 0;
   }
   ui::DC& dc = job->Page();
@@ -85,7 +89,9 @@ int PrintGrid(const VPrnFmt& f, CVouPrn::Outputs& out, const std::vector<std::st
     dc.LineTo(paper.cx - off.x, i * yUnit - off.y);
   }
   job->EndPage();
-  return job->End() ? 1 : 0;
+  if (job->End()) return 1;
+  printing::ReportJobFailure(*job);
+  return 0;
 }
 
 }  // namespace vouprint

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/msgbox.h"
+#include "printing/page/job_failure.h"
 #include "printing/page/page_join.h"
 #include "printing/wordwrap.h"
 
@@ -15,10 +16,10 @@ class GraphicDevice : public VouDevice {
   GraphicDevice(std::unique_ptr<print::PrintJob> job, std::string printer, std::function<void(print::PrintJob&)> finished)
       : job_(std::move(job)), printer_(std::move(printer)), finished_(std::move(finished)) {}
 
-  int Start(const VPrnFmt&, int) override {
+  int Start(const VPrnFmt&, int, const std::string& title) override {
     // A printer that is listed but whose job cannot start is reported like a missing one.
-    if (!job_->Begin("KORVO - Report")) {
-      core::MsgBoxIdWarn(kMsgNoPrinter, printer_.c_str());
+    if (!job_->Begin("KORVO - Report", title)) {
+      if (!printing::ReportJobFailure(*job_)) core::MsgBoxIdWarn(kMsgNoPrinter, printer_.c_str());
       return 0;
     }
     const int dpi = job_->Dpi();
@@ -71,7 +72,9 @@ class GraphicDevice : public VouDevice {
 
   int End() override {
     if (finished_) finished_(*job_);
-    return job_->End() ? 1 : 0;
+    if (job_->End()) return 1;
+    printing::ReportJobFailure(*job_);
+    return 0;
   }
 
   void DrawCellText(const std::string& text, int x, int y, int width, int lines, const VPrnFont& font) override {

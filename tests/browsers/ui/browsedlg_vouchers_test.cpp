@@ -408,7 +408,7 @@ TEST_F(BrowseVouchersTest, LettersBrowserPrintsTheChosenLetterOnTheLetterhead) {
     formatWindows = print.PrintFormat().windows;
     struct Notes : printing::BrPageTarget {
       bool Measure(printing::StatnFormat&, printing::PageMetrics&) override { return false; }
-      bool StartDoc() override { return true; }
+      bool StartDoc(const std::string&) override { return true; }
       void StartPage() override {}
       void EndPage() override {}
       void EndDoc() override {}

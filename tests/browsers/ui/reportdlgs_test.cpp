@@ -47,11 +47,7 @@ class ReportDlgsTest : public store_test::StoreTest {
     StoreTest::TearDown();
   }
   int AddAcc(const std::string& name, int group) {
-    model::AccRec r;
-    model::CAccList::InitAccRec(r);
-    r.name = name;
-    r.parent = group;
-    return model::AccList().AddAcc(r);
+    return bookgen::AddLedgerAccount(name, group);
   }
   ReportOpener Recorder() {
     return [this](const std::string& g, const core::DateRange& r, int32_t a) { opened.push_back({g, r, a}); };

@@ -31,7 +31,7 @@ using ui::testing::ModalScript;
 class RecordingTarget : public printing::BrPageTarget {
  public:
   bool Measure(printing::StatnFormat&, printing::PageMetrics&) override { return false; }
-  bool StartDoc() override { return true; }
+  bool StartDoc(const std::string&) override { return true; }
   void StartPage() override { ++pages; }
   void EndPage() override {}
   void EndDoc() override {}

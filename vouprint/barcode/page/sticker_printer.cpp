@@ -7,6 +7,7 @@
 
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "printing/page/job_failure.h"
 #include "vouprint/barcode/code128.h"
 #include "vouprint/barcode/stickerstore.h"
 
@@ -65,7 +66,10 @@ int CStickerPrinter::StartPrint(const StickerFmt& f, int firstPage) {
     core::MsgBoxIdWarn(kMsgStickerNoFit);
     return 0;
   }
-  if (!job->Begin("KORVO - Report")) return 0;
+  if (!job->Begin("KORVO - Report", "Barcode Stickers")) {
+    printing::ReportJobFailure(*job);
+    return 0;
+  }
   job_ = std::move(job);
   run_ = std::make_unique<StickerRun>(grid_.columns * grid_.rows, firstPage, static_cast<StickerSink&>(*this));
   // Font scale: a stored height h prints h x dpi / tmHeight units high,
@@ -90,7 +94,7 @@ int CStickerPrinter::PrintItemStickers(int item, int count) {
 void CStickerPrinter::EndPrint() {
   if (!run_) return;
   run_->EndPrint();
-  job_->End();
+  if (!job_->End()) printing::ReportJobFailure(*job_);
   run_.reset();
 }
 

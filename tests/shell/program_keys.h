@@ -1,0 +1,41 @@
+// Keys as a person presses them in the assembled program's dialogs, and what
+// the dialogs and the browser window show, for the program's tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "browsers/ui/browsedlg.h"
+#include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
+
+namespace testing_support {
+
+inline constexpr ui::KeyMods kAlt{false, false, true};
+inline constexpr ui::KeyMods kCtrl{true, false, false};
+
+// Alt+`letter`: the focus to the field whose label underlines it.
+inline void AltKey(ui::testing::DialogDriver& d, char letter) { d.Key(letter, kAlt); }
+// Enter moves to the next field (the users' default); Ctrl+Enter is OK.
+inline void Enter(ui::testing::DialogDriver& d) { d.Key(ui::kVkReturn); }
+inline void Ok(ui::testing::DialogDriver& d) { d.Key(ui::kVkReturn, kCtrl); }
+inline void Esc(ui::testing::DialogDriver& d) { d.Key(ui::kVkEscape); }
+
+// The text a drop-down list shows.
+inline std::string ComboText(ui::testing::DialogDriver& d, int id) {
+  return d.dialog().GetItemText(id, d.dialog().GetCurSel(id));
+}
+
+// The shown text of a cell (its parts joined) of the browser window.
+inline std::string Cell(int32_t row, int declared) {
+  browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
+  browsers::CellTexts texts;
+  uint32_t flags = 0;
+  dlg.GetCellText(row, dlg.DisplayIndex(declared), texts, flags);
+  std::string out;
+  for (const std::string& t : texts.text)
+    if (!t.empty()) out += (out.empty() ? "" : " ") + t;
+  return out;
+}
+
+}  // namespace testing_support

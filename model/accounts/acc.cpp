@@ -285,6 +285,7 @@ int CAccList::AddAcc(const AccRec& recIn) {
   bool reused = slot < count_;
   rec.flags &= ~kAccDeleted;
   rec.postCount = 0;
+  rec.useCount = 0;
   rec.next = -1;
   rec.prev = -1;
   if (!WriteRow(slot, rec)) {
@@ -341,10 +342,11 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return 0;
   bool moved = rec.parent != old.parent;
   if (moved && env::Msg(57661, core::kMsgQuestion) != 1) return 0;
-  // The list owns the chain links, the posting count and the flags.
+  // The list owns the chain links, the counts and the flags.
   rec.next = old.next;
   rec.prev = old.prev;
   rec.postCount = old.postCount;
+  rec.useCount = old.useCount;
   rec.flags = old.flags;
   if (moved) Unlink(index);
   if (moved) {
@@ -378,9 +380,23 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   return 1;
 }
 
-int CAccList::CanDelete(int index, int showMessage) const {
-  if (!IsLive(index)) return 0;
+int CAccList::DeleteRefusal(int index, std::string& user) const {
+  if (IsInternalAcc(index)) return 57721;
+  // A row any stored voucher names stays: reading that voucher, or a new
+  // row taking the slot, would otherwise go wrong.
+  if (GetPostingCount(index) != 0 || GetUseCount(index) != 0) return 61205;
+  if (!env::AmtEq(opBal_[size_t(index)], 0)) return 61206;
+  for (const UseCheck& check : useChecks_)
+    if (int id = check(index, user)) return id;
+  return 0;
+}
+
+void CAccList::ShowDeleteRefusal(int index, int id, const std::string& user) const {
   const std::string& name = meta_[size_t(index)].name;
+  if (id == 57721) {
+    env::Msg(id, core::kMsgWarning, name.c_str());
+    return;
+  }
   const char* word = "account";
   switch (LiveKind(index)) {
     case kKindItem: word = "item"; break;
@@ -388,29 +404,37 @@ int CAccList::CanDelete(int index, int showMessage) const {
     case kKindService: word = "service head"; break;
     default: break;
   }
-  auto refuse = [&](int id, const char* a3 = nullptr) {
-    if (showMessage) {
-      if (a3) env::Msg(id, core::kMsgWarning, word, name.c_str(), a3, word, word);
-      else env::Msg(id, core::kMsgWarning, word, name.c_str(), word, word);
-    }
-    return 0;
-  };
-  if (IsInternalAcc(index)) {
-    if (showMessage) env::Msg(57721, core::kMsgWarning, name.c_str());
-    return 0;
-  }
-  if (GetPostingCount(index) != 0) return refuse(61205);
-  if (!env::AmtEq(opBal_[size_t(index)], 0)) return refuse(61206);
-  for (const UseCheck& check : useChecks_) {
-    std::string user;
-    // 61208 and 61226 name the custom voucher type or the cash counter.
-    if (int id = check(index, user)) return refuse(id, id == 61208 || id == 61226 ? user.c_str() : nullptr);
-  }
-  return 1;
+  // 61208 and 61226 name the custom voucher type or the cash counter.
+  if (id == 61208 || id == 61226) env::Msg(id, core::kMsgWarning, word, name.c_str(), user.c_str(), word, word);
+  else env::Msg(id, core::kMsgWarning, word, name.c_str(), word, word);
+}
+
+int CAccList::CanDelete(int index, int showMessage) const {
+  if (!IsLive(index)) return 0;
+  std::string user;
+  const int id = DeleteRefusal(index, user);
+  if (id && showMessage) ShowDeleteRefusal(index, id, user);
+  return id ? 0 : 1;
 }
 
 int CAccList::DeleteAcc(int index) {
-  if (!CanDelete(index, 1)) return 0;
+  // The check and the write run in one section, on the list as stored:
+  // another computer may have deleted the row, or saved a voucher naming
+  // it, since this one listed it (the section reloads a list that moved on).
+  const std::string listed = IsLive(index) ? meta_[size_t(index)].name : std::string();
+  if (listed.empty() || !env::StartCritical(1)) return 0;
+  if (!IsLive(index) || meta_[size_t(index)].name != listed) {
+    env::EndCritical();
+    if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
+    return 0;
+  }
+  std::string user;
+  if (const int id = DeleteRefusal(index, user)) {
+    // Told after the section: no other computer waits on a message box.
+    env::EndCritical();
+    ShowDeleteRefusal(index, id, user);
+    return 0;
+  }
   Unlink(index);
   AccRec rec;
   InitAccRec(rec);
@@ -419,7 +443,10 @@ int CAccList::DeleteAcc(int index) {
   rec.parent = 0;
   rec.next = -1;
   rec.prev = -1;
-  if (!WriteRow(index, rec)) return 0;
+  if (!WriteRow(index, rec)) {
+    env::EndCritical();
+    return 0;
+  }
   int kind = LiveKind(index);
   IndexRemove(index);
   accGrp_[size_t(index)] = -1;
@@ -428,6 +455,9 @@ int CAccList::DeleteAcc(int index) {
   meta_[size_t(index)] = Meta();
   ++deletedCount_;
   (kind == kKindItem ? itemCount_ : kind == kKindCostCenter ? ccCount_ : otherCount_)--;
+  // Every other computer reloads its list at its next section.
+  env::BumpAccVer();
+  env::EndCritical();
   if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
   return 1;
 }

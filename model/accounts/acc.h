@@ -199,6 +199,10 @@ class CAccList : private core::WriteBack {
   int UnpostAmount(int32_t date, int account, double amount, int batch, double qty);
   void AdjPostingCount(int account, int up);
   int GetPostingCount(int account) const;
+  // Lines of stored vouchers that name the row but post nothing on it (the
+  // posting count leaves them out); a row with either count is not deleted.
+  void AdjUseCount(int account, int up);
+  int GetUseCount(int account) const;
   void SetForcedBal(int account, int32_t date, double value, int forward);
   void ClearForcedBal(int account, int32_t date);
   int GetForcedBal(int account, int32_t date, double* out);
@@ -266,6 +270,10 @@ class CAccList : private core::WriteBack {
     std::string code;
   };
   int LiveKind(int index) const;
+  // Why a live row may not be deleted: 0 when it may, else the message id
+  // (for 61208 and 61226 with the name of the table that uses it in `user`).
+  int DeleteRefusal(int index, std::string& user) const;
+  void ShowDeleteRefusal(int index, int id, const std::string& user) const;
   void IndexAdd(int index);
   void IndexRemove(int index);
   void EnsureIndex() const;

@@ -328,6 +328,16 @@ int CAccList::GetPostingCount(int account) const {
   return store_->PostCount(account);
 }
 
+void CAccList::AdjUseCount(int account, int up) {
+  if (account == -1 || !IsLive(account)) return;
+  store_->AddCount(account, Store::kUse, up ? 1 : -1);
+}
+
+int CAccList::GetUseCount(int account) const {
+  if (account < 0 || account >= count_) return 0;
+  return store_->GetCount(account, Store::kUse);
+}
+
 void CAccList::SetForcedBal(int account, int32_t date, double value, int forward) {
   if (account < 0 || account >= count_ || date < 0 || SlotOf(date) >= kDaySlots) return;
   PostVoucher(date);

@@ -159,6 +159,7 @@ void EncodeAccRec(const AccRec& r, uint8_t* out) {
   PutI32(out, 228, r.parent);
   PutF64(out, 232, r.opBal);
   PutI32(out, kAccPostCountOffset, r.postCount);
+  PutI32(out, kAccUseCountOffset, r.useCount);
   plat::PutBytes(out, kAccKindPartOffset, r.kindPart.data(), kAccKindPartSize);
   PutI32(out, kAccNextOffset, r.next);
   PutI32(out, kAccPrevOffset, r.prev);
@@ -176,6 +177,7 @@ AccRec DecodeAccRec(const uint8_t* in) {
   r.parent = GetI32(in, 228);
   r.opBal = GetF64(in, 232);
   r.postCount = GetI32(in, kAccPostCountOffset);
+  r.useCount = GetI32(in, kAccUseCountOffset);
   plat::GetBytes(in, kAccKindPartOffset, r.kindPart.data(), kAccKindPartSize);
   r.next = GetI32(in, kAccNextOffset);
   r.prev = GetI32(in, kAccPrevOffset);

@@ -83,6 +83,11 @@ struct AccRec {
   int32_t parent = 0;  // group
   double opBal = 0;    // debit positive; items: opening quantity
   int32_t postCount = 0;
+  // Stored voucher lines naming the row that post nothing on it and so get
+  // no posting count (stock lines a type's sign rule skips). Kept by the
+  // voucher store in the word the layout leaves reserved; a company written
+  // before it was kept gets it at its next rebuild.
+  int32_t useCount = 0;
   // The kind part as stored; read and write it through the typed views below.
   std::array<uint8_t, kAccKindPartSize> kindPart{};
   // A fresh row (CAccList::InitAccRec) is all zero but cusData and member.
@@ -111,6 +116,7 @@ AccRec DecodeAccRec(const uint8_t* in);
 // Offsets of single fields that callers write in place.
 constexpr size_t kAccFlagsOffset = 224;
 constexpr size_t kAccPostCountOffset = 240;
+constexpr size_t kAccUseCountOffset = 244;
 constexpr size_t kAccNextOffset = 752;
 constexpr size_t kAccPrevOffset = 756;
 

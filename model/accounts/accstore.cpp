@@ -46,32 +46,39 @@ void CAccList::Store::Close() {
 
 void CAccList::Store::OverlayCount(int index, uint8_t* rec) const {
   if (counts_.empty()) return;
-  auto it = counts_.find(index);
-  if (it != counts_.end()) plat::PutI32(rec, kAccPostCountOffset, it->second.value);
+  for (Count which : {kPosting, kUse}) {
+    auto it = counts_.find(CountKey(index, which));
+    if (it != counts_.end()) plat::PutI32(rec, size_t(CountOffset(which)), it->second.value);
+  }
 }
 
-void CAccList::Store::WriteBackCount(int index) {
-  auto it = counts_.find(index);
+void CAccList::Store::WriteBackCount(int64_t key) {
+  auto it = counts_.find(key);
   if (it == counts_.end()) return;
   CachedCount c = it->second;
   counts_.erase(it);
   if (!c.dirty) return;
   uint8_t b[4];
   plat::PutI32(b, 0, c.value);
-  if (!file.PutP(b, index, kAccFieldOnly, 4, int32_t(kAccPostCountOffset))) {
+  if (!file.PutP(b, int32_t(key / 2), kAccFieldOnly, 4, CountOffset(Count(key % 2)))) {
     counts_.clear();
     env::Fatal("Cannot write the posting count.", file.DataPath().c_str());
   }
 }
 
+void CAccList::Store::WriteBackCount(int index) {
+  WriteBackCount(CountKey(index, kPosting));
+  WriteBackCount(CountKey(index, kUse));
+}
+
 void CAccList::Store::WriteBackCounts() {
   if (counts_.empty()) return;
-  std::vector<int> rows;
-  rows.reserve(counts_.size());
-  for (const auto& [index, c] : counts_)
-    if (c.dirty) rows.push_back(index);
-  std::sort(rows.begin(), rows.end());
-  for (int index : rows) WriteBackCount(index);
+  std::vector<int64_t> keys;
+  keys.reserve(counts_.size());
+  for (const auto& [key, c] : counts_)
+    if (c.dirty) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  for (int64_t key : keys) WriteBackCount(key);
   counts_.clear();
 }
 
@@ -122,22 +129,24 @@ int CAccList::Store::WriteFlags(int index, uint32_t flags) {
   return file.PutP(b, index, kAccFieldOnly, 4, int32_t(kAccFlagsOffset));
 }
 
-int CAccList::Store::PostCount(int index) {
+int CAccList::Store::GetCount(int index, Count which) {
+  const int64_t key = CountKey(index, which);
   if (!counts_.empty()) {
-    auto it = counts_.find(index);
+    auto it = counts_.find(key);
     if (it != counts_.end()) return it->second.value;
   }
   if (index < 0 || index >= file.GetCount()) return 0;
   uint8_t b[4];
-  if (!file.GetP(b, index, kAccFieldOnly, 4, int32_t(kAccPostCountOffset))) return 0;
+  if (!file.GetP(b, index, kAccFieldOnly, 4, CountOffset(which))) return 0;
   const int32_t value = plat::GetI32(b, 0);
-  if (useCache && core::Sync().WriteDepth() > 0) counts_[index] = CachedCount{value, false};
+  if (useCache && core::Sync().WriteDepth() > 0) counts_[key] = CachedCount{value, false};
   return value;
 }
 
-void CAccList::Store::AddPostCount(int index, int delta) {
+void CAccList::Store::AddCount(int index, Count which, int delta) {
+  const int64_t key = CountKey(index, which);
   if (!counts_.empty()) {
-    auto it = counts_.find(index);
+    auto it = counts_.find(key);
     if (it != counts_.end()) {
       it->second.value += delta;
       it->second.dirty = true;
@@ -146,14 +155,14 @@ void CAccList::Store::AddPostCount(int index, int delta) {
   }
   if (index < 0 || index >= file.GetCount()) return;
   uint8_t b[4];
-  if (!file.GetP(b, index, kAccFieldOnly, 4, int32_t(kAccPostCountOffset))) return;
+  if (!file.GetP(b, index, kAccFieldOnly, 4, CountOffset(which))) return;
   const int32_t value = plat::GetI32(b, 0) + delta;
   if (useCache && core::Sync().WriteDepth() > 0) {
-    counts_[index] = CachedCount{value, true};
+    counts_[key] = CachedCount{value, true};
     return;
   }
   plat::PutI32(b, 0, value);
-  file.PutP(b, index, kAccFieldOnly, 4, int32_t(kAccPostCountOffset));
+  file.PutP(b, index, kAccFieldOnly, 4, CountOffset(which));
 }
 
 void CAccList::Store::UpgradeDeletedRows(CAccList&) {
@@ -189,6 +198,7 @@ void CAccList::Store::ResetRowsAfterRebuild(const CAccList& list) {
       }
     }
     plat::PutI32(b, kAccPostCountOffset, 0);
+    plat::PutI32(b, kAccUseCountOffset, 0);
     file.Put(b, i, kAccWholeRow);
   }
 }

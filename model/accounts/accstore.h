@@ -28,15 +28,19 @@ struct CAccList::Store {
   int Write(int index, const AccRec& rec);
   int WriteLink(int index, size_t offset, int32_t value);
   int WriteFlags(int index, uint32_t flags);
-  // Posting counts: inside a write section read and changed in memory
-  // (the write-back cache of CAccList), written by WriteBackCounts.
-  int PostCount(int index);
-  void AddPostCount(int index, int delta);
+  // The two counts of a row (posting count, use count): inside a write
+  // section read and changed in memory (the write-back cache of CAccList),
+  // written by WriteBackCounts.
+  enum Count { kPosting = 0, kUse = 1 };
+  int GetCount(int index, Count which);
+  void AddCount(int index, Count which, int delta);
+  int PostCount(int index) { return GetCount(index, kPosting); }
+  void AddPostCount(int index, int delta) { AddCount(index, kPosting, delta); }
   void WriteBackCounts();
   size_t CachedCounts() const { return counts_.size(); }
   bool useCache = true;
   void UpgradeDeletedRows(CAccList& list);
-  // The rebuild's last step: posting counts 0, party texts terminated.
+  // The rebuild's last step: both counts 0, party texts terminated.
   void ResetRowsAfterRebuild(const CAccList& list);
 
   static int ValidateRec(const uint8_t* rec, int32_t index, int32_t value, int mode);
@@ -46,11 +50,16 @@ struct CAccList::Store {
     int32_t value = 0;
     bool dirty = false;
   };
-  std::unordered_map<int, CachedCount> counts_;
-  // Shows the cached count in a row read from the file.
+  static int64_t CountKey(int index, Count which) { return int64_t(index) * 2 + which; }
+  static int32_t CountOffset(Count which) {
+    return int32_t(which == kPosting ? kAccPostCountOffset : kAccUseCountOffset);
+  }
+  std::unordered_map<int64_t, CachedCount> counts_;
+  // Shows the cached counts in a row read from the file.
   void OverlayCount(int index, uint8_t* rec) const;
-  // Writes one row's cached count and forgets it.
+  // Writes one row's cached counts and forgets them.
   void WriteBackCount(int index);
+  void WriteBackCount(int64_t key);
 };
 
 }  // namespace model

@@ -109,8 +109,11 @@ int CVouList::Post(CVoucher& v, int32_t id) {
   if (PostsStock(vt, h)) {
     for (int n = 0; n < h.cISplit; ++n) {
       const ISplit& l = v.items[n];
-      if (l.item == -1 || !LinePosts(vt, l)) continue;
-      acc.PostAmount(h.date, l.item, l.qty, l.batchId, l.qty);
+      if (l.item == -1) continue;
+      // A line the type's sign rule skips gets no posting count; its use
+      // count keeps the item from being deleted under the voucher.
+      if (!LinePosts(vt, l)) acc.AdjUseCount(l.item, 1);
+      else acc.PostAmount(h.date, l.item, l.qty, l.batchId, l.qty);
     }
   } else {
     CountLines(v, 1, 0, 1);
@@ -175,8 +178,9 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
   if (PostsStock(vt, h)) {
     for (int n = 0; n < h.cISplit; ++n) {
       const ISplit& l = v.items[n];
-      if (l.item == -1 || !LinePosts(vt, l)) continue;
-      acc.UnpostAmount(h.date, l.item, l.qty, l.batchId, l.qty);
+      if (l.item == -1) continue;
+      if (!LinePosts(vt, l)) acc.AdjUseCount(l.item, 0);
+      else acc.UnpostAmount(h.date, l.item, l.qty, l.batchId, l.qty);
     }
   } else {
     CountLines(v, 1, 0, 0);

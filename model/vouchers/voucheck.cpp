@@ -40,6 +40,11 @@ bool SameRef(const std::string& ref) { return ref == kDeletedRef; }
 
 }  // namespace
 
+bool CVouList::BillDeleted(int32_t bill) {
+  uint8_t rec[kVouHdrSize];
+  return voulist_.GetRaw(rec, bill) && (plat::GetU32(rec, VouHdr::kFlagsOff) & kVfDeleted);
+}
+
 void CVouList::CheckVoucher(int32_t id) {
   uint8_t rec[kVouHdrSize];
   if (!voulist_.GetRaw(rec, id)) return;
@@ -324,6 +329,10 @@ void CVouList::CheckVoucher(int32_t id) {
           } else if (a.bill < 0 || a.bill >= vouCount_) {
             // A negative bill id is as impossible as one past the end.
             log("Bad Adjusted Bill Number %d for Voucher entry %d in Voucher.\nAdjustment deleted.\n%s", a.bill, n);
+          } else if (BillDeleted(a.bill)) {
+            // Posting skips it, so it would stay as an amount against no
+            // bill, which an export drops.
+            log("Adjusted Bill %d for Voucher entry %d in Voucher is deleted.\nAdjustment deleted.\n%s", a.bill, n);
           } else {
             keep.push_back(a);
           }

@@ -215,6 +215,22 @@ class CVouList {
   // The first item line of `v` based on a voucher that is deleted or does
   // not exist; -1 none.
   int LineOnDeletedBase(const CVoucher& v);
+  // The first item line of `v` whose item differs from that of the base
+  // line it names (a line of its base voucher); -1 none.
+  int LineOffBaseItem(const CVoucher& v);
+  // The first account line of `v` adjusting a bill whose voucher is deleted;
+  // -1 none.
+  int LineOnDeletedBill(const CVoucher& v);
+  // Why `v` (a new voucher, or the edit of `old`) may not be written, found
+  // by the checks that must see the store as the write does: run inside the
+  // write section. `msg` 0 when it may; `line` is the message's line number
+  // (-1 when it takes none).
+  struct Refusal {
+    int msg = 0;
+    int line = -1;
+    void Show() const;
+  };
+  Refusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg);
   // The first line of stored voucher `id` (as `old`) that another voucher
   // is based on and that the edit `nv` drops (fewer lines, or another item
   // at its index); -1 none. The other voucher's link would dangle.
@@ -318,6 +334,8 @@ class CVouList {
 
   CCusHeap* cusHeap_ = nullptr;
   std::string lastRemark_[24];
+  // The rebuild's raw look at a bill's header: 1 when it reads as deleted.
+  bool BillDeleted(int32_t bill);
   std::unique_ptr<CVoucher> scratch_;  // the rebuild's working buffer
   std::unique_ptr<CVoucher> baseBuf_;  // posting's buffer for base documents
   BatchStore* batches_ = nullptr;

@@ -49,12 +49,31 @@ constexpr const char* kRefusedDetail = "the disk refused a write to the vouchers
 constexpr int kUnbalancedMsg = 61256;
 constexpr int kDeletedBaseMsg = 61257;
 constexpr int kDroppedBaseMsg = 61258;
+constexpr int kNoMasterMsg = 61251;
+constexpr int kOtherItemMsg = 61260;
+constexpr int kDeletedBillMsg = 61261;
+
+// The refusal of a CheckFit result; msg 0 when it fits.
+CVouList::Refusal FitRefusal(int fit, int line, int invalidMsg) {
+  switch (fit) {
+    case 0: return {};
+    case 2: return {kNoMasterMsg, line + 1};
+    case 3: return {kUnbalancedMsg, -1};
+    default: return {invalidMsg, -1};
+  }
+}
 
 }  // namespace
 
+void CVouList::Refusal::Show() const {
+  if (!msg) return;
+  if (line >= 0) core::MsgBoxId(msg, line);
+  else core::MsgBoxId(msg);
+}
+
 int CVouList::AdjustableBill(int32_t bill, int importing) {
   VouHdr h;
-  // A deleted voucher is left to the rebuild's own check, as before.
+  // A deleted voucher is refused by LineOnDeletedBill with its own message.
   if (!GetHdr(bill, h)) return 0;
   if (h.flags & kVfDeleted) return 1;
   // An import copies a company whose bills may have been canceled after
@@ -145,6 +164,21 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
   return 0;
 }
 
+CVouList::Refusal CVouList::RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg) {
+  // Another computer may have deleted an account, an item, a bill or a base
+  // since the voucher was entered (this section reloaded the account list
+  // when it did): a line naming one would stop every reader of the voucher
+  // and the next rebuild would delete it.
+  int line;
+  const int fit = CheckFit(v, 1, line);
+  if (const Refusal r = FitRefusal(fit, line, invalidMsg); r.msg) return r;
+  if (const int n = LineOnDeletedBill(v); n >= 0) return {kDeletedBillMsg, n + 1};
+  if (NewUnlistableAdjustment(v, old, importing)) return {invalidMsg, -1};
+  if (const int n = LineOnDeletedBase(v); n >= 0) return {kDeletedBaseMsg, n + 1};
+  if (const int n = LineOffBaseItem(v); n >= 0) return {kOtherItemMsg, n + 1};
+  return {};
+}
+
 int CVouList::Validate(const CVoucher& v, int isNew) {
   int line;
   return CheckFit(v, isNew, line) == 0 ? 1 : 0;
@@ -183,26 +217,18 @@ bool CVouList::WritesRefused(uint64_t before) {
 
 int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
   RefreshCounts();  // bills and bases added by other computers are valid targets
+  // Checked first here, before the hooks see the voucher, and again where
+  // it is written. A new adjustment names a voucher that may be listed as a
+  // bill: not a pending document (its record is a row of the document
+  // list), not one that does not post. (Stored vouchers that name one keep
+  // it: posting ignores a document, and a bill canceled later keeps its
+  // adjustments without a row, and an import copies them.)
   int line;
-  switch (CheckFit(v, 1, line)) {
-    case 0: break;
-    case 2:
-      core::MsgBoxId(61251, line + 1);
-      return 0;
-    case 3:
-      core::MsgBoxId(kUnbalancedMsg);
-      return 0;
-    default:
-      core::MsgBoxId(1382);
-      return 0;
-  }
-  // A new adjustment names a voucher that may be listed as a bill: not a
-  // pending document (its record is a row of the document list), not one
-  // that does not post. (Stored vouchers that name one keep it: posting
-  // ignores a document, and a bill canceled later keeps its adjustments
-  // without a row, and an import copies them.)
-  if (NewUnlistableAdjustment(v, nullptr, importing)) {
-    core::MsgBoxId(1382);
+  const int fit = CheckFit(v, 1, line);
+  Refusal early = FitRefusal(fit, line, 1382);
+  if (!early.msg && NewUnlistableAdjustment(v, nullptr, importing)) early = {1382, -1};
+  if (early.msg) {
+    early.Show();
     return 0;
   }
   if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
@@ -242,11 +268,12 @@ int CVouList::Append(CVoucher& v, int assignNumber) {
     core::EndCritical();
     return 0;
   };
-  // Checked here, where the write sees the same store: another computer
-  // may have deleted the document since the voucher was entered.
-  if (const int n = LineOnDeletedBase(v); n >= 0) {
-    core::MsgBoxId(kDeletedBaseMsg, n + 1);
-    return stop();
+  // Checked here, where the write sees the same store; told after the
+  // section, so that no other computer waits on the message.
+  if (const Refusal r = RefuseInSection(v, nullptr, core::Global().importing, 1382); r.msg) {
+    stop();
+    r.Show();
+    return 0;
   }
   CVNum& vnum = VNum();
   if (assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
@@ -366,17 +393,10 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
 int CVouList::Modify(int32_t id, CVoucher& nv) {
   RefreshCounts();
   int line;
-  switch (CheckFit(nv, 1, line)) {
-    case 0: break;
-    case 2:
-      core::MsgBoxId(61251, line + 1);
-      return 0;
-    case 3:
-      core::MsgBoxId(kUnbalancedMsg);
-      return 0;
-    default:
-      core::MsgBoxId(61252);
-      return 0;
+  const int fit = CheckFit(nv, 1, line);
+  if (const Refusal r = FitRefusal(fit, line, 61252); r.msg) {
+    r.Show();
+    return 0;
   }
   if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 1)) return 0;
   if (!core::StartCritical(26)) return 0;
@@ -389,20 +409,16 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // The stored version's date is checked too: a voucher may not be moved
   // out of (or changed inside) a locked period or one the user may not edit.
   if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) return stop();
-  // An adjustment the edit adds must name a voucher that may be a bill.
-  if (NewUnlistableAdjustment(nv, &old)) {
-    core::MsgBoxId(1382);
-    return stop();
-  }
-  // No line may be based on a deleted document, and no line other vouchers
-  // are based on may go: their links would dangle.
-  if (const int n = LineOnDeletedBase(nv); n >= 0) {
-    core::MsgBoxId(kDeletedBaseMsg, n + 1);
-    return stop();
-  }
-  if (const int n = DroppedBaseLine(id, old, nv); n >= 0) {
-    core::MsgBoxId(kDroppedBaseMsg, n + 1);
-    return stop();
+  // The lines name live masters, bills and bases as stored now (an
+  // adjustment the edit adds must name a voucher that may be a bill), and
+  // no line other vouchers are based on may go: their links would dangle.
+  Refusal r = RefuseInSection(nv, &old, 0, 1382);
+  if (!r.msg)
+    if (const int n = DroppedBaseLine(id, old, nv); n >= 0) r = {kDroppedBaseMsg, n + 1};
+  if (r.msg) {
+    stop();
+    r.Show();
+    return 0;
   }
   const uint64_t before = core::RefusedWriteCount();
   Unpost(old, id);
@@ -552,6 +568,34 @@ int CVouList::LineOnDeletedBase(const CVoucher& v) {
     VouHdr h;
     if (!GetHdr(base, h) || (h.flags & kVfDeleted)) return n;
   }
+  return -1;
+}
+
+int CVouList::LineOffBaseItem(const CVoucher& v) {
+  if (!baseBuf_) baseBuf_ = std::make_unique<CVoucher>(0);
+  CVoucher& base = *baseBuf_;
+  int32_t held = -1;
+  for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit); ++n) {
+    const ISplit& l = v.items[n];
+    if (l.basedOnVou == -1) continue;
+    if (l.basedOnVou != held) {
+      held = -1;
+      if (!Read(l.basedOnVou, base, kVpItems)) continue;
+      held = l.basedOnVou;
+    }
+    // A line naming no line of its base is not applied to it (posting).
+    if (l.basedOnSplit < 0 || l.basedOnSplit >= base.hdr.cISplit) continue;
+    if (base.items[l.basedOnSplit].item != l.item) return n;
+  }
+  return -1;
+}
+
+int CVouList::LineOnDeletedBill(const CVoucher& v) {
+  for (int n = 0; n < std::clamp(v.hdr.cASplit, 0, kMaxASplit); ++n)
+    for (const OsbSplit& a : v.osbSplits[n]) {
+      VouHdr h;
+      if (GetHdr(a.bill, h) && (h.flags & kVfDeleted)) return n;
+    }
   return -1;
 }
 

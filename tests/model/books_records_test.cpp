@@ -23,6 +23,7 @@ TEST(BooksRecords, AccRecFieldsSitAtTheirOffsets) {
   r.parent = 28;
   r.opBal = -12.5;
   r.postCount = 7;
+  r.useCount = 11;
   r.next = 9;
   r.prev = 3;
   r.cusData = 44;
@@ -48,6 +49,7 @@ TEST(BooksRecords, AccRecFieldsSitAtTheirOffsets) {
   EXPECT_EQ(plat::GetI32(b.data(), 228), 28);
   EXPECT_EQ(plat::GetF64(b.data(), 232), -12.5);
   EXPECT_EQ(plat::GetI32(b.data(), 240), 7);
+  EXPECT_EQ(plat::GetI32(b.data(), 244), 11);
   EXPECT_EQ(plat::GetStr(b.data(), 248, 50), "Line 1");
   EXPECT_EQ(plat::GetStr(b.data(), 398, 50), "Line 4");
   EXPECT_EQ(plat::GetStr(b.data(), 511, 21), "98765");
@@ -68,6 +70,7 @@ TEST(BooksRecords, AccRecFieldsSitAtTheirOffsets) {
   EXPECT_EQ(back.Party().pan, "PAN9");
   EXPECT_EQ(back.dcss, r.dcss);
   EXPECT_EQ(back.member, 2);
+  EXPECT_EQ(back.useCount, 11);
 }
 
 TEST(BooksRecords, ItemTaxAndDeprPartsSitAtTheirOffsets) {

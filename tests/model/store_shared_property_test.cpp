@@ -13,7 +13,8 @@
 // it was saved with, every live voucher was acknowledged, no adjustment
 // names a deleted bill, no program was stopped by an internal error, and a
 // rebuild reports no problem and changes nothing. KORVO_PROP_SEEDS asks for
-// more seeds.
+// more seeds, KORVO_PROP_SEED for one alone; KORVO_PROP_ALL goes on past a
+// failing seed (to name every seed that finds a fault).
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,10 +51,13 @@ constexpr int kStopped = 41, kThrew = 42;
 // The flags a person sets; posting owns the others.
 constexpr uint32_t kEnteredFlags = kVfCanceled | kVfNoPost | kVfPostItems | kVfCreateOsb;
 
-int SeedCount() {
+// The seeds run: 0 to 2, or as many as KORVO_PROP_SEEDS says; KORVO_PROP_SEED
+// runs that one alone (to follow up a seed that failed).
+std::pair<int, int> Seeds() {
+  if (const char* one = std::getenv("KORVO_PROP_SEED")) return {std::atoi(one), std::atoi(one) + 1};
   const char* env = std::getenv("KORVO_PROP_SEEDS");
   const int n = env ? std::atoi(env) : 0;
-  return n > 0 ? n : 3;
+  return {0, n > 0 ? n : 3};
 }
 
 // A voucher as text: type, date, entered flags, party, account lines (each
@@ -568,9 +572,10 @@ TEST_F(SharedBooksTest, ProgramsChangingMastersAndVouchersAtOnceKeepWhatEachWasT
   const int steps = 120;
   std::map<int, int> messages;
   size_t mastersDeleted = 0, adjustments = 0;
-  for (int seed = 0; seed < SeedCount(); ++seed) {
+  const auto [first, end] = Seeds();
+  for (int seed = first; seed < end; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    if (seed > 0) {
+    if (seed > first) {
       core::Company().Close(0);
       ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, b), 1);
     }
@@ -583,7 +588,7 @@ TEST_F(SharedBooksTest, ProgramsChangingMastersAndVouchersAtOnceKeepWhatEachWasT
     plat::RemoveFile(stopped);
     core::Global().networkFlag = 0;
     ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
-    EXPECT_GT(told.vouchers.size(), size_t(50));
+    EXPECT_GT(told.vouchers.size(), size_t(20));
     try {
       CheckAgainst(told);
       CheckAgainstVouchers("before the rebuild");

@@ -105,7 +105,15 @@ inline Books Snapshot(const std::function<std::vector<uint8_t>(const std::string
 // Fails the test on each part of `after` that differs from `before`.
 inline void ExpectSameBooks(const Books& before, const Books& after) {
   for (const auto& [name, bytes] : before.files) EXPECT_TRUE(bytes == after.files.at(name)) << name;
-  EXPECT_EQ(before.postCounts, after.postCounts);
+  if (before.postCounts != after.postCounts) {
+    std::string rows;
+    for (size_t r = 0; r < std::max(before.postCounts.size(), after.postCounts.size()); ++r) {
+      const int was = r < before.postCounts.size() ? before.postCounts[r] : -1;
+      const int is = r < after.postCounts.size() ? after.postCounts[r] : -1;
+      if (was != is) rows += " row " + std::to_string(r) + ": " + std::to_string(was) + " -> " + std::to_string(is);
+    }
+    ADD_FAILURE() << "posting counts differ:" << rows;
+  }
   EXPECT_EQ(before.bills, after.bills);
   EXPECT_EQ(before.docs, after.docs);
   EXPECT_EQ(before.batches, after.batches);

@@ -133,6 +133,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
   host.AllowMessage(57645);  // a document others are based on is not deleted
   host.AllowMessage(61257);  // a line based on a deleted document
   host.AllowMessage(61258);  // an edit dropping a line others are based on
+  host.AllowMessage(61261);  // an adjustment of a bill deleted meanwhile
   int refusedDeleted = 0, refusedDropped = 0;
   for (int seed = 0; seed < SeedCount(); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -215,8 +215,10 @@ TEST_F(WatchTest, ADeletedAccountGives57724AndIsDroppedAtTheNextRefresh) {
   int b = Add("Stays", model::kGrpBank);
   SetPages({{Item(model::kWatchAccBal, a, D(60, 1), D(60, 31)), Item(model::kWatchAccBal, b, D(60, 1), D(60, 31))}});
   Watch().openBrowser = [](const std::string&) {};
-  ASSERT_EQ(acc().DeleteAcc(a), 1);
+  // The delete's own section would refresh the watches at once, as it does
+  // when another computer deletes the account, but later: kept away here.
   core::Global().importing = 1;  // keeps the section's refresh away
+  ASSERT_EQ(acc().DeleteAcc(a), 1);
   host.ExpectMessage(57724);
   EXPECT_EQ(Watch().OpenItem(0), 0);
   Watch().RefreshValues();

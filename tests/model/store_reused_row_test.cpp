@@ -11,14 +11,6 @@ namespace {
 
 using namespace model;
 
-int AddMaster(const std::string& name, int group) {
-  AccRec rec;
-  CAccList::InitAccRec(rec);
-  rec.name = name;
-  rec.parent = group;
-  return AccList().AddAcc(rec);
-}
-
 TEST_F(StoreTest, AVoucherNamingARowAnotherComputerGaveToANewMasterIsRefused) {
   struct Door {
     const char* name;
@@ -29,8 +21,8 @@ TEST_F(StoreTest, AVoucherNamingARowAnotherComputerGaveToANewMasterIsRefused) {
   core::Sync().GoNetwork();
   for (const Door door : {Door{"add", false}, Door{"edit", true}}) {
     SCOPED_TRACE(door.name);
-    const int head = AddMaster(std::string("Repairs ") + door.name, kGrpService);
-    const int other = AddMaster(std::string("Fitting ") + door.name, kGrpService);
+    const int head = AddAccount(std::string("Repairs ") + door.name, kGrpService);
+    const int other = AddAccount(std::string("Fitting ") + door.name, kGrpService);
     ASSERT_GE(head, 0);
     ASSERT_GE(other, 0);
     CVoucher stored(Day(1, 9));
@@ -40,7 +32,7 @@ TEST_F(StoreTest, AVoucherNamingARowAnotherComputerGaveToANewMasterIsRefused) {
     ASSERT_GE(id, 0);
     // The other computer deletes the service head; an item it adds takes the row.
     ASSERT_EQ(InAnotherProcess(b.folder, [&] {
-                return AccList().DeleteAcc(head) == 1 && AddMaster(std::string("Shirts ") + door.name, kGrpItems) == head;
+                return AccList().DeleteAcc(head) == 1 && AddAccount(std::string("Shirts ") + door.name, kGrpItems) == head;
               }),
               0);
     ASSERT_EQ(AccList().GetAccName(head), std::string("Repairs ") + door.name) << "this computer still lists it";

@@ -172,13 +172,10 @@ class Program {
       int group;
     } kKinds[] = {{"Party", kGrpDebtors}, {"Item", kGrpItems}, {"Service", kGrpService}};
     const auto& k = kKinds[Pick(3)];
-    AccRec rec;
-    CAccList::InitAccRec(rec);
-    rec.name = tag_ + "-" + k.word + "-" + std::to_string(++made_);
-    rec.parent = k.group;
-    doing_ = "adding master " + rec.name;
-    const int row = AccList().AddAcc(rec);
-    if (row >= 0) fprintf(log_, "M+ %d %s\n", row, rec.name.c_str());
+    const std::string name = tag_ + "-" + k.word + "-" + std::to_string(++made_);
+    doing_ = "adding master " + name;
+    const int row = AddAccount(name, k.group);
+    if (row >= 0) fprintf(log_, "M+ %d %s\n", row, name.c_str());
   }
   // As the masters' dialogs do: the check, then the delete.
   void DeleteMaster() {
@@ -419,13 +416,7 @@ class SharedBooksTest : public StoreTest {
   Told RunPrograms(int seed, int programs, int steps) {
     // Masters from here on may be deleted by the programs.
     const int firstFresh = AccList().GetRecCount();
-    for (const char* name : {"Repairs", "Delivery", "Fitting"}) {
-      AccRec rec;
-      CAccList::InitAccRec(rec);
-      rec.name = name;
-      rec.parent = kGrpService;
-      EXPECT_GE(AccList().AddAcc(rec), 0);
-    }
+    for (const char* name : {"Repairs", "Delivery", "Fitting"}) EXPECT_GE(AddAccount(name, kGrpService), 0);
     // Shared use: each program's open stays in network mode.
     core::Company().hdr.multiUser = 1;
     core::Company().SaveHdr();

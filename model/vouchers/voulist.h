@@ -198,7 +198,9 @@ class CVouList {
   // for a new voucher). An import keeps adjustments of bills canceled since.
   int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old, int importing = 0);
   int Add(CVoucher& v, int noAfterHook, int importing);
-  int Append(CVoucher& v, int assignNumber);
+  // `seen`: the names of the masters `v` names as the caller's list showed
+  // them (NamesSeen), checked again inside the write section.
+  int Append(CVoucher& v, int assignNumber, const std::vector<std::string>* seen = nullptr);
   int AddPlaceholder();
   int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
@@ -230,7 +232,8 @@ class CVouList {
     int line = -1;
     void Show() const;
   };
-  Refusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg);
+  Refusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
+                          const std::vector<std::string>* seen = nullptr);
   // The first line of stored voucher `id` (as `old`) that another voucher
   // is based on and that the edit `nv` drops (fewer lines, or another item
   // at its index); -1 none. The other voucher's link would dangle.

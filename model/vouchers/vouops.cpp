@@ -18,6 +18,8 @@
 //     rebuild is requested, in the company folder too (it runs at the next
 //     open), the user is told, and the operation reports failure.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/amount.h"
 #include "core/audit.h"
@@ -61,6 +63,43 @@ CVouList::Refusal FitRefusal(int fit, int line, int invalidMsg) {
     case 3: return {kUnbalancedMsg, -1};
     default: return {invalidMsg, -1};
   }
+}
+
+// Calls f(row, line) for each master the lines of `v` name: accounts, cost
+// centres, items and the accounts of item lines, in one fixed order.
+template <typename F>
+void ForEachNamedRow(const CVoucher& v, F f) {
+  for (int n = 0; n < std::clamp(v.hdr.cASplit, 0, kMaxASplit - 1); ++n) {
+    f(v.lines[n].acc, n);
+    for (const CSplit& c : v.costSplits[n]) f(c.cost, n);
+  }
+  for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit - 1); ++n) {
+    if (v.items[n].item != -1) f(v.items[n].item, n);
+    if (v.items[n].acc != -1) f(v.items[n].acc, n);
+  }
+}
+
+// A row's name in this program's account list; empty when it is not live.
+std::string ListedName(int32_t row) { return AccList().IsLive(row) ? AccList().GetAccName(row) : std::string(); }
+
+// The names of the masters `v` names as this program's list shows them.
+std::vector<std::string> NamesSeen(const CVoucher& v) {
+  std::vector<std::string> names;
+  ForEachNamedRow(v, [&](int32_t row, int) { names.push_back(ListedName(row)); });
+  return names;
+}
+
+// The first line naming a row that holds another master than it did in
+// `seen`: deleted on another computer and taken by a new master there,
+// after the caller listed it. -1 none.
+int LineOnReplacedMaster(const CVoucher& v, const std::vector<std::string>& seen) {
+  size_t at = 0;
+  int found = -1;
+  ForEachNamedRow(v, [&](int32_t row, int line) {
+    if (found < 0 && (at >= seen.size() || ListedName(row) != seen[at])) found = line;
+    ++at;
+  });
+  return found;
 }
 
 }  // namespace
@@ -164,14 +203,18 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
   return 0;
 }
 
-CVouList::Refusal CVouList::RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg) {
+CVouList::Refusal CVouList::RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
+                                             const std::vector<std::string>* seen) {
   // Another computer may have deleted an account, an item, a bill or a base
   // since the voucher was entered (this section reloaded the account list
   // when it did): a line naming one would stop every reader of the voucher
-  // and the next rebuild would delete it.
+  // and the next rebuild would delete it. A deleted row may meanwhile hold
+  // a new master: the line would silently name that one.
   int line;
   const int fit = CheckFit(v, 1, line);
   if (const Refusal r = FitRefusal(fit, line, invalidMsg); r.msg) return r;
+  if (seen)
+    if (const int n = LineOnReplacedMaster(v, *seen); n >= 0) return {kNoMasterMsg, n + 1};
   if (const int n = LineOnDeletedBill(v); n >= 0) return {kDeletedBillMsg, n + 1};
   if (NewUnlistableAdjustment(v, old, importing)) return {invalidMsg, -1};
   if (const int n = LineOnDeletedBase(v); n >= 0) return {kDeletedBaseMsg, n + 1};
@@ -233,7 +276,9 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
   }
   if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
-  if (!Append(v, !importing)) return 0;
+  // The masters as this program listed them, for the check where it writes.
+  const std::vector<std::string> seen = NamesSeen(v);
+  if (!Append(v, !importing, &seen)) return 0;
   // The id Append wrote: once its section has ended, the count may already
   // hold vouchers that other computers added since.
   const int32_t id = appended_;
@@ -242,7 +287,7 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
   return 1;
 }
 
-int CVouList::Append(CVoucher& v, int assignNumber) {
+int CVouList::Append(CVoucher& v, int assignNumber, const std::vector<std::string>* seen) {
   v.hdr.next = -1;
   if (!core::StartCritical(23)) return 0;
   // What posting derives from other vouchers cannot belong to a voucher not
@@ -270,7 +315,7 @@ int CVouList::Append(CVoucher& v, int assignNumber) {
   };
   // Checked here, where the write sees the same store; told after the
   // section, so that no other computer waits on the message.
-  if (const Refusal r = RefuseInSection(v, nullptr, core::Global().importing, 1382); r.msg) {
+  if (const Refusal r = RefuseInSection(v, nullptr, core::Global().importing, 1382, seen); r.msg) {
     stop();
     r.Show();
     return 0;
@@ -399,6 +444,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     return 0;
   }
   if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 1)) return 0;
+  const std::vector<std::string> seen = NamesSeen(nv);
   if (!core::StartCritical(26)) return 0;
   auto stop = [] {
     core::EndCritical();
@@ -412,7 +458,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // The lines name live masters, bills and bases as stored now (an
   // adjustment the edit adds must name a voucher that may be a bill), and
   // no line other vouchers are based on may go: their links would dangle.
-  Refusal r = RefuseInSection(nv, &old, 0, 1382);
+  Refusal r = RefuseInSection(nv, &old, 0, 1382, &seen);
   if (!r.msg)
     if (const int n = DroppedBaseLine(id, old, nv); n >= 0) r = {kDroppedBaseMsg, n + 1};
   if (r.msg) {

@@ -14,14 +14,6 @@ namespace {
 
 using namespace model;
 
-int32_t AddAccount(const std::string& name, int group) {
-  AccRec r;
-  CAccList::InitAccRec(r);
-  r.name = name;
-  r.parent = group;
-  return AccList().AddAcc(r);
-}
-
 // A sales voucher whose item line names its own sale account, one that no
 // account line names: deleting that account must be refused while the
 // voucher stands, on every posting branch, and the rebuild keeps the voucher.

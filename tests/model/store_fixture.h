@@ -18,6 +18,7 @@
 #include "core/global.h"
 #include "core/recfile.h"
 #include "core/sync.h"
+#include "model/accounts/acc.h"
 #include "model/bills/batch.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
@@ -119,6 +120,16 @@ class StoreTest : public ::testing::Test {
   testing_support::ScriptedHost host;
   bookgen::Books b;
 };
+
+// Adds a master (account, item, service head: by its group) named `name`;
+// its row, or -1 refused.
+inline int32_t AddAccount(const std::string& name, int group) {
+  model::AccRec r;
+  model::CAccList::InitAccRec(r);
+  r.name = name;
+  r.parent = group;
+  return model::AccList().AddAcc(r);
+}
 
 // Runs `work` in another process that opens the company at `folder` in
 // shared use, as another computer would, and closes it. Answers the child's

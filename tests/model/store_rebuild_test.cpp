@@ -22,6 +22,7 @@
 #include "core/sync.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_derived.h"
+#include "tests/model/store_snapshot.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/file_size_limit.h"
 
@@ -29,25 +30,6 @@ namespace store_test {
 namespace {
 
 using namespace model;
-
-struct Books {
-  std::map<std::string, std::vector<uint8_t>> files;  // posting files, "regTot", "stat"
-  std::vector<int> postCounts;
-  Rows bills, docs, openBatches;
-  std::vector<std::pair<double, bool>> batches;  // balance, open
-  std::map<int32_t, int> packUses, cusUses;
-  std::vector<std::tuple<double, int32_t, std::vector<double>>> vouchers;  // osbAmt, listed?, adjQty
-
-  bool operator==(const Books&) const = default;
-};
-
-// Record files that only grow with zero records compare without their zero tail.
-std::vector<uint8_t> TrimZeroRecords(std::vector<uint8_t> bytes, size_t recSize) {
-  while (bytes.size() >= recSize &&
-         std::all_of(bytes.end() - std::ptrdiff_t(recSize), bytes.end(), [](uint8_t c) { return c == 0; }))
-    bytes.resize(bytes.size() - recSize);
-  return bytes;
-}
 
 class RebuildTest : public StoreTest {
  protected:
@@ -67,57 +49,7 @@ class RebuildTest : public StoreTest {
   }
 
   Books Snapshot() {
-    Books s;
-    const int32_t months = core::Company().hdr.booksCount;
-    for (int m = 0; m < months; ++m) {
-      char name[16];
-      snprintf(name, sizeof name, "t%04d", m);
-      s.files[name] = FileBytes(name);
-    }
-    s.files["regTot"] = TrimZeroRecords(FileBytes("regTot"), kRegTotRecSize);
-    s.files["stat"] = TrimZeroRecords(FileBytes("stat"), kStatRecSize);
-    for (int r = 0; r < AccList().GetRecCount(); ++r) s.postCounts.push_back(AccList().GetPostingCount(r));
-    for (int32_t i = 1; i < Osb().RecCount(); ++i) {
-      OsListRec r;
-      if (Osb().GetRec(i, r) && r.party != -1) s.bills.insert({r.vou, r.party, r.kind});
-    }
-    for (int32_t i = 1; i < OsDoc().RecCount(); ++i) {
-      OsListRec r;
-      if (OsDoc().GetRec(i, r) && r.party != -1) s.docs.insert({r.vou, r.party, r.kind});
-    }
-    for (int32_t i = 0; i < BatchList().GetCount(); ++i) {
-      BatchRec br;
-      BatchList().GetBatch(i, br);
-      s.batches.push_back({br.balance, br.openSlot != -1});
-      if (br.openSlot != -1) {
-        BatchOsRec o;
-        EXPECT_EQ(BatchList().GetOsRec(br.openSlot, o), 1);
-        EXPECT_EQ(o.batch, i) << "an open batch's row names it";
-      }
-    }
-    for (int32_t i = 1; i < BatchList().GetOsCount(); ++i) {
-      BatchOsRec o;
-      if (BatchList().GetOsRec(i, o) && o.batch != -1) s.openBatches.insert({o.item, o.batch, 0});
-    }
-    s.packUses = packUses;
-    s.cusUses = cusUses;
-    std::erase_if(s.packUses, [](const auto& p) { return p.second == 0; });
-    std::erase_if(s.cusUses, [](const auto& p) { return p.second == 0; });
-    CVoucher v(0);
-    for (int32_t id = 0; id < VouList().VouCount(); ++id) {
-      if (!VouList().Read(id, v, kVpItems)) continue;
-      std::vector<double> adj;
-      for (int n = 0; n < v.hdr.cISplit; ++n) adj.push_back(v.items[n].adjQty);
-      // A listed voucher's record names it in the list it belongs to.
-      if (v.hdr.billRec != -1) {
-        OsListRec r;
-        const bool doc = kVouType[v.hdr.type].classBits & kVcPending;
-        EXPECT_EQ(doc ? OsDoc().GetRec(v.hdr.billRec, r) : Osb().GetRec(v.hdr.billRec, r), 1);
-        EXPECT_EQ(r.vou, id);
-      }
-      s.vouchers.push_back({v.hdr.osbAmt, v.hdr.billRec != -1, adj});
-    }
-    return s;
+    return store_test::Snapshot([this](const std::string& name) { return FileBytes(name); }, packUses, cusUses);
   }
 
   std::map<int32_t, int> packUses, cusUses;
@@ -310,16 +242,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
     ASSERT_EQ(core::Company().RebuildBooks(), 1);
     EXPECT_EQ(core::Company().RebuildProblems(), 0);
     CheckAgainstVouchers("after the rebuild");
-    const Books after = Snapshot();
-    for (const auto& [name, bytes] : before.files) EXPECT_TRUE(bytes == after.files.at(name)) << name;
-    EXPECT_EQ(before.postCounts, after.postCounts);
-    EXPECT_EQ(before.bills, after.bills);
-    EXPECT_EQ(before.docs, after.docs);
-    EXPECT_EQ(before.batches, after.batches);
-    EXPECT_EQ(before.openBatches, after.openBatches);
-    EXPECT_EQ(before.packUses, after.packUses);
-    EXPECT_EQ(before.cusUses, after.cusUses);
-    EXPECT_TRUE(before.vouchers == after.vouchers);
+    ExpectSameBooks(before, Snapshot());
 
     // Every day's chain is in id order.
     for (int32_t day = 0; day < VouList().DayCount(); ++day) {

@@ -6,9 +6,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace testing_support {
+namespace {
+
+// The test's ends of the pipes of every peer still running. A child closes
+// those of the others: holding another peer's "go on" end would keep that
+// peer from ever seeing the end of its requests.
+std::vector<int>& TestEnds() {
+  static std::vector<int> ends;
+  return ends;
+}
+
+void Forget(int fd) {
+  std::vector<int>& ends = TestEnds();
+  ends.erase(std::remove(ends.begin(), ends.end(), fd), ends.end());
+}
+
+}  // namespace
 
 int ReapChild(pid_t pid) {
   int status = 0;
@@ -21,6 +39,7 @@ Peer::Peer(const std::function<int(Peer&)>& body) {
   std::fflush(nullptr);  // buffered output would be written twice
   pid_ = fork();
   if (pid_ == 0) {
+    for (int fd : TestEnds()) close(fd);
     close(toChild_[1]);
     close(fromChild_[0]);
     int code = 99;
@@ -32,6 +51,8 @@ Peer::Peer(const std::function<int(Peer&)>& body) {
   }
   close(toChild_[0]);
   close(fromChild_[1]);
+  TestEnds().push_back(toChild_[1]);
+  TestEnds().push_back(fromChild_[0]);
 }
 
 Peer::~Peer() {
@@ -39,6 +60,8 @@ Peer::~Peer() {
     kill(pid_, SIGKILL);
     ReapChild(pid_);
   }
+  Forget(toChild_[1]);
+  Forget(fromChild_[0]);
   close(toChild_[1]);
   close(fromChild_[0]);
 }
@@ -68,6 +91,7 @@ bool Peer::Ready() {
 
 int Peer::Finish() {
   reaped_ = true;
+  Forget(toChild_[1]);
   close(toChild_[1]);
   toChild_[1] = -1;
   return ReapChild(pid_);

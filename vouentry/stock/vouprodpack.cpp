@@ -21,7 +21,6 @@
 namespace vouentry {
 
 namespace {
-std::string Qty4(double x) { return core::Trim(std::string(core::AmtText(x, 4))); }
 std::string QtyDrCr(double x) { return core::Trim(std::string(core::AmtTextDrCr(x, 4))); }
 }  // namespace
 
@@ -85,7 +84,7 @@ bool CVouPack::OnInitDialog() {
     const model::CVoucher& b = *vouBuf;
     if (row + 1 >= b.hdr.cISplit) return {};
     const model::ISplit& l = b.items[size_t(row + 1)];
-    return col == 0 ? model::AccList().GetAccName(l.item) : Qty4(l.qty);
+    return col == 0 ? model::AccList().GetAccName(l.item) : model::ItemQtyText(l.qty, l.item);
   });
   OnClick(kAdd, [this] { OnAdd(); });
   OnClick(kModify, [this] { OnModify(); });
@@ -225,7 +224,7 @@ std::string CVouProd::Cell(int row, int col) const {
   const model::ISplit& l = v.items[size_t(row)];
   if (col == 0) return model::AccList().GetAccName(l.item);
   const bool consumed = core::AmtLt(l.qty, 0, 4) != 0;
-  return (col == 2) == consumed ? Qty4(l.qty) : std::string();
+  return (col == 2) == consumed ? model::ItemQtyText(l.qty, l.item) : std::string();
 }
 
 bool CVouProd::OnInitDialog() {

@@ -367,21 +367,29 @@ TEST_F(ProgramEndToEndTest, QuantityOfAWholeUnitItemShowedFourDecimalsOrASide) {
   supplier.name = "Krishna Mills";
   supplier.parent = model::kGrpCreditors;
   ASSERT_GE(model::AccList().AddAcc(supplier), 0);
+  model::AccRec purchases;
+  model::CAccList::InitAccRec(purchases);
+  purchases.name = "Grain Purchases";
+  purchases.parent = model::kGrpPurchase;
+  ASSERT_GE(model::AccList().AddAcc(purchases), 0);
 
   // Data > Items: Rice, opening stock 10, kept in kg with 0 decimal places.
   std::string listed;
   script.Expect(133, [&](DialogDriver& d) {
     AltKey(d, 'A');  // one item after the other until Esc
-    for (int row = 0; row < d.dialog().GetCount(1004); ++row)
+    for (int row = 0; row < d.dialog().GetRowCount(1004); ++row)
       if (d.dialog().GetCell(1004, row, 0) == "Rice") listed = d.dialog().GetCell(1004, row, 3);
     Esc(d);
   });
   script.Expect(138, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Create Item");
     d.Type("Rice");
-    AltKey(d, 'B');
+    // Tab to "Opening Quantity :" (its label has no mnemonic).
+    for (int i = 0; i < 8 && d.FocusId() != 1003; ++i) d.Key(ui::kVkTab);
+    EXPECT_EQ(d.FocusId(), 1003);
     d.Type("10");
     Ok(d);
+    EXPECT_TRUE(d.Ended());
   });
   script.Expect(200, [](DialogDriver& d) {
     AltKey(d, 'U');
@@ -391,6 +399,7 @@ TEST_F(ProgramEndToEndTest, QuantityOfAWholeUnitItemShowedFourDecimalsOrASide) {
     AltKey(d, 'P');
     d.Type("32.50");
     Ok(d);
+    EXPECT_TRUE(d.Ended());
   });
   script.Expect(138, [](DialogDriver& d) { Esc(d); });
   ASSERT_TRUE(App().Commands().Run(32786));

@@ -264,8 +264,8 @@ void CLstAuto::EditLine() {
   if (row < 0 || row >= int(m_lines.size())) return;
   AutoLine& l = m_lines[size_t(row)];
   double amount = std::fabs(l.qty);
-  if (!shell::AskAmount("Edit quantity for '" + ItemName(l.item) + "'", amount, false, model::ItemUnitDigits(l.item), -1))
-    return;
+  const std::string prompt = "Edit quantity for '" + ItemName(l.item) + "'";
+  if (!shell::AskAmount(prompt, amount, false, model::ItemUnitDigits(l.item), -1)) return;
   double old = l.qty;
   double now = old < 0 ? -std::fabs(amount) : std::fabs(amount);
   // The proportional change divides by the old quantity: a zero stays refused.

@@ -65,6 +65,14 @@ class InputCheckTest : public ::testing::Test {
     dlg.DoModal();
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
   }
+  // The amount field shows `text` beside `side` and holds that amount.
+  void ExpectAmount(DialogDriver& d, const std::string& text, const std::string& side) {
+    EXPECT_EQ(d.Text(kAmount), text);
+    EXPECT_EQ(d.Text(kSide), side);
+    double value = 0;
+    core::TextToAmt(text.c_str(), value, 2);
+    EXPECT_DOUBLE_EQ(amount.GetAmount(), side == "Cr" ? -value : value);
+  }
   testing_support::ScriptedHost host;
   ModalScript script;
   shell::CAmtEdit amount;
@@ -225,12 +233,11 @@ TEST_F(InputCheckTest, CalculatorResultBelowZeroIsRefusedNotShownWithASign) {
         calc.Key(ui::kVkReturn);
       });
       d.Type(std::string(1, char(c.op)));
-      EXPECT_EQ(d.Text(c.field), c.after);
-      EXPECT_EQ(d.Text(kSide), c.side);
       if (c.field == kAmount) {
-        double value = 0;
-        core::TextToAmt(c.after, value, 2);
-        EXPECT_DOUBLE_EQ(amount.GetAmount(), *c.side == 'C' ? -value : value);
+        ExpectAmount(d, c.after, c.side);
+      } else {
+        EXPECT_EQ(d.Text(c.field), c.after);
+        EXPECT_EQ(d.Text(kSide), c.side);
       }
     });
     const std::vector<int> ids = host.MessageIds();
@@ -345,11 +352,7 @@ TEST_F(InputCheckTest, PastedAmountAsTheProgramShowsItWasRefused) {
       d.Focus(kAmount);
       d.dialog().SetEditSel(kAmount, 0, -1);
       d.Key('V', ui::KeyMods{.ctrl = true});
-      EXPECT_EQ(d.Text(kAmount), c.after);
-      EXPECT_EQ(d.Text(kSide), c.side);
-      double value = 0;
-      core::TextToAmt(c.after, value, 2);
-      EXPECT_DOUBLE_EQ(amount.GetAmount(), *c.side == 'C' ? -value : value);
+      ExpectAmount(d, c.after, c.side);
     });
     const std::vector<int> ids = host.MessageIds();
     ASSERT_EQ(ids.size() - shown, size_t(c.message ? 1 : 0));

@@ -19,6 +19,7 @@
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
+#include "tests/browsers/ui/shown_cell.h"
 #include "tests/shell/program_fixture.h"
 
 namespace {
@@ -54,16 +55,7 @@ std::string Paise(double amount) {
 double Round2(double x) { return std::round(x * 100) / 100; }
 
 // The shown text of a cell (its parts joined) of the browser window.
-std::string Cell(int32_t row, int declared) {
-  browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
-  browsers::CellTexts texts;
-  uint32_t flags = 0;
-  dlg.GetCellText(row, dlg.DisplayIndex(declared), texts, flags);
-  std::string out;
-  for (const std::string& t : texts.text)
-    if (!t.empty()) out += (out.empty() ? "" : " ") + t;
-  return out;
-}
+std::string Cell(int32_t row, int declared) { return browse_test::ShownCell(row, declared); }
 
 // The row whose cell of column `declared` shows `text`; -1 when none.
 int32_t RowOf(const std::string& text, int declared) {

@@ -1,7 +1,9 @@
 // The standard reports in the running browser window: the trial balance, a
 // ledger, an item ledger, the two-sided balance sheet and a register sorted by
 // a header click, opened by name through the runner over a seeded company,
-// each pictured for a look by hand; the day book filtered and marked.
+// each pictured for a look by hand; the day book filtered and marked; a
+// register printed to a text printer; the reconciliation browsers; Enter on
+// an account row.
 #include <gtest/gtest.h>
 #include "tests/support/temp_dir.h"
 
@@ -26,6 +28,7 @@
 #include "printing/statn.h"
 #include "printing/ui/brprnopt.h"
 #include "tests/browsers/browse_fixture.h"
+#include "tests/browsers/ui/shown_cell.h"
 
 namespace {
 
@@ -67,17 +70,6 @@ class ReportWindowTest : public browse_test::BrowseReportsTest {
     EXPECT_GT(rows, 3) << name;
     EXPECT_TRUE(host.seen().empty()) << name;
     EXPECT_GT(std::filesystem::file_size(file), 1000u) << file;
-  }
-  // The shown text of a cell, its parts joined by a blank.
-  static std::string Shown(int32_t row, int declared) {
-    browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
-    browsers::CellTexts texts;
-    uint32_t flags = 0;
-    dlg.GetCellText(row, dlg.DisplayIndex(declared), texts, flags);
-    std::string out;
-    for (const std::string& t : texts.text)
-      if (!t.empty()) out += (out.empty() ? "" : " ") + t;
-    return out;
   }
   ModalScript script;
 };
@@ -198,7 +190,8 @@ TEST_F(ReportWindowTest, PrintedRegisterCarriedInternalColumnsSoRowsTookSeveralL
   constexpr ui::KeyMods kAlt{false, false, true};
   script.Expect(134, [&](DialogDriver& d) {
     for (int32_t r = 0; r < browsers::BrowseDlg().RowCount(); ++r)
-      rows.push_back(Row{Shown(r, kDate), Shown(r, kNo), Shown(r, kParty), Shown(r, kAmount)});
+      rows.push_back(Row{browse_test::ShownCell(r, kDate), browse_test::ShownCell(r, kNo),
+                         browse_test::ShownCell(r, kParty), browse_test::ShownCell(r, kAmount)});
     d.Key('P', kAlt);
     d.Key(ui::kVkEscape);
   });
@@ -303,11 +296,11 @@ TEST_F(ReportWindowTest, ReconciliationWroteItsDateOverTheVoucherNumber) {
       id = browsers::GetCellInt(run, row, 0);
       ASSERT_TRUE(model::VouList().GetHdr(id, stored));
       for (int col = 0; col < run.ColCount(); ++col) {
-        before.push_back(Shown(row, col));
+        before.push_back(browse_test::ShownCell(row, col));
         if (*c.recoTitle && run.cols[size_t(col)].title == c.recoTitle) recoCol = col;
       }
       d.Key(ui::kVkReturn);
-      for (int col = 0; col < run.ColCount(); ++col) after.push_back(Shown(row, col));
+      for (int col = 0; col < run.ColCount(); ++col) after.push_back(browse_test::ShownCell(row, col));
       d.Key(ui::kVkEscape);
     });
     script.Expect(271, [&](DialogDriver& d) {

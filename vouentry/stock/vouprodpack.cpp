@@ -21,7 +21,10 @@
 namespace vouentry {
 
 namespace {
-std::string QtyDrCr(double x) { return core::Trim(std::string(core::AmtTextDrCr(x, 4))); }
+// A quantity of `item` with its unit's decimals and " Dr" or " Cr".
+std::string QtyDrCr(double x, int32_t item) {
+  return core::Trim(std::string(core::AmtTextDrCr(x, model::ItemUnitDigits(item))));
+}
 }  // namespace
 
 void InstallStockVouchers() {
@@ -114,9 +117,10 @@ void CVouPack::Refresh() {
     for (const model::PkgItem& p : items_)
       if (p.item == v.items[size_t(i)].item) total_ += v.items[size_t(i)].qty * p.ratio;
   if (v.hdr.cISplit > 1) list_.SelectRow(std::clamp(sel, 0, v.hdr.cISplit - 2));
-  SetText(kStock, QtyDrCr(stock_));
-  SetText(kTotal, QtyDrCr(total_));
-  SetText(kClosing, QtyDrCr(stock_ - total_));
+  const int32_t loose = v.hdr.cISplit > 0 ? v.items[0].item : -1;
+  SetText(kStock, QtyDrCr(stock_, loose));
+  SetText(kTotal, QtyDrCr(total_, loose));
+  SetText(kClosing, QtyDrCr(stock_ - total_, loose));
 }
 
 void CVouPack::OnDateChange() {

@@ -60,6 +60,13 @@ void RunHandler(script::CScript& s, const uint8_t* rec, int off, script::BrowseC
 
 }  // namespace
 
+bool HasCommandHandler(const BrDef& def) {
+  if (!def.script || !def.script->IsLoaded()) return false;
+  const KsbFile& f = def.script->File();
+  if (def.browserIndex < 0 || def.browserIndex >= f.Count(script::kTabBrowsers)) return false;
+  return Word(f.Rec(script::kTabBrowsers, def.browserIndex), brw::kCommand) >= 0;
+}
+
 BrRunner& Runner() {
   static BrRunner runner;
   return runner;

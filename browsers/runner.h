@@ -112,6 +112,10 @@ BrRunner& Runner();
 // has no browsers.
 void SelectBr(script::CScript& script);
 
+// True when the browser of `def` has a command handler of its own (it takes
+// Enter on its key column and the window's other end codes).
+bool HasCommandHandler(const BrDef& def);
+
 // The browser group named `name` (without case) in `script`, -1 none.
 int FindBrGroup(const script::CScript& script, const std::string& name);
 

@@ -90,7 +90,16 @@ void CAmtEdit::Attach(ui::Dialog& dialog, int controlId) {
   dialog_ = &dialog;
   id_ = controlId;
   dialog.OnChar(controlId, [this](int ch) { return OnChar(ch); });
-  dialog.OnEditedText(controlId, [this](const std::string& text) { return AcceptAmountEntry(text, decimals_); });
+  // Pasted text may be an amount as the program shows one ("1,234.56 Cr"):
+  // the field takes its plain digits and, with a Dr/Cr companion, its side.
+  dialog.OnEditedText(controlId, [this](const std::string& text) {
+    std::string plain;
+    char side = 0;
+    if (!AcceptAmountEntry(text, decimals_, hasDrCr_, plain, side)) return false;
+    if (plain != text) dialog_->SetText(id_, plain);
+    if (side) drCr_.SetCr(side == 'C');
+    return true;
+  });
 }
 
 void CAmtEdit::Setup(int drCrId, int decimals, bool percent, double percentBase) {

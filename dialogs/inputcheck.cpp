@@ -1,8 +1,10 @@
 // Refusals of typed input.
 #include "dialogs/inputcheck.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/amount.h"
 #include "core/msgbox.h"
@@ -61,16 +63,52 @@ bool AcceptCalculatorResult(double& value, int decimals) {
   return AcceptAmountValue(value, decimals);
 }
 
-bool AcceptAmountEntry(const std::string& text, int decimals) {
-  bool point = false;
-  for (const char c : text) {
-    if (c == '.' && !point) point = true;
-    else if (c < '0' || c > '9') {
-      core::MsgBoxIdWarn(61423, Quoted(text));
-      return false;
+bool ReadShownAmount(const std::string& text, bool sided, std::string& plain, char& side) {
+  plain.clear();
+  side = 0;
+  std::string number = text;
+  if (sided && number.size() >= 2) {
+    const std::string tail = number.substr(number.size() - 2);
+    if (core::EqualNoCase(tail, "Dr") || core::EqualNoCase(tail, "Cr")) {
+      side = char(std::toupper(static_cast<unsigned char>(tail[0])));
+      number.resize(number.size() - 2);
+      while (!number.empty() && number.back() == ' ') number.pop_back();
+      if (number.empty()) return false;
     }
   }
-  return AcceptAmountText(text, decimals);
+  const size_t point = number.find('.');
+  const std::string whole = number.substr(0, point);
+  const std::string fraction = point == std::string::npos ? std::string() : number.substr(point + 1);
+  auto digits = [](const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
+  if (!digits(fraction)) return false;
+  // The groups of the whole part, last first: one group is plain digits.
+  std::vector<std::string> groups(1);
+  for (auto c = whole.rbegin(); c != whole.rend(); ++c) {
+    if (*c == ',') groups.emplace_back();
+    else groups.back().insert(groups.back().begin(), *c);
+  }
+  for (const std::string& g : groups)
+    if (!digits(g)) return false;
+  if (groups.size() > 1) {
+    // The leading group 1-3 digits (1-2 under lakh grouping), the last 3,
+    // those between all 3 or all 2.
+    const size_t lead = groups.back().size(), between = groups.size() > 2 ? groups[1].size() : 0;
+    if (groups[0].size() != 3 || lead < 1 || lead > 3) return false;
+    for (size_t i = 1; i + 1 < groups.size(); ++i)
+      if (groups[i].size() != between || (between != 2 && between != 3)) return false;
+    if (between == 2 && lead > 2) return false;
+  }
+  for (auto g = groups.rbegin(); g != groups.rend(); ++g) plain += *g;
+  if (point != std::string::npos) plain += "." + fraction;
+  return true;
+}
+
+bool AcceptAmountEntry(const std::string& text, int decimals, bool sided, std::string& plain, char& side) {
+  if (!ReadShownAmount(text, sided, plain, side)) {
+    core::MsgBoxIdWarn(61423, Quoted(text));
+    return false;
+  }
+  return AcceptAmountText(plain, decimals);
 }
 
 }  // namespace shell

@@ -22,9 +22,17 @@ bool AcceptAmountValue(double value, int decimals);
 // becomes 0; one past any number (infinite, not a number) is refused with
 // 61422; otherwise as AcceptAmountValue.
 bool AcceptCalculatorResult(double& value, int decimals);
-// Text put into an amount field whole (pasted): true when it reads as it
-// stands (digits and one point, or nothing; a sign cannot be typed either)
-// and fits; otherwise message 61423 or 61422 naming the text, and false.
-bool AcceptAmountEntry(const std::string& text, int decimals);
+// An amount as the program shows one: digits with at most one point, the
+// whole part plain or grouped by commas (3-3-3, or the lakh grouping 3-2-2),
+// and, when `sided`, optionally " Dr" or " Cr" after it (blanks before the
+// side may be left out; case ignored). True with the digits and point in
+// `plain` and the side ('D', 'C' or 0) in `side`; false for any other text.
+// Nothing at all reads as "" without a side.
+bool ReadShownAmount(const std::string& text, bool sided, std::string& plain, char& side);
+// Text put into an amount field whole (pasted): true when it reads as a
+// shown amount (ReadShownAmount; a sign cannot be typed either) and fits,
+// with its plain digits and side; otherwise message 61423 or 61422 naming
+// the text, and false.
+bool AcceptAmountEntry(const std::string& text, int decimals, bool sided, std::string& plain, char& side);
 
 }  // namespace shell

@@ -57,10 +57,14 @@ std::vector<shell::ListCol> ColumnsOf(int kind, bool groupList) {
   return {{"", 10, false}, {"Name", 35, false}, {"Group", 35, false}, {"Opening", 20, true}};
 }
 
-// The entry's balance at the start of the current financial year.
+// The entry's balance at the start of the current financial year: an item's
+// is a quantity, shown with its unit's decimals and a sign rather than a side.
 std::string OpeningText(int account) {
   int32_t start = core::MakeDate(core::CompanyCtx().firstMonth, 1);
-  return core::Trim(core::AmtTextDrCr(model::AccList().GetBalAtStart(account, start), core::CompanyCtx().decimals));
+  const double balance = model::AccList().GetBalAtStart(account, start);
+  if (model::AccList().GetKind(account) == 1)
+    return core::Trim(core::AmtTextSigned(balance, model::ItemUnitDigits(account)));
+  return core::Trim(core::AmtTextDrCr(balance, core::CompanyCtx().decimals));
 }
 
 // Runs `action` inside the exclusive-use bracket; nothing when refused.

@@ -427,8 +427,16 @@ void CBrowseDlg::OnOK() {
     drill_ = GetCellInt(ctx_->run, d.curRow, key + 1);
     return;
   }
-  if (ctx_->run.cols[size_t(key)].type == 7) {
+  const int type = ctx_->run.cols[size_t(key)].type;
+  if (type == 7) {
     EditVouchers(key);
+    return;
+  }
+  // A row that stands for an account, party or item opens its ledger, as
+  // "View Ledger" does, unless the browser's script takes Enter itself.
+  if ((type == 2 || (type == 8 && AccLabel(LabelKind(drill_)))) && !(f & kCellFixedText) &&
+      !HasCommandHandler(d)) {
+    EndDialog(kEndAccount);
     return;
   }
   EndDialog(ui::kIdOk);

@@ -11,6 +11,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "browsers/ui/dailybaldlg.h"
 #include "browsers/ui/recondate.h"
+#include "core/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
@@ -20,9 +21,21 @@
 namespace browsers {
 namespace {
 
-// Reconciliation rows: the voucher id, its date and the reconciliation date
-// in these declared columns.
-constexpr int kRecoId = 0, kRecoVouDate = 2, kRecoDate = 3;
+// Reconciliation rows hold the voucher id in declared column 0; the voucher
+// date and the reconciliation date are the date columns the browse script
+// names so. Cleared entries show no voucher date and pending ones no
+// reconciliation date: those come from the stored voucher and are not shown.
+constexpr int kRecoId = 0;
+constexpr const char* kRecoVouDateTitle = "Date";
+constexpr const char* kRecoDateTitle = "Reconciled";
+
+// The declared date column titled `title`; -1 when the browser has none.
+int DateColumn(const BrRun& run, const char* title) {
+  for (int c = 0; c < run.ColCount(); ++c)
+    if (run.cols[size_t(c)].type == 4 && core::EqualNoCase(run.cols[size_t(c)].title, title)) return c;
+  return -1;
+}
+
 constexpr int kMaxCusFields = 60;
 
 }  // namespace
@@ -30,18 +43,24 @@ constexpr int kMaxCusFields = 60;
 void CBrowseDlg::OnReconcile() {
   BrRun& run = ctx_->run;
   const int32_t row = Def().curRow;
-  if (run.ColCount() <= kRecoDate) return;
-  const int32_t id = GetCellInt(run, row, kRecoId);
-  if (id == -1) return;
-  const core::PackedDate vouDate = GetCellInt(run, row, kRecoVouDate);
-  core::PackedDate recon = model::VouList().IsReconciled(id) ? GetCellInt(run, row, kRecoDate) : core::kNoDate;
+  if (run.ColCount() <= kRecoId || run.cols[size_t(kRecoId)].type != 7) return;
+  uint32_t idFlags = 0;
+  const int32_t id = GetCellInt(run, row, kRecoId, &idFlags);
+  model::VouHdr h;
+  if (id == -1 || (idFlags & kCellBlank) || !model::VouList().GetHdr(id, h)) return;
+  const int dateCol = DateColumn(run, kRecoVouDateTitle), recoCol = DateColumn(run, kRecoDateTitle);
+  const core::PackedDate vouDate = dateCol >= 0 ? GetCellInt(run, row, dateCol) : h.date;
+  core::PackedDate recon = core::kNoDate;
+  if (model::VouList().IsReconciled(id)) recon = recoCol >= 0 ? GetCellInt(run, row, recoCol) : h.reConDate;
   CReconDate dlg(&vouDate, &recon, Handle());
   if (dlg.DoModal() != ui::kIdOk) return;
   if (!model::VouList().SetReconDate(id, recon)) return;
-  uint8_t cell[8];
-  plat::PutU32(cell, 0, recon == core::kNoDate ? uint32_t(kCellBlank) : 0u);
-  plat::PutI32(cell, 4, recon);
-  run.table.RewriteBytes(row, run.cols[size_t(kRecoDate)].cellOffset, cell, 8);
+  if (recoCol >= 0) {
+    uint8_t cell[8];
+    plat::PutU32(cell, 0, recon == core::kNoDate ? uint32_t(kCellBlank) : 0u);
+    plat::PutI32(cell, 4, recon);
+    run.table.RewriteBytes(row, run.cols[size_t(recoCol)].cellOffset, cell, 8);
+  }
   Invalidate();
 }
 

@@ -65,9 +65,11 @@ class BrWindowPrintSource : public printing::BrPrintSource {
 
 std::vector<printing::PrnCol> CBrowseDlg::PrintColumns() const {
   std::vector<printing::PrnCol> cols;
+  // Internal columns (voucher id, status) are left out as the grid and the
+  // exports leave them out: their width 0 would wrap one character a line.
   for (int i = 0; i < ColCount(); ++i) {
+    if (!IsVisibleCol(i)) continue;
     const BrCol& c = Col(i);
-    if (c.flags & kColHidden) continue;
     printing::PrnCol p;
     p.column = i;
     p.subCols = printing::PrnSubColumns(c.type, c.flags);

@@ -19,12 +19,6 @@ std::string PrimaryUnit(int32_t item) {
   return rec.Item().unit[0].name;
 }
 
-int UnitDigits(int32_t item) {
-  model::AccRec rec;
-  if (item < 0 || !model::AccList().GetAcc(item, rec)) return 0;
-  return rec.Item().unit[0].digits;
-}
-
 void ItemCombo::Attach(ui::Dialog& dialog, int comboId, int32_t item, std::function<bool(int)> hide) {
   m_dialog = &dialog;
   m_id = comboId;

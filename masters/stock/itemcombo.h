@@ -29,9 +29,8 @@ class ItemCombo {
   shell::CListCombo m_combo;
 };
 
-// The name of an account or item ("" for -1), its primary unit name and the unit's digits.
+// The name of an account or item ("" for -1) and its primary unit name.
 std::string ItemName(int32_t item);
 std::string PrimaryUnit(int32_t item);
-int UnitDigits(int32_t item);
 
 }  // namespace masters

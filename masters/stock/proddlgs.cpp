@@ -10,6 +10,7 @@
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "masters/stock/listenter.h"
+#include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
 #include "model/stock/prod.h"
 
@@ -20,7 +21,6 @@ constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kName = 1
               kQty = 1029, kUnit = 1103;
 constexpr size_t kNameMax = 50;
 
-std::string Qty4(double x) { return core::Trim(std::string(core::AmtText(std::fabs(x), 4))); }
 }  // namespace
 
 // ---- Production Procedures list ----------------------------------------------
@@ -99,7 +99,7 @@ bool CEdProd::OnInitDialog() {
     const model::ProdItem& l = m_copy.items[size_t(row)];
     if (col == 0) return ItemName(l.item);
     bool produce = l.qty >= 0;
-    return (col == 1) == produce ? Qty4(l.qty) : "";
+    return (col == 1) == produce ? model::ItemQtyText(l.qty, l.item) : "";
   });
   m_view.Init(nullptr, -1, {{"Item", 50, false}, {"Produce", 25, true}, {"Consume", 25, true}});
   Refill(0);
@@ -181,7 +181,7 @@ bool CEdProdItem::OnInitDialog() {
   });
   m_item.changed = [this] { ShowUnit(); };
   m_qty.Attach(*this, kQty);
-  m_qty.Setup(-1, UnitDigits(m_line.item));
+  m_qty.Setup(-1, model::ItemUnitDigits(m_line.item));
   m_qty.SetAmount(std::fabs(m_line.qty));
   ShowUnit();
   SetFocus(kItem);
@@ -191,7 +191,7 @@ bool CEdProdItem::OnInitDialog() {
 void CEdProdItem::ShowUnit() {
   int32_t item = m_item.Item();
   SetText(kUnit, PrimaryUnit(item));
-  m_qty.SetDecimals(UnitDigits(item));
+  m_qty.SetDecimals(model::ItemUnitDigits(item));
 }
 
 void CEdProdItem::OnOK() {
@@ -244,9 +244,9 @@ bool CLstAuto::OnInitDialog() {
     switch (col) {
       case 0: return Short(l) ? "Short" : "";
       case 1: return ItemName(l.item);
-      case 2: return l.qty >= 0 ? Qty4(l.qty) : "";
-      case 3: return l.qty < 0 ? Qty4(l.qty) : "";
-      default: return l.qty < 0 ? Qty4(l.available) : "";
+      case 2: return l.qty >= 0 ? model::ItemQtyText(l.qty, l.item) : "";
+      case 3: return l.qty < 0 ? model::ItemQtyText(l.qty, l.item) : "";
+      default: return l.qty < 0 ? model::ItemQtyText(l.available, l.item) : "";
     }
   });
   m_view.Init(nullptr, -1, {{"", 10, false}, {"Item", 30, false}, {"Produce", 20, true}, {"Consume", 20, true},
@@ -264,8 +264,8 @@ void CLstAuto::EditLine() {
   if (row < 0 || row >= int(m_lines.size())) return;
   AutoLine& l = m_lines[size_t(row)];
   double amount = std::fabs(l.qty);
-  if (!shell::AskAmount("Edit quantity for '" + ItemName(l.item) + "'", amount, false, UnitDigits(l.item), -1))
-    return;
+  const std::string prompt = "Edit quantity for '" + ItemName(l.item) + "'";
+  if (!shell::AskAmount(prompt, amount, false, model::ItemUnitDigits(l.item), -1)) return;
   double old = l.qty;
   double now = old < 0 ? -std::fabs(amount) : std::fabs(amount);
   // The proportional change divides by the old quantity: a zero stays refused.

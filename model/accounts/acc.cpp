@@ -2,6 +2,8 @@
 // locks and lookups.
 #include "model/accounts/acc.h"
 
+#include "core/amount.h"
+#include "core/textutil.h"
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "platform/sys/fs.h"
@@ -18,6 +20,16 @@ namespace model {
 CAccList& AccList() {
   static CAccList list;
   return list;
+}
+
+int ItemUnitDigits(int32_t item, int unit) {
+  AccRec rec;
+  if (item < 0 || unit < 0 || unit > 3 || AccList().GetKind(item) != 1 || !AccList().GetAcc(item, rec)) return 0;
+  return std::clamp(int(rec.Item().unit[size_t(unit)].digits), 0, 4);
+}
+
+std::string ItemQtyText(double qty, int32_t item, int unit) {
+  return core::Trim(std::string(core::AmtText(qty, ItemUnitDigits(item, unit))));
 }
 
 CAccList::CAccList()

@@ -395,4 +395,10 @@ class CAccList : private core::WriteBack {
 // The account list of the open company.
 CAccList& AccList();
 
+// The decimals quantities of `item` show with in its unit `unit` (0 the
+// primary unit, 1-3 its extra units), 0 to 4; 0 when it is no item.
+int ItemUnitDigits(int32_t item, int unit = 0);
+// |qty| with those decimals and group separators, without blanks.
+std::string ItemQtyText(double qty, int32_t item, int unit = 0);
+
 }  // namespace model

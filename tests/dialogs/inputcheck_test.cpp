@@ -65,6 +65,14 @@ class InputCheckTest : public ::testing::Test {
     dlg.DoModal();
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
   }
+  // The amount field shows `text` beside `side` and holds that amount.
+  void ExpectAmount(DialogDriver& d, const std::string& text, const std::string& side) {
+    EXPECT_EQ(d.Text(kAmount), text);
+    EXPECT_EQ(d.Text(kSide), side);
+    double value = 0;
+    core::TextToAmt(text.c_str(), value, 2);
+    EXPECT_DOUBLE_EQ(amount.GetAmount(), side == "Cr" ? -value : value);
+  }
   testing_support::ScriptedHost host;
   ModalScript script;
   shell::CAmtEdit amount;
@@ -225,12 +233,11 @@ TEST_F(InputCheckTest, CalculatorResultBelowZeroIsRefusedNotShownWithASign) {
         calc.Key(ui::kVkReturn);
       });
       d.Type(std::string(1, char(c.op)));
-      EXPECT_EQ(d.Text(c.field), c.after);
-      EXPECT_EQ(d.Text(kSide), c.side);
       if (c.field == kAmount) {
-        double value = 0;
-        core::TextToAmt(c.after, value, 2);
-        EXPECT_DOUBLE_EQ(amount.GetAmount(), *c.side == 'C' ? -value : value);
+        ExpectAmount(d, c.after, c.side);
+      } else {
+        EXPECT_EQ(d.Text(c.field), c.after);
+        EXPECT_EQ(d.Text(kSide), c.side);
       }
     });
     const std::vector<int> ids = host.MessageIds();
@@ -302,6 +309,65 @@ TEST_F(InputCheckTest, PastedTextIsCheckedAsTypedTextIs) {
       }
     }
   }
+}
+
+// A pasted "1,234.56" - the program's own way of showing that amount - was
+// refused as "not an amount". The shown forms are taken: grouping commas
+// (3-3-3 or lakh 3-2-2) and a trailing Dr/Cr, which sets the field's side;
+// the field then holds the plain digits. Other commas and signs are refused
+// as before.
+TEST_F(InputCheckTest, PastedAmountAsTheProgramShowsItWasRefused) {
+  struct Case {
+    std::string pasted;
+    int message;
+    const char* after;
+    const char* side;  // the companion afterwards; it held "Dr" before
+  } const cases[] = {
+      {"1,234.56", 0, "1234.56", "Dr"},
+      {"12,34,567.50", 0, "1234567.50", "Dr"},
+      {"1,23,45,678", 0, "12345678", "Dr"},
+      {"1,234,567.25", 0, "1234567.25", "Dr"},
+      {"1,234.56 Cr", 0, "1234.56", "Cr"},
+      {"1,234.56Cr", 0, "1234.56", "Cr"},
+      {"950.00 cr", 0, "950.00", "Cr"},
+      {"12,34,567.00 Dr", 0, "1234567.00", "Dr"},
+      {"123,45,678", 61423, "5.00", "Dr"},
+      {"1,2345.00", 61423, "5.00", "Dr"},
+      {",234.00", 61423, "5.00", "Dr"},
+      {"1,234,", 61423, "5.00", "Dr"},
+      {"1,234.5,6", 61423, "5.00", "Dr"},
+      {"Cr", 61423, "5.00", "Dr"},
+      {"1,234.56 Cr Dr", 61423, "5.00", "Dr"},
+      {"(-) 1,234.56", 61423, "5.00", "Dr"},
+      {"1,234.56 Rs", 61423, "5.00", "Dr"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    const size_t shown = host.MessageIds().size();
+    if (c.message) host.AllowMessage(c.message);
+    ui::testing::SetClipboardUtf8(c.pasted);
+    Run([&](DialogDriver& d) {
+      d.dialog().SetText(kAmount, "5.00");
+      d.dialog().SetText(kSide, "Dr");
+      d.Focus(kAmount);
+      d.dialog().SetEditSel(kAmount, 0, -1);
+      d.Key('V', ui::KeyMods{.ctrl = true});
+      ExpectAmount(d, c.after, c.side);
+    });
+    const std::vector<int> ids = host.MessageIds();
+    ASSERT_EQ(ids.size() - shown, size_t(c.message ? 1 : 0));
+    if (c.message) {
+      EXPECT_EQ(ids.back(), c.message);
+    }
+  }
+  // A field without a Dr/Cr companion takes no side.
+  std::string plain;
+  char side = 0;
+  EXPECT_FALSE(shell::ReadShownAmount("1,234.56 Cr", false, plain, side));
+  EXPECT_TRUE(shell::ReadShownAmount("1,234.56", false, plain, side));
+  EXPECT_EQ(plain, "1234.56");
+  EXPECT_TRUE(shell::ReadShownAmount("", false, plain, side));
+  EXPECT_EQ(plain, "");
 }
 
 // A pasted control character naming a byte the code page leaves undefined

@@ -175,7 +175,7 @@ TEST_F(StockDlgTest, ChangingOneLineHalvesTheOthers) {
     });
     d.Select(1004, 0);
     d.Click(1005);
-    EXPECT_EQ(d.dialog().GetCell(1004, 1, 3), "10.0000");
+    EXPECT_EQ(d.dialog().GetCell(1004, 1, 3), "10");  // the item keeps whole units
     d.Click(1);
   });
   ASSERT_EQ(dlg.DoModal(), ui::kIdOk);

@@ -14,6 +14,7 @@
 #include "core/company.h"
 #include "core/msgbox.h"
 #include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
@@ -316,6 +317,95 @@ TEST_F(ProgramEndToEndTest, BooksTypedThroughTheDialogsShowInTheReportsOpenedFro
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(dayBook));
+}
+
+// An item kept in whole units (0 decimal places): a purchase of 100 showed
+// "100.0000" in the voucher's Qty column (cut off as "100.0..."), and the
+// Items list showed its opening quantity 10 as "10.00 Dr". Quantities show
+// with their item's decimals, as typed.
+TEST_F(ProgramEndToEndTest, QuantityOfAWholeUnitItemShowedFourDecimalsOrASide) {
+  ASSERT_TRUE(OpenNewCompany());
+  model::AccRec supplier;
+  model::CAccList::InitAccRec(supplier);
+  supplier.name = "Krishna Mills";
+  supplier.parent = model::kGrpCreditors;
+  ASSERT_GE(model::AccList().AddAcc(supplier), 0);
+  model::AccRec purchases;
+  model::CAccList::InitAccRec(purchases);
+  purchases.name = "Grain Purchases";
+  purchases.parent = model::kGrpPurchase;
+  ASSERT_GE(model::AccList().AddAcc(purchases), 0);
+
+  // Data > Items: Rice, opening stock 10, kept in kg with 0 decimal places.
+  std::string listed;
+  script.Expect(133, [&](DialogDriver& d) {
+    AltKey(d, 'A');  // one item after the other until Esc
+    for (int row = 0; row < d.dialog().GetRowCount(1004); ++row)
+      if (d.dialog().GetCell(1004, row, 0) == "Rice") listed = d.dialog().GetCell(1004, row, 3);
+    Esc(d);
+  });
+  script.Expect(138, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Create Item");
+    d.Type("Rice");
+    // Tab to "Opening Quantity :" (its label has no mnemonic).
+    for (int i = 0; i < 8 && d.FocusId() != 1003; ++i) d.Key(ui::kVkTab);
+    EXPECT_EQ(d.FocusId(), 1003);
+    d.Type("10");
+    Ok(d);
+    EXPECT_TRUE(d.Ended());
+  });
+  script.Expect(200, [](DialogDriver& d) {
+    AltKey(d, 'U');
+    d.Type("kg");
+    AltKey(d, 'D');
+    d.Type("0");
+    AltKey(d, 'P');
+    d.Type("32.50");
+    Ok(d);
+    EXPECT_TRUE(d.Ended());
+  });
+  script.Expect(138, [](DialogDriver& d) { Esc(d); });
+  ASSERT_TRUE(App().Commands().Run(32786));
+  const int rice = model::AccList().FindByName("Rice", 1);
+  ASSERT_GE(rice, 0);
+  EXPECT_EQ(model::ItemUnitDigits(rice), 0);
+  EXPECT_EQ(listed, "10");
+
+  // Vouchers > Purchase: 100 kg of Rice.
+  std::string qtyShown;
+  script.Expect(183, [](DialogDriver& d) {
+    d.Focus(1109);  // "Purchase"
+    Enter(d);
+    Esc(d);
+  });
+  script.Expect(151, [&](DialogDriver& d) {
+    AltKey(d, 'Y');
+    d.Type("Krishna");
+    Enter(d);
+    AltKey(d, 'A');  // an item line
+    qtyShown = d.dialog().GetCell(1004, 0, 3);
+    Ok(d);
+  });
+  script.Expect(152, [](DialogDriver& d) {
+    AltKey(d, 'N');
+    d.Type("Rice");
+    Enter(d);
+    AltKey(d, 'Q');
+    d.Type("100");
+    Enter(d);
+    Ok(d);
+  });
+  ExpectMessage(57700, 'Y');  // "Accept the information?"
+  ASSERT_TRUE(App().Commands().Run(32776));
+  EXPECT_EQ(qtyShown, "100");
+  ASSERT_EQ(model::VouList().VouCount(), 1);
+  model::VouIter it;
+  model::VouList().IterStart(it, core::DateRange{0, 0x7fffffff}, -1, -1, model::kVpItems, 0);
+  model::CVoucher v(0);
+  ASSERT_TRUE(model::VouList().IterNext(it, v));
+  ASSERT_EQ(v.hdr.cISplit, 1);
+  EXPECT_EQ(v.items[0].item, rice);
+  EXPECT_DOUBLE_EQ(v.items[0].qty, 100);
 }
 
 }  // namespace program_e2e_test

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "browsers/ui/browsedlg.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
+#include "tests/browsers/ui/shown_cell.h"
 
 namespace testing_support {
 
@@ -27,15 +27,6 @@ inline std::string ComboText(ui::testing::DialogDriver& d, int id) {
 }
 
 // The shown text of a cell (its parts joined) of the browser window.
-inline std::string Cell(int32_t row, int declared) {
-  browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
-  browsers::CellTexts texts;
-  uint32_t flags = 0;
-  dlg.GetCellText(row, dlg.DisplayIndex(declared), texts, flags);
-  std::string out;
-  for (const std::string& t : texts.text)
-    if (!t.empty()) out += (out.empty() ? "" : " ") + t;
-  return out;
-}
+inline std::string Cell(int32_t row, int declared) { return browse_test::ShownCell(row, declared); }
 
 }  // namespace testing_support

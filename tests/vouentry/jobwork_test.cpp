@@ -117,7 +117,7 @@ TEST_F(JobworkDialogTest, PickingAChallanAddsItsPendingLineAndLocksTheParty) {
     EXPECT_TRUE(d.dialog().IsEnabled(1055));
     d.Click(1014);
     EXPECT_EQ(d.dialog().GetRowCount(1241), 1);
-    EXPECT_EQ(d.dialog().GetCell(1241, 0, 2), "100.0000");
+    EXPECT_EQ(d.dialog().GetCell(1241, 0, 2), "100");  // the item keeps whole units
     EXPECT_FALSE(d.dialog().IsEnabled(1055));
     d.Click(1786);  // Same As Items Consumed
     EXPECT_EQ(d.dialog().GetRowCount(1240), 1);

@@ -35,7 +35,7 @@ TEST_F(StockVoucherTest, PackagingTotalsTheLooseUnitsOfThePackedLines) {
     int type;
     double sign;
     const char* closing;
-  } cases[] = {{model::kVtPackage, 1, "70.0000 Dr"}, {model::kVtUnPackage, -1, "130.0000 Dr"}};
+  } cases[] = {{model::kVtPackage, 1, "70 Dr"}, {model::kVtUnPackage, -1, "130 Dr"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Fresh(c.type);
@@ -48,10 +48,10 @@ TEST_F(StockVoucherTest, PackagingTotalsTheLooseUnitsOfThePackedLines) {
     vou.items[2].qty = vou.items[2].secQty = 4 * c.sign;
     vou.hdr.cISplit = 3;
     script.Expect(164, [&](DialogDriver& d) {
-      EXPECT_EQ(d.Text(1121), "100.0000 Dr");
+      EXPECT_EQ(d.Text(1121), "100 Dr");  // the items keep whole units
       EXPECT_EQ(d.Text(1124), c.closing);
       EXPECT_EQ(d.Text(1123), c.sign > 0 ? "Less :" : "Add :");
-      EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), "4.0000");
+      EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), "4");
       d.Click(ui::kIdOk);
     });
     vouentry::EntryArgs a;
@@ -83,7 +83,7 @@ TEST_F(StockVoucherTest, ProductionChangeScalesTheOtherLinesOnYes) {
     vou.hdr.cISplit = 3;
     host.ExpectMessage(1357, answer);
     script.Expect(171, [&](DialogDriver& d) {
-      EXPECT_EQ(d.dialog().GetCell(1004, 1, 2), "20.0000");
+      EXPECT_EQ(d.dialog().GetCell(1004, 1, 2), "20");  // the item keeps whole units
       EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), "");
       d.Select(1004, 0);
       d.Click(1005);

@@ -98,7 +98,7 @@ std::string CVouJob::Cell(const std::vector<int>& rows, int row, int col) const 
   const model::ISplit& l = vouBuf->items[size_t(rows[size_t(row)])];
   if (col == 0) return model::AccList().GetAccName(l.item);
   const bool consumed = core::AmtLt(l.qty, 0, 4) != 0;
-  return (col == 2) == consumed ? core::Trim(std::string(core::AmtText(l.qty, 4))) : std::string();
+  return (col == 2) == consumed ? model::ItemQtyText(l.qty, l.item) : std::string();
 }
 
 void CVouJob::Refresh() {

@@ -235,7 +235,7 @@ std::string CVouSP::ItemCell(int row, int col) const {
     if (l.acc >= 0) return acc.GetAccName(l.item) + " (" + acc.GetAccName(l.acc) + ")";
     return acc.GetAccName(l.item);
   }
-  if (col == 3) return l.item < 0 ? std::string() : core::Trim(std::string(core::AmtText(l.secQty, 4)));
+  if (col == 3) return l.item < 0 ? std::string() : model::ItemQtyText(l.secQty, l.item, l.secUnit);
   if (col == 4) return l.item < 0 ? std::string() : Amt(l.rate);
   return Amt(l.amt);
 }

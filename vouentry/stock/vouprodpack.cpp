@@ -21,8 +21,10 @@
 namespace vouentry {
 
 namespace {
-std::string Qty4(double x) { return core::Trim(std::string(core::AmtText(x, 4))); }
-std::string QtyDrCr(double x) { return core::Trim(std::string(core::AmtTextDrCr(x, 4))); }
+// A quantity of `item` with its unit's decimals and " Dr" or " Cr".
+std::string QtyDrCr(double x, int32_t item) {
+  return core::Trim(std::string(core::AmtTextDrCr(x, model::ItemUnitDigits(item))));
+}
 }  // namespace
 
 void InstallStockVouchers() {
@@ -85,7 +87,7 @@ bool CVouPack::OnInitDialog() {
     const model::CVoucher& b = *vouBuf;
     if (row + 1 >= b.hdr.cISplit) return {};
     const model::ISplit& l = b.items[size_t(row + 1)];
-    return col == 0 ? model::AccList().GetAccName(l.item) : Qty4(l.qty);
+    return col == 0 ? model::AccList().GetAccName(l.item) : model::ItemQtyText(l.qty, l.item);
   });
   OnClick(kAdd, [this] { OnAdd(); });
   OnClick(kModify, [this] { OnModify(); });
@@ -115,9 +117,10 @@ void CVouPack::Refresh() {
     for (const model::PkgItem& p : items_)
       if (p.item == v.items[size_t(i)].item) total_ += v.items[size_t(i)].qty * p.ratio;
   if (v.hdr.cISplit > 1) list_.SelectRow(std::clamp(sel, 0, v.hdr.cISplit - 2));
-  SetText(kStock, QtyDrCr(stock_));
-  SetText(kTotal, QtyDrCr(total_));
-  SetText(kClosing, QtyDrCr(stock_ - total_));
+  const int32_t loose = v.hdr.cISplit > 0 ? v.items[0].item : -1;
+  SetText(kStock, QtyDrCr(stock_, loose));
+  SetText(kTotal, QtyDrCr(total_, loose));
+  SetText(kClosing, QtyDrCr(stock_ - total_, loose));
 }
 
 void CVouPack::OnDateChange() {
@@ -225,7 +228,7 @@ std::string CVouProd::Cell(int row, int col) const {
   const model::ISplit& l = v.items[size_t(row)];
   if (col == 0) return model::AccList().GetAccName(l.item);
   const bool consumed = core::AmtLt(l.qty, 0, 4) != 0;
-  return (col == 2) == consumed ? Qty4(l.qty) : std::string();
+  return (col == 2) == consumed ? model::ItemQtyText(l.qty, l.item) : std::string();
 }
 
 bool CVouProd::OnInitDialog() {

@@ -69,6 +69,15 @@ BrCol Column(int type, uint32_t flags = 0, int width = 0) {
   return c;
 }
 
+// A reconciliation browser's columns: the voucher, its number, and the voucher
+// date and reconciliation date under the titles the browse script gives them.
+void RecoColumns(BrRun& run) {
+  run.cols = {Column(7, kColId), Column(0, 0, 10), Column(4), Column(4)};
+  run.cols[2].title = "Date";
+  run.cols[3].title = "Reconciled";
+  for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+}
+
 // Window heights of the Options dialog by option count.
 int OptionsHeight(ModalScript& script, int count, std::vector<std::string>* shownTexts = nullptr,
                   int* rowDistance = nullptr) {
@@ -233,8 +242,7 @@ TEST_F(BrToolsTest, ReconciliationDateIsStoredInTheVoucherAndTheRow) {
   const int32_t vouDate = Day(2, 10);
   BrRun& run = ctx.run;
   run.def = NewBrDef("Reco");
-  run.cols = {Column(7, kColId), Column(0, 0, 10), Column(4), Column(4)};
-  for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+  RecoColumns(run);
   ASSERT_EQ(BrStartPass(run), 1);
   SetCellInt(run, 0, 0, id);
   SetCellText(run, 1, 0, "Pymt 1");
@@ -288,8 +296,7 @@ TEST_F(BrToolsTest, ReconciliationDateOnTheVoucherDateIsKept) {
   ASSERT_GE(id, 0);
   BrRun& run = ctx.run;
   run.def = NewBrDef("Reco");
-  run.cols = {Column(7, kColId), Column(0, 0, 10), Column(4), Column(4)};
-  for (size_t i = 0; i < run.cols.size(); ++i) run.cols[i].pos = int32_t(i);
+  RecoColumns(run);
   ASSERT_EQ(BrStartPass(run), 1);
   SetCellInt(run, 0, 0, id);
   SetCellText(run, 1, 0, "Pymt 1");

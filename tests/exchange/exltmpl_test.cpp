@@ -144,6 +144,52 @@ TEST_F(ExlTmplTest, AccunderRepeatsTheRowPerAccountWithItsFormats) {
   EXPECT_EQ(r.Merges().size(), 3u);
 }
 
+// A total under a repeated row kept "=SUM(C2:C4)" when the row stood three
+// times, and each copied row's formula still read the first row.
+TEST_F(ExlTmplTest, TotalKeptItsRowsWhenTheAccountRowWasRepeated) {
+  Post(b.customers[0], 40, 0, 2);
+  Post(b.customers[1], -12.5, 1, 3);
+  Post(b.customers[2], 3.75, 2, 4);
+  xl::Workbook book = xl::Workbook::New();
+  xl::Sheet& s = book.First();
+  s.SetText(0, 0, "Party");
+  s.SetText(1, 0, "Name");
+  s.SetText(2, 0, "Closing");
+  s.SetText(3, 0, "Double");
+  s.SetText(0, 1, "Debtors");                     // row 2: a header
+  s.SetText(0, 2, "> accunder(Sundry Debtors)");  // row 3: one row per account
+  s.SetText(1, 2, "> name");
+  s.SetText(2, 2, "> closing");
+  s.At(3, 2).formula = "C3*2";
+  s.SetText(1, 4, "Total");                       // row 4 blank (ends the run), row 5 the total
+  s.At(2, 4).formula = "SUM(C2:C4)";
+  s.At(3, 4).formula = "SUM(D2:D4)/$C$5";
+  book.AddSheet("Summary").At(0, 0).formula = "Sheet1!C5+SUM(Sheet1!C2:C4)";
+  const std::string path = Save(book, "total.xlsx");
+
+  xl::Workbook back = Run(path);
+  const xl::Sheet& r = back.First();
+  const char* names[] = {"Customer 1", "Customer 2", "Customer 5"};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_NE(r.Find(1, 2 + k), nullptr);
+    EXPECT_EQ(r.Find(1, 2 + k)->text, names[k]);
+    ASSERT_NE(r.Find(3, 2 + k), nullptr);
+    EXPECT_EQ(r.Find(3, 2 + k)->formula, "C" + std::to_string(3 + k) + "*2");
+  }
+  ASSERT_NE(r.Find(2, 6), nullptr);
+  EXPECT_EQ(r.Find(1, 6)->text, "Total");
+  EXPECT_EQ(r.Find(2, 6)->formula, "SUM(C2:C6)") << "the total covers the three account rows";
+  EXPECT_EQ(r.Find(3, 6)->formula, "SUM(D2:D6)/$C$7");
+  ASSERT_EQ(back.SheetCount(), 2);
+  EXPECT_EQ(back.SheetAt(1).Find(0, 0)->formula, "Sheet1!C7+SUM(Sheet1!C2:C6)");
+  std::string workbookXml;
+  CExlTmpl t;
+  ASSERT_EQ(t.Run(path), 1);
+  ASSERT_EQ(testing_support::RunTool({"unzip", "-p", t.LastOutput(), "xl/workbook.xml"}, workbookXml), 0);
+  EXPECT_NE(workbookXml.find("<calcPr fullCalcOnLoad=\"1\"/>"), std::string::npos)
+      << "the spreadsheet program recalculates the moved formulas on open";
+}
+
 TEST_F(ExlTmplTest, NamesHoldingBracketsAreFoundWholeBesideOtherWords) {
   // "acc(Rao (Pune))" was read up to the first ')' and gave an empty row.
   model::AccRec r;
@@ -172,8 +218,7 @@ TEST_F(ExlTmplTest, NamesHoldingBracketsAreFoundWholeBesideOtherWords) {
 }
 
 TEST_F(ExlTmplTest, DateWords) {
-  xl::Workbook scratch = xl::Workbook::New();
-  xl::Sheet& s = scratch.First();
+  xl::Workbook s = xl::Workbook::New();
   CExlTmpl t;
   const struct {
     const char* text;

@@ -314,7 +314,8 @@ void CScript::ExecAssign(const int32_t* f) {
     }
     case kTypeString:
       if (op == 0) {
-        SetVarText(v, EvalString(e));
+        std::optional<std::string> text = EvalString(e);
+        if (!stopped_) SetVarText(v, std::move(text));  // a stopped run keeps the text it had
       } else if (op == 1) {
         // Appended in place: a loop of appends costs what it adds, not a copy
         // of the whole text each pass.

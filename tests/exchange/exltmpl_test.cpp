@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <initializer_list>
+
 #include "bench/books_gen.h"
 #include "core/audit.h"
 #include "platform/excel/xlsx.h"
@@ -49,6 +51,20 @@ class ExlTmplTest : public ::testing::Test {
     bookgen::VouGen::Line(v, acc, amt);
     bookgen::VouGen::Line(v, b.capital, -amt);
     ASSERT_TRUE(model::VouList().Add(v, 1, 0));
+  }
+  // The three debtors' movements: 40 and -12.5 in the year's first two
+  // months, 3.75 on day `lastDay` of month offset `lastMonth`.
+  void PostDebtors(int lastMonth, int lastDay) {
+    Post(b.customers[0], 40, 0, 2);
+    Post(b.customers[1], -12.5, 1, 3);
+    Post(b.customers[2], 3.75, lastMonth, lastDay);
+  }
+  // A template whose first row holds the column titles.
+  static xl::Workbook Titled(std::initializer_list<const char*> titles) {
+    xl::Workbook book = xl::Workbook::New();
+    int col = 0;
+    for (const char* t : titles) book.First().SetText(col++, 0, t);
+    return book;
   }
   std::string Save(xl::Workbook& book, const std::string& name) {
     const std::string path = dir / name;
@@ -102,14 +118,9 @@ TEST_F(ExlTmplTest, ClosingOfAMonthRangeIsTheBalanceAtItsEnd) {
 }
 
 TEST_F(ExlTmplTest, AccunderRepeatsTheRowPerAccountWithItsFormats) {
-  Post(b.customers[0], 40, 0, 2);
-  Post(b.customers[1], -12.5, 1, 3);
-  Post(b.customers[2], 3.75, 11, 31);  // March, the year's last month
-  xl::Workbook book = xl::Workbook::New();
+  PostDebtors(11, 31);  // March, the year's last month
+  xl::Workbook book = Titled({"Party", "Name", "Closing"});
   xl::Sheet& s = book.First();
-  s.SetText(0, 0, "Party");
-  s.SetText(1, 0, "Name");
-  s.SetText(2, 0, "Closing");
   s.SetText(0, 1, "> accunder(Sundry Debtors)");
   s.SetText(1, 1, "> name");
   s.At(1, 1).format.interior = 19;
@@ -147,15 +158,9 @@ TEST_F(ExlTmplTest, AccunderRepeatsTheRowPerAccountWithItsFormats) {
 // A total under a repeated row kept "=SUM(C2:C4)" when the row stood three
 // times, and each copied row's formula still read the first row.
 TEST_F(ExlTmplTest, TotalKeptItsRowsWhenTheAccountRowWasRepeated) {
-  Post(b.customers[0], 40, 0, 2);
-  Post(b.customers[1], -12.5, 1, 3);
-  Post(b.customers[2], 3.75, 2, 4);
-  xl::Workbook book = xl::Workbook::New();
+  PostDebtors(2, 4);
+  xl::Workbook book = Titled({"Party", "Name", "Closing", "Double"});
   xl::Sheet& s = book.First();
-  s.SetText(0, 0, "Party");
-  s.SetText(1, 0, "Name");
-  s.SetText(2, 0, "Closing");
-  s.SetText(3, 0, "Double");
   s.SetText(0, 1, "Debtors");                     // row 2: a header
   s.SetText(0, 2, "> accunder(Sundry Debtors)");  // row 3: one row per account
   s.SetText(1, 2, "> name");

@@ -95,7 +95,7 @@ struct Measured {
   double batchRate, durableRate, syncRate, rebuild, trial, busiest, import;
 };
 
-// The table: each figure with its goal and whether it is met.
+// The table of figures: each with its goal and whether it is met.
 void PrintFigures(const Measured& m, const LedgerTimes& cli) {
   using ledgercli::Figure, ledgercli::Format;
   std::printf("\nfigures beside ledger-cli, one run:\n");

@@ -127,7 +127,7 @@ void Report(const char* what, double secs, double target, int rows) {
   std::printf("%-52s %8.4f s  (target < %.2f s) %s  %d rows\n", what, secs, target, secs < target ? "ok" : "SLOW", rows);
 }
 
-// A figure the issue sets no target for.
+// A figure with no target of its own.
 void ReportUntargeted(const char* what, double secs, int rows, const std::string& note = "no target set") {
   std::printf("%-52s %8.4f s  (%s)  %d rows\n", what, secs, note.c_str(), rows);
 }

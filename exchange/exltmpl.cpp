@@ -1,6 +1,6 @@
 // The template runner: expression cells evaluated row by row, rows repeated
-// for the accounts under a group, results written as plain numbers or texts
-// (never formulas), the filled copy written beside the user's other
+// for the accounts under a group (the template's formulas following the
+// rows), results written as plain numbers or texts (never formulas), the filled copy written beside the user's other
 // temporary files and shown.
 #include "exchange/exltmpl.h"
 
@@ -164,7 +164,7 @@ void CExlTmpl::Fill(xl::Workbook& book) {
     for (int col = 0; col < cols; ++col) {
       const xl::Cell* c = sheet.Find(col, row);
       if (!c || c->kind != xl::Cell::kText || c->text.empty() || c->text[0] != '>') continue;
-      const std::string result = EvalCell(c->text.substr(1), sheet, row);
+      const std::string result = EvalCell(c->text.substr(1), book, row);
       char* end = nullptr;
       const double value = amount_ ? std::strtod(result.c_str(), &end) : 0;
       if (result.empty())
@@ -195,7 +195,7 @@ bool CExlTmpl::SetRange(const std::string& arg) {
   return true;
 }
 
-void CExlTmpl::RepeatForGroup(const std::string& group, xl::Sheet& sheet, int row) {
+void CExlTmpl::RepeatForGroup(const std::string& group, xl::Workbook& book, int row) {
   model::CAccList& accs = model::AccList();
   const int grp = model::GrpList().FindByName(group, 0);
   if (grp < 0) return;
@@ -207,17 +207,17 @@ void CExlTmpl::RepeatForGroup(const std::string& group, xl::Sheet& sheet, int ro
     if (accs.IsUnder(acc, grp)) under.push_back(acc);
   }
   if (under.empty()) return;
-  sheet.InsertRowCopies(row, int(under.size()) - 1);
-  for (size_t k = 0; k < under.size(); ++k) sheet.SetText(0, row + int(k), "> acc(" + accs.GetAccName(under[k]) + ")");
+  book.InsertRowCopies(0, row, int(under.size()) - 1);
+  for (size_t k = 0; k < under.size(); ++k) book.First().SetText(0, row + int(k), "> acc(" + accs.GetAccName(under[k]) + ")");
   account_ = under[0];
 }
 
-std::string CExlTmpl::EvalCell(const std::string& text, xl::Sheet& sheet, int row) {
+std::string CExlTmpl::EvalCell(const std::string& text, xl::Workbook& book, int row) {
   enum { kNone, kOpening, kClosing, kName } what = kNone;
   amount_ = false;
   for (const Word& w : SplitWords(text)) {
     if (core::EqualNoCase(w.word, "accunder")) {
-      if (w.hasArg) RepeatForGroup(w.arg, sheet, row);
+      if (w.hasArg) RepeatForGroup(w.arg, book, row);
     } else if (core::EqualNoCase(w.word, "acc") || core::EqualNoCase(w.word, "account")) {
       account_ = w.hasArg ? model::AccList().FindByName(w.arg, 0) : -1;
     } else if (core::EqualNoCase(w.word, "date")) {

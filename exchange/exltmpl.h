@@ -30,9 +30,9 @@ class CExlTmpl {
   // Starts a row: no account, no error, the current accounting year.
   void ResetRow();
   // Evaluates one expression cell's text (after its '>'); the result text:
-  // an amount ("%.4f", debit positive), a name, or empty. `sheet`/`row` are
-  // where "accunder" repeats the row.
-  std::string EvalCell(const std::string& text, xl::Sheet& sheet, int row);
+  // an amount ("%.4f", debit positive), a name, or empty. "accunder"
+  // repeats `row` of the workbook's first sheet.
+  std::string EvalCell(const std::string& text, xl::Workbook& book, int row);
 
   // Where the last run wrote its workbook.
   const std::string& LastOutput() const { return output_; }
@@ -44,7 +44,7 @@ class CExlTmpl {
 
  private:
   bool SetRange(const std::string& arg);
-  void RepeatForGroup(const std::string& group, xl::Sheet& sheet, int row);
+  void RepeatForGroup(const std::string& group, xl::Workbook& book, int row);
 
   int account_ = -1;
   core::DateRange range_;

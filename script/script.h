@@ -34,6 +34,14 @@ struct Period {
 // Message ids of the engine.
 constexpr int kMsgScriptDamaged = 65101;
 constexpr int kMsgBuiltinMissing = 65102;
+// Run-time errors: the script stops with the message, its name and the line.
+constexpr int kMsgTextTooLong = 65103;
+constexpr int kMsgScriptNoMemory = 65104;
+
+// The longest text a script may hold: far above any text a built-in gives
+// or a file line holds, far below what would exhaust the memory. A text
+// that would grow past it stops the script.
+constexpr size_t kMaxScriptText = size_t(4) << 20;
 
 class CScript {
  public:
@@ -75,7 +83,9 @@ class CScript {
   // The ".cnf" file of the persistent values.
   std::string VarsPath() const;
 
-  // Running.
+  // Running. An outermost call (not from a running list of this script) is
+  // the engine's boundary: a run-time error or a failed allocation below it
+  // ends the run there with its message; the script stays loaded.
   void Exec(int32_t first, const RunArgs& args);
   void Exec(int32_t first) { Exec(first, RunArgs{}); }
   void RunCommand(const std::string& name);
@@ -131,6 +141,16 @@ class CScript {
   int32_t GetHandle(int32_t op) const;
   std::optional<std::string> GetString(int32_t op);
   void CallForEffect(int32_t op);
+
+  // Stops the running statement lists with message `msgId` (kMsgTextTooLong,
+  // kMsgScriptNoMemory), naming the script and the running statement's line;
+  // once per run.
+  void RuntimeError(int msgId);
+  // Whether a text of `size` bytes may be made; false after stopping the run
+  // with kMsgTextTooLong.
+  bool TextFits(size_t size);
+  // The source line of the running statement (0 when none runs).
+  int32_t RunningLine() const { return line_; }
 
   // Expression evaluators.
   double EvalAmount(int32_t e);
@@ -216,6 +236,7 @@ class CScript {
   void ReadAndDrop(int32_t op);
   int Dispatch(int32_t op, int wantKind, CallResult& r);
   void DecodeArgs(int32_t op, CallArgs& a);
+  void ExecList(int32_t first, const RunArgs& args);
   void ExecOne(int32_t index, const RunArgs& args);
   void ExecAssign(const int32_t* f);
   void ExecForm(const int32_t* f, const RunArgs& args);
@@ -230,8 +251,10 @@ class CScript {
   std::vector<VarValue> vals_;
   bool loaded_ = false;
   uint64_t stepLimit_ = 0, steps_ = 0;
-  // Loaded and within the step limit: statements may run.
-  bool Running() const { return loaded_ && (stepLimit_ == 0 || steps_ < stepLimit_); }
+  // Loaded, not stopped by an error and within the step limit: statements may run.
+  bool Running() const { return loaded_ && !stopped_ && (stepLimit_ == 0 || steps_ < stepLimit_); }
+  bool stopped_ = false;  // a run-time error ended the current run
+  int32_t line_ = 0;      // source line of the running statement
   Period* active_;
   int depth_ = 0;      // nesting of statement lists
   int callDepth_ = 0;  // nesting of built-in calls in arguments

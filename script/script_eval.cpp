@@ -1,6 +1,7 @@
 // Operand words, expression records and built-in calls: how every value of a
-// script is read. No evaluator reports an error: what a context does not
-// support gives 0, none, an empty text or false.
+// script is read. What a context does not support gives 0, none, an empty
+// text or false; the one error is a text grown past kMaxScriptText, which
+// stops the run.
 #include <cmath>
 #include <cstring>
 
@@ -144,9 +145,14 @@ std::optional<std::string> CScript::EvalString(int32_t e) {
   Ex x = ReadExpr(file_, e);
   std::optional<std::string> l = GetString(x.l);
   std::optional<std::string> r = x.r == kNoOperand ? std::nullopt : GetString(x.r);
-  if (x.op == kOpPlus) return l.value_or("") + r.value_or("");
   if (x.op == kOpNone) return l;
-  return std::nullopt;
+  if (x.op != kOpPlus) return std::nullopt;
+  const size_t size = (l ? l->size() : 0) + (r ? r->size() : 0);
+  if (!TextFits(size)) return std::nullopt;
+  std::string joined = l ? std::move(*l) : std::string();
+  joined.reserve(size);
+  if (r) joined += *r;
+  return joined;
 }
 
 int32_t CScript::EvalOne(int32_t e) {

@@ -4,9 +4,12 @@
 // forms. The kinds over the books, menus and outputs go to the host seam.
 #include <chrono>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "core/date.h"
 #include "core/host.h"
+#include "core/msgbox.h"
 #include "platform/sys/codec.h"
 #include "script/script.h"
 #include "script/report_seam.h"
@@ -56,6 +59,41 @@ bool IsBooksKind(int k) {
 }  // namespace
 
 void CScript::Exec(int32_t first, const RunArgs& args) {
+  if (depth_ > 0) return ExecList(first, args);
+  stopped_ = false;
+  try {
+    ExecList(first, args);
+  } catch (const std::bad_alloc&) {
+    // Unwound past every list: their counts are reset here.
+    depth_ = 0;
+    callDepth_ = 0;
+    RuntimeError(kMsgScriptNoMemory);
+  } catch (const std::length_error&) {
+    depth_ = 0;
+    callDepth_ = 0;
+    RuntimeError(kMsgScriptNoMemory);
+  }
+  stopped_ = false;
+  line_ = 0;
+  for (; exclusiveOpen > 0; --exclusiveOpen) core::EndCritical();
+}
+
+void CScript::RuntimeError(int msgId) {
+  if (stopped_) return;
+  stopped_ = true;
+  if (msgId == kMsgTextTooLong)
+    core::MsgBoxIdWarn(msgId, name_, line_, int(kMaxScriptText));
+  else
+    core::MsgBoxIdWarn(msgId, name_, line_);
+}
+
+bool CScript::TextFits(size_t size) {
+  if (size <= kMaxScriptText) return true;
+  RuntimeError(kMsgTextTooLong);
+  return false;
+}
+
+void CScript::ExecList(int32_t first, const RunArgs& args) {
   if (depth_ >= kMaxDepth) return;
   RunArgs& cur = CurrentRun();
   cur.value = args.value;
@@ -63,6 +101,7 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   cur.panel = args.panel;
   ++depth_;
   ++steps_;
+  const int32_t outerLine = line_;  // the statement that ran this list
   int32_t s = first;
   // The loaded flag is tested before every statement: FailScript ends every
   // running list of the script, nested ones included.
@@ -72,6 +111,7 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     PutWord(st, stmt::kRunCount, int32_t(uint32_t(GetWord(st, stmt::kRunCount)) + 1));
     uint32_t start = NowMs();
     int32_t next = GetWord(st, stmt::kNext);
+    line_ = GetWord(st, stmt::kRef);
     ExecOne(s, args);
     if (!loaded_ && file_.Count(kTabStmts) <= s) break;  // the tables were freed meanwhile
     st = file_.Rec(kTabStmts, s);
@@ -79,9 +119,7 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
     s = next;
   }
   --depth_;
-  if (depth_ == 0) {
-    for (; exclusiveOpen > 0; --exclusiveOpen) core::EndCritical();
-  }
+  line_ = outerLine;
 }
 
 void CScript::RunCommand(const std::string& name) {
@@ -276,10 +314,17 @@ void CScript::ExecAssign(const int32_t* f) {
     }
     case kTypeString:
       if (op == 0) {
-        SetVarText(v, EvalString(e));
+        std::optional<std::string> text = EvalString(e);
+        if (!stopped_) SetVarText(v, std::move(text));  // a stopped run keeps the text it had
       } else if (op == 1) {
-        std::optional<std::string> add = EvalString(e);
-        SetVarText(v, VarText(v).value_or("") + add.value_or(""));
+        // Appended in place: a loop of appends costs what it adds, not a copy
+        // of the whole text each pass.
+        const std::optional<std::string> add = EvalString(e);
+        std::optional<std::string>& text = vals_[size_t(v)].text;
+        const size_t have = text ? text->size() : 0, more = add ? add->size() : 0;
+        if (!TextFits(have + more)) break;
+        if (!text) text.emplace();
+        if (add) text->append(*add);
       }
       break;
     default:

@@ -136,7 +136,7 @@ void CCSplit::OnOK() {
 }
 
 CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, bool readOnly, ui::WindowHandle parent)
-    : CBaseDlg(303, parent, "DLG_LST_CSPLIT..HTM", 1, 0, 1),
+    : CBaseDlg(303, parent, "DLG_LST_CSPLIT.HTM", 1, 0, 1),
       v_(v),
       first_(first),
       count_(count),

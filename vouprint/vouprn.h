@@ -103,8 +103,8 @@ class CVouPrn {
   void MarkFormats(int32_t type, uint32_t flags, int32_t customId);
   int SelectFormats();
   int Mark(int slot) const { return marks_[size_t(slot)]; }
-  // Prints one copy of the voucher with the format of `slot` (Part of the
-  // layout engine: vouprint/layout.cpp).
+  // Prints one copy of the voucher with the format of `slot` through the
+  // layout engine (vouprint/layout.cpp).
   void PrintCopy(const model::CVoucher& v, int slot, const std::string& copyName);
 
   // Seams of the neighbours that are not always part of the build; an

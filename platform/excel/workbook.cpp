@@ -1,6 +1,8 @@
-// The in-memory workbook: cells, typed input, row copies, the palette and
-// date serial numbers.
+// The in-memory workbook: cells, typed input, row copies with their
+// formulas, the palette and date serial numbers.
 #include "platform/excel/workbook.h"
+
+#include "platform/excel/formula_rows.h"
 
 #include <algorithm>
 #include <charconv>
@@ -268,8 +270,10 @@ void Sheet::InsertRowCopies(int row, int count) {
       moved.emplace(key, std::move(cell));
   }
   for (int k = 1; k <= count; ++k)
-    for (auto it = moved.lower_bound({row, 0}); it != moved.end() && it->first.first == row; ++it)
-      moved[{row + k, it->first.second}] = it->second;
+    for (auto it = moved.lower_bound({row, 0}); it != moved.end() && it->first.first == row; ++it) {
+      Cell& copy = moved[{row + k, it->first.second}] = it->second;
+      if (!copy.formula.empty()) copy.formula = CopyFormulaRows(copy.formula, k);
+    }
   cells_ = std::move(moved);
 
   std::map<int, double> heights;
@@ -315,6 +319,23 @@ Sheet& Workbook::AddSheet(const std::string& name) {
 Sheet& Workbook::First() {
   if (sheets_.empty()) AddSheet("Sheet1");
   return sheets_.front();
+}
+
+void Workbook::InsertRowCopies(int sheet, int row, int count) {
+  if (count <= 0 || sheet < 0 || sheet >= SheetCount()) return;
+  const std::string target = sheets_[size_t(sheet)].Name();
+  for (size_t i = 0; i < sheets_.size(); ++i)
+    for (auto& [key, cell] : sheets_[i].cells_)
+      if (!cell.formula.empty())
+        cell.formula = InsertRowsInFormula(cell.formula, int(i) == sheet, target, row + 1, count);
+  sheets_[size_t(sheet)].InsertRowCopies(row, count);
+}
+
+bool Workbook::HasFormulas() const {
+  for (const Sheet& s : sheets_)
+    for (const auto& [key, cell] : s.cells_)
+      if (!cell.formula.empty()) return true;
+  return false;
 }
 
 }  // namespace xl

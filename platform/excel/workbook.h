@@ -92,12 +92,6 @@ class Sheet {
   void Protect(bool on = true) { protected_ = on; }
   bool IsProtected() const { return protected_; }
 
-  // Inserts `count` copies of row `row` right below it: the cells with their
-  // values and formats, the row height and the merges lying inside the row.
-  // Rows below move down, with their heights and merges. Formulas are copied
-  // as they stand (references are not adjusted).
-  void InsertRowCopies(int row, int count);
-
   // The highest row and column holding a cell; -1 when the sheet is empty.
   int LastRow() const;
   int LastCol() const;
@@ -105,6 +99,11 @@ class Sheet {
   const std::map<std::pair<int, int>, Cell>& Cells() const { return cells_; }
 
  private:
+  friend class Workbook;
+  // Workbook::InsertRowCopies within this sheet, once every formula of the
+  // workbook has been moved for the inserted rows.
+  void InsertRowCopies(int row, int count);
+
   std::string name_;
   std::map<std::pair<int, int>, Cell> cells_;  // key (row, col)
   std::map<int, double> widths_;
@@ -125,6 +124,17 @@ class Workbook {
   const Sheet& SheetAt(int i) const { return sheets_[size_t(i)]; }
   // The first sheet (added when the workbook has none).
   Sheet& First();
+
+  // Inserts `count` copies of row `row` of sheet `sheet` right below it, as a
+  // spreadsheet program inserts copied rows: the cells with their values and
+  // formats, the row height and the merges lying inside the row; in each copy
+  // the formulas' relative rows follow the copy. Rows below move down with
+  // their heights and merges, and every formula of the workbook that refers
+  // to them follows (formula_rows.h), so a total over a range from above the
+  // row to below it covers the copies too.
+  void InsertRowCopies(int sheet, int row, int count);
+  // Whether some cell holds a formula: its stored value may then be stale.
+  bool HasFormulas() const;
 
  private:
   std::vector<Sheet> sheets_;

@@ -282,7 +282,12 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
             "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
             "Target=\"styles.xml\"/></Relationships>";
   parts.emplace_back("xl/styles.xml", styles.Xml());
-  parts.emplace_back("xl/workbook.xml", wb + "</sheets></workbook>");
+  // Stored values of formulas are the ones they had when read: the cells they
+  // refer to may have changed since, and rows inserted moved the formulas.
+  // The spreadsheet program recalculates them when it opens the file.
+  if (book.HasFormulas()) wb += "</sheets><calcPr fullCalcOnLoad=\"1\"/>";
+  else wb += "</sheets>";
+  parts.emplace_back("xl/workbook.xml", wb + "</workbook>");
   parts.emplace_back("xl/_rels/workbook.xml.rels", wbRels);
   parts.emplace_back("_rels/.rels", head + "<Relationships xmlns=\"" + kPkgRelNs +
                                         "\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"

@@ -1,5 +1,6 @@
 // The master-data built-ins in an open company: creators place masters under
-// their groups, setters keep to the accounts the Part allows and refuse on a
+// their groups, setters change only the kinds of account each one is for
+// (bill-by-bill for debtors and creditors, not banks) and refuse on a
 // read-only open, and indexes that name nothing give empty answers.
 #include <gtest/gtest.h>
 

@@ -56,22 +56,25 @@ TEST(HelpPagesTest, EveryLinkNamesAShippedPageAndTheContentsReachEveryPage) {
   }
 }
 
-// Every topic the program asks for: the topics its dialogs name in the
-// sources, and "br_<group>.htm" of every browser group of the shipped browse
-// script (F1 in the browser window). Only 24 had pages; the rest said "There
-// is no help page for this topic".
+// Every topic the program asks for: every page name the sources quote (the
+// dialogs' topics, the contents, the companion's pages), and "br_<group>.htm"
+// of every browser group of the shipped browse script (F1 in the browser
+// window). Only 24 had pages; the rest said "There is no help page for this
+// topic". Only "DLG_" names were looked for, so the companion's "How to
+// upgrade ?" page and a topic with a doubled dot (which the viewer refuses)
+// went unseen.
 TEST(HelpPagesTest, EveryTopicTheProgramAsksForHasAPage) {
   namespace fs = std::filesystem;
   const fs::path source(KORVO_SOURCE_DIR);
   std::set<std::string> topics;
-  static const std::regex dialogTopic(R"re("(DLG_[A-Z0-9_]+\.(HTM|htm))")re");
+  static const std::regex pageName(R"re("([A-Za-z0-9_.]+\.(HTM|htm))")re");
   for (const char* folder : {"browsers", "companion", "core", "dialogs", "exchange", "masters", "model", "platform",
                              "printing", "script", "shell", "vouentry", "vouprint"}) {
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(source / folder)) {
       const std::string ext = e.path().extension().string();
       if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
       const std::string text = ReadAll(e.path().string());
-      for (auto it = std::sregex_iterator(text.begin(), text.end(), dialogTopic); it != std::sregex_iterator(); ++it)
+      for (auto it = std::sregex_iterator(text.begin(), text.end(), pageName); it != std::sregex_iterator(); ++it)
         topics.insert((*it)[1]);
     }
   }
@@ -85,7 +88,10 @@ TEST(HelpPagesTest, EveryTopicTheProgramAsksForHasAPage) {
   }
   ASSERT_GT(groups, 40u) << "the browse script's groups were not found";
   const std::string folder = (source / "resources/help").string();
+  EXPECT_TRUE(topics.count("bg_upgrade.htm") && topics.count("tamsel.htm") && topics.count("index.htm"))
+      << "the companion's and the contents' pages were not found";
   for (const std::string& topic : topics) {
+    EXPECT_EQ(topic.find(".."), std::string::npos) << topic << " is not a name the viewer opens";
     const std::string html = ReadAll(plat::JoinPath(folder, topic));
     EXPECT_NE(html.find("<h2>"), std::string::npos) << topic << " has no page";
     // A message a layout shows in a label is not a field; pasted raw it showed

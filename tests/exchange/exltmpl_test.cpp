@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <initializer_list>
+
 #include "bench/books_gen.h"
 #include "core/audit.h"
 #include "platform/excel/xlsx.h"
@@ -49,6 +51,20 @@ class ExlTmplTest : public ::testing::Test {
     bookgen::VouGen::Line(v, acc, amt);
     bookgen::VouGen::Line(v, b.capital, -amt);
     ASSERT_TRUE(model::VouList().Add(v, 1, 0));
+  }
+  // The three debtors' movements: 40 and -12.5 in the year's first two
+  // months, 3.75 on day `lastDay` of month offset `lastMonth`.
+  void PostDebtors(int lastMonth, int lastDay) {
+    Post(b.customers[0], 40, 0, 2);
+    Post(b.customers[1], -12.5, 1, 3);
+    Post(b.customers[2], 3.75, lastMonth, lastDay);
+  }
+  // A template whose first row holds the column titles.
+  static xl::Workbook Titled(std::initializer_list<const char*> titles) {
+    xl::Workbook book = xl::Workbook::New();
+    int col = 0;
+    for (const char* t : titles) book.First().SetText(col++, 0, t);
+    return book;
   }
   std::string Save(xl::Workbook& book, const std::string& name) {
     const std::string path = dir / name;
@@ -102,14 +118,9 @@ TEST_F(ExlTmplTest, ClosingOfAMonthRangeIsTheBalanceAtItsEnd) {
 }
 
 TEST_F(ExlTmplTest, AccunderRepeatsTheRowPerAccountWithItsFormats) {
-  Post(b.customers[0], 40, 0, 2);
-  Post(b.customers[1], -12.5, 1, 3);
-  Post(b.customers[2], 3.75, 11, 31);  // March, the year's last month
-  xl::Workbook book = xl::Workbook::New();
+  PostDebtors(11, 31);  // March, the year's last month
+  xl::Workbook book = Titled({"Party", "Name", "Closing"});
   xl::Sheet& s = book.First();
-  s.SetText(0, 0, "Party");
-  s.SetText(1, 0, "Name");
-  s.SetText(2, 0, "Closing");
   s.SetText(0, 1, "> accunder(Sundry Debtors)");
   s.SetText(1, 1, "> name");
   s.At(1, 1).format.interior = 19;
@@ -144,6 +155,46 @@ TEST_F(ExlTmplTest, AccunderRepeatsTheRowPerAccountWithItsFormats) {
   EXPECT_EQ(r.Merges().size(), 3u);
 }
 
+// A total under a repeated row kept "=SUM(C2:C4)" when the row stood three
+// times, and each copied row's formula still read the first row.
+TEST_F(ExlTmplTest, TotalKeptItsRowsWhenTheAccountRowWasRepeated) {
+  PostDebtors(2, 4);
+  xl::Workbook book = Titled({"Party", "Name", "Closing", "Double"});
+  xl::Sheet& s = book.First();
+  s.SetText(0, 1, "Debtors");                     // row 2: a header
+  s.SetText(0, 2, "> accunder(Sundry Debtors)");  // row 3: one row per account
+  s.SetText(1, 2, "> name");
+  s.SetText(2, 2, "> closing");
+  s.At(3, 2).formula = "C3*2";
+  s.SetText(1, 4, "Total");                       // row 4 blank (ends the run), row 5 the total
+  s.At(2, 4).formula = "SUM(C2:C4)";
+  s.At(3, 4).formula = "SUM(D2:D4)/$C$5";
+  book.AddSheet("Summary").At(0, 0).formula = "Sheet1!C5+SUM(Sheet1!C2:C4)";
+  const std::string path = Save(book, "total.xlsx");
+
+  xl::Workbook back = Run(path);
+  const xl::Sheet& r = back.First();
+  const char* names[] = {"Customer 1", "Customer 2", "Customer 5"};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_NE(r.Find(1, 2 + k), nullptr);
+    EXPECT_EQ(r.Find(1, 2 + k)->text, names[k]);
+    ASSERT_NE(r.Find(3, 2 + k), nullptr);
+    EXPECT_EQ(r.Find(3, 2 + k)->formula, "C" + std::to_string(3 + k) + "*2");
+  }
+  ASSERT_NE(r.Find(2, 6), nullptr);
+  EXPECT_EQ(r.Find(1, 6)->text, "Total");
+  EXPECT_EQ(r.Find(2, 6)->formula, "SUM(C2:C6)") << "the total covers the three account rows";
+  EXPECT_EQ(r.Find(3, 6)->formula, "SUM(D2:D6)/$C$7");
+  ASSERT_EQ(back.SheetCount(), 2);
+  EXPECT_EQ(back.SheetAt(1).Find(0, 0)->formula, "Sheet1!C7+SUM(Sheet1!C2:C6)");
+  std::string workbookXml;
+  CExlTmpl t;
+  ASSERT_EQ(t.Run(path), 1);
+  ASSERT_EQ(testing_support::RunTool({"unzip", "-p", t.LastOutput(), "xl/workbook.xml"}, workbookXml), 0);
+  EXPECT_NE(workbookXml.find("<calcPr fullCalcOnLoad=\"1\"/>"), std::string::npos)
+      << "the spreadsheet program recalculates the moved formulas on open";
+}
+
 TEST_F(ExlTmplTest, NamesHoldingBracketsAreFoundWholeBesideOtherWords) {
   // "acc(Rao (Pune))" was read up to the first ')' and gave an empty row.
   model::AccRec r;
@@ -172,8 +223,7 @@ TEST_F(ExlTmplTest, NamesHoldingBracketsAreFoundWholeBesideOtherWords) {
 }
 
 TEST_F(ExlTmplTest, DateWords) {
-  xl::Workbook scratch = xl::Workbook::New();
-  xl::Sheet& s = scratch.First();
+  xl::Workbook s = xl::Workbook::New();
   CExlTmpl t;
   const struct {
     const char* text;

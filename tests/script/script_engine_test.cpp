@@ -2,6 +2,8 @@
 // the compiler would refuse, the seams, the guards.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "core/date.h"
 #include "script/builtins.h"
 #include "script/format/stmt_kinds.h"
@@ -279,6 +281,94 @@ TEST(ScriptEngine, TodayIsTheSystemDate) {
   auto s = fx.Load("var date d; command go { d = Today(); }");
   s->RunCommand("go");
   EXPECT_EQ(s->VarWord(s->FindVar("d")), core::TodayDate());
+}
+
+}  // namespace
+
+namespace {
+
+// A text doubled 31 times (s = s + s) took seconds a step, then half a
+// gigabyte, then ended the whole program with an uncaught allocation failure.
+// It stops at the text bound with the message and line; the script stays
+// loaded and runs again.
+TEST(ScriptEngine, GrowingTextEndedTheProgram) {
+  const struct {
+    const char* step;
+  } cases[] = {{"s = s + s;"}, {"s += s;"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    ScriptFixture fx;
+    ScriptedHost host;
+    host.ExpectMessage(kMsgTextTooLong);
+    auto s = fx.Load(std::string("var string s;\n"
+                                 "var integer i, n;\n"
+                                 "command main {\n"
+                                 "  s = \"a\";\n"
+                                 "  for i = 1 to 31 {\n"
+                                 "    ") +
+                     c.step +
+                     "\n"
+                     "    n = i;\n"
+                     "  }\n"
+                     "  Alert(\"not reached\");\n"
+                     "}\n"
+                     "command again { n = 100; }\n",
+                     "grow");
+    s->RunCommand("main");
+    ASSERT_EQ(host.MessageIds(), std::vector<int>{kMsgTextTooLong});
+    EXPECT_EQ(host.seen()[0].text,
+              "The script \"grow\" stopped at line 6: a text would grow longer than 4194304 characters.");
+    EXPECT_EQ(s->VarWord(s->FindVar("n")), 22) << "2^22 characters fit the bound, 2^23 do not";
+    ASSERT_TRUE(s->VarText(s->FindVar("s")));
+    EXPECT_EQ(s->VarText(s->FindVar("s"))->size(), kMaxScriptText);
+    EXPECT_TRUE(s->IsLoaded());
+    s->RunCommand("again");
+    EXPECT_EQ(s->VarWord(s->FindVar("n")), 100) << "the next run goes on";
+    EXPECT_EQ(s->RunningLine(), 0);
+  }
+}
+
+// Each append copied the whole text: a million small appends took hours.
+TEST(ScriptEngine, AppendsInALoopCopiedTheWholeText) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  auto s = fx.Load("var string s; var integer i;\n"
+                   "command main { for i = 1 to 1000000 { s += \"abcd\"; } }\n");
+  s->RunCommand("main");
+  ASSERT_TRUE(s->VarText(s->FindVar("s")));
+  EXPECT_EQ(s->VarText(s->FindVar("s"))->size(), 4000000u);
+  EXPECT_TRUE(host.seen().empty());
+}
+
+// A built-in whose allocation fails: the run ends at the engine's boundary
+// with the message and line, nested lists and exclusive sections unwound.
+class FailingAllocation : public BuiltinProvider {
+ public:
+  bool Run(CScript&, int, CallArgs&, CallResult&) override { throw std::bad_alloc(); }
+};
+
+TEST(ScriptEngine, AllocationFailureEndedTheProgram) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  FailingAllocation p;
+  SetBuiltinProvider(BuiltinFamily::kMasters, &p);
+  host.ExpectMessage(kMsgScriptNoMemory);
+  auto s = fx.Load("var account a; var string t; var integer n;\n"
+                   "command inner {\n"
+                   "  n = 1;\n"
+                   "  t = GetAccDesc(a);\n"
+                   "  n = 2;\n"
+                   "}\n"
+                   "command main { run command inner; n = 3; }\n"
+                   "command again { n = 100; }\n",
+                   "alloc");
+  s->RunCommand("main");
+  SetBuiltinProvider(BuiltinFamily::kMasters, nullptr);
+  ASSERT_EQ(host.MessageIds(), std::vector<int>{kMsgScriptNoMemory});
+  EXPECT_EQ(host.seen()[0].text, "The script \"alloc\" stopped at line 4: there is not enough memory for what it does.");
+  EXPECT_EQ(s->VarWord(s->FindVar("n")), 1);
+  s->RunCommand("again");
+  EXPECT_EQ(s->VarWord(s->FindVar("n")), 100) << "the lists' depth was reset";
 }
 
 }  // namespace

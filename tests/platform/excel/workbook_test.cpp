@@ -78,7 +78,8 @@ TEST(WorkbookTest, CellNamesBothWays) {
 }
 
 TEST(WorkbookTest, InsertRowCopiesKeepsFormatsHeightsAndMerges) {
-  Sheet s;
+  xl::Workbook book = xl::Workbook::New();
+  Sheet& s = book.First();
   s.SetText(0, 0, "title");
   s.Merge({0, 0, 3, 0});  // above the row: stays
   s.SetText(0, 2, "> accunder(X)");
@@ -93,7 +94,7 @@ TEST(WorkbookTest, InsertRowCopiesKeepsFormatsHeightsAndMerges) {
   s.SetRowHeight(5, 30);
   s.SetColumnWidth(1, 14);
 
-  s.InsertRowCopies(2, 2);
+  book.InsertRowCopies(0, 2, 2);
 
   for (int r = 2; r <= 4; ++r) {
     ASSERT_NE(s.Find(1, r), nullptr) << r;
@@ -118,6 +119,85 @@ TEST(WorkbookTest, InsertRowCopiesKeepsFormatsHeightsAndMerges) {
   std::sort(w.begin(), w.end(), less);
   EXPECT_EQ(got, w);
   EXPECT_EQ(s.LastRow(), 5);
+}
+
+// Rows copied below row 3 of Sheet1 (twice: the row then stands three
+// times) left every formula as it was: a total of the rows around the
+// template still covered only the first one, references below pointed at the
+// rows that had moved away.
+TEST(WorkbookTest, FormulasKeptTheirRowsWhenRowsWereInserted) {
+  const struct {
+    int sheet;  // 0 Sheet1, the sheet with the rows; 1 Other
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {0, "A1+A3", "A1+A3"},                          // above, and the copied row itself
+      {0, "A4", "A6"},                                // at the first inserted row
+      {0, "A10*$A$10+A$10+$A10", "A12*$A$12+A$12+$A12"},  // absolute rows move with the rows too
+      {0, "SUM(C2:C4)", "SUM(C2:C6)"},                // from above to below: grows
+      {0, "SUM(C1:C3)", "SUM(C1:C3)"},                // ends at the copied row: stays
+      {0, "SUM(C4:C8)", "SUM(C6:C10)"},               // below: moves
+      {0, "SUM(C2:$C$9)/COUNT($B$1:B5)", "SUM(C2:$C$11)/COUNT($B$1:B7)"},
+      {0, "SUM(3:4)+SUM($5:$5)", "SUM(3:6)+SUM($7:$7)"},  // whole rows
+      {0, "SUM(A:A)+SUM($B:C)", "SUM(A:A)+SUM($B:C)"},    // whole columns
+      {0, "Sheet1!A5+'Sheet1'!A5+sheet1!B2:B9", "Sheet1!A7+'Sheet1'!A7+sheet1!B2:B11"},
+      {0, "Other!A5+'Other'!A1:A9", "Other!A5+'Other'!A1:A9"},  // another sheet's rows did not move
+      {1, "A5+Sheet1!A5+SUM('Sheet1'!C2:C4)", "A5+Sheet1!A7+SUM('Sheet1'!C2:C6)"},
+      {0, "\"A5\"&A5&\"say \"\"B9\"\"\"", "\"A5\"&A7&\"say \"\"B9\"\"\""},  // texts stay
+      {0, "LOG10(A5)+ATAN2(B5,1)+A5*1E5+2.5", "LOG10(A7)+ATAN2(B7,1)+A7*1E5+2.5"},  // names like cells
+      {0, "IF(ISERROR(#REF!),A5,#N/A)", "IF(ISERROR(#REF!),A7,#N/A)"},
+      {0, "[1]Sheet1!A5+SUM(Sheet1:Other!A5)+Tbl1[Amount]", "[1]Sheet1!A5+SUM(Sheet1:Other!A5)+Tbl1[Amount]"},
+      {0, "SUM(A5:A1048576)+A1048576", "SUM(A7:A1048576)+#REF!"},  // pushed off the sheet
+  };
+  for (const auto& c : cases) {
+    xl::Workbook book = xl::Workbook::New();
+    book.AddSheet("Other");
+    book.SheetAt(c.sheet).At(6, 9).formula = c.before;  // G10: below the copied row on Sheet1
+    book.InsertRowCopies(0, 2, 2);
+    const int row = c.sheet == 0 ? 11 : 9;
+    ASSERT_NE(book.SheetAt(c.sheet).Find(6, row), nullptr) << c.before;
+    EXPECT_EQ(book.SheetAt(c.sheet).Find(6, row)->formula, c.after) << c.before;
+  }
+}
+
+// The copies of a row kept its formulas' text: each referred to the first row.
+TEST(WorkbookTest, CopiedRowsFormulasReferredToTheFirstRow) {
+  const struct {
+    const char* formula;  // in row 3, copied to rows 4 and 5
+    const char* row3;
+    const char* row4;
+    const char* row5;
+  } cases[] = {
+      {"C3*2", "C3*2", "C4*2", "C5*2"},
+      {"$C$3+C$3+$C3", "$C$3+C$3+$C3", "$C$3+C$3+$C4", "$C$3+C$3+$C5"},
+      {"SUM($C$2:C3)", "SUM($C$2:C3)", "SUM($C$2:C4)", "SUM($C$2:C5)"},  // a running total
+      {"E2+C3", "E2+C3", "E3+C4", "E4+C5"},
+      {"C10", "C12", "C13", "C14"},  // below: moved by the insertion, then followed
+      {"Other!B3", "Other!B3", "Other!B4", "Other!B5"},
+      {"\"C3\"&C3", "\"C3\"&C3", "\"C3\"&C4", "\"C3\"&C5"},
+      {"C3:$C$3", "C3:$C$3", "$C$3:C4", "$C$3:C5"},  // the absolute end passed: the range stays top first
+  };
+  for (const auto& c : cases) {
+    xl::Workbook book = xl::Workbook::New();
+    book.AddSheet("Other");
+    Sheet& s = book.First();
+    s.SetText(0, 2, "> accunder(X)");
+    s.At(3, 2).formula = c.formula;
+    s.At(3, 2).number = 7;
+    s.At(3, 2).kind = Cell::kNumber;
+    book.InsertRowCopies(0, 2, 2);
+    const char* want[] = {c.row3, c.row4, c.row5};
+    for (int k = 0; k < 3; ++k) {
+      const Cell* cell = s.Find(3, 2 + k);
+      ASSERT_NE(cell, nullptr) << c.formula << " row " << 3 + k;
+      EXPECT_EQ(cell->formula, want[k]) << c.formula << " row " << 3 + k;
+      EXPECT_EQ(cell->kind, Cell::kNumber);
+    }
+  }
+  xl::Workbook plain = xl::Workbook::New();
+  EXPECT_FALSE(plain.HasFormulas());
+  plain.First().At(0, 0).formula = "1+1";
+  EXPECT_TRUE(plain.HasFormulas());
 }
 
 // Cells reached in and out of row order: each kept once, with its last

@@ -1,0 +1,28 @@
+// Row references of formulas as a spreadsheet program moves them: when rows
+// are inserted into a sheet, and when a formula is copied to another row.
+// Formulas are the stored text (A1 references, no leading '='); texts in
+// quotes, function and defined names, whole-column ranges, references into
+// other workbooks and 3-D references across sheets are never changed by an
+// insertion.
+#pragma once
+
+#include <string>
+
+namespace xl {
+
+// A formula after `count` rows were inserted before row `at` (counted from
+// 0) of the sheet named `target`; `inTarget` says whether the formula lies on
+// that sheet. A reference to that sheet (unqualified ones when the formula
+// lies on it, else by the sheet's name) whose row is `at` or below moves
+// down by `count`, so a range that starts above `at` and ends at or below it
+// grows. A cell pushed off the sheet becomes "#REF!"; the end of a range
+// pushed off stays at the sheet's last row.
+std::string InsertRowsInFormula(const std::string& formula, bool inTarget, const std::string& target, int at,
+                                int count);
+
+// The formula copied `rows` rows further down (up when negative): relative
+// rows follow, absolute ("$") rows stay, whatever sheet they refer to. A
+// reference that would leave the sheet becomes "#REF!".
+std::string CopyFormulaRows(const std::string& formula, int rows);
+
+}  // namespace xl

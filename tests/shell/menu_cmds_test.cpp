@@ -8,7 +8,6 @@
 
 #include "core/company.h"
 #include "core/date.h"
-#include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/sys.h"
 #include "printing/page/page_join.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/add_account.h"
 
 namespace {
 
@@ -78,14 +78,8 @@ TEST_F(MenuCmdsTest, LastVoucherDateFollowsAddsAndDeletesAtOnce) {
   EXPECT_EQ(frame.Pane(3), "No Vouchers");
   EXPECT_EQ(listed(), "");
 
-  model::AccRec r;
-  model::CAccList::InitAccRec(r);
-  r.name = "Rent";
-  r.parent = model::kGrpExpIndirect;
-  const int rent = model::AccList().AddAcc(r);
-  r.name = "Petty Cash";
-  r.parent = model::kGrpCash;
-  const int cash = model::AccList().AddAcc(r);
+  const int rent = testing_support::AddAccount("Rent", model::kGrpExpIndirect);
+  const int cash = testing_support::AddAccount("Petty Cash", model::kGrpCash);
   ASSERT_GE(rent, 0);
   ASSERT_GE(cash, 0);
   const int32_t first = core::Company().hdr.firstMonth;

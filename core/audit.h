@@ -38,7 +38,7 @@ class CAudit {
   static void Update();
   // Reads the recorded periods, oldest first (inside a read section).
   static std::vector<AudSlot> ReadPeriods();
-  // Menu "View Usa&ge ...": Update, read, and hand the periods to the viewer
+  // Menu "View Us&age ...": Update, read, and hand the periods to the viewer
   // (the "Company Usage" dialog of the windowing layer).
   static void Show();
   static void SetViewer(std::function<void(const std::vector<AudSlot>&)> viewer);

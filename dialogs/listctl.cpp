@@ -60,6 +60,7 @@ void CListCombo::Init(core::ListboxServer* list, int32_t curId, int ctrlNCommand
 
 void CListCombo::Fill() {
   typeAhead_.Reset();
+  unmatched_ = false;
   items_.clear();
   std::vector<std::string> names;
   if (list_) items_ = VisibleEntries(*list_, names);
@@ -90,6 +91,13 @@ bool CListCombo::CheckReload() {
 
 bool CListCombo::OnChar(int ch) {
   CheckReload();
+  // Each opening of the list starts a new name; a name that has matched
+  // nothing chooses nothing until the list closes, so that no later key of
+  // it lands on some other entry.
+  if (!dialog_->IsDroppedDown(id_)) {
+    typeAhead_.Reset();
+    unmatched_ = false;
+  }
   dialog_->ShowDropDown(id_, true);
   if (ch == 14) {
     if (ctrlN_ != -1) dialog_->SendCommand(ctrlN_);
@@ -100,10 +108,19 @@ bool CListCombo::OnChar(int ch) {
     return true;
   }
   if (IsTypeAheadKey(ch) && list_) {
-    int item = typeAhead_.Key(ch, dialog_->GetCurSel(id_), int(items_.size()), [this](int i, const std::string& p) {
-      return list_->MatchPrefix(items_[size_t(i)], p);
-    });
-    if (item >= 0) dialog_->SetCurSel(id_, item);
+    int item = -1;
+    if (!unmatched_) {
+      const size_t typed = typeAhead_.Prefix().size();
+      item = typeAhead_.Key(ch, dialog_->GetCurSel(id_), int(items_.size()), [this](int i, const std::string& p) {
+        return list_->MatchPrefix(items_[size_t(i)], p);
+      });
+      // A restart with the key alone is no match of the name typed so far.
+      if (typeAhead_.Prefix().size() != typed + 1) item = -1;
+      unmatched_ = item < 0;
+    }
+    // Also after each further key of an unmatched name: the open list shows
+    // no row for Enter to take.
+    dialog_->SetCurSel(id_, item);
   }
   return true;
 }

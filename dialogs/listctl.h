@@ -57,6 +57,7 @@ class CListCombo : public SelIdSource {
   int32_t version_ = 0;
   std::vector<int> items_;  // entry index of each item
   TypeAhead typeAhead_;
+  bool unmatched_ = false;  // the name typed since the list opened matches nothing
 };
 
 class CSearchListBox : public SelIdSource {

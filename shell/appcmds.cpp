@@ -43,6 +43,7 @@ namespace shell {
 namespace {
 
 constexpr int kMsgCannotCopyFile = 61401;
+constexpr int kMsgRenumbered = 61466;
 
 bool MayChangeDate() { return core::Company().HasRight(core::kRightChangeDate, 0, 0, 0) != 0; }
 bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
@@ -102,7 +103,7 @@ void ReplaceLogo(int n) {
     return;
   }
   core::Company().LoadLogos();
-  core::MsgBoxIdWarn(1670, target);
+  core::MsgBoxId(1670, target);
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ void CKorvoApp::RegisterCommands() {
     return CmdState{placeholder, false};
   });
   t.Register(32816, [this] {
-    Exclusive([] { model::VouList().Renumber(); });
+    Exclusive([] { core::MsgBoxId(kMsgRenumbered, model::VouList().Renumber()); });
     frame_->Redraw();
   });
   for (int n = 1; n <= 3; ++n) t.Register(32905 + n, [n] { Exclusive([n] { ReplaceLogo(n); }); });

@@ -100,7 +100,9 @@ void CMainFrame::UpdateStatusPanes() {
   }
   bars_->SetPaneText(1, "V:" + std::to_string(model::VouList().curYearCount));
   bars_->SetPaneText(2, std::string("CurDate:") + core::DateText(c.hdr.curDate));
-  bars_->SetPaneText(3, std::string("MaxDate:") + core::DateText(c.hdr.lastVouDate));
+  // The latest voucher now; the header's date never goes back on a delete.
+  const int32_t last = model::VouList().LastVoucherDate();
+  bars_->SetPaneText(3, last < 0 ? std::string("No Vouchers") : std::string("MaxDate:") + core::DateText(last));
   bars_->SetPaneText(4, c.hdr.lockDate > 0 ? std::string("Locked Upto:") + core::DateText(c.hdr.lockDate - 1)
                                            : std::string("Data Not Locked"));
 }

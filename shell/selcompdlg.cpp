@@ -9,6 +9,7 @@
 #include "core/textutil.h"
 #include "platform/sys/file.h"
 #include "dialogs/dlglayout.h"
+#include "model/vouchers/lastvoudate.h"
 #include "platform/sys/fs.h"
 #include "shell/datapathdlg.h"
 
@@ -50,6 +51,7 @@ std::string CSelCompDlg::YearsText(const core::CompHdr& hdr) {
 }
 
 std::string CSelCompDlg::LastDateText(const core::CompHdr& hdr) {
+  if (hdr.lastVouDate < 0) return "";  // no voucher yet: no date
   int32_t month = core::MonthOf(hdr.lastVouDate);
   int day = core::DayOf(hdr.lastVouDate);
   int calMonth = int(core::FloorMod(month, 12)) + 1;
@@ -108,6 +110,10 @@ void CSelCompDlg::FillList() {
     core::CompHdr hdr;
     if (!ReadCompanyHeader(m_dataPath, name, hdr)) continue;
     if (m_mode != 1 && hdr.isConsol) continue;
+    // The header's date is saved when its company closes and never goes back:
+    // the day records tell the latest voucher now, also of a company open here
+    // or on another computer.
+    hdr.lastVouDate = model::LastVoucherDateIn(plat::JoinPath(m_dataPath, name));
     m_folders.push_back(name);
     m_headers.push_back(std::move(hdr));
   }

@@ -27,7 +27,8 @@ class CSelCompDlg : public CBaseDlg {
   static std::string CounterText(int count);
   // The years column of a header: "<first year>-<last year with books>".
   static std::string YearsText(const core::CompHdr& hdr);
-  // The last voucher date in the header's own date format.
+  // The last voucher date in the header's own date format; empty when the
+  // date is -1 (no voucher).
   static std::string LastDateText(const core::CompHdr& hdr);
 
  protected:

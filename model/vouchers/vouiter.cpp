@@ -73,7 +73,7 @@ int CVouList::IterNext(VouIter& it, CVoucher& v) {
   return 0;
 }
 
-void CVouList::Renumber() {
+int32_t CVouList::Renumber() {
   CVNum& vnum = VNum();
   vnum.ResetCounters();
   RefreshCounts();
@@ -85,12 +85,17 @@ void CVouList::Renumber() {
   VouIter it;
   IterStart(it, range, -1, -1, kVpHeader, kViWithCanceled);
   CVoucher v(0);
-  int32_t done = 0;
+  int32_t done = 0, changed = 0;
   while (IterNext(it, v)) {
-    if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1)) PutHdr(it.lastId, v.hdr);
+    const std::string had = v.hdr.vNum;
+    if (!(v.hdr.flags & kVfNoPost) && vnum.Assign(v, 1)) {
+      PutHdr(it.lastId, v.hdr);
+      changed += v.hdr.vNum != had;
+    }
     host.ProgressStep(++done, total);
   }
   host.ProgressPop();
+  return changed;
 }
 
 int CVouList::SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out) {

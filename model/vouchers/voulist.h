@@ -146,6 +146,9 @@ class CVouList {
   // Takes `id` (its header `h`) out of its day's chain; its own link stays.
   int UnlinkDay(int32_t id, const VouHdr& h);
 
+  // The date of the latest voucher (deleted ones left out), -1 for none.
+  int32_t LastVoucherDate();
+
   int32_t VouCount() const { return vouCount_; }
   int32_t DayCount() const { return dayCount_; }
   int32_t RegTotCount() const { return regTotCount_; }
@@ -264,7 +267,9 @@ class CVouList {
                  int32_t filterFlags);
   void IterNextDay(VouIter& it);
   int IterNext(VouIter& it, CVoucher& v);
-  void Renumber();
+  // Numbers every voucher of an automatic, renumbering series afresh in date
+  // order; returns how many vouchers got a number other than they had.
+  int32_t Renumber();
   // out: per type the summed amount and count over the range. 0 when the
   // range starts past the last "regTot" record.
   int SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out);

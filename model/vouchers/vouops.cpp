@@ -504,6 +504,8 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   Post(nv, id);
   if (WritesRefused(before)) return stop();
   core::EndCritical();
+  // A moved date may move the date of the latest voucher.
+  if (moved && hooks.refreshPanes) hooks.refreshPanes();
   return 1;
 }
 

@@ -404,9 +404,11 @@ void Dialog::SetCurSel(int id, int index) {
   if (auto* c = dynamic_cast<QComboBox*>(w)) {
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
     if (index < 0 && c->isEditable()) c->setEditText(QString());
-    // An open list highlights the row the box shows: Enter commits that row.
-    if (c->view()->isVisible() && c->currentIndex() >= 0)
-      c->view()->setCurrentIndex(c->model()->index(c->currentIndex(), c->modelColumn()));
+    // An open list highlights the row the box shows, none when it shows none:
+    // Enter commits that row.
+    if (c->view()->isVisible())
+      c->view()->setCurrentIndex(c->currentIndex() >= 0 ? c->model()->index(c->currentIndex(), c->modelColumn())
+                                                        : QModelIndex());
     return;
   }
   auto* l = As<QListWidget>(w, template_, id, "SetCurSel");

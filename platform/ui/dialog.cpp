@@ -306,6 +306,13 @@ bool DialogWidget::eventFilter(QObject* watched, QEvent* e) {
       // keeps on that row); Tab then moves on as it does from the box. The
       // toolkit has closed the list before Esc reaches here.
       const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+      // Enter in an open list without a highlighted row (a typed name that
+      // matches nothing) closes it, choosing nothing, as Enter on a row does.
+      if (auto* combo = ComboOfList(watched); combo && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+                                              !combo->view()->currentIndex().isValid()) {
+        combo->hidePopup();
+        return true;
+      }
       if (auto* combo = ComboOfList(watched);
           combo && (k->key() == Qt::Key_Escape || (tab && combo->view()->isVisible()))) {
         impl->CommitComboList(owner, id->second, combo);
@@ -692,21 +699,6 @@ void Dialog::Impl::HandleEnter() {
 }
 
 namespace {
-
-// The underlined letter of a label ('&' before it, "&&" is a plain '&'), upper
-// case; 0 when none.
-int MnemonicOf(const std::string& label) {
-  for (size_t i = 0; i + 1 < label.size(); ++i) {
-    if (label[i] != '&') continue;
-    if (label[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    const unsigned char c = static_cast<unsigned char>(label[i + 1]);
-    return (c >= 'a' && c <= 'z') ? c - 32 : c;
-  }
-  return 0;
-}
 
 bool Usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
 

@@ -89,6 +89,19 @@ const CtrlTemplate* DlgTemplate::Find(int ctrlId) const {
   return nullptr;
 }
 
+int MnemonicOf(const std::string& label) {
+  for (size_t i = 0; i + 1 < label.size(); ++i) {
+    if (label[i] != '&') continue;
+    if (label[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(label[i + 1]);
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+  }
+  return 0;
+}
+
 DlgTemplate ParseDlgTemplate(const std::string& text) {
   DlgTemplate t;
   std::istringstream in(text);

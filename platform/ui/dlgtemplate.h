@@ -53,6 +53,10 @@ struct DlgTemplate {
   const CtrlTemplate* Find(int ctrlId) const;
 };
 
+// The access key of a label or menu text: the character after its first
+// single '&' ("&&" is a plain '&'), upper case; 0 when none.
+int MnemonicOf(const std::string& label);
+
 // Parses the text of a layout; throws std::runtime_error naming the line.
 DlgTemplate ParseDlgTemplate(const std::string& text);
 

@@ -1,7 +1,10 @@
 // Parsing and walking menu trees.
 #include "platform/ui/menu.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 #include <sstream>
 #include <stdexcept>
@@ -81,6 +84,14 @@ std::optional<MenuItem> LoadMenu(int id) {
   QFile file(QString(":/menus/%1.menu").arg(id));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   return ParseMenu(file.readAll().toStdString());
+}
+
+std::vector<int> MenuIds() {
+  std::vector<int> ids;
+  for (const QString& name : QDir(":/menus").entryList({"*.menu"}, QDir::Files))
+    ids.push_back(name.section('.', 0, 0).toInt());
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 std::string PlainMenuText(const std::string& text) {

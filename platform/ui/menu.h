@@ -32,6 +32,8 @@ struct MenuItem {
 MenuItem ParseMenu(const std::string& text);
 // The menu of a resource id, nullopt when the resources have none.
 std::optional<MenuItem> LoadMenu(int id);
+// Every menu id the resources hold, ascending.
+std::vector<int> MenuIds();
 
 // The text of an item without '&' marks and without the part from a tab on.
 std::string PlainMenuText(const std::string& text);

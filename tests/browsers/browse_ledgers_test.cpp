@@ -10,6 +10,7 @@
 
 #include "model/vouchers/voubuf.h"
 #include "tests/browsers/browse_fixture.h"
+#include "tests/support/add_account.h"
 
 namespace {
 
@@ -136,13 +137,8 @@ TEST_F(BrowseLedgersTest, GroupLedgerSumsTheLinesBelowTheGroup) {
 }
 
 TEST_F(BrowseLedgersTest, CostCentreLedgerListsTheCentresSharesOnly) {
-  model::AccRec rec;
-  model::CAccList::InitAccRec(rec);
-  rec.name = "Branch Office";
-  rec.parent = model::kGrpCostCenter;
-  const int centre = model::AccList().AddAcc(rec);
-  rec.name = "Head Office";
-  const int other = model::AccList().AddAcc(rec);
+  const int centre = testing_support::AddAccount("Branch Office", model::kGrpCostCenter);
+  const int other = testing_support::AddAccount("Head Office", model::kGrpCostCenter);
   ASSERT_GE(centre, 0);
   ASSERT_GE(other, 0);
   // Shares: (month, amount to the centre, amount to the other centre).

@@ -121,8 +121,10 @@ TEST_F(ListCtlTest, ComboFillSelectsTheCurrentIdAndTypesAhead) {
     d.Focus(101);
     d.Type("s");
     EXPECT_EQ(combo.GetSelId(), 13);  // Sales
-    d.Type("x");                        // nothing matches: the selection stays
-    EXPECT_EQ(combo.GetSelId(), 13);
+    d.Type("x");  // "sx" names nothing: nothing is chosen
+    EXPECT_EQ(combo.GetSelId(), -1);
+    d.Type("a");  // nor by a later key of that name
+    EXPECT_EQ(combo.GetSelId(), -1);
     d.Key('N', ui::KeyMods{true, false, false});
     EXPECT_EQ(ctrlN, 1);
     combo.SetCurId(99);  // not in the list: the first item

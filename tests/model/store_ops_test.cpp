@@ -559,7 +559,8 @@ TEST_F(StoreTest, RenumberingFollowsDateAndChainOrder) {
     CVoucher v = Pair(kVtContra, d, b.banks[0], b.cash, 1);
     ids.push_back(Add(v));
   }
-  VouList().Renumber();
+  // Numbered 1 to 4 as added; in date order three of them move.
+  EXPECT_EQ(VouList().Renumber(), 3);
   auto num = [&](int32_t id) {
     VouHdr h;
     VouList().GetHdr(id, h);
@@ -569,6 +570,7 @@ TEST_F(StoreTest, RenumberingFollowsDateAndChainOrder) {
   EXPECT_EQ(num(ids[1]), "Ctra0002");
   EXPECT_EQ(num(ids[0]), "Ctra0003");
   EXPECT_EQ(num(ids[2]), "Ctra0004");
+  EXPECT_EQ(VouList().Renumber(), 0) << "numbers already in order stay";
 }
 
 }  // namespace

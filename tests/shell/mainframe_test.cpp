@@ -70,7 +70,9 @@ TEST_F(MainFrameTest, TitleAndPanesWithAndWithoutACompany) {
   EXPECT_EQ(app.Frame().Window().Title(), "KORVO [Sample Traders - MEERA]");
   EXPECT_EQ(frame.Pane(1), "V:1234");
   EXPECT_EQ(frame.Pane(2), "CurDate:14/06/2025");
-  EXPECT_EQ(frame.Pane(3), "MaxDate:12/06/2025");
+  // The date of the latest voucher comes from the voucher store, which this
+  // company without files does not have.
+  EXPECT_EQ(frame.Pane(3), "No Vouchers");
   EXPECT_EQ(frame.Pane(4), "Data Not Locked");
   core::Company().hdr.lockDate = core::MakeDate(4, 31) + 1;  // locked up to 31 May
   app.Frame().UpdateStatusPanes();

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "core/company.h"
+#include "core/date.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/harness.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/sys.h"
 #include "printing/page/page_join.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/add_account.h"
 
 namespace {
 
@@ -39,6 +44,7 @@ class MenuCmdsTest : public testing_support::ProgramFixture {
 // "Renumber Vouchers" was grey for every user: nothing handled 32816.
 TEST_F(MenuCmdsTest, RenumberVouchersRunsTheRenumberingForAUserWithTheRight) {
   ASSERT_EQ(OpenNewCompany(), 1);
+  host->ExpectMessage(61466);
   ASSERT_TRUE(App().Commands().Run(32816));
   EXPECT_NE(std::find(host->progress.begin(), host->progress.end(), "Renumbering Vouchers"), host->progress.end());
   // Without Company Modifications the command is not offered.
@@ -49,6 +55,58 @@ TEST_F(MenuCmdsTest, RenumberVouchersRunsTheRenumberingForAUserWithTheRight) {
   user = saved;
 }
 
+// "Data Entered Upto" of Select Company kept the date the header had when the
+// company was last closed, and "MaxDate:" kept a deleted voucher's date and
+// showed a date before the books for a new company: both show the latest
+// voucher there is, and nothing of a date without one.
+TEST_F(MenuCmdsTest, LastVoucherDateFollowsAddsAndDeletesAtOnce) {
+  ASSERT_EQ(OpenNewCompany(), 1);
+  ui::testing::FrameDriver frame(App().Frame().Bars());
+  // The Select Company row of the open company, as the list shows it.
+  auto listed = [&] {
+    std::string shown = "(not shown)";
+    script.Expect(131, [&](DialogDriver& d) {
+      for (int row = 0; row < d.dialog().GetRowCount(1004); ++row)
+        if (d.dialog().GetCell(1004, row, 1) == core::Company().hdr.name) shown = d.dialog().GetCell(1004, row, 3);
+      d.Key(ui::kVkEscape);
+    });
+    EXPECT_TRUE(App().Commands().Run(32772));
+    EXPECT_TRUE(core::Company().isOpen) << "Esc keeps the company open";
+    return shown;
+  };
+  App().Frame().UpdateStatusPanes();
+  EXPECT_EQ(frame.Pane(3), "No Vouchers");
+  EXPECT_EQ(listed(), "");
+
+  const int rent = testing_support::AddAccount("Rent", model::kGrpExpIndirect);
+  const int cash = testing_support::AddAccount("Petty Cash", model::kGrpCash);
+  ASSERT_GE(rent, 0);
+  ASSERT_GE(cash, 0);
+  const int32_t first = core::Company().hdr.firstMonth;
+  auto pay = [&](int32_t date) {
+    model::CVoucher v(date);
+    v.hdr.type = model::kVtPayment;
+    v.hdr.cASplit = 2;
+    v.lines[0].acc = cash;
+    v.lines[0].amt = -10;
+    v.lines[1].acc = rent;
+    v.lines[1].amt = 10;
+    EXPECT_EQ(model::VouList().Add(v, 0, 0), 1);
+    return model::VouList().VouCount() - 1;
+  };
+  const int32_t may5 = core::MakeDate(first + 1, 5), may6 = core::MakeDate(first + 1, 6);
+  pay(may5);
+  const int32_t later = pay(may6);
+  App().Frame().UpdateStatusPanes();
+  EXPECT_EQ(frame.Pane(3), std::string("MaxDate:") + core::DateText(may6));
+  EXPECT_EQ(listed(), core::DateText(may6)) << "while the company is open";
+
+  ASSERT_EQ(model::VouList().Delete(later, 0), 1);
+  App().Frame().UpdateStatusPanes();
+  EXPECT_EQ(frame.Pane(3), std::string("MaxDate:") + core::DateText(may5));
+  EXPECT_EQ(listed(), core::DateText(may5));
+}
+
 // "Logo Bitmap 1/2/3" were grey: the company's logos could not be set.
 TEST_F(MenuCmdsTest, LogoBitmapCopiesTheFileAndAsksBeforeReplacingALoadedLogo) {
   ASSERT_EQ(OpenNewCompany(), 1);
@@ -57,6 +115,9 @@ TEST_F(MenuCmdsTest, LogoBitmapCopiesTheFileAndAsksBeforeReplacingALoadedLogo) {
   script.ExpectPicker("open", first);
   host->ExpectMessage(1670);
   ASSERT_TRUE(App().Commands().Run(32907));
+  // The confirmation is news, not a warning: it once showed a warning icon.
+  ASSERT_EQ(host->seen().back().id, 1670);
+  EXPECT_EQ(host->seen().back().style & 0xF0, unsigned(core::kMbIconInformation));
   EXPECT_EQ(testing_support::ReadFileBytes(target), testing_support::ReadFileBytes(first));
   ASSERT_FALSE(printing::CompanyLogos().logo[1].IsNull()) << "the logos were not loaded again";
   EXPECT_EQ(printing::CompanyLogos().logo[1].Width(), 6);

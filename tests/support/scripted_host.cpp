@@ -55,8 +55,8 @@ ScriptedHost::Expect ScriptedHost::Next(const std::string& kind, int id, const s
   throw UnexpectedQuestion(what);
 }
 
-int ScriptedHost::Message(int id, const std::string& text, unsigned) {
-  seen_.push_back({"message", id, text});
+int ScriptedHost::Message(int id, const std::string& text, unsigned style) {
+  seen_.push_back({"message", id, text, style});
   return Next("message", id, text).answer;
 }
 

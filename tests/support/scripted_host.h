@@ -45,6 +45,7 @@ class ScriptedHost : public core::Host {
     std::string kind;  // "message", "retry", "prompt", "fatal", "open"
     int id = 0;
     std::string text;
+    unsigned style = 0;  // a message box's buttons and icon (core::kMb...)
   };
   const std::vector<Seen>& seen() const { return seen_; }
   // Texts of the messages shown so far, in order.

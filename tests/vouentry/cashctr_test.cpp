@@ -454,5 +454,48 @@ TEST_F(CounterTest, ASaleRefusedByTheStoreLostTheLinesCustomValues) {
   EXPECT_EQ(v.itemCusData[1], "Blue");
 }
 
+// The quick entry by keys: a typed prefix and Enter choose the item, a second
+// Enter rings it; a name that matches no item chooses none and rings nothing.
+TEST_F(CounterTest, QuickEntryTypedNameMatchingNoItemChoosesNoneAndRingsNothing) {
+  Config(0, "Quick", model::kCcDefault);
+  struct Case {
+    const char* typed;
+    int item;  // -1: none, refused with 1366
+  };
+  const Case cases[] = {{"In", ink}, {"Qqzz Nobody", -1}, {"Pe", pen}, {"Inkx", -1}, {"I", ink}};
+  host.AllowMessage(1366);
+  script.Expect(226, [&](DialogDriver& d) {
+    ASSERT_TRUE(d.dialog().IsVisible(kNameCombo));
+    int lines = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      d.Focus(kNameCombo);
+      d.Type(c.typed);
+      d.Key(ui::kVkReturn);  // closes the list on the item typed
+      const int sel = d.dialog().GetCurSel(kNameCombo);
+      EXPECT_EQ(sel < 0 ? -1 : sel == NameIndex(d, "Ink") ? ink : sel == NameIndex(d, "Pen") ? pen : -2, c.item);
+      const size_t asked = host.MessageIds().size();
+      d.Key(ui::kVkReturn);  // rings it
+      if (c.item < 0) {
+        ASSERT_EQ(host.MessageIds().size(), asked + 1);
+        EXPECT_EQ(host.MessageIds().back(), 1366);
+      } else if (lines < 2) {
+        ++lines;
+      }
+      EXPECT_EQ(d.dialog().GetRowCount(kList), lines);
+    }
+    d.Click(ui::kIdOk);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+  const model::CVoucher v = Last();
+  ASSERT_EQ(v.hdr.cISplit, 2);
+  EXPECT_EQ(v.items[0].item, ink);
+  EXPECT_DOUBLE_EQ(v.items[0].qty, -2) << "Ink rung twice, on one line";
+  EXPECT_EQ(v.items[1].item, pen);
+  EXPECT_DOUBLE_EQ(v.items[1].qty, -1);
+}
+
 }  // namespace
 }  // namespace vouentry_test

@@ -197,5 +197,33 @@ TEST_F(VouchersDialogTest, NoGroupBoxIsLeftEmptyAndTheHintShowsWhole) {
   }
 }
 
+// "&Receipt" and "Pu&rchase" once shared Alt+R: Purchase could not be reached
+// by its key. Each key opens its own type's entry.
+TEST_F(VouchersDialogTest, ReceiptAndPurchaseEachOpenByTheirOwnAltKey) {
+  core::Company().hdr.isInv = 1;
+  struct Case {
+    char key;
+    int entryTemplate;
+    const char* caption;
+  } cases[] = {{'R', 141, "Receipt"}, {'U', 151, "Purchase"}};
+  std::vector<std::string> opened;
+  script.Expect(183, [&](DialogDriver& d) {
+    for (const Case& c : cases) {
+      script.Expect(c.entryTemplate, [&](DialogDriver& e) {
+        opened.push_back(e.dialog().GetWindowText());
+        e.Click(ui::kIdCancel);
+      });
+      d.Focus(ui::kIdOk);
+      d.Key(c.key, {false, false, true});
+    }
+    d.Click(ui::kIdOk);
+  });
+  vouentry::RunVouchersDialog();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+  ASSERT_EQ(opened.size(), std::size(cases));
+  for (size_t n = 0; n < opened.size(); ++n)
+    EXPECT_NE(opened[n].find(cases[n].caption), std::string::npos) << opened[n];
+}
+
 }  // namespace
 }  // namespace vouentry_test

@@ -229,7 +229,12 @@ void CMulVou::EditRow() {
 
 void CMulVou::OnOK() {
   const int32_t d = debit_.GetSelId(), c = credit_.GetSelId();
-  if (d < 0 || c < 0) return;
+  // A combo whose typed name matched nothing names no account: say so.
+  if (d < 0 || c < 0) {
+    core::MsgBoxIdWarn(57743);
+    SetFocus(d < 0 ? kDebit : kCredit);
+    return;
+  }
   if (d == c) {
     core::MsgBoxId(1364);
     SetFocus(kDebit);

@@ -2,6 +2,7 @@
 #include "platform/sys/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -103,5 +104,7 @@ int RunAndWait(const std::vector<std::string>& argv, const std::string& workDir)
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return -1;
 }
+
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace plat

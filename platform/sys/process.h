@@ -1,4 +1,5 @@
-// Starting other programs from an argument vector, never through a shell.
+// Starting other programs from an argument vector, never through a shell;
+// the process-wide signal set-up a program makes at start.
 #pragma once
 
 #include <string>
@@ -15,5 +16,10 @@ bool StartDetached(const std::vector<std::string>& argv, const std::string& work
 // Runs argv and waits; returns its exit code, or -1 when it could not be
 // started or was killed by a signal.
 int RunAndWait(const std::vector<std::string>& argv, const std::string& workDir = "");
+
+// A write past the file size limit (ulimit -f) then fails with EFBIG, as
+// on a full disk, instead of ending the program with SIGXFSZ in the middle
+// of a write. Programs call it first thing in main.
+void IgnoreFileSizeSignal();
 
 }  // namespace plat

@@ -1,13 +1,13 @@
 // The companion's backup service (rules in companion/backup_service.h).
 #include "companion/backup_service.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
+#include "companion/mgr_log.h"
 #include "core/global.h"
 #include "core/sync.h"
 #include "core/textutil.h"
@@ -34,15 +34,23 @@ int ZipAddTree(exchange::ZipWriter& zip, const std::string& folder, const std::s
   return exchange::ZipAddTree(zip, folder, prefix, skip, nullptr, failName) ? 1 : 0;
 }
 
-int ZipFolder(const std::string& archive, const std::string& folder, std::string& failName) {
-  failName.clear();
+int ZipFolder(const std::string& archive, const std::string& folder, std::string& failure) {
+  failure.clear();
   exchange::ZipWriter zip;
   if (!zip.Create(archive)) {
-    failName = archive;
+    failure = zip.FileError().message;
     return 0;
   }
-  const int ok = ZipAddTree(zip, folder, "", failName);
-  return zip.Close(true) && ok ? 1 : 0;
+  std::string failName;
+  int ok = ZipAddTree(zip, folder, "", failName);
+  // A write of the archive that failed (a full disk, the file size limit)
+  // says so; otherwise the entry that could not be read is named.
+  if (!ok) failure = zip.FileError().Ok() ? "cannot add '" + failName + "' to the archive" : zip.FileError().message;
+  if (!zip.Close(true) && ok) {
+    failure = zip.FileError().Ok() ? "cannot write " + archive : zip.FileError().message;
+    ok = 0;
+  }
+  return ok;
 }
 
 void PruneArchives(const std::string& folder, const std::string& stem) {
@@ -77,27 +85,39 @@ std::string ArchiveFolderName(const std::string& root) {
 BackupService::BackupService(std::string folder, std::vector<std::string> roots, std::string archiveRoot)
     : folder_(std::move(folder)), roots_(std::move(roots)), archiveRoot_(std::move(archiveRoot)) {}
 
-std::string BackupService::LogPath() const { return plat::JoinPath(folder_, "tamsel.log"); }
-
 std::string BackupService::ArchiveFolder(const std::string& root, const std::string& stem) const {
   const std::string kbk = stem + ".kbk";
   if (root == folder_) return plat::JoinPath(archiveRoot_, kbk);
   return plat::JoinPath(plat::JoinPath(archiveRoot_, kOtherFolders), ArchiveFolderName(root), kbk);
 }
 
-void BackupService::Log(const std::string& text) const {
-  // Appended without following a link: the folder is a shared data root.
-  const int fd = ::open(LogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char when[32];
-  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
-  const std::string line = std::string(when) + " " + text + "\n";
-  const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
-  ::close(fd);
-  (void)written;  // a log that cannot be written is no reason to stop a backup
+void BackupService::Log(const std::string& text) const { MgrLog(folder_, text); }
+
+// Makes a folder of the companion's own (its parent exists); "" when it is a
+// folder itself, else why not: a link planted there would have the archive
+// written into another's folder.
+static std::string MakeOwnFolder(const std::string& path) {
+  plat::SysError err;
+  plat::MakePath(path, &err);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return err.message.empty() ? "cannot create " + path : err.message;
+  if (S_ISLNK(st.st_mode)) return "'" + path + "' is a link, not a folder";
+  if (!S_ISDIR(st.st_mode)) return "'" + path + "' is not a folder";
+  return "";
+}
+
+std::string BackupService::MakeArchiveFolder(const std::string& dest) const {
+  // The archive root and every folder below it down to `dest`, each in turn.
+  std::string fault = MakeOwnFolder(archiveRoot_);
+  std::string path = archiveRoot_;
+  const std::string rest = dest.substr(std::min(dest.size(), archiveRoot_.size()));
+  for (size_t start = rest.find_first_not_of('/'); fault.empty() && start < rest.size();) {
+    const size_t slash = std::min(rest.find('/', start), rest.size());
+    path = plat::JoinPath(path, rest.substr(start, slash - start));
+    fault = MakeOwnFolder(path);
+    start = slash + 1;
+  }
+  return fault;
 }
 
 BackupService::Result BackupService::BackupCompany(const std::string& root, const std::string& folder,
@@ -114,47 +134,61 @@ BackupService::Result BackupService::BackupCompany(const std::string& root, cons
     return kNoCompany;
   }
   plat::File sync;
-  if (!core::CSync::ShareOpen(sync, syncPath, core::CSync::kExclusiveUpdate, true)) return kBusy;
+  plat::SysError err;
+  if (!core::CSync::ShareOpen(sync, syncPath, core::CSync::kExclusiveUpdate, true, &err)) {
+    if (err.SharingViolation()) return kBusy;
+    // A link, pipe or folder at "sync" is no company in use.
+    Log("backup of " + comp + " failed: " + err.message);
+    return kFailed;
+  }
+  Result result = Backup(root, comp, stem, day);
+  sync.Close();
+  return result;
+}
 
-  // Tell korvo who holds the company; a missing "exUser" is no reason to stop.
+BackupService::Result BackupService::Backup(const std::string& root, const std::string& comp, const std::string& stem,
+                                            const std::tm& day) {
+  // Tell korvo who holds the company; a missing "exUser" is no reason to
+  // stop, but something else in its place is a company to look at.
   core::ExUserRec ex;
   ex.flag = 1;
   ex.computer = plat::ComputerName(80);
   uint8_t rec[core::ExUserRec::kSize] = {};
   ex.Encode(rec);
-  {
-    plat::File f = plat::OpenFile(plat::JoinPath(comp, "exUser"), plat::Access::ReadWrite, plat::Share::DenyNone,
-                                  plat::Disposition::CreateAlways);
-    if (f.IsOpen() && f.WriteAt(rec, sizeof rec, 0) == sizeof rec) f.Sync();
+  plat::SysError err;
+  plat::File exUser = plat::OpenFile(plat::JoinPath(comp, "exUser"), plat::Access::ReadWrite, plat::Share::DenyNone,
+                                     plat::Disposition::CreateAlways, &err);
+  if (exUser.IsOpen() && exUser.WriteAt(rec, sizeof rec, 0) == sizeof rec) exUser.Sync();
+  exUser.Close();
+  if (err.NotPlainFile()) {
+    Log("backup of " + comp + " failed: " + err.message);
+    return kFailed;
   }
 
   const std::string work = plat::JoinPath(folder_, "temp.$$$");
   const std::string working = plat::JoinPath(work, stem + ".zip");
   const std::string dest = ArchiveFolder(root, stem);
   const std::string day_archive = plat::JoinPath(dest, DayArchiveName(stem, day));
-  std::string failName;
-  Result result = kFailed;
-  if (!plat::MakePath(work) || !plat::IsRealFolder(work)) {
-    Log("backup of " + comp + " failed: cannot create " + work);
-  } else if (!ZipFolder(working, comp, failName)) {
-    Log("backup of " + comp + " failed: cannot add '" + failName + "' to the archive");
-  } else if (!plat::MakePath(dest) || !plat::IsRealFolder(dest)) {
-    Log("backup of " + comp + " failed: cannot create " + dest);
-  } else {
+  std::string failure = MakeOwnFolder(work);
+  if (failure.empty() && ZipFolder(working, comp, failure)) {
+    failure = MakeArchiveFolder(dest);
     const std::string temp = day_archive + ".$$$";
-    plat::SysError err;
-    if (plat::CopyWholeFile(working, temp, true, &err) && plat::RenameFile(temp, day_archive, &err)) {
+    if (failure.empty() && !plat::CopyWholeFile(working, temp, true, &err)) {
+      failure = err.message;
+    } else if (failure.empty() && !plat::RenameFile(temp, day_archive, &err)) {
+      failure = "cannot put the archive in place as " + day_archive + ": " + err.message;
+    }
+    if (failure.empty()) {
       plat::SyncFolder(dest);
       PruneArchives(dest, stem);
-      result = kDone;
     } else {
       plat::RemoveFile(temp);
-      Log("backup of " + comp + " failed: " + err.message);
     }
   }
   plat::RemoveFile(working);
-  sync.Close();
-  return result;
+  if (failure.empty()) return kDone;
+  Log("backup of " + comp + " failed: " + failure);
+  return kFailed;
 }
 
 void BackupService::ScanBackupRequests(std::time_t now) {
@@ -192,7 +226,8 @@ void BackupService::ScanBackupRequests(std::time_t now) {
 }
 
 std::vector<std::string> KorvoDataFolders(const std::string& programFolder) {
-  std::vector<std::string> out;
+  // Entry 0 of the list stands for the default folder, whatever it holds.
+  std::vector<std::string> out = {core::DefaultDataFolderOf(programFolder)};
   core::ProgCnf cnf;
   if (core::ReadCnf(plat::JoinPath(programFolder, "korvo.cnf"), cnf) != 1) return out;
   const int32_t count = std::min<int32_t>(cnf.DataFolderCount(), core::ProgCnf::kMaxDataFolders);

@@ -1,9 +1,10 @@
 // The companion's backup service: turns the backup requests (".bkr") that
 // korvo leaves in a data folder into dated zip archives
 // <archive root>/<stem>.kbk/<stem>_yymmdd.zip, keeping the ten newest. The
-// companies of other data folders (korvo.cnf) may share a stem with one of
-// the companion's own folder: theirs go to
-// <archive root>/folders/<folder tag>/<stem>.kbk, one tag per data folder.
+// companies of korvo's data folders (the default "data" beside the program
+// and those of korvo.cnf) may share a stem with one of the companion's own
+// folder: theirs go to <archive root>/folders/<folder tag>/<stem>.kbk, one
+// tag per data folder.
 //
 // Rules:
 //  1. A request is deleted only after its archive is in place. A company in
@@ -17,7 +18,12 @@
 //  4. The day's archive is written and synced under another name, then
 //     renamed over an existing one; pruning follows and keeps ten.
 //  5. Nothing is written through a link: a company folder, the working
-//     folder or an archive folder that is a link fails the backup.
+//     folder, the archive root or a folder below it that is a link fails
+//     the backup.
+//  6. Every file the service opens ("sync", "exUser", the working archive,
+//     the day's temporary archive, the log) opens only as a plain file and
+//     without waiting: a link, pipe or folder planted there fails that
+//     backup at once, named in the log, and the next request is served.
 #pragma once
 
 #include <ctime>
@@ -36,8 +42,9 @@ bool CmpNameDesc(const std::string& a, const std::string& b);
 // 1 done, 0 at the first entry that could not be added (its name in failName).
 int ZipAddTree(exchange::ZipWriter& zip, const std::string& folder, const std::string& prefix,
                std::string& failName);
-// Writes the archive of a folder (synced); 1 done, 0 failed.
-int ZipFolder(const std::string& archive, const std::string& folder, std::string& failName);
+// Writes the archive of a folder (synced); 1 done, 0 failed (why, naming
+// the entry or the archive, in `failure`).
+int ZipFolder(const std::string& archive, const std::string& folder, std::string& failure);
 // Deletes all but the ten newest "<stem>_??????.zip" of the folder.
 void PruneArchives(const std::string& folder, const std::string& stem);
 // "<stem>_yymmdd.zip" of a local date.
@@ -66,12 +73,16 @@ class BackupService {
   // Called with true before a backup starts and false after it ends (the
   // tray icon shows "Backup in progress" in between).
   std::function<void(bool busy)> onBusy;
-  std::string LogPath() const;
   // Where the archives of the company `stem` of the data folder `root` go.
   std::string ArchiveFolder(const std::string& root, const std::string& stem) const;
 
  private:
   void Log(const std::string& text) const;
+  // The backup of a company whose "sync" this service holds.
+  Result Backup(const std::string& root, const std::string& comp, const std::string& stem, const std::tm& day);
+  // Makes the archive root and the folders below it down to `dest`, none
+  // of them a link; "" when done, else why not.
+  std::string MakeArchiveFolder(const std::string& dest) const;
 
   std::string folder_;
   std::vector<std::string> roots_;
@@ -79,8 +90,9 @@ class BackupService {
   std::map<std::string, std::time_t> notBefore_;  // request path -> next try
 };
 
-// The data folders named in "korvo.cnf" of the program folder (not the
-// program folder itself); empty when the file is missing or unreadable.
+// The data folders korvo uses from a program folder: the default one
+// ("data" beside the program, entry 0 of the list) and those of entries 1
+// on of its "korvo.cnf" (none when the file is missing or unreadable).
 std::vector<std::string> KorvoDataFolders(const std::string& programFolder);
 
 }  // namespace companion

@@ -1,10 +1,11 @@
 // Reading and writing "tamsel.cnf": one "key=value" line per setting.
 #include "companion/mgr_settings.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 
 namespace companion {
@@ -22,9 +23,14 @@ std::string OneLine(const std::string& s) {
 
 std::string SettingsPath(const std::string& companionFolder) { return plat::JoinPath(companionFolder, "tamsel.cnf"); }
 
-int MgrSettings::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
+int MgrSettings::Load(const std::string& path, plat::SysError* err) {
+  plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting, err);
+  if (!f.IsOpen()) return 0;
+  // A few short lines; anything longer than this is no settings file of ours.
+  constexpr int64_t kMaxSize = 64 * 1024;
+  std::string text(size_t(std::clamp<int64_t>(f.Size(), 0, kMaxSize)), '\0');
+  text.resize(f.ReadAt(text.data(), text.size(), 0));
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

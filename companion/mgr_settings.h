@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sys/error.h"
+
 namespace companion {
 
 struct UserInfo {
@@ -23,8 +25,9 @@ struct MgrSettings {
   std::string serverPath = "/";
   std::string archiveRoot;  // empty = "KORVO901.KBK" in the companion's folder
 
-  // Reads the file; missing keys keep their defaults. 1 read, 0 missing or unreadable.
-  int Load(const std::string& path);
+  // Reads the file (a plain file only, never waiting on a pipe); missing
+  // keys keep their defaults. 1 read, 0 missing or unreadable (why in `err`).
+  int Load(const std::string& path, plat::SysError* err = nullptr);
   // Writes the whole file through a temporary file and a rename. 1 written.
   int Save(const std::string& path) const;
   // The archive root to use for a companion in `folder`.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "companion/backup_service.h"
+#include "companion/mgr_log.h"
 #include "companion/mgr_settings.h"
 #include "companion/mgrdlg.h"
 #include "core/mgrlock.h"
@@ -13,7 +14,14 @@
 namespace companion {
 
 int CMgrApp::InitInstance(const std::string& folder) {
-  plat::File lock = core::TakeMgrLock(folder);
+  plat::SysError err;
+  plat::File lock = core::TakeMgrLock(folder, &err);
+  if (!lock.IsOpen() && !err.SharingViolation()) {
+    // Not another companion: a lock that cannot be had at all.
+    MgrLog(folder, "KORVO Manager cannot start: " + err.message);
+    ui::SystemMessageBox("KORVO Manager cannot start.\n\n" + err.message, "KORVO Manager", 0x10);
+    return 1;
+  }
   if (!lock.IsOpen()) {
     // The running one shows its window at its next tick.
     plat::File show = plat::OpenFile(core::MgrShowPath(folder), plat::Access::ReadWrite, plat::Share::DenyNone,
@@ -26,8 +34,9 @@ int CMgrApp::InitInstance(const std::string& folder) {
   }
   plat::RemoveFile(core::MgrShowPath(folder));
   MgrSettings settings;
-  settings.Load(SettingsPath(folder));
-  // Its own folder and the data folders korvo knows of.
+  if (!settings.Load(SettingsPath(folder), &err) && err.NotPlainFile())
+    MgrLog(folder, "settings not read, defaults used: " + err.message);
+  // Its own folder and every data folder korvo uses, the default one included.
   std::vector<std::string> roots = {folder};
   for (const std::string& f : KorvoDataFolders(folder))
     if (f != folder) roots.push_back(f);

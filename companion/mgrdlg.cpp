@@ -68,10 +68,9 @@ void CMgrDlg::Tick() {
   if (hideCountdown != 0 && --hideCountdown == 0) OnCancel();
   // A second start asked this one to show itself.
   const std::string show = core::MgrShowPath(folder_);
-  if (plat::FileExists(show)) {
-    plat::RemoveFile(show);
-    OnOpen();
-  }
+  // (Something else of that name, which no start could have left, cannot be
+  // deleted and asks for nothing.)
+  if (plat::FileExists(show) && plat::RemoveFile(show)) OnOpen();
   service_.ScanBackupRequests(std::time(nullptr));
 }
 

@@ -36,9 +36,11 @@ int CGlobal::Init(const std::string& modulePath) {
   return 1;
 }
 
-std::string CGlobal::DefaultDataFolder() const {
-  return plat::JoinPath(programPath_.empty() ? "." : programPath_, "data");
+std::string DefaultDataFolderOf(const std::string& programFolder) {
+  return plat::JoinPath(programFolder.empty() ? "." : programFolder, "data");
 }
+
+std::string CGlobal::DefaultDataFolder() const { return DefaultDataFolderOf(programPath_); }
 
 std::string CGlobal::CnfPath() const {
   return plat::JoinPath(programPath_.empty() ? "." : programPath_, "korvo.cnf");

@@ -141,6 +141,9 @@ CGlobal& Global();
 // Reads and checks a whole "korvo.cnf"; 1 loaded, 0 missing or invalid, -1
 // held past the waiting or unreadable. Never writes (the companion reads it).
 int ReadCnf(const std::string& path, ProgCnf& out);
+// The default data folder of a program folder ("data" beside the program;
+// entry 0 of the data folder list). The companion serves it too.
+std::string DefaultDataFolderOf(const std::string& programFolder);
 
 // Appends "<24-character date> <text>\n" to the debug log; nothing happens
 // when the log cannot be opened (its folder is never created).

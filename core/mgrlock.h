@@ -22,10 +22,11 @@ inline std::string MgrShowPath(const std::string& programFolder) {
 }
 // True while a companion runs from that program folder.
 inline bool IsMgrRunning(const std::string& programFolder) { return plat::IsFileHeld(MgrLockPath(programFolder)); }
-// Takes the lock; a closed File when another companion holds it.
-inline plat::File TakeMgrLock(const std::string& programFolder) {
+// Takes the lock; a closed File when another companion holds it (err:
+// a sharing violation) or the lock cannot be had at all.
+inline plat::File TakeMgrLock(const std::string& programFolder, plat::SysError* err = nullptr) {
   return plat::OpenFile(MgrLockPath(programFolder), plat::Access::ReadWrite, plat::Share::DenyAll,
-                        plat::Disposition::OpenAlways);
+                        plat::Disposition::OpenAlways, err);
 }
 
 }  // namespace core

@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "core/textutil.h"
+#include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/hugemem.h"
 
@@ -54,9 +55,16 @@ bool WriteAll(int fd, const char* p, size_t n) {
   return true;
 }
 
-// minizip's file access with one change: the archive file is opened
-// without following a link (archives are built inside shared folders).
-voidpf ZCALLBACK OpenNoFollow(voidpf, const void* filename, int mode) {
+// minizip's file access through stdio with two changes: the archive file
+// opens only as a plain file, without following a link or waiting on a pipe
+// (archives are built and read inside shared folders), and the first failure
+// of the file is kept in the ArchiveFile that `opaque` points to.
+void Keep(voidpf opaque, int code, const char* op) {
+  auto* file = static_cast<ArchiveFile*>(opaque);
+  if (file->error.Ok()) plat::Fail(&file->error, code, op, file->path);
+}
+
+voidpf ZCALLBACK OpenPlain(voidpf opaque, const void* filename, int mode) {
   if (!filename) return nullptr;
   int flags;
   const char* how;
@@ -72,17 +80,36 @@ voidpf ZCALLBACK OpenNoFollow(voidpf, const void* filename, int mode) {
   } else {
     return nullptr;
   }
-  const int fd = open(static_cast<const char*>(filename), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  auto* file = static_cast<ArchiveFile*>(opaque);
+  const int fd = plat::OpenPlainFile(static_cast<const char*>(filename), flags | O_NOFOLLOW, &file->error);
   if (fd < 0) return nullptr;
   FILE* f = fdopen(fd, how);
-  if (!f) close(fd);
+  if (!f) {
+    Keep(opaque, errno, "open");
+    close(fd);
+  }
   return f;
 }
 
-zlib_filefunc64_def NoFollowFileFuncs() {
+uLong ZCALLBACK WriteKept(voidpf opaque, voidpf stream, const void* buf, uLong size) {
+  const size_t n = fwrite(buf, 1, size, static_cast<FILE*>(stream));
+  if (n < size) Keep(opaque, errno ? errno : EIO, "write");
+  return uLong(n);
+}
+
+int ZCALLBACK CloseKept(voidpf opaque, voidpf stream) {
+  const int r = fclose(static_cast<FILE*>(stream));
+  if (r != 0) Keep(opaque, errno ? errno : EIO, "write");
+  return r;
+}
+
+zlib_filefunc64_def PlainFileFuncs(ArchiveFile& file) {
   zlib_filefunc64_def def;
   fill_fopen64_filefunc(&def);
-  def.zopen64_file = OpenNoFollow;
+  def.zopen64_file = OpenPlain;
+  def.zwrite_file = WriteKept;
+  def.zclose_file = CloseKept;
+  def.opaque = &file;
   return def;
 }
 
@@ -129,10 +156,11 @@ ZipWriter::~ZipWriter() {
 
 bool ZipWriter::Create(const std::string& path, bool fast) {
   if (zf_) Close();
-  path_ = path;
+  file_ = ArchiveFile{path, {}};
   fast_ = fast;
-  zlib_filefunc64_def funcs = NoFollowFileFuncs();
+  zlib_filefunc64_def funcs = PlainFileFuncs(file_);
   zf_ = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &funcs);
+  if (!zf_ && file_.error.Ok()) plat::Fail(&file_.error, EIO, "create", path);
   return zf_ != nullptr;
 }
 
@@ -151,10 +179,10 @@ bool ZipWriter::AddFolder(const std::string& name) {
 
 bool ZipWriter::AddFile(const std::string& name, const std::string& source) {
   if (!zf_) return false;
-  int fd = open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = plat::OpenPlainFile(source, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) return false;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
     close(fd);
     return false;
   }
@@ -241,9 +269,10 @@ bool ZipWriter::Close(bool sync) {
   const bool ok = zipClose(static_cast<zipFile>(zf_), nullptr) == ZIP_OK;
   zf_ = nullptr;
   if (!ok || !sync) return ok;
-  int fd = open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = plat::OpenPlainFile(file_.path, O_RDONLY | O_NOFOLLOW, &file_.error);
   if (fd < 0) return false;
   const bool synced = fsync(fd) == 0;
+  if (!synced) Keep(&file_, errno, "sync");
   close(fd);
   return synced;
 }
@@ -320,8 +349,10 @@ ZipReader::~ZipReader() { Close(); }
 
 bool ZipReader::Open(const std::string& path) {
   Close();
-  zlib_filefunc64_def funcs = NoFollowFileFuncs();
+  file_ = ArchiveFile{path, {}};
+  zlib_filefunc64_def funcs = PlainFileFuncs(file_);
   uf_ = unzOpen2_64(path.c_str(), &funcs);
+  if (!uf_ && file_.error.Ok()) plat::Fail(&file_.error, EINVAL, "read the archive", path);
   return uf_ != nullptr;
 }
 
@@ -382,7 +413,7 @@ bool ZipReader::Extract(int64_t i, const std::string& target) {
   const uint64_t declared = fi.uncompressed_size;
   if (unzOpenCurrentFile(uf) != UNZ_OK) return false;
   // 0666 under the umask: the modes korvo gives the files it makes itself.
-  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int fd = plat::OpenPlainFile(target, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
   if (fd < 0) {
     unzCloseCurrentFile(uf);
     return false;
@@ -417,7 +448,7 @@ bool SyncTree(const std::string& folder) {
     if (e.kind == DirEntry::kFolder) {
       ok = SyncTree(path) && ok;
     } else if (e.kind == DirEntry::kFile) {
-      int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      int fd = plat::OpenPlainFile(path, O_RDONLY | O_NOFOLLOW);
       if (fd < 0 || fsync(fd) != 0) ok = false;
       if (fd >= 0) close(fd);
     }

@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/error.h"
+
 namespace exchange {
+
+// An archive file as minizip reaches it: its path and the first failure of
+// its open (a missing file, a link, a pipe or a folder at the path), of a
+// write (a full disk, the file size limit) or of its close.
+struct ArchiveFile {
+  std::string path;
+  plat::SysError error;
+};
 
 // One entry of a folder listing, in the order the listing returns them:
 // sorted by name without case, as every folder listing of the program.
@@ -29,9 +39,10 @@ class ZipWriter {
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
-  // Creates the archive file (an existing one is replaced). True when open.
-  // `fast` deflates at a quick level, each file whole (an archive kept only
-  // to undo one operation), else at the default level.
+  // Creates the archive file (an existing plain file is replaced; anything
+  // else at the path fails at once). True when open. `fast` deflates at a
+  // quick level, each file whole (an archive kept only to undo one
+  // operation), else at the default level.
   bool Create(const std::string& path, bool fast = false);
   bool IsOpen() const { return zf_ != nullptr; }
   // Adds "name/" as a folder entry.
@@ -41,6 +52,8 @@ class ZipWriter {
   bool AddFile(const std::string& name, const std::string& source);
   // Writes the central directory. With `sync` the file is synced to disk.
   bool Close(bool sync = false);
+  // Why the archive file could not be created or written (Ok when it could).
+  const plat::SysError& FileError() const { return file_.error; }
 
  private:
   bool AddWhole(const std::string& name, int fd, size_t size, const void* info);
@@ -57,7 +70,7 @@ class ZipWriter {
     size_t size = 0;
   };
   Buffer in_, out_;  // a file read whole and its deflated bytes
-  std::string path_;
+  ArchiveFile file_;
   bool fast_ = false;
 };
 
@@ -92,8 +105,12 @@ class ZipReader {
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
+  // Opens an archive that is a plain file (not through a link, never
+  // waiting on a pipe). True when its end record was read.
   bool Open(const std::string& path);
   void Close();
+  // Why the archive file could not be opened or read (Ok when it could).
+  const plat::SysError& FileError() const { return file_.error; }
   // The entry count from the end record; -1 when unknown.
   int64_t Count();
   // Reads the entry list in archive order; false when it cannot be read.
@@ -106,6 +123,7 @@ class ZipReader {
 
  private:
   void* uf_ = nullptr;
+  ArchiveFile file_;
   int64_t listed_ = 0;
   int64_t current_ = -1;
 };

@@ -8,13 +8,17 @@ namespace plat {
 // Set in an error out-parameter when an open is refused because another open
 // holds the file in a conflicting share mode.
 constexpr int kSharingViolation = -1000;
+// Set when a path names something other than a plain file (a link, a folder,
+// a pipe or a device) where a file is opened.
+constexpr int kNotPlainFile = -1001;
 
 struct SysError {
-  int code = 0;          // errno, or kSharingViolation
+  int code = 0;          // errno, kSharingViolation or kNotPlainFile
   std::string message;   // "<operation> <path>: <reason>"
 
   bool Ok() const { return code == 0; }
   bool SharingViolation() const { return code == kSharingViolation; }
+  bool NotPlainFile() const { return code == kNotPlainFile; }
 };
 
 // Fills `err` (when given) from `code` and returns false, so callers can

@@ -70,6 +70,7 @@ bool Fail(SysError* err, int code, const char* op, const std::string& path) {
     err->code = code;
     err->message = std::string(op) + " " + path + ": " +
                    (code == kSharingViolation ? std::string("held by another user")
+                    : code == kNotPlainFile   ? std::string("not a plain file")
                                               : std::string(strerror(code)));
   }
   return false;
@@ -239,19 +240,31 @@ static bool NamesFile(int fd, const std::string& path) {
 
 // `fd` (just opened without waiting, or -1 with errno set) when it is a
 // plain file, switched to waiting I/O; else closed, with the failure noted.
-static int PlainFileOnly(int fd, const std::string& path, SysError* err) {
+// A failed open of a path that names something else (a link refused by
+// O_NOFOLLOW, a folder opened for writing, a pipe without a reader) is
+// reported as that, not as the open's errno.
+static int PlainFileOnly(int fd, const std::string& path, bool followed, SysError* err) {
   if (fd < 0) {
-    Fail(err, errno, "open", path);
+    const int e = errno;
+    struct stat named;
+    const bool other = (followed ? stat(path.c_str(), &named) : lstat(path.c_str(), &named)) == 0 &&
+                       !S_ISREG(named.st_mode);
+    Fail(err, other ? kNotPlainFile : e, "open", path);
     return -1;
   }
   struct stat held;
   if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
     ::close(fd);
-    Fail(err, EINVAL, "open", path);
+    Fail(err, kNotPlainFile, "open", path);
     return -1;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
+}
+
+int OpenPlainFile(const std::string& path, int flags, SysError* err, unsigned mode) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+  return PlainFileOnly(fd, path, (flags & O_NOFOLLOW) == 0, err);
 }
 
 // How often an open follows a name that moved on while it waited.
@@ -263,23 +276,26 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
   // Never through a link: company folders and data roots are shared, and a
   // link planted there would have this user write another's file.
   // Nor anything but a plain file: a pipe planted there would hold the
-  // first read (or this open) forever. Opened without waiting, then checked.
-  int flags = O_CLOEXEC | O_RDWR | O_NOFOLLOW | O_NONBLOCK;
+  // first read (or this open) forever (OpenPlainFile).
+  int flags = O_RDWR | O_NOFOLLOW;
   if (disposition != Disposition::OpenExisting) flags |= O_CREAT;
   int fd = -1;
   for (int attempt = 1;; ++attempt) {
     // Locks need a descriptor open for writing, so even readers open read-write
     // when they may; a file only readable by us, or on read-only media, falls
     // back to read-only, where share modes cannot be claimed beyond deny-none.
-    fd = ::open(path.c_str(), flags, 0666);
+    SysError opened;
+    fd = OpenPlainFile(path, flags, &opened);
     bool readOnlyFallback = false;
-    if (fd < 0 && (errno == EACCES || errno == EROFS) && access == Access::Read &&
+    if (fd < 0 && (opened.code == EACCES || opened.code == EROFS) && access == Access::Read &&
         disposition == Disposition::OpenExisting) {
-      fd = ::open(path.c_str(), O_CLOEXEC | O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+      fd = OpenPlainFile(path, O_RDONLY | O_NOFOLLOW, &opened);
       readOnlyFallback = true;
     }
-    fd = PlainFileOnly(fd, path, err);
-    if (fd < 0) return f;
+    if (fd < 0) {
+      if (err) *err = opened;
+      return f;
+    }
     if (readOnlyFallback) break;
     if (!LockByte(fd, kMutexByte, RangeLock::Exclusive, true)) {
       int e = errno;
@@ -324,8 +340,7 @@ File OpenFile(const std::string& path, Access access, Share share, Disposition d
 
 File OpenUnshared(const std::string& path, Access access, SysError* err) {
   File f;
-  const int fd = PlainFileOnly(
-      ::open(path.c_str(), O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (access == Access::Read ? O_RDONLY : O_RDWR)), path, err);
+  const int fd = OpenPlainFile(path, O_NOFOLLOW | (access == Access::Read ? O_RDONLY : O_RDWR), err);
   if (fd < 0) return f;
   f.fd_ = fd;
   f.path_ = path;

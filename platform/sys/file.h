@@ -126,10 +126,18 @@ File OpenUnshared(const std::string& path, Access access, SysError* err = nullpt
 
 // Opens `path` with an access and share mode. On refusal returns a closed
 // File and sets err->code to kSharingViolation (or errno for other failures).
-// A symbolic link at `path` is never followed (ELOOP). A reader on read-only
-// media gets a plain read-only open.
+// Only a plain file opens: a symbolic link at `path` is never followed, and
+// a link, folder or pipe there fails at once with kNotPlainFile. A reader on
+// read-only media gets a plain read-only open.
 File OpenFile(const std::string& path, Access access, Share share, Disposition disposition,
               SysError* err = nullptr);
+
+// Opens `path` with open(2) `flags` without waiting, so that a pipe or device
+// planted in place of a file never holds the open, and keeps the descriptor
+// (switched to waiting I/O, close-on-exec) only when it is a plain file.
+// Else -1 with err->code kNotPlainFile when the path names something else (a
+// link, with O_NOFOLLOW in `flags`; a folder; a pipe), or errno.
+int OpenPlainFile(const std::string& path, int flags, SysError* err = nullptr, unsigned mode = 0666);
 
 // An anonymous read-write temporary file, gone when closed.
 File OpenTempFile(SysError* err = nullptr);

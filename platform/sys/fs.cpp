@@ -93,14 +93,16 @@ bool ExchangePaths(const std::string& a, const std::string& b, SysError* err) {
 }
 
 bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return Fail(err, errno, "open", from);
+  // Plain files only, opened without waiting: a pipe at either end would
+  // hold the copy forever. The source may be a link (a file the user chose);
+  // the destination never is.
+  int in = OpenPlainFile(from, O_RDONLY, err);
+  if (in < 0) return false;
   NoteChange(to);
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  int out = OpenPlainFile(to, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, err);
   if (out < 0) {
-    int e = errno;
     close(in);
-    return Fail(err, e, "create", to);
+    return false;
   }
   char buf[65536];
   bool ok = true;

@@ -1,13 +1,18 @@
 // The companion's backup service: requests become dated archives, a company
 // in use keeps its request, failures keep the old archives, ten are kept.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <set>
+#include <thread>
 
 #include "companion/backup_service.h"
 #include "core/settings.h"
@@ -75,7 +80,11 @@ class BackupServiceTest : public ::testing::Test {
     localtime_r(&now, &tm);
     today = archives + "/" + companion::DayArchiveName("ABCDE", tm);
   }
-  std::string Log() const { return ReadFileBytes(dir / "tamsel.log"); }
+  // The log as written (nothing while something else is planted there).
+  std::string Log() const {
+    struct stat st;
+    return lstat((dir / "tamsel.log").c_str(), &st) == 0 && S_ISREG(st.st_mode) ? ReadFileBytes(dir / "tamsel.log") : "";
+  }
   std::vector<std::string> Archives() const { return plat::ListFolder(archives, "*"); }
 
   testing_support::TempDir dir;
@@ -224,7 +233,9 @@ TEST_F(BackupServiceTest, LinkInASharedFolderWasWrittenThrough) {
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     std::string before;
     ASSERT_EQ(RunTool({"sh", "-c", "cd '" + outside + "' && find . -exec ls -ld --time-style=+%s {} + && find . -type f -exec cksum {} +"}, before), 0);
-    for (int tick = 0; tick < 2; ++tick) service.ScanBackupRequests(now + tick);
+    // A service of its own: one that had failed before would wait a minute.
+    BackupService fresh{dir.path(), {dir.path()}, dir / "kbk"};
+    for (int tick = 0; tick < 2; ++tick) fresh.ScanBackupRequests(now + tick);
     std::string after;
     ASSERT_EQ(RunTool({"sh", "-c", "cd '" + outside + "' && find . -exec ls -ld --time-style=+%s {} + && find . -type f -exec cksum {} +"}, after), 0);
     EXPECT_EQ(after, before);
@@ -233,6 +244,105 @@ TEST_F(BackupServiceTest, LinkInASharedFolderWasWrittenThrough) {
       ASSERT_EQ(rename(aside.c_str(), comp.c_str()), 0);
     }
     unlink(link.c_str());
+  }
+}
+
+// A pipe, folder or link planted at a file the service opens (or a pipe,
+// file or link at a folder it makes): a pipe once held the service's only
+// thread in its open for good, so that no later request was served. Each is
+// refused at once and named in the log (the log itself on standard error),
+// another company's request is served meanwhile unless the plant stands in
+// the way of every backup, and once it is gone the company is backed up.
+TEST_F(BackupServiceTest, PlantedFileFrozeTheCompanion) {
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  const std::string day = "kbk/ABCDE.kbk/" + companion::DayArchiveName("ABCDE", tm);
+  enum Plant { kPipe, kFolder, kFile, kLink };
+  struct Case {
+    std::string path;   // relative to the companion's folder
+    Plant plant;
+    std::string said;   // what the log says of it
+    bool everyBackup;   // it stands in the way of the other company's backup too
+  };
+  const std::string notPlain = "not a plain file", notFolder = "is not a folder", link = "is a link, not a folder";
+  std::vector<Case> cases;
+  for (Plant p : {kPipe, kFolder, kLink}) {
+    cases.push_back({"ABCDE.cmp/sync", p, notPlain, false});
+    cases.push_back({"ABCDE.cmp/exUser", p, notPlain, false});
+    cases.push_back({"temp.$$$/ABCDE.zip", p, notPlain, false});
+    cases.push_back({day + ".$$$", p, notPlain, false});
+    cases.push_back({"tamsel.log", p, notPlain, false});
+  }
+  for (Plant p : {kPipe, kFile, kLink}) {
+    const std::string said = p == kLink ? link : notFolder;
+    cases.push_back({"temp.$$$", p, said, true});
+    cases.push_back({"kbk", p, said, true});
+    cases.push_back({"kbk/ABCDE.kbk", p, said, false});
+  }
+  cases.push_back({day, kFolder, "Is a directory", false});
+  plat::MakePath(dir / "B.cmp");
+  const std::string outside = dir / "outside";
+  for (const Case& c : cases) {
+    const std::string planted = dir / c.path;
+    SCOPED_TRACE(c.path + " planted as kind " + std::to_string(int(c.plant)));
+    std::string out;
+    ASSERT_EQ(RunTool({"rm", "-rf", dir / "temp.$$$", dir / "kbk", dir / "tamsel.log", outside, comp + "/exUser"}, out), 0);
+    plat::MakePath(outside + "/folder");
+    WriteFileBytes(outside + "/file", "another user's file");
+    WriteFileBytes(comp + "/sync", std::string(40, '\0'));
+    WriteFileBytes(dir / "B.cmp/sync", std::string(40, '\0'));
+    WriteFileBytes(dir / "ABCDE.bkr", "");
+    WriteFileBytes(dir / "B.bkr", "");
+    WriteFileBytes(dir / "GHOST.bkr", "");  // a request that is logged
+    plat::MakePath(planted.substr(0, planted.rfind('/')));
+    ASSERT_EQ(RunTool({"rm", "-rf", planted}, out), 0);
+    switch (c.plant) {
+      case kPipe: ASSERT_EQ(mkfifo(planted.c_str(), 0644), 0); break;
+      case kFolder: ASSERT_TRUE(plat::MakePath(planted)); break;
+      case kFile: WriteFileBytes(planted, "a file"); break;
+      case kLink: {
+        const bool folder = c.path == "temp.$$$" || c.path == "kbk" || c.path == "kbk/ABCDE.kbk";
+        ASSERT_EQ(symlink((outside + (folder ? "/folder" : "/file")).c_str(), planted.c_str()), 0);
+        break;
+      }
+    }
+    // Three ticks (ABCDE, B, GHOST) on a thread of their own: a planted pipe
+    // that holds one is opened from the other end, so the test ends and says so.
+    BackupService fresh{dir.path(), {dir.path()}, dir / "kbk"};
+    testing::internal::CaptureStderr();
+    std::promise<void> done;
+    std::thread ticks([&] {
+      for (int tick = 0; tick < 3; ++tick) fresh.ScanBackupRequests(now);
+      done.set_value();
+    });
+    const bool blocked = done.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    if (blocked) {
+      const int fd = open(planted.c_str(), O_RDWR | O_NONBLOCK);
+      ticks.join();
+      if (fd >= 0) close(fd);
+    } else {
+      ticks.join();
+    }
+    const std::string said = testing::internal::GetCapturedStderr() + Log();
+    EXPECT_FALSE(blocked) << "the service waited on " << c.path;
+    // Without its log the service goes on.
+    EXPECT_EQ(plat::FileExists(dir / "ABCDE.bkr"), c.path != "tamsel.log");
+    EXPECT_FALSE(plat::FileExists(dir / "GHOST.bkr"));
+    EXPECT_NE(said.find(planted), std::string::npos) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(plat::FileExists(dir / "B.bkr"), c.everyBackup);
+    // Nothing was written through a link.
+    EXPECT_EQ(ReadFileBytes(outside + "/file"), "another user's file");
+    EXPECT_TRUE(plat::ListFolder(outside + "/folder", "*").empty() &&
+                plat::ListFolder(outside + "/folder", "*", true).empty());
+
+    ASSERT_EQ(RunTool({"rm", "-rf", planted}, out), 0);
+    WriteFileBytes(comp + "/sync", std::string(40, '\0'));
+    fresh.ScanBackupRequests(now + BackupService::kRetrySeconds);
+    if (c.everyBackup) fresh.ScanBackupRequests(now + BackupService::kRetrySeconds);
+    EXPECT_FALSE(plat::FileExists(dir / "ABCDE.bkr"));
+    EXPECT_FALSE(plat::FileExists(dir / "B.bkr"));
+    EXPECT_EQ(RunTool({"unzip", "-t", today}, out), 0) << out;
   }
 }
 
@@ -284,17 +394,22 @@ TEST(BackupServiceRoots, TwoDataFoldersShareTheirArchivesOfOneName) {
   EXPECT_EQ(service.ArchiveFolder(prog.path(), "ABCDE"), prog / "kbk/ABCDE.kbk");
 }
 
-TEST(KorvoDataFolders, TheFoldersOfKorvoCnfBesideTheProgramFolder) {
+// korvo's default data folder ("data" beside the program, entry 0 of the
+// list) was left out: its companies were never backed up. It comes first,
+// with korvo.cnf or without, and a later entry naming it again adds nothing.
+TEST(KorvoDataFolders, DefaultDataFolderWasLeftOut) {
   testing_support::TempDir dir;
-  EXPECT_TRUE(companion::KorvoDataFolders(dir.path()).empty());
+  const std::string data = dir / "data";
+  EXPECT_EQ(companion::KorvoDataFolders(dir.path()), std::vector<std::string>{data});
   core::ProgCnf cnf = core::ProgCnf::Defaults();
-  cnf.SetDataFolderCount(3);
+  cnf.SetDataFolderCount(4);
   cnf.SetDataFolder(0, dir.path());
   cnf.SetDataFolder(1, "/srv/books/a");
   cnf.SetDataFolder(2, "/srv/books/b");
+  cnf.SetDataFolder(3, data);
   auto image = cnf.ToFile();
   WriteFileBytes(dir / "korvo.cnf", std::string(image.begin(), image.end()));
-  EXPECT_EQ(companion::KorvoDataFolders(dir.path()), (std::vector<std::string>{"/srv/books/a", "/srv/books/b"}));
+  EXPECT_EQ(companion::KorvoDataFolders(dir.path()), (std::vector<std::string>{data, "/srv/books/a", "/srv/books/b"}));
 }
 
 TEST(CmpNameDesc, NewestFirstWithoutCase) {

@@ -2,6 +2,8 @@
 // and its menu, the update check through the form and the updates dialog,
 // and the single instance.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "companion/mgrapp.h"
 #include "companion/mgrdlg.h"
@@ -312,6 +314,36 @@ TEST(MgrApp, SecondStartShowsTheFirstAndExitsWithOne) {
   EXPECT_TRUE(script.Failures().empty());
   first.Close();
   EXPECT_FALSE(core::IsMgrRunning(dir.path()));
+}
+
+// A pipe at the companion's start-up files: at "tamsel.lock" it passed for
+// another companion (nothing said, the program gone); at "tamsel.cnf" the
+// settings' read waited on it for good. The lock is refused with a message
+// and the log naming it; the settings are left at their defaults, logged,
+// and the companion runs.
+TEST(MgrApp, PipeAtAStartFileStoppedTheCompanion) {
+  testing_support::TempDir dir;
+  const auto log = [&] { return testing_support::ReadFileBytes(dir / "tamsel.log"); };
+  ASSERT_EQ(mkfifo((dir / "tamsel.lock").c_str(), 0644), 0);
+  {
+    ModalScript script;
+    script.ExpectPicker("messagebox", "1");
+    EXPECT_EQ(companion::CMgrApp().InitInstance(dir.path()), 1);
+    EXPECT_TRUE(script.Failures().empty());
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_NE(log().find("open " + dir / "tamsel.lock" + ": not a plain file"), std::string::npos) << log();
+    EXPECT_FALSE(plat::FileExists(core::MgrShowPath(dir.path())));
+  }
+  ASSERT_EQ(unlink((dir / "tamsel.lock").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir / "tamsel.cnf").c_str(), 0644), 0);
+  {
+    ModalScript script;
+    script.Expect(102, [](DialogDriver& d) { d.Click(CMgrDlg::kStopExitButton); });
+    EXPECT_EQ(companion::CMgrApp().InitInstance(dir.path()), 0);
+    EXPECT_TRUE(script.Failures().empty());
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_NE(log().find("open " + dir / "tamsel.cnf" + ": not a plain file"), std::string::npos) << log();
+  }
 }
 
 }  // namespace

@@ -269,11 +269,38 @@ TEST(ShareMode, PipeInPlaceOfAFileWasOpened) {
         SysError err;
         File f = OpenFile(path, access, Share::DenyNone, disposition, &err);
         EXPECT_FALSE(f.IsOpen());
-        EXPECT_NE(err.code, 0);
+        EXPECT_TRUE(err.NotPlainFile()) << err.message;
+        EXPECT_EQ(err.message, "open " + path + ": not a plain file");
       }
     }
   }
   struct stat st;
   ASSERT_EQ(lstat(pipe.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));  // left as it was
+}
+
+// A whole-file copy opened its ends with waiting opens: a pipe at the
+// destination (or the source) held the copy for good. Each end is refused
+// at once as not a plain file, and nothing is written through a link.
+TEST(ShareMode, PipeAtACopysEndHeldTheCopy) {
+  TempDir dir;
+  WriteFileBytes(dir / "file", "the source");
+  WriteFileBytes(dir / "other", "another user's file");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+  ASSERT_TRUE(MakePath(dir / "folder"));
+  ASSERT_EQ(symlink((dir / "other").c_str(), (dir / "link").c_str()), 0);
+  struct Case {
+    const char* from;
+    const char* to;
+  } cases[] = {{"file", "pipe"}, {"file", "folder"}, {"file", "link"}, {"pipe", "copy"}, {"folder", "copy"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    SysError err;
+    EXPECT_FALSE(CopyWholeFile(dir / c.from, dir / c.to, true, &err));
+    EXPECT_TRUE(err.NotPlainFile()) << err.message;
+    EXPECT_NE(err.message.find(dir / (std::string(c.to) == "copy" ? c.from : c.to)), std::string::npos) << err.message;
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "other"), "another user's file");
+  EXPECT_TRUE(CopyWholeFile(dir / "link", dir / "copy", true));  // a chosen source may be a link
+  EXPECT_EQ(ReadFileBytes(dir / "copy"), "another user's file");
 }

@@ -40,19 +40,10 @@ std::vector<pid_t> ProcessesOf(const std::string& exe) {
   return pids;
 }
 
-// Installs a program (a hard link where the file system allows, else a copy).
-void Install(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  fs::create_hard_link(from, to, ec);
-  if (ec) fs::copy_file(from, to, ec);
-  ASSERT_FALSE(ec) << from << ": " << ec.message();
-}
-
 TEST(CompanionDetach, KorvosOutputPipeEndsWithKorvoWhileTheCompanionRunsOn) {
   testing_support::TempDir program;
-  const std::string bin = KORVO_TEST_BIN_DIR;
-  Install(bin + "/korvo", program / "korvo");
-  Install(bin + "/tamsel", program / "tamsel");
+  ASSERT_TRUE(testing_support::InstallProgram("korvo", program.path()));
+  ASSERT_TRUE(testing_support::InstallProgram("tamsel", program.path()));
   ASSERT_TRUE(testing_support::InstallBrowseScript(program.path()));
 
   int out[2];

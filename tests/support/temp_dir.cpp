@@ -47,4 +47,12 @@ bool InstallBrowseScript(const std::string& programFolder) {
   return true;
 }
 
+bool InstallProgram(const std::string& name, const std::string& programFolder) {
+  const std::string from = std::string(KORVO_TEST_BIN_DIR) + "/" + name, to = programFolder + "/" + name;
+  std::error_code ec;
+  std::filesystem::create_hard_link(from, to, ec);
+  if (ec) std::filesystem::copy_file(from, to, ec);
+  return !ec;
+}
+
 }  // namespace testing_support

@@ -32,5 +32,9 @@ std::string PictureFolder(const std::string& name);
 // Puts the built browse script into a test's program folder, as an installed
 // program folder holds it (every company open of the program loads it).
 bool InstallBrowseScript(const std::string& programFolder);
+// Puts a built program (korvo, tamsel) into a test's program folder, as an
+// installation holds it: a hard link where the file system allows, else a
+// copy. False when neither could be made.
+bool InstallProgram(const std::string& name, const std::string& programFolder);
 
 }  // namespace testing_support

@@ -23,12 +23,15 @@ class ImportCmdTest : public testing_support::ProgramFixture {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     ProgramFixture::TearDown();
   }
-  // Runs the menu command on `text`, confirming the options with Enter.
+  // Runs the menu command on `text`, confirming the options with Enter (with
+  // "Use Return for Next Field" it walks the fields to OK first).
   void Import(const std::string& text) {
     const std::string path = files / "in.txt";
     testing_support::WriteFileBytes(path, text);
     script.ExpectPicker("open", path);
-    script.Expect(kImportOptions, [](DialogDriver& d) { d.Key(ui::kVkReturn); });
+    script.Expect(kImportOptions, [](DialogDriver& d) {
+      for (int i = 0; i < 4 && !d.Ended(); ++i) d.Key(ui::kVkReturn);
+    });
     ASSERT_TRUE(App().Commands().Run(kImportCmd));
   }
   std::string LastText(int id) const {

@@ -44,13 +44,14 @@ struct Progress {
 };
 
 // Custom values read for a record: stored as a new block at its end.
-void StoreCusData(CTxtCmd& r, AccRec& rec, const std::string& values) {
+// A refusal names the line `line` that held the values.
+void StoreCusData(CTxtCmd& r, AccRec& rec, const std::string& values, int line) {
   rec.cusData = -1;
   if (values.empty()) return;
   // Refused as the custom data dialog refuses it, before anything is stored.
   const int top = model::GrpList().GetTopGroup(rec.parent);
   if (const model::CusRefusal why = model::CheckCusBlock(top < model::kCusPlaceVou ? top : -1, values))
-    r.Fail(why.Text());
+    throw CImpException(why.Text(), line);
   rec.cusData = model::CusData().PutValues(-1, values);
   if (rec.cusData < 0) r.Fail("Custom values of '" + rec.name + "' could not be stored");
 }
@@ -131,6 +132,7 @@ void ImportAcc(CTxtCmd& r) {
   AccRec rec;
   CAccList::InitAccRec(rec);
   std::string cus, prName;
+  int cusLine = 0;
   model::PartyInfo party;
   model::TaxInfo tax;
   model::DeprInfo depr;
@@ -163,6 +165,7 @@ void ImportAcc(CTxtCmd& r) {
       ImportDefCss(r, rec.dcss);
     } else if (k == tk::CusData) {
       cus = r.GetStr();
+      cusLine = r.GetLineNo();
       r.CheckLen(cus, kCusMax, "CusData");
     } else if (k == tk::AccEnd) {
       break;
@@ -180,11 +183,11 @@ void ImportAcc(CTxtCmd& r) {
     old.descr = rec.descr;
     old.opBal = rec.opBal;
     old.dcss = rec.dcss;
-    StoreCusData(r, old, cus);
+    StoreCusData(r, old, cus, cusLine);
     AccList().ModifyAcc(internal, old);
     return;
   }
-  StoreCusData(r, rec, cus);
+  StoreCusData(r, rec, cus, cusLine);
   AddImported(r, rec, 0);
 }
 
@@ -330,6 +333,7 @@ void ImportItem(CTxtCmd& r) {
   model::ItemInfo it;
   it.unit[0].ratio = 1;  // the primary unit, which has no ratio line, is one of itself
   std::string cus;
+  int cusLine = 0;
   for (;;) {
     const int32_t k = TxtCmdRead(
         r, tk::ItemBeg, tk::ItemEnd,
@@ -352,13 +356,14 @@ void ImportItem(CTxtCmd& r) {
       if (n < 5) taxes[size_t(n++)] = tax;
     } else if (k == tk::CusData) {
       cus = r.GetStr();
+      cusLine = r.GetLineNo();
       r.CheckLen(cus, kCusMax, "CusData");
     } else if (k == tk::ItemEnd) {
       break;
     }
   }
   rec.SetItem(it);
-  StoreCusData(r, rec, cus);
+  StoreCusData(r, rec, cus, cusLine);
   AddImported(r, rec, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "model/accounts/books_env.h"
 #include "model/groups/grp.h"
 #include "model/bills/batch.h"
+#include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
@@ -57,11 +58,12 @@ void CoverDate(CTxtCmd& r, int32_t date, int dateLine) {
   if (model::env::BooksCount() <= month) co.SetBooksEnd(last + 1);
 }
 
-void ReadAccLine(CTxtCmd& r, CVoucher& v) {
+void ReadAccLine(CTxtCmd& r, CVoucher& v, std::vector<int>& cusLines) {
   const int n = v.hdr.cASplit;
   if (n >= model::kMaxASplit) r.Fail("More than 100 account lines in a voucher");
   model::ASplit& l = v.lines[size_t(n)];
   CVouList::InitASplit(l);
+  cusLines[size_t(n)] = 0;
   auto& costs = v.costSplits[size_t(n)];
   auto& osbs = v.osbSplits[size_t(n)];
   costs.clear();
@@ -92,6 +94,7 @@ void ReadAccLine(CTxtCmd& r, CVoucher& v) {
       osbs.push_back(s);
     } else if (k == tk::CusData) {
       v.lineCusData[size_t(n)] = r.GetStr();
+      cusLines[size_t(n)] = r.GetLineNo();
       r.CheckLen(v.lineCusData[size_t(n)], kCusMax, "CusData");
     } else if (k == tk::Remark) {
       v.lineDescr[size_t(n)] = r.GetStr();
@@ -103,11 +106,12 @@ void ReadAccLine(CTxtCmd& r, CVoucher& v) {
   }
 }
 
-void ReadItemLine(CTxtCmd& r, CVoucher& v) {
+void ReadItemLine(CTxtCmd& r, CVoucher& v, std::vector<int>& cusLines) {
   const int n = v.hdr.cISplit;
   if (n >= model::kMaxISplit) r.Fail("More than 500 item lines in a voucher");
   model::ISplit& l = v.items[size_t(n)];
   CVouList::InitISplit(l);
+  cusLines[size_t(n)] = 0;
   v.itemCusData[size_t(n)].clear();
   v.itemDescr[size_t(n)].clear();
   bool secQty = false;
@@ -122,6 +126,7 @@ void ReadItemLine(CTxtCmd& r, CVoucher& v) {
       secQty = true;
     } else if (k == tk::CusData) {
       v.itemCusData[size_t(n)] = r.GetStr();
+      cusLines[size_t(n)] = r.GetLineNo();
       r.CheckLen(v.itemCusData[size_t(n)], kCusMax, "CusData");
     } else if (k == tk::Remark) {
       v.itemDescr[size_t(n)] = r.GetStr();
@@ -230,7 +235,9 @@ void CheckRefsBeforeAdd(VouImport& st, CVoucher& v, int32_t id, CVoucher& scratc
 
 // ---- Import state ----
 
-VouImport::VouImport() : buf_(new CVoucher(0)), scratch_(new CVoucher(0)) {}
+VouImport::VouImport()
+    : accCusLine(size_t(model::kMaxASplit)), itemCusLine(size_t(model::kMaxISplit)), buf_(new CVoucher(0)),
+      scratch_(new CVoucher(0)) {}
 VouImport::~VouImport() {
   delete buf_;
   delete scratch_;
@@ -262,6 +269,7 @@ void VouImport::Reset() {
   v.note.clear();
   v.cusData.clear();
   v.addInfo.clear();
+  cusLine = 0;
   usedItems_ = usedLines_ = 0;
 }
 
@@ -301,17 +309,23 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
       r.CheckLen(v.addInfo, size_t(model::kMaxAddInfo), "PartyInfo");
     } else if (k == tk::CusData) {
       v.cusData = r.GetStr();
+      st.cusLine = r.GetLineNo();
       r.CheckLen(v.cusData, kCusMax, "CusData");
     } else if (k == tk::AccSplBeg) {
-      ReadAccLine(r, v);
+      ReadAccLine(r, v, st.accCusLine);
     } else if (k == tk::ItemSplBeg) {
-      ReadItemLine(r, v);
+      ReadItemLine(r, v, st.itemCusLine);
     } else if (k == tk::VouEnd) {
       break;
     }
   }
   Complete(v);
-  if (const model::CusRefusal why = model::CheckVoucherCusValues(v)) r.Fail(why.Text());
+  model::CusBlockAt at;
+  if (const model::CusRefusal why = model::CheckVoucherCusValues(v, &at)) {
+    // Named at the line that held the values refused.
+    const int line = at.kind == 0 ? st.cusLine : (at.kind == 1 ? st.accCusLine : st.itemCusLine)[size_t(at.line)];
+    throw CImpException(why.Text(), line ? line : r.GetLineNo());
+  }
   CoverDate(r, h.date, dateLine ? dateLine : r.GetLineNo());
   const int32_t id = VouList().VouCount();
   CheckRefsBeforeAdd(st, v, id, st.Scratch());
@@ -327,25 +341,6 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
 void ImportDelVouTxt(CTxtCmd& r) {
   TxtCmdRead(r, tk::DelVouBeg, tk::DelVouEnd, {});
   VouList().AddPlaceholder();
-}
-
-void ImportVouDelTxt(CTxtCmd& r) {
-  int32_t type = -1, date = -1;
-  std::string key;
-  if (TxtCmdRead(r, tk::VouDelBeg, tk::VouDelEnd,
-                 {{tk::Voutype, type}, {tk::Date, date}, {tk::CusData, key, kCusMax}}) != tk::VouDelEnd)
-    return;
-  if (date < 0 || !model::IsVouType(type)) return;
-  model::VouIter it;
-  CVoucher v(date);
-  VouList().IterStart(it, core::DateRange{date, date}, type, -1, model::kVpCusData, model::kViWithNoPost | model::kViWithCanceled);
-  while (VouList().IterNext(it, v)) {
-    std::string first = v.cusData.substr(0, v.cusData.find('\t'));
-    if (core::EqualNoCase(first, key)) {
-      VouList().Delete(it.lastId, 0);
-      return;
-    }
-  }
 }
 
 void CheckImportedIds(VouImport& st) {

@@ -78,6 +78,12 @@ class VouImport {
   int32_t firstId = -1;  // id of the first voucher the file added
   std::vector<Ref> refs;
   std::vector<std::string> dropped;
+  // The vouchers a deletion block named that the store kept, each with why.
+  std::vector<std::string> undeleted;
+  // The line of each CusData text of the voucher being read (0: none): its
+  // own, and those of its account and item lines by index.
+  int cusLine = 0;
+  std::vector<int> accCusLine, itemCusLine;
   model::CVoucher& Buffer();
   model::CVoucher& Scratch();  // for reading the vouchers that ids point at
   // Clears the lines a previous voucher used (a full clear is 500 lines).
@@ -93,13 +99,16 @@ class VouImport {
 void CheckImportedIds(VouImport& state);
 // Shows the dropped references, when any.
 void ShowDropped(const VouImport& state);
+// The vouchers the file asked to delete that the store kept, each with why;
+// empty when there were none.
+std::string UndeletedText(const VouImport& state);
 
 void ImportVouTxt(CTxtCmd& r, VouImport& state);
 // Batches.
 void ImportBatchTxt(CTxtCmd& r);
 void ExportBatchTxt(CTxtCmd& w, FILE* f);
 void ImportDelVouTxt(CTxtCmd& r);
-void ImportVouDelTxt(CTxtCmd& r);
+void ImportVouDelTxt(CTxtCmd& r, VouImport& state);
 void ExportVouTxt(CTxtCmd& w, FILE* f, const model::CVoucher& v);
 void ExportDelVouTxt(CTxtCmd& w, FILE* f);
 void ExportAllTxt(CTxtCmd& w, FILE* f);

@@ -81,6 +81,8 @@ class CTxtCmd {
   int GetLineNo() const { return lineNo_; }
   // Whether a reading error stopped the file (the import then fails).
   int HadError() const { return hadError_; }
+  // The text of the reading error shown last (61220).
+  const std::string& ErrorText() const { return errorText_; }
   int IsStopped() const { return stop_; }
   // Whether the file is read without questions (an automatic import).
   int IsSilent() const { return silent_; }
@@ -161,6 +163,9 @@ class CTxtCmd {
  private:
   friend int32_t TxtCmdRead(CTxtCmd&, int32_t, int32_t, TxtCmdList);
   int ReadRaw(std::string& out);  // one raw line (at most kLineMax), 0 at the end
+  // Every text read from a file, whatever its field, holds only bytes
+  // Windows-1252 defines; a line holding another stops the import there.
+  void CheckCodePage(std::string_view line) const;
   int ParseLine(std::string_view line);
   void ReadPara();
   void Clear();
@@ -183,6 +188,7 @@ class CTxtCmd {
   int depth_ = 0;
   int stop_ = 0;
   int hadError_ = 0;
+  std::string errorText_;
   int silent_ = 1;
   int indent_ = 0;
   std::string raw_;  // the line buffer

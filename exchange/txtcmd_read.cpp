@@ -19,6 +19,7 @@
 #include "model/groups/grp.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voutype.h"
+#include "platform/sys/text.h"
 
 namespace exchange {
 
@@ -113,6 +114,7 @@ int CTxtCmd::OpenRead(const std::string& path, int silent) {
   if (fp_) fclose(fp_), fp_ = nullptr;
   stop_ = 0;
   hadError_ = 0;
+  errorText_.clear();
   lineNo_ = 0;
   depth_ = 0;
   para_.clear();
@@ -200,6 +202,7 @@ int CTxtCmd::ParseLine(std::string_view line) {
   constexpr size_t npos = std::string_view::npos;
   Clear();
   key_ = -1;
+  CheckCodePage(line);
   // The parts are copied into buffers kept from line to line: no line
   // allocates.
   const size_t e = line.find(' ');
@@ -314,6 +317,7 @@ void CTxtCmd::ReadPara() {
         Error(6);
       return;
     }
+    CheckCodePage(line);
     if (line[m] == '|') para_.push_back('\n');
     para_.append(line, m + 1, std::string::npos);
     if (para_.size() > kParaMax) Fail("Text longer than " + std::to_string(kParaMax) + " characters");
@@ -331,11 +335,17 @@ void CTxtCmd::Error(int kind) {
     default: snprintf(text, sizeof text, kErrorText[kind], lineNo_); break;
   }
   core::MsgBoxId(61220, text);
+  errorText_ = core::FormatMsgId(61220, text);
   stop_ = 1;
   hadError_ = 1;
 }
 
 void CTxtCmd::Fail(const std::string& text) const { throw CImpException(text, lineNo_); }
+
+void CTxtCmd::CheckCodePage(std::string_view line) const {
+  const size_t bad = plat::FindUndefinedCp1252(line);
+  if (bad != std::string_view::npos) Fail(core::FormatMsgId(61421, core::CharName((unsigned char)line[bad])));
+}
 
 void CTxtCmd::CheckLen(const std::string& text, size_t max, const char* what) const {
   if (text.size() > max)

@@ -3,6 +3,9 @@
 // the imported lock value, and the closing rebuild.
 #include "exchange/txtimport.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "core/company.h"
 #include "core/global.h"
 #include "core/host.h"
@@ -53,7 +56,7 @@ bool Dispatch(CTxtCmd& r, int32_t k, VouImport& vou) {
     case tk::VnumMonctrBeg: ImportVNumCountersTxt(r, k); return true;
     case tk::VouBeg: ImportVouTxt(r, vou); return true;
     case tk::DelVouBeg: ImportDelVouTxt(r); return true;
-    case tk::VouDelBeg: ImportVouDelTxt(r); return true;
+    case tk::VouDelBeg: ImportVouDelTxt(r, vou); return true;
     default:
       if (!IsCusDefKind(k)) return false;
       ImportCusDefTxt(r, k);
@@ -100,6 +103,24 @@ class SeriesRun {
   bool due_ = false;
 };
 
+// The log of a silent import: the file's name with ".log" for its extension.
+std::string LogPath(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const size_t end = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+  return path.substr(0, end) + ".log";
+}
+
+// Writes the log of a silent import; a file that went in without a word
+// leaves none.
+void WriteLog(const std::string& logPath, const std::vector<std::string>& entries) {
+  if (entries.empty()) return;
+  FILE* f = fopen(logPath.c_str(), "wb");
+  if (!f) return;
+  for (const std::string& e : entries) fprintf(f, "%s\n\n", e.c_str());
+  fclose(f);
+}
+
 }  // namespace
 
 int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions) {
@@ -115,6 +136,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   CTxtCmd& r = TxtCmd();
   r.pendingLock = 0;
   int result = 1, companyBlock = 0;
+  std::vector<std::string> log;  // what a silent import leaves in its log
   const uint64_t refusedBefore = core::RefusedWriteCount();
   core::BeginNoFlush();
   if (!r.OpenRead(path, silent)) {
@@ -149,7 +171,10 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
       saveSeries();
       run.End();
       // A reading error, or a file that ended inside a block, is no success.
-      if (r.HadError()) throw CImpException("", -1);
+      if (r.HadError()) {
+        if (silent) log.push_back(r.ErrorText());
+        throw CImpException("", -1);
+      }
       if (!r.AtTopLevel()) r.Fail("The file ends inside a block");
       CheckImportedIds(vou);
       if (companyBlock && r.pendingLock) {
@@ -158,12 +183,21 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
       }
       r.CloseRead(0, silent);
       ShowDropped(vou);
+      // No plain success: the user is told, a silent import's log says it.
+      if (const std::string text = UndeletedText(vou); !text.empty()) {
+        result = 0;
+        if (silent) log.push_back(text);
+        else host.Message(0, text, core::kMbOk | core::kMbIconExclamation);
+      }
     } catch (const CImpException& e) {
       // What was read stays, as when each series was saved at once; saved
       // before the safety copy may put the company back.
       series.End();
       run.End();
-      if (e.line >= 0) ShowImportError(e.message, e.line);
+      if (e.line >= 0) {
+        ShowImportError(e.message, e.line);
+        if (silent) log.push_back(core::FormatMsgId(1399, e.line, e.message));
+      }
       r.CloseRead(1, silent || companyBlock);
       result = 0;
       if (!silent) {
@@ -173,6 +207,7 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
     }
   }
   core::EndNoFlush();
+  if (silent) WriteLog(LogPath(path), log);
   if (companyBlock) core::EndCritical();
   if (core::Company().isOpen) core::Company().RebuildBooks();
   // A write the disk refused (a full disk), the held writes of batch work

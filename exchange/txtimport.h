@@ -14,7 +14,11 @@ using ImportOptionsAsk = std::function<bool()>;
 // Imports `path`. Silent: no options dialog, duplicates kept, no safety
 // copy and no 1401/1402. 1 when the whole file went in; 0 when cancelled,
 // unreadable, stopped by a reading error or a CImpException, or ended
-// inside a block (an interactive import then puts the company back).
+// inside a block (an interactive import then puts the company back). 0 too
+// when the file ran to its end but the store kept a voucher it asked to
+// delete: an interactive import says which and why and keeps the rest; a
+// silent one writes it to its log, the file's name with ".log" for its
+// extension.
 int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk& askOptions = {});
 
 // The default file name of an export kind from the company folder's name.

@@ -118,6 +118,7 @@ CusRefusal CheckCusBlock(int place, const std::string& block) {
   for (int i = 0; start <= block.size(); ++i) {
     size_t end = block.find('\t', start);
     if (end == std::string::npos) end = block.size();
+    if (count > 0 && i >= count) return {kMsgSeparator, core::CharName('\t'), "", ""};
     const CusRefusal why = CheckCusValue(i < count ? defs->defs[size_t(i)] : text, block.substr(start, end - start));
     if (why) return why;
     start = end + 1;
@@ -125,12 +126,14 @@ CusRefusal CheckCusBlock(int place, const std::string& block) {
   return {};
 }
 
-CusRefusal CheckVoucherCusValues(const CVoucher& v) {
+CusRefusal CheckVoucherCusValues(const CVoucher& v, CusBlockAt* at) {
+  CusBlockAt where;
   CusRefusal why = CheckCusBlock(CCusData::PlaceOfVoucher(v), v.cusData);
   for (int i = 0; !why && i < v.hdr.cASplit && size_t(i) < v.lineCusData.size(); ++i)
-    why = CheckCusBlock(CCusData::PlaceOfASplit(v, i), v.lineCusData[size_t(i)]);
+    if ((why = CheckCusBlock(CCusData::PlaceOfASplit(v, i), v.lineCusData[size_t(i)]))) where = {1, i};
   for (int i = 0; !why && i < v.hdr.cISplit && size_t(i) < v.itemCusData.size(); ++i)
-    why = CheckCusBlock(CCusData::PlaceOfISplit(v, i), v.itemCusData[size_t(i)]);
+    if ((why = CheckCusBlock(CCusData::PlaceOfISplit(v, i), v.itemCusData[size_t(i)]))) where = {2, i};
+  if (at) *at = where;
   return why;
 }
 

@@ -36,12 +36,21 @@ CusRefusal CheckCusText(const std::string& value);
 // reach it) and for Flag fields any but "Yes" and "No".
 // Blank is kept.
 CusRefusal CheckCusValue(const CusFldDef& def, const std::string& value);
-// The first refusal among the values of a block for `place` (values past
-// the place's fields, or of no place, are checked as texts).
+// The first refusal among the values of a block for `place`. A place with
+// fields holds no more values than it has fields: a tab past the last one
+// would split one value into hidden ones (61455). The values of a place
+// without fields, or of no place, are checked as texts.
 CusRefusal CheckCusBlock(int place, const std::string& block);
+// Which block of a voucher a refusal came from: kind 0 its own, 1 account
+// line `line`, 2 item line `line`.
+struct CusBlockAt {
+  int kind = 0;
+  int line = -1;
+};
 // The first refusal among a voucher's blocks: its own and those of its
-// account and item lines, each for the place its side gives.
-CusRefusal CheckVoucherCusValues(const CVoucher& v);
+// account and item lines, each for the place its side gives; `at` (when
+// given) is set to the block refused.
+CusRefusal CheckVoucherCusValues(const CVoucher& v, CusBlockAt* at = nullptr);
 
 // Decimals of an amount-like field type (the company's for kCftAmount); -1
 // for text, flag and date types.

@@ -80,7 +80,9 @@ command line { SetVouAccEntryCusFld(v, 0, c); }
       {"an amount in exponent form", "1\t1e308", 61451},
       {"an amount past the record limit", "1\t1000000000000", 61452},
       {"a text with a byte the code page leaves undefined", "1\t2.00\tab\x81", 61421},
-      {"such a byte past the defined fields", "1\t2.00\tok\t\t\tx\x9d", 61421},
+      // A sixth value has no field: the tab before it is refused first.
+      {"such a byte past the defined fields", "1\t2.00\tok\t\t\tx\x9d", 61455},
+      {"a value past the defined fields", "1\t2.00\tok\t\t\tx", 61455},
       {"a date and a flag as the dialog stores them", "1\t2.00\tok\t15/05/2025\tNo", 0},
       {"a blank date and flag", "1\t2.00\tok\t\t", 0},
       {"a date before the books start (a date of birth)", "1\t2.00\tok\t07/11/1975", 0},

@@ -1,0 +1,297 @@
+// The import's checks that hold for every field and block: a deletion block
+// the store refuses is told with why (a silent import writes it to its
+// log), a byte Windows-1252 leaves undefined is refused in every text, and
+// a custom-values error names the line that holds the values.
+#include <functional>
+
+#include "exchange/txtimport.h"
+#include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
+#include "model/vouchers/voutype.h"
+#include "tests/exchange/txtcmd_fixture.h"
+
+namespace txt_test {
+namespace {
+
+using exchange::ImportTxtCmdFile;
+using model::AccList;
+using model::CVoucher;
+using model::VouList;
+
+// An order with a purchase based on it, and a bill with a receipt adjusting
+// it; each voucher's first custom value is its key.
+const char kLinked[] = R"(AccBeg Cmd
+  Name Str Del Customer
+  ParentGrp Grp Sundry Debtors
+AccEnd Cmd
+AccBeg Cmd
+  Name Str Del Supplier
+  ParentGrp Grp Sundry Creditors
+AccEnd Cmd
+ItemBeg Cmd
+  Name Str Del Item
+  ParentItemGrp ItemGrp Stock Item
+ItemEnd Cmd
+VouBeg Cmd
+  Date Date 10/04/2025
+  Voutype vtype Sales
+  Osb Cmd
+  Postitems Cmd
+  Party Acc Del Customer
+  PartyAmt Amt 100.0000
+  AccSplBeg Cmd
+    Acc Acc Del Customer
+    Amt Amt 100.0000
+  AccSplEnd Cmd
+  AccSplBeg Cmd
+    Acc Acc Sales Account
+    Amt Amt -100.0000
+  AccSplEnd Cmd
+  ItemSplBeg Cmd
+    Item Item Del Item
+    Amt Amt -100.0000
+    Qty Amt -2.0000
+    Rate Amt 50.0000
+    Acc Acc Sales Account
+  ItemSplEnd Cmd
+  CusData Str BILL-1
+VouEnd Cmd
+VouBeg Cmd
+  Date Date 12/04/2025
+  Voutype vtype Receipt
+  Party Acc Del Customer
+  PartyAmt Amt -60.0000
+  AccSplBeg Cmd
+    Acc Acc Del Customer
+    Amt Amt -60.0000
+    OsbCount Int 1
+    OsbBeg Cmd
+      Bill Int 0
+      Amt Amt -60.0000
+    OsbEnd Cmd
+  AccSplEnd Cmd
+  AccSplBeg Cmd
+    Acc Acc Cash
+    Amt Amt 60.0000
+  AccSplEnd Cmd
+  CusData Str REC-1
+VouEnd Cmd
+VouBeg Cmd
+  Date Date 13/04/2025
+  Voutype vtype Purchase Order Out
+  Party Acc Del Supplier
+  PartyAmt Amt -80.0000
+  AccSplBeg Cmd
+    Acc Acc Del Supplier
+    Amt Amt -80.0000
+  AccSplEnd Cmd
+  AccSplBeg Cmd
+    Acc Acc Purchase Account
+    Amt Amt 80.0000
+  AccSplEnd Cmd
+  ItemSplBeg Cmd
+    Item Item Del Item
+    Amt Amt 80.0000
+    Qty Amt 4.0000
+    Rate Amt 20.0000
+    Acc Acc Purchase Account
+  ItemSplEnd Cmd
+  CusData Str ORD-1
+VouEnd Cmd
+VouBeg Cmd
+  Date Date 14/04/2025
+  Voutype vtype Purchase
+  Osb Cmd
+  Postitems Cmd
+  Party Acc Del Supplier
+  PartyAmt Amt -40.0000
+  AccSplBeg Cmd
+    Acc Acc Del Supplier
+    Amt Amt -40.0000
+  AccSplEnd Cmd
+  AccSplBeg Cmd
+    Acc Acc Purchase Account
+    Amt Amt 40.0000
+  AccSplEnd Cmd
+  ItemSplBeg Cmd
+    Item Item Del Item
+    Amt Amt 40.0000
+    Qty Amt 2.0000
+    Rate Amt 20.0000
+    Acc Acc Purchase Account
+    Vnum Int 2
+    SplitId Int 0
+  ItemSplEnd Cmd
+  CusData Str PUR-1
+VouEnd Cmd
+)";
+
+std::string DeleteBlock(const char* type, const char* date, const char* key) {
+  return std::string("VouDelBeg Cmd\n  Voutype vtype ") + type + "\n  Date Date " + date + "\n  CusData Str " + key +
+         "\nVouDelEnd Cmd\n";
+}
+
+bool Live(int32_t id) {
+  model::VouHdr h;
+  return VouList().GetHdr(id, h) && !(h.flags & model::kVfDeleted);
+}
+
+// A deletion block naming an order a purchase is based on returned 1 with
+// no message and the order stayed.
+TEST_F(TxtCmdTest, DeletionTheStoreRefusesIsToldWithWhyAndIsNoPlainSuccess) {
+  ASSERT_EQ(VouList().VouCount(), 0);
+  ASSERT_EQ(ImportTxtCmdFile(Write("linked.txt", kLinked), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), 4);
+  struct Case {
+    const char* what;
+    std::string block;
+    int32_t id;        // the voucher the block names
+    const char* why;   // part of the reason told; "" when it is deleted
+  } const cases[] = {
+      {"an order a purchase is based on", DeleteBlock("Purchase Order Out", "13/04/2025", "ord-1"), 2,
+       "Other vouchers are adjusted against the voucher"},
+      {"a bill a receipt adjusts", DeleteBlock("Sales", "10/04/2025", "BILL-1"), 0,
+       "Other vouchers (receipt or payment) are adjusted against the voucher"},
+      {"the receipt, which nothing names", DeleteBlock("Receipt", "12/04/2025", "REC-1"), 1, ""},
+  };
+  for (int silent : {1, 0}) {
+    for (const Case& c : cases) {
+      if (!*c.why && silent) continue;  // the receipt goes last: the bill's refusal needs it
+      SCOPED_TRACE(std::string(c.what) + (silent ? ", silent" : ", interactive"));
+      // Another block after it still goes in.
+      const std::string name = std::string("After ") + std::to_string(c.id) + (silent ? "s" : "i");
+      const std::string text =
+          c.block + "AccBeg Cmd\n  Name Str " + name + "\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n";
+      const std::string path = Write(std::string("del") + std::to_string(c.id) + std::to_string(silent) + ".imp", text);
+      const std::string log = path.substr(0, path.size() - 4) + ".log";
+      const size_t before = host.seen().size();
+      if (*c.why && !silent) host.ExpectMessage(0);
+      const int result = silent ? ImportTxtCmdFile(path, 1) : ImportTxtCmdFile(path, 0, [] { return true; });
+      EXPECT_GE(AccList().FindByName(name, 0), 0);
+      if (!*c.why) {
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(Live(c.id));
+        EXPECT_FALSE(plat::FileExists(log));
+        continue;
+      }
+      EXPECT_EQ(result, 0) << "a deletion the file asked for did not happen";
+      EXPECT_TRUE(Live(c.id));
+      std::string told;
+      if (silent) {
+        EXPECT_EQ(host.seen().size(), before) << "a silent import asks and shows nothing of it";
+        told = Read(log);
+      } else {
+        for (size_t i = before; i < host.seen().size(); ++i) told += host.seen()[i].text;
+        EXPECT_FALSE(plat::FileExists(log));
+      }
+      EXPECT_NE(told.find("were not deleted"), std::string::npos) << told;
+      EXPECT_NE(told.find(c.why), std::string::npos) << told;
+      EXPECT_NE(told.find("(block on line 1)"), std::string::npos) << told;
+    }
+  }
+  EXPECT_TRUE(Live(3));
+}
+
+// Import text checks differed by field: a byte Windows-1252 leaves undefined
+// was refused in a custom value only.
+TEST_F(TxtCmdTest, UndefinedCodePageByteIsRefusedInEveryFieldAtItsLine) {
+  // Each field: a file whose line `line` holds "@", replaced by the byte.
+  struct Field {
+    const char* what;
+    std::string text;
+    int line;
+  } const fields[] = {
+      {"account name", "AccBeg Cmd\n  Name Str Ac@me\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n", 2},
+      {"account description", "AccBeg Cmd\n  Name Str Acme\n  Description Str d@\nAccEnd Cmd\n", 3},
+      {"party address", "AccBeg Cmd\n  Name Str Acme\n  ParentGrp Grp Sundry Debtors\n  AccAuxPartyBeg Cmd\n"
+                        "    Addr1 Str St@\n  AccAuxPartyEnd Cmd\nAccEnd Cmd\n", 5},
+      {"item name", "ItemBeg Cmd\n  Name Str Wh@eat\nItemEnd Cmd\n", 2},
+      {"account custom values", "AccBeg Cmd\n  Name Str Acme\n  CusData Str x@\nAccEnd Cmd\n", 3},
+      {"voucher remark", "VouBeg Cmd\n  Remark Str paid @\nVouEnd Cmd\n", 2},
+      {"voucher reference", "VouBeg Cmd\n  Ref Str R@1\nVouEnd Cmd\n", 2},
+      {"voucher number", "VouBeg Cmd\n  VouNum Str @7\nVouEnd Cmd\n", 2},
+      {"voucher note", "VouBeg Cmd\n  Note Para\n    >first\n    |sec@ond\n  Endpara\nVouEnd Cmd\n", 4},
+      {"line description", "VouBeg Cmd\n  AccSplBeg Cmd\n    Remark Str @\n  AccSplEnd Cmd\nVouEnd Cmd\n", 3},
+      {"voucher custom values", "VouBeg Cmd\n  CusData Str k@\nVouEnd Cmd\n", 2},
+      {"party information", "VouBeg Cmd\n  PartyInfo Str @\nVouEnd Cmd\n", 2},
+  };
+  const int rows = AccList().GetRecCount();
+  const int32_t vouchers = VouList().VouCount();
+  for (const unsigned char byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+    for (const Field& f : fields) {
+      SCOPED_TRACE(std::string(f.what) + ", byte " + std::to_string(byte));
+      std::string text = f.text;
+      text[text.find('@')] = char(byte);
+      host.ExpectMessage(1399);
+      const std::string path = Write("cp.imp", text);
+      EXPECT_EQ(ImportTxtCmdFile(path, 1), 0);
+      char hex[8];
+      snprintf(hex, sizeof hex, "%04X", byte);
+      const std::string want = "Error on line '" + std::to_string(f.line) + "'";
+      const std::vector<std::string> shown = Shown(1399);
+      ASSERT_FALSE(shown.empty());
+      EXPECT_NE(shown.back().find(want), std::string::npos) << shown.back();
+      EXPECT_NE(shown.back().find(std::string("U+") + hex + " cannot be kept"), std::string::npos) << shown.back();
+      const std::string log = Read(scratch / "cp.log");
+      EXPECT_NE(log.find(want), std::string::npos) << "the silent import's log: " << log;
+      EXPECT_EQ(AccList().GetRecCount(), rows);
+      EXPECT_EQ(VouList().VouCount(), vouchers);
+    }
+  }
+  // A defined byte of the same range is kept.
+  ASSERT_EQ(ImportTxtCmdFile(Write("ok.imp", "AccBeg Cmd\n  Name Str Caf\xe9 \x80\x9e\n  ParentGrp Grp Sundry Debtors\n"
+                                             "AccEnd Cmd\n"), 1), 1);
+  EXPECT_GE(AccList().FindByName("Caf\xe9 \x80\x9e", 0), 0);
+}
+
+// A tab inside a custom value of a place with one field was stored as three
+// values without a word, and the custom-values error named the voucher's
+// closing line instead of the CusData line.
+TEST_F(TxtCmdTest, CustomValuesErrorNamesItsCusDataLineAndATabPastTheFieldsIsRefused) {
+  model::CCusData& cd = model::CusData();
+  ASSERT_EQ(cd.AddField(model::kCusPlaceVou + model::kVtJournal, "Note", model::kCftString), 1);
+  ASSERT_EQ(cd.AddField(model::kCusPlaceACr + model::kVtJournal, "Boxes", model::kCftNumber), 1);
+  ASSERT_EQ(cd.AddField(model::kGrpDebtors, "Code", model::kCftString), 1);
+  auto voucher = [](const std::string& head, const std::string& line) {
+    return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n" + head +     // 1-3, head 4
+           "  AccSplBeg Cmd\n    Acc Acc Cash\n    Amt Amt 5.0000\n  AccSplEnd Cmd\n"  // 5-8
+           "  AccSplBeg Cmd\n    Acc Acc Profit and Loss Account\n    Amt Amt -5.0000\n" + line +  // 9-11, line 12
+           "  AccSplEnd Cmd\n  Remark Str end\nVouEnd Cmd\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    int line;          // the line named; 0 when it goes in
+    const char* why;
+  } const cases[] = {
+      {"a tab in the voucher's one field", voucher("  CusData Str a\tb\tc\n", "    Remark Str x\n"), 4,
+       "separates the values"},
+      {"a tab in the line's one field", voucher("  Remark Str x\n", "    CusData Str 1\t2\n"), 12,
+       "separates the values"},
+      {"a number field that is no number", voucher("  Remark Str x\n", "    CusData Str 1x\n"), 12,
+       "'Boxes' is not a number"},
+      {"a tab in an account's one field",
+       "AccBeg Cmd\n  Name Str Tabbed\n  ParentGrp Grp Sundry Debtors\n  CusData Str a\tb\n  Description Str d\n"
+       "AccEnd Cmd\n", 4, "separates the values"},
+      {"one value for each field", voucher("  CusData Str a b\n", "    CusData Str 12\n"), 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t vouchers = VouList().VouCount();
+    if (c.line) host.ExpectMessage(1399);
+    EXPECT_EQ(ImportTxtCmdFile(Write("cus.imp", c.text), 1), c.line ? 0 : 1);
+    if (!c.line) {
+      EXPECT_EQ(VouList().VouCount(), vouchers + 1);
+      continue;
+    }
+    EXPECT_EQ(VouList().VouCount(), vouchers) << "nothing stored";
+    EXPECT_EQ(AccList().FindByName("Tabbed", 0), -1);
+    const std::vector<std::string> shown = Shown(1399);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.back().find("Error on line '" + std::to_string(c.line) + "'"), std::string::npos) << shown.back();
+    EXPECT_NE(shown.back().find(c.why), std::string::npos) << shown.back();
+  }
+}
+
+}  // namespace
+}  // namespace txt_test

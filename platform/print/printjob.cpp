@@ -39,7 +39,7 @@ namespace print {
 struct PrintJob::Impl {
   Target target = Target::kPrinter;
   PageSetup setup;
-  std::string pdfPath;
+  std::string pdfPath;  // the file system's name (UTF-8)
   bool askFile = false;   // kPdfPrinter: the file is asked for at Begin
   bool missing = false;   // the printer does not exist
   bool cancelled = false;
@@ -92,9 +92,9 @@ int FolderRefusal(const std::string& path) {
   return EEXIST;
 }
 
-// The name proposed for a PDF of `title`: in the user's documents folder
-// (the home folder when there is none), characters that a file name cannot
-// hold or that other systems refuse replaced.
+// The file system's name (UTF-8) proposed for a PDF of `title`: in the
+// user's documents folder (the home folder when there is none), characters
+// that a file name cannot hold or that other systems refuse replaced.
 std::string ProposedPdfPath(const std::string& title) {
   std::string name;
   for (char c : title) name += std::strchr("/\\:*?\"<>|", c) || (unsigned char)c < 32 ? '_' : c;
@@ -104,7 +104,7 @@ std::string ProposedPdfPath(const std::string& title) {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !plat::IsFolder(folder.toStdString()))
     folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-  return plat::JoinPath(ui::FromUtf8(folder.toStdString()), name + ".pdf");
+  return plat::JoinPath(folder.toStdString(), ui::ToUtf8(name) + ".pdf");
 }
 
 bool EndsWithPdf(const std::string& path) {
@@ -119,7 +119,7 @@ PrintJob::PrintJob(const PageSetup& setup, const std::string& pdfPath) : impl_(s
   ui::EnsureApplication();  // before any printer object
   Impl& j = *impl_;
   j.setup = setup;
-  j.pdfPath = pdfPath;
+  j.pdfPath = ui::ToUtf8(pdfPath);
   const std::string name = setup.printer.empty() ? DefaultPrinter() : setup.printer;
   j.askFile = pdfPath.empty() && IsPdfPrinter(name);
   if (!pdfPath.empty() || j.askFile) {
@@ -176,15 +176,15 @@ bool PrintJob::Begin(const std::string& documentName, const std::string& title) 
   if (j.begun || j.missing) return false;
   if (j.askFile) {
     std::string path = ProposedPdfPath(title.empty() ? documentName : title);
-    if (!ui::PickSaveFile(kPdfPrinter, "PDF files (*.pdf)", path) || path.empty()) {
+    if (!ui::PickSaveFileName(kPdfPrinter, "PDF files (*.pdf)", "pdf", path) || path.empty()) {
       j.cancelled = true;
       return false;
     }
     j.pdfPath = EndsWithPdf(path) ? path : path + ".pdf";
   }
   if (j.target == Target::kPdf) {
-    if (const int refused = FolderRefusal(ui::ToUtf8(j.pdfPath))) {
-      j.failedFile = j.pdfPath;
+    if (const int refused = FolderRefusal(j.pdfPath)) {
+      j.failedFile = ui::FromUtf8(j.pdfPath);
       j.failureReason = std::strerror(refused);
       return false;
     }
@@ -197,7 +197,7 @@ bool PrintJob::Begin(const std::string& documentName, const std::string& title) 
     // printer that cannot be opened fails before anything is drawn.
     if (!j.painter.begin(j.device)) {
       if (j.target == Target::kPdf) {
-        j.failedFile = j.pdfPath;
+        j.failedFile = ui::FromUtf8(j.pdfPath);
         j.failureReason = "the PDF document could not be started";
       }
       return false;
@@ -271,11 +271,11 @@ bool PrintJob::End() {
   if (j.target != Target::kPdf) return ended;
   plat::SysError err;
   const QByteArray& bytes = j.pdfBytes.data();
-  if (ended && plat::ReplaceFileContents(ui::ToUtf8(j.pdfPath), bytes.constData(), size_t(bytes.size()), &err)) {
+  if (ended && plat::ReplaceFileContents(j.pdfPath, bytes.constData(), size_t(bytes.size()), &err)) {
     j.pdfBytes.buffer().clear();
     return true;
   }
-  j.failedFile = j.pdfPath;
+  j.failedFile = ui::FromUtf8(j.pdfPath);
   j.failureReason = ended ? std::strerror(err.code) : "the PDF document could not be finished";
   j.pdfBytes.buffer().clear();
   return false;

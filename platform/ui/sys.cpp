@@ -124,6 +124,19 @@ bool PickSaveFile(const std::string& caption, const std::string& filter, std::st
   return true;
 }
 
+bool PickSaveFileName(const std::string& caption, const std::string& filter, const std::string& suffix,
+                      std::string& path) {
+  if (g_pickerHook) return g_pickerHook("save", caption, path);
+  EnsureApplication();
+  QFileDialog dialog(nullptr, Q(caption), QString::fromStdString(path), Q(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(Q(suffix));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  path = dialog.selectedFiles().first().toStdString();
+  return true;
+}
+
 bool PickFolder(const std::string& caption, std::string& folder) {
   if (g_pickerHook) return g_pickerHook("folder", caption, folder);
   QString p = QFileDialog::getExistingDirectory(nullptr, Q(caption), Q(folder));

@@ -31,6 +31,12 @@ std::string GetClipboardText();
 // Pickers; false when the user cancels. `filter` as "Text files (*.txt)".
 bool PickOpenFile(const std::string& caption, const std::string& filter, std::string& path);
 bool PickSaveFile(const std::string& caption, const std::string& filter, std::string& path);
+// A save picker for a file of the file system: `path` is the name as the file
+// system holds it (UTF-8, any character the user types), in and out. A name
+// typed without an extension gets `suffix` before the dialog asks whether an
+// existing file may be replaced.
+bool PickSaveFileName(const std::string& caption, const std::string& filter, const std::string& suffix,
+                      std::string& path);
 bool PickFolder(const std::string& caption, std::string& folder);
 bool PickColor(ColorRef& color);
 

@@ -1,9 +1,9 @@
 // korvo as its main builds it, printing to PDF files through the "Save as
 // PDF" printer: the Trial Balance chosen for it in the Print dialog's
-// options with keys, a voucher printed when it is saved, the printer lists of
-// a computer without a printer, and a PDF the disk refuses. The files are
-// read back with pdfinfo and pdftotext and compared with the window's grid
-// and the voucher's lines.
+// options with keys, a receipt typed in the voucher dialog and printed when
+// it is saved, the printer lists of a computer without a printer, and a PDF
+// the disk refuses. The files are read back with pdfinfo and pdftotext and
+// compared with the window's grid and the voucher's lines.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -41,6 +41,7 @@ using ui::testing::ModalScript;
 using namespace testing_support;  // the keys and the window's texts
 
 constexpr int kBrowser = 134, kMessage = 188, kMessageText = 1008;
+constexpr int kVouchers = 183, kReceipt = 141, kVoucherLine = 143, kLineAccount = 1044;
 
 std::vector<std::string> ComboItems(DialogDriver& d, int id) {
   std::vector<std::string> items;
@@ -247,10 +248,39 @@ TEST_F(PdfPrinterWithALaserTest, AVoucherPrintedOnSaveGoesToTheFileAnsweredAndCa
     bookgen::VouGen::Line(v, party, -amount);
     return model::VouList().Add(v, 1, 0);
   };
-  // Saved and answered: the file holds the voucher.
+  // Data > Vouchers > Receipt, typed with keys; saved and answered: the file
+  // holds the voucher.
+  script.Expect(kVouchers, [](DialogDriver& d) {
+    AltKey(d, 'R');
+    Esc(d);
+  });
+  script.Expect(kReceipt, [](DialogDriver& d) {
+    Enter(d);
+    d.Pump(50);  // line entry starts from the event loop
+    Ok(d);
+  });
+  script.Expect(kVoucherLine, [](DialogDriver& d) {
+    d.Type("Union");
+    Enter(d);
+    EXPECT_EQ(d.Text(kLineAccount), "Union Bank");
+    AltKey(d, 'M');
+    d.Type("600.50");
+    Ok(d);
+  });
+  script.Expect(kVoucherLine, [](DialogDriver& d) {
+    d.Type("Anand");
+    Enter(d);
+    EXPECT_EQ(d.Text(kLineAccount), "Anand Stores");
+    Ok(d);
+  });
+  script.Expect(kMessage, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(kMessageText), core::FormatMsgId(57700));  // "Accept the information?"
+    AltKey(d, 'Y');
+  });
   const std::string pdf = out / "receipt.pdf";
   script.ExpectPicker("save", pdf);
-  ASSERT_NE(receipt(600.50), 0);
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Data", "Vouchers ..."})));
+  ASSERT_EQ(model::VouList().VouCount(), 1);
   ASSERT_EQ(script.PickerProposals().size(), 1u);
   EXPECT_EQ(std::filesystem::path(script.PickerProposals()[0]).filename(), "Receipt Rcpt0001.pdf");
   ASSERT_TRUE(std::filesystem::exists(pdf));

@@ -5,11 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 
 #include "platform/print/printer.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/sys.h"
+#include "platform/ui/sys_qt.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -211,6 +222,77 @@ TEST(PdfPrinterTest, APdfThatCannotBeWrittenIsRefusedNamingTheFileAndLeavesNoPar
     EXPECT_EQ(Entries(dir.path()), before) << "no partial or temporary file";
     EXPECT_EQ(testing_support::ReadFileBytes(dir / "report.pdf"), "the earlier report");
   }
+}
+
+// The desktop's save dialog itself, answered as a person answers it: each
+// step acts on the dialog that is open when it runs, in order.
+class SaveDialogAnswers {
+ public:
+  using Step = std::function<void(QWidget&)>;
+  explicit SaveDialogAnswers(std::vector<Step> steps) : steps_(std::move(steps)), previous_(ui::SetPickerHookInternal(nullptr)) {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* open = QApplication::activeModalWidget();
+      if (!open || next_ >= steps_.size() || open == last_) return;
+      last_ = open;
+      steps_[next_++](*open);
+    });
+    timer_.start();
+  }
+  ~SaveDialogAnswers() { ui::SetPickerHookInternal(std::move(previous_)); }
+  size_t Done() const { return next_; }
+
+ private:
+  std::vector<Step> steps_;
+  ui::PickerHook previous_;
+  QTimer timer_;
+  size_t next_ = 0;
+  QWidget* last_ = nullptr;
+};
+
+TEST(PdfPrinterTest, ANameTypedWithoutPdfIsAskedAboutBeforeItReplacesAFileAndKeepsItsOwnLetters) {
+  testing_support::TempDir dir;
+  const std::string earlier = dir / "रिपोर्ट.pdf";
+  testing_support::WriteFileBytes(earlier, "the earlier report");
+  std::string question;
+  SaveDialogAnswers answers({
+      [](QWidget& w) {  // the name typed without its extension, then Save
+        auto& dialog = dynamic_cast<QFileDialog&>(w);
+        dialog.selectFile(QString::fromUtf8("रिपोर्ट"));
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+      },
+      [&question](QWidget& w) {  // "replace it?": No
+        auto& box = dynamic_cast<QMessageBox&>(w);
+        question = box.text().toStdString();
+        box.button(QMessageBox::No)->click();
+      },
+      [](QWidget& w) {  // back in the dialog: another name
+        auto& dialog = dynamic_cast<QFileDialog&>(w);
+        dialog.selectFile(QString::fromUtf8("रिपोर्ट नया"));
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
+      },
+  });
+  std::string path = dir / "Trial Balance.pdf";
+  ASSERT_TRUE(ui::PickSaveFileName("Save as PDF", "PDF files (*.pdf)", "pdf", path));
+  EXPECT_EQ(answers.Done(), 3u);
+  EXPECT_NE(question.find("रिपोर्ट.pdf"), std::string::npos) << question;
+  EXPECT_EQ(path, dir / "रिपोर्ट नया.pdf") << "the name as typed, with its extension";
+  EXPECT_EQ(testing_support::ReadFileBytes(earlier), "the earlier report");
+}
+
+TEST(PdfPrinterTest, AFileNameOutsideTheCodePageIsWrittenUnderThatName) {
+  StandInPrinters none({}, "");
+  testing_support::TempDir dir;
+  ModalScript script;
+  print::PrintJob job(print::PageSetup{});
+  const std::string path = dir / "बही खाता.pdf";
+  script.ExpectPicker("save", path);
+  ASSERT_TRUE(job.Begin("KORVO - Report", "Trial Balance"));
+  DrawPage(job, "Anand Stores 1,053.15");
+  ASSERT_TRUE(job.End());
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"बही खाता.pdf"});
+  EXPECT_EQ(PdfInfo(path, "Pages:"), "1");
+  EXPECT_TRUE(script.Failures().empty());
 }
 
 TEST(PdfPrinterTest, AFolderWithoutRightsIsRefusedAtBegin) {

@@ -26,12 +26,24 @@ std::vector<char*> ArgPointers(const std::vector<std::string>& argv) {
 bool Spawn(const std::vector<std::string>& argv, pid_t* pid, const std::string& workDir) {
   if (argv.empty()) return false;
   auto ptrs = ArgPointers(argv);
-  if (workDir.empty()) return posix_spawnp(pid, ptrs[0], nullptr, nullptr, ptrs.data(), environ) == 0;
+  // A started program begins with the default action of the signals this
+  // one ignores for itself (SIGXFSZ): an ignored signal is inherited across exec.
+  posix_spawnattr_t attr;
+  if (posix_spawnattr_init(&attr) != 0) return false;
+  sigset_t reset;
+  sigemptyset(&reset);
+  sigaddset(&reset, SIGXFSZ);
+  bool ok = posix_spawnattr_setsigdefault(&attr, &reset) == 0 &&
+            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF) == 0;
   posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  bool ok = posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str()) == 0 &&
-            posix_spawnp(pid, ptrs[0], &actions, nullptr, ptrs.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
+  if (ok && posix_spawn_file_actions_init(&actions) == 0) {
+    ok = (workDir.empty() || posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str()) == 0) &&
+         posix_spawnp(pid, ptrs[0], &actions, &attr, ptrs.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+  } else {
+    ok = false;
+  }
+  posix_spawnattr_destroy(&attr);
   return ok;
 }
 

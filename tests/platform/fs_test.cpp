@@ -105,6 +105,27 @@ TEST(Process, ArgumentsReachTheProgramUnchanged) {
   EXPECT_FALSE(StartDetached({"/no/such/program"}));
 }
 
+// A program that ignores SIGXFSZ for itself (korvo does, so that a write past
+// the file size limit fails instead of ending it) started printers and the
+// companion with the signal ignored too: they wrote on past the limit with
+// failing writes instead of stopping. Each started program gets the default.
+TEST(Process, StartedProgramsInheritedTheIgnoredFileSizeSignal) {
+  TempDir dir;
+  IgnoreFileSizeSignal();
+  // Ended by the signal it sends itself: a program killed by a signal is -1.
+  EXPECT_EQ(RunAndWait({"/bin/sh", "-c", "kill -XFSZ $$; exit 0"}), -1);
+  EXPECT_EQ(RunAndWait({"/bin/sh", "-c", "kill -XFSZ $$; exit 0"}, dir.path()), -1);
+  // A detached program: its mask of ignored signals, SIGXFSZ not in it.
+  const std::string ign = dir / "ign";
+  ASSERT_TRUE(StartDetached({"/bin/sh", "-c", "grep SigIgn /proc/$$/status > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"", "sh", ign}));
+  for (int i = 0; i < 500 && !FileExists(ign); ++i) usleep(10000);
+  signal(SIGXFSZ, SIG_DFL);
+  const std::string line = ReadFileBytes(ign);
+  ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+  const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << line;
+}
+
 // A detached program must not keep its starter's descriptors: a reader of the
 // starter's standard output (a pipe) sees its end when the starter exits, and
 // a descriptor the starter left open (an inherited lock or file) is not held.

@@ -96,7 +96,9 @@ void BackupService::Log(const std::string& text) const { MgrLog(folder_, text); 
 // Makes a folder of the companion's own (its parent exists); "" when it is a
 // folder itself, else why not: a link planted there would have the archive
 // written into another's folder.
-static std::string MakeOwnFolder(const std::string& path) {
+static std::string MakeOwnFolder(std::string path) {
+  // A closing slash would have lstat look through a link.
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   plat::SysError err;
   plat::MakePath(path, &err);
   struct stat st;

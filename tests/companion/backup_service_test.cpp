@@ -247,6 +247,19 @@ TEST_F(BackupServiceTest, LinkInASharedFolderWasWrittenThrough) {
   }
 }
 
+// An archive root written with a closing slash ("arch/" in tamsel.cnf) that
+// is a link was followed: the slash had the check look at the link's target.
+TEST_F(BackupServiceTest, LinkedArchiveRootWithAClosingSlashWasFollowed) {
+  const std::string outside = dir / "outside";
+  ASSERT_TRUE(plat::MakePath(outside));
+  ASSERT_EQ(symlink(outside.c_str(), (dir / "arch").c_str()), 0);
+  BackupService service{dir.path(), {dir.path()}, dir / "arch/"};
+  service.ScanBackupRequests(now);
+  EXPECT_TRUE(plat::ListFolder(outside, "*", true).empty() && plat::ListFolder(outside, "*").empty());
+  EXPECT_TRUE(plat::FileExists(dir / "ABCDE.bkr"));
+  EXPECT_NE(Log().find("is a link, not a folder"), std::string::npos) << Log();
+}
+
 // A pipe, folder or link planted at a file the service opens (or a pipe,
 // file or link at a folder it makes): a pipe once held the service's only
 // thread in its open for good, so that no later request was served. Each is

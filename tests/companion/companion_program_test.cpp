@@ -118,9 +118,20 @@ TEST(CompanionProgram, DefaultDataFolderRequestWasNeverServed) {
   const std::string request = data + "/" + stem + ".bkr";
   ASSERT_TRUE(plat::FileExists(request));
 
+  // A company of the same name in the program folder keeps archives of its own.
+  const std::string own = program / (stem + ".cmp");
+  ASSERT_TRUE(plat::MakePath(own));
+  WriteFileBytes(own + "/sync", std::string(40, '\0'));
+  WriteFileBytes(own + "/company", "the program folder's books");
+  WriteFileBytes(program / (stem + ".bkr"), "");
+
   RunningCompanion companion(program.path());
   ASSERT_TRUE(companion.Started());
   const std::string archive = TodaysArchive(program.path(), stem);
+  std::tm tm{};
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &tm);
+  const std::string ownArchive = program / ("KORVO901.KBK/" + stem + ".kbk/" + companion::DayArchiveName(stem, tm));
   std::string ended;
   const bool served = WaitUntil([&] { return !plat::FileExists(request) && plat::FileExists(archive); }, 20);
   EXPECT_TRUE(served) << ReadFileBytes(program / "tamsel.log") << ReadFileBytes(program / "tamsel.out");
@@ -131,6 +142,12 @@ TEST(CompanionProgram, DefaultDataFolderRequestWasNeverServed) {
   EXPECT_NE(out.find("accounts\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("sync\n"), std::string::npos) << out;
   EXPECT_EQ(testing_support::RunTool({"unzip", "-t", archive}, out), 0) << out;
+  ASSERT_TRUE(WaitUntil([&] { return !plat::FileExists(program / (stem + ".bkr")); }, 20));
+  EXPECT_NE(archive, ownArchive);
+  ASSERT_EQ(testing_support::RunTool({"unzip", "-p", ownArchive, "company"}, out), 0) << out;
+  EXPECT_EQ(out, "the program folder's books");
+  ASSERT_EQ(testing_support::RunTool({"unzip", "-Z1", ownArchive}, out), 0) << out;
+  EXPECT_EQ(out.find("accounts\n"), std::string::npos) << out;
 }
 
 // A write past the file size limit (ulimit -f) ended the companion with

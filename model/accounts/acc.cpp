@@ -17,6 +17,13 @@
 
 namespace model {
 
+namespace {
+
+// A master changed or deleted on another computer since this one listed it.
+constexpr int kChangedElsewhereMsg = 61262;
+
+}  // namespace
+
 CAccList& AccList() {
   static CAccList list;
   return list;
@@ -227,12 +234,9 @@ int CAccList::FindInternalAcc(const std::string& name) {
   return -1;
 }
 
-int CAccList::CheckUnique(int kind, int selfIndex, const AccRec& rec) const {
+int CAccList::UniqueRefusal(int kind, int selfIndex, const AccRec& rec) const {
   // A name of blanks alone shows as empty and cannot be told apart.
-  if (core::Trim(rec.name).empty()) {
-    env::Msg(57684, core::kMsgWarning, "Account name");
-    return 0;
-  }
+  if (core::Trim(rec.name).empty()) return 57684;
   auto clash = [&](const std::unordered_map<std::string, std::vector<int>>& map, const std::string& key) {
     auto it = map.find(FoldCase(key));
     if (it == map.end()) return false;
@@ -240,15 +244,35 @@ int CAccList::CheckUnique(int kind, int selfIndex, const AccRec& rec) const {
       if (r != selfIndex && LiveKind(r) == kind) return true;
     return false;
   };
-  if (clash(byName_, rec.name)) {
-    env::Msg(61207, core::kMsgWarning, "Account", rec.name.c_str());
-    return 0;
+  if (clash(byName_, rec.name)) return 61207;
+  if (!rec.code.empty() && clash(byCode_, rec.code)) return -61207;
+  return 0;
+}
+
+void CAccList::ShowUniqueRefusal(int why, const AccRec& rec) {
+  if (why == 57684) env::Msg(57684, core::kMsgWarning, "Account name");
+  else if (why == 61207) env::Msg(61207, core::kMsgWarning, "Account", rec.name.c_str());
+  else if (why == -61207) env::Msg(61207, core::kMsgWarning, "Item with code", rec.code.c_str());
+}
+
+int CAccList::CheckUnique(int kind, int selfIndex, const AccRec& rec) const {
+  const int why = UniqueRefusal(kind, selfIndex, rec);
+  if (why) ShowUniqueRefusal(why, rec);
+  return why ? 0 : 1;
+}
+
+const char* CAccList::KindWord(int index) const {
+  switch (LiveKind(index)) {
+    case kKindItem: return "item";
+    case kKindCostCenter: return "cost center";
+    case kKindService: return "service head";
+    default: return "account";
   }
-  if (!rec.code.empty() && clash(byCode_, rec.code)) {
-    env::Msg(61207, core::kMsgWarning, "Item with code", rec.code.c_str());
-    return 0;
-  }
-  return 1;
+}
+
+void CAccList::TellChangedElsewhere(const char* word, const std::string& name) const {
+  env::Msg(kChangedElsewhereMsg, core::kMsgWarning, word, name.c_str());
+  if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
 }
 
 // ---- Add, modify, delete ----
@@ -280,6 +304,13 @@ int CAccList::AddAcc(const AccRec& recIn) {
   CutToFields(rec);
   if (!CheckUnique(GrpList().GetKind(rec.parent), -1, rec)) return -1;
   if (!env::StartCritical(1)) return -1;
+  // Again on the list as stored (the section reloads a list another
+  // computer changed): its name may have been taken meanwhile.
+  if (const int why = UniqueRefusal(GrpList().GetKind(rec.parent), -1, rec)) {
+    env::EndCritical();
+    ShowUniqueRefusal(why, rec);
+    return -1;
+  }
   int slot = count_;
   if (deletedCount_ > 0) {
     for (int r = 0; r < count_; ++r) {
@@ -354,6 +385,25 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   if (!CheckUnique(GrpList().GetKind(rec.parent), index, rec)) return 0;
   bool moved = rec.parent != old.parent;
   if (moved && env::Msg(57661, core::kMsgQuestion) != 1) return 0;
+  // The row is written in one section as stored then: another computer may
+  // have posted on it (its counts), deleted it and given the row to a new
+  // master, or changed it, since this one read it (the section reloads a
+  // list that moved on).
+  const std::string listed = meta_[size_t(index)].name;
+  const char* word = KindWord(index);
+  if (!env::StartCritical(1)) return 0;
+  const AccRec read = old;
+  if (!IsLive(index) || meta_[size_t(index)].name != listed || !store_->Read(index, old) || old.name != read.name ||
+      old.parent != read.parent) {
+    env::EndCritical();
+    TellChangedElsewhere(word, listed);
+    return 0;
+  }
+  if (const int why = UniqueRefusal(GrpList().GetKind(rec.parent), index, rec)) {
+    env::EndCritical();
+    ShowUniqueRefusal(why, rec);
+    return 0;
+  }
   // The list owns the chain links, the counts and the flags.
   rec.next = old.next;
   rec.prev = old.prev;
@@ -365,7 +415,10 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
     rec.next = next_[size_t(index)];
     rec.prev = prev_[size_t(index)];
   }
-  if (!WriteRow(index, rec)) return 0;
+  if (!WriteRow(index, rec)) {
+    env::EndCritical();
+    return 0;
+  }
   IndexRemove(index);
   int oldKind = LiveKind(index);
   accGrp_[size_t(index)] = int16_t(rec.parent);
@@ -389,6 +442,9 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
       ForwardBalance(index, 0);
     }
   }
+  // Every other computer shows the change at its next section.
+  env::BumpAccVer();
+  env::EndCritical();
   return 1;
 }
 
@@ -409,13 +465,7 @@ void CAccList::ShowDeleteRefusal(int index, int id, const std::string& user) con
     env::Msg(id, core::kMsgWarning, name.c_str());
     return;
   }
-  const char* word = "account";
-  switch (LiveKind(index)) {
-    case kKindItem: word = "item"; break;
-    case kKindCostCenter: word = "cost center"; break;
-    case kKindService: word = "service head"; break;
-    default: break;
-  }
+  const char* word = KindWord(index);
   // 61208 and 61226 name the custom voucher type or the cash counter.
   if (id == 61208 || id == 61226) env::Msg(id, core::kMsgWarning, word, name.c_str(), user.c_str(), word, word);
   else env::Msg(id, core::kMsgWarning, word, name.c_str(), word, word);
@@ -434,10 +484,12 @@ int CAccList::DeleteAcc(int index) {
   // another computer may have deleted the row, or saved a voucher naming
   // it, since this one listed it (the section reloads a list that moved on).
   const std::string listed = IsLive(index) ? meta_[size_t(index)].name : std::string();
-  if (listed.empty() || !env::StartCritical(1)) return 0;
+  if (listed.empty()) return 0;
+  const char* word = KindWord(index);
+  if (!env::StartCritical(1)) return 0;
   if (!IsLive(index) || meta_[size_t(index)].name != listed) {
     env::EndCritical();
-    if (dialogs.ledgerListChanged) dialogs.ledgerListChanged();
+    TellChangedElsewhere(word, listed);
     return 0;
   }
   std::string user;

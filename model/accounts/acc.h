@@ -278,6 +278,15 @@ class CAccList : private core::WriteBack {
   // (for 61208 and 61226 with the name of the table that uses it in `user`).
   int DeleteRefusal(int index, std::string& user) const;
   void ShowDeleteRefusal(int index, int id, const std::string& user) const;
+  // Why `rec` may not be stored at `selfIndex` (-1 a new row) for its name
+  // or code: 0 when it may; ShowUniqueRefusal tells it.
+  int UniqueRefusal(int kind, int selfIndex, const AccRec& rec) const;
+  static void ShowUniqueRefusal(int why, const AccRec& rec);
+  // "account", "item", "cost center" or "service head", by the row's kind.
+  const char* KindWord(int index) const;
+  // Tells that the row listed as `name` was changed or deleted on another
+  // computer since this one listed it, and refreshes the lists.
+  void TellChangedElsewhere(const char* word, const std::string& name) const;
   void IndexAdd(int index);
   void IndexRemove(int index);
   void EnsureIndex() const;

@@ -45,9 +45,9 @@ bool CVouList::BillDeleted(int32_t bill) {
   return voulist_.GetRaw(rec, bill) && (plat::GetU32(rec, VouHdr::kFlagsOff) & kVfDeleted);
 }
 
-void CVouList::CheckVoucher(int32_t id) {
+bool CVouList::CheckVoucher(int32_t id) {
   uint8_t rec[kVouHdrSize];
-  if (!voulist_.GetRaw(rec, id)) return;
+  if (!voulist_.GetRaw(rec, id)) return false;
   if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
   CVoucher& v = *scratch_;
   VouHdr& h = v.hdr;
@@ -70,7 +70,7 @@ void CVouList::CheckVoucher(int32_t id) {
       h.ref = kDeletedRef;
       putHdr();
     }
-    return;
+    return false;
   }
   bool del = false, hdrMark = false, itemsMark = false, linesMark = false;
   if (!IsVouType(h.type)) {
@@ -371,6 +371,20 @@ void CVouList::CheckVoucher(int32_t id) {
     log("No Voucher Entries.\nVoucher Deleted.\n%s");
     del = true;
   }
+  // What the posting pass would refuse (lines that do not balance, a line
+  // count at the limit) is deleted here, where vouchers adjusting it or
+  // based on it are still repaired (ScanAll). Its adjustments and cost
+  // splits were checked above.
+  if (!del) {
+    for (int n = 0; n < std::clamp(h.cASplit, 0, kMaxASplit); ++n) {
+      v.costSplits[size_t(n)].clear();
+      v.osbSplits[size_t(n)].clear();
+    }
+    if (!Validate(v, 0)) {
+      log("Invalid voucher.\nVoucher Deleted.\n%s");
+      del = true;
+    }
+  }
   if (del) {
     h.flags |= kVfDeleted;
     h.ref = kDeletedRef;
@@ -378,6 +392,7 @@ void CVouList::CheckVoucher(int32_t id) {
   } else if (hdrMark) {
     putHdr();
   }
+  return del;
 }
 
 int CVouList::ScanAll() {
@@ -391,9 +406,20 @@ int CVouList::ScanAll() {
   aSplitCount = asplit_.GetCount();
   core::Host& host = core::GetHost();
   host.ProgressPush("Scanning Vouchers");
+  int32_t deletedUpTo = -1;  // the highest id this scan deleted
   for (int32_t id = 0; id < vouCount_; ++id) {
-    CheckVoucher(id);
+    if (CheckVoucher(id)) deletedUpTo = id;
     host.ProgressStep(id + 1, vouCount_);
+  }
+  // A voucher deleted here may be the bill or the base of one scanned
+  // before it: those are scanned again, which drops the adjustment or the
+  // link (and deletes no voucher that was kept, but to be sure, again until
+  // none is).
+  while (deletedUpTo > 0) {
+    const int32_t upTo = deletedUpTo;
+    deletedUpTo = -1;
+    for (int32_t id = 0; id < upTo; ++id)
+      if (CheckVoucher(id)) deletedUpTo = id;
   }
   host.ProgressPop();
 

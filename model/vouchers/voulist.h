@@ -275,7 +275,8 @@ class CVouList {
   int SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& out);
   int IsValidDate(int32_t date);
   void Describe(const CVoucher& v, int32_t id, std::string& out);
-  void CheckVoucher(int32_t id);
+  // True when it deleted the voucher (one deleted before is left as it is).
+  bool CheckVoucher(int32_t id);
   int ScanAll();
   int PostAll();
 

@@ -5,7 +5,11 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voubuf.h"
+#include "model/vouchers/vourec.h"
 #include "model/vouchers/voutype.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/file.h"
+#include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -183,6 +187,78 @@ TEST_F(StoreMastersTest, TheRebuildKeptAnAdjustmentAgainstADeletedBill) {
   EXPECT_EQ(back.lines[1].nOsbSplit, 0);
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0) << "the second rebuild finds nothing";
+}
+
+TEST_F(StoreMastersTest, TheRebuildLeftAnAdjustmentAgainstABillItDeletedItself) {
+  // Damaged bills the rebuild deletes: its scan, before or after the receipt
+  // that adjusts the bill, or its posting pass (a bill whose lines do not
+  // balance). No receipt may keep an adjustment against one.
+  enum Damage { kNoLines, kUnbalanced };
+  struct Case {
+    const char* name;
+    bool receiptFirst;  // the receipt has the lower id (an edit added the adjustment)
+    Damage damage;
+  } const cases[] = {
+      {"a bill the scan deletes after the receipt", true, kNoLines},
+      {"a bill the scan deletes before the receipt", false, kNoLines},
+      {"an unbalanced bill after the receipt", true, kUnbalanced},
+      {"an unbalanced bill before the receipt", false, kUnbalanced},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int party = b.customers[size_t(n++ % 3)];
+    int32_t receipt = -1, bill = -1;
+    if (c.receiptFirst) {
+      CVoucher plain = Pair(kVtReceipt, Day(2, 3), b.cash, party, 400);
+      receipt = Add(plain);
+      bill = AddBill(party, b.items[1]);
+      CVoucher edit(0);
+      ASSERT_EQ(VouList().Read(receipt, edit, kVpAll), 1);
+      Adjust(edit, bill, 400);
+      ASSERT_EQ(VouList().Modify(receipt, edit), 1);
+      VouList().FreeParts(edit);
+    } else {
+      bill = AddBill(party, b.items[1]);
+      CVoucher r = Pair(kVtReceipt, Day(2, 3), b.cash, party, 400);
+      Adjust(r, bill, 400);
+      receipt = Add(r);
+    }
+    ASSERT_GE(receipt, 0);
+    ASSERT_GE(bill, 0);
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+    if (c.damage == kNoLines) {
+      h.cASplit = 0;
+      h.firstASplit = -1;
+      ASSERT_EQ(VouList().PutHdr(bill, h), 1);
+    } else {
+      // The bill's second line's amount, as damage leaves it in the file.
+      core::Company().Close(0);
+      const std::string path = plat::JoinPath(Folder(), "asplit");
+      plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
+                                    plat::Disposition::OpenExisting);
+      ASSERT_TRUE(f.IsOpen());
+      uint8_t amt[8];
+      plat::PutF64(amt, 0, -1.0);
+      const uint64_t at = uint64_t(h.firstASplit + 1) * kASplitSize + ASplit::kAmtOff;
+      ASSERT_EQ(f.WriteAt(amt, 8, at), 8u);
+      f.Close();
+      ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    }
+    host.ExpectNotes(true);
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_GE(core::Company().RebuildProblems(), 2) << "the bill and the adjustment are reported";
+    ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+    EXPECT_TRUE(h.flags & kVfDeleted);
+    CVoucher back(0);
+    ASSERT_EQ(VouList().Read(receipt, back, kVpAll), 1);
+    EXPECT_EQ(back.OsbCount(1), 0) << "no adjustment against the deleted bill";
+    EXPECT_EQ(back.lines[1].nOsbSplit, 0);
+    VouList().FreeParts(back);
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_EQ(core::Company().RebuildProblems(), 0) << "the second rebuild finds nothing";
+  }
 }
 
 }  // namespace

@@ -616,10 +616,21 @@ int CAccList::IsPriceListUsed(int list) const {
   return 0;
 }
 
-int CAccList::CheckAccRef(int index, const char* label) const {
-  if (index < 0 || index >= count_) return env::ValidateFail("%s OOR (%d).", label, index);
-  if (!IsLive(index)) return env::ValidateFail("%s Deleted (%d).", label, index);
+namespace {
+int AccRefFault(bool inRange, bool live, int index, const char* label) {
+  if (!inRange) return env::ValidateFail("%s OOR (%d).", label, index);
+  if (!live) return env::ValidateFail("%s Deleted (%d).", label, index);
   return 1;
+}
+}  // namespace
+
+int CAccList::CheckAccRef(int index, const char* label) const {
+  return AccRefFault(index >= 0 && index < count_, IsLive(index), index, label);
+}
+
+int CAccList::CheckAccRefIn(const std::vector<bool>& live, int index, const char* label) {
+  const bool inRange = index >= 0 && size_t(index) < live.size();
+  return AccRefFault(inRange, inRange && live[size_t(index)], index, label);
 }
 
 void CAccList::GetAccHint(int index, std::string& out) const {

@@ -69,6 +69,10 @@ class CAccList : private core::WriteBack {
   // The accounts of a company folder that is not open, each row passing the
   // validator against that folder's own groups (whose table passed its check).
   static core::FileFault CheckFolder(const std::string& folder);
+  // Per account of that folder's "accounts" (which passed CheckFolder): live.
+  static std::vector<bool> LiveInFolder(const std::string& folder);
+  // CheckAccRef against such a list.
+  static int CheckAccRefIn(const std::vector<bool>& live, int index, const char* label);
   int CheckUnique(int kind, int selfIndex, const AccRec& rec) const;
 
   // Accessors.

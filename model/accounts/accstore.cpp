@@ -43,6 +43,15 @@ core::FileFault CAccList::CheckFolder(const std::string& folder) {
   });
 }
 
+std::vector<bool> CAccList::LiveInFolder(const std::string& folder) {
+  std::vector<bool> live;
+  core::CheckRecordFile(folder, "accounts", int32_t(kAccRecSize), 0, [&](const uint8_t* rec, int32_t) {
+    live.push_back((plat::GetU32(rec, kAccFlagsOffset) & kAccDeleted) == 0);
+    return true;
+  });
+  return live;
+}
+
 int CAccList::Store::Create() {
   WriteBackCounts();
   return file.Create();

@@ -52,11 +52,14 @@ void JoinVoucherTables(core::CCompany& company) {
   company.NameFiles(CCompany::kVouchers,
                     {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"});
   company.NameFiles(CCompany::kNumbering, {"vnumsch", "vnum"});
-  // Every voucher header passes the check a read makes; the numbering's open
-  // reads every series.
+  // Every voucher header, and every line of a live one, passes the check a
+  // read makes; the numbering's open reads every series.
   company.JoinCheck(CCompany::kVouchers, [](const std::string& folder) {
-    return core::CheckRecordFile(folder, "voulist", int32_t(kVouHdrSize), 0,
-                                 [](const uint8_t* rec, int32_t i) { return ValidateVouHdr(rec, i, 0, 0) != 0; });
+    if (core::FileFault f = core::CheckRecordFile(
+            folder, "voulist", int32_t(kVouHdrSize), 0,
+            [](const uint8_t* rec, int32_t i) { return ValidateVouHdr(rec, i, 0, 0) != 0; }))
+      return f;
+    return CheckVoucherLines(folder);
   });
   company.JoinCheck(CCompany::kNumbering, [](const std::string& folder) {
     return core::CheckRecordFile(folder, "vnumsch", int32_t(kVNumSerSize), kVNumSeries);

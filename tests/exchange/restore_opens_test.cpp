@@ -5,15 +5,20 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "bench/books_gen.h"
 #include "core/audit.h"
 #include "core/company.h"
 #include "core/msgbox.h"
+#include "model/vouchers/voulist.h"
 #include "tests/exchange/bkup_fixture.h"
 
 namespace bkup_test {
 namespace {
+
+struct Broken;
 
 class RestoreOpensTest : public BkupTest {
  protected:
@@ -55,6 +60,8 @@ class RestoreOpensTest : public BkupTest {
     return opened;
   }
 
+  void ExpectRefused(const Broken& c);
+
   bookgen::Books books;
   std::string comp, stem;
 };
@@ -83,10 +90,9 @@ struct Broken {
   const char* file;  // the file it names
 };
 
-class BrokenArchive : public RestoreOpensTest, public ::testing::WithParamInterface<Broken> {};
-
-TEST_P(BrokenArchive, RestoreReplacedAWorkingCompanyWithOneThatDoesNotOpen) {
-  const Broken& c = GetParam();
+// The archive of the company changed by `c` is refused with its message;
+// the old company stays byte for byte, no temporary is left, it still opens.
+void RestoreOpensTest::ExpectRefused(const Broken& c) {
   BackUpChanged(c.change);
   ASSERT_EQ(Opens(), 1);
   const auto before = Snapshot(comp);
@@ -97,6 +103,12 @@ TEST_P(BrokenArchive, RestoreReplacedAWorkingCompanyWithOneThatDoesNotOpen) {
   EXPECT_EQ(Snapshot(comp), before);
   EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{books.folder});  // no temporary left
   EXPECT_EQ(Opens(), 1);
+}
+
+class BrokenArchive : public RestoreOpensTest, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenArchive, RestoreReplacedAWorkingCompanyWithOneThatDoesNotOpen) {
+  ExpectRefused(GetParam());
 }
 
 constexpr int kMissing = 61312, kDamaged = 61313, kNotPlain = 61314;
@@ -152,6 +164,85 @@ INSTANTIATE_TEST_SUITE_P(
                },
                kNotPlain, "audInfo"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A company with a few vouchers: sales with item lines, receipts adjusting
+// their bills, journals and contras. Damaged line files were restored and the
+// first read of a voucher ended the program.
+class VoucherLinesTest : public RestoreOpensTest {
+ protected:
+  void SetUp() override {
+    RestoreOpensTest::SetUp();
+    ASSERT_EQ(core::Company().Open(books.folder, "", 0, 0, 0, 0, 0), 1);
+    model::CVouList& store = model::VouList();
+    bookgen::VouGen gen(books, 7);
+    model::CVoucher v(0);
+    bool items = false, adjusted = false;
+    for (int i = 0; i < 60 && !(items && adjusted && store.VouCount() >= 8); ++i) {
+      gen.Next(v);
+      if (!store.Add(v, 1, 0)) continue;
+      gen.Added(v, store.VouCount() - 1);
+      items |= v.hdr.cISplit > 0;
+      adjusted |= v.hdr.cASplit > 0 && v.lines[0].nOsbSplit > 0;
+    }
+    ASSERT_TRUE(items && adjusted);
+    for (int32_t id = 0; id < store.VouCount(); ++id) {
+      auto read = std::make_unique<model::CVoucher>(0);
+      ASSERT_EQ(store.Read(id, *read, kAllParts), 1) << id;
+      stored.push_back(std::move(read));
+    }
+    core::Company().Close(0);
+  }
+  static constexpr int32_t kAllParts = model::kVpHeader | model::kVpItems | model::kVpLines | model::kVpSplits;
+  std::vector<std::unique_ptr<model::CVoucher>> stored;
+};
+
+class BrokenVoucherLines : public VoucherLinesTest, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenVoucherLines, RestoredDamagedLinesEndedTheProgramOnRead) {
+  ExpectRefused(GetParam());
+}
+
+// Bytes no amount takes (about 1e306 each).
+void Overrun(const std::string& folder, const char* name) {
+  const std::string path = plat::JoinPath(folder, name);
+  const size_t size = testing_support::ReadFileBytes(path).size();
+  ASSERT_GT(size, 0u) << name;
+  testing_support::WriteFileBytes(path, std::string(size, '\x7f'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BrokenVoucherLines,
+    ::testing::Values(Broken{"garbageItemLines", [](const std::string& f) { Garble(f, "isplit"); }, kDamaged, "isplit"},
+                      Broken{"garbageAccountLines", [](const std::string& f) { Garble(f, "asplit"); }, kDamaged,
+                             "asplit"},
+                      Broken{"garbageBillAdjustments", [](const std::string& f) { Overrun(f, "osb"); }, kDamaged,
+                             "osb"},
+                      Broken{"itemLinesCutShort",
+                             [](const std::string& f) { ASSERT_EQ(truncate((f + "/isplit").c_str(), 96), 0); },
+                             kDamaged, "isplit"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A sound archive with vouchers restores, and every voucher reads back as it was.
+TEST_F(VoucherLinesTest, SoundArchiveWithVouchersRestoresAndReadsBack) {
+  BackUpChanged([](const std::string&) {});
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_TRUE(host.MessageIds().empty());
+  ASSERT_EQ(core::Company().Open(books.folder, "", 0, 0, 0, 0, 0), 1);
+  model::CVouList& store = model::VouList();
+  ASSERT_EQ(store.VouCount(), int32_t(stored.size()));
+  for (int32_t id = 0; id < store.VouCount(); ++id) {
+    auto read = std::make_unique<model::CVoucher>(0);
+    ASSERT_EQ(store.Read(id, *read, kAllParts), 1) << id;
+    const model::CVoucher& was = *stored[size_t(id)];
+    EXPECT_EQ(read->hdr, was.hdr) << id;
+    for (int n = 0; n < was.hdr.cISplit; ++n) EXPECT_EQ(read->items[size_t(n)], was.items[size_t(n)]) << id;
+    for (int n = 0; n < was.hdr.cASplit; ++n) {
+      EXPECT_EQ(read->lines[size_t(n)], was.lines[size_t(n)]) << id;
+      EXPECT_EQ(read->osbSplits[size_t(n)], was.osbSplits[size_t(n)]) << id;
+    }
+  }
+  core::Company().Close(0);
+}
 
 // The same company backed up whole restores, and opens after the restore.
 TEST_F(RestoreOpensTest, WholeBackupRestoresAndOpens) {

@@ -61,6 +61,7 @@ void CListCombo::Init(core::ListboxServer* list, int32_t curId, int ctrlNCommand
 void CListCombo::Fill() {
   typeAhead_.Reset();
   unmatched_ = false;
+  typed_.clear();
   items_.clear();
   std::vector<std::string> names;
   if (list_) items_ = VisibleEntries(*list_, names);
@@ -89,6 +90,18 @@ bool CListCombo::CheckReload() {
   return true;
 }
 
+int CListCombo::TypeKey(int ch) {
+  if (unmatched_) return -1;
+  const size_t typed = typeAhead_.Prefix().size();
+  int item = typeAhead_.Key(ch, dialog_->GetCurSel(id_), int(items_.size()), [this](int i, const std::string& p) {
+    return list_->MatchPrefix(items_[size_t(i)], p);
+  });
+  // A restart with the key alone is no match of the name typed so far.
+  if (typeAhead_.Prefix().size() != typed + 1) item = -1;
+  unmatched_ = item < 0;
+  return item;
+}
+
 bool CListCombo::OnChar(int ch) {
   CheckReload();
   // Each opening of the list starts a new name; a name that has matched
@@ -97,6 +110,7 @@ bool CListCombo::OnChar(int ch) {
   if (!dialog_->IsDroppedDown(id_)) {
     typeAhead_.Reset();
     unmatched_ = false;
+    typed_.clear();
   }
   dialog_->ShowDropDown(id_, true);
   if (ch == 14) {
@@ -107,20 +121,27 @@ bool CListCombo::OnChar(int ch) {
     if (ctrlF_ != -1) dialog_->SendCommand(ctrlF_);
     return true;
   }
-  if (IsTypeAheadKey(ch) && list_) {
+  if (ch == 8 && list_) {
+    // Backspace takes back the last key: the shorter name chooses again,
+    // from the top of the list.
+    if (!typed_.empty()) typed_.pop_back();
+    typeAhead_.Reset();
+    unmatched_ = false;
+    dialog_->SetCurSel(id_, -1);
     int item = -1;
-    if (!unmatched_) {
-      const size_t typed = typeAhead_.Prefix().size();
-      item = typeAhead_.Key(ch, dialog_->GetCurSel(id_), int(items_.size()), [this](int i, const std::string& p) {
-        return list_->MatchPrefix(items_[size_t(i)], p);
-      });
-      // A restart with the key alone is no match of the name typed so far.
-      if (typeAhead_.Prefix().size() != typed + 1) item = -1;
-      unmatched_ = item < 0;
+    for (const char k : typed_) {
+      item = TypeKey(k);
+      if (item < 0) break;
+      dialog_->SetCurSel(id_, item);
     }
+    dialog_->SetCurSel(id_, item);
+    return true;
+  }
+  if (IsTypeAheadKey(ch) && list_) {
+    typed_.push_back(char(ch));
     // Also after each further key of an unmatched name: the open list shows
     // no row for Enter to take.
-    dialog_->SetCurSel(id_, item);
+    dialog_->SetCurSel(id_, TypeKey(ch));
   }
   return true;
 }

@@ -46,6 +46,9 @@ class CListCombo : public SelIdSource {
 
  private:
   bool OnChar(int ch);
+  // One key of the typed name: the item it chooses, -1 once the name
+  // matches nothing.
+  int TypeKey(int ch);
 
   ui::Dialog* dialog_ = nullptr;
   int id_ = -1;
@@ -58,6 +61,7 @@ class CListCombo : public SelIdSource {
   std::vector<int> items_;  // entry index of each item
   TypeAhead typeAhead_;
   bool unmatched_ = false;  // the name typed since the list opened matches nothing
+  std::string typed_;       // the keys of that name, for Backspace to take back
 };
 
 class CSearchListBox : public SelIdSource {
@@ -77,6 +81,9 @@ class CSearchListBox : public SelIdSource {
 
  private:
   bool OnChar(int ch);
+  // One key of the typed name: the item it chooses, -1 once the name
+  // matches nothing.
+  int TypeKey(int ch);
 
   ui::Dialog* dialog_ = nullptr;
   int id_ = -1;

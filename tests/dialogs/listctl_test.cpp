@@ -138,6 +138,46 @@ TEST_F(ListCtlTest, ComboFillSelectsTheCurrentIdAndTypesAhead) {
   EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
+// A mistyped name chose nothing and kept choosing nothing: Backspace took no
+// key back, so the name could not be mended short of closing the list. It
+// takes back the last key typed and the shorter name chooses again.
+TEST_F(ListCtlTest, BackspaceCouldNotMendAMistypedName) {
+  struct Case {
+    const char* typed;  // '<' is Backspace
+    int32_t id;         // chosen after Enter, -1 none
+  } cases[] = {
+      {"cax<s", 12},   // Bank 10, Capital 11, Cash 12, Sales 13
+      {"caxq<<s", 12}, // two wrong keys taken back
+      {"cax<", 11},    // "ca": Capital, the first it names
+      {"x<b", 10},     // back to nothing typed, then a new name
+      {"s<<c", 11},    // more Backspaces than keys
+      {"sx<<<", -1},   // nothing typed chooses nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    core::ListboxServer list;
+    Fill(list, {"Bank", "Capital", "Cash", "Sales"});
+    shell::CListCombo combo;
+    ui::Dialog dlg(9951);
+    script.Expect(9951, [&](DialogDriver& d) {
+      combo.Attach(d.dialog(), 101);
+      combo.Init(&list, 13);
+      combo.Fill();
+      d.Focus(101);
+      for (const char* k = c.typed; *k; ++k) {
+        if (*k == '<') d.Key(ui::kVkBack);
+        else d.Type(std::string(1, *k));
+      }
+      d.Key(ui::kVkReturn);
+      EXPECT_FALSE(d.Ended());
+      EXPECT_EQ(combo.GetSelId(), c.id);
+      d.Click(2);
+    });
+    dlg.DoModal();
+  }
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+}
+
 // Typing a name opens the list and moves its highlight to the typed row;
 // Enter, Esc and Tab each commit that row and run the selection-change
 // handling once, while the dialog keeps running.

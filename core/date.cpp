@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/company_context.h"
+#include "platform/sys/civil.h"
 
 namespace core {
 
@@ -16,31 +17,9 @@ const char* const kMonthsShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kWeekDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, int& m, int& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = yoe + era * 400 + (m <= 2);
-}
-
 int64_t DaysOf(PackedDate date) {
   int32_t m = MonthOf(date);
-  return DaysFromCivil(CalendarYear(m), CalendarMonth(m), DayOf(date));
+  return plat::DaysFromCivil(CalendarYear(m), CalendarMonth(m), DayOf(date));
 }
 
 int32_t FirstMonthMod() { return FloorMod(CompanyCtx().firstMonth, 12); }
@@ -123,12 +102,10 @@ std::string YearLabel(int32_t calendarYear, bool spansTwoYears) {
 int32_t DaysBetween(PackedDate a, PackedDate b) { return static_cast<int32_t>(DaysOf(b) - DaysOf(a)); }
 
 PackedDate AddDays(PackedDate date, int32_t n) {
-  int64_t y;
-  int m, d;
-  CivilFromDays(DaysOf(date) + n, y, m, d);
-  int64_t index = (y - CompanyCtx().bookStart) * 12 + (m - 1);
+  const plat::CivilDate c = plat::CivilFromDays(DaysOf(date) + n);
+  int64_t index = (c.year - CompanyCtx().bookStart) * 12 + (c.month - 1);
   if (index < 0 || index > (INT32_MAX >> 8)) return kNoDate;
-  return MakeDate(static_cast<int32_t>(index), d);
+  return MakeDate(static_cast<int32_t>(index), c.day);
 }
 
 PackedDate NextDay(PackedDate date) {

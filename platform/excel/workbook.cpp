@@ -3,6 +3,7 @@
 #include "platform/excel/workbook.h"
 
 #include "platform/excel/formula_rows.h"
+#include "platform/sys/civil.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,29 +27,7 @@ constexpr int32_t kPalette[56] = {
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
 };
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back.
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  day = int(doy - (153 * mp + 2) / 5 + 1);
-  month = int(mp < 10 ? mp + 3 : mp - 9);
-  year = int(yoe + era * 400 + (month <= 2));
-}
-
-const int64_t kSerialBase = DaysFromCivil(1899, 12, 30);
+const int64_t kSerialBase = plat::DaysFromCivil(1899, 12, 30);
 
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
@@ -135,10 +114,13 @@ int PaletteIndex(int32_t rgb) {
   return 0;
 }
 
-double DateSerial(int year, int month, int day) { return double(DaysFromCivil(year, month, day) - kSerialBase); }
+double DateSerial(int year, int month, int day) { return double(plat::DaysFromCivil(year, month, day) - kSerialBase); }
 
 void SerialDate(double serial, int& year, int& month, int& day) {
-  CivilFromDays(int64_t(std::floor(serial)) + kSerialBase, year, month, day);
+  const plat::CivilDate c = plat::CivilFromDays(int64_t(std::floor(serial)) + kSerialBase);
+  year = int(c.year);
+  month = c.month;
+  day = c.day;
 }
 
 std::string CellName(int col, int row) {

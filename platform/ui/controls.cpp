@@ -24,12 +24,12 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_parts.h"
 #include "platform/ui/dialog_qt.h"
 
 namespace ui {
 namespace {
 
-QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
 std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 
 template <typename T>
@@ -132,16 +132,7 @@ void Dialog::SetText(int id, const std::string& text) {
   } else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(Q(text));
   else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(Q(text));
   else if (auto* l = StaticLabel(w)) {
-    // Static text: '&' marks a mnemonic unless doubled.
-    QString in = Q(text), out;
-    for (int i = 0; i < in.size(); ++i) {
-      if (in[i] == '&') {
-        if (i + 1 < in.size() && in[i + 1] == '&') out.append('&'), ++i;
-        continue;
-      }
-      out.append(in[i]);
-    }
-    l->setText(out);
+    l->setText(StaticText(text));  // '&' marks a mnemonic unless doubled
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/ui/app.h"
+#include "platform/ui/dialog_parts.h"
 
 namespace ui {
 namespace {
@@ -56,19 +57,6 @@ Box Bounds(const CtrlTemplate& c) {
   return Box{c.x, c.y, c.x + c.cx, c.y + h};
 }
 
-// The label as shown: a single '&' marks a mnemonic and is not drawn.
-QString Shown(const std::string& cp1252) {
-  QString in = QString::fromStdString(ToUtf8(cp1252)), out;
-  for (int i = 0; i < in.size(); ++i) {
-    if (in[i] == '&') {
-      if (i + 1 < in.size() && in[i + 1] == '&') out.append('&'), ++i;
-      continue;
-    }
-    out.append(in[i]);
-  }
-  return out;
-}
-
 std::string Px(int w, int h) { return std::to_string(w) + "x" + std::to_string(h) + " px"; }
 
 // The text fault of a control, or empty.
@@ -76,7 +64,7 @@ std::string TextFault(const CtrlTemplate& c, const QFontMetrics& fm, BaseUnits b
   // A control one unit wide or high is never seen (the hidden next-field button).
   if (c.label.empty() || c.cx <= 1 || c.cy <= 1) return "";
   int width = c.cx * bu.x / 4, height = c.cy * bu.y / 8;
-  QString text = Shown(c.label);
+  QString text = StaticText(c.label);
   switch (c.kind) {
     case CtrlKind::kStatic: {
       if (c.Has("vscroll")) return "";  // a text too tall scrolls

@@ -261,6 +261,154 @@ static void ApplySaved(const SvBrFile& sv, BrDef& def, std::vector<BrCol>& cols)
   }
 }
 
+// The saved browser's period and account, taken before the handlers run.
+static void TakeSavedPeriod(const SvBrFile& saved, script::Period& p) {
+  p.from = saved.Int(kSvFrom);
+  p.to = saved.Int(kSvTo);
+  p.curAcc = saved.Int(kSvCurAcc);
+  p.yearStart = core::RangeYearStart(core::DateRange{p.from, p.to});
+}
+
+// The saved browser's header and footer texts and its custom columns over
+// those of the setup handler.
+static void TakeSavedTexts(const SvBrFile& saved, script::CScript::CustomColumns& mem, BrDef& def) {
+  if (!saved.header.empty()) def.headerText = saved.header;
+  if (!saved.footer.empty()) def.footerText = saved.footer;
+  // Columns the user changed in this run of the saved browser (end code
+  // 108) come from the script's memory; otherwise the saved record's.
+  if (mem.kept) {
+    def.cusCount = std::clamp(mem.count, 0, kMaxCusCols);
+    for (size_t i = 0; i < def.cusCols.size(); ++i) def.cusCols[i] = CusCol{mem.slots[i][0], mem.slots[i][1]};
+  } else {
+    def.cusCount = std::clamp(saved.Int(kSvCusCount), 0, kMaxCusCols);
+    for (size_t i = 0; i < def.cusCols.size(); ++i)
+      def.cusCols[i] = CusCol{saved.Int(kSvCusCols + 8 * i), saved.Int(kSvCusCols + 8 * i + 4)};
+  }
+  mem.kept = 0;
+}
+
+// Where browser `index` stands among the script's browsers: its group's
+// modes, its own index and mode name.
+static void PlaceInGroup(script::CScript& s, int index, const uint8_t* rec, BrDef& def) {
+  const KsbFile& f = s.File();
+  const int32_t group = Word(rec, brw::kGroup);
+  int sameGroup = 0;
+  for (int b = 0; b < f.Count(script::kTabBrowsers); ++b)
+    sameGroup += Word(f.Rec(script::kTabBrowsers, b), brw::kGroup) == group;
+  def.hasModes = sameGroup > 1;
+  def.browserIndex = index;
+  def.script = &s;
+  def.modeName = script::GetText(rec, brw::kMode, brw::kModeSize);
+}
+
+// The user's custom columns of the window kept in the script's memory, for
+// the next run of the same saved browser (end code 108).
+static void KeepCustomColumns(const BrDef& def, script::CScript::CustomColumns& mem) {
+  mem.count = def.cusCount;
+  for (size_t i = 0; i < def.cusCols.size(); ++i) {
+    mem.slots[i][0] = def.cusCols[i].code;
+    mem.slots[i][1] = def.cusCols[i].index;
+  }
+  mem.kept = 1;
+}
+
+std::string BrRunner::SetUpColumns(script::CScript& s, script::BrowseContext& ctx, const uint8_t* rec,
+                                   const SvBrFile* saved) {
+  BrDef& def = ctx.run.def;
+  const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
+  // Account and label columns set the custom-field option when the columns
+  // are built, below; the user's choice of fields is read back for them too
+  // (a column handler's columns are not known yet: its file is read when
+  // an earlier run wrote one).
+  const bool dynamic = Word(rec, brw::kColumns) >= 0;
+  const bool cusFields = (def.flags & kBrCusAny) || dynamic || HasAccountColumns(ColumnSources(ctx, rec, false));
+  std::string cusPath = UserBrFile(BrCusColsName(brId, CusColsGroup(def, s)));
+  if (!ctx.saved && cusFields) LoadBrCusCols(cusPath, brVersion, def);
+  if (dynamic) RunHandler(s, rec, brw::kColumns, ctx);
+  BuildColumns(s, ctx, rec, dynamic);
+  def.optCount = std::clamp<int32_t>(Word(rec, brw::kOptCount), 0, brw::kMaxOpts);
+  for (int i = 0; i < def.optCount; ++i) def.optValues[size_t(i)] = Word(rec, brw::kOpts + i * brw::kOptSize + 4);
+  if (saved) ApplySaved(*saved, def, ctx.run.cols);
+  return cusPath;
+}
+
+int BrRunner::ShowOnce(script::BrowseContext& ctx, const uint8_t* rec, const std::string& cusPath) {
+  const BrDef& def = ctx.run.def;
+  const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
+  core::ActLog().Add(kTrailBrowserOpen, brId, def.title);
+  if (relayout_ && view_) {
+    relayout_ = false;
+    view_->LayoutAgain();
+  }
+  const int code = view_ ? view_->Show(ctx) : kEndClose;
+  core::ActLog().Add(kTrailBrowserClose, brId, def.title);
+  if (!ctx.saved) {
+    SaveBrLayout(UserBrFile(BrLayoutName(brId)), brVersion, def, ctx.run.cols);
+    if (def.flags & kBrCusAny) SaveBrCusCols(cusPath, brVersion, def);
+  }
+  return code;
+}
+
+void BrRunner::OpenLedgerOf(script::Period& period, int32_t value) {
+  period.curAcc = value & 0xffff;
+  const int g = model::AccList().IsLive(period.curAcc) ? model::AccList().GetGroup(period.curAcc) : -1;
+  const int kind = g >= 0 ? model::GrpList().GetKind(g) : -1;
+  if (kind == 0) OpenByKind(value, kind, "accLed");
+  else if (kind == 1) OpenByKind(value, kind, "itemLed");
+  else if (kind == 2) OpenByKind(value, kind, "CCAccLed");
+}
+
+void BrRunner::EditCurrentAccount(const script::Period& period) {
+  const int32_t acc = period.curAcc;
+  if (!editAccount || !model::AccList().IsLive(acc)) return;
+  if (model::AccList().GetKind(acc) == 0 && model::AccList().IsLocked(acc)) {
+    core::MsgBoxIdWarn(kMsgAccLocked);
+    return;
+  }
+  if (!core::Sync().BeginExclusive()) return;
+  editAccount(acc);
+  core::Sync().EndExclusive();
+}
+
+BrRunner::AfterEnd BrRunner::ActOnEnd(script::CScript& s, script::BrowseContext& ctx, const uint8_t* rec, int code,
+                                      int32_t value) {
+  script::Period& period = s.ActivePeriod();
+  const BrDef& def = ctx.run.def;
+  switch (code) {
+    case kEndClose: return AfterEnd::kLeave;
+    case kEndCusCols:
+      if (ctx.saved) KeepCustomColumns(def, s.customColumns);
+      return AfterEnd::kNext;
+    case kEndMode: return AfterEnd::kNext;
+    case kEndAccount: OpenLedgerOf(period, value); break;
+    case kEndAccBal:
+    case kEndGrpLed:
+    case kEndGrpBal:
+      period.curAcc = value & 0xffff;
+      if (model::GrpList().GetKind(value & 0xffff) == 0)
+        OpenByKind(value, 0, code == kEndAccBal ? "AccBal" : code == kEndGrpLed ? "grpLed" : "GrpBal");
+      break;
+    case kEndRegenerate: break;
+    case kEndDateRange:
+      if (dateRange) dateRange(period, def.flags);
+      break;
+    case kEndEditAcc: EditCurrentAccount(period); break;
+    case kEndSave:
+      if (saveBrowser) saveBrowser(ctx);
+      break;
+    case kEndCloseAll: closeAll_ = 1; break;
+    case kEndMenuCmd:
+      s.nestedParam = 1;
+      if (runMenuCommand) runMenuCommand(s, value, ctx);
+      break;
+    default:
+      s.eventValue = code;
+      RunHandler(s, rec, brw::kCommand, ctx);
+      break;
+  }
+  return AfterEnd::kStay;
+}
+
 int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBrFile* saved) {
   const KsbFile& f = s.File();
   if (index < 0 || index >= f.Count(script::kTabBrowsers)) return 0;
@@ -271,152 +419,39 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   ctx.index = index;
   ctx.saved = saved ? 1 : 0;
   const Enter entered(*this, ctx);
-  if (saved) {
-    script::Period& p = s.ActivePeriod();
-    p.from = saved->Int(kSvFrom);
-    p.to = saved->Int(kSvTo);
-    p.curAcc = saved->Int(kSvCurAcc);
-    p.yearStart = core::RangeYearStart(core::DateRange{p.from, p.to});
-  }
+  if (saved) TakeSavedPeriod(*saved, s.ActivePeriod());
   RunHandler(s, rec, brw::kAttrib, ctx);
   RunHandler(s, rec, brw::kSetup, ctx);
   if (ctx.stop || !ctx.defCreated) return 0;
   BrDef& def = ctx.run.def;
-  if (saved) {
-    if (!saved->header.empty()) def.headerText = saved->header;
-    if (!saved->footer.empty()) def.footerText = saved->footer;
-    // Columns the user changed in this run of the saved browser (end code
-    // 108) come from the script's memory; otherwise the saved record's.
-    script::CScript::CustomColumns& mem = s.customColumns;
-    if (mem.kept) {
-      def.cusCount = std::clamp(mem.count, 0, kMaxCusCols);
-      for (size_t i = 0; i < def.cusCols.size(); ++i) def.cusCols[i] = CusCol{mem.slots[i][0], mem.slots[i][1]};
-    } else {
-      def.cusCount = std::clamp(saved->Int(kSvCusCount), 0, kMaxCusCols);
-      for (size_t i = 0; i < def.cusCols.size(); ++i)
-        def.cusCols[i] = CusCol{saved->Int(kSvCusCols + 8 * i), saved->Int(kSvCusCols + 8 * i + 4)};
-    }
-    mem.kept = 0;
-  }
-  const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
-  // Account and label columns set the custom-field option when the columns
-  // are built, below; the user's choice of fields is read back for them too
-  // (a column handler's columns are not known yet: its file is read when
-  // an earlier run wrote one).
-  const bool dynamic = Word(rec, brw::kColumns) >= 0;
-  const bool cusFields = (def.flags & kBrCusAny) || dynamic || HasAccountColumns(ColumnSources(ctx, rec, false));
-  const std::string cusPath = UserBrFile(BrCusColsName(brId, CusColsGroup(def, s)));
-  if (!ctx.saved && cusFields) LoadBrCusCols(cusPath, brVersion, def);
-  if (dynamic) RunHandler(s, rec, brw::kColumns, ctx);
-  BuildColumns(s, ctx, rec, dynamic);
-  def.optCount = std::clamp<int32_t>(Word(rec, brw::kOptCount), 0, brw::kMaxOpts);
-  for (int i = 0; i < def.optCount; ++i) def.optValues[size_t(i)] = Word(rec, brw::kOpts + i * brw::kOptSize + 4);
-  if (saved) ApplySaved(*saved, def, ctx.run.cols);
-  const int32_t group = Word(rec, brw::kGroup);
-  int sameGroup = 0;
-  for (int b = 0; b < f.Count(script::kTabBrowsers); ++b)
-    sameGroup += Word(f.Rec(script::kTabBrowsers, b), brw::kGroup) == group;
-  def.hasModes = sameGroup > 1;
-  def.browserIndex = index;
-  def.script = &s;
-  def.modeName = script::GetText(rec, brw::kMode, brw::kModeSize);
+  if (saved) TakeSavedTexts(*saved, s.customColumns, def);
+  const std::string cusPath = SetUpColumns(s, ctx, rec, saved);
+  PlaceInGroup(s, index, rec, def);
   // A voucher browser needs its id and status columns; without them it is
   // refused with a message naming it (not a stop of the program).
   if ((def.flags & kBrVou) && (ctx.run.cols.size() < 2 || ctx.run.cols[0].type != 7 || ctx.run.cols[1].type != 17)) {
     core::MsgBoxIdWarn(kMsgBadVoucherBrowser, script::GetText(rec, brw::kName, brw::kNameSize));
     return 0;
   }
-  int result = 0;
+  // Pass after pass until an end code leaves: build the rows, show them, act.
   closeAll_ = 0;
   while (!closeAll_) {
     if (!Pass(s, ctx, rec)) break;
-    core::ActLog().Add(kTrailBrowserOpen, brId, def.title);
-    if (relayout_ && view_) {
-      relayout_ = false;
-      view_->LayoutAgain();
-    }
-    const int code = view_ ? view_->Show(ctx) : kEndClose;
-    core::ActLog().Add(kTrailBrowserClose, brId, def.title);
-    if (!ctx.saved) {
-      SaveBrLayout(UserBrFile(BrLayoutName(brId)), brVersion, def, ctx.run.cols);
-      if (def.flags & kBrCusAny) SaveBrCusCols(cusPath, brVersion, def);
-    }
+    const int code = ShowOnce(ctx, rec, cusPath);
     const int32_t value = view_ ? view_->DrillValue() : 0;
     drill_ = value;
     ctx.run.table.Delete();
     // The whole program waits minimised (without a result table held open);
     // the code is then acted on as any other command of the window.
     if (code == kEndMinimise && minimise) minimise();
-    script::Period& period = s.ActivePeriod();
-    bool leave = false;
-    switch (code) {
-      case kEndClose: leave = true; break;
-      case kEndCusCols:
-        if (ctx.saved) {
-          script::CScript::CustomColumns& mem = s.customColumns;
-          mem.count = def.cusCount;
-          for (size_t i = 0; i < def.cusCols.size(); ++i) {
-            mem.slots[i][0] = def.cusCols[i].code;
-            mem.slots[i][1] = def.cusCols[i].index;
-          }
-          mem.kept = 1;
-        }
-        [[fallthrough]];
-      case kEndMode:
-        result = 1;
-        *next = value;
-        leave = true;
-        break;
-      case kEndAccount: {
-        period.curAcc = value & 0xffff;
-        const int g = model::AccList().IsLive(period.curAcc) ? model::AccList().GetGroup(period.curAcc) : -1;
-        const int kind = g >= 0 ? model::GrpList().GetKind(g) : -1;
-        if (kind == 0) OpenByKind(value, kind, "accLed");
-        else if (kind == 1) OpenByKind(value, kind, "itemLed");
-        else if (kind == 2) OpenByKind(value, kind, "CCAccLed");
-        break;
-      }
-      case kEndAccBal:
-      case kEndGrpLed:
-      case kEndGrpBal: {
-        period.curAcc = value & 0xffff;
-        if (model::GrpList().GetKind(value & 0xffff) == 0)
-          OpenByKind(value, 0, code == kEndAccBal ? "AccBal" : code == kEndGrpLed ? "grpLed" : "GrpBal");
-        break;
-      }
-      case kEndRegenerate:
-        break;
-      case kEndDateRange:
-        if (dateRange) dateRange(period, def.flags);
-        break;
-      case kEndEditAcc: {
-        const int32_t acc = period.curAcc;
-        if (!editAccount || !model::AccList().IsLive(acc)) break;
-        if (model::AccList().GetKind(acc) == 0 && model::AccList().IsLocked(acc)) {
-          core::MsgBoxIdWarn(kMsgAccLocked);
-          break;
-        }
-        if (!core::Sync().BeginExclusive()) break;
-        editAccount(acc);
-        core::Sync().EndExclusive();
-        break;
-      }
-      case kEndSave:
-        if (saveBrowser) saveBrowser(ctx);
-        break;
-      case kEndCloseAll: closeAll_ = 1; break;
-      case kEndMenuCmd:
-        s.nestedParam = 1;
-        if (runMenuCommand) runMenuCommand(s, value, ctx);
-        break;
-      default:
-        s.eventValue = code;
-        RunHandler(s, rec, brw::kCommand, ctx);
-        break;
+    const AfterEnd after = ActOnEnd(s, ctx, rec, code, value);
+    if (after == AfterEnd::kNext) {
+      *next = value;
+      return 1;
     }
-    if (leave) break;
+    if (after == AfterEnd::kLeave) break;
   }
-  return result;
+  return 0;
 }
 
 }  // namespace browsers

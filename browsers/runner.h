@@ -88,6 +88,20 @@ class BrRunner {
   bool BuildColumns(script::CScript& script, script::BrowseContext& ctx, const uint8_t* rec, bool fromDyn);
   bool Pass(script::CScript& script, script::BrowseContext& ctx, const uint8_t* rec);
   void OpenByKind(int32_t value, int kind, const char* name);
+  // The steps of RunBrOnce. The columns with the user's choices and the
+  // options (the path of the custom-column file returned); one showing of
+  // the window with its trail and saved layout (the end code returned).
+  std::string SetUpColumns(script::CScript& script, script::BrowseContext& ctx, const uint8_t* rec,
+                           const SvBrFile* saved);
+  int ShowOnce(script::BrowseContext& ctx, const uint8_t* rec, const std::string& cusPath);
+  // What an end code of the window leads to: another pass, the end of the
+  // run, or the end naming another browser of the group.
+  enum class AfterEnd { kStay, kLeave, kNext };
+  AfterEnd ActOnEnd(script::CScript& script, script::BrowseContext& ctx, const uint8_t* rec, int code, int32_t value);
+  // kEndAccount: the ledger browser of the account's kind.
+  void OpenLedgerOf(script::Period& period, int32_t value);
+  // kEndEditAcc: Edit Account on the period's account, unless it is locked.
+  void EditCurrentAccount(const script::Period& period);
 
   // Pushes a context for the lifetime of a scope.
   struct Enter {

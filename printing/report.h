@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "printing/prnctx.h"
 #include "printing/rptformat.h"
@@ -115,6 +116,17 @@ class CReport {
   void PrintHeader();
   void PrintTextBand(int band, bool header, int minLines);
   void WriteTextKind(const std::string& text, int kind, const uint8_t* attrs, int flags, int& used);
+  // The kinds of line on a text printer: one finished row (cut to the line
+  // in view mode), a rule of junction characters, data or totals cells (the
+  // rows used returned), the column titles between rules, a line of text.
+  void PutTextRow(const std::string& s);
+  void TextRule(int first, int between, int last, bool lastOnlyWithTwo);
+  int WriteTextCells(const std::string& text, int kind, const uint8_t* attrs);
+  void WriteTextTitles();
+  void WriteTextLine(const std::string& text, int flags);
+  // The wrapped lines of the columns that show their own text on a data
+  // line (none for other kinds); `lines` the rows the line takes, at least 1.
+  std::vector<std::vector<std::string>> OwnCellLines(int kind, int& lines) const;
   void FinishText();
   char R(int junction) const;
 

@@ -158,141 +158,146 @@ int CReport::WriteLine(const std::string& text, int kind, const uint8_t* attrs, 
   return used;
 }
 
-void CReport::WriteTextKind(const std::string& text, int kind, const uint8_t* attrs, int flags, int& used) {
-  const bool hlines = (cur_->flags & kRfHorzLines) != 0;
-  // Writes one finished row (view mode counts its characters for the padding).
-  auto row = [&](const std::string& s) {
-    NewTextLine();
-    std::string out = view_ ? s.substr(0, size_t(std::max(0, cpl_))) : s;
-    Put(out);
-    lineChars_ = int(out.size());
-    EndTextLine();
-  };
-  auto rule = [&](int first, int between, int last, bool lastOnlyWithTwo) {
-    std::string s(1, R(first));
-    for (int i = 0; i < colCount_; ++i) {
-      s.append(size_t(cols_[i].width), R(5));
-      bool isLast = i == colCount_ - 1;
-      s += isLast && (!lastOnlyWithTwo || colCount_ >= 2) ? R(last) : R(between);
-    }
-    if (!hlines) s.assign(s.size(), ' ');
-    row(s);
-  };
+void CReport::PutTextRow(const std::string& s) {
+  NewTextLine();
+  std::string out = view_ ? s.substr(0, size_t(std::max(0, cpl_))) : s;
+  Put(out);
+  lineChars_ = int(out.size());
+  EndTextLine();
+}
 
+void CReport::TextRule(int first, int between, int last, bool lastOnlyWithTwo) {
+  std::string s(1, R(first));
+  for (int i = 0; i < colCount_; ++i) {
+    s.append(size_t(cols_[i].width), R(5));
+    bool isLast = i == colCount_ - 1;
+    s += isLast && (!lastOnlyWithTwo || colCount_ >= 2) ? R(last) : R(between);
+  }
+  if (!(cur_->flags & kRfHorzLines)) s.assign(s.size(), ' ');
+  PutTextRow(s);
+}
+
+std::vector<std::vector<std::string>> CReport::OwnCellLines(int kind, int& lines) const {
+  lines = 1;
+  std::vector<std::vector<std::string>> own(static_cast<size_t>(colCount_));
+  if (kind != kLineData) return own;
+  for (int i = 0; i < colCount_; ++i)
+    if (cols_[i].hasOwn) {
+      own[size_t(i)] = WrapText(cols_[i].own, cols_[i].width, false);
+      lines = std::max(lines, int(own[size_t(i)].size()));
+    }
+  return own;
+}
+
+int CReport::WriteTextCells(const std::string& text, int kind, const uint8_t* attrs) {
+  int lines = 1;
+  const std::vector<std::vector<std::string>> own = OwnCellLines(kind, lines);
+  for (int l = 0; l < lines; ++l) {
+    NewTextLine();
+    std::string visible(1, R(10));
+    Put(R(10));
+    size_t at = 0;
+    for (int i = 0; i < colCount_; ++i) {
+      const RptColumn& c = cols_[i];
+      std::string piece;
+      if (kind == kLineData && c.hasOwn) {
+        if (size_t(l) < own[size_t(i)].size()) piece = own[size_t(i)][size_t(l)];
+      } else if (l == 0 && at < text.size()) {
+        piece = text.substr(at, size_t(std::max(0, c.dataWidth)));
+      }
+      at += size_t(std::max(0, c.dataWidth));
+      std::replace(piece.begin(), piece.end(), char(0xFA), ' ');
+      std::string cell = Fit(piece, c.width, c.right != 0) + R(10);
+      if (attrs && !view_) SetAttr(attrs[i]);
+      if (view_) {
+        int room = std::max(0, cpl_ - int(visible.size()));
+        cell = cell.substr(0, std::min(cell.size(), size_t(room)));
+      }
+      Put(cell);
+      visible += cell;
+    }
+    lineChars_ = int(std::min(visible.size(), size_t(std::max(0, cpl_))));
+    EndTextLine();
+  }
+  return lines;
+}
+
+void CReport::WriteTextTitles() {
+  altCount_ = 0;
+  TextRule(6, 7, 3, false);
+  // The separator after column `k`: none inside a group of columns.
+  auto sepAfter = [&](int k) {
+    bool last = k == colCount_ - 1;
+    return cols_[k].group == 0 || cols_[k].group == 4 || last || cols_[k + 1].group == 0 ? R(10) : ' ';
+  };
+  for (int t = 0; t < 2; ++t) {
+    std::string s(1, R(10));
+    for (int i = 0; i < colCount_; ++i) {
+      const RptColumn& c = cols_[i];
+      if (c.group == 0) {
+        std::vector<std::string> p = WrapText(c.title, c.width, false);
+        if (p.size() >= 3) p = WrapText(c.title, c.width, true);
+        if (p.size() >= 3) p = {c.title.substr(0, size_t(c.width)),
+                                c.title.size() > size_t(c.width) ? c.title.substr(size_t(c.width)) : ""};
+        s += Fit(size_t(t) < p.size() ? p[size_t(t)] : "", c.width, c.right != 0);
+      } else if (t == 0 && (c.group == 1 || c.group == 2)) {
+        int span = c.group == 2 || (i + 1 < colCount_ && cols_[i + 1].group == 4) ? 2 : 3;
+        span = std::min(span, colCount_ - i);
+        s += Fit(c.title, c.width * span + span - 1, true);
+        i += span - 1;
+      } else {
+        const char* word = t == 1 && c.group == 2 ? "Debit" : t == 1 && c.group == 3 ? "Credit" : "";
+        s += Fit(word, c.width, true);
+      }
+      s += sepAfter(i);
+    }
+    PutTextRow(s);
+  }
+  TextRule(14, 15, 11, false);
+}
+
+void CReport::WriteTextLine(const std::string& text, int flags) {
+  std::string s(size_t(std::max(0, cpl_)), ' ');
+  int len = int(text.size()), at = 1;
+  if (len < cpl_ - 2) {
+    if (flags & kLineRight) at = cpl_ - 1 - len;
+    else if (flags & kLineCentre) at = 1 + (cpl_ - 2 - len) / 2;
+  }
+  if (at < int(s.size())) s.replace(size_t(at), std::min(text.size(), s.size() - size_t(at)), text, 0);
+  PutTextRow(s);
+}
+
+void CReport::WriteTextKind(const std::string& text, int kind, const uint8_t* attrs, int flags, int& used) {
   switch (kind) {
     case kLineData:
-    case kLineTotals: {
-      int lines = 1;
-      std::vector<std::vector<std::string>> own(static_cast<size_t>(colCount_));
-      if (kind == kLineData)
-        for (int i = 0; i < colCount_; ++i)
-          if (cols_[i].hasOwn) {
-            own[size_t(i)] = WrapText(cols_[i].own, cols_[i].width, false);
-            lines = std::max(lines, int(own[size_t(i)].size()));
-          }
-      for (int l = 0; l < lines; ++l) {
-        NewTextLine();
-        std::string visible(1, R(10));
-        Put(R(10));
-        size_t at = 0;
-        for (int i = 0; i < colCount_; ++i) {
-          const RptColumn& c = cols_[i];
-          std::string piece;
-          if (kind == kLineData && c.hasOwn) {
-            if (size_t(l) < own[size_t(i)].size()) piece = own[size_t(i)][size_t(l)];
-          } else if (l == 0 && at < text.size()) {
-            piece = text.substr(at, size_t(std::max(0, c.dataWidth)));
-          }
-          at += size_t(std::max(0, c.dataWidth));
-          std::replace(piece.begin(), piece.end(), char(0xFA), ' ');
-          std::string cell = Fit(piece, c.width, c.right != 0) + R(10);
-          if (attrs && !view_) SetAttr(attrs[i]);
-          if (view_) {
-            int room = std::max(0, cpl_ - int(visible.size()));
-            cell = cell.substr(0, std::min(cell.size(), size_t(room)));
-          }
-          Put(cell);
-          visible += cell;
-        }
-        lineChars_ = int(std::min(visible.size(), size_t(std::max(0, cpl_))));
-        EndTextLine();
-      }
-      used = lines;
+    case kLineTotals:
+      used = WriteTextCells(text, kind, attrs);
       return;
-    }
     case kLineRuleAboveTotals:
-      rule(14, 15, 11, true);
+      TextRule(14, 15, 11, true);
       used = 1;
       return;
     case kLineRuleBelowTotals:
     case kLineRule:
-      rule(12, 13, 9, true);
+      TextRule(12, 13, 9, true);
       used = 1;
       return;
-    case kLineTitles: {
-      altCount_ = 0;
-      rule(6, 7, 3, false);
-      for (int t = 0; t < 2; ++t) {
-        std::string s(1, R(10));
-        for (int i = 0; i < colCount_; ++i) {
-          const RptColumn& c = cols_[i];
-          auto sepAfter = [&](int k) {
-            bool last = k == colCount_ - 1;
-            return cols_[k].group == 0 || cols_[k].group == 4 || last || cols_[k + 1].group == 0 ? R(10) : ' ';
-          };
-          if (c.group == 0) {
-            std::vector<std::string> p = WrapText(c.title, c.width, false);
-            if (p.size() >= 3) p = WrapText(c.title, c.width, true);
-            if (p.size() >= 3) p = {c.title.substr(0, size_t(c.width)),
-                                    c.title.size() > size_t(c.width) ? c.title.substr(size_t(c.width)) : ""};
-            s += Fit(size_t(t) < p.size() ? p[size_t(t)] : "", c.width, c.right != 0);
-            s += sepAfter(i);
-          } else if (t == 0 && (c.group == 1 || c.group == 2)) {
-            int span = c.group == 2 || (i + 1 < colCount_ && cols_[i + 1].group == 4) ? 2 : 3;
-            span = std::min(span, colCount_ - i);
-            s += Fit(c.title, c.width * span + span - 1, true);
-            i += span - 1;
-            s += sepAfter(i);
-          } else {
-            const char* word = t == 1 && c.group == 2 ? "Debit" : t == 1 && c.group == 3 ? "Credit" : "";
-            s += Fit(word, c.width, true);
-            s += sepAfter(i);
-          }
-        }
-        row(s);
-      }
-      rule(14, 15, 11, false);
+    case kLineTitles:
+      WriteTextTitles();
       used = 4;
       return;
-    }
     case kLineWrapped: {
-      int w = cpl_ - 2;
-      size_t start = 0;
-      while (start <= text.size()) {
-        size_t cr = text.find('\r', start);
-        std::string part = text.substr(start, cr == std::string::npos ? std::string::npos : cr - start);
-        for (const std::string& piece : WrapText(part, w, false)) {
-          row(Fit(piece, w, false));
-          ++used;
-        }
-        if (cr == std::string::npos) break;
-        start = cr + 1;
-        if (start < text.size() && text[start] == '\n') ++start;
+      const int w = cpl_ - 2;
+      for (const std::string& piece : WrapParagraphs(text, w)) {
+        PutTextRow(Fit(piece, w, false));
+        ++used;
       }
       return;
     }
-    case kLineText: {
-      std::string s(size_t(std::max(0, cpl_)), ' ');
-      int len = int(text.size()), at = 1;
-      if (len < cpl_ - 2) {
-        if (flags & kLineRight) at = cpl_ - 1 - len;
-        else if (flags & kLineCentre) at = 1 + (cpl_ - 2 - len) / 2;
-      }
-      if (at < int(s.size())) s.replace(size_t(at), std::min(text.size(), s.size() - size_t(at)), text, 0);
-      row(s);
+    case kLineText:
+      WriteTextLine(text, flags);
       used = 1;
       return;
-    }
     default:
       return;
   }

@@ -80,36 +80,47 @@ void BaseVoucherValue(Value& val, const PrnCtx& ctx, const RVarEntry& e, int lev
   val.text = what == 0 ? base.hdr.vNum : what == 1 ? base.hdr.ref : std::string(core::DateText(base.hdr.date));
 }
 
-void Produce(Value& val, int code, const PrnCtx& ctx, const RVarOptions& o) {
-  RVarEntry e;
-  RVarPickEntry(ctx, e, o);
+// The value of a variable is found in steps from the company outward to the
+// entry's item: each step sets `val` for the codes it knows and returns true;
+// false hands the code on to the next step.
+
+// The company's, the report's and the page's variables, and the registers.
+bool ReportValue(Value& val, int code, const PrnCtx& ctx) {
   const core::CompHdr& h = core::Company().hdr;
-  const model::CVoucher* v = ctx.voucher;
   char buf[64];
-  if (code >= kR_a && code <= kR_z) return val.Amount(ctx.registers[code - kR_a]);
+  if (code >= kR_a && code <= kR_z) {
+    val.Amount(ctx.registers[code - kR_a]);
+    return true;
+  }
   switch (code) {
-    case kR_cname: val.text = h.name; return;
-    case kR_caddr1: val.text = h.addr1; return;
-    case kR_caddr2: val.text = h.addr2; return;
-    case kR_caddr3: val.text = h.addr3; return;
-    case kR_caddr4: val.text = h.addr4; return;
-    case kR_currH: val.text = h.currHigh; return;
-    case kR_currL: val.text = h.currLow; return;
-    case kR_pgno: PageNumberText(ctx, buf, sizeof buf); val.text = buf; return;
-    case kR_rptName: val.text = ctx.reportTitle ? ctx.reportTitle : ""; return;
-    case kR_rptMode: val.text = ctx.reportMode ? ctx.reportMode : ""; return;
-    case kR_today: TodayText(buf, sizeof buf); val.text = buf; return;
-    case kR_time: NowText(buf, sizeof buf); val.text = buf; return;
+    case kR_cname: val.text = h.name; return true;
+    case kR_caddr1: val.text = h.addr1; return true;
+    case kR_caddr2: val.text = h.addr2; return true;
+    case kR_caddr3: val.text = h.addr3; return true;
+    case kR_caddr4: val.text = h.addr4; return true;
+    case kR_currH: val.text = h.currHigh; return true;
+    case kR_currL: val.text = h.currLow; return true;
+    case kR_pgno: PageNumberText(ctx, buf, sizeof buf); val.text = buf; return true;
+    case kR_rptName: val.text = ctx.reportTitle ? ctx.reportTitle : ""; return true;
+    case kR_rptMode: val.text = ctx.reportMode ? ctx.reportMode : ""; return true;
+    case kR_today: TodayText(buf, sizeof buf); val.text = buf; return true;
+    case kR_time: NowText(buf, sizeof buf); val.text = buf; return true;
     case kR_dateRange:
       if (ctx.period) {
         core::DateRangeText(*ctx.period, buf, sizeof buf);
         val.text = buf;
       }
-      return;
-    case kR_copyName: val.text = std::string(ctx.copyTitle, strnlen(ctx.copyTitle, sizeof ctx.copyTitle)); return;
-    default: break;
+      return true;
+    case kR_copyName: val.text = std::string(ctx.copyTitle, strnlen(ctx.copyTitle, sizeof ctx.copyTitle)); return true;
+    default: return false;
   }
-  // The party variables need a party.
+}
+
+// The party's variables: a debtor's or creditor's account, else the
+// voucher's additional information.
+bool PartyValue(Value& val, int code, const PrnCtx& ctx, const RVarEntry& e, const RVarOptions& o) {
+  const model::CVoucher* v = ctx.voucher;
+  char buf[64];
   model::AccRec party;
   bool partyIsAcc = e.party >= 0 && GetAcc(e.party, party);
   bool debtorCreditor = partyIsAcc && IsPartyAcc(e.party);
@@ -117,88 +128,96 @@ void Produce(Value& val, int code, const PrnCtx& ctx, const RVarOptions& o) {
     case kR_pName:
       if (debtorCreditor) val.text = party.name;
       else if (v) val.text = model::CCusData::ValueOf(v->addInfo, 0);
-      return;
+      return true;
     case kR_pDesc:
       if (debtorCreditor) val.text = party.descr;
       else if (v) val.text = model::CCusData::ValueOf(v->addInfo, 0);
-      return;
+      return true;
     case kR_paddr1: case kR_paddr2: case kR_paddr3: case kR_paddr4:
       if (debtorCreditor) val.text = PartyAccField(e.party, code - kR_paddr1);
       else if (v) val.text = model::CCusData::ValueOf(v->addInfo, 1 + code - kR_paddr1);
-      return;
-    case kR_pcst: val.text = PartyAccField(e.party, 4); return;
-    case kR_psst: val.text = PartyAccField(e.party, 5); return;
-    case kR_ppan: val.text = PartyAccField(e.party, 6); return;
-    case kR_pmail: val.text = PartyAccField(e.party, 7); return;
-    case kR_pfax: val.text = PartyAccField(e.party, 8); return;
-    case kR_pphm: val.text = PartyAccField(e.party, 9); return;
-    case kR_ppho: val.text = PartyAccField(e.party, 10); return;
-    case kR_pphr: val.text = PartyAccField(e.party, 11); return;
+      return true;
+    case kR_pcst: val.text = PartyAccField(e.party, 4); return true;
+    case kR_psst: val.text = PartyAccField(e.party, 5); return true;
+    case kR_ppan: val.text = PartyAccField(e.party, 6); return true;
+    case kR_pmail: val.text = PartyAccField(e.party, 7); return true;
+    case kR_pfax: val.text = PartyAccField(e.party, 8); return true;
+    case kR_pphm: val.text = PartyAccField(e.party, 9); return true;
+    case kR_ppho: val.text = PartyAccField(e.party, 10); return true;
+    case kR_pphr: val.text = PartyAccField(e.party, 11); return true;
     case kR_pcrlimit:
       if (debtorCreditor) {
         std::snprintf(buf, sizeof buf, "%d", party.Party().crLimit);
         val.text = buf;
       }
-      return;
-    case kR_pCus: MasterCustom(val, partyIsAcc ? e.party : -1, o.cusfld); return;
-    case kR_pAmt: if (e.party >= 0) val.Amount(e.partyAmt); return;
-    case kR_nonPName: if (partyIsAcc && !debtorCreditor) val.text = party.name; return;
-    default: break;
+      return true;
+    case kR_pCus: MasterCustom(val, partyIsAcc ? e.party : -1, o.cusfld); return true;
+    case kR_pAmt: if (e.party >= 0) val.Amount(e.partyAmt); return true;
+    case kR_nonPName: if (partyIsAcc && !debtorCreditor) val.text = party.name; return true;
+    default: return false;
   }
-  if (!v) return;
+}
+
+// The voucher's header and the totals run so far.
+bool VoucherValue(Value& val, int code, const PrnCtx& ctx, const model::CVoucher& vou, const RVarOptions& o) {
+  const model::CVoucher* v = &vou;
   switch (code) {
-    case kR_date: val.text = core::DateText(v->hdr.date); return;
-    case kR_vNum: val.text = v->hdr.vNum; return;
+    case kR_date: val.text = core::DateText(v->hdr.date); return true;
+    case kR_vNum: val.text = v->hdr.vNum; return true;
     case kR_vType: {
       const model::VouType* vt = model::GetVouType(v->hdr.type);
       if (vt) val.text = vt->name;
-      return;
+      return true;
     }
-    case kR_ref: val.text = v->hdr.ref; return;
-    case kR_rem: val.text = v->remark; return;
-    case kR_note: val.text = v->note; return;
+    case kR_ref: val.text = v->hdr.ref; return true;
+    case kR_rem: val.text = v->remark; return true;
+    case kR_note: val.text = v->note; return true;
     case kR_vCus: {
       int32_t type = 0;
       CustomValue(val, v->cusData, model::CusData().FindVouField(*v, o.cusfld, type), type);
-      return;
+      return true;
     }
     case kR_vCusTot: {
       const model::CCusData& cd = model::CusData();
       val.Amount(cd.SumISplitDr(*v, o.cusfld) + cd.SumISplitCr(*v, o.cusfld) + cd.SumASplitDr(*v, o.cusfld) +
                  cd.SumASplitCr(*v, o.cusfld));
-      return;
+      return true;
     }
-    case kR_rtQty: val.Amount(ctx.runQty); return;
-    case kR_rtAmt: val.Amount(ctx.runDr - ctx.runCr); return;
-    case kR_rtDrAmt: val.Amount(ctx.runDr); return;
-    case kR_rtCrAmt: val.Amount(ctx.runCr); return;
-    case kR_iTot: val.Amount(ctx.itemDrTotal - ctx.itemCrTotal); return;
-    case kR_iDrTot: val.Amount(ctx.itemDrTotal); return;
-    case kR_iCrTot: val.Amount(ctx.itemCrTotal); return;
-    case kR_aTot: val.Amount(ctx.accDrTotal - ctx.accCrTotal); return;
-    case kR_aDrTot: val.Amount(ctx.accDrTotal); return;
-    case kR_aCrTot: val.Amount(ctx.accCrTotal); return;
-    case kR_qTot: val.Amount(ctx.qtyTotal); return;
-    default: break;
+    case kR_rtQty: val.Amount(ctx.runQty); return true;
+    case kR_rtAmt: val.Amount(ctx.runDr - ctx.runCr); return true;
+    case kR_rtDrAmt: val.Amount(ctx.runDr); return true;
+    case kR_rtCrAmt: val.Amount(ctx.runCr); return true;
+    case kR_iTot: val.Amount(ctx.itemDrTotal - ctx.itemCrTotal); return true;
+    case kR_iDrTot: val.Amount(ctx.itemDrTotal); return true;
+    case kR_iCrTot: val.Amount(ctx.itemCrTotal); return true;
+    case kR_aTot: val.Amount(ctx.accDrTotal - ctx.accCrTotal); return true;
+    case kR_aDrTot: val.Amount(ctx.accDrTotal); return true;
+    case kR_aCrTot: val.Amount(ctx.accCrTotal); return true;
+    case kR_qTot: val.Amount(ctx.qtyTotal); return true;
+    default: return false;
   }
-  // Entry variables.
-  if (e.itemLine < 0 && e.accLine < 0) return;
+}
+
+// The entry's variables (an account line or an item line of the voucher).
+bool EntryValue(Value& val, int code, const PrnCtx& ctx, const model::CVoucher& vou, const RVarEntry& e,
+                const RVarOptions& o) {
+  const model::CVoucher* v = &vou;
+  char buf[64];
   const model::ISplit* is = e.itemLine >= 0 ? &v->items[size_t(e.itemLine)] : nullptr;
   const model::ASplit* as = e.accLine >= 0 ? &v->lines[size_t(e.accLine)] : nullptr;
-  model::AccRec acc, item;
+  model::AccRec acc;
   bool haveAcc = GetAcc(e.acc, acc);
-  bool haveItem = is && GetAcc(e.item, item);
   switch (code) {
-    case kR_srNum: std::snprintf(buf, sizeof buf, "%d", ctx.serialNo); val.text = buf; return;
-    case kR_aName: if (haveAcc) val.text = acc.name; return;
-    case kR_aDescr: if (haveAcc) val.text = acc.descr; return;
+    case kR_srNum: std::snprintf(buf, sizeof buf, "%d", ctx.serialNo); val.text = buf; return true;
+    case kR_aName: if (haveAcc) val.text = acc.name; return true;
+    case kR_aDescr: if (haveAcc) val.text = acc.descr; return true;
     case kR_eDescr: {
       const auto& list = as ? v->lineDescr : v->itemDescr;
       size_t i = size_t(as ? e.accLine : e.itemLine);
       if (i < list.size()) val.text = list[i];
-      return;
+      return true;
     }
-    case kR_amt: val.Amount(is ? is->amt : as->amt); return;
+    case kR_amt: val.Amount(is ? is->amt : as->amt); return true;
     case kR_eCus: {
       int32_t type = 0;
       if (as) {
@@ -209,12 +228,20 @@ void Produce(Value& val, int code, const PrnCtx& ctx, const RVarOptions& o) {
         CustomValue(val, v->itemCusData[size_t(e.itemLine)],
                     model::CusData().FindISplitField(*v, e.itemLine, o.cusfld, type), type);
       }
-      return;
+      return true;
     }
-    case kR_aCus: MasterCustom(val, haveAcc ? e.acc : -1, o.cusfld); return;
-    default: break;
+    case kR_aCus: MasterCustom(val, haveAcc ? e.acc : -1, o.cusfld); return true;
+    default: return false;
   }
-  if (!is) return;
+}
+
+// The item line's variables: the item, quantities and units, rate and
+// discount, and the vouchers the line came from.
+void ItemValue(Value& val, int code, const PrnCtx& ctx, const model::ISplit& line, const RVarEntry& e,
+               const RVarOptions& o) {
+  const model::ISplit* is = &line;
+  model::AccRec item;
+  bool haveItem = GetAcc(e.item, item);
   switch (code) {
     case kR_iCus: MasterCustom(val, haveItem ? e.item : -1, o.cusfld); return;
     case kR_iName: if (haveItem) val.text = item.name; return;
@@ -254,6 +281,17 @@ void Produce(Value& val, int code, const PrnCtx& ctx, const RVarOptions& o) {
     case kR_bbbDate: BaseVoucherValue(val, ctx, e, 3, 2); return;
     default: return;
   }
+}
+
+void Produce(Value& val, int code, const PrnCtx& ctx, const RVarOptions& o) {
+  RVarEntry e;
+  RVarPickEntry(ctx, e, o);
+  if (ReportValue(val, code, ctx) || PartyValue(val, code, ctx, e, o)) return;
+  const model::CVoucher* v = ctx.voucher;
+  if (!v || VoucherValue(val, code, ctx, *v, o)) return;
+  if (e.itemLine < 0 && e.accLine < 0) return;
+  if (EntryValue(val, code, ctx, *v, e, o)) return;
+  if (e.itemLine >= 0) ItemValue(val, code, ctx, v->items[size_t(e.itemLine)], e, o);
 }
 
 std::string AmountText(const Value& val, const RVarOptions& o) {

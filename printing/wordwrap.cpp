@@ -41,4 +41,18 @@ std::vector<std::string> WrapText(const std::string& text, int width, bool quart
   return pieces;
 }
 
+std::vector<std::string> WrapParagraphs(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t cr = text.find('\r', start);
+    std::string part = text.substr(start, cr == std::string::npos ? std::string::npos : cr - start);
+    for (std::string& piece : WrapText(part, width, false)) lines.push_back(std::move(piece));
+    if (cr == std::string::npos) break;
+    start = cr + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
 }  // namespace printing

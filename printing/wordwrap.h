@@ -12,5 +12,8 @@ namespace printing {
 // the full search looks back to the start (and forces one at width - 1).
 // A width below 1 gives the text as one piece.
 std::vector<std::string> WrapText(const std::string& text, int width, bool quarterSearch);
+// Free text of several paragraphs (ended by "\r" or "\r\n") wrapped for a
+// width, every paragraph on lines of its own (an empty one as an empty line).
+std::vector<std::string> WrapParagraphs(const std::string& text, int width);
 
 }  // namespace printing

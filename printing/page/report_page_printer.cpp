@@ -135,6 +135,100 @@ void ReportPagePrinter::VerticalRules(CReport& report, int y0, int y1) {
   }
 }
 
+// Where one line is drawn: across the columns from x0 to x1, its top at y0.
+struct ReportPagePrinter::LineBox {
+  ui::DC& dc;
+  const RptFormat& f;
+  int x0, x1, y0;
+};
+
+ui::Rect ReportPagePrinter::ColumnRect(const CReport& report, int i, int top, int bottom) const {
+  int p = 1;
+  for (int k = 0; k < i; ++k) p += report.cols_[k].width + 1;
+  int left = leftEdge_ + cw_ * p;
+  return ui::Rect{left, top, left + report.cols_[i].width * cw_, bottom};
+}
+
+void ReportPagePrinter::HorizontalRule(const LineBox& box, int y) {
+  if (!(box.f.flags & kRfHorzLines)) return;
+  box.dc.SelectPen(0, env_.penWidth);
+  box.dc.MoveTo(box.x0, y);
+  box.dc.LineTo(box.x1, y);
+}
+
+void ReportPagePrinter::DrawLines(ui::DC& dc, const std::vector<std::string>& pieces, ui::Rect r, unsigned align) {
+  for (const std::string& s : pieces) {
+    dc.DrawText(s, ui::Rect{r.left, r.top, r.right, r.top + lh_}, align | ui::kDtSingleLine | ui::kDtNoPrefix);
+    r.top += lh_;
+  }
+}
+
+int ReportPagePrinter::DrawCells(CReport& report, const LineBox& box, const std::string& text, int kind) {
+  ui::DC& dc = box.dc;
+  const RptFormat& f = box.f;
+  const int x0 = box.x0, x1 = box.x1, y0 = box.y0;
+  int lines = 1;
+  const std::vector<std::vector<std::string>> own = report.OwnCellLines(kind, lines);
+  if (kind == kLineTotals) dc.FillSolid(ui::Rect{x0, y0, x1, y0 + lh_}, f.attrs.totalBack);
+  if (kind == kLineData && (f.flags & kRfAltFill) && report.altCount_ % 2 == 1)
+    dc.FillSolid(ui::Rect{x0, y0, x1, y0 + lines * lh_}, f.attrs.altFill);
+  dc.SetTextColor(kind == kLineTotals ? f.attrs.totalColor : f.body.color);
+  size_t at = 0;
+  for (int i = 0; i < report.colCount_; ++i) {
+    const RptColumn& c = report.cols_[i];
+    unsigned align = c.right ? ui::kDtRight : ui::kDtLeft;
+    ui::Rect r = ColumnRect(report, i, y0, y0 + lines * lh_);
+    if (kind == kLineData && c.hasOwn) {
+      DrawLines(dc, own[size_t(i)], r, align);
+    } else {
+      std::string slice = at < text.size() ? text.substr(at, size_t(std::max(0, c.dataWidth))) : "";
+      std::replace(slice.begin(), slice.end(), char(0xFA), ' ');
+      unsigned v = lines == 1 ? ui::kDtVCenter : 0u;
+      dc.DrawText(slice, lines == 1 ? r : ui::Rect{r.left, r.top, r.right, r.top + lh_},
+                  align | v | ui::kDtSingleLine | ui::kDtNoPrefix);
+    }
+    at += size_t(std::max(0, c.dataWidth));
+  }
+  VerticalRules(report, y0, y0 + lines * lh_);
+  if (kind == kLineData) ++report.altCount_;
+  return lines;
+}
+
+void ReportPagePrinter::DrawTitles(CReport& report, const LineBox& box) {
+  ui::DC& dc = box.dc;
+  const RptFormat& f = box.f;
+  report.altCount_ = 0;
+  int top = box.y0 + lh_ / 2, bottom = top + 3 * lh_;
+  dc.FillSolid(ui::Rect{box.x0, top, box.x1, bottom}, f.attrs.titleBack);
+  HorizontalRule(box, top);
+  HorizontalRule(box, bottom);
+  VerticalRules(report, top, bottom + lh_ / 2);
+  dc.SetTextColor(f.attrs.titleColor);
+  for (int i = 0; i < report.colCount_; ++i) {
+    const RptColumn& c = report.cols_[i];
+    ui::Rect r = ColumnRect(report, i, top + lh_ / 2, bottom - lh_ / 2);
+    if (c.group == 0) {
+      DrawLines(dc, WrapText(c.title, c.width, false), r, c.right ? ui::kDtRight : ui::kDtLeft);
+    } else if (c.group == 1 && i + 1 < report.colCount_ && report.cols_[i + 1].group == 4) {
+      ui::Rect both{r.left, r.top, ColumnRect(report, i + 1, 0, 0).right, r.bottom};
+      DrawLines(dc, WrapText(c.title, c.width * 2 + 1, false), both, ui::kDtCenter);
+    } else if (c.group == 2 || c.group == 3) {
+      ui::Rect low{r.left, r.top + lh_, r.right, r.bottom + lh_};
+      dc.DrawText(c.group == 2 ? "Debit" : "Credit", ui::Rect{low.left, low.bottom - lh_, low.right, low.bottom},
+                  ui::kDtRight | ui::kDtSingleLine | ui::kDtNoPrefix);
+      if (c.group == 2 && i + 1 < report.colCount_) {
+        bool three = i > 0 && report.cols_[i - 1].group == 1;
+        int first = three ? i - 1 : i;
+        const std::string& title = report.cols_[first].title;
+        ui::Rect span{ColumnRect(report, first, 0, 0).left, top + lh_ / 2, ColumnRect(report, i + 1, 0, 0).right,
+                      top + lh_ / 2 + lh_};
+        int chars = (span.right - span.left) / std::max(1, cw_);
+        DrawLines(dc, WrapText(title, chars, false), span, ui::kDtCenter);
+      }
+    }
+  }
+}
+
 int ReportPagePrinter::WriteLine(CReport& report, const std::string& text, int kind, int flags) {
   if (!job_) return 0;
   StartPageIfNeeded();
@@ -145,117 +239,30 @@ int ReportPagePrinter::WriteLine(CReport& report, const std::string& text, int k
   const int total = report.totalWidth_ > 0 ? report.totalWidth_ : report.cpl_;
   const int x0 = leftEdge_ + cw_ / 2, x1 = x0 + cw_ * total;
   const int y0 = topOfBody_ + report.curLine_ * lh_;
-  const bool hlines = (f.flags & kRfHorzLines) != 0;
-  auto colRect = [&](int i, int top, int bottom) {
-    int p = 1;
-    for (int k = 0; k < i; ++k) p += report.cols_[k].width + 1;
-    int left = leftEdge_ + cw_ * p;
-    return ui::Rect{left, top, left + report.cols_[i].width * cw_, bottom};
-  };
-  auto hrule = [&](int y) {
-    if (!hlines) return;
-    dc.SelectPen(0, env_.penWidth);
-    dc.MoveTo(x0, y);
-    dc.LineTo(x1, y);
-  };
-  auto drawLines = [&](const std::vector<std::string>& pieces, ui::Rect r, unsigned align) {
-    for (const std::string& s : pieces) {
-      dc.DrawText(s, ui::Rect{r.left, r.top, r.right, r.top + lh_}, align | ui::kDtSingleLine | ui::kDtNoPrefix);
-      r.top += lh_;
-    }
-  };
+  const LineBox box{dc, f, x0, x1, y0};
 
   switch (kind) {
     case kLineData:
-    case kLineTotals: {
-      int lines = 1;
-      std::vector<std::vector<std::string>> own(static_cast<size_t>(report.colCount_));
-      if (kind == kLineData)
-        for (int i = 0; i < report.colCount_; ++i)
-          if (report.cols_[i].hasOwn) {
-            own[size_t(i)] = WrapText(report.cols_[i].own, report.cols_[i].width, false);
-            lines = std::max(lines, int(own[size_t(i)].size()));
-          }
-      if (kind == kLineTotals) dc.FillSolid(ui::Rect{x0, y0, x1, y0 + lh_}, f.attrs.totalBack);
-      if (kind == kLineData && (f.flags & kRfAltFill) && report.altCount_ % 2 == 1)
-        dc.FillSolid(ui::Rect{x0, y0, x1, y0 + lines * lh_}, f.attrs.altFill);
-      dc.SetTextColor(kind == kLineTotals ? f.attrs.totalColor : f.body.color);
-      size_t at = 0;
-      for (int i = 0; i < report.colCount_; ++i) {
-        const RptColumn& c = report.cols_[i];
-        unsigned align = c.right ? ui::kDtRight : ui::kDtLeft;
-        ui::Rect r = colRect(i, y0, y0 + lines * lh_);
-        if (kind == kLineData && c.hasOwn) {
-          drawLines(own[size_t(i)], r, align);
-        } else {
-          std::string slice = at < text.size() ? text.substr(at, size_t(std::max(0, c.dataWidth))) : "";
-          std::replace(slice.begin(), slice.end(), char(0xFA), ' ');
-          unsigned v = lines == 1 ? ui::kDtVCenter : 0u;
-          dc.DrawText(slice, lines == 1 ? r : ui::Rect{r.left, r.top, r.right, r.top + lh_},
-                      align | v | ui::kDtSingleLine | ui::kDtNoPrefix);
-        }
-        at += size_t(std::max(0, c.dataWidth));
-      }
-      VerticalRules(report, y0, y0 + lines * lh_);
-      if (kind == kLineData) ++report.altCount_;
-      return lines;
-    }
+    case kLineTotals:
+      return DrawCells(report, box, text, kind);
     case kLineRuleAboveTotals:
       dc.FillSolid(ui::Rect{x0, y0 + lh_ / 2, x1, y0 + lh_}, f.attrs.totalBack);
-      hrule(y0 + lh_ / 2);
+      HorizontalRule(box, y0 + lh_ / 2);
       VerticalRules(report, y0, y0 + lh_);
       return 1;
     case kLineRuleBelowTotals:
     case kLineRule:
       if (kind == kLineRuleBelowTotals) dc.FillSolid(ui::Rect{x0, y0, x1, y0 + lh_ / 2}, f.attrs.totalBack);
-      hrule(y0 + lh_ / 2);
+      HorizontalRule(box, y0 + lh_ / 2);
       VerticalRules(report, y0, y0 + lh_ / 2);
       return 1;
-    case kLineTitles: {
-      report.altCount_ = 0;
-      int top = y0 + lh_ / 2, bottom = top + 3 * lh_;
-      dc.FillSolid(ui::Rect{x0, top, x1, bottom}, f.attrs.titleBack);
-      hrule(top);
-      hrule(bottom);
-      VerticalRules(report, top, bottom + lh_ / 2);
-      dc.SetTextColor(f.attrs.titleColor);
-      for (int i = 0; i < report.colCount_; ++i) {
-        const RptColumn& c = report.cols_[i];
-        ui::Rect r = colRect(i, top + lh_ / 2, bottom - lh_ / 2);
-        if (c.group == 0) {
-          drawLines(WrapText(c.title, c.width, false), r, c.right ? ui::kDtRight : ui::kDtLeft);
-        } else if (c.group == 1 && i + 1 < report.colCount_ && report.cols_[i + 1].group == 4) {
-          ui::Rect both{r.left, r.top, colRect(i + 1, 0, 0).right, r.bottom};
-          drawLines(WrapText(c.title, c.width * 2 + 1, false), both, ui::kDtCenter);
-        } else if (c.group == 2 || c.group == 3) {
-          ui::Rect low{r.left, r.top + lh_, r.right, r.bottom + lh_};
-          dc.DrawText(c.group == 2 ? "Debit" : "Credit", ui::Rect{low.left, low.bottom - lh_, low.right, low.bottom},
-                      ui::kDtRight | ui::kDtSingleLine | ui::kDtNoPrefix);
-          if (c.group == 2 && i + 1 < report.colCount_) {
-            bool three = i > 0 && report.cols_[i - 1].group == 1;
-            int first = three ? i - 1 : i;
-            const std::string& title = report.cols_[first].title;
-            ui::Rect span{colRect(first, 0, 0).left, top + lh_ / 2, colRect(i + 1, 0, 0).right, top + lh_ / 2 + lh_};
-            int chars = (span.right - span.left) / std::max(1, cw_);
-            drawLines(WrapText(title, chars, false), span, ui::kDtCenter);
-          }
-        }
-      }
+    case kLineTitles:
+      DrawTitles(report, box);
       return 4;
-    }
     case kLineWrapped: {
-      std::vector<std::string> pieces;
-      size_t start = 0;
-      while (start <= text.size()) {
-        size_t cr = text.find('\r', start);
-        std::string part = text.substr(start, cr == std::string::npos ? std::string::npos : cr - start);
-        for (std::string& p : WrapText(part, total, false)) pieces.push_back(std::move(p));
-        if (cr == std::string::npos) break;
-        start = cr + 1;
-        if (start < text.size() && text[start] == '\n') ++start;
-      }
+      const std::vector<std::string> pieces = WrapParagraphs(text, total);
       dc.SetTextColor(f.body.color);
-      drawLines(pieces, ui::Rect{x0, y0, x1, y0 + int(pieces.size()) * lh_}, ui::kDtLeft);
+      DrawLines(dc, pieces, ui::Rect{x0, y0, x1, y0 + int(pieces.size()) * lh_}, ui::kDtLeft);
       return int(pieces.size());
     }
     case kLineText: {

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/print/printer.h"
 #include "printing/page/band_draw.h"
@@ -42,6 +44,13 @@ class ReportPagePrinter : public ReportPageOutput {
   ui::DC& Dc();
   void StartPageIfNeeded();
   void VerticalRules(CReport& report, int y0, int y1);
+  // The kinds of line WriteLine draws, and what they share.
+  struct LineBox;
+  ui::Rect ColumnRect(const CReport& report, int i, int top, int bottom) const;
+  void HorizontalRule(const LineBox& box, int y);
+  void DrawLines(ui::DC& dc, const std::vector<std::string>& pieces, ui::Rect r, unsigned align);
+  int DrawCells(CReport& report, const LineBox& box, const std::string& text, int kind);
+  void DrawTitles(CReport& report, const LineBox& box);
   void DrawBandAt(CReport& report, int band, int top);
 
   JobMaker maker_;

@@ -77,6 +77,19 @@ TEST(WordWrapTest, BreaksAsTheRulesSay) {
   for (const Case& c : cases) EXPECT_EQ(printing::WrapText(c.text, c.width, c.quarter), c.pieces) << c.text;
 }
 
+TEST(WordWrapTest, ParagraphsEndAtCarriageReturns) {
+  struct Case { const char* text; int width; std::vector<std::string> lines; };
+  const Case cases[] = {
+      {"Opening Balance\r\nCarried", 10, {"Opening", "Balance", "Carried"}},
+      {"A\rB", 10, {"A", "B"}},
+      {"A\r\rB", 10, {"A", "", "B"}},  // an empty paragraph is an empty line
+      {"A\r\n", 10, {"A", ""}},
+      {"A\nB", 10, {"A\nB"}},  // a line feed alone ends nothing
+      {"", 10, {""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printing::WrapParagraphs(c.text, c.width), c.lines) << c.text;
+}
+
 // The one-page report of the rules: 3 blank lines, the 6-line first-page
 // header, the lines, blank lines to body line 58, the 2-line footer, 3 blank
 // lines; no form feed on continuous stationery.

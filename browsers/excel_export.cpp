@@ -106,26 +106,30 @@ int XlFormatKind(int type, uint32_t colFlags, int part) {
   return kKinds[cls][layout][part];
 }
 
-int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
-  const BrRun& run = *in.run;
-  const BrDef& def = run.def;
-  xl::Sheet& sheet = book.First();
-  Writer w(in, sheet);
-  // The visible columns with their first sheet column and parts.
-  struct Placed {
-    int index, first, parts;
-  };
+namespace {
+
+// A visible column with its first sheet column and its parts.
+struct Placed {
+  int index, first, parts;
+};
+
+// The visible columns in the window's order; `width` the sheet columns they take.
+std::vector<Placed> PlaceColumns(const XlExport& in, int& width) {
   std::vector<Placed> cols;
-  int width = 0;
+  width = 0;
   for (int i : in.order) {
-    const BrCol& c = run.cols[size_t(i)];
+    const BrCol& c = in.run->cols[size_t(i)];
     if (c.flags & (kColHidden | kColInternal)) continue;
     const int parts = IsAmountType(c.type) ? SubColumnCount(c.flags) : 1;
     cols.push_back(Placed{i, width, parts});
     width += parts;
   }
-  const int last = std::max(0, width - 1);
-  // Title rows 2-4, each merged across the sheet.
+  return cols;
+}
+
+// Title rows 2-4, each merged across the sheet.
+void WriteTitleRows(const XlExport& in, Writer& w, xl::Sheet& sheet, int last) {
+  const BrDef& def = in.run->def;
   char period[64] = "";
   if (def.dateRange) core::DateRangeText(core::DateRange{def.dateRange[0], def.dateRange[1]}, period, sizeof period);
   const std::string titles[3] = {period, in.companyName, def.title};
@@ -134,11 +138,15 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
     w.Set(0, 1 + t, titleStyles[t], 3, 0, xl::Align::kGeneral, &titles[t], nullptr);
     sheet.Merge(xl::Range{0, 1 + t, last, 1 + t});
   }
-  // Row 6: widths; with titles the column titles there and sub-titles in row 7.
+}
+
+// Row 6: widths; with titles the column titles there and sub-titles in row 7.
+void WriteColumnTitles(const XlExport& in, Writer& w, xl::Sheet& sheet, const std::vector<Placed>& cols) {
+  const BrRun& run = *in.run;
   for (const Placed& p : cols) {
     const BrCol& c = run.cols[size_t(p.index)];
     for (int k = 0; k < p.parts; ++k) sheet.SetColumnWidth(p.first + k, c.width);
-    if (!def.titles) continue;
+    if (!run.def.titles) continue;
     const bool amt = IsAmountType(c.type);
     w.Set(p.first, 5, kTitleStyle, 3, 0, amt ? xl::Align::kRight : xl::Align::kGeneral, &c.title, nullptr);
     for (int k = 1; k < p.parts; ++k) w.Empty(p.first + k, 5, kTitleStyle);
@@ -154,9 +162,23 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
       for (int k = 0; k < p.parts; ++k) w.Empty(p.first + k, 6, kTitleStyle);
     }
   }
-  const int first = def.titles ? 7 : 5;
-  // Data rows.
-  const int32_t rows = run.table.RowCount();
+}
+
+// An amount in part `u` of its column's parts (none when `blank`), the other parts empty.
+void PutAmountParts(Writer& w, const Placed& p, const BrCol& c, int y, const Style& s, int u, double v, bool blank) {
+  for (int k = 0; k < p.parts; ++k) {
+    if (k != u || blank) {
+      w.Empty(p.first + k, y, s);
+      continue;
+    }
+    const double n = w.Value(v, c.decimals);
+    w.Set(p.first + k, y, s, XlFormatKind(c.type, c.flags, u), c.decimals, xl::Align::kGeneral, nullptr, &n);
+  }
+}
+
+// The result table's first `rows` rows from sheet row `first` on, in alternating styles.
+void WriteDataRows(const XlExport& in, Writer& w, const std::vector<Placed>& cols, int first, int32_t rows) {
+  const BrRun& run = *in.run;
   std::vector<uint8_t> value;
   for (int32_t r = 0; r < rows; ++r) {
     const Style& s = kDataStyle[r % 2];
@@ -169,15 +191,7 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
         const bool main = (f & kCellLevel) == 0;
         int u = (c.flags & kColSubAmt) && main ? 1 : 0;
         if ((c.flags & kColDrCr) && core::AmtLt(v, 0, c.decimals) && (!(c.flags & kColSubAmt) || main)) ++u;
-        const bool blank = f & (kCellBlank | kCellSeparator);
-        for (int k = 0; k < p.parts; ++k) {
-          if (k != u || blank) {
-            w.Empty(p.first + k, y, s);
-            continue;
-          }
-          const double n = w.Value(v, c.decimals);
-          w.Set(p.first + k, y, s, XlFormatKind(c.type, c.flags, u), c.decimals, xl::Align::kGeneral, nullptr, &n);
-        }
+        PutAmountParts(w, p, c, y, s, u, v, f & (kCellBlank | kCellSeparator));
         continue;
       }
       CellTexts t;
@@ -190,10 +204,13 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
     }
     if (in.progress) in.progress(r);
   }
-  // Totals: debit and credit totals, then the net placed as a main amount.
-  const int ty = first + int(rows);
+}
+
+// Totals in rows `ty` and `ty` + 1: debit and credit totals, then the net
+// placed as a main amount.
+void WriteTotals(const XlExport& in, Writer& w, const std::vector<Placed>& cols, int ty) {
   for (const Placed& p : cols) {
-    const BrCol& c = run.cols[size_t(p.index)];
+    const BrCol& c = in.run->cols[size_t(p.index)];
     if (!IsAmountType(c.type) || !(c.flags & kColTotal)) {
       for (int k = 0; k < p.parts; ++k) {
         w.Empty(p.first + k, ty, kTotalStyle);
@@ -212,16 +229,25 @@ int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
     const double net = c.totalDr - c.totalCr;
     int u = (c.flags & kColSubAmt) ? 1 : 0;
     if ((c.flags & kColDrCr) && core::AmtLt(net, 0, c.decimals)) ++u;
-    for (int k = 0; k < p.parts; ++k) {
-      if (k != u) {
-        w.Empty(p.first + k, ty + 1, kTotalStyle);
-        continue;
-      }
-      const double n = w.Value(net, c.decimals);
-      w.Set(p.first + k, ty + 1, kTotalStyle, XlFormatKind(c.type, c.flags, u), c.decimals, xl::Align::kGeneral,
-            nullptr, &n);
-    }
+    PutAmountParts(w, p, c, ty + 1, kTotalStyle, u, net, false);
   }
+}
+
+}  // namespace
+
+int BuildBrowserWorkbook(const XlExport& in, xl::Workbook& book) {
+  xl::Sheet& sheet = book.First();
+  Writer w(in, sheet);
+  int width = 0;
+  const std::vector<Placed> cols = PlaceColumns(in, width);
+  const int last = std::max(0, width - 1);
+  WriteTitleRows(in, w, sheet, last);
+  WriteColumnTitles(in, w, sheet, cols);
+  const int first = in.run->def.titles ? 7 : 5;
+  const int32_t rows = in.run->table.RowCount();
+  WriteDataRows(in, w, cols, first, rows);
+  const int ty = first + int(rows);
+  WriteTotals(in, w, cols, ty);
   const std::string by = "Exported by KORVO";
   w.Set(0, ty + 3, Style{16, 2, 6, "Arial"}, 3, 0, xl::Align::kGeneral, &by, nullptr);
   sheet.Merge(xl::Range{0, ty + 3, last, ty + 3});

@@ -162,6 +162,100 @@ bool MergeRun(const uint8_t* run, int32_t runRows, const std::vector<int32_t>& i
 
 void ReportSortFailure() { core::MsgBoxIdWarn(kMsgSortFailed); }
 
+// The name orders the first key's accounts or groups sort by, made whole
+// first (hidden names shown, the account index sorted).
+void RankNames(const BrRun& run, SortSpec& spec) {
+  const int firstType = run.cols[size_t(spec.keys[0].col)].type;
+  if (firstType == 2) {
+    model::AccList().NameIndex().ShowAll();
+    model::AccList().NameIndex().Sort();
+  } else if (firstType == 3) {
+    model::GrpList().ShowAllNames();
+  }
+  spec.accRank = Ranks(model::AccList().NameIndex());
+  spec.grpRank = Ranks(model::GrpList().NameList());
+}
+
+// Room for a run of `m` rows, halving `m` while memory is short; false below
+// the smallest run.
+bool ReserveRun(std::vector<uint8_t>& buf, std::vector<int32_t>& index, int32_t& m, int32_t rowSize) {
+  for (;;) {
+    try {
+      buf.reserve(size_t(m) * size_t(rowSize));
+      index.reserve(size_t(m));
+      return true;
+    } catch (const std::bad_alloc&) {
+      buf = {};
+      index = {};
+      m = m / 2 + 1;
+      if (m < kMinRun) return false;
+    }
+  }
+}
+
+// The next run of `m` rows into `buf`, stretched so that it ends with a whole
+// group; the rows read returned.
+int32_t ReadRun(RowReader& src, int32_t m, int32_t rowSize, std::vector<uint8_t>& buf) {
+  buf.clear();
+  int32_t got = 0;
+  while (const uint8_t* r = src.Next()) {
+    buf.insert(buf.end(), r, r + rowSize);
+    ++got;
+    if (got >= m) {
+      const uint8_t* after = src.Peek();
+      if (!after || !IsCont(after)) break;
+    }
+  }
+  return got;
+}
+
+// The run's groups (each led by its first row) in sorted order, stable.
+void SortRun(const std::vector<uint8_t>& buf, int32_t got, int32_t rowSize, const SortSpec& spec,
+             std::vector<int32_t>& index) {
+  index.clear();
+  for (int32_t i = 0; i < got; ++i)
+    if (!IsCont(buf.data() + size_t(i) * size_t(rowSize)) || i == 0) index.push_back(i);
+  std::stable_sort(index.begin(), index.end(), [&](int32_t x, int32_t y) {
+    return BrCompareRows(buf.data() + size_t(x) * size_t(rowSize), buf.data() + size_t(y) * size_t(rowSize), spec) < 0;
+  });
+}
+
+// The table's `total` rows sorted into a temporary file (`sorted`): runs of
+// `m` rows sorted in memory, each merged with the rows sorted before it into
+// a new file; the opening row stays first. False when memory, a temporary
+// file or the table's file fails.
+bool SortIntoFile(BrRun& run, const SortSpec& spec, int32_t total, int32_t m, core::CProgressMsg& progress,
+                  plat::File& sorted) {
+  const bool opening = (run.def.flags & kBrOp) != 0;
+  const int32_t rowSize = run.def.rowSize;
+  std::vector<uint8_t> buf;
+  std::vector<int32_t> index;
+  if (!ReserveRun(buf, index, m, rowSize)) return false;
+  plat::File a = plat::OpenTempFile();
+  if (!a.IsOpen()) return false;
+  int32_t aRows = 0, done = 0;
+  if (opening) {
+    std::vector<uint8_t> row(static_cast<size_t>(rowSize));
+    if (!run.table.Read(0, row.data()) || a.WriteAt(row.data(), row.size(), 0) != row.size()) return false;
+    aRows = done = 1;
+  }
+  RowReader src(run.table.File(), rowSize, total);
+  if (opening) src.Next();
+  while (done < total) {
+    const int32_t got = ReadRun(src, m, rowSize, buf);
+    if (src.failed || got == 0) return false;
+    SortRun(buf, got, rowSize, spec, index);
+    plat::File b = plat::OpenTempFile();
+    if (!b.IsOpen() || !MergeRun(buf.data(), got, index, a, aRows, b, rowSize, opening, spec)) return false;
+    a = std::move(b);
+    aRows += got;
+    done += got;
+    progress.SetPos(done);
+  }
+  sorted = std::move(a);
+  return true;
+}
+
 }  // namespace
 
 int BrCompareCells(const uint8_t* a, const uint8_t* b, const BrCol& col, const SortSpec& spec) {
@@ -228,93 +322,16 @@ int SortTable(BrRun& run, const std::vector<int>& displayOrder, int32_t maxRun) 
   const int32_t total = run.table.RowCount();
   const int32_t n = total - (opening && total > 0 ? 1 : 0);
   if (spec.keys.empty() || n < 2) return -1;
-  const int32_t rowSize = run.def.rowSize;
-
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Sorting browser data ...", total);
-  const int firstType = run.cols[size_t(spec.keys[0].col)].type;
-  if (firstType == 2) {
-    model::AccList().NameIndex().ShowAll();
-    model::AccList().NameIndex().Sort();
-  } else if (firstType == 3) {
-    model::GrpList().ShowAllNames();
-  }
-  spec.accRank = Ranks(model::AccList().NameIndex());
-  spec.grpRank = Ranks(model::GrpList().NameList());
-
-  int32_t m = maxRun > 0 ? std::min(maxRun, n) : n;
-  std::vector<uint8_t> buf;
-  std::vector<int32_t> index;
-  for (;;) {
-    try {
-      buf.reserve(size_t(m) * size_t(rowSize));
-      index.reserve(size_t(m));
-      break;
-    } catch (const std::bad_alloc&) {
-      buf = {};
-      index = {};
-      m = m / 2 + 1;
-      if (m < kMinRun) {
-        progress.End();
-        ReportSortFailure();
-        return 0;
-      }
-    }
-  }
-
-  plat::File a = plat::OpenTempFile();
-  if (!a.IsOpen()) {
+  RankNames(run, spec);
+  plat::File sorted;
+  if (!SortIntoFile(run, spec, total, maxRun > 0 ? std::min(maxRun, n) : n, progress, sorted)) {
     progress.End();
     ReportSortFailure();
     return 0;
   }
-  int32_t aRows = 0, done = 0;
-  std::vector<uint8_t> row(static_cast<size_t>(rowSize));
-  if (opening) {
-    if (!run.table.Read(0, row.data()) || a.WriteAt(row.data(), row.size(), 0) != row.size()) {
-      progress.End();
-      ReportSortFailure();
-      return 0;
-    }
-    aRows = done = 1;
-  }
-  RowReader src(run.table.File(), rowSize, total);
-  if (opening) src.Next();
-  while (done < total) {
-    // A run of m rows, stretched so that it ends with a whole group.
-    buf.clear();
-    int32_t got = 0;
-    while (const uint8_t* r = src.Next()) {
-      buf.insert(buf.end(), r, r + rowSize);
-      ++got;
-      if (got >= m) {
-        const uint8_t* after = src.Peek();
-        if (!after || !IsCont(after)) break;
-      }
-    }
-    if (src.failed || got == 0) {
-      progress.End();
-      ReportSortFailure();
-      return 0;
-    }
-    index.clear();
-    for (int32_t i = 0; i < got; ++i)
-      if (!IsCont(buf.data() + size_t(i) * size_t(rowSize)) || i == 0) index.push_back(i);
-    std::stable_sort(index.begin(), index.end(), [&](int32_t x, int32_t y) {
-      return BrCompareRows(buf.data() + size_t(x) * size_t(rowSize), buf.data() + size_t(y) * size_t(rowSize), spec) < 0;
-    });
-    plat::File b = plat::OpenTempFile();
-    if (!b.IsOpen() || !MergeRun(buf.data(), got, index, a, aRows, b, rowSize, opening, spec)) {
-      progress.End();
-      ReportSortFailure();
-      return 0;
-    }
-    a = std::move(b);
-    aRows += got;
-    done += got;
-    progress.SetPos(done);
-  }
-  run.table.Adopt(std::move(a));
+  run.table.Adopt(std::move(sorted));
   progress.End();
   return 1;
 }

@@ -160,6 +160,10 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void PaintCaptionBox(ui::DC& dc, const ui::Rect& r, bool close);
   // Mouse, scroll bars, context menus (browsedlg_mouse.cpp).
   void OnGridMouse(const ui::MouseEvent& e);
+  // A left press in the grid at the cell hit (either -1 outside one); the
+  // current cell's buttons, true when one took the press.
+  void OnGridLeftDown(const ui::MouseEvent& e, int row, int col);
+  bool OnCellButtons(const ui::MouseEvent& e, int row, int col);
   void OnScroll(int bar, int code);
   void SyncScrollBars();
   void Relayout();

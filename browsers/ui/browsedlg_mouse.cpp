@@ -82,8 +82,6 @@ static int EdgeAt(const CBrowseDlg& dlg, int x) {
 
 void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
   if (!ctx_) return;
-  BrDef& d = Def();
-  const int headerBottom = d.titles ? 2 * rowHeight_ : 0;
   switch (e.kind) {
     case ui::MouseEvent::kMove:
       if (dragging_) {
@@ -123,7 +121,12 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
     }
     return;
   }
-  // Left button down.
+  OnGridLeftDown(e, row, col);
+}
+
+void CBrowseDlg::OnGridLeftDown(const ui::MouseEvent& e, int row, int col) {
+  BrDef& d = Def();
+  const int headerBottom = d.titles ? 2 * rowHeight_ : 0;
   EndSearch();
   const int edge = EdgeAt(*this, e.x);
   if (edge >= 0) {
@@ -152,42 +155,45 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
     return;
   }
   if (row < 0 || RowCount() == 0) return;
-  // The cell buttons of the current cell: the drop-down at its right end,
-  // the details button left of it on group labels.
-  if (row == d.curRow && col == d.curCol && col >= 0) {
-    const int right = ColumnLeft(col) + Col(col).pixelWidth - 1;
-    const int top = RowTop(row);
-    const ui::Point at = ClientToScreen(kGrid, ui::Point{right, top});
-    uint32_t f = 0;
-    const int32_t v = GetCellInt(ctx_->run, row, DeclaredIndex(col), &f);
-    const int type = Col(col).type;
-    const bool buttons = (type == 2 || type == 3 || type == 8) &&
-                         !(f & (kCellBlank | kCellTotalRow | kCellOpBal | kCellFixedText));
-    if (buttons && e.x >= right - rowHeight_ && e.x < right) {
-      cmdRow_ = row;
-      cmdCol_ = col;
-      ui::MenuItem popup = ContextMenu(row, col);
-      if (auto menu = ui::LoadMenu(kMenu); menu && menu->items.size() > 14) {
-        popup = menu->items[14];
-        SetState(popup, *this);
-      }
-      if (const int id = ui::TrackPopupMenu(popup, at)) RunCommand(id);
-      return;
-    }
-    const int kind = (v >> 16) & 0xff;
-    if (buttons && type == 8 && (GroupLabel(kind) || kind == 0x0d) && e.x >= right - 2 * rowHeight_ &&
-        e.x < right - rowHeight_) {
-      cmdRow_ = row;
-      cmdCol_ = col;
-      if (auto menu = ui::LoadMenu(kMenu); menu && menu->items.size() > 15) {
-        ui::MenuItem popup = menu->items[15];
-        SetState(popup, *this);
-        if (const int id = ui::TrackPopupMenu(popup, at)) RunCommand(id);
-      }
-      return;
-    }
-  }
+  if (row == d.curRow && col == d.curCol && col >= 0 && OnCellButtons(e, row, col)) return;
   MoveTo(row, col >= 0 ? col : d.curCol);
+}
+
+bool CBrowseDlg::OnCellButtons(const ui::MouseEvent& e, int row, int col) {
+  // The drop-down at the cell's right end, the details button left of it
+  // on group labels; each opens its popup of menu 131 at the cell.
+  const int right = ColumnLeft(col) + Col(col).pixelWidth - 1;
+  const int top = RowTop(row);
+  const ui::Point at = ClientToScreen(kGrid, ui::Point{right, top});
+  uint32_t f = 0;
+  const int32_t v = GetCellInt(ctx_->run, row, DeclaredIndex(col), &f);
+  const int type = Col(col).type;
+  const bool buttons = (type == 2 || type == 3 || type == 8) &&
+                       !(f & (kCellBlank | kCellTotalRow | kCellOpBal | kCellFixedText));
+  if (buttons && e.x >= right - rowHeight_ && e.x < right) {
+    cmdRow_ = row;
+    cmdCol_ = col;
+    ui::MenuItem popup = ContextMenu(row, col);
+    if (auto menu = ui::LoadMenu(kMenu); menu && menu->items.size() > 14) {
+      popup = menu->items[14];
+      SetState(popup, *this);
+    }
+    if (const int id = ui::TrackPopupMenu(popup, at)) RunCommand(id);
+    return true;
+  }
+  const int kind = (v >> 16) & 0xff;
+  if (buttons && type == 8 && (GroupLabel(kind) || kind == 0x0d) && e.x >= right - 2 * rowHeight_ &&
+      e.x < right - rowHeight_) {
+    cmdRow_ = row;
+    cmdCol_ = col;
+    if (auto menu = ui::LoadMenu(kMenu); menu && menu->items.size() > 15) {
+      ui::MenuItem popup = menu->items[15];
+      SetState(popup, *this);
+      if (const int id = ui::TrackPopupMenu(popup, at)) RunCommand(id);
+    }
+    return true;
+  }
+  return false;
 }
 
 ui::MenuItem CBrowseDlg::ContextMenu(int row, int display) const {

@@ -121,108 +121,137 @@ void PutNum(std::string& x, double v) {
   x.append(buf, size_t(std::clamp(n, 0, int(sizeof buf) - 1)));
 }
 
+void PutColumnWidths(std::string& x, const Sheet& sheet) {
+  if (sheet.ColumnWidths().empty()) return;
+  x += "<cols>";
+  for (const auto& [col, width] : sheet.ColumnWidths()) {
+    x += "<col min=\"";
+    PutInt(x, int64_t(col) + 1);
+    x += "\" max=\"";
+    PutInt(x, int64_t(col) + 1);
+    x += "\" width=\"";
+    PutNum(x, width);
+    x += "\" customWidth=\"1\"/>";
+  }
+  x += "</cols>";
+}
+
+// The <row> elements of the sheet data, opened in order; rows with a height
+// but no cells still carry their height.
+class RowWriter {
+ public:
+  RowWriter(std::string& x, const Sheet& sheet) : x_(x), sheet_(sheet), heights_(sheet.RowHeights().begin()) {}
+
+  // Row `row` open for its cells (the rows with only a height before it written first).
+  void OpenTo(int row) {
+    FlushHeightsBefore(row);
+    Open(row);
+  }
+  void Finish() {
+    FlushHeightsBefore(1 << 30);
+    if (open_ >= 0) x_ += "</row>";
+  }
+
+ private:
+  void Open(int row) {
+    if (row == open_) return;
+    if (open_ >= 0) x_ += "</row>";
+    open_ = row;
+    x_ += "<row r=\"";
+    PutInt(x_, int64_t(row) + 1);
+    x_ += "\"";
+    if (const double h = sheet_.RowHeight(row); h >= 0) {
+      x_ += " ht=\"";
+      PutNum(x_, h);
+      x_ += "\" customHeight=\"1\"";
+    }
+    x_ += ">";
+  }
+  void FlushHeightsBefore(int row) {
+    for (; heights_ != sheet_.RowHeights().end() && heights_->first < row; ++heights_)
+      if (heights_->first > open_) Open(heights_->first);
+  }
+
+  std::string& x_;
+  const Sheet& sheet_;
+  std::map<int, double>::const_iterator heights_;
+  int open_ = -1;
+};
+
+void PutFormula(std::string& x, const Cell& cell) {
+  if (cell.formula.empty()) return;
+  x += "<f>";
+  detail::AppendXmlText(x, cell.formula);
+  x += "</f>";
+}
+
+// One <c> element: its reference and style, then its formula and value as its kind has them.
+void PutCell(std::string& x, int row, int col, const Cell& cell, Styles& styles) {
+  const CellFormat* f = &cell.format;
+  CellFormat dated;
+  if (cell.kind == Cell::kDate && f->numberFormat.empty()) {
+    dated = cell.format;
+    dated.numberFormat = kDateFormat;
+    f = &dated;
+  }
+  const int s = styles.StyleOf(*f);
+  x += "<c r=\"";
+  AppendCellName(x, col, row);
+  x += "\"";
+  if (s) {
+    x += " s=\"";
+    PutInt(x, s);
+    x += "\"";
+  }
+  const bool formula = !cell.formula.empty();
+  switch (cell.kind) {
+    case Cell::kEmpty:
+      if (!formula) {
+        x += "/>";
+        break;
+      }
+      x += ">";
+      PutFormula(x, cell);
+      x += "</c>";
+      break;
+    case Cell::kNumber:
+    case Cell::kDate:
+      x += ">";
+      PutFormula(x, cell);
+      x += "<v>";
+      PutNum(x, cell.number);
+      x += "</v></c>";
+      break;
+    case Cell::kText:
+      if (!formula) {
+        x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+        detail::AppendXmlText(x, cell.text);
+        x += "</t></is></c>";
+      } else {
+        x += " t=\"str\">";
+        PutFormula(x, cell);
+        x += "<v>";
+        detail::AppendXmlText(x, cell.text);
+        x += "</v></c>";
+      }
+      break;
+  }
+}
+
 std::string SheetXml(const Sheet& sheet, Styles& styles) {
   std::string x = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"") +
                   kMainNs + "\" xmlns:r=\"" + kRelNs + "\">";
   // About what a cell of a browser's export takes.
   x.reserve(x.size() + sheet.Cells().size() * 48);
-  if (!sheet.ColumnWidths().empty()) {
-    x += "<cols>";
-    for (const auto& [col, width] : sheet.ColumnWidths()) {
-      x += "<col min=\"";
-      PutInt(x, int64_t(col) + 1);
-      x += "\" max=\"";
-      PutInt(x, int64_t(col) + 1);
-      x += "\" width=\"";
-      PutNum(x, width);
-      x += "\" customWidth=\"1\"/>";
-    }
-    x += "</cols>";
-  }
+  PutColumnWidths(x, sheet);
   x += "<sheetData>";
-  int openRow = -1;
-  auto openTo = [&](int row) {
-    if (row == openRow) return;
-    if (openRow >= 0) x += "</row>";
-    openRow = row;
-    x += "<row r=\"";
-    PutInt(x, int64_t(row) + 1);
-    x += "\"";
-    if (const double h = sheet.RowHeight(row); h >= 0) {
-      x += " ht=\"";
-      PutNum(x, h);
-      x += "\" customHeight=\"1\"";
-    }
-    x += ">";
-  };
-  // Rows with a height but no cells still carry their height.
-  auto heights = sheet.RowHeights().begin();
-  auto flushHeightsBefore = [&](int row) {
-    for (; heights != sheet.RowHeights().end() && heights->first < row; ++heights)
-      if (heights->first > openRow) openTo(heights->first);
-  };
-  CellFormat dated;
+  RowWriter rows(x, sheet);
   for (const auto& [key, cell] : sheet.Cells()) {
     const auto [row, col] = key;
-    flushHeightsBefore(row);
-    openTo(row);
-    const CellFormat* f = &cell.format;
-    if (cell.kind == Cell::kDate && f->numberFormat.empty()) {
-      dated = cell.format;
-      dated.numberFormat = kDateFormat;
-      f = &dated;
-    }
-    const int s = styles.StyleOf(*f);
-    x += "<c r=\"";
-    AppendCellName(x, col, row);
-    x += "\"";
-    if (s) {
-      x += " s=\"";
-      PutInt(x, s);
-      x += "\"";
-    }
-    const bool formula = !cell.formula.empty();
-    auto putFormula = [&] {
-      if (!formula) return;
-      x += "<f>";
-      detail::AppendXmlText(x, cell.formula);
-      x += "</f>";
-    };
-    switch (cell.kind) {
-      case Cell::kEmpty:
-        if (!formula) {
-          x += "/>";
-          break;
-        }
-        x += ">";
-        putFormula();
-        x += "</c>";
-        break;
-      case Cell::kNumber:
-      case Cell::kDate:
-        x += ">";
-        putFormula();
-        x += "<v>";
-        PutNum(x, cell.number);
-        x += "</v></c>";
-        break;
-      case Cell::kText:
-        if (!formula) {
-          x += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-          detail::AppendXmlText(x, cell.text);
-          x += "</t></is></c>";
-        } else {
-          x += " t=\"str\">";
-          putFormula();
-          x += "<v>";
-          detail::AppendXmlText(x, cell.text);
-          x += "</v></c>";
-        }
-        break;
-    }
+    rows.OpenTo(row);
+    PutCell(x, row, col, cell, styles);
   }
-  flushHeightsBefore(1 << 30);
-  if (openRow >= 0) x += "</row>";
+  rows.Finish();
   x += "</sheetData>";
   if (sheet.IsProtected()) x += "<sheetProtection sheet=\"1\" objects=\"1\" scenarios=\"1\"/>";
   if (!sheet.Merges().empty()) {

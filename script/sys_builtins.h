@@ -55,8 +55,8 @@ class SystemBuiltins : public BuiltinProvider {
   FileGuard guard_;
 };
 
-// The family's tables: files, databases, and the rest (pickers, progress,
-// messages and system services).
+// The family's tables of files and of databases; the provider joins them
+// with its own (pickers, progress, messages and system services).
 std::span<const SystemBuiltins::Handler> FileHandlers();
 std::span<const SystemBuiltins::Handler> DbHandlers();
 

@@ -11,6 +11,7 @@
 #include "model/bills/osdoc.h"
 #include "model/groups/grp.h"
 #include "model/stock/valuation.h"
+#include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/script.h"
 #include "script/stmt_table.h"
@@ -39,88 +40,142 @@ uint8_t* ExpandMap() {
   return c ? c->run.expand.data() : nullptr;
 }
 
+using B = script::Builtin;
+using S = script::CScript&;
+using P = const script::Period&;
+using Args = script::CallArgs&;
+using Out = script::CallResult&;
+
+// A balance row over the active period; the result starts true.
+using BalanceFn = void (*)(S s, P p, Args a, Out r);
+struct BalanceHandler {
+  script::Builtin row;
+  BalanceFn run;
+};
+
+int32_t X(Args a) { return a.a[0].word; }
+
+void SlabDays(S, P, Args a, Out r) {
+  const core::CompHdr& h = core::Company().hdr;
+  const int32_t x = X(a);
+  r.word = x >= 0 && x < std::min<int32_t>(h.osbSlabCount, int32_t(h.osbSlab.size())) ? h.osbSlab[size_t(x)] : 0;
+}
+
+// GetTableNode, GetTableAmt: a line's label or amount, 0 outside the table.
+void TableLabel(S, P, Args a, Out r) {
+  const script::StmtSides* t = Table(a.a[0]);
+  const script::StmtLine* l = t ? t->At(a.a[1].word, a.a[2].word) : nullptr;
+  r.word = l ? l->label : 0;
+  r.amount = 0;
+}
+void TableAmount(S, P, Args a, Out r) {
+  const script::StmtSides* t = Table(a.a[0]);
+  const script::StmtLine* l = t ? t->At(a.a[1].word, a.a[2].word) : nullptr;
+  r.word = 0;
+  r.amount = l ? l->amount : 0;
+}
+
+// The whole expansion map, or one group's byte of it.
+template <uint8_t state>
+void ExpandAll(S, P, Args, Out) {
+  if (uint8_t* m = ExpandMap()) std::fill(m, m + kExpandMapSize, state);
+}
+template <uint8_t state>
+void ExpandGroup(S, P, Args a, Out) {
+  if (uint8_t* m = ExpandMap(); m && X(a) >= 0 && X(a) < kExpandMapSize) m[X(a)] = state;
+}
+
+void ForcedBalance(S s, P, Args a, Out r) {
+  double v = 0;
+  r.word = AccOk(X(a)) && Acc().GetForcedBal(X(a), a.a[1].word, &v) ? 1 : 0;
+  if (r.word) script::SetRefAmount(s, a.a[2], v);
+}
+
+template <bool debit>
+void AccTran(S, P p, Args a, Out r) {
+  double dr = 0, cr = 0;
+  int32_t from = p.from, to = p.to;
+  if (AccOk(X(a))) Acc().GetDrCr(X(a), from, to, dr, cr);
+  r.amount = debit ? dr : cr;
+}
+
+// Closing value and quantity of every item at the period's end, left in M1
+// and M2 for accM1Get and accM2Get; no stock account is forced.
+template <int method>
+void EvalStock(S, P p, Args a, Out r) {
+  Acc().ValueStock(method, p.to, X(a) != 0, -1, nullptr);
+  r.word = 0;
+}
+
+// clang-format off
+constexpr BalanceHandler kBalanceHandlers[] = {
+    {B::getOsdItemQty, [](S, P, Args a, Out r) { r.amount = model::OsDoc().PendingQty(a.a[0].word, a.a[1].word, a.a[2].word); }},
+    {B::getOsbSlabCount, [](S, P, Args, Out r) { r.word = core::Company().hdr.osbSlabCount; }},
+    {B::getOsbSlab, SlabDays},
+    {B::GetBrTableLeftCount, [](S, P, Args a, Out r) { r.word = Table(a.a[0]) ? Table(a.a[0])->leftCount : 0; }},
+    {B::GetBrTableRightCount, [](S, P, Args a, Out r) { r.word = Table(a.a[0]) ? Table(a.a[0])->rightCount : 0; }},
+    {B::GetTableNode, TableLabel},
+    {B::GetTableAmt, TableAmount},
+    {B::GetFooterCount, [](S, P, Args a, Out r) { r.word = Table(a.a[0]) ? Table(a.a[0])->stmtKind : 0; }},
+    {B::treeAllDetails, ExpandAll<3>},
+    {B::treeNoDetails, ExpandAll<0>},
+    {B::grpTreeNoDetails, ExpandGroup<0>},
+    {B::grpTreeAccDetails, ExpandGroup<1>},
+    {B::grpTreeDetails, ExpandGroup<3>},
+    {B::getTreeType, [](S, P, Args a, Out r) { r.word = X(a) & 0xff0000; }},
+    {B::getTreeIndent, [](S, P, Args a, Out r) { r.word = int32_t(uint32_t(X(a)) >> 24); }},
+    {B::treeGetAcc, [](S, P, Args a, Out r) { r.word = X(a) & 0xffff; }},
+    {B::treeGetGrp, [](S, P, Args a, Out r) { r.word = X(a) & 0xffff; }},
+    {B::GetAccTran, [](S s, P p, Args a, Out r) { DrCr(s, a, false, p.from, p.to, 1); r.word = 0; }},
+    {B::GetGrpTran, [](S s, P p, Args a, Out r) { DrCr(s, a, true, p.from, p.to, 1); r.word = 0; }},
+    {B::GetAccTranFor, [](S s, P, Args a, Out r) { DrCr(s, a, false, a.a[1].word, a.a[2].word, 3); r.word = 0; }},
+    {B::GetGrpTranFor, [](S s, P, Args a, Out r) { DrCr(s, a, true, a.a[1].word, a.a[2].word, 3); r.word = 0; }},
+    {B::GetGrpOpBal, [](S, P p, Args a, Out r) { r.amount = Grp().SumOpeningBal(X(a), p.from, p.yearStart, 0); }},
+    {B::GetGrpClosingBal, [](S, P p, Args a, Out r) { r.amount = Grp().SumPeriodBal(X(a), p.to, p.yearStart, 0); }},
+    {B::accMI1ResetAll, [](S, P, Args, Out) { for (int i = 0; i < Acc().GetRecCount(); ++i) Acc().SetWork(i, 0); }},
+    {B::accMI1Set, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().SetWork(X(a), a.a[1].word); }},
+    {B::accMI1Get, [](S, P, Args a, Out r) { r.word = AccOk(X(a)) ? Acc().GetWork(X(a)) : 0; }},
+    {B::accM1ResetAll, [](S, P, Args, Out) { Acc().ClearAccum(); }},
+    {B::accM1Set, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().SetAccum(X(a), a.a[1].amount); }},
+    {B::accM1Get, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetAccum(X(a)) : 0; }},
+    {B::accM2ResetAll, [](S, P, Args, Out) { Acc().ClearAccum2(); }},
+    {B::accM2Set, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().SetAccum2(X(a), a.a[1].amount); }},
+    {B::accM2Get, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetAccum2(X(a)) : 0; }},
+    {B::accM1Plus, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().AddAccum(X(a), a.a[1].amount); }},
+    {B::accM2Plus, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().AddAccum2(X(a), a.a[1].amount); }},
+    {B::accM1Minus, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().AddAccum(X(a), -a.a[1].amount); }},
+    {B::accM2Minus, [](S, P, Args a, Out) { if (AccOk(X(a))) Acc().AddAccum2(X(a), -a.a[1].amount); }},
+    {B::GetAccOpBal, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetOpeningBal(X(a), p.from, p.yearStart) : 0; }},
+    {B::IsBalanceForcedOn, ForcedBalance},
+    {B::GetAccOpBalOn, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetOpeningBal(X(a), a.a[1].word, p.yearStart) : 0; }},
+    {B::GetGrpOpBalOn, [](S, P p, Args a, Out r) { r.amount = Grp().SumOpeningBal(X(a), a.a[1].word, p.yearStart, 0); }},
+    {B::GetAccDrTran, AccTran<true>},
+    {B::GetAccCrTran, AccTran<false>},
+    {B::GetAccClosingBal, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetPeriodBal(X(a), p.to, p.yearStart) : 0; }},
+    {B::GetAccClosingBalOn, [](S, P p, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetPeriodBal(X(a), a.a[1].word, p.yearStart) : 0; }},
+    {B::GetGrpClosingBalOn, [](S, P p, Args a, Out r) { r.amount = Grp().SumPeriodBal(X(a), a.a[1].word, p.yearStart, 0); }},
+    {B::GetUnforcedAccClosingBalOn, [](S, P, Args a, Out r) { r.amount = AccOk(X(a)) ? Acc().GetBookBal(X(a), a.a[1].word) : 0; }},
+    {B::EvalFifo, EvalStock<model::kStockFifo>},
+    {B::EvalLifo, EvalStock<model::kStockLifo>},
+    {B::EvalWtAvg, EvalStock<model::kStockAverage>},
+};
+// clang-format on
+
+const script::HandlerIndex<BalanceHandler>& BalanceIndex() {
+  static const script::HandlerIndex<BalanceHandler> index{std::span<const BalanceHandler>(kBalanceHandlers)};
+  return index;
+}
+
 }  // namespace
 
 bool BalanceBuiltins::Run(script::CScript& s, int row, script::CallArgs& a, script::CallResult& r) {
-  const script::Period& p = s.ActivePeriod();
-  const int32_t x = a.a[0].word;
+  const BalanceHandler* h = BalanceIndex().Find(row);
+  if (!h) return false;
   r.word = 1;
-  switch (row) {
-    case 5: r.amount = model::OsDoc().PendingQty(a.a[0].word, a.a[1].word, a.a[2].word); return true;
-    case 115: r.word = core::Company().hdr.osbSlabCount; return true;
-    case 116: {
-      const core::CompHdr& h = core::Company().hdr;
-      r.word = x >= 0 && x < std::min<int32_t>(h.osbSlabCount, int32_t(h.osbSlab.size())) ? h.osbSlab[size_t(x)] : 0;
-      return true;
-    }
-    case 157: r.word = Table(a.a[0]) ? Table(a.a[0])->leftCount : 0; return true;
-    case 158: r.word = Table(a.a[0]) ? Table(a.a[0])->rightCount : 0; return true;
-    case 159: case 162: {
-      const script::StmtSides* t = Table(a.a[0]);
-      const script::StmtLine* l = t ? t->At(a.a[1].word, a.a[2].word) : nullptr;
-      r.word = l && row == 159 ? l->label : 0;
-      r.amount = l && row == 162 ? l->amount : 0;
-      return true;
-    }
-    case 163: r.word = Table(a.a[0]) ? Table(a.a[0])->stmtKind : 0; return true;
-    case 173: case 174:
-      if (uint8_t* m = ExpandMap()) std::fill(m, m + kExpandMapSize, row == 173 ? 3 : 0);
-      return true;
-    case 175: case 176: case 177:
-      if (uint8_t* m = ExpandMap(); m && x >= 0 && x < kExpandMapSize) m[x] = uint8_t(row == 175 ? 0 : row == 176 ? 1 : 3);
-      return true;
-    case 178: r.word = x & 0xff0000; return true;
-    case 179: DrCr(s, a, false, p.from, p.to, 1); r.word = 0; return true;
-    case 180: DrCr(s, a, true, p.from, p.to, 1); r.word = 0; return true;
-    case 181: r.word = int32_t(uint32_t(x) >> 24); return true;
-    case 182: DrCr(s, a, false, a.a[1].word, a.a[2].word, 3); r.word = 0; return true;
-    case 183: DrCr(s, a, true, a.a[1].word, a.a[2].word, 3); r.word = 0; return true;
-    case 185: r.amount = Grp().SumOpeningBal(x, p.from, p.yearStart, 0); return true;
-    case 186: r.amount = Grp().SumPeriodBal(x, p.to, p.yearStart, 0); return true;
-    case 189: case 190: r.word = x & 0xffff; return true;
-    case 300: for (int i = 0; i < Acc().GetRecCount(); ++i) Acc().SetWork(i, 0); return true;
-    case 301: if (AccOk(x)) Acc().SetWork(x, a.a[1].word); return true;
-    case 302: r.word = AccOk(x) ? Acc().GetWork(x) : 0; return true;
-    case 303: Acc().ClearAccum(); return true;
-    case 304: if (AccOk(x)) Acc().SetAccum(x, a.a[1].amount); return true;
-    case 305: r.amount = AccOk(x) ? Acc().GetAccum(x) : 0; return true;
-    case 306: Acc().ClearAccum2(); return true;
-    case 307: if (AccOk(x)) Acc().SetAccum2(x, a.a[1].amount); return true;
-    case 308: r.amount = AccOk(x) ? Acc().GetAccum2(x) : 0; return true;
-    case 309: if (AccOk(x)) Acc().AddAccum(x, a.a[1].amount); return true;
-    case 310: if (AccOk(x)) Acc().AddAccum2(x, a.a[1].amount); return true;
-    case 311: if (AccOk(x)) Acc().AddAccum(x, -a.a[1].amount); return true;
-    case 312: if (AccOk(x)) Acc().AddAccum2(x, -a.a[1].amount); return true;
-    case 370: r.amount = AccOk(x) ? Acc().GetOpeningBal(x, p.from, p.yearStart) : 0; return true;
-    case 374: {
-      double v = 0;
-      r.word = AccOk(x) && Acc().GetForcedBal(x, a.a[1].word, &v) ? 1 : 0;
-      if (r.word) script::SetRefAmount(s, a.a[2], v);
-      return true;
-    }
-    case 375: r.amount = AccOk(x) ? Acc().GetOpeningBal(x, a.a[1].word, p.yearStart) : 0; return true;
-    case 376: r.amount = Grp().SumOpeningBal(x, a.a[1].word, p.yearStart, 0); return true;
-    case 377: case 378: {
-      double dr = 0, cr = 0;
-      int32_t from = p.from, to = p.to;
-      if (AccOk(x)) Acc().GetDrCr(x, from, to, dr, cr);
-      r.amount = row == 377 ? dr : cr;
-      return true;
-    }
-    case 379: r.amount = AccOk(x) ? Acc().GetPeriodBal(x, p.to, p.yearStart) : 0; return true;
-    case 380: r.amount = AccOk(x) ? Acc().GetPeriodBal(x, a.a[1].word, p.yearStart) : 0; return true;
-    case 381: r.amount = Grp().SumPeriodBal(x, a.a[1].word, p.yearStart, 0); return true;
-    case 382: r.amount = AccOk(x) ? Acc().GetBookBal(x, a.a[1].word) : 0; return true;
-    case 389: case 390: case 416: {
-      // Closing value and quantity of every item at the period's end, left
-      // in M1 and M2 for accM1Get and accM2Get; no stock account is forced.
-      const int method = row == 389 ? model::kStockFifo : row == 390 ? model::kStockLifo : model::kStockAverage;
-      Acc().ValueStock(method, p.to, x != 0, -1, nullptr);
-      r.word = 0;
-      return true;
-    }
-    default: return false;
-  }
+  h->run(s, s.ActivePeriod(), a, r);
+  return true;
 }
+
+std::vector<int> BalanceBuiltins::Rows() const { return BalanceIndex().Rows(); }
 
 }  // namespace browsers

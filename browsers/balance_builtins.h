@@ -9,6 +9,7 @@ namespace browsers {
 class BalanceBuiltins : public script::BuiltinProvider {
  public:
   bool Run(script::CScript& script, int row, script::CallArgs& args, script::CallResult& result) override;
+  std::vector<int> Rows() const override;
 };
 
 }  // namespace browsers

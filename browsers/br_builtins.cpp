@@ -10,6 +10,7 @@
 #include "core/date.h"
 #include "core/sync.h"
 #include "platform/sys/codec.h"
+#include "script/builtin_index.h"
 #include "script/script.h"
 #include "script/custom_builtins.h"
 #include "script/excel_builtins.h"
@@ -29,121 +30,193 @@ void YearStartOf(script::Period& p) { p.yearStart = core::RangeYearStart(core::D
 
 std::string Text(const script::CallArg& a) { return a.text ? *a.text : std::string(); }
 
-// The cell writes of rows 256-261; false when the column is not the browser's.
-bool WriteCell(script::BrowseContext& c, int row, const script::CallArgs& a) {
-  const int32_t col = a.a[0].word;
-  if (!ColOk(c, col) || c.run.row.size() < size_t(c.run.def.rowSize)) return false;
-  const uint32_t flags = uint32_t(a.a[1].word);
-  switch (row) {
-    case 259: SetCellAmt(c.run, col, flags, a.a[2].amount); break;
-    case 260: SetCellText(c.run, col, flags, Text(a.a[2])); break;
-    default: SetCellInt(c.run, col, flags, a.a[2].word); break;
+using B = script::Builtin;
+using S = script::CScript&;
+using Args = script::CallArgs&;
+using Out = script::CallResult&;
+using Ctx = script::BrowseContext&;
+
+script::Period& Program() { return script::CScript::ProgramPeriod(); }
+
+// Periods and parameters: they need no running browser. The result starts
+// true.
+// clang-format off
+constexpr script::BuiltinHandler kPeriodHandlers[] = {
+    {B::brSetNextDateRange, [](S, Args a, Out r) {
+       Program().from = a.a[0].word;
+       Program().to = a.a[1].word;
+       r.word = 0;
+     }},
+    {B::GetParamGroup, [](S s, Args, Out r) { r.word = s.ActivePeriod().curAcc; }},
+    {B::GetParamAccount, [](S s, Args, Out r) { r.word = s.ActivePeriod().curAcc; }},
+    {B::GetParamInt, [](S s, Args, Out r) { r.word = s.ActivePeriod().curAcc; }},
+    {B::SetParamGroup, [](S, Args a, Out) { Program().curAcc = a.a[0].word; }},
+    {B::SetParamAccount, [](S, Args a, Out) { Program().curAcc = a.a[0].word; }},
+    {B::SetParamInt, [](S, Args a, Out) { Program().curAcc = a.a[0].word; }},
+    {B::SetMyParamAccount, [](S s, Args a, Out) { s.ActivePeriod().curAcc = a.a[0].word; }},
+    {B::SetParamFrom, [](S s, Args a, Out) {
+       s.ActivePeriod().from = a.a[0].word;
+       YearStartOf(s.ActivePeriod());
+     }},
+    {B::SetParamTo, [](S s, Args a, Out) {
+       s.ActivePeriod().to = a.a[0].word;
+       YearStartOf(s.ActivePeriod());
+     }},
+    {B::scrGetFromDate, [](S s, Args, Out r) { r.word = s.ActivePeriod().from; }},
+    {B::brGetFromDate, [](S s, Args, Out r) { r.word = s.ActivePeriod().from; }},
+    {B::scrGetToDate, [](S s, Args, Out r) { r.word = s.ActivePeriod().to; }},
+    {B::brGetToDate, [](S s, Args, Out r) { r.word = s.ActivePeriod().to; }},
+    {B::brSetFromDate, [](S s, Args a, Out) { s.ActivePeriod().from = a.a[0].word; }},
+    {B::brSetToDate, [](S s, Args a, Out) { s.ActivePeriod().to = a.a[0].word; }},
+    {B::SelectFailed, [](S s, Args, Out r) {
+       s.stopFlag = 1;
+       r.word = 0;
+     }},
+};
+// clang-format on
+
+// Rows over the innermost running browser: outside one they do nothing and
+// give false.
+using ContextFn = void (*)(S s, Ctx c, Args a, Out r);
+struct ContextHandler {
+  script::Builtin row;
+  ContextFn run;
+};
+
+void RunInternal(S s, Ctx c, Args a, Out r) {
+  const script::Period& active = s.ActivePeriod();
+  c.run.range[0] = active.from;
+  c.run.range[1] = active.to;
+  c.run.chosen = active.curAcc;
+  if (c.run.table.IsOpen()) InternalBr(c.run, a.a[0].word);
+  r.word = 0;
+}
+
+// WriteCellInt, WriteCellAmt: a cell of a stored row of the open table.
+template <bool amount>
+void WriteStoredCell(S, Ctx c, Args a, Out r) {
+  if (!c.run.table.IsOpen()) {
+    r.word = 0;
+    return;
   }
-  return true;
+  uint8_t v[8] = {};
+  const int32_t col = a.a[1].word;
+  if (ColOk(c, col) && ColValueSize(c.run.cols[size_t(col)].type, 0) == 8) {
+    plat::PutF64(v, 0, amount ? a.a[2].amount : double(a.a[2].word));
+  } else {
+    plat::PutI32(v, 0, amount ? int32_t(a.a[2].amount) : a.a[2].word);
+  }
+  r.word = BrWriteCellAt(c.run, a.a[0].word, col, v);
+}
+
+void SetAttrib(S, Ctx c, Args a, Out) {
+  const bool keepTitle = c.saved && c.defCreated;
+  const std::string title = c.run.def.title;
+  c.run.def = NewBrDef(Text(a.a[0]));
+  if (keepTitle) c.run.def.title = title;
+  c.run.def.expandMap = c.run.expand.data();
+  c.run.def.dateRange = c.run.range;
+  c.defCreated = true;
+}
+
+void AddCol(S, Ctx c, Args a, Out r) {
+  ColSource col{Text(a.a[0]).substr(0, 99), a.a[1].word, a.a[2].word, Text(a.a[3]).substr(0, 79)};
+  r.word = int32_t(c.dynCols.size());
+  c.dynCols.push_back(col);
+}
+
+// The cell writes of the current row: false when the column is not the
+// browser's.
+enum class CellKind { kInt, kAmount, kText };
+template <CellKind kind>
+void WriteCell(S, Ctx c, Args a, Out r) {
+  const int32_t col = a.a[0].word;
+  if (!ColOk(c, col) || c.run.row.size() < size_t(c.run.def.rowSize)) {
+    r.word = 0;
+    return;
+  }
+  const uint32_t flags = uint32_t(a.a[1].word);
+  if (kind == CellKind::kAmount) SetCellAmt(c.run, col, flags, a.a[2].amount);
+  else if (kind == CellKind::kText) SetCellText(c.run, col, flags, Text(a.a[2]));
+  else SetCellInt(c.run, col, flags, a.a[2].word);
+}
+
+void WriteIndent(S, Ctx c, Args a, Out) {
+  if (!ColOk(c, a.a[0].word) || c.run.row.size() < size_t(c.run.def.rowSize)) return;
+  const BrCol& col = c.run.cols[size_t(a.a[0].word)];
+  plat::PutU32(c.run.row.data(), size_t(col.cellOffset), uint32_t(a.a[1].word) | kCellIndent);
+}
+
+// clang-format off
+constexpr ContextHandler kContextHandlers[] = {
+    {B::getParam1Int, [](S, Ctx c, Args, Out r) { r.word = c.param[0]; }},
+    {B::setParam1Int, [](S, Ctx c, Args a, Out) { c.param[0] = a.a[0].word; }},
+    {B::getParam2Int, [](S, Ctx c, Args, Out r) { r.word = c.param[1]; }},
+    {B::setParam2Int, [](S, Ctx c, Args a, Out) { c.param[1] = a.a[0].word; }},
+    {B::InternalBr, RunInternal},
+    {B::WriteCellInt, WriteStoredCell<false>},
+    {B::WriteCellAmt, WriteStoredCell<true>},
+    {B::brGetSelectedInt, [](S, Ctx, Args, Out r) { r.word = Runner().DrillValue(); }},
+    {B::brGetSelectedAcc, [](S, Ctx, Args, Out r) { r.word = Runner().DrillValue(); }},
+    {B::brGetSelectedDate, [](S, Ctx, Args, Out r) { r.word = Runner().DrillValue(); }},
+    {B::brSetAttrib, SetAttrib},
+    {B::brSetTitle, [](S, Ctx c, Args a, Out) { if (!c.saved) c.run.def.title = Text(a.a[0]).substr(0, 79); }},
+    {B::brSetColumnTitle, [](S, Ctx c, Args a, Out) {
+       if (ColOk(c, a.a[0].word)) c.run.cols[size_t(a.a[0].word)].title = Text(a.a[1]).substr(0, 79);
+     }},
+    {B::brResetCols, [](S, Ctx c, Args, Out) { c.dynCols.clear(); }},
+    {B::brAddCol, AddCol},
+    {B::brResetRecord, [](S, Ctx c, Args, Out) { if (c.run.row.size() >= size_t(c.run.def.rowSize)) ClearRow(c.run); }},
+    {B::brSetColAttrib, [](S, Ctx c, Args a, Out) {
+       if (!ColOk(c, a.a[0].word)) return;
+       BrCol& col = c.run.cols[size_t(a.a[0].word)];
+       col.flags = ParseBrColAttrib(Text(a.a[1]), col.decSpec);
+     }},
+    {B::brWriteCellDate, WriteCell<CellKind::kInt>},
+    {B::brWriteCellAcc, WriteCell<CellKind::kInt>},
+    {B::brWriteCellInt, WriteCell<CellKind::kInt>},
+    {B::brWriteCellAmt, WriteCell<CellKind::kAmount>},
+    {B::brWriteCellString, WriteCell<CellKind::kText>},
+    {B::brWriteCellRem, WriteCell<CellKind::kInt>},
+    {B::brWriteCellIndent, WriteIndent},
+    {B::brFlushRecord, [](S s, Ctx c, Args a, Out) { if (c.run.table.IsOpen()) AddScriptRow(s, c.run, a.a[0].word); }},
+    {B::BrAbort, [](S, Ctx c, Args, Out r) {
+       c.stop = 1;
+       r.word = 0;
+     }},
+    {B::GetBrowseOption, [](S, Ctx c, Args a, Out r) { r.word = c.run.def.GetBrowseOption(a.a[0].word); }},
+};
+// clang-format on
+
+const script::HandlerIndex<script::BuiltinHandler>& PeriodIndex() {
+  static const script::HandlerIndex<script::BuiltinHandler> index{std::span<const script::BuiltinHandler>(kPeriodHandlers)};
+  return index;
+}
+const script::HandlerIndex<ContextHandler>& ContextIndex() {
+  static const script::HandlerIndex<ContextHandler> index{std::span<const ContextHandler>(kContextHandlers)};
+  return index;
 }
 
 }  // namespace
 
 bool BrowserBuiltins::Run(script::CScript& s, int row, script::CallArgs& a, script::CallResult& r) {
-  script::Period& active = s.ActivePeriod();
-  script::Period& program = script::CScript::ProgramPeriod();
-  script::BrowseContext* c = Runner().Current();
-  r.word = 1;
-  switch (row) {
-    // Periods and parameters.
-    case 51: program.from = a.a[0].word; program.to = a.a[1].word; r.word = 0; return true;
-    case 164: case 166: case 172: r.word = active.curAcc; return true;
-    case 165: case 167: case 171: program.curAcc = a.a[0].word; return true;
-    case 168: active.curAcc = a.a[0].word; return true;
-    case 169: active.from = a.a[0].word; YearStartOf(active); return true;
-    case 170: active.to = a.a[0].word; YearStartOf(active); return true;
-    case 243: case 250: r.word = active.from; return true;
-    case 244: case 251: r.word = active.to; return true;
-    case 247: active.from = a.a[0].word; return true;
-    case 248: active.to = a.a[0].word; return true;
-    case 387: s.stopFlag = 1; r.word = 0; return true;
-    default: break;
-  }
-  if (!c) {  // browser built-ins outside a running browser do nothing
-    r.word = 0;
+  if (const script::BuiltinHandler* h = PeriodIndex().Find(row)) {
+    r.word = 1;
+    h->run(s, a, r);
     return true;
   }
-  switch (row) {
-    case 121: r.word = c->param[0]; return true;
-    case 122: c->param[0] = a.a[0].word; return true;
-    case 123: r.word = c->param[1]; return true;
-    case 124: c->param[1] = a.a[0].word; return true;
-    case 118:
-      c->run.range[0] = active.from;
-      c->run.range[1] = active.to;
-      c->run.chosen = active.curAcc;
-      if (c->run.table.IsOpen()) InternalBr(c->run, a.a[0].word);
-      r.word = 0;
-      return true;
-    case 160: case 161: {
-      if (!c->run.table.IsOpen()) {
-        r.word = 0;
-        return true;
-      }
-      uint8_t v[8] = {};
-      const int32_t col = a.a[1].word;
-      if (ColOk(*c, col) && ColValueSize(c->run.cols[size_t(col)].type, 0) == 8) {
-        plat::PutF64(v, 0, row == 161 ? a.a[2].amount : double(a.a[2].word));
-      } else {
-        plat::PutI32(v, 0, row == 161 ? int32_t(a.a[2].amount) : a.a[2].word);
-      }
-      r.word = BrWriteCellAt(c->run, a.a[0].word, col, v);
-      return true;
-    }
-    case 191: case 192: case 193: r.word = Runner().DrillValue(); return true;
-    case 245: {
-      const bool keepTitle = c->saved && c->defCreated;
-      const std::string title = c->run.def.title;
-      c->run.def = NewBrDef(Text(a.a[0]));
-      if (keepTitle) c->run.def.title = title;
-      c->run.def.expandMap = c->run.expand.data();
-      c->run.def.dateRange = c->run.range;
-      c->defCreated = true;
-      return true;
-    }
-    case 246:
-      if (!c->saved) c->run.def.title = Text(a.a[0]).substr(0, 79);
-      return true;
-    case 249:
-      if (ColOk(*c, a.a[0].word)) c->run.cols[size_t(a.a[0].word)].title = Text(a.a[1]).substr(0, 79);
-      return true;
-    case 252: c->dynCols.clear(); return true;
-    case 253: {
-      ColSource col{Text(a.a[0]).substr(0, 99), a.a[1].word, a.a[2].word, Text(a.a[3]).substr(0, 79)};
-      r.word = int32_t(c->dynCols.size());
-      c->dynCols.push_back(col);
-      return true;
-    }
-    case 254:
-      if (c->run.row.size() >= size_t(c->run.def.rowSize)) ClearRow(c->run);
-      return true;
-    case 255:
-      if (ColOk(*c, a.a[0].word)) {
-        BrCol& col = c->run.cols[size_t(a.a[0].word)];
-        col.flags = ParseBrColAttrib(Text(a.a[1]), col.decSpec);
-      }
-      return true;
-    case 256: case 257: case 258: case 259: case 260: case 261:
-      r.word = WriteCell(*c, row, a) ? 1 : 0;
-      return true;
-    case 262:
-      if (ColOk(*c, a.a[0].word) && c->run.row.size() >= size_t(c->run.def.rowSize)) {
-        const BrCol& col = c->run.cols[size_t(a.a[0].word)];
-        plat::PutU32(c->run.row.data(), size_t(col.cellOffset), uint32_t(a.a[1].word) | kCellIndent);
-      }
-      return true;
-    case 263:
-      if (c->run.table.IsOpen()) AddScriptRow(s, c->run, a.a[0].word);
-      return true;
-    case 386: c->stop = 1; r.word = 0; return true;
-    case 407: r.word = c->run.def.GetBrowseOption(a.a[0].word); return true;
-    default: return false;
-  }
+  const ContextHandler* h = ContextIndex().Find(row);
+  if (!h) return false;
+  script::BrowseContext* c = Runner().Current();
+  r.word = c ? 1 : 0;  // browser built-ins outside a running browser do nothing
+  if (c) h->run(s, *c, a, r);
+  return true;
+}
+
+std::vector<int> BrowserBuiltins::Rows() const {
+  std::vector<int> rows = PeriodIndex().Rows();
+  rows.insert(rows.end(), ContextIndex().Rows().begin(), ContextIndex().Rows().end());
+  return rows;
 }
 
 void BrowserHostSeam::RunBrowser(script::CScript& s, int browser) { Runner().RunBrowser(s, browser, 0); }
@@ -178,32 +251,31 @@ BrowserHostSeam& Seam() {
 }
 }  // namespace
 
+std::span<const FamilyProvider> BuiltinProviders() {
+  using F = script::BuiltinFamily;
+  static const FamilyProvider providers[] = {
+      {F::kBrowser, Provider()},
+      {F::kBalances, Balances()},
+      {F::kMatrix, script::MatrixProvider()},
+      {F::kVoucherValue, script::VoucherValueProvider()},
+      {F::kVoucherStore, script::VoucherStoreProvider()},
+      {F::kSystem, script::SystemProvider()},
+      {F::kCustom, script::CustomProvider()},
+      {F::kReport, script::ReportProvider()},
+      {F::kMasters, script::MastersProvider()},
+      {F::kExcel, script::ExcelProvider()},
+  };
+  return providers;
+}
+
 void InstallBrowserSeams() {
-  script::SetBuiltinProvider(script::BuiltinFamily::kBrowser, &Provider());
-  script::SetBuiltinProvider(script::BuiltinFamily::kBalances, &Balances());
-  script::SetBuiltinProvider(script::BuiltinFamily::kMatrix, &script::MatrixProvider());
-  script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, &script::VoucherValueProvider());
-  script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, &script::VoucherStoreProvider());
-  script::SetBuiltinProvider(script::BuiltinFamily::kSystem, &script::SystemProvider());
-  script::SetBuiltinProvider(script::BuiltinFamily::kCustom, &script::CustomProvider());
-  script::SetBuiltinProvider(script::BuiltinFamily::kReport, &script::ReportProvider());
-  script::SetBuiltinProvider(script::BuiltinFamily::kMasters, &script::MastersProvider());
-  script::SetBuiltinProvider(script::BuiltinFamily::kExcel, &script::ExcelProvider());
+  for (const FamilyProvider& p : BuiltinProviders()) script::SetBuiltinProvider(p.family, &p.provider);
   script::SetObjectFactory(&script::BooksObjectFactory());
   script::SetScriptHostSeam(&Seam());
 }
 
 void RemoveBrowserSeams() {
-  script::SetBuiltinProvider(script::BuiltinFamily::kBrowser, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kBalances, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kMatrix, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kVoucherValue, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kVoucherStore, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kSystem, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kCustom, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kReport, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kMasters, nullptr);
-  script::SetBuiltinProvider(script::BuiltinFamily::kExcel, nullptr);
+  for (const FamilyProvider& p : BuiltinProviders()) script::SetBuiltinProvider(p.family, nullptr);
   script::SetObjectFactory(nullptr);
   script::SetScriptHostSeam(nullptr);
 }

@@ -2,6 +2,7 @@
 // through which the script engine runs browsers, installed together.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "script/seams.h"
@@ -11,6 +12,7 @@ namespace browsers {
 class BrowserBuiltins : public script::BuiltinProvider {
  public:
   bool Run(script::CScript& script, int row, script::CallArgs& args, script::CallResult& result) override;
+  std::vector<int> Rows() const override;
 };
 
 // Runs browsers for the statement interpreter (run browser, run group,
@@ -26,6 +28,14 @@ class BrowserHostSeam : public script::ScriptHostSeam {
   // The statement kinds that build browsers (15-17, 19, 26, 28).
   void ExecBooks(script::CScript& script, int kind, const int32_t* fields, const script::RunArgs& args) override;
 };
+
+// The provider of each family the engine hands to a provider, as the
+// program installs them.
+struct FamilyProvider {
+  script::BuiltinFamily family;
+  script::BuiltinProvider& provider;
+};
+std::span<const FamilyProvider> BuiltinProviders();
 
 // Installs the browser and voucher providers, the voucher object factory and
 // the host seam (the single objects of the program); Remove takes them out.

@@ -6,20 +6,51 @@
 
 #include "core/host.h"
 #include "core/msgbox.h"
+#include "script/builtin_index.h"
 #include "script/script.h"
 
 namespace script {
 namespace {
 
-// Rows the engine runs itself besides the value family.
-constexpr int kRowAlert = 240, kRowAssert = 242, kRowWriteConfig = 366, kRowFailScript = 369,
-              kRowTrace = 384;
-
 void ShowText(const std::optional<std::string>& text) {
   core::GetHost().Message(0, text.value_or(""), core::kMbOk);
 }
 
+// Rows the engine runs itself besides the value family, whichever provider
+// the family has.
+constexpr BuiltinHandler kEngineHandlers[] = {
+    {Builtin::Alert,
+     [](CScript&, CallArgs& a, CallResult& r) {
+       ShowText(a.a[0].text);
+       r.word = 1;
+     }},
+    {Builtin::Assert, [](CScript&, CallArgs&, CallResult& r) { r.word = 1; }},
+    {Builtin::trace, [](CScript&, CallArgs&, CallResult& r) { r.word = 1; }},
+    {Builtin::WriteConfig,
+     [](CScript& s, CallArgs&, CallResult& r) {
+       s.SaveVars();
+       r.word = 1;
+     }},
+    {Builtin::FailScript,
+     [](CScript& s, CallArgs& a, CallResult& r) {
+       ShowText(a.a[0].text);
+       s.SetLoaded(false);
+       r.word = 1;
+     }},
+};
+
+const HandlerIndex<BuiltinHandler>& EngineIndex() {
+  static const HandlerIndex<BuiltinHandler> index{std::span<const BuiltinHandler>(kEngineHandlers)};
+  return index;
+}
+
 }  // namespace
+
+std::vector<int> EngineRows() {
+  std::vector<int> rows = EngineIndex().Rows();
+  rows.insert(rows.end(), ValueRows().begin(), ValueRows().end());
+  return rows;
+}
 
 void SetRefAmount(CScript& s, const CallArg& a, double v) {
   if (a.ref >= 0) s.SetVarAmount(a.ref, v);
@@ -44,26 +75,9 @@ bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result) {
     default:
       break;
   }
-  switch (row) {
-    case kRowAlert:
-      ShowText(args.a[0].text);
-      result.word = 1;
-      return true;
-    case kRowAssert:
-    case kRowTrace:
-      result.word = 1;
-      return true;
-    case kRowWriteConfig:
-      script.SaveVars();
-      result.word = 1;
-      return true;
-    case kRowFailScript:
-      ShowText(args.a[0].text);
-      script.SetLoaded(false);
-      result.word = 1;
-      return true;
-    default:
-      break;
+  if (const BuiltinHandler* h = EngineIndex().Find(row)) {
+    h->run(script, args, result);
+    return true;
   }
   BuiltinProvider* p = GetBuiltinProvider(r.family);
   return p && p->Run(script, row, args, result);

@@ -2,6 +2,8 @@
 // the row's family.
 #pragma once
 
+#include <vector>
+
 #include "script/seams.h"
 
 namespace script {
@@ -14,6 +16,12 @@ bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result);
 
 // The engine's dates, amounts, numbers and texts; false for other rows.
 bool RunValueBuiltin(CScript& script, int row, CallArgs& args, CallResult& result);
+
+// The rows the engine's own tables list (repeats kept): the value family and
+// the rows it runs for every program (messages, the persistent values, the
+// script's own state).
+std::vector<int> EngineRows();
+const std::vector<int>& ValueRows();
 
 // Token n of a text cut at a separator: token n when the text holds n + 1
 // tokens, else the last one.

@@ -11,6 +11,7 @@
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
+#include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/script.h"
 #include "script/voucher_builtins.h"
@@ -52,46 +53,75 @@ void FillOsSummary(model::CAccMatrix& m, int32_t from, int32_t to) {
   }
 }
 
+using B = Builtin;
+using Mat = model::CAccMatrix&;
+using Out = CallResult&;
+
+// A matrix row on the matrix of the first argument (nothing without one).
+using MatrixFn = void (*)(CScript& s, Mat m, CallArgs& a, Out r);
+struct MatrixHandler {
+  Builtin row;
+  MatrixFn run;
+};
+
+int32_t Acc(const CallArgs& a) { return a.a[1].word; }
+
+void Set(CScript&, Mat m, CallArgs& a, Out r) { r.word = m.SetPair(Acc(a), a.a[2].word, a.a[3].amount); }
+void Plus(CScript&, Mat m, CallArgs& a, Out r) { r.word = m.AddPair(Acc(a), a.a[2].word, a.a[3].amount); }
+void Minus(CScript&, Mat m, CallArgs& a, Out r) { r.word = m.SubPair(Acc(a), a.a[2].word, a.a[3].amount); }
+
+void Get(CScript& s, Mat m, CallArgs& a, Out r) {
+  int found = 0;
+  r.amount = m.GetPair(Acc(a), a.a[2].word, &found);
+  SetRefWord(s, a.a[3], found ? 1 : 0);
+}
+
+// The next pair after the cursor in the third argument's variable.
+void GetNext(CScript& s, Mat m, CallArgs& a, Out r) {
+  int cursor = s.VarWord(a.a[2].ref);
+  if (a.a[2].ref < 0) cursor = a.a[2].word;
+  double amount = 0;
+  r.word = m.NextPair(Acc(a), &cursor, &amount) ? 1 : 0;
+  if (r.word) {
+    SetRefWord(s, a.a[2], cursor);
+    SetRefAmount(s, a.a[3], amount);
+  }
+}
+
+constexpr MatrixHandler kMatrixHandlers[] = {
+    {B::amOpenTemp, [](CScript&, Mat m, CallArgs&, Out r) { r.word = m.OpenTemp(); }},
+    {B::amOpen, [](CScript&, Mat m, CallArgs& a, Out r) { r.word = a.a[1].word >= 0 && a.a[1].word <= 9999 ? m.Open(a.a[1].word) : 0; }},
+    {B::amSet, Set},
+    {B::amintSet, Set},
+    {B::amPlus, Plus},
+    {B::amintPlus, Plus},
+    {B::amMinus, Minus},
+    {B::amintMinus, Minus},
+    {B::amClear, [](CScript&, Mat m, CallArgs&, Out r) { r.word = m.Reset(); }},
+    {B::amGet, Get},
+    {B::amIntGet, Get},
+    {B::amSetHdr, [](CScript&, Mat m, CallArgs& a, Out r) { r.word = m.SetTotal(Acc(a), a.a[2].amount); }},
+    {B::amPlusHdr, [](CScript&, Mat m, CallArgs& a, Out r) { r.word = m.AddTotal(Acc(a), a.a[2].amount); }},
+    {B::amMinusHdr, [](CScript&, Mat m, CallArgs& a, Out r) { r.word = m.SubTotal(Acc(a), a.a[2].amount); }},
+    {B::amGetHdr, [](CScript&, Mat m, CallArgs& a, Out r) { r.amount = m.GetTotal(Acc(a)); }},
+    {B::amFillOsSummary, [](CScript& s, Mat m, CallArgs&, Out) { FillOsSummary(m, s.ActivePeriod().from, s.ActivePeriod().to); }},
+    {B::amGetNext, GetNext},
+};
+
 class MatrixBuiltins : public BuiltinProvider {
  public:
   bool Run(CScript& s, int row, CallArgs& a, CallResult& r) override {
-    model::CAccMatrix* m = MatrixOf(a.a[0]);
+    const MatrixHandler* h = index_.Find(row);
+    if (!h) return false;
     r.word = 0;
     r.amount = 0;
-    if (!m) return (row >= 79 && row <= 94) || row == 406;
-    const int32_t acc = a.a[1].word;
-    switch (row) {
-      case 79: r.word = m->OpenTemp(); return true;
-      case 80: r.word = a.a[1].word >= 0 && a.a[1].word <= 9999 ? m->Open(a.a[1].word) : 0; return true;
-      case 81: case 90: r.word = m->SetPair(acc, a.a[2].word, a.a[3].amount); return true;
-      case 82: case 91: r.word = m->AddPair(acc, a.a[2].word, a.a[3].amount); return true;
-      case 83: case 92: r.word = m->SubPair(acc, a.a[2].word, a.a[3].amount); return true;
-      case 84: r.word = m->Reset(); return true;
-      case 85: case 93: {
-        int found = 0;
-        r.amount = m->GetPair(acc, a.a[2].word, &found);
-        SetRefWord(s, a.a[3], found ? 1 : 0);
-        return true;
-      }
-      case 86: r.word = m->SetTotal(acc, a.a[2].amount); return true;
-      case 87: r.word = m->AddTotal(acc, a.a[2].amount); return true;
-      case 88: r.word = m->SubTotal(acc, a.a[2].amount); return true;
-      case 89: r.amount = m->GetTotal(acc); return true;
-      case 94: FillOsSummary(*m, s.ActivePeriod().from, s.ActivePeriod().to); return true;
-      case 406: {
-        int cursor = s.VarWord(a.a[2].ref);
-        if (a.a[2].ref < 0) cursor = a.a[2].word;
-        double amount = 0;
-        r.word = m->NextPair(acc, &cursor, &amount) ? 1 : 0;
-        if (r.word) {
-          SetRefWord(s, a.a[2], cursor);
-          SetRefAmount(s, a.a[3], amount);
-        }
-        return true;
-      }
-      default: return false;
-    }
+    if (model::CAccMatrix* m = MatrixOf(a.a[0])) h->run(s, *m, a, r);
+    return true;
   }
+  std::vector<int> Rows() const override { return index_.Rows(); }
+
+ private:
+  HandlerIndex<MatrixHandler> index_{std::span<const MatrixHandler>(kMatrixHandlers)};
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "core/date.h"
+#include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/script.h"
 
@@ -50,17 +51,6 @@ int32_t TextToInt(const std::string& text) {
   return int32_t(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
-enum Row {
-  kGetFirstMonthOfYear = 47, kGetFirstMonth = 48, kGetMaxMonth = 49, kDateToInt = 50, kGetMonth = 52,
-  kGetDaysOfMonth = 53, kMakeDate = 54, kGetMonthYear = 55, kSpellDateRange = 57, kGetBadDate = 58,
-  kIsBadDate = 59, kGetColor = 117, kGetCurDate = 119, kToday = 120, kRoundTo = 128, kRoundUp = 129,
-  kRoundDown = 130, kIntToAmt = 220, kStringToAmt = 221, kStringToDate = 222, kAmtToInt = 223,
-  kStringToInt = 224, kAmtToStrRaw = 225, kAmtToStr = 226, kAmtToStrDig = 227, kAmtToStrSigned = 228,
-  kAmtToStrSignedQty = 229, kAmtToStrUnSigned = 230, kDateToString = 231, kGetFirstDate = 268,
-  kGetLastDate = 269, kGetToken = 362, kSubStr = 363, kIntToStr = 383, kGetNextDate = 405,
-  kGetWeekDay = 414,
-};
-
 }  // namespace
 
 std::string GetToken(std::string text, int n, const std::string& separator) {
@@ -75,84 +65,111 @@ std::string GetToken(std::string text, int n, const std::string& separator) {
   return text.substr(start);
 }
 
-bool RunValueBuiltin(CScript&, int row, CallArgs& args, CallResult& r) {
-  const core::CompanyContext& c = core::CompanyCtx();
-  CallArg* a = args.a;
-  int32_t f = c.firstMonth;
-  int d = c.decimals;
-  switch (row) {
-    case kGetFirstMonthOfYear: r.word = f; return true;
-    case kGetFirstMonth: r.word = core::FloorMod(f, 12); return true;
-    case kGetMaxMonth: r.word = c.booksCount - 1; return true;
-    case kDateToInt: r.word = a[0].word; return true;
-    case kGetMonth: r.word = a[0].word >> 8; return true;
-    case kGetDaysOfMonth: r.word = a[0].word >= 0 ? core::DaysInMonth(a[0].word) : 0; return true;
-    case kMakeDate:
-      // A day outside the packed day byte or a negative month would make
-      // another date: refused with the bad date.
-      r.word = a[0].word >= 0 && a[0].word <= 30 && a[1].word >= 0 && a[1].word < (1 << 23)
-                   ? int32_t((uint32_t(a[1].word) << 8) | uint32_t(a[0].word))
-                   : -1;
-      return true;
-    case kGetMonthYear:
-      r.text = GoodDate(a[0].word) ? Fit(core::MonthNameShort(a[0].word >> 8, 1), 20) : std::string();
-      return true;
-    case kSpellDateRange: {
-      char buf[100] = {};
-      core::DateRangeText(core::DateRange{a[0].word, a[1].word}, buf, sizeof buf);
-      r.text = Fit(buf, 100);
-      return true;
-    }
-    case kGetBadDate: r.word = -1; return true;
-    case kIsBadDate: r.word = a[0].word == -1; return true;
-    case kGetColor:
-      r.word = int32_t(uint32_t(a[0].word & 255) | (uint32_t(a[1].word & 255) << 8) | (uint32_t(a[2].word & 255) << 16));
-      return true;
-    case kGetCurDate: r.word = c.curDate; return true;
-    case kToday: r.word = core::TodayDate(); return true;
-    case kRoundTo: r.amount = core::RoundNearest(a[0].amount, a[1].amount); return true;
-    case kRoundUp: r.amount = core::RoundUp(a[0].amount, a[1].amount); return true;
-    case kRoundDown: r.amount = core::RoundDown(a[0].amount, a[1].amount); return true;
-    case kIntToAmt: r.amount = double(a[0].word); return true;
-    case kStringToAmt: {
-      double v = 0;
-      core::TextToAmt(a[0].text.value_or("").c_str(), v, d);
-      r.amount = v;
-      return true;
-    }
-    case kStringToDate: {
-      core::PackedDate date = c.curDate;
-      r.word = core::ParseDate(a[0].text.value_or("").c_str(), date, 0) ? date : -1;
-      return true;
-    }
-    case kAmtToInt: r.word = AmtToInt(a[0].amount); return true;
-    case kStringToInt: r.word = TextToInt(a[0].text.value_or("")); return true;
-    case kAmtToStrRaw: r.text = Fit(Trim(core::AmtPlain(a[0].amount, d)), 32); return true;
-    case kAmtToStr: r.text = Fit(Trim(core::AmtTextRaw(a[0].amount, d)), 32); return true;
-    case kAmtToStrDig:
-      r.text = a[1].word >= 0 && a[1].word <= 4 ? Fit(Trim(core::AmtTextRaw(a[0].amount, a[1].word)), 32) : std::string();
-      return true;
-    case kAmtToStrSigned: r.text = Fit(Trim(core::AmtTextDrCr(a[0].amount, d)), 32); return true;
-    case kAmtToStrSignedQty: r.text = Fit(Trim(core::AmtTextSigned(a[0].amount, d)), 32); return true;
-    case kAmtToStrUnSigned: r.text = Fit(Trim(core::AmtText(a[0].amount, d)), 32); return true;
-    case kDateToString: r.text = GoodDate(a[0].word) ? Fit(core::DateText(a[0].word), 15) : std::string(); return true;
-    case kGetFirstDate: r.word = core::MakeDate(f, 1); return true;
-    case kGetLastDate: r.word = LastDay(f + 11); return true;
-    case kGetToken: r.text = GetToken(a[0].text.value_or(""), a[1].word, a[2].text.value_or("")); return true;
-    case kSubStr: {
-      std::string t = a[0].text.value_or("");
-      int32_t start = a[1].word, count = a[2].word;
-      if (start >= 0 && count >= 0 && int64_t(start) + count <= int64_t(t.size()))
-        r.text = t.substr(size_t(start), size_t(count));
-      else
-        r.text = std::string();  // too short: an empty text
-      return true;
-    }
-    case kIntToStr: r.text = std::to_string(a[0].word); return true;
-    case kGetNextDate: r.word = GoodDate(a[0].word) ? core::NextDay(a[0].word) : -1; return true;
-    case kGetWeekDay: r.word = GoodDate(a[0].word) ? core::WeekDay(a[0].word) : -1; return true;
-    default: return false;
-  }
+namespace {
+
+using B = Builtin;
+using Ctx = const core::CompanyContext&;
+using Out = CallResult&;
+// Value rows read the company context and their arguments only.
+using ValueFn = void (*)(Ctx c, const CallArg* a, Out r);
+struct ValueHandler {
+  Builtin row;
+  ValueFn run;
+};
+
+// A day outside the packed day byte or a negative month would make another
+// date: refused with the bad date.
+int32_t MakeDateOf(int32_t day, int32_t month) {
+  return day >= 0 && day <= 30 && month >= 0 && month < (1 << 23) ? int32_t((uint32_t(month) << 8) | uint32_t(day)) : -1;
 }
+
+std::string SpellRange(int32_t from, int32_t to) {
+  char buf[100] = {};
+  core::DateRangeText(core::DateRange{from, to}, buf, sizeof buf);
+  return Fit(buf, 100);
+}
+
+// Too short a text for the start and count gives an empty text.
+std::string SubStr(const std::string& t, int32_t start, int32_t count) {
+  if (start >= 0 && count >= 0 && int64_t(start) + count <= int64_t(t.size())) return t.substr(size_t(start), size_t(count));
+  return std::string();
+}
+
+std::string Arg(const CallArg& a) { return a.text.value_or(""); }
+
+constexpr ValueHandler kValueHandlers[] = {
+    {B::GetFirstMonthOfYear, [](Ctx c, const CallArg*, Out r) { r.word = c.firstMonth; }},
+    {B::GetFirstMonth, [](Ctx c, const CallArg*, Out r) { r.word = core::FloorMod(c.firstMonth, 12); }},
+    {B::GetMaxMonth, [](Ctx c, const CallArg*, Out r) { r.word = c.booksCount - 1; }},
+    {B::DateToInt, [](Ctx, const CallArg* a, Out r) { r.word = a[0].word; }},
+    {B::GetMonth, [](Ctx, const CallArg* a, Out r) { r.word = a[0].word >> 8; }},
+    {B::GetDaysOfMonth, [](Ctx, const CallArg* a, Out r) { r.word = a[0].word >= 0 ? core::DaysInMonth(a[0].word) : 0; }},
+    {B::MakeDate, [](Ctx, const CallArg* a, Out r) { r.word = MakeDateOf(a[0].word, a[1].word); }},
+    {B::GetMonthYear,
+     [](Ctx, const CallArg* a, Out r) {
+       r.text = GoodDate(a[0].word) ? Fit(core::MonthNameShort(a[0].word >> 8, 1), 20) : std::string();
+     }},
+    {B::SpellDateRange, [](Ctx, const CallArg* a, Out r) { r.text = SpellRange(a[0].word, a[1].word); }},
+    {B::GetBadDate, [](Ctx, const CallArg*, Out r) { r.word = -1; }},
+    {B::IsBadDate, [](Ctx, const CallArg* a, Out r) { r.word = a[0].word == -1; }},
+    {B::GetColor,
+     [](Ctx, const CallArg* a, Out r) {
+       r.word = int32_t(uint32_t(a[0].word & 255) | (uint32_t(a[1].word & 255) << 8) | (uint32_t(a[2].word & 255) << 16));
+     }},
+    {B::GetCurDate, [](Ctx c, const CallArg*, Out r) { r.word = c.curDate; }},
+    {B::Today, [](Ctx, const CallArg*, Out r) { r.word = core::TodayDate(); }},
+    {B::RoundTo, [](Ctx, const CallArg* a, Out r) { r.amount = core::RoundNearest(a[0].amount, a[1].amount); }},
+    {B::RoundUp, [](Ctx, const CallArg* a, Out r) { r.amount = core::RoundUp(a[0].amount, a[1].amount); }},
+    {B::RoundDown, [](Ctx, const CallArg* a, Out r) { r.amount = core::RoundDown(a[0].amount, a[1].amount); }},
+    {B::IntToAmt, [](Ctx, const CallArg* a, Out r) { r.amount = double(a[0].word); }},
+    {B::StringToAmt,
+     [](Ctx c, const CallArg* a, Out r) {
+       double v = 0;
+       core::TextToAmt(Arg(a[0]).c_str(), v, c.decimals);
+       r.amount = v;
+     }},
+    {B::StringToDate,
+     [](Ctx c, const CallArg* a, Out r) {
+       core::PackedDate date = c.curDate;
+       r.word = core::ParseDate(Arg(a[0]).c_str(), date, 0) ? date : -1;
+     }},
+    {B::AmtToInt, [](Ctx, const CallArg* a, Out r) { r.word = AmtToInt(a[0].amount); }},
+    {B::StringToInt, [](Ctx, const CallArg* a, Out r) { r.word = TextToInt(Arg(a[0])); }},
+    {B::AmtToStrRaw, [](Ctx c, const CallArg* a, Out r) { r.text = Fit(Trim(core::AmtPlain(a[0].amount, c.decimals)), 32); }},
+    {B::AmtToStr, [](Ctx c, const CallArg* a, Out r) { r.text = Fit(Trim(core::AmtTextRaw(a[0].amount, c.decimals)), 32); }},
+    {B::AmtToStrDig,
+     [](Ctx, const CallArg* a, Out r) {
+       r.text = a[1].word >= 0 && a[1].word <= 4 ? Fit(Trim(core::AmtTextRaw(a[0].amount, a[1].word)), 32) : std::string();
+     }},
+    {B::AmtToStrSigned, [](Ctx c, const CallArg* a, Out r) { r.text = Fit(Trim(core::AmtTextDrCr(a[0].amount, c.decimals)), 32); }},
+    {B::AmtToStrSignedQty,
+     [](Ctx c, const CallArg* a, Out r) { r.text = Fit(Trim(core::AmtTextSigned(a[0].amount, c.decimals)), 32); }},
+    {B::AmtToStrUnSigned, [](Ctx c, const CallArg* a, Out r) { r.text = Fit(Trim(core::AmtText(a[0].amount, c.decimals)), 32); }},
+    {B::DateToString,
+     [](Ctx, const CallArg* a, Out r) { r.text = GoodDate(a[0].word) ? Fit(core::DateText(a[0].word), 15) : std::string(); }},
+    {B::GetFirstDate, [](Ctx c, const CallArg*, Out r) { r.word = core::MakeDate(c.firstMonth, 1); }},
+    {B::GetLastDate, [](Ctx c, const CallArg*, Out r) { r.word = LastDay(c.firstMonth + 11); }},
+    {B::GetToken, [](Ctx, const CallArg* a, Out r) { r.text = GetToken(Arg(a[0]), a[1].word, Arg(a[2])); }},
+    {B::SubStr, [](Ctx, const CallArg* a, Out r) { r.text = SubStr(Arg(a[0]), a[1].word, a[2].word); }},
+    {B::IntToStr, [](Ctx, const CallArg* a, Out r) { r.text = std::to_string(a[0].word); }},
+    {B::GetNextDate, [](Ctx, const CallArg* a, Out r) { r.word = GoodDate(a[0].word) ? core::NextDay(a[0].word) : -1; }},
+    {B::GetWeekDay, [](Ctx, const CallArg* a, Out r) { r.word = GoodDate(a[0].word) ? core::WeekDay(a[0].word) : -1; }},
+};
+
+const HandlerIndex<ValueHandler>& ValueIndex() {
+  static const HandlerIndex<ValueHandler> index{std::span<const ValueHandler>(kValueHandlers)};
+  return index;
+}
+
+}  // namespace
+
+bool RunValueBuiltin(CScript&, int row, CallArgs& args, CallResult& r) {
+  const ValueHandler* h = ValueIndex().Find(row);
+  if (!h) return false;
+  h->run(core::CompanyCtx(), args.a, r);
+  return true;
+}
+
+const std::vector<int>& ValueRows() { return ValueIndex().Rows(); }
 
 }  // namespace script

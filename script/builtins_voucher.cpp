@@ -12,6 +12,7 @@
 #include "model/vouchers/cook.h"
 #include "model/vouchers/voubuf.h"
 #include "model/vouchers/voutype.h"
+#include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/script.h"
 #include "script/voucher_builtins.h"
@@ -41,156 +42,214 @@ int SundryLine(const CVoucher& v, int32_t n) {
   return -1;
 }
 
+using B = Builtin;
+using Args = const CallArgs&;
+using Out = CallResult&;
+
+// A voucher-value row on the voucher of the first argument; `none` is the
+// result word when the argument holds no voucher (text rows then give an
+// empty text).
+using VouFn = void (*)(CVoucher& v, Args a, Out r);
+struct VouHandler {
+  Builtin row;
+  VouFn run;
+  int32_t none = 0;
+};
+
+int32_t Line(Args a) { return a.a[1].word; }
+
+// The setters of a line: nothing and false outside the lines.
+template <class Set>
+void OnALine(CVoucher& v, Args a, Out r, Set set) {
+  if (!ALine(v, Line(a))) r.word = 0;
+  else set(v.lines[size_t(Line(a))]);
+}
+template <class Set>
+void OnILine(CVoucher& v, Args a, Out r, Set set) {
+  if (!ILine(v, Line(a))) r.word = 0;
+  else set(v.items[size_t(Line(a))]);
+}
+
+void SetFlag(model::VouHdr& h, uint32_t flag, bool on) { h.flags = on ? (h.flags | flag) : (h.flags & ~flag); }
+
+void AddAccLine(CVoucher& v, Args, Out r) {
+  model::VouHdr& h = v.hdr;
+  if (h.cASplit < 0 || h.cASplit >= model::kMaxStoredASplit) {
+    r.word = -1;
+    return;
+  }
+  model::InitASplit(v.lines[size_t(h.cASplit)]);
+  v.costSplits[size_t(h.cASplit)].clear();
+  v.osbSplits[size_t(h.cASplit)].clear();
+  v.lineDescr[size_t(h.cASplit)].clear();
+  r.word = h.cASplit++;
+}
+
+void AddItemLine(CVoucher& v, Args, Out r) {
+  model::VouHdr& h = v.hdr;
+  if (h.cISplit < 0 || h.cISplit >= model::kMaxISplit - 1) {
+    r.word = -1;
+    return;
+  }
+  model::InitISplit(v.items[size_t(h.cISplit)]);
+  v.itemDescr[size_t(h.cISplit)].clear();
+  r.word = h.cISplit++;
+}
+
+// Found or not, the answer is true; only a type of the voucher's base sets the flag.
+void SetCustomType(CVoucher& v, Args a, Out) {
+  const int slot = model::CusVou().Find(a.a[1].text.value_or(""), v.hdr.type);
+  if (slot >= 0) {
+    v.hdr.flags |= model::kVfCusVou;
+    v.hdr.cusVouId = slot;
+  }
+}
+
+void ItemUnit(CVoucher& v, Args a, Out r) {
+  r.text = std::string();
+  if (!ILine(v, Line(a))) return;
+  const model::ISplit& l = v.items[size_t(Line(a))];
+  model::AccRec rec;
+  if (l.item < 0 || l.secUnit > 3 || !model::AccList().GetAcc(l.item, rec)) return;
+  r.text = rec.Item().unit[l.secUnit].name;
+}
+
+// Cost split k of line n: its cost centre (-1 none) and amount (0 none).
+const model::CSplit* CostSplitAt(CVoucher& v, Args a) {
+  const int32_t n = Line(a), k = a.a[2].word;
+  return ALine(v, n) && k >= 0 && k < v.CostCount(n) ? &v.costSplits[size_t(n)][size_t(k)] : nullptr;
+}
+
+// The sum of the voucher's debit lines.
+double DebitTotal(const CVoucher& v) {
+  const int dec = core::CompanyCtx().decimals;
+  double s = 0;
+  for (int l = 0; l < v.hdr.cASplit; ++l)
+    if (core::AmtGt(v.lines[size_t(l)].amt, 0, dec)) s += v.lines[size_t(l)].amt;
+  return s;
+}
+
+void ReverseItemLine(CVoucher& v, Args a, Out r) {
+  OnILine(v, a, r, [](model::ISplit& l) {
+    l.qty = -l.qty;
+    l.secQty = -l.secQty;
+    l.amt = -l.amt;
+  });
+}
+
+void SetAccount(CVoucher& v, Args a, Out r) { OnALine(v, a, r, [&](model::ASplit& l) { l.acc = a.a[2].word; }); }
+void SetAccAmount(CVoucher& v, Args a, Out r) { OnALine(v, a, r, [&](model::ASplit& l) { l.amt = a.a[2].amount; }); }
+
+// clang-format off
+constexpr VouHandler kVouHandlers[] = {
+    {B::vouGetBrFlags, [](CVoucher& v, Args, Out r) { r.word = model::GetStatus(v.hdr); }},
+    {B::VouSetType, [](CVoucher& v, Args a, Out) { v.hdr.type = a.a[1].word; }},
+    {B::VouGetType, [](CVoucher& v, Args, Out r) { r.word = v.hdr.type; }},
+    {B::VouGetTypeStr, [](CVoucher& v, Args, Out r) {
+       const model::VouType* t = model::GetVouType(v.hdr.type);
+       r.text = t ? Cut(std::string(t->name), 50) : std::string();
+     }},
+    {B::VouAddAccEntry, AddAccLine, -1},
+    {B::VouSetAAccount, SetAccount},
+    {B::VouSetAcc, SetAccount},
+    {B::VouSetAAmount, SetAccAmount},
+    {B::VouSetAccAmount, SetAccAmount},
+    {B::VouSetRef, [](CVoucher& v, Args a, Out) { v.hdr.ref = Cut(a.a[1].text, 24); }},
+    {B::VouSetRemark, [](CVoucher& v, Args a, Out) { v.remark = Cut(a.a[1].text, 500); }},
+    {B::VouSetADesc, [](CVoucher& v, Args a, Out r) {
+       if (!ALine(v, Line(a))) r.word = 0;
+       else v.lineDescr[size_t(Line(a))] = Cut(a.a[2].text, 800);
+     }},
+    {B::VouAddItemEntry, AddItemLine, -1},
+    {B::VouSetCustomVouType, SetCustomType},
+    {B::vouSetPostItems, [](CVoucher& v, Args a, Out) { SetFlag(v.hdr, model::kVfPostItems, a.a[1].word != 0); }},
+    {B::VouGetCustomVouType, [](CVoucher& v, Args, Out r) {
+       r.text = (v.hdr.flags & model::kVfCusVou) ? model::CusVou().GetName(v.hdr.cusVouId) : std::string();
+     }},
+    {B::VouSetCreateOSB, [](CVoucher& v, Args a, Out) { SetFlag(v.hdr, model::kVfCreateOsb, a.a[1].word != 0); }},
+    {B::VouSetUnposted, [](CVoucher& v, Args, Out) { v.hdr.flags |= model::kVfNoPost; }},
+    {B::VouGetCustomVouId, [](CVoucher& v, Args, Out r) { r.word = (v.hdr.flags & model::kVfCusVou) ? v.hdr.cusVouId : -1; }, -1},
+    {B::VouIsEntryCooked, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].isCoocked != 0 : 0; }},
+    {B::VouItemEntryHasAcc, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) && v.items[size_t(Line(a))].acc == a.a[2].word; }},
+    {B::VouSetDate, [](CVoucher& v, Args a, Out) { v.hdr.date = a.a[1].word; }},
+    {B::VouGetDate, [](CVoucher& v, Args, Out r) { r.word = v.hdr.date; }},
+    {B::VouGetAccCount, [](CVoucher& v, Args, Out r) { r.word = v.hdr.cASplit; }},
+    {B::VouGetItemCount, [](CVoucher& v, Args, Out r) { r.word = v.hdr.cISplit; }},
+    {B::VouGetItemAmount, [](CVoucher& v, Args a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].amt : 0; }},
+    {B::VouSetItemAmount, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.amt = a.a[2].amount; }); }},
+    {B::VouGetItemRate, [](CVoucher& v, Args a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].rate : 0; }},
+    {B::VouSetItemRate, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.rate = a.a[2].amount; }); }},
+    {B::VouGetPriItemQty, [](CVoucher& v, Args a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].qty : 0; }},
+    {B::VouGetSecItemQty, [](CVoucher& v, Args a, Out r) { r.amount = ILine(v, Line(a)) ? v.items[size_t(Line(a))].secQty : 0; }},
+    {B::VouSetItemQty, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.qty = a.a[2].amount; }); }},
+    {B::VouGetNumber, [](CVoucher& v, Args, Out r) { r.text = v.hdr.vNum; }},
+    {B::VouGetReferecne, [](CVoucher& v, Args, Out r) { r.text = v.hdr.ref; }},
+    {B::VouGetRemarkId, [](CVoucher& v, Args, Out r) { r.word = v.hdr.rem; }},
+    {B::VouGetItemUnit, ItemUnit},
+    {B::VouSetIDesc, [](CVoucher& v, Args a, Out r) {
+       if (!ILine(v, Line(a))) r.word = 0;
+       else v.itemDescr[size_t(Line(a))] = Cut(a.a[2].text, 800);
+     }},
+    {B::VouSetItemId, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.item = a.a[2].word; }); }},
+    {B::VouSetSecItemQty, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.secQty = a.a[2].amount; }); }},
+    {B::VouGetParty, [](CVoucher& v, Args, Out r) { r.word = v.hdr.party; }},
+    {B::VouGetCostCount, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.CostCount(Line(a)) : 0; }},
+    {B::VouGetCostCenter, [](CVoucher& v, Args a, Out r) {
+       const model::CSplit* c = CostSplitAt(v, a);
+       r.word = c ? c->cost : -1;
+     }, -1},
+    {B::VouGetCostAmount, [](CVoucher& v, Args a, Out r) {
+       const model::CSplit* c = CostSplitAt(v, a);
+       r.amount = c ? c->amt : 0;
+     }},
+    {B::VouGetIDesc, [](CVoucher& v, Args a, Out r) { r.text = ILine(v, Line(a)) ? v.itemDescr[size_t(Line(a))] : std::string(); }},
+    {B::VouGetADesc, [](CVoucher& v, Args a, Out r) { r.text = ALine(v, Line(a)) ? v.lineDescr[size_t(Line(a))] : std::string(); }},
+    {B::VouGetIDescId, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].descr : -1; }},
+    {B::VouGetADescId, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].descr : -1; }},
+    {B::VouGetRemark, [](CVoucher& v, Args, Out r) { r.text = v.remark; }},
+    {B::VouGetAcc, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].acc : -1; }},
+    {B::VouGetItem, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].item : -1; }},
+    {B::VouGetSundAcc, [](CVoucher& v, Args a, Out r) {
+       const int l = SundryLine(v, Line(a));
+       r.word = l >= 0 ? v.lines[size_t(l)].acc : -1;
+     }},
+    {B::VouGetSundAmount, [](CVoucher& v, Args a, Out r) {
+       const int l = SundryLine(v, Line(a));
+       r.amount = l >= 0 ? v.lines[size_t(l)].amt : 0;
+     }},
+    {B::VouGetAmount, [](CVoucher& v, Args, Out r) { r.amount = DebitTotal(v); }},
+    {B::VouGetAccAmount, [](CVoucher& v, Args a, Out r) { r.amount = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].amt : 0; }},
+    {B::VouRevItemEntry, ReverseItemLine},
+    {B::VouGetItemAccount, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].acc : -1; }},
+    {B::VouSetItemAccount, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.acc = a.a[2].word; }); }},
+    {B::VouSetNote, [](CVoucher& v, Args a, Out) { v.note = Cut(a.a[1].text, 2000); }},
+    {B::VouSetNumber, [](CVoucher& v, Args a, Out r) {
+       v.hdr.vNum = Cut(a.a[1].text, 25);
+       r.word = 0;
+     }},
+};
+// clang-format on
+
 class VoucherValueBuiltins : public BuiltinProvider {
  public:
   bool Run(CScript&, int row, CallArgs& a, CallResult& r) override {
+    const VouHandler* h = index_.Find(row);
+    if (!h) return false;
     CVoucher* v = VoucherOf(a.a[0]);
-    if (row == 299 && !v) {
-      r.text = std::string();
-      return true;
-    }
     if (!v) {  // no voucher in the variable: nothing happens
-      r.word = row == 198 || row == 204 || row == 210 || row == 293 ? -1 : 0;
+      r.word = h->none;
       r.amount = 0;
-      if (row == 197 || row == 207 || row == 284 || row == 285 || row == 287 || row == 295 || row == 296) r.text = std::string();
+      if (BuiltinAt(row).result == kTypeString) r.text = std::string();
       return true;
     }
-    model::VouHdr& h = v->hdr;
-    const int32_t n = a.a[1].word;
-    const int dec = core::CompanyCtx().decimals;
     r.word = 1;
-    switch (row) {
-      case 194: r.word = model::GetStatus(h); return true;
-      case 195: h.type = a.a[1].word; return true;
-      case 196: r.word = h.type; return true;
-      case 197: {
-        const model::VouType* t = model::GetVouType(h.type);
-        r.text = t ? Cut(std::string(t->name), 50) : std::string();
-        return true;
-      }
-      case 198:
-        if (h.cASplit < 0 || h.cASplit >= model::kMaxStoredASplit) {
-          r.word = -1;
-          return true;
-        }
-        model::InitASplit(v->lines[size_t(h.cASplit)]);
-        v->costSplits[size_t(h.cASplit)].clear();
-        v->osbSplits[size_t(h.cASplit)].clear();
-        v->lineDescr[size_t(h.cASplit)].clear();
-        r.word = h.cASplit++;
-        return true;
-      case 199: case 324:
-        if (!ALine(*v, n)) return r.word = 0, true;
-        v->lines[size_t(n)].acc = a.a[2].word;
-        return true;
-      case 200: case 346:
-        if (!ALine(*v, n)) return r.word = 0, true;
-        v->lines[size_t(n)].amt = a.a[2].amount;
-        return true;
-      case 201: h.ref = Cut(a.a[1].text, 24); return true;
-      case 202: v->remark = Cut(a.a[1].text, 500); return true;
-      case 203:
-        if (!ALine(*v, n)) return r.word = 0, true;
-        v->lineDescr[size_t(n)] = Cut(a.a[2].text, 800);
-        return true;
-      case 204:
-        if (h.cISplit < 0 || h.cISplit >= model::kMaxISplit - 1) {
-          r.word = -1;
-          return true;
-        }
-        model::InitISplit(v->items[size_t(h.cISplit)]);
-        v->itemDescr[size_t(h.cISplit)].clear();
-        r.word = h.cISplit++;
-        return true;
-      case 205: {
-        // Found or not, the answer is true; only a type of the voucher's base sets the flag.
-        const int slot = model::CusVou().Find(a.a[1].text.value_or(""), h.type);
-        if (slot >= 0) {
-          h.flags |= model::kVfCusVou;
-          h.cusVouId = slot;
-        }
-        return true;
-      }
-      case 206: h.flags = a.a[1].word ? (h.flags | model::kVfPostItems) : (h.flags & ~uint32_t(model::kVfPostItems)); return true;
-      case 207: r.text = (h.flags & model::kVfCusVou) ? model::CusVou().GetName(h.cusVouId) : std::string(); return true;
-      case 208: h.flags = a.a[1].word ? (h.flags | model::kVfCreateOsb) : (h.flags & ~uint32_t(model::kVfCreateOsb)); return true;
-      case 209: h.flags |= model::kVfNoPost; return true;
-      case 210: r.word = (h.flags & model::kVfCusVou) ? h.cusVouId : -1; return true;
-      case 213: r.word = ALine(*v, n) ? v->lines[size_t(n)].isCoocked != 0 : 0; return true;
-      case 214: r.word = ILine(*v, n) && v->items[size_t(n)].acc == a.a[2].word; return true;
-      case 273: h.date = a.a[1].word; return true;
-      case 274: r.word = h.date; return true;
-      case 275: r.word = h.cASplit; return true;
-      case 276: r.word = h.cISplit; return true;
-      case 277: r.amount = ILine(*v, n) ? v->items[size_t(n)].amt : 0; return true;
-      case 278: if (!ILine(*v, n)) return r.word = 0, true; v->items[size_t(n)].amt = a.a[2].amount; return true;
-      case 279: r.amount = ILine(*v, n) ? v->items[size_t(n)].rate : 0; return true;
-      case 280: if (!ILine(*v, n)) return r.word = 0, true; v->items[size_t(n)].rate = a.a[2].amount; return true;
-      case 281: r.amount = ILine(*v, n) ? v->items[size_t(n)].qty : 0; return true;
-      case 282: r.amount = ILine(*v, n) ? v->items[size_t(n)].secQty : 0; return true;
-      case 283: if (!ILine(*v, n)) return r.word = 0, true; v->items[size_t(n)].qty = a.a[2].amount; return true;
-      case 284: r.text = h.vNum; return true;
-      case 285: r.text = h.ref; return true;
-      case 286: r.word = h.rem; return true;
-      case 287: {
-        r.text = std::string();
-        if (!ILine(*v, n)) return true;
-        const model::ISplit& l = v->items[size_t(n)];
-        model::AccRec rec;
-        if (l.item < 0 || l.secUnit > 3 || !model::AccList().GetAcc(l.item, rec)) return true;
-        r.text = rec.Item().unit[l.secUnit].name;
-        return true;
-      }
-      case 288:
-        if (!ILine(*v, n)) return r.word = 0, true;
-        v->itemDescr[size_t(n)] = Cut(a.a[2].text, 800);
-        return true;
-      case 289: if (!ILine(*v, n)) return r.word = 0, true; v->items[size_t(n)].item = a.a[2].word; return true;
-      case 290: if (!ILine(*v, n)) return r.word = 0, true; v->items[size_t(n)].secQty = a.a[2].amount; return true;
-      case 291: r.word = h.party; return true;
-      case 292: r.word = ALine(*v, n) ? v->CostCount(n) : 0; return true;
-      case 293: {
-        const int32_t k = a.a[2].word;
-        r.word = ALine(*v, n) && k >= 0 && k < v->CostCount(n) ? v->costSplits[size_t(n)][size_t(k)].cost : -1;
-        return true;
-      }
-      case 294: {
-        const int32_t k = a.a[2].word;
-        r.amount = ALine(*v, n) && k >= 0 && k < v->CostCount(n) ? v->costSplits[size_t(n)][size_t(k)].amt : 0;
-        return true;
-      }
-      case 295: r.text = ILine(*v, n) ? v->itemDescr[size_t(n)] : std::string(); return true;
-      case 296: r.text = ALine(*v, n) ? v->lineDescr[size_t(n)] : std::string(); return true;
-      case 297: r.word = ILine(*v, n) ? v->items[size_t(n)].descr : -1; return true;
-      case 298: r.word = ALine(*v, n) ? v->lines[size_t(n)].descr : -1; return true;
-      case 299: r.text = v->remark; return true;
-      case 325: r.word = ALine(*v, n) ? v->lines[size_t(n)].acc : -1; return true;
-      case 336: r.word = ILine(*v, n) ? v->items[size_t(n)].item : -1; return true;
-      case 342: { const int l = SundryLine(*v, n); r.word = l >= 0 ? v->lines[size_t(l)].acc : -1; return true; }
-      case 343: { const int l = SundryLine(*v, n); r.amount = l >= 0 ? v->lines[size_t(l)].amt : 0; return true; }
-      case 344: {
-        double s = 0;
-        for (int l = 0; l < h.cASplit; ++l)
-          if (core::AmtGt(v->lines[size_t(l)].amt, 0, dec)) s += v->lines[size_t(l)].amt;
-        r.amount = s;
-        return true;
-      }
-      case 345: r.amount = ALine(*v, n) ? v->lines[size_t(n)].amt : 0; return true;
-      case 347: {
-        if (!ILine(*v, n)) return r.word = 0, true;
-        model::ISplit& l = v->items[size_t(n)];
-        l.qty = -l.qty;
-        l.secQty = -l.secQty;
-        l.amt = -l.amt;
-        return true;
-      }
-      case 348: r.word = ILine(*v, n) ? v->items[size_t(n)].acc : -1; return true;
-      case 349: if (!ILine(*v, n)) return r.word = 0, true; v->items[size_t(n)].acc = a.a[2].word; return true;
-      case 410: v->note = Cut(a.a[1].text, 2000); return true;
-      case 413: h.vNum = Cut(a.a[1].text, 25); r.word = 0; return true;
-      default: return false;
-    }
+    h->run(*v, a, r);
+    return true;
   }
+  std::vector<int> Rows() const override { return index_.Rows(); }
+
+ private:
+  HandlerIndex<VouHandler> index_{std::span<const VouHandler>(kVouHandlers)};
 };
 
 }  // namespace

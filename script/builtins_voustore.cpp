@@ -15,6 +15,7 @@
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
+#include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/excel_builtins.h"
 #include "script/script.h"
@@ -107,111 +108,144 @@ bool CheckForAccLed(CScript& s, const CVoucher& v, CallArgs& a) {
   return true;
 }
 
+bool HasLine(const CVoucher& v, const std::function<bool(int)>& test) {
+  for (int l = 0; l < v.hdr.cASplit; ++l)
+    if (test(v.lines[size_t(l)].acc)) return true;
+  return false;
+}
+
+bool HasItem(const CVoucher& v, const std::function<bool(int)>& test) {
+  for (int l = 0; l < v.hdr.cISplit; ++l)
+    if (test(v.items[size_t(l)].item)) return true;
+  return false;
+}
+
+// GetNextVNum: the series of the named custom type of the type, else of
+// the named cash counter configuration, else the type's standard series;
+// peeked, never taken. Empty for a manual series or a type out of range.
+std::string NextNumber(int32_t type, const std::string& counter, const std::string& cusType, int32_t date) {
+  if (!model::IsVouType(type)) return std::string();
+  const int32_t cus = cusType.empty() ? -1 : model::CusVou().Find(cusType, type);
+  const int32_t cc = cus != -1 || counter.empty() ? -1 : model::CcConfig().FindByName(counter);
+  std::string number;
+  model::VNum().PeekNumberFor(type, cus, cc, date, number);
+  return number.substr(0, 25);
+}
+
+// The register total of a type (-1 all) over a date range.
+double RegisterTotal(int32_t type, int32_t from, int32_t to) {
+  model::RegTotRec out;
+  model::VouList().RefreshCounts();
+  if (!model::VouList().SumRegTot(core::DateRange{from, to}, type, out)) return 0;
+  double sum = 0;
+  for (int t = 0; t < model::kVouTypeCount; ++t)
+    if (type == -1 || type == t) sum += out.amount[t];
+  return sum;
+}
+
+void SelectCustomType(CScript& s, CallArgs& a, CallResult& r) {
+  const VoucherSeams& seams = GetVoucherSeams();
+  int32_t base = s.VarWord(a.a[1].ref);
+  r.word = seams.selectCustomType ? seams.selectCustomType(a.a[0].word, base) : -1;
+  if (r.word >= 0) SetRefWord(s, a.a[1], base);
+}
+
+// Cooking fills the account lines from the item lines and puts the header's
+// party in line 0, so a voucher built line by line first takes its party
+// from its own line 0; the store's checks then decide.
+void Add(CScript&, CVoucher& v, CallArgs&, CallResult& r) {
+  if (v.hdr.cASplit > 0) {
+    v.hdr.party = v.lines[0].acc;
+    v.hdr.amtParty = v.lines[0].amt;
+  }
+  r.word = model::MakeAccLines(v) && model::VouList().Add(v, 1, 0) ? 1 : 0;
+}
+
+using B = Builtin;
+using Args = CallArgs&;
+using Out = CallResult&;
+
+// Rows whose arguments need no voucher first.
+constexpr BuiltinHandler kStoreHandlers[] = {
+    {B::GetRegTranFor, [](CScript&, Args a, Out r) { r.amount = RegisterTotal(a.a[0].word, a.a[1].word, a.a[2].word); }},
+    {B::SelectCustomVoucher, SelectCustomType},
+    {B::GetCusVouName,
+     [](CScript&, Args a, Out r) {
+       const VoucherSeams& seams = GetVoucherSeams();
+       r.text = seams.customTypeName && a.a[0].word >= 0 ? seams.customTypeName(a.a[0].word) : std::string();
+     }},
+    {B::VouOpenDialog, [](CScript&, Args a, Out r) { r.word = GetVoucherSeams().openDialog ? GetVoucherSeams().openDialog(a.a[0].word) : 0; }},
+    {B::VouDelete, [](CScript&, Args a, Out r) { r.word = model::VouList().Delete(a.a[0].word, a.a[1].word) ? 1 : 0; }},
+    {B::vouExport,
+     [](CScript&, Args a, Out r) {
+       const CVoucher* v = VoucherOf(a.a[0]);
+       r.word = v && GetVoucherSeams().exportVoucher && GetVoucherSeams().exportVoucher(*v, a.a[1].object);
+     }},
+    {B::GetNextVNum,
+     [](CScript&, Args a, Out r) { r.text = NextNumber(a.a[0].word, a.a[1].text.value_or(""), a.a[2].text.value_or(""), a.a[3].word); }},
+    {B::VouUpdate,
+     [](CScript&, Args a, Out r) {
+       CVoucher* v = VoucherOf(a.a[1]);
+       r.word = v && model::VouList().Modify(a.a[0].word, *v) ? 1 : 0;
+     }},
+    {B::IsBadVoucher, [](CScript&, Args a, Out r) { r.word = VoucherOf(a.a[0]) == nullptr; }},
+};
+
+// Rows on the voucher of the first argument: false without one.
+using StoreVouFn = void (*)(CScript& s, CVoucher& v, Args a, Out r);
+struct StoreVouHandler {
+  Builtin row;
+  StoreVouFn run;
+};
+
+// clang-format off
+constexpr StoreVouHandler kStoreVouHandlers[] = {
+    {B::VouAdd, Add},
+    {B::vouHasAcc, [](CScript&, CVoucher& v, Args a, Out r) { r.word = HasLine(v, [&](int acc) { return acc == a.a[1].word; }); }},
+    {B::IsVouOs, [](CScript&, CVoucher& v, Args, Out r) { r.word = !core::AmtEq(v.hdr.amtParty + v.hdr.osbAmt, 0, Dec()); }},
+    {B::IsVouOnAcc, [](CScript& s, CVoucher& v, Args a, Out r) { r.word = OnAccountType(v.hdr.type, false) && OnAccount(s, v, a, 0); }},
+    {B::vouHasAccPosted, [](CScript&, CVoucher& v, Args, Out r) {
+       const model::VouType* t = model::GetVouType(v.hdr.type);
+       r.word = t && (t->classBits & model::kVcPostAcc);
+     }},
+    {B::vouHasItem, [](CScript&, CVoucher& v, Args a, Out r) { r.word = HasItem(v, [&](int item) { return item == a.a[1].word; }); }},
+    {B::vouHasItemsPosted, [](CScript&, CVoucher& v, Args, Out r) { r.word = HasItemsPosted(v); }},
+    {B::vouHasItemUnderGroup, [](CScript&, CVoucher& v, Args a, Out r) {
+       r.word = HasItem(v, [&](int item) { return item >= 0 && model::AccList().IsUnder(item, a.a[1].word); });
+     }},
+    {B::vouHasGrp, [](CScript&, CVoucher& v, Args a, Out r) {
+       r.word = HasLine(v, [&](int acc) { return acc >= 0 && model::AccList().IsUnder(acc, a.a[1].word); });
+     }},
+    {B::VouIsItemPosted, [](CScript&, CVoucher& v, Args a, Out r) { r.word = ItemPosted(v, a.a[1].word); }},
+    {B::VouCheckForAccLed, [](CScript& s, CVoucher& v, Args a, Out r) { r.word = CheckForAccLed(s, v, a); }},
+    {B::VouIsOnaccRcpt, [](CScript& s, CVoucher& v, Args a, Out r) { r.word = OnAccountType(v.hdr.type, true) && OnAccount(s, v, a, -1); }},
+    {B::VouIsOnaccPay, [](CScript& s, CVoucher& v, Args a, Out r) { r.word = OnAccountType(v.hdr.type, true) && OnAccount(s, v, a, 1); }},
+    {B::VouIsOnaccTran, [](CScript& s, CVoucher& v, Args a, Out r) { r.word = OnAccountType(v.hdr.type, true) && OnAccount(s, v, a, 0); }},
+};
+// clang-format on
+
 class VoucherStoreBuiltins : public BuiltinProvider {
  public:
   bool Run(CScript& s, int row, CallArgs& a, CallResult& r) override {
     r.word = 0;
-    switch (row) {
-      case 184: {
-        model::RegTotRec out;
-        model::VouList().RefreshCounts();
-        r.amount = 0;
-        if (!model::VouList().SumRegTot(core::DateRange{a.a[1].word, a.a[2].word}, a.a[0].word, out)) return true;
-        for (int t = 0; t < model::kVouTypeCount; ++t)
-          if (a.a[0].word == -1 || a.a[0].word == t) r.amount += out.amount[t];
-        return true;
-      }
-      case 211: {
-        const VoucherSeams& seams = GetVoucherSeams();
-        int32_t base = s.VarWord(a.a[1].ref);
-        r.word = seams.selectCustomType ? seams.selectCustomType(a.a[0].word, base) : -1;
-        if (r.word >= 0) SetRefWord(s, a.a[1], base);
-        return true;
-      }
-      case 212: {
-        const VoucherSeams& seams = GetVoucherSeams();
-        r.text = seams.customTypeName && a.a[0].word >= 0 ? seams.customTypeName(a.a[0].word) : std::string();
-        return true;
-      }
-      case 215: r.word = GetVoucherSeams().openDialog ? GetVoucherSeams().openDialog(a.a[0].word) : 0; return true;
-      case 218: r.word = model::VouList().Delete(a.a[0].word, a.a[1].word) ? 1 : 0; return true;
-      case 364: {
-        const CVoucher* v = VoucherOf(a.a[0]);
-        r.word = v && GetVoucherSeams().exportVoucher && GetVoucherSeams().exportVoucher(*v, a.a[1].object);
-        return true;
-      }
-      case 412: r.text = NextNumber(a.a[0].word, a.a[1].text.value_or(""), a.a[2].text.value_or(""), a.a[3].word);
-        return true;
-      default: break;
-    }
-    CVoucher* v = VoucherOf(a.a[0]);
-    if (row == 216) {
-      v = VoucherOf(a.a[1]);
-      r.word = v && model::VouList().Modify(a.a[0].word, *v) ? 1 : 0;
+    if (const BuiltinHandler* h = plain_.Find(row)) {
+      h->run(s, a, r);
       return true;
     }
-    if (row == 327) {
-      r.word = v == nullptr;
-      return true;
-    }
-    if (!v) return IsStoreRow(row);
-    switch (row) {
-      case 217:
-        // Cooking fills the account lines from the item lines and puts the
-        // header's party in line 0, so a voucher built line by line first
-        // takes its party from its own line 0; the store's checks then decide.
-        if (v->hdr.cASplit > 0) {
-          v->hdr.party = v->lines[0].acc;
-          v->hdr.amtParty = v->lines[0].amt;
-        }
-        r.word = model::MakeAccLines(*v) && model::VouList().Add(*v, 1, 0) ? 1 : 0;
-        return true;
-      case 326: r.word = HasLine(*v, [&](int acc) { return acc == a.a[1].word; }); return true;
-      case 328: r.word = !core::AmtEq(v->hdr.amtParty + v->hdr.osbAmt, 0, Dec()); return true;
-      case 329: r.word = OnAccountType(v->hdr.type, false) && OnAccount(s, *v, a, 0); return true;
-      case 330: {
-        const model::VouType* t = model::GetVouType(v->hdr.type);
-        r.word = t && (t->classBits & model::kVcPostAcc);
-        return true;
-      }
-      case 331: r.word = HasItem(*v, [&](int item) { return item == a.a[1].word; }); return true;
-      case 332: r.word = HasItemsPosted(*v); return true;
-      case 333: r.word = HasItem(*v, [&](int item) { return item >= 0 && model::AccList().IsUnder(item, a.a[1].word); }); return true;
-      case 334: r.word = HasLine(*v, [&](int acc) { return acc >= 0 && model::AccList().IsUnder(acc, a.a[1].word); }); return true;
-      case 335: r.word = ItemPosted(*v, a.a[1].word); return true;
-      case 339: r.word = CheckForAccLed(s, *v, a); return true;
-      case 353: r.word = OnAccountType(v->hdr.type, true) && OnAccount(s, *v, a, -1); return true;
-      case 354: r.word = OnAccountType(v->hdr.type, true) && OnAccount(s, *v, a, 1); return true;
-      case 355: r.word = OnAccountType(v->hdr.type, true) && OnAccount(s, *v, a, 0); return true;
-      default: return false;
-    }
+    const StoreVouHandler* h = onVoucher_.Find(row);
+    if (!h) return false;
+    if (CVoucher* v = VoucherOf(a.a[0])) h->run(s, *v, a, r);
+    return true;
+  }
+  std::vector<int> Rows() const override {
+    std::vector<int> rows = plain_.Rows();
+    rows.insert(rows.end(), onVoucher_.Rows().begin(), onVoucher_.Rows().end());
+    return rows;
   }
 
  private:
-  // GetNextVNum: the series of the named custom type of the type, else of
-  // the named cash counter configuration, else the type's standard series;
-  // peeked, never taken. Empty for a manual series or a type out of range.
-  static std::string NextNumber(int32_t type, const std::string& counter, const std::string& cusType, int32_t date) {
-    if (!model::IsVouType(type)) return std::string();
-    const int32_t cus = cusType.empty() ? -1 : model::CusVou().Find(cusType, type);
-    const int32_t cc = cus != -1 || counter.empty() ? -1 : model::CcConfig().FindByName(counter);
-    std::string number;
-    model::VNum().PeekNumberFor(type, cus, cc, date, number);
-    return number.substr(0, 25);
-  }
-  static bool IsStoreRow(int row) {
-    return row == 217 || (row >= 326 && row <= 335) || row == 339 || (row >= 353 && row <= 355);
-  }
-  static bool HasLine(const CVoucher& v, const std::function<bool(int)>& test) {
-    for (int l = 0; l < v.hdr.cASplit; ++l)
-      if (test(v.lines[size_t(l)].acc)) return true;
-    return false;
-  }
-  static bool HasItem(const CVoucher& v, const std::function<bool(int)>& test) {
-    for (int l = 0; l < v.hdr.cISplit; ++l)
-      if (test(v.items[size_t(l)].item)) return true;
-    return false;
-  }
+  HandlerIndex<BuiltinHandler> plain_{std::span<const BuiltinHandler>(kStoreHandlers)};
+  HandlerIndex<StoreVouHandler> onVoucher_{std::span<const StoreVouHandler>(kStoreVouHandlers)};
 };
 
 class BooksFactory : public ObjectFactory {

@@ -14,6 +14,7 @@
 #include "model/custom/cusdata.h"
 #include "model/custom/cusrec.h"
 #include "model/custom/cusvalue.h"
+#include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/hooks.h"
 #include "script/script.h"
@@ -122,136 +123,167 @@ bool SetCusField(std::string& values, int n, const std::string& value) {
   return true;
 }
 
-bool CustomBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
-  model::CCusData& cus = model::CusData();
-  const int32_t w0 = a.a[0].word;
-  r.word = 0;
-  switch (row) {
-    // Field definitions.
-    case 6: r.word = w0 >= 0 && w0 < kMasterPlaces ? cus.GetFieldCount(w0) : 0; return true;
-    case 7: AddDef(w0 >= 0 && w0 < kMasterPlaces ? w0 : -1, Text(a.a[1]), a.a[2].word); return true;
-    case 9: r.word = LinePlace(w0, 60) >= 0 ? cus.GetFieldCount(60 + w0) : 0; return true;
-    case 10: AddDef(LinePlace(w0, 60), Text(a.a[1]), a.a[2].word); return true;
-    case 11: case 12: {
-      const int place = row == 11 ? LinePlace(w0, a.a[1].word ? 156 : 132) : LinePlace(w0, a.a[1].word ? 108 : 84);
-      r.word = AddDef(place, Text(a.a[2]), a.a[3].word) ? place : 0;
-      return true;
-    }
-    case 149: {
-      int index = -1;
-      r.word = model::CCusData::IsPlace(w0) && cus.FindField(w0, Text(a.a[1]), index) ? index : -1;
-      return true;
-    }
-    case 419: {
-      // The output is a fresh empty text whatever the picker answers; a
-      // chosen value keeps what a 61-byte text holds.
-      SetRefText(s, a.a[2], std::string());
-      std::string value;
-      if (cus.PickHistory(w0, Text(a.a[1]), value)) {
-        SetRefText(s, a.a[2], value.substr(0, model::kCusValueMax));
-        r.word = 1;
-      }
-      return true;
-    }
-    case 264: r.word = LinePlace(w0, 60); return true;
-    case 265: r.word = LinePlace(w0, a.a[1].word ? 156 : 132); return true;
-    case 266: r.word = -1; return true;
-    case 267: r.word = LinePlace(w0, a.a[1].word ? 108 : 84); return true;
-    case 391: r.word = w0 >= 0 && w0 < kMasterPlaces ? w0 : -1; return true;
-    case 156: r.word = w0 == -1 ? 1 : 0; return true;
+namespace {
 
-    // Values texts.
-    case 137: {
-      double x = 0;
-      core::TextToAmt(Field(Values(s, a.a[0]), a.a[1].word).c_str(), x, Decimals());
-      r.amount = x;
-      return true;
-    }
-    case 141: r.text = Field(Values(s, a.a[0]), a.a[1].word).substr(0, 61); return true;
-    case 138: case 144: {
-      std::string values = Values(s, a.a[0]);
-      const std::string value = row == 138 ? core::AmtPlain(a.a[2].amount, Decimals()) : Text(a.a[2]);
-      // A text no field can keep (a tab would move the later fields along)
-      // leaves the values as they were.
-      if (model::CheckCusText(value)) return true;
-      if (a.a[0].ref >= 0 && SetCusField(values, a.a[1].word, value)) {
-        s.SetVarText(a.a[0].ref, values);
-        r.word = 1;
-      }
-      return true;
-    }
-    case 139: {
-      model::AccRec rec;
-      std::string values;
-      if (w0 < 0 || w0 >= model::AccList().GetRecCount() || !model::AccList().GetAcc(w0, rec)) return true;
-      if (rec.cusData >= 0 && cus.GetValues(rec.cusData, values)) SetRefText(s, a.a[1], values.substr(0, 3050));
-      else if (a.a[1].ref >= 0 && s.VarText(a.a[1].ref)) SetRefText(s, a.a[1], std::string());
-      return true;
-    }
-    case 140: StoreAccValues(w0, Values(s, a.a[1])); return true;
-    case 142: {
-      model::CVoucher* v = VoucherOf(a.a[0]);
-      GetValuesInto(s, a.a[1], v ? &v->cusData : nullptr);
-      return true;
-    }
-    case 143: GetValuesInto(s, a.a[2], LineValues(VoucherOf(a.a[0]), a.a[1].word, true)); return true;
-    case 150: GetValuesInto(s, a.a[2], LineValues(VoucherOf(a.a[0]), a.a[1].word, false)); return true;
-    case 145: PutValuesFrom(s, a.a[1], VoucherOf(a.a[0]), -1, false); return true;
-    case 146: case 151: {
-      // A line index below 0 names no line (never the voucher's own block).
-      if (a.a[1].word >= 0) PutValuesFrom(s, a.a[2], VoucherOf(a.a[0]), a.a[1].word, row == 146);
-      return true;
-    }
+using B = Builtin;
+using Args = CallArgs&;
+using Out = CallResult&;
 
-    // Row context of custom-field cells.
-    case 337: s.rowVoucher = a.a[0].ref >= 0 ? s.VarObject(a.a[0].ref) : a.a[0].object; return true;
-    case 411: s.rowAccLine = w0, s.rowItemLine = a.a[1].word; return true;
+int MasterPlace(int32_t place) { return place >= 0 && place < kMasterPlaces ? place : -1; }
+int ItemLinePlace(Args a) { return LinePlace(a.a[0].word, a.a[1].word ? 156 : 132); }
+int AccLinePlace(Args a) { return LinePlace(a.a[0].word, a.a[1].word ? 108 : 84); }
 
-    // Forms and panels.
-    case 13: s.formTitle = Text(a.a[0]).substr(0, 100); return true;
-    case 74:
-      if (uint8_t* p = CScript::CurrentRun().panel) PutWord(p, dpanel::kCloseFlag, 1);
-      return true;
-    case 131:
-      if (PanelWindow* win = Window(s)) r.amount = std::strtod(win->GetText(w0).substr(0, 39).c_str(), nullptr);
-      return true;
-    case 132:
-      if (PanelWindow* win = Window(s)) {
-        win->SetText(w0, core::Trim(std::string(core::AmtPlain(std::fabs(a.a[1].amount), 4))));
-        r.word = 1;
-      }
-      return true;
-    case 133: {
-      PanelWindow* win = Window(s);
-      r.word = win ? win->ComboSel(w0) : -1;
-      return true;
-    }
-    case 134:
-      if (PanelWindow* win = Window(s)) r.text = win->GetText(w0).substr(0, 99);
-      return true;
-    case 135: {
-      const int p = RunningPanel(s);
-      if (p < 0) return true;
-      s.SetPanelFailCtl(p, w0);
-      core::GetHost().Message(0, Text(a.a[1]), core::kMbOk);
-      return true;
-    }
-    case 136: {
-      const int p = RunningPanel(s);
-      r.word = p >= 0 && s.PanelFailCtl(p) != -1 ? 1 : 0;
-      return true;
-    }
-    case 417: case 418:
-      if (PanelWindow* win = Window(s)) {
-        if (row == 417) win->Show(w0, a.a[1].word != 0);
-        else win->SetText(w0, Text(a.a[1]));
-        r.word = 1;
-      }
-      return true;
-    default:
-      return false;
+// addItemEntryCusFld, addAccEntryCusFld: the place, or 0 when refused.
+template <int (*place)(Args)>
+void AddLineDef(CScript&, Args a, Out r) {
+  const int at = place(a);
+  r.word = AddDef(at, Text(a.a[2]), a.a[3].word) ? at : 0;
+}
+
+// The output is a fresh empty text whatever the picker answers; a chosen
+// value keeps what a 61-byte text holds.
+void PickHistory(CScript& s, Args a, Out r) {
+  SetRefText(s, a.a[2], std::string());
+  std::string value;
+  if (model::CusData().PickHistory(a.a[0].word, Text(a.a[1]), value)) {
+    SetRefText(s, a.a[2], value.substr(0, model::kCusValueMax));
+    r.word = 1;
   }
 }
+
+// SetCusAmt, SetCusStr: a text no field can keep (a tab would move the
+// later fields along) leaves the values as they were.
+void SetValue(CScript& s, Args a, Out r, const std::string& value) {
+  std::string values = Values(s, a.a[0]);
+  if (model::CheckCusText(value)) return;
+  if (a.a[0].ref >= 0 && SetCusField(values, a.a[1].word, value)) {
+    s.SetVarText(a.a[0].ref, values);
+    r.word = 1;
+  }
+}
+
+void GetAccValues(CScript& s, Args a, Out) {
+  model::AccRec rec;
+  std::string values;
+  const int32_t acc = a.a[0].word;
+  if (acc < 0 || acc >= model::AccList().GetRecCount() || !model::AccList().GetAcc(acc, rec)) return;
+  if (rec.cusData >= 0 && model::CusData().GetValues(rec.cusData, values)) SetRefText(s, a.a[1], values.substr(0, 3050));
+  else if (a.a[1].ref >= 0 && s.VarText(a.a[1].ref)) SetRefText(s, a.a[1], std::string());
+}
+
+template <bool items>
+void GetLineValues(CScript& s, Args a, Out) {
+  GetValuesInto(s, a.a[2], LineValues(VoucherOf(a.a[0]), a.a[1].word, items));
+}
+
+// A line index below 0 names no line (never the voucher's own block).
+template <bool items>
+void PutLineValues(CScript& s, Args a, Out) {
+  if (a.a[1].word >= 0) PutValuesFrom(s, a.a[2], VoucherOf(a.a[0]), a.a[1].word, items);
+}
+
+void FailDialog(CScript& s, Args a, Out) {
+  const int p = RunningPanel(s);
+  if (p < 0) return;
+  s.SetPanelFailCtl(p, a.a[0].word);
+  core::GetHost().Message(0, Text(a.a[1]), core::kMbOk);
+}
+
+void SetFieldAmount(CScript& s, Args a, Out r) {
+  if (PanelWindow* win = Window(s)) {
+    win->SetText(a.a[0].word, core::Trim(std::string(core::AmtPlain(std::fabs(a.a[1].amount), 4))));
+    r.word = 1;
+  }
+}
+
+// clang-format off
+constexpr BuiltinHandler kCustomHandlers[] = {
+    // Field definitions.
+    {B::getAccCusFldCount, [](CScript&, Args a, Out r) { r.word = MasterPlace(a.a[0].word) >= 0 ? model::CusData().GetFieldCount(a.a[0].word) : 0; }},
+    {B::addAccCusFld, [](CScript&, Args a, Out) { AddDef(MasterPlace(a.a[0].word), Text(a.a[1]), a.a[2].word); }},
+    {B::getVouCusFldCount, [](CScript&, Args a, Out r) { r.word = LinePlace(a.a[0].word, 60) >= 0 ? model::CusData().GetFieldCount(60 + a.a[0].word) : 0; }},
+    {B::addVouCusFld, [](CScript&, Args a, Out) { AddDef(LinePlace(a.a[0].word, 60), Text(a.a[1]), a.a[2].word); }},
+    {B::addItemEntryCusFld, AddLineDef<ItemLinePlace>},
+    {B::addAccEntryCusFld, AddLineDef<AccLinePlace>},
+    {B::GetCusFldId, [](CScript&, Args a, Out r) {
+       int index = -1;
+       r.word = model::CCusData::IsPlace(a.a[0].word) && model::CusData().FindField(a.a[0].word, Text(a.a[1]), index) ? index : -1;
+     }},
+    {B::GetCusfldHist, PickHistory},
+    {B::GetVouCusFldDef, [](CScript&, Args a, Out r) { r.word = LinePlace(a.a[0].word, 60); }},
+    {B::GetItemEntryCusFldDef, [](CScript&, Args a, Out r) { r.word = ItemLinePlace(a); }},
+    {B::GetVouCusFldDataId, [](CScript&, Args, Out r) { r.word = -1; }},
+    {B::GetAccEntryCusFldDef, [](CScript&, Args a, Out r) { r.word = AccLinePlace(a); }},
+    {B::GetAccCusFldDef, [](CScript&, Args a, Out r) { r.word = MasterPlace(a.a[0].word); }},
+    {B::isBadEntry, [](CScript&, Args a, Out r) { r.word = a.a[0].word == -1 ? 1 : 0; }},
+
+    // Values texts.
+    {B::GetCusAmt, [](CScript& s, Args a, Out r) {
+       double x = 0;
+       core::TextToAmt(Field(Values(s, a.a[0]), a.a[1].word).c_str(), x, Decimals());
+       r.amount = x;
+     }},
+    {B::GetCusStr, [](CScript& s, Args a, Out r) { r.text = Field(Values(s, a.a[0]), a.a[1].word).substr(0, 61); }},
+    {B::SetCusAmt, [](CScript& s, Args a, Out r) { SetValue(s, a, r, core::AmtPlain(a.a[2].amount, Decimals())); }},
+    {B::SetCusStr, [](CScript& s, Args a, Out r) { SetValue(s, a, r, Text(a.a[2])); }},
+    {B::GetAccCusFld, GetAccValues},
+    {B::SetAccCusFld, [](CScript& s, Args a, Out) { StoreAccValues(a.a[0].word, Values(s, a.a[1])); }},
+    {B::GetVouCusFld, [](CScript& s, Args a, Out) {
+       model::CVoucher* v = VoucherOf(a.a[0]);
+       GetValuesInto(s, a.a[1], v ? &v->cusData : nullptr);
+     }},
+    {B::GetVouItemEntryCusFld, GetLineValues<true>},
+    {B::GetVouAccEntryCusFld, GetLineValues<false>},
+    {B::SetVouCusFld, [](CScript& s, Args a, Out) { PutValuesFrom(s, a.a[1], VoucherOf(a.a[0]), -1, false); }},
+    {B::SetVouItemEntryCusFld, PutLineValues<true>},
+    {B::SetVouAccEntryCusFld, PutLineValues<false>},
+
+    // Row context of custom-field cells.
+    {B::SetVouForCusFld, [](CScript& s, Args a, Out) { s.rowVoucher = a.a[0].ref >= 0 ? s.VarObject(a.a[0].ref) : a.a[0].object; }},
+    {B::SetCusFldSrc, [](CScript& s, Args a, Out) {
+       s.rowAccLine = a.a[0].word;
+       s.rowItemLine = a.a[1].word;
+     }},
+
+    // Forms and panels.
+    {B::SetFrmTitle, [](CScript& s, Args a, Out) { s.formTitle = Text(a.a[0]).substr(0, 100); }},
+    {B::ClosePanel, [](CScript&, Args, Out) {
+       if (uint8_t* p = CScript::CurrentRun().panel) PutWord(p, dpanel::kCloseFlag, 1);
+     }},
+    {B::GetFldAmt, [](CScript& s, Args a, Out r) {
+       if (PanelWindow* win = Window(s)) r.amount = std::strtod(win->GetText(a.a[0].word).substr(0, 39).c_str(), nullptr);
+     }},
+    {B::SetFldAmt, SetFieldAmount},
+    {B::GetFldACC, [](CScript& s, Args a, Out r) {
+       PanelWindow* win = Window(s);
+       r.word = win ? win->ComboSel(a.a[0].word) : -1;
+     }},
+    {B::GetFldString, [](CScript& s, Args a, Out r) {
+       if (PanelWindow* win = Window(s)) r.text = win->GetText(a.a[0].word).substr(0, 99);
+     }},
+    {B::FailDialog, FailDialog},
+    {B::IsDialogFailed, [](CScript& s, Args, Out r) {
+       const int p = RunningPanel(s);
+       r.word = p >= 0 && s.PanelFailCtl(p) != -1 ? 1 : 0;
+     }},
+    {B::ShowFld, [](CScript& s, Args a, Out r) {
+       if (PanelWindow* win = Window(s)) {
+         win->Show(a.a[0].word, a.a[1].word != 0);
+         r.word = 1;
+       }
+     }},
+    {B::SetFldText, [](CScript& s, Args a, Out r) {
+       if (PanelWindow* win = Window(s)) {
+         win->SetText(a.a[0].word, Text(a.a[1]));
+         r.word = 1;
+       }
+     }},
+};
+// clang-format on
+
+}  // namespace
+
+CustomBuiltins::CustomBuiltins() : TableProvider({kCustomHandlers}, 0) {}
 
 CustomBuiltins& CustomProvider() {
   static CustomBuiltins provider;

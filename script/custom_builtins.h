@@ -3,13 +3,13 @@
 // controls of the running dialog panel.
 #pragma once
 
-#include "script/seams.h"
+#include "script/builtin_index.h"
 
 namespace script {
 
-class CustomBuiltins : public BuiltinProvider {
+class CustomBuiltins : public TableProvider {
  public:
-  bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override;
+  CustomBuiltins();
 };
 
 CustomBuiltins& CustomProvider();

@@ -36,23 +36,26 @@ struct Column {
 
 }  // namespace
 
-bool SystemBuiltins::RunDb(CScript& s, int row, CallArgs& a, CallResult& r) {
-  r.word = 0;  // both report through the connection's error flag
-  switch (row) {
-    case 1: {
-      auto o = std::make_shared<DbObject>();
-      o->db.toDate = CompanyDate;
-      o->db.Open(a.a[1].text.value_or(""));
-      if (a.a[0].ref >= 0) s.SetVarObject(a.a[0].ref, o);
-      return true;
-    }
-    case 2:
-      if (DbObject* o = DbOf(s, a.a[0]); o && o->db.Prepare(a.a[1].text.value_or(""))) o->db.Execute();
-      return true;
-    default:
-      return false;
-  }
-}
+namespace {
+
+// Both report through the connection's error flag; the result is false.
+constexpr SystemBuiltins::Handler kDbHandlers[] = {
+    {Builtin::dbConnect,
+     [](SystemBuiltins&, CScript& s, CallArgs& a, CallResult&) {
+       auto o = std::make_shared<DbObject>();
+       o->db.toDate = CompanyDate;
+       o->db.Open(a.a[1].text.value_or(""));
+       if (a.a[0].ref >= 0) s.SetVarObject(a.a[0].ref, o);
+     }},
+    {Builtin::dbExec,
+     [](SystemBuiltins&, CScript& s, CallArgs& a, CallResult&) {
+       if (DbObject* o = DbOf(s, a.a[0]); o && o->db.Prepare(a.a[1].text.value_or(""))) o->db.Execute();
+     }},
+};
+
+}  // namespace
+
+std::span<const SystemBuiltins::Handler> DbHandlers() { return kDbHandlers; }
 
 void ExecOdbcLoop(CScript& s, const int32_t* f, const RunArgs& args) {
   const int32_t first = f[0], count = f[1], conn = f[2], body = f[4];

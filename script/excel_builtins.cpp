@@ -1,5 +1,5 @@
-// The Excel built-ins (rows 95 to 114). Paths of xlSaveAs and xlOpenFile go
-// through the file built-ins' guard.
+// The Excel built-ins. Paths of xlSaveAs and xlOpenFile go through the file
+// built-ins' guard.
 #include "script/excel_builtins.h"
 
 #include <unistd.h>
@@ -11,6 +11,7 @@
 
 #include "core/host.h"
 #include "platform/excel/xlsx.h"
+#include "script/builtin_index.h"
 #include "script/script.h"
 #include "script/sys_builtins.h"
 
@@ -82,55 +83,86 @@ std::string ExcelCellText(const xl::Cell* cell) {
   }
 }
 
-bool ExcelBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
-  if (row < 95 || row > 114) return false;
-  ExcelObject* x = ExcelOf(s, a.a[0]);
-  r.word = 0;
-  if (!x) return true;
-  FileGuard& guard = SystemProvider().Guard();
-  switch (row) {
-    case 95: Show(*x); return true;
-    case 96:
-      if (x->usable) WriteCell(*x, a.a[1].text.value_or(""));
-      r.word = 1;
-      return true;
-    case 97: r.text = x->usable ? ExcelCellText(SheetOf(*x).Find(x->col, x->row)) : std::string(); return true;
-    case 98: {
-      const std::string path = PathArg(a.a[1]);
-      xl::Workbook book;
-      if (!guard.Allowed(path, FileGuard::kRead) || !xl::LoadXlsx(path, book)) {
-        x->usable = false;
-        return true;
-      }
-      x->book = std::move(book);
-      x->sheet = 0;
-      x->usable = true;
-      r.word = 1;
-      return true;
-    }
-    case 99: {
-      const std::string path = PathArg(a.a[1]);
-      r.word = x->usable && guard.Allowed(path, FileGuard::kWrite) && xl::SaveXlsx(x->book, path) ? 1 : 0;
-      return true;
-    }
-    case 100: if (x->col > 0) --x->col, r.word = 1; return true;
-    case 101: if (x->col < kMaxCol) ++x->col; r.word = 1; return true;
-    case 102: if (x->row > 0) --x->row, r.word = 1; return true;
-    case 103: if (x->row < kMaxRow) ++x->row; r.word = 1; return true;
-    case 104: if (x->row < kMaxRow) ++x->row; x->col = 0; r.word = 1; return true;
-    case 105: x->col = std::clamp(a.a[1].word, 0, kMaxCol); r.word = 1; return true;
-    case 106: x->row = std::clamp(a.a[1].word, 0, kMaxRow); r.word = 1; return true;
-    case 107: x->allowEdit = a.a[1].word != 0; return true;
-    case 108: if (x->usable) SheetOf(*x).Protect(true); return true;
-    case 109: return true;  // nothing runs to quit
-    case 110: x->background = a.a[1].word; return true;
-    case 111: x->face = a.a[1].text.value_or("").substr(0, kMaxFace); return true;
-    case 112: x->fontColor = a.a[1].word; return true;
-    case 113: x->fontSize = a.a[1].word; return true;
-    case 114: if (x->usable) SheetOf(*x).SetColumnWidth(x->col, double(int16_t(a.a[1].word))); return true;
-    default: return false;
+namespace {
+
+using B = Builtin;
+using X = ExcelObject&;
+using Args = CallArgs&;
+using Out = CallResult&;
+
+// An Excel row on the object of the first argument (nothing without one).
+using ExcelFn = void (*)(X x, Args a, Out r);
+struct ExcelHandler {
+  Builtin row;
+  ExcelFn run;
+};
+
+void OpenFile(X x, Args a, Out r) {
+  const std::string path = PathArg(a.a[1]);
+  xl::Workbook book;
+  if (!SystemProvider().Guard().Allowed(path, FileGuard::kRead) || !xl::LoadXlsx(path, book)) {
+    x.usable = false;
+    return;
   }
+  x.book = std::move(book);
+  x.sheet = 0;
+  x.usable = true;
+  r.word = 1;
 }
+
+void SaveAs(X x, Args a, Out r) {
+  const std::string path = PathArg(a.a[1]);
+  r.word = x.usable && SystemProvider().Guard().Allowed(path, FileGuard::kWrite) && xl::SaveXlsx(x.book, path) ? 1 : 0;
+}
+
+// clang-format off
+constexpr ExcelHandler kExcelHandlers[] = {
+    {B::xlShow, [](X x, Args, Out) { Show(x); }},
+    {B::xlWriteCell, [](X x, Args a, Out r) {
+       if (x.usable) WriteCell(x, a.a[1].text.value_or(""));
+       r.word = 1;
+     }},
+    {B::xlReadCell, [](X x, Args, Out r) { r.text = x.usable ? ExcelCellText(SheetOf(x).Find(x.col, x.row)) : std::string(); }},
+    {B::xlOpenFile, OpenFile},
+    {B::xlSaveAs, SaveAs},
+    {B::xlLeft, [](X x, Args, Out r) { if (x.col > 0) --x.col, r.word = 1; }},
+    {B::xlRight, [](X x, Args, Out r) { if (x.col < kMaxCol) ++x.col; r.word = 1; }},
+    {B::xlUp, [](X x, Args, Out r) { if (x.row > 0) --x.row, r.word = 1; }},
+    {B::xlDown, [](X x, Args, Out r) { if (x.row < kMaxRow) ++x.row; r.word = 1; }},
+    {B::xlNextRow, [](X x, Args, Out r) {
+       if (x.row < kMaxRow) ++x.row;
+       x.col = 0;
+       r.word = 1;
+     }},
+    {B::xlSetCol, [](X x, Args a, Out r) { x.col = std::clamp(a.a[1].word, 0, kMaxCol); r.word = 1; }},
+    {B::xlSetRow, [](X x, Args a, Out r) { x.row = std::clamp(a.a[1].word, 0, kMaxRow); r.word = 1; }},
+    {B::xlAllowCellEdit, [](X x, Args a, Out) { x.allowEdit = a.a[1].word != 0; }},
+    {B::xlProtect, [](X x, Args, Out) { if (x.usable) SheetOf(x).Protect(true); }},
+    {B::xlQuit, [](X, Args, Out) {}},  // nothing runs to quit
+    {B::xlCellBkColor, [](X x, Args a, Out) { x.background = a.a[1].word; }},
+    {B::xlCellFont, [](X x, Args a, Out) { x.face = a.a[1].text.value_or("").substr(0, ExcelBuiltins::kMaxFace); }},
+    {B::xlCellColor, [](X x, Args a, Out) { x.fontColor = a.a[1].word; }},
+    {B::xlCellSize, [](X x, Args a, Out) { x.fontSize = a.a[1].word; }},
+    {B::xlColWidth, [](X x, Args a, Out) { if (x.usable) SheetOf(x).SetColumnWidth(x.col, double(int16_t(a.a[1].word))); }},
+};
+// clang-format on
+
+const HandlerIndex<ExcelHandler>& ExcelIndex() {
+  static const HandlerIndex<ExcelHandler> index{std::span<const ExcelHandler>(kExcelHandlers)};
+  return index;
+}
+
+}  // namespace
+
+bool ExcelBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
+  const ExcelHandler* h = ExcelIndex().Find(row);
+  if (!h) return false;
+  r.word = 0;
+  if (ExcelObject* x = ExcelOf(s, a.a[0])) h->run(*x, a, r);
+  return true;
+}
+
+std::vector<int> ExcelBuiltins::Rows() const { return ExcelIndex().Rows(); }
 
 BuiltinProvider& ExcelProvider() {
   static ExcelBuiltins provider;

@@ -31,6 +31,7 @@ class ExcelBuiltins : public BuiltinProvider {
   static constexpr size_t kMaxFace = 50;
   static constexpr size_t kMaxNumberText = 50;
   bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override;
+  std::vector<int> Rows() const override;
 };
 
 BuiltinProvider& ExcelProvider();

@@ -1,5 +1,5 @@
-// The text-file built-ins (rows 75 to 78, 356 to 361, 365): handles with a
-// remembered position, and every path checked by the file guard.
+// The text-file built-ins: handles with a remembered position, and every
+// path checked by the file guard.
 #include <cstring>
 #include <filesystem>
 
@@ -66,64 +66,76 @@ std::string AutoImportFile(const std::string& folder) {
   return std::string();
 }
 
-bool SystemBuiltins::RunFile(CScript& s, int row, CallArgs& a, CallResult& r) {
-  r.word = 0;
-  switch (row) {
-    case 75: {  // DeleteFile: 0 deleted, -1 not (refused paths too)
-      const std::string path = PathArg(a.a[0]);
-      std::error_code ec;
-      const bool folder = std::filesystem::is_directory(path, ec);  // files only
-      r.word = !folder && guard_.Allowed(path, FileGuard::kWrite) && std::remove(path.c_str()) == 0 ? 0 : -1;
-      return true;
-    }
-    case 76: {  // GetCompFname
-      const std::string name = Text(a.a[0]);
-      r.text = FileGuard::IsBareName(name) && !core::Global().CompanyPath().empty()
-                   ? plat::JoinPath(core::Global().CompanyPath(), name).substr(0, 255)
-                   : std::string();
-      return true;
-    }
-    case 77: r.text = core::Global().ProgramPath().substr(0, 255); return true;
-    case 78: {  // MakeDir
-      const std::string path = PathArg(a.a[0]);
-      std::error_code ec;
-      if (guard_.Allowed(path, FileGuard::kWrite)) std::filesystem::create_directories(path, ec);
-      r.word = guard_.Allowed(path, FileGuard::kWrite) && std::filesystem::is_directory(path, ec) ? 1 : 0;
-      return true;
-    }
-    case 356: {  // fileopenwrite
-      const std::string path = PathArg(a.a[1]);
-      r.word = guard_.Allowed(path, FileGuard::kWrite) && OpenInto(s, a.a[0], path, 0) ? 1 : 0;
-      return true;
-    }
-    case 357:  // fileclose
-      if (FileOf(s, a.a[0])) s.SetVarObject(a.a[0].ref, nullptr);
-      r.word = 1;
-      return true;
-    case 358: {  // fileOpenRead
-      const std::string path = PathArg(a.a[1]);
-      r.word = guard_.Allowed(path, FileGuard::kRead) && OpenInto(s, a.a[0], path, 1) ? 1 : 0;
-      return true;
-    }
-    case 359: {  // fileReadString
-      FileObject* h = FileOf(s, a.a[0]);
-      if (!h || !h->file) return true;
-      std::fseek(h->file, h->position, SEEK_SET);
-      char line[kMaxLine + 1];
-      if (std::fgets(line, sizeof line, h->file)) {
-        SetRefText(s, a.a[1], std::string(line, std::strlen(line)));
-        r.word = 1;
-      } else {
-        SetRefText(s, a.a[1], std::string());
-      }
-      h->position = std::ftell(h->file);
-      return true;
-    }
-    case 360: r.word = WriteText(FileOf(s, a.a[0]), Text(a.a[1])) ? 1 : 0; return true;
-    case 361: r.word = WriteText(FileOf(s, a.a[0]), Text(a.a[1]) + "\n") ? 1 : 0; return true;
-    case 365: r.text = AutoImportFile(Text(a.a[0])).substr(0, 255); return true;
-    default: return false;
-  }
+namespace {
+
+using B = Builtin;
+using Self = SystemBuiltins&;
+using Args = CallArgs&;
+using Out = CallResult&;
+
+// DeleteFile: 0 deleted, -1 not (refused paths and folders too).
+void DeleteFile(Self self, CScript&, Args a, Out r) {
+  const std::string path = PathArg(a.a[0]);
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(path, ec);
+  r.word = !folder && self.Guard().Allowed(path, FileGuard::kWrite) && std::remove(path.c_str()) == 0 ? 0 : -1;
 }
+
+void CompanyFileName(Self, CScript&, Args a, Out r) {
+  const std::string name = Text(a.a[0]);
+  r.text = FileGuard::IsBareName(name) && !core::Global().CompanyPath().empty()
+               ? plat::JoinPath(core::Global().CompanyPath(), name).substr(0, 255)
+               : std::string();
+}
+
+void MakeDir(Self self, CScript&, Args a, Out r) {
+  const std::string path = PathArg(a.a[0]);
+  std::error_code ec;
+  if (self.Guard().Allowed(path, FileGuard::kWrite)) std::filesystem::create_directories(path, ec);
+  r.word = self.Guard().Allowed(path, FileGuard::kWrite) && std::filesystem::is_directory(path, ec) ? 1 : 0;
+}
+
+template <int mode>
+void Open(Self self, CScript& s, Args a, Out r) {
+  const std::string path = PathArg(a.a[1]);
+  r.word = self.Guard().Allowed(path, mode == 0 ? FileGuard::kWrite : FileGuard::kRead) && OpenInto(s, a.a[0], path, mode) ? 1 : 0;
+}
+
+void ReadLine(Self, CScript& s, Args a, Out r) {
+  FileObject* h = FileOf(s, a.a[0]);
+  if (!h || !h->file) return;
+  std::fseek(h->file, h->position, SEEK_SET);
+  char line[SystemBuiltins::kMaxLine + 1];
+  if (std::fgets(line, sizeof line, h->file)) {
+    SetRefText(s, a.a[1], std::string(line, std::strlen(line)));
+    r.word = 1;
+  } else {
+    SetRefText(s, a.a[1], std::string());
+  }
+  h->position = std::ftell(h->file);
+}
+
+// clang-format off
+constexpr SystemBuiltins::Handler kFileHandlers[] = {
+    {B::DeleteFile, DeleteFile},
+    {B::GetCompFname, CompanyFileName},
+    {B::GetKORVODir, [](Self, CScript&, Args, Out r) { r.text = core::Global().ProgramPath().substr(0, 255); }},
+    {B::MakeDir, MakeDir},
+    {B::fileopenwrite, Open<0>},
+    {B::fileOpenRead, Open<1>},
+    {B::fileclose, [](Self, CScript& s, Args a, Out r) {
+       if (FileOf(s, a.a[0])) s.SetVarObject(a.a[0].ref, nullptr);
+       r.word = 1;
+     }},
+    {B::fileReadString, ReadLine},
+    {B::fileWriteString, [](Self, CScript& s, Args a, Out r) { r.word = WriteText(FileOf(s, a.a[0]), Text(a.a[1])) ? 1 : 0; }},
+    {B::fileWriteStringLn, [](Self, CScript& s, Args a, Out r) { r.word = WriteText(FileOf(s, a.a[0]), Text(a.a[1]) + "\n") ? 1 : 0; }},
+    {B::GetAutoImportFile, [](Self, CScript&, Args a, Out r) { r.text = AutoImportFile(Text(a.a[0])).substr(0, 255); }},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const SystemBuiltins::Handler> FileHandlers() { return kFileHandlers; }
 
 }  // namespace script

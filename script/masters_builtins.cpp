@@ -13,6 +13,7 @@
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
+#include "script/builtin_index.h"
 #include "script/script.h"
 
 namespace script {
@@ -46,147 +47,162 @@ void ChangeAcc(int32_t i, uint32_t right, Change change) {
   core::EndCritical();
 }
 
-}  // namespace
+using B = Builtin;
+using Args = CallArgs&;
+using Out = CallResult&;
 
-bool MastersBuiltins::RunGetter(int row, CallArgs& a, CallResult& r) {
-  const int32_t i = a.a[0].word;
+// The account of a getter's first argument, read once; a getter of an index
+// that names no live account answers 0, -1 or an empty text.
+struct Master {
+  explicit Master(int32_t index) : i(index), ok(ReadAcc(index, rec)) {
+    if (ok) p = rec.Party(), it = rec.Item();
+  }
+  // A text field cut to its buffer of `bytes` with the terminator.
+  void Text(Out r, const std::string& t, size_t bytes) const { r.text = ok ? t.substr(0, bytes - 1) : std::string(); }
+  int32_t i;
   model::AccRec rec;
-  const bool ok = ReadAcc(i, rec);
-  const model::PartyInfo p = ok ? rec.Party() : model::PartyInfo{};
-  const model::ItemInfo it = ok ? rec.Item() : model::ItemInfo{};
-  auto text = [&](const std::string& t, size_t bytes) { r.text = ok ? t.substr(0, bytes - 1) : std::string(); };
-  switch (row) {
-    case 15: text(rec.code, 51); return true;
-    case 16: text(rec.descr, 120); return true;
-    case 17: r.word = ok ? (a.a[1].word ? it.taxSaleCount : it.taxPurcCount) : 0; return true;
-    case 18: {
-      const int32_t n = a.a[2].word, count = a.a[1].word ? it.taxSaleCount : it.taxPurcCount;
-      r.word = ok && n >= 0 && n < count && n < 5 ? (a.a[1].word ? it.taxSale : it.taxPurc)[size_t(n)].acc : -1;
-      return true;
-    }
-    case 20: text(p.Addr1, 50); return true;
-    case 21: text(p.Addr2, 50); return true;
-    case 22: text(p.Addr3, 50); return true;
-    case 23: text(p.Addr4, 50); return true;
-    case 24: text(p.cst, 51); return true;
-    case 25: text(p.sst, 51); return true;
-    case 26: text(p.pan, 51); return true;
-    case 27: text(p.email, 51); return true;
-    case 28: r.word = p.crLimit; return true;
-    case 29: text(p.phoneO, 21); return true;
-    case 30: text(p.phoneM, 21); return true;
-    case 31: text(p.phoneR, 21); return true;
-    case 32: text(p.phoneF, 21); return true;
-    case 33: {
-      std::string name;
-      if (ok) model::PrList().GetName(p.prList, name);
-      text(name, 51);
-      return true;
-    }
-    case 34: r.word = p.billByBill ? 1 : 0; return true;
-    case 187: r.word = ok ? rec.parent : -1; return true;
-    case 270: text(ok ? Acc().GetAccName(i) : std::string(), 51); return true;
-    case 313: {
-      const int32_t n = a.a[1].word;
-      r.text = ok && n >= 0 && n <= it.secUnitCount && n < 4 ? it.unit[size_t(n)].name.substr(0, 15) : std::string();
-      return true;
-    }
-    case 314: r.word = ok ? 1 + it.secUnitCount : 0; return true;
-    case 321: r.amount = it.maxQty; return true;
-    case 322: r.amount = it.minQty; return true;
-    case 323: r.word = p.prList; return true;
-    case 372: r.amount = ok ? rec.Depr().year : 0; return true;
-    case 373: r.amount = ok ? rec.Depr().halfyear : 0; return true;
-    case 371: r.word = ok && GrpOk(a.a[1].word) && Acc().IsUnder(i, a.a[1].word) ? 1 : 0; return true;
-    default: return false;
-  }
+  bool ok;
+  model::PartyInfo p;
+  model::ItemInfo it;
+};
+
+using GetterFn = void (*)(const Master& m, Args a, Out r);
+struct GetterHandler {
+  Builtin row;
+  GetterFn run;
+};
+
+template <std::string model::PartyInfo::*field, size_t bytes>
+void PartyText(const Master& m, Args, Out r) {
+  m.Text(r, m.p.*field, bytes);
 }
 
-bool MastersBuiltins::RunSetter(int row, CallArgs& a, CallResult& r) {
-  const int32_t i = a.a[0].word;
+void PriceListName(const Master& m, Args, Out r) {
+  std::string name;
+  if (m.ok) model::PrList().GetName(m.p.prList, name);
+  m.Text(r, name, 51);
+}
+
+void TaxAccount(const Master& m, Args a, Out r) {
+  const bool sale = a.a[1].word != 0;
+  const int32_t n = a.a[2].word, count = sale ? m.it.taxSaleCount : m.it.taxPurcCount;
+  r.word = m.ok && n >= 0 && n < count && n < 5 ? (sale ? m.it.taxSale : m.it.taxPurc)[size_t(n)].acc : -1;
+}
+
+void UnitName(const Master& m, Args a, Out r) {
+  const int32_t n = a.a[1].word;
+  r.text = m.ok && n >= 0 && n <= m.it.secUnitCount && n < 4 ? m.it.unit[size_t(n)].name.substr(0, 15) : std::string();
+}
+
+// clang-format off
+constexpr GetterHandler kGetters[] = {
+    {B::GetItemCode, [](const Master& m, Args, Out r) { m.Text(r, m.rec.code, 51); }},
+    {B::GetAccDesc, [](const Master& m, Args, Out r) { m.Text(r, m.rec.descr, 120); }},
+    {B::GetItemTaxCount, [](const Master& m, Args a, Out r) { r.word = m.ok ? (a.a[1].word ? m.it.taxSaleCount : m.it.taxPurcCount) : 0; }},
+    {B::GetItemTaxAccount, TaxAccount},
+    {B::GetPartyAddr1, PartyText<&model::PartyInfo::Addr1, 50>},
+    {B::GetPartyAddr2, PartyText<&model::PartyInfo::Addr2, 50>},
+    {B::GetPartyAddr3, PartyText<&model::PartyInfo::Addr3, 50>},
+    {B::GetPartyAddr4, PartyText<&model::PartyInfo::Addr4, 50>},
+    {B::GetPartyCST, PartyText<&model::PartyInfo::cst, 51>},
+    {B::GetPartySST, PartyText<&model::PartyInfo::sst, 51>},
+    {B::GetPartyPAN, PartyText<&model::PartyInfo::pan, 51>},
+    {B::GetPartyEMail, PartyText<&model::PartyInfo::email, 51>},
+    {B::GetPartyCreditLimit, [](const Master& m, Args, Out r) { r.word = m.p.crLimit; }},
+    {B::GetPartyOfficePhone, PartyText<&model::PartyInfo::phoneO, 21>},
+    {B::GetPartyMobilePhone, PartyText<&model::PartyInfo::phoneM, 21>},
+    {B::GetPartyResiPhone, PartyText<&model::PartyInfo::phoneR, 21>},
+    {B::GetPartyFax, PartyText<&model::PartyInfo::phoneF, 21>},
+    {B::GetPartyPriceList, PriceListName},
+    {B::GetPartyBillbyBill, [](const Master& m, Args, Out r) { r.word = m.p.billByBill ? 1 : 0; }},
+    {B::GetAccParent, [](const Master& m, Args, Out r) { r.word = m.ok ? m.rec.parent : -1; }},
+    {B::GetAccName, [](const Master& m, Args, Out r) { m.Text(r, m.ok ? Acc().GetAccName(m.i) : std::string(), 51); }},
+    {B::ItemGetUnit, UnitName},
+    {B::ItemGetUnitCount, [](const Master& m, Args, Out r) { r.word = m.ok ? 1 + m.it.secUnitCount : 0; }},
+    {B::ItemGetMaxQty, [](const Master& m, Args, Out r) { r.amount = m.it.maxQty; }},
+    {B::ItemGetMinQty, [](const Master& m, Args, Out r) { r.amount = m.it.minQty; }},
+    {B::AccGetPrListId, [](const Master& m, Args, Out r) { r.word = m.p.prList; }},
+    {B::GetAccDeprRateYear, [](const Master& m, Args, Out r) { r.amount = m.ok ? m.rec.Depr().year : 0; }},
+    {B::GetAccDeprRateHalfYear, [](const Master& m, Args, Out r) { r.amount = m.ok ? m.rec.Depr().halfyear : 0; }},
+    {B::IsAccUnder, [](const Master& m, Args a, Out r) { r.word = m.ok && GrpOk(a.a[1].word) && Acc().IsUnder(m.i, a.a[1].word) ? 1 : 0; }},
+};
+// clang-format on
+
+// Setters: a party field, the text cut to the field's characters.
+template <std::string model::PartyInfo::*field, size_t chars>
+void SetPartyText(CScript&, Args a, Out) {
   const std::string t = Text(a.a[1]);
-  r.word = 0;
-  // A party field: the text cut to the field's characters.
-  auto party = [&](auto field, size_t chars) {
-    ChangeAcc(i, core::kRightAccEdit, [&](model::AccRec& rec) {
-      model::PartyInfo p = rec.Party();
-      p.*field = t.substr(0, chars);
-      rec.SetParty(p);
-      return true;
-    });
-  };
-  switch (row) {
-    case 19: {
-      r.word = -1;
-      const int32_t tax = a.a[2].word;
-      ChangeAcc(i, core::kRightItemEdit, [&](model::AccRec& rec) {
-        if (!Acc().IsLive(tax) || !Acc().IsUnder(tax, kGrpDuties)) return false;
-        model::ItemInfo it = rec.Item();
-        int32_t& count = a.a[1].word ? it.taxSaleCount : it.taxPurcCount;
-        auto& list = a.a[1].word ? it.taxSale : it.taxPurc;
-        if (count < 0 || count >= 5) return false;
-        list[size_t(count)] = model::ItemTax{tax, a.a[3].amount};
-        ++count;
-        rec.SetItem(it);
-        return true;
-      });
-      return true;
-    }
-    case 35:
-      ChangeAcc(i, core::kRightAccEdit, [&](model::AccRec& rec) {
-        if (!Acc().IsUnder(i, kGrpDebtors) && !Acc().IsUnder(i, kGrpCreditors)) return false;
-        model::PartyInfo p = rec.Party();
-        p.billByBill = uint8_t(a.a[1].word & 0xff);
-        rec.SetParty(p);
-        return true;
-      });
-      return true;
-    case 392: party(&model::PartyInfo::Addr1, 49); return true;
-    case 393: party(&model::PartyInfo::Addr2, 49); return true;
-    case 394: party(&model::PartyInfo::Addr3, 49); return true;
-    case 395: party(&model::PartyInfo::Addr4, 49); return true;
-    case 396: party(&model::PartyInfo::cst, 50); return true;
-    case 397: party(&model::PartyInfo::sst, 50); return true;
-    case 398: party(&model::PartyInfo::pan, 50); return true;
-    case 399: party(&model::PartyInfo::email, 50); return true;
-    case 400:
-      ChangeAcc(i, core::kRightAccEdit, [&](model::AccRec& rec) {
-        model::PartyInfo p = rec.Party();
-        p.crLimit = a.a[1].word;
-        rec.SetParty(p);
-        return true;
-      });
-      return true;
-    case 401: party(&model::PartyInfo::phoneO, 20); return true;
-    case 402: party(&model::PartyInfo::phoneM, 20); return true;
-    case 403: party(&model::PartyInfo::phoneR, 20); return true;
-    case 404: party(&model::PartyInfo::phoneF, 20); return true;
-    case 319: case 320: {
-      if (!MayWrite(core::kRightPriceList) || !Acc().IsLive(a.a[1].word)) return true;
-      const std::string name = Text(a.a[0]);
-      const int list = name.empty() ? 0 : model::PrList().Find(name);
-      if (!core::StartCritical(20)) return true;
-      model::PrList().SetPrice(list < 0 ? 0 : list, a.a[1].word, a.a[2].word, row == 319 ? 1 : 0, a.a[3].amount);
-      core::EndCritical();
-      return true;
-    }
-    default: return false;
-  }
+  ChangeAcc(a.a[0].word, core::kRightAccEdit, [&](model::AccRec& rec) {
+    model::PartyInfo p = rec.Party();
+    p.*field = t.substr(0, chars);
+    rec.SetParty(p);
+    return true;
+  });
 }
 
-bool MastersBuiltins::RunCreator(int row, CallArgs& a, CallResult& r) {
-  if (row != 42 && row != 43 && row != 44 && row != 45 && row != 409) return false;
+void AddTaxAccount(CScript&, Args a, Out r) {
   r.word = -1;
-  const bool item = row == 44 || row == 45;
+  const int32_t tax = a.a[2].word;
+  ChangeAcc(a.a[0].word, core::kRightItemEdit, [&](model::AccRec& rec) {
+    if (!Acc().IsLive(tax) || !Acc().IsUnder(tax, kGrpDuties)) return false;
+    model::ItemInfo it = rec.Item();
+    int32_t& count = a.a[1].word ? it.taxSaleCount : it.taxPurcCount;
+    auto& list = a.a[1].word ? it.taxSale : it.taxPurc;
+    if (count < 0 || count >= 5) return false;
+    list[size_t(count)] = model::ItemTax{tax, a.a[3].amount};
+    ++count;
+    rec.SetItem(it);
+    return true;
+  });
+}
+
+void SetBillByBill(CScript&, Args a, Out) {
+  const int32_t i = a.a[0].word;
+  ChangeAcc(i, core::kRightAccEdit, [&](model::AccRec& rec) {
+    if (!Acc().IsUnder(i, kGrpDebtors) && !Acc().IsUnder(i, kGrpCreditors)) return false;
+    model::PartyInfo p = rec.Party();
+    p.billByBill = uint8_t(a.a[1].word & 0xff);
+    rec.SetParty(p);
+    return true;
+  });
+}
+
+void SetCreditLimit(CScript&, Args a, Out) {
+  ChangeAcc(a.a[0].word, core::kRightAccEdit, [&](model::AccRec& rec) {
+    model::PartyInfo p = rec.Party();
+    p.crLimit = a.a[1].word;
+    rec.SetParty(p);
+    return true;
+  });
+}
+
+template <int sales>
+void SetPrice(CScript&, Args a, Out) {
+  if (!MayWrite(core::kRightPriceList) || !Acc().IsLive(a.a[1].word)) return;
+  const std::string name = Text(a.a[0]);
+  const int list = name.empty() ? 0 : model::PrList().Find(name);
+  if (!core::StartCritical(20)) return;
+  model::PrList().SetPrice(list < 0 ? 0 : list, a.a[1].word, a.a[2].word, sales, a.a[3].amount);
+  core::EndCritical();
+}
+
+// Creators: a group (an item group with item), an account, an item or a
+// service head under the named parent group; -1 when refused.
+enum class Made { kAccount, kGroup, kItem, kItemGroup, kService };
+
+template <Made made>
+void Create(CScript&, Args a, Out r) {
+  r.word = -1;
+  const bool item = made == Made::kItem || made == Made::kItemGroup;
   std::string parent = core::Trim(Text(a.a[1])).substr(0, kMaxName);
   if (parent.empty() && item) parent = Grp().GetName(kGrpItemGroups);
-  if (parent.empty()) return true;
-  const int kind = item ? kKindItem : row == 409 ? kKindService : kKindAccount;
+  if (parent.empty()) return;
+  const int kind = item ? kKindItem : made == Made::kService ? kKindService : kKindAccount;
   const int group = Grp().FindByName(parent, kind);
   const uint32_t right = item ? core::kRightItemCreate : core::kRightAccCreate;
-  if (group < 0 || !MayWrite(right) || !core::StartCritical(20)) return true;
+  if (group < 0 || !MayWrite(right) || !core::StartCritical(20)) return;
   const std::string name = Text(a.a[0]).substr(0, kMaxName);
-  if (row == 43 || row == 45) {
+  if (made == Made::kGroup || made == Made::kItemGroup) {
     model::GrpDef def;
     model::CGrpList::InitGrpDef(def);
     def.name = name;
@@ -198,8 +214,8 @@ bool MastersBuiltins::RunCreator(int row, CallArgs& a, CallResult& r) {
     model::CAccList::InitAccRec(rec);
     rec.name = name;
     rec.parent = group;
-    if (row == 42) rec.opBal = a.a[2].amount;
-    if (row == 44) {
+    if (made == Made::kAccount) rec.opBal = a.a[2].amount;
+    if (made == Made::kItem) {
       rec.code = Text(a.a[2]).substr(0, 50);
       rec.descr = Text(a.a[3]).substr(0, 119);
       model::ItemInfo it = rec.Item();
@@ -211,64 +227,131 @@ bool MastersBuiltins::RunCreator(int row, CallArgs& a, CallResult& r) {
   }
   core::EndCritical();
   if (r.word < 0) r.word = -1;
-  return true;
 }
 
-bool MastersBuiltins::RunLists(CScript& s, int row, CallArgs& a, CallResult& r) {
+// Lists: finding, hiding and showing masters.
+void ShowUnderGroup(CScript& s, Args a, Out) {
   const int32_t g = a.a[0].word;
-  r.word = 0;
-  switch (row) {
-    case 38: {
-      const char* mapped = model::MapGroupAlias(Text(a.a[0]));
-      r.text = mapped ? std::string(mapped) : std::string();
-      return true;
-    }
-    case 152: case 241: r.word = Grp().FindByName(Text(a.a[0]), kKindItem); return true;
-    case 153: case 232: r.word = Grp().FindByName(Text(a.a[0]), kKindAccount); return true;
-    case 236: r.word = Grp().FindByName(Text(a.a[0]), kKindCost); return true;
-    case 219: r.word = Acc().FindByName(Text(a.a[0]), kKindAccount); return true;
-    case 237: r.word = Acc().FindByName(Text(a.a[0]), kKindItem); return true;
-    case 408: r.word = Acc().FindByName(Text(a.a[0]), kKindService); return true;
-    case 154: case 367: r.word = g == -1 ? 1 : 0; return true;
-    case 368: r.word = -1; return true;
-    case 188: r.word = GrpOk(g) ? Grp().GetParent(g) : -1; return true;
-    case 271: r.text = GrpOk(g) ? Grp().GetName(g).substr(0, 50) : std::string(); return true;
-    case 233:
-      for (core::ListboxServer* l : {&Acc().NameIndex(), &Acc().CodeIndex()}) {
-        l->HideAll();
-        l->ApplyFilter();
-      }
-      return true;
-    case 238:
-      Grp().NameList().HideAll();
-      Grp().NameList().ApplyFilter();
-      return true;
-    case 234:
-      if (!GrpOk(g)) return true;
-      if (Grp().IsUnder(g, kGrpItemGroups)) Acc().FilterUnderGroup(1, 1, g);
-      else Acc().FilterUnderGroupVou(g, s.eventArg1, s.eventArg2, s.eventArg3);
-      return true;
-    case 155:
-      if (!GrpOk(g)) return true;
-      if (Grp().IsUnder(g, kGrpItemGroups)) Grp().FilterUnderGroup(1, 1, g);
-      else Grp().FilterUnderGroupVou(g, s.eventArg1, s.eventArg2, s.eventArg3);
-      return true;
-    case 235: if (GrpOk(g)) Acc().HideUnderGroup(g); return true;
-    case 239: if (GrpOk(g)) Grp().HideUnderGroup(g); return true;
-    case 315: case 316:
-      r.amount = Acc().IsLive(a.a[1].word) ? model::PrList().GetPrice(g, a.a[1].word, a.a[2].word, row == 315 ? 1 : 0) : 0;
-      return true;
-    case 318: {
-      std::string name;
-      if (model::PrList().InUse(g) && model::PrList().GetName(g, name)) r.text = name.substr(0, 50);
-      return true;
-    }
-    default: return false;
+  if (!GrpOk(g)) return;
+  if (Grp().IsUnder(g, kGrpItemGroups)) Acc().FilterUnderGroup(1, 1, g);
+  else Acc().FilterUnderGroupVou(g, s.eventArg1, s.eventArg2, s.eventArg3);
+}
+
+void ShowGroupsUnderGroup(CScript& s, Args a, Out) {
+  const int32_t g = a.a[0].word;
+  if (!GrpOk(g)) return;
+  if (Grp().IsUnder(g, kGrpItemGroups)) Grp().FilterUnderGroup(1, 1, g);
+  else Grp().FilterUnderGroupVou(g, s.eventArg1, s.eventArg2, s.eventArg3);
+}
+
+void HideAllAccounts(CScript&, Args, Out) {
+  for (core::ListboxServer* l : {&Acc().NameIndex(), &Acc().CodeIndex()}) {
+    l->HideAll();
+    l->ApplyFilter();
   }
 }
 
+template <int kind>
+void FindGroup(CScript&, Args a, Out r) {
+  r.word = Grp().FindByName(Text(a.a[0]), kind);
+}
+template <int kind>
+void FindAccount(CScript&, Args a, Out r) {
+  r.word = Acc().FindByName(Text(a.a[0]), kind);
+}
+void IsNone(CScript&, Args a, Out r) { r.word = a.a[0].word == -1 ? 1 : 0; }
+
+template <int sales>
+void GetPrice(CScript&, Args a, Out r) {
+  r.amount = Acc().IsLive(a.a[1].word) ? model::PrList().GetPrice(a.a[0].word, a.a[1].word, a.a[2].word, sales) : 0;
+}
+
+// clang-format off
+constexpr BuiltinHandler kMastersHandlers[] = {
+    {B::AddItemTaxAccount, AddTaxAccount},
+    {B::SetPartyBillbyBill, SetBillByBill},
+    {B::SetPartyAddr1, SetPartyText<&model::PartyInfo::Addr1, 49>},
+    {B::SetPartyAddr2, SetPartyText<&model::PartyInfo::Addr2, 49>},
+    {B::SetPartyAddr3, SetPartyText<&model::PartyInfo::Addr3, 49>},
+    {B::SetPartyAddr4, SetPartyText<&model::PartyInfo::Addr4, 49>},
+    {B::SetPartyCST, SetPartyText<&model::PartyInfo::cst, 50>},
+    {B::SetPartySST, SetPartyText<&model::PartyInfo::sst, 50>},
+    {B::SetPartyPAN, SetPartyText<&model::PartyInfo::pan, 50>},
+    {B::SetPartyEMail, SetPartyText<&model::PartyInfo::email, 50>},
+    {B::SetPartyCreditLimit, SetCreditLimit},
+    {B::SetPartyOfficePhone, SetPartyText<&model::PartyInfo::phoneO, 20>},
+    {B::SetPartyMobilePhone, SetPartyText<&model::PartyInfo::phoneM, 20>},
+    {B::SetPartyResiPhone, SetPartyText<&model::PartyInfo::phoneR, 20>},
+    {B::SetPartyFax, SetPartyText<&model::PartyInfo::phoneF, 20>},
+    {B::ItemSetSalesPrice, SetPrice<1>},
+    {B::ItemSetPurcPrice, SetPrice<0>},
+    {B::CreateAccount, Create<Made::kAccount>},
+    {B::CreateGroup, Create<Made::kGroup>},
+    {B::CreateItem, Create<Made::kItem>},
+    {B::CreateItemGroup, Create<Made::kItemGroup>},
+    {B::CreateServiceHead, Create<Made::kService>},
+    {B::FindSimilarGrpName, [](CScript&, Args a, Out r) {
+       const char* mapped = model::MapGroupAlias(Text(a.a[0]));
+       r.text = mapped ? std::string(mapped) : std::string();
+     }},
+    {B::GetItemGroupId, FindGroup<kKindItem>},
+    {B::GetItemGroupId241, FindGroup<kKindItem>},
+    {B::GetFaGroupId, FindGroup<kKindAccount>},
+    {B::GetFaGroupId232, FindGroup<kKindAccount>},
+    {B::GetCostGroupId, FindGroup<kKindCost>},
+    {B::GetFaAccountId, FindAccount<kKindAccount>},
+    {B::GetItemId, FindAccount<kKindItem>},
+    {B::GetServiceHeadId, FindAccount<kKindService>},
+    {B::isBadGroup, IsNone},
+    {B::isBadAccount, IsNone},
+    {B::GetBadAccount, [](CScript&, Args, Out r) { r.word = -1; }},
+    {B::GetGrpParent, [](CScript&, Args a, Out r) { r.word = GrpOk(a.a[0].word) ? Grp().GetParent(a.a[0].word) : -1; }},
+    {B::GetGrpName, [](CScript&, Args a, Out r) { r.text = GrpOk(a.a[0].word) ? Grp().GetName(a.a[0].word).substr(0, 50) : std::string(); }},
+    {B::DisableAllAcc, HideAllAccounts},
+    {B::DisableAllGrp, [](CScript&, Args, Out) {
+       Grp().NameList().HideAll();
+       Grp().NameList().ApplyFilter();
+     }},
+    {B::EnableAcc, ShowUnderGroup},
+    {B::EnableGrp, ShowGroupsUnderGroup},
+    {B::DisableAcc, [](CScript&, Args a, Out) { if (GrpOk(a.a[0].word)) Acc().HideUnderGroup(a.a[0].word); }},
+    {B::DisableGrp, [](CScript&, Args a, Out) { if (GrpOk(a.a[0].word)) Grp().HideUnderGroup(a.a[0].word); }},
+    {B::ItemGetSalesPrice, GetPrice<1>},
+    {B::ItemGetPurcPrice, GetPrice<0>},
+    {B::GetPriceListName, [](CScript&, Args a, Out r) {
+       std::string name;
+       if (model::PrList().InUse(a.a[0].word) && model::PrList().GetName(a.a[0].word, name)) r.text = name.substr(0, 50);
+     }},
+};
+// clang-format on
+
+const HandlerIndex<GetterHandler>& Getters() {
+  static const HandlerIndex<GetterHandler> index{std::span<const GetterHandler>(kGetters)};
+  return index;
+}
+const HandlerIndex<BuiltinHandler>& Others() {
+  static const HandlerIndex<BuiltinHandler> index{std::span<const BuiltinHandler>(kMastersHandlers)};
+  return index;
+}
+
+}  // namespace
+
 bool MastersBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
-  return RunGetter(row, a, r) || RunSetter(row, a, r) || RunCreator(row, a, r) || RunLists(s, row, a, r);
+  if (const GetterHandler* h = Getters().Find(row)) {
+    h->run(Master(a.a[0].word), a, r);
+    return true;
+  }
+  const BuiltinHandler* h = Others().Find(row);
+  if (!h) return false;
+  r.word = 0;
+  h->run(s, a, r);
+  return true;
+}
+
+std::vector<int> MastersBuiltins::Rows() const {
+  std::vector<int> rows = Getters().Rows();
+  rows.insert(rows.end(), Others().Rows().begin(), Others().Rows().end());
+  return rows;
 }
 
 MastersBuiltins& MastersProvider() {

@@ -9,12 +9,7 @@ namespace script {
 class MastersBuiltins : public BuiltinProvider {
  public:
   bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override;
-
- private:
-  bool RunGetter(int row, CallArgs& a, CallResult& r);
-  bool RunSetter(int row, CallArgs& a, CallResult& r);
-  bool RunCreator(int row, CallArgs& a, CallResult& r);
-  bool RunLists(CScript& s, int row, CallArgs& a, CallResult& r);
+  std::vector<int> Rows() const override;
 };
 
 MastersBuiltins& MastersProvider();

@@ -55,6 +55,8 @@ class BuiltinProvider {
   virtual ~BuiltinProvider() = default;
   // Runs `row`; returns false when this provider does not run that row.
   virtual bool Run(CScript& script, int row, CallArgs& args, CallResult& result) = 0;
+  // The rows its tables list (repeats kept): what the completeness test reads.
+  virtual std::vector<int> Rows() const { return {}; }
 };
 
 // Makes the objects of the create statement: voucher buffers (5), Excel

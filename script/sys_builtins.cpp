@@ -2,6 +2,7 @@
 // services: the dispatch and the rows that are neither files nor databases.
 #include "script/sys_builtins.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -51,88 +52,103 @@ int32_t PickAccounts() {
   return int32_t(req.chosen.size());
 }
 
-}  // namespace
+using B = Builtin;
+using Self = SystemBuiltins&;
+using Args = CallArgs&;
+using Out = CallResult&;
 
-bool SystemBuiltins::RunPicker(CScript&, int row, CallArgs& a, CallResult& r) {
-  switch (row) {
-    case 125: {
-      const std::string title = a.a[1].text.value_or("");
-      r.word = PickOne(model::AccList().NameIndex(), title.empty() ? "Select Account" : title, a.a[0].word, -1);
-      return true;
-    }
-    case 126: r.word = PickAccounts(); return true;
-    case 127: r.word = PickOne(model::GrpList().NameList(), "Select Group", -1, -1); return true;
-    case 317: {
-      core::ListboxServer names;
-      model::PrList().FillList(names);
-      r.word = PickOne(names, "Select Pricelist", -1, 1000);
-      return true;
-    }
-    default: return false;
-  }
+std::string Arg(const CallArg& a) { return a.text.value_or(""); }
+core::CProgressMsg& Progress() { return core::Global().progress; }
+
+void SelectFile(Self self, CScript& s, Args a, Out r) {
+  std::string path;
+  if (!GetScriptHostSeam().SelectFile(Arg(a.a[0]), path)) return;
+  path = path.substr(0, 1000);
+  self.Guard().Chosen(path);
+  SetRefText(s, a.a[1], path);
+  r.word = 1;
 }
 
+// Only a section this script began: never the one its caller holds.
+void EndExclusive(Self, CScript& s, Args, Out r) {
+  if (s.exclusiveOpen == 0) return;
+  r.word = core::EndCritical();
+  --s.exclusiveOpen;
+}
+
+void HasAccess(Self, CScript&, Args a, Out r) {
+  const int64_t mask = int64_t(a.a[0].word);  // sign-extended to both words
+  r.word = core::Company().HasRight(uint32_t(mask), uint32_t(uint64_t(mask) >> 32), 0, 1) ? 1 : 0;
+}
+
+// clang-format off
+constexpr SystemBuiltins::Handler kSystemHandlers[] = {
+    // Pickers.
+    {B::SelectAccount, [](Self, CScript&, Args a, Out r) {
+       const std::string title = Arg(a.a[1]);
+       r.word = PickOne(model::AccList().NameIndex(), title.empty() ? "Select Account" : title, a.a[0].word, -1);
+     }},
+    {B::SelectAccounts, [](Self, CScript&, Args, Out r) { r.word = PickAccounts(); }},
+    {B::SelectGroup, [](Self, CScript&, Args, Out r) { r.word = PickOne(model::GrpList().NameList(), "Select Group", -1, -1); }},
+    {B::SelectPriceList, [](Self, CScript&, Args, Out r) {
+       core::ListboxServer names;
+       model::PrList().FillList(names);
+       r.word = PickOne(names, "Select Pricelist", -1, 1000);
+     }},
+    {B::SelectFile, SelectFile},
+    {B::AcceptAmount, [](Self, CScript&, Args a, Out r) {
+       double amount = a.a[1].amount;
+       r.amount = GetScriptHostSeam().AskAmount(Arg(a.a[0]), amount) ? amount : a.a[1].amount;
+     }},
+
+    // The program and the company.
+    {B::ExitKorvo, [](Self, CScript&, Args, Out r) { r.word = 1; }},
+    {B::Sleep, [](Self, CScript&, Args a, Out) {
+       std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(a.a[0].word, 0, SystemBuiltins::kMaxSleepMs)));
+     }},
+    {B::StartExclusive, [](Self, CScript& s, Args, Out r) {
+       r.word = core::StartCritical(20);
+       if (r.word) ++s.exclusiveOpen;
+     }},
+    {B::EndExclusive, EndExclusive},
+    {B::DispDeprWarning, [](Self, CScript&, Args, Out) { core::RtfMsgId(kMsgDeprNotice); }},
+    {B::ShowMonthlySummary, [](Self, CScript&, Args, Out r) {
+       core::CCompany& c = core::Company();
+       r.word = c.curUser >= 0 && c.CurUser().monthlySummary ? 1 : 0;
+     }},
+    {B::HasAccess, HasAccess},
+    {B::Rand, [](Self, CScript&, Args a, Out r) { r.word = a.a[0].word != 0 ? (std::rand() & 0x7fff) % a.a[0].word : 0; }},
+
+    // Progress.
+    {B::EndProgressMsg, [](Self, CScript&, Args, Out) { Progress().End(); }},
+    {B::SetProgressMsg, [](Self, CScript&, Args a, Out) { Progress().SetText(Arg(a.a[0])); }},
+    {B::StartProgressMsg, [](Self, CScript&, Args a, Out) { Progress().Start(Arg(a.a[0]), 0); }},
+    {B::progressStart, [](Self, CScript&, Args a, Out r) {
+       Progress().Start(Arg(a.a[0]), a.a[1].word);
+       Progress().SetStep(1);
+       r.word = 1;
+     }},
+    {B::progressNext, [](Self, CScript&, Args, Out r) {
+       Progress().StepIt();
+       r.word = 1;
+     }},
+    {B::progressEnd, [](Self, CScript&, Args, Out r) {
+       Progress().End();
+       r.word = 1;
+     }},
+};
+// clang-format on
+
+}  // namespace
+
+SystemBuiltins::SystemBuiltins() : index_({FileHandlers(), DbHandlers(), kSystemHandlers}) {}
+
 bool SystemBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
-  if (RunFile(s, row, a, r) || RunDb(s, row, a, r) || RunPicker(s, row, a, r)) return true;
-  core::CProgressMsg& progress = core::Global().progress;
+  const Handler* h = index_.Find(row);
+  if (!h) return false;
   r.word = 0;
-  switch (row) {
-    case 0: case 272: case 388:
-      r.word = row == 272 ? 1 : 0;
-      return true;
-    case 4: {
-      const int ms = std::clamp(a.a[0].word, 0, kMaxSleepMs);
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-      return true;
-    }
-    case 8: {
-      std::string path;
-      if (!GetScriptHostSeam().SelectFile(a.a[0].text.value_or(""), path)) return true;
-      path = path.substr(0, 1000);
-      guard_.Chosen(path);
-      SetRefText(s, a.a[1], path);
-      r.word = 1;
-      return true;
-    }
-    case 14: {
-      double amount = a.a[1].amount;
-      r.amount = GetScriptHostSeam().AskAmount(a.a[0].text.value_or(""), amount) ? amount : a.a[1].amount;
-      return true;
-    }
-    case 36:
-      r.word = core::StartCritical(20);
-      if (r.word) ++s.exclusiveOpen;
-      return true;
-    case 37:
-      // Only a section this script began: never the one its caller holds.
-      if (s.exclusiveOpen == 0) return true;
-      r.word = core::EndCritical();
-      --s.exclusiveOpen;
-      return true;
-    case 39: progress.End(); return true;
-    case 40: progress.SetText(a.a[0].text.value_or("")); return true;
-    case 41: progress.Start(a.a[0].text.value_or(""), 0); return true;
-    case 46: core::RtfMsgId(kMsgDeprNotice); return true;
-    case 56: {
-      core::CCompany& c = core::Company();
-      r.word = c.curUser >= 0 && c.CurUser().monthlySummary ? 1 : 0;
-      return true;
-    }
-    case 350:
-      progress.Start(a.a[0].text.value_or(""), a.a[1].word);
-      progress.SetStep(1);
-      r.word = 1;
-      return true;
-    case 351: progress.StepIt(); r.word = 1; return true;
-    case 352: progress.End(); r.word = 1; return true;
-    case 385: {
-      const int64_t mask = int64_t(a.a[0].word);  // sign-extended to both words
-      r.word = core::Company().HasRight(uint32_t(mask), uint32_t(uint64_t(mask) >> 32), 0, 1) ? 1 : 0;
-      return true;
-    }
-    case 415: r.word = a.a[0].word != 0 ? (std::rand() & 0x7fff) % a.a[0].word : 0; return true;
-    default: return false;
-  }
+  h->run(*this, s, a, r);
+  return true;
 }
 
 SystemBuiltins& SystemProvider() {

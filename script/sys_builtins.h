@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/odbc/dbconn.h"
 #include "script/file_guard.h"
+#include "script/builtin_index.h"
 #include "script/seams.h"
 
 namespace script {
@@ -36,15 +38,27 @@ class SystemBuiltins : public BuiltinProvider {
   // Sleep waits at most this long: a script must not freeze the program.
   static constexpr int kMaxSleepMs = 10000;
 
+  // A row of the family; `self` holds the file guard.
+  using Fn = void (*)(SystemBuiltins& self, CScript& s, CallArgs& a, CallResult& r);
+  struct Handler {
+    Builtin row;
+    Fn run;
+  };
+
+  SystemBuiltins();
   bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override;
+  std::vector<int> Rows() const override { return index_.Rows(); }
   FileGuard& Guard() { return guard_; }
 
  private:
-  bool RunFile(CScript& s, int row, CallArgs& a, CallResult& r);
-  bool RunDb(CScript& s, int row, CallArgs& a, CallResult& r);
-  bool RunPicker(CScript& s, int row, CallArgs& a, CallResult& r);
+  HandlerIndex<Handler> index_;
   FileGuard guard_;
 };
+
+// The family's tables of files and of databases; the provider joins them
+// with its own (pickers, progress, messages and system services).
+std::span<const SystemBuiltins::Handler> FileHandlers();
+std::span<const SystemBuiltins::Handler> DbHandlers();
 
 // The program's provider of the family.
 SystemBuiltins& SystemProvider();

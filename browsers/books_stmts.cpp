@@ -131,7 +131,7 @@ void MenuBar(CScript& s, int kind, const int32_t* f, const script::RunArgs& args
   ScriptMenuModel& m = ScriptCmds().Menus();
   if (m.browsers.popup.empty() && m.commands.popup.empty()) m.Init();
   script::RunArgs inner = args;
-  inner.menu = kind == 23 ? &m.browsers : &m.commands;
+  inner.menu = kind == int(script::StmtKind::kBrowsersMenu) ? &m.browsers : &m.commands;
   s.Exec(f[0], inner);
 }
 
@@ -159,8 +159,8 @@ void StatementTable(CScript& s, int kind, const int32_t* f) {
   (void)s.EvalCond(f[1]);  // the flag argument the builders ignore
   auto table = std::make_shared<script::StmtSides>();
   const Period p = MakePeriod(ap.from, ap.to);
-  if (kind == 20) GetBalSheet(p, *table);
-  else if (kind == 21) GetTradingPL(p, *table);
+  if (kind == int(script::StmtKind::kBalanceSheet)) GetBalSheet(p, *table);
+  else if (kind == int(script::StmtKind::kTradingPL)) GetTradingPL(p, *table);
   else GetTradingAcc(p, *table);
   s.SetVarObject(f[0], table);
 }
@@ -250,20 +250,21 @@ int AddScriptRow(CScript& s, BrRun& run, int newGroup) {
 }
 
 bool ExecBrowserStmt(CScript& s, int kind, const int32_t* f, const script::RunArgs& args) {
-  switch (kind) {
-    case 15: ForEachOfKind(s, 0, f, args); return true;
-    case 26: ForEachOfKind(s, 1, f, args); return true;
-    case 28: ForEachOfKind(s, 2, f, args); return true;
-    case 16: ForEachVoucher(s, f, args); return true;
-    case 17: WriteRow(s, f, args); return true;
-    case 19: ForEachTreeEntry(s, f, args); return true;
-    case 20: case 21: case 22: StatementTable(s, kind, f); return true;
-    case 29: CostShares(s, f, args); return true;
-    case 36: AddedVouchers(s, f, args); return true;
-    case 37: BillAdjustments(s, f, args); return true;
-    case 23: case 27: MenuBar(s, kind, f, args); return true;
-    case 24: SubMenu(s, f, args); return true;
-    case 25: MenuEntry(s, f, args); return true;
+  using K = script::StmtKind;
+  switch (K(kind)) {
+    case K::kForAccounts: ForEachOfKind(s, 0, f, args); return true;
+    case K::kForItems: ForEachOfKind(s, 1, f, args); return true;
+    case K::kForCostCentres: ForEachOfKind(s, 2, f, args); return true;
+    case K::kForVouchers: ForEachVoucher(s, f, args); return true;
+    case K::kRow: WriteRow(s, f, args); return true;
+    case K::kForTree: ForEachTreeEntry(s, f, args); return true;
+    case K::kBalanceSheet: case K::kTradingPL: case K::kTradingAcc: StatementTable(s, kind, f); return true;
+    case K::kForCostShares: CostShares(s, f, args); return true;
+    case K::kForAdded: AddedVouchers(s, f, args); return true;
+    case K::kForAdjustments: BillAdjustments(s, f, args); return true;
+    case K::kBrowsersMenu: case K::kMyMenu: MenuBar(s, kind, f, args); return true;
+    case K::kSubMenu: SubMenu(s, f, args); return true;
+    case K::kMenuItem: MenuEntry(s, f, args); return true;
     default: return false;
   }
 }

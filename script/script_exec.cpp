@@ -2,7 +2,9 @@
 // the profile counters of each statement, and the statement kinds of control
 // flow, assignment, object lifetime, events, runs of other script parts and
 // forms. The kinds over the books, menus and outputs go to the host seam.
+#include <array>
 #include <chrono>
+#include <utility>
 #include <cmath>
 #include <new>
 #include <stdexcept>
@@ -50,10 +52,6 @@ class StuckLoop {
 uint32_t NowMs() {
   using namespace std::chrono;
   return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-bool IsBooksKind(int k) {
-  return (k >= 15 && k <= 17) || (k >= 19 && k <= 29) || k == 32 || (k >= 35 && k <= 37);
 }
 
 }  // namespace
@@ -133,126 +131,177 @@ void CScript::RunCommand(const std::string& name) {
   }
 }
 
-void CScript::ExecOne(int32_t index, const RunArgs& args) {
-  int32_t f[7];
-  {
-    const uint8_t* st = file_.Rec(kTabStmts, index);
-    for (int i = 0; i < 7; ++i) f[i] = GetWord(st, stmt::kA + 4 * i);
+// The handlers of the statement kinds, one per kind, each given the
+// statement's operand fields A to G.
+class Interp {
+ public:
+  using Fn = void (*)(CScript&, const int32_t* f, const RunArgs&);
+  // The handler of each kind; null for the kinds that do nothing.
+  static const std::array<Fn, kStmtKindCount>& Table();
+
+ private:
+  static void Set(CScript& s, const int32_t* f, const RunArgs&) {
+    if (f[1] == kAsCall) s.CallForEffect(f[2]);
+    else s.ExecAssign(f);
   }
-  int kind = GetWord(file_.Rec(kTabStmts, index), stmt::kKind);
-  switch (kind) {
-    case 0:
-      if (f[1] == kAsCall) CallForEffect(f[2]);
-      else ExecAssign(f);
-      break;
-    case 1:
-      Exec(EvalCond(f[0]) ? f[1] : f[2], args);
-      break;
-    case 2: {
-      if (!Var(f[0]) || GetWord(file_.Rec(kTabVars, f[0]), var::kExternal)) break;
-      int type = VarType(f[0]);
-      if (type == kTypeLayout) {
-        SetVarObject(f[0], std::make_shared<ReportLayout>());
-      } else if (type == kTypeVoucher || type == kTypeExcel || type == kTypeMatrix) {
-        ObjectFactory* factory = GetObjectFactory();
-        SetVarObject(f[0], factory ? factory->Create(*this, type) : nullptr);
-      }
-      break;
+  static void If(CScript& s, const int32_t* f, const RunArgs& args) { s.Exec(s.EvalCond(f[0]) ? f[1] : f[2], args); }
+  static void Create(CScript& s, const int32_t* f, const RunArgs&) {
+    if (!s.Var(f[0]) || GetWord(s.file_.Rec(kTabVars, f[0]), var::kExternal)) return;
+    int type = s.VarType(f[0]);
+    if (type == kTypeLayout) {
+      s.SetVarObject(f[0], std::make_shared<ReportLayout>());
+    } else if (type == kTypeVoucher || type == kTypeExcel || type == kTypeMatrix) {
+      ObjectFactory* factory = GetObjectFactory();
+      s.SetVarObject(f[0], factory ? factory->Create(s, type) : nullptr);
     }
-    case 3: {
-      if (!Var(f[0])) break;
-      int type = VarType(f[0]);
-      // An external variable's object belongs to whoever set it: the variable
-      // only lets go of it.
-      if (GetWord(file_.Rec(kTabVars, f[0]), var::kExternal) || type == kTypeVoucher || type == kTypeExcel ||
-          type == kTypeMatrix || type == kTypeLayout)
-        SetVarObject(f[0], nullptr);
-      break;
+  }
+  static void Release(CScript& s, const int32_t* f, const RunArgs&) {
+    if (!s.Var(f[0])) return;
+    int type = s.VarType(f[0]);
+    // An external variable's object belongs to whoever set it: the variable
+    // only lets go of it.
+    if (GetWord(s.file_.Rec(kTabVars, f[0]), var::kExternal) || type == kTypeVoucher || type == kTypeExcel ||
+        type == kTypeMatrix || type == kTypeLayout)
+      s.SetVarObject(f[0], nullptr);
+  }
+  static void For(CScript& s, const int32_t* f, const RunArgs& args) { s.ExecCountedLoop(f, args); }
+  static void While(CScript& s, const int32_t* f, const RunArgs& args) {
+    while (s.Running() && s.EvalCond(f[0])) s.Exec(f[1], args);
+  }
+  static void Exclusive(CScript& s, const int32_t* f, const RunArgs& args) {
+    ScriptHostSeam& seam = GetScriptHostSeam();
+    if (seam.BeginExclusive()) {
+      s.Exec(f[0], args);
+      seam.EndExclusive();
+    } else {
+      s.Exec(f[1], args);
     }
-    case 4:
-      ExecCountedLoop(f, args);
+  }
+  static void Walk(CScript& s, const int32_t* f, const RunArgs& args) { s.ExecWalk(f, args); }
+  static void OnEvent(CScript& s, const int32_t* f, const RunArgs& args) {
+    if (f[0] == s.eventArg1) s.Exec(f[1], args);
+  }
+  static void IfArg2(CScript& s, const int32_t* f, const RunArgs& args) { s.Exec(s.eventArg2 ? f[0] : f[1], args); }
+  static void IfArg3(CScript& s, const int32_t* f, const RunArgs& args) { s.Exec(s.eventArg3 ? f[0] : f[1], args); }
+  static void Run(CScript& s, const int32_t* f, const RunArgs& args);
+  static void Form(CScript& s, const int32_t* f, const RunArgs& args) { s.ExecForm(f, args); }
+  static void FailForm(CScript& s, const int32_t* f, const RunArgs& args) {
+    if (args.index < 0 || args.index >= s.file_.Count(kTabForms)) return;
+    uint8_t* form = s.file_.Rec(kTabForms, args.index);
+    PutWord(form, form::kOkFlag, 0);
+    PutWord(form, form::kFailing, f[0]);
+    core::GetHost().Message(0, s.EvalString(f[1]).value_or(""), core::kMbOk);
+  }
+  static void OnValue(CScript& s, const int32_t* f, const RunArgs& args) {
+    s.Exec(f[0] == s.eventValue ? f[1] : f[2], args);
+  }
+  static void Result(CScript& s, const int32_t* f, const RunArgs&) { s.result = f[0]; }
+  static void SetWord(CScript& s, const int32_t* f, const RunArgs&) { s.SetVarWord(f[0], f[1]); }
+  static void ReportLine(CScript& s, const int32_t* f, const RunArgs&) { ExecReportLine(s, f); }
+  static void OnField(CScript& s, const int32_t* f, const RunArgs& args) {
+    s.Exec(f[0] == s.formFieldKey ? f[1] : f[2], args);
+  }
+  static void Odbc(CScript& s, const int32_t* f, const RunArgs& args) { ExecOdbcLoop(s, f, args); }
+};
+
+void Interp::Run(CScript& s, const int32_t* f, const RunArgs& args) {
+  ScriptHostSeam& seam = GetScriptHostSeam();
+  const KsbFile& file = s.file_;
+  const int32_t arg = f[1];
+  switch (f[0]) {
+    case kRunCommand:
+      if (arg >= 0 && arg < file.Count(kTabCmds)) s.Exec(GetWord(file.Rec(kTabCmds, arg), cmd::kFirst), args);
       break;
-    case 5:
-      while (Running() && EvalCond(f[0])) Exec(f[1], args);
+    case kRunBrowser:
+      if (arg >= 0 && arg < file.Count(kTabBrowsers)) seam.RunBrowser(s, arg);
       break;
-    case 6: {
-      ScriptHostSeam& seam = GetScriptHostSeam();
-      if (seam.BeginExclusive()) {
-        Exec(f[0], args);
-        seam.EndExclusive();
-      } else {
-        Exec(f[1], args);
-      }
+    case kRunDrawPanel:
+      if (arg >= 0 && arg < file.Count(kTabDrawPanels)) seam.ShowPanel(s, arg);
       break;
-    }
-    case 7:
-      ExecWalk(f, args);
+    case kRunMenuCommand:
+      seam.PostCommand(arg);
       break;
-    case 8:
-      if (f[0] == eventArg1) Exec(f[1], args);
+    case kRunGroup:
+      if (arg >= 0 && arg < file.Count(kTabGroups) && GetWord(file.Rec(kTabGroups, arg), group::kDefault) >= 0)
+        seam.RunGroup(s, arg);
       break;
-    case 9:
-      Exec(eventArg2 ? f[0] : f[1], args);
-      break;
-    case 10:
-      Exec(eventArg3 ? f[0] : f[1], args);
-      break;
-    case 12: {
-      ScriptHostSeam& seam = GetScriptHostSeam();
-      switch (f[0]) {
-        case 0:
-          if (f[1] >= 0 && f[1] < file_.Count(kTabCmds)) Exec(GetWord(file_.Rec(kTabCmds, f[1]), cmd::kFirst), args);
-          break;
-        case 1:
-          if (f[1] >= 0 && f[1] < file_.Count(kTabBrowsers)) seam.RunBrowser(*this, f[1]);
-          break;
-        case 2:
-          if (f[1] >= 0 && f[1] < file_.Count(kTabDrawPanels)) seam.ShowPanel(*this, f[1]);
-          break;
-        case 3:
-          seam.PostCommand(f[1]);
-          break;
-        case 4:
-          if (f[1] >= 0 && f[1] < file_.Count(kTabGroups) && GetWord(file_.Rec(kTabGroups, f[1]), group::kDefault) >= 0)
-            seam.RunGroup(*this, f[1]);
-          break;
-        case 6:
-          seam.OpenBrowser(PoolText(f[1]));
-          break;
-        default:
-          break;
-      }
-      break;
-    }
-    case 13:
-      ExecForm(f, args);
-      break;
-    case 14: {
-      if (args.index < 0 || args.index >= file_.Count(kTabForms)) break;
-      uint8_t* form = file_.Rec(kTabForms, args.index);
-      PutWord(form, form::kOkFlag, 0);
-      PutWord(form, form::kFailing, f[0]);
-      core::GetHost().Message(0, EvalString(f[1]).value_or(""), core::kMbOk);
-      break;
-    }
-    case 18:
-      Exec(f[0] == eventValue ? f[1] : f[2], args);
-      break;
-    case 30:
-      result = f[0];
-      break;
-    case 31:
-      SetVarWord(f[0], f[1]);
-      break;
-    case 34:
-      Exec(f[0] == formFieldKey ? f[1] : f[2], args);
+    case kRunOpenGroup:
+      seam.OpenBrowser(s.PoolText(arg));
       break;
     default:
-      if (kind == 35) ExecOdbcLoop(*this, f, args);
-      else if (kind == 32) ExecReportLine(*this, f);
-      else if (IsBooksKind(kind)) GetScriptHostSeam().ExecBooks(*this, kind, f, args);
-      break;  // 11, 33 and unknown kinds: nothing
+      break;
   }
+}
+
+namespace {
+
+// The kinds over the books, menus and their outputs run in the host.
+void Books(CScript& s, int kind, const int32_t* f, const RunArgs& args) {
+  GetScriptHostSeam().ExecBooks(s, kind, f, args);
+}
+template <StmtKind K>
+void BooksKind(CScript& s, const int32_t* f, const RunArgs& args) {
+  Books(s, int(K), f, args);
+}
+
+}  // namespace
+
+const std::array<Interp::Fn, kStmtKindCount>& Interp::Table() {
+  using K = StmtKind;
+  static const std::array<Fn, kStmtKindCount> table = [] {
+    const std::pair<K, Fn> rows[] = {
+        {K::kSet, Set},
+        {K::kIf, If},
+        {K::kCreate, Create},
+        {K::kRelease, Release},
+        {K::kFor, For},
+        {K::kWhile, While},
+        {K::kExclusive, Exclusive},
+        {K::kWalk, Walk},
+        {K::kOnEvent, OnEvent},
+        {K::kIfArg2, IfArg2},
+        {K::kIfArg3, IfArg3},
+        {K::kRun, Run},
+        {K::kForm, Form},
+        {K::kFailForm, FailForm},
+        {K::kOnValue, OnValue},
+        {K::kResult, Result},
+        {K::kSetWord, SetWord},
+        {K::kReportLine, ReportLine},
+        {K::kOnField, OnField},
+        {K::kOdbc, Odbc},
+        {K::kForAccounts, BooksKind<K::kForAccounts>},
+        {K::kForVouchers, BooksKind<K::kForVouchers>},
+        {K::kRow, BooksKind<K::kRow>},
+        {K::kForTree, BooksKind<K::kForTree>},
+        {K::kBalanceSheet, BooksKind<K::kBalanceSheet>},
+        {K::kTradingPL, BooksKind<K::kTradingPL>},
+        {K::kTradingAcc, BooksKind<K::kTradingAcc>},
+        {K::kBrowsersMenu, BooksKind<K::kBrowsersMenu>},
+        {K::kSubMenu, BooksKind<K::kSubMenu>},
+        {K::kMenuItem, BooksKind<K::kMenuItem>},
+        {K::kForItems, BooksKind<K::kForItems>},
+        {K::kMyMenu, BooksKind<K::kMyMenu>},
+        {K::kForCostCentres, BooksKind<K::kForCostCentres>},
+        {K::kForCostShares, BooksKind<K::kForCostShares>},
+        {K::kForAdded, BooksKind<K::kForAdded>},
+        {K::kForAdjustments, BooksKind<K::kForAdjustments>},
+        // kNop and kNop33: nothing.
+    };
+    std::array<Fn, kStmtKindCount> byKind{};
+    for (const auto& [kind, fn] : rows) byKind[size_t(kind)] = fn;
+    return byKind;
+  }();
+  return table;
+}
+
+void CScript::ExecOne(int32_t index, const RunArgs& args) {
+  int32_t f[7];
+  const uint8_t* st = file_.Rec(kTabStmts, index);
+  for (int i = 0; i < 7; ++i) f[i] = GetWord(st, stmt::kA + 4 * i);
+  const int kind = GetWord(st, stmt::kKind);
+  if (kind < 0 || kind >= kStmtKindCount) return;  // an unknown kind does nothing
+  if (Interp::Fn run = Interp::Table()[size_t(kind)]) run(*this, f, args);
 }
 
 void CScript::ExecAssign(const int32_t* f) {
@@ -262,13 +311,13 @@ void CScript::ExecAssign(const int32_t* f) {
     case kTypeAmount: {
       double x = VarAmount(v);
       switch (op) {
-        case 0: x = EvalAmount(e); break;
-        case 1: x += EvalAmount(e); break;
-        case 2: x -= EvalAmount(e); break;
-        case 3: x += 1.0; break;
-        case 4: x -= 1.0; break;
-        case 6: x *= EvalAmount(e); break;
-        case 7: x /= EvalAmount(e); break;
+        case kAsSet: x = EvalAmount(e); break;
+        case kAsAdd: x += EvalAmount(e); break;
+        case kAsSub: x -= EvalAmount(e); break;
+        case kAsInc: x += 1.0; break;
+        case kAsDec: x -= 1.0; break;
+        case kAsMul: x *= EvalAmount(e); break;
+        case kAsDiv: x /= EvalAmount(e); break;
         default: return;
       }
       SetVarAmount(v, x);
@@ -277,13 +326,13 @@ void CScript::ExecAssign(const int32_t* f) {
     case kTypeInt: {
       uint32_t x = uint32_t(VarWord(v));
       switch (op) {
-        case 0: x = uint32_t(EvalInt(e)); break;
-        case 1: x += uint32_t(EvalInt(e)); break;
-        case 2: x -= uint32_t(EvalInt(e)); break;
-        case 3: x += 1; break;
-        case 4: x -= 1; break;
-        case 6: x *= uint32_t(EvalInt(e)); break;
-        case 7: {
+        case kAsSet: x = uint32_t(EvalInt(e)); break;
+        case kAsAdd: x += uint32_t(EvalInt(e)); break;
+        case kAsSub: x -= uint32_t(EvalInt(e)); break;
+        case kAsInc: x += 1; break;
+        case kAsDec: x -= 1; break;
+        case kAsMul: x *= uint32_t(EvalInt(e)); break;
+        case kAsDiv: {
           int32_t d = EvalInt(e), a = int32_t(x);
           x = uint32_t((d == 0 || (a == INT32_MIN && d == -1)) ? 0 : a / d);
           break;
@@ -294,15 +343,15 @@ void CScript::ExecAssign(const int32_t* f) {
       break;
     }
     case kTypeBool:
-      if (op == 0) SetVarWord(v, EvalCond(e));
+      if (op == kAsSet) SetVarWord(v, EvalCond(e));
       break;
     case kTypeAccount:
     case kTypeDate:
     case kTypeGroup:
-      if (op == 0) SetVarWord(v, EvalOne(e));
+      if (op == kAsSet) SetVarWord(v, EvalOne(e));
       break;
     case kTypeMatrix: {
-      if (op != 0) break;
+      if (op != kAsSet) break;
       // Both variables then name the same object.
       int32_t left = -1;
       if (e >= 0 && e < file_.Count(kTabExprs)) left = GetWord(file_.Rec(kTabExprs, e), expr::kLeft);
@@ -313,10 +362,10 @@ void CScript::ExecAssign(const int32_t* f) {
       break;
     }
     case kTypeString:
-      if (op == 0) {
+      if (op == kAsSet) {
         std::optional<std::string> text = EvalString(e);
         if (!stopped_) SetVarText(v, std::move(text));  // a stopped run keeps the text it had
-      } else if (op == 1) {
+      } else if (op == kAsAdd) {
         // Appended in place: a loop of appends costs what it adds, not a copy
         // of the whole text each pass.
         const std::optional<std::string> add = EvalString(e);
@@ -368,21 +417,21 @@ void CScript::ExecWalk(const int32_t* f, const RunArgs& args) {
   if (p.from < 0 || p.to < 0) return;
   int32_t fm = p.from >> 8, tm = p.to >> 8;
   switch (mode) {
-    case 1:
+    case kWalkMonths:
       for (int32_t m = fm; m <= tm && Running(); ++m) {
         SetVarWord(f[0], core::MakeDate(m, 1));
         SetVarWord(f[1], core::MakeDate(m, core::DaysInMonth(m)));
         Exec(f[2], args);
       }
       break;
-    case 2:
+    case kWalkQuarters:
       for (int32_t q = fm / 3 * 3; q <= tm / 3 * 3 && Running(); q += 3) {
         SetVarWord(f[0], core::MakeDate(q, 1));
         SetVarWord(f[1], core::MakeDate(q + 2, core::DaysInMonth(q + 2)));
         Exec(f[2], args);
       }
       break;
-    case 0:
+    case kWalkDays:
       for (int32_t m = fm; m <= tm && Running(); ++m) {
         int first = m == fm ? (p.from & 0xff) + 1 : 1;
         int last = m == tm ? (p.to & 0xff) + 1 : core::DaysInMonth(m);

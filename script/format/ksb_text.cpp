@@ -2,11 +2,13 @@
 // it back. Every field of every record is described once here; a record is
 // listed as "<table> <index> field=value ..." with zero fields left out, so
 // assembling a listing rebuilds the same bytes.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <span>
 
 #include "script/format/builtin_table.h"
 #include "script/format/ksb_file.h"
@@ -24,160 +26,131 @@ struct FieldDesc {
 };
 using Fields = std::vector<FieldDesc>;
 
-void Word(Fields& f, const std::string& name, int off) { f.push_back({name, off, FK::kWord, 4}); }
-void Op(Fields& f, const std::string& name, int off) { f.push_back({name, off, FK::kOp, 4}); }
-void Text(Fields& f, const std::string& name, int off, int w) { f.push_back({name, off, FK::kText, w}); }
+// One field of a record as the tables below describe it: a single field, a
+// numbered run of `count` fields `stride` bytes apart (name0, name1 ...), or,
+// with `members`, a numbered run of entries listed as name0.member ...
+struct FieldSpec {
+  const char* name;
+  int off;
+  FK kind = FK::kWord;
+  int width = 4;
+  int count = 0;  // 0: one field, unnumbered
+  int stride = 4;
+  std::span<const FieldSpec> members = {};
+};
 
-Fields HeaderFields() {
-  Fields f;
-  Word(f, "version", hdr::kVersion);
-  for (int i = 0; i < 3; ++i) Word(f, "reserved" + std::to_string(i), 4 + 4 * i);
-  Word(f, "moduleA", hdr::kModuleA);
-  Word(f, "moduleB", hdr::kModuleB);
-  Text(f, "title", hdr::kTitle, hdr::kTitleSize);
-  Text(f, "note", hdr::kNote, hdr::kNoteSize);
-  Word(f, "moduleKey", hdr::kModuleKey);
-  for (int i = 0; i < kTableCount; ++i) Word(f, "addr" + std::to_string(i), hdr::kAddrs + 4 * i);
-  const char* names[] = {"accFilter",    "itemEvent1",   "itemEvent2",      "firstRun",
-                         "onLoad",       "companyOpen",  "afterVouAdd",     "beforeVouAdd",
-                         "beforeVouDelete", "beforeVouEdit", "voucherVar", "textHandler",
-                         "textVar0",     "textVar1",     "textVar2"};
-  for (int i = 0; i < 15; ++i) Word(f, names[i], hdr::kAccFilter + 4 * i);
-  return f;
+constexpr FieldSpec Word(const char* name, int off) { return {name, off}; }
+constexpr FieldSpec Op(const char* name, int off) { return {name, off, FK::kOp}; }
+constexpr FieldSpec Text(const char* name, int off, int width) { return {name, off, FK::kText, width}; }
+constexpr FieldSpec Words(const char* name, int off, int count) { return {name, off, FK::kWord, 4, count}; }
+constexpr FieldSpec Entries(const char* name, int off, int count, int stride, std::span<const FieldSpec> members) {
+  return {name, off, FK::kWord, 0, count, stride, members};
 }
 
-Fields TableFields(int t) {
-  Fields f;
-  switch (t) {
-    case kTabVars:
-      Text(f, "name", var::kName, var::kNameSize);
-      Word(f, "type", var::kType);
-      Word(f, "storage", var::kStorage);
-      Word(f, "external", var::kExternal);
-      for (int i = 0; i < 3; ++i) Word(f, "reserved" + std::to_string(i), 44 + 4 * i);
-      f.push_back({"value", var::kValue, FK::kRaw8, 8});
-      break;
-    case kTabOperands:
-      Op(f, "word", 0);
-      break;
-    case kTabPanels:
-      Word(f, "key", panel::kKey);
-      Word(f, "show", panel::kShow);
-      Word(f, "killFocus", panel::kKillFocus);
-      Word(f, "setFocus", panel::kSetFocus);
-      Word(f, "click", panel::kClick);
-      Word(f, "validate", panel::kValidate);
-      Word(f, "failCtl", panel::kFailCtl);
-      Word(f, "varCount", panel::kVarCount);
-      for (int i = 0; i < panel::kMaxVars; ++i) Word(f, "var" + std::to_string(i), panel::kVars + 4 * i);
-      Word(f, "window", panel::kWindow);
-      Word(f, "data", panel::kData);
-      break;
-    case kTabStmts:
-      Word(f, "kind", stmt::kKind);
-      Word(f, "next", stmt::kNext);
-      Word(f, "ref", stmt::kRef);
-      Word(f, "runs", stmt::kRunCount);
-      Word(f, "ms", stmt::kDuration);
-      for (int i = 0; i < 7; ++i) Op(f, std::string(1, char('A' + i)), stmt::kA + 4 * i);
-      break;
-    case kTabExprs:
-      Op(f, "left", expr::kLeft);
-      Op(f, "right", expr::kRight);
-      Word(f, "op", expr::kOp);
-      break;
-    case kTabReserved:
-      for (int i = 0; i < 3; ++i) Word(f, "w" + std::to_string(i), 4 * i);
-      break;
-    case kTabCmds:
-      Text(f, "name", cmd::kName, cmd::kNameSize);
-      Word(f, "first", cmd::kFirst);
-      break;
-    case kTabBrowsers: {
-      Text(f, "name", brw::kName, brw::kNameSize);
-      Text(f, "mode", brw::kMode, brw::kModeSize);
-      const char* h[] = {"param", "paramText", "columns", "perRun", "setup", "command", "attrib",
-                         "rows", "group", "colCount"};
-      for (int i = 0; i < 10; ++i) Word(f, h[i], brw::kParam + 4 * i);
-      for (int c = 0; c < brw::kMaxCols; ++c) {
-        int base = brw::kCols + c * brw::kColSize;
-        std::string p = "col" + std::to_string(c) + ".";
-        Text(f, p + "title", base + brw::kColTitle, brw::kColTitleSize);
-        Word(f, p + "type", base + brw::kColType);
-        Word(f, p + "width", base + brw::kColWidth);
-        Text(f, p + "keywords", base + brw::kColKeywords, brw::kColKeywordsSize);
-      }
-      Word(f, "optCount", brw::kOptCount);
-      for (int o = 0; o < brw::kMaxOpts; ++o) {
-        int base = brw::kOpts + o * brw::kOptSize;
-        Word(f, "opt" + std::to_string(o) + ".caption", base);
-        Word(f, "opt" + std::to_string(o) + ".default", base + 4);
-      }
-      Word(f, "id", brw::kId);
-      Word(f, "version", brw::kVersion);
-      break;
+constexpr FieldSpec kHeaderSpec[] = {
+    Word("version", hdr::kVersion),        Words("reserved", 4, 3),
+    Word("moduleA", hdr::kModuleA),        Word("moduleB", hdr::kModuleB),
+    Text("title", hdr::kTitle, hdr::kTitleSize), Text("note", hdr::kNote, hdr::kNoteSize),
+    Word("moduleKey", hdr::kModuleKey),    Words("addr", hdr::kAddrs, kTableCount),
+    Word("accFilter", hdr::kAccFilter),    Word("itemEvent1", hdr::kItemEvent1),
+    Word("itemEvent2", hdr::kItemEvent2),  Word("firstRun", hdr::kFirstRun),
+    Word("onLoad", hdr::kOnLoad),          Word("companyOpen", hdr::kCompanyOpen),
+    Word("afterVouAdd", hdr::kAfterVouAdd), Word("beforeVouAdd", hdr::kBeforeVouAdd),
+    Word("beforeVouDelete", hdr::kBeforeVouDelete), Word("beforeVouEdit", hdr::kBeforeVouEdit),
+    Word("voucherVar", hdr::kVoucherVar),  Word("textHandler", hdr::kTextHandler),
+    Words("textVar", hdr::kTextVars, 3),
+};
+
+constexpr FieldSpec kVarSpec[] = {
+    Text("name", var::kName, var::kNameSize), Word("type", var::kType), Word("storage", var::kStorage),
+    Word("external", var::kExternal),         Words("reserved", 44, 3),
+    {"value", var::kValue, FK::kRaw8, 8},
+};
+constexpr FieldSpec kOperandSpec[] = {Op("word", 0)};
+constexpr FieldSpec kPanelSpec[] = {
+    Word("key", panel::kKey),           Word("show", panel::kShow),         Word("killFocus", panel::kKillFocus),
+    Word("setFocus", panel::kSetFocus), Word("click", panel::kClick),       Word("validate", panel::kValidate),
+    Word("failCtl", panel::kFailCtl),   Word("varCount", panel::kVarCount), Words("var", panel::kVars, panel::kMaxVars),
+    Word("window", panel::kWindow),     Word("data", panel::kData),
+};
+constexpr FieldSpec kStmtSpec[] = {
+    Word("kind", stmt::kKind),    Word("next", stmt::kNext),    Word("ref", stmt::kRef),
+    Word("runs", stmt::kRunCount), Word("ms", stmt::kDuration),
+    Op("A", stmt::kA),      Op("B", stmt::kA + 4),  Op("C", stmt::kA + 8),  Op("D", stmt::kA + 12),
+    Op("E", stmt::kA + 16), Op("F", stmt::kA + 20), Op("G", stmt::kA + 24),
+};
+constexpr FieldSpec kExprSpec[] = {Op("left", expr::kLeft), Op("right", expr::kRight), Word("op", expr::kOp)};
+constexpr FieldSpec kReservedSpec[] = {Words("w", 0, 3)};
+constexpr FieldSpec kCmdSpec[] = {Text("name", cmd::kName, cmd::kNameSize), Word("first", cmd::kFirst)};
+constexpr FieldSpec kColumnSpec[] = {
+    Text("title", brw::kColTitle, brw::kColTitleSize), Word("type", brw::kColType),
+    Word("width", brw::kColWidth), Text("keywords", brw::kColKeywords, brw::kColKeywordsSize),
+};
+constexpr FieldSpec kOptionSpec[] = {Word("caption", 0), Word("default", 4)};
+constexpr FieldSpec kBrowserSpec[] = {
+    Text("name", brw::kName, brw::kNameSize), Text("mode", brw::kMode, brw::kModeSize),
+    Word("param", brw::kParam),   Word("paramText", brw::kParamText), Word("columns", brw::kColumns),
+    Word("perRun", brw::kPerRun), Word("setup", brw::kSetup),         Word("command", brw::kCommand),
+    Word("attrib", brw::kAttrib), Word("rows", brw::kRows),           Word("group", brw::kGroup),
+    Word("colCount", brw::kColCount),
+    Entries("col", brw::kCols, brw::kMaxCols, brw::kColSize, kColumnSpec),
+    Word("optCount", brw::kOptCount),
+    Entries("opt", brw::kOpts, brw::kMaxOpts, brw::kOptSize, kOptionSpec),
+    Word("id", brw::kId),         Word("version", brw::kVersion),
+};
+constexpr FieldSpec kButtonSpec[] = {
+    Text("caption", dpanel::kBtnCaption, dpanel::kBtnCaptionSize), Word("click", dpanel::kBtnClick),
+    Word("x", dpanel::kBtnX), Word("y", dpanel::kBtnY), Word("w", dpanel::kBtnW), Word("h", dpanel::kBtnH),
+};
+constexpr FieldSpec kDrawPanelSpec[] = {
+    Text("name", dpanel::kName, dpanel::kNameSize), Word("buttonCount", dpanel::kButtonCount),
+    Entries("btn", dpanel::kButtons, dpanel::kMaxButtons, dpanel::kButtonSize, kButtonSpec),
+    Word("reserved", dpanel::kClose - 4), Word("close", dpanel::kClose),     Word("paint", dpanel::kPaint),
+    Word("width", dpanel::kWidth),        Word("height", dpanel::kHeight),   Word("background", dpanel::kBackground),
+    Word("firstItem", dpanel::kFirstItem), Word("itemCount", dpanel::kItemCount),
+    Word("closeFlag", dpanel::kCloseFlag),
+};
+constexpr FieldSpec kFormFieldSpec[] = {
+    Word("var", form::kFldVar), Op("x", form::kFldX), Op("y", form::kFldY), Op("w", form::kFldW),
+    Op("h", form::kFldH), Word("labelFlag", form::kFldLabelFlag), Word("label", form::kFldLabel),
+};
+constexpr FieldSpec kFormSpec[] = {
+    Text("name", form::kName, form::kNameSize), Word("fieldCount", form::kFieldCount),
+    Entries("fld", form::kFields, form::kMaxFields, form::kFieldSize, kFormFieldSpec),
+    Word("reserved", form::kWidth - 4), Op("width", form::kWidth), Op("height", form::kHeight),
+    Word("title", form::kTitle),        Word("init", form::kInit), Word("ok", form::kOk),
+    Word("list", form::kList),          Word("setFocus", form::kSetFocus), Word("killFocus", form::kKillFocus),
+    Word("okFlag", form::kOkFlag),      Word("failing", form::kFailing),
+};
+constexpr FieldSpec kGroupSpec[] = {Text("name", group::kName, group::kNameSize), Word("default", group::kDefault)};
+constexpr FieldSpec kDrawItemSpec[] = {
+    Word("kind", ditem::kKind),   Word("x", ditem::kX),   Word("y", ditem::kY),           Word("w", ditem::kW),
+    Word("h", ditem::kH),         Word("pen", ditem::kPen), Word("colour", ditem::kColour), Word("text", ditem::kText),
+    Word("align", ditem::kAlign), Word("face", ditem::kFace), Word("fontHeight", ditem::kFontHeight),
+};
+
+// By table number; the string pool has no records.
+constexpr std::span<const FieldSpec> kTableSpecs[kTableCount] = {
+    kVarSpec, kOperandSpec, kPanelSpec, kStmtSpec, kExprSpec, kReservedSpec, {},
+    kCmdSpec, kBrowserSpec, kDrawPanelSpec, kFormSpec, kGroupSpec, kDrawItemSpec,
+};
+
+// Spells the specs out, entries numbered, at `base` within the record.
+void Expand(Fields& out, std::span<const FieldSpec> specs, int base, const std::string& prefix) {
+  for (const FieldSpec& s : specs) {
+    const bool numbered = s.count > 0;
+    for (int i = 0; i < std::max(s.count, 1); ++i) {
+      const std::string name = prefix + s.name + (numbered ? std::to_string(i) : std::string());
+      const int off = base + s.off + i * s.stride;
+      if (!s.members.empty()) Expand(out, s.members, off, name + ".");
+      else out.push_back({name, off, s.kind, s.width});
     }
-    case kTabDrawPanels:
-      Text(f, "name", dpanel::kName, dpanel::kNameSize);
-      Word(f, "buttonCount", dpanel::kButtonCount);
-      for (int b = 0; b < dpanel::kMaxButtons; ++b) {
-        int base = dpanel::kButtons + b * dpanel::kButtonSize;
-        std::string p = "btn" + std::to_string(b) + ".";
-        Text(f, p + "caption", base + dpanel::kBtnCaption, dpanel::kBtnCaptionSize);
-        Word(f, p + "click", base + dpanel::kBtnClick);
-        Word(f, p + "x", base + dpanel::kBtnX);
-        Word(f, p + "y", base + dpanel::kBtnY);
-        Word(f, p + "w", base + dpanel::kBtnW);
-        Word(f, p + "h", base + dpanel::kBtnH);
-      }
-      Word(f, "reserved", dpanel::kClose - 4);
-      Word(f, "close", dpanel::kClose);
-      Word(f, "paint", dpanel::kPaint);
-      Word(f, "width", dpanel::kWidth);
-      Word(f, "height", dpanel::kHeight);
-      Word(f, "background", dpanel::kBackground);
-      Word(f, "firstItem", dpanel::kFirstItem);
-      Word(f, "itemCount", dpanel::kItemCount);
-      Word(f, "closeFlag", dpanel::kCloseFlag);
-      break;
-    case kTabForms:
-      Text(f, "name", form::kName, form::kNameSize);
-      Word(f, "fieldCount", form::kFieldCount);
-      for (int i = 0; i < form::kMaxFields; ++i) {
-        int base = form::kFields + i * form::kFieldSize;
-        std::string p = "fld" + std::to_string(i) + ".";
-        Word(f, p + "var", base + form::kFldVar);
-        Op(f, p + "x", base + form::kFldX);
-        Op(f, p + "y", base + form::kFldY);
-        Op(f, p + "w", base + form::kFldW);
-        Op(f, p + "h", base + form::kFldH);
-        Word(f, p + "labelFlag", base + form::kFldLabelFlag);
-        Word(f, p + "label", base + form::kFldLabel);
-      }
-      Word(f, "reserved", form::kWidth - 4);
-      Op(f, "width", form::kWidth);
-      Op(f, "height", form::kHeight);
-      Word(f, "title", form::kTitle);
-      Word(f, "init", form::kInit);
-      Word(f, "ok", form::kOk);
-      Word(f, "list", form::kList);
-      Word(f, "setFocus", form::kSetFocus);
-      Word(f, "killFocus", form::kKillFocus);
-      Word(f, "okFlag", form::kOkFlag);
-      Word(f, "failing", form::kFailing);
-      break;
-    case kTabGroups:
-      Text(f, "name", group::kName, group::kNameSize);
-      Word(f, "default", group::kDefault);
-      break;
-    case kTabDrawItems: {
-      const char* n[] = {"kind", "x", "y", "w", "h", "pen", "colour", "text", "align", "face", "fontHeight"};
-      for (int i = 0; i < 11; ++i) Word(f, n[i], 4 * i);
-      break;
-    }
-    default:
-      break;
   }
+}
+
+Fields FieldsFrom(std::span<const FieldSpec> specs) {
+  Fields f;
+  Expand(f, specs, 0, "");
   return f;
 }
 
@@ -188,8 +161,8 @@ const char* const kTableNames[kTableCount] = {"var",  "operand", "panel",   "stm
 const Fields& FieldsOf(int t) {
   static const std::vector<Fields> all = [] {
     std::vector<Fields> v;
-    for (int i = 0; i < kTableCount; ++i) v.push_back(TableFields(i));
-    v.push_back(HeaderFields());
+    for (int i = 0; i < kTableCount; ++i) v.push_back(FieldsFrom(kTableSpecs[i]));
+    v.push_back(FieldsFrom(kHeaderSpec));
     return v;
   }();
   return all[t < 0 ? kTableCount : t];

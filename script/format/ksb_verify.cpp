@@ -147,7 +147,7 @@ class Verifier {
           case Fld::kVar: ok = Var(w, v); break;
           case Fld::kVarConst: ok = Var(w, v); break;
           case Fld::kExpr:
-            if (kind == 0 && j == 2 && GetWord(r, stmt::kA + 4) == kAsCall) {
+            if (StmtKind(kind) == StmtKind::kSet && j == 2 && GetWord(r, stmt::kA + 4) == kAsCall) {
               ok = Operand(w, v);
               if (ok && v != kNoOperand && OperandKind(v) != 1) ok = Fail(w, "a call statement without a call");
             } else {
@@ -169,10 +169,10 @@ class Verifier {
           case Fld::kForm: ok = Index(w, "form", v, kTabForms); break;
           case Fld::kRunArg: {
             int32_t sel = GetWord(r, stmt::kA);
-            if (sel == 0) ok = Index(w, "command", v, kTabCmds);
-            else if (sel == 1) ok = Index(w, "browser", v, kTabBrowsers);
-            else if (sel == 2) ok = Index(w, "drawn panel", v, kTabDrawPanels);
-            else if (sel == 4) ok = Index(w, "browser group", v, kTabGroups);
+            if (sel == kRunCommand) ok = Index(w, "command", v, kTabCmds);
+            else if (sel == kRunBrowser) ok = Index(w, "browser", v, kTabBrowsers);
+            else if (sel == kRunDrawPanel) ok = Index(w, "drawn panel", v, kTabDrawPanels);
+            else if (sel == kRunGroup) ok = Index(w, "browser group", v, kTabGroups);
             break;
           }
           default: break;

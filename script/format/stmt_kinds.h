@@ -22,13 +22,71 @@ enum class Fld : uint8_t {
   kRunArg,    // by the selector in field A: command, browser, panel, menu id, group, pool offset
 };
 
+// Statement kinds. The numbers are stored in compiled scripts; a kind past
+// the last runs as no operation.
+enum class StmtKind : int32_t {
+  kSet = 0,              // assignment, or a call run for its effect
+  kIf = 1,
+  kCreate = 2,
+  kRelease = 3,
+  kFor = 4,              // counted loop
+  kWhile = 5,
+  kExclusive = 6,
+  kWalk = 7,             // the period by days, months or quarters
+  kOnEvent = 8,          // on the first event argument
+  kIfArg2 = 9,
+  kIfArg3 = 10,
+  kNop = 11,
+  kRun = 12,             // a command, browser, drawn panel, menu command or group
+  kForm = 13,
+  kFailForm = 14,
+  kForAccounts = 15,
+  kForVouchers = 16,
+  kRow = 17,             // a browser row
+  kOnValue = 18,         // on the event value
+  kForTree = 19,
+  kBalanceSheet = 20,
+  kTradingPL = 21,
+  kTradingAcc = 22,
+  kBrowsersMenu = 23,
+  kSubMenu = 24,
+  kMenuItem = 25,
+  kForItems = 26,
+  kMyMenu = 27,
+  kForCostCentres = 28,
+  kForCostShares = 29,
+  kResult = 30,
+  kSetWord = 31,
+  kReportLine = 32,
+  kNop33 = 33,
+  kOnField = 34,         // on the form field key
+  kOdbc = 35,            // query rows
+  kForAdded = 36,
+  kForAdjustments = 37,
+};
+constexpr int kStmtKindCount = 38;
+
 struct StmtKindInfo {
+  StmtKind kind;
   const char* keyword;  // the statement's name in the readable listing
   Fld fields[7];
 };
 
-constexpr int kStmtKindCount = 38;
-const StmtKindInfo& StmtKindAt(int kind);  // 0 to 37
+const StmtKindInfo& StmtKindAt(int kind);  // 0 to kStmtKindCount - 1
+inline const StmtKindInfo& StmtKindAt(StmtKind kind) { return StmtKindAt(int(kind)); }
+
+// Selectors of a run statement (field A): what field B names.
+enum RunSelector : int32_t {
+  kRunCommand = 0,      // a command index
+  kRunBrowser = 1,      // a browser index
+  kRunDrawPanel = 2,    // a drawn panel index
+  kRunMenuCommand = 3,  // a menu command id, sent to the main window
+  kRunGroup = 4,        // a browser group index
+  kRunOpenGroup = 6,    // a string-pool offset: the group's name in the browse script
+};
+
+// Modes of a walk statement (its operand D).
+enum WalkMode : int32_t { kWalkDays = 0, kWalkMonths = 1, kWalkQuarters = 2 };
 
 // Expression operators.
 enum ExprOp : int32_t {

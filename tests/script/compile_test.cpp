@@ -116,6 +116,51 @@ TEST(ScriptCompiler, RefusesWithTheSourceLine) {
   }
 }
 
+// Statements are read whole before their records are made; a fault in an
+// expression must still be the one reported when a later part of the source
+// has another.
+TEST(ScriptCompiler, TheFirstFaultInTheSourceIsReported) {
+  const std::string decls = "var amount a; var integer i; var date d1, d2; var stmttable t;\n";
+  struct Case {
+    const char* body;
+    const char* expect;
+  } cases[] = {
+      {"  a = i\n}\n", "test:3: a amount is needed here, not a integer"},
+      {"  if (d1 == d2) ( }\n}\n", "test:3: a date cannot be compared"},
+      {"  while (a + \"x\" > 1) { a = ; }\n}\n", "test:3: a amount is needed here, not a string"},
+      {"  for i = 1 to a { i = ; }\n}\n", "test:3: a integer is needed here, not a amount"},
+      {"  row(a, d1 + 1, ) flags(1;\n}\n", "test:3: no arithmetic on a date"},
+      {"  balancesheet t, a\n  i = ;\n}\n", "test:3: a condition is needed here, not a amount"},
+      {"  a = i;\n  i = ;\n}\n", "test:3: a amount is needed here, not a integer"},
+  };
+  for (const Case& c : cases) {
+    KsbFile f;
+    std::string error;
+    EXPECT_FALSE(ksc::Compile(decls + "command c {\n" + c.body, "test", &f, &error)) << c.body;
+    EXPECT_EQ(error.rfind(c.expect, 0), 0u) << c.body << " gave " << error;
+  }
+}
+
+// A variable named like a word of the statement syntax could never be
+// assigned or read: every such word is refused in a declaration.
+TEST(ScriptCompiler, StatementWordsCannotNameVariables) {
+  const char* const words[] = {
+      "if", "else", "while", "for", "create", "release", "exclusive", "walk", "onevent", "onvalue",
+      "ifarg2", "ifarg3", "nop", "nop33", "run", "showform", "failform", "foraccounts", "foritems",
+      "forcostcentres", "forvouchers", "row", "fortree", "balancesheet", "tradingpl", "tradingacc",
+      "browsersmenu", "mymenu", "submenu", "menuitem", "separator", "forcostshares", "result", "setword",
+      "reportline", "onfield", "odbc", "foradded", "foradjustments", "stmt", "true", "false", "and", "or",
+      "not", "absent"};
+  for (const std::string w : words) {
+    KsbFile f;
+    std::string error;
+    EXPECT_FALSE(ksc::Compile("var integer x,\n  " + w + ";\n", "words", &f, &error)) << w;
+    EXPECT_EQ(error, "words:2: '" + w + "' is a statement word") << w;
+  }
+  // Words that only follow others in a statement stay free.
+  CompileOk("var integer to, step, days, into, centre, flags, rowgroup;\ncommand c { to = step; }\n");
+}
+
 }  // namespace
 
 namespace {

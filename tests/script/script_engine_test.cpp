@@ -231,6 +231,66 @@ command dropAll { release m2; release lay; }
   SetObjectFactory(nullptr);
 }
 
+// Records the statements the host is asked to run.
+class BooksSeam : public ScriptHostSeam {
+ public:
+  void ExecBooks(CScript&, int kind, const int32_t* f, const RunArgs&) override {
+    kinds.push_back(kind);
+    fields.assign(f, f + 7);
+  }
+  std::vector<int> kinds;
+  std::vector<int32_t> fields;
+};
+
+// The kinds over the books, menus and their outputs run in the host, each
+// with its own kind and fields; the kinds that do nothing, and kinds past the
+// table, reach nothing.
+TEST(ScriptEngine, EachKindOverTheBooksReachesTheHostWithItsFields) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  using K = StmtKind;
+  struct Case {
+    int kind;
+    bool toHost;
+  } cases[] = {
+      {int(K::kForAccounts), true},  {int(K::kForVouchers), true},   {int(K::kRow), true},
+      {int(K::kForTree), true},      {int(K::kBalanceSheet), true},  {int(K::kTradingPL), true},
+      {int(K::kTradingAcc), true},   {int(K::kBrowsersMenu), true},  {int(K::kSubMenu), true},
+      {int(K::kMenuItem), true},     {int(K::kForItems), true},      {int(K::kMyMenu), true},
+      {int(K::kForCostCentres), true}, {int(K::kForCostShares), true}, {int(K::kForAdded), true},
+      {int(K::kForAdjustments), true}, {int(K::kNop), false},        {int(K::kNop33), false},
+      {kStmtKindCount, false},       {1000, false},                  {-3, false},
+  };
+  for (const Case& c : cases) {
+    // Fields that the file check accepts for the kind: variable 0, expression
+    // 0, no statement or operand, and constants that tell the fields apart.
+    std::vector<int32_t> fields(7, 0);
+    std::string listed;
+    for (int j = 0; j < 7; ++j) {
+      Fld what = c.kind >= 0 && c.kind < kStmtKindCount ? StmtKindAt(c.kind).fields[j] : Fld::kConst;
+      if (what == Fld::kStmt || what == Fld::kOperand || what == Fld::kOpList || what == Fld::kWordList) fields[j] = -1;
+      else if (what == Fld::kConst) fields[j] = 70 + j;
+      listed += " " + std::string(1, char('A' + j)) + "=" + std::to_string(fields[j]);
+    }
+    BooksSeam seam;
+    SetScriptHostSeam(&seam);
+    auto s = FromListing(
+        "header version=100001 onLoad=-1 firstRun=-1\n"
+        "var 0 name=\"v\" type=2\n"
+        "stmt 0 kind=" + std::to_string(c.kind) + " next=-1" + listed + "\n"
+        "expr 0 left=0 right=-1 op=13\n"
+        "cmd 0 name=\"go\" first=0\n");
+    s->RunCommand("go");
+    SetScriptHostSeam(nullptr);
+    if (c.toHost) {
+      EXPECT_EQ(seam.kinds, std::vector<int>{c.kind});
+      EXPECT_EQ(seam.fields, fields) << c.kind;
+    } else {
+      EXPECT_TRUE(seam.kinds.empty()) << c.kind;
+    }
+  }
+}
+
 // Event statements and the result flag.
 TEST(ScriptEngine, EventsAndResult) {
   ScriptFixture fx;

@@ -148,22 +148,6 @@ int Compiler::TypeKeyword() {
        "file, stmttable, excel, matrix, layout, database)");
 }
 
-namespace {
-// Words that begin statements cannot name variables.
-bool IsStatementWord(const std::string& w) {
-  static const char* const kWords[] = {
-      "if", "else", "while", "for", "create", "release", "exclusive", "walk", "onevent", "onvalue",
-      "ifarg2", "ifarg3", "nop", "nop33", "run", "showform", "failform", "foraccounts", "foritems",
-      "forcostcentres", "forvouchers", "row", "fortree", "balancesheet", "tradingpl", "tradingacc",
-      "browsersmenu", "mymenu", "submenu", "menuitem", "separator", "forcostshares", "result", "setword",
-      "reportline", "onfield", "odbc", "foradded", "foradjustments", "stmt", "true", "false", "and", "or",
-      "not", "absent"};
-  for (const char* k : kWords)
-    if (w == k) return true;
-  return false;
-}
-}  // namespace
-
 void Compiler::VarDecl(int storage, int external) {
   int type = TypeKeyword();
   do {
@@ -246,8 +230,6 @@ void Compiler::GroupDecl() {
   }
   ExpectP(";");
 }
-
-int Compiler::Handler() { return BlockBody(); }
 
 void Compiler::Browser() {
   int line = Peek().line;
@@ -514,10 +496,6 @@ void Compiler::DrawPanel() {
     }
     ExpectP(";");
   }
-}
-
-void Compiler::NamedRef(int stmtRec, int field, int what, const std::string& name, int line) {
-  fixups_.push_back({kTabStmts, stmtRec, field, what, name, line});
 }
 
 void Compiler::Resolve() {

@@ -188,6 +188,7 @@ int Compiler::TypeOf(const Node& n, int hint) const {
 }
 
 int Compiler::NewExpr(int32_t l, int32_t r, int32_t op) {
+  if (checking_) return 0;
   int e = file.Add(kTabExprs);
   uint8_t* rec = file.Rec(kTabExprs, e);
   PutWord(rec, expr::kLeft, l);
@@ -205,6 +206,7 @@ int Compiler::Constant(int type, double v, int line) {
     if (v < -2147483648.0 || v > 4294967295.0) FailAt(line, "number out of range");
     bits = uint32_t(int64_t(v));
   }
+  if (checking_) return 0;
   auto key = std::make_pair(type, bits);
   auto it = consts_.find(key);
   if (it != consts_.end()) return it->second;
@@ -219,6 +221,7 @@ int Compiler::Constant(int type, double v, int line) {
 }
 
 int Compiler::Temp(int type) {
+  if (checking_) return 0;
   int r = file.Add(kTabVars);
   uint8_t* rec = file.Rec(kTabVars, r);
   PutText(rec, var::kName, var::kNameSize, "$t" + std::to_string(temps_++));
@@ -227,6 +230,7 @@ int Compiler::Temp(int type) {
 }
 
 int32_t Compiler::PoolText(const std::string& s) {
+  if (checking_) return 0;
   auto it = pool_.find(s);
   if (it != pool_.end()) return it->second;
   std::vector<uint8_t>& pool = file.tables[kTabPool];
@@ -268,11 +272,12 @@ int32_t Compiler::CallOperand(const Node& n, Block* b) {
     }
     words.push_back(Operand(a, type, b));
   }
+  --callNest_;
+  if (checking_) return MakeCallOperand(n.row, 0);
   int32_t first = file.Count(kTabOperands);
   if (!words.empty() && first > 0xffff)
     FailAt(n.line, "too many call arguments: a call's arguments must begin within the first 65536 words of the operand list");
   for (int32_t w : words) PutWord(file.Rec(kTabOperands, file.Add(kTabOperands)), 0, w);
-  --callNest_;
   return MakeCallOperand(n.row, words.empty() ? 0 : first);
 }
 
@@ -305,7 +310,7 @@ int32_t Compiler::Operand(const Node& n, int want, Block* b) {
   int outerCalls = std::exchange(callNest_, 0);
   int32_t e = type == kTypeBool ? CondRecord(n, b) : ExprRecord(n, type, b);
   callNest_ = outerCalls;
-  PutWord(file.Rec(kTabStmts, Emit(*b, 0, n.line, {t, kAsSet, e})), stmt::kRef, n.line);
+  Emit(*b, StmtKind::kSet, n.line, {t, kAsSet, e});
   return MakeVarOperand(t);
 }
 

@@ -1,6 +1,7 @@
-// The script compiler's statements: one function per statement kind, each
-// emitting its record (and the hidden temporaries its operands need) into the
-// block being built.
+// The script compiler's statements as parsed: one parse function per form of
+// statement, each reading the source into a node whose parts say what goes
+// into each operand field. The lowering (stmt_lower.cpp) turns nodes into
+// records.
 #include <algorithm>
 
 #include "tools/ksc/compiler_impl.h"
@@ -10,6 +11,9 @@ namespace ksc {
 using namespace script;
 
 namespace {
+
+using K = StmtKind;
+using P = StmtPart;
 
 // The value of an expression made only of number constants and + - * /;
 // false when it reads anything else.
@@ -33,40 +37,144 @@ bool ConstantValue(const Node& n, double* out) {
   }
 }
 
+NodeP Number(double v, int line) {
+  auto n = std::make_unique<Node>();
+  n->kind = Node::kNum;
+  n->line = line;
+  n->num = v;
+  return n;
+}
+
 }  // namespace
 
-int Compiler::Emit(Block& b, int kind, int line, std::vector<int32_t> fields) {
-  int r = file.Add(kTabStmts);
-  uint8_t* rec = file.Rec(kTabStmts, r);
-  PutWord(rec, stmt::kKind, kind);
-  PutWord(rec, stmt::kNext, -1);
-  PutWord(rec, stmt::kRef, line);
-  fields.resize(7, 0);
-  for (int i = 0; i < 7; ++i) PutWord(rec, stmt::kA + 4 * i, fields[size_t(i)]);
-  b.push_back(r);
-  return r;
+// The statements that begin with a word: the word, the kind of the record,
+// how it is read and how it is lowered.
+struct Compiler::StmtSyntax {
+  const char* word;
+  StmtKind kind;
+  void (Compiler::*parse)(StmtNode&);
+  StmtNode::LowerFn lower;
+};
+
+const Compiler::StmtSyntax* Compiler::FindSyntax(const std::string& w) {
+  using C = Compiler;
+  constexpr StmtNode::LowerFn kFields = &C::LowerFields;
+  // clang-format off
+  static const StmtSyntax kSyntax[] = {
+      {"if",             K::kIf,             &C::ParseIf,             kFields},
+      {"while",          K::kWhile,          &C::ParseWhile,          &C::LowerWhile},
+      {"for",            K::kFor,            &C::ParseFor,            &C::LowerFor},
+      {"create",         K::kCreate,         &C::ParseVar,            kFields},
+      {"release",        K::kRelease,        &C::ParseVar,            kFields},
+      {"exclusive",      K::kExclusive,      &C::ParseBodyElse,       kFields},
+      {"walk",           K::kWalk,           &C::ParseWalk,           kFields},
+      {"onevent",        K::kOnEvent,        &C::ParseOnEvent,        kFields},
+      {"onvalue",        K::kOnValue,        &C::ParseOnValue,        kFields},
+      {"ifarg2",         K::kIfArg2,         &C::ParseBodyElse,       kFields},
+      {"ifarg3",         K::kIfArg3,         &C::ParseBodyElse,       kFields},
+      {"nop",            K::kNop,            &C::ParseNop,            kFields},
+      {"nop33",          K::kNop33,          &C::ParseNop,            kFields},
+      {"run",            K::kRun,            &C::ParseRun,            kFields},
+      {"showform",       K::kForm,           &C::ParseShowForm,       kFields},
+      {"failform",       K::kFailForm,       &C::ParseFailForm,       kFields},
+      {"foraccounts",    K::kForAccounts,    &C::ParseAccountLoop,    kFields},
+      {"foritems",       K::kForItems,       &C::ParseAccountLoop,    kFields},
+      {"forcostcentres", K::kForCostCentres, &C::ParseAccountLoop,    kFields},
+      {"forvouchers",    K::kForVouchers,    &C::ParseForVouchers,    kFields},
+      {"row",            K::kRow,            &C::ParseRow,            kFields},
+      {"fortree",        K::kForTree,        &C::ParseForTree,        kFields},
+      {"balancesheet",   K::kBalanceSheet,   &C::ParseStatementTable, kFields},
+      {"tradingpl",      K::kTradingPL,      &C::ParseStatementTable, kFields},
+      {"tradingacc",     K::kTradingAcc,     &C::ParseStatementTable, kFields},
+      {"browsersmenu",   K::kBrowsersMenu,   &C::ParseMenuBar,        kFields},
+      {"mymenu",         K::kMyMenu,         &C::ParseMenuBar,        kFields},
+      {"submenu",        K::kSubMenu,        &C::ParseSubMenu,        kFields},
+      {"menuitem",       K::kMenuItem,       &C::ParseMenuItem,       kFields},
+      {"separator",      K::kMenuItem,       &C::ParseSeparator,      kFields},
+      {"forcostshares",  K::kForCostShares,  &C::ParseForCostShares,  kFields},
+      {"result",         K::kResult,         &C::ParseResult,         kFields},
+      {"setword",        K::kSetWord,        &C::ParseSetWord,        kFields},
+      {"reportline",     K::kReportLine,     &C::ParseReportLine,     kFields},
+      {"onfield",        K::kOnField,        &C::ParseOnField,        kFields},
+      {"odbc",           K::kOdbc,           &C::ParseOdbc,           kFields},
+      {"foradded",       K::kForAdded,       &C::ParseForAdded,       kFields},
+      {"foradjustments", K::kForAdjustments, &C::ParseForAdjustments, kFields},
+      {"stmt",           K::kNop,            &C::ParseRaw,            kFields},  // the kind is read
+  };
+  // clang-format on
+  for (const StmtSyntax& s : kSyntax)
+    if (w == s.word) return &s;
+  return nullptr;
 }
 
-int Compiler::Copy(int s) {
-  int r = file.Add(kTabStmts);
-  std::copy(file.Rec(kTabStmts, s), file.Rec(kTabStmts, s) + kRecordSize[kTabStmts], file.Rec(kTabStmts, r));
-  PutWord(file.Rec(kTabStmts, r), stmt::kNext, -1);
-  return r;
+bool Compiler::IsStatementWord(const std::string& w) {
+  static const char* const kOtherWords[] = {"else", "true", "false", "and", "or", "not", "absent"};
+  return FindSyntax(w) || std::find(std::begin(kOtherWords), std::end(kOtherWords), w) != std::end(kOtherWords);
 }
 
-int Compiler::Close(Block& b) {
-  for (size_t i = 0; i + 1 < b.size(); ++i) PutWord(file.Rec(kTabStmts, b[i]), stmt::kNext, b[i + 1]);
-  return b.empty() ? -1 : b.front();
-}
-
-int Compiler::BlockBody() {
+int Compiler::Handler() {
+  // Each statement is lowered as soon as it is read: a fault found only in
+  // lowering (a full operand list or string pool) is reported before the
+  // statements after it are read.
   ExpectP("{");
   Block b;
   while (!AcceptP("}")) {
     if (Peek().kind == Tok::kEnd) Fail("'}' missing at the end of the source");
-    Statement(b);
+    Lower(b, ParseStatement());
   }
   return Close(b);
+}
+
+StmtList Compiler::ParseBlock(bool missingBraceMessage) {
+  ExpectP("{");
+  StmtList list;
+  while (!AcceptP("}")) {
+    if (missingBraceMessage && Peek().kind == Tok::kEnd) Fail("'}' missing at the end of the source");
+    list.push_back(ParseStatement());
+  }
+  return list;
+}
+
+// An else part: a block, another if, or nothing (an empty list).
+StmtList Compiler::ParseElse() {
+  StmtList list;
+  if (!AcceptN("else")) return list;
+  if (!IsN("if")) return ParseBlock();
+  list.push_back(ParseStatement());
+  return list;
+}
+
+StmtNode Compiler::ParseStatement() {
+  if (++stmtNest_ > kMaxNesting)
+    Fail("blocks nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+  StmtNode s = ParseStatementBody();
+  --stmtNest_;
+  return s;
+}
+
+StmtNode Compiler::ParseStatementBody() {
+  StmtNode s;
+  s.line = Peek().line;
+  const Token& t = Peek();
+  if (t.kind != Tok::kName) Fail("expected a statement, found '" + t.text + "'");
+  const std::string w = t.text;
+  s.lower = &Compiler::LowerFields;
+  if ((IsP("(", 1) || IsP("#", 1)) && FindBuiltin(w) >= 0) {
+    ParseCall(s);
+  } else if (vars_.count(w) && !IsP("(", 1)) {
+    Next();
+    ParseAssignment(s, vars_.at(w));
+  } else if (const StmtSyntax* syntax = FindSyntax(w)) {
+    Next();
+    s.kind = syntax->kind;
+    s.lower = syntax->lower;
+    (this->*syntax->parse)(s);
+  } else if (FindBuiltin(w) >= 0) {
+    FailAt(s.line, "'(' expected after " + w);
+  } else {
+    FailAt(s.line, "unknown statement or variable '" + w + "'");
+  }
+  return s;
 }
 
 int Compiler::VarRef(int needType) {
@@ -80,400 +188,406 @@ int Compiler::VarRef(int needType) {
   return it->second;
 }
 
-void Compiler::Assignment(Block& b, int target, int line) {
+NodeP Compiler::ParenExpr() {
+  ExpectP("(");
+  NodeP e = Expr();
+  ExpectP(")");
+  return e;
+}
+
+// A built-in called for its effect.
+void Compiler::ParseCall(StmtNode& s) {
+  NodeP call = Primary();
+  const BuiltinRow& row = BuiltinAt(call->row);
+  int rt = row.result;
+  if (rt != kTypeAmount && rt != kTypeBool && rt != kTypeInt && rt != kTypeAccount && rt != kTypeDate &&
+      rt != kTypeGroup)
+    FailAt(s.line, std::string(row.name) + " gives a " + TypeName(rt) +
+                       ": as a statement it would not run; assign its result");
+  s.kind = K::kSet;
+  s.Word(Fd::A, -1);
+  s.Word(Fd::B, kAsCall);
+  AddExpr(s, P::kOperand, Fd::C, std::move(call));
+  ExpectP(";");
+}
+
+void Compiler::ParseAssignment(StmtNode& s, int target) {
   int type = GetWord(file.Rec(kTabVars, target), var::kType);
   std::string tn = TypeName(type);
   int32_t op;
   if (AcceptP("++")) op = kAsInc;
   else if (AcceptP("--")) op = kAsDec;
   else if (AcceptP("=")) op = kAsSet;
-  else if (AcceptP("+=")) op = kAsAdd;
+  else if (AcceptP("+=")) op = kAsAdd;  // for a string: append
   else if (AcceptP("-=")) op = kAsSub;
   else if (AcceptP("*=")) op = kAsMul;
   else if (AcceptP("/=")) op = kAsDiv;
   else Fail("expected an assignment");
   bool numeric = type == kTypeAmount || type == kTypeInt;
   if (op != kAsSet && !numeric && !(type == kTypeString && op == kAsAdd))
-    FailAt(line, "only '=' assigns a " + tn + (type == kTypeString ? " (and '+=' appends)" : ""));
-  if (type == kTypeString && op == kAsAdd) op = 1;  // append
+    FailAt(s.line, "only '=' assigns a " + tn + (type == kTypeString ? " (and '+=' appends)" : ""));
+  s.kind = K::kSet;
+  s.Word(Fd::A, target);
+  s.Word(Fd::B, op);
   if (op == kAsInc || op == kAsDec) {
-    Emit(b, 0, line, {target, op, -1});
+    s.Word(Fd::C, -1);
+    ExpectP(";");
     return;
   }
   NodeP e = Expr();
-  int32_t ex;
   switch (type) {
     case kTypeAmount:
     case kTypeInt:
     case kTypeString:
-      ex = ExprRecord(*e, type, &b);
+      AddExpr(s, P::kValue, Fd::C, std::move(e), type);
       break;
     case kTypeBool:
-      ex = CondRecord(*e, &b);
+      AddExpr(s, P::kCond, Fd::C, std::move(e));
       break;
     case kTypeAccount:
     case kTypeDate:
     case kTypeGroup:
-      ex = NewExpr(Operand(*e, type, &b), -1, kOpNone);
+      AddExpr(s, P::kSingle, Fd::C, std::move(e), type);
       break;
     case kTypeMatrix:
       if (e->kind != Node::kVar || GetWord(file.Rec(kTabVars, e->var), var::kType) != kTypeMatrix)
-        FailAt(line, "a matrix variable takes another matrix variable");
-      ex = NewExpr(MakeVarOperand(e->var), -1, kOpNone);
+        FailAt(s.line, "a matrix variable takes another matrix variable");
+      AddExpr(s, P::kSingle, Fd::C, std::move(e), type);
       break;
     default:
-      FailAt(line, "a " + tn + " variable cannot be assigned (use create, release or a built-in)");
+      FailAt(s.line, "a " + tn + " variable cannot be assigned (use create, release or a built-in)");
   }
-  Emit(b, 0, line, {target, op, ex});
+  ExpectP(";");
 }
 
-void Compiler::Statement(Block& b) {
-  if (++stmtNest_ > kMaxNesting)
-    Fail("blocks nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
-  StatementBody(b);
-  --stmtNest_;
+// if (condition) { ... } else ...
+void Compiler::ParseIf(StmtNode& s) {
+  AddExpr(s, P::kCond, Fd::A, ParenExpr());
+  s.Body(Fd::B, ParseBlock());
+  s.Body(Fd::C, ParseElse());
 }
 
-void Compiler::StatementBody(Block& b) {
-  int line = Peek().line;
-  const Token& t = Peek();
-  if (t.kind != Tok::kName) Fail("expected a statement, found '" + t.text + "'");
-  std::string w = t.text;
+// while (condition) { ... }: the condition in A, the body in B.
+void Compiler::ParseWhile(StmtNode& s) {
+  AddExpr(s, P::kCond, Fd::A, ParenExpr());
+  s.Body(Fd::B, ParseBlock(false));
+}
 
-  // A call used as a statement, or an assignment.
-  if ((IsP("(", 1) || IsP("#", 1)) && FindBuiltin(w) >= 0) {
-    NodeP call = Primary();
-    int row = call->row;
-    int rt = BuiltinAt(row).result;
-    if (rt != kTypeAmount && rt != kTypeBool && rt != kTypeInt && rt != kTypeAccount && rt != kTypeDate &&
-        rt != kTypeGroup)
-      FailAt(line, std::string(BuiltinAt(row).name) + " gives a " + TypeName(rt) +
-                       ": as a statement it would not run; assign its result");
-    int32_t op = CallOperand(*call, &b);
-    Emit(b, 0, line, {-1, kAsCall, op});
-    ExpectP(";");
-    return;
-  }
-  if (vars_.count(w) && !IsP("(", 1)) {
-    Next();
-    Assignment(b, vars_.at(w), line);
-    ExpectP(";");
-    return;
-  }
-  Next();
-  auto cond = [&](Block& into) {
-    ExpectP("(");
-    NodeP e = Expr();
-    ExpectP(")");
-    return CondRecord(*e, &into);
-  };
-  auto elseBody = [&]() -> int {
-    if (!AcceptN("else")) return -1;
-    if (IsN("if")) {
-      Block eb;
-      Statement(eb);
-      return Close(eb);
-    }
-    return BlockBody();
-  };
-  if (w == "if") {
-    int32_t c = cond(b);
-    int then = BlockBody();
-    int els = elseBody();
-    Emit(b, 1, line, {c, then, els});
-  } else if (w == "while") {
-    // A condition that needs temporaries is worked out into a boolean before
-    // the loop and again at the end of every pass.
-    ExpectP("(");
-    NodeP e = Expr();
-    ExpectP(")");
-    Block pre;
-    int32_t c = CondRecord(*e, &pre);
-    if (!pre.empty()) {
-      int tc = Temp(kTypeBool);
-      Emit(pre, 0, line, {tc, kAsSet, c});
-      c = NewExpr(MakeVarOperand(tc), -1, kOpNone);
-    }
-    for (int s : pre) b.push_back(s);
-    Block body;
-    ExpectP("{");
-    while (!AcceptP("}")) Statement(body);
-    for (int s : pre) body.push_back(Copy(s));
-    Emit(b, 5, line, {c, Close(body)});
-  } else if (w == "for") {
-    int v = VarRef();
-    int type = GetWord(file.Rec(kTabVars, v), var::kType);
-    if (type != kTypeAmount && type != kTypeInt) FailAt(line, "a counted loop needs an amount or integer variable");
-    ExpectP("=");
-    NodeP from = Expr();
-    ExpectN("to");
-    NodeP to = Expr();
-    NodeP step;
-    if (AcceptN("step")) {
-      step = Expr();
-      double k;
-      if (ConstantValue(*step, &k) && (type == kTypeInt ? int64_t(k) == 0 : k == 0))
-        FailAt(step->line, "a counted loop with a step of 0 never ends");
-    }
-    int32_t e1 = ExprRecord(*from, type, &b);
-    // Limit and step are evaluated in every pass: their temporaries too.
-    Block pre;
-    int32_t e2 = ExprRecord(*to, type, &pre);
-    int32_t e3;
-    if (step) {
-      e3 = ExprRecord(*step, type, &pre);
-    } else {
-      Node one;
-      one.kind = Node::kNum;
-      one.line = line;
-      one.num = 1;
-      e3 = NewExpr(Operand(one, type, nullptr), -1, kOpNone);
-    }
-    for (int s : pre) b.push_back(s);
-    Block body;
-    ExpectP("{");
-    while (!AcceptP("}")) Statement(body);
-    for (int s : pre) body.push_back(Copy(s));
-    Emit(b, 4, line, {v, e1, e2, e3, Close(body)});
-  } else if (w == "create" || w == "release") {
-    int v = VarRef();
-    Emit(b, w == "create" ? 2 : 3, line, {v});
-    ExpectP(";");
-  } else if (w == "exclusive") {
-    int a = BlockBody();
-    Emit(b, 6, line, {a, elseBody()});
-  } else if (w == "walk") {
-    int32_t mode;
-    Node k;
-    k.kind = Node::kNum;
-    k.line = line;
-    if (AcceptN("days")) mode = (k.num = 0, Operand(k, kTypeInt, &b));
-    else if (AcceptN("months")) mode = (k.num = 1, Operand(k, kTypeInt, &b));
-    else if (AcceptN("quarters")) mode = (k.num = 2, Operand(k, kTypeInt, &b));
-    else {
-      ExpectP("(");
-      NodeP m = Expr();
-      ExpectP(")");
-      mode = Operand(*m, kTypeInt, &b);
-    }
-    int a = VarRef(kTypeDate);
-    ExpectP(",");
-    int c = VarRef(kTypeDate);
-    Emit(b, 7, line, {a, c, BlockBody(), mode});
-  } else if (w == "onevent" || w == "onvalue") {
-    int32_t k = Int("constant");
-    int then = BlockBody();
-    Emit(b, w == "onevent" ? 8 : 18, line, {k, then, w == "onvalue" ? elseBody() : 0});
-  } else if (w == "ifarg2" || w == "ifarg3") {
-    int then = BlockBody();
-    Emit(b, w == "ifarg2" ? 9 : 10, line, {then, elseBody()});
-  } else if (w == "nop" || w == "nop33") {
-    Emit(b, w == "nop" ? 11 : 33, line, {});
-    ExpectP(";");
-  } else if (w == "run") {
-    int l = Peek().line;
-    int r = Emit(b, 12, line, {0, 0});
-    auto set = [&](int32_t sel, int32_t arg) {
-      PutWord(file.Rec(kTabStmts, r), stmt::kA, sel);
-      PutWord(file.Rec(kTabStmts, r), stmt::kA + 4, arg);
-    };
-    if (AcceptN("command")) { set(0, 0); NamedRef(r, stmt::kA + 4, kTabCmds, Name("a command name"), l); }
-    else if (AcceptN("browser")) { set(1, 0); NamedRef(r, stmt::kA + 4, kTabBrowsers, Name("a browser name"), l); }
-    else if (AcceptN("drawpanel")) { set(2, 0); NamedRef(r, stmt::kA + 4, kTabDrawPanels, Name("a drawn panel name"), l); }
-    else if (AcceptN("menu")) set(3, Int("menu command id"));
-    else if (AcceptN("group")) { set(4, 0); NamedRef(r, stmt::kA + 4, kTabGroups, Str("group name", 35), l); }
-    else if (AcceptN("opengroup")) set(6, PoolText(Str("group name", 35)));
-    else {
-      int32_t sel = Int("selector");
-      ExpectP(",");
-      set(sel, Int("argument"));
-    }
-    ExpectP(";");
-  } else if (w == "showform") {
-    int l = Peek().line;
-    std::string name = Name("a form name");
-    int ok = IsP("{") ? BlockBody() : -1;
-    int cancel = elseBody();
-    int r = Emit(b, 13, line, {0, ok, cancel});
-    NamedRef(r, stmt::kA, kTabForms, name, l);
-    AcceptP(";");
-  } else if (w == "failform") {
-    int v = VarRef();
-    ExpectP(",");
-    NodeP e = Expr();
-    Emit(b, 14, line, {v, ExprRecord(*e, kTypeString, &b)});
-    ExpectP(";");
-  } else if (w == "foraccounts" || w == "foritems" || w == "forcostcentres") {
-    int v = VarRef(kTypeAccount);
-    Emit(b, w == "foraccounts" ? 15 : w == "foritems" ? 26 : 28, line, {v, BlockBody()});
-  } else if (w == "forvouchers") {
-    int a = VarRef(kTypeVoucher);
-    ExpectP(",");
-    int id = VarRef(kTypeInt);
-    ExpectP(",");
-    int d = VarRef(kTypeDate);
-    ExpectP(",");
-    int day = VarRef();
-    ExpectN("type");
-    NodeP ty = Expr();
-    int32_t e = Operand(*ty, kTypeInt, &b);
-    ExpectN("mode");
-    int32_t mode = Int("read mode");
-    Emit(b, 16, line, {a, id, d, day, e, mode, BlockBody()});
-  } else if (w == "row") {
-    ExpectP("(");
-    std::vector<int32_t> vals;
-    if (!IsP(")")) do {
-        if (AcceptN("absent")) { vals.push_back(kNoOperand); continue; }
-        NodeP e = Expr();
-        vals.push_back(Operand(*e, -1, &b));
-      } while (AcceptP(","));
-    ExpectP(")");
-    std::vector<int32_t> flags;
-    int32_t orVar = -1, group = 0;
-    while (!IsP(";")) {
-      if (AcceptN("flags")) {
-        ExpectP("(");
-        do flags.push_back(Int("flag word")); while (AcceptP(","));
-        ExpectP(")");
-      } else if (AcceptN("or")) {
-        orVar = VarRef();
-      } else if (AcceptN("rowgroup")) {
-        group = Int("row-group flag");
-      } else {
-        Fail("a row takes flags, or and rowgroup");
-      }
-    }
-    ExpectP(";");
-    flags.resize(vals.size(), 0);
-    int32_t a = file.Count(kTabOperands);
-    for (int32_t v : vals) PutWord(file.Rec(kTabOperands, file.Add(kTabOperands)), 0, v);
-    int32_t fl = file.Count(kTabOperands);
-    for (int32_t v : flags) PutWord(file.Rec(kTabOperands, file.Add(kTabOperands)), 0, v);
-    Emit(b, 17, line, {a, fl, orVar, group});
-  } else if (w == "fortree") {
-    int a = VarRef(kTypeInt);
-    ExpectN("in");
-    NodeP g = Expr();
-    int32_t op = Operand(*g, kTypeGroup, &b);
-    Emit(b, 19, line, {a, op, BlockBody()});
-  } else if (w == "balancesheet" || w == "tradingpl" || w == "tradingacc") {
-    int a = VarRef(kTypeStmtTable);
-    ExpectP(",");
-    NodeP e = Expr();
-    Emit(b, w == "balancesheet" ? 20 : w == "tradingpl" ? 21 : 22, line, {a, CondRecord(*e, &b)});
-    ExpectP(";");
-  } else if (w == "browsersmenu" || w == "mymenu") {
-    Emit(b, w == "browsersmenu" ? 23 : 27, line, {BlockBody()});
-  } else if (w == "submenu") {
-    NodeP e = Expr();
-    int32_t op = Operand(*e, kTypeString, &b);
-    Emit(b, 24, line, {op, BlockBody()});
-  } else if (w == "menuitem" || w == "separator") {
-    std::vector<int32_t> f(6, 0);
-    if (w == "separator") {
-      f[0] = kNoOperand;  // no text
-      f[2] = 5;
-    } else {
-      NodeP e = Expr();
-      f[0] = Operand(*e, kTypeString, &b);
-      while (!IsP(";")) {
-        if (AcceptN("index")) f[1] = Int("index");
-        else if (AcceptN("kind")) f[2] = Int("kind");
-        else if (AcceptN("flags")) f[3] = Int("flags");
-        else if (AcceptN("rights")) f[4] = Int("rights");
-        else if (AcceptN("vtype")) f[5] = Int("voucher type");
-        else Fail("a menu item takes index, kind, flags, rights and vtype");
-      }
-    }
-    Emit(b, 25, line, f);
-    ExpectP(";");
-  } else if (w == "forcostshares") {
-    int a = VarRef(kTypeAccount);
-    ExpectP(",");
-    int amt = VarRef(kTypeAmount);
-    ExpectN("in");
-    int v = VarRef(kTypeVoucher);
-    ExpectN("centre");
-    int cc = VarRef(kTypeAccount);
-    Emit(b, 29, line, {a, amt, v, cc, BlockBody()});
-  } else if (w == "result") {
-    Emit(b, 30, line, {Int("result")});
-    ExpectP(";");
-  } else if (w == "setword") {
-    int v = VarRef();
-    Emit(b, 31, line, {v, Int("value")});
-    ExpectP(";");
-  } else if (w == "reportline") {
-    int v = VarRef(kTypeLayout);
-    ExpectP("(");
-    std::vector<int32_t> vals;
-    if (!IsP(")")) do {
-        NodeP e = Expr();
-        vals.push_back(Operand(*e, kTypeString, &b));
-      } while (AcceptP(","));
-    ExpectP(")");
-    ExpectP(";");
-    int32_t a = file.Count(kTabOperands);
-    for (int32_t x : vals) PutWord(file.Rec(kTabOperands, file.Add(kTabOperands)), 0, x);
-    Emit(b, 32, line, {v, a});
-  } else if (w == "onfield") {
-    int v = VarRef();
-    int then = BlockBody();
-    Emit(b, 34, line, {v, then, elseBody()});
-  } else if (w == "odbc") {
-    int c = VarRef(kTypeDbConn);
-    ExpectP(",");
-    NodeP e = Expr();
-    int32_t sql = Operand(*e, kTypeString, &b);
-    ExpectN("into");
-    ExpectP("(");
-    std::vector<int32_t> vs;
-    do {
-      int l = Peek().line;
-      int v = VarRef();
-      int ty = GetWord(file.Rec(kTabVars, v), var::kType);
-      if (ty != kTypeAmount && ty != kTypeInt && ty != kTypeDate && ty != kTypeString)
-        FailAt(l, "a query column goes into an amount, integer, date or string variable");
-      vs.push_back(v);
-    } while (AcceptP(","));
-    ExpectP(")");
-    int32_t a = file.Count(kTabOperands);
-    for (int32_t x : vs) PutWord(file.Rec(kTabOperands, file.Add(kTabOperands)), 0, x);
-    Emit(b, 35, line, {a, int32_t(vs.size()), c, sql, BlockBody()});
-  } else if (w == "foradded") {
-    int a = VarRef(kTypeVoucher);
-    ExpectP(",");
-    int id = VarRef(kTypeInt);
-    Emit(b, 36, line, {a, id, BlockBody()});
-  } else if (w == "foradjustments") {
-    int bill = VarRef(kTypeInt);
-    ExpectP(",");
-    int v = VarRef(kTypeVoucher);
-    ExpectP(",");
-    int id = VarRef(kTypeInt);
-    ExpectP(",");
-    int ln = VarRef(kTypeInt);
-    ExpectP(",");
-    int amt = VarRef(kTypeAmount);
-    Emit(b, 37, line, {bill, v, id, ln, amt, BlockBody()});
-  } else if (w == "stmt") {
-    // A raw statement record: kind and the seven operand fields as numbers.
-    int32_t kind = Int("statement kind");
-    std::vector<int32_t> f;
-    ExpectP("(");
-    for (int i = 0; i < 7; ++i) {
-      if (i) ExpectP(",");
-      f.push_back(Int("operand field"));
-    }
-    ExpectP(")");
-    ExpectP(";");
-    Emit(b, kind, line, f);
-  } else if (FindBuiltin(w) >= 0) {
-    FailAt(line, "'(' expected after " + w);
+// for v = start to limit [step s] { ... }
+void Compiler::ParseFor(StmtNode& s) {
+  int v = VarRef();
+  int type = GetWord(file.Rec(kTabVars, v), var::kType);
+  if (type != kTypeAmount && type != kTypeInt) FailAt(s.line, "a counted loop needs an amount or integer variable");
+  ExpectP("=");
+  NodeP from = Expr();
+  ExpectN("to");
+  NodeP to = Expr();
+  NodeP step;
+  if (AcceptN("step")) {
+    step = Expr();
+    double k;
+    if (ConstantValue(*step, &k) && (type == kTypeInt ? int64_t(k) == 0 : k == 0))
+      FailAt(step->line, "a counted loop with a step of 0 never ends");
   } else {
-    FailAt(line, "unknown statement or variable '" + w + "'");
+    step = Number(1, s.line);
   }
+  s.Word(Fd::A, v);
+  AddExpr(s, P::kValue, Fd::B, std::move(from), type);
+  AddExpr(s, P::kValue, Fd::C, std::move(to), type);
+  AddExpr(s, P::kValue, Fd::D, std::move(step), type);
+  s.Body(Fd::E, ParseBlock(false));
+}
+
+// create v; release v;
+void Compiler::ParseVar(StmtNode& s) {
+  s.Word(Fd::A, VarRef());
+  ExpectP(";");
+}
+
+// exclusive, ifarg2, ifarg3: { ... } else ...
+void Compiler::ParseBodyElse(StmtNode& s) {
+  s.Body(Fd::A, ParseBlock());
+  s.Body(Fd::B, ParseElse());
+}
+
+// walk days|months|quarters|(mode) from, to { ... }
+void Compiler::ParseWalk(StmtNode& s) {
+  NodeP mode;
+  if (AcceptN("days")) mode = Number(kWalkDays, s.line);
+  else if (AcceptN("months")) mode = Number(kWalkMonths, s.line);
+  else if (AcceptN("quarters")) mode = Number(kWalkQuarters, s.line);
+  else mode = ParenExpr();
+  AddExpr(s, P::kOperand, Fd::D, std::move(mode), kTypeInt);
+  s.Word(Fd::A, VarRef(kTypeDate));
+  ExpectP(",");
+  s.Word(Fd::B, VarRef(kTypeDate));
+  s.Body(Fd::C, ParseBlock());
+}
+
+void Compiler::ParseOnEvent(StmtNode& s) {
+  s.Word(Fd::A, Int("constant"));
+  s.Body(Fd::B, ParseBlock());
+}
+
+void Compiler::ParseOnValue(StmtNode& s) {
+  s.Word(Fd::A, Int("constant"));
+  s.Body(Fd::B, ParseBlock());
+  s.Body(Fd::C, ParseElse());
+}
+
+void Compiler::ParseNop(StmtNode&) { ExpectP(";"); }
+
+// run command|browser|drawpanel NAME; run menu ID; run group|opengroup "NAME"; run SEL, ARG;
+void Compiler::ParseRun(StmtNode& s) {
+  int l = Peek().line;
+  auto name = [&](int32_t selector, int table, std::string text) {
+    s.Word(Fd::A, selector);
+    StmtPart& p = s.Add(P::kName, Fd::B);
+    p.table = table;
+    p.text = std::move(text);
+    p.line = l;
+  };
+  if (AcceptN("command")) {
+    name(kRunCommand, kTabCmds, Name("a command name"));
+  } else if (AcceptN("browser")) {
+    name(kRunBrowser, kTabBrowsers, Name("a browser name"));
+  } else if (AcceptN("drawpanel")) {
+    name(kRunDrawPanel, kTabDrawPanels, Name("a drawn panel name"));
+  } else if (AcceptN("menu")) {
+    s.Word(Fd::A, kRunMenuCommand);
+    s.Word(Fd::B, Int("menu command id"));
+  } else if (AcceptN("group")) {
+    name(kRunGroup, kTabGroups, Str("group name", 35));
+  } else if (AcceptN("opengroup")) {
+    s.Word(Fd::A, kRunOpenGroup);
+    s.Add(P::kPoolText, Fd::B).text = Str("group name", 35);
+  } else {
+    s.Word(Fd::A, Int("selector"));
+    ExpectP(",");
+    s.Word(Fd::B, Int("argument"));
+  }
+  ExpectP(";");
+}
+
+// showform NAME [{ after OK }] [else { after Cancel }]
+void Compiler::ParseShowForm(StmtNode& s) {
+  StmtPart& form = s.Add(P::kName, Fd::A);
+  form.table = kTabForms;
+  form.line = Peek().line;
+  form.text = Name("a form name");
+  s.Body(Fd::B, IsP("{") ? ParseBlock() : StmtList());
+  s.Body(Fd::C, ParseElse());
+  AcceptP(";");
+}
+
+// failform v, text;
+void Compiler::ParseFailForm(StmtNode& s) {
+  s.Word(Fd::A, VarRef());
+  ExpectP(",");
+  AddExpr(s, P::kValue, Fd::B, Expr(), kTypeString);
+  ExpectP(";");
+}
+
+// foraccounts, foritems, forcostcentres: v { ... }
+void Compiler::ParseAccountLoop(StmtNode& s) {
+  s.Word(Fd::A, VarRef(kTypeAccount));
+  s.Body(Fd::B, ParseBlock());
+}
+
+// forvouchers v, id, date, day type T mode M { ... }
+void Compiler::ParseForVouchers(StmtNode& s) {
+  s.Word(Fd::A, VarRef(kTypeVoucher));
+  ExpectP(",");
+  s.Word(Fd::B, VarRef(kTypeInt));
+  ExpectP(",");
+  s.Word(Fd::C, VarRef(kTypeDate));
+  ExpectP(",");
+  s.Word(Fd::D, VarRef());
+  ExpectN("type");
+  AddExpr(s, P::kOperand, Fd::E, Expr(), kTypeInt);
+  ExpectN("mode");
+  s.Word(Fd::F, Int("read mode"));
+  s.Body(Fd::G, ParseBlock());
+}
+
+// row(values...) [flags(words...)] [or v] [rowgroup N];
+void Compiler::ParseRow(StmtNode& s) {
+  StmtPart& vals = s.Add(P::kOperands, Fd::A);
+  ExpectP("(");
+  if (!IsP(")")) do {
+      if (AcceptN("absent")) {
+        vals.exprs.push_back(nullptr);
+        continue;
+      }
+      vals.exprs.push_back(Expr());
+      CheckOperand(*vals.exprs.back(), vals.type);
+    } while (AcceptP(","));
+  ExpectP(")");
+  std::vector<int32_t> flags;
+  int32_t orVar = -1, group = 0;
+  while (!IsP(";")) {
+    if (AcceptN("flags")) {
+      ExpectP("(");
+      do flags.push_back(Int("flag word")); while (AcceptP(","));
+      ExpectP(")");
+    } else if (AcceptN("or")) {
+      orVar = VarRef();
+    } else if (AcceptN("rowgroup")) {
+      group = Int("row-group flag");
+    } else {
+      Fail("a row takes flags, or and rowgroup");
+    }
+  }
+  ExpectP(";");
+  flags.resize(vals.exprs.size(), 0);
+  s.Add(P::kWords, Fd::B).words = std::move(flags);
+  s.Word(Fd::C, orVar);
+  s.Word(Fd::D, group);
+}
+
+// fortree i in group { ... }
+void Compiler::ParseForTree(StmtNode& s) {
+  s.Word(Fd::A, VarRef(kTypeInt));
+  ExpectN("in");
+  AddExpr(s, P::kOperand, Fd::B, Expr(), kTypeGroup);
+  s.Body(Fd::C, ParseBlock());
+}
+
+// balancesheet, tradingpl, tradingacc: table, flag;
+void Compiler::ParseStatementTable(StmtNode& s) {
+  s.Word(Fd::A, VarRef(kTypeStmtTable));
+  ExpectP(",");
+  AddExpr(s, P::kCond, Fd::B, Expr());
+  ExpectP(";");
+}
+
+// browsersmenu, mymenu: { ... }
+void Compiler::ParseMenuBar(StmtNode& s) { s.Body(Fd::A, ParseBlock()); }
+
+// submenu text { ... }
+void Compiler::ParseSubMenu(StmtNode& s) {
+  AddExpr(s, P::kOperand, Fd::A, Expr(), kTypeString);
+  s.Body(Fd::B, ParseBlock());
+}
+
+// menuitem text [index N] [kind N] [flags N] [rights N] [vtype N];
+void Compiler::ParseMenuItem(StmtNode& s) {
+  AddExpr(s, P::kOperand, Fd::A, Expr(), kTypeString);
+  int32_t f[5] = {};  // B to F
+  while (!IsP(";")) {
+    if (AcceptN("index")) f[0] = Int("index");
+    else if (AcceptN("kind")) f[1] = Int("kind");
+    else if (AcceptN("flags")) f[2] = Int("flags");
+    else if (AcceptN("rights")) f[3] = Int("rights");
+    else if (AcceptN("vtype")) f[4] = Int("voucher type");
+    else Fail("a menu item takes index, kind, flags, rights and vtype");
+  }
+  ExpectP(";");
+  for (int i = 0; i < 5; ++i) s.Word(Fd::B + i, f[i]);
+}
+
+// separator;: a menu item of kind 5 with no text.
+void Compiler::ParseSeparator(StmtNode& s) {
+  s.Word(Fd::A, kNoOperand);
+  s.Word(Fd::C, 5);
+  ExpectP(";");
+}
+
+// forcostshares account, amount in voucher centre account { ... }
+void Compiler::ParseForCostShares(StmtNode& s) {
+  s.Word(Fd::A, VarRef(kTypeAccount));
+  ExpectP(",");
+  s.Word(Fd::B, VarRef(kTypeAmount));
+  ExpectN("in");
+  s.Word(Fd::C, VarRef(kTypeVoucher));
+  ExpectN("centre");
+  s.Word(Fd::D, VarRef(kTypeAccount));
+  s.Body(Fd::E, ParseBlock());
+}
+
+void Compiler::ParseResult(StmtNode& s) {
+  s.Word(Fd::A, Int("result"));
+  ExpectP(";");
+}
+
+void Compiler::ParseSetWord(StmtNode& s) {
+  s.Word(Fd::A, VarRef());
+  s.Word(Fd::B, Int("value"));
+  ExpectP(";");
+}
+
+// reportline layout(texts...);
+void Compiler::ParseReportLine(StmtNode& s) {
+  s.Word(Fd::A, VarRef(kTypeLayout));
+  StmtPart& texts = s.Add(P::kOperands, Fd::B);
+  texts.type = kTypeString;
+  ExpectP("(");
+  if (!IsP(")")) do {
+      texts.exprs.push_back(Expr());
+      CheckOperand(*texts.exprs.back(), texts.type);
+    } while (AcceptP(","));
+  ExpectP(")");
+  ExpectP(";");
+}
+
+// onfield v { ... } else ...
+void Compiler::ParseOnField(StmtNode& s) {
+  s.Word(Fd::A, VarRef());
+  s.Body(Fd::B, ParseBlock());
+  s.Body(Fd::C, ParseElse());
+}
+
+// odbc connection, sql into (variables...) { ... }
+void Compiler::ParseOdbc(StmtNode& s) {
+  int c = VarRef(kTypeDbConn);
+  ExpectP(",");
+  AddExpr(s, P::kOperand, Fd::D, Expr(), kTypeString);
+  ExpectN("into");
+  ExpectP("(");
+  std::vector<int32_t> vs;
+  do {
+    int l = Peek().line;
+    int v = VarRef();
+    int ty = GetWord(file.Rec(kTabVars, v), var::kType);
+    if (ty != kTypeAmount && ty != kTypeInt && ty != kTypeDate && ty != kTypeString)
+      FailAt(l, "a query column goes into an amount, integer, date or string variable");
+    vs.push_back(v);
+  } while (AcceptP(","));
+  ExpectP(")");
+  s.Word(Fd::B, int32_t(vs.size()));
+  s.Add(P::kWords, Fd::A).words = std::move(vs);
+  s.Word(Fd::C, c);
+  s.Body(Fd::E, ParseBlock());
+}
+
+// foradded voucher, id { ... }
+void Compiler::ParseForAdded(StmtNode& s) {
+  s.Word(Fd::A, VarRef(kTypeVoucher));
+  ExpectP(",");
+  s.Word(Fd::B, VarRef(kTypeInt));
+  s.Body(Fd::C, ParseBlock());
+}
+
+// foradjustments bill, voucher, id, line, amount { ... }
+void Compiler::ParseForAdjustments(StmtNode& s) {
+  const int types[] = {kTypeInt, kTypeVoucher, kTypeInt, kTypeInt, kTypeAmount};
+  for (int i = 0; i < 5; ++i) {
+    if (i) ExpectP(",");
+    s.Word(Fd::A + i, VarRef(types[i]));
+  }
+  s.Body(Fd::F, ParseBlock());
+}
+
+// stmt KIND (A, B, C, D, E, F, G);: a raw statement record.
+void Compiler::ParseRaw(StmtNode& s) {
+  s.kind = StmtKind(Int("statement kind"));
+  ExpectP("(");
+  for (int i = 0; i < 7; ++i) {
+    if (i) ExpectP(",");
+    s.Word(Fd::A + i, Int("operand field"));
+  }
+  ExpectP(")");
+  ExpectP(";");
 }
 
 }  // namespace ksc

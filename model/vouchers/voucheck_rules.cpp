@@ -55,6 +55,14 @@ class StoredVouCheck {
   void WriteLines();
 
  private:
+  static constexpr const char* kBadItemRun = "Invalid Item Entries.\nVoucher Deleted.\n%s";
+  static constexpr const char* kBadAccRun = "Invalid Voucher Entries.\nVoucher Deleted.\n%s";
+
+  // A run of `count` lines from `first` must lie within the `stored` lines
+  // of the file (at most `max`); then `line` checks each in turn until one
+  // removes the voucher.
+  VouFindings LineRun(int32_t count, int32_t first, int32_t max, int32_t stored, const char* invalid,
+                      VouFindings (StoredVouCheck::*line)(int));
   VouFindings ItemLine(int n);
   VouFindings BaseLink(ISplit& l);
   VouFindings AccountLine(int n);
@@ -167,25 +175,29 @@ VouFindings StoredVouCheck::HeaderTexts() {
   return f;
 }
 
-VouFindings StoredVouCheck::ItemLines() {
-  if (h_.cISplit < 0 || h_.cISplit > kMaxISplit || (h_.cISplit > 0 && h_.firstISplit < 0) ||
-      int64_t(h_.firstISplit) + h_.cISplit > store_.iSplitCount) {
-    Log("Invalid Item Entries.\nVoucher Deleted.\n%s");
+VouFindings StoredVouCheck::LineRun(int32_t count, int32_t first, int32_t max, int32_t stored, const char* invalid,
+                                    VouFindings (StoredVouCheck::*line)(int)) {
+  if (count < 0 || count > max || (count > 0 && first < 0) || int64_t(first) + count > stored) {
+    Log(invalid);
     return VouFindings::Remove();
   }
   VouFindings all;
-  for (int n = 0; n < h_.cISplit; ++n) {
-    const VouFindings f = ItemLine(n);
+  for (int n = 0; n < count; ++n) {
+    const VouFindings f = (this->*line)(n);
     if (f.remove) return f;
     all.Repaired(f.repaired);
   }
   return all;
 }
 
+VouFindings StoredVouCheck::ItemLines() {
+  return LineRun(h_.cISplit, h_.firstISplit, kMaxISplit, store_.iSplitCount, kBadItemRun, &StoredVouCheck::ItemLine);
+}
+
 VouFindings StoredVouCheck::ItemLine(int n) {
   uint8_t b[kISplitSize];
   if (!store_.isplit_.GetRaw(b, h_.firstISplit + n)) {
-    Log("Invalid Item Entries.\nVoucher Deleted.\n%s");
+    Log(kBadItemRun);
     return VouFindings::Remove();
   }
   ISplit& l = v_.items[n];
@@ -268,24 +280,13 @@ VouFindings StoredVouCheck::BaseLink(ISplit& l) {
 }
 
 VouFindings StoredVouCheck::AccountLines() {
-  if (h_.cASplit < 0 || h_.cASplit > kMaxASplit || (h_.cASplit > 0 && h_.firstASplit < 0) ||
-      int64_t(h_.firstASplit) + h_.cASplit > store_.aSplitCount) {
-    Log("Invalid Voucher Entries.\nVoucher Deleted.\n%s");
-    return VouFindings::Remove();
-  }
-  VouFindings all;
-  for (int n = 0; n < h_.cASplit; ++n) {
-    const VouFindings f = AccountLine(n);
-    if (f.remove) return f;
-    all.Repaired(f.repaired);
-  }
-  return all;
+  return LineRun(h_.cASplit, h_.firstASplit, kMaxASplit, store_.aSplitCount, kBadAccRun, &StoredVouCheck::AccountLine);
 }
 
 VouFindings StoredVouCheck::AccountLine(int n) {
   uint8_t b[kASplitSize];
   if (!store_.asplit_.GetRaw(b, h_.firstASplit + n)) {
-    Log("Invalid Voucher Entries.\nVoucher Deleted.\n%s");
+    Log(kBadAccRun);
     return VouFindings::Remove();
   }
   ASplit& l = v_.lines[n];

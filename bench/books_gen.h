@@ -25,7 +25,7 @@
 #include "model/stock/prlist.h"
 #include "model/stock/prod.h"
 #include "model/stock/stock_join.h"
-#include "model/vouchers/store_join.h"
+#include "model/join/store_join.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 

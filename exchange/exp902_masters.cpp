@@ -7,7 +7,7 @@
 #include "exchange/exp902_blocks.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
 

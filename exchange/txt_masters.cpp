@@ -9,7 +9,7 @@
 #include "core/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
 #include "model/groups/grp.h"

@@ -11,7 +11,7 @@
 #include "core/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grp.h"
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"

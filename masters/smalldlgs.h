@@ -4,7 +4,7 @@
 
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
-#include "model/bills/batchrec.h"
+#include "model/vouchers/batchrec.h"
 
 namespace masters {
 

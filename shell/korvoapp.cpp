@@ -29,7 +29,7 @@
 #include "model/accounts/books_join.h"
 #include "model/notes/notes_join.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/store_join.h"
+#include "model/join/store_join.h"
 #include "vouentry/enternew.h"
 #include "model/watch/watch.h"
 #include "model/watch/watch_join.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include "model/accounts/accstore.h"
 #include "model/accounts/amat.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grp.h"
 #include "model/text.h"
 
@@ -50,9 +50,15 @@ CAccList::CAccList()
       prev_(kMaxAccs, -1),
       meta_(kMaxAccs),
       opBal_(kMaxAccs),
-      member_(kMaxAccs, -1) {}
+      member_(kMaxAccs, -1) {
+  GrpList().SetMembers(this);
+}
 
-CAccList::~CAccList() { Withdraw(); }
+// The group list was made first (above), so it is still there.
+CAccList::~CAccList() {
+  GrpList().SetMembers(nullptr);
+  Withdraw();
+}
 
 void CAccList::ClearHooks() {
   reuseHooks_.clear();

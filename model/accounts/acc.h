@@ -34,12 +34,13 @@
 #include "core/recfile.h"
 #include "model/accounts/accrec.h"
 #include "model/accounts/postrow.h"
+#include "model/groups/grp.h"
 #include "model/tracked_file.h"
 #include "platform/sys/file.h"
 
 namespace model {
 
-class CAccList : private core::WriteBack {
+class CAccList final : private core::WriteBack, public GroupMembers {
  public:
   static constexpr int kMaxAccs = 15000;
 
@@ -83,7 +84,7 @@ class CAccList : private core::WriteBack {
   int GetCusDataHandle(int index) const;
   // The member company a consolidated account came from (its position in
   // the member list), -1 for the company's own rows and deleted ones.
-  int GetMember(int index) const;
+  int GetMember(int index) const override;
   int IsBillByBill(int index) const;
   int IsBatchItem(int index) const;
   void GetAccName(int index, std::string& out) const;
@@ -93,20 +94,20 @@ class CAccList : private core::WriteBack {
   // Live rows that are neither items nor cost centres.
   int GetOtherCount() const { return otherCount_; }
   int GetLiveCount() const { return count_ - deletedCount_; }
-  int GetRecCount() const { return count_; }
+  int GetRecCount() const override { return count_; }
   bool IsLive(int index) const { return index >= 0 && index < count_ && accGrp_[index] >= 0; }
 
   // Member chains.
-  int GetNext(int index) const;
+  int GetNext(int index) const override;
   int GetPrev(int index) const;
   void SetNext(int index, int next);
   void SetPrev(int index, int prev);
   void Unlink(int index);
   void LinkAtEnd(int index);
-  int CountChain(int first) const;
+  int CountChain(int first) const override;
   void RebuildChains();
-  int VisitChain(int first, int group = -1);  // tree check: 0 on an account met twice
-  int HasUnvisited() const;   // a live row with iMem1 0
+  int VisitChain(int first, int group = -1) override;  // tree check: 0 on an account met twice
+  int HasUnvisited() const override;   // a live row with iMem1 0
 
   // Work registers (scratch shared by reports, scripts and the tree check).
   void SetAccum(int i, double v);
@@ -121,11 +122,11 @@ class CAccList : private core::WriteBack {
   void SetWork(int i, int v);
   void AddWork(int i, int v);
   int GetWork(int i) const;
-  void ClearMarks();
-  void ClearAccumChain(int first);
-  double SumAccumChain(int first) const;
-  void ClearAccum2Chain(int first);
-  double SumAccum2Chain(int first) const;
+  void ClearMarks() override;
+  void ClearAccumChain(int first) override;
+  double SumAccumChain(int first) const override;
+  void ClearAccum2Chain(int first) override;
+  double SumAccum2Chain(int first) const override;
 
   // Cost-centre splits.
   void GetCcSplit(int index, CcSplit& out) const;
@@ -218,17 +219,17 @@ class CAccList : private core::WriteBack {
   void SuspendForwarding(int flag);
   double GetBal(int account, int32_t date);
   double GetBookBal(int account, int32_t date);
-  double GetBalAtStart(int account, int32_t date);
+  double GetBalAtStart(int account, int32_t date) override;
   double GetMovement(int account, int32_t from, int32_t to);
   void GetDrCr(int account, int32_t& from, int32_t& to, double& dr, double& cr);
   double GetOpeningBal(int account, int32_t date, int32_t from);
   double GetPeriodBal(int account, int32_t to, int32_t from);
-  double SumPeriodBal(int first, int32_t to, int32_t from);
-  double SumOpeningBal(int first, int32_t date, int32_t from);
-  double SumBalChain(int first, int32_t date);
-  double SumBalAtStartChain(int first, int32_t date);
-  double SumMovementChain(int first, int32_t from, int32_t to);
-  void SumDrCrChain(int first, int32_t from, int32_t to, double& dr, double& cr);
+  double SumPeriodBal(int first, int32_t to, int32_t from) override;
+  double SumOpeningBal(int first, int32_t date, int32_t from) override;
+  double SumBalChain(int first, int32_t date) override;
+  double SumBalAtStartChain(int first, int32_t date) override;
+  double SumMovementChain(int first, int32_t from, int32_t to) override;
+  void SumDrCrChain(int first, int32_t from, int32_t to, double& dr, double& cr) override;
   void ClearPostings();
   void CloseMonthFiles();
 

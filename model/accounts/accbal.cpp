@@ -4,7 +4,7 @@
 // so that the members' earlier results are counted once, each on its own
 // imported row; in any other company every row is the company's own.
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grp.h"
 
 namespace model {

@@ -2,7 +2,7 @@
 // tree check's walk over them.
 #include "model/accounts/acc.h"
 #include "model/accounts/accstore.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grp.h"
 
 namespace model {

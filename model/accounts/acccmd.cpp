@@ -5,7 +5,7 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grprec.h"
 
 namespace model {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grp.h"
 #include "core/global.h"
 #include "core/recfile.h"

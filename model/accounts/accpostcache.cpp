@@ -36,7 +36,7 @@
 #include "core/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/accstore.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/hugemem.h"
 

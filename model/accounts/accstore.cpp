@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/sync.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grp.h"
 #include "platform/sys/codec.h"
 

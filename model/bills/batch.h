@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "core/recfile.h"
-#include "model/bills/batchrec.h"
+#include "model/vouchers/batchrec.h"
 
 namespace model {
 

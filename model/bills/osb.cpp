@@ -44,14 +44,12 @@ BillRow* FindOrAdd(std::vector<BillRow>& rows, int32_t bill, int32_t party) {
 
 }  // namespace
 
-COsb::COsb() : list_("osblist", "OSB") {}
-
 int32_t COsb::ListBills(plat::File& file, int32_t party, int withCredit, int withDebit, int32_t group) {
   std::vector<uint8_t> out;
-  const int32_t n = list_.Count();
+  const int32_t n = rows_.Count();
   for (int32_t i = 1; i < n; ++i) {
     OsListRec r;
-    if (!list_.Get(i, r) || r.party == -1) continue;
+    if (!rows_.Get(i, r) || r.party == -1) continue;
     if (party != -1 && r.party != party) continue;
     if (group != -1 && !AccList().IsUnder(r.party, group)) continue;
     if (!(r.kind == 1 ? withCredit : withDebit)) continue;
@@ -67,10 +65,10 @@ int32_t COsb::ListForParty(plat::File& file, int32_t party, int wantDebit, doubl
                            const CVoucher& voucher, int lineIndex, const CVoucher* stored) {
   std::vector<BillRow> rows;
   rows.reserve(10);
-  const int32_t n = list_.Count();
+  const int32_t n = rows_.Count();
   for (int32_t i = 1; i < n; ++i) {
     OsListRec r;
-    if (list_.Get(i, r) && r.party == party) FindOrAdd(rows, r.vou, party);
+    if (rows_.Get(i, r) && r.party == party) FindOrAdd(rows, r.vou, party);
   }
   // Undo what the stored version adjusted; this brings back bills it settled.
   if (stored) {

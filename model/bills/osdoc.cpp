@@ -37,14 +37,12 @@ void ApplyLines(CVoucher& doc, int32_t docId, CVoucher& v, double sign) {
 
 }  // namespace
 
-COsDoc::COsDoc() : list_("osDoclst", "OSDOC") {}
-
 int32_t COsDoc::ListDocs(plat::File& file) {
   std::vector<uint8_t> out;
-  const int32_t n = list_.Count();
+  const int32_t n = rows_.Count();
   for (int32_t i = 1; i < n; ++i) {
     OsListRec r;
-    if (!list_.Get(i, r) || r.party == -1) continue;
+    if (!rows_.Get(i, r) || r.party == -1) continue;
     uint8_t b[4];
     plat::PutI32(b, 0, r.vou);
     out.insert(out.end(), b, b + 4);
@@ -56,11 +54,11 @@ int32_t COsDoc::ListDocs(plat::File& file) {
 
 double COsDoc::PendingQty(int32_t type, int32_t party, int32_t item) {
   double sum = 0;
-  const int32_t n = list_.Count();
+  const int32_t n = rows_.Count();
   CVoucher doc(0);
   for (int32_t i = 1; i < n; ++i) {
     OsListRec r;
-    if (!list_.Get(i, r) || r.party == -1 || r.kind != type) continue;
+    if (!rows_.Get(i, r) || r.party == -1 || r.kind != type) continue;
     if (party != -1 && r.party != party) continue;
     if (!VouList().Read(r.vou, doc, kVpItems)) continue;
     for (int a = 0; a < doc.hdr.cISplit; ++a)
@@ -85,10 +83,10 @@ void COsDoc::Walk(int32_t party, int32_t typeMask, CVoucher& voucher, CVoucher* 
   std::fill(voucher.marks.begin(), voucher.marks.end(), 0);
   if (stored) std::fill(stored->marks.begin(), stored->marks.end(), 0);
   CVoucher doc(0);
-  const int32_t n = list_.Count();
+  const int32_t n = rows_.Count();
   for (int32_t i = 1; i < n; ++i) {
     OsListRec r;
-    if (!list_.Get(i, r) || r.party != party || r.party == -1) continue;
+    if (!rows_.Get(i, r) || r.party != party || r.party == -1) continue;
     if (r.kind < 0 || r.kind > 31 || !((typeMask >> r.kind) & 1)) continue;
     if (!VouList().Read(r.vou, doc, kVpAll)) continue;
     ApplyPending(doc, r.vou, voucher, stored);
@@ -160,10 +158,10 @@ int32_t COsDoc::ListItems(plat::File& file, int32_t party, int32_t typeMask, CVo
 double COsDoc::PendingItemQty(int32_t party, int32_t typeMask, int32_t item, const CVoucher& voucher) {
   double sum = 0;
   CVoucher doc(0);
-  const int32_t n = list_.Count();
+  const int32_t n = rows_.Count();
   for (int32_t i = 1; i < n; ++i) {
     OsListRec r;
-    if (!list_.Get(i, r) || r.party == -1 || r.party != party) continue;
+    if (!rows_.Get(i, r) || r.party == -1 || r.party != party) continue;
     if (r.kind < 0 || r.kind > 31 || !((typeMask >> r.kind) & 1)) continue;
     if (!VouList().Read(r.vou, doc, kVpItems)) continue;
     for (int a = 0; a < doc.hdr.cISplit; ++a)

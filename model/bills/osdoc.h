@@ -5,7 +5,7 @@
 // rows of a party for the entry dialogs and the pending-quantity sums.
 // Layouts: docs/bills-and-documents.md.
 //
-// Invariants: those of the bill list (model/bills/osb.h), the third word being the
+// Invariants: those of the rows (model/vouchers/oslist.h), the third word being the
 // document's voucher type; a document's header names its row (billRec) and
 // carries flag 0x10 exactly while it is not listed.
 #pragma once
@@ -19,20 +19,12 @@ namespace model {
 constexpr size_t kOsDocRowSize = 576;
 constexpr size_t kOsItemRowSize = 1096;
 
-class COsDoc {
+class COsDoc : public COsList {
  public:
-  COsDoc();
-  int Create() { return list_.Create(); }
-  int Open() { return list_.Open(); }
-  void Close() { list_.Close(); }
-  void Reset() { list_.Reset(); }
-  int Hold() { return list_.Hold(); }
-  int Release() { return list_.Release(); }
+  COsDoc() : COsList(DocRows()) {}
 
-  int32_t AddDoc(int32_t doc, int32_t party, int32_t type) { return list_.Add(doc, party, type); }
-  void RemoveDoc(int32_t index) { list_.Remove(index); }
-  int GetRec(int32_t index, OsListRec& out) { return list_.Get(index, out); }
-  int32_t RecCount() { return list_.Count(); }
+  int32_t AddDoc(int32_t doc, int32_t party, int32_t type) { return rows_.Add(doc, party, type); }
+  void RemoveDoc(int32_t index) { rows_.Remove(index); }
 
   // The ids of every pending document, as int32 at the file's end; the count.
   int32_t ListDocs(plat::File& file);
@@ -58,8 +50,6 @@ class COsDoc {
   // document (after ApplyPending) with its id and the type to show.
   template <typename Emit>
   void Walk(int32_t party, int32_t typeMask, CVoucher& voucher, CVoucher* stored, Emit emit);
-
-  OsListFile list_;
 };
 
 // The document list of the open company.

@@ -10,7 +10,7 @@
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "core/textutil.h"
-#include "model/counter/countfile.h"
+#include "model/custom/countfile.h"
 #include "model/custom/cusfiles.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"

@@ -9,7 +9,7 @@ class CCompany;
 
 namespace model {
 
-// Called by JoinVoucherTables (once per program, and by tests).
+// Called by JoinVoucherTables (model/join/store_join.h; once per program, and by tests).
 void JoinCounterTables(core::CCompany& company);
 
 }  // namespace model

@@ -9,7 +9,7 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusfiles.h"
 #include "model/groups/grp.h"

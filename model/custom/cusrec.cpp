@@ -6,7 +6,7 @@
 
 #include "core/amount.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
 

@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "core/msgbox.h"
-#include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/text.h"
 
 namespace model {
@@ -340,7 +339,7 @@ void CGrpList::GetHint(int index, std::string& out, size_t maximum) const {
 
 int CGrpList::CountAccs(int index) const {
   int n = 0;
-  ForSubtree(index, 0, [&](int g) { n += AccList().CountChain(slots_[g].firstMember); });
+  ForMemberChains(index, 0, [&](GroupMembers& m, int first) { n += m.CountChain(first); });
   return n;
 }
 
@@ -375,11 +374,11 @@ bool CGrpList::Visit(int index, int depth) {
     if (!SlotIndexOk(c) || slots_[c].parent != index) return false;
     if (!Visit(c, depth + 1)) return false;
   }
-  return AccList().VisitChain(g.firstMember, index) != 0;
+  return !members_ || members_->VisitChain(g.firstMember, index) != 0;
 }
 
 int CGrpList::CheckTree() {
-  AccList().ClearMarks();
+  if (members_) members_->ClearMarks();
   for (GrpRec& g : slots_) g.status &= ~kGrpVisited;
   bool ok = Visit(kGrpRoot, 0);
   if (ok) {
@@ -390,7 +389,7 @@ int CGrpList::CheckTree() {
       }
     }
   }
-  if (ok && AccList().HasUnvisited()) ok = false;
+  if (ok && members_ && members_->HasUnvisited()) ok = false;
   for (GrpRec& g : slots_) g.status &= ~kGrpVisited;
   return ok ? 1 : 0;
 }

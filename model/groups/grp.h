@@ -22,9 +22,40 @@
 
 namespace model {
 
+// The member accounts of the groups, as the group tree walks them: each
+// group's members form a chain from its firstMember. The account list
+// implements it and joins the tree when it is made; until then the tree has
+// no members (every count and sum is zero).
+class GroupMembers {
+ public:
+  virtual int GetRecCount() const = 0;
+  virtual int GetNext(int index) const = 0;
+  virtual int GetMember(int index) const = 0;
+  virtual double GetBalAtStart(int account, int32_t date) = 0;
+  virtual int CountChain(int first) const = 0;
+  virtual int VisitChain(int first, int group) = 0;
+  virtual int HasUnvisited() const = 0;
+  virtual void ClearMarks() = 0;
+  virtual void ClearAccumChain(int first) = 0;
+  virtual double SumAccumChain(int first) const = 0;
+  virtual void ClearAccum2Chain(int first) = 0;
+  virtual double SumAccum2Chain(int first) const = 0;
+  virtual double SumPeriodBal(int first, int32_t to, int32_t from) = 0;
+  virtual double SumOpeningBal(int first, int32_t date, int32_t from) = 0;
+  virtual double SumBalChain(int first, int32_t date) = 0;
+  virtual double SumBalAtStartChain(int first, int32_t date) = 0;
+  virtual double SumMovementChain(int first, int32_t from, int32_t to) = 0;
+  virtual void SumDrCrChain(int first, int32_t from, int32_t to, double& dr, double& cr) = 0;
+
+ protected:
+  ~GroupMembers() = default;
+};
+
 class CGrpList {
  public:
   CGrpList();
+  // The member accounts the tree's counts and sums walk (nullptr: none).
+  void SetMembers(GroupMembers* members) { members_ = members; }
 
   // Table.
   void Clear();           // a fresh table in memory (no file touched)
@@ -165,6 +196,13 @@ class CGrpList {
       VisitSubtree(c, 0, depth + 1, visit);
     }
   }
+  // Calls visit(members, first) with the member chain of every group of
+  // the subtree, as ForSubtree visits them; nothing without members.
+  template <typename F>
+  void ForMemberChains(int group, int skip, F&& visit) const {
+    if (!members_) return;
+    ForSubtree(group, skip, [&](int g) { visit(*members_, slots_[g].firstMember); });
+  }
   int FirstFree(int from) const;
   void AppendChild(int index, int parent);
   void Unlink(int index);
@@ -182,6 +220,7 @@ class CGrpList {
   core::CRecFile file_;
   core::ListboxServer names_;
   bool deferSave_ = false;
+  GroupMembers* members_ = nullptr;
   // {member's group name, name taken here} of every group renamed on a clash.
   std::vector<std::pair<std::string, std::string>> importMap_;
 };

@@ -1,35 +1,34 @@
 // Sums of CGrpList over a subtree, and the trading and Profit & Loss results.
-#include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 
 namespace model {
 
 double CGrpList::SumBal(int group, int32_t date, int skip) const {
   double s = 0;
-  ForSubtree(group, skip, [&](int g) { s += AccList().SumBalChain(slots_[g].firstMember, date); });
+  ForMemberChains(group, skip, [&](GroupMembers& m, int first) { s += m.SumBalChain(first, date); });
   return s;
 }
 
 double CGrpList::SumBalAtStart(int group, int32_t date, int skip) const {
   double s = 0;
-  ForSubtree(group, skip,
-             [&](int g) { s += AccList().SumBalAtStartChain(slots_[g].firstMember, date); });
+  ForMemberChains(group, skip,
+             [&](GroupMembers& m, int first) { s += m.SumBalAtStartChain(first, date); });
   return s;
 }
 
 double CGrpList::SumMovement(int group, int32_t from, int32_t to, int skip) const {
   double s = 0;
-  ForSubtree(group, skip,
-             [&](int g) { s += AccList().SumMovementChain(slots_[g].firstMember, from, to); });
+  ForMemberChains(group, skip,
+             [&](GroupMembers& m, int first) { s += m.SumMovementChain(first, from, to); });
   return s;
 }
 
 void CGrpList::SumDrCr(int group, int32_t from, int32_t to, double& dr, double& cr, int skip) const {
   dr = 0;
   cr = 0;
-  ForSubtree(group, skip, [&](int g) {
+  ForMemberChains(group, skip, [&](GroupMembers& m, int first) {
     double d = 0, c = 0;
-    AccList().SumDrCrChain(slots_[g].firstMember, from, to, d, c);
+    m.SumDrCrChain(first, from, to, d, c);
     dr += d;
     cr += c;
   });
@@ -37,35 +36,35 @@ void CGrpList::SumDrCr(int group, int32_t from, int32_t to, double& dr, double& 
 
 double CGrpList::SumPeriodBal(int group, int32_t to, int32_t from, int skip) const {
   double s = 0;
-  ForSubtree(group, skip, [&](int g) { s += AccList().SumPeriodBal(slots_[g].firstMember, to, from); });
+  ForMemberChains(group, skip, [&](GroupMembers& m, int first) { s += m.SumPeriodBal(first, to, from); });
   return s;
 }
 
 double CGrpList::SumOpeningBal(int group, int32_t date, int32_t from, int skip) const {
   double s = 0;
-  ForSubtree(group, skip,
-             [&](int g) { s += AccList().SumOpeningBal(slots_[g].firstMember, date, from); });
+  ForMemberChains(group, skip,
+             [&](GroupMembers& m, int first) { s += m.SumOpeningBal(first, date, from); });
   return s;
 }
 
 double CGrpList::SumAccum(int group, int skip) const {
   double s = 0;
-  ForSubtree(group, skip, [&](int g) { s += AccList().SumAccumChain(slots_[g].firstMember); });
+  ForMemberChains(group, skip, [&](GroupMembers& m, int first) { s += m.SumAccumChain(first); });
   return s;
 }
 
 double CGrpList::SumAccum2(int group, int skip) const {
   double s = 0;
-  ForSubtree(group, skip, [&](int g) { s += AccList().SumAccum2Chain(slots_[g].firstMember); });
+  ForMemberChains(group, skip, [&](GroupMembers& m, int first) { s += m.SumAccum2Chain(first); });
   return s;
 }
 
 void CGrpList::ClearAccum(int group) const {
-  ForSubtree(group, 0, [&](int g) { AccList().ClearAccumChain(slots_[g].firstMember); });
+  ForMemberChains(group, 0, [&](GroupMembers& m, int first) { m.ClearAccumChain(first); });
 }
 
 void CGrpList::ClearAccum2(int group) const {
-  ForSubtree(group, 0, [&](int g) { AccList().ClearAccum2Chain(slots_[g].firstMember); });
+  ForMemberChains(group, 0, [&](GroupMembers& m, int first) { m.ClearAccum2Chain(first); });
 }
 
 // Stock-in-hand before `from` minus Stock-in-hand at the end of `to`.
@@ -100,12 +99,10 @@ double CGrpList::GetResultBefore(int32_t date, int member) const {
   // Balances before `date` of the member's rows under `group`.
   auto before = [&](int group, int32_t at) {
     double s = 0;
-    const CAccList& acc = AccList();
-    ForSubtree(group, 0, [&](int g) {
+    ForMemberChains(group, 0, [&](GroupMembers& acc, int first) {
       int steps = 0;  // a damaged chain cannot loop
-      for (int a = slots_[g].firstMember; a >= 0 && a < acc.GetRecCount() && steps < acc.GetRecCount();
-           a = acc.GetNext(a), ++steps)
-        if (acc.GetMember(a) == member) s += AccList().GetBalAtStart(a, at);
+      for (int a = first; a >= 0 && a < acc.GetRecCount() && steps < acc.GetRecCount(); a = acc.GetNext(a), ++steps)
+        if (acc.GetMember(a) == member) s += acc.GetBalAtStart(a, at);
     });
     return s;
   };

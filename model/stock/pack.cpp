@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/sync.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/stock/runtable.h"
 #include "model/text.h"
 

@@ -10,7 +10,7 @@
 #include "core/msgbox.h"
 #include "core/sync.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grprec.h"
 #include "model/text.h"
 #include "platform/sys/fs.h"

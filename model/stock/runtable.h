@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/recfile.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 
 namespace model {
 

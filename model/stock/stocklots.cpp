@@ -1,7 +1,7 @@
 // The lot queue of the first-in first-out and last-in first-out valuations.
 #include "model/stock/stocklots.h"
 
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 
 namespace model {
 

@@ -15,7 +15,7 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "model/accounts/acc.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/groups/grprec.h"
 #include "model/stock/stocklots.h"
 #include "model/stock/valuation.h"

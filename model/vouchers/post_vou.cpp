@@ -23,9 +23,8 @@
 #include "core/date.h"
 #include "core/global.h"
 #include "model/accounts/acc.h"
-#include "model/bills/osb.h"
-#include "model/bills/osdoc.h"
 #include "model/vouchers/listing.h"
+#include "model/vouchers/oslist.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/stockpost.h"
 #include "model/vouchers/voulist.h"
@@ -120,7 +119,7 @@ int CVouList::Post(CVoucher& v, int32_t id) {
   }
 
   if (IsDocListed(v)) {
-    if (h.billRec == -1) h.billRec = OsDoc().AddDoc(id, h.party, h.type);
+    if (h.billRec == -1) h.billRec = DocRows().Add(id, h.party, h.type);
     h.flags &= ~uint32_t(kVfAllAdjusted);
     SetDocState(id, h.billRec, h.flags);
   } else if ((vt.classBits & kVcPending) && h.billRec == -1 && !(h.flags & kVfAllAdjusted)) {
@@ -187,7 +186,7 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
   }
 
   if ((vt.classBits & kVcPending) && h.billRec != -1) {
-    OsDoc().RemoveDoc(h.billRec);
+    DocRows().Remove(h.billRec);
     h.billRec = -1;
     h.flags |= kVfAllAdjusted;
     SetDocState(id, -1, h.flags);
@@ -205,7 +204,7 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
     CountLines(v, 0, 1, 0);
   }
   if (!(vt.classBits & kVcPending) && h.billRec != -1) {
-    Osb().RemoveBill(h.billRec);
+    BillRows().Remove(h.billRec);
     h.billRec = -1;
     SetBillId(id, -1);
   }
@@ -217,7 +216,7 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
   // it) lists the voucher again: that row goes too.
   VouHdr now;
   if (!(vt.classBits & kVcPending) && GetHdr(id, now) && now.billRec != -1) {
-    Osb().RemoveBill(now.billRec);
+    BillRows().Remove(now.billRec);
     SetBillId(id, -1);
   }
 
@@ -229,7 +228,7 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
 
 int32_t CVouList::AddBillRow(int32_t id, const VouHdr& h) {
   const int dec = core::CompanyCtx().decimals;
-  return Osb().AddBill(id, h.party, core::AmtLt(h.amtParty + h.osbAmt, 0, dec) ? 1 : 0);
+  return BillRows().Add(id, h.party, core::AmtLt(h.amtParty + h.osbAmt, 0, dec) ? 1 : 0);
 }
 
 int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
@@ -245,7 +244,7 @@ int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
   if (listed && h.billRec == -1) {
     h.billRec = AddBillRow(bill, h);
   } else if (!listed && h.billRec != -1) {
-    Osb().RemoveBill(h.billRec);
+    BillRows().Remove(h.billRec);
     h.billRec = -1;
   } else if (listed) {
     // An adjustment that carries the remaining amount across zero moves the
@@ -253,8 +252,8 @@ int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
     // is taken again at once).
     OsListRec row;
     const int side = core::AmtLt(h.amtParty + h.osbAmt, 0, core::CompanyCtx().decimals) ? 1 : 0;
-    if (Osb().GetRec(h.billRec, row) && row.kind != side) {
-      Osb().RemoveBill(h.billRec);
+    if (BillRows().Get(h.billRec, row) && row.kind != side) {
+      BillRows().Remove(h.billRec);
       h.billRec = AddBillRow(bill, h);
     }
   }
@@ -293,9 +292,9 @@ int CVouList::PutBaseItems(int32_t baseId, CVoucher& base) {
   const bool full = IsFullyAdjusted(base);
   const bool listed = IsDocListed(base);
   if (listed && h.billRec == -1) {
-    h.billRec = OsDoc().AddDoc(baseId, h.party, h.type);
+    h.billRec = DocRows().Add(baseId, h.party, h.type);
   } else if (!listed && h.billRec != -1) {
-    OsDoc().RemoveDoc(h.billRec);
+    DocRows().Remove(h.billRec);
     h.billRec = -1;
   }
   // The flag follows the quantities, listed or not (a document that does

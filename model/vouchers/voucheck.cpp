@@ -1,7 +1,8 @@
 // The two voucher passes of the rebuild of books: "Scanning Vouchers" checks
-// and repairs every stored voucher (CheckVoucher, each finding written to
-// "rebuild.log") and resets what posting derives; "Posting Vouchers" posts
-// every valid voucher again in id order, relinking the day chains.
+// and repairs every stored voucher (CheckVoucher, model/vouchers/
+// voucheck_rules.cpp, each finding written to "rebuild.log") and resets what
+// posting derives; "Posting Vouchers" posts every valid voucher again in id
+// order, relinking the day chains.
 //
 // Invariants:
 //  1. CheckVoucher reads and writes raw (no record validator may stop the
@@ -16,384 +17,18 @@
 //     or writes them, and the files end byte for byte as record-by-record
 //     posting leaves them.
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "core/amount.h"
 #include "core/company.h"
 #include "core/company_context.h"
-#include "core/date.h"
 #include "core/host.h"
-#include "model/accounts/acc.h"
-#include "model/vouchers/cusheap.h"
-#include "model/bills/osb.h"
-#include "model/bills/osdoc.h"
+#include "model/vouchers/oslist.h"
 #include "model/vouchers/voulist.h"
-#include "model/vouchers/vourules.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
 
 namespace model {
-namespace {
-
-bool SameRef(const std::string& ref) { return ref == kDeletedRef; }
-
-}  // namespace
-
-bool CVouList::BillDeleted(int32_t bill) {
-  uint8_t rec[kVouHdrSize];
-  return voulist_.GetRaw(rec, bill) && (plat::GetU32(rec, VouHdr::kFlagsOff) & kVfDeleted);
-}
-
-bool CVouList::CheckVoucher(int32_t id) {
-  uint8_t rec[kVouHdrSize];
-  if (!voulist_.GetRaw(rec, id)) return false;
-  if (!scratch_) scratch_ = std::make_unique<CVoucher>(0);
-  CVoucher& v = *scratch_;
-  VouHdr& h = v.hdr;
-  h.Load(rec);
-  core::CCompany& co = core::Company();
-  std::string desc;
-  // Logs one finding: `format`'s last %s is the description of the voucher
-  // as it stands now.
-  auto log = [&](const char* format, auto... args) {
-    Describe(v, id, desc);
-    co.RebuildLog(format, args..., desc.c_str());
-  };
-  auto putHdr = [&] {
-    h.Store(rec);
-    voulist_.PutRaw(rec, id);
-  };
-
-  if (h.flags & kVfDeleted) {
-    if (!SameRef(h.ref)) {
-      h.ref = kDeletedRef;
-      putHdr();
-    }
-    return false;
-  }
-  bool del = false, hdrMark = false, itemsMark = false, linesMark = false;
-  if (!IsVouType(h.type)) {
-    log("Bad Voucher Type.\nVoucher Deleted.\n%s");
-    del = true;
-  }
-  if (!del) {
-    const LineRule rule = LineRuleOf(h.type);
-    if (!rule.accAllowed && h.cASplit != 0) {
-      log("Unexpected entries.\nEntries removed.\n%s");
-      h.cASplit = 0;
-      h.firstASplit = -1;
-      hdrMark = true;
-    } else if (h.cASplit < rule.minAcc) {
-      log("Invalid number of entries.\nVoucher Deleted.\n%s");
-      del = true;
-    }
-    if (!del) {
-      if (!rule.itemsAllowed && h.cISplit != 0) {
-        log("Unexpected item entries.\nItem entries removed.\n%s");
-        h.cISplit = 0;
-        h.firstISplit = -1;
-        hdrMark = true;
-      } else if (h.cISplit < rule.minItem) {
-        log("Invalid number of item entries.\nVoucher Deleted.\n%s");
-        del = true;
-      }
-    }
-  }
-  // The header's amounts: the record check of every later read refuses a
-  // bad one, which would end the rebuild. The adjusted sum is derived and
-  // recomputed by posting; the party's amount is the voucher's own.
-  if (!del && !core::CheckAmt(h.amtParty, "VouHdr amtParty")) {
-    log("Bad Party Amount in Voucher.\nVoucher Deleted.\n%s");
-    del = true;
-  }
-  if (!del && !core::CheckAmt(h.osbAmt, "VouHdr osbAmt")) {
-    h.osbAmt = 0;
-    hdrMark = true;
-    log("Bad Adjusted Amount in Voucher.\nAdjusted Amount reset to zero.\n%s");
-  }
-  if (!del && !IsValidDate(h.date)) {
-    const int32_t last = core::Company().hdr.booksCount - 1;
-    h.date = core::MakeDate(last, core::DaysInMonth(last));
-    hdrMark = true;
-    const std::string when = core::DateText(h.date);
-    log("Bad Voucher Date.\nVoucher shifted to date %s.\n%s", when.c_str());
-  }
-  if (!del && h.reConDate != -1 && !IsValidDate(h.reConDate)) {
-    h.reConDate = -1;
-    hdrMark = true;
-    log("Bad Reconsiliation Date.\nVoucher is now not reconsiled.\n%s");
-  }
-  std::string text;
-  if (!del && !ReadText(h.note, text, kMaxNote)) {
-    h.note = -1;
-    hdrMark = true;
-    log("Bad Voucher Note.\nNote Deleted.\n%s");
-  }
-  if (!del && !ReadText(h.rem, text, kMaxRemark)) {
-    h.rem = -1;
-    hdrMark = true;
-    log("Bad Voucher Remark.\nRemark Deleted.\n%s");
-  }
-  if (!del && cusHeap_ && !cusHeap_->GetValues(h.lfaCusData, text)) {
-    h.lfaCusData = -1;
-    hdrMark = true;
-    log("Bad Custom Fields for Voucher.\nCustom Fields Deleted.\n%s");
-  }
-  if (!del && !ReadAddInfo(h.addInfo, text)) {
-    h.addInfo = -1;
-    hdrMark = true;
-    log("Bad Party Info.\nParty Info. Deleted.\n%s");
-  }
-
-  CAccList& acc = AccList();
-  // Item lines.
-  if (!del && (h.cISplit < 0 || h.cISplit > kMaxISplit || (h.cISplit > 0 && h.firstISplit < 0) ||
-               int64_t(h.firstISplit) + h.cISplit > iSplitCount)) {
-    log("Invalid Item Entries.\nVoucher Deleted.\n%s");
-    del = true;
-  }
-  for (int n = 0; !del && n < h.cISplit; ++n) {
-    uint8_t b[kISplitSize];
-    if (!isplit_.GetRaw(b, h.firstISplit + n)) {
-      log("Invalid Item Entries.\nVoucher Deleted.\n%s");
-      del = true;
-      break;
-    }
-    ISplit& l = v.items[n];
-    l.Load(b);
-    if (l.item != -1 && !acc.IsLive(l.item)) {
-      log("Invalid Item number %d in iten entry %d.\nVoucher Deleted.\n%s", l.item, n);
-      del = true;
-      break;
-    }
-    // The line's sale or purchase account (job-work lines have none): a
-    // dead one would stop the rebuild in the record check of the next read.
-    const bool job = IsJobType(h.type);
-    if (job ? l.acc != -1 : !acc.IsLive(l.acc)) {
-      log("Invalid Account number %d in item entry %d.\nVoucher Deleted.\n%s", l.acc, n);
-      del = true;
-      break;
-    }
-    if (l.item != -1) {
-      AccRec item;
-      if (l.secUnit != 0 && acc.GetAcc(l.item, item) && l.secUnit > item.Item().secUnitCount) {
-        l.secUnit = 0;
-        itemsMark = true;
-        log("Bad Unit for Item entry %d in Voucher.\nItem Entry unit changed to Primary Unit.\n%s", n);
-      }
-    }
-    {
-      // Checked on every line, with or without an item, and the rate too:
-      // the record check of the line refuses each of them on every read.
-      const char* bad = !core::CheckAmt(l.adjQty, "Item entry Adj Qty")
-                            ? "Bad Adjusted Qty for Item entry %d in Voucher.\nVoucher Deleted.\n%s"
-                        : !core::CheckAmt(l.qty, "Item entry Quantity")
-                            ? "Bad Quantity for Item entry %d in Voucher.\nVoucher Deleted.\n%s"
-                        : !core::CheckAmt(l.secQty, "Item entry Sec. Quantity")
-                            ? "Bad Sec. Quantity for Item entry %d in Voucher.\nVoucher Deleted.\n%s"
-                        : !core::CheckAmt(l.rate, "Item entry Rate")
-                            ? "Bad Rate for Item entry %d in Voucher.\nVoucher Deleted.\n%s"
-                            : nullptr;
-      if (bad) {
-        log(bad, n);
-        del = true;
-        break;
-      }
-    }
-    // A base link outside the books is dropped on every line (the store
-    // refuses such links, so only damaged data has them).
-    if (l.basedOnVou < -1 || l.basedOnVou >= vouCount_) {
-      l.basedOnVou = -1;
-      itemsMark = true;
-    }
-    if (n == 0 && l.basedOnVou != -1) {
-      VouHdr base;
-      if (!GetHdr(l.basedOnVou, base) || (base.flags & kVfDeleted)) {
-        l.basedOnVou = -1;
-        itemsMark = hdrMark = true;
-        log("Vouched %s based on BAD BASE VOUCHER. Link removed.\n\n");
-      } else if (BaseMovedStock(base.type) && (h.flags & kVfPostItems)) {
-        h.flags &= ~uint32_t(kVfPostItems);
-        hdrMark = true;
-        log("Post item flag turned OFF in Voucher %s\n\n");
-      } else if (!BaseMovedStock(base.type) && !(h.flags & kVfPostItems)) {
-        h.flags |= kVfPostItems;
-        hdrMark = true;
-        log("Post item flag turned ON in Voucher %s\n\n");
-      }
-    }
-    if (!core::CheckAmt(l.amt, "Item entry Amount")) {
-      log("Bad Amount for Item entry %d in Voucher.\nVoucher Deleted.\n%s", n);
-      del = true;
-      break;
-    }
-    if (cusHeap_ && !cusHeap_->GetValues(l.cusData, text)) {
-      l.cusData = -1;
-      itemsMark = true;
-      log("Bad Custom Fields for Item entry %d in Voucher.\nItem Entry Custom Fields Deleted.\n%s", n);
-    }
-    if (!ReadDescr(l.descr, text)) {
-      l.descr = -1;
-      itemsMark = true;
-      log("Bad Description for Item Entry %d in voucher.\nDescription Deleted.\n%s", n);
-    }
-  }
-  if (!del && itemsMark) {
-    for (int n = 0; n < h.cISplit; ++n) {
-      uint8_t b[kISplitSize];
-      v.items[n].Store(b);
-      isplit_.PutRaw(b, h.firstISplit + n);
-    }
-  }
-
-  // Account lines.
-  if (!del && (h.cASplit < 0 || h.cASplit > kMaxASplit || (h.cASplit > 0 && h.firstASplit < 0) ||
-               int64_t(h.firstASplit) + h.cASplit > aSplitCount)) {
-    log("Invalid Voucher Entries.\nVoucher Deleted.\n%s");
-    del = true;
-  }
-  for (int n = 0; !del && n < h.cASplit; ++n) {
-    uint8_t b[kASplitSize];
-    if (!asplit_.GetRaw(b, h.firstASplit + n)) {
-      log("Invalid Voucher Entries.\nVoucher Deleted.\n%s");
-      del = true;
-      break;
-    }
-    ASplit& l = v.lines[n];
-    l.Load(b);
-    if (!acc.IsLive(l.acc)) {
-      log("Invalid Account number %d in voucher entry %d.\nVoucher Deleted.\n%s", l.acc, n);
-      del = true;
-      break;
-    }
-    if (!core::CheckAmt(l.amt, "Voucher entry Amount")) {
-      log("Bad Amount for Voucher entry %d in Voucher.\nVoucher Deleted.\n%s", n);
-      del = true;
-      break;
-    }
-    if (l.nCostSplit < 0) {
-      log("Invalid Cost center count %d for Voucher Entry %d.\nCostcenter info. deleted.\n%s", l.nCostSplit, n);
-      l.nCostSplit = 0;
-      linesMark = true;
-    }
-    if (l.nCostSplit > 0) {
-      std::vector<uint8_t> run(kCSplitSize * size_t(l.nCostSplit));
-      if (l.firstCSplit < 0 || int64_t(l.firstCSplit) + l.nCostSplit > csplit_.GetCount() ||
-          !csplit_.GetNRaw(run.data(), l.firstCSplit, l.nCostSplit)) {
-        l.nCostSplit = 0;
-        linesMark = true;
-        log("Bad Cost center info. for Voucher entry %d.\nCost center info. deleted.\n%s", n);
-      } else {
-        std::vector<CSplit> keep;
-        for (int j = 0; j < l.nCostSplit; ++j) {
-          CSplit c;
-          c.Load(run.data() + kCSplitSize * size_t(j));
-          if (!core::CheckAmt(c.amt, "Cost center Amount")) {
-            log("Bad Cost center Amount for Voucher entry %d (%d) in Voucher.\nCost center info. deleted.\n%s", n, j);
-          } else if (!acc.IsLive(c.cost)) {
-            log("Bad Cost center for Voucher entry %d (%d).\nCost center info. deleted.\n%s", n, j);
-          } else {
-            keep.push_back(c);
-            continue;
-          }
-        }
-        if (int32_t(keep.size()) != l.nCostSplit) {
-          l.nCostSplit = int32_t(keep.size());
-          linesMark = true;
-          for (size_t j = 0; j < keep.size(); ++j) {
-            uint8_t cb[kCSplitSize];
-            keep[j].Store(cb);
-            csplit_.PutRaw(cb, l.firstCSplit + int32_t(j));
-          }
-          if (keep.empty()) l.firstCSplit = -1;
-        }
-      }
-    }
-    // A negative adjustment count is a damaged run like an unreadable one.
-    if (l.nOsbSplit != 0) {
-      std::vector<uint8_t> run(kOsbSplitSize * size_t(std::max(l.nOsbSplit, 1)));
-      if (l.nOsbSplit < 0 || l.firstOsb < 0 || int64_t(l.firstOsb) + l.nOsbSplit > osb_.GetCount() ||
-          !osb_.GetNRaw(run.data(), l.firstOsb, l.nOsbSplit)) {
-        l.nOsbSplit = 0;
-        l.firstOsb = -1;
-        linesMark = true;
-        log("Bad Adjusted data for Voucher entry %d.\nAdjustment deleted.\n%s", n);
-      } else {
-        std::vector<OsbSplit> keep;
-        for (int j = 0; j < l.nOsbSplit; ++j) {
-          OsbSplit a;
-          a.Load(run.data() + kOsbSplitSize * size_t(j));
-          if (!core::CheckAmt(a.amt, "Adjusted entry Amount")) {
-            log("Bad Adjusted Amount for Voucher entry %d (%d) in Voucher.\nAdjustment deleted.\n%s", n, j);
-          } else if (a.bill < 0 || a.bill >= vouCount_) {
-            // A negative bill id is as impossible as one past the end.
-            log("Bad Adjusted Bill Number %d for Voucher entry %d in Voucher.\nAdjustment deleted.\n%s", a.bill, n);
-          } else if (BillDeleted(a.bill)) {
-            // Posting skips it, so it would stay as an amount against no
-            // bill, which an export drops.
-            log("Adjusted Bill %d for Voucher entry %d in Voucher is deleted.\nAdjustment deleted.\n%s", a.bill, n);
-          } else {
-            keep.push_back(a);
-          }
-        }
-        if (int32_t(keep.size()) != l.nOsbSplit) {
-          l.nOsbSplit = int32_t(keep.size());
-          linesMark = true;
-          for (size_t j = 0; j < keep.size(); ++j) {
-            uint8_t ob[kOsbSplitSize];
-            keep[j].Store(ob);
-            osb_.PutRaw(ob, l.firstOsb + int32_t(j));
-          }
-          if (keep.empty()) l.firstOsb = -1;
-        }
-      }
-    }
-    if (cusHeap_ && !cusHeap_->GetValues(l.cusData, text)) {
-      l.cusData = -1;
-      linesMark = true;
-      log("Bad Custom Fields for voucher entry %d in Voucher.\nVoucher Entry Custom Fields Deleted.\n%s", n);
-    }
-    if (!ReadDescr(l.descr, text)) {
-      l.descr = -1;
-      linesMark = true;
-      log("Bad Description for Voucher Entry %d in voucher.\nDescription Deleted.\n%s", n);
-    }
-  }
-  if (!del && linesMark) {
-    for (int n = 0; n < h.cASplit; ++n) {
-      uint8_t b[kASplitSize];
-      v.lines[n].Store(b);
-      asplit_.PutRaw(b, h.firstASplit + n);
-    }
-  }
-  if (!del && h.cASplit == 0 && h.cISplit == 0) {
-    log("No Voucher Entries.\nVoucher Deleted.\n%s");
-    del = true;
-  }
-  // What the posting pass would refuse (lines that do not balance, a line
-  // count at the limit) is deleted here, where vouchers adjusting it or
-  // based on it are still repaired (ScanAll). Its adjustments and cost
-  // splits were checked above.
-  if (!del) {
-    for (int n = 0; n < std::clamp(h.cASplit, 0, kMaxASplit); ++n) {
-      v.costSplits[size_t(n)].clear();
-      v.osbSplits[size_t(n)].clear();
-    }
-    if (!Validate(v, 0)) {
-      log("Invalid voucher.\nVoucher Deleted.\n%s");
-      del = true;
-    }
-  }
-  if (del) {
-    h.flags |= kVfDeleted;
-    h.ref = kDeletedRef;
-    putHdr();
-  } else if (hdrMark) {
-    putHdr();
-  }
-  return del;
-}
 
 int CVouList::ScanAll() {
   prboes_.Close();
@@ -514,7 +149,7 @@ int CVouList::PostAll() {
     return 0;
   }
   // So are the bill and document lists, which most vouchers join or leave.
-  const int listsHeld = Osb().Hold() & OsDoc().Hold();
+  const int listsHeld = BillRows().Hold() & DocRows().Hold();
   for (int32_t id = 0; id < total; ++id) {
     if (Read(id, v, kVpItems | kVpLines | kVpSplits)) {
       if (Validate(v, 0)) {
@@ -538,9 +173,9 @@ int CVouList::PostAll() {
         // as a bill they adjust or a document they are based on.
         if (v.hdr.billRec != -1) {
           if (kVouType[v.hdr.type].classBits & kVcPending)
-            OsDoc().RemoveDoc(v.hdr.billRec);
+            DocRows().Remove(v.hdr.billRec);
           else
-            Osb().RemoveBill(v.hdr.billRec);
+            BillRows().Remove(v.hdr.billRec);
           v.hdr.billRec = -1;
         }
         v.hdr.flags |= kVfDeleted;
@@ -553,7 +188,7 @@ int CVouList::PostAll() {
   host.ProgressPop();
   for (int32_t id = 0; id < total; ++id)
     if (next[size_t(id)] != kKeep) SetNext(id, next[size_t(id)]);
-  const int lists = Osb().Release() & OsDoc().Release() & listsHeld;
+  const int lists = BillRows().Release() & DocRows().Release() & listsHeld;
   const int totals = WriteHeld(regTot_, heldRegTot_) & WriteHeld(stat_, heldStat_);
   return WriteDays(days, daysRead) && totals && lists;
 }

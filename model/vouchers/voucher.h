@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/bills/batchrec.h"
+#include "model/vouchers/batchrec.h"
 #include "model/vouchers/vourec.h"
 
 namespace model {

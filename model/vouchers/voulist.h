@@ -347,6 +347,7 @@ class CVouList {
   std::string lastRemark_[24];
   // The rebuild's raw look at a bill's header: 1 when it reads as deleted.
   bool BillDeleted(int32_t bill);
+  friend class StoredVouCheck;  // the rebuild's rules, reading the files raw
   std::unique_ptr<CVoucher> scratch_;  // the rebuild's working buffer
   std::unique_ptr<CVoucher> baseBuf_;  // posting's buffer for base documents
   BatchStore* batches_ = nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/sync.h"
-#include "model/bills/batchrec.h"
+#include "model/vouchers/batchrec.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/voulist.h"
 

@@ -3,8 +3,6 @@
 
 #include "core/company.h"
 #include "core/date.h"
-#include "model/counter/counter_join.h"
-#include "model/custom/custom_join.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/vnumrec.h"
@@ -32,7 +30,7 @@ int RecoverNumbering() {
 
 }  // namespace
 
-void JoinVoucherTables(core::CCompany& company) {
+void JoinVoucherFiles(core::CCompany& company) {
   using core::CCompany;
   company.Join(CCompany::kVouchers, {
       [] { return VouList().Create(); },
@@ -64,9 +62,6 @@ void JoinVoucherTables(core::CCompany& company) {
   company.JoinCheck(CCompany::kNumbering, [](const std::string& folder) {
     return core::CheckRecordFile(folder, "vnumsch", int32_t(kVNumSerSize), kVNumSeries);
   });
-  // The custom fields (with the heap of their values) and the custom types.
-  JoinCustomTables(company);
-  JoinCounterTables(company);
   company.hooks.extendVoucherStats = [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); };
   company.hooks.extendNumbering = [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); };
   company.hooks.countYearVouchers = [] { VouList().CountYear(); };

@@ -1,4 +1,4 @@
-// Joins the voucher store, the numbering series and the custom fields and types to
+// Joins the voucher store and the numbering series to
 // the company's registry of subsystem tables (create, open, close in the
 // company's fixed orders) and to the lifecycle hooks that extend the voucher
 // statistics and the numbering counters and count the year's vouchers.
@@ -10,6 +10,7 @@ class CCompany;
 
 namespace model {
 
-void JoinVoucherTables(core::CCompany& company);
+// Called by JoinVoucherTables (model/join/store_join.h).
+void JoinVoucherFiles(core::CCompany& company);
 
 }  // namespace model

@@ -9,7 +9,7 @@
 #include "exchange/txt_ccconfig.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"
 #include "model/accounts/amat.h"

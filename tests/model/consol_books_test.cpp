@@ -22,7 +22,7 @@
 #include "model/accounts/books_join.h"
 #include "model/consol/recon.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/store_join.h"
+#include "model/join/store_join.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/fs.h"

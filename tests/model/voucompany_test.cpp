@@ -14,7 +14,7 @@
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voubuf.h"
 #include "model/vouchers/voulist.h"
-#include "model/vouchers/voutables.h"
+#include "model/join/store_join.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "model/bills/batchrec.h"
+#include "model/vouchers/batchrec.h"
 #include "model/vouchers/vnumrec.h"
 #include "platform/sys/codec.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/company_context.h"
 #include "core/host.h"
-#include "model/bills/batchrec.h"
+#include "model/vouchers/batchrec.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/voubuf.h"
 #include "model/vouchers/voulist.h"

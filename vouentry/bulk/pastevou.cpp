@@ -1,7 +1,7 @@
 // CPasteVou with the paste loop, and CMrkDel (see pastevou.h).
 #include "vouentry/bulk/pastevou.h"
 
-#include "model/bills/batchrec.h"
+#include "model/vouchers/batchrec.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"

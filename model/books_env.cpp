@@ -1,5 +1,5 @@
 // The books' links to the company, the locking layer and the messages.
-#include "model/accounts/books_env.h"
+#include "model/books_env.h"
 
 #include <cstdarg>
 

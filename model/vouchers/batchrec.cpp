@@ -1,5 +1,5 @@
 // Codec of the "batch" row.
-#include "model/bills/batchrec.h"
+#include "model/vouchers/batchrec.h"
 
 #include <cstring>
 

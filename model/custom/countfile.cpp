@@ -1,6 +1,6 @@
 // The use-count files: creation, zeroing and the open that remakes a lost or
 // cut file.
-#include "model/counter/countfile.h"
+#include "model/custom/countfile.h"
 
 #include <vector>
 

@@ -1,8 +1,9 @@
 // The free-list table under "osblist" and "osDoclst": header row 0, used and
 // free rows, reuse of the free head before appending. While held (Hold,
 // Release) the rows live in memory and reach the file in one write.
+#include "model/vouchers/oslist.h"
+
 #include "core/global.h"
-#include "model/bills/osb.h"
 #include "platform/sys/codec.h"
 
 namespace model {
@@ -108,6 +109,16 @@ void OsListFile::Remove(int32_t index) {
   Put(index, OsListRec{0, -1, 0, head.nextFree});
   head.nextFree = index;
   Put(0, head);
+}
+
+OsListFile& BillRows() {
+  static OsListFile rows("osblist", "OSB");
+  return rows;
+}
+
+OsListFile& DocRows() {
+  static OsListFile rows("osDoclst", "OSDOC");
+  return rows;
 }
 
 }  // namespace model

@@ -2,9 +2,11 @@
 // runs the table steps in its fixed order, then the epilogue): postings
 // cleared (accounts), bill list and document list emptied, "Scanning
 // Vouchers", batch balances reset, then in the epilogue "Posting Vouchers".
-#include "model/vouchers/store_join.h"
+#include "model/join/store_join.h"
 
 #include "core/company.h"
+#include "model/counter/counter_join.h"
+#include "model/custom/custom_join.h"
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
 #include "model/vouchers/cpvou.h"
@@ -14,6 +16,13 @@
 #include "model/vouchers/voutables.h"
 
 namespace model {
+
+void JoinVoucherTables(core::CCompany& company) {
+  JoinVoucherFiles(company);
+  // The custom fields (with the heap of their values) and the custom types.
+  JoinCustomTables(company);
+  JoinCounterTables(company);
+}
 
 void JoinVoucherStore() {
   core::CCompany& co = core::Company();

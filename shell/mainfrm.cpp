@@ -26,7 +26,7 @@ const std::vector<std::string> kPaneSizes = {"V : 00000000", "Cur Date : 00/00/0
 }  // namespace
 
 bool CBarDlg::OnInitDialog() {
-  ledger.Attach(*this, kLedger);
+  ledger.Attach(*this, dlgid::bar::Ledger);
   return false;
 }
 
@@ -48,8 +48,8 @@ void CMainFrame::Create() {
   if (auto tools = ui::LoadToolbar(128)) b.SetToolbar(*tools);
   if (auto keys = ui::LoadAccelerators(128)) b.SetAccelerators(*keys);
   b.AddDialogBar(bar_);
-  bar_.On(CBarDlg::kLedger, ui::kSelChange, [this] { OnLedgerSel(); });
-  bar_.On(CBarDlg::kRegisters, ui::kSelChange, [this] { OnRegisterSel(); });
+  bar_.On(dlgid::bar::Ledger, ui::kSelChange, [this] { OnLedgerSel(); });
+  bar_.On(dlgid::bar::Registers, ui::kSelChange, [this] { OnRegisterSel(); });
   b.SetPanes(kPaneSizes);
   b.SetViewPaint([this](ui::DC& dc, const ui::Rect& r) {
     view_.Paint(dc, r);
@@ -134,7 +134,7 @@ void CMainFrame::FillRegistersCombo() {
       names.push_back(model::kVouType[t].name), data.push_back(t);
     }
   }
-  bar_.SetStrings(CBarDlg::kRegisters, names, data);
+  bar_.SetStrings(dlgid::bar::Registers, names, data);
 }
 
 void CMainFrame::RefreshWatches() {
@@ -156,9 +156,9 @@ void CMainFrame::OnLedgerSel() {
 
 void CMainFrame::OnRegisterSel() {
   if (!core::Company().isOpen || !hooks.openBrowser) return;
-  int sel = bar_.GetCurSel(CBarDlg::kRegisters);
+  int sel = bar_.GetCurSel(dlgid::bar::Registers);
   if (sel < 0) return;
-  int64_t data = bar_.GetItemData(CBarDlg::kRegisters, sel);
+  int64_t data = bar_.GetItemData(dlgid::bar::Registers, sel);
   bool monthly = core::Company().CurUser().monthlySummary != 0;
   if (data == -2) hooks.openBrowser("regItem", -1);
   else if (data == -1) hooks.openBrowser(monthly ? "balDaybook" : "daybook", -1);

@@ -82,7 +82,7 @@ void CloseScope(const Scope& s, const std::string& file, const IdResources& r, s
 // The faults of one header's text: names whose numbers the resources do not
 // hold, and lines that are not in the one form this check reads.
 std::vector<std::string> CheckIdHeader(const std::string& file, const std::string& text, const IdResources& r) {
-  static const std::regex kOpen(R"(^namespace ([A-Za-z_][\w:]*) \{\s*$)");
+  static const std::regex kOpen(R"(^namespace ([A-Za-z_][\w:]*) \{\s*(//.*)?$)");
   static const std::regex kConst(R"(^inline constexpr int ([A-Za-z_]\w*) = (\d+);\s*(//.*)?$)");
   std::vector<std::string> faults;
   std::vector<Scope> open;

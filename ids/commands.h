@@ -108,3 +108,76 @@ inline constexpr int ContextHelp = 57670;  // F1
 inline constexpr int KeyT = 32914;         // T: no action
 
 }  // namespace cmdid
+
+namespace cmdid::browser {
+
+// Toolbar 175, in its order. X1-X5 are always hidden.
+inline constexpr int X1 = 32999;
+inline constexpr int EditAccount = 33000;  // X2: ends the window to edit the account
+inline constexpr int X3 = 33001;
+inline constexpr int X4 = 32998;
+inline constexpr int X5 = 33002;
+inline constexpr int Back = 2;
+inline constexpr int Save = 1669;
+inline constexpr int DateRange = 1072;
+inline constexpr int Filter = 32789;
+inline constexpr int ZeroAsBlank = 42775;
+inline constexpr int FitColumns = 32801;
+inline constexpr int Kolumns = 1281;
+inline constexpr int Font = 1408;
+inline constexpr int ExportExcel = 1064;
+inline constexpr int ExportVouchers = 1066;
+inline constexpr int Print = 1100;
+inline constexpr int Stationery = 1261;
+inline constexpr int ExportHtml = 1448;
+inline constexpr int Sort = 1365;
+inline constexpr int Percentage = 1442;
+inline constexpr int DeleteVoucher = 1015;
+inline constexpr int AddVoucher = 1059;
+inline constexpr int CopyVoucher = 1183;
+inline constexpr int Calculator = 1354;
+inline constexpr int Jump = 1455;
+inline constexpr int Close = 1151;
+inline constexpr int AddColumns = 1529;
+inline constexpr int Audit = 1670;
+inline constexpr int Refresh = 2057;
+inline constexpr int EvaluateStock = 2063;
+inline constexpr int Help = 33031;
+
+// Menu 131, the context menus.
+inline constexpr int ShowAllColumns = 32790;
+inline constexpr int HideColumn = 42773;
+inline constexpr int TwoColumns = 42774;
+inline constexpr int SubAmountColumn = 32823;
+inline constexpr int SortAscending = 32795;
+inline constexpr int SortDescending = 32796;
+inline constexpr int MoveLeft = 1222;
+inline constexpr int MoveRight = 1223;
+inline constexpr int AccLedger = 32787;
+inline constexpr int AccBalances = 32788;
+inline constexpr int GrpLedger = 32793;
+inline constexpr int GrpBalances = 32794;
+inline constexpr int AccDailyBalances = 32995;
+inline constexpr int GrpDailyBalances = 32996;
+inline constexpr int CellLedger = 42895;    // the cell button's: account or group by the cell
+inline constexpr int CellBalances = 42896;  // the cell button's: account or group by the cell
+inline constexpr int ShowDetails = 32820;
+inline constexpr int HideDetails = 32821;
+inline constexpr int ShowAccounts = 32822;
+
+}  // namespace cmdid::browser
+
+namespace cmdid::internal {
+
+// Select Browser: the standard browsers of the browse script; no menu shows it.
+inline constexpr int SelectBrowser = 32878;
+// The quick tutorial; no menu shows it.
+inline constexpr int Tutorial = 32936;
+// The browse script's fourth command (Recent Vouchers), a default hot key.
+inline constexpr int RecentVouchers = 34003;
+// The browser window's Apps key: the context menu of the current cell.
+inline constexpr int BrowserContextMenu = 1152;
+// The browser window's modes, as its Mode button (1065); no menu shows it.
+inline constexpr int BrowserModes = 1639;
+
+}  // namespace cmdid::internal

@@ -11,6 +11,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/metrics.h"
+#include "ids/commands.h"
 #include "platform/ui/dc.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
@@ -20,7 +21,6 @@ namespace shell {
 
 namespace {
 constexpr int kTimerFreeSpace = 120, kTimerTutorial = 101;
-constexpr int kCmdHelp = 57670, kCmdTutorial = 32936, kCmdToolbar = 59392, kCmdStatusBar = 59393;
 const std::vector<std::string> kPaneSizes = {"V : 00000000", "Cur Date : 00/00/0000 ", "Last Date : 00/00/0000 ",
                                              "Locked Upto : 00/00/0000 "};
 }  // namespace
@@ -65,13 +65,13 @@ void CMainFrame::Create() {
     restored_ = true;
     browsers::Runner().RequestRelayout();
   });
-  commands_.Register(kCmdHelp, [this] { OnHelp(); });
-  commands_.Register(kCmdTutorial, [this] { OnTutorial(); });
+  commands_.Register(cmdid::ContextHelp, [this] { OnHelp(); });
+  commands_.Register(cmdid::internal::Tutorial, [this] { OnTutorial(); });
   // Options > Toolbar and Status Bar: show or hide the bar, ticked while shown.
-  commands_.Register(kCmdToolbar, [this] { bars_->ShowToolbar(!bars_->ToolbarShown()); });
-  commands_.RegisterUpdate(kCmdToolbar, [this] { return CmdState{true, bars_->ToolbarShown()}; });
-  commands_.Register(kCmdStatusBar, [this] { bars_->ShowStatusBar(!bars_->StatusBarShown()); });
-  commands_.RegisterUpdate(kCmdStatusBar, [this] { return CmdState{true, bars_->StatusBarShown()}; });
+  commands_.Register(cmdid::ViewToolbar, [this] { bars_->ShowToolbar(!bars_->ToolbarShown()); });
+  commands_.RegisterUpdate(cmdid::ViewToolbar, [this] { return CmdState{true, bars_->ToolbarShown()}; });
+  commands_.Register(cmdid::ViewStatusBar, [this] { bars_->ShowStatusBar(!bars_->StatusBarShown()); });
+  commands_.RegisterUpdate(cmdid::ViewStatusBar, [this] { return CmdState{true, bars_->StatusBarShown()}; });
   b.SetTimer(kTimerFreeSpace, 10000, [this] { OnTimer120(); });
   UpdateStatusPanes();
 }

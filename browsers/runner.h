@@ -12,6 +12,7 @@
 #include "browsers/browse_context.h"
 #include "browsers/browser_view.h"
 #include "browsers/svbr_file.h"
+#include "ids/commands.h"
 
 namespace script {
 class CScript;
@@ -28,16 +29,16 @@ enum BrEndCode : int {
   kEndMode = 33003,
   kEndCusCols = 108,
   kEndMinimise = 107,
-  kEndAccount = 32787,
-  kEndAccBal = 32788,
-  kEndGrpLed = 32793,
-  kEndGrpBal = 32794,
-  kEndEditAcc = 33000,
+  kEndAccount = cmdid::browser::AccLedger,
+  kEndAccBal = cmdid::browser::AccBalances,
+  kEndGrpLed = cmdid::browser::GrpLedger,
+  kEndGrpBal = cmdid::browser::GrpBalances,
+  kEndEditAcc = cmdid::browser::EditAccount,
   kEndRegenerate = 33004,
-  kEndSave = 1669,
-  kEndMenuCmd = 1455,
-  kEndDateRange = 1072,
-  kEndCloseAll = 1151,
+  kEndSave = cmdid::browser::Save,
+  kEndMenuCmd = cmdid::browser::Jump,
+  kEndDateRange = cmdid::browser::DateRange,
+  kEndCloseAll = cmdid::browser::Close,
 };
 
 class BrRunner {

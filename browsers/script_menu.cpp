@@ -3,16 +3,17 @@
 
 #include "browsers/runner.h"
 #include "core/company.h"
+#include "ids/commands.h"
 #include "script/script.h"
 
 namespace browsers {
 
 void ScriptMenuModel::Init() {
   browsers = MenuItem{"&Browsers", 0, false, {}, true};
-  browsers.popup.push_back(MenuItem{"Saved Bro&wsers ...", 32868, false, {}, false});
+  browsers.popup.push_back(MenuItem{"Saved Bro&wsers ...", cmdid::SavedBrowsers, false, {}, false});
   browsers.popup.push_back(MenuItem{"", 0, true, {}, false});
   commands = MenuItem{"&My Commands", 0, false, {}, true};
-  commands.popup.push_back(MenuItem{"Script Commands", kScriptCmdPlaceholder, false, {}, false});
+  commands.popup.push_back(MenuItem{"Script Commands", cmdid::ScriptCommands, false, {}, false});
 }
 
 CScriptCmds& ScriptCmds() {
@@ -24,7 +25,7 @@ void CScriptCmds::Reset() {
   if (menus_.browsers.popup.empty() && menus_.commands.popup.empty()) menus_.Init();
   if (menus_.browsers.popup.size() > 2) menus_.browsers.popup.resize(2);
   // "&My Commands" keeps its placeholder until a script adds a command.
-  menus_.commands.popup.assign(1, MenuItem{"Script Commands", kScriptCmdPlaceholder, false, {}, false});
+  menus_.commands.popup.assign(1, MenuItem{"Script Commands", cmdid::ScriptCommands, false, {}, false});
   entries_.clear();
 }
 
@@ -39,7 +40,7 @@ int CScriptCmds::Add(MenuItem* menu, script::CScript* s, int32_t kind, const std
   std::string shown = text;
   const size_t bar = shown.find('|');
   if (bar != std::string::npos) shown[bar] = '\t';
-  if (!menu->popup.empty() && menu->popup.front().id == kScriptCmdPlaceholder) menu->popup.erase(menu->popup.begin());
+  if (!menu->popup.empty() && menu->popup.front().id == cmdid::ScriptCommands) menu->popup.erase(menu->popup.begin());
   menu->popup.push_back(MenuItem{shown, kScriptCmdBase + int32_t(entries_.size()), false, {}, false});
   entries_.push_back(Entry{s, kind, index, rightsA, rightsB, flags, vouType});
   return 1;

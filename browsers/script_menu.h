@@ -33,7 +33,6 @@ struct ScriptMenuModel {
 };
 
 inline constexpr int32_t kScriptCmdBase = 34000;
-inline constexpr int32_t kScriptCmdPlaceholder = 32888;
 inline constexpr int kMaxScriptCmds = 1000;
 
 class CScriptCmds {

@@ -9,15 +9,18 @@
 #include "companion/update_check.h"
 #include "companion/userinfodlg.h"
 #include "core/mgrlock.h"
+#include "ids/dialogs/companion.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/help.h"
 #include "platform/ui/sys.h"
 
 namespace companion {
 
+namespace ctl = dlgid::tamsel::mgr;
+
 CMgrDlg::CMgrDlg(std::string folder, MgrSettings& settings, BackupService& service)
-    : ui::Dialog(kLayoutSet, 102), folder_(std::move(folder)), settings_(settings), service_(service) {
-  OnClick(1015, [this] { OnCheckUpdate(); });
+    : ui::Dialog(kLayoutSet, ctl::kDialog), folder_(std::move(folder)), settings_(settings), service_(service) {
+  OnClick(ctl::CheckNow, [this] { OnCheckUpdate(); });
   OnClick(kStopExitButton, [this] { OnStopExit(); });
   hasTray = tray_.Icon().IsNative();
   service_.onBusy = [this](bool busy) {
@@ -35,8 +38,8 @@ bool CMgrDlg::OnInitDialog() {
   SetTimer(kTimer, 1000);
   char line[400];
   std::snprintf(line, sizeof line, "KORVO Version : %d.%02d (%03d)", 9, 1, 133);
-  SetText(1013, line);
-  SetText(1014, "KORVO Directory : " + folder_);
+  SetText(ctl::Version, line);
+  SetText(ctl::Folder, "KORVO Directory : " + folder_);
   SetWindowText(kTitle);
   // Hidden, the window could be reached only through the icon.
   hideCountdown = hasTray ? 2 : 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "companion/layouts.h"
+#include "ids/dialogs/companion.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/trayicon.h"
 
@@ -22,7 +23,8 @@ void MgrPaintBkgnd(ui::Dialog& dlg, ui::DC& dc);
 
 class CAboutDlg : public ui::Dialog {
  public:
-  explicit CAboutDlg(ui::WindowHandle parent = nullptr) : ui::Dialog(kLayoutSet, 100, parent) {}
+  explicit CAboutDlg(ui::WindowHandle parent = nullptr)
+      : ui::Dialog(kLayoutSet, dlgid::tamsel::about::kDialog, parent) {}
 };
 
 // One notification-area icon (id 129): tooltip, icon, and its menu.

@@ -4,28 +4,33 @@
 
 #include "companion/mgrpaint.h"
 #include "companion/update_check.h"
+#include "ids/dialogs/companion.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
 
 namespace companion {
 
+namespace ctl = dlgid::tamsel::upd;
+
 CUpdDlg::CUpdDlg(std::string text, std::string folder, ui::WindowHandle parent)
-    : ui::Dialog(kLayoutSet, 134, parent), text_(std::move(text)), folder_(std::move(folder)) {
-  OnClick(1046, [this] { OnHowToUpgrade(); });
+    : ui::Dialog(kLayoutSet, ctl::kDialog, parent), text_(std::move(text)), folder_(std::move(folder)) {
+  OnClick(ctl::HowToUpgrade, [this] { OnHowToUpgrade(); });
 }
 
 bool CUpdDlg::OnInitDialog() {
   const UpdView v = ReadUpdateText(text_);
   if (v.state == UpdView::kUpToDate) {
-    Show(1039, true);
+    Show(ctl::UpToDate, true);
   } else if (v.state == UpdView::kChanged) {
-    SetText(1041, v.current);
-    SetText(1042, v.latest);
-    SetText(1040, v.changes);
-    for (int id : {1040, 1041, 1042, 1043, 1045, 1046}) Show(id, true);
+    SetText(ctl::CurrentVersion, v.current);
+    SetText(ctl::NewVersion, v.latest);
+    SetText(ctl::Changes, v.changes);
+    for (int id :
+         {ctl::Changes, ctl::CurrentVersion, ctl::NewVersion, ctl::ChangesLabel, ctl::Recommend, ctl::HowToUpgrade})
+      Show(id, true);
   } else {
     // The texts of each answer lie in one place, all hidden in the layout.
-    Show(1044, true);
+    Show(ctl::FetchFailed, true);
   }
   return true;
 }

@@ -4,9 +4,13 @@
 
 #include "companion/mgrpaint.h"
 #include "companion/update_check.h"
+#include "ids/dialogs/companion.h"
 #include "platform/ui/sys.h"
 
 namespace companion {
+
+namespace ctl = dlgid::tamsel::user_info;
+
 namespace {
 
 struct Field {
@@ -24,7 +28,7 @@ const Field kFields[] = {
 }  // namespace
 
 CUserInfoDlg::CUserInfoDlg(MgrSettings& settings, std::string folder, ui::WindowHandle parent)
-    : ui::Dialog(kLayoutSet, 131, parent), settings_(settings), folder_(std::move(folder)) {}
+    : ui::Dialog(kLayoutSet, ctl::kDialog, parent), settings_(settings), folder_(std::move(folder)) {}
 
 bool CUserInfoDlg::OnInitDialog() {
   for (const Field& f : kFields) {

@@ -15,7 +15,4 @@ bool HasMenuCommandRunner();
 bool RunMenuCommand(int id);
 MenuCommandRunner SetMenuCommandRunner(MenuCommandRunner runner);
 
-// The menu command "&Voucher Printing Formats ...".
-constexpr int kCmdVouPrnFormats = 32911;
-
 }  // namespace shell

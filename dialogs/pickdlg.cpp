@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dialogs/cmdrunner.h"
+#include "ids/commands.h"
 
 namespace shell {
 
@@ -96,7 +97,7 @@ bool CRadioListDlg::OnInitDialog() {
     Show(kFormatButton, true);
     Enable(kFormatButton, true);
   }
-  OnClick(kFormatButton, [] { RunMenuCommand(kCmdVouPrnFormats); });
+  OnClick(kFormatButton, [] { RunMenuCommand(cmdid::VouPrintFormats); });
   if (!m_choices.empty()) SetFocus(kFirstRadio + m_default);
   return false;
 }

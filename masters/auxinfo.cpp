@@ -2,12 +2,13 @@
 #include "masters/auxinfo.h"
 
 #include "core/company_context.h"
+#include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 
 namespace masters {
 
 namespace {
-constexpr int kPercent = 1442, kRound = 1244, kRoundTo = 1368, kYear = 1366, kHalfYear = 1367;
+constexpr int kRound = 1244;
 
 int RoundType(ui::Dialog& dlg) {
   int sel = dlg.GetCurSel(kRound);
@@ -23,23 +24,23 @@ void FillRoundCombo(ui::Dialog& dlg, int id, int type) {
 }
 
 CAuxDutyDlg::CAuxDutyDlg(model::TaxInfo& tax, ui::WindowHandle parent)
-    : CBaseDlg(251, parent, "DLG_AUXDUTY.HTM"), m_tax(tax) {}
+    : CBaseDlg(dlgid::aux_duty::kDialog, parent, "DLG_AUXDUTY.HTM"), m_tax(tax) {}
 
 bool CAuxDutyDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_percent.Attach(*this, kPercent);
+  m_percent.Attach(*this, dlgid::aux_duty::Percent);
   m_percent.Setup(-1, 4);
-  SetLimit(kPercent, 24);
+  SetLimit(dlgid::aux_duty::Percent, 24);
   m_percent.SetAmount(m_tax.percent);
   FillRoundCombo(*this, kRound, m_tax.roundType);
-  m_roundTo.Attach(*this, kRoundTo);
+  m_roundTo.Attach(*this, dlgid::aux_duty::RoundTo);
   m_roundTo.Setup(-1, core::CompanyCtx().decimals);
-  SetLimit(kRoundTo, 24);
+  SetLimit(dlgid::aux_duty::RoundTo, 24);
   m_roundTo.SetAmount(m_tax.roundTo);
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(kPercent);
+  SetFocus(dlgid::aux_duty::Percent);
   return false;
 }
 
@@ -51,25 +52,25 @@ void CAuxDutyDlg::OnOK() {
 }
 
 CAuxAssetDlg::CAuxAssetDlg(model::DeprInfo& depr, ui::WindowHandle parent)
-    : CBaseDlg(290, parent, "DLG_AUXASSET.HTM"), m_depr(depr) {}
+    : CBaseDlg(dlgid::aux_asset::kDialog, parent, "DLG_AUXASSET.HTM"), m_depr(depr) {}
 
 bool CAuxAssetDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   int decimals = core::CompanyCtx().decimals;
-  m_year.Attach(*this, kYear);
+  m_year.Attach(*this, dlgid::aux_asset::Year);
   m_year.Setup(-1, decimals);
   m_year.SetAmount(m_depr.year);
-  m_halfYear.Attach(*this, kHalfYear);
+  m_halfYear.Attach(*this, dlgid::aux_asset::HalfYear);
   m_halfYear.Setup(-1, decimals);
   m_halfYear.SetAmount(m_depr.halfyear);
   FillRoundCombo(*this, kRound, m_depr.roundType);
-  m_roundTo.Attach(*this, kRoundTo);
+  m_roundTo.Attach(*this, dlgid::aux_asset::RoundTo);
   m_roundTo.Setup(-1, decimals);
   m_roundTo.SetAmount(m_depr.roundTo);
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(kYear);
+  SetFocus(dlgid::aux_asset::Year);
   return false;
 }
 

@@ -5,71 +5,73 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/masters.h"
 #include "masters/itemsubdlgs.h"
 #include "model/accounts/acc.h"
 
 namespace masters {
 
+namespace ctl = dlgid::aux_item;
+
 namespace {
-constexpr int kPrimary = 1278, kMinQty = 1279, kMaxQty = 1280, kDigits = 1281, kSale = 1351, kPurchase = 1109,
-              kOpVal = 1031, kOpValDrCr = 1033, kBatches = 1086, kUnits = 1004, kSaleTaxes = 1327,
-              kPurcTaxes = 1328, kEditUnit = 1005, kAddUnit = 1013, kAddSaleTax = 1085, kAddPurcTax = 1087,
-              kDelSaleTax = 1330, kDelPurcTax = 1331;
 constexpr int kMaxSecUnits = 3, kMaxTaxes = 5;
 }  // namespace
 
 CAuxItemDlg::CAuxItemDlg(model::ItemInfo& item, ItemPrices& prices, bool isNew, ui::WindowHandle parent)
-    : CBaseDlg(200, parent, "DLG_AUXITEM.HTM"), m_work(item), m_item(item), m_prices(prices), m_new(isNew) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_AUXITEM.HTM"), m_work(item), m_item(item), m_prices(prices), m_new(isNew) {}
 
 bool CAuxItemDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   int decimals = core::CompanyCtx().decimals;
-  SetLimit(kPrimary, 15);
-  SetLimit(kMinQty, 24);
-  SetLimit(kMaxQty, 24);
-  SetLimit(kDigits, 1);
-  SetText(kDigits, std::to_string(m_work.unit[0].digits));
-  SetText(kPrimary, m_work.unit[0].name);
+  SetLimit(ctl::Primary, 15);
+  SetLimit(ctl::MinQty, 24);
+  SetLimit(ctl::MaxQty, 24);
+  SetLimit(ctl::Digits, 1);
+  SetText(ctl::Digits, std::to_string(m_work.unit[0].digits));
+  SetText(ctl::Primary, m_work.unit[0].name);
   const struct {
     shell::CAmtEdit& edit;
     int id, drCr, decimals;
     double value;
-  } amounts[] = {{m_minQty, kMinQty, -1, 4, m_work.minQty},      {m_maxQty, kMaxQty, -1, 4, m_work.maxQty},
-                 {m_sale, kSale, -1, decimals, m_prices.sale},     {m_purchase, kPurchase, -1, decimals, m_prices.purchase},
-                 {m_opVal, kOpVal, kOpValDrCr, decimals, m_work.opVal}};
+  } amounts[] = {{m_minQty, ctl::MinQty, -1, 4, m_work.minQty},
+                 {m_maxQty, ctl::MaxQty, -1, 4, m_work.maxQty},
+                 {m_sale, ctl::Sale, -1, decimals, m_prices.sale},
+                 {m_purchase, ctl::Purchase, -1, decimals, m_prices.purchase},
+                 {m_opVal, ctl::OpVal, ctl::OpValDrCr, decimals, m_work.opVal}};
   for (const auto& a : amounts) {
     a.edit.Attach(*this, a.id);
     a.edit.Setup(a.drCr, a.decimals);
     a.edit.SetAmount(a.value);
   }
-  SetCheck(kBatches, m_work.isBatch ? 1 : 0);
+  SetCheck(ctl::Batches, m_work.isBatch ? 1 : 0);
   FillUnits();
-  FillTaxes(kSaleTaxes, m_work.taxSaleCount, m_work.taxSale);
-  FillTaxes(kPurcTaxes, m_work.taxPurcCount, m_work.taxPurc);
-  On(kPrimary, ui::kEnKillFocus, [this] { FillUnits(); });
-  On(kUnits, ui::kSelChange, [this] { UpdateUnitButtons(); });
-  On(kUnits, ui::kDblClick, [this] { EditUnit(GetCurSel(kUnits)); });
-  OnClick(kEditUnit, [this] { EditUnit(GetCurSel(kUnits)); });
-  OnClick(kAddUnit, [this] {
+  FillTaxes(ctl::SaleTaxes, m_work.taxSaleCount, m_work.taxSale);
+  FillTaxes(ctl::PurcTaxes, m_work.taxPurcCount, m_work.taxPurc);
+  On(ctl::Primary, ui::kEnKillFocus, [this] { FillUnits(); });
+  On(ctl::Units, ui::kSelChange, [this] { UpdateUnitButtons(); });
+  On(ctl::Units, ui::kDblClick, [this] { EditUnit(GetCurSel(ctl::Units)); });
+  OnClick(ctl::EditUnit, [this] { EditUnit(GetCurSel(ctl::Units)); });
+  OnClick(ctl::AddUnit, [this] {
     if (m_work.secUnitCount < kMaxSecUnits) EditUnit(m_work.secUnitCount);
   });
-  OnClick(kAddSaleTax, [this] { AddTax(true); });
-  OnClick(kAddPurcTax, [this] { AddTax(false); });
-  OnClick(kDelSaleTax, [this] { DeleteTax(true); });
-  OnClick(kDelPurcTax, [this] { DeleteTax(false); });
+  OnClick(ctl::AddSaleTax, [this] { AddTax(true); });
+  OnClick(ctl::AddPurcTax, [this] { AddTax(false); });
+  OnClick(ctl::DelSaleTax, [this] { DeleteTax(true); });
+  OnClick(ctl::DelPurcTax, [this] { DeleteTax(false); });
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(kPrimary);
+  SetFocus(ctl::Primary);
   return false;
 }
 
 void CAuxItemDlg::FillUnits() {
-  int sel = GetCurSel(kUnits);
-  ResetContent(kUnits);
-  std::string primary = GetText(kPrimary);
-  for (int i = 1; i <= m_work.secUnitCount && i < 4; ++i) AddString(kUnits, SecUnitLine(m_work.unit[size_t(i)], primary));
-  if (sel >= 0 && sel < GetCount(kUnits)) SetCurSel(kUnits, sel);
+  int sel = GetCurSel(ctl::Units);
+  ResetContent(ctl::Units);
+  std::string primary = GetText(ctl::Primary);
+  for (int i = 1; i <= m_work.secUnitCount && i < 4; ++i)
+    AddString(ctl::Units, SecUnitLine(m_work.unit[size_t(i)], primary));
+  if (sel >= 0 && sel < GetCount(ctl::Units)) SetCurSel(ctl::Units, sel);
   UpdateUnitButtons();
 }
 
@@ -84,8 +86,8 @@ void CAuxItemDlg::FillTaxes(int listId, int count, const std::array<model::ItemT
 }
 
 void CAuxItemDlg::UpdateUnitButtons() {
-  Enable(kEditUnit, GetCurSel(kUnits) >= 0);
-  Enable(kAddUnit, m_work.secUnitCount < kMaxSecUnits);
+  Enable(ctl::EditUnit, GetCurSel(ctl::Units) >= 0);
+  Enable(ctl::AddUnit, m_work.secUnitCount < kMaxSecUnits);
 }
 
 // Secondary unit `index` is entry index + 1; index == count adds one.
@@ -94,8 +96,8 @@ void CAuxItemDlg::EditUnit(int index) {
   bool adding = index == m_work.secUnitCount;
   model::ItemUnit& unit = m_work.unit[size_t(index + 1)];
   model::ItemUnit copy = adding ? model::ItemUnit{} : unit;
-  m_work.unit[0].name = GetText(kPrimary).substr(0, 15);
-  int digits = ReadDigits(GetText(kDigits));
+  m_work.unit[0].name = GetText(ctl::Primary).substr(0, 15);
+  int digits = ReadDigits(GetText(ctl::Digits));
   if (digits >= 0 && digits <= 4) m_work.unit[0].digits = digits;
   CSecUnitDlg dlg(copy, m_work.unit[0].name, adding, m_work.unit[0].digits, Handle());
   if (dlg.DoModal() != ui::kIdOk) return;
@@ -112,11 +114,11 @@ void CAuxItemDlg::AddTax(bool sale) {
   CEdItemTax dlg(tax, Handle());
   if (dlg.DoModal() != ui::kIdOk) return;
   taxes[size_t(count++)] = tax;
-  FillTaxes(sale ? kSaleTaxes : kPurcTaxes, count, taxes);
+  FillTaxes(sale ? ctl::SaleTaxes : ctl::PurcTaxes, count, taxes);
 }
 
 void CAuxItemDlg::DeleteTax(bool sale) {
-  int listId = sale ? kSaleTaxes : kPurcTaxes;
+  int listId = sale ? ctl::SaleTaxes : ctl::PurcTaxes;
   int32_t& count = sale ? m_work.taxSaleCount : m_work.taxPurcCount;
   auto& taxes = sale ? m_work.taxSale : m_work.taxPurc;
   int sel = GetCurSel(listId);
@@ -127,11 +129,11 @@ void CAuxItemDlg::DeleteTax(bool sale) {
 }
 
 void CAuxItemDlg::OnOK() {
-  int digits = ReadDigits(GetText(kDigits));
+  int digits = ReadDigits(GetText(ctl::Digits));
   if (digits < 0 || digits > 4) {
     core::MsgBoxIdWarn(57674);
-    SetFocus(kDigits);
-    SetEditSel(kDigits, 0, -1);
+    SetFocus(ctl::Digits);
+    SetEditSel(ctl::Digits, 0, -1);
     return;
   }
   m_work.unit[0].digits = digits;
@@ -144,8 +146,8 @@ void CAuxItemDlg::OnOK() {
     core::MsgBoxIdWarn(57675);
     return;
   }
-  m_work.unit[0].name = GetText(kPrimary).substr(0, 15);
-  m_work.isBatch = GetCheck(kBatches) ? 1 : 0;
+  m_work.unit[0].name = GetText(ctl::Primary).substr(0, 15);
+  m_work.isBatch = GetCheck(ctl::Batches) ? 1 : 0;
   m_item = m_work;
   m_prices = ItemPrices{sale, purchase};
   EndDialog(ui::kIdOk);

@@ -8,13 +8,15 @@
 #include "core/msgbox.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
 
 namespace masters {
 
+namespace ctl = dlgid::def_c_split;
+
 namespace {
-constexpr int kParentTick = 1420, kAskTick = 1517, kList = 1004, kAdd = 1013, kDelete = 1015, kCounter = 1956;
 constexpr int kMax = model::CcSplit::kMaxEntries;
 }  // namespace
 
@@ -24,7 +26,7 @@ bool EditCcSplit(model::CcSplit& split, ui::WindowHandle parent) {
 }
 
 CDefCSplitDlg::CDefCSplitDlg(model::CcSplit& split, ui::WindowHandle parent)
-    : CBaseDlg(229, parent, "DLG_DEFCSPLIT.HTM"), m_work(split), m_split(split) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_DEFCSPLIT.HTM"), m_work(split), m_split(split) {}
 
 int CDefCSplitDlg::SumHundredths() const {
   int sum = 0;
@@ -39,9 +41,9 @@ bool CDefCSplitDlg::OnInitDialog() {
     m_work = model::CcSplit{};
     m_work.dcssType = 1;
   }
-  SetCheck(kParentTick, m_work.dcssType == 0);
-  SetCheck(kAskTick, m_work.dcssType == 1);
-  m_view.Attach(*this, kList);
+  SetCheck(ctl::ParentTick, m_work.dcssType == 0);
+  SetCheck(ctl::AskTick, m_work.dcssType == 1);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= m_work.count) return {};
     const model::CcEntry& e = m_work.entries[size_t(row)];
@@ -50,13 +52,14 @@ bool CDefCSplitDlg::OnInitDialog() {
     std::snprintf(text, sizeof text, "%d.%02d", e.percent / 100, e.percent % 100);
     return text;
   });
-  m_view.Init(nullptr, -1, {{"Cost Center", 70, false}, {"Percent", 30, true}}, kAdd, -1, kDelete, kMax, kCounter);
+  m_view.Init(nullptr, -1, {{"Cost Center", 70, false}, {"Percent", 30, true}}, ctl::Add, -1, ctl::Delete, kMax,
+              ctl::Counter);
   Reload();
-  OnClick(kParentTick, [this] { OnParentTick(); });
-  OnClick(kAdd, [this] { OnAdd(); });
-  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(ctl::ParentTick, [this] { OnParentTick(); });
+  OnClick(ctl::Add, [this] { OnAdd(); });
+  OnClick(ctl::Delete, [this] { OnDelete(); });
   OnClick(shell::kNextFieldId, [this] {
-    if (FocusId() == kList) {
+    if (FocusId() == ctl::List) {
       if (SumHundredths() < 10000) OnAdd();
       return;
     }
@@ -73,21 +76,21 @@ void CDefCSplitDlg::Reload() {
 }
 
 void CDefCSplitDlg::UpdateControls() {
-  bool parent = GetCheck(kParentTick) != 0;
-  if (parent) SetCheck(kAskTick, 0);
-  Enable(kAskTick, !parent);
-  Enable(kList, !parent);
-  Enable(kAdd, !parent && m_work.count < kMax);
-  Enable(kDelete, !parent && m_work.count > 0);
+  bool parent = GetCheck(ctl::ParentTick) != 0;
+  if (parent) SetCheck(ctl::AskTick, 0);
+  Enable(ctl::AskTick, !parent);
+  Enable(ctl::List, !parent);
+  Enable(ctl::Add, !parent && m_work.count < kMax);
+  Enable(ctl::Delete, !parent && m_work.count > 0);
 }
 
 void CDefCSplitDlg::OnParentTick() {
-  if (!GetCheck(kParentTick) && m_work.count == 0) SetCheck(kAskTick, 1);
+  if (!GetCheck(ctl::ParentTick) && m_work.count == 0) SetCheck(ctl::AskTick, 1);
   UpdateControls();
 }
 
 void CDefCSplitDlg::OnAdd() {
-  if (GetCheck(kParentTick) || m_work.count >= kMax) return;
+  if (GetCheck(ctl::ParentTick) || m_work.count >= kMax) return;
   model::CAccList& a = model::AccList();
   core::ListboxServer& names = a.NameIndex();
   a.FilterByKind(2);
@@ -126,10 +129,10 @@ void CDefCSplitDlg::OnDelete() {
 }
 
 void CDefCSplitDlg::OnOK() {
-  if (GetCheck(kParentTick)) {
+  if (GetCheck(ctl::ParentTick)) {
     m_work.dcssType = 0;
   } else {
-    m_work.dcssType = GetCheck(kAskTick) ? 1 : 2;
+    m_work.dcssType = GetCheck(ctl::AskTick) ? 1 : 2;
     if (SumHundredths() > 10000) {
       core::MsgBoxIdWarn(57694);
       return;

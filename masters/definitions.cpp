@@ -4,6 +4,7 @@
 #include "core/sync.h"
 #include "core/company.h"
 #include "core/comphdr.h"
+#include "ids/commands.h"
 #include "masters/consol/membersdlg.h"
 #include "masters/consol/recondlg.h"
 #include "masters/custom/cuslst.h"
@@ -45,24 +46,24 @@ void EditMembers(const ShellServices& services) {
 
 std::vector<DefinitionCommand> DefinitionCommands(const ShellServices& services) {
   return {
-      {32864, [services] { EditMembers(services); }},
-      {32865, [] {
+      {cmdid::MemberCompanies, [services] { EditMembers(services); }},
+      {cmdid::Reconsolidate, [] {
          CDoRecon dlg;
          dlg.DoModal();
        }},
-      {32808, [] { RunCustomFields(); }},
-      {32935, [] { Exclusive([] { model::CusVou().OnCustomVouchers(); }); }},
-      {32815, [] {
+      {cmdid::CustomFields, [] { RunCustomFields(); }},
+      {cmdid::CustomVoucherTypes, [] { Exclusive([] { model::CusVou().OnCustomVouchers(); }); }},
+      {cmdid::VoucherNumbering, [] {
          Exclusive([] {
            CLstVNum dlg;
            dlg.DoModal();
          });
        }},
-      {32814, [] { model::Pack().Edit(); }},
-      {32817, [] { model::Prod().Edit(); }},
-      {32881, [] { model::Watch().EditSets(0); }},
-      {32838, [] { Exclusive([] { model::StdRem().Edit(); }); }},
-      {32929, [] {
+      {cmdid::Packaging, [] { model::Pack().Edit(); }},
+      {cmdid::ProductionProcedures, [] { model::Prod().Edit(); }},
+      {cmdid::EditWatches, [] { model::Watch().EditSets(0); }},
+      {cmdid::StandardRemarks, [] { Exclusive([] { model::StdRem().Edit(); }); }},
+      {cmdid::Reminders, [] {
          CLstRm dlg(1);
          dlg.DoModal();
        }},

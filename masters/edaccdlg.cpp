@@ -6,6 +6,7 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "core/sync.h"
+#include "ids/dialogs/masters.h"
 #include "masters/auxinfo.h"
 #include "masters/auxitemdlg.h"
 #include "masters/defcsplit.h"
@@ -18,9 +19,9 @@
 
 namespace masters {
 
+namespace ctl = dlgid::ed_acc;
+
 namespace {
-constexpr int kName = 1000, kCode = 1001, kDescr = 1002, kOpening = 1003, kDrCr = 1032, kGroup = 1029,
-              kCodeLabel = 2057, kOpeningLabel = 2059;
 
 const char* const kKindNames[] = {"Account", "Item", "Cost Center"};
 const char* const kBlankNames[] = {"Account name", "Item name", "Cost center name"};
@@ -33,7 +34,7 @@ std::string TrimRight(std::string s) {
 
 CEdAccDlg::CEdAccDlg(model::AccRec& rec, int index, int kind, ItemPrices& prices, bool internal,
                      ui::WindowHandle parent)
-    : CBaseDlg(138, parent, "DLG_ED_ACC.HTM"),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_ACC.HTM"),
       m_work(rec),
       m_rec(rec),
       m_index(index),
@@ -51,41 +52,42 @@ bool CEdAccDlg::OnInitDialog() {
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + kKindNames[m_kind]);
   if (m_kind != 0) Show(kCostCentres, false);
   if (m_kind == 1) {
-    SetText(kOpeningLabel, "Opening Quantity :");
-    Show(kDrCr, false);
+    SetText(ctl::OpeningLabel, "Opening Quantity :");
+    Show(ctl::DrCr, false);
   } else {
-    Enable(kCode, false);
-    Enable(kCodeLabel, false);
+    Enable(ctl::Code, false);
+    Enable(ctl::CodeLabel, false);
   }
   // Devanagari descriptions, as the company's options say for items and accounts.
   const core::CompHdr& hdr = core::Company().hdr;
   if (m_kind == 1 ? hdr.devItems : hdr.devAccounts) {
     m_descrFont = ui::Font("Shivaji01", 25, 400);
-    SetCtrlFont(kDescr, m_descrFont);
+    SetCtrlFont(ctl::Descr, m_descrFont);
   }
   if (m_internal) {
-    for (int id : {kName, kCode, kDescr, kGroup, kNewGroup}) Enable(id, false);
+    for (int id : {ctl::Name, ctl::Code, ctl::Descr, ctl::Group, kNewGroup}) Enable(id, false);
   }
-  SetLimit(kName, int(model::kAccNameWidth) - 1);
-  SetLimit(kCode, int(model::kAccCodeWidth) - 1);
-  SetLimit(kDescr, int(model::kAccDescrWidth) - 1);
-  SetText(kName, m_work.name);
-  SetText(kCode, m_work.code);
-  SetText(kDescr, m_work.descr);
-  m_opening.Attach(*this, kOpening);
-  m_opening.Setup(m_kind == 1 ? -1 : kDrCr, m_kind == 1 ? core::Company().hdr.qtyDigits : core::CompanyCtx().decimals);
-  m_group.Attach(*this, kGroup);
+  SetLimit(ctl::Name, int(model::kAccNameWidth) - 1);
+  SetLimit(ctl::Code, int(model::kAccCodeWidth) - 1);
+  SetLimit(ctl::Descr, int(model::kAccDescrWidth) - 1);
+  SetText(ctl::Name, m_work.name);
+  SetText(ctl::Code, m_work.code);
+  SetText(ctl::Descr, m_work.descr);
+  m_opening.Attach(*this, ctl::Opening);
+  m_opening.Setup(m_kind == 1 ? -1 : ctl::DrCr,
+                  m_kind == 1 ? core::Company().hdr.qtyDigits : core::CompanyCtx().decimals);
+  m_group.Attach(*this, ctl::Group);
   m_group.Init(&model::GrpList().NameList(), m_work.parent, kNewGroup);
-  RegisterCombo(&m_group, kGroup);
+  RegisterCombo(&m_group, ctl::Group);
   ShowLockNotice(*this, "");
   BuildGroupList();
-  On(kGroup, ui::kSelChange, [this] { OnGroupChange(); });
+  On(ctl::Group, ui::kSelChange, [this] { OnGroupChange(); });
   OnClick(kNewGroup, [this] { OnNewGroup(); });
   OnClick(kCostCentres, [this] { OnCostCentres(); });
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(m_internal ? kOpening : kName);
+  SetFocus(m_internal ? ctl::Opening : ctl::Name);
   return false;
 }
 
@@ -103,18 +105,18 @@ void CEdAccDlg::OnGroupChange() {
   model::CGrpList& g = model::GrpList();
   int group = m_group.GetSelId();
   Enable(kCostCentres, group >= 0 && g.IsUnder(group, model::kGrpRevenue));
-  if (IsEnabled(kOpening)) m_work.opBal = m_opening.GetAmount();
+  if (IsEnabled(ctl::Opening)) m_work.opBal = m_opening.GetAmount();
   bool zeroOnly = group < 0 || g.IsUnder(group, model::kGrpRevenue) || g.IsUnder(group, model::kGrpCostCenter);
   bool firstYear = core::CompanyCtx().firstMonth <= 11;
   bool locked = DataLocked();
   bool enable = !zeroOnly && firstYear && !locked;
   m_opening.SetDefaultCr(group >= 0 && (g.GetFlags(g.GetTopGroup(group)) & model::kGrpLiability));
   m_opening.SetAmount(zeroOnly ? 0.0 : m_work.opBal);
-  Enable(kOpening, enable);
-  Enable(kDrCr, enable);
+  Enable(ctl::Opening, enable);
+  Enable(ctl::DrCr, enable);
   if (!locked) return;
   if (m_index >= 0 && HasPostings()) {
-    Enable(kGroup, false);
+    Enable(ctl::Group, false);
     Enable(kNewGroup, false);
     ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance or change the parent group.");
   } else if (m_index >= 0) {
@@ -148,15 +150,15 @@ void CEdAccDlg::OnCostCentres() {
 
 void CEdAccDlg::OnOK() {
   model::CGrpList& g = model::GrpList();
-  m_work.name = TrimRight(GetText(kName));
-  m_work.code = GetText(kCode);
-  m_work.descr = GetText(kDescr);
+  m_work.name = TrimRight(GetText(ctl::Name));
+  m_work.code = GetText(ctl::Code);
+  m_work.descr = GetText(ctl::Descr);
   int group = m_group.GetSelId();
   if (group >= 0) m_work.parent = group;
   m_work.opBal = m_opening.GetAmount();
   if (m_work.name.empty()) {
     core::MsgBoxIdWarn(57684, kBlankNames[m_kind]);
-    SetFocus(kName);
+    SetFocus(ctl::Name);
     return;
   }
   if (m_kind == 1) {
@@ -184,8 +186,8 @@ void CEdAccDlg::OnOK() {
     if (dlg.DoModal() == ui::kIdOk) m_work.SetDepr(depr);
   }
   if (!model::AccList().CheckUnique(m_kind, m_index, m_work)) {
-    SetFocus(kName);
-    SetEditSel(kName, 0, -1);
+    SetFocus(ctl::Name);
+    SetEditSel(ctl::Name, 0, -1);
     return;
   }
   model::CCusData& cus = model::CusData();

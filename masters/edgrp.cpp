@@ -3,14 +3,16 @@
 
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/masters.h"
 #include "masters/defcsplit.h"
 #include "masters/masterutil.h"
 #include "model/groups/grp.h"
 
 namespace masters {
 
+namespace ctl = dlgid::ed_grp;
+
 namespace {
-constexpr int kName = 1000, kParent = 1029;
 
 const char* const kBlankNames[] = {"Group name", "Item group name", "Cost center group name"};
 
@@ -31,7 +33,7 @@ const char* GroupKindTitle(int kind) {
 }
 
 CEdGrp::CEdGrp(model::GrpDef& def, int index, int kind, ui::WindowHandle parent)
-    : CBaseDlg(139, parent, "DLG_ED_GRP.HTM"), m_work(def), m_def(def), m_kind(kind), m_index(index) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_GRP.HTM"), m_work(def), m_def(def), m_kind(kind), m_index(index) {}
 
 bool CEdGrp::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -41,13 +43,13 @@ bool CEdGrp::OnInitDialog() {
   }
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + GroupKindTitle(m_kind));
   if (m_kind != 0) Show(kCostCentres, false);
-  SetLimit(kName, 51);
-  SetText(kName, m_work.name);
-  m_parent.Attach(*this, kParent);
+  SetLimit(ctl::Name, 51);
+  SetText(ctl::Name, m_work.name);
+  m_parent.Attach(*this, ctl::Parent);
   m_parent.Init(&model::GrpList().NameList(), m_work.parent, kNewGroup);
-  RegisterCombo(&m_parent, kParent);
+  RegisterCombo(&m_parent, ctl::Parent);
   BuildParentList();
-  On(kParent, ui::kSelChange, [this] { OnParentChange(); });
+  On(ctl::Parent, ui::kSelChange, [this] { OnParentChange(); });
   OnClick(kCostCentres, [this] { OnCostCentres(); });
   OnClick(kNewGroup, [this] { OnNewGroup(); });
   OnClick(shell::kNextFieldId, [this] {
@@ -55,11 +57,11 @@ bool CEdGrp::OnInitDialog() {
   });
   ShowLockNotice(*this, "");
   if (DataLocked() && m_index >= 0) {
-    Enable(kParent, false);
+    Enable(ctl::Parent, false);
     Enable(kNewGroup, false);
     ShowLockNotice(*this, "As the data is locked, you cannot edit the parent group.");
   }
-  SetFocus(kName);
+  SetFocus(ctl::Name);
   return false;
 }
 
@@ -101,16 +103,16 @@ void CEdGrp::OnNewGroup() {
 }
 
 void CEdGrp::OnOK() {
-  m_work.name = core::Trim(GetText(kName));
+  m_work.name = core::Trim(GetText(ctl::Name));
   m_work.parent = m_parent.GetSelId();
   if (m_work.name.empty()) {
     core::MsgBoxIdWarn(57684, kBlankNames[m_kind >= 0 && m_kind < 3 ? m_kind : 0]);
-    SetFocus(kName);
+    SetFocus(ctl::Name);
     return;
   }
   if (!model::GrpList().CheckUnique(m_kind, m_index, m_work)) {
-    SetFocus(kName);
-    SetEditSel(kName, 0, -1);
+    SetFocus(ctl::Name);
+    SetEditSel(ctl::Name, 0, -1);
     return;
   }
   m_def = m_work;

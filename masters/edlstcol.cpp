@@ -3,21 +3,17 @@
 
 #include <algorithm>
 
+#include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/custom/cusdata.h"
 
 namespace masters {
 
-namespace {
-constexpr int kList = 1004, kHide = 1259, kUp = 1369, kDown = 1370, kFieldLabel = 1950, kField = 1451,
-              kSetField = 2006, kSelect = 1951;
-}  // namespace
-
 // ---- CEdLstCol
 
 CEdLstCol::CEdLstCol(const std::vector<shell::ListColDef>& defs, std::vector<shell::ListColLayout>& layout,
                      uint32_t kinds, ui::WindowHandle parent)
-    : CBaseDlg(337, parent, "DLG_EDLSTCOL.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(dlgid::ed_lst_col::kDialog, parent, "DLG_EDLSTCOL.HTM", 1, 0, 1, &m_view),
       m_defs(defs),
       m_work(layout),
       m_layout(layout),
@@ -35,7 +31,7 @@ void CEdLstCol::OrderRows() {
 bool CEdLstCol::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   OrderRows();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::ed_lst_col::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(m_rows.size())) return {};
     size_t c = size_t(m_rows[size_t(row)]);
@@ -46,18 +42,18 @@ bool CEdLstCol::OnInitDialog() {
   m_view.Init(nullptr, -1, {{"", 15, false}, {"Name", 50, false}, {"Custom Field Name", 35, false}});
   m_view.SetRowCount(int(m_rows.size()));
   if (!m_rows.empty()) m_view.SelectRow(0);
-  SetReadOnly(kField, true);
-  OnClick(kHide, [this] { OnHide(); });
-  On(kList, ui::kDblClick, [this] { OnHide(); });
-  OnClick(kUp, [this] { OnMove(-1); });
-  OnClick(kDown, [this] { OnMove(1); });
-  OnClick(kSetField, [this] { OnSetField(); });
-  On(kList, ui::kSelChange, [this] { OnSelChange(); });
+  SetReadOnly(dlgid::ed_lst_col::Field, true);
+  OnClick(dlgid::ed_lst_col::Hide, [this] { OnHide(); });
+  On(dlgid::ed_lst_col::List, ui::kDblClick, [this] { OnHide(); });
+  OnClick(dlgid::ed_lst_col::Up, [this] { OnMove(-1); });
+  OnClick(dlgid::ed_lst_col::Down, [this] { OnMove(1); });
+  OnClick(dlgid::ed_lst_col::SetField, [this] { OnSetField(); });
+  On(dlgid::ed_lst_col::List, ui::kSelChange, [this] { OnSelChange(); });
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   OnSelChange();
-  SetFocus(kList);
+  SetFocus(dlgid::ed_lst_col::List);
   return false;
 }
 
@@ -69,11 +65,11 @@ int CEdLstCol::SelectedColumn() const {
 void CEdLstCol::OnSelChange() {
   int c = SelectedColumn();
   bool custom = c >= 0 && m_defs[size_t(c)].titleFromLayout;
-  Show(kFieldLabel, custom);
-  Show(kField, custom);
-  Enable(kSetField, custom);
-  if (custom) SetText(kField, m_work[size_t(c)].title);
-  SetText(kHide, c >= 0 && m_work[size_t(c)].hidden ? "&Unhide" : "&Hide");
+  Show(dlgid::ed_lst_col::FieldLabel, custom);
+  Show(dlgid::ed_lst_col::Field, custom);
+  Enable(dlgid::ed_lst_col::SetField, custom);
+  if (custom) SetText(dlgid::ed_lst_col::Field, m_work[size_t(c)].title);
+  SetText(dlgid::ed_lst_col::Hide, c >= 0 && m_work[size_t(c)].hidden ? "&Unhide" : "&Hide");
 }
 
 void CEdLstCol::Redraw(int selectColumn) {
@@ -122,25 +118,25 @@ void CEdLstCol::OnOK() {
 // ---- CSetCusFld
 
 CSetCusFld::CSetCusFld(std::string& name, uint32_t kinds, ui::WindowHandle parent)
-    : CBaseDlg(338, parent, "DLG_SETCUSFLD.HTM"), m_name(name), m_kinds(kinds) {}
+    : CBaseDlg(dlgid::set_cus_fld::kDialog, parent, "DLG_SETCUSFLD.HTM"), m_name(name), m_kinds(kinds) {}
 
 bool CSetCusFld::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kField, 50);
-  SetText(kField, m_name);
-  OnClick(kSelect, [this] {
+  SetLimit(dlgid::set_cus_fld::Field, 50);
+  SetText(dlgid::set_cus_fld::Field, m_name);
+  OnClick(dlgid::set_cus_fld::Select, [this] {
     std::string chosen;
-    if (model::CusData().SelectField(m_kinds, chosen)) SetText(kField, chosen.substr(0, 50));
+    if (model::CusData().SelectField(m_kinds, chosen)) SetText(dlgid::set_cus_fld::Field, chosen.substr(0, 50));
   });
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(kField);
+  SetFocus(dlgid::set_cus_fld::Field);
   return false;
 }
 
 void CSetCusFld::OnOK() {
-  m_name = GetText(kField).substr(0, 50);
+  m_name = GetText(dlgid::set_cus_fld::Field).substr(0, 50);
   EndDialog(ui::kIdOk);
 }
 

@@ -4,15 +4,17 @@
 #include <string>
 
 #include "core/company.h"
+#include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/stock/prlist.h"
 
 namespace masters {
 
+namespace ctl = dlgid::ed_party_aux;
+
 namespace {
-constexpr int kAddr1 = 1006, kPhoneO = 1230, kPhoneM = 1231, kPhoneR = 1232, kPhoneF = 1233, kEmail = 1234,
-              kCst = 1235, kSst = 1236, kPan = 1237, kBills = 1238, kPrList = 1240, kPrLabel = 1239,
-              kCrLimit = 1601;
+constexpr int kAddr1 = 1006, kPhoneO = 1230, kPhoneM = 1231, kPhoneR = 1232, kPhoneF = 1233, kEmail = 1234, kCst = 1235,
+              kSst = 1236, kPan = 1237;
 
 // The text fields with their limits (the stored widths less the terminator).
 struct TextField {
@@ -31,7 +33,7 @@ const TextField kFields[] = {
 }  // namespace
 
 CEdPartyAux::CEdPartyAux(model::PartyInfo& party, bool isNew, ui::WindowHandle parent)
-    : CBaseDlg(202, parent, "DLG_ED_PARTYAUX.HTM"), m_work(party), m_party(party), m_new(isNew) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_PARTYAUX.HTM"), m_work(party), m_party(party), m_new(isNew) {}
 
 bool CEdPartyAux::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -39,20 +41,20 @@ bool CEdPartyAux::OnInitDialog() {
     SetLimit(f.id, f.chars);
     SetText(f.id, m_work.*f.field);
   }
-  SetCheck(kBills, m_work.billByBill ? 1 : 0);
+  SetCheck(ctl::Bills, m_work.billByBill ? 1 : 0);
   std::vector<std::pair<std::string, int32_t>> lists;
   model::PrList().FillCombo(lists);
   for (const auto& [name, id] : lists) {
-    int at = AddString(kPrList, name);
-    SetItemData(kPrList, at, id);
-    if (id == m_work.prList) SetCurSel(kPrList, at);
+    int at = AddString(ctl::PrList, name);
+    SetItemData(ctl::PrList, at, id);
+    if (id == m_work.prList) SetCurSel(ctl::PrList, at);
   }
-  if (GetCurSel(kPrList) < 0 && GetCount(kPrList) > 0) SetCurSel(kPrList, 0);
+  if (GetCurSel(ctl::PrList) < 0 && GetCount(ctl::PrList) > 0) SetCurSel(ctl::PrList, 0);
   bool inventory = core::Company().hdr.isInv != 0;
-  Enable(kPrList, inventory);
-  Enable(kPrLabel, inventory);
-  SetLimit(kCrLimit, 4);
-  SetText(kCrLimit, std::to_string(m_work.crLimit));
+  Enable(ctl::PrList, inventory);
+  Enable(ctl::PrLabel, inventory);
+  SetLimit(ctl::CrLimit, 4);
+  SetText(ctl::CrLimit, std::to_string(m_work.crLimit));
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
@@ -62,10 +64,10 @@ bool CEdPartyAux::OnInitDialog() {
 
 void CEdPartyAux::OnOK() {
   for (const TextField& f : kFields) m_work.*f.field = GetText(f.id).substr(0, size_t(f.chars));
-  m_work.billByBill = GetCheck(kBills) ? 1 : 0;
-  int sel = GetCurSel(kPrList);
-  if (sel >= 0) m_work.prList = int32_t(GetItemData(kPrList, sel));
-  std::string days = GetText(kCrLimit);
+  m_work.billByBill = GetCheck(ctl::Bills) ? 1 : 0;
+  int sel = GetCurSel(ctl::PrList);
+  if (sel >= 0) m_work.prList = int32_t(GetItemData(ctl::PrList, sel));
+  std::string days = GetText(ctl::CrLimit);
   int32_t value = 0;
   for (char c : days.substr(0, 4))
     if (c >= '0' && c <= '9') value = value * 10 + (c - '0');

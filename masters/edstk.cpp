@@ -7,20 +7,22 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
 #include "platform/ui/keys.h"
 
 namespace masters {
 
+namespace ctl = dlgid::ed_stk;
+
 namespace {
-constexpr int kList = 1004, kEdit = 1005, kToggle = 1189, kClearAll = 1019, kLanded = 1196;
 // "Evaluate (FIFO)", "(LIFO)", "(Wt. Avg)", "(Last Sale)", "(Last Purc.)" by method.
 constexpr int kEvaluate[5] = {1190, 1191, 1192, 1194, 1195};
 }  // namespace
 
 CEdStk::CEdStk(int account, ui::WindowHandle parent)
-    : CBaseDlg(185, parent, "DLG_EDSTK.HTM", 1, 0, 1, &m_view), m_account(account) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_EDSTK.HTM", 1, 0, 1, &m_view), m_account(account) {}
 
 core::PackedDate CEdStk::RowDate(int row) const {
   int32_t first = core::CompanyCtx().firstMonth;
@@ -40,7 +42,7 @@ void CEdStk::ComputeRows() {
 
 bool CEdStk::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     core::PackedDate date = RowDate(row);
     if (col == 0) return core::DateText(date);
@@ -50,24 +52,24 @@ bool CEdStk::OnInitDialog() {
   SetWindowText("Edit Stock - " + model::AccList().GetAccName(m_account));
   if (!core::Company().hdr.isInv) {
     Show(kEvaluate[0], false);
-    for (int id : {kEvaluate[1], kEvaluate[2], kLanded}) Enable(id, false);
+    for (int id : {kEvaluate[1], kEvaluate[2], ctl::Landed}) Enable(id, false);
   }
   ComputeRows();
   Refresh();
-  OnClick(kEdit, [this] { OnEdit(); });
-  OnClick(kToggle, [this] {
+  OnClick(ctl::Edit, [this] { OnEdit(); });
+  OnClick(ctl::Toggle, [this] {
     m_monthly = !m_monthly;
     ComputeRows();
     Refresh();
   });
-  OnClick(kClearAll, [this] { OnClearAll(); });
+  OnClick(ctl::ClearAll, [this] { OnClearAll(); });
   for (int m = 0; m < 5; ++m) OnClick(kEvaluate[m], [this, m] { OnEvaluate(m); });
-  On(kList, ui::kDblClick, [this] { OnEdit(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnEdit();
   });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -76,7 +78,7 @@ void CEdStk::Refresh() {
   m_view.SetRowCount(m_rows);
   m_view.RestoreSel();
   if (m_view.GetSelRow() < 0 && m_rows > 0) m_view.SelectRow(0);
-  SetText(kToggle, m_monthly ? "Daily" : "Monthly");
+  SetText(ctl::Toggle, m_monthly ? "Daily" : "Monthly");
 }
 
 int CEdStk::OnKey(int key) {
@@ -118,7 +120,7 @@ void CEdStk::OnEvaluate(int method) {
     if (!core::MsgBoxIdYesNo(1187, core::DateText(core::AddDays(c.hdr.lockDate, -1)))) return;
     range.from = c.hdr.lockDate;
   }
-  model::AccList().ValueStock(method, range.to, GetCheck(kLanded) ? 1 : 0, m_account, &range);
+  model::AccList().ValueStock(method, range.to, GetCheck(ctl::Landed) ? 1 : 0, m_account, &range);
   Invalidate();
   Refresh();
 }

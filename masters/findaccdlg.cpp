@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "core/sync.h"
 #include "dialogs/dlglayout.h"
+#include "ids/dialogs/masters.h"
 #include "masters/edaccdlg.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
@@ -14,15 +15,16 @@
 
 namespace masters {
 
+namespace ctl = dlgid::find_acc;
+
 namespace {
-constexpr int kText = 1430, kGo = 1431, kList = 1004, kFound = 1017, kEdit = 1005, kGroupBox = 1193;
 // The "Search In" boxes by mask bit.
 constexpr int kBoxes[7] = {1432, 1433, 1434, 1435, 1436, 1437, 1666};
 constexpr int kMaxText = 50;
 }  // namespace
 
 CFindAccDlg::CFindAccDlg(int items, int pick, ui::WindowHandle parent)
-    : CBaseDlg(231, parent, "DLG_FINDACC.HTM", 1, 0, 1, &m_view), m_items(items ? 1 : 0), m_pick(pick) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_FINDACC.HTM", 1, 0, 1, &m_view), m_items(items ? 1 : 0), m_pick(pick) {}
 
 int32_t& CFindAccDlg::KeptMask() const {
   core::CompHdr& h = core::Company().hdr;
@@ -35,16 +37,16 @@ bool CFindAccDlg::MayEdit() const {
 
 bool CFindAccDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  const int buttons[] = {ui::kIdOk, ui::kIdCancel, kEdit};
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel, ctl::Edit};
   if (shell::FitDlgToView(*this, 5, 160, buttons, 3, nullptr)) {
-    shell::StretchCtrlRight(*this, kList, kGroupBox, true);
-    shell::MoveCtrlBottom(*this, kFound, kGroupBox, true);
-    shell::MoveCtrlRight(*this, kFound, kGroupBox, true);
-    shell::StretchCtrlBottom(*this, kList, kFound, false);
-    shell::MoveCtrlRight(*this, kGo, kGroupBox, true);
-    shell::StretchCtrlRight(*this, kText, kGo, false);
+    shell::StretchCtrlRight(*this, ctl::List, ctl::GroupBox, true);
+    shell::MoveCtrlBottom(*this, ctl::Found, ctl::GroupBox, true);
+    shell::MoveCtrlRight(*this, ctl::Found, ctl::GroupBox, true);
+    shell::StretchCtrlBottom(*this, ctl::List, ctl::Found, false);
+    shell::MoveCtrlRight(*this, ctl::Go, ctl::GroupBox, true);
+    shell::StretchCtrlRight(*this, ctl::Text, ctl::Go, false);
   }
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   std::vector<shell::ListCol> cols;
   if (m_items) cols = {{"Name", 20, false}, {"Code", 20, false}, {"Group", 20, false}, {"Details", 40, false}};
@@ -53,7 +55,7 @@ bool CFindAccDlg::OnInitDialog() {
   m_view.Init(&a.NameIndex(), -1, cols);
   int kept = KeptMask();
   for (int bit = 0; bit < 7; ++bit) SetCheck(kBoxes[bit], (kept >> bit) & 1);
-  const int disabled[2][2] = {{1434, 1437}, {1435, 1435}};
+  const int disabled[2][2] = {{ctl::ItemCode, ctl::ItemUnits}, {ctl::PartyInformation, ctl::PartyInformation}};
   for (int id : disabled[m_items]) {
     SetCheck(id, 0);
     Enable(id, false);
@@ -62,17 +64,17 @@ bool CFindAccDlg::OnInitDialog() {
   a.NameIndex().ApplyFilter();
   Refresh();
   if (m_items) SetWindowText("Search Items");
-  SetLimit(kText, kMaxText);
-  OnClick(kGo, [this] { OnGo(); });
-  OnClick(kEdit, [this] { OnEdit(); });
+  SetLimit(ctl::Text, kMaxText);
+  OnClick(ctl::Go, [this] { OnGo(); });
+  OnClick(ctl::Edit, [this] { OnEdit(); });
   OnClick(shell::kNextFieldId, [this] { OnNextField(); });
-  On(kText, ui::kEnSetFocus, [this] { SetDefId(kGo); });
-  On(kList, ui::kSelChange, [this] { UpdateEdit(); });
-  On(kList, ui::kDblClick, [this] {
+  On(ctl::Text, ui::kEnSetFocus, [this] { SetDefId(ctl::Go); });
+  On(ctl::List, ui::kSelChange, [this] { UpdateEdit(); });
+  On(ctl::List, ui::kDblClick, [this] {
     if (m_pick) OnOK();
     else OnEdit();
   });
-  SetFocus(kText);
+  SetFocus(ctl::Text);
   return false;
 }
 
@@ -106,12 +108,12 @@ void CFindAccDlg::Refresh() {
   UpdateEdit();
 }
 
-void CFindAccDlg::UpdateEdit() { Enable(kEdit, m_view.GetSelRow() >= 0 && MayEdit()); }
+void CFindAccDlg::UpdateEdit() { Enable(ctl::Edit, m_view.GetSelRow() >= 0 && MayEdit()); }
 
 void CFindAccDlg::OnGo() {
   int mask = ReadMask();
   KeptMask() = mask;
-  std::string text = GetText(kText).substr(0, kMaxText);
+  std::string text = GetText(ctl::Text).substr(0, kMaxText);
   if (text.empty()) return;
   m_mask = mask;
   m_text = text;
@@ -122,13 +124,13 @@ void CFindAccDlg::OnGo() {
   Refresh();
   int n = m_view.GetRowCount();
   if (n > 0) {
-    SetText(kFound, std::to_string(n) + (n == 1 ? " Account found" : " Accounts found"));
-    SetFocus(kList);
-    SetDefId(m_pick ? ui::kIdOk : kEdit);
+    SetText(ctl::Found, std::to_string(n) + (n == 1 ? " Account found" : " Accounts found"));
+    SetFocus(ctl::List);
+    SetDefId(m_pick ? ui::kIdOk : ctl::Edit);
   } else {
     core::MsgBoxIdWarn(1376);
-    SetText(kFound, "No Accounts Found");
-    SetFocus(kText);
+    SetText(ctl::Found, "No Accounts Found");
+    SetFocus(ctl::Text);
   }
 }
 
@@ -158,9 +160,9 @@ void CFindAccDlg::OnEdit() {
 void CFindAccDlg::OnNextField() {
   int focus = FocusId();
   if (ui::CurrentKeyMods().ctrl || focus == ui::kIdOk) OnOK();
-  else if (focus == kText) OnGo();
-  else if (focus == kList && !m_pick) OnEdit();
-  else if (focus == kList) OnOK();
+  else if (focus == ctl::Text) OnGo();
+  else if (focus == ctl::List && !m_pick) OnEdit();
+  else if (focus == ctl::List) OnOK();
   else NextDlgCtrl();
 }
 

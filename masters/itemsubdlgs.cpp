@@ -7,6 +7,7 @@
 #include "core/amount.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -14,8 +15,6 @@
 namespace masters {
 
 namespace {
-constexpr int kName = 1000, kRatio = 1118, kDigits = 1281, kNameEcho = 1286, kPrimaryEcho = 1278;
-constexpr int kTaxPercent = 1029, kTaxAccount = 1044;
 constexpr int kMaxUnitName = 15;
 }  // namespace
 
@@ -39,47 +38,48 @@ int ReadDigits(const std::string& text) {
 
 CSecUnitDlg::CSecUnitDlg(model::ItemUnit& unit, const std::string& primaryName, bool, int primaryDigits,
                          ui::WindowHandle parent)
-    : CBaseDlg(203, parent, "DLG_SECUNIT.HTM"), m_unit(unit), m_primary(primaryName), m_primaryDigits(primaryDigits) {}
+    : CBaseDlg(dlgid::sec_unit::kDialog, parent, "DLG_SECUNIT.HTM"), m_unit(unit), m_primary(primaryName),
+      m_primaryDigits(primaryDigits) {}
 
 bool CSecUnitDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_ratio.Attach(*this, kRatio);
+  m_ratio.Attach(*this, dlgid::sec_unit::Ratio);
   m_ratio.Setup(-1, 4);
-  SetText(kRatio, core::AmtPlain(m_unit.ratio, m_primaryDigits));
-  SetLimit(kName, kMaxUnitName);
-  SetLimit(kDigits, 1);
-  SetText(kName, m_unit.name);
-  SetText(kDigits, std::to_string(m_unit.digits));
-  SetText(kNameEcho, m_unit.name);
-  SetText(kPrimaryEcho, m_primary);
+  SetText(dlgid::sec_unit::Ratio, core::AmtPlain(m_unit.ratio, m_primaryDigits));
+  SetLimit(dlgid::sec_unit::Name, kMaxUnitName);
+  SetLimit(dlgid::sec_unit::Digits, 1);
+  SetText(dlgid::sec_unit::Name, m_unit.name);
+  SetText(dlgid::sec_unit::Digits, std::to_string(m_unit.digits));
+  SetText(dlgid::sec_unit::NameEcho, m_unit.name);
+  SetText(dlgid::sec_unit::PrimaryEcho, m_primary);
   Enable(ui::kIdOk, !m_unit.name.empty());
-  On(kName, ui::kEnChange, [this] {
-    std::string name = GetText(kName);
-    SetText(kNameEcho, name);
+  On(dlgid::sec_unit::Name, ui::kEnChange, [this] {
+    std::string name = GetText(dlgid::sec_unit::Name);
+    SetText(dlgid::sec_unit::NameEcho, name);
     Enable(ui::kIdOk, !name.empty());
   });
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this) && IsEnabled(ui::kIdOk)) OnOK();
   });
-  SetFocus(kName);
+  SetFocus(dlgid::sec_unit::Name);
   return false;
 }
 
 void CSecUnitDlg::OnOK() {
-  std::string name = GetText(kName).substr(0, kMaxUnitName);
+  std::string name = GetText(dlgid::sec_unit::Name).substr(0, kMaxUnitName);
   if (name.empty()) return;
   double ratio = core::RoundDec(m_ratio.GetAmount(), m_primaryDigits);
-  int digits = ReadDigits(GetText(kDigits));
+  int digits = ReadDigits(GetText(dlgid::sec_unit::Digits));
   if (digits < 0 || digits > 4) {
     core::MsgBoxIdWarn(57674);
-    SetFocus(kDigits);
-    SetEditSel(kDigits, 0, -1);
+    SetFocus(dlgid::sec_unit::Digits);
+    SetEditSel(dlgid::sec_unit::Digits, 0, -1);
     return;
   }
   if (core::AmtEq(ratio, 0, m_primaryDigits)) {
     core::MsgBoxIdWarn(57676);
-    SetFocus(kRatio);
-    SetEditSel(kRatio, 0, -1);
+    SetFocus(dlgid::sec_unit::Ratio);
+    SetEditSel(dlgid::sec_unit::Ratio, 0, -1);
     return;
   }
   m_unit.name = name;
@@ -91,24 +91,24 @@ void CSecUnitDlg::OnOK() {
 // ---- Item Taxes
 
 CEdItemTax::CEdItemTax(model::ItemTax& tax, ui::WindowHandle parent)
-    : CBaseDlg(221, parent, "DLG_ED_ITEMTAX.HTM"), m_tax(tax) {}
+    : CBaseDlg(dlgid::ed_item_tax::kDialog, parent, "DLG_ED_ITEMTAX.HTM"), m_tax(tax) {}
 
 bool CEdItemTax::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_percent.Attach(*this, kTaxPercent);
+  m_percent.Attach(*this, dlgid::ed_item_tax::TaxPercent);
   m_percent.Setup(-1, 4);
   model::CAccList& a = model::AccList();
   a.FilterUnderGroup(1, 1, model::kGrpTaxes);
-  m_account.Attach(*this, kTaxAccount);
+  m_account.Attach(*this, dlgid::ed_item_tax::TaxAccount);
   m_account.Init(&a.NameIndex(), m_tax.acc);
   m_account.Fill();
-  RegisterCombo(&m_account, kTaxAccount);
-  On(kTaxAccount, ui::kSelChange, [this] { OnAccountChange(); });
+  RegisterCombo(&m_account, dlgid::ed_item_tax::TaxAccount);
+  On(dlgid::ed_item_tax::TaxAccount, ui::kSelChange, [this] { OnAccountChange(); });
   OnAccountChange();
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(kTaxAccount);
+  SetFocus(dlgid::ed_item_tax::TaxAccount);
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "core/textutil.h"
 #include "dialogs/dlglayout.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/masters.h"
 #include "masters/edaccdlg.h"
 #include "masters/edgrp.h"
 #include "masters/findaccdlg.h"
@@ -25,9 +26,9 @@
 
 namespace masters {
 
+namespace ctl = dlgid::lst_acc;
+
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kMultiDelete = 1016, kFind = 1431,
-              kLock = 1365, kCount = 1017, kGroupBox = 1193;
 
 struct Use {
   const char* caption;
@@ -79,7 +80,7 @@ void Exclusive(F&& action) {
 const char* MasterListCaption(int kind, bool groupList) { return UseOf(kind, groupList).caption; }
 
 CLstAcc::CLstAcc(int kind, bool groupList, ui::WindowHandle parent)
-    : CBaseDlg(133, parent, UseOf(kind, groupList).help, 1, 0, 1, &m_view),
+    : CBaseDlg(ctl::kDialog, parent, UseOf(kind, groupList).help, 1, 0, 1, &m_view),
       m_kind(kind >= 0 && kind < 3 ? kind : 0),
       m_groupList(groupList) {}
 
@@ -110,38 +111,38 @@ std::string CLstAcc::CellText(int entry, int col) const {
 
 bool CLstAcc::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  const int buttons[] = {ui::kIdOk, kAdd, kEdit, kDelete, kMultiDelete, kFind, kLock};
+  const int buttons[] = {ui::kIdOk, ctl::Add, ctl::Edit, ctl::Delete, ctl::MultiDelete, ctl::Find, ctl::Lock};
   if (shell::FitDlgToView(*this, 5, 160, buttons, int(std::size(buttons)), nullptr)) {
-    shell::StretchCtrlRight(*this, kList, kGroupBox, true);
-    shell::MoveCtrlBottom(*this, kCount, kGroupBox, true);
-    shell::StretchCtrlBottom(*this, kList, kCount, false);
+    shell::StretchCtrlRight(*this, ctl::List, ctl::GroupBox, true);
+    shell::MoveCtrlBottom(*this, ctl::Count, ctl::GroupBox, true);
+    shell::StretchCtrlBottom(*this, ctl::List, ctl::Count, false);
   }
   const Use& use = UseOf(m_kind, m_groupList);
   SetWindowText(use.caption);
-  if (m_groupList) Show(kMultiDelete, false);
-  Enable(kAdd, Allowed(0));
-  Enable(kEdit, Allowed(1));
-  Enable(kDelete, Allowed(2));
+  if (m_groupList) Show(ctl::MultiDelete, false);
+  Enable(ctl::Add, Allowed(0));
+  Enable(ctl::Edit, Allowed(1));
+  Enable(ctl::Delete, Allowed(2));
   bool accounts = m_kind == 0 && !m_groupList;
-  Show(kLock, accounts);
-  Enable(kLock, accounts && core::Company().HasRight(core::kRightAdmin, 0, 1, 0));
-  Show(kFind, !m_groupList && m_kind != 2);
-  m_view.Attach(*this, kList);
+  Show(ctl::Lock, accounts);
+  Enable(ctl::Lock, accounts && core::Company().HasRight(core::kRightAdmin, 0, 1, 0));
+  Show(ctl::Find, !m_groupList && m_kind != 2);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   core::ListboxServer* list =
       m_groupList ? &model::GrpList().NameList() : &model::AccList().NameIndex();
   m_view.Init(list, -1, ColumnsOf(m_kind, m_groupList));
-  OnClick(kAdd, [this] { OnAdd(); });
-  OnClick(kEdit, [this] { OnEdit(); });
-  OnClick(kDelete, [this] { OnDelete(); });
-  OnClick(kMultiDelete, [this] { OnMultiDelete(); });
-  OnClick(kFind, [this] { OnFind(); });
-  OnClick(kLock, [this] { OnLock(); });
+  OnClick(ctl::Add, [this] { OnAdd(); });
+  OnClick(ctl::Edit, [this] { OnEdit(); });
+  OnClick(ctl::Delete, [this] { OnDelete(); });
+  OnClick(ctl::MultiDelete, [this] { OnMultiDelete(); });
+  OnClick(ctl::Find, [this] { OnFind(); });
+  OnClick(ctl::Lock, [this] { OnLock(); });
   OnClick(shell::kNextFieldId, [this] { OnNextField(); });
-  On(kList, ui::kDblClick, [this] { OnEdit(); });
-  On(kList, ui::kSelChange, [this] { UpdateLockButton(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
+  On(ctl::List, ui::kSelChange, [this] { UpdateLockButton(); });
   Refresh();
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -152,14 +153,14 @@ void CLstAcc::Refresh() {
   m_view.Reload();
   m_view.RestoreSel();
   if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
-  SetText(kCount, shell::CountText(m_view.GetRowCount(), "entry", "entries"));
+  SetText(ctl::Count, shell::CountText(m_view.GetRowCount(), "entry", "entries"));
   UpdateLockButton();
 }
 
 void CLstAcc::UpdateLockButton() {
   if (m_kind != 0 || m_groupList) return;
   int id = SelectedId();
-  SetText(kLock, id >= 0 && model::AccList().IsLocked(id) ? "&Unlock" : "&Lock");
+  SetText(ctl::Lock, id >= 0 && model::AccList().IsLocked(id) ? "&Unlock" : "&Lock");
 }
 
 int CLstAcc::OnKey(int key) {
@@ -179,7 +180,7 @@ void CLstAcc::OnNextField() {
     EndDialog(ui::kIdOk);
     return;
   }
-  if (FocusId() == kList) {
+  if (FocusId() == ctl::List) {
     if (m_view.GetRowCount() > 0) {
       OnEdit();
     } else {

@@ -5,6 +5,7 @@
 #include "core/sync.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/pickdlg.h"
+#include "ids/commands.h"
 #include "masters/edaccdlg.h"
 #include "masters/edstk.h"
 #include "masters/lstacc.h"
@@ -81,20 +82,20 @@ void RegisterMasterCommands(const CommandRegistrar& reg) {
   const struct {
     int id, kind;
     bool groupList;
-  } lists[] = {{32774, 0, false}, {32775, 0, true}, {32786, 1, false},
-               {32807, 1, true},  {32800, 2, false}, {32806, 2, true}};
-  reg(32831, RunStockInHand);
-  reg(32866, [] { model::PrList().EditPriceLists(); });
-  reg(32885, [] {
+  } lists[] = {{cmdid::Accounts, 0, false}, {cmdid::Groups, 0, true}, {cmdid::Items, 1, false},
+               {cmdid::ItemGroups, 1, true},  {cmdid::CostCentres, 2, false}, {cmdid::CostCentreGroups, 2, true}};
+  reg(cmdid::StockInHand, RunStockInHand);
+  reg(cmdid::PriceLists, [] { model::PrList().EditPriceLists(); });
+  reg(cmdid::ServiceHeads, [] {
     CServiceDlg dlg;
     dlg.DoModal();
   });
-  reg(32836, [] {
+  reg(cmdid::ReplaceAccount, [] {
     if (!core::Sync().BeginExclusive()) return;
     model::AccList().ReplaceAccCmd();
     core::Sync().EndExclusive();
   });
-  reg(32880, [] {
+  reg(cmdid::StockCheck, [] {
     if (!core::Sync().BeginExclusive()) return;
     model::AccList().StockCheck();
     core::Sync().EndExclusive();

@@ -6,6 +6,7 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "core/textutil.h"
+#include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
 #include "model/stock/prlist.h"
@@ -13,8 +14,9 @@
 
 namespace masters {
 
+namespace ctl = dlgid::ed_prices;
+
 namespace {
-constexpr int kList = 1004, kEdit = 1005;
 constexpr int kPriceEdit[4] = {1371, 1373, 1375, 1377}, kUnitName[4] = {1372, 1374, 1376, 1378},
               kPer[4] = {1379, 1380, 1381, 1382};
 
@@ -30,7 +32,8 @@ const char* PriceSideTitle(int side) { return side ? "Sales Prices" : "Purchase 
 // ---- CEdPrices
 
 CEdPrices::CEdPrices(int slot, int side, ui::WindowHandle parent)
-    : CBaseDlg(288, parent, "DLG_EDPRICES.HTM", 1, 0, 1, &m_view), m_slot(slot), m_side(side ? 1 : 0) {}
+    : CBaseDlg(dlgid::ed_prices::kDialog, parent, "DLG_EDPRICES.HTM", 1, 0, 1, &m_view), m_slot(slot),
+      m_side(side ? 1 : 0) {}
 
 std::string CEdPrices::CellText(int entry, int col) const {
   model::CAccList& a = model::AccList();
@@ -46,19 +49,19 @@ std::string CEdPrices::CellText(int entry, int col) const {
 bool CEdPrices::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   model::AccList().FilterByKind(1);
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   m_view.Init(&model::AccList().NameIndex(), -1, {{"Name", 55, false}, {"Price", 30, true}, {"Unit", 15, false}});
   m_view.Reload();
   if (m_view.GetRowCount() > 0) m_view.SelectRow(0);
   SetWindowText(std::string(PriceSideTitle(m_side)) + " for '" + ListName(m_slot) + "'");
-  OnClick(kEdit, [this] { OnEdit(); });
-  On(kList, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(ctl::Edit, [this] { OnEdit(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnEdit();
   });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -88,7 +91,8 @@ void CEdPrices::OnEdit() {
 // ---- CEdItemPrices
 
 CEdItemPrices::CEdItemPrices(int slot, int item, int side, int firstChar, ui::WindowHandle parent)
-    : CBaseDlg(224, parent, "DLG_PRICES.HTM"), m_slot(slot), m_item(item), m_side(side ? 1 : 0), m_firstChar(firstChar) {}
+    : CBaseDlg(dlgid::ed_item_prices::kDialog, parent, "DLG_PRICES.HTM"), m_slot(slot), m_item(item),
+      m_side(side ? 1 : 0), m_firstChar(firstChar) {}
 
 bool CEdItemPrices::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -4,6 +4,7 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "core/msgbox.h"
+#include "ids/dialogs/masters.h"
 #include "masters/auxinfo.h"
 #include "masters/masterutil.h"
 #include "masters/pricesdlgs.h"
@@ -12,19 +13,14 @@
 
 namespace masters {
 
-namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kSales = 1351, kPurchases = 1109;
-constexpr int kName = 1000, kBasis = 1351, kPercentLabel = 1248, kPercent = 1243, kRound = 1244, kRoundTo = 1245,
-              kLearnSale = 1247, kLearnPurc = 1250;
-}  // namespace
-
 // ---- CEdPrList
 
-CEdPrList::CEdPrList(ui::WindowHandle parent) : CBaseDlg(201, parent, "DLG_ED_PRLIST.HTM", 1, 0, 1, &m_view) {}
+CEdPrList::CEdPrList(ui::WindowHandle parent)
+    : CBaseDlg(dlgid::ed_pr_list::kDialog, parent, "DLG_ED_PRLIST.HTM", 1, 0, 1, &m_view) {}
 
 bool CEdPrList::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::ed_pr_list::List);
   m_view.SetCellText([this](int, int entry, int) {
     std::string name;
     model::PrList().GetName(m_names.IdOfEntry(entry), name);
@@ -33,17 +29,17 @@ bool CEdPrList::OnInitDialog() {
   model::PrList().FillList(m_names);
   m_view.Init(&m_names, 0, {{"Price List", 100, false}});
   Refill();
-  OnClick(kAdd, [this] { OnAdd(); });
-  OnClick(kEdit, [this] { OnEdit(); });
-  OnClick(kDelete, [this] { OnDelete(); });
-  OnClick(kSales, [this] { OnPrices(1); });
-  OnClick(kPurchases, [this] { OnPrices(0); });
-  On(kList, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(dlgid::ed_pr_list::Add, [this] { OnAdd(); });
+  OnClick(dlgid::ed_pr_list::Edit, [this] { OnEdit(); });
+  OnClick(dlgid::ed_pr_list::Delete, [this] { OnDelete(); });
+  OnClick(dlgid::ed_pr_list::Sales, [this] { OnPrices(1); });
+  OnClick(dlgid::ed_pr_list::Purchases, [this] { OnPrices(0); });
+  On(dlgid::ed_pr_list::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnEdit();
   });
-  SetFocus(kList);
+  SetFocus(dlgid::ed_pr_list::List);
   return false;
 }
 
@@ -115,64 +111,66 @@ void CEdPrList::OnPrices(int side) {
 // ---- CPrListProp
 
 CPrListProp::CPrListProp(model::PrListDef& def, int slot, ui::WindowHandle parent)
-    : CBaseDlg(205, parent, "DLG_PRLISTPROP.HTM"), m_def(def), m_work(def), m_slot(slot) {}
+    : CBaseDlg(dlgid::pr_list_prop::kDialog, parent, "DLG_PRLISTPROP.HTM"), m_def(def), m_work(def), m_slot(slot) {}
 
 bool CPrListProp::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kName, 50);
-  SetText(kName, m_work.name);
-  if (m_slot == 0) Enable(kName, false);
-  m_percent.Attach(*this, kPercent);
+  SetLimit(dlgid::pr_list_prop::Name, 50);
+  SetText(dlgid::pr_list_prop::Name, m_work.name);
+  if (m_slot == 0) Enable(dlgid::pr_list_prop::Name, false);
+  m_percent.Attach(*this, dlgid::pr_list_prop::Percent);
   m_percent.Setup(-1, 4);
   m_percent.SetAmount(m_work.percent);
-  m_roundTo.Attach(*this, kRoundTo);
+  m_roundTo.Attach(*this, dlgid::pr_list_prop::RoundTo);
   m_roundTo.Setup(-1, core::CompanyCtx().decimals);
   m_roundTo.SetAmount(m_work.roundTo);
   for (const char* text : {"Every Item Stores the Sale Price Independantly",
                            "Sale Prices are Based on Sale Prices in 'Default Price List'",
                            "Sale Prices are Based on Purchase Prices (of this price list)"})
-    AddString(kBasis, text);
+    AddString(dlgid::pr_list_prop::Basis, text);
   uint32_t f = m_work.flags;
-  SetCurSel(kBasis, (f & model::kPrBasedOnDef) ? 1 : (f & model::kPrBasedOnPurc) ? 2 : 0);
-  FillRoundCombo(*this, kRound, (f & model::kPrRoundUp) ? 1 : (f & model::kPrRoundDown) ? 2 : 0);
-  SetCheck(kLearnSale, (f & model::kPrSaleNoLearn) ? 0 : 1);
-  SetCheck(kLearnPurc, (f & model::kPrPurcNoLearn) ? 0 : 1);
+  SetCurSel(dlgid::pr_list_prop::Basis, (f & model::kPrBasedOnDef) ? 1 : (f & model::kPrBasedOnPurc) ? 2 : 0);
+  FillRoundCombo(*this, dlgid::pr_list_prop::Round, (f & model::kPrRoundUp) ? 1 : (f & model::kPrRoundDown) ? 2 : 0);
+  SetCheck(dlgid::pr_list_prop::LearnSale, (f & model::kPrSaleNoLearn) ? 0 : 1);
+  SetCheck(dlgid::pr_list_prop::LearnPurc, (f & model::kPrPurcNoLearn) ? 0 : 1);
   ApplyBasis();
-  On(kBasis, ui::kSelChange, [this] { ApplyBasis(); });
+  On(dlgid::pr_list_prop::Basis, ui::kSelChange, [this] { ApplyBasis(); });
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(m_slot == 0 ? kBasis : kName);
+  SetFocus(m_slot == 0 ? dlgid::pr_list_prop::Basis : dlgid::pr_list_prop::Name);
   return false;
 }
 
 void CPrListProp::ApplyBasis() {
-  bool based = GetCurSel(kBasis) > 0;
-  for (int id : {kPercentLabel, kPercent, kRoundTo, kRound}) Enable(id, based);
-  if (based) SetCheck(kLearnSale, 0);
-  Enable(kLearnSale, !based);
+  bool based = GetCurSel(dlgid::pr_list_prop::Basis) > 0;
+  for (int id : {dlgid::pr_list_prop::PercentLabel, dlgid::pr_list_prop::Percent, dlgid::pr_list_prop::RoundTo,
+                 dlgid::pr_list_prop::Round})
+    Enable(id, based);
+  if (based) SetCheck(dlgid::pr_list_prop::LearnSale, 0);
+  Enable(dlgid::pr_list_prop::LearnSale, !based);
 }
 
 void CPrListProp::OnOK() {
-  if (m_slot != 0) m_work.name = GetText(kName).substr(0, 50);
+  if (m_slot != 0) m_work.name = GetText(dlgid::pr_list_prop::Name).substr(0, 50);
   m_work.percent = m_percent.GetAmount();
   m_work.roundTo = m_roundTo.GetAmount();
-  int basis = GetCurSel(kBasis), round = GetCurSel(kRound);
+  int basis = GetCurSel(dlgid::pr_list_prop::Basis), round = GetCurSel(dlgid::pr_list_prop::Round);
   uint32_t f = 0;
-  if (!GetCheck(kLearnSale)) f |= model::kPrSaleNoLearn;
-  if (!GetCheck(kLearnPurc)) f |= model::kPrPurcNoLearn;
+  if (!GetCheck(dlgid::pr_list_prop::LearnSale)) f |= model::kPrSaleNoLearn;
+  if (!GetCheck(dlgid::pr_list_prop::LearnPurc)) f |= model::kPrPurcNoLearn;
   if (basis == 1) f |= model::kPrBasedOnDef;
   if (basis == 2) f |= model::kPrBasedOnPurc;
   f |= round == 1 ? model::kPrRoundUp : round == 2 ? model::kPrRoundDown : model::kPrRound;
   m_work.flags = f;
   if (m_slot == 0 && basis == 1) {
     core::MsgBoxIdWarn(57683);
-    SetFocus(kBasis);
+    SetFocus(dlgid::pr_list_prop::Basis);
     return;
   }
   if (basis > 0 && core::AmtEq(m_work.percent, 0, core::CompanyCtx().decimals)) {
     core::MsgBoxIdWarn(57682, "Percentage");
-    SetFocus(kPercent);
+    SetFocus(dlgid::pr_list_prop::Percent);
     return;
   }
   m_def = m_work;

@@ -4,40 +4,43 @@
 #include "core/company.h"
 #include "core/msgbox.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "platform/ui/keys.h"
 
 namespace masters {
 
+namespace ctl = dlgid::service;
+
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015;
 constexpr int kServiceKind = 4;
 }  // namespace
 
-CServiceDlg::CServiceDlg(ui::WindowHandle parent) : CBaseDlg(227, parent, "DLG_SERVICE.HTM", 1, 0, 1, &m_view) {}
+CServiceDlg::CServiceDlg(ui::WindowHandle parent)
+    : CBaseDlg(ctl::kDialog, parent, "DLG_SERVICE.HTM", 1, 0, 1, &m_view) {}
 
 bool CServiceDlg::Allowed(uint32_t right) const { return core::Company().HasRight(right, 0, 1, 0) != 0; }
 
 bool CServiceDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  Enable(kAdd, Allowed(core::kRightAccCreate));
-  Enable(kEdit, Allowed(core::kRightAccEdit));
-  Enable(kDelete, Allowed(core::kRightAccDelete));
-  m_view.Attach(*this, kList);
+  Enable(ctl::Add, Allowed(core::kRightAccCreate));
+  Enable(ctl::Edit, Allowed(core::kRightAccEdit));
+  Enable(ctl::Delete, Allowed(core::kRightAccDelete));
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([](int, int entry, int) {
     return model::AccList().NameIndex().EntryName(entry);
   });
   m_view.Init(&model::AccList().NameIndex(), -1, {{"Name", 100, false}});
   Refresh();
-  OnClick(kAdd, [this] { OnAdd(); });
-  OnClick(kEdit, [this] { OnEdit(); });
-  OnClick(kDelete, [this] { OnDelete(); });
-  On(kList, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(ctl::Add, [this] { OnAdd(); });
+  OnClick(ctl::Edit, [this] { OnEdit(); });
+  OnClick(ctl::Delete, [this] { OnDelete(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) {
       EndDialog(ui::kIdOk);
-    } else if (FocusId() == kList) {
+    } else if (FocusId() == ctl::List) {
       if (m_view.GetRowCount() > 0) {
         OnEdit();
       } else {
@@ -48,7 +51,7 @@ bool CServiceDlg::OnInitDialog() {
       NextDlgCtrl();
     }
   });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -79,7 +82,7 @@ void CServiceDlg::OnAdd() {
   if (!Allowed(core::kRightAccCreate)) return;
   AskAndStore(-1);
   Refresh();
-  SetFocus(kList);
+  SetFocus(ctl::List);
 }
 
 void CServiceDlg::OnEdit() {
@@ -87,7 +90,7 @@ void CServiceDlg::OnEdit() {
   if (id < 0 || !Allowed(core::kRightAccEdit)) return;
   AskAndStore(id);
   Refresh();
-  SetFocus(kList);
+  SetFocus(ctl::List);
 }
 
 void CServiceDlg::OnDelete() {

@@ -7,15 +7,14 @@
 #include "core/company.h"
 #include "core/date.h"
 #include "core/msgbox.h"
+#include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
 
 namespace masters {
 
 namespace {
-constexpr int kFirstSlab = 1553, kSlabCount = 12;
-constexpr int kSource = 1186, kTarget = 1187;
-constexpr int kBatchName = 1000, kMfg = 1001, kExpiry = 1002, kDays = 1003;
+constexpr int kSlabCount = 12;
 
 void NextOrOk(shell::CBaseDlg& dlg, const std::function<void()>& ok) {
   if (NextFieldMeansOk(dlg)) ok();
@@ -24,18 +23,18 @@ void NextOrOk(shell::CBaseDlg& dlg, const std::function<void()>& ok) {
 
 // ---- Outstanding Slabs
 
-COsbSlabs::COsbSlabs(ui::WindowHandle parent) : CBaseDlg(253, parent, "DLG_OSBSLABS.HTM") {}
+COsbSlabs::COsbSlabs(ui::WindowHandle parent) : CBaseDlg(dlgid::osb_slabs::kDialog, parent, "DLG_OSBSLABS.HTM") {}
 
 bool COsbSlabs::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const core::CompHdr& h = core::Company().hdr;
   int count = h.osbSlabCount >= 0 && h.osbSlabCount <= kSlabCount ? h.osbSlabCount : 0;
   for (int i = 0; i < kSlabCount; ++i) {
-    SetLimit(kFirstSlab + i, 4);
-    if (i < count) SetText(kFirstSlab + i, std::to_string(h.osbSlab[size_t(i)]));
+    SetLimit(dlgid::osb_slabs::FirstSlab + i, 4);
+    if (i < count) SetText(dlgid::osb_slabs::FirstSlab + i, std::to_string(h.osbSlab[size_t(i)]));
   }
   OnClick(shell::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
-  SetFocus(kFirstSlab);
+  SetFocus(dlgid::osb_slabs::FirstSlab);
   return false;
 }
 
@@ -46,11 +45,11 @@ void COsbSlabs::OnOK() {
   int32_t slabs[kSlabCount] = {};
   int count = 0;
   for (; count < kSlabCount; ++count) {
-    int value = std::atoi(GetText(kFirstSlab + count).substr(0, 4).c_str());
+    int value = std::atoi(GetText(dlgid::osb_slabs::FirstSlab + count).substr(0, 4).c_str());
     if (value <= 0) break;
     if (count > 0 && value <= slabs[count - 1]) {
       core::MsgBoxIdWarn(32790);
-      SetFocus(kFirstSlab + count);
+      SetFocus(dlgid::osb_slabs::FirstSlab + count);
       return;
     }
     slabs[count] = value;
@@ -63,22 +62,22 @@ void COsbSlabs::OnOK() {
 
 // ---- Replace Account
 
-CReplAccDlg::CReplAccDlg(ui::WindowHandle parent) : CBaseDlg(186, parent, "DLG_REPL.HTM") {}
+CReplAccDlg::CReplAccDlg(ui::WindowHandle parent) : CBaseDlg(dlgid::repl_acc::kDialog, parent, "DLG_REPL.HTM") {}
 
 bool CReplAccDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   model::CAccList& a = model::AccList();
   a.FilterByKind(0);
-  m_sourceCombo.Attach(*this, kSource);
+  m_sourceCombo.Attach(*this, dlgid::repl_acc::Source);
   m_sourceCombo.Init(&a.NameIndex(), 0);
   m_sourceCombo.Fill();
-  m_targetCombo.Attach(*this, kTarget);
+  m_targetCombo.Attach(*this, dlgid::repl_acc::Target);
   m_targetCombo.Init(&a.NameIndex(), 0);
   m_targetCombo.Fill();
-  RegisterCombo(&m_sourceCombo, kSource);
-  RegisterCombo(&m_targetCombo, kTarget);
+  RegisterCombo(&m_sourceCombo, dlgid::repl_acc::Source);
+  RegisterCombo(&m_targetCombo, dlgid::repl_acc::Target);
   OnClick(shell::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
-  SetFocus(kSource);
+  SetFocus(dlgid::repl_acc::Source);
   return false;
 }
 
@@ -95,34 +94,34 @@ core::PackedDate BatchExpiry(core::PackedDate mfg, int32_t days) {
 }
 
 CBatchDetails::CBatchDetails(model::BatchRec& batch, ui::WindowHandle parent)
-    : CBaseDlg(159, parent, "DLG_BATCHDETAILS.HTM"), m_work(batch), m_batch(batch) {}
+    : CBaseDlg(dlgid::batch_details::kDialog, parent, "DLG_BATCHDETAILS.HTM"), m_work(batch), m_batch(batch) {}
 
 bool CBatchDetails::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   m_expiry = BatchExpiry(m_work.mfgDate, m_work.nDays);
-  SetLimit(kBatchName, 51);
-  SetLimit(kDays, 5);
-  SetText(kBatchName, m_work.name);
+  SetLimit(dlgid::batch_details::BatchName, 51);
+  SetLimit(dlgid::batch_details::Days, 5);
+  SetText(dlgid::batch_details::BatchName, m_work.name);
   ShowDates();
-  On(kExpiry, ui::kEnKillFocus, [this] { OnExpiryLeft(); });
-  On(kDays, ui::kEnKillFocus, [this] { OnDaysLeft(); });
-  On(kMfg, ui::kEnKillFocus, [this] { OnMfgLeft(); });
+  On(dlgid::batch_details::Expiry, ui::kEnKillFocus, [this] { OnExpiryLeft(); });
+  On(dlgid::batch_details::Days, ui::kEnKillFocus, [this] { OnDaysLeft(); });
+  On(dlgid::batch_details::Mfg, ui::kEnKillFocus, [this] { OnMfgLeft(); });
   OnClick(shell::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
-  SetFocus(kBatchName);
+  SetFocus(dlgid::batch_details::BatchName);
   return false;
 }
 
 void CBatchDetails::ShowDates() {
-  SetText(kMfg, core::DateText(m_work.mfgDate));
-  SetText(kExpiry, core::DateText(m_expiry));
-  SetText(kDays, std::to_string(m_work.nDays));
+  SetText(dlgid::batch_details::Mfg, core::DateText(m_work.mfgDate));
+  SetText(dlgid::batch_details::Expiry, core::DateText(m_expiry));
+  SetText(dlgid::batch_details::Days, std::to_string(m_work.nDays));
 }
 
 void CBatchDetails::OnExpiryLeft() {
   core::PackedDate expiry = m_expiry, mfg = m_work.mfgDate;
-  if (!core::ParseDate(GetText(kExpiry).c_str(), expiry, 0)) return;
+  if (!core::ParseDate(GetText(dlgid::batch_details::Expiry).c_str(), expiry, 0)) return;
   m_expiry = expiry;
-  if (core::ParseDate(GetText(kMfg).c_str(), mfg, 0)) {
+  if (core::ParseDate(GetText(dlgid::batch_details::Mfg).c_str(), mfg, 0)) {
     m_work.mfgDate = mfg;
     m_work.nDays = core::DaysBetween(mfg, expiry) + 1;
   }
@@ -131,27 +130,27 @@ void CBatchDetails::OnExpiryLeft() {
 
 void CBatchDetails::OnDaysLeft() {
   core::PackedDate mfg = m_work.mfgDate;
-  m_work.nDays = std::atoi(GetText(kDays).substr(0, 5).c_str());
-  if (!core::ParseDate(GetText(kMfg).c_str(), mfg, 0)) return;
+  m_work.nDays = std::atoi(GetText(dlgid::batch_details::Days).substr(0, 5).c_str());
+  if (!core::ParseDate(GetText(dlgid::batch_details::Mfg).c_str(), mfg, 0)) return;
   m_work.mfgDate = mfg;
   m_expiry = BatchExpiry(mfg, m_work.nDays);
-  SetText(kExpiry, core::DateText(m_expiry));
+  SetText(dlgid::batch_details::Expiry, core::DateText(m_expiry));
 }
 
 void CBatchDetails::OnMfgLeft() {
   core::PackedDate mfg = m_work.mfgDate;
-  if (!core::ParseDate(GetText(kMfg).c_str(), mfg, 0)) return;
+  if (!core::ParseDate(GetText(dlgid::batch_details::Mfg).c_str(), mfg, 0)) return;
   m_work.mfgDate = mfg;
-  SetText(kMfg, core::DateText(mfg));
+  SetText(dlgid::batch_details::Mfg, core::DateText(mfg));
 }
 
 void CBatchDetails::OnOK() {
   OnMfgLeft();
-  m_work.name = GetText(kBatchName).substr(0, 51);
-  m_work.nDays = std::atoi(GetText(kDays).substr(0, 5).c_str());
+  m_work.name = GetText(dlgid::batch_details::BatchName).substr(0, 51);
+  m_work.nDays = std::atoi(GetText(dlgid::batch_details::Days).substr(0, 5).c_str());
   if (m_work.name.empty()) {
     core::MsgBoxIdWarn(57684, "Batch name");
-    SetFocus(kBatchName);
+    SetFocus(dlgid::batch_details::BatchName);
     return;
   }
   m_batch = m_work;

@@ -6,19 +6,21 @@
 #include "core/company_context.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"
 #include "platform/ui/keys.h"
 
 namespace masters {
 
+namespace ctl = dlgid::stock_check;
+
 namespace {
-constexpr int kList = 1004, kSet = 1272, kReset = 1273;
 
 std::string DrCrText(double value) { return core::Trim(core::AmtTextDrCr(value, core::CompanyCtx().decimals)); }
 }  // namespace
 
 CStockCheck::CStockCheck(core::PackedDate date, ui::WindowHandle parent)
-    : CBaseDlg(212, parent, "DLG_STOCKCHECK.HTM", 1, 0, 1, &m_view), m_date(date) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_STOCKCHECK.HTM", 1, 0, 1, &m_view), m_date(date) {}
 
 std::string CStockCheck::CellText(int entry, int col) const {
   model::CAccList& a = model::AccList();
@@ -42,19 +44,19 @@ std::string CStockCheck::CellText(int entry, int col) const {
 
 bool CStockCheck::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   m_view.Init(&model::AccList().NameIndex(), -1,
               {{"Name", 30, false}, {"Code", 30, false}, {"Balance by Books", 20, true}, {"Forced Balance", 20, true}});
   Refresh();
-  OnClick(kSet, [this] { OnSet(); });
-  OnClick(kReset, [this] { OnReset(); });
-  On(kList, ui::kDblClick, [this] { OnSet(); });
+  OnClick(ctl::Set, [this] { OnSet(); });
+  OnClick(ctl::Reset, [this] { OnReset(); });
+  On(ctl::List, ui::kDblClick, [this] { OnSet(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnSet();
   });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 

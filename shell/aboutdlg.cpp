@@ -2,24 +2,26 @@
 #include "shell/aboutdlg.h"
 
 #include "dialogs/dlgpaint.h"
+#include "ids/dialogs/shell.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc.h"
 #include "shell/creditsdlg.h"
 
 namespace shell {
 
+namespace ctl = dlgid::about;
+
 namespace {
 constexpr const char* kName = "KORVO";
-constexpr int kPicture = 1000;  // the picture that fills the box
 }
 
-CAboutDlg::CAboutDlg(ui::WindowHandle parent) : CBaseDlg(100, parent, "DLG_ABOUTBOX.HTM", 1, 0, 1) {}
+CAboutDlg::CAboutDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_ABOUTBOX.HTM", 1, 0, 1) {}
 
 bool CAboutDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   CenterOnParent();
-  SetOwnerDraw(kPicture, [this](ui::DC& dc, const ui::Rect& r) { PaintPicture(dc, r); });
-  OnClick(kPicture, [this] { EndDialog(ui::kIdOk); });
+  SetOwnerDraw(ctl::Picture, [this](ui::DC& dc, const ui::Rect& r) { PaintPicture(dc, r); });
+  OnClick(ctl::Picture, [this] { EndDialog(ui::kIdOk); });
   return false;
 }
 

@@ -17,6 +17,7 @@
 #include "dialogs/calcdlg.h"
 #include "exchange/exp902_blocks.h"
 #include "exchange/ui/txtdlgs.h"
+#include "ids/commands.h"
 #include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
 #include "model/vouchers/voulist.h"
@@ -129,11 +130,11 @@ void CKorvoApp::RegisterVoucherEntry() {
     return true;
   };
   vs.runCommand = [this](int id) { commands_.Run(id); };
-  t.Register(32776, [] { vouentry::RunVouchersDialog(); });
-  t.Register(32882, [] { vouentry::RunCustomVouchers(); });
-  t.Register(32863, [] { vouentry::RunPasteVoucher(); });
-  t.Register(32912, [] { vouentry::RunCashBankVouchers(); });
-  t.Register(32898, [] {
+  t.Register(cmdid::Vouchers, [] { vouentry::RunVouchersDialog(); });
+  t.Register(cmdid::CustomVouchers, [] { vouentry::RunCustomVouchers(); });
+  t.Register(cmdid::PasteVoucher, [] { vouentry::RunPasteVoucher(); });
+  t.Register(cmdid::CashBankVouchers, [] { vouentry::RunCashBankVouchers(); });
+  t.Register(cmdid::MultipleVouchers, [] {
     vouentry::CMulVou dlg;
     dlg.DoModal();
   });
@@ -141,66 +142,66 @@ void CKorvoApp::RegisterVoucherEntry() {
 
 void CKorvoApp::RegisterCommands() {
   CommandTable& t = commands_;
-  t.Register(32771, [] {
+  t.Register(cmdid::Exit, [] {
     if (core::MsgBoxIdYesNo(57734)) core::Global().Shutdown();
   });
-  t.Register(32830, [] {
+  t.Register(cmdid::Calculator, [] {
     CCalcDlg calc;
     calc.DoModal();
   });
-  t.Register(57664, [this] { RunAboutBox(&frame_->Window()); });
-  t.Register(32914, [] {});  // the T accelerator: no action
+  t.Register(cmdid::About, [this] { RunAboutBox(&frame_->Window()); });
+  t.Register(cmdid::KeyT, [] {});  // the T accelerator: no action
   // "Script Commands" explains the empty "My Commands" menu: only while no
   // script has added a command there.
-  t.Register(browsers::kScriptCmdPlaceholder, [] { core::MsgBoxIdWarn(57740); });
-  t.RegisterUpdate(browsers::kScriptCmdPlaceholder, [] {
+  t.Register(cmdid::ScriptCommands, [] { core::MsgBoxIdWarn(57740); });
+  t.RegisterUpdate(cmdid::ScriptCommands, [] {
     const browsers::MenuItem& mine = browsers::ScriptCmds().Menus().commands;
-    const bool placeholder = mine.popup.empty() || mine.popup.front().id == browsers::kScriptCmdPlaceholder;
+    const bool placeholder = mine.popup.empty() || mine.popup.front().id == cmdid::ScriptCommands;
     return CmdState{placeholder, false};
   });
-  t.Register(32816, [this] {
+  t.Register(cmdid::RenumberVouchers, [this] {
     Exclusive([] { core::MsgBoxId(kMsgRenumbered, model::VouList().Renumber()); });
     frame_->Redraw();
   });
-  for (int n = 1; n <= 3; ++n) t.Register(32905 + n, [n] { Exclusive([n] { ReplaceLogo(n); }); });
-  t.Register(57667, [] { ShowHelpTopic("index.htm"); });
-  t.Register(32909, [] {
+  for (int n = 1; n <= 3; ++n) t.Register(cmdid::Logo1 - 1 + n, [n] { Exclusive([n] { ReplaceLogo(n); }); });
+  t.Register(cmdid::HelpTopics, [] { ShowHelpTopic("index.htm"); });
+  t.Register(cmdid::TurnOnAllMessages, [] {
     core::Global().cnf.ClearSuppressWords();
     core::Global().SaveCnf();
   });
-  t.Register(32791, [this] {
+  t.Register(cmdid::NextYear, [this] {
     core::Company().NextYear();
     frame_->Redraw();
   });
-  t.Register(32792, [this] {
+  t.Register(cmdid::PreviousYear, [this] {
     core::Company().PrevYear();
     frame_->Redraw();
   });
-  t.Register(32793, [] {
+  t.Register(cmdid::RebuildBooks, [] {
     if (!core::Company().RebuildBooks()) core::MsgBoxId(57659);
   });
-  t.Register(32839, [] { Exclusive([] { core::Company().EditUsers(); }); });
+  t.Register(cmdid::Users, [] { Exclusive([] { core::Company().EditUsers(); }); });
   // Import brackets itself with exclusive use; export reads only.
-  t.Register(32847, [] { exchange::OnImportTxtCmd(TxtFilePickers()); });
-  t.Register(32876, [] { exchange::OnExportTxtCmd(TxtFilePickers()); });
-  t.Register(32951, [] { exchange::OnExport902(TxtFilePickers().save); });
-  t.Register(32840, [] { core::CAudit::Show(); });
-  t.Register(32841, [] { core::Company().ChangePassword(); });
-  t.Register(32928, [this] { OnChangeUser(); });
-  t.Register(32889, [this] { OnNote(); });
-  t.Register(32924, [this] { OnNetworkMode(); });
-  t.Register(32894, [this] { OnChangeCurrentDate(); });
-  t.Register(32895, [this] { OnDateIsToday(); });
-  t.Register(32917, [this] {
+  t.Register(cmdid::ImportTxtCmd, [] { exchange::OnImportTxtCmd(TxtFilePickers()); });
+  t.Register(cmdid::ExportTxtCmd, [] { exchange::OnExportTxtCmd(TxtFilePickers()); });
+  t.Register(cmdid::Export902, [] { exchange::OnExport902(TxtFilePickers().save); });
+  t.Register(cmdid::ViewUsage, [] { core::CAudit::Show(); });
+  t.Register(cmdid::ChangePassword, [] { core::Company().ChangePassword(); });
+  t.Register(cmdid::ChangeUser, [this] { OnChangeUser(); });
+  t.Register(cmdid::CompanyNote, [this] { OnNote(); });
+  t.Register(cmdid::NetworkMode, [this] { OnNetworkMode(); });
+  t.Register(cmdid::ChangeCurrentDate, [this] { OnChangeCurrentDate(); });
+  t.Register(cmdid::CurrentDateIsToday, [this] { OnDateIsToday(); });
+  t.Register(cmdid::LockData, [this] {
     Exclusive([] { core::Company().LockData(); });
     frame_->UpdateStatusPanes();
   });
-  t.Register(32918, [this] { OnUnlockData(); });
+  t.Register(cmdid::UnlockData, [this] { OnUnlockData(); });
   // The stationery: Printer Options on the report or the letterhead format.
-  t.Register(32818, [] { Exclusive([] { printing::EditStationery(0); }); });
-  t.Register(32819, [] { Exclusive([] { printing::EditStationery(1); }); });
-  t.Register(32862, [] { vouprint::OnBarcodeFormat(); });
-  t.Register(32883, [] { vouprint::OnPrintBarcodeStickers(); });
+  t.Register(cmdid::ReportFormat, [] { Exclusive([] { printing::EditStationery(0); }); });
+  t.Register(cmdid::LetterheadFormat, [] { Exclusive([] { printing::EditStationery(1); }); });
+  t.Register(cmdid::StickerFormat, [] { vouprint::OnBarcodeFormat(); });
+  t.Register(cmdid::PrintStickers, [] { vouprint::OnPrintBarcodeStickers(); });
   masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
   RegisterVoucherEntry();
   masters::ShellServices services;
@@ -209,26 +210,28 @@ void CKorvoApp::RegisterCommands() {
   services.insertVariable = [](int flags, std::string& text) { return printing::InsertVariable(flags, text); };
   for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);
   masters::InstallDefinitionDialogs(services);
-  if (hooks.selectCompany) t.Register(32772, hooks.selectCompany);
-  if (hooks.createCompany) t.Register(32773, hooks.createCompany);
+  if (hooks.selectCompany) t.Register(cmdid::CompanySelect, hooks.selectCompany);
+  if (hooks.createCompany) t.Register(cmdid::CompanyCreate, hooks.createCompany);
   RegisterUpdates();
 }
 
 void CKorvoApp::RegisterUpdates() {
   CommandTable& t = commands_;
-  t.RegisterUpdate(32792, [] {
+  t.RegisterUpdate(cmdid::PreviousYear, [] {
     bool firstYear = core::Company().hdr.firstMonth < 12;
     return CmdState{MayChangeDate() && !firstYear && !DateIsToday(), false};
   });
-  t.RegisterUpdate(32791, [] { return CmdState{MayChangeDate() && !DateIsToday(), false}; });
-  t.RegisterUpdate(32894, [] { return CmdState{MayChangeDate() && !DateIsToday(), false}; });
-  t.RegisterUpdate(32895, [] {
+  t.RegisterUpdate(cmdid::NextYear, [] { return CmdState{MayChangeDate() && !DateIsToday(), false}; });
+  t.RegisterUpdate(cmdid::ChangeCurrentDate, [] { return CmdState{MayChangeDate() && !DateIsToday(), false}; });
+  t.RegisterUpdate(cmdid::CurrentDateIsToday, [] {
     if (MayChangeDate()) return CmdState{true, DateIsToday()};
     return CmdState{false, core::Company().HasRight(core::kRightDateAlwaysToday, 0, 0, 0) != 0};
   });
   // Switching the company between single and multi-user use is the
   // administrator's (the check mark shows the mode to everybody).
-  t.RegisterUpdate(32924, [] { return CmdState{RuleAllows(32924), core::Global().networkFlag != 0}; });
+  t.RegisterUpdate(cmdid::NetworkMode, [] {
+    return CmdState{RuleAllows(cmdid::NetworkMode), core::Global().networkFlag != 0};
+  });
 }
 
 void CKorvoApp::OnChangeCurrentDate() {

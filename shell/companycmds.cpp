@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "core/msgbox.h"
 #include "core/sync.h"
+#include "ids/commands.h"
 #include "shell/edcompdlg.h"
 #include "shell/korvoapp.h"
 #include "shell/openscreen.h"
@@ -141,12 +142,12 @@ void JoinCompanyDialogs(CKorvoApp& app) {
   app.hooks.openingScreen = [a] { return OpeningScreenOnce(a); };
   app.hooks.selectCompany = [a] { SelectCompanyLoop(a); };
   app.hooks.createCompany = [a] { CreateCompany(true, a); };
-  app.Commands().Register(32798, [a] { ModifyCompany(a); });
-  app.Commands().Register(32821, [a] { EditOptions(a); });
+  app.Commands().Register(cmdid::CompanyModify, [a] { ModifyCompany(a); });
+  app.Commands().Register(cmdid::EditOptions, [a] { EditOptions(a); });
   JoinUserDialogs();
   JoinTutorial(app);
   JoinBackupCommands(app);
-  app.Commands().Register(32941, [] {
+  app.Commands().Register(cmdid::SlideShow, [] {
     CSelDriveDlg drive(false, "Select the drive where KORVO CD is inserted.");
     if (drive.DoModal() != ui::kIdOk) return;
     CSlideShowDlg show(drive.Drive());

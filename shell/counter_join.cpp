@@ -2,6 +2,7 @@
 #include "shell/counter_join.h"
 
 #include "exchange/txt_ccconfig.h"
+#include "ids/commands.h"
 #include "model/counter/ccconfig.h"
 #include "shell/commands.h"
 #include "vouentry/counter/cashctr.h"
@@ -19,8 +20,8 @@ void JoinCashCounter(CommandTable& t) {
   // The table's rule checks the configuration right; ShowList takes the
   // exclusive use itself (a second bracket around it would lose the
   // question that gives multi-user mode back).
-  t.Register(32891, [] { model::CcConfig().ShowList(); });
-  t.Register(32884, [] { vouentry::RunCounterSale(); });
+  t.Register(cmdid::CashCounterConfigs, [] { model::CcConfig().ShowList(); });
+  t.Register(cmdid::CashCounterSale, [] { vouentry::RunCounterSale(); });
 }
 
 }  // namespace shell

@@ -5,11 +5,14 @@
 #include <random>
 
 #include "core/global.h"
+#include "ids/dialogs/shell.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/dc.h"
 #include "shell/slideshow_file.h"
 
 namespace shell {
+
+namespace ctl = dlgid::credits;
 
 namespace {
 constexpr int kHeadingHeight = 20, kLineHeight = 17, kFunHeight = 15;
@@ -37,7 +40,7 @@ const std::vector<CCreditsDlg::CreditRow>& CCreditsDlg::Credits() {
   return rows;
 }
 
-CCreditsDlg::CCreditsDlg(ui::WindowHandle parent) : CBaseDlg(213, parent, "DLG_CREDITS.HTM", 1, 0, 1) {}
+CCreditsDlg::CCreditsDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_CREDITS.HTM", 1, 0, 1) {}
 
 bool CCreditsDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -71,7 +74,7 @@ void CCreditsDlg::NextRow() {
     m_phase = kFun;
     m_row = -1;
     SetTimer(100, 150, [this] { Tick(); });
-    Show(1008, true);
+    Show(ctl::PressEnter, true);
     NextRow();
     return;
   }
@@ -105,7 +108,7 @@ void CCreditsDlg::Tick() {
 
 void CCreditsDlg::OnPaint(ui::DC& dc) {
   CBaseDlg::OnPaint(dc);
-  ui::Rect frame = CtrlRect(1193);
+  ui::Rect frame = CtrlRect(ctl::Frame);
   ui::Rect r{frame.left + 2, frame.top + 3 + 8, frame.right - 4, frame.bottom - 2};
   dc.FillSolid(r, 0xC0C0C0);
   dc.SetClip(r);

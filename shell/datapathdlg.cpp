@@ -3,9 +3,12 @@
 
 #include "core/global.h"
 #include "core/textutil.h"
+#include "ids/dialogs/shell.h"
 #include "platform/ui/sys.h"
 
 namespace shell {
+
+namespace ctl = dlgid::data_path;
 
 namespace {
 core::ProgCnf& Cnf() { return core::Global().cnf; }
@@ -16,12 +19,12 @@ std::string RowText(int row) {
 }
 }  // namespace
 
-CDataPathDlg::CDataPathDlg(ui::WindowHandle parent) : CBaseDlg(311, parent, "DLG_LST_DP.HTM", 1, 0, 1) {
-  OnClick(1201, [this] { Browse(); });
-  OnClick(1013, [this] { AddToList(); });
-  OnClick(1015, [this] { DeleteFromList(); });
-  OnClick(1879, [this] { SetDefault(); });
-  On(1004, ui::kSelChange, [this] { OnSelect(); });
+CDataPathDlg::CDataPathDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_LST_DP.HTM", 1, 0, 1) {
+  OnClick(ctl::Browse, [this] { Browse(); });
+  OnClick(ctl::AddToList, [this] { AddToList(); });
+  OnClick(ctl::DeleteFromList, [this] { DeleteFromList(); });
+  OnClick(ctl::SetDefault, [this] { SetDefault(); });
+  On(ctl::Folders, ui::kSelChange, [this] { OnSelect(); });
 }
 
 std::string CDataPathDlg::RowPath(int row) {
@@ -34,49 +37,49 @@ bool CDataPathDlg::OnInitDialog() {
   if (cnf.DataFolderCount() <= 0) cnf.SetDataFolderCount(1);
   if (cnf.DataFolderCount() > core::ProgCnf::kMaxDataFolders) cnf.SetDataFolderCount(core::ProgCnf::kMaxDataFolders);
   if (cnf.DefaultDataFolder() < 0 || cnf.DefaultDataFolder() >= cnf.DataFolderCount()) cnf.SetDefaultDataFolder(0);
-  SetLimit(1169, 255);
+  SetLimit(ctl::Path, 255);
   Fill();
-  SetCurSel(1004, cnf.DefaultDataFolder());
+  SetCurSel(ctl::Folders, cnf.DefaultDataFolder());
   OnSelect();
   return true;
 }
 
 void CDataPathDlg::Fill() {
-  ResetContent(1004);
-  for (int i = 0; i < Cnf().DataFolderCount(); ++i) AddString(1004, RowText(i));
+  ResetContent(ctl::Folders);
+  for (int i = 0; i < Cnf().DataFolderCount(); ++i) AddString(ctl::Folders, RowText(i));
   ShowDefault();
 }
 
-void CDataPathDlg::ShowDefault() { SetText(1449, RowText(Cnf().DefaultDataFolder())); }
+void CDataPathDlg::ShowDefault() { SetText(ctl::DefaultFolder, RowText(Cnf().DefaultDataFolder())); }
 
 void CDataPathDlg::OnSelect() {
-  int row = GetCurSel(1004);
-  if (row >= 0) SetText(1169, RowPath(row));
+  int row = GetCurSel(ctl::Folders);
+  if (row >= 0) SetText(ctl::Path, RowPath(row));
 }
 
 void CDataPathDlg::Browse() {
-  std::string folder = GetText(1169);
-  if (ui::PickFolder("Select", folder)) SetText(1169, folder);
+  std::string folder = GetText(ctl::Path);
+  if (ui::PickFolder("Select", folder)) SetText(ctl::Path, folder);
 }
 
 void CDataPathDlg::AddToList() {
   core::ProgCnf& cnf = Cnf();
   int count = cnf.DataFolderCount();
   if (count >= core::ProgCnf::kMaxDataFolders) return;
-  std::string path = GetText(1169);
+  std::string path = GetText(ctl::Path);
   if (!core::IsDataPathOk(path)) return;
   for (int i = 0; i < count; ++i)
     if (core::EqualNoCase(RowPath(i), path)) return;
   cnf.SetDataFolder(count, path);
   cnf.SetDataFolderCount(count + 1);
-  AddString(1004, path);
-  SetCurSel(1004, count);
+  AddString(ctl::Folders, path);
+  SetCurSel(ctl::Folders, count);
   core::Global().SaveCnf();
 }
 
 void CDataPathDlg::DeleteFromList() {
   core::ProgCnf& cnf = Cnf();
-  int row = GetCurSel(1004);
+  int row = GetCurSel(ctl::Folders);
   int count = cnf.DataFolderCount();
   if (row <= 0 || row >= count) return;
   for (int i = row; i + 1 < count; ++i) cnf.SetDataFolder(i, cnf.DataFolder(i + 1));
@@ -89,7 +92,7 @@ void CDataPathDlg::DeleteFromList() {
 }
 
 void CDataPathDlg::SetDefault() {
-  int row = GetCurSel(1004);
+  int row = GetCurSel(ctl::Folders);
   if (row < 0) return;
   Cnf().SetDefaultDataFolder(row);
   ShowDefault();
@@ -97,7 +100,7 @@ void CDataPathDlg::SetDefault() {
 }
 
 void CDataPathDlg::OnOK() {
-  std::string path = GetText(1169);
+  std::string path = GetText(ctl::Path);
   if (!core::IsDataPathOk(path)) return;
   m_path = path;
   EndDialog(ui::kIdOk);

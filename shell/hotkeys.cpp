@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/recfile.h"
+#include "ids/commands.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -20,10 +21,16 @@ struct DefaultKey {
   const char* name;
 };
 constexpr DefaultKey kDefaults[] = {
-    {27, 32774, "Accounts"},          {28, 34002, "Balance Sheet"},         {29, 32884, "Cash Counter"},
-    {33, 32775, "Groups"},            {35, 32786, "Items"},                 {39, 32898, "Multiple Vouchers"},
-    {42, 34001, "Profit and Loss Account"}, {44, 34003, "Recent Vouchers"}, {46, 34000, "Trial Balance"},
-    {48, 32776, "Vouchers"},
+    {27, cmdid::Accounts, "Accounts"},
+    {28, cmdid::BalanceSheet, "Balance Sheet"},
+    {29, cmdid::CashCounterSale, "Cash Counter"},
+    {33, cmdid::Groups, "Groups"},
+    {35, cmdid::Items, "Items"},
+    {39, cmdid::MultipleVouchers, "Multiple Vouchers"},
+    {42, cmdid::ProfitAndLoss, "Profit and Loss Account"},
+    {44, cmdid::internal::RecentVouchers, "Recent Vouchers"},
+    {46, cmdid::TrialBalance, "Trial Balance"},
+    {48, cmdid::Vouchers, "Vouchers"},
 };
 
 }  // namespace

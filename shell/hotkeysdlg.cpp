@@ -4,21 +4,23 @@
 #include "browsers/ui/svbr_join.h"
 #include "dialogs/pickdlg.h"
 #include "dialogs/seldlgs.h"
+#include "ids/dialogs/shell.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voutype.h"
 
 namespace shell {
 
+namespace ctl = dlgid::hot_keys;
+
 namespace {
-constexpr int kList = 1004, kAssignVoucher = 1671, kMenuOption = 1695, kSavedBrowser = 1698, kCustomVoucher = 1699,
-              kClearAction = 1672;
-constexpr int kActionButtons[] = {kAssignVoucher, kMenuOption, kSavedBrowser, kCustomVoucher, kClearAction};
+constexpr int kActionButtons[] = {ctl::AssignVoucher, ctl::MenuOption, ctl::SavedBrowser, ctl::CustomVoucher,
+                                  ctl::ClearAction};
 constexpr int kRows = 152;
 }  // namespace
 
 CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode, bool showButtons,
                          ui::WindowHandle parent)
-    : CBaseDlg(276, parent, "DLG_HOTKEYS.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_HOTKEYS.HTM", 1, 0, 1, &m_view),
       m_keys(keys),
       m_menu(menu),
       m_pick(pickMode),
@@ -33,7 +35,7 @@ CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode
 bool CHotKeysDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   for (int id : kActionButtons) Show(id, m_showButtons);
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, ctl::Keys);
   m_view.SetCellText([this](int row, int, int col) {
     int slot = row + 1;
     return col == 0 ? m_keys.KeyText(slot) : m_keys.ActionText(slot);
@@ -41,9 +43,9 @@ bool CHotKeysDlg::OnInitDialog() {
   m_view.Init(nullptr, -1, {{"Key", 30, false}, {"Description", 70, false}});
   m_view.SetRowCount(kRows);
   m_view.SelectRow(0);
-  On(kList, ui::kSelChange, [this] { OnSelChange(); });
-  if (m_pick) On(kList, ui::kDblClick, [this] { OnOK(); });
-  OnClick(kAssignVoucher, [this] {
+  On(ctl::Keys, ui::kSelChange, [this] { OnSelChange(); });
+  if (m_pick) On(ctl::Keys, ui::kDblClick, [this] { OnOK(); });
+  OnClick(ctl::AssignVoucher, [this] {
     int slot = SelectedSlot();
     if (slot <= 0) return;
     core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
@@ -53,7 +55,7 @@ bool CHotKeysDlg::OnInitDialog() {
       Changed();
     }
   });
-  OnClick(kMenuOption, [this] {
+  OnClick(ctl::MenuOption, [this] {
     int slot = SelectedSlot();
     if (slot <= 0) return;
     CSelMenuDlg dlg(m_menu);
@@ -62,28 +64,28 @@ bool CHotKeysDlg::OnInitDialog() {
       Changed();
     }
   });
-  OnClick(kSavedBrowser, [this] {
+  OnClick(ctl::SavedBrowser, [this] {
     int slot = SelectedSlot();
     int browser = slot > 0 && pickSavedBrowser ? pickSavedBrowser() : -1;
     if (browser < 0) return;  // a cancelled pick leaves the slot as it was
     m_keys.slots[size_t(slot)] = HotKeySlot{kHkBrowser, browser, ""};
     Changed();
   });
-  OnClick(kCustomVoucher, [this] {
+  OnClick(ctl::CustomVoucher, [this] {
     int slot = SelectedSlot();
     int type = slot > 0 && pickCustomType ? pickCustomType() : -1;
     if (type < 0) return;  // a cancelled pick leaves the slot alone
     m_keys.slots[size_t(slot)] = HotKeySlot{kHkCustom, type, ""};
     Changed();
   });
-  OnClick(kClearAction, [this] {
+  OnClick(ctl::ClearAction, [this] {
     int slot = SelectedSlot();
     if (slot <= 0) return;
     m_keys.slots[size_t(slot)].type = kHkNone;
     Changed();
   });
   OnSelChange();
-  SetFocus(kList);
+  SetFocus(ctl::Keys);
   return false;
 }
 
@@ -96,8 +98,8 @@ void CHotKeysDlg::OnSelChange() {
   int slot = SelectedSlot();
   bool usable = slot > 0 && !IsReservedSlot(slot);
   for (int id : kActionButtons) Enable(id, usable);
-  if (!pickSavedBrowser) Enable(kSavedBrowser, false);
-  if (!pickCustomType) Enable(kCustomVoucher, false);
+  if (!pickSavedBrowser) Enable(ctl::SavedBrowser, false);
+  if (!pickCustomType) Enable(ctl::CustomVoucher, false);
   if (m_pick) Enable(ui::kIdOk, usable);
 }
 

@@ -1,4 +1,5 @@
 // CKorvoApp: start-up, the menu-command runner and shut-down.
+#include "ids/commands.h"
 #include "shell/korvoapp.h"
 #include "shell/counter_join.h"
 
@@ -139,12 +140,12 @@ void CKorvoApp::JoinModel() {
   JoinScriptPanels([this](int id) { return commands_.Run(id); });
   browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
-  commands_.Register(32868, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
-  commands_.Register(32878, [] {
+  commands_.Register(cmdid::SavedBrowsers, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
+  commands_.Register(cmdid::internal::SelectBrowser, [] {
     if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
   });
   // The browser window's Stock in Hand (command 32831).
-  browsers::BrowseDlg().stockInHand = [this] { commands_.Run(32831); };
+  browsers::BrowseDlg().stockInHand = [this] { commands_.Run(cmdid::StockInHand); };
   // The runner's Edit Account (33000) and Date Range (1072).
   browsers::Runner().editAccount = [](int32_t account) { masters::EditCurAcc(account); };
   // The browser's minimise (107) hides the whole program until it is restored.
@@ -162,12 +163,14 @@ void CKorvoApp::JoinModel() {
       if (shell::AskDate("As on date", to)) period.to = to;
     }
   };
-  commands_.Register(32892, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
-  commands_.Register(32919, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
+  commands_.Register(cmdid::Ratios, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
+  commands_.Register(cmdid::Statistics, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
   // Import From Excel: the browse script's import commands.
-  for (const auto& [id, name] : {std::pair{32930, "cmdImpIGrp"}, std::pair{32931, "cmdImpItems"},
-                                 std::pair{32932, "cmdImpGroups"}, std::pair{32933, "cmdImpAccounts"},
-                                 std::pair{32934, "cmdUpdPrlist"}, std::pair{32950, "cmdImpVouchers"}}) {
+  for (const auto& [id, name] :
+       {std::pair{cmdid::ImportExcelItemGroups, "cmdImpIGrp"}, std::pair{cmdid::ImportExcelItems, "cmdImpItems"},
+        std::pair{cmdid::ImportExcelGroups, "cmdImpGroups"}, std::pair{cmdid::ImportExcelAccounts, "cmdImpAccounts"},
+        std::pair{cmdid::ImportExcelItemPrices, "cmdUpdPrlist"},
+        std::pair{cmdid::ImportExcelVouchers, "cmdImpVouchers"}}) {
     commands_.Register(id, [name = std::string(name)] {
       if (script::CScript* s = browsers::Scripts().Browse()) s->RunCommand(name);
     });
@@ -216,9 +219,9 @@ void CKorvoApp::WireHotKeys() {
     HotKeys().Save();
     return dlg.ChosenSlot();
   };
-  view.about = [this] { commands_.Run(57664); };
+  view.about = [this] { commands_.Run(cmdid::About); };
   view.saveShortcuts = [this] { SaveShortcuts(); };
-  commands_.Register(32867, [this] { CustomizeKeyboard(); });
+  commands_.Register(cmdid::CustomizeKeyboard, [this] { CustomizeKeyboard(); });
 }
 
 void CKorvoApp::SaveShortcuts() {

@@ -11,6 +11,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/metrics.h"
+#include "ids/commands.h"
 #include "platform/ui/dc.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
@@ -20,13 +21,12 @@ namespace shell {
 
 namespace {
 constexpr int kTimerFreeSpace = 120, kTimerTutorial = 101;
-constexpr int kCmdHelp = 57670, kCmdTutorial = 32936, kCmdToolbar = 59392, kCmdStatusBar = 59393;
 const std::vector<std::string> kPaneSizes = {"V : 00000000", "Cur Date : 00/00/0000 ", "Last Date : 00/00/0000 ",
                                              "Locked Upto : 00/00/0000 "};
 }  // namespace
 
 bool CBarDlg::OnInitDialog() {
-  ledger.Attach(*this, kLedger);
+  ledger.Attach(*this, dlgid::bar::Ledger);
   return false;
 }
 
@@ -48,8 +48,8 @@ void CMainFrame::Create() {
   if (auto tools = ui::LoadToolbar(128)) b.SetToolbar(*tools);
   if (auto keys = ui::LoadAccelerators(128)) b.SetAccelerators(*keys);
   b.AddDialogBar(bar_);
-  bar_.On(CBarDlg::kLedger, ui::kSelChange, [this] { OnLedgerSel(); });
-  bar_.On(CBarDlg::kRegisters, ui::kSelChange, [this] { OnRegisterSel(); });
+  bar_.On(dlgid::bar::Ledger, ui::kSelChange, [this] { OnLedgerSel(); });
+  bar_.On(dlgid::bar::Registers, ui::kSelChange, [this] { OnRegisterSel(); });
   b.SetPanes(kPaneSizes);
   b.SetViewPaint([this](ui::DC& dc, const ui::Rect& r) {
     view_.Paint(dc, r);
@@ -65,13 +65,13 @@ void CMainFrame::Create() {
     restored_ = true;
     browsers::Runner().RequestRelayout();
   });
-  commands_.Register(kCmdHelp, [this] { OnHelp(); });
-  commands_.Register(kCmdTutorial, [this] { OnTutorial(); });
+  commands_.Register(cmdid::ContextHelp, [this] { OnHelp(); });
+  commands_.Register(cmdid::internal::Tutorial, [this] { OnTutorial(); });
   // Options > Toolbar and Status Bar: show or hide the bar, ticked while shown.
-  commands_.Register(kCmdToolbar, [this] { bars_->ShowToolbar(!bars_->ToolbarShown()); });
-  commands_.RegisterUpdate(kCmdToolbar, [this] { return CmdState{true, bars_->ToolbarShown()}; });
-  commands_.Register(kCmdStatusBar, [this] { bars_->ShowStatusBar(!bars_->StatusBarShown()); });
-  commands_.RegisterUpdate(kCmdStatusBar, [this] { return CmdState{true, bars_->StatusBarShown()}; });
+  commands_.Register(cmdid::ViewToolbar, [this] { bars_->ShowToolbar(!bars_->ToolbarShown()); });
+  commands_.RegisterUpdate(cmdid::ViewToolbar, [this] { return CmdState{true, bars_->ToolbarShown()}; });
+  commands_.Register(cmdid::ViewStatusBar, [this] { bars_->ShowStatusBar(!bars_->StatusBarShown()); });
+  commands_.RegisterUpdate(cmdid::ViewStatusBar, [this] { return CmdState{true, bars_->StatusBarShown()}; });
   b.SetTimer(kTimerFreeSpace, 10000, [this] { OnTimer120(); });
   UpdateStatusPanes();
 }
@@ -134,7 +134,7 @@ void CMainFrame::FillRegistersCombo() {
       names.push_back(model::kVouType[t].name), data.push_back(t);
     }
   }
-  bar_.SetStrings(CBarDlg::kRegisters, names, data);
+  bar_.SetStrings(dlgid::bar::Registers, names, data);
 }
 
 void CMainFrame::RefreshWatches() {
@@ -156,9 +156,9 @@ void CMainFrame::OnLedgerSel() {
 
 void CMainFrame::OnRegisterSel() {
   if (!core::Company().isOpen || !hooks.openBrowser) return;
-  int sel = bar_.GetCurSel(CBarDlg::kRegisters);
+  int sel = bar_.GetCurSel(dlgid::bar::Registers);
   if (sel < 0) return;
-  int64_t data = bar_.GetItemData(CBarDlg::kRegisters, sel);
+  int64_t data = bar_.GetItemData(dlgid::bar::Registers, sel);
   bool monthly = core::Company().CurUser().monthlySummary != 0;
   if (data == -2) hooks.openBrowser("regItem", -1);
   else if (data == -1) hooks.openBrowser(monthly ? "balDaybook" : "daybook", -1);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dialogs/listctl.h"
+#include "ids/dialogs/shell.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/frame.h"
@@ -21,8 +22,7 @@ namespace shell {
 // and the register list.
 class CBarDlg : public ui::Dialog {
  public:
-  static constexpr int kLedger = 1197, kRegisters = 1249;
-  CBarDlg() : ui::Dialog(128) {}
+  CBarDlg() : ui::Dialog(dlgid::bar::kDialog) {}
   CListCombo ledger;
 
  protected:

@@ -1,11 +1,14 @@
 // The notes dialog.
 #include "shell/notesdlg.h"
 
+#include "ids/dialogs/shell.h"
 #include "printing/ui/lstrvar.h"
 
 #include "platform/ui/keys.h"
 
 namespace shell {
+
+namespace ctl = dlgid::notes;
 
 namespace {
 // The edit keeps line breaks as line feeds; carriage returns never reach the
@@ -20,10 +23,10 @@ std::string WithoutCarriageReturns(const std::string& text) {
 }  // namespace
 
 CNotesDlg::CNotesDlg(std::string& text, bool readOnly, int32_t* showNote, int mode, ui::WindowHandle parent)
-    : CBaseDlg(233, parent, "DLG_NOTES.HTM", 1, 0, 1), m_showNote(showNote), m_text(&text),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_NOTES.HTM", 1, 0, 1), m_showNote(showNote), m_text(&text),
       m_mode(mode < kPrintText || mode > kRebuildLog ? kPrintText : mode), m_readOnly(readOnly) {
   OnClick(kNextFieldId, [this] { OnEnter(); });
-  OnClick(1608, [this] { InsertVariable(); });
+  OnClick(ctl::InsertVariable, [this] { InsertVariable(); });
   // The print-variable picker in its mode 3 (every category).
   insertVariable = [this](std::string& variable) { return printing::InsertVariable(kVariableMode, variable, Handle()); };
 }
@@ -39,8 +42,8 @@ int CNotesDlg::LimitOf(int mode) {
 bool CNotesDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   int edit = EditId();
-  Show(1627, edit == 1627);
-  Show(1425, edit == 1425);
+  Show(ctl::WrappedText, edit == ctl::WrappedText);
+  Show(ctl::UnwrappedText, edit == ctl::UnwrappedText);
   SetLimit(edit, LimitOf(m_mode));
   if (m_mode == kRebuildLog) {
     SetWindowText("Rebuild Log");
@@ -52,15 +55,15 @@ bool CNotesDlg::OnInitDialog() {
   bool selectNothing = m_mode == kCompanyNote || m_mode == kNoteAtOpen || m_mode == kRebuildLog || m_readOnly;
   SetEditSel(edit, 0, selectNothing ? 0 : -1);
   if (m_showNote) {
-    Show(1405, true);
-    SetCheck(1405, *m_showNote ? 1 : 0);
+    Show(ctl::ShowWhenOpened, true);
+    SetCheck(ctl::ShowWhenOpened, *m_showNote ? 1 : 0);
   }
-  Show(1608, m_mode == kDesignerText);
+  Show(ctl::InsertVariable, m_mode == kDesignerText);
   if (m_readOnly) {
-    Show(1365, true);
+    Show(ctl::Picture, true);
     SetReadOnly(edit, true);
-    Enable(1405, false);
-    Enable(1608, false);
+    Enable(ctl::ShowWhenOpened, false);
+    Enable(ctl::InsertVariable, false);
     Enable(ui::kIdOk, false);
   }
   SetFocus(m_mode == kNoteAtOpen ? ui::kIdOk : edit);
@@ -107,7 +110,7 @@ void CNotesDlg::OnOK() {
     std::string text = WithoutCarriageReturns(GetText(EditId()));
     if (text.size() > size_t(LimitOf(m_mode))) text.resize(size_t(LimitOf(m_mode)));
     *m_text = text;
-    if (m_showNote) *m_showNote = GetCheck(1405) ? 1 : 0;
+    if (m_showNote) *m_showNote = GetCheck(ctl::ShowWhenOpened) ? 1 : 0;
   }
   EndDialog(ui::kIdOk);
 }

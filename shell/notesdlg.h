@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/basedlg.h"
+#include "ids/dialogs/shell.h"
 
 namespace shell {
 
@@ -34,7 +35,7 @@ class CNotesDlg : public CBaseDlg {
  private:
   void OnEnter();
   void InsertVariable();
-  int EditId() const { return m_mode == kHtmlPart ? 1425 : 1627; }
+  int EditId() const { return m_mode == kHtmlPart ? dlgid::notes::UnwrappedText : dlgid::notes::WrappedText; }
 
   int32_t* m_showNote;
   std::string* m_text;

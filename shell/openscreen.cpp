@@ -1,29 +1,33 @@
 // The opening screen: its picture, the button stack over it and the choices.
 #include "shell/openscreen.h"
 
+#include "ids/dialogs/shell.h"
+
 namespace shell {
 
+namespace ctl = dlgid::open_screen;
+
 COpenScreen::COpenScreen(ui::WindowHandle parent)
-    : CBaseDlg(110, parent, "DLG_OPEN_SCREEN.HTM", -1, 0, 1) {
-  OnClick(1263, [this] {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_OPEN_SCREEN.HTM", -1, 0, 1) {
+  OnClick(ctl::SelectCompany, [this] {
     m_bCreate = 0;
     EndDialog(ui::kIdOk);
   });
   // 1023 is the Create button here, not the hidden next-field button.
-  OnClick(1023, [this] {
+  OnClick(ctl::CreateCompany, [this] {
     m_bCreate = 1;
     EndDialog(ui::kIdOk);
   });
-  OnClick(1300, [this] {
+  OnClick(ctl::RestoreCompany, [this] {
     if (restore) restore();
   });
-  OnClick(1262, [this] { EndDialog(ui::kIdCancel); });
-  OnClick(2013, [] {});
+  OnClick(ctl::Quit, [this] { EndDialog(ui::kIdCancel); });
+  OnClick(ctl::DebugOpen, [] {});
 }
 
 bool COpenScreen::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(1263);
+  SetDefId(ctl::SelectCompany);
   m_splash = ui::Bitmap::FromResource(kSplashBitmap);
   if (!m_splash.IsNull()) {
     ui::Rect w = WindowRect();
@@ -40,11 +44,11 @@ bool COpenScreen::OnInitDialog() {
 // Select stack above it, each bh + 0.3·bh higher than the one below.
 void COpenScreen::PlaceButtons() {
   ui::Rect client = ClientRect();
-  ui::Rect quit = CtrlRect(1262);
+  ui::Rect quit = CtrlRect(ctl::Quit);
   int bw = quit.Width(), bh = quit.Height();
   int step = bh + int(0.3 * bh);
   int left = client.right - 20 - bw, top = client.bottom - 20 - bh;
-  const int order[] = {1262, 1300, 1023, 1263};
+  const int order[] = {ctl::Quit, ctl::RestoreCompany, ctl::CreateCompany, ctl::SelectCompany};
   for (int i = 0; i < 4; ++i) MoveCtrl(order[i], {left, top - i * step, left + bw, top - i * step + bh});
 }
 

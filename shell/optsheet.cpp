@@ -8,6 +8,7 @@
 #include "core/global.h"
 #include "core/sync.h"
 #include "dialogs/skin.h"
+#include "ids/dialogs/shell.h"
 #include "masters/smalldlgs.h"
 #include "platform/sys/fs.h"
 
@@ -29,8 +30,8 @@ bool COptPage::IsAdmin() { return Co().HasRight(core::kRightAdmin, 0, 1, 0) != 0
 
 // ---- Browser / View ---------------------------------------------------------
 
-CoptView::CoptView() : COptPage(177, "DLG_OPT_VIEW.HTM") {
-  OnClick(1552, [this] { masters::COsbSlabs(Handle()).DoModal(); });
+CoptView::CoptView() : COptPage(dlgid::opt_view::kDialog, "DLG_OPT_VIEW.HTM") {
+  OnClick(dlgid::opt_view::OutstandingSlabs, [this] { masters::COsbSlabs(Handle()).DoModal(); });
 }
 
 int32_t CoptView::QtyDigits(int typed, int32_t companyDecimals) {
@@ -42,86 +43,95 @@ int32_t CoptView::QtyDigits(int typed, int32_t companyDecimals) {
 bool CoptView::OnInitDialog() {
   const core::CompHdr& h = Co().hdr;
   const core::UserRec& u = Co().CurUser();
-  SetCheck(1153, u.monthlySummary ? 1 : 0);
-  SetCheck(1154, u.hideZeros ? 1 : 0);
-  SetCheck(1155, u.amtInMillions ? 1 : 0);
-  AddString(1831, "DD / MM / YYYY");
-  AddString(1831, "MM / DD / YYYY");
-  SetCurSel(1831, h.dateFormat ? 1 : 0);
-  SetLimit(1281, 4);
-  SetText(1281, std::to_string(h.qtyDigits));
-  for (const char* s : {"Automatic (Recommended)", "Always", "Never"}) AddString(1832, s);
-  SetCurSel(1832, u.browserUpdateMode >= 0 && u.browserUpdateMode <= 2 ? u.browserUpdateMode : 0);
+  SetCheck(dlgid::opt_view::MonthlySummary, u.monthlySummary ? 1 : 0);
+  SetCheck(dlgid::opt_view::ZeroAsBlank, u.hideZeros ? 1 : 0);
+  SetCheck(dlgid::opt_view::AmountInMillions, u.amtInMillions ? 1 : 0);
+  AddString(dlgid::opt_view::DateFormat, "DD / MM / YYYY");
+  AddString(dlgid::opt_view::DateFormat, "MM / DD / YYYY");
+  SetCurSel(dlgid::opt_view::DateFormat, h.dateFormat ? 1 : 0);
+  SetLimit(dlgid::opt_view::QtyDigits, 4);
+  SetText(dlgid::opt_view::QtyDigits, std::to_string(h.qtyDigits));
+  for (const char* s : {"Automatic (Recommended)", "Always", "Never"}) AddString(dlgid::opt_view::BrowserUpdate, s);
+  SetCurSel(dlgid::opt_view::BrowserUpdate,
+            u.browserUpdateMode >= 0 && u.browserUpdateMode <= 2 ? u.browserUpdateMode : 0);
   // Company words need the right to change the company.
   bool mayModify = MayModify();
-  Enable(1831, mayModify);
-  Enable(1281, mayModify);
-  Enable(1552, mayModify);
+  Enable(dlgid::opt_view::DateFormat, mayModify);
+  Enable(dlgid::opt_view::QtyDigits, mayModify);
+  Enable(dlgid::opt_view::OutstandingSlabs, mayModify);
   return true;
 }
 
 void CoptView::Apply(core::CompHdr& hdr, core::UserRec& user) {
-  user.monthlySummary = Checked(*this, 1153);
-  user.hideZeros = Checked(*this, 1154);
-  user.amtInMillions = Checked(*this, 1155);
+  user.monthlySummary = Checked(*this, dlgid::opt_view::MonthlySummary);
+  user.hideZeros = Checked(*this, dlgid::opt_view::ZeroAsBlank);
+  user.amtInMillions = Checked(*this, dlgid::opt_view::AmountInMillions);
   if (!MayModify()) return;
-  hdr.dateFormat = GetCurSel(1831) == 1 ? 1 : 0;
-  hdr.qtyDigits = QtyDigits(int(std::strtol(GetText(1281).c_str(), nullptr, 10)), hdr.digits);
+  hdr.dateFormat = GetCurSel(dlgid::opt_view::DateFormat) == 1 ? 1 : 0;
+  hdr.qtyDigits = QtyDigits(int(std::strtol(GetText(dlgid::opt_view::QtyDigits).c_str(), nullptr, 10)), hdr.digits);
 }
 
 // ---- Voucher Editing ----------------------------------------------------------
 
-COptVouEdit::COptVouEdit() : COptPage(179, "DLG_OPT_VOUEDIT.HTM") {}
+COptVouEdit::COptVouEdit() : COptPage(dlgid::opt_vou_edit::kDialog, "DLG_OPT_VOUEDIT.HTM") {}
 
 bool COptVouEdit::OnInitDialog() {
   const core::CompHdr& h = Co().hdr;
   const core::UserRec& u = Co().CurUser();
-  SetCheck(1030, u.editDate ? 1 : 0);
-  SetCheck(1031, u.returnForNext ? 1 : 0);
-  SetCheck(1032, u.confirmAccept ? 1 : 0);
-  SetCheck(1033, u.confirmDiscard ? 1 : 0);
-  SetCheck(1034, u.askPartyInfo ? 1 : 0);
-  SetCheck(1966, h.cashInJournal ? 1 : 0);
-  SetCheck(1967, (h.optionBits & 4) ? 1 : 0);
-  SetCheck(1968, (h.optionBits & 2) ? 1 : 0);
+  SetCheck(dlgid::opt_vou_edit::EditDateEveryVoucher, u.editDate ? 1 : 0);
+  SetCheck(dlgid::opt_vou_edit::ReturnForNextField, u.returnForNext ? 1 : 0);
+  SetCheck(dlgid::opt_vou_edit::ConfirmAccept, u.confirmAccept ? 1 : 0);
+  SetCheck(dlgid::opt_vou_edit::ConfirmDiscard, u.confirmDiscard ? 1 : 0);
+  SetCheck(dlgid::opt_vou_edit::AskPartyInCashSale, u.askPartyInfo ? 1 : 0);
+  SetCheck(dlgid::opt_vou_edit::CashBankInJournal, h.cashInJournal ? 1 : 0);
+  SetCheck(dlgid::opt_vou_edit::CopyItemCustomFields, (h.optionBits & 4) ? 1 : 0);
+  SetCheck(dlgid::opt_vou_edit::CopyVoucherCustomFields, (h.optionBits & 2) ? 1 : 0);
   bool mayModify = MayModify();
-  for (int id : {1030, 1031, 1032, 1033, 1034, 1966, 1967, 1968}) Enable(id, mayModify);
+  for (int id : {dlgid::opt_vou_edit::EditDateEveryVoucher, dlgid::opt_vou_edit::ReturnForNextField,
+                 dlgid::opt_vou_edit::ConfirmAccept, dlgid::opt_vou_edit::ConfirmDiscard,
+                 dlgid::opt_vou_edit::AskPartyInCashSale, dlgid::opt_vou_edit::CashBankInJournal,
+                 dlgid::opt_vou_edit::CopyItemCustomFields, dlgid::opt_vou_edit::CopyVoucherCustomFields})
+    Enable(id, mayModify);
   return true;
 }
 
 void COptVouEdit::Apply(core::CompHdr& hdr, core::UserRec& user) {
   if (!MayModify()) return;
-  user.editDate = Checked(*this, 1030);
-  user.returnForNext = Checked(*this, 1031);
-  user.confirmAccept = Checked(*this, 1032);
-  user.confirmDiscard = Checked(*this, 1033);
-  user.askPartyInfo = Checked(*this, 1034);
-  hdr.cashInJournal = Checked(*this, 1966);
-  SetBit(hdr.optionBits, 4, Checked(*this, 1967));
-  SetBit(hdr.optionBits, 2, Checked(*this, 1968));
+  user.editDate = Checked(*this, dlgid::opt_vou_edit::EditDateEveryVoucher);
+  user.returnForNext = Checked(*this, dlgid::opt_vou_edit::ReturnForNextField);
+  user.confirmAccept = Checked(*this, dlgid::opt_vou_edit::ConfirmAccept);
+  user.confirmDiscard = Checked(*this, dlgid::opt_vou_edit::ConfirmDiscard);
+  user.askPartyInfo = Checked(*this, dlgid::opt_vou_edit::AskPartyInCashSale);
+  hdr.cashInJournal = Checked(*this, dlgid::opt_vou_edit::CashBankInJournal);
+  SetBit(hdr.optionBits, 4, Checked(*this, dlgid::opt_vou_edit::CopyItemCustomFields));
+  SetBit(hdr.optionBits, 2, Checked(*this, dlgid::opt_vou_edit::CopyVoucherCustomFields));
 }
 
 // ---- Inventory ------------------------------------------------------------------
 
-COptInv::COptInv() : COptPage(181, "DLG_OPT_INV.HTM") {
-  OnClick(1160, [this] {
-    if (Checked(*this, 1160)) m_inventoryTurnedOn = true;
+COptInv::COptInv() : COptPage(dlgid::opt_inv::kDialog, "DLG_OPT_INV.HTM") {
+  OnClick(dlgid::opt_inv::UseInventory, [this] {
+    if (Checked(*this, dlgid::opt_inv::UseInventory)) m_inventoryTurnedOn = true;
     OnInventory();
   });
-  OnClick(1028, [this] { OnAskDiscount(); });
+  OnClick(dlgid::opt_inv::AskDiscount, [this] { OnAskDiscount(); });
 }
 
 bool COptInv::OnInitDialog() {
   const core::CompHdr& h = Co().hdr;
   m_inventoryTurnedOn = false;
-  SetCheck(1160, h.isInv ? 1 : 0);
-  SetCheck(1161, h.isBatch ? 1 : 0);
-  SetCheck(1152, h.useOrders ? 1 : 0);
-  SetCheck(1028, h.askDiscount ? 1 : 0);
-  CheckRadio(1509, 1510, h.discountPercent == 1 ? 1510 : 1509);
-  SetCheck(1908, (h.optionBits & 1) ? 1 : 0);
+  SetCheck(dlgid::opt_inv::UseInventory, h.isInv ? 1 : 0);
+  SetCheck(dlgid::opt_inv::UseBatches, h.isBatch ? 1 : 0);
+  SetCheck(dlgid::opt_inv::UseQuotationsAndOrders, h.useOrders ? 1 : 0);
+  SetCheck(dlgid::opt_inv::AskDiscount, h.askDiscount ? 1 : 0);
+  CheckRadio(dlgid::opt_inv::DefaultAmount, dlgid::opt_inv::DefaultPercent,
+             h.discountPercent == 1 ? dlgid::opt_inv::DefaultPercent : dlgid::opt_inv::DefaultAmount);
+  SetCheck(dlgid::opt_inv::UseItemCodes, (h.optionBits & 1) ? 1 : 0);
   if (!MayModify()) {
-    for (int id : {1160, 1161, 1152, 1028, 1509, 1510, 1908}) Enable(id, false);
+    for (int id : {dlgid::opt_inv::UseInventory, dlgid::opt_inv::UseBatches, dlgid::opt_inv::UseQuotationsAndOrders,
+                   dlgid::opt_inv::AskDiscount, dlgid::opt_inv::DefaultAmount, dlgid::opt_inv::DefaultPercent,
+                   dlgid::opt_inv::UseItemCodes})
+      Enable(id, false);
     return true;
   }
   OnInventory();
@@ -129,72 +139,79 @@ bool COptInv::OnInitDialog() {
 }
 
 void COptInv::OnInventory() {
-  bool on = Checked(*this, 1160);
-  for (int id : {1161, 1152, 1028, 1908}) Enable(id, on);
+  bool on = Checked(*this, dlgid::opt_inv::UseInventory);
+  for (int id : {dlgid::opt_inv::UseBatches, dlgid::opt_inv::UseQuotationsAndOrders, dlgid::opt_inv::AskDiscount,
+                 dlgid::opt_inv::UseItemCodes})
+    Enable(id, on);
   OnAskDiscount();
 }
 
 void COptInv::OnAskDiscount() {
-  bool on = Checked(*this, 1028) && Checked(*this, 1160) && IsEnabled(1160);
-  Enable(1509, on);
-  Enable(1510, on);
+  bool on = Checked(*this, dlgid::opt_inv::AskDiscount) && Checked(*this, dlgid::opt_inv::UseInventory) &&
+            IsEnabled(dlgid::opt_inv::UseInventory);
+  Enable(dlgid::opt_inv::DefaultAmount, on);
+  Enable(dlgid::opt_inv::DefaultPercent, on);
 }
 
 void COptInv::Apply(core::CompHdr& hdr, core::UserRec&) {
   if (!MayModify()) return;
-  hdr.isInv = Checked(*this, 1160);
-  hdr.isBatch = Checked(*this, 1161);
-  hdr.useOrders = Checked(*this, 1152);
-  hdr.askDiscount = Checked(*this, 1028);
-  hdr.discountPercent = Checked(*this, 1510);
-  SetBit(hdr.optionBits, 1, Checked(*this, 1908));
+  hdr.isInv = Checked(*this, dlgid::opt_inv::UseInventory);
+  hdr.isBatch = Checked(*this, dlgid::opt_inv::UseBatches);
+  hdr.useOrders = Checked(*this, dlgid::opt_inv::UseQuotationsAndOrders);
+  hdr.askDiscount = Checked(*this, dlgid::opt_inv::AskDiscount);
+  hdr.discountPercent = Checked(*this, dlgid::opt_inv::DefaultPercent);
+  SetBit(hdr.optionBits, 1, Checked(*this, dlgid::opt_inv::UseItemCodes));
   // Turning inventory on posts the items of all four types by default.
   if (m_inventoryTurnedOn && hdr.isInv) hdr.postItemsBits = 15;
 }
 
 // ---- Other Options ---------------------------------------------------------------
 
-COptOther::COptOther() : COptPage(182, "DLG_OPT_OTHER.HTM") {}
+COptOther::COptOther() : COptPage(dlgid::opt_other::kDialog, "DLG_OPT_OTHER.HTM") {}
 
 bool COptOther::OnInitDialog() {
   const core::CompHdr& h = Co().hdr;
-  SetCheck(1162, h.useBills ? 1 : 0);
-  SetCheck(1163, h.isCost ? 1 : 0);
-  SetCheck(1164, h.multiUser ? 1 : 0);
-  SetCheck(1907, h.devAccounts ? 1 : 0);
-  SetCheck(1908, h.devItems ? 1 : 0);
+  SetCheck(dlgid::opt_other::UseBillByBill, h.useBills ? 1 : 0);
+  SetCheck(dlgid::opt_other::UseCostCenters, h.isCost ? 1 : 0);
+  SetCheck(dlgid::opt_other::MultiuserMode, h.multiUser ? 1 : 0);
+  SetCheck(dlgid::opt_other::DeonagriAccounts, h.devAccounts ? 1 : 0);
+  SetCheck(dlgid::opt_other::DeonagriItems, h.devItems ? 1 : 0);
   bool mayModify = MayModify();
-  for (int id : {1162, 1163, 1907, 1908}) Enable(id, mayModify);
-  Enable(1164, IsAdmin());
+  for (int id : {dlgid::opt_other::UseBillByBill, dlgid::opt_other::UseCostCenters, dlgid::opt_other::DeonagriAccounts,
+                 dlgid::opt_other::DeonagriItems})
+    Enable(id, mayModify);
+  Enable(dlgid::opt_other::MultiuserMode, IsAdmin());
   return true;
 }
 
 void COptOther::Apply(core::CompHdr& hdr, core::UserRec&) {
   if (MayModify()) {
-    hdr.useBills = Checked(*this, 1162);
-    hdr.isCost = Checked(*this, 1163);
-    hdr.devAccounts = Checked(*this, 1907);
-    hdr.devItems = Checked(*this, 1908);
+    hdr.useBills = Checked(*this, dlgid::opt_other::UseBillByBill);
+    hdr.isCost = Checked(*this, dlgid::opt_other::UseCostCenters);
+    hdr.devAccounts = Checked(*this, dlgid::opt_other::DeonagriAccounts);
+    hdr.devItems = Checked(*this, dlgid::opt_other::DeonagriItems);
   }
-  if (IsAdmin()) hdr.multiUser = Checked(*this, 1164);
+  if (IsAdmin()) hdr.multiUser = Checked(*this, dlgid::opt_other::MultiuserMode);
 }
 
 // ---- Skin --------------------------------------------------------------------------
 
-COptSkin::COptSkin() : COptPage(240, "DLG_OPT_SKIN.HTM") {
-  OnClick(1449, [this] { UseSkin(0); });
-  OnClick(1450, [this] { UseSkin(-1); });
-  OnClick(1451, [this] {
-    Enable(1004, true);
-    if (GetCurSel(1004) < 0 && GetCount(1004) > 0) SetCurSel(1004, 0);
+COptSkin::COptSkin() : COptPage(dlgid::opt_skin::kDialog, "DLG_OPT_SKIN.HTM") {
+  OnClick(dlgid::opt_skin::DefaultSkin, [this] { UseSkin(0); });
+  OnClick(dlgid::opt_skin::GraySkin, [this] { UseSkin(-1); });
+  OnClick(dlgid::opt_skin::DownloadedSkin, [this] {
+    Enable(dlgid::opt_skin::Skins, true);
+    if (GetCurSel(dlgid::opt_skin::Skins) < 0 && GetCount(dlgid::opt_skin::Skins) > 0)
+      SetCurSel(dlgid::opt_skin::Skins, 0);
     OnSelectSkin();
   });
-  On(1004, ui::kSelChange, [this] { OnSelectSkin(); });
+  On(dlgid::opt_skin::Skins, ui::kSelChange, [this] { OnSelectSkin(); });
 }
 
 bool COptSkin::OnInitDialog() {
   int32_t& skin = Co().CurUser().skin;
-  CheckRadio(1449, 1451, skin == -1 ? 1450 : 1449);
+  CheckRadio(dlgid::opt_skin::DefaultSkin, dlgid::opt_skin::DownloadedSkin,
+             skin == -1 ? dlgid::opt_skin::GraySkin : dlgid::opt_skin::DefaultSkin);
   const std::string& folder = core::Global().ProgramPath();
   bool found = false;
   for (const std::string& file : plat::ListFolder(folder, "kvs*.skn")) {
@@ -202,17 +219,18 @@ bool COptSkin::OnInitDialog() {
     int n = int(std::strtol(file.c_str() + 3, nullptr, 10));
     std::string name;
     if (n == 0 || !CSkin::ReadName(folder, n, name)) continue;
-    int row = AddString(1004, name);
-    SetItemData(1004, row, n);
+    int row = AddString(dlgid::opt_skin::Skins, name);
+    SetItemData(dlgid::opt_skin::Skins, row, n);
     if (n == skin) {
-      SetCurSel(1004, row);
-      CheckRadio(1449, 1451, 1451);
+      SetCurSel(dlgid::opt_skin::Skins, row);
+      CheckRadio(dlgid::opt_skin::DefaultSkin, dlgid::opt_skin::DownloadedSkin, dlgid::opt_skin::DownloadedSkin);
       found = true;
     }
   }
-  Enable(1451, GetCount(1004) > 0);
+  Enable(dlgid::opt_skin::DownloadedSkin, GetCount(dlgid::opt_skin::Skins) > 0);
   if (skin > 0 && !found) skin = 0;
-  Enable(1004, GetCheckedRadio(1449, 1451) == 1451);
+  Enable(dlgid::opt_skin::Skins, GetCheckedRadio(dlgid::opt_skin::DefaultSkin, dlgid::opt_skin::DownloadedSkin) ==
+                                     dlgid::opt_skin::DownloadedSkin);
   return true;
 }
 
@@ -221,22 +239,22 @@ void COptSkin::UseSkin(int32_t skin) {
   word = skin;
   const std::string& folder = core::Global().ProgramPath();
   if (!Skin().LoadUserSkin(word, folder)) Skin().LoadUserSkin(word, folder);
-  if (skin <= 0) Enable(1004, false);
+  if (skin <= 0) Enable(dlgid::opt_skin::Skins, false);
   Invalidate();
   if (repaint) repaint();
 }
 
 void COptSkin::OnSelectSkin() {
-  int row = GetCurSel(1004);
-  UseSkin(row < 0 ? -1 : int32_t(GetItemData(1004, row)));
-  Enable(1004, true);
+  int row = GetCurSel(dlgid::opt_skin::Skins);
+  UseSkin(row < 0 ? -1 : int32_t(GetItemData(dlgid::opt_skin::Skins, row)));
+  Enable(dlgid::opt_skin::Skins, true);
 }
 
 // ---- The sheet -----------------------------------------------------------------------
 
 COptSheet::COptSheet(const std::string& caption, ui::WindowHandle parent)
-    : CBaseDlg(9177, parent, "", 1, 0, 1), m_title(caption) {
-  On(101, ui::kSelChange, [this] { PageActivated(GetCurPage(101)); });
+    : CBaseDlg(dlgid::opt_sheet::kDialog, parent, "", 1, 0, 1), m_title(caption) {
+  On(dlgid::opt_sheet::Pages, ui::kSelChange, [this] { PageActivated(GetCurPage(dlgid::opt_sheet::Pages)); });
 }
 
 COptSheet::~COptSheet() {
@@ -253,7 +271,7 @@ bool COptSheet::OnInitDialog() {
   SetWindowText(m_title);
   m_shown.fill(false);
   const char* titles[kPages] = {"Browser / View", "Voucher Editing", "Inventory", "Other Options", "Skin"};
-  for (int i = 0; i < kPages; ++i) AddPage(101, titles[i], *Page(i));
+  for (int i = 0; i < kPages; ++i) AddPage(dlgid::opt_sheet::Pages, titles[i], *Page(i));
   PageActivated(0);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "core/date.h"
 #include "core/global.h"
 #include "core/textutil.h"
+#include "ids/dialogs/shell.h"
 #include "platform/sys/file.h"
 #include "dialogs/dlglayout.h"
 #include "model/vouchers/lastvoudate.h"
@@ -14,6 +15,8 @@
 #include "shell/datapathdlg.h"
 
 namespace shell {
+
+namespace ctl = dlgid::sel_comp;
 
 bool ReadCompanyHeader(const std::string& root, const std::string& folder, core::CompHdr& hdr) {
   plat::File f = plat::OpenFile(plat::JoinPath(plat::JoinPath(root, folder), "company"), plat::Access::Read,
@@ -26,15 +29,15 @@ bool ReadCompanyHeader(const std::string& root, const std::string& folder, core:
 }
 
 CSelCompDlg::CSelCompDlg(int mode, ui::WindowHandle parent)
-    : CBaseDlg(131, parent, "DLG_SEL_COMP.HTM", 1, 0, 1, &m_view), m_mode(mode) {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_SEL_COMP.HTM", 1, 0, 1, &m_view), m_mode(mode) {
   m_dataPath = core::Global().DataPath();
-  OnClick(1873, [this] {
+  OnClick(ctl::Change, [this] {
     CDataPathDlg dlg;
     if (dlg.DoModal() != ui::kIdOk) return;
     m_dataPath = dlg.m_path;
     FillList();
   });
-  On(1004, ui::kDblClick, [this] { OnOK(); });
+  On(ctl::Companies, ui::kDblClick, [this] { OnOK(); });
 }
 
 std::string CSelCompDlg::CounterText(int count) {
@@ -65,18 +68,17 @@ std::string CSelCompDlg::LastDateText(const core::CompHdr& hdr) {
 bool CSelCompDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   FitToView();
-  m_view.Attach(*this, 1004);
+  m_view.Attach(*this, ctl::Companies);
   m_view.SetCellText([this](int, int entry, int col) { return Cell(entry, col); });
   FillList();
-  SetCheck(1331, 0);
+  SetCheck(ctl::ReadOnly, 0);
   return true;
 }
 
 void CSelCompDlg::FitToView() {
-  constexpr int kGroup = 1193, kList = 1004, kReadOnly = 1331, kCounter = 1017, kPath = 1169, kChange = 1873;
   if (!FitDlgToView(*this, 5, 150, nullptr, 0, nullptr)) return;
   const ui::Rect client = ClientRect();
-  ui::Rect group = CtrlRect(kGroup);
+  ui::Rect group = CtrlRect(ctl::Frame);
   const int inset = group.left;
   // OK and Cancel at the bottom right, the group box above them.
   ui::Rect ok = CtrlRect(ui::kIdOk), cancel = CtrlRect(ui::kIdCancel);
@@ -88,21 +90,21 @@ void CSelCompDlg::FitToView() {
   MoveCtrl(ui::kIdOk, ok);
   group.right = client.right - inset;
   group.bottom = ok.top - inset;
-  MoveCtrl(kGroup, group);
-  MoveCtrlRight(*this, kChange, kGroup, true);
-  StretchCtrlRight(*this, kPath, kChange, false);
-  MoveCtrlBottom(*this, kReadOnly, kGroup, true);
-  MoveCtrlBottom(*this, kCounter, kGroup, true);
-  MoveCtrlRight(*this, kCounter, kGroup, true);
-  StretchCtrlRight(*this, kList, kGroup, true);
-  StretchCtrlBottom(*this, kList, kReadOnly, false);
+  MoveCtrl(ctl::Frame, group);
+  MoveCtrlRight(*this, ctl::Change, ctl::Frame, true);
+  StretchCtrlRight(*this, ctl::DataPath, ctl::Change, false);
+  MoveCtrlBottom(*this, ctl::ReadOnly, ctl::Frame, true);
+  MoveCtrlBottom(*this, ctl::Count, ctl::Frame, true);
+  MoveCtrlRight(*this, ctl::Count, ctl::Frame, true);
+  StretchCtrlRight(*this, ctl::Companies, ctl::Frame, true);
+  StretchCtrlBottom(*this, ctl::Companies, ctl::ReadOnly, false);
 }
 
 void CSelCompDlg::FillList() {
   m_names.Free();
   m_folders.clear();
   m_headers.clear();
-  SetText(1169, m_dataPath);
+  SetText(ctl::DataPath, m_dataPath);
   for (const std::string& name : plat::ListFolder(m_dataPath, "*.cmp", true)) {
     if (int(m_folders.size()) >= kMaxCompanies) break;
     if (name.size() >= 13) continue;  // a header's folder field holds 12 characters
@@ -131,7 +133,7 @@ void CSelCompDlg::FillList() {
   m_view.Reload();
   if (chosen >= 0) m_view.SelectId(chosen);
   else if (m_view.GetRowCount() > 0) m_view.SelectRow(0);
-  SetText(1017, CounterText(int(m_folders.size())));
+  SetText(ctl::Count, CounterText(int(m_folders.size())));
 }
 
 std::string CSelCompDlg::Cell(int entry, int col) const {
@@ -150,7 +152,7 @@ std::string CSelCompDlg::Cell(int entry, int col) const {
 }
 
 void CSelCompDlg::OnOK() {
-  m_readOnly = GetCheck(1331) != 0;
+  m_readOnly = GetCheck(ctl::ReadOnly) != 0;
   int32_t id = m_view.GetSelId();
   if (id < 0 || id >= int32_t(m_folders.size())) return;
   m_folder = m_folders[size_t(id)];

@@ -5,10 +5,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "ids/dialogs/shell.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/sound.h"
 
 namespace shell {
+
+namespace ctl = dlgid::slide_show;
 
 namespace {
 constexpr int kAreaW = 650, kAreaH = 475;
@@ -22,24 +25,24 @@ std::string ReadText(const std::string& path, bool& ok) {
 }  // namespace
 
 CSlideShowDlg::CSlideShowDlg(const std::string& drive, ui::WindowHandle parent)
-    : CBaseDlg(347, parent, "", 1, 0, 1), m_drive(drive) {
+    : CBaseDlg(ctl::kDialog, parent, "", 1, 0, 1), m_drive(drive) {
   playSound = [](const std::string& wavPath) {
     if (wavPath.empty()) ui::StopSound();
     else ui::PlaySoundFile(wavPath);
   };
-  OnClick(1755, [this] { View(); });
-  On(2025, ui::kDblClick, [this] { View(); });
-  OnClick(2026, [this] {
+  OnClick(ctl::View, [this] { View(); });
+  On(ctl::Contents, ui::kDblClick, [this] { View(); });
+  OnClick(ctl::Toc, [this] {
     StopSound();
     ShowToc();
   });
-  OnClick(1335, [this] {
+  OnClick(ctl::Next, [this] {
     if (m_cur + 1 >= SlideCount()) return;
     ++m_cur;
     m_reload = true;
     ShowSlide();
   });
-  OnClick(1336, [this] {
+  OnClick(ctl::Previous, [this] {
     if (m_cur <= 0) return;
     --m_cur;
     m_reload = true;
@@ -73,13 +76,13 @@ bool CSlideShowDlg::OnInitDialog() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxShowLine) line.resize(kMaxShowLine);
     std::string title = line.substr(0, line.find('|'));
-    int row = AddString(2025, title);
+    int row = AddString(ctl::Contents, title);
     m_tocLines.push_back(line);
     (void)row;
   }
-  if (GetCount(2025) > 0) SetCurSel(2025, 0);
+  if (GetCount(ctl::Contents) > 0) SetCurSel(ctl::Contents, 0);
   Layout();
-  SetOwnerDraw(2021, [this](ui::DC& dc, const ui::Rect& r) { DrawSlide(dc, r); });
+  SetOwnerDraw(ctl::Slide, [this](ui::DC& dc, const ui::Rect& r) { DrawSlide(dc, r); });
   SetTimer(100, 500, [this] {
     m_blinkOn = !m_blinkOn;
     Invalidate();
@@ -92,18 +95,18 @@ bool CSlideShowDlg::OnInitDialog() {
 // bottom line below it and the buttons in a column at its right; the window
 // grows to hold them.
 void CSlideShowDlg::Layout() {
-  ui::Rect title = CtrlRect(1033), bottom = CtrlRect(1653), group = CtrlRect(1193);
+  ui::Rect title = CtrlRect(ctl::Title), bottom = CtrlRect(ctl::SlideText), group = CtrlRect(ctl::Frame);
   ui::Rect area{title.left, title.bottom + 4, title.left + kAreaW, title.bottom + 4 + kAreaH};
-  MoveCtrl(1033, {title.left, title.top, area.right, title.bottom});
-  MoveCtrl(2021, area);
-  MoveCtrl(2025, area);
+  MoveCtrl(ctl::Title, {title.left, title.top, area.right, title.bottom});
+  MoveCtrl(ctl::Slide, area);
+  MoveCtrl(ctl::Contents, area);
   ui::Rect line{area.left, area.bottom + 4, area.right, area.bottom + 4 + bottom.Height()};
-  MoveCtrl(1653, line);
+  MoveCtrl(ctl::SlideText, line);
   int margin = title.left - group.left;
   ui::Rect frame{group.left, group.top, area.right + margin, line.bottom + margin};
-  MoveCtrl(1193, frame);
+  MoveCtrl(ctl::Frame, frame);
   int x = frame.right + 8;
-  for (int id : {1, 1755, 1336, 1335, 2026}) {
+  for (int id : {1, ctl::View, ctl::Previous, ctl::Next, ctl::Toc}) {
     ui::Rect b = CtrlRect(id);
     MoveCtrl(id, {x, b.top, x + b.Width(), b.bottom});
   }
@@ -115,16 +118,16 @@ void CSlideShowDlg::Layout() {
 }
 
 void CSlideShowDlg::ShowToc() {
-  for (int id : {2021, 2026, 1336, 1335}) Show(id, false);
-  Show(2025, true);
-  Show(1755, true);
-  SetText(1033, "Table of Contents");
-  SetText(1653, "");
+  for (int id : {ctl::Slide, ctl::Toc, ctl::Previous, ctl::Next}) Show(id, false);
+  Show(ctl::Contents, true);
+  Show(ctl::View, true);
+  SetText(ctl::Title, "Table of Contents");
+  SetText(ctl::SlideText, "");
   SetWindowText("Training Slide Show");
 }
 
 void CSlideShowDlg::View() {
-  int row = GetCurSel(2025);
+  int row = GetCurSel(ctl::Contents);
   if (row < 0 || row >= int(m_tocLines.size())) return;
   std::string title, folder;
   if (!SplitTocLine(m_tocLines[size_t(row)], title, folder)) return;
@@ -136,9 +139,9 @@ void CSlideShowDlg::View() {
   m_slides = ParseShow(text);
   m_cur = 0;
   m_reload = true;
-  for (int id : {2021, 2026, 1336, 1335}) Show(id, true);
-  Show(2025, false);
-  Show(1755, false);
+  for (int id : {ctl::Slide, ctl::Toc, ctl::Previous, ctl::Next}) Show(id, true);
+  Show(ctl::Contents, false);
+  Show(ctl::View, false);
   ShowSlide();
 }
 
@@ -150,8 +153,8 @@ void CSlideShowDlg::ShowSlide() {
   SetWindowText(caption);
   Invalidate();
   if (IsShowFileName(s.sound) && playSound) playSound(ShowFile(s.sound + ".wav"));
-  SetText(1033, s.title);
-  SetText(1653, s.text);
+  SetText(ctl::Title, s.title);
+  SetText(ctl::SlideText, s.text);
 }
 
 void CSlideShowDlg::DrawSlide(ui::DC& dc, const ui::Rect& area) {

@@ -3,11 +3,14 @@
 
 #include "core/msgbox.h"
 #include "dialogs/msgdlg.h"
+#include "ids/dialogs/shell.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc.h"
 #include <cstdlib>
 
 namespace shell {
+
+namespace ctl = dlgid::tutor_page;
 
 namespace {
 bool HasLetter(const std::string& code, char c) {
@@ -18,7 +21,7 @@ bool HasLetter(const std::string& code, char c) {
 }  // namespace
 
 CTutorPageDlg::CTutorPageDlg(const TutorPage& page, ui::WindowHandle parent)
-    : CBaseDlg(330, parent, "", 1, 0, 0), m_page(page) {}
+    : CBaseDlg(ctl::kDialog, parent, "", 1, 0, 0), m_page(page) {}
 
 ui::Rect CTutorPageDlg::Place(const std::string& code, const ui::Rect& area, int width, int height) {
   bool cont = code == ".";
@@ -38,12 +41,12 @@ bool CTutorPageDlg::OnInitDialog() {
   int width = w.Width(), height = w.Height();
   bool cont = m_page.placement == ".";
   if (cont) {
-    height -= CtrlRect(1008).Height();  // only the title strip and the buttons
+    height -= CtrlRect(ctl::Page).Height();  // only the title strip and the buttons
     for (int id : {1, 2, 3}) {
       ui::Rect b = CtrlRect(id);
-      MoveCtrl(id, {b.left, b.top - CtrlRect(1008).Height(), b.right, b.bottom - CtrlRect(1008).Height()});
+      MoveCtrl(id, {b.left, b.top - CtrlRect(ctl::Page).Height(), b.right, b.bottom - CtrlRect(ctl::Page).Height()});
     }
-    Show(1008, false);
+    Show(ctl::Page, false);
   } else if (!HasLetter(m_page.placement, 'P')) {
     int dx = width / 2, dy = height / 2;
     width += dx;
@@ -52,15 +55,15 @@ bool CTutorPageDlg::OnInitDialog() {
       ui::Rect b = CtrlRect(id);
       MoveCtrl(id, {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy});
     }
-    ui::Rect r = CtrlRect(1008);
-    MoveCtrl(1008, {r.left, r.top, r.right + dx, r.bottom + dy});
-    ui::Rect t = CtrlRect(1033);
-    MoveCtrl(1033, {t.left, t.top, t.right + dx, t.bottom});
+    ui::Rect r = CtrlRect(ctl::Page);
+    MoveCtrl(ctl::Page, {r.left, r.top, r.right + dx, r.bottom + dy});
+    ui::Rect t = CtrlRect(ctl::TitleStrip);
+    MoveCtrl(ctl::TitleStrip, {t.left, t.top, t.right + dx, t.bottom});
   }
   ui::Rect area{0, 0, width, height};
   if (ui::FrameWindow* frame = ui::MainFrame()) area = frame->ViewRect();
   MoveWindow(Place(m_page.placement, area, width, height));
-  if (!cont) AppendRtfText(m_page.text, *this, 1008, false);
+  if (!cont) AppendRtfText(m_page.text, *this, ctl::Page, false);
   return true;
 }
 
@@ -70,7 +73,7 @@ void CTutorPageDlg::OnCancel() {
 
 void CTutorPageDlg::OnPaint(ui::DC& dc) {
   CBaseDlg::OnPaint(dc);
-  ui::Rect strip = CtrlRect(1033);
+  ui::Rect strip = CtrlRect(ctl::TitleStrip);
   int left = strip.left;
   if (!m_page.bitmap.empty()) {
     ui::Bitmap bmp = ui::Bitmap::FromResource(std::atoi(m_page.bitmap.c_str()));

@@ -9,6 +9,7 @@
 #include "core/textutil.h"
 #include "dialogs/pickdlg.h"
 #include "dialogs/searchview.h"
+#include "ids/dialogs/shell.h"
 #include "model/counter/ccconfig.h"
 #include "platform/sys/fs.h"
 
@@ -26,13 +27,13 @@ void CopyPermissions(const core::UserRec& from, core::UserRec& to) {
 // ---- Edit Users ----------------------------------------------------------
 
 CUsersDlg::CUsersDlg(Users& users, ui::WindowHandle parent)
-    : CBaseDlg(283, parent, "DLG_USERS.HTM", 1, 0, 1), m_users(users) {
-  On(1004, ui::kSelChange, [this] { UpdateButtons(); });
-  On(1004, ui::kDblClick, [this] { Edit(); });
-  OnClick(1013, [this] { Add(); });
-  OnClick(1005, [this] { Edit(); });
+    : CBaseDlg(dlgid::users::kDialog, parent, "DLG_USERS.HTM", 1, 0, 1), m_users(users) {
+  On(dlgid::users::Users, ui::kSelChange, [this] { UpdateButtons(); });
+  On(dlgid::users::Users, ui::kDblClick, [this] { Edit(); });
+  OnClick(dlgid::users::Add, [this] { Add(); });
+  OnClick(dlgid::users::Edit, [this] { Edit(); });
   OnClick(kNextFieldId, [this] { Edit(); });
-  OnClick(1015, [this] { Delete(); });
+  OnClick(dlgid::users::Delete, [this] { Delete(); });
 }
 
 bool CUsersDlg::OnInitDialog() {
@@ -42,31 +43,31 @@ bool CUsersDlg::OnInitDialog() {
 }
 
 void CUsersDlg::Fill(int selectSlot) {
-  ResetContent(1004);
+  ResetContent(dlgid::users::Users);
   int count = 0;
   for (int i = 0; i < core::kMaxUsers; ++i) {
     if (!m_users[size_t(i)].inUse) continue;
-    int row = AddString(1004, m_users[size_t(i)].name);
-    SetItemData(1004, row, i);
-    if (i == selectSlot) SetCurSel(1004, row);
+    int row = AddString(dlgid::users::Users, m_users[size_t(i)].name);
+    SetItemData(dlgid::users::Users, row, i);
+    if (i == selectSlot) SetCurSel(dlgid::users::Users, row);
     ++count;
   }
-  SetText(1044, CountText(count, "user", "users"));
+  SetText(dlgid::users::Count, CountText(count, "user", "users"));
   UpdateButtons();
 }
 
 int CUsersDlg::SelectedSlot() const {
-  int row = GetCurSel(1004);
-  return row < 0 ? -1 : int(GetItemData(1004, row));
+  int row = GetCurSel(dlgid::users::Users);
+  return row < 0 ? -1 : int(GetItemData(dlgid::users::Users, row));
 }
 
 void CUsersDlg::UpdateButtons() {
   int slot = SelectedSlot();
   int inUse = 0;
   for (const core::UserRec& u : m_users) inUse += u.inUse ? 1 : 0;
-  Enable(1005, slot > 0);
-  Enable(1015, slot > 0);
-  Enable(1013, inUse < core::kMaxUsers);
+  Enable(dlgid::users::Edit, slot > 0);
+  Enable(dlgid::users::Delete, slot > 0);
+  Enable(dlgid::users::Add, inUse < core::kMaxUsers);
 }
 
 bool CUsersDlg::RefuseCurrent(int slot, const char* verb) {
@@ -119,33 +120,35 @@ void CUsersDlg::Delete() {
 // ---- User Information ------------------------------------------------------
 
 CEdUserDlg::CEdUserDlg(core::UserRec& user, int slot, const CUsersDlg::Users& users, ui::WindowHandle parent)
-    : CBaseDlg(142, parent, "DLG_UESRINFO.HTM", 1, 0, 1), m_copy(user), m_record(&user), m_slot(slot),
-      m_users(users) {
-  for (int p = 0; p < 4; ++p) OnClick(1346 + p, [this, p] { ChoosePreset(p); });
-  OnClick(1350, [this] {
+    : CBaseDlg(dlgid::ed_user::kDialog, parent, "DLG_UESRINFO.HTM", 1, 0, 1), m_copy(user), m_record(&user),
+      m_slot(slot), m_users(users) {
+  for (int p = 0; p < 4; ++p) OnClick(dlgid::ed_user::Admin + p, [this, p] { ChoosePreset(p); });
+  OnClick(dlgid::ed_user::SetPermissions, [this] {
     CUserPermDlg dlg(m_copy);
     dlg.counterList = counterList;
     dlg.DoModal();
   });
-  OnClick(1792, [this] { CopyFrom(); });
+  OnClick(dlgid::ed_user::CopyFromUser, [this] { CopyFrom(); });
   OnClick(kNextFieldId, [] {});  // Enter does nothing of its own here
 }
 
 bool CEdUserDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(1000, 20);
-  SetLimit(1050, 15);
-  SetLimit(1051, 15);
-  SetText(1000, m_copy.name);
-  for (int id : {1050, 1051, 1052, 1053}) Enable(id, m_slot < 0);
+  SetLimit(dlgid::ed_user::UserName, 20);
+  SetLimit(dlgid::ed_user::Password, 15);
+  SetLimit(dlgid::ed_user::ConfirmPassword, 15);
+  SetText(dlgid::ed_user::UserName, m_copy.name);
+  for (int id : {dlgid::ed_user::Password, dlgid::ed_user::ConfirmPassword, dlgid::ed_user::PasswordLabel,
+                 dlgid::ed_user::ConfirmLabel})
+    Enable(id, m_slot < 0);
   ShowPreset();
   return true;
 }
 
 void CEdUserDlg::ShowPreset() {
   int preset = m_copy.preset < 0 || m_copy.preset > 3 ? 3 : m_copy.preset;
-  CheckRadio(1346, 1349, 1346 + preset);
-  Enable(1350, preset == core::kPresetCustom);
+  CheckRadio(dlgid::ed_user::Admin, dlgid::ed_user::CustomPermissions, dlgid::ed_user::Admin + preset);
+  Enable(dlgid::ed_user::SetPermissions, preset == core::kPresetCustom);
 }
 
 void CEdUserDlg::ChoosePreset(int preset) {
@@ -174,22 +177,23 @@ void CEdUserDlg::CopyFrom() {
 }
 
 void CEdUserDlg::OnOK() {
-  std::string name = GetText(1000).substr(0, 20);
+  std::string name = GetText(dlgid::ed_user::UserName).substr(0, 20);
   if (name.empty()) {
     core::MsgBoxIdWarn(57684, "User name");
-    SetFocus(1000);
+    SetFocus(dlgid::ed_user::UserName);
     return;
   }
   for (int i = 0; i < core::kMaxUsers; ++i) {
     const core::UserRec& u = m_users[size_t(i)];
     if (i == m_slot || !u.inUse || !core::EqualNoCase(u.name, name)) continue;
     core::MsgBoxIdWarn(61207, "User", name);
-    SetFocus(1000);
-    SetEditSel(1000, 0, -1);
+    SetFocus(dlgid::ed_user::UserName);
+    SetEditSel(dlgid::ed_user::UserName, 0, -1);
     return;
   }
   if (m_slot < 0) {
-    std::string password = GetText(1050).substr(0, 15), confirm = GetText(1051).substr(0, 15);
+    std::string password = GetText(dlgid::ed_user::Password).substr(0, 15),
+                confirm = GetText(dlgid::ed_user::ConfirmPassword).substr(0, 15);
     if (!core::EqualNoCase(password, confirm)) {
       core::MsgBoxIdWarn(57654);
       return;
@@ -197,14 +201,14 @@ void CEdUserDlg::OnOK() {
     if (!core::SetUserPassword(m_copy, password)) return;
   }
   m_copy.name = name;
-  int checked = GetCheckedRadio(1346, 1349);
+  int checked = GetCheckedRadio(dlgid::ed_user::Admin, dlgid::ed_user::CustomPermissions);
   switch (checked) {
-    case 1346:
-    case 1347:
-      core::ApplyPreset(m_copy, checked - 1346);
+    case dlgid::ed_user::Admin:
+    case dlgid::ed_user::ReadOnly:
+      core::ApplyPreset(m_copy, checked - dlgid::ed_user::Admin);
       break;
-    case 1348: m_copy.preset = core::kPresetOperator; break;
-    case 1349: m_copy.preset = core::kPresetCustom; break;
+    case dlgid::ed_user::Operator: m_copy.preset = core::kPresetOperator; break;
+    case dlgid::ed_user::CustomPermissions: m_copy.preset = core::kPresetCustom; break;
     default: break;
   }
   *m_record = m_copy;
@@ -214,19 +218,20 @@ void CEdUserDlg::OnOK() {
 // ---- Change password -------------------------------------------------------
 
 CEditPassDlg::CEditPassDlg(const std::string& userName, ui::WindowHandle parent)
-    : CBaseDlg(285, parent, "DLG_EDITPASS.HTM", 1, 0, 1), m_user(userName) {}
+    : CBaseDlg(dlgid::edit_pass::kDialog, parent, "DLG_EDITPASS.HTM", 1, 0, 1), m_user(userName) {}
 
 bool CEditPassDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText("Change password for '" + m_user + "'");
-  SetText(1008, "Type in the new password in the following fields");
-  SetLimit(1006, 15);
-  SetLimit(1007, 15);
+  SetText(dlgid::edit_pass::Prompt, "Type in the new password in the following fields");
+  SetLimit(dlgid::edit_pass::Password, 15);
+  SetLimit(dlgid::edit_pass::Confirm, 15);
   return true;
 }
 
 void CEditPassDlg::OnOK() {
-  std::string first = GetText(1006).substr(0, 15), second = GetText(1007).substr(0, 15);
+  std::string first = GetText(dlgid::edit_pass::Password).substr(0, 15),
+              second = GetText(dlgid::edit_pass::Confirm).substr(0, 15);
   if (!core::EqualNoCase(first, second)) {
     core::MsgBoxIdWarn(57654);
     return;

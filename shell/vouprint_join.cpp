@@ -5,6 +5,7 @@
 #include "shell/vouprint_join.h"
 
 #include "exchange/txt_vouprn.h"
+#include "ids/commands.h"
 #include "platform/ui/dc.h"
 #include "printing/ui/lstrvar.h"
 #include "shell/commands.h"
@@ -48,7 +49,7 @@ void RegisterVouFormatDesign(CommandTable& table) {
     vouprint::CDeoFmtDlg dlg(format);
     return dlg.DoModal() == ui::kIdOk;
   };
-  table.Register(32911, [hooks] { vouprint::EditFormats(vouprint::VouPrn(), hooks); });
+  table.Register(cmdid::VouPrintFormats, [hooks] { vouprint::EditFormats(vouprint::VouPrn(), hooks); });
 }
 
 }  // namespace shell

@@ -14,6 +14,8 @@
 #include "core/global.h"
 #include "dialogs/keyroute.h"
 #include "core/msgbox.h"
+#include "ids/commands.h"
+#include "ids/dialogs/browsers.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 #include "platform/ui/app.h"
@@ -216,8 +218,8 @@ bool CBrowseDlg::OnInitDialog() {
   SyncScrollBars();
   SetText(kTitleText, TitleLine());
   SetText(kMarksText, IsVou() ? MarksText() : std::string());
-  Show(1065, Def().hasModes != 0);
-  SetText(1065, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
+  Show(dlgid::browse::Mode, Def().hasModes != 0);
+  SetText(dlgid::browse::Mode, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
   SetTimer(kSearchTimer, 1000);
   shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
   UpdateToolbar();
@@ -286,10 +288,11 @@ int CBrowseDlg::OnKey(int key) {
     return 1;
   }
   if (RowCount() == 0) return 1;
-  if (key == ui::kVkF5) return RunCommand(2057), 1;
-  if (key == ui::kVkF2) return RunCommand(1354), 1;
-  if (key == ui::kVkApps) return RunCommand(1152), 1;
-  if (ctrl && (key == ui::kVkLeft || key == ui::kVkRight)) return RunCommand(key == ui::kVkLeft ? 1222 : 1223), 1;
+  if (key == ui::kVkF5) return RunCommand(cmdid::browser::Refresh), 1;
+  if (key == ui::kVkF2) return RunCommand(cmdid::browser::Calculator), 1;
+  if (key == ui::kVkApps) return RunCommand(cmdid::internal::BrowserContextMenu), 1;
+  if (ctrl && (key == ui::kVkLeft || key == ui::kVkRight))
+    return RunCommand(key == ui::kVkLeft ? cmdid::browser::MoveLeft : cmdid::browser::MoveRight), 1;
   const bool searchKey = !ctrl && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'));
   if (searchKey) {
     QuickSearch(key);
@@ -301,17 +304,18 @@ int CBrowseDlg::OnKey(int key) {
     return 1;
   }
   if (ctrl && key == 'S') {
-    if (!(d.flags & kBrNoSave)) EndDialog(1669);
+    if (!(d.flags & kBrNoSave)) EndDialog(cmdid::browser::Save);
     return 1;
   }
   // Ctrl+V adds a voucher, Ctrl+C copies the current one (as their buttons).
-  if (ctrl && (key == 'V' || key == 'C')) return RunCommand(key == 'V' ? 1059 : 1183), 1;
+  if (ctrl && (key == 'V' || key == 'C'))
+    return RunCommand(key == 'V' ? cmdid::browser::AddVoucher : cmdid::browser::CopyVoucher), 1;
   const int page = std::max(1, visibleRows_ - 1);
   switch (key) {
     case ui::kVkSpace:
       // Outside voucher browsers Space is the calculator, as F2.
       if (IsVou()) ToggleMark(d.curRow);
-      else RunCommand(1354);
+      else RunCommand(cmdid::browser::Calculator);
       return 1;
     case ui::kVkUp: MoveTo(d.curRow - 1, d.curCol); break;
     case ui::kVkDown: MoveTo(d.curRow + 1, d.curCol); break;
@@ -419,7 +423,7 @@ void CBrowseDlg::OnOK() {
   uint32_t f = 0;
   drill_ = GetCellInt(ctx_->run, d.curRow, key, &f);
   if (!(f & kCellTotalRow) && (f & kCellOpBal)) {
-    EndDialog(33000);
+    EndDialog(kEndEditAcc);
     return;
   }
   if ((f & (kCellTotalRow | kCellBlank)) || drill_ == -1) return;
@@ -455,7 +459,7 @@ void CBrowseDlg::EditVouchers(int keyDeclared) {
     if (model::VouList().Edit(id, hasNext, hasPrev, more, gone)) changed = true;
     if (gone) {
       core::MsgBoxId(1419);
-      EndDialog(33004);
+      EndDialog(kEndRegenerate);
       return;
     }
     const int step = more == 1335 ? 1 : more == 1336 ? -1 : 0;
@@ -465,7 +469,7 @@ void CBrowseDlg::EditVouchers(int keyDeclared) {
     if (r < 0 || r >= RowCount()) break;
     MoveTo(r, d.curCol);
   }
-  if (changed) EndDialog(33004);
+  if (changed) EndDialog(kEndRegenerate);
   else Invalidate();
 }
 

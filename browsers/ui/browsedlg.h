@@ -138,6 +138,10 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   void OnSize(int cx, int cy) override;
 
  private:
+  // The window's command table (browsedlg_cmds.cpp): the handler of a
+  // command or control id, null when the id is none of the window's.
+  struct Command;
+  static const Command* FindCommand(int id);
   bool IsVou() const;
   bool IsVisibleCol(int display) const;
   int VisibleFrom(int display, int dir) const;

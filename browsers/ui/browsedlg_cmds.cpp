@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "browsers/rows.h"
+#include "browsers/runner.h"
 #include "browsers/sort.h"
 #include "browsers/ui/browsedlg.h"
 #include "browsers/ui/brfilterdlg.h"
@@ -16,22 +17,33 @@
 #include "core/amount.h"
 #include "core/global.h"
 #include "core/msgbox.h"
+#include "ids/commands.h"
+#include "ids/dialogs/browsers.h"
 #include "platform/ui/frame.h"
 
 namespace browsers {
+
+namespace cmd = cmdid::browser;
+namespace ctl = dlgid::browse;
+
 namespace {
 
 bool IsAmt(int type) { return IsAmountType(type); }
 bool DrCrType(int type) { return type == 1 || type == 9 || type == 15 || type == 16; }
 bool SubType(int type) { return type == 9 || type == 10 || type == 16; }
 
-// The end code that makes the runner generate the rows again.
-constexpr int kEndRegenerate = 33004;
-
 // The commands of toolbar 175, in its order.
-constexpr int kToolIds[] = {32999, 33000, 33001, 32998, 33002, 2,    1669, 1072, 32789, 42775, 32801,
-                            1281,  1408,  1064,  1066,  1100,  1261, 1448, 1365, 1442,  1015,  1059,
-                            1183,  1354,  1455,  1151,  1529,  1670, 2057, 2063, 33031};
+constexpr int kToolIds[] = {cmd::X1,          cmd::EditAccount, cmd::X3,
+                            cmd::X4,          cmd::X5,          cmd::Back,
+                            cmd::Save,        cmd::DateRange,   cmd::Filter,
+                            cmd::ZeroAsBlank, cmd::FitColumns,  cmd::Kolumns,
+                            cmd::Font,        cmd::ExportExcel, cmd::ExportVouchers,
+                            cmd::Print,       cmd::Stationery,  cmd::ExportHtml,
+                            cmd::Sort,        cmd::Percentage,  cmd::DeleteVoucher,
+                            cmd::AddVoucher,  cmd::CopyVoucher, cmd::Calculator,
+                            cmd::Jump,        cmd::Close,       cmd::AddColumns,
+                            cmd::Audit,       cmd::Refresh,     cmd::EvaluateStock,
+                            cmd::Help};
 
 }  // namespace
 
@@ -65,40 +77,49 @@ int CBrowseDlg::CommandState(int id) const {
   for (int i = 0; i < ColCount(); ++i) visible += IsVisibleCol(i) ? 1 : 0;
   const bool vou = IsVou(), op = d.flags & kBrOp;
   switch (id) {
-    case 32998: case 32999: case 33000: case 33001: case 33002: return 8;
-    case 1442: return d.pctMode ? 5 : IsAmt(type) ? 4 : 0;
-    case 42774: return DrCrType(type) ? ((colFlags & kColDrCr) ? 5 : 4) : 0;
-    case 42895: case 42896: case 32787: case 32788: case 32793: case 32794: case 32995: case 32996: {
+    case cmd::X4: case cmd::X1: case cmd::EditAccount: case cmd::X3: case cmd::X5: return 8;
+    case cmd::Percentage: return d.pctMode ? 5 : IsAmt(type) ? 4 : 0;
+    case cmd::TwoColumns: return DrCrType(type) ? ((colFlags & kColDrCr) ? 5 : 4) : 0;
+    case cmd::CellLedger:
+    case cmd::CellBalances:
+    case cmd::AccLedger:
+    case cmd::AccBalances:
+    case cmd::GrpLedger:
+    case cmd::GrpBalances:
+    case cmd::AccDailyBalances:
+    case cmd::GrpDailyBalances: {
       uint32_t f = 0;
       const int32_t v = CmdCellValue(&f);
       if (v == -1 || (f & (kCellBlank | kCellTotalRow | kCellOpBal | kCellFixedText)) || cmdCol_ < 0) return 0;
       const int t = Col(cmdCol_).type;
       return t == 2 || t == 3 || (t == 8 && (GroupLabel(LabelKind(v)) || AccLabel(LabelKind(v)))) ? 4 : 0;
     }
-    case 1529: return (d.flags & kBrCusAny) ? 4 : 8;
-    case 1282: return d.optCount ? 4 : 0;
-    case 32823:
+    case cmd::AddColumns: return (d.flags & kBrCusAny) ? 4 : 8;
+    case ctl::Options: return d.optCount ? 4 : 0;
+    case cmd::SubAmountColumn:
       if (!(d.flags & kBrDetail)) return 8;
       return SubType(type) ? ((colFlags & kColSubAmt) ? 5 : 4) : 0;
-    case 32820: case 32821: case 32822: {
+    case cmd::ShowDetails: case cmd::HideDetails: case cmd::ShowAccounts: {
       if (!(d.flags & kBrDetail)) return 8;
       const int s = DetailState();
       if (s < 0) return 0;
-      return (id == 32820 ? s != 3 : id == 32821 ? s != 0 : s != 1) ? 4 : 0;
+      return (id == cmd::ShowDetails ? s != 3 : id == cmd::HideDetails ? s != 0 : s != 1) ? 4 : 0;
     }
-    case 42775: return core::Company().GetHideZeros() ? 5 : 4;
-    case 42773: return visible >= 2 ? 4 : 0;
-    case 1670: return vou ? 4 : 8;
-    case 1015: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
-    case 1183: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
-    case 1066: return !vou ? 8 : RowCount() > (op ? 1 : 0) ? 4 : 0;
-    case 1059: case 1354: return 4;
-    case 1639: case 1065: return Def().hasModes ? 4 : 0;
-    case 32789: case 1302: return (d.flags & kBrSel) ? 4 : 0;
-    case 1669: return (d.flags & kBrNoSave) ? 0 : 4;
-    case 1072: return (d.flags & (kBrDateRange | kBrAsOn)) ? 4 : 0;
-    case 1365: case 32795: case 32796: return (d.flags & kBrSort) ? 4 : (id == 1365 ? 8 : 0);
-    case 1100: return RowCount() ? 4 : 0;
+    case cmd::ZeroAsBlank: return core::Company().GetHideZeros() ? 5 : 4;
+    case cmd::HideColumn: return visible >= 2 ? 4 : 0;
+    case cmd::Audit: return vou ? 4 : 8;
+    case cmd::DeleteVoucher: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
+    case cmd::CopyVoucher: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
+    case cmd::ExportVouchers: return !vou ? 8 : RowCount() > (op ? 1 : 0) ? 4 : 0;
+    case cmd::AddVoucher: case cmd::Calculator: return 4;
+    case cmdid::internal::BrowserModes: case ctl::Mode: return Def().hasModes ? 4 : 0;
+    case cmd::Filter: case ctl::Filtered: return (d.flags & kBrSel) ? 4 : 0;
+    case cmd::Save: return (d.flags & kBrNoSave) ? 0 : 4;
+    case cmd::DateRange: return (d.flags & (kBrDateRange | kBrAsOn)) ? 4 : 0;
+    case cmd::Sort:
+    case cmd::SortAscending:
+    case cmd::SortDescending: return (d.flags & kBrSort) ? 4 : (id == cmd::Sort ? 8 : 0);
+    case cmd::Print: return RowCount() ? 4 : 0;
     default: return 4;
   }
 }
@@ -109,14 +130,14 @@ void CBrowseDlg::UpdateToolbar() {
   cmdCol_ = Def().curCol;
   if (!HasWindow()) return;
   for (int id : kToolIds) SetToolState(id, CommandState(id));
-  Enable(42773, CommandState(42773) & 4);
-  Enable(1282, CommandState(1282) & 4);
-  Enable(1065, CommandState(1065) & 4);
+  Enable(cmd::HideColumn, CommandState(cmd::HideColumn) & 4);
+  Enable(ctl::Options, CommandState(ctl::Options) & 4);
+  Enable(ctl::Mode, CommandState(ctl::Mode) & 4);
   const bool filtered = Def().filter.setCount != 0;
   // The filter button shows while a filter is set; in voucher browsers the
   // button that shows every voucher again sits beside it.
-  Show(1302, filtered);
-  Show(1301, IsVou() && Def().vouSel != 6);
+  Show(ctl::Filtered, filtered);
+  Show(ctl::AllVouchers, IsVou() && Def().vouSel != 6);
 }
 
 bool CBrowseDlg::OnAltKey(int key) {
@@ -138,7 +159,7 @@ bool CBrowseDlg::OnCommand(int id, int code) {
 }
 
 void CBrowseDlg::HideColumn(int display) {
-  if (display < 0 || display >= ColCount() || !(CommandState(42773) & 4)) return;
+  if (display < 0 || display >= ColCount() || !(CommandState(cmd::HideColumn) & 4)) return;
   ctx_->run.cols[size_t(order_[size_t(display)])].flags |= kColHidden;
   if (Def().curCol == display) {
     const int right = VisibleFrom(display, 1);
@@ -228,6 +249,188 @@ void CBrowseDlg::OnColumns() {
   Relayout();
 }
 
+// One command of the window: the ids that run it and what it does. The
+// handlers check the command's state themselves where a disabled command
+// must do nothing.
+struct CBrowseDlg::Command {
+  std::vector<int> ids;
+  void (*run)(CBrowseDlg& w, int id);
+};
+
+const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
+  using W = CBrowseDlg;
+  static const std::vector<Command> table = {
+      {{ui::kIdOk}, [](W& w, int) { w.OnOK(); }},
+      {{cmd::Back}, [](W& w, int) { w.EndDialog(ui::kIdCancel); }},
+      {{ctl::FontLarger}, [](W& w, int) { w.ChangeFont(-2); }},
+      {{ctl::FontSmaller}, [](W& w, int) { w.ChangeFont(2); }},
+      {{cmd::ShowAllColumns},
+       [](W& w, int) {
+         for (BrCol& c : w.ctx_->run.cols)
+           if (!(c.flags & kColInternal)) c.flags &= ~uint32_t(kColHidden);
+         w.Relayout();
+       }},
+      {{cmd::FitColumns}, [](W& w, int) { w.FitColumns(false); }},
+      {{cmd::ZeroAsBlank},
+       [](W& w, int) {
+         core::Company().ToggleHideZeros();
+         core::Company().SaveHdr();
+         w.Invalidate();
+         w.UpdateToolbar();
+       }},
+      {{cmd::HideColumn}, [](W& w, int) { w.HideColumn(w.cmdCol_); }},
+      {{cmd::TwoColumns},
+       [](W& w, int) {
+         if (w.cmdCol_ >= 0 && DrCrType(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColDrCr);
+       }},
+      {{cmd::SubAmountColumn},
+       [](W& w, int) {
+         if (w.cmdCol_ >= 0 && SubType(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColSubAmt);
+       }},
+      {{cmd::SortAscending, cmd::SortDescending},
+       [](W& w, int id) {
+         BrDef& d = w.Def();
+         if (!(d.flags & kBrSort) || w.cmdCol_ < 0) return;
+         SetSortKey(d, w.cmdCol_, id == cmd::SortAscending ? 1 : 0, 1);
+         SortTable(w.ctx_->run, w.order_);
+         w.Invalidate();
+       }},
+      {{cmd::Sort},
+       [](W& w, int) {
+         BrDef& d = w.Def();
+         if (!(d.flags & kBrSort)) return;
+         std::vector<const BrCol*> cols;
+         for (int i = 0; i < w.ColCount(); ++i) cols.push_back(&w.Col(i));
+         CSortDataDlg dlg(d, cols);
+         if (dlg.DoModal() == ui::kIdOk) {
+           SortTable(w.ctx_->run, w.order_);
+           w.Invalidate();
+         }
+       }},
+      {{cmd::AccLedger, cmd::AccBalances, cmd::GrpLedger, cmd::GrpBalances, cmd::CellLedger, cmd::CellBalances},
+       [](W& w, int id) {
+         if (!(w.CommandState(id) & 4)) return;
+         uint32_t f = 0;
+         const int32_t v = w.CmdCellValue(&f);
+         const int type = w.Col(w.cmdCol_).type;
+         const bool acc = type == 2 || (type == 8 && AccLabel(LabelKind(v)));
+         w.drill_ = v;
+         int code = id;
+         if (id == cmd::CellLedger) code = acc ? cmd::AccLedger : cmd::GrpLedger;
+         if (id == cmd::CellBalances) code = acc ? cmd::AccBalances : cmd::GrpBalances;
+         w.EndDialog(code);
+       }},
+      {{cmd::ShowDetails},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.SetDetail(3);
+       }},
+      {{cmd::HideDetails},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.SetDetail(0);
+       }},
+      {{cmd::ShowAccounts},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.SetDetail(1);
+       }},
+      {{cmd::Percentage}, [](W& w, int) { w.OnPercentage(); }},
+      {{cmd::Kolumns}, [](W& w, int) { w.OnColumns(); }},
+      {{cmd::Filter, ctl::Filtered},
+       [](W& w, int) {
+         BrDef& d = w.Def();
+         if (!(d.flags & kBrSel)) return;
+         CBrFilterDlg dlg(d.filter, w.ctx_->run.cols, d.vouSel, w.IsVou());
+         if (dlg.DoModal() == ui::kIdOk) w.EndDialog(kEndRegenerate);
+       }},
+      {{cmd::Jump},
+       [](W& w, int) {
+         if (!w.browseMenu) return;
+         const ui::MenuItem menu = w.browseMenu();
+         CBrJumpDlg dlg(menu);
+         if (dlg.DoModal() == ui::kIdOk) {
+           w.drill_ = dlg.Chosen();
+           w.EndDialog(cmd::Jump);
+         }
+       }},
+      {{cmd::Font},
+       [](W& w, int) {
+         if (CBrFontDlg().DoModal() != ui::kIdOk) return;
+         for (BrCol& c : w.ctx_->run.cols) c.pixelWidth = 0;
+         w.Measure();
+         w.MoveTo(w.Def().curRow, w.Def().curCol);
+         w.Relayout();
+       }},
+      {{cmd::MoveLeft}, [](W& w, int) { w.MoveColumn(-1); }},
+      {{cmd::MoveRight}, [](W& w, int) { w.MoveColumn(1); }},
+      {{cmd::DateRange},
+       [](W& w, int) {
+         if (w.Def().flags & (kBrDateRange | kBrAsOn)) w.EndDialog(cmd::DateRange);
+       }},
+      {{cmd::Close}, [](W& w, int) { w.EndDialog(cmd::Close); }},
+      {{cmd::Save},
+       [](W& w, int) {
+         if (!(w.Def().flags & kBrNoSave)) w.EndDialog(cmd::Save);
+       }},
+      {{cmd::Refresh}, [](W& w, int) { w.EndDialog(kEndRegenerate); }},
+      {{ctl::AllVouchers},
+       [](W& w, int) {
+         w.Def().vouSel = 6;
+         w.EndDialog(kEndRegenerate);
+       }},
+      {{cmdid::internal::BrowserContextMenu},
+       [](W& w, int) {
+         const BrDef& d = w.Def();
+         if (w.RowCount() > 0)
+           w.OpenContextMenu(
+               d.curRow, d.curCol,
+               w.ClientToScreen(kGrid, ui::Point{w.ColumnLeft(d.curCol), w.RowTop(d.curRow) + w.rowHeight_}));
+       }},
+      {{cmd::Help}, [](W& w, int) { w.ShowHelp(); }},
+      {{cmd::ExportExcel}, [](W& w, int) { w.OnExportExcel(); }},
+      {{cmd::ExportHtml}, [](W& w, int) { w.OnExportHtml(); }},
+      {{cmd::Print}, [](W& w, int) { w.OnPrint(); }},
+      {{cmd::Stationery}, [](W& w, int) { w.OnStationery(); }},
+      {{cmd::ExportVouchers},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.OnExportVouchers();
+       }},
+      {{ctl::Options},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.OnBrOptions();
+       }},
+      {{cmd::AddColumns},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.OnAddCusFields();
+       }},
+      {{cmd::EvaluateStock}, [](W& w, int) { w.OnEvalStock(); }},
+      {{cmd::AccDailyBalances, cmd::GrpDailyBalances},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.OnDailyBalances();
+       }},
+      {{cmd::AddVoucher}, [](W& w, int) { w.OnAddVoucher(); }},
+      {{cmd::CopyVoucher},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.OnCopyVoucher();
+       }},
+      {{cmd::Calculator}, [](W& w, int) { w.OnCalculator(); }},
+      {{cmdid::internal::BrowserModes, ctl::Mode},
+       [](W& w, int id) {
+         if (w.CommandState(id) & 4) w.OnModes();
+       }},
+      {{cmd::DeleteVoucher},
+       [](W& w, int id) {
+         if (w.IsVou() && (w.CommandState(id) & 4)) w.OnDelete();
+       }},
+      {{cmd::Audit},
+       [](W& w, int) {
+         if (w.IsVou()) w.OnAudit();
+       }},
+  };
+  for (const Command& c : table)
+    for (int commandId : c.ids)
+      if (commandId == id) return &c;
+  return nullptr;
+}
+
 bool CBrowseDlg::RunCommand(int id) {
   if (!ctx_) return false;
   // A dialog a command opens (the calculator, Sort Data, Font...) takes the
@@ -238,122 +441,10 @@ bool CBrowseDlg::RunCommand(int id) {
       if (dlg->HasWindow() && !shell::Keys().keyWnd) shell::Keys().Activate(shell::kKeyBrowser, dlg, dlg->Handle());
     }
   } keysBack{this};
-  BrDef& d = Def();
-  const bool rows = RowCount() > 0;
-  switch (id) {
-    case 1: OnOK(); return true;
-    case 2: EndDialog(ui::kIdCancel); return true;
-    case 1012: ChangeFont(-2); return true;
-    case 1013: ChangeFont(2); return true;
-    case 32790:
-      for (BrCol& c : ctx_->run.cols)
-        if (!(c.flags & kColInternal)) c.flags &= ~uint32_t(kColHidden);
-      Relayout();
-      return true;
-    case 32801: FitColumns(false); return true;
-    case 42775:
-      core::Company().ToggleHideZeros();
-      core::Company().SaveHdr();
-      Invalidate();
-      UpdateToolbar();
-      return true;
-    case 42773: HideColumn(cmdCol_); return true;
-    case 42774:
-      if (cmdCol_ >= 0 && DrCrType(Col(cmdCol_).type)) ToggleColFlag(cmdCol_, kColDrCr);
-      return true;
-    case 32823:
-      if (cmdCol_ >= 0 && SubType(Col(cmdCol_).type)) ToggleColFlag(cmdCol_, kColSubAmt);
-      return true;
-    case 32795: case 32796:
-      if (!(d.flags & kBrSort) || cmdCol_ < 0) return true;
-      SetSortKey(d, cmdCol_, id == 32795 ? 1 : 0, 1);
-      SortTable(ctx_->run, order_);
-      Invalidate();
-      return true;
-    case 1365: {
-      if (!(d.flags & kBrSort)) return true;
-      std::vector<const BrCol*> cols;
-      for (int i = 0; i < ColCount(); ++i) cols.push_back(&Col(i));
-      CSortDataDlg dlg(d, cols);
-      if (dlg.DoModal() == ui::kIdOk) {
-        SortTable(ctx_->run, order_);
-        Invalidate();
-      }
-      return true;
-    }
-    case 32787: case 32788: case 32793: case 32794: case 42895: case 42896: {
-      if (!(CommandState(id) & 4)) return true;
-      uint32_t f = 0;
-      const int32_t v = CmdCellValue(&f);
-      const int type = Col(cmdCol_).type;
-      const bool acc = type == 2 || (type == 8 && AccLabel(LabelKind(v)));
-      drill_ = v;
-      int code = id;
-      if (id == 42895) code = acc ? 32787 : 32793;
-      if (id == 42896) code = acc ? 32788 : 32794;
-      EndDialog(code);
-      return true;
-    }
-    case 32820: if (CommandState(id) & 4) SetDetail(3); return true;
-    case 32821: if (CommandState(id) & 4) SetDetail(0); return true;
-    case 32822: if (CommandState(id) & 4) SetDetail(1); return true;
-    case 1442: OnPercentage(); return true;
-    case 1281: OnColumns(); return true;
-    case 32789: case 1302: {
-      if (!(d.flags & kBrSel)) return true;
-      CBrFilterDlg dlg(d.filter, ctx_->run.cols, d.vouSel, IsVou());
-      if (dlg.DoModal() == ui::kIdOk) EndDialog(kEndRegenerate);
-      return true;
-    }
-    case 1455: {
-      if (!browseMenu) return true;
-      const ui::MenuItem menu = browseMenu();
-      CBrJumpDlg dlg(menu);
-      if (dlg.DoModal() == ui::kIdOk) {
-        drill_ = dlg.Chosen();
-        EndDialog(1455);
-      }
-      return true;
-    }
-    case 1408:
-      if (CBrFontDlg().DoModal() == ui::kIdOk) {
-        for (BrCol& c : ctx_->run.cols) c.pixelWidth = 0;
-        Measure();
-        MoveTo(d.curRow, d.curCol);
-        Relayout();
-      }
-      return true;
-    case 1222: MoveColumn(-1); return true;
-    case 1223: MoveColumn(1); return true;
-    case 1072: if (d.flags & (kBrDateRange | kBrAsOn)) EndDialog(1072); return true;
-    case 1151: EndDialog(1151); return true;
-    case 1669: if (!(d.flags & kBrNoSave)) EndDialog(1669); return true;
-    case 2057: EndDialog(kEndRegenerate); return true;
-    case 1301:
-      d.vouSel = 6;
-      EndDialog(kEndRegenerate);
-      return true;
-    case 1152:
-      if (rows) OpenContextMenu(d.curRow, d.curCol, ClientToScreen(kGrid, ui::Point{ColumnLeft(d.curCol), RowTop(d.curRow) + rowHeight_}));
-      return true;
-    case 33031: ShowHelp(); return true;
-    case 1064: OnExportExcel(); return true;
-    case 1448: OnExportHtml(); return true;
-    case 1100: OnPrint(); return true;
-    case 1261: OnStationery(); return true;
-    case 1066: if (CommandState(id) & 4) OnExportVouchers(); return true;
-    case 1282: if (CommandState(id) & 4) OnBrOptions(); return true;
-    case 1529: if (CommandState(id) & 4) OnAddCusFields(); return true;
-    case 2063: OnEvalStock(); return true;
-    case 32995: case 32996: if (CommandState(id) & 4) OnDailyBalances(); return true;
-    case 1059: OnAddVoucher(); return true;
-    case 1183: if (CommandState(id) & 4) OnCopyVoucher(); return true;
-    case 1354: OnCalculator(); return true;
-    case 1639: case 1065: if (CommandState(id) & 4) OnModes(); return true;
-    case 1015: if (IsVou() && (CommandState(id) & 4)) OnDelete(); return true;
-    case 1670: if (IsVou()) OnAudit(); return true;
-    default: return false;
-  }
+  const Command* command = FindCommand(id);
+  if (!command) return false;
+  command->run(*this, id);
+  return true;
 }
 
 }  // namespace browsers

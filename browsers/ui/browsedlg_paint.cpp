@@ -10,6 +10,8 @@
 #include "core/date.h"
 #include "core/global.h"
 #include "dialogs/skin.h"
+#include "ids/commands.h"
+#include "ids/dialogs/browsers.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voulist.h"
@@ -88,13 +90,20 @@ void CBrowseDlg::LayoutWindow() {
     bool right, wide, down, tall;  // follows the right edge; grows; follows the bottom; grows
   };
   static constexpr Anchor kAnchors[] = {
-      {kTitleText, false, true, false, false}, {1012, true, false, false, false},
-      {1013, true, false, false, false},       {1302, true, false, false, false},
-      {1303, true, false, false, false},       {1301, true, false, false, false},
-      {1304, true, false, false, false},       {1282, true, false, false, false},
-      {1065, true, false, false, false},       {kMinimiseBox, true, false, false, false},
-      {kCloseBox, true, false, false, false},  {kGrid, false, true, false, true},
-      {kVScroll, true, false, false, true},    {kHScroll, false, true, true, false},
+      {kTitleText, false, true, false, false},
+      {dlgid::browse::FontLarger, true, false, false, false},
+      {dlgid::browse::FontSmaller, true, false, false, false},
+      {dlgid::browse::Filtered, true, false, false, false},
+      {dlgid::browse::FilteredIcon, true, false, false, false},
+      {dlgid::browse::AllVouchers, true, false, false, false},
+      {dlgid::browse::AllVouchersIcon, true, false, false, false},
+      {dlgid::browse::Options, true, false, false, false},
+      {dlgid::browse::Mode, true, false, false, false},
+      {kMinimiseBox, true, false, false, false},
+      {kCloseBox, true, false, false, false},
+      {kGrid, false, true, false, true},
+      {kVScroll, true, false, false, true},
+      {kHScroll, false, true, true, false},
       {kStatus, false, true, true, false},
   };
   const ui::Rect client = ClientRect();

@@ -3,6 +3,7 @@
 // un-audit them (rights "Lock Vouchers" and "Unlock Vouchers"; the batch in
 // change section 9).
 #include "browsers/rows.h"
+#include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/comphdr.h"
 #include "core/company.h"
@@ -10,6 +11,7 @@
 #include "core/msgbox.h"
 #include "core/sync.h"
 #include "dialogs/pickdlg.h"
+#include "ids/commands.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 
@@ -44,7 +46,7 @@ void CBrowseDlg::OnDelete() {
   }
   if (choice == 1) {
     if (!core::MsgBoxIdYesNo(61224, "the selected voucher")) return;
-    if (model::VouList().Delete(id, 1)) EndDialog(33004);
+    if (model::VouList().Delete(id, 1)) EndDialog(kEndRegenerate);
     return;
   }
   if (!core::MsgBoxIdYesNo(1369, marked_)) return;
@@ -60,7 +62,7 @@ void CBrowseDlg::OnDelete() {
       if (!model::VouList().Delete(v, 0)) ++failed;
     }
     core::EndCritical();
-    EndDialog(33004);
+    EndDialog(kEndRegenerate);
   }
   progress.End();
   if (failed) core::MsgBoxIdWarn(1370, failed);

@@ -3,11 +3,14 @@
 
 #include "core/global.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/exchange.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
 
-CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : shell::CBaseDlg(314, parent, "DLG_LST_EXLTMPL.HTM") {
+namespace ctl = dlgid::exl_tmpl;
+
+CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : shell::CBaseDlg(ctl::kDialog, parent, "DLG_LST_EXLTMPL.HTM") {
   OnClick(kAdd, [this] { OnAdd(); });
   OnClick(kEdit, [this] {
     const std::string path = Selected();

@@ -2,12 +2,15 @@
 #include "exchange/ui/htmlparamdlg.h"
 
 #include "core/msgbox.h"
+#include "ids/dialogs/exchange.h"
 #include "platform/ui/sys.h"
 
 namespace exchange {
 
+namespace ctl = dlgid::html_param;
+
 CHtmlParamDlg::CHtmlParamDlg(HtmlParam& param, std::function<bool(std::string&)> pickFile, ui::WindowHandle parent)
-    : shell::CBaseDlg(291, parent, "DLG_HTMLPARAM.HTM"), param_(param), pickFile_(std::move(pickFile)) {
+    : shell::CBaseDlg(ctl::kDialog, parent, "DLG_HTMLPARAM.HTM"), param_(param), pickFile_(std::move(pickFile)) {
   if (!pickFile_)
     pickFile_ = [](std::string& path) {
       if (!ui::PickSaveFile("", "HTML Files (*.htm *.html)", path)) return false;

@@ -5,13 +5,16 @@
 
 #include "dialogs/dlglayout.h"
 #include "exchange/bkup.h"
+#include "ids/dialogs/exchange.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
 
+namespace ctl = dlgid::restore;
+
 CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
                          ui::WindowHandle parent)
-    : shell::CBaseDlg(352, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
+    : shell::CBaseDlg(ctl::kDialog, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
   OnClick(kChangeDrive, [this] { ChangeDrive(); });
   On(kList, ui::kDblClick, [this] { OnOK(); });
 }
@@ -21,8 +24,8 @@ bool CRestoreDlg::OnInitDialog() {
   chosen_.clear();
   const int buttons[] = {ui::kIdOk, ui::kIdCancel, kChangeDrive};
   if (shell::FitDlgToView(*this, 5, 150, buttons, int(std::size(buttons)), nullptr)) {
-    shell::StretchCtrlRight(*this, kList, 1193, true);
-    shell::StretchCtrlBottom(*this, kList, 1193, true);
+    shell::StretchCtrlRight(*this, kList, ctl::Frame, true);
+    shell::StretchCtrlBottom(*this, kList, ctl::Frame, true);
   }
   // Name gives up room so the longest heading and a folder name show whole.
   AddColumn(kList, "Name", 31);
@@ -47,7 +50,7 @@ void CRestoreDlg::Fill() {
   const int rows = list_.Fill(source_);
   SetRowCount(kList, rows);
   if (rows > 0) SelectRow(kList, 0);
-  SetText(2039, source_);
+  SetText(ctl::Source, source_);
 }
 
 void CRestoreDlg::OnOK() {

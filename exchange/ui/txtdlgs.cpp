@@ -5,10 +5,12 @@
 #include "core/sync.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
+#include "ids/dialogs/exchange.h"
 
 namespace exchange {
 
-CImpOptDlg::CImpOptDlg(ui::WindowHandle parent) : shell::CBaseDlg(339, parent, "DLG_IMPORTOPT.HTM") {
+CImpOptDlg::CImpOptDlg(ui::WindowHandle parent)
+    : shell::CBaseDlg(dlgid::imp_opt::kDialog, parent, "DLG_IMPORTOPT.HTM") {
   OnClick(kIgnore, [this] { UpdateOverwrite(); });
 }
 
@@ -38,7 +40,7 @@ void CImpOptDlg::OnOK() {
 }
 
 CExpDlg::CExpDlg(std::function<void(int, int)> run, ui::WindowHandle parent)
-    : shell::CBaseDlg(322, parent, "DLG_ED_EXP.HTM"), run_(std::move(run)) {
+    : shell::CBaseDlg(dlgid::exp::kDialog, parent, "DLG_ED_EXP.HTM"), run_(std::move(run)) {
   for (int id : {kAll, kNoVouchers, kFormats, kMasters, kNextYear}) OnClick(id, [this] { OnNextYear(); });
 }
 

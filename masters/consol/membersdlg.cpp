@@ -9,13 +9,15 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/masters.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 
 namespace masters {
 
+namespace ctl = dlgid::lst_members;
+
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015;
 constexpr int kShortNameChars = 5;
 
 bool ReadName(const std::string& path, std::string& name) {
@@ -39,7 +41,7 @@ std::string MemberCompanyName(const std::string& folder) {
 
 CLstMembers::CLstMembers(core::MemberCoList& members, std::function<bool(std::string&)> selectCompany,
                          ui::WindowHandle parent)
-    : CBaseDlg(199, parent, "DLG_LST_MEMBERS.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_MEMBERS.HTM", 1, 0, 1, &m_view),
       m_copy(members),
       m_members(members),
       m_select(std::move(selectCompany)) {
@@ -48,7 +50,7 @@ CLstMembers::CLstMembers(core::MemberCoList& members, std::function<bool(std::st
 
 bool CLstMembers::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= m_copy.count) return "";
     const core::MemberCoList::Member& m = m_copy.members[size_t(row)];
@@ -56,7 +58,7 @@ bool CLstMembers::OnInitDialog() {
   });
   m_view.Init(nullptr, -1, {{"Company", 40, false}, {"ShortName", 30, false}, {"Directory", 30, false}});
   Refill(0);
-  OnClick(kAdd, [this] {
+  OnClick(ctl::Add, [this] {
     if (m_copy.count >= core::MemberCoList::kMax) {
       core::MsgBoxId(61221);
       return;
@@ -84,9 +86,9 @@ bool CLstMembers::OnInitDialog() {
     m.shortName = shortName.substr(0, kShortNameChars);
     Refill(row);
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
+  OnClick(ctl::Edit, edit);
+  On(ctl::List, ui::kDblClick, edit);
+  OnClick(ctl::Delete, [this] {
     int row = m_view.GetSelRow();
     if (row < 0 || row >= m_copy.count) return;
     if (!core::MsgBoxIdYesNo(61223, "member company", m_copy.members[size_t(row)].shortName)) return;
@@ -94,7 +96,7 @@ bool CLstMembers::OnInitDialog() {
     m_copy.members[size_t(--m_copy.count)] = {};
     Refill(row);
   });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 

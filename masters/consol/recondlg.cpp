@@ -2,27 +2,26 @@
 #include "masters/consol/recondlg.h"
 
 #include "core/company.h"
+#include "ids/dialogs/masters.h"
 #include "model/consol/recon.h"
 
 namespace masters {
 
-namespace {
-constexpr int kFrom = 1073, kTo = 1074, kLog = 1004, kStatus = 1556;
-}  // namespace
+namespace ctl = dlgid::do_recon;
 
-CDoRecon::CDoRecon(ui::WindowHandle parent) : CBaseDlg(254, parent, "DLG_DORECON.HTM") {}
+CDoRecon::CDoRecon(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_DORECON.HTM") {}
 
 bool CDoRecon::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   core::CurYearRange(m_range);
   ShowRange();
-  SetFocus(kFrom);
+  SetFocus(ctl::From);
   return false;
 }
 
 void CDoRecon::ShowRange() {
-  SetText(kFrom, core::DateText(m_range.from));
-  SetText(kTo, core::DateText(m_range.to));
+  SetText(ctl::From, core::DateText(m_range.from));
+  SetText(ctl::To, core::DateText(m_range.to));
 }
 
 void CDoRecon::OnOK() {
@@ -33,35 +32,35 @@ void CDoRecon::OnOK() {
   core::CCompany& c = core::Company();
   if (!c.HasRight(core::kRightAdmin, 0, 1, 1)) return;
   core::PackedDate from = m_range.from;
-  if (!core::ParseDate(GetText(kFrom).c_str(), from, 1)) {
-    SetFocus(kFrom);
-    SetEditSel(kFrom, 0, -1);
+  if (!core::ParseDate(GetText(ctl::From).c_str(), from, 1)) {
+    SetFocus(ctl::From);
+    SetEditSel(ctl::From, 0, -1);
     return;
   }
   m_range = model::ReconRange(from);
   ShowRange();
   Enable(ui::kIdOk, false);
   Enable(ui::kIdCancel, false);
-  ResetContent(kLog);
+  ResetContent(ctl::Log);
   model::ReconReport report;
-  report.log = [this](const std::string& line) { AddString(kLog, line); };
+  report.log = [this](const std::string& line) { AddString(ctl::Log, line); };
   report.status = [this](const std::string& name) {
-    SetText(kStatus, name);
+    SetText(ctl::Status, name);
     Invalidate();
   };
   const int ok = model::Reconsolidate(m_range, report);
   Enable(ui::kIdOk, true);
   Enable(ui::kIdCancel, true);
-  SetText(kStatus, "");
+  SetText(ctl::Status, "");
   if (!ok) return;
   // The range of the last reconsolidation stays in the consolidated company.
   c.hdr.reconFrom = m_range.from;
   c.hdr.reconTo = m_range.to;
   c.SaveHdr();
-  AddString(kLog, "Reconsolidation successful.");
+  AddString(ctl::Log, "Reconsolidation successful.");
   SetText(ui::kIdOk, "Close");
   Show(ui::kIdCancel, false);
-  Enable(kFrom, false);
+  Enable(ctl::From, false);
   m_done = true;
 }
 

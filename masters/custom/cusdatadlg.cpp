@@ -7,13 +7,15 @@
 #include "core/company_context.h"
 #include "core/date.h"
 #include "core/textutil.h"
+#include "ids/dialogs/masters.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
 
 namespace masters {
 
+namespace ctl = dlgid::cus_data;
+
 namespace {
-constexpr int kGroup = 1193, kNext = 1335, kPrev = 1336, kEmblem = 1365;
 constexpr int kColumnPitch = 170;  // dialog units between the columns of slots
 
 using core::EqualNoCase;
@@ -23,7 +25,7 @@ using core::Trim;
 
 CCusDataDlg::CCusDataDlg(int place, const model::CusPlace& defs, std::string& block, const uint8_t* hiddenMask,
                          int32_t record, int32_t index, int32_t row, bool readOnly, ui::WindowHandle parent)
-    : CBaseDlg(150, parent, "DLG_CUSDATA.HTM", 1, 1),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CUSDATA.HTM", 1, 1),
       m_place(place),
       m_defs(defs),
       m_block(block),
@@ -64,15 +66,15 @@ bool CCusDataDlg::OnInitDialog() {
     SetLimit(ComboId(s), int(model::kCusValueMax));
   }
   Narrow();
-  Show(kEmblem, m_readOnly);
+  Show(ctl::Emblem, m_readOnly);
   if (m_readOnly) Enable(ui::kIdOk, false);
-  OnClick(kNext, [this] { Turn(+1); });
-  OnClick(kPrev, [this] { Turn(-1); });
+  OnClick(ctl::Next, [this] { Turn(+1); });
+  OnClick(ctl::Prev, [this] { Turn(-1); });
   OnClick(shell::kNextFieldId, [this] {
     int focus = FocusId();
     int last = PageCount() - 1;
     bool onLast = last >= 0 && (focus == ComboId(last) || focus == DropId(last) || focus == NumberId(last));
-    if (onLast && IsEnabled(kNext)) Turn(+1);
+    if (onLast && IsEnabled(ctl::Next)) Turn(+1);
     else NextDlgCtrl();
   });
   ShowPage();
@@ -87,12 +89,12 @@ void CCusDataDlg::Narrow() {
   int unused = n < 9 ? 2 : n < 17 ? 1 : 0;
   if (!unused) return;
   int dx = DialogUnitsToPixels(ui::Rect{0, 0, kColumnPitch * unused, 0}).right;
-  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), kNext, kPrev, kEmblem}) {
+  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), ctl::Next, ctl::Prev, ctl::Emblem}) {
     ui::Rect r = CtrlRect(id);
     MoveCtrl(id, ui::Rect{r.left - dx, r.top, r.right - dx, r.bottom});
   }
-  ui::Rect g = CtrlRect(kGroup);
-  MoveCtrl(kGroup, ui::Rect{g.left, g.top, g.right - dx, g.bottom});
+  ui::Rect g = CtrlRect(ctl::Group);
+  MoveCtrl(ctl::Group, ui::Rect{g.left, g.top, g.right - dx, g.bottom});
   ui::Rect w = WindowRect();
   MoveWindow(ui::Rect{w.left, w.top, w.right - dx, w.bottom});
 }
@@ -161,8 +163,8 @@ void CCusDataDlg::ShowPage() {
     Enable(id, !m_readOnly);
     Enable(LabelId(s), !m_readOnly);
   }
-  Enable(kNext, m_first + kSlots < int(m_shown.size()));
-  Enable(kPrev, m_first > 0);
+  Enable(ctl::Next, m_first + kSlots < int(m_shown.size()));
+  Enable(ctl::Prev, m_first > 0);
 }
 
 bool CCusDataDlg::StorePage() {

@@ -6,6 +6,7 @@
 #include "core/company.h"
 #include "core/sync.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/masters.h"
 #include "masters/custom/cusdatadlg.h"
 #include "masters/custom/cushistdlg.h"
 #include "masters/custom/edcusfld.h"
@@ -15,8 +16,9 @@
 
 namespace masters {
 
+namespace ctl = dlgid::cus_lst;
+
 namespace {
-constexpr int kPanel = 1038, kGroups = 1044, kItems = 1085, kVouchers = 1110;
 constexpr int kItemGroup = 2;
 
 std::string Fill(const char* format, const std::string& a, const std::string& b = "") {
@@ -37,24 +39,24 @@ const char* LineCaption(const model::VouType& t, int button) {
 }
 }  // namespace
 
-CCusLst::CCusLst(ui::WindowHandle parent) : CBaseDlg(157, parent, "DLG_CUSLST.HTM") {}
+CCusLst::CCusLst(ui::WindowHandle parent) : CBaseDlg(dlgid::cus_lst::kDialog, parent, "DLG_CUSLST.HTM") {}
 
 bool CCusLst::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_hints[0].Attach(*this, ui::kIdOk, kPanel, "");
-  m_hints[1].Attach(*this, ui::kIdCancel, kPanel, "");
-  m_hints[2].Attach(*this, kGroups, kPanel,
+  m_hints[0].Attach(*this, ui::kIdOk, ctl::Panel, "");
+  m_hints[1].Attach(*this, ui::kIdCancel, ctl::Panel, "");
+  m_hints[2].Attach(*this, ctl::Groups, ctl::Panel,
                     "{lb}Custom fields for Accounts under a group{}\nFor accounts under a specific group.\n\nE.g, "
                     "all bank accounts, i.e. accounts under the group 'Bank Accounts' can have custom field "
                     "'Timing' where you can record the bank timings.");
-  m_hints[3].Attach(*this, kVouchers, kPanel,
+  m_hints[3].Attach(*this, ctl::Vouchers, ctl::Panel,
                     "{lb}Custom fields for Vouchers{}\nFor every type of voucher.\n\nE.g. you can add a custom "
                     "field 'Approved By' for payment vouchers.");
-  m_hints[4].Attach(*this, kItems, kPanel, "");
-  Enable(kItems, core::Company().hdr.isInv != 0);
-  OnClick(kGroups, [this] { ForGroups(); });
-  OnClick(kItems, [] { model::CusData().EditDefs(kItemGroup, "Custom fields for Items"); });
-  OnClick(kVouchers, [this] { ForVouchers(); });
+  m_hints[4].Attach(*this, ctl::Items, ctl::Panel, "");
+  Enable(ctl::Items, core::Company().hdr.isInv != 0);
+  OnClick(ctl::Groups, [this] { ForGroups(); });
+  OnClick(ctl::Items, [] { model::CusData().EditDefs(kItemGroup, "Custom fields for Items"); });
+  OnClick(ctl::Vouchers, [this] { ForVouchers(); });
   m_hints[2].ShowHint();
   return true;
 }
@@ -80,7 +82,7 @@ void CCusLst::ForVouchers() {
     for (;;) {
       CLstVCus places(t);
       int r = places.DoModal();
-      if (r == kVouchers) {
+      if (r == ctl::Vouchers) {
         model::CusData().EditDefs(model::kCusPlaceVou + t, Fill("Custom fields for Voucher Type '%s'", vt.name));
       } else if (r >= 1111 && r <= 1114 && LineCaption(vt, r)) {
         static constexpr int kBase[] = {model::kCusPlaceADr, model::kCusPlaceACr, model::kCusPlaceIDr,
@@ -94,19 +96,21 @@ void CCusLst::ForVouchers() {
 }
 
 CLstVCus::CLstVCus(int vouType, ui::WindowHandle parent)
-    : CBaseDlg(310, parent, "DLG_LST_VCUS.HTM"), m_type(model::IsVouType(vouType) ? vouType : 0) {}
+    : CBaseDlg(dlgid::lst_v_cus::kDialog, parent, "DLG_LST_VCUS.HTM"), m_type(model::IsVouType(vouType) ? vouType : 0) {
+}
 
 bool CLstVCus::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const model::VouType& vt = model::kVouType[m_type];
   SetWindowText(Fill("Custom Fields for %s vouchers", vt.name));
-  SetText(1110, Fill("For %s vouchers", vt.name));
-  for (int id = 1111; id <= 1114; ++id) {
+  SetText(dlgid::lst_v_cus::ForVouchers, Fill("For %s vouchers", vt.name));
+  for (int id = dlgid::lst_v_cus::DrLines; id <= dlgid::lst_v_cus::OutLines; ++id) {
     const char* cap = LineCaption(vt, id);
     if (cap) SetText(id, cap);
     Show(id, cap != nullptr);
   }
-  for (int id = 1110; id <= 1114; ++id) OnClick(id, [this, id] { EndDialog(id); });
+  for (int id = dlgid::lst_v_cus::ForVouchers; id <= dlgid::lst_v_cus::OutLines; ++id)
+    OnClick(id, [this, id] { EndDialog(id); });
   OnClick(shell::kNextFieldId, [] {});  // Enter does nothing here
   SetDefId(shell::kNextFieldId);
   return true;

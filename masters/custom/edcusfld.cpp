@@ -5,14 +5,13 @@
 
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/masters.h"
 #include "masters/custom/cushistdlg.h"
 #include "model/custom/cusdata.h"
 
 namespace masters {
 
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kHide = 1259, kUp = 1369, kDown = 1370, kHistory = 1371,
-              kName = 1000, kType = 1337;
 constexpr const char* kTypeCaptions[] = {"String",
                                          "Amount",
                                          "Number",
@@ -29,14 +28,15 @@ constexpr int kTypeCount = int(sizeof kTypeCaptions / sizeof kTypeCaptions[0]);
 const char* const* CusTypeCaptions() { return kTypeCaptions; }
 
 CEdCusFld::CEdCusFld(model::CusPlace& place, const std::string& caption, ui::WindowHandle parent)
-    : CBaseDlg(147, parent, "DLG_EDCUSFLD.HTM", 1, 0, 1, &m_view), m_copy(place), m_place(place), m_caption(caption) {
+    : CBaseDlg(dlgid::ed_cus_fld::kDialog, parent, "DLG_EDCUSFLD.HTM", 1, 0, 1, &m_view), m_copy(place), m_place(place),
+      m_caption(caption) {
   m_copy.count = std::clamp(m_copy.count, 0, model::kCusMaxFields);
 }
 
 bool CEdCusFld::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText(m_caption);
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::ed_cus_fld::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(m_order.size())) return "";
     const model::CusFldDef& d = m_copy.defs[size_t(m_order[size_t(row)])];
@@ -47,20 +47,20 @@ bool CEdCusFld::OnInitDialog() {
   m_view.Init(nullptr, -1, {{"", 15, false}, {"name", 55, false}, {"type", 30, false}});
   RebuildOrder();
   Redraw(0);
-  On(kList, ui::kSelChange, [this] { OnSelChange(); });
-  On(kList, ui::kDblClick, [this] { Edit(); });
-  OnClick(kAdd, [this] { Add(); });
-  OnClick(kEdit, [this] { Edit(); });
-  OnClick(kHide, [this] {
+  On(dlgid::ed_cus_fld::List, ui::kSelChange, [this] { OnSelChange(); });
+  On(dlgid::ed_cus_fld::List, ui::kDblClick, [this] { Edit(); });
+  OnClick(dlgid::ed_cus_fld::Add, [this] { Add(); });
+  OnClick(dlgid::ed_cus_fld::Edit, [this] { Edit(); });
+  OnClick(dlgid::ed_cus_fld::Hide, [this] {
     int f = SelField();
     if (f < 0) return;
     m_copy.defs[size_t(f)].flags ^= model::kCffHidden;
     m_changed = true;
     Redraw(m_view.GetSelRow());
   });
-  OnClick(kUp, [this] { Move(-1); });
-  OnClick(kDown, [this] { Move(+1); });
-  OnClick(kHistory, [this] {
+  OnClick(dlgid::ed_cus_fld::Up, [this] { Move(-1); });
+  OnClick(dlgid::ed_cus_fld::Down, [this] { Move(+1); });
+  OnClick(dlgid::ed_cus_fld::History, [this] {
     int f = SelField();
     if (f < 0 || m_copy.defs[size_t(f)].histId <= 0) return;
     model::CusFldDef& d = m_copy.defs[size_t(f)];
@@ -72,7 +72,7 @@ bool CEdCusFld::OnInitDialog() {
     else if (m_copy.count > 0) Edit();
     else Add();
   });
-  SetFocus(kList);
+  SetFocus(dlgid::ed_cus_fld::List);
   return false;
 }
 
@@ -100,13 +100,13 @@ int CEdCusFld::SelField() const {
 void CEdCusFld::OnSelChange() {
   int f = SelField();
   bool any = f >= 0;
-  Enable(kEdit, any);
-  Enable(kHide, any);
-  Enable(kUp, any && m_view.GetSelRow() > 0);
-  Enable(kDown, any && m_view.GetSelRow() + 1 < int(m_order.size()));
-  Enable(kHistory, any && m_copy.defs[size_t(f)].histId > 0);
-  SetText(kHide, any && (m_copy.defs[size_t(f)].flags & model::kCffHidden) ? "&Unhide" : "&Hide");
-  Enable(kAdd, m_copy.count < model::kCusMaxFields);
+  Enable(dlgid::ed_cus_fld::Edit, any);
+  Enable(dlgid::ed_cus_fld::Hide, any);
+  Enable(dlgid::ed_cus_fld::Up, any && m_view.GetSelRow() > 0);
+  Enable(dlgid::ed_cus_fld::Down, any && m_view.GetSelRow() + 1 < int(m_order.size()));
+  Enable(dlgid::ed_cus_fld::History, any && m_copy.defs[size_t(f)].histId > 0);
+  SetText(dlgid::ed_cus_fld::Hide, any && (m_copy.defs[size_t(f)].flags & model::kCffHidden) ? "&Unhide" : "&Hide");
+  Enable(dlgid::ed_cus_fld::Add, m_copy.count < model::kCusMaxFields);
 }
 
 void CEdCusFld::Add() {
@@ -120,7 +120,7 @@ void CEdCusFld::Add() {
     RebuildOrder();
     Redraw(int(m_order.size()) - 1);
   }
-  SetFocus(kList);
+  SetFocus(dlgid::ed_cus_fld::List);
 }
 
 void CEdCusFld::Edit() {
@@ -151,38 +151,38 @@ void CEdCusFld::OnCancel() {
 }
 
 CEdCusFldDef::CEdCusFldDef(model::CusPlace& place, int field, ui::WindowHandle parent)
-    : CBaseDlg(149, parent, "DLG_EDCFLF.HTM"),
+    : CBaseDlg(dlgid::ed_cus_fld_def::kDialog, parent, "DLG_EDCFLF.HTM"),
       m_place(place),
       m_field(field),
       m_def(place.defs[size_t(field < 0 ? std::clamp(place.count, 0, model::kCusMaxFields - 1) : field)]) {}
 
 bool CEdCusFldDef::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kName, int(model::kCusNameMax));
-  SetText(kName, m_def.name);
-  for (const char* c : kTypeCaptions) AddString(kType, c);
-  SetCurSel(kType, m_def.type >= 0 && m_def.type < kTypeCount ? m_def.type : 0);
-  SetFocus(kName);
+  SetLimit(dlgid::ed_cus_fld_def::Name, int(model::kCusNameMax));
+  SetText(dlgid::ed_cus_fld_def::Name, m_def.name);
+  for (const char* c : kTypeCaptions) AddString(dlgid::ed_cus_fld_def::Type, c);
+  SetCurSel(dlgid::ed_cus_fld_def::Type, m_def.type >= 0 && m_def.type < kTypeCount ? m_def.type : 0);
+  SetFocus(dlgid::ed_cus_fld_def::Name);
   return false;
 }
 
 void CEdCusFldDef::OnOK() {
-  std::string name = GetText(kName).substr(0, model::kCusNameMax);
+  std::string name = GetText(dlgid::ed_cus_fld_def::Name).substr(0, model::kCusNameMax);
   if (core::Trim(name).empty()) {
     core::MsgBoxId(57684, "Custom field name");
-    SetFocus(kName);
+    SetFocus(dlgid::ed_cus_fld_def::Name);
     return;
   }
   int count = std::clamp(m_place.count, 0, model::kCusMaxFields);
   for (int i = 0; i < count; ++i) {
     if (i == m_field || !core::EqualNoCase(m_place.defs[size_t(i)].name, name)) continue;
     core::MsgBoxId(61207, "Custom field", name);
-    SetFocus(kName);
-    SetEditSel(kName, 0, -1);
+    SetFocus(dlgid::ed_cus_fld_def::Name);
+    SetEditSel(dlgid::ed_cus_fld_def::Name, 0, -1);
     return;
   }
   m_def.name = name;
-  m_def.type = std::max(0, GetCurSel(kType));
+  m_def.type = std::max(0, GetCurSel(dlgid::ed_cus_fld_def::Type));
   int slot = m_field < 0 ? std::clamp(m_place.count, 0, model::kCusMaxFields - 1) : m_field;
   m_place.defs[size_t(slot)] = m_def;
   EndDialog(ui::kIdOk);

@@ -8,6 +8,7 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/masters.h"
 #include "masters/custom/cuslst.h"
 #include "masters/custom/edcusvousund.h"
 #include "model/accounts/acc.h"
@@ -20,9 +21,7 @@
 namespace masters {
 
 namespace {
-constexpr int kName = 1000, kSeries = 1473, kNewSeries = 1470, kEditSeries = 1458, kFields = 1459, kList = 1004,
-              kAdd = 1285, kAddCr = 1014, kEdit = 1005, kDelete = 1015, kParty = 1279, kSale = 1280,
-              kSundLabel = 1286, kRestrict = 1463, kFixed = 1464;
+constexpr int kName = 1000, kSeries = 1473, kNewSeries = 1470, kEditSeries = 1458, kFields = 1459, kRestrict = 1463;
 constexpr int kGrpButtons[] = {1465, 1466, 1467, 1468};
 
 std::string Num(double x) { return core::Trim(std::string(core::AmtTextRaw(x, core::CompanyCtx().decimals))); }
@@ -119,13 +118,13 @@ void CusVouDefDlg::OnOK() {
 // ---- Sales/purchase ----------------------------------------------------------
 
 CEdCusVouDef::CEdCusVouDef(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent)
-    : CusVouDefDlg(216, "DLG_ED_CUSVOUDEF.HTM", rec, slot, isNew, parent) {}
+    : CusVouDefDlg(dlgid::ed_cus_vou_def::kDialog, "DLG_ED_CUSVOUDEF.HTM", rec, slot, isNew, parent) {}
 
 bool CEdCusVouDef::OnInitDialog() {
   CusVouDefDlg::OnInitDialog();
   const model::VouType& t = model::kVouType[model::IsVouType(m_copy.vouType) ? m_copy.vouType : 0];
-  if (t.side == 0) SetText(kSale, "&Purchase Account Restrictions");
-  m_view.Attach(*this, kList);
+  if (t.side == 0) SetText(dlgid::ed_cus_vou_def::Sale, "&Purchase Account Restrictions");
+  m_view.Attach(*this, dlgid::ed_cus_vou_def::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= m_copy.sundCount) return "";
     const model::CusVouEntry& e = m_copy.sundries[size_t(row)];
@@ -136,17 +135,19 @@ bool CEdCusVouDef::OnInitDialog() {
   m_view.Init(nullptr, -1, {{"", 8, false}, {"Account", 20, false}, {"Amount", 72, false}});
   Refill(0);
   if (m_uses != 0) {
-    Enable(kAdd, false);
-    Enable(kDelete, false);
+    Enable(dlgid::ed_cus_vou_def::Add, false);
+    Enable(dlgid::ed_cus_vou_def::Delete, false);
   }
   if (!t.hasSundry)
-    for (int id : {kSundLabel, kList, kAdd, kEdit, kDelete}) Enable(id, false);
-  OnClick(kParty, [this] { Restriction(true); });
-  OnClick(kSale, [this] { Restriction(false); });
-  OnClick(kAdd, [this] { EditSundry(-1, true); });
-  OnClick(kEdit, [this] { EditSundry(m_view.GetSelRow(), false); });
-  On(kList, ui::kDblClick, [this] { EditSundry(m_view.GetSelRow(), false); });
-  OnClick(kDelete, [this] {
+    for (int id : {dlgid::ed_cus_vou_def::SundLabel, dlgid::ed_cus_vou_def::List, dlgid::ed_cus_vou_def::Add,
+                   dlgid::ed_cus_vou_def::Edit, dlgid::ed_cus_vou_def::Delete})
+      Enable(id, false);
+  OnClick(dlgid::ed_cus_vou_def::Party, [this] { Restriction(true); });
+  OnClick(dlgid::ed_cus_vou_def::Sale, [this] { Restriction(false); });
+  OnClick(dlgid::ed_cus_vou_def::Add, [this] { EditSundry(-1, true); });
+  OnClick(dlgid::ed_cus_vou_def::Edit, [this] { EditSundry(m_view.GetSelRow(), false); });
+  On(dlgid::ed_cus_vou_def::List, ui::kDblClick, [this] { EditSundry(m_view.GetSelRow(), false); });
+  OnClick(dlgid::ed_cus_vou_def::Delete, [this] {
     int row = m_view.GetSelRow();
     if (row < 0 || row >= m_copy.sundCount || m_uses != 0) return;
     for (int i = row; i + 1 < m_copy.sundCount; ++i) m_copy.sundries[size_t(i)] = m_copy.sundries[size_t(i + 1)];
@@ -202,11 +203,11 @@ void CEdCusVouDef::EditSundry(int row, bool isNew) {
 // ---- Journal -------------------------------------------------------------------
 
 CEdCusVouDefFa::CEdCusVouDefFa(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent)
-    : CusVouDefDlg(217, "DLG_ED_CUSVOUDEFFA.HTM", rec, slot, isNew, parent) {}
+    : CusVouDefDlg(dlgid::ed_cus_vou_def_fa::kDialog, "DLG_ED_CUSVOUDEFFA.HTM", rec, slot, isNew, parent) {}
 
 bool CEdCusVouDefFa::OnInitDialog() {
   CusVouDefDlg::OnInitDialog();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::ed_cus_vou_def_fa::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= m_copy.entryCount) return "";
     const model::CusVouEntry& e = m_copy.entries[size_t(row)];
@@ -215,7 +216,7 @@ bool CEdCusVouDefFa::OnInitDialog() {
   });
   m_view.Init(nullptr, -1, {{"", 8, false}, {"Account", 20, false}, {"Amount", 72, false}});
   OnClick(kRestrict, [this] { SetMode(false); });
-  OnClick(kFixed, [this] { SetMode(true); });
+  OnClick(dlgid::ed_cus_vou_def_fa::Fixed, [this] { SetMode(true); });
   for (int i = 0; i < 4; ++i)
     OnClick(kGrpButtons[i], [this, i] {
       // Order of the buttons: first debit, rest debit, first credit, rest credit.
@@ -223,8 +224,8 @@ bool CEdCusVouDefFa::OnInitDialog() {
                                      model::CusVouRec::kCrFirst, model::CusVouRec::kCrRest};
       PickGroupSet(m_copy.vouType, i >= 2 ? 1 : 0, i % 2 == 0, m_copy.grpLists[size_t(kSet[i])], m_uses == 0);
     });
-  OnClick(kAdd, [this] { AddEntry(0); });
-  OnClick(kAddCr, [this] { AddEntry(1); });
+  OnClick(dlgid::ed_cus_vou_def_fa::Add, [this] { AddEntry(0); });
+  OnClick(dlgid::ed_cus_vou_def_fa::AddCr, [this] { AddEntry(1); });
   auto edit = [this] {
     int row = m_view.GetSelRow();
     if (row < 0 || row >= m_copy.entryCount) return;
@@ -233,9 +234,9 @@ bool CEdCusVouDefFa::OnInitDialog() {
                       CEdCusVouSund::kJournal, m_uses);
     if (dlg.DoModal() == ui::kIdOk) Refill(row);
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
+  OnClick(dlgid::ed_cus_vou_def_fa::Edit, edit);
+  On(dlgid::ed_cus_vou_def_fa::List, ui::kDblClick, edit);
+  OnClick(dlgid::ed_cus_vou_def_fa::Delete, [this] {
     int row = m_view.GetSelRow();
     if (row < 2 || row >= m_copy.entryCount) return;  // the first two stay
     for (int i = row; i + 1 < m_copy.entryCount; ++i) m_copy.entries[size_t(i)] = m_copy.entries[size_t(i + 1)];
@@ -248,9 +249,10 @@ bool CEdCusVouDefFa::OnInitDialog() {
 
 void CEdCusVouDefFa::SetMode(bool fixed) {
   SetCheck(kRestrict, fixed ? 0 : 1);
-  SetCheck(kFixed, fixed ? 1 : 0);
+  SetCheck(dlgid::ed_cus_vou_def_fa::Fixed, fixed ? 1 : 0);
   for (int id : kGrpButtons) Enable(id, !fixed);
-  for (int id : {kList, kEdit, kDelete}) Enable(id, fixed);
+  for (int id : {dlgid::ed_cus_vou_def_fa::List, dlgid::ed_cus_vou_def_fa::Edit, dlgid::ed_cus_vou_def_fa::Delete})
+    Enable(id, fixed);
   Refill(m_view.GetSelRow());
 }
 
@@ -258,15 +260,15 @@ void CEdCusVouDefFa::Refill(int row) {
   m_copy.entryCount = std::clamp(m_copy.entryCount, 0, model::kCusVouMaxEntries);
   m_view.SetRowCount(m_copy.entryCount);
   if (m_copy.entryCount) m_view.SelectRow(std::clamp(row, 0, m_copy.entryCount - 1));
-  bool fixed = GetCheck(kFixed) != 0;
+  bool fixed = GetCheck(dlgid::ed_cus_vou_def_fa::Fixed) != 0;
   // The first entry is a credit for Contra and Payment, a debit otherwise;
   // the second is the other side; from the third either.
   bool crFirst = m_copy.vouType == model::kVtContra || m_copy.vouType == model::kVtPayment;
   int n = m_copy.entryCount;
   bool dr = n >= 2 || (n == 0 ? !crFirst : crFirst);
   bool cr = n >= 2 || (n == 0 ? crFirst : !crFirst);
-  Enable(kAdd, fixed && dr);
-  Enable(kAddCr, fixed && cr);
+  Enable(dlgid::ed_cus_vou_def_fa::Add, fixed && dr);
+  Enable(dlgid::ed_cus_vou_def_fa::AddCr, fixed && cr);
 }
 
 void CEdCusVouDefFa::AddEntry(int sign) {
@@ -284,11 +286,11 @@ void CEdCusVouDefFa::AddEntry(int sign) {
   Refill(m_copy.entryCount - 1);
 }
 
-void CEdCusVouDefFa::StoreFamily() { m_copy.isFixed = GetCheck(kFixed) ? 1 : 0; }
+void CEdCusVouDefFa::StoreFamily() { m_copy.isFixed = GetCheck(dlgid::ed_cus_vou_def_fa::Fixed) ? 1 : 0; }
 
 // ---- Other ---------------------------------------------------------------------
 
 CEdCusVouOth::CEdCusVouOth(model::CusVouRec& rec, int slot, bool isNew, ui::WindowHandle parent)
-    : CusVouDefDlg(309, "DLG_ED_CUSVOUOTH.HTM", rec, slot, isNew, parent) {}
+    : CusVouDefDlg(dlgid::ed_cus_vou_oth::kDialog, "DLG_ED_CUSVOUOTH.HTM", rec, slot, isNew, parent) {}
 
 }  // namespace masters

@@ -4,18 +4,16 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voutype.h"
 
 namespace masters {
 
+namespace ctl = dlgid::ed_cus_vou_sund;
+
 namespace {
-constexpr int kPrompt = 1326, kAcc = 1044, kEditAcc = 1288, kUnderGrp = 1289, kSelGrp = 1282, kRadBal = 1290,
-              kRadGiven = 1291, kRadBased = 1292, kRadRound = 1293, kRadItems = 1294, kAmt = 1029, kBase = 1084,
-              kMulLabel = 1760, kMul = 1030, kTax = 1018, kEditPerc = 1019, kFormulaLabel = 1753, kFormula = 1752,
-              kFormulaHelp = 1754, kRoundLabel = 1761, kRoundType = 1244, kRoundTo = 1245, kEditAmt = 1017,
-              kSignGroup = 1762, kAdd = 1013, kLess = 1521, kUser = 1124;
 constexpr int kFormulaBase = 22;
 const char* const kRoundCaptions[] = {"Round the Price to Nearest", "Round Up the Price to Nearest",
                                       "Round Down the Price to Nearest"};
@@ -60,7 +58,7 @@ int PickGroupSet(int vouType, int side, bool firstLine, model::GrpSet& set, bool
 
 CEdCusVouSund::CEdCusVouSund(model::CusVouEntry& entry, const std::string& caption, int vouType, bool firstLine,
                              bool amountPart, int mode, int32_t useCount, ui::WindowHandle parent)
-    : CBaseDlg(218, parent, "DLG_ED_CUSVOUSUND.HTM"),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_CUSVOUSUND.HTM"),
       m_copy(entry),
       m_entry(entry),
       m_caption(caption),
@@ -73,114 +71,115 @@ CEdCusVouSund::CEdCusVouSund(model::CusVouEntry& entry, const std::string& capti
 bool CEdCusVouSund::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (!m_caption.empty()) SetWindowText(m_caption);
-  SetLimit(kPrompt, int(model::kCusNameMax));
-  SetText(kPrompt, m_copy.prompt);
+  SetLimit(ctl::Prompt, int(model::kCusNameMax));
+  SetText(ctl::Prompt, m_copy.prompt);
   // The default account: the accounts the type allows on the entry's side.
   model::CAccList& accs = model::AccList();
   int side = m_copy.signType == 1 ? 1 : 0;
   if (m_first) accs.FilterByVouType(side, m_type, 1);
   else accs.FilterByVouType2(side, m_type, 1);
-  m_acc.Attach(*this, kAcc);
+  m_acc.Attach(*this, ctl::Acc);
   m_acc.Init(&accs.NameIndex(), m_copy.acc);
   m_acc.Fill();
-  SetCheck(kEditAcc, (m_copy.flags & model::kCveEditAcc) ? 1 : 0);
-  SetCheck(kUnderGrp, (m_copy.flags & model::kCveAccUnderGrp) ? 1 : 0);
-  OnClick(kEditAcc, [this] { SyncAccount(); });
-  OnClick(kUnderGrp, [this] { SyncAccount(); });
-  OnClick(kSelGrp, [this] { PickGroups(); });
+  SetCheck(ctl::EditAcc, (m_copy.flags & model::kCveEditAcc) ? 1 : 0);
+  SetCheck(ctl::UnderGrp, (m_copy.flags & model::kCveAccUnderGrp) ? 1 : 0);
+  OnClick(ctl::EditAcc, [this] { SyncAccount(); });
+  OnClick(ctl::UnderGrp, [this] { SyncAccount(); });
+  OnClick(ctl::SelGrp, [this] { PickGroups(); });
   // The amount part.
   const int dec = core::CompanyCtx().decimals;
-  m_amt.Attach(*this, kAmt);
+  m_amt.Attach(*this, ctl::Amt);
   m_amt.Setup(-1, dec);
   m_amt.SetAmount(m_copy.amt);
-  m_mul.Attach(*this, kMul);
+  m_mul.Attach(*this, ctl::Mul);
   m_mul.Setup(-1, 4);
   m_mul.SetAmount(m_copy.mulFactor);
-  m_round.Attach(*this, kRoundTo);
+  m_round.Attach(*this, ctl::RoundTo);
   m_round.Setup(-1, dec);
   m_round.SetAmount(m_copy.roundTo);
-  for (const char* c : kBaseCaptions) AddString(kBase, c);
-  SetCurSel(kBase, m_copy.amtBasedOn >= 0 && m_copy.amtBasedOn <= kFormulaBase ? m_copy.amtBasedOn : 0);
-  for (const char* c : kRoundCaptions) AddString(kRoundType, c);
-  SetCurSel(kRoundType, m_copy.roundType >= 0 && m_copy.roundType <= 2 ? m_copy.roundType : 0);
-  SetText(kFormulaHelp, kFormulaHelpText);
-  SetLimit(kFormula, int(model::kCusNameMax));
-  SetText(kFormula, m_copy.formula);
-  SetCheck(kTax, m_copy.isItemTax ? 1 : 0);
-  SetCheck(kEditPerc, m_copy.isEditPerc ? 1 : 0);
-  SetCheck(kEditAmt, m_copy.isEditAmt ? 1 : 0);
+  for (const char* c : kBaseCaptions) AddString(ctl::Base, c);
+  SetCurSel(ctl::Base, m_copy.amtBasedOn >= 0 && m_copy.amtBasedOn <= kFormulaBase ? m_copy.amtBasedOn : 0);
+  for (const char* c : kRoundCaptions) AddString(ctl::RoundType, c);
+  SetCurSel(ctl::RoundType, m_copy.roundType >= 0 && m_copy.roundType <= 2 ? m_copy.roundType : 0);
+  SetText(ctl::FormulaHelp, kFormulaHelpText);
+  SetLimit(ctl::Formula, int(model::kCusNameMax));
+  SetText(ctl::Formula, m_copy.formula);
+  SetCheck(ctl::Tax, m_copy.isItemTax ? 1 : 0);
+  SetCheck(ctl::EditPerc, m_copy.isEditPerc ? 1 : 0);
+  SetCheck(ctl::EditAmt, m_copy.isEditAmt ? 1 : 0);
   int type = m_copy.amtType >= 0 && m_copy.amtType <= 4 ? m_copy.amtType : 0;
-  CheckRadio(kRadBal, kRadItems, kRadBal + type);
-  for (int id = kRadBal; id <= kRadItems; ++id) OnClick(id, [this, id] {
-      CheckRadio(kRadBal, kRadItems, id);
+  CheckRadio(ctl::RadBal, ctl::RadItems, ctl::RadBal + type);
+  for (int id = ctl::RadBal; id <= ctl::RadItems; ++id) OnClick(id, [this, id] {
+      CheckRadio(ctl::RadBal, ctl::RadItems, id);
       SyncAmount();
     });
-  On(kBase, ui::kSelChange, [this] { SyncAmount(); });
-  OnClick(kTax, [this] { SyncAmount(); });
+  On(ctl::Base, ui::kSelChange, [this] { SyncAmount(); });
+  OnClick(ctl::Tax, [this] { SyncAmount(); });
   // The sign: Add, Less or chosen by the user.
-  SetSign(m_copy.signType == 2 ? kUser : m_copy.signType == AddSignOf(m_type) ? kAdd : kLess);
-  for (int id : {kAdd, kLess, kUser}) OnClick(id, [this, id] { SetSign(id); });
+  SetSign(m_copy.signType == 2 ? ctl::User : m_copy.signType == AddSignOf(m_type) ? ctl::Add : ctl::Less);
+  for (int id : {ctl::Add, ctl::Less, ctl::User}) OnClick(id, [this, id] { SetSign(id); });
   // The factor controls share their place with the formula's; the layout hides both.
-  for (int id : {kMulLabel, kMul, kTax, kEditPerc}) Show(id, true);
+  for (int id : {ctl::MulLabel, ctl::Mul, ctl::Tax, ctl::EditPerc}) Show(id, true);
   if (m_mode != kSundry) {
-    for (int id : {kRadItems, kTax, kAdd, kLess, kUser, kSignGroup}) Show(id, false);
+    for (int id : {ctl::RadItems, ctl::Tax, ctl::Add, ctl::Less, ctl::User, ctl::SignGroup}) Show(id, false);
   }
   if (m_mode == kRestrict || !m_amount) {
-    for (int id : {kRadBal, kRadGiven, kRadBased, kRadRound, kRadItems, kAmt, kBase, kMul, kMulLabel, kTax, kEditPerc,
-                   kFormula, kFormulaLabel, kFormulaHelp, kRoundType, kRoundTo, kRoundLabel, kEditAmt})
+    for (int id : {ctl::RadBal, ctl::RadGiven, ctl::RadBased, ctl::RadRound, ctl::RadItems, ctl::Amt, ctl::Base,
+                   ctl::Mul, ctl::MulLabel, ctl::Tax, ctl::EditPerc, ctl::Formula, ctl::FormulaLabel, ctl::FormulaHelp,
+                   ctl::RoundType, ctl::RoundTo, ctl::RoundLabel, ctl::EditAmt})
       Enable(id, false);
-    Enable(kPrompt, false);
+    Enable(ctl::Prompt, false);
   }
   SyncAccount();
   SyncAmount();
-  SetFocus(m_mode == kRestrict ? kAcc : kPrompt);
+  SetFocus(m_mode == kRestrict ? ctl::Acc : ctl::Prompt);
   return false;
 }
 
 void CEdCusVouSund::SyncAccount() {
-  bool edit = GetCheck(kEditAcc) != 0;
-  if (!edit) SetCheck(kUnderGrp, 0);
+  bool edit = GetCheck(ctl::EditAcc) != 0;
+  if (!edit) SetCheck(ctl::UnderGrp, 0);
   // Once vouchers exist an account choice cannot be narrowed to groups.
   bool locked = m_uses != 0 && !(m_copy.flags & model::kCveAccUnderGrp);
-  Enable(kUnderGrp, edit && !locked);
-  Enable(kSelGrp, edit && GetCheck(kUnderGrp) != 0);
+  Enable(ctl::UnderGrp, edit && !locked);
+  Enable(ctl::SelGrp, edit && GetCheck(ctl::UnderGrp) != 0);
 }
 
 void CEdCusVouSund::SyncAmount() {
   if (m_mode == kRestrict || !m_amount) return;
-  int r = GetCheckedRadio(kRadBal, kRadItems);
-  bool based = r == kRadBased;
-  bool formula = GetCurSel(kBase) == kFormulaBase;
-  Enable(kAmt, r == kRadGiven);
-  Enable(kBase, based);
-  for (int id : {kMul, kMulLabel, kEditPerc}) {
+  int r = GetCheckedRadio(ctl::RadBal, ctl::RadItems);
+  bool based = r == ctl::RadBased;
+  bool formula = GetCurSel(ctl::Base) == kFormulaBase;
+  Enable(ctl::Amt, r == ctl::RadGiven);
+  Enable(ctl::Base, based);
+  for (int id : {ctl::Mul, ctl::MulLabel, ctl::EditPerc}) {
     Show(id, !formula);
     Enable(id, based);
   }
-  if (based && GetCheck(kTax)) Enable(kMul, false);
-  Show(kTax, !formula && m_mode == kSundry);
-  Enable(kTax, based);
-  for (int id : {kFormula, kFormulaLabel, kFormulaHelp}) {
+  if (based && GetCheck(ctl::Tax)) Enable(ctl::Mul, false);
+  Show(ctl::Tax, !formula && m_mode == kSundry);
+  Enable(ctl::Tax, based);
+  for (int id : {ctl::Formula, ctl::FormulaLabel, ctl::FormulaHelp}) {
     Show(id, formula);
     Enable(id, based);
   }
-  Enable(kRoundType, r == kRadRound);
-  Enable(kRoundTo, r == kRadRound);
-  Enable(kRoundLabel, r == kRadRound);
+  Enable(ctl::RoundType, r == ctl::RadRound);
+  Enable(ctl::RoundTo, r == ctl::RadRound);
+  Enable(ctl::RoundLabel, r == ctl::RadRound);
   if (m_mode == kSundry) {
-    bool rounding = r == kRadRound;
-    for (int id : {kAdd, kLess, kUser}) Enable(id, !rounding);
+    bool rounding = r == ctl::RadRound;
+    for (int id : {ctl::Add, ctl::Less, ctl::User}) Enable(id, !rounding);
     if (rounding) SetSign(0);
   }
 }
 
 // The three sign buttons' ids are not in one range: checked one by one.
 void CEdCusVouSund::SetSign(int id) {
-  for (int b : {kAdd, kLess, kUser}) SetCheck(b, b == id ? 1 : 0);
+  for (int b : {ctl::Add, ctl::Less, ctl::User}) SetCheck(b, b == id ? 1 : 0);
 }
 
 int CEdCusVouSund::Sign() const {
-  for (int b : {kAdd, kLess, kUser})
+  for (int b : {ctl::Add, ctl::Less, ctl::User})
     if (GetCheck(b)) return b;
   return 0;
 }
@@ -192,31 +191,31 @@ void CEdCusVouSund::PickGroups() {
 
 void CEdCusVouSund::OnOK() {
   model::CusVouEntry e = m_copy;
-  e.prompt = GetText(kPrompt).substr(0, model::kCusNameMax);
-  e.formula = GetText(kFormula).substr(0, model::kCusNameMax);
+  e.prompt = GetText(ctl::Prompt).substr(0, model::kCusNameMax);
+  e.formula = GetText(ctl::Formula).substr(0, model::kCusNameMax);
   e.acc = m_acc.GetSelId();
   e.flags = 0;
-  if (GetCheck(kEditAcc)) e.flags |= model::kCveEditAcc;
-  if (GetCheck(kUnderGrp)) e.flags |= model::kCveAccUnderGrp;
+  if (GetCheck(ctl::EditAcc)) e.flags |= model::kCveEditAcc;
+  if (GetCheck(ctl::UnderGrp)) e.flags |= model::kCveAccUnderGrp;
   if (m_amount && m_mode != kRestrict) {
     e.amt = m_amt.GetAmount();
     e.mulFactor = m_mul.GetAmount();
     e.roundTo = m_round.GetAmount();
-    e.roundType = std::max(0, GetCurSel(kRoundType));
-    int r = GetCheckedRadio(kRadBal, kRadItems);
-    e.amtType = r ? r - kRadBal : 0;
-    if (e.amtType == 2) e.amtBasedOn = std::max(0, GetCurSel(kBase));
-    e.isItemTax = GetCheck(kTax) ? 1 : 0;
-    e.isEditPerc = GetCheck(kEditPerc) ? 1 : 0;
-    e.isEditAmt = GetCheck(kEditAmt) ? 1 : 0;
+    e.roundType = std::max(0, GetCurSel(ctl::RoundType));
+    int r = GetCheckedRadio(ctl::RadBal, ctl::RadItems);
+    e.amtType = r ? r - ctl::RadBal : 0;
+    if (e.amtType == 2) e.amtBasedOn = std::max(0, GetCurSel(ctl::Base));
+    e.isItemTax = GetCheck(ctl::Tax) ? 1 : 0;
+    e.isEditPerc = GetCheck(ctl::EditPerc) ? 1 : 0;
+    e.isEditAmt = GetCheck(ctl::EditAmt) ? 1 : 0;
     if (e.amtType == 1 && e.amt == 0 && !e.isEditAmt) {
       core::MsgBoxId(57682, "Amount");
-      SetFocus(kAmt);
+      SetFocus(ctl::Amt);
       return;
     }
     if (e.amtType == 3 && e.roundTo == 0) {
       core::MsgBoxId(57682, "Round To");
-      SetFocus(kRoundTo);
+      SetFocus(ctl::RoundTo);
       return;
     }
   }
@@ -227,10 +226,10 @@ void CEdCusVouSund::OnOK() {
       int s = Sign();
       if (s == 0) {
         core::MsgBoxId(57731);
-        SetFocus(kAdd);
+        SetFocus(ctl::Add);
         return;
       }
-      e.signType = s == kAdd ? AddSignOf(m_type) : s == kLess ? LessSignOf(m_type) : 2;
+      e.signType = s == ctl::Add ? AddSignOf(m_type) : s == ctl::Less ? LessSignOf(m_type) : 2;
     }
   }
   m_entry = e;

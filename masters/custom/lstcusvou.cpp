@@ -3,14 +3,16 @@
 
 #include "core/msgbox.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/masters.h"
 #include "masters/custom/edcusvoudef.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voutype.h"
 
 namespace masters {
 
+namespace ctl = dlgid::lst_cus_vou;
+
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kCounter = 1956;
 // The list allows more than the 50 slots so that Add stays enabled and the
 // refusal comes from its own message.
 constexpr int kListMaximum = 100;
@@ -28,12 +30,13 @@ void GroupsOf(bool first, int vouType, int side, model::GrpSet& set) {
 }  // namespace
 
 CLstCusVou::CLstCusVou(model::CCusVou& types, Hooks hooks, ui::WindowHandle parent)
-    : CBaseDlg(215, parent, "DLG_LST_CUSVOU.HTM", 1, 0, 1, &m_view), m_types(types), m_hooks(std::move(hooks)) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_CUSVOU.HTM", 1, 0, 1, &m_view), m_types(types),
+      m_hooks(std::move(hooks)) {}
 
 bool CLstCusVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   m_names = m_types.FillList();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int col) -> std::string {
     int32_t slot = m_names->IdOfEntry(entry);
     const model::CusVouRec* r = m_types.GetDef(slot);
@@ -42,21 +45,21 @@ bool CLstCusVou::OnInitDialog() {
     const model::VouType* t = model::GetVouType(r->vouType);
     return t ? t->name : "";
   });
-  m_view.Init(m_names.get(), -1, {{"Voucher Name", 60, false}, {"Voucher Type", 40, false}}, kAdd, kEdit, kDelete,
-              kListMaximum, kCounter, "Custom voucher");
+  m_view.Init(m_names.get(), -1, {{"Voucher Name", 60, false}, {"Voucher Type", 40, false}}, ctl::Add, ctl::Edit,
+              ctl::Delete, kListMaximum, ctl::Counter, "Custom voucher");
   m_view.Reload();
   m_view.SelectRow(0);
-  OnClick(kAdd, [this] { Add(); });
-  OnClick(kEdit, [this] { Edit(); });
-  On(kList, ui::kDblClick, [this] { Edit(); });
-  OnClick(kDelete, [this] { Delete(); });
+  OnClick(ctl::Add, [this] { Add(); });
+  OnClick(ctl::Edit, [this] { Edit(); });
+  On(ctl::List, ui::kDblClick, [this] { Edit(); });
+  OnClick(ctl::Delete, [this] { Delete(); });
   OnClick(shell::kNextFieldId, [this] {
     if (FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() != kList) NextDlgCtrl();
+    else if (FocusId() != ctl::List) NextDlgCtrl();
     else if (m_view.GetRowCount() == 0) Add();
     else Edit();
   });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -88,13 +91,13 @@ void CLstCusVou::Add() {
   int slot = m_types.FirstFreeSlot();
   if (slot < 0) {
     core::MsgBoxId(57679, model::kCusVouSlots);
-    SetFocus(kList);
+    SetFocus(ctl::List);
     return;
   }
   core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
   shell::CLstDlg pick(&types, "Select Voucher Type", false, -1, true);
   if (pick.DoModal() != ui::kIdOk || !model::IsVouType(pick.ResultId())) {
-    SetFocus(kList);
+    SetFocus(ctl::List);
     return;
   }
   model::CusVouRec rec;
@@ -117,7 +120,7 @@ void CLstCusVou::Add() {
     m_types.PutDef(slot, rec);
     Refill(slot);
   }
-  SetFocus(kList);
+  SetFocus(ctl::List);
 }
 
 void CLstCusVou::Edit() {
@@ -129,7 +132,7 @@ void CLstCusVou::Edit() {
     m_types.PutDef(slot, rec);
     Refill(slot);
   }
-  SetFocus(kList);
+  SetFocus(ctl::List);
 }
 
 void CLstCusVou::Delete() {
@@ -148,7 +151,7 @@ void CLstCusVou::Delete() {
   m_types.Slot(slot).inUse = 0;
   if (m_hooks.removeHotKeys) m_hooks.removeHotKeys(slot);
   Refill(-1);
-  SetFocus(kList);
+  SetFocus(ctl::List);
 }
 
 }  // namespace masters

@@ -9,14 +9,13 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/masters.h"
 #include "model/vouchers/voutype.h"
 
 namespace masters {
 
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kType = 1191, kDone = 1917, kReopen = 1918,
-              kShowAll = 1255, kCounter = 1956, kCreated = 1913, kForUser = 1009, kDoneBy = 1914, kPublic = 1911,
-              kStart = 1030, kSubject = 1011, kNote = 1447, kName = 1000, kInsertVar = 1608;
+constexpr int kList = 1004, kDone = 1917;
 constexpr int kRemarkChars = 500;   // the remark field holds 500 characters
 constexpr int kLetterVariables = 33;  // the Insert Variable set of letters
 
@@ -38,40 +37,42 @@ void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int add, in
 // ---- Standard Remarks ---------------------------------------------------------------
 
 CLstStdRem::CLstStdRem(model::CStdRem::Array& remarks, ui::WindowHandle parent)
-    : CBaseDlg(187, parent, "DLG_LST_STDREM.HTM", 1, 0, 1, &m_view), m_copy(remarks), m_remarks(remarks) {}
+    : CBaseDlg(dlgid::lst_std_rem::kDialog, parent, "DLG_LST_STDREM.HTM", 1, 0, 1, &m_view), m_copy(remarks),
+      m_remarks(remarks) {}
 
 int CLstStdRem::Type() const {
-  int sel = GetCurSel(kType);
-  return sel < 0 ? 0 : int(GetItemData(kType, sel));
+  int sel = GetCurSel(dlgid::lst_std_rem::Type);
+  return sel < 0 ? 0 : int(GetItemData(dlgid::lst_std_rem::Type, sel));
 }
 
 bool CLstStdRem::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  for (int t = 0; t < model::kVouTypeCount; ++t) SetItemData(kType, AddString(kType, model::kVouType[t].name), t);
-  for (int i = 0; i < GetCount(kType); ++i)
-    if (GetItemData(kType, i) == 0) SetCurSel(kType, i);
+  for (int t = 0; t < model::kVouTypeCount; ++t)
+    SetItemData(dlgid::lst_std_rem::Type, AddString(dlgid::lst_std_rem::Type, model::kVouType[t].name), t);
+  for (int i = 0; i < GetCount(dlgid::lst_std_rem::Type); ++i)
+    if (GetItemData(dlgid::lst_std_rem::Type, i) == 0) SetCurSel(dlgid::lst_std_rem::Type, i);
   bool may = core::Company().HasRight(core::kRightCompanyModify, 0, 0, 0) != 0;
-  for (int id : {kAdd, kEdit, kDelete}) Enable(id, may);
+  for (int id : {dlgid::lst_std_rem::Add, dlgid::lst_std_rem::Edit, dlgid::lst_std_rem::Delete}) Enable(id, may);
   m_view.Attach(*this, kList);
   m_view.SetCellText([this](int row, int, int) { return model::CStdRem::GetNth(Type(), row, m_copy); });
   m_view.Init(nullptr, -1, {{"Remark", 100, false}});
   Refill(0);
-  On(kType, ui::kSelChange, [this] { Refill(0); });
-  OnClick(kAdd, [this, may] {
+  On(dlgid::lst_std_rem::Type, ui::kSelChange, [this] { Refill(0); });
+  OnClick(dlgid::lst_std_rem::Add, [this, may] {
     if (may) EditRemark(true);
   });
   auto edit = [this, may] {
     if (may) EditRemark(false);
   };
-  OnClick(kEdit, edit);
+  OnClick(dlgid::lst_std_rem::Edit, edit);
   On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this, may] {
+  OnClick(dlgid::lst_std_rem::Delete, [this, may] {
     int index = model::CStdRem::IndexOf(Type(), m_view.GetSelRow(), m_copy);
     if (!may || index < 0) return;
     m_copy.erase(m_copy.begin() + index);
     Refill(m_view.GetSelRow());
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, dlgid::lst_std_rem::Add, dlgid::lst_std_rem::Edit); });
   return true;
 }
 
@@ -109,7 +110,7 @@ void CLstStdRem::OnOK() {
 // ---- Reminders ---------------------------------------------------------------------
 
 CLstRm::CLstRm(int mode, ui::WindowHandle parent)
-    : CBaseDlg(317, parent, "DLG_LST_RM.HTM", 1, 0, 1, &m_view), m_mode(mode) {}
+    : CBaseDlg(dlgid::lst_rm::kDialog, parent, "DLG_LST_RM.HTM", 1, 0, 1, &m_view), m_mode(mode) {}
 
 bool CLstRm::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -135,21 +136,21 @@ bool CLstRm::OnInitDialog() {
   m_view.Init(nullptr, -1,
               {{"", 10, false}, {"Due Date", 15, false}, {"Created By", 15, false}, {"Created For", 15, false},
                {"Done By", 15, false}, {"Subject", 45, false}},
-              kAdd, kEdit, kDelete, -1, kCounter);
-  SetCheck(kShowAll, 0);
+              dlgid::lst_rm::Add, dlgid::lst_rm::Edit, dlgid::lst_rm::Delete, -1, dlgid::lst_rm::Counter);
+  SetCheck(dlgid::lst_rm::ShowAll, 0);
   Refill();
   if (m_mode == 0 && m_ids.empty()) {
     EndDialog(ui::kIdCancel);
     return false;
   }
   On(kList, ui::kSelChange, [this] { OnSel(); });
-  OnClick(kShowAll, [this] { Refill(); });
-  OnClick(kAdd, [this] { Act([](int) { model::Remind().Add(); }, false); });
-  OnClick(kEdit, [this] { Act([](int id) { model::Remind().Edit(id); }, true); });
-  On(kList, ui::kDblClick, [this] { SendCommand(kEdit); });
-  OnClick(kDelete, [this] { Act([](int id) { model::Remind().SetState(id, 0); }, true); });
+  OnClick(dlgid::lst_rm::ShowAll, [this] { Refill(); });
+  OnClick(dlgid::lst_rm::Add, [this] { Act([](int) { model::Remind().Add(); }, false); });
+  OnClick(dlgid::lst_rm::Edit, [this] { Act([](int id) { model::Remind().Edit(id); }, true); });
+  On(kList, ui::kDblClick, [this] { SendCommand(dlgid::lst_rm::Edit); });
+  OnClick(dlgid::lst_rm::Delete, [this] { Act([](int id) { model::Remind().SetState(id, 0); }, true); });
   OnClick(kDone, [this] { Act([](int id) { model::Remind().SetState(id, 2); }, true); });
-  OnClick(kReopen, [this] { Act([](int id) { model::Remind().SetState(id, 1); }, true); });
+  OnClick(dlgid::lst_rm::Reopen, [this] { Act([](int id) { model::Remind().SetState(id, 1); }, true); });
   SetFocus(kList);
   return false;
 }
@@ -170,9 +171,9 @@ void CLstRm::Act(const std::function<void(int)>& action, bool needsRow) {
 
 void CLstRm::Refill() {
   int row = m_view.GetSelRow();
-  m_ids = model::Remind().GetDue(GetCheck(kShowAll) ? 1 : 0);
+  m_ids = model::Remind().GetDue(GetCheck(dlgid::lst_rm::ShowAll) ? 1 : 0);
   m_view.SetRowCount(int(m_ids.size()));
-  SetText(kCounter, shell::ListCounterText(int(m_ids.size()), -1, nullptr));
+  SetText(dlgid::lst_rm::Counter, shell::ListCounterText(int(m_ids.size()), -1, nullptr));
   if (!m_ids.empty()) m_view.SelectRow(std::clamp(row, 0, int(m_ids.size()) - 1));
   OnSel();
 }
@@ -181,11 +182,11 @@ void CLstRm::OnSel() {
   model::RemindRec r;
   int id = SelId();
   bool mine = id >= 0 && model::Remind().Get(id, r) && r.createdBy == core::Company().curUser;
-  SetText(kEdit, id >= 0 && !mine ? "View" : "&Edit");
-  Enable(kEdit, id >= 0);
-  Enable(kDelete, mine);
+  SetText(dlgid::lst_rm::Edit, id >= 0 && !mine ? "View" : "&Edit");
+  Enable(dlgid::lst_rm::Edit, id >= 0);
+  Enable(dlgid::lst_rm::Delete, mine);
   Enable(kDone, id >= 0);
-  Enable(kReopen, id >= 0);
+  Enable(dlgid::lst_rm::Reopen, id >= 0);
 }
 
 void CLstRm::OnDestroy() {
@@ -195,58 +196,61 @@ void CLstRm::OnDestroy() {
 }
 
 CEdRm::CEdRm(model::RemindRec& rec, bool isNew, ui::WindowHandle parent)
-    : CBaseDlg(318, parent, "DLG_ED_RM.HTM"), m_copy(rec), m_rec(rec), m_new(isNew) {}
+    : CBaseDlg(dlgid::ed_rm::kDialog, parent, "DLG_ED_RM.HTM"), m_copy(rec), m_rec(rec), m_new(isNew) {}
 
 bool CEdRm::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const core::CCompany& c = core::Company();
   for (int u = 0; u < core::kMaxUsers; ++u)
-    if (c.hdr.users[size_t(u)].inUse) SetItemData(kForUser, AddString(kForUser, c.hdr.users[size_t(u)].name), u);
-  for (int i = 0; i < GetCount(kForUser); ++i)
-    if (core::EqualNoCase(GetItemText(kForUser, i), UserName(m_copy.forUser))) SetCurSel(kForUser, i);
-  SetLimit(kSubject, 50);
-  SetLimit(kNote, 400);
-  SetText(kSubject, m_copy.subject);
-  SetText(kNote, m_copy.note);
-  SetText(kStart, core::DateText(m_copy.startDate));
-  SetCheck(kPublic, m_copy.isPublic ? 1 : 0);
-  SetText(kCreated, UserName(m_copy.createdBy));
-  SetText(kDoneBy, m_copy.state == model::RemindRec::kDone ? UserName(m_copy.doneBy) : "");
+    if (c.hdr.users[size_t(u)].inUse)
+      SetItemData(dlgid::ed_rm::ForUser, AddString(dlgid::ed_rm::ForUser, c.hdr.users[size_t(u)].name), u);
+  for (int i = 0; i < GetCount(dlgid::ed_rm::ForUser); ++i)
+    if (core::EqualNoCase(GetItemText(dlgid::ed_rm::ForUser, i), UserName(m_copy.forUser)))
+      SetCurSel(dlgid::ed_rm::ForUser, i);
+  SetLimit(dlgid::ed_rm::Subject, 50);
+  SetLimit(dlgid::ed_rm::Note, 400);
+  SetText(dlgid::ed_rm::Subject, m_copy.subject);
+  SetText(dlgid::ed_rm::Note, m_copy.note);
+  SetText(dlgid::ed_rm::Start, core::DateText(m_copy.startDate));
+  SetCheck(dlgid::ed_rm::Public, m_copy.isPublic ? 1 : 0);
+  SetText(dlgid::ed_rm::Created, UserName(m_copy.createdBy));
+  SetText(dlgid::ed_rm::DoneBy, m_copy.state == model::RemindRec::kDone ? UserName(m_copy.doneBy) : "");
   bool mine = m_new || m_copy.createdBy == c.curUser;
-  Enable(kForUser, mine);
-  Enable(kPublic, mine);
-  SetReadOnly(kSubject, !mine);
-  SetReadOnly(kNote, !mine);
-  SetFocus(mine ? kSubject : kStart);
+  Enable(dlgid::ed_rm::ForUser, mine);
+  Enable(dlgid::ed_rm::Public, mine);
+  SetReadOnly(dlgid::ed_rm::Subject, !mine);
+  SetReadOnly(dlgid::ed_rm::Note, !mine);
+  SetFocus(mine ? dlgid::ed_rm::Subject : dlgid::ed_rm::Start);
   return false;
 }
 
 void CEdRm::OnOK() {
   model::RemindRec r = m_copy;
-  r.subject = GetText(kSubject).substr(0, 50);
-  r.note = GetText(kNote).substr(0, 400);
+  r.subject = GetText(dlgid::ed_rm::Subject).substr(0, 50);
+  r.note = GetText(dlgid::ed_rm::Note).substr(0, 400);
   core::PackedDate d = r.startDate;
-  if (!core::ParseDate(GetText(kStart).c_str(), d, 1)) {
-    SetFocus(kStart);
+  if (!core::ParseDate(GetText(dlgid::ed_rm::Start).c_str(), d, 1)) {
+    SetFocus(dlgid::ed_rm::Start);
     return;
   }
   r.startDate = d;
   if (core::Trim(r.subject).empty()) {
     core::MsgBoxId(57684, "Subject");
-    SetFocus(kSubject);
-    SetEditSel(kSubject, 0, -1);
+    SetFocus(dlgid::ed_rm::Subject);
+    SetEditSel(dlgid::ed_rm::Subject, 0, -1);
     return;
   }
-  int sel = GetCurSel(kForUser);
-  r.forUser = sel < 0 ? 0 : int32_t(GetItemData(kForUser, sel));
-  r.isPublic = GetCheck(kPublic) ? 1 : 0;
+  int sel = GetCurSel(dlgid::ed_rm::ForUser);
+  r.forUser = sel < 0 ? 0 : int32_t(GetItemData(dlgid::ed_rm::ForUser, sel));
+  r.isPublic = GetCheck(dlgid::ed_rm::Public) ? 1 : 0;
   m_rec = r;
   EndDialog(ui::kIdOk);
 }
 
 // ---- Letters -----------------------------------------------------------------------
 
-CLstLtr::CLstLtr(ui::WindowHandle parent) : CBaseDlg(319, parent, "DLG_LST_LTR.HTM", 1, 0, 1, &m_view) {}
+CLstLtr::CLstLtr(ui::WindowHandle parent)
+    : CBaseDlg(dlgid::lst_ltr::kDialog, parent, "DLG_LST_LTR.HTM", 1, 0, 1, &m_view) {}
 
 bool CLstLtr::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -261,7 +265,7 @@ bool CLstLtr::OnInitDialog() {
   m_view.Init(m_list.get(), -1, {{"Name", 100, false}});
   m_view.Reload();
   m_view.SelectRow(0);
-  OnClick(kAdd, [this] {
+  OnClick(dlgid::lst_ltr::Add, [this] {
     model::Ltr().AddLetter();
     Refill();
   });
@@ -270,14 +274,14 @@ bool CLstLtr::OnInitDialog() {
     if (id >= 0) model::Ltr().Edit(id);
     Refill();
   };
-  OnClick(kEdit, edit);
+  OnClick(dlgid::lst_ltr::Edit, edit);
   On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
+  OnClick(dlgid::lst_ltr::Delete, [this] {
     int id = m_view.GetSelId();
     if (id >= 0) model::Ltr().Delete(id);
     Refill();
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kAdd, kEdit); });
+  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, dlgid::lst_ltr::Add, dlgid::lst_ltr::Edit); });
   SetFocus(kList);
   return false;
 }
@@ -306,7 +310,7 @@ void CLstLtr::OnDestroy() {
 
 CEdLtr::CEdLtr(model::LtrRec& rec, int id, std::function<bool(int, std::string&)> insertVariable,
                ui::WindowHandle parent)
-    : CBaseDlg(320, parent, "DLG_ED_LTR.HTM"),
+    : CBaseDlg(dlgid::ed_ltr::kDialog, parent, "DLG_ED_LTR.HTM"),
       m_copy(rec),
       m_rec(rec),
       m_id(id),
@@ -314,12 +318,12 @@ CEdLtr::CEdLtr(model::LtrRec& rec, int id, std::function<bool(int, std::string&)
 
 bool CEdLtr::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kName, 50);
-  SetLimit(kNote, 4000);
-  SetText(kName, m_copy.name);
-  SetText(kNote, m_copy.text);  // the multi-line text shows each line feed as a line break
-  Enable(kInsertVar, m_insertVariable != nullptr);
-  OnClick(kInsertVar, [this] {
+  SetLimit(dlgid::ed_ltr::Name, 50);
+  SetLimit(dlgid::ed_ltr::Note, 4000);
+  SetText(dlgid::ed_ltr::Name, m_copy.name);
+  SetText(dlgid::ed_ltr::Note, m_copy.text);  // the multi-line text shows each line feed as a line break
+  Enable(dlgid::ed_ltr::InsertVar, m_insertVariable != nullptr);
+  OnClick(dlgid::ed_ltr::InsertVar, [this] {
     std::string field;
     if (m_insertVariable && m_insertVariable(kLetterVariables, field)) InsertAtCaret(field);
   });
@@ -329,27 +333,27 @@ bool CEdLtr::OnInitDialog() {
     if (FocusId() == ui::kIdOk) OnOK();
     else InsertAtCaret("\n");
   });
-  SetFocus(kName);
+  SetFocus(dlgid::ed_ltr::Name);
   return false;
 }
 
 // The multi-line text offers no caret position to its dialog: the text goes
 // at its end and the text takes the focus.
 void CEdLtr::InsertAtCaret(const std::string& text) {
-  std::string all = GetText(kNote) + text;
-  SetText(kNote, all.substr(0, 4000));
-  SetFocus(kNote);
+  std::string all = GetText(dlgid::ed_ltr::Note) + text;
+  SetText(dlgid::ed_ltr::Note, all.substr(0, 4000));
+  SetFocus(dlgid::ed_ltr::Note);
 }
 
 void CEdLtr::OnOK() {
-  std::string name = GetText(kName).substr(0, 50);
+  std::string name = GetText(dlgid::ed_ltr::Name).substr(0, 50);
   if (!model::Ltr().CheckName(m_id, name)) {
-    SetFocus(kName);
-    SetEditSel(kName, 0, -1);
+    SetFocus(dlgid::ed_ltr::Name);
+    SetEditSel(dlgid::ed_ltr::Name, 0, -1);
     return;
   }
   m_copy.name = name;
-  m_copy.text = model::CLtr::StoredText(GetText(kNote));
+  m_copy.text = model::CLtr::StoredText(GetText(dlgid::ed_ltr::Note));
   m_rec = m_copy;
   EndDialog(ui::kIdOk);
 }

@@ -9,15 +9,13 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/masters.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voutype.h"
 
 namespace masters {
 
 namespace {
-constexpr int kName = 1000, kType = 1150, kAuto = 1124, kManual = 1125, kRenumber = 1126, kEditable = 1149,
-              kBlank = 1127, kResetGroup = 2041, kNever = 1128, kDaily = 1131, kStartLabel = 2042, kStart = 1132,
-              kFormatLabel = 2043, kFormat = 1133, kSampleLabel = 2048, kSample = 1428;
 // Token buttons and their tokens.
 constexpr struct {
   int id;
@@ -30,126 +28,129 @@ constexpr int kTokenGroups[] = {2044, 2045, 2046, 2047};
 constexpr int32_t kSampleNumber = 318;
 constexpr size_t kSampleLimit = 20;
 
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kNextNumber = 1999, kYearStart = 1888;
 }  // namespace
 
 CEdVNum::CEdVNum(model::VNumSer& series, ui::WindowHandle parent)
-    : CBaseDlg(166, parent, "DLG_ED_VNUM.HTM"), m_copy(series), m_series(series) {}
+    : CBaseDlg(dlgid::ed_v_num::kDialog, parent, "DLG_ED_VNUM.HTM"), m_copy(series), m_series(series) {}
 
 bool CEdVNum::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   bool isNew = m_copy.type == -1;
   if (isNew) m_copy.type = 0;
-  for (int t = 0; t < model::kVouTypeCount; ++t) AddString(kType, model::kVouType[t].name);
-  SetCurSel(kType, model::IsVouType(m_copy.type) ? m_copy.type : 0);
-  Enable(kType, isNew);
-  SetLimit(kName, 51);
-  SetText(kName, m_copy.name);
-  SetLimit(kStart, 5);
-  SetText(kStart, std::to_string(m_copy.start));
-  SetLimit(kFormat, 25);
-  SetText(kFormat, m_copy.format);
-  SetCheck(kAuto, m_copy.isManual ? 0 : 1);
-  SetCheck(kManual, m_copy.isManual ? 1 : 0);
-  SetCheck(kRenumber, m_copy.isRenumber ? 1 : 0);
-  SetCheck(kEditable, m_copy.isEditable ? 1 : 0);
-  SetCheck(kBlank, m_copy.isBlank ? 1 : 0);
-  CheckRadio(kNever, kDaily, kNever + (m_copy.reset >= 0 && m_copy.reset <= 3 ? m_copy.reset : 0));
-  OnClick(kAuto, [this] {
-    CheckRadio(kAuto, kManual, kAuto);
+  for (int t = 0; t < model::kVouTypeCount; ++t) AddString(dlgid::ed_v_num::Type, model::kVouType[t].name);
+  SetCurSel(dlgid::ed_v_num::Type, model::IsVouType(m_copy.type) ? m_copy.type : 0);
+  Enable(dlgid::ed_v_num::Type, isNew);
+  SetLimit(dlgid::ed_v_num::Name, 51);
+  SetText(dlgid::ed_v_num::Name, m_copy.name);
+  SetLimit(dlgid::ed_v_num::Start, 5);
+  SetText(dlgid::ed_v_num::Start, std::to_string(m_copy.start));
+  SetLimit(dlgid::ed_v_num::Format, 25);
+  SetText(dlgid::ed_v_num::Format, m_copy.format);
+  SetCheck(dlgid::ed_v_num::Auto, m_copy.isManual ? 0 : 1);
+  SetCheck(dlgid::ed_v_num::Manual, m_copy.isManual ? 1 : 0);
+  SetCheck(dlgid::ed_v_num::Renumber, m_copy.isRenumber ? 1 : 0);
+  SetCheck(dlgid::ed_v_num::Editable, m_copy.isEditable ? 1 : 0);
+  SetCheck(dlgid::ed_v_num::Blank, m_copy.isBlank ? 1 : 0);
+  CheckRadio(dlgid::ed_v_num::Never, dlgid::ed_v_num::Daily,
+             dlgid::ed_v_num::Never + (m_copy.reset >= 0 && m_copy.reset <= 3 ? m_copy.reset : 0));
+  OnClick(dlgid::ed_v_num::Auto, [this] {
+    CheckRadio(dlgid::ed_v_num::Auto, dlgid::ed_v_num::Manual, dlgid::ed_v_num::Auto);
     SyncManual();
   });
-  OnClick(kManual, [this] {
-    CheckRadio(kAuto, kManual, kManual);
+  OnClick(dlgid::ed_v_num::Manual, [this] {
+    CheckRadio(dlgid::ed_v_num::Auto, dlgid::ed_v_num::Manual, dlgid::ed_v_num::Manual);
     SyncManual();
   });
-  OnClick(kRenumber, [this] {
-    if (GetCheck(kRenumber)) SetCheck(kEditable, 0);
+  OnClick(dlgid::ed_v_num::Renumber, [this] {
+    if (GetCheck(dlgid::ed_v_num::Renumber)) SetCheck(dlgid::ed_v_num::Editable, 0);
   });
-  OnClick(kEditable, [this] {
-    if (GetCheck(kEditable)) SetCheck(kRenumber, 0);
+  OnClick(dlgid::ed_v_num::Editable, [this] {
+    if (GetCheck(dlgid::ed_v_num::Editable)) SetCheck(dlgid::ed_v_num::Renumber, 0);
   });
   for (const auto& t : kTokens) OnClick(t.id, [this, token = t.token] { InsertToken(token); });
-  On(kFormat, ui::kEnChange, [this] { UpdateSample(); });
+  On(dlgid::ed_v_num::Format, ui::kEnChange, [this] { UpdateSample(); });
   SyncManual();
   UpdateSample();
-  SetFocus(kName);
+  SetFocus(dlgid::ed_v_num::Name);
   return false;
 }
 
 // A manual series has no counter: every control of the automatic numbers goes grey.
 void CEdVNum::SyncManual() {
-  bool manual = GetCheck(kManual) != 0;
-  Enable(kBlank, manual);
-  Enable(kRenumber, !manual);
-  Enable(kEditable, !manual);
-  for (int id : {kResetGroup, kStartLabel, kStart, kFormatLabel, kFormat, kSampleLabel, kSample})
+  bool manual = GetCheck(dlgid::ed_v_num::Manual) != 0;
+  Enable(dlgid::ed_v_num::Blank, manual);
+  Enable(dlgid::ed_v_num::Renumber, !manual);
+  Enable(dlgid::ed_v_num::Editable, !manual);
+  for (int id :
+       {dlgid::ed_v_num::ResetGroup, dlgid::ed_v_num::StartLabel, dlgid::ed_v_num::Start, dlgid::ed_v_num::FormatLabel,
+        dlgid::ed_v_num::Format, dlgid::ed_v_num::SampleLabel, dlgid::ed_v_num::Sample})
     Enable(id, !manual);
-  for (int id = kNever; id <= kDaily; ++id) Enable(id, !manual);
+  for (int id = dlgid::ed_v_num::Never; id <= dlgid::ed_v_num::Daily; ++id) Enable(id, !manual);
   for (const auto& t : kTokens) Enable(t.id, !manual);
   for (int id : kTokenGroups) Enable(id, !manual);
 }
 
 void CEdVNum::InsertToken(const char* token) {
-  std::string text = GetText(kFormat);
+  std::string text = GetText(dlgid::ed_v_num::Format);
   int start = 0, end = 0;
-  GetEditSel(kFormat, start, end);
+  GetEditSel(dlgid::ed_v_num::Format, start, end);
   if (start < 0 || start > int(text.size())) start = int(text.size());
   if (end < start || end > int(text.size())) end = start;
   text.replace(size_t(start), size_t(end - start), token);
-  SetText(kFormat, text.substr(0, 25));
-  SetFocus(kFormat);
+  SetText(dlgid::ed_v_num::Format, text.substr(0, 25));
+  SetFocus(dlgid::ed_v_num::Format);
   int caret = std::min(int(text.size()), start + 2);
-  SetEditSel(kFormat, caret, caret);
+  SetEditSel(dlgid::ed_v_num::Format, caret, caret);
   UpdateSample();
 }
 
 void CEdVNum::UpdateSample() {
-  std::string sample = model::FormatVNum(GetText(kFormat), kSampleNumber, core::MakeDate(4, 1),
+  std::string sample = model::FormatVNum(GetText(dlgid::ed_v_num::Format), kSampleNumber, core::MakeDate(4, 1),
                                          model::VNum().Calendar());
-  SetText(kSample, sample);
+  SetText(dlgid::ed_v_num::Sample, sample);
   Enable(ui::kIdOk, sample.size() < kSampleLimit);
 }
 
 void CEdVNum::OnOK() {
   model::VNumSer s = m_copy;
-  s.name = GetText(kName).substr(0, 51);
-  s.type = std::max(0, GetCurSel(kType));
-  s.isManual = GetCheck(kManual) ? 1 : 0;
-  s.isRenumber = GetCheck(kRenumber) ? 1 : 0;
-  s.isEditable = GetCheck(kEditable) ? 1 : 0;
-  s.isBlank = GetCheck(kBlank) ? 1 : 0;
-  int r = GetCheckedRadio(kNever, kDaily);
-  s.reset = r ? r - kNever : 0;
-  s.start = std::atoi(GetText(kStart).c_str());
-  s.format = GetText(kFormat).substr(0, 25);
+  s.name = GetText(dlgid::ed_v_num::Name).substr(0, 51);
+  s.type = std::max(0, GetCurSel(dlgid::ed_v_num::Type));
+  s.isManual = GetCheck(dlgid::ed_v_num::Manual) ? 1 : 0;
+  s.isRenumber = GetCheck(dlgid::ed_v_num::Renumber) ? 1 : 0;
+  s.isEditable = GetCheck(dlgid::ed_v_num::Editable) ? 1 : 0;
+  s.isBlank = GetCheck(dlgid::ed_v_num::Blank) ? 1 : 0;
+  int r = GetCheckedRadio(dlgid::ed_v_num::Never, dlgid::ed_v_num::Daily);
+  s.reset = r ? r - dlgid::ed_v_num::Never : 0;
+  s.start = std::atoi(GetText(dlgid::ed_v_num::Start).c_str());
+  s.format = GetText(dlgid::ed_v_num::Format).substr(0, 25);
   if (s.start < 0) {
     core::MsgBoxId(1379, "Voucher number start");
-    SetFocus(kStart);
-    SetEditSel(kStart, 0, -1);
+    SetFocus(dlgid::ed_v_num::Start);
+    SetEditSel(dlgid::ed_v_num::Start, 0, -1);
     return;
   }
   if (core::Trim(s.name).empty()) {
     core::MsgBoxId(57684, "Numbering scheme name");
-    SetFocus(kName);
+    SetFocus(dlgid::ed_v_num::Name);
     return;
   }
   m_series = s;
   EndDialog(ui::kIdOk);
 }
 
-CLstVNum::CLstVNum(ui::WindowHandle parent) : CBaseDlg(241, parent, "DLG_LST_VNUM.HTM", 1, 0, 1, &m_view) {}
+CLstVNum::CLstVNum(ui::WindowHandle parent)
+    : CBaseDlg(dlgid::lst_v_num::kDialog, parent, "DLG_LST_VNUM.HTM", 1, 0, 1, &m_view) {}
 
 bool CLstVNum::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   for (int m = 0; m < 12; ++m) {
     // Month names of a year starting in January (month index 0 is January).
     std::string from = core::MonthName(m, 0), to = core::MonthName((m + 11) % 12, 0);
-    AddString(kYearStart, from + " to " + to);
+    AddString(dlgid::lst_v_num::YearStart, from + " to " + to);
   }
   int32_t start = core::Company().hdr.vnumYearMonth;
-  SetCurSel(kYearStart, start >= 0 && start < 12 ? start : 0);
-  m_view.Attach(*this, kList);
+  SetCurSel(dlgid::lst_v_num::YearStart, start >= 0 && start < 12 ? start : 0);
+  m_view.Attach(*this, dlgid::lst_v_num::List);
   m_view.SetCellText([this](int, int entry, int col) -> std::string {
     int slot = m_list ? m_list->IdOfEntry(entry) : -1;
     if (!model::CVNum::IsSlot(slot)) return "";
@@ -163,31 +164,31 @@ bool CLstVNum::OnInitDialog() {
   });
   m_view.Init(nullptr, -1, {{"Name", 80, false}, {"", 20, false}});
   Refill(0);
-  OnClick(kAdd, [this] {
+  OnClick(dlgid::lst_v_num::Add, [this] {
     int slot = model::VNum().AddSeries(-1);
     if (slot >= 0) Refill(slot);
-    SetFocus(kList);
+    SetFocus(dlgid::lst_v_num::List);
   });
   auto edit = [this] {
     int slot = m_view.GetSelId();
     if (slot >= 0 && model::VNum().EditSeries(slot)) Refill(slot);
-    SetFocus(kList);
+    SetFocus(dlgid::lst_v_num::List);
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
+  OnClick(dlgid::lst_v_num::Edit, edit);
+  On(dlgid::lst_v_num::List, ui::kDblClick, edit);
+  OnClick(dlgid::lst_v_num::Delete, [this] {
     int slot = m_view.GetSelId();
     if (slot >= 0 && model::VNum().DeleteSeries(slot)) Refill(-1);
-    SetFocus(kList);
+    SetFocus(dlgid::lst_v_num::List);
   });
-  OnClick(kNextNumber, [this] { NextNumber(); });
+  OnClick(dlgid::lst_v_num::NextNumber, [this] { NextNumber(); });
   OnClick(shell::kNextFieldId, [this, edit] {
     if (FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() != kList) NextDlgCtrl();
-    else if (m_view.GetRowCount() == 0) SendCommand(kAdd);
+    else if (FocusId() != dlgid::lst_v_num::List) NextDlgCtrl();
+    else if (m_view.GetRowCount() == 0) SendCommand(dlgid::lst_v_num::Add);
     else edit();
   });
-  SetFocus(kList);
+  SetFocus(dlgid::lst_v_num::List);
   return false;
 }
 
@@ -211,7 +212,7 @@ void CLstVNum::NextNumber() {
 
 void CLstVNum::OnOK() {
   core::CCompany& c = core::Company();
-  int month = GetCurSel(kYearStart);
+  int month = GetCurSel(dlgid::lst_v_num::YearStart);
   if (month >= 0 && month != c.hdr.vnumYearMonth) {
     if (!core::MsgBoxIdYesNo(1368)) return;
     c.hdr.vnumYearMonth = month;

@@ -5,24 +5,24 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/masters.h"
 #include "masters/stock/listenter.h"
 #include "model/stock/pack.h"
 
 namespace masters {
 
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kName = 1000, kLoose = 1119, kPacked = 1085,
-              kSentence = 1277, kRatio = 1118, kLooseUnit = 1275, kLooseName = 1119;
 constexpr size_t kNameMax = 50;
 }  // namespace
 
 // ---- Packaging list ------------------------------------------------------------
 
-CLstPkgGrp::CLstPkgGrp(ui::WindowHandle parent) : CBaseDlg(161, parent, "DLG_LST_PKGGRP.HTM", 1, 0, 1, &m_view) {}
+CLstPkgGrp::CLstPkgGrp(ui::WindowHandle parent)
+    : CBaseDlg(dlgid::lst_pkg_grp::kDialog, parent, "DLG_LST_PKGGRP.HTM", 1, 0, 1, &m_view) {}
 
 bool CLstPkgGrp::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::lst_pkg_grp::List);
   m_view.SetCellText([this](int, int entry, int col) -> std::string {
     const model::PkgDef* d = model::Pack().GetPkgGrp(m_list ? m_list->IdOfEntry(entry) : -1);
     if (!d) return "";
@@ -32,7 +32,7 @@ bool CLstPkgGrp::OnInitDialog() {
   m_view.Init(m_list.get(), -1, {{"Name", 50, false}, {"Loose Item", 50, false}});
   m_view.Reload();
   m_view.SelectRow(0);
-  OnClick(kAdd, [this] {
+  OnClick(dlgid::lst_pkg_grp::Add, [this] {
     model::PkgDef def = model::CPack::InitDef();
     std::vector<model::PkgItem> items;
     CEdPkgGrp dlg(def, items);
@@ -40,7 +40,7 @@ bool CLstPkgGrp::OnInitDialog() {
       model::Pack().Add(def, items);
       Refill();
     }
-    SetFocus(kList);
+    SetFocus(dlgid::lst_pkg_grp::List);
   });
   auto edit = [this] {
     int index = m_view.GetSelId();
@@ -54,11 +54,11 @@ bool CLstPkgGrp::OnInitDialog() {
       model::Pack().Modify(index, def, items);
       Refill();
     }
-    SetFocus(kList);
+    SetFocus(dlgid::lst_pkg_grp::List);
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
+  OnClick(dlgid::lst_pkg_grp::Edit, edit);
+  On(dlgid::lst_pkg_grp::List, ui::kDblClick, edit);
+  OnClick(dlgid::lst_pkg_grp::Delete, [this] {
     int index = m_view.GetSelId();
     const model::PkgDef* d = model::Pack().GetPkgGrp(index);
     if (!d) return;
@@ -68,10 +68,12 @@ bool CLstPkgGrp::OnInitDialog() {
       model::Pack().Delete(index);
       Refill();
     }
-    SetFocus(kList);
+    SetFocus(dlgid::lst_pkg_grp::List);
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kList, kAdd, kEdit); });
-  SetFocus(kList);
+  OnClick(shell::kNextFieldId, [this] {
+    ListEnter(*this, m_view, dlgid::lst_pkg_grp::List, dlgid::lst_pkg_grp::Add, dlgid::lst_pkg_grp::Edit);
+  });
+  SetFocus(dlgid::lst_pkg_grp::List);
   return false;
 }
 
@@ -86,7 +88,7 @@ void CLstPkgGrp::Refill() {
 // ---- Edit Package ----------------------------------------------------------------
 
 CEdPkgGrp::CEdPkgGrp(model::PkgDef& def, std::vector<model::PkgItem>& items, ui::WindowHandle parent)
-    : CBaseDlg(162, parent, "DLG_ED_PKGGRP.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(dlgid::ed_pkg_grp::kDialog, parent, "DLG_ED_PKGGRP.HTM", 1, 0, 1, &m_view),
       m_copy(def),
       m_def(def),
       m_work(items),
@@ -96,16 +98,17 @@ CEdPkgGrp::CEdPkgGrp(model::PkgDef& def, std::vector<model::PkgItem>& items, ui:
 
 bool CEdPkgGrp::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kName, int(kNameMax));
-  SetText(kName, m_copy.name);
-  m_loose.Attach(*this, kLoose, m_copy.looseItem);
+  SetLimit(dlgid::ed_pkg_grp::Name, int(kNameMax));
+  SetText(dlgid::ed_pkg_grp::Name, m_copy.name);
+  m_loose.Attach(*this, dlgid::ed_pkg_grp::Loose, m_copy.looseItem);
   m_loose.changed = [this] {
-    if (core::Trim(GetText(kName)).empty()) SetText(kName, ItemName(m_loose.Item()));
+    if (core::Trim(GetText(dlgid::ed_pkg_grp::Name)).empty())
+      SetText(dlgid::ed_pkg_grp::Name, ItemName(m_loose.Item()));
   };
-  Enable(kLoose, m_work.empty());
-  Enable(1439, m_work.empty());
-  Enable(1440, m_work.empty());
-  m_view.Attach(*this, kList);
+  Enable(dlgid::ed_pkg_grp::Loose, m_work.empty());
+  Enable(dlgid::ed_pkg_grp::NewItem, m_work.empty());
+  Enable(dlgid::ed_pkg_grp::FindItem, m_work.empty());
+  m_view.Attach(*this, dlgid::ed_pkg_grp::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(m_work.size())) return "";
     const model::PkgItem& p = m_work[size_t(row)];
@@ -113,10 +116,10 @@ bool CEdPkgGrp::OnInitDialog() {
   });
   m_view.Init(nullptr, -1, {{"Item", 70, false}, {"Ratio", 30, true}});
   Refill(0);
-  OnClick(kAdd, [this] { EditRow(-1, true); });
-  OnClick(kEdit, [this] { EditRow(m_view.GetSelRow(), false); });
-  On(kList, ui::kDblClick, [this] { EditRow(m_view.GetSelRow(), false); });
-  OnClick(kDelete, [this] {
+  OnClick(dlgid::ed_pkg_grp::Add, [this] { EditRow(-1, true); });
+  OnClick(dlgid::ed_pkg_grp::Edit, [this] { EditRow(m_view.GetSelRow(), false); });
+  On(dlgid::ed_pkg_grp::List, ui::kDblClick, [this] { EditRow(m_view.GetSelRow(), false); });
+  OnClick(dlgid::ed_pkg_grp::Delete, [this] {
     int row = m_view.GetSelRow();
     if (row < 0 || row >= int(m_work.size())) return;
     if (Locked(row)) {
@@ -127,8 +130,10 @@ bool CEdPkgGrp::OnInitDialog() {
     if (row < m_openCount) --m_openCount;
     Refill(row);
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kList, kAdd, kEdit); });
-  SetFocus(kName);
+  OnClick(shell::kNextFieldId, [this] {
+    ListEnter(*this, m_view, dlgid::ed_pkg_grp::List, dlgid::ed_pkg_grp::Add, dlgid::ed_pkg_grp::Edit);
+  });
+  SetFocus(dlgid::ed_pkg_grp::Name);
   return false;
 }
 
@@ -161,30 +166,30 @@ void CEdPkgGrp::EditRow(int row, bool isNew) {
 }
 
 void CEdPkgGrp::OnOK() {
-  std::string name = GetText(kName).substr(0, kNameMax);
+  std::string name = GetText(dlgid::ed_pkg_grp::Name).substr(0, kNameMax);
   int32_t loose = m_loose.Item();
   if (core::Trim(name).empty()) {
     core::MsgBoxId(57684, "Package name");
-    SetFocus(kName);
+    SetFocus(dlgid::ed_pkg_grp::Name);
     return;
   }
   for (const model::PkgItem& p : m_work)
     if (p.item >= 0 && p.item == loose) {
       core::MsgBoxId(57692);
-      SetFocus(kLoose);
+      SetFocus(dlgid::ed_pkg_grp::Loose);
       return;
     }
   int other = loose >= 0 ? model::Pack().FindByLooseItem(loose) : -1;
   if (other >= 0 && other != m_index) {
     core::MsgBoxId(57695, "Package", "loose item", ItemName(loose));
-    SetFocus(kLoose);
+    SetFocus(dlgid::ed_pkg_grp::Loose);
     return;
   }
   other = model::Pack().FindByName(name);
   if (other >= 0 && other != m_index) {
     core::MsgBoxId(57695, "Package", "name", name);
-    SetFocus(kName);
-    SetEditSel(kName, 0, -1);
+    SetFocus(dlgid::ed_pkg_grp::Name);
+    SetEditSel(dlgid::ed_pkg_grp::Name, 0, -1);
     return;
   }
   m_copy.name = name;
@@ -198,26 +203,27 @@ void CEdPkgGrp::OnOK() {
 // ---- Edit Packaged Item ------------------------------------------------------------
 
 CEdPkg::CEdPkg(int32_t looseItem, model::PkgItem& item, ui::WindowHandle parent)
-    : CBaseDlg(163, parent, "DLG_ED_PKG.HTM"), m_loose(looseItem), m_copy(item), m_item(item) {}
+    : CBaseDlg(dlgid::ed_pkg::kDialog, parent, "DLG_ED_PKG.HTM"), m_loose(looseItem), m_copy(item), m_item(item) {}
 
 bool CEdPkg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_packed.Attach(*this, kPacked, m_copy.item);
+  m_packed.Attach(*this, dlgid::ed_pkg::Packed, m_copy.item);
   m_packed.changed = [this] { ShowSentence(); };
-  m_ratio.Attach(*this, kRatio);
+  m_ratio.Attach(*this, dlgid::ed_pkg::Ratio);
   m_ratio.Setup(-1, 4);
   m_ratio.SetAmount(m_copy.ratio);
-  SetText(kLooseName, ItemName(m_loose));
-  SetText(kLooseUnit, PrimaryUnit(m_loose));
+  SetText(dlgid::ed_pkg::LooseName, ItemName(m_loose));
+  SetText(dlgid::ed_pkg::LooseUnit, PrimaryUnit(m_loose));
   ShowSentence();
-  SetFocus(kPacked);
+  SetFocus(dlgid::ed_pkg::Packed);
   return false;
 }
 
 void CEdPkg::ShowSentence() {
   int32_t item = m_packed.Item();
   std::string unit = PrimaryUnit(item);
-  SetText(kSentence, "1 " + (unit.empty() ? std::string("(unit)") : unit) + " of " + ItemName(item) + " contains");
+  SetText(dlgid::ed_pkg::Sentence,
+          "1 " + (unit.empty() ? std::string("(unit)") : unit) + " of " + ItemName(item) + " contains");
 }
 
 void CEdPkg::OnOK() {
@@ -225,19 +231,19 @@ void CEdPkg::OnOK() {
   // A pack needs its packed item: a pack of nothing would post stock to no item.
   if (item < 0) {
     core::MsgBoxId(57684, "Packaged item");
-    SetFocus(kPacked);
+    SetFocus(dlgid::ed_pkg::Packed);
     return;
   }
   if (item == m_loose) {
     core::MsgBoxId(57692);
-    SetFocus(kPacked);
+    SetFocus(dlgid::ed_pkg::Packed);
     return;
   }
   double ratio = m_ratio.GetAmount();
   if (core::AmtEq(ratio, 0, core::CompanyCtx().decimals)) {
     core::MsgBoxId(57682, "Quantity");
-    SetFocus(kRatio);
-    SetEditSel(kRatio, 0, -1);
+    SetFocus(dlgid::ed_pkg::Ratio);
+    SetEditSel(dlgid::ed_pkg::Ratio, 0, -1);
     return;
   }
   m_copy.item = item;

@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/masters.h"
 #include "masters/stock/listenter.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
@@ -17,19 +18,18 @@
 namespace masters {
 
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kName = 1000, kKind = 1048, kItem = 1044,
-              kQty = 1029, kUnit = 1103;
 constexpr size_t kNameMax = 50;
 
 }  // namespace
 
 // ---- Production Procedures list ----------------------------------------------
 
-CLstProd::CLstProd(ui::WindowHandle parent) : CBaseDlg(167, parent, "DLG_LST_PROD.HTM", 1, 0, 1, &m_view) {}
+CLstProd::CLstProd(ui::WindowHandle parent)
+    : CBaseDlg(dlgid::lst_prod::kDialog, parent, "DLG_LST_PROD.HTM", 1, 0, 1, &m_view) {}
 
 bool CLstProd::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::lst_prod::List);
   m_view.SetCellText([this](int, int entry, int) -> std::string {
     const model::ProdDef* d = model::Prod().GetProc(m_list ? m_list->IdOfEntry(entry) : -1);
     return d ? d->name : "";
@@ -38,7 +38,7 @@ bool CLstProd::OnInitDialog() {
   m_view.Init(m_list.get(), -1, {{"Name", 100, false}});
   m_view.Reload();
   m_view.SelectRow(0);
-  OnClick(kAdd, [this] {
+  OnClick(dlgid::lst_prod::Add, [this] {
     model::ProdDef def;
     model::CProd::InitDef(def);
     CEdProd dlg(def, -1);
@@ -46,7 +46,7 @@ bool CLstProd::OnInitDialog() {
       model::Prod().Add(def);
       Refill();
     }
-    SetFocus(kList);
+    SetFocus(dlgid::lst_prod::List);
   });
   auto edit = [this] {
     int index = m_view.GetSelId();
@@ -57,11 +57,11 @@ bool CLstProd::OnInitDialog() {
       model::Prod().Modify(index, def);
       Refill();
     }
-    SetFocus(kList);
+    SetFocus(dlgid::lst_prod::List);
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
+  OnClick(dlgid::lst_prod::Edit, edit);
+  On(dlgid::lst_prod::List, ui::kDblClick, edit);
+  OnClick(dlgid::lst_prod::Delete, [this] {
     int index = m_view.GetSelId();
     const model::ProdDef* d = model::Prod().GetProc(index);
     if (!d) return;
@@ -69,10 +69,11 @@ bool CLstProd::OnInitDialog() {
       model::Prod().Delete(index);
       Refill();
     }
-    SetFocus(kList);
+    SetFocus(dlgid::lst_prod::List);
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kList, kAdd, kEdit); });
-  SetFocus(kList);
+  OnClick(shell::kNextFieldId,
+          [this] { ListEnter(*this, m_view, dlgid::lst_prod::List, dlgid::lst_prod::Add, dlgid::lst_prod::Edit); });
+  SetFocus(dlgid::lst_prod::List);
   return false;
 }
 
@@ -87,13 +88,14 @@ void CLstProd::Refill() {
 // ---- Edit Production Procedure ------------------------------------------------
 
 CEdProd::CEdProd(model::ProdDef& def, int index, ui::WindowHandle parent)
-    : CBaseDlg(168, parent, "DLG_ED_PROD.HTM", 1, 0, 1, &m_view), m_copy(def), m_def(def), m_index(index) {}
+    : CBaseDlg(dlgid::ed_prod::kDialog, parent, "DLG_ED_PROD.HTM", 1, 0, 1, &m_view), m_copy(def), m_def(def),
+      m_index(index) {}
 
 bool CEdProd::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kName, int(kNameMax));
-  SetText(kName, m_copy.name);
-  m_view.Attach(*this, kList);
+  SetLimit(dlgid::ed_prod::Name, int(kNameMax));
+  SetText(dlgid::ed_prod::Name, m_copy.name);
+  m_view.Attach(*this, dlgid::ed_prod::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(m_copy.items.size())) return "";
     const model::ProdItem& l = m_copy.items[size_t(row)];
@@ -103,7 +105,7 @@ bool CEdProd::OnInitDialog() {
   });
   m_view.Init(nullptr, -1, {{"Item", 50, false}, {"Produce", 25, true}, {"Consume", 25, true}});
   Refill(0);
-  OnClick(kAdd, [this] {
+  OnClick(dlgid::ed_prod::Add, [this] {
     while (true) {
       if (int(m_copy.items.size()) >= model::CProd::kMaxLines) {
         core::MsgBoxId(57688);
@@ -127,16 +129,17 @@ bool CEdProd::OnInitDialog() {
       Refill(row);
     }
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
+  OnClick(dlgid::ed_prod::Edit, edit);
+  On(dlgid::ed_prod::List, ui::kDblClick, edit);
+  OnClick(dlgid::ed_prod::Delete, [this] {
     int row = m_view.GetSelRow();
     if (row < 0 || row >= int(m_copy.items.size())) return;
     m_copy.items.erase(m_copy.items.begin() + row);
     Refill(row);
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, kList, kAdd, kEdit); });
-  SetFocus(kName);
+  OnClick(shell::kNextFieldId,
+          [this] { ListEnter(*this, m_view, dlgid::ed_prod::List, dlgid::ed_prod::Add, dlgid::ed_prod::Edit); });
+  SetFocus(dlgid::ed_prod::Name);
   return false;
 }
 
@@ -147,17 +150,17 @@ void CEdProd::Refill(int row) {
 }
 
 void CEdProd::OnOK() {
-  std::string name = GetText(kName).substr(0, kNameMax);
+  std::string name = GetText(dlgid::ed_prod::Name).substr(0, kNameMax);
   if (core::Trim(name).empty()) {
     core::MsgBoxId(57684, "Name");
-    SetFocus(kName);
+    SetFocus(dlgid::ed_prod::Name);
     return;
   }
   int other = model::Prod().FindByName(name);
   if (other >= 0 && other != m_index) {
     core::MsgBoxId(57695, "Production procedure", "name", name);
-    SetFocus(kName);
-    SetEditSel(kName, 0, -1);
+    SetFocus(dlgid::ed_prod::Name);
+    SetEditSel(dlgid::ed_prod::Name, 0, -1);
     return;
   }
   m_copy.name = name;
@@ -169,45 +172,45 @@ void CEdProd::OnOK() {
 // ---- Production Item -------------------------------------------------------------
 
 CEdProdItem::CEdProdItem(model::ProdItem& line, const std::vector<model::ProdItem>& proc, ui::WindowHandle parent)
-    : CBaseDlg(169, parent, "DLG_ED_PRODITEM.HTM", 1, 1), m_line(line), m_proc(proc) {}
+    : CBaseDlg(dlgid::ed_prod_item::kDialog, parent, "DLG_ED_PRODITEM.HTM", 1, 1), m_line(line), m_proc(proc) {}
 
 bool CEdProdItem::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  AddString(kKind, "Produce");
-  AddString(kKind, "Consume");
-  SetCurSel(kKind, m_line.item < 0 || m_line.qty < 0 ? 1 : 0);
-  m_item.Attach(*this, kItem, m_line.item, [this](int item) {
+  AddString(dlgid::ed_prod_item::Kind, "Produce");
+  AddString(dlgid::ed_prod_item::Kind, "Consume");
+  SetCurSel(dlgid::ed_prod_item::Kind, m_line.item < 0 || m_line.qty < 0 ? 1 : 0);
+  m_item.Attach(*this, dlgid::ed_prod_item::Item, m_line.item, [this](int item) {
     return std::any_of(m_proc.begin(), m_proc.end(), [item](const model::ProdItem& l) { return l.item == item; });
   });
   m_item.changed = [this] { ShowUnit(); };
-  m_qty.Attach(*this, kQty);
+  m_qty.Attach(*this, dlgid::ed_prod_item::Qty);
   m_qty.Setup(-1, model::ItemUnitDigits(m_line.item));
   m_qty.SetAmount(std::fabs(m_line.qty));
   ShowUnit();
-  SetFocus(kItem);
+  SetFocus(dlgid::ed_prod_item::Item);
   return false;
 }
 
 void CEdProdItem::ShowUnit() {
   int32_t item = m_item.Item();
-  SetText(kUnit, PrimaryUnit(item));
+  SetText(dlgid::ed_prod_item::Unit, PrimaryUnit(item));
   m_qty.SetDecimals(model::ItemUnitDigits(item));
 }
 
 void CEdProdItem::OnOK() {
   int32_t item = m_item.Item();
   if (item < 0) {
-    SetFocus(kItem);
+    SetFocus(dlgid::ed_prod_item::Item);
     return;
   }
   double qty = m_qty.GetAmount();
   if (core::AmtEq(qty, 0, core::CompanyCtx().decimals)) {
-    SetFocus(kQty);
-    SetEditSel(kQty, 0, -1);
+    SetFocus(dlgid::ed_prod_item::Qty);
+    SetEditSel(dlgid::ed_prod_item::Qty, 0, -1);
     return;
   }
   m_line.item = item;
-  m_line.qty = GetCurSel(kKind) == 1 ? -std::fabs(qty) : std::fabs(qty);
+  m_line.qty = GetCurSel(dlgid::ed_prod_item::Kind) == 1 ? -std::fabs(qty) : std::fabs(qty);
   if (!ScriptValidate()) return;
   EndDialog(ui::kIdOk);
 }
@@ -216,7 +219,7 @@ void CEdProdItem::OnOK() {
 
 CLstAuto::CLstAuto(int procIndex, int32_t party, int32_t typeMask, const model::CVoucher& voucher,
                    std::vector<AutoLine>& lines, ui::WindowHandle parent)
-    : CBaseDlg(297, parent, "DLG_LSTAUTO.HTM", 1, 0, 1, &m_view),
+    : CBaseDlg(dlgid::lst_auto::kDialog, parent, "DLG_LSTAUTO.HTM", 1, 0, 1, &m_view),
       m_proc(procIndex),
       m_party(party),
       m_mask(typeMask),
@@ -237,7 +240,7 @@ bool CLstAuto::OnInitDialog() {
     if (p.qty < 0) l.available = model::OsDoc().PendingItemQty(m_party, m_mask, p.item, m_voucher);
     m_lines.push_back(l);
   }
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::lst_auto::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(m_lines.size())) return "";
     const AutoLine& l = m_lines[size_t(row)];
@@ -253,9 +256,9 @@ bool CLstAuto::OnInitDialog() {
                             {"Available", 20, true}});
   m_view.SetRowCount(int(m_lines.size()));
   if (!m_lines.empty()) m_view.SelectRow(0);
-  OnClick(kEdit, [this] { EditLine(); });
-  On(kList, ui::kDblClick, [this] { EditLine(); });
-  SetFocus(kList);
+  OnClick(dlgid::lst_auto::Edit, [this] { EditLine(); });
+  On(dlgid::lst_auto::List, ui::kDblClick, [this] { EditLine(); });
+  SetFocus(dlgid::lst_auto::List);
   return false;
 }
 

@@ -8,13 +8,13 @@
 #include "dialogs/acceptdlg.h"
 #include "dialogs/daterangedlg.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 
 namespace masters {
 
 namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015, kName = 1000, kDate = 1030;
 // Radio ids by kind.
 constexpr int kKindRadio[model::kWatchKinds] = {1195, 1190, 1191, 1192, 1194, 1196, 1197};
 constexpr int kFirstRadio = 1190, kLastRadio = 1197;
@@ -23,7 +23,7 @@ constexpr int kFirstRadio = 1190, kLastRadio = 1197;
 // ---- Watch Sets ------------------------------------------------------------------
 
 CWatchSetName::CWatchSetName(model::CWatch::Pages& pages, int& count, ui::WindowHandle parent)
-    : CBaseDlg(246, parent, "DLG_WATCHSETNAME.HTM"),
+    : CBaseDlg(dlgid::watch_set_name::kDialog, parent, "DLG_WATCHSETNAME.HTM"),
       m_copy(pages),
       m_count(std::clamp(count, 0, model::kMaxWatchPages)),
       m_pages(pages),
@@ -32,8 +32,8 @@ CWatchSetName::CWatchSetName(model::CWatch::Pages& pages, int& count, ui::Window
 bool CWatchSetName::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   Refill(0);
-  On(kList, ui::kSelChange, [this] { Refill(GetCurSel(kList)); });
-  OnClick(kAdd, [this] {
+  On(dlgid::watch_set_name::List, ui::kSelChange, [this] { Refill(GetCurSel(dlgid::watch_set_name::List)); });
+  OnClick(dlgid::watch_set_name::Add, [this] {
     if (m_count >= model::kMaxWatchPages) return;
     model::WatchPage& page = m_copy[size_t(m_count)];
     page = model::WatchPage{};
@@ -42,16 +42,16 @@ bool CWatchSetName::OnInitDialog() {
     Refill(m_count - 1);
   });
   auto edit = [this] {
-    int sel = GetCurSel(kList);
+    int sel = GetCurSel(dlgid::watch_set_name::List);
     if (sel < 0 || sel >= m_count) return;
     CWatchSet dlg(m_copy[size_t(sel)], sel);
     dlg.DoModal();
     Refill(sel);
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
-    int sel = GetCurSel(kList);
+  OnClick(dlgid::watch_set_name::Edit, edit);
+  On(dlgid::watch_set_name::List, ui::kDblClick, edit);
+  OnClick(dlgid::watch_set_name::Delete, [this] {
+    int sel = GetCurSel(dlgid::watch_set_name::List);
     if (sel < 0 || sel >= m_count) return;
     if (!core::MsgBoxIdYesNo(61223, "watch set", m_copy[size_t(sel)].name)) return;
     for (int i = sel; i + 1 < m_count; ++i) m_copy[size_t(i)] = m_copy[size_t(i + 1)];
@@ -62,13 +62,13 @@ bool CWatchSetName::OnInitDialog() {
 }
 
 void CWatchSetName::Refill(int sel) {
-  ResetContent(kList);
-  for (int i = 0; i < m_count; ++i) AddString(kList, m_copy[size_t(i)].name);
-  if (m_count) SetCurSel(kList, std::clamp(sel, 0, m_count - 1));
-  bool any = GetCurSel(kList) >= 0;
-  Enable(kAdd, m_count < model::kMaxWatchPages);
-  Enable(kEdit, any);
-  Enable(kDelete, any);
+  ResetContent(dlgid::watch_set_name::List);
+  for (int i = 0; i < m_count; ++i) AddString(dlgid::watch_set_name::List, m_copy[size_t(i)].name);
+  if (m_count) SetCurSel(dlgid::watch_set_name::List, std::clamp(sel, 0, m_count - 1));
+  bool any = GetCurSel(dlgid::watch_set_name::List) >= 0;
+  Enable(dlgid::watch_set_name::Add, m_count < model::kMaxWatchPages);
+  Enable(dlgid::watch_set_name::Edit, any);
+  Enable(dlgid::watch_set_name::Delete, any);
 }
 
 void CWatchSetName::OnOK() {
@@ -80,16 +80,16 @@ void CWatchSetName::OnOK() {
 // ---- Edit Watch Set --------------------------------------------------------------
 
 CWatchSet::CWatchSet(model::WatchPage& page, int index, ui::WindowHandle parent)
-    : CBaseDlg(247, parent, "DLG_WATCHSET.HTM"), m_copy(page), m_page(page), m_index(index) {}
+    : CBaseDlg(dlgid::watch_set::kDialog, parent, "DLG_WATCHSET.HTM"), m_copy(page), m_page(page), m_index(index) {}
 
 bool CWatchSet::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kName, int(model::WatchPage::kMaxName));
-  SetText(kName, m_copy.name);
-  On(kName, ui::kEnChange, [this] { Enable(ui::kIdOk, !GetText(kName).empty()); });
+  SetLimit(dlgid::watch_set::Name, int(model::WatchPage::kMaxName));
+  SetText(dlgid::watch_set::Name, m_copy.name);
+  On(dlgid::watch_set::Name, ui::kEnChange, [this] { Enable(ui::kIdOk, !GetText(dlgid::watch_set::Name).empty()); });
   Enable(ui::kIdOk, !m_copy.name.empty());
   Refill(0);
-  OnClick(kAdd, [this] {
+  OnClick(dlgid::watch_set::Add, [this] {
     if (m_copy.count >= model::WatchPage::kMaxItems) return;
     model::WatchItem& item = m_copy.items[size_t(m_copy.count)];
     item = model::CWatch::FreshItem();
@@ -97,27 +97,28 @@ bool CWatchSet::OnInitDialog() {
     if (dlg.DoModal() == ui::kIdOk) ++m_copy.count;
     Refill(m_copy.count - 1);
   });
-  OnClick(kDelete, [this] {
-    int sel = GetCurSel(kList);
+  OnClick(dlgid::watch_set::Delete, [this] {
+    int sel = GetCurSel(dlgid::watch_set::List);
     if (sel < 0 || sel >= m_copy.count) return;
     m_copy.Remove(sel);
     Refill(sel);
   });
-  SetFocus(kName);
+  SetFocus(dlgid::watch_set::Name);
   return false;
 }
 
 void CWatchSet::Refill(int sel) {
-  ResetContent(kList);
+  ResetContent(dlgid::watch_set::List);
   m_copy.count = std::clamp(m_copy.count, 0, model::WatchPage::kMaxItems);
-  for (int i = 0; i < m_copy.count; ++i) AddString(kList, model::CWatch::BuildCaption(m_copy.items[size_t(i)]));
-  if (m_copy.count) SetCurSel(kList, std::clamp(sel, 0, m_copy.count - 1));
-  Enable(kAdd, m_copy.count < model::WatchPage::kMaxItems);
-  Enable(kDelete, m_copy.count > 0);
+  for (int i = 0; i < m_copy.count; ++i)
+    AddString(dlgid::watch_set::List, model::CWatch::BuildCaption(m_copy.items[size_t(i)]));
+  if (m_copy.count) SetCurSel(dlgid::watch_set::List, std::clamp(sel, 0, m_copy.count - 1));
+  Enable(dlgid::watch_set::Add, m_copy.count < model::WatchPage::kMaxItems);
+  Enable(dlgid::watch_set::Delete, m_copy.count > 0);
 }
 
 void CWatchSet::OnOK() {
-  std::string name = GetText(kName).substr(0, model::WatchPage::kMaxName);
+  std::string name = GetText(dlgid::watch_set::Name).substr(0, model::WatchPage::kMaxName);
   if (name.empty()) return;
   m_copy.name = name;
   m_page = m_copy;
@@ -127,7 +128,7 @@ void CWatchSet::OnOK() {
 // ---- Add Watch ------------------------------------------------------------------------
 
 CEditWatch::CEditWatch(model::WatchItem& item, ui::WindowHandle parent)
-    : CBaseDlg(287, parent, "DLG_EDITWATCH.HTM"), m_copy(item), m_item(item) {}
+    : CBaseDlg(dlgid::edit_watch::kDialog, parent, "DLG_EDITWATCH.HTM"), m_copy(item), m_item(item) {}
 
 bool CEditWatch::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -136,7 +137,7 @@ bool CEditWatch::OnInitDialog() {
   Enable(kKindRadio[model::kWatchItemTrans], inv);
   for (int k = 0; k < model::kWatchKinds; ++k) OnClick(kKindRadio[k], [this, k] { SetKind(k); });
   SetKind(m_copy.kind >= 0 && m_copy.kind < model::kWatchKinds ? m_copy.kind : 0);
-  OnClick(kDate, [this] {
+  OnClick(dlgid::edit_watch::Date, [this] {
     if (model::WatchItem::IsBalance(m_copy.kind)) {
       core::PackedDate d = m_copy.to;
       if (shell::AskDate("&Date", d)) m_copy.to = d;
@@ -155,7 +156,7 @@ bool CEditWatch::OnInitDialog() {
 void CEditWatch::SetKind(int kind) {
   m_copy.kind = kind;
   for (int k = 0; k < model::kWatchKinds; ++k) SetCheck(kKindRadio[k], k == kind ? 1 : 0);
-  SetText(kDate, model::WatchItem::IsBalance(kind) ? "&Date" : "&Date Range");
+  SetText(dlgid::edit_watch::Date, model::WatchItem::IsBalance(kind) ? "&Date" : "&Date Range");
 }
 
 void CEditWatch::OnOK() {

@@ -3,6 +3,7 @@
 #include "printing/ui/rpttypedlg.h"
 
 #include "dialogs/cmdrunner.h"
+#include "ids/commands.h"
 
 namespace printing {
 
@@ -20,7 +21,7 @@ bool CRptTypeDlg::OnInitDialog() {
   // The voucher formats open through the menu's command runner (which checks
   // the user may) and the choice stays open.
   Enable(kVoucherFormats, shell::HasMenuCommandRunner());
-  OnClick(kVoucherFormats, [] { shell::RunMenuCommand(shell::kCmdVouPrnFormats); });
+  OnClick(kVoucherFormats, [] { shell::RunMenuCommand(cmdid::VouPrintFormats); });
   return true;
 }
 

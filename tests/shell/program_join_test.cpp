@@ -10,6 +10,7 @@
 
 #include "browsers/script_menu.h"
 #include "browsers/ui/browsedlg.h"
+#include "ids/commands.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menu.h"
 #include "shell/commands.h"
@@ -124,10 +125,10 @@ TEST_F(ProgramJoinTest, ScriptCommandsPlaceholderAnswersOnlyWhileNoScriptAddedCo
   ASSERT_EQ(OpenNewCompany(), 1);
   const ui::MenuItem* mine = FindPopup(App().Frame().Bars().MenuTree(), "My Commands");
   ASSERT_NE(mine, nullptr);
-  ASSERT_NE(mine->FindCommand(browsers::kScriptCmdPlaceholder), nullptr)
+  ASSERT_NE(mine->FindCommand(cmdid::ScriptCommands), nullptr)
       << "the shipped scripts add no command: the placeholder explains the menu";
   host->ExpectMessage(57740);
-  EXPECT_TRUE(App().Commands().Run(browsers::kScriptCmdPlaceholder));
+  EXPECT_TRUE(App().Commands().Run(cmdid::ScriptCommands));
 
   // A script adds a command to the menu (as its menu statement does).
   browsers::CScriptCmds& cmds = browsers::ScriptCmds();
@@ -135,10 +136,10 @@ TEST_F(ProgramJoinTest, ScriptCommandsPlaceholderAnswersOnlyWhileNoScriptAddedCo
   App().RefreshMenus();
   mine = FindPopup(App().Frame().Bars().MenuTree(), "My Commands");
   ASSERT_NE(mine, nullptr);
-  EXPECT_EQ(mine->FindCommand(browsers::kScriptCmdPlaceholder), nullptr);
+  EXPECT_EQ(mine->FindCommand(cmdid::ScriptCommands), nullptr);
   EXPECT_NE(mine->FindCommand(shell::kFirstScriptCmd + cmds.Count() - 1), nullptr);
-  EXPECT_FALSE(App().Commands().State(browsers::kScriptCmdPlaceholder).enabled);
-  EXPECT_FALSE(App().Commands().Run(browsers::kScriptCmdPlaceholder));  // no message: the host fails on one
+  EXPECT_FALSE(App().Commands().State(cmdid::ScriptCommands).enabled);
+  EXPECT_FALSE(App().Commands().Run(cmdid::ScriptCommands));  // no message: the host fails on one
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/cmdrunner.h"
+#include "ids/commands.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/rpttypedlg.h"
@@ -38,7 +39,7 @@ TEST_F(RptTypeTest, ChoicesAsAllowedAndTheCheckedOneReturned) {
     });
     CRptTypeDlg dlg("Print &Day Book", c.selected, c.all);
     const shell::MenuCommandRunner saved = shell::SetMenuCommandRunner([&](int id) {
-      formatsOpened += id == shell::kCmdVouPrnFormats;
+      formatsOpened += id == cmdid::VouPrintFormats;
       return true;
     });
     ASSERT_EQ(dlg.DoModal(), ui::kIdOk);

@@ -2,9 +2,6 @@
 // line commands, the type change and the checks of OK.
 #include "vouentry/vouedit.h"
 
-#include <array>
-#include <cmath>
-
 #include "core/amount.h"
 #include "core/company.h"
 #include "core/company_context.h"
@@ -18,19 +15,14 @@
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
-#include "vouentry/asplit.h"
-#include "vouentry/blankline.h"
 #include "vouentry/ccsplit.h"
-#include "vouentry/edvousund.h"
 #include "vouentry/lstosb.h"
 
 namespace vouentry {
 
 namespace {
 enum : int {
-  kListFocusTimer = 41,
-  kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015, kDrTotal = 1098, kCrTotal = 1099, kBillBox = 1107,
-  kType = 1337, kCostInd = 1376, kBillInd = 1377, kCostGrey = 1378, kBillGrey = 1379,
+  kBillBox = 1107, kType = 1337, kCostInd = 1376, kBillInd = 1377, kCostGrey = 1378, kBillGrey = 1379,
 };
 int Dec() { return core::CompanyCtx().decimals; }
 std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
@@ -47,19 +39,14 @@ bool IsCreditFirst(int type) {
          type == model::kVtAssetPurchase;
 }
 
-CVouEdit::CVouEdit(const EntryArgs& args) : CVouDlg(141, "DLG_VOUEDIT.HTM", args) {}
+CVouEdit::CVouEdit(const EntryArgs& args) : CAccLinesDlg(141, "DLG_VOUEDIT.HTM", args) {}
 
 bool CVouEdit::OnInitDialog() {
   CVouDlg::OnInitDialog();
   billBoxParty_ = -1;
   storedParty_ = isNew ? -1 : vouBuf->hdr.party;
-  list_.Attach(*this, kList);
-  list_.SetCellText([this](int row, int, int col) { return CellText(row, col); });
-  list_.Init(nullptr, -1, {{"Account", 50, false}, {"Debit", 25, true}, {"Credit", 25, true}});
   autoBalance_ = 0;
-  RefreshList();
-  list_.PlaceOverCell(1, kDrTotal);
-  list_.PlaceOverCell(2, kCrTotal);
+  InitLines();
   UpdateCaption();
   const int type = vouBuf->hdr.type;
   if (type == model::kVtCreditExpense || type == model::kVtAssetPurchase) {
@@ -69,22 +56,7 @@ bool CVouEdit::OnInitDialog() {
     SetCheck(kBillBox, 0);
     Show(kBillBox, false);
   }
-  // Line entry starts from the event loop, not inside the focus change.
-  On(kList, ui::kSetFocus, [this] {
-    if (inListFocus_) return;  // (the running timer must not be replaced)
-    SetTimer(kListFocusTimer, 0, [this] {
-      KillTimer(kListFocusTimer);
-      OnListFocus();
-    });
-  });
-  On(kList, ui::kDblClick, [this] { OnModify(); });
   On(kList, ui::kSelChange, [this] { UpdateIndicators(); });
-  OnClick(kAdd, [this] {
-    OnAdd();
-    RefreshList();
-  });
-  OnClick(kModify, [this] { OnModify(); });
-  OnClick(kDelete, [this] { OnDelete(); });
   OnClick(kType, [this] { OnType(); });
   OnClick(kCostInd, [this] {
     const int row = list_.GetSelRow();
@@ -100,7 +72,6 @@ bool CVouEdit::OnInitDialog() {
     dlg.DoModal();
     UpdateIndicators();
   });
-  OnClick(shell::kNextFieldId, [this] { OnReturn(); });
   UpdateAll();
   SetInitialFocus();
   return false;
@@ -110,12 +81,6 @@ void CVouEdit::EnableControls() {
   const bool frozen = locked || audited;
   Enable(kAdd, !frozen);
   Enable(kDelete, !frozen);
-}
-
-void CVouEdit::OnReturn() {
-  int focused = -1;
-  if (OnEnterKey(focused)) return;
-  NextDlgCtrl();
 }
 
 std::string CVouEdit::CellText(int row, int col) const {
@@ -136,15 +101,7 @@ void CVouEdit::RefreshList() {
   list_.SaveSel();
   list_.SetRowCount(count);
   shownCount_ = count;
-  double sum = 0, dr = 0, cr = 0;
-  for (int n = autoBalance_ ? 1 : 0; n < count; ++n) {
-    const double a = vouBuf->lines[size_t(n)].amt;
-    sum += a;
-    if (core::AmtLt(a, 0, Dec())) cr -= a;
-    else dr += a;
-  }
-  balancing_ = 0 - sum;
-  balanced_ = core::AmtEq(sum, 0, Dec());
+  const LineTotals totals = SumLines(autoBalance_ ? 1 : 0);
   if (autoBalance_ && count > 0) {
     const bool neg = core::AmtLt(balancing_, 0, Dec()) != 0;
     double& first = vouBuf->lines[0].amt;
@@ -153,8 +110,7 @@ void CVouEdit::RefreshList() {
   }
   list_.RestoreSel();
   if (count > 0 && list_.GetSelRow() < 0) list_.SelectRow(0);
-  SetText(kDrTotal, Amt(dr));
-  SetText(kCrTotal, Amt(cr));
+  ShowTotals(totals);
   UpdateIndicators();
   const int type = vouBuf->hdr.type;
   if (type == model::kVtCreditExpense || type == model::kVtAssetPurchase) UpdateBillBox();
@@ -212,44 +168,21 @@ void CVouEdit::SetAutoBalance(int line) {
   }
 }
 
+// Every line command and the line entry loop refresh the list after an add.
 void CVouEdit::OnAdd() {
-  if (FixedEntries()) return;
-  const int n = vouBuf->hdr.cASplit;
-  if (!AddAccountLine(RecentAcc(vouBuf->hdr.type, n), autoBalance_ ? 0 : balancing_)) {
-    addCancelled_ = 1;
-    return;
-  }
-  SetAutoBalance(n);
-  vouBuf->hdr.cASplit = n + 1;
-  RefreshList();
-  list_.SelectRow(n);
-}
-
-void CVouEdit::OnModify() {
-  if (FixedEntries()) {
-    RunFixedEntries(*vouBuf, *cusVou, Handle());
-    RefreshList();
-    return;
-  }
-  const int row = list_.GetSelRow();
-  if (row < 0 || row >= vouBuf->hdr.cASplit) return;
-  CASplit dlg(*vouBuf, origVou, row, locked || audited, false, nullptr, Handle());
-  if (dlg.DoModal() == ui::kIdOk) {
-    SetAutoBalance(row);
-    if (vouBuf->hdr.cASplit == 2) {
-      const double a = vouBuf->lines[size_t(row)].amt;
-      double& other = vouBuf->lines[size_t(1 - row)].amt;
-      if (!core::AmtEq(a + other, 0, Dec()) && core::MsgBoxIdYesNo(1398)) other = 0 - a;
-    }
-  }
+  AddLine(RecentAcc(vouBuf->hdr.type, vouBuf->hdr.cASplit), autoBalance_ ? 0 : balancing_);
   RefreshList();
 }
 
-void CVouEdit::OnDelete() {
-  if (FixedEntries()) return;
-  const int row = list_.GetSelRow();
-  if (row >= 2 && row < vouBuf->hdr.cASplit) model::CVouList::RemoveASplit(*vouBuf, row);
-  RefreshList();
+void CVouEdit::OnLineAdded(int row) { SetAutoBalance(row); }
+
+// A changed line of a two-line voucher offers the other line's balancing amount.
+void CVouEdit::OnLineModified(int row) {
+  SetAutoBalance(row);
+  if (vouBuf->hdr.cASplit != 2) return;
+  const double a = vouBuf->lines[size_t(row)].amt;
+  double& other = vouBuf->lines[size_t(1 - row)].amt;
+  if (!core::AmtEq(a + other, 0, Dec()) && core::MsgBoxIdYesNo(1398)) other = 0 - a;
 }
 
 void CVouEdit::OnListFocus() {
@@ -259,10 +192,8 @@ void CVouEdit::OnListFocus() {
     OnModify();
   } else if (vouBuf->hdr.cASplit == 0 && !locked && !audited) {
     addCancelled_ = 0;
-    do {
-      OnAdd();
-      RefreshList();
-    } while (!addCancelled_ && (autoBalance_ || !balanced_));
+    do OnAdd();
+    while (!addCancelled_ && (autoBalance_ || !balanced_));
     if (balanced_ && !addCancelled_) {
       SetFocus(kIdRemark);
       SetEditSel(kIdRemark, 0, -1);
@@ -365,42 +296,6 @@ int CVouEdit::CheckLines() {
       return 0;
     }
   }
-  return 1;
-}
-
-void CVouEdit::OnOK() {
-  if (!StartOk()) return;
-  if (!CheckLines()) return;
-  if (!ReadHeader(false)) return;
-  if (!CheckCanAccept()) return;
-  AcceptOk();
-}
-
-void CVouEdit::OnCancel() {
-  ReadHeader(true);
-  CancelVoucher();
-}
-
-int RunFixedEntries(model::CVoucher& v, const model::CusVouRec& cus, ui::WindowHandle parent) {
-  std::array<model::CusVouEntry, model::kCusVouMaxEntries> work{};
-  const int count = cus.EntryCount();
-  for (int i = 0; i < count; ++i) work[size_t(i)] = cus.Entry(i);
-  for (int i = 0; i < count && i < v.hdr.cASplit; ++i) {
-    work[size_t(i)].selAcc = v.lines[size_t(i)].acc;
-    work[size_t(i)].selAmt = v.lines[size_t(i)].amt;
-  }
-  CEdVouSund dlg(work.data(), count, v, v.hdr.cASplit, true, true, parent);
-  if (dlg.DoModal() != ui::kIdOk) return 0;
-  if (count >= model::kMaxASplit) {
-    core::MsgBoxIdWarn(57687);
-    return 0;
-  }
-  for (int i = 0; i < count; ++i) {
-    ClearAccountLine(v, i);
-    v.lines[size_t(i)].acc = work[size_t(i)].selAcc;
-    v.lines[size_t(i)].amt = work[size_t(i)].selAmt;
-  }
-  v.hdr.cASplit = count;
   return 1;
 }
 

@@ -28,8 +28,7 @@ int Dec() { return core::CompanyCtx().decimals; }
 std::string DrCr(double x) { return core::Trim(core::AmtTextDrCr(x, Dec())); }
 
 enum : int {
-  kParty = 1055, kList = 1004, kAsc = 1445, kDesc = 1446, kSortCol = 1443, kQuickCol = 1444, kQuotes = 1152,
-  kOrders = 1153, kColumns = 1281, kEditQty = 1005,
+  kParty = 1055, kQuotes = 1152, kOrders = 1153, kColumns = 1281, kEditQty = 1005,
 };
 
 // Column numbers of each list (custom-field columns last).
@@ -113,7 +112,7 @@ int CompareBy(bool items, int col, const OsPickRow& a, const OsPickRow& b) {
 
 COsPicker::COsPicker(bool items, int party, int type, int32_t mask, model::CVoucher& vou, model::CVoucher* orig,
                      ui::WindowHandle parent)
-    : CBaseDlg(items ? 335 : 158, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM", 1, 0, 1),
+    : CRowPickDlg(items ? 335 : 158, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM", 1, 0, 1),
       items_(items),
       party_(party),
       type_(type),
@@ -151,13 +150,9 @@ bool COsPicker::OnInitDialog() {
   sortCol_ = 0;  // Date, descending
   ascending_ = false;
   quickCol_ = items_ ? int(kIRef) : int(kDRef);
-  CheckRadio(kAsc, kDesc, kDesc);
-  for (int id : {int(kSortCol), int(kQuickCol)}) {
-    ResetContent(id);
-    for (const shell::ListColDef& d : defs_) AddString(id, d.title);
-  }
-  SetCurSel(kSortCol, sortCol_);
-  SetCurSel(kQuickCol, quickCol_);
+  std::vector<std::string> titles;
+  for (const shell::ListColDef& d : defs_) titles.push_back(d.title);
+  InitOrderControls(titles);
   list_.Attach(*this, kList);
   list_.SetLayoutId(items_ ? type_ : type_ + 24);
   list_.LoadLayout(defs_, layout_, columns_);
@@ -171,34 +166,13 @@ bool COsPicker::OnInitDialog() {
   SetCheck(kQuotes, quotes ? 1 : 0);
   Enable(kOrders, orders);
   SetCheck(kOrders, orders ? 1 : 0);
-  On(kSortCol, ui::kSelChange, [this] {
-    sortCol_ = GetCurSel(kSortCol);
-    Resort();
-  });
-  On(kQuickCol, ui::kSelChange, [this] {
-    quickCol_ = GetCurSel(kQuickCol);
-    Resort();
-  });
-  OnClick(kAsc, [this] {
-    ascending_ = true;
-    Resort();
-  });
-  OnClick(kDesc, [this] {
-    ascending_ = false;
-    Resort();
-  });
+  WireListControls();
   OnClick(kQuotes, [this] { OnTypeBox(kQuotes, 9, 10); });
   OnClick(kOrders, [this] { OnTypeBox(kOrders, 11, 12); });
   OnClick(kColumns, [this] { OnColumns(); });
-  OnChar(kList, [this](int ch) { return OnListChar(ch); });
   CBaseDlg::OnInitDialog();
   SetFocus(kList);
   return false;
-}
-
-void COsPicker::OnDestroy() {
-  file_.Close();
-  CBaseDlg::OnDestroy();
 }
 
 std::string COsPicker::CustomValue(const OsPickRow& r, const std::string& name) const {
@@ -240,11 +214,9 @@ std::string COsPicker::Cell(const OsPickRow& r, int col) const {
 
 void COsPicker::Resort() {
   const int col = sortCol_;
-  const bool asc = ascending_, items = items_;
-  const size_t size = items ? model::kOsItemRowSize : model::kOsDocRowSize;
-  core::SortRecordFile(file_, size, rows_, [col, asc, items](const uint8_t* a, const uint8_t* b) {
-    const int c = CompareBy(items, col, DecodeRow(a, items), DecodeRow(b, items));
-    return asc ? c : -c;
+  const bool items = items_;
+  SortRows(items ? model::kOsItemRowSize : model::kOsDocRowSize, [col, items](const uint8_t* a, const uint8_t* b) {
+    return CompareBy(items, col, DecodeRow(a, items), DecodeRow(b, items));
   });
   quick_.Free();
   quick_.Alloc(rows_);
@@ -259,18 +231,8 @@ void COsPicker::Resort() {
     else if (quickCol_ < (items_ ? int(kICustom) : int(kDCustom))) text = Cell(r, quickCol_);
     quick_.Add(text, n);
   }
-  quick_.ShowAll();
-  list_.SaveSel();
-  list_.Reload();
-  list_.RestoreSel();
+  ShowRows();
   SetFocus(kList);
-}
-
-int COsPicker::SelectedRecord() const {
-  const int entry = list_.RowToItem(list_.GetSelRow());
-  if (entry < 0) return -1;
-  const int n = quick_.IdOfEntry(entry);
-  return n >= 0 && n < rows_ ? n : -1;
 }
 
 void COsPicker::OnTypeBox(int box, int bitA, int bitB) {
@@ -369,10 +331,7 @@ void CLstOsItem::OnEditQty(int firstKey) {
   }
   r.take = entered;
   PutRow(n, r);
-  const int sel = list_.GetSelRow();
-  list_.Reload();
-  if (sel + 1 < list_.GetRowCount()) list_.SelectRow(sel + 1);
-  else SetFocus(ui::kIdOk);
+  ReloadToNextRow();
 }
 
 void CLstOsItem::OnOK() {

@@ -75,26 +75,51 @@ bool CVouSPEnt::OnInitDialog() {
   SetText(kAdjText, "");
   m_skipRecalc = 0;
   CBaseDlg::OnInitDialog();
+  PrepareWork();
+  InitAmountFields();
+  InitItemFields();
   const core::CompHdr& h = core::Company().hdr;
-  const int d = Decimals();
-  m_useCode = (h.optionBits & 1) ? 1 : 0;
+  if (m_work.item >= 0 || h.isInv) {
+    SetCheck(kUseItem, (m_isNewLine || m_work.item >= 0) ? 1 : 0);
+  } else {
+    SetCheck(kUseItem, 0);
+    Enable(kUseItem, false);
+    HideItemPart();
+  }
+  ApplyUseItem();
+  UnitQuantities();
+  m_cfPlace = (Outgoing() ? 156 : 132) + m_vou.hdr.type;
+  Enable(kCustom, model::CusData().CountVisible(m_cfPlace) > 0);
+  DisableWhatIsFixed();
+  WireFields();
+  ShowBill();
+  return true;
+}
+
+void CVouSPEnt::FlipSigns() {
+  m_work.qty = -m_work.qty;
+  m_work.amt = -m_work.amt;
+  m_work.secQty = -m_work.secQty;
+}
+
+void CVouSPEnt::PrepareWork() {
+  m_useCode = (core::Company().hdr.optionBits & 1) ? 1 : 0;
   if (m_work.item >= 0) {
     model::AccRec rec;
     if (!model::AccList().GetAcc(m_work.item, rec) || rec.code.empty()) m_useCode = 0;
   }
-  if (Outgoing()) {
-    m_work.qty = -m_work.qty;
-    m_work.amt = -m_work.amt;
-    m_work.secQty = -m_work.secQty;
-  }
+  if (Outgoing()) FlipSigns();
   if (m_isNewLine && m_work.item >= 0)
     m_work.rate = model::PrList().GetItemPrice(m_party, m_work.item, 0, m_priceSide);
   m_calc = ItemLineCalc{};
   m_calc.qty = m_work.secQty;
   m_calc.rate = m_work.rate;
   m_calc.amount = m_work.amt;
-  if (m_work.item >= 0) DeriveDiscount(m_calc, d);
+  if (m_work.item >= 0) DeriveDiscount(m_calc, Decimals());
+}
 
+void CVouSPEnt::InitAmountFields() {
+  const int d = Decimals();
   m_qtyEdit.Attach(*this, kQty);
   m_qtyEdit.Setup(-1, 4);
   m_priQtyEdit.Attach(*this, kPriQty);
@@ -117,60 +142,49 @@ bool CVouSPEnt::OnInitDialog() {
   SetText(kDescr, m_descr);
   SetStrings(kDiscKind, {"Less Discount", "Add"});
   SetCurSel(kDiscKind, m_calc.discAdd);
+}
 
+void CVouSPEnt::InitItemFields() {
   m_accCombo.Attach(*this, kAcc);
   m_nameCombo.Attach(*this, kName);
   m_codeCombo.Attach(*this, kCode);
   m_batchCombo.Attach(*this, kBatch);
   FillAccounts();
   FillItems();
-
-  const bool based = m_work.basedOnVou >= 0;
-  if (based) {
-    Enable(kName, false);
-    Enable(kCode, false);
-    Enable(kUseItem, false);
-    Enable(kNewItem, false);
-    Enable(kFindItem, false);
+  if (m_work.basedOnVou >= 0) {
+    for (int id : {kName, kCode, kUseItem, kNewItem, kFindItem}) Enable(id, false);
     model::VouHdr bh;
     if (model::VouList().GetHdr(m_work.basedOnVou, bh))
       SetText(kBasedText, "Based on voucher '" + bh.vNum + "'");
   }
   SetCodeView(m_useCode != 0);
+}
 
-  if (m_work.item >= 0 || h.isInv) {
-    SetCheck(kUseItem, (m_isNewLine || m_work.item >= 0) ? 1 : 0);
-  } else {
-    SetCheck(kUseItem, 0);
-    Enable(kUseItem, false);
-    for (int id : {kUseItem, kItemLabel, kName, kCode, kOtherLabel, kOther, kUseCodes, kNewItem, kFindItem, kStock,
-                   kBatchLabel, kBatch, kNewBatch, kQtyLabel, kQty, kUnitLabel, kUnit, kOneUnit, kPriLabel, kPriQty,
-                   kPriUnit, kRateLabel, kRate, kPer, kRateUnit, kDiscKind, kDiscAmt, kDiscPct, kPctSign, kClear})
-      Show(id, false);
-    // The rows below the item part move up under the account.
-    const ui::Rect top = CtrlRect(kUseItem);
-    const int shift = CtrlRect(kAmtLabel).top - top.top;
-    for (int id : {kAmtLabel, kAmt, kDescrLabel, kDescr, kEditDescr, kCustom, kBillLabel, kBill, kBasedText, kAdjText}) {
-      ui::Rect r = CtrlRect(id);
-      r.top -= shift;
-      r.bottom -= shift;
-      MoveCtrl(id, r);
-    }
-    // The frame and the window lose the same height.
-    ui::Rect g = CtrlRect(kGroup);
-    g.bottom -= shift;
-    MoveCtrl(kGroup, g);
-    ui::Rect w = WindowRect();
-    w.bottom -= shift;
-    MoveWindow(w);
-    SetWindowText("Voucher Entry");
+void CVouSPEnt::HideItemPart() {
+  for (int id : {kUseItem, kItemLabel, kName, kCode, kOtherLabel, kOther, kUseCodes, kNewItem, kFindItem, kStock,
+                 kBatchLabel, kBatch, kNewBatch, kQtyLabel, kQty, kUnitLabel, kUnit, kOneUnit, kPriLabel, kPriQty,
+                 kPriUnit, kRateLabel, kRate, kPer, kRateUnit, kDiscKind, kDiscAmt, kDiscPct, kPctSign, kClear})
+    Show(id, false);
+  // The rows below the item part move up under the account.
+  const ui::Rect top = CtrlRect(kUseItem);
+  const int shift = CtrlRect(kAmtLabel).top - top.top;
+  for (int id : {kAmtLabel, kAmt, kDescrLabel, kDescr, kEditDescr, kCustom, kBillLabel, kBill, kBasedText, kAdjText}) {
+    ui::Rect r = CtrlRect(id);
+    r.top -= shift;
+    r.bottom -= shift;
+    MoveCtrl(id, r);
   }
-  ApplyUseItem();
-  UnitQuantities();
+  // The frame and the window lose the same height.
+  ui::Rect g = CtrlRect(kGroup);
+  g.bottom -= shift;
+  MoveCtrl(kGroup, g);
+  ui::Rect w = WindowRect();
+  w.bottom -= shift;
+  MoveWindow(w);
+  SetWindowText("Voucher Entry");
+}
 
-  const model::VouType* vt = model::GetVouType(m_vou.hdr.type);
-  m_cfPlace = (Outgoing() ? 156 : 132) + m_vou.hdr.type;
-  Enable(kCustom, model::CusData().CountVisible(m_cfPlace) > 0);
+void CVouSPEnt::DisableWhatIsFixed() {
   if (m_readOnly) {
     Show(kLock, true);
     for (int id : {kAcc, kNewAcc, kFindAcc, kUseItem, kName, kCode, kUseCodes, kNewItem, kFindItem, kBatch, kNewBatch,
@@ -180,8 +194,9 @@ bool CVouSPEnt::OnInitDialog() {
   }
   if (m_cusVou && !(m_cusVou->sale.flags & 1))
     for (int id : {kAccLabel, kAcc, kFindAcc, kNewAcc}) Enable(id, false);
-  if (!h.askDiscount)
+  if (!core::Company().hdr.askDiscount)
     for (int id : {kDiscKind, kDiscAmt, kDiscPct}) Enable(id, false);
+  // A quantity other vouchers adjust keeps its item.
   if (!core::AmtEq(m_work.adjQty, 0, 4)) {
     for (int id : {kName, kCode, kNewItem, kFindItem, kUseCodes, kUseItem}) Enable(id, false);
     model::AccRec rec;
@@ -190,8 +205,9 @@ bool CVouSPEnt::OnInitDialog() {
     SetText(kAdjText, "Quantity '" + core::Trim(std::string(core::AmtText(std::fabs(m_work.adjQty), info.unit[0].digits))) +
                           " " + info.unit[0].name + "' is adjusted by other vouchers");
   }
-  (void)vt;
+}
 
+void CVouSPEnt::WireFields() {
   On(kName, ui::kSelChange, [this] { OnItemChosen(kName); });
   On(kCode, ui::kSelChange, [this] { OnItemChosen(kCode); });
   On(kUnit, ui::kSelChange, [this] { OnUnitChosen(); });
@@ -224,8 +240,6 @@ bool CVouSPEnt::OnInitDialog() {
   OnClick(kFindAcc, [this] { OnFindAccount(); });
   OnClick(kFindItem, [this] { OnFindItem(); });
   OnClick(shell::kNextFieldId, [this] { OnNextField(); });
-  ShowBill();
-  return true;
 }
 
 void CVouSPEnt::FilterAccounts() {
@@ -268,7 +282,6 @@ void CVouSPEnt::FillItems() {
 }
 
 void CVouSPEnt::OnOK() {
-  const int d = Decimals();
   // 1. Read back.
   m_work.acc = TypeHasAccount() ? m_accCombo.GetSelId() : -1;
   int item = CurItem();
@@ -277,83 +290,18 @@ void CVouSPEnt::OnOK() {
   m_work.rate = m_rateEdit.GetAmount();
   m_work.amt = m_amtEdit.GetAmount();
   std::string descr = GetText(kDescr);
-  model::CAccList& acc = model::AccList();
-  // 2. Items of a custom type whose formula sundries read an item field.
-  if (m_cusVou && m_icusUsed && item >= 0 && m_vou.hdr.cISplit > 0 && !(m_vou.hdr.cISplit == 1 && m_lineIndex == 0)) {
-    const int first = m_vou.items[0].item;
-    model::CCusData& cd = model::CusData();
-    model::AccRec a, b;
-    if (first >= 0 && acc.GetAcc(item, a) && acc.GetAcc(first, b)) {
-      const int place = model::kGrpItems;
-      for (int n = 0; n < 50; ++n) {
-        if (!m_icusUsed[n]) continue;
-        const double mine = cd.GetAmt(a.cusData, n), theirs = cd.GetAmt(b.cusData, n);
-        if (!core::AmtEq(mine, theirs, 4)) {
-          core::MsgBoxIdWarn(1673, cd.GetFieldName(place, n), core::Trim(std::string(core::AmtPlain(theirs, 4))));
-          return;
-        }
-      }
-    }
-  }
-  // 3. The item.
-  if (GetCheck(kUseItem)) {
-    if (item < 0) {
-      core::MsgBoxIdWarn(57716);
-      SetFocus(m_useCode ? kCode : kName);
-      return;
-    }
-    if (core::AmtEq(m_work.qty, 0, 4)) {
-      core::MsgBoxIdWarn(57689, "quantity");
-      SetFocus(kQty);
-      return;
-    }
-    if (core::AmtLt(m_work.qty, std::fabs(m_work.adjQty), 4)) {
-      model::AccRec rec;
-      acc.GetAcc(item, rec);
-      core::MsgBoxIdWarn(61225, core::Trim(std::string(core::AmtText(std::fabs(m_work.adjQty), d))),
-                         rec.Item().unit[0].name);
-      SetFocus(kQty);
-      return;
-    }
-  } else {
-    item = -1;
-  }
+  // 2-5. The checks, each with its message and the focus on the field.
+  if (!CheckFormulaFields(item)) return;
+  if (!CheckItem(item)) return;
   m_work.item = item;
-  // 4. Free goods.
-  if (core::AmtEq(m_work.amt, 0, d) && !core::MsgBoxIdYesNo(57690)) {
-    SetFocus(kAmt);
-    return;
-  }
-  // 5. The account.
-  if (TypeHasAccount() && m_work.acc < 0) {
-    core::MsgBoxIdWarn(57639);
-    SetFocus(kAcc);
-    return;
-  }
+  if (!CheckAmountAndAccount()) return;
   // 6-10.
   descr = core::Trim(descr);
   if (descr.size() > size_t(model::kMaxDescr)) descr.resize(size_t(model::kMaxDescr));
-  if (Outgoing()) {
-    m_work.qty = -m_work.qty;
-    m_work.amt = -m_work.amt;
-    m_work.secQty = -m_work.secQty;
-  }
-  if (IsVisible(kBatch) && item >= 0) {
-    m_work.batchId = m_batchCombo.GetSelBatch();
-  } else {
-    m_work.batchId = -1;
-  }
-  m_newBatch = m_work.batchId == -2 ? 1 : 0;
-  m_batch.item = item;
-  m_work.secUnit = uint8_t(item >= 0 ? CurUnit() : 0);
-  if (!TypeHasAccount()) m_work.acc = -1;
+  SettleLine(item);
   // 11. The script panel.
   if (!ScriptValidate()) {
-    if (Outgoing()) {  // back to the positive working form
-      m_work.qty = -m_work.qty;
-      m_work.amt = -m_work.amt;
-      m_work.secQty = -m_work.secQty;
-    }
+    if (Outgoing()) FlipSigns();  // back to the positive working form
     return;
   }
   // 12. The account the next new line starts with; the caller keeps it and
@@ -369,6 +317,81 @@ void CVouSPEnt::OnOK() {
   // 14. The price learnt for the party's list.
   if (item >= 0) model::PrList().LearnPrice(m_party, item, m_work.secUnit, m_priceSide, m_work.rate);
   EndDialog(ui::kIdOk);
+}
+
+// A custom type whose formula sundries read an item field takes only items
+// that agree with the first line's item in every such field.
+bool CVouSPEnt::CheckFormulaFields(int item) {
+  if (!m_cusVou || !m_icusUsed || item < 0 || m_vou.hdr.cISplit <= 0 || (m_vou.hdr.cISplit == 1 && m_lineIndex == 0))
+    return true;
+  const int first = m_vou.items[0].item;
+  model::CAccList& acc = model::AccList();
+  model::CCusData& cd = model::CusData();
+  model::AccRec a, b;
+  if (first < 0 || !acc.GetAcc(item, a) || !acc.GetAcc(first, b)) return true;
+  const int place = model::kGrpItems;
+  for (int n = 0; n < 50; ++n) {
+    if (!m_icusUsed[n]) continue;
+    const double mine = cd.GetAmt(a.cusData, n), theirs = cd.GetAmt(b.cusData, n);
+    if (!core::AmtEq(mine, theirs, 4)) {
+      core::MsgBoxIdWarn(1673, cd.GetFieldName(place, n), core::Trim(std::string(core::AmtPlain(theirs, 4))));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CVouSPEnt::CheckItem(int& item) {
+  if (!GetCheck(kUseItem)) {
+    item = -1;
+    return true;
+  }
+  if (item < 0) {
+    core::MsgBoxIdWarn(57716);
+    SetFocus(m_useCode ? kCode : kName);
+    return false;
+  }
+  if (core::AmtEq(m_work.qty, 0, 4)) {
+    core::MsgBoxIdWarn(57689, "quantity");
+    SetFocus(kQty);
+    return false;
+  }
+  if (core::AmtLt(m_work.qty, std::fabs(m_work.adjQty), 4)) {
+    model::AccRec rec;
+    model::AccList().GetAcc(item, rec);
+    core::MsgBoxIdWarn(61225, core::Trim(std::string(core::AmtText(std::fabs(m_work.adjQty), Decimals()))),
+                       rec.Item().unit[0].name);
+    SetFocus(kQty);
+    return false;
+  }
+  return true;
+}
+
+bool CVouSPEnt::CheckAmountAndAccount() {
+  // Free goods.
+  if (core::AmtEq(m_work.amt, 0, Decimals()) && !core::MsgBoxIdYesNo(57690)) {
+    SetFocus(kAmt);
+    return false;
+  }
+  if (TypeHasAccount() && m_work.acc < 0) {
+    core::MsgBoxIdWarn(57639);
+    SetFocus(kAcc);
+    return false;
+  }
+  return true;
+}
+
+void CVouSPEnt::SettleLine(int item) {
+  if (Outgoing()) FlipSigns();
+  if (IsVisible(kBatch) && item >= 0) {
+    m_work.batchId = m_batchCombo.GetSelBatch();
+  } else {
+    m_work.batchId = -1;
+  }
+  m_newBatch = m_work.batchId == -2 ? 1 : 0;
+  m_batch.item = item;
+  m_work.secUnit = uint8_t(item >= 0 ? CurUnit() : 0);
+  if (!TypeHasAccount()) m_work.acc = -1;
 }
 
 }  // namespace vouentry

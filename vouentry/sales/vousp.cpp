@@ -43,43 +43,64 @@ bool CVouSP::UsesItemAccount() const { return model::kVouType[vouBuf->hdr.type].
 
 bool CVouSP::OnInitDialog() {
   CVouDlg::OnInitDialog();
-  model::CVoucher& v = *vouBuf;
-  const model::VouType& vt = model::kVouType[v.hdr.type];
-  const core::CompHdr& h = core::Company().hdr;
   sundriesChanged_ = 0;
   if (cusVou) {
     Show(kSundAdd, false);
     Show(kSundDel, false);
   }
-  // Settled by the lines: the Post Items choice and the challan base.
-  if (!isNew) {
-    invModeFixed_ = v.hdr.cISplit > 0 ? 1 : 0;
-    basedOnChallan_ = 0;
-    const model::ISplit& first = v.items[0];
-    if (v.hdr.cISplit > 0 && first.item >= 0 && first.basedOnVou >= 0) {
-      model::VouHdr bh;
-      if (model::VouList().GetHdr(first.basedOnVou, bh)) {
-        basedOnChallan_ = IsChallan(bh.type) ? 1 : 0;
-        if (basedOnChallan_) v.hdr.flags &= ~uint32_t(model::kVfPostItems);
-        else v.hdr.flags |= model::kVfPostItems;
-      } else {
-        v.items[0].basedOnVou = -1;
-        v.hdr.flags |= model::kVfPostItems;
-      }
-    }
+  if (!isNew) SettleFromLines();
+  FindFormulaItemFields();
+  InitTypeControls();
+  FindGeneratedLines();
+  InitLists();
+  InitParty();
+  if (!model::kVouType[vouBuf->hdr.type].hasSundry)
+    for (int id : {kSundLbl, kSundries, kSundAdd, kSundDel, kSundMod, kGrandTotal}) Show(id, false);
+  SetCheck(kClosed, (vouBuf->hdr.flags & model::kVfNeverPending) ? 1 : 0);
+  WireControls();
+  RefreshSundries();
+  RefreshItems();
+  return false;
+}
+
+// A stored voucher's lines settle the Post Items choice and the challan base.
+void CVouSP::SettleFromLines() {
+  model::CVoucher& v = *vouBuf;
+  invModeFixed_ = v.hdr.cISplit > 0 ? 1 : 0;
+  basedOnChallan_ = 0;
+  const model::ISplit& first = v.items[0];
+  if (v.hdr.cISplit <= 0 || first.item < 0 || first.basedOnVou < 0) return;
+  model::VouHdr bh;
+  if (model::VouList().GetHdr(first.basedOnVou, bh)) {
+    basedOnChallan_ = IsChallan(bh.type) ? 1 : 0;
+    if (basedOnChallan_) v.hdr.flags &= ~uint32_t(model::kVfPostItems);
+    else v.hdr.flags |= model::kVfPostItems;
+  } else {
+    v.items[0].basedOnVou = -1;
+    v.hdr.flags |= model::kVfPostItems;
   }
+}
+
+// The item custom fields ("icusN") the custom type's formula sundries read.
+void CVouSP::FindFormulaItemFields() {
   icusUsed_.fill(0);
-  if (cusVou) {
-    for (int i = 0; i < cusVou->EntryCount(); ++i) {
-      const model::CusVouEntry& e = cusVou->Entry(i);
-      if (e.amtType != 2 || e.amtBasedOn != 22) continue;
-      std::string f = e.formula;
-      for (size_t at = 0; (at = core::FoldCase(f).find("icus", at)) != std::string::npos; at += 4) {
-        int n = std::atoi(f.c_str() + at + 4);
-        if (n >= 1 && n <= 50) icusUsed_[size_t(n - 1)] = 1;
-      }
+  if (!cusVou) return;
+  for (int i = 0; i < cusVou->EntryCount(); ++i) {
+    const model::CusVouEntry& e = cusVou->Entry(i);
+    if (e.amtType != 2 || e.amtBasedOn != 22) continue;
+    std::string f = e.formula;
+    for (size_t at = 0; (at = core::FoldCase(f).find("icus", at)) != std::string::npos; at += 4) {
+      int n = std::atoi(f.c_str() + at + 4);
+      if (n >= 1 && n <= 50) icusUsed_[size_t(n - 1)] = 1;
     }
   }
+}
+
+// The inventory boxes, the side, the item account, Return and the bill box by type.
+void CVouSP::InitTypeControls() {
+  const model::CVoucher& v = *vouBuf;
+  const model::VouType& vt = model::kVouType[v.hdr.type];
+  const core::CompHdr& h = core::Company().hdr;
   if (!h.isInv) {
     Show(kCumChallan, false);
     Show(kNoInventory, false);
@@ -100,7 +121,11 @@ bool CVouSP::OnInitDialog() {
   } else {
     Show(kBillBox, true);
   }
-  // Generated lines.
+}
+
+// The run of generated (cooked) account lines.
+void CVouSP::FindGeneratedLines() {
+  const model::CVoucher& v = *vouBuf;
   genFirst_ = 1;
   genCount_ = 0;
   for (int i = 0; i < v.hdr.cASplit; ++i)
@@ -109,13 +134,16 @@ bool CVouSP::OnInitDialog() {
       while (i < v.hdr.cASplit && v.lines[size_t(i)].isCoocked) ++genCount_, ++i;
       break;
     }
-  // Lists.
+}
+
+void CVouSP::InitLists() {
+  const model::CVoucher& v = *vouBuf;
   sundryList_.Attach(*this, kSundries);
   sundryList_.Init(nullptr, -1, {{"", 10}, {"Account", 60}, {"Amount", 30, true}});
   sundryList_.SetCellText([this](int row, int, int col) { return SundryCell(row, col); });
   bool anyItem = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) anyItem |= v.items[size_t(i)].item >= 0;
-  shortColumns_ = !h.isInv && !anyItem;
+  shortColumns_ = !core::Company().hdr.isInv && !anyItem;
   itemList_.Attach(*this, kItems);
   if (shortColumns_)
     itemList_.Init(nullptr, -1, {{"", 5}, {"SrNo", 8, true}, {"Account", 57}, {"Amount", 30, true}});
@@ -124,7 +152,13 @@ bool CVouSP::OnInitDialog() {
                    {{"", 5}, {"SrNo", 8, true}, {"Details", 39}, {"Qty.", 15, true}, {"Rate", 15, true},
                     {"Amount", 18, true}});
   itemList_.SetCellText([this](int row, int, int col) { return ItemCell(row, col); });
-  // The party.
+}
+
+// The party: a new voucher's proposed one, the party line, the combo.
+void CVouSP::InitParty() {
+  model::CVoucher& v = *vouBuf;
+  const core::CompHdr& h = core::Company().hdr;
+  const int type = v.hdr.type;
   if (isNew && v.hdr.party < 0) v.hdr.party = h.firstAccs[size_t(type)][0] >= 0 ? h.firstAccs[size_t(type)][0] : -1;
   if (isNew && cusVou && cusVou->party.acc >= 0) v.hdr.party = cusVou->party.acc;
   partyCombo_.Attach(*this, kParty);
@@ -138,10 +172,9 @@ bool CVouSP::OnInitDialog() {
   partyCombo_.Fill();
   if (v.hdr.party < 0) SetCurSel(kParty, -1);
   OnPartyChange();
-  if (!vt.hasSundry)
-    for (int id : {kSundLbl, kSundries, kSundAdd, kSundDel, kSundMod, kGrandTotal}) Show(id, false);
-  SetCheck(kClosed, (v.hdr.flags & model::kVfNeverPending) ? 1 : 0);
+}
 
+void CVouSP::WireControls() {
   On(kParty, ui::kSelChange, [this] { OnPartyChange(); });
   OnClick(kItemAdd, [this] { OnItemAdd(0); });
   OnClick(kReturn, [this] { OnItemAdd(1); });
@@ -164,9 +197,6 @@ bool CVouSP::OnInitDialog() {
   OnClick(kNewAcc, [this] { OnNewAccount(); });
   OnClick(kFindAcc, [this] { OnFindAccount(); });
   OnClick(shell::kNextFieldId, [this] { OnReturnKey(); });
-  RefreshSundries();
-  RefreshItems();
-  return false;
 }
 
 void CVouSP::FilterParties() {

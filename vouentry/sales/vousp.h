@@ -43,6 +43,14 @@ class CVouSP : public CVouDlg {
     kBillBox = 1107, kBasedOn = 1084, kCostCenters = 1417, kPartyInfo = 1440, kPostItems = 1108,
     kCumChallan = 1427, kNoInventory = 1428,
   };
+  // Set-up steps (vousp.cpp).
+  void SettleFromLines();
+  void FindFormulaItemFields();
+  void InitTypeControls();
+  void FindGeneratedLines();
+  void InitLists();
+  void InitParty();
+  void WireControls();
   // Lists and totals (vousp.cpp).
   void RefreshItems();
   void RefreshSundries();

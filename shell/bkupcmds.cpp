@@ -9,6 +9,7 @@
 #include "dialogs/seldlgs.h"
 #include "exchange/bkup.h"
 #include "exchange/ui/bkupui.h"
+#include "ids/commands.h"
 #include "platform/ui/dialog.h"
 #include "platform/sys/fs.h"
 #include "shell/korvoapp.h"
@@ -106,11 +107,11 @@ int CBkupCmds::Restore(bool login) {
 
 void JoinBackupCommands(CKorvoApp& app, std::shared_ptr<CBkupCmds> cmds) {
   CommandTable& t = app.Commands();
-  t.Register(32785, [cmds] { cmds->Backup(); });
-  t.Register(32938, [cmds] { cmds->BackupMulti(); });
+  t.Register(cmdid::Backup, [cmds] { cmds->Backup(); });
+  t.Register(cmdid::BackupMultiple, [cmds] { cmds->BackupMulti(); });
   // The menu's administrator holds the right in the open company only: any
   // other company a restore replaces asks its own administrator's login.
-  t.Register(32820, [cmds] { cmds->Restore(true); });
+  t.Register(cmdid::Restore, [cmds] { cmds->Restore(true); });
   app.hooks.restoreCompany = [cmds] { cmds->Restore(true); };
 }
 

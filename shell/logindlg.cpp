@@ -2,31 +2,34 @@
 #include "shell/logindlg.h"
 
 #include "core/textutil.h"
+#include "ids/dialogs/shell.h"
 
 namespace shell {
 
+namespace ctl = dlgid::login;
+
 CLoginDlg::CLoginDlg(const std::string& companyName, ui::WindowHandle parent)
-    : CBaseDlg(284, parent, "DLG_LOGIN.HTM", 1, 0, 1), m_company(companyName) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LOGIN.HTM", 1, 0, 1), m_company(companyName) {}
 
 bool CLoginDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(1010, 15);
-  for (const std::string& name : users) AddString(1009, name);
+  SetLimit(ctl::Password, 15);
+  for (const std::string& name : users) AddString(ctl::UserName, name);
   std::string first = adminOnly ? std::string("Admin")
                                 : (preselect >= 0 && preselect < int(users.size()) ? users[size_t(preselect)] : "");
-  for (int i = 0; i < GetCount(1009); ++i)
-    if (core::EqualNoCase(GetItemText(1009, i), first)) SetCurSel(1009, i);
-  if (GetCurSel(1009) < 0 && GetCount(1009) > 0) SetCurSel(1009, 0);
-  if (adminOnly) Enable(1009, false);
+  for (int i = 0; i < GetCount(ctl::UserName); ++i)
+    if (core::EqualNoCase(GetItemText(ctl::UserName, i), first)) SetCurSel(ctl::UserName, i);
+  if (GetCurSel(ctl::UserName) < 0 && GetCount(ctl::UserName) > 0) SetCurSel(ctl::UserName, 0);
+  if (adminOnly) Enable(ctl::UserName, false);
   SetWindowText("Login (" + m_company + ")");
-  SetFocus(1010);
+  SetFocus(ctl::Password);
   return false;
 }
 
 void CLoginDlg::OnOK() {
-  int sel = GetCurSel(1009);
-  m_name = sel >= 0 ? GetItemText(1009, sel).substr(0, 20) : "";
-  m_password = GetText(1010).substr(0, 15);
+  int sel = GetCurSel(ctl::UserName);
+  m_name = sel >= 0 ? GetItemText(ctl::UserName, sel).substr(0, 20) : "";
+  m_password = GetText(ctl::Password).substr(0, 15);
   EndDialog(ui::kIdOk);
 }
 

@@ -7,6 +7,7 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/vouchers/voulist.h"
 #include "vouentry/asplit.h"
 #include "vouentry/blankline.h"
@@ -14,30 +15,32 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::acc_lines;
+
 namespace {
 constexpr int kListFocusTimer = 41;
 int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
 void CAccLinesDlg::InitLines() {
-  list_.Attach(*this, kList);
+  list_.Attach(*this, ctl::List);
   list_.SetCellText([this](int row, int, int col) { return CellText(row, col); });
   list_.Init(nullptr, -1, {{"Account", 50, false}, {"Debit", 25, true}, {"Credit", 25, true}});
   RefreshList();
-  list_.PlaceOverCell(1, kDrTotal);
-  list_.PlaceOverCell(2, kCrTotal);
+  list_.PlaceOverCell(1, ctl::DrTotal);
+  list_.PlaceOverCell(2, ctl::CrTotal);
   // Line entry starts from the event loop, not inside the focus change.
-  On(kList, ui::kSetFocus, [this] {
+  On(ctl::List, ui::kSetFocus, [this] {
     if (inListFocus_) return;  // (the running timer must not be replaced)
     SetTimer(kListFocusTimer, 0, [this] {
       KillTimer(kListFocusTimer);
       OnListFocus();
     });
   });
-  On(kList, ui::kDblClick, [this] { OnModify(); });
-  OnClick(kAdd, [this] { OnAdd(); });
-  OnClick(kModify, [this] { OnModify(); });
-  OnClick(kDelete, [this] { OnDelete(); });
+  On(ctl::List, ui::kDblClick, [this] { OnModify(); });
+  OnClick(ctl::Add, [this] { OnAdd(); });
+  OnClick(ctl::Modify, [this] { OnModify(); });
+  OnClick(ctl::Delete, [this] { OnDelete(); });
   OnClick(shell::kNextFieldId, [this] { OnReturn(); });
 }
 
@@ -56,8 +59,8 @@ CAccLinesDlg::LineTotals CAccLinesDlg::SumLines(int first) {
 }
 
 void CAccLinesDlg::ShowTotals(const LineTotals& t) {
-  SetText(kDrTotal, core::Trim(core::AmtText(t.dr, Dec())));
-  SetText(kCrTotal, core::Trim(core::AmtText(t.cr, Dec())));
+  SetText(ctl::DrTotal, core::Trim(core::AmtText(t.dr, Dec())));
+  SetText(ctl::CrTotal, core::Trim(core::AmtText(t.cr, Dec())));
 }
 
 void CAccLinesDlg::AddLine(std::optional<int32_t> acc, double amt) {

@@ -25,7 +25,6 @@ class CAccLinesDlg : public CVouDlg {
   virtual std::string CellText(int row, int col) const = 0;
 
  protected:
-  enum : int { kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015, kDrTotal = 1098, kCrTotal = 1099 };
   struct LineTotals {
     double dr = 0, cr = 0;
   };

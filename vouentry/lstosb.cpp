@@ -12,6 +12,7 @@
 #include "core/recsort.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osb.h"
 #include "platform/sys/codec.h"
@@ -20,10 +21,13 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::lst_osb;
+
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
 std::string DrCr(double x) { return core::Trim(core::AmtTextDrCr(x, Dec())); }
-const std::vector<std::string> kTitles = {"Date", "Vou Number", "Bill Amount", "Outstanding", "Adjust", "Reference", "Remark"};
+const std::vector<std::string> kTitles = {"Date",   "Vou Number", "Bill Amount", "Outstanding",
+                                          "Adjust", "Reference",  "Remark"};
 
 OsbRow Decode(const uint8_t* p) {
   OsbRow r;
@@ -55,7 +59,7 @@ int CompareBy(int col, const OsbRow& a, const OsbRow& b) {
 }  // namespace
 
 CLstOsb::CLstOsb(model::CVoucher& v, int line, const model::CVoucher* orig, bool readOnly, ui::WindowHandle parent)
-    : CRowPickDlg(146, parent, "DLG_LST_OSB.HTM", 1, 0, 1),
+    : CRowPickDlg(ctl::kDialog, parent, "DLG_LST_OSB.HTM", 1, 0, 1),
       v_(v),
       line_(line),
       orig_(orig),
@@ -92,7 +96,7 @@ bool CLstOsb::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
-  list_.Attach(*this, kList);
+  list_.Attach(*this, ctl::List);
   list_.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   // The widths share the list's width (100 %), the three amounts widest:
   // an amount cut short would read as another.
@@ -102,23 +106,23 @@ bool CLstOsb::OnInitDialog() {
   InitOrderControls(kTitles);
   Resort();
   if (quick_.VisibleCount() > 0) list_.SelectRow(0);
-  SetText(kAccName, model::AccList().GetAccName(account_));
-  SetText(kLineAmt, DrCr(lineAmt_));
-  Show(kLock, readOnly_);
+  SetText(ctl::AccName, model::AccList().GetAccName(account_));
+  SetText(ctl::LineAmt, DrCr(lineAmt_));
+  Show(ctl::Lock, readOnly_);
   if (readOnly_) {
     Enable(ui::kIdOk, false);
-    Enable(kEdit, false);
+    Enable(ctl::Edit, false);
   }
   WireListControls();
-  OnClick(kEdit, [this] { OnEdit(); });
-  On(kList, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(ctl::Edit, [this] { OnEdit(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() == kList) OnEdit();
+    else if (FocusId() == ctl::List) OnEdit();
     else NextDlgCtrl();
   });
   CBaseDlg::OnInitDialog();
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -145,7 +149,8 @@ bool CLstOsb::OnListChar(int ch) {
 
 void CLstOsb::Resort() {
   const int col = sortCol_;
-  SortRows(model::kOsbRowSize, [col](const uint8_t* a, const uint8_t* b) { return CompareBy(col, Decode(a), Decode(b)); });
+  SortRows(model::kOsbRowSize,
+           [col](const uint8_t* a, const uint8_t* b) { return CompareBy(col, Decode(a), Decode(b)); });
   quick_.Free();
   quick_.Alloc(rows_);
   for (int n = 0; n < rows_; ++n) {
@@ -165,7 +170,7 @@ void CLstOsb::Resort() {
   ShowRows();
 }
 
-void CLstOsb::ShowOnAccount() { SetText(kOnAccount, "On Account : " + DrCr(lineAmt_ - adjusted_)); }
+void CLstOsb::ShowOnAccount() { SetText(ctl::OnAccount, "On Account : " + DrCr(lineAmt_ - adjusted_)); }
 
 void CLstOsb::OnEdit(int firstKey) {
   if (readOnly_) return;

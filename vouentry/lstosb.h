@@ -41,7 +41,6 @@ class CLstOsb : public CRowPickDlg {
   bool OnListChar(int ch) override;
 
  private:
-  enum : int { kAccName = 1055, kLineAmt = 1029, kOnAccount = 1056, kEdit = 1005, kLock = 1365 };
   void PutRow(int n, const OsbRow& r);
   void ShowOnAccount();
   std::string CellText(int row, int col) const;

@@ -4,15 +4,16 @@
 
 #include "core/company.h"
 #include "core/global.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/enternew.h"
 
 namespace vouentry {
 
+namespace ctl = dlgid::lst_vou;
+
 namespace {
-constexpr int kHintPanel = 1038;
-constexpr int kCustom = 1699, kPaste = 1895, kCashBank = 1896, kMultiple = 1897;
 // Commands of the application the three buttons run.
 constexpr int kCmdPaste = 32863, kCmdCashBank = 32912, kCmdMultiple = 32898;
 constexpr int kInventoryButtons[] = {1171, 1173, 1172, 1177, 1179, 1178, 1110, 1182, 1183, 1176, 1770, 1181, 1771};
@@ -41,7 +42,8 @@ const std::array<TypeButton, 24>& TypeButtons() {
        "{lb}Purchase Order (In){}\nUse Purchase Order (In) to enter the sales orders received from the customers."},
       {1174, 13, "{lb}Sales Return{}\nUse Sales Return to enter the sales returned / rejected by customers."},
       {1180, 14,
-       "{lb}Purchase Return{}\nUse this voucher to record the return of sale after the invoice for the same is raised."},
+       "{lb}Purchase Return{}\nUse this voucher to record the return of sale after the invoice for the same is "
+       "raised."},
       {1110, 15, "{lb}Packaging Voucher{}\nUse packaging voucher to create packets from the loose items."},
       {1182, 16, "{lb}UnPackaging Voucher{}\nUse UnPackaging voucher to convert packaged items into the loose items."},
       {1628, 17,
@@ -80,7 +82,7 @@ int PostItemsChoice(int type) {
   }
 }
 
-CLstVou::CLstVou(ui::WindowHandle parent) : CBaseDlg(183, parent, "DLG_LST_VOU.HTM", 1, 0, 1) {}
+CLstVou::CLstVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_LST_VOU.HTM", 1, 0, 1) {}
 
 void CLstVou::HideInventoryRows() {
   for (int id : kInventoryButtons) {
@@ -90,11 +92,11 @@ void CLstVou::HideInventoryRows() {
   // Their groups go too; the hint moves up into their row and the window
   // loses the row's height.
   for (int id : kInventoryGroups) Show(id, false);
-  ui::Rect hint = CtrlRect(kHintPanel);
+  ui::Rect hint = CtrlRect(ctl::HintPanel);
   const int shift = hint.top - CtrlRect(kInventoryGroups[0]).top;
   hint.top -= shift;
   hint.bottom -= shift;
-  MoveCtrl(kHintPanel, hint);
+  MoveCtrl(ctl::HintPanel, hint);
   ui::Rect w = WindowRect();
   w.bottom -= shift;
   MoveWindow(w);
@@ -103,24 +105,24 @@ void CLstVou::HideInventoryRows() {
 bool CLstVou::OnInitDialog() {
   core::DebugLog("CLstVou::OnInitDialog Begin");
   CBaseDlg::OnInitDialog();
-  hints_[0].Attach(*this, ui::kIdOk, kHintPanel, "");
+  hints_[0].Attach(*this, ui::kIdOk, ctl::HintPanel, "");
   for (size_t i = 0; i < TypeButtons().size(); ++i) {
     const TypeButton& b = TypeButtons()[i];
-    hints_[i + 1].Attach(*this, b.id, kHintPanel, b.hint);
+    hints_[i + 1].Attach(*this, b.id, ctl::HintPanel, b.hint);
     OnClick(b.id, [this, &b] { OnTypeButton(b); });
   }
   const core::CompHdr& h = core::Company().hdr;
   if (!h.isInv) HideInventoryRows();
   if (!h.useOrders)
     for (int id : kOrderButtons) Enable(id, false);
-  OnClick(kCustom, [] { RunCustomVouchers(); });
-  OnClick(kPaste, [] {
+  OnClick(ctl::Custom, [] { RunCustomVouchers(); });
+  OnClick(ctl::Paste, [] {
     if (Services().runCommand) Services().runCommand(kCmdPaste);
   });
-  OnClick(kCashBank, [] {
+  OnClick(ctl::CashBank, [] {
     if (Services().runCommand) Services().runCommand(kCmdCashBank);
   });
-  OnClick(kMultiple, [] {
+  OnClick(ctl::Multiple, [] {
     if (Services().runCommand) Services().runCommand(kCmdMultiple);
   });
   core::DebugLog("CLstVou::OnInitDialog End");

@@ -1,36 +1,39 @@
 // CRowPickDlg: sorting, quick search and moving on of the picker lists.
 #include "vouentry/rowpick.h"
+#include "ids/dialogs/vouentry.h"
 
 namespace vouentry {
 
+namespace ctl = dlgid::row_pick;
+
 void CRowPickDlg::InitOrderControls(const std::vector<std::string>& titles) {
-  for (int id : {int(kSortCol), int(kQuickCol)}) {
+  for (int id : {int(ctl::SortCol), int(ctl::QuickCol)}) {
     ResetContent(id);
     for (const std::string& t : titles) AddString(id, t);
   }
-  SetCurSel(kSortCol, sortCol_);
-  SetCurSel(kQuickCol, quickCol_);
-  CheckRadio(kAsc, kDesc, ascending_ ? kAsc : kDesc);
+  SetCurSel(ctl::SortCol, sortCol_);
+  SetCurSel(ctl::QuickCol, quickCol_);
+  CheckRadio(ctl::Asc, ctl::Desc, ascending_ ? ctl::Asc : ctl::Desc);
 }
 
 void CRowPickDlg::WireListControls() {
-  On(kSortCol, ui::kSelChange, [this] {
-    sortCol_ = GetCurSel(kSortCol);
+  On(ctl::SortCol, ui::kSelChange, [this] {
+    sortCol_ = GetCurSel(ctl::SortCol);
     Resort();
   });
-  On(kQuickCol, ui::kSelChange, [this] {
-    quickCol_ = GetCurSel(kQuickCol);
+  On(ctl::QuickCol, ui::kSelChange, [this] {
+    quickCol_ = GetCurSel(ctl::QuickCol);
     Resort();
   });
-  OnClick(kAsc, [this] {
+  OnClick(ctl::Asc, [this] {
     ascending_ = true;
     Resort();
   });
-  OnClick(kDesc, [this] {
+  OnClick(ctl::Desc, [this] {
     ascending_ = false;
     Resort();
   });
-  OnChar(kList, [this](int ch) { return OnListChar(ch); });
+  OnChar(ctl::List, [this](int ch) { return OnListChar(ch); });
 }
 
 void CRowPickDlg::SortRows(size_t size, const core::RecCompare& compare) {

@@ -22,7 +22,6 @@ class CRowPickDlg : public shell::CBaseDlg {
   int RowCount() const { return rows_; }
 
  protected:
-  enum : int { kList = 1004, kSortCol = 1443, kQuickCol = 1444, kAsc = 1445, kDesc = 1446 };
 
   // Fills both column boxes with `titles` and shows the current columns and order.
   void InitOrderControls(const std::vector<std::string>& titles);

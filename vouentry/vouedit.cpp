@@ -10,6 +10,7 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/vnum.h"
@@ -20,10 +21,10 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::vou_edit;
+namespace hdr = dlgid::vou;
+
 namespace {
-enum : int {
-  kBillBox = 1107, kType = 1337, kCostInd = 1376, kBillInd = 1377, kCostGrey = 1378, kBillGrey = 1379,
-};
 int Dec() { return core::CompanyCtx().decimals; }
 std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 // The account of line n of the last voucher of the type saved (first ten lines).
@@ -39,7 +40,7 @@ bool IsCreditFirst(int type) {
          type == model::kVtAssetPurchase;
 }
 
-CVouEdit::CVouEdit(const EntryArgs& args) : CAccLinesDlg(141, "DLG_VOUEDIT.HTM", args) {}
+CVouEdit::CVouEdit(const EntryArgs& args) : CAccLinesDlg(ctl::kDialog, "DLG_VOUEDIT.HTM", args) {}
 
 bool CVouEdit::OnInitDialog() {
   CVouDlg::OnInitDialog();
@@ -50,22 +51,22 @@ bool CVouEdit::OnInitDialog() {
   UpdateCaption();
   const int type = vouBuf->hdr.type;
   if (type == model::kVtCreditExpense || type == model::kVtAssetPurchase) {
-    Show(kBillBox, true);
+    Show(ctl::BillBox, true);
     UpdateBillBox();
   } else {
-    SetCheck(kBillBox, 0);
-    Show(kBillBox, false);
+    SetCheck(ctl::BillBox, 0);
+    Show(ctl::BillBox, false);
   }
-  On(kList, ui::kSelChange, [this] { UpdateIndicators(); });
-  OnClick(kType, [this] { OnType(); });
-  OnClick(kCostInd, [this] {
+  On(ctl::List, ui::kSelChange, [this] { UpdateIndicators(); });
+  OnClick(ctl::Type, [this] { OnType(); });
+  OnClick(ctl::CostInd, [this] {
     const int row = list_.GetSelRow();
     if (row < 0 || row >= vouBuf->hdr.cASplit) return;
     CCSplit dlg(*vouBuf, row, false, locked || audited, Handle());
     dlg.DoModal();
     UpdateIndicators();
   });
-  OnClick(kBillInd, [this] {
+  OnClick(ctl::BillInd, [this] {
     const int row = list_.GetSelRow();
     if (row < 0 || row >= vouBuf->hdr.cASplit) return;
     CLstOsb dlg(*vouBuf, row, origVou, locked || audited, Handle());
@@ -79,8 +80,8 @@ bool CVouEdit::OnInitDialog() {
 
 void CVouEdit::EnableControls() {
   const bool frozen = locked || audited;
-  Enable(kAdd, !frozen);
-  Enable(kDelete, !frozen);
+  Enable(ctl::Add, !frozen);
+  Enable(ctl::Delete, !frozen);
 }
 
 std::string CVouEdit::CellText(int row, int col) const {
@@ -120,30 +121,30 @@ void CVouEdit::UpdateCaption() {
   const char* typeName = model::kVouType[vouBuf->hdr.type].name;
   if (cusVou) {
     SetWindowText(cusVou->name + " (" + typeName + ")");
-    SetText(kType, "P&romote");
+    SetText(ctl::Type, "P&romote");
   } else {
     SetWindowText(typeName);
-    SetText(kType, "&Type");
+    SetText(ctl::Type, "&Type");
   }
-  Show(kAdd, !FixedEntries());
-  Show(kDelete, !FixedEntries());
+  Show(ctl::Add, !FixedEntries());
+  Show(ctl::Delete, !FixedEntries());
 }
 
 void CVouEdit::UpdateIndicators() {
-  Show(kCostGrey, false);
-  Show(kBillGrey, false);
+  Show(ctl::CostGrey, false);
+  Show(ctl::BillGrey, false);
   for (int n = 0; n < vouBuf->hdr.cASplit; ++n) {
-    if (vouBuf->CostCount(n)) Show(kCostGrey, true);
-    if (vouBuf->OsbCount(n)) Show(kBillGrey, true);
+    if (vouBuf->CostCount(n)) Show(ctl::CostGrey, true);
+    if (vouBuf->OsbCount(n)) Show(ctl::BillGrey, true);
   }
   const int row = list_.GetSelRow();
   const bool valid = row >= 0 && row < vouBuf->hdr.cASplit;
   const bool cost = valid && vouBuf->CostCount(row) > 0;
   const bool bill = valid && vouBuf->OsbCount(row) > 0;
-  if (cost) Show(kCostGrey, false);
-  if (bill) Show(kBillGrey, false);
-  Show(kCostInd, cost);
-  Show(kBillInd, bill);
+  if (cost) Show(ctl::CostGrey, false);
+  if (bill) Show(ctl::BillGrey, false);
+  Show(ctl::CostInd, cost);
+  Show(ctl::BillInd, bill);
 }
 
 void CVouEdit::UpdateBillBox() {
@@ -154,7 +155,7 @@ void CVouEdit::UpdateBillBox() {
   if (p == -1 || (!a.IsUnder(p, model::kGrpDebtors) && !a.IsUnder(p, model::kGrpCreditors))) on = 0;
   else if (isNew || p != storedParty_) on = a.IsBillByBill(p);
   else on = (vouBuf->hdr.flags & model::kVfCreateOsb) ? 1 : 0;
-  SetCheck(kBillBox, on);
+  SetCheck(ctl::BillBox, on);
   billBoxParty_ = p;
 }
 
@@ -195,8 +196,8 @@ void CVouEdit::OnListFocus() {
     do OnAdd();
     while (!addCancelled_ && (autoBalance_ || !balanced_));
     if (balanced_ && !addCancelled_) {
-      SetFocus(kIdRemark);
-      SetEditSel(kIdRemark, 0, -1);
+      SetFocus(hdr::Remark);
+      SetEditSel(hdr::Remark, 0, -1);
     }
   }
   inListFocus_ = false;
@@ -243,25 +244,25 @@ void CVouEdit::OnType() {
 
 int CVouEdit::ReadHeader(bool silent) {
   GetHeaderFields();
-  const std::string text = GetText(kIdDate).substr(0, 30);
+  const std::string text = GetText(hdr::Date).substr(0, 30);
   core::PackedDate d = vouBuf->hdr.date;
   if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1)) {
-    SetFocus(kIdDate);
-    SetEditSel(kIdDate, 0, -1);
+    SetFocus(hdr::Date);
+    SetEditSel(hdr::Date, 0, -1);
     return 0;
   }
   vouBuf->hdr.date = d;
   if (core::Trim(vouBuf->hdr.vNum).empty() && !model::VNum().AllowBlank(*vouBuf)) {
     if (!silent) core::MsgBoxIdWarn(1263);
-    SetFocus(kIdNum);
-    SetEditSel(kIdNum, 0, -1);
+    SetFocus(hdr::Num);
+    SetEditSel(hdr::Num, 0, -1);
     return 0;
   }
   uint32_t& f = vouBuf->hdr.flags;
-  f = GetCheck(kBillBox) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
+  f = GetCheck(ctl::BillBox) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
   if (!silent && !core::CheckVouDate(vouBuf->hdr.date)) {
-    SetFocus(kIdDate);
-    SetEditSel(kIdDate, 0, -1);
+    SetFocus(hdr::Date);
+    SetEditSel(hdr::Date, 0, -1);
     return 0;
   }
   ReadStatusBoxes();

@@ -7,6 +7,7 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
@@ -14,28 +15,33 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::vou_party_edit;
+namespace hdr = dlgid::vou;
+
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
 std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 }  // namespace
 
-CVouPartyEdit::CVouPartyEdit(const EntryArgs& args) : CAccLinesDlg(321, "DLG_VOUEDIT.HTM", args) { balanced_ = 1; }
+CVouPartyEdit::CVouPartyEdit(const EntryArgs& args) : CAccLinesDlg(ctl::kDialog, "DLG_VOUEDIT.HTM", args) {
+  balanced_ = 1;
+}
 
 bool CVouPartyEdit::OnInitDialog() {
   CVouDlg::OnInitDialog();
   InitLines();
   const char* typeName = model::kVouType[vouBuf->hdr.type].name;
   SetWindowText(cusVou ? cusVou->name + " (" + typeName + ")" : std::string(typeName));
-  Show(kAdd, !FixedEntries());
-  Show(kDelete, !FixedEntries());
+  Show(ctl::Add, !FixedEntries());
+  Show(ctl::Delete, !FixedEntries());
   UpdateAll();
   SetInitialFocus();
   return false;
 }
 
 void CVouPartyEdit::EnableControls() {
-  Enable(kAdd, !locked && !audited);
-  Enable(kDelete, !locked && !audited);
+  Enable(ctl::Add, !locked && !audited);
+  Enable(ctl::Delete, !locked && !audited);
 }
 
 std::string CVouPartyEdit::CellText(int row, int col) const {
@@ -66,23 +72,23 @@ void CVouPartyEdit::OnListFocus() {
     do OnAdd();
     while (!addCancelled_ && !balanced_);
   }
-  SetFocus(kIdRemark);
-  SetEditSel(kIdRemark, 0, -1);
+  SetFocus(hdr::Remark);
+  SetEditSel(hdr::Remark, 0, -1);
   inListFocus_ = false;
 }
 
 int CVouPartyEdit::ReadHeader(bool silent) {
   GetHeaderFields();
-  const std::string text = GetText(kIdDate).substr(0, 30);
+  const std::string text = GetText(hdr::Date).substr(0, 30);
   core::PackedDate d = vouBuf->hdr.date;
   if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1) || (!silent && !core::CheckVouDate(d))) {
-    SetFocus(kIdDate);
+    SetFocus(hdr::Date);
     return 0;
   }
   vouBuf->hdr.date = d;
   if (core::Trim(vouBuf->hdr.vNum).empty() && !model::VNum().AllowBlank(*vouBuf)) {
     if (!silent) core::MsgBoxIdWarn(1263);
-    SetFocus(kIdNum);
+    SetFocus(hdr::Num);
     return 0;
   }
   ReadStatusBoxes();

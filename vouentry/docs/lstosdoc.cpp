@@ -11,6 +11,7 @@
 #include "core/recsort.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/edlstcol.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
@@ -22,14 +23,14 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::os_picker;
+namespace osi = dlgid::lst_os_item;
+
 namespace {
 
 int Dec() { return core::CompanyCtx().decimals; }
 std::string DrCr(double x) { return core::Trim(core::AmtTextDrCr(x, Dec())); }
 
-enum : int {
-  kParty = 1055, kQuotes = 1152, kOrders = 1153, kColumns = 1281, kEditQty = 1005,
-};
 
 // Column numbers of each list (custom-field columns last).
 enum DocCol : int { kDDate, kDNumber, kDType, kDAmount, kDRef, kDRemark, kDCustom };
@@ -112,7 +113,8 @@ int CompareBy(bool items, int col, const OsPickRow& a, const OsPickRow& b) {
 
 COsPicker::COsPicker(bool items, int party, int type, int32_t mask, model::CVoucher& vou, model::CVoucher* orig,
                      ui::WindowHandle parent)
-    : CRowPickDlg(items ? 335 : 158, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM", 1, 0, 1),
+    : CRowPickDlg(items ? osi::kDialog : ctl::kDialog, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM", 1, 0,
+                  1),
       items_(items),
       party_(party),
       type_(type),
@@ -142,7 +144,8 @@ bool COsPicker::OnInitDialog() {
   file_ = core::OpenTempFile();
   model::COsDoc& docs = model::OsDoc();
   if (file_.IsOpen())
-    rows_ = items_ ? docs.ListItems(file_, party_, mask_, vou_, orig_) : docs.ListForParty(file_, party_, mask_, vou_, orig_);
+    rows_ = items_ ? docs.ListItems(file_, party_, mask_, vou_, orig_)
+                   : docs.ListForParty(file_, party_, mask_, vou_, orig_);
   if (rows_ <= 0) {
     EndDialog(ui::kIdCancel);
     return false;
@@ -153,25 +156,25 @@ bool COsPicker::OnInitDialog() {
   std::vector<std::string> titles;
   for (const shell::ListColDef& d : defs_) titles.push_back(d.title);
   InitOrderControls(titles);
-  list_.Attach(*this, kList);
+  list_.Attach(*this, ctl::List);
   list_.SetLayoutId(items_ ? type_ : type_ + 24);
   list_.LoadLayout(defs_, layout_, columns_);
   list_.SetCellText([this](int, int entry, int col) { return Cell(Row(quick_.IdOfEntry(entry)), col); });
   list_.Init(&quick_, -1, columns_);
   Resort();
   if (quick_.VisibleCount() > 0) list_.SelectRow(0);
-  SetText(kParty, model::AccList().GetAccName(party_));
+  SetText(ctl::Party, model::AccList().GetAccName(party_));
   const bool quotes = (mask_ >> 9 & 1) || (mask_ >> 10 & 1), orders = (mask_ >> 11 & 1) || (mask_ >> 12 & 1);
-  Enable(kQuotes, quotes);
-  SetCheck(kQuotes, quotes ? 1 : 0);
-  Enable(kOrders, orders);
-  SetCheck(kOrders, orders ? 1 : 0);
+  Enable(ctl::Quotes, quotes);
+  SetCheck(ctl::Quotes, quotes ? 1 : 0);
+  Enable(ctl::Orders, orders);
+  SetCheck(ctl::Orders, orders ? 1 : 0);
   WireListControls();
-  OnClick(kQuotes, [this] { OnTypeBox(kQuotes, 9, 10); });
-  OnClick(kOrders, [this] { OnTypeBox(kOrders, 11, 12); });
-  OnClick(kColumns, [this] { OnColumns(); });
+  OnClick(ctl::Quotes, [this] { OnTypeBox(ctl::Quotes, 9, 10); });
+  OnClick(ctl::Orders, [this] { OnTypeBox(ctl::Orders, 11, 12); });
+  OnClick(ctl::Columns, [this] { OnColumns(); });
   CBaseDlg::OnInitDialog();
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -232,7 +235,7 @@ void COsPicker::Resort() {
     quick_.Add(text, n);
   }
   ShowRows();
-  SetFocus(kList);
+  SetFocus(ctl::List);
 }
 
 void COsPicker::OnTypeBox(int box, int bitA, int bitB) {
@@ -266,9 +269,9 @@ bool CLstOsDoc::OnInitDialog() {
     SaveLayout();
     EndDialog(kShowItems);
   });
-  On(kList, ui::kDblClick, [this] { OnOK(); });
+  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
   OnClick(shell::kNextFieldId, [this] {
-    if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk || FocusId() == kList) OnOK();
+    if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk || FocusId() == ctl::List) OnOK();
     else NextDlgCtrl();
   });
   return r;
@@ -295,11 +298,11 @@ bool CLstOsItem::OnInitDialog() {
     SaveLayout();
     EndDialog(kShowVouchers);
   });
-  OnClick(kEditQty, [this] { OnEditQty(); });
-  On(kList, ui::kDblClick, [this] { OnEditQty(); });
+  OnClick(osi::EditQty, [this] { OnEditQty(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEditQty(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() == kList) OnEditQty();
+    else if (FocusId() == ctl::List) OnEditQty();
     else NextDlgCtrl();
   });
   return r;

@@ -354,6 +354,33 @@ inline constexpr int Custom = 1699;
 inline constexpr int Paste = 1895;
 inline constexpr int CashBank = 1896;
 inline constexpr int Multiple = 1897;
+inline constexpr int Contra = 1168;
+inline constexpr int Journal = 1167;
+inline constexpr int Payment = 1166;
+inline constexpr int Purchase = 1109;
+inline constexpr int Receipt = 1165;
+inline constexpr int Sales = 1169;
+inline constexpr int ChallanIn = 1177;
+inline constexpr int ChallanOut = 1171;
+inline constexpr int Production = 1183;
+inline constexpr int QuotationOut = 1173;
+inline constexpr int QuotationIn = 1179;
+inline constexpr int PurchaseOrderOut = 1178;
+inline constexpr int PurchaseOrderIn = 1172;
+inline constexpr int SalesReturn = 1174;
+inline constexpr int PurchaseReturn = 1180;
+inline constexpr int Packaging = 1110;
+inline constexpr int Unpackaging = 1182;
+inline constexpr int Service = 1628;
+inline constexpr int DcOutForJobWork = 1176;
+inline constexpr int ProductionCumDcIn = 1770;
+inline constexpr int DcInForJobWork = 1181;
+inline constexpr int ProductionCumDcOut = 1771;
+inline constexpr int CreditExpense = 1170;
+inline constexpr int CreditAssetPurchase = 1175;
+inline constexpr int ProductionGroup = 1901;
+inline constexpr int JobworkGivenGroup = 1902;
+inline constexpr int JobworkReceivedGroup = 1903;
 }  // namespace dlgid::lst_vou
 
 // Party information of a voucher.

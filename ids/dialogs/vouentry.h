@@ -571,11 +571,28 @@ inline constexpr int HotKey = 1587;
 inline constexpr int AddInfo = 1489;
 inline constexpr int CusFld = 1641;
 inline constexpr int CusFldSale = 1644;
+inline constexpr int AllowDateChange = 1030;
+inline constexpr int DefaultType = 1589;
+inline constexpr int AllowRateChange = 1089;
+inline constexpr int UseItemCodes = 1481;
+inline constexpr int AllowQtyChange = 1088;
+inline constexpr int UseBarcodeGun = 1482;
+inline constexpr int AcceptReturn = 1031;
+inline constexpr int CusFldItem = 1642;
 }  // namespace dlgid::ed_ccnf
 
 // What a cash counter voucher asks of its party.
 namespace dlgid::ed_add_inf {
 inline constexpr int kDialog = 244;
+inline constexpr int Name = 1000;
+inline constexpr int Address = 1013;
+inline constexpr int Phone = 1499;
+inline constexpr int ChequeNumber = 1500;
+inline constexpr int DrawnOnBank = 1501;
+inline constexpr int ChequeDated = 1502;
+inline constexpr int CardNumber = 1503;
+inline constexpr int CardExpiry = 1002;
+inline constexpr int ReferredBy = 1095;
 }  // namespace dlgid::ed_add_inf
 
 // Cash counter history.

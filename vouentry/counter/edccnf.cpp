@@ -27,10 +27,11 @@ constexpr struct {
   int id;
   uint32_t bit;
 } kFlagBoxes[] = {
-    {1030, model::kCcEditDate},  {1589, model::kCcDefault},      {1089, model::kCcEditRate},
-    {1481, model::kCcUseCode},   {1088, model::kCcEditQty},      {1482, model::kCcUseGun},
-    {1031, model::kCcAcceptReturn}, {ctl::CusFld, model::kCcEditCusFld}, {ctl::CusFldSale, model::kCcEditCusFldSale},
-    {1642, model::kCcEditCusFldItem},
+    {ctl::AllowDateChange, model::kCcEditDate},  {ctl::DefaultType, model::kCcDefault},
+    {ctl::AllowRateChange, model::kCcEditRate},  {ctl::UseItemCodes, model::kCcUseCode},
+    {ctl::AllowQtyChange, model::kCcEditQty},    {ctl::UseBarcodeGun, model::kCcUseGun},
+    {ctl::AcceptReturn, model::kCcAcceptReturn}, {ctl::CusFld, model::kCcEditCusFld},
+    {ctl::CusFldSale, model::kCcEditCusFldSale}, {ctl::CusFldItem, model::kCcEditCusFldItem},
 };
 }  // namespace
 
@@ -160,8 +161,11 @@ constexpr struct {
   int id;
   int32_t bits;
 } kInfoBoxes[] = {
-    {1000, 0x1},   {1013, 0x2 | 0x4 | 0x8 | 0x10}, {1499, 0x20},  {1500, 0x40},  {1501, 0x80},
-    {1502, 0x100}, {1503, 0x200},                  {1002, 0x400}, {1095, 0x800},
+    {addinf::Name, 0x1},         {addinf::Address, 0x2 | 0x4 | 0x8 | 0x10},
+    {addinf::Phone, 0x20},       {addinf::ChequeNumber, 0x40},
+    {addinf::DrawnOnBank, 0x80}, {addinf::ChequeDated, 0x100},
+    {addinf::CardNumber, 0x200}, {addinf::CardExpiry, 0x400},
+    {addinf::ReferredBy, 0x800},
 };
 }  // namespace
 

@@ -167,6 +167,11 @@ class CTxtCmd {
   // Windows-1252 defines; a line holding another stops the import there.
   void CheckCodePage(std::string_view line) const;
   int ParseLine(std::string_view line);
+  // Steps of ParseLine: the key, type word and value into their buffers
+  // (returns where the type word ends), the block depth, the typed value.
+  size_t SplitLine(std::string_view line);
+  void TrackDepth(int32_t kind);
+  void ReadValue(int32_t kind, std::string_view line, size_t typeEnd);
   void ReadPara();
   void Clear();
   void Mismatch() { Error(2); }

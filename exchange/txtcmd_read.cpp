@@ -55,6 +55,27 @@ constexpr TypeWord kTypeWords[] = {
     {"vNumSer", kTkVNumSer},
 };
 
+// The value kind of a type word (the words differ without case too), or -1.
+int32_t KindOfTypeWord(const std::string& word) {
+  for (const TypeWord& w : kTypeWords)
+    if (word.size() == w.word.size() && core::EqualNoCase(word, w.word)) return w.kind;
+  return -1;
+}
+
+// The voucher type or the series in use named `name`, or -1.
+int32_t FindVouType(const std::string& name) {
+  for (int i = 0; i < model::kVouTypeCount; ++i)
+    if (core::EqualNoCase(name, model::kVouType[i].name)) return i;
+  return -1;
+}
+int32_t FindSeries(const std::string& name) {
+  for (int i = 0; i < model::kVNumSeries; ++i) {
+    const model::VNumSer& s = model::VNum().Series(i);
+    if (s.inUse && core::EqualNoCase(name, s.name)) return i;
+  }
+  return -1;
+}
+
 const char* const kErrorText[] = {
     "Unknown command '%s' on line %d",
     "Command '%s' is not acceptable on line %d",
@@ -199,10 +220,30 @@ int CTxtCmd::ReadLine() {
 }
 
 int CTxtCmd::ParseLine(std::string_view line) {
-  constexpr size_t npos = std::string_view::npos;
   Clear();
   key_ = -1;
   CheckCodePage(line);
+  const size_t typeEnd = SplitLine(line);
+  if (keyText_.empty()) return 0;
+  key_ = FindTxtCmdKey(keyText_);
+  if (!key_) {
+    key_ = -1;
+    Error(0);
+    return 0;
+  }
+  const int32_t kind = KindOfTypeWord(typeText_);
+  if (kind < 0) {
+    Error(3);
+    return 0;
+  }
+  valueKind_ = kind;
+  TrackDepth(kind);
+  ReadValue(kind, line, typeEnd);
+  return stop_ ? 0 : 1;  // a para that ended in an error is not delivered
+}
+
+size_t CTxtCmd::SplitLine(std::string_view line) {
+  constexpr size_t npos = std::string_view::npos;
   // The parts are copied into buffers kept from line to line: no line
   // allocates.
   const size_t e = line.find(' ');
@@ -215,24 +256,10 @@ int CTxtCmd::ParseLine(std::string_view line) {
   std::string_view value = v == npos ? std::string_view() : line.substr(v);
   while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
   value_.assign(value);
-  if (keyText_.empty()) return 0;
-  key_ = FindTxtCmdKey(keyText_);
-  if (!key_) {
-    key_ = -1;
-    Error(0);
-    return 0;
-  }
-  int32_t kind = -1;
-  for (const TypeWord& w : kTypeWords)
-    if (typeText_.size() == w.word.size() && core::EqualNoCase(typeText_, w.word)) {
-      kind = w.kind;  // the words differ without case too
-      break;
-    }
-  if (kind < 0) {
-    Error(3);
-    return 0;
-  }
-  valueKind_ = kind;
+  return te;
+}
+
+void CTxtCmd::TrackDepth(int32_t kind) {
   switch (key_ == tk::CusDefSecEnd ? kTkEnd : TxtKind(key_)) {  // that word closes a block
     case kTkBeg: ++depth_; break;
     case kTkEnd: if (depth_ > 0) --depth_; break;
@@ -241,14 +268,17 @@ int CTxtCmd::ParseLine(std::string_view line) {
       break;
     default: break;
   }
+}
+
+void CTxtCmd::ReadValue(int32_t kind, std::string_view line, size_t typeEnd) {
   model::CAccList& acc = model::AccList();
   model::CGrpList& grp = model::GrpList();
   switch (kind) {
     case kTkStr:
       // The writer puts exactly one blank after the type word: whatever
       // follows it is the text, blanks at either end included.
-      if (te == npos) text_.clear();
-      else text_.assign(line.substr(te + 1));
+      if (typeEnd == std::string_view::npos) text_.clear();
+      else text_.assign(line.substr(typeEnd + 1));
       break;
     case kTkPara: ReadPara(); break;
     case kTkInt:
@@ -280,29 +310,14 @@ int CTxtCmd::ParseLine(std::string_view line) {
       date_ = d;
       break;
     }
-    case kTkVType:
-      for (int i = 0; i < model::kVouTypeCount; ++i)
-        if (core::EqualNoCase(value_, model::kVouType[i].name)) {
-          vtype_ = i;
-          break;
-        }
-      break;
+    case kTkVType: vtype_ = FindVouType(value_); break;
     case kTkLoopType:
       for (int i = 0; i < 7; ++i)
         if (core::EqualNoCase(value_, kTxtCmdLoopType[i])) loop_ = i;
       break;
-    case kTkVNumSer:
-      for (int i = 0; i < model::kVNumSeries; ++i) {
-        const model::VNumSer& s = model::VNum().Series(i);
-        if (s.inUse && core::EqualNoCase(value_, s.name)) {
-          vnumSer_ = i;
-          break;
-        }
-      }
-      break;
+    case kTkVNumSer: vnumSer_ = FindSeries(value_); break;
     default: break;
   }
-  return stop_ ? 0 : 1;  // a para that ended in an error is not delivered
 }
 
 void CTxtCmd::ReadPara() {

@@ -9,6 +9,7 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grprec.h"
@@ -20,13 +21,15 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::asplit;
+
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
 CASplit::CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, bool readOnly, bool newLine,
                  const model::CusVouRec* cus, ui::WindowHandle parent)
-    : CBaseDlg(143, parent, "DLG_ASPLIT.HTM", 1, 1, 1),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ASPLIT.HTM", 1, 1, 1),
       v_(v),
       orig_(orig),
       line_(line),
@@ -65,45 +68,47 @@ bool CASplit::OnInitDialog() {
   scriptData_.Add(scriptAmt_);
   scriptData_.Add(v_.lineCusData[size_t(line_)], model::kMaxCusValues);
   SetScriptData(&scriptData_);
-  SetLimit(kDescr, model::kMaxDescr);
-  SetText(kDescr, v_.lineDescr[size_t(line_)]);
-  acc_.Attach(*this, kAcc);
-  amount_.Attach(*this, kAmount);
+  SetLimit(ctl::Descr, model::kMaxDescr);
+  SetText(ctl::Descr, v_.lineDescr[size_t(line_)]);
+  acc_.Attach(*this, ctl::Acc);
+  amount_.Attach(*this, ctl::Amount);
   amount_.Setup(-1, Dec());
   amount_.SetAmount(std::fabs(l.amt));
   const int type = v_.hdr.type;
   int side;
   if (core::AmtEq(l.amt, 0, Dec())) side = (line_ == 0) == IsCreditFirst(type) ? 1 : 0;
   else side = core::AmtLt(l.amt, 0, Dec()) ? 1 : 0;
-  ResetContent(kSide);
-  AddString(kSide, "Debit");
-  AddString(kSide, "Credit");
-  SetCurSel(kSide, side);
-  Enable(kSide, line_ > 1);
-  acc_.Init(&model::AccList().NameIndex(), l.acc, kNewAcc, kFindAcc);
+  ResetContent(ctl::Side);
+  AddString(ctl::Side, "Debit");
+  AddString(ctl::Side, "Credit");
+  SetCurSel(ctl::Side, side);
+  Enable(ctl::Side, line_ > 1);
+  acc_.Init(&model::AccList().NameIndex(), l.acc, ctl::NewAcc, ctl::FindAcc);
   FilterAccounts(side, true);
   ReadAccount();
-  Show(kLock, readOnly_);
+  Show(ctl::Lock, readOnly_);
   if (readOnly_)
-    for (int id : {int(kSide), int(kAcc), int(kAmount), int(kDescrLbl), int(kDescr), int(ui::kIdOk)}) Enable(id, false);
+    for (int id :
+         {int(ctl::Side), int(ctl::Acc), int(ctl::Amount), int(ctl::DescrLbl), int(ctl::Descr), int(ui::kIdOk)})
+      Enable(id, false);
 
-  On(kSide, ui::kSelChange, [this] {
-    FilterAccounts(GetCurSel(kSide), true);
+  On(ctl::Side, ui::kSelChange, [this] {
+    FilterAccounts(GetCurSel(ctl::Side), true);
     ReadAccount();
   });
-  On(kAcc, ui::kSelChange, [this] { ReadAccount(); });
-  On(kAcc, ui::kCbnSetFocus, [this] { SetText(kGuide, Guidance(v_.hdr.type, line_)); });
-  On(kAmount, ui::kEnSetFocus, [this] {
-    SetText(kClosing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
+  On(ctl::Acc, ui::kSelChange, [this] { ReadAccount(); });
+  On(ctl::Acc, ui::kCbnSetFocus, [this] { SetText(ctl::Guide, Guidance(v_.hdr.type, line_)); });
+  On(ctl::Amount, ui::kEnSetFocus, [this] {
+    SetText(ctl::Closing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
   });
-  On(kAmount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });
-  OnClick(kNewAcc, [this] { OnNewAccount(); });
-  OnClick(kFindAcc, [this] { OnFindAccount(); });
-  OnClick(kCusData, [this] { OnCustomData(); });
-  OnClick(kEditDescr, [this] { OnEditDescr(); });
+  On(ctl::Amount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });
+  OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
+  OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
+  OnClick(ctl::CusData, [this] { OnCustomData(); });
+  OnClick(ctl::EditDescr, [this] { OnEditDescr(); });
   OnClick(shell::kNextFieldId, [this] { OnReturn(); });
-  SetFocus(kAcc);
-  SetText(kGuide, Guidance(type, line_));
+  SetFocus(ctl::Acc);
+  SetText(ctl::Guide, Guidance(type, line_));
   return false;
 }
 
@@ -133,12 +138,12 @@ void CASplit::ReadAccount() {
   const int acc = acc_.GetSelId();
   v_.lines[size_t(line_)].acc = acc;
   scriptAcc_ = acc;
-  if (acc == -1) Enable(kCusData, false);
+  if (acc == -1) Enable(ctl::CusData, false);
 }
 
 void CASplit::OnAmountKillFocus() {
   const int acc = v_.lines[size_t(line_)].acc;
-  if (GetCurSel(kSide) != 1 || acc < 0 || !model::AccList().IsUnder(acc, model::kGrpCash)) return;
+  if (GetCurSel(ctl::Side) != 1 || acc < 0 || !model::AccList().IsUnder(acc, model::kGrpCash)) return;
   double at = 0;
   model::CVouList::PartyClosingText(acc, v_, orig_, nullptr, &at);
   const double balance = at - std::fabs(amount_.GetAmount());
@@ -151,14 +156,14 @@ void CASplit::OnNewAccount() {
   const int acc = model::AccList().NewAccDlg(0);
   if (acc < 0) return;
   v_.lines[size_t(line_)].acc = acc;
-  FilterAccounts(GetCurSel(kSide), true);
+  FilterAccounts(GetCurSel(ctl::Side), true);
   ReadAccount();
 }
 
 void CASplit::OnFindAccount() {
   int acc = -1;
   if (!Services().findAccount || !Services().findAccount(0, acc)) return;
-  FilterAccounts(GetCurSel(kSide), false);
+  FilterAccounts(GetCurSel(ctl::Side), false);
   if (!model::AccList().NameIndex().IsVisible(acc)) return;
   acc_.SetCurId(acc);
   acc_.Fill();
@@ -166,7 +171,7 @@ void CASplit::OnFindAccount() {
 }
 
 void CASplit::OnCustomData() {
-  const int side = GetCurSel(kSide);
+  const int side = GetCurSel(ctl::Side);
   const int place = (side == 0 ? model::kCusPlaceADr : model::kCusPlaceACr) + v_.hdr.type;
   const uint8_t* mask =
       cus_ ? cus_->masks[size_t(side == 0 ? model::CusVouRec::kMaskADr : model::CusVouRec::kMaskACr)].data() : nullptr;
@@ -176,8 +181,8 @@ void CASplit::OnCustomData() {
 
 void CASplit::OnEditDescr() {
   if (!Services().editRemark) return;
-  std::string text = GetText(kDescr).substr(0, model::kMaxDescr);
-  if (Services().editRemark(text, readOnly_)) SetText(kDescr, text.substr(0, model::kMaxDescr));
+  std::string text = GetText(ctl::Descr).substr(0, model::kMaxDescr);
+  if (Services().editRemark(text, readOnly_)) SetText(ctl::Descr, text.substr(0, model::kMaxDescr));
 }
 
 void CASplit::OnReturn() {
@@ -191,19 +196,19 @@ void CASplit::OnReturn() {
 void CASplit::OnOK() {
   if (readOnly_) return;
   model::ASplit& l = v_.lines[size_t(line_)];
-  const std::string descr = GetText(kDescr).substr(0, model::kMaxDescr);
-  const int side = GetCurSel(kSide);
+  const std::string descr = GetText(ctl::Descr).substr(0, model::kMaxDescr);
+  const int side = GetCurSel(ctl::Side);
   ReadAccount();
   double amt = std::fabs(amount_.GetAmount());
   if (l.acc < 0) {
     core::MsgBoxIdWarn(57743);
-    SetFocus(kAcc);
+    SetFocus(ctl::Acc);
     return;
   }
   if (line_ != 0 && core::AmtEq(amt, 0, Dec())) {
     core::MsgBoxIdWarn(1672);
-    SetFocus(kAmount);
-    SetEditSel(kAmount, 0, -1);
+    SetFocus(ctl::Amount);
+    SetEditSel(ctl::Amount, 0, -1);
     return;
   }
   if (side == 1) amt = -amt;

@@ -10,6 +10,7 @@
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
 #include "dialogs/scriptdata.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/custom/cusrec.h"
 #include "model/vouchers/voucher.h"
 #include "vouentry/linecopy.h"
@@ -23,7 +24,7 @@ class CASplit : public shell::CBaseDlg {
 
   // The guidance text of a type's line 0 or 1 ("" for others).
   static const char* Guidance(int type, int line);
-  int Side() const { return GetCurSel(kSide); }
+  int Side() const { return GetCurSel(dlgid::asplit::Side); }
 
  protected:
   bool OnInitDialog() override;
@@ -32,10 +33,6 @@ class CASplit : public shell::CBaseDlg {
   void OnDestroy() override;
 
  private:
-  enum : int {
-    kSide = 1048, kAcc = 1044, kAmount = 1029, kDescr = 1653, kDescrLbl = 1652, kEditDescr = 1983, kCusData = 1083,
-    kNewAcc = 1439, kFindAcc = 1440, kGuide = 1415, kClosing = 1462, kLock = 1365,
-  };
   void FilterAccounts(int side, bool refill);
   void ReadAccount();
   void OnAmountKillFocus();

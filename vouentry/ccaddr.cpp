@@ -1,13 +1,15 @@
 // CCAddr: the party information of a cash or cheque sale.
 #include "vouentry/ccaddr.h"
 
+#include "ids/dialogs/vouentry.h"
 #include "masters/masterutil.h"
 
 namespace vouentry {
 
+namespace ctl = dlgid::c_addr;
+
 namespace {
 
-constexpr int kFirstLabel = 1497, kLock = 1365;
 constexpr int kCombo[kPartyInfoValues] = {1065, 1067, 1069, 1071, 1073, 1075, 1077, 1079, 1496, 1078, 1495, 1080};
 constexpr size_t kMaxValue = 49;
 
@@ -45,7 +47,7 @@ std::string JoinPartyInfo(const std::array<std::string, kPartyInfoValues>& value
 }
 
 CCAddr::CCAddr(int32_t mask, std::string& text, int readOnly, ui::WindowHandle parent)
-    : CBaseDlg(289, parent, "DLG_CADDR.HTM"), m_mask(uint32_t(mask)), m_text(text), m_readOnly(readOnly) {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CADDR.HTM"), m_mask(uint32_t(mask)), m_text(text), m_readOnly(readOnly) {
   m_shownField.fill(-1);
 }
 
@@ -57,18 +59,18 @@ bool CCAddr::OnInitDialog() {
     if (!(m_mask & (1u << i))) continue;
     const int id = kCombo[pair];
     m_combos[size_t(pair)].Attach(*this, id);
-    SetText(kFirstLabel + pair, kFields[i].label);
+    SetText(ctl::FirstLabel + pair, kFields[i].label);
     SetLimit(id, kFields[i].longest);
     SetText(id, m_values[size_t(i)]);
     m_shownField[size_t(pair)] = i;
     ++pair;
   }
   for (int p = pair; p < kPartyInfoValues; ++p) {
-    Show(kFirstLabel + p, false);
+    Show(ctl::FirstLabel + p, false);
     Show(kCombo[p], false);
   }
   if (m_readOnly) {
-    Show(kLock, true);
+    Show(ctl::Lock, true);
     for (int p = 0; p < pair; ++p) Enable(kCombo[p], false);
     Enable(ui::kIdOk, false);
   }

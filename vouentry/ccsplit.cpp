@@ -7,11 +7,15 @@
 #include "core/company.h"
 #include "core/company_context.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/groups/ccsplit.h"
 #include "model/groups/grprec.h"
 
 namespace vouentry {
+
+namespace ctl = dlgid::csplit;
+namespace lst = dlgid::lst_csplit;
 
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
@@ -19,7 +23,7 @@ std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 }  // namespace
 
 CCSplit::CCSplit(model::CVoucher& v, int line, bool newLine, bool readOnly, ui::WindowHandle parent)
-    : CBaseDlg(145, parent, "DLG_CSPLIT.HTM", 1, 0, 1),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CSPLIT.HTM", 1, 0, 1),
       v_(v),
       line_(line),
       newLine_(newLine),
@@ -42,17 +46,17 @@ bool CCSplit::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
-  cc_.Attach(*this, kCc);
-  amount_.Attach(*this, kAmount);
+  cc_.Attach(*this, ctl::Cc);
+  amount_.Attach(*this, ctl::Amount);
   amount_.Setup(-1, Dec(), true, lineAmt_);
-  list_.Attach(*this, kList);
+  list_.Attach(*this, ctl::List);
   list_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(rows_.size())) return {};
     const model::CSplit& r = rows_[size_t(row)];
     return col == 0 ? model::AccList().GetAccName(r.cost) : Amt(r.amt);
   });
   list_.Init(nullptr, -1, {{"Account", 60, false}, {"Amount", 40, true}});
-  SetText(kInfo, model::AccList().GetAccName(acc) + " : " + core::Trim(core::AmtTextDrCr(lineAmt_, Dec())));
+  SetText(ctl::Info, model::AccList().GetAccName(acc) + " : " + core::Trim(core::AmtTextDrCr(lineAmt_, Dec())));
   model::CcSplit def;
   model::AccList().GetCcSplit(acc, def);
   bool autoAccept = false;
@@ -67,15 +71,16 @@ bool CCSplit::OnInitDialog() {
     autoAccept = def.dcssType == 2;
   }
   cc_.Init(&model::AccList().NameIndex(), -1);
-  list_.PlaceOverCell(1, kTotal);
+  list_.PlaceOverCell(1, ctl::Total);
   Refresh();
-  OnClick(kAdd, [this] { OnAdd(); });
-  OnClick(kDelete, [this] { OnDelete(); });
+  OnClick(ctl::Add, [this] { OnAdd(); });
+  OnClick(ctl::Delete, [this] { OnDelete(); });
   OnClick(shell::kNextFieldId, [this] { OnReturn(); });
-  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(kCc));
-  Show(kLock, readOnly_);
+  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(ctl::Cc));
+  Show(ctl::Lock, readOnly_);
   if (readOnly_)
-    for (int id : {int(kCcLbl), int(kCc), int(kAmtLbl), int(kAmount), int(ui::kIdOk), int(kAdd), int(kDelete)})
+    for (int id : {int(ctl::CcLbl), int(ctl::Cc), int(ctl::AmtLbl), int(ctl::Amount), int(ui::kIdOk), int(ctl::Add),
+                   int(ctl::Delete)})
       Enable(id, false);
   if (autoAccept && !readOnly_) OnOK();
   return false;
@@ -94,7 +99,7 @@ void CCSplit::Refresh() {
   a.NameIndex().ApplyFilter();
   cc_.SetCurId(-1);
   cc_.Fill();
-  SetText(kTotal, Amt(total_));
+  SetText(ctl::Total, Amt(total_));
 }
 
 void CCSplit::OnAdd() {
@@ -102,17 +107,17 @@ void CCSplit::OnAdd() {
   double amt = std::fabs(amount_.GetAmount());
   if (core::AmtLt(lineAmt_, 0, Dec())) amt = -amt;
   if (core::AmtEq(amt, 0, Dec())) {
-    SetFocus(kAmount);
+    SetFocus(ctl::Amount);
     return;
   }
   const int cc = cc_.GetSelId();
   if (cc < 0) {
-    SetFocus(kCc);
+    SetFocus(ctl::Cc);
     return;
   }
   rows_.push_back(model::CSplit{amt, cc});
   Refresh();
-  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(kCc));
+  SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(ctl::Cc));
 }
 
 void CCSplit::OnDelete() {
@@ -125,7 +130,7 @@ void CCSplit::OnDelete() {
 
 void CCSplit::OnReturn() {
   if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
-  else if (FocusId() == kAmount) OnAdd();
+  else if (FocusId() == ctl::Amount) OnAdd();
   else NextDlgCtrl();
 }
 
@@ -136,7 +141,7 @@ void CCSplit::OnOK() {
 }
 
 CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, bool readOnly, ui::WindowHandle parent)
-    : CBaseDlg(303, parent, "DLG_LST_CSPLIT.HTM", 1, 0, 1),
+    : CBaseDlg(lst::kDialog, parent, "DLG_LST_CSPLIT.HTM", 1, 0, 1),
       v_(v),
       first_(first),
       count_(count),
@@ -145,7 +150,7 @@ CLstCSplit::CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, boo
 
 bool CLstCSplit::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  list_.Attach(*this, 1004);
+  list_.Attach(*this, lst::List);
   list_.SetCellText([this](int row, int, int col) -> std::string {
     const int n = first_ + row;
     if (row < 0 || row >= count_ || n >= model::kMaxASplit) return {};
@@ -155,8 +160,8 @@ bool CLstCSplit::OnInitDialog() {
   list_.Init(nullptr, -1, {{"Account", 50, false}, {"Amount", 50, true}});
   list_.SetRowCount(count_);
   if (count_ > 0) list_.SelectRow(0);
-  OnClick(1005, [this] { OnEdit(); });
-  On(1004, ui::kDblClick, [this] { OnEdit(); });
+  OnClick(lst::Edit, [this] { OnEdit(); });
+  On(lst::List, ui::kDblClick, [this] { OnEdit(); });
   return true;
 }
 

@@ -30,10 +30,6 @@ class CCSplit : public shell::CBaseDlg {
   void OnOK() override;
 
  private:
-  enum : int {
-    kInfo = 1424, kCcLbl = 1202, kCc = 1044, kAmtLbl = 1028, kAmount = 1029, kList = 1004, kTotal = 1425,
-    kAdd = 1013, kDelete = 1015, kLock = 1365,
-  };
   void Refresh();
   void OnAdd();
   void OnDelete();

@@ -8,11 +8,14 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voutype.h"
 #include "platform/ui/keys.h"
 
 namespace vouentry {
+
+namespace ctl = dlgid::ed_vou_sund;
 
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
@@ -21,7 +24,6 @@ constexpr int kAcc[] = {1325, 1326, 1327, 1328, 1329, 1330, 1331, 1332, 1333, 13
 constexpr int kAmt[] = {1300, 1305, 1308, 1311, 1314, 1317, 1320, 1323, 1319, 1337, 1340, 1343};
 constexpr int kRun[] = {1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1112, 1118, 1119, 1120};
 constexpr int kSignText[] = {1111, 1125, 1113, 1114, 1115, 1126, 1116, 1117, 1121, 1127, 1122, 1123};
-enum : int { kTotal = 1102, kNext = 1335, kPrev = 1336, kRecompute = 1788, kRecomputeText = 1789, kFrame = 1193 };
 }  // namespace
 
 int CEdVouSund::PromptId(int r) { return kPrompt[r]; }
@@ -32,7 +34,7 @@ int CEdVouSund::SignTextId(int r) { return kSignText[r]; }
 
 CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, int prefilled, bool journal,
                        bool takeDefaults, ui::WindowHandle parent)
-    : CBaseDlg(220, parent, "DLG_ED_VOUSUND.HTM", 1, 0, 0),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_VOUSUND.HTM", 1, 0, 0),
       src_(entries),
       count_(std::clamp(count, 0, model::kCusVouMaxEntries)),
       v_(v),
@@ -46,10 +48,10 @@ CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVou
 bool CEdVouSund::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
-  SetText(kTotal, core::Trim(core::AmtText(calc_.spTotal, Dec())));
+  SetText(ctl::Total, core::Trim(core::AmtText(calc_.spTotal, Dec())));
   if (count_ <= kRows) {
-    Show(kNext, false);
-    Show(kPrev, false);
+    Show(ctl::Next, false);
+    Show(ctl::Prev, false);
   }
   if (takeDefaults_) {
     for (int m = std::max(prefilled_, 0); m < count_; ++m) {
@@ -107,9 +109,9 @@ bool CEdVouSund::OnInitDialog() {
   model::AccList().NameIndex().ShowAll();
   first_ = 0;
   ShowRows();
-  OnClick(kNext, [this] { Turn(+1); });
-  OnClick(kPrev, [this] { Turn(-1); });
-  OnClick(kRecompute, [this] {
+  OnClick(ctl::Next, [this] { Turn(+1); });
+  OnClick(ctl::Prev, [this] { Turn(-1); });
+  OnClick(ctl::Recompute, [this] {
     calc_.keepTyped = 0;
     Recalc(0);
   });
@@ -129,12 +131,13 @@ void CEdVouSund::ShrinkToRows(int rows) {
   const ui::Rect used = CtrlRect(kAmt[rows - 1]);
   const int dy = last.bottom - used.bottom;
   if (dy <= 0) return;
-  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), int(kNext), int(kPrev), int(kRecompute), int(kRecomputeText)}) {
+  for (int id : {int(ui::kIdOk), int(ui::kIdCancel), int(ctl::Next), int(ctl::Prev), int(ctl::Recompute),
+                 int(ctl::RecomputeText)}) {
     const ui::Rect r = CtrlRect(id);
     MoveCtrl(id, ui::Rect{r.left, r.top - dy, r.right, r.bottom - dy});
   }
-  const ui::Rect f = CtrlRect(kFrame);
-  MoveCtrl(kFrame, ui::Rect{f.left, f.top, f.right, f.bottom - dy});
+  const ui::Rect f = CtrlRect(ctl::Frame);
+  MoveCtrl(ctl::Frame, ui::Rect{f.left, f.top, f.right, f.bottom - dy});
   const ui::Rect w = WindowRect();
   MoveWindow(ui::Rect{w.left, w.top, w.right, w.bottom - dy});
   CenterOnParent();
@@ -143,8 +146,8 @@ void CEdVouSund::ShrinkToRows(int rows) {
 void CEdVouSund::ShowRows() {
   showing_ = true;
   calc_.Recalc(first_);
-  Enable(kNext, first_ + kRows < count_);
-  Enable(kPrev, first_ > 0);
+  Enable(ctl::Next, first_ + kRows < count_);
+  Enable(ctl::Prev, first_ > 0);
   model::CAccList& a = model::AccList();
   for (int r = 0; r < kRows; ++r) {
     const int m = first_ + r;
@@ -192,8 +195,8 @@ void CEdVouSund::ShowValues() {
     if (IsVisible(kSignText[r])) SetText(kSignText[r], calc_.SignText(m));
     else SetCurSel(SignListId(r), calc_.SignText(m) == "Add" ? 0 : 1);
   }
-  Show(kRecompute, calc_.typedKept != 0);
-  Show(kRecomputeText, calc_.typedKept != 0);
+  Show(ctl::Recompute, calc_.typedKept != 0);
+  Show(ctl::RecomputeText, calc_.typedKept != 0);
   showing_ = was;
 }
 

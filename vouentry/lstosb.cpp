@@ -12,6 +12,7 @@
 #include "core/recsort.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osb.h"
 #include "platform/sys/codec.h"
@@ -20,10 +21,13 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::lst_osb;
+
 namespace {
 int Dec() { return core::CompanyCtx().decimals; }
 std::string DrCr(double x) { return core::Trim(core::AmtTextDrCr(x, Dec())); }
-const char* const kTitles[] = {"Date", "Vou Number", "Bill Amount", "Outstanding", "Adjust", "Reference", "Remark"};
+const std::vector<std::string> kTitles = {"Date",   "Vou Number", "Bill Amount", "Outstanding",
+                                          "Adjust", "Reference",  "Remark"};
 
 OsbRow Decode(const uint8_t* p) {
   OsbRow r;
@@ -55,14 +59,17 @@ int CompareBy(int col, const OsbRow& a, const OsbRow& b) {
 }  // namespace
 
 CLstOsb::CLstOsb(model::CVoucher& v, int line, const model::CVoucher* orig, bool readOnly, ui::WindowHandle parent)
-    : CBaseDlg(146, parent, "DLG_LST_OSB.HTM", 1, 0, 1),
+    : CRowPickDlg(ctl::kDialog, parent, "DLG_LST_OSB.HTM", 1, 0, 1),
       v_(v),
       line_(line),
       orig_(orig),
       readOnly_(readOnly),
       lineAmt_(v.lines[size_t(line)].amt),
       credit_(core::AmtLt(v.lines[size_t(line)].amt, 0, core::CompanyCtx().decimals) != 0),
-      account_(v.lines[size_t(line)].acc) {}
+      account_(v.lines[size_t(line)].acc) {
+  sortCol_ = kColDate;
+  quickCol_ = kColRef;
+}
 
 OsbRow CLstOsb::Row(int n) const {
   uint8_t rec[model::kOsbRowSize] = {};
@@ -89,61 +96,33 @@ bool CLstOsb::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
-  list_.Attach(*this, kList);
+  list_.Attach(*this, ctl::List);
   list_.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
   // The widths share the list's width (100 %), the three amounts widest:
   // an amount cut short would read as another.
   list_.Init(&quick_, -1,
              {{"Date", 11, false}, {"Vou Number", 12, false}, {"Bill Amount", 16, true}, {"Outstanding", 16, true},
               {"Adjust", 16, true}, {"Reference", 12, false}, {"Remark", 17, false}});
-  for (int id : {int(kSortCol), int(kQuickCol)}) {
-    ResetContent(id);
-    for (const char* t : kTitles) AddString(id, t);
-  }
-  SetCurSel(kSortCol, sortCol_);
-  SetCurSel(kQuickCol, quickCol_);
-  CheckRadio(kAsc, kDesc, kAsc);
+  InitOrderControls(kTitles);
   Resort();
   if (quick_.VisibleCount() > 0) list_.SelectRow(0);
-  SetText(kAccName, model::AccList().GetAccName(account_));
-  SetText(kLineAmt, DrCr(lineAmt_));
-  Show(kLock, readOnly_);
+  SetText(ctl::AccName, model::AccList().GetAccName(account_));
+  SetText(ctl::LineAmt, DrCr(lineAmt_));
+  Show(ctl::Lock, readOnly_);
   if (readOnly_) {
     Enable(ui::kIdOk, false);
-    Enable(kEdit, false);
+    Enable(ctl::Edit, false);
   }
-  On(kSortCol, ui::kSelChange, [this] {
-    sortCol_ = GetCurSel(kSortCol);
-    Resort();
-  });
-  On(kQuickCol, ui::kSelChange, [this] {
-    quickCol_ = GetCurSel(kQuickCol);
-    Resort();
-  });
-  OnClick(kAsc, [this] {
-    ascending_ = true;
-    Resort();
-  });
-  OnClick(kDesc, [this] {
-    ascending_ = false;
-    Resort();
-  });
-  OnClick(kEdit, [this] { OnEdit(); });
-  On(kList, ui::kDblClick, [this] { OnEdit(); });
-  OnChar(kList, [this](int ch) {
-    if (ch >= '0' && ch <= '9') {
-      OnEdit(ch);
-      return true;
-    }
-    return list_.TypeChar(ch);
-  });
+  WireListControls();
+  OnClick(ctl::Edit, [this] { OnEdit(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() == kList) OnEdit();
+    else if (FocusId() == ctl::List) OnEdit();
     else NextDlgCtrl();
   });
   CBaseDlg::OnInitDialog();
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -160,13 +139,18 @@ std::string CLstOsb::CellText(int entry, int col) const {
   }
 }
 
+bool CLstOsb::OnListChar(int ch) {
+  if (ch >= '0' && ch <= '9') {
+    OnEdit(ch);
+    return true;
+  }
+  return CRowPickDlg::OnListChar(ch);
+}
+
 void CLstOsb::Resort() {
   const int col = sortCol_;
-  const bool asc = ascending_;
-  core::SortRecordFile(file_, model::kOsbRowSize, rows_, [col, asc](const uint8_t* a, const uint8_t* b) {
-    const int c = CompareBy(col, Decode(a), Decode(b));
-    return asc ? c : -c;
-  });
+  SortRows(model::kOsbRowSize,
+           [col](const uint8_t* a, const uint8_t* b) { return CompareBy(col, Decode(a), Decode(b)); });
   quick_.Free();
   quick_.Alloc(rows_);
   for (int n = 0; n < rows_; ++n) {
@@ -183,19 +167,15 @@ void CLstOsb::Resort() {
     }
     quick_.Add(text, n);
   }
-  quick_.ShowAll();
-  list_.SaveSel();
-  list_.Reload();
-  list_.RestoreSel();
+  ShowRows();
 }
 
-void CLstOsb::ShowOnAccount() { SetText(kOnAccount, "On Account : " + DrCr(lineAmt_ - adjusted_)); }
+void CLstOsb::ShowOnAccount() { SetText(ctl::OnAccount, "On Account : " + DrCr(lineAmt_ - adjusted_)); }
 
 void CLstOsb::OnEdit(int firstKey) {
   if (readOnly_) return;
-  const int entry = list_.RowToItem(list_.GetSelRow());
-  const int n = quick_.IdOfEntry(entry);
-  if (entry < 0 || n < 0 || n >= rows_) return;
+  const int n = SelectedRecord();
+  if (n < 0) return;
   OsbRow r = Row(n);
   adjusted_ -= r.adjust;
   double proposal;
@@ -219,10 +199,7 @@ void CLstOsb::OnEdit(int firstKey) {
     }
     r.adjust = entered;
     PutRow(n, r);
-    const int sel = list_.GetSelRow();
-    list_.Reload();
-    if (sel + 1 < list_.GetRowCount()) list_.SelectRow(sel + 1);
-    else SetFocus(ui::kIdOk);
+    ReloadToNextRow();
     break;
   }
   adjusted_ += r.adjust;
@@ -245,11 +222,6 @@ void CLstOsb::OnOK() {
     adj.push_back(s);
   }
   EndDialog(ui::kIdOk);
-}
-
-void CLstOsb::OnDestroy() {
-  file_.Close();
-  CBaseDlg::OnDestroy();
 }
 
 }  // namespace vouentry

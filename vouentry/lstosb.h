@@ -7,11 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/listbox.h"
-#include "dialogs/basedlg.h"
-#include "dialogs/searchview.h"
 #include "model/vouchers/voucher.h"
-#include "platform/sys/file.h"
+#include "vouentry/rowpick.h"
 
 namespace vouentry {
 
@@ -25,13 +22,12 @@ struct OsbRow {
   double billAmount = 0;
 };
 
-class CLstOsb : public shell::CBaseDlg {
+class CLstOsb : public CRowPickDlg {
  public:
   enum Column : int { kColDate, kColNumber, kColBill, kColOutstanding, kColAdjust, kColRef, kColRemark };
 
   CLstOsb(model::CVoucher& v, int line, const model::CVoucher* orig, bool readOnly, ui::WindowHandle parent = nullptr);
 
-  int RowCount() const { return rows_; }
   double Adjusted() const { return adjusted_; }
   OsbRow Row(int n) const;
   // Edits the selected row's adjustment; `firstKey` is a digit typed on the
@@ -41,15 +37,11 @@ class CLstOsb : public shell::CBaseDlg {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
-  void OnDestroy() override;
+  void Resort() override;
+  bool OnListChar(int ch) override;
 
  private:
-  enum : int {
-    kAccName = 1055, kLineAmt = 1029, kOnAccount = 1056, kList = 1004, kAsc = 1445, kDesc = 1446, kSortCol = 1443,
-    kQuickCol = 1444, kEdit = 1005, kLock = 1365,
-  };
   void PutRow(int n, const OsbRow& r);
-  void Resort();
   void ShowOnAccount();
   std::string CellText(int row, int col) const;
 
@@ -60,14 +52,7 @@ class CLstOsb : public shell::CBaseDlg {
   double lineAmt_;
   bool credit_;
   int account_;
-  plat::File file_;
-  int rows_ = 0;
   double adjusted_ = 0;
-  int sortCol_ = kColDate;
-  bool ascending_ = true;
-  int quickCol_ = kColRef;
-  core::ListboxServer quick_;
-  shell::CSearchView list_;
 };
 
 }  // namespace vouentry

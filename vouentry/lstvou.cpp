@@ -4,65 +4,71 @@
 
 #include "core/company.h"
 #include "core/global.h"
+#include "ids/commands.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/enternew.h"
 
 namespace vouentry {
 
+namespace ctl = dlgid::lst_vou;
+
 namespace {
-constexpr int kHintPanel = 1038;
-constexpr int kCustom = 1699, kPaste = 1895, kCashBank = 1896, kMultiple = 1897;
-// Commands of the application the three buttons run.
-constexpr int kCmdPaste = 32863, kCmdCashBank = 32912, kCmdMultiple = 32898;
-constexpr int kInventoryButtons[] = {1171, 1173, 1172, 1177, 1179, 1178, 1110, 1182, 1183, 1176, 1770, 1181, 1771};
-constexpr int kOrderButtons[] = {1173, 1172, 1179, 1178};
+constexpr int kInventoryButtons[] = {
+    ctl::ChallanOut,        ctl::QuotationOut,   ctl::PurchaseOrderIn,   ctl::ChallanIn,  ctl::QuotationIn,
+    ctl::PurchaseOrderOut,  ctl::Packaging,      ctl::Unpackaging,       ctl::Production, ctl::DcOutForJobWork,
+    ctl::ProductionCumDcIn, ctl::DcInForJobWork, ctl::ProductionCumDcOut};
+constexpr int kOrderButtons[] = {ctl::QuotationOut, ctl::PurchaseOrderIn, ctl::QuotationIn, ctl::PurchaseOrderOut};
 // The groups that hold only inventory buttons.
-constexpr int kInventoryGroups[] = {1901, 1902, 1903};
+constexpr int kInventoryGroups[] = {ctl::ProductionGroup, ctl::JobworkGivenGroup, ctl::JobworkReceivedGroup};
 }  // namespace
 
 const std::array<TypeButton, 24>& TypeButtons() {
   static const std::array<TypeButton, 24> buttons{{
-      {1168, 0, "{lb}Contra Voucher{}\nUse contra voucher to transfer money between cash and bank accounts."},
-      {1167, 1, "{lb}Journal Voucher{}\nUse Journal voucher to enter any adjustment entries"},
-      {1166, 2, "{lb}Payment Voucher{}\nUse Payment voucher to enter the money paid in cash or by cheque."},
-      {1109, 3, "{lb}Purchase Voucher{}\nUse Purchase voucher to enter any purchase."},
-      {1165, 4, "{lb}Receipt Voucher{}\nUse Receipt voucher to enter the money received in cash or by cheque."},
-      {1169, 5, "{lb}Sales Voucher / Invoice{}\nUse Sales / Invoice voucher to enter any sales voucher."},
-      {1177, 6, "{lb}Challan In{}\nUse Challan In to enter items received."},
-      {1171, 7, "{lb}Challan Out{}\nUse Challan Out to enter items sent out."},
-      {1183, 8,
+      {ctl::Contra, 0, "{lb}Contra Voucher{}\nUse contra voucher to transfer money between cash and bank accounts."},
+      {ctl::Journal, 1, "{lb}Journal Voucher{}\nUse Journal voucher to enter any adjustment entries"},
+      {ctl::Payment, 2, "{lb}Payment Voucher{}\nUse Payment voucher to enter the money paid in cash or by cheque."},
+      {ctl::Purchase, 3, "{lb}Purchase Voucher{}\nUse Purchase voucher to enter any purchase."},
+      {ctl::Receipt, 4, "{lb}Receipt Voucher{}\nUse Receipt voucher to enter the money received in cash or by cheque."},
+      {ctl::Sales, 5, "{lb}Sales Voucher / Invoice{}\nUse Sales / Invoice voucher to enter any sales voucher."},
+      {ctl::ChallanIn, 6, "{lb}Challan In{}\nUse Challan In to enter items received."},
+      {ctl::ChallanOut, 7, "{lb}Challan Out{}\nUse Challan Out to enter items sent out."},
+      {ctl::Production, 8,
        "{lb}Production Voucher{}\nUse Production voucher to record the production of defined production process."},
-      {1173, 9, "{lb}Quotation Out{}\nUse Quotation Out to enter quotations given out to parties."},
-      {1179, 10, "{lb}Quotation In{}\nUse Quotation In to enter quotations received from suppliers."},
-      {1178, 11,
+      {ctl::QuotationOut, 9, "{lb}Quotation Out{}\nUse Quotation Out to enter quotations given out to parties."},
+      {ctl::QuotationIn, 10, "{lb}Quotation In{}\nUse Quotation In to enter quotations received from suppliers."},
+      {ctl::PurchaseOrderOut, 11,
        "{lb}Purchase Order (Out){}\nUse Purchase Order (Out) to enter the putchase orders sent to the suppliers."},
-      {1172, 12,
+      {ctl::PurchaseOrderIn, 12,
        "{lb}Purchase Order (In){}\nUse Purchase Order (In) to enter the sales orders received from the customers."},
-      {1174, 13, "{lb}Sales Return{}\nUse Sales Return to enter the sales returned / rejected by customers."},
-      {1180, 14,
-       "{lb}Purchase Return{}\nUse this voucher to record the return of sale after the invoice for the same is raised."},
-      {1110, 15, "{lb}Packaging Voucher{}\nUse packaging voucher to create packets from the loose items."},
-      {1182, 16, "{lb}UnPackaging Voucher{}\nUse UnPackaging voucher to convert packaged items into the loose items."},
-      {1628, 17,
+      {ctl::SalesReturn, 13,
+       "{lb}Sales Return{}\nUse Sales Return to enter the sales returned / rejected by customers."},
+      {ctl::PurchaseReturn, 14,
+       "{lb}Purchase Return{}\nUse this voucher to record the return of sale after the invoice for the same is "
+       "raised."},
+      {ctl::Packaging, 15, "{lb}Packaging Voucher{}\nUse packaging voucher to create packets from the loose items."},
+      {ctl::Unpackaging, 16,
+       "{lb}UnPackaging Voucher{}\nUse UnPackaging voucher to convert packaged items into the loose items."},
+      {ctl::Service, 17,
        "{lb}Service Voucher{}\nUse the service voucher to record non-accountable services provided to customers like "
        "free training."},
-      {1176, 18, "{lb}DC Out for Job Work{}\nUse this voucher to send the material to the jobworker."},
-      {1770, 19,
+      {ctl::DcOutForJobWork, 18, "{lb}DC Out for Job Work{}\nUse this voucher to send the material to the jobworker."},
+      {ctl::ProductionCumDcIn, 19,
        "{lb}Production cum DC In After Jobwork{}\nUse this voucher to enter the material received from the jobworker "
        "after processing. You can receive semi finished or finished goods from the jobworker and can also enter the "
        "goods consumed by the jobworker in this voucher."},
-      {1181, 20,
+      {ctl::DcInForJobWork, 20,
        "{lb}DC In Received for the Job Work{}\nUse this voucher to enter the material received for processing from "
        "the Principal."},
-      {1771, 21,
+      {ctl::ProductionCumDcOut, 21,
        "{lb}Production cum DC Out After Jobwork{}\nUse this voucher to send the processed material to the Principal. "
        "You can enter the material that is sent to the principal along with the material consumed that was received "
        "from the principal."},
-      {1170, 22,
+      {ctl::CreditExpense, 22,
        "{lb}Credit Expense{}\nUse Credit Expense to enter an expense bought on credit from a party, to be paid "
        "later."},
-      {1175, 23,
+      {ctl::CreditAssetPurchase, 23,
        "{lb}Credit Asset Purchase{}\nUse Credit Asset Purchase to enter an asset bought on credit from a party, to "
        "be paid later."},
   }};
@@ -80,7 +86,7 @@ int PostItemsChoice(int type) {
   }
 }
 
-CLstVou::CLstVou(ui::WindowHandle parent) : CBaseDlg(183, parent, "DLG_LST_VOU.HTM", 1, 0, 1) {}
+CLstVou::CLstVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_LST_VOU.HTM", 1, 0, 1) {}
 
 void CLstVou::HideInventoryRows() {
   for (int id : kInventoryButtons) {
@@ -90,11 +96,11 @@ void CLstVou::HideInventoryRows() {
   // Their groups go too; the hint moves up into their row and the window
   // loses the row's height.
   for (int id : kInventoryGroups) Show(id, false);
-  ui::Rect hint = CtrlRect(kHintPanel);
+  ui::Rect hint = CtrlRect(ctl::HintPanel);
   const int shift = hint.top - CtrlRect(kInventoryGroups[0]).top;
   hint.top -= shift;
   hint.bottom -= shift;
-  MoveCtrl(kHintPanel, hint);
+  MoveCtrl(ctl::HintPanel, hint);
   ui::Rect w = WindowRect();
   w.bottom -= shift;
   MoveWindow(w);
@@ -103,25 +109,25 @@ void CLstVou::HideInventoryRows() {
 bool CLstVou::OnInitDialog() {
   core::DebugLog("CLstVou::OnInitDialog Begin");
   CBaseDlg::OnInitDialog();
-  hints_[0].Attach(*this, ui::kIdOk, kHintPanel, "");
+  hints_[0].Attach(*this, ui::kIdOk, ctl::HintPanel, "");
   for (size_t i = 0; i < TypeButtons().size(); ++i) {
     const TypeButton& b = TypeButtons()[i];
-    hints_[i + 1].Attach(*this, b.id, kHintPanel, b.hint);
+    hints_[i + 1].Attach(*this, b.id, ctl::HintPanel, b.hint);
     OnClick(b.id, [this, &b] { OnTypeButton(b); });
   }
   const core::CompHdr& h = core::Company().hdr;
   if (!h.isInv) HideInventoryRows();
   if (!h.useOrders)
     for (int id : kOrderButtons) Enable(id, false);
-  OnClick(kCustom, [] { RunCustomVouchers(); });
-  OnClick(kPaste, [] {
-    if (Services().runCommand) Services().runCommand(kCmdPaste);
+  OnClick(ctl::Custom, [] { RunCustomVouchers(); });
+  OnClick(ctl::Paste, [] {
+    if (Services().runCommand) Services().runCommand(cmdid::PasteVoucher);
   });
-  OnClick(kCashBank, [] {
-    if (Services().runCommand) Services().runCommand(kCmdCashBank);
+  OnClick(ctl::CashBank, [] {
+    if (Services().runCommand) Services().runCommand(cmdid::CashBankVouchers);
   });
-  OnClick(kMultiple, [] {
-    if (Services().runCommand) Services().runCommand(kCmdMultiple);
+  OnClick(ctl::Multiple, [] {
+    if (Services().runCommand) Services().runCommand(cmdid::MultipleVouchers);
   });
   core::DebugLog("CLstVou::OnInitDialog End");
   return true;

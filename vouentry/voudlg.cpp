@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "core/sync.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"
 #include "model/vouchers/vnum.h"
@@ -18,6 +19,8 @@
 #include "vouentry/remarkfill.h"
 
 namespace vouentry {
+
+namespace hdr = dlgid::vou;
 
 EntryServices& Services() {
   static EntryServices services;
@@ -40,53 +43,53 @@ CVouDlg::CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args)
 
 bool CVouDlg::OnInitDialog() {
   CenterOnParent();
-  if (HasControl(kIdNoteText)) SetText(kIdNoteText, vouBuf->note);
+  if (HasControl(hdr::NoteText)) SetText(hdr::NoteText, vouBuf->note);
   SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
   ShowDate();
-  SetLimit(kIdNum, int(model::kVNumWidth) - 1);
-  SetText(kIdNum, vouBuf->hdr.vNum);
-  SetLimit(kIdRef, int(model::kRefWidth) - 1);
-  SetText(kIdRef, vouBuf->hdr.ref);
-  remarkCombo_.Attach(*this, kIdRemark);
-  SetLimit(kIdRemark, model::kMaxRemark);
-  SetText(kIdRemark, vouBuf->remark);
+  SetLimit(hdr::Num, int(model::kVNumWidth) - 1);
+  SetText(hdr::Num, vouBuf->hdr.vNum);
+  SetLimit(hdr::Ref, int(model::kRefWidth) - 1);
+  SetText(hdr::Ref, vouBuf->hdr.ref);
+  remarkCombo_.Attach(*this, hdr::Remark);
+  SetLimit(hdr::Remark, model::kMaxRemark);
+  SetText(hdr::Remark, vouBuf->remark);
   exitCode = 1;
   changed = 0;
   SettleLock();
-  Enable(kIdPrev, prevOk != 0);
-  Enable(kIdNext, nextOk != 0);
+  Enable(hdr::Prev, prevOk != 0);
+  Enable(hdr::Next, nextOk != 0);
   FillRemarks();
   const uint32_t f = vouBuf->hdr.flags;
-  SetCheck(kIdPosted, (f & model::kVfNoPost) ? 0 : 1);
-  SetCheck(kIdCanceled, (f & model::kVfCanceled) ? 1 : 0);
-  SetCheck(kIdAudited, (f & model::kVfAudited) ? 1 : 0);
+  SetCheck(hdr::Posted, (f & model::kVfNoPost) ? 0 : 1);
+  SetCheck(hdr::Canceled, (f & model::kVfCanceled) ? 1 : 0);
+  SetCheck(hdr::Audited, (f & model::kVfAudited) ? 1 : 0);
   // Who may change the Audited box: untick needs "Unlock Vouchers",
   // tick "Lock Vouchers"; without the right an audited voucher is read-only.
   const uint32_t right = audited ? core::kRightUnlockVouchers : core::kRightLockVouchers;
   if (core::Company().HasRight(right, 0, 1, 0)) {
-    Enable(kIdAudited, locked == 0);
+    Enable(hdr::Audited, locked == 0);
   } else {
-    Enable(kIdAudited, false);
+    Enable(hdr::Audited, false);
     locked = locked || audited;
   }
   lockedOld = locked && !isNew;
   InitCustomPage();
 
-  On(kIdDate, ui::kEnKillFocus, [this] { OnDateKillFocus(); });
-  if (HasControl(kIdEditNote)) OnClick(kIdEditNote, [this] { OnEditNote(); });
-  OnClick(kIdAddRemark, [this] { OnAddRemark(); });
-  OnClick(kIdAudited, [this] { OnAuditedClick(); });
-  OnClick(kIdPrev, [this] {
-    exitCode = kIdPrev;
+  On(hdr::Date, ui::kEnKillFocus, [this] { OnDateKillFocus(); });
+  if (HasControl(hdr::EditNote)) OnClick(hdr::EditNote, [this] { OnEditNote(); });
+  OnClick(hdr::AddRemark, [this] { OnAddRemark(); });
+  OnClick(hdr::Audited, [this] { OnAuditedClick(); });
+  OnClick(hdr::Prev, [this] {
+    exitCode = hdr::Prev;
     OnOK();
   });
-  OnClick(kIdNext, [this] {
-    exitCode = kIdNext;
+  OnClick(hdr::Next, [this] {
+    exitCode = hdr::Next;
     OnOK();
   });
-  OnClick(kIdCfNext, [this] { CfTurn(+1); });
-  OnClick(kIdCfPrev, [this] { CfTurn(-1); });
-  OnClick(kIdCfData, [this] { OnCfData(); });
+  OnClick(hdr::CfNext, [this] { CfTurn(+1); });
+  OnClick(hdr::CfPrev, [this] { CfTurn(-1); });
+  OnClick(hdr::CfData, [this] { OnCfData(); });
   SetInitialFocus();
   return false;
 }
@@ -112,63 +115,63 @@ void CVouDlg::SettleLock() {
   }
   audited = (vouBuf->hdr.flags & model::kVfAudited) ? 1 : 0;
   if (audited && !locked) status = "Voucher is audited";
-  SetText(kIdStatus, status);
+  SetText(hdr::Status, status);
 }
 
 void CVouDlg::FillRemarks() {
   const int type = vouBuf->hdr.type;
-  DialogRemarkCombo combo(*this, kIdRemark);
+  DialogRemarkCombo combo(*this, hdr::Remark);
   model::StdRem().FillCombo(type, combo);
-  if (!vouBuf->remark.empty()) AddString(kIdRemark, vouBuf->remark);
+  if (!vouBuf->remark.empty()) AddString(hdr::Remark, vouBuf->remark);
   const std::string& last = model::VouList().LastRemark(type);
-  if (!last.empty()) AddString(kIdRemark, last);
+  if (!last.empty()) AddString(hdr::Remark, last);
 }
 
 void CVouDlg::SetInitialFocus() {
   int id;
   if (locked || audited) id = ui::kIdCancel;
-  else if (core::Company().CurUser().editDate) id = kIdDate;
-  else if (model::VNum().CanEdit(*vouBuf, isNew)) id = kIdNum;
-  else id = kIdRef;
+  else if (core::Company().CurUser().editDate) id = hdr::Date;
+  else if (model::VNum().CanEdit(*vouBuf, isNew)) id = hdr::Num;
+  else id = hdr::Ref;
   SetFocus(id);
   if (id != ui::kIdCancel) SetEditSel(id, 0, -1);
 }
 
 void CVouDlg::ShowDate() {
-  SetText(kIdDate, core::DateText(vouBuf->hdr.date));
-  SetText(kIdWeekDay, core::WeekDayName(core::WeekDay(vouBuf->hdr.date)));
+  SetText(hdr::Date, core::DateText(vouBuf->hdr.date));
+  SetText(hdr::WeekDay, core::WeekDayName(core::WeekDay(vouBuf->hdr.date)));
 }
 
 void CVouDlg::OnDateKillFocus() {
-  const std::string text = GetText(kIdDate).substr(0, 29);
+  const std::string text = GetText(hdr::Date).substr(0, 29);
   core::PackedDate d = vouBuf->hdr.date;
   if (!core::ParseDate(text.c_str(), d, 0)) {
-    SetText(kIdWeekDay, "???");
+    SetText(hdr::WeekDay, "???");
     return;
   }
   vouBuf->hdr.date = d;
   // A series may restart by month or day: the preview follows the date.
   if (isNew) {
     model::VNum().PreviewNumber(*vouBuf);
-    SetText(kIdNum, vouBuf->hdr.vNum);
+    SetText(hdr::Num, vouBuf->hdr.vNum);
   }
   ShowDate();
-  if (FocusId() == kIdNum) SetEditSel(kIdNum, 0, -1);
+  if (FocusId() == hdr::Num) SetEditSel(hdr::Num, 0, -1);
   OnDateChange();
 }
 
 void CVouDlg::EnableHeader() {
   const bool frozen = locked || audited;
-  Show(kIdLockPic, frozen);
-  for (int id : {kIdPosted, kIdCanceled, kIdDateLbl, kIdDate, kIdWeekDay, kIdRefLbl, kIdRef, kIdRemarkLbl,
-                 kIdRemark})
+  Show(hdr::LockPic, frozen);
+  for (int id : {hdr::Posted, hdr::Canceled, hdr::DateLbl, hdr::Date, hdr::WeekDay, hdr::RefLbl, hdr::Ref,
+                 hdr::RemarkLbl, hdr::Remark})
     if (HasControl(id)) Enable(id, !frozen);
   for (int r = 0; r < kCfRows; ++r)
     for (int id : {CfLabelId(r), CfComboId(r), CfDropId(r), CfEditId(r)})
       if (HasControl(id)) Enable(id, !frozen);
   const bool numEditable = !frozen && model::VNum().CanEdit(*vouBuf, isNew);
-  Enable(kIdNumLbl, numEditable);
-  Enable(kIdNum, numEditable);
+  Enable(hdr::NumLbl, numEditable);
+  Enable(hdr::Num, numEditable);
   Enable(ui::kIdOk, locked == 0);
 }
 
@@ -178,18 +181,18 @@ void CVouDlg::UpdateAll() {
 }
 
 int CVouDlg::GetHeaderFields() {
-  vouBuf->hdr.vNum = GetText(kIdNum).substr(0, model::kVNumWidth - 1);
-  vouBuf->hdr.ref = GetText(kIdRef).substr(0, model::kRefWidth - 1);
-  vouBuf->remark = GetText(kIdRemark).substr(0, model::kMaxRemark);
+  vouBuf->hdr.vNum = GetText(hdr::Num).substr(0, model::kVNumWidth - 1);
+  vouBuf->hdr.ref = GetText(hdr::Ref).substr(0, model::kRefWidth - 1);
+  vouBuf->remark = GetText(hdr::Remark).substr(0, model::kMaxRemark);
   return 1;
 }
 
 void CVouDlg::ReadStatusBoxes() {
   uint32_t& f = vouBuf->hdr.flags;
   auto set = [&f](uint32_t bit, bool on) { f = on ? (f | bit) : (f & ~bit); };
-  set(model::kVfNoPost, GetCheck(kIdPosted) == 0);
-  set(model::kVfCanceled, GetCheck(kIdCanceled) != 0);
-  set(model::kVfAudited, GetCheck(kIdAudited) != 0);
+  set(model::kVfNoPost, GetCheck(hdr::Posted) == 0);
+  set(model::kVfCanceled, GetCheck(hdr::Canceled) != 0);
+  set(model::kVfAudited, GetCheck(hdr::Audited) != 0);
 }
 
 int CVouDlg::OnEnterKey(int& focusedId) {
@@ -198,9 +201,9 @@ int CVouDlg::OnEnterKey(int& focusedId) {
     OnOK();
     return 1;
   }
-  if (focusedId == kIdDate && !model::VNum().CanEdit(*vouBuf, isNew)) {
-    SetFocus(kIdRef);
-    SetEditSel(kIdRef, 0, -1);
+  if (focusedId == hdr::Date && !model::VNum().CanEdit(*vouBuf, isNew)) {
+    SetFocus(hdr::Ref);
+    SetEditSel(hdr::Ref, 0, -1);
     return 1;
   }
   if (focusedId == CfRowControl(kCfRows - 1) && cfFirst + kCfRows < cfCount) {
@@ -211,7 +214,7 @@ int CVouDlg::OnEnterKey(int& focusedId) {
 }
 
 void CVouDlg::OnAuditedClick() {
-  audited = GetCheck(kIdAudited) ? 1 : 0;
+  audited = GetCheck(hdr::Audited) ? 1 : 0;
   UpdateAll();
 }
 
@@ -221,13 +224,13 @@ void CVouDlg::OnEditNote() {
   if (!Services().editNote(text, locked || audited)) return;
   if (text == vouBuf->note) return;
   vouBuf->note = core::Trim(text).substr(0, model::kMaxNote);
-  if (HasControl(kIdNoteText)) SetText(kIdNoteText, vouBuf->note);
+  if (HasControl(hdr::NoteText)) SetText(hdr::NoteText, vouBuf->note);
 }
 
 void CVouDlg::OnAddRemark() {
-  const std::string text = GetText(kIdRemark).substr(0, model::kMaxRemark);
+  const std::string text = GetText(hdr::Remark).substr(0, model::kMaxRemark);
   if (!model::StdRem().Add(vouBuf->hdr.type, text)) return;
-  DialogRemarkCombo combo(*this, kIdRemark);
+  DialogRemarkCombo combo(*this, hdr::Remark);
   model::StdRem().FillCombo(vouBuf->hdr.type, combo);
 }
 

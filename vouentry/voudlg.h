@@ -38,13 +38,6 @@ struct EntryArgs {
   ui::WindowHandle parent = nullptr;
 };
 
-// Control ids of the header every entry template carries.
-enum VouDlgIds : int {
-  kIdDateLbl = 1450, kIdDate = 1030, kIdWeekDay = 1274, kIdNumLbl = 1273, kIdNum = 1267, kIdRefLbl = 1449,
-  kIdRef = 1095, kIdRemarkLbl = 1448, kIdRemark = 1036, kIdAddRemark = 2049, kIdPosted = 1404,
-  kIdCanceled = 1453, kIdAudited = 1406, kIdLockPic = 1365, kIdStatus = 2075, kIdEditNote = 1447,
-  kIdNoteText = 2095, kIdPrev = 1336, kIdNext = 1335, kIdCfData = 1083, kIdCfPrev = 1338, kIdCfNext = 1339,
-};
 constexpr int kCfRows = 8;
 inline int CfLabelId(int row) { return 1064 + 2 * row; }
 inline int CfComboId(int row) { return 2078 + row; }

@@ -9,11 +9,14 @@
 #include "core/date.h"
 #include "core/sync.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
 #include "vouentry/voudlg.h"
 
 namespace vouentry {
+
+namespace hdr = dlgid::vou;
 
 namespace {
 using core::EqualNoCase;
@@ -70,8 +73,8 @@ void CVouDlg::ShowCfPage() {
     if (def.type == model::kCftString) {
       std::vector<std::string> hist;
       cus.FillHistCombo(cfPlace, field, hist);
-      const bool inHist = value.empty() ||
-                          std::any_of(hist.begin(), hist.end(), [&](const std::string& h) { return EqualNoCase(h, value); });
+      const bool inHist = value.empty() || std::any_of(hist.begin(), hist.end(),
+                                                       [&](const std::string& h) { return EqualNoCase(h, value); });
       pick = (def.flags & model::kCffList) && inHist;
       id = pick ? CfDropId(r) : CfComboId(r);
       SetStrings(id, hist);
@@ -100,8 +103,8 @@ void CVouDlg::ShowCfPage() {
     cfRowCtl_[size_t(r)] = id;
   }
   core::EndRead();
-  Enable(kIdCfNext, cfFirst + kCfRows < cfCount);
-  Enable(kIdCfPrev, cfFirst > 0);
+  Enable(hdr::CfNext, cfFirst + kCfRows < cfCount);
+  Enable(hdr::CfPrev, cfFirst > 0);
 }
 
 // The typed texts in their stored form. What would be stored as something

@@ -2,9 +2,6 @@
 // line commands, the type change and the checks of OK.
 #include "vouentry/vouedit.h"
 
-#include <array>
-#include <cmath>
-
 #include "core/amount.h"
 #include "core/company.h"
 #include "core/company_context.h"
@@ -13,25 +10,21 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
-#include "vouentry/asplit.h"
-#include "vouentry/blankline.h"
 #include "vouentry/ccsplit.h"
-#include "vouentry/edvousund.h"
 #include "vouentry/lstosb.h"
 
 namespace vouentry {
 
+namespace ctl = dlgid::vou_edit;
+namespace hdr = dlgid::vou;
+
 namespace {
-enum : int {
-  kListFocusTimer = 41,
-  kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015, kDrTotal = 1098, kCrTotal = 1099, kBillBox = 1107,
-  kType = 1337, kCostInd = 1376, kBillInd = 1377, kCostGrey = 1378, kBillGrey = 1379,
-};
 int Dec() { return core::CompanyCtx().decimals; }
 std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 // The account of line n of the last voucher of the type saved (first ten lines).
@@ -47,60 +40,39 @@ bool IsCreditFirst(int type) {
          type == model::kVtAssetPurchase;
 }
 
-CVouEdit::CVouEdit(const EntryArgs& args) : CVouDlg(141, "DLG_VOUEDIT.HTM", args) {}
+CVouEdit::CVouEdit(const EntryArgs& args) : CAccLinesDlg(ctl::kDialog, "DLG_VOUEDIT.HTM", args) {}
 
 bool CVouEdit::OnInitDialog() {
   CVouDlg::OnInitDialog();
   billBoxParty_ = -1;
   storedParty_ = isNew ? -1 : vouBuf->hdr.party;
-  list_.Attach(*this, kList);
-  list_.SetCellText([this](int row, int, int col) { return CellText(row, col); });
-  list_.Init(nullptr, -1, {{"Account", 50, false}, {"Debit", 25, true}, {"Credit", 25, true}});
   autoBalance_ = 0;
-  RefreshList();
-  list_.PlaceOverCell(1, kDrTotal);
-  list_.PlaceOverCell(2, kCrTotal);
+  InitLines();
   UpdateCaption();
   const int type = vouBuf->hdr.type;
   if (type == model::kVtCreditExpense || type == model::kVtAssetPurchase) {
-    Show(kBillBox, true);
+    Show(ctl::BillBox, true);
     UpdateBillBox();
   } else {
-    SetCheck(kBillBox, 0);
-    Show(kBillBox, false);
+    SetCheck(ctl::BillBox, 0);
+    Show(ctl::BillBox, false);
   }
-  // Line entry starts from the event loop, not inside the focus change.
-  On(kList, ui::kSetFocus, [this] {
-    if (inListFocus_) return;  // (the running timer must not be replaced)
-    SetTimer(kListFocusTimer, 0, [this] {
-      KillTimer(kListFocusTimer);
-      OnListFocus();
-    });
-  });
-  On(kList, ui::kDblClick, [this] { OnModify(); });
-  On(kList, ui::kSelChange, [this] { UpdateIndicators(); });
-  OnClick(kAdd, [this] {
-    OnAdd();
-    RefreshList();
-  });
-  OnClick(kModify, [this] { OnModify(); });
-  OnClick(kDelete, [this] { OnDelete(); });
-  OnClick(kType, [this] { OnType(); });
-  OnClick(kCostInd, [this] {
+  On(ctl::List, ui::kSelChange, [this] { UpdateIndicators(); });
+  OnClick(ctl::Type, [this] { OnType(); });
+  OnClick(ctl::CostInd, [this] {
     const int row = list_.GetSelRow();
     if (row < 0 || row >= vouBuf->hdr.cASplit) return;
     CCSplit dlg(*vouBuf, row, false, locked || audited, Handle());
     dlg.DoModal();
     UpdateIndicators();
   });
-  OnClick(kBillInd, [this] {
+  OnClick(ctl::BillInd, [this] {
     const int row = list_.GetSelRow();
     if (row < 0 || row >= vouBuf->hdr.cASplit) return;
     CLstOsb dlg(*vouBuf, row, origVou, locked || audited, Handle());
     dlg.DoModal();
     UpdateIndicators();
   });
-  OnClick(shell::kNextFieldId, [this] { OnReturn(); });
   UpdateAll();
   SetInitialFocus();
   return false;
@@ -108,14 +80,8 @@ bool CVouEdit::OnInitDialog() {
 
 void CVouEdit::EnableControls() {
   const bool frozen = locked || audited;
-  Enable(kAdd, !frozen);
-  Enable(kDelete, !frozen);
-}
-
-void CVouEdit::OnReturn() {
-  int focused = -1;
-  if (OnEnterKey(focused)) return;
-  NextDlgCtrl();
+  Enable(ctl::Add, !frozen);
+  Enable(ctl::Delete, !frozen);
 }
 
 std::string CVouEdit::CellText(int row, int col) const {
@@ -136,15 +102,7 @@ void CVouEdit::RefreshList() {
   list_.SaveSel();
   list_.SetRowCount(count);
   shownCount_ = count;
-  double sum = 0, dr = 0, cr = 0;
-  for (int n = autoBalance_ ? 1 : 0; n < count; ++n) {
-    const double a = vouBuf->lines[size_t(n)].amt;
-    sum += a;
-    if (core::AmtLt(a, 0, Dec())) cr -= a;
-    else dr += a;
-  }
-  balancing_ = 0 - sum;
-  balanced_ = core::AmtEq(sum, 0, Dec());
+  const LineTotals totals = SumLines(autoBalance_ ? 1 : 0);
   if (autoBalance_ && count > 0) {
     const bool neg = core::AmtLt(balancing_, 0, Dec()) != 0;
     double& first = vouBuf->lines[0].amt;
@@ -153,8 +111,7 @@ void CVouEdit::RefreshList() {
   }
   list_.RestoreSel();
   if (count > 0 && list_.GetSelRow() < 0) list_.SelectRow(0);
-  SetText(kDrTotal, Amt(dr));
-  SetText(kCrTotal, Amt(cr));
+  ShowTotals(totals);
   UpdateIndicators();
   const int type = vouBuf->hdr.type;
   if (type == model::kVtCreditExpense || type == model::kVtAssetPurchase) UpdateBillBox();
@@ -164,30 +121,30 @@ void CVouEdit::UpdateCaption() {
   const char* typeName = model::kVouType[vouBuf->hdr.type].name;
   if (cusVou) {
     SetWindowText(cusVou->name + " (" + typeName + ")");
-    SetText(kType, "P&romote");
+    SetText(ctl::Type, "P&romote");
   } else {
     SetWindowText(typeName);
-    SetText(kType, "&Type");
+    SetText(ctl::Type, "&Type");
   }
-  Show(kAdd, !FixedEntries());
-  Show(kDelete, !FixedEntries());
+  Show(ctl::Add, !FixedEntries());
+  Show(ctl::Delete, !FixedEntries());
 }
 
 void CVouEdit::UpdateIndicators() {
-  Show(kCostGrey, false);
-  Show(kBillGrey, false);
+  Show(ctl::CostGrey, false);
+  Show(ctl::BillGrey, false);
   for (int n = 0; n < vouBuf->hdr.cASplit; ++n) {
-    if (vouBuf->CostCount(n)) Show(kCostGrey, true);
-    if (vouBuf->OsbCount(n)) Show(kBillGrey, true);
+    if (vouBuf->CostCount(n)) Show(ctl::CostGrey, true);
+    if (vouBuf->OsbCount(n)) Show(ctl::BillGrey, true);
   }
   const int row = list_.GetSelRow();
   const bool valid = row >= 0 && row < vouBuf->hdr.cASplit;
   const bool cost = valid && vouBuf->CostCount(row) > 0;
   const bool bill = valid && vouBuf->OsbCount(row) > 0;
-  if (cost) Show(kCostGrey, false);
-  if (bill) Show(kBillGrey, false);
-  Show(kCostInd, cost);
-  Show(kBillInd, bill);
+  if (cost) Show(ctl::CostGrey, false);
+  if (bill) Show(ctl::BillGrey, false);
+  Show(ctl::CostInd, cost);
+  Show(ctl::BillInd, bill);
 }
 
 void CVouEdit::UpdateBillBox() {
@@ -198,7 +155,7 @@ void CVouEdit::UpdateBillBox() {
   if (p == -1 || (!a.IsUnder(p, model::kGrpDebtors) && !a.IsUnder(p, model::kGrpCreditors))) on = 0;
   else if (isNew || p != storedParty_) on = a.IsBillByBill(p);
   else on = (vouBuf->hdr.flags & model::kVfCreateOsb) ? 1 : 0;
-  SetCheck(kBillBox, on);
+  SetCheck(ctl::BillBox, on);
   billBoxParty_ = p;
 }
 
@@ -212,44 +169,21 @@ void CVouEdit::SetAutoBalance(int line) {
   }
 }
 
+// Every line command and the line entry loop refresh the list after an add.
 void CVouEdit::OnAdd() {
-  if (FixedEntries()) return;
-  const int n = vouBuf->hdr.cASplit;
-  if (!AddAccountLine(RecentAcc(vouBuf->hdr.type, n), autoBalance_ ? 0 : balancing_)) {
-    addCancelled_ = 1;
-    return;
-  }
-  SetAutoBalance(n);
-  vouBuf->hdr.cASplit = n + 1;
-  RefreshList();
-  list_.SelectRow(n);
-}
-
-void CVouEdit::OnModify() {
-  if (FixedEntries()) {
-    RunFixedEntries(*vouBuf, *cusVou, Handle());
-    RefreshList();
-    return;
-  }
-  const int row = list_.GetSelRow();
-  if (row < 0 || row >= vouBuf->hdr.cASplit) return;
-  CASplit dlg(*vouBuf, origVou, row, locked || audited, false, nullptr, Handle());
-  if (dlg.DoModal() == ui::kIdOk) {
-    SetAutoBalance(row);
-    if (vouBuf->hdr.cASplit == 2) {
-      const double a = vouBuf->lines[size_t(row)].amt;
-      double& other = vouBuf->lines[size_t(1 - row)].amt;
-      if (!core::AmtEq(a + other, 0, Dec()) && core::MsgBoxIdYesNo(1398)) other = 0 - a;
-    }
-  }
+  AddLine(RecentAcc(vouBuf->hdr.type, vouBuf->hdr.cASplit), autoBalance_ ? 0 : balancing_);
   RefreshList();
 }
 
-void CVouEdit::OnDelete() {
-  if (FixedEntries()) return;
-  const int row = list_.GetSelRow();
-  if (row >= 2 && row < vouBuf->hdr.cASplit) model::CVouList::RemoveASplit(*vouBuf, row);
-  RefreshList();
+void CVouEdit::OnLineAdded(int row) { SetAutoBalance(row); }
+
+// A changed line of a two-line voucher offers the other line's balancing amount.
+void CVouEdit::OnLineModified(int row) {
+  SetAutoBalance(row);
+  if (vouBuf->hdr.cASplit != 2) return;
+  const double a = vouBuf->lines[size_t(row)].amt;
+  double& other = vouBuf->lines[size_t(1 - row)].amt;
+  if (!core::AmtEq(a + other, 0, Dec()) && core::MsgBoxIdYesNo(1398)) other = 0 - a;
 }
 
 void CVouEdit::OnListFocus() {
@@ -259,13 +193,11 @@ void CVouEdit::OnListFocus() {
     OnModify();
   } else if (vouBuf->hdr.cASplit == 0 && !locked && !audited) {
     addCancelled_ = 0;
-    do {
-      OnAdd();
-      RefreshList();
-    } while (!addCancelled_ && (autoBalance_ || !balanced_));
+    do OnAdd();
+    while (!addCancelled_ && (autoBalance_ || !balanced_));
     if (balanced_ && !addCancelled_) {
-      SetFocus(kIdRemark);
-      SetEditSel(kIdRemark, 0, -1);
+      SetFocus(hdr::Remark);
+      SetEditSel(hdr::Remark, 0, -1);
     }
   }
   inListFocus_ = false;
@@ -312,25 +244,25 @@ void CVouEdit::OnType() {
 
 int CVouEdit::ReadHeader(bool silent) {
   GetHeaderFields();
-  const std::string text = GetText(kIdDate).substr(0, 30);
+  const std::string text = GetText(hdr::Date).substr(0, 30);
   core::PackedDate d = vouBuf->hdr.date;
   if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1)) {
-    SetFocus(kIdDate);
-    SetEditSel(kIdDate, 0, -1);
+    SetFocus(hdr::Date);
+    SetEditSel(hdr::Date, 0, -1);
     return 0;
   }
   vouBuf->hdr.date = d;
   if (core::Trim(vouBuf->hdr.vNum).empty() && !model::VNum().AllowBlank(*vouBuf)) {
     if (!silent) core::MsgBoxIdWarn(1263);
-    SetFocus(kIdNum);
-    SetEditSel(kIdNum, 0, -1);
+    SetFocus(hdr::Num);
+    SetEditSel(hdr::Num, 0, -1);
     return 0;
   }
   uint32_t& f = vouBuf->hdr.flags;
-  f = GetCheck(kBillBox) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
+  f = GetCheck(ctl::BillBox) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
   if (!silent && !core::CheckVouDate(vouBuf->hdr.date)) {
-    SetFocus(kIdDate);
-    SetEditSel(kIdDate, 0, -1);
+    SetFocus(hdr::Date);
+    SetEditSel(hdr::Date, 0, -1);
     return 0;
   }
   ReadStatusBoxes();
@@ -365,42 +297,6 @@ int CVouEdit::CheckLines() {
       return 0;
     }
   }
-  return 1;
-}
-
-void CVouEdit::OnOK() {
-  if (!StartOk()) return;
-  if (!CheckLines()) return;
-  if (!ReadHeader(false)) return;
-  if (!CheckCanAccept()) return;
-  AcceptOk();
-}
-
-void CVouEdit::OnCancel() {
-  ReadHeader(true);
-  CancelVoucher();
-}
-
-int RunFixedEntries(model::CVoucher& v, const model::CusVouRec& cus, ui::WindowHandle parent) {
-  std::array<model::CusVouEntry, model::kCusVouMaxEntries> work{};
-  const int count = cus.EntryCount();
-  for (int i = 0; i < count; ++i) work[size_t(i)] = cus.Entry(i);
-  for (int i = 0; i < count && i < v.hdr.cASplit; ++i) {
-    work[size_t(i)].selAcc = v.lines[size_t(i)].acc;
-    work[size_t(i)].selAmt = v.lines[size_t(i)].amt;
-  }
-  CEdVouSund dlg(work.data(), count, v, v.hdr.cASplit, true, true, parent);
-  if (dlg.DoModal() != ui::kIdOk) return 0;
-  if (count >= model::kMaxASplit) {
-    core::MsgBoxIdWarn(57687);
-    return 0;
-  }
-  for (int i = 0; i < count; ++i) {
-    ClearAccountLine(v, i);
-    v.lines[size_t(i)].acc = work[size_t(i)].selAcc;
-    v.lines[size_t(i)].amt = work[size_t(i)].selAmt;
-  }
-  v.hdr.cASplit = count;
   return 1;
 }
 

@@ -7,59 +7,41 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
-#include "vouentry/asplit.h"
-#include "vouentry/vouedit.h"
 
 namespace vouentry {
 
+namespace ctl = dlgid::vou_party_edit;
+namespace hdr = dlgid::vou;
+
 namespace {
-enum : int { kListFocusTimer = 41, kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015, kDrTotal = 1098, kCrTotal = 1099 };
 int Dec() { return core::CompanyCtx().decimals; }
 std::string Amt(double x) { return core::Trim(core::AmtText(x, Dec())); }
 }  // namespace
 
-CVouPartyEdit::CVouPartyEdit(const EntryArgs& args) : CVouDlg(321, "DLG_VOUEDIT.HTM", args) {}
+CVouPartyEdit::CVouPartyEdit(const EntryArgs& args) : CAccLinesDlg(ctl::kDialog, "DLG_VOUEDIT.HTM", args) {
+  balanced_ = 1;
+}
 
 bool CVouPartyEdit::OnInitDialog() {
   CVouDlg::OnInitDialog();
-  list_.Attach(*this, kList);
-  list_.SetCellText([this](int row, int, int col) { return CellText(row, col); });
-  list_.Init(nullptr, -1, {{"Account", 50, false}, {"Debit", 25, true}, {"Credit", 25, true}});
-  RefreshList();
-  list_.PlaceOverCell(1, kDrTotal);
-  list_.PlaceOverCell(2, kCrTotal);
+  InitLines();
   const char* typeName = model::kVouType[vouBuf->hdr.type].name;
   SetWindowText(cusVou ? cusVou->name + " (" + typeName + ")" : std::string(typeName));
-  Show(kAdd, !FixedEntries());
-  Show(kDelete, !FixedEntries());
-  // Line entry starts from the event loop, not inside the focus change.
-  On(kList, ui::kSetFocus, [this] {
-    if (inListFocus_) return;  // (the running timer must not be replaced)
-    SetTimer(kListFocusTimer, 0, [this] {
-      KillTimer(kListFocusTimer);
-      OnListFocus();
-    });
-  });
-  On(kList, ui::kDblClick, [this] { OnModify(); });
-  OnClick(kAdd, [this] { OnAdd(); });
-  OnClick(kModify, [this] { OnModify(); });
-  OnClick(kDelete, [this] { OnDelete(); });
-  OnClick(shell::kNextFieldId, [this] {
-    int focused = -1;
-    if (!OnEnterKey(focused)) NextDlgCtrl();
-  });
+  Show(ctl::Add, !FixedEntries());
+  Show(ctl::Delete, !FixedEntries());
   UpdateAll();
   SetInitialFocus();
   return false;
 }
 
 void CVouPartyEdit::EnableControls() {
-  Enable(kAdd, !locked && !audited);
-  Enable(kDelete, !locked && !audited);
+  Enable(ctl::Add, !locked && !audited);
+  Enable(ctl::Delete, !locked && !audited);
 }
 
 std::string CVouPartyEdit::CellText(int row, int col) const {
@@ -71,54 +53,14 @@ std::string CVouPartyEdit::CellText(int row, int col) const {
 }
 
 void CVouPartyEdit::RefreshList() {
-  const int count = vouBuf->hdr.cASplit;
   list_.SaveSel();
-  list_.SetRowCount(count);
-  double sum = 0, dr = 0, cr = 0;
-  for (int n = 0; n < count; ++n) {
-    const double a = vouBuf->lines[size_t(n)].amt;
-    sum += a;
-    if (core::AmtLt(a, 0, Dec())) cr -= a;
-    else dr += a;
-  }
-  balancing_ = 0 - sum;
-  balanced_ = core::AmtEq(sum, 0, Dec());
+  list_.SetRowCount(vouBuf->hdr.cASplit);
+  const LineTotals totals = SumLines(0);
   list_.RestoreSel();
-  SetText(kDrTotal, Amt(dr));
-  SetText(kCrTotal, Amt(cr));
+  ShowTotals(totals);
 }
 
-void CVouPartyEdit::OnAdd() {
-  if (FixedEntries()) return;
-  const int n = vouBuf->hdr.cASplit;
-  if (!AddAccountLine(std::nullopt, balancing_)) {
-    addCancelled_ = 1;
-    return;
-  }
-  vouBuf->hdr.cASplit = n + 1;
-  RefreshList();
-  list_.SelectRow(n);
-}
-
-void CVouPartyEdit::OnModify() {
-  if (FixedEntries()) {
-    RunFixedEntries(*vouBuf, *cusVou, Handle());
-    RefreshList();
-    return;
-  }
-  const int row = list_.GetSelRow();
-  if (row < 0 || row >= vouBuf->hdr.cASplit) return;
-  CASplit dlg(*vouBuf, origVou, row, locked || audited, false, nullptr, Handle());
-  dlg.DoModal();
-  RefreshList();
-}
-
-void CVouPartyEdit::OnDelete() {
-  if (FixedEntries()) return;
-  const int row = list_.GetSelRow();
-  if (row >= 2 && row < vouBuf->hdr.cASplit) model::CVouList::RemoveASplit(*vouBuf, row);
-  RefreshList();
-}
+void CVouPartyEdit::OnAdd() { AddLine(std::nullopt, balancing_); }
 
 void CVouPartyEdit::OnListFocus() {
   if (inListFocus_) return;
@@ -130,40 +72,27 @@ void CVouPartyEdit::OnListFocus() {
     do OnAdd();
     while (!addCancelled_ && !balanced_);
   }
-  SetFocus(kIdRemark);
-  SetEditSel(kIdRemark, 0, -1);
+  SetFocus(hdr::Remark);
+  SetEditSel(hdr::Remark, 0, -1);
   inListFocus_ = false;
 }
 
 int CVouPartyEdit::ReadHeader(bool silent) {
   GetHeaderFields();
-  const std::string text = GetText(kIdDate).substr(0, 30);
+  const std::string text = GetText(hdr::Date).substr(0, 30);
   core::PackedDate d = vouBuf->hdr.date;
   if (!core::ParseDate(text.c_str(), d, silent ? 0 : 1) || (!silent && !core::CheckVouDate(d))) {
-    SetFocus(kIdDate);
+    SetFocus(hdr::Date);
     return 0;
   }
   vouBuf->hdr.date = d;
   if (core::Trim(vouBuf->hdr.vNum).empty() && !model::VNum().AllowBlank(*vouBuf)) {
     if (!silent) core::MsgBoxIdWarn(1263);
-    SetFocus(kIdNum);
+    SetFocus(hdr::Num);
     return 0;
   }
   ReadStatusBoxes();
   return 1;
-}
-
-void CVouPartyEdit::OnOK() {
-  if (!StartOk()) return;
-  if (!CheckBalancedLines()) return;
-  if (!ReadHeader(false)) return;
-  if (!CheckCanAccept()) return;
-  AcceptOk();
-}
-
-void CVouPartyEdit::OnCancel() {
-  ReadHeader(true);
-  CancelVoucher();
 }
 
 }  // namespace vouentry

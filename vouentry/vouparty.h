@@ -4,37 +4,24 @@
 // indicators, bill box or type change. No type row uses the mode.
 #pragma once
 
-#include "dialogs/searchview.h"
-#include "vouentry/voudlg.h"
+#include "vouentry/acclines.h"
 
 namespace vouentry {
 
-class CVouPartyEdit : public CVouDlg {
+class CVouPartyEdit : public CAccLinesDlg {
  public:
   explicit CVouPartyEdit(const EntryArgs& args);
-  std::string CellText(int row, int col) const;
-  int Balanced() const { return balanced_; }
+  std::string CellText(int row, int col) const override;
 
  protected:
   bool OnInitDialog() override;
   void EnableControls() override;
-  void OnOK() override;
-  void OnCancel() override;
 
  private:
-  bool FixedEntries() const { return cusVou && cusVou->isFixed; }
-  void RefreshList();
-  void OnAdd();
-  void OnModify();
-  void OnDelete();
-  void OnListFocus();
-  int ReadHeader(bool silent);
-
-  shell::CSearchView list_;
-  int balanced_ = 1;
-  double balancing_ = 0;
-  int addCancelled_ = 0;
-  bool inListFocus_ = false;
+  void RefreshList() override;
+  void OnAdd() override;
+  void OnListFocus() override;
+  int ReadHeader(bool silent) override;
 };
 
 }  // namespace vouentry

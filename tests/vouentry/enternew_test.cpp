@@ -3,6 +3,7 @@
 // loop that starts every voucher from a fresh buffer.
 #include "tests/vouentry/vou_fixture.h"
 
+#include "ids/dialogs/vouentry.h"
 #include "model/custom/cusvou.h"
 #include "model/stock/pack.h"
 #include "model/vouchers/voutype.h"
@@ -115,9 +116,9 @@ TEST_F(EnterNewTest, PackagingLoopStartsEachVoucherFromAFreshBuffer) {
   const int32_t later = Date(20);
   script.Expect(135, [](DialogDriver& d) { d.Click(ui::kIdOk); });
   script.Expect(141, [&](DialogDriver& d) {
-    d.SetText(vouentry::kIdDate, core::DateText(later));
-    d.Focus(vouentry::kIdRef);
-    d.SetText(vouentry::kIdRef, "first");
+    d.SetText(dlgid::vou::Date, core::DateText(later));
+    d.Focus(dlgid::vou::Ref);
+    d.SetText(dlgid::vou::Ref, "first");
     d.Click(ui::kIdCancel);
   });
   script.Expect(135, [](DialogDriver& d) { d.Click(ui::kIdOk); });

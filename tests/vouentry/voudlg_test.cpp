@@ -9,6 +9,7 @@
 
 #include "core/amount.h"
 #include "core/date.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voutype.h"
 
@@ -72,11 +73,11 @@ TEST_F(VouDlgTest, NewPaymentOpensTheDialogOfItsModeAndIsStored) {
   const int32_t before = model::VouList().VouCount();
   std::string shownNumber;
   script.Expect(141, [&](DialogDriver& d) {
-    shownNumber = d.Text(vouentry::kIdNum);
-    EXPECT_EQ(d.Text(vouentry::kIdDate), core::DateText(core::CompanyCtx().curDate));
-    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdPrev));
-    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdNext));
-    d.SetText(vouentry::kIdRef, "R-1");
+    shownNumber = d.Text(dlgid::vou::Num);
+    EXPECT_EQ(d.Text(dlgid::vou::Date), core::DateText(core::CompanyCtx().curDate));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::vou::Prev));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::vou::Next));
+    d.SetText(dlgid::vou::Ref, "R-1");
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
@@ -116,7 +117,7 @@ TEST_F(VouDlgTest, LongWindows1252RemarkIsStoredUpToItsLimit) {
   remark.replace(0, 8, "Caf\xE9 \x80 ");
   remark.replace(497, 3, "\xFC\xDF\xE9");
   script.Expect(141, [&](DialogDriver& d) {
-    d.SetText(vouentry::kIdRemark, remark);
+    d.SetText(dlgid::vou::Remark, remark);
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
@@ -137,15 +138,15 @@ TEST_F(VouDlgTest, AVoucherRefusedByTheBeforeAddHookReopensWithEverythingTyped) 
   model::VouList().hooks.beforeAdd = [&](model::CVoucher&) { return ++asked > 1 ? 1 : 0; };
   const int32_t before = model::VouList().VouCount();
   script.Expect(141, [](DialogDriver& d) {
-    d.SetText(vouentry::kIdRef, "R-2");
-    d.SetText(vouentry::kIdRemark, "typed remark");
-    d.Click(vouentry::kIdCanceled);
+    d.SetText(dlgid::vou::Ref, "R-2");
+    d.SetText(dlgid::vou::Remark, "typed remark");
+    d.Click(dlgid::vou::Canceled);
     d.Click(ui::kIdOk);
   });
   script.Expect(141, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(vouentry::kIdRef), "R-2");
-    EXPECT_EQ(d.Text(vouentry::kIdRemark), "typed remark");
-    EXPECT_EQ(d.dialog().GetCheck(vouentry::kIdCanceled), 1);
+    EXPECT_EQ(d.Text(dlgid::vou::Ref), "R-2");
+    EXPECT_EQ(d.Text(dlgid::vou::Remark), "typed remark");
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::vou::Canceled), 1);
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
@@ -179,15 +180,15 @@ TEST_F(VouDlgTest, EditWritesOnlyRealChanges) {
   EXPECT_NE(seen.back().orig, nullptr);
 
   script.Expect(141, [](DialogDriver& d) {
-    EXPECT_TRUE(d.dialog().IsEnabled(vouentry::kIdNext));
-    d.Click(vouentry::kIdNext);
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::vou::Next));
+    d.Click(dlgid::vou::Next);
   });
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
   EXPECT_EQ(more, 1335);
   EXPECT_EQ(Files(), files);
 
   script.Expect(141, [](DialogDriver& d) {
-    d.SetText(vouentry::kIdRef, "changed");
+    d.SetText(dlgid::vou::Ref, "changed");
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 1);
@@ -204,7 +205,7 @@ TEST_F(VouDlgTest, EditOfAVoucherDeletedMeanwhileReportsItGone) {
   int more = 0, gone = 0;
   script.Expect(141, [id](DialogDriver& d) {
     ASSERT_EQ(model::VouList().Delete(id, 0), 1);
-    d.SetText(vouentry::kIdRef, "changed");
+    d.SetText(dlgid::vou::Ref, "changed");
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
@@ -223,14 +224,14 @@ TEST_F(VouDlgTest, EditRefusedByTheStoreLostWhatWasTyped) {
   // The record check refuses a line naming no account (61251, line 2).
   host.ExpectMessage(61251);
   script.Expect(141, [&](DialogDriver& d) {
-    d.SetText(vouentry::kIdRef, "typed ref");
-    d.Click(vouentry::kIdPosted);
+    d.SetText(dlgid::vou::Ref, "typed ref");
+    d.Click(dlgid::vou::Posted);
     seen.back().vou->lines[1].acc = 1 << 20;
     d.Click(ui::kIdOk);
   });
   script.Expect(141, [&](DialogDriver& d) {
-    EXPECT_EQ(d.Text(vouentry::kIdRef), "typed ref");
-    EXPECT_EQ(d.dialog().GetCheck(vouentry::kIdPosted), 0);
+    EXPECT_EQ(d.Text(dlgid::vou::Ref), "typed ref");
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::vou::Posted), 0);
     EXPECT_EQ(seen.back().vou->lines[1].acc, 1 << 20) << "the same buffer reopens";
     seen.back().vou->lines[1].acc = b.capital;
     d.Click(ui::kIdOk);
@@ -252,12 +253,12 @@ TEST_F(VouDlgTest, EditRefusedByTheStoreLostWhatWasTyped) {
   const auto files = Files();
   host.ExpectMessage(1355);
   script.Expect(141, [&](DialogDriver& d) {
-    d.SetText(vouentry::kIdRef, "second try");
+    d.SetText(dlgid::vou::Ref, "second try");
     core::Company().hdr.lockDate = Date(6);
     d.Click(ui::kIdOk);
   });
   script.Expect(141, [&](DialogDriver& d) {
-    EXPECT_EQ(d.Text(vouentry::kIdRef), "second try");
+    EXPECT_EQ(d.Text(dlgid::vou::Ref), "second try");
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
@@ -280,12 +281,12 @@ TEST_F(VouDlgTest, AuditedVoucherWithoutUnlockRightIsReadOnlyAndStepsWithoutWrit
   int more = 0, gone = 0;
   script.Expect(141, [](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsEnabled(ui::kIdOk));
-    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdAudited));
-    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdRef));
-    EXPECT_TRUE(d.dialog().IsVisible(vouentry::kIdLockPic));
-    EXPECT_EQ(d.Text(vouentry::kIdStatus), "Voucher is audited");
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::vou::Audited));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::vou::Ref));
+    EXPECT_TRUE(d.dialog().IsVisible(dlgid::vou::LockPic));
+    EXPECT_EQ(d.Text(dlgid::vou::Status), "Voucher is audited");
     EXPECT_EQ(d.FocusId(), ui::kIdCancel);
-    d.Click(vouentry::kIdNext);
+    d.Click(dlgid::vou::Next);
   });
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
   EXPECT_EQ(more, 1335);
@@ -295,7 +296,7 @@ TEST_F(VouDlgTest, AuditedVoucherWithoutUnlockRightIsReadOnlyAndStepsWithoutWrit
   u.maskA |= core::kRightUnlockVouchers;
   script.Expect(141, [](DialogDriver& d) {
     EXPECT_TRUE(d.dialog().IsEnabled(ui::kIdOk));
-    EXPECT_TRUE(d.dialog().IsEnabled(vouentry::kIdAudited));
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::vou::Audited));
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
@@ -306,7 +307,7 @@ TEST_F(VouDlgTest, ScriptLockedVoucherShowsTheReason) {
   model::VouList().hooks.beforeEdit = [](model::CVoucher&, int32_t) { return 0; };
   int more = 0, gone = 0;
   script.Expect(141, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(vouentry::kIdStatus), "This voucher is locked by script");
+    EXPECT_EQ(d.Text(dlgid::vou::Status), "This voucher is locked by script");
     EXPECT_FALSE(d.dialog().IsEnabled(ui::kIdOk));
     d.Click(ui::kIdCancel);
   });
@@ -330,16 +331,16 @@ TEST_F(VouDlgTest, CustomFieldPageShowsEightAPageInOrder) {
   script.Expect(141, [](DialogDriver& d) {
     EXPECT_EQ(d.Text(vouentry::CfLabelId(0)), "F1");
     EXPECT_EQ(d.Text(vouentry::CfLabelId(1)), "F2");
-    EXPECT_TRUE(d.dialog().IsEnabled(vouentry::kIdCfNext));
-    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdCfPrev));
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::vou::CfNext));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::vou::CfPrev));
     d.SetText(vouentry::CfComboId(0), "first value");
-    d.Click(vouentry::kIdCfNext);
+    d.Click(dlgid::vou::CfNext);
     EXPECT_EQ(d.Text(vouentry::CfLabelId(0)), "F0");
     EXPECT_TRUE(d.dialog().IsVisible(vouentry::CfLabelId(1)));
     EXPECT_FALSE(d.dialog().IsVisible(vouentry::CfLabelId(2)));
-    EXPECT_FALSE(d.dialog().IsEnabled(vouentry::kIdCfNext));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::vou::CfNext));
     d.SetText(vouentry::CfComboId(0), "zero");
-    d.Click(vouentry::kIdCfPrev);
+    d.Click(dlgid::vou::CfPrev);
     EXPECT_EQ(d.Text(vouentry::CfComboId(0)), "first value");
     d.Click(ui::kIdOk);
   });

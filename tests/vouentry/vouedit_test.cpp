@@ -4,6 +4,7 @@
 // it was, the line limit, and fixed custom entries computed by formulas.
 #include "tests/vouentry/vou_fixture.h"
 
+#include "ids/dialogs/vouentry.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/edvousund.h"
@@ -83,7 +84,7 @@ TEST_F(VouEditTest, JournalProposesTheBalancingLineThenFocusesTheRemark) {
     d.Focus(kList);
     d.Pump(100);
     d.Key(ui::kVkShift);  // back in the dialog as the user is
-    EXPECT_EQ(d.FocusId(), vouentry::kIdRemark);
+    EXPECT_EQ(d.FocusId(), dlgid::vou::Remark);
     d.Click(ui::kIdOk);
   });
   Line(Name(b.expenses[0]), "500");

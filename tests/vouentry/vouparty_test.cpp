@@ -4,6 +4,7 @@
 #include "tests/vouentry/vou_fixture.h"
 
 #include "core/date.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/vouparty.h"
 
@@ -97,8 +98,8 @@ TEST_F(VouPartyTest, MistypedYearExtendedTheBooksByYearsWithoutAsking) {
     host.ExpectMessage(57742, core::kIdYes);
     host.ExpectMessage(61259, yes ? core::kIdYes : core::kIdNo);
     script.Expect(321, [&](DialogDriver& d) {
-      d.SetText(vouentry::kIdDate, "");
-      d.Focus(vouentry::kIdDate);
+      d.SetText(dlgid::vou::Date, "");
+      d.Focus(dlgid::vou::Date);
       d.Type(typed);
       d.Key(ui::kVkReturn);
       if (yes) return;
@@ -134,7 +135,7 @@ TEST_F(VouPartyTest, AuditedVoucherInTheAccountDialogStepsWithoutWriting) {
   script.Expect(141, [](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsEnabled(ui::kIdOk));
     EXPECT_FALSE(d.dialog().IsEnabled(1013)) << "no Add on a read-only voucher";
-    d.Click(vouentry::kIdNext);
+    d.Click(dlgid::vou::Next);
   });
   EXPECT_EQ(model::VouList().Edit(id, 1, 0, more, gone), 0);
   EXPECT_EQ(more, 1335);

@@ -9,6 +9,7 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -21,19 +22,16 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::cb_vou;
+
 namespace {
-constexpr int kDate = 1030, kWeekDay = 1274, kNum = 1267, kRef = 1095, kAcc = 1044, kNewAcc = 1439,
-              kFindAcc = 1440, kOutLabel = 1616, kOut = 1618, kInLabel = 1617, kIn = 1031, kRemark = 1036,
-              kRemarkBtn = 2049, kAdd = 1013, kBalBefore = 1664, kList = 1004, kSelInfo = 1930, kCount = 1547,
-              kBalAfter = 1665, kEdit = 1005, kDelete = 1015;
-constexpr int kBoxDate = 1620, kBoxNum = 1621, kBoxRef = 1622, kBoxOut = 1623, kBoxIn = 1624, kBoxRemark = 1625;
 constexpr int kGrpCash = 24;
 
 std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCbVou::CCbVou(int account, ui::WindowHandle parent)
-    : CBaseDlg(269, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account) {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account) {
   cash_ = model::AccList().IsUnder(account, kGrpCash) != 0;
 }
 
@@ -43,37 +41,37 @@ bool CCbVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : ui::kIdOk);
   date_ = core::Company().hdr.curDate;
-  SetText(kDate, core::DateText(date_));
-  SetText(kWeekDay, core::WeekDayName(core::WeekDay(date_)));
-  SetLimit(kNum, 25);
-  SetLimit(kRef, 24);
-  SetLimit(kRemark, 500);
+  SetText(ctl::Date, core::DateText(date_));
+  SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(date_)));
+  SetLimit(ctl::Num, 25);
+  SetLimit(ctl::Ref, 24);
+  SetLimit(ctl::Remark, 500);
   mask_ = 0x3f;
-  SetCheck(kBoxDate, 1);
-  SetCheck(kBoxNum, 1);
-  SetCheck(kBoxRef, 1);
-  SetCheck(kBoxOut, 1);
-  SetCheck(kBoxIn, 1);
-  SetCheck(kBoxRemark, 1);
+  SetCheck(ctl::BoxDate, 1);
+  SetCheck(ctl::BoxNum, 1);
+  SetCheck(ctl::BoxRef, 1);
+  SetCheck(ctl::BoxOut, 1);
+  SetCheck(ctl::BoxIn, 1);
+  SetCheck(ctl::BoxRemark, 1);
   const char* outText = cash_ ? "Given :" : "Withdrawn :";
   const char* inText = cash_ ? "Received :" : "Deposited :";
-  SetText(kOutLabel, outText);
-  SetText(kBoxOut, outText);
-  SetText(kInLabel, inText);
-  SetText(kBoxIn, inText);
+  SetText(ctl::OutLabel, outText);
+  SetText(ctl::BoxOut, outText);
+  SetText(ctl::InLabel, inText);
+  SetText(ctl::BoxIn, inText);
 
-  accCombo_.Attach(*this, kAcc);
-  accCombo_.Init(&model::AccList().NameIndex(), -1, kNewAcc, kFindAcc, true, [this] { Refilter(-1); });
+  accCombo_.Attach(*this, ctl::Acc);
+  accCombo_.Init(&model::AccList().NameIndex(), -1, ctl::NewAcc, ctl::FindAcc, true, [this] { Refilter(-1); });
   Refilter(-1);
-  out_.Attach(*this, kOut);
+  out_.Attach(*this, ctl::Out);
   out_.Setup(-1, Dec());
   out_.SetAmount(0);
-  in_.Attach(*this, kIn);
+  in_.Attach(*this, ctl::In);
   in_.Setup(-1, Dec());
   in_.SetAmount(0);
-  remark_.Attach(*this, kRemark);
+  remark_.Attach(*this, ctl::Remark);
 
-  view_.Attach(*this, kList);
+  view_.Attach(*this, ctl::List);
   view_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= RowCount()) return {};
     const CbEntry& r = rows_[size_t(row)];
@@ -94,36 +92,36 @@ bool CCbVou::OnInitDialog() {
   core::DateRange year;
   core::CurYearRange(year);
   balance_ = model::AccList().GetPeriodBal(account_, year.to, year.from);
-  SetText(kBalBefore, Trimmed(core::AmtTextDrCr(balance_, Dec())));
+  SetText(ctl::BalBefore, Trimmed(core::AmtTextDrCr(balance_, Dec())));
   ShowBalance();
-  SetText(kSelInfo, "");
+  SetText(ctl::SelInfo, "");
   SetWindowText("Vouchers for '" + model::AccList().GetAccName(account_) + "'");
 
-  for (int id : {kBoxDate, kBoxNum, kBoxRef, kBoxOut, kBoxIn, kBoxRemark})
+  for (int id : {ctl::BoxDate, ctl::BoxNum, ctl::BoxRef, ctl::BoxOut, ctl::BoxIn, ctl::BoxRemark})
     OnClick(id, [this, id] { OnFieldBox(id); });
-  On(kDate, ui::kEnKillFocus, [this] { OnDateLeft(); });
-  On(kRemark, ui::kCbnSetFocus, [this] { OnRemarkFocus(); });
-  On(kList, ui::kSelChange, [this] { ShowSelected(); });
-  On(kList, ui::kDblClick, [this] { EditRow(); });
-  OnClick(kAdd, [this] { AddRow(); });
-  OnClick(kEdit, [this] { EditRow(); });
-  OnClick(kDelete, [this] { DeleteRow(); });
+  On(ctl::Date, ui::kEnKillFocus, [this] { OnDateLeft(); });
+  On(ctl::Remark, ui::kCbnSetFocus, [this] { OnRemarkFocus(); });
+  On(ctl::List, ui::kSelChange, [this] { ShowSelected(); });
+  On(ctl::List, ui::kDblClick, [this] { EditRow(); });
+  OnClick(ctl::Add, [this] { AddRow(); });
+  OnClick(ctl::Edit, [this] { EditRow(); });
+  OnClick(ctl::Delete, [this] { DeleteRow(); });
   OnClick(shell::kNextFieldId, [this] { OnEnter(); });
-  OnClick(kNewAcc, [this] {
+  OnClick(ctl::NewAcc, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindAccount);
     Refilter(made);
   });
-  OnClick(kFindAcc, [this] {
+  OnClick(ctl::FindAcc, [this] {
     masters::CFindAccDlg dlg(0, 1, Handle());
     Refilter(dlg.DoModal() == ui::kIdOk ? dlg.ResultId() : -1);
   });
-  OnClick(kRemarkBtn, [this] {
+  OnClick(ctl::RemarkBtn, [this] {
     if (lastType_ < 0) return;
-    model::StdRem().Add(lastType_, GetText(kRemark));
-    FillRemarkCombo(*this, kRemark, lastType_);
+    model::StdRem().Add(lastType_, GetText(ctl::Remark));
+    FillRemarkCombo(*this, ctl::Remark, lastType_);
   });
-  SetFocus(kDate);
-  SetEditSel(kDate, 0, -1);
+  SetFocus(ctl::Date);
+  SetEditSel(ctl::Date, 0, -1);
   return false;
 }
 
@@ -142,38 +140,38 @@ void CCbVou::Refilter(int select) {
 
 void CCbVou::SetFieldMask() {
   mask_ = 0;
-  const int boxes[] = {kBoxDate, kBoxNum, kBoxRef, kBoxOut, kBoxIn, kBoxRemark};
+  const int boxes[] = {ctl::BoxDate, ctl::BoxNum, ctl::BoxRef, ctl::BoxOut, ctl::BoxIn, ctl::BoxRemark};
   for (int i = 0; i < 6; ++i)
     if (GetCheck(boxes[i])) mask_ |= 1 << i;
 }
 
 void CCbVou::ApplyFieldMask() {
-  const std::pair<int, int> fields[] = {{kFNum, kNum}, {kFRef, kRef}, {kFOut, kOut}, {kFIn, kIn},
-                                        {kFRemark, kRemark}};
+  const std::pair<int, int> fields[] = {{kFNum, ctl::Num}, {kFRef, ctl::Ref}, {kFOut, ctl::Out}, {kFIn, ctl::In},
+                                        {kFRemark, ctl::Remark}};
   for (auto [bit, id] : fields) {
     const bool on = (mask_ & bit) != 0;
     Enable(id, on);
-    if (!on) SetText(id, id == kOut || id == kIn ? Trimmed(core::AmtPlain(0, Dec())) : "");
+    if (!on) SetText(id, id == ctl::Out || id == ctl::In ? Trimmed(core::AmtPlain(0, Dec())) : "");
   }
 }
 
 void CCbVou::OnFieldBox(int id) {
   // At least one amount field stays in use.
-  if (id == kBoxOut && !GetCheck(kBoxOut)) SetCheck(kBoxIn, 1);
-  if (id == kBoxIn && !GetCheck(kBoxIn)) SetCheck(kBoxOut, 1);
+  if (id == ctl::BoxOut && !GetCheck(ctl::BoxOut)) SetCheck(ctl::BoxIn, 1);
+  if (id == ctl::BoxIn && !GetCheck(ctl::BoxIn)) SetCheck(ctl::BoxOut, 1);
   SetFieldMask();
   ApplyFieldMask();
 }
 
 void CCbVou::OnDateLeft() {
   core::PackedDate d = date_;
-  if (!core::ParseDate(GetText(kDate).substr(0, 29).c_str(), d, 0)) {
-    SetText(kWeekDay, "???");
+  if (!core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 0)) {
+    SetText(ctl::WeekDay, "???");
     return;
   }
   date_ = d;
-  SetText(kDate, core::DateText(d));
-  SetText(kWeekDay, core::WeekDayName(core::WeekDay(d)));
+  SetText(ctl::Date, core::DateText(d));
+  SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(d)));
 }
 
 int CCbVou::ReadRow(bool withDate, CbEntry& row) {
@@ -194,17 +192,17 @@ int CCbVou::ReadRow(bool withDate, CbEntry& row) {
   row.account = accCombo_.GetSelId();
   if (withDate) {
     core::PackedDate d = date_;
-    if (!core::ParseDate(GetText(kDate).substr(0, 29).c_str(), d, 1) || !core::CheckVouDate(d)) {
-      SetFocus(kDate);
-      SetEditSel(kDate, 0, -1);
+    if (!core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1) || !core::CheckVouDate(d)) {
+      SetFocus(ctl::Date);
+      SetEditSel(ctl::Date, 0, -1);
       return 0;
     }
     date_ = d;
     row.date = d;
   }
-  row.vNum = GetText(kNum).substr(0, 25);
-  row.ref = GetText(kRef).substr(0, 24);
-  row.remark = GetText(kRemark).substr(0, 500);
+  row.vNum = GetText(ctl::Num).substr(0, 25);
+  row.ref = GetText(ctl::Ref).substr(0, 24);
+  row.remark = GetText(ctl::Remark).substr(0, 500);
   row.type = CbRowType(row.account, row.amount);
   lastType_ = row.type;
   return 1;
@@ -212,7 +210,7 @@ int CCbVou::ReadRow(bool withDate, CbEntry& row) {
 
 void CCbVou::AddRow() {
   if (RowCount() >= kMaxRows) return;
-  const int first = (mask_ & kFDate) ? kDate : (mask_ & kFNum) ? kNum : (mask_ & kFRef) ? kRef : kAcc;
+  const int first = (mask_ & kFDate) ? ctl::Date : (mask_ & kFNum) ? ctl::Num : (mask_ & kFRef) ? ctl::Ref : ctl::Acc;
   SetFocus(first);
   SetEditSel(first, 0, -1);
   CbEntry row;
@@ -220,17 +218,17 @@ void CCbVou::AddRow() {
   // Every voucher line names an account: a row without one is not taken.
   if (row.account < 0) {
     core::MsgBoxIdWarn(57743);
-    SetFocus(kAcc);
+    SetFocus(ctl::Acc);
     return;
   }
   if (!core::Company().CanAddVou(row.type, row.date, 1)) {
-    SetFocus(kDate);
-    SetEditSel(kDate, 0, -1);
+    SetFocus(ctl::Date);
+    SetEditSel(ctl::Date, 0, -1);
     return;
   }
   if (model::AccList().IsLocked(row.account)) {
     core::MsgBoxId(1283);
-    SetFocus(kAcc);
+    SetFocus(ctl::Acc);
     return;
   }
   out_.SetAmount(0);
@@ -249,20 +247,20 @@ void CCbVou::OnEnter() {
     return;
   }
   int focus = FocusId();
-  if (focus == kOut) {
+  if (focus == ctl::Out) {
     if (core::AmtEq(out_.GetAmount(), 0, Dec()) && (mask_ & kFIn)) {
-      SetFocus(kIn);
-      SetEditSel(kIn, 0, -1);
+      SetFocus(ctl::In);
+      SetEditSel(ctl::In, 0, -1);
       return;
     }
-    focus = kIn;
+    focus = ctl::In;
   }
-  if (focus == kIn) {
-    if (mask_ & kFRemark) SetFocus(kRemark);
+  if (focus == ctl::In) {
+    if (mask_ & kFRemark) SetFocus(ctl::Remark);
     else AddRow();
     return;
   }
-  if (focus == kRemark) {
+  if (focus == ctl::Remark) {
     AddRow();
     return;
   }
@@ -271,17 +269,17 @@ void CCbVou::OnEnter() {
 
 void CCbVou::OnRemarkFocus() {
   CbEntry row;
-  if (ReadRow(false, row)) FillRemarkCombo(*this, kRemark, row.type);
+  if (ReadRow(false, row)) FillRemarkCombo(*this, ctl::Remark, row.type);
 }
 
 void CCbVou::ShowSelected() {
   const int sel = view_.GetSelRow();
   if (sel < 0 || sel >= RowCount()) {
-    SetText(kSelInfo, "");
+    SetText(ctl::SelInfo, "");
     return;
   }
   const CbEntry& r = rows_[size_t(sel)];
-  SetText(kSelInfo, "Ref.: " + r.ref + ", Rem: " + r.remark);
+  SetText(ctl::SelInfo, "Ref.: " + r.ref + ", Rem: " + r.remark);
 }
 
 void CCbVou::EditRow() {
@@ -313,10 +311,10 @@ void CCbVou::Refresh() {
   const int sel = view_.GetSelRow();
   view_.SetRowCount(RowCount());
   if (sel >= 0 && sel < RowCount()) view_.SelectRow(sel);
-  SetText(kCount, std::to_string(RowCount()) + " vouchers");
+  SetText(ctl::Count, std::to_string(RowCount()) + " vouchers");
 }
 
-void CCbVou::ShowBalance() { SetText(kBalAfter, Trimmed(core::AmtTextDrCr(balance_, Dec()))); }
+void CCbVou::ShowBalance() { SetText(ctl::BalAfter, Trimmed(core::AmtTextDrCr(balance_, Dec()))); }
 
 void CCbVou::OnOK() {
   if (!core::MsgBoxIdYesNo(57700)) return;
@@ -334,7 +332,7 @@ void CCbVou::OnOK() {
   core::DateRange year;
   core::CurYearRange(year);
   const double before = model::AccList().GetPeriodBal(account_, year.to, year.from);
-  SetText(kBalBefore, Trimmed(core::AmtTextDrCr(before, Dec())));
+  SetText(ctl::BalBefore, Trimmed(core::AmtTextDrCr(before, Dec())));
   balance_ = before;
   for (const CbEntry& r : rows_) balance_ += r.amount;
   ShowBalance();

@@ -10,6 +10,7 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"
 #include "model/vouchers/voulist.h"
@@ -20,14 +21,9 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::mul_vou;
+
 namespace {
-constexpr int kType = 1150, kRef = 1095, kDebit = 1032, kCredit = 1031, kRemark = 1036, kRemarkBtn = 2049,
-              kAmount = 1029, kVary = 1532, kPercent = 1060, kPercentSign = 1248, kStep = 1368, kFrom = 1980,
-              kTo = 1981, kMonthlyBetween = 1536, kFirstDay = 1537, kLastDay = 1539, kMonthlyBefore = 1540,
-              kDaysBefore = 1541, kWeekly = 1535, kWeekDay = 1274, kDaily = 1131, kGenerate = 1543, kList = 1004,
-              kAdd = 1013, kEdit = 1005, kDelete = 1015, kClear = 1019, kCount = 1547, kTotal = 1044;
-// The pattern buttons in their tab order, one radio group.
-constexpr int kPatternFirst = 1131, kPatternLast = 1540;
 constexpr int kLabels[] = {2159, 1449, 2160, 2161, 1448};
 // The type combo's entries.
 constexpr int kTypes[] = {0, 1, 4, 2};
@@ -50,7 +46,7 @@ void SetMulVouLines(int type, int32_t d, int32_t c, double x, model::CVoucher& v
   v.hdr.amtParty = v.lines[0].amt;
 }
 
-CMulVou::CMulVou(ui::WindowHandle parent) : CBaseDlg(249, parent, "DLG_MULVOU.HTM", 1, 0, 1, &view_) {}
+CMulVou::CMulVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_MULVOU.HTM", 1, 0, 1, &view_) {}
 
 int CMulVou::Dec() const { return core::Company().hdr.digits; }
 
@@ -59,80 +55,80 @@ bool CMulVou::OnInitDialog() {
   rows_.reserve(kMaxMulVouRows);
   CBaseDlg::OnInitDialog();
   SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : ui::kIdOk);
-  for (const char* name : kTypeNames) AddString(kType, name);
-  SetCurSel(kType, 0);
-  SetLimit(kRef, 24);
-  SetLimit(kRemark, 500);
-  debit_.Attach(*this, kDebit);
+  for (const char* name : kTypeNames) AddString(ctl::Type, name);
+  SetCurSel(ctl::Type, 0);
+  SetLimit(ctl::Ref, 24);
+  SetLimit(ctl::Remark, 500);
+  debit_.Attach(*this, ctl::Debit);
   debit_.Init(&model::AccList().NameIndex(), 0);
-  credit_.Attach(*this, kCredit);
+  credit_.Attach(*this, ctl::Credit);
   credit_.Init(&model::AccList().NameIndex(), 0);
-  remark_.Attach(*this, kRemark);
-  amount_.Attach(*this, kAmount);
+  remark_.Attach(*this, ctl::Remark);
+  amount_.Attach(*this, ctl::Amount);
   amount_.Setup(-1, Dec());
   amount_.SetAmount(0);
-  step_.Attach(*this, kStep);
+  step_.Attach(*this, ctl::Step);
   step_.Setup(-1, Dec());
   step_.SetAmount(1);
-  percent_.Attach(*this, kPercent);
+  percent_.Attach(*this, ctl::Percent);
   percent_.Setup(-1, 4);
   core::DateRange year;
   core::CurYearRange(year);
-  SetText(kFrom, core::DateText(year.from));
-  SetText(kTo, core::DateText(year.to));
+  SetText(ctl::From, core::DateText(year.from));
+  SetText(ctl::To, core::DateText(year.to));
   OnTypeChange();
   percent_.SetAmount(5);
-  view_.Attach(*this, kList);
+  view_.Attach(*this, ctl::List);
   view_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= RowCount()) return {};
     const MulVouRow& r = rows_[size_t(row)];
     return col == 0 ? std::string(core::DateText(r.date)) : Trimmed(core::AmtText(r.amount, Dec()));
   });
   view_.Init(nullptr, -1, {{"Date", 50, false}, {"Amount", 50, true}});
-  CheckRadio(kPatternFirst, kPatternLast, kMonthlyBetween);
-  for (const char* day : kWeekDays) AddString(kWeekDay, day);
-  SetCurSel(kWeekDay, 1);
-  SetText(kFirstDay, "1");
-  SetText(kLastDay, "5");
-  SetText(kDaysBefore, "0");
+  CheckRadio(ctl::PatternFirst, ctl::PatternLast, ctl::MonthlyBetween);
+  for (const char* day : kWeekDays) AddString(ctl::WeekDay, day);
+  SetCurSel(ctl::WeekDay, 1);
+  SetText(ctl::FirstDay, "1");
+  SetText(ctl::LastDay, "5");
+  SetText(ctl::DaysBefore, "0");
   auto varyChanged = [this] {
-    const bool on = GetCheck(kVary) != 0;
-    Enable(kPercent, on);
-    Enable(kPercentSign, on);
+    const bool on = GetCheck(ctl::Vary) != 0;
+    Enable(ctl::Percent, on);
+    Enable(ctl::PercentSign, on);
   };
   varyChanged();
-  OnClick(kVary, varyChanged);
-  On(kType, ui::kSelChange, [this] { OnTypeChange(); });
-  OnClick(kGenerate, [this] { Generate(); });
-  OnClick(kAdd, [this] { AddRow(); });
-  OnClick(kEdit, [this] { EditRow(); });
-  On(kList, ui::kDblClick, [this] { EditRow(); });
-  OnClick(kDelete, [this] {
+  OnClick(ctl::Vary, varyChanged);
+  On(ctl::Type, ui::kSelChange, [this] { OnTypeChange(); });
+  OnClick(ctl::Generate, [this] { Generate(); });
+  OnClick(ctl::Add, [this] { AddRow(); });
+  OnClick(ctl::Edit, [this] { EditRow(); });
+  On(ctl::List, ui::kDblClick, [this] { EditRow(); });
+  OnClick(ctl::Delete, [this] {
     const int sel = view_.GetSelRow();
     if (sel < 0 || sel >= RowCount()) return;
     rows_.erase(rows_.begin() + sel);
     Refresh();
   });
-  OnClick(kClear, [this] {
+  OnClick(ctl::Clear, [this] {
     rows_.clear();
     Refresh();
   });
-  OnClick(kRemarkBtn, [this] {
-    model::StdRem().Add(type_, GetText(kRemark));
-    FillRemarkCombo(*this, kRemark, type_);
+  OnClick(ctl::RemarkBtn, [this] {
+    model::StdRem().Add(type_, GetText(ctl::Remark));
+    FillRemarkCombo(*this, ctl::Remark, type_);
   });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
     else NextDlgCtrl();
   });
   Refresh();
-  view_.PlaceOverCell(1, kTotal);
+  view_.PlaceOverCell(1, ctl::Total);
   return true;
 }
 
 void CMulVou::OnTypeChange() {
-  const std::string remark = GetText(kRemark);
-  const int sel = GetCurSel(kType);
+  const std::string remark = GetText(ctl::Remark);
+  const int sel = GetCurSel(ctl::Type);
   type_ = kTypes[sel >= 0 && sel < 4 ? sel : 0];
   model::CAccList& a = model::AccList();
   const int d = debit_.GetSelId(), c = credit_.GetSelId();
@@ -142,21 +138,21 @@ void CMulVou::OnTypeChange() {
   a.FilterByVouType(1, type_, 1);
   credit_.SetCurId(c);
   credit_.Fill();
-  SetText(kRemark, remark);
-  FillRemarkCombo(*this, kRemark, type_);
+  SetText(ctl::Remark, remark);
+  FillRemarkCombo(*this, ctl::Remark, type_);
 }
 
 void CMulVou::Refresh() {
   std::stable_sort(rows_.begin(), rows_.end(),
                    [](const MulVouRow& x, const MulVouRow& y) { return x.date < y.date; });
-  SetText(kCount, std::to_string(RowCount()) + " vouchers");
+  SetText(ctl::Count, std::to_string(RowCount()) + " vouchers");
   view_.SetRowCount(RowCount());
   double total = 0;
   for (const MulVouRow& r : rows_) total += r.amount;
-  SetText(kTotal, Trimmed(core::AmtText(total, Dec())));
+  SetText(ctl::Total, Trimmed(core::AmtText(total, Dec())));
   // The type, accounts, reference and remark belong to the whole batch.
   const bool empty = rows_.empty();
-  for (int id : {kType, kDebit, kCredit, kRef, kRemark}) Enable(id, empty);
+  for (int id : {ctl::Type, ctl::Debit, ctl::Credit, ctl::Ref, ctl::Remark}) Enable(id, empty);
   for (int id : kLabels) Enable(id, empty);
 }
 
@@ -182,31 +178,31 @@ void CMulVou::Generate() {
   p.step = step_.GetAmount();
   if (core::AmtEq(p.amount, 0, Dec())) {
     core::MsgBoxId(57682, "Amount");
-    SetFocus(kAmount);
-    SetEditSel(kAmount, 0, -1);
+    SetFocus(ctl::Amount);
+    SetEditSel(ctl::Amount, 0, -1);
     return;
   }
-  if (!ReadRangeEnd(kFrom, "From", p.from) || !ReadRangeEnd(kTo, "To ", p.to)) return;
+  if (!ReadRangeEnd(ctl::From, "From", p.from) || !ReadRangeEnd(ctl::To, "To ", p.to)) return;
   if (p.to < p.from) std::swap(p.from, p.to);
   if (!rows_.empty()) {
     if (core::MsgBoxIdYesNo(1385)) rows_.clear();
     else if (!core::MsgBoxIdYesNo(1386)) return;
   }
-  p.vary = GetCheck(kVary) != 0;
+  p.vary = GetCheck(ctl::Vary) != 0;
   if (p.vary) {
     p.percent = percent_.GetAmount();
     if (core::AmtGt(p.percent, 80, Dec())) return;
   }
-  switch (GetCheckedRadio(kPatternFirst, kPatternLast)) {
-    case kMonthlyBefore: p.kind = MulVouPattern::kMonthlyBeforeLast; break;
-    case kWeekly: p.kind = MulVouPattern::kWeekly; break;
-    case kDaily: p.kind = MulVouPattern::kDaily; break;
+  switch (GetCheckedRadio(ctl::PatternFirst, ctl::PatternLast)) {
+    case ctl::MonthlyBefore: p.kind = MulVouPattern::kMonthlyBeforeLast; break;
+    case ctl::Weekly: p.kind = MulVouPattern::kWeekly; break;
+    case ctl::Daily: p.kind = MulVouPattern::kDaily; break;
     default: p.kind = MulVouPattern::kMonthlyBetween; break;
   }
-  p.firstDay = std::atoi(GetText(kFirstDay).c_str());
-  p.lastDay = std::atoi(GetText(kLastDay).c_str());
-  p.daysBeforeLast = std::atoi(GetText(kDaysBefore).c_str());
-  p.weekDay = std::max(0, GetCurSel(kWeekDay));
+  p.firstDay = std::atoi(GetText(ctl::FirstDay).c_str());
+  p.lastDay = std::atoi(GetText(ctl::LastDay).c_str());
+  p.daysBeforeLast = std::atoi(GetText(ctl::DaysBefore).c_str());
+  p.weekDay = std::max(0, GetCurSel(ctl::WeekDay));
   GenerateMulVouRows(p, core::CompanyCtx().firstMonth, random_, rows_);
   Refresh();
 }
@@ -232,15 +228,15 @@ void CMulVou::OnOK() {
   // A combo whose typed name matched nothing names no account: say so.
   if (d < 0 || c < 0) {
     core::MsgBoxIdWarn(57743);
-    SetFocus(d < 0 ? kDebit : kCredit);
+    SetFocus(d < 0 ? ctl::Debit : ctl::Credit);
     return;
   }
   if (d == c) {
     core::MsgBoxId(1364);
-    SetFocus(kDebit);
+    SetFocus(ctl::Debit);
     return;
   }
-  const std::string remark = GetText(kRemark).substr(0, 500), ref = GetText(kRef).substr(0, 24);
+  const std::string remark = GetText(ctl::Remark).substr(0, 500), ref = GetText(ctl::Ref).substr(0, 24);
   const int count = RowCount();
   auto build = [&](int row, model::CVoucher& v) {
     v.hdr.type = type_;
@@ -254,7 +250,7 @@ void CMulVou::OnOK() {
   std::vector<char> saved;
   saver.Save(19, saved);
   KeepUnsaved(rows_, saved);
-  if (rows_.empty()) SetText(kRemark, "");
+  if (rows_.empty()) SetText(ctl::Remark, "");
   Refresh();
 }
 

@@ -1,6 +1,7 @@
 // CPasteVou with the paste loop, and CMrkDel (see pastevou.h).
 #include "vouentry/bulk/pastevou.h"
 
+#include "ids/dialogs/vouentry.h"
 #include "model/vouchers/batchrec.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
@@ -9,16 +10,14 @@
 
 namespace vouentry {
 
-namespace {
-constexpr int kList = 1004, kDelete = 1015, kRename = 1224;
-constexpr int kSelected = 1254, kAllMarked = 1668;
-}  // namespace
+namespace ctl = dlgid::paste_vou;
+namespace mrk = dlgid::mrk_del;
 
-CPasteVou::CPasteVou(ui::WindowHandle parent) : CBaseDlg(197, parent, "DLG_PASTEVOU.HTM", 1, 0, 1, &view_) {}
+CPasteVou::CPasteVou(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_PASTEVOU.HTM", 1, 0, 1, &view_) {}
 
 bool CPasteVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  view_.Attach(*this, kList);
+  view_.Attach(*this, ctl::List);
   view_.SetCellText([this](int, int entry, int col) -> std::string {
     const int32_t id = list_.IdOfEntry(entry);
     if (col == 0) return model::CpVou().GetName(id);
@@ -28,20 +27,20 @@ bool CPasteVou::OnInitDialog() {
   view_.Init(&list_, chosen_, {{"Copied Voucher Name", 60, false}, {"Type", 40, false}});
   Reload();
   view_.SelectId(chosen_);
-  OnClick(kDelete, [this] {
+  OnClick(ctl::Delete, [this] {
     const int id = view_.GetSelId();
     if (id < 0) return;
     model::CpVou().Delete(id, 1);
     Reload();
   });
-  OnClick(kRename, [this] {
+  OnClick(ctl::Rename, [this] {
     const int id = view_.GetSelId();
     if (id < 0) return;
     model::CpVou().Rename(id);
     Reload();
   });
-  On(kList, ui::kDblClick, [this] { OnOK(); });
-  SetFocus(kList);
+  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -58,15 +57,15 @@ void CPasteVou::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-CMrkDel::CMrkDel(ui::WindowHandle parent) : CBaseDlg(272, parent, "DLG_MRKDEL.HTM") {}
+CMrkDel::CMrkDel(ui::WindowHandle parent) : CBaseDlg(mrk::kDialog, parent, "DLG_MRKDEL.HTM") {}
 
 bool CMrkDel::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  CheckRadio(kSelected, kAllMarked, kSelected);
+  CheckRadio(mrk::Selected, mrk::AllMarked, mrk::Selected);
   return true;
 }
 
-void CMrkDel::OnOK() { EndDialog(GetCheck(kSelected) ? kSelected : kAllMarked); }
+void CMrkDel::OnOK() { EndDialog(GetCheck(mrk::Selected) ? mrk::Selected : mrk::AllMarked); }
 
 void MakePasteCopy(model::CVoucher& v) {
   model::VouHdr& h = v.hdr;

@@ -7,19 +7,19 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "dialogs/metrics.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/vnum.h"
 #include "platform/ui/keys.h"
-#include "vouentry/counter/cashctr_ids.h"
 
 namespace vouentry {
 
-using namespace cashctr_ids;
+namespace ctl = dlgid::cash_ctr;
 
-CCashCtr::CCashCtr(ui::WindowHandle parent) : CBaseDlg(226, parent, "DLG_CASHCTR.HTM") {}
+CCashCtr::CCashCtr(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_CASHCTR.HTM") {}
 
 bool CCashCtr::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -35,29 +35,29 @@ bool CCashCtr::OnInitDialog() {
   m_pendQty = 1.0;
   m_pendRate = 0.0;
   const int d = core::CompanyCtx().decimals;
-  m_qtyEdit.Attach(*this, kQty);
+  m_qtyEdit.Attach(*this, ctl::Qty);
   m_qtyEdit.Setup(-1, d);
-  m_rateEdit.Attach(*this, kRate);
+  m_rateEdit.Attach(*this, ctl::Rate);
   m_rateEdit.Setup(-1, d);
-  m_discEdit.Attach(*this, kDisc);
+  m_discEdit.Attach(*this, ctl::Disc);
   m_discEdit.Setup(-1, d);
   m_curCfg = m_defCfg;
   m_cfg = cc.Get(m_curCfg);
-  SetLimit(kDate, 29);
-  SetText(kDate, core::DateText(m_date));
-  m_cfgCombo.Attach(*this, kCfgCombo);
+  SetLimit(ctl::Date, 29);
+  SetText(ctl::Date, core::DateText(m_date));
+  m_cfgCombo.Attach(*this, ctl::CfgCombo);
   m_cfgCombo.Init(m_cfgList.get(), m_defCfg);
   m_cfgCombo.Fill();
-  RegisterCombo(&m_cfgCombo, kCfgCombo);
-  m_itemCombo.Attach(*this, kNameCombo);
+  RegisterCombo(&m_cfgCombo, ctl::CfgCombo);
+  m_itemCombo.Attach(*this, ctl::NameCombo);
   m_itemCombo.Init(&model::AccList().NameIndex(), -1, -1, -1, true, [] { model::AccList().FilterByKind(1); });
   model::AccList().FilterByKind(1);
   m_itemCombo.Fill();
-  SetCurSel(kNameCombo, -1);
-  RegisterCombo(&m_itemCombo, kNameCombo);
-  SetLimit(kCode, 50);
+  SetCurSel(ctl::NameCombo, -1);
+  RegisterCombo(&m_itemCombo, ctl::NameCombo);
+  SetLimit(ctl::Code, 50);
 
-  m_lineList.Attach(*this, kList);
+  m_lineList.Attach(*this, ctl::List);
   m_lineList.SetCellText([this](int row, int, int col) { return Cell(row, col); });
   m_lineList.Init(nullptr, -1,
                   {{"Item", 35, false}, {"Quantity", 15, true}, {"Unit", 15, false}, {"Rate", 15, true},
@@ -67,39 +67,39 @@ bool CCashCtr::OnInitDialog() {
   m_discount = 0;
   m_discEdit.SetAmount(0);
   if (!shell::Metrics().largeFont.IsNull())
-    for (int id : {kTotal, kChange}) SetCtrlFont(id, shell::Metrics().largeFont);
+    for (int id : {ctl::Total, ctl::Change}) SetCtrlFont(id, shell::Metrics().largeFont);
   shell::Keys().Activate(shell::kKeyCounterSale, this, Handle());
 
-  On(kCfgCombo, ui::kSelChange, [this] {
+  On(ctl::CfgCombo, ui::kSelChange, [this] {
     const int slot = m_cfgCombo.GetSelId();
     if (!model::CcConfig().Get(slot)) return;
     m_curCfg = slot;
     ApplyConfig();
   });
-  On(kDate, ui::kEnKillFocus, [this] { OnDateLeave(); });
-  On(kCode, ui::kEnKillFocus, [this] { OnCodeLeave(); });
-  On(kNameCombo, ui::kSelChange, [this] { OnNameChosen(); });
-  On(kRate, ui::kEnSetFocus, [this] { OnRateEnter(); });
-  On(kDisc, ui::kEnChange, [this] {
+  On(ctl::Date, ui::kEnKillFocus, [this] { OnDateLeave(); });
+  On(ctl::Code, ui::kEnKillFocus, [this] { OnCodeLeave(); });
+  On(ctl::NameCombo, ui::kSelChange, [this] { OnNameChosen(); });
+  On(ctl::Rate, ui::kEnSetFocus, [this] { OnRateEnter(); });
+  On(ctl::Disc, ui::kEnChange, [this] {
     const double v = m_discEdit.GetAmount();
     m_discount = v > 0 ? v : 0;
     ShowTotals();
   });
-  On(kCashGiven, ui::kEnChange, [this] { ShowTotals(); });
-  OnClick(kCodeBtn, [this] { SetMode(1); });
-  OnClick(kNameBtn, [this] { SetMode(0); });
-  OnClick(kPlusOne, [this] { StepSelected(1); });
-  OnClick(kMinusOne, [this] { StepSelected(0); });
-  OnClick(kEditLine, [this] { EditSelected(); });
-  OnClick(kDeleteLine, [this] { DeleteSelected(); });
-  OnClick(kClear, [this] {
+  On(ctl::CashGiven, ui::kEnChange, [this] { ShowTotals(); });
+  OnClick(ctl::CodeBtn, [this] { SetMode(1); });
+  OnClick(ctl::NameBtn, [this] { SetMode(0); });
+  OnClick(ctl::PlusOne, [this] { StepSelected(1); });
+  OnClick(ctl::MinusOne, [this] { StepSelected(0); });
+  OnClick(ctl::EditLine, [this] { EditSelected(); });
+  OnClick(ctl::DeleteLine, [this] { DeleteSelected(); });
+  OnClick(ctl::Clear, [this] {
     if (!core::MsgBoxIdYesNo(57701)) return;
     ClearSale();
     BackToDefault();
   });
-  OnClick(kHistory, [this] { ShowHistory(); });
-  OnClick(kCustom, [this] { EditVoucherCustom(); });
-  OnClick(kAddInfo, [this] { EditPartyInfo(); });
+  OnClick(ctl::History, [this] { ShowHistory(); });
+  OnClick(ctl::Custom, [this] { EditVoucherCustom(); });
+  OnClick(ctl::AddInfo, [this] { EditPartyInfo(); });
   OnClick(shell::kNextFieldId, [this] { OnEnter(); });
 
   ApplyConfig();
@@ -124,9 +124,9 @@ void CCashCtr::OnDestroy() {
 void CCashCtr::ApplyConfig() {
   m_cfg = model::CcConfig().Get(m_curCfg);
   if (!m_cfg) return;
-  SetText(kDebitTo, model::AccList().GetAccName(m_cfg->drAcc));
+  SetText(ctl::DebitTo, model::AccList().GetAccName(m_cfg->drAcc));
   if (m_date == -1) m_date = core::CompanyCtx().curDate;
-  SetText(kDate, core::DateText(m_date));
+  SetText(ctl::Date, core::DateText(m_date));
   OnDateLeave();
   EnableByConfig();
   m_pendQty = 1.0;
@@ -137,36 +137,36 @@ void CCashCtr::ApplyConfig() {
   m_discEdit.SetAmount(m_discount);
   m_codeMode = m_cfg->Has(model::kCcUseCode) || m_cfg->Has(model::kCcUseGun) ? 1 : 0;
   ShowMode();
-  SetCheck(kReturn, 0);
-  Show(kReturn, m_cfg->Has(model::kCcAcceptReturn));
+  SetCheck(ctl::Return, 0);
+  Show(ctl::Return, m_cfg->Has(model::kCcAcceptReturn));
   ShowTotals();
 }
 
 void CCashCtr::EnableByConfig() {
   if (!m_cfg) return;
   const bool gun = m_cfg->Has(model::kCcUseGun);
-  Enable(kDate, m_cfg->Has(model::kCcEditDate));
+  Enable(ctl::Date, m_cfg->Has(model::kCcEditDate));
   const bool qty = m_cfg->Has(model::kCcEditQty) && !gun;
   const bool rate = m_cfg->Has(model::kCcEditRate) && !gun;
-  Enable(kQty, qty);
-  Enable(kQtyLabel, qty);
-  Enable(kRate, rate);
-  Enable(kRateLabel, rate);
+  Enable(ctl::Qty, qty);
+  Enable(ctl::QtyLabel, qty);
+  Enable(ctl::Rate, rate);
+  Enable(ctl::RateLabel, rate);
   const bool disc = m_cfg->accDiscount != -1;
-  Enable(kDisc, disc);
-  Enable(kDiscLabel, disc);
-  Enable(kEditLine, m_cfg->Has(model::kCcEditQty) || m_cfg->Has(model::kCcEditRate));
+  Enable(ctl::Disc, disc);
+  Enable(ctl::DiscLabel, disc);
+  Enable(ctl::EditLine, m_cfg->Has(model::kCcEditQty) || m_cfg->Has(model::kCcEditRate));
 }
 
 // ---- Item entry --------------------------------------------------------------------
 
 void CCashCtr::ShowMode() {
-  Show(kCode, m_codeMode != 0);
-  Show(kNameCombo, m_codeMode == 0);
-  SetText(kItemLabel, m_codeMode ? "&Item Code : " : "&Item Name : ");
-  SetCheck(kCodeBtn, m_codeMode ? 1 : 0);
-  SetCheck(kNameBtn, m_codeMode ? 0 : 1);
-  SetFocus(m_codeMode ? kCode : kNameCombo);
+  Show(ctl::Code, m_codeMode != 0);
+  Show(ctl::NameCombo, m_codeMode == 0);
+  SetText(ctl::ItemLabel, m_codeMode ? "&Item Code : " : "&Item Name : ");
+  SetCheck(ctl::CodeBtn, m_codeMode ? 1 : 0);
+  SetCheck(ctl::NameBtn, m_codeMode ? 0 : 1);
+  SetFocus(m_codeMode ? ctl::Code : ctl::NameCombo);
   EnableByConfig();
 }
 
@@ -176,17 +176,17 @@ void CCashCtr::SetMode(int codeMode) {
 }
 
 void CCashCtr::OnDateLeave() {
-  const std::string text = GetText(kDate).substr(0, 29);
+  const std::string text = GetText(ctl::Date).substr(0, 29);
   core::PackedDate d = -1;
   if (!core::ParseDate(text.c_str(), d, 0)) {
     m_date = -1;
-    SetText(kWeekDay, "???");
+    SetText(ctl::WeekDay, "???");
     return;
   }
   m_date = d;
   std::string number;
-  if (m_cfg && model::VNum().PeekNumberFor(m_cfg->vNum, -1, m_curCfg, d, number)) SetText(kVouNum, number);
-  SetText(kWeekDay, core::WeekDayName(core::WeekDay(d)));
+  if (m_cfg && model::VNum().PeekNumberFor(m_cfg->vNum, -1, m_curCfg, d, number)) SetText(ctl::VouNum, number);
+  SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(d)));
 }
 
 double CCashCtr::ItemPrice(int32_t item) const {
@@ -197,16 +197,16 @@ void CCashCtr::ShowItem(int32_t item) {
   model::AccRec rec;
   if (!model::AccList().GetAcc(item, rec)) return;
   const model::ItemInfo info = rec.Item();
-  SetText(kUnit, info.unit[0].name);
+  SetText(ctl::Unit, info.unit[0].name);
   m_pendRate = ItemPrice(item);
   m_qtyEdit.SetDecimals(info.unit[0].digits);
   m_rateEdit.SetAmount(m_pendRate);
 }
 
 void CCashCtr::OnCodeLeave() {
-  const std::string code = GetText(kCode).substr(0, 50);
+  const std::string code = GetText(ctl::Code).substr(0, 50);
   const int item = model::AccList().FindByCode(code, model::kKindItem);
-  SetText(kItemInfo, item >= 0 ? model::AccList().GetAccName(item) : code);
+  SetText(ctl::ItemInfo, item >= 0 ? model::AccList().GetAccName(item) : code);
   if (code.empty() || item < 0) return;
   ShowItem(item);
 }
@@ -215,12 +215,12 @@ void CCashCtr::OnNameChosen() {
   const int item = m_itemCombo.GetSelId();
   if (item < 0) return;
   model::AccRec rec;
-  if (model::AccList().GetAcc(item, rec)) SetText(kItemInfo, rec.code);
+  if (model::AccList().GetAcc(item, rec)) SetText(ctl::ItemInfo, rec.code);
   ShowItem(item);
 }
 
 int CCashCtr::ChosenItem() const {
-  if (m_codeMode) return model::AccList().FindByCode(GetText(kCode).substr(0, 50), model::kKindItem);
+  if (m_codeMode) return model::AccList().FindByCode(GetText(ctl::Code).substr(0, 50), model::kKindItem);
   return m_itemCombo.GetSelId();
 }
 
@@ -231,11 +231,11 @@ void CCashCtr::OnRateEnter() {
     m_pendRate = ItemPrice(item);
     m_rateEdit.SetAmount(m_pendRate);
   }
-  SetEditSel(kRate, 0, -1);
+  SetEditSel(ctl::Rate, 0, -1);
 }
 
 void CCashCtr::ResetPending() {
-  SetText(kUnit, "");
+  SetText(ctl::Unit, "");
   m_qtyEdit.SetAmount(1.0);
   m_rateEdit.SetAmount(0.0);
   m_pendQty = 1.0;
@@ -244,10 +244,10 @@ void CCashCtr::ResetPending() {
 
 void CCashCtr::ReturnToEntry() {
   if (m_codeMode) {
-    SetText(kCode, "");
-    SetFocus(kCode);
+    SetText(ctl::Code, "");
+    SetFocus(ctl::Code);
   } else {
-    SetFocus(kNameCombo);
+    SetFocus(ctl::NameCombo);
   }
 }
 
@@ -262,7 +262,7 @@ void CCashCtr::OnEnter() {
   if (!m_cfg) return;
   const bool gun = m_cfg->Has(model::kCcUseGun);
   const bool quick = gun || (!m_cfg->Has(model::kCcEditQty) && !m_cfg->Has(model::kCcEditRate));
-  if (focus == kCode || focus == kNameCombo) {
+  if (focus == ctl::Code || focus == ctl::NameCombo) {
     if (!quick) {
       NextDlgCtrl();
       return;
@@ -270,25 +270,25 @@ void CCashCtr::OnEnter() {
     m_pendQty = 1.0;
     m_pendRate = 0.0;
     AddLine(1.0, 0.0);
-    if (focus == kCode) {
-      SetText(kCode, "");
-      SetFocus(kCode);
+    if (focus == ctl::Code) {
+      SetText(ctl::Code, "");
+      SetFocus(ctl::Code);
     } else {
-      SetFocus(kNameCombo);
+      SetFocus(ctl::NameCombo);
     }
     ResetPending();
     return;
   }
-  if (focus == kQty) {
+  if (focus == ctl::Qty) {
     if (m_cfg->Has(model::kCcEditRate) && !gun) {
       NextDlgCtrl();
       return;
     }
-    AfterLineFromEdit(kQty, AddLine(m_qtyEdit.GetAmount(), 0.0));
+    AfterLineFromEdit(ctl::Qty, AddLine(m_qtyEdit.GetAmount(), 0.0));
     return;
   }
-  if (focus == kRate) {
-    AfterLineFromEdit(kRate, AddLine(m_qtyEdit.GetAmount(), m_rateEdit.GetAmount()));
+  if (focus == ctl::Rate) {
+    AfterLineFromEdit(ctl::Rate, AddLine(m_qtyEdit.GetAmount(), m_rateEdit.GetAmount()));
     return;
   }
   NextDlgCtrl();
@@ -321,14 +321,15 @@ int CCashCtr::OnKey(int key) {
     // The edits that take typed characters keep them (the date edit too:
     // a date is typed in digits).
     const int focus = FocusId();
-    if (focus == kDisc || focus == kQty || focus == kRate || focus == kCode || focus == kCashGiven || focus == kDate)
+    if (focus == ctl::Disc || focus == ctl::Qty || focus == ctl::Rate || focus == ctl::Code ||
+        focus == ctl::CashGiven || focus == ctl::Date)
       return 0;
-    SetText(kCode, std::string(1, char(key)));
-    SetFocus(kCode);
-    SetEditSel(kCode, 0, -1);
+    SetText(ctl::Code, std::string(1, char(key)));
+    SetFocus(ctl::Code);
+    SetEditSel(ctl::Code, 0, -1);
     return 1;
   }
-  if ((key == ui::kVkUp || key == ui::kVkDown) && !m_codeMode && FocusId() != kNameCombo) {
+  if ((key == ui::kVkUp || key == ui::kVkDown) && !m_codeMode && FocusId() != ctl::NameCombo) {
     const int row = m_lineList.GetSelRow();
     const int rows = m_lineList.GetRowCount();
     if (key == ui::kVkUp && row > 0) m_lineList.SelectRow(row - 1);

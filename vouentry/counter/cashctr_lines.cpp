@@ -6,16 +6,16 @@
 #include "core/company_context.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
 #include "vouentry/counter/cashctr.h"
-#include "vouentry/counter/cashctr_ids.h"
 
 namespace vouentry {
 
-using namespace cashctr_ids;
+namespace ctl = dlgid::cash_ctr;
 
 namespace {
 constexpr int kMsgInvalid = 57689, kMsgNoCode = 57730, kMsgSelectItem = 1366;
@@ -33,10 +33,10 @@ int CCashCtr::AddLine(double qty, double rate) {
     core::MsgBoxIdWarn(kMsgInvalid, "quantity");
     return 0;
   }
-  if (GetCheck(kReturn)) qty = -qty;
+  if (GetCheck(ctl::Return)) qty = -qty;
   int32_t item = -1;
   if (m_codeMode) {
-    const std::string code = GetText(kCode).substr(0, 50);
+    const std::string code = GetText(ctl::Code).substr(0, 50);
     item = model::AccList().FindByCode(code, model::kKindItem);
     if (item < 0) {
       core::MsgBoxIdWarn(kMsgNoCode, code);
@@ -76,14 +76,14 @@ void CCashCtr::ShowTotals() {
   const int d = core::CompanyCtx().decimals;
   const std::string& curr = core::CompanyCtx().currHigh;
   const double total = m_sale.Gross() - m_discount;
-  SetText(kTotal, curr + " " + Trimmed(core::AmtTextSigned(total, d)));
+  SetText(ctl::Total, curr + " " + Trimmed(core::AmtTextSigned(total, d)));
   double given = 0;
-  const std::string text = GetText(kCashGiven);
+  const std::string text = GetText(ctl::CashGiven);
   core::TextToAmt(text.c_str(), given, d);
   if (core::AmtGt(total, 0, d) && core::AmtGt(given, total, d))
-    SetText(kChange, curr + " " + Trimmed(core::AmtTextSigned(given - total, d)));
+    SetText(ctl::Change, curr + " " + Trimmed(core::AmtTextSigned(given - total, d)));
   else
-    SetText(kChange, "");
+    SetText(ctl::Change, "");
 }
 
 std::string CCashCtr::Cell(int row, int col) const {

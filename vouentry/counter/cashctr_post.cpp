@@ -6,6 +6,7 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/vnum.h"
@@ -13,12 +14,11 @@
 #include "model/vouchers/voutype.h"
 #include "vouentry/ccaddr.h"
 #include "vouentry/counter/cashctr.h"
-#include "vouentry/counter/cashctr_ids.h"
 #include "vouentry/counter/cchist.h"
 
 namespace vouentry {
 
-using namespace cashctr_ids;
+namespace ctl = dlgid::cash_ctr;
 
 namespace {
 constexpr int kMsgDiscountAboveSale = 1409, kMsgAccept = 57700, kMsgDiscard = 57701, kMsgClose = 32773;
@@ -36,14 +36,14 @@ void CCashCtr::OnCancel() {
 // (date, rights, discount, the question, the store) stays on the screen.
 void CCashCtr::AddVoucher() {
   if (m_sale.Count() == 0 || !m_cfg) return;
-  const std::string text = GetText(kDate).substr(0, 29);
+  const std::string text = GetText(ctl::Date).substr(0, 29);
   core::PackedDate d = -1;
   m_date = core::ParseDate(text.c_str(), d, 0) ? d : -1;
   // A date that does not parse (shown as "???") is refused as it stands:
   // the date test would take -1 for a date of another year.
   if (m_date == -1 || !core::CheckVouDate(m_date)) {
-    SetFocus(kDate);
-    SetEditSel(kDate, 0, -1);
+    SetFocus(ctl::Date);
+    SetEditSel(ctl::Date, 0, -1);
     return;
   }
   core::CCompany& co = core::Company();

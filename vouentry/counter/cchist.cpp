@@ -5,6 +5,7 @@
 #include "core/company_context.h"
 #include "core/date.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
@@ -12,9 +13,9 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::cc_hist;
+
 namespace {
-constexpr int kDate = 1030, kAllRadio = 1255, kOneRadio = 1254, kCfgCombo = 1487, kList = 1004, kTotal = 1882,
-              kOpen = 1883, kPrint = 1100;
 constexpr size_t kItemsTextMax = 99;
 }  // namespace
 
@@ -39,33 +40,33 @@ std::string CounterItemsText(const model::CVoucher& v) {
 }
 
 CCcHist::CCcHist(core::ListboxServer& cfgList, int curCfg, ui::WindowHandle parent)
-    : CBaseDlg(312, parent, "DLG_CCHIST.htm", 1, 0, 1, &m_list), m_cfgList(cfgList), m_cfg(curCfg) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CCHIST.htm", 1, 0, 1, &m_list), m_cfgList(cfgList), m_cfg(curCfg) {}
 
 bool CCcHist::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   m_date = core::CompanyCtx().curDate;
-  SetText(kDate, core::DateText(m_date));
-  m_cfgCombo.Attach(*this, kCfgCombo);
+  SetText(ctl::Date, core::DateText(m_date));
+  m_cfgCombo.Attach(*this, ctl::CfgCombo);
   m_cfgCombo.Init(&m_cfgList, m_cfg);
   m_cfgCombo.Fill();
-  RegisterCombo(&m_cfgCombo, kCfgCombo);
-  CheckRadio(kOneRadio, kAllRadio, kAllRadio);
+  RegisterCombo(&m_cfgCombo, ctl::CfgCombo);
+  CheckRadio(ctl::OneRadio, ctl::AllRadio, ctl::AllRadio);
   m_all = true;
-  m_list.Attach(*this, kList);
+  m_list.Attach(*this, ctl::List);
   m_list.SetCellText([this](int row, int, int col) { return Cell(row, col); });
   m_list.Init(nullptr, -1, {{"", 15, false}, {"Bill No.", 13, false}, {"Items", 57, false}, {"Amount", 15, true}});
   ApplyRadio();
   m_list.SelectRow(int(m_ids.size()) - 1);
-  for (int id : {kAllRadio, kOneRadio}) OnClick(id, [this] { ApplyRadio(); });
-  On(kCfgCombo, ui::kSelChange, [this] { ApplyRadio(); });
-  OnClick(kOpen, [this] { Open(); });
-  On(kList, ui::kDblClick, [this] { Open(); });
-  OnClick(kPrint, [this] {
+  for (int id : {ctl::AllRadio, ctl::OneRadio}) OnClick(id, [this] { ApplyRadio(); });
+  On(ctl::CfgCombo, ui::kSelChange, [this] { ApplyRadio(); });
+  OnClick(ctl::Open, [this] { Open(); });
+  On(ctl::List, ui::kDblClick, [this] { Open(); });
+  OnClick(ctl::Print, [this] {
     const int row = m_list.GetSelRow();
     if (row >= 0 && row < int(m_ids.size())) PrintCounterSale(m_ids[size_t(row)]);
   });
   OnClick(shell::kNextFieldId, [this] { OnOK(); });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -84,13 +85,13 @@ void CCcHist::Load() {
     m_total += v.hdr.amtParty;
   }
   const core::CompanyContext& ctx = core::CompanyCtx();
-  SetText(kTotal, "Total: " + ctx.currHigh + " " + core::Trim(std::string(core::AmtText(m_total, ctx.decimals))));
+  SetText(ctl::Total, "Total: " + ctx.currHigh + " " + core::Trim(std::string(core::AmtText(m_total, ctx.decimals))));
   m_list.SetRowCount(int(m_ids.size()));
 }
 
 void CCcHist::ApplyRadio() {
-  m_all = GetCheckedRadio(kOneRadio, kAllRadio) != kOneRadio;
-  Enable(kCfgCombo, !m_all);
+  m_all = GetCheckedRadio(ctl::OneRadio, ctl::AllRadio) != ctl::OneRadio;
+  Enable(ctl::CfgCombo, !m_all);
   if (!m_all) {
     const int slot = m_cfgCombo.GetSelId();
     if (slot >= 0) m_cfg = slot;

@@ -6,26 +6,26 @@
 #include "core/company_context.h"
 #include "core/date.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 #include "vouentry/counter/cchist.h"
 
 namespace vouentry {
 
+namespace ctl = dlgid::cc_view_vou;
+
 namespace {
-constexpr int kNumber = 1403, kPosition = 1017, kDate = 1030, kName = 1887, kAddress = 1886, kList = 1004,
-              kDiscount = 2009, kTotal = 1044, kPrev = 1336, kNext = 1335, kTenOn = 1337, kTenBack = 1338,
-              kFirst = 1339, kLast = 1340, kPrint = 1100;
 
 std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCcViewVou::CCcViewVou(const std::vector<int32_t>& ids, int start, model::CVoucher& buffer, ui::WindowHandle parent)
-    : CBaseDlg(313, parent, "DLG_CCVIEWVOU.HTM", 1, 0, 1, &m_list), m_ids(ids), m_pos(start), m_vou(buffer) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_CCVIEWVOU.HTM", 1, 0, 1, &m_list), m_ids(ids), m_pos(start), m_vou(buffer) {}
 
 bool CCcViewVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  m_list.Attach(*this, kList);
+  m_list.Attach(*this, ctl::List);
   m_list.SetCellText([this](int row, int, int col) { return Cell(row, col); });
   m_list.Init(nullptr, -1,
               {{"Item", 35, false}, {"Quantity", 15, true}, {"Unit", 15, false}, {"Rate", 15, true},
@@ -33,21 +33,21 @@ bool CCcViewVou::OnInitDialog() {
   const int n = int(m_ids.size());
   m_pos = n ? std::clamp(m_pos, 0, n - 1) : 0;
   ShowVoucher();
-  OnClick(kFirst, [this] { MoveTo(0); });
-  OnClick(kLast, [this] { MoveTo(int(m_ids.size()) - 1); });
-  OnClick(kPrev, [this] {
+  OnClick(ctl::First, [this] { MoveTo(0); });
+  OnClick(ctl::Last, [this] { MoveTo(int(m_ids.size()) - 1); });
+  OnClick(ctl::Prev, [this] {
     if (m_pos > 0) MoveTo(m_pos - 1);
   });
-  OnClick(kNext, [this] {
+  OnClick(ctl::Next, [this] {
     if (m_pos < int(m_ids.size()) - 1) MoveTo(m_pos + 1);
   });
-  OnClick(kTenBack, [this] {
+  OnClick(ctl::TenBack, [this] {
     if (m_pos > 0) MoveTo(std::max(0, m_pos - 10));
   });
-  OnClick(kTenOn, [this] {
+  OnClick(ctl::TenOn, [this] {
     if (m_pos < int(m_ids.size()) - 1) MoveTo(std::min(int(m_ids.size()) - 1, m_pos + 10));
   });
-  OnClick(kPrint, [this] {
+  OnClick(ctl::Print, [this] {
     if (m_pos >= 0 && m_pos < int(m_ids.size())) PrintCounterSale(m_ids[size_t(m_pos)]);
   });
   OnClick(shell::kNextFieldId, [this] { OnOK(); });
@@ -65,30 +65,30 @@ void CCcViewVou::ShowVoucher() {
   model::CVouList::InitVoucher(m_vou);
   m_read = m_pos < int(m_ids.size()) && model::VouList().Read(m_ids[size_t(m_pos)], m_vou, model::kVpAll);
   if (m_read) {
-    SetText(kNumber, m_vou.hdr.vNum);
-    SetText(kDate, core::DateText(m_vou.hdr.date));
+    SetText(ctl::Number, m_vou.hdr.vNum);
+    SetText(ctl::Date, core::DateText(m_vou.hdr.date));
     // The first value is the name, the second the first address line.
     const std::string& info = m_vou.addInfo;
     const size_t tab1 = info.find('\t');
     const size_t tab2 = tab1 == std::string::npos ? std::string::npos : info.find('\t', tab1 + 1);
-    SetText(kName, info.substr(0, tab1));
-    SetText(kAddress, tab1 == std::string::npos
+    SetText(ctl::Name, info.substr(0, tab1));
+    SetText(ctl::Address, tab1 == std::string::npos
                           ? std::string()
                           : info.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1));
   } else {
     // A sale deleted since the list was made shows nothing: a failed read
     // leaves its header (counts, amount) over the lines of the sale before.
     model::CVouList::InitVoucher(m_vou);
-    for (int id : {kNumber, kDate, kName, kAddress}) SetText(id, "");
+    for (int id : {ctl::Number, ctl::Date, ctl::Name, ctl::Address}) SetText(id, "");
   }
   m_list.SetRowCount(m_vou.hdr.cISplit);
-  SetText(kPosition, std::to_string(m_pos + 1) + " / " + std::to_string(m_ids.size()));
+  SetText(ctl::Position, std::to_string(m_pos + 1) + " / " + std::to_string(m_ids.size()));
   double discount = 0;
   for (int n = 1; n < m_vou.hdr.cASplit; ++n)
     if (!m_vou.lines[size_t(n)].isCoocked) discount += m_vou.lines[size_t(n)].amt;
   const int d = core::CompanyCtx().decimals;
-  SetText(kTotal, Trimmed(core::AmtText(m_vou.hdr.amtParty, d)));
-  SetText(kDiscount, Trimmed(core::AmtText(discount, d)));
+  SetText(ctl::Total, Trimmed(core::AmtText(m_vou.hdr.amtParty, d)));
+  SetText(ctl::Discount, Trimmed(core::AmtText(discount, d)));
 }
 
 std::string CCcViewVou::Cell(int row, int col) const {

@@ -2,47 +2,47 @@
 #include "core/amount.h"
 #include "core/company_context.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
 #include "vouentry/counter/cashctr.h"
-#include "vouentry/counter/cashctr_ids.h"
 
 namespace vouentry {
 
-using namespace cashctr_ids;
+namespace ctl = dlgid::ed_cc_item;
 
 CEdCcItem::CEdCcItem(CounterLine& line, uint32_t cfgFlags, ui::WindowHandle parent)
-    : CBaseDlg(325, parent, "DLG_ED_CCITEM.HTM"), m_line(line), m_copy(line), m_flags(cfgFlags) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_CCITEM.HTM"), m_line(line), m_copy(line), m_flags(cfgFlags) {}
 
 bool CEdCcItem::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   model::AccRec rec;
   const bool known = model::AccList().GetAcc(m_copy.item, rec);
-  SetText(kItemLabel, known ? rec.name : std::string());
-  SetText(kUnit, known ? rec.Item().unit[0].name : std::string());
+  SetText(ctl::ItemLabel, known ? rec.name : std::string());
+  SetText(ctl::Unit, known ? rec.Item().unit[0].name : std::string());
   m_return = core::AmtLt(m_copy.qty, 0, 4);
   const int d = core::CompanyCtx().decimals;
-  m_qtyEdit.Attach(*this, kQty);
+  m_qtyEdit.Attach(*this, ctl::Qty);
   m_qtyEdit.Setup(-1, known ? rec.Item().unit[0].digits : d);
-  m_rateEdit.Attach(*this, kRate);
+  m_rateEdit.Attach(*this, ctl::Rate);
   m_rateEdit.Setup(-1, d);
   m_qtyEdit.SetAmount(m_return ? -m_copy.qty : m_copy.qty);
   m_rateEdit.SetAmount(m_copy.rate);
-  Enable(kRate, (m_flags & model::kCcEditRate) != 0);
+  Enable(ctl::Rate, (m_flags & model::kCcEditRate) != 0);
   ShowAmount();
-  On(kQty, ui::kEnChange, [this] { ShowAmount(); });
-  On(kRate, ui::kEnChange, [this] { ShowAmount(); });
+  On(ctl::Qty, ui::kEnChange, [this] { ShowAmount(); });
+  On(ctl::Rate, ui::kEnChange, [this] { ShowAmount(); });
   OnClick(shell::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(kQty);
-  SetEditSel(kQty, 0, -1);
+  SetFocus(ctl::Qty);
+  SetEditSel(ctl::Qty, 0, -1);
   return false;
 }
 
 void CEdCcItem::ShowAmount() {
   const int d = core::CompanyCtx().decimals;
-  SetText(kLineAmount, core::Trim(std::string(core::AmtText(m_qtyEdit.GetAmount() * m_rateEdit.GetAmount(), d))));
+  SetText(ctl::LineAmount, core::Trim(std::string(core::AmtText(m_qtyEdit.GetAmount() * m_rateEdit.GetAmount(), d))));
 }
 
 void CEdCcItem::OnOK() {

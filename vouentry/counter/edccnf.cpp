@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/msgbox.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -13,13 +14,12 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::ed_ccnf;
+namespace addinf = dlgid::ed_add_inf;
+
 namespace {
-constexpr int kName = 1000, kSale = 1476, kDebit = 1474, kDiscOn = 1478, kDisc = 1475, kDiscLabel = 1527,
-              kNewSale = 1429, kNewDebit = 1430, kNewDisc = 1431, kSeries = 1473, kNewSeries = 1470,
-              kEditSeries = 1458, kPriceList = 1240, kHotKey = 1587, kAddInfo = 1489, kCusFld = 1641,
-              kCusFldSale = 1644;
-constexpr int kAccCombos[3] = {kSale, kDebit, kDisc};
-constexpr int kNewButtons[3] = {kNewSale, kNewDebit, kNewDisc};
+constexpr int kAccCombos[3] = {ctl::Sale, ctl::Debit, ctl::Disc};
+constexpr int kNewButtons[3] = {ctl::NewSale, ctl::NewDebit, ctl::NewDisc};
 constexpr int kMsgNoDiscount = 57738;
 
 // The check boxes that edit one bit each.
@@ -27,15 +27,16 @@ constexpr struct {
   int id;
   uint32_t bit;
 } kFlagBoxes[] = {
-    {1030, model::kCcEditDate},  {1589, model::kCcDefault},      {1089, model::kCcEditRate},
-    {1481, model::kCcUseCode},   {1088, model::kCcEditQty},      {1482, model::kCcUseGun},
-    {1031, model::kCcAcceptReturn}, {kCusFld, model::kCcEditCusFld}, {kCusFldSale, model::kCcEditCusFldSale},
-    {1642, model::kCcEditCusFldItem},
+    {ctl::AllowDateChange, model::kCcEditDate},  {ctl::DefaultType, model::kCcDefault},
+    {ctl::AllowRateChange, model::kCcEditRate},  {ctl::UseItemCodes, model::kCcUseCode},
+    {ctl::AllowQtyChange, model::kCcEditQty},    {ctl::UseBarcodeGun, model::kCcUseGun},
+    {ctl::AcceptReturn, model::kCcAcceptReturn}, {ctl::CusFld, model::kCcEditCusFld},
+    {ctl::CusFldSale, model::kCcEditCusFldSale}, {ctl::CusFldItem, model::kCcEditCusFldItem},
 };
 }  // namespace
 
 CEdCcnf::CEdCcnf(model::CcConfigRec& rec, int ownSlot, ui::WindowHandle parent)
-    : CBaseDlg(243, parent, "DLG_ED_CCNF.HTM"), m_rec(rec), m_copy(rec), m_own(ownSlot) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_CCNF.HTM"), m_rec(rec), m_copy(rec), m_own(ownSlot) {}
 
 void CEdCcnf::FilterFor(int which) {
   model::CAccList& acc = model::AccList();
@@ -59,8 +60,8 @@ void CEdCcnf::FillSeries(int32_t select) {
 
 bool CEdCcnf::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kName, int(model::kCcNameMax));
-  SetText(kName, m_copy.name);
+  SetLimit(ctl::Name, int(model::kCcNameMax));
+  SetText(ctl::Name, m_copy.name);
   const int32_t current[3] = {m_copy.accSale, m_copy.drAcc, m_copy.accDiscount};
   for (int w = 0; w < 3; ++w) {
     m_acc[w].Attach(*this, kAccCombos[w]);
@@ -70,49 +71,49 @@ bool CEdCcnf::OnInitDialog() {
     On(kAccCombos[w], ui::kSelChange, [this, w] { m_acc[w].SetCurId(m_acc[w].GetSelId()); });
     OnClick(kNewButtons[w], [this, w] { NewAccount(w); });
   }
-  SetCheck(kDiscOn, m_copy.accDiscount != -1 ? 1 : 0);
+  SetCheck(ctl::DiscOn, m_copy.accDiscount != -1 ? 1 : 0);
   for (const auto& box : kFlagBoxes) SetCheck(box.id, m_copy.Has(box.bit) ? 1 : 0);
-  SetLimit(kHotKey, 1);
-  if (m_copy.hotKey >= 'A' && m_copy.hotKey <= 'Z') SetText(kHotKey, std::string(1, char(m_copy.hotKey)));
-  m_seriesCombo.Attach(*this, kSeries);
+  SetLimit(ctl::HotKey, 1);
+  if (m_copy.hotKey >= 'A' && m_copy.hotKey <= 'Z') SetText(ctl::HotKey, std::string(1, char(m_copy.hotKey)));
+  m_seriesCombo.Attach(*this, ctl::Series);
   FillSeries(m_copy.vNum);
-  RegisterCombo(&m_seriesCombo, kSeries);
+  RegisterCombo(&m_seriesCombo, ctl::Series);
   std::vector<std::pair<std::string, int32_t>> lists;
   model::PrList().FillCombo(lists);
   for (const auto& [name, index] : lists) {
-    const int item = AddString(kPriceList, name);
-    SetItemData(kPriceList, item, index);
-    if (index == m_copy.prList) SetCurSel(kPriceList, item);
+    const int item = AddString(ctl::PriceList, name);
+    SetItemData(ctl::PriceList, item, index);
+    if (index == m_copy.prList) SetCurSel(ctl::PriceList, item);
   }
-  OnClick(kNewSeries, [this] {
+  OnClick(ctl::NewSeries, [this] {
     const int slot = model::VNum().AddSeries(model::kVtSales);
     if (slot >= 0) FillSeries(slot);
   });
-  OnClick(kEditSeries, [this] {
+  OnClick(ctl::EditSeries, [this] {
     const int slot = m_seriesCombo.GetSelId();
     if (slot >= 0 && model::VNum().EditSeries(slot)) FillSeries(slot);
   });
-  OnClick(kAddInfo, [this] {
+  OnClick(ctl::AddInfo, [this] {
     CEdAddInf dlg(m_copy.addInfo, Handle());
     dlg.DoModal();
   });
-  OnClick(kDiscOn, [this] { UpdateEnabling(); });
-  OnClick(kCusFld, [this] { UpdateEnabling(); });
+  OnClick(ctl::DiscOn, [this] { UpdateEnabling(); });
+  OnClick(ctl::CusFld, [this] { UpdateEnabling(); });
   OnClick(shell::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
     else NextDlgCtrl();
   });
   UpdateEnabling();
-  SetFocus(kName);
+  SetFocus(ctl::Name);
   return false;
 }
 
 void CEdCcnf::UpdateEnabling() {
-  const bool cusFld = GetCheck(kCusFld) != 0;
-  if (!cusFld) SetCheck(kCusFldSale, 0);
-  Enable(kCusFldSale, cusFld);
-  const bool disc = GetCheck(kDiscOn) != 0;
-  for (int id : {kDisc, kDiscLabel, kNewDisc}) Enable(id, disc);
+  const bool cusFld = GetCheck(ctl::CusFld) != 0;
+  if (!cusFld) SetCheck(ctl::CusFldSale, 0);
+  Enable(ctl::CusFldSale, cusFld);
+  const bool disc = GetCheck(ctl::DiscOn) != 0;
+  for (int id : {ctl::Disc, ctl::DiscLabel, ctl::NewDisc}) Enable(id, disc);
 }
 
 void CEdCcnf::NewAccount(int which) {
@@ -121,11 +122,11 @@ void CEdCcnf::NewAccount(int which) {
 }
 
 void CEdCcnf::OnOK() {
-  const std::string name = GetText(kName).substr(0, model::kCcNameMax);
+  const std::string name = GetText(ctl::Name).substr(0, model::kCcNameMax);
   if (!model::CcConfig().IsNameFree(name, m_own)) return;
   m_copy.name = name;
   m_copy.vNum = m_seriesCombo.GetSelId() >= 0 ? m_seriesCombo.GetSelId() : m_copy.vNum;
-  const std::string hot = GetText(kHotKey);
+  const std::string hot = GetText(ctl::HotKey);
   int letter = 0;
   if (!hot.empty()) {
     letter = std::toupper(static_cast<unsigned char>(hot[0]));
@@ -133,17 +134,17 @@ void CEdCcnf::OnOK() {
   }
   m_copy.hotKey = letter;
   for (const auto& box : kFlagBoxes) m_copy.Set(box.bit, GetCheck(box.id) != 0);
-  const int pl = GetCurSel(kPriceList);
-  if (pl >= 0) m_copy.prList = int32_t(GetItemData(kPriceList, pl));
+  const int pl = GetCurSel(ctl::PriceList);
+  if (pl >= 0) m_copy.prList = int32_t(GetItemData(ctl::PriceList, pl));
   m_copy.accSale = m_acc[kSaleCombo].GetSelId();
   m_copy.drAcc = m_acc[kDebitCombo].GetSelId();
-  if (!GetCheck(kDiscOn)) {
+  if (!GetCheck(ctl::DiscOn)) {
     m_copy.accDiscount = -1;
   } else {
     m_copy.accDiscount = m_acc[kDiscCombo].GetSelId();
     if (m_copy.accDiscount < 0) {
       core::MsgBoxIdWarn(kMsgNoDiscount);
-      SetFocus(kDisc);
+      SetFocus(ctl::Disc);
       return;
     }
   }
@@ -160,13 +161,16 @@ constexpr struct {
   int id;
   int32_t bits;
 } kInfoBoxes[] = {
-    {1000, 0x1},   {1013, 0x2 | 0x4 | 0x8 | 0x10}, {1499, 0x20},  {1500, 0x40},  {1501, 0x80},
-    {1502, 0x100}, {1503, 0x200},                  {1002, 0x400}, {1095, 0x800},
+    {addinf::Name, 0x1},         {addinf::Address, 0x2 | 0x4 | 0x8 | 0x10},
+    {addinf::Phone, 0x20},       {addinf::ChequeNumber, 0x40},
+    {addinf::DrawnOnBank, 0x80}, {addinf::ChequeDated, 0x100},
+    {addinf::CardNumber, 0x200}, {addinf::CardExpiry, 0x400},
+    {addinf::ReferredBy, 0x800},
 };
 }  // namespace
 
 CEdAddInf::CEdAddInf(int32_t& mask, ui::WindowHandle parent)
-    : CBaseDlg(244, parent, "DLG_EDADDINF.HTM"), m_mask(mask) {}
+    : CBaseDlg(addinf::kDialog, parent, "DLG_EDADDINF.HTM"), m_mask(mask) {}
 
 bool CEdAddInf::OnInitDialog() {
   CBaseDlg::OnInitDialog();

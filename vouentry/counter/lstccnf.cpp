@@ -1,47 +1,46 @@
 // CLstCcnf: the list of cash counter configurations the user may use.
 #include "vouentry/counter/ccnfdlgs.h"
 
+#include "ids/dialogs/vouentry.h"
 #include "masters/masterutil.h"
 
 namespace vouentry {
 
-namespace {
-constexpr int kList = 1004, kAdd = 1013, kEdit = 1005, kDelete = 1015;
-}
+namespace ctl = dlgid::lst_ccnf;
 
 CLstCcnf::CLstCcnf(model::CCcConfig& cfg, ui::WindowHandle parent)
-    : CBaseDlg(242, parent, "DLG_LST_CCNF.HTM", 1, 0, 1, &m_view), m_cfg(cfg) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_CCNF.HTM", 1, 0, 1, &m_view), m_cfg(cfg) {}
 
 bool CLstCcnf::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   m_names = m_cfg.GetUserList();
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int) -> std::string {
     return entry >= 0 && entry < m_names->Count() ? m_names->EntryName(entry) : std::string();
   });
-  m_view.Init(m_names.get(), -1, {{"Name", 100, false}}, kAdd, kEdit, kDelete);
+  m_view.Init(m_names.get(), -1, {{"Name", 100, false}}, ctl::Add, ctl::Edit, ctl::Delete);
   m_view.Reload();
   m_view.SelectRow(0);
-  OnClick(kAdd, [this] { Run(m_cfg.Add(), -1); });
-  OnClick(kEdit, [this] {
+  OnClick(ctl::Add, [this] { Run(m_cfg.Add(), -1); });
+  OnClick(ctl::Edit, [this] {
     const int slot = m_view.GetSelId();
     Run(m_cfg.Edit(slot), slot);
   });
-  On(kList, ui::kDblClick, [this] {
+  On(ctl::List, ui::kDblClick, [this] {
     const int slot = m_view.GetSelId();
     Run(m_cfg.Edit(slot), slot);
   });
-  OnClick(kDelete, [this] { Run(m_cfg.Delete(m_view.GetSelId()), -1); });
+  OnClick(ctl::Delete, [this] { Run(m_cfg.Delete(m_view.GetSelId()), -1); });
   OnClick(shell::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
-    else if (FocusId() != kList) NextDlgCtrl();
+    else if (FocusId() != ctl::List) NextDlgCtrl();
     else if (m_view.GetRowCount() > 0) Run(m_cfg.Edit(m_view.GetSelId()), m_view.GetSelId());
     else {
       Run(m_cfg.Add(), -1);
       NextDlgCtrl();
     }
   });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -49,7 +48,7 @@ bool CLstCcnf::OnInitDialog() {
 // selected, else the row that was selected.
 void CLstCcnf::Run(int result, int slot) {
   if (result == 1) Refill(slot);
-  SetFocus(kList);
+  SetFocus(ctl::List);
 }
 
 void CLstCcnf::Refill(int slot) {

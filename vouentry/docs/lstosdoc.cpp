@@ -11,6 +11,7 @@
 #include "core/recsort.h"
 #include "core/textutil.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/edlstcol.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
@@ -22,15 +23,14 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::os_picker;
+namespace osi = dlgid::lst_os_item;
+
 namespace {
 
 int Dec() { return core::CompanyCtx().decimals; }
 std::string DrCr(double x) { return core::Trim(core::AmtTextDrCr(x, Dec())); }
 
-enum : int {
-  kParty = 1055, kList = 1004, kAsc = 1445, kDesc = 1446, kSortCol = 1443, kQuickCol = 1444, kQuotes = 1152,
-  kOrders = 1153, kColumns = 1281, kEditQty = 1005,
-};
 
 // Column numbers of each list (custom-field columns last).
 enum DocCol : int { kDDate, kDNumber, kDType, kDAmount, kDRef, kDRemark, kDCustom };
@@ -113,7 +113,8 @@ int CompareBy(bool items, int col, const OsPickRow& a, const OsPickRow& b) {
 
 COsPicker::COsPicker(bool items, int party, int type, int32_t mask, model::CVoucher& vou, model::CVoucher* orig,
                      ui::WindowHandle parent)
-    : CBaseDlg(items ? 335 : 158, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM", 1, 0, 1),
+    : CRowPickDlg(items ? osi::kDialog : ctl::kDialog, parent, items ? "DLG_LST_OSITEM.HTM" : "DLG_LST_OSDOC.HTM", 1, 0,
+                  1),
       items_(items),
       party_(party),
       type_(type),
@@ -143,7 +144,8 @@ bool COsPicker::OnInitDialog() {
   file_ = core::OpenTempFile();
   model::COsDoc& docs = model::OsDoc();
   if (file_.IsOpen())
-    rows_ = items_ ? docs.ListItems(file_, party_, mask_, vou_, orig_) : docs.ListForParty(file_, party_, mask_, vou_, orig_);
+    rows_ = items_ ? docs.ListItems(file_, party_, mask_, vou_, orig_)
+                   : docs.ListForParty(file_, party_, mask_, vou_, orig_);
   if (rows_ <= 0) {
     EndDialog(ui::kIdCancel);
     return false;
@@ -151,54 +153,29 @@ bool COsPicker::OnInitDialog() {
   sortCol_ = 0;  // Date, descending
   ascending_ = false;
   quickCol_ = items_ ? int(kIRef) : int(kDRef);
-  CheckRadio(kAsc, kDesc, kDesc);
-  for (int id : {int(kSortCol), int(kQuickCol)}) {
-    ResetContent(id);
-    for (const shell::ListColDef& d : defs_) AddString(id, d.title);
-  }
-  SetCurSel(kSortCol, sortCol_);
-  SetCurSel(kQuickCol, quickCol_);
-  list_.Attach(*this, kList);
+  std::vector<std::string> titles;
+  for (const shell::ListColDef& d : defs_) titles.push_back(d.title);
+  InitOrderControls(titles);
+  list_.Attach(*this, ctl::List);
   list_.SetLayoutId(items_ ? type_ : type_ + 24);
   list_.LoadLayout(defs_, layout_, columns_);
   list_.SetCellText([this](int, int entry, int col) { return Cell(Row(quick_.IdOfEntry(entry)), col); });
   list_.Init(&quick_, -1, columns_);
   Resort();
   if (quick_.VisibleCount() > 0) list_.SelectRow(0);
-  SetText(kParty, model::AccList().GetAccName(party_));
+  SetText(ctl::Party, model::AccList().GetAccName(party_));
   const bool quotes = (mask_ >> 9 & 1) || (mask_ >> 10 & 1), orders = (mask_ >> 11 & 1) || (mask_ >> 12 & 1);
-  Enable(kQuotes, quotes);
-  SetCheck(kQuotes, quotes ? 1 : 0);
-  Enable(kOrders, orders);
-  SetCheck(kOrders, orders ? 1 : 0);
-  On(kSortCol, ui::kSelChange, [this] {
-    sortCol_ = GetCurSel(kSortCol);
-    Resort();
-  });
-  On(kQuickCol, ui::kSelChange, [this] {
-    quickCol_ = GetCurSel(kQuickCol);
-    Resort();
-  });
-  OnClick(kAsc, [this] {
-    ascending_ = true;
-    Resort();
-  });
-  OnClick(kDesc, [this] {
-    ascending_ = false;
-    Resort();
-  });
-  OnClick(kQuotes, [this] { OnTypeBox(kQuotes, 9, 10); });
-  OnClick(kOrders, [this] { OnTypeBox(kOrders, 11, 12); });
-  OnClick(kColumns, [this] { OnColumns(); });
-  OnChar(kList, [this](int ch) { return OnListChar(ch); });
+  Enable(ctl::Quotes, quotes);
+  SetCheck(ctl::Quotes, quotes ? 1 : 0);
+  Enable(ctl::Orders, orders);
+  SetCheck(ctl::Orders, orders ? 1 : 0);
+  WireListControls();
+  OnClick(ctl::Quotes, [this] { OnTypeBox(ctl::Quotes, 9, 10); });
+  OnClick(ctl::Orders, [this] { OnTypeBox(ctl::Orders, 11, 12); });
+  OnClick(ctl::Columns, [this] { OnColumns(); });
   CBaseDlg::OnInitDialog();
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
-}
-
-void COsPicker::OnDestroy() {
-  file_.Close();
-  CBaseDlg::OnDestroy();
 }
 
 std::string COsPicker::CustomValue(const OsPickRow& r, const std::string& name) const {
@@ -240,11 +217,9 @@ std::string COsPicker::Cell(const OsPickRow& r, int col) const {
 
 void COsPicker::Resort() {
   const int col = sortCol_;
-  const bool asc = ascending_, items = items_;
-  const size_t size = items ? model::kOsItemRowSize : model::kOsDocRowSize;
-  core::SortRecordFile(file_, size, rows_, [col, asc, items](const uint8_t* a, const uint8_t* b) {
-    const int c = CompareBy(items, col, DecodeRow(a, items), DecodeRow(b, items));
-    return asc ? c : -c;
+  const bool items = items_;
+  SortRows(items ? model::kOsItemRowSize : model::kOsDocRowSize, [col, items](const uint8_t* a, const uint8_t* b) {
+    return CompareBy(items, col, DecodeRow(a, items), DecodeRow(b, items));
   });
   quick_.Free();
   quick_.Alloc(rows_);
@@ -259,18 +234,8 @@ void COsPicker::Resort() {
     else if (quickCol_ < (items_ ? int(kICustom) : int(kDCustom))) text = Cell(r, quickCol_);
     quick_.Add(text, n);
   }
-  quick_.ShowAll();
-  list_.SaveSel();
-  list_.Reload();
-  list_.RestoreSel();
-  SetFocus(kList);
-}
-
-int COsPicker::SelectedRecord() const {
-  const int entry = list_.RowToItem(list_.GetSelRow());
-  if (entry < 0) return -1;
-  const int n = quick_.IdOfEntry(entry);
-  return n >= 0 && n < rows_ ? n : -1;
+  ShowRows();
+  SetFocus(ctl::List);
 }
 
 void COsPicker::OnTypeBox(int box, int bitA, int bitB) {
@@ -304,9 +269,9 @@ bool CLstOsDoc::OnInitDialog() {
     SaveLayout();
     EndDialog(kShowItems);
   });
-  On(kList, ui::kDblClick, [this] { OnOK(); });
+  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
   OnClick(shell::kNextFieldId, [this] {
-    if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk || FocusId() == kList) OnOK();
+    if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk || FocusId() == ctl::List) OnOK();
     else NextDlgCtrl();
   });
   return r;
@@ -333,11 +298,11 @@ bool CLstOsItem::OnInitDialog() {
     SaveLayout();
     EndDialog(kShowVouchers);
   });
-  OnClick(kEditQty, [this] { OnEditQty(); });
-  On(kList, ui::kDblClick, [this] { OnEditQty(); });
+  OnClick(osi::EditQty, [this] { OnEditQty(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEditQty(); });
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
-    else if (FocusId() == kList) OnEditQty();
+    else if (FocusId() == ctl::List) OnEditQty();
     else NextDlgCtrl();
   });
   return r;
@@ -369,10 +334,7 @@ void CLstOsItem::OnEditQty(int firstKey) {
   }
   r.take = entered;
   PutRow(n, r);
-  const int sel = list_.GetSelRow();
-  list_.Reload();
-  if (sel + 1 < list_.GetRowCount()) list_.SelectRow(sel + 1);
-  else SetFocus(ui::kIdOk);
+  ReloadToNextRow();
 }
 
 void CLstOsItem::OnOK() {

@@ -11,11 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/listbox.h"
-#include "dialogs/basedlg.h"
-#include "dialogs/searchview.h"
 #include "model/vouchers/voucher.h"
-#include "platform/sys/file.h"
+#include "vouentry/rowpick.h"
 
 namespace vouentry {
 
@@ -42,22 +39,18 @@ struct OsPick {
   double qty = 0;
 };
 
-class COsPicker : public shell::CBaseDlg {
+class COsPicker : public CRowPickDlg {
  public:
   COsPicker(bool items, int party, int type, int32_t mask, model::CVoucher& vou, model::CVoucher* orig,
             ui::WindowHandle parent);
-  int RowCount() const { return rows_; }
   OsPickRow Row(int n) const;
   int32_t Mask() const { return mask_; }
 
  protected:
   bool OnInitDialog() override;
-  void OnDestroy() override;
   void PutRow(int n, const OsPickRow& r);
-  void Resort();
-  int SelectedRecord() const;
+  void Resort() override;
   void SaveLayout();
-  virtual bool OnListChar(int ch) { return list_.TypeChar(ch); }
 
   bool items_;
   int party_;
@@ -66,13 +59,6 @@ class COsPicker : public shell::CBaseDlg {
   int32_t baseMask_;
   model::CVoucher& vou_;
   model::CVoucher* orig_;
-  plat::File file_;
-  int rows_ = 0;
-  int sortCol_ = 0;
-  bool ascending_ = false;
-  int quickCol_ = 0;
-  core::ListboxServer quick_;
-  shell::CSearchView list_;
   std::vector<shell::ListColDef> defs_;
   std::vector<shell::ListColLayout> layout_;
   std::vector<shell::ListCol> columns_;

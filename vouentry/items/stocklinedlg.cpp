@@ -8,6 +8,7 @@
 #include "core/company.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/masterutil.h"
 #include "masters/smalldlgs.h"
 #include "model/accounts/acc.h"
@@ -18,10 +19,7 @@
 
 namespace vouentry {
 
-namespace {
-constexpr int kBatchLabel = 1113, kBatch = 1086, kNewBatch = 1112, kUnit = 1278, kStock = 1462;
-constexpr int kDescrLabel = 1408, kDescr = 1653, kEditDescr = 1983, kCustom = 1083, kLock = 1365;
-}  // namespace
+namespace ctl = dlgid::stock_line;
 
 CStockLineDlg::CStockLineDlg(int templateId, const char* help, const Ids& ids, model::CVoucher& vou,
                              const model::CVoucher* orig, const model::CusVouRec* cusVou, int lineIndex,
@@ -41,31 +39,31 @@ CStockLineDlg::CStockLineDlg(int templateId, const char* help, const Ids& ids, m
 
 bool CStockLineDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kDescr, model::kMaxDescr);
-  SetText(kDescr, m_vou.itemDescr[size_t(m_line)]);
+  SetLimit(ctl::Descr, model::kMaxDescr);
+  SetText(ctl::Descr, m_vou.itemDescr[size_t(m_line)]);
   m_qtyEdit.Attach(*this, m_ids.qty);
   m_qtyEdit.Setup(-1, 4);
   m_qtyEdit.SetAmount(std::fabs(m_work.qty));
   m_itemCombo.Attach(*this, m_ids.item);
-  m_batchCombo.Attach(*this, kBatch);
+  m_batchCombo.Attach(*this, ctl::Batch);
   FillItems();
   if (m_work.item < 0) SetCurSel(m_ids.item, -1);
   ItemChanged();
   SetFocus(m_ids.item);
   if (m_readOnly) {
-    Show(kLock, true);
-    for (int id : {m_ids.itemLabel, m_ids.item, m_ids.qtyLabel, m_ids.qty, kBatchLabel, kBatch, kNewBatch,
-                   kDescrLabel, kDescr, int(ui::kIdOk)})
+    Show(ctl::Lock, true);
+    for (int id : {m_ids.itemLabel, m_ids.item, m_ids.qtyLabel, m_ids.qty, ctl::BatchLabel, ctl::Batch, ctl::NewBatch,
+                   ctl::DescrLabel, ctl::Descr, int(ui::kIdOk)})
       Enable(id, false);
     SetFocus(ui::kIdCancel);
   }
   On(m_ids.item, ui::kSelChange, [this] { ItemChanged(); });
-  OnClick(kNewBatch, [this] { OnNewBatch(); });
-  OnClick(kCustom, [this] {
+  OnClick(ctl::NewBatch, [this] { OnNewBatch(); });
+  OnClick(ctl::Custom, [this] {
     OnCustomData();
     NextDlgCtrl();
   });
-  OnClick(kEditDescr, [this] { OnEditDescr(); });
+  OnClick(ctl::EditDescr, [this] { OnEditDescr(); });
   OnClick(shell::kNextFieldId, [this] { NextDlgCtrl(); });
   return false;
 }
@@ -78,17 +76,17 @@ bool CStockLineDlg::BatchesFor(int item) const {
 void CStockLineDlg::ItemChanged() {
   const int item = CurItem();
   const bool batches = BatchesFor(item);
-  for (int id : {kBatchLabel, kBatch, kNewBatch}) Enable(id, batches && !m_readOnly);
+  for (int id : {ctl::BatchLabel, ctl::Batch, ctl::NewBatch}) Enable(id, batches && !m_readOnly);
   if (batches) m_batchCombo.Fill(item, m_newBatch, m_batch.name, m_work.batchId);
   else m_batchCombo.Fill(-1, 0, "", -1);
   model::AccRec rec;
   model::ItemInfo info;
   if (item >= 0 && model::AccList().GetAcc(item, rec)) info = rec.Item();
-  SetText(kUnit, item >= 0 ? info.unit[0].name : "");
+  SetText(ctl::Unit, item >= 0 ? info.unit[0].name : "");
   m_qtyEdit.SetDecimals(item >= 0 ? info.unit[0].digits : 4);
   std::string closing;
   StockWithVoucher(item, m_vou, m_orig, m_line, &closing);
-  SetText(kStock, closing);
+  SetText(ctl::Stock, closing);
 }
 
 void CStockLineDlg::OnNewBatch() {
@@ -108,10 +106,10 @@ void CStockLineDlg::OnCustomData() {
 }
 
 void CStockLineDlg::OnEditDescr() {
-  std::string text = GetText(kDescr);
+  std::string text = GetText(ctl::Descr);
   if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
     if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
-    SetText(kDescr, text);
+    SetText(ctl::Descr, text);
   }
 }
 
@@ -136,7 +134,7 @@ void CStockLineDlg::OnOK() {
   m_work.batchId = BatchesFor(item) ? m_batchCombo.GetSelBatch() : -1;
   m_newBatch = m_work.batchId == -2 ? 1 : 0;
   m_batch.item = item;
-  std::string descr = core::Trim(GetText(kDescr));
+  std::string descr = core::Trim(GetText(ctl::Descr));
   if (descr.size() > size_t(model::kMaxDescr)) descr.resize(size_t(model::kMaxDescr));
   const size_t i = size_t(m_line);
   m_vou.items[i] = m_work;

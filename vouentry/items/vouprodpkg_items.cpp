@@ -1,18 +1,22 @@
 // CVouPkgItem and CVouProdItem.
 #include "vouentry/items/vouprodpkg_items.h"
 
+#include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 
 namespace vouentry {
 
+namespace pkg = dlgid::vou_pkg_item;
+namespace ctl = dlgid::vou_prod_item;
+
 // ---- Packaging Item
 
 CVouPkgItem::CVouPkgItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
                          int lineIndex, int unpack, int looseItem, int readOnly, ui::WindowHandle parent)
-    : CStockLineDlg(165, "DLG_VOUPKGITEM.HTM", {1410, 1085, 1100, 1088}, vou, orig, cusVou, lineIndex, unpack != 0,
-                    readOnly, parent),
+    : CStockLineDlg(pkg::kDialog, "DLG_VOUPKGITEM.HTM", {pkg::ItemLabel, pkg::Item, pkg::QtyLabel, pkg::Qty}, vou, orig,
+                    cusVou, lineIndex, unpack != 0, readOnly, parent),
       m_looseItem(looseItem) {}
 
 void CVouPkgItem::FillItems() {
@@ -24,31 +28,27 @@ void CVouPkgItem::FillItems() {
 
 // ---- Production Item
 
-namespace {
-constexpr int kKind = 1048, kNewItem = 1439, kFindItem = 1440;
-}
-
 CVouProdItem::CVouProdItem(model::CVoucher& vou, const model::CVoucher* orig, const model::CusVouRec* cusVou,
                            int consume, int lineIndex, int readOnly, ui::WindowHandle parent)
-    : CStockLineDlg(172, "DLG_VOU_PRODITEM.HTM", {1202, 1044, 1028, 1029}, vou, orig, cusVou, lineIndex,
-                    consume != 0, readOnly, parent),
+    : CStockLineDlg(ctl::kDialog, "DLG_VOU_PRODITEM.HTM", {ctl::ItemLabel, ctl::Item, ctl::QtyLabel, ctl::Qty}, vou,
+                    orig, cusVou, lineIndex, consume != 0, readOnly, parent),
       m_consume(consume) {}
 
 bool CVouProdItem::OnInitDialog() {
   const bool focus = CStockLineDlg::OnInitDialog();
-  SetStrings(kKind, {"Produce", "Consume"});
-  SetCurSel(kKind, m_consume ? 1 : 0);
-  Enable(kKind, false);
+  SetStrings(ctl::Kind, {"Produce", "Consume"});
+  SetCurSel(ctl::Kind, m_consume ? 1 : 0);
+  Enable(ctl::Kind, false);
   if (m_work.basedOnVou >= 0 || m_readOnly)
-    for (int id : {m_ids.item, kNewItem, kFindItem}) Enable(id, false);
-  OnClick(kNewItem, [this] {
+    for (int id : {m_ids.item, ctl::NewItem, ctl::FindItem}) Enable(id, false);
+  OnClick(ctl::NewItem, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindItem);
     if (made < 0) return;
     m_work.item = made;
     FillItems();
     ItemChanged();
   });
-  OnClick(kFindItem, [this] {
+  OnClick(ctl::FindItem, [this] {
     masters::CFindAccDlg dlg(1, 1, Handle());
     const bool found = dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0;
     // The search left only what it found visible: the line's own list back,
@@ -73,7 +73,7 @@ void CVouProdItem::FilterItems() {
 void CVouProdItem::FillItems() {
   FilterItems();
   model::CAccList& acc = model::AccList();
-  m_itemCombo.Init(&acc.NameIndex(), m_work.item, kNewItem, kFindItem);
+  m_itemCombo.Init(&acc.NameIndex(), m_work.item, ctl::NewItem, ctl::FindItem);
   m_itemCombo.Fill();
 }
 

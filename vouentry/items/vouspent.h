@@ -42,12 +42,28 @@ class CVouSPEnt : public shell::CBaseDlg {
  private:
   // Set-up steps. The account and item lists share the name index with
   // every other list: each fill applies its own filter first.
+  // PrepareWork turns an outgoing line positive for the fields and
+  // proposes a new line's price.
+  void PrepareWork();
+  void InitAmountFields();
+  void InitItemFields();
+  // A company without inventory: the item rows hidden, the rest moved up.
+  void HideItemPart();
+  // Read-only, a custom type's fixed account, no discount, an adjusted quantity.
+  void DisableWhatIsFixed();
+  void WireFields();
   void FilterAccounts();
   void FillAccounts();
   void FilterItems();
   void FillItems();
   void SetCodeView(bool codes);
   void ApplyUseItem();
+  // Steps of OK: the checks (false after the message, focus on the field),
+  // then the line settled from the fields in its stored signs.
+  bool CheckFormulaFields(int item);
+  bool CheckItem(int& item);
+  bool CheckAmountAndAccount();
+  void SettleLine(int item);
   // Reactions.
   void OnItemChosen(int comboId);
   void ItemRefresh();
@@ -65,7 +81,9 @@ class CVouSPEnt : public shell::CBaseDlg {
   void OnFindAccount();
   void OnFindItem();
   void OnNextField();
-  // Helpers.
+  // Helpers. FlipSigns: quantities and amount between the working
+  // (positive) form and the stored form of an outgoing line.
+  void FlipSigns();
   int CurItem() const;
   int CurUnit() const;
   bool TypeHasAccount() const;

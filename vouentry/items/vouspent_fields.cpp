@@ -8,6 +8,7 @@
 #include "core/company.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "masters/masterutil.h"
 #include "masters/smalldlgs.h"
@@ -16,20 +17,19 @@
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
 #include "platform/ui/keys.h"
-#include "vouentry/items/itemids.h"
 #include "vouentry/items/vouspent.h"
 #include "vouentry/voudlg.h"
 
 namespace vouentry {
 
-using namespace item_ids;
+namespace ctl = dlgid::vou_sp_ent;
 
 int CVouSPEnt::CurItem() const {
   return m_useCode ? m_codeCombo.GetSelId() : m_nameCombo.GetSelId();
 }
 
 int CVouSPEnt::CurUnit() const {
-  int sel = GetCurSel(kUnit);
+  int sel = GetCurSel(ctl::Unit);
   return sel < 0 ? 0 : sel;
 }
 
@@ -44,30 +44,31 @@ void CVouSPEnt::SelectItem(int item) {
 
 void CVouSPEnt::SetCodeView(bool codes) {
   m_useCode = codes ? 1 : 0;
-  Show(kCode, codes);
-  Show(kName, !codes);
-  SetText(kItemLabel, codes ? "&Code :" : "&Name :");
-  SetText(kOtherLabel, codes ? "Name :" : "Code :");
-  SetText(kUseCodes, codes ? "&Use Names" : "&Use Codes");
+  Show(ctl::Code, codes);
+  Show(ctl::Name, !codes);
+  SetText(ctl::ItemLabel, codes ? "&Code :" : "&Name :");
+  SetText(ctl::OtherLabel, codes ? "Name :" : "Code :");
+  SetText(ctl::UseCodes, codes ? "&Use Names" : "&Use Codes");
   SelectItem(m_work.item);
   ItemRefresh();
-  if (IsEnabled(codes ? kCode : kName)) SetFocus(codes ? kCode : kName);
+  if (IsEnabled(codes ? ctl::Code : ctl::Name)) SetFocus(codes ? ctl::Code : ctl::Name);
 }
 
 void CVouSPEnt::ApplyUseItem() {
-  const bool on = GetCheck(kUseItem) != 0;
-  for (int id : {kName, kCode, kUseCodes, kNewItem, kFindItem})
+  const bool on = GetCheck(ctl::UseItem) != 0;
+  for (int id : {ctl::Name, ctl::Code, ctl::UseCodes, ctl::NewItem, ctl::FindItem})
     if (!m_readOnly && m_work.basedOnVou < 0 && core::AmtEq(m_work.adjQty, 0, 4)) Enable(id, on);
   ItemRefresh();
 }
 
 void CVouSPEnt::ItemRefresh() {
-  const int item = GetCheck(kUseItem) ? CurItem() : -1;
+  const int item = GetCheck(ctl::UseItem) ? CurItem() : -1;
   const bool has = item >= 0;
-  for (int id : {kBatch, kNewBatch, kQty, kRate, kUnit, kPriQty, kDiscKind, kDiscAmt, kDiscPct, kClear})
+  for (int id : {ctl::Batch, ctl::NewBatch, ctl::Qty, ctl::Rate, ctl::Unit, ctl::PriQty, ctl::DiscKind, ctl::DiscAmt,
+                 ctl::DiscPct, ctl::Clear})
     if (!m_readOnly) Enable(id, has);
   if (has && !core::Company().hdr.askDiscount)
-    for (int id : {kDiscKind, kDiscAmt, kDiscPct}) Enable(id, false);
+    for (int id : {ctl::DiscKind, ctl::DiscAmt, ctl::DiscPct}) Enable(id, false);
   model::AccRec rec;
   model::ItemInfo info;
   if (has && model::AccList().GetAcc(item, rec)) info = rec.Item();
@@ -76,27 +77,27 @@ void CVouSPEnt::ItemRefresh() {
   const int extra = has ? std::clamp(info.secUnitCount, 0, 3) : 0;
   for (int u = 0; u <= extra; ++u) units.push_back(info.unit[size_t(u)].name);
   const int keep = std::min(int(m_work.secUnit), extra);
-  SetStrings(kUnit, units);
-  SetCurSel(kUnit, has ? keep : -1);
-  Show(kUnit, extra > 0);
-  Show(kOneUnit, has && extra == 0);
-  SetText(kOneUnit, has ? info.unit[0].name : "");
+  SetStrings(ctl::Unit, units);
+  SetCurSel(ctl::Unit, has ? keep : -1);
+  Show(ctl::Unit, extra > 0);
+  Show(ctl::OneUnit, has && extra == 0);
+  SetText(ctl::OneUnit, has ? info.unit[0].name : "");
   m_batchCombo.Fill(item, m_newBatch, m_batch.name, m_work.batchId);
-  SetText(kOther, has ? (m_useCode ? rec.name : rec.code) : "");
+  SetText(ctl::Other, has ? (m_useCode ? rec.name : rec.code) : "");
   const bool batches = has && m_stockAffected && core::Company().hdr.isBatch && info.isBatch;
-  for (int id : {kBatchLabel, kBatch, kNewBatch}) Show(id, batches);
+  for (int id : {ctl::BatchLabel, ctl::Batch, ctl::NewBatch}) Show(id, batches);
   if (has && TypePostsStock()) {
     std::string closing;
     m_stock = StockWithVoucher(item, m_vou, m_orig, m_lineIndex, &closing);
-    SetText(kStock, closing);
+    SetText(ctl::Stock, closing);
   } else {
     m_stock = ItemStock{};
-    SetText(kStock, "");
+    SetText(ctl::Stock, "");
   }
 }
 
 void CVouSPEnt::OnItemChosen(int comboId) {
-  if (comboId != (m_useCode ? kCode : kName)) return;  // the hidden combo follows only
+  if (comboId != (m_useCode ? ctl::Code : ctl::Name)) return;  // the hidden combo follows only
   const int item = CurItem();
   m_work.item = item;
   m_work.secUnit = 0;
@@ -127,13 +128,13 @@ void CVouSPEnt::UnitQuantities() {
   const model::ItemUnit& unit = info.unit[size_t(u)];
   m_qtyEdit.SetDecimals(unit.digits);
   double qty = 0;
-  core::TextToAmt(GetText(kQty).substr(0, 79).c_str(), qty, unit.digits);
+  core::TextToAmt(GetText(ctl::Qty).substr(0, 79).c_str(), qty, unit.digits);
   const bool other = u > 0;
-  for (int id : {kPriLabel, kPriQty, kPriUnit}) Show(id, other);
+  for (int id : {ctl::PriLabel, ctl::PriQty, ctl::PriUnit}) Show(id, other);
   m_priQtyEdit.SetDecimals(info.unit[0].digits);
   m_priQtyEdit.SetAmount(other ? qty * unit.ratio : qty);
-  SetText(kPriUnit, info.unit[0].name);
-  SetText(kRateUnit, unit.name);
+  SetText(ctl::PriUnit, info.unit[0].name);
+  SetText(ctl::RateUnit, unit.name);
 }
 
 void CVouSPEnt::Recalc(int kind) {
@@ -148,18 +149,18 @@ void CVouSPEnt::Recalc(int kind) {
     core::TextToAmt(GetText(id).c_str(), v, decimals);
     return v;
   };
-  m_calc.qty = read(kQty, 4);
-  m_calc.rate = read(kRate, d);
-  m_calc.discAmt = read(kDiscAmt, d);
-  m_calc.discPct = read(kDiscPct, 4);
-  m_calc.amount = read(kAmt, d);
-  m_calc.discAdd = GetCurSel(kDiscKind) == 1 ? 1 : 0;
+  m_calc.qty = read(ctl::Qty, 4);
+  m_calc.rate = read(ctl::Rate, d);
+  m_calc.discAmt = read(ctl::DiscAmt, d);
+  m_calc.discPct = read(ctl::DiscPct, 4);
+  m_calc.amount = read(ctl::Amt, d);
+  m_calc.discAdd = GetCurSel(ctl::DiscKind) == 1 ? 1 : 0;
   RecalcRules rules;
   rules.decimals = d;
   rules.askPercent = c.hdr.discountPercent != 0;
   rules.maxDiscount = c.CurUser().maxDiscount;
   Recalculate(m_calc, kind, rules);
-  SetCurSel(kDiscKind, m_calc.discAdd);
+  SetCurSel(ctl::DiscKind, m_calc.discAdd);
   m_discPctEdit.SetAmount(m_calc.discPct);
   m_discAmtEdit.SetAmount(m_calc.discAmt);
   m_amtEdit.SetAmount(m_calc.amount);
@@ -168,16 +169,16 @@ void CVouSPEnt::Recalc(int kind) {
 
 void CVouSPEnt::ShowBill() {
   double amount = 0;
-  core::TextToAmt(GetText(kAmt).c_str(), amount, Decimals());
+  core::TextToAmt(GetText(ctl::Amt).c_str(), amount, Decimals());
   const double bill = Outgoing() ? amount - m_otherTotal : amount + m_otherTotal;
-  SetText(kBill, core::Trim(std::string(core::AmtText(bill, Decimals()))));
+  SetText(ctl::Bill, core::Trim(std::string(core::AmtText(bill, Decimals()))));
 }
 
 void CVouSPEnt::StockWarnings() {
-  const int item = GetCheck(kUseItem) ? CurItem() : -1;
+  const int item = GetCheck(ctl::UseItem) ? CurItem() : -1;
   if (item < 0 || !TypePostsStock()) return;
   double first = 0;
-  core::TextToAmt(GetText(kPriQty).c_str(), first, 4);
+  core::TextToAmt(GetText(ctl::PriQty).c_str(), first, 4);
   WarnStockLimits(item, Outgoing() ? -first : first, m_stock);
 }
 
@@ -207,10 +208,10 @@ void CVouSPEnt::OnCustomData() {
 }
 
 void CVouSPEnt::OnEditDescr() {
-  std::string text = GetText(kDescr);
+  std::string text = GetText(ctl::Descr);
   if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
     if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
-    SetText(kDescr, text);
+    SetText(ctl::Descr, text);
   }
 }
 
@@ -231,7 +232,7 @@ void CVouSPEnt::OnNewItem() {
   if (made < 0) return;
   FillItems();
   SelectItem(made);
-  OnItemChosen(m_useCode ? kCode : kName);
+  OnItemChosen(m_useCode ? ctl::Code : ctl::Name);
   m_work.acc = account;
   FillAccounts();
 }
@@ -256,19 +257,19 @@ void CVouSPEnt::OnFindItem() {
     return;
   }
   SelectItem(dlg.ResultId());
-  OnItemChosen(m_useCode ? kCode : kName);
+  OnItemChosen(m_useCode ? ctl::Code : ctl::Name);
 }
 
 void CVouSPEnt::OnNextField() {
   if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) {
-    SetFocus(kAcc);  // the field left runs its recalculation first
+    SetFocus(ctl::Acc);  // the field left runs its recalculation first
     OnOK();
     return;
   }
   const int from = FocusId();
   const bool ask = core::Company().hdr.askDiscount != 0, percent = core::Company().hdr.discountPercent != 0;
   NextDlgCtrl();
-  if (ask && ((from == kRate && percent) || (from == kDiscAmt && !percent))) {
+  if (ask && ((from == ctl::Rate && percent) || (from == ctl::DiscAmt && !percent))) {
     // Skip the field the default does not ask, without its recalculation.
     m_skipRecalc = 1;
     NextDlgCtrl();

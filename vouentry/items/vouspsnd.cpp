@@ -7,6 +7,7 @@
 #include "core/company.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"
@@ -19,15 +20,12 @@
 
 namespace vouentry {
 
-namespace {
-constexpr int kKind = 1048, kAcc = 1044, kNewAcc = 1439, kFindAcc = 1440, kPct = 1442, kAmt = 1029;
-constexpr int kDescr = 1653, kEditDescr = 1983, kCustom = 1083, kBill = 1987, kLock = 1365;
-}  // namespace
+namespace ctl = dlgid::vou_sp_snd;
 
 CVouSPSnd::CVouSPSnd(const int* side, model::CVoucher& vou, const model::CVoucher* orig, int lineIndex,
                      double itemsTotal, int readOnly, int newLine, const model::CusVouRec* cusVou, double billWithout,
                      ui::WindowHandle parent)
-    : CBaseDlg(153, parent, "DLG_VOUSPSND.HTM", 1, 0, 1),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_VOUSPSND.HTM", 1, 0, 1),
       m_side(side),
       m_vou(vou),
       m_orig(orig),
@@ -42,46 +40,46 @@ CVouSPSnd::CVouSPSnd(const int* side, model::CVoucher& vou, const model::CVouche
 
 int CVouSPSnd::Decimals() const { return core::Company().hdr.digits; }
 
-bool CVouSPSnd::IsCredit() const { return SundryIsCredit(GetCurSel(kKind) == 1 ? 1 : 0, m_side ? *m_side : 0); }
+bool CVouSPSnd::IsCredit() const { return SundryIsCredit(GetCurSel(ctl::Kind) == 1 ? 1 : 0, m_side ? *m_side : 0); }
 
 bool CVouSPSnd::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const model::ASplit& l = m_vou.lines[size_t(m_line)];
-  SetLimit(kDescr, model::kMaxDescr);
-  SetText(kDescr, m_vou.lineDescr[size_t(m_line)]);
-  m_accCombo.Attach(*this, kAcc);
-  m_accCombo.Init(&model::AccList().NameIndex(), l.acc, kNewAcc, kFindAcc, true, [this] { OnKindChange(); });
-  m_amtEdit.Attach(*this, kAmt);
+  SetLimit(ctl::Descr, model::kMaxDescr);
+  SetText(ctl::Descr, m_vou.lineDescr[size_t(m_line)]);
+  m_accCombo.Attach(*this, ctl::Acc);
+  m_accCombo.Init(&model::AccList().NameIndex(), l.acc, ctl::NewAcc, ctl::FindAcc, true, [this] { OnKindChange(); });
+  m_amtEdit.Attach(*this, ctl::Amt);
   m_amtEdit.Setup(-1, Decimals());
   m_amtEdit.SetAmount(std::fabs(l.amt));
-  m_pctEdit.Attach(*this, kPct);
+  m_pctEdit.Attach(*this, ctl::Pct);
   m_pctEdit.Setup(-1, 4);
   m_pctEdit.SetAmount(0);
-  SetStrings(kKind, {"Add", "Less"});
+  SetStrings(ctl::Kind, {"Add", "Less"});
   // The choice that with the side gives the stored sign (zero counts as positive).
   const int side = m_side ? *m_side : 0;
   const bool credit = core::AmtLt(l.amt, 0, Decimals());
-  SetCurSel(kKind, m_newLine ? 0 : (credit == SundryIsCredit(0, side) ? 0 : 1));
+  SetCurSel(ctl::Kind, m_newLine ? 0 : (credit == SundryIsCredit(0, side) ? 0 : 1));
   OnKindChange();
-  SetFocus(kAcc);
+  SetFocus(ctl::Acc);
   if (m_readOnly) {
-    Show(kLock, true);
-    for (int id : {kKind, kAcc, kPct, kAmt, int(ui::kIdOk)}) Enable(id, false);
+    Show(ctl::Lock, true);
+    for (int id : {ctl::Kind, ctl::Acc, ctl::Pct, ctl::Amt, int(ui::kIdOk)}) Enable(id, false);
     SetFocus(ui::kIdCancel);
   }
-  SetText(kBill, core::Trim(std::string(core::AmtText(l.amt + m_billWithout, Decimals()))));
+  SetText(ctl::Bill, core::Trim(std::string(core::AmtText(l.amt + m_billWithout, Decimals()))));
 
-  On(kKind, ui::kSelChange, [this] { OnKindChange(); });
-  On(kAmt, ui::kEnKillFocus, [this] { ShowBillAmount(); });
-  On(kAcc, ui::kCbnKillFocus, [this] { OnAccountLeft(); });
-  On(kPct, ui::kEnKillFocus, [this] { OnPercentLeft(); });
-  OnClick(kNewAcc, [this] {
+  On(ctl::Kind, ui::kSelChange, [this] { OnKindChange(); });
+  On(ctl::Amt, ui::kEnKillFocus, [this] { ShowBillAmount(); });
+  On(ctl::Acc, ui::kCbnKillFocus, [this] { OnAccountLeft(); });
+  On(ctl::Pct, ui::kEnKillFocus, [this] { OnPercentLeft(); });
+  OnClick(ctl::NewAcc, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindAccount);
     if (made < 0) return;
     m_acc = made;
     Refilter();
   });
-  OnClick(kFindAcc, [this] {
+  OnClick(ctl::FindAcc, [this] {
     masters::CFindAccDlg dlg(0, 1, Handle());
     if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
     OnKindChange();
@@ -90,15 +88,15 @@ bool CVouSPSnd::OnInitDialog() {
       Refilter();
     }
   });
-  OnClick(kCustom, [this] {
+  OnClick(ctl::Custom, [this] {
     OnCustomData();
     NextDlgCtrl();
   });
-  OnClick(kEditDescr, [this] {
-    std::string text = GetText(kDescr);
+  OnClick(ctl::EditDescr, [this] {
+    std::string text = GetText(ctl::Descr);
     if (Services().editRemark && Services().editRemark(text, m_readOnly != 0)) {
       if (text.size() > size_t(model::kMaxDescr)) text.resize(size_t(model::kMaxDescr));
-      SetText(kDescr, text);
+      SetText(ctl::Descr, text);
     }
   });
   OnClick(shell::kNextFieldId, [this] {
@@ -118,14 +116,14 @@ void CVouSPSnd::Refilter() {
   m_accCombo.SetCurId(m_acc);
   m_accCombo.Fill();
   // An account the other side does not allow is not kept.
-  if (m_acc < 0 || !model::AccList().NameIndex().IsVisible(m_acc)) SetCurSel(kAcc, -1);
+  if (m_acc < 0 || !model::AccList().NameIndex().IsVisible(m_acc)) SetCurSel(ctl::Acc, -1);
   ShowBillAmount();
 }
 
 void CVouSPSnd::ShowBillAmount() {
   double amt = m_amtEdit.GetAmount();
   if (IsCredit()) amt = -amt;
-  SetText(kBill, core::Trim(std::string(core::AmtText(amt + m_billWithout, Decimals()))));
+  SetText(ctl::Bill, core::Trim(std::string(core::AmtText(amt + m_billWithout, Decimals()))));
 }
 
 void CVouSPSnd::OnAccountLeft() {
@@ -147,7 +145,7 @@ void CVouSPSnd::OnPercentLeft() {
       const model::TaxInfo tax = rec.Tax();
       amt = core::RoundAmt(tax.roundType, amt, tax.roundTo);
     }
-    SetText(kAmt, core::AmtPlain(amt, Decimals()));
+    SetText(ctl::Amt, core::AmtPlain(amt, Decimals()));
   }
   ShowBillAmount();
 }
@@ -164,20 +162,20 @@ void CVouSPSnd::OnOK() {
   const int acc = m_accCombo.GetSelId();
   double amt = m_amtEdit.GetAmount();
   if (core::AmtEq(amt, 0, Decimals())) {
-    SetFocus(kAmt);
-    SetEditSel(kAmt, 0, -1);
+    SetFocus(ctl::Amt);
+    SetEditSel(ctl::Amt, 0, -1);
     return;
   }
   if (acc < 0) {  // a sundry line without an account would only be refused by the store
     core::MsgBoxIdWarn(57743);
-    SetFocus(kAcc);
+    SetFocus(ctl::Acc);
     return;
   }
   if (IsCredit()) amt = -amt;
   model::ASplit& l = m_vou.lines[size_t(m_line)];
   l.acc = acc;
   l.amt = amt;
-  std::string descr = core::Trim(GetText(kDescr));
+  std::string descr = core::Trim(GetText(ctl::Descr));
   if (descr.size() > size_t(model::kMaxDescr)) descr.resize(size_t(model::kMaxDescr));
   m_vou.lineDescr[size_t(m_line)] = descr;
   m_vou.lineCusData[size_t(m_line)] = m_cusText;

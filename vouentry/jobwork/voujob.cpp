@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/textutil.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "masters/stock/proddlgs.h"
 #include "model/accounts/acc.h"
@@ -23,6 +24,8 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::vou_job;
+
 namespace {
 constexpr int kItemLimit = model::kMaxISplit - 1;
 }
@@ -31,43 +34,43 @@ void InstallJobwork() {
   RegisterEntryDialog(model::kUiJobWork, [](const EntryArgs& a) { return std::make_unique<CVouJob>(a); });
 }
 
-CVouJob::CVouJob(const EntryArgs& args) : CVouDlg(293, "DLG_VOUJOB.HTM", args) {}
+CVouJob::CVouJob(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUJOB.HTM", args) {}
 
 bool CVouJob::OnInitDialog() {
   CVouDlg::OnInitDialog();
   model::CVoucher& v = *vouBuf;
-  if (v.hdr.type == model::kVtPrincipalProd) SetText(kProducedLbl, "Items Sent (Produced) :");
+  if (v.hdr.type == model::kVtPrincipalProd) SetText(ctl::ProducedLbl, "Items Sent (Produced) :");
   const std::vector<shell::ListCol> cols = {{"Item", 50}, {"Produce", 25, true}, {"Consume", 25, true}};
-  producedList_.Attach(*this, kProduced);
+  producedList_.Attach(*this, ctl::Produced);
   producedList_.Init(nullptr, -1, cols);
   producedList_.SetCellText([this](int row, int, int col) { return Cell(produced_, row, col); });
-  consumedList_.Attach(*this, kConsumed);
+  consumedList_.Attach(*this, ctl::Consumed);
   consumedList_.Init(nullptr, -1, cols);
   consumedList_.SetCellText([this](int row, int, int col) { return Cell(consumed_, row, col); });
   SetWindowText(model::kVouType[v.hdr.type].name);
   partyId_ = v.hdr.party;
-  party_.Attach(*this, kParty);
-  party_.Init(&model::AccList().NameIndex(), partyId_, kNewAcc, kFindAcc, true, [this] { FilterParties(); });
+  party_.Attach(*this, ctl::Party);
+  party_.Init(&model::AccList().NameIndex(), partyId_, ctl::NewAcc, ctl::FindAcc, true, [this] { FilterParties(); });
   FilterParties();
-  SetCheck(kClosed, (v.hdr.flags & model::kVfNeverPending) ? 1 : 0);
-  On(kParty, ui::kSelChange, [this] { partyId_ = party_.GetSelId(); });
-  OnClick(kAddProduced, [this] { OnAddProduced(); });
-  OnClick(kModProduced, [this] { OnModify(false); });
-  OnClick(kModConsumed, [this] { OnModify(true); });
-  On(kProduced, ui::kDblClick, [this] { OnModify(false); });
-  On(kConsumed, ui::kDblClick, [this] { OnModify(true); });
-  OnClick(kDelProduced, [this] { OnDelete(false); });
-  OnClick(kDelConsumed, [this] { OnDelete(true); });
-  OnClick(kAddConsumed, [this] { OnAddConsumed(); });
-  OnClick(kProduction, [this] { OnProduction(); });
-  OnClick(kSame, [this] { OnSame(); });
-  OnClick(kNewAcc, [this] {
+  SetCheck(ctl::Closed, (v.hdr.flags & model::kVfNeverPending) ? 1 : 0);
+  On(ctl::Party, ui::kSelChange, [this] { partyId_ = party_.GetSelId(); });
+  OnClick(ctl::AddProduced, [this] { OnAddProduced(); });
+  OnClick(ctl::ModProduced, [this] { OnModify(false); });
+  OnClick(ctl::ModConsumed, [this] { OnModify(true); });
+  On(ctl::Produced, ui::kDblClick, [this] { OnModify(false); });
+  On(ctl::Consumed, ui::kDblClick, [this] { OnModify(true); });
+  OnClick(ctl::DelProduced, [this] { OnDelete(false); });
+  OnClick(ctl::DelConsumed, [this] { OnDelete(true); });
+  OnClick(ctl::AddConsumed, [this] { OnAddConsumed(); });
+  OnClick(ctl::Production, [this] { OnProduction(); });
+  OnClick(ctl::Same, [this] { OnSame(); });
+  OnClick(ctl::NewAcc, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindAccount);
     if (made < 0) return;
     partyId_ = made;
     FilterParties();
   });
-  OnClick(kFindAcc, [this] {
+  OnClick(ctl::FindAcc, [this] {
     masters::CFindAccDlg dlg(0, 1, Handle());
     if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
     FilterParties();
@@ -90,7 +93,7 @@ void CVouJob::FilterParties() {
   acc.FilterUnderGroup(1, 0, model::kGrpCreditors);
   party_.SetCurId(partyId_);
   party_.Fill();
-  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(kParty, -1);
+  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(ctl::Party, -1);
 }
 
 std::string CVouJob::Cell(const std::vector<int>& rows, int row, int col) const {
@@ -103,7 +106,7 @@ std::string CVouJob::Cell(const std::vector<int>& rows, int row, int col) const 
 
 void CVouJob::Refresh() {
   model::CVoucher& v = *vouBuf;
-  if (GetCheck(kSame)) MirrorConsumed(v);
+  if (GetCheck(ctl::Same)) MirrorConsumed(v);
   produced_.clear();
   consumed_.clear();
   for (int i = 0; i < v.hdr.cISplit; ++i) (v.items[size_t(i)].basedOnVou < 0 ? produced_ : consumed_).push_back(i);
@@ -121,11 +124,11 @@ void CVouJob::EnableControls() {
   const bool adjusted = model::CVouList::HasAdjustedItems(v) != 0;
   bool based = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) based |= v.items[size_t(i)].basedOnVou >= 0;
-  const bool same = GetCheck(kSame) != 0;
-  for (int id : {kPartyLbl, kParty, kFindAcc, kNewAcc}) Enable(id, !frozen && !adjusted && !based);
-  for (int id : {kClosed, kAddConsumed, kDelConsumed, kSame}) Enable(id, !frozen);
-  for (int id : {kAddProduced, kDelProduced, kProduction}) Enable(id, !frozen && !same);
-  Enable(kModProduced, !same);
+  const bool same = GetCheck(ctl::Same) != 0;
+  for (int id : {ctl::PartyLbl, ctl::Party, ctl::FindAcc, ctl::NewAcc}) Enable(id, !frozen && !adjusted && !based);
+  for (int id : {ctl::Closed, ctl::AddConsumed, ctl::DelConsumed, ctl::Same}) Enable(id, !frozen);
+  for (int id : {ctl::AddProduced, ctl::DelProduced, ctl::Production}) Enable(id, !frozen && !same);
+  Enable(ctl::ModProduced, !same);
 }
 
 int CVouJob::LineOf(bool consumed) const {
@@ -240,7 +243,7 @@ void CVouJob::OnProduction() {
 }
 
 void CVouJob::OnSame() {
-  if (GetCheck(kSame) && !core::MsgBoxIdYesNo(1362)) SetCheck(kSame, 0);
+  if (GetCheck(ctl::Same) && !core::MsgBoxIdYesNo(1362)) SetCheck(ctl::Same, 0);
   UpdateAll();
   Refresh();
 }
@@ -251,7 +254,7 @@ int CVouJob::ReadHeader(bool silent) {
   const int party = party_.GetSelId();
   if (party < 0) {
     if (!silent) core::MsgBoxIdWarn(57728);
-    SetFocus(kParty);
+    SetFocus(ctl::Party);
     return 0;
   }
   v.hdr.party = party;
@@ -260,7 +263,7 @@ int CVouJob::ReadHeader(bool silent) {
   v.hdr.cASplit = 1;
   if (!ReadItemVoucherHeader(*this, v, silent)) return 0;
   uint32_t& f = v.hdr.flags;
-  f = GetCheck(kClosed) ? (f | model::kVfNeverPending) : (f & ~uint32_t(model::kVfNeverPending));
+  f = GetCheck(ctl::Closed) ? (f | model::kVfNeverPending) : (f & ~uint32_t(model::kVfNeverPending));
   // The first line's base decides whether the items post, as the store checks it.
   model::VouHdr base;
   if (v.hdr.cISplit > 0 && v.items[0].basedOnVou >= 0 && model::VouList().GetHdr(v.items[0].basedOnVou, base))

@@ -23,11 +23,6 @@ class CVouJob : public CVouDlg {
   void OnCancel() override;
 
  private:
-  enum : int {
-    kPartyLbl = 1407, kParty = 1055, kNewAcc = 1439, kFindAcc = 1442, kProducedLbl = 1563, kProduced = 1240,
-    kAddProduced = 1285, kDelProduced = 1774, kModProduced = 1775, kConsumed = 1241, kAddConsumed = 1014,
-    kDelConsumed = 1776, kModConsumed = 1777, kProduction = 1183, kSame = 1786, kClosed = 1931,
-  };
   void FilterParties();
   void Refresh();
   std::string Cell(const std::vector<int>& rows, int row, int col) const;

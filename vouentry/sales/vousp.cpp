@@ -11,6 +11,7 @@
 #include "core/date.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/cook.h"
@@ -21,6 +22,9 @@
 #include "vouentry/items/linefollow.h"
 
 namespace vouentry {
+
+namespace ctl = dlgid::vou_sp;
+namespace hdr = dlgid::vou;
 
 namespace {
 
@@ -37,70 +41,96 @@ void InstallSalesPurchase() {
   RegisterEntryDialog(model::kUiSalesPurc, [](const EntryArgs& a) { return std::make_unique<CVouSP>(a); });
 }
 
-CVouSP::CVouSP(const EntryArgs& args) : CVouDlg(151, "DLG_VOUSP.HTM", args) {}
+CVouSP::CVouSP(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUSP.HTM", args) {}
 
 bool CVouSP::UsesItemAccount() const { return model::kVouType[vouBuf->hdr.type].accGroup != -1; }
 
 bool CVouSP::OnInitDialog() {
   CVouDlg::OnInitDialog();
-  model::CVoucher& v = *vouBuf;
-  const model::VouType& vt = model::kVouType[v.hdr.type];
-  const core::CompHdr& h = core::Company().hdr;
   sundriesChanged_ = 0;
   if (cusVou) {
-    Show(kSundAdd, false);
-    Show(kSundDel, false);
+    Show(ctl::SundAdd, false);
+    Show(ctl::SundDel, false);
   }
-  // Settled by the lines: the Post Items choice and the challan base.
-  if (!isNew) {
-    invModeFixed_ = v.hdr.cISplit > 0 ? 1 : 0;
-    basedOnChallan_ = 0;
-    const model::ISplit& first = v.items[0];
-    if (v.hdr.cISplit > 0 && first.item >= 0 && first.basedOnVou >= 0) {
-      model::VouHdr bh;
-      if (model::VouList().GetHdr(first.basedOnVou, bh)) {
-        basedOnChallan_ = IsChallan(bh.type) ? 1 : 0;
-        if (basedOnChallan_) v.hdr.flags &= ~uint32_t(model::kVfPostItems);
-        else v.hdr.flags |= model::kVfPostItems;
-      } else {
-        v.items[0].basedOnVou = -1;
-        v.hdr.flags |= model::kVfPostItems;
-      }
-    }
+  if (!isNew) SettleFromLines();
+  FindFormulaItemFields();
+  InitTypeControls();
+  FindGeneratedLines();
+  InitLists();
+  InitParty();
+  if (!model::kVouType[vouBuf->hdr.type].hasSundry)
+    for (int id : {ctl::SundLbl, ctl::Sundries, ctl::SundAdd, ctl::SundDel, ctl::SundMod, ctl::GrandTotal})
+      Show(id, false);
+  SetCheck(ctl::Closed, (vouBuf->hdr.flags & model::kVfNeverPending) ? 1 : 0);
+  WireControls();
+  RefreshSundries();
+  RefreshItems();
+  return false;
+}
+
+// A stored voucher's lines settle the Post Items choice and the challan base.
+void CVouSP::SettleFromLines() {
+  model::CVoucher& v = *vouBuf;
+  invModeFixed_ = v.hdr.cISplit > 0 ? 1 : 0;
+  basedOnChallan_ = 0;
+  const model::ISplit& first = v.items[0];
+  if (v.hdr.cISplit <= 0 || first.item < 0 || first.basedOnVou < 0) return;
+  model::VouHdr bh;
+  if (model::VouList().GetHdr(first.basedOnVou, bh)) {
+    basedOnChallan_ = IsChallan(bh.type) ? 1 : 0;
+    if (basedOnChallan_) v.hdr.flags &= ~uint32_t(model::kVfPostItems);
+    else v.hdr.flags |= model::kVfPostItems;
+  } else {
+    v.items[0].basedOnVou = -1;
+    v.hdr.flags |= model::kVfPostItems;
   }
+}
+
+// The item custom fields ("icusN") the custom type's formula sundries read.
+void CVouSP::FindFormulaItemFields() {
   icusUsed_.fill(0);
-  if (cusVou) {
-    for (int i = 0; i < cusVou->EntryCount(); ++i) {
-      const model::CusVouEntry& e = cusVou->Entry(i);
-      if (e.amtType != 2 || e.amtBasedOn != 22) continue;
-      std::string f = e.formula;
-      for (size_t at = 0; (at = core::FoldCase(f).find("icus", at)) != std::string::npos; at += 4) {
-        int n = std::atoi(f.c_str() + at + 4);
-        if (n >= 1 && n <= 50) icusUsed_[size_t(n - 1)] = 1;
-      }
+  if (!cusVou) return;
+  for (int i = 0; i < cusVou->EntryCount(); ++i) {
+    const model::CusVouEntry& e = cusVou->Entry(i);
+    if (e.amtType != 2 || e.amtBasedOn != 22) continue;
+    std::string f = e.formula;
+    for (size_t at = 0; (at = core::FoldCase(f).find("icus", at)) != std::string::npos; at += 4) {
+      int n = std::atoi(f.c_str() + at + 4);
+      if (n >= 1 && n <= 50) icusUsed_[size_t(n - 1)] = 1;
     }
   }
+}
+
+// The inventory boxes, the side, the item account, Return and the bill box by type.
+void CVouSP::InitTypeControls() {
+  const model::CVoucher& v = *vouBuf;
+  const model::VouType& vt = model::kVouType[v.hdr.type];
+  const core::CompHdr& h = core::Company().hdr;
   if (!h.isInv) {
-    Show(kCumChallan, false);
-    Show(kNoInventory, false);
+    Show(ctl::CumChallan, false);
+    Show(ctl::NoInventory, false);
   }
   const bool always = (vt.classBits & model::kVcStock) != 0;
   const bool post = always || (v.hdr.flags & model::kVfPostItems);
-  SetCheck(kPostItems, post ? 1 : 0);
-  Enable(kPostItems, false);
-  SetCheck(post ? kCumChallan : kNoInventory, 1);
+  SetCheck(ctl::PostItems, post ? 1 : 0);
+  Enable(ctl::PostItems, false);
+  SetCheck(post ? ctl::CumChallan : ctl::NoInventory, 1);
   side_[0] = vt.side;
   lineAcc_ = vt.side == 1 ? h.itemAccSide1 : h.itemAccSide0;
   const int type = v.hdr.type;
   const bool trade = type == model::kVtSales || type == model::kVtPurchase;
-  Show(kReturn, trade && h.isInv);
+  Show(ctl::Return, trade && h.isInv);
   if (!(trade || type == model::kVtCreditExpense)) {
-    Show(kBillBox, false);
-    SetCheck(kBillBox, 0);
+    Show(ctl::BillBox, false);
+    SetCheck(ctl::BillBox, 0);
   } else {
-    Show(kBillBox, true);
+    Show(ctl::BillBox, true);
   }
-  // Generated lines.
+}
+
+// The run of generated (cooked) account lines.
+void CVouSP::FindGeneratedLines() {
+  const model::CVoucher& v = *vouBuf;
   genFirst_ = 1;
   genCount_ = 0;
   for (int i = 0; i < v.hdr.cASplit; ++i)
@@ -109,14 +139,17 @@ bool CVouSP::OnInitDialog() {
       while (i < v.hdr.cASplit && v.lines[size_t(i)].isCoocked) ++genCount_, ++i;
       break;
     }
-  // Lists.
-  sundryList_.Attach(*this, kSundries);
+}
+
+void CVouSP::InitLists() {
+  const model::CVoucher& v = *vouBuf;
+  sundryList_.Attach(*this, ctl::Sundries);
   sundryList_.Init(nullptr, -1, {{"", 10}, {"Account", 60}, {"Amount", 30, true}});
   sundryList_.SetCellText([this](int row, int, int col) { return SundryCell(row, col); });
   bool anyItem = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) anyItem |= v.items[size_t(i)].item >= 0;
-  shortColumns_ = !h.isInv && !anyItem;
-  itemList_.Attach(*this, kItems);
+  shortColumns_ = !core::Company().hdr.isInv && !anyItem;
+  itemList_.Attach(*this, ctl::Items);
   if (shortColumns_)
     itemList_.Init(nullptr, -1, {{"", 5}, {"SrNo", 8, true}, {"Account", 57}, {"Amount", 30, true}});
   else
@@ -124,49 +157,52 @@ bool CVouSP::OnInitDialog() {
                    {{"", 5}, {"SrNo", 8, true}, {"Details", 39}, {"Qty.", 15, true}, {"Rate", 15, true},
                     {"Amount", 18, true}});
   itemList_.SetCellText([this](int row, int, int col) { return ItemCell(row, col); });
-  // The party.
+}
+
+// The party: a new voucher's proposed one, the party line, the combo.
+void CVouSP::InitParty() {
+  model::CVoucher& v = *vouBuf;
+  const core::CompHdr& h = core::Company().hdr;
+  const int type = v.hdr.type;
   if (isNew && v.hdr.party < 0) v.hdr.party = h.firstAccs[size_t(type)][0] >= 0 ? h.firstAccs[size_t(type)][0] : -1;
   if (isNew && cusVou && cusVou->party.acc >= 0) v.hdr.party = cusVou->party.acc;
-  partyCombo_.Attach(*this, kParty);
+  partyCombo_.Attach(*this, ctl::Party);
   if (v.hdr.cASplit == 0) {
     model::CVouList::InitASplit(v.lines[0]);
     v.hdr.cASplit = 1;
   }
   if (v.lines[0].acc < 0) v.lines[0].acc = v.hdr.party;
-  partyCombo_.Init(&model::AccList().NameIndex(), v.hdr.party, kNewAcc, kFindAcc, true, [this] { FilterParties(); });
+  partyCombo_.Init(&model::AccList().NameIndex(), v.hdr.party, ctl::NewAcc, ctl::FindAcc, true,
+                   [this] { FilterParties(); });
   FilterParties();
   partyCombo_.Fill();
-  if (v.hdr.party < 0) SetCurSel(kParty, -1);
+  if (v.hdr.party < 0) SetCurSel(ctl::Party, -1);
   OnPartyChange();
-  if (!vt.hasSundry)
-    for (int id : {kSundLbl, kSundries, kSundAdd, kSundDel, kSundMod, kGrandTotal}) Show(id, false);
-  SetCheck(kClosed, (v.hdr.flags & model::kVfNeverPending) ? 1 : 0);
+}
 
-  On(kParty, ui::kSelChange, [this] { OnPartyChange(); });
-  OnClick(kItemAdd, [this] { OnItemAdd(0); });
-  OnClick(kReturn, [this] { OnItemAdd(1); });
-  OnClick(kItemMod, [this] { OnItemModify(); });
-  OnClick(kItemDel, [this] { OnItemDelete(); });
-  On(kItems, ui::kDblClick, [this] {
+void CVouSP::WireControls() {
+  On(ctl::Party, ui::kSelChange, [this] { OnPartyChange(); });
+  OnClick(ctl::ItemAdd, [this] { OnItemAdd(0); });
+  OnClick(ctl::Return, [this] { OnItemAdd(1); });
+  OnClick(ctl::ItemMod, [this] { OnItemModify(); });
+  OnClick(ctl::ItemDel, [this] { OnItemDelete(); });
+  On(ctl::Items, ui::kDblClick, [this] {
     if (vouBuf->hdr.cISplit == 0) OnItemAdd(0);
     else OnItemModify();
   });
-  OnClick(kSundAdd, [this] { OnSundryAdd(); });
-  OnClick(kSundMod, [this] { OnSundryModify(); });
-  OnClick(kSundDel, [this] { OnSundryDelete(); });
-  On(kSundries, ui::kDblClick, [this] {
+  OnClick(ctl::SundAdd, [this] { OnSundryAdd(); });
+  OnClick(ctl::SundMod, [this] { OnSundryModify(); });
+  OnClick(ctl::SundDel, [this] { OnSundryDelete(); });
+  On(ctl::Sundries, ui::kDblClick, [this] {
     if (vouBuf->hdr.cASplit - genFirst_ - genCount_ <= 0) OnSundryAdd();
     else OnSundryModify();
   });
-  OnClick(kCostCenters, [this] { OnCostCenters(); });
-  OnClick(kBasedOn, [this] { OnBasedOn(); });
-  OnClick(kPartyInfo, [this] { OnPartyInfo(); });
-  OnClick(kNewAcc, [this] { OnNewAccount(); });
-  OnClick(kFindAcc, [this] { OnFindAccount(); });
+  OnClick(ctl::CostCenters, [this] { OnCostCenters(); });
+  OnClick(ctl::BasedOn, [this] { OnBasedOn(); });
+  OnClick(ctl::PartyInfo, [this] { OnPartyInfo(); });
+  OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
+  OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
   OnClick(shell::kNextFieldId, [this] { OnReturnKey(); });
-  RefreshSundries();
-  RefreshItems();
-  return false;
 }
 
 void CVouSP::FilterParties() {
@@ -186,7 +222,8 @@ void CVouSP::RefillParties(int party) {
 
 bool CVouSP::BillParty() const {
   const int p = partyCombo_.GetSelId();
-  return p >= 0 && (model::AccList().IsUnder(p, model::kGrpDebtors) || model::AccList().IsUnder(p, model::kGrpCreditors));
+  return p >= 0 &&
+         (model::AccList().IsUnder(p, model::kGrpDebtors) || model::AccList().IsUnder(p, model::kGrpCreditors));
 }
 
 void CVouSP::OnPartyChange() {
@@ -200,7 +237,7 @@ void CVouSP::OnPartyChange() {
     if (isNew || !origVou || party != origVou->hdr.party) tick = model::AccList().IsBillByBill(party);
     else tick = (origVou->hdr.flags & model::kVfCreateOsb) ? 1 : 0;
   }
-  SetCheck(kBillBox, tick);
+  SetCheck(ctl::BillBox, tick);
   if (party >= 0) v.hdr.party = party;
   UpdateAll();
   ShowPartyLine();
@@ -209,7 +246,7 @@ void CVouSP::OnPartyChange() {
 void CVouSP::ShowPartyLine() {
   const int party = partyCombo_.GetSelId();
   if (model::kVouType[vouBuf->hdr.type].classBits & model::kVcPostAcc)
-    SetText(kClosing, party >= 0 ? model::CVouList::PartyClosingText(party, *vouBuf, origVou) : "");
+    SetText(ctl::Closing, party >= 0 ? model::CVouList::PartyClosingText(party, *vouBuf, origVou) : "");
 }
 
 void CVouSP::OnDateChange() { ShowPartyLine(); }
@@ -260,8 +297,8 @@ void CVouSP::RefreshItems() {
   itemTotal_ = 0;
   for (int i = 0; i < v.hdr.cISplit; ++i) itemTotal_ += v.items[size_t(i)].amt;
   itemList_.SetRowCount(v.hdr.cISplit);
-  SetText(kItemTotal, Amt(itemTotal_));
-  SetText(kGrandTotal, Amt(itemTotal_ + sundryTotal_));
+  SetText(ctl::ItemTotal, Amt(itemTotal_));
+  SetText(ctl::GrandTotal, Amt(itemTotal_ + sundryTotal_));
   std::string name = model::kVouType[type].name, mode;
   if (type == model::kVtPurchase || (type == model::kVtSales && h.isInv)) {
     if (v.hdr.cISplit > 0) {
@@ -291,7 +328,7 @@ void CVouSP::RefreshItems() {
   const int cls = model::kVouType[type].classBits;
   side_[1] = (invModeFixed_ && !(v.hdr.flags & model::kVfPostItems)) ? ((cls & model::kVcStock) ? 1 : 0) : 1;
   const bool post = (cls & model::kVcStock) || (v.hdr.flags & model::kVfPostItems);
-  SetCheck(kPostItems, post ? 1 : 0);
+  SetCheck(ctl::PostItems, post ? 1 : 0);
   UpdateAll();
 }
 
@@ -301,7 +338,7 @@ void CVouSP::RefreshSundries() {
   const int first = genFirst_ + genCount_;
   for (int i = first; i < v.hdr.cASplit; ++i) sundryTotal_ += v.lines[size_t(i)].amt;
   sundryList_.SetRowCount(std::max(0, v.hdr.cASplit - first));
-  SetText(kGrandTotal, Amt(itemTotal_ + sundryTotal_));
+  SetText(ctl::GrandTotal, Amt(itemTotal_ + sundryTotal_));
 }
 
 void CVouSP::EnableControls() {
@@ -312,41 +349,41 @@ void CVouSP::EnableControls() {
   bool based = false;
   for (int i = 0; i < v.hdr.cISplit; ++i) based |= v.items[size_t(i)].basedOnVou >= 0;
   const bool bill = BillParty();
-  Enable(kClosed, !frozen && free);
-  Enable(kIdPosted, !frozen && free && !adjusted);
-  Enable(kIdCanceled, !frozen && free && !adjusted);
-  for (int id : {kItemAdd, kReturn, kSundAdd, kSundDel, kBasedOn}) Enable(id, !frozen);
+  Enable(ctl::Closed, !frozen && free);
+  Enable(hdr::Posted, !frozen && free && !adjusted);
+  Enable(hdr::Canceled, !frozen && free && !adjusted);
+  for (int id : {ctl::ItemAdd, ctl::Return, ctl::SundAdd, ctl::SundDel, ctl::BasedOn}) Enable(id, !frozen);
   bool party = !frozen && free && !adjusted && !based;
   if (cusVou && !(cusVou->party.flags & 1)) party = false;
-  for (int id : {kPartyLbl, kParty, kFindAcc, kNewAcc}) Enable(id, party);
-  Enable(kBillBox, !frozen && free && bill);
-  Enable(kPartyInfo, !frozen && !bill && core::Company().CurUser().askPartyInfo);
-  Enable(kItemDel, !frozen && !adjusted);
+  for (int id : {ctl::PartyLbl, ctl::Party, ctl::FindAcc, ctl::NewAcc}) Enable(id, party);
+  Enable(ctl::BillBox, !frozen && free && bill);
+  Enable(ctl::PartyInfo, !frozen && !bill && core::Company().CurUser().askPartyInfo);
+  Enable(ctl::ItemDel, !frozen && !adjusted);
   const bool modeBit = (model::kVouType[v.hdr.type].classBits & model::kVcStockIfFlag) != 0;
-  Enable(kCumChallan, !frozen && modeBit);
-  Enable(kNoInventory, !frozen && modeBit);
+  Enable(ctl::CumChallan, !frozen && modeBit);
+  Enable(ctl::NoInventory, !frozen && modeBit);
 }
 
 int CVouSP::ReadHeader(bool quiet) {
   model::CVoucher& v = *vouBuf;
   GetHeaderFields();
   core::PackedDate d = v.hdr.date;
-  if (!core::ParseDate(GetText(kIdDate).substr(0, 29).c_str(), d, quiet ? 0 : 1)) {
-    SetFocus(kIdDate);
+  if (!core::ParseDate(GetText(hdr::Date).substr(0, 29).c_str(), d, quiet ? 0 : 1)) {
+    SetFocus(hdr::Date);
     return 0;
   }
   v.hdr.date = d;
   if (!quiet && !core::CheckVouDate(v.hdr.date)) {
-    SetFocus(kIdDate);
+    SetFocus(hdr::Date);
     return 0;
   }
   if (core::Trim(v.hdr.vNum).empty() && !model::VNum().AllowBlank(v)) {
     if (!quiet) core::MsgBoxIdWarn(1263);
-    SetFocus(kIdNum);
+    SetFocus(hdr::Num);
     return 0;
   }
   uint32_t& f = v.hdr.flags;
-  f = GetCheck(kClosed) ? (f | model::kVfNeverPending) : (f & ~uint32_t(model::kVfNeverPending));
+  f = GetCheck(ctl::Closed) ? (f | model::kVfNeverPending) : (f & ~uint32_t(model::kVfNeverPending));
   ReadStatusBoxes();
   return 1;
 }
@@ -357,7 +394,7 @@ int CVouSP::BuildAccountLines(bool quiet) {
   const int party = partyCombo_.GetSelId();
   if (party < 0) {
     if (!quiet) core::MsgBoxIdWarn(57728);
-    SetFocus(kParty);
+    SetFocus(ctl::Party);
     return 0;
   }
   v.hdr.party = party;
@@ -369,7 +406,7 @@ int CVouSP::BuildAccountLines(bool quiet) {
   const int type = v.hdr.type;
   const bool billType = type == model::kVtSales || type == model::kVtPurchase || type == model::kVtCreditExpense;
   uint32_t& f = v.hdr.flags;
-  f = (billType && GetCheck(kBillBox)) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
+  f = (billType && GetCheck(ctl::BillBox)) ? (f | model::kVfCreateOsb) : (f & ~uint32_t(model::kVfCreateOsb));
   return UpdateGenerated(quiet);
 }
 

@@ -36,13 +36,14 @@ class CVouSP : public CVouDlg {
   void OnCancel() override;
 
  private:
-  enum : int {
-    kParty = 1055, kPartyLbl = 1407, kNewAcc = 1439, kFindAcc = 1442, kClosing = 1462, kItems = 1004,
-    kItemAdd = 1085, kItemDel = 1086, kItemMod = 1087, kReturn = 1031, kItemTotal = 1102, kSundLbl = 1749,
-    kSundries = 1005, kSundAdd = 1088, kSundDel = 1089, kSundMod = 1090, kGrandTotal = 1044, kClosed = 1931,
-    kBillBox = 1107, kBasedOn = 1084, kCostCenters = 1417, kPartyInfo = 1440, kPostItems = 1108,
-    kCumChallan = 1427, kNoInventory = 1428,
-  };
+  // Set-up steps (vousp.cpp).
+  void SettleFromLines();
+  void FindFormulaItemFields();
+  void InitTypeControls();
+  void FindGeneratedLines();
+  void InitLists();
+  void InitParty();
+  void WireControls();
   // Lists and totals (vousp.cpp).
   void RefreshItems();
   void RefreshSundries();

@@ -5,6 +5,7 @@
 #include "core/amount.h"
 #include "core/company.h"
 #include "core/msgbox.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -19,6 +20,8 @@
 #include "vouentry/sales/vousp.h"
 
 namespace vouentry {
+
+namespace ctl = dlgid::vou_sp;
 
 namespace {
 // The store refuses a voucher at kMaxASplit account lines, so entry stops
@@ -206,14 +209,14 @@ void CVouSP::OnFindAccount() {
 void CVouSP::OnReturnKey() {
   int focused = -1;
   if (OnEnterKey(focused)) return;
-  if (focused == kItems) {
+  if (focused == ctl::Items) {
     if (vouBuf->hdr.cISplit > 0) {
       OnItemModify();
       return;
     }
     stopAdding_ = 0;
     while (!stopAdding_) OnItemAdd(0);
-  } else if (focused == kSundries) {
+  } else if (focused == ctl::Sundries) {
     if (vouBuf->hdr.cASplit - genFirst_ - genCount_ > 0) {
       OnSundryModify();
       return;

@@ -32,10 +32,6 @@ class CVouPack : public CVouDlg {
   void OnCancel() override;
 
  private:
-  enum : int {
-    kLoose = 1120, kBatchLbl = 1113, kBatch = 1086, kNewBatch = 1112, kStock = 1121, kLessLbl = 1123,
-    kTotal = 1122, kClosing = 1124, kList = 1004, kAdd = 1013, kModify = 1005, kDelete = 1015,
-  };
   void Refresh();
   void ReadStock();
   int ReadHeader(bool silent);
@@ -66,7 +62,6 @@ class CVouProd : public CVouDlg {
   void OnCancel() override;
 
  private:
-  enum : int { kList = 1004, kProduce = 1285, kConsume = 1014, kModify = 1005, kDelete = 1015 };
   void Refresh();
   void OnAdd(int consume);
   void OnModify();

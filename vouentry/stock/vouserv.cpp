@@ -6,6 +6,7 @@
 #include "core/host.h"
 #include "core/msgbox.h"
 #include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
@@ -16,6 +17,8 @@
 
 namespace vouentry {
 
+namespace ctl = dlgid::vou_serv;
+
 namespace {
 int RecentAcc(int type, int n) {
   const int acc = core::Company().hdr.firstAccs[size_t(type)][size_t(n)];
@@ -23,12 +26,12 @@ int RecentAcc(int type, int n) {
 }
 }  // namespace
 
-CVouServ::CVouServ(const EntryArgs& args) : CVouDlg(228, "DLG_VOUSERV.HTM", args) {}
+CVouServ::CVouServ(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUSERV.HTM", args) {}
 
 bool CVouServ::OnInitDialog() {
   CVouDlg::OnInitDialog();
   model::CVoucher& v = *vouBuf;
-  amount_.Attach(*this, kAmt);
+  amount_.Attach(*this, ctl::Amt);
   amount_.Setup(-1, core::Company().hdr.digits);
   amount_.SetAmount(v.lines[0].amt);
   if (isNew && v.hdr.cASplit == 0) {
@@ -36,23 +39,23 @@ bool CVouServ::OnInitDialog() {
     v.lines[1].acc = RecentAcc(v.hdr.type, 1);
     v.hdr.cASplit = 2;
   }
-  head_.Attach(*this, kHead);
+  head_.Attach(*this, ctl::Head);
   headId_ = v.lines[0].acc;
   partyId_ = v.hdr.cASplit > 1 ? v.lines[1].acc : -1;
-  head_.Init(&model::AccList().NameIndex(), headId_, kNewHead);
+  head_.Init(&model::AccList().NameIndex(), headId_, ctl::NewHead);
   FillHeads();
-  party_.Attach(*this, kParty);
-  party_.Init(&model::AccList().NameIndex(), partyId_, kNewParty, kFindParty);
+  party_.Attach(*this, ctl::Party);
+  party_.Init(&model::AccList().NameIndex(), partyId_, ctl::NewParty, ctl::FindParty);
   FillParties();
   const bool none = v.hdr.cASplit == 1;
-  SetCheck(kNoParty, none ? 1 : 0);
-  SetLimit(kNote, model::kMaxNote);
-  SetText(kNote, v.note);
-  OnClick(kNoParty, [this] { Enable(kParty, !GetCheck(kNoParty) && !(locked || audited)); });
-  OnClick(kNewHead, [this] { OnNewHead(); });
-  OnClick(kNewParty, [this] { OnNewParty(); });
-  OnClick(kFindParty, [this] { OnFindParty(); });
-  On(kNote, ui::kEnSetFocus, [this] { SetEditSel(kNote, 0, 0); });
+  SetCheck(ctl::NoParty, none ? 1 : 0);
+  SetLimit(ctl::Note, model::kMaxNote);
+  SetText(ctl::Note, v.note);
+  OnClick(ctl::NoParty, [this] { Enable(ctl::Party, !GetCheck(ctl::NoParty) && !(locked || audited)); });
+  OnClick(ctl::NewHead, [this] { OnNewHead(); });
+  OnClick(ctl::NewParty, [this] { OnNewParty(); });
+  OnClick(ctl::FindParty, [this] { OnFindParty(); });
+  On(ctl::Note, ui::kEnSetFocus, [this] { SetEditSel(ctl::Note, 0, 0); });
   OnClick(shell::kNextFieldId, [this] {
     int focused = -1;
     if (!OnEnterKey(focused)) NextDlgCtrl();
@@ -66,7 +69,7 @@ void CVouServ::FillHeads() {
   head_.SetCurId(headId_);
   head_.Fill();
   // No head chosen yet (or a recent account that is no head): no selection.
-  if (headId_ < 0 || !model::AccList().NameIndex().IsVisible(headId_)) SetCurSel(kHead, -1);
+  if (headId_ < 0 || !model::AccList().NameIndex().IsVisible(headId_)) SetCurSel(ctl::Head, -1);
 }
 
 void CVouServ::FillParties() {
@@ -75,15 +78,16 @@ void CVouServ::FillParties() {
   acc.FilterUnderGroup(1, 0, model::kGrpDebtors);
   party_.SetCurId(partyId_);
   party_.Fill();
-  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(kParty, -1);
+  if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(ctl::Party, -1);
 }
 
 void CVouServ::EnableControls() {
   const bool frozen = locked || audited;
-  for (int id : {kPartyLbl, kNoParty, kHeadLbl, kHead, kNewHead, kNewParty, kFindParty, kAmtLbl, kAmt, kNote})
+  for (int id : {ctl::PartyLbl, ctl::NoParty, ctl::HeadLbl, ctl::Head, ctl::NewHead, ctl::NewParty, ctl::FindParty,
+                 ctl::AmtLbl, ctl::Amt, ctl::Note})
     Enable(id, !frozen);
   // The box decides: it is what the user sees.
-  Enable(kParty, !frozen && !GetCheck(kNoParty));
+  Enable(ctl::Party, !frozen && !GetCheck(ctl::NoParty));
 }
 
 void CVouServ::OnNewHead() {
@@ -143,7 +147,7 @@ int CVouServ::ReadHeader(bool silent) {
       core::MsgBoxIdWarn(1377, model::AccList().GetAccName(acc), "accept", v.hdr.vNum);
       return 0;
     }
-    const int party = GetCheck(kNoParty) ? -1 : party_.GetSelId();
+    const int party = GetCheck(ctl::NoParty) ? -1 : party_.GetSelId();
     if (party < 0) {
       v.hdr.cASplit = 1;
     } else {
@@ -153,7 +157,7 @@ int CVouServ::ReadHeader(bool silent) {
     }
     v.hdr.party = party;
   }
-  v.note = GetText(kNote).substr(0, size_t(model::kMaxNote));
+  v.note = GetText(ctl::Note).substr(0, size_t(model::kMaxNote));
   return 1;
 }
 

@@ -20,10 +20,6 @@ class CVouServ : public CVouDlg {
   void OnCancel() override;
 
  private:
-  enum : int {
-    kHeadLbl = 1408, kHead = 1056, kNewHead = 1650, kPartyLbl = 1407, kParty = 1055, kNewParty = 1651,
-    kFindParty = 1652, kNoParty = 1426, kAmtLbl = 1028, kAmt = 1029, kNote = 1424,
-  };
   void FillHeads();
   void FillParties();
   void OnNewHead();

@@ -1,0 +1,141 @@
+// CAccLinesDlg: the list of account lines, its totals and line commands.
+#include "vouentry/acclines.h"
+
+#include <array>
+
+#include "core/amount.h"
+#include "core/company_context.h"
+#include "core/msgbox.h"
+#include "core/textutil.h"
+#include "ids/dialogs/vouentry.h"
+#include "model/vouchers/voulist.h"
+#include "vouentry/asplit.h"
+#include "vouentry/blankline.h"
+#include "vouentry/edvousund.h"
+
+namespace vouentry {
+
+namespace ctl = dlgid::acc_lines;
+
+namespace {
+constexpr int kListFocusTimer = 41;
+int Dec() { return core::CompanyCtx().decimals; }
+}  // namespace
+
+void CAccLinesDlg::InitLines() {
+  list_.Attach(*this, ctl::List);
+  list_.SetCellText([this](int row, int, int col) { return CellText(row, col); });
+  list_.Init(nullptr, -1, {{"Account", 50, false}, {"Debit", 25, true}, {"Credit", 25, true}});
+  RefreshList();
+  list_.PlaceOverCell(1, ctl::DrTotal);
+  list_.PlaceOverCell(2, ctl::CrTotal);
+  // Line entry starts from the event loop, not inside the focus change.
+  On(ctl::List, ui::kSetFocus, [this] {
+    if (inListFocus_) return;  // (the running timer must not be replaced)
+    SetTimer(kListFocusTimer, 0, [this] {
+      KillTimer(kListFocusTimer);
+      OnListFocus();
+    });
+  });
+  On(ctl::List, ui::kDblClick, [this] { OnModify(); });
+  OnClick(ctl::Add, [this] { OnAdd(); });
+  OnClick(ctl::Modify, [this] { OnModify(); });
+  OnClick(ctl::Delete, [this] { OnDelete(); });
+  OnClick(shell::kNextFieldId, [this] { OnReturn(); });
+}
+
+CAccLinesDlg::LineTotals CAccLinesDlg::SumLines(int first) {
+  LineTotals t;
+  double sum = 0;
+  for (int n = first; n < vouBuf->hdr.cASplit; ++n) {
+    const double a = vouBuf->lines[size_t(n)].amt;
+    sum += a;
+    if (core::AmtLt(a, 0, Dec())) t.cr -= a;
+    else t.dr += a;
+  }
+  balancing_ = 0 - sum;
+  balanced_ = core::AmtEq(sum, 0, Dec());
+  return t;
+}
+
+void CAccLinesDlg::ShowTotals(const LineTotals& t) {
+  SetText(ctl::DrTotal, core::Trim(core::AmtText(t.dr, Dec())));
+  SetText(ctl::CrTotal, core::Trim(core::AmtText(t.cr, Dec())));
+}
+
+void CAccLinesDlg::AddLine(std::optional<int32_t> acc, double amt) {
+  if (FixedEntries()) return;
+  const int n = vouBuf->hdr.cASplit;
+  if (!AddAccountLine(acc, amt)) {
+    addCancelled_ = 1;
+    return;
+  }
+  OnLineAdded(n);
+  vouBuf->hdr.cASplit = n + 1;
+  RefreshList();
+  list_.SelectRow(n);
+}
+
+void CAccLinesDlg::OnModify() {
+  if (FixedEntries()) {
+    RunFixedEntries(*vouBuf, *cusVou, Handle());
+    RefreshList();
+    return;
+  }
+  const int row = list_.GetSelRow();
+  if (row < 0 || row >= vouBuf->hdr.cASplit) return;
+  CASplit dlg(*vouBuf, origVou, row, locked || audited, false, nullptr, Handle());
+  if (dlg.DoModal() == ui::kIdOk) OnLineModified(row);
+  RefreshList();
+}
+
+void CAccLinesDlg::OnDelete() {
+  if (FixedEntries()) return;
+  const int row = list_.GetSelRow();
+  if (row >= 2 && row < vouBuf->hdr.cASplit) model::CVouList::RemoveASplit(*vouBuf, row);
+  RefreshList();
+}
+
+void CAccLinesDlg::OnReturn() {
+  int focused = -1;
+  if (OnEnterKey(focused)) return;
+  NextDlgCtrl();
+}
+
+void CAccLinesDlg::OnOK() {
+  if (!StartOk()) return;
+  if (!CheckLines()) return;
+  if (!ReadHeader(false)) return;
+  if (!CheckCanAccept()) return;
+  AcceptOk();
+}
+
+void CAccLinesDlg::OnCancel() {
+  ReadHeader(true);
+  CancelVoucher();
+}
+
+int RunFixedEntries(model::CVoucher& v, const model::CusVouRec& cus, ui::WindowHandle parent) {
+  std::array<model::CusVouEntry, model::kCusVouMaxEntries> work{};
+  const int count = cus.EntryCount();
+  for (int i = 0; i < count; ++i) work[size_t(i)] = cus.Entry(i);
+  for (int i = 0; i < count && i < v.hdr.cASplit; ++i) {
+    work[size_t(i)].selAcc = v.lines[size_t(i)].acc;
+    work[size_t(i)].selAmt = v.lines[size_t(i)].amt;
+  }
+  CEdVouSund dlg(work.data(), count, v, v.hdr.cASplit, true, true, parent);
+  if (dlg.DoModal() != ui::kIdOk) return 0;
+  if (count >= model::kMaxASplit) {
+    core::MsgBoxIdWarn(57687);
+    return 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    ClearAccountLine(v, i);
+    v.lines[size_t(i)].acc = work[size_t(i)].selAcc;
+    v.lines[size_t(i)].amt = work[size_t(i)].selAmt;
+  }
+  v.hdr.cASplit = count;
+  return 1;
+}
+
+}  // namespace vouentry

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/company_context.h"
-#include "core/recfile.h"
+#include "core/errinfo.h"
 
 namespace core {
 

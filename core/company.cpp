@@ -106,7 +106,7 @@ void CCompany::ClearTables() {
 }
 
 void CCompany::UpdateContext() {
-  CompanyContext& ctx = Global().companyCtx;
+  CompanyContext& ctx = CompanyCtx();
   ctx.decimals = hdr.digits;
   ctx.bookStart = hdr.bookStart;
   ctx.booksCount = hdr.booksCount;
@@ -290,6 +290,8 @@ std::string ReadSmallFile(const std::string& path) {
 
 }  // namespace
 
+// The open in its steps (numbered as the open's order); each step that
+// fails has said why and undone what it took.
 int CCompany::Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin,
                    int readOnlyArg, int refresh, int user) {
   // 1. A request made for the company open until now stays in its folder;
@@ -300,6 +302,38 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   std::string root = dataPath.empty() ? Global().DataPath() : dataPath;
   std::string dir = plat::JoinPath(root, folder);
 
+  if (!CheckFolderForOpen(root, folder, dir)) return 0;
+  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  if (!ReadHdrForOpen(dir, dataPath, backup, buf)) return 0;
+  const int32_t version = plat::GetI32(buf.data(), 0);
+  if (!TakeHdrOver(folder, dir, buf, version)) return 0;
+
+  // 8. Locks.
+  if (!Sync().OpenLoop()) {
+    Abandon(false, false);
+    return 0;
+  }
+  // 9.
+  if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
+  NoteRebuildRequest();
+  // 10. The open runs in a write section.
+  if (!EnterOpenSection(13)) {
+    Abandon(false, false);
+    return 0;
+  }
+  if (!OpenTablesAndRebuild()) return 0;
+  if (!SettleUser(dir, askLogin, user, readOnlyArg)) return 0;
+  FinishOpen(refresh);
+  // 26-28.
+  ShowCompanyNote();
+  if (hooks.showDueReminders) hooks.showDueReminders();
+  if (hdr.multiUser == 0) Sync().GoExclusive();
+  return 1;
+}
+
+// 2-4. The folder is a folder, the open's own files plain files, writable,
+// no error report of this build, a whole header.
+int CCompany::CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir) {
   // A company folder is a folder of the data root itself: one that is a link
   // leads to files that are not this company's (damage, never followed).
   struct stat st;
@@ -315,7 +349,6 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     MsgBoxId(kMsgNotPlainFile, odd);
     return 0;
   }
-  // 2-4. Writable files, no error report of this build, a whole header.
   ClearReadOnly(dir);
   // The rebuild a report asks for is noted in the folder before the report
   // goes: it must outlive a power failure and an open that fails further on
@@ -324,28 +357,31 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     MsgBoxId(1412);
     return 0;
   }
-  if (!CheckHdrFile(root, folder)) return 0;
+  return CheckHdrFile(root, folder) ? 1 : 0;
+}
 
-  // 5. Read the header; the previous company closes first.
-  std::vector<uint8_t> buf(CompHdr::kSize, 0);
-  {
-    plat::File f = plat::OpenFile(plat::JoinPath(dir, "company"), plat::Access::Read, plat::Share::DenyNone,
-                                  plat::Disposition::OpenExisting);
-    if (!f.IsOpen()) return 0;
-    // A request found for this company (its error report) is held aside
-    // while the previous company closes: it belongs to this folder only.
-    const bool pending = Global().RebuildPending();
-    const int reason = Global().RebuildReasonCode();
-    const std::string detail = Global().RebuildDetail();
-    Global().ClearRebuild();
-    Close(backup);
-    if (pending) Global().SetRebuild(reason, detail);
-    if (!dataPath.empty()) Global().SetDataPath(dataPath);
-    if (f.ReadAt(buf.data(), buf.size(), 0) != buf.size()) return 0;
-  }
-  int32_t version = plat::GetI32(buf.data(), 0);
+// 5. Reads the header; the previous company closes first.
+int CCompany::ReadHdrForOpen(const std::string& dir, const std::string& dataPath, int backup,
+                             std::vector<uint8_t>& buf) {
+  plat::File f = plat::OpenFile(plat::JoinPath(dir, "company"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  if (!f.IsOpen()) return 0;
+  // A request found for this company (its error report) is held aside
+  // while the previous company closes: it belongs to this folder only.
+  const bool pending = Global().RebuildPending();
+  const int reason = Global().RebuildReasonCode();
+  const std::string detail = Global().RebuildDetail();
+  Global().ClearRebuild();
+  Close(backup);
+  if (pending) Global().SetRebuild(reason, detail);
+  if (!dataPath.empty()) Global().SetDataPath(dataPath);
+  return f.ReadAt(buf.data(), buf.size(), 0) == buf.size() ? 1 : 0;
+}
 
-  // 6. Version gate.
+// 6-7. The version gate, then the header taken over with the rebuild a
+// marker of an earlier run still requests.
+int CCompany::TakeHdrOver(const std::string& folder, const std::string& dir, const std::vector<uint8_t>& buf,
+                          int32_t version) {
   if (version >= kDataVersion + 1) {
     MsgBoxId(1383, version / 100000, (version / 1000) % 100, version % 1000);
     return 0;
@@ -354,8 +390,6 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     MsgBoxId(1384, version / 100000, (version / 1000) % 100, version % 1000);
     return 0;
   }
-
-  // 7. Take the header over.
   hdr.Decode(buf.data());
   hdr.folder = folder;
   curUser = 0;
@@ -378,26 +412,20 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     Global().SetRebuild(reason > 0 ? reason : CGlobal::kRebuildErrorReport,
                         nl == std::string::npos ? std::string() : marker.substr(nl + 1));
   }
+  return 1;
+}
 
-  // 8. Locks.
-  if (!Sync().OpenLoop()) {
-    Abandon(false, false);
-    return 0;
-  }
-  // 9.
-  if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
-  NoteRebuildRequest();
-
-  // 10. The open runs in a write section; a stopped writer's flag is known
-  // (reason 3) and must not stop the program here.
+// The open's write sections: a stopped writer's flag is known (reason 3)
+// and must not stop the program here.
+int CCompany::EnterOpenSection(int id) {
   Global().rebuildRunning = true;
-  int entered = StartCritical(13);
+  int entered = StartCritical(id);
   Global().rebuildRunning = false;
-  if (!entered) {
-    Abandon(false, false);
-    return 0;
-  }
+  return entered;
+}
 
+// 11-15. Every subsystem's files, rebuilt first while a rebuild is pending.
+int CCompany::OpenTablesAndRebuild() {
   for (;;) {
     // 11. Every subsystem's files.
     if (!OpenTables()) {
@@ -414,7 +442,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     // 14.
     SetYearFromDate();
     // 15. A pending rebuild runs on the server computer only.
-    if (!Global().RebuildPending()) break;
+    if (!Global().RebuildPending()) return 1;
     NoteRebuildRequest();
     if (!IsServer()) {
       DebugLog("CCompany::Open 3\n");
@@ -429,19 +457,17 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     Global().ClearRebuild();
     // The subsystems open their rebuilt files afresh.
     CloseTables(true);
-    Global().rebuildRunning = true;
-    entered = StartCritical(14);
-    Global().rebuildRunning = false;
-    if (!entered) {
+    if (!EnterOpenSection(14)) {
       Abandon(true, false);
       return 0;
     }
   }
+}
 
-  // 16. Markers of programs that have stopped.
+// 16-19. Markers of stopped programs go, then the user, the watches and the
+// working date.
+int CCompany::SettleUser(const std::string& dir, int askLogin, int user, int readOnlyArg) {
   for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
-
-  // 17. The user.
   if (!askLogin) {
     curUser = (user >= 0 && user < kMaxUsers) ? user : 0;
     UpdateContext();
@@ -450,19 +476,22 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     Abandon(true, true);
     return 0;
   }
-  // 18.
   readOnly = readOnlyArg != 0;
   if (hooks.loadWatches) hooks.loadWatches(curUser);
-  // 19.
   if (!SettleWorkingDate()) {
     Abandon(true, true);
     CAudit::Reset();
     return 0;
   }
-  // 20. Books to the end of the current year (a read-only open writes nothing).
+  return 1;
+}
+
+// 20-25. The books to the end of the current year, the company's lists and
+// scripts, the header's version, the end of the open's section.
+void CCompany::FinishOpen(int refresh) {
+  // A read-only open writes nothing.
   if (!readOnly) ExtendBooks(hdr.firstMonth + 11);
   if (hooks.countYearVouchers) hooks.countYearVouchers();
-  // 21.
   if (hooks.refreshMasks) hooks.refreshMasks();
   isOpen = true;
   if (hooks.clearAddedVouchers) hooks.clearAddedVouchers();
@@ -473,29 +502,24 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   // 22-23 (the files of "autoimp" are imported once the open has finished).
   if (hooks.loadSkin && !hooks.loadSkin(curUser)) hooks.loadSkin(curUser);
   LoadLogos();
-  // 24.
   if (hdr.version < kDataVersion) {
     hdr.version = kDataVersion;
     SaveHdr();
   }
-  // 25.
   EndCritical();
   ClaimSession();
   if (!readOnly) AutoImport();  // a read-only open writes nothing
-  // 26. The company note.
-  if (hdr.showNote && !hdr.note.empty()) {
-    std::string note = hdr.note;
-    if (GetHost().ShowNotes("Company Note", note, true)) {
-      size_t b = note.find_first_not_of(" \t\r\n"), e = note.find_last_not_of(" \t\r\n");
-      hdr.note = b == std::string::npos ? std::string() : note.substr(b, e - b + 1);
-      if (hdr.note.size() >= CompHdr::kNoteSize) hdr.note.resize(CompHdr::kNoteSize - 1);
-      SaveHdr();
-    }
-  }
-  // 27-28.
-  if (hooks.showDueReminders) hooks.showDueReminders();
-  if (hdr.multiUser == 0) Sync().GoExclusive();
-  return 1;
+}
+
+// 26. The company note, offered for editing when it is to be shown.
+void CCompany::ShowCompanyNote() {
+  if (!hdr.showNote || hdr.note.empty()) return;
+  std::string note = hdr.note;
+  if (!GetHost().ShowNotes("Company Note", note, true)) return;
+  size_t b = note.find_first_not_of(" \t\r\n"), e = note.find_last_not_of(" \t\r\n");
+  hdr.note = b == std::string::npos ? std::string() : note.substr(b, e - b + 1);
+  if (hdr.note.size() >= CompHdr::kNoteSize) hdr.note.resize(CompHdr::kNoteSize - 1);
+  SaveHdr();
 }
 
 void CCompany::Close(int backup) {

@@ -223,6 +223,16 @@ class CCompany {
   int SettleWorkingDate();
   void ClearReadOnly(const std::string& path);
   void Abandon(bool tablesOpen, bool inSection);
+  // The steps of Open.
+  int CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir);
+  int ReadHdrForOpen(const std::string& dir, const std::string& dataPath, int backup, std::vector<uint8_t>& buf);
+  int TakeHdrOver(const std::string& folder, const std::string& dir, const std::vector<uint8_t>& buf,
+                  int32_t version);
+  int EnterOpenSection(int id);
+  int OpenTablesAndRebuild();
+  int SettleUser(const std::string& dir, int askLogin, int user, int readOnlyArg);
+  void FinishOpen(int refresh);
+  void ShowCompanyNote();
 
   std::array<TableOps, kTableCount> tables_{};
   std::array<std::vector<std::string>, kTableCount> tableFiles_{};

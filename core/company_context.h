@@ -29,7 +29,7 @@ struct CompanyContext {
   }
 };
 
-// The open company's context (a member of the global object).
+// The open company's context (reset with the global object).
 CompanyContext& CompanyCtx();
 
 }  // namespace core

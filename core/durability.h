@@ -1,8 +1,16 @@
-// The registry of files written since the last commit point. Writes reach
-// the file at once (pwrite), so every process sees them; they become durable
-// (survive a power failure) only when synced. Each open record file and text
-// heap notes its first write here; SyncWrittenFiles(), called at the end of
-// an outermost change section, syncs all of them, several at once.
+// The registry of files written since the last commit point, and the syncs
+// of the engine. Writes reach the file at once - by pwrite, or inside a
+// journaled write section through the shared write maps of the record files
+// (plat::OpenWriteMaps: the same page cache) - so every process sees them;
+// they become durable (survive a power failure) only when synced. How a
+// section is made durable: at the end of the outermost write section, one
+// synced record of the commit journal holds every byte the section wrote
+// (core/journal.h; the files are synced later at a checkpoint); where the
+// journal cannot serve (a section that cuts or replaces a file, batch work,
+// more than the journal's bound, no journal to be had), SyncWrittenFiles()
+// syncs every file the section wrote, several at once (core/sync.h,
+// invariant 3). Each open record file and text heap notes its first write
+// here either way.
 #pragma once
 
 #include <functional>

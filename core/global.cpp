@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "core/accver.h"
+#include "core/company.h"
 #include "core/host.h"
 #include "core/msgbox.h"
 #include "platform/sys/fs.h"
@@ -11,10 +13,28 @@ namespace core {
 
 CGlobal& Global() {
   static CGlobal global;
+  // The store works in the global object's context from its first use on.
+  static const bool given = (SetStoreContext(&global), true);
+  (void)given;
   return global;
 }
 
-CompanyContext& CompanyCtx() { return Global().companyCtx; }
+// Programs that have a global object give it to the store before main runs,
+// so nothing the store records goes to its default context.
+const bool kStoreGiven = (Global(), true);
+
+// The company is the one that hears of the store's sections.
+CGlobal::CGlobal() {
+  sectionStarted = [] { CAccVer::Check(); };
+  sectionEnded = [] { Company().SectionEnded(); };
+  keepRebuildRequest = [] { Company().NoteRebuildRequest(); };
+  userName = [] { return Company().CurrentUserName(); };
+}
+
+void CGlobal::Reset() {
+  *this = CGlobal();
+  CompanyCtx() = CompanyContext();
+}
 
 int CGlobal::Init(const std::string& modulePath) {
   size_t slash = modulePath.find_last_of('/');
@@ -51,18 +71,6 @@ void CGlobal::Shutdown() {
   if (onShutdown) onShutdown();
 }
 
-void CGlobal::SetRebuild(int reason, const std::string& detail) {
-  rebuildPending_ = true;
-  rebuildReason_ = reason;
-  rebuildDetail_ = detail.substr(0, 99);
-}
-
-void CGlobal::ClearRebuild() {
-  rebuildPending_ = false;
-  rebuildReason_ = 0;
-  rebuildDetail_.clear();
-}
-
 int CGlobal::RebuildMessageId(int reason) {
   switch (reason) {
     case kRebuildOldReport:
@@ -78,17 +86,9 @@ int CGlobal::RebuildMessageId(int reason) {
 
 void CGlobal::ShowRebuildReason() const {
   // 1426 and 1288 take the detail; the other texts have no placeholder.
-  MsgBoxIdC(RebuildMessageId(rebuildReason_), kMsgWarning, rebuildDetail_.c_str());
+  MsgBoxIdC(RebuildMessageId(RebuildReasonCode()), kMsgWarning, RebuildDetail().c_str());
 }
 
-void CGlobal::Fatal(const std::string& message, const std::string& detail) {
-  std::string text;
-  if (!message.empty()) {
-    text = message + "\n\nKORVO will now exit.";
-    if (!detail.empty()) text += "\n\n" + detail;
-  }
-  GetHost().Fatal(text);
-  std::abort();  // a host's Fatal never returns
-}
+void CGlobal::Fatal(const std::string& message, const std::string& detail) { FatalExit(message, detail); }
 
 }  // namespace core

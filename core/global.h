@@ -11,6 +11,7 @@
 #include "core/company_context.h"
 #include "core/progress.h"
 #include "core/settings.h"
+#include "core/store_context.h"
 
 namespace core {
 
@@ -21,18 +22,11 @@ struct ModuleRow {
   std::string title;   // up to 81 characters
 };
 
-class CGlobal {
+// The global object is also the store's context: the company folder, the
+// mode, the import flag and the rebuild request live there (StoreContext).
+class CGlobal : public StoreContext {
  public:
-  // Rebuild reasons (see SetRebuild).
-  enum RebuildReason {
-    kRebuildOldReport = 1,
-    kRebuildErrorReport = 2,
-    kRebuildCrashedWriter = 3,
-    kRebuildOldVersion = 4,
-    kRebuildMissingPostings = 6,
-    kRebuildCounterMismatch = 7,
-    kRebuildVoucherStore = 8,
-  };
+  CGlobal();
   static constexpr int kMaxModules = 20;
   // Longest program folder path: the 256-character path fields less room
   // for the file names joined to it.
@@ -54,19 +48,10 @@ class CGlobal {
   void Shutdown();
   std::function<void()> onShutdown;
 
-  // Requests a rebuild of the open company's books; detail is cut to 99 characters.
-  void SetRebuild(int reason, const std::string& detail = "");
-  bool RebuildPending() const { return rebuildPending_; }
-  int RebuildReasonCode() const { return rebuildReason_; }
-  const std::string& RebuildDetail() const { return rebuildDetail_; }
-  void ClearRebuild();
   // Tells the user why the coming rebuild happens (a warning by reason).
   void ShowRebuildReason() const;
   // The message id that ShowRebuildReason shows for a reason.
   static int RebuildMessageId(int reason);
-  // 1 while the books are being rebuilt.
-  bool rebuildRunning = false;
-
   // The fatal stop: shows "%s\n\nKORVO will now exit.%s%s" when a message is
   // given, then ends the process with exit code 1 (through the host).
   [[noreturn]] void Fatal(const std::string& message = "", const std::string& detail = "");
@@ -80,8 +65,6 @@ class CGlobal {
   // folder is made the default.
   std::string DefaultDataFolder() const;
   void SetDataPath(const std::string& path) { dataPath_ = path; }
-  const std::string& CompanyPath() const { return companyPath_; }
-  void SetCompanyPath(const std::string& path) { companyPath_ = path; }
   const std::string& HelpPath() const { return helpPath_; }
   // Where DebugLog appends (default "debuglog.txt" in the program folder).
   const std::string& DebugLogPath() const { return debugLogPath_; }
@@ -91,10 +74,6 @@ class CGlobal {
   // The settings block of "korvo.cnf".
   ProgCnf cnf = ProgCnf::Defaults();
 
-  // 1 = the open company is shared and changes take the network locks.
-  int networkFlag = 0;
-  // 1 while a text command file is being imported.
-  int importing = 0;
   // Import options: keep existing masters of the same name / overwrite them.
   int importKeepExisting = 1;
   int importOverwrite = 0;
@@ -112,27 +91,21 @@ class CGlobal {
   // Command modules found at start-up (at most kMaxModules).
   std::vector<ModuleRow> modules;
 
-  // What amounts and dates need of the open company (filled by the company).
-  CompanyContext companyCtx;
   // The stack of status messages.
   CProgressMsg progress;
 
-  // Back to the state before Init (tests).
-  void Reset() { *this = CGlobal(); }
+  // Back to the state before Init (tests), the company context included.
+  void Reset();
 
  private:
   std::string programPath_;
   std::string dataPath_;
-  std::string companyPath_;
   std::string helpPath_;
   std::string debugLogPath_;
   // False while the settings in memory are stand-in defaults because an
   // existing korvo.cnf could not be read; cnfBase_ is the block as loaded.
   bool cnfKnown_ = true;
   ProgCnf cnfBase_ = ProgCnf::Defaults();
-  bool rebuildPending_ = false;
-  int rebuildReason_ = 0;
-  std::string rebuildDetail_;
 };
 
 // The process's global object.

@@ -65,4 +65,14 @@ Host* SetHost(Host* host) {
   return previous;
 }
 
+void FatalExit(const std::string& message, const std::string& detail) {
+  std::string text;
+  if (!message.empty()) {
+    text = message + "\n\nKORVO will now exit.";
+    if (!detail.empty()) text += "\n\n" + detail;
+  }
+  GetHost().Fatal(text);
+  std::abort();  // a host's Fatal never returns
+}
+
 }  // namespace core

@@ -116,4 +116,9 @@ Host& GetHost();
 // Installs a host (not owned); null restores the console host. Returns the previous one.
 Host* SetHost(Host* host);
 
+// The fatal stop through the current host: shows "%s\n\nKORVO will now
+// exit.%s%s" when a message is given (the detail after a blank line), then
+// ends the process with exit code 1.
+[[noreturn]] void FatalExit(const std::string& message = "", const std::string& detail = "");
+
 }  // namespace core

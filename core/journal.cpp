@@ -11,7 +11,7 @@
 #include <set>
 
 #include "core/durability.h"
-#include "core/global.h"
+#include "core/store_context.h"
 #include "core/recfile.h"
 #include "core/sync.h"
 #include "platform/sys/codec.h"
@@ -108,7 +108,7 @@ bool CJournal::InFolder(const std::string& path) const {
 void CJournal::OnWrite(const plat::File& file, const void* data, int64_t offset, size_t n) {
   CJournal& j = Journal();
   if (!j.capturing_) {
-    if (!j.busy_ && j.file_.IsOpen() && !Global().networkFlag && Sync().WriteDepth() == 0 && j.InFolder(file.Path()) &&
+    if (!j.busy_ && j.file_.IsOpen() && !StoreCtx().networkFlag && Sync().WriteDepth() == 0 && j.InFolder(file.Path()) &&
         !IsLockFile(file.Path().substr(j.folder_.size())))
       j.Checkpoint();
     return;
@@ -157,7 +157,7 @@ void CJournal::OnChange(const std::string& path) {
   if (j.busy_ || !j.InFolder(path)) return;
   if (j.capturing_) {
     j.SyncFilesItself();
-  } else if (j.file_.IsOpen() && !Global().networkFlag && Sync().WriteDepth() == 0 &&
+  } else if (j.file_.IsOpen() && !StoreCtx().networkFlag && Sync().WriteDepth() == 0 &&
              !IsLockFile(path.substr(j.folder_.size()))) {
     j.Checkpoint();
   }
@@ -179,7 +179,7 @@ void CJournal::Open(const std::string& companyPath) {
     // one may have held commits the files lack: the books are rebuilt. Its
     // records go before a head is written, so none of them comes back.
     busy_ = true;
-    if (file_.Size() != 0) Global().SetRebuild(CGlobal::kRebuildErrorReport, "the commit journal was damaged");
+    if (file_.Size() != 0) StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, "the commit journal was damaged");
     const bool made = file_.Truncate(0) && WriteHead(1) && SyncFile(file_);
     busy_ = false;
     // A record in a journal whose name a power failure could take away
@@ -330,10 +330,10 @@ void CJournal::Replay() {
   }
   // Kept, its records would later be written over changes committed after
   // them: what could not be brought back is rebuilt instead.
-  if (failed) Global().SetRebuild(CGlobal::kRebuildErrorReport, "the commit journal could not be written back");
+  if (failed) StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, "the commit journal could not be written back");
   uint64_t generation = 0;
   if ((any || !ReadHead(generation)) && !Reset()) {
-    Global().SetRebuild(CGlobal::kRebuildErrorReport, "the commit journal could not be emptied");
+    StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, "the commit journal could not be emptied");
     torn_ = true;
   }
   busy_ = false;
@@ -370,7 +370,7 @@ void CJournal::BeginSection() {
   partial_ = false;
   // Files written before the section began hold writes it did not see.
   direct_ = !file_.IsOpen() || torn_ || WrittenFileCount() > 0;
-  if (IsNoFlush() || Global().importing) SyncFilesItself();
+  if (IsNoFlush() || StoreCtx().importing) SyncFilesItself();
 }
 
 void CJournal::SyncFilesItself() {

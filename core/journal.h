@@ -10,7 +10,9 @@
 // over what such a section left), and when a section that syncs its own
 // files commits. The open of the company writes every whole record again
 // (after a power failure a file may lack what the journal holds), syncs
-// those files and empties the journal.
+// those files and empties the journal. Inside a journaled section the
+// record files are written through shared write maps (plat::OpenWriteMaps,
+// core/sync.h invariant 7); the record holds those bytes all the same.
 //
 // Why it is sound: the in-section flag is still synced before any write of
 // the section, so a section that did not reach its record is rebuilt; a

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/global.h"
+#include "core/host.h"
 
 namespace core {
 namespace {
@@ -33,7 +33,7 @@ void ListboxServer::Alloc(int capacity) {
     entries_.assign(size_t(capacity), Entry{});
   } catch (const std::bad_alloc&) {
     Free();
-    Global().Fatal("Out of memory", "ListboxServer");
+    FatalExit("Out of memory", "ListboxServer");
   }
 }
 

@@ -1,7 +1,7 @@
 // CRecFile set-up, whole-file operations and the repairs made at open.
 #include "core/recfile.h"
 
-#include "core/global.h"
+#include "core/store_context.h"
 #include "core/recfile_commit.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -36,7 +36,7 @@ void CRecFile::Init(const std::string& name, int32_t recSize, RecValidator valid
   validator_ = validator;
 }
 
-std::string CRecFile::DataPath() const { return plat::JoinPath(Global().CompanyPath(), name_); }
+std::string CRecFile::DataPath() const { return plat::JoinPath(StoreCtx().CompanyPath(), name_); }
 
 std::string CRecFile::FilePath(const char* ext) const { return DataPath() + ext; }
 
@@ -164,7 +164,7 @@ int CRecFile::CheckCount(plat::Share share) {
   // throw the whole table away.
   if (OpenCounter() && ReadCount(&rec) && rec.IsValid() && rec.count >= 0) {
     if (rec.count == sizeCount) return 1;
-    Global().SetRebuild(CGlobal::kRebuildCounterMismatch, name_);
+    StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
     if (rec.count < sizeCount) {
       // Records past the declared count were never committed: cut them.
       if (!Truncate(rec.count)) return 0;

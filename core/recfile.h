@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/durability.h"
+#include "core/errinfo.h"
 #include "platform/sys/file.h"
 
 namespace core {
@@ -168,11 +169,6 @@ bool IsNoFlush();
 // owners (postings, bill lists, write-back caches) included.
 void NoteRefusedWrite();
 uint64_t RefusedWriteCount();
-
-// Formats the context text (at most 999 characters) that the next error
-// report prints.
-void SetErrInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
-const char* GetErrInfo();
 
 // The error report of a failed record-file check: appends to "postInfo"
 // (or "postBld" while recovering) in the company folder, shows message 1411

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "core/durability.h"
-#include "core/global.h"
+#include "core/store_context.h"
 #include "core/recfile.h"
 #include "platform/sys/fs.h"
 
@@ -69,7 +69,7 @@ void RemoveAll(const std::string& base, std::initializer_list<const char*> exts)
 }  // namespace
 
 std::string CompanyFolder() {
-  const std::string& p = Global().CompanyPath();
+  const std::string& p = StoreCtx().CompanyPath();
   return p.empty() ? "." : p;
 }
 

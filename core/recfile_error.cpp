@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/durability.h"
-#include "core/global.h"
+#include "core/store_context.h"
 #include "core/host.h"
 #include "core/journal.h"
 #include "core/recfile.h"
@@ -22,7 +22,6 @@ namespace {
 constexpr int kBuildNumber = 901133;
 // Where the error report is mailed when the user agrees.
 constexpr const char kSupportMail[] = "support@wendmarsh.com";
-constexpr size_t kErrInfoSize = 1000;
 constexpr size_t kMailedReportBytes = 999;
 constexpr size_t kFirstLineChars = 100;
 
@@ -31,7 +30,6 @@ struct EngineState {
   bool strictRead = false;
   int noFlush = 0;  // nesting depth: batch work may call batch work
   uint64_t refusedWrites = 0;
-  char errInfo[kErrInfoSize] = {};
   std::function<std::string()> trail;
 };
 
@@ -129,15 +127,6 @@ bool IsNoFlush() { return State().noFlush > 0; }
 void NoteRefusedWrite() { ++State().refusedWrites; }
 uint64_t RefusedWriteCount() { return State().refusedWrites; }
 
-void SetErrInfo(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(State().errInfo, kErrInfoSize, format, args);
-  va_end(args);
-}
-
-const char* GetErrInfo() { return State().errInfo; }
-
 void SetActivityTrailPrinter(std::function<std::string()> printer) { State().trail = std::move(printer); }
 
 void RecFileError(const CRecFile& table, const SrcLoc& loc, int32_t index, const char* op, const char* format, ...) {
@@ -164,7 +153,7 @@ void RecFileError(const CRecFile& table, const SrcLoc& loc, int32_t index, const
     report.Close();
   }
   GetHost().Message(1411, LoadStr(1411), kMbOk | kMbIconStop);
-  Global().Fatal();
+  FatalExit();
 }
 
 int CheckPostInfo(const std::string& companyFolder, const std::function<void()>& noteRequest) {
@@ -174,7 +163,7 @@ int CheckPostInfo(const std::string& companyFolder, const std::function<void()>&
     line = line.substr(0, line.find('\n'));
     int build = std::atoi(line.c_str());
     if (build != 0 && build < kBuildNumber) {
-      Global().SetRebuild(CGlobal::kRebuildOldReport);
+      StoreCtx().SetRebuild(StoreContext::kRebuildOldReport);
       State().postBld = true;
       if (noteRequest) noteRequest();
       plat::RemoveFile(bld);
@@ -190,7 +179,7 @@ int CheckPostInfo(const std::string& companyFolder, const std::function<void()>&
       GetHost().OpenExternal(std::string("mailto:") + kSupportMail + "?subject=KORVO%20error%20report&body=" +
                              MailBody(text));
     }
-    Global().SetRebuild(CGlobal::kRebuildErrorReport);
+    StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport);
     State().postBld = true;
     if (noteRequest) noteRequest();
     plat::RemoveFile(info);

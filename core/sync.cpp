@@ -6,14 +6,12 @@
 #include <cstdio>
 #include <thread>
 
-#include "core/accver.h"
-#include "core/company.h"
 #include "core/durability.h"
-#include "core/global.h"
 #include "core/host.h"
 #include "core/journal.h"
 #include "core/msgbox.h"
 #include "core/recfile.h"
+#include "core/store_context.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
@@ -28,6 +26,12 @@ std::string Fmt(const char* format, const std::string& a, int b) {
   char buf[256];
   snprintf(buf, sizeof buf, format, a.c_str(), b);
   return buf;
+}
+
+// The owner hears of every outermost section's start (the account list
+// reloads there when another computer changed it).
+void SectionStarted() {
+  if (StoreCtx().sectionStarted) StoreCtx().sectionStarted();
 }
 
 }  // namespace
@@ -73,14 +77,14 @@ void FlushStream(plat::File& file) {
 void SuspendFlush() { ++flushSuspend; }
 
 void ResumeFlush() {
-  if (flushSuspend > 0 && --flushSuspend == 0 && !Global().importing) SyncWrittenFiles();
+  if (flushSuspend > 0 && --flushSuspend == 0 && !StoreCtx().importing) SyncWrittenFiles();
 }
 
 bool FlushSuspended() { return flushSuspend > 0; }
 
-std::string CSync::SyncPath() const { return plat::JoinPath(Global().CompanyPath(), "sync"); }
-std::string CSync::ExUserPath() const { return plat::JoinPath(Global().CompanyPath(), "exUser"); }
-std::string CSync::CommitsPath() const { return plat::JoinPath(Global().CompanyPath(), "commits"); }
+std::string CSync::SyncPath() const { return plat::JoinPath(StoreCtx().CompanyPath(), "sync"); }
+std::string CSync::ExUserPath() const { return plat::JoinPath(StoreCtx().CompanyPath(), "exUser"); }
+std::string CSync::CommitsPath() const { return plat::JoinPath(StoreCtx().CompanyPath(), "commits"); }
 
 bool CSync::SeeCommits(bool bump) {
   // An empty file is a counter of 0: a file just made by another program
@@ -113,7 +117,7 @@ bool CSync::SeeCommits(bool bump) {
 }
 
 uint64_t CSync::CacheEpoch() const {
-  const bool reading = readDepth_ > 0 && (readLock_.IsOpen() || !Global().networkFlag);
+  const bool reading = readDepth_ > 0 && (readLock_.IsOpen() || !StoreCtx().networkFlag);
   return writeDepth_ > 0 || reading || committing_ ? epoch_ : 0;
 }
 
@@ -156,8 +160,8 @@ int CSync::Open() {
   writeLock_.Close();
   writeDepth_ = readDepth_ = 0;
   committing_ = false;
-  accessPath_ = plat::JoinPath(Global().CompanyPath(), "access");
-  qlockPath_ = plat::JoinPath(Global().CompanyPath(), "qlock");
+  accessPath_ = plat::JoinPath(StoreCtx().CompanyPath(), "access");
+  qlockPath_ = plat::JoinPath(StoreCtx().CompanyPath(), "qlock");
   // Without the queue (read-only media) "access" alone decides.
   queue_.Open(qlockPath_);
   {
@@ -176,10 +180,10 @@ int CSync::Open() {
     }
   }
   // Commits a power failure took from the files come back from the journal.
-  Journal().Open(Global().CompanyPath());
+  Journal().Open(StoreCtx().CompanyPath());
   SyncRec rec;
   if (ReadRec(rec) && rec.inSection)
-    Global().SetRebuild(CGlobal::kRebuildCrashedWriter, Fmt("computer [%s],  id [%d]", rec.computer, rec.id));
+    StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, Fmt("computer [%s],  id [%d]", rec.computer, rec.id));
   // A new view: nothing read before this open is trusted. Without the
   // commit counter this program's changes would go unseen by the others'
   // caches: the company cannot be had, as without "sync".
@@ -269,20 +273,20 @@ void CSync::CheckStoppedWriter() {
   SyncRec rec;
   if (!ReadRec(rec) || !rec.inSection) return;
   std::string detail = Fmt("computer [%s],  id [%d]", rec.computer, rec.id);
-  if (Global().rebuildRunning) {
+  if (StoreCtx().rebuildRunning) {
     // The open's own section (and the rebuild's) must not stop, but a writer
     // that stopped after the open looked at "sync" would otherwise be
     // forgotten once this section writes its own mark over it.
-    if (!Global().RebuildPending()) Global().SetRebuild(CGlobal::kRebuildCrashedWriter, detail);
+    if (!StoreCtx().RebuildPending()) StoreCtx().SetRebuild(StoreContext::kRebuildCrashedWriter, detail);
     return;
   }
-  Global().Fatal("KORVO has abruptly exited from some other computer. The data needs to be re-built.\n\nDetails : " +
+  FatalExit("KORVO has abruptly exited from some other computer. The data needs to be re-built.\n\nDetails : " +
                  detail);
 }
 
 int CSync::StartCritical(int id) {
   if (++writeDepth_ > 1) return 1;
-  if (Global().networkFlag) {
+  if (StoreCtx().networkFlag) {
     // A read section of this program gives way to the write lock (a deny-all
     // open would be refused by our own deny-write open).
     bool hadRead = readLock_.IsOpen();
@@ -310,12 +314,12 @@ int CSync::StartCritical(int id) {
   if ((sync_.IsOpen() && !WriteRec(1, id, true)) || !SeeCommits(true)) {
     WriteRec(0, 0, true);
     ReleaseWriteLock();
-    if (Global().networkFlag && readDepth_ > 0) TakeReadLock();
+    if (StoreCtx().networkFlag && readDepth_ > 0) TakeReadLock();
     --writeDepth_;
     MsgBoxId(61255);
     return 0;
   }
-  if (readDepth_ == 0) CAccVer::Check();
+  if (readDepth_ == 0) SectionStarted();
   SuspendFlush();
   Journal().BeginSection();
   // Under the write lock no other program cuts a file: a journaled section
@@ -340,7 +344,7 @@ int CSync::EndCritical() {
   WriteBackAll();
   // A section's writes are made durable by one journal record where they
   // can be, else file by file.
-  const bool durable = Global().importing ? Journal().CommitUnsynced() : Journal().Commit();
+  const bool durable = StoreCtx().importing ? Journal().CommitUnsynced() : Journal().Commit();
   plat::CloseWriteMaps();
   committing_ = false;
   ResumeFlush();
@@ -348,22 +352,22 @@ int CSync::EndCritical() {
     // The disk did not confirm the change: it may not survive a power
     // failure. The books are rebuilt at the next open (the request is kept
     // in the company folder) and the section reports failure.
-    Global().SetRebuild(CGlobal::kRebuildErrorReport, kUnsyncedDetail);
-    Company().NoteRebuildRequest();
+    StoreCtx().SetRebuild(StoreContext::kRebuildErrorReport, kUnsyncedDetail);
+    if (StoreCtx().keepRebuildRequest) StoreCtx().keepRebuildRequest();
     MsgBoxId(61254);
   }
   WriteRec(0, 0, false);
   // The lock goes whatever the mode now is (a switch to exclusive use may
   // have happened inside the section). A read section around it keeps its
   // turn: no writer of this build comes in before the read lock is back.
-  const bool reread = Global().networkFlag && readDepth_ > 0;
+  const bool reread = StoreCtx().networkFlag && readDepth_ > 0;
   if (reread) queue_.Downgrade();
   writeLock_.Close();
   // A program outside the turns may have slipped in before the read lock is back.
   if (reread && ShareOpen(readLock_, accessPath_, kReadDenyWrite, false)) SeeCommits(false);
   if (!readLock_.IsOpen()) queue_.Leave();
-  if (readDepth_ > 0 && !readLock_.IsOpen() && Global().networkFlag) ++epoch_;
-  Company().SectionEnded();
+  if (readDepth_ > 0 && !readLock_.IsOpen() && StoreCtx().networkFlag) ++epoch_;
+  if (StoreCtx().sectionEnded) StoreCtx().sectionEnded();
   return durable ? 1 : 0;
 }
 
@@ -374,7 +378,7 @@ int CSync::StartRead() {
     SuspendFlush();
     return 1;
   }
-  if (Global().networkFlag && !TakeReadLock()) {
+  if (StoreCtx().networkFlag && !TakeReadLock()) {
     --readDepth_;
     return 0;
   }
@@ -386,7 +390,7 @@ int CSync::StartRead() {
     throw;
   }
   SeeCommits(false);
-  CAccVer::Check();
+  SectionStarted();
   SuspendFlush();
   return 1;
 }
@@ -400,20 +404,20 @@ int CSync::EndRead() {
 }
 
 int CSync::GoExclusive() {
-  if (!Global().networkFlag) return 1;
+  if (!StoreCtx().networkFlag) return 1;
   sync_.Close();
   if (!ShareOpen(sync_, SyncPath(), kExclusiveUpdate, true)) {
-    if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) Global().Fatal("Could not open the sync file");
+    if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) FatalExit("Could not open the sync file");
     return 0;
   }
-  Global().networkFlag = 0;
+  StoreCtx().networkFlag = 0;
   // Company-wide work may write outside sections: records another program
   // left (this one knows only its own) go before it.
   Journal().Checkpoint();
   ExUserRec ex;
   ex.flag = 0;
   ex.computer = plat::ComputerName(80);
-  ex.user = Company().CurrentUserName();
+  ex.user = StoreCtx().userName ? StoreCtx().userName() : std::string();
   uint8_t buf[ExUserRec::kSize];
   ex.Encode(buf);
   plat::File f = plat::OpenFile(ExUserPath(), plat::Access::ReadWrite, plat::Share::DenyNone,
@@ -423,18 +427,18 @@ int CSync::GoExclusive() {
 }
 
 void CSync::GoNetwork() {
-  if (Global().networkFlag) return;
+  if (StoreCtx().networkFlag) return;
   sync_.Close();
-  Global().networkFlag = 1;
-  if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) Global().Fatal("Could not open the sync file");
+  StoreCtx().networkFlag = 1;
+  if (!ShareOpen(sync_, SyncPath(), kShareUpdate, true)) FatalExit("Could not open the sync file");
 }
 
 int CSync::BeginExclusive() {
   switched = false;
-  if (!Global().networkFlag) return 1;
+  if (!StoreCtx().networkFlag) return 1;
   if (MsgBoxIdYesNo(1443)) {
     GoExclusive();
-    if (!Global().networkFlag) {
+    if (!StoreCtx().networkFlag) {
       switched = true;
       return 1;
     }

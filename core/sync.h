@@ -201,7 +201,8 @@ int EndRead();
 // The flush pointer. Code that writes company files directly calls
 // FlushStream after each write: outside any section it syncs the file at
 // once; inside a section it does nothing (the end of the outermost section
-// syncs every file written in it). Suspend/Resume count the sections.
+// makes every file written in it durable: by one journal record, else by a
+// sync of each, invariant 3). Suspend/Resume count the sections.
 void FlushStream(plat::File& file);
 void SuspendFlush();
 void ResumeFlush();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/durability.h"
-#include "core/global.h"
+#include "core/store_context.h"
 #include "core/recfile.h"
 #include "core/recfile_commit.h"
 #include "platform/sys/codec.h"
@@ -17,7 +17,7 @@ CTextStore::CTextStore(const std::string& name, int32_t maxLen) : name_(name.sub
 
 CTextStore::~CTextStore() { Close(); }
 
-std::string CTextStore::Path() const { return plat::JoinPath(Global().CompanyPath(), name_); }
+std::string CTextStore::Path() const { return plat::JoinPath(StoreCtx().CompanyPath(), name_); }
 
 int CTextStore::Create() {
   plat::File f = plat::OpenFile(Path(), plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);

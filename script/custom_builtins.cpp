@@ -28,7 +28,7 @@ constexpr int kMasterPlaces = 60;
 
 std::string Text(const CallArg& a) { return a.text ? *a.text : std::string(); }
 
-int Decimals() { return core::Global().companyCtx.decimals; }
+int Decimals() { return core::CompanyCtx().decimals; }
 
 // The values text an argument names: the variable's text.
 std::string Values(CScript& s, const CallArg& a) {

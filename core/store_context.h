@@ -1,0 +1,70 @@
+// StoreContext: what the store (record files, text heaps, the commit journal,
+// change sections) needs of its owner - the company folder, the mode, the
+// batch flag, where a rebuild request goes and who hears of section starts
+// and ends. The owner hands its context over (SetStoreContext); the store
+// never reaches above itself for these.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace core {
+
+class StoreContext {
+ public:
+  // Rebuild reasons (see SetRebuild).
+  enum RebuildReason {
+    kRebuildOldReport = 1,
+    kRebuildErrorReport = 2,
+    kRebuildCrashedWriter = 3,
+    kRebuildOldVersion = 4,
+    kRebuildMissingPostings = 6,
+    kRebuildCounterMismatch = 7,
+    kRebuildVoucherStore = 8,
+  };
+
+  // The open company's folder (empty when none): where the store's files are.
+  const std::string& CompanyPath() const { return companyPath_; }
+  void SetCompanyPath(const std::string& path) { companyPath_ = path; }
+
+  // 1 = the open company is shared and changes take the network locks.
+  int networkFlag = 0;
+  // 1 while a text command file is being imported: a commit is journaled
+  // without waiting for the disk (the import syncs at its end).
+  int importing = 0;
+  // 1 while the books are being rebuilt.
+  bool rebuildRunning = false;
+
+  // The rebuild request of the open company's books; detail is cut to 99 characters.
+  void SetRebuild(int reason, const std::string& detail = "");
+  bool RebuildPending() const { return rebuildPending_; }
+  int RebuildReasonCode() const { return rebuildReason_; }
+  const std::string& RebuildDetail() const { return rebuildDetail_; }
+  void ClearRebuild();
+
+  // Listeners of the owner; unset ones are skipped.
+  // The start of every outermost section, after its lock is taken.
+  std::function<void()> sectionStarted;
+  // The end of every outermost write section.
+  std::function<void()> sectionEnded;
+  // A commit the disk did not confirm requested a rebuild: keep the request
+  // where the next open finds it.
+  std::function<void()> keepRebuildRequest;
+  // The current user's name, written when the company is taken for exclusive use.
+  std::function<std::string()> userName;
+
+ private:
+  std::string companyPath_;
+  bool rebuildPending_ = false;
+  int rebuildReason_ = 0;
+  std::string rebuildDetail_;
+};
+
+// The context the store works in: the one its owner gave, or a default one
+// (no company folder, exclusive mode) until then.
+StoreContext& StoreCtx();
+// Gives the store its context (not owned; must outlive the store's use);
+// null restores the default one.
+void SetStoreContext(StoreContext* ctx);
+
+}  // namespace core

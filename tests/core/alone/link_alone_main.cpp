@@ -1,0 +1,3 @@
+// The program that links one layer of core/ whole with only the layers below
+// it: the build fails when the layer refers to anything above itself.
+int main() { return 0; }

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/books_gen.h"
-#include "core/host.h"
-#include "core/recfile.h"
+#include "testdata/books_gen.h"
+#include "core/host/host.h"
+#include "core/store/recfile.h"
 #include "exchange/bkup.h"
 #include "exchange/restore_list.h"
 #include "platform/sys/fs.h"

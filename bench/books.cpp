@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "bench/ledger_cli.h"
-#include "core/host.h"
-#include "core/journal.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/host/host.h"
+#include "core/store/journal.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "model/stock/prlist.h"

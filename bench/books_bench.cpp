@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/company_context.h"
-#include "core/global.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 

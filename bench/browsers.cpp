@@ -16,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "bench/ledger_cli.h"
 #include "browsers/br_builtins.h"
 #include "browsers/excel_export.h"
@@ -24,9 +24,9 @@
 #include "browsers/procs.h"
 #include "browsers/runner.h"
 #include "browsers/sort.h"
-#include "core/company_context.h"
-#include "core/host.h"
-#include "core/sync.h"
+#include "core/values/company_context.h"
+#include "core/host/host.h"
+#include "core/store/sync.h"
 #include "platform/excel/xlsx.h"
 #include "script/script.h"
 #include "tools/ksc/compiler.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 #include "model/vouchers/cpvou.h"
 #include "platform/sys/fs.h"
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/books_gen.h"
-#include "core/host.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "testdata/books_gen.h"
+#include "core/host/host.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/exp902_blocks.h"
 #include "exchange/txtblocks.h"

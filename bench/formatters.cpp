@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 
 int main() {
   using Clock = std::chrono::steady_clock;

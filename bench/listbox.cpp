@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 
 int main() {
   using Clock = std::chrono::steady_clock;

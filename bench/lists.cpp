@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"

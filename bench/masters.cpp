@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "masters/findaccdlg.h"
 #include "masters/lstacc.h"
 #include "masters/mastercmds.h"

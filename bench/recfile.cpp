@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
-#include "core/recfile.h"
+#include "core/company/global.h"
+#include "core/store/recfile.h"
 #include "platform/sys/codec.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "bench/books_gen.h"
-#include "core/host.h"
-#include "core/sync_queue.h"
+#include "testdata/books_gen.h"
+#include "core/host/host.h"
+#include "core/store/sync_queue.h"
 #include "platform/sys/fs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "browsers/balance_builtins.h"
 #include "browsers/runner.h"
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
 #include "model/groups/grp.h"

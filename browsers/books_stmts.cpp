@@ -10,7 +10,7 @@
 #include "browsers/script_menu.h"
 #include "browsers/statements.h"
 #include "script/voucher_object.h"
-#include "core/date.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "browsers/br_bytes.h"
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 
 namespace browsers {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "browsers/rows.h"
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "platform/sys/codec.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voulist.h"

@@ -2,7 +2,7 @@
 // statistics always come from the closing balances, whatever the view.
 #include "browsers/daily_bal.h"
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 

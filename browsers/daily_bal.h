@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/date.h"
+#include "core/values/date.h"
 
 namespace browsers {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "script/script.h"

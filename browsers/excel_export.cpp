@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/amount.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/date.h"
 
 namespace browsers {
 namespace {

@@ -2,8 +2,8 @@
 // headers and totals decide which part of an amount column takes a value.
 #include "browsers/html_export.h"
 
-#include "core/amount.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/date.h"
 
 namespace browsers {
 namespace {

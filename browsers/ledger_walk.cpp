@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/date.h"
-#include "core/sync.h"
+#include "core/values/date.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"

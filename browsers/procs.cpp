@@ -3,13 +3,13 @@
 
 #include "browsers/ledger_walk.h"
 #include "browsers/statements.h"
-#include "core/date.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
-#include "core/company_context.h"
-#include "core/sync.h"
+#include "core/values/company_context.h"
+#include "core/store/sync.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {

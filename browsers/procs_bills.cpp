@@ -6,14 +6,14 @@
 
 #include "browsers/procs.h"
 #include "browsers/statements.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osb.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 

@@ -6,8 +6,8 @@
 
 #include "browsers/procs.h"
 #include "browsers/statements.h"
-#include "core/amount.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
 #include "model/bills/osdoc.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/groups/grp.h"
 
 namespace browsers {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "browsers/filter.h"
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"

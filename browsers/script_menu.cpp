@@ -2,7 +2,7 @@
 #include "browsers/script_menu.h"
 
 #include "browsers/runner.h"
-#include "core/company.h"
+#include "core/company/company.h"
 #include "ids/commands.h"
 #include "script/script.h"
 

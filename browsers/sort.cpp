@@ -6,11 +6,11 @@
 #include <cstring>
 #include <new>
 
-#include "core/global.h"
-#include "core/company_context.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/company/global.h"
+#include "core/values/company_context.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voulist.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"

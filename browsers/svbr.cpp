@@ -5,12 +5,12 @@
 
 #include "browsers/runner.h"
 #include "browsers/script_set.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "script/format/ksb_file.h"
 #include "script/script.h"
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "platform/sys/fs.h"
 
 namespace browsers {

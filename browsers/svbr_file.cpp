@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "browsers/br_bytes.h"
-#include "core/date.h"
-#include "core/textutil.h"
+#include "core/values/date.h"
+#include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"

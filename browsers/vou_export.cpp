@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtcmd.h"
 #include "model/vouchers/voucher.h"

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "companion/mgr_log.h"
-#include "core/global.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/company/global.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 

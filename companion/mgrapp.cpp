@@ -7,7 +7,7 @@
 #include "companion/mgr_log.h"
 #include "companion/mgr_settings.h"
 #include "companion/mgrdlg.h"
-#include "core/mgrlock.h"
+#include "core/company/mgrlock.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
 

@@ -1,5 +1,5 @@
 // CMgrApp: the companion's start-up. One instance per program folder (the
-// lock of core/mgrlock.h), only on the server computer (not from a network
+// lock of core/company/mgrlock.h), only on the server computer (not from a network
 // drive), settings loaded, then the main window until "Stop and Exit".
 #pragma once
 

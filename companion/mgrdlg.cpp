@@ -8,7 +8,7 @@
 #include "companion/upddlg.h"
 #include "companion/update_check.h"
 #include "companion/userinfodlg.h"
-#include "core/mgrlock.h"
+#include "core/company/mgrlock.h"
 #include "ids/dialogs/companion.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/help.h"

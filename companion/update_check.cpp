@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/reclist.h"
+#include "core/store/reclist.h"
 #include "platform/net/tcp.h"
 #include "platform/sys/fs.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 
 namespace shell {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/audit.h"
+#include "core/company/audit.h"
 #include "dialogs/basedlg.h"
 
 namespace shell {

@@ -2,9 +2,9 @@
 // the script panel.
 #include "dialogs/basedlg.h"
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/fs.h"
-#include "core/host.h"
+#include "core/host/host.h"
 #include "platform/ui/help.h"
 #include "platform/ui/sys.h"
 #include "dialogs/dlgpaint.h"

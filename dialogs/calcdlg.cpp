@@ -1,8 +1,8 @@
 // CCalcDlg: the calculator's keys, arithmetic and display.
 #include "dialogs/calcdlg.h"
 
-#include "core/amount.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/textutil.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dc.h"
 #include "dialogs/dlgpaint.h"

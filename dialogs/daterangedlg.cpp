@@ -1,8 +1,8 @@
 // CDateRangeDlg: quick buttons, the month list and the checks on OK.
 #include "dialogs/daterangedlg.h"
 
-#include "core/company_context.h"
-#include "core/msgbox.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
 
 namespace shell {
 

@@ -3,7 +3,7 @@
 // written only on OK.
 #pragma once
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "dialogs/basedlg.h"
 
 namespace shell {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/amount.h"
-#include "core/listbox.h"
+#include "core/values/amount.h"
+#include "core/values/listbox.h"
 
 namespace shell {
 

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "core/dlgdata.h"
+#include "core/values/dlgdata.h"
 #include "platform/ui/dialog.h"
 
 namespace shell {

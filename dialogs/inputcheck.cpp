@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 
 namespace shell {
 

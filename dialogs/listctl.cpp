@@ -1,7 +1,7 @@
 // CListCombo and CSearchListBox.
 #include "dialogs/listctl.h"
 
-#include "core/accver.h"
+#include "core/company/accver.h"
 
 namespace shell {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/typeahead.h"
 #include "platform/ui/dialog.h"

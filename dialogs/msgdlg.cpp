@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/rtfmsg.h"
+#include "core/company/rtfmsg.h"
 #include "platform/ui/sys.h"
 
 namespace shell {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "dialogs/dlgpaint.h"
 #include "dialogs/listctl.h"
 #include "dialogs/skin.h"

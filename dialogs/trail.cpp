@@ -1,7 +1,7 @@
 // Dialog events go to the program's activity trail.
 #include "dialogs/trail.h"
 
-#include "core/actlog.h"
+#include "core/store/actlog.h"
 
 namespace shell {
 

@@ -2,12 +2,12 @@
 // from a list, and the safety archive around an import.
 #include <vector>
 
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/global.h"
-#include "core/listbox.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "core/values/listbox.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"

@@ -3,11 +3,11 @@
 // company folder (see the safety rules in exchange/bkup.h).
 #include <cerrno>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "exchange/bkup.h"
 #include "platform/sys/fs.h"
 

@@ -9,10 +9,10 @@
 #include <set>
 #include <vector>
 
-#include "core/comphdr.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "exchange/bkup.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"

@@ -7,11 +7,11 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "platform/excel/xlsx.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "platform/excel/workbook.h"
 
 namespace exchange {

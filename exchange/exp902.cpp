@@ -6,9 +6,9 @@
 #include <cinttypes>
 #include <cstring>
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/msgbox.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
 #include "exchange/txtcmd.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusvou.h"

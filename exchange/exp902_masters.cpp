@@ -2,7 +2,7 @@
 // service heads and forced balances, walked in row and group order.
 #include <algorithm>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "exchange/exp902.h"
 #include "exchange/exp902_blocks.h"
 #include "exchange/txtblocks.h"

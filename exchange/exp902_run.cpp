@@ -1,8 +1,8 @@
 // The command "Export for Version 9.02": every block writer in its order over
 // the open company, under a progress message.
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/host.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/host/host.h"
 #include "exchange/exp902_blocks.h"
 
 namespace exchange {

@@ -2,7 +2,7 @@
 // account and item lines, and an empty "delVou" for a deleted id.
 #include <algorithm>
 
-#include "core/host.h"
+#include "core/host/host.h"
 #include "exchange/exp902.h"
 #include "exchange/exp902_blocks.h"
 #include "model/accounts/acc.h"

@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 
 namespace exchange {
 

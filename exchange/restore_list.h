@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "exchange/bkuinfo.h"
 
 namespace exchange {

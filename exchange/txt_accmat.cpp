@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/global.h"
-#include "core/host.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/amat.h"

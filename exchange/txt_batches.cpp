@@ -1,6 +1,6 @@
 // Batch blocks of text command files: one block per batch row, appended in
 // order on import (balances come from posting the vouchers).
-#include "core/host.h"
+#include "core/host/host.h"
 #include "exchange/txtblocks.h"
 #include "model/bills/batch.h"
 

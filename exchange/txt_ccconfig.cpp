@@ -2,7 +2,7 @@
 // export (see txt_ccconfig.h).
 #include "exchange/txt_ccconfig.h"
 
-#include "core/host.h"
+#include "core/host/host.h"
 #include "exchange/exp902_blocks.h"
 #include "model/counter/ccconfig.h"
 #include "model/stock/prlist.h"

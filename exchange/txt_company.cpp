@@ -2,10 +2,10 @@
 // new company, written from the open company and read into a new one.
 // No password hash leaves the company; one read from an older file is kept
 // as the legacy word that the login checks and upgrades.
-#include "core/comphdr.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/host.h"
+#include "core/company/comphdr.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/host.h"
 #include "exchange/txtblocks.h"
 
 namespace exchange {

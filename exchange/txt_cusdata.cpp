@@ -3,7 +3,7 @@
 // replaced; a place of more than 50 fields stops the import.
 #include <vector>
 
-#include "core/host.h"
+#include "core/host/host.h"
 #include "exchange/txtblocks.h"
 #include "model/custom/cusdata.h"
 

@@ -1,7 +1,7 @@
 // Custom voucher type blocks of text command files: the sales/purchase,
 // journal and other families with their entries and group sets. Every block
 // carries its slot, so an empty company gets the same slots.
-#include "core/host.h"
+#include "core/host/host.h"
 #include "exchange/txtblocks.h"
 #include "model/custom/cusvou.h"
 

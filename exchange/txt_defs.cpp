@@ -1,6 +1,6 @@
 // Definition blocks of text command files: price lists and their prices,
 // packaging definitions, production procedures and standard remarks.
-#include "core/host.h"
+#include "core/host/host.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"

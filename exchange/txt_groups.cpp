@@ -1,8 +1,8 @@
 // Group blocks of text command files: account groups with their default
 // cost-centre split, item groups and cost-centre groups, parents before
 // children.
-#include "core/global.h"
-#include "core/host.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"

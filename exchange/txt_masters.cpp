@@ -2,11 +2,11 @@
 // text command files, and the rule for an imported name that exists.
 #include <cmath>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"

@@ -1,7 +1,7 @@
 // Numbering series blocks of text command files: the series in use and,
 // except for the next year's company, their counters block by block.
-#include "core/date.h"
-#include "core/host.h"
+#include "core/values/date.h"
+#include "core/host/host.h"
 #include "exchange/txtblocks.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voutype.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"

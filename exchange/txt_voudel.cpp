@@ -5,9 +5,9 @@
 // at its end instead of passing over it.
 #include <cstdlib>
 
-#include "core/date.h"
-#include "core/host.h"
-#include "core/textutil.h"
+#include "core/values/date.h"
+#include "core/host/host.h"
+#include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voulist.h"

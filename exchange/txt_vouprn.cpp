@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "core/host.h"
-#include "core/listbox.h"
-#include "core/msgbox.h"
+#include "core/host/host.h"
+#include "core/values/listbox.h"
+#include "core/host/msgbox.h"
 #include "exchange/exp902_blocks.h"
 #include "vouprint/vouprn.h"
 

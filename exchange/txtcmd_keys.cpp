@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 
 namespace exchange {
 

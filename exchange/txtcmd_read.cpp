@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "exchange/bkup.h"
 #include "exchange/txtcmd.h"
 #include "model/accounts/acc.h"

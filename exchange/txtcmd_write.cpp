@@ -2,7 +2,7 @@
 // open block, texts longer than a line as paras of 50-character lines.
 #include <cinttypes>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "exchange/txtcmd.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"

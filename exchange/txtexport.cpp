@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/company.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "platform/sys/fs.h"

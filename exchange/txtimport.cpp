@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"

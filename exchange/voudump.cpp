@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/date.h"
-#include "core/host.h"
+#include "core/values/date.h"
+#include "core/host/host.h"
 #include "exchange/voutools.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"

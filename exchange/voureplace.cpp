@@ -3,10 +3,10 @@
 // rebuilt after, and what could not be replaced is counted.
 #include "exchange/voutools.h"
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voulist.h"

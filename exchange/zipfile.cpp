@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/hugemem.h"

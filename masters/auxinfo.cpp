@@ -1,7 +1,7 @@
 // The Tax Information and Depreciation Information dialogs.
 #include "masters/auxinfo.h"
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 

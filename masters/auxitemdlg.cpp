@@ -1,10 +1,10 @@
 // The Item Information dialog.
 #include "masters/auxitemdlg.h"
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/masters.h"
 #include "masters/itemsubdlgs.h"
 #include "model/accounts/acc.h"

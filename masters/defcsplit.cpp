@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/company_context.h"
-#include "core/msgbox.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/masters.h"

@@ -1,9 +1,9 @@
 // The definition dialogs' commands and seams, in one table.
 #include "masters/definitions.h"
 
-#include "core/sync.h"
-#include "core/company.h"
-#include "core/comphdr.h"
+#include "core/store/sync.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
 #include "ids/commands.h"
 #include "masters/consol/membersdlg.h"
 #include "masters/consol/recondlg.h"

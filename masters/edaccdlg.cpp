@@ -2,10 +2,10 @@
 // chain of sub-dialogs on OK.
 #include "masters/edaccdlg.h"
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "ids/dialogs/masters.h"
 #include "masters/auxinfo.h"
 #include "masters/auxitemdlg.h"

@@ -1,8 +1,8 @@
 // The browser's Edit Account: rights by the entry's kind, then the dialog.
 #include "masters/edcuracc.h"
 
-#include "core/comphdr.h"
-#include "core/company.h"
+#include "core/company/comphdr.h"
+#include "core/company/company.h"
 #include "masters/edaccdlg.h"
 #include "model/accounts/acc.h"
 #include "model/stock/prlist.h"

@@ -1,8 +1,8 @@
 // The Edit Group dialog.
 #include "masters/edgrp.h"
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/masters.h"
 #include "masters/defcsplit.h"
 #include "masters/masterutil.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/stock/prlist.h"

@@ -2,7 +2,7 @@
 // day or month of the current year, set by hand or valued by a method.
 #pragma once
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 

@@ -1,9 +1,9 @@
 // The Search Accounts and Items dialog.
 #include "masters/findaccdlg.h"
 
-#include "core/company.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "dialogs/dlglayout.h"
 #include "ids/dialogs/masters.h"
 #include "masters/edaccdlg.h"

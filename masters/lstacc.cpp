@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "dialogs/dlglayout.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/masters.h"

@@ -1,8 +1,8 @@
 // The master commands and the installation of the master dialogs.
 #include "masters/mastercmds.h"
 
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/pickdlg.h"
 #include "ids/commands.h"

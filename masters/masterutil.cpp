@@ -1,7 +1,7 @@
 // The master dialogs' shared pieces.
 #include "masters/masterutil.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "platform/ui/keys.h"
 
 namespace masters {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"

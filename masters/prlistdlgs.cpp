@@ -1,9 +1,9 @@
 // The Price List and price list properties dialogs.
 #include "masters/prlistdlgs.h"
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
 #include "ids/dialogs/masters.h"
 #include "masters/auxinfo.h"
 #include "masters/masterutil.h"

@@ -2,7 +2,7 @@
 // and the properties of one list (CPrListProp).
 #pragma once
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/searchview.h"

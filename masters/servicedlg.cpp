@@ -1,8 +1,8 @@
 // The Service Heads dialog.
 #include "masters/servicedlg.h"
 
-#include "core/company.h"
-#include "core/msgbox.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"

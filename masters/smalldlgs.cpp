@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/msgbox.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
 #include "ids/dialogs/masters.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"

@@ -2,7 +2,7 @@
 // counted quantity forced where the user sets it.
 #pragma once
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 

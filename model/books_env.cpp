@@ -3,15 +3,15 @@
 
 #include <cstdarg>
 
-#include "core/amount.h"
-#include "core/accver.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/global.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/values/amount.h"
+#include "core/company/accver.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 
 namespace model::env {
 

@@ -1,7 +1,7 @@
 // Case-folding helpers of the books come from the shared text routines.
 #pragma once
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 
 namespace model {
 

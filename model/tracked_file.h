@@ -3,7 +3,7 @@
 // section makes it durable with the record files.
 #pragma once
 
-#include "core/durability.h"
+#include "core/store/durability.h"
 #include "platform/sys/file.h"
 
 namespace model {

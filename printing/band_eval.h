@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "printing/band_vars.h"
 
 namespace printing {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "printing/band_eval.h"
 #include "printing/band_vars.h"

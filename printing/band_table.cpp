@@ -2,7 +2,7 @@
 // row index is each code's evaluation id and its picker item data).
 #include "printing/band_vars.h"
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 
 namespace printing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "printing/brlayout.h"
 #include "printing/brpage.h"
 #include "printing/prnctx.h"

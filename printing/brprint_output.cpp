@@ -2,8 +2,8 @@
 // codes, rule lines, cells, control strings and the spool file.
 #include <algorithm>
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "platform/sys/fs.h"
 #include "printing/brprint.h"
 #include "printing/textprn.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/amount.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/host/msgbox.h"
 #include "printing/brprint.h"
 #include "printing/report.h"
 #include "printing/rvars.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/date.h"
+#include "core/values/date.h"
 
 namespace model {
 class CVoucher;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "platform/sys/fs.h"
 #include "printing/band_text.h"
 #include "printing/report_page.h"

@@ -1,8 +1,8 @@
 // The report formats and the stationery join the company's table registry.
 #include "printing/report_join.h"
 
-#include "core/company.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "printing/report.h"
 #include "printing/statn.h"
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "platform/sys/fs.h"
 #include "printing/band_text.h"
 #include "printing/report.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 
 namespace printing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "printing/report.h"
 
 namespace printing {

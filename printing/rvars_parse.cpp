@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "model/vouchers/voucher.h"
 #include "model/vouchers/voutype.h"
 #include "printing/rvars.h"

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/process.h"
 

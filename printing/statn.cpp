@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/textutil.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "printing/band_vars.h"

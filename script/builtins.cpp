@@ -4,8 +4,8 @@
 // provider.
 #include "script/builtins.h"
 
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "script/builtin_index.h"
 #include "script/script.h"
 

@@ -3,9 +3,9 @@
 // Matrix numbers from scripts are bounded to 0-9999.
 #include <memory>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/amat.h"
 #include "model/groups/grprec.h"

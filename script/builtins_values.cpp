@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/script.h"

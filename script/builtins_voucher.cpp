@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/cook.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"

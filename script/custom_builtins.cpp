@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/host.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusrec.h"

@@ -3,7 +3,7 @@
 // texts arrive cut to their 256-byte buffer.
 #include <cstdio>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "script/builtins.h"
 #include "script/script.h"
 #include "script/sys_builtins.h"

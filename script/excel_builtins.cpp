@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/host.h"
+#include "core/host/host.h"
 #include "platform/excel/xlsx.h"
 #include "script/builtin_index.h"
 #include "script/script.h"

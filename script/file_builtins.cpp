@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "script/builtins.h"
 #include "script/script.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/text.h"
 
 namespace script {

@@ -4,11 +4,11 @@
 // user's right to create or edit masters.
 #include "script/masters_builtins.h"
 
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/sync.h"
-#include "core/listbox.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/store/sync.h"
+#include "core/values/listbox.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"

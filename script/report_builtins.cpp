@@ -3,7 +3,7 @@
 // placed column by column.
 #include <algorithm>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/report_seam.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "platform/sys/codec.h"
 #include "script/builtins.h"
 #include "script/script.h"

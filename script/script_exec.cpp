@@ -9,14 +9,14 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/date.h"
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/values/date.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "platform/sys/codec.h"
 #include "script/script.h"
 #include "script/report_seam.h"
 #include "script/sys_builtins.h"
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "script/format/stmt_kinds.h"
 #include "platform/sys/text.h"
 

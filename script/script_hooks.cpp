@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "script/script.h"
 #include "script/voucher_object.h"
 

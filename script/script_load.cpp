@@ -9,11 +9,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "script/script.h"

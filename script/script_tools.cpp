@@ -2,8 +2,8 @@
 // run or show it, and list the statements' run counters for the Profile.
 #include <cstdio>
 
-#include "core/host.h"
-#include "core/listbox.h"
+#include "core/host/host.h"
+#include "core/values/listbox.h"
 #include "script/script.h"
 
 namespace script {

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/host.h"
-#include "core/listbox.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/values/listbox.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"

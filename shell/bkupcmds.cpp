@@ -2,9 +2,9 @@
 // answer its questions for the length of one command.
 #include "shell/bkupcmds.h"
 
-#include "core/comphdr.h"
-#include "core/msgbox.h"
-#include "core/password.h"
+#include "core/company/comphdr.h"
+#include "core/host/msgbox.h"
+#include "core/company/password.h"
 #include "dialogs/pickdlg.h"
 #include "dialogs/seldlgs.h"
 #include "exchange/bkup.h"

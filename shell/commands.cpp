@@ -1,8 +1,8 @@
 // The enable table and the one command runner.
 #include "shell/commands.h"
 
-#include "core/comphdr.h"
-#include "core/company.h"
+#include "core/company/comphdr.h"
+#include "core/company/company.h"
 #include "ids/commands.h"
 
 namespace shell {

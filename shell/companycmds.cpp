@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "ids/commands.h"
 #include "shell/edcompdlg.h"
 #include "shell/korvoapp.h"

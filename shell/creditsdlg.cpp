@@ -4,7 +4,7 @@
 #include <ctime>
 #include <random>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "ids/dialogs/shell.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/dc.h"

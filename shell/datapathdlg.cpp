@@ -1,8 +1,8 @@
 // The Data Path list over the settings' data folders.
 #include "shell/datapathdlg.h"
 
-#include "core/global.h"
-#include "core/textutil.h"
+#include "core/company/global.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/shell.h"
 #include "platform/ui/sys.h"
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/password.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/company/password.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/shell.h"
 #include "platform/ui/keys.h"
 #include "shell/datapathdlg.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/shell.h"
 #include "platform/ui/sys.h"
 

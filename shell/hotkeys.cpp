@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 #include "ids/commands.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"

@@ -1,9 +1,9 @@
 // korvo put together, in the order start-up needs.
 #include "shell/korvo_program.h"
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/host.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
 #include "dialogs/auditdlg.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/skin.h"

@@ -1,7 +1,7 @@
 // The Login dialog.
 #include "shell/logindlg.h"
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/shell.h"
 
 namespace shell {

@@ -3,11 +3,11 @@
 
 #include "browsers/runner.h"
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/sysutil.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/company/sysutil.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/metrics.h"

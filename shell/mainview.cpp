@@ -1,7 +1,7 @@
 // CMainView: painting, clicks and keys of the client view.
 #include "shell/mainview.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/dlgpaint.h"
 #include "dialogs/metrics.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/store/sync.h"
 #include "dialogs/skin.h"
 #include "ids/dialogs/shell.h"
 #include "masters/smalldlgs.h"

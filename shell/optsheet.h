@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "core/comphdr.h"
+#include "core/company/comphdr.h"
 #include "dialogs/basedlg.h"
 
 namespace shell {

@@ -5,9 +5,9 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/sys.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/listbox.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/values/listbox.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/pickdlg.h"
 #include "shell/logindlg.h"

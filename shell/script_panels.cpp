@@ -8,7 +8,7 @@
 #include "dialogs/scriptdata.h"
 #include "dialogs/scriptpanel.h"
 #include "browsers/br_builtins.h"
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "dialogs/acceptdlg.h"
 #include "platform/ui/sys.h"
 #include "printing/band_vars.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "browsers/ui/svbr_join.h"
-#include "core/company.h"
+#include "core/company/company.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtcmd.h"
 #include "model/accounts/acc.h"

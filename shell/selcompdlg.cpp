@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/shell.h"
 #include "platform/sys/file.h"
 #include "dialogs/dlglayout.h"

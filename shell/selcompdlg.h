@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/comphdr.h"
-#include "core/listbox.h"
+#include "core/company/comphdr.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/comphdr.h"
+#include "core/company/comphdr.h"
 
 namespace shell {
 

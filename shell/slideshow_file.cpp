@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 

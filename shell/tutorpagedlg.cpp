@@ -1,7 +1,7 @@
 // The tutorial's page window.
 #include "shell/tutorpagedlg.h"
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "dialogs/msgdlg.h"
 #include "ids/dialogs/shell.h"
 #include "platform/ui/app.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "core/company.h"
-#include "core/msgbox.h"
-#include "core/password.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
+#include "core/company/password.h"
+#include "core/values/textutil.h"
 #include "dialogs/pickdlg.h"
 #include "dialogs/searchview.h"
 #include "ids/dialogs/shell.h"

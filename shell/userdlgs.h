@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "core/comphdr.h"
-#include "core/listbox.h"
+#include "core/company/comphdr.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/shell.h"
 #include "model/vouchers/voutype.h"

@@ -2,7 +2,7 @@
 // paging and scrolling buttons and the show-values box, and its clicks.
 #include <algorithm>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "dialogs/dlgpaint.h"
 #include "dialogs/metrics.h"
 #include "dialogs/skin.h"

@@ -3,10 +3,10 @@
 
 #include <array>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/vouchers/voulist.h"
 #include "vouentry/asplit.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voutype.h"

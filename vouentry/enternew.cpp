@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/listbox.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/listbox.h"
+#include "core/store/sync.h"
 #include "dialogs/pickdlg.h"
 #include "model/custom/cusvou.h"
 #include "model/stock/pack.h"

@@ -1,6 +1,6 @@
 // The hook-up of voucher entry: the families this folder builds register
 // their dialogs, and the voucher store's edit seam opens them.
-#include "core/progress.h"
+#include "core/host/progress.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/enternew.h"
 #include "vouentry/vouedit.h"

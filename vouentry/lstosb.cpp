@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/recsort.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/recsort.h"
+#include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"

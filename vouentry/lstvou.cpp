@@ -2,8 +2,8 @@
 // options, and the commands that enter vouchers from the menu.
 #include "vouentry/lstvou.h"
 
-#include "core/company.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "ids/commands.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusvou.h"

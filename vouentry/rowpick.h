@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/listbox.h"
-#include "core/recsort.h"
+#include "core/values/listbox.h"
+#include "core/store/recsort.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 #include "platform/sys/file.h"

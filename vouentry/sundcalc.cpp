@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voutype.h"

@@ -3,12 +3,12 @@
 // the field's kind; values kept in cfValues in their stored text form.
 #include <algorithm>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"

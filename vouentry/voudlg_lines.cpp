@@ -2,9 +2,9 @@
 // adding an account line and the checks of a balanced voucher.
 #include "vouentry/voudlg.h"
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
 #include "model/vouchers/voubuf.h"
 #include "model/vouchers/voulist.h"
 #include "vouentry/asplit.h"

@@ -1,12 +1,12 @@
 // CVouPartyEdit: account lines with totals and the checks of a balanced voucher.
 #include "vouentry/vouparty.h"
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/vnum.h"

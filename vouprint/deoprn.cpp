@@ -10,11 +10,11 @@
 #include <map>
 #include <sstream>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voucher.h"
 #include "printing/spool.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/vouchers/voucher.h"
 #include "printing/rvars.h"
 

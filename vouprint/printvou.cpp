@@ -4,9 +4,9 @@
 // the output of its format's kind.
 #include <cstdio>
 
-#include "core/company.h"
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/company/company.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voucher.h"
 #include "model/vouchers/voulist.h"

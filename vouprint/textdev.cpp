@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "printing/spool.h"
 #include "printing/textprn.h"
 #include "vouprint/vouout.h"

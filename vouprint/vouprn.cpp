@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "model/vouchers/voutype.h"
 #include "vouprint/vouout.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "vouprint/vprnfmt.h"
 
 namespace model {

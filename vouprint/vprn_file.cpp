@@ -8,10 +8,10 @@
 // renamed aside first and the user told, then an empty store is written.
 #include <cstring>
 
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "vouprint/vouprn.h"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "browsers/filter.h"
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/textutil.h"
-#include "core/listbox.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
+#include "core/values/listbox.h"
 #include "model/groups/grp.h"
 
 namespace browsers {

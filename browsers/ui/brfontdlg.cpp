@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "core/global.h"
-#include "core/textutil.h"
+#include "core/company/global.h"
+#include "core/values/textutil.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/sys.h"
 

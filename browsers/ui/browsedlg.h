@@ -11,7 +11,7 @@
 
 #include "browsers/browser_view.h"
 #include "browsers/cell_text.h"
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/menu.h"

@@ -6,7 +6,7 @@
 #include "browsers/rows.h"
 #include "browsers/sort.h"
 #include "browsers/ui/browsedlg.h"
-#include "core/company.h"
+#include "core/company/company.h"
 #include "platform/ui/popup.h"
 
 namespace browsers {

@@ -11,7 +11,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "browsers/ui/dailybaldlg.h"
 #include "browsers/ui/recondate.h"
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"

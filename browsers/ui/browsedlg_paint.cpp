@@ -6,9 +6,9 @@
 
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
 #include "dialogs/skin.h"
 #include "ids/commands.h"
 #include "ids/dialogs/browsers.h"

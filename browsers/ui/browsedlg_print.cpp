@@ -6,7 +6,7 @@
 
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
-#include "core/global.h"
+#include "core/company/global.h"
 #include "dialogs/pickdlg.h"
 #include "masters/notes/notesdlgs.h"
 #include "model/notes/ltr.h"

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "platform/ui/dc.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 
 namespace browsers {
 

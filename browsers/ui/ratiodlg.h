@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browsers/ratios.h"
-#include "core/date.h"
+#include "core/values/date.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 

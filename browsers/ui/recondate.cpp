@@ -2,7 +2,7 @@
 // voucher's date; a date before the voucher's is refused.
 #include "browsers/ui/recondate.h"
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 
 namespace browsers {
 

@@ -2,7 +2,7 @@
 // (not before the voucher's date) or cleared.
 #pragma once
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "dialogs/basedlg.h"
 
 namespace browsers {

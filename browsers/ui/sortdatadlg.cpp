@@ -2,8 +2,8 @@
 // third keys off while the key before them is "<None>", and stores the keys.
 #include "browsers/ui/sortdatadlg.h"
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 
 namespace browsers {
 

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "dialogs/daterangedlg.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"

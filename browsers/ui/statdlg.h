@@ -3,8 +3,8 @@
 #pragma once
 
 #include "browsers/ui/ratiodlg.h"
-#include "core/date.h"
-#include "core/listbox.h"
+#include "core/values/date.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 #include "model/vouchers/vourec.h"

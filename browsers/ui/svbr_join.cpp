@@ -3,9 +3,9 @@
 
 #include "browsers/runner.h"
 #include "browsers/ui/svbrdlgs.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
 #include "script/format/ksb_file.h"
 #include "script/script.h"
 

@@ -1,7 +1,7 @@
 // "EXCEL Templates": the list of "*.xlsx" templates and its four buttons.
 #include "exchange/ui/exltmpldlg.h"
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/exchange.h"
 #include "platform/sys/fs.h"

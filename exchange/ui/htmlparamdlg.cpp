@@ -1,7 +1,7 @@
 // "HTML Parameters": the file name rules on OK and the Browse picker.
 #include "exchange/ui/htmlparamdlg.h"
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "ids/dialogs/exchange.h"
 #include "platform/ui/sys.h"
 

@@ -1,8 +1,8 @@
 // The Import Options and Export dialogs and the two commands.
 #include "exchange/ui/txtdlgs.h"
 
-#include "core/global.h"
-#include "core/sync.h"
+#include "core/company/global.h"
+#include "core/store/sync.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "ids/dialogs/exchange.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/comphdr.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/masters.h"
 #include "platform/sys/file.h"

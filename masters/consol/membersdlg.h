@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 

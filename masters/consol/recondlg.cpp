@@ -1,7 +1,7 @@
 // CDoRecon: the range of the reconsolidation, the run and its log.
 #include "masters/consol/recondlg.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "ids/dialogs/masters.h"
 #include "model/consol/recon.h"
 

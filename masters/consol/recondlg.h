@@ -2,7 +2,7 @@
 // runs the reconsolidation and shows its log.
 #pragma once
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "dialogs/basedlg.h"
 
 namespace masters {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/masters.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"

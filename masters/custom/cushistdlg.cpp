@@ -1,7 +1,7 @@
 // CEdCusHist and CSelCusFldHist: a field's value history, kept and picked.
 #include "masters/custom/cushistdlg.h"
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/masters.h"
 #include "model/custom/cusdata.h"

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "core/company.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/store/sync.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/masters.h"
 #include "masters/custom/cusdatadlg.h"

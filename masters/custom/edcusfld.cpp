@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/masters.h"
 #include "masters/custom/cushistdlg.h"
 #include "model/custom/cusdata.h"

@@ -1,8 +1,8 @@
 // CEdCusVouSund: one entry of a custom voucher type.
 #include "masters/custom/edcusvousund.h"
 
-#include "core/company_context.h"
-#include "core/msgbox.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"

@@ -1,7 +1,7 @@
 // CLstCusVou: the list of custom voucher types.
 #include "masters/custom/lstcusvou.h"
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/masters.h"
 #include "masters/custom/edcusvoudef.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 #include "model/custom/cusvou.h"

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/masters.h"
 #include "model/vouchers/vnum.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 #include "model/vouchers/vnumrec.h"

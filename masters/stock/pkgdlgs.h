@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/searchview.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/masters.h"
 #include "masters/stock/listenter.h"

@@ -1,10 +1,10 @@
 // The watch-set dialogs.
 #include "masters/watch/watchdlgs.h"
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/daterangedlg.h"
 #include "dialogs/pickdlg.h"

@@ -2,10 +2,10 @@
 // locks and lookups.
 #include "model/accounts/acc.h"
 
-#include "core/amount.h"
-#include "core/textutil.h"
-#include "core/global.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/values/textutil.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
 #include "platform/sys/fs.h"
 #include <algorithm>
 #include <cstdio>

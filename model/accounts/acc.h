@@ -28,10 +28,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/date.h"
-#include "core/durability.h"
-#include "core/listbox.h"
-#include "core/recfile.h"
+#include "core/values/date.h"
+#include "core/store/durability.h"
+#include "core/values/listbox.h"
+#include "core/store/recfile.h"
 #include "model/accounts/accrec.h"
 #include "model/accounts/postrow.h"
 #include "model/groups/grp.h"

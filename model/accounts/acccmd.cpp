@@ -1,9 +1,9 @@
 // Commands of the account list that open dialogs (through the seams of
 // CAccList::dialogs, filled by the master dialogs).
-#include "core/comphdr.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/msgbox.h"
+#include "core/company/comphdr.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"
 #include "model/groups/grprec.h"

@@ -32,8 +32,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/accstore.h"
 #include "model/books_env.h"

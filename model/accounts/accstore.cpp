@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "model/books_env.h"
 #include "model/groups/grp.h"
 #include "platform/sys/codec.h"

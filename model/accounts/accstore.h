@@ -5,7 +5,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 #include "model/accounts/acc.h"
 
 namespace model {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/durability.h"
+#include "core/store/durability.h"
 #include "platform/sys/file.h"
 
 namespace model {

@@ -3,9 +3,9 @@
 // account-list version, then the accounts with their posting files).
 #include "model/accounts/books_join.h"
 
-#include "core/accver.h"
-#include "core/company.h"
-#include "core/date.h"
+#include "core/company/accver.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 #include "model/vouchers/batchrec.h"
 
 namespace model {

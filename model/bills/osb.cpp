@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"

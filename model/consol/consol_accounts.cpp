@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/consol/consol_file.h"
 #include "model/consol/consol_scan.h"

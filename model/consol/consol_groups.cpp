@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "model/consol/consol_file.h"
 #include "model/consol/consolrec.h"
 #include "model/groups/grp.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "model/consol/consolrec.h"
 
 namespace model {

@@ -2,7 +2,7 @@
 // field and terminated, whatever a damaged file holds.
 #include "model/consol/consolrec.h"
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "platform/sys/codec.h"
 
 namespace model {

@@ -5,11 +5,11 @@
 #include <map>
 #include <vector>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/host.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "model/consol/consol_scan.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"

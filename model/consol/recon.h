@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/date.h"
+#include "core/values/date.h"
 
 namespace model {
 

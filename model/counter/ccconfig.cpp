@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "model/custom/countfile.h"
 #include "model/custom/cusfiles.h"
 #include "platform/sys/codec.h"

@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "core/durability.h"
-#include "core/listbox.h"
+#include "core/store/durability.h"
+#include "core/values/listbox.h"
 #include "model/counter/ccrec.h"
 #include "platform/sys/file.h"
 

@@ -4,7 +4,7 @@
 // again.
 #include "model/counter/counter_join.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/vouchers/vnum.h"

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "platform/sys/fs.h"
 
 namespace model {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/durability.h"
+#include "core/store/durability.h"
 #include "platform/sys/file.h"
 
 namespace model {

@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "model/custom/cusfiles.h"
 #include "model/vouchers/cusheap.h"
 #include "platform/sys/fs.h"

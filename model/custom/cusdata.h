@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 #include "model/custom/cusrec.h"
 
 namespace model {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/amount.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"
 #include "model/custom/cusdata.h"

@@ -1,9 +1,9 @@
 // Opening the custom tables and noting repairs in "rebuild.log".
 #include "model/custom/cusfiles.h"
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/msgbox.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/company.h"
-#include "core/recfile.h"
+#include "core/company/company.h"
+#include "core/store/recfile.h"
 
 namespace model {
 

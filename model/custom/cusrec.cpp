@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"
 #include "model/vouchers/voutype.h"

@@ -4,7 +4,7 @@
 // the use counts before the vouchers are posted again.
 #include "model/custom/custom_join.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"

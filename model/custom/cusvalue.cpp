@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voucher.h"
 

@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
-#include "core/durability.h"
-#include "core/listbox.h"
+#include "core/store/durability.h"
+#include "core/values/listbox.h"
 #include "model/custom/cusrec.h"
 #include "platform/sys/file.h"
 

@@ -1,9 +1,9 @@
 // CCusVou: choosing a custom voucher type through the host's pick list.
 #include <algorithm>
 
-#include "core/global.h"
-#include "core/host.h"
-#include "core/textutil.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/values/textutil.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voutype.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "model/books_env.h"
 #include "model/text.h"
 

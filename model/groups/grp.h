@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/listbox.h"
-#include "core/recfile.h"
+#include "core/values/listbox.h"
+#include "core/store/recfile.h"
 #include "model/groups/grprec.h"
 
 namespace model {

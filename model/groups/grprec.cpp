@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 
 namespace model {

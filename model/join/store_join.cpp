@@ -4,7 +4,7 @@
 // Vouchers", batch balances reset, then in the epilogue "Posting Vouchers".
 #include "model/join/store_join.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/counter/counter_join.h"
 #include "model/custom/custom_join.h"
 #include "model/accounts/acc.h"

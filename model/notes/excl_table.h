@@ -3,7 +3,7 @@
 // refused and left as it is, a torn tail is cut so the whole records stay.
 #pragma once
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 
 namespace model {
 

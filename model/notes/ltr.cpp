@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "model/notes/excl_table.h"
 #include "platform/sys/codec.h"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "core/listbox.h"
-#include "core/recfile.h"
+#include "core/values/listbox.h"
+#include "core/store/recfile.h"
 
 namespace model {
 

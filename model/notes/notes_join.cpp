@@ -3,7 +3,7 @@
 // and letters are opened by their dialogs).
 #include "model/notes/notes_join.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/notes/ltr.h"
 #include "model/notes/remind.h"
 #include "model/notes/stdrem.h"

@@ -1,8 +1,8 @@
 // The reminders: the exclusive open, the due list and the state changes.
 #include "model/notes/remind.h"
 
-#include "core/company.h"
-#include "core/date.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
 #include "model/notes/excl_table.h"
 #include "platform/sys/codec.h"
 

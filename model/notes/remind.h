@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 
 namespace model {
 

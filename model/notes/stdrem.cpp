@@ -2,10 +2,10 @@
 // per-type views shared with the dialog.
 #include "model/notes/stdrem.h"
 
-#include "core/comphdr.h"
-#include "core/recfile.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/company/comphdr.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "model/books_env.h"
 #include "model/stock/runtable.h"
 #include "model/text.h"

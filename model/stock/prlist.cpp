@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"
 #include "model/groups/grprec.h"

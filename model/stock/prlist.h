@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/listbox.h"
-#include "core/recfile.h"
+#include "core/values/listbox.h"
+#include "core/store/recfile.h"
 #include "model/stock/stockrecs.h"
 
 namespace model {

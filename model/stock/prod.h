@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "core/listbox.h"
-#include "core/recfile.h"
+#include "core/values/listbox.h"
+#include "core/store/recfile.h"
 #include "model/stock/stockrecs.h"
 
 namespace model {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 #include "model/books_env.h"
 
 namespace model {

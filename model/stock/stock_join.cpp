@@ -7,7 +7,7 @@
 // pack items of a loose item; and the voucher store's packaging use count.
 #include "model/stock/stock_join.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/stock/pack.h"
 #include "model/stock/prlist.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "model/accounts/postrow.h"
 
 namespace model {

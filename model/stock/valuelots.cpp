@@ -12,8 +12,8 @@
 //  5. Closing values and quantities in M1 and M2.
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"
 #include "model/groups/grprec.h"

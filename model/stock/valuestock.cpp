@@ -3,8 +3,8 @@
 // at the end of every day of the range as that account's forced balances.
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/books_env.h"
 #include "model/groups/grprec.h"

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "model/text.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 
 namespace model {
 

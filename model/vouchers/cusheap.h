@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/textstore.h"
+#include "core/store/textstore.h"
 
 namespace model {
 

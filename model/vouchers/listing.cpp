@@ -1,8 +1,8 @@
 // The listing rule of bills and pending documents (see listing.h).
 #include "model/vouchers/listing.h"
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/vouchers/voutype.h"
 
 namespace model {

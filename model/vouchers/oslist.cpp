@@ -3,7 +3,7 @@
 // Release) the rows live in memory and reach the file in one write.
 #include "model/vouchers/oslist.h"
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/codec.h"
 
 namespace model {

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 
 namespace model {
 

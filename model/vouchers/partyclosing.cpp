@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/stockpost.h"

@@ -17,11 +17,11 @@
 //     not post (canceled, not posted) has none.
 #include <algorithm>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/global.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/listing.h"
 #include "model/vouchers/oslist.h"

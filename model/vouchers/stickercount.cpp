@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/stockpost.h"
 #include "model/vouchers/voulist.h"

@@ -3,7 +3,7 @@
 // exactly the quantities the books hold.
 #pragma once
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "model/vouchers/vourec.h"
 #include "model/vouchers/voutype.h"
 

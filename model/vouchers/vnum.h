@@ -11,8 +11,8 @@
 #include <map>
 #include <string>
 
-#include "core/durability.h"
-#include "core/listbox.h"
+#include "core/store/durability.h"
+#include "core/values/listbox.h"
 #include "model/vouchers/vnumrec.h"
 #include "platform/sys/file.h"
 

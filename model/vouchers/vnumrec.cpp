@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
 

@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/host.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/host/host.h"
 #include "model/vouchers/oslist.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/voulist.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/host.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/host/host.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/company_context.h"
-#include "core/global.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
 #include "model/vouchers/voubuf.h"
 #include "platform/sys/codec.h"
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
-#include "core/recfile.h"
-#include "core/textstore.h"
+#include "core/values/date.h"
+#include "core/store/recfile.h"
+#include "core/store/textstore.h"
 #include "model/vouchers/voucher.h"
 
 namespace model {

@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/values/amount.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/vnum.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "model/vouchers/batchrec.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/voulist.h"

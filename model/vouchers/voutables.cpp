@@ -1,8 +1,8 @@
 // The voucher subsystem's entries in the company's table registry.
 #include "model/vouchers/voutables.h"
 
-#include "core/company.h"
-#include "core/date.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/vnumrec.h"

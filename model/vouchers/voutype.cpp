@@ -1,7 +1,7 @@
 // The rows of the voucher types table.
 #include "model/vouchers/voutype.h"
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 
 namespace model {
 namespace {

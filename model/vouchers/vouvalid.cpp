@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/recfile.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/store/recfile.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"

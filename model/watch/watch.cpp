@@ -3,11 +3,11 @@
 
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"

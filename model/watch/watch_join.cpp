@@ -4,7 +4,7 @@
 // deleted account dropped when a new account takes its row.
 #include "model/watch/watch_join.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/watch/watch.h"
 

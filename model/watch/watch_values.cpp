@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 

@@ -1,7 +1,7 @@
 // Print job failures reported to the user (see job_failure.h).
 #include "printing/page/job_failure.h"
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 
 namespace printing {
 

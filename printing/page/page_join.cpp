@@ -1,7 +1,7 @@
 // Page printing joins the report printer and the company's logo hooks.
 #include "printing/page/page_join.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "printing/page/report_page_printer.h"
 #include "printing/report.h"
 #include "printing/statn.h"

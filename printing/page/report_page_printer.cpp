@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "printing/page/job_failure.h"
 #include "printing/report.h"
 #include "printing/wordwrap.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/global.h"
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "dialogs/dlglayout.h"
 #include "printing/ui/colwidthdlg.h"
 #include "printing/ui/prnoptdlg.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "dialogs/dlgpaint.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/sys.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "platform/print/printer.h"
 #include "printing/brlayout.h"
 #include "printing/page/brpage_job.h"

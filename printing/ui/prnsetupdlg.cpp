@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "platform/print/printer.h"
 #include "printing/page/report_page_printer.h"
 #include "printing/report.h"

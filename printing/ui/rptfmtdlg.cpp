@@ -2,7 +2,7 @@
 // format, and EditReportFormat, which saves the formats after OK.
 #include "printing/ui/rptfmtdlg.h"
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "printing/report.h"
 #include "printing/ui/hdrftrdlg.h"
 #include "printing/ui/prnsetupdlg.h"

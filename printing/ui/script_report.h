@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "printing/rptrecord.h"
 #include "script/report_seam.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "script/file_guard.h"
 #include "script/script.h"

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "platform/ui/keys.h"

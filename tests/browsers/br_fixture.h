@@ -8,8 +8,8 @@
 
 #include "browsers/procs.h"
 #include "browsers/rows.h"
-#include "core/company.h"
-#include "core/company_context.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
 #include "tests/support/scripted_host.h"
 
 namespace br_test {

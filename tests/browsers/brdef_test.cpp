@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "browsers/brdef.h"
-#include "core/company.h"
-#include "core/company_context.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
 
 namespace {
 

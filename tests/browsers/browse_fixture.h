@@ -22,7 +22,7 @@
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "script/format/ksb_file.h"
 #include "script/script.h"
 #include "tests/browsers/browse_script.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "browsers/cell_text.h"
-#include "core/company.h"
-#include "core/company_context.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
 #include "platform/sys/codec.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "browsers/excel_export.h"
-#include "core/date.h"
+#include "core/values/date.h"
 #include "platform/excel/xlsx.h"
 #include "tests/browsers/br_fixture.h"
 #include "tests/support/temp_dir.h"

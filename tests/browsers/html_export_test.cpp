@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "browsers/html_export.h"
-#include "core/date.h"
+#include "core/values/date.h"
 #include "tests/browsers/br_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "browsers/br_builtins.h"
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "script/script.h"

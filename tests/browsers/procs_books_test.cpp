@@ -9,8 +9,8 @@
 
 #include "browsers/procs.h"
 #include "browsers/sort.h"
-#include "core/company_context.h"
-#include "core/sync.h"
+#include "core/values/company_context.h"
+#include "core/store/sync.h"
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grprec.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "browsers/ratios.h"
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/groups/grprec.h"
 #include "tests/model/store_fixture.h"
 

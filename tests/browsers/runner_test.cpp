@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browsers/br_builtins.h"
-#include "core/actlog.h"
+#include "core/store/actlog.h"
 #include "browsers/br_layout.h"
 #include "browsers/defbrmode.h"
 #include "browsers/runner.h"

@@ -8,7 +8,7 @@
 #include "browsers/runner.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
-#include "core/comphdr.h"
+#include "core/company/comphdr.h"
 #include "model/watch/watch.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "browsers/sort.h"
-#include "core/global.h"
-#include "core/textutil.h"
+#include "core/company/global.h"
+#include "core/values/textutil.h"
 #include "tests/browsers/br_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "browsers/svbr_file.h"
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <deque>
 
 #include "browsers/svbr.h"
-#include "core/company.h"
+#include "core/company/company.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"

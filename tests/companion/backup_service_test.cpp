@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "companion/backup_service.h"
-#include "core/settings.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/company/settings.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "tests/support/run_tool.h"

@@ -12,12 +12,12 @@
 #include <functional>
 #include <random>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "companion/backup_service.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/mgrlock.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/company/mgrlock.h"
 #include "platform/sys/fs.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "companion/update_check.h"
-#include "core/reclist.h"
+#include "core/store/reclist.h"
 #include "platform/sys/fs.h"
 #include "tests/companion/update_server.h"
 #include "tests/support/temp_dir.h"

@@ -1,7 +1,7 @@
 // The activity trail: a ring of 50 events printed newest first with depths.
 #include <gtest/gtest.h>
 
-#include "core/actlog.h"
+#include "core/store/actlog.h"
 
 using core::CActLog;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/recfile.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/store/recfile.h"
 
 namespace {
 

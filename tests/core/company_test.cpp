@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/password.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/support/file_size_limit.h"

@@ -9,9 +9,9 @@
 #include <map>
 #include <set>
 
-#include "core/company.h"
-#include "core/durability.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/store/durability.h"
+#include "core/company/global.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"

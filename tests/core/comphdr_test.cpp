@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/comphdr.h"
+#include "core/company/comphdr.h"
 #include "platform/sys/codec.h"
 
 using namespace core;

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "tests/support/scripted_host.h"
 
 namespace {

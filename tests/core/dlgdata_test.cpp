@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "core/company_context.h"
-#include "core/dlgdata.h"
+#include "core/values/company_context.h"
+#include "core/values/dlgdata.h"
 #include "tests/support/scripted_host.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <thread>
 
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"

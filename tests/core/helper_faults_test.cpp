@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/password.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/password.h"
+#include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "tests/support/scripted_host.h"
 

@@ -1,7 +1,7 @@
 // The host seam: scripted answers in tests, the fatal stop made catchable.
 #include <gtest/gtest.h>
 
-#include "core/host.h"
+#include "core/host/host.h"
 #include "tests/support/scripted_host.h"
 
 using testing_support::ScriptedHost;

@@ -10,13 +10,13 @@
 #include <map>
 #include <set>
 
-#include "core/company.h"
-#include "core/durability.h"
-#include "core/global.h"
-#include "core/journal.h"
-#include "core/password.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/store/durability.h"
+#include "core/company/global.h"
+#include "core/store/journal.h"
+#include "core/company/password.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"

@@ -1,7 +1,7 @@
 // ListboxServer: sorting, filters, checks, lookups and type-ahead.
 #include <gtest/gtest.h>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 
 using core::ListboxServer;
 

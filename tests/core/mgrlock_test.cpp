@@ -3,7 +3,7 @@
 // start-up asks IsMgrRunning before it starts one.
 #include <gtest/gtest.h>
 
-#include "core/mgrlock.h"
+#include "core/company/mgrlock.h"
 #include "tests/support/temp_dir.h"
 
 TEST(MgrLockTest, OneCompanionHoldsTheLockUntilItEnds) {

@@ -2,11 +2,11 @@
 // that survives a restart, and the status-message stack.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/progress.h"
-#include "core/rtfmsg.h"
-#include "core/sync.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/host/progress.h"
+#include "core/company/rtfmsg.h"
+#include "core/store/sync.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
-#include "core/global.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/global.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/file_size_limit.h"

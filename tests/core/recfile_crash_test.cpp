@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"

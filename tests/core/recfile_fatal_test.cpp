@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "core/host.h"
-#include "core/recfile.h"
+#include "core/host/host.h"
+#include "core/store/recfile.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/scripted_host.h"

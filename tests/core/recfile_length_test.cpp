@@ -3,9 +3,9 @@
 // and a read past the end is still fatal.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/global.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/scripted_host.h"
 

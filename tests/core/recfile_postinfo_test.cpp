@@ -1,8 +1,8 @@
 // The error report found at company open: offered for mailing, then a rebuild.
 #include <gtest/gtest.h>
 
-#include "core/host.h"
-#include "core/recfile.h"
+#include "core/host/host.h"
+#include "core/store/recfile.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/scripted_host.h"

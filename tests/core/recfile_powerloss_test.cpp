@@ -10,8 +10,8 @@
 #include <map>
 #include <set>
 
-#include "core/durability.h"
-#include "core/recfile.h"
+#include "core/store/durability.h"
+#include "core/store/recfile.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 

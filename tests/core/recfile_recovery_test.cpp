@@ -2,7 +2,7 @@
 // crash can leave it, opened once; the table must come back consistent.
 #include <gtest/gtest.h>
 
-#include "core/recfile.h"
+#include "core/store/recfile.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 

@@ -16,8 +16,8 @@
 
 #include "tests/support/file_size_limit.h"
 
-#include "core/durability.h"
-#include "core/recfile.h"
+#include "core/store/durability.h"
+#include "core/store/recfile.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/scripted_host.h"

@@ -1,7 +1,7 @@
 // "reclist": five companies, newest first; moves, drops and a foreign file.
 #include <gtest/gtest.h>
 
-#include "core/reclist.h"
+#include "core/store/reclist.h"
 #include "platform/sys/codec.h"
 #include "tests/support/temp_dir.h"
 

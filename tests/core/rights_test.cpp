@@ -7,9 +7,9 @@
 
 #include <fstream>
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/password.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/password.h"
 #include "tests/support/scripted_host.h"
 
 using namespace core;

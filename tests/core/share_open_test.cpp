@@ -1,7 +1,7 @@
 // CSync::ShareOpen: the mode table, waiting, no-wait and the "Data Locking" question.
 #include <gtest/gtest.h>
 
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/global.h"
-#include "core/store_context.h"
-#include "core/durability.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/global.h"
+#include "core/store/context.h"
+#include "core/store/durability.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 #include "tests/support/scripted_host.h"

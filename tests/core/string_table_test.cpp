@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/strings.h"
+#include "core/host/strings.h"
 
 TEST(StringTable, KnownTextsLoad) {
   EXPECT_EQ(core::LoadStr(1411).substr(0, 31), "An internal error has occured.\n");

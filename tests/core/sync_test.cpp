@@ -12,12 +12,12 @@
 
 #include <functional>
 
-#include "core/accver.h"
-#include "core/durability.h"
-#include "core/global.h"
-#include "core/recfile.h"
-#include "core/sync.h"
-#include "core/sync_queue.h"
+#include "core/company/accver.h"
+#include "core/store/durability.h"
+#include "core/company/global.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
+#include "core/store/sync_queue.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/support/peer.h"

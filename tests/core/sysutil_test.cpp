@@ -4,10 +4,10 @@
 #include <cstring>
 #include <random>
 
-#include "core/global.h"
-#include "core/modules.h"
-#include "core/recsort.h"
-#include "core/sysutil.h"
+#include "core/company/global.h"
+#include "core/company/modules.h"
+#include "core/store/recsort.h"
+#include "core/company/sysutil.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "tests/support/temp_dir.h"

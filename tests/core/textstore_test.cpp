@@ -2,8 +2,8 @@
 // they fit, appended otherwise.
 #include <gtest/gtest.h>
 
-#include "core/durability.h"
-#include "core/textstore.h"
+#include "core/store/durability.h"
+#include "core/store/textstore.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Company Usage dialog, and the trail entries every dialog leaves.
 #include <gtest/gtest.h>
 
-#include "core/actlog.h"
+#include "core/store/actlog.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/sys.h"

@@ -2,7 +2,7 @@
 // on the display, computed by hand.
 #include <gtest/gtest.h>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "dialogs/calcdlg.h"

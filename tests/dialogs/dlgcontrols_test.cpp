@@ -1,8 +1,8 @@
 // Dialog data exchange over a running dialog's controls.
 #include <gtest/gtest.h>
 
-#include "core/dlgdata.h"
-#include "core/listbox.h"
+#include "core/values/dlgdata.h"
+#include "core/values/listbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"

@@ -3,7 +3,7 @@
 // the completing combo.
 #include <gtest/gtest.h>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "dialogs/basedlg.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/amount.h"
-#include "core/company_context.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/inputcheck.h"

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"

@@ -4,9 +4,9 @@
 
 #include <ctime>
 
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/listbox.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/values/listbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "dialogs/acceptdlg.h"

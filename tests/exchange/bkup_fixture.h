@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/comphdr.h"
-#include "core/global.h"
-#include "core/listbox.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "core/values/listbox.h"
 #include "exchange/bkup.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"

@@ -9,8 +9,8 @@
 
 #include <initializer_list>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
+#include "testdata/books_gen.h"
+#include "core/company/audit.h"
 #include "platform/excel/xlsx.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scripted_host.h"

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
+#include "testdata/books_gen.h"
+#include "core/company/audit.h"
 #include "exchange/exp902_blocks.h"
 #include "model/custom/cusvou.h"
 #include "model/groups/grp.h"

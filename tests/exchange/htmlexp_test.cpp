@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "core/company.h"
-#include "core/company_context.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

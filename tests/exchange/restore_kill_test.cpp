@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
 
 namespace bkup_test {

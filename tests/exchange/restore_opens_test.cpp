@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/msgbox.h"
+#include "testdata/books_gen.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
 #include "model/vouchers/voulist.h"
 #include "tests/exchange/bkup_fixture.h"
 

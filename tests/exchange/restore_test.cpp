@@ -13,8 +13,8 @@
 #include <functional>
 
 #include "exchange/restore_list.h"
-#include "core/company.h"
-#include "core/msgbox.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
 #include "tests/exchange/bkup_fixture.h"
 
 namespace bkup_test {

@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
-#include "core/host.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/host/host.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"

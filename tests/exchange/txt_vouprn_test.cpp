@@ -2,7 +2,7 @@
 // the limits of sections and columns, damaged and cut blocks, a full store.
 #include "exchange/txt_vouprn.h"
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "exchange/exp902_blocks.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voucher.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
+#include "testdata/books_gen.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "exchange/txtcmd.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/fs.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 
 #include "tests/exchange/txtcmd_fixture.h"
 

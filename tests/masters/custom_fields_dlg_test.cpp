@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "dialogs/basedlg.h"
 #include "masters/custom/cusdatadlg.h"
 #include "masters/custom/cushistdlg.h"

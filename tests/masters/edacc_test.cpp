@@ -1,6 +1,6 @@
 // Edit Account and Edit Group: the opening-balance rules, the lock notices,
 // uniqueness, the cost-centre split and the predefined groups.
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "masters/defcsplit.h"
 #include "masters/edaccdlg.h"
 #include "masters/edcuracc.h"

@@ -1,7 +1,7 @@
 // Edit Stock: daily and monthly rows, a digit that starts an edit, and the
 // valuation that leaves the locked days alone.
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "masters/edstk.h"
 #include "masters/stockcheck.h"
 #include "model/groups/grprec.h"

@@ -1,6 +1,6 @@
 // The master list: Multiple Delete with postings and locks, the lock
 // button, predefined groups, Enter on an empty list, and Search Accounts.
-#include "core/comphdr.h"
+#include "core/company/comphdr.h"
 #include "masters/findaccdlg.h"
 #include "masters/lstacc.h"
 #include "model/groups/grprec.h"

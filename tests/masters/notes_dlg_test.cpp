@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "dialogs/basedlg.h"
 #include "masters/notes/notesdlgs.h"
 #include "model/notes/ltr.h"

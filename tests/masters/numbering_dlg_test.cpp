@@ -2,7 +2,7 @@
 // two exclusive check boxes and the numbering year's question.
 #include <gtest/gtest.h>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "dialogs/basedlg.h"
 #include "masters/numbering/vnumdlgs.h"
 #include "model/vouchers/vnum.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/sync.h"
+#include "testdata/books_gen.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/store/sync.h"
 #include "dialogs/basedlg.h"
 #include "masters/consol/recondlg.h"
 #include "model/accounts/acc.h"

@@ -1,5 +1,5 @@
 // Outstanding Slabs, Batch Details, Replace Account and Service Heads.
-#include "core/date.h"
+#include "core/values/date.h"
 #include "masters/servicedlg.h"
 #include "masters/smalldlgs.h"
 #include "model/groups/grprec.h"

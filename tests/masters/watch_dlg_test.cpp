@@ -2,7 +2,7 @@
 // pick that a cancel leaves open.
 #include <gtest/gtest.h>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "dialogs/basedlg.h"
 #include "masters/watch/watchdlgs.h"
 #include "platform/ui/app.h"

@@ -1,7 +1,7 @@
 // CAccMatrix over its node file.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "model/accounts/amat.h"
 #include "platform/sys/fs.h"
 #include "tests/support/temp_dir.h"

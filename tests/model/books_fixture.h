@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/global.h"
-#include "core/recfile.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
+#include "core/store/recfile.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "tests/support/scripted_host.h"

@@ -2,7 +2,7 @@
 // tree check with its repair.
 #include <gtest/gtest.h>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "model/groups/grp.h"
 #include "tests/model/books_fixture.h"
 

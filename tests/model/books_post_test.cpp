@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "platform/sys/fs.h"
 #include "tests/model/books_fixture.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "tests/model/books_fixture.h"
 

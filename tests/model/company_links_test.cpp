@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "testdata/books_gen.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "platform/sys/fs.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scripted_host.h"

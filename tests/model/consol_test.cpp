@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
 #include "model/accounts/acc.h"
 #include "model/consol/consolrec.h"
 #include "model/groups/grp.h"

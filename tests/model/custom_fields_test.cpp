@@ -8,8 +8,8 @@
 #include <cstring>
 #include <set>
 
-#include "core/company_context.h"
-#include "core/sync.h"
+#include "core/values/company_context.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusfiles.h"
 #include "model/custom/cusvalue.h"

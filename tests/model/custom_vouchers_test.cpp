@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/global.h"
-#include "core/recfile.h"
-#include "core/settings.h"
+#include "core/company/global.h"
+#include "core/store/recfile.h"
+#include "core/company/settings.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusfiles.h"
 #include "model/vouchers/vnum.h"

@@ -3,11 +3,11 @@
 // the user who logged in and refreshed at the end of every change section.
 #include <gtest/gtest.h>
 
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/password.h"
-#include "core/sync.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/books_join.h"
 #include "model/groups/grprec.h"

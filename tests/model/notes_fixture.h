@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 

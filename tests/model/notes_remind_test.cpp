@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/company.h"
-#include "core/date.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
 #include "model/notes/remind.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"

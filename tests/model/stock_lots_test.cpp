@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "model/stock/stocklots.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "tests/model/stock_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/stock/valuation.h"
 #include "tests/model/stock_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "core/amount.h"
-#include "core/sync.h"
+#include "core/values/amount.h"
+#include "core/store/sync.h"
 #include "model/stock/valuation.h"
 #include "tests/model/stock_fixture.h"
 

@@ -10,8 +10,8 @@
 #include <map>
 #include <set>
 
-#include "core/durability.h"
-#include "core/sync.h"
+#include "core/store/durability.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voutype.h"

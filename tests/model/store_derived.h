@@ -12,8 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/company.h"
-#include "core/date.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osb.h"
 #include "model/groups/grprec.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "testdata/books_gen.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
 #include "model/bills/osb.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/durability.h"
-#include "core/journal.h"
+#include "core/store/durability.h"
+#include "core/store/journal.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/disk_model.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/date.h"
-#include "core/sync.h"
+#include "core/values/date.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/cpvou.h"
 #include "platform/sys/codec.h"

@@ -3,8 +3,8 @@
 // canceled vouchers, modify and delete.
 #include <cmath>
 
-#include "core/company_context.h"
-#include "core/msgbox.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/vnum.h"

@@ -19,7 +19,7 @@
 #include <tuple>
 
 #include "model/accounts/acc.h"
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_snapshot.h"

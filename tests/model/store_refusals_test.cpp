@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "tests/model/refused_vouchers.h"
 
 namespace store_test {

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/accrec.h"
 #include "model/groups/grprec.h"

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/company.h"
+#include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
 #include "model/bills/osb.h"

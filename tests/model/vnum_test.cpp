@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/company.h"
-#include "core/company_context.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
 #include "model/vouchers/voucher.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/fs.h"

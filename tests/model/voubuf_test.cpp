@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "model/vouchers/voutype.h"
 
 namespace model {

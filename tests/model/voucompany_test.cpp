@@ -3,12 +3,12 @@
 // close and reopen, and the series maintenance under the company's rules.
 #include <gtest/gtest.h>
 
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/password.h"
-#include "core/sync.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
+#include "core/store/sync.h"
 #include "model/accounts/books_join.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/vnum.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/company_context.h"
-#include "core/host.h"
+#include "core/values/company_context.h"
+#include "core/host/host.h"
 #include "model/vouchers/batchrec.h"
 #include "model/vouchers/cusheap.h"
 #include "model/vouchers/voubuf.h"

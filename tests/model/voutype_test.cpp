@@ -5,7 +5,7 @@
 #include <set>
 #include <gtest/gtest.h>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
 #include "model/accounts/acc.h"
 #include "model/watch/watch.h"
 #include "model/watch/watch_join.h"

@@ -2,10 +2,10 @@
 // with the company, read at open (a missing file made again).
 #include <gtest/gtest.h>
 
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/password.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/books_join.h"
 #include "platform/sys/fs.h"

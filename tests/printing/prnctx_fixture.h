@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/company.h"
-#include "core/company_context.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
 #include "model/vouchers/voucher.h"
 #include "printing/prnctx.h"
 

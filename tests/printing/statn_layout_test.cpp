@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "printing/brlayout.h"
 #include "printing/report.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "script/script.h"
 #include "script/sys_builtins.h"

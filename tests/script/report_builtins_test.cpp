@@ -3,7 +3,7 @@
 // option limits, titles at line 0 and the totals block before each eject.
 #include <gtest/gtest.h>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "script/report_seam.h"
 #include "script/script.h"
 #include "tests/script/script_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "tests/script/script_fixture.h"
 #include "tests/support/scripted_host.h"
 

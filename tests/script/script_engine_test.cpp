@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "script/builtins.h"
 #include "script/format/stmt_kinds.h"
 #include "tests/script/script_fixture.h"

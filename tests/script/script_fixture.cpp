@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/date.h"
+#include "core/values/date.h"
 
 namespace script_test {
 

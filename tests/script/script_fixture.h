@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/company_context.h"
-#include "core/global.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
 #include "script/script.h"
 #include "tests/support/temp_dir.h"
 #include "tools/ksc/compiler.h"

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/password.h"
-#include "core/sync.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/company/password.h"
+#include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/bkuinfo.h"
 #include "exchange/zipfile.h"

@@ -6,9 +6,9 @@
 #include <map>
 #include <set>
 
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
 #include "shell/commands.h"
 
 namespace {

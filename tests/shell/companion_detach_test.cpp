@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/mgrlock.h"
+#include "core/company/mgrlock.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;

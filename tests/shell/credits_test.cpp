@@ -3,7 +3,7 @@
 // Enter closes it at any time.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/codec.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/company.h"
-#include "core/global.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/store/sync.h"
 #include "exchange/txtimport.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"

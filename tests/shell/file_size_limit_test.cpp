@@ -9,10 +9,10 @@
 
 #include <string>
 
-#include "bench/books_gen.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/password.h"
+#include "testdata/books_gen.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"

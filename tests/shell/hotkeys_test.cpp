@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/menu.h"

@@ -3,10 +3,10 @@
 // shortcut sets.
 #include <gtest/gtest.h>
 
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/date.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
 #include "model/vouchers/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/company.h"
-#include "core/date.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"

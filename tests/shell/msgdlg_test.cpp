@@ -1,8 +1,8 @@
 // The message dialogs, the Data Locking dialog and the host that shows them.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
-#include "core/msgbox.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/sys.h"

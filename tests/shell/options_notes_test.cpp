@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/global.h"
-#include "core/password.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "dialogs/skin.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "browsers/ui/browsedlg.h"
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"

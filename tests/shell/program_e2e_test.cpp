@@ -11,8 +11,8 @@
 #include <string>
 
 #include "browsers/ui/browsedlg.h"
-#include "core/company.h"
-#include "core/msgbox.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/password.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
 #include "model/accounts/acc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/menu.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "browsers/script_set.h"
-#include "core/company.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menu.h"

@@ -8,11 +8,11 @@
 #include <iterator>
 
 #include "browsers/script_set.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
-#include "core/password.h"
-#include "core/sync.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
+#include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"
 #include "model/vouchers/voulist.h"

@@ -1,6 +1,6 @@
 // Customize > Report Format and Letterhead Format: Printer Options on the
 // company's stationery inside exclusive use, saved to "statnopt" on OK only.
-#include "core/global.h"
+#include "core/company/global.h"
 #include "printing/statn.h"
 #include "shell/korvoapp.h"
 #include "tests/masters/masters_fixture.h"

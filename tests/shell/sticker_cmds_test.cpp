@@ -1,7 +1,7 @@
 // Customize > Print Barcode Stickers: its "Sticker Format" button runs the
 // format command through the menu command runner, so the format's right
 // decides there as it does on the menu.
-#include "core/comphdr.h"
+#include "core/company/comphdr.h"
 #include "dialogs/cmdrunner.h"
 #include "shell/korvoapp.h"
 #include "tests/masters/masters_fixture.h"

@@ -2,7 +2,7 @@
 // damaged tutorial files.
 #include <gtest/gtest.h>
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "platform/sys/codec.h"
 #include "shell/tutorial.h"
 #include "tests/support/scripted_host.h"

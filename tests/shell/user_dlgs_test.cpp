@@ -2,12 +2,12 @@
 // change of password, driven through the real dialogs.
 #include <gtest/gtest.h>
 
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/comphdr.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/password.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/company/comphdr.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/company/password.h"
 #include "model/counter/ccconfig.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"

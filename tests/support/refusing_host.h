@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "core/host/host.h"
 
 namespace testing_support {
 

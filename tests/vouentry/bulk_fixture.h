@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "tests/vouentry/vou_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/cbvou.h"

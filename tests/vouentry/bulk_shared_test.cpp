@@ -8,7 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "core/sync.h"
+#include "core/store/sync.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/bulksave.h"

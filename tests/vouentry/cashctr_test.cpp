@@ -3,9 +3,9 @@
 // the routed keys, and the vouchers it stores with their use counts.
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusdata.h"
 #include "model/stock/prlist.h"

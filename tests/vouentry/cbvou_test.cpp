@@ -2,9 +2,9 @@
 // rows it refuses, the row editor, the hooks that wait for the end of the
 // change section and the rows the store refuses.
 #include <vector>
-#include "core/amount.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/cbvou.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "model/counter/ccconfig.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"

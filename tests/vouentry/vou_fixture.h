@@ -12,11 +12,11 @@
 #include <map>
 #include <string>
 
-#include "bench/books_gen.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/global.h"
+#include "testdata/books_gen.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/keyroute.h"
 #include "model/accounts/acc.h"

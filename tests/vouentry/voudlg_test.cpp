@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "core/amount.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/date.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusdata.h"
 #include "model/vouchers/voutype.h"

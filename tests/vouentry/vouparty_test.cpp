@@ -3,7 +3,7 @@
 // proposed; an audited voucher read-only for a user without the right.
 #include "tests/vouentry/vou_fixture.h"
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/vouchers/voutype.h"
 #include "vouentry/vouparty.h"

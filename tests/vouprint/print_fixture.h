@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/global.h"
+#include "testdata/books_gen.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
 #include "model/vouchers/voucher.h"
 #include "model/vouchers/voulist.h"
 #include "tests/support/scripted_host.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 #include "vouprint/vouprn.h"

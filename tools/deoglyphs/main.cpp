@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/deoglyphs/glyphtable.h"
+#include "vouprint/glyphtable.h"
 
 namespace {
 

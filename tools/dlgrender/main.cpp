@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/skin.h"
 #include "platform/ui/app.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 

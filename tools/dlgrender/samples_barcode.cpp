@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "model/accounts/acc.h"
 #include "vouprint/ui/deofmtdlg.h"
 #include "vouprint/ui/deolinedlg.h"

@@ -8,7 +8,7 @@
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "browsers/ui/brfilterdlg.h"
 #include "browsers/ui/broptdlg.h"
 #include "browsers/ui/dailybaldlg.h"
@@ -19,8 +19,8 @@
 #include "browsers/ui/percentdlg.h"
 #include "browsers/ui/sortdatadlg.h"
 #include "browsers/ui/svbrdlgs.h"
-#include "core/company.h"
-#include "core/company_context.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
 
 namespace dlgrender {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/books_gen.h"
-#include "core/company.h"
-#include "core/global.h"
+#include "testdata/books_gen.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
 #include "bench/cpvou_seed.h"

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <vector>
 
-#include "core/company.h"
-#include "core/comphdr.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/password.h"
+#include "core/company/company.h"
+#include "core/company/comphdr.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
 #include "platform/sys/fs.h"
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "shell/creditsdlg.h"
 #include "shell/datapathdlg.h"
 #include "shell/fontdlg.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/books_gen.h"
-#include "core/company_context.h"
+#include "testdata/books_gen.h"
+#include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/stock/prlist.h"

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "masters/consol/membersdlg.h"
 #include "masters/consol/recondlg.h"
 #include "masters/custom/cusdatadlg.h"

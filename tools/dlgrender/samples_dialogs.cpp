@@ -2,10 +2,10 @@
 // and the message boxes.
 #include "tools/dlgrender/samples.h"
 
-#include "core/audit.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/msgbox.h"
+#include "core/company/audit.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/auditdlg.h"
 #include "dialogs/calcdlg.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "exchange/bkup.h"
 #include "exchange/ui/exltmpldlg.h"
 #include "exchange/ui/htmlparamdlg.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "masters/auxinfo.h"
 #include "masters/edlstcol.h"
 #include "masters/pricesdlgs.h"

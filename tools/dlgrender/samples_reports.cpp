@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "browsers/ui/ratiodlg.h"
 #include "browsers/ui/statdlg.h"
 #include "tools/dlgrender/samples.h"

@@ -3,8 +3,8 @@
 // Variable over a few print-format variables.
 #include "tools/dlgrender/samples.h"
 
-#include "core/company_context.h"
-#include "core/date.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "script/script.h"
 #include "script/ui/paneldlg.h"
 #include "script/ui/profiledlg.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench/books_gen.h"
-#include "core/company.h"
-#include "core/global.h"
+#include "testdata/books_gen.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "model/watch/watch.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "model/custom/cusvou.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"

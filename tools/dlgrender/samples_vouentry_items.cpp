@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "masters/mastercmds.h"
 #include "model/accounts/acc.h"
 #include "model/stock/prlist.h"

@@ -3,12 +3,12 @@
 
 #include <utility>
 
-#include "core/company.h"
-#include "core/date.h"
-#include "core/global.h"
-#include "core/msgbox.h"
-#include "core/recfile.h"
-#include "core/sync.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/sync.h"
 #include "model/vouchers/voulist.h"
 
 namespace vouentry {

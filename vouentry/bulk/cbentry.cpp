@@ -2,10 +2,10 @@
 // The other account, the side and the type stay as the row was added.
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "platform/ui/keys.h"

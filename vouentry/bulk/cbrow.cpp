@@ -1,8 +1,8 @@
 // The voucher of a cash and bank quick entry row (see cbrow.h).
 #include "vouentry/bulk/cbrow.h"
 
-#include "core/amount.h"
-#include "core/company.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/vouchers/voulist.h"

@@ -1,8 +1,8 @@
 // CEdMulVou: the date and amount of one Multiple Vouchers row (see mulvou.h).
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
 #include "ids/dialogs/vouentry.h"
 #include "platform/ui/keys.h"
 #include "vouentry/bulk/mulvou.h"

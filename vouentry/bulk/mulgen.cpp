@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/date.h"
+#include "core/values/amount.h"
+#include "core/values/date.h"
 
 namespace vouentry {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
 #include "model/vouchers/voucher.h"

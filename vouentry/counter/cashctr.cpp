@@ -2,10 +2,10 @@
 // item entry by code or name, the date, the Enter routine and routed keys.
 #include "vouentry/counter/cashctr.h"
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
 #include "dialogs/metrics.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"

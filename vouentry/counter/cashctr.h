@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"

@@ -1,11 +1,11 @@
 // CCashCtr: Add Voucher, Clear, Close, the history, custom data and party
 // information buttons, and the menu command that opens the screen.
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusdata.h"

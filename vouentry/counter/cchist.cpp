@@ -1,10 +1,10 @@
 // CCcHist: the day's counter sales and their total; reprinting a sale.
 #include "vouentry/counter/cchist.h"
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/date.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/date.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"

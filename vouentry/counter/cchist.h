@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/listbox.h"
+#include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"

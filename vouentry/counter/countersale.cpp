@@ -1,7 +1,7 @@
 // CounterSale: the line table of a counter sale and its voucher.
 #include "vouentry/counter/countersale.h"
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 

@@ -1,7 +1,7 @@
 // CEdCcItem: the quantity and rate of one counter-sale line.
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"

@@ -2,7 +2,7 @@
 // customer details a configuration asks for.
 #include <cctype>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "ids/dialogs/vouentry.h"
 #include "masters/masterutil.h"
 #include "model/accounts/acc.h"

@@ -1,7 +1,7 @@
 // CBatchCombo over the open-batch list of "batchOs".
 #include "vouentry/items/batchcombo.h"
 
-#include "core/textutil.h"
+#include "core/values/textutil.h"
 #include "model/bills/batch.h"
 
 namespace vouentry {

@@ -1,7 +1,7 @@
 // Recalculation of an item line; see itemcalc.h.
 #include "vouentry/items/itemcalc.h"
 
-#include "core/amount.h"
+#include "core/values/amount.h"
 
 namespace vouentry {
 

@@ -1,10 +1,10 @@
 // Item stock with the voucher being entered, and the stock-limit warnings.
 #include "vouentry/items/stockinfo.h"
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "masters/masterutil.h"

@@ -1,8 +1,8 @@
 // Jobwork line arithmetic; see jobfill.h.
 #include "vouentry/jobwork/jobfill.h"
 
-#include "core/amount.h"
-#include "core/recfile.h"
+#include "core/values/amount.h"
+#include "core/store/recfile.h"
 #include "model/bills/osdoc.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"

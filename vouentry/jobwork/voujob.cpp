@@ -1,10 +1,10 @@
 // CVouJob: the jobwork production voucher dialog.
 #include "vouentry/jobwork/voujob.h"
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"

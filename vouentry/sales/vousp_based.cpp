@@ -3,10 +3,10 @@
 // pending (or chosen) quantities, rates, units and accounts.
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/host.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
 #include "model/vouchers/voulist.h"

@@ -2,9 +2,9 @@
 // cost centres, party information, and the party's new/search buttons.
 #include <array>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/msgbox.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/host/msgbox.h"
 #include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "model/accounts/acc.h"

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/date.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "masters/smalldlgs.h"
 #include "model/accounts/acc.h"

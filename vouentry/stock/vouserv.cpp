@@ -1,11 +1,11 @@
 // CVouServ: the service voucher.
 #include "vouentry/stock/vouserv.h"
 
-#include "core/amount.h"
-#include "core/company.h"
-#include "core/host.h"
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/company/company.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "masters/findaccdlg.h"
 #include "model/accounts/acc.h"

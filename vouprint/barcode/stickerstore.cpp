@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/msgbox.h"
-#include "core/recfile.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
 
 namespace vouprint {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "dialogs/acceptdlg.h"
 
 namespace vouprint {

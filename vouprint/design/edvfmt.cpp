@@ -3,7 +3,7 @@
 // other editors.
 #include "vouprint/design/edvfmt.h"
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "dialogs/dlglayout.h"
 #include "vouprint/design/columndlgs.h"
 #include "vouprint/design/copiesdlg.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "platform/sys/text.h"
 #include "dialogs/pickdlg.h"
 #include "model/custom/cusvou.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/global.h"
-#include "core/msgbox.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
 #include "platform/ui/dc.h"
 #include "printing/page/job_failure.h"
 #include "printing/spool.h"

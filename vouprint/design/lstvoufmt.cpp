@@ -2,7 +2,7 @@
 // operation (each reads the store again).
 #include "vouprint/design/lstvoufmt.h"
 
-#include "core/company.h"
+#include "core/company/company.h"
 
 namespace vouprint {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "printing/page/job_failure.h"
 #include "printing/page/page_join.h"
 #include "printing/wordwrap.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/ui/app.h"
-#include "tools/deoglyphs/glyphtable.h"
+#include "vouprint/glyphtable.h"
 
 namespace vouprint {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/msgbox.h"
-#include "core/sync.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/host/msgbox.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/pickdlg.h"

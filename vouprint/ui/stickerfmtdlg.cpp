@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/msgbox.h"
+#include "core/host/msgbox.h"
 #include "dialogs/keyroute.h"
 #include "platform/print/printer.h"
 #include "platform/ui/dc.h"

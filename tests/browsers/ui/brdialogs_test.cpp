@@ -7,7 +7,7 @@
 #include "browsers/ui/brfontdlg.h"
 #include "browsers/ui/brjumpdlg.h"
 #include "browsers/ui/colmastdlg.h"
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/support/modal_fixture.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "browsers/ui/brfilterdlg.h"
-#include "core/company_context.h"
+#include "core/values/company_context.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/support/scripted_host.h"

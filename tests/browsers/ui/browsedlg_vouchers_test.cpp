@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <fstream>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
-#include "core/audit.h"
-#include "core/company.h"
-#include "core/global.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "dialogs/keyroute.h"
 #include "model/notes/ltr.h"
 #include "model/vouchers/cpvou.h"

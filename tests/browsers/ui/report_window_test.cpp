@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "browsers/rows.h"
-#include "core/amount.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/textutil.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 

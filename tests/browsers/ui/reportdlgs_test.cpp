@@ -10,9 +10,9 @@
 
 #include "browsers/ui/ratiodlg.h"
 #include "browsers/ui/statdlg.h"
-#include "core/amount.h"
-#include "core/company_context.h"
-#include "core/textutil.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "model/vouchers/voutype.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "core/company.h"
-#include "core/global.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "exchange/ui/exltmpldlg.h"
 #include "exchange/ui/htmlparamdlg.h"
 #include "platform/excel/xlsx.h"

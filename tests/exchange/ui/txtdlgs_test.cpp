@@ -2,7 +2,7 @@
 // by the radio buttons, the method box enabled only for the next year.
 #include <gtest/gtest.h>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "exchange/txtblocks.h"
 #include "exchange/ui/txtdlgs.h"
 #include "platform/ui/harness.h"

@@ -5,7 +5,7 @@
 
 #include <unistd.h>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/date.h"
+#include "core/values/date.h"
 #include "platform/sys/fs.h"
 #include "script/script.h"
 #include "script/sys_builtins.h"

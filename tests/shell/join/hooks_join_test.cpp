@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/books_gen.h"
+#include "testdata/books_gen.h"
 #include "browsers/runner.h"
 #include "browsers/svbr_file.h"
 #include "browsers/ui/browsedlg.h"
-#include "core/company.h"
-#include "core/company_context.h"
-#include "core/global.h"
-#include "core/password.h"
-#include "core/reclist.h"
+#include "core/company/company.h"
+#include "core/values/company_context.h"
+#include "core/company/global.h"
+#include "core/company/password.h"
+#include "core/store/reclist.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusdata.h"

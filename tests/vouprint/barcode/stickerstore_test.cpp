@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/global.h"
+#include "core/company/global.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 #include "vouprint/barcode/stickerstore.h"

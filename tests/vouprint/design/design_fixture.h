@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "bench/books_gen.h"
-#include "core/company.h"
-#include "core/global.h"
+#include "testdata/books_gen.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/support/scripted_host.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/msgbox.h"
-#include "core/textutil.h"
+#include "core/host/msgbox.h"
+#include "core/values/textutil.h"
 #include "printing/page/job_failure.h"
 #include "vouprint/barcode/code128.h"
 #include "vouprint/barcode/stickerstore.h"

@@ -1,0 +1,574 @@
+// CCompany: the table registry, creation, opening and closing.
+#include "core/company/company.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "core/company/accver.h"
+#include "core/company/audit.h"
+#include "core/values/date.h"
+#include "core/store/durability.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/store/recfile.h"
+#include "core/store/reclist.h"
+#include "core/store/sync.h"
+#include "core/values/textutil.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+
+namespace core {
+namespace {
+
+// Fixed orders of the registry. The company's own files ("sync", "accver")
+// take their places in them through the pseudo entries below.
+constexpr int kSyncEntry = -1;
+constexpr int kAccVerEntry = -2;
+
+constexpr int kCreateOrder[] = {
+    CCompany::kLetters, CCompany::kReminders, kSyncEntry, CCompany::kGroups, CCompany::kReportFormats,
+    CCompany::kStationery, kAccVerEntry, CCompany::kAccounts, CCompany::kPriceLists, CCompany::kVouchers,
+    CCompany::kNumbering, CCompany::kCustomFields, CCompany::kBatches, CCompany::kStdRemarks,
+    CCompany::kPackaging, CCompany::kProduction, CCompany::kOsBills, CCompany::kOsDocs,
+    CCompany::kCusVouTypes, CCompany::kCashCounters, CCompany::kVouPrint};
+
+struct OpenStep {
+  int table;
+  bool mustSucceed;
+};
+constexpr OpenStep kOpenOrder[] = {
+    {CCompany::kGroups, true},        {kAccVerEntry, true},           {CCompany::kAccounts, true},
+    {CCompany::kVouchers, true},      {CCompany::kCopiedVouchers, false}, {CCompany::kHotKeys, false},
+    {CCompany::kVouPrint, false},     {CCompany::kCashCounters, true}, {CCompany::kCusVouTypes, true},
+    {CCompany::kReportFormats, true}, {CCompany::kStationery, true},  {CCompany::kAccountsAgain, true},
+    {CCompany::kPriceLists, true},    {CCompany::kCustomFields, true}, {CCompany::kNumbering, true},
+    {CCompany::kBatches, true},       {CCompany::kStdRemarks, true},  {CCompany::kPackaging, true},
+    {CCompany::kProduction, true},    {CCompany::kOsBills, true},     {CCompany::kOsDocs, true}};
+
+constexpr int kCloseOrder[] = {
+    CCompany::kPriceLists, CCompany::kAccounts, kAccVerEntry, CCompany::kVouchers, CCompany::kBatches,
+    CCompany::kStdRemarks, CCompany::kCustomFields, CCompany::kOsBills, CCompany::kOsDocs,
+    CCompany::kPackaging, CCompany::kProduction, CCompany::kNumbering, kSyncEntry, CCompany::kHotKeys,
+    CCompany::kCusVouTypes, CCompany::kCashCounters, CCompany::kVouPrint};
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+// The files of the company folder that the open and the session handle
+// themselves, beside the tables: anything but a plain file at one of them
+// (a link would be written through, a pipe would hold the open, a folder
+// fails every write) refuses the open.
+std::string CCompany::NonPlainOwnFile(const std::string& folderPath) {
+  static const char* const kOwnFiles[] = {"company", "company.$$$", "sync",     "commits",     "access",
+                                          "exUser",  "qlock",       "audInfo",  "accver",      "conscomp",
+                                          "rebuild.log", kRebuildMarker};
+  for (const char* name : kOwnFiles)
+    if (plat::IsNonPlainFile(plat::JoinPath(folderPath, name))) return name;
+  return std::string();
+}
+
+namespace {
+
+// Creates one folder; false when it exists already or cannot be made. The
+// folder name decides the company, so an existing folder is never reused.
+bool CreateNewFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+}  // namespace
+
+CCompany& Company() {
+  static CCompany company;
+  return company;
+}
+
+void CCompany::Join(Table table, TableOps ops) {
+  if (table >= 0 && table < kTableCount) tables_[size_t(table)] = std::move(ops);
+}
+
+void CCompany::NameFiles(Table table, std::vector<std::string> files) {
+  if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
+}
+
+void CCompany::JoinCheck(Table table, TableCheck check) {
+  if (table >= 0 && table < kTableCount) tableChecks_[size_t(table)] = std::move(check);
+}
+
+void CCompany::ClearTables() {
+  tables_ = {};
+  tableFiles_ = {};
+  tableChecks_ = {};
+  hooks = Hooks{};
+}
+
+void CCompany::UpdateContext() {
+  CompanyContext& ctx = CompanyCtx();
+  ctx.decimals = hdr.digits;
+  ctx.bookStart = hdr.bookStart;
+  ctx.booksCount = hdr.booksCount;
+  ctx.firstMonth = hdr.firstMonth;
+  ctx.curDate = hdr.curDate;
+  ctx.dateFormat = hdr.dateFormat;
+  ctx.amtInMillions = CurUser().amtInMillions != 0;
+  ctx.currHigh = hdr.currHigh;
+  ctx.currLow = hdr.currLow;
+  ctx.mayChangeCurYear = [this](bool show) { return HasRight(0, kRightChangeYear, 0, show ? 1 : 0) != 0; };
+}
+
+void CCompany::SectionEnded() {
+  if (hooks.sectionEnded) hooks.sectionEnded();
+}
+
+bool CCompany::IsServer() {
+  return Global().serverComputer != 0;
+}
+
+int CCompany::RunTableCreates() {
+  for (int t : kCreateOrder) {
+    int ok = 1;
+    if (t == kSyncEntry)
+      ok = Sync().Create();
+    else if (t == kAccVerEntry)
+      ok = CAccVer::Create();
+    else if (tables_[size_t(t)].create)
+      ok = tables_[size_t(t)].create();
+    if (!ok) return 0;
+  }
+  return 1;
+}
+
+int CCompany::OpenTables() {
+  for (const OpenStep& s : kOpenOrder) {
+    int ok = 1;
+    if (s.table == kAccVerEntry)
+      ok = CAccVer::Open();
+    else if (tables_[size_t(s.table)].open)
+      ok = tables_[size_t(s.table)].open();
+    if (!ok && s.mustSucceed) {
+      ReportTableFailure(s.table == kAccVerEntry ? std::vector<std::string>{"accver"} : tableFiles_[size_t(s.table)]);
+      return 0;
+    }
+  }
+  if (hooks.validateHotKeys) hooks.validateHotKeys();
+  if (hooks.loadScripts && !hooks.loadScripts(hdr.compType)) return 0;
+  return 1;
+}
+
+// The open never fails without a word: the first missing file of the table
+// is named (61272), else as one that does not open (61270) the first that
+// is not a plain file (a link, a folder), else the first. A table that
+// names no files reports its own failures.
+void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
+  for (const std::string& name : files)
+    if (!plat::FileExists(plat::JoinPath(FolderPath(), name))) {
+      MsgBoxId(kMsgFileMissing, name);
+      return;
+    }
+  for (const std::string& name : files)
+    if (plat::IsNonPlainFile(plat::JoinPath(FolderPath(), name))) {
+      MsgBoxId(kMsgFileWontOpen, name);
+      return;
+    }
+  if (!files.empty()) MsgBoxId(kMsgFileWontOpen, files.front());
+}
+
+FileFault CCompany::CheckFolder(const std::string& folderPath) const {
+  if (const std::string odd = NonPlainOwnFile(folderPath); !odd.empty()) return {FileFault::kNotPlain, odd};
+  if (FileFault f = CheckPlainFile(folderPath, "company")) return f;
+  if (!HdrOpens(folderPath)) return {FileFault::kDamaged, "company"};
+  for (const OpenStep& s : kOpenOrder) {
+    if (!s.mustSucceed || s.table < 0) continue;
+    for (const std::string& name : tableFiles_[size_t(s.table)])
+      if (FileFault f = CheckPlainFile(folderPath, name)) return f;
+    if (const TableCheck& check = tableChecks_[size_t(s.table)])
+      if (FileFault f = check(folderPath)) return f;
+  }
+  return {};
+}
+
+void CCompany::CloseTables(bool keepSync) {
+  for (int t : kCloseOrder) {
+    if (t == kSyncEntry) {
+      if (!keepSync) Sync().CloseSync();
+    } else if (t == kAccVerEntry) {
+      CAccVer::Close();
+    } else if (tables_[size_t(t)].close) {
+      tables_[size_t(t)].close();
+    }
+  }
+}
+
+int CCompany::Create(CompHdr& h, const std::string& dataPath) {
+  Close(1);
+  if (!dataPath.empty()) Global().SetDataPath(dataPath);
+  const std::string& root = Global().DataPath();
+  if (h.folder.empty()) {
+    std::string stem;
+    for (char c : h.name)
+      if (stem.size() < 5 && IsLetter(static_cast<unsigned char>(c))) stem += c;
+    stem.resize(5, '_');
+    std::string folder = stem + ".cmp";
+    if (!CreateNewFolder(plat::JoinPath(root, folder))) {
+      folder.clear();
+      for (int n = 0; n <= 999; ++n) {
+        char name[16];
+        snprintf(name, sizeof name, "%s%03d.cmp", stem.c_str(), n);
+        if (CreateNewFolder(plat::JoinPath(root, name))) {
+          folder = name;
+          break;
+        }
+      }
+      if (folder.empty()) return 0;
+    }
+    h.folder = folder;
+  } else if (!plat::MakePath(plat::JoinPath(root, h.folder))) {
+    return 0;
+  }
+  h.vnumYearMonth = FloorMod(h.firstMonth, 12);
+  hdr = h;
+  curUser = 0;
+  hdr.curDate = MakeDate(hdr.firstMonth, 1);
+  Global().SetCompanyPath(FolderPath());
+  UpdateContext();
+  int ok = SaveHdr();
+  if (ok) ok = plat::MakePath(plat::JoinPath(FolderPath(), "autoimp"));
+  if (ok) ok = RunTableCreates();
+  SyncFolder(FolderPath());
+  SyncFolder(root);
+  h = hdr;
+  // Not open yet: the caller opens it.
+  hdr.folder.clear();
+  Global().SetCompanyPath("");
+  return ok ? 1 : 0;
+}
+
+int CCompany::Modify(const CompHdr& edited) {
+  std::string folder = hdr.folder;
+  hdr = edited;
+  hdr.folder = folder;
+  UpdateContext();
+  return SaveHdr();
+}
+
+void CCompany::ClearReadOnly(const std::string& path) {
+  // Links are not followed: what they point at is not the company's.
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+  if (!(st.st_mode & S_IWUSR)) ::chmod(path.c_str(), st.st_mode | S_IWUSR);
+  if (!S_ISDIR(st.st_mode)) return;
+  for (const std::string& f : plat::ListFolder(path, "*")) ClearReadOnly(plat::JoinPath(path, f));
+  for (const std::string& d : plat::ListFolder(path, "*", true)) ClearReadOnly(plat::JoinPath(path, d));
+}
+
+// Undoes a failed open after the header was taken over.
+void CCompany::Abandon(bool tablesOpen, bool inSection) {
+  if (inSection) EndCritical();
+  if (tablesOpen) CloseTables();
+  Sync().CloseSync();
+  CAccVer::Close();
+  isOpen = false;
+  hdr.folder.clear();
+  Global().SetCompanyPath("");
+  Global().networkFlag = 0;
+}
+
+namespace {
+
+std::string ReadSmallFile(const std::string& path) {
+  plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
+  if (!f.IsOpen()) return std::string();
+  int64_t n = f.Size();
+  if (n <= 0 || n > 4096) return std::string();
+  std::string s(size_t(n), '\0');
+  s.resize(f.ReadAt(s.data(), s.size(), 0));
+  return s;
+}
+
+}  // namespace
+
+// The open in its steps (numbered as the open's order); each step that
+// fails has said why and undone what it took.
+int CCompany::Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin,
+                   int readOnlyArg, int refresh, int user) {
+  // 1. A request made for the company open until now stays in its folder;
+  // here it is void.
+  if (isOpen) NoteRebuildRequest();
+  Global().ClearRebuild();
+  if (isOpen && core::EqualNoCase(hdr.folder, folder) && (dataPath.empty() || dataPath == Global().DataPath())) return 1;
+  std::string root = dataPath.empty() ? Global().DataPath() : dataPath;
+  std::string dir = plat::JoinPath(root, folder);
+
+  if (!CheckFolderForOpen(root, folder, dir)) return 0;
+  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  if (!ReadHdrForOpen(dir, dataPath, backup, buf)) return 0;
+  const int32_t version = plat::GetI32(buf.data(), 0);
+  if (!TakeHdrOver(folder, dir, buf, version)) return 0;
+
+  // 8. Locks.
+  if (!Sync().OpenLoop()) {
+    Abandon(false, false);
+    return 0;
+  }
+  // 9.
+  if (version < kDataVersion) Global().SetRebuild(CGlobal::kRebuildOldVersion);
+  NoteRebuildRequest();
+  // 10. The open runs in a write section.
+  if (!EnterOpenSection(13)) {
+    Abandon(false, false);
+    return 0;
+  }
+  if (!OpenTablesAndRebuild()) return 0;
+  if (!SettleUser(dir, askLogin, user, readOnlyArg)) return 0;
+  FinishOpen(refresh);
+  // 26-28.
+  ShowCompanyNote();
+  if (hooks.showDueReminders) hooks.showDueReminders();
+  if (hdr.multiUser == 0) Sync().GoExclusive();
+  return 1;
+}
+
+// 2-4. The folder is a folder, the open's own files plain files, writable,
+// no error report of this build, a whole header.
+int CCompany::CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir) {
+  // A company folder is a folder of the data root itself: one that is a link
+  // leads to files that are not this company's (damage, never followed).
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    MsgBoxId(1412);
+    return 0;
+  }
+  // Nor is a file that the open itself reads or writes anything but a plain
+  // file. Checked before anything in the folder is touched. (Table files are
+  // opened without following links; one that is not a plain file fails its
+  // table's open, which names it.)
+  if (const std::string odd = NonPlainOwnFile(dir); !odd.empty()) {
+    MsgBoxId(kMsgNotPlainFile, odd);
+    return 0;
+  }
+  ClearReadOnly(dir);
+  // The rebuild a report asks for is noted in the folder before the report
+  // goes: it must outlive a power failure and an open that fails further on
+  // (the company held elsewhere, a version refused).
+  if (!CheckPostInfo(dir, [&] { NoteRebuildRequestIn(dir); })) {
+    MsgBoxId(1412);
+    return 0;
+  }
+  return CheckHdrFile(root, folder) ? 1 : 0;
+}
+
+// 5. Reads the header; the previous company closes first.
+int CCompany::ReadHdrForOpen(const std::string& dir, const std::string& dataPath, int backup,
+                             std::vector<uint8_t>& buf) {
+  plat::File f = plat::OpenFile(plat::JoinPath(dir, "company"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  if (!f.IsOpen()) return 0;
+  // A request found for this company (its error report) is held aside
+  // while the previous company closes: it belongs to this folder only.
+  const bool pending = Global().RebuildPending();
+  const int reason = Global().RebuildReasonCode();
+  const std::string detail = Global().RebuildDetail();
+  Global().ClearRebuild();
+  Close(backup);
+  if (pending) Global().SetRebuild(reason, detail);
+  if (!dataPath.empty()) Global().SetDataPath(dataPath);
+  return f.ReadAt(buf.data(), buf.size(), 0) == buf.size() ? 1 : 0;
+}
+
+// 6-7. The version gate, then the header taken over with the rebuild a
+// marker of an earlier run still requests.
+int CCompany::TakeHdrOver(const std::string& folder, const std::string& dir, const std::vector<uint8_t>& buf,
+                          int32_t version) {
+  if (version >= kDataVersion + 1) {
+    MsgBoxId(1383, version / 100000, (version / 1000) % 100, version % 1000);
+    return 0;
+  }
+  if (version / 1000 != kDataVersion / 1000) {
+    MsgBoxId(1384, version / 100000, (version / 1000) % 100, version % 1000);
+    return 0;
+  }
+  hdr.Decode(buf.data());
+  hdr.folder = folder;
+  curUser = 0;
+  if (!HdrYearsInRange()) {
+    hdr = CompHdr{};
+    MsgBoxId(1412);
+    return 0;
+  }
+  Global().SetCompanyPath(dir);
+  Global().networkFlag = 1;
+  UpdateContext();
+  RepairCurDate();
+  // A rebuild requested in an earlier run and never finished. The marker's
+  // presence is the request; one found empty (its rewrite cut short) has
+  // lost only its reason.
+  if (plat::FileExists(plat::JoinPath(dir, kRebuildMarker))) {
+    std::string marker = ReadSmallFile(plat::JoinPath(dir, kRebuildMarker));
+    size_t nl = marker.find('\n');
+    int reason = std::atoi(marker.substr(0, nl).c_str());
+    Global().SetRebuild(reason > 0 ? reason : CGlobal::kRebuildErrorReport,
+                        nl == std::string::npos ? std::string() : marker.substr(nl + 1));
+  }
+  return 1;
+}
+
+// The open's write sections: a stopped writer's flag is known (reason 3)
+// and must not stop the program here.
+int CCompany::EnterOpenSection(int id) {
+  Global().rebuildRunning = true;
+  int entered = StartCritical(id);
+  Global().rebuildRunning = false;
+  return entered;
+}
+
+// 11-15. Every subsystem's files, rebuilt first while a rebuild is pending.
+int CCompany::OpenTablesAndRebuild() {
+  for (;;) {
+    // 11. Every subsystem's files.
+    if (!OpenTables()) {
+      Abandon(true, true);
+      return 0;
+    }
+    // 12.
+    if (hdr.isConsol)
+      LoadMembers();
+    else if (!Global().reconsolidating)
+      members.count = 0;
+    // 13.
+    if (hooks.checkGroupTree && !hooks.checkGroupTree()) RepairGroups();
+    // 14.
+    SetYearFromDate();
+    // 15. A pending rebuild runs on the server computer only.
+    if (!Global().RebuildPending()) return 1;
+    NoteRebuildRequest();
+    if (!IsServer()) {
+      DebugLog("CCompany::Open 3\n");
+      Global().Fatal("The company data needs rebuilding. Please open the company from the server");
+    }
+    Global().ShowRebuildReason();
+    EndCritical();
+    if (!RebuildBooks()) {
+      Abandon(true, false);
+      return 0;
+    }
+    Global().ClearRebuild();
+    // The subsystems open their rebuilt files afresh.
+    CloseTables(true);
+    if (!EnterOpenSection(14)) {
+      Abandon(true, false);
+      return 0;
+    }
+  }
+}
+
+// 16-19. Markers of stopped programs go, then the user, the watches and the
+// working date.
+int CCompany::SettleUser(const std::string& dir, int askLogin, int user, int readOnlyArg) {
+  for (const std::string& name : plat::ListFolder(dir, "compopen.*")) plat::DeleteIfUnheld(plat::JoinPath(dir, name));
+  if (!askLogin) {
+    curUser = (user >= 0 && user < kMaxUsers) ? user : 0;
+    UpdateContext();
+    CAudit::Begin(CurUser().name);
+  } else if (!Login()) {
+    Abandon(true, true);
+    return 0;
+  }
+  readOnly = readOnlyArg != 0;
+  if (hooks.loadWatches) hooks.loadWatches(curUser);
+  if (!SettleWorkingDate()) {
+    Abandon(true, true);
+    CAudit::Reset();
+    return 0;
+  }
+  return 1;
+}
+
+// 20-25. The books to the end of the current year, the company's lists and
+// scripts, the header's version, the end of the open's section.
+void CCompany::FinishOpen(int refresh) {
+  // A read-only open writes nothing.
+  if (!readOnly) ExtendBooks(hdr.firstMonth + 11);
+  if (hooks.countYearVouchers) hooks.countYearVouchers();
+  if (hooks.refreshMasks) hooks.refreshMasks();
+  isOpen = true;
+  if (hooks.clearAddedVouchers) hooks.clearAddedVouchers();
+  if (hooks.refreshUi) hooks.refreshUi();
+  if (refresh && hooks.addInternalAccs) hooks.addInternalAccs();
+  if (hooks.resetScriptContext) hooks.resetScriptContext();
+  if (hooks.onCompanyOpen) hooks.onCompanyOpen();
+  // 22-23 (the files of "autoimp" are imported once the open has finished).
+  if (hooks.loadSkin && !hooks.loadSkin(curUser)) hooks.loadSkin(curUser);
+  LoadLogos();
+  if (hdr.version < kDataVersion) {
+    hdr.version = kDataVersion;
+    SaveHdr();
+  }
+  EndCritical();
+  ClaimSession();
+  if (!readOnly) AutoImport();  // a read-only open writes nothing
+}
+
+// 26. The company note, offered for editing when it is to be shown.
+void CCompany::ShowCompanyNote() {
+  if (!hdr.showNote || hdr.note.empty()) return;
+  std::string note = hdr.note;
+  if (!GetHost().ShowNotes("Company Note", note, true)) return;
+  size_t b = note.find_first_not_of(" \t\r\n"), e = note.find_last_not_of(" \t\r\n");
+  hdr.note = b == std::string::npos ? std::string() : note.substr(b, e - b + 1);
+  if (hdr.note.size() >= CompHdr::kNoteSize) hdr.note.resize(CompHdr::kNoteSize - 1);
+  SaveHdr();
+}
+
+void CCompany::Close(int backup) {
+  if (!isOpen) {
+    // An open cut short (the fatal stop refused by a test host) leaves its
+    // section and files behind.
+    if (!hdr.folder.empty() && Sync().IsOpen()) {
+      while (Sync().ReadDepth() > 0) EndRead();
+      while (Sync().WriteDepth() > 0) EndCritical();
+      Abandon(true, false);
+    }
+    return;
+  }
+  // 2.
+  NoteRebuildRequest();
+  SaveHdr();
+  isOpen = false;
+  {
+    RecentInfo info;
+    info.name = hdr.name;
+    info.addr1 = hdr.addr1;
+    info.addr2 = hdr.addr2;
+    info.addr3 = hdr.addr3;
+    info.addr4 = hdr.addr4;
+    info.folder = hdr.folder;
+    if (hooks.recentCounts) hooks.recentCounts(info.accounts, info.items, info.vouchers);
+    std::string prog = Global().ProgramPath().empty() ? plat::ProgramFolder() : Global().ProgramPath();
+    UpdateRecentCompanies(prog, info);
+  }
+  // 3-4.
+  CloseTables();
+  ReleaseSession();
+  if (hooks.freeScripts) hooks.freeScripts();
+  // 5. The backup request for the companion, never seen half-made.
+  if (backup) {
+    std::string stem = hdr.folder;
+    if (stem.size() > 4 && core::EqualNoCase(stem.substr(stem.size() - 4), ".cmp")) stem.resize(stem.size() - 4);
+    std::string bk = plat::JoinPath(Global().DataPath(), stem + ".bk");
+    {
+      plat::File f = plat::OpenFile(bk, plat::Access::ReadWrite, plat::Share::DenyNone, plat::Disposition::CreateAlways);
+    }
+    plat::RenameFile(bk, plat::JoinPath(Global().DataPath(), stem + ".bkr"));
+    CAudit::End();
+  }
+  // 6.
+  hdr.folder.clear();
+  readOnly = false;
+  Global().SetCompanyPath("");
+  Global().networkFlag = 0;
+}
+
+}  // namespace core

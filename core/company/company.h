@@ -1,0 +1,249 @@
+// CCompany: the one open company. Creates a company folder with its files,
+// opens a company (checks and repair, locks, every subsystem's files through
+// the table registry, rebuild, login, working date), saves its header
+// safely, closes it with the backup request, moves between financial years,
+// locks its data and orchestrates the rebuild of its books. Also the rights
+// of the current user (core/company/rights.cpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/company/comphdr.h"
+#include "core/store/recfile.h"
+#include "platform/sys/file.h"
+
+namespace core {
+
+// File "conscomp", 956 bytes: the members of a consolidated company.
+struct MemberCoList {
+  static constexpr size_t kSize = 956;
+  static constexpr int kMax = 50;
+  struct Member {
+    std::string shortName;  // 6 bytes, up to 5 characters
+    std::string folder;     // 13 bytes
+  };
+  int32_t count = 0;
+  std::array<Member, kMax> members{};
+
+  void Decode(const uint8_t* p);
+  void Encode(uint8_t* p) const;
+};
+
+// Messages: a file of the company that is missing, and one that exists but
+// does not open (held elsewhere, damaged); both name the file.
+constexpr int kMsgFileMissing = 61272;
+constexpr int kMsgFileWontOpen = 61270;
+// A file of the company that is a link, a folder or a pipe.
+constexpr int kMsgNotPlainFile = 61310;
+
+class CCompany {
+ public:
+  // ---- The registry of subsystem tables -------------------------------
+  // Each subsystem joins its slot with the operations it has; the company
+  // calls them in the fixed orders of creation, opening, closing and
+  // rebuilding. A slot nobody joined has nothing to do (its subsystem is
+  // not part of this build yet).
+  enum Table {
+    kLetters, kReminders, kGroups, kReportFormats, kStationery, kAccounts, kAccountsAgain,
+    kPriceLists, kVouchers, kNumbering, kCustomFields, kBatches, kStdRemarks, kPackaging,
+    kProduction, kOsBills, kOsDocs, kCusVouTypes, kCashCounters, kVouPrint, kCopiedVouchers,
+    kHotKeys, kTableCount
+  };
+  struct TableOps {
+    std::function<int()> create;   // company creation: nonzero on success
+    std::function<int()> open;     // company open: nonzero on success
+    std::function<void()> close;   // company close
+    std::function<int()> rebuild;  // one step of the rebuild of the books
+  };
+  void Join(Table table, TableOps ops);
+  // Whether a table's files in a company folder that is not open read as
+  // files of their kind (beyond its named files being there and plain); only
+  // reads. A restore asks (CheckFolder) before it replaces a company.
+  using TableCheck = std::function<FileFault(const std::string& folderPath)>;
+  void JoinCheck(Table table, TableCheck check);
+  // The files of a table (in the company folder) that its open needs: when
+  // the open fails, the first missing one, else the first, is named. A table
+  // that names none reports its own failures.
+  void NameFiles(Table table, std::vector<std::string> files);
+  void ClearTables();
+
+  // Single seams of later subsystems, called at fixed points of the
+  // lifecycle. Unset ones do nothing (or succeed).
+  struct Hooks {
+    std::function<int()> checkGroupTree;           // CGrpList::CheckTree: nonzero = sound
+    std::function<void()> repairGroupLinks;        // rebuild the group tree's links
+    std::function<void()> repairAccountChains;     // then the account chains
+    std::function<int()> validateHotKeys;          // CHotKeys::Validate
+    std::function<int(int32_t compType)> loadScripts;  // company scripts of the type
+    std::function<void()> freeScripts;             // company and module script
+    // Posting files, voucher statistics, numbering counters up to the month.
+    std::function<void(int32_t lastMonth)> extendPostings;
+    std::function<void(int32_t lastMonth)> extendVoucherStats;
+    std::function<void(int32_t lastMonth)> extendNumbering;
+    std::function<void()> countYearVouchers;
+    std::function<void()> refreshMasks;            // predefined groups' masks
+    std::function<void()> addInternalAccs;
+    std::function<void(int user)> loadWatches;
+    std::function<void()> refreshWatches;
+    std::function<void()> clearAddedVouchers;      // vouchers added in this run
+    std::function<void()> refreshUi;               // lists, status bar, main window
+    std::function<void()> resetScriptContext;      // CScript::ResetContext
+    std::function<void()> onCompanyOpen;           // the scripts' company-open hook
+    std::function<int(const std::string& path)> importTxtCmdFile;  // silent import
+    std::function<void()> showDueReminders;
+    std::function<bool(int user)> loadSkin;        // true when the skin loaded
+    std::function<void()> rebuildEpilogue;         // accounts' epilogue, vouchers' second pass
+    std::function<void()> finishAccRebuild;
+    std::function<void()> sectionEnded;            // watches panel and main frame
+    std::function<bool(CompHdr& hdr)> editUsers;   // Edit Users dialog on the header
+    std::function<bool(std::string& password)> askNewPassword;  // change-password dialog
+    // Counts for the recent-companies list.
+    std::function<void(int32_t& accounts, int32_t& items, int32_t& vouchers)> recentCounts;
+    // Loads one logo bitmap file; true when it loaded.
+    std::function<bool(int index, const std::string& path)> loadLogo;
+    std::function<void()> freeLogos;
+  };
+  Hooks hooks;
+
+  // ---- Lifecycle ---------------------------------------------------------
+  int Create(CompHdr& hdr, const std::string& dataPath = "");
+  int Modify(const CompHdr& edited);
+  int Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin, int readOnly,
+           int refresh, int user);
+  void Close(int backup);
+  int SaveHdr();
+  static int CheckHdrFile(const std::string& root, const std::string& folder);
+  // The header's books count and first month as a save leaves them (damage
+  // otherwise: the open refuses it); a current date outside the books is
+  // moved to the first day of the current year.
+  bool HdrYearsInRange() const { return YearsInRange(hdr); }
+  static bool YearsInRange(const CompHdr& h);
+  // Whether the folder's "company" would pass the open's first checks: a
+  // whole header of a version this program opens, its years in range. Only
+  // reads; a restore checks a company with it before it replaces another.
+  static bool HdrOpens(const std::string& folderPath);
+  // The first of the files the open and the session handle themselves
+  // ("company", "sync", "access", "audInfo", ...) that is there but is not a
+  // plain file; empty when none. The open refuses such a folder.
+  static std::string NonPlainOwnFile(const std::string& folderPath);
+  // Whether the company in `folderPath` (any folder, not the open company)
+  // would open: its own files plain, a header the open accepts, every file
+  // the open of a table needs there and a plain file, each table's check
+  // passed. Only reads; the first fault found, or none.
+  FileFault CheckFolder(const std::string& folderPath) const;
+  void RepairCurDate();
+
+  // Years.
+  void SetBooksEnd(int32_t count);
+  void ClampCurrentDate();
+  void SetYearFromDate();
+  void NextYear();
+  void PrevYear();
+  // Lock date (menus "Lock Data", "Unlock Data").
+  void LockData();
+  void UnlockData();
+  // Users (dialogs of the windowing layer through the hooks).
+  void EditUsers();
+  void ChangePassword();
+
+  // Rebuild.
+  int RebuildBooks();
+  void RepairGroups();
+  void OpenRebuildLog();
+  void RebuildLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void ShowRebuildLog();
+  int RebuildProblems() const { return logProblems_; }
+
+  // Members of a consolidated company, logos, auto-import, per-user files.
+  void LoadMembers();
+  int SaveMembers();
+  int IsVouDateOk(int32_t from, int32_t to) const;
+  void AutoImport();
+  void LoadLogos();
+  std::string UserFileName(const std::string& name, int user = -1) const;
+  int ClaimSession();
+  int ReleaseSession();
+  int SessionNumber() const { return sessionNo_; }
+
+  // ---- Users and rights (core/company/rights.cpp) ---------------------------------
+  int HasRight(uint32_t maskA, uint32_t maskB, int write, int show);
+  int CanAddVou(int type, int32_t date, int show);
+  int CanEditVou(int type, int32_t date, int show, std::string* reason = nullptr);
+  int CanDeleteVou(int type, int32_t date, int show);
+  int CanViewVou(int type, int32_t date, int show);
+  int CanBrowseRegister(int type, int show);
+  int CanUseCounter(int config, int show);
+  int IsDateUnlocked(int32_t date) const { return date >= hdr.lockDate; }
+  int Login();
+  int IsUserNameUsed(const std::string& name, int own) const;
+  int AmtInMillions() const;
+  int UseReturnForNext() const;
+  int GetHideZeros() const;
+  void ToggleHideZeros();
+  int IsOsItemView(int type) const;
+  void SetOsItemView(int type, int on);
+  UserRec& CurUser() { return hdr.users[size_t(curUser)]; }
+  const UserRec& CurUser() const { return hdr.users[size_t(curUser)]; }
+  std::string CurrentUserName() const;
+
+  // ---- State ------------------------------------------------------------
+  int curUser = 0;
+  bool isOpen = false;
+  bool readOnly = false;
+  CompHdr hdr;
+  MemberCoList members;
+
+  // The open company's folder (empty when none).
+  std::string FolderPath() const;
+  // Called by the end of every outermost write section.
+  void SectionEnded();
+  // Fills the global company context (decimals, years, date format) from the header.
+  void UpdateContext();
+
+  // The "rebuild pending" marker of the company folder: a requested rebuild
+  // stays requested until a rebuild finished.
+  static constexpr const char* kRebuildMarker = "rebuild.pending";
+  void NoteRebuildRequest();
+  // The same for the company in `folder` (open or not).
+  static void NoteRebuildRequestIn(const std::string& folder);
+
+ private:
+  bool autoImporting_ = false;  // AutoImport is running
+  int OpenTables();
+  void ReportTableFailure(const std::vector<std::string>& files);
+  int RunTableCreates();
+  // Closes every table in the closing order; `keepSync` keeps "sync" held.
+  void CloseTables(bool keepSync = false);
+  void ExtendBooks(int32_t lastMonth);
+  bool IsServer();
+  int SettleWorkingDate();
+  void ClearReadOnly(const std::string& path);
+  void Abandon(bool tablesOpen, bool inSection);
+  // The steps of Open.
+  int CheckFolderForOpen(const std::string& root, const std::string& folder, const std::string& dir);
+  int ReadHdrForOpen(const std::string& dir, const std::string& dataPath, int backup, std::vector<uint8_t>& buf);
+  int TakeHdrOver(const std::string& folder, const std::string& dir, const std::vector<uint8_t>& buf,
+                  int32_t version);
+  int EnterOpenSection(int id);
+  int OpenTablesAndRebuild();
+  int SettleUser(const std::string& dir, int askLogin, int user, int readOnlyArg);
+  void FinishOpen(int refresh);
+  void ShowCompanyNote();
+
+  std::array<TableOps, kTableCount> tables_{};
+  std::array<std::vector<std::string>, kTableCount> tableFiles_{};
+  std::array<TableCheck, kTableCount> tableChecks_{};
+  plat::File log_;
+  int logProblems_ = 0;
+  int sessionNo_ = -1;
+  plat::File session_;
+};
+
+// The process's company.
+CCompany& Company();
+
+}  // namespace core

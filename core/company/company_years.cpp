@@ -1,0 +1,137 @@
+// Financial years, the working date at open, the lock date and the users.
+#include <cstdio>
+
+#include "core/company/company.h"
+#include "core/values/date.h"
+#include "core/company/global.h"
+#include "core/host/host.h"
+#include "core/host/msgbox.h"
+#include "core/company/password.h"
+
+namespace core {
+
+void CCompany::ExtendBooks(int32_t lastMonth) {
+  if (hooks.extendPostings) hooks.extendPostings(lastMonth);
+  if (hooks.extendVoucherStats) hooks.extendVoucherStats(lastMonth);
+  if (hooks.extendNumbering) hooks.extendNumbering(lastMonth);
+}
+
+void CCompany::SetBooksEnd(int32_t count) {
+  hdr.booksCount = count;
+  SaveHdr();
+}
+
+void CCompany::ClampCurrentDate() {
+  int32_t f = hdr.firstMonth;
+  if (hdr.curDate < MakeDate(f, 1)) {
+    hdr.curDate = MakeDate(f, 1);
+  } else if (MonthOf(hdr.curDate) >= f + 12) {
+    UpdateContext();
+    hdr.curDate = MakeDate(f + 11, DaysInMonth(f + 11));
+  }
+  UpdateContext();
+  if (hooks.refreshWatches) hooks.refreshWatches();
+}
+
+void CCompany::SetYearFromDate() {
+  int32_t fm = FloorMod(hdr.firstMonth, 12);
+  int32_t last = fm + FloorDiv(MonthOf(hdr.curDate) - fm, 12) * 12 + 11;
+  ExtendBooks(last);
+  hdr.firstMonth = last - 11;
+  UpdateContext();
+  if (hooks.countYearVouchers) hooks.countYearVouchers();
+  if (hooks.refreshUi) hooks.refreshUi();
+  SaveHdr();
+}
+
+void CCompany::NextYear() {
+  int32_t f = hdr.firstMonth;
+  if (hdr.booksCount < f + 24) {
+    std::string label = YearLabel(hdr.bookStart + FloorDiv(f + 12, 12), FloorMod(f, 12) != 0);
+    if (!MsgBoxIdYesNo(57741, label)) return;
+  }
+  if (hooks.extendPostings) hooks.extendPostings(f + 23);
+  hdr.firstMonth = f + 12;
+  ClampCurrentDate();
+  if (hooks.extendVoucherStats) hooks.extendVoucherStats(hdr.firstMonth + 11);
+  if (hooks.extendNumbering) hooks.extendNumbering(hdr.firstMonth + 11);
+  if (hooks.countYearVouchers) hooks.countYearVouchers();
+  if (hooks.refreshUi) hooks.refreshUi();
+  SaveHdr();
+  if (hooks.resetScriptContext) hooks.resetScriptContext();
+}
+
+void CCompany::PrevYear() {
+  if (hdr.firstMonth < 12) return;
+  hdr.firstMonth -= 12;
+  ClampCurrentDate();
+  if (hooks.countYearVouchers) hooks.countYearVouchers();
+  if (hooks.refreshUi) hooks.refreshUi();
+  SaveHdr();
+  if (hooks.resetScriptContext) hooks.resetScriptContext();
+}
+
+// Step 19 of the open: whether the working date becomes today. 0 = the
+// open fails.
+int CCompany::SettleWorkingDate() {
+  UserRec& u = CurUser();
+  bool mayChange = HasRight(kRightChangeDate, 0, 0, 0) != 0;
+  bool applies = mayChange ? u.dateToday != 0 : (u.maskA & kRightDateAlwaysToday) != 0;
+  if (!applies) return 1;
+  int32_t today = TodayDate();
+  if (today == -1) return mayChange ? 1 : 0;
+  if (MonthOf(today) >= hdr.booksCount) {
+    if (!mayChange) {
+      MsgBoxId(1262);
+      return 0;
+    }
+    char todayText[48];
+    snprintf(todayText, sizeof todayText, "%d %s", DayOf(today), MonthNameShort(MonthOf(today), 1));
+    std::string lastBooks = MonthNameShort(hdr.booksCount - 1, 1);
+    std::string todayMonth = MonthNameShort(MonthOf(today), 1);
+    if (!MsgBoxIdYesNo(57732, todayText, lastBooks, lastBooks, todayMonth)) {
+      u.dateToday = 0;
+      return 1;
+    }
+  }
+  hdr.curDate = today;
+  UpdateContext();
+  SetYearFromDate();
+  return 1;
+}
+
+void CCompany::LockData() {
+  if (!HasRight(kRightLockDate, 0, 1, 1)) return;
+  int32_t date = hdr.lockDate ? hdr.lockDate - 1 : 0;
+  std::string text = DateText(date);
+  for (;;) {
+    if (!GetHost().Prompt("Lock data upto", "", text)) return;
+    if (ParseDate(text.c_str(), date, 1)) break;
+  }
+  hdr.lockDate = date + 1;
+  SaveHdr();
+}
+
+void CCompany::UnlockData() {
+  if (!HasRight(kRightUnlockDate, 0, 1, 1)) return;
+  hdr.lockDate = 0;
+  SaveHdr();
+}
+
+void CCompany::EditUsers() {
+  if (hooks.editUsers) hooks.editUsers(hdr);
+  SaveHdr();
+}
+
+void CCompany::ChangePassword() {
+  std::string password;
+  if (!hooks.askNewPassword || !hooks.askNewPassword(password)) return;
+  if (SetUserPassword(CurUser(), password)) SaveHdr();
+}
+
+int CCompany::IsVouDateOk(int32_t from, int32_t to) const {
+  DateRange r{from, to};
+  return RangeFromAbs(r);
+}
+
+}  // namespace core

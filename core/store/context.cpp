@@ -1,0 +1,30 @@
+// The store's context: the rebuild request and the owner's hand-over.
+#include "core/store/context.h"
+
+namespace core {
+
+namespace {
+StoreContext* given = nullptr;
+}  // namespace
+
+StoreContext& StoreCtx() {
+  if (given) return *given;
+  static StoreContext fallback;
+  return fallback;
+}
+
+void SetStoreContext(StoreContext* ctx) { given = ctx; }
+
+void StoreContext::SetRebuild(int reason, const std::string& detail) {
+  rebuildPending_ = true;
+  rebuildReason_ = reason;
+  rebuildDetail_ = detail.substr(0, 99);
+}
+
+void StoreContext::ClearRebuild() {
+  rebuildPending_ = false;
+  rebuildReason_ = 0;
+  rebuildDetail_.clear();
+}
+
+}  // namespace core

@@ -1,0 +1,183 @@
+// CRecFile set-up, whole-file operations and the repairs made at open.
+#include "core/store/recfile.h"
+
+#include "core/store/context.h"
+#include "core/store/recfile_commit.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+
+namespace core {
+
+void CtrRec::Encode(uint8_t* p) const {
+  plat::PutU8(p, kOffBegin, begin);
+  plat::PutI32(p, kOffCount, count);
+  plat::PutU8(p, kOffEnd, end);
+}
+
+CtrRec CtrRec::Decode(const uint8_t* p) {
+  CtrRec r;
+  r.begin = plat::GetU8(p, kOffBegin);
+  r.count = plat::GetI32(p, kOffCount);
+  r.end = plat::GetU8(p, kOffEnd);
+  return r;
+}
+
+CRecFile::CRecFile() = default;
+
+CRecFile::CRecFile(const std::string& name, int32_t recSize, RecValidator validator) {
+  Init(name, recSize, validator);
+}
+
+CRecFile::~CRecFile() { Close(); }
+
+void CRecFile::Init(const std::string& name, int32_t recSize, RecValidator validator) {
+  name_ = name.substr(0, kMaxName);
+  recSize_ = recSize;
+  validator_ = validator;
+}
+
+std::string CRecFile::DataPath() const { return plat::JoinPath(StoreCtx().CompanyPath(), name_); }
+
+std::string CRecFile::FilePath(const char* ext) const { return DataPath() + ext; }
+
+int CRecFile::Close() {
+  WriteBackHeldRecords();
+  bool wasOpen = data_.IsOpen() || ctr_.IsOpen();
+  // Writes since the last commit point become durable before the handle goes.
+  dataMark_.Sync();
+  ctrMark_.Sync();
+  data_.Close();
+  ctr_.Close();
+  fileDev_ = fileIno_ = 0;
+  ForgetKnownLengths();
+  return wasOpen ? 1 : 0;
+}
+
+int32_t CRecFile::GetCount() const {
+  if (recSize_ <= 0) return 0;
+  int64_t size = Length();
+  return size < 0 ? 0 : int32_t(size / recSize_);
+}
+
+int CRecFile::IsSizeWhole() const {
+  if (recSize_ <= 0) return 1;
+  int64_t size = Length();
+  return size >= 0 && size % recSize_ == 0 ? 1 : 0;
+}
+
+int CRecFile::Create() {
+  Close();
+  std::string path = DataPath();
+  // A commit left by a crash belongs to the table being replaced: the next
+  // open must not copy it over the new, empty one.
+  if (plat::FileExists(FilePath(kExtFlag))) {
+    for (const char* ext : {kExtNewData, kExtNewCounter, kExtFlag}) plat::RemoveFile(FilePath(ext));
+    SyncFolder(CompanyFolder());
+  }
+  {
+    plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
+                                  plat::Disposition::CreateAlways);
+    if (!f.IsOpen()) return 0;
+    SyncFile(f);
+  }
+  if (!CreateCounter(0)) return 0;
+  ctr_.Close();
+  SyncFolder(CompanyFolder());
+  return 1;
+}
+
+// Creates (or empties) the counter file holding `count` and keeps it open.
+bool CRecFile::CreateCounter(int32_t count) {
+  WriteBackHeldRecords();
+  ctrMark_.Sync();  // pending writes of a handle about to be replaced
+  ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
+                        plat::Disposition::CreateAlways);
+  if (!ctr_.IsOpen()) return false;
+  ctr_.AllowWriteMap();
+  if (!WriteCount(count) || !ctrMark_.Sync()) {
+    ctr_.Close();
+    return false;
+  }
+  return true;
+}
+
+bool CRecFile::ReadCount(CtrRec* rec) {
+  uint8_t buf[CtrRec::kSize];
+  if (ctr_.ReadAt(buf, sizeof buf, 0) != sizeof buf) return false;
+  *rec = CtrRec::Decode(buf);
+  return true;
+}
+
+bool CRecFile::WriteCount(int32_t count) {
+  uint8_t buf[CtrRec::kSize];
+  CtrRec rec;
+  rec.count = count;
+  rec.Encode(buf);
+  if (ctr_.WriteAt(buf, sizeof buf, 0) != sizeof buf) {
+    NoteRefusedWrite();
+    return false;
+  }
+  ctrMark_.Written();
+  return true;
+}
+
+bool CRecFile::OpenData(plat::Share share) {
+  WriteBackHeldRecords();
+  dataMark_.Sync();
+  data_ = plat::OpenFile(DataPath(), plat::Access::ReadWrite, share, plat::Disposition::OpenExisting);
+  data_.AllowWriteMap();
+  ForgetKnownLengths();
+  LearnFileKey();
+  return data_.IsOpen();
+}
+
+bool CRecFile::OpenCounter() {
+  WriteBackHeldRecords();
+  ctrMark_.Sync();
+  ctr_ = plat::OpenFile(FilePath(kExtCounter), plat::Access::ReadWrite, plat::Share::DenyNone,
+                        plat::Disposition::OpenExisting);
+  ctr_.AllowWriteMap();
+  return ctr_.IsOpen();
+}
+
+int CRecFile::Open() { return OpenShared(plat::Share::DenyNone); }
+
+int CRecFile::OpenExcl() { return OpenShared(plat::Share::DenyAll); }
+
+int CRecFile::OpenShared(plat::Share share) {
+  Close();
+  if (!Recover()) return 0;
+  if (!OpenData(share)) return 0;
+  if (recSize_ == 0) return 1;
+  if (!CheckCount(share)) {
+    Close();
+    return 0;
+  }
+  return 1;
+}
+
+// Brings the counter into line with the data file. The data file is open.
+int CRecFile::CheckCount(plat::Share share) {
+  int32_t sizeCount = GetCount();
+  CtrRec rec;
+  // A negative count is as damaged as a bad marker: cutting to it would
+  // throw the whole table away.
+  if (OpenCounter() && ReadCount(&rec) && rec.IsValid() && rec.count >= 0) {
+    if (rec.count == sizeCount) return 1;
+    StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
+    if (rec.count < sizeCount) {
+      // Records past the declared count were never committed: cut them.
+      if (!Truncate(rec.count)) return 0;
+      if (!OpenData(share)) return 0;
+      return OpenCounter() ? 1 : 0;
+    }
+    return WriteCount(sizeCount) ? 1 : 0;
+  }
+  // Missing or damaged counter: recreated from the data size, no rebuild.
+  ctr_.Close();
+  if (!CreateCounter(sizeCount)) return 0;
+  SyncFolder(CompanyFolder());
+  return 1;
+}
+
+}  // namespace core

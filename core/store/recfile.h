@@ -1,0 +1,257 @@
+// CRecFile: a table of fixed-size records in one file of the company folder,
+// with its counter file and the rewrite files that make a whole-table
+// replacement safe against a crash. Every access is checked against the file
+// size and passed through the table's validator; a failed check ends the
+// program through RecFileError after writing an error report.
+// File layouts and the commit protocol: docs/recfile.md.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <source_location>
+#include <string>
+
+#include "core/store/durability.h"
+#include "core/host/errinfo.h"
+#include "platform/sys/file.h"
+
+namespace core {
+
+// The counter file's only record: how many records the program last declared.
+struct CtrRec {
+  static constexpr size_t kSize = 6;
+  static constexpr uint8_t kMarkBegin = 0x55;
+  static constexpr uint8_t kMarkEnd = 0xAA;
+  static constexpr size_t kOffBegin = 0, kOffCount = 1, kOffEnd = 5;
+
+  uint8_t begin = kMarkBegin;
+  int32_t count = 0;
+  uint8_t end = kMarkEnd;
+
+  bool IsValid() const { return begin == kMarkBegin && end == kMarkEnd; }
+  void Encode(uint8_t* p) const;
+  static CtrRec Decode(const uint8_t* p);
+};
+
+// Validator: nonzero when the record is acceptable. `mode` is 1 on writes
+// and on reads while strict reading is on, else 0. `value` is the caller
+// value given to Get/Put; the table's owner gives it meaning. A validator
+// that refuses describes the fault with SetErrInfo first.
+using RecValidator = int (*)(const uint8_t* rec, int32_t index, int32_t value, int mode);
+
+using SrcLoc = std::source_location;
+
+class CRecFile {
+ public:
+  static constexpr size_t kMaxName = 15;
+
+  // Record size -1, no name: Init must follow.
+  CRecFile();
+  // recSize 0 makes a raw table: only opened and handed out (GetFile).
+  CRecFile(const std::string& name, int32_t recSize, RecValidator validator = nullptr);
+  ~CRecFile();
+  CRecFile(const CRecFile&) = delete;
+  CRecFile& operator=(const CRecFile&) = delete;
+
+  void Init(const std::string& name, int32_t recSize, RecValidator validator = nullptr);
+
+  // Files as a whole. Create leaves the table closed.
+  int Create();
+  int Open();
+  int OpenExcl();  // the data file denies every other open
+  int Close();
+  int32_t GetCount() const;
+  int IsSizeWhole() const;
+  bool IsOpen() const { return data_.IsOpen(); }
+
+  // Whole-table replacement: BeginRewrite, Put/PutN from index 0, EndRewrite.
+  // Both leave the table closed. After a failed BeginRewrite or a refused
+  // write EndRewrite keeps the old table and returns 0.
+  int BeginRewrite();
+  int EndRewrite();
+  // Keeps only the first n records; leaves the table closed.
+  int Truncate(int32_t n);
+
+  // The data file itself (raw tables are read and written by their owner).
+  // The table's lengths are measured at every access from then on.
+  plat::File& GetFile();
+
+  // Record access: 1 on success, 0 on a short read or write. An index
+  // outside the file or a refused record does not return (RecFileError).
+  int Get(uint8_t* buf, int32_t index, int32_t value, SrcLoc loc = SrcLoc::current());
+  int GetN(uint8_t* buf, int32_t index, int32_t count, int32_t value, SrcLoc loc = SrcLoc::current());
+  int GetPBeg(uint8_t* buf, int32_t index, int32_t value, int32_t length, SrcLoc loc = SrcLoc::current());
+  int GetP(uint8_t* buf, int32_t index, int32_t value, int32_t length, int32_t offset,
+           SrcLoc loc = SrcLoc::current());
+  int Put(const uint8_t* buf, int32_t index, int32_t value, SrcLoc loc = SrcLoc::current());
+  int PutN(const uint8_t* buf, int32_t index, int32_t count, int32_t value, SrcLoc loc = SrcLoc::current());
+  int PutPBeg(const uint8_t* buf, int32_t index, int32_t value, int32_t length, SrcLoc loc = SrcLoc::current());
+  int PutP(const uint8_t* buf, int32_t index, int32_t value, int32_t length, int32_t offset,
+           SrcLoc loc = SrcLoc::current());
+  int InitData(const uint8_t* rec, int32_t index, int32_t count, SrcLoc loc = SrcLoc::current());
+
+  // Unchecked access: no size check, validation, counter update or flush.
+  int GetRaw(uint8_t* buf, int32_t index);
+  int GetNRaw(uint8_t* buf, int32_t index, int32_t count);
+  int PutRaw(const uint8_t* buf, int32_t index);
+
+  const std::string& Name() const { return name_; }
+  int32_t RecSize() const { return recSize_; }
+
+  // Paths of the table's files in the company folder.
+  std::string DataPath() const;
+  std::string FilePath(const char* ext) const;  // name + ext
+
+ private:
+  int OpenShared(plat::Share share);
+  int Recover();
+  int CheckCount(plat::Share share);
+  bool ReadCount(CtrRec* rec);
+  bool WriteCount(int32_t count);
+  bool OpenData(plat::Share share);
+  bool OpenCounter();
+  bool CreateCounter(int32_t count);
+  // Size checks; both return the byte offset of the access.
+  int64_t CheckSize(int32_t index, int32_t count, int32_t extendTo, const char* op, const SrcLoc& loc);
+  int64_t CheckSizeP(int32_t index, int32_t count, int32_t offset, int32_t length, const char* op,
+                     const SrcLoc& loc);
+  void Validate(const uint8_t* rec, int32_t index, int32_t value, int mode, const char* op, const SrcLoc& loc);
+  void Written() { dataMark_.Written(); }
+  // The data file's length and bytes (recfile_cache.cpp): measured and read,
+  // or known under the company's current view. ReadData answers the number
+  // of bytes read, as plat::File::ReadAt. Wrote() keeps what is known in step
+  // with a write of `bytes` from `src` at `at` (ok = all written).
+  int64_t Length() const;
+  size_t ReadData(uint8_t* buf, size_t n, int64_t at) const;
+  void Wrote(int64_t at, const void* src, size_t bytes, bool ok);
+  void LearnFileKey();
+  // Writes `bytes` from `src` at `at`: held in memory during batch work in
+  // a write section, else written at once. True when held or all written.
+  bool WriteData(const void* src, size_t bytes, int64_t at);
+  bool HoldWrite(const void* src, size_t bytes, int64_t at);
+  // The counter raised to `count`: held like the records, or written.
+  void RaiseCount(int32_t count);
+  friend struct HeldWriteAccess;
+
+  plat::File data_;
+  plat::File ctr_;
+  RecValidator validator_ = nullptr;
+  int32_t recSize_ = -1;
+  std::string name_;
+  uint64_t fileDev_ = 0, fileIno_ = 0;  // identity of the open data file
+  WriteTracker dataMark_{&data_};
+  WriteTracker ctrMark_{&ctr_};
+  // The current rewrite did not begin whole or a write of it came up short:
+  // EndRewrite commits nothing.
+  bool rewriteRefused_ = false;
+  int32_t heldCount_ = -1;  // a counter write held in memory, or -1
+};
+
+// The process-wide flags, all off at start.
+// Recovery: error reports go to "postBld" instead of "postInfo".
+void EndPostBld();
+bool IsPostBld();
+// Strict reading: reads validate with mode 1 (around the rebuild).
+void BeginStrictRead();
+void EndStrictRead();
+bool IsStrictRead();
+// No flush: batch work. Inside a write section record and counter writes
+// are then held in memory and written back in file order (at the commit
+// point, when held bytes pass a bound, and before a file is handed out,
+// closed, cut or replaced); outside one they reach the file at once.
+// The pairs nest: batch work that calls batch work stays batch work.
+void BeginNoFlush();
+void EndNoFlush();
+bool IsNoFlush();
+// Refused writes: every record, counter or text write that the disk cut
+// short (a full disk, a file-size limit) is counted, so that an operation
+// can tell whether all of its writes landed, those made for it by other
+// owners (postings, bill lists, write-back caches) included.
+void NoteRefusedWrite();
+uint64_t RefusedWriteCount();
+
+// The error report of a failed record-file check: appends to "postInfo"
+// (or "postBld" while recovering) in the company folder, shows message 1411
+// and ends the program (exit code 1; tests catch core::FatalStop).
+[[noreturn]] void RecFileError(const CRecFile& table, const SrcLoc& loc, int32_t index, const char* op,
+                               const char* format, ...) __attribute__((format(printf, 5, 6)));
+
+// Where the error report gets the activity trail: a function returning the
+// printed trail (newest entry first, each line ending in "%0d%0A\n").
+// Null (the default) prints nothing.
+void SetActivityTrailPrinter(std::function<std::string()> printer);
+
+// At company open, before anything is read: deals with an error report left
+// in the folder. 1 = go on (a rebuild may now be pending), 0 = the report
+// came from a rebuild of this build and the open must be refused (1412).
+// `noteRequest` (optional) makes the requested rebuild durable; it runs
+// before the report is deleted, so that a power failure never loses both.
+int CheckPostInfo(const std::string& companyFolder, const std::function<void()>& noteRequest = nullptr);
+
+// Copies a whole file over another, in place (the destination keeps its
+// inode, so other opens see the new content), and syncs the destination.
+// 1 only when the whole content was copied and made durable.
+int CopyFileBin(const std::string& source, const std::string& destination);
+
+// Forgets every record-file length and block this program knows: after a
+// file is opened, closed, cut or replaced other than by record access.
+// Held writes are written back first.
+void ForgetKnownLengths();
+// Another program's commit wrote `n` bytes at `at` of the file at `path`:
+// its cached blocks and known length take them in (core::SeeOtherWrite).
+void SeeOtherRecordWrite(const std::string& path, int64_t at, const uint8_t* bytes, size_t n);
+
+// Writes every held record and counter write to its file, in file order;
+// a write the disk cuts short is counted as a refused write (and refuses
+// the rewrite it belonged to). Called last by core::WriteBackAll.
+void WriteBackHeldRecords();
+// True when a held write was refused at its write-back since the last call:
+// the caller that wrote it was told it succeeded, so the section's changes
+// are not all on disk. Asked (and cleared) at the commit point.
+bool TakeLostHeldWrites();
+// For write-back caches outside the record layer: a held write the disk
+// refused at its write-back. Counted as a refused write, and the commit
+// point fails as for a held record write.
+void NoteLostHeldWrite();
+
+// A new temporary file, read-write, deleted when closed; closed on failure.
+plat::File OpenTempFile();
+
+// What a check of a company folder that is not open found at one of its
+// files: missing, there but not a plain file, or not a file of its kind.
+struct FileFault {
+  enum Kind { kNone, kMissing, kNotPlain, kDamaged };
+  Kind kind = kNone;
+  std::string file;
+  explicit operator bool() const { return kind != kNone; }
+};
+// The file `name` of the company folder `folder` is there and a plain file.
+FileFault CheckPlainFile(const std::string& folder, const std::string& name);
+// The table `name` of `folder` reads as a record file of its kind: its data
+// file (or, when a finished rewrite waits to be copied over it, the copy the
+// open takes instead) is a plain file of at least `minCount` records of
+// `recSize` bytes, each of which `accept` (when given) takes with its index;
+// a counter file, when there, is a plain file. Only reads; the folder's
+// company need not be open, and the open company is not touched.
+FileFault CheckRecordFile(const std::string& folder, const std::string& name, int32_t recSize, int32_t minCount = 0,
+                          const std::function<bool(const uint8_t* rec, int32_t index)>& accept = nullptr);
+
+// Typed record access for records with Load/Store codecs of `Size` bytes.
+// GetRecord answers 0 for an index outside the table instead of reaching the
+// fatal size check, for callers whose indexes come from other records.
+template <size_t Size, class Rec>
+int GetRecord(CRecFile& table, int32_t index, Rec& out) {
+  if (index < 0 || index >= table.GetCount()) return 0;
+  uint8_t b[Size];
+  if (!table.Get(b, index, 0)) return 0;
+  out.Load(b);
+  return 1;
+}
+template <size_t Size, class Rec>
+int PutRecord(CRecFile& table, int32_t index, const Rec& rec) {
+  uint8_t b[Size];
+  rec.Store(b);
+  return table.Put(b, index, 0);
+}
+
+}  // namespace core

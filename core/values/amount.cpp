@@ -1,0 +1,244 @@
+// Amount comparison, rounding, texts and reading.
+#include "core/values/amount.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/values/company_context.h"
+#include "core/host/errinfo.h"
+
+namespace core {
+
+namespace {
+
+constexpr double kTolerance[] = {0.1, 0.01, 0.001, 0.0001, 0.00001};
+constexpr double kTooBig[] = {1e16, 999999999999999.0, 99999999999999.0, 9999999999999.0, 999999999999.0};
+
+int ClampDec(int d) { return d < 0 ? 0 : d > 4 ? 4 : d; }
+
+// Room for the widest amount text: 17 digits, 5 separators, sign, point,
+// 4 decimals, "(-)" and " Dr", with plenty to spare.
+constexpr size_t kTextCap = 64;
+
+// Writes `v` with D decimals, its integer digits grouped, right-aligned in
+// at least `width` characters. With `keepSign` a minus sign stands before the
+// first digit; otherwise the magnitude is written.
+void FormatAmount(char* out, double v, int d, int width, bool keepSign) {
+  char work[kTextCap];
+  std::snprintf(work, sizeof work, "%.*f", d, keepSign ? v : std::fabs(v));
+  const char* p = work;
+  bool minus = false;
+  if (*p == '-') {
+    minus = true;
+    ++p;
+  }
+  const char* point = std::strchr(p, '.');
+  size_t intLen = point ? static_cast<size_t>(point - p) : std::strlen(p);
+  bool intl = CompanyCtx().amtInMillions;
+  // Build right to left in a scratch buffer.
+  char rev[kTextCap];
+  size_t n = 0;
+  if (point) {
+    for (size_t i = std::strlen(point); i-- > 0;) rev[n++] = point[i];
+  }
+  for (size_t k = 1; k <= intLen; ++k) {
+    rev[n++] = p[intLen - k];
+    bool more = k < intLen;
+    bool sep = intl ? (k == 3 || k == 6 || k == 9 || k == 12) : (k == 3 || k == 5 || k == 7 || k == 9);
+    if (sep && more) rev[n++] = ',';
+  }
+  if (minus) rev[n++] = '-';
+  size_t pad = n < static_cast<size_t>(width) ? static_cast<size_t>(width) - n : 0;
+  size_t o = 0;
+  for (size_t i = 0; i < pad; ++i) out[o++] = ' ';
+  while (n > 0) out[o++] = rev[--n];
+  out[o] = 0;
+}
+
+// The rounding step and value in units of 1/100,000. Rounded, not truncated:
+// 1.15 is 114999.99999999999 in binary, and truncating it would round 1.15
+// down to the step 0.05 as 1.10.
+int64_t Scaled(double v) { return std::llround(v * 100000.0); }
+
+enum class Dir { Nearest, Up, Down };
+
+// Beyond this the scaled value would not fit in 64 bits (about 9.2e13).
+constexpr double kScaledLimit = 9.0e13;
+
+// Rounding of values too large for the scaled integer. Their binary form
+// holds at most a few fraction bits, so the quotient by the step is exact
+// enough to round directly.
+double RoundLarge(double ax, double step, Dir dir) {
+  const double q = ax / step;
+  double n;
+  switch (dir) {
+    case Dir::Nearest: n = std::floor(q + 0.5); break;
+    case Dir::Up: n = std::ceil(q); break;
+    default: n = std::floor(q); break;
+  }
+  return n * step;
+}
+
+double RoundStep(double x, double step, Dir dir) {
+  if (!std::isfinite(x) || !std::isfinite(step)) return x;
+  int64_t s = std::fabs(step) < kScaledLimit ? Scaled(std::fabs(step)) : 0;
+  if (s == 0 && std::fabs(step) < kScaledLimit) return x;
+  bool negative = AmtLt(x, 0, CompanyCtx().decimals);
+  if (std::fabs(x) >= kScaledLimit || s == 0) {
+    const double out = RoundLarge(std::fabs(x), std::fabs(step), dir);
+    return negative ? -out : out;
+  }
+  int64_t v = Scaled(std::fabs(x));
+  int64_t r;
+  switch (dir) {
+    case Dir::Nearest:
+      r = v + s / 2 - ((v + s / 2) % s);
+      break;
+    case Dir::Up:
+      r = v % s == 0 ? v : v + s - (v % s);
+      break;
+    default:
+      r = v - (v % s);
+      break;
+  }
+  double out = static_cast<double>(r) / 100000.0;
+  return negative ? -out : out;
+}
+
+}  // namespace
+
+double AmtTolerance(int decimals) { return kTolerance[ClampDec(decimals)]; }
+double AmtTooBig(int decimals) { return kTooBig[ClampDec(decimals)]; }
+
+int AmtEq(double a, double b, int decimals) {
+  if (std::isnan(a) || std::isnan(b)) return 1;
+  return std::fabs(a - b) < AmtTolerance(decimals) ? 1 : 0;
+}
+int AmtLt(double a, double b, int decimals) { return a < b && !AmtEq(a, b, decimals) ? 1 : 0; }
+int AmtGt(double a, double b, int decimals) { return a > b && !AmtEq(a, b, decimals) ? 1 : 0; }
+int AmtCompare(double a, double b, int decimals) {
+  if (AmtEq(a, b, decimals)) return 0;
+  return a < b ? -1 : 1;
+}
+double AbsAmt(double x) { return std::fabs(x); }
+
+double RoundNearest(double x, double step) { return RoundStep(x, step, Dir::Nearest); }
+double RoundUp(double x, double step) { return RoundStep(x, step, Dir::Up); }
+double RoundDown(double x, double step) { return RoundStep(x, step, Dir::Down); }
+
+double RoundAmt(int mode, double x, double step) {
+  switch (mode) {
+    case 0:
+      return RoundNearest(x, step);
+    case 1:
+      return RoundUp(x, step);
+    case 2:
+      return RoundDown(x, step);
+    default:
+      return x;
+  }
+}
+
+double RoundDec(double x, int decimals) {
+  if (!std::isfinite(x)) return 0;
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", ClampDec(decimals), x);
+  return std::strtod(buf, nullptr);
+}
+
+const char* AmtText(double x, int decimals) {
+  thread_local char buf[kTextCap];
+  int d = ClampDec(decimals);
+  if (!(std::fabs(x) <= AmtTooBig(d))) return "Too big";
+  FormatAmount(buf, x, d, 18, false);
+  return buf;
+}
+
+const char* AmtTextSigned(double x, int decimals) {
+  thread_local char buf[kTextCap];
+  int d = ClampDec(decimals);
+  if (!(std::fabs(x) <= AmtTooBig(d))) return "Too big";
+  char text[kTextCap];
+  FormatAmount(text, x, d, 21, false);
+  if (x < 0) {
+    size_t blanks = std::strspn(text, " ");
+    if (blanks >= 3) {
+      std::memcpy(text + blanks - 3, "(-)", 3);
+      std::snprintf(buf, sizeof buf, "%s", text);
+    } else {
+      // Too wide for the field: the sign is never dropped.
+      std::snprintf(buf, sizeof buf, "(-)%s", text + blanks);
+    }
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%s", text);
+  return buf;
+}
+
+const char* AmtTextRaw(double x, int decimals) {
+  thread_local char buf[kTextCap];
+  int d = ClampDec(decimals);
+  if (std::isnan(x) || x > AmtTooBig(d) || x < -1e18) return "Too big";
+  FormatAmount(buf, x, d, 18, true);
+  return buf;
+}
+
+const char* AmtTextDrCr(double x, int decimals) {
+  thread_local char buf[kTextCap];
+  int d = ClampDec(decimals);
+  if (!(std::fabs(x) <= AmtTooBig(d))) return "Too big";
+  FormatAmount(buf, x, d, 18, false);
+  std::strcat(buf, x >= 0 ? " Dr" : " Cr");
+  return buf;
+}
+
+const char* AmtPlain(double x, int decimals) {
+  thread_local char buf[kTextCap];
+  int d = ClampDec(decimals);
+  if (!(std::fabs(x) <= AmtTooBig(d))) return "Too big";
+  std::snprintf(buf, sizeof buf, "%.*f", d, x);
+  return buf;
+}
+
+// The value of an amount text, false when it is too long or too big.
+static bool ReadAmtText(const char* text, double& out, int decimals) {
+  int d = ClampDec(decimals);
+  out = 0;
+  if (!text) return true;
+  char work[32];
+  size_t len = std::strlen(text);
+  const char* point = std::strchr(text, '.');
+  if (point) len = std::min(len, static_cast<size_t>(point - text) + 1 + static_cast<size_t>(d));
+  if (len >= 16) return false;
+  std::memcpy(work, text, len);
+  work[len] = 0;
+  double x = RoundDec(std::strtod(work, nullptr), d);
+  if (std::fabs(x) > AmtTooBig(d)) return false;
+  out = x;
+  return true;
+}
+
+int TextToAmt(const char* text, double& out, int decimals) {
+  ReadAmtText(text, out, decimals);
+  return 1;
+}
+
+int AmtTextFits(const char* text, int decimals) {
+  double unused = 0;
+  return ReadAmtText(text, unused, decimals) ? 1 : 0;
+}
+
+int CheckAmt(double x, const char* what) {
+  if (std::isnan(x) || std::fabs(x) > kAmtRecordLimit) {
+    SetErrInfo("%s %s", "Bad Amt", what ? what : "");
+    return 0;
+  }
+  return 1;
+}
+
+int IsAmtOk(double x) { return std::fabs(x) < kAmtRecordLimit ? 1 : 0; }
+
+}  // namespace core

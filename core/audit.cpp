@@ -3,6 +3,7 @@
 
 #include "core/durability.h"
 #include "core/global.h"
+#include "core/seam.h"
 #include "core/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
@@ -16,7 +17,7 @@ struct AuditState {
   int slot = -1;
   time_t start = 0;
   std::function<time_t()> clock;
-  std::function<void(const std::vector<AudSlot>&)> viewer;
+  Seam<void(const std::vector<AudSlot>&)> viewer{"CAudit::SetViewer"};
 };
 
 AuditState& State() {

@@ -11,6 +11,7 @@
 #include "core/company_context.h"
 #include "core/progress.h"
 #include "core/settings.h"
+#include "core/seam.h"
 
 namespace core {
 
@@ -52,7 +53,7 @@ class CGlobal {
   // the shell installs (close the company with its backup request, free the
   // scripts, end the event loop).
   void Shutdown();
-  std::function<void()> onShutdown;
+  core::Seam<void()> onShutdown{"Global().onShutdown"};
 
   // Requests a rebuild of the open company's books; detail is cut to 99 characters.
   void SetRebuild(int reason, const std::string& detail = "");

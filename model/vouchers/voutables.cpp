@@ -67,8 +67,10 @@ void JoinVoucherTables(core::CCompany& company) {
   // The custom fields (with the heap of their values) and the custom types.
   JoinCustomTables(company);
   JoinCounterTables(company);
-  company.hooks.extendVoucherStats = [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); };
-  company.hooks.extendNumbering = [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); };
+  static core::Listening extendingStats, extendingNumbering;
+  extendingStats = company.hooks.extendVoucherStats.Listen([](int32_t lastMonth) { VouList().ExtendStat(lastMonth); });
+  extendingNumbering =
+      company.hooks.extendNumbering.Listen([](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); });
   company.hooks.countYearVouchers = [] { VouList().CountYear(); };
 }
 

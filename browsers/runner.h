@@ -13,6 +13,7 @@
 #include "browsers/browser_view.h"
 #include "browsers/svbr_file.h"
 #include "ids/commands.h"
+#include "core/host/seam.h"
 
 namespace script {
 class CScript;
@@ -46,18 +47,18 @@ class BrRunner {
   // The window; without one a pass generates its rows and ends as if closed.
   void SetView(BrowserView* view) { view_ = view; }
   // The browse script, whose groups the drill-down codes open by name.
-  std::function<script::CScript*()> browseScript;
+  core::Seam<script::CScript*()> browseScript{"Runner().browseScript"};
   // The script menu command of end code 1455 (filled by the script menus).
-  std::function<void(script::CScript&, int32_t command, script::BrowseContext&)> runMenuCommand;
+  core::Seam<void(script::CScript&, int32_t command, script::BrowseContext&)> runMenuCommand{"Runner().runMenuCommand"};
   // The date-range (or as-on date) dialog of end code 1072 on the active period.
-  std::function<void(script::Period& period, uint32_t brFlags)> dateRange;
+  core::Seam<void(script::Period& period, uint32_t brFlags)> dateRange{"Runner().dateRange"};
   // The Edit Account dialog of end code 33000 and Save Browser of 1669.
-  std::function<void(int32_t account)> editAccount;
-  std::function<void(script::BrowseContext&)> saveBrowser;
+  core::Seam<void(int32_t account)> editAccount{"Runner().editAccount"};
+  core::Seam<void(script::BrowseContext&)> saveBrowser{"Runner().saveBrowser"};
   // End code 107: minimises the main window and dispatches messages until it
   // is restored or maximised (or cannot be minimised, the company closes or
   // the program quits). Filled by the shell; nothing when unset.
-  std::function<void()> minimise;
+  core::Seam<void()> minimise{"Runner().minimise"};
 
   // Runs browser `index` of `script`; skipParam suppresses its parameter handler.
   // With `saved` the run takes the saved browser's period, account, filter,

@@ -79,27 +79,30 @@ void ScriptSet::ResetContext() {
 
 namespace {
 
+// The scripts' listeners to the company and the voucher store.
+core::Joins& ScriptListeners() {
+  static core::Joins joins;
+  return joins;
+}
+
 // The company's, the voucher store's and the account lists' calls into the
 // scripts' event handlers.
 void JoinScriptHooks() {
   script::CScriptHooks& sh = script::ScriptHooks();
-  core::Company().hooks.onCompanyOpen = [&sh] { sh.OnCompanyOpen(); };
+  core::Joins& joins = ScriptListeners();
+  joins.Reset();
+  joins.Listen(core::Company().hooks.onCompanyOpen, [&sh] { sh.OnCompanyOpen(); });
   model::CVouList::Hooks& v = model::VouList().hooks;
-  v.beforeAdd = [&sh](model::CVoucher& vou) { return sh.BeforeVouAdd(vou); };
-  v.afterAdd = [&sh](model::CVoucher& vou, int32_t) { sh.AfterVouAdd(vou); };
-  v.beforeEdit = [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouEdit(vou); };
-  v.beforeDelete = [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouDelete(vou); };
+  joins.Listen(v.beforeAdd, [&sh](model::CVoucher& vou) { return sh.BeforeVouAdd(vou); });
+  joins.Listen(v.afterAdd, [&sh](model::CVoucher& vou, int32_t) { sh.AfterVouAdd(vou); });
+  joins.Listen(v.beforeEdit, [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouEdit(vou); });
+  joins.Listen(v.beforeDelete, [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouDelete(vou); });
   model::AccList().onListFilter = [&sh](int vouType, int side, int flag) { sh.OnAccListFilter(vouType, side, flag); };
   model::AccList().onItemEvent = [&sh](int event) { event == 1 ? sh.OnItemEvent1() : sh.OnItemEvent2(); };
 }
 
 void UnjoinScriptHooks() {
-  core::Company().hooks.onCompanyOpen = nullptr;
-  model::CVouList::Hooks& v = model::VouList().hooks;
-  v.beforeAdd = nullptr;
-  v.afterAdd = nullptr;
-  v.beforeEdit = nullptr;
-  v.beforeDelete = nullptr;
+  ScriptListeners().Reset();
   model::AccList().onListFilter = nullptr;
   model::AccList().onItemEvent = nullptr;
   script::ScriptHooks().SetScripts(nullptr, nullptr);

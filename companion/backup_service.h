@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/seam.h"
 #include "exchange/zipfile.h"
 
 namespace companion {
@@ -72,7 +73,7 @@ class BackupService {
 
   // Called with true before a backup starts and false after it ends (the
   // tray icon shows "Backup in progress" in between).
-  std::function<void(bool busy)> onBusy;
+  core::Seam<void(bool busy)> onBusy{"BackupService.onBusy"};
   // Where the archives of the company `stem` of the data folder `root` go.
   std::string ArchiveFolder(const std::string& root, const std::string& stem) const;
 

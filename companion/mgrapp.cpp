@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "companion/backup_service.h"
 #include "companion/mgr_log.h"
 #include "companion/mgr_settings.h"
 #include "companion/mgrdlg.h"
@@ -14,15 +13,22 @@
 namespace companion {
 
 int CMgrApp::InitInstance(const std::string& folder) {
+  const int ended = Start(folder);
+  if (ended >= 0) return ended;
+  dlg_->DoModal();
+  return 0;
+}
+
+int CMgrApp::Start(const std::string& folder) {
   plat::SysError err;
-  plat::File lock = core::TakeMgrLock(folder, &err);
-  if (!lock.IsOpen() && !err.SharingViolation()) {
+  lock_ = core::TakeMgrLock(folder, &err);
+  if (!lock_.IsOpen() && !err.SharingViolation()) {
     // Not another companion: a lock that cannot be had at all.
     MgrLog(folder, "KORVO Manager cannot start: " + err.message);
     ui::SystemMessageBox("KORVO Manager cannot start.\n\n" + err.message, "KORVO Manager", 0x10);
     return 1;
   }
-  if (!lock.IsOpen()) {
+  if (!lock_.IsOpen()) {
     // The running one shows its window at its next tick.
     plat::File show = plat::OpenFile(core::MgrShowPath(folder), plat::Access::ReadWrite, plat::Share::DenyNone,
                                      plat::Disposition::OpenAlways);
@@ -33,17 +39,16 @@ int CMgrApp::InitInstance(const std::string& folder) {
     return 1;
   }
   plat::RemoveFile(core::MgrShowPath(folder));
-  MgrSettings settings;
-  if (!settings.Load(SettingsPath(folder), &err) && err.NotPlainFile())
+  if (!settings_.Load(SettingsPath(folder), &err) && err.NotPlainFile())
     MgrLog(folder, "settings not read, defaults used: " + err.message);
   // Its own folder and every data folder korvo uses, the default one included.
   std::vector<std::string> roots = {folder};
   for (const std::string& f : KorvoDataFolders(folder))
     if (f != folder) roots.push_back(f);
-  BackupService service(folder, roots, settings.ArchiveRoot(folder));
-  CMgrDlg dlg(folder, settings, service);
-  dlg.DoModal();
-  return 0;
+  service_ = std::make_unique<BackupService>(folder, roots, settings_.ArchiveRoot(folder));
+  // The window shows the service's busy state on its icon.
+  dlg_ = std::make_unique<CMgrDlg>(folder, settings_, *service_);
+  return -1;
 }
 
 }  // namespace companion

@@ -5,6 +5,7 @@
 #include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "core/host/host.h"
+#include "core/host/seam.h"
 #include "platform/ui/help.h"
 #include "platform/ui/sys.h"
 #include "dialogs/dlgpaint.h"
@@ -16,8 +17,8 @@ namespace shell {
 namespace {
 
 bool g_returnForNext = false;
-std::function<bool()> g_returnForNextSource;
-ScriptPanelHooks* g_panelHooks = nullptr;
+core::Seam<bool()> g_returnForNextSource{"SetReturnForNextSource"};
+core::InterfaceSeam<ScriptPanelHooks> g_panelHooks{"SetScriptPanelHooks"};
 
 constexpr size_t kMaxCaption = 200;
 
@@ -30,10 +31,10 @@ void SetReturnForNextField(bool on) {
 void SetReturnForNextSource(std::function<bool()> source) { g_returnForNextSource = std::move(source); }
 bool ReturnForNextField() { return g_returnForNextSource ? g_returnForNextSource() : g_returnForNext; }
 
-ScriptPanelHooks* GetScriptPanelHooks() { return g_panelHooks; }
+ScriptPanelHooks* GetScriptPanelHooks() { return g_panelHooks.Get(); }
 ScriptPanelHooks* SetScriptPanelHooks(ScriptPanelHooks* hooks) {
-  ScriptPanelHooks* previous = g_panelHooks;
-  g_panelHooks = hooks;
+  ScriptPanelHooks* previous = g_panelHooks.Get();
+  g_panelHooks.Set(hooks);
   return previous;
 }
 

@@ -3,11 +3,13 @@
 
 #include <utility>
 
+#include "core/host/seam.h"
+
 namespace shell {
 
 namespace {
-MenuCommandRunner& Runner() {
-  static MenuCommandRunner runner;
+core::Seam<bool(int id)>& Runner() {
+  static core::Seam<bool(int id)> runner{"SetMenuCommandRunner"};
   return runner;
 }
 }  // namespace

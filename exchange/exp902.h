@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include "core/host/seam.h"
 
 namespace exchange {
 
@@ -113,7 +114,7 @@ class CExp902 {
   void PutAddInfoFlags(const char* name, int32_t flags);
 
   // Name lookups for cash counter configurations (their subsystem fills it).
-  std::function<std::string(int32_t slot)> ccConfigName;
+  core::Seam<std::string(int32_t slot)> ccConfigName{"Exp902().ccConfigName"};
 
  private:
   void Line(const std::string& s);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exchange/exp902.h"
+#include "core/host/seam.h"
 
 namespace model {
 struct AccRec;
@@ -44,8 +45,8 @@ void Exp902DelVou(CExp902& w);
 // keys (CCcConfig::ExportKeys) and the voucher printing formats
 // (CVouPrn::Export902). Unset, nothing is written for them.
 struct Exp902Seams {
-  std::function<void(CExp902& w)> cashCounterKeys;
-  std::function<void(CExp902& w)> vouPrintFormats;
+  core::Seam<void(CExp902& w)> cashCounterKeys{"Exp902Hooks().cashCounterKeys"};
+  core::Seam<void(CExp902& w)> vouPrintFormats{"Exp902Hooks().vouPrintFormats"};
 };
 Exp902Seams& Exp902Hooks();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exchange/txtcmd_keys.h"
+#include "core/host/seam.h"
 
 namespace exchange {
 
@@ -127,11 +128,12 @@ class CTxtCmd {
   // configurations ("CcBeg") and voucher printing formats ("VoufmtBeg").
   // Unset, their blocks are passed over and nothing is written.
   struct Seams {
-    std::function<void(CTxtCmd& r)> importCashCounter;
-    std::function<void(CTxtCmd& w, FILE* f)> exportCashCounters;
-    std::function<void(CTxtCmd& r)> importVouFormat;
-    std::function<void(CTxtCmd& w, FILE* f)> exportAllVouFormats;
-    std::function<void(CTxtCmd& w, FILE* f)> exportPickedVouFormats;  // asks which
+    core::Seam<void(CTxtCmd& r)> importCashCounter{"TxtCmd().seams.importCashCounter"};
+    core::Seam<void(CTxtCmd& w, FILE* f)> exportCashCounters{"TxtCmd().seams.exportCashCounters"};
+    core::Seam<void(CTxtCmd& r)> importVouFormat{"TxtCmd().seams.importVouFormat"};
+    core::Seam<void(CTxtCmd& w, FILE* f)> exportAllVouFormats{"TxtCmd().seams.exportAllVouFormats"};
+    // Asks which formats to export.
+    core::Seam<void(CTxtCmd& w, FILE* f)> exportPickedVouFormats{"TxtCmd().seams.exportPickedVouFormats"};
   };
   Seams seams;
 

@@ -14,6 +14,7 @@
 #include "printing/prnctx.h"
 #include "printing/rptformat.h"
 #include "printing/spool.h"
+#include "core/host/seam.h"
 
 namespace printing {
 
@@ -94,12 +95,12 @@ class CReport {
   // for this run in the system's temporary folder.
   std::string viewFolder;
   // Shows the view file (the View Report dialog): path, record length, records.
-  std::function<void(const std::string& path, int recordLength, int records)> showView;
+  core::Seam<void(const std::string& path, int recordLength, int records)> showView{"Report().showView"};
   // Makes the page-printer output of a format; null when page printing is
   // not available in this build (the report then prints nothing).
-  std::function<std::unique_ptr<ReportPageOutput>()> makePageOutput;
+  core::Seam<std::unique_ptr<ReportPageOutput>()> makePageOutput{"Report().makePageOutput"};
   // The system's default printer (format 0's printer in the defaults).
-  std::function<std::string()> defaultPrinter;
+  core::Seam<std::string()> defaultPrinter{"Report().defaultPrinter"};
 
   std::string ViewFilePath();
 

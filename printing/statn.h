@@ -13,6 +13,7 @@
 
 #include "printing/bandrec.h"
 #include "printing/prnctx.h"
+#include "core/host/seam.h"
 
 namespace printing {
 
@@ -57,9 +58,9 @@ class CStatn {
   StatnFormat& GetFormat(int n) { return formats_[n == 1 ? 1 : 0]; }
 
   // The system's default printer ("" when none): a format prints on it.
-  std::function<std::string()> defaultPrinter;
+  core::Seam<std::string()> defaultPrinter{"Statn().defaultPrinter"};
   // The printers known to the system, for CheckPrinter.
-  std::function<std::vector<std::string>()> printerNames;
+  core::Seam<std::vector<std::string>()> printerNames{"Statn().printerNames"};
 
   void InitFormat(StatnFormat& f) const;
   void SetDefaults();

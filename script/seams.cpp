@@ -2,6 +2,7 @@
 // tests.
 #include "script/seams.h"
 
+#include "core/host/seam.h"
 #include "script/report_seam.h"
 
 namespace script {
@@ -9,9 +10,9 @@ namespace {
 
 struct Seams {
   BuiltinProvider* providers[kBuiltinFamilyCount] = {};
-  ObjectFactory* factory = nullptr;
-  ScriptHostSeam* host = nullptr;
-  ReportSeam* report = nullptr;
+  core::InterfaceSeam<ObjectFactory> factory{"script::SetObjectFactory"};
+  core::InterfaceSeam<ScriptHostSeam> host{"script::SetScriptHostSeam"};
+  core::InterfaceSeam<ReportSeam> report{"script::SetReportSeam"};
 };
 Seams& TheSeams() {
   static Seams s;
@@ -24,14 +25,15 @@ void SetBuiltinProvider(BuiltinFamily family, BuiltinProvider* provider) {
   TheSeams().providers[int(family)] = provider;
 }
 BuiltinProvider* GetBuiltinProvider(BuiltinFamily family) { return TheSeams().providers[int(family)]; }
-void SetObjectFactory(ObjectFactory* factory) { TheSeams().factory = factory; }
-ObjectFactory* GetObjectFactory() { return TheSeams().factory; }
-void SetReportSeam(ReportSeam* seam) { TheSeams().report = seam; }
-ReportSeam* GetReportSeam() { return TheSeams().report; }
-void SetScriptHostSeam(ScriptHostSeam* seam) { TheSeams().host = seam; }
+void SetObjectFactory(ObjectFactory* factory) { TheSeams().factory.Set(factory); }
+ObjectFactory* GetObjectFactory() { return TheSeams().factory.Get(); }
+void SetReportSeam(ReportSeam* seam) { TheSeams().report.Set(seam); }
+ReportSeam* GetReportSeam() { return TheSeams().report.Get(); }
+void SetScriptHostSeam(ScriptHostSeam* seam) { TheSeams().host.Set(seam); }
 ScriptHostSeam& GetScriptHostSeam() {
   static ScriptHostSeam none;
-  return TheSeams().host ? *TheSeams().host : none;
+  ScriptHostSeam* host = TheSeams().host.Get();
+  return host ? *host : none;
 }
 
 }  // namespace script

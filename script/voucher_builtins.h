@@ -10,6 +10,7 @@
 #include "model/accounts/amat.h"
 #include "model/vouchers/voucher.h"
 #include "script/seams.h"
+#include "core/host/seam.h"
 
 namespace script {
 
@@ -18,13 +19,13 @@ namespace script {
 // its row report nothing done (0 or false).
 struct VoucherSeams {
   // VouOpenDialog: enters one new voucher of the type; 1 after OK.
-  std::function<int(int32_t type)> openDialog;
+  core::Seam<int(int32_t type)> openDialog{"VoucherSeams().openDialog"};
   // vouExport: writes the voucher as a text-command block to the file.
-  std::function<bool(const model::CVoucher& v, ScriptObject* file)> exportVoucher;
+  core::Seam<bool(const model::CVoucher& v, ScriptObject* file)> exportVoucher{"VoucherSeams().exportVoucher"};
   // The custom voucher types: the picker (index, base type out) and names;
   // the company's own (CCusVou) unless replaced.
-  std::function<int32_t(int32_t baseType, int32_t& typeOut)> selectCustomType;
-  std::function<std::string(int32_t index)> customTypeName;
+  core::Seam<int32_t(int32_t baseType, int32_t& typeOut)> selectCustomType{"VoucherSeams().selectCustomType"};
+  core::Seam<std::string(int32_t index)> customTypeName{"VoucherSeams().customTypeName"};
 };
 VoucherSeams& GetVoucherSeams();
 

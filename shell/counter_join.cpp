@@ -7,16 +7,12 @@
 #include "shell/commands.h"
 #include "vouentry/counter/cashctr.h"
 #include "vouentry/counter/ccnfdlgs.h"
-#include "vouprint/vouprn.h"
 
 namespace shell {
 
 void JoinCashCounter(CommandTable& t) {
-  model::CCcConfig& cfg = model::CcConfig();
   vouentry::InstallCashCounterConfig();
   exchange::JoinCounterExchange();
-  cfg.seams.usedByFormat = [](int slot) { return vouprint::VouPrn().UsedByCounter(slot); };
-  vouprint::VouPrn().links.ccName = [](int32_t slot) { return model::CcConfig().GetNameSafe(slot); };
   // The table's rule checks the configuration right; ShowList takes the
   // exclusive use itself (a second bracket around it would lose the
   // question that gives multi-user mode back).

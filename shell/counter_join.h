@@ -1,5 +1,6 @@
-// The cash counter in the program: its configurations' dialogs, exchange
-// blocks and voucher-printing check, and the menu commands 32891 and 32884.
+// The cash counter in the program: its configurations' dialogs and exchange
+// blocks, and the menu commands 32891 and 32884 (the names and the
+// voucher-printing check are joined in korvo_join.cpp).
 #pragma once
 
 namespace shell {

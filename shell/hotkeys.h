@@ -12,6 +12,7 @@
 
 #include "platform/ui/menu.h"
 #include "platform/ui/types.h"
+#include "core/host/seam.h"
 
 namespace shell {
 
@@ -39,15 +40,17 @@ class CHotKeys {
  public:
   // What the hot keys reach in other parts.
   struct Hooks {
-    std::function<bool(int id)> runCommand;          // the command runner (enable rule included)
-    std::function<bool(int id)> isMenuCommand;       // a command of the live main menu
+    core::Seam<bool(int id)> runCommand{"HotKeys().hooks.runCommand"};  // the command runner (enable rule included)
+    core::Seam<bool(int id)> isMenuCommand{"HotKeys().hooks.isMenuCommand"};  // a command of the live main menu
     // Adds a voucher: a type with customType -1 (post-items default on), or
     // a custom type's base type with the custom type (post-items off).
     // Nonzero when one was entered: the key asks again until a cancel.
-    std::function<int(int type, int customType)> enterNewVou;
-    std::function<bool(int id, std::string& title)> savedBrowserName;  // readable saved browser
-    std::function<void(int id)> openSavedBrowser;
-    std::function<bool(int id, std::string& name, int& baseType)> customType;  // a custom type in use
+    core::Seam<int(int type, int customType)> enterNewVou{"HotKeys().hooks.enterNewVou"};
+    // The title of a saved browser that can be read.
+    core::Seam<bool(int id, std::string& title)> savedBrowserName{"HotKeys().hooks.savedBrowserName"};
+    core::Seam<void(int id)> openSavedBrowser{"HotKeys().hooks.openSavedBrowser"};
+    // A custom voucher type in use.
+    core::Seam<bool(int id, std::string& name, int& baseType)> customType{"HotKeys().hooks.customType"};
   };
   Hooks hooks;
 

@@ -10,7 +10,7 @@
 #include "platform/sys/fs.h"
 #include "platform/sys/process.h"
 #include "shell/companycmds.h"
-#include "shell/seams_join.h"
+#include "shell/korvo_join.h"
 
 namespace shell {
 
@@ -22,32 +22,19 @@ KorvoProgram::KorvoProgram(const std::string& programFolder, bool startCompanion
   core::SetHost(&host_);
   // Program folder, settings file and data root.
   core::Global().Init(plat::JoinPath(programFolder, "korvo"));
-  InstallAuditViewer();
-  SetReturnForNextSource([] { return core::Company().UseReturnForNext() != 0; });
-  // At company open: the user's skin (a file that cannot be used resets the
-  // user's choice to the default skin).
-  core::Company().hooks.loadSkin = [](int user) {
-    return Skin().LoadUserSkin(core::Company().hdr.users[size_t(user)].skin, core::Global().ProgramPath()) != 0;
-  };
+  JoinProgram(joins_);
   int32_t skinWord = 0;  // the user's choice replaces it at company open
   if (!Skin().LoadUserSkin(skinWord, core::Global().ProgramPath()))
     Skin().LoadUserSkin(skinWord, core::Global().ProgramPath());
   app_ = std::make_unique<CKorvoApp>();
   JoinCompanyDialogs(*app_);
   app_->InitInstance(startCompanion);
-  // What the lower folders reach korvo through beside the model's own joins:
-  // the scripts' voucher built-ins, saved-browser hot keys, recent-list
-  // counts, the ledger list.
-  JoinProgramSeams(*app_);
-  host_.statusPanes = [this] { app_->Frame().UpdateStatusPanes(); };
+  JoinProgramSeams(*app_, host_, joins_);
 }
 
 KorvoProgram::~KorvoProgram() {
-  host_.statusPanes = nullptr;
-  UnjoinProgramSeams();
+  joins_.Reset();
   app_.reset();
-  core::Company().hooks.loadSkin = nullptr;
-  SetReturnForNextSource(nullptr);
   if (&core::GetHost() == &host_) core::SetHost(nullptr);
 }
 

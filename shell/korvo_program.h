@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/host/event.h"
 #include "platform/ui/app.h"
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
@@ -31,6 +32,9 @@ class KorvoProgram {
  private:
   CQtHost host_;
   std::unique_ptr<CKorvoApp> app_;
+  // What the program joined (shell/korvo_join.cpp), undone before the
+  // application ends.
+  core::Joins joins_;
 };
 
 }  // namespace shell

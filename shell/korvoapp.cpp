@@ -39,6 +39,7 @@
 #include "printing/ui/script_report.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
+#include "shell/korvo_join.h"
 #include "shell/vouprint_join.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/keyroute.h"
@@ -52,21 +53,7 @@ namespace shell {
 CKorvoApp::CKorvoApp() : frame_(std::make_unique<CMainFrame>(commands_)) {}
 
 CKorvoApp::~CKorvoApp() {
-  SetMenuCommandRunner(nullptr);
-  HotKeys().hooks.runCommand = nullptr;
-  HotKeys().hooks.isMenuCommand = nullptr;
-  HotKeys().hooks.enterNewVou = nullptr;
-  HotKeys().hooks.customType = nullptr;
-  core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{});
-  core::Company().hooks.validateHotKeys = nullptr;
-  core::Company().hooks.refreshUi = nullptr;
-  core::Company().hooks.sectionEnded = nullptr;
-  model::Watch().panelChanged = nullptr;
-  browsers::BrowseDlg().stockInHand = nullptr;
-  browsers::Runner().editAccount = nullptr;
-  browsers::Runner().dateRange = nullptr;
-  browsers::Runner().minimise = nullptr;
-  core::Global().onShutdown = nullptr;
+  joins_.Reset();
   browsers::Scripts().FreeScripts();
   browsers::UnjoinScripts();
   UnjoinScriptPanels();
@@ -76,23 +63,13 @@ CKorvoApp::~CKorvoApp() {
 int CKorvoApp::InitInstance(bool startCompanion) {
   Keys().Install();
   RegisterCommands();
-  // Dialogs run menu commands (the "&Vou.Prn.Fmt" button) through the same
-  // runner as the menu, so the enable rule holds there too.
-  SetMenuCommandRunner([this](int id) { return commands_.Run(id); });
-  core::Global().onShutdown = [this] { OnShutdown(); };
   core::LoadModuleTable();
   frame_->Create();
+  JoinFrame(*this, joins_);
   WireHotKeys();
   RefreshMenus();
-  // At company open, after a year change or a rebuild: lists, menus, window.
-  core::Company().hooks.refreshUi = [this] {
-    frame_->RefreshLedgerCombo();
-    frame_->FillRegistersCombo();
-    RefreshMenus();
-    frame_->Redraw();
-  };
-  core::Company().hooks.sectionEnded = [this] { frame_->RefreshWatches(); };
   JoinModel();
+  JoinApplication(*this, joins_);
   frame_->InitLedgerCombo();
   frame_->RefreshLedgerCombo();
   frame_->FillRegistersCombo();
@@ -108,8 +85,9 @@ int CKorvoApp::InitInstance(bool startCompanion) {
 
 void CKorvoApp::JoinModel() {
   // The books first: the voucher store and the watches extend its hooks.
-  // The watches last: they wrap the frame's section-end handler, so the
-  // values are recomputed before the panel is drawn again.
+  // The watches join the end of a change section before the window does
+  // (JoinApplication), so the values are recomputed before the panel is
+  // drawn again.
   model::JoinBooks();
   model::JoinVoucherStore();
   model::JoinStock();  // after the store: it extends the account list's seams
@@ -126,43 +104,16 @@ void CKorvoApp::JoinModel() {
   JoinVoucherPrinting();
   RegisterVouFormatDesign(commands_);
   JoinCashCounter(commands_);
-  model::Watch().panelChanged = [this] { frame_->RefreshWatches(); };
   // The company's scripts load at each open; their menu commands (from
   // 34000) run through the same runner as every other command, and the
   // ledger and register selectors open the browse script's groups.
   browsers::JoinScripts();
-  // A company script may add menu items in its company-open handler, which
-  // runs after the window was refreshed.
-  core::Company().hooks.onCompanyOpen = [scriptsOpened = core::Company().hooks.onCompanyOpen, this] {
-    if (scriptsOpened) scriptsOpened();
-    RefreshMenus();
-  };
   JoinScriptPanels([this](int id) { return commands_.Run(id); });
-  browsers::Runner().SetView(&browsers::BrowseDlg());
   browsers::JoinSavedBrowsers();
   commands_.Register(cmdid::SavedBrowsers, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
   commands_.Register(cmdid::internal::SelectBrowser, [] {
     if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
   });
-  // The browser window's Stock in Hand (command 32831).
-  browsers::BrowseDlg().stockInHand = [this] { commands_.Run(cmdid::StockInHand); };
-  // The runner's Edit Account (33000) and Date Range (1072).
-  browsers::Runner().editAccount = [](int32_t account) { masters::EditCurAcc(account); };
-  // The browser's minimise (107) hides the whole program until it is restored.
-  browsers::Runner().minimise = [this] { frame_->MinimiseAndWait(); };
-  browsers::Runner().dateRange = [](script::Period& period, uint32_t brFlags) {
-    if (brFlags & browsers::kBrDateRange) {
-      core::DateRange range{period.from, period.to};
-      if (shell::CDateRangeDlg(&range).DoModal() == ui::kIdOk) {
-        period.from = range.from;
-        period.to = range.to;
-      }
-      period.yearStart = core::RangeYearStart({period.from, period.to});
-    } else if (brFlags & browsers::kBrAsOn) {
-      core::PackedDate to = period.to;
-      if (shell::AskDate("As on date", to)) period.to = to;
-    }
-  };
   commands_.Register(cmdid::Ratios, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
   commands_.Register(cmdid::Statistics, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
   // Import From Excel: the browse script's import commands.
@@ -175,59 +126,12 @@ void CKorvoApp::JoinModel() {
       if (script::CScript* s = browsers::Scripts().Browse()) s->RunCommand(name);
     });
   }
-  browsers::BrowseDlg().browseMenu = [this] {
-    const ui::MenuItem& root = frame_->Bars().MenuTree();
-    return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};
-  };
   commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
                               [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
-  frame_->hooks.openBrowser = [](const std::string& group, int32_t account) {
-    browsers::OpenBrowserByName(group, account);
-  };
 }
 
 void CKorvoApp::WireHotKeys() {
-  CHotKeys& keys = HotKeys();
-  keys.hooks.runCommand = [this](int id) { return commands_.Run(id); };
-  keys.hooks.isMenuCommand = [this](int id) { return frame_->Bars().MenuTree().FindCommand(id) != nullptr; };
-  keys.hooks.enterNewVou = [](int type, int customType) {
-    return customType == -1 ? vouentry::EnterNewVou(type, 1, 0, -1, nullptr)
-                            : vouentry::EnterNewVou(type, 0, 0, customType, nullptr);
-  };
-  keys.hooks.customType = [](int id, std::string& name, int& baseType) {
-    const model::CusVouRec* def = model::CusVou().GetDef(id);
-    if (!def) return false;
-    name = def->name;
-    baseType = def->vouType;
-    return true;
-  };
-  core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); },
-                                                                       [] { HotKeys().Close(); }, nullptr});
-  core::Company().hooks.validateHotKeys = [] { return HotKeys().Validate(); };
-  CMainView::Hooks& view = frame_->View().hooks;
-  view.keyText = [](int slot) { return HotKeys().KeyText(slot); };
-  view.actionText = [](int slot) {
-    std::string text = HotKeys().ActionText(slot);
-    return text.rfind("Menu : ", 0) == 0 ? text.substr(7) : text;
-  };
-  view.dispatch = [](int slot) { HotKeys().Dispatch(0, {}, slot); };
-  view.dispatchKey = [](int vk, ui::KeyMods mods) { return HotKeys().Dispatch(vk, mods) != 0; };
-  view.pickSlot = [this] {
-    ui::MenuItem menu = frame_->Bars().MenuTree();
-    CHotKeysDlg dlg(HotKeys(), menu, true, false);
-    if (dlg.DoModal() != ui::kIdOk) return 0;
-    HotKeys().Save();
-    return dlg.ChosenSlot();
-  };
-  view.about = [this] { commands_.Run(cmdid::About); };
-  view.saveShortcuts = [this] { SaveShortcuts(); };
   commands_.Register(cmdid::CustomizeKeyboard, [this] { CustomizeKeyboard(); });
-}
-
-void CKorvoApp::SaveShortcuts() {
-  // Shortcut sets are saved when changed (a reader changes them for this run).
-  core::CCompany& c = core::Company();
-  if (c.isOpen && c.HasRight(0, 0, 1, 0)) c.SaveHdr();
 }
 
 namespace {

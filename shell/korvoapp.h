@@ -7,9 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "core/host/event.h"
 #include "shell/commands.h"
 #include "shell/mainfrm.h"
 #include "shell/qthost.h"
+#include "core/host/seam.h"
 
 namespace shell {
 
@@ -19,12 +21,12 @@ class CKorvoApp {
   struct Hooks {
     // The opening screen (company selection and creation): true once a
     // company is open, false when the user chose Quit.
-    std::function<bool()> openingScreen;
+    core::Seam<bool()> openingScreen{"App().hooks.openingScreen"};
     // Select Company (32772) and Create New (32773).
-    std::function<void()> selectCompany;
-    std::function<void()> createCompany;
+    core::Seam<void()> selectCompany{"App().hooks.selectCompany"};
+    core::Seam<void()> createCompany{"App().hooks.createCompany"};
     // The opening screen's Restore Company (the screen stays open after it).
-    std::function<void()> restoreCompany;
+    core::Seam<void()> restoreCompany{"App().hooks.restoreCompany"};
   };
   Hooks hooks;
 
@@ -56,8 +58,8 @@ class CKorvoApp {
   void RegisterUpdates();
   // Joins the model's tables and hooks to the company's lifecycle.
   void JoinModel();
+  // Customize Keyboard beside the hot keys' seams.
   void WireHotKeys();
-  void SaveShortcuts();
   void OnChangeCurrentDate();
   void OnDateIsToday();
   void OnNetworkMode();
@@ -67,6 +69,8 @@ class CKorvoApp {
 
   CommandTable commands_;
   std::unique_ptr<CMainFrame> frame_;
+  // What the application joined (shell/korvo_join.cpp); ends first.
+  core::Joins joins_;
 };
 
 }  // namespace shell

@@ -15,6 +15,7 @@
 #include "platform/ui/frame.h"
 #include "shell/commands.h"
 #include "shell/mainview.h"
+#include "core/host/seam.h"
 
 namespace shell {
 
@@ -33,8 +34,8 @@ class CMainFrame {
  public:
   // Seams that later parts fill: the browse script opens browser groups.
   struct Hooks {
-    std::function<void(const std::string& group, int32_t account)> openBrowser;
-    std::function<void()> tutorialStep;
+    core::Seam<void(const std::string& group, int32_t account)> openBrowser{"Frame().hooks.openBrowser"};
+    core::Seam<void()> tutorialStep{"Frame().hooks.tutorialStep"};
   };
   Hooks hooks;
 

@@ -10,6 +10,7 @@
 
 #include "platform/ui/dc.h"
 #include "platform/ui/types.h"
+#include "core/host/seam.h"
 
 namespace shell {
 
@@ -17,15 +18,15 @@ class CMainView {
  public:
   // What the view asks of the hot keys, the watches and the frame.
   struct Hooks {
-    std::function<std::string(int slot)> keyText;     // the key of a slot ("Ctrl+A")
-    std::function<std::string(int slot)> actionText; // what the slot does
-    std::function<void(int slot)> dispatch;           // runs a slot
-    std::function<bool(int vk, ui::KeyMods mods)> dispatchKey;  // a key with no slot given
-    std::function<int()> pickSlot;                    // the keyboard dialog in pick mode; 0 none
-    std::function<void()> about;
-    std::function<void()> saveShortcuts;              // the sets changed: save them now
-    std::function<void()> invalidate;
-    std::function<void()> invalidateWatches;          // only the watch panel's area
+    core::Seam<std::string(int slot)> keyText{"View().hooks.keyText"};  // the key of a slot ("Ctrl+A")
+    core::Seam<std::string(int slot)> actionText{"View().hooks.actionText"};  // what the slot does
+    core::Seam<void(int slot)> dispatch{"View().hooks.dispatch"};  // runs a slot
+    core::Seam<bool(int vk, ui::KeyMods mods)> dispatchKey{"View().hooks.dispatchKey"};  // a key with no slot given
+    core::Seam<int()> pickSlot{"View().hooks.pickSlot"};  // the keyboard dialog in pick mode; 0 none
+    core::Seam<void()> about{"View().hooks.about"};
+    core::Seam<void()> saveShortcuts{"View().hooks.saveShortcuts"};  // the sets changed: save them now
+    core::Seam<void()> invalidate{"View().hooks.invalidate"};
+    core::Seam<void()> invalidateWatches{"View().hooks.invalidateWatches"};  // only the watch panel's area
   };
   Hooks hooks;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/host/host.h"
+#include "core/host/seam.h"
 
 namespace shell {
 
@@ -34,7 +35,7 @@ class CQtHost : public core::Host {
   }
 
   // The main frame's refresh of its status panes (set once the frame exists).
-  std::function<void()> statusPanes;
+  core::Seam<void()> statusPanes{"Host().statusPanes"};
 
   // Delay of the Data Locking dialog's automatic retry (tests shorten it).
   int retryMilliseconds = 4000;

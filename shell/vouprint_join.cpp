@@ -13,7 +13,6 @@
 #include "shell/notesdlg.h"
 #include "vouprint/deoprn.h"
 #include "vouprint/design/fmtmaint.h"
-#include "vouprint/page/graphic_device.h"
 #include "vouprint/ui/deofmtdlg.h"
 #include "vouprint/vouprn.h"
 
@@ -22,7 +21,6 @@ namespace shell {
 void JoinVoucherPrinting() {
   vouprint::JoinVouPrint();
   exchange::JoinVouFormatExchange();
-  vouprint::VouPrn().Out().pagePrinter = [](const vouprint::VPrnFmt& f) { return vouprint::MakeGraphicDevice(f); };
   const ui::Bitmap bmp = ui::Bitmap::FromResource(130);
   vouprint::GlyphBitmap glyphs;
   glyphs.width = bmp.Width();

@@ -19,7 +19,8 @@ void InstallVoucherEntry() {
   InstallJobwork();
   model::VouList().hooks.entryDialog = [](model::VouEntryCall& call) { return RunEntryDialog(call); };
   // The status bar's voucher count follows every voucher added or deleted.
-  model::VouList().hooks.refreshPanes = [] { core::UpdateStatusPanes(); };
+  static core::Listening counting;
+  counting = model::VouList().hooks.refreshPanes.Listen([] { core::UpdateStatusPanes(); });
 }
 
 }  // namespace vouentry

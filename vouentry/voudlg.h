@@ -24,6 +24,7 @@
 #include "dialogs/editctl.h"
 #include "model/custom/cusrec.h"
 #include "model/vouchers/voucher.h"
+#include "core/host/seam.h"
 
 namespace vouentry {
 
@@ -158,13 +159,13 @@ class CVouDlg : public shell::CBaseDlg {
 // the commands; tests fill what they use).
 struct EntryServices {
   // The notes dialog in its voucher-note mode; true on OK with `text` set.
-  std::function<bool(std::string& text, bool readOnly)> editNote;
+  core::Seam<bool(std::string& text, bool readOnly)> editNote{"vouentry::Services().editNote"};
   // The notes dialog in its remarks mode (line descriptions).
-  std::function<bool(std::string& text, bool readOnly)> editRemark;
+  core::Seam<bool(std::string& text, bool readOnly)> editRemark{"vouentry::Services().editRemark"};
   // "Search Accounts" over accounts (items 0) or items (1); true with the account.
-  std::function<bool(int items, int& account)> findAccount;
+  core::Seam<bool(int items, int& account)> findAccount{"vouentry::Services().findAccount"};
   // Runs an application command (Paste Voucher, Cash Bank, Multiple Vouchers).
-  std::function<void(int command)> runCommand;
+  core::Seam<void(int command)> runCommand{"vouentry::Services().runCommand"};
 };
 EntryServices& Services();
 

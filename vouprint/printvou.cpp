@@ -140,7 +140,8 @@ void JoinVouPrint() {
       },
       [] { VouPrn().FreeAll(); },
       nullptr});
-  model::VouList().hooks.printOnSave = [](model::CVoucher& v, int32_t) { VouPrn().PrintVou(v, 1); };
+  static core::Listening printing;
+  printing = model::VouList().hooks.printOnSave.Listen([](model::CVoucher& v, int32_t) { VouPrn().PrintVou(v, 1); });
   VouPrn().links.cusVouExists = [](int32_t id) { return model::CusVou().GetDef(id) != nullptr; };
   VouPrn().links.cusVouName = [](int32_t id) { return model::CusVou().GetName(id); };
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "vouprint/vouprn.h"
+#include "core/host/seam.h"
 
 namespace vouprint {
 
@@ -46,7 +47,7 @@ struct CVouPrn::Outputs {
   std::string programFolder;
   // A device for a Graphic format (the page printer); null result: the
   // printer cannot be had (message 1403 shown by the maker).
-  std::function<std::unique_ptr<VouDevice>(const VPrnFmt& f)> pagePrinter;
+  core::Seam<std::unique_ptr<VouDevice>(const VPrnFmt& f)> pagePrinter{"VouPrn().Out().pagePrinter"};
   // Delivers a closed text spool file; default: the text printer of
   // "textprinter.cnf" through SendSpoolFile. 1 when delivered.
   std::function<int(const std::string& path)> sendText;

@@ -20,6 +20,7 @@
 
 #include "core/values/listbox.h"
 #include "vouprint/vprnfmt.h"
+#include "core/host/seam.h"
 
 namespace model {
 class CVoucher;
@@ -110,9 +111,9 @@ class CVouPrn {
   // Seams of the neighbours that are not always part of the build; an
   // unset one judges no link lost.
   struct Links {
-    std::function<bool(int32_t)> cusVouExists;          // CCusVou::GetDef
-    std::function<std::string(int32_t)> cusVouName;
-    std::function<std::string(int32_t)> ccName;         // CCcConfig::GetNameSafe; empty = none
+    core::Seam<bool(int32_t)> cusVouExists{"VouPrn().links.cusVouExists"};  // CCusVou::GetDef
+    core::Seam<std::string(int32_t)> cusVouName{"VouPrn().links.cusVouName"};
+    core::Seam<std::string(int32_t)> ccName{"VouPrn().links.ccName"};  // CCcConfig::GetNameSafe; empty = none
   };
   Links links;
 

@@ -17,6 +17,7 @@
 #include "platform/ui/menu.h"
 #include "printing/brlayout.h"
 #include "printing/page/brpage_job.h"
+#include "core/host/seam.h"
 
 namespace browsers {
 
@@ -67,7 +68,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
 
   // The program's "&Browsers" menu as it stands (Jump to Browser walks it);
   // set by the shell.
-  std::function<ui::MenuItem()> browseMenu;
+  core::Seam<ui::MenuItem()> browseMenu{"BrowseDlg().browseMenu"};
 
   // Command states of the toolbar and the context menus (0 disabled, 4
   // enabled, 5 checked, 8 hidden); UpdateToolbar applies them to the bar.
@@ -104,7 +105,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
   // list when unset).
   std::function<int()> chooseLetter;
   // The application's Stock in Hand (the shell fills it).
-  std::function<void()> stockInHand;
+  core::Seam<void()> stockInHand{"BrowseDlg().stockInHand"};
   // Barcode stickers for the items of the vouchers given; the number of
   // stickers counted (vouprint::PrintVoucherStickers when unset).
   std::function<int(const std::vector<int32_t>& vouIds)> printStickers;

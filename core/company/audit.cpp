@@ -4,6 +4,7 @@
 #include "core/store/durability.h"
 #include "core/company/global.h"
 #include "core/store/sync.h"
+#include "core/host/seam.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -16,7 +17,7 @@ struct AuditState {
   int slot = -1;
   time_t start = 0;
   std::function<time_t()> clock;
-  std::function<void(const std::vector<AudSlot>&)> viewer;
+  Seam<void(const std::vector<AudSlot>&)> viewer{"CAudit::SetViewer"};
 };
 
 AuditState& State() {

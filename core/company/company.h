@@ -15,6 +15,7 @@
 #include "core/company/comphdr.h"
 #include "core/store/recfile.h"
 #include "platform/sys/file.h"
+#include "core/host/event.h"
 
 namespace core {
 
@@ -71,41 +72,43 @@ class CCompany {
   void NameFiles(Table table, std::vector<std::string> files);
   void ClearTables();
 
-  // Single seams of later subsystems, called at fixed points of the
-  // lifecycle. Unset ones do nothing (or succeed).
+  // Seams of later subsystems (one filler each) and events (any number of
+  // listeners: opened, extended, refreshed, a change section ended),
+  // called at fixed points of the lifecycle. Unset ones do nothing (or
+  // succeed).
   struct Hooks {
-    std::function<int()> checkGroupTree;           // CGrpList::CheckTree: nonzero = sound
-    std::function<void()> repairGroupLinks;        // rebuild the group tree's links
-    std::function<void()> repairAccountChains;     // then the account chains
-    std::function<int()> validateHotKeys;          // CHotKeys::Validate
-    std::function<int(int32_t compType)> loadScripts;  // company scripts of the type
-    std::function<void()> freeScripts;             // company and module script
+    core::Seam<int()> checkGroupTree{"Company().hooks.checkGroupTree"};  // CGrpList::CheckTree: nonzero = sound
+    core::Seam<void()> repairGroupLinks{"Company().hooks.repairGroupLinks"};  // rebuild the group tree's links
+    core::Seam<void()> repairAccountChains{"Company().hooks.repairAccountChains"};  // then the account chains
+    core::Seam<int()> validateHotKeys{"Company().hooks.validateHotKeys"};  // CHotKeys::Validate
+    core::Seam<int(int32_t compType)> loadScripts{"Company().hooks.loadScripts"};  // company scripts of the type
+    core::Seam<void()> freeScripts{"Company().hooks.freeScripts"};  // company and module script
     // Posting files, voucher statistics, numbering counters up to the month.
-    std::function<void(int32_t lastMonth)> extendPostings;
-    std::function<void(int32_t lastMonth)> extendVoucherStats;
-    std::function<void(int32_t lastMonth)> extendNumbering;
-    std::function<void()> countYearVouchers;
-    std::function<void()> refreshMasks;            // predefined groups' masks
-    std::function<void()> addInternalAccs;
-    std::function<void(int user)> loadWatches;
-    std::function<void()> refreshWatches;
-    std::function<void()> clearAddedVouchers;      // vouchers added in this run
-    std::function<void()> refreshUi;               // lists, status bar, main window
-    std::function<void()> resetScriptContext;      // CScript::ResetContext
-    std::function<void()> onCompanyOpen;           // the scripts' company-open hook
-    std::function<int(const std::string& path)> importTxtCmdFile;  // silent import
-    std::function<void()> showDueReminders;
-    std::function<bool(int user)> loadSkin;        // true when the skin loaded
-    std::function<void()> rebuildEpilogue;         // accounts' epilogue, vouchers' second pass
-    std::function<void()> finishAccRebuild;
-    std::function<void()> sectionEnded;            // watches panel and main frame
-    std::function<bool(CompHdr& hdr)> editUsers;   // Edit Users dialog on the header
-    std::function<bool(std::string& password)> askNewPassword;  // change-password dialog
+    core::Event<void(int32_t lastMonth)> extendPostings{"Company().hooks.extendPostings"};
+    core::Event<void(int32_t lastMonth)> extendVoucherStats{"Company().hooks.extendVoucherStats"};
+    core::Event<void(int32_t lastMonth)> extendNumbering{"Company().hooks.extendNumbering"};
+    core::Seam<void()> countYearVouchers{"Company().hooks.countYearVouchers"};
+    core::Seam<void()> refreshMasks{"Company().hooks.refreshMasks"};  // predefined groups' masks
+    core::Seam<void()> addInternalAccs{"Company().hooks.addInternalAccs"};
+    core::Seam<void(int user)> loadWatches{"Company().hooks.loadWatches"};
+    core::Event<void()> refreshWatches{"Company().hooks.refreshWatches"};
+    core::Seam<void()> clearAddedVouchers{"Company().hooks.clearAddedVouchers"};  // vouchers added in this run
+    core::Event<void()> refreshUi{"Company().hooks.refreshUi"};  // lists, status bar, main window
+    core::Seam<void()> resetScriptContext{"Company().hooks.resetScriptContext"};  // CScript::ResetContext
+    core::Event<void()> onCompanyOpen{"Company().hooks.onCompanyOpen"};  // the scripts' company-open hook
+    core::Seam<int(const std::string& path)> importTxtCmdFile{"Company().hooks.importTxtCmdFile"};  // silent import
+    core::Seam<void()> showDueReminders{"Company().hooks.showDueReminders"};
+    core::Seam<bool(int user)> loadSkin{"Company().hooks.loadSkin"};  // true when the skin loaded
+    core::Seam<void()> rebuildEpilogue{"Company().hooks.rebuildEpilogue"};  // accounts' epilogue, vouchers' second pass
+    core::Seam<void()> finishAccRebuild{"Company().hooks.finishAccRebuild"};
+    core::Event<void()> sectionEnded{"Company().hooks.sectionEnded"};  // watches panel and main frame
+    core::Seam<bool(CompHdr& hdr)> editUsers{"Company().hooks.editUsers"};  // Edit Users dialog on the header
+    core::Seam<bool(std::string& password)> askNewPassword{"Company().hooks.askNewPassword"};  // change-password dialog
     // Counts for the recent-companies list.
-    std::function<void(int32_t& accounts, int32_t& items, int32_t& vouchers)> recentCounts;
+    core::Seam<void(int32_t& accounts, int32_t& items, int32_t& vouchers)> recentCounts{"Company().hooks.recentCounts"};
     // Loads one logo bitmap file; true when it loaded.
-    std::function<bool(int index, const std::string& path)> loadLogo;
-    std::function<void()> freeLogos;
+    core::Seam<bool(int index, const std::string& path)> loadLogo{"Company().hooks.loadLogo"};
+    core::Seam<void()> freeLogos{"Company().hooks.freeLogos"};
   };
   Hooks hooks;
 

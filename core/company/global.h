@@ -12,6 +12,7 @@
 #include "core/host/progress.h"
 #include "core/company/settings.h"
 #include "core/store/context.h"
+#include "core/host/seam.h"
 
 namespace core {
 
@@ -46,7 +47,7 @@ class CGlobal : public StoreContext {
   // the shell installs (close the company with its backup request, free the
   // scripts, end the event loop).
   void Shutdown();
-  std::function<void()> onShutdown;
+  core::Seam<void()> onShutdown{"Global().onShutdown"};
 
   // Tells the user why the coming rebuild happens (a warning by reason).
   void ShowRebuildReason() const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include "core/host/seam.h"
 
 namespace core {
 
@@ -22,7 +23,7 @@ struct CompanyContext {
   std::string currLow = "Paise";
   // The right "Change Current Year": true when the user holds it. With
   // `showMessage` a refusal shows the rights message first. Unset = held.
-  std::function<bool(bool showMessage)> mayChangeCurYear;
+  core::Seam<bool(bool showMessage)> mayChangeCurYear{"CompanyCtx().mayChangeCurYear"};
 
   bool MayChangeCurYear(bool showMessage) const {
     return mayChangeCurYear ? mayChangeCurYear(showMessage) : true;

@@ -37,6 +37,7 @@
 #include "model/groups/grp.h"
 #include "model/tracked_file.h"
 #include "platform/sys/file.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -173,32 +174,32 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   struct Dialogs {
     // The Edit Account dialog on a fresh row of `kind`; true on OK. For an
     // item it also gives the common sale and purchase prices.
-    std::function<bool(AccRec& rec, int kind, double& salePrice, double& purcPrice)> editAccount;
+    core::Seam<bool(AccRec& rec, int kind, double& salePrice, double& purcPrice)> editAccount{"AccList().editAccount"};
     // Stores an item's common prices (price list 0, primary unit).
-    std::function<void(int item, double salePrice, double purcPrice)> setCommonPrices;
+    core::Seam<void(int item, double salePrice, double purcPrice)> setCommonPrices{"AccList().setCommonPrices"};
     // Asks a date; false when cancelled.
-    std::function<bool(const std::string& caption, int32_t& date)> askDate;
-    std::function<void(int32_t date)> stockCheck;  // the Stock Check dialog
-    std::function<void(int account)> editStock;    // the Edit Stock dialog
+    core::Seam<bool(const std::string& caption, int32_t& date)> askDate{"AccList().askDate"};
+    core::Seam<void(int32_t date)> stockCheck{"AccList().stockCheck"};  // the Stock Check dialog
+    core::Seam<void(int account)> editStock{"AccList().editStock"};  // the Edit Stock dialog
     // The Replace Account dialog; true on OK with the two accounts.
-    std::function<bool(int& from, int& to)> replaceAccount;
+    core::Seam<bool(int& from, int& to)> replaceAccount{"AccList().replaceAccount"};
     // Replaces an account by another in every voucher.
-    std::function<void(int from, int to)> replaceInVouchers;
+    core::Seam<void(int from, int to)> replaceInVouchers{"AccList().replaceInVouchers"};
     // The main window's ledger list after an account was added or deleted.
-    std::function<void()> ledgerListChanged;
+    core::Seam<void()> ledgerListChanged{"AccList().ledgerListChanged"};
   };
   Dialogs dialogs;
 
   // Seams filled by later subsystems.
   // The scripts' account-list filter handler (voucher type, side, flag).
-  std::function<void(int vouType, int side, int flag)> onListFilter;
+  core::Seam<void(int vouType, int side, int flag)> onListFilter{"AccList().onListFilter"};
   // The scripts' item-list events (1 or 2), raised by the item-line dialog
   // after it sets up its item list for one side of the voucher types.
-  std::function<void(int event)> onItemEvent;
+  core::Seam<void(int event)> onItemEvent{"AccList().onItemEvent"};
   // The pack items of the packaging definition whose loose item is `item`.
-  std::function<std::vector<int>(int item)> packItemsOf;
+  core::Seam<std::vector<int>(int item)> packItemsOf{"AccList().packItemsOf"};
   // The custom fields (name, value) of a row, in field order.
-  std::function<std::vector<std::pair<std::string, std::string>>(int row)> customFieldsOf;
+  core::Seam<std::vector<std::pair<std::string, std::string>>(int row)> customFieldsOf{"AccList().customFieldsOf"};
 
   // ---- Posting files and balances (accpost.cpp, accbal.cpp) ----
   static std::string PostFileName(int month);

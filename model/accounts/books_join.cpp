@@ -63,7 +63,9 @@ void JoinBooks() {
     GrpList().RebuildLinks();
   };
   co.hooks.repairAccountChains = [] { AccList().RebuildChains(); };
-  co.hooks.extendPostings = [](int32_t lastMonth) { AccList().PostVoucher(core::MakeDate(lastMonth, 1)); };
+  static core::Listening extending;
+  extending =
+      co.hooks.extendPostings.Listen([](int32_t lastMonth) { AccList().PostVoucher(core::MakeDate(lastMonth, 1)); });
   co.hooks.refreshMasks = [] { GrpList().RefreshMasks(); };
   co.hooks.addInternalAccs = [] { AccList().AddInternalAccs(); };
   co.hooks.finishAccRebuild = [] { AccList().SuspendForwarding(0); };

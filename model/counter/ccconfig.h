@@ -23,6 +23,7 @@
 #include "core/values/listbox.h"
 #include "model/counter/ccrec.h"
 #include "platform/sys/file.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -93,9 +94,9 @@ class CCcConfig {
   // Dialogs and the voucher-printing check, filled by the subsystems that
   // own them. Unset dialogs cancel; an unset format check finds none.
   struct Seams {
-    std::function<int(CcConfigRec& rec, int ownSlot)> editConfig;  // CEdCcnf: 1 on OK
-    std::function<void(CCcConfig& cfg)> listDialog;                // CLstCcnf
-    std::function<int(int slot)> usedByFormat;                     // CVouPrn::UsedByCounter
+    core::Seam<int(CcConfigRec& rec, int ownSlot)> editConfig{"CcConfig().seams.editConfig"};  // CEdCcnf: 1 on OK
+    core::Seam<void(CCcConfig& cfg)> listDialog{"CcConfig().seams.listDialog"};  // CLstCcnf
+    core::Seam<int(int slot)> usedByFormat{"CcConfig().seams.usedByFormat"};  // CVouPrn::UsedByCounter
   };
   Seams seams;
 

@@ -25,6 +25,7 @@
 
 #include "core/store/recfile.h"
 #include "model/custom/cusrec.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -153,13 +154,13 @@ class CCusData {
 
   struct Dialogs {
     // The field list dialog on a copy of a place; true on OK.
-    std::function<bool(int place, const std::string& caption, CusPlace& copy)> editDefs;
+    core::Seam<bool(int place, const std::string& caption, CusPlace& copy)> editDefs{"CusData().dialogs.editDefs"};
     // The "Custom Data" dialog: true on OK with the new block.
-    std::function<bool(int place, std::string& block, const uint8_t* hiddenMask, int32_t record, int32_t index,
+    core::Seam<bool(int place, std::string& block, const uint8_t* hiddenMask, int32_t record, int32_t index,
                        int32_t row, int readOnly)>
-        editValues;
+        editValues{"CusData().dialogs.editValues"};
     // The history picker of field `field`: true with the chosen value.
-    std::function<bool(int place, int field, std::string& value)> pickHistory;
+    core::Seam<bool(int place, int field, std::string& value)> pickHistory{"CusData().dialogs.pickHistory"};
   };
   Dialogs dialogs;
   // Runs between the read and the write of a history record (tests widen

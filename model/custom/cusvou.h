@@ -25,6 +25,7 @@
 #include "core/values/listbox.h"
 #include "model/custom/cusrec.h"
 #include "platform/sys/file.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -86,7 +87,7 @@ class CCusVou {
   int ResetUseCounts();
 
   struct Dialogs {
-    std::function<void(CCusVou& types)> customVouchers;  // CLstCusVou
+    core::Seam<void(CCusVou& types)> customVouchers{"CusVou().dialogs.customVouchers"};  // CLstCusVou
   };
   Dialogs dialogs;
 

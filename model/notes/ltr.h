@@ -11,6 +11,7 @@
 
 #include "core/values/listbox.h"
 #include "core/store/recfile.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -64,7 +65,7 @@ class CLtr {
   int TornCut() const { return tornCut_; }
 
   // The Letter dialog on a record (id -1 for a new letter); true on OK.
-  std::function<bool(LtrRec& rec, int id)> editDialog;
+  core::Seam<bool(LtrRec& rec, int id)> editDialog{"Ltr().editDialog"};
 
  private:
   int Put(int id, LtrRec rec);

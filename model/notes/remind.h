@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/store/recfile.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -68,7 +69,7 @@ class CRemind {
   int TornCut() const { return tornCut_; }
 
   // The Reminder dialog (new or edit mode); true on OK.
-  std::function<bool(RemindRec& rec, bool isNew)> editDialog;
+  core::Seam<bool(RemindRec& rec, bool isNew)> editDialog{"Remind().editDialog"};
 
  private:
   int Put(int id, const RemindRec& rec);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -71,7 +72,7 @@ class CStdRem {
   bool TornAtOpen() const { return torn_; }
 
   // The Standard Remarks dialog: edits the array, true on OK.
-  std::function<bool(Array& remarks)> editDialog;
+  core::Seam<bool(Array& remarks)> editDialog{"StdRem().editDialog"};
 
  private:
   Array recs_;

@@ -25,6 +25,7 @@
 #include "core/values/listbox.h"
 #include "core/store/recfile.h"
 #include "model/stock/stockrecs.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -66,7 +67,7 @@ class CPack {
   // Menu command "Packaging": the list dialog under exclusive use. 1 ran.
   int Edit();
   struct Dialogs {
-    std::function<void()> listPackaging;  // the Packaging list
+    core::Seam<void()> listPackaging{"Pack().dialogs.listPackaging"};  // the Packaging list
   };
   Dialogs dialogs;
 

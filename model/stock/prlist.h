@@ -21,6 +21,7 @@
 #include "core/values/listbox.h"
 #include "core/store/recfile.h"
 #include "model/stock/stockrecs.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -75,7 +76,7 @@ class CPrList {
   // Menu command "Price Lists": the dialog under exclusive use. 1 ran.
   int EditPriceLists();
   struct Dialogs {
-    std::function<void()> editPriceLists;  // the Price List dialog
+    core::Seam<void()> editPriceLists{"PrList().dialogs.editPriceLists"};  // the Price List dialog
   };
   Dialogs dialogs;
 

@@ -23,6 +23,7 @@
 #include "core/values/listbox.h"
 #include "core/store/recfile.h"
 #include "model/stock/stockrecs.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -55,7 +56,7 @@ class CProd {
   // use. 1 ran, 0 refused.
   int Edit();
   struct Dialogs {
-    std::function<void()> listProcedures;  // the Production Procedures list
+    core::Seam<void()> listProcedures{"Prod().dialogs.listProcedures"};  // the Production Procedures list
   };
   Dialogs dialogs;
 

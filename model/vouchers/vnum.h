@@ -15,6 +15,7 @@
 #include "core/values/listbox.h"
 #include "model/vouchers/vnumrec.h"
 #include "platform/sys/file.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -26,11 +27,11 @@ class CVNum : public core::WriteBack {
   // subsystem has nothing to say (no such custom type or configuration).
   struct Users {
     // The series of custom voucher type `id` / cash-counter configuration `id`; -1 none.
-    std::function<int(int32_t id)> cusVouSeries;
-    std::function<int(int32_t id)> ccSeries;
+    core::Seam<int(int32_t id)> cusVouSeries{"VNum().cusVouSeries"};
+    core::Seam<int(int32_t id)> ccSeries{"VNum().ccSeries"};
     // When a custom voucher type / configuration uses `slot`: true and its name.
-    std::function<bool(int slot, std::string& name)> cusVouUsing;
-    std::function<bool(int slot, std::string& name)> ccUsing;
+    core::Seam<bool(int slot, std::string& name)> cusVouUsing{"VNum().cusVouUsing"};
+    core::Seam<bool(int slot, std::string& name)> ccUsing{"VNum().ccUsing"};
   };
 
   CVNum();
@@ -111,7 +112,7 @@ class CVNum : public core::WriteBack {
 
   Users users;
   // The series edit dialog: runs on a copy, 1 on OK with the copy changed.
-  std::function<int(VNumSer& series)> editDialog;
+  core::Seam<int(VNumSer& series)> editDialog{"VNum().editDialog"};
 
   // The counters of one series in one block (month index), as stored; the
   // text command files carry them whole. 1/0. In batch work inside a write

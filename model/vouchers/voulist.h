@@ -21,12 +21,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/values/date.h"
 #include "core/store/recfile.h"
 #include "core/store/textstore.h"
 #include "model/vouchers/voucher.h"
+#include "core/host/event.h"
 
 namespace model {
 
@@ -164,21 +166,22 @@ class CVouList {
   core::CRecFile& StatFile() { return stat_; }
 
   // ---- Store operations (model/vouchers/vouops.cpp) --------------------------------
-  // Seams of the scripts, voucher printing, the entry dialogs and the other
-  // tables. An unset seam allows (hooks) or does nothing (notifications).
+  // Events the scripts, voucher printing and the status bar listen to (a
+  // question refused by any listener is refused), and seams of the entry
+  // dialogs and the other tables. Unset ones allow or do nothing.
   struct Hooks {
-    std::function<int(CVoucher& v)> beforeAdd;               // 0 refuses
-    std::function<void(CVoucher& v, int32_t id)> afterAdd;
-    std::function<void(CVoucher& v, int32_t id)> printOnSave;
-    std::function<int(CVoucher& v, int32_t id)> beforeEdit;  // 0 opens read-only
-    std::function<int(CVoucher& v, int32_t id)> beforeDelete;  // 0 refuses
-    std::function<int(VouEntryCall& call)> entryDialog;      // 1 = OK
-    std::function<void()> refreshPanes;
+    core::Event<int(CVoucher& v)> beforeAdd{"VouList().hooks.beforeAdd"};  // 0 refuses
+    core::Event<void(CVoucher& v, int32_t id)> afterAdd{"VouList().hooks.afterAdd"};
+    core::Event<void(CVoucher& v, int32_t id)> printOnSave{"VouList().hooks.printOnSave"};
+    core::Event<int(CVoucher& v, int32_t id)> beforeEdit{"VouList().hooks.beforeEdit"};  // 0 opens read-only
+    core::Event<int(CVoucher& v, int32_t id)> beforeDelete{"VouList().hooks.beforeDelete"};  // 0 refuses
+    core::Seam<int(VouEntryCall& call)> entryDialog{"VouList().hooks.entryDialog"};  // 1 = OK
+    core::Event<void()> refreshPanes{"VouList().hooks.refreshPanes"};
     // Use counts of custom voucher types, cash-counter configurations and
     // packaging definitions (up = 1 raise, 0 lower).
-    std::function<void(int32_t id, int up)> cusVouUse;
-    std::function<void(int32_t id, int up)> ccUse;
-    std::function<void(int32_t item, int up)> packUse;
+    core::Seam<void(int32_t id, int up)> cusVouUse{"VouList().hooks.cusVouUse"};
+    core::Seam<void(int32_t id, int up)> ccUse{"VouList().hooks.ccUse"};
+    core::Seam<void(int32_t item, int up)> packUse{"VouList().hooks.packUse"};
   };
   Hooks hooks;
   // Trusted callers (the import) skip the user's add, edit and delete
@@ -200,7 +203,17 @@ class CVouList {
   // be adjusted (one its stored version `old` names already is kept; null
   // for a new voucher). An import keeps adjustments of bills canceled since.
   int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old, int importing = 0);
-  int Add(CVoucher& v, int noAfterHook, int importing);
+  // The print-on-save and after-add notices of adds made inside a caller's
+  // change section, kept (as ids: a batch may hold hundreds of vouchers)
+  // until the section has ended and RunDeferred hands them on.
+  struct DeferredNotices {
+    std::vector<std::pair<bool, int32_t>> calls;  // (print-on-save, voucher id)
+  };
+  // `defer`: collect the notices there instead of making them now.
+  int Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer = nullptr);
+  // Makes the deferred notices in the order the adds collected them, each
+  // with the voucher read back from the store, and empties the list.
+  void RunDeferred(DeferredNotices& notices);
   // `seen`: the names of the masters `v` names as the caller's list showed
   // them (NamesSeen), checked again inside the write section.
   int Append(CVoucher& v, int assignNumber, const std::vector<std::string>* seen = nullptr);

@@ -258,7 +258,7 @@ bool CVouList::WritesRefused(uint64_t before) {
   return true;
 }
 
-int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
+int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer) {
   RefreshCounts();  // bills and bases added by other computers are valid targets
   // Checked first here, before the hooks see the voucher, and again where
   // it is written. A new adjustment names a voucher that may be listed as a
@@ -282,9 +282,31 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing) {
   // The id Append wrote: once its section has ended, the count may already
   // hold vouchers that other computers added since.
   const int32_t id = appended_;
-  if (!importing && hooks.printOnSave) hooks.printOnSave(v, id);
-  if (!noAfterHook && hooks.afterAdd) hooks.afterAdd(v, id);
+  if (!importing && hooks.printOnSave) {
+    if (defer) defer->calls.push_back({true, id});
+    else hooks.printOnSave(v, id);
+  }
+  if (!noAfterHook && hooks.afterAdd) {
+    if (defer) defer->calls.push_back({false, id});
+    else hooks.afterAdd(v, id);
+  }
   return 1;
+}
+
+void CVouList::RunDeferred(DeferredNotices& notices) {
+  CVoucher v(0);
+  for (const auto& [print, id] : notices.calls) {
+    InitVoucher(v);
+    const int reading = core::StartRead();
+    const int read = Read(id, v, kVpAll);
+    if (reading) core::EndRead();
+    if (read) {
+      if (print && hooks.printOnSave) hooks.printOnSave(v, id);
+      if (!print && hooks.afterAdd) hooks.afterAdd(v, id);
+    }
+    FreeParts(v);
+  }
+  notices.calls.clear();
 }
 
 int CVouList::Append(CVoucher& v, int assignNumber, const std::vector<std::string>* seen) {

@@ -62,8 +62,10 @@ void JoinVoucherFiles(core::CCompany& company) {
   company.JoinCheck(CCompany::kNumbering, [](const std::string& folder) {
     return core::CheckRecordFile(folder, "vnumsch", int32_t(kVNumSerSize), kVNumSeries);
   });
-  company.hooks.extendVoucherStats = [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); };
-  company.hooks.extendNumbering = [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); };
+  static core::Listening extendingStats, extendingNumbering;
+  extendingStats = company.hooks.extendVoucherStats.Listen([](int32_t lastMonth) { VouList().ExtendStat(lastMonth); });
+  extendingNumbering =
+      company.hooks.extendNumbering.Listen([](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); });
   company.hooks.countYearVouchers = [] { VouList().CountYear(); };
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "model/watch/watchrec.h"
+#include "core/host/seam.h"
 
 namespace model {
 
@@ -76,11 +77,11 @@ class CWatch {
   // Seams. The script engine fills the first two (the current account of
   // the run context, then the browser by name); the dialogs the next two;
   // the main window the last.
-  std::function<void(int account)> setCurAcc;
-  std::function<void(const std::string& browser)> openBrowser;
-  std::function<bool(WatchPage& page)> editSetDialog;                // Edit Watch Set
-  std::function<bool(Pages& pages, int& count)> editSetsDialog;     // Watch Sets
-  std::function<void()> panelChanged;                                // redraw the panel
+  core::Seam<void(int account)> setCurAcc{"Watch().setCurAcc"};
+  core::Seam<void(const std::string& browser)> openBrowser{"Watch().openBrowser"};
+  core::Seam<bool(WatchPage& page)> editSetDialog{"Watch().editSetDialog"};  // Edit Watch Set
+  core::Seam<bool(Pages& pages, int& count)> editSetsDialog{"Watch().editSetsDialog"};  // Watch Sets
+  core::Seam<void()> panelChanged{"Watch().panelChanged"};  // redraw the panel
 
  private:
   WatchPage* CurPage() { return count_ ? &pages_[size_t(cur_)] : nullptr; }

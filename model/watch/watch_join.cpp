@@ -13,12 +13,11 @@ namespace model {
 void JoinWatches() {
   core::CCompany& co = core::Company();
   co.hooks.loadWatches = [](int user) { Watch().Load(user); };
-  co.hooks.refreshWatches = [] { Watch().ShiftDates(); };
-  // The main window's handler (panel and frame) runs after the values.
-  co.hooks.sectionEnded = [then = co.hooks.sectionEnded] {
-    Watch().RefreshValues();
-    if (then) then();
-  };
+  static core::Listening shifting, refreshing;
+  shifting = co.hooks.refreshWatches.Listen([] { Watch().ShiftDates(); });
+  // Joined before the main window's listener (panel and frame), which
+  // draws these values.
+  refreshing = co.hooks.sectionEnded.Listen([] { Watch().RefreshValues(); });
   AccList().AddSlotReuseHook([](int row) { Watch().DropAccount(row); });
 }
 

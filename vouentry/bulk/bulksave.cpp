@@ -13,55 +13,6 @@
 
 namespace vouentry {
 
-namespace {
-
-// Collects the print-on-save and after-add calls of the store while it
-// adds inside a change section; Run hands them to the real hooks later, in
-// the order the store made them, each with the voucher read back from the
-// store (ids only are kept: a batch may hold hundreds of vouchers).
-class DeferredHooks {
- public:
-  DeferredHooks() : hooks_(model::VouList().hooks) {
-    printOnSave_ = std::exchange(hooks_.printOnSave, nullptr);
-    afterAdd_ = std::exchange(hooks_.afterAdd, nullptr);
-    if (printOnSave_) hooks_.printOnSave = [this](model::CVoucher&, int32_t id) { calls_.push_back({true, id}); };
-    if (afterAdd_) hooks_.afterAdd = [this](model::CVoucher&, int32_t id) { calls_.push_back({false, id}); };
-  }
-  ~DeferredHooks() { Restore(); }
-  DeferredHooks(const DeferredHooks&) = delete;
-  DeferredHooks& operator=(const DeferredHooks&) = delete;
-
-  // Puts the hooks back and runs the collected calls.
-  void Run() {
-    Restore();
-    model::CVoucher v(0);
-    for (const auto& [print, id] : calls_) {
-      model::CVouList::InitVoucher(v);
-      const int reading = core::StartRead();
-      const int read = model::VouList().Read(id, v, model::kVpAll);
-      if (reading) core::EndRead();
-      if (read) (print ? printOnSave_ : afterAdd_)(v, id);
-      model::CVouList::FreeParts(v);
-    }
-    calls_.clear();
-  }
-
- private:
-  void Restore() {
-    if (restored_) return;
-    restored_ = true;
-    hooks_.printOnSave = printOnSave_;
-    hooks_.afterAdd = afterAdd_;
-  }
-
-  model::CVouList::Hooks& hooks_;
-  std::function<void(model::CVoucher&, int32_t)> printOnSave_, afterAdd_;
-  std::vector<std::pair<bool, int32_t>> calls_;  // (print-on-save, voucher id)
-  bool restored_ = false;
-};
-
-}  // namespace
-
 int BulkSaver::Allowed(const model::CVoucher& v, bool ask) {
   if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 0)) return 0;
   auto it = dateAnswer_.find(v.hdr.date);
@@ -106,7 +57,9 @@ int BulkSaver::Save(int operation, std::vector<char>& saved) {
   saved.assign(size_t(count_), 0);
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Adding Vouchers", count_);
-  DeferredHooks deferred;
+  // The notices wait for the end of the section: printing and the
+  // after-add work must not run inside it.
+  model::CVouList::DeferredNotices deferred;
   int stored = 0;
   if (core::StartCritical(operation)) {
     // A disk that refused a write (the store has said so and asked for a
@@ -118,7 +71,7 @@ int BulkSaver::Save(int operation, std::vector<char>& saved) {
       progress.SetPos(row);
       model::CVouList::InitVoucher(v);
       build_(row, v);
-      if (Allowed(v, false) && model::VouList().Add(v, 0, 0) == 1) {
+      if (Allowed(v, false) && model::VouList().Add(v, 0, 0, &deferred) == 1) {
         saved[size_t(row)] = 1;
         ++stored;
       }
@@ -127,7 +80,7 @@ int BulkSaver::Save(int operation, std::vector<char>& saved) {
     core::EndCritical();
   }
   progress.End();
-  deferred.Run();
+  model::VouList().RunDeferred(deferred);
   return stored;
 }
 

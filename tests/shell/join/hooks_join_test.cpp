@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@
 #include "core/company/global.h"
 #include "core/company/password.h"
 #include "core/store/reclist.h"
+#include "core/host/seam.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/cmdrunner.h"
+#include "dialogs/scriptpanel.h"
+#include "exchange/exp902.h"
+#include "exchange/exp902_blocks.h"
+#include "exchange/txtcmd.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusdata.h"
@@ -50,6 +58,7 @@
 #include "shell/slideshowdlg.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "vouentry/voudlg.h"
 #include "vouprint/vouprn.h"
 
 namespace {
@@ -166,6 +175,39 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
       MEMBER(program->Host().statusPanes),
   };
   for (const Member& m : members) EXPECT_TRUE(m.filled()) << m.name << " is empty: nothing reaches it";
+}
+
+// Every seam and event any program-wide object declares, walked from the
+// registry they declare themselves into: a seam added without a join, or a
+// join taken out of korvo_join.cpp or a folder's join, fails here by name.
+TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
+  OpenJoinCompany();
+  // The holders built on first use: built here as any feature would build
+  // them, so that their seams are walked even when nothing joined them.
+  const std::vector<std::function<void()>> holders = {
+      [] { core::Company(); }, [] { core::CompanyCtx(); }, [] { core::Global(); }, [] { model::AccList(); },
+      [] { model::VouList(); }, [] { model::VNum(); }, [] { model::CcConfig(); }, [] { model::CusData(); },
+      [] { model::CusVou(); }, [] { model::Ltr(); }, [] { model::Remind(); }, [] { model::StdRem(); },
+      [] { model::Pack(); }, [] { model::PrList(); }, [] { model::Prod(); }, [] { model::Watch(); },
+      [] { printing::Report(); }, [] { printing::Statn(); }, [] { vouprint::VouPrn(); },
+      [] { script::GetVoucherSeams(); }, [] { script::GetScriptHostSeam(); }, [] { browsers::Runner(); },
+      [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); },
+      [] { exchange::Exp902Hooks(); }, [] { exchange::Exp902(); }, [] { vouentry::Services(); },
+      [] { shell::HasMenuCommandRunner(); }, [] { shell::GetScriptPanelHooks(); }, [] { shell::ReturnForNextField(); },
+  };
+  for (const auto& build : holders) build();
+
+  std::set<std::string> names;
+  for (const core::SeamState& seam : core::LiveSeams()) {
+    names.insert(seam.name);
+    EXPECT_TRUE(seam.filled) << seam.name << " is empty: nothing reaches it";
+  }
+  // The walk sees the seams of the objects above, not only some of them.
+  for (const char* name : {"Company().hooks.refreshUi", "VouList().hooks.beforeAdd", "TxtCmd().seams.importCashCounter",
+                           "Exp902Hooks().cashCounterKeys", "Exp902().ccConfigName", "vouentry::Services().findAccount",
+                           "CAudit::SetViewer", "SetMenuCommandRunner", "script::SetScriptHostSeam",
+                           "Host().statusPanes", "View().hooks.pickSlot"})
+    EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
 }
 
 TEST_F(KorvoJoinTest, SavedBrowserHotKeysWereClearedAtCompanyOpen) {

@@ -1,0 +1,220 @@
+// Every join of korvo in one place (see korvo_join.h).
+#include "shell/korvo_join.h"
+
+#include <cstdio>
+#include <string>
+
+#include "browsers/runner.h"
+#include "browsers/script_set.h"
+#include "browsers/ui/browsedlg.h"
+#include "browsers/ui/svbr_join.h"
+#include "core/company/audit.h"
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "dialogs/acceptdlg.h"
+#include "dialogs/auditdlg.h"
+#include "dialogs/basedlg.h"
+#include "dialogs/cmdrunner.h"
+#include "dialogs/daterangedlg.h"
+#include "dialogs/skin.h"
+#include "exchange/txtblocks.h"
+#include "ids/commands.h"
+#include "exchange/txtcmd.h"
+#include "masters/edcuracc.h"
+#include "model/accounts/acc.h"
+#include "model/counter/ccconfig.h"
+#include "model/custom/cusvou.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "model/watch/watch.h"
+#include "script/script.h"
+#include "script/sys_builtins.h"
+#include "script/voucher_builtins.h"
+#include "shell/companycmds.h"
+#include "shell/hotkeys.h"
+#include "shell/hotkeysdlg.h"
+#include "shell/korvoapp.h"
+#include "shell/qthost.h"
+#include "vouentry/enternew.h"
+#include "vouentry/lstvou.h"
+#include "vouprint/page/graphic_device.h"
+#include "vouprint/vouprn.h"
+
+namespace shell {
+namespace {
+
+// vouExport: the voucher as a voucher block of the text command format,
+// written where the handle's writes go (its end, as every script write) so
+// that other handles on the file are not overwritten.
+bool ExportVoucher(const model::CVoucher& v, script::ScriptObject* object) {
+  auto* h = dynamic_cast<script::FileObject*>(object);
+  if (!h || !h->file || h->mode != 0) return false;
+  std::fseek(h->file, 0, SEEK_END);
+  exchange::CTxtCmd writer;
+  exchange::ExportVouTxt(writer, h->file, v);
+  const bool ok = std::fflush(h->file) == 0 && !std::ferror(h->file);
+  std::clearerr(h->file);
+  h->position = std::ftell(h->file);
+  return ok;
+}
+
+// The runner's Date Range (1072): the range dialog, or the as-on date.
+void AskBrowserPeriod(script::Period& period, uint32_t brFlags) {
+  if (brFlags & browsers::kBrDateRange) {
+    core::DateRange range{period.from, period.to};
+    if (shell::CDateRangeDlg(&range).DoModal() == ui::kIdOk) {
+      period.from = range.from;
+      period.to = range.to;
+    }
+    period.yearStart = core::RangeYearStart({period.from, period.to});
+  } else if (brFlags & browsers::kBrAsOn) {
+    core::PackedDate to = period.to;
+    if (shell::AskDate("As on date", to)) period.to = to;
+  }
+}
+
+void JoinMainView(CKorvoApp& app, core::Joins& joins) {
+  CMainView::Hooks& view = app.Frame().View().hooks;
+  joins.Fill(view.keyText, [](int slot) { return HotKeys().KeyText(slot); });
+  joins.Fill(view.actionText, [](int slot) {
+    std::string text = HotKeys().ActionText(slot);
+    return text.rfind("Menu : ", 0) == 0 ? text.substr(7) : text;
+  });
+  joins.Fill(view.dispatch, [](int slot) { HotKeys().Dispatch(0, {}, slot); });
+  joins.Fill(view.dispatchKey, [](int vk, ui::KeyMods mods) { return HotKeys().Dispatch(vk, mods) != 0; });
+  CKorvoApp* a = &app;
+  joins.Fill(view.pickSlot, [a] {
+    ui::MenuItem menu = a->Frame().Bars().MenuTree();
+    CHotKeysDlg dlg(HotKeys(), menu, true, false);
+    if (dlg.DoModal() != ui::kIdOk) return 0;
+    HotKeys().Save();
+    return dlg.ChosenSlot();
+  });
+  joins.Fill(view.about, [a] { a->Commands().Run(cmdid::About); });
+  joins.Fill(view.saveShortcuts, [] {
+    // Shortcut sets are saved when changed (a reader changes them for this run).
+    core::CCompany& c = core::Company();
+    if (c.isOpen && c.HasRight(0, 0, 1, 0)) c.SaveHdr();
+  });
+}
+
+void JoinHotKeys(CKorvoApp& app, core::Joins& joins) {
+  CHotKeys::Hooks& keys = HotKeys().hooks;
+  CKorvoApp* a = &app;
+  joins.Fill(keys.runCommand, [a](int id) { return a->Commands().Run(id); });
+  joins.Fill(keys.isMenuCommand, [a](int id) { return a->Frame().Bars().MenuTree().FindCommand(id) != nullptr; });
+  joins.Fill(keys.enterNewVou, [](int type, int customType) {
+    return customType == -1 ? vouentry::EnterNewVou(type, 1, 0, -1, nullptr)
+                            : vouentry::EnterNewVou(type, 0, 0, customType, nullptr);
+  });
+  joins.Fill(keys.customType, [](int id, std::string& name, int& baseType) {
+    const model::CusVouRec* def = model::CusVou().GetDef(id);
+    if (!def) return false;
+    name = def->name;
+    baseType = def->vouType;
+    return true;
+  });
+  core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); },
+                                                                       [] { HotKeys().Close(); }, nullptr});
+  joins.Hold(core::Listening([] { core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{}); }));
+  joins.Fill(core::Company().hooks.validateHotKeys, [] { return HotKeys().Validate(); });
+}
+
+}  // namespace
+
+void JoinProgram(core::Joins& joins) {
+  InstallAuditViewer();
+  joins.Hold(core::Listening([] { core::CAudit::SetViewer(nullptr); }));
+  SetReturnForNextSource([] { return core::Company().UseReturnForNext() != 0; });
+  joins.Hold(core::Listening([] { SetReturnForNextSource(nullptr); }));
+  // At company open: the user's skin (a file that cannot be used resets the
+  // user's choice to the default skin).
+  joins.Fill(core::Company().hooks.loadSkin, [](int user) {
+    return Skin().LoadUserSkin(core::Company().hdr.users[size_t(user)].skin, core::Global().ProgramPath()) != 0;
+  });
+}
+
+void JoinFrame(CKorvoApp& app, core::Joins& joins) {
+  CKorvoApp* a = &app;
+  // Dialogs run menu commands (the "&Vou.Prn.Fmt" button) through the same
+  // runner as the menu, so the enable rule holds there too.
+  SetMenuCommandRunner([a](int id) { return a->Commands().Run(id); });
+  joins.Hold(core::Listening([] { SetMenuCommandRunner(nullptr); }));
+  joins.Fill(core::Global().onShutdown, [a] { a->OnShutdown(); });
+  JoinHotKeys(app, joins);
+  JoinMainView(app, joins);
+}
+
+void JoinApplication(CKorvoApp& app, core::Joins& joins) {
+  CKorvoApp* a = &app;
+  core::CCompany::Hooks& co = core::Company().hooks;
+  // At company open, after a year change or a rebuild: lists, menus, window.
+  joins.Listen(co.refreshUi, [a] {
+    a->Frame().RefreshLedgerCombo();
+    a->Frame().FillRegistersCombo();
+    a->RefreshMenus();
+    a->Frame().Redraw();
+  });
+  // After the watches' own listener has recomputed the values.
+  joins.Listen(co.sectionEnded, [a] { a->Frame().RefreshWatches(); });
+  // A company script may add menu items in its company-open handler, which
+  // the scripts' listener runs before this one.
+  joins.Listen(co.onCompanyOpen, [a] { a->RefreshMenus(); });
+  joins.Fill(model::Watch().panelChanged, [a] { a->Frame().RefreshWatches(); });
+
+  // The browser window's Stock in Hand (command 32831) and its Jump list,
+  // the main menu's "&Browsers".
+  browsers::CBrowseDlg& brw = browsers::BrowseDlg();
+  joins.Fill(brw.stockInHand, [a] { a->Commands().Run(cmdid::StockInHand); });
+  joins.Fill(brw.browseMenu, [a] {
+    const ui::MenuItem& root = a->Frame().Bars().MenuTree();
+    return root.items.size() > 2 ? root.items[2] : ui::MenuItem{};
+  });
+  // The runner's Edit Account (33000) and Date Range (1072); the browser's
+  // minimise (107) hides the whole program until it is restored.
+  browsers::BrRunner& runner = browsers::Runner();
+  runner.SetView(&brw);
+  joins.Fill(runner.editAccount, [](int32_t account) { masters::EditCurAcc(account); });
+  joins.Fill(runner.minimise, [a] { a->Frame().MinimiseAndWait(); });
+  joins.Fill(runner.dateRange, AskBrowserPeriod);
+  joins.Fill(a->Frame().hooks.openBrowser, [](const std::string& group, int32_t account) {
+    browsers::OpenBrowserByName(group, account);
+  });
+
+  // Voucher printing: Graphic formats on the page printer; the cash
+  // counter's names and the formats a counter uses.
+  vouprint::CVouPrn& prn = vouprint::VouPrn();
+  joins.Fill(prn.Out().pagePrinter, [](const vouprint::VPrnFmt& f) { return vouprint::MakeGraphicDevice(f); });
+  joins.Fill(prn.links.ccName, [](int32_t slot) { return model::CcConfig().GetNameSafe(slot); });
+  joins.Fill(model::CcConfig().seams.usedByFormat, [](int slot) { return vouprint::VouPrn().UsedByCounter(slot); });
+}
+
+void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins) {
+  CKorvoApp* a = &app;
+  script::VoucherSeams& vou = script::GetVoucherSeams();
+  // VouOpenDialog: one new voucher, asking for a custom type, with the
+  // company's post-items default of the type.
+  joins.Fill(vou.openDialog, [](int32_t type) {
+    if (!model::IsVouType(type)) return 0;
+    return vouentry::EnterNewVou(type, vouentry::PostItemsChoice(type), 1, -1, nullptr) ? 1 : 0;
+  });
+  joins.Fill(vou.exportVoucher, ExportVoucher);
+
+  // Hot keys of type 3: the company's saved browsers.
+  CHotKeys::Hooks& keys = HotKeys().hooks;
+  joins.Fill(keys.savedBrowserName, [](int id, std::string& title) { return browsers::SavedBrowserName(id, title); });
+  joins.Fill(keys.openSavedBrowser, [](int id) { browsers::OpenSavedBrowser(id); });
+
+  // The recent-companies list, written at each close.
+  joins.Fill(core::Company().hooks.recentCounts, [](int32_t& accounts, int32_t& items, int32_t& vouchers) {
+    accounts = model::AccList().GetOtherCount();
+    items = model::AccList().GetItemCount();
+    vouchers = model::VouList().curYearCount;
+  });
+
+  // An account added or deleted: the "Ledger :" list again.
+  joins.Fill(model::AccList().dialogs.ledgerListChanged, [a] { a->Frame().RefreshLedgerCombo(); });
+  joins.Fill(host.statusPanes, [a] { a->Frame().UpdateStatusPanes(); });
+}
+
+}  // namespace shell

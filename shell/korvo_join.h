@@ -1,0 +1,29 @@
+// Every join of korvo in one place: which seam of the lower folders gets
+// which filler, and what listens to the company's and the voucher store's
+// events. Each fill and listener is held by the joins of its owner (the
+// program, the application), whose end undoes it.
+#pragma once
+
+#include "core/host/event.h"
+
+namespace shell {
+
+class CKorvoApp;
+class CQtHost;
+
+// Before the application exists: the dialogs' seams of the user's options,
+// the audit viewer and the skin at company open.
+void JoinProgram(core::Joins& joins);
+// The application's window and commands, once its frame is created: the
+// menu-command runner, the orderly end, the hot keys and the main view.
+void JoinFrame(CKorvoApp& app, core::Joins& joins);
+// After the folders' own joins (JoinModel), whose listeners run first: the
+// window's listeners to the company, the browsers' and the printers' seams
+// that reach the shell, the cash counter's names.
+void JoinApplication(CKorvoApp& app, core::Joins& joins);
+// Once the application started: the scripts' voucher built-ins, saved
+// browser hot keys, the recent-list counts, the ledger list and the status
+// panes.
+void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins);
+
+}  // namespace shell

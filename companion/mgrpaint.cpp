@@ -6,10 +6,15 @@
 
 namespace companion {
 
+namespace {
+// The group box of the companion's layouts (those that have one); its inside is painted as a button face.
+constexpr int kGroupBoxId = 1193;
+}  // namespace
+
 void MgrPaintBkgnd(ui::Dialog& dlg, ui::DC& dc) {
   dc.FillSolid(dlg.ClientRect(), ui::Rgb(200, 200, 255));
-  if (!dlg.HasControl(1193)) return;
-  ui::Rect r = dlg.CtrlRect(1193);
+  if (!dlg.HasControl(kGroupBoxId)) return;
+  ui::Rect r = dlg.CtrlRect(kGroupBoxId);
   r.top += 8;
   dc.FillSolid(r, ui::ButtonFaceColor());
 }

@@ -5,17 +5,18 @@
 #include <cstdlib>
 
 #include "core/values/company_context.h"
+#include "ids/dialogs/dialogs.h"
 
 namespace shell {
 
 namespace {
-constexpr int kField = 1005, kDrCr = 1032, kIntField = 1375, kGroup = 1193;
+namespace ctl = dlgid::accept;
 constexpr int kIntDigits = 9;  // any 9 digits fit an int32
 }  // namespace
 
 CAcceptDlg::CAcceptDlg(int mode, const std::string& caption, int firstKey, int maxLength, const char* initialText,
                        double amountIn, int32_t integerIn, bool hasDrCr, int decimals, ui::WindowHandle parent)
-    : CBaseDlg(132, parent, "DLG_ACCEPT.HTM"),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ACCEPT.HTM"),
       amount(amountIn),
       integer(integerIn),
       m_mode(mode),
@@ -30,43 +31,43 @@ CAcceptDlg::CAcceptDlg(int mode, const std::string& caption, int firstKey, int m
 bool CAcceptDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText(m_caption);
-  SetText(kGroup, label);
-  Show(kDrCr, false);
+  SetText(ctl::Group, label);
+  Show(ctl::DrCr, false);
   // The text field and the integer field share one place; the layout hides
   // both and the mode shows its own.
-  Show(kField, m_mode != kInt);
+  Show(ctl::Field, m_mode != kInt);
   switch (m_mode) {
     case kText:
-      SetLimit(kField, m_maxLength - 1);
-      SetText(kField, text);
-      Show(kIntField, false);
+      SetLimit(ctl::Field, m_maxLength - 1);
+      SetText(ctl::Field, text);
+      Show(ctl::IntField, false);
       break;
     case kAmount: {
       bool digitFirst = m_firstKey >= '0' && m_firstKey <= '9';
       if (digitFirst) amount = m_firstKey - '0';
-      m_amtEdit.Attach(*this, kField);
-      m_amtEdit.Setup(m_hasDrCr ? kDrCr : -1, m_decimals < 0 ? core::CompanyCtx().decimals : m_decimals);
-      if (m_hasDrCr) Show(kDrCr, true);
+      m_amtEdit.Attach(*this, ctl::Field);
+      m_amtEdit.Setup(m_hasDrCr ? ctl::DrCr : -1, m_decimals < 0 ? core::CompanyCtx().decimals : m_decimals);
+      if (m_hasDrCr) Show(ctl::DrCr, true);
       m_amtEdit.SetAmount(amount);
-      if (digitFirst) SetText(kField, std::string(1, char(m_firstKey)));
-      Show(kIntField, false);
+      if (digitFirst) SetText(ctl::Field, std::string(1, char(m_firstKey)));
+      Show(ctl::IntField, false);
       break;
     }
     case kDate:
-      SetLimit(kField, 10);
-      SetText(kField, core::DateText(date));
-      Show(kIntField, false);
+      SetLimit(ctl::Field, 10);
+      SetText(ctl::Field, core::DateText(date));
+      Show(ctl::IntField, false);
       break;
     case kInt:
-      Show(kField, false);
-      Show(kIntField, true);
-      SetLimit(kIntField, kIntDigits);
-      SetText(kIntField, std::to_string(std::max(integer, 0)));
+      Show(ctl::Field, false);
+      Show(ctl::IntField, true);
+      SetLimit(ctl::IntField, kIntDigits);
+      SetText(ctl::IntField, std::to_string(std::max(integer, 0)));
       break;
   }
   if (m_firstKey != -1 && m_mode != kInt) {
-    SetFocus(kField);
-    SetEditSel(kField, 0, -1);
+    SetFocus(ctl::Field);
+    SetEditSel(ctl::Field, 0, -1);
     return false;
   }
   return true;
@@ -75,20 +76,20 @@ bool CAcceptDlg::OnInitDialog() {
 void CAcceptDlg::OnOK() {
   switch (m_mode) {
     case kText:
-      text = GetText(kField).substr(0, size_t(m_maxLength - 1));
+      text = GetText(ctl::Field).substr(0, size_t(m_maxLength - 1));
       break;
     case kAmount:
       amount = m_amtEdit.GetAmount();
       break;
     case kDate: {
       core::PackedDate parsed = date;
-      if (!core::ParseDate(GetText(kField).substr(0, 499).c_str(), parsed, 1)) return;
+      if (!core::ParseDate(GetText(ctl::Field).substr(0, 499).c_str(), parsed, 1)) return;
       date = parsed;
       break;
     }
     case kInt: {
       // The field takes digits only, so the value is exactly what shows.
-      std::string digits = GetText(kIntField).substr(0, kIntDigits);
+      std::string digits = GetText(ctl::IntField).substr(0, kIntDigits);
       integer = int32_t(std::strtol(digits.c_str(), nullptr, 10));
       break;
     }

@@ -5,11 +5,12 @@
 #include <ctime>
 
 #include "dialogs/dlglayout.h"
+#include "ids/dialogs/dialogs.h"
 
 namespace shell {
 namespace {
 
-constexpr int kList = 1004, kLabel = 1044, kGroup = 1193;
+namespace ctl = dlgid::show_audit;
 
 std::string Duration(long long seconds) {
   char text[40];
@@ -22,7 +23,7 @@ std::string Count(int32_t n) { return n ? std::to_string(n) : std::string(); }
 }  // namespace
 
 CShowAuditDlg::CShowAuditDlg(std::vector<core::AudSlot> periods, ui::WindowHandle parent)
-    : CBaseDlg(189, parent, "DLG_SHOWAUDIT.HTM", 1, 0, 1), m_periods(std::move(periods)) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_SHOWAUDIT.HTM", 1, 0, 1), m_periods(std::move(periods)) {}
 
 std::vector<std::string> CShowAuditDlg::RowCells(const core::AudSlot& slot) {
   time_t start = slot.start;
@@ -45,10 +46,10 @@ bool CShowAuditDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const int buttons[] = {ui::kIdOk};
   if (FitDlgToView(*this, 5, 160, buttons, 1, nullptr)) {
-    StretchCtrlRight(*this, kList, kGroup, true);
-    MoveCtrlBottom(*this, kLabel, kGroup, true);
-    MoveCtrlRight(*this, kLabel, kGroup, true);
-    StretchCtrlBottom(*this, kList, kLabel, false);
+    StretchCtrlRight(*this, ctl::List, ctl::Group, true);
+    MoveCtrlBottom(*this, ctl::Total, ctl::Group, true);
+    MoveCtrlRight(*this, ctl::Total, ctl::Group, true);
+    StretchCtrlBottom(*this, ctl::List, ctl::Total, false);
   }
   // Widths in average characters of the list's font.
   const struct {
@@ -57,9 +58,9 @@ bool CShowAuditDlg::OnInitDialog() {
     bool right;
   } columns[] = {{"User", 18, false},    {"Computer", 17, false}, {"From", 25, true},    {"Duration", 10, true},
                  {"Vou.Add", 10, true}, {"Vou.Del", 10, true},   {"Vou.Edit", 10, true}};
-  for (const auto& c : columns) AddColumnChars(kList, c.title, c.chars, c.right);
-  for (auto it = m_periods.rbegin(); it != m_periods.rend(); ++it) AddRow(kList, RowCells(*it));
-  SetText(kLabel, TotalText(m_periods));
+  for (const auto& c : columns) AddColumnChars(ctl::List, c.title, c.chars, c.right);
+  for (auto it = m_periods.rbegin(); it != m_periods.rend(); ++it) AddRow(ctl::List, RowCells(*it));
+  SetText(ctl::Total, TotalText(m_periods));
   return true;
 }
 

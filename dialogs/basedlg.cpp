@@ -2,6 +2,9 @@
 // the script panel.
 #include "dialogs/basedlg.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/company/global.h"
 #include "platform/sys/fs.h"
 #include "core/host/host.h"
@@ -21,6 +24,10 @@ core::Seam<bool()> g_returnForNextSource{"SetReturnForNextSource"};
 core::InterfaceSeam<ScriptPanelHooks> g_panelHooks{"SetScriptPanelHooks"};
 
 constexpr size_t kMaxCaption = 200;
+// The buttons whose clicks a script panel sees, on whichever layout holds them:
+// "Custom Data" (or "...") of the masters' and vouchers' layouts, and the two
+// panel buttons (2006 "Set Cus. Fld." of layout 337).
+constexpr int kPanelButtonIds[] = {1083, 2005, 2006};
 
 }  // namespace
 
@@ -115,7 +122,9 @@ bool CBaseDlg::OnCommand(int id, int code) {
   if (m_panel != -1 && hooks) {
     if (code == ui::kCbnKillFocus || code == ui::kEnKillFocus) hooks->OnKillFocus(m_panel, id);
     else if (code == ui::kCbnSetFocus || code == ui::kEnSetFocus) hooks->OnSetFocus(m_panel, id);
-    else if (code == ui::kBnClicked && (id == 1083 || id == 2005 || id == 2006)) hooks->OnClick(m_panel, id);
+    else if (code == ui::kBnClicked &&
+             std::find(std::begin(kPanelButtonIds), std::end(kPanelButtonIds), id) != std::end(kPanelButtonIds))
+      hooks->OnClick(m_panel, id);
   }
   if (ui::Dialog::OnCommand(id, code)) return true;
   if (code == ui::kEnRefused) {

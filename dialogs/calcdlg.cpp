@@ -7,21 +7,20 @@
 #include "platform/ui/dc.h"
 #include "dialogs/dlgpaint.h"
 #include "dialogs/metrics.h"
+#include "ids/dialogs/dialogs.h"
 
 namespace shell {
 
 namespace {
 
-constexpr int kCapture = 1005;   // hidden edit that takes the keyboard
-constexpr int kDisplay = 1021;   // frame the display is painted into
-constexpr int kDigitIds[10] = {1009, 1165, 1166, 1167, 1168, 1218, 1219, 1220, 1221, 1222};
-constexpr int kPoint = 1169, kPlus = 1059, kMinus = 1011, kTimes = 1013, kDivide = 1012, kPercent = 1060;
-constexpr int kClear = 1019, kLakhs = 1014, kThousands = 1015, kHundreds = 1016;
+namespace ctl = dlgid::calc;
+constexpr int kDigitIds[10] = {ctl::Digit0, ctl::Digit1, ctl::Digit2, ctl::Digit3, ctl::Digit4,
+                               ctl::Digit5, ctl::Digit6, ctl::Digit7, ctl::Digit8, ctl::Digit9};
 
 }  // namespace
 
 // The keypad fills the dialog to its corner: no emblem.
-CCalcDlg::CCalcDlg(ui::WindowHandle parent) : CBaseDlg(103, parent, "DLG_CALC.HTM", 1, 0, 0) {}
+CCalcDlg::CCalcDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_CALC.HTM", 1, 0, 0) {}
 
 void CCalcDlg::StartFromField(double value, int op) {
   m_acc = value;
@@ -32,20 +31,21 @@ void CCalcDlg::StartFromField(double value, int op) {
 bool CCalcDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   CenterOnParent();
-  for (int d = 0; d < 10; ++d) OnClick(kDigitIds[d], [this, d] { AppendDigit(d), SetFocus(kCapture); });
-  OnClick(kPoint, [this] { AppendPoint(), SetFocus(kCapture); });
-  const std::pair<int, int> ops[] = {{kPlus, '+'}, {kMinus, '-'}, {kTimes, '*'}, {kDivide, '/'}, {kPercent, '%'}};
-  for (auto [id, op] : ops) OnClick(id, [this, op = op] { ApplyOp(op), SetFocus(kCapture); });
-  OnClick(kClear, [this] { Clear(), SetFocus(kCapture); });
-  OnClick(kLakhs, [this] { AppendZeros(5), SetFocus(kCapture); });
-  OnClick(kThousands, [this] { AppendZeros(3), SetFocus(kCapture); });
-  OnClick(kHundreds, [this] { AppendZeros(2), SetFocus(kCapture); });
-  On(kCapture, ui::kEnChange, [this] { OnCaptureChange(); });
+  for (int d = 0; d < 10; ++d) OnClick(kDigitIds[d], [this, d] { AppendDigit(d), SetFocus(ctl::Capture); });
+  OnClick(ctl::Point, [this] { AppendPoint(), SetFocus(ctl::Capture); });
+  const std::pair<int, int> ops[] = {
+      {ctl::Plus, '+'}, {ctl::Minus, '-'}, {ctl::Times, '*'}, {ctl::Divide, '/'}, {ctl::Percent, '%'}};
+  for (auto [id, op] : ops) OnClick(id, [this, op = op] { ApplyOp(op), SetFocus(ctl::Capture); });
+  OnClick(ctl::Clear, [this] { Clear(), SetFocus(ctl::Capture); });
+  OnClick(ctl::Lakhs, [this] { AppendZeros(5), SetFocus(ctl::Capture); });
+  OnClick(ctl::Thousands, [this] { AppendZeros(3), SetFocus(ctl::Capture); });
+  OnClick(ctl::Hundreds, [this] { AppendZeros(2), SetFocus(ctl::Capture); });
+  On(ctl::Capture, ui::kEnChange, [this] { OnCaptureChange(); });
   m_busy = 1;
-  SetText(kCapture, "x");
+  SetText(ctl::Capture, "x");
   m_busy = 0;
-  SetFocus(kCapture);
-  SetEditSel(kCapture, 1, -1);
+  SetFocus(ctl::Capture);
+  SetEditSel(ctl::Capture, 1, -1);
   m_typed.clear();
   m_entry = 0;
   if (!m_fromField) {
@@ -59,9 +59,9 @@ bool CCalcDlg::OnInitDialog() {
 void CCalcDlg::OnCaptureChange() {
   if (m_busy) return;
   m_busy = 1;
-  std::string text = GetText(kCapture).substr(0, 2);
-  SetText(kCapture, "x");
-  SetEditSel(kCapture, 1, -1);
+  std::string text = GetText(ctl::Capture).substr(0, 2);
+  SetText(ctl::Capture, "x");
+  SetEditSel(ctl::Capture, 1, -1);
   m_busy = 0;
   if (text.empty()) {
     Backspace();
@@ -144,7 +144,7 @@ void CCalcDlg::ShowValue(double value) {
 
 void CCalcDlg::OnPaint(ui::DC& dc) {
   CBaseDlg::OnPaint(dc);
-  ui::Rect r = CtrlRect(kDisplay);
+  ui::Rect r = CtrlRect(ctl::Display);
   dc.FillSolid(r, ui::Rgb(0, 0, 0));
   // The display font: the large font start-up fits to the main window.
   dc.SelectFont(Metrics().largeFont);

@@ -4,18 +4,15 @@
 #include <algorithm>
 
 #include "core/company/rtfmsg.h"
+#include "ids/dialogs/dialogs.h"
 #include "platform/ui/sys.h"
 
 namespace shell {
 namespace {
 
-constexpr int kMsgBoxTemplate = 188;
-constexpr int kRtfMsgTemplate = 255;
-constexpr int kTextId = 1008;
-constexpr int kFrameId = 1193;
+namespace box = dlgid::msg_box;
+namespace rtf = dlgid::rtf_msg;
 constexpr int kButtonIds[] = {ui::kIdOk, ui::kIdYes, ui::kIdNo, ui::kIdHelp};
-constexpr int kPictureInfo = 1241, kPictureQuestion = 1242, kPictureWarning = 1174;
-constexpr int kSuppressCheck = 1320;
 
 }  // namespace
 
@@ -39,7 +36,7 @@ void AppendRtfText(const std::string& text, ui::Dialog& dialog, int id, bool set
 // ---- plain message box
 
 CMsgBoxDlg::CMsgBoxDlg(const std::string& text, int kind, int help, ui::WindowHandle parent)
-    : CBaseDlg(kMsgBoxTemplate, parent, "DLG_MSGBOX.HTM", 1, 0, 1), m_text(text), m_kind(kind), m_help(help) {
+    : CBaseDlg(box::kDialog, parent, "DLG_MSGBOX.HTM", 1, 0, 1), m_text(text), m_kind(kind), m_help(help) {
   OnClick(ui::kIdYes, [this] { EndDialog(ui::kIdYes); });
   OnClick(ui::kIdNo, [this] { EndDialog(ui::kIdNo); });
 }
@@ -51,9 +48,9 @@ bool CMsgBoxDlg::OnInitDialog() {
   Show(ui::kIdYes, question);
   Show(ui::kIdNo, question);
   Show(ui::kIdHelp, m_help != -1);
-  Show(m_kind == 1 ? kPictureQuestion : m_kind == 2 ? kPictureWarning : kPictureInfo, true);
+  Show(m_kind == 1 ? box::PictureQuestion : m_kind == 2 ? box::PictureWarning : box::PictureInfo, true);
   ui::MessageBeep(m_kind);
-  SetText(kTextId, m_text);
+  SetText(box::Text, m_text);
   FitText();
   // Enter presses the first answer; the hidden next-field button has no
   // field to move to here.
@@ -63,18 +60,18 @@ bool CMsgBoxDlg::OnInitDialog() {
 }
 
 void CMsgBoxDlg::FitText() {
-  ui::Rect text = CtrlRect(kTextId);
-  int grow = TextHeight(kTextId, m_text) - text.Height();
+  ui::Rect text = CtrlRect(box::Text);
+  int grow = TextHeight(box::Text, m_text) - text.Height();
   if (grow <= 0) return;
   ui::Rect window = WindowRect(), screen = ui::ScreenArea();
   // A tenth of the screen stays for the window frame, which may not exist yet.
   grow = std::min(grow, screen.Height() * 9 / 10 - window.Height());
   if (grow <= 0) return;
   text.bottom += grow;
-  MoveCtrl(kTextId, text);
-  ui::Rect frame = CtrlRect(kFrameId);
+  MoveCtrl(box::Text, text);
+  ui::Rect frame = CtrlRect(box::Frame);
   frame.bottom += grow;
-  MoveCtrl(kFrameId, frame);
+  MoveCtrl(box::Frame, frame);
   for (int id : kButtonIds) {
     ui::Rect r = CtrlRect(id);
     r.top += grow, r.bottom += grow;
@@ -91,7 +88,7 @@ void CMsgBoxDlg::FitText() {
 // ---- rich message
 
 CRtfMsgDlg::CRtfMsgDlg(const std::string& text, bool offerCheck, const std::string& caption, ui::WindowHandle parent)
-    : CBaseDlg(kRtfMsgTemplate, parent, "DLG_RTFMSG.HTM", 2, 0, 1),
+    : CBaseDlg(rtf::kDialog, parent, "DLG_RTFMSG.HTM", 2, 0, 1),
       m_text(text),
       m_offer(offerCheck),
       m_caption(caption) {}
@@ -99,8 +96,8 @@ CRtfMsgDlg::CRtfMsgDlg(const std::string& text, bool offerCheck, const std::stri
 bool CRtfMsgDlg::OnInitDialog() {
   SetWindowText(m_caption);
   CBaseDlg::OnInitDialog();
-  AppendRtfText(m_text, *this, kTextId, true);
-  Show(kSuppressCheck, m_offer);
+  AppendRtfText(m_text, *this, rtf::Text, true);
+  Show(rtf::Suppress, m_offer);
   m_checked = false;
   SetDefId(ui::kIdOk);
   SetFocus(ui::kIdOk);
@@ -108,7 +105,7 @@ bool CRtfMsgDlg::OnInitDialog() {
 }
 
 void CRtfMsgDlg::OnOK() {
-  m_checked = m_offer && GetCheck(kSuppressCheck) != 0;
+  m_checked = m_offer && GetCheck(rtf::Suppress) != 0;
   EndDialog(ui::kIdOk);
 }
 

@@ -5,38 +5,37 @@
 
 #include "dialogs/cmdrunner.h"
 #include "ids/commands.h"
+#include "ids/dialogs/dialogs.h"
 
 namespace shell {
 
-namespace {
-constexpr int kSingleList = 1004, kMultiList = 1005, kSelectAll = 1558, kClearAll = 1559;
-constexpr int kFirstRadio = 1671, kLastRadio = 1680, kFormatButton = 2012, kGroup = 1193;
-}  // namespace
+namespace lst = dlgid::lst;
+namespace radio = dlgid::radio_list;
 
 // ---- CLstDlg
 
 CLstDlg::CLstDlg(core::ListboxServer* list, const std::string& caption, bool multiSelect, int32_t curId,
                  bool mustChoose, ui::WindowHandle parent)
-    : CBaseDlg(135, parent, "DLG_LSTDLG.HTM"),
+    : CBaseDlg(lst::kDialog, parent, "DLG_LSTDLG.HTM"),
       m_multi(multiSelect),
       m_list(list),
       m_mustChoose(mustChoose),
       m_caption(caption),
       m_curId(curId),
-      m_listId(multiSelect ? kMultiList : kSingleList) {}
+      m_listId(multiSelect ? lst::MultiList : lst::SingleList) {}
 
 bool CLstDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (m_multi) {
-    Show(kSingleList, false);
-    Show(kMultiList, true);
+    Show(lst::SingleList, false);
+    Show(lst::MultiList, true);
   } else {
     // Both lists share one place; the layout hides them and the mode shows its own.
-    Show(kSingleList, true);
-    Show(kMultiList, false);
-    Show(kSingleList, true);
-    Show(kSelectAll, false);
-    Show(kClearAll, false);
+    Show(lst::SingleList, true);
+    Show(lst::MultiList, false);
+    Show(lst::SingleList, true);
+    Show(lst::SelectAll, false);
+    Show(lst::ClearAll, false);
   }
   m_listBox.Attach(*this, m_listId);
   m_listBox.Init(m_list, m_curId, m_multi);
@@ -46,9 +45,9 @@ bool CLstDlg::OnInitDialog() {
     for (int row = m_listBox.Count() - 1; row >= 0; --row)
       if (m_list->IsChecked(row)) SetItemSelected(m_listId, row, true);
   }
-  OnClick(kSelectAll, [this] { SelectAll(true); });
-  OnClick(kClearAll, [this] { SelectAll(false); });
-  if (!m_multi) On(kSingleList, ui::kDblClick, [this] { OnOK(); });
+  OnClick(lst::SelectAll, [this] { SelectAll(true); });
+  OnClick(lst::ClearAll, [this] { SelectAll(false); });
+  if (!m_multi) On(lst::SingleList, ui::kDblClick, [this] { OnOK(); });
   SetFocus(m_listId);
   return false;
 }
@@ -76,7 +75,7 @@ void CLstDlg::OnOK() {
 // ---- CRadioListDlg
 
 CRadioListDlg::CRadioListDlg(const std::string& caption, bool showFormatButton, ui::WindowHandle parent)
-    : CBaseDlg(273, parent, "DLG_RADLST.HTM"), m_caption(caption), m_showFormat(showFormatButton) {}
+    : CBaseDlg(radio::kDialog, parent, "DLG_RADLST.HTM"), m_caption(caption), m_showFormat(showFormatButton) {}
 
 void CRadioListDlg::AddChoice(const std::string& text, int value) {
   if (int(m_choices.size()) < kMaxChoices) m_choices.push_back(Choice{text, value});
@@ -84,21 +83,23 @@ void CRadioListDlg::AddChoice(const std::string& text, int value) {
 
 bool CRadioListDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  for (int i = 0; i <= kLastRadio - kFirstRadio; ++i) {
-    if (i < int(m_choices.size())) SetText(kFirstRadio + i, m_choices[size_t(i)].text);
-    else Show(kFirstRadio + i, false);
+  for (int i = 0; i <= radio::LastRadio - radio::FirstRadio; ++i) {
+    if (i < int(m_choices.size()))
+      SetText(radio::FirstRadio + i, m_choices[size_t(i)].text);
+    else
+      Show(radio::FirstRadio + i, false);
   }
-  if (!m_choices.empty()) CheckRadio(kFirstRadio, kLastRadio, kFirstRadio + m_default);
+  if (!m_choices.empty()) CheckRadio(radio::FirstRadio, radio::LastRadio, radio::FirstRadio + m_default);
   FitToChoices();
   SetWindowText(m_caption);
   // "&Vou.Prn.Fmt" opens the voucher printing formats through the command
   // runner (which checks the user may) and leaves the choice open.
   if (m_showFormat && HasMenuCommandRunner()) {
-    Show(kFormatButton, true);
-    Enable(kFormatButton, true);
+    Show(radio::Format, true);
+    Enable(radio::Format, true);
   }
-  OnClick(kFormatButton, [] { RunMenuCommand(cmdid::VouPrintFormats); });
-  if (!m_choices.empty()) SetFocus(kFirstRadio + m_default);
+  OnClick(radio::Format, [] { RunMenuCommand(cmdid::VouPrintFormats); });
+  if (!m_choices.empty()) SetFocus(radio::FirstRadio + m_default);
   return false;
 }
 
@@ -107,11 +108,12 @@ void CRadioListDlg::FitToChoices() {
   // its buttons and the corner emblem.
   int count = std::max(int(m_choices.size()), 1);
   if (count >= kMaxChoices) return;
-  ui::Rect first = CtrlRect(kFirstRadio), last = CtrlRect(kFirstRadio + count - 1), group = CtrlRect(kGroup);
+  ui::Rect first = CtrlRect(radio::FirstRadio), last = CtrlRect(radio::FirstRadio + count - 1),
+           group = CtrlRect(radio::Group);
   int groupBottom = last.bottom + (first.top - group.top);
-  MoveCtrl(kGroup, ui::Rect{group.left, group.top, group.right, groupBottom});
+  MoveCtrl(radio::Group, ui::Rect{group.left, group.top, group.right, groupBottom});
   ui::Rect client = ClientRect();
-  int buttonsBottom = CtrlRect(kFormatButton).bottom;
+  int buttonsBottom = CtrlRect(radio::Format).bottom;
   int clientHeight = std::max(groupBottom + (client.bottom - group.bottom), buttonsBottom + 48);
   if (clientHeight >= client.Height()) return;
   ui::Rect window = WindowRect();
@@ -121,8 +123,8 @@ void CRadioListDlg::FitToChoices() {
 }
 
 void CRadioListDlg::OnOK() {
-  int checked = GetCheckedRadio(kFirstRadio, kLastRadio);
-  int index = checked ? checked - kFirstRadio : -1;
+  int checked = GetCheckedRadio(radio::FirstRadio, radio::LastRadio);
+  int index = checked ? checked - radio::FirstRadio : -1;
   EndDialog(index >= 0 && index < int(m_choices.size()) ? m_choices[size_t(index)].value : 0);
 }
 

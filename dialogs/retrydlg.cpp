@@ -1,10 +1,12 @@
 // The Data Locking dialog.
 #include "dialogs/retrydlg.h"
 
+#include "ids/dialogs/dialogs.h"
+
 namespace shell {
 
 CRetryDlg::CRetryDlg(const std::string& path, ui::WindowHandle parent)
-    : CBaseDlg(190, parent, "DLG_RETRY.HTM", 1, 0, 1), m_path(path) {}
+    : CBaseDlg(dlgid::retry::kDialog, parent, "DLG_RETRY.HTM", 1, 0, 1), m_path(path) {}
 
 bool CRetryDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -1,33 +1,33 @@
 // CSelDriveDlg and CSelMenuDlg.
 #include "dialogs/seldlgs.h"
 
+#include "ids/dialogs/dialogs.h"
 #include "platform/ui/sys.h"
 
 namespace shell {
 
 namespace {
-constexpr int kPrompt = 1008, kList = 1004, kPathText = 1695;
 constexpr unsigned kMbOk = 0x00, kMbYesNo = 0x04, kMbIconStop = 0x10, kMbIconQuestion = 0x20;
 }  // namespace
 
 // ---- CSelDriveDlg
 
 CSelDriveDlg::CSelDriveDlg(bool backup, const std::string& prompt, ui::WindowHandle parent)
-    : CBaseDlg(198, parent, "DLG_SELDRIVE.HTM"), m_backup(backup), m_prompt(prompt) {}
+    : CBaseDlg(dlgid::sel_drive::kDialog, parent, "DLG_SELDRIVE.HTM"), m_backup(backup), m_prompt(prompt) {}
 
 bool CSelDriveDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetText(kPrompt, m_prompt);
+  SetText(dlgid::sel_drive::Prompt, m_prompt);
   m_drives = listDrives ? listDrives() : std::vector<plat::Drive>{};
-  for (const plat::Drive& d : m_drives) AddString(kList, d.path);
-  if (!m_drives.empty()) SetCurSel(kList, 0);
-  On(kList, ui::kDblClick, [this] { OnOK(); });
-  SetFocus(kList);
+  for (const plat::Drive& d : m_drives) AddString(dlgid::sel_drive::Drives, d.path);
+  if (!m_drives.empty()) SetCurSel(dlgid::sel_drive::Drives, 0);
+  On(dlgid::sel_drive::Drives, ui::kDblClick, [this] { OnOK(); });
+  SetFocus(dlgid::sel_drive::Drives);
   return false;
 }
 
 void CSelDriveDlg::OnOK() {
-  int sel = GetCurSel(kList);
+  int sel = GetCurSel(dlgid::sel_drive::Drives);
   if (sel < 0 || sel >= int(m_drives.size())) return;
   const plat::Drive& d = m_drives[size_t(sel)];
   const std::string& p = d.path;
@@ -65,20 +65,20 @@ void CSelDriveDlg::OnOK() {
 // ---- CSelMenuDlg
 
 CSelMenuDlg::CSelMenuDlg(const ui::MenuItem& menu, ui::WindowHandle parent)
-    : CBaseDlg(278, parent, "DLG_SELMENU.HTM"), m_stack{&menu} {}
+    : CBaseDlg(dlgid::sel_menu::kDialog, parent, "DLG_SELMENU.HTM"), m_stack{&menu} {}
 
 bool CSelMenuDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   m_path = "Main Menu";
   m_stack.resize(1);
-  On(kList, ui::kDblClick, [this] { OnOK(); });
+  On(dlgid::sel_menu::Items, ui::kDblClick, [this] { OnOK(); });
   Fill();
-  SetFocus(kList);
+  SetFocus(dlgid::sel_menu::Items);
   return false;
 }
 
 void CSelMenuDlg::Fill() {
-  ResetContent(kList);
+  ResetContent(dlgid::sel_menu::Items);
   const ui::MenuItem& menu = *m_stack.back();
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const ui::MenuItem& item = menu.items[i];
@@ -89,17 +89,17 @@ void CSelMenuDlg::Fill() {
     } else {
       row = (item.popup ? "* " : "  ") + ui::PlainMenuText(item.text);
     }
-    int at = AddString(kList, row);
-    SetItemData(kList, at, int64_t(i));
+    int at = AddString(dlgid::sel_menu::Items, row);
+    SetItemData(dlgid::sel_menu::Items, at, int64_t(i));
   }
-  if (GetCount(kList) > 0) SetCurSel(kList, 0);
-  SetText(kPathText, m_path);
+  if (GetCount(dlgid::sel_menu::Items) > 0) SetCurSel(dlgid::sel_menu::Items, 0);
+  SetText(dlgid::sel_menu::Path, m_path);
 }
 
 void CSelMenuDlg::OnOK() {
-  int sel = GetCurSel(kList);
+  int sel = GetCurSel(dlgid::sel_menu::Items);
   if (sel < 0) return;
-  const ui::MenuItem& item = m_stack.back()->items[size_t(GetItemData(kList, sel))];
+  const ui::MenuItem& item = m_stack.back()->items[size_t(GetItemData(dlgid::sel_menu::Items, sel))];
   if (item.popup) {
     if (int(m_stack.size()) >= kMaxLevels) return;
     m_stack.push_back(&item);

@@ -8,10 +8,11 @@
 namespace masters {
 
 namespace {
-constexpr int kRound = 1244;
+// The rounding box has one id in both layouts.
+static_assert(dlgid::aux_duty::Rounding == dlgid::aux_asset::Rounding);
 
 int RoundType(ui::Dialog& dlg) {
-  int sel = dlg.GetCurSel(kRound);
+  int sel = dlg.GetCurSel(dlgid::aux_duty::Rounding);
   return sel >= 0 && sel < 3 ? sel : 0;
 }
 }  // namespace
@@ -32,7 +33,7 @@ bool CAuxDutyDlg::OnInitDialog() {
   m_percent.Setup(-1, 4);
   SetLimit(dlgid::aux_duty::Percent, 24);
   m_percent.SetAmount(m_tax.percent);
-  FillRoundCombo(*this, kRound, m_tax.roundType);
+  FillRoundCombo(*this, dlgid::aux_duty::Rounding, m_tax.roundType);
   m_roundTo.Attach(*this, dlgid::aux_duty::RoundTo);
   m_roundTo.Setup(-1, core::CompanyCtx().decimals);
   SetLimit(dlgid::aux_duty::RoundTo, 24);
@@ -63,7 +64,7 @@ bool CAuxAssetDlg::OnInitDialog() {
   m_halfYear.Attach(*this, dlgid::aux_asset::HalfYear);
   m_halfYear.Setup(-1, decimals);
   m_halfYear.SetAmount(m_depr.halfyear);
-  FillRoundCombo(*this, kRound, m_depr.roundType);
+  FillRoundCombo(*this, dlgid::aux_asset::Rounding, m_depr.roundType);
   m_roundTo.Attach(*this, dlgid::aux_asset::RoundTo);
   m_roundTo.Setup(-1, decimals);
   m_roundTo.SetAmount(m_depr.roundTo);

@@ -50,7 +50,7 @@ bool CEdAccDlg::HasPostings() const {
 bool CEdAccDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + kKindNames[m_kind]);
-  if (m_kind != 0) Show(kCostCentres, false);
+  if (m_kind != 0) Show(ctl::CostCentres, false);
   if (m_kind == 1) {
     SetText(ctl::OpeningLabel, "Opening Quantity :");
     Show(ctl::DrCr, false);
@@ -65,7 +65,7 @@ bool CEdAccDlg::OnInitDialog() {
     SetCtrlFont(ctl::Descr, m_descrFont);
   }
   if (m_internal) {
-    for (int id : {ctl::Name, ctl::Code, ctl::Descr, ctl::Group, kNewGroup}) Enable(id, false);
+    for (int id : {ctl::Name, ctl::Code, ctl::Descr, ctl::Group, ctl::NewGroup}) Enable(id, false);
   }
   SetLimit(ctl::Name, int(model::kAccNameWidth) - 1);
   SetLimit(ctl::Code, int(model::kAccCodeWidth) - 1);
@@ -77,13 +77,13 @@ bool CEdAccDlg::OnInitDialog() {
   m_opening.Setup(m_kind == 1 ? -1 : ctl::DrCr,
                   m_kind == 1 ? core::Company().hdr.qtyDigits : core::CompanyCtx().decimals);
   m_group.Attach(*this, ctl::Group);
-  m_group.Init(&model::GrpList().NameList(), m_work.parent, kNewGroup);
+  m_group.Init(&model::GrpList().NameList(), m_work.parent, ctl::NewGroup);
   RegisterCombo(&m_group, ctl::Group);
   ShowLockNotice(*this, "");
   BuildGroupList();
   On(ctl::Group, ui::kSelChange, [this] { OnGroupChange(); });
-  OnClick(kNewGroup, [this] { OnNewGroup(); });
-  OnClick(kCostCentres, [this] { OnCostCentres(); });
+  OnClick(ctl::NewGroup, [this] { OnNewGroup(); });
+  OnClick(ctl::CostCentres, [this] { OnCostCentres(); });
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
@@ -104,7 +104,7 @@ void CEdAccDlg::BuildGroupList() {
 void CEdAccDlg::OnGroupChange() {
   model::CGrpList& g = model::GrpList();
   int group = m_group.GetSelId();
-  Enable(kCostCentres, group >= 0 && g.IsUnder(group, model::kGrpRevenue));
+  Enable(ctl::CostCentres, group >= 0 && g.IsUnder(group, model::kGrpRevenue));
   if (IsEnabled(ctl::Opening)) m_work.opBal = m_opening.GetAmount();
   bool zeroOnly = group < 0 || g.IsUnder(group, model::kGrpRevenue) || g.IsUnder(group, model::kGrpCostCenter);
   bool firstYear = core::CompanyCtx().firstMonth <= 11;
@@ -117,7 +117,7 @@ void CEdAccDlg::OnGroupChange() {
   if (!locked) return;
   if (m_index >= 0 && HasPostings()) {
     Enable(ctl::Group, false);
-    Enable(kNewGroup, false);
+    Enable(ctl::NewGroup, false);
     ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance or change the parent group.");
   } else if (m_index >= 0) {
     ShowLockNotice(*this, "As the data is locked, you cannot edit opening balance.");
@@ -127,7 +127,7 @@ void CEdAccDlg::OnGroupChange() {
 }
 
 void CEdAccDlg::OnNewGroup() {
-  if (!IsEnabled(kNewGroup) || !core::Sync().BeginExclusive()) return;
+  if (!IsEnabled(ctl::NewGroup) || !core::Sync().BeginExclusive()) return;
   model::GrpDef def;
   model::CGrpList::InitGrpDef(def);
   def.kind = m_kind;

@@ -42,23 +42,23 @@ bool CEdGrp::OnInitDialog() {
     return false;
   }
   SetWindowText(std::string(m_index < 0 ? "Create " : "Edit ") + GroupKindTitle(m_kind));
-  if (m_kind != 0) Show(kCostCentres, false);
+  if (m_kind != 0) Show(ctl::CostCentres, false);
   SetLimit(ctl::Name, 51);
   SetText(ctl::Name, m_work.name);
   m_parent.Attach(*this, ctl::Parent);
-  m_parent.Init(&model::GrpList().NameList(), m_work.parent, kNewGroup);
+  m_parent.Init(&model::GrpList().NameList(), m_work.parent, ctl::NewGroup);
   RegisterCombo(&m_parent, ctl::Parent);
   BuildParentList();
   On(ctl::Parent, ui::kSelChange, [this] { OnParentChange(); });
-  OnClick(kCostCentres, [this] { OnCostCentres(); });
-  OnClick(kNewGroup, [this] { OnNewGroup(); });
+  OnClick(ctl::CostCentres, [this] { OnCostCentres(); });
+  OnClick(ctl::NewGroup, [this] { OnNewGroup(); });
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   ShowLockNotice(*this, "");
   if (DataLocked() && m_index >= 0) {
     Enable(ctl::Parent, false);
-    Enable(kNewGroup, false);
+    Enable(ctl::NewGroup, false);
     ShowLockNotice(*this, "As the data is locked, you cannot edit the parent group.");
   }
   SetFocus(ctl::Name);
@@ -80,7 +80,7 @@ void CEdGrp::BuildParentList() {
 
 void CEdGrp::OnParentChange() {
   int parent = m_parent.GetSelId();
-  Enable(kCostCentres, parent >= 0 && model::GrpList().IsUnder(parent, model::kGrpRevenue));
+  Enable(ctl::CostCentres, parent >= 0 && model::GrpList().IsUnder(parent, model::kGrpRevenue));
 }
 
 void CEdGrp::OnCostCentres() {
@@ -89,7 +89,7 @@ void CEdGrp::OnCostCentres() {
 }
 
 void CEdGrp::OnNewGroup() {
-  if (!IsEnabled(kNewGroup)) return;
+  if (!IsEnabled(ctl::NewGroup)) return;
   model::GrpDef def;
   model::CGrpList::InitGrpDef(def);
   def.kind = m_kind;

@@ -13,9 +13,6 @@ namespace masters {
 namespace ctl = dlgid::ed_party_aux;
 
 namespace {
-constexpr int kAddr1 = 1006, kPhoneO = 1230, kPhoneM = 1231, kPhoneR = 1232, kPhoneF = 1233, kEmail = 1234, kCst = 1235,
-              kSst = 1236, kPan = 1237;
-
 // The text fields with their limits (the stored widths less the terminator).
 struct TextField {
   int id;
@@ -23,12 +20,12 @@ struct TextField {
   int chars;
 };
 const TextField kFields[] = {
-    {kAddr1, &model::PartyInfo::Addr1, 49},     {kAddr1 + 1, &model::PartyInfo::Addr2, 49},
-    {kAddr1 + 2, &model::PartyInfo::Addr3, 49}, {kAddr1 + 3, &model::PartyInfo::Addr4, 49},
-    {kPhoneO, &model::PartyInfo::phoneO, 20},   {kPhoneM, &model::PartyInfo::phoneM, 20},
-    {kPhoneR, &model::PartyInfo::phoneR, 20},   {kPhoneF, &model::PartyInfo::phoneF, 20},
-    {kEmail, &model::PartyInfo::email, 50},     {kCst, &model::PartyInfo::cst, 50},
-    {kSst, &model::PartyInfo::sst, 50},         {kPan, &model::PartyInfo::pan, 50},
+    {ctl::Addr1, &model::PartyInfo::Addr1, 49},   {ctl::Addr2, &model::PartyInfo::Addr2, 49},
+    {ctl::Addr3, &model::PartyInfo::Addr3, 49},   {ctl::Addr4, &model::PartyInfo::Addr4, 49},
+    {ctl::PhoneO, &model::PartyInfo::phoneO, 20}, {ctl::PhoneM, &model::PartyInfo::phoneM, 20},
+    {ctl::PhoneR, &model::PartyInfo::phoneR, 20}, {ctl::PhoneF, &model::PartyInfo::phoneF, 20},
+    {ctl::Email, &model::PartyInfo::email, 50},   {ctl::Cst, &model::PartyInfo::cst, 50},
+    {ctl::Sst, &model::PartyInfo::sst, 50},       {ctl::Pan, &model::PartyInfo::pan, 50},
 };
 }  // namespace
 
@@ -58,7 +55,7 @@ bool CEdPartyAux::OnInitDialog() {
   OnClick(shell::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
-  SetFocus(kAddr1);
+  SetFocus(ctl::Addr1);
   return false;
 }
 

@@ -18,7 +18,7 @@ namespace ctl = dlgid::ed_stk;
 
 namespace {
 // "Evaluate (FIFO)", "(LIFO)", "(Wt. Avg)", "(Last Sale)", "(Last Purc.)" by method.
-constexpr int kEvaluate[5] = {1190, 1191, 1192, 1194, 1195};
+constexpr int kEvaluate[5] = {ctl::Fifo, ctl::Lifo, ctl::WtAvg, ctl::LastSale, ctl::LastPurc};
 }  // namespace
 
 CEdStk::CEdStk(int account, ui::WindowHandle parent)

@@ -19,7 +19,8 @@ namespace ctl = dlgid::find_acc;
 
 namespace {
 // The "Search In" boxes by mask bit.
-constexpr int kBoxes[7] = {1432, 1433, 1434, 1435, 1436, 1437, 1666};
+constexpr int kBoxes[7] = {ctl::InName,         ctl::InDescription, ctl::ItemCode,     ctl::PartyInformation,
+                           ctl::InCustomFields, ctl::ItemUnits,     ctl::InParentGroup};
 constexpr int kMaxText = 50;
 }  // namespace
 

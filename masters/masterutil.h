@@ -8,9 +8,6 @@
 
 namespace masters {
 
-// Controls shared by several master layouts.
-constexpr int kLockNotice = 1241, kLockPicture = 1365, kNewGroup = 1439, kCostCentres = 1417;
-
 // True when the company's data is locked up to a date.
 bool DataLocked();
 // Shows the lock notice with its picture (or hides both for an empty text).

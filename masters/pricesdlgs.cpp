@@ -17,8 +17,10 @@ namespace masters {
 namespace ctl = dlgid::ed_prices;
 
 namespace {
-constexpr int kPriceEdit[4] = {1371, 1373, 1375, 1377}, kUnitName[4] = {1372, 1374, 1376, 1378},
-              kPer[4] = {1379, 1380, 1381, 1382};
+namespace ip = dlgid::ed_item_prices;
+constexpr int kPriceEdit[4] = {ip::Price1, ip::Price2, ip::Price3, ip::Price4},
+              kUnitName[4] = {ip::Unit1, ip::Unit2, ip::Unit3, ip::Unit4},
+              kPer[4] = {ip::Per1, ip::Per2, ip::Per3, ip::Per4};
 
 std::string ListName(int slot) {
   std::string name;

@@ -61,7 +61,7 @@ const std::vector<CmdRule> kRules = {
     {cmdid::Logo2, 0, kRightVouPrintFormat, 0, 1},
     {cmdid::Logo3, 0, kRightVouPrintFormat, 0, 1},
     {cmdid::Backup, 0, kRightBackup, 0, 1},
-    {32822, 0, kRightBackup, 0, 1},
+    {cmdid::browser::ShowAccounts, 0, kRightBackup, 0, 1},  // the browser window's id; no main-menu item
     {cmdid::Restore, 0, kRightAdmin, 0, 1},
     {cmdid::BackupMultiple, 0, kRightAdmin, 0, 1},
     {cmdid::StickerFormat, 0, kRightCashCounterConfig, 0, 1},

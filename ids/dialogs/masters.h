@@ -4,6 +4,7 @@
 
 namespace dlgid::aux_asset {  // CAuxAssetDlg: "Depreciation Information"
 inline constexpr int kDialog = 290;
+inline constexpr int Rounding = 1244;  // one id in layouts 251 and 290 (RoundType)
 inline constexpr int Year = 1366;
 inline constexpr int HalfYear = 1367;
 inline constexpr int RoundTo = 1368;
@@ -11,6 +12,7 @@ inline constexpr int RoundTo = 1368;
 
 namespace dlgid::aux_duty {  // CAuxDutyDlg: "Tax Information"
 inline constexpr int kDialog = 251;
+inline constexpr int Rounding = 1244;  // one id in layouts 251 and 290 (RoundType)
 inline constexpr int Percent = 1442;
 inline constexpr int RoundTo = 1368;
 }  // namespace dlgid::aux_duty
@@ -47,6 +49,14 @@ inline constexpr int Days = 1003;
 
 namespace dlgid::cus_data {  // CCusDataDlg: "Custom Data"
 inline constexpr int kDialog = 150;
+inline constexpr int FirstLabel = 2086;   // slot s: label 2086 + 2s, combo box 2087 + 2s (s = 0..23)
+inline constexpr int FirstCombo = 2087;
+inline constexpr int LastLabel = 2132;
+inline constexpr int LastCombo = 2133;
+inline constexpr int FirstNumber = 2134;  // slot s: number edit 2134 + s, drop list 2158 + s
+inline constexpr int LastNumber = 2157;
+inline constexpr int FirstDrop = 2158;
+inline constexpr int LastDrop = 2181;
 inline constexpr int Group = 1193;
 inline constexpr int Next = 1335;
 inline constexpr int Prev = 1336;
@@ -81,6 +91,10 @@ inline constexpr int Status = 1556;
 
 namespace dlgid::ed_acc {  // CEdAccDlg: "Edit Account"
 inline constexpr int kDialog = 138;
+inline constexpr int NewGroup = 1439;
+inline constexpr int CostCentres = 1417;
+inline constexpr int LockNotice = 1241;  // this and LockPicture: ShowLockNotice's, one id in layouts 138 and 139
+inline constexpr int LockPicture = 1365;
 inline constexpr int Name = 1000;
 inline constexpr int CodeLabel = 2057;
 inline constexpr int Code = 1001;
@@ -121,6 +135,11 @@ inline constexpr int Clear = 1019;
 
 namespace dlgid::ed_cus_vou_def {  // CEdCusVouDef: "Custom Voucher Definition"
 inline constexpr int kDialog = 216;
+inline constexpr int Name = 1000;  // this and the four below: the same ids in layouts 216, 217 and 309 (CusVouDefDlg)
+inline constexpr int Series = 1473;
+inline constexpr int NewSeries = 1470;
+inline constexpr int EditSeries = 1458;
+inline constexpr int Fields = 1459;
 inline constexpr int Party = 1279;
 inline constexpr int Sale = 1280;
 inline constexpr int SundLabel = 1286;
@@ -132,6 +151,16 @@ inline constexpr int Delete = 1015;
 
 namespace dlgid::ed_cus_vou_def_fa {  // CEdCusVouDefFa: "Custom Voucher Definition"
 inline constexpr int kDialog = 217;
+inline constexpr int Name = 1000;  // this and the four below: the same ids in layouts 216, 217 and 309 (CusVouDefDlg)
+inline constexpr int Series = 1473;
+inline constexpr int NewSeries = 1470;
+inline constexpr int EditSeries = 1458;
+inline constexpr int Fields = 1459;
+inline constexpr int Restrict = 1463;
+inline constexpr int FirstDebit = 1465;
+inline constexpr int RestDebit = 1466;
+inline constexpr int FirstCredit = 1467;
+inline constexpr int RestCredit = 1468;
 inline constexpr int Fixed = 1464;
 inline constexpr int List = 1004;
 inline constexpr int Add = 1285;
@@ -142,6 +171,11 @@ inline constexpr int Delete = 1015;
 
 namespace dlgid::ed_cus_vou_oth {  // CEdCusVouOth: "Custom Voucher Definition"
 inline constexpr int kDialog = 309;
+inline constexpr int Name = 1000;  // this and the four below: the same ids in layouts 216, 217 and 309 (CusVouDefDlg)
+inline constexpr int Series = 1473;
+inline constexpr int NewSeries = 1470;
+inline constexpr int EditSeries = 1458;
+inline constexpr int Fields = 1459;
 }  // namespace dlgid::ed_cus_vou_oth
 
 namespace dlgid::ed_cus_vou_sund {  // CEdCusVouSund: "Edit Sundry Entry"
@@ -177,12 +211,28 @@ inline constexpr int User = 1124;
 
 namespace dlgid::ed_grp {  // CEdGrp: "Edit Group"
 inline constexpr int kDialog = 139;
+inline constexpr int NewGroup = 1439;
+inline constexpr int CostCentres = 1417;
+inline constexpr int LockNotice = 1241;  // this and LockPicture: ShowLockNotice's, one id in layouts 138 and 139
+inline constexpr int LockPicture = 1365;
 inline constexpr int Name = 1000;
 inline constexpr int Parent = 1029;
 }  // namespace dlgid::ed_grp
 
 namespace dlgid::ed_item_prices {  // CEdItemPrices: "Prices"
 inline constexpr int kDialog = 224;
+inline constexpr int Price1 = 1371;
+inline constexpr int Unit1 = 1372;
+inline constexpr int Price2 = 1373;
+inline constexpr int Unit2 = 1374;
+inline constexpr int Price3 = 1375;
+inline constexpr int Unit3 = 1376;
+inline constexpr int Price4 = 1377;
+inline constexpr int Unit4 = 1378;
+inline constexpr int Per1 = 1379;
+inline constexpr int Per2 = 1380;
+inline constexpr int Per3 = 1381;
+inline constexpr int Per4 = 1382;
 }  // namespace dlgid::ed_item_prices
 
 namespace dlgid::ed_item_tax {  // CEdItemTax: "Item Taxes"
@@ -211,6 +261,18 @@ inline constexpr int InsertVar = 1608;
 
 namespace dlgid::ed_party_aux {  // CEdPartyAux: "Party Information"
 inline constexpr int kDialog = 202;
+inline constexpr int Addr1 = 1006;
+inline constexpr int Addr2 = 1007;
+inline constexpr int Addr3 = 1008;
+inline constexpr int Addr4 = 1009;
+inline constexpr int PhoneO = 1230;
+inline constexpr int PhoneM = 1231;
+inline constexpr int PhoneR = 1232;
+inline constexpr int PhoneF = 1233;
+inline constexpr int Email = 1234;
+inline constexpr int Cst = 1235;
+inline constexpr int Sst = 1236;
+inline constexpr int Pan = 1237;
 inline constexpr int Bills = 1238;
 inline constexpr int PrLabel = 1239;
 inline constexpr int PrList = 1240;
@@ -219,6 +281,8 @@ inline constexpr int CrLimit = 1601;
 
 namespace dlgid::ed_pkg {  // CEdPkg: "Edit Packaged Item"
 inline constexpr int kDialog = 163;
+inline constexpr int NewItem = 1439;  // this and FindItem: ItemCombo's buttons, one id in layouts 162, 163, 169
+inline constexpr int FindItem = 1440;
 inline constexpr int Packed = 1085;
 inline constexpr int Sentence = 1277;
 inline constexpr int Ratio = 1118;
@@ -230,7 +294,7 @@ namespace dlgid::ed_pkg_grp {  // CEdPkgGrp: "Edit Package"
 inline constexpr int kDialog = 162;
 inline constexpr int Name = 1000;
 inline constexpr int Loose = 1119;
-inline constexpr int NewItem = 1439;
+inline constexpr int NewItem = 1439;  // this and FindItem: ItemCombo's buttons, one id in layouts 162, 163, 169
 inline constexpr int FindItem = 1440;
 inline constexpr int List = 1004;
 inline constexpr int Add = 1013;
@@ -265,6 +329,8 @@ inline constexpr int Delete = 1015;
 
 namespace dlgid::ed_prod_item {  // CEdProdItem: "Production Item"
 inline constexpr int kDialog = 169;
+inline constexpr int NewItem = 1439;  // this and FindItem: ItemCombo's buttons, one id in layouts 162, 163, 169
+inline constexpr int FindItem = 1440;
 inline constexpr int Kind = 1048;
 inline constexpr int Item = 1044;
 inline constexpr int Qty = 1029;
@@ -284,6 +350,11 @@ inline constexpr int Note = 1447;
 
 namespace dlgid::ed_stk {  // CEdStk: "Edit Stock"
 inline constexpr int kDialog = 185;
+inline constexpr int Fifo = 1190;
+inline constexpr int Lifo = 1191;
+inline constexpr int WtAvg = 1192;
+inline constexpr int LastSale = 1194;
+inline constexpr int LastPurc = 1195;
 inline constexpr int List = 1004;
 inline constexpr int Edit = 1005;
 inline constexpr int Toggle = 1189;
@@ -309,15 +380,47 @@ inline constexpr int FormatLabel = 2043;
 inline constexpr int Format = 1133;
 inline constexpr int SampleLabel = 2048;
 inline constexpr int Sample = 1428;
+inline constexpr int TokNumber = 1134;
+inline constexpr int TokDigits4 = 1135;
+inline constexpr int TokDigits5 = 1136;
+inline constexpr int TokDigits6 = 1137;
+inline constexpr int TokDigits7 = 1138;
+inline constexpr int TokDigits8 = 1139;
+inline constexpr int TokYear4 = 1143;
+inline constexpr int TokYear2 = 1144;
+inline constexpr int TokMonthPadded = 1140;
+inline constexpr int TokMonthNumber = 1142;
+inline constexpr int TokMonthName = 1141;
+inline constexpr int TokDayPadded = 1151;
+inline constexpr int TokDayName = 1152;
+inline constexpr int TokFinYear1Long = 1145;
+inline constexpr int TokFinYear1Short = 1146;
+inline constexpr int TokFinYear2Long = 1147;
+inline constexpr int TokFinYear2Short = 1148;
+inline constexpr int NumberGroup = 2044;
+inline constexpr int YearGroup = 2045;
+inline constexpr int MonthGroup = 2046;
+inline constexpr int DayGroup = 2047;
 }  // namespace dlgid::ed_v_num
 
 namespace dlgid::edit_watch {  // CEditWatch: "Add Watch"
 inline constexpr int kDialog = 287;
+inline constexpr int NetProfit = 1195;
+inline constexpr int AccBalance = 1190;
+inline constexpr int AccTrans = 1191;
+inline constexpr int GrpBalance = 1192;
+inline constexpr int GrpTrans = 1194;
+inline constexpr int ItemBalance = 1196;
+inline constexpr int ItemTrans = 1197;
 inline constexpr int Date = 1030;
 }  // namespace dlgid::edit_watch
 
 namespace dlgid::find_acc {  // CFindAccDlg: "Search Accounts"
 inline constexpr int kDialog = 231;
+inline constexpr int InName = 1432;
+inline constexpr int InDescription = 1433;
+inline constexpr int InCustomFields = 1436;
+inline constexpr int InParentGroup = 1666;
 inline constexpr int GroupBox = 1193;
 inline constexpr int Text = 1430;
 inline constexpr int Go = 1431;
@@ -359,6 +462,7 @@ inline constexpr int Delete = 1015;
 
 namespace dlgid::lst_ltr {  // CLstLtr: "Letters to Parties"
 inline constexpr int kDialog = 319;
+inline constexpr int List = 1004;
 inline constexpr int Add = 1013;
 inline constexpr int Edit = 1005;
 inline constexpr int Delete = 1015;
@@ -390,6 +494,8 @@ inline constexpr int Delete = 1015;
 
 namespace dlgid::lst_rm {  // CLstRm: "Reminders"
 inline constexpr int kDialog = 317;
+inline constexpr int List = 1004;
+inline constexpr int Done = 1917;
 inline constexpr int ShowAll = 1255;
 inline constexpr int Counter = 1956;
 inline constexpr int Add = 1013;
@@ -400,6 +506,7 @@ inline constexpr int Reopen = 1918;
 
 namespace dlgid::lst_std_rem {  // CLstStdRem: "Standard Remarks"
 inline constexpr int kDialog = 187;
+inline constexpr int List = 1004;
 inline constexpr int Type = 1191;
 inline constexpr int Add = 1013;
 inline constexpr int Edit = 1005;
@@ -410,6 +517,8 @@ namespace dlgid::lst_v_cus {  // CLstVCus: "Custom Fields"
 inline constexpr int kDialog = 310;
 inline constexpr int ForVouchers = 1110;
 inline constexpr int DrLines = 1111;
+inline constexpr int CrLines = 1112;
+inline constexpr int InLines = 1113;
 inline constexpr int OutLines = 1114;
 }  // namespace dlgid::lst_v_cus
 

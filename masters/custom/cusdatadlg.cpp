@@ -14,6 +14,11 @@
 namespace masters {
 
 namespace ctl = dlgid::cus_data;
+// The slots' controls run in steps from their first ids to the last ones of the layout.
+static_assert(ctl::FirstLabel + 2 * (CCusDataDlg::kSlots - 1) == ctl::LastLabel &&
+              ctl::FirstCombo + 2 * (CCusDataDlg::kSlots - 1) == ctl::LastCombo &&
+              ctl::FirstNumber + CCusDataDlg::kSlots - 1 == ctl::LastNumber &&
+              ctl::FirstDrop + CCusDataDlg::kSlots - 1 == ctl::LastDrop);
 
 namespace {
 constexpr int kColumnPitch = 170;  // dialog units between the columns of slots

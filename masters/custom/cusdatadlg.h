@@ -11,6 +11,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "dialogs/scriptdata.h"
+#include "ids/dialogs/masters.h"
 #include "model/custom/cusrec.h"
 
 namespace masters {
@@ -33,10 +34,10 @@ class CCusDataDlg : public shell::CBaseDlg {
 
  private:
   enum SlotControl { kNone, kCombo, kDropList, kNumber };
-  static int LabelId(int s) { return 2086 + 2 * s; }
-  static int ComboId(int s) { return 2087 + 2 * s; }
-  static int DropId(int s) { return 2158 + s; }
-  static int NumberId(int s) { return 2134 + s; }
+  static int LabelId(int s) { return dlgid::cus_data::FirstLabel + 2 * s; }
+  static int ComboId(int s) { return dlgid::cus_data::FirstCombo + 2 * s; }
+  static int DropId(int s) { return dlgid::cus_data::FirstDrop + s; }
+  static int NumberId(int s) { return dlgid::cus_data::FirstNumber + s; }
 
   void Narrow();
   void ShowPage();

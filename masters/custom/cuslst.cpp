@@ -30,10 +30,14 @@ std::string Fill(const char* format, const std::string& a, const std::string& b 
 // A place's caption of a voucher type: the line list's caption, null when the type has none.
 const char* LineCaption(const model::VouType& t, int button) {
   switch (button) {
-    case 1111: return t.capDr;
-    case 1112: return t.capCr;
-    case 1113: return t.capIn;
-    case 1114: return t.capOut;
+    case dlgid::lst_v_cus::DrLines:
+      return t.capDr;
+    case dlgid::lst_v_cus::CrLines:
+      return t.capCr;
+    case dlgid::lst_v_cus::InLines:
+      return t.capIn;
+    case dlgid::lst_v_cus::OutLines:
+      return t.capOut;
     default: return nullptr;
   }
 }
@@ -82,12 +86,13 @@ void CCusLst::ForVouchers() {
     for (;;) {
       CLstVCus places(t);
       int r = places.DoModal();
-      if (r == ctl::Vouchers) {
+      if (r == dlgid::lst_v_cus::ForVouchers) {
         model::CusData().EditDefs(model::kCusPlaceVou + t, Fill("Custom fields for Voucher Type '%s'", vt.name));
-      } else if (r >= 1111 && r <= 1114 && LineCaption(vt, r)) {
+      } else if (r >= dlgid::lst_v_cus::DrLines && r <= dlgid::lst_v_cus::OutLines && LineCaption(vt, r)) {
         static constexpr int kBase[] = {model::kCusPlaceADr, model::kCusPlaceACr, model::kCusPlaceIDr,
                                         model::kCusPlaceICr};
-        model::CusData().EditDefs(kBase[r - 1111] + t, Fill("%s (%s vouchers)", LineCaption(vt, r), vt.name));
+        model::CusData().EditDefs(kBase[r - dlgid::lst_v_cus::DrLines] + t,
+                                  Fill("%s (%s vouchers)", LineCaption(vt, r), vt.name));
       } else {
         break;
       }

@@ -21,8 +21,15 @@
 namespace masters {
 
 namespace {
-constexpr int kName = 1000, kSeries = 1473, kNewSeries = 1470, kEditSeries = 1458, kFields = 1459, kRestrict = 1463;
-constexpr int kGrpButtons[] = {1465, 1466, 1467, 1468};
+// The controls of CusVouDefDlg have one id in its three layouts.
+namespace def = dlgid::ed_cus_vou_def;
+namespace fa = dlgid::ed_cus_vou_def_fa;
+namespace oth = dlgid::ed_cus_vou_oth;
+static_assert(def::Name == fa::Name && def::Name == oth::Name && def::Series == fa::Series &&
+              def::Series == oth::Series && def::NewSeries == fa::NewSeries && def::NewSeries == oth::NewSeries &&
+              def::EditSeries == fa::EditSeries && def::EditSeries == oth::EditSeries && def::Fields == fa::Fields &&
+              def::Fields == oth::Fields);
+constexpr int kGrpButtons[] = {fa::FirstDebit, fa::RestDebit, fa::FirstCredit, fa::RestCredit};
 
 std::string Num(double x) { return core::Trim(std::string(core::AmtTextRaw(x, core::CompanyCtx().decimals))); }
 
@@ -73,38 +80,39 @@ void CusVouDefDlg::FillSeries(int32_t select) {
 bool CusVouDefDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetWindowText(Caption(m_copy));
-  SetLimit(kName, int(model::kCusNameMax));
-  SetText(kName, m_copy.name);
-  m_seriesCombo.Attach(*this, kSeries);
+  SetLimit(def::Name, int(model::kCusNameMax));
+  SetText(def::Name, m_copy.name);
+  m_seriesCombo.Attach(*this, def::Series);
   FillSeries(m_copy.vNumSer);
-  RegisterCombo(&m_seriesCombo, kSeries);
-  OnClick(kNewSeries, [this] {
+  RegisterCombo(&m_seriesCombo, def::Series);
+  OnClick(def::NewSeries, [this] {
     int slot = model::VNum().AddSeries(m_copy.vouType);
     if (slot >= 0) FillSeries(slot);
   });
-  OnClick(kEditSeries, [this] {
+  OnClick(def::EditSeries, [this] {
     int slot = m_seriesCombo.GetSelId();
     if (slot >= 0 && model::VNum().EditSeries(slot)) FillSeries(slot);
   });
-  OnClick(kFields, [this] {
+  OnClick(def::Fields, [this] {
     static constexpr int kPlaces[] = {model::kCusPlaceVou, model::kCusPlaceADr, model::kCusPlaceACr,
                                       model::kCusPlaceIDr, model::kCusPlaceICr};
     for (;;) {
       CLstVCus places(m_copy.vouType);
       int r = places.DoModal();
-      if (r < 1110 || r > 1114) break;
-      model::CusData().SelectShown(kPlaces[r - 1110] + m_copy.vouType, m_copy.masks[size_t(r - 1110)].data());
+      if (r < dlgid::lst_v_cus::ForVouchers || r > dlgid::lst_v_cus::OutLines) break;
+      const int place = r - dlgid::lst_v_cus::ForVouchers;
+      model::CusData().SelectShown(kPlaces[place] + m_copy.vouType, m_copy.masks[size_t(place)].data());
     }
   });
-  SetFocus(kName);
+  SetFocus(def::Name);
   return false;
 }
 
 void CusVouDefDlg::OnOK() {
-  std::string name = GetText(kName).substr(0, model::kCusNameMax);
+  std::string name = GetText(def::Name).substr(0, model::kCusNameMax);
   if (!model::CusVou().CheckName(name, m_new ? -1 : m_slot)) {
-    SetFocus(kName);
-    SetEditSel(kName, 0, -1);
+    SetFocus(def::Name);
+    SetEditSel(def::Name, 0, -1);
     return;
   }
   m_copy.name = name;
@@ -215,7 +223,7 @@ bool CEdCusVouDefFa::OnInitDialog() {
     return col == 1 ? CusVouEntryAccount(e) : CusVouEntryAmount(e);
   });
   m_view.Init(nullptr, -1, {{"", 8, false}, {"Account", 20, false}, {"Amount", 72, false}});
-  OnClick(kRestrict, [this] { SetMode(false); });
+  OnClick(fa::Restrict, [this] { SetMode(false); });
   OnClick(dlgid::ed_cus_vou_def_fa::Fixed, [this] { SetMode(true); });
   for (int i = 0; i < 4; ++i)
     OnClick(kGrpButtons[i], [this, i] {
@@ -248,7 +256,7 @@ bool CEdCusVouDefFa::OnInitDialog() {
 }
 
 void CEdCusVouDefFa::SetMode(bool fixed) {
-  SetCheck(kRestrict, fixed ? 0 : 1);
+  SetCheck(fa::Restrict, fixed ? 0 : 1);
   SetCheck(dlgid::ed_cus_vou_def_fa::Fixed, fixed ? 1 : 0);
   for (int id : kGrpButtons) Enable(id, !fixed);
   for (int id : {dlgid::ed_cus_vou_def_fa::List, dlgid::ed_cus_vou_def_fa::Edit, dlgid::ed_cus_vou_def_fa::Delete})

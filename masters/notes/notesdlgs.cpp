@@ -15,7 +15,6 @@
 namespace masters {
 
 namespace {
-constexpr int kList = 1004, kDone = 1917;
 constexpr int kRemarkChars = 500;   // the remark field holds 500 characters
 constexpr int kLetterVariables = 33;  // the Insert Variable set of letters
 
@@ -24,9 +23,10 @@ std::string UserName(int32_t user) {
   return user >= 0 && user < core::kMaxUsers ? c.hdr.users[size_t(user)].name : std::string();
 }
 
-void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int add, int edit) {
+void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int list, int add, int edit) {
   if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
-  else if (dlg.FocusId() != kList) dlg.NextDlgCtrl();
+  else if (dlg.FocusId() != list)
+    dlg.NextDlgCtrl();
   else if (view.GetRowCount() == 0) {
     dlg.SendCommand(add);
     dlg.NextDlgCtrl();
@@ -53,7 +53,7 @@ bool CLstStdRem::OnInitDialog() {
     if (GetItemData(dlgid::lst_std_rem::Type, i) == 0) SetCurSel(dlgid::lst_std_rem::Type, i);
   bool may = core::Company().HasRight(core::kRightCompanyModify, 0, 0, 0) != 0;
   for (int id : {dlgid::lst_std_rem::Add, dlgid::lst_std_rem::Edit, dlgid::lst_std_rem::Delete}) Enable(id, may);
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::lst_std_rem::List);
   m_view.SetCellText([this](int row, int, int) { return model::CStdRem::GetNth(Type(), row, m_copy); });
   m_view.Init(nullptr, -1, {{"Remark", 100, false}});
   Refill(0);
@@ -65,14 +65,16 @@ bool CLstStdRem::OnInitDialog() {
     if (may) EditRemark(false);
   };
   OnClick(dlgid::lst_std_rem::Edit, edit);
-  On(kList, ui::kDblClick, edit);
+  On(dlgid::lst_std_rem::List, ui::kDblClick, edit);
   OnClick(dlgid::lst_std_rem::Delete, [this, may] {
     int index = model::CStdRem::IndexOf(Type(), m_view.GetSelRow(), m_copy);
     if (!may || index < 0) return;
     m_copy.erase(m_copy.begin() + index);
     Refill(m_view.GetSelRow());
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, dlgid::lst_std_rem::Add, dlgid::lst_std_rem::Edit); });
+  OnClick(shell::kNextFieldId, [this] {
+    ListEnter(*this, m_view, dlgid::lst_std_rem::List, dlgid::lst_std_rem::Add, dlgid::lst_std_rem::Edit);
+  });
   return true;
 }
 
@@ -119,7 +121,7 @@ bool CLstRm::OnInitDialog() {
     return false;
   }
   m_opened = true;
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::lst_rm::List);
   m_view.SetCellText([this](int row, int, int col) -> std::string {
     model::RemindRec r;
     if (row < 0 || row >= int(m_ids.size()) || !model::Remind().Get(m_ids[size_t(row)], r)) return "";
@@ -143,15 +145,15 @@ bool CLstRm::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
-  On(kList, ui::kSelChange, [this] { OnSel(); });
+  On(dlgid::lst_rm::List, ui::kSelChange, [this] { OnSel(); });
   OnClick(dlgid::lst_rm::ShowAll, [this] { Refill(); });
   OnClick(dlgid::lst_rm::Add, [this] { Act([](int) { model::Remind().Add(); }, false); });
   OnClick(dlgid::lst_rm::Edit, [this] { Act([](int id) { model::Remind().Edit(id); }, true); });
-  On(kList, ui::kDblClick, [this] { SendCommand(dlgid::lst_rm::Edit); });
+  On(dlgid::lst_rm::List, ui::kDblClick, [this] { SendCommand(dlgid::lst_rm::Edit); });
   OnClick(dlgid::lst_rm::Delete, [this] { Act([](int id) { model::Remind().SetState(id, 0); }, true); });
-  OnClick(kDone, [this] { Act([](int id) { model::Remind().SetState(id, 2); }, true); });
+  OnClick(dlgid::lst_rm::Done, [this] { Act([](int id) { model::Remind().SetState(id, 2); }, true); });
   OnClick(dlgid::lst_rm::Reopen, [this] { Act([](int id) { model::Remind().SetState(id, 1); }, true); });
-  SetFocus(kList);
+  SetFocus(dlgid::lst_rm::List);
   return false;
 }
 
@@ -185,7 +187,7 @@ void CLstRm::OnSel() {
   SetText(dlgid::lst_rm::Edit, id >= 0 && !mine ? "View" : "&Edit");
   Enable(dlgid::lst_rm::Edit, id >= 0);
   Enable(dlgid::lst_rm::Delete, mine);
-  Enable(kDone, id >= 0);
+  Enable(dlgid::lst_rm::Done, id >= 0);
   Enable(dlgid::lst_rm::Reopen, id >= 0);
 }
 
@@ -259,7 +261,7 @@ bool CLstLtr::OnInitDialog() {
     return false;
   }
   m_opened = true;
-  m_view.Attach(*this, kList);
+  m_view.Attach(*this, dlgid::lst_ltr::List);
   m_view.SetCellText([this](int, int entry, int) { return m_list ? m_list->EntryName(entry) : std::string(); });
   m_list = model::Ltr().GetNameList();
   m_view.Init(m_list.get(), -1, {{"Name", 100, false}});
@@ -275,14 +277,15 @@ bool CLstLtr::OnInitDialog() {
     Refill();
   };
   OnClick(dlgid::lst_ltr::Edit, edit);
-  On(kList, ui::kDblClick, edit);
+  On(dlgid::lst_ltr::List, ui::kDblClick, edit);
   OnClick(dlgid::lst_ltr::Delete, [this] {
     int id = m_view.GetSelId();
     if (id >= 0) model::Ltr().Delete(id);
     Refill();
   });
-  OnClick(shell::kNextFieldId, [this] { ListEnter(*this, m_view, dlgid::lst_ltr::Add, dlgid::lst_ltr::Edit); });
-  SetFocus(kList);
+  OnClick(shell::kNextFieldId,
+          [this] { ListEnter(*this, m_view, dlgid::lst_ltr::List, dlgid::lst_ltr::Add, dlgid::lst_ltr::Edit); });
+  SetFocus(dlgid::lst_ltr::List);
   return false;
 }
 

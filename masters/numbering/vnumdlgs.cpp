@@ -16,14 +16,18 @@
 namespace masters {
 
 namespace {
+namespace ctl = dlgid::ed_v_num;
 // Token buttons and their tokens.
 constexpr struct {
   int id;
   const char* token;
-} kTokens[] = {{1134, "#0"}, {1135, "#4"}, {1136, "#5"}, {1137, "#6"}, {1138, "#7"}, {1139, "#8"},
-               {1143, "$Y"}, {1144, "$X"}, {1140, "$Z"}, {1142, "$M"}, {1141, "$N"}, {1151, "$D"},
-               {1152, "$A"}, {1145, "$F"}, {1146, "$G"}, {1147, "$H"}, {1148, "$I"}};
-constexpr int kTokenGroups[] = {2044, 2045, 2046, 2047};
+} kTokens[] = {{ctl::TokNumber, "#0"},       {ctl::TokDigits4, "#4"},      {ctl::TokDigits5, "#5"},
+               {ctl::TokDigits6, "#6"},      {ctl::TokDigits7, "#7"},      {ctl::TokDigits8, "#8"},
+               {ctl::TokYear4, "$Y"},        {ctl::TokYear2, "$X"},        {ctl::TokMonthPadded, "$Z"},
+               {ctl::TokMonthNumber, "$M"},  {ctl::TokMonthName, "$N"},    {ctl::TokDayPadded, "$D"},
+               {ctl::TokDayName, "$A"},      {ctl::TokFinYear1Long, "$F"}, {ctl::TokFinYear1Short, "$G"},
+               {ctl::TokFinYear2Long, "$H"}, {ctl::TokFinYear2Short, "$I"}};
+constexpr int kTokenGroups[] = {ctl::NumberGroup, ctl::YearGroup, ctl::MonthGroup, ctl::DayGroup};
 // The sample: number 318 on the first day of month index 4.
 constexpr int32_t kSampleNumber = 318;
 constexpr size_t kSampleLimit = 20;

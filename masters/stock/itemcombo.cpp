@@ -2,12 +2,16 @@
 #include "masters/stock/itemcombo.h"
 
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"
 
 namespace masters {
 
 namespace {
-constexpr int kNewItem = 1439, kFindItem = 1440;
+// The "+" and "..." buttons beside the combo box have one id in every layout that has one.
+namespace ctl = dlgid::ed_pkg_grp;
+static_assert(ctl::NewItem == dlgid::ed_pkg::NewItem && ctl::NewItem == dlgid::ed_prod_item::NewItem &&
+              ctl::FindItem == dlgid::ed_pkg::FindItem && ctl::FindItem == dlgid::ed_prod_item::FindItem);
 constexpr int kItemKind = 1;
 }  // namespace
 
@@ -28,11 +32,11 @@ void ItemCombo::Attach(ui::Dialog& dialog, int comboId, int32_t item, std::funct
   dialog.On(comboId, ui::kSelChange, [this] {
     if (changed) changed();
   });
-  dialog.OnClick(kNewItem, [this] {
+  dialog.OnClick(ctl::NewItem, [this] {
     int item = model::AccList().NewAccDlg(kItemKind);
     if (item >= 0) Select(item);
   });
-  dialog.OnClick(kFindItem, [this] {
+  dialog.OnClick(ctl::FindItem, [this] {
     model::AccList().FilterByKind(kItemKind);
     shell::CLstDlg pick(&model::AccList().NameIndex(), "Search Items", false, Item(), true);
     if (pick.DoModal() == ui::kIdOk && pick.ResultId() >= 0) Select(pick.ResultId());

@@ -16,8 +16,9 @@ namespace masters {
 
 namespace {
 // Radio ids by kind.
-constexpr int kKindRadio[model::kWatchKinds] = {1195, 1190, 1191, 1192, 1194, 1196, 1197};
-constexpr int kFirstRadio = 1190, kLastRadio = 1197;
+namespace ew = dlgid::edit_watch;
+constexpr int kKindRadio[model::kWatchKinds] = {ew::NetProfit, ew::AccBalance,  ew::AccTrans, ew::GrpBalance,
+                                                ew::GrpTrans,  ew::ItemBalance, ew::ItemTrans};
 }  // namespace
 
 // ---- Watch Sets ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "testdata/books_gen.h"
+#include "ids/dialogs/vouprint.h"
 #include "model/accounts/acc.h"
 #include "vouprint/ui/deofmtdlg.h"
 #include "vouprint/ui/deolinedlg.h"
@@ -45,7 +46,7 @@ class SampleStickerFmt : public StickerSample, public vouprint::CStickerFmtDlg {
   int variant_;
 };
 
-const Sample kStickerFmt("", vouprint::CStickerFmtDlg::kTemplate, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kStickerFmt("", dlgid::sticker_fmt::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleStickerFmt>(variant);
 });
 
@@ -56,7 +57,7 @@ class SampleStickerLine : public StickerSample, public vouprint::CStickerLineDlg
   }
 };
 
-const Sample kStickerLine("", vouprint::CStickerLineDlg::kTemplate, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kStickerLine("", dlgid::sticker_line::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleStickerLine>(variant);
 });
 
@@ -83,7 +84,7 @@ class SampleLstBarCode : public vouprint::CLstBarCode {
   bookgen::Books books_;
 };
 
-const Sample kLstBarCode("", vouprint::CLstBarCode::kTemplate,
+const Sample kLstBarCode("", dlgid::lst_bar_code::kDialog,
                          [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleLstBarCode>(); });
 
 // A grocer's bill: texts typed in Unicode and kept in the assignment's codes.
@@ -128,11 +129,11 @@ class SampleDeoLine : public DeoSample, public vouprint::CDeoLineDlg {
   explicit SampleDeoLine(int variant) : CDeoLineDlg(fmt.deo.header[variant ? 3 : 2]) {}
 };
 
-const Sample kDeoFmt("", vouprint::CDeoFmtDlg::kTemplate,
+const Sample kDeoFmt("", dlgid::deo_fmt::kDialog,
                      [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleDeoFmt>(); });
-const Sample kDeoLines("", vouprint::CDeoLinesDlg::kTemplate,
+const Sample kDeoLines("", dlgid::deo_lines::kDialog,
                        [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleDeoLines>(); });
-const Sample kDeoLine("", vouprint::CDeoLineDlg::kTemplate, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kDeoLine("", dlgid::deo_line::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleDeoLine>(variant);
 });
 

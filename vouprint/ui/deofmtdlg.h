@@ -7,14 +7,13 @@
 
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
+#include "ids/dialogs/vouprint.h"
 #include "vouprint/vprnfmt.h"
 
 namespace vouprint {
 
 class CDeoLinesDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 308;
-  static constexpr int kList = 1425, kAdd = 1841, kEdit = 1843, kDelete = 1842;
   using Lines = std::array<DeoLine, DeoPart::kMaxLines>;
 
   // Changes `lines` and `count` at once: OK and Cancel both keep the changes.
@@ -35,15 +34,16 @@ class CDeoLinesDlg : public shell::CBaseDlg {
 
 class CDeoFmtDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 306;
   struct ColumnIds {
     int check, title, width;
   };
   // In the order of the bill's columns: serial number, item, quantity, rate, amount.
   static constexpr ColumnIds kColumns[DeoPart::kColCount] = {
-      {1848, 1849, 1850}, {1085, 1852, 1853}, {1088, 1855, 1856}, {1089, 1857, 1858}, {1029, 1859, 1860}};
-  static constexpr int kPageWidth = 1113, kTotalTitle = 1861, kPrompt = 1326, kPromptLabel = 1327, kJit = 1544,
-                       kAsk = 1517, kQtyTotal = 1851, kHeader = 1845, kFooter = 1846;
+      {dlgid::deo_fmt::Serial, dlgid::deo_fmt::SerialTitle, dlgid::deo_fmt::SerialWidth},
+      {dlgid::deo_fmt::Item, dlgid::deo_fmt::ItemTitle, dlgid::deo_fmt::ItemWidth},
+      {dlgid::deo_fmt::Qty, dlgid::deo_fmt::QtyTitle, dlgid::deo_fmt::QtyWidth},
+      {dlgid::deo_fmt::Rate, dlgid::deo_fmt::RateTitle, dlgid::deo_fmt::RateWidth},
+      {dlgid::deo_fmt::Amount, dlgid::deo_fmt::AmountTitle, dlgid::deo_fmt::AmountWidth}};
 
   // Works on copies of the lines; OK writes everything back into `fmt`.
   explicit CDeoFmtDlg(VPrnFmt& fmt, ui::WindowHandle parent = nullptr);

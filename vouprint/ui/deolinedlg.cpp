@@ -5,13 +5,21 @@
 
 #include <algorithm>
 
+#include "ids/dialogs/vouprint.h"
 #include "vouprint/ui/deotext.h"
 
 namespace vouprint {
+
+namespace ctl = dlgid::deo_line;
+// The bill controls the helpers below set on either dialog have one id in both layouts.
+static_assert(dlgid::deo_fmt::DoubleHeight == ctl::DoubleHeight && dlgid::deo_fmt::DoubleWidth == ctl::DoubleWidth &&
+              dlgid::deo_fmt::Density == ctl::Density && dlgid::deo_fmt::Narrow == ctl::Narrow &&
+              dlgid::deo_fmt::Wide == ctl::Wide);
+
 namespace {
 
 constexpr int kDensityOfPosition[8] = {3, 7, 2, 1, 6, 4, 5, 0};
-constexpr int kEdits[3] = {CDeoLineDlg::kLeft, CDeoLineDlg::kCentre, CDeoLineDlg::kRight};
+constexpr int kEdits[3] = {ctl::Left, ctl::Centre, ctl::Right};
 
 // Byte offset of the `n`th character of UTF-8 text `s` (its size past the end).
 size_t Utf8Offset(const std::string& s, int n) {
@@ -34,22 +42,22 @@ int DeoPositionOf(int m) {
 }
 
 void ShowDeoMode(ui::Dialog& d, int mode) {
-  d.SetCheck(kDeoDoubleHeight, mode == 1 ? 1 : 0);
-  d.SetCheck(kDeoDoubleWidth, mode == 2 || mode == 3 ? 1 : 0);
+  d.SetCheck(ctl::DoubleHeight, mode == 1 ? 1 : 0);
+  d.SetCheck(ctl::DoubleWidth, mode == 2 || mode == 3 ? 1 : 0);
   ApplyDoubleWidthRule(d);
 }
 
 int DeoModeOf(const ui::Dialog& d) {
-  if (d.GetCheck(kDeoDoubleWidth)) return 3;
-  return d.GetCheck(kDeoDoubleHeight) ? 1 : 0;
+  if (d.GetCheck(ctl::DoubleWidth)) return 3;
+  return d.GetCheck(ctl::DoubleHeight) ? 1 : 0;
 }
 
 void ApplyDoubleWidthRule(ui::Dialog& d) {
-  if (d.GetCheck(kDeoDoubleWidth)) {
-    d.SetCheck(kDeoDoubleHeight, 1);
-    d.Enable(kDeoDoubleHeight, false);
+  if (d.GetCheck(ctl::DoubleWidth)) {
+    d.SetCheck(ctl::DoubleHeight, 1);
+    d.Enable(ctl::DoubleHeight, false);
   } else {
-    d.Enable(kDeoDoubleHeight, true);
+    d.Enable(ctl::DoubleHeight, true);
   }
 }
 
@@ -78,7 +86,7 @@ std::string TakeDeoText(const ui::Dialog& d, int id, bool roman, const std::stri
 ui::Font DeoFont() { return ui::Font(kDeoFontFace, 18); }
 
 CDeoLineDlg::CDeoLineDlg(DeoLine& line, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_ED_DEOLINE.HTM"), line_(line), work_(line) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_DEOLINE.HTM"), line_(line), work_(line) {}
 
 bool CDeoLineDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -86,20 +94,21 @@ bool CDeoLineDlg::OnInitDialog() {
   codes_[0] = work_.left, codes_[1] = work_.centre, codes_[2] = work_.right;
   for (int k = 0; k < 3; ++k) ShowDeoText(*this, kEdits[k], codes_[k], roman_);
   // "Date" and "Receipt No." in the assignment's codes.
-  SetCtrlFont(kDateButton, DeoFont());
-  SetCtrlFont(kNumberButton, DeoFont());
-  SetTextUtf8(kDateButton, DeoToUnicode("idnaaMk"));
-  SetTextUtf8(kNumberButton, DeoToUnicode("pavatI \xCB" "maaMk"));
-  SetCheck(kRoman, roman_ ? 1 : 0);
-  SetRange(kDeoDensity, 0, 7);
-  SetPos(kDeoDensity, DeoPositionOf(work_.density));
+  SetCtrlFont(ctl::DateButton, DeoFont());
+  SetCtrlFont(ctl::NumberButton, DeoFont());
+  SetTextUtf8(ctl::DateButton, DeoToUnicode("idnaaMk"));
+  SetTextUtf8(ctl::NumberButton, DeoToUnicode("pavatI \xCB"
+                                              "maaMk"));
+  SetCheck(ctl::Roman, roman_ ? 1 : 0);
+  SetRange(ctl::Density, 0, 7);
+  SetPos(ctl::Density, DeoPositionOf(work_.density));
   ShowDeoMode(*this, work_.mode);
   lastEdit_ = -1;
-  for (int id : {kLeft, kCentre, kRight}) On(id, ui::kEnSetFocus, [this, id] { lastEdit_ = id; });
-  OnClick(kRoman, [this] { ApplyRomanRule(); });
-  OnClick(kDeoDoubleWidth, [this] { ApplyDoubleWidthRule(*this); });
-  OnClick(kDateButton, [this] { Insert(kDateCode); });
-  OnClick(kNumberButton, [this] { Insert(kNumberCode); });
+  for (int id : {ctl::Left, ctl::Centre, ctl::Right}) On(id, ui::kEnSetFocus, [this, id] { lastEdit_ = id; });
+  OnClick(ctl::Roman, [this] { ApplyRomanRule(); });
+  OnClick(ctl::DoubleWidth, [this] { ApplyDoubleWidthRule(*this); });
+  OnClick(ctl::DateButton, [this] { Insert(kDateCode); });
+  OnClick(ctl::NumberButton, [this] { Insert(kNumberCode); });
   ApplyRomanRule();
   return true;
 }
@@ -107,9 +116,9 @@ bool CDeoLineDlg::OnInitDialog() {
 // Roman script: the edits show the codes as they stand in the dialog's font,
 // and only the left text prints; the centred and right texts are kept.
 void CDeoLineDlg::ApplyRomanRule() {
-  const bool roman = GetCheck(kRoman) != 0;
+  const bool roman = GetCheck(ctl::Roman) != 0;
   const ui::Font font = roman ? ui::Font::DialogFont() : DeoFont();
-  for (int id : {kLeft, kCentre, kRight}) SetCtrlFont(id, font);
+  for (int id : {ctl::Left, ctl::Centre, ctl::Right}) SetCtrlFont(id, font);
   if (roman != roman_) {
     for (int k = 0; k < 3; ++k) {
       codes_[k] = TakeDeoText(*this, kEdits[k], roman_, codes_[k]);
@@ -117,7 +126,7 @@ void CDeoLineDlg::ApplyRomanRule() {
     }
     roman_ = roman;
   }
-  for (int id : {kDeoDensity, kDeoNarrow, kDeoWide, kDeoDoubleHeight, kDeoDoubleWidth, kCentre, kRight})
+  for (int id : {ctl::Density, ctl::Narrow, ctl::Wide, ctl::DoubleHeight, ctl::DoubleWidth, ctl::Centre, ctl::Right})
     Enable(id, !roman);
   if (!roman) ApplyDoubleWidthRule(*this);
 }
@@ -142,11 +151,11 @@ void CDeoLineDlg::Insert(char code) {
 }
 
 void CDeoLineDlg::OnOK() {
-  work_.left = TakeDeoText(*this, kLeft, roman_, codes_[0]);
-  work_.centre = TakeDeoText(*this, kCentre, roman_, codes_[1]);
-  work_.right = TakeDeoText(*this, kRight, roman_, codes_[2]);
-  work_.roman = GetCheck(kRoman) ? 1 : 0;
-  work_.density = DeoDensityOf(GetPos(kDeoDensity));
+  work_.left = TakeDeoText(*this, ctl::Left, roman_, codes_[0]);
+  work_.centre = TakeDeoText(*this, ctl::Centre, roman_, codes_[1]);
+  work_.right = TakeDeoText(*this, ctl::Right, roman_, codes_[2]);
+  work_.roman = GetCheck(ctl::Roman) ? 1 : 0;
+  work_.density = DeoDensityOf(GetPos(ctl::Density));
   work_.mode = DeoModeOf(*this);
   line_ = work_;
   EndDialog(ui::kIdOk);

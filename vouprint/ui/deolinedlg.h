@@ -11,9 +11,6 @@
 
 namespace vouprint {
 
-// Controls both bill dialogs have.
-inline constexpr int kDeoDoubleHeight = 1863, kDeoDoubleWidth = 1864, kDeoDensity = 1870, kDeoNarrow = 1868,
-                     kDeoWide = 1869;
 inline constexpr size_t kDeoTextMax = 99;
 
 // The dot density m of slider position 0 ("Narrow") to 7 ("Wide").
@@ -37,9 +34,6 @@ ui::Font DeoFont();
 
 class CDeoLineDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 307;
-  static constexpr int kLeft = 1222, kCentre = 1647, kRight = 1223, kDateButton = 1030, kNumberButton = 1866,
-                       kRoman = 1867;
   // The field codes the two buttons insert.
   static constexpr char kDateCode = char(0xB0), kNumberCode = char(0xB7);
 

@@ -13,6 +13,7 @@
 #include "dialogs/acceptdlg.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/vouprint.h"
 #include "model/accounts/acc.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/stickercount.h"
@@ -22,6 +23,9 @@
 #include "vouprint/ui/stickerfmtdlg.h"
 
 namespace vouprint {
+
+namespace ctl = dlgid::lst_bar_code;
+
 namespace {
 
 constexpr int kItemKind = 1;
@@ -41,26 +45,28 @@ StickerItem StickerItemOf(int item) {
 }
 
 CLstBarCode::CLstBarCode(ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_LST_BARCODE.HTM", 1, 0, 1, &view_) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_BARCODE.HTM", 1, 0, 1, &view_) {}
 
 bool CLstBarCode::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetLimit(kFirstPage, 5);
-  SetText(kFirstPage, "1");
-  view_.Attach(*this, kList);
+  SetLimit(ctl::FirstPage, 5);
+  SetText(ctl::FirstPage, "1");
+  view_.Attach(*this, ctl::List);
   view_.SetCellText([](int, int entry, int col) -> std::string {
     model::CAccList& accs = model::AccList();
     const int item = accs.NameIndex().IdOfEntry(entry);
     return col == 0 ? accs.GetAccName(item) : std::to_string(accs.GetWork(item));
   });
-  view_.Init(&model::AccList().NameIndex(), -1, {{"Item", 75, false}, {"Stickers", 25, true}}, -1, kEditQty, kDelete, -1,
-             kCounter, "Item");
-  OnClick(kAdd, [this] { Add(); });
-  OnClick(kEditQty, [this] { EditQuantity(); });
-  OnClick(kDelete, [this] { Delete(); });
-  OnClick(kFormat, [this] {
-    if (editFormat) editFormat();
-    else shell::RunMenuCommand(kCmdStickerFormat);
+  view_.Init(&model::AccList().NameIndex(), -1, {{"Item", 75, false}, {"Stickers", 25, true}}, -1, ctl::EditQty,
+             ctl::Delete, -1, ctl::Counter, "Item");
+  OnClick(ctl::Add, [this] { Add(); });
+  OnClick(ctl::EditQty, [this] { EditQuantity(); });
+  OnClick(ctl::Delete, [this] { Delete(); });
+  OnClick(ctl::Format, [this] {
+    if (editFormat)
+      editFormat();
+    else
+      shell::RunMenuCommand(kCmdStickerFormat);
   });
   Refresh();
   return true;
@@ -113,7 +119,7 @@ void CLstBarCode::Delete() {
 
 // "&Print": the dialog stays open, so the same list can be printed again.
 void CLstBarCode::OnOK() {
-  const int firstPage = std::atoi(GetText(kFirstPage).substr(0, 6).c_str());
+  const int firstPage = std::atoi(GetText(ctl::FirstPage).substr(0, 6).c_str());
   printer_ = std::make_unique<CStickerPrinter>(StickerItemOf, jobMaker);
   if (!printer_->StartPrint(firstPage)) return;
   model::CAccList& accs = model::AccList();

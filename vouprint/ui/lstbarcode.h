@@ -18,9 +18,6 @@ namespace vouprint {
 
 class CLstBarCode : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 225;
-  static constexpr int kList = 1004, kAdd = 1013, kEditQty = 1005, kDelete = 1015, kFormat = 1962,
-                       kCounter = 1956, kFirstPage = 2066;
   static constexpr int kMsgCountBelowZero = 61390;
 
   explicit CLstBarCode(ui::WindowHandle parent = nullptr);

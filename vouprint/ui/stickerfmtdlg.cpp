@@ -7,12 +7,16 @@
 
 #include "core/host/msgbox.h"
 #include "dialogs/keyroute.h"
+#include "ids/dialogs/vouprint.h"
 #include "platform/print/printer.h"
 #include "platform/ui/dc.h"
 #include "vouprint/barcode/code128.h"
 #include "vouprint/ui/stickerlinedlg.h"
 
 namespace vouprint {
+
+namespace ctl = dlgid::sticker_fmt;
+
 namespace {
 
 constexpr ui::ColorRef kGrey = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0;
@@ -62,15 +66,15 @@ bool PageOfPrinter(const std::string& printer, int& dpi, ui::Size& page) {
 }  // namespace
 
 const CStickerFmtDlg::Measure CStickerFmtDlg::kMeasures[12] = {
-    {kWidth, &StickerFmt::width},          {kHeight, &StickerFmt::height},
-    {kHSpacing, &StickerFmt::hSpacing},    {kVSpacing, &StickerFmt::vSpacing},
-    {kPageLeft, &StickerFmt::pageLeft},    {kPageRight, &StickerFmt::pageRight},
-    {kPageTop, &StickerFmt::pageTop},      {kPageBottom, &StickerFmt::pageBottom},
-    {kStickLeft, &StickerFmt::stickLeft},  {kStickRight, &StickerFmt::stickRight},
-    {kStickTop, &StickerFmt::stickTop},    {kStickBottom, &StickerFmt::stickBottom}};
+    {ctl::Width, &StickerFmt::width},         {ctl::Height, &StickerFmt::height},
+    {ctl::HSpacing, &StickerFmt::hSpacing},   {ctl::VSpacing, &StickerFmt::vSpacing},
+    {ctl::PageLeft, &StickerFmt::pageLeft},   {ctl::PageRight, &StickerFmt::pageRight},
+    {ctl::PageTop, &StickerFmt::pageTop},     {ctl::PageBottom, &StickerFmt::pageBottom},
+    {ctl::StickLeft, &StickerFmt::stickLeft}, {ctl::StickRight, &StickerFmt::stickRight},
+    {ctl::StickTop, &StickerFmt::stickTop},   {ctl::StickBottom, &StickerFmt::stickBottom}};
 
 CStickerFmtDlg::CStickerFmtDlg(StickerFmt& fmt, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_BRCOPT.HTM"), fmt_(fmt), work_(fmt) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_BRCOPT.HTM"), fmt_(fmt), work_(fmt) {}
 
 bool CStickerFmtDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -81,29 +85,29 @@ bool CStickerFmtDlg::OnInitDialog() {
     edits_[k].Setup(-1, 2);
     edits_[k].SetHundredths(work_.*kMeasures[k].field);
   }
-  SetCheck(kBorder, work_.border ? 1 : 0);
-  SetCheck(kCutLines, work_.cutLines ? 1 : 0);
+  SetCheck(ctl::Border, work_.border ? 1 : 0);
+  SetCheck(ctl::CutLines, work_.cutLines ? 1 : 0);
   const std::vector<std::string> printers = printerNames ? printerNames() : print::PrinterNames();
-  for (const std::string& p : printers) AddString(kPrinter, p);
+  for (const std::string& p : printers) AddString(ctl::Printer, p);
   if (!work_.printer.empty()) {
-    const int at = FindStringPrefix(kPrinter, -1, work_.printer);
-    if (at >= 0) SetCurSel(kPrinter, at);
+    const int at = FindStringPrefix(ctl::Printer, -1, work_.printer);
+    if (at >= 0) SetCurSel(ctl::Printer, at);
   }
   sel_ = first_ = 0;
-  SetOwnerDraw(kPreview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
-  SetOwnerMouse(kPreview, [this](const ui::MouseEvent& e) {
+  SetOwnerDraw(ctl::Preview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
+  SetOwnerMouse(ctl::Preview, [this](const ui::MouseEvent& e) {
     if (e.kind == ui::MouseEvent::kLeftDown) Click(e.y);
   });
-  On(kWidth, ui::kEnChange, [this] {
+  On(ctl::Width, ui::kEnChange, [this] {
     if (!ready_) return;
     work_.width = edits_[0].GetHundredths();
     Refresh();
   });
-  OnClick(kAdd, [this] { AddLine(); });
-  OnClick(kEdit, [this] { EditLine(); });
-  OnClick(kDelete, [this] { DeleteLine(); });
-  OnClick(kMoveUp, [this] { MoveLine(-1); });
-  OnClick(kMoveDown, [this] { MoveLine(1); });
+  OnClick(ctl::Add, [this] { AddLine(); });
+  OnClick(ctl::Edit, [this] { EditLine(); });
+  OnClick(ctl::Delete, [this] { DeleteLine(); });
+  OnClick(ctl::MoveUp, [this] { MoveLine(-1); });
+  OnClick(ctl::MoveDown, [this] { MoveLine(1); });
   // Enter's hidden button: OK with Ctrl held or from OK itself, else the next field.
   OnClick(shell::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
@@ -143,7 +147,7 @@ void CStickerFmtDlg::Refresh() {
 }
 
 void CStickerFmtDlg::LayOut() {
-  const ui::Rect area = CtrlRect(kPreview);
+  const ui::Rect area = CtrlRect(ctl::Preview);
   const int w = area.Width(), h = area.Height();
   const int tm = TextHeightOf(ui::Font("Arial", -72));
   // The sticker's width fills the preview's width.
@@ -250,13 +254,13 @@ void CStickerFmtDlg::MoveLine(int by) {
 
 bool CStickerFmtDlg::ReadControls() {
   for (int k = 0; k < 12; ++k) work_.*kMeasures[k].field = edits_[k].GetHundredths();
-  const int printer = GetCurSel(kPrinter);
-  if (printer >= 0) work_.printer = GetItemText(kPrinter, printer).substr(0, 299);
-  work_.border = GetCheck(kBorder) ? 1 : 0;
-  work_.cutLines = GetCheck(kCutLines) ? 1 : 0;
+  const int printer = GetCurSel(ctl::Printer);
+  if (printer >= 0) work_.printer = GetItemText(ctl::Printer, printer).substr(0, 299);
+  work_.border = GetCheck(ctl::Border) ? 1 : 0;
+  work_.cutLines = GetCheck(ctl::CutLines) ? 1 : 0;
   if (!StickerSizeValid(work_)) {
     core::MsgBoxIdWarn(kMsgSizeNotPositive);
-    SetFocus(work_.width <= 0 ? kWidth : kHeight);
+    SetFocus(work_.width <= 0 ? ctl::Width : ctl::Height);
     return false;
   }
   return StickerFits();
@@ -271,7 +275,7 @@ bool CStickerFmtDlg::StickerFits() {
   StickerGrid grid;
   if (!measured || ComputeStickerGrid(work_, dpi, dpi, page.cx, page.cy, grid)) return true;
   core::MsgBoxIdWarn(kMsgNoStickerFits, work_.printer);
-  SetFocus(kWidth);
+  SetFocus(ctl::Width);
   return false;
 }
 

@@ -16,11 +16,6 @@ namespace vouprint {
 
 class CStickerFmtDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 191;
-  static constexpr int kWidth = 1113, kHeight = 1385, kHSpacing = 1115, kVSpacing = 1386, kPageLeft = 1114,
-                       kPageRight = 1116, kPageTop = 1117, kPageBottom = 1118, kStickLeft = 1119, kStickRight = 1034,
-                       kStickTop = 1121, kStickBottom = 1122, kBorder = 1222, kCutLines = 1223, kPrinter = 1203,
-                       kPreview = 1415, kAdd = 1013, kEdit = 1005, kDelete = 1015, kMoveUp = 1369, kMoveDown = 1370;
   static constexpr int kMsgSizeNotPositive = 61388, kMsgNoStickerFits = 61389;
 
   // Works on a copy of `fmt`; OK writes the copy over it.

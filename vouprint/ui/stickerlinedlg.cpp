@@ -8,6 +8,9 @@
 #include "platform/ui/sys.h"
 
 namespace vouprint {
+
+namespace ctl = dlgid::sticker_line;
+
 namespace {
 
 constexpr int kMinSize = 4, kMaxSize = 36;
@@ -17,7 +20,7 @@ const char* const kFields[] = {"ItemCode", "ItemName", "ItemDescription", "SaleP
 }  // namespace
 
 CStickerLineDlg::CStickerLineDlg(Line& line, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_ED_BARLINE.HTM"), line_(line), work_(line) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_BARLINE.HTM"), line_(line), work_(line) {}
 
 bool CStickerLineDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -9,19 +9,26 @@
 #include <vector>
 
 #include "dialogs/basedlg.h"
+#include "ids/dialogs/vouprint.h"
 #include "vouprint/barcode/stickerfmt.h"
 
 namespace vouprint {
 
 class CStickerLineDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 195;
   struct CellIds {
     int barcode, text, font, size, color, bold, italic, underline;
   };
-  static constexpr CellIds kCells[3] = {{1211, 1210, 1212, 1213, 1214, 1215, 1216, 1423},
-                                        {1218, 1217, 1219, 1220, 1221, 1224, 1225, 1424},
-                                        {1228, 1227, 1229, 1230, 1231, 1232, 1233, 1425}};
+  static constexpr CellIds kCells[3] = {
+      {dlgid::sticker_line::Cell1Barcode, dlgid::sticker_line::Cell1Text, dlgid::sticker_line::Cell1Font,
+       dlgid::sticker_line::Cell1Size, dlgid::sticker_line::Cell1Color, dlgid::sticker_line::Cell1Bold,
+       dlgid::sticker_line::Cell1Italic, dlgid::sticker_line::Cell1Underline},
+      {dlgid::sticker_line::Cell2Barcode, dlgid::sticker_line::Cell2Text, dlgid::sticker_line::Cell2Font,
+       dlgid::sticker_line::Cell2Size, dlgid::sticker_line::Cell2Color, dlgid::sticker_line::Cell2Bold,
+       dlgid::sticker_line::Cell2Italic, dlgid::sticker_line::Cell2Underline},
+      {dlgid::sticker_line::Cell3Barcode, dlgid::sticker_line::Cell3Text, dlgid::sticker_line::Cell3Font,
+       dlgid::sticker_line::Cell3Size, dlgid::sticker_line::Cell3Color, dlgid::sticker_line::Cell3Bold,
+       dlgid::sticker_line::Cell3Italic, dlgid::sticker_line::Cell3Underline}};
   using Line = std::array<StickerCell, 3>;
 
   // Works on a copy of `line`; OK writes it back.

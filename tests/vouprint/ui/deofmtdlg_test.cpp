@@ -3,6 +3,7 @@
 // list's limit, Cancel discarding line edits, Roman lines and field buttons.
 #include <gtest/gtest.h>
 
+#include "ids/dialogs/vouprint.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/support/scripted_host.h"
@@ -53,23 +54,23 @@ TEST(DeoDensity, SliderPositionsMapToDensities) {
 }
 
 TEST_F(DeoDlgTest, ShowsTheFormatAndStoresItBack) {
-  script.Expect(F::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::deo_fmt::kDialog, [](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
     EXPECT_EQ(g.GetTextUtf8(F::kColumns[DeoPart::kItem].title), "वस्तू") << "shown through the assignment";
     EXPECT_EQ(d.Text(F::kColumns[DeoPart::kItem].width), "2.50");
     EXPECT_EQ(g.GetCheck(F::kColumns[DeoPart::kItem].check), 1);
     EXPECT_EQ(g.GetCheck(F::kColumns[DeoPart::kSerial].check), 0);
-    EXPECT_EQ(g.GetPos(kDeoDensity), 3);
-    EXPECT_EQ(g.GetCheck(kDeoDoubleHeight), 1);
-    EXPECT_EQ(g.GetCheck(kDeoDoubleWidth), 0);
-    EXPECT_TRUE(g.IsEnabled(F::kPrompt));
-    d.SetText(F::kPageWidth, "8.00");
+    EXPECT_EQ(g.GetPos(dlgid::deo_fmt::Density), 3);
+    EXPECT_EQ(g.GetCheck(dlgid::deo_fmt::DoubleHeight), 1);
+    EXPECT_EQ(g.GetCheck(dlgid::deo_fmt::DoubleWidth), 0);
+    EXPECT_TRUE(g.IsEnabled(dlgid::deo_fmt::Prompt));
+    d.SetText(dlgid::deo_fmt::PageWidth, "8.00");
     d.Click(F::kColumns[DeoPart::kAmount].check);
     g.SetTextUtf8(F::kColumns[DeoPart::kAmount].title, "रक्कम");
     d.SetText(F::kColumns[DeoPart::kAmount].width, "1.25");
     d.SetText(F::kColumns[DeoPart::kQty].title, "nga");  // typed with the Latin keys
-    d.Click(F::kQtyTotal);
-    g.SetPos(kDeoDensity, 7);
+    d.Click(dlgid::deo_fmt::QtyTotal);
+    g.SetPos(dlgid::deo_fmt::Density, 7);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(), ui::kIdOk);
@@ -88,27 +89,27 @@ TEST_F(DeoDlgTest, ShowsTheFormatAndStoresItBack) {
 }
 
 TEST_F(DeoDlgTest, DoubleWidthLocksDoubleHeightAndPrintingRulesEnableTheAsk) {
-  script.Expect(F::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::deo_fmt::kDialog, [](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
-    d.Click(kDeoDoubleWidth);
-    EXPECT_EQ(g.GetCheck(kDeoDoubleHeight), 1);
-    EXPECT_FALSE(g.IsEnabled(kDeoDoubleHeight));
-    d.Click(kDeoDoubleWidth);
-    EXPECT_TRUE(g.IsEnabled(kDeoDoubleHeight));
-    EXPECT_EQ(g.GetCheck(kDeoDoubleHeight), 1) << "clearing Double Width leaves Double Height ticked";
-    d.Click(kDeoDoubleWidth);
+    d.Click(dlgid::deo_fmt::DoubleWidth);
+    EXPECT_EQ(g.GetCheck(dlgid::deo_fmt::DoubleHeight), 1);
+    EXPECT_FALSE(g.IsEnabled(dlgid::deo_fmt::DoubleHeight));
+    d.Click(dlgid::deo_fmt::DoubleWidth);
+    EXPECT_TRUE(g.IsEnabled(dlgid::deo_fmt::DoubleHeight));
+    EXPECT_EQ(g.GetCheck(dlgid::deo_fmt::DoubleHeight), 1) << "clearing Double Width leaves Double Height ticked";
+    d.Click(dlgid::deo_fmt::DoubleWidth);
     // Clearing "Print Immediately" clears "Ask" for good.
-    d.Click(F::kJit);
-    EXPECT_EQ(g.GetCheck(F::kAsk), 0);
-    EXPECT_FALSE(g.IsEnabled(F::kAsk));
-    EXPECT_FALSE(g.IsEnabled(F::kPrompt));
-    d.Click(F::kJit);
-    EXPECT_TRUE(g.IsEnabled(F::kAsk));
-    EXPECT_EQ(g.GetCheck(F::kAsk), 0);
-    EXPECT_FALSE(g.IsEnabled(F::kPrompt)) << "the prompt follows Ask";
-    d.Click(F::kAsk);
-    EXPECT_TRUE(g.IsEnabled(F::kPrompt));
-    d.Click(F::kAsk);
+    d.Click(dlgid::deo_fmt::Jit);
+    EXPECT_EQ(g.GetCheck(dlgid::deo_fmt::Ask), 0);
+    EXPECT_FALSE(g.IsEnabled(dlgid::deo_fmt::Ask));
+    EXPECT_FALSE(g.IsEnabled(dlgid::deo_fmt::Prompt));
+    d.Click(dlgid::deo_fmt::Jit);
+    EXPECT_TRUE(g.IsEnabled(dlgid::deo_fmt::Ask));
+    EXPECT_EQ(g.GetCheck(dlgid::deo_fmt::Ask), 0);
+    EXPECT_FALSE(g.IsEnabled(dlgid::deo_fmt::Prompt)) << "the prompt follows Ask";
+    d.Click(dlgid::deo_fmt::Ask);
+    EXPECT_TRUE(g.IsEnabled(dlgid::deo_fmt::Prompt));
+    d.Click(dlgid::deo_fmt::Ask);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(), ui::kIdOk);
@@ -119,26 +120,26 @@ TEST_F(DeoDlgTest, DoubleWidthLocksDoubleHeightAndPrintingRulesEnableTheAsk) {
 
 TEST_F(DeoDlgTest, CancelDiscardsLineEditsAndTheTwentyFirstLineIsRefused) {
   const DeoPart before = fmt.deo;
-  script.Expect(F::kTemplate, [&](DialogDriver& d) {
-    script.Expect(CDeoLinesDlg::kTemplate, [&](DialogDriver& l) {
-      EXPECT_EQ(l.dialog().GetCount(CDeoLinesDlg::kList), 1);
+  script.Expect(dlgid::deo_fmt::kDialog, [&](DialogDriver& d) {
+    script.Expect(dlgid::deo_lines::kDialog, [&](DialogDriver& l) {
+      EXPECT_EQ(l.dialog().GetCount(dlgid::deo_lines::List), 1);
       // 19 lines more, each through the line dialog.
       for (int i = 0; i < 19; ++i) {
-        script.Expect(LN::kTemplate, [i](DialogDriver& e) {
-          e.SetText(LN::kLeft, "line " + std::to_string(i));
+        script.Expect(dlgid::deo_line::kDialog, [i](DialogDriver& e) {
+          e.SetText(dlgid::deo_line::Left, "line " + std::to_string(i));
           e.Click(ui::kIdOk);
         });
-        l.Click(CDeoLinesDlg::kAdd);
+        l.Click(dlgid::deo_lines::Add);
       }
-      EXPECT_EQ(l.dialog().GetCount(CDeoLinesDlg::kList), 20);
-      l.Click(CDeoLinesDlg::kAdd);  // a 21st opens nothing: the script would fail on a dialog
-      EXPECT_EQ(l.dialog().GetCount(CDeoLinesDlg::kList), 20);
-      l.Select(CDeoLinesDlg::kList, 0);
-      l.Click(CDeoLinesDlg::kDelete);
-      EXPECT_EQ(l.dialog().GetCount(CDeoLinesDlg::kList), 19);
+      EXPECT_EQ(l.dialog().GetCount(dlgid::deo_lines::List), 20);
+      l.Click(dlgid::deo_lines::Add);  // a 21st opens nothing: the script would fail on a dialog
+      EXPECT_EQ(l.dialog().GetCount(dlgid::deo_lines::List), 20);
+      l.Select(dlgid::deo_lines::List, 0);
+      l.Click(dlgid::deo_lines::Delete);
+      EXPECT_EQ(l.dialog().GetCount(dlgid::deo_lines::List), 19);
       l.Click(ui::kIdCancel);
     });
-    d.Click(F::kHeader);
+    d.Click(dlgid::deo_fmt::Header);
     d.Click(ui::kIdCancel);
   });
   ASSERT_EQ(Run(), ui::kIdCancel);
@@ -146,24 +147,24 @@ TEST_F(DeoDlgTest, CancelDiscardsLineEditsAndTheTwentyFirstLineIsRefused) {
 }
 
 TEST_F(DeoDlgTest, LinesEditedAndKeptByOk) {
-  script.Expect(F::kTemplate, [&](DialogDriver& d) {
-    script.Expect(CDeoLinesDlg::kTemplate, [&](DialogDriver& l) {
-      l.Select(CDeoLinesDlg::kList, 0);
-      script.Expect(LN::kTemplate, [](DialogDriver& e) {
-        EXPECT_EQ(e.dialog().GetTextUtf8(LN::kLeft), "दिनांक ॰");
-        EXPECT_EQ(e.dialog().GetPos(kDeoDensity), 0) << "density 3 is position 0";
-        e.dialog().SetTextUtf8(LN::kCentre, "किराणा");
+  script.Expect(dlgid::deo_fmt::kDialog, [&](DialogDriver& d) {
+    script.Expect(dlgid::deo_lines::kDialog, [&](DialogDriver& l) {
+      l.Select(dlgid::deo_lines::List, 0);
+      script.Expect(dlgid::deo_line::kDialog, [](DialogDriver& e) {
+        EXPECT_EQ(e.dialog().GetTextUtf8(dlgid::deo_line::Left), "दिनांक ॰");
+        EXPECT_EQ(e.dialog().GetPos(dlgid::deo_line::Density), 0) << "density 3 is position 0";
+        e.dialog().SetTextUtf8(dlgid::deo_line::Centre, "किराणा");
         e.Click(ui::kIdOk);
       });
-      l.Click(CDeoLinesDlg::kEdit);
+      l.Click(dlgid::deo_lines::Edit);
       l.Click(ui::kIdOk);
     });
-    d.Click(F::kFooter);  // nothing to edit there: the footer stays empty
-    d.Click(F::kHeader);
+    d.Click(dlgid::deo_fmt::Footer);  // nothing to edit there: the footer stays empty
+    d.Click(dlgid::deo_fmt::Header);
     d.Click(ui::kIdOk);
   });
-  script.Expect(CDeoLinesDlg::kTemplate, [](DialogDriver& l) {
-    EXPECT_EQ(l.dialog().GetCount(CDeoLinesDlg::kList), 0);
+  script.Expect(dlgid::deo_lines::kDialog, [](DialogDriver& l) {
+    EXPECT_EQ(l.dialog().GetCount(dlgid::deo_lines::List), 0);
     l.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(), ui::kIdOk);
@@ -174,22 +175,22 @@ TEST_F(DeoDlgTest, LinesEditedAndKeptByOk) {
 
 TEST_F(DeoDlgTest, RomanLineKeepsItsOtherTextsAndFieldButtonsInsertAtTheCaret) {
   DeoLine line{"naava", "ma\xB7", "x", 0, 3, 0};
-  script.Expect(LN::kTemplate, [](DialogDriver& e) {
+  script.Expect(dlgid::deo_line::kDialog, [](DialogDriver& e) {
     ui::Dialog& g = e.dialog();
-    EXPECT_EQ(g.GetTextUtf8(LN::kDateButton), "दिनांक");
-    EXPECT_EQ(g.GetTextUtf8(LN::kNumberButton), "पावती क्रमांक");
-    e.Click(LN::kRoman);
-    EXPECT_FALSE(g.IsEnabled(LN::kCentre));
-    EXPECT_FALSE(g.IsEnabled(kDeoDensity));
-    EXPECT_FALSE(g.IsEnabled(kDeoDoubleWidth));
-    EXPECT_EQ(e.Text(LN::kLeft), "naava") << "Roman script shows the codes as they stand";
-    e.Click(LN::kRoman);
-    EXPECT_EQ(g.GetTextUtf8(LN::kCentre), "म·") << "the centred text reappears";
-    e.Focus(LN::kLeft);
-    g.SetEditSel(LN::kLeft, 1, 1);
-    e.Click(LN::kDateButton);
-    EXPECT_EQ(g.GetTextUtf8(LN::kLeft), "न॰ाव");
-    e.Click(LN::kRoman);
+    EXPECT_EQ(g.GetTextUtf8(dlgid::deo_line::DateButton), "दिनांक");
+    EXPECT_EQ(g.GetTextUtf8(dlgid::deo_line::NumberButton), "पावती क्रमांक");
+    e.Click(dlgid::deo_line::Roman);
+    EXPECT_FALSE(g.IsEnabled(dlgid::deo_line::Centre));
+    EXPECT_FALSE(g.IsEnabled(dlgid::deo_line::Density));
+    EXPECT_FALSE(g.IsEnabled(dlgid::deo_line::DoubleWidth));
+    EXPECT_EQ(e.Text(dlgid::deo_line::Left), "naava") << "Roman script shows the codes as they stand";
+    e.Click(dlgid::deo_line::Roman);
+    EXPECT_EQ(g.GetTextUtf8(dlgid::deo_line::Centre), "म·") << "the centred text reappears";
+    e.Focus(dlgid::deo_line::Left);
+    g.SetEditSel(dlgid::deo_line::Left, 1, 1);
+    e.Click(dlgid::deo_line::DateButton);
+    EXPECT_EQ(g.GetTextUtf8(dlgid::deo_line::Left), "न॰ाव");
+    e.Click(dlgid::deo_line::Roman);
     e.Click(ui::kIdOk);
   });
   CDeoLineDlg dlg(line);
@@ -208,7 +209,7 @@ TEST_F(DeoDlgTest, RomanLineKeepsItsOtherTextsAndFieldButtonsInsertAtTheCaret) {
 TEST_F(DeoDlgTest, LongConjunctTextsWereCutByTheEditLimit) {
   const std::string kra60(60, '\xCB');
   DeoLine line{kra60, "pavatI \xCB" "maaMk", kra60 + "naa", 0, 3, 0};
-  script.Expect(LN::kTemplate, [](DialogDriver& e) { e.Click(ui::kIdOk); });
+  script.Expect(dlgid::deo_line::kDialog, [](DialogDriver& e) { e.Click(ui::kIdOk); });
   CDeoLineDlg dlg(line);
   ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
   EXPECT_EQ(line.left, kra60);
@@ -216,7 +217,7 @@ TEST_F(DeoDlgTest, LongConjunctTextsWereCutByTheEditLimit) {
 
   fmt.deo.columns[DeoPart::kItem].title = kra60;
   fmt.deo.totalTitle = kra60;
-  script.Expect(F::kTemplate, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(dlgid::deo_fmt::kDialog, [](DialogDriver& d) { d.Click(ui::kIdOk); });
   ASSERT_EQ(Run(), ui::kIdOk);
   EXPECT_EQ(fmt.deo.columns[DeoPart::kItem].title, kra60);
   EXPECT_EQ(fmt.deo.totalTitle, kra60);

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "ids/dialogs/vouprint.h"
 #include "model/accounts/acc.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -61,8 +62,9 @@ class LstBarCodeTest : public store_test::StoreTest {
   }
   static std::vector<std::string> Rows(DialogDriver& d) {
     std::vector<std::string> rows;
-    for (int r = 0; r < d.dialog().GetRowCount(L::kList); ++r)
-      rows.push_back(d.dialog().GetCell(L::kList, r, 0) + "=" + d.dialog().GetCell(L::kList, r, 1));
+    for (int r = 0; r < d.dialog().GetRowCount(dlgid::lst_bar_code::List); ++r)
+      rows.push_back(d.dialog().GetCell(dlgid::lst_bar_code::List, r, 0) + "=" +
+                     d.dialog().GetCell(dlgid::lst_bar_code::List, r, 1));
     return rows;
   }
   std::string Name(int item) const { return model::AccList().GetAccName(item); }
@@ -71,15 +73,15 @@ class LstBarCodeTest : public store_test::StoreTest {
 
 TEST_F(LstBarCodeTest, SameItemAddedWithThreeAndTwoListsFive) {
   const int item = b.items[0], other = b.items[1];
-  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::lst_bar_code::kDialog, [&](DialogDriver& d) {
     EXPECT_TRUE(Rows(d).empty()) << "opened from the menu the list is empty";
-    EXPECT_EQ(d.Text(L::kFirstPage), "1");
+    EXPECT_EQ(d.Text(dlgid::lst_bar_code::FirstPage), "1");
     ExpectAdd(item, "3");
-    d.Click(L::kAdd);
+    d.Click(dlgid::lst_bar_code::Add);
     ExpectAdd(item, "2");
-    d.Click(L::kAdd);
+    d.Click(dlgid::lst_bar_code::Add);
     ExpectAdd(other, "4");
-    d.Click(L::kAdd);
+    d.Click(dlgid::lst_bar_code::Add);
     std::vector<std::string> expected = {Name(item) + "=5", Name(other) + "=4"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Rows(d), expected);
@@ -93,18 +95,18 @@ TEST_F(LstBarCodeTest, EditQuantityKeepsTheCountOnZeroAndRefusesNegatives) {
   const int item = b.items[2];
   model::AccList().SetWork(item, 7);
   host.ExpectMessage(L::kMsgCountBelowZero);
-  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::lst_bar_code::kDialog, [&](DialogDriver& d) {
     ASSERT_EQ(Rows(d), std::vector<std::string>{Name(item) + "=7"});
     ExpectCount("7", "0");
-    d.Click(L::kEditQty);
+    d.Click(dlgid::lst_bar_code::EditQty);
     EXPECT_EQ(model::AccList().GetWork(item), 7) << "0 leaves the count";
     ExpectCount("7", "-3");
-    d.Click(L::kEditQty);
+    d.Click(dlgid::lst_bar_code::EditQty);
     EXPECT_EQ(model::AccList().GetWork(item), 7) << "a count below 0 is refused";
     ExpectCount("7", "12");
-    d.Click(L::kEditQty);
+    d.Click(dlgid::lst_bar_code::EditQty);
     EXPECT_EQ(Rows(d), std::vector<std::string>{Name(item) + "=12"});
-    d.Click(L::kDelete);
+    d.Click(dlgid::lst_bar_code::Delete);
     EXPECT_TRUE(Rows(d).empty());
     EXPECT_EQ(model::AccList().GetWork(item), 0);
     d.Click(ui::kIdCancel);
@@ -120,7 +122,7 @@ TEST_F(LstBarCodeTest, PrintsFromTheChosenPageAndStaysOpen) {
   const int item = b.items[0];
   model::AccList().SetWork(item, 100);
   const CStickerPrinter* printer = nullptr;
-  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::lst_bar_code::kDialog, [&](DialogDriver& d) {
     L& dlg = static_cast<L&>(d.dialog());
     d.Click(ui::kIdOk);
     ASSERT_FALSE(d.Ended()) << "the list stays open after printing";
@@ -129,12 +131,12 @@ TEST_F(LstBarCodeTest, PrintsFromTheChosenPageAndStaysOpen) {
     ASSERT_GT(perPage, 0);
     const int all = int(dlg.LastPrinter()->Job()->Images().size());
     EXPECT_EQ(all, (100 + perPage - 1) / perPage);
-    d.SetText(L::kFirstPage, "3");
+    d.SetText(dlgid::lst_bar_code::FirstPage, "3");
     d.Click(ui::kIdOk);
     printer = dlg.LastPrinter();
     ASSERT_NE(printer, nullptr);
     EXPECT_EQ(int(printer->Job()->Images().size()), std::max(0, all - 2)) << "pages 1 and 2 are skipped";
-    d.SetText(L::kFirstPage, "x");  // no number: from page 1
+    d.SetText(dlgid::lst_bar_code::FirstPage, "x");  // no number: from page 1
     d.Click(ui::kIdOk);
     EXPECT_EQ(int(dlg.LastPrinter()->Job()->Images().size()), all);
     d.Click(ui::kIdCancel);
@@ -147,7 +149,7 @@ TEST_F(LstBarCodeTest, EmptyListPrintsADocumentWithoutPages) {
   SetStickerDefaults(f);
   f.printer = "Label Printer";
   ASSERT_EQ(SaveStickerFmt(f), 1);
-  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::lst_bar_code::kDialog, [&](DialogDriver& d) {
     d.Click(ui::kIdOk);
     L& dlg = static_cast<L&>(d.dialog());
     ASSERT_NE(dlg.LastPrinter(), nullptr);
@@ -170,7 +172,7 @@ TEST_F(LstBarCodeTest, VoucherStickersListReceivedItemsOnly) {
   // Only the sale: nothing to print, no list.
   EXPECT_EQ(PrintVoucherStickers({sid}), 0);
   EXPECT_EQ(model::AccList().GetWork(b.items[3]), 0) << "the counts start from 0";
-  script.Expect(L::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::lst_bar_code::kDialog, [&](DialogDriver& d) {
     EXPECT_EQ(Rows(d), std::vector<std::string>{Name(item) + "=12"});
     d.Click(ui::kIdCancel);
   });
@@ -185,13 +187,13 @@ namespace {
 
 TEST_F(LstBarCodeTest, StickerFormatButtonEditsAndSavesTheFormatUnderExclusiveUse) {
   // No "barcode" yet: the dialog opens on the defaults; OK writes the file.
-  script.Expect(L::kTemplate, [&](DialogDriver& d) {
-    script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& f) {
-      EXPECT_EQ(f.Text(CStickerFmtDlg::kWidth), "3.00");
-      f.SetText(CStickerFmtDlg::kWidth, "2.00");
+  script.Expect(dlgid::lst_bar_code::kDialog, [&](DialogDriver& d) {
+    script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& f) {
+      EXPECT_EQ(f.Text(dlgid::sticker_fmt::Width), "3.00");
+      f.SetText(dlgid::sticker_fmt::Width, "2.00");
       f.Click(ui::kIdOk);
     });
-    d.Click(L::kFormat);
+    d.Click(dlgid::lst_bar_code::Format);
     d.Click(ui::kIdCancel);
   });
   Run([](L& dlg) { dlg.editFormat = OnBarcodeFormat; });
@@ -201,8 +203,8 @@ TEST_F(LstBarCodeTest, StickerFormatButtonEditsAndSavesTheFormatUnderExclusiveUs
   EXPECT_EQ(saved.lineCount, 3);
   // Cancel leaves the file byte for byte.
   const std::vector<uint8_t> before = FileBytes("barcode");
-  script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& f) {
-    f.SetText(CStickerFmtDlg::kWidth, "1.00");
+  script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& f) {
+    f.SetText(dlgid::sticker_fmt::Width, "1.00");
     f.Click(ui::kIdCancel);
   });
   EXPECT_EQ(EditStickerFormat(), 0);
@@ -218,8 +220,8 @@ TEST_F(LstBarCodeTest, FormatFileWithoutItsRecordOpensTheDefaultsWithAMessage) {
   const std::string path = plat::JoinPath(Folder(), "barcode");
   ASSERT_EQ(truncate(path.c_str(), 100), 0);
   host.ExpectMessage(kMsgStickerNoRecord);
-  script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(CStickerFmtDlg::kWidth), "3.00");
+  script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(dlgid::sticker_fmt::Width), "3.00");
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(EditStickerFormat(), 0);
@@ -229,8 +231,8 @@ TEST_F(LstBarCodeTest, FormatSaveTheDiskRefusedWentUnreported) {
   StickerFmt f;
   SetStickerDefaults(f);
   ASSERT_EQ(SaveStickerFmt(f), 1);
-  script.Expect(CStickerFmtDlg::kTemplate, [](DialogDriver& d) {
-    d.SetText(CStickerFmtDlg::kWidth, "2.00");
+  script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& d) {
+    d.SetText(dlgid::sticker_fmt::Width, "2.00");
     d.Click(ui::kIdOk);
   });
   host.ExpectMessage(61271);

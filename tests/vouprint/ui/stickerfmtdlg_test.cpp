@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/keyroute.h"
+#include "ids/dialogs/vouprint.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/support/scripted_host.h"
@@ -47,18 +48,19 @@ class StickerFmtDlgTest : public ::testing::Test {
 };
 
 TEST_F(StickerFmtDlgTest, ShowsInchesAndStoresHundredths) {
-  script.Expect(D::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(D::kWidth), "3.00");
-    EXPECT_EQ(d.Text(D::kHeight), "0.70");
-    EXPECT_EQ(d.Text(D::kStickLeft), "0.20");
-    EXPECT_EQ(d.Text(D::kPageTop), "0.20");
-    EXPECT_EQ(d.dialog().GetItemText(D::kPrinter, d.dialog().GetCurSel(D::kPrinter)), "Label Printer,winspool")
+  script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(dlgid::sticker_fmt::Width), "3.00");
+    EXPECT_EQ(d.Text(dlgid::sticker_fmt::Height), "0.70");
+    EXPECT_EQ(d.Text(dlgid::sticker_fmt::StickLeft), "0.20");
+    EXPECT_EQ(d.Text(dlgid::sticker_fmt::PageTop), "0.20");
+    EXPECT_EQ(d.dialog().GetItemText(dlgid::sticker_fmt::Printer, d.dialog().GetCurSel(dlgid::sticker_fmt::Printer)),
+              "Label Printer,winspool")
         << "the entry that begins with the format's printer";
-    d.SetText(D::kWidth, "2.5");
-    d.SetText(D::kVSpacing, "0.08");
-    d.SetText(D::kStickRight, "0.15");
-    d.Click(D::kBorder);
-    d.Click(D::kCutLines);
+    d.SetText(dlgid::sticker_fmt::Width, "2.5");
+    d.SetText(dlgid::sticker_fmt::VSpacing, "0.08");
+    d.SetText(dlgid::sticker_fmt::StickRight, "0.15");
+    d.Click(dlgid::sticker_fmt::Border);
+    d.Click(dlgid::sticker_fmt::CutLines);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(), ui::kIdOk);
@@ -78,24 +80,26 @@ TEST_F(StickerFmtDlgTest, RefusesSizesOfZeroOrLessAndLayoutsWithoutASticker) {
     const char* text;
     int message;
   } cases[] = {
-      {"width 0", D::kWidth, "0", D::kMsgSizeNotPositive},
-      {"height below 0", D::kHeight, "-0.70", D::kMsgSizeNotPositive},
+      {"width 0", dlgid::sticker_fmt::Width, "0", D::kMsgSizeNotPositive},
+      {"height below 0", dlgid::sticker_fmt::Height, "-0.70", D::kMsgSizeNotPositive},
       // 4800 dots less the margins hold no sticker 9 inches (5400 dots) wide.
-      {"wider than the page", D::kWidth, "9.00", D::kMsgNoStickerFits},
-      {"page margins eat the height", D::kPageTop, "10.50", D::kMsgNoStickerFits},
+      {"wider than the page", dlgid::sticker_fmt::Width, "9.00", D::kMsgNoStickerFits},
+      {"page margins eat the height", dlgid::sticker_fmt::PageTop, "10.50", D::kMsgNoStickerFits},
   };
   for (const Case& c : cases) {
     SetStickerDefaults(fmt);
     const StickerFmt before = fmt;
     host.ExpectMessage(c.message);
-    script.Expect(D::kTemplate, [&](DialogDriver& d) {
+    script.Expect(dlgid::sticker_fmt::kDialog, [&](DialogDriver& d) {
       // No key, paste or calculator result leaves a sign in the field: the text
       // is put there directly, so the dialog's own refusal on OK is what is tried.
-      if (c.text[0] == '-') d.dialog().SetText(c.id, c.text);
-      else d.SetText(c.id, c.text);
+      if (c.text[0] == '-')
+        d.dialog().SetText(c.id, c.text);
+      else
+        d.SetText(c.id, c.text);
       d.Click(ui::kIdOk);
       EXPECT_FALSE(d.Ended()) << c.field << ": refused, the dialog stays open";
-      EXPECT_EQ(d.FocusId(), c.message == D::kMsgSizeNotPositive ? c.id : int(D::kWidth)) << c.field;
+      EXPECT_EQ(d.FocusId(), c.message == D::kMsgSizeNotPositive ? c.id : int(dlgid::sticker_fmt::Width)) << c.field;
       d.Click(ui::kIdCancel);
     });
     EXPECT_EQ(Run(), ui::kIdCancel) << c.field;
@@ -105,38 +109,38 @@ TEST_F(StickerFmtDlgTest, RefusesSizesOfZeroOrLessAndLayoutsWithoutASticker) {
 }
 
 TEST_F(StickerFmtDlgTest, LineListKeepsOneToFiveLines) {
-  script.Expect(D::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::sticker_fmt::kDialog, [&](DialogDriver& d) {
     // Two lines more through the line dialog, then the sixth is refused.
     for (const char* text : {"fourth", "fifth"}) {
-      script.Expect(CStickerLineDlg::kTemplate, [text](DialogDriver& l) {
+      script.Expect(dlgid::sticker_line::kDialog, [text](DialogDriver& l) {
         EXPECT_EQ(l.Text(CStickerLineDlg::kCells[0].text), "");
         EXPECT_EQ(l.dialog().GetItemText(1213, l.dialog().GetCurSel(1213)), "08") << "a new line is Arial 8";
         l.SetText(CStickerLineDlg::kCells[0].text, text);
         l.Click(ui::kIdOk);
       });
-      d.Click(D::kAdd);
+      d.Click(dlgid::sticker_fmt::Add);
     }
     EXPECT_EQ(Dlg(d).Edited().lineCount, 5);
-    d.Click(D::kAdd);  // no dialog is expected: the script would fail on one
+    d.Click(dlgid::sticker_fmt::Add);  // no dialog is expected: the script would fail on one
     EXPECT_EQ(Dlg(d).Edited().lineCount, 5);
     EXPECT_EQ(Dlg(d).SelectedLine(), 0) << "adding does not move the selection";
     // Moving the first line up does nothing; down swaps it with the second.
-    d.Click(D::kMoveUp);
+    d.Click(dlgid::sticker_fmt::MoveUp);
     EXPECT_EQ(Dlg(d).Edited().lines[0][0].text, "wendmarsh");
-    d.Click(D::kMoveDown);
+    d.Click(dlgid::sticker_fmt::MoveDown);
     EXPECT_EQ(Dlg(d).SelectedLine(), 1);
     EXPECT_EQ(Dlg(d).Edited().lines[1][0].text, "wendmarsh");
     EXPECT_EQ(Dlg(d).Edited().lines[0][0].barcode, 1);
     // Select the last line by key and delete it: the selection follows.
     for (int k = 0; k < 6; ++k) EXPECT_EQ(Dlg(d).OnKey(ui::kVkDown), 1);
     EXPECT_EQ(Dlg(d).SelectedLine(), 4) << "Down stops at the last line";
-    d.Click(D::kMoveDown);
+    d.Click(dlgid::sticker_fmt::MoveDown);
     EXPECT_EQ(Dlg(d).SelectedLine(), 4) << "the last line does not move down";
-    d.Click(D::kDelete);
+    d.Click(dlgid::sticker_fmt::Delete);
     EXPECT_EQ(Dlg(d).Edited().lineCount, 4);
     EXPECT_EQ(Dlg(d).SelectedLine(), 3);
     EXPECT_EQ(Dlg(d).Edited().lines[3][0].text, "fourth");
-    for (int k = 0; k < 5; ++k) d.Click(D::kDelete);
+    for (int k = 0; k < 5; ++k) d.Click(dlgid::sticker_fmt::Delete);
     EXPECT_EQ(Dlg(d).Edited().lineCount, 1) << "the only line cannot be deleted";
     d.Click(ui::kIdOk);
   });
@@ -146,9 +150,9 @@ TEST_F(StickerFmtDlgTest, LineListKeepsOneToFiveLines) {
 
 TEST_F(StickerFmtDlgTest, CancelLeavesTheFormatAsItWas) {
   const StickerFmt before = fmt;
-  script.Expect(D::kTemplate, [](DialogDriver& d) {
-    d.SetText(D::kWidth, "1.00");
-    d.Click(D::kDelete);
+  script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& d) {
+    d.SetText(dlgid::sticker_fmt::Width, "1.00");
+    d.Click(dlgid::sticker_fmt::Delete);
     d.Click(ui::kIdCancel);
   });
   ASSERT_EQ(Run(), ui::kIdCancel);
@@ -157,10 +161,10 @@ TEST_F(StickerFmtDlgTest, CancelLeavesTheFormatAsItWas) {
 }
 
 TEST_F(StickerFmtDlgTest, HalvingTheWidthDoublesThePreviewFonts) {
-  script.Expect(D::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& d) {
     const double wide = Dlg(d).PreviewScale();
     const std::vector<int> tops = Dlg(d).LineTops();
-    d.SetText(D::kWidth, "1.50");
+    d.SetText(dlgid::sticker_fmt::Width, "1.50");
     EXPECT_EQ(Dlg(d).Edited().width, 150) << "typing stores the width at once";
     EXPECT_NEAR(Dlg(d).PreviewScale(), 2 * wide, 1e-9);
     ASSERT_EQ(tops.size(), 3u);
@@ -174,9 +178,9 @@ TEST_F(StickerFmtDlgTest, PreviewScrollsToTheSelectedLineAndClicksSelect) {
   fmt.width = 100;  // one inch across: tall lines
   fmt.lineCount = 5;
   for (int l = 0; l < 5; ++l) fmt.lines[size_t(l)][0] = {-36, "Arial", 0, 0, "line " + std::to_string(l), 0};
-  script.Expect(D::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& d) {
     D& dlg = Dlg(d);
-    const int h = d.dialog().CtrlRect(D::kPreview).Height();
+    const int h = d.dialog().CtrlRect(dlgid::sticker_fmt::Preview).Height();
     ASSERT_LT(dlg.LineTops().size(), 5u) << "five lines of 36 do not fit an inch-wide preview";
     dlg.OnKey(ui::kVkDown);
     dlg.OnKey(ui::kVkDown);
@@ -187,7 +191,7 @@ TEST_F(StickerFmtDlgTest, PreviewScrollsToTheSelectedLineAndClicksSelect) {
     EXPECT_LE(dlg.SelectedBand().bottom, h) << "the selected line ends inside the preview";
     // A click on the first drawn line selects it; the first shown line stays.
     const int first = dlg.FirstShownLine();
-    d.ClickAt(D::kPreview, 5, 1);
+    d.ClickAt(dlgid::sticker_fmt::Preview, 5, 1);
     EXPECT_EQ(dlg.SelectedLine(), first);
     dlg.OnKey(ui::kVkUp);
     EXPECT_EQ(dlg.FirstShownLine(), first - 1) << "selecting above the first shown line shows it first";
@@ -197,7 +201,7 @@ TEST_F(StickerFmtDlgTest, PreviewScrollsToTheSelectedLineAndClicksSelect) {
 }
 
 TEST_F(StickerFmtDlgTest, IsTheStickerKeyTargetWhileOpen) {
-  script.Expect(D::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& d) {
     EXPECT_EQ(shell::Keys().targets[shell::kKeySticker], &Dlg(d));
     d.Click(ui::kIdCancel);
   });
@@ -220,7 +224,7 @@ TEST_F(StickerLineDlgTest, BarcodeInTheCentreLocksAndEmptiesTheOtherCells) {
   line[1] = {-12, "Arial", 0, 0, "", 0};
   line[2] = {-8, "Arial", 0, 16, "Rs.", 0};
   const auto& L = CStickerLineDlg::kCells;
-  script.Expect(CStickerLineDlg::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::sticker_line::kDialog, [&](DialogDriver& d) {
     EXPECT_EQ(d.Text(L[0].text), "ItemName");
     EXPECT_EQ(d.dialog().GetItemText(L[0].size, d.dialog().GetCurSel(L[0].size)), "10");
     EXPECT_EQ(d.dialog().GetCheck(L[0].bold), 1);
@@ -252,7 +256,7 @@ TEST_F(StickerLineDlgTest, BarcodeInTheCentreLocksAndEmptiesTheOtherCells) {
 TEST_F(StickerLineDlgTest, TextsFontsAndStylesAreStored) {
   CStickerLineDlg::Line line;
   const auto& L = CStickerLineDlg::kCells;
-  script.Expect(CStickerLineDlg::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::sticker_line::kDialog, [&](DialogDriver& d) {
     d.SetText(L[2].text, std::string(60, 'x'));
     d.Select(L[2].font, 1);
     d.Select(L[2].size, 0);

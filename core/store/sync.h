@@ -123,7 +123,7 @@ class CSync {
   int StartRead();
   int EndRead();
 
-  // Mode switches (network flag of CGlobal: 1 shared, 0 exclusive).
+  // Mode switches (StoreCtx().networkFlag: 1 shared, 0 exclusive).
   int GoExclusive();
   void GoNetwork();
   // Around company-wide operations.

@@ -81,6 +81,7 @@ class Event<R(Args...)> : public SeamEntry {
 
   explicit operator bool() const { return !list_->entries.empty(); }
   bool Filled() const override { return !list_->entries.empty(); }
+  int Joined() const override { return static_cast<int>(list_->entries.size()); }
 
   // Listeners that join or leave during a round take effect in the next.
   R operator()(Args... args) const {

@@ -41,7 +41,7 @@ std::vector<SeamState> LiveSeams() {
   std::lock_guard<std::mutex> lock(r.mutex);
   std::vector<SeamState> states;
   states.reserve(r.seams.size());
-  for (const SeamEntry* s : r.seams) states.push_back({s->Name(), s->Filled()});
+  for (const SeamEntry* s : r.seams) states.push_back({s->Name(), s->Filled(), s->Joined()});
   return states;
 }
 

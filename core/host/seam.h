@@ -18,6 +18,8 @@ class SeamEntry {
  public:
   const char* Name() const { return name_; }
   virtual bool Filled() const = 0;
+  // How many parts joined it: one for a filled seam, the listeners of an event.
+  virtual int Joined() const { return Filled() ? 1 : 0; }
 
  protected:
   // A declaration: registered under `name` until its end.
@@ -80,6 +82,7 @@ class InterfaceSeam : public SeamEntry {
 struct SeamState {
   std::string name;
   bool filled = false;
+  int joined = 0;
 };
 // Every seam declared and alive now, in the order they were declared.
 std::vector<SeamState> LiveSeams();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -202,6 +203,23 @@ TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
     names.insert(seam.name);
     EXPECT_TRUE(seam.filled) << seam.name << " is empty: nothing reaches it";
   }
+  // A seam has one filler; an event as many listeners as parts listen to it.
+  // The events several parts listen to, with their number: taking out one
+  // listener of these (the watches' or the window's section end, the
+  // scripts' or the menu's company open) fails here, as an empty seam does.
+  const std::map<std::string, int> listenedToBySeveral = {
+      {"Company().hooks.sectionEnded", 2},  // the watches' panel, then the main window
+      {"Company().hooks.onCompanyOpen", 2},  // the scripts, then the menu's refresh
+  };
+  for (const core::SeamState& seam : core::LiveSeams()) {
+    if (!seam.filled) continue;  // named above
+    const auto several = listenedToBySeveral.find(seam.name);
+    EXPECT_EQ(seam.joined, several == listenedToBySeveral.end() ? 1 : several->second)
+        << seam.name << " is joined by " << seam.joined << " parts";
+  }
+  for (const auto& [name, count] : listenedToBySeveral)
+    EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
+
   // The walk sees the seams of the objects above, not only some of them.
   for (const char* name : {"Company().hooks.refreshUi", "VouList().hooks.beforeAdd", "TxtCmd().seams.importCashCounter",
                            "Exp902Hooks().cashCounterKeys", "Exp902().ccConfigName", "vouentry::Services().findAccount",

@@ -51,40 +51,40 @@ std::string CScript::PoolText(int32_t offset) const {
 int CScript::GetType(int32_t op) const {
   if (op == kNoOperand) return -1;
   switch (OperandKind(op)) {
-    case 0: return VarType(OperandVar(op));
-    case 1: return CallRow(op) < kBuiltinCount ? BuiltinAt(CallRow(op)).result : -1;
+    case kOperandVar: return VarType(OperandVar(op));
+    case kOperandCall: return CallRow(op) < kBuiltinCount ? BuiltinAt(CallRow(op)).result : -1;
     default: return -1;
   }
 }
 
 double CScript::GetAmount(int32_t op) {
   if (op == kNoOperand) return 0.0;
-  if (OperandKind(op) == 0) return VarAmount(OperandVar(op));
-  if (OperandKind(op) == 1) return CallNumeric(op);
+  if (OperandKind(op) == kOperandVar) return VarAmount(OperandVar(op));
+  if (OperandKind(op) == kOperandCall) return CallNumeric(op);
   return 0.0;
 }
 
 int32_t CScript::GetInt(int32_t op) {
   if (op == kNoOperand) return 0;
-  if (OperandKind(op) == 0) return VarWord(OperandVar(op));
-  if (OperandKind(op) == 1) return CallGeneral(op);
+  if (OperandKind(op) == kOperandVar) return VarWord(OperandVar(op));
+  if (OperandKind(op) == kOperandCall) return CallGeneral(op);
   return 0;
 }
 
 int32_t CScript::GetHandle(int32_t op) const {
-  if (op != kNoOperand && OperandKind(op) == 0) return VarWord(OperandVar(op));
+  if (op != kNoOperand && OperandKind(op) == kOperandVar) return VarWord(OperandVar(op));
   return 0;
 }
 
 std::optional<std::string> CScript::GetString(int32_t op) {
   if (op == kNoOperand) return std::nullopt;
   switch (OperandKind(op)) {
-    case 0: {
+    case kOperandVar: {
       const std::optional<std::string>& t = VarText(OperandVar(op));
       return t ? *t : std::string();
     }
-    case 1: return CallString(op);
-    case 2: return PoolText(PoolOffset(op));
+    case kOperandCall: return CallString(op);
+    case kOperandText: return PoolText(PoolOffset(op));
     default: return std::nullopt;
   }
 }
@@ -240,7 +240,7 @@ void CScript::DecodeArgs(int32_t op, CallArgs& a) {
     int32_t w = OpWord(first + i);
     CallArg& s = a.a[i];
     s = CallArg{};
-    bool isVar = w != kNoOperand && OperandKind(w) == 0 && Var(OperandVar(w));
+    bool isVar = w != kNoOperand && OperandKind(w) == kOperandVar && Var(OperandVar(w));
     s.ref = isVar ? OperandVar(w) : -1;
     switch (ArgType(row.args[i])) {
       case kTypeAmount: s.amount = GetAmount(w); break;
@@ -265,7 +265,7 @@ void CScript::DecodeArgs(int32_t op, CallArgs& a) {
 // 2 text. Returns 1 when the row was run.
 int CScript::Dispatch(int32_t op, int wantKind, CallResult& r) {
   int row = CallRow(op);
-  if (op == kNoOperand || OperandKind(op) != 1 || row >= kBuiltinCount) return 0;
+  if (op == kNoOperand || OperandKind(op) != kOperandCall || row >= kBuiltinCount) return 0;
   int type = BuiltinAt(row).result;
   int kind = type == kTypeAmount ? 0 : type == kTypeString ? 2 : 1;
   if (kind != wantKind || callDepth_ >= kMaxCallNesting) return 0;

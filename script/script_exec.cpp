@@ -356,7 +356,7 @@ void CScript::ExecAssign(const int32_t* f) {
       int32_t left = -1;
       if (e >= 0 && e < file_.Count(kTabExprs)) left = GetWord(file_.Rec(kTabExprs, e), expr::kLeft);
       EvalHandle(e);
-      int src = left != kNoOperand && OperandKind(left) == 0 ? OperandVar(left) : -1;
+      int src = left != kNoOperand && OperandKind(left) == kOperandVar ? OperandVar(left) : -1;
       if (Var(src) && src != v) vals_[size_t(v)].object = vals_[size_t(src)].object;
       SetVarWord(v, vals_[size_t(v)].object ? 1 : 0);
       break;

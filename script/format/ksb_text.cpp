@@ -228,13 +228,13 @@ void ListFields(std::ostringstream& os, const Fields& fields, const uint8_t* rec
 std::string OperandNote(int32_t op) {
   if (op == kNoOperand) return "absent";
   switch (OperandKind(op)) {
-    case 0: return "var " + std::to_string(OperandVar(op));
-    case 1: {
+    case kOperandVar: return "var " + std::to_string(OperandVar(op));
+    case kOperandCall: {
       int row = CallRow(op);
       std::string name = row < kBuiltinCount ? BuiltinAt(row).name : "?";
       return "call " + name + " args@" + std::to_string(CallFirstArg(op));
     }
-    case 2: return "text @" + std::to_string(PoolOffset(op));
+    case kOperandText: return "text @" + std::to_string(PoolOffset(op));
     default: return "invalid";
   }
 }

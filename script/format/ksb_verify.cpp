@@ -47,9 +47,9 @@ class Verifier {
   bool Operand(const std::string& where, int32_t op) {
     if (op == kNoOperand) return true;
     switch (OperandKind(op)) {
-      case 0: return Index(where, "variable", OperandVar(op), kTabVars);
-      case 1: return CallHeight(where, op, -1, 1) > 0;
-      case 2: return PoolOffset(where, script::PoolOffset(op), false);
+      case kOperandVar: return Index(where, "variable", OperandVar(op), kTabVars);
+      case kOperandCall: return CallHeight(where, op, -1, 1) > 0;
+      case kOperandText: return PoolOffset(where, script::PoolOffset(op), false);
       default: return Fail(where, "invalid operand word");
     }
   }
@@ -76,9 +76,9 @@ class Verifier {
       int p = first + i;
       int32_t a = GetWord(f_.Rec(kTabOperands, p), 0);
       int32_t type = BuiltinAt(row).args[i];
-      if (ArgByRef(type) && (a == kNoOperand || OperandKind(a) != 0))
+      if (ArgByRef(type) && (a == kNoOperand || OperandKind(a) != kOperandVar))
         return Fail(where, "output argument of " + std::string(BuiltinAt(row).name) + " is no variable");
-      if (a != kNoOperand && OperandKind(a) == 1) {
+      if (a != kNoOperand && OperandKind(a) == kOperandCall) {
         int h = callHeight_[size_t(p)];
         if (h == kOnWalk) return Fail(where, "a call nested in its own arguments");
         if (h == kUnseen && !(h = CallHeight(where, a, p, depth + 1))) return 0;
@@ -149,7 +149,7 @@ class Verifier {
           case Fld::kExpr:
             if (StmtKind(kind) == StmtKind::kSet && j == 2 && GetWord(r, stmt::kA + 4) == kAsCall) {
               ok = Operand(w, v);
-              if (ok && v != kNoOperand && OperandKind(v) != 1) ok = Fail(w, "a call statement without a call");
+              if (ok && v != kNoOperand && OperandKind(v) != kOperandCall) ok = Fail(w, "a call statement without a call");
             } else {
               ok = Index(w, "expression", v, kTabExprs);
             }

@@ -100,7 +100,8 @@ enum AssignOp : int32_t {
   kAsCall = 8,
 };
 
-// Operand words: bits 31-30 choose variable (0), call (1), text constant (2).
+// Operand words: bits 31-30 choose what the word names (OperandKind).
+enum OperandKindOf : int { kOperandVar = 0, kOperandCall = 1, kOperandText = 2 };
 constexpr int32_t kNoOperand = -1;
 // Calls nest in each other's arguments at most this deep: the file check
 // refuses deeper nesting and the evaluator stops there.
@@ -113,8 +114,8 @@ inline int32_t CallFirstArg(int32_t op) { return op & 0xffff; }
 inline int32_t PoolOffset(int32_t op) { return op & 0x3fffffff; }
 inline int32_t MakeVarOperand(int32_t index) { return index & 0x3fffffff; }
 inline int32_t MakeCallOperand(int32_t row, int32_t firstArg) {
-  return int32_t(0x40000000u | (uint32_t(row & 0x3fff) << 16) | uint32_t(firstArg & 0xffff));
+  return int32_t(uint32_t(kOperandCall) << kOperandKindShift | (uint32_t(row & 0x3fff) << 16) | uint32_t(firstArg & 0xffff));
 }
-inline int32_t MakeTextOperand(int32_t offset) { return int32_t(0x80000000u | uint32_t(offset & 0x3fffffff)); }
+inline int32_t MakeTextOperand(int32_t offset) { return int32_t(uint32_t(kOperandText) << kOperandKindShift | uint32_t(offset & 0x3fffffff)); }
 
 }  // namespace script

@@ -215,17 +215,8 @@ void JoinApplication(CKorvoApp& app, core::Joins& joins) {
   joins.Fill(model::CcConfig().seams.usedByFormat, [](int slot) { return vouprint::VouPrn().UsedByCounter(slot); });
 }
 
-void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins) {
+void JoinVoucherEntry(CKorvoApp& app, core::Joins& joins) {
   CKorvoApp* a = &app;
-  script::VoucherSeams& vou = script::GetVoucherSeams();
-  // VouOpenDialog: one new voucher, asking for a custom type, with the
-  // company's post-items default of the type.
-  joins.Fill(vou.openDialog, [](int32_t type) {
-    if (!model::IsVouType(type)) return 0;
-    return vouentry::EnterNewVou(type, vouentry::PostItemsChoice(type), 1, -1, nullptr) ? 1 : 0;
-  });
-  joins.Fill(vou.exportVoucher, ExportVoucher);
-
   // The voucher entry dialogs' notes, remarks and account finder; their
   // buttons run menu commands through the same runner as the menu.
   vouentry::EntryServices& vs = vouentry::Services();
@@ -244,6 +235,19 @@ void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins) {
     return true;
   });
   joins.Fill(vs.runCommand, [a](int id) { a->Commands().Run(id); });
+}
+
+void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins) {
+  CKorvoApp* a = &app;
+  script::VoucherSeams& vou = script::GetVoucherSeams();
+  // VouOpenDialog: one new voucher, asking for a custom type, with the
+  // company's post-items default of the type.
+  joins.Fill(vou.openDialog, [](int32_t type) {
+    if (!model::IsVouType(type)) return 0;
+    return vouentry::EnterNewVou(type, vouentry::PostItemsChoice(type), 1, -1, nullptr) ? 1 : 0;
+  });
+  joins.Fill(vou.exportVoucher, ExportVoucher);
+  JoinVoucherEntry(app, joins);
 
   // Hot keys of type 3: the company's saved browsers.
   CHotKeys::Hooks& keys = HotKeys().hooks;

@@ -34,9 +34,11 @@ void JoinFrame(CKorvoApp& app, core::Joins& joins);
 // window's listeners to the company, the browsers' and the printers' seams
 // that reach the shell, the cash counter's names.
 void JoinApplication(CKorvoApp& app, core::Joins& joins);
+// The voucher entry's notes, remarks, account finder and commands.
+void JoinVoucherEntry(CKorvoApp& app, core::Joins& joins);
 // Once the application started: the scripts' voucher built-ins, the voucher
-// entry's notes, remarks, account finder and commands, saved browser hot
-// keys, the recent-list counts, the ledger list and the status panes.
+// entry (JoinVoucherEntry), saved browser hot keys, the recent-list counts,
+// the ledger list and the status panes.
 void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins);
 
 }  // namespace shell

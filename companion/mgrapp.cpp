@@ -6,6 +6,7 @@
 #include "companion/mgr_log.h"
 #include "companion/mgr_settings.h"
 #include "companion/mgrdlg.h"
+#include "companion/tamsel_join.h"
 #include "core/company/mgrlock.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
@@ -46,8 +47,8 @@ int CMgrApp::Start(const std::string& folder) {
   for (const std::string& f : KorvoDataFolders(folder))
     if (f != folder) roots.push_back(f);
   service_ = std::make_unique<BackupService>(folder, roots, settings_.ArchiveRoot(folder));
-  // The window shows the service's busy state on its icon.
   dlg_ = std::make_unique<CMgrDlg>(folder, settings_, *service_);
+  JoinTamsel(*service_, *dlg_, joins_);
   return -1;
 }
 

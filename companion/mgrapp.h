@@ -12,6 +12,7 @@
 #include "companion/backup_service.h"
 #include "companion/mgr_settings.h"
 #include "companion/mgrdlg.h"
+#include "core/host/event.h"
 #include "platform/sys/file.h"
 
 namespace companion {
@@ -33,6 +34,7 @@ class CMgrApp {
   MgrSettings settings_;
   std::unique_ptr<BackupService> service_;
   std::unique_ptr<CMgrDlg> dlg_;
+  core::Joins joins_;  // ends first: the window's seams are emptied before it goes
 };
 
 }  // namespace companion

@@ -23,12 +23,13 @@ CMgrDlg::CMgrDlg(std::string folder, MgrSettings& settings, BackupService& servi
   OnClick(ctl::CheckNow, [this] { OnCheckUpdate(); });
   OnClick(kStopExitButton, [this] { OnStopExit(); });
   hasTray = tray_.Icon().IsNative();
-  service_.onBusy = [this](bool busy) {
-    if (busy)
-      tray_.SetIcon(kIconBusy, "Backup in progress");
-    else
-      tray_.SetIcon(kIconNormal, "KORVO Manager");
-  };
+}
+
+void CMgrDlg::ShowBusy(bool busy) {
+  if (busy)
+    tray_.SetIcon(kIconBusy, "Backup in progress");
+  else
+    tray_.SetIcon(kIconNormal, "KORVO Manager");
 }
 
 bool CMgrDlg::OnInitDialog() {

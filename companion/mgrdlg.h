@@ -41,6 +41,8 @@ class CMgrDlg : public ui::Dialog {
   // the object is made (tests stand in either kind of desktop).
   bool hasTray = false;
   CTrayIcon& Tray() { return tray_; }
+  // The icon and its tip while a backup runs, and after.
+  void ShowBusy(bool busy);
 
  protected:
   bool OnInitDialog() override;

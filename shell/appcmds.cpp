@@ -1,8 +1,6 @@
 // The shell's own command handlers and the update handlers of the commands
 // whose state is not a row of the enable table.
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "browsers/script_menu.h"
 #include "core/company/audit.h"
@@ -30,9 +28,8 @@
 #include "platform/ui/sys.h"
 #include "shell/aboutdlg.h"
 #include "shell/hotkeys.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
-#include "shell/notesdlg.h"
-#include "masters/findaccdlg.h"
 #include "vouentry/bulk/cbvou.h"
 #include "vouentry/bulk/mulvou.h"
 #include "vouentry/bulk/pastevou.h"
@@ -74,23 +71,6 @@ exchange::TxtFilePicker TxtFilePickers() {
   return pick;
 }
 
-// A member company for the Member Companies list: a folder of the data root
-// holding a company header, its name at most 12 characters (the list's
-// folder field). False when cancelled or not such a folder.
-bool PickMemberFolder(std::string& folder) {
-  namespace fs = std::filesystem;
-  std::string chosen = core::Global().DataPath();
-  if (!ui::PickFolder("Select Company", chosen)) return false;
-  std::error_code e1, e2;
-  const fs::path picked = fs::weakly_canonical(fs::path(chosen), e1);
-  const fs::path root = fs::weakly_canonical(fs::path(core::Global().DataPath()), e2);
-  if (e1 || e2 || picked.parent_path() != root) return false;
-  const std::string name = picked.filename().string();
-  if (name.empty() || name.size() > 12 || !plat::FileExists(plat::JoinPath(picked.string(), "company"))) return false;
-  folder = name;
-  return true;
-}
-
 // Logo Bitmap n: a bitmap file copied over the company's "LOGO<n>.BMP",
 // then the logos loaded again.
 void ReplaceLogo(int n) {
@@ -114,22 +94,6 @@ void ReplaceLogo(int n) {
 void CKorvoApp::RegisterVoucherEntry() {
   CommandTable& t = commands_;
   vouentry::InstallVoucherEntry();
-  vouentry::EntryServices& vs = vouentry::Services();
-  vs.editNote = [](std::string& text, bool readOnly) {
-    CNotesDlg dlg(text, readOnly, nullptr, CNotesDlg::kPrintText);
-    return dlg.DoModal() == ui::kIdOk;
-  };
-  vs.editRemark = [](std::string& text, bool readOnly) {
-    CNotesDlg dlg(text, readOnly, nullptr, CNotesDlg::kRemark);
-    return dlg.DoModal() == ui::kIdOk;
-  };
-  vs.findAccount = [](int items, int& account) {
-    masters::CFindAccDlg dlg(items, 1);
-    if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return false;
-    account = dlg.ResultId();
-    return true;
-  };
-  vs.runCommand = [this](int id) { commands_.Run(id); };
   t.Register(cmdid::Vouchers, [] { vouentry::RunVouchersDialog(); });
   t.Register(cmdid::CustomVouchers, [] { vouentry::RunCustomVouchers(); });
   t.Register(cmdid::PasteVoucher, [] { vouentry::RunPasteVoucher(); });
@@ -204,10 +168,7 @@ void CKorvoApp::RegisterCommands() {
   t.Register(cmdid::PrintStickers, [] { vouprint::OnPrintBarcodeStickers(); });
   masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
   RegisterVoucherEntry();
-  masters::ShellServices services;
-  services.removeHotKeyTarget = [](int type, int id) { HotKeys().RemoveTarget(type, id); };
-  services.selectCompanyFolder = [](std::string& folder) { return PickMemberFolder(folder); };
-  services.insertVariable = [](int flags, std::string& text) { return printing::InsertVariable(flags, text); };
+  const masters::ShellServices services = DefinitionServices();
   for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);
   masters::InstallDefinitionDialogs(services);
   if (hooks.selectCompany) t.Register(cmdid::CompanySelect, hooks.selectCompany);

@@ -105,14 +105,13 @@ int CBkupCmds::Restore(bool login) {
   return exchange::Bkup().Restore();
 }
 
-void JoinBackupCommands(CKorvoApp& app, std::shared_ptr<CBkupCmds> cmds) {
+void RegisterBackupCommands(CKorvoApp& app, std::shared_ptr<CBkupCmds> cmds) {
   CommandTable& t = app.Commands();
   t.Register(cmdid::Backup, [cmds] { cmds->Backup(); });
   t.Register(cmdid::BackupMultiple, [cmds] { cmds->BackupMulti(); });
   // The menu's administrator holds the right in the open company only: any
   // other company a restore replaces asks its own administrator's login.
   t.Register(cmdid::Restore, [cmds] { cmds->Restore(true); });
-  app.hooks.restoreCompany = [cmds] { cmds->Restore(true); };
 }
 
 }  // namespace shell

@@ -28,9 +28,8 @@ class CBkupCmds {
   int Restore(bool login = false);
 };
 
-// Registers the three commands on `app` over `cmds` and makes the restore
-// the opening screen's Restore Company. Call before InitInstance, or again
-// after it to replace the commands' windows.
-void JoinBackupCommands(CKorvoApp& app, std::shared_ptr<CBkupCmds> cmds = std::make_shared<CBkupCmds>());
+// Registers the three commands on `app` over `cmds` (the opening screen's
+// Restore Company is joined to the same `cmds` in the program's join).
+void RegisterBackupCommands(CKorvoApp& app, std::shared_ptr<CBkupCmds> cmds);
 
 }  // namespace shell

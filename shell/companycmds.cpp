@@ -1,7 +1,9 @@
 // The company path: opening screen, Create, Select and Modify.
 #include "shell/companycmds.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
@@ -15,14 +17,14 @@
 #include "model/groups/grp.h"
 #include "shell/optsheet.h"
 #include "platform/ui/dialog.h"
-#include "shell/bkupcmds.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/sys.h"
+#include "platform/sys/fs.h"
 #include "dialogs/seldlgs.h"
 #include "shell/selcompdlg.h"
 #include "shell/slideshowdlg.h"
 #include "shell/tutorial.h"
 #include "shell/tutorpagedlg.h"
-#include "shell/userdlgs.h"
 
 namespace shell {
 
@@ -31,6 +33,23 @@ void Redraw(CKorvoApp* app) {
   if (app) app->Frame().Redraw();
 }
 }  // namespace
+
+// A member company for the Member Companies list: a folder of the data root
+// holding a company header, its name at most 12 characters (the list's
+// folder field). False when cancelled or not such a folder.
+bool PickMemberFolder(std::string& folder) {
+  namespace fs = std::filesystem;
+  std::string chosen = core::Global().DataPath();
+  if (!ui::PickFolder("Select Company", chosen)) return false;
+  std::error_code e1, e2;
+  const fs::path picked = fs::weakly_canonical(fs::path(chosen), e1);
+  const fs::path root = fs::weakly_canonical(fs::path(core::Global().DataPath()), e2);
+  if (e1 || e2 || picked.parent_path() != root) return false;
+  const std::string name = picked.filename().string();
+  if (name.empty() || name.size() > 12 || !plat::FileExists(plat::JoinPath(picked.string(), "company"))) return false;
+  folder = name;
+  return true;
+}
 
 bool OpeningScreenOnce(CKorvoApp* app) {
   COpenScreen screen;
@@ -112,7 +131,7 @@ void EditOptions(CKorvoApp* app) {
 
 // The keyboard tutorial on the frame's timer 101: keys go to the program
 // itself; waits compare the title of the innermost dialog or the frame.
-void JoinTutorial(CKorvoApp& app) {
+std::function<void()> TutorialStepper(CKorvoApp& app) {
   CKorvoApp* a = &app;
   auto tute = std::make_shared<CTutorial>();
   tute->activeTitle = [a] {
@@ -131,22 +150,16 @@ void JoinTutorial(CKorvoApp& app) {
     return dlg.DoModal() != ui::kIdCancel;
   };
   tute->goExclusive = [] { return core::Sync().GoExclusive() != 0; };
-  app.Frame().hooks.tutorialStep = [a, tute] {
+  return [a, tute] {
     if (!tute->Running()) tute->Start(core::Global().ProgramPath(), 0);
     if (!tute->Step()) a->Frame().Bars().KillTimer(101);
   };
 }
 
-void JoinCompanyDialogs(CKorvoApp& app) {
+void RegisterCompanyCommands(CKorvoApp& app) {
   CKorvoApp* a = &app;
-  app.hooks.openingScreen = [a] { return OpeningScreenOnce(a); };
-  app.hooks.selectCompany = [a] { SelectCompanyLoop(a); };
-  app.hooks.createCompany = [a] { CreateCompany(true, a); };
   app.Commands().Register(cmdid::CompanyModify, [a] { ModifyCompany(a); });
   app.Commands().Register(cmdid::EditOptions, [a] { EditOptions(a); });
-  JoinUserDialogs();
-  JoinTutorial(app);
-  JoinBackupCommands(app);
   app.Commands().Register(cmdid::SlideShow, [] {
     CSelDriveDlg drive(false, "Select the drive where KORVO CD is inserted.");
     if (drive.DoModal() != ui::kIdOk) return;

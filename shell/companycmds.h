@@ -2,18 +2,22 @@
 // Company > Create, Select and Modify, over the company dialogs.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace shell {
 
 class CKorvoApp;
 
 // `app` (may be null) has its main window redrawn after a change.
-// Fills the application's company seams (the opening screen, Select and
-// Create), registers Modify, Edit Options and the backup commands (whose
-// restore is also the opening screen's), and joins the users dialogs
-// to the company (Users, Change Password) and the keyboard tutorial to the
-// frame. Call before InitInstance.
-void JoinCompanyDialogs(CKorvoApp& app);
+// Registers Modify, Edit Options and the slide show.
+void RegisterCompanyCommands(CKorvoApp& app);
+// The keyboard tutorial's step on the frame's timer 101.
+std::function<void()> TutorialStepper(CKorvoApp& app);
 
+// A member company for the Member Companies list: a folder of the data root
+// holding a company header. False when cancelled or not such a folder.
+bool PickMemberFolder(std::string& folder);
 // One round of the opening screen: false when the user chose Quit.
 bool OpeningScreenOnce(CKorvoApp* app);
 // Create New: the Edit Company dialog in create mode, then create and open

@@ -21,12 +21,14 @@
 #include "ids/commands.h"
 #include "exchange/txtcmd.h"
 #include "masters/edcuracc.h"
+#include "masters/findaccdlg.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "model/watch/watch.h"
+#include "printing/ui/lstrvar.h"
 #include "script/script.h"
 #include "script/sys_builtins.h"
 #include "script/voucher_builtins.h"
@@ -34,9 +36,12 @@
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
 #include "shell/korvoapp.h"
+#include "shell/notesdlg.h"
+#include "shell/userdlgs.h"
 #include "shell/qthost.h"
 #include "vouentry/enternew.h"
 #include "vouentry/lstvou.h"
+#include "vouentry/voudlg.h"
 #include "vouprint/page/graphic_device.h"
 #include "vouprint/vouprn.h"
 
@@ -134,6 +139,27 @@ void JoinProgram(core::Joins& joins) {
   });
 }
 
+void JoinCompany(CKorvoApp& app, core::Joins& joins, std::shared_ptr<CBkupCmds> backup) {
+  CKorvoApp* a = &app;
+  joins.Fill(app.hooks.openingScreen, [a] { return OpeningScreenOnce(a); });
+  joins.Fill(app.hooks.selectCompany, [a] { SelectCompanyLoop(a); });
+  joins.Fill(app.hooks.createCompany, [a] { CreateCompany(true, a); });
+  RegisterCompanyCommands(app);
+  joins.Fill(core::Company().hooks.editUsers, EditUsersDialog);
+  joins.Fill(core::Company().hooks.askNewPassword, AskOwnNewPassword);
+  joins.Fill(app.Frame().hooks.tutorialStep, TutorialStepper(app));
+  RegisterBackupCommands(app, backup);
+  joins.Fill(app.hooks.restoreCompany, [backup] { backup->Restore(true); });
+}
+
+masters::ShellServices DefinitionServices() {
+  masters::ShellServices services;
+  services.removeHotKeyTarget = [](int type, int id) { HotKeys().RemoveTarget(type, id); };
+  services.selectCompanyFolder = [](std::string& folder) { return PickMemberFolder(folder); };
+  services.insertVariable = [](int flags, std::string& text) { return printing::InsertVariable(flags, text); };
+  return services;
+}
+
 void JoinFrame(CKorvoApp& app, core::Joins& joins) {
   CKorvoApp* a = &app;
   // Dialogs run menu commands (the "&Vou.Prn.Fmt" button) through the same
@@ -189,6 +215,28 @@ void JoinApplication(CKorvoApp& app, core::Joins& joins) {
   joins.Fill(model::CcConfig().seams.usedByFormat, [](int slot) { return vouprint::VouPrn().UsedByCounter(slot); });
 }
 
+void JoinVoucherEntry(CKorvoApp& app, core::Joins& joins) {
+  CKorvoApp* a = &app;
+  // The voucher entry dialogs' notes, remarks and account finder; their
+  // buttons run menu commands through the same runner as the menu.
+  vouentry::EntryServices& vs = vouentry::Services();
+  joins.Fill(vs.editNote, [](std::string& text, bool readOnly) {
+    CNotesDlg dlg(text, readOnly, nullptr, CNotesDlg::kPrintText);
+    return dlg.DoModal() == ui::kIdOk;
+  });
+  joins.Fill(vs.editRemark, [](std::string& text, bool readOnly) {
+    CNotesDlg dlg(text, readOnly, nullptr, CNotesDlg::kRemark);
+    return dlg.DoModal() == ui::kIdOk;
+  });
+  joins.Fill(vs.findAccount, [](int items, int& account) {
+    masters::CFindAccDlg dlg(items, 1);
+    if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return false;
+    account = dlg.ResultId();
+    return true;
+  });
+  joins.Fill(vs.runCommand, [a](int id) { a->Commands().Run(id); });
+}
+
 void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins) {
   CKorvoApp* a = &app;
   script::VoucherSeams& vou = script::GetVoucherSeams();
@@ -199,6 +247,7 @@ void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins) {
     return vouentry::EnterNewVou(type, vouentry::PostItemsChoice(type), 1, -1, nullptr) ? 1 : 0;
   });
   joins.Fill(vou.exportVoucher, ExportVoucher);
+  JoinVoucherEntry(app, joins);
 
   // Hot keys of type 3: the company's saved browsers.
   CHotKeys::Hooks& keys = HotKeys().hooks;

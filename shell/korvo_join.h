@@ -4,7 +4,11 @@
 // program, the application), whose end undoes it.
 #pragma once
 
+#include <memory>
+
 #include "core/host/event.h"
+#include "masters/definitions.h"
+#include "shell/bkupcmds.h"
 
 namespace shell {
 
@@ -14,6 +18,15 @@ class CQtHost;
 // Before the application exists: the dialogs' seams of the user's options,
 // the audit viewer and the skin at company open.
 void JoinProgram(core::Joins& joins);
+// Before InitInstance (its Select and Create commands take the seams): the
+// opening screen, Select, Create and Restore Company, the company's Users
+// and Change Password dialogs, the keyboard tutorial; with the backup
+// commands over `backup`.
+void JoinCompany(CKorvoApp& app, core::Joins& joins,
+                 std::shared_ptr<CBkupCmds> backup = std::make_shared<CBkupCmds>());
+// What the definition dialogs need of the shell (hot keys, the company
+// picker, Insert Variable).
+masters::ShellServices DefinitionServices();
 // The application's window and commands, once its frame is created: the
 // menu-command runner, the orderly end, the hot keys and the main view.
 void JoinFrame(CKorvoApp& app, core::Joins& joins);
@@ -21,9 +34,11 @@ void JoinFrame(CKorvoApp& app, core::Joins& joins);
 // window's listeners to the company, the browsers' and the printers' seams
 // that reach the shell, the cash counter's names.
 void JoinApplication(CKorvoApp& app, core::Joins& joins);
-// Once the application started: the scripts' voucher built-ins, saved
-// browser hot keys, the recent-list counts, the ledger list and the status
-// panes.
+// The voucher entry's notes, remarks, account finder and commands.
+void JoinVoucherEntry(CKorvoApp& app, core::Joins& joins);
+// Once the application started: the scripts' voucher built-ins, the voucher
+// entry (JoinVoucherEntry), saved browser hot keys, the recent-list counts,
+// the ledger list and the status panes.
 void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins);
 
 }  // namespace shell

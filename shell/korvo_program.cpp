@@ -27,7 +27,7 @@ KorvoProgram::KorvoProgram(const std::string& programFolder, bool startCompanion
   if (!Skin().LoadUserSkin(skinWord, core::Global().ProgramPath()))
     Skin().LoadUserSkin(skinWord, core::Global().ProgramPath());
   app_ = std::make_unique<CKorvoApp>();
-  JoinCompanyDialogs(*app_);
+  JoinCompany(*app_, joins_);
   app_->InitInstance(startCompanion);
   JoinProgramSeams(*app_, host_, joins_);
 }

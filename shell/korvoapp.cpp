@@ -52,13 +52,7 @@ namespace shell {
 
 CKorvoApp::CKorvoApp() : frame_(std::make_unique<CMainFrame>(commands_)) {}
 
-CKorvoApp::~CKorvoApp() {
-  joins_.Reset();
-  browsers::Scripts().FreeScripts();
-  browsers::UnjoinScripts();
-  UnjoinScriptPanels();
-  printing::UnjoinScriptReports();
-}
+CKorvoApp::~CKorvoApp() { joins_.Reset(); }
 
 int CKorvoApp::InitInstance(bool startCompanion) {
   Keys().Install();
@@ -101,14 +95,21 @@ void CKorvoApp::JoinModel() {
   printing::JoinReportPrinter();
   printing::JoinPagePrinting();
   printing::JoinScriptReports();  // "rptStart" and View Report
+  joins_.Hold(core::Listening(printing::UnjoinScriptReports));
   JoinVoucherPrinting();
   RegisterVouFormatDesign(commands_);
   JoinCashCounter(commands_);
   // The company's scripts load at each open; their menu commands (from
   // 34000) run through the same runner as every other command, and the
   // ledger and register selectors open the browse script's groups.
-  browsers::JoinScripts();
+  // The panels are left after the scripts are freed.
   JoinScriptPanels([this](int id) { return commands_.Run(id); });
+  joins_.Hold(core::Listening(UnjoinScriptPanels));
+  browsers::JoinScripts();
+  joins_.Hold(core::Listening([] {
+    browsers::Scripts().FreeScripts();
+    browsers::UnjoinScripts();
+  }));
   browsers::JoinSavedBrowsers();
   commands_.Register(cmdid::SavedBrowsers, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
   commands_.Register(cmdid::internal::SelectBrowser, [] {

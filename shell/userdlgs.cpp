@@ -242,21 +242,19 @@ void CEditPassDlg::OnOK() {
 
 void CounterConfigList(core::ListboxServer& list) { list = *model::CcConfig().GetUserList(); }
 
-void JoinUserDialogs() {
-  core::CCompany& c = core::Company();
-  c.hooks.editUsers = [](core::CompHdr& hdr) {
-    CUsersDlg dlg(hdr.users);
-    dlg.counterList = CounterConfigList;
-    dlg.DoModal();
-    return true;
-  };
-  // Only the logged-in user's own password (CCompany::ChangePassword stores it).
-  c.hooks.askNewPassword = [](std::string& password) {
-    CEditPassDlg dlg(core::Company().CurrentUserName());
-    if (dlg.DoModal() != ui::kIdOk) return false;
-    password = dlg.m_password;
-    return true;
-  };
+bool EditUsersDialog(core::CompHdr& hdr) {
+  CUsersDlg dlg(hdr.users);
+  dlg.counterList = CounterConfigList;
+  dlg.DoModal();
+  return true;
+}
+
+// Only the logged-in user's own password (CCompany::ChangePassword stores it).
+bool AskOwnNewPassword(std::string& password) {
+  CEditPassDlg dlg(core::Company().CurrentUserName());
+  if (dlg.DoModal() != ui::kIdOk) return false;
+  password = dlg.m_password;
+  return true;
 }
 
 }  // namespace shell

@@ -107,8 +107,9 @@ class CEditPassDlg : public CBaseDlg {
   std::string m_user;
 };
 
-// Fills the company's hooks: Users (Edit Users on the header) and Change
-// Password (the dialog for the logged-in user).
-void JoinUserDialogs();
+// Users: Edit Users on the header's user table.
+bool EditUsersDialog(core::CompHdr& hdr);
+// Change Password: the logged-in user's own new password; false when cancelled.
+bool AskOwnNewPassword(std::string& password);
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 
 #include "companion/mgrapp.h"
 #include "companion/mgrdlg.h"
+#include "companion/tamsel_join.h"
 #include "companion/update_check.h"
 #include "core/company/mgrlock.h"
 #include "core/store/reclist.h"
@@ -26,6 +27,8 @@ using ui::testing::ModalScript;
 class MgrDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The window joined to the service as the companion's start-up does.
+    companion::JoinTamsel(service, dlg, joins);
     // A desktop with a notification area, unless a test says otherwise.
     dlg.hasTray = true;
     settings.serverHost = "127.0.0.1";
@@ -66,6 +69,7 @@ class MgrDlgTest : public ::testing::Test {
   companion::BackupService service{dir.path(), {dir.path()}, dir / "kbk"};
   ModalScript script;
   CMgrDlg dlg{dir.path(), settings, service};
+  core::Joins joins;
 };
 
 TEST_F(MgrDlgTest, HidesAfterTwoSecondsAndCloseOnlyHides) {

@@ -24,6 +24,7 @@
 #include "platform/ui/harness.h"
 #include "shell/bkupcmds.h"
 #include "shell/companycmds.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
 #include "tests/support/run_tool.h"
@@ -129,15 +130,15 @@ class BackupCmdsTest : public ::testing::Test {
     plat::MakePath(cdrom);
 
     app = std::make_unique<shell::CKorvoApp>();
-    shell::JoinCompanyDialogs(*app);
-    app->InitInstance(false);
     // The drives the pickers show: a fixed one and a CD-ROM.
     auto cmds = std::make_shared<shell::CBkupCmds>();
     const std::string fixed = drive.path(), cd = cdrom;
     cmds->listDrives = [fixed, cd] {
       return std::vector<plat::Drive>{{fixed, plat::DriveType::kFixed}, {cd, plat::DriveType::kCdRom}};
     };
-    shell::JoinBackupCommands(*app, cmds);
+    joins = std::make_unique<core::Joins>();
+    shell::JoinCompany(*app, *joins, cmds);
+    app->InitInstance(false);
     // Every open of a company refreshes the window: counts the opens.
     auto refresh = core::Company().hooks.refreshUi;
     core::Company().hooks.refreshUi = [this, refresh] {
@@ -157,6 +158,7 @@ class BackupCmdsTest : public ::testing::Test {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
     EXPECT_EQ(script.Pending(), 0u);
     core::Company().Close(0);
+    joins.reset();
     app.reset();
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
@@ -301,6 +303,7 @@ class BackupCmdsTest : public ::testing::Test {
   ProgressHost host;
   core::Host* previous_ = nullptr;
   std::unique_ptr<shell::CKorvoApp> app;
+  std::unique_ptr<core::Joins> joins;  // ends before the application
   std::string alpha, beta;
   int opens = 0, perOpen = 0;
   ModalScript script;

@@ -3,6 +3,7 @@
 // and Cash Bank asks for the account first and offers only cash and bank
 // accounts.
 #include "model/accounts/acc.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "tests/masters/masters_fixture.h"
 
@@ -14,6 +15,8 @@ constexpr int kLstVou = 183, kPaste = 1895, kCashBank = 1896, kMultiple = 1897;
 TEST_F(MastersTest, VouchersDialogButtonsOpenTheBulkDialogs) {
   shell::CKorvoApp app;
   app.RegisterCommands();
+  core::Joins joins;
+  shell::JoinVoucherEntry(app, joins);
   std::vector<std::string> offered;
   script.Expect(kLstVou, [](DialogDriver& d) {
     d.Click(kPaste);

@@ -17,6 +17,7 @@
 #include "shell/companycmds.h"
 #include "shell/datapathdlg.h"
 #include "shell/edcompdlg.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
 #include "shell/selcompdlg.h"
@@ -87,7 +88,8 @@ class CompanyDlgsTest : public ::testing::Test {
 
 TEST_F(CompanyDlgsTest, CreateFromTheOpeningScreenThenSelectAndLogIn) {
   shell::CKorvoApp app;
-  shell::JoinCompanyDialogs(app);
+  core::Joins joins;
+  shell::JoinCompany(app, joins);
   app.InitInstance(false);
 
   script.Expect(110, [](DialogDriver& d) { d.Click(1023); });  // Create Company
@@ -164,7 +166,8 @@ TEST_F(CompanyDlgsTest, CreateFromTheOpeningScreenThenSelectAndLogIn) {
 // names the file, and the open changes nothing in the folder.
 TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
   shell::CKorvoApp app;
-  shell::JoinCompanyDialogs(app);
+  core::Joins joins;
+  shell::JoinCompany(app, joins);
   app.InitInstance(false);
   const std::string folder = MakeCompany(data.path(), "Lotus Traders");
   core::CCompany& c = core::Company();
@@ -233,7 +236,8 @@ TEST_F(CompanyDlgsTest, GeneratedBooksDidNotOpenThroughSelectCompany) {
   ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, b), 1);
   core::Company().Close(0);
   shell::CKorvoApp app;
-  shell::JoinCompanyDialogs(app);
+  core::Joins joins;
+  shell::JoinCompany(app, joins);
   app.InitInstance(false);
   script.Expect(131, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "Generated Books");

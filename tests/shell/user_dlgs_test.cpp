@@ -269,7 +269,8 @@ TEST_F(UserDlgsTest, ChangePasswordChangesOnlyTheLoggedInUsersPassword) {
   const core::CCompany::Hooks savedHooks = c.hooks;
   c.hdr.users = users;
   c.curUser = 1;
-  shell::JoinUserDialogs();
+  c.hooks.editUsers = shell::EditUsersDialog;  // as the program's join fills them
+  c.hooks.askNewPassword = shell::AskOwnNewPassword;
   script.Expect(285, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Change password for 'Meera'");
     d.SetText(1006, "fresh");
@@ -298,7 +299,8 @@ TEST_F(UserDlgsTest, UserPermissionsOfferTheCashCounterConfigurations) {
     r.name = names[n];
     ASSERT_EQ(cc.Put(n * 2 + 1, r), 1);  // slots 1, 3, 5
   }
-  shell::JoinUserDialogs();
+  c.hooks.editUsers = shell::EditUsersDialog;  // as the program's join fills them
+  c.hooks.askNewPassword = shell::AskOwnNewPassword;
   script.Expect(283, [this](DialogDriver& d) {
     script.Expect(142, [this](DialogDriver& e) {
       script.Expect(222, [this](DialogDriver& p) {

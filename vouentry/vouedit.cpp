@@ -101,7 +101,6 @@ void CVouEdit::RefreshList() {
   const int count = vouBuf->hdr.cASplit;
   list_.SaveSel();
   list_.SetRowCount(count);
-  shownCount_ = count;
   const LineTotals totals = SumLines(autoBalance_ ? 1 : 0);
   if (autoBalance_ && count > 0) {
     const bool neg = core::AmtLt(balancing_, 0, Dec()) != 0;

@@ -37,7 +37,6 @@ class CVouEdit : public CAccLinesDlg {
   int ReadHeader(bool silent) override;
   int CheckLines() override;
 
-  int shownCount_ = 0;
   int storedParty_ = -1;
   int autoBalance_ = 0;
   int creditFirst_ = 0;

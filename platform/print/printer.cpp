@@ -10,11 +10,12 @@
 
 #include "platform/print/print_qt.h"
 #include "platform/ui/app.h"
+#include "platform/ui/text_qt.h"
 
 namespace print {
 namespace {
 
-std::string S(const QString& q) { return ui::FromUtf8(q.toStdString()); }
+using ui::S;
 
 // Set by tests only (SetSystemPrintersForTest).
 std::optional<SystemPrinters>& StandIn() {

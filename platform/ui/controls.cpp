@@ -30,8 +30,6 @@
 namespace ui {
 namespace {
 
-std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
-
 template <typename T>
 T* As(QWidget* w, const DlgTemplate& t, int id, const char* what) {
   auto* typed = dynamic_cast<T*>(w);

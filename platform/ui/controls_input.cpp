@@ -14,11 +14,10 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_qt.h"
+#include "platform/ui/text_qt.h"
 
 namespace ui {
 namespace {
-
-QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
 
 QWidget* Control(const Dialog::Impl* impl, const DlgTemplate& t, int id, const char* what) {
   if (!impl)

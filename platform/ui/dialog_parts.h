@@ -9,13 +9,12 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
+#include "platform/ui/text_qt.h"
 
 class QObject;
 class QComboBox;
 
 namespace ui {
-
-inline QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
 
 // The text as the record files keep it; false when a character has no place
 // in the code page. A person's edit is refused as well a control character

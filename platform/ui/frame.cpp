@@ -25,12 +25,11 @@
 #include "platform/ui/dialog_qt.h"
 #include "platform/ui/keys_qt.h"
 #include "platform/ui/sys_qt.h"
+#include "platform/ui/text_qt.h"
 
 namespace ui {
 
 namespace {
-
-QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
 
 // The client view: paints through a DC, reports clicks and keys.
 class ViewWidget : public QWidget {

@@ -11,12 +11,10 @@
 #include <QUrl>
 
 #include "platform/ui/app.h"
+#include "platform/ui/text_qt.h"
 
 namespace ui {
 namespace {
-
-QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
-std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 
 // Esc closes the viewer as it closes a dialog: where no window manager puts
 // a close box on it, the viewer would otherwise stay over the main window.

@@ -19,6 +19,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/sys_qt.h"
+#include "platform/ui/text_qt.h"
 
 #include <QFontDatabase>
 
@@ -27,9 +28,6 @@ namespace {
 
 int g_waitDepth = 0;
 PickerHook g_pickerHook;
-
-QString Q(const std::string& cp1252) { return QString::fromStdString(ToUtf8(cp1252)); }
-std::string S(const QString& q) { return FromUtf8(q.toStdString()); }
 
 }  // namespace
 

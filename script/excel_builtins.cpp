@@ -66,16 +66,18 @@ void Show(ExcelObject& x) {
 std::string ExcelCellText(const xl::Cell* cell) {
   if (!cell) return std::string();
   char buf[64];
+  int y = 0, m = 0, d = 0;
   switch (cell->kind) {
+    case xl::Cell::kDate:
+      // A date no calendar holds reads as the number it is.
+      if (xl::SerialDate(cell->number, y, m, d)) {
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+        return std::string(buf).substr(0, 10);
+      }
+      [[fallthrough]];
     case xl::Cell::kNumber:
       std::snprintf(buf, sizeof buf, "%f", cell->number);
       return std::string(buf).substr(0, ExcelBuiltins::kMaxNumberText);
-    case xl::Cell::kDate: {
-      int y = 0, m = 0, d = 0;
-      xl::SerialDate(cell->number, y, m, d);
-      std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
-      return std::string(buf).substr(0, 10);
-    }
     case xl::Cell::kText:
       return cell->text;
     default:

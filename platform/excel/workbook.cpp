@@ -116,11 +116,15 @@ int PaletteIndex(int32_t rgb) {
 
 double DateSerial(int year, int month, int day) { return double(plat::DaysFromCivil(year, month, day) - kSerialBase); }
 
-void SerialDate(double serial, int& year, int& month, int& day) {
+bool SerialDate(double serial, int& year, int& month, int& day) {
+  // Spreadsheets date nothing before day 0 or past 31 December 9999; a cell
+  // of a damaged file may hold any number (or none).
+  if (!(serial >= 0 && serial < kLastSerial + 1)) return false;
   const plat::CivilDate c = plat::CivilFromDays(int64_t(std::floor(serial)) + kSerialBase);
   year = int(c.year);
   month = c.month;
   day = c.day;
+  return true;
 }
 
 std::string CellName(int col, int row) {

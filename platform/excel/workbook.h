@@ -148,7 +148,9 @@ int PaletteIndex(int32_t rgb);
 // Date serial numbers as spreadsheets count them (1 is 1 January 1900; from
 // 1 March 1900 on, day 0 of the count is 30 December 1899).
 double DateSerial(int year, int month, int day);
-void SerialDate(double serial, int& year, int& month, int& day);
+inline constexpr double kLastSerial = 2958465;  // 31 December 9999
+// False (the date untouched) for a serial outside 0 to kLastSerial's day.
+bool SerialDate(double serial, int& year, int& month, int& day);
 
 // A sheet's size: columns A to XFD, rows 1 to 1048576.
 inline constexpr int kMaxCols = 16384;

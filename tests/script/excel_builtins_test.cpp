@@ -3,6 +3,8 @@
 // protection, and the paths the file guard refuses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/excel/xlsx.h"
 #include "script/excel_builtins.h"
 #include "script/script.h"
@@ -136,6 +138,23 @@ TEST_F(ExcelBuiltinsTest, PathsOutsideTheRootsAreRefused) {
   Run("read", fx.dir / "missing.xlsx");
   EXPECT_EQ(W("opened"), 0);
   EXPECT_EQ(T("a"), "");
+}
+
+TEST(ExcelCellTextTest, ADateCellOfADamagedWorkbookReadsAsItsNumber) {
+  struct {
+    double serial;
+    const char* text;
+  } cases[] = {{38443, "01/04/2005"}, {-3, "-3.000000"}, {1e7, "10000000.000000"}, {xl::kLastSerial, "31/12/9999"}};
+  for (const auto& c : cases) {
+    xl::Cell cell;
+    cell.kind = xl::Cell::kDate;
+    cell.number = c.serial;
+    EXPECT_EQ(ExcelCellText(&cell), c.text) << c.serial;
+  }
+  xl::Cell nan;
+  nan.kind = xl::Cell::kDate;
+  nan.number = std::nan("");
+  EXPECT_NE(ExcelCellText(&nan).find("nan"), std::string::npos);
 }
 
 }  // namespace

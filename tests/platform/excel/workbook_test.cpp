@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -59,6 +60,16 @@ TEST(WorkbookTest, DateSerialsMatchTheSpreadsheetCount) {
     xl::SerialDate(c.serial + 0.75, y, m, d);  // a time of day keeps the date
     EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d);
   }
+}
+
+TEST(WorkbookTest, SerialsNoCalendarHoldsAreRefused) {
+  int y = 7, m = 7, d = 7;
+  for (double serial : {-1.0, -0.5, xl::kLastSerial + 1, 1e300, -1e300, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    EXPECT_FALSE(xl::SerialDate(serial, y, m, d)) << serial;
+    EXPECT_EQ(y * 10000 + m * 100 + d, 70707) << serial << ": the date was touched";
+  }
+  ASSERT_TRUE(xl::SerialDate(xl::kLastSerial + 0.99, y, m, d));
+  EXPECT_EQ(y * 10000 + m * 100 + d, 99991231);
 }
 
 TEST(WorkbookTest, CellNamesBothWays) {

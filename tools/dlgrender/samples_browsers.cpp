@@ -8,6 +8,7 @@
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
+#include "ids/dialogs/browsers.h"
 #include "testdata/books_gen.h"
 #include "browsers/ui/brfilterdlg.h"
 #include "browsers/ui/broptdlg.h"

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "ids/dialogs/printing.h"
 #include "printing/ui/asrpt.h"
 #include "printing/ui/brprnopt.h"
 #include "printing/ui/colwidthdlg.h"
@@ -40,14 +41,14 @@ class SampleLstRVar : public printing::CLstRVar {
   bool OnInitDialog() override {
     CLstRVar::OnInitDialog();
     if (variant_) {
-      SetCurSel(kCategories, 2);
-      SendCommand(kCategories, ui::kSelChange);
-      SetCurSel(kVariables, 6);
-      SendCommand(kVariables, ui::kSelChange);
-      SetText(kEntry, "2");
-      CheckRadio(kWithCrDr, kOnlyCr, kWithoutCrDr);
-      CheckRadio(kCurrency, kDigits4, kDigits0 + 2);
-      SendCommand(kWithoutCrDr);
+      SetCurSel(dlgid::lst_r_var::Categories, 2);
+      SendCommand(dlgid::lst_r_var::Categories, ui::kSelChange);
+      SetCurSel(dlgid::lst_r_var::Variables, 6);
+      SendCommand(dlgid::lst_r_var::Variables, ui::kSelChange);
+      SetText(dlgid::lst_r_var::Entry, "2");
+      CheckRadio(dlgid::lst_r_var::WithCrDr, dlgid::lst_r_var::OnlyCr, dlgid::lst_r_var::WithoutCrDr);
+      CheckRadio(dlgid::lst_r_var::Currency, dlgid::lst_r_var::Digits4, dlgid::lst_r_var::Digits0 + 2);
+      SendCommand(dlgid::lst_r_var::WithoutCrDr);
     }
     return true;
   }
@@ -276,7 +277,7 @@ class SampleBrPrnOpt : public BrPrnOptSample, public printing::CBrPrnOpt {
     CBrPrnOpt::OnInitDialog();
     const printing::PageMetrics& m = Layout().Metrics();
     const int strip = m.resX / 2 + (m.resX / 2 + m.pageW) * Layout().Bands().count;
-    const double zoom = double(CtrlRect(kArea).Width()) / strip;
+    const double zoom = double(CtrlRect(dlgid::br_prn_opt::Area).Width()) / strip;
     SetZoom(zoom, zoom);
     return true;
   }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ids/dialogs/vouprint.h"
 #include "vouprint/design/columndlgs.h"
 #include "vouprint/design/copiesdlg.h"
 #include "vouprint/design/edvfmt.h"
@@ -77,7 +78,7 @@ class SampleDesigner : public FormatSample, public vouprint::CEdVFmt {
     if (variant_) {
       View().ZoomIn();
       View().ZoomIn();
-      const ui::Rect r = CtrlRect(kPage);
+      const ui::Rect r = CtrlRect(dlgid::ed_v_fmt::Page);
       View().Redraw(r.Width(), r.Height(), &View().HeaderShown(), 0);
       UpdateButtons();
     }

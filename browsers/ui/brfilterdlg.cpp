@@ -102,8 +102,8 @@ bool CBrCondDlg::OnInitDialog() {
 }
 
 void CBrCondDlg::BuildOps(bool keepOp) {
-  for (int id : {cond::Text, cond::TextLabel, cond::Group, cond::GroupLabel, cond::Number, cond::NumberLabel, cond::Amount, cond::AmountLabel, cond::Zero, cond::Credit,
-                 cond::Debit})
+  for (int id : {cond::Text, cond::TextLabel, cond::Group, cond::GroupLabel, cond::Number, cond::NumberLabel,
+                 cond::Amount, cond::AmountLabel, cond::Zero, cond::Credit, cond::Debit})
     Show(id, false);
   ResetContent(cond::Ops);
   const int type = ColumnType();

@@ -45,8 +45,8 @@ inline constexpr int kDialog = 204;
 inline constexpr int List = 1004;
 inline constexpr int All = 1292;
 inline constexpr int Any = 1293;
-inline constexpr int Set1 = 1934;
-inline constexpr int Pic1 = 1939;
+inline constexpr int Set1 = 1934;  // Set 1 to Set 4 in a row
+inline constexpr int Pic1 = 1939;  // their markers in a row
 inline constexpr int AllSets = 1294;
 inline constexpr int AnySet = 1295;
 inline constexpr int Add = 1013;
@@ -77,7 +77,7 @@ inline constexpr int List = 1004;
 
 namespace dlgid::br_opt {  // CBrOptDlg: "Options"
 inline constexpr int kDialog = 328;
-inline constexpr int FirstBox = 1960;
+inline constexpr int FirstBox = 1960;  // the 20 option boxes run on from here
 inline constexpr int Group = 1193;
 }  // namespace dlgid::br_opt
 

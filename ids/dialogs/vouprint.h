@@ -219,7 +219,7 @@ inline constexpr int Deo = 1838;
 namespace dlgid::ed_v_fmt_text {  // CEdVFmtText: "Edit Text"
 inline constexpr int kDialog = 262;
 inline constexpr int Text = 1644;
-inline constexpr int Logo1 = 1645;
+inline constexpr int Logo1 = 1645;  // Logo1 to Logo3 in a row
 inline constexpr int Logo3 = 1647;
 inline constexpr int Edit = 1115;
 inline constexpr int InsertVar = 1608;

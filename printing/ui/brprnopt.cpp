@@ -120,10 +120,11 @@ void CBrPrnOpt::FitToView() {
   move(ctl::Area, 0, 0, dx, dy);
   move(ctl::VScroll, dx, 0, dx, dy);
   move(ctl::HScroll, 0, dy, dx, dy);
-  for (int id : {ctl::Status, ctl::Landscape, ctl::SectionPage, ctl::StartPageLabel, ctl::StartPage, ctl::StartBandLabel, ctl::StartBand})
+  for (int id : {ctl::Status, ctl::Landscape, ctl::SectionPage, ctl::StartPageLabel, ctl::StartPage,
+                 ctl::StartBandLabel, ctl::StartBand})
     move(id, 0, dy, 0, dy);
-  for (int id : {ctl::Print, ctl::Count, ctl::Options, ctl::Widths, ctl::Fit, ctl::FontUp, ctl::FontDown, ctl::ZoomIn, ctl::ZoomOut, ctl::HeaderNote,
-                 ctl::FooterNote, int(ui::kIdOk)})
+  for (int id : {ctl::Print, ctl::Count, ctl::Options, ctl::Widths, ctl::Fit, ctl::FontUp, ctl::FontDown, ctl::ZoomIn,
+                 ctl::ZoomOut, ctl::HeaderNote, ctl::FooterNote, int(ui::kIdOk)})
     move(id, dx, 0, dx, 0);
 }
 

@@ -116,7 +116,8 @@ bool CPrnOptDlg::OnInitDialog() {
     int id, band;
     const char* title;
   };
-  for (BandButton b : {BandButton{ctl::Header, 1, "Report Header"}, BandButton{ctl::FirstHeaderBtn, 0, "Report First Page Header"},
+  for (BandButton b : {BandButton{ctl::Header, 1, "Report Header"},
+                       BandButton{ctl::FirstHeaderBtn, 0, "Report First Page Header"},
                        BandButton{ctl::Footer, 2, "Report Footer"}}) {
     OnClick(b.id, [this, b] {
       if (editBand) editBand(work_, b.band, b.title);

@@ -124,8 +124,8 @@ void CEdVFmtOpt::ApplyRules() {
   Enable(ctl::CustomHeight, graphic && custom);
   if (graphic && custom) SetCheck(ctl::Landscape, 0);
   Enable(ctl::Landscape, graphic && !custom);
-  for (int id : {ctl::Compress, ctl::Make, ctl::MakeLabel, ctl::Ascii, ctl::Continuous, ctl::TextWidth, ctl::TextHeight, ctl::TextWidthLabel,
-                 ctl::TextHeightLabel})
+  for (int id : {ctl::Compress, ctl::Make, ctl::MakeLabel, ctl::Ascii, ctl::Continuous, ctl::TextWidth, ctl::TextHeight,
+                 ctl::TextWidthLabel, ctl::TextHeightLabel})
     Enable(id, !graphic);
   const bool continuous = GetCheck(ctl::Continuous) != 0;
   for (int id : {ctl::TextHeightLabel, ctl::TextHeight, ctl::TextHeightUnit}) Show(id, !continuous);

@@ -1,6 +1,7 @@
 // The companion's main window.
 #include "companion/mgrdlg.h"
 #include "companion/layouts.h"
+#include "ids/dialogs/companion.h"
 
 #include <cstdio>
 #include <ctime>
@@ -9,7 +10,6 @@
 #include "companion/update_check.h"
 #include "companion/userinfodlg.h"
 #include "core/company/mgrlock.h"
-#include "ids/dialogs/companion.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/help.h"
 #include "platform/ui/sys.h"
@@ -21,7 +21,7 @@ namespace ctl = dlgid::tamsel::mgr;
 CMgrDlg::CMgrDlg(std::string folder, MgrSettings& settings, BackupService& service)
     : ui::Dialog(kLayoutSet, ctl::kDialog), folder_(std::move(folder)), settings_(settings), service_(service) {
   OnClick(ctl::CheckNow, [this] { OnCheckUpdate(); });
-  OnClick(kStopExitButton, [this] { OnStopExit(); });
+  OnClick(ctl::StopExit, [this] { OnStopExit(); });
   hasTray = tray_.Icon().IsNative();
 }
 
@@ -44,7 +44,7 @@ bool CMgrDlg::OnInitDialog() {
   SetWindowText(kTitle);
   // Hidden, the window could be reached only through the icon.
   hideCountdown = hasTray ? 2 : 0;
-  Show(kStopExitButton, !hasTray);
+  Show(ctl::StopExit, !hasTray);
   if (!hasTray) EnableMinimizeBox();
   return true;
 }

@@ -34,8 +34,6 @@ class CMgrDlg : public ui::Dialog {
   // F1: the companion's help page ("help/tamsel.htm" of its folder).
   bool OnHelpKey() override;
 
-  static constexpr int kStopExitButton = 1016;
-
   int hideCountdown = 0;
   // Whether a notification area shows the icon; set from the desktop when
   // the object is made (tests stand in either kind of desktop).

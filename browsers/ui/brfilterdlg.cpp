@@ -8,9 +8,14 @@
 #include "core/values/company_context.h"
 #include "core/values/textutil.h"
 #include "core/values/listbox.h"
+#include "ids/dialogs/browsers.h"
 #include "model/groups/grp.h"
 
 namespace browsers {
+
+namespace cond = dlgid::br_cond;
+namespace flt = dlgid::br_filter;
+
 namespace {
 
 const char* const kTextOps[] = {"Has", "Does not Have", "Begins With", "Does not Begin With",
@@ -55,7 +60,7 @@ void CompactFilterSets(FilterBlock& block) {
 // ---- Filter Condition
 
 CBrCondDlg::CBrCondDlg(FilterCond& cond, const std::vector<BrCol>& cols)
-    : CBaseDlg(kTemplate, nullptr, "DLG_FILTER.HTM"), out_(cond), work_(cond), cols_(cols) {}
+    : CBaseDlg(cond::kDialog, nullptr, "DLG_FILTER.HTM"), out_(cond), work_(cond), cols_(cols) {}
 
 std::vector<const char*> CBrCondDlg::Operators(int type) {
   auto all = [](const auto& table) { return std::vector<const char*>(std::begin(table), std::end(table)); };
@@ -71,8 +76,8 @@ std::vector<const char*> CBrCondDlg::Operators(int type) {
 }
 
 int CBrCondDlg::ColumnType() const {
-  const int sel = GetCurSel(kColumn);
-  return sel < 0 ? -1 : cols_[size_t(GetItemData(kColumn, sel))].type;
+  const int sel = GetCurSel(cond::Column);
+  return sel < 0 ? -1 : cols_[size_t(GetItemData(cond::Column, sel))].type;
 }
 
 bool CBrCondDlg::OnInitDialog() {
@@ -80,60 +85,60 @@ bool CBrCondDlg::OnInitDialog() {
   model::GrpList().ShowAllNames();
   model::GrpList().FilterAccHolders();
   const core::ListboxServer& names = model::GrpList().NameList();
-  for (int v = 0; v < names.VisibleCount(); ++v) SetItemData(kGroup, AddString(kGroup, names.NameAt(v)), names.IdAt(v));
-  for (int i = 0; i < GetCount(kGroup); ++i)
-    if (GetItemData(kGroup, i) == work_.group) SetCurSel(kGroup, i);
+  for (int v = 0; v < names.VisibleCount(); ++v) SetItemData(cond::Group, AddString(cond::Group, names.NameAt(v)), names.IdAt(v));
+  for (int i = 0; i < GetCount(cond::Group); ++i)
+    if (GetItemData(cond::Group, i) == work_.group) SetCurSel(cond::Group, i);
   for (size_t c = 0; c < cols_.size(); ++c) {
     if (!Filterable(cols_[c])) continue;
-    const int item = AddString(kColumn, cols_[c].title);
-    SetItemData(kColumn, item, int64_t(c));
-    if (int(c) == work_.column) SetCurSel(kColumn, item);
+    const int item = AddString(cond::Column, cols_[c].title);
+    SetItemData(cond::Column, item, int64_t(c));
+    if (int(c) == work_.column) SetCurSel(cond::Column, item);
   }
-  if (GetCurSel(kColumn) < 0 && GetCount(kColumn)) SetCurSel(kColumn, 0);
-  On(kColumn, ui::kSelChange, [this] { BuildOps(false); });
-  On(kOps, ui::kSelChange, [this] { EnableByOp(); });
+  if (GetCurSel(cond::Column) < 0 && GetCount(cond::Column)) SetCurSel(cond::Column, 0);
+  On(cond::Column, ui::kSelChange, [this] { BuildOps(false); });
+  On(cond::Ops, ui::kSelChange, [this] { EnableByOp(); });
   BuildOps(true);
   return true;
 }
 
 void CBrCondDlg::BuildOps(bool keepOp) {
-  for (int id : {kText, kTextLabel, kGroup, kGroupLabel, kNumber, kNumberLabel, kAmount, kAmountLabel, kZero, kCredit,
-                 kDebit})
+  for (int id : {cond::Text, cond::TextLabel, cond::Group, cond::GroupLabel, cond::Number, cond::NumberLabel,
+                 cond::Amount, cond::AmountLabel, cond::Zero, cond::Credit, cond::Debit})
     Show(id, false);
-  ResetContent(kOps);
+  ResetContent(cond::Ops);
   const int type = ColumnType();
   const std::vector<const char*> ops = Operators(type);
   if (ops.empty()) {
     EndDialog(ui::kIdCancel);
     return;
   }
-  for (const char* op : ops) AddString(kOps, op);
-  if (keepOp && work_.op >= 0 && work_.op < int(ops.size())) SetCurSel(kOps, work_.op);
+  for (const char* op : ops) AddString(cond::Ops, op);
+  if (keepOp && work_.op >= 0 && work_.op < int(ops.size())) SetCurSel(cond::Ops, work_.op);
   auto show = [this](std::initializer_list<int> ids) {
     for (int id : ids) Show(id, true);
   };
   switch (type) {
     case 0: case 14:
-      show({kText, kTextLabel});
-      SetText(kText, work_.text);
+      show({cond::Text, cond::TextLabel});
+      SetText(cond::Text, work_.text);
       break;
     case 2: case 3:
-      show({kText, kTextLabel, kGroup, kGroupLabel});
-      SetText(kText, work_.text);
+      show({cond::Text, cond::TextLabel, cond::Group, cond::GroupLabel});
+      SetText(cond::Text, work_.text);
       break;
     case 6:
-      show({kNumber, kNumberLabel});
-      SetText(kNumber, std::to_string(work_.number));
+      show({cond::Number, cond::NumberLabel});
+      SetText(cond::Number, std::to_string(work_.number));
       break;
     case 12: break;
     default:
-      show({kAmount, kAmountLabel, kZero});
-      SetText(kAmount, core::Trim(core::AmtPlain(work_.amount, core::CompanyCtx().decimals)));
-      SetCheck(kZero, !(work_.amtFlags & 4));
+      show({cond::Amount, cond::AmountLabel, cond::Zero});
+      SetText(cond::Amount, core::Trim(core::AmtPlain(work_.amount, core::CompanyCtx().decimals)));
+      SetCheck(cond::Zero, !(work_.amtFlags & 4));
       if (SidedAmount(type)) {
-        show({kCredit, kDebit});
-        SetCheck(kCredit, !(work_.amtFlags & 1));
-        SetCheck(kDebit, !(work_.amtFlags & 2));
+        show({cond::Credit, cond::Debit});
+        SetCheck(cond::Credit, !(work_.amtFlags & 1));
+        SetCheck(cond::Debit, !(work_.amtFlags & 2));
       }
       break;
   }
@@ -141,52 +146,52 @@ void CBrCondDlg::BuildOps(bool keepOp) {
 }
 
 void CBrCondDlg::EnableByOp() {
-  const int type = ColumnType(), op = GetCurSel(kOps);
+  const int type = ColumnType(), op = GetCurSel(cond::Ops);
   const bool textOp = op >= 0 && op <= 5;
   switch (type) {
     case 0: case 14:
-      Enable(kText, textOp);
-      Enable(kTextLabel, textOp);
+      Enable(cond::Text, textOp);
+      Enable(cond::TextLabel, textOp);
       break;
     case 2: case 3:
-      Enable(kText, textOp);
-      Enable(kTextLabel, textOp);
-      Enable(kGroup, op >= 6);
-      Enable(kGroupLabel, op >= 6);
+      Enable(cond::Text, textOp);
+      Enable(cond::TextLabel, textOp);
+      Enable(cond::Group, op >= 6);
+      Enable(cond::GroupLabel, op >= 6);
       break;
     case 6: case 12: break;
-    default: Enable(kAmount, op != 0); break;
+    default: Enable(cond::Amount, op != 0); break;
   }
 }
 
 void CBrCondDlg::OnOK() {
-  const int op = GetCurSel(kOps), sel = GetCurSel(kColumn);
+  const int op = GetCurSel(cond::Ops), sel = GetCurSel(cond::Column);
   if (op < 0 || sel < 0) return;
   FilterCond c = work_;
   c.amtFlags = 0;
   c.op = op;
-  c.column = int32_t(GetItemData(kColumn, sel));
+  c.column = int32_t(GetItemData(cond::Column, sel));
   const int type = cols_[size_t(c.column)].type;
   switch (type) {
     case 0: case 14: case 2: case 3:
       if (op <= 5) {
-        c.text = core::Trim(GetText(kText)).substr(0, 99);
+        c.text = core::Trim(GetText(cond::Text)).substr(0, 99);
         if (c.text.empty()) return;
       } else if (type == 2 || type == 3) {
-        const int g = GetCurSel(kGroup);
-        if (g >= 0) c.group = int32_t(GetItemData(kGroup, g));
+        const int g = GetCurSel(cond::Group);
+        if (g >= 0) c.group = int32_t(GetItemData(cond::Group, g));
       } else {
         c.text.clear();
       }
       break;
-    case 6: c.number = int32_t(std::strtol(GetText(kNumber).c_str(), nullptr, 10)); break;
+    case 6: c.number = int32_t(std::strtol(GetText(cond::Number).c_str(), nullptr, 10)); break;
     case 12: break;
     default:
-      if (!core::TextToAmt(GetText(kAmount).c_str(), c.amount, core::CompanyCtx().decimals)) c.amount = 0;
-      if (!GetCheck(kZero)) c.amtFlags |= 4;
+      if (!core::TextToAmt(GetText(cond::Amount).c_str(), c.amount, core::CompanyCtx().decimals)) c.amount = 0;
+      if (!GetCheck(cond::Zero)) c.amtFlags |= 4;
       if (SidedAmount(type)) {
-        if (!GetCheck(kCredit)) c.amtFlags |= 1;
-        if (!GetCheck(kDebit)) c.amtFlags |= 2;
+        if (!GetCheck(cond::Credit)) c.amtFlags |= 1;
+        if (!GetCheck(cond::Debit)) c.amtFlags |= 2;
       }
       break;
   }
@@ -197,26 +202,26 @@ void CBrCondDlg::OnOK() {
 // ---- Filters
 
 CBrFilterDlg::CBrFilterDlg(FilterBlock& block, const std::vector<BrCol>& cols, uint32_t& vouSel, bool vouBrowser)
-    : CBaseDlg(kTemplate, nullptr, "DLG_BRFILTER.HTM"), out_(block), work_(block), cols_(cols), vouSelOut_(vouSel),
+    : CBaseDlg(flt::kDialog, nullptr, "DLG_BRFILTER.HTM"), out_(block), work_(block), cols_(cols), vouSelOut_(vouSel),
       vou_(vouBrowser) {}
 
 bool CBrFilterDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  CheckRadio(kAllSets, kAnySet, work_.anySet ? kAnySet : kAllSets);
+  CheckRadio(flt::AllSets, flt::AnySet, work_.anySet ? flt::AnySet : flt::AllSets);
   const uint32_t v = vouSelOut_;
-  SetCheck(kPosted, !(v & 1));
-  SetCheck(kUnposted, (v & 2) != 0);
-  SetCheck(kCanceled, (v & 4) != 0);
-  SetCheck(kAudited, !(v & 8));
-  SetCheck(kUnaudited, !(v & 0x10));
-  for (int id : {kVouGroup, kPosted, kUnposted, kCanceled, kAudited, kUnaudited}) Enable(id, vou_);
+  SetCheck(flt::Posted, !(v & 1));
+  SetCheck(flt::Unposted, (v & 2) != 0);
+  SetCheck(flt::Canceled, (v & 4) != 0);
+  SetCheck(flt::Audited, !(v & 8));
+  SetCheck(flt::Unaudited, !(v & 0x10));
+  for (int id : {flt::VouGroup, flt::Posted, flt::Unposted, flt::Canceled, flt::Audited, flt::Unaudited}) Enable(id, vou_);
   for (int s = 0; s < 4; ++s)
-    OnClick(kSet1 + s, [this, s] {
-      Cur().anyCond = GetCheckedRadio(kAll, kAny) == kAny;
+    OnClick(flt::Set1 + s, [this, s] {
+      Cur().anyCond = GetCheckedRadio(flt::All, flt::Any) == flt::Any;
       set_ = s;
       Fill();
     });
-  OnClick(kAdd, [this] {
+  OnClick(flt::Add, [this] {
     if (Cur().condCount >= 5) return;
     FilterCond c;
     c.column = -1;
@@ -225,34 +230,34 @@ bool CBrFilterDlg::OnInitDialog() {
     Fill();
   });
   auto edit = [this] {
-    const int sel = GetCurSel(kList);
+    const int sel = GetCurSel(flt::List);
     if (sel < 0 || sel >= Cur().condCount) return;
     if (CBrCondDlg(Cur().conds[size_t(sel)], cols_).DoModal() == ui::kIdOk) Fill();
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  On(kList, ui::kSelChange, [this] { EnableButtons(); });
-  OnClick(kDelete, [this] {
-    const int sel = GetCurSel(kList);
+  OnClick(flt::Edit, edit);
+  On(flt::List, ui::kDblClick, edit);
+  On(flt::List, ui::kSelChange, [this] { EnableButtons(); });
+  OnClick(flt::Delete, [this] {
+    const int sel = GetCurSel(flt::List);
     if (sel < 0 || sel >= Cur().condCount) return;
     for (int i = sel; i + 1 < Cur().condCount; ++i) Cur().conds[size_t(i)] = Cur().conds[size_t(i + 1)];
     --Cur().condCount;
     Fill();
   });
-  OnClick(kClearSet, [this] {
+  OnClick(flt::ClearSet, [this] {
     Cur().condCount = 0;
     Fill();
   });
-  OnClick(kClearAll, [this] {
+  OnClick(flt::ClearAll, [this] {
     for (FilterSet& s : work_.sets) s.condCount = 0;
     Fill();
   });
-  Pair(kPosted, kUnposted);
-  Pair(kUnposted, kPosted);
-  Pair(kAudited, kUnaudited);
-  Pair(kUnaudited, kAudited);
+  Pair(flt::Posted, flt::Unposted);
+  Pair(flt::Unposted, flt::Posted);
+  Pair(flt::Audited, flt::Unaudited);
+  Pair(flt::Unaudited, flt::Audited);
   Fill();
-  if (Cur().condCount) SetCurSel(kList, 0);
+  if (Cur().condCount) SetCurSel(flt::List, 0);
   EnableButtons();
   return true;
 }
@@ -265,39 +270,39 @@ void CBrFilterDlg::Pair(int box, int other) {
 }
 
 void CBrFilterDlg::Fill() {
-  ResetContent(kList);
+  ResetContent(flt::List);
   for (int i = 0; i < Cur().condCount && i < 5; ++i) {
     const FilterCond& c = Cur().conds[size_t(i)];
     std::string text;
     const bool known = c.column >= 0 && size_t(c.column) < cols_.size();
     BrCondText(c, known ? cols_[size_t(c.column)].type : -1, text, known ? cols_[size_t(c.column)].title : "");
-    AddString(kList, text);
+    AddString(flt::List, text);
   }
-  CheckRadio(kAll, kAny, Cur().anyCond ? kAny : kAll);
-  for (int s = 0; s < 4; ++s) SetText(kSet1 + s, (set_ == s ? "[" : "") + ("Set &" + std::to_string(s + 1)) + (set_ == s ? "]" : ""));
+  CheckRadio(flt::All, flt::Any, Cur().anyCond ? flt::Any : flt::All);
+  for (int s = 0; s < 4; ++s) SetText(flt::Set1 + s, (set_ == s ? "[" : "") + ("Set &" + std::to_string(s + 1)) + (set_ == s ? "]" : ""));
   EnableButtons();
 }
 
 void CBrFilterDlg::EnableButtons() {
-  Enable(kAdd, Cur().condCount < 5);
-  const bool sel = GetCurSel(kList) >= 0;
-  Enable(kEdit, sel);
-  Enable(kDelete, sel);
-  Enable(kClearSet, Cur().condCount > 0);
-  for (int s = 0; s < 4; ++s) Show(kPic1 + s, work_.sets[size_t(s)].condCount > 0);
-  SetFocus(kList);
+  Enable(flt::Add, Cur().condCount < 5);
+  const bool sel = GetCurSel(flt::List) >= 0;
+  Enable(flt::Edit, sel);
+  Enable(flt::Delete, sel);
+  Enable(flt::ClearSet, Cur().condCount > 0);
+  for (int s = 0; s < 4; ++s) Show(flt::Pic1 + s, work_.sets[size_t(s)].condCount > 0);
+  SetFocus(flt::List);
 }
 
 void CBrFilterDlg::OnOK() {
-  Cur().anyCond = GetCheckedRadio(kAll, kAny) == kAny;
-  work_.anySet = GetCheckedRadio(kAllSets, kAnySet) == kAnySet;
+  Cur().anyCond = GetCheckedRadio(flt::All, flt::Any) == flt::Any;
+  work_.anySet = GetCheckedRadio(flt::AllSets, flt::AnySet) == flt::AnySet;
   CompactFilterSets(work_);
   uint32_t v = 0;
-  if (!GetCheck(kPosted)) v |= 1;
-  if (GetCheck(kUnposted)) v |= 2;
-  if (GetCheck(kCanceled)) v |= 4;
-  if (!GetCheck(kAudited)) v |= 8;
-  if (!GetCheck(kUnaudited)) v |= 0x10;
+  if (!GetCheck(flt::Posted)) v |= 1;
+  if (GetCheck(flt::Unposted)) v |= 2;
+  if (GetCheck(flt::Canceled)) v |= 4;
+  if (!GetCheck(flt::Audited)) v |= 8;
+  if (!GetCheck(flt::Unaudited)) v |= 0x10;
   vouSelOut_ = v;
   out_ = work_;
   EndDialog(ui::kIdOk);

@@ -16,11 +16,6 @@ void CompactFilterSets(FilterBlock& block);
 
 class CBrCondDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 137;
-  static constexpr int kColumn = 1281, kOps = 1004, kText = 1034, kTextLabel = 1037, kGroup = 1036,
-                       kGroupLabel = 1035, kNumber = 1375, kNumberLabel = 1374, kAmount = 1029,
-                       kAmountLabel = 1028, kZero = 1030, kCredit = 1031, kDebit = 1032;
-
   CBrCondDlg(FilterCond& cond, const std::vector<BrCol>& cols);
 
   // The operators offered for a column type (their places are `op`); empty
@@ -43,12 +38,6 @@ class CBrCondDlg : public shell::CBaseDlg {
 
 class CBrFilterDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 204;
-  static constexpr int kList = 1004, kAll = 1292, kAny = 1293, kSet1 = 1934, kPic1 = 1939, kAllSets = 1294,
-                       kAnySet = 1295, kAdd = 1013, kEdit = 1005, kDelete = 1015, kClearSet = 1019,
-                       kClearAll = 1559, kVouGroup = 1972, kPosted = 1404, kUnposted = 1405, kCanceled = 1974,
-                       kAudited = 1670, kUnaudited = 1671;
-
   CBrFilterDlg(FilterBlock& block, const std::vector<BrCol>& cols, uint32_t& vouSel, bool vouBrowser);
 
  protected:

@@ -8,9 +8,6 @@ namespace browsers {
 
 class CBrFontDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 180;
-  static constexpr int kFace = 1408, kSize = 1409, kSample = 1428;
-
   CBrFontDlg();
 
  protected:

@@ -2,36 +2,40 @@
 // leaves levels, and ends with the chosen command.
 #include "browsers/ui/brjumpdlg.h"
 
+#include "ids/dialogs/browsers.h"
+
 namespace browsers {
 
+namespace ctl = dlgid::br_jump;
+
 CBrJumpDlg::CBrJumpDlg(const ui::MenuItem& browseMenu)
-    : CBaseDlg(kTemplate, nullptr, "DLG_BRWJUMP.HTM"), root_(browseMenu) {}
+    : CBaseDlg(ctl::kDialog, nullptr, "DLG_BRWJUMP.HTM"), root_(browseMenu) {}
 
 bool CBrJumpDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   stack_ = {&root_};
   path_ = "Browse";
-  On(kList, ui::kDblClick, [this] { OnOK(); });
+  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
   Fill();
   return true;
 }
 
 void CBrJumpDlg::Fill() {
-  ResetContent(kList);
+  ResetContent(ctl::List);
   const ui::MenuItem& menu = *stack_.back();
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const ui::MenuItem& it = menu.items[i];
     if (it.separator || (!it.popup && (it.id == 0 || it.id == kSavedBrowsers))) continue;
-    SetItemData(kList, AddString(kList, (it.popup ? "* " : "  ") + ui::PlainMenuText(it.text)), int64_t(i));
+    SetItemData(ctl::List, AddString(ctl::List, (it.popup ? "* " : "  ") + ui::PlainMenuText(it.text)), int64_t(i));
   }
-  SetText(kPath, path_);
-  if (GetCount(kList)) SetCurSel(kList, 0);
+  SetText(ctl::Path, path_);
+  if (GetCount(ctl::List)) SetCurSel(ctl::List, 0);
 }
 
 void CBrJumpDlg::OnOK() {
-  const int sel = GetCurSel(kList);
+  const int sel = GetCurSel(ctl::List);
   if (sel < 0) return;
-  const ui::MenuItem& it = stack_.back()->items[size_t(GetItemData(kList, sel))];
+  const ui::MenuItem& it = stack_.back()->items[size_t(GetItemData(ctl::List, sel))];
   if (it.popup) {
     if (int(stack_.size()) >= kMaxDepth) return;
     stack_.push_back(&it);

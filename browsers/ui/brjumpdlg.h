@@ -12,8 +12,7 @@ namespace browsers {
 
 class CBrJumpDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 256;
-  static constexpr int kPath = 1695, kList = 1004, kMaxDepth = 15;
+  static constexpr int kMaxDepth = 15;
   static constexpr int kSavedBrowsers = 32868;
 
   explicit CBrJumpDlg(const ui::MenuItem& browseMenu);

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 
+#include "ids/dialogs/browsers.h"
 #include "script/format/ksb_file.h"
 #include "script/script.h"
 
 namespace browsers {
 
+namespace ctl = dlgid::br_opt;
+
 CBrOptDlg::CBrOptDlg(std::vector<std::string> captions, int32_t* states)
-    : CBaseDlg(kTemplate, nullptr, "DLG_BTOPT.HTM"), captions_(std::move(captions)), states_(states) {}
+    : CBaseDlg(ctl::kDialog, nullptr, "DLG_BTOPT.HTM"), captions_(std::move(captions)), states_(states) {}
 
 int CBrOptDlg::Count() const { return std::min<int>(int(captions_.size()), kMaxOptions); }
 
@@ -19,20 +22,20 @@ bool CBrOptDlg::OnInitDialog() {
   const int count = Count();
   for (int i = 0; i < kMaxOptions; ++i) {
     if (i < count) {
-      SetText(kFirstBox + i, captions_[size_t(i)]);
-      SetCheck(kFirstBox + i, states_[i] != 0);
+      SetText(ctl::FirstBox + i, captions_[size_t(i)]);
+      SetCheck(ctl::FirstBox + i, states_[i] != 0);
     } else {
-      Show(kFirstBox + i, false);
+      Show(ctl::FirstBox + i, false);
     }
   }
   const int rows = std::max(count, kMinRows);
   if (rows < kMaxOptions) {
     // The distance from the last used row to the last row is the space of
     // the unused rows.
-    const int cut = CtrlRect(kFirstBox + kMaxOptions - 1).top - CtrlRect(kFirstBox + rows - 1).top;
-    ui::Rect g = CtrlRect(kGroup);
+    const int cut = CtrlRect(ctl::FirstBox + kMaxOptions - 1).top - CtrlRect(ctl::FirstBox + rows - 1).top;
+    ui::Rect g = CtrlRect(ctl::Group);
     g.bottom -= cut;
-    MoveCtrl(kGroup, g);
+    MoveCtrl(ctl::Group, g);
     ui::Rect w = WindowRect();
     w.bottom -= cut;
     MoveWindow(w);
@@ -42,7 +45,7 @@ bool CBrOptDlg::OnInitDialog() {
 }
 
 void CBrOptDlg::OnOK() {
-  for (int i = 0; i < Count(); ++i) states_[i] = GetCheck(kFirstBox + i) ? 1 : 0;
+  for (int i = 0; i < Count(); ++i) states_[i] = GetCheck(ctl::FirstBox + i) ? 1 : 0;
   EndDialog(ui::kIdOk);
 }
 

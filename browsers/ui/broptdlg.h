@@ -18,8 +18,7 @@ namespace browsers {
 
 class CBrOptDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 328;
-  static constexpr int kFirstBox = 1960, kMaxOptions = 20, kMinRows = 5, kGroup = 1193;
+  static constexpr int kMaxOptions = 20, kMinRows = 5;
 
   // One box per caption (at most 20); `states` holds one value per caption,
   // read on opening and written on OK (1 checked, 0 not).

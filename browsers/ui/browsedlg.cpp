@@ -16,6 +16,7 @@
 #include "core/host/msgbox.h"
 #include "ids/commands.h"
 #include "ids/dialogs/browsers.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 #include "platform/ui/app.h"
@@ -23,6 +24,9 @@
 #include "platform/ui/keys.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::browse;
+
 namespace {
 
 int64_t SteadyMs() {
@@ -35,7 +39,7 @@ constexpr int kStatusCol = 1;
 
 }  // namespace
 
-CBrowseDlg::CBrowseDlg() : CBaseDlg(kTemplate, nullptr, "DLG_BROWSE.HTM", 1, 0, 1), clock_(SteadyMs) {}
+CBrowseDlg::CBrowseDlg() : CBaseDlg(ctl::kDialog, nullptr, "DLG_BROWSE.HTM", 1, 0, 1), clock_(SteadyMs) {}
 
 CBrowseDlg& BrowseDlg() {
   static CBrowseDlg dlg;
@@ -137,7 +141,7 @@ void CBrowseDlg::ToggleMark(int32_t row) {
   marked_ += (f & kCellMarked) ? -1 : 1;
   WriteRowFlags(ctx_->run, row, f ^ kCellMarked);
   if (HasWindow()) {
-    SetText(kMarksText, MarksText());
+    SetText(ctl::MarksText, MarksText());
     Invalidate();
   }
 }
@@ -152,7 +156,7 @@ void CBrowseDlg::MarkAll() {
     if (mark) ++marked_;
   }
   if (HasWindow()) {
-    SetText(kMarksText, MarksText());
+    SetText(ctl::MarksText, MarksText());
     Invalidate();
   }
 }
@@ -187,15 +191,15 @@ bool CBrowseDlg::OnInitDialog() {
   else if (key.column >= 0) SortTable(ctx_->run, order_);
   marked_ = 0;
   search_.clear();
-  SetOwnerDraw(kGrid, [this](ui::DC& dc, const ui::Rect& r) { PaintGrid(dc, r); });
-  SetOwnerMouse(kGrid, [this](const ui::MouseEvent& e) { OnGridMouse(e); });
-  for (const int box : {kCloseBox, kMinimiseBox}) {
-    SetOwnerDraw(box, [this, box](ui::DC& dc, const ui::Rect& r) { PaintCaptionBox(dc, r, box == kCloseBox); });
+  SetOwnerDraw(ctl::Grid, [this](ui::DC& dc, const ui::Rect& r) { PaintGrid(dc, r); });
+  SetOwnerMouse(ctl::Grid, [this](const ui::MouseEvent& e) { OnGridMouse(e); });
+  for (const int box : {ctl::CloseBox, ctl::MinimiseBox}) {
+    SetOwnerDraw(box, [this, box](ui::DC& dc, const ui::Rect& r) { PaintCaptionBox(dc, r, box == ctl::CloseBox); });
     SetOwnerMouse(box, [this, box](const ui::MouseEvent& e) {
-      if (e.kind == ui::MouseEvent::kLeftDown) EndDialog(box == kCloseBox ? int(ui::kIdCancel) : kEndMinimise);
+      if (e.kind == ui::MouseEvent::kLeftDown) EndDialog(box == ctl::CloseBox ? int(ui::kIdCancel) : kEndMinimise);
     });
   }
-  for (int bar : {kVScroll, kHScroll})
+  for (int bar : {ctl::VScroll, ctl::HScroll})
     for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack})
       On(bar, code, [this, bar, code] { OnScroll(bar, code); });
   dragging_ = false;
@@ -216,10 +220,10 @@ bool CBrowseDlg::OnInitDialog() {
     FitColumns(true);
   }
   SyncScrollBars();
-  SetText(kTitleText, TitleLine());
-  SetText(kMarksText, IsVou() ? MarksText() : std::string());
-  Show(dlgid::browse::Mode, Def().hasModes != 0);
-  SetText(dlgid::browse::Mode, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
+  SetText(ctl::TitleText, TitleLine());
+  SetText(ctl::MarksText, IsVou() ? MarksText() : std::string());
+  Show(ctl::Mode, Def().hasModes != 0);
+  SetText(ctl::Mode, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
   SetTimer(kSearchTimer, 1000);
   shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
   UpdateToolbar();
@@ -366,8 +370,8 @@ void CBrowseDlg::QuickSearch(int key) {
     return;
   }
   if (HasWindow()) {
-    Show(kSearchIcon, true);
-    SetText(kMarksText, search_);
+    Show(ctl::SearchIcon, true);
+    SetText(ctl::MarksText, search_);
   }
 }
 
@@ -397,8 +401,8 @@ bool CBrowseDlg::SearchFrom(int start, const std::string& text) {
 void CBrowseDlg::EndSearch() {
   search_.clear();
   if (!HasWindow()) return;
-  Show(kSearchIcon, false);
-  SetText(kMarksText, IsVou() ? MarksText() : std::string());
+  Show(ctl::SearchIcon, false);
+  SetText(ctl::MarksText, IsVou() ? MarksText() : std::string());
 }
 
 void CBrowseDlg::OnTimer(int timerId) {
@@ -462,7 +466,7 @@ void CBrowseDlg::EditVouchers(int keyDeclared) {
       EndDialog(kEndRegenerate);
       return;
     }
-    const int step = more == 1335 ? 1 : more == 1336 ? -1 : 0;
+    const int step = more == dlgid::vou::Next ? 1 : more == dlgid::vou::Prev ? -1 : 0;
     if (!step) break;
     int r = d.curRow + step;
     while (r >= 0 && r < RowCount() && GetMarkState(r) == 0) r += step;

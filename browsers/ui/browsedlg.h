@@ -23,12 +23,7 @@ namespace browsers {
 
 class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
  public:
-  static constexpr int kTemplate = 134;
-  static constexpr int kGrid = 1004, kSearchIcon = 1062, kMarksText = 1063, kTitleText = 1017, kStatus = 1099;
-  static constexpr int kVScroll = 1010, kHScroll = 1011, kToolbar = 175, kMenu = 131;
-  // The caption boxes at the top right: close ends with Cancel, minimise
-  // with the code on which the runner minimises the program.
-  static constexpr int kCloseBox = 1401, kMinimiseBox = 1402;
+  static constexpr int kToolbar = 175, kMenu = 131;
   static constexpr int kSearchTimer = 101;
   static constexpr int kMaxSearch = 99;
 

@@ -154,7 +154,7 @@ bool CBrowseDlg::OnAltKey(int key) {
 }
 
 bool CBrowseDlg::OnCommand(int id, int code) {
-  if (code == ui::kBnClicked && id != ui::kIdOk && id != ui::kIdCancel && id != 1023 && RunCommand(id)) return true;
+  if (code == ui::kBnClicked && id != ui::kIdOk && id != ui::kIdCancel && id != shell::kNextFieldId && RunCommand(id)) return true;
   return CBaseDlg::OnCommand(id, code);
 }
 
@@ -382,7 +382,7 @@ const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
          if (w.RowCount() > 0)
            w.OpenContextMenu(
                d.curRow, d.curCol,
-               w.ClientToScreen(kGrid, ui::Point{w.ColumnLeft(d.curCol), w.RowTop(d.curRow) + w.rowHeight_}));
+               w.ClientToScreen(ctl::Grid, ui::Point{w.ColumnLeft(d.curCol), w.RowTop(d.curRow) + w.rowHeight_}));
        }},
       {{cmd::Help}, [](W& w, int) { w.ShowHelp(); }},
       {{cmd::ExportExcel}, [](W& w, int) { w.OnExportExcel(); }},

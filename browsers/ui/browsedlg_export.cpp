@@ -17,9 +17,13 @@
 #include "dialogs/pickdlg.h"
 #include "exchange/exltmpl.h"
 #include "exchange/ui/htmlparamdlg.h"
+#include "ids/dialogs/browsers.h"
 #include "platform/excel/xlsx.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::browse;
+
 namespace {
 
 constexpr int kMsgCannotWrite = 57756, kMsgNoSpreadsheet = 57719;

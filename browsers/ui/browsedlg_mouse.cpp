@@ -7,9 +7,13 @@
 #include "browsers/sort.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
+#include "ids/dialogs/browsers.h"
 #include "platform/ui/popup.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::browse;
+
 namespace {
 
 void SetState(ui::MenuItem& m, const CBrowseDlg& dlg) {
@@ -28,7 +32,7 @@ void SetState(ui::MenuItem& m, const CBrowseDlg& dlg) {
 }  // namespace
 
 int CBrowseDlg::VisibleWidth() const {
-  const ui::Rect g = CtrlRect(kGrid);
+  const ui::Rect g = CtrlRect(ctl::Grid);
   return std::max(0, g.right - g.left - markWidth_);
 }
 
@@ -49,7 +53,7 @@ int CBrowseDlg::ColumnLeft(int display) const {
 int CBrowseDlg::RowTop(int row) const { return (Def().titles ? 2 * rowHeight_ : 0) + (row - Def().topRow) * rowHeight_; }
 
 bool CBrowseDlg::HitTest(int x, int y, int& col, int& row) const {
-  const ui::Rect g = CtrlRect(kGrid);
+  const ui::Rect g = CtrlRect(ctl::Grid);
   col = -1;
   row = -1;
   if (x < 0 || y < 0 || x >= g.Width() || y >= g.Height()) return false;
@@ -88,7 +92,7 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
         dragX_ = e.x;
         Invalidate();
       }
-      SetOwnerCursor(kGrid, dragging_ || EdgeAt(*this, e.x) >= 0 ? ui::CursorKind::kSizeWE : ui::CursorKind::kArrow);
+      SetOwnerCursor(ctl::Grid, dragging_ || EdgeAt(*this, e.x) >= 0 ? ui::CursorKind::kSizeWE : ui::CursorKind::kArrow);
       return;
     case ui::MouseEvent::kLeftUp:
       if (!dragging_) return;
@@ -100,7 +104,7 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
       Relayout();
       return;
     case ui::MouseEvent::kWheel:
-      OnScroll(kVScroll, e.delta < 0 ? ui::kSbLineDown : ui::kSbLineUp);
+      OnScroll(ctl::VScroll, e.delta < 0 ? ui::kSbLineDown : ui::kSbLineUp);
       return;
     default:
       break;
@@ -111,7 +115,7 @@ void CBrowseDlg::OnGridMouse(const ui::MouseEvent& e) {
     cmdRow_ = row;
     cmdCol_ = col;
     if (row >= 0 && col >= 0) MoveTo(row, col);
-    OpenContextMenu(row, col, ClientToScreen(kGrid, ui::Point{e.x, e.y}));
+    OpenContextMenu(row, col, ClientToScreen(ctl::Grid, ui::Point{e.x, e.y}));
     return;
   }
   if (e.kind == ui::MouseEvent::kLeftDouble) {
@@ -164,7 +168,7 @@ bool CBrowseDlg::OnCellButtons(const ui::MouseEvent& e, int row, int col) {
   // on group labels; each opens its popup of menu 131 at the cell.
   const int right = ColumnLeft(col) + Col(col).pixelWidth - 1;
   const int top = RowTop(row);
-  const ui::Point at = ClientToScreen(kGrid, ui::Point{right, top});
+  const ui::Point at = ClientToScreen(ctl::Grid, ui::Point{right, top});
   uint32_t f = 0;
   const int32_t v = GetCellInt(ctx_->run, row, DeclaredIndex(col), &f);
   const int type = Col(col).type;
@@ -246,7 +250,7 @@ void CBrowseDlg::OpenContextMenu(int row, int display, ui::Point screen) {
 void CBrowseDlg::OnScroll(int bar, int code) {
   if (!ctx_) return;
   BrDef& d = Def();
-  if (bar == kVScroll) {
+  if (bar == ctl::VScroll) {
     const int maxTop = std::max(0, RowCount() - visibleRows_);
     int top = d.topRow;
     switch (code) {
@@ -254,7 +258,7 @@ void CBrowseDlg::OnScroll(int bar, int code) {
       case ui::kSbLineDown: top += 1; break;
       case ui::kSbPageUp: top -= std::max(1, visibleRows_ - 1); break;
       case ui::kSbPageDown: top += std::max(1, visibleRows_ - 1); break;
-      case ui::kSbThumbTrack: top = GetPos(kVScroll); break;
+      case ui::kSbThumbTrack: top = GetPos(ctl::VScroll); break;
       default: return;
     }
     d.topRow = std::clamp(top, 0, maxTop);
@@ -266,7 +270,7 @@ void CBrowseDlg::OnScroll(int bar, int code) {
       case ui::kSbLineDown: x += 3 * charWidth_; break;
       case ui::kSbPageUp: x -= 40 * charWidth_; break;
       case ui::kSbPageDown: x += 40 * charWidth_; break;
-      case ui::kSbThumbTrack: x = GetPos(kHScroll); break;
+      case ui::kSbThumbTrack: x = GetPos(ctl::HScroll); break;
       default: return;
     }
     d.leftX = std::clamp(x, 0, maxX);
@@ -278,10 +282,10 @@ void CBrowseDlg::OnScroll(int bar, int code) {
 void CBrowseDlg::SyncScrollBars() {
   if (!HasWindow()) return;
   const BrDef& d = Def();
-  SetRange(kVScroll, 0, std::max(0, RowCount() - visibleRows_));
-  SetPos(kVScroll, d.topRow);
-  SetRange(kHScroll, 0, std::max(0, TotalWidth() - VisibleWidth()));
-  SetPos(kHScroll, d.leftX);
+  SetRange(ctl::VScroll, 0, std::max(0, RowCount() - visibleRows_));
+  SetPos(ctl::VScroll, d.topRow);
+  SetRange(ctl::HScroll, 0, std::max(0, TotalWidth() - VisibleWidth()));
+  SetPos(ctl::HScroll, d.leftX);
 }
 
 void CBrowseDlg::Relayout() {

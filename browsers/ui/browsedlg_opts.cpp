@@ -12,6 +12,7 @@
 #include "browsers/ui/dailybaldlg.h"
 #include "browsers/ui/recondate.h"
 #include "core/values/textutil.h"
+#include "ids/dialogs/browsers.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
@@ -19,6 +20,9 @@
 #include "platform/sys/codec.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::browse;
+
 namespace {
 
 // Reconciliation rows hold the voucher id in declared column 0; the voucher

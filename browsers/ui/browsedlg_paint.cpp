@@ -18,6 +18,9 @@
 #include "platform/ui/app.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::browse;
+
 namespace {
 
 constexpr ui::ColorRef kLightGrey = 0xC0C0C0, kGrey = 0x808080, kWhite = 0xFFFFFF, kBlack = 0, kDarkBlue = 0x800000;
@@ -78,7 +81,7 @@ void CBrowseDlg::Measure() {
   for (BrCol& c : cols)
     if (!measured || c.pixelWidth <= 0 || c.pixelWidth > kMaxColumnPixels)
       c.pixelWidth = c.width * SubColumnCount(c.flags) * charWidth_;
-  const ui::Rect g = CtrlRect(kGrid);
+  const ui::Rect g = CtrlRect(ctl::Grid);
   int rows = (g.bottom - g.top) / rowHeight_;
   if (Def().titles) rows -= (Def().flags & kBrNoTotal) ? 2 : 4;
   visibleRows_ = std::max(1, rows);
@@ -90,21 +93,21 @@ void CBrowseDlg::LayoutWindow() {
     bool right, wide, down, tall;  // follows the right edge; grows; follows the bottom; grows
   };
   static constexpr Anchor kAnchors[] = {
-      {kTitleText, false, true, false, false},
-      {dlgid::browse::FontLarger, true, false, false, false},
-      {dlgid::browse::FontSmaller, true, false, false, false},
-      {dlgid::browse::Filtered, true, false, false, false},
-      {dlgid::browse::FilteredIcon, true, false, false, false},
-      {dlgid::browse::AllVouchers, true, false, false, false},
-      {dlgid::browse::AllVouchersIcon, true, false, false, false},
-      {dlgid::browse::Options, true, false, false, false},
-      {dlgid::browse::Mode, true, false, false, false},
-      {kMinimiseBox, true, false, false, false},
-      {kCloseBox, true, false, false, false},
-      {kGrid, false, true, false, true},
-      {kVScroll, true, false, false, true},
-      {kHScroll, false, true, true, false},
-      {kStatus, false, true, true, false},
+      {ctl::TitleText, false, true, false, false},
+      {ctl::FontLarger, true, false, false, false},
+      {ctl::FontSmaller, true, false, false, false},
+      {ctl::Filtered, true, false, false, false},
+      {ctl::FilteredIcon, true, false, false, false},
+      {ctl::AllVouchers, true, false, false, false},
+      {ctl::AllVouchersIcon, true, false, false, false},
+      {ctl::Options, true, false, false, false},
+      {ctl::Mode, true, false, false, false},
+      {ctl::MinimiseBox, true, false, false, false},
+      {ctl::CloseBox, true, false, false, false},
+      {ctl::Grid, false, true, false, true},
+      {ctl::VScroll, true, false, false, true},
+      {ctl::HScroll, false, true, true, false},
+      {ctl::Status, false, true, true, false},
   };
   const ui::Rect client = ClientRect();
   const ui::Rect base = DialogUnitsToPixels({0, 0, Template().cx, Template().cy});
@@ -141,7 +144,7 @@ void CBrowseDlg::LayoutAgain() {
 void CBrowseDlg::OnPaint(ui::DC& dc) {
   CBaseDlg::OnPaint(dc);
   const ui::Rect client = ClientRect();
-  const ui::Rect grid = CtrlRect(kGrid);
+  const ui::Rect grid = CtrlRect(ctl::Grid);
   // The company band: name and year.
   const core::CCompany& co = core::Company();
   dc.SelectFont(ui::Font::DialogFont());
@@ -374,7 +377,7 @@ void CBrowseDlg::ShowStatusFor(int32_t row, int display) {
       model::AccList().GetAccHint(id, text, 1000);
   }
   if (text.size() > 1000) text.resize(1000);
-  SetText(kStatus, text);
+  SetText(ctl::Status, text);
 }
 
 }  // namespace browsers

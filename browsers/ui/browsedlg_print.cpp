@@ -8,6 +8,7 @@
 #include "browsers/ui/browsedlg.h"
 #include "core/company/global.h"
 #include "dialogs/pickdlg.h"
+#include "ids/dialogs/browsers.h"
 #include "masters/notes/notesdlgs.h"
 #include "model/notes/ltr.h"
 #include "model/vouchers/voulist.h"
@@ -19,6 +20,8 @@
 #include "vouprint/vouprn.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::browse;
 
 // The window's grid as the print engine reads it; columns are display indexes.
 class BrWindowPrintSource : public printing::BrPrintSource {

@@ -10,6 +10,7 @@
 #include "dialogs/calcdlg.h"
 #include "dialogs/pickdlg.h"
 #include "browsers/runner.h"
+#include "ids/dialogs/browsers.h"
 #include "script/format/ksb_file.h"
 #include "model/vouchers/cpvou.h"
 #include "platform/ui/sys.h"
@@ -17,6 +18,8 @@
 #include "vouentry/lstvou.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::browse;
 
 namespace {
 constexpr int kMsgWithMasters = 1400;

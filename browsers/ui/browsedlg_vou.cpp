@@ -12,10 +12,13 @@
 #include "core/store/sync.h"
 #include "dialogs/pickdlg.h"
 #include "ids/commands.h"
+#include "ids/dialogs/browsers.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::browse;
 
 // The voucher id column of the current cell: the nearest key column of
 // type 7 at or left of it (declared index), -1 when none.

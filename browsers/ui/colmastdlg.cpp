@@ -5,11 +5,14 @@
 #include <cstdio>
 
 #include "browsers/cell_text.h"
+#include "ids/dialogs/browsers.h"
 
 namespace browsers {
 
+namespace ctl = dlgid::col_mast;
+
 CColMastDlg::CColMastDlg(std::vector<BrCol*>& order, int& tracked, int step)
-    : CBaseDlg(kTemplate, nullptr, "DLG_COLMAST.HTM"), order_(order), trackedOut_(tracked), tracked_(tracked),
+    : CBaseDlg(ctl::kDialog, nullptr, "DLG_COLMAST.HTM"), order_(order), trackedOut_(tracked), tracked_(tracked),
       step_(std::max(1, step)), cols_(order) {
   for (BrCol* c : cols_) {
     flags_.push_back(c->flags);
@@ -19,28 +22,28 @@ CColMastDlg::CColMastDlg(std::vector<BrCol*>& order, int& tracked, int step)
 
 bool CColMastDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  AddColumn(kList, "Column Name", 75);
-  AddColumn(kList, "", 25);
-  OnClick(kHidden, [this] { Flip(kColHidden); });
-  On(kList, ui::kDblClick, [this] { Flip(kColHidden); });
-  On(kList, ui::kSelChange, [this] { ShowSelected(); });
-  OnClick(kDrCr, [this] { Flip(kColDrCr); });
-  OnClick(kSub, [this] { Flip(kColSubAmt); });
-  OnClick(kUp, [this] {
-    const int row = GetSelRow(kList);
+  AddColumn(ctl::List, "Column Name", 75);
+  AddColumn(ctl::List, "", 25);
+  OnClick(ctl::Hidden, [this] { Flip(kColHidden); });
+  On(ctl::List, ui::kDblClick, [this] { Flip(kColHidden); });
+  On(ctl::List, ui::kSelChange, [this] { ShowSelected(); });
+  OnClick(ctl::DrCr, [this] { Flip(kColDrCr); });
+  OnClick(ctl::Sub, [this] { Flip(kColSubAmt); });
+  OnClick(ctl::Up, [this] {
+    const int row = GetSelRow(ctl::List);
     if (row > 0) Swap(row, row - 1);
   });
-  OnClick(kDown, [this] {
-    const int row = GetSelRow(kList);
+  OnClick(ctl::Down, [this] {
+    const int row = GetSelRow(ctl::List);
     if (row >= 0 && row + 1 < int(listed_.size())) Swap(row, row + 1);
   });
-  OnClick(kShowAll, [this] {
+  OnClick(ctl::ShowAll, [this] {
     for (int i : listed_) flags_[size_t(i)] &= ~uint32_t(kColHidden);
-    Fill(GetSelRow(kList));
+    Fill(GetSelRow(ctl::List));
   });
-  OnClick(kHideAll, [this] {
+  OnClick(ctl::HideAll, [this] {
     for (int i : listed_) flags_[size_t(i)] |= kColHidden;
-    Fill(GetSelRow(kList));
+    Fill(GetSelRow(ctl::List));
   });
   auto widen = [this](int dir) {
     const int i = Selected();
@@ -49,27 +52,27 @@ bool CColMastDlg::OnInitDialog() {
     widths_[size_t(i)] = steps * step_;
     ShowSelected();
   };
-  OnClick(kWider, [widen] { widen(1); });
-  OnClick(kNarrower, [widen] { widen(-1); });
+  OnClick(ctl::Wider, [widen] { widen(1); });
+  OnClick(ctl::Narrower, [widen] { widen(-1); });
   Fill(0);
   return true;
 }
 
 int CColMastDlg::Selected() const {
   if (!HasWindow()) return -1;
-  const int row = GetSelRow(kList);
+  const int row = GetSelRow(ctl::List);
   return row >= 0 && row < int(listed_.size()) ? listed_[size_t(row)] : -1;
 }
 
 void CColMastDlg::Fill(int select) {
   listed_.clear();
-  SetRowCount(kList, 0);
+  SetRowCount(ctl::List, 0);
   for (size_t i = 0; i < cols_.size(); ++i) {
     if (flags_[i] & kColInternal) continue;
     listed_.push_back(int(i));
-    AddRow(kList, {cols_[i]->title.substr(0, 50), (flags_[i] & kColHidden) ? "Hidden" : ""});
+    AddRow(ctl::List, {cols_[i]->title.substr(0, 50), (flags_[i] & kColHidden) ? "Hidden" : ""});
   }
-  if (!listed_.empty()) SelectRow(kList, std::clamp(select, 0, int(listed_.size()) - 1));
+  if (!listed_.empty()) SelectRow(ctl::List, std::clamp(select, 0, int(listed_.size()) - 1));
   ShowSelected();
 }
 
@@ -77,14 +80,14 @@ void CColMastDlg::ShowSelected() {
   const int i = Selected();
   const int type = i >= 0 ? cols_[size_t(i)]->type : -1;
   const uint32_t f = i >= 0 ? flags_[size_t(i)] : 0;
-  SetCheck(kHidden, (f & kColHidden) ? 1 : 0);
-  SetCheck(kDrCr, (f & kColDrCr) ? 1 : 0);
-  SetCheck(kSub, (f & kColSubAmt) ? 1 : 0);
+  SetCheck(ctl::Hidden, (f & kColHidden) ? 1 : 0);
+  SetCheck(ctl::DrCr, (f & kColDrCr) ? 1 : 0);
+  SetCheck(ctl::Sub, (f & kColSubAmt) ? 1 : 0);
   char text[32] = "";
   if (i >= 0) std::snprintf(text, sizeof text, "Width : %d", widths_[size_t(i)] / step_);
-  SetText(kWidth, text);
-  Enable(kDrCr, type == 1 || type == 9 || type == 15 || type == 16);
-  Enable(kSub, type == 9 || type == 10 || type == 16);
+  SetText(ctl::Width, text);
+  Enable(ctl::DrCr, type == 1 || type == 9 || type == 15 || type == 16);
+  Enable(ctl::Sub, type == 9 || type == 10 || type == 16);
 }
 
 void CColMastDlg::Flip(uint32_t flag) {
@@ -95,7 +98,7 @@ void CColMastDlg::Flip(uint32_t flag) {
   f ^= flag;
   // The width of each text part stays.
   if (flag != kColHidden) widths_[size_t(i)] = widths_[size_t(i)] / before * SubColumnCount(f);
-  Fill(GetSelRow(kList));
+  Fill(GetSelRow(ctl::List));
 }
 
 void CColMastDlg::Swap(int rowA, int rowB) {

@@ -12,10 +12,6 @@ namespace browsers {
 
 class CColMastDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 266;
-  static constexpr int kList = 1004, kHidden = 1259, kWidth = 1113, kDrCr = 1106, kSub = 1107, kUp = 1369,
-                       kDown = 1370, kShowAll = 1651, kHideAll = 1652, kWider = 1661, kNarrower = 1662;
-
   // `order`: display index -> column pointer (changed on OK); `tracked`: the
   // first sort key's display column, followed through moves; `step`: pixels
   // of one width step (the browser's character width).

@@ -9,21 +9,27 @@
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "core/values/textutil.h"
+#include "ids/dialogs/browsers.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "platform/ui/dc.h"
 
 namespace browsers {
+
+namespace ctl = dlgid::daily_bal;
+
 namespace {
 
 constexpr ui::ColorRef kRed = 0x0000FF, kBlack = 0x000000, kLine = 0x808080, kWhite = 0xFFFFFF;
+constexpr int kMonthButtons[12] = {ctl::Month1, ctl::Month2, ctl::Month3,  ctl::Month4,  ctl::Month5,  ctl::Month6,
+                                   ctl::Month7, ctl::Month8, ctl::Month9, ctl::Month10, ctl::Month11, ctl::Month12};
 
 std::string DrCrText(double v) { return core::Trim(core::AmtTextDrCr(v, core::CompanyCtx().decimals)); }
 
 }  // namespace
 
 CDailyBalDlg::CDailyBalDlg(int index, int kind, bool isGroup, int monthPos)
-    : CBaseDlg(kTemplate, nullptr, "DLG_BALANCES.HTM"), kind_(kind), month_(monthPos < 0 || monthPos > 11 ? 0 : monthPos) {
+    : CBaseDlg(ctl::kDialog, nullptr, "DLG_BALANCES.HTM"), kind_(kind), month_(monthPos < 0 || monthPos > 11 ? 0 : monthPos) {
   subject_.index = index;
   subject_.group = isGroup;
 }
@@ -45,12 +51,12 @@ bool CDailyBalDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   first_ = core::CompanyCtx().firstMonth;
   start_ = core::MakeDate(first_, 1);
-  SetCheck(kBalances, 1);
+  SetCheck(ctl::Balances, 1);
   balances_ = true;
-  combo_.Attach(*this, kCombo);
+  combo_.Attach(*this, ctl::Combo);
   combo_.Init(&List(), subject_.index);
   combo_.Fill();
-  On(kCombo, ui::kSelChange, [this] {
+  On(ctl::Combo, ui::kSelChange, [this] {
     const int id = combo_.GetSelId();
     if (id < 0 || id == subject_.index) return;
     subject_.index = id;
@@ -62,18 +68,18 @@ bool CDailyBalDlg::OnInitDialog() {
     SetText(kMonthButtons[i], std::string(1, core::MonthName(first_ + i, 0)[0]));
     OnClick(kMonthButtons[i], [this, i] { SetMonth(i); });
   }
-  SetCheck(kHideZeros, core::Company().GetHideZeros() ? 1 : 0);
-  OnClick(kBalances, [this] { balances_ = true; Invalidate(); });
-  OnClick(kTransactions, [this] { balances_ = false; Invalidate(); });
-  OnClick(kHideZeros, [this] {
+  SetCheck(ctl::HideZeros, core::Company().GetHideZeros() ? 1 : 0);
+  OnClick(ctl::Balances, [this] { balances_ = true; Invalidate(); });
+  OnClick(ctl::Transactions, [this] { balances_ = false; Invalidate(); });
+  OnClick(ctl::HideZeros, [this] {
     core::Company().ToggleHideZeros();
     core::Company().SaveHdr();
-    SetCheck(kHideZeros, core::Company().GetHideZeros() ? 1 : 0);
+    SetCheck(ctl::HideZeros, core::Company().GetHideZeros() ? 1 : 0);
     Invalidate();
   });
-  OnClick(kPrev, [this] { if (month_ > 0) SetMonth(month_ - 1); });
-  OnClick(kNext, [this] { if (month_ < 11) SetMonth(month_ + 1); });
-  SetOwnerDraw(kGrid, [this](ui::DC& dc, const ui::Rect& client) { PaintGrid(dc, client); });
+  OnClick(ctl::Prev, [this] { if (month_ > 0) SetMonth(month_ - 1); });
+  OnClick(ctl::Next, [this] { if (month_ < 11) SetMonth(month_ + 1); });
+  SetOwnerDraw(ctl::Grid, [this](ui::DC& dc, const ui::Rect& client) { PaintGrid(dc, client); });
   SetMonth(month_);
   return true;
 }
@@ -81,17 +87,17 @@ bool CDailyBalDlg::OnInitDialog() {
 void CDailyBalDlg::SetMonth(int pos) {
   month_ = pos;
   for (int i = 0; i < 12; ++i) SetPushed(kMonthButtons[i], i == month_);
-  SetText(kMonth, core::MonthNameShort(MonthIndex(), 1));
+  SetText(ctl::Month, core::MonthNameShort(MonthIndex(), 1));
   Invalidate();
 }
 
 void CDailyBalDlg::Recompute() {
   const int dec = core::CompanyCtx().decimals;
   stats_ = DailyYearStats(subject_, first_, dec);
-  SetText(kMinimum, DrCrText(stats_.minimum));
-  SetText(kMaximum, DrCrText(stats_.maximum));
-  SetText(kAverage, DrCrText(stats_.average));
-  SetText(kDays, std::to_string(stats_.days));
+  SetText(ctl::Minimum, DrCrText(stats_.minimum));
+  SetText(ctl::Maximum, DrCrText(stats_.maximum));
+  SetText(ctl::Average, DrCrText(stats_.average));
+  SetText(ctl::Days, std::to_string(stats_.days));
 }
 
 std::string CDailyBalDlg::DayNumberText(int s, bool& red) const {

@@ -14,12 +14,6 @@ namespace browsers {
 
 class CDailyBalDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 260;
-  static constexpr int kCombo = 1283, kBalances = 1462, kTransactions = 1636, kHideZeros = 1637;
-  static constexpr int kMinimum = 1279, kMaximum = 1280, kAverage = 1281, kDays = 1075, kMonth = 1004;
-  static constexpr int kGrid = 1634, kPrev = 1336, kNext = 1335;
-  static constexpr int kMonthButtons[12] = {1632, 1638, 1639, 1640, 1641, 1642, 1643, 1644, 1645, 1646, 1647, 1648};
-
   // `kind` 0 account, 1 item, 2 cost centre, 4 service head; `monthPos` 0
   // to 11 within the current year.
   CDailyBalDlg(int index, int kind, bool isGroup, int monthPos);

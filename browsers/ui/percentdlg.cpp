@@ -9,42 +9,45 @@
 #include "core/values/company_context.h"
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
+#include "ids/dialogs/browsers.h"
 
 namespace browsers {
 
+namespace ctl = dlgid::percent;
+
 CPercentDlg::CPercentDlg(double selected, double total, double& base, int32_t& decimals)
-    : CBaseDlg(kTemplate, nullptr, "DLG_PERC.HTM"), selected_(selected), total_(total), base_(base),
+    : CBaseDlg(ctl::kDialog, nullptr, "DLG_PERC.HTM"), selected_(selected), total_(total), base_(base),
       decimals_(decimals) {}
 
 bool CPercentDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetText(kDecimals, std::to_string(decimals_));
+  SetText(ctl::Decimals, std::to_string(decimals_));
   const int dec = core::CompanyCtx().decimals;
   char buf[160];
   std::snprintf(buf, sizeof buf, "Treat &Selected Amount (%s) as 100%%", core::Trim(core::AmtText(selected_, dec)).c_str());
-  SetText(kSelected, buf);
+  SetText(ctl::Selected, buf);
   std::snprintf(buf, sizeof buf, "Treat Column &Total (%s) as 100%%", core::Trim(core::AmtText(total_, dec)).c_str());
-  SetText(kTotal, buf);
+  SetText(ctl::Total, buf);
   const bool selZero = core::AmtEq(selected_, 0, decimals_);
-  SetCheck(kSelected, !selZero);
-  Enable(kSelected, !selZero);
-  SetCheck(kTotal, selZero);
-  Enable(kTotal, !core::AmtEq(total_, 0, decimals_));
+  SetCheck(ctl::Selected, !selZero);
+  Enable(ctl::Selected, !selZero);
+  SetCheck(ctl::Total, selZero);
+  Enable(ctl::Total, !core::AmtEq(total_, 0, decimals_));
   return true;
 }
 
 void CPercentDlg::OnOK() {
-  const std::string text = core::Trim(GetText(kDecimals));
+  const std::string text = core::Trim(GetText(ctl::Decimals));
   char* end = nullptr;
   const long d = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end || d < 0 || d > 4) {
     core::MsgBoxId(57674);
-    SetFocus(kDecimals);
-    SetEditSel(kDecimals, 0, -1);
+    SetFocus(ctl::Decimals);
+    SetEditSel(ctl::Decimals, 0, -1);
     return;
   }
   decimals_ = int32_t(d);
-  base_ = GetCheck(kSelected) ? selected_ : total_;
+  base_ = GetCheck(ctl::Selected) ? selected_ : total_;
   EndDialog(ui::kIdOk);
 }
 

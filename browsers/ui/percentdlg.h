@@ -8,9 +8,6 @@ namespace browsers {
 
 class CPercentDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 223;
-  static constexpr int kDecimals = 1281, kSelected = 1449, kTotal = 1044;
-
   // IDOK sets `base` and `decimals`.
   CPercentDlg(double selected, double total, double& base, int32_t& decimals);
 

@@ -24,10 +24,6 @@ ReportOpener ScriptReportOpener();
 
 class CRatioDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 193;
-  static constexpr int kTitle = 1000, kValue = 1245, kList = 1004, kExplain = 1174, kRange = 1507, kChange = 1506,
-                       kDetails = 1;
-
   // `figure` -1 lists all ratios; the period starts as `range` (the
   // current year when none is given).
   explicit CRatioDlg(int figure, ReportOpener open = ScriptReportOpener(), const core::DateRange* range = nullptr);

@@ -3,21 +3,24 @@
 #include "browsers/ui/recondate.h"
 
 #include "core/host/msgbox.h"
+#include "ids/dialogs/browsers.h"
 
 namespace browsers {
 
+namespace ctl = dlgid::recon_date;
+
 CReconDate::CReconDate(const core::PackedDate* vouDate, core::PackedDate* reconDate, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_RECON.HTM"), vouDate_(vouDate), reconDate_(reconDate) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_RECON.HTM"), vouDate_(vouDate), reconDate_(reconDate) {}
 
 bool CReconDate::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetText(kVouDate, core::DateText(*vouDate_));
-  SetText(kReconDate, core::DateText(*reconDate_ == core::kNoDate ? *vouDate_ : *reconDate_));
-  On(kReconDate, ui::kEnKillFocus, [this] {
+  SetText(ctl::VouDate, core::DateText(*vouDate_));
+  SetText(ctl::ReconDate, core::DateText(*reconDate_ == core::kNoDate ? *vouDate_ : *reconDate_));
+  On(ctl::ReconDate, ui::kEnKillFocus, [this] {
     core::PackedDate d = *vouDate_;
-    if (core::ParseDate(GetText(kReconDate).c_str(), d, 0)) SetText(kReconDate, core::DateText(d));
+    if (core::ParseDate(GetText(ctl::ReconDate).c_str(), d, 0)) SetText(ctl::ReconDate, core::DateText(d));
   });
-  OnClick(kClear, [this] {
+  OnClick(ctl::Clear, [this] {
     *reconDate_ = core::kNoDate;
     EndDialog(ui::kIdOk);
   });
@@ -26,13 +29,13 @@ bool CReconDate::OnInitDialog() {
 
 void CReconDate::OnOK() {
   core::PackedDate d = *vouDate_;
-  if (!core::ParseDate(GetText(kReconDate).substr(0, 19).c_str(), d, 1)) {
-    SetFocus(kReconDate);
+  if (!core::ParseDate(GetText(ctl::ReconDate).substr(0, 19).c_str(), d, 1)) {
+    SetFocus(ctl::ReconDate);
     return;
   }
   if (d < *vouDate_) {
     core::MsgBoxId(kMsgBeforeVoucher);
-    SetFocus(kReconDate);
+    SetFocus(ctl::ReconDate);
     return;
   }
   *reconDate_ = d;

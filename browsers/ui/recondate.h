@@ -9,8 +9,6 @@ namespace browsers {
 
 class CReconDate : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 271;
-  static constexpr int kVouDate = 1653, kReconDate = 1654, kClear = 1019;
   static constexpr int kMsgBeforeVoucher = 1372;
 
   // IDOK: `reconDate` holds the new date, or -1 after Clear Reconciliation

@@ -4,11 +4,22 @@
 
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
+#include "ids/dialogs/browsers.h"
 
 namespace browsers {
 
+namespace ctl = dlgid::sort_data;
+
+namespace {
+
+// Per sort key: its column list and its Sort Descending box.
+constexpr int kCombo[3] = {ctl::Key1, ctl::Key2, ctl::Key3};
+constexpr int kCheck[3] = {ctl::Descending1, ctl::Descending2, ctl::Descending3};
+
+}  // namespace
+
 CSortDataDlg::CSortDataDlg(BrDef& def, std::vector<const BrCol*> order)
-    : CBaseDlg(kTemplate, nullptr, nullptr), def_(def), order_(std::move(order)) {}
+    : CBaseDlg(ctl::kDialog, nullptr, nullptr), def_(def), order_(std::move(order)) {}
 
 bool CSortDataDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

@@ -11,10 +11,6 @@ namespace browsers {
 
 class CSortDataDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 358;
-  static constexpr int kCombo[3] = {2061, 2063, 2065};
-  static constexpr int kCheck[3] = {2062, 2064, 2066};
-
   // `order`: display index -> the column; IDOK sets def.sortKeys.
   CSortDataDlg(BrDef& def, std::vector<const BrCol*> order);
 

@@ -13,9 +13,6 @@ namespace browsers {
 
 class CStatDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 274;
-  static constexpr int kRange = 1745, kList = 1004, kChange = 1507, kDetails = 1790;
-
   explicit CStatDlg(ReportOpener open = ScriptReportOpener(), const core::DateRange* range = nullptr);
 
   const model::RegTotRec& Totals() const { return totals_; }

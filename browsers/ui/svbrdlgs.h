@@ -14,9 +14,6 @@ namespace browsers {
 
 class CBrSaveDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 277;
-  static constexpr int kName = 1000, kForAll = 1911, kAsk = 2065;
-
   explicit CBrSaveDlg(SvBrFile& rec);
 
  protected:
@@ -29,9 +26,6 @@ class CBrSaveDlg : public shell::CBaseDlg {
 
 class CLstSvBr : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 305;
-  static constexpr int kList = 1004, kEdit = 1005, kDelete = 1015;
-
   // `open` runs saved browser n (View); `hotKey` gives the key text of n.
   CLstSvBr(CSvBr& svbr, int32_t user, std::function<void(int n)> open,
            std::function<std::string(int n)> hotKey = nullptr);

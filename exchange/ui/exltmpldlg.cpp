@@ -11,20 +11,20 @@ namespace exchange {
 namespace ctl = dlgid::exl_tmpl;
 
 CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : shell::CBaseDlg(ctl::kDialog, parent, "DLG_LST_EXLTMPL.HTM") {
-  OnClick(kAdd, [this] { OnAdd(); });
-  OnClick(kEdit, [this] {
+  OnClick(ctl::Add, [this] { OnAdd(); });
+  OnClick(ctl::Edit, [this] {
     const std::string path = Selected();
     if (path.empty()) return;
     tmpl_.Edit(path);
     Fill();
   });
-  OnClick(kDelete, [this] {
+  OnClick(ctl::Delete, [this] {
     const std::string path = Selected();
     if (path.empty()) return;
     plat::RemoveFile(path);
     Fill();
   });
-  OnClick(kRun, [this] {
+  OnClick(ctl::Run, [this] {
     const std::string path = Selected();
     if (path.empty()) return;
     tmpl_.Run(path);
@@ -41,14 +41,14 @@ bool CExlTmplDlg::OnInitDialog() {
 }
 
 void CExlTmplDlg::Fill() {
-  ResetContent(kList);
+  ResetContent(ctl::List);
   plat::MakePath(Folder());
-  for (const std::string& name : plat::ListFolder(Folder(), "*.xlsx")) AddString(kList, name);
+  for (const std::string& name : plat::ListFolder(Folder(), "*.xlsx")) AddString(ctl::List, name);
 }
 
 std::string CExlTmplDlg::Selected() const {
-  const int sel = GetCurSel(kList);
-  return sel < 0 ? "" : plat::JoinPath(Folder(), GetItemText(kList, sel));
+  const int sel = GetCurSel(ctl::List);
+  return sel < 0 ? "" : plat::JoinPath(Folder(), GetItemText(ctl::List, sel));
 }
 
 void CExlTmplDlg::OnAdd() {

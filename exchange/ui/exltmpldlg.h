@@ -11,7 +11,6 @@ namespace exchange {
 
 class CExlTmplDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kList = 1004, kAdd = 1889, kEdit = 1005, kDelete = 1015, kRun = 1188;
   static constexpr int kNameMax = 70;
   explicit CExlTmplDlg(ui::WindowHandle parent = nullptr);
 

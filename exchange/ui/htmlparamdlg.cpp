@@ -17,35 +17,35 @@ CHtmlParamDlg::CHtmlParamDlg(HtmlParam& param, std::function<bool(std::string&)>
       if (path.find('.', path.find_last_of('/') + 1) == std::string::npos) path += ".html";
       return true;
     };
-  OnClick(kBrowse, [this] { OnBrowse(); });
+  OnClick(ctl::Browse, [this] { OnBrowse(); });
 }
 
 bool CHtmlParamDlg::OnInitDialog() {
   shell::CBaseDlg::OnInitDialog();
-  SetLimit(kFile, int(HtmlParam::kPathMax));
-  SetLimit(kComments, int(HtmlParam::kCommentsMax));
-  for (const char* name : kHtmlSchemeNames) AddString(kScheme, name);
-  SetText(kFile, param_.path);
-  SetText(kComments, param_.comments);
-  SetCurSel(kScheme, param_.scheme);
+  SetLimit(ctl::File, int(HtmlParam::kPathMax));
+  SetLimit(ctl::Comments, int(HtmlParam::kCommentsMax));
+  for (const char* name : kHtmlSchemeNames) AddString(ctl::Scheme, name);
+  SetText(ctl::File, param_.path);
+  SetText(ctl::Comments, param_.comments);
+  SetCurSel(ctl::Scheme, param_.scheme);
   return true;
 }
 
 void CHtmlParamDlg::OnBrowse() {
-  std::string path = GetText(kFile);
-  if (pickFile_(path)) SetText(kFile, path);
+  std::string path = GetText(ctl::File);
+  if (pickFile_(path)) SetText(ctl::File, path);
 }
 
 void CHtmlParamDlg::OnOK() {
-  std::string file = GetText(kFile).substr(0, HtmlParam::kPathMax);
+  std::string file = GetText(ctl::File).substr(0, HtmlParam::kPathMax);
   if (file.empty()) {
     core::MsgBoxId(57739);
-    SetFocus(kFile);
+    SetFocus(ctl::File);
     return;
   }
   param_.path = HtmlFileName(file).substr(0, HtmlParam::kPathMax);
-  param_.comments = GetText(kComments).substr(0, HtmlParam::kCommentsMax);
-  const int scheme = GetCurSel(kScheme);
+  param_.comments = GetText(ctl::Comments).substr(0, HtmlParam::kCommentsMax);
+  const int scheme = GetCurSel(ctl::Scheme);
   param_.scheme = scheme >= 0 && scheme < kHtmlSchemeCount ? scheme : 0;
   EndDialog(ui::kIdOk);
 }

@@ -12,7 +12,6 @@ namespace exchange {
 
 class CHtmlParamDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kFile = 1496, kScheme = 3, kComments = 1498, kBrowse = 1201;
   // `pickFile` is the save-file picker of "&Browse" (the desktop's by default).
   explicit CHtmlParamDlg(HtmlParam& param, std::function<bool(std::string& path)> pickFile = {},
                          ui::WindowHandle parent = nullptr);

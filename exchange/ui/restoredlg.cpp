@@ -15,25 +15,25 @@ namespace ctl = dlgid::restore;
 CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
                          ui::WindowHandle parent)
     : shell::CBaseDlg(ctl::kDialog, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
-  OnClick(kChangeDrive, [this] { ChangeDrive(); });
-  On(kList, ui::kDblClick, [this] { OnOK(); });
+  OnClick(ctl::ChangeDrive, [this] { ChangeDrive(); });
+  On(ctl::List, ui::kDblClick, [this] { OnOK(); });
 }
 
 bool CRestoreDlg::OnInitDialog() {
   shell::CBaseDlg::OnInitDialog();
   chosen_.clear();
-  const int buttons[] = {ui::kIdOk, ui::kIdCancel, kChangeDrive};
+  const int buttons[] = {ui::kIdOk, ui::kIdCancel, ctl::ChangeDrive};
   if (shell::FitDlgToView(*this, 5, 150, buttons, int(std::size(buttons)), nullptr)) {
-    shell::StretchCtrlRight(*this, kList, ctl::Frame, true);
-    shell::StretchCtrlBottom(*this, kList, ctl::Frame, true);
+    shell::StretchCtrlRight(*this, ctl::List, ctl::Frame, true);
+    shell::StretchCtrlBottom(*this, ctl::List, ctl::Frame, true);
   }
   // Name gives up room so the longest heading and a folder name show whole.
-  AddColumn(kList, "Name", 31);
-  AddColumn(kList, "Years", 14);
-  AddColumn(kList, "Data Entered Upto", 19);
-  AddColumn(kList, "Directory", 19);
-  AddColumn(kList, "Backup Date", 17);
-  SetCellSource(kList, [this](int row, int col) { return Cell(row, col); });
+  AddColumn(ctl::List, "Name", 31);
+  AddColumn(ctl::List, "Years", 14);
+  AddColumn(ctl::List, "Data Entered Upto", 19);
+  AddColumn(ctl::List, "Directory", 19);
+  AddColumn(ctl::List, "Backup Date", 17);
+  SetCellSource(ctl::List, [this](int row, int col) { return Cell(row, col); });
   Fill();
   return true;
 }
@@ -48,13 +48,13 @@ std::string CRestoreDlg::Cell(int row, int col) const {
 
 void CRestoreDlg::Fill() {
   const int rows = list_.Fill(source_);
-  SetRowCount(kList, rows);
-  if (rows > 0) SelectRow(kList, 0);
+  SetRowCount(ctl::List, rows);
+  if (rows > 0) SelectRow(ctl::List, 0);
   SetText(ctl::Source, source_);
 }
 
 void CRestoreDlg::OnOK() {
-  const int row = GetSelRow(kList);
+  const int row = GetSelRow(ctl::List);
   if (row < 0 || row >= list_.List().VisibleCount()) return;
   chosen_ = list_.ArchiveOf(list_.List().IdAt(row));
   ReadBkuInfo(plat::JoinPath(source_, chosen_), info_);

@@ -13,8 +13,6 @@ namespace exchange {
 
 class CRestoreDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kList = 1004;
-  static constexpr int kChangeDrive = 2040;
   // `selectDrive` is the Select Drive dialog in restore mode (the shell's);
   // on OK it gives the new drive's folder.
   CRestoreDlg(std::string source, std::function<bool(std::string& drive)> selectDrive,

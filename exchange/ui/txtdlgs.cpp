@@ -9,60 +9,63 @@
 
 namespace exchange {
 
+namespace imp = dlgid::imp_opt;
+namespace ex = dlgid::exp;
+
 CImpOptDlg::CImpOptDlg(ui::WindowHandle parent)
-    : shell::CBaseDlg(dlgid::imp_opt::kDialog, parent, "DLG_IMPORTOPT.HTM") {
-  OnClick(kIgnore, [this] { UpdateOverwrite(); });
+    : shell::CBaseDlg(imp::kDialog, parent, "DLG_IMPORTOPT.HTM") {
+  OnClick(imp::Ignore, [this] { UpdateOverwrite(); });
 }
 
 bool CImpOptDlg::OnInitDialog() {
   shell::CBaseDlg::OnInitDialog();
-  SetCheck(kIgnore, core::Global().importKeepExisting ? 1 : 0);
-  SetCheck(kOverwrite, core::Global().importOverwrite ? 1 : 0);
+  SetCheck(imp::Ignore, core::Global().importKeepExisting ? 1 : 0);
+  SetCheck(imp::Overwrite, core::Global().importOverwrite ? 1 : 0);
   UpdateOverwrite();
   return true;
 }
 
 // While duplicates are ignored nothing is overwritten.
 void CImpOptDlg::UpdateOverwrite() {
-  if (GetCheck(kIgnore)) {
+  if (GetCheck(imp::Ignore)) {
     core::Global().importOverwrite = 0;
-    SetCheck(kOverwrite, 0);
-    Enable(kOverwrite, false);
+    SetCheck(imp::Overwrite, 0);
+    Enable(imp::Overwrite, false);
   } else {
-    Enable(kOverwrite, true);
+    Enable(imp::Overwrite, true);
   }
 }
 
 void CImpOptDlg::OnOK() {
-  core::Global().importKeepExisting = GetCheck(kIgnore) ? 1 : 0;
-  core::Global().importOverwrite = GetCheck(kOverwrite) ? 1 : 0;
+  core::Global().importKeepExisting = GetCheck(imp::Ignore) ? 1 : 0;
+  core::Global().importOverwrite = GetCheck(imp::Overwrite) ? 1 : 0;
   EndDialog(ui::kIdOk);
 }
 
 CExpDlg::CExpDlg(std::function<void(int, int)> run, ui::WindowHandle parent)
-    : shell::CBaseDlg(dlgid::exp::kDialog, parent, "DLG_ED_EXP.HTM"), run_(std::move(run)) {
-  for (int id : {kAll, kNoVouchers, kFormats, kMasters, kNextYear}) OnClick(id, [this] { OnNextYear(); });
+    : shell::CBaseDlg(ex::kDialog, parent, "DLG_ED_EXP.HTM"), run_(std::move(run)) {
+  for (int id : {ex::All, ex::NoVouchers, ex::Formats, ex::Masters, ex::NextYear}) OnClick(id, [this] { OnNextYear(); });
 }
 
 bool CExpDlg::OnInitDialog() {
   shell::CBaseDlg::OnInitDialog();
-  for (const char* m : kStockMethods) AddString(kMethod, m);
-  SetCurSel(kMethod, 7);
-  Enable(kMethod, false);
+  for (const char* m : kStockMethods) AddString(ex::Method, m);
+  SetCurSel(ex::Method, 7);
+  Enable(ex::Method, false);
   return true;
 }
 
-void CExpDlg::OnNextYear() { Enable(kMethod, GetCheck(kNextYear) != 0); }
+void CExpDlg::OnNextYear() { Enable(ex::Method, GetCheck(ex::NextYear) != 0); }
 
 void CExpDlg::OnOK() {
   int kind;
-  if (GetCheck(kNextYear)) kind = kExpNextYear;
-  else if (GetCheck(kMasters)) kind = kExpMasters;
-  else if (GetCheck(kFormats)) kind = kExpPickedFormats;
-  else if (GetCheck(kNoVouchers)) kind = kExpNoVouchers;
-  else if (GetCheck(kAll)) kind = kExpAll;
+  if (GetCheck(ex::NextYear)) kind = kExpNextYear;
+  else if (GetCheck(ex::Masters)) kind = kExpMasters;
+  else if (GetCheck(ex::Formats)) kind = kExpPickedFormats;
+  else if (GetCheck(ex::NoVouchers)) kind = kExpNoVouchers;
+  else if (GetCheck(ex::All)) kind = kExpAll;
   else return;  // nothing chosen: the dialog stays
-  const int method = GetCurSel(kMethod);
+  const int method = GetCurSel(ex::Method);
   if (run_) run_(kind, method);
   EndDialog(ui::kIdOk);
 }

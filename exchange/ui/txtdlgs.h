@@ -13,7 +13,6 @@ namespace exchange {
 
 class CImpOptDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kIgnore = 2007, kOverwrite = 2008;
   explicit CImpOptDlg(ui::WindowHandle parent = nullptr);
 
  protected:
@@ -26,8 +25,6 @@ class CImpOptDlg : public shell::CBaseDlg {
 
 class CExpDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kAll = 1928, kNoVouchers = 1929, kFormats = 1930, kMasters = 1044, kNextYear = 2055,
-                       kMethod = 2164;
   // `run` writes the export (kind, method); the command passes the real one.
   explicit CExpDlg(std::function<void(int kind, int method)> run, ui::WindowHandle parent = nullptr);
 

@@ -11,6 +11,7 @@ inline constexpr int kDialog = 102;
 inline constexpr int Version = 1013;
 inline constexpr int Folder = 1014;
 inline constexpr int CheckNow = 1015;
+inline constexpr int StopExit = 1016;
 }  // namespace dlgid::tamsel::mgr
 
 namespace dlgid::tamsel::upd {  // CUpdDlg: "KORVO Updates"

@@ -121,3 +121,156 @@ inline constexpr int Add = 1841;
 inline constexpr int Edit = 1843;
 inline constexpr int Delete = 1842;
 }  // namespace dlgid::deo_lines
+
+namespace dlgid::ed_v_fmt_col {  // CEdVFmtCol: "Edit Column"
+inline constexpr int kDialog = 259;
+inline constexpr int Width = 1113;
+inline constexpr int Title = 1033;
+inline constexpr int Carry = 1034;
+inline constexpr int Total = 1044;
+inline constexpr int Left = 1222;
+inline constexpr int Center = 1647;
+inline constexpr int Right = 1223;
+inline constexpr int InsertVar = 1608;
+}  // namespace dlgid::ed_v_fmt_col
+
+namespace dlgid::lst_v_fmt_col {  // CLstVFmtCol: "Columns"
+inline constexpr int kDialog = 261;
+inline constexpr int List = 1004;
+inline constexpr int Border = 1222;
+inline constexpr int Vertical = 1588;
+inline constexpr int Titles = 1033;
+inline constexpr int TitleHeight = 1592;
+inline constexpr int TitleHeightLabel = 1593;
+inline constexpr int Totals = 1044;
+inline constexpr int Carry = 1034;
+inline constexpr int Margin = 1607;
+inline constexpr int TitleFont = 1591;
+inline constexpr int TotalFont = 1590;
+inline constexpr int Add = 1013;
+inline constexpr int Edit = 1005;
+inline constexpr int Delete = 1007;
+inline constexpr int Up = 1369;
+inline constexpr int Down = 1370;
+inline constexpr int Wider = 1661;
+inline constexpr int Narrower = 1662;
+}  // namespace dlgid::lst_v_fmt_col
+
+namespace dlgid::copies {  // CCopiesDlg: "Voucher Copies"
+inline constexpr int kDialog = 298;
+inline constexpr int List = 1004;
+inline constexpr int Count = 1017;
+inline constexpr int Add = 1013;
+inline constexpr int Delete = 1015;
+}  // namespace dlgid::copies
+
+namespace dlgid::ed_v_fmt {  // CEdVFmt: "Edit Voucher Format"
+inline constexpr int kDialog = 258;
+inline constexpr int Group = 1193;
+inline constexpr int Page = 1575;
+inline constexpr int HScroll = 1573;
+inline constexpr int VScroll = 1574;
+inline constexpr int DiffHdr = 1612;
+inline constexpr int FirstHdr = 1613;
+inline constexpr int RestHdr = 1614;
+inline constexpr int DiffFtr = 1615;
+inline constexpr int LastFtr = 1616;
+inline constexpr int RestFtr = 1617;
+inline constexpr int ZoomIn = 1059;
+inline constexpr int ZoomOut = 1569;
+inline constexpr int Columns = 1525;
+inline constexpr int Options = 1593;
+inline constexpr int AddField = 1642;
+inline constexpr int DeleteField = 1643;
+inline constexpr int EditField = 1644;
+inline constexpr int AddLoop = 1757;
+inline constexpr int EditLoop = 1758;
+inline constexpr int DeleteLoop = 1015;
+inline constexpr int MoveUp = 1369;
+inline constexpr int MoveDown = 1370;
+inline constexpr int Copies = 1792;
+inline constexpr int Variables = 1955;
+}  // namespace dlgid::ed_v_fmt
+
+namespace dlgid::lst_vou_fmt {  // CLstVouFmt: "Voucher Printing Format"
+inline constexpr int kDialog = 263;
+inline constexpr int List = 1004;
+inline constexpr int Counter = 1956;
+inline constexpr int Add = 1013;
+inline constexpr int Design = 1005;
+inline constexpr int Delete = 1015;
+inline constexpr int AppliesTo = 1969;
+inline constexpr int Copy = 1792;
+}  // namespace dlgid::lst_vou_fmt
+
+namespace dlgid::new_v_fmt {  // CNewVFmt: "Create New Voucher Format"
+inline constexpr int kDialog = 268;
+inline constexpr int Name = 1000;
+inline constexpr int Standard = 1608;
+inline constexpr int Custom = 1699;
+inline constexpr int Counter = 1610;
+inline constexpr int TypeCombo = 1611;
+inline constexpr int CustomCombo = 1612;
+inline constexpr int CounterCombo = 1613;
+inline constexpr int Html = 1448;
+inline constexpr int Deo = 1838;
+}  // namespace dlgid::new_v_fmt
+
+namespace dlgid::ed_v_fmt_text {  // CEdVFmtText: "Edit Text"
+inline constexpr int kDialog = 262;
+inline constexpr int Text = 1644;
+inline constexpr int Logo1 = 1645;  // Logo1 to Logo3 in a row
+inline constexpr int Logo3 = 1647;
+inline constexpr int Edit = 1115;
+inline constexpr int InsertVar = 1608;
+inline constexpr int Font = 1408;
+}  // namespace dlgid::ed_v_fmt_text
+
+namespace dlgid::ed_surf {  // CEdSurf: "Details"
+inline constexpr int kDialog = 292;
+inline constexpr int Height = 1385;
+inline constexpr int Loop = 1763;
+}  // namespace dlgid::ed_surf
+
+namespace dlgid::vf_html {  // CVfHtml: "HTML Voucher Format"
+inline constexpr int kDialog = 270;
+inline constexpr int Header = 1633;
+inline constexpr int Item = 1085;
+inline constexpr int Account = 1044;
+inline constexpr int Footer = 1634;
+inline constexpr int Blank = 1127;
+inline constexpr int DetLines = 1638;
+inline constexpr int AccDetails = 1639;
+inline constexpr int ItemDetails = 1640;
+inline constexpr int SundryItems = 1641;
+}  // namespace dlgid::vf_html
+
+namespace dlgid::ed_v_fmt_opt {  // CEdVFmtOpt: "Options"
+inline constexpr int kDialog = 265;
+inline constexpr int DotMatrix = 1115;
+inline constexpr int Compress = 1595;
+inline constexpr int Make = 1604;
+inline constexpr int MakeLabel = 1603;
+inline constexpr int Ascii = 1605;
+inline constexpr int TextWidth = 1599;
+inline constexpr int TextWidthLabel = 1606;
+inline constexpr int TextHeight = 1601;
+inline constexpr int TextHeightLabel = 1608;
+inline constexpr int TextHeightUnit = 1609;
+inline constexpr int Continuous = 1659;
+inline constexpr int Graphic = 1596;
+inline constexpr int Printer = 1597;
+inline constexpr int Properties = 1598;
+inline constexpr int Paper = 1932;
+inline constexpr int Landscape = 1933;
+inline constexpr int CustomWidth = 1600;
+inline constexpr int CustomHeight = 1602;
+inline constexpr int WidthInches = 2165;
+inline constexpr int HeightInches = 2166;
+inline constexpr int BottomLoop = 1927;
+inline constexpr int Jit = 1544;
+inline constexpr int Ask = 1517;
+inline constexpr int Prompt = 1326;
+inline constexpr int PromptLabel = 1327;
+inline constexpr int PrintGrid = 1660;
+}  // namespace dlgid::ed_v_fmt_opt

@@ -6,34 +6,37 @@
 #include <vector>
 
 #include "dialogs/daterangedlg.h"
+#include "ids/dialogs/printing.h"
 #include "platform/ui/dc.h"
 
 namespace printing {
 
+namespace ctl = dlgid::as_rpt;
+
 CAsRpt::CAsRpt(RptRecord& record, CReport* report, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_ASRPT.HTM"), record_(record), report_(report) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ASRPT.HTM"), record_(record), report_(report) {}
 
 bool CAsRpt::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const int defs = std::clamp(record_.defCount, 0, RptRecord::kColumnSlots);
-  for (int i = 0; i < defs; ++i) SetItemSelected(kColumns, AddString(kColumns, record_.defined[size_t(i)].title), true);
+  for (int i = 0; i < defs; ++i) SetItemSelected(ctl::Columns, AddString(ctl::Columns, record_.defined[size_t(i)].title), true);
   const int opts = std::clamp(record_.optCount, 0, RptRecord::kMaxOptions);
   for (int i = 0; i < opts; ++i) {
-    const int line = AddString(kOptions, record_.options[size_t(i)].text);
-    SetItemSelected(kOptions, line, record_.options[size_t(i)].selected != 0);
+    const int line = AddString(ctl::Options, record_.options[size_t(i)].text);
+    SetItemSelected(ctl::Options, line, record_.options[size_t(i)].selected != 0);
   }
   view_ = false;
-  SetOwnerDraw(kArea, [this](ui::DC& dc, const ui::Rect& client) {
+  SetOwnerDraw(ctl::Area, [this](ui::DC& dc, const ui::Rect& client) {
     ChooseColumns();
     if (report_) report_->SetFormat(&report_->GetFormat(0));
     dc.FillSolid(client, 0xFFFFFF);
   });
-  On(kColumns, ui::kSelChange, [this] { Invalidate(); });
-  OnClick(kView, [this] {
+  On(ctl::Columns, ui::kSelChange, [this] { Invalidate(); });
+  OnClick(ctl::View, [this] {
     view_ = true;
     OnOK();
   });
-  OnClick(kDateRange, [this] {
+  OnClick(ctl::DateRange, [this] {
     core::DateRange range{record_.from, record_.to};
     shell::CDateRangeDlg dlg(&range, Handle());
     if (dlg.DoModal() != ui::kIdOk) return;
@@ -45,13 +48,13 @@ bool CAsRpt::OnInitDialog() {
 
 void CAsRpt::ChooseColumns() {
   std::vector<bool> selected;
-  for (int i = 0; i < GetCount(kColumns); ++i) selected.push_back(IsItemSelected(kColumns, i));
+  for (int i = 0; i < GetCount(ctl::Columns); ++i) selected.push_back(IsItemSelected(ctl::Columns, i));
   record_.ChooseColumns(selected);
 }
 
 void CAsRpt::OnOK() {
-  const int opts = std::min(GetCount(kOptions), RptRecord::kMaxOptions);
-  for (int i = 0; i < opts; ++i) record_.options[size_t(i)].selected = IsItemSelected(kOptions, i) ? 1 : 0;
+  const int opts = std::min(GetCount(ctl::Options), RptRecord::kMaxOptions);
+  for (int i = 0; i < opts; ++i) record_.options[size_t(i)].selected = IsItemSelected(ctl::Options, i) ? 1 : 0;
   ChooseColumns();
   EndDialog(ui::kIdOk);
 }

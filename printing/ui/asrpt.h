@@ -12,9 +12,6 @@ namespace printing {
 
 class CAsRpt : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 275;
-  static constexpr int kColumns = 1281, kOptions = 1282, kArea = 1104, kDateRange = 1105, kView = 1106;
-
   // `report` (or null) makes format 0 current at each repaint.
   CAsRpt(RptRecord& record, CReport* report, ui::WindowHandle parent = nullptr);
   // True when "&View" ended the dialog.

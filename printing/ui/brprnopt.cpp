@@ -9,10 +9,14 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "dialogs/dlglayout.h"
+#include "ids/dialogs/printing.h"
 #include "printing/ui/colwidthdlg.h"
 #include "printing/ui/prnoptdlg.h"
 
 namespace printing {
+
+namespace ctl = dlgid::br_prn_opt;
+
 namespace {
 
 // The longest note the notes dialog keeps (its buffer less the terminator).
@@ -25,7 +29,7 @@ int StartField(const std::string& text) { return std::max(0, std::atoi(text.subs
 
 CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatNo, std::string* headerNote,
                      std::string* footerNote, const BrPrintSource& source, bool letter, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_BRPRNOPT.HTM"),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_BRPRNOPT.HTM"),
       cols_(cols),
       format_(format),
       run_(format),
@@ -34,27 +38,27 @@ CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatN
       footer_(footerNote),
       src_(source),
       letter_(letter) {
-  OnClick(kPrint, [this] { OnPrint(false); });
-  OnClick(kCount, [this] { OnPrint(true); });
-  OnClick(kOptions, [this] { OnOptions(); });
-  OnClick(kFit, [this] {
+  OnClick(ctl::Print, [this] { OnPrint(false); });
+  OnClick(ctl::Count, [this] { OnPrint(true); });
+  OnClick(ctl::Options, [this] { OnOptions(); });
+  OnClick(ctl::Fit, [this] {
     layout_->OnFitInPage();
     SetScrollRanges();
     Invalidate();
   });
-  OnClick(kFontUp, [this] { OnFontSize(-1); });
-  OnClick(kFontDown, [this] { OnFontSize(1); });
-  OnClick(kZoomIn, [this] { OnZoom(true); });
-  OnClick(kZoomOut, [this] { OnZoom(false); });
-  OnClick(kHeaderNote, [this] { OnNote(true); });
-  OnClick(kFooterNote, [this] { OnNote(false); });
-  OnClick(kWidths, [this] { OnColumnWidths(); });
-  OnClick(kSectionPage, [this] {
-    sectionPerPage_ = GetCheck(kSectionPage) != 0;
+  OnClick(ctl::FontUp, [this] { OnFontSize(-1); });
+  OnClick(ctl::FontDown, [this] { OnFontSize(1); });
+  OnClick(ctl::ZoomIn, [this] { OnZoom(true); });
+  OnClick(ctl::ZoomOut, [this] { OnZoom(false); });
+  OnClick(ctl::HeaderNote, [this] { OnNote(true); });
+  OnClick(ctl::FooterNote, [this] { OnNote(false); });
+  OnClick(ctl::Widths, [this] { OnColumnWidths(); });
+  OnClick(ctl::SectionPage, [this] {
+    sectionPerPage_ = GetCheck(ctl::SectionPage) != 0;
     Invalidate();
   });
-  OnClick(kLandscape, [this] {
-    landscape_ = GetCheck(kLandscape) != 0;
+  OnClick(ctl::Landscape, [this] {
+    landscape_ = GetCheck(ctl::Landscape) != 0;
     Relayout();
     Invalidate();
   });
@@ -73,30 +77,30 @@ bool CBrPrnOpt::OnInitDialog() {
   }
   sectionPerPage_ = false;
   FitToView();
-  area_ = CtrlRect(kArea);
-  SetText(kStartPage, "1");
-  SetText(kStartBand, "1");
+  area_ = CtrlRect(ctl::Area);
+  SetText(ctl::StartPage, "1");
+  SetText(ctl::StartBand, "1");
   scrollX_ = scrollY_ = 0;
   busy_ = false;
   dragMode_ = kNoDrag;
   if (letter_) {
-    Show(kHeaderNote, false);
-    Show(kFooterNote, false);
+    Show(ctl::HeaderNote, false);
+    Show(ctl::FooterNote, false);
   }
   ResetFromFormat();
   if (formatNo_ == 1 && !letter_) {
     // Letterhead browsers print every section on a page of its own.
     sectionPerPage_ = true;
-    SetCheck(kSectionPage, 1);
-    Enable(kSectionPage, false);
+    SetCheck(ctl::SectionPage, 1);
+    Enable(ctl::SectionPage, false);
   } else {
-    SetCheck(kSectionPage, sectionPerPage_ ? 1 : 0);
+    SetCheck(ctl::SectionPage, sectionPerPage_ ? 1 : 0);
   }
-  SetOwnerDraw(kArea, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
-  SetOwnerMouse(kArea, [this](const ui::MouseEvent& e) { OnMouse(e); });
+  SetOwnerDraw(ctl::Area, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
+  SetOwnerMouse(ctl::Area, [this](const ui::MouseEvent& e) { OnMouse(e); });
   for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack}) {
-    On(kHScroll, code, [this, code] { OnScroll(true, code); });
-    On(kVScroll, code, [this, code] { OnScroll(false, code); });
+    On(ctl::HScroll, code, [this, code] { OnScroll(true, code); });
+    On(ctl::VScroll, code, [this, code] { OnScroll(false, code); });
   }
   return true;
 }
@@ -113,13 +117,14 @@ void CBrPrnOpt::FitToView() {
     ui::Rect r = CtrlRect(id);
     MoveCtrl(id, ui::Rect{r.left + left, r.top + top, r.right + right, r.bottom + bottom});
   };
-  move(kArea, 0, 0, dx, dy);
-  move(kVScroll, dx, 0, dx, dy);
-  move(kHScroll, 0, dy, dx, dy);
-  for (int id : {kStatus, kLandscape, kSectionPage, kStartPageLabel, kStartPage, kStartBandLabel, kStartBand})
+  move(ctl::Area, 0, 0, dx, dy);
+  move(ctl::VScroll, dx, 0, dx, dy);
+  move(ctl::HScroll, 0, dy, dx, dy);
+  for (int id : {ctl::Status, ctl::Landscape, ctl::SectionPage, ctl::StartPageLabel, ctl::StartPage,
+                 ctl::StartBandLabel, ctl::StartBand})
     move(id, 0, dy, 0, dy);
-  for (int id : {kPrint, kCount, kOptions, kWidths, kFit, kFontUp, kFontDown, kZoomIn, kZoomOut, kHeaderNote,
-                 kFooterNote, int(ui::kIdOk)})
+  for (int id : {ctl::Print, ctl::Count, ctl::Options, ctl::Widths, ctl::Fit, ctl::FontUp, ctl::FontDown, ctl::ZoomIn,
+                 ctl::ZoomOut, ctl::HeaderNote, ctl::FooterNote, int(ui::kIdOk)})
     move(id, dx, 0, dx, 0);
 }
 
@@ -128,7 +133,7 @@ void CBrPrnOpt::ResetFromFormat() {
   run_ = format_;
   if (textOnly_) run_.windows = 0;
   landscape_ = run_.landscape != 0;
-  SetCheck(kLandscape, landscape_ ? 1 : 0);
+  SetCheck(ctl::Landscape, landscape_ ? 1 : 0);
   layout_ = std::make_unique<BrLayout>(run_, cols_);
   target_ = std::make_unique<BrJobTarget>(landscape_, printMaker);
   layout_->measurePage = [this](StatnFormat& f, PageMetrics& m) { return target_->Measure(f, m); };
@@ -137,8 +142,8 @@ void CBrPrnOpt::ResetFromFormat() {
   const int width = std::max(1, m.pageW + m.resX + m.pageW / 10);
   zoomX_ = zoomY_ = double(std::max(1, area_.Width())) / width;
   Relayout();
-  Enable(kFontUp, run_.windows != 0);
-  Enable(kFontDown, run_.windows != 0);
+  Enable(ctl::FontUp, run_.windows != 0);
+  Enable(ctl::FontDown, run_.windows != 0);
 }
 
 void CBrPrnOpt::Relayout() {
@@ -146,7 +151,7 @@ void CBrPrnOpt::Relayout() {
   // A page printer is measured (and prints) with the dialog's orientation.
   target_ = std::make_unique<BrJobTarget>(landscape_, printMaker);
   layout_->Relayout();
-  SetText(kStatus, layout_->Compressed() ? "Compressed Mode" : "");
+  SetText(ctl::Status, layout_->Compressed() ? "Compressed Mode" : "");
   SetScrollRanges();
 }
 
@@ -176,8 +181,8 @@ void CBrPrnOpt::SetScrollRanges() {
     SetRange(id, 0, max);
     SetPos(id, pos);
   };
-  range(kHScroll, stripW, shownW, scrollX_, maxX_);
-  range(kVScroll, stripH, shownH, scrollY_, maxY_);
+  range(ctl::HScroll, stripW, shownW, scrollX_, maxX_);
+  range(ctl::VScroll, stripH, shownH, scrollY_, maxY_);
   stepX_ = std::max(1, int(5 / zoomX_));
   stepY_ = std::max(1, int(5 / zoomY_));
 }
@@ -186,8 +191,8 @@ void CBrPrnOpt::OnPrint(bool counting) {
   // The layout is measured again: each print job starts from a fresh page.
   Relayout();
   BrPrintOptions opt;
-  opt.startPage = StartField(GetText(kStartPage));
-  opt.startBand = StartField(GetText(kStartBand));
+  opt.startPage = StartField(GetText(ctl::StartPage));
+  opt.startBand = StartField(GetText(ctl::StartBand));
   opt.sectionPerPage = sectionPerPage_;
   opt.counting = counting;
   opt.letter = letter_;

@@ -19,12 +19,6 @@ namespace printing {
 
 class CBrPrnOpt : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 299;
-  static constexpr int kArea = 1575, kHScroll = 1573, kVScroll = 1574, kStatus = 1811, kPrint = 1100,
-                       kOptions = 1282, kFit = 1283, kFontUp = 1819, kFontDown = 1821, kZoomIn = 1012,
-                       kZoomOut = 1013, kCount = 1017, kHeaderNote = 1425, kFooterNote = 1426,
-                       kSectionPage = 1922, kLandscape = 1926, kWidths = 1985, kStartPage = 1834, kStartBand = 1836,
-                       kStartPageLabel = 1833, kStartBandLabel = 1835;
   static constexpr int kMsgPagesNeeded = 1356, kMsgSwitchToText = 1404;
   static constexpr ui::ColorRef kBackColor = 0x0A800C, kShade = 0xC0C0C0;
   // Handle targets besides print column indexes.

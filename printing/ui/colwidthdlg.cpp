@@ -6,20 +6,23 @@
 #include <string>
 
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/printing.h"
 
 namespace printing {
 
+namespace ctl = dlgid::col_width;
+
 CColWidthDlg::CColWidthDlg(std::vector<PrnCol>& cols, const BrPrintSource& source, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_PRNCOL"), cols_(cols), src_(source) {
-  OnClick(kEdit, [this] { OnEdit(); });
-  On(kList, ui::kDblClick, [this] { OnEdit(); });
+    : CBaseDlg(ctl::kDialog, parent, "DLG_PRNCOL"), cols_(cols), src_(source) {
+  OnClick(ctl::Edit, [this] { OnEdit(); });
+  On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
 }
 
 bool CColWidthDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   widths_.clear();
   for (const PrnCol& c : cols_) widths_.push_back(c.width);
-  view_.Attach(*this, kList);
+  view_.Attach(*this, ctl::List);
   view_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || size_t(row) >= cols_.size()) return {};
     if (col == 0) return src_.ColumnTitle(cols_[size_t(row)].column);

@@ -13,7 +13,6 @@ namespace printing {
 
 class CColWidthDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 333, kList = 1004, kEdit = 1005;
   static constexpr int kMinWidth = 5;
 
   // Works on a copy of the widths; OK writes them into `cols`.

@@ -12,9 +12,6 @@ namespace printing {
 
 class CDlgView : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 250;
-  static constexpr int kGroup = 1193, kArea = 1755, kVScroll = 1574, kHScroll = 1204, kZoomIn = 1059,
-                       kZoomOut = 1569;
   static constexpr int kMinZoom = 2, kMaxZoom = 30, kStartZoom = 18;
   static constexpr int kManyRecords = 30000, kManyStep = 100;
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "dialogs/keyroute.h"
+#include "ids/dialogs/printing.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/sys.h"
 #include "printing/page/band_draw.h"
@@ -16,6 +17,9 @@
 #include "printing/ui/lstrvar.h"
 
 namespace printing {
+
+namespace ctl = dlgid::hdr_ftr;
+
 namespace {
 
 constexpr size_t kMaxText = 80, kMaxFace = 39;
@@ -42,7 +46,7 @@ void IndentRange(int c, int& low, int& high) {
 }  // namespace
 
 CHdrFtrDlg::CHdrFtrDlg(Band& band, const char* caption, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_HDRFTR.HTM"), band_(band), work_(band),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_HDRFTR.HTM"), band_(band), work_(band),
       caption_(caption ? caption : "Header / Footer") {}
 
 bool CHdrFtrDlg::OnInitDialog() {
@@ -68,12 +72,12 @@ bool CHdrFtrDlg::OnInitDialog() {
     });
     On(kEdit[i], ui::kEnSetFocus, [this, c] {
       lastEdit_ = kEdit[size_t(c)];
-      SetText(kHint, kHintText);
+      SetText(ctl::Hint, kHintText);
     });
     On(kEdit[i], ui::kEnKillFocus, [this, c] {
       // The selection as the edit loses the focus (to "Insert Variable").
       GetEditSel(kEdit[size_t(c)], lastSelStart_, lastSelEnd_);
-      SetText(kHint, "");
+      SetText(ctl::Hint, "");
     });
     On(kFace[i], ui::kSelChange, [this, c] {
       const int sel = GetCurSel(kFace[size_t(c)]);
@@ -113,8 +117,8 @@ bool CHdrFtrDlg::OnInitDialog() {
     int id;
     int32_t bit;
   };
-  for (Border b : {Border{kBorderTopId, kBorderTop}, Border{kBorderBottomId, kBorderBottom},
-                   Border{kBorderLeftId, kBorderLeft}, Border{kBorderRightId, kBorderRight}}) {
+  for (Border b : {Border{ctl::BorderTop, kBorderTop}, Border{ctl::BorderBottom, kBorderBottom},
+                   Border{ctl::BorderLeft, kBorderLeft}, Border{ctl::BorderRight, kBorderRight}}) {
     OnClick(b.id, [this, b] {
       if (!HasLines()) return;
       int32_t& bits = work_.lines[size_t(cur_)].border;
@@ -122,25 +126,25 @@ bool CHdrFtrDlg::OnInitDialog() {
       Changed();
     });
   }
-  OnClick(kBackColor, [this] {
+  OnClick(ctl::BackColor, [this] {
     if (!HasLines()) return;
     ui::ColorRef color = work_.lines[size_t(cur_)].back;
     if (!ui::PickColor(color)) return;
     work_.lines[size_t(cur_)].back = color;
     Changed();
   });
-  OnClick(kAddLine, [this] { AddLine(); });
-  OnClick(kDelete, [this] { DeleteLine(); });
-  OnClick(kMoveUp, [this] { MoveLine(-1); });
-  OnClick(kMoveDown, [this] { MoveLine(1); });
-  OnClick(kInsertVar, [this] { InsertVariableText(); });
-  SetOwnerDraw(kPreview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
-  OnClick(kPreview, [this] { ClickPreview(OwnerClickPoint(kPreview)); });
+  OnClick(ctl::AddLine, [this] { AddLine(); });
+  OnClick(ctl::Delete, [this] { DeleteLine(); });
+  OnClick(ctl::MoveUp, [this] { MoveLine(-1); });
+  OnClick(ctl::MoveDown, [this] { MoveLine(1); });
+  OnClick(ctl::InsertVar, [this] { InsertVariableText(); });
+  SetOwnerDraw(ctl::Preview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
+  OnClick(ctl::Preview, [this] { ClickPreview(OwnerClickPoint(ctl::Preview)); });
 
   shell::Keys().Activate(shell::kKeyDesigner, this, Handle());
   if (HasLines()) ShowLine();
   EnableLineControls();
-  if (!HasLines()) SetFocus(kAddLine);
+  if (!HasLines()) SetFocus(ctl::AddLine);
   return !HasLines();
 }
 
@@ -184,10 +188,10 @@ void CHdrFtrDlg::ShowLine() {
     SetText(kIndentLabel[i], IndentText(cell.indent));
     SetText(kSizeLabel[i], SizeText(cell.size));
   }
-  SetCheck(kBorderTopId, (line.border & kBorderTop) ? 1 : 0);
-  SetCheck(kBorderBottomId, (line.border & kBorderBottom) ? 1 : 0);
-  SetCheck(kBorderLeftId, (line.border & kBorderLeft) ? 1 : 0);
-  SetCheck(kBorderRightId, (line.border & kBorderRight) ? 1 : 0);
+  SetCheck(ctl::BorderTop, (line.border & kBorderTop) ? 1 : 0);
+  SetCheck(ctl::BorderBottom, (line.border & kBorderBottom) ? 1 : 0);
+  SetCheck(ctl::BorderLeft, (line.border & kBorderLeft) ? 1 : 0);
+  SetCheck(ctl::BorderRight, (line.border & kBorderRight) ? 1 : 0);
   loading_ = false;
   EnableLineControls();
 }
@@ -204,10 +208,10 @@ void CHdrFtrDlg::EnableLineControls() {
       Show(kEdit[i], true);
     }
   }
-  for (int id : {kBorderTopId, kBorderBottomId, kBorderLeftId, kBorderRightId, kBackColor, kDelete, kInsertVar})
+  for (int id : {ctl::BorderTop, ctl::BorderBottom, ctl::BorderLeft, ctl::BorderRight, ctl::BackColor, ctl::Delete, ctl::InsertVar})
     Enable(id, lines);
-  Enable(kMoveUp, lines && cur_ > 0);
-  Enable(kMoveDown, lines && cur_ < work_.Used() - 1);
+  Enable(ctl::MoveUp, lines && cur_ > 0);
+  Enable(ctl::MoveDown, lines && cur_ < work_.Used() - 1);
 }
 
 void CHdrFtrDlg::Changed() { Invalidate(); }
@@ -280,7 +284,7 @@ void CHdrFtrDlg::DeleteLine() {
     ShowLine();
   } else {
     EnableLineControls();
-    SetFocus(kAddLine);
+    SetFocus(ctl::AddLine);
   }
   Changed();
 }
@@ -372,7 +376,7 @@ void CHdrFtrDlg::ClickPreview(ui::Point p) {
   }
   cur_ = line;
   ShowLine();
-  const int width = std::max(1, CtrlRect(kPreview).Width());
+  const int width = std::max(1, CtrlRect(ctl::Preview).Width());
   SetFocus(kEdit[size_t(std::clamp(p.x * 3 / width, 0, 2))]);
   Changed();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/basedlg.h"
+#include "ids/dialogs/printing.h"
 #include "platform/ui/dc.h"
 #include "printing/bandrec.h"
 
@@ -16,16 +17,37 @@ namespace printing {
 
 class CHdrFtrDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 234;
-  static constexpr int kPreview = 1415, kBorderTopId = 1232, kBorderBottomId = 1233, kBorderLeftId = 1234,
-                       kBorderRightId = 1238, kBackColor = 1281, kAddLine = 1013, kDelete = 1015, kMoveUp = 1369,
-                       kMoveDown = 1370, kInsertVar = 1608, kHint = 1038;
   // Per cell 0 (left), 1 (centred), 2 (right).
-  static constexpr std::array<int, 3> kEdit{1491, 1492, 1493}, kFace{1511, 1512, 1513}, kPlus{1505, 1507, 1509},
-      kMinus{1506, 1508, 1510}, kSizeLabel{1517, 1518, 1519}, kLeftBtn{1500, 1504, 1502},
-      kRightBtn{1501, 1016, 1503}, kIndentLabel{1514, 1515, 1516}, kBold{1520, 1523, 1526},
-      kItalic{1521, 1524, 1527}, kULine{1522, 1525, 1528}, kColor{1529, 1530, 1531}, kAlign{1532, 1533, 1534},
-      kLogo{1604, 1605, 1606}, kLogo1{1595, 1598, 1601};
+  static constexpr std::array<int, 3> kEdit{dlgid::hdr_ftr::LeftText, dlgid::hdr_ftr::CentreText,
+                                            dlgid::hdr_ftr::RightText};
+  static constexpr std::array<int, 3> kFace{dlgid::hdr_ftr::LeftFace, dlgid::hdr_ftr::CentreFace,
+                                            dlgid::hdr_ftr::RightFace};
+  static constexpr std::array<int, 3> kPlus{dlgid::hdr_ftr::LeftPlus, dlgid::hdr_ftr::CentrePlus,
+                                            dlgid::hdr_ftr::RightPlus};
+  static constexpr std::array<int, 3> kMinus{dlgid::hdr_ftr::LeftMinus, dlgid::hdr_ftr::CentreMinus,
+                                             dlgid::hdr_ftr::RightMinus};
+  static constexpr std::array<int, 3> kSizeLabel{dlgid::hdr_ftr::LeftSizeLabel, dlgid::hdr_ftr::CentreSizeLabel,
+                                                 dlgid::hdr_ftr::RightSizeLabel};
+  static constexpr std::array<int, 3> kLeftBtn{dlgid::hdr_ftr::LeftIndentLess, dlgid::hdr_ftr::CentreIndentLess,
+                                               dlgid::hdr_ftr::RightIndentLess};
+  static constexpr std::array<int, 3> kRightBtn{dlgid::hdr_ftr::LeftIndentMore, dlgid::hdr_ftr::CentreIndentMore,
+                                                dlgid::hdr_ftr::RightIndentMore};
+  static constexpr std::array<int, 3> kIndentLabel{dlgid::hdr_ftr::LeftIndentLabel, dlgid::hdr_ftr::CentreIndentLabel,
+                                                   dlgid::hdr_ftr::RightIndentLabel};
+  static constexpr std::array<int, 3> kBold{dlgid::hdr_ftr::LeftBold, dlgid::hdr_ftr::CentreBold,
+                                            dlgid::hdr_ftr::RightBold};
+  static constexpr std::array<int, 3> kItalic{dlgid::hdr_ftr::LeftItalic, dlgid::hdr_ftr::CentreItalic,
+                                              dlgid::hdr_ftr::RightItalic};
+  static constexpr std::array<int, 3> kULine{dlgid::hdr_ftr::LeftUnderline, dlgid::hdr_ftr::CentreUnderline,
+                                             dlgid::hdr_ftr::RightUnderline};
+  static constexpr std::array<int, 3> kColor{dlgid::hdr_ftr::LeftColor, dlgid::hdr_ftr::CentreColor,
+                                             dlgid::hdr_ftr::RightColor};
+  static constexpr std::array<int, 3> kAlign{dlgid::hdr_ftr::LeftAlign, dlgid::hdr_ftr::CentreAlign,
+                                             dlgid::hdr_ftr::RightAlign};
+  static constexpr std::array<int, 3> kLogo{dlgid::hdr_ftr::LeftLogo, dlgid::hdr_ftr::CentreLogo,
+                                            dlgid::hdr_ftr::RightLogo};
+  static constexpr std::array<int, 3> kLogo1{dlgid::hdr_ftr::LeftLogo1, dlgid::hdr_ftr::CentreLogo1,
+                                             dlgid::hdr_ftr::RightLogo1};
   static constexpr int kTimer = 1, kTickMs = 100, kOnTicks = 3, kCycleTicks = 10;
   static constexpr const char* kHintText =
       "^B:Bold, ^I:Italic, ^U:Underline, ^+:Increase Font, ^-:Decrease Font, ^Left:Move Left, ^Right:Move Right";

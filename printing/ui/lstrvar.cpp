@@ -6,10 +6,14 @@
 #include <iterator>
 #include <vector>
 
+#include "ids/dialogs/printing.h"
 #include "model/custom/cusdata.h"
 #include "printing/ui/rvar_catalog.h"
 
 namespace printing {
+
+namespace ctl = dlgid::lst_r_var;
+
 namespace {
 
 constexpr int kMaxEntry = 500, kMaxCusName = 49;
@@ -26,13 +30,13 @@ int EntryNumber(const std::string& text) {
 }
 
 const char* const kAmountFormats[] = {"", "fmt=u", "fmt=q", "fmt=w", "fmt=dr", "fmt=cr"};
-constexpr int kAmountIds[] = {CLstRVar::kWithCrDr, CLstRVar::kWithoutCrDr, CLstRVar::kMinus,
-                              CLstRVar::kWords,    CLstRVar::kOnlyDr,      CLstRVar::kOnlyCr};
+constexpr int kAmountIds[] = {dlgid::lst_r_var::WithCrDr, dlgid::lst_r_var::WithoutCrDr, dlgid::lst_r_var::Minus,
+                              dlgid::lst_r_var::Words,    dlgid::lst_r_var::OnlyDr,      dlgid::lst_r_var::OnlyCr};
 
 }  // namespace
 
 CLstRVar::CLstRVar(int flags, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_LST_RVAR.HTM"), flags_(flags) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_RVAR.HTM"), flags_(flags) {}
 
 bool CLstRVar::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -40,43 +44,43 @@ bool CLstRVar::OnInitDialog() {
   for (size_t i = 0; i < cats.size(); ++i) {
     const RVarCategory& c = cats[i];
     const bool offered = c.party ? (flags_ & (kParty | kVoucher)) != 0 : !c.needsVoucher || (flags_ & kVoucher);
-    if (offered) SetItemData(kCategories, AddString(kCategories, c.name), int64_t(i));
+    if (offered) SetItemData(ctl::Categories, AddString(ctl::Categories, c.name), int64_t(i));
   }
-  SetLimit(kEntry, 3);
-  SetLimit(kCusName, kMaxCusName);
-  CheckRadio(kWithCrDr, kOnlyCr, kWithCrDr);
-  CheckRadio(kCurrency, kDigits4, kCurrency);
-  On(kCategories, ui::kSelChange, [this] { OnCategory(); });
-  On(kVariables, ui::kSelChange, [this] { OnVariable(); });
-  On(kEntry, ui::kEnChange, [this] { Rebuild(); });
-  On(kCusName, ui::kEnChange, [this] { Rebuild(); });
-  OnClick(kCusSelect, [this] { OnSelectCustomField(); });
+  SetLimit(ctl::Entry, 3);
+  SetLimit(ctl::CusName, kMaxCusName);
+  CheckRadio(ctl::WithCrDr, ctl::OnlyCr, ctl::WithCrDr);
+  CheckRadio(ctl::Currency, ctl::Digits4, ctl::Currency);
+  On(ctl::Categories, ui::kSelChange, [this] { OnCategory(); });
+  On(ctl::Variables, ui::kSelChange, [this] { OnVariable(); });
+  On(ctl::Entry, ui::kEnChange, [this] { Rebuild(); });
+  On(ctl::CusName, ui::kEnChange, [this] { Rebuild(); });
+  OnClick(ctl::CusSelect, [this] { OnSelectCustomField(); });
   for (int id : kAmountIds) OnClick(id, [this] { Rebuild(); });
-  for (int id = kCurrency; id <= kDigits4; ++id) OnClick(id, [this] { Rebuild(); });
-  if (GetCount(kCategories) > 0) SetCurSel(kCategories, 0);
+  for (int id = ctl::Currency; id <= ctl::Digits4; ++id) OnClick(id, [this] { Rebuild(); });
+  if (GetCount(ctl::Categories) > 0) SetCurSel(ctl::Categories, 0);
   OnCategory();
   return true;
 }
 
 int CLstRVar::Category() const {
-  const int sel = GetCurSel(kCategories);
-  return sel < 0 ? -1 : int(GetItemData(kCategories, sel));
+  const int sel = GetCurSel(ctl::Categories);
+  return sel < 0 ? -1 : int(GetItemData(ctl::Categories, sel));
 }
 
 int CLstRVar::Entry() const {
-  const int sel = GetCurSel(kVariables);
-  return sel < 0 || Category() < 0 ? -1 : int(GetItemData(kVariables, sel));
+  const int sel = GetCurSel(ctl::Variables);
+  return sel < 0 || Category() < 0 ? -1 : int(GetItemData(ctl::Variables, sel));
 }
 
 void CLstRVar::OnCategory() {
-  ResetContent(kVariables);
+  ResetContent(ctl::Variables);
   const int cat = Category();
-  Show(kEntryLabel, false);
-  Show(kEntry, false);
+  Show(ctl::EntryLabel, false);
+  Show(ctl::Entry, false);
   if (cat >= 0) {
     const RVarCategory& c = RVarCategories()[size_t(cat)];
-    for (size_t i = 0; i < c.entries.size(); ++i) SetItemData(kVariables, AddString(kVariables, c.entries[i].shown), int64_t(i));
-    if (GetCount(kVariables) > 0) SetCurSel(kVariables, 0);
+    for (size_t i = 0; i < c.entries.size(); ++i) SetItemData(ctl::Variables, AddString(ctl::Variables, c.entries[i].shown), int64_t(i));
+    if (GetCount(ctl::Variables) > 0) SetCurSel(ctl::Variables, 0);
     const char* label = nullptr;
     if (c.itemEntry && !(flags_ & kNoItemEntry)) {
       label = "Item Entry Number : ";
@@ -84,9 +88,9 @@ void CLstRVar::OnCategory() {
       label = "Account Entry Number : ";
     }
     if (label) {
-      SetText(kEntryLabel, label);
-      Show(kEntryLabel, true);
-      Show(kEntry, true);
+      SetText(ctl::EntryLabel, label);
+      Show(ctl::EntryLabel, true);
+      Show(ctl::Entry, true);
     }
   }
   OnVariable();
@@ -96,11 +100,11 @@ void CLstRVar::OnVariable() {
   const int cat = Category(), entry = Entry();
   const RVarEntry* e = entry < 0 ? nullptr : &RVarCategories()[size_t(cat)].entries[size_t(entry)];
   const bool amount = e && e->amount, custom = e && e->cusKinds != 0;
-  for (int id : {kAmountGroup, kWithCrDr, kWithoutCrDr, kMinus, kWords, kOnlyDr, kOnlyCr, kDigitsGroup})
+  for (int id : {ctl::AmountGroup, ctl::WithCrDr, ctl::WithoutCrDr, ctl::Minus, ctl::Words, ctl::OnlyDr, ctl::OnlyCr, ctl::DigitsGroup})
     Show(id, amount);
-  for (int id = kCurrency; id <= kDigits4; ++id) Show(id, amount);
-  Enable(kUnitDigits, e && e->unitDigits);
-  for (int id : {kCusLabel, kCusName, kCusSelect}) Show(id, custom);
+  for (int id = ctl::Currency; id <= ctl::Digits4; ++id) Show(id, amount);
+  Enable(ctl::UnitDigits, e && e->unitDigits);
+  for (int id : {ctl::CusLabel, ctl::CusName, ctl::CusSelect}) Show(id, custom);
   Rebuild();
 }
 
@@ -108,7 +112,7 @@ void CLstRVar::Rebuild() {
   const int cat = Category(), entry = Entry();
   if (entry < 0) {
     field_ = "Error";
-    SetText(kField, field_);
+    SetText(ctl::Field, field_);
     return;
   }
   const RVarCategory& c = RVarCategories()[size_t(cat)];
@@ -118,26 +122,26 @@ void CLstRVar::Rebuild() {
                          : c.accountEntry && !(flags_ & kNoAccEntry) ? "aei="
                                                                        : nullptr;
   if (entryKey) {
-    const int n = EntryNumber(GetText(kEntry));
+    const int n = EntryNumber(GetText(ctl::Entry));
     parts.push_back(entryKey + (n < 0 ? std::string("??") : std::to_string(n)));
   }
   if (e.amount) {
-    const int fmt = GetCheckedRadio(kWithCrDr, kOnlyCr);
+    const int fmt = GetCheckedRadio(ctl::WithCrDr, ctl::OnlyCr);
     for (size_t i = 0; i < std::size(kAmountIds); ++i)
       if (kAmountIds[i] == fmt && *kAmountFormats[i]) parts.push_back(kAmountFormats[i]);
-    const int dig = GetCheckedRadio(kCurrency, kDigits4);
-    if (dig == kUnitDigits) parts.push_back("dig=u");
-    if (dig >= kDigits0 && dig <= kDigits4) parts.push_back("dig=" + std::to_string(dig - kDigits0));
+    const int dig = GetCheckedRadio(ctl::Currency, ctl::Digits4);
+    if (dig == ctl::UnitDigits) parts.push_back("dig=u");
+    if (dig >= ctl::Digits0 && dig <= ctl::Digits4) parts.push_back("dig=" + std::to_string(dig - ctl::Digits0));
   }
   if (e.cusKinds) {
-    std::string name = GetText(kCusName).substr(0, kMaxCusName);
+    std::string name = GetText(ctl::CusName).substr(0, kMaxCusName);
     parts.push_back("cusfld=" + (name.empty() ? std::string("???") : name));
   }
   parts.push_back(e.name);
   field_ = "{";
   for (size_t i = 0; i < parts.size(); ++i) field_ += (i ? "|" : "") + parts[i];
   field_ += "}";
-  SetText(kField, field_);
+  SetText(ctl::Field, field_);
 }
 
 void CLstRVar::OnSelectCustomField() {
@@ -146,7 +150,7 @@ void CLstRVar::OnSelectCustomField() {
   const uint32_t kinds = RVarCategories()[size_t(cat)].entries[size_t(entry)].cusKinds;
   std::string name;
   if (!kinds || model::CusData().SelectField(kinds, name) != 1) return;
-  SetText(kCusName, name.substr(0, kMaxCusName));
+  SetText(ctl::CusName, name.substr(0, kMaxCusName));
   Rebuild();
 }
 

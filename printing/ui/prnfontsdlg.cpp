@@ -7,10 +7,14 @@
 
 #include "core/values/textutil.h"
 #include "dialogs/dlgpaint.h"
+#include "ids/dialogs/printing.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/sys.h"
 
 namespace printing {
+
+namespace ctl = dlgid::prn_fonts;
+
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -23,53 +27,53 @@ void SetBits(uint32_t& word, uint32_t bit, bool on) { word = on ? (word | bit) :
 
 CPrnFontsDlg::CPrnFontsDlg(const RptBodyFont& body, const RptFontAttrs& attrs, bool fontChoice, bool altFill,
                            ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_PRNFONTS.HTM"), body_(body), attrs_(attrs), fontChoice_(fontChoice),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_PRNFONTS.HTM"), body_(body), attrs_(attrs), fontChoice_(fontChoice),
       altFill_(altFill) {}
 
 bool CPrnFontsDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetStrings(kFace, ui::FontFaces());
-  for (int i = 0; i < GetCount(kFace); ++i) {
-    if (core::EqualNoCase(GetItemText(kFace, i), body_.face)) {
-      SetCurSel(kFace, i);
+  SetStrings(ctl::Face, ui::FontFaces());
+  for (int i = 0; i < GetCount(ctl::Face); ++i) {
+    if (core::EqualNoCase(GetItemText(ctl::Face, i), body_.face)) {
+      SetCurSel(ctl::Face, i);
       break;
     }
   }
   for (int s = kMinSize; s <= kMaxSize; ++s) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", s);
-    AddString(kSize, buf);
+    AddString(ctl::Size, buf);
   }
-  if (-body_.size >= kMinSize && -body_.size <= kMaxSize) SetCurSel(kSize, -body_.size - kMinSize);
-  for (int id : {kFace, kSize, kBodyColor, kTitleColor, kTotalColor}) Enable(id, fontChoice_);
-  SetCheck(kTitleBold, (attrs_.titleStyle & kRptBold) ? 1 : 0);
-  SetCheck(kTitleItalic, (attrs_.titleStyle & kRptItalic) ? 1 : 0);
-  SetCheck(kTotalBold, (attrs_.totalStyle & kRptBold) ? 1 : 0);
-  SetCheck(kTotalItalic, (attrs_.totalStyle & kRptItalic) ? 1 : 0);
-  SetCheck(kAltFill, altFill_ ? 1 : 0);
+  if (-body_.size >= kMinSize && -body_.size <= kMaxSize) SetCurSel(ctl::Size, -body_.size - kMinSize);
+  for (int id : {ctl::Face, ctl::Size, ctl::BodyColor, ctl::TitleColor, ctl::TotalColor}) Enable(id, fontChoice_);
+  SetCheck(ctl::TitleBold, (attrs_.titleStyle & kRptBold) ? 1 : 0);
+  SetCheck(ctl::TitleItalic, (attrs_.titleStyle & kRptItalic) ? 1 : 0);
+  SetCheck(ctl::TotalBold, (attrs_.totalStyle & kRptBold) ? 1 : 0);
+  SetCheck(ctl::TotalItalic, (attrs_.totalStyle & kRptItalic) ? 1 : 0);
+  SetCheck(ctl::AltFill, altFill_ ? 1 : 0);
 
   auto changed = [this] {
     ReadControls();
     Invalidate();
   };
-  On(kFace, ui::kSelChange, changed);
-  On(kSize, ui::kSelChange, changed);
-  for (int id : {kTitleBold, kTitleItalic, kTotalBold, kTotalItalic, kAltFill}) OnClick(id, changed);
-  OnClick(kBodyColor, [this] { PickInto(body_.color); });
-  OnClick(kAltColor, [this] { PickInto(attrs_.altFill); });
-  OnClick(kTitleColor, [this] { PickInto(attrs_.titleColor); });
-  OnClick(kTitleBack, [this] { PickInto(attrs_.titleBack); });
-  OnClick(kTotalColor, [this] { PickInto(attrs_.totalColor); });
-  OnClick(kTotalBack, [this] { PickInto(attrs_.totalBack); });
+  On(ctl::Face, ui::kSelChange, changed);
+  On(ctl::Size, ui::kSelChange, changed);
+  for (int id : {ctl::TitleBold, ctl::TitleItalic, ctl::TotalBold, ctl::TotalItalic, ctl::AltFill}) OnClick(id, changed);
+  OnClick(ctl::BodyColor, [this] { PickInto(body_.color); });
+  OnClick(ctl::AltColor, [this] { PickInto(attrs_.altFill); });
+  OnClick(ctl::TitleColor, [this] { PickInto(attrs_.titleColor); });
+  OnClick(ctl::TitleBack, [this] { PickInto(attrs_.titleBack); });
+  OnClick(ctl::TotalColor, [this] { PickInto(attrs_.totalColor); });
+  OnClick(ctl::TotalBack, [this] { PickInto(attrs_.totalBack); });
 
-  SetOwnerDraw(kBodySample, [this](ui::DC& dc, const ui::Rect& r) { PaintSample(dc, r, kWhite, body_.color, 0); });
-  SetOwnerDraw(kTitleSample, [this](ui::DC& dc, const ui::Rect& r) {
+  SetOwnerDraw(ctl::BodySample, [this](ui::DC& dc, const ui::Rect& r) { PaintSample(dc, r, kWhite, body_.color, 0); });
+  SetOwnerDraw(ctl::TitleSample, [this](ui::DC& dc, const ui::Rect& r) {
     PaintSample(dc, r, attrs_.titleBack, attrs_.titleColor, attrs_.titleStyle);
   });
-  SetOwnerDraw(kTotalSample, [this](ui::DC& dc, const ui::Rect& r) {
+  SetOwnerDraw(ctl::TotalSample, [this](ui::DC& dc, const ui::Rect& r) {
     PaintSample(dc, r, attrs_.totalBack, attrs_.totalColor, attrs_.totalStyle);
   });
-  SetOwnerDraw(kAltSwatch, [this](ui::DC& dc, const ui::Rect& r) {
+  SetOwnerDraw(ctl::AltSwatch, [this](ui::DC& dc, const ui::Rect& r) {
     dc.FillSolid(r, attrs_.altFill);
     shell::DrawBevel(r, dc, false, true, false, false, 1);
   });
@@ -85,16 +89,16 @@ void CPrnFontsDlg::PickInto(uint32_t& color) {
 
 void CPrnFontsDlg::ReadControls() {
   if (fontChoice_) {
-    const int face = GetCurSel(kFace);
-    if (face >= 0) body_.face = GetItemText(kFace, face).substr(0, RptBodyFont::kFaceWidth - 1);
-    const int size = GetCurSel(kSize);
-    if (size >= 0) body_.size = -std::atoi(GetItemText(kSize, size).c_str());
+    const int face = GetCurSel(ctl::Face);
+    if (face >= 0) body_.face = GetItemText(ctl::Face, face).substr(0, RptBodyFont::kFaceWidth - 1);
+    const int size = GetCurSel(ctl::Size);
+    if (size >= 0) body_.size = -std::atoi(GetItemText(ctl::Size, size).c_str());
   }
-  SetBits(attrs_.titleStyle, kRptBold, GetCheck(kTitleBold) != 0);
-  SetBits(attrs_.titleStyle, kRptItalic, GetCheck(kTitleItalic) != 0);
-  SetBits(attrs_.totalStyle, kRptBold, GetCheck(kTotalBold) != 0);
-  SetBits(attrs_.totalStyle, kRptItalic, GetCheck(kTotalItalic) != 0);
-  altFill_ = GetCheck(kAltFill) != 0;
+  SetBits(attrs_.titleStyle, kRptBold, GetCheck(ctl::TitleBold) != 0);
+  SetBits(attrs_.titleStyle, kRptItalic, GetCheck(ctl::TitleItalic) != 0);
+  SetBits(attrs_.totalStyle, kRptBold, GetCheck(ctl::TotalBold) != 0);
+  SetBits(attrs_.totalStyle, kRptItalic, GetCheck(ctl::TotalItalic) != 0);
+  altFill_ = GetCheck(ctl::AltFill) != 0;
 }
 
 // A text printer has no fonts to show: the sample stays blank.

@@ -9,11 +9,6 @@ namespace printing {
 
 class CPrnFontsDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 282;
-  static constexpr int kFace = 1408, kSize = 1409, kBodyColor = 1414, kBodySample = 1415, kAltFill = 1133,
-                       kAltColor = 1138, kAltSwatch = 1433, kTitleSample = 1425, kTitleBold = 1421,
-                       kTitleItalic = 1422, kTitleColor = 1424, kTitleBack = 1131, kTotalSample = 1431,
-                       kTotalBold = 1423, kTotalItalic = 1428, kTotalColor = 1432, kTotalBack = 1135;
   static constexpr int kMinSize = 4, kMaxSize = 36;
 
   // `fontChoice` (a graphic printer) enables the face, the size and the

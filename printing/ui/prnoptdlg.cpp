@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/host/msgbox.h"
+#include "ids/dialogs/printing.h"
 #include "platform/print/printer.h"
 #include "printing/brlayout.h"
 #include "printing/page/brpage_job.h"
@@ -17,6 +18,9 @@
 #include "printing/ui/prnfontsdlg.h"
 
 namespace printing {
+
+namespace ctl = dlgid::prn_opt;
+
 namespace {
 
 const char* const kMakes[] = {"Epson Compatible", "HP compatibal", "Plain Text"};
@@ -52,13 +56,13 @@ bool MeasureOnPreview(StatnFormat& f, PageMetrics& m) {
 }  // namespace
 
 int BorderOf(int radio, bool ascii) {
-  if (radio == CPrnOptDlg::kNoLines) return kBorderNone;
-  if (radio == CPrnOptDlg::kHorzLines) return ascii ? kBorderAsciiHorz : kBorderGraphicHorz;
+  if (radio == dlgid::prn_opt::NoLines) return kBorderNone;
+  if (radio == dlgid::prn_opt::HorzLines) return ascii ? kBorderAsciiHorz : kBorderGraphicHorz;
   return ascii ? kBorderAsciiBox : kBorderGraphicBox;
 }
 
 CPrnOptDlg::CPrnOptDlg(StatnFormat& format, bool letterhead, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_RPTOPT.HTM"), format_(format), work_(format), letterhead_(letterhead) {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTOPT.HTM"), format_(format), work_(format), letterhead_(letterhead) {
   editBand = [this](StatnFormat& f, int band, const std::string& title) {
     CHdrFtrDlg dlg(f.bands[size_t(band)], title.c_str(), Handle());
     return dlg.DoModal() == ui::kIdOk;
@@ -75,99 +79,100 @@ CPrnOptDlg::CPrnOptDlg(StatnFormat& format, bool letterhead, ui::WindowHandle pa
 bool CPrnOptDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (letterhead_) SetWindowText("Letterhead Format");
-  CheckRadio(kText, kWindows, work_.windows ? kWindows : kText);
-  for (const char* m : kMakes) AddString(kMake, m);
-  SetCurSel(kMake, work_.make >= 0 && work_.make < 3 ? work_.make : 0);
+  CheckRadio(ctl::Text, ctl::Windows, work_.windows ? ctl::Windows : ctl::Text);
+  for (const char* m : kMakes) AddString(ctl::Make, m);
+  SetCurSel(ctl::Make, work_.make >= 0 && work_.make < 3 ? work_.make : 0);
   const std::vector<std::string> printers = printerNames ? printerNames() : print::PrinterNames();
   int chosen = -1;
   for (const std::string& p : printers) {
-    const int i = AddString(kPrinter, p);
+    const int i = AddString(ctl::Printer, p);
     if (chosen < 0 && !work_.printer.empty() && p.compare(0, work_.printer.size(), work_.printer) == 0) chosen = i;
   }
-  if (GetCount(kPrinter) > 0) SetCurSel(kPrinter, chosen < 0 ? 0 : chosen);
-  SetCheck(kAlwaysComp, work_.alwaysCompressed ? 1 : 0);
-  SetCheck(kCompWider, work_.compressWider ? 1 : 0);
-  SetText(kWidth, std::to_string(work_.width));
-  SetText(kHeight, std::to_string(work_.height));
-  SetCheck(kFirstHeader, work_.firstHeader ? 1 : 0);
-  SetText(kLeft, Inches(work_.left));
-  SetText(kRight, Inches(work_.right));
-  SetText(kTop, Inches(work_.top));
-  SetText(kBottom, Inches(work_.bottom));
+  if (GetCount(ctl::Printer) > 0) SetCurSel(ctl::Printer, chosen < 0 ? 0 : chosen);
+  SetCheck(ctl::AlwaysComp, work_.alwaysCompressed ? 1 : 0);
+  SetCheck(ctl::CompWider, work_.compressWider ? 1 : 0);
+  SetText(ctl::Width, std::to_string(work_.width));
+  SetText(ctl::Height, std::to_string(work_.height));
+  SetCheck(ctl::FirstHeader, work_.firstHeader ? 1 : 0);
+  SetText(ctl::Left, Inches(work_.left));
+  SetText(ctl::Right, Inches(work_.right));
+  SetText(ctl::Top, Inches(work_.top));
+  SetText(ctl::Bottom, Inches(work_.bottom));
   const int b = work_.border;
-  SetCheck(kAscii, b == kBorderAsciiHorz || b == kBorderAsciiBox ? 1 : 0);
-  CheckRadio(kNoLines, kBoxLines,
-             b == kBorderNone ? kNoLines : b == kBorderAsciiHorz || b == kBorderGraphicHorz ? kHorzLines : kBoxLines);
-  SetCheck(kLandscape, work_.landscape ? 1 : 0);
-  for (int i = 0; i < print::kPaperSizeCount; ++i) AddString(kPaper, print::kPaperSizes[i].name);
+  SetCheck(ctl::Ascii, b == kBorderAsciiHorz || b == kBorderAsciiBox ? 1 : 0);
+  CheckRadio(ctl::NoLines, ctl::BoxLines,
+             b == kBorderNone ? ctl::NoLines : b == kBorderAsciiHorz || b == kBorderGraphicHorz ? ctl::HorzLines : ctl::BoxLines);
+  SetCheck(ctl::Landscape, work_.landscape ? 1 : 0);
+  for (int i = 0; i < print::kPaperSizeCount; ++i) AddString(ctl::Paper, print::kPaperSizes[i].name);
   const int row = print::PaperRowOf(work_.paper);
-  SetCurSel(kPaper, row < 0 ? kDefaultPaperRow : row);
+  SetCurSel(ctl::Paper, row < 0 ? kDefaultPaperRow : row);
 
-  for (int id : {kText, kWindows, kAlwaysComp, kFirstHeader}) OnClick(id, [this] { UpdateControls(); });
-  OnClick(kProperties, [this] {
-    const int sel = GetCurSel(kPrinter);
-    if (showProperties && sel >= 0) showProperties(GetItemText(kPrinter, sel));
+  for (int id : {ctl::Text, ctl::Windows, ctl::AlwaysComp, ctl::FirstHeader}) OnClick(id, [this] { UpdateControls(); });
+  OnClick(ctl::Properties, [this] {
+    const int sel = GetCurSel(ctl::Printer);
+    if (showProperties && sel >= 0) showProperties(GetItemText(ctl::Printer, sel));
   });
   struct BandButton {
     int id, band;
     const char* title;
   };
-  for (BandButton b : {BandButton{kHeader, 1, "Report Header"}, BandButton{kFirstHeaderBtn, 0, "Report First Page Header"},
-                       BandButton{kFooter, 2, "Report Footer"}}) {
+  for (BandButton b : {BandButton{ctl::Header, 1, "Report Header"},
+                       BandButton{ctl::FirstHeaderBtn, 0, "Report First Page Header"},
+                       BandButton{ctl::Footer, 2, "Report Footer"}}) {
     OnClick(b.id, [this, b] {
       if (editBand) editBand(work_, b.band, b.title);
     });
   }
-  OnClick(kFont, [this] {
-    if (editFont) editFont(work_, GetCheckedRadio(kText, kWindows) == kWindows);
+  OnClick(ctl::Font, [this] {
+    if (editFont) editFont(work_, GetCheckedRadio(ctl::Text, ctl::Windows) == ctl::Windows);
   });
   UpdateControls();
   return true;
 }
 
 void CPrnOptDlg::UpdateControls() {
-  const bool graphic = GetCheckedRadio(kText, kWindows) == kWindows;
-  Enable(kPrinterLabel, graphic);
-  Enable(kPrinter, graphic);
-  Enable(kProperties, graphic && showProperties != nullptr);
-  for (int id : {kHeightLabel, kHeight, kWidthLabel, kWidth, kAlwaysComp, kAscii, kMakeLabel, kMake})
+  const bool graphic = GetCheckedRadio(ctl::Text, ctl::Windows) == ctl::Windows;
+  Enable(ctl::PrinterLabel, graphic);
+  Enable(ctl::Printer, graphic);
+  Enable(ctl::Properties, graphic && showProperties != nullptr);
+  for (int id : {ctl::HeightLabel, ctl::Height, ctl::WidthLabel, ctl::Width, ctl::AlwaysComp, ctl::Ascii, ctl::MakeLabel, ctl::Make})
     Enable(id, !graphic);
-  Enable(kCompWider, !graphic && GetCheck(kAlwaysComp) == 0);
-  Enable(kFirstHeaderBtn, GetCheck(kFirstHeader) != 0 && editBand != nullptr);
-  Enable(kHeader, editBand != nullptr);
-  Enable(kFooter, editBand != nullptr);
-  Enable(kFont, editFont != nullptr);
+  Enable(ctl::CompWider, !graphic && GetCheck(ctl::AlwaysComp) == 0);
+  Enable(ctl::FirstHeaderBtn, GetCheck(ctl::FirstHeader) != 0 && editBand != nullptr);
+  Enable(ctl::Header, editBand != nullptr);
+  Enable(ctl::Footer, editBand != nullptr);
+  Enable(ctl::Font, editFont != nullptr);
 }
 
 bool CPrnOptDlg::ReadControls() {
   StatnFormat f = work_;
-  f.windows = GetCheckedRadio(kText, kWindows) == kWindows ? 1 : 0;
-  const int printer = GetCurSel(kPrinter);
-  if (printer >= 0) f.printer = GetItemText(kPrinter, printer).substr(0, StatnFormat::kPrinterWidth - 1);
-  f.alwaysCompressed = GetCheck(kAlwaysComp) ? 1 : 0;
-  f.compressWider = GetCheck(kCompWider) ? 1 : 0;
-  f.make = std::max(0, GetCurSel(kMake));
+  f.windows = GetCheckedRadio(ctl::Text, ctl::Windows) == ctl::Windows ? 1 : 0;
+  const int printer = GetCurSel(ctl::Printer);
+  if (printer >= 0) f.printer = GetItemText(ctl::Printer, printer).substr(0, StatnFormat::kPrinterWidth - 1);
+  f.alwaysCompressed = GetCheck(ctl::AlwaysComp) ? 1 : 0;
+  f.compressWider = GetCheck(ctl::CompWider) ? 1 : 0;
+  f.make = std::max(0, GetCurSel(ctl::Make));
   struct Field {
     int id;
     const char* name;
     int32_t* value;
   };
-  for (Field fld : {Field{kWidth, "Page Width", &f.width}, Field{kHeight, "Page Height", &f.height}}) {
+  for (Field fld : {Field{ctl::Width, "Page Width", &f.width}, Field{ctl::Height, "Page Height", &f.height}}) {
     if (!WholeNumber(GetText(fld.id), *fld.value)) {
       core::MsgBoxIdWarn(kMsgNotNumber, fld.name);
       SetFocus(fld.id);
       return false;
     }
   }
-  f.firstHeader = GetCheck(kFirstHeader) ? 1 : 0;
-  f.left = Hundredths(GetText(kLeft));
-  f.right = Hundredths(GetText(kRight));
-  f.top = Hundredths(GetText(kTop));
-  f.bottom = Hundredths(GetText(kBottom));
-  f.border = BorderOf(GetCheckedRadio(kNoLines, kBoxLines), GetCheck(kAscii) != 0);
-  const int row = GetCurSel(kPaper);
+  f.firstHeader = GetCheck(ctl::FirstHeader) ? 1 : 0;
+  f.left = Hundredths(GetText(ctl::Left));
+  f.right = Hundredths(GetText(ctl::Right));
+  f.top = Hundredths(GetText(ctl::Top));
+  f.bottom = Hundredths(GetText(ctl::Bottom));
+  f.border = BorderOf(GetCheckedRadio(ctl::NoLines, ctl::BoxLines), GetCheck(ctl::Ascii) != 0);
+  const int row = GetCurSel(ctl::Paper);
   f.paper = print::kPaperSizes[row >= 0 && row < print::kPaperSizeCount ? row : kDefaultPaperRow].code;
-  f.landscape = GetCheck(kLandscape) ? 1 : 0;
+  f.landscape = GetCheck(ctl::Landscape) ? 1 : 0;
   work_ = f;
   return true;
 }
@@ -188,7 +193,7 @@ bool CPrnOptDlg::PageHasRoom() {
   const char* what = work_.windows ? (noWidth ? "The left and right margins" : "The top and bottom margins and the bands")
                                    : (noWidth ? "The page width and margins" : "The page height, margins and bands");
   core::MsgBoxIdWarn(kMsgNoRoom, what);
-  SetFocus(noWidth ? (work_.windows ? kLeft : kWidth) : (work_.windows ? kTop : kHeight));
+  SetFocus(noWidth ? (work_.windows ? ctl::Left : ctl::Width) : (work_.windows ? ctl::Top : ctl::Height));
   return false;
 }
 

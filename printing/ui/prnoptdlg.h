@@ -13,13 +13,6 @@ namespace printing {
 
 class CPrnOptDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 301;
-  static constexpr int kText = 1800, kWindows = 1801, kMake = 1604, kMakeLabel = 1603, kHeightLabel = 1802,
-                       kHeight = 1803, kWidthLabel = 1804, kWidth = 1805, kCompWider = 1809, kAlwaysComp = 1810,
-                       kAscii = 1605, kPrinterLabel = 1808, kPrinter = 1807, kProperties = 1123, kPaper = 1932,
-                       kLandscape = 1933, kLeft = 1812, kRight = 1813, kTop = 1814, kBottom = 1815,
-                       kNoLines = 1822, kHorzLines = 1823, kBoxLines = 1824, kFirstHeader = 1500, kHeader = 1633,
-                       kFirstHeaderBtn = 1817, kFooter = 1634, kFont = 1408;
   static constexpr int kMsgNotNumber = 61370, kMsgNoRoom = 61371;
 
   // Works on a copy of `format`; OK copies it back (band and font edits too).

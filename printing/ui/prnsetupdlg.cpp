@@ -9,6 +9,7 @@
 
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
+#include "ids/dialogs/printing.h"
 #include "platform/print/printer.h"
 #include "printing/page/report_page_printer.h"
 #include "printing/report.h"
@@ -16,6 +17,9 @@
 #include "printing/ui/prnfontsdlg.h"
 
 namespace printing {
+
+namespace ctl = dlgid::prn_setup;
+
 namespace {
 
 const char* const kMakes[] = {"Epson Compatible", "HP Compatible", "Text (No Formatting)"};
@@ -85,96 +89,96 @@ bool MeasureRptPage(const RptFormat& f, RptPageRoom& room) {
 }
 
 CPrnSetupDlg::CPrnSetupDlg(RptFormat& format, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_PRNSETUP.HTM"), format_(format), work_(format) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_PRNSETUP.HTM"), format_(format), work_(format) {}
 
 bool CPrnSetupDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  for (const char* m : kMakes) AddString(kMake, m);
-  for (const char* l : kLengths) AddString(kPageLen, l);
-  for (int i = 0; i < kColumnModeCount; ++i) AddString(kPageWidth, ColumnModeName(i));
-  for (const Paper& p : kPapers) AddString(kPaper, p.name);
-  for (const QualityEntry& q : kQualities) AddString(kQuality, q.name);
-  for (int id : {kLeft, kRight, kTop, kBottom})
+  for (const char* m : kMakes) AddString(ctl::Make, m);
+  for (const char* l : kLengths) AddString(ctl::PageLen, l);
+  for (int i = 0; i < kColumnModeCount; ++i) AddString(ctl::PageWidth, ColumnModeName(i));
+  for (const Paper& p : kPapers) AddString(ctl::Paper, p.name);
+  for (const QualityEntry& q : kQualities) AddString(ctl::Quality, q.name);
+  for (int id : {ctl::Left, ctl::Right, ctl::Top, ctl::Bottom})
     for (const char* m : kMargins) AddString(id, m);
 
-  SetCurSel(kMake, std::clamp(work_.make, 0, 2));
+  SetCurSel(ctl::Make, std::clamp(work_.make, 0, 2));
   int paperRow = 0;
   for (int i = 0; i < int(std::size(kPapers)); ++i)
     if (kPapers[i].code == work_.paper) paperRow = i;
-  SetCurSel(kPaper, paperRow);
+  SetCurSel(ctl::Paper, paperRow);
   int qualityRow = kMediumRow;
   for (int i = 0; i < int(std::size(kQualities)); ++i)
     if (kQualities[i].value == work_.quality) qualityRow = i;
-  SetCurSel(kQuality, qualityRow);
-  CheckRadio(kPortrait, kLandscape, work_.orientation == 2 ? kLandscape : kPortrait);
-  SetCheck(kDivVert, work_.divVert ? 1 : 0);
-  SetCheck(kDivHorz, work_.divHorz ? 1 : 0);
+  SetCurSel(ctl::Quality, qualityRow);
+  CheckRadio(ctl::Portrait, ctl::Landscape, work_.orientation == 2 ? ctl::Landscape : ctl::Portrait);
+  SetCheck(ctl::DivVert, work_.divVert ? 1 : 0);
+  SetCheck(ctl::DivHorz, work_.divHorz ? 1 : 0);
   work_.pageLen = ClampLength(work_.pageLen);
   ShowPageLength();
-  SetCurSel(kPageWidth, std::clamp(work_.colMode, 0, kColumnModeCount - 1));
+  SetCurSel(ctl::PageWidth, std::clamp(work_.colMode, 0, kColumnModeCount - 1));
   const std::vector<std::string> printers = printerNames ? printerNames() : print::PrinterNames();
   int chosen = -1;
   for (const std::string& p : printers) {
-    const int i = AddString(kPrinter, p);
+    const int i = AddString(ctl::Printer, p);
     if (chosen < 0 && !work_.printer.empty() && p.size() >= work_.printer.size() &&
         core::EqualNoCase(p.substr(0, work_.printer.size()), work_.printer))
       chosen = i;
   }
-  if (GetCount(kPrinter) > 0) SetCurSel(kPrinter, chosen < 0 ? 0 : chosen);
+  if (GetCount(ctl::Printer) > 0) SetCurSel(ctl::Printer, chosen < 0 ? 0 : chosen);
   struct Margin {
     int id;
     int32_t value;
   };
-  for (Margin m : {Margin{kLeft, work_.left}, Margin{kRight, work_.right}, Margin{kTop, work_.top},
-                   Margin{kBottom, work_.bottom}})
+  for (Margin m : {Margin{ctl::Left, work_.left}, Margin{ctl::Right, work_.right}, Margin{ctl::Top, work_.top},
+                   Margin{ctl::Bottom, work_.bottom}})
     SetCurSel(m.id, std::clamp(m.value, 0, kMarginCount - 1));
-  SetCheck(kVertLines, work_.vertLines ? 1 : 0);
-  SetCheck(kHorzLines, (work_.flags & kRfHorzLines) ? 1 : 0);
-  SetCheck(kFitWidth, (work_.flags & kRfFitWidth) ? 1 : 0);
-  SetCheck(kAscii, work_.ascii ? 1 : 0);
-  SetCheck(kEconomy, work_.economy ? 1 : 0);
-  SetCheck(kContinuous, work_.continuous ? 1 : 0);
-  SetText(kCopies, std::to_string(work_.copies));
+  SetCheck(ctl::VertLines, work_.vertLines ? 1 : 0);
+  SetCheck(ctl::HorzLines, (work_.flags & kRfHorzLines) ? 1 : 0);
+  SetCheck(ctl::FitWidth, (work_.flags & kRfFitWidth) ? 1 : 0);
+  SetCheck(ctl::Ascii, work_.ascii ? 1 : 0);
+  SetCheck(ctl::Economy, work_.economy ? 1 : 0);
+  SetCheck(ctl::Continuous, work_.continuous ? 1 : 0);
+  SetText(ctl::Copies, std::to_string(work_.copies));
   ShowKind();
 
-  OnClick(kWindows, [this] {
-    work_.windows = GetCheck(kWindows) ? 1 : 0;
+  OnClick(ctl::Windows, [this] {
+    work_.windows = GetCheck(ctl::Windows) ? 1 : 0;
     ShowKind();
   });
-  OnClick(kText, [this] {
-    work_.windows = GetCheck(kText) ? 0 : 1;
+  OnClick(ctl::Text, [this] {
+    work_.windows = GetCheck(ctl::Text) ? 0 : 1;
     ShowKind();
   });
-  On(kPageLen, ui::kSelChange, [this] {
-    const int row = GetCurSel(kPageLen);
+  On(ctl::PageLen, ui::kSelChange, [this] {
+    const int row = GetCurSel(ctl::PageLen);
     if (row < 0) return;
     work_.pageLen = kLengthValues[row];
-    SetText(kCustomLen, work_.pageLen == -1 ? "N.A." : std::to_string(work_.pageLen));
-    Enable(kCustomLen, row == kLenCustom && !work_.windows);
+    SetText(ctl::CustomLen, work_.pageLen == -1 ? "N.A." : std::to_string(work_.pageLen));
+    Enable(ctl::CustomLen, row == kLenCustom && !work_.windows);
   });
-  On(kCustomLen, ui::kEnKillFocus, [this] { ReadCustomLength(); });
-  On(kPaper, ui::kSelChange, [this] {
-    const int row = GetCurSel(kPaper);
+  On(ctl::CustomLen, ui::kEnKillFocus, [this] { ReadCustomLength(); });
+  On(ctl::Paper, ui::kSelChange, [this] {
+    const int row = GetCurSel(ctl::Paper);
     if (row >= 0) work_.paper = kPapers[row].code;
     EnableKind();
     Invalidate();
   });
-  for (int id : {kPortrait, kLandscape, kDivVert, kDivHorz}) {
+  for (int id : {ctl::Portrait, ctl::Landscape, ctl::DivVert, ctl::DivHorz}) {
     OnClick(id, [this] {
-      work_.orientation = GetCheckedRadio(kPortrait, kLandscape) == kLandscape ? 2 : 1;
-      work_.divVert = GetCheck(kDivVert) ? 1 : 0;
-      work_.divHorz = GetCheck(kDivHorz) ? 1 : 0;
+      work_.orientation = GetCheckedRadio(ctl::Portrait, ctl::Landscape) == ctl::Landscape ? 2 : 1;
+      work_.divVert = GetCheck(ctl::DivVert) ? 1 : 0;
+      work_.divHorz = GetCheck(ctl::DivHorz) ? 1 : 0;
       Invalidate();
     });
   }
-  OnClick(kProperties, [this] {
-    const int sel = GetCurSel(kPrinter);
+  OnClick(ctl::Properties, [this] {
+    const int sel = GetCurSel(ctl::Printer);
     if (sel < 0) return;
-    const std::string name = GetItemText(kPrinter, sel);
+    const std::string name = GetItemText(ctl::Printer, sel);
     if (showProperties) showProperties(name);
     else print::ShowPageSetup(name);
   });
-  OnClick(kFont, [this] {
+  OnClick(ctl::Font, [this] {
     if (editFont) {
       editFont(work_);
       return;
@@ -183,65 +187,65 @@ bool CPrnSetupDlg::OnInitDialog() {
     if (!EditPrinterFonts(work_.body, work_.attrs, work_.windows != 0, alt, Handle())) return;
     work_.flags = alt ? (work_.flags | kRfAltFill) : (work_.flags & ~uint32_t(kRfAltFill));
   });
-  SetOwnerDraw(kArea, [this](ui::DC& dc, const ui::Rect& client) { PaintPaper(dc, client); });
+  SetOwnerDraw(ctl::Area, [this](ui::DC& dc, const ui::Rect& client) { PaintPaper(dc, client); });
   return true;
 }
 
 void CPrnSetupDlg::ShowPageLength() {
   const int row = LengthRow(work_.pageLen);
-  SetCurSel(kPageLen, row);
-  SetText(kCustomLen, work_.pageLen == -1 ? "N.A." : std::to_string(work_.pageLen));
+  SetCurSel(ctl::PageLen, row);
+  SetText(ctl::CustomLen, work_.pageLen == -1 ? "N.A." : std::to_string(work_.pageLen));
 }
 
 void CPrnSetupDlg::ReadCustomLength() {
-  if (GetCurSel(kPageLen) == kLenRoll) return;
-  work_.pageLen = ClampLength(std::atoi(GetText(kCustomLen).c_str()));
+  if (GetCurSel(ctl::PageLen) == kLenRoll) return;
+  work_.pageLen = ClampLength(std::atoi(GetText(ctl::CustomLen).c_str()));
   ShowPageLength();
-  Enable(kCustomLen, !work_.windows && GetCurSel(kPageLen) == kLenCustom);
+  Enable(ctl::CustomLen, !work_.windows && GetCurSel(ctl::PageLen) == kLenCustom);
 }
 
 void CPrnSetupDlg::ShowKind() {
-  SetCheck(kWindows, work_.windows ? 1 : 0);
-  SetCheck(kText, work_.windows ? 0 : 1);
+  SetCheck(ctl::Windows, work_.windows ? 1 : 0);
+  SetCheck(ctl::Text, work_.windows ? 0 : 1);
   EnableKind();
   Invalidate();
 }
 
 void CPrnSetupDlg::EnableKind() {
   const bool graphic = work_.windows != 0;
-  for (int id : {kMake, kPageLen, kPageWidth, kAscii, kEconomy, kContinuous}) Enable(id, !graphic);
-  Enable(kCustomLen, !graphic && GetCurSel(kPageLen) == kLenCustom);
-  for (int id : {kPrinter, kProperties, kFont, kPaper, kDivVert, kDivHorz}) Enable(id, graphic);
+  for (int id : {ctl::Make, ctl::PageLen, ctl::PageWidth, ctl::Ascii, ctl::Economy, ctl::Continuous}) Enable(id, !graphic);
+  Enable(ctl::CustomLen, !graphic && GetCurSel(ctl::PageLen) == kLenCustom);
+  for (int id : {ctl::Printer, ctl::Properties, ctl::Font, ctl::Paper, ctl::DivVert, ctl::DivHorz}) Enable(id, graphic);
   const bool driverPaper = work_.paper == 0;
-  for (int id : {kQuality, kPortrait, kLandscape}) Enable(id, graphic && !driverPaper);
+  for (int id : {ctl::Quality, ctl::Portrait, ctl::Landscape}) Enable(id, graphic && !driverPaper);
 }
 
 void CPrnSetupDlg::ReadControls() {
   RptFormat& f = work_;
-  if (GetCurSel(kPageLen) == kLenRoll) f.pageLen = -1;
-  else f.pageLen = ClampLength(std::atoi(GetText(kCustomLen).c_str()));
-  f.colMode = std::max(0, GetCurSel(kPageWidth));
-  f.make = std::max(0, GetCurSel(kMake));
-  const int printer = GetCurSel(kPrinter);
-  if (printer >= 0) f.printer = GetItemText(kPrinter, printer).substr(0, RptFormat::kPrinterWidth - 1);
-  f.left = std::max(0, GetCurSel(kLeft));
-  f.right = std::max(0, GetCurSel(kRight));
-  f.top = std::max(0, GetCurSel(kTop));
-  f.bottom = std::max(0, GetCurSel(kBottom));
-  f.vertLines = GetCheck(kVertLines) ? 1 : 0;
-  f.ascii = GetCheck(kAscii) ? 1 : 0;
-  f.economy = GetCheck(kEconomy) ? 1 : 0;
-  f.continuous = GetCheck(kContinuous) ? 1 : 0;
-  f.flags = GetCheck(kFitWidth) ? (f.flags | kRfFitWidth) : (f.flags & ~uint32_t(kRfFitWidth));
-  f.flags = GetCheck(kHorzLines) ? (f.flags | kRfHorzLines) : (f.flags & ~uint32_t(kRfHorzLines));
-  const int paper = GetCurSel(kPaper);
+  if (GetCurSel(ctl::PageLen) == kLenRoll) f.pageLen = -1;
+  else f.pageLen = ClampLength(std::atoi(GetText(ctl::CustomLen).c_str()));
+  f.colMode = std::max(0, GetCurSel(ctl::PageWidth));
+  f.make = std::max(0, GetCurSel(ctl::Make));
+  const int printer = GetCurSel(ctl::Printer);
+  if (printer >= 0) f.printer = GetItemText(ctl::Printer, printer).substr(0, RptFormat::kPrinterWidth - 1);
+  f.left = std::max(0, GetCurSel(ctl::Left));
+  f.right = std::max(0, GetCurSel(ctl::Right));
+  f.top = std::max(0, GetCurSel(ctl::Top));
+  f.bottom = std::max(0, GetCurSel(ctl::Bottom));
+  f.vertLines = GetCheck(ctl::VertLines) ? 1 : 0;
+  f.ascii = GetCheck(ctl::Ascii) ? 1 : 0;
+  f.economy = GetCheck(ctl::Economy) ? 1 : 0;
+  f.continuous = GetCheck(ctl::Continuous) ? 1 : 0;
+  f.flags = GetCheck(ctl::FitWidth) ? (f.flags | kRfFitWidth) : (f.flags & ~uint32_t(kRfFitWidth));
+  f.flags = GetCheck(ctl::HorzLines) ? (f.flags | kRfHorzLines) : (f.flags & ~uint32_t(kRfHorzLines));
+  const int paper = GetCurSel(ctl::Paper);
   if (paper >= 0) f.paper = kPapers[paper].code;
-  const int quality = GetCurSel(kQuality);
+  const int quality = GetCurSel(ctl::Quality);
   if (quality >= 0) f.quality = kQualities[quality].value;
-  f.orientation = GetCheckedRadio(kPortrait, kLandscape) == kPortrait ? 1 : 2;
-  f.divVert = GetCheck(kDivVert) ? 1 : 0;
-  f.divHorz = GetCheck(kDivHorz) ? 1 : 0;
-  f.copies = std::atoi(GetText(kCopies).c_str());
+  f.orientation = GetCheckedRadio(ctl::Portrait, ctl::Landscape) == ctl::Portrait ? 1 : 2;
+  f.divVert = GetCheck(ctl::DivVert) ? 1 : 0;
+  f.divHorz = GetCheck(ctl::DivHorz) ? 1 : 0;
+  f.copies = std::atoi(GetText(ctl::Copies).c_str());
 }
 
 // At least one character inside the margins and one body line inside the
@@ -261,7 +265,7 @@ bool CPrnSetupDlg::PageHasRoom() {
                                       : "The page length, margins and bands")
                            : (graphic ? "The left and right margins" : "The page width and margins");
   core::MsgBoxIdWarn(kMsgNoRoom, what);
-  SetFocus(width ? (graphic ? kTop : kPageLen) : (graphic ? kLeft : kPageWidth));
+  SetFocus(width ? (graphic ? ctl::Top : ctl::PageLen) : (graphic ? ctl::Left : ctl::PageWidth));
   return false;
 }
 

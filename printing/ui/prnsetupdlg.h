@@ -22,13 +22,6 @@ bool MeasureRptPage(const RptFormat& f, RptPageRoom& room);
 
 class CPrnSetupDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 281;
-  static constexpr int kText = 1115, kMake = 1116, kPageLen = 1117, kCustomLen = 1118, kWindows = 1119,
-                       kPageWidth = 1120, kPrinter = 1121, kProperties = 1123, kLeft = 1129, kRight = 1131,
-                       kTop = 1132, kBottom = 1133, kPaper = 1383, kQuality = 1391, kPortrait = 1386,
-                       kLandscape = 1387, kDivHorz = 1388, kDivVert = 1389, kCopies = 1390, kHorzLines = 1204,
-                       kAscii = 1247, kVertLines = 1248, kEconomy = 1352, kContinuous = 1353, kFitWidth = 1399,
-                       kFont = 1408, kArea = 1104;
   static constexpr int kMsgNoRoom = 61371;
   // Page length entries: "10 Inch", "11 Inch", "12 Inch", "Roll", "Custom".
   static constexpr int kLenRoll = 3, kLenCustom = 4;

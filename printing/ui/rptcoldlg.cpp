@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ids/dialogs/printing.h"
 #include "platform/ui/dc.h"
 #include "printing/brlayout.h"
 #include "printing/page/printer_desc.h"
@@ -12,6 +13,9 @@
 #include "printing/ui/rptfmtdlg.h"
 
 namespace printing {
+
+namespace ctl = dlgid::rpt_col;
+
 namespace {
 
 constexpr ui::ColorRef kWhite = 0xFFFFFF, kBlack = 0, kGrey = 0xC0C0C0, kGround = 0x808080;
@@ -26,7 +30,7 @@ bool SubAmountType(int t) { return t == 9 || t == 10 || t == 16; }
 CRptColDlg::CRptColDlg(std::vector<RptColEntry>& cols, RptPlacement& placement, std::string& title,
                        int32_t& exportToFile, int32_t& printToFile, int32_t& startPage, int32_t& startSubPage,
                        ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_RPTCOL.HTM"),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTCOL.HTM"),
       cols_(cols),
       placement_(placement),
       title_(title),
@@ -36,37 +40,37 @@ CRptColDlg::CRptColDlg(std::vector<RptColEntry>& cols, RptPlacement& placement, 
       startSubPage_(startSubPage) {
   startPage_ = 0;
   startSubPage_ = 0;
-  On(kList, ui::kSelChange, [this] { ShowColumn(); });
-  OnClick(kHide, [this] { ToggleFlag(kHide, kRptColHidden); });
-  OnClick(kRepeat, [this] { ToggleFlag(kRepeat, kRptColRepeat); });
-  OnClick(kTwoColumns, [this] { ToggleFlag(kTwoColumns, kRptColTwoAmounts); });
-  OnClick(kSubAmounts, [this] { ToggleFlag(kSubAmounts, kRptColSubAmounts); });
-  OnClick(kTotals, [this] { ToggleFlag(kTotals, kRptColTotals); });
-  On(kSpin, ui::kEnChange, [this] {
+  On(ctl::List, ui::kSelChange, [this] { ShowColumn(); });
+  OnClick(ctl::Hide, [this] { ToggleFlag(ctl::Hide, kRptColHidden); });
+  OnClick(ctl::Repeat, [this] { ToggleFlag(ctl::Repeat, kRptColRepeat); });
+  OnClick(ctl::TwoColumns, [this] { ToggleFlag(ctl::TwoColumns, kRptColTwoAmounts); });
+  OnClick(ctl::SubAmounts, [this] { ToggleFlag(ctl::SubAmounts, kRptColSubAmounts); });
+  OnClick(ctl::Totals, [this] { ToggleFlag(ctl::Totals, kRptColTotals); });
+  On(ctl::Spin, ui::kEnChange, [this] {
     const int c = Selected();
     if (c < 0) return;
-    cols_[size_t(c)].printWidth = std::clamp(GetPos(kSpin), kMinWidth, kMaxWidth);
+    cols_[size_t(c)].printWidth = std::clamp(GetPos(ctl::Spin), kMinWidth, kMaxWidth);
     ShowColumn();
     ShowPlacement();
   });
-  OnClick(kReportFormat, [this] {
+  OnClick(ctl::ReportFormat, [this] {
     editReportFormat();
-    SetText(kPrinter, printerDesc());
+    SetText(ctl::Printer, printerDesc());
   });
   // Printing to a file and exporting to one exclude each other.
-  OnClick(kPrintToFile, [this] {
-    if (GetCheck(kPrintToFile)) SetCheck(kExportToFile, 0);
+  OnClick(ctl::PrintToFile, [this] {
+    if (GetCheck(ctl::PrintToFile)) SetCheck(ctl::ExportToFile, 0);
   });
-  OnClick(kExportToFile, [this] {
-    if (GetCheck(kExportToFile)) SetCheck(kPrintToFile, 0);
+  OnClick(ctl::ExportToFile, [this] {
+    if (GetCheck(ctl::ExportToFile)) SetCheck(ctl::PrintToFile, 0);
   });
-  OnClick(kCountPages, [this] {
-    if (StoreResults()) EndDialog(kCountPages);
+  OnClick(ctl::CountPages, [this] {
+    if (StoreResults()) EndDialog(ctl::CountPages);
   });
   for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown, ui::kSbThumbTrack})
-    On(kScroll, code, [this, code] {
+    On(ctl::Scroll, code, [this, code] {
       const int step = code == ui::kSbLineUp || code == ui::kSbLineDown ? 4 : 20;
-      if (code == ui::kSbThumbTrack) scroll_ = GetPos(kScroll);
+      if (code == ui::kSbThumbTrack) scroll_ = GetPos(ctl::Scroll);
       else if (code == ui::kSbLineUp || code == ui::kSbPageUp) scroll_ -= step;
       else scroll_ += step;
       ShowPlacement();
@@ -78,32 +82,32 @@ bool CRptColDlg::OnInitDialog() {
   if (!printerDesc) printerDesc = [] { return PrinterDesc(Report().GetFormat(0)); };
   if (!windowsPrinter) windowsPrinter = [] { return Report().IsWindowsPrinter(0) != 0; };
   if (!editReportFormat) editReportFormat = [this] { EditReportFormat(Report(), 0, Handle()); };
-  SetText(kPrinter, printerDesc());
+  SetText(ctl::Printer, printerDesc());
   listed_.clear();
   for (size_t i = 0; i < cols_.size(); ++i) {
     if (cols_[i].flags & kRptColInternal) continue;
-    AddString(kList, cols_[i].title);
+    AddString(ctl::List, cols_[i].title);
     listed_.push_back(int(i));
   }
-  if (!listed_.empty()) SetCurSel(kList, 0);
-  unit_ = std::max(1, CtrlRect(kPreview).Width() / 150);
-  SetOwnerDraw(kPreview, [this](ui::DC& dc, const ui::Rect& area) { Paint(dc, area); });
-  SetLimit(kTitle, kMaxTitle);
-  SetText(kTitle, title_.substr(0, kMaxTitle));
-  SetRange(kSpin, kMinWidth, kMaxWidth);
+  if (!listed_.empty()) SetCurSel(ctl::List, 0);
+  unit_ = std::max(1, CtrlRect(ctl::Preview).Width() / 150);
+  SetOwnerDraw(ctl::Preview, [this](ui::DC& dc, const ui::Rect& area) { Paint(dc, area); });
+  SetLimit(ctl::Title, kMaxTitle);
+  SetText(ctl::Title, title_.substr(0, kMaxTitle));
+  SetRange(ctl::Spin, kMinWidth, kMaxWidth);
   const bool windows = windowsPrinter();
-  Enable(kPrintToFile, !windows);
-  SetCheck(kPrintToFile, printToFile_ && !windows ? 1 : 0);
-  SetCheck(kExportToFile, exportToFile_ && !GetCheck(kPrintToFile) ? 1 : 0);
-  SetText(kStartPage, std::to_string(startPage_ + 1));
-  SetText(kStartBand, std::to_string(startSubPage_ + 1));
+  Enable(ctl::PrintToFile, !windows);
+  SetCheck(ctl::PrintToFile, printToFile_ && !windows ? 1 : 0);
+  SetCheck(ctl::ExportToFile, exportToFile_ && !GetCheck(ctl::PrintToFile) ? 1 : 0);
+  SetText(ctl::StartPage, std::to_string(startPage_ + 1));
+  SetText(ctl::StartBand, std::to_string(startSubPage_ + 1));
   ShowColumn();
   ShowPlacement();
   return true;
 }
 
 int CRptColDlg::Selected() const {
-  const int row = GetCurSel(kList);
+  const int row = GetCurSel(ctl::List);
   return row >= 0 && size_t(row) < listed_.size() ? listed_[size_t(row)] : -1;
 }
 
@@ -111,22 +115,22 @@ void CRptColDlg::ShowColumn() {
   const int c = Selected();
   const RptColEntry* col = c >= 0 ? &cols_[size_t(c)] : nullptr;
   const int type = col ? col->type : -1;
-  SetCheck(kHide, col && (col->flags & kRptColHidden) ? 1 : 0);
-  SetCheck(kRepeat, col && (col->flags & kRptColRepeat) ? 1 : 0);
-  SetCheck(kTwoColumns, col && (col->flags & kRptColTwoAmounts) ? 1 : 0);
-  SetCheck(kSubAmounts, col && (col->flags & kRptColSubAmounts) ? 1 : 0);
-  SetCheck(kTotals, col && (col->flags & kRptColTotals) ? 1 : 0);
-  Enable(kHide, col != nullptr);
-  Enable(kRepeat, col != nullptr);
-  Enable(kAmountGroup, AmountType(type));
-  Enable(kTotals, AmountType(type));
-  Enable(kTwoColumns, TwoColumnType(type));
-  Enable(kSubAmounts, SubAmountType(type));
-  Enable(kSpin, col != nullptr);
+  SetCheck(ctl::Hide, col && (col->flags & kRptColHidden) ? 1 : 0);
+  SetCheck(ctl::Repeat, col && (col->flags & kRptColRepeat) ? 1 : 0);
+  SetCheck(ctl::TwoColumns, col && (col->flags & kRptColTwoAmounts) ? 1 : 0);
+  SetCheck(ctl::SubAmounts, col && (col->flags & kRptColSubAmounts) ? 1 : 0);
+  SetCheck(ctl::Totals, col && (col->flags & kRptColTotals) ? 1 : 0);
+  Enable(ctl::Hide, col != nullptr);
+  Enable(ctl::Repeat, col != nullptr);
+  Enable(ctl::AmountGroup, AmountType(type));
+  Enable(ctl::Totals, AmountType(type));
+  Enable(ctl::TwoColumns, TwoColumnType(type));
+  Enable(ctl::SubAmounts, SubAmountType(type));
+  Enable(ctl::Spin, col != nullptr);
   const int width = col ? std::clamp(int(col->printWidth), kMinWidth, kMaxWidth) : kMinWidth;
-  SetPos(kSpin, width);
-  SetText(kWidthEdit, std::to_string(width));
-  SetText(kWidthText, col ? std::to_string(width) + " characters" : "");
+  SetPos(ctl::Spin, width);
+  SetText(ctl::WidthEdit, std::to_string(width));
+  SetText(ctl::WidthText, col ? std::to_string(width) + " characters" : "");
 }
 
 void CRptColDlg::ToggleFlag(int id, uint32_t flag) {
@@ -142,16 +146,16 @@ void CRptColDlg::ShowPlacement() {
   const bool fits = !placement_.bands.empty();
   const int bands = int(placement_.bands.size());
   const int wanted = (bands * (placement_.pageWidth + 10 + kBandGap) + kBandGap) * unit_;
-  const int shown = CtrlRect(kPreview).Width();
-  Show(kScroll, fits && wanted > shown);
+  const int shown = CtrlRect(ctl::Preview).Width();
+  Show(ctl::Scroll, fits && wanted > shown);
   const int max = std::max(0, (wanted - shown) / unit_);
   scroll_ = std::clamp(scroll_, 0, max);
-  SetRange(kScroll, 0, max);
-  SetPos(kScroll, scroll_);
-  for (int id : {kNoFit1, kNoFit2, kNoFit3}) Show(id, !fits);
+  SetRange(ctl::Scroll, 0, max);
+  SetPos(ctl::Scroll, scroll_);
+  for (int id : {ctl::NoFit1, ctl::NoFit2, ctl::NoFit3}) Show(id, !fits);
   Enable(ui::kIdOk, fits);
-  SetText(kCompressed, fits && placement_.compressed ? "Compressed" : "");
-  Enable(kStartBand, bands > 1);
+  SetText(ctl::Compressed, fits && placement_.compressed ? "Compressed" : "");
+  Enable(ctl::StartBand, bands > 1);
   Invalidate();
 }
 
@@ -186,19 +190,19 @@ void CRptColDlg::Paint(ui::DC& dc, const ui::Rect& area) {
 }
 
 bool CRptColDlg::StoreResults() {
-  exportToFile_ = GetCheck(kExportToFile) ? 1 : 0;
-  printToFile_ = GetCheck(kPrintToFile) ? 1 : 0;
-  title_ = GetText(kTitle).substr(0, kMaxTitle);
-  const int page = std::atoi(GetText(kStartPage).c_str());
+  exportToFile_ = GetCheck(ctl::ExportToFile) ? 1 : 0;
+  printToFile_ = GetCheck(ctl::PrintToFile) ? 1 : 0;
+  title_ = GetText(ctl::Title).substr(0, kMaxTitle);
+  const int page = std::atoi(GetText(ctl::StartPage).c_str());
   if (page <= 0) {
-    SetFocus(kStartPage);
+    SetFocus(ctl::StartPage);
     return false;
   }
   int band = 1;
   if (placement_.bands.size() > 1) {
-    band = std::atoi(GetText(kStartBand).c_str());
+    band = std::atoi(GetText(ctl::StartBand).c_str());
     if (band <= 0) {
-      SetFocus(kStartBand);
+      SetFocus(ctl::StartBand);
       return false;
     }
   }

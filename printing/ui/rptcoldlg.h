@@ -37,12 +37,6 @@ struct RptPlacement {
 
 class CRptColDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 280;
-  static constexpr int kPrinter = 1349, kReportFormat = 1121, kList = 1004, kHide = 1111, kRepeat = 1105,
-                       kAmountGroup = 1110, kTwoColumns = 1106, kSubAmounts = 1107, kTotals = 1109, kSpin = 1112,
-                       kWidthEdit = 1113, kWidthText = 1114, kPreview = 1104, kScroll = 1011, kCompressed = 1350,
-                       kNoFit1 = 1351, kNoFit2 = 1352, kNoFit3 = 1353, kTitle = 1267, kPrintToFile = 1115,
-                       kExportToFile = 1116, kStartPage = 1488, kStartBand = 1489, kCountPages = 1017;
   static constexpr int kMinWidth = 5, kMaxWidth = 100, kMaxTitle = 100;
 
   // The start words are set to 0 here; the others keep their values until OK

@@ -3,31 +3,34 @@
 #include "printing/ui/rptfmtdlg.h"
 
 #include "core/host/msgbox.h"
+#include "ids/dialogs/printing.h"
 #include "printing/report.h"
 #include "printing/ui/hdrftrdlg.h"
 #include "printing/ui/prnsetupdlg.h"
 
 namespace printing {
 
+namespace ctl = dlgid::rpt_fmt;
+
 CRptFmtDlg::CRptFmtDlg(RptFormat& format, bool letterhead, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_RPTFMT.HTM"), format_(format), work_(format), letterhead_(letterhead) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTFMT.HTM"), format_(format), work_(format), letterhead_(letterhead) {}
 
 bool CRptFmtDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (letterhead_) SetWindowText("Letterhead Format");
-  SetCheck(kDiffFirst, work_.bands[RptFormat::kFirstHeader].count != -1 ? 1 : 0);
-  SetCheck(kDiffLast, work_.bands[RptFormat::kLastFooter].count != -1 ? 1 : 0);
+  SetCheck(ctl::DiffFirst, work_.bands[RptFormat::kFirstHeader].count != -1 ? 1 : 0);
+  SetCheck(ctl::DiffLast, work_.bands[RptFormat::kLastFooter].count != -1 ? 1 : 0);
   EnableBands();
   const char* p = letterhead_ ? "Letterhead" : "Report Format";
   const std::string header = std::string(p) + " Header", first = std::string(p) + " First Page Header",
                     footer = std::string(p) + " Footer", last = std::string(p) + " Last Page Footer";
-  OnClick(kHeader, [this, header] { Design(RptFormat::kHeader, header.c_str()); });
-  OnClick(kFirstHeader, [this, first] { Design(RptFormat::kFirstHeader, first.c_str()); });
-  OnClick(kFooter, [this, footer] { Design(RptFormat::kFooter, footer.c_str()); });
-  OnClick(kLastFooter, [this, last] { Design(RptFormat::kLastFooter, last.c_str()); });
-  OnClick(kDiffFirst, [this] { OnDifferent(kDiffFirst, RptFormat::kFirstHeader, "First Page Header"); });
-  OnClick(kDiffLast, [this] { OnDifferent(kDiffLast, RptFormat::kLastFooter, "Last Page Footer"); });
-  OnClick(kOptions, [this] {
+  OnClick(ctl::Header, [this, header] { Design(RptFormat::kHeader, header.c_str()); });
+  OnClick(ctl::FirstHeader, [this, first] { Design(RptFormat::kFirstHeader, first.c_str()); });
+  OnClick(ctl::Footer, [this, footer] { Design(RptFormat::kFooter, footer.c_str()); });
+  OnClick(ctl::LastFooter, [this, last] { Design(RptFormat::kLastFooter, last.c_str()); });
+  OnClick(ctl::DiffFirst, [this] { OnDifferent(ctl::DiffFirst, RptFormat::kFirstHeader, "First Page Header"); });
+  OnClick(ctl::DiffLast, [this] { OnDifferent(ctl::DiffLast, RptFormat::kLastFooter, "Last Page Footer"); });
+  OnClick(ctl::Options, [this] {
     CPrnSetupDlg dlg(work_, Handle());
     dlg.DoModal();
   });
@@ -35,8 +38,8 @@ bool CRptFmtDlg::OnInitDialog() {
 }
 
 void CRptFmtDlg::EnableBands() {
-  Enable(kFirstHeader, work_.bands[RptFormat::kFirstHeader].count != -1);
-  Enable(kLastFooter, work_.bands[RptFormat::kLastFooter].count != -1);
+  Enable(ctl::FirstHeader, work_.bands[RptFormat::kFirstHeader].count != -1);
+  Enable(ctl::LastFooter, work_.bands[RptFormat::kLastFooter].count != -1);
 }
 
 // Checked: an empty band of its own; unchecked: the band is dropped, after

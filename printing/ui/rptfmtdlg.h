@@ -15,9 +15,6 @@ class CReport;
 
 class CRptFmtDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 239;
-  static constexpr int kHeader = 1425, kDiffFirst = 1500, kFirstHeader = 1136, kFooter = 1426, kDiffLast = 1501,
-                       kLastFooter = 1138, kOptions = 1537;
   static constexpr int kMsgDelete = 61224;
 
   // `letterhead`: format 1 (its caption and designer titles).

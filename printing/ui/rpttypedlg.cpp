@@ -4,30 +4,33 @@
 
 #include "dialogs/cmdrunner.h"
 #include "ids/commands.h"
+#include "ids/dialogs/printing.h"
 
 namespace printing {
 
+namespace ctl = dlgid::rpt_type;
+
 CRptTypeDlg::CRptTypeDlg(const std::string& reportText, bool selectedVoucher, bool allVouchers,
                          ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_RPTTYPE.HTM"), text_(reportText), selected_(selectedVoucher),
+    : CBaseDlg(ctl::kDialog, parent, "DLG_RPTTYPE.HTM"), text_(reportText), selected_(selectedVoucher),
       all_(allVouchers) {}
 
 bool CRptTypeDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetText(kReport, text_);
-  CheckRadio(kReport, kAll, kReport);
-  Enable(kSelected, selected_);
-  Enable(kAll, all_);
+  SetText(ctl::Report, text_);
+  CheckRadio(ctl::Report, ctl::All, ctl::Report);
+  Enable(ctl::Selected, selected_);
+  Enable(ctl::All, all_);
   // The voucher formats open through the menu's command runner (which checks
   // the user may) and the choice stays open.
-  Enable(kVoucherFormats, shell::HasMenuCommandRunner());
-  OnClick(kVoucherFormats, [] { shell::RunMenuCommand(cmdid::VouPrintFormats); });
+  Enable(ctl::VoucherFormats, shell::HasMenuCommandRunner());
+  OnClick(ctl::VoucherFormats, [] { shell::RunMenuCommand(cmdid::VouPrintFormats); });
   return true;
 }
 
 void CRptTypeDlg::OnOK() {
-  const int checked = GetCheckedRadio(kReport, kAll);
-  result_ = checked == kSelected || checked == kAll ? checked : kReport;
+  const int checked = GetCheckedRadio(ctl::Report, ctl::All);
+  result_ = checked == ctl::Selected || checked == ctl::All ? checked : ctl::Report;
   EndDialog(ui::kIdOk);
 }
 

@@ -7,13 +7,12 @@
 
 #include "dialogs/basedlg.h"
 
+#include "ids/dialogs/printing.h"
+
 namespace printing {
 
 class CRptTypeDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 194;
-  static constexpr int kReport = 1201, kSelected = 1254, kAll = 1255, kVoucherFormats = 1382;
-
   CRptTypeDlg(const std::string& reportText, bool selectedVoucher, bool allVouchers,
               ui::WindowHandle parent = nullptr);
   // The id of the chosen entry (after OK).
@@ -26,7 +25,7 @@ class CRptTypeDlg : public shell::CBaseDlg {
  private:
   std::string text_;
   bool selected_, all_;
-  int result_ = kReport;
+  int result_ = dlgid::rpt_type::Report;
 };
 
 }  // namespace printing

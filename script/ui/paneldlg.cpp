@@ -4,11 +4,15 @@
 #include <algorithm>
 
 #include "core/company/global.h"
+#include "ids/dialogs/script.h"
 #include "platform/sys/fs.h"
 #include "script/file_guard.h"
 #include "script/script.h"
 
 namespace script {
+
+namespace ctl = dlgid::script_panel;
+
 namespace {
 
 enum ItemKind { kFill = 1, kLine = 2, kFrame = 3, kText = 4, kBitmap = 5 };
@@ -70,7 +74,7 @@ void PaintPanel(CScript& s, ui::DC& dc, const ui::Rect& r, uint32_t background, 
 }
 
 CScriptPanelDlg::CScriptPanelDlg(CScript& script, int panel)
-    : CBaseDlg(kTemplate, nullptr, "DLG_PANEL.HTM"), script_(script), panel_(panel) {}
+    : CBaseDlg(ctl::kDialog, nullptr, "DLG_PANEL.HTM"), script_(script), panel_(panel) {}
 
 uint8_t* CScriptPanelDlg::Record() const { return script_.File().Rec(kTabDrawPanels, panel_); }
 
@@ -90,7 +94,7 @@ bool CScriptPanelDlg::OnInitDialog() {
   CenterOnParent();
   const int count = std::clamp(GetWord(rec, dpanel::kButtonCount), 0, kButtons);
   for (int k = 0; k < kButtons; ++k) {
-    const int id = kFirstButton + k;
+    const int id = ctl::Button1 + k;
     if (k >= count) {
       Show(id, false);
       continue;

@@ -12,8 +12,6 @@ class CScript;
 
 class CScriptPanelDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 210;
-  static constexpr int kFirstButton = 1253;
   static constexpr int kButtons = 20;
 
   CScriptPanelDlg(CScript& script, int panel);

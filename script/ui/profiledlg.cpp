@@ -1,15 +1,26 @@
 // The Profile and Insert Variable dialogs.
 #include "script/ui/profiledlg.h"
 
+#include "ids/dialogs/script.h"
 #include "script/script.h"
 
 namespace script {
 
-CProfileDlg::CProfileDlg(const CScript& script) : CBaseDlg(kTemplate, nullptr, "DLG_PROFILE.HTM"), script_(script) {}
+namespace prof = dlgid::profile;
+namespace ins = dlgid::ins_var;
+
+namespace {
+
+// The category buttons in category order.
+constexpr int kCategory[5] = {ins::Common, ins::Vouchers, ins::AccountingEntry, ins::ItemEntries, ins::Advanced};
+
+}  // namespace
+
+CProfileDlg::CProfileDlg(const CScript& script) : CBaseDlg(prof::kDialog, nullptr, "DLG_PROFILE.HTM"), script_(script) {}
 
 bool CProfileDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  for (const std::string& line : script_.ProfileLines()) AddString(kList, line);
+  for (const std::string& line : script_.ProfileLines()) AddString(prof::List, line);
   return true;
 }
 
@@ -19,7 +30,7 @@ std::function<std::vector<PrintVarRow>()>& PrintVarTable() {
 }
 
 CInsVarDlg::CInsVarDlg(int32_t advancedMask)
-    : CBaseDlg(kTemplate, nullptr, "DLG_LST_VAR.HTM"), advancedMask_(advancedMask) {}
+    : CBaseDlg(ins::kDialog, nullptr, "DLG_LST_VAR.HTM"), advancedMask_(advancedMask) {}
 
 bool CInsVarDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
@@ -35,19 +46,19 @@ void CInsVarDlg::Choose(int category) {
   static constexpr int32_t kMasks[4] = {1, 2, 4, 8};
   const bool advanced = category == 4;
   const int32_t mask = advanced ? advancedMask_ : kMasks[category];
-  ResetContent(kList);
+  ResetContent(ins::List);
   for (size_t i = 0; i < rows_.size(); ++i) {
     const PrintVarRow& r = rows_[i];
     if ((r.mask & mask) == 0 || r.advanced != advanced) continue;
-    SetItemData(kList, AddString(kList, r.name), int64_t(i));
+    SetItemData(ins::List, AddString(ins::List, r.name), int64_t(i));
   }
-  SetFocus(kList);
+  SetFocus(ins::List);
 }
 
 void CInsVarDlg::OnOK() {
-  const int sel = GetCurSel(kList);
+  const int sel = GetCurSel(ins::List);
   if (sel < 0) return;
-  chosen_ = int(GetItemData(kList, sel));
+  chosen_ = int(GetItemData(ins::List, sel));
   EndDialog(ui::kIdOk);
 }
 

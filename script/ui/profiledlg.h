@@ -15,8 +15,6 @@ class CScript;
 
 class CProfileDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 245;
-  static constexpr int kList = 1004;
   explicit CProfileDlg(const CScript& script);
 
  protected:
@@ -41,11 +39,6 @@ std::function<std::vector<PrintVarRow>()>& PrintVarTable();
 
 class CInsVarDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 316;
-  static constexpr int kList = 1004;
-  // Category buttons: Common, Vouchers, Accounting Entry, Item Entries, Advanced.
-  static constexpr int kCategory[5] = {1899, 1110, 1044, 1085, 1904};
-
   explicit CInsVarDlg(int32_t advancedMask);
   // After IDOK: the chosen variable's number.
   int Chosen() const { return chosen_; }

@@ -6,6 +6,7 @@
 
 #include "core/values/company_context.h"
 #include "core/values/date.h"
+#include "ids/dialogs/script.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "platform/ui/keys.h"
@@ -13,18 +14,27 @@
 
 namespace script {
 
+namespace ctl = dlgid::script_form;
+
 const std::array<int, CScriptForm::kLabels> CScriptForm::kLabelIds = {
-    1776, 1777, 1778, 1779, 1780, 1781, 1782, 1783, 1802, 1803, 1078, 1495, 1080, 1784, 1785, 1786,
-    1787, 1788, 1789, 1790, 1791, 1792, 1793, 1794, 1795, 1796, 1797, 1798, 1799, 1800, 1801, 1807,
-    1804, 1805, 1806, 1808, 1809, 1810, 1811, 1812, 1813, 1814, 1815, 1816, 1817, 1818, 1819, 1820,
-    1821, 1822, 1823, 1824, 1825, 1826, 1827, 1828, 1829, 1830, 1831, 1832, 1079, 1496, 1081, 1833};
+    ctl::Label1, ctl::Label2, ctl::Label3, ctl::Label4, ctl::Label5, ctl::Label6, ctl::Label7, ctl::Label8,
+    ctl::Label9, ctl::Label10, ctl::Label11, ctl::Label12, ctl::Label13, ctl::Label14, ctl::Label15, ctl::Label16,
+    ctl::Label17, ctl::Label18, ctl::Label19, ctl::Label20, ctl::Label21, ctl::Label22, ctl::Label23, ctl::Label24,
+    ctl::Label25, ctl::Label26, ctl::Label27, ctl::Label28, ctl::Label29, ctl::Label30, ctl::Label31, ctl::Label32,
+    ctl::Label33, ctl::Label34, ctl::Label35, ctl::Label36, ctl::Label37, ctl::Label38, ctl::Label39, ctl::Label40,
+    ctl::Label41, ctl::Label42, ctl::Label43, ctl::Label44, ctl::Label45, ctl::Label46, ctl::Label47, ctl::Label48,
+    ctl::Label49, ctl::Label50, ctl::Label51, ctl::Label52, ctl::Label53, ctl::Label54, ctl::Label55, ctl::Label56,
+    ctl::Label57, ctl::Label58, ctl::Label59, ctl::Label60, ctl::Label61, ctl::Label62, ctl::Label63, ctl::Label64};
 const std::array<int, CScriptForm::kEdits> CScriptForm::kEditIds = {
-    1270, 1254, 1256, 1258, 1260, 1262, 1264, 1266, 1268, 1271, 1272, 1274, 1275, 1276, 1277, 1278,
-    1279, 1280, 1281, 1273, 1283, 1284, 1285, 1286, 1287, 1288, 1289, 1290, 1291, 1292, 1293, 1282};
-const std::array<int, CScriptForm::kCombos> CScriptForm::kComboIds = {1255, 1269, 1257, 1259, 1261, 1263, 1265, 1267};
+    ctl::Edit1, ctl::Edit2, ctl::Edit3, ctl::Edit4, ctl::Edit5, ctl::Edit6, ctl::Edit7, ctl::Edit8, ctl::Edit9,
+    ctl::Edit10, ctl::Edit11, ctl::Edit12, ctl::Edit13, ctl::Edit14, ctl::Edit15, ctl::Edit16, ctl::Edit17,
+    ctl::Edit18, ctl::Edit19, ctl::Edit20, ctl::Edit21, ctl::Edit22, ctl::Edit23, ctl::Edit24, ctl::Edit25,
+    ctl::Edit26, ctl::Edit27, ctl::Edit28, ctl::Edit29, ctl::Edit30, ctl::Edit31, ctl::Edit32};
+const std::array<int, CScriptForm::kCombos> CScriptForm::kComboIds = {
+    ctl::Combo1, ctl::Combo2, ctl::Combo3, ctl::Combo4, ctl::Combo5, ctl::Combo6, ctl::Combo7, ctl::Combo8};
 
 CScriptForm::CScriptForm(CScript& script, int form, int focusField)
-    : CBaseDlg(kTemplate, nullptr, "DLG_FORM.HTM"), script_(script), form_(form), focusField_(focusField) {}
+    : CBaseDlg(ctl::kDialog, nullptr, "DLG_FORM.HTM"), script_(script), form_(form), focusField_(focusField) {}
 
 const uint8_t* CScriptForm::Record() const { return script_.File().Rec(kTabForms, form_); }
 
@@ -157,7 +167,7 @@ void CScriptForm::Layout() {
   const ui::Rect strip = DialogUnitsToPixels(ui::Rect{0, 0, 62, 4});
   const ui::Rect button = DialogUnitsToPixels(ui::Rect{0, 0, 50, 14});
   const int left = client.Width() - strip.Width();
-  MoveCtrl(kFrame, ui::Rect{strip.Height(), 0, left - strip.Height(), client.Height() - strip.Height()});
+  MoveCtrl(ctl::Frame, ui::Rect{strip.Height(), 0, left - strip.Height(), client.Height() - strip.Height()});
   const int bx = left + (strip.Width() - button.Width()) / 2;
   MoveCtrl(ui::kIdOk, ui::Rect{bx, 2 * strip.Height(), bx + button.Width(), 2 * strip.Height() + button.Height()});
   const int cy = 3 * strip.Height() + button.Height();

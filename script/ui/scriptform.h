@@ -17,12 +17,10 @@ class CScript;
 
 class CScriptForm : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 211;
   static constexpr int kLabels = 64, kEdits = 32, kCombos = 8;
   static const std::array<int, kLabels> kLabelIds;
   static const std::array<int, kEdits> kEditIds;
   static const std::array<int, kCombos> kComboIds;
-  static constexpr int kFrame = 1193;
 
   // `focusField`: the field to focus, -1 the first that is not a label.
   CScriptForm(CScript& script, int form, int focusField);

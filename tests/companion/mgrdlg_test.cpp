@@ -11,6 +11,7 @@
 #include "companion/update_check.h"
 #include "core/company/mgrlock.h"
 #include "core/store/reclist.h"
+#include "ids/dialogs/companion.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/help.h"
@@ -81,7 +82,7 @@ TEST_F(MgrDlgTest, HidesAfterTwoSecondsAndCloseOnlyHides) {
     EXPECT_EQ(dlg.Tray().Icon().BitmapId(), 128);
     EXPECT_EQ(dlg.Tray().Icon().Tooltip(), "KORVO Manager");
     EXPECT_TRUE(dlg.IsShown());
-    EXPECT_FALSE(dlg.IsVisible(CMgrDlg::kStopExitButton));  // the icon's menu has it
+    EXPECT_FALSE(dlg.IsVisible(dlgid::tamsel::mgr::StopExit));  // the icon's menu has it
     dlg.Tick();
     EXPECT_TRUE(dlg.IsShown());
     dlg.Tick();
@@ -118,8 +119,8 @@ TEST_F(MgrDlgTest, HidesAfterTwoSecondsAndCloseOnlyHides) {
 TEST_F(MgrDlgTest, WithoutANotificationAreaTheWindowWasUnreachable) {
   dlg.hasTray = false;
   Run([&](DialogDriver& d) {
-    ASSERT_TRUE(dlg.IsVisible(CMgrDlg::kStopExitButton));
-    EXPECT_EQ(d.Text(CMgrDlg::kStopExitButton), "Stop and Exit KORVO Manager");
+    ASSERT_TRUE(dlg.IsVisible(dlgid::tamsel::mgr::StopExit));
+    EXPECT_EQ(d.Text(dlgid::tamsel::mgr::StopExit), "Stop and Exit KORVO Manager");
     for (int i = 0; i < 5; ++i) dlg.Tick();
     EXPECT_TRUE(dlg.IsShown());
     EXPECT_FALSE(dlg.IsMinimized());
@@ -132,7 +133,7 @@ TEST_F(MgrDlgTest, WithoutANotificationAreaTheWindowWasUnreachable) {
     EXPECT_TRUE(dlg.IsMinimized());
     EXPECT_FALSE(d.Ended());
     dlg.OnOpen();
-    d.Click(CMgrDlg::kStopExitButton);
+    d.Click(dlgid::tamsel::mgr::StopExit);
     EXPECT_TRUE(d.Ended());
   });
 }
@@ -342,7 +343,7 @@ TEST(MgrApp, PipeAtAStartFileStoppedTheCompanion) {
   ASSERT_EQ(mkfifo((dir / "tamsel.cnf").c_str(), 0644), 0);
   {
     ModalScript script;
-    script.Expect(102, [](DialogDriver& d) { d.Click(CMgrDlg::kStopExitButton); });
+    script.Expect(102, [](DialogDriver& d) { d.Click(dlgid::tamsel::mgr::StopExit); });
     EXPECT_EQ(companion::CMgrApp().InitInstance(dir.path()), 0);
     EXPECT_TRUE(script.Failures().empty());
     EXPECT_EQ(script.Pending(), 0u);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "ids/dialogs/printing.h"
+#include "ids/dialogs/vouprint.h"
 #include "testdata/books_gen.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/host/msgbox.h"
@@ -143,7 +145,7 @@ TEST_F(PdfPrinterWithALaserTest, TrialBalanceChosenForSaveAsPdfInItsPrintDialogP
     AltKey(d, 'P');  // Print
     Esc(d);
   });
-  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
     AltKey(d, 'N');  // Options: the stationery's Printer Options
     AltKey(d, 'L');  // Landscape
     AltKey(d, 'T');  // Fit in Page: the columns across one sheet
@@ -152,14 +154,14 @@ TEST_F(PdfPrinterWithALaserTest, TrialBalanceChosenForSaveAsPdfInItsPrintDialogP
     pagesOutput = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).PagesOutput();
     Esc(d);
   });
-  script.Expect(printing::CPrnOptDlg::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(ComboItems(d, printing::CPrnOptDlg::kPrinter),
+  script.Expect(dlgid::prn_opt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(ComboItems(d, dlgid::prn_opt::Printer),
               (std::vector<std::string>{"Office Laser", "Save as PDF"}));
-    EXPECT_EQ(ComboText(d, printing::CPrnOptDlg::kPrinter), "Office Laser");
+    EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Office Laser");
     AltKey(d, 'G');  // the graphic printer list
-    EXPECT_EQ(d.FocusId(), printing::CPrnOptDlg::kPrinter);
+    EXPECT_EQ(d.FocusId(), dlgid::prn_opt::Printer);
     d.Key(ui::kVkDown);
-    EXPECT_EQ(ComboText(d, printing::CPrnOptDlg::kPrinter), "Save as PDF");
+    EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
     Ok(d);
   });
   const std::string pdf = out / "trial.pdf";
@@ -228,13 +230,13 @@ TEST_F(PdfPrinterWithALaserTest, AVoucherPrintedOnSaveGoesToTheFileAnsweredAndCa
   vouprint::VPrnFmt edited = f;
   vouprint::DesignHooks hooks;
   vouprint::CEdVFmtOpt options(edited, hooks);
-  script.Expect(vouprint::CEdVFmtOpt::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(ComboItems(d, vouprint::CEdVFmtOpt::kPrinter), (std::vector<std::string>{"Office Laser", "Save as PDF"}));
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(ComboItems(d, dlgid::ed_v_fmt_opt::Printer), (std::vector<std::string>{"Office Laser", "Save as PDF"}));
     AltKey(d, 'G');  // Graphic printer
     d.Key(ui::kVkTab);
-    EXPECT_EQ(d.FocusId(), vouprint::CEdVFmtOpt::kPrinter);
+    EXPECT_EQ(d.FocusId(), dlgid::ed_v_fmt_opt::Printer);
     d.Key(ui::kVkDown);
-    EXPECT_EQ(ComboText(d, vouprint::CEdVFmtOpt::kPrinter), "Save as PDF");
+    EXPECT_EQ(ComboText(d, dlgid::ed_v_fmt_opt::Printer), "Save as PDF");
     Ok(d);
   });
   ASSERT_EQ(options.DoModal(), ui::kIdOk);
@@ -314,10 +316,10 @@ TEST_F(PdfPrinterProgramTest, WithoutAPrinterTheListsOfferSaveAsPdfFirstAndTakeI
   // Customize > Report Format: its Printer Options offer it, chosen.
   const int reportFormat = MenuCommand({"Customize", "Report Format ..."});
   ASSERT_NE(reportFormat, 0);
-  script.Expect(printing::CPrnOptDlg::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(ComboItems(d, printing::CPrnOptDlg::kPrinter), std::vector<std::string>{"Save as PDF"});
-    EXPECT_EQ(ComboText(d, printing::CPrnOptDlg::kPrinter), "Save as PDF");
-    EXPECT_EQ(d.dialog().GetCheck(printing::CPrnOptDlg::kWindows), 1);
+  script.Expect(dlgid::prn_opt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(ComboItems(d, dlgid::prn_opt::Printer), std::vector<std::string>{"Save as PDF"});
+    EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::prn_opt::Windows), 1);
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(reportFormat));
@@ -330,9 +332,9 @@ TEST_F(PdfPrinterProgramTest, WithoutAPrinterTheListsOfferSaveAsPdfFirstAndTakeI
   f.paperSize = print::kPaperA4;
   vouprint::DesignHooks hooks;
   vouprint::CEdVFmtOpt options(f, hooks);
-  script.Expect(vouprint::CEdVFmtOpt::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(ComboItems(d, vouprint::CEdVFmtOpt::kPrinter), std::vector<std::string>{"Save as PDF"});
-    EXPECT_EQ(ComboText(d, vouprint::CEdVFmtOpt::kPrinter), "Save as PDF");
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(ComboItems(d, dlgid::ed_v_fmt_opt::Printer), std::vector<std::string>{"Save as PDF"});
+    EXPECT_EQ(ComboText(d, dlgid::ed_v_fmt_opt::Printer), "Save as PDF");
     Ok(d);
   });
   ASSERT_EQ(options.DoModal(), ui::kIdOk);

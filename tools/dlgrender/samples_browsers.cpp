@@ -8,6 +8,7 @@
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
 #include "browsers/ui/browsedlg.h"
+#include "ids/dialogs/browsers.h"
 #include "testdata/books_gen.h"
 #include "browsers/ui/brfilterdlg.h"
 #include "browsers/ui/broptdlg.h"
@@ -110,7 +111,7 @@ class SampleBrowse : public browsers::CBrowseDlg {
   script::BrowseContext ctx;
 };
 
-const Sample kBrowse("", 134, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kBrowse("", dlgid::browse::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleBrowse>(variant);
 });
 
@@ -132,7 +133,8 @@ class SampleSortData : public SortSample, public browsers::CSortDataDlg {
   SampleSortData() : CSortDataDlg(def, {&cols[0], &cols[1], &cols[2], &cols[3]}) {}
 };
 
-const Sample kSortData("", 358, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSortData>(); });
+const Sample kSortData("", dlgid::sort_data::kDialog,
+                       [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSortData>(); });
 
 // Percentage Mode on a selected balance and its column's total.
 struct PercentSample {
@@ -143,7 +145,8 @@ class SamplePercent : public PercentSample, public browsers::CPercentDlg {
  public:
   SamplePercent() : CPercentDlg(48210.5, 612870.25, base, decimals) {}
 };
-const Sample kPercent("", 223, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SamplePercent>(); });
+const Sample kPercent("", dlgid::percent::kDialog,
+                      [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SamplePercent>(); });
 
 // Manage Columns over a trial balance's columns, one of them hidden.
 struct ColSample {
@@ -167,9 +170,11 @@ class SampleColumns : public ColSample, public browsers::CColMastDlg {
  public:
   SampleColumns() : CColMastDlg(order, tracked, 7) {}
 };
-const Sample kColumns("", 266, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColumns>(); });
+const Sample kColumns("", dlgid::col_mast::kDialog,
+                      [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColumns>(); });
 
-const Sample kFont("", 180, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<browsers::CBrFontDlg>(); });
+const Sample kFont("", dlgid::br_font::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<browsers::CBrFontDlg>(); });
 
 // Jump to Browser over a "Browse" menu of a few reports.
 struct JumpSample {
@@ -188,7 +193,8 @@ class SampleJump : public JumpSample, public browsers::CBrJumpDlg {
  public:
   SampleJump() : CBrJumpDlg(menu) {}
 };
-const Sample kJump("", 256, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleJump>(); });
+const Sample kJump("", dlgid::br_jump::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleJump>(); });
 
 // Filters of a day book: two conditions in set 1, one in set 3.
 struct FilterSample {
@@ -226,12 +232,14 @@ class SampleFilters : public FilterSample, public browsers::CBrFilterDlg {
  public:
   SampleFilters() : CBrFilterDlg(block, cols, vouSel, true) {}
 };
-const Sample kFilters("", 204, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleFilters>(); });
+const Sample kFilters("", dlgid::br_filter::kDialog,
+                      [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleFilters>(); });
 class SampleCond : public FilterSample, public browsers::CBrCondDlg {
  public:
   SampleCond() : CBrCondDlg(cond, cols) {}
 };
-const Sample kCond("", 137, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleCond>(); });
+const Sample kCond("", dlgid::br_cond::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleCond>(); });
 
 // Save Browser of a browser with a parameter text.
 struct SaveSample {
@@ -246,7 +254,8 @@ class SampleSave : public SaveSample, public browsers::CBrSaveDlg {
  public:
   SampleSave() : CBrSaveDlg(rec) {}
 };
-const Sample kSave("", 277, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSave>(); });
+const Sample kSave("", dlgid::br_save::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSave>(); });
 
 // Saved Browsers over a folder of three saved browsers.
 struct ListSample {
@@ -271,7 +280,8 @@ class SampleList : public ListSample, public browsers::CLstSvBr {
  public:
   SampleList() : CLstSvBr(svbr, 0, nullptr, [](int n) { return n == 1 ? std::string("Ctrl+F9") : std::string(); }) {}
 };
-const Sample kList("", 305, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleList>(); });
+const Sample kList("", dlgid::lst_sv_br::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleList>(); });
 
 
 // Options of a day book: three options (variant 0, five rows of space) or
@@ -290,7 +300,7 @@ class SampleOptions : public OptSample, public browsers::CBrOptDlg {
  public:
   explicit SampleOptions(int variant) : CBrOptDlg(Captions(variant), states) {}
 };
-const Sample kOptions("", 328, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kOptions("", dlgid::br_opt::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleOptions>(variant);
 });
 
@@ -303,7 +313,8 @@ class SampleRecon : public ReconSample, public browsers::CReconDate {
  public:
   SampleRecon() : CReconDate(&vouDate, &recon) {}
 };
-const Sample kRecon("", 271, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleRecon>(); });
+const Sample kRecon("", dlgid::recon_date::kDialog,
+                    [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleRecon>(); });
 
 // Daily Balances of the cash account of generated books, in the year's
 // eleventh month (a February).
@@ -317,7 +328,7 @@ int SampleCash() {
   }
   return made ? books.cash : -1;
 }
-const Sample kDaily("", 260, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kDaily("", dlgid::daily_bal::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   const int cash = SampleCash();
   return std::make_unique<browsers::CDailyBalDlg>(cash, 0, false, variant == 1 ? 1 : 10);
 });

@@ -11,6 +11,7 @@
 #include "exchange/ui/htmlparamdlg.h"
 #include "exchange/ui/restoredlg.h"
 #include "exchange/ui/txtdlgs.h"
+#include "ids/dialogs/exchange.h"
 #include "platform/sys/fs.h"
 
 namespace dlgrender {
@@ -47,24 +48,24 @@ std::string SampleBackups() {
   return dir;
 }
 
-const Sample kDlg352{"", 352, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kDlg352{"", dlgid::restore::kDialog, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<exchange::CRestoreDlg>(SampleBackups(), nullptr);
 }};
 
 // Variant 0: duplicates ignored (overwrite off and greyed); 1: overwritten.
-const Sample kDlg339{"", 339, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kDlg339{"", dlgid::imp_opt::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   core::Global().importKeepExisting = variant == 1 ? 0 : 1;
   core::Global().importOverwrite = variant == 1 ? 1 : 0;
   return std::make_unique<exchange::CImpOptDlg>();
 }};
 
-const Sample kDlg322{"", 322, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kDlg322{"", dlgid::exp::kDialog, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<exchange::CExpDlg>([](int, int) {});
 }};
 
 // Variant 0: a new export (empty choices); 1: the choices kept after No to
 // the overwrite question.
-const Sample kDlg291{"", 291, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kDlg291{"", dlgid::html_param::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   static exchange::HtmlParam param;
   param = {};
   if (variant == 1) param = {"/home/ravi/reports/trial-balance.htm", 3, "Figures before the audit adjustments."};
@@ -72,7 +73,7 @@ const Sample kDlg291{"", 291, [](int variant) -> std::unique_ptr<ui::Dialog> {
 }};
 
 // A program folder whose "extmpl" holds three templates.
-const Sample kDlg314{"", 314, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kDlg314{"", dlgid::exl_tmpl::kDialog, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   char tmpl[] = "/tmp/dlgrender-XXXXXX";
   const std::string program = mkdtemp(tmpl);
   core::Global().SetProgramPath(program);

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "ids/dialogs/printing.h"
 #include "printing/ui/asrpt.h"
 #include "printing/ui/brprnopt.h"
 #include "printing/ui/colwidthdlg.h"
@@ -40,14 +41,14 @@ class SampleLstRVar : public printing::CLstRVar {
   bool OnInitDialog() override {
     CLstRVar::OnInitDialog();
     if (variant_) {
-      SetCurSel(kCategories, 2);
-      SendCommand(kCategories, ui::kSelChange);
-      SetCurSel(kVariables, 6);
-      SendCommand(kVariables, ui::kSelChange);
-      SetText(kEntry, "2");
-      CheckRadio(kWithCrDr, kOnlyCr, kWithoutCrDr);
-      CheckRadio(kCurrency, kDigits4, kDigits0 + 2);
-      SendCommand(kWithoutCrDr);
+      SetCurSel(dlgid::lst_r_var::Categories, 2);
+      SendCommand(dlgid::lst_r_var::Categories, ui::kSelChange);
+      SetCurSel(dlgid::lst_r_var::Variables, 6);
+      SendCommand(dlgid::lst_r_var::Variables, ui::kSelChange);
+      SetText(dlgid::lst_r_var::Entry, "2");
+      CheckRadio(dlgid::lst_r_var::WithCrDr, dlgid::lst_r_var::OnlyCr, dlgid::lst_r_var::WithoutCrDr);
+      CheckRadio(dlgid::lst_r_var::Currency, dlgid::lst_r_var::Digits4, dlgid::lst_r_var::Digits0 + 2);
+      SendCommand(dlgid::lst_r_var::WithoutCrDr);
     }
     return true;
   }
@@ -56,7 +57,7 @@ class SampleLstRVar : public printing::CLstRVar {
   int variant_;
 };
 
-const Sample kLstRVar("", 324, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kLstRVar("", dlgid::lst_r_var::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleLstRVar>(variant);
 });
 
@@ -103,7 +104,7 @@ class SampleView : public printing::CDlgView {
   std::FILE* file_;
 };
 
-const Sample kView("", 250, [](int) -> std::unique_ptr<ui::Dialog> {
+const Sample kView("", dlgid::dlg_view::kDialog, [](int) -> std::unique_ptr<ui::Dialog> {
   int records = 0;
   std::FILE* f = SampleViewFile(80, records);
   return std::make_unique<SampleView>(f, records);
@@ -125,7 +126,8 @@ class SampleAsRpt : public AsRptSample, public printing::CAsRpt {
   SampleAsRpt() : CAsRpt(record, nullptr) {}
 };
 
-const Sample kAsRpt("", 275, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleAsRpt>(); });
+const Sample kAsRpt("", dlgid::as_rpt::kDialog,
+                    [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleAsRpt>(); });
 
 struct PrnOptSample {
   PrnOptSample() {
@@ -148,11 +150,11 @@ class SamplePrnOpt : public PrnOptSample, public printing::CPrnOptDlg {
   }
 };
 
-const Sample kPrnOpt("", 301, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kPrnOpt("", dlgid::prn_opt::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SamplePrnOpt>(variant);
 });
 
-const Sample kRptType("", 194, [](int) -> std::unique_ptr<ui::Dialog> {
+const Sample kRptType("", dlgid::rpt_type::kDialog, [](int) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<printing::CRptTypeDlg>("Print &Day Book", true, false);
 });
 
@@ -276,13 +278,13 @@ class SampleBrPrnOpt : public BrPrnOptSample, public printing::CBrPrnOpt {
     CBrPrnOpt::OnInitDialog();
     const printing::PageMetrics& m = Layout().Metrics();
     const int strip = m.resX / 2 + (m.resX / 2 + m.pageW) * Layout().Bands().count;
-    const double zoom = double(CtrlRect(kArea).Width()) / strip;
+    const double zoom = double(CtrlRect(dlgid::br_prn_opt::Area).Width()) / strip;
     SetZoom(zoom, zoom);
     return true;
   }
 };
 
-const Sample kBrPrnOpt("", 299, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kBrPrnOpt("", dlgid::br_prn_opt::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleBrPrnOpt>(variant);
 });
 
@@ -291,7 +293,8 @@ class SampleColWidth : public BrPrnOptSample, public printing::CColWidthDlg {
   SampleColWidth() : BrPrnOptSample(0), CColWidthDlg(cols, source) {}
 };
 
-const Sample kColWidth("", 333, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColWidth>(); });
+const Sample kColWidth("", dlgid::col_width::kDialog,
+                       [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColWidth>(); });
 
 // The visible columns in bands of a text page, as the browser places them.
 void SamplePlace(const std::vector<printing::RptColEntry>& cols, printing::RptPlacement& placement) {
@@ -352,11 +355,11 @@ class SampleRptCol : public RptColSample, public printing::CRptColDlg {
   }
 };
 
-const Sample kRptCol("", 280, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kRptCol("", dlgid::rpt_col::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleRptCol>(variant);
 });
 
-const Sample kPrnFonts("", 282, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kPrnFonts("", dlgid::prn_fonts::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   printing::RptBodyFont body;
   body.size = -11;
   body.face = "Liberation Serif";
@@ -397,7 +400,7 @@ class SampleHdrFtr : public BandSample, public printing::CHdrFtrDlg {
   int variant_;
 };
 
-const Sample kHdrFtr("", 234, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kHdrFtr("", dlgid::hdr_ftr::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   printing::Band band = printing::DefaultRptFormat(0).bands[printing::RptFormat::kFirstHeader];
   band.lines[1].cells[0].text = "{today}";
   band.lines[1].cells[0].size = -9;
@@ -422,7 +425,8 @@ class SampleRptFmt : public RptFormatSample, public printing::CRptFmtDlg {
   SampleRptFmt() : CRptFmtDlg(format, false) {}
 };
 
-const Sample kRptFmt("", 239, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleRptFmt>(); });
+const Sample kRptFmt("", dlgid::rpt_fmt::kDialog,
+                     [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleRptFmt>(); });
 
 class SamplePrnSetup : public RptFormatSample, public printing::CPrnSetupDlg {
  public:
@@ -432,7 +436,7 @@ class SamplePrnSetup : public RptFormatSample, public printing::CPrnSetupDlg {
   }
 };
 
-const Sample kPrnSetup("", 281, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kPrnSetup("", dlgid::prn_setup::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SamplePrnSetup>(variant);
 });
 

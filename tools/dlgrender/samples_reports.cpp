@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ids/dialogs/browsers.h"
 #include "testdata/books_gen.h"
 #include "browsers/ui/ratiodlg.h"
 #include "browsers/ui/statdlg.h"
@@ -46,11 +47,11 @@ ReportBooks& Books() {
 }
 
 // Variant 0 all ratios, 1 the Current Ratio's figures.
-const Sample kRatios("", 193, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kRatios("", dlgid::ratio::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   ReportBooks& b = Books();
   return std::make_unique<browsers::CRatioDlg>(variant == 1 ? 3 : -1, nullptr, &b.year);
 });
-const Sample kStatistics("", 274, [](int) -> std::unique_ptr<ui::Dialog> {
+const Sample kStatistics("", dlgid::stat::kDialog, [](int) -> std::unique_ptr<ui::Dialog> {
   ReportBooks& b = Books();
   return std::make_unique<browsers::CStatDlg>(nullptr, &b.year);
 });

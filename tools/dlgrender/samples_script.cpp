@@ -5,6 +5,7 @@
 
 #include "core/values/company_context.h"
 #include "core/values/date.h"
+#include "ids/dialogs/script.h"
 #include "script/script.h"
 #include "script/ui/paneldlg.h"
 #include "script/ui/profiledlg.h"
@@ -81,10 +82,13 @@ class SampleProfile : public ScriptHolder, public script::CProfileDlg {
   SampleProfile() : CProfileDlg(s) {}
 };
 
-const Sample kForm("", 211, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleForm>(); });
-const Sample kPanel("", 210, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SamplePanel>(); });
-const Sample kProfile("", 245, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleProfile>(); });
-const Sample kInsVar("", 316, [](int) -> std::unique_ptr<ui::Dialog> {
+const Sample kForm("", dlgid::script_form::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleForm>(); });
+const Sample kPanel("", dlgid::script_panel::kDialog,
+                    [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SamplePanel>(); });
+const Sample kProfile("", dlgid::profile::kDialog,
+                      [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleProfile>(); });
+const Sample kInsVar("", dlgid::ins_var::kDialog, [](int) -> std::unique_ptr<ui::Dialog> {
   script::PrintVarTable() = [] {
     return std::vector<script::PrintVarRow>{
         {"Company Name", 1, false},   {"Company Address", 1, false}, {"Today's Date", 1, false},

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ids/dialogs/vouprint.h"
 #include "vouprint/design/columndlgs.h"
 #include "vouprint/design/copiesdlg.h"
 #include "vouprint/design/edvfmt.h"
@@ -54,7 +55,8 @@ class SampleList : public FormatSample, public vouprint::CLstVouFmt {
  public:
   SampleList() : CLstVouFmt(store, hooks) {}
 };
-const Sample kList("", 263, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleList>(); });
+const Sample kList("", dlgid::lst_vou_fmt::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleList>(); });
 
 class SampleNew : public FormatSample, public vouprint::CNewVFmt {
  public:
@@ -65,7 +67,8 @@ class SampleNew : public FormatSample, public vouprint::CNewVFmt {
   }
   vouprint::NewFmtChoice choice;
 };
-const Sample kNew("", 268, [](int variant) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleNew>(variant); });
+const Sample kNew("", dlgid::new_v_fmt::kDialog,
+                  [](int variant) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleNew>(variant); });
 
 class SampleDesigner : public FormatSample, public vouprint::CEdVFmt {
  public:
@@ -77,7 +80,7 @@ class SampleDesigner : public FormatSample, public vouprint::CEdVFmt {
     if (variant_) {
       View().ZoomIn();
       View().ZoomIn();
-      const ui::Rect r = CtrlRect(kPage);
+      const ui::Rect r = CtrlRect(dlgid::ed_v_fmt::Page);
       View().Redraw(r.Width(), r.Height(), &View().HeaderShown(), 0);
       UpdateButtons();
     }
@@ -87,7 +90,7 @@ class SampleDesigner : public FormatSample, public vouprint::CEdVFmt {
  private:
   int variant_;
 };
-const Sample kDesigner("", 258, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kDesigner("", dlgid::ed_v_fmt::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleDesigner>(variant);
 });
 
@@ -95,25 +98,29 @@ class SampleColumns : public FormatSample, public vouprint::CLstVFmtCol {
  public:
   SampleColumns() : CLstVFmtCol(invoice, hooks) {}
 };
-const Sample kColumns("", 261, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColumns>(); });
+const Sample kColumns("", dlgid::lst_v_fmt_col::kDialog,
+                      [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColumns>(); });
 
 class SampleColumn : public FormatSample, public vouprint::CEdVFmtCol {
  public:
   SampleColumn() : CEdVFmtCol(invoice.column[2], hooks) {}
 };
-const Sample kColumn("", 259, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColumn>(); });
+const Sample kColumn("", dlgid::ed_v_fmt_col::kDialog,
+                     [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleColumn>(); });
 
 class SampleText : public FormatSample, public vouprint::CEdVFmtText {
  public:
   SampleText() : CEdVFmtText(invoice.header.texts[0], 3, true, hooks) {}
 };
-const Sample kText("", 262, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleText>(); });
+const Sample kText("", dlgid::ed_v_fmt_text::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleText>(); });
 
 class SampleSurf : public FormatSample, public vouprint::CEdSurf {
  public:
   SampleSurf() : CEdSurf(invoice.surface[0], false) {}
 };
-const Sample kSurf("", 292, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSurf>(); });
+const Sample kSurf("", dlgid::ed_surf::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleSurf>(); });
 
 class SampleOptions : public FormatSample, public vouprint::CEdVFmtOpt {
  public:
@@ -130,7 +137,7 @@ class SampleOptions : public FormatSample, public vouprint::CEdVFmtOpt {
     return f;
   }
 };
-const Sample kOptions("", 265, [](int variant) -> std::unique_ptr<ui::Dialog> {
+const Sample kOptions("", dlgid::ed_v_fmt_opt::kDialog, [](int variant) -> std::unique_ptr<ui::Dialog> {
   return std::make_unique<SampleOptions>(variant);
 });
 
@@ -138,13 +145,15 @@ class SampleCopies : public FormatSample, public vouprint::CCopiesDlg {
  public:
   SampleCopies() : CCopiesDlg(invoice) {}
 };
-const Sample kCopies("", 298, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleCopies>(); });
+const Sample kCopies("", dlgid::copies::kDialog,
+                     [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleCopies>(); });
 
 class SampleHtml : public FormatSample, public vouprint::CVfHtml {
  public:
   SampleHtml() : CVfHtml(invoice, hooks) { invoice.htmLoopType = 1; }
 };
-const Sample kHtml("", 270, [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleHtml>(); });
+const Sample kHtml("", dlgid::vf_html::kDialog,
+                   [](int) -> std::unique_ptr<ui::Dialog> { return std::make_unique<SampleHtml>(); });
 
 }  // namespace
 }  // namespace dlgrender

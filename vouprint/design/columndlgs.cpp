@@ -6,9 +6,14 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ids/dialogs/vouprint.h"
 #include "vouprint/design/sectiondlgs.h"
 
 namespace vouprint {
+
+namespace col = dlgid::ed_v_fmt_col;
+namespace cols = dlgid::lst_v_fmt_col;
+
 namespace {
 
 int32_t ReadInt(const std::string& text, size_t maxChars) {
@@ -18,21 +23,21 @@ int32_t ReadInt(const std::string& text, size_t maxChars) {
 }  // namespace
 
 CEdVFmtCol::CEdVFmtCol(VPrnColumn& column, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_EDVFMTCOL.HTM"), col_(column), hooks_(hooks) {}
+    : CBaseDlg(col::kDialog, parent, "DLG_EDVFMTCOL.HTM"), col_(column), hooks_(hooks) {}
 
 bool CEdVFmtCol::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  const int a = col_.align & PrnFont::kAlignCenter ? kCenter : col_.align & PrnFont::kAlignRight ? kRight : kLeft;
+  const int a = col_.align & PrnFont::kAlignCenter ? col::Center : col_.align & PrnFont::kAlignRight ? col::Right : col::Left;
   // The radios' ids are no range (1222, 1647, 1223): each is set and asked.
-  for (int id : {kLeft, kCenter, kRight}) SetCheck(id, id == a ? 1 : 0);
-  SetLimit(kWidth, 4);
-  SetText(kWidth, std::to_string(col_.width));
-  for (int id : {kTitle, kTotal, kCarry}) SetLimit(id, int(kTextMax));
-  SetText(kTitle, col_.title.substr(0, kTextMax));
-  SetText(kTotal, col_.total.substr(0, kTextMax));
-  SetText(kCarry, col_.carry.substr(0, kTextMax));
-  for (int id : {kTitle, kTotal, kCarry}) On(id, ui::kEnSetFocus, [this, id] { lastEdit_ = id; });
-  OnClick(kInsertVar, [this] {
+  for (int id : {col::Left, col::Center, col::Right}) SetCheck(id, id == a ? 1 : 0);
+  SetLimit(col::Width, 4);
+  SetText(col::Width, std::to_string(col_.width));
+  for (int id : {col::Title, col::Total, col::Carry}) SetLimit(id, int(kTextMax));
+  SetText(col::Title, col_.title.substr(0, kTextMax));
+  SetText(col::Total, col_.total.substr(0, kTextMax));
+  SetText(col::Carry, col_.carry.substr(0, kTextMax));
+  for (int id : {col::Title, col::Total, col::Carry}) On(id, ui::kEnSetFocus, [this, id] { lastEdit_ = id; });
+  OnClick(col::InsertVar, [this] {
     std::string v;
     if (PickVariable(hooks_, 3, v)) InsertIntoEdit(*this, lastEdit_, v);
   });
@@ -40,22 +45,22 @@ bool CEdVFmtCol::OnInitDialog() {
 }
 
 void CEdVFmtCol::OnOK() {
-  col_.align = GetCheck(kCenter) ? PrnFont::kAlignCenter : GetCheck(kRight) ? PrnFont::kAlignRight : PrnFont::kAlignLeft;
+  col_.align = GetCheck(col::Center) ? PrnFont::kAlignCenter : GetCheck(col::Right) ? PrnFont::kAlignRight : PrnFont::kAlignLeft;
   // A width is a count of characters: a typed negative one is taken as 0.
-  col_.width = std::max(0, ReadInt(GetText(kWidth), 4));
-  col_.title = GetText(kTitle).substr(0, kTextMax);
-  col_.total = GetText(kTotal).substr(0, kTextMax);
-  col_.carry = GetText(kCarry).substr(0, kTextMax);
+  col_.width = std::max(0, ReadInt(GetText(col::Width), 4));
+  col_.title = GetText(col::Title).substr(0, kTextMax);
+  col_.total = GetText(col::Total).substr(0, kTextMax);
+  col_.carry = GetText(col::Carry).substr(0, kTextMax);
   EndDialog(ui::kIdOk);
 }
 
 CLstVFmtCol::CLstVFmtCol(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_LST_VFMTCOL.HTM", 1, 0, 1, &view_),
+    : CBaseDlg(cols::kDialog, parent, "DLG_LST_VFMTCOL.HTM", 1, 0, 1, &view_),
       fmt_(format), hooks_(hooks), cols_(format.column), titleFont_(format.titleFont), totalFont_(format.totalFont) {}
 
 bool CLstVFmtCol::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  view_.Attach(*this, kList);
+  view_.Attach(*this, cols::List);
   view_.SetCellText([this](int row, int, int col) -> std::string {
     if (row < 0 || row >= int(cols_.size())) return {};
     const VPrnColumn& c = cols_[size_t(row)];
@@ -63,22 +68,22 @@ bool CLstVFmtCol::OnInitDialog() {
   });
   view_.Init(nullptr, -1, {{"Title", 40, false}, {"Total", 40, false}, {"Width", 20, true}});
   ShowRows(0);
-  SetCheck(kBorder, fmt_.isBorder ? 1 : 0);
-  SetCheck(kVertical, fmt_.isVertical ? 1 : 0);
-  SetCheck(kTitles, fmt_.tylHeight ? 1 : 0);
-  SetCheck(kTotals, fmt_.isTotal ? 1 : 0);
-  SetCheck(kCarry, fmt_.isCarry ? 1 : 0);
-  SetText(kTitleHeight, std::to_string(fmt_.tylHeight));
+  SetCheck(cols::Border, fmt_.isBorder ? 1 : 0);
+  SetCheck(cols::Vertical, fmt_.isVertical ? 1 : 0);
+  SetCheck(cols::Titles, fmt_.tylHeight ? 1 : 0);
+  SetCheck(cols::Totals, fmt_.isTotal ? 1 : 0);
+  SetCheck(cols::Carry, fmt_.isCarry ? 1 : 0);
+  SetText(cols::TitleHeight, std::to_string(fmt_.tylHeight));
   ApplyRules();
-  SetLimit(kMargin, 3);
-  SetText(kMargin, std::to_string(fmt_.xOffset));
-  for (int id : {kBorder, kTitles, kTotals}) OnClick(id, [this] { ApplyRules(); });
+  SetLimit(cols::Margin, 3);
+  SetText(cols::Margin, std::to_string(fmt_.xOffset));
+  for (int id : {cols::Border, cols::Titles, cols::Totals}) OnClick(id, [this] { ApplyRules(); });
 
   auto editAt = [this](int row) {
     CEdVFmtCol dlg(cols_[size_t(row)], hooks_);
     return dlg.DoModal() == ui::kIdOk;
   };
-  OnClick(kAdd, [this, editAt] {
+  OnClick(cols::Add, [this, editAt] {
     if (int(cols_.size()) >= kMaxAdded) return;
     VPrnColumn c;
     c.width = 10;
@@ -93,9 +98,9 @@ bool CLstVFmtCol::OnInitDialog() {
     const int s = Selected();
     if (s >= 0 && editAt(s)) ShowRows(s);
   };
-  OnClick(kEdit, edit);
-  On(kList, ui::kDblClick, edit);
-  OnClick(kDelete, [this] {
+  OnClick(cols::Edit, edit);
+  On(cols::List, ui::kDblClick, edit);
+  OnClick(cols::Delete, [this] {
     const int s = Selected();
     if (s < 0) return;
     cols_.erase(cols_.begin() + s);
@@ -107,24 +112,24 @@ bool CLstVFmtCol::OnInitDialog() {
     std::swap(cols_[size_t(s)], cols_[size_t(o)]);
     ShowRows(o);
   };
-  OnClick(kUp, [move] { move(-1); });
-  OnClick(kDown, [move] { move(1); });
-  OnClick(kWider, [this] {
+  OnClick(cols::Up, [move] { move(-1); });
+  OnClick(cols::Down, [move] { move(1); });
+  OnClick(cols::Wider, [this] {
     const int s = Selected();
     if (s < 0) return;
     ++cols_[size_t(s)].width;
     ShowRows(s);
   });
-  OnClick(kNarrower, [this] {
+  OnClick(cols::Narrower, [this] {
     const int s = Selected();
     if (s < 0 || cols_[size_t(s)].width <= 0) return;
     --cols_[size_t(s)].width;
     ShowRows(s);
   });
-  OnClick(kTitleFont, [this] {
+  OnClick(cols::TitleFont, [this] {
     if (hooks_.pickFont) hooks_.pickFont(titleFont_);
   });
-  OnClick(kTotalFont, [this] {
+  OnClick(cols::TotalFont, [this] {
     if (hooks_.pickFont) hooks_.pickFont(totalFont_);
   });
   return true;
@@ -144,29 +149,29 @@ void CLstVFmtCol::ShowRows(int select) {
 
 void CLstVFmtCol::ApplyRules() {
   const bool any = !cols_.empty();
-  for (int id : {kBorder, kTitles, kTotals, kCarry}) {
+  for (int id : {cols::Border, cols::Titles, cols::Totals, cols::Carry}) {
     Enable(id, any);
     if (!any) SetCheck(id, 0);
   }
-  const bool border = GetCheck(kBorder) != 0;
-  Enable(kVertical, border);
-  if (!border) SetCheck(kVertical, 0);
-  const bool titles = GetCheck(kTitles) != 0;
-  for (int id : {kTitleHeight, kTitleHeightLabel, kTitleFont}) Enable(id, titles);
-  Enable(kTotalFont, GetCheck(kTotals) != 0);
+  const bool border = GetCheck(cols::Border) != 0;
+  Enable(cols::Vertical, border);
+  if (!border) SetCheck(cols::Vertical, 0);
+  const bool titles = GetCheck(cols::Titles) != 0;
+  for (int id : {cols::TitleHeight, cols::TitleHeightLabel, cols::TitleFont}) Enable(id, titles);
+  Enable(cols::TotalFont, GetCheck(cols::Totals) != 0);
 }
 
 void CLstVFmtCol::OnOK() {
   fmt_.column = cols_;
   // The table starts this many cells from the page's left edge: not before it.
-  fmt_.xOffset = std::max(0, ReadInt(GetText(kMargin), 9));
+  fmt_.xOffset = std::max(0, ReadInt(GetText(cols::Margin), 9));
   fmt_.titleFont = titleFont_;
   fmt_.totalFont = totalFont_;
-  fmt_.isBorder = GetCheck(kBorder) ? 1 : 0;
-  fmt_.isVertical = GetCheck(kVertical) ? 1 : 0;
-  fmt_.tylHeight = GetCheck(kTitles) ? std::clamp(ReadInt(GetText(kTitleHeight), 9), 0, kMaxTitleHeight) : 0;
-  fmt_.isTotal = GetCheck(kTotals) ? 1 : 0;
-  fmt_.isCarry = GetCheck(kCarry) ? 1 : 0;
+  fmt_.isBorder = GetCheck(cols::Border) ? 1 : 0;
+  fmt_.isVertical = GetCheck(cols::Vertical) ? 1 : 0;
+  fmt_.tylHeight = GetCheck(cols::Titles) ? std::clamp(ReadInt(GetText(cols::TitleHeight), 9), 0, kMaxTitleHeight) : 0;
+  fmt_.isTotal = GetCheck(cols::Totals) ? 1 : 0;
+  fmt_.isCarry = GetCheck(cols::Carry) ? 1 : 0;
   EndDialog(ui::kIdOk);
 }
 

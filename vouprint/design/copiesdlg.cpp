@@ -6,18 +6,21 @@
 
 #include "core/host/msgbox.h"
 #include "dialogs/acceptdlg.h"
+#include "ids/dialogs/vouprint.h"
 
 namespace vouprint {
 
+namespace ctl = dlgid::copies;
+
 CCopiesDlg::CCopiesDlg(VPrnFmt& format, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_COPIES.HTM"), fmt_(format), count_(format.nCopies), names_(format.copyName) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_COPIES.HTM"), fmt_(format), count_(format.nCopies), names_(format.copyName) {}
 
 bool CCopiesDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   count_ = std::clamp<int32_t>(count_, 1, VPrnFmt::kMaxCopies);
   Fill();
-  On(kList, ui::kSelChange, [this] { UpdateButtons(); });
-  OnClick(kAdd, [this] {
+  On(ctl::List, ui::kSelChange, [this] { UpdateButtons(); });
+  OnClick(ctl::Add, [this] {
     if (count_ + 1 >= VPrnFmt::kMaxCopies) return;
     std::string name = "Copy " + std::to_string(count_ + 1);
     if (!shell::AskText("Enter name for copy", name, int(kNameMax) + 1)) return;
@@ -29,8 +32,8 @@ bool CCopiesDlg::OnInitDialog() {
     ++count_;
     Fill();
   });
-  OnClick(kDelete, [this] {
-    const int sel = GetCurSel(kList);
+  OnClick(ctl::Delete, [this] {
+    const int sel = GetCurSel(ctl::List);
     if (count_ < 2 || sel < 0 || sel >= count_) return;
     for (int i = sel; i + 1 < count_; ++i) names_[size_t(i)] = names_[size_t(i + 1)];
     names_[size_t(count_ - 1)].clear();
@@ -41,15 +44,15 @@ bool CCopiesDlg::OnInitDialog() {
 }
 
 void CCopiesDlg::Fill() {
-  ResetContent(kList);
-  for (int i = 0; i < count_; ++i) AddString(kList, names_[size_t(i)]);
-  SetText(kCount, std::to_string(count_) + " Copies");
+  ResetContent(ctl::List);
+  for (int i = 0; i < count_; ++i) AddString(ctl::List, names_[size_t(i)]);
+  SetText(ctl::Count, std::to_string(count_) + " Copies");
   UpdateButtons();
 }
 
 void CCopiesDlg::UpdateButtons() {
-  Enable(kDelete, GetCurSel(kList) >= 0);
-  Enable(kAdd, count_ + 1 < VPrnFmt::kMaxCopies);
+  Enable(ctl::Delete, GetCurSel(ctl::List) >= 0);
+  Enable(ctl::Add, count_ + 1 < VPrnFmt::kMaxCopies);
 }
 
 void CCopiesDlg::OnOK() {

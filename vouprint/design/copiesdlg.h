@@ -12,8 +12,6 @@ namespace vouprint {
 
 class CCopiesDlg : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 298;
-  static constexpr int kList = 1004, kCount = 1017, kAdd = 1013, kDelete = 1015;
   static constexpr int kMsgBlank = 57684;   // "%s cannot be blank."
   static constexpr size_t kNameMax = 50;
 

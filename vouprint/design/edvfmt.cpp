@@ -5,6 +5,7 @@
 
 #include "core/host/msgbox.h"
 #include "dialogs/dlglayout.h"
+#include "ids/dialogs/vouprint.h"
 #include "vouprint/design/columndlgs.h"
 #include "vouprint/design/copiesdlg.h"
 #include "vouprint/design/sectiondlgs.h"
@@ -13,12 +14,15 @@
 #include "vouprint/design/vfmtpaint.h"
 
 namespace vouprint {
+
+namespace ctl = dlgid::ed_v_fmt;
+
 namespace {
 
-constexpr int kButtons[] = {ui::kIdOk,          ui::kIdCancel,       CEdVFmt::kZoomIn,    CEdVFmt::kZoomOut,
-                            CEdVFmt::kColumns,  CEdVFmt::kOptions,   CEdVFmt::kAddField,  CEdVFmt::kDeleteField,
-                            CEdVFmt::kEditField, CEdVFmt::kAddLoop,  CEdVFmt::kEditLoop,  CEdVFmt::kDeleteLoop,
-                            CEdVFmt::kMoveUp,   CEdVFmt::kMoveDown,  CEdVFmt::kCopies,    CEdVFmt::kVariables};
+constexpr int kButtons[] = {ui::kIdOk,          ui::kIdCancel,       ctl::ZoomIn,    ctl::ZoomOut,
+                            ctl::Columns,  ctl::Options,   ctl::AddField,  ctl::DeleteField,
+                            ctl::EditField, ctl::AddLoop,  ctl::EditLoop,  ctl::DeleteLoop,
+                            ctl::MoveUp,   ctl::MoveDown,  ctl::Copies,    ctl::Variables};
 
 VFmtView::ScrollCode CodeOf(int sb) {
   switch (sb) {
@@ -32,49 +36,49 @@ VFmtView::ScrollCode CodeOf(int sb) {
 }  // namespace
 
 CEdVFmt::CEdVFmt(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_ED_VFMT.HTM"), fmt_(format), hooks_(hooks), view_(work_) {
+    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_VFMT.HTM"), fmt_(format), hooks_(hooks), view_(work_) {
   CVouPrn::CopyFormat(work_, format, 1);
 }
 
 bool CEdVFmt::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   PlaceControls();
-  SetOwnerDraw(kPage, [this](ui::DC& dc, const ui::Rect& client) { PaintPage(dc, client, view_, work_); });
-  SetOwnerMouse(kPage, [this](const ui::MouseEvent& e) { OnMouse(e); });
+  SetOwnerDraw(ctl::Page, [this](ui::DC& dc, const ui::Rect& client) { PaintPage(dc, client, view_, work_); });
+  SetOwnerMouse(ctl::Page, [this](const ui::MouseEvent& e) { OnMouse(e); });
   for (int code : {ui::kSbLineUp, ui::kSbLineDown, ui::kSbPageUp, ui::kSbPageDown}) {
-    On(kHScroll, code, [this, code] {
+    On(ctl::HScroll, code, [this, code] {
       view_.ScrollH(CodeOf(code));
       DrawPage();
     });
-    On(kVScroll, code, [this, code] {
+    On(ctl::VScroll, code, [this, code] {
       view_.ScrollV(CodeOf(code));
       DrawPage();
     });
   }
-  SetCheck(kDiffHdr, work_.isDiffHdr ? 1 : 0);
-  SetCheck(kDiffFtr, work_.isDiffFtr ? 1 : 0);
-  OnClick(kDiffHdr, [this] { UpdateHdrFtrView(), DrawPage(); });
-  OnClick(kDiffFtr, [this] { UpdateHdrFtrView(), DrawPage(); });
+  SetCheck(ctl::DiffHdr, work_.isDiffHdr ? 1 : 0);
+  SetCheck(ctl::DiffFtr, work_.isDiffFtr ? 1 : 0);
+  OnClick(ctl::DiffHdr, [this] { UpdateHdrFtrView(), DrawPage(); });
+  OnClick(ctl::DiffFtr, [this] { UpdateHdrFtrView(), DrawPage(); });
   struct Radio {
     int id;
     bool* flag;
     bool value;
   };
-  for (Radio r : {Radio{kFirstHdr, &view_.showFirstHeader, true}, Radio{kRestHdr, &view_.showFirstHeader, false},
-                  Radio{kLastFtr, &view_.showLastFooter, true}, Radio{kRestFtr, &view_.showLastFooter, false}}) {
+  for (Radio r : {Radio{ctl::FirstHdr, &view_.showFirstHeader, true}, Radio{ctl::RestHdr, &view_.showFirstHeader, false},
+                  Radio{ctl::LastFtr, &view_.showLastFooter, true}, Radio{ctl::RestFtr, &view_.showLastFooter, false}}) {
     OnClick(r.id, [this, r] {
       *r.flag = r.value;
       DrawPage();
     });
   }
-  OnClick(kZoomIn, [this] { view_.ZoomIn(), DrawPage(); });
-  OnClick(kZoomOut, [this] { view_.ZoomOut(), DrawPage(); });
-  OnClick(kColumns, [this] {
+  OnClick(ctl::ZoomIn, [this] { view_.ZoomIn(), DrawPage(); });
+  OnClick(ctl::ZoomOut, [this] { view_.ZoomOut(), DrawPage(); });
+  OnClick(ctl::Columns, [this] {
     CLstVFmtCol dlg(work_, hooks_);
     if (dlg.DoModal() == ui::kIdOk) DrawPage();
   });
-  OnClick(kOptions, [this] { EditOptions(); });
-  OnClick(kAddField, [this] {
+  OnClick(ctl::Options, [this] { EditOptions(); });
+  OnClick(ctl::AddField, [this] {
     const VFmtHit* h = view_.Selected();
     if (!h || !h->section) return;
     VPrnSection* s = h->section;
@@ -84,7 +88,7 @@ bool CEdVFmt::OnInitDialog() {
     }
     DrawPage(s, int(s->texts.size()) - 1);
   });
-  OnClick(kDeleteField, [this] {
+  OnClick(ctl::DeleteField, [this] {
     const VFmtHit* h = view_.Selected();
     if (!h || (h->kind != VFmtHit::kHdrFtrText && h->kind != VFmtHit::kBodyText)) return;
     const VFmtHit hit = *h;
@@ -92,12 +96,12 @@ bool CEdVFmt::OnInitDialog() {
     DeleteField(*hit.section, hit.item);
     DrawPage();
   });
-  OnClick(kEditField, [this] { EditField(); });
-  OnClick(kAddLoop, [this] {
+  OnClick(ctl::EditField, [this] { EditField(); });
+  OnClick(ctl::AddLoop, [this] {
     if (AddLoop(work_)) DrawPage();
   });
-  OnClick(kEditLoop, [this] { EditLoop(); });
-  OnClick(kDeleteLoop, [this] {
+  OnClick(ctl::EditLoop, [this] { EditLoop(); });
+  OnClick(ctl::DeleteLoop, [this] {
     const VFmtHit* h = view_.Selected();
     if (!h || h->body < 0 || work_.surface.size() < 2) return;
     const int body = h->body;
@@ -110,21 +114,21 @@ bool CEdVFmt::OnInitDialog() {
     if (!h || h->body < 0) return;
     if (MoveLoop(work_, h->body, dir)) DrawPage();
   };
-  OnClick(kMoveUp, [move] { move(-1); });
-  OnClick(kMoveDown, [move] { move(1); });
-  OnClick(kCopies, [this] {
+  OnClick(ctl::MoveUp, [move] { move(-1); });
+  OnClick(ctl::MoveDown, [move] { move(1); });
+  OnClick(ctl::Copies, [this] {
     CCopiesDlg dlg(work_);
     dlg.DoModal();
   });
-  OnClick(kVariables, [this] {
+  OnClick(ctl::Variables, [this] {
     if (!hooks_.editNotes) return;
     std::string text = work_.expr;
     if (hooks_.editNotes(text, kNotesVariables)) work_.expr = text.substr(0, VPrnFmt::kExprWidth - 1);
   });
 
   view_.showFirstHeader = work_.isDiffHdr != 0;
-  CheckRadio(kFirstHdr, kRestHdr, work_.isDiffHdr ? kFirstHdr : kRestHdr);
-  CheckRadio(kLastFtr, kRestFtr, kRestFtr);
+  CheckRadio(ctl::FirstHdr, ctl::RestHdr, work_.isDiffHdr ? ctl::FirstHdr : ctl::RestHdr);
+  CheckRadio(ctl::LastFtr, ctl::RestFtr, ctl::RestFtr);
   UpdateHdrFtrView();
   DrawPage();
   UpdateButtons();
@@ -134,34 +138,34 @@ bool CEdVFmt::OnInitDialog() {
 
 void CEdVFmt::PlaceControls() {
   if (!shell::FitDlgToView(*this, 1, -1, kButtons, int(std::size(kButtons)), nullptr)) return;
-  for (int id : {kDiffFtr, kLastFtr, kRestFtr}) shell::MoveCtrlBottom(*this, id, kGroup, true);
-  for (int id : {kDiffHdr, kFirstHdr, kRestHdr}) shell::MoveCtrlBottom(*this, id, kDiffFtr, false);
-  shell::MoveCtrlBottom(*this, kHScroll, kDiffHdr, false);
-  shell::MoveCtrlRight(*this, kVScroll, kGroup, true);
-  shell::StretchCtrlBottom(*this, kVScroll, kHScroll, false);
-  shell::StretchCtrlRight(*this, kHScroll, kVScroll, false);
-  shell::StretchCtrlRight(*this, kPage, kVScroll, false);
-  shell::StretchCtrlBottom(*this, kPage, kHScroll, false);
+  for (int id : {ctl::DiffFtr, ctl::LastFtr, ctl::RestFtr}) shell::MoveCtrlBottom(*this, id, ctl::Group, true);
+  for (int id : {ctl::DiffHdr, ctl::FirstHdr, ctl::RestHdr}) shell::MoveCtrlBottom(*this, id, ctl::DiffFtr, false);
+  shell::MoveCtrlBottom(*this, ctl::HScroll, ctl::DiffHdr, false);
+  shell::MoveCtrlRight(*this, ctl::VScroll, ctl::Group, true);
+  shell::StretchCtrlBottom(*this, ctl::VScroll, ctl::HScroll, false);
+  shell::StretchCtrlRight(*this, ctl::HScroll, ctl::VScroll, false);
+  shell::StretchCtrlRight(*this, ctl::Page, ctl::VScroll, false);
+  shell::StretchCtrlBottom(*this, ctl::Page, ctl::HScroll, false);
 }
 
 void CEdVFmt::UpdateHdrFtrView() {
-  const bool hdr = GetCheck(kDiffHdr) != 0, ftr = GetCheck(kDiffFtr) != 0;
-  for (int id : {kFirstHdr, kRestHdr}) Show(id, hdr);
-  for (int id : {kLastFtr, kRestFtr}) Show(id, ftr);
-  if (hdr) CheckRadio(kFirstHdr, kRestHdr, kFirstHdr);
-  if (ftr) CheckRadio(kLastFtr, kRestFtr, kLastFtr);
+  const bool hdr = GetCheck(ctl::DiffHdr) != 0, ftr = GetCheck(ctl::DiffFtr) != 0;
+  for (int id : {ctl::FirstHdr, ctl::RestHdr}) Show(id, hdr);
+  for (int id : {ctl::LastFtr, ctl::RestFtr}) Show(id, ftr);
+  if (hdr) CheckRadio(ctl::FirstHdr, ctl::RestHdr, ctl::FirstHdr);
+  if (ftr) CheckRadio(ctl::LastFtr, ctl::RestFtr, ctl::LastFtr);
   view_.showFirstHeader = hdr;
   view_.showLastFooter = ftr;
 }
 
 void CEdVFmt::DrawPage(const VPrnSection* section, int item) {
-  const ui::Rect r = CtrlRect(kPage);
+  const ui::Rect r = CtrlRect(ctl::Page);
   view_.Redraw(r.Width(), r.Height(), section, item);
   // The bars: shown with the overflow as their range, hidden without one.
   struct Bar {
     int id, min, pos;
   };
-  for (Bar b : {Bar{kVScroll, view_.VScrollMin(), view_.VScroll()}, Bar{kHScroll, view_.HScrollMin(), view_.HScroll()}}) {
+  for (Bar b : {Bar{ctl::VScroll, view_.VScrollMin(), view_.VScroll()}, Bar{ctl::HScroll, view_.HScrollMin(), view_.HScroll()}}) {
     Show(b.id, b.min < 0);
     if (b.min < 0) {
       SetRange(b.id, 0, -b.min);
@@ -180,7 +184,7 @@ void CEdVFmt::UpdateButtons() {
       {true, false, false, true, false, false, false}, {false, false, false, false, false, false, false},
       {true, true, true, true, false, false, false},   {false, false, false, false, false, false, false},
       {true, false, false, true, true, true, true},    {true, true, true, true, true, true, true}};
-  const int ids[] = {kAddField, kDeleteField, kEditField, kEditLoop, kDeleteLoop, kMoveUp, kMoveDown};
+  const int ids[] = {ctl::AddField, ctl::DeleteField, ctl::EditField, ctl::EditLoop, ctl::DeleteLoop, ctl::MoveUp, ctl::MoveDown};
   for (int i = 0; i < 7; ++i) Enable(ids[i], kTable[kind][i]);
 }
 
@@ -206,7 +210,7 @@ void CEdVFmt::OnMouse(const ui::MouseEvent& e) {
         Invalidate();
       } else {
         const int handle = view_.HandleAt(e.x, e.y);
-        SetOwnerCursor(kPage, handle == 1 ? ui::CursorKind::kSizeNWSE
+        SetOwnerCursor(ctl::Page, handle == 1 ? ui::CursorKind::kSizeNWSE
                               : handle == 2 ? ui::CursorKind::kSizeAll : ui::CursorKind::kArrow);
       }
       break;
@@ -276,8 +280,8 @@ void CEdVFmt::EditOptions() {
 }
 
 void CEdVFmt::OnOK() {
-  work_.isDiffHdr = GetCheck(kDiffHdr) ? 1 : 0;
-  work_.isDiffFtr = GetCheck(kDiffFtr) ? 1 : 0;
+  work_.isDiffHdr = GetCheck(ctl::DiffHdr) ? 1 : 0;
+  work_.isDiffFtr = GetCheck(ctl::DiffFtr) ? 1 : 0;
   CVouPrn::CopyFormat(fmt_, work_, 0);
   EndDialog(ui::kIdOk);
 }

@@ -12,12 +12,6 @@ namespace vouprint {
 
 class CEdVFmt : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 258;
-  static constexpr int kGroup = 1193, kPage = 1575, kHScroll = 1573, kVScroll = 1574, kDiffHdr = 1612,
-                       kFirstHdr = 1613, kRestHdr = 1614, kDiffFtr = 1615, kLastFtr = 1616, kRestFtr = 1617,
-                       kZoomIn = 1059, kZoomOut = 1569, kColumns = 1525, kOptions = 1593, kAddField = 1642,
-                       kDeleteField = 1643, kEditField = 1644, kAddLoop = 1757, kEditLoop = 1758,
-                       kDeleteLoop = 1015, kMoveUp = 1369, kMoveDown = 1370, kCopies = 1792, kVariables = 1955;
   static constexpr int kNotesVariables = 5;
 
   CEdVFmt(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent = nullptr);

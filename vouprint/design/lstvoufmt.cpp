@@ -3,29 +3,32 @@
 #include "vouprint/design/lstvoufmt.h"
 
 #include "core/company/company.h"
+#include "ids/dialogs/vouprint.h"
 
 namespace vouprint {
 
+namespace ctl = dlgid::lst_vou_fmt;
+
 CLstVouFmt::CLstVouFmt(CVouPrn& store, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_LST_VOUFMT.HTM", 1, 0, 1, &view_), store_(store), hooks_(hooks) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_LST_VOUFMT.HTM", 1, 0, 1, &view_), store_(store), hooks_(hooks) {}
 
 bool CLstVouFmt::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   SetDefId(core::Company().UseReturnForNext() ? shell::kNextFieldId : ui::kIdOk);
-  view_.Attach(*this, kList);
+  view_.Attach(*this, ctl::List);
   view_.SetCellText([this](int, int entry, int col) -> std::string {
     if (!list_ || entry < 0) return {};
     const int slot = list_->IdOfEntry(entry);
     if (col == 0) return slot >= 0 && slot < CVouPrn::kSlots && store_.Slot(slot).inUse ? store_.Slot(slot).name : "";
     return store_.GetLinkName(slot);
   });
-  view_.Init(nullptr, 0, {{"Name", 60, false}, {"Voucher Type", 40, false}}, kAdd, kDesign, kDelete, CVouPrn::kSlots,
-             kCounter, "Voucher printing format");
+  view_.Init(nullptr, 0, {{"Name", 60, false}, {"Voucher Type", 40, false}}, ctl::Add, ctl::Design, ctl::Delete, CVouPrn::kSlots,
+             ctl::Counter, "Voucher printing format");
   Refresh();
   // Every operation reads "vprn" again, also one that ends refused or
   // cancelled, so the rows are rebuilt after each: the list shows what
   // other computers changed meanwhile.
-  OnClick(kAdd, [this] {
+  OnClick(ctl::Add, [this] {
     NewFormat(store_, hooks_);
     Refresh();
   });
@@ -35,13 +38,13 @@ bool CLstVouFmt::OnInitDialog() {
     EditLayout(store_, slot, hooks_);
     Refresh();
   };
-  OnClick(kDesign, design);
-  On(kList, ui::kDblClick, design);
-  OnClick(kDelete, [this] { OnSelected(DeleteFormat); });
-  OnClick(kAppliesTo, [this] { OnSelected(EditProperties); });
-  OnClick(kCopy, [this] { OnSelected(CopyToNew); });
+  OnClick(ctl::Design, design);
+  On(ctl::List, ui::kDblClick, design);
+  OnClick(ctl::Delete, [this] { OnSelected(DeleteFormat); });
+  OnClick(ctl::AppliesTo, [this] { OnSelected(EditProperties); });
+  OnClick(ctl::Copy, [this] { OnSelected(CopyToNew); });
   OnClick(shell::kNextFieldId, [this] { OnEnter(); });
-  SetFocus(kList);
+  SetFocus(ctl::List);
   return false;
 }
 
@@ -69,13 +72,13 @@ void CLstVouFmt::Refresh() {
 void CLstVouFmt::OnEnter() {
   if (FocusId() == ui::kIdOk) {
     SendCommand(ui::kIdOk);
-  } else if (FocusId() != kList) {
+  } else if (FocusId() != ctl::List) {
     NextDlgCtrl();
   } else if (view_.GetRowCount() == 0) {
-    SendCommand(kAdd);
+    SendCommand(ctl::Add);
     NextDlgCtrl();
   } else {
-    SendCommand(kDesign);
+    SendCommand(ctl::Design);
   }
 }
 

@@ -13,10 +13,6 @@ namespace vouprint {
 
 class CLstVouFmt : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 263;
-  static constexpr int kList = 1004, kCounter = 1956, kAdd = 1013, kDesign = 1005, kDelete = 1015,
-                       kAppliesTo = 1969, kCopy = 1792;
-
   CLstVouFmt(CVouPrn& store, const DesignHooks& hooks, ui::WindowHandle parent = nullptr);
   void Refresh();
   // The slot of the selected row, -1 when none.

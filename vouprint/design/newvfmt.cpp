@@ -3,43 +3,46 @@
 // empty or another format's.
 #include "vouprint/design/newvfmt.h"
 
+#include "ids/dialogs/vouprint.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voutype.h"
 
 namespace vouprint {
 
+namespace ctl = dlgid::new_v_fmt;
+
 CNewVFmt::CNewVFmt(const CVouPrn& store, int slot, NewFmtChoice& choice, int mode, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_NEWVFMT.HTM"), store_(store), slot_(slot), choice_(choice), mode_(mode) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_NEWVFMT.HTM"), store_(store), slot_(slot), choice_(choice), mode_(mode) {}
 
 bool CNewVFmt::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   counters_ = model::CcConfig().GetUserList();
   customs_ = model::CusVou().FillList();
-  SetLimit(kName, int(kNameMax));
-  SetText(kName, choice_.name.substr(0, kNameMax));
+  SetLimit(ctl::Name, int(kNameMax));
+  SetText(ctl::Name, choice_.name.substr(0, kNameMax));
   struct ComboOf {
     shell::CListCombo& combo;
     int id;
     core::ListboxServer* list;
   };
-  for (ComboOf c : {ComboOf{typeCombo_, kTypeCombo, &const_cast<core::ListboxServer&>(model::VouTypeList())},
-                    ComboOf{customCombo_, kCustomCombo, customs_.get()},
-                    ComboOf{counterCombo_, kCounterCombo, counters_.get()}}) {
+  for (ComboOf c : {ComboOf{typeCombo_, ctl::TypeCombo, &const_cast<core::ListboxServer&>(model::VouTypeList())},
+                    ComboOf{customCombo_, ctl::CustomCombo, customs_.get()},
+                    ComboOf{counterCombo_, ctl::CounterCombo, counters_.get()}}) {
     c.combo.Attach(*this, c.id);
     c.combo.Init(c.list, choice_.applId);
     c.combo.Fill();
   }
-  const int radios[] = {kStandard, kCustom, kCounter};
+  const int radios[] = {ctl::Standard, ctl::Custom, ctl::Counter};
   const int checked = radios[choice_.appliesType >= 0 && choice_.appliesType <= 2 ? choice_.appliesType : 0];
   for (int id : radios) SetCheck(id, id == checked ? 1 : 0);
-  Enable(kCustom, customs_ && customs_->Count() > 0);
-  Enable(kCounter, counters_ && counters_->Count() > 0);
-  SetCheck(kHtml, choice_.html ? 1 : 0);
-  SetCheck(kDeo, choice_.deo ? 1 : 0);
+  Enable(ctl::Custom, customs_ && customs_->Count() > 0);
+  Enable(ctl::Counter, counters_ && counters_->Count() > 0);
+  SetCheck(ctl::Html, choice_.html ? 1 : 0);
+  SetCheck(ctl::Deo, choice_.deo ? 1 : 0);
   if (mode_ == 0) {
-    Enable(kHtml, false);
-    Enable(kDeo, false);
+    Enable(ctl::Html, false);
+    Enable(ctl::Deo, false);
     SetWindowText("Voucher Format Applies To");
   }
   for (int id : radios) OnClick(id, [this] { EnableCombos(); });
@@ -49,29 +52,29 @@ bool CNewVFmt::OnInitDialog() {
 
 // The radios' ids are not a range (1608, 1699, 1610): each is asked.
 int CNewVFmt::CheckedRadio() const {
-  for (int id : {kCustom, kCounter})
+  for (int id : {ctl::Custom, ctl::Counter})
     if (GetCheck(id)) return id;
-  return kStandard;
+  return ctl::Standard;
 }
 
 void CNewVFmt::EnableCombos() {
   const int r = CheckedRadio();
-  Enable(kTypeCombo, r == kStandard);
-  Enable(kCustomCombo, r == kCustom);
-  Enable(kCounterCombo, r == kCounter);
+  Enable(ctl::TypeCombo, r == ctl::Standard);
+  Enable(ctl::CustomCombo, r == ctl::Custom);
+  Enable(ctl::CounterCombo, r == ctl::Counter);
 }
 
 void CNewVFmt::OnOK() {
   NewFmtChoice c = choice_;
-  c.name = GetText(kName).substr(0, kNameMax);
-  c.html = GetCheck(kHtml) ? 1 : 0;
-  c.deo = GetCheck(kDeo) ? 1 : 0;
+  c.name = GetText(ctl::Name).substr(0, kNameMax);
+  c.html = GetCheck(ctl::Html) ? 1 : 0;
+  c.deo = GetCheck(ctl::Deo) ? 1 : 0;
   switch (CheckedRadio()) {
-    case kCustom:
+    case ctl::Custom:
       c.appliesType = 1;
       c.applId = customCombo_.GetSelId();
       break;
-    case kCounter:
+    case ctl::Counter:
       c.appliesType = 2;
       c.applId = counterCombo_.GetSelId();
       break;

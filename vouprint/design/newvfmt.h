@@ -21,9 +21,6 @@ struct NewFmtChoice {
 
 class CNewVFmt : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 268;
-  static constexpr int kName = 1000, kStandard = 1608, kCustom = 1699, kCounter = 1610, kTypeCombo = 1611,
-                       kCustomCombo = 1612, kCounterCombo = 1613, kHtml = 1448, kDeo = 1838;
   static constexpr size_t kNameMax = 50;
 
   // `mode` 1: a new format; 0: the format of `slot` (kind check boxes disabled).

@@ -3,9 +3,14 @@
 
 #include <cstdlib>
 
+#include "ids/dialogs/vouprint.h"
 #include "printing/ui/lstrvar.h"
 
 namespace vouprint {
+
+namespace txt = dlgid::ed_v_fmt_text;
+namespace surf = dlgid::ed_surf;
+
 namespace {
 
 const char* const kLoopNames[] = {"None", "Acc", "Item", "Sundry", "AccButFirst", "ItemDr", "ItemCr"};
@@ -31,55 +36,55 @@ bool PickVariable(const DesignHooks& hooks, int flags, std::string& variable) {
 
 CEdVFmtText::CEdVFmtText(VPrnText& text, int varFlags, bool logosAllowed, const DesignHooks& hooks,
                          ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_ED_VFMTTEXT.HTM"),
+    : CBaseDlg(txt::kDialog, parent, "DLG_ED_VFMTTEXT.HTM"),
       text_(text), copy_(text), flags_(varFlags), logos_(logosAllowed), hooks_(hooks) {}
 
 bool CEdVFmtText::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const int logo = copy_.logoId & 0xFF;
-  CheckRadio(kText, kLogo3, logo <= 2 ? kLogo1 + logo : kText);
-  SetLimit(kEdit, int(kTextMax));
-  SetText(kEdit, copy_.text.substr(0, kTextMax));
-  for (int id = kLogo1; id <= kLogo3; ++id) Enable(id, logos_);
-  for (int id = kText; id <= kLogo3; ++id) OnClick(id, [this] { EnableEdit(); });
-  OnClick(kFont, [this] {
+  CheckRadio(txt::Text, txt::Logo3, logo <= 2 ? txt::Logo1 + logo : txt::Text);
+  SetLimit(txt::Edit, int(kTextMax));
+  SetText(txt::Edit, copy_.text.substr(0, kTextMax));
+  for (int id = txt::Logo1; id <= txt::Logo3; ++id) Enable(id, logos_);
+  for (int id = txt::Text; id <= txt::Logo3; ++id) OnClick(id, [this] { EnableEdit(); });
+  OnClick(txt::Font, [this] {
     if (hooks_.pickFont) hooks_.pickFont(copy_.font);
   });
-  OnClick(kInsertVar, [this] {
+  OnClick(txt::InsertVar, [this] {
     std::string v;
-    if (PickVariable(hooks_, flags_, v)) InsertIntoEdit(*this, kEdit, v);
+    if (PickVariable(hooks_, flags_, v)) InsertIntoEdit(*this, txt::Edit, v);
   });
   EnableEdit();
   return true;
 }
 
 void CEdVFmtText::OnOK() {
-  const int r = GetCheckedRadio(kText, kLogo3);
-  copy_.logoId = r >= kLogo1 && r <= kLogo3 ? r - kLogo1 : kLogoText;
-  copy_.text = GetText(kEdit).substr(0, kTextMax);
+  const int r = GetCheckedRadio(txt::Text, txt::Logo3);
+  copy_.logoId = r >= txt::Logo1 && r <= txt::Logo3 ? r - txt::Logo1 : kLogoText;
+  copy_.text = GetText(txt::Edit).substr(0, kTextMax);
   text_ = copy_;
   EndDialog(ui::kIdOk);
 }
 
 CEdSurf::CEdSurf(VPrnSection& section, bool loopLocked, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_EDSURF.HTM"), section_(section), locked_(loopLocked) {}
+    : CBaseDlg(surf::kDialog, parent, "DLG_EDSURF.HTM"), section_(section), locked_(loopLocked) {}
 
 bool CEdSurf::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetText(kHeight, std::to_string(section_.height));
-  for (const char* n : kLoopNames) AddString(kLoop, n);
-  SetCurSel(kLoop, section_.loopType >= 0 && section_.loopType <= kLoopItemsCr ? section_.loopType : 0);
-  Enable(kLoop, !locked_);
+  SetText(surf::Height, std::to_string(section_.height));
+  for (const char* n : kLoopNames) AddString(surf::Loop, n);
+  SetCurSel(surf::Loop, section_.loopType >= 0 && section_.loopType <= kLoopItemsCr ? section_.loopType : 0);
+  Enable(surf::Loop, !locked_);
   return true;
 }
 
 void CEdSurf::OnOK() {
-  const std::string typed = GetText(kHeight).substr(0, 9);
+  const std::string typed = GetText(surf::Height).substr(0, 9);
   char* end = nullptr;
   const long h = std::strtol(typed.c_str(), &end, 10);
   if (end == typed.c_str() || h < kMinHeight || h > kMaxHeight) return;
   section_.height = int32_t(h);
-  section_.loopType = std::max(0, GetCurSel(kLoop));
+  section_.loopType = std::max(0, GetCurSel(surf::Loop));
   EndDialog(ui::kIdOk);
 }
 

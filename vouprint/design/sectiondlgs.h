@@ -6,14 +6,13 @@
 #include <string>
 
 #include "dialogs/basedlg.h"
+#include "ids/dialogs/vouprint.h"
 #include "vouprint/design/fmtmaint.h"
 
 namespace vouprint {
 
 class CEdVFmtText : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 262;
-  static constexpr int kText = 1644, kLogo1 = 1645, kLogo3 = 1647, kEdit = 1115, kInsertVar = 1608, kFont = 1408;
   static constexpr size_t kTextMax = 99;
 
   CEdVFmtText(VPrnText& text, int varFlags, bool logosAllowed, const DesignHooks& hooks,
@@ -24,7 +23,10 @@ class CEdVFmtText : public shell::CBaseDlg {
   void OnOK() override;
 
  private:
-  void EnableEdit() { Enable(kEdit, GetCheckedRadio(kText, kLogo3) == kText); }
+  void EnableEdit() {
+    namespace ctl = dlgid::ed_v_fmt_text;
+    Enable(ctl::Edit, GetCheckedRadio(ctl::Text, ctl::Logo3) == ctl::Text);
+  }
 
   VPrnText& text_;
   VPrnText copy_;
@@ -35,8 +37,6 @@ class CEdVFmtText : public shell::CBaseDlg {
 
 class CEdSurf : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 292;
-  static constexpr int kHeight = 1385, kLoop = 1763;
   static constexpr int kMinHeight = 1, kMaxHeight = 30;
 
   CEdSurf(VPrnSection& section, bool loopLocked, ui::WindowHandle parent = nullptr);

@@ -3,25 +3,29 @@
 // the loop radio.
 #include "vouprint/design/vfhtml.h"
 
+#include "ids/dialogs/vouprint.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace vouprint {
 
+namespace ctl = dlgid::vf_html;
+
 CVfHtml::CVfHtml(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent)
-    : CBaseDlg(kTemplate, parent, "DLG_VFHTML.HTM"), fmt_(format), hooks_(hooks) {}
+    : CBaseDlg(ctl::kDialog, parent, "DLG_VFHTML.HTM"), fmt_(format), hooks_(hooks) {}
 
 bool CVfHtml::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   if (fmt_.nHtmlDet < kMinDetLines) fmt_.nHtmlDet = kMinDetLines;
-  SetLimit(kDetLines, 3);
-  SetText(kDetLines, std::to_string(fmt_.nHtmlDet));
-  if (fmt_.htmLoopType >= 0 && fmt_.htmLoopType <= 2) CheckRadio(kAccDetails, kSundryItems, kAccDetails + fmt_.htmLoopType);
+  SetLimit(ctl::DetLines, 3);
+  SetText(ctl::DetLines, std::to_string(fmt_.nHtmlDet));
+  if (fmt_.htmLoopType >= 0 && fmt_.htmLoopType <= 2) CheckRadio(ctl::AccDetails, ctl::SundryItems, ctl::AccDetails + fmt_.htmLoopType);
   struct Part {
     int id, part;
   };
-  for (Part p : {Part{kHeader, VPrnFmt::kHtmlHdr}, Part{kFooter, VPrnFmt::kHtmlFtr}, Part{kAccount, VPrnFmt::kHtmlAcc},
-                 Part{kItem, VPrnFmt::kHtmlItem}, Part{kBlank, VPrnFmt::kHtmlBlank}})
+  for (Part p : {Part{ctl::Header, VPrnFmt::kHtmlHdr}, Part{ctl::Footer, VPrnFmt::kHtmlFtr}, Part{ctl::Account, VPrnFmt::kHtmlAcc},
+                 Part{ctl::Item, VPrnFmt::kHtmlItem}, Part{ctl::Blank, VPrnFmt::kHtmlBlank}})
     OnClick(p.id, [this, p] { EditPart(p.part); });
   return true;
 }
@@ -34,10 +38,10 @@ void CVfHtml::EditPart(int part) {
 
 void CVfHtml::OnOK() {
   // The count sizes the page's detail rows: kept to what a page can hold.
-  const long typed = std::strtol(GetText(kDetLines).substr(0, 19).c_str(), nullptr, 10);
+  const long typed = std::strtol(GetText(ctl::DetLines).substr(0, 19).c_str(), nullptr, 10);
   fmt_.nHtmlDet = int32_t(std::clamp<long>(typed, 0, kMaxDetLines));
-  const int r = GetCheckedRadio(kAccDetails, kSundryItems);
-  if (r) fmt_.htmLoopType = r - kAccDetails;
+  const int r = GetCheckedRadio(ctl::AccDetails, ctl::SundryItems);
+  if (r) fmt_.htmLoopType = r - ctl::AccDetails;
   EndDialog(ui::kIdOk);
 }
 

@@ -10,9 +10,6 @@ namespace vouprint {
 
 class CVfHtml : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 270;
-  static constexpr int kHeader = 1633, kItem = 1085, kAccount = 1044, kFooter = 1634, kBlank = 1127,
-                       kDetLines = 1638, kAccDetails = 1639, kItemDetails = 1640, kSundryItems = 1641;
   static constexpr int kMinDetLines = 5, kMaxDetLines = 999;
   static constexpr int kNotesHtmlMode = 4;
 

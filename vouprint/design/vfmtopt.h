@@ -14,13 +14,6 @@ namespace vouprint {
 
 class CEdVFmtOpt : public shell::CBaseDlg {
  public:
-  static constexpr int kTemplate = 265;
-  static constexpr int kDotMatrix = 1115, kCompress = 1595, kMake = 1604, kMakeLabel = 1603, kAscii = 1605,
-                       kTextWidth = 1599, kTextWidthLabel = 1606, kTextHeight = 1601, kTextHeightLabel = 1608,
-                       kTextHeightUnit = 1609, kContinuous = 1659, kGraphic = 1596, kPrinter = 1597,
-                       kProperties = 1598, kPaper = 1932, kLandscape = 1933, kCustomWidth = 1600,
-                       kCustomHeight = 1602, kWidthInches = 2165, kHeightInches = 2166, kBottomLoop = 1927,
-                       kJit = 1544, kAsk = 1517, kPrompt = 1326, kPromptLabel = 1327, kPrintGrid = 1660;
   static constexpr size_t kPromptMax = 50;
 
   CEdVFmtOpt(VPrnFmt& format, const DesignHooks& hooks, ui::WindowHandle parent = nullptr);

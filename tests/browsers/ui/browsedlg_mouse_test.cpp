@@ -14,6 +14,8 @@
 #include "browsers/rows.h"
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
+#include "ids/dialogs/browsers.h"
+#include "ids/dialogs/printing.h"
 #include "tests/browsers/ui/brcol.h"
 #include "core/company/company.h"
 #include "core/values/company_context.h"
@@ -129,8 +131,8 @@ TEST_F(BrowseMouseTest, CaptionBoxesCloseOrMinimiseTheWindow) {
     int box;
     int endCode;
   };
-  for (const Case c : {Case{browsers::CBrowseDlg::kMinimiseBox, browsers::kEndMinimise},
-                       Case{browsers::CBrowseDlg::kCloseBox, ui::kIdCancel}}) {
+  for (const Case c : {Case{dlgid::browse::MinimiseBox, browsers::kEndMinimise},
+                       Case{dlgid::browse::CloseBox, ui::kIdCancel}}) {
     browsers::CBrowseDlg dlg;
     dlg.Setup(ctx);
     script.Expect(134, [&](DialogDriver& d) { d.ClickAt(c.box, 3, 3); });
@@ -633,9 +635,9 @@ TEST_F(BrowseMouseTest, PrintOpensThePrintDialogAndTheWidthsGoBackOnEsc) {
   });
   script.Expect(299, [&](DialogDriver& d) {
     auto& print = dynamic_cast<printing::CBrPrnOpt&>(d.dialog());
-    d.Click(printing::CBrPrnOpt::kPrint);
+    d.Click(dlgid::br_prn_opt::Print);
     pages = print.PagesOutput();
-    d.Click(printing::CBrPrnOpt::kWidths);
+    d.Click(dlgid::br_prn_opt::Widths);
     d.Key(ui::kVkEscape);  // Esc ends the Print dialog as Close does
   });
   script.Expect(333, [](DialogDriver& d) {

@@ -14,6 +14,8 @@
 #include "browsers/rows.h"
 #include "browsers/ui/broptdlg.h"
 #include "browsers/ui/browsedlg.h"
+#include "ids/dialogs/browsers.h"
+#include "ids/dialogs/printing.h"
 #include "printing/ui/brprnopt.h"
 #include "browsers/ui/dailybaldlg.h"
 #include "core/values/amount.h"
@@ -85,7 +87,7 @@ int OptionsHeight(ModalScript& script, int count, std::vector<std::string>* show
   for (int i = 0; i < count; ++i) captions.push_back("Option " + std::to_string(i + 1));
   std::vector<int32_t> states(20, 0);
   int height = 0;
-  script.Expect(CBrOptDlg::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::br_opt::kDialog, [&](DialogDriver& d) {
     height = d.dialog().WindowRect().Height();
     if (shownTexts)
       for (int i = 0; i < 20; ++i)
@@ -184,7 +186,7 @@ TEST(BrOptionsDialog, OkWritesEveryStateAndCancelNone) {
   ModalScript script;
   int32_t states[3] = {1, 0, 1};
   for (const bool ok : {false, true}) {
-    script.Expect(CBrOptDlg::kTemplate, [&](DialogDriver& d) {
+    script.Expect(dlgid::br_opt::kDialog, [&](DialogDriver& d) {
       EXPECT_EQ(d.dialog().GetCheck(1960), 1);
       EXPECT_EQ(d.dialog().GetCheck(1961), 0);
       d.Click(1960);
@@ -218,13 +220,13 @@ TEST_F(BrToolsTest, OptionsButtonShowsTheScriptCaptionsAndRegeneratesOnAChange) 
     EXPECT_FALSE(d.Ended()) << "nothing changed";
     d.Click(1282);
   });
-  script.Expect(CBrOptDlg::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::br_opt::kDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.Text(1960), "Show Opening");
     EXPECT_EQ(d.Text(1961), "Show Closing");
     EXPECT_FALSE(d.dialog().IsVisible(1962));
     d.Click(ui::kIdOk);
   });
-  script.Expect(CBrOptDlg::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::br_opt::kDialog, [](DialogDriver& d) {
     d.Click(1960);
     d.Click(ui::kIdOk);
   });
@@ -534,8 +536,8 @@ TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {
     d.Key(ui::kVkEscape);
   });
   // The chosen letter goes through the Print dialog, printed from there.
-  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
-    d.Click(printing::CBrPrnOpt::kPrint);
+  script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
+    d.Click(dlgid::br_prn_opt::Print);
     if (!d.Ended()) d.Key(ui::kVkEscape);
   });
   dlg.Show(ctx);
@@ -563,8 +565,8 @@ TEST_F(BrToolsTest, LettersOnATextLetterheadNameEachRowsParty) {
     d.PressTool(1100);
     d.Key(ui::kVkEscape);
   });
-  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
-    d.Click(printing::CBrPrnOpt::kPrint);
+  script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
+    d.Click(dlgid::br_prn_opt::Print);
     d.Key(ui::kVkEscape);
   });
   dlg.Show(ctx);
@@ -611,8 +613,8 @@ TEST_F(BrToolsTest, ALetterFollowedTheColumnMovedToTheFrontForItsParty) {
   dlg.chooseLetter = [] { return 0; };
   dlg.Setup(ctx);
   ASSERT_EQ(dlg.DeclaredIndex(0), 1) << "the columns are moved";
-  script.Expect(printing::CBrPrnOpt::kTemplate, [](DialogDriver& d) {
-    d.Click(printing::CBrPrnOpt::kPrint);
+  script.Expect(dlgid::br_prn_opt::kDialog, [](DialogDriver& d) {
+    d.Click(dlgid::br_prn_opt::Print);
     if (!d.Ended()) d.Key(ui::kVkEscape);
   });
   EXPECT_EQ(dlg.PrintBrowser(), 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "ids/dialogs/printing.h"
 #include "testdata/books_gen.h"
 #include "browsers/browse_context.h"
 #include "browsers/rows.h"
@@ -402,9 +403,9 @@ TEST_F(BrowseVouchersTest, LettersBrowserPrintsTheChosenLetterOnTheLetterhead) {
     d.Key(ui::kVkEscape);
   });
   script.Expect(319, [](DialogDriver& d) { d.Click(ui::kIdOk); });
-  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
     auto& print = dynamic_cast<printing::CBrPrnOpt&>(d.dialog());
-    noteButtons = print.IsVisible(printing::CBrPrnOpt::kHeaderNote) || print.IsVisible(printing::CBrPrnOpt::kFooterNote);
+    noteButtons = print.IsVisible(dlgid::br_prn_opt::HeaderNote) || print.IsVisible(dlgid::br_prn_opt::FooterNote);
     formatWindows = print.PrintFormat().windows;
     struct Notes : printing::BrPageTarget {
       bool Measure(printing::StatnFormat&, printing::PageMetrics&) override { return false; }

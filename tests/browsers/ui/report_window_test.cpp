@@ -16,6 +16,7 @@
 #include "browsers/rows.h"
 #include "core/values/amount.h"
 #include "core/values/textutil.h"
+#include "ids/dialogs/printing.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
@@ -199,7 +200,7 @@ TEST_F(ReportWindowTest, PrintedRegisterCarriedInternalColumnsSoRowsTookSeveralL
     EXPECT_EQ(d.dialog().GetWindowText(), "What to Print");
     d.Key(ui::kVkReturn);  // the register itself, the first choice
   });
-  script.Expect(printing::CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
     d.Key('P', kAlt);
     pages = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).PagesOutput();
     d.Key(ui::kVkEscape);

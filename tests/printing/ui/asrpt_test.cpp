@@ -3,6 +3,7 @@
 // "&View" shows the view file in View Report, Cancel keeps the options.
 #include <gtest/gtest.h>
 
+#include "ids/dialogs/printing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/asrpt.h"
@@ -38,12 +39,12 @@ class AsRptTest : public report_testing::ReportFixture {
 TEST_F(AsRptTest, WideColumnsStartCompressedAndOptionsFollowTheSelection) {
   script.Expect(275, [&](DialogDriver& d) {
     ui::Dialog& dlg = d.dialog();
-    ASSERT_EQ(dlg.GetCount(CAsRpt::kColumns), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(dlg.IsItemSelected(CAsRpt::kColumns, i));
-    EXPECT_FALSE(dlg.IsItemSelected(CAsRpt::kOptions, 0));
-    EXPECT_TRUE(dlg.IsItemSelected(CAsRpt::kOptions, 1));
-    dlg.SetItemSelected(CAsRpt::kOptions, 0, true);
-    dlg.SetItemSelected(CAsRpt::kOptions, 1, false);
+    ASSERT_EQ(dlg.GetCount(dlgid::as_rpt::Columns), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(dlg.IsItemSelected(dlgid::as_rpt::Columns, i));
+    EXPECT_FALSE(dlg.IsItemSelected(dlgid::as_rpt::Options, 0));
+    EXPECT_TRUE(dlg.IsItemSelected(dlgid::as_rpt::Options, 1));
+    dlg.SetItemSelected(dlgid::as_rpt::Options, 0, true);
+    dlg.SetItemSelected(dlgid::as_rpt::Options, 1, false);
     d.Click(ui::kIdOk);
   });
   host.ExpectNotes(false);
@@ -67,8 +68,8 @@ TEST_F(AsRptTest, ColumnsThatNeverFitGive1358AndNoReport) {
 
 TEST_F(AsRptTest, DeselectedColumnsAreNotPrintedAndViewShowsTheReport) {
   script.Expect(275, [&](DialogDriver& d) {
-    d.dialog().SetItemSelected(CAsRpt::kColumns, 1, false);
-    d.Click(CAsRpt::kView);
+    d.dialog().SetItemSelected(dlgid::as_rpt::Columns, 1, false);
+    d.Click(dlgid::as_rpt::View);
   });
   ASSERT_EQ(printing::RunReport(rep, rec), 1);
   EXPECT_FALSE(rep.Compressed()) << "1 + 31 + 21 = 53 fit in 71";
@@ -89,7 +90,7 @@ TEST_F(AsRptTest, DeselectedColumnsAreNotPrintedAndViewShowsTheReport) {
 
 TEST_F(AsRptTest, CancelKeepsTheOptionsAndStartsNothing) {
   script.Expect(275, [&](DialogDriver& d) {
-    d.dialog().SetItemSelected(CAsRpt::kOptions, 0, true);
+    d.dialog().SetItemSelected(dlgid::as_rpt::Options, 0, true);
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(printing::RunReport(rep, rec), 0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ids/dialogs/printing.h"
 #include "platform/print/printer.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -83,7 +84,7 @@ class BrPrnOptTest : public ::testing::Test {
       return job;
     };
     dlg.programFolder = dir.path();
-    script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) { action(dlg, d); });
+    script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) { action(dlg, d); });
     return dlg.DoModal();
   }
   testing_support::ScriptedHost host;
@@ -106,7 +107,7 @@ TEST_F(BrPrnOptTest, ThreeBandsShowThreePagesNumberedByBand) {
   Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
     ASSERT_EQ(dlg.Layout().Bands().count, 3);
     const printing::PageMetrics& m = dlg.Layout().Metrics();
-    zoom = double(dlg.CtrlRect(CBrPrnOpt::kArea).Width()) / (m.resX / 2 + (m.resX / 2 + m.pageW) * 3);
+    zoom = double(dlg.CtrlRect(dlgid::br_prn_opt::Area).Width()) / (m.resX / 2 + (m.resX / 2 + m.pageW) * 3);
     dlg.SetZoom(zoom, zoom);
     for (int b = 0; b < 3; ++b) {
       RecordingTarget t;
@@ -118,7 +119,7 @@ TEST_F(BrPrnOptTest, ThreeBandsShowThreePagesNumberedByBand) {
     }
     pageW = m.pageW;
     top = m.resX / 2;
-    area = dlg.CtrlRect(CBrPrnOpt::kArea);
+    area = dlg.CtrlRect(dlgid::br_prn_opt::Area);
     ASSERT_TRUE(d.Render(png));
     d.Click(ui::kIdOk);
   });
@@ -184,14 +185,14 @@ TEST_F(BrPrnOptTest, DraggingMarginLinesMovesTheMargins) {
         y = (dlg.TopMarginY() + dlg.BottomMarginY()) / 2;
       }
       ASSERT_GT(x, 0);
-      ASSERT_LT(y, dlg.CtrlRect(CBrPrnOpt::kArea).Height());
-      d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kLeftDown, x, y);
+      ASSERT_LT(y, dlg.CtrlRect(dlgid::br_prn_opt::Area).Height());
+      d.Mouse(dlgid::br_prn_opt::Area, ui::MouseEvent::kLeftDown, x, y);
       const bool vertical = c.target < 10;
       const int tx = vertical ? x + c.pixels : x, ty = vertical ? y : y + c.pixels;
-      d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kMove, tx, ty);
-      during = dlg.OwnerCursor(CBrPrnOpt::kArea);
+      d.Mouse(dlgid::br_prn_opt::Area, ui::MouseEvent::kMove, tx, ty);
+      during = dlg.OwnerCursor(dlgid::br_prn_opt::Area);
       EXPECT_NE(dlg.DragModeNow(), CBrPrnOpt::kNoDrag);
-      d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kLeftUp, tx, ty);
+      d.Mouse(dlgid::br_prn_opt::Area, ui::MouseEvent::kLeftUp, tx, ty);
       EXPECT_EQ(dlg.DragModeNow(), CBrPrnOpt::kNoDrag);
       printed = dlg.PrintFormat();
       d.Key(ui::kVkEscape);
@@ -214,8 +215,8 @@ TEST_F(BrPrnOptTest, DraggingATwoSubColumnBorderThirtyCharactersAddsFifteen) {
     ASSERT_GE(x, 0);
     before = cols[1].width;
     const int pixels = 3 * charW;  // 30 characters at a zoom of 0.1
-    d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kLeftDown, x, 100);
-    d.Mouse(CBrPrnOpt::kArea, ui::MouseEvent::kLeftUp, x + pixels, 100);
+    d.Mouse(dlgid::br_prn_opt::Area, ui::MouseEvent::kLeftDown, x, 100);
+    d.Mouse(dlgid::br_prn_opt::Area, ui::MouseEvent::kLeftUp, x + pixels, 100);
     after = cols[1].width;
     d.Click(ui::kIdOk);
   });
@@ -228,8 +229,8 @@ TEST_F(BrPrnOptTest, FontSizeStaysBetweenMinus72AndMinus4) {
   const struct {
     int start, button, expected;
   } cases[] = {
-      {-72, CBrPrnOpt::kFontUp, -72}, {-71, CBrPrnOpt::kFontUp, -72}, {-10, CBrPrnOpt::kFontUp, -11},
-      {-4, CBrPrnOpt::kFontDown, -4}, {-5, CBrPrnOpt::kFontDown, -4}, {-10, CBrPrnOpt::kFontDown, -9},
+      {-72, dlgid::br_prn_opt::FontUp, -72}, {-71, dlgid::br_prn_opt::FontUp, -72}, {-10, dlgid::br_prn_opt::FontUp, -11},
+      {-4, dlgid::br_prn_opt::FontDown, -4}, {-5, dlgid::br_prn_opt::FontDown, -4}, {-10, dlgid::br_prn_opt::FontDown, -9},
   };
   for (const auto& c : cases) {
     format.body.size = c.start;
@@ -247,8 +248,8 @@ TEST_F(BrPrnOptTest, FontSizeStaysBetweenMinus72AndMinus4) {
   // A text printer has no font size.
   format.windows = 0;
   Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
-    EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kFontUp));
-    EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kFontDown));
+    EXPECT_FALSE(dlg.IsEnabled(dlgid::br_prn_opt::FontUp));
+    EXPECT_FALSE(dlg.IsEnabled(dlgid::br_prn_opt::FontDown));
     d.Click(ui::kIdOk);
   });
 }
@@ -268,7 +269,7 @@ TEST_F(BrPrnOptTest, CountPagesReportsThePagesOfTheTextPage) {
     Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
       EXPECT_EQ(dlg.Layout().Metrics().linesFirst, 56);
       EXPECT_EQ(dlg.Layout().Metrics().linesOther, 58);
-      d.Click(CBrPrnOpt::kCount);
+      d.Click(dlgid::br_prn_opt::Count);
       EXPECT_EQ(dlg.PagesOutput(), c.pages) << c.rows << " rows";
       d.Click(ui::kIdOk);
     });
@@ -286,14 +287,14 @@ TEST_F(BrPrnOptTest, PrintingFromAPageAndBandOutputsTheRest) {
   host.ExpectMessage(CBrPrnOpt::kMsgPagesNeeded);
   int all = 0, fromThird = 0, otherBand = 0;
   Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
-    d.Click(CBrPrnOpt::kCount);
+    d.Click(dlgid::br_prn_opt::Count);
     all = dlg.PagesOutput();
-    d.SetText(CBrPrnOpt::kStartPage, "3");
-    d.Click(CBrPrnOpt::kPrint);
+    d.SetText(dlgid::br_prn_opt::StartPage, "3");
+    d.Click(dlgid::br_prn_opt::Print);
     fromThird = dlg.PagesOutput();
     // There is one band: nothing prints, and an empty print is no failure.
-    d.SetText(CBrPrnOpt::kStartBand, "2");
-    d.Click(CBrPrnOpt::kPrint);
+    d.SetText(dlgid::br_prn_opt::StartBand, "2");
+    d.Click(dlgid::br_prn_opt::Print);
     otherBand = dlg.PagesOutput();
     d.Click(ui::kIdOk);
   });
@@ -316,8 +317,8 @@ TEST_F(BrPrnOptTest, MissingPrinterPrintsAsTextAndTheStationeryKeepsItsPrinter) 
   bool text = false;
   Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
     text = dlg.PrintFormat().windows == 0;
-    EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kFontUp));
-    d.Click(CBrPrnOpt::kPrint);
+    EXPECT_FALSE(dlg.IsEnabled(dlgid::br_prn_opt::FontUp));
+    d.Click(dlgid::br_prn_opt::Print);
     EXPECT_EQ(dlg.PagesOutput(), 1);
     d.Click(ui::kIdOk);
   });
@@ -337,8 +338,8 @@ TEST_F(BrPrnOptTest, NotesEditTheBrowsersTextsAndEscEndsWithOk) {
   host.ExpectNotes(true, "Accounts as on {today}");
   host.ExpectNotes(false, "never kept");
   const int code = Run([&](CBrPrnOpt&, DialogDriver& d) {
-    d.Click(CBrPrnOpt::kHeaderNote);
-    d.Click(CBrPrnOpt::kFooterNote);
+    d.Click(dlgid::br_prn_opt::HeaderNote);
+    d.Click(dlgid::br_prn_opt::FooterNote);
     d.Key(ui::kVkEscape);
   });
   EXPECT_EQ(code, ui::kIdOk);
@@ -352,8 +353,8 @@ TEST_F(BrPrnOptTest, LetterPrintHasNoNoteButtonsAndPreviewsOneLetter) {
   header = "Dear Sir,";
   Run(
       [&](CBrPrnOpt& dlg, DialogDriver& d) {
-        EXPECT_FALSE(dlg.IsVisible(CBrPrnOpt::kHeaderNote));
-        EXPECT_FALSE(dlg.IsVisible(CBrPrnOpt::kFooterNote));
+        EXPECT_FALSE(dlg.IsVisible(dlgid::br_prn_opt::HeaderNote));
+        EXPECT_FALSE(dlg.IsVisible(dlgid::br_prn_opt::FooterNote));
         RecordingTarget t;
         dlg.PreviewRun(t, 0);
         EXPECT_EQ(t.pages, 1);
@@ -375,10 +376,10 @@ TEST_F(BrPrnOptTest, LandscapeAndOptionsLayThePageOutAgain) {
           return 1;
         };
         portraitW = dlg.Layout().Metrics().pageW;
-        d.Click(CBrPrnOpt::kLandscape);
+        d.Click(dlgid::br_prn_opt::Landscape);
         landscapeW = dlg.Layout().Metrics().pageW;
         EXPECT_TRUE(dlg.Landscape());
-        d.Click(CBrPrnOpt::kOptions);
+        d.Click(dlgid::br_prn_opt::Options);
         EXPECT_EQ(dlg.PrintFormat().left, 200);
         EXPECT_FALSE(dlg.Landscape()) << "Options takes the orientation from the format again";
         d.Click(ui::kIdOk);
@@ -395,28 +396,28 @@ TEST_F(BrPrnOptTest, ScrollRangesFollowTheStripAndTheZoom) {
       [&](CBrPrnOpt& dlg, DialogDriver& d) {
         const printing::PageMetrics& m = dlg.Layout().Metrics();
         ASSERT_EQ(m.resX, 100);
-        const ui::Rect area = dlg.CtrlRect(CBrPrnOpt::kArea);
+        const ui::Rect area = dlg.CtrlRect(dlgid::br_prn_opt::Area);
         // One band at a zoom of 1: the strip is 50 + (50 + page) units wide
         // and 100 + page high, the area shows its size in pixels.
         dlg.SetZoom(1, 1);
         EXPECT_EQ(dlg.ScrollMaxX(), 100 + m.pageW - area.Width());
         EXPECT_EQ(dlg.ScrollMaxY(), 100 + m.pageH - area.Height());
-        EXPECT_TRUE(dlg.IsEnabled(CBrPrnOpt::kHScroll));
-        d.Scroll(CBrPrnOpt::kHScroll, ui::kSbLineDown);
+        EXPECT_TRUE(dlg.IsEnabled(dlgid::br_prn_opt::HScroll));
+        d.Scroll(dlgid::br_prn_opt::HScroll, ui::kSbLineDown);
         EXPECT_EQ(dlg.ScrollX(), 5) << "a line is 5 pixels";
-        d.Scroll(CBrPrnOpt::kHScroll, ui::kSbPageDown);
+        d.Scroll(dlgid::br_prn_opt::HScroll, ui::kSbPageDown);
         EXPECT_EQ(dlg.ScrollX(), 55);
-        for (int i = 0; i < 20; ++i) d.Scroll(CBrPrnOpt::kHScroll, ui::kSbPageDown);
+        for (int i = 0; i < 20; ++i) d.Scroll(dlgid::br_prn_opt::HScroll, ui::kSbPageDown);
         EXPECT_EQ(dlg.ScrollX(), dlg.ScrollMaxX());
-        d.Scroll(CBrPrnOpt::kVScroll, ui::kSbPageDown);
+        d.Scroll(dlgid::br_prn_opt::VScroll, ui::kSbPageDown);
         EXPECT_EQ(dlg.ScrollY(), 50);
         // Small enough to show the whole strip: no scrolling.
         dlg.SetZoom(0.2, 0.2);
         EXPECT_EQ(dlg.ScrollMaxX(), 0);
         EXPECT_EQ(dlg.ScrollX(), 0);
-        EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kHScroll));
+        EXPECT_FALSE(dlg.IsEnabled(dlgid::br_prn_opt::HScroll));
         const double before = dlg.ZoomX();
-        d.Click(CBrPrnOpt::kZoomIn);
+        d.Click(dlgid::br_prn_opt::ZoomIn);
         EXPECT_DOUBLE_EQ(dlg.ZoomX(), before * 1.1);
         d.Click(ui::kIdOk);
       },
@@ -436,12 +437,12 @@ TEST_F(BrPrnOptTest, ColumnWidthsEditsAndCancelKeepsThem) {
   for (const auto& c : cases) {
     std::vector<printing::PrnCol> work = cols;
     printing::CColWidthDlg dlg(work, src);
-    script.Expect(printing::CColWidthDlg::kTemplate, [&](DialogDriver& d) {
+    script.Expect(dlgid::col_width::kDialog, [&](DialogDriver& d) {
       EXPECT_EQ(d.dialog().GetCell(1004, 1, 0), "City");
       EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), "12");
       EXPECT_EQ(d.dialog().GetCell(1004, 2, 0), "Balance");
       d.Select(1004, 1);
-      d.Click(printing::CColWidthDlg::kEdit);
+      d.Click(dlgid::col_width::Edit);
       EXPECT_EQ(d.dialog().GetCell(1004, 1, 1), std::to_string(c.width));
       d.Click(ui::kIdOk);
     });
@@ -457,11 +458,11 @@ TEST_F(BrPrnOptTest, ColumnWidthsEditsAndCancelKeepsThem) {
   // Cancel after edits: nothing changes.
   std::vector<printing::PrnCol> work = cols;
   printing::CColWidthDlg dlg(work, src);
-  script.Expect(printing::CColWidthDlg::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::col_width::kDialog, [&](DialogDriver& d) {
     d.Select(1004, 0);
-    d.Click(printing::CColWidthDlg::kEdit);
+    d.Click(dlgid::col_width::Edit);
     d.Select(1004, 2);
-    d.Click(printing::CColWidthDlg::kEdit);
+    d.Click(dlgid::col_width::Edit);
     d.Click(ui::kIdCancel);
   });
   for (const char* typed : {"44", "55"})
@@ -500,9 +501,9 @@ TEST_F(BrPrnOptTest, CountPagesOnAPagePrinterMatchesItsLinesAndThePrint) {
     print::PrintJob* last = nullptr;
     Run(
         [&](CBrPrnOpt& dlg, DialogDriver& d) {
-          d.Click(CBrPrnOpt::kCount);
+          d.Click(dlgid::br_prn_opt::Count);
           counted = dlg.PagesOutput();
-          d.Click(CBrPrnOpt::kPrint);
+          d.Click(dlgid::br_prn_opt::Print);
           if (last) printed = last->PageCount();
           d.Click(ui::kIdOk);
         },
@@ -527,16 +528,16 @@ TEST_F(BrPrnOptTest, PreviewAtZoomOneIsThePrintedFirstPage) {
     const printing::PageMetrics& m = dlg.Layout().Metrics();
     ASSERT_EQ(m.resX, 100);
     ASSERT_EQ(dlg.Layout().Bands().count, 3);
-    area = dlg.CtrlRect(CBrPrnOpt::kArea);
+    area = dlg.CtrlRect(dlgid::br_prn_opt::Area);
     for (int b : {0, 1}) {
       // The band page's top-left corner at the area's top-left corner.
-      d.Scroll(CBrPrnOpt::kHScroll, ui::kSbThumbTrack, dlg.PageLeft(b));
-      d.Scroll(CBrPrnOpt::kVScroll, ui::kSbThumbTrack, m.resX / 2);
+      d.Scroll(dlgid::br_prn_opt::HScroll, ui::kSbThumbTrack, dlg.PageLeft(b));
+      d.Scroll(dlgid::br_prn_opt::VScroll, ui::kSbThumbTrack, m.resX / 2);
       ASSERT_EQ(dlg.ScrollX(), dlg.PageLeft(b));
       pngs.push_back((std::filesystem::path(dir.path()) / ("band" + std::to_string(b) + ".png")).string());
       ASSERT_TRUE(d.Render(pngs.back()));
     }
-    d.Click(CBrPrnOpt::kPrint);
+    d.Click(dlgid::br_prn_opt::Print);
     if (last) printed = last->Images();
     d.Click(ui::kIdOk);
   }, 100, false, &last);
@@ -601,10 +602,10 @@ TEST_F(BrPrnOptTest, ARepaintDuringAPrintRunsNoPreview) {
   CBrPrnOpt dlg(cols, format, 0, &header, &footer, source, false);
   dlg.programFolder = dir.path();
   int afterRun = 0;
-  script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
     source.driver = &d;
     source.dialog = &dlg;
-    d.Click(CBrPrnOpt::kCount);
+    d.Click(dlgid::br_prn_opt::Count);
     source.driver = nullptr;
     EXPECT_FALSE(dlg.Busy());
     const int before = source.calls;
@@ -633,7 +634,7 @@ TEST_F(BrPrnOptTest, StatusShowsCompressedModeWhenTheTextPrintIsCompressed) {
     std::string status;
     bool compressed = false;
     Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
-      status = d.Text(CBrPrnOpt::kStatus);
+      status = d.Text(dlgid::br_prn_opt::Status);
       compressed = dlg.Layout().Compressed();
       d.Click(ui::kIdOk);
     });
@@ -652,7 +653,7 @@ TEST_F(BrPrnOptTest, OpeningZoomOnA4At600UnitsPerInch) {
   int areaWidth = 0, pageWidth = 0;
   Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
     zoom = dlg.ZoomX();
-    areaWidth = dlg.CtrlRect(CBrPrnOpt::kArea).Width();
+    areaWidth = dlg.CtrlRect(dlgid::br_prn_opt::Area).Width();
     pageWidth = dlg.Layout().Metrics().pageW;
     EXPECT_DOUBLE_EQ(dlg.ZoomY(), zoom);
     d.Click(ui::kIdOk);
@@ -671,15 +672,15 @@ TEST_F(BrPrnOptTest, EverySectionOnANewPageIsForcedOnTheLetterhead) {
     cols = src.PrintColumns();
     CBrPrnOpt dlg(cols, format, formatNo, &header, &footer, src, false);
     dlg.printMaker = [](const print::PageSetup& s) { return print::PrintJob::ToImages(s, 100); };
-    script.Expect(CBrPrnOpt::kTemplate, [&](DialogDriver& d) {
+    script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
       if (formatNo == 1) {
-        EXPECT_EQ(dlg.GetCheck(CBrPrnOpt::kSectionPage), 1);
-        EXPECT_FALSE(dlg.IsEnabled(CBrPrnOpt::kSectionPage));
+        EXPECT_EQ(dlg.GetCheck(dlgid::br_prn_opt::SectionPage), 1);
+        EXPECT_FALSE(dlg.IsEnabled(dlgid::br_prn_opt::SectionPage));
         EXPECT_TRUE(dlg.SectionPerPage());
       } else {
-        EXPECT_EQ(dlg.GetCheck(CBrPrnOpt::kSectionPage), 0);
+        EXPECT_EQ(dlg.GetCheck(dlgid::br_prn_opt::SectionPage), 0);
         EXPECT_FALSE(dlg.SectionPerPage());
-        d.Click(CBrPrnOpt::kSectionPage);
+        d.Click(dlgid::br_prn_opt::SectionPage);
         EXPECT_TRUE(dlg.SectionPerPage());
       }
       d.Click(ui::kIdOk);

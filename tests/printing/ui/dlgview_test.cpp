@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogs/keyroute.h"
+#include "ids/dialogs/printing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/dlgview.h"
@@ -54,10 +55,10 @@ TEST_F(DlgViewTest, ZoomStopsAtThirtyAndTwo) {
     auto& v = static_cast<CDlgView&>(d.dialog());
     EXPECT_EQ(v.Zoom(), 18);
     const int fitAt18 = v.RecordsFit();
-    for (int i = 0; i < 20; ++i) d.Click(CDlgView::kZoomIn);
+    for (int i = 0; i < 20; ++i) d.Click(dlgid::dlg_view::ZoomIn);
     EXPECT_EQ(v.Zoom(), 30);
     EXPECT_LT(v.RecordsFit(), fitAt18) << "a larger font fits fewer lines";
-    for (int i = 0; i < 40; ++i) d.Click(CDlgView::kZoomOut);
+    for (int i = 0; i < 40; ++i) d.Click(dlgid::dlg_view::ZoomOut);
     EXPECT_EQ(v.Zoom(), 2);
     EXPECT_EQ(shell::Keys().targets[shell::kKeyPreview], &v) << "View Report is key target 1";
     d.Click(ui::kIdOk);
@@ -74,22 +75,22 @@ TEST_F(DlgViewTest, ScrollsByHalfPagesAndColumnsWithinTheReport) {
     const int fit = v.RecordsFit(), cols = v.ColumnsFit();
     ASSERT_GT(fit, 2);
     ASSERT_LT(cols, 202) << "the sample is wider than the window";
-    d.Scroll(CDlgView::kVScroll, ui::kSbLineDown);
+    d.Scroll(dlgid::dlg_view::VScroll, ui::kSbLineDown);
     EXPECT_EQ(v.FirstRecord(), fit / 2);
-    d.Scroll(CDlgView::kVScroll, ui::kSbPageDown);
+    d.Scroll(dlgid::dlg_view::VScroll, ui::kSbPageDown);
     EXPECT_EQ(v.FirstRecord(), fit / 2 + fit - 1);
-    EXPECT_EQ(d.dialog().GetPos(CDlgView::kVScroll), fit / 2 + fit - 1);
-    d.Scroll(CDlgView::kVScroll, ui::kSbThumbTrack, 3);
+    EXPECT_EQ(d.dialog().GetPos(dlgid::dlg_view::VScroll), fit / 2 + fit - 1);
+    d.Scroll(dlgid::dlg_view::VScroll, ui::kSbThumbTrack, 3);
     EXPECT_EQ(v.FirstRecord(), fit / 2 + fit - 1) << "dragging the thumb does not move the view";
-    for (int i = 0; i < 50; ++i) d.Scroll(CDlgView::kVScroll, ui::kSbPageDown);
+    for (int i = 0; i < 50; ++i) d.Scroll(dlgid::dlg_view::VScroll, ui::kSbPageDown);
     EXPECT_EQ(v.FirstRecord(), records - fit);
-    for (int i = 0; i < 50; ++i) d.Scroll(CDlgView::kVScroll, ui::kSbLineUp);
+    for (int i = 0; i < 50; ++i) d.Scroll(dlgid::dlg_view::VScroll, ui::kSbLineUp);
     EXPECT_EQ(v.FirstRecord(), 0);
-    d.Scroll(CDlgView::kHScroll, ui::kSbPageDown);
+    d.Scroll(dlgid::dlg_view::HScroll, ui::kSbPageDown);
     EXPECT_EQ(v.FirstColumn(), 10);
-    d.Scroll(CDlgView::kHScroll, ui::kSbLineUp);
+    d.Scroll(dlgid::dlg_view::HScroll, ui::kSbLineUp);
     EXPECT_EQ(v.FirstColumn(), 9);
-    for (int i = 0; i < 50; ++i) d.Scroll(CDlgView::kHScroll, ui::kSbPageDown);
+    for (int i = 0; i < 50; ++i) d.Scroll(dlgid::dlg_view::HScroll, ui::kSbPageDown);
     EXPECT_EQ(v.FirstColumn(), 202 - cols);
     EXPECT_EQ(v.OnKey(ui::kVkLeft), 1);
     EXPECT_EQ(v.FirstColumn(), 201 - cols);
@@ -107,8 +108,8 @@ TEST_F(DlgViewTest, ThreeRecordsFitAndNothingScrolls) {
   ASSERT_EQ(records, 3);
   script.Expect(250, [&](DialogDriver& d) {
     auto& v = static_cast<CDlgView&>(d.dialog());
-    d.Scroll(CDlgView::kVScroll, ui::kSbPageDown);
-    d.Scroll(CDlgView::kHScroll, ui::kSbPageDown);
+    d.Scroll(dlgid::dlg_view::VScroll, ui::kSbPageDown);
+    d.Scroll(dlgid::dlg_view::HScroll, ui::kSbPageDown);
     EXPECT_EQ(v.FirstRecord(), 0);
     EXPECT_EQ(v.FirstColumn(), 0);
     d.Key(ui::kVkEscape);
@@ -125,9 +126,9 @@ TEST_F(DlgViewTest, OverThirtyThousandRecordsTheBoxMovesInHundreds) {
   script.Expect(250, [&](DialogDriver& d) {
     auto& v = static_cast<CDlgView&>(d.dialog());
     const int fit = v.RecordsFit();
-    for (int i = 0; i < 9; ++i) d.Scroll(CDlgView::kVScroll, ui::kSbPageDown);
+    for (int i = 0; i < 9; ++i) d.Scroll(dlgid::dlg_view::VScroll, ui::kSbPageDown);
     EXPECT_EQ(v.FirstRecord(), 9 * (fit - 1));
-    EXPECT_EQ(d.dialog().GetPos(CDlgView::kVScroll), 9 * (fit - 1) / 100);
+    EXPECT_EQ(d.dialog().GetPos(dlgid::dlg_view::VScroll), 9 * (fit - 1) / 100);
     d.Click(ui::kIdOk);
   });
   printing::ShowTextFile(path, 42, records);

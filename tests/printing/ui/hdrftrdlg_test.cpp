@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/keyroute.h"
+#include "ids/dialogs/printing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/rptformat.h"
@@ -58,8 +59,8 @@ class HdrFtrTest : public ::testing::Test {
 
 TEST_F(HdrFtrTest, AddLineStopsAt29Lines) {
   Band band = Lines(28);
-  script.Expect(CHdrFtrDlg::kTemplate, [](DialogDriver& d) {
-    d.Click(CHdrFtrDlg::kAddLine);
+  script.Expect(dlgid::hdr_ftr::kDialog, [](DialogDriver& d) {
+    d.Click(dlgid::hdr_ftr::AddLine);
     EXPECT_EQ(D(d).Work().count, 29);
     EXPECT_EQ(D(d).Current(), 28) << "the new line is current";
     EXPECT_EQ(d.FocusId(), CHdrFtrDlg::kEdit[0]);
@@ -68,7 +69,7 @@ TEST_F(HdrFtrTest, AddLineStopsAt29Lines) {
     EXPECT_EQ(added.cells[1].face, "Arial");
     EXPECT_EQ(added.cells[1].flags, printing::kCellBottom);
     EXPECT_EQ(added.back, 0xFFFFFFu);
-    d.Click(CHdrFtrDlg::kAddLine);
+    d.Click(dlgid::hdr_ftr::AddLine);
     EXPECT_EQ(D(d).Work().count, 29) << "a 30th line is never added";
     EXPECT_EQ(D(d).Current(), 28);
     d.Click(ui::kIdOk);
@@ -102,7 +103,7 @@ TEST_F(HdrFtrTest, SizeAndIndentStopAtTheirLimits) {
     Band band = Lines(1);
     band.lines[0].cells[size_t(c.cell)].size = c.size;
     band.lines[0].cells[size_t(c.cell)].indent = c.indent;
-    script.Expect(CHdrFtrDlg::kTemplate, [&](DialogDriver& d) {
+    script.Expect(dlgid::hdr_ftr::kDialog, [&](DialogDriver& d) {
       d.Click(c.button);
       const bool sizeButton = c.button == CHdrFtrDlg::kPlus[size_t(c.cell)] || c.button == CHdrFtrDlg::kMinus[size_t(c.cell)];
       const int label = sizeButton ? CHdrFtrDlg::kSizeLabel[size_t(c.cell)] : CHdrFtrDlg::kIndentLabel[size_t(c.cell)];
@@ -118,9 +119,9 @@ TEST_F(HdrFtrTest, SizeAndIndentStopAtTheirLimits) {
 
 TEST_F(HdrFtrTest, CtrlBInTheCentredEditTogglesBoldOfCellOne) {
   Band band = Lines(2);
-  script.Expect(CHdrFtrDlg::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::hdr_ftr::kDialog, [](DialogDriver& d) {
     d.Focus(CHdrFtrDlg::kEdit[1]);
-    EXPECT_EQ(d.Text(CHdrFtrDlg::kHint).substr(0, 9), "^B:Bold, ");
+    EXPECT_EQ(d.Text(dlgid::hdr_ftr::Hint).substr(0, 9), "^B:Bold, ");
     d.Key('B', ui::KeyMods{true, false, false});
     EXPECT_EQ(D(d).Work().lines[0].cells[1].flags & printing::kCellBold, printing::kCellBold);
     EXPECT_EQ(D(d).Work().lines[0].cells[0].flags & printing::kCellBold, 0) << "only the focused cell";
@@ -135,8 +136,8 @@ TEST_F(HdrFtrTest, CtrlBInTheCentredEditTogglesBoldOfCellOne) {
     d.Key(ui::kVkDown);
     EXPECT_EQ(D(d).Current(), 1) << "no line below the last";
     EXPECT_EQ(d.Text(CHdrFtrDlg::kEdit[0]), "line 2");
-    d.Focus(CHdrFtrDlg::kAddLine);
-    EXPECT_EQ(d.Text(CHdrFtrDlg::kHint), "") << "the hint goes with the focus";
+    d.Focus(dlgid::hdr_ftr::AddLine);
+    EXPECT_EQ(d.Text(dlgid::hdr_ftr::Hint), "") << "the hint goes with the focus";
     d.Click(ui::kIdCancel);
   });
   Designer dlg(band, nullptr);
@@ -146,10 +147,10 @@ TEST_F(HdrFtrTest, CtrlBInTheCentredEditTogglesBoldOfCellOne) {
 TEST_F(HdrFtrTest, DeletingTheOnlyLineDisablesEveryLineControl) {
   Band band = Lines(1);
   band.lines[0].cells[2].logo = 2;
-  script.Expect(CHdrFtrDlg::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::hdr_ftr::kDialog, [](DialogDriver& d) {
     EXPECT_TRUE(d.dialog().IsVisible(CHdrFtrDlg::kLogo1[2] + 1)) << "the logo choices stand for the edit";
     EXPECT_FALSE(d.dialog().IsVisible(CHdrFtrDlg::kEdit[2]));
-    d.Click(CHdrFtrDlg::kDelete);
+    d.Click(dlgid::hdr_ftr::Delete);
     EXPECT_EQ(D(d).Work().count, 0);
     for (size_t c = 0; c < 3; ++c) {
       for (int id : {CHdrFtrDlg::kEdit[c], CHdrFtrDlg::kFace[c], CHdrFtrDlg::kPlus[c], CHdrFtrDlg::kMinus[c],
@@ -158,10 +159,10 @@ TEST_F(HdrFtrTest, DeletingTheOnlyLineDisablesEveryLineControl) {
         EXPECT_FALSE(d.dialog().IsEnabled(id)) << id;
       EXPECT_FALSE(d.dialog().IsVisible(CHdrFtrDlg::kLogo1[c] + 1)) << "logo choices hidden";
     }
-    for (int id : {CHdrFtrDlg::kBorderTopId, CHdrFtrDlg::kBackColor, CHdrFtrDlg::kDelete, CHdrFtrDlg::kMoveUp,
-                   CHdrFtrDlg::kMoveDown, CHdrFtrDlg::kInsertVar})
+    for (int id : {dlgid::hdr_ftr::BorderTop, dlgid::hdr_ftr::BackColor, dlgid::hdr_ftr::Delete, dlgid::hdr_ftr::MoveUp,
+                   dlgid::hdr_ftr::MoveDown, dlgid::hdr_ftr::InsertVar})
       EXPECT_FALSE(d.dialog().IsEnabled(id)) << id;
-    EXPECT_EQ(d.FocusId(), CHdrFtrDlg::kAddLine);
+    EXPECT_EQ(d.FocusId(), dlgid::hdr_ftr::AddLine);
     d.Click(CHdrFtrDlg::kMinus[0]);  // disabled controls change nothing, even when reached
     d.Key(ui::kVkDown);
     d.Click(ui::kIdOk);
@@ -175,15 +176,15 @@ TEST_F(HdrFtrTest, CancelLeavesTheBandsBytesUnchanged) {
   Band band = printing::DefaultRptFormat(0).bands[printing::RptFormat::kFirstHeader];
   const std::vector<uint8_t> before = Bytes(band);
   script.ExpectPicker("color", std::to_string(0x0000FF));
-  script.Expect(CHdrFtrDlg::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::hdr_ftr::kDialog, [](DialogDriver& d) {
     d.SetText(CHdrFtrDlg::kEdit[0], "changed");
     d.Click(CHdrFtrDlg::kBold[2]);
-    d.Click(CHdrFtrDlg::kBorderBottomId);
-    d.Click(CHdrFtrDlg::kBackColor);
+    d.Click(dlgid::hdr_ftr::BorderBottom);
+    d.Click(dlgid::hdr_ftr::BackColor);
     d.Select(CHdrFtrDlg::kAlign[1], 0);
-    d.Click(CHdrFtrDlg::kMoveDown);
-    d.Click(CHdrFtrDlg::kAddLine);
-    d.Click(CHdrFtrDlg::kDelete);
+    d.Click(dlgid::hdr_ftr::MoveDown);
+    d.Click(dlgid::hdr_ftr::AddLine);
+    d.Click(dlgid::hdr_ftr::Delete);
     EXPECT_EQ(D(d).Work().lines[1].cells[0].text, "changed") << "the edited line moved down";
     EXPECT_EQ(D(d).Work().lines[1].back, 0x0000FFu);
     EXPECT_EQ(D(d).Work().lines[1].cells[1].flags & (printing::kCellTop | printing::kCellBottom), printing::kCellTop);
@@ -196,13 +197,13 @@ TEST_F(HdrFtrTest, CancelLeavesTheBandsBytesUnchanged) {
 
 TEST_F(HdrFtrTest, MoveUpAndDownKeepTheLineCurrentWhereANeighbourExists) {
   Band band = Lines(3);
-  script.Expect(CHdrFtrDlg::kTemplate, [](DialogDriver& d) {
-    EXPECT_FALSE(d.dialog().IsEnabled(CHdrFtrDlg::kMoveUp));
-    d.Click(CHdrFtrDlg::kMoveDown);
-    d.Click(CHdrFtrDlg::kMoveDown);
+  script.Expect(dlgid::hdr_ftr::kDialog, [](DialogDriver& d) {
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::hdr_ftr::MoveUp));
+    d.Click(dlgid::hdr_ftr::MoveDown);
+    d.Click(dlgid::hdr_ftr::MoveDown);
     EXPECT_EQ(D(d).Current(), 2);
-    EXPECT_FALSE(d.dialog().IsEnabled(CHdrFtrDlg::kMoveDown));
-    EXPECT_TRUE(d.dialog().IsEnabled(CHdrFtrDlg::kMoveUp));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::hdr_ftr::MoveDown));
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::hdr_ftr::MoveUp));
     d.Click(ui::kIdOk);
   });
   Designer dlg(band, nullptr);
@@ -215,18 +216,18 @@ TEST_F(HdrFtrTest, MoveUpAndDownKeepTheLineCurrentWhereANeighbourExists) {
 TEST_F(HdrFtrTest, InsertVariableGoesAfterTheSelectionOfTheLastEdit) {
   Band band = Lines(1);
   band.lines[0].cells[1].text = "Page :  of";
-  script.Expect(CHdrFtrDlg::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::hdr_ftr::kDialog, [&](DialogDriver& d) {
     d.Focus(CHdrFtrDlg::kEdit[1]);
     d.dialog().SetEditSel(CHdrFtrDlg::kEdit[1], 5, 7);  // ": "
-    script.Expect(printing::CLstRVar::kTemplate, [](DialogDriver& v) {
-      EXPECT_EQ(v.dialog().GetCount(printing::CLstRVar::kCategories), 2) << "Company and Other Variables";
-      EXPECT_EQ(v.dialog().GetItemText(printing::CLstRVar::kCategories, 1), "Other Variables");
-      v.Select(printing::CLstRVar::kCategories, 1);
-      v.Select(printing::CLstRVar::kVariables, 0);
-      EXPECT_EQ(v.Text(printing::CLstRVar::kField), "{pgno}");
+    script.Expect(dlgid::lst_r_var::kDialog, [](DialogDriver& v) {
+      EXPECT_EQ(v.dialog().GetCount(dlgid::lst_r_var::Categories), 2) << "Company and Other Variables";
+      EXPECT_EQ(v.dialog().GetItemText(dlgid::lst_r_var::Categories, 1), "Other Variables");
+      v.Select(dlgid::lst_r_var::Categories, 1);
+      v.Select(dlgid::lst_r_var::Variables, 0);
+      EXPECT_EQ(v.Text(dlgid::lst_r_var::Field), "{pgno}");
       v.Click(ui::kIdOk);
     });
-    d.Click(CHdrFtrDlg::kInsertVar);
+    d.Click(dlgid::hdr_ftr::InsertVar);
     int start = 0, end = 0;
     d.dialog().GetEditSel(CHdrFtrDlg::kEdit[1], start, end);
     EXPECT_EQ(start, 5 + 6) << "the caret at the selection's start plus the inserted length";
@@ -239,12 +240,12 @@ TEST_F(HdrFtrTest, InsertVariableGoesAfterTheSelectionOfTheLastEdit) {
 
 TEST_F(HdrFtrTest, AClickInThePreviewPicksTheLineAndTheCell) {
   Band band = Lines(3);
-  script.Expect(CHdrFtrDlg::kTemplate, [](DialogDriver& d) {
-    const ui::Rect r = d.dialog().CtrlRect(CHdrFtrDlg::kPreview);
-    d.ClickAt(CHdrFtrDlg::kPreview, r.Width() - 5, r.Height() - 3);
+  script.Expect(dlgid::hdr_ftr::kDialog, [](DialogDriver& d) {
+    const ui::Rect r = d.dialog().CtrlRect(dlgid::hdr_ftr::Preview);
+    d.ClickAt(dlgid::hdr_ftr::Preview, r.Width() - 5, r.Height() - 3);
     EXPECT_EQ(D(d).Current(), 2) << "below the lines: the last line";
     EXPECT_EQ(d.FocusId(), CHdrFtrDlg::kEdit[2]) << "the right third";
-    d.ClickAt(CHdrFtrDlg::kPreview, r.Width() / 2, 1);
+    d.ClickAt(dlgid::hdr_ftr::Preview, r.Width() / 2, 1);
     EXPECT_EQ(D(d).Current(), 0);
     EXPECT_EQ(d.FocusId(), CHdrFtrDlg::kEdit[1]);
     d.Click(ui::kIdCancel);
@@ -255,7 +256,7 @@ TEST_F(HdrFtrTest, AClickInThePreviewPicksTheLineAndTheCell) {
 
 TEST_F(HdrFtrTest, TheHighlightBlinksThreeTicksOnAndSevenOff) {
   Band band = Lines(2);
-  script.Expect(CHdrFtrDlg::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::hdr_ftr::kDialog, [](DialogDriver& d) {
     Designer& dlg = D(d);
     std::vector<bool> states;
     for (int i = 0; i < 30; ++i) {
@@ -284,7 +285,7 @@ TEST_F(HdrFtrTest, TheHighlightBlinksThreeTicksOnAndSevenOff) {
 TEST_F(HdrFtrTest, TheDesignerIsKeyTargetTwoWhileOpen) {
   Band band = Lines(1);
   Designer dlg(band, nullptr);
-  script.Expect(CHdrFtrDlg::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::hdr_ftr::kDialog, [&](DialogDriver& d) {
     d.Pump();
     EXPECT_EQ(shell::Keys().targets[shell::kKeyDesigner], &dlg);
     EXPECT_EQ(shell::Keys().mode, shell::kKeyDesigner);
@@ -297,7 +298,7 @@ TEST_F(HdrFtrTest, TheDesignerIsKeyTargetTwoWhileOpen) {
 TEST_F(HdrFtrTest, TheCurrentLineStaysInsideThePreview) {
   Band band = Lines(29);
   for (int i = 0; i < 29; ++i) band.lines[size_t(i)].cells[0].size = -20;
-  script.Expect(CHdrFtrDlg::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::hdr_ftr::kDialog, [](DialogDriver& d) {
     Designer& dlg = D(d);
     for (int i = 0; i < 28; ++i) d.Key(ui::kVkDown);
     EXPECT_EQ(dlg.Current(), 28);

@@ -3,6 +3,7 @@
 // only for the variables they apply to.
 #include <gtest/gtest.h>
 
+#include "ids/dialogs/printing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/lstrvar.h"
@@ -20,12 +21,12 @@ class LstRVarTest : public testing_support::ModalDialogTest {
   // Selects the category and variable by their shown texts.
   static void Choose(DialogDriver& d, const std::string& category, const std::string& variable) {
     ui::Dialog& dlg = d.dialog();
-    int cat = dlg.FindStringPrefix(CLstRVar::kCategories, -1, category);
+    int cat = dlg.FindStringPrefix(dlgid::lst_r_var::Categories, -1, category);
     ASSERT_GE(cat, 0) << category;
-    d.Select(CLstRVar::kCategories, cat);
-    for (int i = 0; i < dlg.GetCount(CLstRVar::kVariables); ++i) {
-      if (dlg.GetItemText(CLstRVar::kVariables, i) == variable) {
-        d.Select(CLstRVar::kVariables, i);
+    d.Select(dlgid::lst_r_var::Categories, cat);
+    for (int i = 0; i < dlg.GetCount(dlgid::lst_r_var::Variables); ++i) {
+      if (dlg.GetItemText(dlgid::lst_r_var::Variables, i) == variable) {
+        d.Select(dlgid::lst_r_var::Variables, i);
         return;
       }
     }
@@ -33,32 +34,32 @@ class LstRVarTest : public testing_support::ModalDialogTest {
   }
   static std::vector<std::string> Categories(DialogDriver& d) {
     std::vector<std::string> out;
-    for (int i = 0; i < d.dialog().GetCount(CLstRVar::kCategories); ++i)
-      out.push_back(d.dialog().GetItemText(CLstRVar::kCategories, i));
+    for (int i = 0; i < d.dialog().GetCount(dlgid::lst_r_var::Categories); ++i)
+      out.push_back(d.dialog().GetItemText(dlgid::lst_r_var::Categories, i));
     return out;
   }
 };
 
 TEST_F(LstRVarTest, QuantityWithEntryUnformattedAndTwoDigits) {
   script.Expect(324, [&](DialogDriver& d) {
-    EXPECT_EQ(d.dialog().GetCheck(CLstRVar::kWithCrDr), 1);
-    EXPECT_EQ(d.dialog().GetCheck(CLstRVar::kCurrency), 1);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::lst_r_var::WithCrDr), 1);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::lst_r_var::Currency), 1);
     Choose(d, "Item Entry", "Quantity");
-    EXPECT_TRUE(d.dialog().IsVisible(CLstRVar::kEntry));
-    EXPECT_EQ(d.Text(CLstRVar::kEntryLabel), "Item Entry Number : ");
-    EXPECT_TRUE(d.dialog().IsEnabled(CLstRVar::kUnitDigits)) << "quantity takes the unit's digits";
-    d.SetText(CLstRVar::kEntry, "2");
-    d.Click(CLstRVar::kWithoutCrDr);
+    EXPECT_TRUE(d.dialog().IsVisible(dlgid::lst_r_var::Entry));
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::EntryLabel), "Item Entry Number : ");
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::lst_r_var::UnitDigits)) << "quantity takes the unit's digits";
+    d.SetText(dlgid::lst_r_var::Entry, "2");
+    d.Click(dlgid::lst_r_var::WithoutCrDr);
     d.Click(1993);  // 2 digits
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{iei=2|fmt=u|dig=2|qty}");
-    d.Click(CLstRVar::kUnitDigits);
-    d.Click(CLstRVar::kWords);
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{iei=2|fmt=w|dig=u|qty}");
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{iei=2|fmt=u|dig=2|qty}");
+    d.Click(dlgid::lst_r_var::UnitDigits);
+    d.Click(dlgid::lst_r_var::Words);
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{iei=2|fmt=w|dig=u|qty}");
     Choose(d, "Item Entry", "Rate");
-    EXPECT_FALSE(d.dialog().IsEnabled(CLstRVar::kUnitDigits));
-    d.Click(CLstRVar::kWithCrDr);
-    d.Click(CLstRVar::kCurrency);
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{iei=2|rate}") << "the default choices add nothing";
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::lst_r_var::UnitDigits));
+    d.Click(dlgid::lst_r_var::WithCrDr);
+    d.Click(dlgid::lst_r_var::Currency);
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{iei=2|rate}") << "the default choices add nothing";
     d.Click(ui::kIdOk);
   });
   std::string text;
@@ -75,14 +76,14 @@ TEST_F(LstRVarTest, EntryNumbersOutOfRangeWriteQuestionMarks) {
   script.Expect(324, [&](DialogDriver& d) {
     Choose(d, "Item Entry", "Item Name");
     for (const Case& c : cases) {
-      d.SetText(CLstRVar::kEntry, c.typed);
-      EXPECT_EQ(d.Text(CLstRVar::kField), c.field) << "typed '" << c.typed << "'";
+      d.SetText(dlgid::lst_r_var::Entry, c.typed);
+      EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), c.field) << "typed '" << c.typed << "'";
     }
     Choose(d, "Account Entry", "Entry Amount");
-    EXPECT_EQ(d.Text(CLstRVar::kEntryLabel), "Account Entry Number : ");
-    d.SetText(CLstRVar::kEntry, "7");
-    d.Click(CLstRVar::kOnlyCr);
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{aei=7|fmt=cr|amt}");
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::EntryLabel), "Account Entry Number : ");
+    d.SetText(dlgid::lst_r_var::Entry, "7");
+    d.Click(dlgid::lst_r_var::OnlyCr);
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{aei=7|fmt=cr|amt}");
     d.Click(ui::kIdCancel);
   });
   std::string text = "unchanged";
@@ -93,14 +94,14 @@ TEST_F(LstRVarTest, EntryNumbersOutOfRangeWriteQuestionMarks) {
 TEST_F(LstRVarTest, CustomFieldNameOrQuestionMarks) {
   script.Expect(324, [&](DialogDriver& d) {
     Choose(d, "Voucher", "Voucher Custom Field");
-    EXPECT_TRUE(d.dialog().IsVisible(CLstRVar::kCusName));
-    EXPECT_TRUE(d.dialog().IsVisible(CLstRVar::kCusSelect));
-    EXPECT_FALSE(d.dialog().IsVisible(CLstRVar::kEntry)) << "vouchers have no entry number";
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{cusfld=???|vCus}");
-    d.SetText(CLstRVar::kCusName, "Weight");
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{cusfld=Weight|vCus}");
+    EXPECT_TRUE(d.dialog().IsVisible(dlgid::lst_r_var::CusName));
+    EXPECT_TRUE(d.dialog().IsVisible(dlgid::lst_r_var::CusSelect));
+    EXPECT_FALSE(d.dialog().IsVisible(dlgid::lst_r_var::Entry)) << "vouchers have no entry number";
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{cusfld=???|vCus}");
+    d.SetText(dlgid::lst_r_var::CusName, "Weight");
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{cusfld=Weight|vCus}");
     Choose(d, "Voucher", "Remark");
-    EXPECT_FALSE(d.dialog().IsVisible(CLstRVar::kCusName));
+    EXPECT_FALSE(d.dialog().IsVisible(dlgid::lst_r_var::CusName));
     Choose(d, "Voucher", "Voucher Custom Field");
     d.Click(ui::kIdOk);
   });
@@ -123,7 +124,7 @@ TEST_F(LstRVarTest, FlagsChooseTheCategoriesAndEntryNumbers) {
   for (const Case& c : cases) {
     script.Expect(324, [&](DialogDriver& d) {
       EXPECT_EQ(Categories(d), c.categories) << "flags " << c.flags;
-      EXPECT_EQ(d.Text(CLstRVar::kField), "{cname}");
+      EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{cname}");
       d.Click(ui::kIdCancel);
     });
     CLstRVar dlg(c.flags);
@@ -131,10 +132,10 @@ TEST_F(LstRVarTest, FlagsChooseTheCategoriesAndEntryNumbers) {
   }
   script.Expect(324, [&](DialogDriver& d) {
     Choose(d, "Item Entry", "Quantity");
-    EXPECT_FALSE(d.dialog().IsVisible(CLstRVar::kEntry));
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{qty}");
+    EXPECT_FALSE(d.dialog().IsVisible(dlgid::lst_r_var::Entry));
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{qty}");
     Choose(d, "Account Entry", "Entry Amount");
-    EXPECT_TRUE(d.dialog().IsVisible(CLstRVar::kEntry)) << "bit 8 leaves account entries";
+    EXPECT_TRUE(d.dialog().IsVisible(dlgid::lst_r_var::Entry)) << "bit 8 leaves account entries";
     d.Click(ui::kIdCancel);
   });
   CLstRVar dlg(2 | CLstRVar::kNoItemEntry);
@@ -144,14 +145,14 @@ TEST_F(LstRVarTest, FlagsChooseTheCategoriesAndEntryNumbers) {
 TEST_F(LstRVarTest, AmountGroupsShownOnlyForAmounts) {
   script.Expect(324, [&](DialogDriver& d) {
     Choose(d, "Item Entry", "Item Name");
-    for (int id : {CLstRVar::kAmountGroup, CLstRVar::kDigitsGroup, CLstRVar::kWithCrDr, CLstRVar::kDigits4})
+    for (int id : {dlgid::lst_r_var::AmountGroup, dlgid::lst_r_var::DigitsGroup, dlgid::lst_r_var::WithCrDr, dlgid::lst_r_var::Digits4})
       EXPECT_FALSE(d.dialog().IsVisible(id)) << id;
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{iei=??|iName}");
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{iei=??|iName}");
     Choose(d, "Computed Variables", "Computed Variable 'Z'");
-    for (int id : {CLstRVar::kAmountGroup, CLstRVar::kDigitsGroup, CLstRVar::kWithCrDr, CLstRVar::kDigits4})
+    for (int id : {dlgid::lst_r_var::AmountGroup, dlgid::lst_r_var::DigitsGroup, dlgid::lst_r_var::WithCrDr, dlgid::lst_r_var::Digits4})
       EXPECT_TRUE(d.dialog().IsVisible(id)) << id;
-    d.Click(CLstRVar::kOnlyDr);
-    EXPECT_EQ(d.Text(CLstRVar::kField), "{fmt=dr|z}");
+    d.Click(dlgid::lst_r_var::OnlyDr);
+    EXPECT_EQ(d.Text(dlgid::lst_r_var::Field), "{fmt=dr|z}");
     d.Click(ui::kIdCancel);
   });
   CLstRVar dlg(3);

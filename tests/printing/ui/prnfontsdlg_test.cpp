@@ -2,6 +2,7 @@
 // keeping its font and text colours, the colour buttons, and Cancel.
 #include <gtest/gtest.h>
 
+#include "ids/dialogs/printing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/prnfontsdlg.h"
@@ -23,16 +24,16 @@ TEST_F(PrnFontsTest, TenPointsShowAsTenAndAChosenSizeIsStoredNegative) {
   body.size = -10;
   RptFontAttrs attrs;
   bool alt = false;
-  script.Expect(CPrnFontsDlg::kTemplate, [](DialogDriver& d) {
-    const int sel = d.dialog().GetCurSel(CPrnFontsDlg::kSize);
+  script.Expect(dlgid::prn_fonts::kDialog, [](DialogDriver& d) {
+    const int sel = d.dialog().GetCurSel(dlgid::prn_fonts::Size);
     ASSERT_GE(sel, 0);
-    EXPECT_EQ(d.dialog().GetItemText(CPrnFontsDlg::kSize, sel), "10");
-    EXPECT_EQ(d.dialog().GetItemText(CPrnFontsDlg::kSize, 0), "04");
-    EXPECT_TRUE(d.dialog().IsEnabled(CPrnFontsDlg::kFace));
-    d.Select(CPrnFontsDlg::kSize, d.dialog().FindStringPrefix(CPrnFontsDlg::kSize, -1, "14"));
-    d.Click(CPrnFontsDlg::kTitleBold);
-    d.Click(CPrnFontsDlg::kTotalItalic);
-    d.Click(CPrnFontsDlg::kAltFill);
+    EXPECT_EQ(d.dialog().GetItemText(dlgid::prn_fonts::Size, sel), "10");
+    EXPECT_EQ(d.dialog().GetItemText(dlgid::prn_fonts::Size, 0), "04");
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::prn_fonts::Face));
+    d.Select(dlgid::prn_fonts::Size, d.dialog().FindStringPrefix(dlgid::prn_fonts::Size, -1, "14"));
+    d.Click(dlgid::prn_fonts::TitleBold);
+    d.Click(dlgid::prn_fonts::TotalItalic);
+    d.Click(dlgid::prn_fonts::AltFill);
     d.Click(ui::kIdOk);
   });
   ASSERT_TRUE(printing::EditPrinterFonts(body, attrs, true, alt));
@@ -50,16 +51,16 @@ TEST_F(PrnFontsTest, TextPrinterKeepsFontAndTextColoursButTakesStylesAndBackgrou
   attrs.totalStyle = printing::kRptBold | printing::kRptItalic;
   bool alt = true;
   script.ExpectPicker("color", std::to_string(0x00FFFF));
-  script.Expect(CPrnFontsDlg::kTemplate, [](DialogDriver& d) {
-    for (int id : {CPrnFontsDlg::kFace, CPrnFontsDlg::kSize, CPrnFontsDlg::kBodyColor, CPrnFontsDlg::kTitleColor,
-                   CPrnFontsDlg::kTotalColor})
+  script.Expect(dlgid::prn_fonts::kDialog, [](DialogDriver& d) {
+    for (int id : {dlgid::prn_fonts::Face, dlgid::prn_fonts::Size, dlgid::prn_fonts::BodyColor, dlgid::prn_fonts::TitleColor,
+                   dlgid::prn_fonts::TotalColor})
       EXPECT_FALSE(d.dialog().IsEnabled(id)) << id;
-    EXPECT_TRUE(d.dialog().IsEnabled(CPrnFontsDlg::kTitleBack));
-    EXPECT_EQ(d.dialog().GetCheck(CPrnFontsDlg::kTotalBold), 1);
-    EXPECT_EQ(d.dialog().GetCheck(CPrnFontsDlg::kAltFill), 1);
-    d.Click(CPrnFontsDlg::kTitleBack);
-    d.Click(CPrnFontsDlg::kTotalBold);
-    d.Click(CPrnFontsDlg::kAltFill);
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::prn_fonts::TitleBack));
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::prn_fonts::TotalBold), 1);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::prn_fonts::AltFill), 1);
+    d.Click(dlgid::prn_fonts::TitleBack);
+    d.Click(dlgid::prn_fonts::TotalBold);
+    d.Click(dlgid::prn_fonts::AltFill);
     d.Click(ui::kIdOk);
   });
   ASSERT_TRUE(printing::EditPrinterFonts(body, attrs, false, alt));
@@ -78,10 +79,10 @@ TEST_F(PrnFontsTest, CancelChangesNothing) {
   const RptFontAttrs attrsBefore = attrs;
   bool alt = false;
   script.ExpectPicker("color", std::to_string(0xFF0000));
-  script.Expect(CPrnFontsDlg::kTemplate, [](DialogDriver& d) {
-    d.Click(CPrnFontsDlg::kAltColor);
-    d.Click(CPrnFontsDlg::kTitleItalic);
-    d.Click(CPrnFontsDlg::kAltFill);
+  script.Expect(dlgid::prn_fonts::kDialog, [](DialogDriver& d) {
+    d.Click(dlgid::prn_fonts::AltColor);
+    d.Click(dlgid::prn_fonts::TitleItalic);
+    d.Click(dlgid::prn_fonts::AltFill);
     d.Click(ui::kIdCancel);
   });
   EXPECT_FALSE(printing::EditPrinterFonts(body, attrs, true, alt));

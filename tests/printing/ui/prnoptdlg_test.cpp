@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/company/global.h"
+#include "ids/dialogs/printing.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -41,11 +42,11 @@ TEST_F(PrnOptTest, UnlistedPaperShowsLegalAndOkStoresFive) {
   f.printer = "Draft";
   f.paper = 256;
   script.Expect(301, [&](DialogDriver& d) {
-    EXPECT_EQ(Chosen(d, CPrnOptDlg::kPaper), "Legal, 8.5 x 14 inches");
-    EXPECT_EQ(Chosen(d, CPrnOptDlg::kPrinter), "Draft Printer") << "the first printer the name starts";
-    EXPECT_FALSE(d.dialog().IsEnabled(CPrnOptDlg::kWidth));
-    EXPECT_TRUE(d.dialog().IsEnabled(CPrnOptDlg::kPrinter));
-    EXPECT_EQ(d.Text(CPrnOptDlg::kLeft), "0.90");
+    EXPECT_EQ(Chosen(d, dlgid::prn_opt::Paper), "Legal, 8.5 x 14 inches");
+    EXPECT_EQ(Chosen(d, dlgid::prn_opt::Printer), "Draft Printer") << "the first printer the name starts";
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_opt::Width));
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::prn_opt::Printer));
+    EXPECT_EQ(d.Text(dlgid::prn_opt::Left), "0.90");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(f), ui::kIdOk);
@@ -58,7 +59,7 @@ TEST_F(PrnOptTest, PrinterNoLongerInstalledOpensWithTheFirst) {
   f.windows = 1;
   f.printer = "Removed Printer";
   script.Expect(301, [&](DialogDriver& d) {
-    EXPECT_EQ(Chosen(d, CPrnOptDlg::kPrinter), "Office Laser");
+    EXPECT_EQ(Chosen(d, dlgid::prn_opt::Printer), "Office Laser");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(f), ui::kIdOk);
@@ -70,15 +71,15 @@ TEST_F(PrnOptTest, BorderLinesFromRadiosAndCheck) {
     int radio;
     bool ascii;
     int stored;
-  } cases[] = {{CPrnOptDlg::kHorzLines, false, 2}, {CPrnOptDlg::kHorzLines, true, 0},
-               {CPrnOptDlg::kBoxLines, true, 1},   {CPrnOptDlg::kBoxLines, false, 3},
-               {CPrnOptDlg::kNoLines, true, 4}};
+  } cases[] = {{dlgid::prn_opt::HorzLines, false, 2}, {dlgid::prn_opt::HorzLines, true, 0},
+               {dlgid::prn_opt::BoxLines, true, 1},   {dlgid::prn_opt::BoxLines, false, 3},
+               {dlgid::prn_opt::NoLines, true, 4}};
   for (const Case& c : cases) {
     StatnFormat f;
     f.border = printing::kBorderNone;
     script.Expect(301, [&](DialogDriver& d) {
       d.Click(c.radio);
-      if ((d.dialog().GetCheck(CPrnOptDlg::kAscii) != 0) != c.ascii) d.Click(CPrnOptDlg::kAscii);
+      if ((d.dialog().GetCheck(dlgid::prn_opt::Ascii) != 0) != c.ascii) d.Click(dlgid::prn_opt::Ascii);
       d.Click(ui::kIdOk);
     });
     ASSERT_EQ(Run(f), ui::kIdOk);
@@ -90,13 +91,13 @@ TEST_F(PrnOptTest, PageWidthNotANumberIsRefusedAndTheDialogStays) {
   StatnFormat f;
   const StatnFormat before = f;
   script.Expect(301, [&](DialogDriver& d) {
-    d.SetText(CPrnOptDlg::kWidth, "abc");
+    d.SetText(dlgid::prn_opt::Width, "abc");
     host.ExpectMessage(CPrnOptDlg::kMsgNotNumber);
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended());
-    EXPECT_EQ(d.FocusId(), CPrnOptDlg::kWidth);
-    d.SetText(CPrnOptDlg::kWidth, "136");
-    d.SetText(CPrnOptDlg::kHeight, " 66 ");
+    EXPECT_EQ(d.FocusId(), dlgid::prn_opt::Width);
+    d.SetText(dlgid::prn_opt::Width, "136");
+    d.SetText(dlgid::prn_opt::Height, " 66 ");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(f), ui::kIdOk);
@@ -111,17 +112,17 @@ TEST_F(PrnOptTest, PageWithoutRoomIsRefused) {
   StatnFormat f;
   f.bands[1].count = 2;
   script.Expect(301, [&](DialogDriver& d) {
-    d.SetText(CPrnOptDlg::kHeight, "10");
+    d.SetText(dlgid::prn_opt::Height, "10");
     host.ExpectMessage(CPrnOptDlg::kMsgNoRoom);
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended()) << "no body line left";
-    d.SetText(CPrnOptDlg::kHeight, "11");
-    d.SetText(CPrnOptDlg::kLeft, "4.50");
-    d.SetText(CPrnOptDlg::kRight, "3.50");
+    d.SetText(dlgid::prn_opt::Height, "11");
+    d.SetText(dlgid::prn_opt::Left, "4.50");
+    d.SetText(dlgid::prn_opt::Right, "3.50");
     host.ExpectMessage(CPrnOptDlg::kMsgNoRoom);
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended()) << "80 characters less 45 and 35 leave none";
-    d.SetText(CPrnOptDlg::kRight, "3.40");
+    d.SetText(dlgid::prn_opt::Right, "3.40");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(f), ui::kIdOk);
@@ -136,13 +137,13 @@ TEST_F(PrnOptTest, CancelLeavesTheFormatAndLetterheadCaption) {
   const StatnFormat before = f;
   script.Expect(301, [&](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Letterhead Format");
-    EXPECT_FALSE(d.dialog().IsEnabled(CPrnOptDlg::kCompWider)) << "always compressed disables it";
-    EXPECT_EQ(d.dialog().GetCheck(CPrnOptDlg::kCompWider), 1);
-    EXPECT_FALSE(d.dialog().IsEnabled(CPrnOptDlg::kFirstHeaderBtn));
-    d.Click(CPrnOptDlg::kWindows);
-    EXPECT_TRUE(d.dialog().IsEnabled(CPrnOptDlg::kPrinter));
-    EXPECT_FALSE(d.dialog().IsEnabled(CPrnOptDlg::kHeight));
-    d.SetText(CPrnOptDlg::kTop, "1.25");
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_opt::CompWider)) << "always compressed disables it";
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::prn_opt::CompWider), 1);
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_opt::FirstHeaderBtn));
+    d.Click(dlgid::prn_opt::Windows);
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::prn_opt::Printer));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_opt::Height));
+    d.SetText(dlgid::prn_opt::Top, "1.25");
     d.Click(ui::kIdCancel);
   });
   ASSERT_EQ(Run(f, true), ui::kIdCancel);
@@ -153,8 +154,8 @@ TEST_F(PrnOptTest, BandAndFontEditsReachTheFormatOnlyOnOk) {
   for (int answer : {ui::kIdCancel, ui::kIdOk}) {
     StatnFormat f;
     script.Expect(301, [&](DialogDriver& d) {
-      d.Click(CPrnOptDlg::kFooter);
-      d.Click(CPrnOptDlg::kFont);
+      d.Click(dlgid::prn_opt::Footer);
+      d.Click(dlgid::prn_opt::Font);
       d.Click(answer);
     });
     CPrnOptDlg dlg(f, false);
@@ -187,16 +188,16 @@ TEST_F(PrnOptTest, TheButtonsOpenTheDesignerPrinterFontsAndThePageSetup) {
       b.SetText(1492, "{rptName}");
       b.Click(ui::kIdOk);
     });
-    d.Click(CPrnOptDlg::kHeader);
+    d.Click(dlgid::prn_opt::Header);
     script.Expect(282, [](DialogDriver& p) {
       EXPECT_TRUE(p.dialog().IsEnabled(1408)) << "a graphic printer chooses its font";
       p.Click(1421);  // titles bold
       p.Click(1133);  // fill alternate lines
       p.Click(ui::kIdOk);
     });
-    d.Click(CPrnOptDlg::kFont);
+    d.Click(dlgid::prn_opt::Font);
     script.ExpectPicker("pagesetup", "");
-    d.Click(CPrnOptDlg::kProperties);
+    d.Click(dlgid::prn_opt::Properties);
     d.Click(ui::kIdOk);
   });
   CPrnOptDlg dlg(f, true);
@@ -219,7 +220,7 @@ TEST_F(PrnOptTest, RefusedStationerySaveIsReportedAndNotTakenForSuccess) {
   printing::Statn().SetDefaults();
   ASSERT_EQ(::rmdir(folder.c_str()), 0);  // the folder is gone: nothing can be written
   script.Expect(301, [](DialogDriver& d) {
-    d.SetText(CPrnOptDlg::kWidth, "132");
+    d.SetText(dlgid::prn_opt::Width, "132");
     d.Click(ui::kIdOk);
   });
   host.ExpectMessage(printing::kMsgFormatsNotSaved);

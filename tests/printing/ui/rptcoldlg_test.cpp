@@ -4,6 +4,7 @@
 // that OK and Count Pages check and store.
 #include <gtest/gtest.h>
 
+#include "ids/dialogs/printing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/rptcoldlg.h"
@@ -46,7 +47,7 @@ class RptColTest : public ::testing::Test {
     dlg.windowsPrinter = [this] { return windows; };
     dlg.printerDesc = [] { return std::string("Local Printer"); };
     dlg.editReportFormat = [this] { ++formatEdits; };
-    script.Expect(CRptColDlg::kTemplate, [&](DialogDriver& d) { action(dlg, d); });
+    script.Expect(dlgid::rpt_col::kDialog, [&](DialogDriver& d) { action(dlg, d); });
     return dlg.DoModal();
   }
   testing_support::ScriptedHost host;
@@ -68,15 +69,15 @@ TEST_F(RptColTest, OffersTheOptionsOfEachColumnType) {
   for (const auto& c : cases) {
     cols[2].type = c.type;
     Run([&](CRptColDlg& dlg, DialogDriver& d) {
-      EXPECT_EQ(d.dialog().GetCount(CRptColDlg::kList), 2) << "the internal column is not listed";
-      EXPECT_EQ(d.dialog().GetItemText(CRptColDlg::kList, 0), "Account");
+      EXPECT_EQ(d.dialog().GetCount(dlgid::rpt_col::List), 2) << "the internal column is not listed";
+      EXPECT_EQ(d.dialog().GetItemText(dlgid::rpt_col::List, 0), "Account");
       EXPECT_EQ(dlg.Selected(), 1);
-      d.Select(CRptColDlg::kList, 1);
+      d.Select(dlgid::rpt_col::List, 1);
       EXPECT_EQ(dlg.Selected(), 2);
-      EXPECT_EQ(dlg.IsEnabled(CRptColDlg::kAmountGroup), c.amount) << c.type;
-      EXPECT_EQ(dlg.IsEnabled(CRptColDlg::kTotals), c.amount) << c.type;
-      EXPECT_EQ(dlg.IsEnabled(CRptColDlg::kTwoColumns), c.two) << c.type;
-      EXPECT_EQ(dlg.IsEnabled(CRptColDlg::kSubAmounts), c.sub) << c.type;
+      EXPECT_EQ(dlg.IsEnabled(dlgid::rpt_col::AmountGroup), c.amount) << c.type;
+      EXPECT_EQ(dlg.IsEnabled(dlgid::rpt_col::Totals), c.amount) << c.type;
+      EXPECT_EQ(dlg.IsEnabled(dlgid::rpt_col::TwoColumns), c.two) << c.type;
+      EXPECT_EQ(dlg.IsEnabled(dlgid::rpt_col::SubAmounts), c.sub) << c.type;
       d.Click(ui::kIdCancel);
     });
   }
@@ -84,18 +85,18 @@ TEST_F(RptColTest, OffersTheOptionsOfEachColumnType) {
 
 TEST_F(RptColTest, ChecksAndWidthChangeTheSelectedColumn) {
   Run([&](CRptColDlg& dlg, DialogDriver& d) {
-    EXPECT_EQ(dlg.GetText(CRptColDlg::kTitle), "Trial Balance");
-    EXPECT_EQ(dlg.GetText(CRptColDlg::kStartPage), "1");
-    d.Select(CRptColDlg::kList, 1);
-    EXPECT_EQ(dlg.GetPos(CRptColDlg::kSpin), 14);
-    d.Click(CRptColDlg::kTwoColumns);
-    d.Click(CRptColDlg::kTotals);
-    d.Click(CRptColDlg::kRepeat);
-    dlg.SetPos(CRptColDlg::kSpin, 40);
-    dlg.SendCommand(CRptColDlg::kSpin, ui::kEnChange);
-    d.Click(CRptColDlg::kTotals);  // and off again
-    d.Select(CRptColDlg::kList, 0);
-    d.Click(CRptColDlg::kHide);
+    EXPECT_EQ(dlg.GetText(dlgid::rpt_col::Title), "Trial Balance");
+    EXPECT_EQ(dlg.GetText(dlgid::rpt_col::StartPage), "1");
+    d.Select(dlgid::rpt_col::List, 1);
+    EXPECT_EQ(dlg.GetPos(dlgid::rpt_col::Spin), 14);
+    d.Click(dlgid::rpt_col::TwoColumns);
+    d.Click(dlgid::rpt_col::Totals);
+    d.Click(dlgid::rpt_col::Repeat);
+    dlg.SetPos(dlgid::rpt_col::Spin, 40);
+    dlg.SendCommand(dlgid::rpt_col::Spin, ui::kEnChange);
+    d.Click(dlgid::rpt_col::Totals);  // and off again
+    d.Select(dlgid::rpt_col::List, 0);
+    d.Click(dlgid::rpt_col::Hide);
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(cols[2].flags, uint32_t(printing::kRptColTwoAmounts | printing::kRptColRepeat));
@@ -107,17 +108,17 @@ TEST_F(RptColTest, ChecksAndWidthChangeTheSelectedColumn) {
 TEST_F(RptColTest, NoPlacementShowsTheTextsAndDisablesOk) {
   placement.pageWidth = 50;
   Run([&](CRptColDlg& dlg, DialogDriver& d) {
-    EXPECT_FALSE(dlg.IsVisible(CRptColDlg::kNoFit1));
+    EXPECT_FALSE(dlg.IsVisible(dlgid::rpt_col::NoFit1));
     EXPECT_TRUE(dlg.IsEnabled(ui::kIdOk));
-    EXPECT_FALSE(dlg.IsEnabled(CRptColDlg::kStartBand)) << "one band";
-    d.Select(CRptColDlg::kList, 0);
-    dlg.SetPos(CRptColDlg::kSpin, 40);  // 41 + 15: two bands
-    dlg.SendCommand(CRptColDlg::kSpin, ui::kEnChange);
-    EXPECT_TRUE(dlg.IsEnabled(CRptColDlg::kStartBand));
+    EXPECT_FALSE(dlg.IsEnabled(dlgid::rpt_col::StartBand)) << "one band";
+    d.Select(dlgid::rpt_col::List, 0);
+    dlg.SetPos(dlgid::rpt_col::Spin, 40);  // 41 + 15: two bands
+    dlg.SendCommand(dlgid::rpt_col::Spin, ui::kEnChange);
+    EXPECT_TRUE(dlg.IsEnabled(dlgid::rpt_col::StartBand));
     EXPECT_TRUE(dlg.IsEnabled(ui::kIdOk));
-    dlg.SetPos(CRptColDlg::kSpin, 100);  // 101 + 15: no placement
-    dlg.SendCommand(CRptColDlg::kSpin, ui::kEnChange);
-    for (int id : {CRptColDlg::kNoFit1, CRptColDlg::kNoFit2, CRptColDlg::kNoFit3}) EXPECT_TRUE(dlg.IsVisible(id));
+    dlg.SetPos(dlgid::rpt_col::Spin, 100);  // 101 + 15: no placement
+    dlg.SendCommand(dlgid::rpt_col::Spin, ui::kEnChange);
+    for (int id : {dlgid::rpt_col::NoFit1, dlgid::rpt_col::NoFit2, dlgid::rpt_col::NoFit3}) EXPECT_TRUE(dlg.IsVisible(id));
     EXPECT_FALSE(dlg.IsEnabled(ui::kIdOk));
     d.Click(ui::kIdCancel);
   });
@@ -126,23 +127,23 @@ TEST_F(RptColTest, NoPlacementShowsTheTextsAndDisablesOk) {
 TEST_F(RptColTest, StartFieldsAreCheckedAndStored) {
   placement.pageWidth = 30;  // 29 + 15 needs two bands
   const int code = Run([&](CRptColDlg& dlg, DialogDriver& d) {
-    d.SetText(CRptColDlg::kTitle, "Balances");
-    d.Click(CRptColDlg::kExportToFile);
-    d.SetText(CRptColDlg::kStartPage, "0");
+    d.SetText(dlgid::rpt_col::Title, "Balances");
+    d.Click(dlgid::rpt_col::ExportToFile);
+    d.SetText(dlgid::rpt_col::StartPage, "0");
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended());
-    EXPECT_EQ(d.FocusId(), CRptColDlg::kStartPage);
-    d.SetText(CRptColDlg::kStartPage, "4");
-    d.SetText(CRptColDlg::kStartBand, "0");
-    d.Click(CRptColDlg::kCountPages);
+    EXPECT_EQ(d.FocusId(), dlgid::rpt_col::StartPage);
+    d.SetText(dlgid::rpt_col::StartPage, "4");
+    d.SetText(dlgid::rpt_col::StartBand, "0");
+    d.Click(dlgid::rpt_col::CountPages);
     EXPECT_FALSE(d.Ended());
-    EXPECT_EQ(d.FocusId(), CRptColDlg::kStartBand);
-    d.SetText(CRptColDlg::kStartBand, "2");
-    d.Click(CRptColDlg::kPrintToFile);
-    EXPECT_EQ(dlg.GetCheck(CRptColDlg::kExportToFile), 0) << "the two file choices exclude each other";
-    d.Click(CRptColDlg::kCountPages);
+    EXPECT_EQ(d.FocusId(), dlgid::rpt_col::StartBand);
+    d.SetText(dlgid::rpt_col::StartBand, "2");
+    d.Click(dlgid::rpt_col::PrintToFile);
+    EXPECT_EQ(dlg.GetCheck(dlgid::rpt_col::ExportToFile), 0) << "the two file choices exclude each other";
+    d.Click(dlgid::rpt_col::CountPages);
   });
-  EXPECT_EQ(code, CRptColDlg::kCountPages);
+  EXPECT_EQ(code, dlgid::rpt_col::CountPages);
   EXPECT_EQ(startPage, 3);
   EXPECT_EQ(startSubPage, 1);
   EXPECT_EQ(title, "Balances");
@@ -154,11 +155,11 @@ TEST_F(RptColTest, PrintToFileIsOffForAPagePrinter) {
   windows = true;
   printToFile = 1;
   Run([&](CRptColDlg& dlg, DialogDriver& d) {
-    EXPECT_EQ(dlg.GetText(CRptColDlg::kPrinter), "Local Printer");
-    d.Click(CRptColDlg::kReportFormat);
+    EXPECT_EQ(dlg.GetText(dlgid::rpt_col::Printer), "Local Printer");
+    d.Click(dlgid::rpt_col::ReportFormat);
     EXPECT_EQ(formatEdits, 1);
-    EXPECT_FALSE(dlg.IsEnabled(CRptColDlg::kPrintToFile));
-    EXPECT_EQ(dlg.GetCheck(CRptColDlg::kPrintToFile), 0);
+    EXPECT_FALSE(dlg.IsEnabled(dlgid::rpt_col::PrintToFile));
+    EXPECT_EQ(dlg.GetCheck(dlgid::rpt_col::PrintToFile), 0);
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(printToFile, 0);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ids/dialogs/printing.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -49,16 +50,16 @@ TEST_F(RptFmtSetupTest, CustomPageLengthsAreClampedWhenTheEditIsLeft) {
   } cases[] = {{"300", "Custom", "200", 200}, {"10", "Custom", "25", 25}, {"66", "11 Inch", "66", 66}};
   for (const Case& c : cases) {
     RptFormat f = printing::DefaultRptFormat(0);
-    script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
-      EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPageLen), "12 Inch");
-      EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kCustomLen));
-      d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenCustom);
-      EXPECT_TRUE(d.dialog().IsEnabled(CPrnSetupDlg::kCustomLen));
-      EXPECT_EQ(d.Text(CPrnSetupDlg::kCustomLen), "72") << "Custom starts at 72";
-      d.SetText(CPrnSetupDlg::kCustomLen, c.typed);
-      d.Focus(CPrnSetupDlg::kPageWidth);
-      EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPageLen), c.entry) << c.typed;
-      EXPECT_EQ(d.Text(CPrnSetupDlg::kCustomLen), c.shown) << c.typed;
+    script.Expect(dlgid::prn_setup::kDialog, [&](DialogDriver& d) {
+      EXPECT_EQ(Chosen(d, dlgid::prn_setup::PageLen), "12 Inch");
+      EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_setup::CustomLen));
+      d.Select(dlgid::prn_setup::PageLen, CPrnSetupDlg::kLenCustom);
+      EXPECT_TRUE(d.dialog().IsEnabled(dlgid::prn_setup::CustomLen));
+      EXPECT_EQ(d.Text(dlgid::prn_setup::CustomLen), "72") << "Custom starts at 72";
+      d.SetText(dlgid::prn_setup::CustomLen, c.typed);
+      d.Focus(dlgid::prn_setup::PageWidth);
+      EXPECT_EQ(Chosen(d, dlgid::prn_setup::PageLen), c.entry) << c.typed;
+      EXPECT_EQ(d.Text(dlgid::prn_setup::CustomLen), c.shown) << c.typed;
       d.Click(ui::kIdOk);
     });
     ASSERT_EQ(RunSetup(f), ui::kIdOk);
@@ -69,11 +70,11 @@ TEST_F(RptFmtSetupTest, CustomPageLengthsAreClampedWhenTheEditIsLeft) {
 TEST_F(RptFmtSetupTest, RollShowsNotApplicableAndStoresMinusOne) {
   RptFormat f = printing::DefaultRptFormat(0);
   f.pageLen = 400;  // out of range in the file: 200 at opening
-  script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPageLen), "Custom");
-    EXPECT_EQ(d.Text(CPrnSetupDlg::kCustomLen), "200");
-    d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenRoll);
-    EXPECT_EQ(d.Text(CPrnSetupDlg::kCustomLen), "N.A.");
+  script.Expect(dlgid::prn_setup::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(Chosen(d, dlgid::prn_setup::PageLen), "Custom");
+    EXPECT_EQ(d.Text(dlgid::prn_setup::CustomLen), "200");
+    d.Select(dlgid::prn_setup::PageLen, CPrnSetupDlg::kLenRoll);
+    EXPECT_EQ(d.Text(dlgid::prn_setup::CustomLen), "N.A.");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(RunSetup(f), ui::kIdOk);
@@ -85,18 +86,18 @@ TEST_F(RptFmtSetupTest, APrinterNoLongerInstalledOpensWithTheFirstAndOkStoresIt)
   f.windows = 1;
   f.printer = "Removed Printer";
   f.paper = 0;
-  script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPrinter), "Office Laser");
-    EXPECT_EQ(d.dialog().GetCheck(CPrnSetupDlg::kWindows), 1);
-    EXPECT_EQ(d.dialog().GetCheck(CPrnSetupDlg::kText), 0);
-    EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kPageLen));
-    EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPaper), "(Default)");
-    EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kQuality)) << "the driver's paper: no quality";
-    EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kLandscape));
-    d.Select(CPrnSetupDlg::kPaper, 4);  // A4
-    EXPECT_TRUE(d.dialog().IsEnabled(CPrnSetupDlg::kQuality));
-    d.Click(CPrnSetupDlg::kLandscape);
-    d.Click(CPrnSetupDlg::kDivHorz);
+  script.Expect(dlgid::prn_setup::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(Chosen(d, dlgid::prn_setup::Printer), "Office Laser");
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::prn_setup::Windows), 1);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::prn_setup::Text), 0);
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_setup::PageLen));
+    EXPECT_EQ(Chosen(d, dlgid::prn_setup::Paper), "(Default)");
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_setup::Quality)) << "the driver's paper: no quality";
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_setup::Landscape));
+    d.Select(dlgid::prn_setup::Paper, 4);  // A4
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::prn_setup::Quality));
+    d.Click(dlgid::prn_setup::Landscape);
+    d.Click(dlgid::prn_setup::DivHorz);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(RunSetup(f), ui::kIdOk);
@@ -109,14 +110,14 @@ TEST_F(RptFmtSetupTest, APrinterNoLongerInstalledOpensWithTheFirstAndOkStoresIt)
 
 TEST_F(RptFmtSetupTest, TheKindBoxesActAsOneChoice) {
   RptFormat f = printing::DefaultRptFormat(0);
-  script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& d) {
-    d.Click(CPrnSetupDlg::kText);  // unchecking the text box chooses the graphic printer
-    EXPECT_EQ(d.dialog().GetCheck(CPrnSetupDlg::kWindows), 1);
-    EXPECT_TRUE(d.dialog().IsEnabled(CPrnSetupDlg::kPrinter));
-    EXPECT_FALSE(d.dialog().IsEnabled(CPrnSetupDlg::kMake));
-    d.Click(CPrnSetupDlg::kText);
-    EXPECT_EQ(d.dialog().GetCheck(CPrnSetupDlg::kWindows), 0);
-    EXPECT_TRUE(d.dialog().IsEnabled(CPrnSetupDlg::kMake));
+  script.Expect(dlgid::prn_setup::kDialog, [](DialogDriver& d) {
+    d.Click(dlgid::prn_setup::Text);  // unchecking the text box chooses the graphic printer
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::prn_setup::Windows), 1);
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::prn_setup::Printer));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::prn_setup::Make));
+    d.Click(dlgid::prn_setup::Text);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::prn_setup::Windows), 0);
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::prn_setup::Make));
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(RunSetup(f), ui::kIdOk);
@@ -128,20 +129,20 @@ TEST_F(RptFmtSetupTest, APageWithoutABodyLineIsRefusedAndTheDialogStays) {
   // the two-line footer the rest.
   RptFormat f = printing::DefaultRptFormat(0);
   const RptFormat before = f;
-  script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
-    d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenCustom);
-    d.SetText(CPrnSetupDlg::kCustomLen, "25");
-    d.Select(CPrnSetupDlg::kTop, 6);
-    d.Select(CPrnSetupDlg::kBottom, 6);
+  script.Expect(dlgid::prn_setup::kDialog, [&](DialogDriver& d) {
+    d.Select(dlgid::prn_setup::PageLen, CPrnSetupDlg::kLenCustom);
+    d.SetText(dlgid::prn_setup::CustomLen, "25");
+    d.Select(dlgid::prn_setup::Top, 6);
+    d.Select(dlgid::prn_setup::Bottom, 6);
     host.ExpectMessage(CPrnSetupDlg::kMsgNoRoom);
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended());
-    EXPECT_EQ(d.FocusId(), CPrnSetupDlg::kPageLen);
-    d.Select(CPrnSetupDlg::kLeft, 6);
-    d.Select(CPrnSetupDlg::kRight, 6);
-    d.Select(CPrnSetupDlg::kPageWidth, 6);  // 48 columns: 48 - 15 - 15 still leaves 18
-    d.Select(CPrnSetupDlg::kTop, 0);
-    d.Select(CPrnSetupDlg::kBottom, 0);
+    EXPECT_EQ(d.FocusId(), dlgid::prn_setup::PageLen);
+    d.Select(dlgid::prn_setup::Left, 6);
+    d.Select(dlgid::prn_setup::Right, 6);
+    d.Select(dlgid::prn_setup::PageWidth, 6);  // 48 columns: 48 - 15 - 15 still leaves 18
+    d.Select(dlgid::prn_setup::Top, 0);
+    d.Select(dlgid::prn_setup::Bottom, 0);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(RunSetup(f), ui::kIdOk);
@@ -166,11 +167,11 @@ TEST_F(RptFmtSetupTest, OneBodyLinePassesAndNoneIsRefused) {
   for (const Case& c : cases) {
     RptFormat f = printing::DefaultRptFormat(0);
     f.continuous = c.continuous ? 1 : 0;
-    script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
-      d.Select(CPrnSetupDlg::kPageLen, CPrnSetupDlg::kLenCustom);
-      d.SetText(CPrnSetupDlg::kCustomLen, c.length);
-      d.Select(CPrnSetupDlg::kTop, 6);
-      d.Select(CPrnSetupDlg::kBottom, 6);
+    script.Expect(dlgid::prn_setup::kDialog, [&](DialogDriver& d) {
+      d.Select(dlgid::prn_setup::PageLen, CPrnSetupDlg::kLenCustom);
+      d.SetText(dlgid::prn_setup::CustomLen, c.length);
+      d.Select(dlgid::prn_setup::Top, 6);
+      d.Select(dlgid::prn_setup::Bottom, 6);
       if (!c.accepted) host.ExpectMessage(CPrnSetupDlg::kMsgNoRoom);
       d.Click(ui::kIdOk);
       EXPECT_EQ(d.Ended(), c.accepted) << c.length << " continuous " << c.continuous;
@@ -198,10 +199,10 @@ TEST_F(RptFmtSetupTest, PropertiesShowThePageSetupOfTheChosenPrinter) {
   RptFormat f = printing::DefaultRptFormat(0);
   f.windows = 1;
   f.printer = "draft";
-  script.Expect(CPrnSetupDlg::kTemplate, [&](DialogDriver& d) {
-    EXPECT_EQ(Chosen(d, CPrnSetupDlg::kPrinter), "Draft Printer") << "the name's start, without case";
+  script.Expect(dlgid::prn_setup::kDialog, [&](DialogDriver& d) {
+    EXPECT_EQ(Chosen(d, dlgid::prn_setup::Printer), "Draft Printer") << "the name's start, without case";
     script.ExpectPicker("pagesetup", "");
-    d.Click(CPrnSetupDlg::kProperties);
+    d.Click(dlgid::prn_setup::Properties);
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(RunSetup(f), ui::kIdCancel);
@@ -212,21 +213,21 @@ TEST_F(RptFmtSetupTest, PropertiesShowThePageSetupOfTheChosenPrinter) {
 TEST_F(RptFmtSetupTest, UncheckingADifferentFirstHeaderAsksAndNoKeepsIt) {
   RptFormat f = printing::DefaultRptFormat(0);
   ASSERT_EQ(f.bands[RptFormat::kFirstHeader].count, 6);
-  script.Expect(CRptFmtDlg::kTemplate, [&](DialogDriver& d) {
-    EXPECT_EQ(d.dialog().GetCheck(CRptFmtDlg::kDiffFirst), 1);
-    EXPECT_EQ(d.dialog().GetCheck(CRptFmtDlg::kDiffLast), 0);
-    EXPECT_FALSE(d.dialog().IsEnabled(CRptFmtDlg::kLastFooter));
+  script.Expect(dlgid::rpt_fmt::kDialog, [&](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::rpt_fmt::DiffFirst), 1);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::rpt_fmt::DiffLast), 0);
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::rpt_fmt::LastFooter));
     host.ExpectMessage(CRptFmtDlg::kMsgDelete, core::kIdNo);
-    d.Click(CRptFmtDlg::kDiffFirst);
-    EXPECT_EQ(d.dialog().GetCheck(CRptFmtDlg::kDiffFirst), 1) << "No keeps the check";
-    EXPECT_TRUE(d.dialog().IsEnabled(CRptFmtDlg::kFirstHeader));
-    d.Click(CRptFmtDlg::kDiffLast);
-    EXPECT_TRUE(d.dialog().IsEnabled(CRptFmtDlg::kLastFooter));
-    d.Click(CRptFmtDlg::kDiffLast);  // an empty band goes without a question
-    EXPECT_FALSE(d.dialog().IsEnabled(CRptFmtDlg::kLastFooter));
+    d.Click(dlgid::rpt_fmt::DiffFirst);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::rpt_fmt::DiffFirst), 1) << "No keeps the check";
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::rpt_fmt::FirstHeader));
+    d.Click(dlgid::rpt_fmt::DiffLast);
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::rpt_fmt::LastFooter));
+    d.Click(dlgid::rpt_fmt::DiffLast);  // an empty band goes without a question
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::rpt_fmt::LastFooter));
     host.ExpectMessage(CRptFmtDlg::kMsgDelete, core::kIdYes);
-    d.Click(CRptFmtDlg::kDiffFirst);
-    EXPECT_FALSE(d.dialog().IsEnabled(CRptFmtDlg::kFirstHeader));
+    d.Click(dlgid::rpt_fmt::DiffFirst);
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::rpt_fmt::FirstHeader));
     d.Click(ui::kIdOk);
   });
   CRptFmtDlg dlg(f, false);
@@ -238,27 +239,27 @@ TEST_F(RptFmtSetupTest, UncheckingADifferentFirstHeaderAsksAndNoKeepsIt) {
 TEST_F(RptFmtSetupTest, CancelAtEitherLevelDiscardsTheEdits) {
   RptFormat f = printing::DefaultRptFormat(0);
   const RptFormat before = f;
-  script.Expect(CRptFmtDlg::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::rpt_fmt::kDialog, [&](DialogDriver& d) {
     // Printer Setup cancelled: the Report Format copy keeps its margin.
-    script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& s) {
-      s.Select(CPrnSetupDlg::kLeft, 0);
+    script.Expect(dlgid::prn_setup::kDialog, [](DialogDriver& s) {
+      s.Select(dlgid::prn_setup::Left, 0);
       s.Click(ui::kIdCancel);
     });
-    d.Click(CRptFmtDlg::kOptions);
+    d.Click(dlgid::rpt_fmt::Options);
     EXPECT_EQ(static_cast<CRptFmtDlg&>(d.dialog()).Edited().left, 3);
     // Printer Setup accepted, the designer accepted, then Report Format cancelled.
-    script.Expect(CPrnSetupDlg::kTemplate, [](DialogDriver& s) {
-      s.Select(CPrnSetupDlg::kLeft, 0);
+    script.Expect(dlgid::prn_setup::kDialog, [](DialogDriver& s) {
+      s.Select(dlgid::prn_setup::Left, 0);
       s.Click(ui::kIdOk);
     });
-    d.Click(CRptFmtDlg::kOptions);
+    d.Click(dlgid::rpt_fmt::Options);
     EXPECT_EQ(static_cast<CRptFmtDlg&>(d.dialog()).Edited().left, 0);
     script.Expect(234, [](DialogDriver& b) {
       EXPECT_EQ(b.dialog().GetWindowText(), "Report Format Footer");
       b.Click(1013);
       b.Click(ui::kIdOk);
     });
-    d.Click(CRptFmtDlg::kFooter);
+    d.Click(dlgid::rpt_fmt::Footer);
     EXPECT_EQ(static_cast<CRptFmtDlg&>(d.dialog()).Edited().bands[RptFormat::kFooter].count, 3);
     d.Click(ui::kIdCancel);
   });
@@ -285,16 +286,16 @@ TEST_F(EditReportFormatTest, OkSavesTheFormatsAndCancelSavesNothing) {
   ASSERT_EQ(rep.Load(company.path()), 1);
   const std::string before = testing_support::ReadFileBytes(company / "rptopt");
   ASSERT_EQ(before.size(), printing::kRptOptSize);
-  script.Expect(CRptFmtDlg::kTemplate, [](DialogDriver& d) {
-    d.Click(CRptFmtDlg::kDiffLast);
+  script.Expect(dlgid::rpt_fmt::kDialog, [](DialogDriver& d) {
+    d.Click(dlgid::rpt_fmt::DiffLast);
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(printing::EditReportFormat(rep, 0), 0);
   EXPECT_EQ(testing_support::ReadFileBytes(company / "rptopt"), before);
 
-  script.Expect(CRptFmtDlg::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::rpt_fmt::kDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Letterhead Format");
-    d.Click(CRptFmtDlg::kDiffLast);
+    d.Click(dlgid::rpt_fmt::DiffLast);
     d.Click(ui::kIdOk);
   });
   EXPECT_EQ(printing::EditReportFormat(rep, 1), 1);
@@ -312,8 +313,8 @@ TEST_F(EditReportFormatTest, RefusedSaveIsReportedAndNotTakenForSuccess) {
   ASSERT_EQ(rep.Load(folder), 1);
   ASSERT_TRUE(plat::RemoveFile(folder + "/rptopt"));
   ASSERT_EQ(::rmdir(folder.c_str()), 0);  // the folder is gone: nothing can be written
-  script.Expect(CRptFmtDlg::kTemplate, [](DialogDriver& d) {
-    d.Click(CRptFmtDlg::kDiffLast);
+  script.Expect(dlgid::rpt_fmt::kDialog, [](DialogDriver& d) {
+    d.Click(dlgid::rpt_fmt::DiffLast);
     d.Click(ui::kIdOk);
   });
   host.ExpectMessage(printing::kMsgFormatsNotSaved);

@@ -4,6 +4,7 @@
 
 #include "dialogs/cmdrunner.h"
 #include "ids/commands.h"
+#include "ids/dialogs/printing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/rpttypedlg.h"
@@ -22,17 +23,17 @@ TEST_F(RptTypeTest, ChoicesAsAllowedAndTheCheckedOneReturned) {
   struct Case {
     bool selected, all;
     int click, result;
-  } cases[] = {{true, true, CRptTypeDlg::kAll, CRptTypeDlg::kAll},
-               {true, false, CRptTypeDlg::kSelected, CRptTypeDlg::kSelected},
-               {false, false, 0, CRptTypeDlg::kReport}};
+  } cases[] = {{true, true, dlgid::rpt_type::All, dlgid::rpt_type::All},
+               {true, false, dlgid::rpt_type::Selected, dlgid::rpt_type::Selected},
+               {false, false, 0, dlgid::rpt_type::Report}};
   for (const Case& c : cases) {
     int formatsOpened = 0;
     script.Expect(194, [&](DialogDriver& d) {
-      EXPECT_EQ(d.Text(CRptTypeDlg::kReport), "Print &Day Book");
-      EXPECT_EQ(d.dialog().GetCheck(CRptTypeDlg::kReport), 1);
-      EXPECT_EQ(d.dialog().IsEnabled(CRptTypeDlg::kSelected), c.selected);
-      EXPECT_EQ(d.dialog().IsEnabled(CRptTypeDlg::kAll), c.all);
-      d.Click(CRptTypeDlg::kVoucherFormats);
+      EXPECT_EQ(d.Text(dlgid::rpt_type::Report), "Print &Day Book");
+      EXPECT_EQ(d.dialog().GetCheck(dlgid::rpt_type::Report), 1);
+      EXPECT_EQ(d.dialog().IsEnabled(dlgid::rpt_type::Selected), c.selected);
+      EXPECT_EQ(d.dialog().IsEnabled(dlgid::rpt_type::All), c.all);
+      d.Click(dlgid::rpt_type::VoucherFormats);
       EXPECT_FALSE(d.Ended());
       if (c.click) d.Click(c.click);
       d.Click(ui::kIdOk);

@@ -3,6 +3,7 @@
 // with message 1358; a viewed report's lines reach View Report.
 #include <gtest/gtest.h>
 
+#include "ids/dialogs/printing.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/report.h"
@@ -79,16 +80,16 @@ class ScriptReportTest : public ::testing::Test {
 };
 
 TEST_F(ScriptReportTest, WideColumnsStartCompressedAndTheViewShowsTheLines) {
-  script.Expect(printing::CAsRpt::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(d.dialog().GetCount(printing::CAsRpt::kColumns), 3);
-    d.Click(printing::CAsRpt::kView);
+  script.Expect(dlgid::as_rpt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetCount(dlgid::as_rpt::Columns), 3);
+    d.Click(dlgid::as_rpt::View);
   });
   s->RunCommand("start");
   ASSERT_EQ(W("started"), 1);
   // 1 + 31 + 21 + 21 = 74 characters do not fit 71: compressed, 120.
   EXPECT_TRUE(printing::Report().Compressed());
   EXPECT_EQ(printing::Report().GetColumnsPerLine(), 120);
-  script.Expect(printing::CDlgView::kTemplate, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(dlgid::dlg_view::kDialog, [](DialogDriver& d) { d.Click(ui::kIdOk); });
   s->RunCommand("lines");
   const std::string view = testing_support::ReadFileBytes(prog / "report.tmp");
   ASSERT_FALSE(view.empty());
@@ -99,7 +100,7 @@ TEST_F(ScriptReportTest, WideColumnsStartCompressedAndTheViewShowsTheLines) {
 
 TEST_F(ScriptReportTest, ColumnsThatNeverFitGive1358AndNoReport) {
   printing::Report().GetFormat(0).colMode = 0;  // 80 columns, never compressed
-  script.Expect(printing::CAsRpt::kTemplate, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(dlgid::as_rpt::kDialog, [](DialogDriver& d) { d.Click(ui::kIdOk); });
   host.ExpectMessage(printing::kMsgReportTooWide);
   s->RunCommand("start");
   EXPECT_EQ(W("started"), 0);
@@ -107,15 +108,15 @@ TEST_F(ScriptReportTest, ColumnsThatNeverFitGive1358AndNoReport) {
 }
 
 TEST_F(ScriptReportTest, DeselectedColumnsAreLeftOutOfTheLines) {
-  script.Expect(printing::CAsRpt::kTemplate, [](DialogDriver& d) {
-    d.dialog().SetItemSelected(printing::CAsRpt::kColumns, 2, false);
-    d.Click(printing::CAsRpt::kView);
+  script.Expect(dlgid::as_rpt::kDialog, [](DialogDriver& d) {
+    d.dialog().SetItemSelected(dlgid::as_rpt::Columns, 2, false);
+    d.Click(dlgid::as_rpt::View);
   });
   s->RunCommand("start");
   ASSERT_EQ(W("started"), 1);
   EXPECT_FALSE(printing::Report().Compressed()) << "1 + 31 + 21 = 53 fit 71";
   EXPECT_EQ(printing::Report().TotalWidth(), 70) << "widened to the line less one";
-  script.Expect(printing::CDlgView::kTemplate, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(dlgid::dlg_view::kDialog, [](DialogDriver& d) { d.Click(ui::kIdOk); });
   s->SetVarText(s->FindVar("cr"), "999.99");
   s->RunCommand("lines");
   const std::string view = testing_support::ReadFileBytes(prog / "report.tmp");
@@ -127,8 +128,8 @@ TEST_F(ScriptReportTest, DeselectedColumnsAreLeftOutOfTheLines) {
 // before "rptStart" and the period the start points the report at never
 // reached the header: {rptName} and {dateRange} printed empty.
 TEST_F(ScriptReportTest, TitleAndPeriodSetBeforeTheStartReachTheHeader) {
-  script.Expect(printing::CAsRpt::kTemplate, [](DialogDriver& d) { d.Click(printing::CAsRpt::kView); });
-  script.Expect(printing::CDlgView::kTemplate, [](DialogDriver& d) { d.Click(ui::kIdOk); });
+  script.Expect(dlgid::as_rpt::kDialog, [](DialogDriver& d) { d.Click(dlgid::as_rpt::View); });
+  script.Expect(dlgid::dlg_view::kDialog, [](DialogDriver& d) { d.Click(ui::kIdOk); });
   s->RunCommand("titled");
   const std::string view = testing_support::ReadFileBytes(prog / "report.tmp");
   EXPECT_NE(view.find("Trial Balance"), std::string::npos);

@@ -3,6 +3,7 @@
 // Copies and the HTML format dialog.
 #include <gtest/gtest.h>
 
+#include "ids/dialogs/vouprint.h"
 #include "printing/textprn.h"
 #include "tests/vouprint/design/design_fixture.h"
 #include "vouprint/design/columndlgs.h"
@@ -76,10 +77,10 @@ class OptionsTest : public DesignTest {
 TEST_F(OptionsTest, A4LandscapeStoresWidthFromHeightAndHeightFromWidth) {
   f.format = vouprint::kFmtGraphic;
   f.paperSize = 9;
-  script.Expect(CEdVFmtOpt::kTemplate, [](DialogDriver& d) {
-    EXPECT_TRUE(d.dialog().IsEnabled(CEdVFmtOpt::kLandscape));
-    EXPECT_FALSE(d.dialog().IsEnabled(CEdVFmtOpt::kCustomWidth));
-    d.Click(CEdVFmtOpt::kLandscape);
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::ed_v_fmt_opt::Landscape));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::ed_v_fmt_opt::CustomWidth));
+    d.Click(dlgid::ed_v_fmt_opt::Landscape);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(), ui::kIdOk);
@@ -93,19 +94,19 @@ TEST_F(OptionsTest, A4LandscapeStoresWidthFromHeightAndHeightFromWidth) {
 TEST_F(OptionsTest, UnlistedPaperOpensAsLegalAndCustomSizesAreChecked) {
   f.format = vouprint::kFmtGraphic;
   f.paperSize = 7777;
-  script.Expect(CEdVFmtOpt::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(d.dialog().GetCurSel(CEdVFmtOpt::kPaper), 2);
-    EXPECT_EQ(d.dialog().GetItemText(CEdVFmtOpt::kPaper, 2), "Legal, 8.5 x 14 inches");
-    d.Select(CEdVFmtOpt::kPaper, PaperRow(0));
-    EXPECT_TRUE(d.dialog().IsEnabled(CEdVFmtOpt::kCustomWidth));
-    EXPECT_FALSE(d.dialog().IsEnabled(CEdVFmtOpt::kLandscape));
-    d.SetText(CEdVFmtOpt::kCustomWidth, "2501");
-    EXPECT_EQ(d.Text(CEdVFmtOpt::kWidthInches), "Error");
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetCurSel(dlgid::ed_v_fmt_opt::Paper), 2);
+    EXPECT_EQ(d.dialog().GetItemText(dlgid::ed_v_fmt_opt::Paper, 2), "Legal, 8.5 x 14 inches");
+    d.Select(dlgid::ed_v_fmt_opt::Paper, PaperRow(0));
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::ed_v_fmt_opt::CustomWidth));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::ed_v_fmt_opt::Landscape));
+    d.SetText(dlgid::ed_v_fmt_opt::CustomWidth, "2501");
+    EXPECT_EQ(d.Text(dlgid::ed_v_fmt_opt::WidthInches), "Error");
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended()) << "out of range keeps the dialog open";
-    d.SetText(CEdVFmtOpt::kCustomWidth, "85");
-    EXPECT_EQ(d.Text(CEdVFmtOpt::kWidthInches), "8.5 Inches");
-    d.SetText(CEdVFmtOpt::kCustomHeight, "60");
+    d.SetText(dlgid::ed_v_fmt_opt::CustomWidth, "85");
+    EXPECT_EQ(d.Text(dlgid::ed_v_fmt_opt::WidthInches), "8.5 Inches");
+    d.SetText(dlgid::ed_v_fmt_opt::CustomHeight, "60");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(), ui::kIdOk);
@@ -117,12 +118,12 @@ TEST_F(OptionsTest, UnlistedPaperOpensAsLegalAndCustomSizesAreChecked) {
 TEST_F(OptionsTest, PrintGridSendsTheGridWithTheCondensedCode) {
   f.format = vouprint::kFmtTextCompress;
   f.txtPrnType = printing::kMakeEpson;
-  script.Expect(CEdVFmtOpt::kTemplate, [](DialogDriver& d) {
-    d.SetText(CEdVFmtOpt::kTextWidth, "25");
-    d.Click(CEdVFmtOpt::kPrintGrid);  // narrower than 30: nothing is printed
-    d.SetText(CEdVFmtOpt::kTextWidth, "30");
-    d.SetText(CEdVFmtOpt::kTextHeight, "7");
-    d.Click(CEdVFmtOpt::kPrintGrid);
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [](DialogDriver& d) {
+    d.SetText(dlgid::ed_v_fmt_opt::TextWidth, "25");
+    d.Click(dlgid::ed_v_fmt_opt::PrintGrid);  // narrower than 30: nothing is printed
+    d.SetText(dlgid::ed_v_fmt_opt::TextWidth, "30");
+    d.SetText(dlgid::ed_v_fmt_opt::TextHeight, "7");
+    d.Click(dlgid::ed_v_fmt_opt::PrintGrid);
     d.Click(ui::kIdCancel);
   });
   Run();
@@ -138,15 +139,15 @@ TEST_F(OptionsTest, ContinuousRollAndImmediatePrintingRules) {
   f.isJit = 1;
   f.isAsk = 1;
   f.isBottomLoop = 1;
-  script.Expect(CEdVFmtOpt::kTemplate, [](DialogDriver& d) {
-    EXPECT_TRUE(d.dialog().IsEnabled(CEdVFmtOpt::kPrompt));
-    EXPECT_EQ(d.dialog().GetCheck(CEdVFmtOpt::kBottomLoop), 1);
-    d.Click(CEdVFmtOpt::kJit);
-    EXPECT_EQ(d.dialog().GetCheck(CEdVFmtOpt::kAsk), 0);
-    EXPECT_FALSE(d.dialog().IsEnabled(CEdVFmtOpt::kPrompt));
-    d.Click(CEdVFmtOpt::kContinuous);
-    EXPECT_FALSE(d.dialog().IsVisible(CEdVFmtOpt::kTextHeight));
-    EXPECT_EQ(d.dialog().GetCheck(CEdVFmtOpt::kBottomLoop), 0);
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [](DialogDriver& d) {
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::ed_v_fmt_opt::Prompt));
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::ed_v_fmt_opt::BottomLoop), 1);
+    d.Click(dlgid::ed_v_fmt_opt::Jit);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::ed_v_fmt_opt::Ask), 0);
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::ed_v_fmt_opt::Prompt));
+    d.Click(dlgid::ed_v_fmt_opt::Continuous);
+    EXPECT_FALSE(d.dialog().IsVisible(dlgid::ed_v_fmt_opt::TextHeight));
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::ed_v_fmt_opt::BottomLoop), 0);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(Run(), ui::kIdOk);
@@ -159,12 +160,12 @@ TEST_F(OptionsTest, ContinuousRollAndImmediatePrintingRules) {
 TEST_F(OptionsTest, MissingGraphicPrinterGivesMessage1403) {
   f.format = vouprint::kFmtGraphic;
   f.paperSize = 9;
-  script.Expect(CEdVFmtOpt::kTemplate, [this](DialogDriver& d) {
-    d.dialog().ResetContent(CEdVFmtOpt::kPrinter);
-    d.dialog().AddString(CEdVFmtOpt::kPrinter, "Gone Printer");
-    d.dialog().SetCurSel(CEdVFmtOpt::kPrinter, 0);
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [this](DialogDriver& d) {
+    d.dialog().ResetContent(dlgid::ed_v_fmt_opt::Printer);
+    d.dialog().AddString(dlgid::ed_v_fmt_opt::Printer, "Gone Printer");
+    d.dialog().SetCurSel(dlgid::ed_v_fmt_opt::Printer, 0);
     host.ExpectMessage(vouprint::kMsgNoPrinter);
-    d.Click(CEdVFmtOpt::kPrintGrid);
+    d.Click(dlgid::ed_v_fmt_opt::PrintGrid);
     d.Click(ui::kIdCancel);
   });
   Run();
@@ -174,25 +175,25 @@ TEST_F(OptionsTest, MissingGraphicPrinterGivesMessage1403) {
 
 TEST_F(DesignTest, ColumnsDialogClampsTitleHeightAndKeepsEditsOfEditColumn) {
   VPrnFmt f;
-  script.Expect(vouprint::CLstVFmtCol::kTemplate, [](DialogDriver& d) {
-    using C = vouprint::CLstVFmtCol;
-    EXPECT_FALSE(d.dialog().IsEnabled(C::kBorder)) << "no columns: table boxes disabled";
-    d.Click(C::kAdd);
-    EXPECT_TRUE(d.dialog().IsEnabled(C::kBorder));
-    d.Click(C::kBorder);
-    d.Click(C::kVertical);
-    d.Click(C::kTitles);
-    d.SetText(C::kTitleHeight, "15");
-    d.SetText(C::kMargin, "-3");
-    d.Click(C::kNarrower);
+  script.Expect(dlgid::lst_v_fmt_col::kDialog, [](DialogDriver& d) {
+    namespace C = dlgid::lst_v_fmt_col;
+    EXPECT_FALSE(d.dialog().IsEnabled(C::Border)) << "no columns: table boxes disabled";
+    d.Click(C::Add);
+    EXPECT_TRUE(d.dialog().IsEnabled(C::Border));
+    d.Click(C::Border);
+    d.Click(C::Vertical);
+    d.Click(C::Titles);
+    d.SetText(C::TitleHeight, "15");
+    d.SetText(C::Margin, "-3");
+    d.Click(C::Narrower);
     d.Click(ui::kIdOk);
   });
-  script.Expect(vouprint::CEdVFmtCol::kTemplate, [](DialogDriver& d) {
-    using E = vouprint::CEdVFmtCol;
-    EXPECT_EQ(d.Text(E::kWidth), "10");
-    d.SetText(E::kTitle, "Rate");
-    d.SetText(E::kCarry, "B/F");
-    d.Click(E::kRight);
+  script.Expect(dlgid::ed_v_fmt_col::kDialog, [](DialogDriver& d) {
+    namespace E = dlgid::ed_v_fmt_col;
+    EXPECT_EQ(d.Text(E::Width), "10");
+    d.SetText(E::Title, "Rate");
+    d.SetText(E::Carry, "B/F");
+    d.Click(E::Right);
     d.Click(ui::kIdOk);
   });
   vouprint::CLstVFmtCol dlg(f, hooks);
@@ -212,13 +213,13 @@ TEST_F(DesignTest, EditColumnTakesNoNegativeWidth) {
   vouprint::VPrnColumn c;
   c.width = 8;
   c.align = vouprint::PrnFont::kAlignCenter;
-  script.Expect(vouprint::CEdVFmtCol::kTemplate, [](DialogDriver& d) {
-    using E = vouprint::CEdVFmtCol;
-    EXPECT_EQ(d.dialog().GetCheck(E::kCenter), 1);
-    EXPECT_EQ(d.dialog().GetCheck(E::kLeft), 0);
-    d.Click(E::kLeft);
-    d.Click(E::kCenter);
-    d.SetText(vouprint::CEdVFmtCol::kWidth, "-5");
+  script.Expect(dlgid::ed_v_fmt_col::kDialog, [](DialogDriver& d) {
+    namespace E = dlgid::ed_v_fmt_col;
+    EXPECT_EQ(d.dialog().GetCheck(E::Center), 1);
+    EXPECT_EQ(d.dialog().GetCheck(E::Left), 0);
+    d.Click(E::Left);
+    d.Click(E::Center);
+    d.SetText(dlgid::ed_v_fmt_col::Width, "-5");
     d.Click(ui::kIdOk);
   });
   vouprint::CEdVFmtCol dlg(c, hooks);
@@ -231,13 +232,13 @@ TEST_F(DesignTest, EditTextLogoOnTextPrinterAndTemplateKept) {
   vouprint::VPrnText t;
   t.text = "Bill No. <VouNo>";
   t.logoId = 1;
-  script.Expect(vouprint::CEdVFmtText::kTemplate, [](DialogDriver& d) {
-    using T = vouprint::CEdVFmtText;
-    EXPECT_EQ(d.dialog().GetCheck(T::kLogo1 + 1), 1) << "the logo held from earlier";
-    EXPECT_FALSE(d.dialog().IsEnabled(T::kLogo1 + 1)) << "no logos on a text printer";
-    EXPECT_FALSE(d.dialog().IsEnabled(T::kEdit));
-    d.Click(T::kText);
-    EXPECT_TRUE(d.dialog().IsEnabled(T::kEdit));
+  script.Expect(dlgid::ed_v_fmt_text::kDialog, [](DialogDriver& d) {
+    namespace T = dlgid::ed_v_fmt_text;
+    EXPECT_EQ(d.dialog().GetCheck(T::Logo1 + 1), 1) << "the logo held from earlier";
+    EXPECT_FALSE(d.dialog().IsEnabled(T::Logo1 + 1)) << "no logos on a text printer";
+    EXPECT_FALSE(d.dialog().IsEnabled(T::Edit));
+    d.Click(T::Text);
+    EXPECT_TRUE(d.dialog().IsEnabled(T::Edit));
     d.Click(ui::kIdOk);
   });
   vouprint::CEdVFmtText dlg(t, 3, false, hooks);
@@ -250,14 +251,14 @@ TEST_F(DesignTest, CopiesAddPrefilledAndTheLastCopyStays) {
   VPrnFmt f;
   f.nCopies = 1;
   f.copyName[0] = "Original";
-  script.Expect(vouprint::CCopiesDlg::kTemplate, [](DialogDriver& d) {
-    using C = vouprint::CCopiesDlg;
-    EXPECT_EQ(d.Text(C::kCount), "1 Copies");
-    d.Select(C::kList, 0);
-    d.Click(C::kDelete);
-    EXPECT_EQ(d.dialog().GetCount(C::kList), 1) << "the last copy cannot be deleted";
-    d.Click(C::kAdd);
-    EXPECT_EQ(d.Text(C::kCount), "2 Copies");
+  script.Expect(dlgid::copies::kDialog, [](DialogDriver& d) {
+    namespace C = dlgid::copies;
+    EXPECT_EQ(d.Text(C::Count), "1 Copies");
+    d.Select(C::List, 0);
+    d.Click(C::Delete);
+    EXPECT_EQ(d.dialog().GetCount(C::List), 1) << "the last copy cannot be deleted";
+    d.Click(C::Add);
+    EXPECT_EQ(d.Text(C::Count), "2 Copies");
     d.Click(ui::kIdOk);
   });
   script.Expect(132, [](DialogDriver& d) {
@@ -282,13 +283,13 @@ TEST_F(DesignTest, HtmlDialogRaisesDetailLinesAndIgnoresEscape) {
     text.clear();
     return true;
   };
-  script.Expect(vouprint::CVfHtml::kTemplate, [](DialogDriver& d) {
-    using H = vouprint::CVfHtml;
-    EXPECT_EQ(d.Text(H::kDetLines), "5");
+  script.Expect(dlgid::vf_html::kDialog, [](DialogDriver& d) {
+    namespace H = dlgid::vf_html;
+    EXPECT_EQ(d.Text(H::DetLines), "5");
     d.Key(ui::kVkEscape);
     EXPECT_FALSE(d.Ended()) << "no cancel action";
-    d.Click(H::kFooter);
-    d.Click(H::kItemDetails);
+    d.Click(H::Footer);
+    d.Click(H::ItemDetails);
     d.Click(ui::kIdOk);
   });
   vouprint::CVfHtml dlg(f, hooks);
@@ -303,10 +304,10 @@ TEST_F(DesignTest, HtmlDialogRaisesDetailLinesAndIgnoresEscape) {
 TEST_F(OptionsTest, PropertiesShowsTheChosenPrintersPageSetup) {
   f.format = vouprint::kFmtGraphic;
   f.printer = "Office Laser";
-  script.Expect(CEdVFmtOpt::kTemplate, [this](DialogDriver& d) {
-    d.Select(CEdVFmtOpt::kPrinter, 1);
+  script.Expect(dlgid::ed_v_fmt_opt::kDialog, [this](DialogDriver& d) {
+    d.Select(dlgid::ed_v_fmt_opt::Printer, 1);
     script.ExpectPicker("pagesetup", "");
-    d.Click(CEdVFmtOpt::kProperties);
+    d.Click(dlgid::ed_v_fmt_opt::Properties);
     d.Click(ui::kIdCancel);
   });
   Run();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/keyroute.h"
+#include "ids/dialogs/vouprint.h"
 #include "tests/vouprint/design/design_fixture.h"
 #include "vouprint/design/copiesdlg.h"
 #include "vouprint/design/edvfmt.h"
@@ -40,16 +41,16 @@ class EdVFmtTest : public DesignTest {
   // A click on the centre of a cell of the page.
   static void ClickCell(DialogDriver& d, int c, int l) {
     const vouprint::VFmtView& v = Dlg(d).View();
-    d.ClickAt(CEdVFmt::kPage, v.PixelX(c) + v.CellWidth() / 2, v.PixelY(l) + v.LineHeight() / 2);
+    d.ClickAt(dlgid::ed_v_fmt::Page, v.PixelX(c) + v.CellWidth() / 2, v.PixelY(l) + v.LineHeight() / 2);
   }
   static int SelectedKind(DialogDriver& d) { return Dlg(d).View().Selected()->kind; }
 };
 
 TEST_F(EdVFmtTest, CancelLeavesTheFileByteForByte) {
   const std::string before = VprnBytes();
-  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Edit Voucher Format 'Plain'");
-    d.Click(CEdVFmt::kAddLoop);
+    d.Click(dlgid::ed_v_fmt::AddLoop);
     d.Click(ui::kIdCancel);
   });
   EXPECT_EQ(vouprint::EditLayout(store, 0, hooks), 0);
@@ -57,11 +58,11 @@ TEST_F(EdVFmtTest, CancelLeavesTheFileByteForByte) {
 }
 
 TEST_F(EdVFmtTest, OkSavesTheChanges) {
-  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
-    d.Click(CEdVFmt::kAddLoop);
+  script.Expect(dlgid::ed_v_fmt::kDialog, [](DialogDriver& d) {
+    d.Click(dlgid::ed_v_fmt::AddLoop);
     ClickCell(d, 30, Dlg(d).Working().surface[0].top);
     ASSERT_EQ(SelectedKind(d), VFmtHit::kBody);
-    d.Click(CEdVFmt::kAddField);
+    d.Click(dlgid::ed_v_fmt::AddField);
     EXPECT_EQ(SelectedKind(d), VFmtHit::kBodyText) << "the new field is selected";
     d.Click(ui::kIdOk);
   });
@@ -80,11 +81,11 @@ TEST_F(EdVFmtTest, OkSavesTheChanges) {
 
 TEST_F(EdVFmtTest, HundredAndFirstFieldIsRefused) {
   for (int i = 0; i < 100; ++i) CVouPrn::AddText(store.Slot(0).surface[0], 0, 0, 1, 1, "x", 10, 1);
-  script.Expect(CEdVFmt::kTemplate, [this](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [this](DialogDriver& d) {
     ClickCell(d, 30, Dlg(d).Working().surface[0].top);
     ASSERT_EQ(SelectedKind(d), VFmtHit::kBody);
     host.ExpectMessage(vouprint::kMsgTooManyFields);
-    d.Click(CEdVFmt::kAddField);
+    d.Click(dlgid::ed_v_fmt::AddField);
     EXPECT_EQ(Dlg(d).Working().surface[0].texts.size(), 100u);
     d.Click(ui::kIdCancel);
   });
@@ -94,16 +95,16 @@ TEST_F(EdVFmtTest, HundredAndFirstFieldIsRefused) {
 }
 
 TEST_F(EdVFmtTest, OnlyLoopIsNotDeletedAndSecondIsAfterAsking) {
-  script.Expect(CEdVFmt::kTemplate, [this](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [this](DialogDriver& d) {
     ClickCell(d, 30, Dlg(d).Working().surface[0].top);
     ASSERT_EQ(SelectedKind(d), VFmtHit::kBody);
-    EXPECT_TRUE(d.dialog().IsEnabled(CEdVFmt::kDeleteLoop));
-    d.Click(CEdVFmt::kDeleteLoop);  // no question: nothing happens
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::ed_v_fmt::DeleteLoop));
+    d.Click(dlgid::ed_v_fmt::DeleteLoop);  // no question: nothing happens
     EXPECT_EQ(Dlg(d).Working().surface.size(), 1u);
-    d.Click(CEdVFmt::kAddLoop);
+    d.Click(dlgid::ed_v_fmt::AddLoop);
     ClickCell(d, 30, Dlg(d).Working().surface[1].top);
     host.ExpectMessage(vouprint::kMsgAskDelete, core::kIdYes);
-    d.Click(CEdVFmt::kDeleteLoop);
+    d.Click(dlgid::ed_v_fmt::DeleteLoop);
     EXPECT_EQ(Dlg(d).Working().surface.size(), 1u);
     d.Click(ui::kIdOk);
   });
@@ -112,16 +113,16 @@ TEST_F(EdVFmtTest, OnlyLoopIsNotDeletedAndSecondIsAfterAsking) {
 }
 
 TEST_F(EdVFmtTest, ZoomButtonsStepByTwoAndStop) {
-  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [](DialogDriver& d) {
     std::vector<int> widths;
     for (int i = 0; i < 5; ++i) {
-      d.Click(CEdVFmt::kZoomOut);
+      d.Click(dlgid::ed_v_fmt::ZoomOut);
       widths.push_back(Dlg(d).View().CellWidth());
     }
     EXPECT_EQ(widths, (std::vector<int>{8, 6, 4, 2, 2}));
-    for (int i = 0; i < 30; ++i) d.Click(CEdVFmt::kZoomIn);
+    for (int i = 0; i < 30; ++i) d.Click(dlgid::ed_v_fmt::ZoomIn);
     EXPECT_EQ(Dlg(d).View().CellWidth(), 50);
-    EXPECT_TRUE(d.dialog().IsVisible(CEdVFmt::kHScroll)) << "60 cells of 50 pixels overflow the page area";
+    EXPECT_TRUE(d.dialog().IsVisible(dlgid::ed_v_fmt::HScroll)) << "60 cells of 50 pixels overflow the page area";
     d.Click(ui::kIdCancel);
   });
   vouprint::EditLayout(store, 0, hooks);
@@ -129,15 +130,15 @@ TEST_F(EdVFmtTest, ZoomButtonsStepByTwoAndStop) {
 
 TEST_F(EdVFmtTest, ButtonsFollowTheKindSelected) {
   store.Slot(0).isDiffHdr = 1;
-  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [](DialogDriver& d) {
     EXPECT_EQ(SelectedKind(d), VFmtHit::kPage);
-    EXPECT_FALSE(d.dialog().IsEnabled(CEdVFmt::kAddField));
-    EXPECT_TRUE(d.dialog().IsEnabled(CEdVFmt::kZoomIn)) << "always enabled";
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::ed_v_fmt::AddField));
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::ed_v_fmt::ZoomIn)) << "always enabled";
     ClickCell(d, 6, 0);  // "First Header" on line 0 of the first-page header
     ASSERT_EQ(SelectedKind(d), VFmtHit::kHdrFtrText);
-    for (int id : {CEdVFmt::kAddField, CEdVFmt::kDeleteField, CEdVFmt::kEditField, CEdVFmt::kEditLoop})
+    for (int id : {dlgid::ed_v_fmt::AddField, dlgid::ed_v_fmt::DeleteField, dlgid::ed_v_fmt::EditField, dlgid::ed_v_fmt::EditLoop})
       EXPECT_TRUE(d.dialog().IsEnabled(id)) << id;
-    for (int id : {CEdVFmt::kDeleteLoop, CEdVFmt::kMoveUp, CEdVFmt::kMoveDown})
+    for (int id : {dlgid::ed_v_fmt::DeleteLoop, dlgid::ed_v_fmt::MoveUp, dlgid::ed_v_fmt::MoveDown})
       EXPECT_FALSE(d.dialog().IsEnabled(id)) << id;
     d.Click(ui::kIdCancel);
   });
@@ -147,18 +148,18 @@ TEST_F(EdVFmtTest, ButtonsFollowTheKindSelected) {
 TEST_F(EdVFmtTest, UncheckingTheFirstPageHeaderShowsTheCommonOneAndKeepsItsTexts) {
   store.Slot(0).isDiffHdr = 1;
   store.Slot(0).isDiffFtr = 1;
-  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [](DialogDriver& d) {
     EXPECT_TRUE(Dlg(d).View().showFirstHeader);
     EXPECT_TRUE(Dlg(d).View().showLastFooter);
-    EXPECT_TRUE(d.dialog().IsVisible(CEdVFmt::kFirstHdr));
-    EXPECT_EQ(d.dialog().GetCheck(CEdVFmt::kLastFtr), 1);
-    EXPECT_EQ(d.dialog().GetCheck(CEdVFmt::kFirstHdr), 1) << "two radio groups";
-    d.Click(CEdVFmt::kRestFtr);
+    EXPECT_TRUE(d.dialog().IsVisible(dlgid::ed_v_fmt::FirstHdr));
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::ed_v_fmt::LastFtr), 1);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::ed_v_fmt::FirstHdr), 1) << "two radio groups";
+    d.Click(dlgid::ed_v_fmt::RestFtr);
     EXPECT_FALSE(Dlg(d).View().showLastFooter);
-    EXPECT_EQ(d.dialog().GetCheck(CEdVFmt::kFirstHdr), 1);
-    d.Click(CEdVFmt::kDiffHdr);
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::ed_v_fmt::FirstHdr), 1);
+    d.Click(dlgid::ed_v_fmt::DiffHdr);
     EXPECT_FALSE(Dlg(d).View().showFirstHeader);
-    EXPECT_FALSE(d.dialog().IsVisible(CEdVFmt::kFirstHdr));
+    EXPECT_FALSE(d.dialog().IsVisible(dlgid::ed_v_fmt::FirstHdr));
     ClickCell(d, 6, 1);
     ASSERT_EQ(SelectedKind(d), VFmtHit::kHdrFtrText);
     EXPECT_EQ(Dlg(d).View().Selected()->section, &Dlg(d).Working().header);
@@ -173,19 +174,19 @@ TEST_F(EdVFmtTest, UncheckingTheFirstPageHeaderShowsTheCommonOneAndKeepsItsTexts
 }
 
 TEST_F(EdVFmtTest, FooterHeightEditedInDetailsChangesBothFooters) {
-  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [](DialogDriver& d) {
     ClickCell(d, 30, Dlg(d).Working().footer.top);
     ASSERT_EQ(SelectedKind(d), VFmtHit::kHdrFtr);
-    d.Click(CEdVFmt::kEditLoop);
+    d.Click(dlgid::ed_v_fmt::EditLoop);
     d.Click(ui::kIdOk);
   });
-  script.Expect(vouprint::CEdSurf::kTemplate, [](DialogDriver& d) {
-    EXPECT_FALSE(d.dialog().IsEnabled(vouprint::CEdSurf::kLoop)) << "a footer never loops";
-    EXPECT_EQ(d.dialog().GetItemText(vouprint::CEdSurf::kLoop, d.dialog().GetCurSel(vouprint::CEdSurf::kLoop)), "None");
-    d.SetText(vouprint::CEdSurf::kHeight, "31");
+  script.Expect(dlgid::ed_surf::kDialog, [](DialogDriver& d) {
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::ed_surf::Loop)) << "a footer never loops";
+    EXPECT_EQ(d.dialog().GetItemText(dlgid::ed_surf::Loop, d.dialog().GetCurSel(dlgid::ed_surf::Loop)), "None");
+    d.SetText(dlgid::ed_surf::Height, "31");
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended());
-    d.SetText(vouprint::CEdSurf::kHeight, "5");
+    d.SetText(dlgid::ed_surf::Height, "5");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::EditLayout(store, 0, hooks), 1);
@@ -196,21 +197,21 @@ TEST_F(EdVFmtTest, FooterHeightEditedInDetailsChangesBothFooters) {
 
 TEST_F(EdVFmtTest, DraggedTextByMouseStaysInItsSection) {
   CVouPrn::AddText(store.Slot(0).surface[0], 2, 0, 10, 1, "Particulars", 10, 1);
-  script.Expect(CEdVFmt::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [](DialogDriver& d) {
     const VPrnFmt& w = Dlg(d).Working();
     ClickCell(d, 3, w.surface[0].top);
     ASSERT_EQ(SelectedKind(d), VFmtHit::kBodyText);
     const ui::Rect m = Dlg(d).View().MoveHandle();
     const int x = (m.left + m.right) / 2, y = (m.top + m.bottom) / 2;
-    d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kMove, x, y);
-    EXPECT_EQ(d.dialog().OwnerCursor(CEdVFmt::kPage), ui::CursorKind::kSizeAll);
+    d.Mouse(dlgid::ed_v_fmt::Page, ui::MouseEvent::kMove, x, y);
+    EXPECT_EQ(d.dialog().OwnerCursor(dlgid::ed_v_fmt::Page), ui::CursorKind::kSizeAll);
     const ui::Rect r = Dlg(d).View().ResizeHandle();
-    d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kMove, r.left + 1, r.top + 1);
-    EXPECT_EQ(d.dialog().OwnerCursor(CEdVFmt::kPage), ui::CursorKind::kSizeNWSE);
-    d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kLeftDown, x, y);
+    d.Mouse(dlgid::ed_v_fmt::Page, ui::MouseEvent::kMove, r.left + 1, r.top + 1);
+    EXPECT_EQ(d.dialog().OwnerCursor(dlgid::ed_v_fmt::Page), ui::CursorKind::kSizeNWSE);
+    d.Mouse(dlgid::ed_v_fmt::Page, ui::MouseEvent::kLeftDown, x, y);
     EXPECT_TRUE(Dlg(d).View().Dragging());
-    d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kMove, x + 300, y + 300);
-    d.Mouse(CEdVFmt::kPage, ui::MouseEvent::kLeftUp, x + 300, y + 300);
+    d.Mouse(dlgid::ed_v_fmt::Page, ui::MouseEvent::kMove, x + 300, y + 300);
+    d.Mouse(dlgid::ed_v_fmt::Page, ui::MouseEvent::kLeftUp, x + 300, y + 300);
     const vouprint::VPrnText& t = w.surface[0].texts[0];
     EXPECT_EQ(t.yPos + t.height, w.surface[0].height) << "down to the section's bottom, no further";
     EXPECT_EQ(t.xPos, 2 + 300 / Dlg(d).View().CellWidth());
@@ -231,12 +232,12 @@ TEST_F(EdVFmtTest, ArrowKeysTypedInTheDialogMoveTheSelectedText) {
   shell::Keys() = shell::KeyRouting{};
   shell::Keys().Install();
   CVouPrn::AddText(store.Slot(0).surface[0], 2, 0, 10, 1, "Particulars", 10, 1);
-  script.Expect(CEdVFmt::kTemplate, [this](DialogDriver& d) {
+  script.Expect(dlgid::ed_v_fmt::kDialog, [this](DialogDriver& d) {
     const VPrnFmt& w = Dlg(d).Working();
     ClickCell(d, 3, w.surface[0].top);
     ASSERT_EQ(SelectedKind(d), VFmtHit::kBodyText);
     const vouprint::VPrnText& t = w.surface[0].texts[0];
-    for (int id : {CEdVFmt::kZoomIn, CEdVFmt::kDiffHdr}) {
+    for (int id : {dlgid::ed_v_fmt::ZoomIn, dlgid::ed_v_fmt::DiffHdr}) {
       d.Focus(id);
       const int x0 = t.xPos, y0 = t.yPos;
       d.Key(ui::kVkRight);
@@ -250,9 +251,9 @@ TEST_F(EdVFmtTest, ArrowKeysTypedInTheDialogMoveTheSelectedText) {
       EXPECT_EQ(SelectedKind(d), VFmtHit::kBodyText) << "the moved text stays selected";
     }
     // Also after another dialog of the designer has been open.
-    script.Expect(vouprint::CCopiesDlg::kTemplate, [](DialogDriver& c) { c.Click(ui::kIdCancel); });
-    d.Click(CEdVFmt::kCopies);
-    d.Focus(CEdVFmt::kZoomOut);
+    script.Expect(dlgid::copies::kDialog, [](DialogDriver& c) { c.Click(ui::kIdCancel); });
+    d.Click(dlgid::ed_v_fmt::Copies);
+    d.Focus(dlgid::ed_v_fmt::ZoomOut);
     const int x0 = t.xPos;
     d.Key(ui::kVkRight);
     EXPECT_EQ(t.xPos, x0 + 1) << "after Voucher Copies";

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ids/dialogs/vouprint.h"
 #include "model/custom/cusvou.h"
 #include "tests/vouprint/design/design_fixture.h"
 #include "dialogs/pickdlg.h"
@@ -114,10 +115,10 @@ TEST_F(DesignTest, BuiltInsOfferedByWhatTheFormatAppliesTo) {
 }
 
 TEST_F(DesignTest, BothKindBoxesMakeADevanagariBill) {
-  script.Expect(CNewVFmt::kTemplate, [](DialogDriver& d) {
-    d.SetText(CNewVFmt::kName, "Bill");
-    d.Click(CNewVFmt::kHtml);
-    d.Click(CNewVFmt::kDeo);
+  script.Expect(dlgid::new_v_fmt::kDialog, [](DialogDriver& d) {
+    d.SetText(dlgid::new_v_fmt::Name, "Bill");
+    d.Click(dlgid::new_v_fmt::Html);
+    d.Click(dlgid::new_v_fmt::Deo);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::NewFormat(store, hooks), 1);
@@ -132,11 +133,11 @@ TEST_F(DesignTest, BothKindBoxesMakeADevanagariBill) {
 TEST_F(DesignTest, NewFormatFromTheChosenBuiltIn) {
   Put(0, "Payment Voucher", "Taken");
   ASSERT_EQ(store.Save(), 1);
-  script.Expect(CNewVFmt::kTemplate, [](DialogDriver& d) {
-    d.SetText(CNewVFmt::kName, "taken");
+  script.Expect(dlgid::new_v_fmt::kDialog, [](DialogDriver& d) {
+    d.SetText(dlgid::new_v_fmt::Name, "taken");
     d.Click(ui::kIdOk);
     EXPECT_FALSE(d.Ended()) << "a name that differs only in case is refused";
-    d.SetText(CNewVFmt::kName, "Counter Bill");
+    d.SetText(dlgid::new_v_fmt::Name, "Counter Bill");
     d.Click(ui::kIdOk);
   });
   script.Expect(135, [](DialogDriver& d) {
@@ -163,14 +164,14 @@ TEST_F(DesignTest, AppliesToShowsTheKindCheckedAndLocked) {
   Put(0, "Invoice with Items", "Invoice");
   store.Slot(0).format = vouprint::kFmtHtml;
   ASSERT_EQ(store.Save(), 1);
-  script.Expect(CNewVFmt::kTemplate, [](DialogDriver& d) {
+  script.Expect(dlgid::new_v_fmt::kDialog, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Voucher Format Applies To");
-    EXPECT_EQ(d.dialog().GetCheck(CNewVFmt::kHtml), 1);
-    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kHtml));
-    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kDeo));
-    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kCustom)) << "no custom voucher type in use";
-    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kCustomCombo));
-    d.SetText(CNewVFmt::kName, "Web Invoice");
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::new_v_fmt::Html), 1);
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::new_v_fmt::Html));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::new_v_fmt::Deo));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::new_v_fmt::Custom)) << "no custom voucher type in use";
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::new_v_fmt::CustomCombo));
+    d.SetText(dlgid::new_v_fmt::Name, "Web Invoice");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::EditProperties(store, 0), 1);
@@ -182,16 +183,16 @@ TEST_F(DesignTest, AppliesToShowsTheKindCheckedAndLocked) {
 
 TEST_F(DesignTest, EnterOnTheEmptyListStartsAdd) {
   core::Company().CurUser().returnForNext = 1;
-  script.Expect(CLstVouFmt::kTemplate, [](DialogDriver& d) {
-    EXPECT_EQ(d.dialog().GetText(CLstVouFmt::kCounter).find("No "), 0u) << d.dialog().GetText(CLstVouFmt::kCounter);
-    d.Focus(CLstVouFmt::kList);
+  script.Expect(dlgid::lst_vou_fmt::kDialog, [](DialogDriver& d) {
+    EXPECT_EQ(d.dialog().GetText(dlgid::lst_vou_fmt::Counter).find("No "), 0u) << d.dialog().GetText(dlgid::lst_vou_fmt::Counter);
+    d.Focus(dlgid::lst_vou_fmt::List);
     d.Key(ui::kVkReturn);
     EXPECT_EQ(static_cast<CLstVouFmt&>(d.dialog()).SelectedSlot(), 0) << "the new format is listed";
     d.Click(ui::kIdOk);
   });
-  script.Expect(CNewVFmt::kTemplate, [](DialogDriver& d) {
-    d.SetText(CNewVFmt::kName, "Web");
-    d.Click(CNewVFmt::kHtml);
+  script.Expect(dlgid::new_v_fmt::kDialog, [](DialogDriver& d) {
+    d.SetText(dlgid::new_v_fmt::Name, "Web");
+    d.Click(dlgid::new_v_fmt::Html);
     d.Click(ui::kIdOk);
   });
   vouprint::EditFormats(store, hooks);
@@ -209,13 +210,13 @@ TEST_F(DesignTest, CustomTypeBasedOnPurchaseOffersThePurchaseBuiltIns) {
   cv.vouType = 3;
   cv.vNumSer = -1;
   ASSERT_EQ(model::CusVou().PutDef(0, cv), 1);
-  script.Expect(CNewVFmt::kTemplate, [](DialogDriver& d) {
-    d.SetText(CNewVFmt::kName, "Imports");
-    ASSERT_TRUE(d.dialog().IsEnabled(CNewVFmt::kCustom));
-    d.Click(CNewVFmt::kCustom);
-    EXPECT_TRUE(d.dialog().IsEnabled(CNewVFmt::kCustomCombo));
-    EXPECT_FALSE(d.dialog().IsEnabled(CNewVFmt::kTypeCombo));
-    EXPECT_EQ(d.dialog().GetItemText(CNewVFmt::kCustomCombo, d.dialog().GetCurSel(CNewVFmt::kCustomCombo)),
+  script.Expect(dlgid::new_v_fmt::kDialog, [](DialogDriver& d) {
+    d.SetText(dlgid::new_v_fmt::Name, "Imports");
+    ASSERT_TRUE(d.dialog().IsEnabled(dlgid::new_v_fmt::Custom));
+    d.Click(dlgid::new_v_fmt::Custom);
+    EXPECT_TRUE(d.dialog().IsEnabled(dlgid::new_v_fmt::CustomCombo));
+    EXPECT_FALSE(d.dialog().IsEnabled(dlgid::new_v_fmt::TypeCombo));
+    EXPECT_EQ(d.dialog().GetItemText(dlgid::new_v_fmt::CustomCombo, d.dialog().GetCurSel(dlgid::new_v_fmt::CustomCombo)),
               "Import Purchase");
     d.Click(ui::kIdOk);
   });
@@ -248,8 +249,8 @@ TEST_F(DesignTest, DesignOfHtmlAndBillFormatsIsSavedWhenTheirDialogsClose) {
   store.Slot(1).name = "Bill";
   store.Slot(1).format = vouprint::kFmtDeo;
   ASSERT_EQ(store.Save(), 1);
-  script.Expect(vouprint::CVfHtml::kTemplate, [](DialogDriver& d) {
-    d.SetText(vouprint::CVfHtml::kDetLines, "12");
+  script.Expect(dlgid::vf_html::kDialog, [](DialogDriver& d) {
+    d.SetText(dlgid::vf_html::DetLines, "12");
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::EditLayout(store, 0, hooks), 1);
@@ -268,15 +269,15 @@ TEST_F(DesignTest, DesignOfHtmlAndBillFormatsIsSavedWhenTheirDialogsClose) {
 TEST_F(DesignTest, FiftyCharacterNameIsKeptWhole) {
   const std::string longName(50, 'N');
   const std::string otherLong = std::string(49, 'M') + "\xE9";  // Windows-1252 e-acute
-  script.Expect(CNewVFmt::kTemplate, [&](DialogDriver& d) {
-    d.SetText(CNewVFmt::kName, longName);
-    d.Click(CNewVFmt::kHtml);
+  script.Expect(dlgid::new_v_fmt::kDialog, [&](DialogDriver& d) {
+    d.SetText(dlgid::new_v_fmt::Name, longName);
+    d.Click(dlgid::new_v_fmt::Html);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::NewFormat(store, hooks), 1);
   EXPECT_EQ(Reread().Slot(0).name, longName);
-  script.Expect(CNewVFmt::kTemplate, [&](DialogDriver& d) {
-    d.SetText(CNewVFmt::kName, otherLong);
+  script.Expect(dlgid::new_v_fmt::kDialog, [&](DialogDriver& d) {
+    d.SetText(dlgid::new_v_fmt::Name, otherLong);
     d.Click(ui::kIdOk);
   });
   ASSERT_EQ(vouprint::EditProperties(store, 0), 1);
@@ -316,7 +317,7 @@ TEST_F(DesignTest, ListShowsTheFormatsAsReadAfterARefusedChange) {
   const VPrnFmt cash = store.Slot(5);
   store.Slot(5) = VPrnFmt{};
   ASSERT_EQ(store.Save(), 1);
-  script.Expect(CLstVouFmt::kTemplate, [&](DialogDriver& d) {
+  script.Expect(dlgid::lst_vou_fmt::kDialog, [&](DialogDriver& d) {
     auto& list = static_cast<CLstVouFmt&>(d.dialog());
     ASSERT_EQ(list.SelectedSlot(), 0);
     // Meanwhile another computer deletes "Invoice" and adds "Cash".
@@ -326,9 +327,9 @@ TEST_F(DesignTest, ListShowsTheFormatsAsReadAfterARefusedChange) {
     other.Slot(5) = cash;
     ASSERT_EQ(other.Save(), 1);
     host.ExpectMessage(vouprint::kMsgFormatGone);
-    d.Click(CLstVouFmt::kCopy);
+    d.Click(dlgid::lst_vou_fmt::Copy);
     EXPECT_EQ(list.SelectedSlot(), 5) << "the list holds what the file holds now";
-    EXPECT_EQ(d.dialog().GetText(CLstVouFmt::kCounter).find("1 "), 0u) << d.dialog().GetText(CLstVouFmt::kCounter);
+    EXPECT_EQ(d.dialog().GetText(dlgid::lst_vou_fmt::Counter).find("1 "), 0u) << d.dialog().GetText(dlgid::lst_vou_fmt::Counter);
     d.Click(ui::kIdOk);
   });
   vouprint::EditFormats(store, hooks);

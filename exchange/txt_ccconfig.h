@@ -2,6 +2,7 @@
 // of text command files and the "ccConfig" blocks of the 9.02 export.
 #pragma once
 
+#include "core/host/event.h"
 #include <cstdio>
 
 #include "exchange/exp902.h"
@@ -18,6 +19,6 @@ void ExportCcConfigTxt(CTxtCmd& w, FILE* f);
 // One "ccConfig" block per slot in use.
 void ExportCcConfigKeys(CExp902& w);
 // Puts the three into the program's reader, writer and 9.02 export.
-void JoinCounterExchange();
+void JoinCounterExchange(core::Joins& joins);
 
 }  // namespace exchange

@@ -3,6 +3,7 @@
 // that adds a format under a unique name.
 #pragma once
 
+#include "core/host/event.h"
 #include <cstdio>
 
 #include "exchange/txtcmd.h"
@@ -21,6 +22,6 @@ int ImportVouFormat(CTxtCmd& r);
 void PutVouFormats902(CExp902& w);
 // Puts the three operations into the program's reader and writer, and the
 // formats' blocks into the 9.02 export.
-void JoinVouFormatExchange();
+void JoinVouFormatExchange(core::Joins& joins);
 
 }  // namespace exchange

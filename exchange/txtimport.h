@@ -3,6 +3,7 @@
 // closing rebuild; the export driver writing the kinds in dependency order.
 #pragma once
 
+#include "core/host/event.h"
 #include <functional>
 #include <string>
 
@@ -32,6 +33,6 @@ int ExportTxtCmdFile(int kind, int method, const std::string& path);
 extern const char* const kStockMethods[8];
 
 // Puts the import into the company's hooks (the silent auto-import).
-void JoinTxtCmd();
+void JoinTxtCmd(core::Joins& joins);
 
 }  // namespace exchange

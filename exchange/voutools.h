@@ -3,6 +3,7 @@
 // store's reserved header word.
 #pragma once
 
+#include "core/host/event.h"
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -34,6 +35,6 @@ int ReadVoucherDump(const std::string& path);
 int32_t CheckTodel();
 
 // Fills the account list's seam for the Replace Account command.
-void JoinVouTools();
+void JoinVouTools(core::Joins& joins);
 
 }  // namespace exchange

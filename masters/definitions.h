@@ -3,6 +3,7 @@
 // letters) and the model seams they fill. The shell registers the commands.
 #pragma once
 
+#include "core/host/event.h"
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,6 +27,6 @@ struct ShellServices {
 // bracket the command needs).
 std::vector<DefinitionCommand> DefinitionCommands(const ShellServices& services);
 // Connects the definition dialogs to the model objects that open them.
-void InstallDefinitionDialogs(ShellServices services);
+void InstallDefinitionDialogs(ShellServices services, core::Joins& joins);
 
 }  // namespace masters

@@ -30,7 +30,12 @@ masters::ShellServices DefinitionServices();
 // The application's window and commands, once its frame is created: the
 // menu-command runner, the orderly end, the hot keys and the main view.
 void JoinFrame(CKorvoApp& app, core::Joins& joins);
-// After the folders' own joins (JoinModel), whose listeners run first: the
+// The lower folders' own joins, in the order their listeners must run:
+// the books, the voucher store, stock, notes and watches; text command
+// files; the report and page printers; voucher printing; the cash counter;
+// the scripts' panels, the scripts and the saved browsers.
+void JoinFolders(CKorvoApp& app, core::Joins& joins);
+// After the folders' own joins (JoinFolders), whose listeners run first: the
 // window's listeners to the company, the browsers' and the printers' seams
 // that reach the shell, the cash counter's names.
 void JoinApplication(CKorvoApp& app, core::Joins& joins);

@@ -62,7 +62,7 @@ int CKorvoApp::InitInstance(bool startCompanion) {
   JoinFrame(*this, joins_);
   WireHotKeys();
   RefreshMenus();
-  JoinModel();
+  JoinFolders(*this, joins_);
   JoinApplication(*this, joins_);
   frame_->InitLedgerCombo();
   frame_->RefreshLedgerCombo();
@@ -75,60 +75,6 @@ int CKorvoApp::InitInstance(bool startCompanion) {
       plat::StartDetached({plat::JoinPath(folder, "tamsel")}, folder);
   }
   return 1;
-}
-
-void CKorvoApp::JoinModel() {
-  // The books first: the voucher store and the watches extend its hooks.
-  // The watches join the end of a change section before the window does
-  // (JoinApplication), so the values are recomputed before the panel is
-  // drawn again.
-  model::JoinBooks();
-  model::JoinVoucherStore();
-  model::JoinStock();  // after the store: it extends the account list's seams
-  model::JoinNotes();
-  model::JoinWatches();
-  // Text command files: the import driver behind the company's hook and
-  // account replacement in the vouchers.
-  exchange::JoinTxtCmd();
-  exchange::JoinVouTools();
-  // The report formats with the company; page printing and the logos.
-  printing::JoinReportPrinter();
-  printing::JoinPagePrinting();
-  printing::JoinScriptReports();  // "rptStart" and View Report
-  joins_.Hold(core::Listening(printing::UnjoinScriptReports));
-  JoinVoucherPrinting();
-  RegisterVouFormatDesign(commands_);
-  JoinCashCounter(commands_);
-  // The company's scripts load at each open; their menu commands (from
-  // 34000) run through the same runner as every other command, and the
-  // ledger and register selectors open the browse script's groups.
-  // The panels are left after the scripts are freed.
-  JoinScriptPanels([this](int id) { return commands_.Run(id); });
-  joins_.Hold(core::Listening(UnjoinScriptPanels));
-  browsers::JoinScripts();
-  joins_.Hold(core::Listening([] {
-    browsers::Scripts().FreeScripts();
-    browsers::UnjoinScripts();
-  }));
-  browsers::JoinSavedBrowsers();
-  commands_.Register(cmdid::SavedBrowsers, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
-  commands_.Register(cmdid::internal::SelectBrowser, [] {
-    if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
-  });
-  commands_.Register(cmdid::Ratios, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
-  commands_.Register(cmdid::Statistics, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
-  // Import From Excel: the browse script's import commands.
-  for (const auto& [id, name] :
-       {std::pair{cmdid::ImportExcelItemGroups, "cmdImpIGrp"}, std::pair{cmdid::ImportExcelItems, "cmdImpItems"},
-        std::pair{cmdid::ImportExcelGroups, "cmdImpGroups"}, std::pair{cmdid::ImportExcelAccounts, "cmdImpAccounts"},
-        std::pair{cmdid::ImportExcelItemPrices, "cmdUpdPrlist"},
-        std::pair{cmdid::ImportExcelVouchers, "cmdImpVouchers"}}) {
-    commands_.Register(id, [name = std::string(name)] {
-      if (script::CScript* s = browsers::Scripts().Browse()) s->RunCommand(name);
-    });
-  }
-  commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
-                              [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
 }
 
 void CKorvoApp::WireHotKeys() {

@@ -4,6 +4,7 @@
 // dialogs to the custom-field object of the model.
 #pragma once
 
+#include "core/host/event.h"
 #include <array>
 
 #include "dialogs/basedlg.h"
@@ -39,6 +40,6 @@ class CLstVCus : public shell::CBaseDlg {
 // Runs "Custom Fields" inside the exclusive-use bracket (command 32808).
 void RunCustomFields();
 // Fills the dialog seams of model::CusData() (definitions, values, history pick).
-void InstallCustomFieldDialogs();
+void InstallCustomFieldDialogs(core::Joins& joins);
 
 }  // namespace masters

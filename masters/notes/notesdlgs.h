@@ -2,6 +2,7 @@
 // CEdRm 318) and letters to parties (CLstLtr 319, CEdLtr 320).
 #pragma once
 
+#include "core/host/event.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,6 +109,6 @@ class CEdLtr : public shell::CBaseDlg {
 
 // The seams of the remarks, reminders and letters objects, and the
 // company's reminders at open.
-void InstallNotesDialogs(std::function<bool(int optionSet, std::string& text)> insertVariable);
+void InstallNotesDialogs(std::function<bool(int optionSet, std::string& text)> insertVariable, core::Joins& joins);
 
 }  // namespace masters

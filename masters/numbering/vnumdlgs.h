@@ -3,6 +3,7 @@
 // which CVNum::AddSeries and CVNum::EditSeries open on a copy.
 #pragma once
 
+#include "core/host/event.h"
 #include <memory>
 
 #include "core/values/listbox.h"
@@ -46,6 +47,6 @@ class CLstVNum : public shell::CBaseDlg {
 };
 
 // The series edit seam of CVNum (installed at start-up).
-void InstallNumberingDialogs();
+void InstallNumberingDialogs(core::Joins& joins);
 
 }  // namespace masters

@@ -3,6 +3,7 @@
 // the script's layout; lines, ejects and the end go to the report printer.
 #pragma once
 
+#include "core/host/event.h"
 #include <string>
 
 #include "core/values/date.h"
@@ -38,8 +39,7 @@ class ScriptReport : public script::ReportSeam {
 };
 
 // The program's report printer joins the scripts: the seam above and View
-// Report as the viewer of viewed reports. UnjoinScriptReports removes the seam.
-void JoinScriptReports();
-void UnjoinScriptReports();
+// Report as the viewer of viewed reports, for as long as `joins` holds them.
+void JoinScriptReports(core::Joins& joins);
 
 }  // namespace printing

@@ -115,7 +115,7 @@ TEST_F(BooksTest, DeletedSlotsAreReusedLowestFirstAndStartClean) {
     m.SetPair(a, b, 4.0);
   }
   int reused = -1;
-  acc().AddSlotReuseHook([&](int row) { reused = row; });
+  const core::Listening reusing = acc().AddSlotReuseHook([&](int row) { reused = row; });
   ASSERT_EQ(acc().DeleteAcc(c), 1);
   ASSERT_EQ(acc().DeleteAcc(b), 1);
   EXPECT_EQ(acc().GetLiveCount(), 3);
@@ -150,7 +150,7 @@ TEST_F(BooksTest, DeleteRefusals) {
   EXPECT_EQ(acc().DeleteAcc(opening), 0);
   EXPECT_EQ(acc().CanDelete(opening, 0), 0) << "silent check";
   int used = Add("Used", kGrpDebtors);
-  acc().AddUseCheck([&](int row, std::string& name) {
+  const core::Listening checking = acc().AddUseCheck([&](int row, std::string& name) {
     name = "Retail Sale";
     return row == used ? 61208 : 0;
   });

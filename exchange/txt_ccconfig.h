@@ -2,9 +2,9 @@
 // of text command files and the "ccConfig" blocks of the 9.02 export.
 #pragma once
 
-#include "core/host/event.h"
 #include <cstdio>
 
+#include "core/host/event.h"
 #include "exchange/exp902.h"
 #include "exchange/txtcmd.h"
 

@@ -3,9 +3,9 @@
 // that adds a format under a unique name.
 #pragma once
 
-#include "core/host/event.h"
 #include <cstdio>
 
+#include "core/host/event.h"
 #include "exchange/txtcmd.h"
 
 namespace exchange {

@@ -3,9 +3,10 @@
 // closing rebuild; the export driver writing the kinds in dependency order.
 #pragma once
 
-#include "core/host/event.h"
 #include <functional>
 #include <string>
+
+#include "core/host/event.h"
 
 namespace exchange {
 

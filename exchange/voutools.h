@@ -3,10 +3,11 @@
 // store's reserved header word.
 #pragma once
 
-#include "core/host/event.h"
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "core/host/event.h"
 
 namespace model {
 class CVoucher;

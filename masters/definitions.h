@@ -3,11 +3,12 @@
 // letters) and the model seams they fill. The shell registers the commands.
 #pragma once
 
-#include "core/host/event.h"
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/host/event.h"
 
 namespace masters {
 

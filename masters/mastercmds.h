@@ -3,8 +3,9 @@
 // hook-up of the master dialogs to the model's seams.
 #pragma once
 
-#include "core/host/event.h"
 #include <functional>
+
+#include "core/host/event.h"
 
 namespace masters {
 

@@ -1,7 +1,9 @@
 // Every join of korvo in one place: which seam of the lower folders gets
 // which filler, and what listens to the company's and the voucher store's
 // events. Each fill and listener is held by the joins of its owner (the
-// program, the application), whose end undoes it.
+// program, the application), whose end undoes it. The dialogs that come
+// with commands (masters, definitions, voucher entry) are joined by the
+// application's command registration (appcmds.cpp) into the same joins.
 #pragma once
 
 #include <memory>

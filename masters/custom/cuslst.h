@@ -4,9 +4,9 @@
 // dialogs to the custom-field object of the model.
 #pragma once
 
-#include "core/host/event.h"
 #include <array>
 
+#include "core/host/event.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 

@@ -2,12 +2,12 @@
 // CEdRm 318) and letters to parties (CLstLtr 319, CEdLtr 320).
 #pragma once
 
-#include "core/host/event.h"
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/host/event.h"
 #include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"

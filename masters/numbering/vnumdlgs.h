@@ -3,9 +3,9 @@
 // which CVNum::AddSeries and CVNum::EditSeries open on a copy.
 #pragma once
 
-#include "core/host/event.h"
 #include <memory>
 
+#include "core/host/event.h"
 #include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"

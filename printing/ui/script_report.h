@@ -3,9 +3,9 @@
 // the script's layout; lines, ejects and the end go to the report printer.
 #pragma once
 
-#include "core/host/event.h"
 #include <string>
 
+#include "core/host/event.h"
 #include "core/values/date.h"
 #include "printing/rptrecord.h"
 #include "script/report_seam.h"

@@ -160,6 +160,24 @@ TEST_F(BooksTest, DeleteRefusals) {
   EXPECT_EQ(acc().IsLive(used), true);
 }
 
+// The account list's delete checks and slot-reuse hooks stay while their
+// handles live: an ended one neither refuses a delete nor hears of a reused row.
+TEST_F(BooksTest, UseChecksAndReuseHooksLeaveWithTheirHandles) {
+  const int used = Add("Used", kGrpDebtors);
+  int heardByEnded = -1, heardByLive = -1;
+  core::Listening ended = acc().AddSlotReuseHook([&](int row) { heardByEnded = row; });
+  const core::Listening live = acc().AddSlotReuseHook([&](int row) { heardByLive = row; });
+  core::Listening checking = acc().AddUseCheck([&](int row, std::string&) { return row == used ? 61208 : 0; });
+  EXPECT_EQ(acc().CanDelete(used, 0), 0);
+  checking.Reset();
+  EXPECT_EQ(acc().CanDelete(used, 0), 1);
+  ASSERT_EQ(acc().DeleteAcc(used), 1);
+  ended.Reset();
+  EXPECT_EQ(Add("Taker", kGrpDebtors), used) << "the deleted slot is taken again";
+  EXPECT_EQ(heardByLive, used);
+  EXPECT_EQ(heardByEnded, -1);
+}
+
 TEST_F(BooksTest, LocksAndHints) {
   int a = Add("Ravi Traders", AddGroup("North", kGrpDebtors));
   EXPECT_EQ(acc().IsLocked(a), 0);

@@ -45,7 +45,8 @@ void RunStockInHand() {
 }
 
 void InstallMasterDialogs(core::Joins& joins) {
-  joins.Fill(model::AccList().dialogs.editAccount, [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
+  model::CAccList::Dialogs& acc = model::AccList().dialogs;
+  joins.Fill(acc.editAccount, [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
     ItemPrices prices{salePrice, purcPrice};
     CEdAccDlg dlg(rec, -1, kind, prices, false);
     if (dlg.DoModal() != ui::kIdOk) return false;
@@ -53,18 +54,18 @@ void InstallMasterDialogs(core::Joins& joins) {
     purcPrice = prices.purchase;
     return true;
   });
-  joins.Fill(model::AccList().dialogs.editStock, [](int account) {
+  joins.Fill(acc.editStock, [](int account) {
     CEdStk dlg(account);
     dlg.DoModal();
   });
-  joins.Fill(model::AccList().dialogs.askDate, [](const std::string& caption, int32_t& date) {
+  joins.Fill(acc.askDate, [](const std::string& caption, int32_t& date) {
     return shell::AskDate(caption, date) != 0;
   });
-  joins.Fill(model::AccList().dialogs.stockCheck, [](int32_t date) {
+  joins.Fill(acc.stockCheck, [](int32_t date) {
     CStockCheck dlg(date);
     dlg.DoModal();
   });
-  joins.Fill(model::AccList().dialogs.replaceAccount, [](int& from, int& to) {
+  joins.Fill(acc.replaceAccount, [](int& from, int& to) {
     CReplAccDlg dlg;
     if (dlg.DoModal() != ui::kIdOk) return false;
     from = dlg.Source();

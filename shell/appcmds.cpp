@@ -174,8 +174,8 @@ void CKorvoApp::RegisterCommands() {
   t.Register(cmdid::LetterheadFormat, [] { Exclusive([] { printing::EditStationery(1); }); });
   t.Register(cmdid::StickerFormat, [] { vouprint::OnBarcodeFormat(); });
   t.Register(cmdid::PrintStickers, [] { vouprint::OnPrintBarcodeStickers(); });
-  masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); },
-                                  joins_);
+  const auto reg = [&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); };
+  masters::RegisterMasterCommands(reg, joins_);
   RegisterVoucherEntry();
   const masters::ShellServices services = DefinitionServices();
   for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);

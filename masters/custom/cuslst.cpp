@@ -134,8 +134,8 @@ void InstallCustomFieldDialogs(core::Joins& joins) {
     CEdCusFld dlg(copy, caption);
     return dlg.DoModal() == ui::kIdOk;
   });
-  joins.Fill(d.editValues, [](int place, std::string& block, const uint8_t* mask, int32_t record, int32_t index,
-                    int32_t row, int readOnly) {
+  joins.Fill(d.editValues, [](int place, std::string& block, const uint8_t* mask, int32_t record,
+                              int32_t index, int32_t row, int readOnly) {
     const model::CusPlace* defs = model::CusData().GetPlace(place);
     if (!defs) return false;
     CCusDataDlg dlg(place, *defs, block, mask, record, index, row, readOnly != 0);

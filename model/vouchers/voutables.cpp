@@ -63,7 +63,8 @@ void JoinVoucherFiles(core::CCompany& company, core::Joins& joins) {
     return core::CheckRecordFile(folder, "vnumsch", int32_t(kVNumSerSize), kVNumSeries);
   });
   joins.Listen(company.hooks.extendVoucherStats, [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); });
-  joins.Listen(company.hooks.extendNumbering, [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); });
+  joins.Listen(company.hooks.extendNumbering,
+               [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); });
   joins.Fill(company.hooks.countYearVouchers, [] { VouList().CountYear(); });
 }
 

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "masters: could not make the company\n");
     return 1;
   }
-  masters::InstallMasterDialogs();
+  core::Joins joins;
+  masters::InstallMasterDialogs(joins);
   std::printf("company: %d accounts and items\n", model::AccList().GetLiveCount());
 
   ui::testing::ModalScript script;

@@ -79,68 +79,48 @@ void ScriptSet::ResetContext() {
 
 namespace {
 
-// The scripts' listeners to the company and the voucher store.
-core::Joins& ScriptListeners() {
-  static core::Joins joins;
-  return joins;
-}
-
 // The company's, the voucher store's and the account lists' calls into the
 // scripts' event handlers.
-void JoinScriptHooks() {
+void JoinScriptHooks(core::Joins& joins) {
   script::CScriptHooks& sh = script::ScriptHooks();
-  core::Joins& joins = ScriptListeners();
-  joins.Reset();
   joins.Listen(core::Company().hooks.onCompanyOpen, [&sh] { sh.OnCompanyOpen(); });
   model::CVouList::Hooks& v = model::VouList().hooks;
   joins.Listen(v.beforeAdd, [&sh](model::CVoucher& vou) { return sh.BeforeVouAdd(vou); });
   joins.Listen(v.afterAdd, [&sh](model::CVoucher& vou, int32_t) { sh.AfterVouAdd(vou); });
   joins.Listen(v.beforeEdit, [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouEdit(vou); });
   joins.Listen(v.beforeDelete, [&sh](model::CVoucher& vou, int32_t) { return sh.BeforeVouDelete(vou); });
-  model::AccList().onListFilter = [&sh](int vouType, int side, int flag) { sh.OnAccListFilter(vouType, side, flag); };
-  model::AccList().onItemEvent = [&sh](int event) { event == 1 ? sh.OnItemEvent1() : sh.OnItemEvent2(); };
-}
-
-void UnjoinScriptHooks() {
-  ScriptListeners().Reset();
-  model::AccList().onListFilter = nullptr;
-  model::AccList().onItemEvent = nullptr;
-  script::ScriptHooks().SetScripts(nullptr, nullptr);
+  joins.Fill(model::AccList().onListFilter,
+             [&sh](int vouType, int side, int flag) { sh.OnAccListFilter(vouType, side, flag); });
+  joins.Fill(model::AccList().onItemEvent, [&sh](int event) { event == 1 ? sh.OnItemEvent1() : sh.OnItemEvent2(); });
 }
 
 }  // namespace
 
-void JoinScripts() {
+void JoinScripts(core::Joins& joins) {
   CleanStaleTables();  // tables a crashed run left behind
   InstallBrowserSeams();
+  // Undone last: the scripts are freed once nothing calls into them.
+  joins.Hold(core::Listening([] {
+    Scripts().FreeScripts();
+    script::ScriptHooks().SetScripts(nullptr, nullptr);
+    RemoveBrowserSeams();
+  }));
   core::CCompany::Hooks& h = core::Company().hooks;
-  h.loadScripts = [](int32_t key) { return Scripts().LoadScripts(key); };
-  h.freeScripts = [] { Scripts().FreeCompanyScripts(); };
-  h.resetScriptContext = [] { Scripts().ResetContext(); };
-  JoinScriptHooks();
-  Runner().browseScript = [] { return Scripts().Browse(); };
-  Runner().runMenuCommand = [](script::CScript&, int32_t id, script::BrowseContext& ctx) { ScriptCmds().Run(id, &ctx); };
+  joins.Fill(h.loadScripts, [](int32_t key) { return Scripts().LoadScripts(key); });
+  joins.Fill(h.freeScripts, [] { Scripts().FreeCompanyScripts(); });
+  joins.Fill(h.resetScriptContext, [] { Scripts().ResetContext(); });
+  JoinScriptHooks(joins);
+  joins.Fill(Runner().browseScript, [] { return Scripts().Browse(); });
+  joins.Fill(Runner().runMenuCommand,
+             [](script::CScript&, int32_t id, script::BrowseContext& ctx) { ScriptCmds().Run(id, &ctx); });
   // A watch opens its account's or group's balances by the group name.
-  model::Watch().setCurAcc = [](int account) { script::CScript::SetCurAcc(account); };
-  model::Watch().openBrowser = [](const std::string& group) { OpenBrowserByName(group, -1); };
+  joins.Fill(model::Watch().setCurAcc, [](int account) { script::CScript::SetCurAcc(account); });
+  joins.Fill(model::Watch().openBrowser, [](const std::string& group) { OpenBrowserByName(group, -1); });
 }
 
 void OpenBrowserByName(const std::string& group, int32_t account) {
   if (account >= 0) script::CScript::SetCurAcc(account);
   if (script::CScript* s = Scripts().Browse()) Runner().OpenBrowser(*s, group, 0);
-}
-
-void UnjoinScripts() {
-  core::CCompany::Hooks& h = core::Company().hooks;
-  h.loadScripts = nullptr;
-  h.freeScripts = nullptr;
-  h.resetScriptContext = nullptr;
-  UnjoinScriptHooks();
-  Runner().browseScript = nullptr;
-  Runner().runMenuCommand = nullptr;
-  model::Watch().setCurAcc = nullptr;
-  model::Watch().openBrowser = nullptr;
-  RemoveBrowserSeams();
 }
 
 }  // namespace browsers

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/host/event.h"
+
 namespace script {
 class CScript;
 }
@@ -46,10 +48,9 @@ ScriptSet& Scripts();
 
 // At program start: removes result tables a crashed run left, joins the
 // scripts to the company's open and close hooks, the browser seams, the
-// runner's browse script and the watch panel's item opening; Unjoin takes
-// them out.
-void JoinScripts();
-void UnjoinScripts();
+// runner's browse script and the watch panel's item opening. The end of
+// `joins` takes them out and frees the scripts.
+void JoinScripts(core::Joins& joins);
 
 // Opens the browse script's browser group `group` (the main window's ledger
 // and register selectors, the watches); an account of 0 or more becomes the

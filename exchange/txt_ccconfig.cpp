@@ -122,12 +122,12 @@ void ExportCcConfigKeys(CExp902& w) {
   }
 }
 
-void JoinCounterExchange() {
+void JoinCounterExchange(core::Joins& joins) {
   CTxtCmd& t = TxtCmd();
-  t.seams.importCashCounter = ImportCcConfigTxt;
-  t.seams.exportCashCounters = ExportCcConfigTxt;
-  Exp902Hooks().cashCounterKeys = ExportCcConfigKeys;
-  Exp902().ccConfigName = [](int32_t slot) { return model::CcConfig().GetNameSafe(slot); };
+  joins.Fill(t.seams.importCashCounter, ImportCcConfigTxt);
+  joins.Fill(t.seams.exportCashCounters, ExportCcConfigTxt);
+  joins.Fill(Exp902Hooks().cashCounterKeys, ExportCcConfigKeys);
+  joins.Fill(Exp902().ccConfigName, [](int32_t slot) { return model::CcConfig().GetNameSafe(slot); });
 }
 
 }  // namespace exchange

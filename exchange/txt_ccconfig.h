@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/host/event.h"
 #include "exchange/exp902.h"
 #include "exchange/txtcmd.h"
 
@@ -18,6 +19,6 @@ void ExportCcConfigTxt(CTxtCmd& w, FILE* f);
 // One "ccConfig" block per slot in use.
 void ExportCcConfigKeys(CExp902& w);
 // Puts the three into the program's reader, writer and 9.02 export.
-void JoinCounterExchange();
+void JoinCounterExchange(core::Joins& joins);
 
 }  // namespace exchange

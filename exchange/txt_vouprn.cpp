@@ -250,12 +250,12 @@ int ImportVouFormat(CTxtCmd& r) {
   });
 }
 
-void JoinVouFormatExchange() {
+void JoinVouFormatExchange(core::Joins& joins) {
   CTxtCmd& t = TxtCmd();
-  t.seams.importVouFormat = [](CTxtCmd& r) { ImportVouFormat(r); };
-  t.seams.exportAllVouFormats = ExportAllVouFormats;
-  t.seams.exportPickedVouFormats = ExportPickedVouFormats;
-  Exp902Hooks().vouPrintFormats = PutVouFormats902;
+  joins.Fill(t.seams.importVouFormat, [](CTxtCmd& r) { ImportVouFormat(r); });
+  joins.Fill(t.seams.exportAllVouFormats, ExportAllVouFormats);
+  joins.Fill(t.seams.exportPickedVouFormats, ExportPickedVouFormats);
+  joins.Fill(Exp902Hooks().vouPrintFormats, PutVouFormats902);
 }
 
 }  // namespace exchange

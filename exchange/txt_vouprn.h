@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/host/event.h"
 #include "exchange/txtcmd.h"
 
 namespace exchange {
@@ -21,6 +22,6 @@ int ImportVouFormat(CTxtCmd& r);
 void PutVouFormats902(CExp902& w);
 // Puts the three operations into the program's reader and writer, and the
 // formats' blocks into the 9.02 export.
-void JoinVouFormatExchange();
+void JoinVouFormatExchange(core::Joins& joins);
 
 }  // namespace exchange

@@ -218,16 +218,16 @@ int ImportTxtCmdFile(const std::string& path, int silent, const ImportOptionsAsk
   return result;
 }
 
-void JoinTxtCmd() {
+void JoinTxtCmd(core::Joins& joins) {
   // The silent import of a waiting file, with a safety copy of its own so
   // that a failing file leaves the books as they were.
-  core::Company().hooks.importTxtCmdFile = [](const std::string& path) {
+  joins.Fill(core::Company().hooks.importTxtCmdFile, [](const std::string& path) {
     if (!Bkup().SafetyBackup()) return 0;
     const int ok = ImportTxtCmdFile(path, 1);
     if (ok) Bkup().SafetyDelete();
     else Bkup().SafetyRestore();
     return ok;
-  };
+  });
 }
 
 }  // namespace exchange

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/host/event.h"
+
 namespace exchange {
 
 // Asked before an interactive import (the Import Options dialog); false = Cancel.
@@ -32,6 +34,6 @@ int ExportTxtCmdFile(int kind, int method, const std::string& path);
 extern const char* const kStockMethods[8];
 
 // Puts the import into the company's hooks (the silent auto-import).
-void JoinTxtCmd();
+void JoinTxtCmd(core::Joins& joins);
 
 }  // namespace exchange

@@ -159,8 +159,8 @@ int32_t CheckTodel() {
   return -1;
 }
 
-void JoinVouTools() {
-  model::AccList().dialogs.replaceInVouchers = [](int from, int to) { ReplaceAccount(from, to); };
+void JoinVouTools(core::Joins& joins) {
+  joins.Fill(model::AccList().dialogs.replaceInVouchers, [](int from, int to) { ReplaceAccount(from, to); });
 }
 
 }  // namespace exchange

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/host/event.h"
+
 namespace model {
 class CVoucher;
 }
@@ -34,6 +36,6 @@ int ReadVoucherDump(const std::string& path);
 int32_t CheckTodel();
 
 // Fills the account list's seam for the Replace Account command.
-void JoinVouTools();
+void JoinVouTools(core::Joins& joins);
 
 }  // namespace exchange

@@ -70,27 +70,27 @@ std::vector<DefinitionCommand> DefinitionCommands(const ShellServices& services)
   };
 }
 
-void InstallDefinitionDialogs(ShellServices services) {
-  InstallCustomFieldDialogs();
-  InstallNumberingDialogs();
-  InstallWatchDialogs();
-  InstallNotesDialogs(services.insertVariable);
-  model::Pack().dialogs.listPackaging = [] {
+void InstallDefinitionDialogs(ShellServices services, core::Joins& joins) {
+  InstallCustomFieldDialogs(joins);
+  InstallNumberingDialogs(joins);
+  InstallWatchDialogs(joins);
+  InstallNotesDialogs(services.insertVariable, joins);
+  joins.Fill(model::Pack().dialogs.listPackaging, [] {
     CLstPkgGrp dlg;
     dlg.DoModal();
-  };
-  model::Prod().dialogs.listProcedures = [] {
+  });
+  joins.Fill(model::Prod().dialogs.listProcedures, [] {
     CLstProd dlg;
     dlg.DoModal();
-  };
-  model::CusVou().dialogs.customVouchers = [services](model::CCusVou& types) {
+  });
+  joins.Fill(model::CusVou().dialogs.customVouchers, [services](model::CCusVou& types) {
     CLstCusVou::Hooks hooks;
     hooks.hasPrintFormat = [](int slot) { return vouprint::VouPrn().UsesCusVou(slot) != 0; };
     if (services.removeHotKeyTarget)
       hooks.removeHotKeys = [services](int slot) { services.removeHotKeyTarget(kHotKeyCustomType, slot); };
     CLstCusVou dlg(types, hooks);
     dlg.DoModal();
-  };
+  });
 }
 
 }  // namespace masters

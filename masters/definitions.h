@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/host/event.h"
+
 namespace masters {
 
 using DefinitionCommand = std::pair<int, std::function<void()>>;
@@ -26,6 +28,6 @@ struct ShellServices {
 // bracket the command needs).
 std::vector<DefinitionCommand> DefinitionCommands(const ShellServices& services);
 // Connects the definition dialogs to the model objects that open them.
-void InstallDefinitionDialogs(ShellServices services);
+void InstallDefinitionDialogs(ShellServices services, core::Joins& joins);
 
 }  // namespace masters

@@ -44,41 +44,42 @@ void RunStockInHand() {
   a.EditStock(pick.ResultId());
 }
 
-void InstallMasterDialogs() {
-  model::AccList().dialogs.editAccount = [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
+void InstallMasterDialogs(core::Joins& joins) {
+  model::CAccList::Dialogs& acc = model::AccList().dialogs;
+  joins.Fill(acc.editAccount, [](model::AccRec& rec, int kind, double& salePrice, double& purcPrice) {
     ItemPrices prices{salePrice, purcPrice};
     CEdAccDlg dlg(rec, -1, kind, prices, false);
     if (dlg.DoModal() != ui::kIdOk) return false;
     salePrice = prices.sale;
     purcPrice = prices.purchase;
     return true;
-  };
-  model::AccList().dialogs.editStock = [](int account) {
+  });
+  joins.Fill(acc.editStock, [](int account) {
     CEdStk dlg(account);
     dlg.DoModal();
-  };
-  model::AccList().dialogs.askDate = [](const std::string& caption, int32_t& date) {
+  });
+  joins.Fill(acc.askDate, [](const std::string& caption, int32_t& date) {
     return shell::AskDate(caption, date) != 0;
-  };
-  model::AccList().dialogs.stockCheck = [](int32_t date) {
+  });
+  joins.Fill(acc.stockCheck, [](int32_t date) {
     CStockCheck dlg(date);
     dlg.DoModal();
-  };
-  model::AccList().dialogs.replaceAccount = [](int& from, int& to) {
+  });
+  joins.Fill(acc.replaceAccount, [](int& from, int& to) {
     CReplAccDlg dlg;
     if (dlg.DoModal() != ui::kIdOk) return false;
     from = dlg.Source();
     to = dlg.Target();
     return true;
-  };
-  model::PrList().dialogs.editPriceLists = [] {
+  });
+  joins.Fill(model::PrList().dialogs.editPriceLists, [] {
     CEdPrList dlg;
     dlg.DoModal();
-  };
+  });
 }
 
-void RegisterMasterCommands(const CommandRegistrar& reg) {
-  InstallMasterDialogs();
+void RegisterMasterCommands(const CommandRegistrar& reg, core::Joins& joins) {
+  InstallMasterDialogs(joins);
   const struct {
     int id, kind;
     bool groupList;

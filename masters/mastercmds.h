@@ -5,14 +5,17 @@
 
 #include <functional>
 
+#include "core/host/event.h"
+
 namespace masters {
 
 using CommandRegistrar = std::function<void(int id, std::function<void()> handler)>;
 
-// Registers the master commands through `reg` and installs the dialogs.
-void RegisterMasterCommands(const CommandRegistrar& reg);
+// Registers the master commands through `reg` and installs the dialogs
+// for as long as `joins` holds them.
+void RegisterMasterCommands(const CommandRegistrar& reg, core::Joins& joins);
 // Fills the model's dialog seams (Edit Account, stock, replace, price lists).
-void InstallMasterDialogs();
+void InstallMasterDialogs(core::Joins& joins);
 // Opens the master list of a use (kind 0-2, group list), inside the
 // exclusive-use bracket for the group lists.
 void RunMasterList(int kind, bool groupList);

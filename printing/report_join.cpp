@@ -8,7 +8,7 @@
 
 namespace printing {
 
-void JoinReportPrinter() {
+void JoinReportPrinter(core::Joins& joins) {
   core::CCompany& co = core::Company();
   co.Join(core::CCompany::kReportFormats, {
       .create = [] { return Report().CreateDefaults(core::Global().CompanyPath()); },
@@ -18,13 +18,13 @@ void JoinReportPrinter() {
       },
       .close = [] { Report().End(); },
       .rebuild = nullptr,
-  });
+  }, joins);
   co.Join(core::CCompany::kStationery, {
       .create = [] { return Statn().CreateDefaults(); },
       .open = [] { return Statn().Load(); },
       .close = nullptr,
       .rebuild = nullptr,
-  });
+  }, joins);
 }
 
 }  // namespace printing

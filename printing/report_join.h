@@ -2,8 +2,10 @@
 // "rptopt" and "statnopt" are created with the company and read at every open.
 #pragma once
 
+#include "core/host/event.h"
+
 namespace printing {
 
-void JoinReportPrinter();
+void JoinReportPrinter(core::Joins& joins);
 
 }  // namespace printing

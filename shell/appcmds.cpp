@@ -2,7 +2,13 @@
 // whose state is not a row of the enable table.
 #include <algorithm>
 
+#include "browsers/runner.h"
 #include "browsers/script_menu.h"
+#include "browsers/script_set.h"
+#include "browsers/ui/ratiodlg.h"
+#include "browsers/ui/statdlg.h"
+#include "browsers/ui/svbr_join.h"
+#include "script/script.h"
 #include "core/company/audit.h"
 #include "core/company/company.h"
 #include "core/values/date.h"
@@ -27,9 +33,11 @@
 #include "platform/sys/fs.h"
 #include "platform/ui/sys.h"
 #include "shell/aboutdlg.h"
+#include "shell/counter_join.h"
 #include "shell/hotkeys.h"
 #include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
+#include "shell/vouprint_join.h"
 #include "vouentry/bulk/cbvou.h"
 #include "vouentry/bulk/mulvou.h"
 #include "vouentry/bulk/pastevou.h"
@@ -93,7 +101,7 @@ void ReplaceLogo(int n) {
 // what the entry dialogs need of the shell.
 void CKorvoApp::RegisterVoucherEntry() {
   CommandTable& t = commands_;
-  vouentry::InstallVoucherEntry();
+  vouentry::InstallVoucherEntry(joins_);
   t.Register(cmdid::Vouchers, [] { vouentry::RunVouchersDialog(); });
   t.Register(cmdid::CustomVouchers, [] { vouentry::RunCustomVouchers(); });
   t.Register(cmdid::PasteVoucher, [] { vouentry::RunPasteVoucher(); });
@@ -166,14 +174,42 @@ void CKorvoApp::RegisterCommands() {
   t.Register(cmdid::LetterheadFormat, [] { Exclusive([] { printing::EditStationery(1); }); });
   t.Register(cmdid::StickerFormat, [] { vouprint::OnBarcodeFormat(); });
   t.Register(cmdid::PrintStickers, [] { vouprint::OnPrintBarcodeStickers(); });
-  masters::RegisterMasterCommands([&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); });
+  const auto reg = [&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); };
+  masters::RegisterMasterCommands(reg, joins_);
   RegisterVoucherEntry();
   const masters::ShellServices services = DefinitionServices();
   for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);
-  masters::InstallDefinitionDialogs(services);
+  masters::InstallDefinitionDialogs(services, joins_);
   if (hooks.selectCompany) t.Register(cmdid::CompanySelect, hooks.selectCompany);
   if (hooks.createCompany) t.Register(cmdid::CompanyCreate, hooks.createCompany);
+  RegisterFolderCommands();
   RegisterUpdates();
+}
+
+void CKorvoApp::RegisterFolderCommands() {
+  CommandTable& t = commands_;
+  RegisterVouFormatDesign(t);
+  RegisterCashCounterCommands(t);
+  t.Register(cmdid::SavedBrowsers, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
+  t.Register(cmdid::internal::SelectBrowser, [] {
+    if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
+  });
+  t.Register(cmdid::Ratios, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
+  t.Register(cmdid::Statistics, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
+  // Import From Excel: the browse script's import commands.
+  for (const auto& [id, name] :
+       {std::pair{cmdid::ImportExcelItemGroups, "cmdImpIGrp"}, std::pair{cmdid::ImportExcelItems, "cmdImpItems"},
+        std::pair{cmdid::ImportExcelGroups, "cmdImpGroups"}, std::pair{cmdid::ImportExcelAccounts, "cmdImpAccounts"},
+        std::pair{cmdid::ImportExcelItemPrices, "cmdUpdPrlist"},
+        std::pair{cmdid::ImportExcelVouchers, "cmdImpVouchers"}}) {
+    t.Register(id, [name = std::string(name)] {
+      if (script::CScript* s = browsers::Scripts().Browse()) s->RunCommand(name);
+    });
+  }
+  // The company's scripts' menu commands (from 34000) run through the same
+  // runner as every other command.
+  t.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
+                      [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
 }
 
 void CKorvoApp::RegisterUpdates() {

@@ -10,9 +10,12 @@
 
 namespace shell {
 
-void JoinCashCounter(CommandTable& t) {
-  vouentry::InstallCashCounterConfig();
-  exchange::JoinCounterExchange();
+void JoinCashCounter(core::Joins& joins) {
+  vouentry::InstallCashCounterConfig(joins);
+  exchange::JoinCounterExchange(joins);
+}
+
+void RegisterCashCounterCommands(CommandTable& t) {
   // The table's rule checks the configuration right; ShowList takes the
   // exclusive use itself (a second bracket around it would lose the
   // question that gives multi-user mode back).

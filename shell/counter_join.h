@@ -3,10 +3,15 @@
 // voucher-printing check are joined in korvo_join.cpp).
 #pragma once
 
+#include "core/host/event.h"
+
 namespace shell {
 
 class CommandTable;
 
-void JoinCashCounter(CommandTable& t);
+// The configurations' dialogs and exchange blocks, held by `joins`.
+void JoinCashCounter(core::Joins& joins);
+// Cash Counter Configurations (32891) and Cash Counter (32884).
+void RegisterCashCounterCommands(CommandTable& t);
 
 }  // namespace shell

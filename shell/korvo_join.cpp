@@ -9,6 +9,19 @@
 #include "browsers/ui/browsedlg.h"
 #include "browsers/ui/svbr_join.h"
 #include "core/company/audit.h"
+#include "exchange/txtimport.h"
+#include "exchange/voutools.h"
+#include "model/accounts/books_join.h"
+#include "model/join/store_join.h"
+#include "model/notes/notes_join.h"
+#include "model/stock/stock_join.h"
+#include "model/watch/watch_join.h"
+#include "printing/page/page_join.h"
+#include "printing/report_join.h"
+#include "printing/ui/script_report.h"
+#include "shell/counter_join.h"
+#include "shell/script_panels.h"
+#include "shell/vouprint_join.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "dialogs/acceptdlg.h"
@@ -119,9 +132,10 @@ void JoinHotKeys(CKorvoApp& app, core::Joins& joins) {
     baseType = def->vouType;
     return true;
   });
-  core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); },
-                                                                       [] { HotKeys().Close(); }, nullptr});
-  joins.Hold(core::Listening([] { core::Company().Join(core::CCompany::kHotKeys, core::CCompany::TableOps{}); }));
+  core::Company().Join(core::CCompany::kHotKeys,
+                       core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); }, [] { HotKeys().Close(); },
+                                                nullptr},
+                       joins);
   joins.Fill(core::Company().hooks.validateHotKeys, [] { return HotKeys().Validate(); });
 }
 
@@ -169,6 +183,36 @@ void JoinFrame(CKorvoApp& app, core::Joins& joins) {
   joins.Fill(core::Global().onShutdown, [a] { a->OnShutdown(); });
   JoinHotKeys(app, joins);
   JoinMainView(app, joins);
+}
+
+void JoinFolders(CKorvoApp& app, core::Joins& joins) {
+  // The books first: the voucher store and the watches extend its hooks.
+  // The watches join the end of a change section before the window does
+  // (JoinApplication), so the values are recomputed before the panel is
+  // drawn again.
+  model::JoinBooks(joins);
+  model::JoinVoucherStore(joins);
+  model::JoinStock(joins);  // after the store: it extends the account list's seams
+  model::JoinNotes(joins);
+  model::JoinWatches(joins);
+  // Text command files: the import driver behind the company's hook and
+  // account replacement in the vouchers.
+  exchange::JoinTxtCmd(joins);
+  exchange::JoinVouTools(joins);
+  // The report formats with the company; page printing and the logos.
+  printing::JoinReportPrinter(joins);
+  printing::JoinPagePrinting(joins);
+  printing::JoinScriptReports(joins);  // "rptStart" and View Report
+  JoinVoucherPrinting(joins);
+  JoinCashCounter(joins);
+  // The company's scripts load at each open; their menu commands (from
+  // 34000) run through the same runner as every other command, and the
+  // ledger and register selectors open the browse script's groups.
+  // The panels are left after the scripts are freed.
+  CKorvoApp* a = &app;
+  JoinScriptPanels([a](int id) { return a->Commands().Run(id); }, joins);
+  browsers::JoinScripts(joins);
+  browsers::JoinSavedBrowsers(joins);
 }
 
 void JoinApplication(CKorvoApp& app, core::Joins& joins) {

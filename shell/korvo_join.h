@@ -1,7 +1,9 @@
 // Every join of korvo in one place: which seam of the lower folders gets
 // which filler, and what listens to the company's and the voucher store's
 // events. Each fill and listener is held by the joins of its owner (the
-// program, the application), whose end undoes it.
+// program, the application), whose end undoes it. The dialogs that come
+// with commands (masters, definitions, voucher entry) are joined by the
+// application's command registration (appcmds.cpp) into the same joins.
 #pragma once
 
 #include <memory>
@@ -30,7 +32,12 @@ masters::ShellServices DefinitionServices();
 // The application's window and commands, once its frame is created: the
 // menu-command runner, the orderly end, the hot keys and the main view.
 void JoinFrame(CKorvoApp& app, core::Joins& joins);
-// After the folders' own joins (JoinModel), whose listeners run first: the
+// The lower folders' own joins, in the order their listeners must run:
+// the books, the voucher store, stock, notes and watches; text command
+// files; the report and page printers; voucher printing; the cash counter;
+// the scripts' panels, the scripts and the saved browsers.
+void JoinFolders(CKorvoApp& app, core::Joins& joins);
+// After the folders' own joins (JoinFolders), whose listeners run first: the
 // window's listeners to the company, the browsers' and the printers' seams
 // that reach the shell, the cash counter's names.
 void JoinApplication(CKorvoApp& app, core::Joins& joins);

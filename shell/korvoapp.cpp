@@ -1,13 +1,9 @@
 // CKorvoApp: start-up, the menu-command runner and shut-down.
 #include "ids/commands.h"
 #include "shell/korvoapp.h"
-#include "shell/counter_join.h"
 
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
-#include "browsers/ui/ratiodlg.h"
-#include "browsers/ui/statdlg.h"
-#include "browsers/ui/svbr_join.h"
 #include "browsers/script_menu.h"
 #include "browsers/script_set.h"
 #include "masters/edcuracc.h"
@@ -15,8 +11,6 @@
 #include "dialogs/acceptdlg.h"
 #include "dialogs/daterangedlg.h"
 #include "script/script.h"
-#include "model/stock/stock_join.h"
-#include "shell/script_panels.h"
 
 #include "core/company/company.h"
 #include "core/company/global.h"
@@ -25,22 +19,12 @@
 #include "core/host/msgbox.h"
 #include "core/company/modules.h"
 #include "core/store/sync.h"
-#include "exchange/txtimport.h"
-#include "exchange/voutools.h"
-#include "model/accounts/books_join.h"
-#include "model/notes/notes_join.h"
 #include "model/custom/cusvou.h"
-#include "model/join/store_join.h"
 #include "vouentry/enternew.h"
 #include "model/watch/watch.h"
-#include "model/watch/watch_join.h"
-#include "printing/page/page_join.h"
-#include "printing/report_join.h"
-#include "printing/ui/script_report.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
 #include "shell/korvo_join.h"
-#include "shell/vouprint_join.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
@@ -62,7 +46,7 @@ int CKorvoApp::InitInstance(bool startCompanion) {
   JoinFrame(*this, joins_);
   WireHotKeys();
   RefreshMenus();
-  JoinModel();
+  JoinFolders(*this, joins_);
   JoinApplication(*this, joins_);
   frame_->InitLedgerCombo();
   frame_->RefreshLedgerCombo();
@@ -75,60 +59,6 @@ int CKorvoApp::InitInstance(bool startCompanion) {
       plat::StartDetached({plat::JoinPath(folder, "tamsel")}, folder);
   }
   return 1;
-}
-
-void CKorvoApp::JoinModel() {
-  // The books first: the voucher store and the watches extend its hooks.
-  // The watches join the end of a change section before the window does
-  // (JoinApplication), so the values are recomputed before the panel is
-  // drawn again.
-  model::JoinBooks();
-  model::JoinVoucherStore();
-  model::JoinStock();  // after the store: it extends the account list's seams
-  model::JoinNotes();
-  model::JoinWatches();
-  // Text command files: the import driver behind the company's hook and
-  // account replacement in the vouchers.
-  exchange::JoinTxtCmd();
-  exchange::JoinVouTools();
-  // The report formats with the company; page printing and the logos.
-  printing::JoinReportPrinter();
-  printing::JoinPagePrinting();
-  printing::JoinScriptReports();  // "rptStart" and View Report
-  joins_.Hold(core::Listening(printing::UnjoinScriptReports));
-  JoinVoucherPrinting();
-  RegisterVouFormatDesign(commands_);
-  JoinCashCounter(commands_);
-  // The company's scripts load at each open; their menu commands (from
-  // 34000) run through the same runner as every other command, and the
-  // ledger and register selectors open the browse script's groups.
-  // The panels are left after the scripts are freed.
-  JoinScriptPanels([this](int id) { return commands_.Run(id); });
-  joins_.Hold(core::Listening(UnjoinScriptPanels));
-  browsers::JoinScripts();
-  joins_.Hold(core::Listening([] {
-    browsers::Scripts().FreeScripts();
-    browsers::UnjoinScripts();
-  }));
-  browsers::JoinSavedBrowsers();
-  commands_.Register(cmdid::SavedBrowsers, [] { browsers::ShowSavedBrowsers(SavedBrowserKeyText); });
-  commands_.Register(cmdid::internal::SelectBrowser, [] {
-    if (script::CScript* browse = browsers::Scripts().Browse()) browsers::SelectBr(*browse);
-  });
-  commands_.Register(cmdid::Ratios, [] { if (core::Company().isOpen) browsers::CRatioDlg(-1).DoModal(); });
-  commands_.Register(cmdid::Statistics, [] { if (core::Company().isOpen) browsers::CStatDlg().DoModal(); });
-  // Import From Excel: the browse script's import commands.
-  for (const auto& [id, name] :
-       {std::pair{cmdid::ImportExcelItemGroups, "cmdImpIGrp"}, std::pair{cmdid::ImportExcelItems, "cmdImpItems"},
-        std::pair{cmdid::ImportExcelGroups, "cmdImpGroups"}, std::pair{cmdid::ImportExcelAccounts, "cmdImpAccounts"},
-        std::pair{cmdid::ImportExcelItemPrices, "cmdUpdPrlist"},
-        std::pair{cmdid::ImportExcelVouchers, "cmdImpVouchers"}}) {
-    commands_.Register(id, [name = std::string(name)] {
-      if (script::CScript* s = browsers::Scripts().Browse()) s->RunCommand(name);
-    });
-  }
-  commands_.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
-                              [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
 }
 
 void CKorvoApp::WireHotKeys() {

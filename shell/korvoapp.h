@@ -56,8 +56,10 @@ class CKorvoApp {
 
  private:
   void RegisterUpdates();
-  // Joins the model's tables and hooks to the company's lifecycle.
-  void JoinModel();
+  // The commands of the folders joined in JoinFolders (saved browsers,
+  // ratios, statistics, Excel import, script menus, voucher printing
+  // formats, the cash counter).
+  void RegisterFolderCommands();
   // Customize Keyboard beside the hot keys' seams.
   void WireHotKeys();
   void OnChangeCurrentDate();

@@ -132,18 +132,17 @@ std::vector<script::PrintVarRow> PrintVarRows() {
 
 }  // namespace
 
-void JoinScriptPanels(std::function<bool(int)> runCommand) {
+void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins) {
   SetScriptPanelHooks(&Join());
   Seam().runCommand = std::move(runCommand);
   script::SetScriptHostSeam(&Seam());
   script::PrintVarTable() = PrintVarRows;
-}
-
-void UnjoinScriptPanels() {
-  if (GetScriptPanelHooks() == &Join()) SetScriptPanelHooks(nullptr);
-  if (&script::GetScriptHostSeam() == &Seam()) script::SetScriptHostSeam(nullptr);
-  Seam().runCommand = nullptr;
-  script::PrintVarTable() = nullptr;
+  joins.Hold(core::Listening([] {
+    if (GetScriptPanelHooks() == &Join()) SetScriptPanelHooks(nullptr);
+    if (&script::GetScriptHostSeam() == &Seam()) script::SetScriptHostSeam(nullptr);
+    Seam().runCommand = nullptr;
+    script::PrintVarTable() = nullptr;
+  }));
 }
 
 }  // namespace shell

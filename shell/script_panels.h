@@ -5,13 +5,14 @@
 
 #include <functional>
 
+#include "core/host/event.h"
+
 namespace shell {
 
 // Installs the join as the dialogs' panel hooks, and the scripts' windows
 // (forms, drawn panels, the file and amount prompts, menu commands through
 // `runCommand`) over the browsers' host seam, and Insert Variable's list of
-// print-format variables; Unjoin removes them.
-void JoinScriptPanels(std::function<bool(int)> runCommand);
-void UnjoinScriptPanels();
+// print-format variables; the end of `joins` removes them.
+void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins);
 
 }  // namespace shell

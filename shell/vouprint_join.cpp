@@ -18,9 +18,9 @@
 
 namespace shell {
 
-void JoinVoucherPrinting() {
-  vouprint::JoinVouPrint();
-  exchange::JoinVouFormatExchange();
+void JoinVoucherPrinting(core::Joins& joins) {
+  vouprint::JoinVouPrint(joins);
+  exchange::JoinVouFormatExchange(joins);
   const ui::Bitmap bmp = ui::Bitmap::FromResource(130);
   vouprint::GlyphBitmap glyphs;
   glyphs.width = bmp.Width();

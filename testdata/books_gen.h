@@ -51,12 +51,21 @@ inline int AddLedgerAccount(const std::string& name, int group) {
   return model::AccList().AddAcc(r);
 }
 
+// What MakeCompany joined: undone at the next MakeCompany. Never destroyed,
+// as the program-wide objects it joins outlive every static.
+inline core::Joins& GeneratedJoins() {
+  static core::Joins* joins = new core::Joins;
+  return *joins;
+}
+
 inline int MakeCompany(const std::string& root, int accounts, int items, Books& b, bool withStock = false) {
   core::Global().SetDataPath(root);
+  core::Joins& joins = GeneratedJoins();
+  joins.Reset();
   core::Company().ClearTables();
-  model::JoinBooks();
-  model::JoinVoucherStore();
-  if (withStock) model::JoinStock();
+  model::JoinBooks(joins);
+  model::JoinVoucherStore(joins);
+  if (withStock) model::JoinStock(joins);
   core::CompHdr h;
   core::InitCompHdr(h, 2025, 6);
   h.name = "Generated Books";

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/host/event.h"
 #include "model/vouchers/voulist.h"
 #include "vouentry/voudlg.h"
 
@@ -36,7 +37,8 @@ int EnterNewVou(int type, int postItems, int askCustom, int customId, model::CVo
 int RunEntryDialog(model::VouEntryCall& call);
 
 // Registers the families this folder builds (account vouchers, the party
-// voucher dialog) and fills the store's edit seam. Idempotent.
-void InstallVoucherEntry();
+// voucher dialog), fills the store's edit seam and follows added and deleted
+// vouchers in the status bar, for as long as `joins` holds them.
+void InstallVoucherEntry(core::Joins& joins);
 
 }  // namespace vouentry

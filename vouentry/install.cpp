@@ -11,16 +11,15 @@
 
 namespace vouentry {
 
-void InstallVoucherEntry() {
+void InstallVoucherEntry(core::Joins& joins) {
   RegisterEntryDialog(model::kUiJournal, [](const EntryArgs& a) { return std::make_unique<CVouEdit>(a); });
   RegisterEntryDialog(kUiPartyEdit, [](const EntryArgs& a) { return std::make_unique<CVouPartyEdit>(a); });
   InstallSalesPurchase();
   InstallStockVouchers();
   InstallJobwork();
-  model::VouList().hooks.entryDialog = [](model::VouEntryCall& call) { return RunEntryDialog(call); };
+  joins.Fill(model::VouList().hooks.entryDialog, [](model::VouEntryCall& call) { return RunEntryDialog(call); });
   // The status bar's voucher count follows every voucher added or deleted.
-  static core::Listening counting;
-  counting = model::VouList().hooks.refreshPanes.Listen([] { core::UpdateStatusPanes(); });
+  joins.Listen(model::VouList().hooks.refreshPanes, [] { core::UpdateStatusPanes(); });
 }
 
 }  // namespace vouentry

@@ -131,7 +131,7 @@ int PrintById(int32_t id, int afterSave) {
   return 1;
 }
 
-void JoinVouPrint() {
+void JoinVouPrint(core::Joins& joins) {
   core::Company().Join(core::CCompany::kVouPrint, {
       [] { return VouPrn().Create(); },
       [] {
@@ -139,11 +139,10 @@ void JoinVouPrint() {
         return 1;  // the company opens without formats when "vprn" is unreadable
       },
       [] { VouPrn().FreeAll(); },
-      nullptr});
-  static core::Listening printing;
-  printing = model::VouList().hooks.printOnSave.Listen([](model::CVoucher& v, int32_t) { VouPrn().PrintVou(v, 1); });
-  VouPrn().links.cusVouExists = [](int32_t id) { return model::CusVou().GetDef(id) != nullptr; };
-  VouPrn().links.cusVouName = [](int32_t id) { return model::CusVou().GetName(id); };
+      nullptr}, joins);
+  joins.Listen(model::VouList().hooks.printOnSave, [](model::CVoucher& v, int32_t) { VouPrn().PrintVou(v, 1); });
+  joins.Fill(VouPrn().links.cusVouExists, [](int32_t id) { return model::CusVou().GetDef(id) != nullptr; });
+  joins.Fill(VouPrn().links.cusVouName, [](int32_t id) { return model::CusVou().GetName(id); });
 }
 
 }  // namespace vouprint

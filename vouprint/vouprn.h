@@ -20,6 +20,7 @@
 
 #include "core/values/listbox.h"
 #include "vouprint/vprnfmt.h"
+#include "core/host/event.h"
 #include "core/host/seam.h"
 
 namespace model {
@@ -147,6 +148,6 @@ int CommitChange(CVouPrn& store, const std::function<int(CVouPrn&)>& change);
 int PrintById(int32_t id, int afterSave);
 // Joins the store to the company's lifecycle and the voucher store's
 // printOnSave seam.
-void JoinVouPrint();
+void JoinVouPrint(core::Joins& joins);
 
 }  // namespace vouprint

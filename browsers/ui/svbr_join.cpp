@@ -16,8 +16,8 @@ int SaveDialog(SvBrFile& rec) { return CBrSaveDlg(rec).DoModal() == ui::kIdOk ? 
 
 }  // namespace
 
-void JoinSavedBrowsers() {
-  Runner().saveBrowser = [](script::BrowseContext& ctx) {
+void JoinSavedBrowsers(core::Joins& joins) {
+  joins.Fill(Runner().saveBrowser, [](script::BrowseContext& ctx) {
     if (!ctx.script || !core::Company().isOpen) return;
     script::CScript& s = *ctx.script;
     const uint8_t* rec = s.File().Rec(script::kTabBrowsers, ctx.index);
@@ -32,7 +32,7 @@ void JoinSavedBrowsers() {
     src.workDate = core::Company().hdr.curDate;
     src.user = core::Company().curUser;
     CSvBr(core::Company().FolderPath()).Save(SvBrFromBrowser(src, ctx.run.def, ctx.run.cols), src.user, SaveDialog);
-  };
+  });
 }
 
 void ShowSavedBrowsers(const SvBrKeyText& keyText) {

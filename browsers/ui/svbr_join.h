@@ -7,10 +7,11 @@
 #include <string>
 
 #include "browsers/svbr.h"
+#include "core/host/event.h"
 
 namespace browsers {
 
-void JoinSavedBrowsers();
+void JoinSavedBrowsers(core::Joins& joins);
 // The Saved Browsers dialog of the open company (nothing without one); its
 // "Hotkey" column from `keyText`.
 void ShowSavedBrowsers(const SvBrKeyText& keyText);

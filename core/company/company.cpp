@@ -90,6 +90,18 @@ void CCompany::Join(Table table, TableOps ops) {
   if (table >= 0 && table < kTableCount) tables_[size_t(table)] = std::move(ops);
 }
 
+void CCompany::Join(Table table, TableOps ops, Joins& joins) {
+  Join(table, std::move(ops));
+  joins.Hold(Listening([this, table] { Unjoin(table); }));
+}
+
+void CCompany::Unjoin(Table table) {
+  if (table < 0 || table >= kTableCount) return;
+  tables_[size_t(table)] = {};
+  tableFiles_[size_t(table)] = {};
+  tableChecks_[size_t(table)] = {};
+}
+
 void CCompany::NameFiles(Table table, std::vector<std::string> files) {
   if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
 }

@@ -61,6 +61,10 @@ class CCompany {
     std::function<int()> rebuild;  // one step of the rebuild of the books
   };
   void Join(Table table, TableOps ops);
+  // Joins a table for as long as `joins` holds it: their end unjoins it.
+  void Join(Table table, TableOps ops, Joins& joins);
+  // Takes a table out of the registry: its operations, named files and check.
+  void Unjoin(Table table);
   // Whether a table's files in a company folder that is not open read as
   // files of their kind (beyond its named files being there and plain); only
   // reads. A restore asks (CheckFolder) before it replaces a company.

@@ -127,6 +127,37 @@ class Event<R(Args...)> : public SeamEntry {
   std::shared_ptr<List> list_ = std::make_shared<List>();
 };
 
+// An ordered list of entries (hooks, checks) that its owner calls its own
+// way; Add returns the handle whose end takes the entry out again.
+template <class H>
+class HookList {
+ public:
+  [[nodiscard]] Listening Add(H hook) {
+    const uint64_t id = next_++;
+    list_->push_back({id, std::move(hook)});
+    return Listening([weak = std::weak_ptr<List>(list_), id] {
+      if (auto list = weak.lock()) std::erase_if(*list, [id](const Entry& e) { return e.id == id; });
+    });
+  }
+  void Clear() { list_->clear(); }
+  // The entries as they are now (an entry may add or leave while they run).
+  std::vector<H> Entries() const {
+    std::vector<H> out;
+    out.reserve(list_->size());
+    for (const Entry& e : *list_) out.push_back(e.hook);
+    return out;
+  }
+
+ private:
+  struct Entry {
+    uint64_t id;
+    H hook;
+  };
+  using List = std::vector<Entry>;
+  std::shared_ptr<List> list_ = std::make_shared<List>();
+  uint64_t next_ = 1;
+};
+
 // What one owner joined (listeners, seam fillings): undone in the reverse
 // order with the owner, or by Reset.
 class Joins {

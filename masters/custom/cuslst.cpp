@@ -128,25 +128,25 @@ void RunCustomFields() {
   core::Sync().EndExclusive();
 }
 
-void InstallCustomFieldDialogs() {
+void InstallCustomFieldDialogs(core::Joins& joins) {
   model::CCusData::Dialogs& d = model::CusData().dialogs;
-  d.editDefs = [](int, const std::string& caption, model::CusPlace& copy) {
+  joins.Fill(d.editDefs, [](int, const std::string& caption, model::CusPlace& copy) {
     CEdCusFld dlg(copy, caption);
     return dlg.DoModal() == ui::kIdOk;
-  };
-  d.editValues = [](int place, std::string& block, const uint8_t* mask, int32_t record, int32_t index,
-                    int32_t row, int readOnly) {
+  });
+  joins.Fill(d.editValues, [](int place, std::string& block, const uint8_t* mask, int32_t record,
+                              int32_t index, int32_t row, int readOnly) {
     const model::CusPlace* defs = model::CusData().GetPlace(place);
     if (!defs) return false;
     CCusDataDlg dlg(place, *defs, block, mask, record, index, row, readOnly != 0);
     return dlg.DoModal() == ui::kIdOk;
-  };
-  d.pickHistory = [](int place, int field, std::string& value) {
+  });
+  joins.Fill(d.pickHistory, [](int place, int field, std::string& value) {
     CSelCusFldHist dlg(place, model::CusData().GetFieldName(place, field));
     if (dlg.DoModal() != ui::kIdOk) return false;
     value = dlg.Chosen();
     return true;
-  };
+  });
 }
 
 }  // namespace masters

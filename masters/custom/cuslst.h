@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/host/event.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 
@@ -39,6 +40,6 @@ class CLstVCus : public shell::CBaseDlg {
 // Runs "Custom Fields" inside the exclusive-use bracket (command 32808).
 void RunCustomFields();
 // Fills the dialog seams of model::CusData() (definitions, values, history pick).
-void InstallCustomFieldDialogs();
+void InstallCustomFieldDialogs(core::Joins& joins);
 
 }  // namespace masters

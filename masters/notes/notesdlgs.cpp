@@ -361,23 +361,23 @@ void CEdLtr::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-void InstallNotesDialogs(std::function<bool(int, std::string&)> insertVariable) {
-  model::StdRem().editDialog = [](model::CStdRem::Array& remarks) {
+void InstallNotesDialogs(std::function<bool(int, std::string&)> insertVariable, core::Joins& joins) {
+  joins.Fill(model::StdRem().editDialog, [](model::CStdRem::Array& remarks) {
     CLstStdRem dlg(remarks);
     return dlg.DoModal() == ui::kIdOk;
-  };
-  model::Remind().editDialog = [](model::RemindRec& rec, bool isNew) {
+  });
+  joins.Fill(model::Remind().editDialog, [](model::RemindRec& rec, bool isNew) {
     CEdRm dlg(rec, isNew);
     return dlg.DoModal() == ui::kIdOk;
-  };
-  model::Ltr().editDialog = [insertVariable](model::LtrRec& rec, int id) {
+  });
+  joins.Fill(model::Ltr().editDialog, [insertVariable](model::LtrRec& rec, int id) {
     CEdLtr dlg(rec, id, insertVariable);
     return dlg.DoModal() == ui::kIdOk;
-  };
-  core::Company().hooks.showDueReminders = [] {
+  });
+  joins.Fill(core::Company().hooks.showDueReminders, [] {
     CLstRm dlg(0);
     dlg.DoModal();
-  };
+  });
 }
 
 }  // namespace masters

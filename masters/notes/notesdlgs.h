@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/event.h"
 #include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
@@ -108,6 +109,6 @@ class CEdLtr : public shell::CBaseDlg {
 
 // The seams of the remarks, reminders and letters objects, and the
 // company's reminders at open.
-void InstallNotesDialogs(std::function<bool(int optionSet, std::string& text)> insertVariable);
+void InstallNotesDialogs(std::function<bool(int optionSet, std::string& text)> insertVariable, core::Joins& joins);
 
 }  // namespace masters

@@ -225,11 +225,11 @@ void CLstVNum::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-void InstallNumberingDialogs() {
-  model::VNum().editDialog = [](model::VNumSer& series) {
+void InstallNumberingDialogs(core::Joins& joins) {
+  joins.Fill(model::VNum().editDialog, [](model::VNumSer& series) {
     CEdVNum dlg(series);
     return dlg.DoModal() == ui::kIdOk ? 1 : 0;
-  };
+  });
 }
 
 }  // namespace masters

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/host/event.h"
 #include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
@@ -46,6 +47,6 @@ class CLstVNum : public shell::CBaseDlg {
 };
 
 // The series edit seam of CVNum (installed at start-up).
-void InstallNumberingDialogs();
+void InstallNumberingDialogs(core::Joins& joins);
 
 }  // namespace masters

@@ -186,15 +186,15 @@ void CEditWatch::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-void InstallWatchDialogs() {
-  model::Watch().editSetsDialog = [](model::CWatch::Pages& pages, int& count) {
+void InstallWatchDialogs(core::Joins& joins) {
+  joins.Fill(model::Watch().editSetsDialog, [](model::CWatch::Pages& pages, int& count) {
     CWatchSetName dlg(pages, count);
     return dlg.DoModal() == ui::kIdOk;
-  };
-  model::Watch().editSetDialog = [](model::WatchPage& page) {
+  });
+  joins.Fill(model::Watch().editSetDialog, [](model::WatchPage& page) {
     CWatchSet dlg(page, 0);
     return dlg.DoModal() == ui::kIdOk;
-  };
+  });
 }
 
 }  // namespace masters

@@ -3,6 +3,7 @@
 // (CEditWatch, 287) over one watch. Each edits a copy written back on OK.
 #pragma once
 
+#include "core/host/event.h"
 #include "dialogs/basedlg.h"
 #include "model/watch/watch.h"
 
@@ -54,6 +55,6 @@ class CEditWatch : public shell::CBaseDlg {
 };
 
 // The dialog seams of model::Watch().
-void InstallWatchDialogs();
+void InstallWatchDialogs(core::Joins& joins);
 
 }  // namespace masters

@@ -61,8 +61,8 @@ CAccList::~CAccList() {
 }
 
 void CAccList::ClearHooks() {
-  reuseHooks_.clear();
-  useChecks_.clear();
+  reuseHooks_.Clear();
+  useChecks_.Clear();
   batchHook_ = nullptr;
   onListFilter = nullptr;
   onItemEvent = nullptr;
@@ -354,7 +354,7 @@ int CAccList::AddAcc(const AccRec& recIn) {
   // through in tables keyed by the row.
   if (reused) {
     CAccMatrix::ClearAccountInAll(slot);
-    for (const SlotReuseHook& h : reuseHooks_) h(slot);
+    for (const SlotReuseHook& h : reuseHooks_.Entries()) h(slot);
   }
   PostRow row;
   row.opening = rec.opBal;
@@ -460,7 +460,7 @@ int CAccList::DeleteRefusal(int index, std::string& user) const {
   // row taking the slot, would otherwise go wrong.
   if (GetPostingCount(index) != 0 || GetUseCount(index) != 0) return 61205;
   if (!env::AmtEq(opBal_[size_t(index)], 0)) return 61206;
-  for (const UseCheck& check : useChecks_)
+  for (const UseCheck& check : useChecks_.Entries())
     if (int id = check(index, user)) return id;
   return 0;
 }

@@ -37,6 +37,7 @@
 #include "model/groups/grp.h"
 #include "model/tracked_file.h"
 #include "platform/sys/file.h"
+#include "core/host/event.h"
 #include "core/host/seam.h"
 
 namespace model {
@@ -258,16 +259,16 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // that tables keyed by account rows (price lists, watches) drop what the
   // deleted account left behind.
   using SlotReuseHook = std::function<void(int row)>;
-  void AddSlotReuseHook(SlotReuseHook hook) { reuseHooks_.push_back(std::move(hook)); }
+  [[nodiscard]] core::Listening AddSlotReuseHook(SlotReuseHook hook) { return reuseHooks_.Add(std::move(hook)); }
   // The batch list's quantity update for postings with a batch.
   using BatchQtyHook = std::function<void(int batch, double qty)>;
   void SetBatchQtyHook(BatchQtyHook hook) { batchHook_ = std::move(hook); }
   // The checks of CanDelete that belong to other tables (custom voucher
   // types 61208, cash counters 61226, packaging 61228, production 61229):
   // each returns 0 when the row is free of it, else the message id with the
-  // user's name in `name`.
+  // user's name in `name`. Each Add* holds its entry until its handle ends.
   using UseCheck = std::function<int(int row, std::string& name)>;
-  void AddUseCheck(UseCheck check) { useChecks_.push_back(std::move(check)); }
+  [[nodiscard]] core::Listening AddUseCheck(UseCheck check) { return useChecks_.Add(std::move(check)); }
   // Drops every hook and seam above (their owners are going away).
   void ClearHooks();
 
@@ -380,8 +381,8 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   std::vector<double> opBal_;
   std::vector<int32_t> member_;
   core::ListboxServer names_, codes_;
-  std::vector<SlotReuseHook> reuseHooks_;
-  std::vector<UseCheck> useChecks_;
+  core::HookList<SlotReuseHook> reuseHooks_;
+  core::HookList<UseCheck> useChecks_;
   BatchQtyHook batchHook_;
 
   // Posting-file handles: the twelve months of the current year, and a few

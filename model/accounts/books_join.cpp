@@ -10,7 +10,7 @@
 #include "model/groups/grp.h"
 
 namespace model {
-void JoinBooks() {
+void JoinBooks(core::Joins& joins) {
   core::CCompany& co = core::Company();
   co.Join(core::CCompany::kGroups, {
       .create = [] { return GrpList().CreateDefault(); },
@@ -25,7 +25,7 @@ void JoinBooks() {
         GrpList().Clear();
       },
       .rebuild = nullptr,
-  });
+  }, joins);
   co.Join(core::CCompany::kAccounts, {
       .create = [] { return AccList().Create() && AccList().AddInternalAccs() ? 1 : 0; },
       .open = [] { return AccList().Open(core::Company().hdr.version); },
@@ -43,7 +43,7 @@ void JoinBooks() {
         AccList().ClearPostings();
         return 1;
       },
-  });
+  }, joins);
   co.NameFiles(core::CCompany::kGroups, {"groups"});
   co.NameFiles(core::CCompany::kAccounts, {"accounts"});
   co.JoinCheck(core::CCompany::kGroups, [](const std::string& folder) { return CGrpList::CheckFolder(folder); });
@@ -56,25 +56,25 @@ void JoinBooks() {
       },
       .close = nullptr,
       .rebuild = nullptr,
-  });
-  co.hooks.checkGroupTree = [] { return GrpList().CheckTree(); };
-  co.hooks.repairGroupLinks = [] {
+  }, joins);
+  joins.Fill(co.hooks.checkGroupTree, [] { return GrpList().CheckTree(); });
+  joins.Fill(co.hooks.repairGroupLinks, [] {
     GrpList().ClearMembers();
     GrpList().RebuildLinks();
-  };
-  co.hooks.repairAccountChains = [] { AccList().RebuildChains(); };
-  static core::Listening extending;
-  extending =
-      co.hooks.extendPostings.Listen([](int32_t lastMonth) { AccList().PostVoucher(core::MakeDate(lastMonth, 1)); });
-  co.hooks.refreshMasks = [] { GrpList().RefreshMasks(); };
-  co.hooks.addInternalAccs = [] { AccList().AddInternalAccs(); };
-  co.hooks.finishAccRebuild = [] { AccList().SuspendForwarding(0); };
+  });
+  joins.Fill(co.hooks.repairAccountChains, [] { AccList().RebuildChains(); });
+  joins.Listen(co.hooks.extendPostings,
+               [](int32_t lastMonth) { AccList().PostVoucher(core::MakeDate(lastMonth, 1)); });
+  joins.Fill(co.hooks.refreshMasks, [] { GrpList().RefreshMasks(); });
+  joins.Fill(co.hooks.addInternalAccs, [] { AccList().AddInternalAccs(); });
+  joins.Fill(co.hooks.finishAccRebuild, [] { AccList().SuspendForwarding(0); });
   // Another computer added accounts or groups: both tables are read again
   // (an account may sit under a group added there).
   core::CAccVer::SetReloader([] {
     GrpList().Read();
     AccList().LoadIndex();
   });
+  joins.Hold(core::Listening([] { core::CAccVer::SetReloader(nullptr); }));
 }
 
 }  // namespace model

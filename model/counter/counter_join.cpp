@@ -12,34 +12,34 @@
 
 namespace model {
 
-void JoinCounterTables(core::CCompany& company) {
+void JoinCounterTables(core::CCompany& company, core::Joins& joins) {
   company.Join(core::CCompany::kCashCounters, {
       [] { return CcConfig().CreateCnt(); },
       [] { return CcConfig().Open(); },
       [] { CcConfig().Close(); },
-      [] { return CcConfig().ResetUseCounts(); }});
-  VouList().hooks.ccUse = [](int32_t id, int up) {
+      [] { return CcConfig().ResetUseCounts(); }}, joins);
+  joins.Fill(VouList().hooks.ccUse, [](int32_t id, int up) {
     if (up)
       CcConfig().IncUseCount(id);
     else
       CcConfig().DecUseCount(id);
-  };
-  VNum().users.ccSeries = [](int32_t id) {
+  });
+  joins.Fill(VNum().users.ccSeries, [](int32_t id) {
     const CcConfigRec* r = CcConfig().Get(id);
     return r ? int(r->vNum) : -1;
-  };
-  VNum().users.ccUsing = [](int slot, std::string& name) {
+  });
+  joins.Fill(VNum().users.ccUsing, [](int slot, std::string& name) {
     const int s = CcConfig().FindByVNum(slot);
     if (s < 0) return false;
     name = CcConfig().GetName(s);
     return true;
-  };
-  AccList().AddUseCheck([](int row, std::string& name) {
+  });
+  joins.Hold(AccList().AddUseCheck([](int row, std::string& name) {
     const int s = CcConfig().FindByAcc(row);
     if (s < 0) return 0;
     name = CcConfig().GetName(s);
     return kMsgCcAccUsed;
-  });
+  }));
 }
 
 }  // namespace model

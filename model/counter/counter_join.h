@@ -3,6 +3,8 @@
 // list that ask about them.
 #pragma once
 
+#include "core/host/event.h"
+
 namespace core {
 class CCompany;
 }
@@ -10,6 +12,6 @@ class CCompany;
 namespace model {
 
 // Called by JoinVoucherTables (model/join/store_join.h; once per program, and by tests).
-void JoinCounterTables(core::CCompany& company);
+void JoinCounterTables(core::CCompany& company, core::Joins& joins);
 
 }  // namespace model

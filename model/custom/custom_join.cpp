@@ -13,13 +13,13 @@
 
 namespace model {
 
-void JoinCustomTables(core::CCompany& company) {
+void JoinCustomTables(core::CCompany& company, core::Joins& joins) {
   using core::CCompany;
   company.Join(CCompany::kCustomFields, {
       [] { return CusData().Create(); },
       [] { return CusData().Open(); },
       [] { CusData().Close(); },
-      nullptr});
+      nullptr}, joins);
   // The heap of values, which the open never remakes (the open names it
   // itself when it fails, so it is not among the named files).
   company.JoinCheck(CCompany::kCustomFields,
@@ -28,30 +28,30 @@ void JoinCustomTables(core::CCompany& company) {
       [] { return CusVou().Create(); },
       [] { return CusVou().Open(); },
       [] { CusVou().Close(); },
-      [] { return CusVou().ResetUseCounts(); }});
-  VouList().hooks.cusVouUse = [](int32_t id, int up) {
+      [] { return CusVou().ResetUseCounts(); }}, joins);
+  joins.Fill(VouList().hooks.cusVouUse, [](int32_t id, int up) {
     if (up)
       CusVou().AddUse(id);
     else
       CusVou().RemoveUse(id);
-  };
-  VNum().users.cusVouSeries = [](int32_t id) {
+  });
+  joins.Fill(VNum().users.cusVouSeries, [](int32_t id) {
     const CusVouRec* r = CusVou().GetDef(id);
     return r ? int(r->vNumSer) : -1;
-  };
-  VNum().users.cusVouUsing = [](int slot, std::string& name) {
+  });
+  joins.Fill(VNum().users.cusVouUsing, [](int slot, std::string& name) {
     const int s = CusVou().FindBySeries(slot);
     if (s < 0) return false;
     name = CusVou().GetName(s);
     return true;
-  };
-  AccList().AddUseCheck([](int row, std::string& name) {
+  });
+  joins.Hold(AccList().AddUseCheck([](int row, std::string& name) {
     const int s = CusVou().FindAccUse(row);
     if (s < 0) return 0;
     name = CusVou().GetName(s);
     return 61208;
-  });
-  AccList().customFieldsOf = [](int row) { return CusData().FieldsOfAccount(row); };
+  }));
+  joins.Fill(AccList().customFieldsOf, [](int row) { return CusData().FieldsOfAccount(row); });
 }
 
 }  // namespace model

@@ -17,24 +17,25 @@
 
 namespace model {
 
-void JoinVoucherTables(core::CCompany& company) {
-  JoinVoucherFiles(company);
+void JoinVoucherTables(core::CCompany& company, core::Joins& joins) {
+  JoinVoucherFiles(company, joins);
   // The custom fields (with the heap of their values) and the custom types.
-  JoinCustomTables(company);
-  JoinCounterTables(company);
+  JoinCustomTables(company, joins);
+  JoinCounterTables(company, joins);
 }
 
-void JoinVoucherStore() {
+void JoinVoucherStore(core::Joins& joins) {
   core::CCompany& co = core::Company();
   CVouList& store = VouList();
   store.SetBatchStore(&BatchList());
-  JoinVoucherTables(co);
+  joins.Hold(core::Listening([] { VouList().SetBatchStore(nullptr); }));
+  JoinVoucherTables(co, joins);
   co.Join(core::CCompany::kBatches, {
       .create = [] { return BatchList().Create(); },
       .open = [] { return BatchList().Open(); },
       .close = [] { BatchList().Close(); },
       .rebuild = [] { return BatchList().ResetBalances(); },
-  });
+  }, joins);
   co.Join(core::CCompany::kOsBills, {
       .create = [] { return Osb().Create(); },
       .open = [] { return Osb().Open(); },
@@ -43,7 +44,7 @@ void JoinVoucherStore() {
         Osb().Reset();
         return 1;
       },
-  });
+  }, joins);
   co.Join(core::CCompany::kOsDocs, {
       .create = [] { return OsDoc().Create(); },
       .open = [] { return OsDoc().Open(); },
@@ -52,7 +53,7 @@ void JoinVoucherStore() {
         OsDoc().Reset();
         return 1;
       },
-  });
+  }, joins);
   co.NameFiles(core::CCompany::kBatches, {"batch", "batchOs"});
   co.NameFiles(core::CCompany::kOsBills, {"osblist"});
   co.NameFiles(core::CCompany::kOsDocs, {"osDoclst"});
@@ -61,11 +62,12 @@ void JoinVoucherStore() {
       .open = [] { return CpVou().Open(); },
       .close = [] { CpVou().Close(); },
       .rebuild = nullptr,
-  });
+  }, joins);
   AccList().SetBatchQtyHook([](int batch, double qty) { BatchList().AddQty(batch, -1, qty); });
-  co.hooks.clearAddedVouchers = [] { VouAddedList().Clear(); };
+  joins.Hold(core::Listening([] { AccList().SetBatchQtyHook(nullptr); }));
+  joins.Fill(co.hooks.clearAddedVouchers, [] { VouAddedList().Clear(); });
   // The vouchers are posted again after every table has been reset.
-  co.hooks.rebuildEpilogue = [] { VouList().PostAll(); };
+  joins.Fill(co.hooks.rebuildEpilogue, [] { VouList().PostAll(); });
 }
 
 }  // namespace model

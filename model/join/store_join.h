@@ -5,6 +5,8 @@
 // folder whose tables it joins.
 #pragma once
 
+#include "core/host/event.h"
+
 namespace core {
 class CCompany;
 }
@@ -13,10 +15,10 @@ namespace model {
 
 // The voucher files and the numbering (JoinVoucherFiles), the custom fields
 // and types and the cash counters: the tables a voucher reads and writes.
-void JoinVoucherTables(core::CCompany& company);
+void JoinVoucherTables(core::CCompany& company, core::Joins& joins);
 
 // Called once by the program (and by tests) before a company is created or
 // opened, after JoinBooks; it joins the voucher tables (JoinVoucherTables) too.
-void JoinVoucherStore();
+void JoinVoucherStore(core::Joins& joins);
 
 }  // namespace model

@@ -10,26 +10,26 @@
 
 namespace model {
 
-void JoinNotes() {
+void JoinNotes(core::Joins& joins) {
   core::CCompany& co = core::Company();
   co.Join(core::CCompany::kLetters, {
       .create = [] { return Ltr().Create(); },
       .open = nullptr,
       .close = [] { Ltr().Close(); },
       .rebuild = nullptr,
-  });
+  }, joins);
   co.Join(core::CCompany::kReminders, {
       .create = [] { return Remind().Create(); },
       .open = nullptr,
       .close = [] { Remind().Close(); },
       .rebuild = nullptr,
-  });
+  }, joins);
   co.Join(core::CCompany::kStdRemarks, {
       .create = [] { return StdRem().Create(); },
       .open = [] { return StdRem().Open(); },
       .close = [] { StdRem().Free(); },
       .rebuild = nullptr,
-  });
+  }, joins);
 }
 
 }  // namespace model

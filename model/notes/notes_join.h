@@ -2,10 +2,12 @@
 // company's registry of tables.
 #pragma once
 
+#include "core/host/event.h"
+
 namespace model {
 
 // Called once by the program (and by tests) before a company is created or
 // opened.
-void JoinNotes();
+void JoinNotes(core::Joins& joins);
 
 }  // namespace model

@@ -16,48 +16,48 @@
 
 namespace model {
 
-void JoinStock() {
+void JoinStock(core::Joins& joins) {
   core::CCompany& co = core::Company();
   co.Join(core::CCompany::kPriceLists, {
       .create = [] { return PrList().Create(); },
       .open = [] { return PrList().Open(); },
       .close = [] { PrList().Close(); },
       .rebuild = nullptr,
-  });
+  }, joins);
   co.Join(core::CCompany::kPackaging, {
       .create = [] { return Pack().Create(); },
       .open = [] { return Pack().Open(); },
       .close = [] { Pack().Close(); },
       .rebuild = [] { return Pack().ResetUse(); },
-  });
+  }, joins);
   co.Join(core::CCompany::kProduction, {
       .create = [] { return Prod().Create(); },
       .open = [] { return Prod().Open(); },
       .close = [] { Prod().Close(); },
       .rebuild = nullptr,
-  });
+  }, joins);
   co.NameFiles(core::CCompany::kPriceLists, {"prNames", "prlist"});
   co.NameFiles(core::CCompany::kPackaging, {"pkggrp", "pkgitem"});
   co.NameFiles(core::CCompany::kProduction, {"prodHdr", "prodItem"});
   CAccList& acc = AccList();
-  acc.dialogs.setCommonPrices = [](int item, double sale, double purc) {
+  joins.Fill(acc.dialogs.setCommonPrices, [](int item, double sale, double purc) {
     PrList().SetPrice(0, item, 0, 1, sale);
     PrList().SetPrice(0, item, 0, 0, purc);
-  };
-  acc.AddSlotReuseHook([](int row) { PrList().ClearItem(row); });
-  acc.AddUseCheck([](int row, std::string&) { return Pack().FindItem(row) >= 0 ? 61228 : 0; });
-  acc.AddUseCheck([](int row, std::string&) { return Prod().FindItem(row) >= 0 ? 61229 : 0; });
-  acc.packItemsOf = [](int item) {
+  });
+  joins.Hold(acc.AddSlotReuseHook([](int row) { PrList().ClearItem(row); }));
+  joins.Hold(acc.AddUseCheck([](int row, std::string&) { return Pack().FindItem(row) >= 0 ? 61228 : 0; }));
+  joins.Hold(acc.AddUseCheck([](int row, std::string&) { return Prod().FindItem(row) >= 0 ? 61229 : 0; }));
+  joins.Fill(acc.packItemsOf, [](int item) {
     std::vector<int> out;
     std::vector<PkgItem> items;
     if (Pack().GetItems(Pack().FindByLooseItem(item), items))
       for (const PkgItem& p : items) out.push_back(p.item);
     return out;
-  };
-  VouList().hooks.packUse = [](int32_t item, int up) {
+  });
+  joins.Fill(VouList().hooks.packUse, [](int32_t item, int up) {
     if (up) Pack().AddUse(item);
     else Pack().RemoveUse(item);
-  };
+  });
 }
 
 }  // namespace model

@@ -3,10 +3,12 @@
 // account list and the voucher store.
 #pragma once
 
+#include "core/host/event.h"
+
 namespace model {
 
 // Called once by the program (and by tests) before a company is created or
 // opened, after JoinBooks and JoinVoucherStore.
-void JoinStock();
+void JoinStock(core::Joins& joins);
 
 }  // namespace model

@@ -30,7 +30,7 @@ int RecoverNumbering() {
 
 }  // namespace
 
-void JoinVoucherFiles(core::CCompany& company) {
+void JoinVoucherFiles(core::CCompany& company, core::Joins& joins) {
   using core::CCompany;
   company.Join(CCompany::kVouchers, {
       [] { return VouList().Create(); },
@@ -41,12 +41,12 @@ void JoinVoucherFiles(core::CCompany& company) {
       [] { VouList().Close(); },
       // The rebuild's "Scanning Vouchers" pass; "Posting Vouchers" runs in
       // the rebuild's epilogue once every table has been reset.
-      [] { return VouList().ScanAll(); }});
+      [] { return VouList().ScanAll(); }}, joins);
   company.Join(CCompany::kNumbering, {
       [] { return VNum().Create(); },
       [] { return VNum().Open() && RecoverNumbering(); },
       [] { VNum().Close(); },
-      nullptr});
+      nullptr}, joins);
   company.NameFiles(CCompany::kVouchers,
                     {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"});
   company.NameFiles(CCompany::kNumbering, {"vnumsch", "vnum"});
@@ -62,11 +62,10 @@ void JoinVoucherFiles(core::CCompany& company) {
   company.JoinCheck(CCompany::kNumbering, [](const std::string& folder) {
     return core::CheckRecordFile(folder, "vnumsch", int32_t(kVNumSerSize), kVNumSeries);
   });
-  static core::Listening extendingStats, extendingNumbering;
-  extendingStats = company.hooks.extendVoucherStats.Listen([](int32_t lastMonth) { VouList().ExtendStat(lastMonth); });
-  extendingNumbering =
-      company.hooks.extendNumbering.Listen([](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); });
-  company.hooks.countYearVouchers = [] { VouList().CountYear(); };
+  joins.Listen(company.hooks.extendVoucherStats, [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); });
+  joins.Listen(company.hooks.extendNumbering,
+               [](int32_t lastMonth) { VNum().Extend(core::MakeDate(lastMonth, 1)); });
+  joins.Fill(company.hooks.countYearVouchers, [] { VouList().CountYear(); });
 }
 
 }  // namespace model

@@ -4,6 +4,8 @@
 // statistics and the numbering counters and count the year's vouchers.
 #pragma once
 
+#include "core/host/event.h"
+
 namespace core {
 class CCompany;
 }
@@ -11,6 +13,6 @@ class CCompany;
 namespace model {
 
 // Called by JoinVoucherTables (model/join/store_join.h).
-void JoinVoucherFiles(core::CCompany& company);
+void JoinVoucherFiles(core::CCompany& company, core::Joins& joins);
 
 }  // namespace model

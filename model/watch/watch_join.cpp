@@ -10,15 +10,14 @@
 
 namespace model {
 
-void JoinWatches() {
+void JoinWatches(core::Joins& joins) {
   core::CCompany& co = core::Company();
-  co.hooks.loadWatches = [](int user) { Watch().Load(user); };
-  static core::Listening shifting, refreshing;
-  shifting = co.hooks.refreshWatches.Listen([] { Watch().ShiftDates(); });
+  joins.Fill(co.hooks.loadWatches, [](int user) { Watch().Load(user); });
+  joins.Listen(co.hooks.refreshWatches, [] { Watch().ShiftDates(); });
   // Joined before the main window's listener (panel and frame), which
   // draws these values.
-  refreshing = co.hooks.sectionEnded.Listen([] { Watch().RefreshValues(); });
-  AccList().AddSlotReuseHook([](int row) { Watch().DropAccount(row); });
+  joins.Listen(co.hooks.sectionEnded, [] { Watch().RefreshValues(); });
+  joins.Hold(AccList().AddSlotReuseHook([](int row) { Watch().DropAccount(row); }));
 }
 
 }  // namespace model

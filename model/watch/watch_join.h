@@ -2,10 +2,12 @@
 // list's slot reuse.
 #pragma once
 
+#include "core/host/event.h"
+
 namespace model {
 
 // Called once by the program (and by tests) before a company is opened,
 // after JoinBooks.
-void JoinWatches();
+void JoinWatches(core::Joins& joins);
 
 }  // namespace model

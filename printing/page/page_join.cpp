@@ -13,23 +13,23 @@ CompanyLogoSet& CompanyLogos() {
   return logos;
 }
 
-void JoinPagePrinting() {
+void JoinPagePrinting(core::Joins& joins) {
   CReport& r = Report();
-  r.defaultPrinter = [] { return print::DefaultPrinter(); };
-  r.makePageOutput = [] {
+  joins.Fill(r.defaultPrinter, [] { return print::DefaultPrinter(); });
+  joins.Fill(r.makePageOutput, [] {
     auto out = std::make_unique<ReportPagePrinter>();
     for (int i = 0; i < 3; ++i) out->logos[i] = &CompanyLogos().logo[i];
     return out;
-  };
-  Statn().defaultPrinter = [] { return print::DefaultPrinter(); };
-  Statn().printerNames = [] { return print::PrinterNames(); };
+  });
+  joins.Fill(Statn().defaultPrinter, [] { return print::DefaultPrinter(); });
+  joins.Fill(Statn().printerNames, [] { return print::PrinterNames(); });
   core::CCompany& co = core::Company();
-  co.hooks.loadLogo = [](int index, const std::string& path) {
+  joins.Fill(co.hooks.loadLogo, [](int index, const std::string& path) {
     if (index < 1 || index > 3) return false;
     CompanyLogos().logo[index - 1] = ui::Bitmap::FromFile(path);
     return !CompanyLogos().logo[index - 1].IsNull();
-  };
-  co.hooks.freeLogos = [] { CompanyLogos() = CompanyLogoSet{}; };
+  });
+  joins.Fill(co.hooks.freeLogos, [] { CompanyLogos() = CompanyLogoSet{}; });
 }
 
 }  // namespace printing

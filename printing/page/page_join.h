@@ -3,6 +3,7 @@
 // bitmaps of the open company, loaded at company open through its hooks).
 #pragma once
 
+#include "core/host/event.h"
 #include "platform/ui/dc.h"
 
 namespace printing {
@@ -13,6 +14,6 @@ struct CompanyLogoSet {
 // The open company's logos (the one set of the program).
 CompanyLogoSet& CompanyLogos();
 
-void JoinPagePrinting();
+void JoinPagePrinting(core::Joins& joins);
 
 }  // namespace printing

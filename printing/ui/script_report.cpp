@@ -68,14 +68,11 @@ ScriptReport& TheScriptReport() {
 }
 }  // namespace
 
-void JoinScriptReports() {
+void JoinScriptReports(core::Joins& joins) {
   InstallViewReport(Report());
+  joins.Hold(core::Listening([] { Report().showView = nullptr; }));
   script::SetReportSeam(&TheScriptReport());
-}
-
-void UnjoinScriptReports() {
-  script::SetReportSeam(nullptr);
-  Report().showView = nullptr;
+  joins.Hold(core::Listening([] { script::SetReportSeam(nullptr); }));
 }
 
 }  // namespace printing

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/host/event.h"
 #include "core/values/date.h"
 #include "printing/rptrecord.h"
 #include "script/report_seam.h"
@@ -38,8 +39,7 @@ class ScriptReport : public script::ReportSeam {
 };
 
 // The program's report printer joins the scripts: the seam above and View
-// Report as the viewer of viewed reports. UnjoinScriptReports removes the seam.
-void JoinScriptReports();
-void UnjoinScriptReports();
+// Report as the viewer of viewed reports, for as long as `joins` holds them.
+void JoinScriptReports(core::Joins& joins);
 
 }  // namespace printing

@@ -582,7 +582,8 @@ TEST_F(BrowseScriptTest, RecentVouchersListsTheAddedOnesNewestFirst) {
 
 TEST_F(BrowseScriptTest, BrowsersMenuStartsWithTheFourFixedReportsAndFlagsRegisters) {
   ASSERT_TRUE(testing_support::InstallBrowseScript(program.path()));
-  JoinScripts();
+  core::Joins joins;
+  JoinScripts(joins);
   ASSERT_EQ(core::Company().hooks.loadScripts(0), 1);
   const MenuItem& br = ScriptCmds().Menus().browsers;
   std::map<int32_t, std::string> textOf;
@@ -612,7 +613,7 @@ TEST_F(BrowseScriptTest, BrowsersMenuStartsWithTheFourFixedReportsAndFlagsRegist
   }
   EXPECT_EQ(registers, 34);
   Scripts().FreeScripts();
-  UnjoinScripts();
+  joins.Reset();
 }
 
 }  // namespace

@@ -33,17 +33,19 @@ class ScriptHooksJoinTest : public store_test::StoreTest {
     StoreTest::SetUp();
     if (HasFatalFailure()) return;
     WriteScript(program / "browse.ksb", "var integer x;");
-    JoinScripts();
+    JoinScripts(joins);
   }
   void TearDown() override {
     Scripts().FreeScripts();
-    UnjoinScripts();
+    joins.Reset();
     StoreTest::TearDown();
   }
   void LoadCompanyScript(const std::string& source) {
     WriteScript(plat::JoinPath(core::Global().CompanyPath(), "company.ksb"), source);
     ASSERT_EQ(core::Company().hooks.loadScripts(0), 1);
   }
+
+  core::Joins joins;
 };
 
 TEST_F(ScriptHooksJoinTest, TheCompanyScriptRefusesOrLetsTheAddGo) {

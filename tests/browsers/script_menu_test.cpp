@@ -49,13 +49,15 @@ class ScriptMenuTest : public store_test::StoreTest {
     ASSERT_TRUE(ksc::Compile(kBrowse, "browse", &f, &error)) << error;
     const std::vector<uint8_t> bytes = f.Serialize();
     std::ofstream(program / "browse.ksb", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    JoinScripts();
+    JoinScripts(joins);
   }
   void TearDown() override {
     Scripts().FreeScripts();
-    UnjoinScripts();
+    joins.Reset();
     StoreTest::TearDown();
   }
+
+  core::Joins joins;
 };
 
 TEST_F(ScriptMenuTest, BrowsersPopupHoldsItsFirstTwoItemsAndTheScripts) {
@@ -127,9 +129,9 @@ TEST_F(ScriptMenuTest, WatchItemsOpenedNothingForWantOfTheRunner) {
   s.SetVarWord(s.FindVar("seen"), -5);
   OpenBrowserByName("AccBal", b.customers[3]);
   EXPECT_EQ(s.VarWord(s.FindVar("seen")), b.customers[3]);
-  UnjoinScripts();
+  joins.Reset();
   EXPECT_FALSE(model::Watch().openBrowser);
-  JoinScripts();
+  JoinScripts(joins);
 }
 
 TEST_F(ScriptMenuTest, UnknownModuleFailsTheLoad) {

@@ -476,6 +476,28 @@ TEST_F(CompanyTest, TablesJoinInTheirFixedOrders) {
   EXPECT_EQ(calls.back(), "close vouprn");
 }
 
+// A table joined through a handle takes part until the handle ends, then
+// the company opens and closes without it.
+TEST_F(CompanyTest, TableJoinedThroughAHandleLeavesWithIt) {
+  ScriptedHost host;
+  int opens = 0, closes = 0;
+  std::string folder;
+  {
+    core::Joins joins;
+    Company().Join(CCompany::kPriceLists, {nullptr, [&opens] { return ++opens; }, [&closes] { ++closes; }, nullptr},
+                   joins);
+    folder = NewCompany("Handle Co");
+    ASSERT_EQ(OpenPlain(folder), 1);
+    Company().Close(0);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(closes, 1);
+  }
+  ASSERT_EQ(OpenPlain(folder), 1);
+  Company().Close(0);
+  EXPECT_EQ(opens, 1) << "the table left with its handle";
+  EXPECT_EQ(closes, 1);
+}
+
 TEST_F(CompanyTest, LoginWithPasswords) {
   CompHdr h;
   InitCompHdr(h, 2025, 6);

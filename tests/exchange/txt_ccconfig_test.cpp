@@ -20,7 +20,7 @@ class CcTxtTest : public TxtCmdTest {
  protected:
   void SetUp() override {
     TxtCmdTest::SetUp();
-    exchange::JoinCounterExchange();
+    exchange::JoinCounterExchange(joins);
   }
   void TearDown() override {
     exchange::TxtCmd().seams = {};
@@ -43,6 +43,8 @@ class CcTxtTest : public TxtCmdTest {
     ASSERT_EQ(CcConfig().Put(slot, r), 1);
     ASSERT_EQ(CcConfig().Save(), 1);
   }
+
+  core::Joins joins;
 };
 
 TEST_F(CcTxtTest, BlocksGoOutAndComeBackIntoTheirSlots) {

@@ -410,7 +410,8 @@ namespace txt_test {
 namespace {
 
 TEST_F(TxtCmdTest, AutoImportNeedsTheImportRightAndKeepsTheBooksOnFailure) {
-  exchange::JoinTxtCmd();
+  core::Joins joins;
+  exchange::JoinTxtCmd(joins);
   core::CCompany& co = core::Company();
   core::UserRec& op = co.hdr.users[1];
   op.inUse = 1;
@@ -448,7 +449,8 @@ TEST_F(TxtCmdTest, AutoImportNeedsTheImportRightAndKeepsTheBooksOnFailure) {
 // Two computers opening the company at once both found the waiting file and
 // imported it twice: the one holding the file imports it, the other leaves it.
 TEST_F(TxtCmdTest, AutoImportPassesOverAFileAnotherOpenIsImporting) {
-  exchange::JoinTxtCmd();
+  core::Joins joins;
+  exchange::JoinTxtCmd(joins);
   core::CCompany& co = core::Company();
   const std::string path = data / b.folder + "/autoimp/a.imp";
   FILE* f = fopen(path.c_str(), "wb");

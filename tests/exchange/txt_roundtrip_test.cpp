@@ -48,9 +48,9 @@ class RoundTripTest : public TxtCmdTest {
   void SetUp() override {
     TxtCmdTest::SetUp();
     // Standard remarks live with the notes' tables; the next company opens them.
-    model::JoinNotes();
+    model::JoinNotes(joins);
     ASSERT_EQ(model::StdRem().Open(), 1);
-    exchange::JoinCounterExchange();
+    exchange::JoinCounterExchange(joins);
   }
   void TearDown() override {
     exchange::TxtCmd().seams = {};
@@ -466,6 +466,7 @@ class RoundTripTest : public TxtCmdTest {
   int rent = -1, rice = -1, fitting = -1, oil = -1, inheritGrp = -1, longAcc = -1;
   int32_t orderId = -1, purcId = -1, closedId = -1, batchId = -1;
   std::string longName;
+  core::Joins joins;
 };
 
 TEST_F(RoundTripTest, ExportImportExportGivesEqualFilesBalancesIdsAndNumbers) {

@@ -237,7 +237,8 @@ std::string Block(const std::string& text, const std::string& first, const std::
 // 9.02 writer; a bill format has no "format" line and a format of a custom
 // type names that type.
 TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
-  exchange::JoinVouFormatExchange();
+  core::Joins joins;
+  exchange::JoinVouFormatExchange(joins);
   VPrnFmt& f = store().Slot(0);
   CVouPrn::CopyFormat(f, store().BuiltIn(9), 0);  // "Invoice with Items"
   f.expr = "A={pAmt}\nB@5";

@@ -45,7 +45,7 @@ class CusDlgTest : public store_test::StoreTest {
     core::CompanyContext& c = core::CompanyCtx();
     c.dateFormat = 0;
     c.curDate = core::MakeDate(c.firstMonth + 3, 10);
-    masters::InstallCustomFieldDialogs();
+    masters::InstallCustomFieldDialogs(joins);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
@@ -54,6 +54,7 @@ class CusDlgTest : public store_test::StoreTest {
   }
   static model::CCusData& cd() { return model::CusData(); }
   ModalScript script;
+  core::Joins joins;
 };
 
 TEST_F(CusDlgTest, TwentyFiveFieldsShowTwentyFourThenOne) {

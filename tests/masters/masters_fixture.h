@@ -32,7 +32,7 @@ class MastersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(testing_support::OpenDialogCompany(program.path(), data.path(), 12, b), 1);
-    masters::InstallMasterDialogs();
+    masters::InstallMasterDialogs(joins);
   }
   void TearDown() override {
     testing_support::CloseDialogCompany(script);
@@ -62,6 +62,7 @@ class MastersTest : public ::testing::Test {
   testing_support::ScriptedHost host;
   bookgen::Books b;
   ModalScript script;
+  core::Joins joins;
 };
 
 }  // namespace masters_test

@@ -33,7 +33,7 @@ class NotesDlgTest : public notes_test::NotesTest {
     }
     ASSERT_EQ(model::Remind().Create(), 1);
     ASSERT_EQ(model::Ltr().Create(), 1);
-    masters::InstallNotesDialogs(nullptr);
+    masters::InstallNotesDialogs(nullptr, joins);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
@@ -45,6 +45,7 @@ class NotesDlgTest : public notes_test::NotesTest {
   }
   testing_support::ScriptedHost host;
   ModalScript script;
+  core::Joins joins;
 };
 
 TEST_F(NotesDlgTest, AtOpenTheListShowsOnlyWhenSomethingIsDue) {

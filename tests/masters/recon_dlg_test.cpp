@@ -40,8 +40,8 @@ class ReconDlgTest : public ::testing::Test {
     core::Global().networkFlag = 0;
     core::Global().SetDataPath(data.path());
     core::Company().ClearTables();
-    model::JoinBooks();
-    model::JoinVoucherStore();
+    model::JoinBooks(joins);
+    model::JoinVoucherStore(joins);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
@@ -106,6 +106,7 @@ class ReconDlgTest : public ::testing::Test {
   testing_support::TempDir program, data;
   testing_support::ScriptedHost host;
   ModalScript script;
+  core::Joins joins;
 };
 
 TEST_F(ReconDlgTest, FromFifteenthOfJulyRunsTwelveMonthsFromTheFirst) {

@@ -115,7 +115,7 @@ TEST_F(BooksTest, DeletedSlotsAreReusedLowestFirstAndStartClean) {
     m.SetPair(a, b, 4.0);
   }
   int reused = -1;
-  acc().AddSlotReuseHook([&](int row) { reused = row; });
+  const core::Listening reusing = acc().AddSlotReuseHook([&](int row) { reused = row; });
   ASSERT_EQ(acc().DeleteAcc(c), 1);
   ASSERT_EQ(acc().DeleteAcc(b), 1);
   EXPECT_EQ(acc().GetLiveCount(), 3);
@@ -150,7 +150,7 @@ TEST_F(BooksTest, DeleteRefusals) {
   EXPECT_EQ(acc().DeleteAcc(opening), 0);
   EXPECT_EQ(acc().CanDelete(opening, 0), 0) << "silent check";
   int used = Add("Used", kGrpDebtors);
-  acc().AddUseCheck([&](int row, std::string& name) {
+  const core::Listening checking = acc().AddUseCheck([&](int row, std::string& name) {
     name = "Retail Sale";
     return row == used ? 61208 : 0;
   });
@@ -158,6 +158,24 @@ TEST_F(BooksTest, DeleteRefusals) {
   EXPECT_EQ(acc().DeleteAcc(used), 0);
   EXPECT_NE(host.seen().back().text.find("Retail Sale"), std::string::npos);
   EXPECT_EQ(acc().IsLive(used), true);
+}
+
+// The account list's delete checks and slot-reuse hooks stay while their
+// handles live: an ended one neither refuses a delete nor hears of a reused row.
+TEST_F(BooksTest, UseChecksAndReuseHooksLeaveWithTheirHandles) {
+  const int used = Add("Used", kGrpDebtors);
+  int heardByEnded = -1, heardByLive = -1;
+  core::Listening ended = acc().AddSlotReuseHook([&](int row) { heardByEnded = row; });
+  const core::Listening live = acc().AddSlotReuseHook([&](int row) { heardByLive = row; });
+  core::Listening checking = acc().AddUseCheck([&](int row, std::string&) { return row == used ? 61208 : 0; });
+  EXPECT_EQ(acc().CanDelete(used, 0), 0);
+  checking.Reset();
+  EXPECT_EQ(acc().CanDelete(used, 0), 1);
+  ASSERT_EQ(acc().DeleteAcc(used), 1);
+  ended.Reset();
+  EXPECT_EQ(Add("Taker", kGrpDebtors), used) << "the deleted slot is taken again";
+  EXPECT_EQ(heardByLive, used);
+  EXPECT_EQ(heardByEnded, -1);
 }
 
 TEST_F(BooksTest, LocksAndHints) {

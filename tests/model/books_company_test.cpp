@@ -27,7 +27,7 @@ class BooksCompanyTest : public ::testing::Test {
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
     core::Global().serverComputer = 1;
-    JoinBooks();
+    JoinBooks(joins);
   }
   void TearDown() override {
     core::Company().Close(0);
@@ -52,6 +52,7 @@ class BooksCompanyTest : public ::testing::Test {
 
   testing_support::TempDir data, program;
   testing_support::ScriptedHost host;
+  core::Joins joins;
 };
 
 TEST_F(BooksCompanyTest, CreatedCompanyOpensWithPredefinedGroupsAndInternalAccounts) {

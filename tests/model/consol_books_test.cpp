@@ -89,8 +89,8 @@ class ConsolBooksTest : public ::testing::Test {
     core::Global().networkFlag = 0;
     core::Global().SetDataPath(data.path());
     core::Company().ClearTables();
-    JoinBooks();
-    JoinVoucherStore();
+    JoinBooks(joins);
+    JoinVoucherStore(joins);
   }
   void TearDown() override {
     VouList().hooks = {};
@@ -231,6 +231,7 @@ class ConsolBooksTest : public ::testing::Test {
 
   testing_support::TempDir program, data;
   testing_support::ScriptedHost host;
+  core::Joins joins;
 };
 
 std::vector<GenAcc> MemberAccounts(bool early) {

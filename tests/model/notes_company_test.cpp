@@ -33,9 +33,9 @@ class NotesCompanyTest : public ::testing::Test {
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
     core::Global().serverComputer = 1;
-    JoinBooks();
-    JoinNotes();
-    JoinWatches();
+    JoinBooks(joins);
+    JoinNotes(joins);
+    JoinWatches(joins);
   }
   void TearDown() override {
     core::Company().Close(0);
@@ -65,6 +65,7 @@ class NotesCompanyTest : public ::testing::Test {
 
   testing_support::TempDir data, program;
   testing_support::ScriptedHost host;
+  core::Joins joins;
 };
 
 TEST_F(NotesCompanyTest, CreationMakesTheThreeFilesAndOpenReadsTheRemarks) {

@@ -36,8 +36,8 @@ class VoucherCompany : public ::testing::Test {
     Company().ClearTables();
     Company().hooks = core::CCompany::Hooks{};
     core::Global().serverComputer = 1;
-    JoinBooks();
-    JoinVoucherTables(Company());
+    JoinBooks(joins);
+    JoinVoucherTables(Company(), joins);
     core::CompHdr h;
     core::InitCompHdr(h, 2025, 6);  // books from April 2025
     h.name = "Vouchers Test";
@@ -64,6 +64,7 @@ class VoucherCompany : public ::testing::Test {
 
   testing_support::TempDir data, program;
   std::string folder;
+  core::Joins joins;
 };
 
 TEST_F(VoucherCompany, FilesAreCreatedAndOpenedWithTheCompany) {

@@ -46,7 +46,7 @@ class WatchTest : public BooksTest {
     co.curUser = 0;
     co.UpdateContext();
     acc().PostVoucher(D(71, 1));
-    model::JoinWatches();
+    model::JoinWatches(joins);
     ASSERT_EQ(Watch().Load(0), 1);
   }
   void TearDown() override {
@@ -97,6 +97,7 @@ class WatchTest : public BooksTest {
 
   std::string savedData;
   core::CCompany::Hooks savedHooks;
+  core::Joins joins;
 };
 
 TEST_F(WatchTest, ABalanceWatchOn31MarchOfLastYearShows31MarchOfThisYear) {

@@ -26,8 +26,8 @@ class PrintingCompanyTest : public ::testing::Test {
     core::Company().ClearTables();
     core::Company().hooks = core::CCompany::Hooks();
     core::Global().serverComputer = 1;
-    model::JoinBooks();
-    printing::JoinReportPrinter();
+    model::JoinBooks(joins);
+    printing::JoinReportPrinter(joins);
   }
   void TearDown() override {
     core::Company().Close(0);
@@ -41,6 +41,7 @@ class PrintingCompanyTest : public ::testing::Test {
   }
   testing_support::TempDir data, program;
   testing_support::ScriptedHost host;
+  core::Joins joins;
 };
 
 TEST_F(PrintingCompanyTest, FormatsAreMadeWithTheCompanyAndReadAtOpen) {

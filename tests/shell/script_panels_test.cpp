@@ -66,10 +66,10 @@ class ScriptPanelsTest : public ::testing::Test {
     ASSERT_EQ(s.LoadBytes("company", "company.ksb", b.data(), b.size()), 1);
     script::ScriptHooks().SetScripts(&s, nullptr);
     script::SetBuiltinProvider(script::BuiltinFamily::kCustom, &script::CustomProvider());
-    shell::JoinScriptPanels(nullptr);
+    shell::JoinScriptPanels(nullptr, joins);
   }
   void TearDown() override {
-    shell::UnjoinScriptPanels();
+    joins.Reset();
     script::SetBuiltinProvider(script::BuiltinFamily::kCustom, nullptr);
     script::ScriptHooks().SetScripts(nullptr, nullptr);
     ui::SetKeyFilter(nullptr);
@@ -80,6 +80,7 @@ class ScriptPanelsTest : public ::testing::Test {
   testing_support::ScriptedHost host;
   script::CScript s;
   ModalScript modal;
+  core::Joins joins;
 };
 
 TEST_F(ScriptPanelsTest, AShowHandlerAnswering2ClosesAsCancelBeforeItIsSeen) {
@@ -139,7 +140,7 @@ TEST_F(ScriptPanelsTest, InsertVariableTableWasEmpty) {
     EXPECT_EQ(rows[w.n].mask, w.mask) << w.n;
     EXPECT_EQ(rows[w.n].advanced, w.advanced) << w.n;
   }
-  shell::UnjoinScriptPanels();
+  joins.Reset();
   EXPECT_FALSE(script::PrintVarTable());
 }
 

@@ -19,7 +19,7 @@ class CcnfTest : public EntryTest {
  protected:
   void SetUp() override {
     EntryTest::SetUp();
-    vouentry::InstallCashCounterConfig();
+    vouentry::InstallCashCounterConfig(joins);
   }
   void TearDown() override {
     CcConfig().seams = {};
@@ -33,6 +33,8 @@ class CcnfTest : public EntryTest {
     if (d.dialog().GetCheck(kDiscOn)) d.Click(kDiscOn);
     d.SetText(kHotKey, hot);
   }
+
+  core::Joins joins;
 };
 
 TEST_F(CcnfTest, AddStoresTheHotKeyInUpperCaseAndRefusesOtherCharacters) {

@@ -31,16 +31,17 @@ class ItemEventTest : public EntryTest {
     const std::vector<uint8_t> bytes = f.Serialize();
     company_ = std::make_unique<script::CScript>();
     ASSERT_EQ(company_->LoadBytes("company", "company.ksb", bytes.data(), bytes.size()), 1);
-    browsers::JoinScripts();
+    browsers::JoinScripts(joins);
     script::ScriptHooks().SetScripts(company_.get(), nullptr);
   }
   void TearDown() override {
-    browsers::UnjoinScripts();
+    joins.Reset();
     EntryTest::TearDown();
   }
   int Seen() { return company_->VarWord(company_->FindVar("seen")); }
 
   std::unique_ptr<script::CScript> company_;
+  core::Joins joins;
 };
 
 TEST_F(ItemEventTest, ItemLineDialogRunsTheCompanyScriptsItemHandlerForItsSide) {

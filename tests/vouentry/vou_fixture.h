@@ -40,7 +40,7 @@ class VouEntryTest : public ::testing::Test {
     ASSERT_EQ(testing_support::OpenDialogCompany(program.path(), data.path(), 20, b), 1);
     core::Company().CurUser().confirmAccept = 0;
     core::Company().CurUser().confirmDiscard = 0;
-    vouentry::InstallVoucherEntry();
+    vouentry::InstallVoucherEntry(joins);
   }
   void TearDown() override {
     model::VouList().hooks = model::CVouList::Hooks{};
@@ -79,6 +79,7 @@ class VouEntryTest : public ::testing::Test {
   testing_support::ScriptedHost host;
   bookgen::Books b;
   ModalScript script;
+  core::Joins joins;
 };
 
 }  // namespace vouentry_test

@@ -33,7 +33,7 @@ class EntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(testing_support::OpenDialogCompany(program.path(), data.path(), 12, b), 1);
-    masters::InstallMasterDialogs();
+    masters::InstallMasterDialogs(joins);
     core::Company().hdr.isInv = 1;
     core::Company().hdr.digits = 2;
     core::Company().hdr.askDiscount = 1;
@@ -123,6 +123,7 @@ class EntryTest : public ::testing::Test {
   bookgen::Books b;
   ModalScript script;
   model::CVoucher vou;
+  core::Joins joins;
 };
 
 }  // namespace vouentry_test

@@ -93,7 +93,8 @@ TEST_F(PrintVouTest, CopiesOutOfRangePrintOneOriginal) {
 }
 
 TEST_F(PrintVouTest, SavingPrintsThroughTheStoreSeamButAnImportPrintsNothing) {
-  vouprint::JoinVouPrint();
+  core::Joins joins;
+  vouprint::JoinVouPrint(joins);
   vouprint::CVouPrn& global = vouprint::VouPrn();
   global.Out() = store.Out();
   WebFormat(global.Slot(0), "Journal", 0, 1);
@@ -167,7 +168,8 @@ TEST_F(PrintVouTest, GraphicFormatWithoutPrinterReportsEachCopyAndGoesOn) {
 // selected for printing, and the store is saved; one of a type still
 // defined keeps its link.
 TEST_F(PrintVouTest, DeletedCustomTypeLosesItsFormatsLinkWhenPrintingStarts) {
-  vouprint::JoinVouPrint();
+  core::Joins joins;
+  vouprint::JoinVouPrint(joins);
   vouprint::CVouPrn& global = vouprint::VouPrn();
   ASSERT_EQ(global.Create(), 1);
   model::CusVouRec cv{};

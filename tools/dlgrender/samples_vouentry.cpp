@@ -25,6 +25,7 @@ struct EntryBooks {
   std::string root;
   bookgen::Books books;
   int ccA = -1, ccB = -1;
+  core::Joins joins;
   EntryBooks() {
     char pattern[] = "/tmp/korvo-vousamples-XXXXXX";
     if (!mkdtemp(pattern)) return;
@@ -56,7 +57,7 @@ struct EntryBooks {
       v.remark = i ? "Steel sheets, second lot" : "Steel sheets";
       model::VouList().Add(v, 1, 0);
     }
-    vouentry::InstallVoucherEntry();
+    vouentry::InstallVoucherEntry(joins);
   }
   ~EntryBooks() {
     core::Company().Close(0);

@@ -2,6 +2,7 @@
 // the configuration editor (243) and the choice of customer details (244).
 #pragma once
 
+#include "core/host/event.h"
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,6 @@ class CEdAddInf : public shell::CBaseDlg {
 };
 
 // Puts the dialogs into the configurations' seams.
-void InstallCashCounterConfig();
+void InstallCashCounterConfig(core::Joins& joins);
 
 }  // namespace vouentry

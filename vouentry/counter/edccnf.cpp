@@ -193,16 +193,16 @@ void CEdAddInf::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-void InstallCashCounterConfig() {
+void InstallCashCounterConfig(core::Joins& joins) {
   model::CCcConfig& cfg = model::CcConfig();
-  cfg.seams.editConfig = [](model::CcConfigRec& rec, int own) {
+  joins.Fill(cfg.seams.editConfig, [](model::CcConfigRec& rec, int own) {
     CEdCcnf dlg(rec, own);
     return dlg.DoModal() == ui::kIdOk ? 1 : 0;
-  };
-  cfg.seams.listDialog = [](model::CCcConfig& c) {
+  });
+  joins.Fill(cfg.seams.listDialog, [](model::CCcConfig& c) {
     CLstCcnf dlg(c);
     dlg.DoModal();
-  };
+  });
 }
 
 }  // namespace vouentry

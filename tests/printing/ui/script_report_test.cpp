@@ -55,7 +55,7 @@ class ScriptReportTest : public ::testing::Test {
     r.GetFormat(0) = printing::DefaultRptFormat(0);
     r.programFolder = prog.path();
     r.viewFolder = prog.path();
-    printing::JoinScriptReports();
+    printing::JoinScriptReports(joins);
     script::SetBuiltinProvider(script::BuiltinFamily::kReport, &script::ReportProvider());
     s = fx.Load(kSource);
     s->SetVarText(s->FindVar("acc"), "Cash in Hand");
@@ -63,7 +63,7 @@ class ScriptReportTest : public ::testing::Test {
   }
   void TearDown() override {
     printing::Report().End();
-    printing::UnjoinScriptReports();
+    joins.Reset();
     script::SetBuiltinProvider(script::BuiltinFamily::kReport, nullptr);
     printing::Report().GetFormat(0) = saved_;
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
@@ -77,6 +77,7 @@ class ScriptReportTest : public ::testing::Test {
   ModalScript script;
   std::unique_ptr<script::CScript> s;
   printing::RptFormat saved_;
+  core::Joins joins;
 };
 
 TEST_F(ScriptReportTest, WideColumnsStartCompressedAndTheViewShowsTheLines) {

@@ -178,13 +178,9 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
   for (const Member& m : members) EXPECT_TRUE(m.filled()) << m.name << " is empty: nothing reaches it";
 }
 
-// Every seam and event any program-wide object declares, walked from the
-// registry they declare themselves into: a seam added without a join, or a
-// join taken out of korvo_join.cpp or a folder's join, fails here by name.
-TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
-  OpenJoinCompany();
-  // The holders built on first use: built here as any feature would build
-  // them, so that their seams are walked even when nothing joined them.
+// The holders built on first use: built here as any feature would build
+// them, so that their seams are walked even when nothing joined them.
+void BuildSeamHolders() {
   const std::vector<std::function<void()>> holders = {
       [] { core::Company(); }, [] { core::CompanyCtx(); }, [] { core::Global(); }, [] { model::AccList(); },
       [] { model::VouList(); }, [] { model::VNum(); }, [] { model::CcConfig(); }, [] { model::CusData(); },
@@ -197,35 +193,77 @@ TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
       [] { shell::HasMenuCommandRunner(); }, [] { shell::GetScriptPanelHooks(); }, [] { shell::ReturnForNextField(); },
   };
   for (const auto& build : holders) build();
+}
 
+// A seam has one filler; an event as many listeners as parts listen to it.
+// The events several parts listen to, with their number: taking out one
+// listener of these (the watches' or the window's section end, the
+// scripts' or the menu's company open) fails here, as an empty seam does.
+const std::map<std::string, int> kListenedToBySeveral = {
+    {"Company().hooks.sectionEnded", 2},  // the watches' panel, then the main window
+    {"Company().hooks.onCompanyOpen", 2},  // the scripts, then the menu's refresh
+};
+
+// Every live seam filled and joined by as many parts as the table above says.
+void ExpectEverySeamJoinedOnce() {
   std::set<std::string> names;
   for (const core::SeamState& seam : core::LiveSeams()) {
     names.insert(seam.name);
     EXPECT_TRUE(seam.filled) << seam.name << " is empty: nothing reaches it";
   }
-  // A seam has one filler; an event as many listeners as parts listen to it.
-  // The events several parts listen to, with their number: taking out one
-  // listener of these (the watches' or the window's section end, the
-  // scripts' or the menu's company open) fails here, as an empty seam does.
-  const std::map<std::string, int> listenedToBySeveral = {
-      {"Company().hooks.sectionEnded", 2},  // the watches' panel, then the main window
-      {"Company().hooks.onCompanyOpen", 2},  // the scripts, then the menu's refresh
-  };
   for (const core::SeamState& seam : core::LiveSeams()) {
     if (!seam.filled) continue;  // named above
-    const auto several = listenedToBySeveral.find(seam.name);
-    EXPECT_EQ(seam.joined, several == listenedToBySeveral.end() ? 1 : several->second)
+    const auto several = kListenedToBySeveral.find(seam.name);
+    EXPECT_EQ(seam.joined, several == kListenedToBySeveral.end() ? 1 : several->second)
         << seam.name << " is joined by " << seam.joined << " parts";
   }
-  for (const auto& [name, count] : listenedToBySeveral)
+  for (const auto& [name, count] : kListenedToBySeveral)
     EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
+}
 
+// Every seam and event any program-wide object declares, walked from the
+// registry they declare themselves into: a seam added without a join, or a
+// join taken out of korvo_join.cpp or a folder's join, fails here by name.
+TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
+  OpenJoinCompany();
+  BuildSeamHolders();
+  ExpectEverySeamJoinedOnce();
+
+  std::set<std::string> names;
+  for (const core::SeamState& seam : core::LiveSeams()) names.insert(seam.name);
   // The walk sees the seams of the objects above, not only some of them.
   for (const char* name : {"Company().hooks.refreshUi", "VouList().hooks.beforeAdd", "TxtCmd().seams.importCashCounter",
                            "Exp902Hooks().cashCounterKeys", "Exp902().ccConfigName", "vouentry::Services().findAccount",
                            "CAudit::SetViewer", "SetMenuCommandRunner", "script::SetScriptHostSeam",
                            "Host().statusPanes", "View().hooks.pickSlot"})
     EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
+}
+
+// The program's end undoes every join: no seam is left filled and no event
+// keeps a listener (a join that nothing undoes would call into a program
+// that is gone, and would be joined twice by the next one). Built again,
+// every seam is joined exactly as often as the first time.
+TEST_F(KorvoJoinTest, ProgramEndLeftJoinsBehind) {
+  OpenJoinCompany();
+  BuildSeamHolders();
+  core::Company().Close(0);
+  host.reset();
+  program.reset();
+  // Filled by the objects that hold them, not by a join of the program: the
+  // scripts' custom type picker and names over the model, and the company's
+  // own rule for its context (set at every open).
+  const std::set<std::string> filledByTheirHolder = {
+      "VoucherSeams().selectCustomType", "VoucherSeams().customTypeName", "CompanyCtx().mayChangeCurYear"};
+  for (const core::SeamState& seam : core::LiveSeams()) {
+    if (filledByTheirHolder.count(seam.name)) continue;
+    EXPECT_FALSE(seam.filled) << seam.name << " is still joined by " << seam.joined
+                              << " part(s) after the program ended";
+  }
+
+  program = std::make_unique<shell::KorvoProgram>(programDir.path(), false);
+  host = std::make_unique<testing_support::ScriptedHost>();
+  OpenJoinCompany();
+  ExpectEverySeamJoinedOnce();
 }
 
 TEST_F(KorvoJoinTest, SavedBrowserHotKeysWereClearedAtCompanyOpen) {

@@ -78,8 +78,7 @@ void InstallMasterDialogs(core::Joins& joins) {
   });
 }
 
-void RegisterMasterCommands(const CommandRegistrar& reg, core::Joins& joins) {
-  InstallMasterDialogs(joins);
+void RegisterMasterCommands(const CommandRegistrar& reg) {
   const struct {
     int id, kind;
     bool groupList;

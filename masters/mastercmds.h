@@ -11,9 +11,9 @@ namespace masters {
 
 using CommandRegistrar = std::function<void(int id, std::function<void()> handler)>;
 
-// Registers the master commands through `reg` and installs the dialogs
-// for as long as `joins` holds them.
-void RegisterMasterCommands(const CommandRegistrar& reg, core::Joins& joins);
+// Registers the master commands through `reg`; their dialogs reach the
+// model through InstallMasterDialogs.
+void RegisterMasterCommands(const CommandRegistrar& reg);
 // Fills the model's dialog seams (Edit Account, stock, replace, price lists).
 void InstallMasterDialogs(core::Joins& joins);
 // Opens the master list of a use (kind 0-2, group list), inside the

@@ -101,7 +101,6 @@ void ReplaceLogo(int n) {
 // what the entry dialogs need of the shell.
 void CKorvoApp::RegisterVoucherEntry() {
   CommandTable& t = commands_;
-  vouentry::InstallVoucherEntry(joins_);
   t.Register(cmdid::Vouchers, [] { vouentry::RunVouchersDialog(); });
   t.Register(cmdid::CustomVouchers, [] { vouentry::RunCustomVouchers(); });
   t.Register(cmdid::PasteVoucher, [] { vouentry::RunPasteVoucher(); });
@@ -175,11 +174,9 @@ void CKorvoApp::RegisterCommands() {
   t.Register(cmdid::StickerFormat, [] { vouprint::OnBarcodeFormat(); });
   t.Register(cmdid::PrintStickers, [] { vouprint::OnPrintBarcodeStickers(); });
   const auto reg = [&t](int id, std::function<void()> handler) { t.Register(id, std::move(handler)); };
-  masters::RegisterMasterCommands(reg, joins_);
+  masters::RegisterMasterCommands(reg);
   RegisterVoucherEntry();
-  const masters::ShellServices services = DefinitionServices();
-  for (auto& [id, run] : masters::DefinitionCommands(services)) t.Register(id, run);
-  masters::InstallDefinitionDialogs(services, joins_);
+  for (auto& [id, run] : masters::DefinitionCommands(DefinitionServices())) t.Register(id, run);
   if (hooks.selectCompany) t.Register(cmdid::CompanySelect, hooks.selectCompany);
   if (hooks.createCompany) t.Register(cmdid::CompanyCreate, hooks.createCompany);
   RegisterFolderCommands();

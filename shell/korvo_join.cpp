@@ -35,6 +35,7 @@
 #include "exchange/txtcmd.h"
 #include "masters/edcuracc.h"
 #include "masters/findaccdlg.h"
+#include "masters/mastercmds.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"
@@ -183,6 +184,12 @@ void JoinFrame(CKorvoApp& app, core::Joins& joins) {
   joins.Fill(core::Global().onShutdown, [a] { a->OnShutdown(); });
   JoinHotKeys(app, joins);
   JoinMainView(app, joins);
+}
+
+void JoinDialogs(core::Joins& joins) {
+  masters::InstallMasterDialogs(joins);
+  vouentry::InstallVoucherEntry(joins);
+  masters::InstallDefinitionDialogs(DefinitionServices(), joins);
 }
 
 void JoinFolders(CKorvoApp& app, core::Joins& joins) {

@@ -32,6 +32,11 @@ masters::ShellServices DefinitionServices();
 // The application's window and commands, once its frame is created: the
 // menu-command runner, the orderly end, the hot keys and the main view.
 void JoinFrame(CKorvoApp& app, core::Joins& joins);
+// With the commands (RegisterCommands), before the folders' joins: the
+// dialogs behind the model's seams - Edit Account, stock, the price lists,
+// custom fields, numbering, watches, notes, packaging, procedures, custom
+// vouchers - and the voucher entry's dialog and pane counts.
+void JoinDialogs(core::Joins& joins);
 // The lower folders' own joins, in the order their listeners must run:
 // the books, the voucher store, stock, notes and watches; text command
 // files; the report and page printers; voucher printing; the cash counter;

@@ -41,6 +41,7 @@ CKorvoApp::~CKorvoApp() { joins_.Reset(); }
 int CKorvoApp::InitInstance(bool startCompanion) {
   Keys().Install();
   RegisterCommands();
+  JoinDialogs(joins_);
   core::LoadModuleTable();
   frame_->Create();
   JoinFrame(*this, joins_);

@@ -16,6 +16,7 @@ TEST_F(MastersTest, VouchersDialogButtonsOpenTheBulkDialogs) {
   shell::CKorvoApp app;
   app.RegisterCommands();
   core::Joins joins;
+  shell::JoinDialogs(joins);
   shell::JoinVoucherEntry(app, joins);
   std::vector<std::string> offered;
   script.Expect(kLstVou, [](DialogDriver& d) {

@@ -3,6 +3,7 @@
 #include "model/accounts/accrec.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "tests/masters/masters_fixture.h"
 
@@ -14,6 +15,8 @@ constexpr int kList = 133, kEdAcc = 138, kEdGrp = 139, kParty = 202;
 TEST_F(MastersTest, DataMenuAddsAGroupThreeAccountsAndAnItemThatSurviveReopening) {
   shell::CKorvoApp app;
   app.RegisterCommands();
+  core::Joins joins;
+  shell::JoinDialogs(joins);
   ASSERT_TRUE(app.Commands().HasHandler(32775));
 
   // Data > Groups: "Branch Debtors" under Sundry Debtors.

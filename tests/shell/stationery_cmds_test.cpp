@@ -2,6 +2,7 @@
 // company's stationery inside exclusive use, saved to "statnopt" on OK only.
 #include "core/company/global.h"
 #include "printing/statn.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "tests/masters/masters_fixture.h"
 
@@ -16,6 +17,8 @@ TEST_F(MastersTest, StationeryCommandsEditTheirFormatInsideExclusiveUse) {
   core::Global().networkFlag = 1;
   shell::CKorvoApp app;
   app.RegisterCommands();
+  core::Joins joins;
+  shell::JoinDialogs(joins);
 
   script.Expect(kPrinterOptions, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Letterhead Format");

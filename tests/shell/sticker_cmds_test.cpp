@@ -3,6 +3,7 @@
 // decides there as it does on the menu.
 #include "core/company/comphdr.h"
 #include "dialogs/cmdrunner.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "tests/masters/masters_fixture.h"
 
@@ -15,6 +16,8 @@ constexpr int kListTemplate = 225, kFormatButton = 1962, kFormatTemplate = 191;
 TEST_F(MastersTest, StickerFormatButtonBypassedTheFormatRight) {
   shell::CKorvoApp app;
   app.RegisterCommands();
+  core::Joins joins;
+  shell::JoinDialogs(joins);
   // As the program's start-up does: dialogs run menu commands through the table.
   shell::SetMenuCommandRunner([&app](int id) { return app.Commands().Run(id); });
   core::UserRec& user = core::Company().CurUser();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,26 @@ std::string Refusal(const std::string& from, const std::string& target) {
   return {};
 }
 
+// The path under model/ that an include line names, empty when it names none.
+std::string IncludedModelPath(const std::string& line) {
+  static const std::regex include("^\\s*#\\s*include\\s*(\"model/([^\"]+)\"|<model/([^>]+)>)");
+  std::smatch m;
+  if (!std::regex_search(line, m, include)) return {};
+  return m[2].matched ? m[2].str() : m[3].str();
+}
+
+TEST(ModelLayers, IncludeInAngleBracketsWasNotSeen) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"#include \"model/accounts/acc.h\"", "accounts/acc.h"},
+      {"#include <model/accounts/acc.h>", "accounts/acc.h"},
+      {"  #  include  <model/text.h>  // why", "text.h"},
+      {"#include <vector>", ""},
+      {"#include \"core/values/amount.h\"", ""},
+      {"// #include <model/accounts/acc.h>", ""},
+  };
+  for (const auto& [line, path] : cases) EXPECT_EQ(IncludedModelPath(line), path) << line;
+}
+
 TEST(ModelLayers, TheRuleRefusesUpwardIncludesAndUnplacedFolders) {
   struct Case {
     const char* from;
@@ -62,7 +83,6 @@ TEST(ModelLayers, TheRuleRefusesUpwardIncludesAndUnplacedFolders) {
 TEST(ModelLayers, EveryIncludeBetweenModelFoldersRunsDownward) {
   const fs::path model = fs::path(KORVO_SOURCE_DIR) / "model";
   ASSERT_TRUE(fs::is_directory(model)) << model;
-  const std::regex include("^\\s*#\\s*include\\s*\"model/([^\"]+)\"");
   std::vector<std::string> faults;
   int scanned = 0;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(model)) {
@@ -73,9 +93,9 @@ TEST(ModelLayers, EveryIncludeBetweenModelFoldersRunsDownward) {
     std::ifstream in(e.path());
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
-      std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
-      const std::string why = Refusal(FolderOf(file), m[1].str());
+      const std::string target = IncludedModelPath(line);
+      if (target.empty()) continue;
+      const std::string why = Refusal(FolderOf(file), target);
       if (!why.empty()) faults.push_back("model/" + file + ":" + std::to_string(n) + " " + why);
     }
   }

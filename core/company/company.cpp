@@ -102,6 +102,12 @@ void CCompany::Unjoin(Table table) {
   tableChecks_[size_t(table)] = {};
 }
 
+bool CCompany::IsJoined(Table table) const {
+  if (table < 0 || table >= kTableCount) return false;
+  const TableOps& ops = tables_[size_t(table)];
+  return ops.create || ops.open || ops.close || ops.rebuild;
+}
+
 void CCompany::NameFiles(Table table, std::vector<std::string> files) {
   if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
 }

@@ -65,6 +65,8 @@ class CCompany {
   void Join(Table table, TableOps ops, Joins& joins);
   // Takes a table out of the registry: its operations, named files and check.
   void Unjoin(Table table);
+  // Whether a subsystem has joined the table (any of its operations).
+  bool IsJoined(Table table) const;
   // Whether a table's files in a company folder that is not open read as
   // files of their kind (beyond its named files being there and plain); only
   // reads. A restore asks (CheckFolder) before it replaces a company.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -204,6 +205,20 @@ const std::map<std::string, int> kListenedToBySeveral = {
     {"Company().hooks.onCompanyOpen", 2},  // the scripts, then the menu's refresh
 };
 
+// Every table of the company's registry joined by its subsystem: a table
+// nobody joined is silently skipped at creation, open, close and rebuild.
+void ExpectEveryTableJoined(bool joined) {
+  static const char* const kNames[] = {
+      "kLetters",     "kReminders",   "kGroups",     "kReportFormats", "kStationery",    "kAccounts",
+      "kAccountsAgain", "kPriceLists", "kVouchers",  "kNumbering",     "kCustomFields",  "kBatches",
+      "kStdRemarks",  "kPackaging",   "kProduction", "kOsBills",       "kOsDocs",        "kCusVouTypes",
+      "kCashCounters", "kVouPrint",   "kCopiedVouchers", "kHotKeys"};
+  static_assert(std::size(kNames) == core::CCompany::kTableCount);
+  for (int t = 0; t < core::CCompany::kTableCount; ++t)
+    EXPECT_EQ(core::Company().IsJoined(core::CCompany::Table(t)), joined)
+        << "company table " << kNames[t] << (joined ? " is not joined" : " is still joined after the program ended");
+}
+
 // Every live seam filled and joined by as many parts as the table above says.
 void ExpectEverySeamJoinedOnce() {
   std::set<std::string> names;
@@ -228,6 +243,7 @@ TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
   OpenJoinCompany();
   BuildSeamHolders();
   ExpectEverySeamJoinedOnce();
+  ExpectEveryTableJoined(true);
 
   std::set<std::string> names;
   for (const core::SeamState& seam : core::LiveSeams()) names.insert(seam.name);
@@ -259,11 +275,13 @@ TEST_F(KorvoJoinTest, ProgramEndLeftJoinsBehind) {
     EXPECT_FALSE(seam.filled) << seam.name << " is still joined by " << seam.joined
                               << " part(s) after the program ended";
   }
+  ExpectEveryTableJoined(false);
 
   program = std::make_unique<shell::KorvoProgram>(programDir.path(), false);
   host = std::make_unique<testing_support::ScriptedHost>();
   OpenJoinCompany();
   ExpectEverySeamJoinedOnce();
+  ExpectEveryTableJoined(true);
 }
 
 TEST_F(KorvoJoinTest, SavedBrowserHotKeysWereClearedAtCompanyOpen) {

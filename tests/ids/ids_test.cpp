@@ -1,7 +1,8 @@
 // The named ids agree with the resources: every control name of a dialog's
-// namespace is a control of its layout, every command name is a command of
-// its window's menus, toolbar or accelerators. The headers are read as text,
-// so a name cannot escape the check by being left out of a list.
+// namespace is a control of its layout, and no other name of the dialog has
+// its number; every command name is a command of its window's menus,
+// toolbar or accelerators. The headers are read as text, so a name cannot
+// escape the check by being left out of a list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,11 +57,18 @@ void CloseScope(const Scope& s, const std::string& file, const IdResources& r, s
                        " is not a dialog layout");
       return;
     }
-    for (size_t i = 0; i < s.names.size(); ++i)
-      if (!t->Find(s.names[i].second))
-        faults.push_back(where + std::to_string(s.lines[i]) + ": " + s.name + "::" + s.names[i].first + " = " +
-                         std::to_string(s.names[i].second) + " is not a control of layout " +
-                         std::to_string(s.dialog));
+    std::map<int, std::string> named;  // number -> its first name
+    for (size_t i = 0; i < s.names.size(); ++i) {
+      const auto& [name, number] = s.names[i];
+      const std::string at = where + std::to_string(s.lines[i]) + ": " + s.name + "::" + name + " = " +
+                             std::to_string(number);
+      if (!t->Find(number)) faults.push_back(at + " is not a control of layout " + std::to_string(s.dialog));
+      // One control, one name; the bounds of a radio group (...First,
+      // ...Last) name the controls at its ends again.
+      const bool bound = name.ends_with("First") || name.ends_with("Last");
+      const auto [first, added] = named.emplace(number, name);
+      if (!added && !bound) faults.push_back(at + " is the number of " + s.name + "::" + first->second);
+    }
     return;
   }
   if (StartsWith(s.name, "cmdid")) {
@@ -194,6 +202,14 @@ TEST(NamedIds, AWrongNumberOrAnUnreadableLineIsAFault) {
        "h:3: dlgid::a::Name = 6 is not a control of layout 300"},
       {"namespace dlgid::a {\ninline constexpr int kDialog = 301;\ninline constexpr int Name = 5;\n}\n",
        "kDialog = 301 is not a dialog layout"},
+      // A name given the number of another control of its dialog (a slip a
+      // layout check alone cannot see); a radio group's bounds may repeat one.
+      {"namespace dlgid::a {\ninline constexpr int kDialog = 300;\ninline constexpr int Name = 5;\n"
+       "inline constexpr int Other = 5;\n}\n",
+       "h:4: dlgid::a::Other = 5 is the number of dlgid::a::Name"},
+      {"namespace dlgid::a {\ninline constexpr int kDialog = 300;\ninline constexpr int Name = 5;\n"
+       "inline constexpr int GroupFirst = 5;\ninline constexpr int GroupLast = 5;\n}\n",
+       ""},
       {"namespace dlgid::a {\ninline constexpr int Name = 5;\n}\n", "dlgid::a has no kDialog"},
       {"namespace dlgid::tamsel::a {\ninline constexpr int kDialog = 300;\ninline constexpr int Name = 7;\n}\n", ""},
       {"namespace dlgid::tamsel::a {\ninline constexpr int kDialog = 300;\ninline constexpr int Name = 5;\n}\n",

@@ -2,6 +2,7 @@
 // leaves levels, and ends with the chosen command.
 #include "browsers/ui/brjumpdlg.h"
 
+#include "ids/commands.h"
 #include "ids/dialogs/browsers.h"
 
 namespace browsers {
@@ -25,7 +26,7 @@ void CBrJumpDlg::Fill() {
   const ui::MenuItem& menu = *stack_.back();
   for (size_t i = 0; i < menu.items.size(); ++i) {
     const ui::MenuItem& it = menu.items[i];
-    if (it.separator || (!it.popup && (it.id == 0 || it.id == kSavedBrowsers))) continue;
+    if (it.separator || (!it.popup && (it.id == 0 || it.id == cmdid::SavedBrowsers))) continue;
     SetItemData(ctl::List, AddString(ctl::List, (it.popup ? "* " : "  ") + ui::PlainMenuText(it.text)), int64_t(i));
   }
   SetText(ctl::Path, path_);

@@ -13,7 +13,6 @@ namespace browsers {
 class CBrJumpDlg : public shell::CBaseDlg {
  public:
   static constexpr int kMaxDepth = 15;
-  static constexpr int kSavedBrowsers = 32868;
 
   explicit CBrJumpDlg(const ui::MenuItem& browseMenu);
   int Chosen() const { return chosen_; }

@@ -1,8 +1,9 @@
 // CAccVer: the account-list version file.
 #include "core/company/accver.h"
 
-#include "core/store/durability.h"
 #include "core/company/global.h"
+#include "core/host/seam.h"
+#include "core/store/durability.h"
 #include "core/store/sync.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -14,7 +15,7 @@ struct AccVerState {
   int32_t version = 0;
   plat::File file;
   WriteTracker mark{&file};  // a bump inside a section is synced at its end
-  std::function<void()> reload;
+  Seam<void()> reload{"CAccVer::SetReloader"};
 };
 
 AccVerState& State() {

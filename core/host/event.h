@@ -130,8 +130,12 @@ class Event<R(Args...)> : public SeamEntry {
 // An ordered list of entries (hooks, checks) that its owner calls its own
 // way; Add returns the handle whose end takes the entry out again.
 template <class H>
-class HookList {
+class HookList : public SeamEntry {
  public:
+  // Registered under `name` as an event is: the join test counts its entries.
+  explicit HookList(const char* name) : SeamEntry(name) {}
+  bool Filled() const override { return !list_->empty(); }
+  int Joined() const override { return int(list_->size()); }
   [[nodiscard]] Listening Add(H hook) {
     const uint64_t id = next_++;
     list_->push_back({id, std::move(hook)});

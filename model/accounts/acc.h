@@ -381,9 +381,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   std::vector<double> opBal_;
   std::vector<int32_t> member_;
   core::ListboxServer names_, codes_;
-  core::HookList<SlotReuseHook> reuseHooks_;
-  core::HookList<UseCheck> useChecks_;
-  BatchQtyHook batchHook_;
+  core::HookList<SlotReuseHook> reuseHooks_{"AccList().AddSlotReuseHook"};
+  core::HookList<UseCheck> useChecks_{"AccList().AddUseCheck"};
+  core::Seam<void(int batch, double qty)> batchHook_{"AccList().SetBatchQtyHook"};
 
   // Posting-file handles: the twelve months of the current year, and a few
   // more for months outside it (least recently used one closed first), so

@@ -74,7 +74,7 @@ class CVouList {
   // Where custom values and batches of vouchers are kept (set by the owner
   // before the store is used; without them those parts are left alone).
   void SetCusHeap(CCusHeap* heap) { cusHeap_ = heap; }
-  void SetBatchStore(BatchStore* batches) { batches_ = batches; }
+  void SetBatchStore(BatchStore* batches) { batches_.Set(batches); }
 
   // New company: creates the files; "stat" gets a zero count for every month
   // up to the last month of the company's first year. 0 when any creation fails.
@@ -363,7 +363,7 @@ class CVouList {
   friend class StoredVouCheck;  // the rebuild's rules, reading the files raw
   std::unique_ptr<CVoucher> scratch_;  // the rebuild's working buffer
   std::unique_ptr<CVoucher> baseBuf_;  // posting's buffer for base documents
-  BatchStore* batches_ = nullptr;
+  core::InterfaceSeam<BatchStore> batches_{"VouList().SetBatchStore"};
   int32_t vouCount_ = 0;
   int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;

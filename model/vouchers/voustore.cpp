@@ -51,7 +51,7 @@ int CVouList::Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc) {
     for (int n = 0; n < h.cISplit; ++n) {
       ISplit& line = v.items[n];
       line.Load(buf.data() + kISplitSize * n);
-      if (line.batchId != -1 && batches_) batches_->GetBatch(line.batchId, v.batches[n]);
+      if (line.batchId != -1 && batches_.Get()) batches_.Get()->GetBatch(line.batchId, v.batches[n]);
       if ((parts & kVpCusData) && cusHeap_) cusHeap_->GetValues(line.cusData, v.itemCusData[n]);
       if (parts & kVpDescr) ReadDescr(line.descr, v.itemDescr[n]);
     }
@@ -98,7 +98,7 @@ int CVouList::WriteLineTexts(CVoucher& v, int32_t parts, bool fresh) {
   const int32_t ni = Clamp(v.hdr.cISplit, kMaxISplit);
   for (int n = 0; n < ni; ++n) {
     ISplit& line = v.items[n];
-    if (v.newBatch[n] && batches_) line.batchId = batches_->Append(v.batches[n]);
+    if (v.newBatch[n] && batches_.Get()) line.batchId = batches_.Get()->Append(v.batches[n]);
     if ((parts & kVpCusData) && cusHeap_)
       line.cusData = cusHeap_->PutValues(fresh ? -1 : line.cusData, v.itemCusData[n]);
     if (parts & kVpDescr)

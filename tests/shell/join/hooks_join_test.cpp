@@ -203,6 +203,10 @@ void BuildSeamHolders() {
 const std::map<std::string, int> kListenedToBySeveral = {
     {"Company().hooks.sectionEnded", 2},  // the watches' panel, then the main window
     {"Company().hooks.onCompanyOpen", 2},  // the scripts, then the menu's refresh
+    // The delete checks of custom voucher types, cash counters, packaging
+    // and production; the price lists and the watches dropping a reused row.
+    {"AccList().AddUseCheck", 4},
+    {"AccList().AddSlotReuseHook", 2},
 };
 
 // Every table of the company's registry joined by its subsystem: a table
@@ -251,7 +255,8 @@ TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
   for (const char* name : {"Company().hooks.refreshUi", "VouList().hooks.beforeAdd", "TxtCmd().seams.importCashCounter",
                            "Exp902Hooks().cashCounterKeys", "Exp902().ccConfigName", "vouentry::Services().findAccount",
                            "CAudit::SetViewer", "SetMenuCommandRunner", "script::SetScriptHostSeam",
-                           "Host().statusPanes", "View().hooks.pickSlot"})
+                           "Host().statusPanes", "View().hooks.pickSlot", "AccList().SetBatchQtyHook",
+                           "CAccVer::SetReloader", "VouList().SetBatchStore"})
     EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
 }
 

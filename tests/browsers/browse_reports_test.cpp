@@ -339,6 +339,7 @@ TEST_F(BrowseReportsSmallTest, EverySelectorHasABrowserWithItsLayout) {
       {57, "BillsStatement", {2, 7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
       {33, "AgeingReceivable", {2, 5, 5, 5, 5, 5}},
       {34, "AgeingPayable", {2, 5, 5, 5, 5, 5}},
+      {35, "AgeingLetters", {2, 5, 5, 5, 5, 5}},
       {14, "PendDocAll", {7, 17, 4, 0, 0, 2, 5, 0}},
       {15, "PendDocQuotationsOut", {7, 17, 4, 0, 0, 2, 5, 0}},
       {16, "PendDocPurchaseOrdersIn", {7, 17, 4, 0, 0, 2, 5, 0}},

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "browsers/rows.h"
+#include "browsers/running_total.h"
 #include "core/values/amount.h"
 #include "core/values/textutil.h"
 #include "ids/dialogs/printing.h"
@@ -286,7 +287,7 @@ TEST_F(ReportWindowTest, ReconciliationWroteItsDateOverTheVoucherNumber) {
     model::VouHdr stored;
     core::PackedDate typed = core::kNoDate;
     std::vector<std::string> before, after;
-    int recoCol = -1;
+    int recoCol = -1, balanceCol = -1;  // the balance follows the re-date (its own test)
     script.Expect(134, [&](DialogDriver& d) {
       browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
       const browsers::BrRun& run = browsers::Runner().Current()->run;
@@ -301,7 +302,13 @@ TEST_F(ReportWindowTest, ReconciliationWroteItsDateOverTheVoucherNumber) {
         if (*c.recoTitle && run.cols[size_t(col)].title == c.recoTitle) recoCol = col;
       }
       d.Key(ui::kVkReturn);
-      for (int col = 0; col < run.ColCount(); ++col) after.push_back(browse_test::ShownCell(row, col));
+      // The cleared entries keep their order by date: the row may have moved.
+      const int32_t now = browsers::FindRowById(run, 0, id);
+      ASSERT_GE(now, 0);
+      for (int col = 0; col < run.ColCount(); ++col) {
+        after.push_back(browse_test::ShownCell(now, col));
+        if (*c.recoTitle && run.cols[size_t(col)].title == "Balance") balanceCol = col;
+      }
       d.Key(ui::kVkEscape);
     });
     script.Expect(271, [&](DialogDriver& d) {
@@ -331,6 +338,7 @@ TEST_F(ReportWindowTest, ReconciliationWroteItsDateOverTheVoucherNumber) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t col = 0; col < before.size(); ++col) {
       SCOPED_TRACE(col);
+      if (int(col) == balanceCol) continue;
       EXPECT_EQ(after[col], int(col) == recoCol ? std::string(core::DateText(typed)) : before[col]);
     }
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
 #include "ids/dialogs/masters.h"
@@ -78,7 +79,7 @@ class LettersProgramTest : public ProgramFixture {
     model::AccRec r;
     model::CAccList::InitAccRec(r);
     r.name = p.name;
-    r.group = model::kGrpDebtors;
+    r.parent = model::kGrpDebtors;
     model::PartyInfo info = r.Party();
     info.Addr1 = p.street;
     info.Addr2 = "Pune";
@@ -137,16 +138,16 @@ TEST_F(LettersProgramTest, PrintOfTheAgeingLettersModeOpensTheLettersListAndPrin
   script.Expect(kBrowser, [](DialogDriver& d) { d.Click(kModeButton); });  // the mode's button
   script.Expect(kPickList, [](DialogDriver& d) { ChooseMode(d, "Letters to Parties"); });
   script.Expect(kBrowser, [&](DialogDriver& d) {
-    EXPECT_EQ(browsers::BrowseDlg().Def().title, "Letters to Parties");
+    EXPECT_EQ(browsers::Runner().Current()->run.def.title, "Letters to Parties");
     for (int32_t r = 0; r < browsers::BrowseDlg().RowCount(); ++r) listed.push_back(Cell(r, 0));
     AltKey(d, 'P');  // Print: the letter chooser
     Esc(d);
   });
   script.Expect(dlgid::lst_ltr::kDialog, [](DialogDriver& d) {
-    EXPECT_EQ(d.dialog().GetCount(dlgid::lst_ltr::List), 0) << "no letter yet";
+    EXPECT_EQ(d.dialog().GetRowCount(dlgid::lst_ltr::List), 0) << "no letter yet";
     AltKey(d, 'A');
-    ASSERT_EQ(d.dialog().GetCount(dlgid::lst_ltr::List), 1);
-    EXPECT_EQ(d.dialog().GetItemText(dlgid::lst_ltr::List, 0), "Payment Reminder");
+    ASSERT_EQ(d.dialog().GetRowCount(dlgid::lst_ltr::List), 1);
+    EXPECT_EQ(d.dialog().GetCell(dlgid::lst_ltr::List, 0, 0), "Payment Reminder");
     Ok(d);  // the selected letter is the one to print
   });
   script.Expect(dlgid::ed_ltr::kDialog, [](DialogDriver& d) {
@@ -210,13 +211,13 @@ TEST_F(LettersProgramTest, PrintOfTheAgeingLettersModeOpensTheLettersListAndPrin
   core::Company().Close(0);
   ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
   script.Expect(kBrowser, [&](DialogDriver& d) {
-    EXPECT_EQ(browsers::BrowseDlg().Def().title, "Letters to Parties") << "the mode last used";
+    EXPECT_EQ(browsers::Runner().Current()->run.def.title, "Letters to Parties") << "the mode last used";
     AltKey(d, 'P');
     Esc(d);
   });
   script.Expect(dlgid::lst_ltr::kDialog, [](DialogDriver& d) {
-    ASSERT_EQ(d.dialog().GetCount(dlgid::lst_ltr::List), 1);
-    EXPECT_EQ(d.dialog().GetItemText(dlgid::lst_ltr::List, 0), "Payment Reminder");
+    ASSERT_EQ(d.dialog().GetRowCount(dlgid::lst_ltr::List), 1);
+    EXPECT_EQ(d.dialog().GetCell(dlgid::lst_ltr::List, 0, 0), "Payment Reminder");
     Esc(d);
   });
   ASSERT_TRUE(App().Commands().Run(ageing));

@@ -31,7 +31,7 @@ using browse_test::ClearedEntry;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-constexpr int kBrowser = 134, kReconDialog = 271, kReconDate = 1654;
+constexpr int kBrowser = 134, kReconDialog = 271, kReconDate = 1654, kFitColumns = 32801;
 constexpr int kId = 0, kDate = 2, kAmount = 6, kBalance = 7;
 constexpr ui::KeyMods kCtrl{true, false, false};
 
@@ -102,7 +102,10 @@ TEST_F(ClearedWindowTest, BalanceShowedZeroOnEveryRowInsteadOfTheRunningSum) {
     ExpectShown(byDate);
     if (HasFailure()) return d.Key(ui::kVkEscape);
 
-    // A click on the Amount header: smallest first, the balance follows.
+    // A click on the Amount header (the columns fitted into the window
+    // first): smallest first, the balance follows.
+    d.PressTool(kFitColumns);
+    d.Pump(50);
     ClickHeader(d, kAmount);
     std::vector<ClearedEntry> byAmount = byDate;
     std::stable_sort(byAmount.begin(), byAmount.end(),

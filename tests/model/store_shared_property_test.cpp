@@ -372,6 +372,7 @@ struct Told {
 void ReadLog(const std::string& path, Told& t) {
   std::ifstream in(path);
   std::string line;
+  std::set<std::string> deletedHere;  // one program's log is in its own order
   while (std::getline(in, line)) {
     std::istringstream s(line);
     std::string tag;
@@ -381,10 +382,11 @@ void ReadLog(const std::string& path, Told& t) {
       int row;
       s >> row >> rest;
       t.masters[rest] = row;
-      t.mastersDeleted.erase(rest);  // a name added again after its delete
+      if (deletedHere.count(rest)) t.mastersDeleted.erase(rest);  // added again after its delete
     } else if (tag == "M-") {
       s >> rest;
       t.mastersDeleted.insert(rest);
+      deletedHere.insert(rest);
     } else if (tag == "V+" || tag == "V~") {
       int32_t id;
       s >> id;

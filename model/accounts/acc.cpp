@@ -267,8 +267,10 @@ int CAccList::CheckUnique(int kind, int selfIndex, const AccRec& rec) const {
   return why ? 0 : 1;
 }
 
-const char* CAccList::KindWord(int index) const {
-  switch (LiveKind(index)) {
+const char* CAccList::KindWord(int index) const { return KindWordOf(LiveKind(index)); }
+
+const char* CAccList::KindWordOf(int kind) {
+  switch (kind) {
     case kKindItem: return "item";
     case kKindCostCenter: return "cost center";
     case kKindService: return "service head";

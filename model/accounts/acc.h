@@ -81,6 +81,8 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // Accessors.
   int GetGroup(int index) const;
   int GetKind(int index) const;
+  // "account", "item", "cost center" or "service head", by kind (0, 1, 2, 4).
+  static const char* KindWordOf(int kind);
   int GetTopGroup(int index) const;
   int IsUnder(int index, int group) const;
   int GetCusDataHandle(int index) const;

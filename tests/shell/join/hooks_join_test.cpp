@@ -266,10 +266,11 @@ void ExpectEveryTableJoined(bool joined) {
     EXPECT_EQ(co.HasCheck(table), joined && want.check)
         << "company table " << want.name << (joined && want.check ? " has no check of its files" : " keeps a check");
     // The named files are the company's own: a new company has each of them.
-    if (joined && co.isOpen)
-      for (const std::string& f : want.files)
-        EXPECT_TRUE(plat::FileExists(plat::JoinPath(co.FolderPath(), f)))
-            << "company table " << want.name << " names " << f << ", which a new company has not";
+    if (!joined || !co.isOpen) continue;
+    for (const std::string& f : want.files) {
+      EXPECT_TRUE(plat::FileExists(plat::JoinPath(co.FolderPath(), f)))
+          << "company table " << want.name << " names " << f << ", which a new company has not";
+    }
   }
 }
 

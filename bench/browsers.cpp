@@ -29,7 +29,6 @@
 #include "core/store/sync.h"
 #include "platform/excel/xlsx.h"
 #include "script/script.h"
-#include "tools/ksc/compiler.h"
 
 namespace {
 
@@ -64,32 +63,6 @@ std::vector<browsers::BrCol> Layout(const std::vector<int>& types) {
   }
   return cols;
 }
-
-// The ledger written as a script: a voucher loop (kind 16) and a row
-// statement (kind 17) per voucher of the account.
-constexpr const char* kLedgerScript = R"(
-var boolean ok, found, several;
-var voucher v;
-var integer id, day, others, descr;
-var date d;
-var account acc, contra;
-var amount amt, bal;
-group "L" default L;
-browser L {
-  mode "L"; group "L"; id 1; version 1;
-  column "Vou" 7; column "Date" 4; column "Amount" 5; column "Balance" 5;
-  on attrib { ok = brSetAttrib(""); }
-  on rows {
-    acc = GetParamAccount();
-    bal = IntToAmt(0);
-    day = 0;
-    forvouchers v, id, d, day type -1 mode 1 {
-      found = VouCheckForAccLed(v, acc, several, contra, amt, others, descr);
-      if (found) { bal += amt; d = VouGetDate(v); row (id, d, amt, bal) rowgroup 1; }
-    }
-  }
-}
-)";
 
 // Closes at once, counting the rows; `shown` (when set) gets the table the
 // window would show, with the columns' decimals set as the window sets them.
@@ -200,15 +173,14 @@ int main(int argc, char** argv) {
   browsers::BrEndRows(run);
   Report("busiest account's ledger (selector 22)", Secs(t), 0.25, run.table.RowCount());
   {
-    script::KsbFile f;
-    std::string error;
-    if (!ksc::Compile(kLedgerScript, "ledger", &f, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    // The ledger written as a script (bench/ledger.kvs, compiled with the build).
+    std::ifstream in(std::string(KORVO_BENCH_DIR) + "/ledger.ksb", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    script::CScript ledger;
+    if (bytes.empty() || !ledger.LoadBytes("ledger", "ledger.ksb", bytes.data(), bytes.size())) {
+      std::fprintf(stderr, "cannot load %s/ledger.ksb (built with the benchmarks)\n", KORVO_BENCH_DIR);
       return 1;
     }
-    const std::vector<uint8_t> bytes = f.Serialize();
-    script::CScript ledger;
-    if (!ledger.LoadBytes("ledger", "ledger.ksb", bytes.data(), bytes.size())) return 1;
     browsers::InstallBrowserSeams();
     ClosingView view;
     browsers::Runner().SetView(&view);

@@ -112,6 +112,15 @@ void CCompany::NameFiles(Table table, std::vector<std::string> files) {
   if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
 }
 
+const std::vector<std::string>& CCompany::NamedFiles(Table table) const {
+  static const std::vector<std::string> none;
+  return table >= 0 && table < kTableCount ? tableFiles_[size_t(table)] : none;
+}
+
+bool CCompany::HasCheck(Table table) const {
+  return table >= 0 && table < kTableCount && static_cast<bool>(tableChecks_[size_t(table)]);
+}
+
 void CCompany::JoinCheck(Table table, TableCheck check) {
   if (table >= 0 && table < kTableCount) tableChecks_[size_t(table)] = std::move(check);
 }

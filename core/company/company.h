@@ -76,6 +76,10 @@ class CCompany {
   // the open fails, the first missing one, else the first, is named. A table
   // that names none reports its own failures.
   void NameFiles(Table table, std::vector<std::string> files);
+  // What a table's subsystem gave beside its operations (the join test
+  // holds every table to the files and check it must have).
+  const std::vector<std::string>& NamedFiles(Table table) const;
+  bool HasCheck(Table table) const;
   void ClearTables();
 
   // Seams of later subsystems (one filler each) and events (any number of

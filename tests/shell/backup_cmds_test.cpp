@@ -138,7 +138,7 @@ class BackupCmdsTest : public ::testing::Test {
     };
     joins = std::make_unique<core::Joins>();
     shell::JoinCompany(*app, *joins, cmds);
-    app->InitInstance(false);
+    shell::StartApplication(*app, *joins, false);
     // Every open of a company refreshes the window: counts the opens.
     auto refresh = core::Company().hooks.refreshUi;
     core::Company().hooks.refreshUi = [this, refresh] {

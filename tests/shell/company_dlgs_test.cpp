@@ -90,7 +90,7 @@ TEST_F(CompanyDlgsTest, CreateFromTheOpeningScreenThenSelectAndLogIn) {
   shell::CKorvoApp app;
   core::Joins joins;
   shell::JoinCompany(app, joins);
-  app.InitInstance(false);
+  shell::StartApplication(app, joins, false);
 
   script.Expect(110, [](DialogDriver& d) { d.Click(1023); });  // Create Company
   script.Expect(130, [this](DialogDriver& d) {
@@ -168,7 +168,7 @@ TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
   shell::CKorvoApp app;
   core::Joins joins;
   shell::JoinCompany(app, joins);
-  app.InitInstance(false);
+  shell::StartApplication(app, joins, false);
   const std::string folder = MakeCompany(data.path(), "Lotus Traders");
   core::CCompany& c = core::Company();
   ASSERT_EQ(c.Open(folder, "", 0, 0, 0, 0, 0), 1);  // the files an open makes are there
@@ -238,7 +238,7 @@ TEST_F(CompanyDlgsTest, GeneratedBooksDidNotOpenThroughSelectCompany) {
   shell::CKorvoApp app;
   core::Joins joins;
   shell::JoinCompany(app, joins);
-  app.InitInstance(false);
+  shell::StartApplication(app, joins, false);
   script.Expect(131, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "Generated Books");
     d.Click(ui::kIdOk);

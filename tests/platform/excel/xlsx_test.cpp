@@ -303,12 +303,14 @@ TEST(XlsxTest, CellsOutsideTheSheetAreRefused) {
 
 // A small file that inflates to a part of millions of elements (a zip bomb
 // of empty cells or shared strings) is refused before its element tree
-// outgrows memory.
+// outgrows memory. Eight million empty cells: twice the reader's limit,
+// whose tree (112 bytes an element, with the vector's growth) would need
+// about 1.4 GB, while the refusal at the limit needs about 0.75 GB.
 TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   TempDir dir;
   std::string cells = "<worksheet><sheetData><row r=\"1\">";
-  cells.reserve(130u << 20);
-  while (cells.size() < (128u << 20)) cells += "<c/><c/><c/><c/><c/><c/><c/><c/>";
+  cells.reserve(33u << 20);
+  while (cells.size() < (32u << 20)) cells += "<c/><c/><c/><c/><c/><c/><c/><c/>";
   cells += "</row></sheetData></worksheet>";
   const std::string path = dir / "bomb.xlsx";
   WritePackage(path, OneSheet(cells));
@@ -319,7 +321,7 @@ TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   rlimit old{};
   getrlimit(RLIMIT_AS, &old);
   [[maybe_unused]] rlimit capped = old;
-  capped.rlim_cur = 2048ull << 20;  // what the refusal needs, with room; the tree of 32M elements would not fit
+  capped.rlim_cur = 1024ull << 20;  // what the refusal needs, with room; the tree of 8M elements would not fit
 #if !defined(__SANITIZE_ADDRESS__)
   // The address sanitizer reserves its shadow memory far past any such cap.
   setrlimit(RLIMIT_AS, &capped);

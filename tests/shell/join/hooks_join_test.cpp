@@ -60,6 +60,7 @@
 #include "shell/slideshowdlg.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "vouentry/enternew.h"
 #include "vouentry/voudlg.h"
 #include "vouprint/vouprn.h"
 
@@ -192,6 +193,7 @@ void BuildSeamHolders() {
       [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); },
       [] { exchange::Exp902Hooks(); }, [] { exchange::Exp902(); }, [] { vouentry::Services(); },
       [] { shell::HasMenuCommandRunner(); }, [] { shell::GetScriptPanelHooks(); }, [] { shell::ReturnForNextField(); },
+      [] { vouentry::EntryDialogs(); },
   };
   for (const auto& build : holders) build();
 }
@@ -209,18 +211,67 @@ const std::map<std::string, int> kListenedToBySeveral = {
     {"AccList().AddSlotReuseHook", 2},
 };
 
-// Every table of the company's registry joined by its subsystem: a table
-// nobody joined is silently skipped at creation, open, close and rebuild.
+// Every table of the company's registry joined by its subsystem, with the
+// files its open needs and the check a restore asks of it: a table nobody
+// joined is silently skipped at creation, open, close and rebuild; one
+// without its names opens without saying which file failed; one without
+// its check lets a restore replace a company with damaged files.
+struct TableJoin {
+  const char* name;
+  std::vector<std::string> files;  // named for the open's message, in order
+  bool check;                      // a restore's check of its files
+};
+const TableJoin kTables[] = {
+    {"kLetters", {}, false},
+    {"kReminders", {}, false},
+    {"kGroups", {"groups"}, true},
+    {"kReportFormats", {}, false},
+    {"kStationery", {}, false},
+    {"kAccounts", {"accounts"}, true},
+    {"kAccountsAgain", {}, false},
+    {"kPriceLists", {"prNames", "prlist"}, false},
+    {"kVouchers", {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"}, true},
+    {"kNumbering", {"vnumsch", "vnum"}, true},
+    {"kCustomFields", {}, true},
+    {"kBatches", {"batch", "batchOs"}, false},
+    {"kStdRemarks", {}, false},
+    {"kPackaging", {"pkggrp", "pkgitem"}, false},
+    {"kProduction", {"prodHdr", "prodItem"}, false},
+    {"kOsBills", {"osblist"}, false},
+    {"kOsDocs", {"osDoclst"}, false},
+    {"kCusVouTypes", {}, false},
+    {"kCashCounters", {}, false},
+    {"kVouPrint", {}, false},
+    {"kCopiedVouchers", {}, false},
+    {"kHotKeys", {}, false},
+};
+static_assert(std::size(kTables) == core::CCompany::kTableCount);
+
+std::string Joined(const std::vector<std::string>& files) {
+  std::string out;
+  for (const std::string& f : files) out += (out.empty() ? "" : " ") + f;
+  return out.empty() ? "none" : out;
+}
+
 void ExpectEveryTableJoined(bool joined) {
-  static const char* const kNames[] = {
-      "kLetters",     "kReminders",   "kGroups",     "kReportFormats", "kStationery",    "kAccounts",
-      "kAccountsAgain", "kPriceLists", "kVouchers",  "kNumbering",     "kCustomFields",  "kBatches",
-      "kStdRemarks",  "kPackaging",   "kProduction", "kOsBills",       "kOsDocs",        "kCusVouTypes",
-      "kCashCounters", "kVouPrint",   "kCopiedVouchers", "kHotKeys"};
-  static_assert(std::size(kNames) == core::CCompany::kTableCount);
-  for (int t = 0; t < core::CCompany::kTableCount; ++t)
-    EXPECT_EQ(core::Company().IsJoined(core::CCompany::Table(t)), joined)
-        << "company table " << kNames[t] << (joined ? " is not joined" : " is still joined after the program ended");
+  const core::CCompany& co = core::Company();
+  for (int t = 0; t < core::CCompany::kTableCount; ++t) {
+    const auto table = core::CCompany::Table(t);
+    const TableJoin& want = kTables[t];
+    EXPECT_EQ(co.IsJoined(table), joined)
+        << "company table " << want.name << (joined ? " is not joined" : " is still joined after the program ended");
+    const std::vector<std::string> files = joined ? want.files : std::vector<std::string>{};
+    EXPECT_EQ(co.NamedFiles(table), files) << "company table " << want.name << " names the files "
+                                           << Joined(co.NamedFiles(table)) << ", not " << Joined(files);
+    EXPECT_EQ(co.HasCheck(table), joined && want.check)
+        << "company table " << want.name << (joined && want.check ? " has no check of its files" : " keeps a check");
+    // The named files are the company's own: a new company has each of them.
+    if (!joined || !co.isOpen) continue;
+    for (const std::string& f : want.files) {
+      EXPECT_TRUE(plat::FileExists(plat::JoinPath(co.FolderPath(), f)))
+          << "company table " << want.name << " names " << f << ", which a new company has not";
+    }
+  }
 }
 
 // Every live seam filled and joined by as many parts as the table above says.
@@ -256,7 +307,8 @@ TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
                            "Exp902Hooks().cashCounterKeys", "Exp902().ccConfigName", "vouentry::Services().findAccount",
                            "CAudit::SetViewer", "SetMenuCommandRunner", "script::SetScriptHostSeam",
                            "Host().statusPanes", "View().hooks.pickSlot", "AccList().SetBatchQtyHook",
-                           "CAccVer::SetReloader", "VouList().SetBatchStore"})
+                           "CAccVer::SetReloader", "VouList().SetBatchStore", "EntryDialogs().jobWork",
+                           "Runner().view", "script::BuiltinProvider(kBrowser)"})
     EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
 }
 

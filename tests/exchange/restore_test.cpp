@@ -57,6 +57,12 @@ TEST_F(RestoreTest, ReplacesTheCompanyFolderEntirely) {
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_EQ(ui.lastPrompt, exchange::CBkup::kRestorePrompt);
   EXPECT_EQ(ui.chooseSource, drive + "/KORVO901.BKU");
+  // A restore that worked said nothing: it names the company, the archive,
+  // its dates and the folder it now fills.
+  ASSERT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(kMsgRestored, "Sample Traders", drive + "/KORVO901.BKU/ABCDE.bku",
+                                                       exchange::RestoreRowTexts("ABCDE.bku", bkup.info)[4], "04/04/2007",
+                                                       comp));
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "old accounts");
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/autoimp/x.imp"), "x");
   EXPECT_FALSE(plat::FileExists(comp + "/junk"));

@@ -68,7 +68,7 @@ const Sample kDlg103{"", 103, []([[maybe_unused]] int variant) -> std::unique_pt
 
 const Sample kDlg198{"", 198, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   auto dlg = std::make_unique<shell::CSelDriveDlg>(
-      true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory");
+      true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
   dlg->listDrives = [] {
     return std::vector<plat::Drive>{{"/", plat::DriveType::kFixed},
                                     {"/home", plat::DriveType::kFixed},

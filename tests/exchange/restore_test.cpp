@@ -294,7 +294,7 @@ TEST_F(RestoreTest, RestoredFilesLostTheGroupsWriteAccessAndTheirSync) {
   EXPECT_EQ(st.st_mode & 0777, 0775u);
   EXPECT_TRUE(plat::FileExists(comp + "/sync"));
   EXPECT_EQ(BackUp("ABCDE.cmp"), 1);
-  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
 
   // The building block of the safety restore too.
   const std::string into = dir / "unzipped";

@@ -23,7 +23,7 @@
 #include "tests/shell/program_keys.h"
 #include "tests/support/run_tool.h"
 
-namespace {
+namespace backup_keys_test {
 
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
@@ -138,4 +138,4 @@ TEST_F(BackupByKeysTest, SuccessfulBackupAndRestoreSaidNothing) {
   EXPECT_EQ(core::Company().hdr.name, "Keyed Traders");
 }
 
-}  // namespace
+}  // namespace backup_keys_test

@@ -113,7 +113,7 @@ enum : int {
   kRowNotRefused,
   kRowNotTold,
   kRowToldTwice,
-  kRowGrew,
+  kRowWritten,
   kRowStopped,
   kRowNoReopen,
   kRowLost,
@@ -122,12 +122,10 @@ enum : int {
 
 // The write-back of posting rows at a section's commit point stopped the
 // program ("Cannot write transaction file. KORVO will now exit") when the
-// disk refused a row. An account added after the month's posting file was
-// made has its row past the file's end; with the file size limit at that
-// end, the voucher posting to it is refused with the full-disk message,
-// once, and the program goes on: another voucher is saved, and after the
-// rebuild the company opens with every saved voucher and balances that
-// agree with them.
+// disk refused a row. With the file size limit below an account's row, the
+// voucher posting to it is refused with the full-disk message, once, and
+// the program goes on: another voucher is saved, and after the rebuild the
+// company opens with every saved voucher and balances that agree with them.
 int PostPastTheLimit(const std::string& programFolder) {
   signal(SIGXFSZ, SIG_DFL);  // as a process starts
   ui::EnsureApplication();
@@ -152,16 +150,23 @@ int PostPastTheLimit(const std::string& programFolder) {
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
   model::CVoucher first = Journal(day, rent, bank, 700);
   if (rent < 0 || bank < 0 || !model::VouList().Add(first, 1, 0)) return kRowNoVoucher;
-  // Added after the month's rows were written: its row lies past the end.
+  // An account far down the list: the month's posting file holds its row
+  // (every account gets its opening there), at an offset past the limit
+  // set below, while the voucher's own records lie well before it.
+  if (!core::StartCritical(1)) return kRowNoVoucher;
+  for (int i = 0; i < 40; ++i) AddAccount(("Expense " + std::to_string(i)).c_str(), model::kGrpExpIndirect);
+  core::EndCritical();
   const int late = AddAccount("Late Supplies", model::kGrpExpIndirect);
   const std::string rows = model::CAccList::PostFileName(day >> 8);
+  const int64_t at = int64_t(late) * int64_t(model::kPostRowSize);
   const int64_t end = plat::FileSize(rows);
-  if (late < 0 || int64_t(late) * int64_t(model::kPostRowSize) < end) return kRowNotPastTheEnd;
+  if (late < 0 || end < at + int64_t(model::kPostRowSize)) return kRowNotPastTheEnd;
+  const std::string before = testing_support::ReadFileBytes(rows);
 
   rlimit saved{}, low{};
   getrlimit(RLIMIT_FSIZE, &saved);
   low = saved;
-  low.rlim_cur = rlim_t(end);
+  low.rlim_cur = rlim_t(at);
   if (setrlimit(RLIMIT_FSIZE, &low) != 0) return kRowLimitNotTaken;
   model::CVoucher refused = Journal(day + 1, late, bank, 300);
   const int added = model::VouList().Add(refused, 1, 0);
@@ -172,7 +177,7 @@ int PostPastTheLimit(const std::string& programFolder) {
   // The commit point does not tell the same refusal again.
   if (std::count(ids.begin(), ids.end(), 61253) > 1 || std::count(ids.begin(), ids.end(), 61254) > 0)
     return kRowToldTwice;
-  if (plat::FileSize(rows) != end) return kRowGrew;
+  if (testing_support::ReadFileBytes(rows).substr(size_t(at)) != before.substr(size_t(at))) return kRowWritten;
 
   // The program goes on in the same session.
   model::CVoucher next = Journal(day + 2, rent, bank, 250);

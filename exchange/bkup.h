@@ -64,7 +64,7 @@ class CBkup {
   static constexpr const char* kBackupFolder = "KORVO901.BKU";
   static constexpr int kMaxCompanies = 500;
   static constexpr const char* kDrivePrompt =
-      "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory";
+      "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)";
   static constexpr const char* kRestorePrompt =
       "Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)";
 

@@ -1,6 +1,7 @@
 // CBkup::Restore: a company from a backup archive the user picks, unpacked
 // into a temporary folder of the data root that then swaps places with the
 // company folder (see the safety rules in exchange/bkup.h).
+#include <array>
 #include <cerrno>
 
 #include "core/company/company.h"
@@ -9,6 +10,7 @@
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "exchange/bkup.h"
+#include "exchange/restore_list.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
@@ -16,6 +18,8 @@ namespace {
 
 // Messages of a restore refused before anything was replaced.
 constexpr int kMsgNoRoom = 61315;  // the bytes the archive holds, the bytes free
+// Company name, the archive, its backup date and last voucher date, the folder.
+constexpr int kMsgRestored = 61321;
 
 // The message that names a file of the unpacked company that would keep it
 // from opening.
@@ -122,7 +126,11 @@ int CBkup::Restore() {
   if (!SyncTree(temp) || !core::IsFolderWritable(compDir)) return fail([&] { core::MsgBoxId(1425, compDir); });
 
   const int swapped = SwapIn(temp, compDir, &sync);
-  if (swapped == 1) return 1;
+  if (swapped == 1) {
+    const std::array<std::string, 5> row = RestoreRowTexts(archive, info);
+    core::MsgBoxId(kMsgRestored, info.name, from, row[4], row[2], compDir);
+    return 1;
+  }
   if (swapped < 0) {
     tempMade = false;  // the new company, which 57760 tells the user to rename in
     return fail([&] { core::MsgBoxId(57760, targetName, root, targetName, archive, targetName); });

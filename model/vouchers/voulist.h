@@ -356,6 +356,9 @@ class CVouList {
   // `before`; if so, asks for a rebuild of the books (kept in the company
   // folder too) and tells the user, once per pending rebuild.
   bool WritesRefused(uint64_t before);
+  // The same as the last check of an operation: at the end of an outermost
+  // section the held writes (posting rows) are written first.
+  bool HeldWritesRefused(uint64_t before);
   int PostBases(CVoucher& v, double sign);
   void CountLines(const CVoucher& v, int items, int lines, int up);
   void CountItemAccs(const CVoucher& v, int up);

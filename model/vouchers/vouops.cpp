@@ -14,10 +14,13 @@
 //     other computers cannot go around them.
 //  3. Modify unposts the stored version and posts the new one inside one
 //     section; Delete checks and unposts inside one section.
-//  4. A write the disk refuses (a full disk) stops Add, Modify and Delete
-//     at the step it happened in: the books are then half-changed, so a
-//     rebuild is requested, in the company folder too (it runs at the next
-//     open), the user is told, and the operation reports failure.
+//  4. A write the disk refuses (a full disk, the file size limit) stops
+//     Add, Modify and Delete at the step it happened in: the books are then
+//     half-changed, so a rebuild is requested, in the company folder too
+//     (it runs at the next open), the user is told, and the operation
+//     reports failure. The posting rows the write-back cache holds are
+//     written before the last check of an outermost section, so that
+//     their refusal is told the same way.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,6 +32,8 @@
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/durability.h"
+#include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/cpvou.h"
@@ -319,6 +324,18 @@ bool CVouList::WritesRefused(uint64_t before) {
   return true;
 }
 
+bool CVouList::HeldWritesRefused(uint64_t before) {
+  // The last step of the outermost section: what the write-back caches
+  // hold (posting rows above all) goes to the files now rather than at the
+  // commit point, so that a write the disk refuses is this voucher's
+  // refusal, told as such.
+  if (core::Sync().WriteDepth() == 1) core::WriteBackAll();
+  if (!WritesRefused(before)) return false;
+  // Told, and the rebuild asked for: the commit point need not say it again.
+  core::TakeLostHeldWrites();
+  return true;
+}
+
 int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer) {
   RefreshCounts();  // bills and bases added by other computers are valid targets
   // Checked first here, before the hooks see the voucher, and again where
@@ -411,7 +428,7 @@ int CVouList::Append(CVoucher& v, int assignNumber, const std::vector<MasterSeen
   LinkDay(id, v.hdr.date);
   if (WritesRefused(before)) return stop();
   Post(v, id);
-  if (WritesRefused(before)) return stop();
+  if (HeldWritesRefused(before)) return stop();
 
   // Remembered entry defaults.
   core::CompHdr& ch = core::Company().hdr;
@@ -585,7 +602,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     if (WritesRefused(before)) return stop();
   }
   Post(nv, id);
-  if (WritesRefused(before)) return stop();
+  if (HeldWritesRefused(before)) return stop();
   core::EndCritical();
   // A moved date may move the date of the latest voucher.
   if (moved && hooks.refreshPanes) hooks.refreshPanes();
@@ -627,7 +644,7 @@ int CVouList::Delete(int32_t id, int showMessages) {
   if (WritesRefused(before)) return refuse(0);
   ++core::Global().vouDeleted;
   UnlinkDay(id, v.hdr);
-  if (WritesRefused(before)) return refuse(0);
+  if (HeldWritesRefused(before)) return refuse(0);
   core::EndCritical();
   if (hooks.refreshPanes) hooks.refreshPanes();
   return 1;

@@ -57,6 +57,12 @@ TEST_F(RestoreTest, ReplacesTheCompanyFolderEntirely) {
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_EQ(ui.lastPrompt, exchange::CBkup::kRestorePrompt);
   EXPECT_EQ(ui.chooseSource, drive + "/KORVO901.BKU");
+  // A restore that worked said nothing: it names the company, the archive,
+  // its dates and the folder it now fills.
+  ASSERT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(kMsgRestored, "Sample Traders", drive + "/KORVO901.BKU/ABCDE.bku",
+                                                       exchange::RestoreRowTexts("ABCDE.bku", bkup.info)[4], "04/04/2007",
+                                                       comp));
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "old accounts");
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/autoimp/x.imp"), "x");
   EXPECT_FALSE(plat::FileExists(comp + "/junk"));
@@ -288,7 +294,7 @@ TEST_F(RestoreTest, RestoredFilesLostTheGroupsWriteAccessAndTheirSync) {
   EXPECT_EQ(st.st_mode & 0777, 0775u);
   EXPECT_TRUE(plat::FileExists(comp + "/sync"));
   EXPECT_EQ(BackUp("ABCDE.cmp"), 1);
-  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
 
   // The building block of the safety restore too.
   const std::string into = dir / "unzipped";

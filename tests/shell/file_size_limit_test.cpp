@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 
 #include "testdata/books_gen.h"
@@ -14,6 +15,7 @@
 #include "core/company/global.h"
 #include "core/company/password.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/postrow.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/fs.h"
@@ -99,6 +101,124 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
     return kLost;
   core::Company().Close(0);
   return kOk;
+}
+
+// Exit codes of the posting-row child, each a step that went wrong.
+enum : int {
+  kRowOk = 0,
+  kRowNoCompany = 20,
+  kRowNoVoucher,
+  kRowNotPastTheEnd,
+  kRowLimitNotTaken,
+  kRowNotRefused,
+  kRowNotTold,
+  kRowToldTwice,
+  kRowWritten,
+  kRowStopped,
+  kRowNoReopen,
+  kRowLost,
+  kRowWrongBalance
+};
+
+// The write-back of posting rows at a section's commit point stopped the
+// program ("Cannot write transaction file. KORVO will now exit") when the
+// disk refused a row. With the file size limit below an account's row, the
+// voucher posting to it is refused with the full-disk message, once, and
+// the program goes on: another voucher is saved, and after the rebuild the
+// company opens with every saved voucher and balances that agree with them.
+int PostPastTheLimit(const std::string& programFolder) {
+  signal(SIGXFSZ, SIG_DFL);  // as a process starts
+  ui::EnsureApplication();
+  core::SetPwHashCost(core::PwHashCost::kMinimum);
+  core::Company().ClearTables();
+  core::Company().hooks = core::CCompany::Hooks();
+  shell::KorvoProgram program(programFolder, false);
+  testing_support::ScriptedHost host;
+  host.AllowMessage(61253);
+  host.AllowMessage(1426);  // the open explains the rebuild
+  host.AllowMessage(1288);
+  host.AllowMessage(1443, core::kIdYes);
+  host.AllowMessage(1186, core::kIdNo);
+
+  core::CompHdr h;
+  core::InitCompHdr(h, 2025, 3);
+  h.name = "Limited Traders";
+  core::ApplyPreset(h.users[0], core::kPresetAdmin);
+  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoCompany;
+  const int rent = AddAccount("Rent", model::kGrpExpIndirect);
+  const int bank = AddAccount("Union Bank", model::kGrpBank);
+  const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
+  model::CVoucher first = Journal(day, rent, bank, 700);
+  if (rent < 0 || bank < 0 || !model::VouList().Add(first, 1, 0)) return kRowNoVoucher;
+  // An account far down the list: the month's posting file holds its row
+  // (every account gets its opening there), at an offset past the limit
+  // set below, while the voucher's own records lie well before it.
+  if (!core::StartCritical(1)) return kRowNoVoucher;
+  for (int i = 0; i < 40; ++i) AddAccount(("Expense " + std::to_string(i)).c_str(), model::kGrpExpIndirect);
+  core::EndCritical();
+  const int late = AddAccount("Late Supplies", model::kGrpExpIndirect);
+  const std::string rows = model::CAccList::PostFileName(day >> 8);
+  const int64_t at = int64_t(late) * int64_t(model::kPostRowSize);
+  const int64_t end = plat::FileSize(rows);
+  if (late < 0 || end < at + int64_t(model::kPostRowSize)) return kRowNotPastTheEnd;
+  const std::string before = testing_support::ReadFileBytes(rows);
+
+  rlimit saved{}, low{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  low = saved;
+  low.rlim_cur = rlim_t(at);
+  if (setrlimit(RLIMIT_FSIZE, &low) != 0) return kRowLimitNotTaken;
+  model::CVoucher refused = Journal(day + 1, late, bank, 300);
+  const int added = model::VouList().Add(refused, 1, 0);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  if (added) return kRowNotRefused;
+  const auto ids = host.MessageIds();
+  if (std::count(ids.begin(), ids.end(), 61253) == 0) return kRowNotTold;
+  // The commit point does not tell the same refusal again.
+  if (std::count(ids.begin(), ids.end(), 61253) > 1 || std::count(ids.begin(), ids.end(), 61254) > 0)
+    return kRowToldTwice;
+  if (testing_support::ReadFileBytes(rows).substr(size_t(at)) != before.substr(size_t(at))) return kRowWritten;
+
+  // The program goes on in the same session.
+  model::CVoucher next = Journal(day + 2, rent, bank, 250);
+  if (!model::VouList().Add(next, 1, 0)) return kRowStopped;
+
+  // Every saved voucher is there after the rebuild, and the balances are
+  // what they post (the refused one counts only if the rebuild kept it whole).
+  core::Company().Close(0);
+  if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoReopen;
+  double rentSum = 0, bankSum = 0, lateSum = 0;
+  bool sawFirst = false, sawNext = false;
+  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+    model::CVoucher v(0);
+    if (!model::VouList().Read(id, v, model::kVpAll) || (v.hdr.flags & model::kVfDeleted)) continue;
+    for (int n = 0; n < v.hdr.cASplit; ++n) {
+      const double amt = v.lines[n].amt;
+      if (v.lines[n].acc == rent) rentSum += amt;
+      if (v.lines[n].acc == bank) bankSum += amt;
+      if (v.lines[n].acc == late) lateSum += amt;
+    }
+    sawFirst = sawFirst || (v.hdr.cASplit == 2 && v.lines[0].acc == rent && v.lines[0].amt == 700);
+    sawNext = sawNext || (v.hdr.cASplit == 2 && v.lines[0].acc == rent && v.lines[0].amt == 250);
+  }
+  if (!sawFirst || !sawNext || rentSum != 950 || (lateSum != 0 && lateSum != 300) || bankSum != -(rentSum + lateSum))
+    return kRowLost;
+  const int32_t last = day + 5;  // after every voucher, in their month
+  model::CAccList& acc = model::AccList();
+  if (acc.GetBal(rent, last) != rentSum || acc.GetBal(bank, last) != bankSum || acc.GetBal(late, last) != lateSum)
+    return kRowWrongBalance;
+  core::Company().Close(0);
+  return kRowOk;
+}
+
+TEST(FileSizeLimitTest, PostingRowPastTheLimitStoppedKorvo) {
+  testing_support::TempDir programDir;
+  ASSERT_TRUE(testing_support::InstallBrowseScript(programDir.path()));
+  testing_support::Peer korvo([&](testing_support::Peer&) { return PostPastTheLimit(programDir.path()); });
+  ASSERT_TRUE(korvo.Started());
+  const int status = korvo.Finish();
+  EXPECT_NE(status, 128 + SIGXFSZ) << "ended by SIGXFSZ";
+  EXPECT_EQ(status, kRowOk);
 }
 
 TEST(FileSizeLimitTest, KorvoWasKilledByTheFileSizeLimitWhileAddingAVoucher) {

@@ -13,6 +13,10 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/dialog_parts.h"
 #include "platform/ui/dialog_qt.h"
@@ -346,9 +350,10 @@ bool Dialog::Impl::HandleMnemonic(int key) {
       return true;
     }
     if (c.kind != CtrlKind::kStatic && c.kind != CtrlKind::kGroup) continue;
+    // A hidden or disabled label stands for a field that cannot be reached.
     if (c.id != -1) {
       auto self = controls.find(c.id);
-      if (self != controls.end() && !self->second->isVisible()) continue;
+      if (self != controls.end() && !Usable(self->second)) continue;
     }
     for (int j = i + 1; j < n; ++j) {
       const CtrlTemplate& next = all[size_t(j)];
@@ -362,6 +367,60 @@ bool Dialog::Impl::HandleMnemonic(int key) {
     }
   }
   return false;
+}
+
+std::vector<std::string> Dialog::Impl::AccessKeyFaults() const {
+  std::vector<std::string> faults;
+  if (!widget) return faults;
+  const std::vector<CtrlTemplate>& all = widget->owner->Template().controls;
+  const int n = int(all.size());
+  auto widgetOf = [this](int id) -> QWidget* {
+    auto w = id == -1 ? controls.end() : controls.find(id);
+    return w == controls.end() ? nullptr : w->second;
+  };
+  auto named = [](const CtrlTemplate& c, const std::string& label) {
+    return "\"" + label + "\" (control " + std::to_string(c.id) + ")";
+  };
+  std::map<int, std::string> taken;  // key -> the usable label that has it
+  for (int i = 0; i < n; ++i) {
+    const CtrlTemplate& c = all[size_t(i)];
+    const std::string& label = LabelOf(c);
+    const int key = MnemonicOf(label);
+    if (!key) continue;
+    QWidget* self = widgetOf(c.id);
+    const bool pressed = c.kind == CtrlKind::kButton || c.kind == CtrlKind::kCheck || c.kind == CtrlKind::kRadio;
+    if (pressed) {
+      if (!Usable(self)) continue;
+    } else if (c.kind == CtrlKind::kStatic || c.kind == CtrlKind::kGroup) {
+      if (self && !Usable(self)) continue;
+      // Where Alt takes the focus (as HandleMnemonic does) and, for a label,
+      // the field it stands before: the first control after it that shows.
+      int reached = -1, labelled = -1;
+      for (int j = i + 1; j < n && (reached < 0 || labelled < 0); ++j) {
+        const CtrlTemplate& next = all[size_t(j)];
+        QWidget* w = widgetOf(next.id);
+        if (labelled < 0 && (next.id == -1 || (w && w->isVisible()))) labelled = j;
+        if (reached < 0 && w && IsTabStop(next) && Usable(w)) reached = j;
+      }
+      if (reached < 0) {
+        faults.push_back(named(c, label) + ": Alt+" + char(key) + " reaches no field");
+        continue;
+      }
+      if (c.kind == CtrlKind::kStatic && labelled != reached) {
+        const CtrlTemplate& l = all[size_t(labelled)];
+        faults.push_back(named(c, label) + ": Alt+" + char(key) + " reaches control " +
+                         std::to_string(all[size_t(reached)].id) + ", not the " +
+                         (IsTabStop(l) ? "unusable" : "read-only") + " control " + std::to_string(l.id) +
+                         " it labels");
+      }
+    } else {
+      continue;
+    }
+    auto [at, fresh] = taken.emplace(key, label);
+    if (!fresh)
+      faults.push_back("\"" + at->second + "\" and " + named(c, label) + " share Alt+" + char(key));
+  }
+  return faults;
 }
 
 }  // namespace ui

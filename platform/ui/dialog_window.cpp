@@ -355,6 +355,13 @@ bool Dialog::Impl::HandleMnemonic(int key) {
       auto self = controls.find(c.id);
       if (self != controls.end() && !Usable(self->second)) continue;
     }
+    // A label's field is the first control after it that shows; while that
+    // field is disabled the key reaches nothing (not the field after it).
+    const int field = LabelledField(i);
+    auto fieldWidget = field >= 0 ? controls.find(all[size_t(field)].id) : controls.end();
+    if (c.kind == CtrlKind::kStatic && fieldWidget != controls.end() && IsTabStop(all[size_t(field)]) &&
+        !Usable(fieldWidget->second))
+      continue;
     for (int j = i + 1; j < n; ++j) {
       const CtrlTemplate& next = all[size_t(j)];
       auto w = controls.find(next.id);
@@ -367,6 +374,17 @@ bool Dialog::Impl::HandleMnemonic(int key) {
     }
   }
   return false;
+}
+
+int Dialog::Impl::LabelledField(int label) const {
+  const std::vector<CtrlTemplate>& all = widget->owner->Template().controls;
+  for (int j = label + 1; j < int(all.size()); ++j) {
+    const int id = all[size_t(j)].id;
+    if (id == -1) return j;  // a fixed text always shows
+    auto w = controls.find(id);
+    if (w != controls.end() && w->second->isVisible()) return j;
+  }
+  return -1;
 }
 
 std::vector<std::string> Dialog::Impl::AccessKeyFaults() const {
@@ -394,24 +412,26 @@ std::vector<std::string> Dialog::Impl::AccessKeyFaults() const {
     } else if (c.kind == CtrlKind::kStatic || c.kind == CtrlKind::kGroup) {
       if (self && !Usable(self)) continue;
       // Where Alt takes the focus (as HandleMnemonic does) and, for a label,
-      // the field it stands before: the first control after it that shows.
-      int reached = -1, labelled = -1;
-      for (int j = i + 1; j < n && (reached < 0 || labelled < 0); ++j) {
+      // the field it stands before. A label of a disabled field reaches
+      // nothing, as its field cannot be used: no fault, and no key taken.
+      const int labelled = LabelledField(i);
+      if (c.kind == CtrlKind::kStatic && labelled >= 0 && IsTabStop(all[size_t(labelled)]) &&
+          widgetOf(all[size_t(labelled)].id) && !Usable(widgetOf(all[size_t(labelled)].id)))
+        continue;
+      int reached = -1;
+      for (int j = i + 1; j < n && reached < 0; ++j) {
         const CtrlTemplate& next = all[size_t(j)];
         QWidget* w = widgetOf(next.id);
-        if (labelled < 0 && (next.id == -1 || (w && w->isVisible()))) labelled = j;
-        if (reached < 0 && w && IsTabStop(next) && Usable(w)) reached = j;
+        if (w && IsTabStop(next) && Usable(w)) reached = j;
       }
       if (reached < 0) {
         faults.push_back(named(c, label) + ": Alt+" + char(key) + " reaches no field");
         continue;
       }
       if (c.kind == CtrlKind::kStatic && labelled != reached) {
-        const CtrlTemplate& l = all[size_t(labelled)];
         faults.push_back(named(c, label) + ": Alt+" + char(key) + " reaches control " +
-                         std::to_string(all[size_t(reached)].id) + ", not the " +
-                         (IsTabStop(l) ? "unusable" : "read-only") + " control " + std::to_string(l.id) +
-                         " it labels");
+                         std::to_string(all[size_t(reached)].id) + ", not the read-only control " +
+                         std::to_string(all[size_t(labelled)].id) + " it labels");
       }
     } else {
       continue;

@@ -1,5 +1,4 @@
-// korvo as its main builds it: the ledger opened with Enter on a Trial
-// Balance row named its account nowhere ("Ledger" on screen and on the
+// korvo as its main builds it: the ledger opened from a Trial Balance row named its account nowhere ("Ledger" on screen and on the
 // print), and the print's preview showed only the first column band with
 // nothing saying that more follow. The ledger's title names the account in
 // the window and on the page printed to a PDF file; the Print dialog says
@@ -68,17 +67,19 @@ TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThe
   std::string shownTitle, status;
   int bands = 0;
   script.Expect(kBrowser, [&](DialogDriver& d) {
-    // Down to the bank's row, Enter: its ledger.
-    for (int32_t r = 0; r < browsers::BrowseDlg().RowCount() && Cell(r, 0) != "Union Bank"; ++r) d.Key(ui::kVkDown);
-    ASSERT_EQ(Cell(browsers::Runner().Current()->run.def.curRow, 0), "Union Bank");
-    Enter(d);
-    Esc(d);
+    // A double click on the bank's row: its ledger.
+    browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
+    int32_t row = 0;
+    while (row < dlg.RowCount() && Cell(row, 0) != "Union Bank") ++row;
+    ASSERT_LT(row, dlg.RowCount());
+    d.Mouse(1004, ui::MouseEvent::kLeftDouble, dlg.ColumnLeft(0) + 10, dlg.RowTop(row) + dlg.RowHeight() / 2);
   });
   script.Expect(kBrowser, [&](DialogDriver& d) {
     shownTitle = browsers::Runner().Current()->run.def.title;
     AltKey(d, 'P');  // Print
     Esc(d);
   });
+  script.Expect(273, [](DialogDriver& d) { Ok(d); });  // What to Print: the ledger
   script.Expect(dlgid::br_prn_opt::kDialog, [&](DialogDriver& d) {
     bands = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).Layout().Bands().count;
     status = d.Text(dlgid::br_prn_opt::Status);
@@ -94,12 +95,15 @@ TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThe
   });
   const std::string pdf = out / "ledger.pdf";
   script.ExpectPicker("save", pdf);
+  script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });  // back in the Trial Balance
   ASSERT_TRUE(App().Commands().Run(tb));
 
   EXPECT_EQ(shownTitle, "Ledger - Union Bank");
   ASSERT_GE(bands, 1);
   EXPECT_EQ(status, printing::PrintStatusText(false, bands));
-  if (bands > 1) EXPECT_NE(status.find(std::to_string(bands) + " bands"), std::string::npos) << status;
+  if (bands > 1) {
+    EXPECT_NE(status.find(std::to_string(bands) + " bands"), std::string::npos) << status;
+  }
   ASSERT_TRUE(std::filesystem::exists(pdf));
   std::string text;
   ASSERT_EQ(RunTool({"pdftotext", "-layout", pdf, "-"}, text), 0) << text;
@@ -119,7 +123,9 @@ TEST(PrintStatusTextTest, SaysHowManyBandsTheColumnsPrintIn) {
       {false, 3, "Columns in 3 bands: scroll right for the rest"},
       {true, 2, "Compressed Mode. Columns in 2 bands: scroll right"},
   };
-  for (const auto& c : cases) EXPECT_EQ(printing::PrintStatusText(c.compressed, c.bands), c.text);
+  for (const auto& c : cases) {
+    EXPECT_EQ(printing::PrintStatusText(c.compressed, c.bands), c.text);
+  }
 }
 
 }  // namespace ledger_title_test

@@ -285,7 +285,7 @@ void CVouSPEnt::FilterItems() {
 }
 
 int32_t CVouSPEnt::FirstShownUnder(int group) const {
-  const model::CAccList& acc = model::AccList();
+  model::CAccList& acc = model::AccList();
   const core::ListboxServer& names = acc.NameIndex();
   for (int vis = 0; vis < names.VisibleCount(); ++vis) {
     const int32_t id = names.IdAt(vis);

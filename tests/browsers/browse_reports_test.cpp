@@ -242,8 +242,9 @@ TEST_F(BrowseReportsSmallTest, EnterOnAMonthOfMonthlyBalancesOpensThatMonthsLedg
     int32_t param;
     std::function<bool(int acc)> counts;  // the accounts whose vouchers the ledger lists
   } cases[] = {
-      {"AccBal", "Ledger", customer, [&](int acc) { return acc == customer; }},
-      {"GrpBal", "Group Ledger", model::kGrpDebtors,
+      {"AccBal", "Ledger - " + model::AccList().GetAccName(customer), customer,
+       [&](int acc) { return acc == customer; }},
+      {"GrpBal", "Group Ledger - Sundry Debtors", model::kGrpDebtors,
        [](int acc) { return model::AccList().IsUnder(acc, model::kGrpDebtors) != 0; }},
   };
   for (const auto& c : cases) {

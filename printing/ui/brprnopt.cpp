@@ -27,6 +27,14 @@ int StartField(const std::string& text) { return std::max(0, std::atoi(text.subs
 
 }  // namespace
 
+std::string PrintStatusText(bool compressed, int bands) {
+  // Columns past the first band print on pages of their own; the preview
+  // shows the first page of each band to the right of the first.
+  if (bands <= 1) return compressed ? "Compressed Mode" : "";
+  const std::string parts = "Columns in " + std::to_string(bands) + " bands: scroll right";
+  return compressed ? "Compressed Mode. " + parts : parts + " for the rest";
+}
+
 CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatNo, std::string* headerNote,
                      std::string* footerNote, const BrPrintSource& source, bool letter, ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_BRPRNOPT.HTM"),
@@ -151,7 +159,7 @@ void CBrPrnOpt::Relayout() {
   // A page printer is measured (and prints) with the dialog's orientation.
   target_ = std::make_unique<BrJobTarget>(landscape_, printMaker);
   layout_->Relayout();
-  SetText(ctl::Status, layout_->Compressed() ? "Compressed Mode" : "");
+  SetText(ctl::Status, PrintStatusText(layout_->Compressed(), layout_->Bands().count));
   SetScrollRanges();
 }
 

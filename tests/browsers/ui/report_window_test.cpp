@@ -18,6 +18,7 @@
 #include "core/values/amount.h"
 #include "core/values/textutil.h"
 #include "ids/dialogs/printing.h"
+#include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
@@ -383,7 +384,7 @@ TEST_F(ReportWindowTest, EnterOnAnAccountRowOfTheTrialBalanceOrAgeingDidNothing)
     });
     script.Expect(134, [](DialogDriver& d) { d.Key(ui::kVkEscape); });  // back in the report
     browsers::Runner().OpenBrowser(*browse, c.group, 0);
-    EXPECT_EQ(title, "Ledger");
+    EXPECT_EQ(title, "Ledger - " + model::AccList().GetAccName(account)) << "the ledger names its account";
     EXPECT_EQ(opened, account);
   }
   browsers::Runner().browseScript = nullptr;

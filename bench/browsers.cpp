@@ -3,8 +3,10 @@
 // ledger; then the windows of the browse script as the program opens them
 // (the company's open with the trial balance, the same with the busiest
 // ledger, the day book) and the day book's Excel and HTML exports, each
-// printed beside its target.
-// Run: build/bench/browsers [vouchers]  (100,000 by default)
+// printed beside its target; then every standard browser of the browse
+// script beside twice the day book window's time.
+// Run: build/bench/browsers [vouchers] [group,group...]  (100,000 by default;
+// the groups named, when given, are the only standard browsers opened)
 #include <stdlib.h>
 
 #include <chrono>
@@ -28,6 +30,8 @@
 #include "core/host/host.h"
 #include "core/store/sync.h"
 #include "platform/excel/xlsx.h"
+#include "model/groups/grprec.h"
+#include "script/format/ksb_file.h"
 #include "script/script.h"
 
 namespace {
@@ -109,6 +113,7 @@ void ReportUntargeted(const char* what, double secs, int rows, const std::string
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const std::string only = argc > 2 ? "," + std::string(argv[2]) + "," : std::string();
   BenchHost host;
   core::SetHost(&host);
   char tmpl[] = "/tmp/browsers-bench-XXXXXX";
@@ -311,10 +316,43 @@ int main(int argc, char** argv) {
   double exportSecs = 0;
   browsers::Runner().OpenBrowser(browse, "daybook", 0);
   exportSecs = (excel > 0 ? excel : 0) + (html > 0 ? html : 0);
-  Report("day book window", Secs(t) - exportSecs, 0.5, window.rows);
+  const double daybook = Secs(t) - exportSecs;
+  Report("day book window", daybook, 0.5, window.rows);
   if (excel >= 0) Report("day book exported to Excel (built and saved)", excel, 2.0, excelRows);
   if (html >= 0) ReportUntargeted("day book exported to HTML", html, htmlRows);
   window.shown = nullptr;
+
+  // 4. Every standard browser of the browse script, each within twice the
+  // day book window's time. Ledgers of an account get the busiest one, group
+  // reports the customers' group, the item ledger an item, the cost centre
+  // ledger a centre (the books post to none: the window walks every voucher
+  // for its one opening row), the bills statement every party marked.
+  const int32_t centre = [&] {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = "Bench Centre";
+    r.parent = model::kGrpCostCenter;
+    return acc.AddAcc(r);
+  }();
+  for (int a : books.customers) acc.SetWork(a, 1);
+  for (int a : books.suppliers) acc.SetWork(a, 1);
+  const script::KsbFile& file = browse.File();
+  std::printf("every standard browser (target < 2 x day book window %.3f s):\n", daybook);
+  for (int g = 0; g < file.Count(script::kTabGroups); ++g) {
+    const std::string name = script::GetText(file.Rec(script::kTabGroups, g), script::group::kName,
+                                             script::group::kNameSize);
+    if (!only.empty() && only.find("," + name + ",") == std::string::npos) continue;
+    int32_t param = busiest;
+    if (name == "grpLed" || name == "grpdet" || name == "GrpBal") param = model::kGrpDebtors;
+    else if (name == "itemLed") param = books.items[0];
+    else if (name == "CCAccLed") param = centre;
+    else if (name == "BankReco" || name == "CashBook") param = books.banks[0];
+    script::CScript::ProgramPeriod() = script::Period{from, from, to, param};
+    window.rows = 0;
+    t = Clock::now();
+    browsers::Runner().OpenBrowser(browse, name.c_str(), 0);
+    Report(("  " + name).c_str(), Secs(t), 2 * daybook, window.rows);
+  }
   browsers::Runner().SetView(nullptr);
   browsers::RemoveBrowserSeams();
   core::Company().Close(0);

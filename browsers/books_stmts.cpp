@@ -75,10 +75,7 @@ void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
     s.SetVarWord(f[1], it.lastId);
     s.SetVarWord(f[3], 0);
     s.Exec(f[6], args);
-    if (fresh) {
-      model::CVouList::FreeParts(v);
-      model::CVouList::InitVoucher(v);
-    }
+    if (fresh) model::CVouList::InitVoucher(v);  // frees the parts too
   }
   if (dayFlag) dayPass(p.to, true);
   if (ctx) ctx->skipped = it.skipped;

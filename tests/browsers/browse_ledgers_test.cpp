@@ -3,12 +3,17 @@
 // against sums worked out here from the stored vouchers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "browsers/rows.h"
+#include "model/bills/osb.h"
 #include "model/vouchers/voubuf.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/file.h"
 #include "tests/browsers/browse_fixture.h"
 #include "tests/support/add_account.h"
 
@@ -300,6 +305,46 @@ TEST_F(BrowseLedgersTest, CanceledAndNotPostedVouchersLeaveEveryReportAsItWas) {
     EXPECT_EQ(after.first, before[i].first);
     EXPECT_NEAR(after.second, before[i].second, 1e-6);
   }
+}
+
+// The bills statement lists under each marked party the party's open bills
+// in the order of the bill list, as the list gives them for that party
+// alone; unmarked parties are left out.
+TEST_F(BrowseLedgersTest, BillsStatementListsEachMarkedPartysOpenBillsInTheListsOrder) {
+  model::CAccList& acc = model::AccList();
+  for (int a = 0; a < acc.GetRecCount(); ++a) acc.SetWork(a, 0);
+  const std::vector<int32_t> marked = {b.customers[0], b.customers[2], b.suppliers[0]};
+  for (int32_t a : marked) acc.SetWork(a, 1);
+  // What the bill list holds for one party, read through the per-party listing.
+  auto listed = [](int32_t party) {
+    std::vector<int32_t> ids;
+    plat::File f = plat::OpenTempFile();
+    const int32_t n = model::Osb().ListBills(f, party, 1, 1, -1);
+    std::vector<uint8_t> bytes(size_t(n) * 4);
+    if (n > 0 && f.ReadAt(bytes.data(), bytes.size(), 0) == bytes.size())
+      for (int32_t i = 0; i < n; ++i) ids.push_back(plat::GetI32(bytes.data(), size_t(i) * 4));
+    return ids;
+  };
+  std::map<int32_t, std::vector<int32_t>> shown;
+  SetPeriod(-1);
+  Open("BillsStmt", [&](const BrRun& run) {
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      uint32_t flags = 0;
+      const int32_t id = browsers::GetCellInt(run, r, 1, &flags);
+      if (!(flags & browsers::kCellBold) || (flags & browsers::kCellTotalRow)) continue;  // adjustments, headings
+      shown[browsers::GetCellInt(run, r, 0)].push_back(id);
+    }
+  });
+  size_t bills = 0;
+  for (int32_t a : marked) {
+    SCOPED_TRACE(acc.GetAccName(a));
+    EXPECT_EQ(shown[a], listed(a));
+    bills += listed(a).size();
+  }
+  EXPECT_GT(bills, 0u) << "the fixture's parties have open bills";
+  EXPECT_EQ(shown.size(), size_t(std::count_if(marked.begin(), marked.end(), [&](int32_t a) {
+              return !listed(a).empty();
+            })));
 }
 
 }  // namespace

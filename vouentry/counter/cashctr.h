@@ -18,6 +18,16 @@ namespace vouentry {
 // Messages of the counter sale.
 constexpr int kMsgNoCounterConfig = 1394;
 constexpr int kMsgLinesFull = 57686;
+// A typed quantity or rate the screen would not use as typed.
+constexpr int kMsgTooManyDecimals = 61470;
+constexpr int kMsgEntryTooBig = 61471;
+constexpr int kMsgLineTooBig = 61472;
+
+// The quantity or rate typed in edit `id` of `dlg` (named `what` in the
+// message): 1 when it is used as typed; 0 after a message, the focus in the
+// edit with its text selected, when it has more decimal places than
+// `decimals` (the field would cut them) or is too big for a voucher.
+int CheckTypedAmount(ui::Dialog& dlg, int id, const char* what, int decimals);
 
 class CCashCtr : public shell::CBaseDlg {
  public:
@@ -49,6 +59,7 @@ class CCashCtr : public shell::CBaseDlg {
   double ItemPrice(int32_t item) const;
   void OnEnter();
   void AfterLineFromEdit(int editId, int added);
+  int CheckPending(int withRate);
   void ResetPending();
   void ReturnToEntry();
   // cashctr_lines.cpp: lines, totals, line commands, the list's cells.

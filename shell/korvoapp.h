@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/host/event.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 #include "shell/mainfrm.h"
 #include "shell/qthost.h"
 #include "core/host/seam.h"

@@ -110,6 +110,39 @@ TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThe
   EXPECT_NE(text.find("Ledger - Union Bank"), std::string::npos) << text;
 }
 
+// Enter on a Trial Balance row, reached by typing the account's name as a
+// person does, opens that account's ledger: the window takes Enter itself
+// whatever button of it holds the focus when it opens.
+TEST_F(LedgerTitleTest, EnterOnATrialBalanceRowOpensItsLedger) {
+  ASSERT_EQ(OpenNewCompany("Sagar Traders"), 1);
+  const int bank = bookgen::AddLedgerAccount("Union Bank", model::kGrpBank);
+  const int party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
+  ASSERT_GE(bank, 0);
+  ASSERT_GE(party, 0);
+  model::CVoucher v(core::Company().hdr.curDate);
+  v.hdr.type = model::kVtReceipt;
+  bookgen::VouGen::Line(v, bank, 600.50);
+  bookgen::VouGen::Line(v, party, -600.50);
+  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+
+  const int tb = MenuCommand({"Browsers", "Trial Balance"});
+  ASSERT_NE(tb, 0);
+  std::string opened, chosen;
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    for (char c : std::string("UNION")) d.Key(c);
+    chosen = Cell(browsers::Runner().Current()->run.def.curRow, 0);
+    Enter(d);
+  });
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    opened = browsers::Runner().Current()->run.def.title;
+    Esc(d);
+  });
+  script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });  // back in the Trial Balance
+  ASSERT_TRUE(App().Commands().Run(tb));
+  EXPECT_EQ(chosen, "Union Bank");
+  EXPECT_EQ(opened, "Ledger - Union Bank");
+}
+
 // The status line under the preview, by compression and band count.
 TEST(PrintStatusTextTest, SaysHowManyBandsTheColumnsPrintIn) {
   const struct {

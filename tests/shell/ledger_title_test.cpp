@@ -52,7 +52,10 @@ class LedgerTitleTest : public ProgramFixture {
 
 TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThePrint) {
   ASSERT_EQ(OpenNewCompany("Sagar Traders"), 1);
-  const int bank = bookgen::AddLedgerAccount("Union Bank", model::kGrpBank);
+  // The longest name, in the company's code page (e acute, the euro sign, an en dash).
+  const std::string name = "Union Bank Caf\xE9 \x80 Current \x96 Savings Acct No. 00001";
+  ASSERT_EQ(name.size(), 50u);
+  const int bank = bookgen::AddLedgerAccount(name, model::kGrpBank);
   const int party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
   ASSERT_GE(bank, 0);
   ASSERT_GE(party, 0);
@@ -70,7 +73,7 @@ TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThe
     // A double click on the bank's row: its ledger.
     browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
     int32_t row = 0;
-    while (row < dlg.RowCount() && Cell(row, 0) != "Union Bank") ++row;
+    while (row < dlg.RowCount() && Cell(row, 0) != name) ++row;
     ASSERT_LT(row, dlg.RowCount());
     d.Mouse(1004, ui::MouseEvent::kLeftDouble, dlg.ColumnLeft(0) + 10, dlg.RowTop(row) + dlg.RowHeight() / 2);
   });
@@ -98,7 +101,7 @@ TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThe
   script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });  // back in the Trial Balance
   ASSERT_TRUE(App().Commands().Run(tb));
 
-  EXPECT_EQ(shownTitle, "Ledger - Union Bank");
+  EXPECT_EQ(shownTitle, "Ledger - " + name);
   ASSERT_GE(bands, 1);
   EXPECT_EQ(status, printing::PrintStatusText(false, bands));
   if (bands > 1) {
@@ -107,7 +110,40 @@ TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThe
   ASSERT_TRUE(std::filesystem::exists(pdf));
   std::string text;
   ASSERT_EQ(RunTool({"pdftotext", "-layout", pdf, "-"}, text), 0) << text;
-  EXPECT_NE(text.find("Ledger - Union Bank"), std::string::npos) << text;
+  EXPECT_NE(text.find("Ledger - Union Bank Caf\u00E9 \u20AC Current \u2013 Savings Acct No. 00001"), std::string::npos) << text;
+}
+
+// Enter on a Trial Balance row, reached by typing the account's name as a
+// person does, opens that account's ledger: the window takes Enter itself
+// whatever button of it holds the focus when it opens.
+TEST_F(LedgerTitleTest, EnterOnATrialBalanceRowOpensItsLedger) {
+  ASSERT_EQ(OpenNewCompany("Sagar Traders"), 1);
+  const int bank = bookgen::AddLedgerAccount("Union Bank", model::kGrpBank);
+  const int party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
+  ASSERT_GE(bank, 0);
+  ASSERT_GE(party, 0);
+  model::CVoucher v(core::Company().hdr.curDate);
+  v.hdr.type = model::kVtReceipt;
+  bookgen::VouGen::Line(v, bank, 600.50);
+  bookgen::VouGen::Line(v, party, -600.50);
+  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+
+  const int tb = MenuCommand({"Browsers", "Trial Balance"});
+  ASSERT_NE(tb, 0);
+  std::string opened, chosen;
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    for (char c : std::string("UNION")) d.Key(c);
+    chosen = Cell(browsers::Runner().Current()->run.def.curRow, 0);
+    Enter(d);
+  });
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    opened = browsers::Runner().Current()->run.def.title;
+    Esc(d);
+  });
+  script.Expect(kBrowser, [](DialogDriver& d) { Esc(d); });  // back in the Trial Balance
+  ASSERT_TRUE(App().Commands().Run(tb));
+  EXPECT_EQ(chosen, "Union Bank");
+  EXPECT_EQ(opened, "Ledger - Union Bank");
 }
 
 // The status line under the preview, by compression and band count.

@@ -321,6 +321,14 @@ bool CVouList::WritesRefused(uint64_t before) {
     core::MsgBoxId(61253);
   }
   core::Company().NoteRebuildRequest();
+  // The operation stops here. What the write-back caches still hold (the
+  // rows an unposting changed) is written now: a write of it the disk
+  // refuses is part of this refusal, told and rebuilt already, so the
+  // commit point need not say it again.
+  if (core::Sync().WriteDepth() == 1) {
+    core::WriteBackAll();
+    core::TakeLostHeldWrites();
+  }
   return true;
 }
 
@@ -330,10 +338,7 @@ bool CVouList::HeldWritesRefused(uint64_t before) {
   // commit point, so that a write the disk refuses is this voucher's
   // refusal, told as such.
   if (core::Sync().WriteDepth() == 1) core::WriteBackAll();
-  if (!WritesRefused(before)) return false;
-  // Told, and the rebuild asked for: the commit point need not say it again.
-  core::TakeLostHeldWrites();
-  return true;
+  return WritesRefused(before);
 }
 
 int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer) {

@@ -74,7 +74,10 @@ std::vector<Drive> ListDrivesFrom(const std::string& mountTable, const std::stri
   if (!seen.count("/")) drives.push_back(Drive{"/", DriveTypeOf("/")});
   std::string home = homeIn;
   while (home.size() > 1 && home.back() == '/') home.pop_back();
-  if (!home.empty() && home != "/" && !seen.count(home)) drives.push_back(Drive{home, DriveTypeOf(home)});
+  // A home folder that is not there (nobody's "/nonexistent", a stale
+  // $HOME) is no place to keep a backup: it would be the one chosen first.
+  if (!home.empty() && home != "/" && !seen.count(home) && IsFolder(home))
+    drives.push_back(Drive{home, DriveTypeOf(home)});
   std::sort(drives.begin(), drives.end(), [&](const Drive& a, const Drive& b) {
     const int ra = Rank(a, home), rb = Rank(b, home);
     return ra != rb ? ra < rb : a.path < b.path;

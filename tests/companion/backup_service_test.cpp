@@ -502,6 +502,17 @@ TEST(KorvoFolders, SettingsAreFollowedAndAnUnreadableFileIsLogged) {
   WriteFileBytes(cnfPath, "not a settings file");
   EXPECT_EQ(folders.Current(), List{data});
   EXPECT_EQ(lines("is not one of this version"), 1u);
+  // Empty: korvo's defaults. A huge sparse file whose start is a settings
+  // file is read as korvo reads it, its settings only, without a hang.
+  save({"/srv/books/a"});
+  EXPECT_EQ(folders.Current(), (List{data, "/srv/books/a"}));
+  WriteFileBytes(cnfPath, "");
+  EXPECT_EQ(folders.Current(), List{data});
+  EXPECT_EQ(lines("is not one of this version"), 2u);
+  save({"/srv/books/d"});
+  ASSERT_EQ(truncate(cnfPath.c_str(), off_t(8) << 30), 0);
+  EXPECT_EQ(folders.Current(), (List{data, "/srv/books/d"}));
+  EXPECT_EQ(lines("is not one of this version"), 2u);
   // Gone: korvo's default set-up.
   ASSERT_TRUE(plat::RemoveFile(cnfPath));
   EXPECT_EQ(folders.Current(), List{data});

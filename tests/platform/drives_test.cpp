@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/drives.h"
+#include "platform/sys/fs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -22,6 +23,7 @@ TEST(ListDrives, OneDiskMachineOfferedOnlyTheRoot) {
   TempDir dir;
   const std::string home = dir / "anna";
   const std::string table = dir / "mounts";
+  ASSERT_TRUE(plat::MakePath(home));
   struct Case {
     const char* what;
     std::string mounts;
@@ -36,6 +38,9 @@ TEST(ListDrives, OneDiskMachineOfferedOnlyTheRoot) {
       {"home given with a closing slash", "/dev/sda1 / ext4 rw 0 0\n", home + "/", {home, "/"}},
       {"no home folder", "/dev/sda1 / ext4 rw 0 0\n", "", {"/"}},
       {"home is the root", "/dev/sda1 / ext4 rw 0 0\n", "/", {"/"}},
+      // nobody's home: offered first, it said "has no root directory".
+      {"home folder missing", "/dev/sda1 / ext4 rw 0 0\n", dir / "nonexistent", {"/"}},
+      {"home is a file", "/dev/sda1 / ext4 rw 0 0\n", table, {"/"}},
       {"sticks and a second disk",
        "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /srv ext4 rw 0 0\n/dev/sdc1 /media/anna/STICK vfat rw 0 0\n"
        "/dev/sdd1 /run/media/anna/CARD exfat rw 0 0\n",

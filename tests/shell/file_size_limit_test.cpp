@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "testdata/books_gen.h"
@@ -209,6 +210,105 @@ int PostPastTheLimit(const std::string& programFolder) {
     return kRowWrongBalance;
   core::Company().Close(0);
   return kRowOk;
+}
+
+// A Modify or Delete of a voucher posting to an account whose row lies
+// past the limit: the unposting's write-back is refused. Each is refused
+// with the full-disk message, the program goes on, and after the rebuild
+// every balance equals the sum of the vouchers that are there.
+enum class Change { kModifyAmount, kModifyToTheLateAccount, kDelete };
+
+int ChangePastTheLimit(const std::string& programFolder, Change change) {
+  signal(SIGXFSZ, SIG_DFL);
+  ui::EnsureApplication();
+  core::SetPwHashCost(core::PwHashCost::kMinimum);
+  core::Company().ClearTables();
+  core::Company().hooks = core::CCompany::Hooks();
+  shell::KorvoProgram program(programFolder, false);
+  testing_support::ScriptedHost host;
+  for (int id : {61253, 1426, 1288}) host.AllowMessage(id);
+  host.AllowMessage(1443, core::kIdYes);
+  host.AllowMessage(1186, core::kIdNo);
+
+  core::CompHdr h;
+  core::InitCompHdr(h, 2025, 3);
+  h.name = "Limited Traders";
+  core::ApplyPreset(h.users[0], core::kPresetAdmin);
+  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoCompany;
+  const int rent = AddAccount("Rent", model::kGrpExpIndirect);
+  const int bank = AddAccount("Union Bank", model::kGrpBank);
+  if (!core::StartCritical(1)) return kRowNoVoucher;
+  for (int i = 0; i < 40; ++i) AddAccount(("Expense " + std::to_string(i)).c_str(), model::kGrpExpIndirect);
+  core::EndCritical();
+  const int late = AddAccount("Late Supplies", model::kGrpExpIndirect);
+  const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
+  // The voucher changed below posts to `late` (or, for the move, to `rent`).
+  model::CVoucher first = Journal(day, change == Change::kModifyToTheLateAccount ? rent : late, bank, 700);
+  model::CVoucher other = Journal(day + 1, rent, bank, 90);
+  if (late < 0 || !model::VouList().Add(first, 1, 0) || !model::VouList().Add(other, 1, 0)) return kRowNoVoucher;
+  const int32_t id = model::VouList().VouCount() - 2;
+  const std::string rows = model::CAccList::PostFileName(day >> 8);
+  const int64_t at = int64_t(late) * int64_t(model::kPostRowSize);
+  if (plat::FileSize(rows) < at + int64_t(model::kPostRowSize)) return kRowNotPastTheEnd;
+
+  rlimit saved{}, low{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  low = saved;
+  low.rlim_cur = rlim_t(at);
+  if (setrlimit(RLIMIT_FSIZE, &low) != 0) return kRowLimitNotTaken;
+  int done = 0;
+  if (change == Change::kDelete) {
+    done = model::VouList().Delete(id, 1);
+  } else {
+    model::CVoucher nv = Journal(day, late, bank,
+                                 change == Change::kModifyAmount ? 450 : 700);
+    done = model::VouList().Modify(id, nv);
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  if (done) return kRowNotRefused;
+  const auto ids = host.MessageIds();
+  if (std::count(ids.begin(), ids.end(), 61253) != 1) return kRowNotTold;
+
+  model::CVoucher next = Journal(day + 2, rent, bank, 250);
+  if (!model::VouList().Add(next, 1, 0)) return kRowStopped;
+
+  core::Company().Close(0);
+  if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoReopen;
+  // The balances against the vouchers that are there, summed here.
+  std::map<int, double> sums;
+  bool sawOther = false, sawNext = false;
+  for (int32_t v = 0; v < model::VouList().VouCount(); ++v) {
+    model::CVoucher vou(0);
+    if (!model::VouList().Read(v, vou, model::kVpAll) || (vou.hdr.flags & model::kVfDeleted)) continue;
+    for (int n = 0; n < vou.hdr.cASplit; ++n) sums[vou.lines[n].acc] += vou.lines[n].amt;
+    sawOther = sawOther || (vou.hdr.cASplit == 2 && vou.lines[0].acc == rent && vou.lines[0].amt == 90);
+    sawNext = sawNext || (vou.hdr.cASplit == 2 && vou.lines[0].acc == rent && vou.lines[0].amt == 250);
+  }
+  if (!sawOther || !sawNext) return kRowLost;
+  const int32_t last = day + 5;
+  for (int acc : {rent, bank, late})
+    if (model::AccList().GetBal(acc, last) != sums[acc]) return kRowWrongBalance;
+  core::Company().Close(0);
+  return kRowOk;
+}
+
+TEST(FileSizeLimitTest, ModifyOrDeletePastTheLimitIsRefusedAndRebuilt) {
+  const struct {
+    const char* what;
+    Change change;
+  } cases[] = {{"modify the amount", Change::kModifyAmount},
+               {"modify onto the late account", Change::kModifyToTheLateAccount},
+               {"delete", Change::kDelete}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir programDir;
+    ASSERT_TRUE(testing_support::InstallBrowseScript(programDir.path()));
+    testing_support::Peer korvo([&](testing_support::Peer&) { return ChangePastTheLimit(programDir.path(), c.change); });
+    ASSERT_TRUE(korvo.Started());
+    const int status = korvo.Finish();
+    EXPECT_NE(status, 128 + SIGXFSZ) << "ended by SIGXFSZ";
+    EXPECT_EQ(status, kRowOk);
+  }
 }
 
 TEST(FileSizeLimitTest, PostingRowPastTheLimitStoppedKorvo) {

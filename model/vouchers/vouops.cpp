@@ -242,8 +242,8 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
     }
     if (l.basedOnVou < -1 || l.basedOnVou >= vouCount_) return 1;
   }
-  // The header's party is a ledger account (or none).
-  if (isNew && h.party != -1 && (!acc.IsLive(h.party) || acc.GetKind(h.party) != kLedgerKind)) return 1;
+  // The header's party is live and of a kind a party may be (or none).
+  if (isNew && h.party != -1 && (!acc.IsLive(h.party) || !PartyKindFits(h.type, acc.GetKind(h.party)))) return 1;
   // Each line names a master of the kind its place asks: names are unique
   // only within a kind, so a row of another kind is another master.
   {

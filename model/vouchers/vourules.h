@@ -42,6 +42,12 @@ constexpr int32_t kLedgerKind = 0, kItemKind = 1, kCostCentreKind = 2, kServiceH
 inline int32_t AccountLineKind(int32_t type, int32_t line) {
   return type == 17 && line == 0 ? kServiceHeadKind : kLedgerKind;
 }
+// The header's party: a ledger account, or on a service voucher its service
+// head (the scripts' add takes the party from line 0, which there is the
+// head, and the exports write such a party as a service head).
+inline bool PartyKindFits(int32_t type, int32_t kind) {
+  return kind == kLedgerKind || (type == 17 && kind == kServiceHeadKind);
+}
 // An item line's item, the sale or purchase account it posts to, and a
 // cost-centre split of an account line.
 constexpr int32_t kItemLineKind = kItemKind;

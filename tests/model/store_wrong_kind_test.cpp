@@ -112,12 +112,16 @@ class WrongKindTest : public StoreTest {
 };
 
 TEST_F(WrongKindTest, ALineNamingAMasterOfAnotherKindIsRefusedByAddAndModify) {
+  // Canceled and not-posted vouchers post nothing but still name their
+  // masters (their posting counts rise): the same rule holds for them.
+  for (const uint32_t flags : {0u, uint32_t(kVfCanceled), uint32_t(kVfNoPost)})
   for (const WrongKindCase& c : kWrongKindCases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " flags " + std::to_string(flags));
     const int wrong = AccList().FindByName(c.master, -1);
     ASSERT_GE(wrong, 0);
     // The right voucher is stored, to be edited below.
     CVoucher right = Build(c, -1);
+    right.hdr.flags |= flags;
     const int32_t id = Add(right);
     ASSERT_GE(id, 0) << "the voucher with the right masters is stored";
     const std::vector<uint8_t> lines = FileBytes("asplit"), items = FileBytes("isplit"), costs = FileBytes("csplit");
@@ -125,6 +129,7 @@ TEST_F(WrongKindTest, ALineNamingAMasterOfAnotherKindIsRefusedByAddAndModify) {
     const int32_t postings = AccList().GetPostingCount(wrong);
 
     CVoucher v = Build(c, wrong);
+    v.hdr.flags |= flags;
     host.ExpectMessage(61263);
     EXPECT_EQ(VouList().Add(v, 1, 0), 0);
     const std::string told = LastText(61263);
@@ -134,6 +139,7 @@ TEST_F(WrongKindTest, ALineNamingAMasterOfAnotherKindIsRefusedByAddAndModify) {
         << told;
 
     CVoucher edit = Build(c, wrong);
+    edit.hdr.flags |= flags;
     host.ExpectMessage(61263);
     EXPECT_EQ(VouList().Modify(id, edit), 0);
 

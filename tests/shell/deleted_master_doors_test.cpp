@@ -121,6 +121,26 @@ class DeletedMasterDoorsTest : public testing_support::ProgramFixture {
     });
     return other.Finish();
   }
+  // Renames master `name` to `to` in another process, as another computer
+  // does; its exit status (0 renamed).
+  int RenameInAnotherProcess(const std::string& name, const std::string& to) {
+    const std::string folder = core::Company().hdr.folder;
+    testing_support::Peer other([&](testing_support::Peer&) {
+      core::Company().Close(0);
+      model::AccList().dialogs.ledgerListChanged = nullptr;
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 11;
+      model::AccList().dialogs.ledgerListChanged = nullptr;
+      const int row = model::AccList().FindByName(name, -1);
+      model::AccRec r;
+      if (row < 0 || !model::AccList().GetAcc(row, r)) return 12;
+      r.name = to;
+      const int ok = model::AccList().ModifyAcc(row, r) == 1;
+      core::Company().Close(0);
+      return ok ? 0 : 13;
+    });
+    return other.Finish();
+  }
   // The dialog door: a receipt typed into the Vouchers dialog, the party
   // line naming `name`, deleted by the other process once the line dialog
   // took it; the store refuses the save, the dialog reopens and Esc leaves.
@@ -330,6 +350,92 @@ TEST_F(DeletedMasterDoorsTest, ALineOnAMasterOfAnotherKindIsRefusedAtEveryDoor) 
   }
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0) << "no voucher names a master of the wrong kind";
+}
+
+// A party renamed on another computer while this one typed a receipt on
+// it: the save is refused with 61265 naming the new name, the dialog
+// reopens showing the line under that name, and Ctrl+Enter saves it as it
+// stands, on the same party.
+TEST_F(DeletedMasterDoorsTest, AReceiptOnAPartyRenamedElsewhereSavesAgainFromTheReopenedDialog) {
+  const int party = Account("Olden Traders", model::kGrpDebtors);
+  ASSERT_GE(party, 0);
+  const int32_t count = model::VouList().VouCount();
+  int renamed = -1;
+  host->ExpectMessage(61265);
+  modal.Expect(183, [](DialogDriver& d) {
+    d.Key('R', ui::KeyMods{false, false, true});
+    d.Key(ui::kVkEscape);
+  });
+  modal.Expect(141, [](DialogDriver& d) {
+    d.Key(ui::kVkReturn);
+    d.Pump(50);
+    d.Key(ui::kVkReturn, kCtrl);
+  });
+  modal.Expect(143, [](DialogDriver& d) {
+    d.Type("Union");
+    d.Key(ui::kVkReturn);
+    d.Key('M', ui::KeyMods{false, false, true});
+    d.Type("100");
+    d.Key(ui::kVkReturn, kCtrl);
+  });
+  modal.Expect(143, [&](DialogDriver& d) {
+    d.Type("Olden");
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.Text(1044), "Olden Traders");
+    renamed = RenameInAnotherProcess("Olden Traders", "Newer Traders");
+    d.Key(ui::kVkReturn, kCtrl);
+  });
+  std::string shown;
+  modal.Expect(141, [&](DialogDriver& d) {  // reopened as typed
+    for (int r = 0; r < d.dialog().GetRowCount(1004); ++r)
+      for (int c = 0; c < 4; ++c) shown += d.dialog().GetCell(1004, r, c) + "|";
+    d.Key(ui::kVkReturn, kCtrl);  // saved again, as the message asks
+  });
+  ASSERT_TRUE(App().Commands().Run(32776));
+  ASSERT_EQ(renamed, 0);
+  EXPECT_NE(shown.find("Newer Traders"), std::string::npos) << shown;
+  std::string text;
+  for (const auto& s : host->seen())
+    if (s.id == 61265) text = s.text;
+  EXPECT_NE(text.find("'Olden Traders', which was changed on another computer meanwhile: it is now 'Newer Traders'"),
+            std::string::npos)
+      << text;
+  ASSERT_EQ(model::VouList().VouCount(), count + 1) << "saved the second time";
+  CVoucher back(0);
+  ASSERT_EQ(model::VouList().Read(count, back, model::kVpLines), 1);
+  EXPECT_EQ(back.lines[1].acc, party);
+  EXPECT_EQ(model::AccList().GetAccName(party), "Newer Traders");
+}
+
+// A service voucher whose header names its service head as the party, as
+// the scripts' VouAdd builds one (the party from line 0) and as stored
+// vouchers may hold it, is a sound voucher: added, and edited again.
+TEST_F(DeletedMasterDoorsTest, AServiceVoucherAddedByAScriptIsStoredAndEditedAgain) {
+  const int head = Account("Free Training", model::kGrpService);
+  ASSERT_GE(head, 0);
+  CVoucher v(core::Company().hdr.curDate);
+  v.hdr.type = model::kVtService;
+  v.hdr.vNum = "S-1";
+  for (int n : {0, 1}) model::CVouList::InitASplit(v.lines[size_t(n)]);
+  v.lines[0].acc = head;
+  v.lines[0].amt = 40;
+  v.lines[1].acc = kept;
+  v.hdr.cASplit = 2;
+  const int32_t id = model::VouList().VouCount();
+  ASSERT_EQ(ScriptStore(-1, v), 1) << "VouAdd stores the service voucher";
+  model::VouHdr h;
+  ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
+  EXPECT_EQ(h.party, head) << "the party VouAdd gives it";
+  CVoucher edit(0);
+  ASSERT_EQ(model::VouList().Read(id, edit, model::kVpAll), 1);
+  edit.lines[0].amt = 55;
+  EXPECT_EQ(model::VouList().Modify(id, edit), 1) << "the stored voucher is edited";
+  EXPECT_EQ(ScriptStore(id, edit), 1) << "VouUpdate";
+  model::VouList().FreeParts(edit);
+  host->AllowMessage(1443, core::kIdYes);
+  host->AllowMessage(1186, core::kIdNo);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // account exactly what the screen showed and the cashier collected.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "core/host/msgbox.h"
@@ -236,6 +238,127 @@ TEST_F(CounterKeysTest, FourWeighedSalesAddToCashTheAmountsTheScreenShowed) {
   EXPECT_NEAR(model::AccList().GetBal(cash, -1), shownSum, 1e-9);
   EXPECT_NEAR(model::AccList().GetBal(sales, -1), -shownSum, 1e-9);
   EXPECT_STREQ(core::Trim(std::string(core::AmtText(model::AccList().GetBal(cash, -1), 2))).c_str(), "6.16");
+}
+
+// Weighed lines whose exact amount falls on half a paisa or near it, and a
+// return: each line shows qty x rate rounded half away from zero (worked out
+// here in whole thousandths and paise, not in binary), the voucher stores the
+// shown amounts, balances, and cash takes the shown total.
+TEST_F(CounterKeysTest, HalfPaisaLinesRoundAsPeopleDoAndTheVoucherHoldsWhatWasShown) {
+  Config(model::kCcEditDate | model::kCcEditQty | model::kCcEditRate | model::kCcAcceptReturn);
+  struct Line {
+    const char* qty;
+    const char* rate;
+    long grams, paise;  // the same, exactly
+    bool ret;
+  };
+  const Line lines[] = {
+      {"0.125", "12.36", 125, 1236, false},  // 1.545: 1.5449999... in binary
+      {"0.5", "1.25", 500, 125, false},      // 0.625: exact in binary, a tie
+      {"0.333", "3.00", 333, 300, false},    // 0.999
+      {"0.125", "12.34", 125, 1234, false},  // 1.5425
+      {"0.125", "0.20", 125, 20, false},     // 0.025
+      {"0.375", "1.00", 375, 100, false},    // 0.375
+      {"0.125", "12.38", 125, 1238, true},   // a return of 1.5475
+      {"0.5", "0.05", 500, 5, true},         // a return of 0.025
+  };
+  // Paise of each line, half away from zero, from integers alone.
+  auto paiseOf = [](const Line& l) {
+    const long v = (l.grams * l.paise + 500) / 1000;
+    return l.ret ? -v : v;
+  };
+  auto text = [](long paise) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%s%ld.%02ld", paise < 0 ? "(-)" : "", std::labs(paise) / 100, std::labs(paise) % 100);
+    return std::string(buf);
+  };
+  long want = 0;
+  script.Expect(kCounterDlg, [&](DialogDriver& d) {
+    Retype(d, 'A', core::DateText(core::CompanyCtx().curDate));  // within the year
+    int row = 0;
+    for (const Line& l : lines) {
+      SCOPED_TRACE(std::string(l.qty) + " x " + l.rate);
+      if (l.ret != (d.dialog().GetCheck(1031) != 0)) AltKey(d, 'U');
+      Retype(d, 'I', "S1");
+      Retype(d, 'Q', l.qty);
+      Enter(d);
+      Retype(d, 'R', l.rate);
+      Enter(d);
+      ASSERT_EQ(d.dialog().GetRowCount(kList), row + 1);
+      EXPECT_EQ(d.dialog().GetCell(kList, row, 4), text(paiseOf(l)));
+      want += paiseOf(l);
+      ++row;
+    }
+    EXPECT_EQ(d.Text(kTotal).substr(d.Text(kTotal).rfind(' ') + 1), text(want));
+    Ok(d);  // Add Voucher
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen();
+    Esc(d);
+  });
+  const int32_t id = model::VouList().VouCount();
+  ASSERT_TRUE(App().Commands().Run(kCounterSale));
+  ASSERT_EQ(model::VouList().VouCount(), id + 1);
+  EXPECT_NEAR(model::AccList().GetBal(cash, -1), want / 100.0, 1e-9);
+  EXPECT_NEAR(model::AccList().GetBal(sales, -1), -want / 100.0, 1e-9);
+  model::CVoucher v(0);
+  ASSERT_EQ(model::VouList().Read(id, v, model::kVpItems | model::kVpLines), 1);
+  ASSERT_EQ(v.hdr.cISplit, int(std::size(lines)));
+  double lineSum = 0;
+  for (int i = 0; i < v.hdr.cISplit; ++i) EXPECT_NEAR(-v.items[size_t(i)].amt, paiseOf(lines[i]) / 100.0, 1e-9) << i;
+  for (int i = 0; i < v.hdr.cASplit; ++i) lineSum += v.lines[size_t(i)].amt;
+  EXPECT_NEAR(lineSum, 0, 1e-9) << "the voucher balances";
+}
+
+// A line changed after it was rung up (the Edit button, keypad plus) may
+// not take the sale past what a voucher keeps either: refused with the
+// message, the line as it was, and the sale then posts.
+TEST_F(CounterKeysTest, ALineChangedAfterItWasRungUpCannotMakeTheSaleTooBig) {
+  Config(model::kCcEditQty | model::kCcEditRate);
+  const std::string limit = core::Trim(std::string(core::AmtText(core::kAmtRecordLimit, 0)));
+  auto tooBig = [&](const std::string& qty, const std::string& rate) {
+    return "The line " + qty + " x " + rate + " makes an amount too big for a voucher: every amount of the sale must "
+           "stay below " + limit + ".\nPlease correct the quantity or the rate.";
+  };
+  const int32_t before = model::VouList().VouCount();
+  script.Expect(kCounterDlg, [&](DialogDriver& d) {
+    for (const char* rate : {"600000000000", "1"}) {
+      Retype(d, 'I', "P1");
+      Retype(d, 'Q', "1");
+      Enter(d);
+      Retype(d, 'R', rate);
+      Enter(d);
+    }
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 2);
+    // The second line to 500,000,000,000: each line fits, the sale does not.
+    d.Select(kList, 1);
+    script.Expect(325, [&](DialogDriver& e) {
+      EXPECT_EQ(e.FocusId(), kQty);
+      e.Key('A', kCtrl);
+      e.Type("500000000000");
+      Enter(e);  // on to the rate
+      Enter(e);  // on to OK
+      ExpectMessage(tooBig("500000000000", "1.00"));
+      Enter(e);  // OK
+      EXPECT_EQ(script.Pending(), 0u) << "taken without a message";
+      EXPECT_EQ(FocusOnReturn(e), kQty);
+      Esc(e);
+    });
+    AltKey(d, 'E');
+    EXPECT_EQ(d.dialog().GetCell(kList, 1, 1), "1");
+    // Keypad plus on the first line would make it 1,200,000,000,000.
+    d.Select(kList, 0);
+    ExpectMessage(tooBig(core::Trim(std::string(core::AmtText(2, 0))), core::Trim(std::string(core::AmtText(6e11, 2)))));
+    d.Key(ui::kVkAdd);
+    EXPECT_EQ(script.Pending(), 0u) << "taken without a message";
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 1), "1");
+    Ok(d);  // Add Voucher: the sale as it stands fits
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen();
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(kCounterSale));
+  EXPECT_EQ(model::VouList().VouCount(), before + 1);
+  EXPECT_NEAR(model::AccList().GetBal(cash, -1), 600000000001.0, 1e-3);
 }
 
 }  // namespace counter_keys_test

@@ -99,6 +99,12 @@ class CCashCtr : public shell::CBaseDlg {
 class CEdCcItem : public shell::CBaseDlg {
  public:
   CEdCcItem(CounterLine& line, uint32_t cfgFlags, ui::WindowHandle parent = nullptr);
+  // OK then refuses a change that takes `sale`, whose line `row` this is,
+  // past what a voucher keeps. `sale` outlives the dialog.
+  void CheckWith(const CounterSale& sale, int row) {
+    m_sale = &sale;
+    m_row = row;
+  }
 
  protected:
   bool OnInitDialog() override;
@@ -112,6 +118,8 @@ class CEdCcItem : public shell::CBaseDlg {
   uint32_t m_flags;
   bool m_return = false;
   shell::CAmtEdit m_qtyEdit, m_rateEdit;
+  const CounterSale* m_sale = nullptr;
+  int m_row = -1;
 };
 
 // Menu command 32884: the user's default configuration, else message 1394;

@@ -135,6 +135,16 @@ std::string CCashCtr::Cell(int row, int col) const {
 
 void CCashCtr::StepSelected(int up) {
   const int row = m_lineList.GetSelRow();
+  if (up && row >= 0 && row < m_sale.Count()) {
+    CounterLine more = m_sale.Line(row);
+    more.qty += 1.0;
+    if (!m_sale.FitsWith(row, more)) {
+      core::MsgBoxIdWarn(kMsgLineTooBig, Trimmed(core::AmtTextSigned(more.qty, DecimalsOf(more.item))),
+                         Trimmed(core::AmtText(more.rate, core::CompanyCtx().decimals)), VoucherLimit());
+      ReturnToEntry();
+      return;
+    }
+  }
   if (up ? m_sale.StepUp(row) : m_sale.StepDown(row)) Refresh();
   ReturnToEntry();
 }
@@ -143,6 +153,7 @@ void CCashCtr::EditSelected() {
   const int row = m_lineList.GetSelRow();
   if (row >= 0 && row < m_sale.Count() && m_cfg) {
     CEdCcItem dlg(m_sale.Line(row), m_cfg->flags, Handle());
+    dlg.CheckWith(m_sale, row);
     if (dlg.DoModal() == ui::kIdOk) Refresh();
   }
   ReturnToEntry();

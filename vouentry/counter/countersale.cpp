@@ -1,6 +1,7 @@
 // CounterSale: the line table of a counter sale and its voucher.
 #include "vouentry/counter/countersale.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/values/amount.h"
@@ -57,7 +58,13 @@ void CounterSale::Clear() {
   count_ = 0;
 }
 
-double CounterSale::LineAmount(const CounterLine& l) { return core::RoundDec(l.qty * l.rate, core::CompanyCtx().decimals); }
+// Half a paisa goes up, as the cashier and the voucher's round-off round it:
+// RoundDec rounds the binary value, which takes 0.125 x 12.36 (1.5449999...)
+// and the exact tie 0.5 x 1.25 down.
+double CounterSale::LineAmount(const CounterLine& l) {
+  const int d = std::clamp(core::CompanyCtx().decimals, 0, 4);
+  return core::RoundNearest(l.qty * l.rate, std::pow(10.0, -d));
+}
 
 double CounterSale::Sale() const {
   double s = 0;
@@ -75,17 +82,21 @@ double CounterSale::Gross() const {
 int CounterSale::FitsAfterAdd(int32_t item, double qty, double rate) const {
   const int at = Find(item, qty, rate);
   CounterLine line{item, qty, rate, {}};
+  if (at >= 0) line.qty += lines_[size_t(at)].qty;
+  return FitsWith(at, line);
+}
+
+int CounterSale::FitsWith(int at, const CounterLine& line) const {
   double gross = Gross(), sale = Sale();
-  if (at >= 0) {
+  if (at >= 0 && at < count_) {
     const CounterLine& old = lines_[size_t(at)];
-    line.qty += old.qty;
     gross -= LineAmount(old);
     if (!(old.qty < 0)) sale -= LineAmount(old);
   }
   const double amount = LineAmount(line);
   gross += amount;
   if (!(line.qty < 0)) sale += amount;
-  // RoundDec gives 0 for an amount past any number: test the product too.
+  // An overflowing product is no amount: every figure is tested as it stands.
   for (double x : {line.qty, line.rate, line.qty * line.rate, amount, gross, sale})
     if (!std::isfinite(x) || !core::IsAmtOk(x)) return 0;
   return 1;

@@ -55,6 +55,9 @@ class CounterSale {
   // (the line's quantity, rate and amount, the sale and its total) within
   // what a voucher keeps; 0 when the store would refuse the sale.
   int FitsAfterAdd(int32_t item, double qty, double rate) const;
+  // The same with line `at` (-1: a new line) made `line`: the check of a
+  // line changed after it was rung up.
+  int FitsWith(int at, const CounterLine& line) const;
 
   // Fills `v` (initialised here) as the counter-sale voucher of
   // configuration `slot` (record `cfg`) dated `date` with `discount`: item

@@ -54,7 +54,7 @@ void CEdCcItem::OnOK() {
   CounterLine edited = m_copy;
   edited.qty = m_return ? -qty : qty;
   edited.rate = m_rateEdit.GetAmount();
-  if (!core::IsAmtOk(edited.qty * edited.rate)) {
+  if (!core::IsAmtOk(edited.qty * edited.rate) || (m_sale && !m_sale->FitsWith(m_row, edited))) {
     core::MsgBoxIdWarn(kMsgLineTooBig, core::Trim(GetText(ctl::Qty)), core::Trim(GetText(ctl::Rate)),
                        core::Trim(std::string(core::AmtText(core::kAmtRecordLimit, 0))));
     SetFocus(ctl::Qty);

@@ -35,7 +35,7 @@ using model::CVoucher;
 using ui::testing::DialogDriver;
 using ui::testing::ModalScript;
 
-constexpr ui::KeyMods kCtrl{true, false, false};
+constexpr ui::KeyMods kCtrlMods{true, false, false};
 
 class DeletedMasterDoorsTest : public testing_support::ProgramFixture {
  protected:
@@ -152,7 +152,7 @@ class DeletedMasterDoorsTest : public testing_support::ProgramFixture {
     modal.Expect(141, [](DialogDriver& d) {
       d.Key(ui::kVkReturn);
       d.Pump(50);  // line entry starts from the event loop
-      d.Key(ui::kVkReturn, kCtrl);
+      d.Key(ui::kVkReturn, kCtrlMods);
     });
     modal.Expect(143, [](DialogDriver& d) {
       d.Type("Union");
@@ -160,14 +160,14 @@ class DeletedMasterDoorsTest : public testing_support::ProgramFixture {
       EXPECT_EQ(d.Text(1044), "Union Bank");
       d.Key('M', ui::KeyMods{false, false, true});
       d.Type("100");
-      d.Key(ui::kVkReturn, kCtrl);
+      d.Key(ui::kVkReturn, kCtrlMods);
     });
     modal.Expect(143, [&](DialogDriver& d) {
       d.Type(name.substr(0, 6));
       d.Key(ui::kVkReturn);
       EXPECT_EQ(d.Text(1044), name);
       deleted = DeleteInAnotherProcess(name, replaceGroup);
-      d.Key(ui::kVkReturn, kCtrl);
+      d.Key(ui::kVkReturn, kCtrlMods);
     });
     modal.Expect(141, [](DialogDriver& d) { d.Key(ui::kVkEscape); });  // reopened as typed
     ASSERT_TRUE(App().Commands().Run(32776));
@@ -369,27 +369,27 @@ TEST_F(DeletedMasterDoorsTest, AReceiptOnAPartyRenamedElsewhereSavesAgainFromThe
   modal.Expect(141, [](DialogDriver& d) {
     d.Key(ui::kVkReturn);
     d.Pump(50);
-    d.Key(ui::kVkReturn, kCtrl);
+    d.Key(ui::kVkReturn, kCtrlMods);
   });
   modal.Expect(143, [](DialogDriver& d) {
     d.Type("Union");
     d.Key(ui::kVkReturn);
     d.Key('M', ui::KeyMods{false, false, true});
     d.Type("100");
-    d.Key(ui::kVkReturn, kCtrl);
+    d.Key(ui::kVkReturn, kCtrlMods);
   });
   modal.Expect(143, [&](DialogDriver& d) {
     d.Type("Olden");
     d.Key(ui::kVkReturn);
     EXPECT_EQ(d.Text(1044), "Olden Traders");
     renamed = RenameInAnotherProcess("Olden Traders", "Newer Traders");
-    d.Key(ui::kVkReturn, kCtrl);
+    d.Key(ui::kVkReturn, kCtrlMods);
   });
   std::string shown;
   modal.Expect(141, [&](DialogDriver& d) {  // reopened as typed
     for (int r = 0; r < d.dialog().GetRowCount(1004); ++r)
       for (int c = 0; c < 4; ++c) shown += d.dialog().GetCell(1004, r, c) + "|";
-    d.Key(ui::kVkReturn, kCtrl);  // saved again, as the message asks
+    d.Key(ui::kVkReturn, kCtrlMods);  // saved again, as the message asks
   });
   ASSERT_TRUE(App().Commands().Run(32776));
   ASSERT_EQ(renamed, 0);

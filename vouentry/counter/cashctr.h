@@ -66,7 +66,6 @@ class CCashCtr : public shell::CBaseDlg {
   void EditPartyInfo();
   void ClearSale();
   void BackToDefault();
-  int DecimalsOf(int32_t item) const;
 
   const model::CcConfigRec* m_cfg = nullptr;
   int m_codeMode = 0;

@@ -25,7 +25,6 @@ constexpr int kItemCusPlace = 161;
 std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
-int CCashCtr::DecimalsOf(int32_t item) const { return model::ItemUnitDigits(item); }
 
 int CCashCtr::AddLine(double qty, double rate) {
   const int d = core::CompanyCtx().decimals;

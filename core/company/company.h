@@ -193,7 +193,6 @@ class CCompany {
   int IsDateUnlocked(int32_t date) const { return date >= hdr.lockDate; }
   int Login();
   int IsUserNameUsed(const std::string& name, int own) const;
-  int AmtInMillions() const;
   int UseReturnForNext() const;
   int GetHideZeros() const;
   void ToggleHideZeros();

@@ -103,7 +103,6 @@ class CAccList final : private core::WriteBack, public GroupMembers {
 
   // Member chains.
   int GetNext(int index) const override;
-  int GetPrev(int index) const;
   void SetNext(int index, int next);
   void SetPrev(int index, int prev);
   void Unlink(int index);
@@ -120,7 +119,6 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   void ClearAccum();
   void SetAccum2(int i, double v);
   void AddAccum2(int i, double v);
-  void SubAccum2(int i, double v);
   double GetAccum2(int i) const;
   void ClearAccum2();
   void SetWork(int i, int v);

@@ -136,7 +136,6 @@ class CVouList {
   int ReadDescr(int32_t handle, std::string& out);
   int32_t WriteText(int32_t handle, const std::string& text);
   int ReadAddInfo(int32_t handle, std::string& out);
-  int32_t WriteAddInfo(int32_t handle, const std::string& text);
 
   // Day records. GetDay and PutDay first extend "prboes" with empty days up to
   // the date's day number; PeekDay reads without extending ({-1, -1} beyond).
@@ -236,7 +235,6 @@ class CVouList {
   // 1 when a voucher that does not post (canceled, not posted) is based on
   // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.
   int NamedByIdleVoucher(int32_t id);
-  static int HasLinesFromBase(const CVoucher& v);
   // The first item line of `v` based on a voucher that is deleted or does
   // not exist; -1 none.
   int LineOnDeletedBase(const CVoucher& v);

@@ -801,12 +801,6 @@ int CVouList::HasAdjustedItems(const CVoucher& v) {
   return 0;
 }
 
-int CVouList::HasLinesFromBase(const CVoucher& v) {
-  for (int n = 0; n < v.hdr.cISplit; ++n)
-    if (v.items[n].basedOnVou != -1) return 1;
-  return 0;
-}
-
 void CVouList::GetSummary(int32_t id, std::string& out) {
   out.clear();
   CVoucher v(0);

@@ -60,6 +60,7 @@ class CCashCtr : public shell::CBaseDlg {
   void OnEnter();
   void AfterLineFromEdit(int editId, int added);
   int CheckPending(int withRate);
+  int DecimalsOf(int32_t item) const;
   void ResetPending();
   void ReturnToEntry();
   // cashctr_lines.cpp: lines, totals, line commands, the list's cells.
@@ -77,7 +78,6 @@ class CCashCtr : public shell::CBaseDlg {
   void EditPartyInfo();
   void ClearSale();
   void BackToDefault();
-  int DecimalsOf(int32_t item) const;
 
   const model::CcConfigRec* m_cfg = nullptr;
   int m_codeMode = 0;

@@ -21,6 +21,13 @@ using xl::Cell;
 using xl::Sheet;
 using xl::Workbook;
 
+// The size of the process's address space, in bytes.
+uint64_t VmSize() {
+  const std::string status = ReadFileBytes("/proc/self/status");
+  const size_t at = status.find("VmSize:");
+  return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7)) << 10;
+}
+
 // A package made of the given parts, as another program might save it.
 void WritePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
   zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
@@ -303,9 +310,10 @@ TEST(XlsxTest, CellsOutsideTheSheetAreRefused) {
 
 // A small file that inflates to a part of millions of elements (a zip bomb
 // of empty cells or shared strings) is refused before its element tree
-// outgrows memory. Eight million empty cells: twice the reader's limit,
-// whose tree (112 bytes an element, with the vector's growth) would need
-// about 1.4 GB, while the refusal at the limit needs about 0.75 GB.
+// outgrows memory. Eight million empty cells: twice the reader's limit. The
+// tree of the four million elements up to the limit would take about 0.7 GB
+// (112 bytes an element, with the vector's growth); the refusal is made
+// before any tree is built, with the 32 MB part and little more in memory.
 TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   TempDir dir;
   std::string cells = "<worksheet><sheetData><row r=\"1\">";
@@ -321,7 +329,8 @@ TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   rlimit old{};
   getrlimit(RLIMIT_AS, &old);
   [[maybe_unused]] rlimit capped = old;
-  capped.rlim_cur = 1024ull << 20;  // what the refusal needs, with room; the tree of 8M elements would not fit
+  // What the process has mapped now, and room for the part with its copies.
+  capped.rlim_cur = VmSize() + (256ull << 20);
 #if !defined(__SANITIZE_ADDRESS__)
   // The address sanitizer reserves its shadow memory far past any such cap.
   setrlimit(RLIMIT_AS, &capped);

@@ -448,12 +448,18 @@ TEST(XlsxTest, ColumnWidthRecordsStayInsideTheSheet) {
   EXPECT_EQ(s.ColumnWidth(16383), 9);
 }
 
-// Every merged range is checked against the ones before it; a small file of
-// a million ranges is refused instead of taking hours to read.
+// Every merged range is checked against the ones before it, so their
+// number is bounded: a small file of a million ranges took hours to read.
+// Four times the bound (65,536 ranges) shows the refusal as the million
+// did, without the million's tree to build first.
 TEST(XlsxTest, MillionMergedRangesAreRefused) {
   TempDir dir;
   std::string sheet = "<worksheet><sheetData/><mergeCells>";
-  for (int i = 0; i < 1000000; ++i) sheet += "<mergeCell ref=\"A" + std::to_string(i + 1) + ":B" + std::to_string(i + 1) + "\"/>";
+  sheet.reserve(65536 * 40);
+  for (int i = 1; i <= 65536; ++i) {
+    const std::string row = std::to_string(i);
+    sheet.append("<mergeCell ref=\"A").append(row).append(":B").append(row).append("\"/>");
+  }
   sheet += "</mergeCells></worksheet>";
   WritePackage(dir / "merges.xlsx", OneSheet(sheet));
   Workbook book;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -300,7 +301,8 @@ TEST_F(BackupServiceTest, PlantedFileFrozeTheCompanion) {
     const std::string planted = dir / c.path;
     SCOPED_TRACE(c.path + " planted as kind " + std::to_string(int(c.plant)));
     std::string out;
-    ASSERT_EQ(RunTool({"rm", "-rf", dir / "temp.$$$", dir / "kbk", dir / "tamsel.log", outside, comp + "/exUser"}, out), 0);
+    for (const std::string& gone : {dir / "temp.$$$", dir / "kbk", dir / "tamsel.log", outside, comp + "/exUser"})
+      std::filesystem::remove_all(gone);
     plat::MakePath(outside + "/folder");
     WriteFileBytes(outside + "/file", "another user's file");
     WriteFileBytes(comp + "/sync", std::string(40, '\0'));
@@ -309,7 +311,7 @@ TEST_F(BackupServiceTest, PlantedFileFrozeTheCompanion) {
     WriteFileBytes(dir / "B.bkr", "");
     WriteFileBytes(dir / "GHOST.bkr", "");  // a request that is logged
     plat::MakePath(planted.substr(0, planted.rfind('/')));
-    ASSERT_EQ(RunTool({"rm", "-rf", planted}, out), 0);
+    std::filesystem::remove_all(planted);
     switch (c.plant) {
       case kPipe: ASSERT_EQ(mkfifo(planted.c_str(), 0644), 0); break;
       case kFolder: ASSERT_TRUE(plat::MakePath(planted)); break;
@@ -350,7 +352,7 @@ TEST_F(BackupServiceTest, PlantedFileFrozeTheCompanion) {
     EXPECT_TRUE(plat::ListFolder(outside + "/folder", "*").empty() &&
                 plat::ListFolder(outside + "/folder", "*", true).empty());
 
-    ASSERT_EQ(RunTool({"rm", "-rf", planted}, out), 0);
+    std::filesystem::remove_all(planted);
     WriteFileBytes(comp + "/sync", std::string(40, '\0'));
     fresh.ScanBackupRequests(now + BackupService::kRetrySeconds);
     if (c.everyBackup) fresh.ScanBackupRequests(now + BackupService::kRetrySeconds);

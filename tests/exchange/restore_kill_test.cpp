@@ -125,10 +125,10 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
   std::uniform_int_distribution<long> pick(0, whole.count() * 3 / 2);
   int restored = 0, untouched = 0;
   for (int round = 0; round < 24; ++round) {
-    // Every round starts from the newer company and restores the older one.
+    // Every round starts from the newer company (checked once above, before
+    // it was kept aside) and restores the older one.
     std::filesystem::remove_all(live);
     std::filesystem::copy(newer, live, std::filesystem::copy_options::recursive);
-    ASSERT_EQ(OpenAndBalance(), newCount);
     const int status = RestoreInChild(drive, std::chrono::microseconds(pick(rng)));
     const int got = OpenAndBalance();
     ASSERT_TRUE(got == oldCount || got == newCount) << "round " << round << " status " << status << " count " << got;

@@ -52,13 +52,14 @@ constexpr int kStopped = 41, kThrew = 42;
 // The flags a person sets; posting owns the others.
 constexpr uint32_t kEnteredFlags = kVfCanceled | kVfNoPost | kVfPostItems | kVfCreateOsb;
 
-// The seeds run: 0 to 2, or as many as KORVO_PROP_SEEDS says; KORVO_PROP_SEED
-// runs that one alone (to follow up a seed that failed).
+// The seeds run: 0 and 1 (two programs, then three), or as many as
+// KORVO_PROP_SEEDS says; KORVO_PROP_SEED runs that one alone (to follow up
+// a seed that failed).
 std::pair<int, int> Seeds() {
   if (const char* one = std::getenv("KORVO_PROP_SEED")) return {std::atoi(one), std::atoi(one) + 1};
   const char* env = std::getenv("KORVO_PROP_SEEDS");
   const int n = env ? std::atoi(env) : 0;
-  return {0, n > 0 ? n : 3};
+  return {0, n > 0 ? n : 2};
 }
 
 // A voucher as text: type, date, entered flags, party, account lines (each

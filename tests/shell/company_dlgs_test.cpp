@@ -21,7 +21,6 @@
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
 #include "shell/selcompdlg.h"
-#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -176,15 +175,7 @@ TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
   const std::string dir = data / folder;
   // Every entry and every file's bytes; the commit counter moves with any
   // write section, so only its size counts.
-  auto listing = [&] {
-    std::string out;
-    EXPECT_EQ(testing_support::RunTool(
-                  {"sh", "-c", "cd '" + dir + "' && find . -printf '%p %y %s %m\\n' | sort && "
-                   "find . -type f ! -name commits -exec cksum {} + | sort"},
-                  out),
-              0);
-    return out;
-  };
+  auto listing = [&] { return testing_support::FolderListing(dir, "commits"); };
   struct Case {
     const char* file;
     bool folderInstead;  // a folder in place of the file: there, but it does not open

@@ -4,10 +4,12 @@
 // korvo refuses the voucher with its message as on a full disk, goes on,
 // and loses nothing that was saved before.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -292,6 +294,18 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   return kRowOk;
 }
 
+// Runs `body` in a korvo child process over a fresh program folder and
+// checks that no file size signal ended it; its exit status.
+int RunKorvoChild(const std::function<int(const std::string&)>& body) {
+  testing_support::TempDir programDir;
+  EXPECT_TRUE(testing_support::InstallBrowseScript(programDir.path()));
+  testing_support::Peer korvo([&](testing_support::Peer&) { return body(programDir.path()); });
+  EXPECT_TRUE(korvo.Started());
+  const int status = korvo.Finish();
+  EXPECT_NE(status, 128 + SIGXFSZ) << "ended by SIGXFSZ";
+  return status;
+}
+
 TEST(FileSizeLimitTest, ModifyOrDeletePastTheLimitIsRefusedAndRebuilt) {
   const struct {
     const char* what;
@@ -301,34 +315,16 @@ TEST(FileSizeLimitTest, ModifyOrDeletePastTheLimitIsRefusedAndRebuilt) {
                {"delete", Change::kDelete}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing_support::TempDir programDir;
-    ASSERT_TRUE(testing_support::InstallBrowseScript(programDir.path()));
-    testing_support::Peer korvo([&](testing_support::Peer&) { return ChangePastTheLimit(programDir.path(), c.change); });
-    ASSERT_TRUE(korvo.Started());
-    const int status = korvo.Finish();
-    EXPECT_NE(status, 128 + SIGXFSZ) << "ended by SIGXFSZ";
-    EXPECT_EQ(status, kRowOk);
+    EXPECT_EQ(RunKorvoChild([&](const std::string& dir) { return ChangePastTheLimit(dir, c.change); }), kRowOk);
   }
 }
 
 TEST(FileSizeLimitTest, PostingRowPastTheLimitStoppedKorvo) {
-  testing_support::TempDir programDir;
-  ASSERT_TRUE(testing_support::InstallBrowseScript(programDir.path()));
-  testing_support::Peer korvo([&](testing_support::Peer&) { return PostPastTheLimit(programDir.path()); });
-  ASSERT_TRUE(korvo.Started());
-  const int status = korvo.Finish();
-  EXPECT_NE(status, 128 + SIGXFSZ) << "ended by SIGXFSZ";
-  EXPECT_EQ(status, kRowOk);
+  EXPECT_EQ(RunKorvoChild(PostPastTheLimit), kRowOk);
 }
 
 TEST(FileSizeLimitTest, KorvoWasKilledByTheFileSizeLimitWhileAddingAVoucher) {
-  testing_support::TempDir programDir;
-  ASSERT_TRUE(testing_support::InstallBrowseScript(programDir.path()));
-  testing_support::Peer korvo([&](testing_support::Peer&) { return AddVoucherUnderALimit(programDir.path()); });
-  ASSERT_TRUE(korvo.Started());
-  const int status = korvo.Finish();
-  EXPECT_NE(status, 128 + SIGXFSZ) << "ended by SIGXFSZ";
-  EXPECT_EQ(status, kOk);
+  EXPECT_EQ(RunKorvoChild(AddVoucherUnderALimit), kOk);
 }
 
 }  // namespace

@@ -111,7 +111,10 @@ uint32_t ParseBrColAttrib(const std::string& text, int32_t& decSpec) {
     else if (core::EqualNoCase(w, "internal")) bits |= kColInternal;
     else if (core::EqualNoCase(w, "dtMonthly")) bits |= kColMonthly;
     else if (core::EqualNoCase(w, "dtQuarterly")) bits |= kColQuarterly;
-    else if (core::EqualNoCase(w, "qty")) decSpec = core::Company().hdr.qtyDigits + 1;
+    else if (core::EqualNoCase(w, "qty")) {
+      decSpec = core::Company().hdr.qtyDigits + 1;
+      bits |= kColQty;
+    }
   }
   return bits;
 }

@@ -57,6 +57,9 @@ enum ColBits : uint32_t {
   kColHidden = 0x40000,
   kColTotal = 0x200000,
   kColPrintBold = 0x800000,
+  // In memory only: the `qty` keyword's column, whose cells show their
+  // row's item's decimals (kCellQtyDigits).
+  kColQty = 0x1000000,
 };
 // The column bits a layout file or a saved browser stores.
 inline constexpr uint32_t kColStoredBits = kColDrCr | kColSubAmt | kColHidden | kColPrintBold;
@@ -65,6 +68,9 @@ inline constexpr uint32_t kColStoredBits = kColDrCr | kColSubAmt | kColHidden | 
 enum CellBits : uint32_t {
   kCellLevel = 0xff,
   kCellColour = 0xf00,
+  // In memory only, cells of quantity columns: the row's item's decimals
+  // + 1 (0: the column's decimals).
+  kCellQtyDigits = 0x7000,
   kCellCont = 0x20000,
   kCellContFollows = 0x40000,
   kCellFixedText = 0x100000,
@@ -141,6 +147,8 @@ struct BrCol {
   int32_t cellOffset = 0;
   double totalDr = 0;
   double totalCr = 0;
+  // In memory: the decimals every totalled cell showed (-1 none yet, -2 not all alike).
+  int32_t totalDigits = -1;
 };
 
 // A column as the script's column list or brAddCol gives it.
@@ -182,6 +190,14 @@ std::vector<BrCol> NewBrColsV(const std::vector<BrCol>* saved, const std::vector
 std::vector<BrCol> NewBrColsPctV(const std::vector<int32_t>& ids, const std::vector<ColV>& list);
 // The column a custom field of `kind` (0 text .. 9 number with 4 decimals) becomes.
 BrCol CusFieldColumn(int kind, const std::string& name);
+inline constexpr int kCellQtyDigitsShift = 12;
+// The decimals an amount cell shows: its item's (kCellQtyDigits), else the column's.
+inline int CellDecimals(const BrCol& col, uint32_t cellFlags) {
+  const uint32_t d = (cellFlags & kCellQtyDigits) >> kCellQtyDigitsShift;
+  return d >= 1 && d <= 5 ? int(d) - 1 : col.decimals;
+}
+// The decimals of a column's totals: those its cells all showed, else the column's.
+inline int TotalDecimals(const BrCol& col) { return col.totalDigits >= 0 ? col.totalDigits : col.decimals; }
 // The decimals a column shows: decSpec - 1, or the company's amount decimals
 // when decSpec is 0. SetColDecimals stores them in every column's `decimals`.
 int32_t ColDecimals(const BrCol& col);

@@ -4,6 +4,7 @@
 // formatters never reach into the company header themselves.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,8 +26,18 @@ struct CompanyContext {
   // `showMessage` a refusal shows the rights message first. Unset = held.
   core::Seam<bool(bool showMessage)> mayChangeCurYear{"CompanyCtx().mayChangeCurYear"};
 
+  // Creates the books up to month `lastMonth` once the user agreed to
+  // (CCompany::CreateBooksTo); false when they could not be. Unset = only
+  // the count is raised (no company files to grow).
+  core::Seam<bool(int32_t lastMonth)> createBooks{"CompanyCtx().createBooks"};
+
   bool MayChangeCurYear(bool showMessage) const {
     return mayChangeCurYear ? mayChangeCurYear(showMessage) : true;
+  }
+  bool CreateBooks(int32_t lastMonth) {
+    if (createBooks) return createBooks(lastMonth);
+    booksCount = std::max(booksCount, lastMonth + 1);
+    return true;
   }
 };
 

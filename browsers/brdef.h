@@ -57,9 +57,6 @@ enum ColBits : uint32_t {
   kColHidden = 0x40000,
   kColTotal = 0x200000,
   kColPrintBold = 0x800000,
-  // In memory only: the `qty` keyword's column, whose cells show their
-  // row's item's decimals (kCellQtyDigits).
-  kColQty = 0x1000000,
 };
 // The column bits a layout file or a saved browser stores.
 inline constexpr uint32_t kColStoredBits = kColDrCr | kColSubAmt | kColHidden | kColPrintBold;
@@ -147,6 +144,9 @@ struct BrCol {
   int32_t cellOffset = 0;
   double totalDr = 0;
   double totalCr = 0;
+  // In memory: a column of the `qty` keyword, whose cells show their row's
+  // item's decimals (kCellQtyDigits).
+  bool qty = false;
   // In memory: the decimals every totalled cell showed (-1 none yet, -2 not all alike).
   int32_t totalDigits = -1;
 };
@@ -171,6 +171,8 @@ BrDef NewBrDefV(const std::vector<std::string>& words);
 // Column bits of the attribute keywords; `qty` sets decSpec to the quantity
 // decimals + 1.
 uint32_t ParseBrColAttrib(const std::string& text, int32_t& decSpec);
+// Whether the attribute keywords hold `qty`.
+bool IsQtyAttrib(const std::string& text);
 // Columns from the script's column list followed by the custom-field slots.
 std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const CusCol* slots, int slotCount);
 // A (title, type, column bits[, width]) group of NewBrColsV; the width

@@ -34,7 +34,7 @@ void AddTotals(BrRun& run, const uint8_t* row, int firstCol = 0, int endCol = -1
     if (core::AmtLt(v, 0, d)) col.totalCr -= v;
     else col.totalDr += v;
     // Quantities of one item total with its decimals; of several, with the column's.
-    if ((col.flags & kColQty) && !(f & kCellBlank)) {
+    if (col.qty && !(f & kCellBlank)) {
       const int digits = (f & kCellQtyDigits) ? CellDecimals(col, f) : col.decimals;
       col.totalDigits = col.totalDigits == -1 || col.totalDigits == digits ? digits : -2;
     }
@@ -144,7 +144,7 @@ void MarkItemQtyDecimals(BrRun& run, int32_t subject) {
   if (item < 0) return;
   const uint32_t digits = uint32_t(model::ItemUnitDigits(item) + 1) << kCellQtyDigitsShift;
   for (const BrCol& c : run.cols) {
-    if (!(c.flags & kColQty) || !IsAmountType(c.type)) continue;
+    if (!c.qty || !IsAmountType(c.type)) continue;
     uint8_t* p = run.row.data() + c.cellOffset;
     const uint32_t flags = plat::GetU32(p, 0);
     if (!(flags & kCellBlank)) plat::PutU32(p, 0, (flags & ~uint32_t(kCellQtyDigits)) | digits);

@@ -4,7 +4,6 @@
 // formatters never reach into the company header themselves.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,18 +26,14 @@ struct CompanyContext {
   core::Seam<bool(bool showMessage)> mayChangeCurYear{"CompanyCtx().mayChangeCurYear"};
 
   // Creates the books up to month `lastMonth` once the user agreed to
-  // (CCompany::CreateBooksTo); false when they could not be. Unset = only
-  // the count is raised (no company files to grow).
+  // (CCompany::CreateBooksTo); false when they could not be. Unset = done
+  // (no company, no files to grow).
   core::Seam<bool(int32_t lastMonth)> createBooks{"CompanyCtx().createBooks"};
 
   bool MayChangeCurYear(bool showMessage) const {
     return mayChangeCurYear ? mayChangeCurYear(showMessage) : true;
   }
-  bool CreateBooks(int32_t lastMonth) {
-    if (createBooks) return createBooks(lastMonth);
-    booksCount = std::max(booksCount, lastMonth + 1);
-    return true;
-  }
+  bool CreateBooks(int32_t lastMonth) const { return createBooks ? createBooks(lastMonth) : true; }
 };
 
 // The open company's context (reset with the global object).

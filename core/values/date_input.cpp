@@ -120,7 +120,7 @@ int CheckVouDate(PackedDate date) {
     const bool agreed = growth > 12 ? MsgBoxIdYesNo(61259, DateText(date, 1), growth) : MsgBoxIdYesNo(57741, label);
     // A Yes creates the books now: the store takes no voucher in a month
     // without them.
-    return agreed && CompanyCtx().CreateBooks(start + 11) ? 1 : 0;
+    return agreed && ctx.CreateBooks(start + 11) ? 1 : 0;
   }
   MsgBoxId(1392, "Voucher");
   return 0;

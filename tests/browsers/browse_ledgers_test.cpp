@@ -156,9 +156,8 @@ TEST_F(BrowseLedgersTest, QuantitiesShowTheirItemsDecimalsAndAmountsOfBothWaysAr
       int shown = 0;
       for (int32_t row = 0; row < run.table.RowCount(); ++row)
         for (int col : {kInward, kOutward, kBalance}) {
-          if (Blank(run, row, col)) continue;
+          if (Blank(run, row, col) || GetCellAmt(run, row, col) == 0) continue;  // zeros show no decimals
           const std::string text = Shown(run, row, col);
-          if (text.empty()) continue;  // a zero the company hides
           EXPECT_EQ(DecimalsShown(text), k.digits) << text << " row " << row;
           ++shown;
         }
@@ -171,11 +170,10 @@ TEST_F(BrowseLedgersTest, QuantitiesShowTheirItemsDecimalsAndAmountsOfBothWaysAr
     std::map<int, int> rows;
     for (int32_t row = 0; row < run.table.RowCount(); ++row) {
       const int item = GetCellInt(run, row, 5);
-      const int want = item == kept[0].item ? 0 : item == kept[1].item ? 3 : core::Company().hdr.qtyDigits;
+      const int want = model::ItemUnitDigits(item);  // 0 and 3 for the two changed here
       for (int col : {kInward, kOutward}) {
-        if (Blank(run, row, col)) continue;
+        if (Blank(run, row, col) || GetCellAmt(run, row, col) == 0) continue;
         const std::string text = Shown(run, row, col);
-        if (text.empty()) continue;
         EXPECT_EQ(DecimalsShown(text), want) << text << " row " << row;
       }
       ++rows[item];

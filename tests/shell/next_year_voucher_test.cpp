@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
@@ -37,13 +38,20 @@ class NextYearVoucherTest : public ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
     host.reset();  // the program's own message boxes, answered by keys
-    ASSERT_EQ(OpenNewCompany("Year End Traders"), 1);
+    // Created in March 2026, as Create New does: its books run from April
+    // 2025 to March 2026.
+    core::CompHdr h;
+    core::InitCompHdr(h, 2026, 3);
+    h.name = "Year End Traders";
+    core::ApplyPreset(h.users[0], core::kPresetAdmin);
+    ASSERT_EQ(core::Company().Create(h), 1);
+    ASSERT_EQ(core::Company().Open(h.folder, "", 0, 0, 0, 0, 0), 1);
     core::CCompany& co = core::Company();
     // April 2025 to March 2026: month index 15 (April 2026) has no books.
     ASSERT_EQ(core::CalendarYear(co.hdr.firstMonth), 2025);
     ASSERT_EQ(co.hdr.booksCount, co.hdr.firstMonth + 12);
     june2026 = core::MakeDate(co.hdr.firstMonth + 14, 1);
-    ASSERT_EQ(core::DateText(june2026), "01/06/2026");
+    ASSERT_STREQ(core::DateText(june2026), "01/06/2026");
     cash = AddAccount("Till Cash", model::kGrpCash);
     sales = AddAccount("Counter Sales", model::kGrpSales);
     party = AddAccount("Rao Traders", model::kGrpDebtors);
@@ -96,13 +104,18 @@ class NextYearVoucherTest : public ProgramFixture {
 };
 
 TEST_F(NextYearVoucherTest, CounterSaleInTheYearWithoutBooksIsStoredAfterTheBooksAreCreated) {
-  const int pen = AddAccount("Pen", model::kGrpItems);
-  ASSERT_GE(pen, 0);
   model::AccRec r;
-  ASSERT_TRUE(model::AccList().GetAcc(pen, r));
+  model::CAccList::InitAccRec(r);
+  r.name = "Pen";
+  r.parent = model::kGrpItems;
   r.code = "P1";
-  ASSERT_TRUE(model::AccList().ModifyAcc(pen, r));
-  ASSERT_EQ(model::PrList().SetPrice(0, pen, 0, 1, 12.5), 1);
+  model::ItemInfo info = r.Item();
+  info.unit[0].name = "Nos";
+  info.unit[0].ratio = 1;
+  r.SetItem(info);
+  const int pen = model::AccList().AddAcc(r);
+  ASSERT_GE(pen, 0);
+  model::PrList().SetPrice(0, pen, 0, 1, 12.5);
   model::CcConfigRec cfg = model::CcConfigRec::Fresh();
   cfg.name = "Front";
   cfg.accSale = sales;
@@ -171,15 +184,15 @@ TEST_F(NextYearVoucherTest, ReceiptInTheYearWithoutBooksIsStoredAfterTheBooksAre
     AltKey(d, 'R');  // Receipt
     Esc(d);
   });
-  script.Expect(141, [this](DialogDriver& d) {
+  script.Expect(141, [](DialogDriver& d) {
     AltKey(d, 'E');  // the date
     d.Type("01/06/2026");
-    ExpectBooksOffered();
+    // On to the reference; Enter there starts the line entry.
+    for (int i = 0; i < 4 && d.FocusId() != 1095; ++i) Enter(d);
+    ASSERT_EQ(d.FocusId(), 1095);
     Enter(d);
     d.Pump(50);  // line entry starts from the event loop
-    ExpectMessage(kMsgOutsideYear, 'Y');  // asked again as the voucher is saved
-    ExpectMessage(kMsgAccept, 'Y');
-    Ok(d);
+    Ok(d);       // the date is checked as the voucher is saved
   });
   script.Expect(143, [](DialogDriver& d) {
     d.Type("Till");
@@ -195,7 +208,11 @@ TEST_F(NextYearVoucherTest, ReceiptInTheYearWithoutBooksIsStoredAfterTheBooksAre
     EXPECT_EQ(d.Text(1044), "Rao Traders");
     Ok(d);
   });
-  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Data", "Vouchers ..."})));
+  ExpectBooksOffered();
+  ExpectMessage(kMsgAccept, 'Y');
+  const int vouchers = MenuCommand({"Data", "Vouchers ..."});
+  ASSERT_NE(vouchers, 0);
+  ASSERT_TRUE(App().Commands().Run(vouchers));
   ExpectBooksOfTheNextYear();
   const std::vector<model::CVoucher> stored = VouchersOn(june2026);
   ASSERT_EQ(stored.size(), 1u);

@@ -233,6 +233,7 @@ int AddScriptRow(CScript& s, BrRun& run, int newGroup) {
     else if (bc.type == 8 && ((v >> 16) & 0xff) == 3) cand[size_t(k)] = v & 0xffff;
   }
   for (int k = 0; k < 4; ++k) s.candAccount[k] = cand[size_t(k)];
+  MarkItemQtyDecimals(run, s.ActivePeriod().curAcc);
   RowSource src;
   src.cand = cand;
   if (auto* o = dynamic_cast<script::VoucherObject*>(s.rowVoucher)) {

@@ -105,6 +105,9 @@ inline constexpr uint32_t kColStoredBits = kColDrCr | kColSubAmt | kColHidden | 
 enum CellBits : uint32_t {
   kCellLevel = 0xff,
   kCellColour = 0xf00,
+  // In memory only, cells of quantity columns: the row's item's decimals
+  // + 1 (0: the column's decimals).
+  kCellQtyDigits = 0x7000,
   kCellCont = 0x20000,
   kCellContFollows = 0x40000,
   kCellFixedText = 0x100000,
@@ -203,6 +206,11 @@ struct BrCol {
   int32_t cellOffset = 0;
   double totalDr = 0;
   double totalCr = 0;
+  // In memory: a column of the `qty` keyword, whose cells show their row's
+  // item's decimals (kCellQtyDigits).
+  bool qty = false;
+  // In memory: the decimals every totalled cell showed (-1 none yet, -2 not all alike).
+  int32_t totalDigits = -1;
 };
 
 // A column as the script's column list or brAddCol gives it.
@@ -225,6 +233,8 @@ BrDef NewBrDefV(const std::vector<std::string>& words);
 // Column bits of the attribute keywords; `qty` sets decSpec to the quantity
 // decimals + 1.
 uint32_t ParseBrColAttrib(const std::string& text, int32_t& decSpec);
+// Whether the attribute keywords hold `qty`.
+bool IsQtyAttrib(const std::string& text);
 // Columns from the script's column list followed by the custom-field slots.
 std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const CusCol* slots, int slotCount);
 // A (title, type, column bits[, width]) group of NewBrColsV; the width
@@ -244,6 +254,14 @@ std::vector<BrCol> NewBrColsV(const std::vector<BrCol>* saved, const std::vector
 std::vector<BrCol> NewBrColsPctV(const std::vector<int32_t>& ids, const std::vector<ColV>& list);
 // The column a custom field of `kind` (0 text .. 9 number with 4 decimals) becomes.
 BrCol CusFieldColumn(int kind, const std::string& name);
+inline constexpr int kCellQtyDigitsShift = 12;
+// The decimals an amount cell shows: its item's (kCellQtyDigits), else the column's.
+inline int CellDecimals(const BrCol& col, uint32_t cellFlags) {
+  const uint32_t d = (cellFlags & kCellQtyDigits) >> kCellQtyDigitsShift;
+  return d >= 1 && d <= 5 ? int(d) - 1 : col.decimals;
+}
+// The decimals of a column's totals: those its cells all showed, else the column's.
+inline int TotalDecimals(const BrCol& col) { return col.totalDigits >= 0 ? col.totalDigits : col.decimals; }
 // The decimals a column shows: decSpec - 1, or the company's amount decimals
 // when decSpec is 0. SetColDecimals stores them in every column's `decimals`.
 int32_t ColDecimals(const BrCol& col);

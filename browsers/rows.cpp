@@ -33,6 +33,11 @@ void AddTotals(BrRun& run, const uint8_t* row, int firstCol = 0, int endCol = -1
     const double v = plat::GetF64(row, size_t(col.cellOffset) + 4);
     if (core::AmtLt(v, 0, d)) col.totalCr -= v;
     else col.totalDr += v;
+    // Quantities of one item total with its decimals; of several, with the column's.
+    if (col.qty && !(f & kCellBlank)) {
+      const int digits = (f & kCellQtyDigits) ? CellDecimals(col, f) : col.decimals;
+      col.totalDigits = col.totalDigits == -1 || col.totalDigits == digits ? digits : -2;
+    }
   }
 }
 
@@ -66,7 +71,10 @@ int BrStartPass(BrRun& run) {
   run.def.rowSize = BrRowSize(run.cols);
   if (!run.table.Create(run.def.rowSize)) return 0;
   run.row.assign(size_t(run.def.rowSize), 0);
-  for (BrCol& c : run.cols) c.totalDr = c.totalCr = 0;
+  for (BrCol& c : run.cols) {
+    c.totalDr = c.totalCr = 0;
+    c.totalDigits = -1;
+  }
   BrDropPending(run);
   return 1;
 }
@@ -110,6 +118,30 @@ void SetCellText(BrRun& run, int col, uint32_t flags, const std::string& v) {
 
 void ClearRow(BrRun& run) {
   for (int c = 0; c < run.ColCount(); ++c) SetCellFlags(run, c, kCellBlank);
+}
+
+void MarkItemQtyDecimals(BrRun& run, int32_t subject) {
+  model::CAccList& accs = model::AccList();
+  auto isItem = [&accs](int32_t acc) { return acc >= 0 && accs.IsLive(acc) && accs.GetKind(acc) == 1; };
+  int32_t item = -1;
+  for (const BrCol& c : run.cols) {
+    if (c.type != 2) continue;
+    const uint8_t* p = run.row.data() + c.cellOffset;
+    if (plat::GetU32(p, 0) & (kCellBlank | kCellOpBal)) continue;
+    if (const int32_t acc = plat::GetI32(p, 4); isItem(acc)) {
+      item = acc;
+      break;
+    }
+  }
+  if (item < 0 && isItem(subject)) item = subject;
+  if (item < 0) return;
+  const uint32_t digits = uint32_t(model::ItemUnitDigits(item) + 1) << kCellQtyDigitsShift;
+  for (const BrCol& c : run.cols) {
+    if (!c.qty || !IsAmountType(c.type)) continue;
+    uint8_t* p = run.row.data() + c.cellOffset;
+    const uint32_t flags = plat::GetU32(p, 0);
+    if (!(flags & kCellBlank)) plat::PutU32(p, 0, (flags & ~uint32_t(kCellQtyDigits)) | digits);
+  }
 }
 
 int BrAddRow(int newGroup, BrRun& run) {

@@ -70,6 +70,10 @@ void SetCellFlags(BrRun& run, int col, uint32_t flags);
 // Every cell blank (the flag 0x80000000 and a zero value).
 void ClearRow(BrRun& run);
 
+// Marks the row buffer's quantity cells (`qty` columns) with the
+// decimals of the row's item: the first account cell naming an item, else
+// `subject` (the browser's own account, an item's ledger) when it is one.
+void MarkItemQtyDecimals(BrRun& run, int32_t subject);
 // Adds the row buffer to the pending group (new group: the previous one is
 // flushed first); the pending row count.
 int BrAddRow(int newGroup, BrRun& run);

@@ -152,6 +152,11 @@ class CCompany {
 
   // Years.
   void SetBooksEnd(int32_t count);
+  // Creates the books up to month `lastMonth` (the end of a financial year)
+  // after the user agreed to: posting files, voucher statistics, numbering
+  // and the books count, in one write section that first takes up months
+  // another computer created. 1 when the books reach that month, else 0.
+  int CreateBooksTo(int32_t lastMonth);
   void ClampCurrentDate();
   void SetYearFromDate();
   void NextYear();
@@ -231,6 +236,10 @@ class CCompany {
   // Closes every table in the closing order; `keepSync` keeps "sync" held.
   void CloseTables(bool keepSync = false);
   void ExtendBooks(int32_t lastMonth);
+  // Books are never given up: a larger count another computer wrote to the
+  // header becomes this program's.
+  void TakeUpBooksCount(int32_t theirs);
+  void TakeUpBooksOnDisk();
   bool IsServer();
   int SettleWorkingDate();
   void ClearReadOnly(const std::string& path);

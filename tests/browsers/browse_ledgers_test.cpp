@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "browsers/cell_text.h"
 #include "browsers/rows.h"
 #include "model/bills/osb.h"
 #include "model/vouchers/voubuf.h"
@@ -110,6 +111,81 @@ TEST_F(BrowseLedgersTest, ItemRegisterListsEveryPostedLineOfTheItems) {
     }
   });
   EXPECT_EQ(view.title, "Item Register");
+}
+
+// The text a cell shows in the window, print and exports.
+std::string Shown(const BrRun& run, int32_t row, int col) {
+  uint32_t flags = 0;
+  std::vector<uint8_t> value;
+  if (!GetCell(run, row, col, flags, value)) return {};
+  value.resize(std::max<size_t>(value.size(), 8));
+  CellTexts t;
+  CellText(run.cols[size_t(col)], flags, value.data(), PctMode{}, t);
+  return t.text[0];
+}
+
+// Decimals of a shown number: the digits after its '.' (0 without one).
+int DecimalsShown(const std::string& text) {
+  const size_t dot = text.find('.');
+  return dot == std::string::npos ? 0 : int(text.size() - dot - 1);
+}
+
+// An item kept in whole units showed "12.00" in the item ledger and the
+// item register (the company's quantity decimals), and the ledger's Amount
+// total added sales values to purchase costs.
+TEST_F(BrowseLedgersTest, QuantitiesShowTheirItemsDecimalsAndAmountsOfBothWaysAreNotTotalled) {
+  const ItemMoves moves = ReadItemMoves();
+  const struct {
+    int item;
+    int digits;
+  } kept[] = {{b.items[0], 0}, {b.items[1], 3}};
+  for (const auto& k : kept) {
+    ASSERT_TRUE(moves.vouchersOf.count(k.item)) << "the item moves";
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(k.item, r));
+    model::ItemInfo info = r.Item();
+    info.unit[0].digits = k.digits;
+    r.SetItem(info);
+    ASSERT_TRUE(model::AccList().ModifyAcc(k.item, r));
+    ASSERT_EQ(model::ItemUnitDigits(k.item), k.digits);
+  }
+  constexpr int kInward = 6, kOutward = 7, kAmount = 8, kBalance = 9;
+  for (const auto& k : kept) {
+    SCOPED_TRACE(model::AccList().GetAccName(k.item));
+    SetPeriod(k.item);
+    Open("itemLed", [&](const BrRun& run) {
+      ASSERT_GE(run.table.RowCount(), 2);
+      EXPECT_FALSE(run.cols[kAmount].flags & kColTotal) << "sale values and purchase costs are not one sum";
+      EXPECT_TRUE(run.cols[kInward].flags & kColTotal);
+      int shown = 0;
+      for (int32_t row = 0; row < run.table.RowCount(); ++row)
+        for (int col : {kInward, kOutward, kBalance}) {
+          if (Blank(run, row, col) || GetCellAmt(run, row, col) == 0) continue;  // zeros show no decimals
+          const std::string text = Shown(run, row, col);
+          EXPECT_EQ(DecimalsShown(text), k.digits) << text << " row " << row;
+          ++shown;
+        }
+      EXPECT_GT(shown, 2);
+      EXPECT_EQ(TotalDecimals(run.cols[kInward]), k.digits) << "the totals with the item's decimals too";
+    });
+  }
+  Open("regItem", [&](const BrRun& run) {
+    EXPECT_FALSE(run.cols[9].flags & kColTotal);
+    std::map<int, int> rows;
+    for (int32_t row = 0; row < run.table.RowCount(); ++row) {
+      const int item = GetCellInt(run, row, 5);
+      const int want = model::ItemUnitDigits(item);  // 0 and 3 for the two changed here
+      for (int col : {kInward, kOutward}) {
+        if (Blank(run, row, col) || GetCellAmt(run, row, col) == 0) continue;
+        const std::string text = Shown(run, row, col);
+        EXPECT_EQ(DecimalsShown(text), want) << text << " row " << row;
+      }
+      ++rows[item];
+    }
+    EXPECT_GT(rows[kept[0].item], 0);
+    EXPECT_GT(rows[kept[1].item], 0);
+    EXPECT_EQ(TotalDecimals(run.cols[kInward]), run.cols[kInward].decimals) << "items of several decimals";
+  });
 }
 
 TEST_F(BrowseLedgersTest, GroupLedgerSumsTheLinesBelowTheGroup) {

@@ -12,8 +12,17 @@
 #   which it draws; it links none of vouprint.
 # - ids/ (command and control ids, header only) is below everything that
 #   names a command or control.
-# A file whose include has no file in the tree (a system header, a file of
-# its own folder named without its path, a generated file) is not held here.
+# An include is found as the compiler finds it: a quoted one first beside
+# the including file ("../shell/x.h", "ui/x.h"), then from the top of the
+# tree. One that names no file of the tree (a system header, a generated
+# file) is not held here.
+#
+# Run as a script (cmake -DKORVO_ROOT=<tree> -P cmake/layers.cmake) it
+# checks another tree: the test of the rule does so on small trees.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
+
 set(KORVO_FOLDER_ORDER
   "platform/sys="
   "platform/net=platform/sys"
@@ -54,7 +63,7 @@ set(KORVO_FOLDER_ORDER
   "bench=browsers,masters,printing/page,testdata"
 )
 
-function(korvo_check_folder_order)
+function(korvo_check_folder_order root)
   set(folders "")
   foreach(entry ${KORVO_FOLDER_ORDER})
     string(FIND "${entry}" "=" eq)
@@ -98,19 +107,34 @@ function(korvo_check_folder_order)
     list(APPEND tops ${top})
   endforeach()
   list(REMOVE_DUPLICATES tops)
+  set(depends CONFIGURE_DEPENDS)
+  if(CMAKE_SCRIPT_MODE_FILE)
+    set(depends "")
+  endif()
   foreach(top ${tops})
-    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-      ${PROJECT_SOURCE_DIR}/${top}/*.h ${PROJECT_SOURCE_DIR}/${top}/*.cpp)
+    file(GLOB_RECURSE files ${depends} RELATIVE ${root} ${root}/${top}/*.h ${root}/${top}/*.cpp)
     foreach(file ${files})
       folder_of(${file} here)
       if(here STREQUAL "")
         message(FATAL_ERROR "${file}: its folder is not in the order (cmake/layers.cmake)")
       endif()
-      file(STRINGS ${PROJECT_SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+      get_filename_component(file_dir "${file}" DIRECTORY)
+      file(STRINGS ${root}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
       foreach(line ${includes})
         string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*$" "\\1" inc "${line}")
-        if(NOT inc MATCHES "/" OR NOT EXISTS ${PROJECT_SOURCE_DIR}/${inc})
+        set(found "")
+        if(line MATCHES "include[ \t]*\"" AND EXISTS ${root}/${file_dir}/${inc})
+          set(found ${root}/${file_dir}/${inc})
+        elseif(EXISTS ${root}/${inc})
+          set(found ${root}/${inc})
+        endif()
+        if(found STREQUAL "" OR IS_DIRECTORY ${found})
           continue()
+        endif()
+        get_filename_component(found "${found}" ABSOLUTE)
+        file(RELATIVE_PATH inc ${root} ${found})
+        if(inc MATCHES "^\\.\\./")
+          continue()  # outside the tree
         endif()
         folder_of(${inc} there)
         if(there STREQUAL "" OR NOT there IN_LIST allowed_${here})
@@ -122,4 +146,8 @@ function(korvo_check_folder_order)
   endforeach()
 endfunction()
 
-korvo_check_folder_order()
+if(CMAKE_SCRIPT_MODE_FILE)
+  korvo_check_folder_order(${KORVO_ROOT})
+else()
+  korvo_check_folder_order(${PROJECT_SOURCE_DIR})
+endif()

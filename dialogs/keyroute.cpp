@@ -64,4 +64,10 @@ void KeyRouting::Install() {
   ui::SetKeyFilter([this](ui::KeyMessage& message) { return ProcessMessageFilter(message) != 0; });
 }
 
+void KeyRouting::Install(core::Joins& joins) {
+  Install();
+  joins.Hold(core::Listening([] { ui::SetKeyFilter(nullptr); }));
+  joins.Install(filter, this);
+}
+
 }  // namespace shell

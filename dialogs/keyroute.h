@@ -2,6 +2,7 @@
 // the current key target's OnKey before the window handles them.
 #pragma once
 
+#include "core/host/event.h"
 #include "platform/ui/keys.h"
 
 namespace shell {
@@ -43,6 +44,11 @@ class KeyRouting {
 
   // Installs ProcessMessageFilter as the application's key filter.
   void Install();
+  // The same for as long as `joins` holds it (a program's join): `filter`
+  // names it in the seam registry, so a program that forgot it, in which
+  // no dialog sees a routed key, fails the join test by name.
+  void Install(core::Joins& joins);
+  core::InterfaceSeam<KeyRouting> filter{"Keys().filter"};
 };
 
 // The process's key-target state.

@@ -167,7 +167,7 @@ std::unique_ptr<CKorvoApp> JoinKorvo(const std::string& programFolder, CQtHost& 
 }
 
 void StartApplication(CKorvoApp& app, core::Joins& joins, bool startCompanion) {
-  Keys().Install();
+  Keys().Install(joins);
   app.RegisterCommands();
   JoinDialogs(joins);
   core::LoadModuleTable();

@@ -19,13 +19,16 @@
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "core/company/global.h"
+#include "core/company/modules.h"
 #include "core/company/password.h"
 #include "core/store/reclist.h"
 #include "core/host/seam.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/cmdrunner.h"
+#include "dialogs/keyroute.h"
 #include "dialogs/scriptpanel.h"
 #include "exchange/exp902.h"
+#include "ids/dialogs/shell.h"
 #include "exchange/exp902_blocks.h"
 #include "exchange/txtcmd.h"
 #include "model/accounts/acc.h"
@@ -43,6 +46,7 @@
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 #include "model/watch/watch.h"
+#include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
@@ -193,7 +197,7 @@ void BuildSeamHolders() {
       [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); },
       [] { exchange::Exp902Hooks(); }, [] { exchange::Exp902(); }, [] { vouentry::Services(); },
       [] { shell::HasMenuCommandRunner(); }, [] { shell::GetScriptPanelHooks(); }, [] { shell::ReturnForNextField(); },
-      [] { vouentry::EntryDialogs(); },
+      [] { vouentry::EntryDialogs(); }, [] { shell::Keys(); },
   };
   for (const auto& build : holders) build();
 }
@@ -308,7 +312,7 @@ TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
                            "CAudit::SetViewer", "SetMenuCommandRunner", "script::SetScriptHostSeam",
                            "Host().statusPanes", "View().hooks.pickSlot", "AccList().SetBatchQtyHook",
                            "CAccVer::SetReloader", "VouList().SetBatchStore", "EntryDialogs().jobWork",
-                           "Runner().view", "script::BuiltinProvider(kBrowser)"})
+                           "Runner().view", "script::BuiltinProvider(kBrowser)", "Keys().filter"})
     EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
 }
 
@@ -340,6 +344,34 @@ TEST_F(KorvoJoinTest, ProgramEndLeftJoinsBehind) {
   OpenJoinCompany();
   ExpectEverySeamJoinedOnce();
   ExpectEveryTableJoined(true);
+}
+
+// The command modules of the program folder's "mods" are read as the
+// program starts: Create New offers each as a company type (without the
+// read, a company of a module type cannot be made, nor its module loaded).
+TEST_F(KorvoJoinTest, CommandModulesOfTheProgramFolderWereNeverRead) {
+  ASSERT_TRUE(plat::MakePath(plat::JoinPath(programDir.path(), "mods")));
+  std::string header(core::kScriptHeaderSize, '\0');
+  auto* bytes = reinterpret_cast<uint8_t*>(header.data());
+  plat::PutStr(bytes, core::kScriptTitleOff, 82, "Retail Shop");
+  plat::PutI32(bytes, core::kScriptKeyOff, 7);
+  testing_support::WriteFileBytes(plat::JoinPath(programDir.path(), "mods/retail.ksb"), header);
+  host.reset();
+  program.reset();
+  program = std::make_unique<shell::KorvoProgram>(programDir.path(), false);
+  host = std::make_unique<testing_support::ScriptedHost>();
+
+  std::vector<std::string> types;
+  ModalScript script;
+  script.Expect(dlgid::ed_comp::kDialog, [&types](DialogDriver& d) {
+    for (int i = 0; i < d.dialog().GetCount(dlgid::ed_comp::CompanyType); ++i)
+      types.push_back(d.dialog().GetItemText(dlgid::ed_comp::CompanyType, i));
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_TRUE(App().Commands().Run(MenuCommand({"Company", "Create New ..."})));
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(types, (std::vector<std::string>{"Default Type", "Retail Shop"}));
 }
 
 TEST_F(KorvoJoinTest, SavedBrowserHotKeysWereClearedAtCompanyOpen) {

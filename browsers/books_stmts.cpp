@@ -1,6 +1,7 @@
 // The statement kinds over the books: loops, rows, statement tables, menus.
 #include "browsers/books_stmts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "browsers/script_menu.h"
 #include "browsers/statements.h"
 #include "script/voucher_object.h"
+#include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/cpvou.h"
+#include "model/vouchers/voubuf.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 #include "script/format/stmt_kinds.h"
@@ -47,6 +50,12 @@ int32_t PartsOfMode(int32_t mode) {
   }
 }
 
+// Modes 0 and 4 give the body each voucher in a fresh buffer: nothing of the
+// vouchers read before it (those passed over included) and nothing the body
+// added shows. Only the lines that can differ from a fresh buffer are
+// cleared: reads load and the line built-ins touch only lines below the
+// buffer's count, which nothing but a read lowers, so every touched line lies
+// below the highest count seen since the last reset.
 void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
   const script::Period& p = s.ActivePeriod();
   const int32_t mode = f[5];
@@ -59,7 +68,13 @@ void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
   auto holder = std::make_shared<script::VoucherObject>(p.from);
   model::CVoucher& v = holder->v;
   s.SetVarObject(f[0], holder);
-  if (fresh) model::CVouList::InitVoucher(v);
+  int32_t freshDate = core::CompanyCtx().curDate;
+  if (fresh) model::InitVoucher(v, freshDate);
+  int32_t usedItems = 0, usedLines = 0;  // highest counts since the last reset
+  auto noteCounts = [&] {
+    usedItems = std::max({usedItems, it.readItems, v.hdr.cISplit});
+    usedLines = std::max({usedLines, it.readLines, v.hdr.cASplit});
+  };
   int32_t day = p.from;
   const bool dayFlag = s.VarWord(f[3]) != 0;
   auto dayPass = [&](int32_t until, bool inclusive) {
@@ -70,12 +85,22 @@ void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
       day = core::NextDay(day);
     }
   };
-  while (s.IsLoaded() && vl.IterNext(it, v)) {
+  while (s.IsLoaded()) {
+    if (fresh) noteCounts();  // what the day rows' bodies added
+    if (!vl.IterNext(it, v)) break;
     if (dayFlag) dayPass(v.hdr.date, false);
     s.SetVarWord(f[1], it.lastId);
     s.SetVarWord(f[3], 0);
     s.Exec(f[6], args);
-    if (fresh) model::CVouList::InitVoucher(v);  // frees the parts too
+    if (!fresh) continue;
+    noteCounts();
+    const int32_t date = core::CompanyCtx().curDate;
+    // A fresh buffer's batch records carry the current date: a new date
+    // makes every one of them stale.
+    if (date != freshDate) usedItems = model::kMaxISplit;
+    freshDate = date;
+    model::ResetVoucher(v, date, usedItems, usedLines);
+    usedItems = usedLines = it.readItems = it.readLines = 0;
   }
   if (dayFlag) dayPass(p.to, true);
   if (ctx) ctx->skipped = it.skipped;

@@ -76,6 +76,7 @@ int BrStartPass(BrRun& run) {
     c.totalDigits = -1;
   }
   BrDropPending(run);
+  run.itemDigits.clear();
   return 1;
 }
 
@@ -135,7 +136,10 @@ void MarkItemQtyDecimals(BrRun& run, int32_t subject) {
   }
   if (item < 0 && isItem(subject)) item = subject;
   if (item < 0) return;
-  const uint32_t digits = uint32_t(model::ItemUnitDigits(item) + 1) << kCellQtyDigitsShift;
+  if (size_t(item) >= run.itemDigits.size()) run.itemDigits.resize(size_t(item) + 1, -1);
+  int8_t& known = run.itemDigits[size_t(item)];
+  if (known < 0) known = int8_t(model::ItemUnitDigits(item));
+  const uint32_t digits = uint32_t(known + 1) << kCellQtyDigitsShift;
   for (const BrCol& c : run.cols) {
     if (!c.qty || !IsAmountType(c.type)) continue;
     uint8_t* p = run.row.data() + c.cellOffset;

@@ -52,6 +52,9 @@ struct BrRun {
   int32_t range[2] = {0, 0};  // from, to (packed dates)
   int32_t chosen = -1;        // the account, party, bank or group the user picked
   CusValueReader cusReader = ReadCusValue;
+  // Quantity decimals by item index as this pass first read them (-1 not yet
+  // read): an item's master is read once a pass, not once a row.
+  std::vector<int8_t> itemDigits;
 
   int ColCount() const { return int(cols.size()); }
   int FixedCount() const { return ColCount() - (def.cusCount > 0 ? def.cusCount : 0); }

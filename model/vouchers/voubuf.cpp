@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
@@ -34,17 +35,37 @@ void InitASplit(ASplit& line) { line = ASplit{}; }
 
 void InitCSplit(CSplit& split) { split = CSplit{}; }
 
-void InitVoucher(CVoucher& v, int32_t date) {
+namespace {
+
+// The first n entries of a buffer's per-line vector (all of them when n is
+// larger, none when it is negative).
+template <class T>
+std::span<T> First(std::vector<T>& vec, int32_t n) {
+  return std::span<T>(vec).first(std::min(size_t(std::max(n, 0)), vec.size()));
+}
+
+}  // namespace
+
+void InitVoucher(CVoucher& v, int32_t date) { ResetVoucher(v, date, kMaxISplit, kMaxASplit); }
+
+void ResetVoucher(CVoucher& v, int32_t date, int32_t items, int32_t lines) {
   v.hdr = VouHdr{};
   v.hdr.date = date;
-  for (auto& l : v.items) InitISplit(l);
-  for (auto& l : v.lines) InitASplit(l);
-  for (auto& b : v.batches) b = FreshBatchRec(date);
-  std::fill(v.marks.begin(), v.marks.end(), 0);
-  std::fill(v.newBatch.begin(), v.newBatch.end(), 0);
+  for (auto& l : First(v.items, items)) InitISplit(l);
+  for (auto& b : First(v.batches, items)) b = FreshBatchRec(date);
+  for (auto& m : First(v.marks, items)) m = 0;
+  for (auto& m : First(v.newBatch, items)) m = 0;
+  for (auto& s : First(v.itemCusData, items)) s.clear();
+  for (auto& s : First(v.itemDescr, items)) s.clear();
+  for (auto& l : First(v.lines, lines)) InitASplit(l);
+  for (auto& s : First(v.costSplits, lines)) s.clear();
+  for (auto& s : First(v.osbSplits, lines)) s.clear();
+  for (auto& s : First(v.lineCusData, lines)) s.clear();
+  for (auto& s : First(v.lineDescr, lines)) s.clear();
   v.remark.clear();
   v.note.clear();
-  FreeParts(v);
+  v.cusData.clear();
+  v.addInfo.clear();
 }
 
 void FreeParts(CVoucher& v) {

@@ -13,6 +13,11 @@ namespace model {
 // party, todel2 and reConDate -1; every item line, account line and batch record
 // initialised; all parts empty.
 void InitVoucher(CVoucher& v, int32_t date);
+// The same for a buffer of which only the first `items` item lines and
+// `lines` account lines (with their parts and batch records) may differ from
+// what InitVoucher(v, date) left: a walk that reuses one buffer clears what
+// its reads and its callers touched, not all 500 item lines each time.
+void ResetVoucher(CVoucher& v, int32_t date, int32_t items, int32_t lines);
 void InitISplit(ISplit& line);
 void InitASplit(ASplit& line);
 void InitCSplit(CSplit& split);

@@ -23,6 +23,8 @@ void CVouList::IterStart(VouIter& it, const core::DateRange& range, int32_t type
   it.parts = parts;
   it.flags = filterFlags;
   it.skipped = 0;
+  it.readItems = 0;
+  it.readLines = 0;
   it.lastId = -1;
   it.lastDay = std::min(DayNumber(range.to), dayCount_ - 1);
   it.curDay = std::max(DayNumber(range.from), 0);
@@ -44,7 +46,11 @@ void CVouList::IterNextDay(VouIter& it) {
 
 int CVouList::IterNext(VouIter& it, CVoucher& v) {
   while (it.curId != -1) {
-    if (!Read(it.curId, v, it.parts)) {
+    const int read = Read(it.curId, v, it.parts);
+    // Read keeps the counts in range or refuses the header before loading lines.
+    it.readItems = std::max(it.readItems, std::clamp(v.hdr.cISplit, 0, kMaxISplit));
+    it.readLines = std::max(it.readLines, std::clamp(v.hdr.cASplit, 0, kMaxASplit));
+    if (!read) {
       it.curId = -1;
       return 0;
     }

@@ -46,6 +46,11 @@ struct VouIter {
   int32_t party = -1;     // party filter, -1 any
   int32_t flags = 0;      // VouIterFlags
   int32_t skipped = 0;    // 1 once the status filter passed a voucher over
+  // The most item and account lines any read of the walk put into the
+  // buffer, those passed over included (a caller that resets the buffer
+  // between vouchers may set them back to 0 when it does).
+  int32_t readItems = 0;
+  int32_t readLines = 0;
 };
 
 enum VouIterFlags : int32_t {

@@ -186,6 +186,27 @@ TEST_F(BrowseLedgersTest, QuantitiesShowTheirItemsDecimalsAndAmountsOfBothWaysAr
     EXPECT_GT(rows[kept[1].item], 0);
     EXPECT_EQ(TotalDecimals(run.cols[kInward]), run.cols[kInward].decimals) << "items of several decimals";
   });
+  // The decimals are the item's as the pass finds it: changed after one
+  // window, the next shows the new ones.
+  model::AccRec r;
+  ASSERT_TRUE(model::AccList().GetAcc(kept[1].item, r));
+  model::ItemInfo info = r.Item();
+  info.unit[0].digits = 1;
+  r.SetItem(info);
+  ASSERT_TRUE(model::AccList().ModifyAcc(kept[1].item, r));
+  Open("regItem", [&](const BrRun& run) {
+    int shown = 0;
+    for (int32_t row = 0; row < run.table.RowCount(); ++row) {
+      if (GetCellInt(run, row, 5) != kept[1].item) continue;
+      for (int col : {kInward, kOutward}) {
+        if (Blank(run, row, col) || GetCellAmt(run, row, col) == 0) continue;
+        const std::string text = Shown(run, row, col);
+        EXPECT_EQ(DecimalsShown(text), 1) << text << " row " << row;
+        ++shown;
+      }
+    }
+    EXPECT_GT(shown, 0);
+  });
 }
 
 TEST_F(BrowseLedgersTest, GroupLedgerSumsTheLinesBelowTheGroup) {

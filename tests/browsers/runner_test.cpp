@@ -94,6 +94,20 @@ command days {
   dayf = 1;
   forvouchers vv, vid, vd, dayf type 1 mode 1 { if (dayf == 1) { log += "D"; } else { log += "V"; } }
 }
+var string fresh, stale;
+var integer line;
+command freshwalk {
+  dayf = 0;
+  fresh = "";
+  forvouchers vv, vid, vd, dayf type -1 mode 4 {
+    fresh += VouGetRemark(vv) + "/" + VouGetADesc(vv, 0) + "/" + VouGetADesc(vv, 1) + "/" + VouGetADesc(vv, 2) + "/" + IntToStr(VouGetAccCount(vv)) + ";";
+    stale = "left";
+    ok = VouSetRemark(vv, stale);
+    for line = 0 to VouGetAccCount(vv) - 1 { ok = VouSetADesc(vv, line, stale); }
+    line = VouAddAccEntry(vv);
+    ok = VouSetADesc(vv, line, stale);
+  }
+}
 var stmttable st;
 var integer lc, rc, node0, ttype, billId, adjId, adjLine, passes;
 var amount amt0, adjAmt;
@@ -346,6 +360,21 @@ TEST_F(RunnerTest, VoucherLoopDayFlagRunsEveryDayAfterItsVouchers) {
   browse->RunCommand("days");
   EXPECT_EQ(browse->VarText(browse->FindVar("log")).value_or(""), "DVDD");
   script::CScript::BasePeriod() = script::Period{};
+}
+
+TEST_F(RunnerTest, FreshVoucherLoopShowsNothingTheBodyLeftOnTheVoucherBefore) {
+  // After the two-line journal of the fixture, a three-line one. The body
+  // writes a remark and descriptions (which this mode does not read) on every
+  // line and on a line it adds; the next voucher must show none of them,
+  // the added line (beyond the first voucher's count) included.
+  model::CVoucher three = Pair(model::kVtJournal, Day(1, 4), b.customers[1], b.sales, 100);
+  three.lines[1].amt = -60;
+  three.hdr.cASplit = 3;
+  three.lines[2].acc = b.customers[2];
+  three.lines[2].amt = -40;
+  ASSERT_GE(Add(three), 0);
+  browse->RunCommand("freshwalk");
+  EXPECT_EQ(browse->VarText(browse->FindVar("fresh")).value_or(""), "////2;////3;");
 }
 
 TEST_F(RunnerTest, StatementTableAndTreeBuiltins) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "core/values/company_context.h"
+#include "model/vouchers/batchrec.h"
 #include "model/vouchers/voutype.h"
 
 namespace model {
@@ -66,6 +68,96 @@ TEST(VoucherBuffer, InitClearsAUsedBuffer) {
   EXPECT_EQ(v.CostCount(0), 0);
   EXPECT_TRUE(v.remark.empty());
   EXPECT_EQ(v.newBatch[1], 0);
+}
+
+// Every byte and part of two buffers, line by line.
+template <class R>
+std::vector<uint8_t> Bytes(const R& r, size_t size) {
+  std::vector<uint8_t> out(size);
+  r.Store(out.data());
+  return out;
+}
+
+void ExpectSameBuffer(const CVoucher& a, const CVoucher& b) {
+  EXPECT_EQ(Bytes(a.hdr, kVouHdrSize), Bytes(b.hdr, kVouHdrSize));
+  EXPECT_EQ(a.remark, b.remark);
+  EXPECT_EQ(a.note, b.note);
+  EXPECT_EQ(a.cusData, b.cusData);
+  EXPECT_EQ(a.addInfo, b.addInfo);
+  EXPECT_EQ(a.marks, b.marks);
+  EXPECT_EQ(a.newBatch, b.newBatch);
+  EXPECT_EQ(a.itemCusData, b.itemCusData);
+  EXPECT_EQ(a.itemDescr, b.itemDescr);
+  EXPECT_EQ(a.lineCusData, b.lineCusData);
+  EXPECT_EQ(a.lineDescr, b.lineDescr);
+  for (size_t n = 0; n < size_t(kMaxISplit); ++n) {
+    ASSERT_EQ(Bytes(a.items[n], kISplitSize), Bytes(b.items[n], kISplitSize)) << "item line " << n;
+    ASSERT_EQ(Bytes(a.batches[n], kBatchRecSize), Bytes(b.batches[n], kBatchRecSize)) << "batch " << n;
+  }
+  for (size_t n = 0; n < size_t(kMaxASplit); ++n) {
+    ASSERT_EQ(Bytes(a.lines[n], kASplitSize), Bytes(b.lines[n], kASplitSize)) << "account line " << n;
+    ASSERT_EQ(a.lines[n].isCoocked, b.lines[n].isCoocked) << "account line " << n;
+    ASSERT_EQ(a.CostCount(int(n)), b.CostCount(int(n))) << "account line " << n;
+    ASSERT_EQ(a.OsbCount(int(n)), b.OsbCount(int(n))) << "account line " << n;
+  }
+}
+
+// Fills the first `items` item lines and `lines` account lines with every
+// part a read or a script can put there, and the voucher's own fields.
+void UseBuffer(CVoucher& v, int items, int lines) {
+  v.hdr.cISplit = items;
+  v.hdr.cASplit = lines;
+  v.hdr.party = 7;
+  v.hdr.ref = "ref";
+  v.hdr.date = kDate + 1;
+  v.remark = "remark";
+  v.note = "note";
+  v.cusData = "cus";
+  v.addInfo = "info";
+  for (int n = 0; n < items; ++n) {
+    v.items[size_t(n)].item = 3;
+    v.items[size_t(n)].qty = 2.5;
+    v.items[size_t(n)].batchId = 4;
+    v.batches[size_t(n)].name = "lot";
+    v.batches[size_t(n)].mfgDate = 99;
+    v.marks[size_t(n)] = 1;
+    v.newBatch[size_t(n)] = 1;
+    v.itemCusData[size_t(n)] = "ic";
+    v.itemDescr[size_t(n)] = "id";
+  }
+  for (int n = 0; n < lines; ++n) {
+    v.lines[size_t(n)].acc = 5;
+    v.lines[size_t(n)].amt = -12.25;
+    v.lines[size_t(n)].isCoocked = 1;
+    v.costSplits[size_t(n)].push_back(CSplit{1, 2});
+    v.osbSplits[size_t(n)].push_back(OsbSplit{});
+    v.lineCusData[size_t(n)] = "lc";
+    v.lineDescr[size_t(n)] = "ld";
+  }
+}
+
+TEST(VoucherBuffer, ResetOfTheUsedLinesLeavesANewVoucher) {
+  // A walk resets its buffer between vouchers by the lines it used: the
+  // result must be the buffer InitVoucher gives, down to the last line.
+  struct Case {
+    int items, lines;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 1}, {3, 2}, {kMaxISplit, kMaxASplit}};
+  const CVoucher fresh(kDate);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.items << " item lines, " << c.lines << " account lines");
+    CVoucher v(kDate);
+    UseBuffer(v, c.items, c.lines);
+    ResetVoucher(v, kDate, c.items, c.lines);
+    ExpectSameBuffer(v, fresh);
+  }
+  // Counts out of range clear what exists and no more.
+  CVoucher v(kDate);
+  UseBuffer(v, kMaxISplit, kMaxASplit);
+  ResetVoucher(v, kDate, kMaxISplit + 7, 1 << 30);
+  ExpectSameBuffer(v, fresh);
+  ResetVoucher(v, kDate, -1, -5);
+  ExpectSameBuffer(v, fresh);
 }
 
 TEST(VoucherBuffer, RemoveItemLineMovesLaterLinesWithTheirParts) {

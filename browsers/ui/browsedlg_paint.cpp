@@ -368,12 +368,12 @@ void CBrowseDlg::ShowStatusFor(int32_t row, int display) {
   uint32_t f = 0;
   const int32_t v = GetCellInt(ctx_->run, row, DeclaredIndex(col), &f);
   if (!(f & (kCellBlank | kCellOpBal | kCellFixedText | kCellTotalRow))) {
-    const int kind = (v >> 16) & 0xff, id = v & 0xffff;
+    const int kind = LabelKind(v), id = LabelIndex(v);
     if (c.type == 2 && model::AccList().IsLive(v)) model::AccList().GetAccHint(v, text, 1000);
     else if (c.type == 3) model::GrpList().GetHint(v, text, 1000);
     else if (c.type == 7 && v != -1) model::VouList().GetSummary(v, text);
-    else if (c.type == 8 && (kind == 2 || kind == 0x18 || kind == 0x1a)) model::GrpList().GetHint(id, text, 1000);
-    else if (c.type == 8 && (kind == 3 || kind == 0x19 || kind == 0x1b) && model::AccList().IsLive(id))
+    else if (c.type == 8 && GroupLabel(kind)) model::GrpList().GetHint(id, text, 1000);
+    else if (c.type == 8 && AccLabel(kind) && model::AccList().IsLive(id))
       model::AccList().GetAccHint(id, text, 1000);
   }
   if (text.size() > 1000) text.resize(1000);

@@ -53,7 +53,6 @@ class CBaseDlg : public ui::Dialog, public KeyTarget {
   void RegisterCombo(SelIdSource* combo, int controlId);
 
   int DialogId() const { return m_dlgId; }
-  int PanelHandle() const { return m_panel; }
   const char* HelpTopic() const { return m_helpTopic; }
   // The table of the dialog's fields its script panel binds (kept by the dialog).
   void SetScriptData(const ScriptDataTable* data) { m_scriptData = data; }

@@ -16,7 +16,6 @@ namespace shell {
 class CDrCrEdit {
  public:
   void Attach(ui::Dialog& dialog, int controlId);
-  bool Attached() const { return dialog_ != nullptr; }
   void SetCr(bool cr);
   bool IsCr() const;  // the text equals "Cr" without case
 

@@ -21,7 +21,6 @@ class CLstDlg : public CBaseDlg {
           ui::WindowHandle parent = nullptr);
   // Single mode: the chosen entry's id after IDOK, -1 when none.
   int32_t ResultId() const { return m_resultId; }
-  CSearchListBox& ListBox() { return m_listBox; }
   int ListControlId() const { return m_listId; }
 
  protected:

@@ -65,7 +65,6 @@ CSkin::CSkin() {
   checker_ = ui::Bitmap::FromResource(kCheckerPatternBitmap);
 }
 
-void CSkin::CheckDepth(const ui::DC& dc) { trueColor = dc.BitsPerPixel() > 8 ? 1 : 0; }
 
 int CSkin::LoadBitmap(int resourceId, const std::string& path, bool sample) {
   ui::Bitmap image = path.empty() ? ui::Bitmap::FromResource(resourceId) : ui::Bitmap::FromFile(path);

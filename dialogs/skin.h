@@ -52,7 +52,6 @@ class CSkin {
 
   CSkin();
 
-  void CheckDepth(const ui::DC& dc);
   // Loads a skin bitmap: from `path` when given, else the built-in bitmap
   // `resourceId`; with `sample` the styles are read from its pixels. 1 on
   // success; on failure nothing changes.

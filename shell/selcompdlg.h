@@ -21,7 +21,6 @@ class CSelCompDlg : public CBaseDlg {
   std::string m_dataPath;  // starts as the current data root
   std::string m_folder;    // the chosen company folder
   bool m_readOnly = false;
-  int CompanyCount() const { return int(m_folders.size()); }
 
   // The counter text for `count` companies.
   static std::string CounterText(int count);

@@ -57,9 +57,6 @@ class CVouDlg : public shell::CBaseDlg {
 
   int Locked() const { return locked; }
   int Audited() const { return audited; }
-  int LockedOld() const { return lockedOld; }
-  int CfCount() const { return cfCount; }
-  int CfFirst() const { return cfFirst; }
 
  protected:
   bool OnInitDialog() override;

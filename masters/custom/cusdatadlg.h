@@ -26,7 +26,6 @@ class CCusDataDlg : public shell::CBaseDlg {
 
   // The visible fields in display order (valid after construction).
   const std::vector<int>& Shown() const { return m_shown; }
-  int PageStart() const { return m_first; }
 
  protected:
   bool OnInitDialog() override;

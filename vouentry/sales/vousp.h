@@ -19,12 +19,10 @@ class CVouSP : public CVouDlg {
  public:
   explicit CVouSP(const EntryArgs& args);
 
-  int GenFirst() const { return genFirst_; }
   int GenCount() const { return genCount_; }
   // The document types Based On offers (bit n = type n).
   int32_t OfferedMask() const { return BasedOnMask(); }
   double ItemTotal() const { return itemTotal_; }
-  double SundryTotal() const { return sundryTotal_; }
   // Brings the generated lines up to date from the item lines; with `quiet`
   // nothing is changed and 0 says they differ. 1 when in order.
   int UpdateGenerated(bool quiet);

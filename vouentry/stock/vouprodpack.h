@@ -23,7 +23,6 @@ class CVouPack : public CVouDlg {
   explicit CVouPack(const EntryArgs& args);
   // T: the loose units the packed lines hold (negative for Un-Package).
   double LooseTotal() const { return total_; }
-  double CurrentStock() const { return stock_; }
 
  protected:
   bool OnInitDialog() override;

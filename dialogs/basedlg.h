@@ -12,7 +12,7 @@
 #include "dialogs/keyroute.h"
 #include "dialogs/scriptdata.h"
 
-namespace shell {
+namespace dialogs {
 
 // A list that Up and Down move while the focus is elsewhere (CSearchView).
 class ArrowKeyList {
@@ -101,4 +101,4 @@ bool ReturnForNextField();
 // the page was shown.
 bool ShowHelpTopic(const std::string& topic);
 
-}  // namespace shell
+}  // namespace dialogs

@@ -11,7 +11,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace shell {
+namespace dialogs {
 
 class CDrCrEdit {
  public:
@@ -123,4 +123,4 @@ class CHintButton {
 // `value` set to the result when it ended with "=".
 bool RunFieldCalculator(ui::Dialog& dialog, double& value, int op);
 
-}  // namespace shell
+}  // namespace dialogs

@@ -1,7 +1,7 @@
 // The application's key filter over the key-target state.
 #include "dialogs/keyroute.h"
 
-namespace shell {
+namespace dialogs {
 
 KeyRouting& Keys() {
   static KeyRouting routing;
@@ -64,4 +64,4 @@ void KeyRouting::Install() {
   ui::SetKeyFilter([this](ui::KeyMessage& message) { return ProcessMessageFilter(message) != 0; });
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -4,7 +4,7 @@
 
 #include "platform/ui/keys.h"
 
-namespace shell {
+namespace dialogs {
 
 // A window that takes routed keys.
 class KeyTarget {
@@ -51,4 +51,4 @@ KeyRouting& Keys();
 // True for the keys that are routed to a target.
 bool IsRoutedKey(int key);
 
-}  // namespace shell
+}  // namespace dialogs

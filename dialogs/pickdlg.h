@@ -11,7 +11,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
 
-namespace shell {
+namespace dialogs {
 
 class CLstDlg : public CBaseDlg {
  public:
@@ -64,4 +64,4 @@ class CRadioListDlg : public CBaseDlg {
   bool m_showFormat;
 };
 
-}  // namespace shell
+}  // namespace dialogs

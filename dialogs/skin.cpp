@@ -9,7 +9,7 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
 
 // The built-in style block: every load copies it before reading samples.
@@ -219,4 +219,4 @@ void CSkin::PaintTiles(ui::DC& dc, const ui::Rect& r, int t) const {
   dc.ClearClip();
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -10,7 +10,7 @@
 
 #include "platform/ui/dc.h"
 
-namespace shell {
+namespace dialogs {
 
 constexpr uint32_t kSkinMagic = 0xaf43c342;
 constexpr int kSkinTrailerSize = 60;
@@ -89,4 +89,4 @@ bool IsDarkAt(const ui::Bitmap& image, int x, int y);
 // lie within 193 x 220 pixels.
 constexpr int kSkinWidth = 193, kSkinHeight = 220;
 
-}  // namespace shell
+}  // namespace dialogs

@@ -156,7 +156,7 @@ bool CBrowseDlg::OnAltKey(int key) {
 }
 
 bool CBrowseDlg::OnCommand(int id, int code) {
-  if (code == ui::kBnClicked && id != ui::kIdOk && id != ui::kIdCancel && id != shell::kNextFieldId && RunCommand(id)) return true;
+  if (code == ui::kBnClicked && id != ui::kIdOk && id != ui::kIdCancel && id != dialogs::kNextFieldId && RunCommand(id)) return true;
   return CBaseDlg::OnCommand(id, code);
 }
 
@@ -440,7 +440,7 @@ bool CBrowseDlg::RunCommand(int id) {
   struct KeysBack {
     CBrowseDlg* dlg;
     ~KeysBack() {
-      if (dlg->HasWindow() && !shell::Keys().keyWnd) shell::Keys().Activate(shell::kKeyBrowser, dlg, dlg->Handle());
+      if (dlg->HasWindow() && !dialogs::Keys().keyWnd) dialogs::Keys().Activate(dialogs::kKeyBrowser, dlg, dlg->Handle());
     }
   } keysBack{this};
   const Command* command = FindCommand(id);

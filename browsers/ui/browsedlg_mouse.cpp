@@ -241,10 +241,10 @@ ui::MenuItem CBrowseDlg::ContextMenu(int row, int display) const {
 void CBrowseDlg::OpenContextMenu(int row, int display, ui::Point screen) {
   cmdRow_ = row;
   cmdCol_ = display;
-  shell::KeyTarget* saved = shell::Keys().targets[shell::kKeyBrowser];
-  shell::Keys().Deactivate(shell::kKeyBrowser, this);
+  dialogs::KeyTarget* saved = dialogs::Keys().targets[dialogs::kKeyBrowser];
+  dialogs::Keys().Deactivate(dialogs::kKeyBrowser, this);
   const int id = ui::TrackPopupMenu(ContextMenu(row, display), screen);
-  if (saved == this) shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
+  if (saved == this) dialogs::Keys().Activate(dialogs::kKeyBrowser, this, Handle());
   if (id) RunCommand(id);
 }
 

@@ -85,9 +85,9 @@ class CVouSP : public CVouDlg {
   int genFirst_ = 1;
   int genCount_ = 0;
   int lastParty_ = -1;
-  shell::CSearchView sundryList_;
-  shell::CSearchView itemList_;
-  shell::CListCombo partyCombo_;
+  dialogs::CSearchView sundryList_;
+  dialogs::CSearchView itemList_;
+  dialogs::CListCombo partyCombo_;
   double itemTotal_ = 0;
   double sundryTotal_ = 0;
   int stopAdding_ = 0;

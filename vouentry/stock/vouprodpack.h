@@ -47,7 +47,7 @@ class CVouPack : public CVouDlg {
   double stock_ = 0;
   double total_ = 0;
   CBatchCombo batch_;
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
   int stop_ = 0;
 };
 
@@ -68,7 +68,7 @@ class CVouProd : public CVouDlg {
   void OnDelete();
   std::string Cell(int row, int col) const;
 
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
 };
 
 // Scales every line but `changed` by `factor` (quantity and the quantity in

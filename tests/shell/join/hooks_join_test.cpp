@@ -192,7 +192,7 @@ void BuildSeamHolders() {
       [] { script::GetVoucherSeams(); }, [] { script::GetScriptHostSeam(); }, [] { browsers::Runner(); },
       [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); },
       [] { exchange::Exp902Hooks(); }, [] { exchange::Exp902(); }, [] { vouentry::Services(); },
-      [] { shell::HasMenuCommandRunner(); }, [] { shell::GetScriptPanelHooks(); }, [] { shell::ReturnForNextField(); },
+      [] { dialogs::HasMenuCommandRunner(); }, [] { dialogs::GetScriptPanelHooks(); }, [] { dialogs::ReturnForNextField(); },
       [] { vouentry::EntryDialogs(); },
   };
   for (const auto& build : holders) build();

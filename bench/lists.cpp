@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   list.Sort();
   list.ShowAll();
 
-  shell::CSearchView view;
-  shell::CListCombo combo;
+  dialogs::CSearchView view;
+  dialogs::CListCombo combo;
   ui::testing::ModalScript script;
   ui::Dialog dlg(9990);
   script.Expect(9990, [&](ui::testing::DialogDriver& d) {

@@ -255,7 +255,7 @@ int AddScriptRow(CScript& s, BrRun& run, int newGroup) {
     if (fl & (kCellBlank | kCellOpBal)) continue;
     const int32_t v = plat::GetI32(run.row.data(), size_t(bc.cellOffset) + 4);
     if (bc.type == 2) cand[size_t(k)] = v;
-    else if (bc.type == 8 && ((v >> 16) & 0xff) == 3) cand[size_t(k)] = v & 0xffff;
+    else if (bc.type == 8 && LabelKind(v) == kLabelAccount) cand[size_t(k)] = LabelIndex(v);
   }
   for (int k = 0; k < 4; ++k) s.candAccount[k] = cand[size_t(k)];
   MarkItemQtyDecimals(run, s.ActivePeriod().curAcc);

@@ -31,7 +31,6 @@ const LetterTexts kLetters[] = {
 };
 
 // Bits of a column that the layout keeps.
-constexpr uint32_t kLayoutBits = 0x840005;
 
 }  // namespace
 
@@ -73,7 +72,7 @@ int LoadBrLayout(const std::string& path, int32_t version, const std::string& br
           c.I32(pos);
           c.I32(px);
           c.I32(print);
-          col.flags = (col.flags & ~kLayoutBits) | (uint32_t(flags) & kLayoutBits);
+          col.flags = (col.flags & ~kColStoredBits) | (uint32_t(flags) & kColStoredBits);
           col.pos = pos;
           col.pixelWidth = px;
           col.printWidth = print;
@@ -102,7 +101,7 @@ int SaveBrLayout(const std::string& path, int32_t version, const BrDef& def, con
   for (int32_t v : def.optValues) PutI32(out, v);
   PutI32(out, int32_t(cols.size()));
   for (const BrCol& c : cols) {
-    PutI32(out, int32_t(c.flags & kLayoutBits));
+    PutI32(out, int32_t(c.flags & kColStoredBits));
     PutI32(out, c.pos);
     PutI32(out, c.pixelWidth);
     PutI32(out, c.printWidth);

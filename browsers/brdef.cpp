@@ -177,8 +177,8 @@ std::vector<BrCol> NewBrColsV(const std::vector<BrCol>* saved, const std::vector
 std::vector<BrCol> NewBrColsPctV(const std::vector<int32_t>& ids, const std::vector<ColV>& list) {
   std::vector<BrCol> cols = NewBrColsV(nullptr, list);
   for (const int32_t id : ids) {
-    const int32_t kind = (id >> 16) & 0xff, n = id & 0xffff;
-    const std::string name = kind == 3 ? model::AccList().GetAccName(n) : model::GrpList().GetName(n);
+    const int32_t kind = LabelKind(id), n = LabelIndex(id);
+    const std::string name = kind == kLabelAccount ? model::AccList().GetAccName(n) : model::GrpList().GetName(n);
     BrCol amount = TypedColumn(name, 1, 0);
     amount.flags = kColTotal;
     amount.pos = int32_t(cols.size());

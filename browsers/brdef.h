@@ -79,6 +79,14 @@ enum LabelKinds : int {
 constexpr int32_t MakeLabel(int kind, int index) { return int32_t(kind) << 16 | index; }
 inline int LabelKind(int32_t v) { return (v >> 16) & 0xff; }
 inline int LabelIndex(int32_t v) { return v & 0xffff; }
+// The label word with its index cleared (what a script compares kinds by).
+inline int32_t LabelKindWord(int32_t v) { return v & 0xff0000; }
+// An entry of a group tree is a label word with the depth in bits 24-31.
+constexpr int32_t MakeTreeEntry(int kind, int index, int depth) {
+  return MakeLabel(kind, index) | int32_t(uint32_t(depth & 0xff) << 24);
+}
+inline int TreeDepth(int32_t e) { return (e >> 24) & 0xff; }
+inline int32_t TreeLabel(int32_t e) { return e & 0xffffff; }
 inline bool GroupLabel(int kind) {
   return kind == kLabelGroup || kind == kLabelGroupOpening || kind == kLabelGroupClosing;
 }

@@ -28,7 +28,7 @@ void Separator(BrRun& run, int32_t next[2], int side, bool three) {
 }
 
 void TotalRow(BrRun& run, int32_t next[2], int side, bool three, double t, double t2) {
-  Line(run, next, side, three, kCellBold, 0x80000, kCellBold, t, t2);
+  Line(run, next, side, three, kCellBold, MakeLabel(kLabelTotal, 0), kCellBold, t, t2);
 }
 
 // Separator, "Total", separator on the given sides, starting at one row.
@@ -88,7 +88,7 @@ void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre) {
   const Period p = RunPeriod(run);
   const bool cc = CostCentre(run, p, costCentre);
   int32_t next[2] = {0, 0};
-  Heading(run, next, prevYear, 0xe0000);
+  Heading(run, next, prevYear, MakeLabel(kLabelDebit, 0));
   Sides trading;
   TradingTotals t;
   BrTradingSides(p, trading, t, cc, prevYear);
@@ -96,7 +96,7 @@ void BrProcTradingPLV(BrRun& run, bool prevYear, int costCentre) {
   TotalsBlock(run, next, false, prevYear, t.left, t.left2);
   for (const SideLine& l : trading.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
   TotalsBlock(run, next, false, prevYear, t.left, t.left2);
-  Line(run, next, 0, prevYear, kCellBold, 0xf0000, kCellBlank);
+  Line(run, next, 0, prevYear, kCellBold, MakeLabel(kLabelCredit, 0), kCellBlank);
   BlankRow(run, next);
   Sides pl;
   double left = 0, left2 = 0;
@@ -123,10 +123,10 @@ void BrProcBalSheetV(BrRun& run, bool prevYear) {
   Sides s;
   double total = 0, total2 = 0;
   BrBalSheetSides(p, s, total, total2, prevYear);
-  Heading(run, next, prevYear, 0x110000);
+  Heading(run, next, prevYear, MakeLabel(kLabelLiabilities, 0));
   for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, prevYear);
   TotalsBlock(run, next, false, prevYear, total, total2);
-  Heading(run, next, prevYear, 0x100000);
+  Heading(run, next, prevYear, MakeLabel(kLabelAssets, 0));
   for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, prevYear);
   TotalsBlock(run, next, false, prevYear, total, total2);
 }
@@ -147,10 +147,10 @@ void BrProcRecPayV(BrRun& run) {
   double total = 0;
   BrRecPaySides(p, s, total);
   int32_t next[2] = {0, 0};
-  Heading(run, next, false, 0x200000);
+  Heading(run, next, false, MakeLabel(kLabelReceipts, 0));
   for (const SideLine& l : s.left) BrWriteSideRow(run, p, next, l, 0, false);
   TotalsBlock(run, next, false, false, total, 0);
-  Heading(run, next, false, 0x210000);
+  Heading(run, next, false, MakeLabel(kLabelPayments, 0));
   for (const SideLine& l : s.right) BrWriteSideRow(run, p, next, l, 0, false);
   TotalsBlock(run, next, false, false, total, 0);
 }

@@ -30,13 +30,9 @@ bool IsCashBankAcc(int a) {
   return false;
 }
 
-int EntryKind(int32_t e) { return (e >> 16) & 0xff; }
-int EntryId(int32_t e) { return e & 0xffff; }
-int EntryDepth(int32_t e) { return (e >> 24) & 0xff; }
-
 uint32_t TreeFlags(int32_t e) {
-  const int depth = std::max(EntryDepth(e) - 1, 0);
-  return uint32_t(depth) | kCellIndent | (EntryKind(e) == 2 ? uint32_t(kCellBold) : 0u);
+  const int depth = std::max(TreeDepth(e) - 1, 0);
+  return uint32_t(depth) | kCellIndent | (LabelKind(e) == kLabelGroup ? uint32_t(kCellBold) : 0u);
 }
 
 }  // namespace
@@ -94,7 +90,7 @@ void BrRecPaySides(const Period& p, Sides& s, double& total) {
   auto zero = [&](double v) { return core::AmtEq(v, 0, dec) != 0; };
   for (int g : order) {
     const double o = Grp().SumOpeningBal(g, p.from, p.yearStart, 0);
-    if (!zero(o)) s.Add(o >= 0 ? 0 : 1, {0x180000 | g, -o, 0, 3});
+    if (!zero(o)) s.Add(o >= 0 ? 0 : 1, {MakeLabel(kLabelGroupOpening, g), -o, 0, 3});
   }
   Grp().FilterMainByKind(0);
   core::ListboxServer& names = Grp().NameList();
@@ -102,11 +98,11 @@ void BrRecPaySides(const Period& p, Sides& s, double& total) {
   for (int vis = 0; vis < names.VisibleCount(); ++vis) mains.push_back(names.IdAt(vis));
   for (int g : mains) {
     const double diff = Grp().SumAccum(g, 0) - Grp().SumAccum2(g, 0);
-    if (!zero(diff)) s.Add(diff < 0 ? 0 : 1, {g | 0x20000, diff, 0, 5});
+    if (!zero(diff)) s.Add(diff < 0 ? 0 : 1, {MakeLabel(kLabelGroup, g), diff, 0, 5});
   }
   for (int g : order) {
     const double c = Grp().SumPeriodBal(g, p.to, p.yearStart, 0);
-    if (!zero(c)) s.Add(c < 0 ? 0 : 1, {0x1a0000 | g, c, 0, 1});
+    if (!zero(c)) s.Add(c < 0 ? 0 : 1, {MakeLabel(kLabelGroupClosing, g), c, 0, 1});
   }
   total = 0;
   for (const SideLine& l : s.right) total += std::fabs(l.amount);
@@ -136,7 +132,7 @@ void BrProcGrpTrialBal(BrRun& run) {
   const double os = Grp().SumOpeningBal(model::kGrpStock, p.from, p.yearStart, 0);
   if (os != 0) {
     ClearRow(run);
-    SetCellInt(run, 0, kCellBold, 0xb001b);
+    SetCellInt(run, 0, kCellBold, MakeLabel(kLabelOpeningStock, model::kGrpStock));
     SetCellAmt(run, 2, 0, os);
     SetCellAmt(run, 5, 0, os);
     BrAddRow(1, run);
@@ -148,10 +144,10 @@ void BrProcGrpTrialBal(BrRun& run) {
   GrpTreeList(model::kGrpLedger, entries, 0, run.expand.data());
   for (size_t i = 1; i < entries.size(); ++i) {
     const int32_t e = entries[i];
-    const int id = EntryId(e);
+    const int id = LabelIndex(e);
     double dr = 0, cr = 0, op = 0, cl = 0;
     int parent = 0;
-    if (EntryKind(e) == 3) {
+    if (LabelKind(e) == kLabelAccount) {
       if (Acc().IsUnder(id, model::kGrpStock)) continue;
       int32_t from = p.from, to = p.to;
       Acc().GetDrCr(id, from, to, dr, cr);
@@ -167,15 +163,15 @@ void BrProcGrpTrialBal(BrRun& run) {
       parent = Grp().GetParent(id);
     }
     uint32_t d = TreeFlags(e);
-    int32_t label = e & 0xffffff;
+    int32_t label = TreeLabel(e);
     uint32_t labelFlags = d;
-    if (EntryKind(e) == 2 && id == 14) {  // Current Assets without the stock
+    if (LabelKind(e) == kLabelGroup && id == model::kGrpCurrentAssets) {  // without the stock
       dr -= dr27;
       cr -= cr27;
       cl -= dr27 - cr27 + os;
       op -= os;
       labelFlags = kCellBold;
-      label = 0x220000 | 14;
+      label = MakeLabel(kLabelCurrentAssetsNoStock, model::kGrpCurrentAssets);
     }
     SetCellInt(run, 0, labelFlags, label);
     SetCellInt(run, 1, d | (parent == 0 ? uint32_t(kCellBlank) : 0u), parent);
@@ -207,13 +203,13 @@ void BrProcFlowTree(BrRun& run, bool cashFlow, int mode) {
   GrpTreeList(root, entries, 0, run.expand.data());
   for (size_t i = 1; i < entries.size(); ++i) {
     const int32_t e = entries[i];
-    const int id = EntryId(e);
-    const bool acc = EntryKind(e) == 3;
+    const int id = LabelIndex(e);
+    const bool acc = LabelKind(e) == kLabelAccount;
     const double in = acc ? Acc().GetAccum2(id) : Grp().SumAccum2(id, 0);
     const double out = acc ? Acc().GetAccum(id) : Grp().SumAccum(id, 0);
     if (acc && in == 0 && out == 0) continue;
     const uint32_t f = TreeFlags(e);
-    SetCellInt(run, 0, f, e & 0xffffff);
+    SetCellInt(run, 0, f, TreeLabel(e));
     SetCellAmt(run, 1, f, in);
     SetCellAmt(run, 2, f, out);
     SetCellAmt(run, 3, f, in - out);

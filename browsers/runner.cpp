@@ -254,7 +254,7 @@ static void ApplySaved(const SvBrFile& sv, BrDef& def, std::vector<BrCol>& cols)
   for (size_t i = 0; i < def.optValues.size(); ++i) def.optValues[i] = sv.Int(kSvOptValues + 4 * i);
   const size_t n = std::min(cols.size(), sv.cols.size());
   for (size_t i = 0; i < n; ++i) {
-    cols[i].flags = (cols[i].flags & ~0x840005u) | (uint32_t(sv.cols[i].flags) & 0x840005u);
+    cols[i].flags = (cols[i].flags & ~kColStoredBits) | (uint32_t(sv.cols[i].flags) & kColStoredBits);
     cols[i].pos = sv.cols[i].pos;
     cols[i].pixelWidth = sv.cols[i].pixelWidth;
     cols[i].printWidth = sv.cols[i].printWidth;
@@ -351,7 +351,7 @@ int BrRunner::ShowOnce(script::BrowseContext& ctx, const uint8_t* rec, const std
 }
 
 void BrRunner::OpenLedgerOf(script::Period& period, int32_t value) {
-  period.curAcc = value & 0xffff;
+  period.curAcc = LabelIndex(value);
   const int g = model::AccList().IsLive(period.curAcc) ? model::AccList().GetGroup(period.curAcc) : -1;
   const int kind = g >= 0 ? model::GrpList().GetKind(g) : -1;
   if (kind == 0) OpenByKind(value, kind, "accLed");
@@ -385,8 +385,8 @@ BrRunner::AfterEnd BrRunner::ActOnEnd(script::CScript& s, script::BrowseContext&
     case kEndAccBal:
     case kEndGrpLed:
     case kEndGrpBal:
-      period.curAcc = value & 0xffff;
-      if (model::GrpList().GetKind(value & 0xffff) == 0)
+      period.curAcc = LabelIndex(value);
+      if (model::GrpList().GetKind(LabelIndex(value)) == 0)
         OpenByKind(value, 0, code == kEndAccBal ? "AccBal" : code == kEndGrpLed ? "grpLed" : "GrpBal");
       break;
     case kEndRegenerate: break;

@@ -86,7 +86,6 @@ class BrRunner {
   // The browse context of the innermost running browser (or parameter
   // handler), null when none; the browser built-ins work on it.
   script::BrowseContext* Current() const { return stack_.empty() ? nullptr : stack_.back(); }
-  int CloseAll() const { return closeAll_; }
 
  private:
   bool BuildColumns(script::CScript& script, script::BrowseContext& ctx, const uint8_t* rec, bool fromDyn);

@@ -16,8 +16,8 @@ namespace browsers {
 namespace {
 
 constexpr int kBalSheetGroups[] = {12, 13, 16, 17, 18, 14, 15, 21, 19};
-constexpr int kTradingGroups[] = {38, 39, 35, 41};
-constexpr int kPLGroups[] = {36, 37, 40};
+constexpr int kTradingGroups[] = {model::kGrpPurchase, model::kGrpSales, model::kGrpExpDirect, model::kGrpIncDirect};
+constexpr int kPLGroups[] = {model::kGrpExpIndirect, model::kGrpIncIndirect, model::kGrpOtherRevenues};
 
 int Dec() { return core::CompanyCtx().decimals; }
 bool Zero(double v) { return core::AmtEq(v, 0, Dec()) != 0; }
@@ -31,9 +31,8 @@ double Opening(int group, const Period& p) { return Grp().SumOpeningBal(group, p
 
 // The two figures of an expanded entry by value mode.
 double EntryFigure(int32_t entry, int mode, const Period& p) {
-  const int kind = (entry >> 16) & 0xff;
-  const int id = entry & 0xffff;
-  const bool acc = kind == 3;
+  const int id = LabelIndex(entry);
+  const bool acc = LabelKind(entry) == kLabelAccount;
   switch (mode) {
     case 0:
       return acc ? Acc().GetPeriodBal(id, p.to, p.yearStart) - Acc().GetOpeningBal(id, p.from, p.yearStart)
@@ -73,7 +72,7 @@ void GrpTreeList(int group, std::vector<int32_t>& out, int depth, const uint8_t*
   }
   if (group < 0 || group >= model::kGrpSlots || depth > 255) return;
   const int child = std::min(depth + 1, 255);
-  out.push_back(group | 0x20000 | (std::min(depth, 255) << 24));
+  out.push_back(MakeTreeEntry(kLabelGroup, group, depth));
   const uint8_t mark = expand ? expand[group] : 0;
   core::ListboxServer& accs = Acc().NameIndex();
   if (mark == 3) {
@@ -84,12 +83,12 @@ void GrpTreeList(int group, std::vector<int32_t>& out, int depth, const uint8_t*
     }
     for (int v = 0; v < accs.VisibleCount(); ++v) {
       const int a = accs.IdAt(v);
-      if (Acc().IsLive(a) && Acc().GetGroup(a) == group) out.push_back(a | 0x30000 | (child << 24));
+      if (Acc().IsLive(a) && Acc().GetGroup(a) == group) out.push_back(MakeTreeEntry(kLabelAccount, a, child));
     }
   } else if (mark == 1) {
     for (int v = 0; v < accs.VisibleCount(); ++v) {
       const int a = accs.IdAt(v);
-      if (Acc().IsLive(a) && Grp().IsUnder(Acc().GetGroup(a), group)) out.push_back(a | 0x30000 | (child << 24));
+      if (Acc().IsLive(a) && Grp().IsUnder(Acc().GetGroup(a), group)) out.push_back(MakeTreeEntry(kLabelAccount, a, child));
     }
   }
 }
@@ -99,25 +98,25 @@ void BrTradingSides(const Period& p, Sides& s, TradingTotals& t, bool costCentre
   const Period q = p.Prev();
   t = {};
   if (!costCentre) {
-    const double o = Opening(27, p), o2 = prev ? Opening(27, q) : 0;
-    if (!Zero(o) || !Zero(o2)) s.Add(Neg(o) ? 1 : 0, {0x18001b, -o, -o2, 3});
+    const double o = Opening(model::kGrpStock, p), o2 = prev ? Opening(model::kGrpStock, q) : 0;
+    if (!Zero(o) || !Zero(o2)) s.Add(Neg(o) ? 1 : 0, {MakeLabel(kLabelGroupOpening, model::kGrpStock), -o, -o2, 3});
     t.gross += o;
     t.gross2 += o2;
-    const double c = Closing(27, p), c2 = prev ? Closing(27, q) : 0;
-    if (!Zero(c) || !Zero(c2)) s.Add(Neg(c) ? 0 : 1, {0x1a001b, c, c2, 1});
+    const double c = Closing(model::kGrpStock, p), c2 = prev ? Closing(model::kGrpStock, q) : 0;
+    if (!Zero(c) || !Zero(c2)) s.Add(Neg(c) ? 0 : 1, {MakeLabel(kLabelGroupClosing, model::kGrpStock), c, c2, 1});
     t.gross -= c;
     t.gross2 -= c2;
   }
   for (int g : kTradingGroups) {
     const double m = costCentre ? Grp().SumAccum(g, 0) : GroupMovement(g, p);
     const double m2 = prev && !costCentre ? GroupMovement(g, q) : 0;
-    if (!Zero(m) || !Zero(m2)) s.Add(Neg(m) ? 1 : 0, {g | 0x20000, m, m2, costCentre ? 4 : 0});
+    if (!Zero(m) || !Zero(m2)) s.Add(Neg(m) ? 1 : 0, {MakeLabel(kLabelGroup, g), m, m2, costCentre ? 4 : 0});
     t.gross += m;
     t.gross2 += m2;
   }
   if (!Zero(t.gross) || !Zero(t.gross2)) {
-    if (Neg(t.gross)) s.Add(0, {0x50000, t.gross, t.gross2, -1});
-    else s.Add(1, {0x130000, t.gross, t.gross2, -1});
+    if (Neg(t.gross)) s.Add(0, {MakeLabel(kLabelGrossProfitCo, 0), t.gross, t.gross2, -1});
+    else s.Add(1, {MakeLabel(kLabelGrossLossCo, 0), t.gross, t.gross2, -1});
   }
   for (const SideLine& l : s.left) {
     t.left += std::fabs(l.amount);
@@ -130,19 +129,19 @@ void BrPLSides(const Period& p, double gross, double gross2, Sides& s, double& l
   const bool prev = prevYear && p.HasPrev();
   const Period q = p.Prev();
   if (!Zero(gross) || !Zero(gross2)) {
-    if (Neg(gross)) s.Add(1, {0x60000, gross, gross2, 0});
-    else s.Add(0, {0x150000, gross, gross2, 0});
+    if (Neg(gross)) s.Add(1, {MakeLabel(kLabelGrossProfitBf, 0), gross, gross2, 0});
+    else s.Add(0, {MakeLabel(kLabelGrossLossBf, 0), gross, gross2, 0});
   }
   for (int g : kPLGroups) {
     const double m = costCentre ? Grp().SumAccum(g, 0) : GroupMovement(g, p);
     const double m2 = prev && !costCentre ? GroupMovement(g, q) : 0;
-    if (!Zero(m) || !Zero(m2)) s.Add(Neg(m) ? 1 : 0, {g | 0x20000, m, m2, costCentre ? 4 : 0});
+    if (!Zero(m) || !Zero(m2)) s.Add(Neg(m) ? 1 : 0, {MakeLabel(kLabelGroup, g), m, m2, costCentre ? 4 : 0});
   }
   const double n = Grp().GetNetResult(p.from, p.to, costCentre ? 1 : 0);
   const double n2 = prev ? Grp().GetNetResult(q.from, q.to, 0) : 0;
   if (!Zero(n) || !Zero(n2)) {
-    if (Neg(n)) s.Add(0, {0x90000, n, n2, -1});
-    else s.Add(1, {0x140000, n, n2, -1});
+    if (Neg(n)) s.Add(0, {MakeLabel(kLabelNetProfit9, 0), n, n2, -1});
+    else s.Add(1, {MakeLabel(kLabelNetLoss14, 0), n, n2, -1});
   }
   left = left2 = 0;
   for (const SideLine& l : s.left) {
@@ -163,7 +162,7 @@ void BrBalSheetSides(const Period& p, Sides& s, double& total, double& total2, b
     const double c = Closing(g, p), c2 = prev ? Closing(g, q) : 0;
     count(c, D, C);
     count(c2, D2, C2);
-    if (!Zero(c) || !Zero(c2)) s.Add(Neg(c) ? 0 : 1, {g | 0x20000, c, c2, 1});
+    if (!Zero(c) || !Zero(c2)) s.Add(Neg(c) ? 0 : 1, {MakeLabel(kLabelGroup, g), c, c2, 1});
   }
   auto result = [&](const Period& r, double& b, double& n, double& a) {
     b = Grp().GetResultBefore(r.from);
@@ -178,17 +177,17 @@ void BrBalSheetSides(const Period& p, Sides& s, double& total, double& total2, b
   count(d, D, C);
   count(d2, D2, C2);
   if (Zero(d)) {
-    s.Add(0, {0x40000, 0, d2, -1});
+    s.Add(0, {MakeLabel(kLabelNetProfit, 0), 0, d2, -1});
   } else {
     const int side = Neg(d) ? 0 : 1;
-    s.Add(side, {Neg(d) ? 0x40000 : 0x120000, d, d2, -1});
-    const uint32_t sub = 0x20000001;
-    s.Add(side, {b > 0 ? 0x1d0000 : 0x1c0000, b, b2, -1, sub, sub});
-    s.Add(side, {r > 0 ? 0x120000 : 0x40000, r, r2, -1, sub, sub});
-    s.Add(side, {a > 0 ? 0x1f0000 : 0x1e0000, a, a2, -1, sub, sub});
+    s.Add(side, {MakeLabel(Neg(d) ? kLabelNetProfit : kLabelNetLoss, 0), d, d2, -1});
+    const uint32_t sub = kCellIndent | 1;  // indented one level
+    s.Add(side, {MakeLabel(b > 0 ? kLabelLossFromLastYear : kLabelProfitFromLastYear, 0), b, b2, -1, sub, sub});
+    s.Add(side, {MakeLabel(r > 0 ? kLabelNetLoss : kLabelNetProfit, 0), r, r2, -1, sub, sub});
+    s.Add(side, {MakeLabel(a > 0 ? kLabelLossAdjusted : kLabelProfitAdjusted, 0), a, a2, -1, sub, sub});
   }
   if (!Zero(D - C) || !Zero(D2 - C2)) {
-    s.Add(C < D ? 0 : 1, {0xa0000, C - D, C2 - D2, -1});
+    s.Add(C < D ? 0 : 1, {MakeLabel(kLabelOpBalDiff, 0), C - D, C2 - D2, -1});
     // The difference line brings the smaller side up to the larger, which
     // is then the total of both.
     D = std::max(D, C);
@@ -203,7 +202,7 @@ void GetBalSheet(const Period& p, script::StmtSides& out) {
   out.stmtKind = 0;
   for (int g : kBalSheetGroups) {
     const double c = Closing(g, p);
-    if (!Zero(c)) out.Add(Neg(c) ? 0 : 1, {g | 0x20000, 1, c, 0});
+    if (!Zero(c)) out.Add(Neg(c) ? 0 : 1, {MakeLabel(kLabelGroup, g), 1, c, 0});
   }
   const double b = Grp().GetResultBefore(p.from);
   double r = Grp().GetNetResult(p.from, p.to, 0);
@@ -211,18 +210,18 @@ void GetBalSheet(const Period& p, script::StmtSides& out) {
   const double a = Grp().GetPLMovement(p.from, p.to);
   const double d = r + b + a;
   const int side = Neg(d) ? 0 : 1;
-  out.Add(side, {Neg(d) ? 0x40000 : 0x120000, -1, d, 0});
-  out.Add(side, {b > 0 ? 0x1d0000 : 0x1c0000, -1, b, 0});
-  out.Add(side, {r > 0 ? 0x120000 : 0x40000, -1, r, 0});
-  out.Add(side, {a > 0 ? 0x1f0000 : 0x1e0000, -1, a, 0});
+  out.Add(side, {MakeLabel(Neg(d) ? kLabelNetProfit : kLabelNetLoss, 0), -1, d, 0});
+  out.Add(side, {MakeLabel(b > 0 ? kLabelLossFromLastYear : kLabelProfitFromLastYear, 0), -1, b, 0});
+  out.Add(side, {MakeLabel(r > 0 ? kLabelNetLoss : kLabelNetProfit, 0), -1, r, 0});
+  out.Add(side, {MakeLabel(a > 0 ? kLabelLossAdjusted : kLabelProfitAdjusted, 0), -1, a, 0});
 }
 
 namespace {
 
 // Opening stock o, closing stock c and the gross result o - c + the trading movements.
 double Gross(const Period& p, double& o, double& c) {
-  o = Opening(27, p);
-  c = Closing(27, p);
+  o = Opening(model::kGrpStock, p);
+  c = Closing(model::kGrpStock, p);
   double g = o - c;
   for (int t : kTradingGroups) g += GroupMovement(t, p);
   return g;
@@ -231,8 +230,8 @@ double Gross(const Period& p, double& o, double& c) {
 void AddTotals(script::StmtSides& out) {
   double t = 0;
   for (int i = 0; i < out.leftCount; ++i) t += std::fabs(out.left[size_t(i)].amount);
-  out.Add(0, {0x80000, -1, t, 0});
-  out.Add(1, {0x80000, -1, t, 0});
+  out.Add(0, {MakeLabel(kLabelTotal, 0), -1, t, 0});
+  out.Add(1, {MakeLabel(kLabelTotal, 0), -1, t, 0});
 }
 
 }  // namespace
@@ -242,15 +241,15 @@ void GetTradingPL(const Period& p, script::StmtSides& out) {
   out.stmtKind = 1;
   double o = 0, c = 0;
   const double gross = Gross(p, o, c);
-  if (!Zero(gross)) out.Add(Neg(gross) ? 1 : 0, {Neg(gross) ? 0x60000 : 0x150000, 0, gross, 0});
+  if (!Zero(gross)) out.Add(Neg(gross) ? 1 : 0, {MakeLabel(Neg(gross) ? kLabelGrossProfitBf : kLabelGrossLossBf, 0), 0, gross, 0});
   for (int g : kPLGroups) {
     const double m = GroupMovement(g, p);
-    if (!Zero(m)) out.Add(Neg(m) ? 1 : 0, {g | 0x20000, 0, m, 0});
+    if (!Zero(m)) out.Add(Neg(m) ? 1 : 0, {MakeLabel(kLabelGroup, g), 0, m, 0});
   }
   const double n = Grp().GetNetResult(p.from, p.to, 0);
   if (!Zero(n)) {
-    if (Neg(n)) out.Add(0, {0x90000, 0, n, 0});
-    else out.Add(1, {0x140000, 0, n, 0});
+    if (Neg(n)) out.Add(0, {MakeLabel(kLabelNetProfit9, 0), 0, n, 0});
+    else out.Add(1, {MakeLabel(kLabelNetLoss14, 0), 0, n, 0});
   }
   AddTotals(out);
 }
@@ -260,13 +259,13 @@ void GetTradingAcc(const Period& p, script::StmtSides& out) {
   out.stmtKind = 1;
   double o = 0, c = 0;
   const double gross = Gross(p, o, c);
-  if (!Zero(o)) out.Add(Neg(o) ? 1 : 0, {0x18001b, 2, -o, 0});
-  if (!Zero(c)) out.Add(Neg(c) ? 0 : 1, {0x1a001b, 1, c, 0});
+  if (!Zero(o)) out.Add(Neg(o) ? 1 : 0, {MakeLabel(kLabelGroupOpening, model::kGrpStock), 2, -o, 0});
+  if (!Zero(c)) out.Add(Neg(c) ? 0 : 1, {MakeLabel(kLabelGroupClosing, model::kGrpStock), 1, c, 0});
   for (int g : kTradingGroups) {
     const double m = GroupMovement(g, p);
-    if (!Zero(m)) out.Add(Neg(m) ? 1 : 0, {g | 0x20000, 0, m, 0});
+    if (!Zero(m)) out.Add(Neg(m) ? 1 : 0, {MakeLabel(kLabelGroup, g), 0, m, 0});
   }
-  out.Add(Neg(gross) ? 0 : 1, {Neg(gross) ? 0x50000 : 0x130000, 0, gross, 0});
+  out.Add(Neg(gross) ? 0 : 1, {MakeLabel(Neg(gross) ? kLabelGrossProfitCo : kLabelGrossLossCo, 0), 0, gross, 0});
   AddTotals(out);
 }
 
@@ -277,18 +276,18 @@ void BrWriteSideRow(BrRun& run, const Period& p, int32_t next[2], const SideLine
   const int negate = Neg(line.amount) ? 1 : 0;
   BrWriteSideCells(run, three, next, side, negate,
                    {{line.labelFlags, line.label, 0}, {line.amountFlags, 0, line.amount}, {line.amountFlags, 0, line.amount2}});
-  const int kind = (line.label >> 16) & 0xff;
-  if (kind != 2 && kind != 0x18 && kind != 0x1a) return;
+  const int kind = LabelKind(line.label);
+  if (kind != kLabelGroup && kind != kLabelGroupOpening && kind != kLabelGroupClosing) return;
   std::vector<int32_t> entries;
-  GrpTreeList(line.label & 0xffff, entries, 0, run.expand.data());
+  GrpTreeList(LabelIndex(line.label), entries, 0, run.expand.data());
   for (size_t i = 1; i < entries.size(); ++i) {
-    const int32_t e = entries[i] & 0xffffff;
-    const int depth = (entries[i] >> 24) & 0xff;
+    const int32_t e = TreeLabel(entries[i]);
+    const int depth = TreeDepth(entries[i]);
     const double v = EntryFigure(e, line.valueMode, p);
     const double v2 = prev && line.valueMode >= 0 && line.valueMode <= 3 ? EntryFigure(e, line.valueMode, q) : 0;
     if (Zero(v) && Zero(v2)) continue;
     uint32_t f = uint32_t(depth) | kCellIndent;
-    if (((e >> 16) & 0xff) == 2) f |= kCellBold;
+    if (LabelKind(e) == kLabelGroup) f |= kCellBold;
     BrWriteSideCells(run, three, next, side, line.valueMode == 3 ? 0 : negate, {{f, e, 0}, {f, 0, v}, {f, 0, v2}});
   }
 }

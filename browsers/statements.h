@@ -26,8 +26,8 @@ struct SideLine {
   double amount = 0;
   double amount2 = 0;
   int32_t valueMode = 0;  // -1 computed, 0 movement, 1 closing, 2/3 opening, 4 accum, 5 accum - accum2
-  uint32_t labelFlags = 0x30000000;
-  uint32_t amountFlags = 0x30000000;
+  uint32_t labelFlags = kCellBold | kCellIndent;
+  uint32_t amountFlags = kCellBold | kCellIndent;
 };
 
 struct Sides {

@@ -48,7 +48,7 @@ SvBrFile SvBrFromBrowser(const SvBrSource& src, const BrDef& def, const std::vec
   f.header = def.headerText;
   f.footer = def.footerText;
   for (const BrCol& c : cols)
-    f.cols.push_back(SvBrColEntry{(c.flags & kColInternal) ? 0 : int32_t(c.flags & 0x840005), c.pos, c.pixelWidth,
+    f.cols.push_back(SvBrColEntry{(c.flags & kColInternal) ? 0 : int32_t(c.flags & kColStoredBits), c.pos, c.pixelWidth,
                                   c.printWidth});
   return f;
 }

@@ -7,7 +7,7 @@
 #include "core/values/company_context.h"
 #include "ids/dialogs/dialogs.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 namespace ctl = dlgid::accept;
@@ -126,4 +126,4 @@ int AskInt(const std::string& caption, int32_t& value) {
   return 1;
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -9,7 +9,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 
-namespace shell {
+namespace dialogs {
 
 class CAcceptDlg : public CBaseDlg {
  public:
@@ -49,4 +49,4 @@ int AskAmount(const std::string& caption, double& amount, bool hasDrCr, int deci
 int AskDate(const std::string& caption, core::PackedDate& date);
 int AskInt(const std::string& caption, int32_t& value);
 
-}  // namespace shell
+}  // namespace dialogs

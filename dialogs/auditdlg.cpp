@@ -7,7 +7,7 @@
 #include "dialogs/dlglayout.h"
 #include "ids/dialogs/dialogs.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
 
 namespace ctl = dlgid::show_audit;
@@ -71,4 +71,4 @@ void InstallAuditViewer() {
   });
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -8,7 +8,7 @@
 #include "core/company/audit.h"
 #include "dialogs/basedlg.h"
 
-namespace shell {
+namespace dialogs {
 
 class CShowAuditDlg : public CBaseDlg {
  public:
@@ -30,4 +30,4 @@ class CShowAuditDlg : public CBaseDlg {
 // Makes the dialog the viewer of the usage audit's menu command.
 void InstallAuditViewer();
 
-}  // namespace shell
+}  // namespace dialogs

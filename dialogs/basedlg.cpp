@@ -16,7 +16,7 @@
 #include "dialogs/scriptpanel.h"
 #include "dialogs/trail.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
 
 bool g_returnForNext = false;
@@ -181,4 +181,4 @@ void CBaseDlg::RegisterCombo(SelIdSource* combo, int controlId) {
   m_combos[m_comboCount++] = ComboPair{combo, controlId};
 }
 
-}  // namespace shell
+}  // namespace dialogs

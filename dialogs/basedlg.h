@@ -12,7 +12,7 @@
 #include "dialogs/keyroute.h"
 #include "dialogs/scriptdata.h"
 
-namespace shell {
+namespace dialogs {
 
 // A list that Up and Down move while the focus is elsewhere (CSearchView).
 class ArrowKeyList {
@@ -53,7 +53,6 @@ class CBaseDlg : public ui::Dialog, public KeyTarget {
   void RegisterCombo(SelIdSource* combo, int controlId);
 
   int DialogId() const { return m_dlgId; }
-  int PanelHandle() const { return m_panel; }
   const char* HelpTopic() const { return m_helpTopic; }
   // The table of the dialog's fields its script panel binds (kept by the dialog).
   void SetScriptData(const ScriptDataTable* data) { m_scriptData = data; }
@@ -102,4 +101,4 @@ bool ReturnForNextField();
 // the page was shown.
 bool ShowHelpTopic(const std::string& topic);
 
-}  // namespace shell
+}  // namespace dialogs

@@ -9,7 +9,7 @@
 #include "dialogs/metrics.h"
 #include "ids/dialogs/dialogs.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 
@@ -160,4 +160,4 @@ void CCalcDlg::OnPaint(ui::DC& dc) {
   }
 }
 
-}  // namespace shell
+}  // namespace dialogs

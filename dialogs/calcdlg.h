@@ -8,7 +8,7 @@
 
 #include "dialogs/basedlg.h"
 
-namespace shell {
+namespace dialogs {
 
 class CCalcDlg : public CBaseDlg {
  public:
@@ -48,4 +48,4 @@ class CCalcDlg : public CBaseDlg {
   int m_fromField = 0;
 };
 
-}  // namespace shell
+}  // namespace dialogs

@@ -5,7 +5,7 @@
 
 #include "core/host/seam.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 core::Seam<bool(int id)>& Runner() {
@@ -18,4 +18,4 @@ bool HasMenuCommandRunner() { return bool(Runner()); }
 bool RunMenuCommand(int id) { return Runner() ? Runner()(id) : false; }
 MenuCommandRunner SetMenuCommandRunner(MenuCommandRunner runner) { return std::exchange(Runner(), std::move(runner)); }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace shell {
+namespace dialogs {
 
 // Runs command `id` as the menu would: false when it is disabled or unknown.
 using MenuCommandRunner = std::function<bool(int id)>;
@@ -15,4 +15,4 @@ bool HasMenuCommandRunner();
 bool RunMenuCommand(int id);
 MenuCommandRunner SetMenuCommandRunner(MenuCommandRunner runner);
 
-}  // namespace shell
+}  // namespace dialogs

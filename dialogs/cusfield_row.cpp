@@ -8,7 +8,7 @@
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
 
-namespace shell {
+namespace dialogs {
 
 CusRowFill FillCusFieldRow(CBaseDlg& dlg, CNumEdit& num, const CusRowIds& ids, int place, int field,
                            const model::CusFldDef& def, const std::string& value, const CusRowStyle& style) {
@@ -49,4 +49,4 @@ CusRowFill FillCusFieldRow(CBaseDlg& dlg, CNumEdit& num, const CusRowIds& ids, i
   return fill;
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -8,7 +8,7 @@
 #include "dialogs/editctl.h"
 #include "model/custom/cusrec.h"
 
-namespace shell {
+namespace dialogs {
 
 enum class CusRowCtl { kCombo, kDropList, kNumber };
 
@@ -42,4 +42,4 @@ struct CusRowFill {
 CusRowFill FillCusFieldRow(CBaseDlg& dlg, CNumEdit& num, const CusRowIds& ids, int place, int field,
                            const model::CusFldDef& def, const std::string& value, const CusRowStyle& style);
 
-}  // namespace shell
+}  // namespace dialogs

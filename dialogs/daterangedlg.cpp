@@ -5,7 +5,7 @@
 #include "core/host/msgbox.h"
 #include "ids/dialogs/dialogs.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 namespace ctl = dlgid::date_range;
@@ -102,4 +102,4 @@ void CDateRangeDlg::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-}  // namespace shell
+}  // namespace dialogs

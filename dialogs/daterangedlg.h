@@ -6,7 +6,7 @@
 #include "core/values/date.h"
 #include "dialogs/basedlg.h"
 
-namespace shell {
+namespace dialogs {
 
 class CDateRangeDlg : public CBaseDlg {
  public:
@@ -26,4 +26,4 @@ class CDateRangeDlg : public CBaseDlg {
   core::PackedDate m_to = core::kNoDate;
 };
 
-}  // namespace shell
+}  // namespace dialogs

@@ -7,7 +7,7 @@
 #include "core/values/amount.h"
 #include "core/values/listbox.h"
 
-namespace shell {
+namespace dialogs {
 
 void DialogControls::SetText(int id, const std::string& text, int limit) {
   if (limit > 0) dialog_.SetLimit(id, limit);
@@ -75,4 +75,4 @@ int32_t DialogControls::GetListId(int id) { return GetItemData(id); }
 void DialogControls::SetNumber(int id, int32_t value) { dialog_.SetText(id, std::to_string(value)); }
 int32_t DialogControls::GetNumber(int id) { return int32_t(std::atol(dialog_.GetText(id).c_str())); }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -9,7 +9,7 @@
 #include "core/values/dlgdata.h"
 #include "platform/ui/dialog.h"
 
-namespace shell {
+namespace dialogs {
 
 class DialogControls : public core::DlgControls {
  public:
@@ -41,4 +41,4 @@ class DialogControls : public core::DlgControls {
   std::map<int, AmountEdit> amounts_;
 };
 
-}  // namespace shell
+}  // namespace dialogs

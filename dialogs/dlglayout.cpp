@@ -5,7 +5,7 @@
 
 #include "platform/ui/app.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
 
 constexpr int kGroupBoxId = 1193;
@@ -88,4 +88,4 @@ void ShiftCtrlLeft(ui::Dialog& dialog, int control, int pixels) {
   dialog.MoveCtrl(control, r);
 }
 
-}  // namespace shell
+}  // namespace dialogs

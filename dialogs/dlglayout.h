@@ -4,7 +4,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace shell {
+namespace dialogs {
 
 // Fits `dialog` to `area` (or to the main view's client area less `margin`
 // percent of its width on every side), capped at `cap` percent of the
@@ -22,4 +22,4 @@ void MoveCtrlBottom(ui::Dialog& dialog, int a, int b, bool farEdge);
 void MoveCtrlRight(ui::Dialog& dialog, int a, int b, bool farEdge);
 void ShiftCtrlLeft(ui::Dialog& dialog, int control, int pixels);
 
-}  // namespace shell
+}  // namespace dialogs

@@ -7,7 +7,7 @@
 #include "platform/ui/sys.h"
 #include "dialogs/skin.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
 
 constexpr int kGroupBoxId = 1193;
@@ -143,4 +143,4 @@ void DrawListItem(ui::DC& dc, const ListItemDraw& item, const std::string& text,
   }
 }
 
-}  // namespace shell
+}  // namespace dialogs

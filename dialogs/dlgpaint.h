@@ -5,7 +5,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
 
-namespace shell {
+namespace dialogs {
 
 // The body of every own dialog's paint handler: the skin's tile style over
 // the client area (style 1 when -1 is given), the corner emblem (left out
@@ -38,4 +38,4 @@ constexpr unsigned kListItemHeading = 4;
 // with blue text). Text without prefixes and without clipping.
 void DrawListItem(ui::DC& dc, const ListItemDraw& item, const std::string& text, unsigned style, bool checkBox);
 
-}  // namespace shell
+}  // namespace dialogs

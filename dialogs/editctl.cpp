@@ -13,7 +13,7 @@
 #include "dialogs/inputcheck.h"
 #include "dialogs/msgdlg.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 
@@ -263,4 +263,4 @@ void CHintButton::ShowHint() {
   AppendRtfText(hint_, *dialog_, panelId_, false);
 }
 
-}  // namespace shell
+}  // namespace dialogs

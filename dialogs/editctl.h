@@ -11,12 +11,11 @@
 
 #include "platform/ui/dialog.h"
 
-namespace shell {
+namespace dialogs {
 
 class CDrCrEdit {
  public:
   void Attach(ui::Dialog& dialog, int controlId);
-  bool Attached() const { return dialog_ != nullptr; }
   void SetCr(bool cr);
   bool IsCr() const;  // the text equals "Cr" without case
 
@@ -124,4 +123,4 @@ class CHintButton {
 // `value` set to the result when it ended with "=".
 bool RunFieldCalculator(ui::Dialog& dialog, double& value, int op);
 
-}  // namespace shell
+}  // namespace dialogs

@@ -10,7 +10,7 @@
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 
@@ -118,4 +118,4 @@ bool AcceptAmountEntry(const std::string& text, int decimals, bool sided, std::s
   return AcceptAmountText(plain, decimals);
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace shell {
+namespace dialogs {
 
 // Message 61421 for a character Windows-1252 lacks (named as core::CharName does).
 void RefuseChar(uint32_t codePoint);
@@ -36,4 +36,4 @@ bool ReadShownAmount(const std::string& text, bool sided, std::string& plain, ch
 // the text, and false.
 bool AcceptAmountEntry(const std::string& text, int decimals, bool sided, std::string& plain, char& side);
 
-}  // namespace shell
+}  // namespace dialogs

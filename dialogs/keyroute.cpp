@@ -1,7 +1,7 @@
 // The application's key filter over the key-target state.
 #include "dialogs/keyroute.h"
 
-namespace shell {
+namespace dialogs {
 
 KeyRouting& Keys() {
   static KeyRouting routing;
@@ -70,4 +70,4 @@ void KeyRouting::Install(core::Joins& joins) {
   joins.Install(filter, this);
 }
 
-}  // namespace shell
+}  // namespace dialogs

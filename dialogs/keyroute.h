@@ -5,7 +5,7 @@
 #include "core/host/event.h"
 #include "platform/ui/keys.h"
 
-namespace shell {
+namespace dialogs {
 
 // A window that takes routed keys.
 class KeyTarget {
@@ -57,4 +57,4 @@ KeyRouting& Keys();
 // True for the keys that are routed to a target.
 bool IsRoutedKey(int key);
 
-}  // namespace shell
+}  // namespace dialogs

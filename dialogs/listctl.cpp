@@ -3,7 +3,7 @@
 
 #include "core/company/accver.h"
 
-namespace shell {
+namespace dialogs {
 
 void ShowTypeAheadStatus(ui::Dialog& dialog, const std::string& prefix) {
   if (dialog.HasControl(kTypeAheadText)) dialog.SetText(kTypeAheadText, prefix);
@@ -198,4 +198,4 @@ bool CSearchListBox::OnChar(int ch) {
   return true;
 }
 
-}  // namespace shell
+}  // namespace dialogs

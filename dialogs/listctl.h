@@ -18,7 +18,7 @@
 #include "dialogs/typeahead.h"
 #include "platform/ui/dialog.h"
 
-namespace shell {
+namespace dialogs {
 
 // Status controls of a dialog with a type-ahead list.
 constexpr int kTypeAheadText = 1063;
@@ -100,4 +100,4 @@ void ShowTypeAheadStatus(ui::Dialog& dialog, const std::string& prefix);
 // Timer ids of control timers: one per control id, clear of the dialogs' own.
 constexpr int ControlTimerId(int controlId) { return 0x10000 + controlId; }
 
-}  // namespace shell
+}  // namespace dialogs

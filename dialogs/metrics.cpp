@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 constexpr const char* kFace = "Liberation Sans";  // metric-compatible with Arial
@@ -39,4 +39,4 @@ ShellMetrics& Metrics() {
   return metrics;
 }
 
-}  // namespace shell
+}  // namespace dialogs

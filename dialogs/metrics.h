@@ -5,7 +5,7 @@
 
 #include "platform/ui/dc.h"
 
-namespace shell {
+namespace dialogs {
 
 struct ShellMetrics {
   ui::Font headingFont;
@@ -29,4 +29,4 @@ ui::Font FitBoldFont(ui::DC& dc, int target, int fallback);
 // The program's metrics (the defaults until start-up fits them).
 ShellMetrics& Metrics();
 
-}  // namespace shell
+}  // namespace dialogs

@@ -7,7 +7,7 @@
 #include "ids/dialogs/dialogs.h"
 #include "platform/ui/sys.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
 
 namespace box = dlgid::msg_box;
@@ -109,4 +109,4 @@ void CRtfMsgDlg::OnOK() {
   EndDialog(ui::kIdOk);
 }
 
-}  // namespace shell
+}  // namespace dialogs

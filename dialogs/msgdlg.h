@@ -7,7 +7,7 @@
 
 #include "dialogs/basedlg.h"
 
-namespace shell {
+namespace dialogs {
 
 // Plain message: kind 0 information (OK), 1 question (Yes, No), 2 warning (OK).
 class CMsgBoxDlg : public CBaseDlg {
@@ -51,4 +51,4 @@ class CRtfMsgDlg : public CBaseDlg {
 // goes to the start. An unclosed "{" ends the codes: the rest is plain text.
 void AppendRtfText(const std::string& text, ui::Dialog& dialog, int id, bool setSize);
 
-}  // namespace shell
+}  // namespace dialogs

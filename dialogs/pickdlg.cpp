@@ -7,7 +7,7 @@
 #include "ids/commands.h"
 #include "ids/dialogs/dialogs.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace lst = dlgid::lst;
 namespace radio = dlgid::radio_list;
@@ -130,4 +130,4 @@ void CRadioListDlg::OnOK() {
 
 void CRadioListDlg::OnCancel() { EndDialog(0); }
 
-}  // namespace shell
+}  // namespace dialogs

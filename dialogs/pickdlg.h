@@ -11,7 +11,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
 
-namespace shell {
+namespace dialogs {
 
 class CLstDlg : public CBaseDlg {
  public:
@@ -21,7 +21,6 @@ class CLstDlg : public CBaseDlg {
           ui::WindowHandle parent = nullptr);
   // Single mode: the chosen entry's id after IDOK, -1 when none.
   int32_t ResultId() const { return m_resultId; }
-  CSearchListBox& ListBox() { return m_listBox; }
   int ListControlId() const { return m_listId; }
 
  protected:
@@ -65,4 +64,4 @@ class CRadioListDlg : public CBaseDlg {
   bool m_showFormat;
 };
 
-}  // namespace shell
+}  // namespace dialogs

@@ -3,7 +3,7 @@
 
 #include "ids/dialogs/dialogs.h"
 
-namespace shell {
+namespace dialogs {
 
 CRetryDlg::CRetryDlg(const std::string& path, ui::WindowHandle parent)
     : CBaseDlg(dlgid::retry::kDialog, parent, "DLG_RETRY.HTM", 1, 0, 1), m_path(path) {}
@@ -21,4 +21,4 @@ void CRetryDlg::OnTimer(int timerId) {
   SendCommand(ui::kIdOk);
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -6,7 +6,7 @@
 
 #include "dialogs/basedlg.h"
 
-namespace shell {
+namespace dialogs {
 
 class CRetryDlg : public CBaseDlg {
  public:
@@ -25,4 +25,4 @@ class CRetryDlg : public CBaseDlg {
   std::string m_path;
 };
 
-}  // namespace shell
+}  // namespace dialogs

@@ -1,7 +1,7 @@
 // Typed access to a dialog's script data table.
 #include "dialogs/scriptdata.h"
 
-namespace shell {
+namespace dialogs {
 
 bool ScriptDataTable::Get(size_t n, int32_t& out) const {
   if (n >= fields_.size()) return false;
@@ -43,4 +43,4 @@ bool ScriptDataTable::Set(size_t n, const std::string& value) const {
   return true;
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -12,7 +12,7 @@
 
 #include "core/values/date.h"
 
-namespace shell {
+namespace dialogs {
 
 // A text field with the capacity of the buffer it stands for (terminator
 // included): writes are cut to capacity - 1 characters.
@@ -59,4 +59,4 @@ class ScriptDataTable {
   std::vector<ScriptFieldRef> fields_;
 };
 
-}  // namespace shell
+}  // namespace dialogs

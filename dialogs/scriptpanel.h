@@ -3,7 +3,7 @@
 // hook flag call it.
 #pragma once
 
-namespace shell {
+namespace dialogs {
 
 class CBaseDlg;
 class ScriptDataTable;
@@ -30,4 +30,4 @@ class ScriptPanelHooks {
 ScriptPanelHooks* GetScriptPanelHooks();
 ScriptPanelHooks* SetScriptPanelHooks(ScriptPanelHooks* hooks);
 
-}  // namespace shell
+}  // namespace dialogs

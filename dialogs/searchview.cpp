@@ -14,7 +14,7 @@
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 
-namespace shell {
+namespace dialogs {
 
 void EncodeListColLayout(const ListColLayout& rec, uint8_t out[kListColLayoutSize]) {
   std::fill(out, out + kListColLayoutSize, uint8_t(0));
@@ -281,4 +281,4 @@ void CSearchView::PlaceOverCell(int column, int controlId) {
   dialog_->MoveCtrl(controlId, r);
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -18,7 +18,7 @@
 #include "dialogs/typeahead.h"
 #include "platform/ui/dialog.h"
 
-namespace shell {
+namespace dialogs {
 
 // One shown column: title, width in percent of the usable width (at least
 // 2), right alignment.
@@ -130,4 +130,4 @@ std::string ListCounterText(int count, int maximum, const char* noun);
 // ("1 entry", "0 entries", "2 users").
 std::string CountText(int count, const char* one, const char* many);
 
-}  // namespace shell
+}  // namespace dialogs

@@ -4,7 +4,7 @@
 #include "ids/dialogs/dialogs.h"
 #include "platform/ui/sys.h"
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 constexpr unsigned kMbOk = 0x00, kMbYesNo = 0x04, kMbIconStop = 0x10, kMbIconQuestion = 0x20;
@@ -127,4 +127,4 @@ void CSelMenuDlg::OnCancel() {
   Fill();
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -11,7 +11,7 @@
 #include "platform/sys/drives.h"
 #include "platform/ui/menu.h"
 
-namespace shell {
+namespace dialogs {
 
 class CSelDriveDlg : public CBaseDlg {
  public:
@@ -57,4 +57,4 @@ class CSelMenuDlg : public CBaseDlg {
   std::string m_itemText;
 };
 
-}  // namespace shell
+}  // namespace dialogs

@@ -9,7 +9,7 @@
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 
-namespace shell {
+namespace dialogs {
 namespace {
 
 // The built-in style block: every load copies it before reading samples.
@@ -65,7 +65,6 @@ CSkin::CSkin() {
   checker_ = ui::Bitmap::FromResource(kCheckerPatternBitmap);
 }
 
-void CSkin::CheckDepth(const ui::DC& dc) { trueColor = dc.BitsPerPixel() > 8 ? 1 : 0; }
 
 int CSkin::LoadBitmap(int resourceId, const std::string& path, bool sample) {
   ui::Bitmap image = path.empty() ? ui::Bitmap::FromResource(resourceId) : ui::Bitmap::FromFile(path);
@@ -220,4 +219,4 @@ void CSkin::PaintTiles(ui::DC& dc, const ui::Rect& r, int t) const {
   dc.ClearClip();
 }
 
-}  // namespace shell
+}  // namespace dialogs

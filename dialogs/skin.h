@@ -10,7 +10,7 @@
 
 #include "platform/ui/dc.h"
 
-namespace shell {
+namespace dialogs {
 
 constexpr uint32_t kSkinMagic = 0xaf43c342;
 constexpr int kSkinTrailerSize = 60;
@@ -52,7 +52,6 @@ class CSkin {
 
   CSkin();
 
-  void CheckDepth(const ui::DC& dc);
   // Loads a skin bitmap: from `path` when given, else the built-in bitmap
   // `resourceId`; with `sample` the styles are read from its pixels. 1 on
   // success; on failure nothing changes.
@@ -90,4 +89,4 @@ bool IsDarkAt(const ui::Bitmap& image, int x, int y);
 // lie within 193 x 220 pixels.
 constexpr int kSkinWidth = 193, kSkinHeight = 220;
 
-}  // namespace shell
+}  // namespace dialogs

@@ -3,8 +3,8 @@
 
 #include "core/store/actlog.h"
 
-namespace shell {
+namespace dialogs {
 
 void TrailEvent(int type, int dialogId, const std::string& caption) { core::ActLog().Add(type, dialogId, caption); }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -3,11 +3,11 @@
 
 #include <string>
 
-namespace shell {
+namespace dialogs {
 
 enum TrailEventType : int { kTrailInitDlg = 1, kTrailEndDlg = 2 };
 
 // Records a dialog opening or closing in the program's activity trail.
 void TrailEvent(int type, int dialogId, const std::string& caption);
 
-}  // namespace shell
+}  // namespace dialogs

@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-namespace shell {
+namespace dialogs {
 
 namespace {
 constexpr size_t kMaxPrefix = 52;
@@ -43,4 +43,4 @@ bool TypeAhead::Expire() {
   return true;
 }
 
-}  // namespace shell
+}  // namespace dialogs

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace shell {
+namespace dialogs {
 
 // True for the keys that take part in type-ahead (a-z, A-Z, 0-9).
 bool IsTypeAheadKey(int ch);
@@ -39,4 +39,4 @@ class TypeAhead {
   int64_t lastKey_ = 0;
 };
 
-}  // namespace shell
+}  // namespace dialogs

@@ -39,8 +39,6 @@ class CExlTmpl {
   // The date range of the row being evaluated.
   const core::DateRange& CurrentRange() const { return range_; }
   bool RangeError() const { return error_; }
-  // Whether the last evaluated cell's result is an amount (written as a number).
-  bool ResultIsAmount() const { return amount_; }
 
  private:
   bool SetRange(const std::string& arg);

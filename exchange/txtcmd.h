@@ -90,8 +90,6 @@ class CTxtCmd {
   // Whether every block opened so far was closed (blocks and arrays count).
   bool AtTopLevel() const { return depth_ <= 0; }
   const std::string& KeyText() const { return keyText_; }
-  const std::string& TypeText() const { return typeText_; }
-  int32_t ValueKind() const { return valueKind_; }
 
   const std::string& GetStr();
   const std::string& GetPara();

@@ -271,7 +271,7 @@ bool ZipWriter::Close(bool sync) {
   if (!ok || !sync) return ok;
   int fd = plat::OpenPlainFile(file_.path, O_RDONLY | O_NOFOLLOW, &file_.error);
   if (fd < 0) return false;
-  const bool synced = fsync(fd) == 0;
+  const bool synced = plat::SyncDescriptor(fd);
   if (!synced) Keep(&file_, errno, "sync");
   close(fd);
   return synced;
@@ -449,7 +449,7 @@ bool SyncTree(const std::string& folder) {
       ok = SyncTree(path) && ok;
     } else if (e.kind == DirEntry::kFile) {
       int fd = plat::OpenPlainFile(path, O_RDONLY | O_NOFOLLOW);
-      if (fd < 0 || fsync(fd) != 0) ok = false;
+      if (fd < 0 || !plat::SyncDescriptor(fd)) ok = false;
       if (fd >= 0) close(fd);
     }
   }

@@ -38,7 +38,7 @@ bool CAuxDutyDlg::OnInitDialog() {
   m_roundTo.Setup(-1, core::CompanyCtx().decimals);
   SetLimit(dlgid::aux_duty::RoundTo, 24);
   m_roundTo.SetAmount(m_tax.roundTo);
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(dlgid::aux_duty::Percent);
@@ -68,7 +68,7 @@ bool CAuxAssetDlg::OnInitDialog() {
   m_roundTo.Attach(*this, dlgid::aux_asset::RoundTo);
   m_roundTo.Setup(-1, decimals);
   m_roundTo.SetAmount(m_depr.roundTo);
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(dlgid::aux_asset::Year);

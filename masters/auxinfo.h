@@ -8,7 +8,7 @@
 
 namespace masters {
 
-class CAuxDutyDlg : public shell::CBaseDlg {
+class CAuxDutyDlg : public dialogs::CBaseDlg {
  public:
   CAuxDutyDlg(model::TaxInfo& tax, ui::WindowHandle parent = nullptr);
 
@@ -18,10 +18,10 @@ class CAuxDutyDlg : public shell::CBaseDlg {
 
  private:
   model::TaxInfo& m_tax;
-  shell::CAmtEdit m_percent, m_roundTo;
+  dialogs::CAmtEdit m_percent, m_roundTo;
 };
 
-class CAuxAssetDlg : public shell::CBaseDlg {
+class CAuxAssetDlg : public dialogs::CBaseDlg {
  public:
   CAuxAssetDlg(model::DeprInfo& depr, ui::WindowHandle parent = nullptr);
 
@@ -31,7 +31,7 @@ class CAuxAssetDlg : public shell::CBaseDlg {
 
  private:
   model::DeprInfo& m_depr;
-  shell::CAmtEdit m_year, m_halfYear, m_roundTo;
+  dialogs::CAmtEdit m_year, m_halfYear, m_roundTo;
 };
 
 // Fills the "&Round" combo with its three entries and selects `type`.

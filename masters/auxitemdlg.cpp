@@ -30,7 +30,7 @@ bool CAuxItemDlg::OnInitDialog() {
   SetText(ctl::Digits, std::to_string(m_work.unit[0].digits));
   SetText(ctl::Primary, m_work.unit[0].name);
   const struct {
-    shell::CAmtEdit& edit;
+    dialogs::CAmtEdit& edit;
     int id, drCr, decimals;
     double value;
   } amounts[] = {{m_minQty, ctl::MinQty, -1, 4, m_work.minQty},
@@ -58,7 +58,7 @@ bool CAuxItemDlg::OnInitDialog() {
   OnClick(ctl::AddPurcTax, [this] { AddTax(false); });
   OnClick(ctl::DelSaleTax, [this] { DeleteTax(true); });
   OnClick(ctl::DelPurcTax, [this] { DeleteTax(false); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(ctl::Primary);

@@ -10,7 +10,7 @@
 
 namespace masters {
 
-class CAuxItemDlg : public shell::CBaseDlg {
+class CAuxItemDlg : public dialogs::CBaseDlg {
  public:
   CAuxItemDlg(model::ItemInfo& item, ItemPrices& prices, bool isNew, ui::WindowHandle parent = nullptr);
 
@@ -30,7 +30,7 @@ class CAuxItemDlg : public shell::CBaseDlg {
   model::ItemInfo& m_item;
   ItemPrices& m_prices;
   bool m_new;
-  shell::CAmtEdit m_minQty, m_maxQty, m_sale, m_purchase, m_opVal;
+  dialogs::CAmtEdit m_minQty, m_maxQty, m_sale, m_purchase, m_opVal;
 };
 
 }  // namespace masters

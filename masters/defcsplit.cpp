@@ -58,7 +58,7 @@ bool CDefCSplitDlg::OnInitDialog() {
   OnClick(ctl::ParentTick, [this] { OnParentTick(); });
   OnClick(ctl::Add, [this] { OnAdd(); });
   OnClick(ctl::Delete, [this] { OnDelete(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (FocusId() == ctl::List) {
       if (SumHundredths() < 10000) OnAdd();
       return;
@@ -97,12 +97,12 @@ void CDefCSplitDlg::OnAdd() {
   for (int i = 0; i < m_work.count; ++i) names.Hide(m_work.entries[size_t(i)].costCenter);
   names.ApplyFilter();
   if (names.VisibleCount() == 0) return;
-  shell::CLstDlg pick(&names, "Select Cost Center", false, -1, true, Handle());
+  dialogs::CLstDlg pick(&names, "Select Cost Center", false, -1, true, Handle());
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   int rest = 10000 - SumHundredths();
   double percent = rest > 0 ? rest / 100.0 : 0.0;
   for (;;) {
-    if (!shell::AskAmount("Enter percentage", percent, false, core::CompanyCtx().decimals, 0)) return;
+    if (!dialogs::AskAmount("Enter percentage", percent, false, core::CompanyCtx().decimals, 0)) return;
     int hundredths = int(std::lround(percent * 100));
     if (hundredths == 0) {
       core::MsgBoxIdWarn(57682, "Percentage");

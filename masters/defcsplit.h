@@ -8,7 +8,7 @@
 
 namespace masters {
 
-class CDefCSplitDlg : public shell::CBaseDlg {
+class CDefCSplitDlg : public dialogs::CBaseDlg {
  public:
   CDefCSplitDlg(model::CcSplit& split, ui::WindowHandle parent = nullptr);
 
@@ -26,7 +26,7 @@ class CDefCSplitDlg : public shell::CBaseDlg {
 
   model::CcSplit m_work;
   model::CcSplit& m_split;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 // Runs the dialog on `split` (the Cost Centers buttons); true on OK.

@@ -84,7 +84,7 @@ bool CEdAccDlg::OnInitDialog() {
   On(ctl::Group, ui::kSelChange, [this] { OnGroupChange(); });
   OnClick(ctl::NewGroup, [this] { OnNewGroup(); });
   OnClick(ctl::CostCentres, [this] { OnCostCentres(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(m_internal ? ctl::Opening : ctl::Name);

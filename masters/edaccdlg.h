@@ -12,7 +12,7 @@
 
 namespace masters {
 
-class CEdAccDlg : public shell::CBaseDlg {
+class CEdAccDlg : public dialogs::CBaseDlg {
  public:
   // index -1: a new entry; kind 0 account, 1 item, 2 cost centre. `prices`
   // go to Item Information and come back changed.
@@ -37,8 +37,8 @@ class CEdAccDlg : public shell::CBaseDlg {
   ItemPrices& m_prices;
   ItemPrices m_workPrices;
   bool m_internal;
-  shell::CAmtEdit m_opening;
-  shell::CListCombo m_group;
+  dialogs::CAmtEdit m_opening;
+  dialogs::CListCombo m_group;
   ui::Font m_descrFont;  // the Devanagari description font, while the dialog lives
 };
 

@@ -52,7 +52,7 @@ bool CEdGrp::OnInitDialog() {
   On(ctl::Parent, ui::kSelChange, [this] { OnParentChange(); });
   OnClick(ctl::CostCentres, [this] { OnCostCentres(); });
   OnClick(ctl::NewGroup, [this] { OnNewGroup(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   ShowLockNotice(*this, "");

@@ -8,7 +8,7 @@
 
 namespace masters {
 
-class CEdGrp : public shell::CBaseDlg {
+class CEdGrp : public dialogs::CBaseDlg {
  public:
   // index -1: a new group. Predefined groups (below 60) end at once with Cancel.
   CEdGrp(model::GrpDef& def, int index, int kind, ui::WindowHandle parent = nullptr);
@@ -27,7 +27,7 @@ class CEdGrp : public shell::CBaseDlg {
   model::GrpDef& m_def;
   int m_kind;
   int m_index;
-  shell::CListCombo m_parent;
+  dialogs::CListCombo m_parent;
 };
 
 // The caption words of the three group kinds ("Group", "Item Group", "Cost Center Group").

@@ -11,7 +11,7 @@ namespace masters {
 
 // ---- CEdLstCol
 
-CEdLstCol::CEdLstCol(const std::vector<shell::ListColDef>& defs, std::vector<shell::ListColLayout>& layout,
+CEdLstCol::CEdLstCol(const std::vector<dialogs::ListColDef>& defs, std::vector<dialogs::ListColLayout>& layout,
                      uint32_t kinds, ui::WindowHandle parent)
     : CBaseDlg(dlgid::ed_lst_col::kDialog, parent, "DLG_EDLSTCOL.HTM", 1, 0, 1, &m_view),
       m_defs(defs),
@@ -49,7 +49,7 @@ bool CEdLstCol::OnInitDialog() {
   OnClick(dlgid::ed_lst_col::Down, [this] { OnMove(1); });
   OnClick(dlgid::ed_lst_col::SetField, [this] { OnSetField(); });
   On(dlgid::ed_lst_col::List, ui::kSelChange, [this] { OnSelChange(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   OnSelChange();
@@ -128,7 +128,7 @@ bool CSetCusFld::OnInitDialog() {
     std::string chosen;
     if (model::CusData().SelectField(m_kinds, chosen)) SetText(dlgid::set_cus_fld::Field, chosen.substr(0, 50));
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(dlgid::set_cus_fld::Field);

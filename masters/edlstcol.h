@@ -12,10 +12,10 @@
 
 namespace masters {
 
-class CEdLstCol : public shell::CBaseDlg {
+class CEdLstCol : public dialogs::CBaseDlg {
  public:
   // On OK `layout` gets the edited records (the caller saves and applies them).
-  CEdLstCol(const std::vector<shell::ListColDef>& defs, std::vector<shell::ListColLayout>& layout, uint32_t kinds,
+  CEdLstCol(const std::vector<dialogs::ListColDef>& defs, std::vector<dialogs::ListColLayout>& layout, uint32_t kinds,
             ui::WindowHandle parent = nullptr);
 
  protected:
@@ -31,15 +31,15 @@ class CEdLstCol : public shell::CBaseDlg {
   void OnSetField();
   void Redraw(int selectColumn);
 
-  const std::vector<shell::ListColDef>& m_defs;
-  std::vector<shell::ListColLayout> m_work;
-  std::vector<shell::ListColLayout>& m_layout;
+  const std::vector<dialogs::ListColDef>& m_defs;
+  std::vector<dialogs::ListColLayout> m_work;
+  std::vector<dialogs::ListColLayout>& m_layout;
   uint32_t m_kinds;
   std::vector<int> m_rows;  // column of each row, in display order
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CSetCusFld : public shell::CBaseDlg {
+class CSetCusFld : public dialogs::CBaseDlg {
  public:
   CSetCusFld(std::string& name, uint32_t kinds, ui::WindowHandle parent = nullptr);
 

@@ -52,7 +52,7 @@ bool CEdPartyAux::OnInitDialog() {
   Enable(ctl::PrLabel, inventory);
   SetLimit(ctl::CrLimit, 4);
   SetText(ctl::CrLimit, std::to_string(m_work.crLimit));
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(ctl::Addr1);

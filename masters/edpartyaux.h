@@ -7,7 +7,7 @@
 
 namespace masters {
 
-class CEdPartyAux : public shell::CBaseDlg {
+class CEdPartyAux : public dialogs::CBaseDlg {
  public:
   CEdPartyAux(model::PartyInfo& party, bool isNew, ui::WindowHandle parent = nullptr);
 

@@ -65,7 +65,7 @@ bool CEdStk::OnInitDialog() {
   OnClick(ctl::ClearAll, [this] { OnClearAll(); });
   for (int m = 0; m < 5; ++m) OnClick(kEvaluate[m], [this, m] { OnEvaluate(m); });
   On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnEdit();
   });
@@ -105,7 +105,7 @@ void CEdStk::OnEdit() {
   if (!c.HasRight(core::kRightStockCheck, 0, 1, 1)) return;
   model::CAccList& a = model::AccList();
   double value = a.GetBal(m_account, date);
-  if (!shell::AskAmount("Closing Balance", value, true, core::CompanyCtx().decimals, firstKey)) return;
+  if (!dialogs::AskAmount("Closing Balance", value, true, core::CompanyCtx().decimals, firstKey)) return;
   a.SetForcedBal(m_account, date, value, 1);
   Refresh();
   if (row + 1 < m_rows) m_view.SelectRow(row + 1);

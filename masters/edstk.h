@@ -8,7 +8,7 @@
 
 namespace masters {
 
-class CEdStk : public shell::CBaseDlg {
+class CEdStk : public dialogs::CBaseDlg {
  public:
   CEdStk(int account, ui::WindowHandle parent = nullptr);
 
@@ -31,7 +31,7 @@ class CEdStk : public shell::CBaseDlg {
   bool m_monthly = false;
   int m_rows = 0;
   int m_firstKey = -1;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 }  // namespace masters

@@ -39,17 +39,17 @@ bool CFindAccDlg::MayEdit() const {
 bool CFindAccDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const int buttons[] = {ui::kIdOk, ui::kIdCancel, ctl::Edit};
-  if (shell::FitDlgToView(*this, 5, 160, buttons, 3, nullptr)) {
-    shell::StretchCtrlRight(*this, ctl::List, ctl::GroupBox, true);
-    shell::MoveCtrlBottom(*this, ctl::Found, ctl::GroupBox, true);
-    shell::MoveCtrlRight(*this, ctl::Found, ctl::GroupBox, true);
-    shell::StretchCtrlBottom(*this, ctl::List, ctl::Found, false);
-    shell::MoveCtrlRight(*this, ctl::Go, ctl::GroupBox, true);
-    shell::StretchCtrlRight(*this, ctl::Text, ctl::Go, false);
+  if (dialogs::FitDlgToView(*this, 5, 160, buttons, 3, nullptr)) {
+    dialogs::StretchCtrlRight(*this, ctl::List, ctl::GroupBox, true);
+    dialogs::MoveCtrlBottom(*this, ctl::Found, ctl::GroupBox, true);
+    dialogs::MoveCtrlRight(*this, ctl::Found, ctl::GroupBox, true);
+    dialogs::StretchCtrlBottom(*this, ctl::List, ctl::Found, false);
+    dialogs::MoveCtrlRight(*this, ctl::Go, ctl::GroupBox, true);
+    dialogs::StretchCtrlRight(*this, ctl::Text, ctl::Go, false);
   }
   m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
-  std::vector<shell::ListCol> cols;
+  std::vector<dialogs::ListCol> cols;
   if (m_items) cols = {{"Name", 20, false}, {"Code", 20, false}, {"Group", 20, false}, {"Details", 40, false}};
   else cols = {{"Name", 20, false}, {"Group", 20, false}, {"Details", 60, false}};
   model::CAccList& a = model::AccList();
@@ -68,7 +68,7 @@ bool CFindAccDlg::OnInitDialog() {
   SetLimit(ctl::Text, kMaxText);
   OnClick(ctl::Go, [this] { OnGo(); });
   OnClick(ctl::Edit, [this] { OnEdit(); });
-  OnClick(shell::kNextFieldId, [this] { OnNextField(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnNextField(); });
   On(ctl::Text, ui::kEnSetFocus, [this] { SetDefId(ctl::Go); });
   On(ctl::List, ui::kSelChange, [this] { UpdateEdit(); });
   On(ctl::List, ui::kDblClick, [this] {

@@ -10,7 +10,7 @@
 
 namespace masters {
 
-class CFindAccDlg : public shell::CBaseDlg {
+class CFindAccDlg : public dialogs::CBaseDlg {
  public:
   CFindAccDlg(int items, int pick, ui::WindowHandle parent = nullptr);
   int ResultId() const { return m_resultId; }
@@ -33,7 +33,7 @@ class CFindAccDlg : public shell::CBaseDlg {
   int m_items;
   int m_mask = 0;
   std::string m_text;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
   int m_resultId = -1;
   int m_pick;
 };

@@ -58,7 +58,7 @@ bool CSecUnitDlg::OnInitDialog() {
     SetText(dlgid::sec_unit::NameEcho, name);
     Enable(ui::kIdOk, !name.empty());
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this) && IsEnabled(ui::kIdOk)) OnOK();
   });
   SetFocus(dlgid::sec_unit::Name);
@@ -105,7 +105,7 @@ bool CEdItemTax::OnInitDialog() {
   RegisterCombo(&m_account, dlgid::ed_item_tax::TaxAccount);
   On(dlgid::ed_item_tax::TaxAccount, ui::kSelChange, [this] { OnAccountChange(); });
   OnAccountChange();
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(dlgid::ed_item_tax::TaxAccount);

@@ -11,7 +11,7 @@
 
 namespace masters {
 
-class CSecUnitDlg : public shell::CBaseDlg {
+class CSecUnitDlg : public dialogs::CBaseDlg {
  public:
   CSecUnitDlg(model::ItemUnit& unit, const std::string& primaryName, bool isNew, int primaryDigits,
               ui::WindowHandle parent = nullptr);
@@ -24,10 +24,10 @@ class CSecUnitDlg : public shell::CBaseDlg {
   model::ItemUnit& m_unit;
   std::string m_primary;
   int m_primaryDigits;
-  shell::CAmtEdit m_ratio;
+  dialogs::CAmtEdit m_ratio;
 };
 
-class CEdItemTax : public shell::CBaseDlg {
+class CEdItemTax : public dialogs::CBaseDlg {
  public:
   CEdItemTax(model::ItemTax& tax, ui::WindowHandle parent = nullptr);
 
@@ -39,8 +39,8 @@ class CEdItemTax : public shell::CBaseDlg {
   void OnAccountChange();
 
   model::ItemTax& m_tax;
-  shell::CListCombo m_account;
-  shell::CAmtEdit m_percent;
+  dialogs::CListCombo m_account;
+  dialogs::CAmtEdit m_percent;
 };
 
 // The secondary unit's line of Item Information: "Box (  12 Nos)".

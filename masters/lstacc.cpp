@@ -51,7 +51,7 @@ const char* const kMultiTitles[3] = {"Select Account to Delete", "Select Items t
 
 const Use& UseOf(int kind, bool groupList) { return kUses[kind >= 0 && kind < 3 ? kind : 0][groupList ? 1 : 0]; }
 
-std::vector<shell::ListCol> ColumnsOf(int kind, bool groupList) {
+std::vector<dialogs::ListCol> ColumnsOf(int kind, bool groupList) {
   if (groupList) return {{"Name", 50, false}, {"Group", 50, false}};
   if (kind == 1) return {{"Name", 30, false}, {"Code", 25, false}, {"Group", 25, false}, {"Opening", 20, true}};
   if (kind == 2) return {{"Name", 40, false}, {"Group", 40, false}, {"Opening", 20, true}};
@@ -111,10 +111,10 @@ std::string CLstAcc::CellText(int entry, int col) const {
 bool CLstAcc::OnInitDialog() {
   CBaseDlg::OnInitDialog();
   const int buttons[] = {ui::kIdOk, ctl::Add, ctl::Edit, ctl::Delete, ctl::MultiDelete, ctl::Find, ctl::Lock};
-  if (shell::FitDlgToView(*this, 5, 160, buttons, int(std::size(buttons)), nullptr)) {
-    shell::StretchCtrlRight(*this, ctl::List, ctl::GroupBox, true);
-    shell::MoveCtrlBottom(*this, ctl::Count, ctl::GroupBox, true);
-    shell::StretchCtrlBottom(*this, ctl::List, ctl::Count, false);
+  if (dialogs::FitDlgToView(*this, 5, 160, buttons, int(std::size(buttons)), nullptr)) {
+    dialogs::StretchCtrlRight(*this, ctl::List, ctl::GroupBox, true);
+    dialogs::MoveCtrlBottom(*this, ctl::Count, ctl::GroupBox, true);
+    dialogs::StretchCtrlBottom(*this, ctl::List, ctl::Count, false);
   }
   const Use& use = UseOf(m_kind, m_groupList);
   SetWindowText(use.caption);
@@ -137,7 +137,7 @@ bool CLstAcc::OnInitDialog() {
   OnClick(ctl::MultiDelete, [this] { OnMultiDelete(); });
   OnClick(ctl::Find, [this] { OnFind(); });
   OnClick(ctl::Lock, [this] { OnLock(); });
-  OnClick(shell::kNextFieldId, [this] { OnNextField(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnNextField(); });
   On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
   On(ctl::List, ui::kSelChange, [this] { UpdateLockButton(); });
   Refresh();
@@ -152,7 +152,7 @@ void CLstAcc::Refresh() {
   m_view.Reload();
   m_view.RestoreSel();
   if (m_view.GetSelRow() < 0 && m_view.GetRowCount() > 0) m_view.SelectRow(0);
-  SetText(ctl::Count, shell::CountText(m_view.GetRowCount(), "entry", "entries"));
+  SetText(ctl::Count, dialogs::CountText(m_view.GetRowCount(), "entry", "entries"));
   UpdateLockButton();
 }
 
@@ -282,7 +282,7 @@ void CLstAcc::OnMultiDelete() {
   core::ListboxServer& names = a.NameIndex();
   a.FilterByKind(m_kind);
   names.UncheckAll();
-  shell::CLstDlg pick(&names, kMultiTitles[m_kind], true, -1, false, Handle());
+  dialogs::CLstDlg pick(&names, kMultiTitles[m_kind], true, -1, false, Handle());
   if (pick.DoModal() != ui::kIdOk) {
     Refresh();
     return;

@@ -7,7 +7,7 @@
 
 namespace masters {
 
-class CLstAcc : public shell::CBaseDlg {
+class CLstAcc : public dialogs::CBaseDlg {
  public:
   // kind 0 accounts, 1 items, 2 cost centres; groupList: their groups.
   CLstAcc(int kind, bool groupList, ui::WindowHandle parent = nullptr);
@@ -34,7 +34,7 @@ class CLstAcc : public shell::CBaseDlg {
 
   int m_kind;
   bool m_groupList;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
   int m_lastParent = -1;  // the group chosen for the entry added before
 };
 

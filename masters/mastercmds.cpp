@@ -35,7 +35,7 @@ void RunStockInHand() {
     core::MsgBoxIdWarn(57723);
     return;
   }
-  shell::CLstDlg pick(&a.NameIndex(), "Select Stock Account", false, -1, true);
+  dialogs::CLstDlg pick(&a.NameIndex(), "Select Stock Account", false, -1, true);
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   if (a.IsLocked(pick.ResultId())) {
     core::MsgBoxIdWarn(1283);
@@ -59,7 +59,7 @@ void InstallMasterDialogs(core::Joins& joins) {
     dlg.DoModal();
   });
   joins.Fill(acc.askDate, [](const std::string& caption, int32_t& date) {
-    return shell::AskDate(caption, date) != 0;
+    return dialogs::AskDate(caption, date) != 0;
   });
   joins.Fill(acc.stockCheck, [](int32_t date) {
     CStockCheck dlg(date);

@@ -59,7 +59,7 @@ bool CEdPrices::OnInitDialog() {
   SetWindowText(std::string(PriceSideTitle(m_side)) + " for '" + ListName(m_slot) + "'");
   OnClick(ctl::Edit, [this] { OnEdit(); });
   On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnEdit();
   });
@@ -114,7 +114,7 @@ bool CEdItemPrices::OnInitDialog() {
     On(kPriceEdit[u], ui::kEnSetFocus, [this, u] { SetEditSel(kPriceEdit[u], 0, -1); });
   }
   SetWindowText(std::string(PriceSideTitle(m_side)) + " for '" + rec.name + "' in '" + ListName(m_slot) + "'");
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(kPriceEdit[0]);

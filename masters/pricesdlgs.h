@@ -8,7 +8,7 @@
 
 namespace masters {
 
-class CEdPrices : public shell::CBaseDlg {
+class CEdPrices : public dialogs::CBaseDlg {
  public:
   // side 1 sale, 0 purchase.
   CEdPrices(int slot, int side, ui::WindowHandle parent = nullptr);
@@ -24,10 +24,10 @@ class CEdPrices : public shell::CBaseDlg {
   int m_slot;
   int m_side;
   int m_firstChar = -1;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CEdItemPrices : public shell::CBaseDlg {
+class CEdItemPrices : public dialogs::CBaseDlg {
  public:
   CEdItemPrices(int slot, int item, int side, int firstChar, ui::WindowHandle parent = nullptr);
 
@@ -38,7 +38,7 @@ class CEdItemPrices : public shell::CBaseDlg {
  private:
   int m_slot, m_item, m_side, m_firstChar;
   int m_units = 1;  // shown units: the primary and the secondary ones
-  shell::CAmtEdit m_price[4];
+  dialogs::CAmtEdit m_price[4];
 };
 
 // "Sales Prices" or "Purchase Prices".

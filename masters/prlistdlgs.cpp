@@ -35,7 +35,7 @@ bool CEdPrList::OnInitDialog() {
   OnClick(dlgid::ed_pr_list::Sales, [this] { OnPrices(1); });
   OnClick(dlgid::ed_pr_list::Purchases, [this] { OnPrices(0); });
   On(dlgid::ed_pr_list::List, ui::kDblClick, [this] { OnEdit(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnEdit();
   });
@@ -135,7 +135,7 @@ bool CPrListProp::OnInitDialog() {
   SetCheck(dlgid::pr_list_prop::LearnPurc, (f & model::kPrPurcNoLearn) ? 0 : 1);
   ApplyBasis();
   On(dlgid::pr_list_prop::Basis, ui::kSelChange, [this] { ApplyBasis(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(m_slot == 0 ? dlgid::pr_list_prop::Basis : dlgid::pr_list_prop::Name);

@@ -10,7 +10,7 @@
 
 namespace masters {
 
-class CEdPrList : public shell::CBaseDlg {
+class CEdPrList : public dialogs::CBaseDlg {
  public:
   explicit CEdPrList(ui::WindowHandle parent = nullptr);
   int OnKey(int key) override;
@@ -27,10 +27,10 @@ class CEdPrList : public shell::CBaseDlg {
   void OnPrices(int side);
 
   core::ListboxServer m_names;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CPrListProp : public shell::CBaseDlg {
+class CPrListProp : public dialogs::CBaseDlg {
  public:
   CPrListProp(model::PrListDef& def, int slot, ui::WindowHandle parent = nullptr);
 
@@ -44,7 +44,7 @@ class CPrListProp : public shell::CBaseDlg {
   model::PrListDef& m_def;
   model::PrListDef m_work;
   int m_slot;
-  shell::CAmtEdit m_percent, m_roundTo;
+  dialogs::CAmtEdit m_percent, m_roundTo;
 };
 
 }  // namespace masters

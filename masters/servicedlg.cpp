@@ -37,7 +37,7 @@ bool CServiceDlg::OnInitDialog() {
   OnClick(ctl::Edit, [this] { OnEdit(); });
   OnClick(ctl::Delete, [this] { OnDelete(); });
   On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) {
       EndDialog(ui::kIdOk);
     } else if (FocusId() == ctl::List) {
@@ -69,7 +69,7 @@ bool CServiceDlg::AskAndStore(int index) {
   if (index >= 0) a.GetAcc(index, rec);
   else model::CAccList::InitAccRec(rec);
   std::string name = rec.name;
-  if (!shell::AskText("Name", name, 51)) return false;  // 50 characters and the terminator
+  if (!dialogs::AskText("Name", name, 51)) return false;  // 50 characters and the terminator
   rec.name = name.substr(0, 50);
   rec.parent = model::kGrpService;
   if (!a.CheckUnique(kServiceKind, index, rec)) return false;

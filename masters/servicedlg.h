@@ -7,7 +7,7 @@
 
 namespace masters {
 
-class CServiceDlg : public shell::CBaseDlg {
+class CServiceDlg : public dialogs::CBaseDlg {
  public:
   explicit CServiceDlg(ui::WindowHandle parent = nullptr);
 
@@ -23,7 +23,7 @@ class CServiceDlg : public shell::CBaseDlg {
   // Asks the name and stores it; false when cancelled or refused.
   bool AskAndStore(int index);
 
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 }  // namespace masters

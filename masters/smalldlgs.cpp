@@ -16,7 +16,7 @@ namespace masters {
 namespace {
 constexpr int kSlabCount = 12;
 
-void NextOrOk(shell::CBaseDlg& dlg, const std::function<void()>& ok) {
+void NextOrOk(dialogs::CBaseDlg& dlg, const std::function<void()>& ok) {
   if (NextFieldMeansOk(dlg)) ok();
 }
 }  // namespace
@@ -33,7 +33,7 @@ bool COsbSlabs::OnInitDialog() {
     SetLimit(dlgid::osb_slabs::FirstSlab + i, 4);
     if (i < count) SetText(dlgid::osb_slabs::FirstSlab + i, std::to_string(h.osbSlab[size_t(i)]));
   }
-  OnClick(shell::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
+  OnClick(dialogs::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
   SetFocus(dlgid::osb_slabs::FirstSlab);
   return false;
 }
@@ -76,7 +76,7 @@ bool CReplAccDlg::OnInitDialog() {
   m_targetCombo.Fill();
   RegisterCombo(&m_sourceCombo, dlgid::repl_acc::Source);
   RegisterCombo(&m_targetCombo, dlgid::repl_acc::Target);
-  OnClick(shell::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
+  OnClick(dialogs::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
   SetFocus(dlgid::repl_acc::Source);
   return false;
 }
@@ -106,7 +106,7 @@ bool CBatchDetails::OnInitDialog() {
   On(dlgid::batch_details::Expiry, ui::kEnKillFocus, [this] { OnExpiryLeft(); });
   On(dlgid::batch_details::Days, ui::kEnKillFocus, [this] { OnDaysLeft(); });
   On(dlgid::batch_details::Mfg, ui::kEnKillFocus, [this] { OnMfgLeft(); });
-  OnClick(shell::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
+  OnClick(dialogs::kNextFieldId, [this] { NextOrOk(*this, [this] { OnOK(); }); });
   SetFocus(dlgid::batch_details::BatchName);
   return false;
 }

@@ -8,7 +8,7 @@
 
 namespace masters {
 
-class COsbSlabs : public shell::CBaseDlg {
+class COsbSlabs : public dialogs::CBaseDlg {
  public:
   explicit COsbSlabs(ui::WindowHandle parent = nullptr);
 
@@ -17,7 +17,7 @@ class COsbSlabs : public shell::CBaseDlg {
   void OnOK() override;
 };
 
-class CReplAccDlg : public shell::CBaseDlg {
+class CReplAccDlg : public dialogs::CBaseDlg {
  public:
   explicit CReplAccDlg(ui::WindowHandle parent = nullptr);
   int Source() const { return m_source; }
@@ -28,11 +28,11 @@ class CReplAccDlg : public shell::CBaseDlg {
   void OnOK() override;
 
  private:
-  shell::CListCombo m_sourceCombo, m_targetCombo;
+  dialogs::CListCombo m_sourceCombo, m_targetCombo;
   int m_source = 0, m_target = 0;
 };
 
-class CBatchDetails : public shell::CBaseDlg {
+class CBatchDetails : public dialogs::CBaseDlg {
  public:
   CBatchDetails(model::BatchRec& batch, ui::WindowHandle parent = nullptr);
 

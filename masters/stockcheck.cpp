@@ -52,7 +52,7 @@ bool CStockCheck::OnInitDialog() {
   OnClick(ctl::Set, [this] { OnSet(); });
   OnClick(ctl::Reset, [this] { OnReset(); });
   On(ctl::List, ui::kDblClick, [this] { OnSet(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) EndDialog(ui::kIdOk);
     else OnSet();
   });
@@ -89,7 +89,7 @@ void CStockCheck::OnSet() {
   if (id < 0) return;
   model::CAccList& a = model::AccList();
   double value = a.GetBal(id, m_date);
-  if (!shell::AskAmount("Forced Closing Balance", value, true, core::CompanyCtx().decimals, firstKey)) return;
+  if (!dialogs::AskAmount("Forced Closing Balance", value, true, core::CompanyCtx().decimals, firstKey)) return;
   a.SetForcedBal(id, m_date, value, 1);
   Refresh();
   MoveDown(row);

@@ -8,7 +8,7 @@
 
 namespace masters {
 
-class CStockCheck : public shell::CBaseDlg {
+class CStockCheck : public dialogs::CBaseDlg {
  public:
   CStockCheck(core::PackedDate date, ui::WindowHandle parent = nullptr);
   int OnKey(int key) override;
@@ -25,7 +25,7 @@ class CStockCheck : public shell::CBaseDlg {
 
   core::PackedDate m_date;
   int m_firstKey = -1;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 }  // namespace masters

@@ -50,18 +50,6 @@ int IsDigitText(const char* text) {
   return 1;
 }
 
-int IsDecimalText(const char* text) {
-  int dots = 0;
-  for (; *text; ++text) {
-    if (*text == '.') {
-      if (++dots > 1) return 0;
-    } else if (!std::isdigit(static_cast<unsigned char>(*text))) {
-      return 0;
-    }
-  }
-  return 1;
-}
-
 bool ParseFieldFormat(const char* format, FieldFormat& f) {
   f = FieldFormat{};
   const char* p = format;

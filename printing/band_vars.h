@@ -67,7 +67,6 @@ void ExpandVars(const PrnCtx& ctx, char* out, const char* tmpl, size_t outLen);
 
 // Only digits; digits with at most one ".". 1 or 0.
 int IsDigitText(const char* text);
-int IsDecimalText(const char* text);
 
 // A format part of an integer or text field: [-|0][width][.precision],
 // width at most 499. False for anything else; the field then fails.

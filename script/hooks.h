@@ -55,7 +55,6 @@ class CScriptHooks {
     module_ = module;
   }
   CScript* CompanyScript() const { return company_; }
-  CScript* ModuleScript() const { return module_; }
 
   void OnCompanyOpen();
   void AfterVouAdd(model::CVoucher& v);

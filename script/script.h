@@ -156,9 +156,6 @@ class CScript {
   double EvalAmount(int32_t e);
   int32_t EvalInt(int32_t e);
   std::optional<std::string> EvalString(int32_t e);
-  int32_t EvalAcc(int32_t e) { return EvalOne(e); }
-  int32_t EvalGrp(int32_t e) { return EvalOne(e); }
-  int32_t EvalDate(int32_t e) { return EvalOne(e); }
   int32_t EvalHandle(int32_t e);
   int EvalCond(int32_t e);
 

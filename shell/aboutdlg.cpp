@@ -15,10 +15,10 @@ namespace {
 constexpr const char* kName = "KORVO";
 }
 
-CAboutDlg::CAboutDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_ABOUTBOX.HTM", 1, 0, 1) {}
+CAboutDlg::CAboutDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ABOUTBOX.HTM", 1, 0, 1) {}
 
 bool CAboutDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   CenterOnParent();
   SetOwnerDraw(ctl::Picture, [this](ui::DC& dc, const ui::Rect& r) { PaintPicture(dc, r); });
   OnClick(ctl::Picture, [this] { EndDialog(ui::kIdOk); });
@@ -30,7 +30,7 @@ void CAboutDlg::OnPaint(ui::DC& dc) { dc.FillSolid(ClientRect(), ui::Rgb(192, 19
 void CAboutDlg::PaintPicture(ui::DC& dc, const ui::Rect& r) {
   dc.FillSolid(r, ui::Rgb(192, 192, 192));
   ui::Rect inner{r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
-  DrawBevel(inner, dc, true, false, false, false, 2);
+  dialogs::DrawBevel(inner, dc, true, false, false, false, 2);
   dc.SetBkTransparent(true);
   dc.SelectFont(ui::Font("Liberation Sans", -40, 700));
   ui::Rect title{inner.left, inner.top + 16, inner.right, inner.top + 70};
@@ -49,7 +49,7 @@ void CAboutDlg::PaintPicture(ui::DC& dc, const ui::Rect& r) {
               ui::Rect{inner.left, inner.top + 110, inner.right, inner.top + 128},
               ui::kDtCenter | ui::kDtSingleLine | ui::kDtNoPrefix);
   int size = 40;
-  DrawCornerEmblem(dc, inner.right - size - 10, inner.bottom - size - 10, size);
+  dialogs::DrawCornerEmblem(dc, inner.right - size - 10, inner.bottom - size - 10, size);
 }
 
 int CAboutDlg::OnKey(int key) {
@@ -67,7 +67,7 @@ int CAboutDlg::OnKey(int key) {
     }
     return 1;
   }
-  return CBaseDlg::OnKey(key);
+  return dialogs::CBaseDlg::OnKey(key);
 }
 
 void RunAboutBox(ui::FrameWindow* frame) {

@@ -10,7 +10,7 @@
 
 namespace shell {
 
-class CAboutDlg : public CBaseDlg {
+class CAboutDlg : public dialogs::CBaseDlg {
  public:
   explicit CAboutDlg(ui::WindowHandle parent = nullptr);
   // The credits dialog (run modally when the name has been typed).

@@ -117,7 +117,7 @@ void CKorvoApp::RegisterCommands() {
     if (core::MsgBoxIdYesNo(57734)) core::Global().Shutdown();
   });
   t.Register(cmdid::Calculator, [] {
-    CCalcDlg calc;
+    dialogs::CCalcDlg calc;
     calc.DoModal();
   });
   t.Register(cmdid::About, [this] { RunAboutBox(&frame_->Window()); });
@@ -135,7 +135,7 @@ void CKorvoApp::RegisterCommands() {
     frame_->Redraw();
   });
   for (int n = 1; n <= 3; ++n) t.Register(cmdid::Logo1 - 1 + n, [n] { Exclusive([n] { ReplaceLogo(n); }); });
-  t.Register(cmdid::HelpTopics, [] { ShowHelpTopic("index.htm"); });
+  t.Register(cmdid::HelpTopics, [] { dialogs::ShowHelpTopic("index.htm"); });
   t.Register(cmdid::TurnOnAllMessages, [] {
     core::Global().cnf.ClearSuppressWords();
     core::Global().SaveCnf();
@@ -232,7 +232,7 @@ void CKorvoApp::OnChangeCurrentDate() {
   core::CCompany& c = core::Company();
   for (;;) {
     core::PackedDate date = c.hdr.curDate;
-    if (!AskDate("Current Date", date)) return;
+    if (!dialogs::AskDate("Current Date", date)) return;
     int32_t month = core::MonthOf(date);
     if (month < c.hdr.firstMonth || month >= c.hdr.firstMonth + 12) {
       core::MsgBoxId(1388);

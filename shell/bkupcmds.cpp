@@ -37,14 +37,14 @@ exchange::BkupDialogs Windows(const CBkupCmds& cmds) {
   exchange::BkupDialogs dialogs;
   auto drives = cmds.listDrives;
   dialogs.selectDrive = [drives](bool restore, const std::string& prompt, std::string& drive) {
-    CSelDriveDlg dlg(!restore, prompt);
+    dialogs::CSelDriveDlg dlg(!restore, prompt);
     if (drives) dlg.listDrives = drives;
     if (dlg.DoModal() != ui::kIdOk) return false;
     drive = dlg.Drive();
     return true;
   };
   dialogs.selectCompanies = [](const std::string& title, core::ListboxServer& list) {
-    CLstDlg dlg(&list, title, true, -1, false);
+    dialogs::CLstDlg dlg(&list, title, true, -1, false);
     return dlg.DoModal() == ui::kIdOk;
   };
   return dialogs;

@@ -161,7 +161,7 @@ void RegisterCompanyCommands(CKorvoApp& app) {
   app.Commands().Register(cmdid::CompanyModify, [a] { ModifyCompany(a); });
   app.Commands().Register(cmdid::EditOptions, [a] { EditOptions(a); });
   app.Commands().Register(cmdid::SlideShow, [] {
-    CSelDriveDlg drive(false, "Select the drive where KORVO CD is inserted.");
+    dialogs::CSelDriveDlg drive(false, "Select the drive where KORVO CD is inserted.");
     if (drive.DoModal() != ui::kIdOk) return;
     CSlideShowDlg show(drive.Drive());
     show.DoModal();

@@ -40,10 +40,10 @@ const std::vector<CCreditsDlg::CreditRow>& CCreditsDlg::Credits() {
   return rows;
 }
 
-CCreditsDlg::CCreditsDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_CREDITS.HTM", 1, 0, 1) {}
+CCreditsDlg::CCreditsDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_CREDITS.HTM", 1, 0, 1) {}
 
 bool CCreditsDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   CenterOnParent();
   std::mt19937 rng(unsigned(std::time(nullptr)));
   m_fun = ReadHumEntry(plat::JoinPath(core::Global().ProgramPath(), "korvo.hum"), unsigned(rng()));
@@ -53,7 +53,7 @@ bool CCreditsDlg::OnInitDialog() {
 
 void CCreditsDlg::OnDestroy() {
   KillTimer(100);
-  CBaseDlg::OnDestroy();
+  dialogs::CBaseDlg::OnDestroy();
 }
 
 void CCreditsDlg::NextRow() {
@@ -107,7 +107,7 @@ void CCreditsDlg::Tick() {
 }
 
 void CCreditsDlg::OnPaint(ui::DC& dc) {
-  CBaseDlg::OnPaint(dc);
+  dialogs::CBaseDlg::OnPaint(dc);
   ui::Rect frame = CtrlRect(ctl::Frame);
   ui::Rect r{frame.left + 2, frame.top + 3 + 8, frame.right - 4, frame.bottom - 2};
   dc.FillSolid(r, 0xC0C0C0);

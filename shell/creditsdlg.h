@@ -10,7 +10,7 @@
 
 namespace shell {
 
-class CCreditsDlg : public CBaseDlg {
+class CCreditsDlg : public dialogs::CBaseDlg {
  public:
   explicit CCreditsDlg(ui::WindowHandle parent = nullptr);
   // One tick of timer 100 (10 ms while the credits roll, 150 ms for the

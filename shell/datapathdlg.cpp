@@ -19,7 +19,7 @@ std::string RowText(int row) {
 }
 }  // namespace
 
-CDataPathDlg::CDataPathDlg(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DLG_LST_DP.HTM", 1, 0, 1) {
+CDataPathDlg::CDataPathDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LST_DP.HTM", 1, 0, 1) {
   OnClick(ctl::Browse, [this] { Browse(); });
   OnClick(ctl::AddToList, [this] { AddToList(); });
   OnClick(ctl::DeleteFromList, [this] { DeleteFromList(); });
@@ -32,7 +32,7 @@ std::string CDataPathDlg::RowPath(int row) {
 }
 
 bool CDataPathDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   core::ProgCnf& cnf = Cnf();
   if (cnf.DataFolderCount() <= 0) cnf.SetDataFolderCount(1);
   if (cnf.DataFolderCount() > core::ProgCnf::kMaxDataFolders) cnf.SetDataFolderCount(core::ProgCnf::kMaxDataFolders);

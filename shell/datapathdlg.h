@@ -8,7 +8,7 @@
 
 namespace shell {
 
-class CDataPathDlg : public CBaseDlg {
+class CDataPathDlg : public dialogs::CBaseDlg {
  public:
   explicit CDataPathDlg(ui::WindowHandle parent = nullptr);
   // The chosen folder after IDOK.

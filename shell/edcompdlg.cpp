@@ -24,7 +24,7 @@ int ClampDecimals(int d) { return d < 0 ? 0 : d > 4 ? 4 : d; }
 }  // namespace
 
 CEdCompDlg::CEdCompDlg(core::CompHdr& hdr, bool create, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_ED_COMP.HTM", 1, 0, 1), m_copy(hdr), m_record(&hdr), m_create(create) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_ED_COMP.HTM", 1, 0, 1), m_copy(hdr), m_record(&hdr), m_create(create) {
   m_dataPath = core::Global().DataPath();
   On(ctl::HigherDenom, ui::kEnChange, [this] { ShowSample(); });
   On(ctl::LowerDenom, ui::kEnChange, [this] { ShowSample(); });
@@ -36,7 +36,7 @@ CEdCompDlg::CEdCompDlg(core::CompHdr& hdr, bool create, ui::WindowHandle parent)
     SetText(ctl::DataPath, m_dataPath);
   });
   // Enter on the hidden default button: OK with Ctrl or on OK, else the next field.
-  OnClick(kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
     else NextDlgCtrl();
   });
@@ -52,7 +52,7 @@ std::string CEdCompDlg::CurrencySample(const std::string& higher, int decimals, 
 }
 
 bool CEdCompDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   if (m_create) SetWindowText("Create New Company");
   SetText(ctl::DataPath, m_dataPath);
   if (m_create) m_copy.users[0].name = "Admin";

@@ -11,7 +11,7 @@
 
 namespace shell {
 
-class CEdCompDlg : public CBaseDlg {
+class CEdCompDlg : public dialogs::CBaseDlg {
  public:
   CEdCompDlg(core::CompHdr& hdr, bool create, ui::WindowHandle parent = nullptr);
   // The data folder the new company goes into (starts as the data root).
@@ -31,7 +31,7 @@ class CEdCompDlg : public CBaseDlg {
   core::CompHdr* m_record;
   bool m_create;
   core::ListboxServer m_types;
-  CListCombo m_typeCombo;
+  dialogs::CListCombo m_typeCombo;
 };
 
 }  // namespace shell

@@ -8,7 +8,7 @@
 
 namespace shell {
 
-class CFontDlg : public CBaseDlg {
+class CFontDlg : public dialogs::CBaseDlg {
  public:
   // `fullFont` 0: only bold, italic, underline and the alignment may change.
   CFontDlg(vouprint::PrnFont* font, int fullFont, ui::WindowHandle parent = nullptr);

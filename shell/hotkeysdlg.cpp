@@ -20,7 +20,7 @@ constexpr int kRows = 152;
 
 CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode, bool showButtons,
                          ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_HOTKEYS.HTM", 1, 0, 1, &m_view),
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_HOTKEYS.HTM", 1, 0, 1, &m_view),
       m_keys(keys),
       m_menu(menu),
       m_pick(pickMode),
@@ -33,7 +33,7 @@ CHotKeysDlg::CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode
 }
 
 bool CHotKeysDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   for (int id : kActionButtons) Show(id, m_showButtons);
   m_view.Attach(*this, ctl::Keys);
   m_view.SetCellText([this](int row, int, int col) {
@@ -49,7 +49,7 @@ bool CHotKeysDlg::OnInitDialog() {
     int slot = SelectedSlot();
     if (slot <= 0) return;
     core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
-    CLstDlg dlg(&types, "Select Voucher Type", false, -1, true);
+    dialogs::CLstDlg dlg(&types, "Select Voucher Type", false, -1, true);
     if (dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0) {
       m_keys.slots[size_t(slot)] = HotKeySlot{kHkVoucher, dlg.ResultId(), ""};
       Changed();
@@ -58,7 +58,7 @@ bool CHotKeysDlg::OnInitDialog() {
   OnClick(ctl::MenuOption, [this] {
     int slot = SelectedSlot();
     if (slot <= 0) return;
-    CSelMenuDlg dlg(m_menu);
+    dialogs::CSelMenuDlg dlg(m_menu);
     if (dlg.DoModal() == ui::kIdOk) {
       m_keys.slots[size_t(slot)] = HotKeySlot{kHkMenu, dlg.CommandId(), dlg.ItemText().substr(0, 59)};
       Changed();

@@ -13,7 +13,7 @@
 
 namespace shell {
 
-class CHotKeysDlg : public CBaseDlg {
+class CHotKeysDlg : public dialogs::CBaseDlg {
  public:
   // `menu`: the live main menu for "&Menu Option".
   CHotKeysDlg(CHotKeys& keys, const ui::MenuItem& menu, bool pickMode, bool showButtons = true,
@@ -39,7 +39,7 @@ class CHotKeysDlg : public CBaseDlg {
   bool m_pick;
   bool m_showButtons;
   int m_slot = 0;
-  CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 }  // namespace shell

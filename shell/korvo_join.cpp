@@ -85,14 +85,14 @@ bool ExportVoucher(const model::CVoucher& v, script::ScriptObject* object) {
 void AskBrowserPeriod(script::Period& period, uint32_t brFlags) {
   if (brFlags & browsers::kBrDateRange) {
     core::DateRange range{period.from, period.to};
-    if (shell::CDateRangeDlg(&range).DoModal() == ui::kIdOk) {
+    if (dialogs::CDateRangeDlg(&range).DoModal() == ui::kIdOk) {
       period.from = range.from;
       period.to = range.to;
     }
     period.yearStart = core::RangeYearStart({period.from, period.to});
   } else if (brFlags & browsers::kBrAsOn) {
     core::PackedDate to = period.to;
-    if (shell::AskDate("As on date", to)) period.to = to;
+    if (dialogs::AskDate("As on date", to)) period.to = to;
   }
 }
 
@@ -157,8 +157,8 @@ std::unique_ptr<CKorvoApp> JoinKorvo(const std::string& programFolder, CQtHost& 
   core::Global().Init(plat::JoinPath(programFolder, "korvo"));
   JoinProgram(joins);
   int32_t skinWord = 0;  // the user's choice replaces it at company open
-  if (!Skin().LoadUserSkin(skinWord, core::Global().ProgramPath()))
-    Skin().LoadUserSkin(skinWord, core::Global().ProgramPath());
+  if (!dialogs::Skin().LoadUserSkin(skinWord, core::Global().ProgramPath()))
+    dialogs::Skin().LoadUserSkin(skinWord, core::Global().ProgramPath());
   auto app = std::make_unique<CKorvoApp>();
   JoinCompany(*app, joins);
   StartApplication(*app, joins, startCompanion);
@@ -167,7 +167,7 @@ std::unique_ptr<CKorvoApp> JoinKorvo(const std::string& programFolder, CQtHost& 
 }
 
 void StartApplication(CKorvoApp& app, core::Joins& joins, bool startCompanion) {
-  Keys().Install(joins);
+  dialogs::Keys().Install(joins);
   app.RegisterCommands();
   JoinDialogs(joins);
   core::LoadModuleTable();
@@ -181,14 +181,14 @@ void StartApplication(CKorvoApp& app, core::Joins& joins, bool startCompanion) {
 }
 
 void JoinProgram(core::Joins& joins) {
-  InstallAuditViewer();
+  dialogs::InstallAuditViewer();
   joins.Hold(core::Listening([] { core::CAudit::SetViewer(nullptr); }));
-  SetReturnForNextSource([] { return core::Company().UseReturnForNext() != 0; });
-  joins.Hold(core::Listening([] { SetReturnForNextSource(nullptr); }));
+  dialogs::SetReturnForNextSource([] { return core::Company().UseReturnForNext() != 0; });
+  joins.Hold(core::Listening([] { dialogs::SetReturnForNextSource(nullptr); }));
   // At company open: the user's skin (a file that cannot be used resets the
   // user's choice to the default skin).
   joins.Fill(core::Company().hooks.loadSkin, [](int user) {
-    return Skin().LoadUserSkin(core::Company().hdr.users[size_t(user)].skin, core::Global().ProgramPath()) != 0;
+    return dialogs::Skin().LoadUserSkin(core::Company().hdr.users[size_t(user)].skin, core::Global().ProgramPath()) != 0;
   });
 }
 
@@ -217,8 +217,8 @@ void JoinFrame(CKorvoApp& app, core::Joins& joins) {
   CKorvoApp* a = &app;
   // Dialogs run menu commands (the "&Vou.Prn.Fmt" button) through the same
   // runner as the menu, so the enable rule holds there too.
-  SetMenuCommandRunner([a](int id) { return a->Commands().Run(id); });
-  joins.Hold(core::Listening([] { SetMenuCommandRunner(nullptr); }));
+  dialogs::SetMenuCommandRunner([a](int id) { return a->Commands().Run(id); });
+  joins.Hold(core::Listening([] { dialogs::SetMenuCommandRunner(nullptr); }));
   joins.Fill(core::Global().onShutdown, [a] { a->OnShutdown(); });
   JoinHotKeys(app, joins);
   JoinMainView(app, joins);

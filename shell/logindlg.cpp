@@ -9,10 +9,10 @@ namespace shell {
 namespace ctl = dlgid::login;
 
 CLoginDlg::CLoginDlg(const std::string& companyName, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_LOGIN.HTM", 1, 0, 1), m_company(companyName) {}
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LOGIN.HTM", 1, 0, 1), m_company(companyName) {}
 
 bool CLoginDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   SetLimit(ctl::Password, 15);
   for (const std::string& name : users) AddString(ctl::UserName, name);
   std::string first = adminOnly ? std::string("Admin")

@@ -9,7 +9,7 @@
 
 namespace shell {
 
-class CLoginDlg : public CBaseDlg {
+class CLoginDlg : public dialogs::CBaseDlg {
  public:
   CLoginDlg(const std::string& companyName, ui::WindowHandle parent = nullptr);
   // Offered names (the users in use) and the one chosen first.

@@ -88,7 +88,7 @@ void CMainFrame::Show() {
   ui::Bitmap probe = ui::Bitmap::Create(8, 8);
   ui::DC dc(probe);
   dc.SelectFont(ui::Font::DialogFont());
-  Metrics().Fit(dc, window_.ViewRect().Height());
+  dialogs::Metrics().Fit(dc, window_.ViewRect().Height());
 }
 
 void CMainFrame::UpdateStatusPanes() {
@@ -167,15 +167,15 @@ void CMainFrame::OnRegisterSel() {
 }
 
 void CMainFrame::OnHelp() {
-  KeyRouting& keys = Keys();
-  if (keys.keyWnd && keys.mode == kKeyDialog && keys.targets[kKeyDialog]) {
-    if (auto* dlg = dynamic_cast<CBaseDlg*>(keys.targets[kKeyDialog])) {
+  dialogs::KeyRouting& keys = dialogs::Keys();
+  if (keys.keyWnd && keys.mode == dialogs::kKeyDialog && keys.targets[dialogs::kKeyDialog]) {
+    if (auto* dlg = dynamic_cast<dialogs::CBaseDlg*>(keys.targets[dialogs::kKeyDialog])) {
       dlg->ShowHelp();
       return;
     }
   }
   std::string topic = core::Global().helpTopic;
-  ShowHelpTopic(topic.empty() ? "index.htm" : topic);
+  dialogs::ShowHelpTopic(topic.empty() ? "index.htm" : topic);
 }
 
 void CMainFrame::OnTimer120() {

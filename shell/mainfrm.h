@@ -24,7 +24,7 @@ namespace shell {
 class CBarDlg : public ui::Dialog {
  public:
   CBarDlg() : ui::Dialog(dlgid::bar::kDialog) {}
-  CListCombo ledger;
+  dialogs::CListCombo ledger;
 
  protected:
   bool OnInitDialog() override;

@@ -15,12 +15,12 @@ namespace {
 constexpr ui::ColorRef kBlack = 0, kNavy = ui::Rgb(0, 0, 128), kBlue = ui::Rgb(0, 0, 255), kRed = ui::Rgb(255, 0, 0);
 
 ui::Font DefaultFont() { return ui::Font::DialogFont(); }
-ui::Font HeadingFont() { return Metrics().headingFont; }
+ui::Font HeadingFont() { return dialogs::Metrics().headingFont; }
 
 bool Inside(const ui::Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
 // A raised box with light-grey face and a black outline.
-void RaisedBox(ui::DC& dc, const ui::Rect& r) { DrawBevel(r, dc, true, false, true, false, 2); }
+void RaisedBox(ui::DC& dc, const ui::Rect& r) { dialogs::DrawBevel(r, dc, true, false, true, false, 2); }
 
 // The user's current set; a damaged word counts as the nearest set, so that
 // what is shown is what the clicks change.
@@ -50,17 +50,17 @@ std::string CMainView::HeadingName() {
 void CMainView::Paint(ui::DC& dc, const ui::Rect& client) {
   core::CCompany& c = core::Company();
   int W = client.Width(), H = client.Height();
-  Skin().PaintTiles(dc, client, 0);
+  dialogs::Skin().PaintTiles(dc, client, 0);
   dc.SetBkTransparent(true);
   dc.SelectFont(DefaultFont());
   ui::TextMetrics tm = dc.GetTextMetrics();
   int TH = tm.height, W0 = dc.GetTextExtent("0").cx;
-  int HRH = Metrics().headingRowHeight;
+  int HRH = dialogs::Metrics().headingRowHeight;
   int B = ViewBandHeight(TH);
   bool S = ShowShortcuts();
   layout_ = Layout{};
   layout_.shortcuts = S;
-  ui::ColorRef skin1 = Skin().GetTextColor(1), skin2 = Skin().GetTextColor(2), skin3 = kNavy;
+  ui::ColorRef skin1 = dialogs::Skin().GetTextColor(1), skin2 = dialogs::Skin().GetTextColor(2), skin3 = kNavy;
   bool bands = 3 * B < H;
   if (bands) {
     dc.SelectPen(skin1), dc.MoveTo(0, H - B), dc.LineTo(W, H - B);
@@ -94,7 +94,7 @@ void CMainView::Paint(ui::DC& dc, const ui::Rect& client) {
     }
     dc.SelectFont(HeadingFont());
     int year = core::CalendarYear(c.hdr.firstMonth);
-    int labelWidth = DrawYearLabel(dc, B, base - HRH, year, core::CalendarMonth(c.hdr.firstMonth) == 1, 4);
+    int labelWidth = dialogs::DrawYearLabel(dc, B, base - HRH, year, core::CalendarMonth(c.hdr.firstMonth) == 1, 4);
     dc.SelectFont(HeadingFont());
     dc.SetTextColor(skin3);
     dc.DrawText(name, ui::Rect{B + labelWidth + 2 * W0, base - HRH, W - B, base},
@@ -121,14 +121,14 @@ void CMainView::Paint(ui::DC& dc, const ui::Rect& client) {
   // The emblem: its grown square is the click area of the About box.
   int a = HRH + TH + 2;
   int x = S ? W + W0 - B : B - W0 - a, y = S ? H - B + 2 : B - HRH;
-  DrawCornerEmblem(dc, x, y, a);
+  dialogs::DrawCornerEmblem(dc, x, y, a);
   layout_.emblem = ui::Rect{x - a / 5, y - a / 5, x + a + a / 5, y + a + a / 5};
 }
 
 void CMainView::PaintShortcuts(ui::DC& dc, const ui::Rect& client, int B) {
   core::UserRec& u = core::Company().CurUser();
   int W = client.Width(), H = client.Height();
-  int U = Metrics().headingRowHeight;
+  int U = dialogs::Metrics().headingRowHeight;
   dc.SelectFont(DefaultFont());
   int T = dc.GetTextExtent("Ctrl+Shift+F12").cx + 8, V = U / 3;
   int A = (W - 2 * B - 2 * T - V) / 2;
@@ -146,7 +146,7 @@ void CMainView::PaintShortcuts(ui::DC& dc, const ui::Rect& client, int B) {
   for (int i = 0; i < 2; ++i) {
     ui::Rect r = i ? layout_.rightArrow : layout_.leftArrow;
     bool active = i ? set < kShortcutSets - 1 : set > 0;
-    DrawBevel(r, dc, true, false, false, false, 1);
+    dialogs::DrawBevel(r, dc, true, false, false, false, 1);
     dc.SetTextColor(active ? kBlack : ui::Rgb(160, 160, 160));
     dc.DrawText(i ? ">" : "<", r, ui::kDtCenter | ui::kDtVCenter | ui::kDtSingleLine | ui::kDtNoPrefix);
   }
@@ -211,7 +211,7 @@ void CMainView::Click(int x, int y, bool right) {
   if (Inside(layout_.rightArrow, x, y)) return ChangeSet(1);
   if (Inside(layout_.setName, x, y)) {
     std::string name = ShortcutSetName(u, CurrentSet(u));
-    if (AskText("Enter new name", name, 52)) {
+    if (dialogs::AskText("Enter new name", name, 52)) {
       SetShortcutSetName(u, CurrentSet(u), name);
       if (hooks.saveShortcuts) hooks.saveShortcuts();
       if (hooks.invalidate) hooks.invalidate();

@@ -23,9 +23,9 @@ std::string WithoutCarriageReturns(const std::string& text) {
 }  // namespace
 
 CNotesDlg::CNotesDlg(std::string& text, bool readOnly, int32_t* showNote, int mode, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_NOTES.HTM", 1, 0, 1), m_showNote(showNote), m_text(&text),
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_NOTES.HTM", 1, 0, 1), m_showNote(showNote), m_text(&text),
       m_mode(mode < kPrintText || mode > kRebuildLog ? kPrintText : mode), m_readOnly(readOnly) {
-  OnClick(kNextFieldId, [this] { OnEnter(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
   OnClick(ctl::InsertVariable, [this] { InsertVariable(); });
   // The print-variable picker in its mode 3 (every category).
   insertVariable = [this](std::string& variable) { return printing::InsertVariable(kVariableMode, variable, Handle()); };
@@ -40,7 +40,7 @@ int CNotesDlg::LimitOf(int mode) {
 }
 
 bool CNotesDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   int edit = EditId();
   Show(ctl::WrappedText, edit == ctl::WrappedText);
   Show(ctl::UnwrappedText, edit == ctl::UnwrappedText);

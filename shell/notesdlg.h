@@ -11,7 +11,7 @@
 
 namespace shell {
 
-class CNotesDlg : public CBaseDlg {
+class CNotesDlg : public dialogs::CBaseDlg {
  public:
   enum Mode : int {
     kPrintText = 1, kCompanyNote = 2, kNoteAtOpen = 3, kHtmlPart = 4, kDesignerText = 5, kRemark = 6,

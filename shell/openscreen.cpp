@@ -8,7 +8,7 @@ namespace shell {
 namespace ctl = dlgid::open_screen;
 
 COpenScreen::COpenScreen(ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_OPEN_SCREEN.HTM", -1, 0, 1) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_OPEN_SCREEN.HTM", -1, 0, 1) {
   OnClick(ctl::SelectCompany, [this] {
     m_bCreate = 0;
     EndDialog(ui::kIdOk);
@@ -26,7 +26,7 @@ COpenScreen::COpenScreen(ui::WindowHandle parent)
 }
 
 bool COpenScreen::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   SetDefId(ctl::SelectCompany);
   m_splash = ui::Bitmap::FromResource(kSplashBitmap);
   if (!m_splash.IsNull()) {

@@ -9,7 +9,7 @@
 
 namespace shell {
 
-class COpenScreen : public CBaseDlg {
+class COpenScreen : public dialogs::CBaseDlg {
  public:
   static constexpr int kSplashBitmap = 191;
   explicit COpenScreen(ui::WindowHandle parent = nullptr);

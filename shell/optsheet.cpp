@@ -218,7 +218,7 @@ bool COptSkin::OnInitDialog() {
     if (file.size() != 11) continue;
     int n = int(std::strtol(file.c_str() + 3, nullptr, 10));
     std::string name;
-    if (n == 0 || !CSkin::ReadName(folder, n, name)) continue;
+    if (n == 0 || !dialogs::CSkin::ReadName(folder, n, name)) continue;
     int row = AddString(dlgid::opt_skin::Skins, name);
     SetItemData(dlgid::opt_skin::Skins, row, n);
     if (n == skin) {
@@ -238,7 +238,7 @@ void COptSkin::UseSkin(int32_t skin) {
   int32_t& word = Co().CurUser().skin;
   word = skin;
   const std::string& folder = core::Global().ProgramPath();
-  if (!Skin().LoadUserSkin(word, folder)) Skin().LoadUserSkin(word, folder);
+  if (!dialogs::Skin().LoadUserSkin(word, folder)) dialogs::Skin().LoadUserSkin(word, folder);
   if (skin <= 0) Enable(dlgid::opt_skin::Skins, false);
   Invalidate();
   if (repaint) repaint();
@@ -253,7 +253,7 @@ void COptSkin::OnSelectSkin() {
 // ---- The sheet -----------------------------------------------------------------------
 
 COptSheet::COptSheet(const std::string& caption, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::opt_sheet::kDialog, parent, "", 1, 0, 1), m_title(caption) {
+    : dialogs::CBaseDlg(dlgid::opt_sheet::kDialog, parent, "", 1, 0, 1), m_title(caption) {
   On(dlgid::opt_sheet::Pages, ui::kSelChange, [this] { PageActivated(GetCurPage(dlgid::opt_sheet::Pages)); });
 }
 
@@ -267,7 +267,7 @@ COptPage* COptSheet::Page(int index) {
 }
 
 bool COptSheet::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   SetWindowText(m_title);
   m_shown.fill(false);
   const char* titles[kPages] = {"Browser / View", "Voucher Editing", "Inventory", "Other Options", "Skin"};
@@ -314,7 +314,7 @@ void COptSheet::OnOK() {
 
 void COptSheet::OnDestroy() {
   core::Global().helpTopic.clear();
-  CBaseDlg::OnDestroy();
+  dialogs::CBaseDlg::OnDestroy();
 }
 
 }  // namespace shell

@@ -88,7 +88,7 @@ class COptSkin : public COptPage {
   void OnSelectSkin();
 };
 
-class COptSheet : public CBaseDlg {
+class COptSheet : public dialogs::CBaseDlg {
  public:
   static constexpr int kPages = 5;
   explicit COptSheet(const std::string& caption = "Korvo Options", ui::WindowHandle parent = nullptr);

@@ -27,25 +27,25 @@ int MessageKindOf(unsigned style) {
 
 int CQtHost::Message(int id, const std::string& text, unsigned style) {
   (void)id;
-  CMsgBoxDlg dlg(text, MessageKindOf(style));
+  dialogs::CMsgBoxDlg dlg(text, MessageKindOf(style));
   return dlg.DoModal();
 }
 
 bool CQtHost::RichMessage(int id, const std::string& text, bool offerSuppress) {
   (void)id;
-  CRtfMsgDlg dlg(text, offerSuppress);
+  dialogs::CRtfMsgDlg dlg(text, offerSuppress);
   dlg.DoModal();
   return dlg.Checked();
 }
 
 bool CQtHost::RetryLocking(const std::string& path) {
-  CRetryDlg dlg(path);
+  dialogs::CRetryDlg dlg(path);
   dlg.retryMilliseconds = retryMilliseconds;
   return dlg.DoModal() == ui::kIdOk;
 }
 
 bool CQtHost::Prompt(const std::string& caption, const std::string& label, std::string& value) {
-  CAcceptDlg dlg(CAcceptDlg::kText, caption, -1, CAcceptDlg::kTextCapacity, value.c_str(), 0, 0, false, -1);
+  dialogs::CAcceptDlg dlg(dialogs::CAcceptDlg::kText, caption, -1, dialogs::CAcceptDlg::kTextCapacity, value.c_str(), 0, 0, false, -1);
   if (label != caption) dlg.label = label;
   if (dlg.DoModal() != ui::kIdOk) return false;
   value = dlg.text;
@@ -119,7 +119,7 @@ bool CQtHost::PickFromList(core::PickRequest& request) {
       for (int32_t id : request.chosen)
         if (list.IdAt(vis) == id) list.SetCheck(vis, true);
   }
-  CLstDlg dlg(&list, request.caption, request.multiple, cur, false);
+  dialogs::CLstDlg dlg(&list, request.caption, request.multiple, cur, false);
   if (dlg.DoModal() != ui::kIdOk) return false;
   request.chosen.clear();
   if (request.multiple) list.GetCheckedIds(request.chosen);

@@ -25,7 +25,7 @@ namespace {
 // words of their own; they are not handed to integer variables.
 class TableData : public script::PanelData {
  public:
-  explicit TableData(const ScriptDataTable& t) : t_(t) {}
+  explicit TableData(const dialogs::ScriptDataTable& t) : t_(t) {}
   bool GetWord(size_t n, int32_t& out) const override { return IsWord(n) && t_.Get(n, out); }
   bool GetAmount(size_t n, double& out) const override { return t_.Get(n, out); }
   bool SetWord(size_t n, int32_t value) const override { return IsWord(n) && t_.Set(n, value); }
@@ -33,13 +33,13 @@ class TableData : public script::PanelData {
 
  private:
   bool IsWord(size_t n) const { return n < t_.Size() && std::holds_alternative<int32_t*>(t_.At(n)); }
-  const ScriptDataTable& t_;
+  const dialogs::ScriptDataTable& t_;
 };
 
 // The dialog's controls as the panel's built-ins reach them.
 class DialogWindow : public script::PanelWindow {
  public:
-  explicit DialogWindow(CBaseDlg& d) : d_(d) {}
+  explicit DialogWindow(dialogs::CBaseDlg& d) : d_(d) {}
   std::string GetText(int id) const override { return d_.HasControl(id) ? d_.GetText(id) : std::string(); }
   void SetText(int id, const std::string& text) override {
     if (d_.HasControl(id)) d_.SetText(id, text);
@@ -50,18 +50,18 @@ class DialogWindow : public script::PanelWindow {
   int32_t ComboSel(int id) const override { return d_.GetComboSel(id); }
 
  private:
-  CBaseDlg& d_;
+  dialogs::CBaseDlg& d_;
 };
 
-class PanelJoin : public ScriptPanelHooks {
+class PanelJoin : public dialogs::ScriptPanelHooks {
  public:
-  int AttachPanel(int dialogId, CBaseDlg& dialog) override {
+  int AttachPanel(int dialogId, dialogs::CBaseDlg& dialog) override {
     auto window = std::make_unique<DialogWindow>(dialog);
     const int panel = script::ScriptHooks().AttachPanel(dialogId, window.get());
     if (panel != -1) windows_[panel] = std::move(window);
     return panel;
   }
-  void SetPanelData(int panel, const ScriptDataTable* data) override {
+  void SetPanelData(int panel, const dialogs::ScriptDataTable* data) override {
     if (data) data_[panel] = std::make_unique<TableData>(*data);
     else data_.erase(panel);
     script::ScriptHooks().SetPanelData(panel, data ? data_[panel].get() : nullptr);
@@ -105,7 +105,7 @@ class WindowSeam : public browsers::BrowserHostSeam {
     return true;
   }
   bool AskAmount(const std::string& prompt, double& amount) override {
-    return shell::AskAmount(prompt, amount, false, core::CompanyCtx().decimals, 0) == 1;
+    return dialogs::AskAmount(prompt, amount, false, core::CompanyCtx().decimals, 0) == 1;
   }
   std::function<bool(int)> runCommand;
 };
@@ -133,12 +133,12 @@ std::vector<script::PrintVarRow> PrintVarRows() {
 }  // namespace
 
 void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins) {
-  SetScriptPanelHooks(&Join());
+  dialogs::SetScriptPanelHooks(&Join());
   Seam().runCommand = std::move(runCommand);
   script::SetScriptHostSeam(&Seam());
   script::PrintVarTable() = PrintVarRows;
   joins.Hold(core::Listening([] {
-    if (GetScriptPanelHooks() == &Join()) SetScriptPanelHooks(nullptr);
+    if (dialogs::GetScriptPanelHooks() == &Join()) dialogs::SetScriptPanelHooks(nullptr);
     if (&script::GetScriptHostSeam() == &Seam()) script::SetScriptHostSeam(nullptr);
     Seam().runCommand = nullptr;
     script::PrintVarTable() = nullptr;

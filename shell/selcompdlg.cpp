@@ -29,7 +29,7 @@ bool ReadCompanyHeader(const std::string& root, const std::string& folder, core:
 }
 
 CSelCompDlg::CSelCompDlg(int mode, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_SEL_COMP.HTM", 1, 0, 1, &m_view), m_mode(mode) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_SEL_COMP.HTM", 1, 0, 1, &m_view), m_mode(mode) {
   m_dataPath = core::Global().DataPath();
   OnClick(ctl::Change, [this] {
     CDataPathDlg dlg;
@@ -66,7 +66,7 @@ std::string CSelCompDlg::LastDateText(const core::CompHdr& hdr) {
 }
 
 bool CSelCompDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   FitToView();
   m_view.Attach(*this, ctl::Companies);
   m_view.SetCellText([this](int, int entry, int col) { return Cell(entry, col); });
@@ -76,7 +76,7 @@ bool CSelCompDlg::OnInitDialog() {
 }
 
 void CSelCompDlg::FitToView() {
-  if (!FitDlgToView(*this, 5, 150, nullptr, 0, nullptr)) return;
+  if (!dialogs::FitDlgToView(*this, 5, 150, nullptr, 0, nullptr)) return;
   const ui::Rect client = ClientRect();
   ui::Rect group = CtrlRect(ctl::Frame);
   const int inset = group.left;
@@ -91,13 +91,13 @@ void CSelCompDlg::FitToView() {
   group.right = client.right - inset;
   group.bottom = ok.top - inset;
   MoveCtrl(ctl::Frame, group);
-  MoveCtrlRight(*this, ctl::Change, ctl::Frame, true);
-  StretchCtrlRight(*this, ctl::DataPath, ctl::Change, false);
-  MoveCtrlBottom(*this, ctl::ReadOnly, ctl::Frame, true);
-  MoveCtrlBottom(*this, ctl::Count, ctl::Frame, true);
-  MoveCtrlRight(*this, ctl::Count, ctl::Frame, true);
-  StretchCtrlRight(*this, ctl::Companies, ctl::Frame, true);
-  StretchCtrlBottom(*this, ctl::Companies, ctl::ReadOnly, false);
+  dialogs::MoveCtrlRight(*this, ctl::Change, ctl::Frame, true);
+  dialogs::StretchCtrlRight(*this, ctl::DataPath, ctl::Change, false);
+  dialogs::MoveCtrlBottom(*this, ctl::ReadOnly, ctl::Frame, true);
+  dialogs::MoveCtrlBottom(*this, ctl::Count, ctl::Frame, true);
+  dialogs::MoveCtrlRight(*this, ctl::Count, ctl::Frame, true);
+  dialogs::StretchCtrlRight(*this, ctl::Companies, ctl::Frame, true);
+  dialogs::StretchCtrlBottom(*this, ctl::Companies, ctl::ReadOnly, false);
 }
 
 void CSelCompDlg::FillList() {

@@ -12,7 +12,7 @@
 
 namespace shell {
 
-class CSelCompDlg : public CBaseDlg {
+class CSelCompDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMaxCompanies = 500;
   // mode 1 lists every company, 0 leaves out consolidated ones.
@@ -21,7 +21,6 @@ class CSelCompDlg : public CBaseDlg {
   std::string m_dataPath;  // starts as the current data root
   std::string m_folder;    // the chosen company folder
   bool m_readOnly = false;
-  int CompanyCount() const { return int(m_folders.size()); }
 
   // The counter text for `count` companies.
   static std::string CounterText(int count);
@@ -46,7 +45,7 @@ class CSelCompDlg : public CBaseDlg {
   core::ListboxServer m_names;
   std::vector<std::string> m_folders;
   std::vector<core::CompHdr> m_headers;  // read once per fill, for drawing
-  CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 // Reads a company folder's header whole; false when it cannot be read whole.

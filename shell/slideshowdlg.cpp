@@ -25,7 +25,7 @@ std::string ReadText(const std::string& path, bool& ok) {
 }  // namespace
 
 CSlideShowDlg::CSlideShowDlg(const std::string& drive, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "", 1, 0, 1), m_drive(drive) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "", 1, 0, 1), m_drive(drive) {
   playSound = [](const std::string& wavPath) {
     if (wavPath.empty()) ui::StopSound();
     else ui::PlaySoundFile(wavPath);
@@ -63,7 +63,7 @@ std::string CSlideShowDlg::ShowFile(const std::string& file) const {
 }
 
 bool CSlideShowDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   bool ok = false;
   std::string toc = ReadText(plat::JoinPath(ShowFolder(), "toc.txt"), ok);
   if (!ok) {

@@ -13,7 +13,7 @@
 
 namespace shell {
 
-class CSlideShowDlg : public CBaseDlg {
+class CSlideShowDlg : public dialogs::CBaseDlg {
  public:
   // `drive`: the folder that holds "kvsshow" (a mount point).
   explicit CSlideShowDlg(const std::string& drive, ui::WindowHandle parent = nullptr);

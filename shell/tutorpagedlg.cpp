@@ -21,7 +21,7 @@ bool HasLetter(const std::string& code, char c) {
 }  // namespace
 
 CTutorPageDlg::CTutorPageDlg(const TutorPage& page, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "", 1, 0, 0), m_page(page) {}
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "", 1, 0, 0), m_page(page) {}
 
 ui::Rect CTutorPageDlg::Place(const std::string& code, const ui::Rect& area, int width, int height) {
   bool cont = code == ".";
@@ -35,7 +35,7 @@ ui::Rect CTutorPageDlg::Place(const std::string& code, const ui::Rect& area, int
 }
 
 bool CTutorPageDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   Show(3, false);
   ui::Rect w = WindowRect();
   int width = w.Width(), height = w.Height();
@@ -63,7 +63,7 @@ bool CTutorPageDlg::OnInitDialog() {
   ui::Rect area{0, 0, width, height};
   if (ui::FrameWindow* frame = ui::MainFrame()) area = frame->ViewRect();
   MoveWindow(Place(m_page.placement, area, width, height));
-  if (!cont) AppendRtfText(m_page.text, *this, ctl::Page, false);
+  if (!cont) dialogs::AppendRtfText(m_page.text, *this, ctl::Page, false);
   return true;
 }
 
@@ -72,7 +72,7 @@ void CTutorPageDlg::OnCancel() {
 }
 
 void CTutorPageDlg::OnPaint(ui::DC& dc) {
-  CBaseDlg::OnPaint(dc);
+  dialogs::CBaseDlg::OnPaint(dc);
   ui::Rect strip = CtrlRect(ctl::TitleStrip);
   int left = strip.left;
   if (!m_page.bitmap.empty()) {

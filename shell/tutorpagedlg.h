@@ -8,7 +8,7 @@
 
 namespace shell {
 
-class CTutorPageDlg : public CBaseDlg {
+class CTutorPageDlg : public dialogs::CBaseDlg {
  public:
   explicit CTutorPageDlg(const TutorPage& page, ui::WindowHandle parent = nullptr);
   // The window's place for a placement code inside `area` (screen

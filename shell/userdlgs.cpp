@@ -27,17 +27,17 @@ void CopyPermissions(const core::UserRec& from, core::UserRec& to) {
 // ---- Edit Users ----------------------------------------------------------
 
 CUsersDlg::CUsersDlg(Users& users, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::users::kDialog, parent, "DLG_USERS.HTM", 1, 0, 1), m_users(users) {
+    : dialogs::CBaseDlg(dlgid::users::kDialog, parent, "DLG_USERS.HTM", 1, 0, 1), m_users(users) {
   On(dlgid::users::Users, ui::kSelChange, [this] { UpdateButtons(); });
   On(dlgid::users::Users, ui::kDblClick, [this] { Edit(); });
   OnClick(dlgid::users::Add, [this] { Add(); });
   OnClick(dlgid::users::Edit, [this] { Edit(); });
-  OnClick(kNextFieldId, [this] { Edit(); });
+  OnClick(dialogs::kNextFieldId, [this] { Edit(); });
   OnClick(dlgid::users::Delete, [this] { Delete(); });
 }
 
 bool CUsersDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   Fill(-1);
   return true;
 }
@@ -52,7 +52,7 @@ void CUsersDlg::Fill(int selectSlot) {
     if (i == selectSlot) SetCurSel(dlgid::users::Users, row);
     ++count;
   }
-  SetText(dlgid::users::Count, CountText(count, "user", "users"));
+  SetText(dlgid::users::Count, dialogs::CountText(count, "user", "users"));
   UpdateButtons();
 }
 
@@ -120,7 +120,7 @@ void CUsersDlg::Delete() {
 // ---- User Information ------------------------------------------------------
 
 CEdUserDlg::CEdUserDlg(core::UserRec& user, int slot, const CUsersDlg::Users& users, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::ed_user::kDialog, parent, "DLG_UESRINFO.HTM", 1, 0, 1), m_copy(user), m_record(&user),
+    : dialogs::CBaseDlg(dlgid::ed_user::kDialog, parent, "DLG_UESRINFO.HTM", 1, 0, 1), m_copy(user), m_record(&user),
       m_slot(slot), m_users(users) {
   for (int p = 0; p < 4; ++p) OnClick(dlgid::ed_user::Admin + p, [this, p] { ChoosePreset(p); });
   OnClick(dlgid::ed_user::SetPermissions, [this] {
@@ -129,11 +129,11 @@ CEdUserDlg::CEdUserDlg(core::UserRec& user, int slot, const CUsersDlg::Users& us
     dlg.DoModal();
   });
   OnClick(dlgid::ed_user::CopyFromUser, [this] { CopyFrom(); });
-  OnClick(kNextFieldId, [] {});  // Enter does nothing of its own here
+  OnClick(dialogs::kNextFieldId, [] {});  // Enter does nothing of its own here
 }
 
 bool CEdUserDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   SetLimit(dlgid::ed_user::UserName, 20);
   SetLimit(dlgid::ed_user::Password, 15);
   SetLimit(dlgid::ed_user::ConfirmPassword, 15);
@@ -170,7 +170,7 @@ void CEdUserDlg::CopyFrom() {
     if (m_users[size_t(i)].inUse && i != m_slot) list.Add(m_users[size_t(i)].name, i);
   list.Sort();
   list.ShowAll();
-  CLstDlg dlg(&list, "Copy Permissions From", false, list.FirstId(), true);
+  dialogs::CLstDlg dlg(&list, "Copy Permissions From", false, list.FirstId(), true);
   if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
   CopyPermissions(m_users[size_t(dlg.ResultId())], m_copy);
   ShowPreset();
@@ -218,10 +218,10 @@ void CEdUserDlg::OnOK() {
 // ---- Change password -------------------------------------------------------
 
 CEditPassDlg::CEditPassDlg(const std::string& userName, ui::WindowHandle parent)
-    : CBaseDlg(dlgid::edit_pass::kDialog, parent, "DLG_EDITPASS.HTM", 1, 0, 1), m_user(userName) {}
+    : dialogs::CBaseDlg(dlgid::edit_pass::kDialog, parent, "DLG_EDITPASS.HTM", 1, 0, 1), m_user(userName) {}
 
 bool CEditPassDlg::OnInitDialog() {
-  CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   SetWindowText("Change password for '" + m_user + "'");
   SetText(dlgid::edit_pass::Prompt, "Type in the new password in the following fields");
   SetLimit(dlgid::edit_pass::Password, 15);

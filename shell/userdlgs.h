@@ -24,7 +24,7 @@ using CounterListSource = std::function<void(core::ListboxServer& list)>;
 // The source the program gives the Users dialog: CCcConfig::GetUserList.
 void CounterConfigList(core::ListboxServer& list);
 
-class CUsersDlg : public CBaseDlg {
+class CUsersDlg : public dialogs::CBaseDlg {
  public:
   using Users = std::array<core::UserRec, core::kMaxUsers>;
   CUsersDlg(Users& users, ui::WindowHandle parent = nullptr);
@@ -46,7 +46,7 @@ class CUsersDlg : public CBaseDlg {
   Users& m_users;
 };
 
-class CEdUserDlg : public CBaseDlg {
+class CEdUserDlg : public dialogs::CBaseDlg {
  public:
   // `slot` -1 for a new user; `users` are the other slots (names and the copy source).
   CEdUserDlg(core::UserRec& user, int slot, const CUsersDlg::Users& users, ui::WindowHandle parent = nullptr);
@@ -67,7 +67,7 @@ class CEdUserDlg : public CBaseDlg {
   const CUsersDlg::Users& m_users;
 };
 
-class CUserPermDlg : public CBaseDlg {
+class CUserPermDlg : public dialogs::CBaseDlg {
  public:
   // Edits the permissions block of `user` (written back on OK only).
   explicit CUserPermDlg(core::UserRec& user, ui::WindowHandle parent = nullptr);
@@ -88,12 +88,12 @@ class CUserPermDlg : public CBaseDlg {
   core::UserRec* m_record;
   int m_type = 0;
   core::ListboxServer m_types;
-  CListCombo m_typeCombo;
+  dialogs::CListCombo m_typeCombo;
   core::ListboxServer m_rights;
-  CSearchListBox m_rightsList;
+  dialogs::CSearchListBox m_rightsList;
 };
 
-class CEditPassDlg : public CBaseDlg {
+class CEditPassDlg : public dialogs::CBaseDlg {
  public:
   explicit CEditPassDlg(const std::string& userName, ui::WindowHandle parent = nullptr);
   // The new password after IDOK (empty removes the password).

@@ -244,7 +244,6 @@ class VouGen {
     std::erase_if(purchases_, [](const Bill& b) { return b.left <= 0; });
   }
 
-  std::mt19937& Rng() { return rng_; }
 
  private:
   struct Bill {

@@ -42,7 +42,7 @@ void CAccLinesDlg::InitLines() {
   OnClick(ctl::Add, [this] { OnAdd(); });
   OnClick(ctl::Modify, [this] { OnModify(); });
   OnClick(ctl::Delete, [this] { OnDelete(); });
-  OnClick(shell::kNextFieldId, [this] { OnReturn(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnReturn(); });
 }
 
 CAccLinesDlg::LineTotals CAccLinesDlg::SumLines(int first) {

@@ -63,7 +63,7 @@ class CAccLinesDlg : public CVouDlg {
   // date or a blank number unless `silent`.
   virtual int ReadHeader(bool silent) = 0;
 
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
   int balanced_ = 0;
   double balancing_ = 0;
   int addCancelled_ = 0;

@@ -61,7 +61,7 @@ const char* CASplit::Guidance(int type, int line) {
 
 bool CASplit::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : int(ui::kIdOk));
   model::ASplit& l = v_.lines[size_t(line_)];
   scriptAcc_ = l.acc;
   scriptAmt_ = l.amt;
@@ -121,7 +121,7 @@ bool CASplit::OnInitDialog() {
   OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
   OnClick(ctl::CusData, [this] { OnCustomData(); });
   OnClick(ctl::EditDescr, [this] { OnEditDescr(); });
-  OnClick(shell::kNextFieldId, [this] { OnReturn(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnReturn(); });
   SetFocus(ctl::Acc);
   SetText(ctl::Guide, Guidance(type, line_));
   return false;

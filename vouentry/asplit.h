@@ -17,7 +17,7 @@
 
 namespace vouentry {
 
-class CASplit : public shell::CBaseDlg {
+class CASplit : public dialogs::CBaseDlg {
  public:
   CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, bool readOnly, bool newLine,
           const model::CusVouRec* cus, ui::WindowHandle parent = nullptr);
@@ -49,9 +49,9 @@ class CASplit : public shell::CBaseDlg {
   const model::CusVouRec* cus_;
   LineCopy saved_;
   bool accepted_ = false;
-  shell::CListCombo acc_;
-  shell::CAmtEdit amount_;
-  shell::ScriptDataTable scriptData_;
+  dialogs::CListCombo acc_;
+  dialogs::CAmtEdit amount_;
+  dialogs::ScriptDataTable scriptData_;
   int32_t scriptAcc_ = -1;
   double scriptAmt_ = 0;
 };

@@ -74,7 +74,7 @@ bool CCAddr::OnInitDialog() {
     for (int p = 0; p < pair; ++p) Enable(kCombo[p], false);
     Enable(ui::kIdOk, false);
   }
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
   });
   if (pair > 0 && !m_readOnly) {

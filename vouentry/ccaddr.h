@@ -20,7 +20,7 @@ std::array<std::string, kPartyInfoValues> SplitPartyInfo(const std::string& text
 // (all empty: the empty text, stored as none).
 std::string JoinPartyInfo(const std::array<std::string, kPartyInfoValues>& values);
 
-class CCAddr : public shell::CBaseDlg {
+class CCAddr : public dialogs::CBaseDlg {
  public:
   // `mask`: bit i asks value i (-1 all); `text` is replaced on OK only.
   CCAddr(int32_t mask, std::string& text, int readOnly, ui::WindowHandle parent = nullptr);
@@ -35,7 +35,7 @@ class CCAddr : public shell::CBaseDlg {
   int m_readOnly;
   std::array<std::string, kPartyInfoValues> m_values;
   std::array<int, kPartyInfoValues> m_shownField{};  // value shown by each pair, -1 none
-  std::array<shell::CAutoCombo, kPartyInfoValues> m_combos;
+  std::array<dialogs::CAutoCombo, kPartyInfoValues> m_combos;
 };
 
 }  // namespace vouentry

@@ -40,7 +40,7 @@ int CCSplit::Applies(int account) {
 
 bool CCSplit::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : int(ui::kIdOk));
   const int acc = v_.lines[size_t(line_)].acc;
   if (!Applies(acc)) {
     EndDialog(ui::kIdCancel);
@@ -75,7 +75,7 @@ bool CCSplit::OnInitDialog() {
   Refresh();
   OnClick(ctl::Add, [this] { OnAdd(); });
   OnClick(ctl::Delete, [this] { OnDelete(); });
-  OnClick(shell::kNextFieldId, [this] { OnReturn(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnReturn(); });
   SetFocus(core::AmtEq(total_, lineAmt_, Dec()) ? int(ui::kIdOk) : int(ctl::Cc));
   Show(ctl::Lock, readOnly_);
   if (readOnly_)

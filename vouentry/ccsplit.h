@@ -15,7 +15,7 @@
 
 namespace vouentry {
 
-class CCSplit : public shell::CBaseDlg {
+class CCSplit : public dialogs::CBaseDlg {
  public:
   CCSplit(model::CVoucher& v, int line, bool newLine, bool readOnly, ui::WindowHandle parent = nullptr);
 
@@ -41,12 +41,12 @@ class CCSplit : public shell::CBaseDlg {
   double lineAmt_;
   double total_ = 0;
   std::vector<model::CSplit> rows_;
-  shell::CListCombo cc_;
-  shell::CAmtEdit amount_;
-  shell::CSearchView list_;
+  dialogs::CListCombo cc_;
+  dialogs::CAmtEdit amount_;
+  dialogs::CSearchView list_;
 };
 
-class CLstCSplit : public shell::CBaseDlg {
+class CLstCSplit : public dialogs::CBaseDlg {
  public:
   CLstCSplit(model::CVoucher& v, int first, int count, bool isNew, bool readOnly, ui::WindowHandle parent = nullptr);
 
@@ -59,7 +59,7 @@ class CLstCSplit : public shell::CBaseDlg {
   model::CVoucher& v_;
   int first_, count_;
   bool isNew_, readOnly_;
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
 };
 
 }  // namespace vouentry

@@ -44,7 +44,7 @@ CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVou
 
 bool CEdVouSund::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : int(ui::kIdOk));
   SetText(ctl::Total, core::Trim(core::AmtText(calc_.spTotal, Dec())));
   if (count_ <= kRows) {
     Show(ctl::Next, false);
@@ -112,7 +112,7 @@ bool CEdVouSund::OnInitDialog() {
     calc_.keepTyped = 0;
     Recalc(0);
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     const int focus = FocusId();
     if (ui::CurrentKeyMods().ctrl || focus == ui::kIdOk) OnOK();
     else if (focus == kAmt[kRows - 1] && first_ + kRows < count_) Turn(+1);

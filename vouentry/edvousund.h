@@ -16,7 +16,7 @@
 
 namespace vouentry {
 
-class CEdVouSund : public shell::CBaseDlg {
+class CEdVouSund : public dialogs::CBaseDlg {
  public:
   static constexpr int kRows = 12;
   CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, int prefilled, bool journal,
@@ -50,9 +50,9 @@ class CEdVouSund : public shell::CBaseDlg {
   SundCalc calc_;
   int first_ = 0;
   bool showing_ = false;
-  std::array<shell::CListCombo, kRows> accs_;
-  std::array<shell::CAmtEdit, kRows> muls_;
-  std::array<shell::CAmtEdit, kRows> amts_;
+  std::array<dialogs::CListCombo, kRows> accs_;
+  std::array<dialogs::CAmtEdit, kRows> muls_;
+  std::array<dialogs::CAmtEdit, kRows> amts_;
 };
 
 }  // namespace vouentry

@@ -65,7 +65,7 @@ int PickLoop(int uiMode, model::CVoucher& v, int postItems, const model::CusVouR
   int32_t last = list->IdAt(0);
   int stored = 0;
   for (;;) {
-    shell::CLstDlg pick(list.get(), pack ? "Select Packaging Group" : "Select Production Procedure", false, last,
+    dialogs::CLstDlg pick(list.get(), pack ? "Select Packaging Group" : "Select Production Procedure", false, last,
                         true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) break;
     last = pick.ResultId();

@@ -86,7 +86,7 @@ void CLstOsb::PutRow(int n, const OsbRow& r) {
 }
 
 bool CLstOsb::OnInitDialog() {
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : int(ui::kIdOk));
   file_ = core::OpenTempFile();
   rows_ = account_ >= 0 && file_.IsOpen()
               ? model::Osb().ListForParty(file_, account_, credit_ ? 1 : 0, adjusted_, v_, line_, orig_)
@@ -116,7 +116,7 @@ bool CLstOsb::OnInitDialog() {
   WireListControls();
   OnClick(ctl::Edit, [this] { OnEdit(); });
   On(ctl::List, ui::kDblClick, [this] { OnEdit(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
     else if (FocusId() == ctl::List) OnEdit();
     else NextDlgCtrl();
@@ -188,7 +188,7 @@ void CLstOsb::OnEdit(int firstKey) {
   }
   for (;;) {
     double entered = proposal;
-    if (!shell::AskAmount("Enter Amount", entered, false, Dec(), firstKey)) break;
+    if (!dialogs::AskAmount("Enter Amount", entered, false, Dec(), firstKey)) break;
     entered = std::fabs(entered);
     if (credit_) entered = -entered;
     if (core::AmtGt(std::fabs(entered + adjusted_), std::fabs(lineAmt_), Dec())) {

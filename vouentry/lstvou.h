@@ -18,7 +18,7 @@ struct TypeButton {
 // The 24 type buttons in type order.
 const std::array<TypeButton, 24>& TypeButtons();
 
-class CLstVou : public shell::CBaseDlg {
+class CLstVou : public dialogs::CBaseDlg {
  public:
   explicit CLstVou(ui::WindowHandle parent = nullptr);
 
@@ -30,7 +30,7 @@ class CLstVou : public shell::CBaseDlg {
   // Without inventory: its buttons and their groups hidden, the rest closed up.
   void HideInventoryRows();
 
-  std::array<shell::CHintButton, 25> hints_;
+  std::array<dialogs::CHintButton, 25> hints_;
 };
 
 // The Post Items choice a new voucher of `type` starts with (the choice

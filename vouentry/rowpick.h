@@ -16,7 +16,7 @@
 
 namespace vouentry {
 
-class CRowPickDlg : public shell::CBaseDlg {
+class CRowPickDlg : public dialogs::CBaseDlg {
  public:
   using CBaseDlg::CBaseDlg;
   int RowCount() const { return rows_; }
@@ -47,7 +47,7 @@ class CRowPickDlg : public shell::CBaseDlg {
   bool ascending_ = true;
   int quickCol_ = 0;
   core::ListboxServer quick_;
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
 };
 
 }  // namespace vouentry

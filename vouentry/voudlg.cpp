@@ -44,7 +44,7 @@ CVouDlg::CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args)
 bool CVouDlg::OnInitDialog() {
   CenterOnParent();
   if (HasControl(hdr::NoteText)) SetText(hdr::NoteText, vouBuf->note);
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : int(ui::kIdOk));
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : int(ui::kIdOk));
   ShowDate();
   SetLimit(hdr::Num, int(model::kVNumWidth) - 1);
   SetText(hdr::Num, vouBuf->hdr.vNum);

@@ -45,7 +45,7 @@ inline int CfComboId(int row) { return 2078 + row; }
 inline int CfDropId(int row) { return 2086 + row; }
 inline int CfEditId(int row) { return 2096 + row; }
 
-class CVouDlg : public shell::CBaseDlg {
+class CVouDlg : public dialogs::CBaseDlg {
  public:
   CVouDlg(int templateId, const char* helpTopic, const EntryArgs& args);
 
@@ -57,9 +57,6 @@ class CVouDlg : public shell::CBaseDlg {
 
   int Locked() const { return locked; }
   int Audited() const { return audited; }
-  int LockedOld() const { return lockedOld; }
-  int CfCount() const { return cfCount; }
-  int CfFirst() const { return cfFirst; }
 
  protected:
   bool OnInitDialog() override;
@@ -148,9 +145,9 @@ class CVouDlg : public shell::CBaseDlg {
   std::string JoinCfValues() const;
 
   std::optional<model::CusVouRec> cusCopy_;
-  shell::CAutoCombo remarkCombo_;
-  std::array<shell::CAutoCombo, kCfRows> cfCombos_;
-  std::array<shell::CNumEdit, kCfRows> cfEdits_;
+  dialogs::CAutoCombo remarkCombo_;
+  std::array<dialogs::CAutoCombo, kCfRows> cfCombos_;
+  std::array<dialogs::CNumEdit, kCfRows> cfEdits_;
   std::array<int, kCfRows> cfRowCtl_{};
   int okExitCode_ = 1;
 };

@@ -68,7 +68,7 @@ void CVouDlg::ShowCfPage() {
     const std::string& value = cfValues[size_t(field)];
     SetText(CfLabelId(r), def.name);
     Show(CfLabelId(r), true);
-    const int id = shell::FillCusFieldRow(*this, cfEdits_[size_t(r)], {CfComboId(r), CfDropId(r), CfEditId(r)},
+    const int id = dialogs::FillCusFieldRow(*this, cfEdits_[size_t(r)], {CfComboId(r), CfDropId(r), CfEditId(r)},
                                           cfPlace, field, def, value, {/*sortedLists=*/false, /*listFieldPicks=*/false})
                        .id;
     SetLimit(id, int(model::kCusValueMax));

@@ -16,7 +16,6 @@ class CVouEdit : public CAccLinesDlg {
  public:
   explicit CVouEdit(const EntryArgs& args);
 
-  int AutoBalance() const { return autoBalance_; }
   std::string CellText(int row, int col) const override;
 
  protected:

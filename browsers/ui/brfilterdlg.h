@@ -14,7 +14,7 @@ namespace browsers {
 // set's old place is emptied) and sets setCount to their number.
 void CompactFilterSets(FilterBlock& block);
 
-class CBrCondDlg : public shell::CBaseDlg {
+class CBrCondDlg : public dialogs::CBaseDlg {
  public:
   CBrCondDlg(FilterCond& cond, const std::vector<BrCol>& cols);
 
@@ -36,7 +36,7 @@ class CBrCondDlg : public shell::CBaseDlg {
   const std::vector<BrCol>& cols_;
 };
 
-class CBrFilterDlg : public shell::CBaseDlg {
+class CBrFilterDlg : public dialogs::CBaseDlg {
  public:
   CBrFilterDlg(FilterBlock& block, const std::vector<BrCol>& cols, uint32_t& vouSel, bool vouBrowser);
 

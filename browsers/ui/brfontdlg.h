@@ -6,7 +6,7 @@
 
 namespace browsers {
 
-class CBrFontDlg : public shell::CBaseDlg {
+class CBrFontDlg : public dialogs::CBaseDlg {
  public:
   CBrFontDlg();
 

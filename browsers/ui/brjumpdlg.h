@@ -10,7 +10,7 @@
 
 namespace browsers {
 
-class CBrJumpDlg : public shell::CBaseDlg {
+class CBrJumpDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMaxDepth = 15;
 

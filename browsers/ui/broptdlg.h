@@ -16,7 +16,7 @@ class CScript;
 
 namespace browsers {
 
-class CBrOptDlg : public shell::CBaseDlg {
+class CBrOptDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMaxOptions = 20, kMinRows = 5;
 

@@ -229,7 +229,7 @@ bool CBrowseDlg::OnInitDialog() {
   Show(ctl::Mode, Def().hasModes != 0);
   SetText(ctl::Mode, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
   SetTimer(kSearchTimer, 1000);
-  shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
+  dialogs::Keys().Activate(dialogs::kKeyBrowser, this, Handle());
   UpdateToolbar();
   return true;
 }
@@ -254,15 +254,15 @@ std::string CBrowseDlg::TitleLine() const {
 }
 
 void CBrowseDlg::OnActivate(bool active) {
-  if (active) shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
-  else shell::Keys().Deactivate(shell::kKeyBrowser, this);
+  if (active) dialogs::Keys().Activate(dialogs::kKeyBrowser, this, Handle());
+  else dialogs::Keys().Deactivate(dialogs::kKeyBrowser, this);
 }
 
 void CBrowseDlg::OnDestroy() {
   laidOut_ = false;
   KillTimer(kSearchTimer);
-  shell::Keys().Deactivate(shell::kKeyBrowser, this);
-  if (shell::Keys().targets[shell::kKeyBrowser] == this) shell::Keys().targets[shell::kKeyBrowser] = nullptr;
+  dialogs::Keys().Deactivate(dialogs::kKeyBrowser, this);
+  if (dialogs::Keys().targets[dialogs::kKeyBrowser] == this) dialogs::Keys().targets[dialogs::kKeyBrowser] = nullptr;
   // The runner stores the user's column order.
   for (int i = 0; i < ColCount(); ++i) ctx_->run.cols[size_t(order_[size_t(i)])].pos = i;
   CBaseDlg::OnDestroy();

@@ -21,7 +21,7 @@
 
 namespace browsers {
 
-class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
+class CBrowseDlg : public dialogs::CBaseDlg, public BrowserView {
  public:
   static constexpr int kToolbar = 175, kMenu = 131;
   static constexpr int kSearchTimer = 101;
@@ -29,7 +29,7 @@ class CBrowseDlg : public shell::CBaseDlg, public BrowserView {
 
   CBrowseDlg();
 
-  using shell::CBaseDlg::Show;
+  using dialogs::CBaseDlg::Show;
 
   // BrowserView.
   void Setup(script::BrowseContext& ctx) override;

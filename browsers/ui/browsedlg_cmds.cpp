@@ -16,6 +16,7 @@
 #include "browsers/ui/sortdatadlg.h"
 #include "core/company/company.h"
 #include "core/values/amount.h"
+#include "model/groups/grprec.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "ids/commands.h"
@@ -64,8 +65,8 @@ int CBrowseDlg::DetailState() const {
   const int32_t v = CmdCellValue(&f);
   if (v == -1 || (f & kCellBlank)) return -1;
   const int kind = LabelKind(v);
-  if (GroupLabel(kind) && (v & 0xffff) < kExpandMapSize) return Def().expandMap[v & 0xffff];
-  if (kind == 0x0d) return Def().expandMap[11];
+  if (GroupLabel(kind) && LabelIndex(v) < kExpandMapSize) return Def().expandMap[LabelIndex(v)];
+  if (kind == kLabelOtherRevenue) return Def().expandMap[model::kGrpRevenue];
   return -1;
 }
 
@@ -155,7 +156,7 @@ bool CBrowseDlg::OnAltKey(int key) {
 }
 
 bool CBrowseDlg::OnCommand(int id, int code) {
-  if (code == ui::kBnClicked && id != ui::kIdOk && id != ui::kIdCancel && id != shell::kNextFieldId && RunCommand(id)) return true;
+  if (code == ui::kBnClicked && id != ui::kIdOk && id != ui::kIdCancel && id != dialogs::kNextFieldId && RunCommand(id)) return true;
   return CBaseDlg::OnCommand(id, code);
 }
 
@@ -210,8 +211,8 @@ void CBrowseDlg::SetDetail(int value) {
   const int32_t v = CmdCellValue(&f);
   if (DetailState() < 0) return;
   const int kind = LabelKind(v);
-  if (kind == 0x0d) Def().expandMap[11] = uint8_t(value);
-  else Def().expandMap[v & 0xffff] = uint8_t(value);
+  if (kind == kLabelOtherRevenue) Def().expandMap[model::kGrpRevenue] = uint8_t(value);
+  else Def().expandMap[LabelIndex(v)] = uint8_t(value);
   EndDialog(kEndRegenerate);
 }
 
@@ -439,7 +440,7 @@ bool CBrowseDlg::RunCommand(int id) {
   struct KeysBack {
     CBrowseDlg* dlg;
     ~KeysBack() {
-      if (dlg->HasWindow() && !shell::Keys().keyWnd) shell::Keys().Activate(shell::kKeyBrowser, dlg, dlg->Handle());
+      if (dlg->HasWindow() && !dialogs::Keys().keyWnd) dialogs::Keys().Activate(dialogs::kKeyBrowser, dlg, dlg->Handle());
     }
   } keysBack{this};
   const Command* command = FindCommand(id);

@@ -40,7 +40,7 @@ std::string NewWorkbookPath(const std::string& title) {
 }  // namespace
 
 void CBrowseDlg::OnExportExcel() {
-  shell::CRadioListDlg choice("Excel Export", false);
+  dialogs::CRadioListDlg choice("Excel Export", false);
   choice.AddChoice("Excel Book Should be formatted", 1);
   choice.AddChoice("Excel Book Should be without any formatting", 2);
   const int picked = choice.DoModal();

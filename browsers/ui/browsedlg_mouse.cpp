@@ -186,8 +186,8 @@ bool CBrowseDlg::OnCellButtons(const ui::MouseEvent& e, int row, int col) {
     if (const int id = ui::TrackPopupMenu(popup, at)) RunCommand(id);
     return true;
   }
-  const int kind = (v >> 16) & 0xff;
-  if (buttons && type == 8 && (GroupLabel(kind) || kind == 0x0d) && e.x >= right - 2 * rowHeight_ &&
+  const int kind = LabelKind(v);
+  if (buttons && type == 8 && (GroupLabel(kind) || kind == kLabelOtherRevenue) && e.x >= right - 2 * rowHeight_ &&
       e.x < right - rowHeight_) {
     cmdRow_ = row;
     cmdCol_ = col;
@@ -223,9 +223,9 @@ ui::MenuItem CBrowseDlg::ContextMenu(int row, int display) const {
         popup = 1;
         if (row >= 0) {
           uint32_t f = 0;
-          const int kind = (GetCellInt(ctx_->run, row, DeclaredIndex(display), &f) >> 16) & 0xff;
+          const int kind = LabelKind(GetCellInt(ctx_->run, row, DeclaredIndex(display), &f));
           if (GroupLabel(kind)) popup = 10;
-          else if (kind == 0x0d) popup = 13;
+          else if (kind == kLabelOtherRevenue) popup = 13;
           else if (AccLabel(kind)) popup = 3;
         }
         break;
@@ -241,10 +241,10 @@ ui::MenuItem CBrowseDlg::ContextMenu(int row, int display) const {
 void CBrowseDlg::OpenContextMenu(int row, int display, ui::Point screen) {
   cmdRow_ = row;
   cmdCol_ = display;
-  shell::KeyTarget* saved = shell::Keys().targets[shell::kKeyBrowser];
-  shell::Keys().Deactivate(shell::kKeyBrowser, this);
+  dialogs::KeyTarget* saved = dialogs::Keys().targets[dialogs::kKeyBrowser];
+  dialogs::Keys().Deactivate(dialogs::kKeyBrowser, this);
   const int id = ui::TrackPopupMenu(ContextMenu(row, display), screen);
-  if (saved == this) shell::Keys().Activate(shell::kKeyBrowser, this, Handle());
+  if (saved == this) dialogs::Keys().Activate(dialogs::kKeyBrowser, this, Handle());
   if (id) RunCommand(id);
 }
 

@@ -156,7 +156,7 @@ void CBrowseDlg::OnPaint(ui::DC& dc) {
   if (core::CalendarMonth(fm) == 1) std::snprintf(band, sizeof band, "%s - %04d ", co.hdr.name.c_str(), year);
   else std::snprintf(band, sizeof band, "%s - %04d-%02d", co.hdr.name.c_str(), year, (year + 1) % 100);
   dc.SetBkTransparent(true);
-  dc.SetTextColor(shell::Skin().GetTextColor(10));
+  dc.SetTextColor(dialogs::Skin().GetTextColor(10));
   dc.DrawText(band, ui::Rect{th / 2, 0, client.right, th}, kOneLine | ui::kDtVCenter);
   // The title band above the line of the search text: a shadowed title.
   const int barBottom = th + ToolbarHeight();
@@ -164,13 +164,13 @@ void CBrowseDlg::OnPaint(ui::DC& dc) {
   dc.MoveTo(0, barBottom);
   dc.LineTo(client.right, barBottom);
   const ui::Rect title{grid.left, barBottom + 2, grid.right, grid.top - DialogUnitsToPixels({0, 0, 0, 16}).bottom};
-  shell::Skin().PaintTiles(dc, title, 4);
+  dialogs::Skin().PaintTiles(dc, title, 4);
   ui::Font caption(ui::Font::DialogFont().Face(), -16, 700);
   dc.SelectFont(caption);
-  dc.SetTextColor(shell::Skin().GetTextColor(11));
+  dc.SetTextColor(dialogs::Skin().GetTextColor(11));
   dc.DrawText(Def().title, ui::Rect{title.left + 8, title.top + 2, title.right, title.bottom + 2},
               kOneLine | ui::kDtVCenter);
-  dc.SetTextColor(shell::Skin().GetTextColor(10));
+  dc.SetTextColor(dialogs::Skin().GetTextColor(10));
   dc.DrawText(Def().title, ui::Rect{title.left + 6, title.top, title.right - 2, title.bottom},
               kOneLine | ui::kDtVCenter);
 }
@@ -232,7 +232,7 @@ void CBrowseDlg::DrawParts(ui::DC& dc, const ui::Rect& cell, const BrCol& col, c
 
 void CBrowseDlg::DrawHeader(ui::DC& dc, const ui::Rect& area) {
   const ui::Rect band{area.left, area.top, area.right, area.top + 2 * rowHeight_};
-  shell::Skin().FillStyle(12, dc, band);
+  dialogs::Skin().FillStyle(12, dc, band);
   dc.SetClip(area);
   dc.SelectFont(bold_);
   dc.SetTextColor(kBlack);
@@ -302,9 +302,9 @@ void CBrowseDlg::DrawRow(ui::DC& dc, const ui::Rect& area, int32_t row, int y) {
     const int parts = GetCellText(row, i, t, f);
     if (!total) {
       const int style = current ? 15 : (status & 6) ? 19 : row == d.curRow ? 18 : (row % 2) ? 16 : 17;
-      shell::Skin().FillStyle(style, dc, r);
+      dialogs::Skin().FillStyle(style, dc, r);
     } else if (f & kCellLevel) {
-      shell::Skin().FillStyle(current ? 14 : 12, dc, r);
+      dialogs::Skin().FillStyle(current ? 14 : 12, dc, r);
     } else if (current) {
       Bevel(dc, r);
     } else {
@@ -318,7 +318,7 @@ void CBrowseDlg::DrawRow(ui::DC& dc, const ui::Rect& area, int32_t row, int y) {
     }
     dc.SelectFont((f & kCellBold) ? bold_ : font_);
     // The current cell keeps its style's text colour.
-    if (!total && !current) dc.SetTextColor(shell::Skin().GetTextColor(30 + int((f >> 8) & 0xf)));
+    if (!total && !current) dc.SetTextColor(dialogs::Skin().GetTextColor(30 + int((f >> 8) & 0xf)));
     else if (total && !(f & kCellLevel)) dc.SetTextColor(kBlack);
     DrawParts(dc, r, c, t.text, parts, ui::kDtVCenter);
   }
@@ -334,7 +334,7 @@ void CBrowseDlg::DrawRow(ui::DC& dc, const ui::Rect& area, int32_t row, int y) {
 
 void CBrowseDlg::DrawTotals(ui::DC& dc, const ui::Rect& area, int y) {
   const ui::Rect band{area.left, y, area.right, y + 2 * rowHeight_};
-  shell::Skin().FillStyle(12, dc, band);
+  dialogs::Skin().FillStyle(12, dc, band);
   dc.SetClip(band);
   dc.SelectFont(bold_);
   dc.SetTextColor(kBlack);
@@ -368,12 +368,12 @@ void CBrowseDlg::ShowStatusFor(int32_t row, int display) {
   uint32_t f = 0;
   const int32_t v = GetCellInt(ctx_->run, row, DeclaredIndex(col), &f);
   if (!(f & (kCellBlank | kCellOpBal | kCellFixedText | kCellTotalRow))) {
-    const int kind = (v >> 16) & 0xff, id = v & 0xffff;
+    const int kind = LabelKind(v), id = LabelIndex(v);
     if (c.type == 2 && model::AccList().IsLive(v)) model::AccList().GetAccHint(v, text, 1000);
     else if (c.type == 3) model::GrpList().GetHint(v, text, 1000);
     else if (c.type == 7 && v != -1) model::VouList().GetSummary(v, text);
-    else if (c.type == 8 && (kind == 2 || kind == 0x18 || kind == 0x1a)) model::GrpList().GetHint(id, text, 1000);
-    else if (c.type == 8 && (kind == 3 || kind == 0x19 || kind == 0x1b) && model::AccList().IsLive(id))
+    else if (c.type == 8 && GroupLabel(kind)) model::GrpList().GetHint(id, text, 1000);
+    else if (c.type == 8 && AccLabel(kind) && model::AccList().IsLive(id))
       model::AccList().GetAccHint(id, text, 1000);
   }
   if (text.size() > 1000) text.resize(1000);

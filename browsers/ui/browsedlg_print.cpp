@@ -148,7 +148,7 @@ void CBrowseDlg::OnPrint() {
     return;
   }
   const int key = VoucherKey();
-  shell::CRadioListDlg choice("What to Print", true);
+  dialogs::CRadioListDlg choice("What to Print", true);
   choice.AddChoice(Def().title, 1);
   const bool selected = key >= 0 && (Def().curRow != 0 || !op);
   if (selected) choice.AddChoice("Selected Voucher", 2);

@@ -87,13 +87,13 @@ core::ListboxServer CBrowseDlg::ModeList() const {
 void CBrowseDlg::OnModes() {
   core::ListboxServer list = ModeList();
   if (!list.Count()) return;
-  shell::CLstDlg pick(&list, "Select Mode", false, ctx_->index, true, Handle());
+  dialogs::CLstDlg pick(&list, "Select Mode", false, ctx_->index, true, Handle());
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   drill_ = pick.ResultId();
   EndDialog(kEndMode);
 }
 
-void CBrowseDlg::OnCalculator() { shell::CCalcDlg(Handle()).DoModal(); }
+void CBrowseDlg::OnCalculator() { dialogs::CCalcDlg(Handle()).DoModal(); }
 
 std::string CBrowseDlg::HelpTopicName() const {
   // The topic of the running browser's group, which its modes share.
@@ -109,6 +109,6 @@ std::string CBrowseDlg::HelpTopicName() const {
   return "br_" + name + ".htm";
 }
 
-void CBrowseDlg::ShowHelp() { shell::ShowHelpTopic(HelpTopicName()); }
+void CBrowseDlg::ShowHelp() { dialogs::ShowHelpTopic(HelpTopicName()); }
 
 }  // namespace browsers

@@ -39,7 +39,7 @@ void CBrowseDlg::OnDelete() {
   const bool selected = !(f & kCellBlank) && id != -1;
   int choice = 1;
   if (marked_) {
-    shell::CRadioListDlg dlg("Delete Vouchers", false);
+    dialogs::CRadioListDlg dlg("Delete Vouchers", false);
     if (selected) dlg.AddChoice("&Delete Selected Voucher", 1);
     dlg.AddChoice("Delete &Marked Vouchers", 2);
     choice = dlg.DoModal();
@@ -92,7 +92,7 @@ void CBrowseDlg::OnAudit() {
     Invalidate();
     return;
   }
-  shell::CRadioListDlg dlg("Audit", false);
+  dialogs::CRadioListDlg dlg("Audit", false);
   if (usable && (audited ? mayUnlock : mayLock))
     dlg.AddChoice(audited ? "UnAudit &Selected Voucher" : "Audit &Selected Voucher", 1);
   if (mayLock) dlg.AddChoice("&Audit Marked Vouchers", 2);

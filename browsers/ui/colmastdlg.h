@@ -10,7 +10,7 @@
 
 namespace browsers {
 
-class CColMastDlg : public shell::CBaseDlg {
+class CColMastDlg : public dialogs::CBaseDlg {
  public:
   // `order`: display index -> column pointer (changed on OK); `tracked`: the
   // first sort key's display column, followed through moves; `step`: pixels

@@ -12,7 +12,7 @@
 
 namespace browsers {
 
-class CDailyBalDlg : public shell::CBaseDlg {
+class CDailyBalDlg : public dialogs::CBaseDlg {
  public:
   // `kind` 0 account, 1 item, 2 cost centre, 4 service head; `monthPos` 0
   // to 11 within the current year.
@@ -45,7 +45,7 @@ class CDailyBalDlg : public shell::CBaseDlg {
   int32_t first_ = 0;
   core::PackedDate start_ = 0;
   YearStats stats_;
-  shell::CListCombo combo_;
+  dialogs::CListCombo combo_;
 };
 
 }  // namespace browsers

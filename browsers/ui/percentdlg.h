@@ -6,7 +6,7 @@
 
 namespace browsers {
 
-class CPercentDlg : public shell::CBaseDlg {
+class CPercentDlg : public dialogs::CBaseDlg {
  public:
   // IDOK sets `base` and `decimals`.
   CPercentDlg(double selected, double total, double& base, int32_t& decimals);

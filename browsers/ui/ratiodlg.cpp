@@ -38,7 +38,7 @@ bool CRatioDlg::OnInitDialog() {
   On(ctl::List, ui::kDblClick, [this] { OnOK(); });
   OnClick(ctl::Change, [this] {
     core::DateRange r = range_;
-    shell::CDateRangeDlg(&r, Handle()).DoModal();
+    dialogs::CDateRangeDlg(&r, Handle()).DoModal();
     range_ = r;
     Compute();
   });

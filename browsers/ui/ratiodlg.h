@@ -22,7 +22,7 @@ using ReportOpener = std::function<void(const std::string& group, const core::Da
 // browse script's group opened by name.
 ReportOpener ScriptReportOpener();
 
-class CRatioDlg : public shell::CBaseDlg {
+class CRatioDlg : public dialogs::CBaseDlg {
  public:
   // `figure` -1 lists all ratios; the period starts as `range` (the
   // current year when none is given).
@@ -44,7 +44,7 @@ class CRatioDlg : public shell::CBaseDlg {
   core::DateRange range_{};
   RatioTable table_;
   std::vector<int> rows_;
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
 };
 
 }  // namespace browsers

@@ -7,7 +7,7 @@
 
 namespace browsers {
 
-class CReconDate : public shell::CBaseDlg {
+class CReconDate : public dialogs::CBaseDlg {
  public:
   static constexpr int kMsgBeforeVoucher = 1372;
 

@@ -9,7 +9,7 @@
 
 namespace browsers {
 
-class CSortDataDlg : public shell::CBaseDlg {
+class CSortDataDlg : public dialogs::CBaseDlg {
  public:
   // `order`: display index -> the column; IDOK sets def.sortKeys.
   CSortDataDlg(BrDef& def, std::vector<const BrCol*> order);

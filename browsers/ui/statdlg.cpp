@@ -37,7 +37,7 @@ bool CStatDlg::OnInitDialog() {
   OnClick(ctl::Details, [this] { Details(); });
   OnClick(ctl::Change, [this] {
     core::DateRange r = range_;
-    if (shell::CDateRangeDlg(&r, Handle()).DoModal() != ui::kIdOk) return;
+    if (dialogs::CDateRangeDlg(&r, Handle()).DoModal() != ui::kIdOk) return;
     range_ = r;
     Compute();
   });

@@ -11,7 +11,7 @@
 
 namespace browsers {
 
-class CStatDlg : public shell::CBaseDlg {
+class CStatDlg : public dialogs::CBaseDlg {
  public:
   explicit CStatDlg(ReportOpener open = ScriptReportOpener(), const core::DateRange* range = nullptr);
 
@@ -28,7 +28,7 @@ class CStatDlg : public shell::CBaseDlg {
   core::DateRange range_{};
   model::RegTotRec totals_;
   core::ListboxServer types_;  // the type names, sorted (entry id = type)
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
 };
 
 }  // namespace browsers

@@ -12,7 +12,7 @@
 
 namespace browsers {
 
-class CBrSaveDlg : public shell::CBaseDlg {
+class CBrSaveDlg : public dialogs::CBaseDlg {
  public:
   explicit CBrSaveDlg(SvBrFile& rec);
 
@@ -24,7 +24,7 @@ class CBrSaveDlg : public shell::CBaseDlg {
   SvBrFile& rec_;
 };
 
-class CLstSvBr : public shell::CBaseDlg {
+class CLstSvBr : public dialogs::CBaseDlg {
  public:
   // `open` runs saved browser n (View); `hotKey` gives the key text of n.
   CLstSvBr(CSvBr& svbr, int32_t user, std::function<void(int n)> open,

@@ -67,7 +67,6 @@ class CGlobal : public StoreContext {
   // folder is made the default.
   std::string DefaultDataFolder() const;
   void SetDataPath(const std::string& path) { dataPath_ = path; }
-  const std::string& HelpPath() const { return helpPath_; }
   // Where DebugLog appends (default "debuglog.txt" in the program folder).
   const std::string& DebugLogPath() const { return debugLogPath_; }
   void SetDebugLogPath(const std::string& path) { debugLogPath_ = path; }

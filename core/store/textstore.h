@@ -43,7 +43,6 @@ class CTextStore {
   int32_t Write(int32_t offset, const char* text, int32_t max = -1);
 
   const std::string& Name() const { return name_; }
-  int32_t MaxLen() const { return maxLen_; }
   std::string Path() const;
 
  private:

@@ -66,12 +66,6 @@ DlgField DlgAmount(int id, double& value, int decimals) {
   f.decimals = decimals;
   return f;
 }
-DlgField DlgComboText(int id, std::string& text, int size) {
-  DlgField f = Make(DlgKind::kComboText, id);
-  f.str = &text;
-  f.size = size;
-  return f;
-}
 DlgField DlgNumber(int id, int32_t& value) {
   DlgField f = Make(DlgKind::kNumber, id);
   f.i32 = &value;
@@ -105,8 +99,7 @@ void SetDlgFields(DlgControls& dlg, std::initializer_list<DlgField> fields) {
   for (const DlgField& f : fields) {
     int limit = f.size > 0 ? f.size - 1 : 0;
     switch (f.kind) {
-      case DlgKind::kText:
-      case DlgKind::kComboText: {
+      case DlgKind::kText: {
         std::string text = f.str ? *f.str : f.buf ? FixStr(f.buf, static_cast<size_t>(f.size)) : "";
         dlg.SetText(f.id, text.substr(0, static_cast<size_t>(limit)), limit);
         break;
@@ -154,8 +147,7 @@ void GetDlgFields(DlgControls& dlg, std::initializer_list<DlgField> fields) {
   for (const DlgField& f : fields) {
     size_t limit = f.size > 0 ? static_cast<size_t>(f.size - 1) : 0;
     switch (f.kind) {
-      case DlgKind::kText:
-      case DlgKind::kComboText: {
+      case DlgKind::kText: {
         std::string text = dlg.GetText(f.id).substr(0, limit);
         if (f.str) *f.str = text;
         if (f.buf) StrNCopy(f.buf, text.c_str(), static_cast<size_t>(f.size));

@@ -52,7 +52,6 @@ enum class DlgKind : int {
   kListId = 5,       // type-ahead combo over a list, by id
   kDate = 6,         // date edit
   kAmount = 7,       // amount edit, signed
-  kComboText = 8,    // a combo's edit text
   kNumber = 9,       // number edit
   kItemData = 10,    // combo selection by item data
   kBit = 11,         // check box over one bit of a word
@@ -64,14 +63,14 @@ enum class DlgKind : int {
 struct DlgField {
   DlgKind kind = DlgKind::kNone;
   int id = 0;
-  char* buf = nullptr;         // kText, kComboText (char buffers)
-  std::string* str = nullptr;  // kText, kComboText (strings)
+  char* buf = nullptr;         // kText (char buffers)
+  std::string* str = nullptr;  // kText (strings)
   int32_t* i32 = nullptr;      // kInt, kComboIndex, kListId, kNumber, kItemData, kCheck
   uint32_t* mask = nullptr;    // kBit, kBit64 (two words)
   double* amt = nullptr;       // kAmountDrCr, kAmount
   PackedDate* date = nullptr;  // kDate
   ListboxServer* list = nullptr;
-  int size = 0;                // N of kText, kInt, kComboText
+  int size = 0;                // N of kText, kInt
   int drCrId = -1;             // kAmountDrCr
   int decimals = -1;           // kAmountDrCr, kAmount (-1 = the company's)
   uint32_t bit = 0, bitHigh = 0;  // kBit, kBit64
@@ -85,7 +84,6 @@ DlgField DlgAmountDrCr(int id, double& value, int drCrId, int decimals);
 DlgField DlgListId(int id, int32_t& value, ListboxServer* list);
 DlgField DlgDate(int id, PackedDate& date);
 DlgField DlgAmount(int id, double& value, int decimals);
-DlgField DlgComboText(int id, std::string& text, int size);
 DlgField DlgNumber(int id, int32_t& value);
 DlgField DlgItemData(int id, int32_t& value);
 DlgField DlgBit(int id, uint32_t& mask, uint32_t bit);

@@ -33,7 +33,6 @@ class ListboxServer {
 
   int Count() const { return count_; }
   int VisibleCount() const { return visCount_; }
-  int Capacity() const { return int(entries_.size()); }
 
   // Visible list.
   void ShowAll();

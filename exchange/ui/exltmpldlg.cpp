@@ -10,7 +10,7 @@ namespace exchange {
 
 namespace ctl = dlgid::exl_tmpl;
 
-CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : shell::CBaseDlg(ctl::kDialog, parent, "DLG_LST_EXLTMPL.HTM") {
+CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_LST_EXLTMPL.HTM") {
   OnClick(ctl::Add, [this] { OnAdd(); });
   OnClick(ctl::Edit, [this] {
     const std::string path = Selected();
@@ -35,7 +35,7 @@ CExlTmplDlg::CExlTmplDlg(ui::WindowHandle parent) : shell::CBaseDlg(ctl::kDialog
 std::string CExlTmplDlg::Folder() { return plat::JoinPath(core::Global().ProgramPath(), "extmpl"); }
 
 bool CExlTmplDlg::OnInitDialog() {
-  shell::CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   Fill();
   return true;
 }
@@ -53,7 +53,7 @@ std::string CExlTmplDlg::Selected() const {
 
 void CExlTmplDlg::OnAdd() {
   std::string name;
-  if (!shell::AskText("Excel Template Name", name, kNameMax)) return;
+  if (!dialogs::AskText("Excel Template Name", name, kNameMax)) return;
   name = name.substr(0, name.find('.'));
   // The name is a file name inside the folder, never a path out of it.
   if (name.empty() || name.find('/') != std::string::npos) return;

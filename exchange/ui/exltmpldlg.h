@@ -9,7 +9,7 @@
 
 namespace exchange {
 
-class CExlTmplDlg : public shell::CBaseDlg {
+class CExlTmplDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kNameMax = 70;
   explicit CExlTmplDlg(ui::WindowHandle parent = nullptr);

@@ -10,7 +10,7 @@ namespace exchange {
 namespace ctl = dlgid::html_param;
 
 CHtmlParamDlg::CHtmlParamDlg(HtmlParam& param, std::function<bool(std::string&)> pickFile, ui::WindowHandle parent)
-    : shell::CBaseDlg(ctl::kDialog, parent, "DLG_HTMLPARAM.HTM"), param_(param), pickFile_(std::move(pickFile)) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, "DLG_HTMLPARAM.HTM"), param_(param), pickFile_(std::move(pickFile)) {
   if (!pickFile_)
     pickFile_ = [](std::string& path) {
       if (!ui::PickSaveFile("", "HTML Files (*.htm *.html)", path)) return false;
@@ -21,7 +21,7 @@ CHtmlParamDlg::CHtmlParamDlg(HtmlParam& param, std::function<bool(std::string&)>
 }
 
 bool CHtmlParamDlg::OnInitDialog() {
-  shell::CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   SetLimit(ctl::File, int(HtmlParam::kPathMax));
   SetLimit(ctl::Comments, int(HtmlParam::kCommentsMax));
   for (const char* name : kHtmlSchemeNames) AddString(ctl::Scheme, name);

@@ -10,7 +10,7 @@
 
 namespace exchange {
 
-class CHtmlParamDlg : public shell::CBaseDlg {
+class CHtmlParamDlg : public dialogs::CBaseDlg {
  public:
   // `pickFile` is the save-file picker of "&Browse" (the desktop's by default).
   explicit CHtmlParamDlg(HtmlParam& param, std::function<bool(std::string& path)> pickFile = {},

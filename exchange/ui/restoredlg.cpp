@@ -14,18 +14,18 @@ namespace ctl = dlgid::restore;
 
 CRestoreDlg::CRestoreDlg(std::string source, std::function<bool(std::string&)> selectDrive,
                          ui::WindowHandle parent)
-    : shell::CBaseDlg(ctl::kDialog, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
+    : dialogs::CBaseDlg(ctl::kDialog, parent, ""), source_(std::move(source)), selectDrive_(std::move(selectDrive)) {
   OnClick(ctl::ChangeDrive, [this] { ChangeDrive(); });
   On(ctl::List, ui::kDblClick, [this] { OnOK(); });
 }
 
 bool CRestoreDlg::OnInitDialog() {
-  shell::CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   chosen_.clear();
   const int buttons[] = {ui::kIdOk, ui::kIdCancel, ctl::ChangeDrive};
-  if (shell::FitDlgToView(*this, 5, 150, buttons, int(std::size(buttons)), nullptr)) {
-    shell::StretchCtrlRight(*this, ctl::List, ctl::Frame, true);
-    shell::StretchCtrlBottom(*this, ctl::List, ctl::Frame, true);
+  if (dialogs::FitDlgToView(*this, 5, 150, buttons, int(std::size(buttons)), nullptr)) {
+    dialogs::StretchCtrlRight(*this, ctl::List, ctl::Frame, true);
+    dialogs::StretchCtrlBottom(*this, ctl::List, ctl::Frame, true);
   }
   // Name gives up room so the longest heading and a folder name show whole.
   AddColumn(ctl::List, "Name", 31);

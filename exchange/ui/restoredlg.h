@@ -11,7 +11,7 @@
 
 namespace exchange {
 
-class CRestoreDlg : public shell::CBaseDlg {
+class CRestoreDlg : public dialogs::CBaseDlg {
  public:
   // `selectDrive` is the Select Drive dialog in restore mode (the shell's);
   // on OK it gives the new drive's folder.

@@ -13,12 +13,12 @@ namespace imp = dlgid::imp_opt;
 namespace ex = dlgid::exp;
 
 CImpOptDlg::CImpOptDlg(ui::WindowHandle parent)
-    : shell::CBaseDlg(imp::kDialog, parent, "DLG_IMPORTOPT.HTM") {
+    : dialogs::CBaseDlg(imp::kDialog, parent, "DLG_IMPORTOPT.HTM") {
   OnClick(imp::Ignore, [this] { UpdateOverwrite(); });
 }
 
 bool CImpOptDlg::OnInitDialog() {
-  shell::CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   SetCheck(imp::Ignore, core::Global().importKeepExisting ? 1 : 0);
   SetCheck(imp::Overwrite, core::Global().importOverwrite ? 1 : 0);
   UpdateOverwrite();
@@ -43,12 +43,12 @@ void CImpOptDlg::OnOK() {
 }
 
 CExpDlg::CExpDlg(std::function<void(int, int)> run, ui::WindowHandle parent)
-    : shell::CBaseDlg(ex::kDialog, parent, "DLG_ED_EXP.HTM"), run_(std::move(run)) {
+    : dialogs::CBaseDlg(ex::kDialog, parent, "DLG_ED_EXP.HTM"), run_(std::move(run)) {
   for (int id : {ex::All, ex::NoVouchers, ex::Formats, ex::Masters, ex::NextYear}) OnClick(id, [this] { OnNextYear(); });
 }
 
 bool CExpDlg::OnInitDialog() {
-  shell::CBaseDlg::OnInitDialog();
+  dialogs::CBaseDlg::OnInitDialog();
   for (const char* m : kStockMethods) AddString(ex::Method, m);
   SetCurSel(ex::Method, 7);
   Enable(ex::Method, false);

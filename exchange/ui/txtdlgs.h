@@ -11,7 +11,7 @@
 
 namespace exchange {
 
-class CImpOptDlg : public shell::CBaseDlg {
+class CImpOptDlg : public dialogs::CBaseDlg {
  public:
   explicit CImpOptDlg(ui::WindowHandle parent = nullptr);
 
@@ -23,7 +23,7 @@ class CImpOptDlg : public shell::CBaseDlg {
   void UpdateOverwrite();
 };
 
-class CExpDlg : public shell::CBaseDlg {
+class CExpDlg : public dialogs::CBaseDlg {
  public:
   // `run` writes the export (kind, method); the command passes the real one.
   explicit CExpDlg(std::function<void(int kind, int method)> run, ui::WindowHandle parent = nullptr);

@@ -71,7 +71,7 @@ bool CLstMembers::OnInitDialog() {
         return;
       }
     std::string shortName;
-    if (!shell::AskText("Enter short name for the company", shortName, kShortNameChars + 1)) return;
+    if (!dialogs::AskText("Enter short name for the company", shortName, kShortNameChars + 1)) return;
     m_copy.members[size_t(m_copy.count++)] = {shortName.substr(0, kShortNameChars), folder};
     Refill(m_copy.count - 1);
   });
@@ -80,7 +80,7 @@ bool CLstMembers::OnInitDialog() {
     if (row < 0 || row >= m_copy.count) return;
     core::MemberCoList::Member& m = m_copy.members[size_t(row)];
     std::string shortName = m.shortName;
-    if (!shell::AskText("Enter short name for company " + MemberCompanyName(m.folder), shortName,
+    if (!dialogs::AskText("Enter short name for company " + MemberCompanyName(m.folder), shortName,
                         kShortNameChars + 1))
       return;
     m.shortName = shortName.substr(0, kShortNameChars);

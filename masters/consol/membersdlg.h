@@ -11,7 +11,7 @@
 
 namespace masters {
 
-class CLstMembers : public shell::CBaseDlg {
+class CLstMembers : public dialogs::CBaseDlg {
  public:
   // `selectCompany(folder)`: the company selection; true with a folder of the data root.
   CLstMembers(core::MemberCoList& members, std::function<bool(std::string& folder)> selectCompany,
@@ -26,7 +26,7 @@ class CLstMembers : public shell::CBaseDlg {
   core::MemberCoList m_copy;
   core::MemberCoList& m_members;
   std::function<bool(std::string&)> m_select;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 // The name of the company in `folder` of the data root: from its "company",

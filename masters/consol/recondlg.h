@@ -7,7 +7,7 @@
 
 namespace masters {
 
-class CDoRecon : public shell::CBaseDlg {
+class CDoRecon : public dialogs::CBaseDlg {
  public:
   explicit CDoRecon(ui::WindowHandle parent = nullptr);
   bool Done() const { return m_done; }

@@ -60,7 +60,7 @@ bool CCusDataDlg::OnInitDialog() {
     return false;
   }
   // The script panel reads the record, its index and the row it belongs to.
-  m_scriptData = shell::ScriptDataTable();
+  m_scriptData = dialogs::ScriptDataTable();
   m_scriptData.Add(m_record);
   m_scriptData.Add(m_index);
   m_scriptData.Add(m_row);
@@ -75,7 +75,7 @@ bool CCusDataDlg::OnInitDialog() {
   if (m_readOnly) Enable(ui::kIdOk, false);
   OnClick(ctl::Next, [this] { Turn(+1); });
   OnClick(ctl::Prev, [this] { Turn(-1); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     int focus = FocusId();
     int last = PageCount() - 1;
     bool onLast = last >= 0 && (focus == ComboId(last) || focus == DropId(last) || focus == NumberId(last));
@@ -127,12 +127,12 @@ void CCusDataDlg::ShowPage() {
     const std::string& value = m_values[size_t(field)];
     SetText(LabelId(s), def.name + " :");
     Show(LabelId(s), true);
-    const shell::CusRowFill fill =
-        shell::FillCusFieldRow(*this, m_nums[size_t(s)], {ComboId(s), DropId(s), NumberId(s)}, m_place, field, def,
+    const dialogs::CusRowFill fill =
+        dialogs::FillCusFieldRow(*this, m_nums[size_t(s)], {ComboId(s), DropId(s), NumberId(s)}, m_place, field, def,
                                value, {/*sortedLists=*/true, /*listFieldPicks=*/true});
     const int id = fill.id;
-    m_ctl[size_t(s)] = fill.ctl == shell::CusRowCtl::kCombo      ? kCombo
-                       : fill.ctl == shell::CusRowCtl::kDropList ? kDropList
+    m_ctl[size_t(s)] = fill.ctl == dialogs::CusRowCtl::kCombo      ? kCombo
+                       : fill.ctl == dialogs::CusRowCtl::kDropList ? kDropList
                                                                  : kNumber;
     Show(id, true);
     Enable(id, !m_readOnly);

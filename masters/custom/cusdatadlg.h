@@ -16,7 +16,7 @@
 
 namespace masters {
 
-class CCusDataDlg : public shell::CBaseDlg {
+class CCusDataDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kSlots = 24;
   // `hiddenMask`: 50 bytes (1 = hidden) or null to use the fields' own
@@ -26,7 +26,6 @@ class CCusDataDlg : public shell::CBaseDlg {
 
   // The visible fields in display order (valid after construction).
   const std::vector<int>& Shown() const { return m_shown; }
-  int PageStart() const { return m_first; }
 
  protected:
   bool OnInitDialog() override;
@@ -53,13 +52,13 @@ class CCusDataDlg : public shell::CBaseDlg {
   const uint8_t* m_mask;
   int32_t m_record, m_index, m_row;
   bool m_readOnly;
-  shell::ScriptDataTable m_scriptData;  // what the script panel reads
+  dialogs::ScriptDataTable m_scriptData;  // what the script panel reads
   std::array<std::string, model::kCusMaxFields> m_values;
   std::vector<int> m_shown;
   int m_first = 0;
   std::array<SlotControl, kSlots> m_ctl{};
-  std::array<shell::CAutoCombo, kSlots> m_combos;
-  std::array<shell::CNumEdit, kSlots> m_nums;
+  std::array<dialogs::CAutoCombo, kSlots> m_combos;
+  std::array<dialogs::CNumEdit, kSlots> m_nums;
 };
 
 }  // namespace masters

@@ -25,14 +25,14 @@ bool CEdCusHist::OnInitDialog() {
   OnClick(dlgid::ed_cus_hist::Add, [this] {
     if (GetCount(dlgid::ed_cus_hist::List) >= model::kCusHistValues) return;
     std::string text;
-    if (!shell::AskText("Custom Field History", text, int(model::kCusValueMax) + 1)) return;
+    if (!dialogs::AskText("Custom Field History", text, int(model::kCusValueMax) + 1)) return;
     SetCurSel(dlgid::ed_cus_hist::List, AddString(dlgid::ed_cus_hist::List, text));
   });
   OnClick(dlgid::ed_cus_hist::Edit, [this] {
     int sel = GetCurSel(dlgid::ed_cus_hist::List);
     if (sel < 0) return;
     std::string text = GetItemText(dlgid::ed_cus_hist::List, sel);
-    if (!shell::AskText("Custom Field History", text, int(model::kCusValueMax) + 1)) return;
+    if (!dialogs::AskText("Custom Field History", text, int(model::kCusValueMax) + 1)) return;
     DeleteString(dlgid::ed_cus_hist::List, sel);
     SetCurSel(dlgid::ed_cus_hist::List, AddString(dlgid::ed_cus_hist::List, text));
   });

@@ -11,7 +11,7 @@
 
 namespace masters {
 
-class CEdCusHist : public shell::CBaseDlg {
+class CEdCusHist : public dialogs::CBaseDlg {
  public:
   // `flags`: the definition copy's flags word, updated on OK.
   CEdCusHist(int32_t histId, uint32_t& flags, const std::string& fieldName, ui::WindowHandle parent = nullptr);
@@ -29,7 +29,7 @@ class CEdCusHist : public shell::CBaseDlg {
   model::CusHist m_hist;
 };
 
-class CSelCusFldHist : public shell::CBaseDlg {
+class CSelCusFldHist : public dialogs::CBaseDlg {
  public:
   CSelCusFldHist(int place, const std::string& fieldName, ui::WindowHandle parent = nullptr);
   const std::string& Chosen() const { return m_chosen; }

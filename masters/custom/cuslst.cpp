@@ -69,7 +69,7 @@ void CCusLst::ForGroups() {
   model::CGrpList& groups = model::GrpList();
   for (;;) {
     groups.FilterTopByKind(0);
-    shell::CLstDlg pick(&groups.NameList(), "Select Group", false, -1, true);
+    dialogs::CLstDlg pick(&groups.NameList(), "Select Group", false, -1, true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) break;
     int g = pick.ResultId();
     model::CusData().EditDefs(g, Fill("Custom fields for Accounts under a group '%s'", groups.GetName(g)));
@@ -79,7 +79,7 @@ void CCusLst::ForGroups() {
 void CCusLst::ForVouchers() {
   core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
   for (;;) {
-    shell::CLstDlg pick(&types, "Select Voucher Type", false, -1, true);
+    dialogs::CLstDlg pick(&types, "Select Voucher Type", false, -1, true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) break;
     int t = pick.ResultId();
     const model::VouType& vt = model::kVouType[t];
@@ -116,8 +116,8 @@ bool CLstVCus::OnInitDialog() {
   }
   for (int id = dlgid::lst_v_cus::ForVouchers; id <= dlgid::lst_v_cus::OutLines; ++id)
     OnClick(id, [this, id] { EndDialog(id); });
-  OnClick(shell::kNextFieldId, [] {});  // Enter does nothing here
-  SetDefId(shell::kNextFieldId);
+  OnClick(dialogs::kNextFieldId, [] {});  // Enter does nothing here
+  SetDefId(dialogs::kNextFieldId);
   return true;
 }
 

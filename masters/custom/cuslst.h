@@ -12,7 +12,7 @@
 
 namespace masters {
 
-class CCusLst : public shell::CBaseDlg {
+class CCusLst : public dialogs::CBaseDlg {
  public:
   explicit CCusLst(ui::WindowHandle parent = nullptr);
 
@@ -22,11 +22,11 @@ class CCusLst : public shell::CBaseDlg {
  private:
   void ForGroups();
   void ForVouchers();
-  std::array<shell::CHintButton, 5> m_hints;
+  std::array<dialogs::CHintButton, 5> m_hints;
 };
 
 // Ends with the id of the button pressed (1110 header, 1111-1114 lines) or Cancel.
-class CLstVCus : public shell::CBaseDlg {
+class CLstVCus : public dialogs::CBaseDlg {
  public:
   explicit CLstVCus(int vouType, ui::WindowHandle parent = nullptr);
 

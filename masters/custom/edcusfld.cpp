@@ -66,7 +66,7 @@ bool CEdCusFld::OnInitDialog() {
     CEdCusHist dlg(d.histId, d.flags, d.name);
     if (dlg.DoModal() == ui::kIdOk) m_changed = true;
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (FocusId() == ui::kIdOk) OnOK();  // Ctrl+Enter accepts in the base
     else if (m_copy.count > 0) Edit();
     else Add();

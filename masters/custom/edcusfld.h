@@ -12,7 +12,7 @@
 
 namespace masters {
 
-class CEdCusFld : public shell::CBaseDlg {
+class CEdCusFld : public dialogs::CBaseDlg {
  public:
   // `place`: the caller's copy, written back on OK.
   CEdCusFld(model::CusPlace& place, const std::string& caption, ui::WindowHandle parent = nullptr);
@@ -37,10 +37,10 @@ class CEdCusFld : public shell::CBaseDlg {
   std::string m_caption;
   bool m_changed = false;
   std::vector<int> m_order;  // display row -> field index
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CEdCusFldDef : public shell::CBaseDlg {
+class CEdCusFldDef : public dialogs::CBaseDlg {
  public:
   // `field`: the slot edited; -1 for a new field (in slot place.count).
   CEdCusFldDef(model::CusPlace& place, int field, ui::WindowHandle parent = nullptr);

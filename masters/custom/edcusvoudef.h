@@ -16,7 +16,7 @@
 
 namespace masters {
 
-class CusVouDefDlg : public shell::CBaseDlg {
+class CusVouDefDlg : public dialogs::CBaseDlg {
  public:
   CusVouDefDlg(int templateId, const char* help, model::CusVouRec& rec, int slot, bool isNew,
                ui::WindowHandle parent);
@@ -35,7 +35,7 @@ class CusVouDefDlg : public shell::CBaseDlg {
   bool m_new;
   int32_t m_uses;
   std::unique_ptr<core::ListboxServer> m_series;
-  shell::CListCombo m_seriesCombo;
+  dialogs::CListCombo m_seriesCombo;
 };
 
 class CEdCusVouDef : public CusVouDefDlg {
@@ -49,7 +49,7 @@ class CEdCusVouDef : public CusVouDefDlg {
   void Refill(int row);
   void Restriction(bool party);
   void EditSundry(int row, bool isNew);
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 class CEdCusVouDefFa : public CusVouDefDlg {
@@ -64,7 +64,7 @@ class CEdCusVouDefFa : public CusVouDefDlg {
   void SetMode(bool fixed);
   void Refill(int row);
   void AddEntry(int sign);
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 class CEdCusVouOth : public CusVouDefDlg {

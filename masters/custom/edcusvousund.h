@@ -12,7 +12,7 @@
 
 namespace masters {
 
-class CEdCusVouSund : public shell::CBaseDlg {
+class CEdCusVouSund : public dialogs::CBaseDlg {
  public:
   // What the caller shows of an entry.
   enum Mode { kSundry = 0, kJournal = 1, kRestrict = 2 };
@@ -37,8 +37,8 @@ class CEdCusVouSund : public shell::CBaseDlg {
   bool m_first, m_amount;
   int m_mode;
   int32_t m_uses;
-  shell::CListCombo m_acc;
-  shell::CAmtEdit m_amt, m_mul, m_round;
+  dialogs::CListCombo m_acc;
+  dialogs::CAmtEdit m_amt, m_mul, m_round;
 };
 
 // The multi-select "Select Group" over the groups a voucher type allows on

@@ -53,7 +53,7 @@ bool CLstCusVou::OnInitDialog() {
   OnClick(ctl::Edit, [this] { Edit(); });
   On(ctl::List, ui::kDblClick, [this] { Edit(); });
   OnClick(ctl::Delete, [this] { Delete(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (FocusId() == ui::kIdOk) OnOK();
     else if (FocusId() != ctl::List) NextDlgCtrl();
     else if (m_view.GetRowCount() == 0) Add();
@@ -95,7 +95,7 @@ void CLstCusVou::Add() {
     return;
   }
   core::ListboxServer& types = const_cast<core::ListboxServer&>(model::VouTypeList());
-  shell::CLstDlg pick(&types, "Select Voucher Type", false, -1, true);
+  dialogs::CLstDlg pick(&types, "Select Voucher Type", false, -1, true);
   if (pick.DoModal() != ui::kIdOk || !model::IsVouType(pick.ResultId())) {
     SetFocus(ctl::List);
     return;

@@ -12,7 +12,7 @@
 
 namespace masters {
 
-class CLstCusVou : public shell::CBaseDlg {
+class CLstCusVou : public dialogs::CBaseDlg {
  public:
   struct Hooks {
     // Clears every hot key bound to custom type `slot`.
@@ -37,7 +37,7 @@ class CLstCusVou : public shell::CBaseDlg {
   model::CCusVou& m_types;
   Hooks m_hooks;
   std::unique_ptr<core::ListboxServer> m_names;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 }  // namespace masters

@@ -23,7 +23,7 @@ std::string UserName(int32_t user) {
   return user >= 0 && user < core::kMaxUsers ? c.hdr.users[size_t(user)].name : std::string();
 }
 
-void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int list, int add, int edit) {
+void ListEnter(dialogs::CBaseDlg& dlg, const dialogs::CSearchView& view, int list, int add, int edit) {
   if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
   else if (dlg.FocusId() != list)
     dlg.NextDlgCtrl();
@@ -72,7 +72,7 @@ bool CLstStdRem::OnInitDialog() {
     m_copy.erase(m_copy.begin() + index);
     Refill(m_view.GetSelRow());
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     ListEnter(*this, m_view, dlgid::lst_std_rem::List, dlgid::lst_std_rem::Add, dlgid::lst_std_rem::Edit);
   });
   return true;
@@ -90,7 +90,7 @@ void CLstStdRem::EditRemark(bool isNew) {
   if (!isNew && index < 0) return;
   std::string text = isNew ? std::string() : m_copy[size_t(index)].text;
   std::string caption = std::string("Standard Remark for ") + model::kVouType[type].name + " voucher";
-  if (!shell::AskText(caption, text, kRemarkChars + 1)) return;
+  if (!dialogs::AskText(caption, text, kRemarkChars + 1)) return;
   if (isNew) {
     if (text.empty()) return;
     model::StdRemRec r;
@@ -175,7 +175,7 @@ void CLstRm::Refill() {
   int row = m_view.GetSelRow();
   m_ids = model::Remind().GetDue(GetCheck(dlgid::lst_rm::ShowAll) ? 1 : 0);
   m_view.SetRowCount(int(m_ids.size()));
-  SetText(dlgid::lst_rm::Counter, shell::ListCounterText(int(m_ids.size()), -1, nullptr));
+  SetText(dlgid::lst_rm::Counter, dialogs::ListCounterText(int(m_ids.size()), -1, nullptr));
   if (!m_ids.empty()) m_view.SelectRow(std::clamp(row, 0, int(m_ids.size()) - 1));
   OnSel();
 }
@@ -283,7 +283,7 @@ bool CLstLtr::OnInitDialog() {
     if (id >= 0) model::Ltr().Delete(id);
     Refill();
   });
-  OnClick(shell::kNextFieldId,
+  OnClick(dialogs::kNextFieldId,
           [this] { ListEnter(*this, m_view, dlgid::lst_ltr::List, dlgid::lst_ltr::Add, dlgid::lst_ltr::Edit); });
   SetFocus(dlgid::lst_ltr::List);
   return false;
@@ -332,7 +332,7 @@ bool CEdLtr::OnInitDialog() {
   });
   // Enter inside the text is the text's own line break; elsewhere, with the
   // Return option on, it also adds a line to the text.
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (FocusId() == ui::kIdOk) OnOK();
     else InsertAtCaret("\n");
   });

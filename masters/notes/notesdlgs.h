@@ -17,7 +17,7 @@
 
 namespace masters {
 
-class CLstStdRem : public shell::CBaseDlg {
+class CLstStdRem : public dialogs::CBaseDlg {
  public:
   explicit CLstStdRem(model::CStdRem::Array& remarks, ui::WindowHandle parent = nullptr);
 
@@ -32,10 +32,10 @@ class CLstStdRem : public shell::CBaseDlg {
 
   model::CStdRem::Array m_copy;
   model::CStdRem::Array& m_remarks;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CLstRm : public shell::CBaseDlg {
+class CLstRm : public dialogs::CBaseDlg {
  public:
   // Mode 1 from the menu; mode 0 at company open (nothing due: no dialog).
   explicit CLstRm(int mode, ui::WindowHandle parent = nullptr);
@@ -53,10 +53,10 @@ class CLstRm : public shell::CBaseDlg {
   int m_mode;
   bool m_opened = false;
   std::vector<int> m_ids;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CEdRm : public shell::CBaseDlg {
+class CEdRm : public dialogs::CBaseDlg {
  public:
   CEdRm(model::RemindRec& rec, bool isNew, ui::WindowHandle parent = nullptr);
 
@@ -70,7 +70,7 @@ class CEdRm : public shell::CBaseDlg {
   bool m_new;
 };
 
-class CLstLtr : public shell::CBaseDlg {
+class CLstLtr : public dialogs::CBaseDlg {
  public:
   explicit CLstLtr(ui::WindowHandle parent = nullptr);
   int ChosenId() const { return m_chosen; }
@@ -83,12 +83,12 @@ class CLstLtr : public shell::CBaseDlg {
  private:
   void Refill();
   std::unique_ptr<core::ListboxServer> m_list;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
   bool m_opened = false;
   int m_chosen = -1;
 };
 
-class CEdLtr : public shell::CBaseDlg {
+class CEdLtr : public dialogs::CBaseDlg {
  public:
   // `insertVariable(optionSet, text)`: the Insert Variable dialog; true with
   // the field text to insert. Unset: the button is disabled.

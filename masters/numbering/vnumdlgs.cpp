@@ -186,7 +186,7 @@ bool CLstVNum::OnInitDialog() {
     SetFocus(dlgid::lst_v_num::List);
   });
   OnClick(dlgid::lst_v_num::NextNumber, [this] { NextNumber(); });
-  OnClick(shell::kNextFieldId, [this, edit] {
+  OnClick(dialogs::kNextFieldId, [this, edit] {
     if (FocusId() == ui::kIdOk) OnOK();
     else if (FocusId() != dlgid::lst_v_num::List) NextDlgCtrl();
     else if (m_view.GetRowCount() == 0) SendCommand(dlgid::lst_v_num::Add);
@@ -208,9 +208,9 @@ void CLstVNum::NextNumber() {
   int slot = m_view.GetSelId();
   if (!model::CVNum::IsSlot(slot)) return;
   core::PackedDate date = core::CompanyCtx().curDate;
-  if (!shell::AskDate("Date", date)) return;
+  if (!dialogs::AskDate("Date", date)) return;
   int32_t next = model::VNum().GetCounter(slot, date);
-  if (!shell::AskInt("Next Number", next)) return;
+  if (!dialogs::AskInt("Next Number", next)) return;
   model::VNum().SetCounter(slot, date, next);
 }
 

@@ -13,7 +13,7 @@
 
 namespace masters {
 
-class CEdVNum : public shell::CBaseDlg {
+class CEdVNum : public dialogs::CBaseDlg {
  public:
   explicit CEdVNum(model::VNumSer& series, ui::WindowHandle parent = nullptr);
 
@@ -30,7 +30,7 @@ class CEdVNum : public shell::CBaseDlg {
   model::VNumSer& m_series;
 };
 
-class CLstVNum : public shell::CBaseDlg {
+class CLstVNum : public dialogs::CBaseDlg {
  public:
   explicit CLstVNum(ui::WindowHandle parent = nullptr);
 
@@ -43,7 +43,7 @@ class CLstVNum : public shell::CBaseDlg {
   void NextNumber();
 
   std::unique_ptr<core::ListboxServer> m_list;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 // The series edit seam of CVNum (installed at start-up).

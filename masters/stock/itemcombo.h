@@ -26,7 +26,7 @@ class ItemCombo {
   ui::Dialog* m_dialog = nullptr;
   int m_id = -1;
   std::function<bool(int)> m_hide;
-  shell::CListCombo m_combo;
+  dialogs::CListCombo m_combo;
 };
 
 // The name of an account or item ("" for -1) and its primary unit name.

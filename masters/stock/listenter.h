@@ -9,7 +9,7 @@ namespace masters {
 
 // Enter on the list `list` edits the selected row (adds one on an empty
 // list); on OK it acts as OK; elsewhere it moves on.
-inline void ListEnter(shell::CBaseDlg& dlg, const shell::CSearchView& view, int list, int add, int edit) {
+inline void ListEnter(dialogs::CBaseDlg& dlg, const dialogs::CSearchView& view, int list, int add, int edit) {
   if (dlg.FocusId() == ui::kIdOk) dlg.SendCommand(ui::kIdOk);
   else if (dlg.FocusId() != list) dlg.NextDlgCtrl();
   else if (view.GetRowCount() == 0) {

@@ -70,7 +70,7 @@ bool CLstPkgGrp::OnInitDialog() {
     }
     SetFocus(dlgid::lst_pkg_grp::List);
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     ListEnter(*this, m_view, dlgid::lst_pkg_grp::List, dlgid::lst_pkg_grp::Add, dlgid::lst_pkg_grp::Edit);
   });
   SetFocus(dlgid::lst_pkg_grp::List);
@@ -130,7 +130,7 @@ bool CEdPkgGrp::OnInitDialog() {
     if (row < m_openCount) --m_openCount;
     Refill(row);
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     ListEnter(*this, m_view, dlgid::ed_pkg_grp::List, dlgid::ed_pkg_grp::Add, dlgid::ed_pkg_grp::Edit);
   });
   SetFocus(dlgid::ed_pkg_grp::Name);

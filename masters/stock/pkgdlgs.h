@@ -15,7 +15,7 @@
 
 namespace masters {
 
-class CLstPkgGrp : public shell::CBaseDlg {
+class CLstPkgGrp : public dialogs::CBaseDlg {
  public:
   explicit CLstPkgGrp(ui::WindowHandle parent = nullptr);
 
@@ -25,10 +25,10 @@ class CLstPkgGrp : public shell::CBaseDlg {
  private:
   void Refill();
   std::unique_ptr<core::ListboxServer> m_list;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CEdPkgGrp : public shell::CBaseDlg {
+class CEdPkgGrp : public dialogs::CBaseDlg {
  public:
   CEdPkgGrp(model::PkgDef& def, std::vector<model::PkgItem>& items, ui::WindowHandle parent = nullptr);
 
@@ -48,10 +48,10 @@ class CEdPkgGrp : public shell::CBaseDlg {
   int m_openCount;
   int m_index;
   ItemCombo m_loose;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CEdPkg : public shell::CBaseDlg {
+class CEdPkg : public dialogs::CBaseDlg {
  public:
   CEdPkg(int32_t looseItem, model::PkgItem& item, ui::WindowHandle parent = nullptr);
 
@@ -66,7 +66,7 @@ class CEdPkg : public shell::CBaseDlg {
   model::PkgItem m_copy;
   model::PkgItem& m_item;
   ItemCombo m_packed;
-  shell::CAmtEdit m_ratio;
+  dialogs::CAmtEdit m_ratio;
 };
 
 }  // namespace masters

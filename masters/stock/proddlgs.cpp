@@ -71,7 +71,7 @@ bool CLstProd::OnInitDialog() {
     }
     SetFocus(dlgid::lst_prod::List);
   });
-  OnClick(shell::kNextFieldId,
+  OnClick(dialogs::kNextFieldId,
           [this] { ListEnter(*this, m_view, dlgid::lst_prod::List, dlgid::lst_prod::Add, dlgid::lst_prod::Edit); });
   SetFocus(dlgid::lst_prod::List);
   return false;
@@ -137,7 +137,7 @@ bool CEdProd::OnInitDialog() {
     m_copy.items.erase(m_copy.items.begin() + row);
     Refill(row);
   });
-  OnClick(shell::kNextFieldId,
+  OnClick(dialogs::kNextFieldId,
           [this] { ListEnter(*this, m_view, dlgid::ed_prod::List, dlgid::ed_prod::Add, dlgid::ed_prod::Edit); });
   SetFocus(dlgid::ed_prod::Name);
   return false;
@@ -268,7 +268,7 @@ void CLstAuto::EditLine() {
   AutoLine& l = m_lines[size_t(row)];
   double amount = std::fabs(l.qty);
   const std::string prompt = "Edit quantity for '" + ItemName(l.item) + "'";
-  if (!shell::AskAmount(prompt, amount, false, model::ItemUnitDigits(l.item), -1)) return;
+  if (!dialogs::AskAmount(prompt, amount, false, model::ItemUnitDigits(l.item), -1)) return;
   double old = l.qty;
   double now = old < 0 ? -std::fabs(amount) : std::fabs(amount);
   // The proportional change divides by the old quantity: a zero stays refused.

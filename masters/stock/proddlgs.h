@@ -19,7 +19,7 @@ class CVoucher;
 
 namespace masters {
 
-class CLstProd : public shell::CBaseDlg {
+class CLstProd : public dialogs::CBaseDlg {
  public:
   explicit CLstProd(ui::WindowHandle parent = nullptr);
 
@@ -29,10 +29,10 @@ class CLstProd : public shell::CBaseDlg {
  private:
   void Refill();
   std::unique_ptr<core::ListboxServer> m_list;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CEdProd : public shell::CBaseDlg {
+class CEdProd : public dialogs::CBaseDlg {
  public:
   CEdProd(model::ProdDef& def, int index, ui::WindowHandle parent = nullptr);
 
@@ -45,10 +45,10 @@ class CEdProd : public shell::CBaseDlg {
   model::ProdDef m_copy;
   model::ProdDef& m_def;
   int m_index;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
-class CEdProdItem : public shell::CBaseDlg {
+class CEdProdItem : public dialogs::CBaseDlg {
  public:
   // `line`: the line edited; `proc`: the procedure's lines (items already used are not offered).
   CEdProdItem(model::ProdItem& line, const std::vector<model::ProdItem>& proc, ui::WindowHandle parent = nullptr);
@@ -62,7 +62,7 @@ class CEdProdItem : public shell::CBaseDlg {
   model::ProdItem& m_line;
   const std::vector<model::ProdItem>& m_proc;
   ItemCombo m_item;
-  shell::CAmtEdit m_qty;
+  dialogs::CAmtEdit m_qty;
 };
 
 // One line of CLstAuto's buffer: item, quantity (negative consumed), available.
@@ -72,7 +72,7 @@ struct AutoLine {
   double available = 0;
 };
 
-class CLstAuto : public shell::CBaseDlg {
+class CLstAuto : public dialogs::CBaseDlg {
  public:
   CLstAuto(int procIndex, int32_t party, int32_t typeMask, const model::CVoucher& voucher,
            std::vector<AutoLine>& lines, ui::WindowHandle parent = nullptr);
@@ -89,7 +89,7 @@ class CLstAuto : public shell::CBaseDlg {
   int32_t m_party, m_mask;
   const model::CVoucher& m_voucher;
   std::vector<AutoLine>& m_lines;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 }  // namespace masters

@@ -141,10 +141,10 @@ bool CEditWatch::OnInitDialog() {
   OnClick(dlgid::edit_watch::Date, [this] {
     if (model::WatchItem::IsBalance(m_copy.kind)) {
       core::PackedDate d = m_copy.to;
-      if (shell::AskDate("&Date", d)) m_copy.to = d;
+      if (dialogs::AskDate("&Date", d)) m_copy.to = d;
     } else {
       core::DateRange r{m_copy.from, m_copy.to};
-      shell::CDateRangeDlg dlg(&r);
+      dialogs::CDateRangeDlg dlg(&r);
       if (dlg.DoModal() == ui::kIdOk) {
         m_copy.from = r.from;
         m_copy.to = r.to;
@@ -175,7 +175,7 @@ void CEditWatch::OnOK() {
       list = &model::AccList().NameIndex();
       if (item) caption = "Select Item";
     }
-    shell::CLstDlg pick(list, caption, false, w.acc, true);
+    dialogs::CLstDlg pick(list, caption, false, w.acc, true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;  // stays open with the kind chosen
     w.acc = pick.ResultId();
   } else {

@@ -9,7 +9,7 @@
 
 namespace masters {
 
-class CWatchSetName : public shell::CBaseDlg {
+class CWatchSetName : public dialogs::CBaseDlg {
  public:
   CWatchSetName(model::CWatch::Pages& pages, int& count, ui::WindowHandle parent = nullptr);
 
@@ -25,7 +25,7 @@ class CWatchSetName : public shell::CBaseDlg {
   int& m_countOut;
 };
 
-class CWatchSet : public shell::CBaseDlg {
+class CWatchSet : public dialogs::CBaseDlg {
  public:
   CWatchSet(model::WatchPage& page, int index, ui::WindowHandle parent = nullptr);
 
@@ -40,7 +40,7 @@ class CWatchSet : public shell::CBaseDlg {
   int m_index;
 };
 
-class CEditWatch : public shell::CBaseDlg {
+class CEditWatch : public dialogs::CBaseDlg {
  public:
   explicit CEditWatch(model::WatchItem& item, ui::WindowHandle parent = nullptr);
 

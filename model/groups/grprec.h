@@ -28,6 +28,7 @@ enum PredefGroup : int {
   kGrpLastReserved = 10,
   kGrpRevenue = 11,
   kGrpCapital = 13,
+  kGrpCurrentAssets = 14,
   kGrpFixedAssets = 16,
   kGrpProfitLoss = 20,
   kGrpBank = 23,

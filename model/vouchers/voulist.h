@@ -157,7 +157,6 @@ class CVouList {
 
   int32_t VouCount() const { return vouCount_; }
   int32_t DayCount() const { return dayCount_; }
-  int32_t RegTotCount() const { return regTotCount_; }
 
   // The files, for the store operations built on these records.
   core::CRecFile& VouFile() { return voulist_; }
@@ -166,7 +165,6 @@ class CVouList {
   core::CRecFile& CSplitFile() { return csplit_; }
   core::CRecFile& OsbFile() { return osb_; }
   core::CRecFile& DayFile() { return prboes_; }
-  core::CRecFile& RegTotFile() { return regTot_; }
   core::CRecFile& StatFile() { return stat_; }
 
   // ---- Store operations (model/vouchers/vouops.cpp) --------------------------------

@@ -17,7 +17,6 @@ class TcpClient {
   // Resolves `host` and connects to `port` within `timeoutMs`, running
   // `idle` about every 100 ms while it waits. True when connected.
   bool Connect(const std::string& host, int port, int timeoutMs, const std::function<void()>& idle = {});
-  bool IsConnected() const { return fd_ >= 0; }
   // Sends every byte; false on any failure.
   bool SendAll(const std::string& data);
   // Receives until the peer closes the connection, `maxBytes` arrived or

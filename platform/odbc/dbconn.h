@@ -46,7 +46,6 @@ class CDbConn {
   int Fetch();
 
   int ErrorFlag() const { return error_; }
-  const std::string& DataSource() const { return name_; }
   // A name that may be given to the driver manager.
   static bool IsNameSafe(const std::string& name);
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/sys/fs.h"
 #include "platform/sys/range_lock.h"
 
 namespace plat {
@@ -219,7 +220,7 @@ bool File::Truncate(int64_t length) {
   return ftruncate(fd_, length) == 0;
 }
 
-bool File::Sync() { return fd_ >= 0 && fdatasync(fd_) == 0; }
+bool File::Sync() { return SyncDescriptor(fd_, true); }
 
 void File::Close() {
   Unmap();

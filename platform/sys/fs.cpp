@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -125,16 +126,28 @@ bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, Sy
     }
     if (!ok) break;
   }
-  if (ok && sync && fsync(out) != 0) ok = Fail(err, errno, "sync", to);
+  if (ok && sync && !SyncDescriptor(out)) ok = Fail(err, errno, "sync", to);
   close(in);
   if (close(out) != 0 && ok) ok = Fail(err, errno, "close", to);
   return ok;
 }
 
+namespace {
+std::atomic<bool> g_diskSyncs{true};
+}  // namespace
+
+void SetDiskSyncs(bool on) { g_diskSyncs = on; }
+
+bool SyncDescriptor(int fd, bool dataOnly) {
+  if (fd < 0) return false;
+  if (!g_diskSyncs) return true;
+  return (dataOnly ? fdatasync(fd) : fsync(fd)) == 0;
+}
+
 bool SyncFolder(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
+  bool ok = SyncDescriptor(fd);
   close(fd);
   return ok;
 }
@@ -163,7 +176,7 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
     else if (n == 0) code = ENOSPC;
     else done += size_t(n);
   }
-  if (code == 0 && fsync(fd) != 0) code = errno;
+  if (code == 0 && !SyncDescriptor(fd)) code = errno;
   if (close(fd) != 0 && code == 0) code = errno;
   if (code == 0) NoteChange(path);
   if (code == 0 && rename(temp.c_str(), path.c_str()) != 0) code = errno;

@@ -38,6 +38,14 @@ bool ExchangePaths(const std::string& a, const std::string& b, SysError* err = n
 bool CopyWholeFile(const std::string& from, const std::string& to, bool sync, SysError* err = nullptr);
 // Makes a folder's entries (created, renamed or deleted files) durable.
 bool SyncFolder(const std::string& path);
+// Makes what was written through `fd` durable: fsync, or fdatasync with
+// `dataOnly`. Every sync of the program goes through here.
+bool SyncDescriptor(int fd, bool dataOnly = false);
+// Whether SyncDescriptor reaches the disk (the default). For tests that prove
+// nothing about a power loss: off, each sync succeeds at once. Writes still
+// reach the page cache, so other processes, and the next open after a killed
+// process, see every byte as before.
+void SetDiskSyncs(bool on);
 int64_t FileSize(const std::string& path);  // -1 when missing
 // Replaces a whole file so that readers and a crash see the old contents or
 // the new, never a part: a temporary of its own beside it is written and

@@ -165,13 +165,10 @@ DC::~DC() {
   if (impl_->owned) impl_->owned->end();
 }
 
-Size DC::SurfaceSize() const { return Size{impl_->device->width(), impl_->device->height()}; }
 int DC::BitsPerPixel() const { return impl_->device->depth(); }
 
 void DC::SetTextColor(ColorRef c) { impl_->textColor = c; }
 ColorRef DC::GetTextColor() const { return impl_->textColor; }
-void DC::SetBkColor(ColorRef c) { impl_->bkColor = c; }
-ColorRef DC::GetBkColor() const { return impl_->bkColor; }
 void DC::SetBkTransparent(bool transparent) { impl_->bkTransparent = transparent; }
 
 void DC::SelectFont(const Font& font) {

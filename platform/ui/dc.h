@@ -86,14 +86,10 @@ class DC {
   DC(const DC&) = delete;
   DC& operator=(const DC&) = delete;
 
-  // Size of the drawing surface in pixels.
-  Size SurfaceSize() const;
   int BitsPerPixel() const;
 
   void SetTextColor(ColorRef c);
   ColorRef GetTextColor() const;
-  void SetBkColor(ColorRef c);
-  ColorRef GetBkColor() const;
   // Transparent: text is drawn without filling its background.
   void SetBkTransparent(bool transparent);
 

@@ -356,14 +356,6 @@ void FrameBars::SetToolbar(const std::vector<ToolButton>& buttons) {
   impl_->RefreshTools();
 }
 
-std::vector<std::pair<ToolButton, CommandUi>> FrameBars::ToolbarState() {
-  impl_->RefreshTools();
-  std::vector<std::pair<ToolButton, CommandUi>> out;
-  for (auto& [b, a] : impl_->tools)
-    if (a) out.push_back({b, impl_->StateOf(b.id)});
-  return out;
-}
-
 void FrameBars::SetAccelerators(const std::vector<Accelerator>& accelerators) { impl_->accelerators = accelerators; }
 
 void FrameBars::AddDialogBar(Dialog& bar) {
@@ -420,7 +412,6 @@ void FrameBars::SetViewPaint(std::function<void(DC&, const Rect&)> paint) { impl
 void FrameBars::SetViewMouse(std::function<void(int, int, bool)> click) { impl_->view->click = std::move(click); }
 void FrameBars::SetViewKey(std::function<bool(int, KeyMods)> key) { impl_->view->key = std::move(key); }
 void FrameBars::InvalidateView() { impl_->view->update(); }
-Rect FrameBars::ViewClient() const { return Rect{0, 0, impl_->view->width(), impl_->view->height()}; }
 
 void FrameBars::SetTimer(int id, int milliseconds, std::function<void()> tick) {
   QTimer*& t = impl_->timers[id];
@@ -433,11 +424,6 @@ void FrameBars::SetTimer(int id, int milliseconds, std::function<void()> tick) {
 void FrameBars::KillTimer(int id) {
   auto it = impl_->timers.find(id);
   if (it != impl_->timers.end()) it->second->stop();
-}
-
-bool FrameBars::HasTimer(int id) const {
-  auto it = impl_->timers.find(id);
-  return it != impl_->timers.end() && it->second->isActive();
 }
 
 void* FrameBars::ViewNative() const { return impl_->view; }

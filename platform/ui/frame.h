@@ -64,8 +64,6 @@ class FrameBars {
   // The menu as shown now, states refreshed from the state function.
   const MenuItem& MenuTree();
   void SetToolbar(const std::vector<ToolButton>& buttons);
-  // The toolbar's buttons with their states now.
-  std::vector<std::pair<ToolButton, CommandUi>> ToolbarState();
   void SetAccelerators(const std::vector<Accelerator>& accelerators);
   // Shows or hides the toolbar and the status bar (the dialog bar stays);
   // the Shown queries say whether each is shown now.
@@ -87,11 +85,9 @@ class FrameBars {
   void SetViewMouse(std::function<void(int x, int y, bool right)> click);
   void SetViewKey(std::function<bool(int vk, KeyMods mods)> key);
   void InvalidateView();
-  Rect ViewClient() const;
 
   void SetTimer(int id, int milliseconds, std::function<void()> tick);
   void KillTimer(int id);
-  bool HasTimer(int id) const;
 
   // What close (the title bar's X) asks; true lets the frame close.
   void SetCloseQuery(std::function<bool()> query);

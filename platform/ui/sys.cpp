@@ -9,7 +9,6 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -153,16 +152,6 @@ bool PickColor(ColorRef& color) {
   QColor c = QColorDialog::getColor(ToQColor(color));
   if (!c.isValid()) return false;
   color = Rgb(c.red(), c.green(), c.blue());
-  return true;
-}
-
-bool AskLine(const std::string& caption, const std::string& label, std::string& value) {
-  EnsureApplication();
-  if (g_pickerHook) return g_pickerHook("prompt", caption, value);
-  bool ok = false;
-  QString text = QInputDialog::getText(nullptr, Q(caption), Q(label), QLineEdit::Normal, Q(value), &ok);
-  if (!ok) return false;
-  value = S(text);
   return true;
 }
 

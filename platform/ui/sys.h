@@ -40,8 +40,6 @@ bool PickSaveFileName(const std::string& caption, const std::string& filter, con
 bool PickFolder(const std::string& caption, std::string& folder);
 bool PickColor(ColorRef& color);
 
-// A line of text from the user; false when cancelled.
-bool AskLine(const std::string& caption, const std::string& label, std::string& value);
 
 // System metrics and colours.
 int ScrollBarWidth();

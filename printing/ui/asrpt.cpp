@@ -38,7 +38,7 @@ bool CAsRpt::OnInitDialog() {
   });
   OnClick(ctl::DateRange, [this] {
     core::DateRange range{record_.from, record_.to};
-    shell::CDateRangeDlg dlg(&range, Handle());
+    dialogs::CDateRangeDlg dlg(&range, Handle());
     if (dlg.DoModal() != ui::kIdOk) return;
     record_.from = range.from;
     record_.to = range.to;

@@ -10,7 +10,7 @@
 
 namespace printing {
 
-class CAsRpt : public shell::CBaseDlg {
+class CAsRpt : public dialogs::CBaseDlg {
  public:
   // `report` (or null) makes format 0 current at each repaint.
   CAsRpt(RptRecord& record, CReport* report, ui::WindowHandle parent = nullptr);

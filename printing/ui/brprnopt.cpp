@@ -123,7 +123,7 @@ bool CBrPrnOpt::OnInitDialog() {
 // below it grow and move with it, the buttons stay at the right.
 void CBrPrnOpt::FitToView() {
   const ui::Rect before = ClientRect();
-  if (!shell::FitDlgToView(*this, 1, -1, nullptr, 0, nullptr)) return;
+  if (!dialogs::FitDlgToView(*this, 1, -1, nullptr, 0, nullptr)) return;
   const ui::Rect after = ClientRect();
   const int dx = after.Width() - before.Width(), dy = after.Height() - before.Height();
   if (dx < 0 || dy < 0) return;

@@ -21,7 +21,7 @@ namespace printing {
 // when the columns print in several bands, how many and where to see them.
 std::string PrintStatusText(bool compressed, int bands);
 
-class CBrPrnOpt : public shell::CBaseDlg {
+class CBrPrnOpt : public dialogs::CBaseDlg {
  public:
   static constexpr int kMsgPagesNeeded = 1356, kMsgSwitchToText = 1404;
   static constexpr ui::ColorRef kBackColor = 0x0A800C, kShade = 0xC0C0C0;

@@ -38,7 +38,7 @@ void CColWidthDlg::OnEdit() {
   const int row = view_.GetSelRow();
   if (row < 0 || size_t(row) >= widths_.size()) return;
   int32_t width = widths_[size_t(row)];
-  if (!shell::AskInt("Column Width", width)) return;
+  if (!dialogs::AskInt("Column Width", width)) return;
   widths_[size_t(row)] = std::max<int32_t>(kMinWidth, width);
   view_.SaveSel();
   view_.SetRowCount(int(cols_.size()));

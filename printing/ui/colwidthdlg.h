@@ -11,7 +11,7 @@
 
 namespace printing {
 
-class CColWidthDlg : public shell::CBaseDlg {
+class CColWidthDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMinWidth = 5;
 
@@ -30,7 +30,7 @@ class CColWidthDlg : public shell::CBaseDlg {
   std::vector<PrnCol>& cols_;
   const BrPrintSource& src_;
   std::vector<int32_t> widths_;
-  shell::CSearchView view_;
+  dialogs::CSearchView view_;
 };
 
 }  // namespace printing

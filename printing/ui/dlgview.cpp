@@ -51,20 +51,20 @@ bool CDlgView::OnInitDialog() {
     Invalidate();
   });
   SetupFont();
-  shell::Keys().Activate(shell::kKeyPreview, this, Handle());
+  dialogs::Keys().Activate(dialogs::kKeyPreview, this, Handle());
   return true;
 }
 
 void CDlgView::OnActivate(bool active) {
-  if (active) shell::Keys().Activate(shell::kKeyPreview, this, Handle());
-  else shell::Keys().Deactivate(shell::kKeyPreview, this);
+  if (active) dialogs::Keys().Activate(dialogs::kKeyPreview, this, Handle());
+  else dialogs::Keys().Deactivate(dialogs::kKeyPreview, this);
 }
 
 void CDlgView::OnDestroy() {
   CBaseDlg::OnDestroy();
-  shell::KeyRouting& keys = shell::Keys();
-  if (keys.keyWnd == Handle()) keys.Deactivate(shell::kKeyPreview, this);
-  if (keys.targets[shell::kKeyPreview] == this) keys.targets[shell::kKeyPreview] = nullptr;
+  dialogs::KeyRouting& keys = dialogs::Keys();
+  if (keys.keyWnd == Handle()) keys.Deactivate(dialogs::kKeyPreview, this);
+  if (keys.targets[dialogs::kKeyPreview] == this) keys.targets[dialogs::kKeyPreview] = nullptr;
 }
 
 void CDlgView::SetupFont() {

@@ -10,7 +10,7 @@
 
 namespace printing {
 
-class CDlgView : public shell::CBaseDlg {
+class CDlgView : public dialogs::CBaseDlg {
  public:
   static constexpr int kMinZoom = 2, kMaxZoom = 30, kStartZoom = 18;
   static constexpr int kManyRecords = 30000, kManyStep = 100;

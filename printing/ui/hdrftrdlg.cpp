@@ -141,7 +141,7 @@ bool CHdrFtrDlg::OnInitDialog() {
   SetOwnerDraw(ctl::Preview, [this](ui::DC& dc, const ui::Rect& client) { Paint(dc, client); });
   OnClick(ctl::Preview, [this] { ClickPreview(OwnerClickPoint(ctl::Preview)); });
 
-  shell::Keys().Activate(shell::kKeyDesigner, this, Handle());
+  dialogs::Keys().Activate(dialogs::kKeyDesigner, this, Handle());
   if (HasLines()) ShowLine();
   EnableLineControls();
   if (!HasLines()) SetFocus(ctl::AddLine);
@@ -149,16 +149,16 @@ bool CHdrFtrDlg::OnInitDialog() {
 }
 
 void CHdrFtrDlg::OnActivate(bool active) {
-  if (active) shell::Keys().Activate(shell::kKeyDesigner, this, Handle());
-  else shell::Keys().Deactivate(shell::kKeyDesigner, this);
+  if (active) dialogs::Keys().Activate(dialogs::kKeyDesigner, this, Handle());
+  else dialogs::Keys().Deactivate(dialogs::kKeyDesigner, this);
 }
 
 void CHdrFtrDlg::OnDestroy() {
   KillTimer(kTimer);
   CBaseDlg::OnDestroy();
-  shell::KeyRouting& keys = shell::Keys();
-  if (keys.keyWnd == Handle()) keys.Deactivate(shell::kKeyDesigner, this);
-  if (keys.targets[shell::kKeyDesigner] == this) keys.targets[shell::kKeyDesigner] = nullptr;
+  dialogs::KeyRouting& keys = dialogs::Keys();
+  if (keys.keyWnd == Handle()) keys.Deactivate(dialogs::kKeyDesigner, this);
+  if (keys.targets[dialogs::kKeyDesigner] == this) keys.targets[dialogs::kKeyDesigner] = nullptr;
 }
 
 void CHdrFtrDlg::OnOK() {

@@ -15,7 +15,7 @@
 
 namespace printing {
 
-class CHdrFtrDlg : public shell::CBaseDlg {
+class CHdrFtrDlg : public dialogs::CBaseDlg {
  public:
   // Per cell 0 (left), 1 (centred), 2 (right).
   static constexpr std::array<int, 3> kEdit{dlgid::hdr_ftr::LeftText, dlgid::hdr_ftr::CentreText,

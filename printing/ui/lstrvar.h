@@ -8,7 +8,7 @@
 
 namespace printing {
 
-class CLstRVar : public shell::CBaseDlg {
+class CLstRVar : public dialogs::CBaseDlg {
  public:
   // Flag bits: 2 voucher categories, 0x20 party information, 4 no account
   // entry number, 8 no item entry number (1 and 0x10 have no effect).

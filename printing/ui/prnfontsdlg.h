@@ -7,7 +7,7 @@
 
 namespace printing {
 
-class CPrnFontsDlg : public shell::CBaseDlg {
+class CPrnFontsDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMinSize = 4, kMaxSize = 36;
 

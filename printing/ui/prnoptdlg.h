@@ -11,7 +11,7 @@
 
 namespace printing {
 
-class CPrnOptDlg : public shell::CBaseDlg {
+class CPrnOptDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMsgNotNumber = 61370, kMsgNoRoom = 61371;
 

@@ -20,7 +20,7 @@ struct RptPageRoom {
 };
 bool MeasureRptPage(const RptFormat& f, RptPageRoom& room);
 
-class CPrnSetupDlg : public shell::CBaseDlg {
+class CPrnSetupDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMsgNoRoom = 61371;
   // Page length entries: "10 Inch", "11 Inch", "12 Inch", "Roll", "Custom".

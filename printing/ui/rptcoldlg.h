@@ -35,7 +35,7 @@ struct RptPlacement {
   std::vector<std::vector<int>> bands;
 };
 
-class CRptColDlg : public shell::CBaseDlg {
+class CRptColDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMinWidth = 5, kMaxWidth = 100, kMaxTitle = 100;
 

@@ -13,7 +13,7 @@ namespace printing {
 
 class CReport;
 
-class CRptFmtDlg : public shell::CBaseDlg {
+class CRptFmtDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMsgDelete = 61224;
 

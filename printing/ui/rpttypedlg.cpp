@@ -23,8 +23,8 @@ bool CRptTypeDlg::OnInitDialog() {
   Enable(ctl::All, all_);
   // The voucher formats open through the menu's command runner (which checks
   // the user may) and the choice stays open.
-  Enable(ctl::VoucherFormats, shell::HasMenuCommandRunner());
-  OnClick(ctl::VoucherFormats, [] { shell::RunMenuCommand(cmdid::VouPrintFormats); });
+  Enable(ctl::VoucherFormats, dialogs::HasMenuCommandRunner());
+  OnClick(ctl::VoucherFormats, [] { dialogs::RunMenuCommand(cmdid::VouPrintFormats); });
   return true;
 }
 

@@ -11,7 +11,7 @@
 
 namespace printing {
 
-class CRptTypeDlg : public shell::CBaseDlg {
+class CRptTypeDlg : public dialogs::CBaseDlg {
  public:
   CRptTypeDlg(const std::string& reportText, bool selectedVoucher, bool allVouchers,
               ui::WindowHandle parent = nullptr);

@@ -10,7 +10,7 @@ namespace script {
 
 class CScript;
 
-class CScriptPanelDlg : public shell::CBaseDlg {
+class CScriptPanelDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kButtons = 20;
 

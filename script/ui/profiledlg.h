@@ -13,7 +13,7 @@ namespace script {
 
 class CScript;
 
-class CProfileDlg : public shell::CBaseDlg {
+class CProfileDlg : public dialogs::CBaseDlg {
  public:
   explicit CProfileDlg(const CScript& script);
 
@@ -37,7 +37,7 @@ struct PrintVarRow {
 // they do).
 std::function<std::vector<PrintVarRow>()>& PrintVarTable();
 
-class CInsVarDlg : public shell::CBaseDlg {
+class CInsVarDlg : public dialogs::CBaseDlg {
  public:
   explicit CInsVarDlg(int32_t advancedMask);
   // After IDOK: the chosen variable's number.

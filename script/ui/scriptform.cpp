@@ -75,7 +75,7 @@ bool CScriptForm::Place(int k) {
     f.kind = kCombo;
     f.slot = combosUsed_++;
     const int id = ControlOf(f);
-    shell::CListCombo& combo = combos_[size_t(f.slot)];
+    dialogs::CListCombo& combo = combos_[size_t(f.slot)];
     combo.Attach(*this, id);
     core::ListboxServer* list = nullptr;
     if (f.type == kTypeAccount) {
@@ -182,7 +182,7 @@ bool CScriptForm::OnInitDialog() {
     EndDialog(ui::kIdCancel);
     return false;
   }
-  SetDefId(shell::kNextFieldId);
+  SetDefId(dialogs::kNextFieldId);
   const int n = std::min(GetWord(Record(), form::kFieldCount), int32_t(form::kMaxFields));
   for (int k = 0; k < n; ++k) {
     if (!Place(k)) {
@@ -259,7 +259,7 @@ void CScriptForm::FocusEvent(int id, bool setFocus) {
 }
 
 bool CScriptForm::OnCommand(int id, int code) {
-  if (id == shell::kNextFieldId && code == ui::kBnClicked) {
+  if (id == dialogs::kNextFieldId && code == ui::kBnClicked) {
     OnEnter();
     return true;
   }

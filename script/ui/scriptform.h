@@ -15,7 +15,7 @@ namespace script {
 
 class CScript;
 
-class CScriptForm : public shell::CBaseDlg {
+class CScriptForm : public dialogs::CBaseDlg {
  public:
   static constexpr int kLabels = 64, kEdits = 32, kCombos = 8;
   static const std::array<int, kLabels> kLabelIds;
@@ -59,9 +59,9 @@ class CScriptForm : public shell::CBaseDlg {
   bool inFocusEvent_ = false;
   bool cancelled_ = false;
   std::vector<Field> fields_;
-  std::array<shell::CAmtEdit, kEdits> amounts_;
-  std::array<shell::CYesNoEdit, kEdits> yesNo_;
-  std::array<shell::CListCombo, kCombos> combos_;
+  std::array<dialogs::CAmtEdit, kEdits> amounts_;
+  std::array<dialogs::CYesNoEdit, kEdits> yesNo_;
+  std::array<dialogs::CListCombo, kCombos> combos_;
   int labelsUsed_ = 0, editsUsed_ = 0, combosUsed_ = 0;
 };
 

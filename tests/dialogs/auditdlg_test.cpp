@@ -26,17 +26,17 @@ core::AudSlot Period(const char* user, int32_t duration, int32_t added, int32_t 
 }
 
 TEST(AuditDlgTest, CellsAndTotal) {
-  EXPECT_EQ(shell::CShowAuditDlg::RowCells(Period("ADMIN", 3725, 4, 0, 12)),
+  EXPECT_EQ(dialogs::CShowAuditDlg::RowCells(Period("ADMIN", 3725, 4, 0, 12)),
             (std::vector<std::string>{"ADMIN", "DESK", "Wed Nov 15 03:43:20 2023", "1:02:05", "4", "", "12"}));
-  EXPECT_EQ(shell::CShowAuditDlg::TotalText({Period("a", 3600, 0, 0, 0), Period("b", 59, 0, 0, 0)}),
+  EXPECT_EQ(dialogs::CShowAuditDlg::TotalText({Period("a", 3600, 0, 0, 0), Period("b", 59, 0, 0, 0)}),
             "2 Entries, 1:00:59");
-  EXPECT_EQ(shell::CShowAuditDlg::TotalText({}), "0 Entries, 0:00:00");
+  EXPECT_EQ(dialogs::CShowAuditDlg::TotalText({}), "0 Entries, 0:00:00");
 }
 
 TEST(AuditDlgTest, ListsTheNewestPeriodFirst) {
   ui::EnsureApplication();
   ModalScript script;
-  shell::CShowAuditDlg dlg({Period("first", 10, 0, 0, 0), Period("second", 20, 0, 0, 0), Period("third", 30, 0, 0, 0)});
+  dialogs::CShowAuditDlg dlg({Period("first", 10, 0, 0, 0), Period("second", 20, 0, 0, 0), Period("third", 30, 0, 0, 0)});
   script.Expect(189, [](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
     EXPECT_EQ(g.GetWindowText(), "Company Usage");
@@ -55,7 +55,7 @@ TEST(AuditDlgTest, ListsTheNewestPeriodFirst) {
 TEST(AuditDlgTest, ColumnWidthsAreCharactersOfTheListFont) {
   ui::EnsureApplication();
   ModalScript script;
-  shell::CShowAuditDlg dlg({Period("first", 10, 0, 0, 0)});
+  dialogs::CShowAuditDlg dlg({Period("first", 10, 0, 0, 0)});
   script.Expect(189, [](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
     // The dialog font, 8-point Liberation Sans, averages about 5 pixels a character.
@@ -72,9 +72,9 @@ TEST(AuditDlgTest, ColumnWidthsAreCharactersOfTheListFont) {
   EXPECT_TRUE(script.Failures().empty());
 }
 
-class LongCaption : public shell::CRtfMsgDlg {
+class LongCaption : public dialogs::CRtfMsgDlg {
  public:
-  LongCaption() : shell::CRtfMsgDlg("text", false, std::string(250, 'c')) {}
+  LongCaption() : dialogs::CRtfMsgDlg("text", false, std::string(250, 'c')) {}
 };
 
 TEST(AuditDlgTest, EveryDialogLeavesAnOpeningAndAClosingTrailEntry) {

@@ -31,7 +31,7 @@ button   1023   0   0   1   1 "" hidden
 )";
 
 // A list for the arrow keys.
-class FakeList : public shell::ArrowKeyList {
+class FakeList : public dialogs::ArrowKeyList {
  public:
   int rows = 3;
   int sel = -1;
@@ -40,22 +40,22 @@ class FakeList : public shell::ArrowKeyList {
   void SelectRow(int row) override { sel = row; }
 };
 
-class KeyDlg : public shell::CBaseDlg {
+class KeyDlg : public dialogs::CBaseDlg {
  public:
-  explicit KeyDlg(shell::ArrowKeyList* list = nullptr) : shell::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", 1, 0, 1, list) {}
+  explicit KeyDlg(dialogs::ArrowKeyList* list = nullptr) : dialogs::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", 1, 0, 1, list) {}
   std::vector<int> keys;  // what OnKey was given
   int useKey = 0;         // a key that OnKey uses up
   int okRuns = 0;
   int OnKey(int key) override {
     keys.push_back(key);
     if (key == useKey) return 1;
-    return shell::CBaseDlg::OnKey(key);
+    return dialogs::CBaseDlg::OnKey(key);
   }
 
  protected:
   void OnOK() override {
     ++okRuns;
-    shell::CBaseDlg::OnOK();
+    dialogs::CBaseDlg::OnOK();
   }
 };
 
@@ -64,13 +64,13 @@ class BaseDlgTest : public ::testing::Test {
   void SetUp() override {
     ui::EnsureApplication();
     ui::RegisterDlgTemplate(ui::ParseDlgTemplate(kLayout));
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
-    shell::SetReturnForNextField(false);
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
+    dialogs::SetReturnForNextField(false);
   }
   void TearDown() override {
     ui::SetKeyFilter(nullptr);
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
     EXPECT_TRUE(script.Failures().empty()) << script.Failures().front();
     EXPECT_EQ(script.Pending(), 0u);
   }
@@ -80,14 +80,14 @@ class BaseDlgTest : public ::testing::Test {
 TEST_F(BaseDlgTest, TheActiveDialogIsTheKeyTarget) {
   KeyDlg dlg;
   script.Expect(kKeyDlg, [&](DialogDriver& d) {
-    EXPECT_EQ(shell::Keys().mode, shell::kKeyDialog);
-    EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], &dlg);
-    EXPECT_EQ(shell::Keys().keyWnd, d.dialog().Handle());
+    EXPECT_EQ(dialogs::Keys().mode, dialogs::kKeyDialog);
+    EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyDialog], &dlg);
+    EXPECT_EQ(dialogs::Keys().keyWnd, d.dialog().Handle());
     d.Click(2);
   });
   dlg.DoModal();
-  EXPECT_EQ(shell::Keys().keyWnd, nullptr);
-  EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], nullptr);
+  EXPECT_EQ(dialogs::Keys().keyWnd, nullptr);
+  EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyDialog], nullptr);
 }
 
 // A dialog opened over another one (Add in the Accounts list) got no routed
@@ -102,10 +102,10 @@ TEST_F(BaseDlgTest, LateDeactivationOfTheDialogBelowKeepsTheKeysOfTheOneAbove) {
   });
   script.Expect(kKeyDlg, [&](DialogDriver& d) {
     // The order some window systems deliver: the new one active, then the old one inactive.
-    shell::Keys().Activate(shell::kKeyDialog, &above, above.Handle());
-    shell::Keys().Deactivate(shell::kKeyDialog, &below);
-    EXPECT_EQ(shell::Keys().keyWnd, above.Handle());
-    EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], &above);
+    dialogs::Keys().Activate(dialogs::kKeyDialog, &above, above.Handle());
+    dialogs::Keys().Deactivate(dialogs::kKeyDialog, &below);
+    EXPECT_EQ(dialogs::Keys().keyWnd, above.Handle());
+    EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyDialog], &above);
     d.Focus(101);
     d.Key(ui::kVkReturn, ui::KeyMods{true, false, false});
     EXPECT_TRUE(d.Ended());
@@ -114,11 +114,11 @@ TEST_F(BaseDlgTest, LateDeactivationOfTheDialogBelowKeepsTheKeysOfTheOneAbove) {
   EXPECT_EQ(above.okRuns, 1);
   // A dialog that leaves after a window of another mode came keeps that window's keys.
   const int browserWindow = 0;
-  shell::Keys().Activate(shell::kKeyDialog, &above, &above);
-  shell::Keys().Activate(shell::kKeyBrowser, nullptr, &browserWindow);
-  shell::Keys().Deactivate(shell::kKeyDialog, &above);
-  EXPECT_EQ(shell::Keys().keyWnd, &browserWindow);
-  EXPECT_EQ(shell::Keys().targets[shell::kKeyDialog], nullptr);
+  dialogs::Keys().Activate(dialogs::kKeyDialog, &above, &above);
+  dialogs::Keys().Activate(dialogs::kKeyBrowser, nullptr, &browserWindow);
+  dialogs::Keys().Deactivate(dialogs::kKeyDialog, &above);
+  EXPECT_EQ(dialogs::Keys().keyWnd, &browserWindow);
+  EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyDialog], nullptr);
 }
 
 TEST_F(BaseDlgTest, AKeypadDigitArrivesAsTheDigitAlsoWhenOnKeyDoesNotUseIt) {
@@ -179,7 +179,7 @@ TEST_F(BaseDlgTest, KeysInsideAMessageBoxOverTheDialogAreNotRouted) {
     d.Click(2);
   });
   script.Expect(188, [&](DialogDriver& b) {
-    shell::Keys().Activate(shell::kKeyDialog, &dlg, dlg.Handle());
+    dialogs::Keys().Activate(dialogs::kKeyDialog, &dlg, dlg.Handle());
     b.dialog().Show(ui::kIdOk, true);
     b.Focus(ui::kIdOk);
     b.Key('M');
@@ -236,10 +236,10 @@ TEST_F(BaseDlgTest, ArrowKeysMoveTheListButNotFromAnEditableCombo) {
 }
 
 TEST_F(BaseDlgTest, EnterMovesToTheNextFieldWhenTheUserWantsIt) {
-  shell::SetReturnForNextField(true);
+  dialogs::SetReturnForNextField(true);
   KeyDlg dlg;
   script.Expect(kKeyDlg, [&](DialogDriver& d) {
-    EXPECT_EQ(d.dialog().GetDefId(), shell::kNextFieldId);
+    EXPECT_EQ(d.dialog().GetDefId(), dialogs::kNextFieldId);
     d.Focus(101);
     d.Key(ui::kVkReturn);
     EXPECT_FALSE(d.Ended());
@@ -253,7 +253,7 @@ TEST_F(BaseDlgTest, EnterMovesToTheNextFieldWhenTheUserWantsIt) {
   EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
   EXPECT_EQ(dlg.okRuns, 1);
 
-  shell::SetReturnForNextField(false);
+  dialogs::SetReturnForNextField(false);
   KeyDlg plain;
   script.Expect(kKeyDlg, [&](DialogDriver& d) {
     d.Focus(101);
@@ -263,16 +263,16 @@ TEST_F(BaseDlgTest, EnterMovesToTheNextFieldWhenTheUserWantsIt) {
 }
 
 // A script engine whose panels answer as the test says.
-class FakePanels : public shell::ScriptPanelHooks {
+class FakePanels : public dialogs::ScriptPanelHooks {
  public:
   int showResult = 0;
   int validateResult = -1;
   std::vector<std::string> calls;
-  int AttachPanel(int dialogId, shell::CBaseDlg&) override {
+  int AttachPanel(int dialogId, dialogs::CBaseDlg&) override {
     calls.push_back("attach " + std::to_string(dialogId));
     return 7;
   }
-  void SetPanelData(int, const shell::ScriptDataTable*) override { calls.push_back("data"); }
+  void SetPanelData(int, const dialogs::ScriptDataTable*) override { calls.push_back("data"); }
   int OnShow(int) override {
     calls.push_back("show");
     return showResult;
@@ -284,15 +284,15 @@ class FakePanels : public shell::ScriptPanelHooks {
   void DetachPanel(int) override { calls.push_back("detach"); }
 };
 
-class PanelDlg : public shell::CBaseDlg {
+class PanelDlg : public dialogs::CBaseDlg {
  public:
-  PanelDlg() : shell::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", 1, 1, 1) {}
-  using shell::CBaseDlg::ScriptValidate;
+  PanelDlg() : dialogs::CBaseDlg(kKeyDlg, nullptr, "DLG_TEST.HTM", 1, 1, 1) {}
+  using dialogs::CBaseDlg::ScriptValidate;
 };
 
 TEST_F(BaseDlgTest, AShowHandlerThatEndsTheDialogReturnsItsCodeBeforeItIsSeen) {
   FakePanels panels;
-  shell::ScriptPanelHooks* previous = shell::SetScriptPanelHooks(&panels);
+  dialogs::ScriptPanelHooks* previous = dialogs::SetScriptPanelHooks(&panels);
   for (auto [result, code] : {std::pair{1, int(ui::kIdOk)}, std::pair{2, int(ui::kIdCancel)}}) {
     panels.showResult = result;
     panels.calls.clear();
@@ -300,12 +300,12 @@ TEST_F(BaseDlgTest, AShowHandlerThatEndsTheDialogReturnsItsCodeBeforeItIsSeen) {
     EXPECT_EQ(dlg.DoModal(), code);  // no answer announced: it never showed
     EXPECT_EQ(panels.calls, (std::vector<std::string>{"attach 9911", "data", "show", "detach"}));
   }
-  shell::SetScriptPanelHooks(previous);
+  dialogs::SetScriptPanelHooks(previous);
 }
 
 TEST_F(BaseDlgTest, APanelHearsFocusChangesAndValidates) {
   FakePanels panels;
-  shell::ScriptPanelHooks* previous = shell::SetScriptPanelHooks(&panels);
+  dialogs::ScriptPanelHooks* previous = dialogs::SetScriptPanelHooks(&panels);
   PanelDlg dlg;
   script.Expect(kKeyDlg, [&](DialogDriver& d) {
     d.Focus(101);
@@ -324,7 +324,7 @@ TEST_F(BaseDlgTest, APanelHearsFocusChangesAndValidates) {
   EXPECT_TRUE(has("set 101"));
   EXPECT_TRUE(has("kill 101"));
   EXPECT_TRUE(has("set 103"));
-  shell::SetScriptPanelHooks(previous);
+  dialogs::SetScriptPanelHooks(previous);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(CalcDlgTest, KeySequencesShowTheirResults) {
   };
   for (const Sequence& s : cases) {
     ModalScript script;
-    shell::CCalcDlg calc;
+    dialogs::CCalcDlg calc;
     std::string shown;
     script.Expect(103, [&](DialogDriver& d) {
       d.Type(s.keys);
@@ -53,7 +53,7 @@ TEST(CalcDlgTest, KeySequencesShowTheirResults) {
 TEST(CalcDlgTest, ButtonsAndBackspaceAndEnter) {
   ui::EnsureApplication();
   ModalScript script;
-  shell::CCalcDlg calc;
+  dialogs::CCalcDlg calc;
   script.Expect(103, [&](DialogDriver& d) {
     d.Click(1165);  // 1
     d.Click(1167);  // 3

@@ -44,7 +44,7 @@ TEST(DialogControlsTest, FieldsGoInAndComeBackThroughTheControls) {
   script.Expect(9941, [&](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
     for (const char* s : {"Debit", "Credit", "Both"}) g.AddString(104, s);
-    shell::DialogControls controls(g);
+    dialogs::DialogControls controls(g);
     core::SetDlgFields(controls, {core::DlgText(101, name, 8), core::DlgAmountDrCr(102, amount, 103, 2),
                                   core::DlgComboIndex(104, index), core::DlgBit(105, mask, 0x10),
                                   core::DlgCheck(106, flag), core::DlgNumber(107, number),

@@ -47,7 +47,7 @@ class EditCtlTest : public ::testing::Test {
 
 TEST_F(EditCtlTest, AmountsShowTheirMagnitudeAndSide) {
   Run([](DialogDriver& d) {
-    shell::CAmtEdit amt;
+    dialogs::CAmtEdit amt;
     amt.Attach(d.dialog(), 101);
     amt.Setup(102, 2);
     struct Case {
@@ -78,7 +78,7 @@ TEST_F(EditCtlTest, AmountsShowTheirMagnitudeAndSide) {
 
 TEST_F(EditCtlTest, DroppedKeysPercentAndHundredths) {
   Run([](DialogDriver& d) {
-    shell::CAmtEdit amt;
+    dialogs::CAmtEdit amt;
     amt.Attach(d.dialog(), 103);
     amt.Setup(-1, 2, true, 2000);
     d.Focus(103);
@@ -94,7 +94,7 @@ TEST_F(EditCtlTest, DroppedKeysPercentAndHundredths) {
     d.dialog().SetText(103, "4.10");
     EXPECT_EQ(amt.GetHundredths(), 410);
 
-    shell::CDrCrEdit side;
+    dialogs::CDrCrEdit side;
     side.Attach(d.dialog(), 102);
     d.Focus(102);
     d.Type("c");
@@ -104,7 +104,7 @@ TEST_F(EditCtlTest, DroppedKeysPercentAndHundredths) {
     d.dialog().SendCommand(102);  // a click swaps
     EXPECT_EQ(d.Text(102), "Cr");
 
-    shell::CYesNoEdit yes;
+    dialogs::CYesNoEdit yes;
     yes.Attach(d.dialog(), 105);
     yes.SetYes(false);
     d.Focus(105);
@@ -121,11 +121,11 @@ TEST_F(EditCtlTest, DroppedKeysPercentAndHundredths) {
 // edit never selected its text and typing went in front of "0.00".
 TEST_F(EditCtlTest, CtrlAInAnAmountFieldSelectsAllSoTypingReplacesTheAmount) {
   Run([](DialogDriver& d) {
-    shell::CAmtEdit amt;
+    dialogs::CAmtEdit amt;
     amt.Attach(d.dialog(), 101);
     amt.Setup(102, 2);
     amt.SetAmount(0);
-    shell::CNumEdit num;
+    dialogs::CNumEdit num;
     num.Attach(d.dialog(), 103);
     num.Setup(false, 2);
     d.dialog().SetText(103, "7.25");
@@ -145,12 +145,12 @@ TEST_F(EditCtlTest, CtrlAInAnAmountFieldSelectsAllSoTypingReplacesTheAmount) {
 
 TEST_F(EditCtlTest, AnOperatorKeyOpensTheCalculatorOnTheFieldsValue) {
   Run([&](DialogDriver& d) {
-    shell::CAmtEdit amt;
+    dialogs::CAmtEdit amt;
     amt.Attach(d.dialog(), 104);
     amt.Setup(-1, 2);
     amt.SetAmount(1000);
     script.Expect(103, [](DialogDriver& c) {
-      auto& calc = static_cast<shell::CCalcDlg&>(c.dialog());
+      auto& calc = static_cast<dialogs::CCalcDlg&>(c.dialog());
       EXPECT_EQ(calc.PendingOp(), '+');
       EXPECT_EQ(calc.Display(), "1,000.0000");
       c.Type("250=");
@@ -177,7 +177,7 @@ TEST_F(EditCtlTest, AnOperatorKeyOpensTheCalculatorOnTheFieldsValue) {
 TEST_F(EditCtlTest, TheComboCompletesAndKeepsTheTypedCase) {
   Run([](DialogDriver& d) {
     for (const char* town : {"Mumbai", "Mysore", "Nagpur"}) d.dialog().AddString(106, town);
-    shell::CAutoCombo combo;
+    dialogs::CAutoCombo combo;
     combo.Attach(d.dialog(), 106);
     d.Focus(106);
     d.Type("m");

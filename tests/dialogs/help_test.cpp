@@ -120,7 +120,7 @@ class HelpTopicTest : public ::testing::Test {
 
 TEST_F(HelpTopicTest, TopicShowsItsPageInTheViewer) {
   testing_support::ScriptedHost host;
-  EXPECT_TRUE(shell::ShowHelpTopic("DLG_TEST.HTM"));
+  EXPECT_TRUE(dialogs::ShowHelpTopic("DLG_TEST.HTM"));
   EXPECT_EQ(ui::HelpPageShown(), plat::JoinPath(program.path(), "help/DLG_TEST.HTM"));
   EXPECT_TRUE(host.seen().empty());
 }
@@ -129,14 +129,14 @@ TEST_F(HelpTopicTest, TopicShowsItsPageInTheViewer) {
 // it stayed over the main window's menu.
 TEST_F(HelpTopicTest, ViewerStayedOpenOnEsc) {
   testing_support::ScriptedHost host;
-  ASSERT_TRUE(shell::ShowHelpTopic("DLG_TEST.HTM"));
+  ASSERT_TRUE(dialogs::ShowHelpTopic("DLG_TEST.HTM"));
   ASSERT_NE(ui::HelpPageShown(), "");
   ui::testing::KeyToActiveWindow(ui::kVkDown);  // other keys leave it open
   EXPECT_NE(ui::HelpPageShown(), "");
   ui::testing::KeyToActiveWindow(ui::kVkEscape);
   EXPECT_EQ(ui::HelpPageShown(), "");
   // Shown again after that.
-  ASSERT_TRUE(shell::ShowHelpTopic("DLG_TEST.HTM"));
+  ASSERT_TRUE(dialogs::ShowHelpTopic("DLG_TEST.HTM"));
   EXPECT_EQ(ui::HelpPageShown(), plat::JoinPath(program.path(), "help/DLG_TEST.HTM"));
 }
 
@@ -149,7 +149,7 @@ button      1  40  50  50  14 "OK"
 button      2 100  50  50  14 "Cancel"
 )"));
   testing_support::ScriptedHost host;
-  shell::CBaseDlg dlg(9912, nullptr, "DLG_TEST.HTM");
+  dialogs::CBaseDlg dlg(9912, nullptr, "DLG_TEST.HTM");
   ui::testing::ModalScript script;
   std::string typed;
   script.Expect(9912, [&](ui::testing::DialogDriver& d) {
@@ -178,7 +178,7 @@ TEST_F(HelpTopicTest, HelpDidNothingForATopicWithoutAPage) {
   for (const auto& c : kCases) {
     testing_support::ScriptedHost host;
     host.ExpectMessage(0);
-    EXPECT_FALSE(shell::ShowHelpTopic(c.topic)) << c.topic;
+    EXPECT_FALSE(dialogs::ShowHelpTopic(c.topic)) << c.topic;
     ASSERT_EQ(host.seen().size(), 1u) << c.topic;
     EXPECT_NE(host.seen()[0].text.find("There is no help page for this topic"), std::string::npos);
     EXPECT_NE(host.seen()[0].text.find(c.topic), std::string::npos);

@@ -34,9 +34,9 @@ button      2 205 120  50  14 "Cancel"
 
 constexpr int kName = 101, kAmount = 102, kSide = 103, kNumber = 104, kMemo = 105, kTown = 106;
 
-class FieldsDlg : public shell::CBaseDlg {
+class FieldsDlg : public dialogs::CBaseDlg {
  public:
-  FieldsDlg() : shell::CBaseDlg(9953, nullptr, "DLG_TEST.HTM", 1, 0, 1) {}
+  FieldsDlg() : dialogs::CBaseDlg(9953, nullptr, "DLG_TEST.HTM", 1, 0, 1) {}
 };
 
 const std::string kDevanagari = "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\x95";  // three letters, U+0915 last
@@ -75,9 +75,9 @@ class InputCheckTest : public ::testing::Test {
   }
   testing_support::ScriptedHost host;
   ModalScript script;
-  shell::CAmtEdit amount;
-  shell::CNumEdit number;
-  shell::CAutoCombo town;
+  dialogs::CAmtEdit amount;
+  dialogs::CNumEdit number;
+  dialogs::CAutoCombo town;
 };
 
 // Each case: a field holding `before`, the text typed at its end, the
@@ -170,10 +170,10 @@ TEST_F(InputCheckTest, TypedAmountTooLongToShowBackIsRefusedNotReopenedAsZero) {
 // A computed amount (percent of a base, a calculator result) too big for the
 // field is refused the same way; the field keeps its amount.
 TEST_F(InputCheckTest, AComputedAmountTooBigForTheFieldIsRefused) {
-  EXPECT_TRUE(shell::AcceptAmountValue(999999999999.0, 2));  // "999999999999.00": 15 characters
+  EXPECT_TRUE(dialogs::AcceptAmountValue(999999999999.0, 2));  // "999999999999.00": 15 characters
   EXPECT_TRUE(host.MessageIds().empty());
   host.ExpectMessage(61422);
-  EXPECT_FALSE(shell::AcceptAmountValue(1.2e29, 2));
+  EXPECT_FALSE(dialogs::AcceptAmountValue(1.2e29, 2));
   host.ExpectMessage(61422);
   Run([&](DialogDriver& d) {
     amount.Setup(kSide, 2, true, 1e20);
@@ -369,10 +369,10 @@ TEST_F(InputCheckTest, PastedAmountAsTheProgramShowsItWasRefused) {
   // A field without a Dr/Cr companion takes no side.
   std::string plain;
   char side = 0;
-  EXPECT_FALSE(shell::ReadShownAmount("1,234.56 Cr", false, plain, side));
-  EXPECT_TRUE(shell::ReadShownAmount("1,234.56", false, plain, side));
+  EXPECT_FALSE(dialogs::ReadShownAmount("1,234.56 Cr", false, plain, side));
+  EXPECT_TRUE(dialogs::ReadShownAmount("1,234.56", false, plain, side));
   EXPECT_EQ(plain, "1234.56");
-  EXPECT_TRUE(shell::ReadShownAmount("", false, plain, side));
+  EXPECT_TRUE(dialogs::ReadShownAmount("", false, plain, side));
   EXPECT_EQ(plain, "");
 }
 

@@ -46,7 +46,7 @@ TEST_F(LayoutTest, ADialogTooLargeForTheViewIsNotFitted) {
   ui::Dialog dlg(9932);
   script.Expect(9932, [](DialogDriver& d) {
     const int buttons[] = {1};
-    EXPECT_EQ(shell::FitDlgToView(d.dialog(), 5, -1, buttons, 1, nullptr), 0);
+    EXPECT_EQ(dialogs::FitDlgToView(d.dialog(), 5, -1, buttons, 1, nullptr), 0);
     d.Click(1);
   });
   dlg.DoModal();
@@ -59,7 +59,7 @@ TEST_F(LayoutTest, AFittedDialogStretchesItsGroupBoxAndKeepsButtonsRight) {
     ui::Dialog& g = d.dialog();
     ui::Rect before = g.WindowRect();
     const int buttons[] = {1, 2};
-    ASSERT_EQ(shell::FitDlgToView(g, 5, 160, buttons, 2, nullptr), 1);
+    ASSERT_EQ(dialogs::FitDlgToView(g, 5, 160, buttons, 2, nullptr), 1);
     ui::Rect after = g.WindowRect();
     EXPECT_LE(after.Width(), before.Width() * 160 / 100 + 1);  // capped
     EXPECT_GT(after.Width(), before.Width());
@@ -70,14 +70,14 @@ TEST_F(LayoutTest, AFittedDialogStretchesItsGroupBoxAndKeepsButtonsRight) {
     EXPECT_EQ(ok.right, client.right - inset);
     EXPECT_EQ(cancel.right, client.right - inset);
     // The list and label follow the group box, 8 pixels inside it.
-    shell::StretchCtrlRight(g, 1004, 1193, true);
-    shell::MoveCtrlBottom(g, 1044, 1193, true);
-    shell::StretchCtrlBottom(g, 1004, 1044, false);
+    dialogs::StretchCtrlRight(g, 1004, 1193, true);
+    dialogs::MoveCtrlBottom(g, 1044, 1193, true);
+    dialogs::StretchCtrlBottom(g, 1004, 1044, false);
     EXPECT_EQ(g.CtrlRect(1004).right, group.right - 8);
     EXPECT_EQ(g.CtrlRect(1044).bottom, group.bottom - 8);
     EXPECT_EQ(g.CtrlRect(1004).bottom, g.CtrlRect(1044).top - 8);
     ui::Rect label = g.CtrlRect(1044);
-    shell::ShiftCtrlLeft(g, 1044, 5);
+    dialogs::ShiftCtrlLeft(g, 1044, 5);
     EXPECT_EQ(g.CtrlRect(1044).left, label.left - 5);
     EXPECT_EQ(g.CtrlRect(1044).Width(), label.Width());
     d.Click(1);
@@ -98,7 +98,7 @@ TEST_F(LayoutTest, TheYearBadgeTakesTheColourOfItsYear) {
     int width;
     {
       ui::DC dc(image);
-      width = shell::DrawYearLabel(dc, 2, 2, c.year, c.january, 6);
+      width = dialogs::DrawYearLabel(dc, 2, 2, c.year, c.january, 6);
     }
     EXPECT_GT(width, 6);
     EXPECT_EQ(image.Pixel(3, 3), c.colour) << c.year;
@@ -118,14 +118,14 @@ TEST_F(LayoutTest, ListItemsByStyle) {
       {true, false, false, 0, highlight},
       {true, false, true, 0, ui::GetSysColor(ui::SysColor::kWindow)},  // check boxes highlight the focus only
       {false, true, true, 0, highlight},
-      {false, false, true, shell::kListItemHeading, 0xC0C0C0},
+      {false, false, true, dialogs::kListItemHeading, 0xC0C0C0},
   };
   for (const Case& c : cases) {
     ui::Bitmap image = ui::Bitmap::Create(200, 20, 0x123456);
     {
       ui::DC dc(image);
-      shell::ListItemDraw item{ui::Rect{0, 0, 200, 20}, c.selected, c.focused, false};
-      shell::DrawListItem(dc, item, "&Cash", c.style, c.checkBox);
+      dialogs::ListItemDraw item{ui::Rect{0, 0, 200, 20}, c.selected, c.focused, false};
+      dialogs::DrawListItem(dc, item, "&Cash", c.style, c.checkBox);
     }
     EXPECT_EQ(image.Pixel(150, 10), c.back) << c.selected << c.focused << c.checkBox << c.style;
     if (c.checkBox && !c.style) {

@@ -56,7 +56,7 @@ class ListCtlTest : public ::testing::Test {
 TEST(TypeAheadTest, APrefixThatMatchesNothingRestartsWithTheKeyAlone) {
   core::ListboxServer list;
   Fill(list, {"Abc", "A-1 Traders"});  // sorted: "A-1 Traders", "Abc"
-  shell::TypeAhead t;
+  dialogs::TypeAhead t;
   int64_t now = 1000;
   t.clock = [&] { return now; };
   auto match = [&](int item, const std::string& p) { return list.MatchPrefix(list.VisibleEntry(item), p); };
@@ -91,7 +91,7 @@ TEST(ListCounterTest, TextsByCountMaximumAndNoun) {
       {0, 10, nullptr, ""},                    {7, -1, nullptr, "7"},
       {7, 10, nullptr, "7 (max. 10)"},         {1, 500, "group", "1 group (max. 500)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shell::ListCounterText(c.count, c.maximum, c.noun), c.text) << c.count;
+  for (const Case& c : cases) EXPECT_EQ(dialogs::ListCounterText(c.count, c.maximum, c.noun), c.text) << c.count;
 }
 
 // Counters once read "1 entries" and "1 users".
@@ -100,14 +100,14 @@ TEST(ListCounterTest, CountTextTakesTheSingularForOneOnly) {
     int count;
     const char* text;
   } cases[] = {{0, "0 entries"}, {1, "1 entry"}, {2, "2 entries"}, {-1, "-1 entries"}};
-  for (const Case& c : cases) EXPECT_EQ(shell::CountText(c.count, "entry", "entries"), c.text) << c.count;
-  EXPECT_EQ(shell::CountText(1, "user", "users"), "1 user");
+  for (const Case& c : cases) EXPECT_EQ(dialogs::CountText(c.count, "entry", "entries"), c.text) << c.count;
+  EXPECT_EQ(dialogs::CountText(1, "user", "users"), "1 user");
 }
 
 TEST_F(ListCtlTest, ComboFillSelectsTheCurrentIdAndTypesAhead) {
   core::ListboxServer list;
   Fill(list, {"Cash", "Bank", "Capital", "Sales"});  // Bank, Capital, Cash, Sales
-  shell::CListCombo combo;
+  dialogs::CListCombo combo;
   int ctrlN = 0;
   ui::Dialog dlg(9951);
   script.Expect(9951, [&](DialogDriver& d) {
@@ -157,7 +157,7 @@ TEST_F(ListCtlTest, BackspaceCouldNotMendAMistypedName) {
     SCOPED_TRACE(c.typed);
     core::ListboxServer list;
     Fill(list, {"Bank", "Capital", "Cash", "Sales"});
-    shell::CListCombo combo;
+    dialogs::CListCombo combo;
     ui::Dialog dlg(9951);
     script.Expect(9951, [&](DialogDriver& d) {
       combo.Attach(d.dialog(), 101);
@@ -194,7 +194,7 @@ TEST_F(ListCtlTest, TypedRowIsCommittedByEnterEscAndTabWithItsChangeHandling) {
     core::ListboxServer list;
     // Sorted: Rice 10, Salt 11, Sugar 12, Sundry Creditors 13, Sundry Debtors 14.
     Fill(list, {"Rice", "Salt", "Sugar", "Sundry Creditors", "Sundry Debtors"});
-    shell::CListCombo combo;
+    dialogs::CListCombo combo;
     std::vector<int> changes;  // the selected id seen by each change handling
     bool ended = false;
     int focusAfter = -1;
@@ -227,7 +227,7 @@ TEST_F(ListCtlTest, TypedRowIsCommittedByEnterEscAndTabWithItsChangeHandling) {
 TEST_F(ListCtlTest, DisabledComboRefillNeverTakesAnotherEntry) {
   core::ListboxServer list;
   Fill(list, {"Cash", "Bank"});
-  shell::CListCombo combo;
+  dialogs::CListCombo combo;
   ui::Dialog dlg(9951);
   script.Expect(9951, [&](DialogDriver& d) {
     combo.Attach(d.dialog(), 101);
@@ -251,7 +251,7 @@ TEST_F(ListCtlTest, DisabledComboRefillNeverTakesAnotherEntry) {
 TEST_F(ListCtlTest, ListBoxShowsThePrefixAndPunctuationChangesNothing) {
   core::ListboxServer list;
   Fill(list, {"A-1 Traders", "Abc", "Mysore Stores"});
-  shell::CSearchListBox box;
+  dialogs::CSearchListBox box;
   ui::Dialog dlg(9951);
   script.Expect(9951, [&](DialogDriver& d) {
     box.Attach(d.dialog(), 102);
@@ -266,7 +266,7 @@ TEST_F(ListCtlTest, ListBoxShowsThePrefixAndPunctuationChangesNothing) {
     d.Type(" -.");
     EXPECT_EQ(box.GetSelId(), 10);
     EXPECT_EQ(box.Prefix(), "a1");
-    int64_t later = shell::TypeAhead::DefaultClock() + 6;
+    int64_t later = dialogs::TypeAhead::DefaultClock() + 6;
     box.TypeAheadState().clock = [later] { return later; };
     box.Tick();
     EXPECT_EQ(d.Text(1063), "");
@@ -279,7 +279,7 @@ TEST_F(ListCtlTest, ListBoxShowsThePrefixAndPunctuationChangesNothing) {
 
 TEST_F(ListCtlTest, SearchViewCountsEnablesAndSelects) {
   core::ListboxServer list;
-  shell::CSearchView view;
+  dialogs::CSearchView view;
   ui::Dialog dlg(9951);
   script.Expect(9951, [&](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
@@ -330,25 +330,25 @@ TEST_F(ListCtlTest, SearchViewCountsEnablesAndSelects) {
 }
 
 TEST(ListLayoutTest, RecordsRoundTripAt64BytesAndOrderColumns) {
-  shell::ListColLayout rec{33, 1, -2, "Custom Field 1"};
-  uint8_t bytes[shell::kListColLayoutSize];
-  shell::EncodeListColLayout(rec, bytes);
+  dialogs::ListColLayout rec{33, 1, -2, "Custom Field 1"};
+  uint8_t bytes[dialogs::kListColLayoutSize];
+  dialogs::EncodeListColLayout(rec, bytes);
   EXPECT_EQ(bytes[0], 33);
   EXPECT_EQ(bytes[4], 1);
   EXPECT_EQ(bytes[8], 0xFE);
   EXPECT_EQ(bytes[11], 0xFF);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes + 12)), "Custom Field 1");
-  shell::ListColLayout back = shell::DecodeListColLayout(bytes);
+  dialogs::ListColLayout back = dialogs::DecodeListColLayout(bytes);
   EXPECT_EQ(back.width, 33u);
   EXPECT_EQ(back.order, -2);
   EXPECT_EQ(back.title, "Custom Field 1");
 
-  std::vector<shell::ListColDef> defs = {
+  std::vector<dialogs::ListColDef> defs = {
       {"Name", 40, false, false, false}, {"Code", 10, false, true, false}, {"Balance", 20, true, false, false},
       {"Custom Field 1", 15, false, false, true}};
-  std::vector<shell::ListColLayout> layout = {{40, 0, 2, ""}, {10, 1, 0, ""}, {25, 0, 1, ""}, {15, 0, 1, "Colour"}};
-  std::vector<shell::ListCol> cols;
-  shell::CSearchView::OrderColumns(defs, layout, cols);
+  std::vector<dialogs::ListColLayout> layout = {{40, 0, 2, ""}, {10, 1, 0, ""}, {25, 0, 1, ""}, {15, 0, 1, "Colour"}};
+  std::vector<dialogs::ListCol> cols;
+  dialogs::CSearchView::OrderColumns(defs, layout, cols);
   ASSERT_EQ(cols.size(), 3u);  // the hidden Code is left out
   EXPECT_EQ(cols[0].title, "Balance");  // order 1, lower index first
   EXPECT_EQ(cols[0].width, 25);
@@ -359,13 +359,13 @@ TEST(ListLayoutTest, RecordsRoundTripAt64BytesAndOrderColumns) {
 
 TEST(ListLayoutTest, ALayoutFileOfTheWrongSizeIsIgnored) {
   testing_support::TempDir dir;
-  std::vector<shell::ListColDef> defs = {{"Name", 60, false, false, false}, {"Code", 20, false, true, false}};
-  shell::CSearchView view;
+  std::vector<dialogs::ListColDef> defs = {{"Name", 60, false, false, false}, {"Code", 20, false, true, false}};
+  dialogs::CSearchView view;
   view.userFile = [&](const std::string& name) { return dir / name; };
   view.SetLayoutId(7);
   EXPECT_EQ(view.LayoutPath(), dir / "lb0007");
-  std::vector<shell::ListColLayout> layout;
-  std::vector<shell::ListCol> cols;
+  std::vector<dialogs::ListColLayout> layout;
+  std::vector<dialogs::ListCol> cols;
   view.LoadLayout(defs, layout, cols);  // no file: the defaults
   ASSERT_EQ(cols.size(), 1u);
   EXPECT_EQ(layout[1].hidden, 1u);
@@ -374,14 +374,14 @@ TEST(ListLayoutTest, ALayoutFileOfTheWrongSizeIsIgnored) {
   layout[1] = {30, 0, -1, ""};
   view.SaveLayout(defs, layout, cols);
   EXPECT_EQ(testing_support::ReadFileBytes(dir / "lb0007").size(), 128u);
-  std::vector<shell::ListColLayout> again;
+  std::vector<dialogs::ListColLayout> again;
   view.LoadLayout(defs, again, cols);
   ASSERT_EQ(cols.size(), 2u);
   EXPECT_EQ(cols[0].title, "Code");
   EXPECT_EQ(cols[0].width, 30);
 
   // A list that lost a column definition falls back to its defaults.
-  std::vector<shell::ListColDef> fewer = {defs[0]};
+  std::vector<dialogs::ListColDef> fewer = {defs[0]};
   fewer.push_back({"Balance", 20, true, false, false});
   fewer.push_back({"Town", 20, false, false, false});
   view.LoadLayout(fewer, again, cols);
@@ -396,7 +396,7 @@ TEST(ListLayoutTest, ALayoutFileOfTheWrongSizeIsIgnored) {
 // target keeps its bytes, a pipe holds nothing up, and the saved layout
 // comes back.
 TEST(ListLayoutTest, ALayoutFileWasWrittenThroughALinkOrWaitedOnAPipe) {
-  std::vector<shell::ListColDef> defs = {{"Name", 60, false, false, false}, {"Code", 20, false, true, false}};
+  std::vector<dialogs::ListColDef> defs = {{"Name", 60, false, false, false}, {"Code", 20, false, true, false}};
   for (const char* kind : {"link", "pipe"}) {
     SCOPED_TRACE(kind);
     testing_support::TempDir dir;
@@ -407,11 +407,11 @@ TEST(ListLayoutTest, ALayoutFileWasWrittenThroughALinkOrWaitedOnAPipe) {
     } else {
       ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
     }
-    shell::CSearchView view;
+    dialogs::CSearchView view;
     view.userFile = [&](const std::string& name) { return dir / name; };
     view.SetLayoutId(7);
-    std::vector<shell::ListColLayout> layout;
-    std::vector<shell::ListCol> cols;
+    std::vector<dialogs::ListColLayout> layout;
+    std::vector<dialogs::ListCol> cols;
     view.LoadLayout(defs, layout, cols);  // not a plain file: the defaults
     ASSERT_EQ(cols.size(), 1u);
     layout[1] = {30, 0, -1, ""};
@@ -420,7 +420,7 @@ TEST(ListLayoutTest, ALayoutFileWasWrittenThroughALinkOrWaitedOnAPipe) {
     struct stat st;
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    std::vector<shell::ListColLayout> again;
+    std::vector<dialogs::ListColLayout> again;
     view.LoadLayout(defs, again, cols);
     ASSERT_EQ(cols.size(), 2u);
     EXPECT_EQ(cols[0].title, "Code");

@@ -23,7 +23,7 @@ TEST(MetricsTest, FontsFollowTheWindowHeight) {
     if (c.target) {
       EXPECT_EQ(target, c.target);
     }
-    shell::ShellMetrics m;
+    dialogs::ShellMetrics m;
     m.Fit(dc, c.height);
     EXPECT_EQ(m.textHeight, th);
     EXPECT_LT(m.headingRowHeight, target) << c.height;  // tmHeight + 2 < target

@@ -32,7 +32,7 @@ class PromptsTest : public ::testing::Test {
     c.firstMonth = 3;  // April 2025
     c.curDate = core::MakeDate(3, 1);
     c.dateFormat = 0;
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
   }
   void TearDown() override {
     core::CompanyCtx() = saved;
@@ -54,7 +54,7 @@ TEST_F(PromptsTest, AmountOpenedByADigitStartsFromThatDigit) {
     EXPECT_TRUE(d.dialog().IsVisible(1032));
     d.Click(1);
   });
-  EXPECT_EQ(shell::AskAmount("Closing Balance", amount, true, -1, '7'), 1);
+  EXPECT_EQ(dialogs::AskAmount("Closing Balance", amount, true, -1, '7'), 1);
   EXPECT_DOUBLE_EQ(amount, 7);
 
   amount = -120.5;
@@ -66,11 +66,11 @@ TEST_F(PromptsTest, AmountOpenedByADigitStartsFromThatDigit) {
     d.Type("d");
     d.Click(1);
   });
-  EXPECT_EQ(shell::AskAmount("Closing Balance", amount, true, -1, -1), 1);
+  EXPECT_EQ(dialogs::AskAmount("Closing Balance", amount, true, -1, -1), 1);
   EXPECT_DOUBLE_EQ(amount, 120.5);
 
   script.Expect(132, [](DialogDriver& d) { d.Click(2); });
-  EXPECT_EQ(shell::AskAmount("Closing Balance", amount, false, 2, -1), 0);
+  EXPECT_EQ(dialogs::AskAmount("Closing Balance", amount, false, 2, -1), 0);
   EXPECT_DOUBLE_EQ(amount, 120.5);
 }
 
@@ -90,7 +90,7 @@ TEST_F(PromptsTest, IntegersTakeDigitsOnly) {
       d.Type(c.typed);
       d.Click(1);
     });
-    EXPECT_EQ(shell::AskInt("Copies", value), 1);
+    EXPECT_EQ(dialogs::AskInt("Copies", value), 1);
     EXPECT_EQ(value, c.value) << c.typed;
   }
 }
@@ -104,7 +104,7 @@ TEST_F(PromptsTest, TextNeverOverrunsItsField) {
     d.Type("Received with thanks");
     d.Click(1);
   });
-  EXPECT_EQ(shell::AskText("Enter new name", text, 9), 1);
+  EXPECT_EQ(dialogs::AskText("Enter new name", text, 9), 1);
   EXPECT_EQ(text, "Received");  // 8 characters and the terminator
 
   // A caller asking for more than the field holds still gets at most 499.
@@ -113,7 +113,7 @@ TEST_F(PromptsTest, TextNeverOverrunsItsField) {
     EXPECT_EQ(d.Text(1005).size(), 499u);
     d.Click(1);
   });
-  EXPECT_EQ(shell::AskText("Standard Remark", longText, 501), 1);
+  EXPECT_EQ(dialogs::AskText("Standard Remark", longText, 501), 1);
   EXPECT_EQ(longText.size(), 499u);
 }
 
@@ -128,7 +128,7 @@ TEST_F(PromptsTest, DatesParseOrKeepThePromptOpen) {
     d.dialog().SetText(1005, "5/5/2025");
     d.Click(1);
   });
-  EXPECT_EQ(shell::AskDate("Lock data upto", date), 1);
+  EXPECT_EQ(dialogs::AskDate("Lock data upto", date), 1);
   EXPECT_EQ(date, core::MakeDate(4, 5));
 }
 
@@ -139,7 +139,7 @@ TEST_F(PromptsTest, PickListSingleMustChooseAndMulti) {
   list.Sort();  // Payment, Purchase, Receipt, Sales
   list.ShowAll();
 
-  shell::CLstDlg single(&list, "Select Voucher Type", false, 4, true);
+  dialogs::CLstDlg single(&list, "Select Voucher Type", false, 4, true);
   script.Expect(135, [](DialogDriver& d) {
     EXPECT_FALSE(d.dialog().IsVisible(1005));
     EXPECT_FALSE(d.dialog().IsVisible(1558));
@@ -153,7 +153,7 @@ TEST_F(PromptsTest, PickListSingleMustChooseAndMulti) {
   core::ListboxServer empty;
   empty.Alloc(1);
   empty.ShowAll();
-  shell::CLstDlg must(&empty, "Select Group", false, -1, true);
+  dialogs::CLstDlg must(&empty, "Select Group", false, -1, true);
   script.Expect(135, [](DialogDriver& d) {
     d.Click(1);
     EXPECT_FALSE(d.Ended());  // nothing chosen: only Cancel leaves
@@ -167,7 +167,7 @@ TEST_F(PromptsTest, PickListSingleMustChooseAndMulti) {
   list.SetCheckEntry(3, true);  // Sales, about to be hidden
   list.Hide(1);
   list.ApplyFilter();
-  shell::CLstDlg multi(&list, "Select Cash Configurations", true, -1, false);
+  dialogs::CLstDlg multi(&list, "Select Cash Configurations", true, -1, false);
   script.Expect(135, [](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
     EXPECT_FALSE(g.IsVisible(1004));
@@ -188,7 +188,7 @@ TEST_F(PromptsTest, PickListSingleMustChooseAndMulti) {
 }
 
 TEST_F(PromptsTest, RadioChoiceReturnsTheCheckedValue) {
-  shell::CRadioListDlg dlg("Export", false);
+  dialogs::CRadioListDlg dlg("Export", false);
   dlg.AddChoice("&Excel", 1);
   dlg.AddChoice("&HTML", 2);
   dlg.AddChoice("&Text", 3);
@@ -217,7 +217,7 @@ int TodayMonthIndex() {
 
 TEST_F(PromptsTest, DateRangeQuickButtonsMonthsAndChecks) {
   core::DateRange range{core::MakeDate(3, 1), core::MakeDate(3, 1)};
-  shell::CDateRangeDlg dlg(&range);
+  dialogs::CDateRangeDlg dlg(&range);
   script.Expect(286, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetCount(1004), 12);
     EXPECT_EQ(d.dialog().GetItemText(1004, 0), "April 2025");
@@ -279,7 +279,7 @@ TEST_F(PromptsTest, TodayButtonWhenTodayIsInTheYear) {
   core::CompanyCtx().firstMonth = today - (today % 12 + 12 - 3) % 12;  // the April year holding today
   core::CompanyCtx().booksCount = today + 24;
   core::DateRange range;
-  shell::CDateRangeDlg dlg(&range);
+  dialogs::CDateRangeDlg dlg(&range);
   script.Expect(286, [](DialogDriver& d) {
     EXPECT_TRUE(d.dialog().IsEnabled(1002));
     EXPECT_EQ(d.Text(1002), std::string("Toda&y ( ") + core::DateText(core::TodayDate()) + " )");

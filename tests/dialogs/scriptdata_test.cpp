@@ -9,7 +9,7 @@ TEST(ScriptDataTableTest, EntriesAreTypedReferencesInOrder) {
   double amount = 12.5;
   std::string name = "Cash";
   core::PackedDate date = core::MakeDate(4, 10);
-  shell::ScriptDataTable table;
+  dialogs::ScriptDataTable table;
   ASSERT_TRUE(table.Add(count));
   ASSERT_TRUE(table.Add(amount));
   ASSERT_TRUE(table.Add(name, 6));
@@ -33,7 +33,7 @@ TEST(ScriptDataTableTest, EntriesAreTypedReferencesInOrder) {
   EXPECT_FALSE(table.Set(4, int32_t(1)));  // no such entry
   EXPECT_FALSE(table.Set(0, std::string("x")));
 
-  shell::ScriptDataTable full;
+  dialogs::ScriptDataTable full;
   int32_t values[21] = {};
   for (int n = 0; n < 20; ++n) EXPECT_TRUE(full.Add(values[n]));
   EXPECT_FALSE(full.Add(values[20]));

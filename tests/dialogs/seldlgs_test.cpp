@@ -30,7 +30,7 @@ class SelDlgsTest : public ::testing::Test {
 };
 
 TEST_F(SelDlgsTest, BackupRefusesTheCdRomAndAsksForANetworkDrive) {
-  shell::CSelDriveDlg backup(true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
+  dialogs::CSelDriveDlg backup(true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
   backup.listDrives = SampleDrives;
   script.ExpectPicker("messagebox", "1");  // the CD-ROM refusal
   script.ExpectPicker("messagebox", "7");  // No to the network drive
@@ -53,7 +53,7 @@ TEST_F(SelDlgsTest, BackupRefusesTheCdRomAndAsksForANetworkDrive) {
   EXPECT_EQ(backup.DoModal(), ui::kIdOk);
   EXPECT_EQ(backup.Drive(), "/");
 
-  shell::CSelDriveDlg restore(false, "Select the drive where KORVO CD is inserted.");
+  dialogs::CSelDriveDlg restore(false, "Select the drive where KORVO CD is inserted.");
   restore.listDrives = SampleDrives;
   script.Expect(198, [](DialogDriver& d) {
     d.Select(1004, 1);
@@ -67,11 +67,11 @@ TEST_F(SelDlgsTest, BackupRefusesTheCdRomAndAsksForANetworkDrive) {
 // next field: it only left the list. It takes the chosen drive, with the
 // option on and off.
 TEST_F(SelDlgsTest, EnterOnTheDriveListDidNothing) {
-  const bool saved = shell::ReturnForNextField();
+  const bool saved = dialogs::ReturnForNextField();
   for (bool nextField : {true, false}) {
     SCOPED_TRACE(nextField ? "Enter moves to the next field" : "Enter presses the default button");
-    shell::SetReturnForNextField(nextField);
-    shell::CSelDriveDlg dlg(false, "Select Drive to Restore Data From");
+    dialogs::SetReturnForNextField(nextField);
+    dialogs::CSelDriveDlg dlg(false, "Select Drive to Restore Data From");
     dlg.listDrives = SampleDrives;
     script.Expect(198, [](DialogDriver& d) {
       EXPECT_EQ(d.FocusId(), 1004);
@@ -83,7 +83,7 @@ TEST_F(SelDlgsTest, EnterOnTheDriveListDidNothing) {
     EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
     EXPECT_EQ(dlg.Drive(), "/media/cdrom");
   }
-  shell::SetReturnForNextField(saved);
+  dialogs::SetReturnForNextField(saved);
 }
 
 TEST_F(SelDlgsTest, MenuWalkGoesDownAndBackAndReturnsThePlainText) {
@@ -99,7 +99,7 @@ popup "&Utilities"
   end
 end
 )");
-  shell::CSelMenuDlg dlg(menu);
+  dialogs::CSelMenuDlg dlg(menu);
   script.Expect(278, [](DialogDriver& d) {
     ui::Dialog& g = d.dialog();
     EXPECT_EQ(d.Text(1695), "Main Menu");

@@ -28,7 +28,7 @@ class SkinTest : public ::testing::Test {
     std::string path = plat::JoinPath(dir.path(), file);
     EXPECT_TRUE(image.SaveBmp(path));
     std::string bytes = testing_support::ReadFileBytes(path);
-    uint8_t trailer[shell::kSkinTrailerSize] = {};
+    uint8_t trailer[dialogs::kSkinTrailerSize] = {};
     plat::PutU32(trailer, 0, magic);
     std::copy(name.begin(), name.end(), trailer + 8);
     bytes.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
@@ -40,7 +40,7 @@ class SkinTest : public ::testing::Test {
 };
 
 TEST_F(SkinTest, TheDefaultSkinCarriesItsStylesInSamplePixels) {
-  shell::CSkin skin;
+  dialogs::CSkin skin;
   int32_t word = 0;
   ASSERT_EQ(skin.LoadUserSkin(word, dir.path()), 1);
   EXPECT_LE(skin.Bitmap().ColorCount(), 256);
@@ -66,16 +66,16 @@ TEST_F(SkinTest, TheDefaultSkinCarriesItsStylesInSamplePixels) {
 }
 
 TEST_F(SkinTest, ASkinFileWithAnotherMagicIsRefusedAndTheWordResets) {
-  ui::Bitmap art = ui::Bitmap::FromResource(shell::kDefaultSkinBitmap);
+  ui::Bitmap art = ui::Bitmap::FromResource(dialogs::kDefaultSkinBitmap);
   WriteSkin(7, art, 0xaf43c343, "Wrong");
-  WriteSkin(8, art, shell::kSkinMagic, "Teak");
+  WriteSkin(8, art, dialogs::kSkinMagic, "Teak");
   std::string name;
-  EXPECT_EQ(shell::CSkin::ReadName(dir.path(), 7, name), 0);
-  EXPECT_EQ(shell::CSkin::ReadName(dir.path(), 9, name), 0);  // no file
-  ASSERT_EQ(shell::CSkin::ReadName(dir.path(), 8, name), 1);
+  EXPECT_EQ(dialogs::CSkin::ReadName(dir.path(), 7, name), 0);
+  EXPECT_EQ(dialogs::CSkin::ReadName(dir.path(), 9, name), 0);  // no file
+  ASSERT_EQ(dialogs::CSkin::ReadName(dir.path(), 8, name), 1);
   EXPECT_EQ(name, "Teak");
 
-  shell::CSkin skin;
+  dialogs::CSkin skin;
   int32_t word = 7;
   EXPECT_EQ(skin.LoadUserSkin(word, dir.path()), 0);
   EXPECT_EQ(word, 0);
@@ -87,23 +87,23 @@ TEST_F(SkinTest, ASkinFileWithAnotherMagicIsRefusedAndTheWordResets) {
 }
 
 TEST_F(SkinTest, DarkMeansAColourValueBelow808080NotALowLuminance) {
-  ui::Bitmap art = ui::Bitmap::FromResource(shell::kDefaultSkinBitmap);
+  ui::Bitmap art = ui::Bitmap::FromResource(dialogs::kDefaultSkinBitmap);
   // Yellow is bright but its value 0x00FFFF is below 0x808080: dark. Pure
   // blue is dim but its value 0xFF0000 is above: not dark.
   const ui::ColorRef yellow = ui::Rgb(255, 255, 0), blue = ui::Rgb(0, 0, 255);
-  EXPECT_TRUE(shell::IsDarkPixel(yellow));
-  EXPECT_FALSE(shell::IsDarkPixel(blue));
+  EXPECT_TRUE(dialogs::IsDarkPixel(yellow));
+  EXPECT_FALSE(dialogs::IsDarkPixel(blue));
   // Style 3 sampled at x = 1, y = 19: kind pixel (2, 20), colour 1 at (4, 20).
   art.SetPixel(2, 20, ui::Rgb(255, 255, 255));
   art.SetPixel(2, 21, yellow);  // kind 1 (sparse pattern) by value
-  WriteSkin(11, art, shell::kSkinMagic, "Yellow");
-  shell::CSkin skin;
+  WriteSkin(11, art, dialogs::kSkinMagic, "Yellow");
+  dialogs::CSkin skin;
   int32_t word = 11;
   ASSERT_EQ(skin.LoadUserSkin(word, dir.path()), 1);
   EXPECT_EQ(skin.styles[3].kind, 1);
 
   art.SetPixel(1, 184, blue);  // the marker is no longer dark
-  WriteSkin(12, art, shell::kSkinMagic, "Blue");
+  WriteSkin(12, art, dialogs::kSkinMagic, "Blue");
   word = 12;
   EXPECT_EQ(skin.LoadUserSkin(word, dir.path()), 0);
   EXPECT_EQ(word, 0);
@@ -141,7 +141,7 @@ std::string PaletteBmp(const ui::Bitmap& art, int width, int height) {
 // A skin bitmap cut smaller than the layout kept its marker and was taken:
 // every sample and piece past its edges read as black (lists black on black).
 TEST_F(SkinTest, ASkinBitmapSmallerThanTheLayoutIsRefused) {
-  ui::Bitmap art = ui::Bitmap::FromResource(shell::kDefaultSkinBitmap);
+  ui::Bitmap art = ui::Bitmap::FromResource(dialogs::kDefaultSkinBitmap);
   ASSERT_GT(art.ColorCount(), 0);
   struct Case {
     int n, width, height, loaded;
@@ -150,12 +150,12 @@ TEST_F(SkinTest, ASkinBitmapSmallerThanTheLayoutIsRefused) {
     char file[16];
     std::snprintf(file, sizeof file, "kvs%04d.skn", c.n);
     std::string bytes = PaletteBmp(art, c.width, c.height);
-    uint8_t trailer[shell::kSkinTrailerSize] = {};
-    plat::PutU32(trailer, 0, shell::kSkinMagic);
+    uint8_t trailer[dialogs::kSkinTrailerSize] = {};
+    plat::PutU32(trailer, 0, dialogs::kSkinMagic);
     std::memcpy(trailer + 8, "Cut", 3);
     bytes.append(reinterpret_cast<const char*>(trailer), sizeof trailer);
     testing_support::WriteFileBytes(plat::JoinPath(dir.path(), file), bytes);
-    shell::CSkin skin;
+    dialogs::CSkin skin;
     int32_t word = c.n;
     EXPECT_EQ(skin.LoadUserSkin(word, dir.path()), c.loaded) << c.width << "x" << c.height;
     EXPECT_EQ(word, c.loaded ? c.n : 0);
@@ -167,13 +167,13 @@ TEST_F(SkinTest, ASkinBitmapSmallerThanTheLayoutIsRefused) {
 
 TEST_F(SkinTest, APlaceOutsideTheBitmapIsNeverDark) {
   ui::Bitmap black = ui::Bitmap::Create(4, 4, 0x000000);
-  EXPECT_TRUE(shell::IsDarkAt(black, 0, 0));
-  EXPECT_TRUE(shell::IsDarkAt(black, 3, 3));
-  for (auto [x, y] : {std::pair{4, 0}, {0, 4}, {-1, 2}, {2, -1}, {1000, 1000}}) EXPECT_FALSE(shell::IsDarkAt(black, x, y));
+  EXPECT_TRUE(dialogs::IsDarkAt(black, 0, 0));
+  EXPECT_TRUE(dialogs::IsDarkAt(black, 3, 3));
+  for (auto [x, y] : {std::pair{4, 0}, {0, 4}, {-1, 2}, {2, -1}, {1000, 1000}}) EXPECT_FALSE(dialogs::IsDarkAt(black, x, y));
 }
 
 TEST_F(SkinTest, DialogTilesStartAtTheBottomRightCorner) {
-  shell::CSkin skin;
+  dialogs::CSkin skin;
   int32_t word = 0;
   ASSERT_EQ(skin.LoadUserSkin(word, dir.path()), 1);
   const ui::Bitmap& art = skin.Bitmap();
@@ -204,7 +204,7 @@ TEST_F(SkinTest, DialogTilesStartAtTheBottomRightCorner) {
 TEST_F(SkinTest, TheOrnamentMaskThinsOutAwayFromTheCorner) {
   std::mt19937 random(5);
   uint32_t mask[30];
-  shell::MakeOrnamentMask(mask, random);
+  dialogs::MakeOrnamentMask(mask, random);
   // Near the corner (c² + r² < 30) every odd cell is set; even cells never.
   for (int r = 0; r < 30; ++r)
     for (int c = 0; c < 32; ++c) {
@@ -218,7 +218,7 @@ TEST_F(SkinTest, TheOrnamentMaskThinsOutAwayFromTheCorner) {
 }
 
 TEST_F(SkinTest, FillStyleUsesTheTrueColourFillExceptForTheGraySkin) {
-  shell::CSkin skin;
+  dialogs::CSkin skin;
   int32_t word = 0;
   ASSERT_EQ(skin.LoadUserSkin(word, dir.path()), 1);
   skin.trueColor = 1;
@@ -252,9 +252,9 @@ TEST_F(SkinTest, BevelsAndTheCornerEmblem) {
   ui::Bitmap image = ui::Bitmap::Create(40, 40, 0x123456);
   {
     ui::DC dc(image);
-    shell::DrawBevel(ui::Rect{0, 0, 20, 20}, dc, true, false, false, false, 2);
-    shell::DrawBevel(ui::Rect{20, 0, 40, 20}, dc, false, true, true, false, 1);
-    shell::DrawCornerEmblem(dc, 0, 20, 20);
+    dialogs::DrawBevel(ui::Rect{0, 0, 20, 20}, dc, true, false, false, false, 2);
+    dialogs::DrawBevel(ui::Rect{20, 0, 40, 20}, dc, false, true, true, false, 1);
+    dialogs::DrawCornerEmblem(dc, 0, 20, 20);
   }
   EXPECT_EQ(image.Pixel(0, 0), 0xFFFFFFu);   // raised: white top-left
   EXPECT_EQ(image.Pixel(1, 5), 0xFFFFFFu);   // second ring
@@ -281,7 +281,7 @@ button      2 170  82  28  16 "Cancel"
     ui::Bitmap image = ui::Bitmap::Create(client.Width(), client.Height(), 0xFFFFFF);
     {
       ui::DC dc(image);
-      shell::PaintDlgBackground(dc, d, 1, true);
+      dialogs::PaintDlgBackground(dc, d, 1, true);
     }
     int red = 0;
     for (int y = 0; y < client.Height(); ++y)

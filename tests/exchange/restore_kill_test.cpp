@@ -124,7 +124,9 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
   // Up to half as long again: some rounds end before the kill arrives.
   std::uniform_int_distribution<long> pick(0, whole.count() * 3 / 2);
   int restored = 0, untouched = 0;
-  for (int round = 0; round < 24; ++round) {
+  // Eight kills, more until they have landed on both sides of the swap, at
+  // most 24.
+  for (int round = 0; round < 24 && !(round >= 8 && restored > 0 && untouched > 0); ++round) {
     // Every round starts from the newer company (checked once above, before
     // it was kept aside) and restores the older one.
     std::filesystem::remove_all(live);

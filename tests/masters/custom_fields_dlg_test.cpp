@@ -41,7 +41,7 @@ class CusDlgTest : public store_test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
     core::CompanyContext& c = core::CompanyCtx();
     c.dateFormat = 0;
     c.curDate = core::MakeDate(c.firstMonth + 3, 10);

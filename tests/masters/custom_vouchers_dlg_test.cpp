@@ -23,7 +23,7 @@ class CusVouDlgTest : public store_test::CustomTest {
   void SetUp() override {
     CustomTest::SetUp();
     ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;

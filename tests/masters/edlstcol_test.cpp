@@ -6,10 +6,10 @@ namespace masters_test {
 namespace {
 
 TEST_F(MastersTest, EditColumnsHidesMovesAndNamesColumns) {
-  std::vector<shell::ListColDef> defs = {{"Name", 40, false, false, false},
+  std::vector<dialogs::ListColDef> defs = {{"Name", 40, false, false, false},
                                          {"Balance", 20, true, false, false},
                                          {"Custom Field 1", 20, false, false, true}};
-  std::vector<shell::ListColLayout> layout = {{40, 0, 0, ""}, {20, 0, 1, ""}, {20, 0, 2, "Colour"}};
+  std::vector<dialogs::ListColLayout> layout = {{40, 0, 0, ""}, {20, 0, 1, ""}, {20, 0, 2, "Colour"}};
   masters::CEdLstCol dlg(defs, layout, 0x100000);
   script.Expect(337, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetCell(1004, 2, 2), "Colour");

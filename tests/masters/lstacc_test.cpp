@@ -113,7 +113,7 @@ TEST_F(LstAccTest, EditingAPredefinedGroupDoesNothing) {
 }
 
 TEST_F(LstAccTest, EnterOnAnEmptyCostCentreListOpensAdd) {
-  shell::SetReturnForNextField(true);
+  dialogs::SetReturnForNextField(true);
   masters::CLstAcc dlg(2, false);
   script.Expect(kList, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetRowCount(kRows), 0);
@@ -127,11 +127,11 @@ TEST_F(LstAccTest, EnterOnAnEmptyCostCentreListOpensAdd) {
     d.Click(2);
   });
   dlg.DoModal();
-  shell::SetReturnForNextField(false);
+  dialogs::SetReturnForNextField(false);
 }
 
 TEST_F(LstAccTest, EnterWithoutTheCreateRightAddsNothing) {
-  shell::SetReturnForNextField(true);
+  dialogs::SetReturnForNextField(true);
   core::Company().CurUser().maskA = core::kRightAccEdit;  // cost centres follow the account rights
   masters::CLstAcc dlg(2, false);
   script.Expect(kList, [](DialogDriver& d) {
@@ -141,7 +141,7 @@ TEST_F(LstAccTest, EnterWithoutTheCreateRightAddsNothing) {
     d.Click(1);
   });
   dlg.DoModal();
-  shell::SetReturnForNextField(false);
+  dialogs::SetReturnForNextField(false);
 }
 
 TEST_F(LstAccTest, SearchStartsEmptyFindsOneAndKeepsEachKindsMask) {
@@ -182,7 +182,7 @@ TEST_F(LstAccTest, SearchStartsEmptyFindsOneAndKeepsEachKindsMask) {
 }
 
 TEST_F(LstAccTest, EnterAfterASearchPicksInPickModeAndEditsInBrowseMode) {
-  shell::SetReturnForNextField(true);
+  dialogs::SetReturnForNextField(true);
   std::string name = model::AccList().GetAccName(b.customers.back());
   for (int pick = 1; pick >= 0; --pick) {
     masters::CFindAccDlg find(0, pick);
@@ -208,7 +208,7 @@ TEST_F(LstAccTest, EnterAfterASearchPicksInPickModeAndEditsInBrowseMode) {
       EXPECT_EQ(find.ResultId(), b.customers.back());
     }
   }
-  shell::SetReturnForNextField(false);
+  dialogs::SetReturnForNextField(false);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class MembersDlgTest : public store_test::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;

@@ -24,7 +24,7 @@ class NotesDlgTest : public notes_test::NotesTest {
   void SetUp() override {
     NotesTest::SetUp();
     ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
     core::CCompany& c = core::Company();
     const char* names[] = {"ADMIN", "MEERA"};
     for (int u = 0; u < 2; ++u) {
@@ -40,7 +40,7 @@ class NotesDlgTest : public notes_test::NotesTest {
     model::Remind().editDialog = nullptr;
     model::Ltr().editDialog = nullptr;
     core::Company().hooks.showDueReminders = nullptr;
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
     NotesTest::TearDown();
   }
   testing_support::ScriptedHost host;
@@ -86,7 +86,7 @@ TEST_F(NotesDlgTest, AtOpenTheListShowsOnlyWhenSomethingIsDue) {
 }
 
 TEST_F(NotesDlgTest, EnterInsideALetterInsertsALine) {
-  shell::SetReturnForNextField(true);
+  dialogs::SetReturnForNextField(true);
   ASSERT_EQ(model::Ltr().Open(), 1);
   model::LtrRec rec;
   rec.name = "Payment Reminder";

@@ -34,7 +34,7 @@ class ReconDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
     core::Global().SetProgramPath(program.path());
     core::Global().ClearRebuild();
     core::Global().networkFlag = 0;

@@ -20,7 +20,7 @@ class StockDlgTest : public stock_test::StockTest {
   void SetUp() override {
     StockTest::SetUp();
     ui::EnsureApplication();
-    shell::SetReturnForNextField(false);
+    dialogs::SetReturnForNextField(false);
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;

@@ -106,13 +106,11 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
   std::set<int32_t> completed, deleted;
   int changes = 0;
   int rebuilds = 0;
-  const auto start = std::chrono::steady_clock::now();
-  // Twelve seconds of rounds, longer on a slow machine until enough changes
-  // were interrupted, never more than 40 rounds.
-  auto enough = [&] {
-    return std::chrono::steady_clock::now() - start >= std::chrono::seconds(12) && changes > 20 && rebuilds > 0;
-  };
-  for (int round = 0; round < 40 && !enough(); ++round) {
+  // Ten rounds, more while too few changes were made or no kill fell inside
+  // a change section, never more than 40. Bounded by rounds, not by time, so
+  // that a busy machine makes the same kills, only slower.
+  auto enough = [&](int round) { return round >= 10 && changes > 20 && rebuilds > 0; };
+  for (int round = 0; round < 40 && !enough(round); ++round) {
     SCOPED_TRACE(round);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

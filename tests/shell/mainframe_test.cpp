@@ -241,7 +241,7 @@ namespace {
 
 TEST(AboutDlgTest, TypingTheNameOpensTheCredits) {
   ui::EnsureApplication();
-  shell::Keys().Install();
+  dialogs::Keys().Install();
   ui::testing::ModalScript script;
   int credits = 0;
   shell::CAboutDlg dlg;

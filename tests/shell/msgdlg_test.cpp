@@ -224,7 +224,7 @@ TEST_F(MsgDlgTest, LongMessageGrowsTheBoxUntilEveryLineShows) {
     ExpectBoxWhole(box);
     d.Click(ui::kIdOk);
   });
-  shell::CMsgBoxDlg box(text, 2);
+  dialogs::CMsgBoxDlg box(text, 2);
   EXPECT_EQ(box.DoModal(), ui::kIdOk);
 }
 
@@ -238,7 +238,7 @@ TEST_F(MsgDlgTest, MessageTallerThanTheScreenScrollsInABoxThatFits) {
     ExpectBoxWhole(box);
     d.Click(ui::kIdOk);
   });
-  shell::CMsgBoxDlg box(text, 0);
+  dialogs::CMsgBoxDlg box(text, 0);
   EXPECT_EQ(box.DoModal(), ui::kIdOk);
 }
 

@@ -166,9 +166,9 @@ TEST_F(OptionsNotesTest, GraySkinTakesEffectAtOnceAndStaysAfterCancel) {
   EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
   EXPECT_EQ(repaints, 1);
   EXPECT_EQ(core::Company().CurUser().skin, -1);
-  EXPECT_TRUE(shell::Skin().IsGray());
+  EXPECT_TRUE(dialogs::Skin().IsGray());
   int32_t def = 0;
-  shell::Skin().LoadUserSkin(def, program.path());
+  dialogs::Skin().LoadUserSkin(def, program.path());
 }
 
 TEST_F(OptionsNotesTest, NotesRoundTripLineFeedsAndKeepTheModesLimit) {

@@ -36,7 +36,7 @@ panel 135 { bind d; on show { nop; } }
 
 // A dialog with a script hook over a layout with OK and Cancel, handing an
 // amount and an integer to its panel.
-class HookedDlg : public shell::CBaseDlg {
+class HookedDlg : public dialogs::CBaseDlg {
  public:
   explicit HookedDlg(int id) : CBaseDlg(id, nullptr, nullptr, 1, 1) {
     data.Add(amount);
@@ -45,7 +45,7 @@ class HookedDlg : public shell::CBaseDlg {
   }
   double amount = 41.5;
   int32_t count = 0;
-  shell::ScriptDataTable data;
+  dialogs::ScriptDataTable data;
 
  protected:
   void OnOK() override {
@@ -57,8 +57,8 @@ class ScriptPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
     script::KsbFile f;
     std::string error;
     ASSERT_TRUE(ksc::Compile(kSource, "company", &f, &error)) << error;

@@ -19,7 +19,7 @@ TEST_F(MastersTest, StickerFormatButtonBypassedTheFormatRight) {
   core::Joins joins;
   shell::JoinDialogs(joins);
   // As the program's start-up does: dialogs run menu commands through the table.
-  shell::SetMenuCommandRunner([&app](int id) { return app.Commands().Run(id); });
+  dialogs::SetMenuCommandRunner([&app](int id) { return app.Commands().Run(id); });
   core::UserRec& user = core::Company().CurUser();
   const core::UserRec saved = user;
   user.maskA = 0;

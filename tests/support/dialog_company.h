@@ -26,9 +26,9 @@ namespace testing_support {
 inline int OpenDialogCompany(const std::string& programPath, const std::string& dataPath, int accounts,
                              bookgen::Books& b) {
   ui::EnsureApplication();
-  shell::SetReturnForNextField(false);
-  shell::Keys() = shell::KeyRouting{};
-  shell::Keys().Install();
+  dialogs::SetReturnForNextField(false);
+  dialogs::Keys() = dialogs::KeyRouting{};
+  dialogs::Keys().Install();
   core::Global().SetProgramPath(programPath);
   core::Global().ClearRebuild();
   core::Global().networkFlag = 0;

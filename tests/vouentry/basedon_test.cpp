@@ -205,13 +205,13 @@ TEST_F(BasedOnTest, ChallanLinesWithoutASaleAccountAskForOneOnceForAllLines) {
 void WriteLayout(int id, int fixed, const std::string& field) {
   std::vector<uint8_t> bytes;
   for (int i = 0; i < fixed + 4; ++i) {
-    shell::ListColLayout rec;
+    dialogs::ListColLayout rec;
     rec.width = 10;
     rec.hidden = i > fixed ? 1 : 0;
     rec.order = i;
     if (i == fixed) rec.title = field;
-    uint8_t raw[shell::kListColLayoutSize];
-    shell::EncodeListColLayout(rec, raw);
+    uint8_t raw[dialogs::kListColLayoutSize];
+    dialogs::EncodeListColLayout(rec, raw);
     bytes.insert(bytes.end(), raw, raw + sizeof raw);
   }
   char name[16];

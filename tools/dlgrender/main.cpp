@@ -29,13 +29,13 @@
 namespace {
 
 // Any other layout, its empty fields filled with sample texts.
-class SampleDlg : public shell::CBaseDlg {
+class SampleDlg : public dialogs::CBaseDlg {
  public:
-  explicit SampleDlg(int id) : shell::CBaseDlg(id, nullptr, "", 1, 0, 1) {}
+  explicit SampleDlg(int id) : dialogs::CBaseDlg(id, nullptr, "", 1, 0, 1) {}
 
  protected:
   bool OnInitDialog() override {
-    shell::CBaseDlg::OnInitDialog();
+    dialogs::CBaseDlg::OnInitDialog();
     for (const ui::CtrlTemplate& c : Template().controls) {
       if (c.id == -1) continue;
       switch (c.kind) {
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     id = std::atoi(name.c_str() + (slash == std::string::npos ? 0 : slash + 1));
   }
   int32_t skinWord = 0;
-  shell::Skin().LoadUserSkin(skinWord, ".");
+  dialogs::Skin().LoadUserSkin(skinWord, ".");
   if (!fromFile && name == "frame") return dlgrender::RenderFrame(out, variant);
   // A sample company year: April 2026 to March 2027.
   core::CompanyCtx().bookStart = 2026;

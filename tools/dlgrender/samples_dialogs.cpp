@@ -21,32 +21,32 @@ namespace {
 const Sample kDlg132{"", 132, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   switch (variant) {
     case 1:
-      return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kAmount, "Closing Balance", -1, 0, nullptr,
+      return std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kAmount, "Closing Balance", -1, 0, nullptr,
                                                  -15250.5, 0, true, -1);
     case 2: {
-      auto dlg = std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kDate, "Stock Check Date", -1, 0, nullptr,
+      auto dlg = std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kDate, "Stock Check Date", -1, 0, nullptr,
                                                      0, 0, false, -1);
       dlg->date = core::MakeDate(core::CompanyCtx().firstMonth + 5, 30);
       return dlg;
     }
     case 4:
-      return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kInt, "Number of Copies", -1, 0, nullptr, 0, 2,
+      return std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kInt, "Number of Copies", -1, 0, nullptr, 0, 2,
                                                  false, -1);
     default:
-      return std::make_unique<shell::CAcceptDlg>(shell::CAcceptDlg::kText, "Enter new name", -1, 52,
+      return std::make_unique<dialogs::CAcceptDlg>(dialogs::CAcceptDlg::kText, "Enter new name", -1, 52,
                                                  "Shree Ganesh Enterprises", 0, 0, false, -1);
   }
 }};
 
 
 const Sample kDlg135{"", 135, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<shell::CLstDlg>(&SampleAccounts(), variant ? "Select Accounts" : "Select Account",
+  return std::make_unique<dialogs::CLstDlg>(&SampleAccounts(), variant ? "Select Accounts" : "Select Account",
                                           variant != 0, 6, false);
 }};
 
 
 const Sample kDlg273{"", 273, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
-  auto dlg = std::make_unique<shell::CRadioListDlg>("What to Print", false);
+  auto dlg = std::make_unique<dialogs::CRadioListDlg>("What to Print", false);
   dlg->AddChoice("&Current Voucher", 1);
   dlg->AddChoice("&All Vouchers in the List", 2);
   dlg->AddChoice("&Selected Vouchers", 3);
@@ -57,17 +57,17 @@ const Sample kDlg273{"", 273, []([[maybe_unused]] int variant) -> std::unique_pt
 const Sample kDlg286{"", 286, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   static core::DateRange range{core::MakeDate(core::CompanyCtx().firstMonth, 1),
                                core::MakeDate(core::CompanyCtx().firstMonth + 2, 30)};
-  return std::make_unique<shell::CDateRangeDlg>(&range);
+  return std::make_unique<dialogs::CDateRangeDlg>(&range);
 }};
 
 
 const Sample kDlg103{"", 103, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<shell::CCalcDlg>();
+  return std::make_unique<dialogs::CCalcDlg>();
 }};
 
 
 const Sample kDlg198{"", 198, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
-  auto dlg = std::make_unique<shell::CSelDriveDlg>(
+  auto dlg = std::make_unique<dialogs::CSelDriveDlg>(
       true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
   dlg->listDrives = [] {
     // As plat::ListDrives orders them: removable media, the home folder, "/".
@@ -81,7 +81,7 @@ const Sample kDlg198{"", 198, []([[maybe_unused]] int variant) -> std::unique_pt
 
 
 const Sample kDlg278{"", 278, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<shell::CSelMenuDlg>(SampleMenu());
+  return std::make_unique<dialogs::CSelMenuDlg>(SampleMenu());
 }};
 
 
@@ -92,30 +92,30 @@ const Sample kDlg188{"", 188, []([[maybe_unused]] int variant) -> std::unique_pt
       "The amount is too big.\n\nAmounts above 999,999,999,999 cannot be entered.",
   };
   if (variant == 3)  // a long message: the box grows
-    return std::make_unique<shell::CMsgBoxDlg>(
+    return std::make_unique<dialogs::CMsgBoxDlg>(
         core::FormatMsgId(57760, "/srv/korvo/data/sample.cmp", "/srv/korvo/data", "/srv/korvo/data/sample.cmp",
                           "/srv/korvo/data/sample.new", "/srv/korvo/data/sample.cmp"),
         2);
   if (variant == 5)  // a restore that worked
-    return std::make_unique<shell::CMsgBoxDlg>(
+    return std::make_unique<dialogs::CMsgBoxDlg>(
         core::FormatMsgId(61321, "Sagar Traders", "/media/anna/USB-BACKUP/KORVO901.BKU/SAGAR.bku", "16/12/2026",
                           "15/12/2026", "/srv/korvo/data/SAGAR.cmp"),
         0);
   if (variant == 6)  // a backup that worked
-    return std::make_unique<shell::CMsgBoxDlg>(
+    return std::make_unique<dialogs::CMsgBoxDlg>(
         core::FormatMsgId(61320, "Sagar Traders", "/home/anna/KORVO901.BKU/SAGAR.bku"), 0);
   if (variant == 4) {  // longer than the screen: the text scrolls
     std::string text;
     for (int i = 1; i <= 80; ++i) text += "Line " + std::to_string(i) + " of a very long message.\n";
-    return std::make_unique<shell::CMsgBoxDlg>(text, 0);
+    return std::make_unique<dialogs::CMsgBoxDlg>(text, 0);
   }
   int kind = variant < 0 || variant > 2 ? 0 : variant;
-  return std::make_unique<shell::CMsgBoxDlg>(texts[kind], kind);
+  return std::make_unique<dialogs::CMsgBoxDlg>(texts[kind], kind);
 }};
 
 
 const Sample kDlg255{"", 255, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<shell::CRtfMsgDlg>(
+  return std::make_unique<dialogs::CRtfMsgDlg>(
       "{Lb}Welcome to KORVO{}\n\nYour company {b}Sample Traders{} is open. Use the {bl}Masters{} menu to add "
       "accounts and items, and {bl}Vouchers{} to enter your transactions.\n\nPress {b}F1{} in any dialog for help "
       "about it.",
@@ -124,7 +124,7 @@ const Sample kDlg255{"", 255, []([[maybe_unused]] int variant) -> std::unique_pt
 
 
 const Sample kDlg190{"", 190, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
-  return std::make_unique<shell::CRetryDlg>("/srv/korvo/data/sample.cmp/access");
+  return std::make_unique<dialogs::CRetryDlg>("/srv/korvo/data/sample.cmp/access");
 }};
 
 
@@ -139,7 +139,7 @@ const Sample kDlg189{"", 189, []([[maybe_unused]] int variant) -> std::unique_pt
     periods[size_t(i)].added = 12 * i;
     periods[size_t(i)].edited = i;
   }
-  return std::make_unique<shell::CShowAuditDlg>(periods);
+  return std::make_unique<dialogs::CShowAuditDlg>(periods);
 }};
 
 }  // namespace

@@ -292,12 +292,12 @@ const Sample kDlg224{"", 224, [](int) -> std::unique_ptr<ui::Dialog> {
 }};
 
 const Sample kDlg337{"", 337, [](int) -> std::unique_ptr<ui::Dialog> {
-  static std::vector<shell::ListColDef> defs = {{"Item", 30, false, false, false},
+  static std::vector<dialogs::ListColDef> defs = {{"Item", 30, false, false, false},
                                                 {"Batch", 15, false, false, false},
                                                 {"Quantity", 15, true, false, false},
                                                 {"Expiry", 15, false, true, false},
                                                 {"Custom Field 1", 25, false, false, true}};
-  static std::vector<shell::ListColLayout> layout = {
+  static std::vector<dialogs::ListColLayout> layout = {
       {30, 0, 0, ""}, {15, 0, 1, ""}, {15, 0, 2, ""}, {15, 1, 3, ""}, {25, 0, 4, "Shelf"}};
   return std::make_unique<masters::CEdLstCol>(defs, layout, 0x100000);
 }};

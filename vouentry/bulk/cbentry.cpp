@@ -20,7 +20,7 @@ CEdCbEntry::CEdCbEntry(CbEntry& row, bool cash, ui::WindowHandle parent)
 
 bool CEdCbEntry::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : ui::kIdOk);
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : ui::kIdOk);
   const int dec = core::Company().hdr.digits;
   outgoing_ = core::AmtLt(copy_.amount, 0, dec) != 0;
   SetText(ctl::Side, outgoing_ ? (cash_ ? "Given :" : "Withdrawn :") : (cash_ ? "Received :" : "Deposited :"));
@@ -37,7 +37,7 @@ bool CEdCbEntry::OnInitDialog() {
   SetText(ctl::Remark, copy_.remark);
   SetText(ctl::Acc, model::AccList().GetAccName(copy_.account));
   On(ctl::Date, ui::kEnKillFocus, [this] { OnDateLeft(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
     else NextDlgCtrl();
   });

@@ -39,7 +39,7 @@ int CCbVou::Dec() const { return core::Company().hdr.digits; }
 
 bool CCbVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : ui::kIdOk);
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : ui::kIdOk);
   date_ = core::Company().hdr.curDate;
   SetText(ctl::Date, core::DateText(date_));
   SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(date_)));
@@ -106,7 +106,7 @@ bool CCbVou::OnInitDialog() {
   OnClick(ctl::Add, [this] { AddRow(); });
   OnClick(ctl::Edit, [this] { EditRow(); });
   OnClick(ctl::Delete, [this] { DeleteRow(); });
-  OnClick(shell::kNextFieldId, [this] { OnEnter(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
   OnClick(ctl::NewAcc, [this] {
     const int made = model::AccList().NewAccDlg(model::kKindAccount);
     Refilter(made);
@@ -355,7 +355,7 @@ void RunCashBankVouchers() {
     a.FilterUnderGroup(1, 0, kGrpCash);
     a.FilterUnderGroup(1, 0, 32);
     a.NameIndex().ApplyFilter();
-    shell::CLstDlg pick(&a.NameIndex(), "Select Cash / Bank Account", false, -1, true);
+    dialogs::CLstDlg pick(&a.NameIndex(), "Select Cash / Bank Account", false, -1, true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
     if (a.IsLocked(pick.ResultId())) {
       core::MsgBoxId(1283);

@@ -14,7 +14,7 @@
 
 namespace vouentry {
 
-class CCbVou : public shell::CBaseDlg {
+class CCbVou : public dialogs::CBaseDlg {
  public:
   static constexpr int kMaxRows = 100;
   // Field mask bits (the "Fields" check boxes).
@@ -55,13 +55,13 @@ class CCbVou : public shell::CBaseDlg {
   double balance_ = 0;
   int mask_ = 0x3f;
   int lastType_ = -1;
-  shell::CListCombo accCombo_;
-  shell::CAmtEdit out_, in_;
-  shell::CAutoCombo remark_;
-  shell::CSearchView view_;
+  dialogs::CListCombo accCombo_;
+  dialogs::CAmtEdit out_, in_;
+  dialogs::CAutoCombo remark_;
+  dialogs::CSearchView view_;
 };
 
-class CEdCbEntry : public shell::CBaseDlg {
+class CEdCbEntry : public dialogs::CBaseDlg {
  public:
   CEdCbEntry(CbEntry& row, bool cash, ui::WindowHandle parent = nullptr);
 
@@ -76,7 +76,7 @@ class CEdCbEntry : public shell::CBaseDlg {
   CbEntry copy_;
   bool cash_;
   bool outgoing_ = false;
-  shell::CAmtEdit amount_;
+  dialogs::CAmtEdit amount_;
 };
 
 // Command 32912: picks cash or bank accounts until Cancel and runs the

@@ -16,7 +16,7 @@ CEdMulVou::CEdMulVou(MulVouRow& row, ui::WindowHandle parent)
 
 bool CEdMulVou::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : ui::kIdOk);
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : ui::kIdOk);
   amount_.Attach(*this, ctl::Amount);
   amount_.Setup(-1, core::Company().hdr.digits);
   amount_.SetAmount(row_.amount);
@@ -31,7 +31,7 @@ bool CEdMulVou::OnInitDialog() {
     SetText(ctl::Date, core::DateText(d));
     SetText(ctl::WeekDay, core::WeekDayName(core::WeekDay(d)));
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
     else NextDlgCtrl();
   });

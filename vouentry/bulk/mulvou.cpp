@@ -54,7 +54,7 @@ bool CMulVou::OnInitDialog() {
   rows_.clear();
   rows_.reserve(kMaxMulVouRows);
   CBaseDlg::OnInitDialog();
-  SetDefId(shell::ReturnForNextField() ? shell::kNextFieldId : ui::kIdOk);
+  SetDefId(dialogs::ReturnForNextField() ? dialogs::kNextFieldId : ui::kIdOk);
   for (const char* name : kTypeNames) AddString(ctl::Type, name);
   SetCurSel(ctl::Type, 0);
   SetLimit(ctl::Ref, 24);
@@ -117,7 +117,7 @@ bool CMulVou::OnInitDialog() {
     model::StdRem().Add(type_, GetText(ctl::Remark));
     FillRemarkCombo(*this, ctl::Remark, type_);
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
     else NextDlgCtrl();
   });
@@ -160,7 +160,7 @@ void CMulVou::Refresh() {
   EnableAccount(credit_, ctl::Credit, kLabels[3], empty);
 }
 
-void CMulVou::EnableAccount(const shell::CListCombo& combo, int id, int label, bool empty) {
+void CMulVou::EnableAccount(const dialogs::CListCombo& combo, int id, int label, bool empty) {
   const bool open = empty || mendAccounts_ || combo.GetSelId() < 0;
   Enable(id, open);
   Enable(label, open);

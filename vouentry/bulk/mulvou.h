@@ -16,7 +16,7 @@
 
 namespace vouentry {
 
-class CMulVou : public shell::CBaseDlg {
+class CMulVou : public dialogs::CBaseDlg {
  public:
   explicit CMulVou(ui::WindowHandle parent = nullptr);
 
@@ -32,7 +32,7 @@ class CMulVou : public shell::CBaseDlg {
  private:
   void OnTypeChange();
   void Refresh();
-  void EnableAccount(const shell::CListCombo& combo, int id, int label, bool empty);
+  void EnableAccount(const dialogs::CListCombo& combo, int id, int label, bool empty);
   void Generate();
   bool ReadRangeEnd(int id, const char* what, int32_t& date);
   void AddRow();
@@ -43,13 +43,13 @@ class CMulVou : public shell::CBaseDlg {
   int type_ = 0;
   bool mendAccounts_ = false;  // OK refused the accounts: they stay open
   std::mt19937 random_{std::random_device{}()};
-  shell::CListCombo debit_, credit_;
-  shell::CAmtEdit amount_, step_, percent_;
-  shell::CAutoCombo remark_;
-  shell::CSearchView view_;
+  dialogs::CListCombo debit_, credit_;
+  dialogs::CAmtEdit amount_, step_, percent_;
+  dialogs::CAutoCombo remark_;
+  dialogs::CSearchView view_;
 };
 
-class CEdMulVou : public shell::CBaseDlg {
+class CEdMulVou : public dialogs::CBaseDlg {
  public:
   CEdMulVou(MulVouRow& row, ui::WindowHandle parent = nullptr);
 
@@ -59,7 +59,7 @@ class CEdMulVou : public shell::CBaseDlg {
 
  private:
   MulVouRow& row_;
-  shell::CAmtEdit amount_;
+  dialogs::CAmtEdit amount_;
 };
 
 // The lines of a Multiple Vouchers voucher of `type` between debit account

@@ -13,7 +13,7 @@
 
 namespace vouentry {
 
-class CPasteVou : public shell::CBaseDlg {
+class CPasteVou : public dialogs::CBaseDlg {
  public:
   explicit CPasteVou(ui::WindowHandle parent = nullptr);
   // After IDOK: the chosen voucher id, -1 when no row was selected. Kept
@@ -29,11 +29,11 @@ class CPasteVou : public shell::CBaseDlg {
 
   int32_t chosen_ = -1;
   core::ListboxServer list_;
-  shell::CSearchView view_;
+  dialogs::CSearchView view_;
 };
 
 // Returns 1254 ("Delete Selected Voucher"), 1668 (all marked) or IDCANCEL.
-class CMrkDel : public shell::CBaseDlg {
+class CMrkDel : public dialogs::CBaseDlg {
  public:
   explicit CMrkDel(ui::WindowHandle parent = nullptr);
 

@@ -23,7 +23,7 @@ CCashCtr::CCashCtr(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DL
 
 bool CCashCtr::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(shell::kNextFieldId);  // the Enter routine decides
+  SetDefId(dialogs::kNextFieldId);  // the Enter routine decides
   m_date = core::CompanyCtx().curDate;
   model::CCcConfig& cc = model::CcConfig();
   m_cfgList = cc.GetUserList();
@@ -66,9 +66,9 @@ bool CCashCtr::OnInitDialog() {
   Refresh();
   m_discount = 0;
   m_discEdit.SetAmount(0);
-  if (!shell::Metrics().largeFont.IsNull())
-    for (int id : {ctl::Total, ctl::Change}) SetCtrlFont(id, shell::Metrics().largeFont);
-  shell::Keys().Activate(shell::kKeyCounterSale, this, Handle());
+  if (!dialogs::Metrics().largeFont.IsNull())
+    for (int id : {ctl::Total, ctl::Change}) SetCtrlFont(id, dialogs::Metrics().largeFont);
+  dialogs::Keys().Activate(dialogs::kKeyCounterSale, this, Handle());
 
   On(ctl::CfgCombo, ui::kSelChange, [this] {
     const int slot = m_cfgCombo.GetSelId();
@@ -100,7 +100,7 @@ bool CCashCtr::OnInitDialog() {
   OnClick(ctl::History, [this] { ShowHistory(); });
   OnClick(ctl::Custom, [this] { EditVoucherCustom(); });
   OnClick(ctl::AddInfo, [this] { EditPartyInfo(); });
-  OnClick(shell::kNextFieldId, [this] { OnEnter(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
 
   ApplyConfig();
   OnNameChosen();
@@ -108,14 +108,14 @@ bool CCashCtr::OnInitDialog() {
 }
 
 void CCashCtr::OnActivate(bool active) {
-  if (active) shell::Keys().Activate(shell::kKeyCounterSale, this, Handle());
-  else shell::Keys().Deactivate(shell::kKeyCounterSale, this);
+  if (active) dialogs::Keys().Activate(dialogs::kKeyCounterSale, this, Handle());
+  else dialogs::Keys().Deactivate(dialogs::kKeyCounterSale, this);
 }
 
 void CCashCtr::OnDestroy() {
-  shell::KeyRouting& keys = shell::Keys();
+  dialogs::KeyRouting& keys = dialogs::Keys();
   if (keys.keyWnd == Handle()) keys.keyWnd = nullptr;
-  if (keys.targets[shell::kKeyCounterSale] == this) keys.targets[shell::kKeyCounterSale] = nullptr;
+  if (keys.targets[dialogs::kKeyCounterSale] == this) keys.targets[dialogs::kKeyCounterSale] = nullptr;
   CBaseDlg::OnDestroy();
 }
 

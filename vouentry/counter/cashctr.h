@@ -29,7 +29,7 @@ constexpr int kMsgLineTooBig = 61472;
 // `decimals` (the field would cut them) or is too big for a voucher.
 int CheckTypedAmount(ui::Dialog& dlg, int id, const char* what, int decimals);
 
-class CCashCtr : public shell::CBaseDlg {
+class CCashCtr : public dialogs::CBaseDlg {
  public:
   explicit CCashCtr(ui::WindowHandle parent = nullptr);
 
@@ -82,21 +82,21 @@ class CCashCtr : public shell::CBaseDlg {
   const model::CcConfigRec* m_cfg = nullptr;
   int m_codeMode = 0;
   CounterSale m_sale;
-  shell::CSearchView m_lineList;
+  dialogs::CSearchView m_lineList;
   std::string m_vouCusText;
   int32_t m_date = -1;
   std::unique_ptr<core::ListboxServer> m_cfgList;
-  shell::CListCombo m_cfgCombo;
-  shell::CListCombo m_itemCombo;
+  dialogs::CListCombo m_cfgCombo;
+  dialogs::CListCombo m_itemCombo;
   int m_curCfg = -1;
   int m_defCfg = -1;
-  shell::CAmtEdit m_qtyEdit, m_rateEdit, m_discEdit;
+  dialogs::CAmtEdit m_qtyEdit, m_rateEdit, m_discEdit;
   double m_pendQty = 1.0, m_pendRate = 0.0, m_discount = 0.0;
   std::string m_partyText;
 };
 
 // "Edit Item": the quantity and rate of one line; a return stays a return.
-class CEdCcItem : public shell::CBaseDlg {
+class CEdCcItem : public dialogs::CBaseDlg {
  public:
   CEdCcItem(CounterLine& line, uint32_t cfgFlags, ui::WindowHandle parent = nullptr);
   // OK then refuses a change that takes `sale`, whose line `row` this is,
@@ -117,7 +117,7 @@ class CEdCcItem : public shell::CBaseDlg {
   CounterLine m_copy;
   uint32_t m_flags;
   bool m_return = false;
-  shell::CAmtEdit m_qtyEdit, m_rateEdit;
+  dialogs::CAmtEdit m_qtyEdit, m_rateEdit;
   const CounterSale* m_sale = nullptr;
   int m_row = -1;
 };

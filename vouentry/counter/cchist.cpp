@@ -65,7 +65,7 @@ bool CCcHist::OnInitDialog() {
     const int row = m_list.GetSelRow();
     if (row >= 0 && row < int(m_ids.size())) PrintCounterSale(m_ids[size_t(row)]);
   });
-  OnClick(shell::kNextFieldId, [this] { OnOK(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnOK(); });
   SetFocus(ctl::List);
   return false;
 }

@@ -25,7 +25,7 @@ int PrintCounterSale(int32_t id);
 // canceled mark, the number, the item names and the amount.
 std::string CounterItemsText(const model::CVoucher& v);
 
-class CCcHist : public shell::CBaseDlg {
+class CCcHist : public dialogs::CBaseDlg {
  public:
   // `cfgList`: the configurations the user may use (the caller's).
   CCcHist(core::ListboxServer& cfgList, int curCfg, ui::WindowHandle parent = nullptr);
@@ -41,8 +41,8 @@ class CCcHist : public shell::CBaseDlg {
 
   core::ListboxServer& m_cfgList;
   int m_cfg;
-  shell::CListCombo m_cfgCombo;
-  shell::CSearchView m_list;
+  dialogs::CListCombo m_cfgCombo;
+  dialogs::CSearchView m_list;
   int32_t m_date = -1;
   std::vector<int32_t> m_ids;
   bool m_all = true;
@@ -53,7 +53,7 @@ class CCcHist : public shell::CBaseDlg {
   model::CVoucher m_vou;
 };
 
-class CCcViewVou : public shell::CBaseDlg {
+class CCcViewVou : public dialogs::CBaseDlg {
  public:
   CCcViewVou(const std::vector<int32_t>& ids, int start, model::CVoucher& buffer, ui::WindowHandle parent = nullptr);
 
@@ -70,7 +70,7 @@ class CCcViewVou : public shell::CBaseDlg {
   int m_pos;
   model::CVoucher& m_vou;
   bool m_read = false;
-  shell::CSearchView m_list;
+  dialogs::CSearchView m_list;
 };
 
 }  // namespace vouentry

@@ -16,7 +16,7 @@ namespace vouentry {
 
 // "Cash counter configurations": the configurations the user may use, with
 // Add, Edit and Delete on the global configurations.
-class CLstCcnf : public shell::CBaseDlg {
+class CLstCcnf : public dialogs::CBaseDlg {
  public:
   explicit CLstCcnf(model::CCcConfig& cfg, ui::WindowHandle parent = nullptr);
 
@@ -29,11 +29,11 @@ class CLstCcnf : public shell::CBaseDlg {
 
   model::CCcConfig& m_cfg;
   std::unique_ptr<core::ListboxServer> m_names;
-  shell::CSearchView m_view;
+  dialogs::CSearchView m_view;
 };
 
 // "Cash Counter Configuration": edits a copy of `rec`; OK stores it back.
-class CEdCcnf : public shell::CBaseDlg {
+class CEdCcnf : public dialogs::CBaseDlg {
  public:
   CEdCcnf(model::CcConfigRec& rec, int ownSlot, ui::WindowHandle parent = nullptr);
 
@@ -52,13 +52,13 @@ class CEdCcnf : public shell::CBaseDlg {
   model::CcConfigRec& m_rec;
   model::CcConfigRec m_copy;
   int m_own;
-  shell::CListCombo m_acc[3];
+  dialogs::CListCombo m_acc[3];
   std::unique_ptr<core::ListboxServer> m_series;
-  shell::CListCombo m_seriesCombo;
+  dialogs::CListCombo m_seriesCombo;
 };
 
 // "Select Additional Information": the customer details a configuration asks.
-class CEdAddInf : public shell::CBaseDlg {
+class CEdAddInf : public dialogs::CBaseDlg {
  public:
   CEdAddInf(int32_t& mask, ui::WindowHandle parent = nullptr);
 

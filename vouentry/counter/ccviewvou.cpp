@@ -50,7 +50,7 @@ bool CCcViewVou::OnInitDialog() {
   OnClick(ctl::Print, [this] {
     if (m_pos >= 0 && m_pos < int(m_ids.size())) PrintCounterSale(m_ids[size_t(m_pos)]);
   });
-  OnClick(shell::kNextFieldId, [this] { OnOK(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnOK(); });
   return true;
 }
 

@@ -33,7 +33,7 @@ bool CEdCcItem::OnInitDialog() {
   ShowAmount();
   On(ctl::Qty, ui::kEnChange, [this] { ShowAmount(); });
   On(ctl::Rate, ui::kEnChange, [this] { ShowAmount(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
   });
   SetFocus(ctl::Qty);

@@ -99,7 +99,7 @@ bool CEdCcnf::OnInitDialog() {
   });
   OnClick(ctl::DiscOn, [this] { UpdateEnabling(); });
   OnClick(ctl::CusFld, [this] { UpdateEnabling(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
     else NextDlgCtrl();
   });
@@ -178,7 +178,7 @@ bool CEdAddInf::OnInitDialog() {
     const int32_t shown = box.bits == 0x1E ? 0x2 : box.bits;  // the address by its first line
     SetCheck(box.id, (m_mask & shown) ? 1 : 0);
   }
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
     else NextDlgCtrl();
   });

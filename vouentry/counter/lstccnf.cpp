@@ -31,7 +31,7 @@ bool CLstCcnf::OnInitDialog() {
     Run(m_cfg.Edit(slot), slot);
   });
   OnClick(ctl::Delete, [this] { Run(m_cfg.Delete(m_view.GetSelId()), -1); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
     else if (FocusId() != ctl::List) NextDlgCtrl();
     else if (m_view.GetRowCount() > 0) Run(m_cfg.Edit(m_view.GetSelId()), m_view.GetSelId());

@@ -36,15 +36,15 @@ std::string DrCr(double x) { return core::Trim(core::AmtTextDrCr(x, Dec())); }
 enum DocCol : int { kDDate, kDNumber, kDType, kDAmount, kDRef, kDRemark, kDCustom };
 enum ItemCol : int { kIDate, kINumber, kIType, kIItem, kIPending, kITake, kIRef, kIRemark, kICustom };
 
-std::vector<shell::ListColDef> Defs(bool items) {
-  std::vector<shell::ListColDef> d;
+std::vector<dialogs::ListColDef> Defs(bool items) {
+  std::vector<dialogs::ListColDef> d;
   if (!items)
     d = {{"Date", 15}, {"Vou Number", 15}, {"Type", 20}, {"Amount", 15}, {"Reference", 15}, {"Remark", 40}};
   else
     d = {{"Date", 15},    {"Vou Number", 15}, {"Type", 10},      {"Item", 10},
          {"O.S.Qty", 10}, {"Adj. Qty", 10},   {"Reference", 10}, {"Remark", 20}};
   for (int i = 1; i <= 4; ++i) {
-    shell::ListColDef c;
+    dialogs::ListColDef c;
     c.title = "Custom Field " + std::to_string(i);
     c.width = 20;
     c.hiddenByDefault = true;
@@ -154,7 +154,7 @@ bool COsPicker::OnInitDialog() {
   ascending_ = false;
   quickCol_ = items_ ? int(kIRef) : int(kDRef);
   std::vector<std::string> titles;
-  for (const shell::ListColDef& d : defs_) titles.push_back(d.title);
+  for (const dialogs::ListColDef& d : defs_) titles.push_back(d.title);
   InitOrderControls(titles);
   list_.Attach(*this, ctl::List);
   list_.SetLayoutId(items_ ? type_ : type_ + 24);
@@ -245,7 +245,7 @@ void COsPicker::OnTypeBox(int box, int bitA, int bitB) {
 }
 
 void COsPicker::OnColumns() {
-  std::vector<shell::ListColLayout> edited = layout_;
+  std::vector<dialogs::ListColLayout> edited = layout_;
   masters::CEdLstCol dlg(defs_, edited, items_ ? 0x100000u : 0x40000u, Handle());
   if (dlg.DoModal() != ui::kIdOk) return;
   layout_ = edited;
@@ -270,7 +270,7 @@ bool CLstOsDoc::OnInitDialog() {
     EndDialog(kShowItems);
   });
   On(ctl::List, ui::kDblClick, [this] { OnOK(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk || FocusId() == ctl::List) OnOK();
     else NextDlgCtrl();
   });
@@ -300,7 +300,7 @@ bool CLstOsItem::OnInitDialog() {
   });
   OnClick(osi::EditQty, [this] { OnEditQty(); });
   On(ctl::List, ui::kDblClick, [this] { OnEditQty(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
     else if (FocusId() == ctl::List) OnEditQty();
     else NextDlgCtrl();
@@ -324,7 +324,7 @@ void CLstOsItem::OnEditQty(int firstKey) {
   double entered = 0;
   for (;;) {
     entered = proposal;
-    if (!shell::AskAmount("Enter Amount", entered, false, Dec(), firstKey)) return;
+    if (!dialogs::AskAmount("Enter Amount", entered, false, Dec(), firstKey)) return;
     entered = std::fabs(entered);
     if (core::AmtLt(r.pending, 0, 4)) entered = -entered;
     if (!core::AmtGt(std::fabs(entered), std::fabs(r.pending), Dec())) break;

@@ -59,9 +59,9 @@ class COsPicker : public CRowPickDlg {
   int32_t baseMask_;
   model::CVoucher& vou_;
   model::CVoucher* orig_;
-  std::vector<shell::ListColDef> defs_;
-  std::vector<shell::ListColLayout> layout_;
-  std::vector<shell::ListCol> columns_;
+  std::vector<dialogs::ListColDef> defs_;
+  std::vector<dialogs::ListColLayout> layout_;
+  std::vector<dialogs::ListCol> columns_;
 
  private:
   std::string Cell(const OsPickRow& r, int col) const;

@@ -64,7 +64,7 @@ bool CStockLineDlg::OnInitDialog() {
     NextDlgCtrl();
   });
   OnClick(ctl::EditDescr, [this] { OnEditDescr(); });
-  OnClick(shell::kNextFieldId, [this] { NextDlgCtrl(); });
+  OnClick(dialogs::kNextFieldId, [this] { NextDlgCtrl(); });
   return false;
 }
 

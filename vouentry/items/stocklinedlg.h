@@ -16,7 +16,7 @@
 
 namespace vouentry {
 
-class CStockLineDlg : public shell::CBaseDlg {
+class CStockLineDlg : public dialogs::CBaseDlg {
  public:
   struct Ids {
     int itemLabel, item, qtyLabel, qty;
@@ -45,8 +45,8 @@ class CStockLineDlg : public shell::CBaseDlg {
   model::BatchRec m_batch;
   uint8_t m_newBatch = 0;
   std::string m_cusText;
-  shell::CListCombo m_itemCombo;
-  shell::CAmtEdit m_qtyEdit;
+  dialogs::CListCombo m_itemCombo;
+  dialogs::CAmtEdit m_qtyEdit;
   CBatchCombo m_batchCombo;
 
  private:

@@ -245,7 +245,7 @@ void CVouSPEnt::WireFields() {
   OnClick(ctl::NewItem, [this] { OnNewItem(); });
   OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
   OnClick(ctl::FindItem, [this] { OnFindItem(); });
-  OnClick(shell::kNextFieldId, [this] { OnNextField(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnNextField(); });
 }
 
 void CVouSPEnt::FilterAccounts() {

@@ -18,7 +18,7 @@
 
 namespace vouentry {
 
-class CVouSPEnt : public shell::CBaseDlg {
+class CVouSPEnt : public dialogs::CBaseDlg {
  public:
   // `sideInfo` points at the caller's side (0 in, 1 out) followed by its
   // stock-affected flag; `icusUsed` (50 marks or null) names the item
@@ -121,10 +121,10 @@ class CVouSPEnt : public shell::CBaseDlg {
   ItemLineCalc m_calc;
   ItemStock m_stock;
 
-  shell::CListCombo m_accCombo, m_nameCombo, m_codeCombo;
+  dialogs::CListCombo m_accCombo, m_nameCombo, m_codeCombo;
   CBatchCombo m_batchCombo;
-  shell::CAmtEdit m_qtyEdit, m_priQtyEdit, m_rateEdit, m_amtEdit, m_discAmtEdit, m_discPctEdit;
-  shell::ScriptDataTable m_scriptData;
+  dialogs::CAmtEdit m_qtyEdit, m_priQtyEdit, m_rateEdit, m_amtEdit, m_discAmtEdit, m_discPctEdit;
+  dialogs::ScriptDataTable m_scriptData;
   int32_t m_scriptLine = 0;
 };
 

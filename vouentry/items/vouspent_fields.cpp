@@ -35,7 +35,7 @@ int CVouSPEnt::CurUnit() const {
 
 void CVouSPEnt::SelectItem(int item) {
   FilterItems();
-  for (shell::CListCombo* c : {&m_nameCombo, &m_codeCombo}) {
+  for (dialogs::CListCombo* c : {&m_nameCombo, &m_codeCombo}) {
     c->SetCurId(item);
     c->Fill();
     if (item < 0) SetCurSel(c->ControlId(), -1);

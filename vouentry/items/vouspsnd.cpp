@@ -99,7 +99,7 @@ bool CVouSPSnd::OnInitDialog() {
       SetText(ctl::Descr, text);
     }
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (masters::NextFieldMeansOk(*this)) OnOK();
   });
   return false;

@@ -20,7 +20,7 @@ namespace vouentry {
 // an inward one.
 inline bool SundryIsCredit(int less, int side) { return (less == 0) == (side == 1); }
 
-class CVouSPSnd : public shell::CBaseDlg {
+class CVouSPSnd : public dialogs::CBaseDlg {
  public:
   CVouSPSnd(const int* side, model::CVoucher& vou, const model::CVoucher* orig, int lineIndex, double itemsTotal,
             int readOnly, int newLine, const model::CusVouRec* cusVou, double billWithout,
@@ -53,8 +53,8 @@ class CVouSPSnd : public shell::CBaseDlg {
   std::string m_cusText;  // working copy of the line's custom values
   int m_acc;              // the account chosen, kept over refilters
 
-  shell::CListCombo m_accCombo;
-  shell::CAmtEdit m_amtEdit, m_pctEdit;
+  dialogs::CListCombo m_accCombo;
+  dialogs::CAmtEdit m_amtEdit, m_pctEdit;
 };
 
 }  // namespace vouentry

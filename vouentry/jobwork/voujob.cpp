@@ -40,7 +40,7 @@ bool CVouJob::OnInitDialog() {
   CVouDlg::OnInitDialog();
   model::CVoucher& v = *vouBuf;
   if (v.hdr.type == model::kVtPrincipalProd) SetText(ctl::ProducedLbl, "Items Sent (Produced) :");
-  const std::vector<shell::ListCol> cols = {{"Item", 50}, {"Produce", 25, true}, {"Consume", 25, true}};
+  const std::vector<dialogs::ListCol> cols = {{"Item", 50}, {"Produce", 25, true}, {"Consume", 25, true}};
   producedList_.Attach(*this, ctl::Produced);
   producedList_.Init(nullptr, -1, cols);
   producedList_.SetCellText([this](int row, int, int col) { return Cell(produced_, row, col); });
@@ -79,7 +79,7 @@ bool CVouJob::OnInitDialog() {
       FilterParties();
     }
   });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     int focused = -1;
     if (!OnEnterKey(focused)) NextDlgCtrl();
   });
@@ -225,7 +225,7 @@ void CVouJob::OnProduction() {
   if (party < 0) return;
   std::unique_ptr<core::ListboxServer> list = model::Prod().FillList();
   if (!list || list->VisibleCount() == 0) return;
-  shell::CLstDlg pick(list.get(), "Select Production Procedure", false, list->IdAt(0), true, Handle());
+  dialogs::CLstDlg pick(list.get(), "Select Production Procedure", false, list->IdAt(0), true, Handle());
   if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;
   std::vector<masters::AutoLine> lines;
   masters::CLstAuto dlg(pick.ResultId(), party, model::kVouType[v.hdr.type].baseMask, v, lines, Handle());

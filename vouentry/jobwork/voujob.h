@@ -36,9 +36,9 @@ class CVouJob : public CVouDlg {
   int ReadHeader(bool silent);
   int LineOf(bool consumed) const;
 
-  shell::CListCombo party_;
+  dialogs::CListCombo party_;
   int partyId_ = -1;
-  shell::CSearchView producedList_, consumedList_;
+  dialogs::CSearchView producedList_, consumedList_;
   std::vector<int> produced_, consumed_;  // row -> line index
 };
 

@@ -202,7 +202,7 @@ void CVouSP::WireControls() {
   OnClick(ctl::PartyInfo, [this] { OnPartyInfo(); });
   OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
   OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
-  OnClick(shell::kNextFieldId, [this] { OnReturnKey(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnReturnKey(); });
 }
 
 void CVouSP::FilterParties() {

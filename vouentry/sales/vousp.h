@@ -19,12 +19,10 @@ class CVouSP : public CVouDlg {
  public:
   explicit CVouSP(const EntryArgs& args);
 
-  int GenFirst() const { return genFirst_; }
   int GenCount() const { return genCount_; }
   // The document types Based On offers (bit n = type n).
   int32_t OfferedMask() const { return BasedOnMask(); }
   double ItemTotal() const { return itemTotal_; }
-  double SundryTotal() const { return sundryTotal_; }
   // Brings the generated lines up to date from the item lines; with `quiet`
   // nothing is changed and 0 says they differ. 1 when in order.
   int UpdateGenerated(bool quiet);
@@ -87,9 +85,9 @@ class CVouSP : public CVouDlg {
   int genFirst_ = 1;
   int genCount_ = 0;
   int lastParty_ = -1;
-  shell::CSearchView sundryList_;
-  shell::CSearchView itemList_;
-  shell::CListCombo partyCombo_;
+  dialogs::CSearchView sundryList_;
+  dialogs::CSearchView itemList_;
+  dialogs::CListCombo partyCombo_;
   double itemTotal_ = 0;
   double sundryTotal_ = 0;
   int stopAdding_ = 0;

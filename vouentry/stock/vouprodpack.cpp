@@ -99,7 +99,7 @@ bool CVouPack::OnInitDialog() {
   On(ctl::List, ui::kDblClick, [this] { OnModify(); });
   OnClick(ctl::Delete, [this] { OnDelete(); });
   OnClick(ctl::NewBatch, [this] { OnNewBatch(); });
-  OnClick(shell::kNextFieldId, [this] { OnReturnKey(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnReturnKey(); });
   Refresh();
   UpdateAll();
   return false;
@@ -248,7 +248,7 @@ bool CVouProd::OnInitDialog() {
   OnClick(prod::Modify, [this] { OnModify(); });
   On(prod::List, ui::kDblClick, [this] { OnModify(); });
   OnClick(prod::Delete, [this] { OnDelete(); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     int focused = -1;
     if (OnEnterKey(focused)) return;
     if (focused == prod::List) OnModify();

@@ -23,7 +23,6 @@ class CVouPack : public CVouDlg {
   explicit CVouPack(const EntryArgs& args);
   // T: the loose units the packed lines hold (negative for Un-Package).
   double LooseTotal() const { return total_; }
-  double CurrentStock() const { return stock_; }
 
  protected:
   bool OnInitDialog() override;
@@ -48,7 +47,7 @@ class CVouPack : public CVouDlg {
   double stock_ = 0;
   double total_ = 0;
   CBatchCombo batch_;
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
   int stop_ = 0;
 };
 
@@ -69,7 +68,7 @@ class CVouProd : public CVouDlg {
   void OnDelete();
   std::string Cell(int row, int col) const;
 
-  shell::CSearchView list_;
+  dialogs::CSearchView list_;
 };
 
 // Scales every line but `changed` by `factor` (quantity and the quantity in

@@ -56,7 +56,7 @@ bool CVouServ::OnInitDialog() {
   OnClick(ctl::NewParty, [this] { OnNewParty(); });
   OnClick(ctl::FindParty, [this] { OnFindParty(); });
   On(ctl::Note, ui::kEnSetFocus, [this] { SetEditSel(ctl::Note, 0, 0); });
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     int focused = -1;
     if (!OnEnterKey(focused)) NextDlgCtrl();
   });

@@ -27,9 +27,9 @@ class CVouServ : public CVouDlg {
   void OnFindParty();
   int ReadHeader(bool silent);
 
-  shell::CListCombo head_, party_;
+  dialogs::CListCombo head_, party_;
   int headId_ = -1, partyId_ = -1;  // the choices kept over refills
-  shell::CAmtEdit amount_;
+  dialogs::CAmtEdit amount_;
 };
 
 }  // namespace vouentry

@@ -12,7 +12,7 @@
 
 namespace vouprint {
 
-class CEdVFmtCol : public shell::CBaseDlg {
+class CEdVFmtCol : public dialogs::CBaseDlg {
  public:
   static constexpr size_t kTextMax = 99;
 
@@ -28,7 +28,7 @@ class CEdVFmtCol : public shell::CBaseDlg {
   int lastEdit_ = dlgid::ed_v_fmt_col::Total;
 };
 
-class CLstVFmtCol : public shell::CBaseDlg {
+class CLstVFmtCol : public dialogs::CBaseDlg {
  public:
   static constexpr int kMaxAdded = 29, kMaxTitleHeight = 10;
 
@@ -47,7 +47,7 @@ class CLstVFmtCol : public shell::CBaseDlg {
   const DesignHooks& hooks_;
   std::vector<VPrnColumn> cols_;
   PrnFont titleFont_, totalFont_;
-  shell::CSearchView view_;
+  dialogs::CSearchView view_;
 };
 
 }  // namespace vouprint

@@ -23,7 +23,7 @@ bool CCopiesDlg::OnInitDialog() {
   OnClick(ctl::Add, [this] {
     if (count_ + 1 >= VPrnFmt::kMaxCopies) return;
     std::string name = "Copy " + std::to_string(count_ + 1);
-    if (!shell::AskText("Enter name for copy", name, int(kNameMax) + 1)) return;
+    if (!dialogs::AskText("Enter name for copy", name, int(kNameMax) + 1)) return;
     if (name.empty()) {
       core::MsgBoxIdWarn(kMsgBlank, "Copy Name");
       return;

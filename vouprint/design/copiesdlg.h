@@ -10,7 +10,7 @@
 
 namespace vouprint {
 
-class CCopiesDlg : public shell::CBaseDlg {
+class CCopiesDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMsgBlank = 57684;   // "%s cannot be blank."
   static constexpr size_t kNameMax = 50;

@@ -137,15 +137,15 @@ bool CEdVFmt::OnInitDialog() {
 }
 
 void CEdVFmt::PlaceControls() {
-  if (!shell::FitDlgToView(*this, 1, -1, kButtons, int(std::size(kButtons)), nullptr)) return;
-  for (int id : {ctl::DiffFtr, ctl::LastFtr, ctl::RestFtr}) shell::MoveCtrlBottom(*this, id, ctl::Group, true);
-  for (int id : {ctl::DiffHdr, ctl::FirstHdr, ctl::RestHdr}) shell::MoveCtrlBottom(*this, id, ctl::DiffFtr, false);
-  shell::MoveCtrlBottom(*this, ctl::HScroll, ctl::DiffHdr, false);
-  shell::MoveCtrlRight(*this, ctl::VScroll, ctl::Group, true);
-  shell::StretchCtrlBottom(*this, ctl::VScroll, ctl::HScroll, false);
-  shell::StretchCtrlRight(*this, ctl::HScroll, ctl::VScroll, false);
-  shell::StretchCtrlRight(*this, ctl::Page, ctl::VScroll, false);
-  shell::StretchCtrlBottom(*this, ctl::Page, ctl::HScroll, false);
+  if (!dialogs::FitDlgToView(*this, 1, -1, kButtons, int(std::size(kButtons)), nullptr)) return;
+  for (int id : {ctl::DiffFtr, ctl::LastFtr, ctl::RestFtr}) dialogs::MoveCtrlBottom(*this, id, ctl::Group, true);
+  for (int id : {ctl::DiffHdr, ctl::FirstHdr, ctl::RestHdr}) dialogs::MoveCtrlBottom(*this, id, ctl::DiffFtr, false);
+  dialogs::MoveCtrlBottom(*this, ctl::HScroll, ctl::DiffHdr, false);
+  dialogs::MoveCtrlRight(*this, ctl::VScroll, ctl::Group, true);
+  dialogs::StretchCtrlBottom(*this, ctl::VScroll, ctl::HScroll, false);
+  dialogs::StretchCtrlRight(*this, ctl::HScroll, ctl::VScroll, false);
+  dialogs::StretchCtrlRight(*this, ctl::Page, ctl::VScroll, false);
+  dialogs::StretchCtrlBottom(*this, ctl::Page, ctl::HScroll, false);
 }
 
 void CEdVFmt::UpdateHdrFtrView() {

@@ -10,7 +10,7 @@
 
 namespace vouprint {
 
-class CEdVFmt : public shell::CBaseDlg {
+class CEdVFmt : public dialogs::CBaseDlg {
  public:
   static constexpr int kNotesVariables = 5;
 

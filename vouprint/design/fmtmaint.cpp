@@ -95,7 +95,7 @@ int NewFormat(CVouPrn& store, const DesignHooks& hooks) {
     for (const auto& o : offered) list.Add(o.first, o.second);
     list.Sort();
     list.ShowAll();
-    shell::CLstDlg pick(&list, "Select Voucher Format", false, -1, true);
+    dialogs::CLstDlg pick(&list, "Select Voucher Format", false, -1, true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return 0;
     CVouPrn::CopyFormat(made, store.BuiltIn(pick.ResultId()), 0);
   }

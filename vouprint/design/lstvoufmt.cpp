@@ -14,7 +14,7 @@ CLstVouFmt::CLstVouFmt(CVouPrn& store, const DesignHooks& hooks, ui::WindowHandl
 
 bool CLstVouFmt::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  SetDefId(core::Company().UseReturnForNext() ? shell::kNextFieldId : ui::kIdOk);
+  SetDefId(core::Company().UseReturnForNext() ? dialogs::kNextFieldId : ui::kIdOk);
   view_.Attach(*this, ctl::List);
   view_.SetCellText([this](int, int entry, int col) -> std::string {
     if (!list_ || entry < 0) return {};
@@ -43,7 +43,7 @@ bool CLstVouFmt::OnInitDialog() {
   OnClick(ctl::Delete, [this] { OnSelected(DeleteFormat); });
   OnClick(ctl::AppliesTo, [this] { OnSelected(EditProperties); });
   OnClick(ctl::Copy, [this] { OnSelected(CopyToNew); });
-  OnClick(shell::kNextFieldId, [this] { OnEnter(); });
+  OnClick(dialogs::kNextFieldId, [this] { OnEnter(); });
   SetFocus(ctl::List);
   return false;
 }

@@ -11,7 +11,7 @@
 
 namespace vouprint {
 
-class CLstVouFmt : public shell::CBaseDlg {
+class CLstVouFmt : public dialogs::CBaseDlg {
  public:
   CLstVouFmt(CVouPrn& store, const DesignHooks& hooks, ui::WindowHandle parent = nullptr);
   void Refresh();
@@ -29,7 +29,7 @@ class CLstVouFmt : public shell::CBaseDlg {
   CVouPrn& store_;
   const DesignHooks& hooks_;
   std::unique_ptr<core::ListboxServer> list_;
-  shell::CSearchView view_;
+  dialogs::CSearchView view_;
 };
 
 }  // namespace vouprint

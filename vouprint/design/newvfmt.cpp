@@ -22,7 +22,7 @@ bool CNewVFmt::OnInitDialog() {
   SetLimit(ctl::Name, int(kNameMax));
   SetText(ctl::Name, choice_.name.substr(0, kNameMax));
   struct ComboOf {
-    shell::CListCombo& combo;
+    dialogs::CListCombo& combo;
     int id;
     core::ListboxServer* list;
   };

@@ -19,7 +19,7 @@ struct NewFmtChoice {
   int html = 0, deo = 0;
 };
 
-class CNewVFmt : public shell::CBaseDlg {
+class CNewVFmt : public dialogs::CBaseDlg {
  public:
   static constexpr size_t kNameMax = 50;
 
@@ -39,7 +39,7 @@ class CNewVFmt : public shell::CBaseDlg {
   NewFmtChoice& choice_;
   int mode_;
   std::unique_ptr<core::ListboxServer> counters_, customs_;
-  shell::CListCombo typeCombo_, customCombo_, counterCombo_;
+  dialogs::CListCombo typeCombo_, customCombo_, counterCombo_;
 };
 
 }  // namespace vouprint

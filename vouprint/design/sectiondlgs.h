@@ -11,7 +11,7 @@
 
 namespace vouprint {
 
-class CEdVFmtText : public shell::CBaseDlg {
+class CEdVFmtText : public dialogs::CBaseDlg {
  public:
   static constexpr size_t kTextMax = 99;
 
@@ -35,7 +35,7 @@ class CEdVFmtText : public shell::CBaseDlg {
   const DesignHooks& hooks_;
 };
 
-class CEdSurf : public shell::CBaseDlg {
+class CEdSurf : public dialogs::CBaseDlg {
  public:
   static constexpr int kMinHeight = 1, kMaxHeight = 30;
 

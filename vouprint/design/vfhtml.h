@@ -8,7 +8,7 @@
 
 namespace vouprint {
 
-class CVfHtml : public shell::CBaseDlg {
+class CVfHtml : public dialogs::CBaseDlg {
  public:
   static constexpr int kMinDetLines = 5, kMaxDetLines = 999;
   static constexpr int kNotesHtmlMode = 4;

@@ -12,7 +12,7 @@
 
 namespace vouprint {
 
-class CEdVFmtOpt : public shell::CBaseDlg {
+class CEdVFmtOpt : public dialogs::CBaseDlg {
  public:
   static constexpr size_t kPromptMax = 50;
 

@@ -53,8 +53,6 @@ class VFmtView {
   int PageLines() const { return pageLines_; }
   int BodyTop() const { return bodyTop_; }
   int BodyLines() const { return bodyLines_; }
-  int ReservedTop() const { return resTop_; }
-  int ReservedBottom() const { return resBottom_; }
   // The line below the table (L): the footer's top.
   int TableEnd() const { return bodyTop_ + resTop_ + resBottom_ + bodyLines_; }
   int TableWidth() const;
@@ -106,7 +104,6 @@ class VFmtView {
   bool showFirstHeader = false, showLastFooter = false;
 
  private:
-  int SectionHeightOf(const VFmtHit& h) const { return h.section ? h.section->height : 0; }
   void Clamp(int& x, int& y) const;
 
   VPrnFmt& fmt_;

@@ -12,7 +12,7 @@
 
 namespace vouprint {
 
-class CDeoLinesDlg : public shell::CBaseDlg {
+class CDeoLinesDlg : public dialogs::CBaseDlg {
  public:
   using Lines = std::array<DeoLine, DeoPart::kMaxLines>;
 
@@ -32,7 +32,7 @@ class CDeoLinesDlg : public shell::CBaseDlg {
   int32_t& count_;
 };
 
-class CDeoFmtDlg : public shell::CBaseDlg {
+class CDeoFmtDlg : public dialogs::CBaseDlg {
  public:
   struct ColumnIds {
     int check, title, width;
@@ -57,8 +57,8 @@ class CDeoFmtDlg : public shell::CBaseDlg {
 
   VPrnFmt& fmt_;
   DeoPart work_;
-  shell::CAmtEdit widths_[DeoPart::kColCount];
-  shell::CAmtEdit pageWidth_;
+  dialogs::CAmtEdit widths_[DeoPart::kColCount];
+  dialogs::CAmtEdit pageWidth_;
 };
 
 }  // namespace vouprint

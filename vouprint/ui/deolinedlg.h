@@ -32,7 +32,7 @@ std::string TakeDeoText(const ui::Dialog& d, int id, bool roman, const std::stri
 // The dialogs' Devanagari font.
 ui::Font DeoFont();
 
-class CDeoLineDlg : public shell::CBaseDlg {
+class CDeoLineDlg : public dialogs::CBaseDlg {
  public:
   // The field codes the two buttons insert.
   static constexpr char kDateCode = char(0xB0), kNumberCode = char(0xB7);

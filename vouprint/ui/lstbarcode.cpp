@@ -66,7 +66,7 @@ bool CLstBarCode::OnInitDialog() {
     if (editFormat)
       editFormat();
     else
-      shell::RunMenuCommand(kCmdStickerFormat);
+      dialogs::RunMenuCommand(kCmdStickerFormat);
   });
   Refresh();
   return true;
@@ -84,7 +84,7 @@ void CLstBarCode::Refresh() {
 
 bool CLstBarCode::AskCount(int32_t& value) {
   int32_t n = value;
-  if (!shell::AskInt("Number of Stickers", n) || n == 0) return false;
+  if (!dialogs::AskInt("Number of Stickers", n) || n == 0) return false;
   if (n < 0) {
     core::MsgBoxIdWarn(kMsgCountBelowZero);
     return false;
@@ -96,7 +96,7 @@ bool CLstBarCode::AskCount(int32_t& value) {
 void CLstBarCode::Add() {
   model::CAccList& accs = model::AccList();
   accs.FilterByKind(kItemKind);
-  shell::CLstDlg pick(&accs.NameIndex(), "Select Item", false, -1, false, Handle());
+  dialogs::CLstDlg pick(&accs.NameIndex(), "Select Item", false, -1, false, Handle());
   int32_t n = 1;
   if (pick.DoModal() == ui::kIdOk && pick.ResultId() >= 0 && AskCount(n)) accs.AddWork(pick.ResultId(), n);
   Refresh();

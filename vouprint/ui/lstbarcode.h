@@ -16,7 +16,7 @@
 
 namespace vouprint {
 
-class CLstBarCode : public shell::CBaseDlg {
+class CLstBarCode : public dialogs::CBaseDlg {
  public:
   static constexpr int kMsgCountBelowZero = 61390;
 
@@ -43,7 +43,7 @@ class CLstBarCode : public shell::CBaseDlg {
   // Asks "Number of Stickers" from `value`; false on Cancel, 0 or a refused count.
   bool AskCount(int32_t& value);
 
-  shell::CSearchView view_;
+  dialogs::CSearchView view_;
   std::unique_ptr<CStickerPrinter> printer_;
 };
 

@@ -109,26 +109,26 @@ bool CStickerFmtDlg::OnInitDialog() {
   OnClick(ctl::MoveUp, [this] { MoveLine(-1); });
   OnClick(ctl::MoveDown, [this] { MoveLine(1); });
   // Enter's hidden button: OK with Ctrl held or from OK itself, else the next field.
-  OnClick(shell::kNextFieldId, [this] {
+  OnClick(dialogs::kNextFieldId, [this] {
     if (ui::CurrentKeyMods().ctrl || FocusId() == ui::kIdOk) OnOK();
     else NextDlgCtrl();
   });
-  shell::Keys().Activate(shell::kKeySticker, this, Handle());
+  dialogs::Keys().Activate(dialogs::kKeySticker, this, Handle());
   ready_ = true;
   Refresh();
   return true;
 }
 
 void CStickerFmtDlg::OnActivate(bool active) {
-  if (active) shell::Keys().Activate(shell::kKeySticker, this, Handle());
-  else shell::Keys().Deactivate(shell::kKeySticker, this);
+  if (active) dialogs::Keys().Activate(dialogs::kKeySticker, this, Handle());
+  else dialogs::Keys().Deactivate(dialogs::kKeySticker, this);
 }
 
 void CStickerFmtDlg::OnDestroy() {
   CBaseDlg::OnDestroy();
-  shell::KeyRouting& keys = shell::Keys();
-  if (keys.keyWnd == Handle()) keys.Deactivate(shell::kKeySticker, this);
-  if (keys.targets[shell::kKeySticker] == this) keys.targets[shell::kKeySticker] = nullptr;
+  dialogs::KeyRouting& keys = dialogs::Keys();
+  if (keys.keyWnd == Handle()) keys.Deactivate(dialogs::kKeySticker, this);
+  if (keys.targets[dialogs::kKeySticker] == this) keys.targets[dialogs::kKeySticker] = nullptr;
 }
 
 int CStickerFmtDlg::OnKey(int key) {

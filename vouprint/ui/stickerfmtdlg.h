@@ -14,7 +14,7 @@
 
 namespace vouprint {
 
-class CStickerFmtDlg : public shell::CBaseDlg {
+class CStickerFmtDlg : public dialogs::CBaseDlg {
  public:
   static constexpr int kMsgSizeNotPositive = 61388, kMsgNoStickerFits = 61389;
 
@@ -69,7 +69,7 @@ class CStickerFmtDlg : public shell::CBaseDlg {
 
   StickerFmt& fmt_;
   StickerFmt work_;
-  shell::CAmtEdit edits_[12];
+  dialogs::CAmtEdit edits_[12];
   int sel_ = 0, first_ = 0;
   std::vector<int> tops_;
   ui::Rect selBand_{};

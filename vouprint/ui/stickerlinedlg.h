@@ -14,7 +14,7 @@
 
 namespace vouprint {
 
-class CStickerLineDlg : public shell::CBaseDlg {
+class CStickerLineDlg : public dialogs::CBaseDlg {
  public:
   struct CellIds {
     int barcode, text, font, size, color, bold, italic, underline;

@@ -40,12 +40,12 @@ class BrowseMouseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
     core::CompanyCtx().decimals = 2;
     core::Company().hdr.name = "Sample Traders";
     core::Company().hdr.firstMonth = 3;
-    shell::Skin().LoadBitmap(shell::kDefaultSkinBitmap, "", true);
+    dialogs::Skin().LoadBitmap(dialogs::kDefaultSkinBitmap, "", true);
   }
   void TearDown() override {
     ui::SetKeyFilter(nullptr);

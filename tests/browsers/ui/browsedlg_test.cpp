@@ -28,8 +28,8 @@ class BrowseDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
     core::CompanyCtx().decimals = 2;
     core::Company().hdr.name = "Sample Traders";
     core::Company().hdr.firstMonth = 3;

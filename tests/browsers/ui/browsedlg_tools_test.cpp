@@ -104,8 +104,8 @@ class BrToolsTest : public store_test::StoreTest {
  protected:
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
     StoreTest::SetUp();
     if (HasFatalFailure()) return;
     core::CompanyCtx().decimals = 2;

@@ -34,8 +34,8 @@ class BrowseVouchersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
     core::Global().SetProgramPath(program.path());
     core::Global().ClearRebuild();
     ASSERT_EQ(bookgen::MakeCompany(data.path(), 20, 4, b), 1);
@@ -308,12 +308,12 @@ TEST_F(BrowseVouchersTest, KeysComeBackToTheWindowAfterTheCalculator) {
   dlg.Setup(ctx);
   script.Expect(134, [&](DialogDriver& d) {
     d.Key(ui::kVkF2);
-    EXPECT_EQ(shell::Keys().keyWnd, dlg.Handle()) << "the browser's keys after the calculator";
-    EXPECT_EQ(shell::Keys().targets[shell::kKeyBrowser], &dlg);
+    EXPECT_EQ(dialogs::Keys().keyWnd, dlg.Handle()) << "the browser's keys after the calculator";
+    EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyBrowser], &dlg);
     d.Key(ui::kVkEscape);
   });
   script.Expect(103, [&](DialogDriver& d) {
-    EXPECT_NE(shell::Keys().keyWnd, dlg.Handle()) << "the calculator has the keys while it is open";
+    EXPECT_NE(dialogs::Keys().keyWnd, dlg.Handle()) << "the calculator has the keys while it is open";
     d.Key(ui::kVkEscape);
   });
   dlg.Show(ctx);

@@ -40,9 +40,9 @@ class ClearedWindowTest : public browse_test::BrowseReportsTest {
   int VoucherCount() const override { return 800; }
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
-    shell::Skin().LoadBitmap(shell::kDefaultSkinBitmap, "", true);
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
+    dialogs::Skin().LoadBitmap(dialogs::kDefaultSkinBitmap, "", true);
     BrowseReportsTest::SetUp();
     if (HasFatalFailure()) return;
     browsers::Runner().SetView(&browsers::BrowseDlg());

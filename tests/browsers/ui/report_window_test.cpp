@@ -43,9 +43,9 @@ class ReportWindowTest : public browse_test::BrowseReportsTest {
   int VoucherCount() const override { return 1200; }
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
-    shell::Skin().LoadBitmap(shell::kDefaultSkinBitmap, "", true);
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
+    dialogs::Skin().LoadBitmap(dialogs::kDefaultSkinBitmap, "", true);
     BrowseReportsTest::SetUp();
     if (HasFatalFailure()) return;
     browsers::Runner().SetView(&browsers::BrowseDlg());

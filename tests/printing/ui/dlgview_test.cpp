@@ -60,11 +60,11 @@ TEST_F(DlgViewTest, ZoomStopsAtThirtyAndTwo) {
     EXPECT_LT(v.RecordsFit(), fitAt18) << "a larger font fits fewer lines";
     for (int i = 0; i < 40; ++i) d.Click(dlgid::dlg_view::ZoomOut);
     EXPECT_EQ(v.Zoom(), 2);
-    EXPECT_EQ(shell::Keys().targets[shell::kKeyPreview], &v) << "View Report is key target 1";
+    EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyPreview], &v) << "View Report is key target 1";
     d.Click(ui::kIdOk);
   });
   printing::ShowTextFile(path, 82, records);
-  EXPECT_EQ(shell::Keys().targets[shell::kKeyPreview], nullptr) << "the key target is cleared on close";
+  EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyPreview], nullptr) << "the key target is cleared on close";
 }
 
 TEST_F(DlgViewTest, ScrollsByHalfPagesAndColumnsWithinTheReport) {

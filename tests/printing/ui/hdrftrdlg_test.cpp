@@ -46,7 +46,7 @@ class HdrFtrTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys().Install();
+    dialogs::Keys().Install();
   }
   void TearDown() override {
     for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
@@ -287,12 +287,12 @@ TEST_F(HdrFtrTest, TheDesignerIsKeyTargetTwoWhileOpen) {
   Designer dlg(band, nullptr);
   script.Expect(dlgid::hdr_ftr::kDialog, [&](DialogDriver& d) {
     d.Pump();
-    EXPECT_EQ(shell::Keys().targets[shell::kKeyDesigner], &dlg);
-    EXPECT_EQ(shell::Keys().mode, shell::kKeyDesigner);
+    EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyDesigner], &dlg);
+    EXPECT_EQ(dialogs::Keys().mode, dialogs::kKeyDesigner);
     d.Click(ui::kIdCancel);
   });
   dlg.DoModal();
-  EXPECT_EQ(shell::Keys().targets[shell::kKeyDesigner], nullptr);
+  EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeyDesigner], nullptr);
 }
 
 TEST_F(HdrFtrTest, TheCurrentLineStaysInsideThePreview) {

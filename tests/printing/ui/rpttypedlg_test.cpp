@@ -39,12 +39,12 @@ TEST_F(RptTypeTest, ChoicesAsAllowedAndTheCheckedOneReturned) {
       d.Click(ui::kIdOk);
     });
     CRptTypeDlg dlg("Print &Day Book", c.selected, c.all);
-    const shell::MenuCommandRunner saved = shell::SetMenuCommandRunner([&](int id) {
+    const dialogs::MenuCommandRunner saved = dialogs::SetMenuCommandRunner([&](int id) {
       formatsOpened += id == cmdid::VouPrintFormats;
       return true;
     });
     ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
-    shell::SetMenuCommandRunner(saved);
+    dialogs::SetMenuCommandRunner(saved);
     EXPECT_EQ(dlg.Result(), c.result);
     EXPECT_EQ(formatsOpened, 1);
   }

@@ -41,8 +41,8 @@ class ScriptWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::EnsureApplication();
-    shell::Keys() = shell::KeyRouting{};
-    shell::Keys().Install();
+    dialogs::Keys() = dialogs::KeyRouting{};
+    dialogs::Keys().Install();
     script::SetBuiltinProvider(script::BuiltinFamily::kCustom, &script::CustomProvider());
     script::SetScriptHostSeam(&seam);
   }

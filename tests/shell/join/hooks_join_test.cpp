@@ -196,8 +196,8 @@ void BuildSeamHolders() {
       [] { script::GetVoucherSeams(); }, [] { script::GetScriptHostSeam(); }, [] { browsers::Runner(); },
       [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); },
       [] { exchange::Exp902Hooks(); }, [] { exchange::Exp902(); }, [] { vouentry::Services(); },
-      [] { shell::HasMenuCommandRunner(); }, [] { shell::GetScriptPanelHooks(); }, [] { shell::ReturnForNextField(); },
-      [] { vouentry::EntryDialogs(); }, [] { shell::Keys(); },
+      [] { dialogs::HasMenuCommandRunner(); }, [] { dialogs::GetScriptPanelHooks(); }, [] { dialogs::ReturnForNextField(); },
+      [] { vouentry::EntryDialogs(); }, [] { dialogs::Keys(); },
   };
   for (const auto& build : holders) build();
 }

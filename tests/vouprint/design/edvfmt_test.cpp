@@ -229,8 +229,8 @@ TEST_F(EdVFmtTest, DraggedTextByMouseStaysInItsSection) {
 // The arrow keys typed in the running dialog reach the designer through the
 // key routing, whichever control has the focus.
 TEST_F(EdVFmtTest, ArrowKeysTypedInTheDialogMoveTheSelectedText) {
-  shell::Keys() = shell::KeyRouting{};
-  shell::Keys().Install();
+  dialogs::Keys() = dialogs::KeyRouting{};
+  dialogs::Keys().Install();
   CVouPrn::AddText(store.Slot(0).surface[0], 2, 0, 10, 1, "Particulars", 10, 1);
   script.Expect(dlgid::ed_v_fmt::kDialog, [this](DialogDriver& d) {
     const VPrnFmt& w = Dlg(d).Working();

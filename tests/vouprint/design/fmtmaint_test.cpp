@@ -221,7 +221,7 @@ TEST_F(DesignTest, CustomTypeBasedOnPurchaseOffersThePurchaseBuiltIns) {
     d.Click(ui::kIdOk);
   });
   script.Expect(135, [](DialogDriver& d) {
-    auto& pick = static_cast<shell::CLstDlg&>(d.dialog());
+    auto& pick = static_cast<dialogs::CLstDlg&>(d.dialog());
     const int id = pick.ListControlId();
     std::vector<std::string> shown;
     for (int i = 0; i < d.dialog().GetCount(id); ++i) shown.push_back(d.dialog().GetItemText(id, i));

@@ -202,11 +202,11 @@ TEST_F(StickerFmtDlgTest, PreviewScrollsToTheSelectedLineAndClicksSelect) {
 
 TEST_F(StickerFmtDlgTest, IsTheStickerKeyTargetWhileOpen) {
   script.Expect(dlgid::sticker_fmt::kDialog, [](DialogDriver& d) {
-    EXPECT_EQ(shell::Keys().targets[shell::kKeySticker], &Dlg(d));
+    EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeySticker], &Dlg(d));
     d.Click(ui::kIdCancel);
   });
   Run();
-  EXPECT_EQ(shell::Keys().targets[shell::kKeySticker], nullptr);
+  EXPECT_EQ(dialogs::Keys().targets[dialogs::kKeySticker], nullptr);
 }
 
 class StickerLineDlgTest : public StickerFmtDlgTest {

@@ -73,3 +73,28 @@ INSTANTIATE_TEST_SUITE_P(Doors, BooksGrowthShared, ::testing::ValuesIn(kDoors),
 
 }  // namespace
 }  // namespace store_test
+
+namespace store_test {
+namespace {
+
+// A voucher dated in the next year after another computer created that
+// year's books: this program does not ask to create books that exist (a No
+// would refuse the voucher for nothing); it asks only whether the voucher
+// may go outside the current year.
+TEST_F(StoreTest, AVoucherInBooksAnotherComputerCreatedIsNotAskedToCreateThem) {
+  const std::string folder = b.folder;
+  core::CCompany& co = core::Company();
+  const int32_t first = co.hdr.firstMonth;
+  ASSERT_LE(co.hdr.booksCount, first + 12);
+  core::Sync().GoNetwork();
+  const int status = InAnotherProcess(folder, [&] { return core::Company().CreateBooksTo(first + 23) == 1; });
+  ASSERT_EQ(status, 0) << "the other process stopped with " << status;
+
+  host.ExpectMessage(57742, core::kIdYes);  // outside the current year: add it?
+  EXPECT_EQ(core::CheckVouDate(core::MakeDate(first + 14, 9)), 1);
+  EXPECT_EQ(core::CompanyCtx().booksCount, first + 24);
+  EXPECT_EQ(co.hdr.booksCount, first + 24);
+}
+
+}  // namespace
+}  // namespace store_test

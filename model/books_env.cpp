@@ -27,6 +27,7 @@ void SetBooksEnd(int count) {
   core::Company().SetBooksEnd(count);
   core::CompanyCtx().booksCount = count;
 }
+void TakeUpBooksCount() { core::Company().TakeUpBooksOnDisk(); }
 int CurYearStart() { return core::Company().hdr.firstMonth; }
 bool JournalCashBank() { return core::Company().hdr.cashInJournal != 0; }
 

@@ -20,6 +20,8 @@ void BumpAccVer();
 int Decimals();
 int BooksCount();
 void SetBooksEnd(int count);
+// Takes up a larger books count another computer wrote (before growing).
+void TakeUpBooksCount();
 int CurYearStart();
 // The company option "Allow Cash Bank Accounts in Journal Vouchers".
 bool JournalCashBank();

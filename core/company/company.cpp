@@ -145,6 +145,7 @@ void CCompany::UpdateContext() {
   ctx.currLow = hdr.currLow;
   ctx.mayChangeCurYear = [this](bool show) { return HasRight(0, kRightChangeYear, 0, show ? 1 : 0) != 0; };
   ctx.createBooks = [this](int32_t lastMonth) { return CreateBooksTo(lastMonth) != 0; };
+  ctx.takeUpBooks = [this] { TakeUpBooksOnDisk(); };
 }
 
 void CCompany::SectionEnded() {

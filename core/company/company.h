@@ -157,6 +157,9 @@ class CCompany {
   // and the books count, in one write section that first takes up months
   // another computer created. 1 when the books reach that month, else 0.
   int CreateBooksTo(int32_t lastMonth);
+  // Takes up the books count another computer wrote to the header when it
+  // is larger: growth starts after its months, which may hold its postings.
+  void TakeUpBooksOnDisk();
   void ClampCurrentDate();
   void SetYearFromDate();
   void NextYear();
@@ -239,7 +242,6 @@ class CCompany {
   // Books are never given up: a larger count another computer wrote to the
   // header becomes this program's.
   void TakeUpBooksCount(int32_t theirs);
-  void TakeUpBooksOnDisk();
   bool IsServer();
   int SettleWorkingDate();
   void ClearReadOnly(const std::string& path);

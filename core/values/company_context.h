@@ -29,11 +29,18 @@ struct CompanyContext {
   // (CCompany::CreateBooksTo); false when they could not be. Unset = done
   // (no company, no files to grow).
   core::Seam<bool(int32_t lastMonth)> createBooks{"CompanyCtx().createBooks"};
+  // Takes up a larger books count another computer wrote to the company
+  // (CCompany::TakeUpBooksOnDisk), so that books it created are not offered
+  // to be created again. Unset = nothing to take up.
+  core::Seam<void()> takeUpBooks{"CompanyCtx().takeUpBooks"};
 
   bool MayChangeCurYear(bool showMessage) const {
     return mayChangeCurYear ? mayChangeCurYear(showMessage) : true;
   }
   bool CreateBooks(int32_t lastMonth) const { return createBooks ? createBooks(lastMonth) : true; }
+  void TakeUpBooks() const {
+    if (takeUpBooks) takeUpBooks();
+  }
 };
 
 // The open company's context (reset with the global object).

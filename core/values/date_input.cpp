@@ -109,6 +109,9 @@ int CheckVouDate(PackedDate date) {
     if (!MsgBoxIdYesNo(57742)) return 0;
   }
   if (ctx.booksCount > m) return 1;
+  // Another computer may have created them since this program read the count.
+  ctx.TakeUpBooks();
+  if (ctx.booksCount > m) return 1;
   // No books for that month yet: only a user who may change the year may
   // have them created.
   int32_t start = YearStartMonthOf(date);

@@ -168,6 +168,11 @@ void CAccList::PostVoucher(int32_t date) {
   int m = MonthOf(date);
   int books = env::BooksCount();
   if (m < books) return;
+  // Another computer may have grown the books since this program read the
+  // count: its months, which may hold its postings, are never made again.
+  env::TakeUpBooksCount();
+  books = env::BooksCount();
+  if (m < books) return;
   for (int r = 0; r < count_; ++r) mem1_[size_t(r)] = IsLive(r) ? GetBal(r, -1) : 0.0;
   std::vector<uint8_t> buf(size_t(count_) * kPostRowSize);
   PostFilesWritten();

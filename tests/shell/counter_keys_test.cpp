@@ -14,6 +14,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "core/values/textutil.h"
+#include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/groups/grprec.h"
@@ -307,6 +308,39 @@ TEST_F(CounterKeysTest, HalfPaisaLinesRoundAsPeopleDoAndTheVoucherHoldsWhatWasSh
   for (int i = 0; i < v.hdr.cISplit; ++i) EXPECT_NEAR(-v.items[size_t(i)].amt, paiseOf(lines[i]) / 100.0, 1e-9) << i;
   for (int i = 0; i < v.hdr.cASplit; ++i) lineSum += v.lines[size_t(i)].amt;
   EXPECT_NEAR(lineSum, 0, 1e-9) << "the voucher balances";
+}
+
+// The line's own dialog (Edit) shows the amount the list shows and the
+// voucher stores: 0.125 x 12.36 is 1.545 exactly, 1.5449999... in binary,
+// and reads 1.55 in both places, also after the quantity is typed again.
+TEST_F(CounterKeysTest, TheLinesDialogShowsTheRoundedAmountTheListShows) {
+  Config(model::kCcEditQty | model::kCcEditRate);
+  script.Expect(kCounterDlg, [&](DialogDriver& d) {
+    Retype(d, 'I', "S1");
+    Retype(d, 'Q', "0.125");
+    Enter(d);
+    Retype(d, 'R', "12.36");
+    Enter(d);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 4), "1.55");
+    d.Select(kList, 0);
+    script.Expect(dlgid::ed_cc_item::kDialog, [&](DialogDriver& e) {
+      EXPECT_EQ(core::Trim(e.Text(dlgid::ed_cc_item::LineAmount)), "1.55") << "as the list shows it";
+      e.Key('A', kCtrl);
+      e.Type("0.375");  // 0.375 x 12.36 = 4.635: 4.6349999... in binary
+      EXPECT_EQ(core::Trim(e.Text(dlgid::ed_cc_item::LineAmount)), "4.64");
+      Enter(e);  // on to the rate
+      Enter(e);  // on to OK
+      Enter(e);  // OK
+    });
+    AltKey(d, 'E');
+    EXPECT_EQ(d.dialog().GetCell(kList, 0, 4), "4.64");
+    Ok(d);  // Add Voucher
+    CloseScreen();
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(kCounterSale));
+  EXPECT_NEAR(model::AccList().GetBal(cash, -1), 4.64, 1e-9);
 }
 
 // A line changed after it was rung up (the Edit button, keypad plus) may

@@ -43,7 +43,11 @@ bool CEdCcItem::OnInitDialog() {
 
 void CEdCcItem::ShowAmount() {
   const int d = core::CompanyCtx().decimals;
-  SetText(ctl::LineAmount, core::Trim(std::string(core::AmtText(m_qtyEdit.GetAmount() * m_rateEdit.GetAmount(), d))));
+  // The amount the line will hold, rounded as the list and the voucher have it.
+  CounterLine line = m_copy;
+  line.qty = m_qtyEdit.GetAmount();
+  line.rate = m_rateEdit.GetAmount();
+  SetText(ctl::LineAmount, core::Trim(std::string(core::AmtText(CounterSale::LineAmount(line), d))));
 }
 
 void CEdCcItem::OnOK() {

@@ -142,7 +142,8 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
       MEMBER(co.onCompanyOpen), MEMBER(co.importTxtCmdFile), MEMBER(co.showDueReminders), MEMBER(co.loadSkin),
       MEMBER(co.rebuildEpilogue), MEMBER(co.finishAccRebuild), MEMBER(co.sectionEnded), MEMBER(co.editUsers),
       MEMBER(co.askNewPassword), MEMBER(co.recentCounts), MEMBER(co.loadLogo), MEMBER(co.freeLogos),
-      MEMBER(core::CompanyCtx().mayChangeCurYear), MEMBER(core::CompanyCtx().createBooks), MEMBER(core::Global().onShutdown),
+      MEMBER(core::CompanyCtx().mayChangeCurYear), MEMBER(core::CompanyCtx().createBooks),
+      MEMBER(core::CompanyCtx().takeUpBooks), MEMBER(core::Global().onShutdown),
       MEMBER(acc.dialogs.editAccount), MEMBER(acc.dialogs.setCommonPrices), MEMBER(acc.dialogs.askDate),
       MEMBER(acc.dialogs.stockCheck), MEMBER(acc.dialogs.editStock), MEMBER(acc.dialogs.replaceAccount),
       MEMBER(acc.dialogs.replaceInVouchers), MEMBER(acc.dialogs.ledgerListChanged), MEMBER(acc.onListFilter),
@@ -331,7 +332,7 @@ TEST_F(KorvoJoinTest, ProgramEndLeftJoinsBehind) {
   // own rule for its context (set at every open).
   const std::set<std::string> filledByTheirHolder = {
       "VoucherSeams().selectCustomType", "VoucherSeams().customTypeName", "CompanyCtx().mayChangeCurYear",
-      "CompanyCtx().createBooks"};
+      "CompanyCtx().createBooks", "CompanyCtx().takeUpBooks"};
   for (const core::SeamState& seam : core::LiveSeams()) {
     if (filledByTheirHolder.count(seam.name)) continue;
     EXPECT_FALSE(seam.filled) << seam.name << " is still joined by " << seam.joined

@@ -23,6 +23,8 @@ int FaultMessage(const core::FileFault& fault) {
   switch (fault.kind) {
     case core::FileFault::kMissing: return 61312;
     case core::FileFault::kNotPlain: return 61314;
+    case core::FileFault::kPending: return 61316;
+    case core::FileFault::kCounter: return 61317;
     default: return 61313;
   }
 }

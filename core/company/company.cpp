@@ -100,6 +100,7 @@ void CCompany::Unjoin(Table table) {
   tables_[size_t(table)] = {};
   tableFiles_[size_t(table)] = {};
   tableChecks_[size_t(table)] = {};
+  recordFiles_[size_t(table)] = {};
 }
 
 bool CCompany::IsJoined(Table table) const {
@@ -112,6 +113,15 @@ void CCompany::NameFiles(Table table, std::vector<std::string> files) {
   if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
 }
 
+void CCompany::NameRecordFiles(Table table, std::vector<RecordFile> files) {
+  if (table >= 0 && table < kTableCount) recordFiles_[size_t(table)] = std::move(files);
+}
+
+bool CCompany::IsChecked(Table table) const {
+  if (table < 0 || table >= kTableCount) return false;
+  return !recordFiles_[size_t(table)].empty() || bool(tableChecks_[size_t(table)]);
+}
+
 void CCompany::JoinCheck(Table table, TableCheck check) {
   if (table >= 0 && table < kTableCount) tableChecks_[size_t(table)] = std::move(check);
 }
@@ -120,6 +130,7 @@ void CCompany::ClearTables() {
   tables_ = {};
   tableFiles_ = {};
   tableChecks_ = {};
+  recordFiles_ = {};
   hooks = Hooks{};
 }
 
@@ -198,11 +209,26 @@ FileFault CCompany::CheckFolder(const std::string& folderPath) const {
   if (const std::string odd = NonPlainOwnFile(folderPath); !odd.empty()) return {FileFault::kNotPlain, odd};
   if (FileFault f = CheckPlainFile(folderPath, "company")) return f;
   if (!HdrOpens(folderPath)) return {FileFault::kDamaged, "company"};
-  for (const OpenStep& s : kOpenOrder) {
-    if (!s.mustSucceed || s.table < 0) continue;
-    for (const std::string& name : tableFiles_[size_t(s.table)])
+  // The open's order first, then the tables it leaves to their dialogs.
+  std::vector<int> order;
+  std::array<bool, kTableCount> listed{};
+  for (const OpenStep& s : kOpenOrder)
+    if (s.table >= 0) {
+      order.push_back(s.table);
+      listed[size_t(s.table)] = true;
+    }
+  for (int t = 0; t < kTableCount; ++t)
+    if (!listed[size_t(t)]) order.push_back(t);
+  for (int t : order) {
+    for (const std::string& name : tableFiles_[size_t(t)])
       if (FileFault f = CheckPlainFile(folderPath, name)) return f;
-    if (const TableCheck& check = tableChecks_[size_t(s.table)])
+    for (const RecordFile& r : recordFiles_[size_t(t)]) {
+      const RecValidator validate = r.validator;
+      std::function<bool(const uint8_t*, int32_t)> accept;
+      if (validate) accept = [validate](const uint8_t* rec, int32_t i) { return validate(rec, i, 0, 0) != 0; };
+      if (FileFault f = CheckRecordFile(folderPath, r.name, r.recSize, 0, accept)) return f;
+    }
+    if (const TableCheck& check = tableChecks_[size_t(t)])
       if (FileFault f = check(folderPath)) return f;
   }
   return {};

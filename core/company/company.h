@@ -76,6 +76,19 @@ class CCompany {
   // the open fails, the first missing one, else the first, is named. A table
   // that names none reports its own failures.
   void NameFiles(Table table, std::vector<std::string> files);
+  // The record files of a table (name, record size, the validator its reads
+  // pass records through): a restore checks each one as the open will open
+  // it (CheckRecordFile), every record through its validator. A table with
+  // files that names none here and joins no check is a table the restore
+  // cannot vouch for.
+  struct RecordFile {
+    std::string name;
+    int32_t recSize = 0;
+    RecValidator validator = nullptr;
+  };
+  void NameRecordFiles(Table table, std::vector<RecordFile> files);
+  // Whether a restore checks the table: record files named or a check joined.
+  bool IsChecked(Table table) const;
   void ClearTables();
 
   // Seams of later subsystems (one filler each) and events (any number of
@@ -140,9 +153,12 @@ class CCompany {
   // plain file; empty when none. The open refuses such a folder.
   static std::string NonPlainOwnFile(const std::string& folderPath);
   // Whether the company in `folderPath` (any folder, not the open company)
-  // would open: its own files plain, a header the open accepts, every file
-  // the open of a table needs there and a plain file, each table's check
-  // passed. Only reads; the first fault found, or none.
+  // would open as it is: its own files plain, a header the open accepts,
+  // every file the open of a table needs there and a plain file, every
+  // record file of every table as the open will open it (no rewrite to
+  // settle, no counter to cut, raise or remake, every record through its
+  // validator), each table's check passed. Tables in the open's order,
+  // then those opened later. Only reads; the first fault found, or none.
   FileFault CheckFolder(const std::string& folderPath) const;
   void RepairCurDate();
 
@@ -246,6 +262,7 @@ class CCompany {
   std::array<TableOps, kTableCount> tables_{};
   std::array<std::vector<std::string>, kTableCount> tableFiles_{};
   std::array<TableCheck, kTableCount> tableChecks_{};
+  std::array<std::vector<RecordFile>, kTableCount> recordFiles_{};
   plat::File log_;
   int logProblems_ = 0;
   int sessionNo_ = -1;

@@ -18,6 +18,7 @@ void JoinCounterTables(core::CCompany& company, core::Joins& joins) {
       [] { return CcConfig().Open(); },
       [] { CcConfig().Close(); },
       [] { return CcConfig().ResetUseCounts(); }}, joins);
+  company.NameRecordFiles(core::CCompany::kCashCounters, {{"ctrcnf", int32_t(CcConfigRec::kSize)}});
   joins.Fill(VouList().hooks.ccUse, [](int32_t id, int up) {
     if (up)
       CcConfig().IncUseCount(id);

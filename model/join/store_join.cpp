@@ -9,7 +9,9 @@
 #include "model/custom/custom_join.h"
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
+#include "model/vouchers/batchrec.h"
 #include "model/vouchers/cpvou.h"
+#include "model/vouchers/oslist.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
 #include "model/vouchers/voulist.h"
@@ -57,6 +59,11 @@ void JoinVoucherStore(core::Joins& joins) {
   co.NameFiles(core::CCompany::kBatches, {"batch", "batchOs"});
   co.NameFiles(core::CCompany::kOsBills, {"osblist"});
   co.NameFiles(core::CCompany::kOsDocs, {"osDoclst"});
+  co.NameRecordFiles(core::CCompany::kBatches,
+                     {{"batch", int32_t(kBatchRecSize)}, {"batchOs", int32_t(kBatchOsRecSize)}});
+  co.NameRecordFiles(core::CCompany::kOsBills, {{"osblist", int32_t(kOsbListRecSize)}});
+  co.NameRecordFiles(core::CCompany::kOsDocs, {{"osDoclst", int32_t(kOsbListRecSize)}});
+  co.NameRecordFiles(core::CCompany::kCopiedVouchers, {{"cpvou", int32_t(kCpVouRecSize)}});
   co.Join(core::CCompany::kCopiedVouchers, {
       .create = nullptr,
       .open = [] { return CpVou().Open(); },

@@ -137,7 +137,7 @@ void JoinHotKeys(CKorvoApp& app, core::Joins& joins) {
                        core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); }, [] { HotKeys().Close(); },
                                                 nullptr},
                        joins);
-  core::Company().NameRecordFiles(core::CCompany::kHotKeys, {{"hotkey", kHotKeyRecSize}});
+  core::Company().NameRecordFiles(core::CCompany::kHotKeys, {{"hotkey", kHotKeyRecSize, nullptr, true}});
   joins.Fill(core::Company().hooks.validateHotKeys, [] { return HotKeys().Validate(); });
 }
 

@@ -223,6 +223,9 @@ FileFault CCompany::CheckFolder(const std::string& folderPath) const {
     for (const std::string& name : tableFiles_[size_t(t)])
       if (FileFault f = CheckPlainFile(folderPath, name)) return f;
     for (const RecordFile& r : recordFiles_[size_t(t)]) {
+      const std::string data = plat::JoinPath(folderPath, r.name);
+      if (r.optional && !plat::FileExists(data) && !plat::IsNonPlainFile(data) && !plat::FileExists(data + ".$$_"))
+        continue;
       const RecValidator validate = r.validator;
       std::function<bool(const uint8_t*, int32_t)> accept;
       if (validate) accept = [validate](const uint8_t* rec, int32_t i) { return validate(rec, i, 0, 0) != 0; };

@@ -85,10 +85,13 @@ class CCompany {
     std::string name;
     int32_t recSize = 0;
     RecValidator validator = nullptr;
+    // Made on first use: a company may lack it (the open then makes it).
+    bool optional = false;
   };
   void NameRecordFiles(Table table, std::vector<RecordFile> files);
   // Whether a restore checks the table: record files named or a check joined.
   bool IsChecked(Table table) const;
+  const std::vector<RecordFile>& RecordFiles(Table table) const { return recordFiles_.at(size_t(table)); }
   void ClearTables();
 
   // Seams of later subsystems (one filler each) and events (any number of

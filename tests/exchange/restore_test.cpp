@@ -509,6 +509,7 @@ TEST_F(RestoreTest, TreeAsDeepAsTheBackupWritesRestoresAndBacksUpAgain) {
   const std::string deeper = comp + "/" + DeepName(exchange::kMaxTreeDepth + 1);
   plat::MakePath(deeper.substr(0, deeper.rfind('/')));
   testing_support::WriteFileBytes(deeper, "deeper");
+  host.ExpectMessage(1424);
   EXPECT_EQ(BackUp("ABCDE.cmp"), 0);
 }
 

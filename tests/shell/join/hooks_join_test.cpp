@@ -223,11 +223,12 @@ void ExpectEveryTableJoined(bool joined) {
         << "company table " << kNames[t] << (joined ? " is not joined" : " is still joined after the program ended");
   // A restore checks every table that has files of its own, as the open
   // will open them (the second accounts step opens the accounts' files).
-  for (int t = 0; t < core::CCompany::kTableCount; ++t)
-    if (t != core::CCompany::kAccountsAgain)
-      EXPECT_EQ(core::Company().IsChecked(core::CCompany::Table(t)), joined)
-          << "company table " << kNames[t]
-          << (joined ? " is not checked by a restore" : " is still checked after the program ended");
+  for (int t = 0; t < core::CCompany::kTableCount; ++t) {
+    if (t == core::CCompany::kAccountsAgain) continue;
+    EXPECT_EQ(core::Company().IsChecked(core::CCompany::Table(t)), joined)
+        << "company table " << kNames[t]
+        << (joined ? " is not checked by a restore" : " is still checked after the program ended");
+  }
 }
 
 // Every live seam filled and joined by as many parts as the table above says.

@@ -3,8 +3,10 @@
 // ledger; then the windows of the browse script as the program opens them
 // (the company's open with the trial balance, the same with the busiest
 // ledger, the day book) and the day book's Excel and HTML exports, each
-// printed beside its target.
-// Run: build/bench/browsers [vouchers]  (100,000 by default)
+// printed beside its target; then every standard browser of the browse
+// script beside twice the day book window's time.
+// Run: build/bench/browsers [vouchers] [group,group...]  (100,000 by default;
+// the groups named, when given, are the only standard browsers opened)
 #include <stdlib.h>
 
 #include <chrono>
@@ -28,8 +30,9 @@
 #include "core/host/host.h"
 #include "core/store/sync.h"
 #include "platform/excel/xlsx.h"
+#include "model/groups/grprec.h"
+#include "script/format/ksb_file.h"
 #include "script/script.h"
-#include "tools/ksc/compiler.h"
 
 namespace {
 
@@ -64,32 +67,6 @@ std::vector<browsers::BrCol> Layout(const std::vector<int>& types) {
   }
   return cols;
 }
-
-// The ledger written as a script: a voucher loop (kind 16) and a row
-// statement (kind 17) per voucher of the account.
-constexpr const char* kLedgerScript = R"(
-var boolean ok, found, several;
-var voucher v;
-var integer id, day, others, descr;
-var date d;
-var account acc, contra;
-var amount amt, bal;
-group "L" default L;
-browser L {
-  mode "L"; group "L"; id 1; version 1;
-  column "Vou" 7; column "Date" 4; column "Amount" 5; column "Balance" 5;
-  on attrib { ok = brSetAttrib(""); }
-  on rows {
-    acc = GetParamAccount();
-    bal = IntToAmt(0);
-    day = 0;
-    forvouchers v, id, d, day type -1 mode 1 {
-      found = VouCheckForAccLed(v, acc, several, contra, amt, others, descr);
-      if (found) { bal += amt; d = VouGetDate(v); row (id, d, amt, bal) rowgroup 1; }
-    }
-  }
-}
-)";
 
 // Closes at once, counting the rows; `shown` (when set) gets the table the
 // window would show, with the columns' decimals set as the window sets them.
@@ -136,6 +113,7 @@ void ReportUntargeted(const char* what, double secs, int rows, const std::string
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const std::string only = argc > 2 ? "," + std::string(argv[2]) + "," : std::string();
   BenchHost host;
   core::SetHost(&host);
   char tmpl[] = "/tmp/browsers-bench-XXXXXX";
@@ -200,15 +178,14 @@ int main(int argc, char** argv) {
   browsers::BrEndRows(run);
   Report("busiest account's ledger (selector 22)", Secs(t), 0.25, run.table.RowCount());
   {
-    script::KsbFile f;
-    std::string error;
-    if (!ksc::Compile(kLedgerScript, "ledger", &f, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    // The ledger written as a script (bench/ledger.kvs, compiled with the build).
+    std::ifstream in(std::string(KORVO_BENCH_DIR) + "/ledger.ksb", std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    script::CScript ledger;
+    if (bytes.empty() || !ledger.LoadBytes("ledger", "ledger.ksb", bytes.data(), bytes.size())) {
+      std::fprintf(stderr, "cannot load %s/ledger.ksb (built with the benchmarks)\n", KORVO_BENCH_DIR);
       return 1;
     }
-    const std::vector<uint8_t> bytes = f.Serialize();
-    script::CScript ledger;
-    if (!ledger.LoadBytes("ledger", "ledger.ksb", bytes.data(), bytes.size())) return 1;
     browsers::InstallBrowserSeams();
     ClosingView view;
     browsers::Runner().SetView(&view);
@@ -339,10 +316,43 @@ int main(int argc, char** argv) {
   double exportSecs = 0;
   browsers::Runner().OpenBrowser(browse, "daybook", 0);
   exportSecs = (excel > 0 ? excel : 0) + (html > 0 ? html : 0);
-  Report("day book window", Secs(t) - exportSecs, 0.5, window.rows);
+  const double daybook = Secs(t) - exportSecs;
+  Report("day book window", daybook, 0.5, window.rows);
   if (excel >= 0) Report("day book exported to Excel (built and saved)", excel, 2.0, excelRows);
   if (html >= 0) ReportUntargeted("day book exported to HTML", html, htmlRows);
   window.shown = nullptr;
+
+  // 4. Every standard browser of the browse script, each within twice the
+  // day book window's time. Ledgers of an account get the busiest one, group
+  // reports the customers' group, the item ledger an item, the cost centre
+  // ledger a centre (the books post to none: the window walks every voucher
+  // for its one opening row), the bills statement every party marked.
+  const int32_t centre = [&] {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = "Bench Centre";
+    r.parent = model::kGrpCostCenter;
+    return acc.AddAcc(r);
+  }();
+  for (int a : books.customers) acc.SetWork(a, 1);
+  for (int a : books.suppliers) acc.SetWork(a, 1);
+  const script::KsbFile& file = browse.File();
+  std::printf("every standard browser (target < 2 x day book window %.3f s):\n", daybook);
+  for (int g = 0; g < file.Count(script::kTabGroups); ++g) {
+    const std::string name = script::GetText(file.Rec(script::kTabGroups, g), script::group::kName,
+                                             script::group::kNameSize);
+    if (!only.empty() && only.find("," + name + ",") == std::string::npos) continue;
+    int32_t param = busiest;
+    if (name == "grpLed" || name == "grpdet" || name == "GrpBal") param = model::kGrpDebtors;
+    else if (name == "itemLed") param = books.items[0];
+    else if (name == "CCAccLed") param = centre;
+    else if (name == "BankReco" || name == "CashBook") param = books.banks[0];
+    script::CScript::ProgramPeriod() = script::Period{from, from, to, param};
+    window.rows = 0;
+    t = Clock::now();
+    browsers::Runner().OpenBrowser(browse, name.c_str(), 0);
+    Report(("  " + name).c_str(), Secs(t), 2 * daybook, window.rows);
+  }
   browsers::Runner().SetView(nullptr);
   browsers::RemoveBrowserSeams();
   core::Company().Close(0);

@@ -75,10 +75,7 @@ void ForEachVoucher(CScript& s, const int32_t* f, const script::RunArgs& args) {
     s.SetVarWord(f[1], it.lastId);
     s.SetVarWord(f[3], 0);
     s.Exec(f[6], args);
-    if (fresh) {
-      model::CVouList::FreeParts(v);
-      model::CVouList::InitVoucher(v);
-    }
+    if (fresh) model::CVouList::InitVoucher(v);  // frees the parts too
   }
   if (dayFlag) dayPass(p.to, true);
   if (ctx) ctx->skipped = it.skipped;
@@ -236,6 +233,7 @@ int AddScriptRow(CScript& s, BrRun& run, int newGroup) {
     else if (bc.type == 8 && ((v >> 16) & 0xff) == 3) cand[size_t(k)] = v & 0xffff;
   }
   for (int k = 0; k < 4; ++k) s.candAccount[k] = cand[size_t(k)];
+  MarkItemQtyDecimals(run, s.ActivePeriod().curAcc);
   RowSource src;
   src.cand = cand;
   if (auto* o = dynamic_cast<script::VoucherObject*>(s.rowVoucher)) {

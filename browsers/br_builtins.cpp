@@ -171,6 +171,7 @@ constexpr ContextHandler kContextHandlers[] = {
        if (!ColOk(c, a.a[0].word)) return;
        BrCol& col = c.run.cols[size_t(a.a[0].word)];
        col.flags = ParseBrColAttrib(Text(a.a[1]), col.decSpec);
+       col.qty = IsQtyAttrib(Text(a.a[1]));
      }},
     {B::brWriteCellDate, WriteCell<CellKind::kInt>},
     {B::brWriteCellAcc, WriteCell<CellKind::kInt>},

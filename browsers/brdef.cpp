@@ -116,6 +116,12 @@ uint32_t ParseBrColAttrib(const std::string& text, int32_t& decSpec) {
   return bits;
 }
 
+bool IsQtyAttrib(const std::string& text) {
+  for (const std::string& w : Words(text))
+    if (core::EqualNoCase(w, "qty")) return true;
+  return false;
+}
+
 BrCol CusFieldColumn(int kind, const std::string& name) {
   BrCol c;
   c.title = Cut(name, 79);
@@ -191,6 +197,7 @@ std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const 
     BrCol c = TypedColumn(src[i].title, src[i].type, src[i].width);
     c.pos = int32_t(i);
     c.flags = ParseBrColAttrib(src[i].attrib, c.decSpec);
+    c.qty = IsQtyAttrib(src[i].attrib);
     cols.push_back(c);
   }
   // Custom-field slots name a field by code (its place) and index; the

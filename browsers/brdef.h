@@ -40,11 +40,51 @@ enum BrFlags : uint32_t {
 inline constexpr uint32_t kBrCusAny = kBrCusVou | kBrCusAcc | kBrCusIEntry | kBrCusAEntry;
 
 // A label cell (type 8) holds its kind in bits 16-23 and the group or
-// account index in the low 16 bits.
+// account index in the low 16 bits. The kinds are stored in report rows and
+// written by scripts.
+enum LabelKinds : int {
+  kLabelGroup = 0x02,
+  kLabelAccount = 0x03,
+  kLabelNetProfit = 0x04,
+  kLabelGrossProfitCo = 0x05,
+  kLabelGrossProfitBf = 0x06,
+  kLabelTotal = 0x08,
+  kLabelNetProfit9 = 0x09,
+  kLabelOpBalDiff = 0x0a,
+  kLabelOpeningStock = 0x0b,
+  kLabelClosingStock = 0x0c,
+  kLabelOtherRevenue = 0x0d,
+  kLabelDebit = 0x0e,
+  kLabelCredit = 0x0f,
+  kLabelAssets = 0x10,
+  kLabelLiabilities = 0x11,
+  kLabelNetLoss = 0x12,
+  kLabelGrossLossCo = 0x13,
+  kLabelNetLoss14 = 0x14,
+  kLabelGrossLossBf = 0x15,
+  kLabelInflow = 0x16,
+  kLabelOutflow = 0x17,
+  kLabelGroupOpening = 0x18,
+  kLabelAccountOpening = 0x19,
+  kLabelGroupClosing = 0x1a,
+  kLabelAccountClosing = 0x1b,
+  kLabelProfitFromLastYear = 0x1c,
+  kLabelLossFromLastYear = 0x1d,
+  kLabelProfitAdjusted = 0x1e,
+  kLabelLossAdjusted = 0x1f,
+  kLabelReceipts = 0x20,
+  kLabelPayments = 0x21,
+  kLabelCurrentAssetsNoStock = 0x22,
+};
+constexpr int32_t MakeLabel(int kind, int index) { return int32_t(kind) << 16 | index; }
 inline int LabelKind(int32_t v) { return (v >> 16) & 0xff; }
 inline int LabelIndex(int32_t v) { return v & 0xffff; }
-inline bool GroupLabel(int kind) { return kind == 0x02 || kind == 0x18 || kind == 0x1a; }
-inline bool AccLabel(int kind) { return kind == 0x03 || kind == 0x19 || kind == 0x1b; }
+inline bool GroupLabel(int kind) {
+  return kind == kLabelGroup || kind == kLabelGroupOpening || kind == kLabelGroupClosing;
+}
+inline bool AccLabel(int kind) {
+  return kind == kLabelAccount || kind == kLabelAccountOpening || kind == kLabelAccountClosing;
+}
 
 // Column bits of BrCol::flags.
 enum ColBits : uint32_t {
@@ -65,6 +105,9 @@ inline constexpr uint32_t kColStoredBits = kColDrCr | kColSubAmt | kColHidden | 
 enum CellBits : uint32_t {
   kCellLevel = 0xff,
   kCellColour = 0xf00,
+  // In memory only, cells of quantity columns: the row's item's decimals
+  // + 1 (0: the column's decimals).
+  kCellQtyDigits = 0x7000,
   kCellCont = 0x20000,
   kCellContFollows = 0x40000,
   kCellFixedText = 0x100000,
@@ -78,6 +121,28 @@ enum CellBits : uint32_t {
   kCellBlank = 0x80000000,
 };
 
+// Column types (BrCol::type); stored in saved layouts and given by scripts.
+// The amount types differ only in how the window shows them.
+enum ColType : int32_t {
+  kColTypeText = 0,       // `width` bytes of text
+  kColTypeAmount = 1,     // amount with Dr/Cr sides
+  kColTypeAccount = 2,    // account id
+  kColTypeGroup = 3,      // group id
+  kColTypeDate = 4,       // packed date
+  kColTypeSigned = 5,     // signed amount
+  kColTypeInt = 6,        // whole number
+  kColTypeVoucher = 7,    // voucher id
+  kColTypeLabel = 8,      // label word (kind << 16 | index)
+  kColTypeAmount9 = 9,    // amount with Dr/Cr sides
+  kColTypeSigned10 = 10,  // signed amount
+  kColTypeEmpty = 11,     // no value
+  kColTypeYesNo = 12,     // one byte flag
+  kColTypeNumber2 = 13,   // number with 2 decimals
+  kColTypeRemark = 14,    // voucher remark handle
+  kColTypeAmount15 = 15,  // amount with Dr/Cr sides
+  kColTypeAmount16 = 16,  // amount with Dr/Cr sides
+  kColTypeStatus = 17,    // voucher status bits
+};
 inline constexpr int kColTypeCount = 18;
 inline constexpr int kMaxCusCols = 60;
 inline constexpr int kMaxOptValues = 20;
@@ -141,6 +206,11 @@ struct BrCol {
   int32_t cellOffset = 0;
   double totalDr = 0;
   double totalCr = 0;
+  // In memory: a column of the `qty` keyword, whose cells show their row's
+  // item's decimals (kCellQtyDigits).
+  bool qty = false;
+  // In memory: the decimals every totalled cell showed (-1 none yet, -2 not all alike).
+  int32_t totalDigits = -1;
 };
 
 // A column as the script's column list or brAddCol gives it.
@@ -163,6 +233,8 @@ BrDef NewBrDefV(const std::vector<std::string>& words);
 // Column bits of the attribute keywords; `qty` sets decSpec to the quantity
 // decimals + 1.
 uint32_t ParseBrColAttrib(const std::string& text, int32_t& decSpec);
+// Whether the attribute keywords hold `qty`.
+bool IsQtyAttrib(const std::string& text);
 // Columns from the script's column list followed by the custom-field slots.
 std::vector<BrCol> NewBrColsFromScript(const std::vector<ColSource>& src, const CusCol* slots, int slotCount);
 // A (title, type, column bits[, width]) group of NewBrColsV; the width
@@ -182,6 +254,14 @@ std::vector<BrCol> NewBrColsV(const std::vector<BrCol>* saved, const std::vector
 std::vector<BrCol> NewBrColsPctV(const std::vector<int32_t>& ids, const std::vector<ColV>& list);
 // The column a custom field of `kind` (0 text .. 9 number with 4 decimals) becomes.
 BrCol CusFieldColumn(int kind, const std::string& name);
+inline constexpr int kCellQtyDigitsShift = 12;
+// The decimals an amount cell shows: its item's (kCellQtyDigits), else the column's.
+inline int CellDecimals(const BrCol& col, uint32_t cellFlags) {
+  const uint32_t d = (cellFlags & kCellQtyDigits) >> kCellQtyDigitsShift;
+  return d >= 1 && d <= 5 ? int(d) - 1 : col.decimals;
+}
+// The decimals of a column's totals: those its cells all showed, else the column's.
+inline int TotalDecimals(const BrCol& col) { return col.totalDigits >= 0 ? col.totalDigits : col.decimals; }
 // The decimals a column shows: decSpec - 1, or the company's amount decimals
 // when decSpec is 0. SetColDecimals stores them in every column's `decimals`.
 int32_t ColDecimals(const BrCol& col);

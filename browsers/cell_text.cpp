@@ -68,22 +68,23 @@ double Shown(double v, int decimals, const PctMode& pct, int& dec) {
 
 int AmountText(const BrCol& col, uint32_t cellFlags, double v, const PctMode& pct, std::string& prefix, CellTexts& out) {
   int parts = 1, layout = 0, target = 0;
+  const int decimals = CellDecimals(col, cellFlags);
   if (col.flags & kColDrCr) {
     layout = 1;
     parts = 2;
-    if (core::AmtLt(v, 0, col.decimals)) target = 1;
+    if (core::AmtLt(v, 0, decimals)) target = 1;
   }
   if (col.flags & kColSubAmt) {
     layout += 2;
     parts += 1;
     target = (cellFlags & kCellLevel) == 0 ? target + 1 : 0;
   }
-  if (core::AmtEq(v, 0, col.decimals) && core::Company().GetHideZeros()) return parts;
+  if (core::AmtEq(v, 0, decimals) && core::Company().GetHideZeros()) return parts;
   Fmt f = kNone;
   for (const AmtRow& r : kAmtTable)
     if (r.type == col.type) f = r.f[layout][target];
-  int dec = col.decimals;
-  const double x = Shown(v, col.decimals, pct, dec);
+  int dec = decimals;
+  const double x = Shown(v, decimals, pct, dec);
   const std::string s = Format(f, x, dec);
   if (target == 0) out.text[0] = prefix + s;
   else out.text[target] = s;

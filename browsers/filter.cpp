@@ -33,9 +33,9 @@ std::string TextCell(const uint8_t* value, int width) {
 
 std::string NamedText(int type, int32_t id) {
   switch (type) {
-    case 2: return model::AccList().IsLive(id) ? model::AccList().GetAccName(id) : std::string();
-    case 3: return model::GrpList().GetName(id);
-    case 14: {
+    case kColTypeAccount: return model::AccList().IsLive(id) ? model::AccList().GetAccName(id) : std::string();
+    case kColTypeGroup: return model::GrpList().GetName(id);
+    case kColTypeRemark: {
       std::string out;
       if (id >= 0) model::VouList().ReadText(id, out, 500);
       return out;
@@ -44,36 +44,39 @@ std::string NamedText(int type, int32_t id) {
   }
 }
 
+// The six name tests an account or group column offers before its tree tests.
+bool NameOp(int32_t op) { return op >= kOpHas && op <= kOpEndsNot; }
+
 bool AccountTest(int32_t acc, const FilterCond& c) {
   const int g = model::AccList().IsLive(acc) ? model::AccList().GetGroup(acc) : -1;
   switch (c.op) {
-    case 6: return g >= 0 && model::GrpList().IsUnder(g, c.group);
-    case 7: return g >= 0 && g == c.group;
-    case 8: return !(g >= 0 && model::GrpList().IsUnder(g, c.group));
-    case 9: return !(g >= 0 && g == c.group);
+    case kOpUnder: return g >= 0 && model::GrpList().IsUnder(g, c.group);
+    case kOpImmUnder: return g >= 0 && g == c.group;
+    case kOpNotUnder: return !(g >= 0 && model::GrpList().IsUnder(g, c.group));
+    case kOpNotImmUnder: return !(g >= 0 && g == c.group);
     default: return true;
   }
 }
 
 bool GroupTest(int32_t grp, const FilterCond& c) {
   switch (c.op) {
-    case 6: return model::GrpList().IsUnder(grp, c.group) != 0;
-    case 7: return model::GrpList().GetParent(grp) == c.group;
+    case kOpUnder: return model::GrpList().IsUnder(grp, c.group) != 0;
+    case kOpImmUnder: return model::GrpList().GetParent(grp) == c.group;
     default: return true;
   }
 }
 
 bool AmountTest(double v, const FilterCond& c) {
   const int d = core::CompanyCtx().decimals;
-  if (c.amtFlags & 1 && core::AmtLt(v, 0, d)) return false;
-  if (c.amtFlags & 2 && core::AmtGt(v, 0, d)) return false;
-  if (c.amtFlags & 4 && core::AmtEq(v, 0, d)) return false;
+  if (c.amtFlags & kAmtNoCredit && core::AmtLt(v, 0, d)) return false;
+  if (c.amtFlags & kAmtNoDebit && core::AmtGt(v, 0, d)) return false;
+  if (c.amtFlags & kAmtNoZero && core::AmtEq(v, 0, d)) return false;
   const double a = std::fabs(v);
   switch (c.op) {
-    case 1: return core::AmtEq(a, c.amount, d) != 0;
-    case 2: return !core::AmtEq(a, c.amount, d);
-    case 3: return !core::AmtLt(a, c.amount, d);
-    case 4: return !core::AmtGt(a, c.amount, d);
+    case kOpAmtEq: return core::AmtEq(a, c.amount, d) != 0;
+    case kOpAmtNe: return !core::AmtEq(a, c.amount, d);
+    case kOpAmtGe: return !core::AmtLt(a, c.amount, d);
+    case kOpAmtLe: return !core::AmtGt(a, c.amount, d);
     default: return true;
   }
 }
@@ -83,25 +86,25 @@ bool CondHolds(const uint8_t* row, const std::vector<BrCol>& cols, const FilterC
   const BrCol& col = cols[size_t(c.column)];
   const uint8_t* v = row + col.cellOffset + 4;
   switch (col.type) {
-    case 0: return BrTextOp(TextCell(v, col.width), c);
-    case 14: return BrTextOp(NamedText(14, plat::GetI32(v, 0)), c);
-    case 2:
-      if (c.op >= 0 && c.op <= 5) return BrTextOp(NamedText(2, plat::GetI32(v, 0)), c);
+    case kColTypeText: return BrTextOp(TextCell(v, col.width), c);
+    case kColTypeRemark: return BrTextOp(NamedText(kColTypeRemark, plat::GetI32(v, 0)), c);
+    case kColTypeAccount:
+      if (NameOp(c.op)) return BrTextOp(NamedText(kColTypeAccount, plat::GetI32(v, 0)), c);
       return AccountTest(plat::GetI32(v, 0), c);
-    case 3:
-      if (c.op >= 0 && c.op <= 5) return BrTextOp(NamedText(3, plat::GetI32(v, 0)), c);
+    case kColTypeGroup:
+      if (NameOp(c.op)) return BrTextOp(NamedText(kColTypeGroup, plat::GetI32(v, 0)), c);
       return GroupTest(plat::GetI32(v, 0), c);
-    case 6: {
+    case kColTypeInt: {
       const int32_t n = plat::GetI32(v, 0);
       switch (c.op) {
-        case 0: return n == c.number;
-        case 1: return n != c.number;
-        case 2: return n >= c.number;
-        case 3: return n <= c.number;
+        case kOpNumEq: return n == c.number;
+        case kOpNumNe: return n != c.number;
+        case kOpNumGe: return n >= c.number;
+        case kOpNumLe: return n <= c.number;
         default: return true;
       }
     }
-    case 12: return c.op == 0 ? v[0] == 0 : v[0] != 0;
+    case kColTypeYesNo: return c.op == kOpFlagOff ? v[0] == 0 : v[0] != 0;
     default:
       if (IsAmountType(col.type)) return AmountTest(plat::GetF64(v, 0), c);
       return true;
@@ -137,14 +140,14 @@ bool BrTextEnds(const std::string& text, const std::string& what) {
 
 bool BrTextOp(const std::string& text, const FilterCond& c) {
   switch (c.op) {
-    case 0: return BrTextHas(text, c.text);
-    case 1: return !BrTextHas(text, c.text);
-    case 2: return BrTextBegins(text, c.text);
-    case 3: return !BrTextBegins(text, c.text);
-    case 4: return BrTextEnds(text, c.text);
-    case 5: return !BrTextEnds(text, c.text);
-    case 6: return core::Trim(text).empty();
-    case 7: return !core::Trim(text).empty();
+    case kOpHas: return BrTextHas(text, c.text);
+    case kOpHasNot: return !BrTextHas(text, c.text);
+    case kOpBegins: return BrTextBegins(text, c.text);
+    case kOpBeginsNot: return !BrTextBegins(text, c.text);
+    case kOpEnds: return BrTextEnds(text, c.text);
+    case kOpEndsNot: return !BrTextEnds(text, c.text);
+    case kOpEmpty: return core::Trim(text).empty();
+    case kOpNotEmpty: return !core::Trim(text).empty();
     default: return true;
   }
 }
@@ -163,7 +166,7 @@ std::string BrTextOpText(const FilterCond& c) {
   static const char* const kOps[] = {" has '%s'", " does not have '%s'", " begins with '%s'",
                                      " does not begin with '%s'", " ends in '%s'", " does not end in '%s'",
                                      " is empty", " is not empty"};
-  if (c.op < 0 || c.op > 7) return {};
+  if (c.op < kOpHas || c.op > kOpNotEmpty) return {};
   std::string out = kOps[c.op];
   const size_t at = out.find("%s");
   if (at != std::string::npos) out.replace(at, 2, c.text);
@@ -173,24 +176,25 @@ std::string BrTextOpText(const FilterCond& c) {
 int BrCondText(const FilterCond& c, int type, std::string& out, const std::string& title) {
   out = title;
   static const char* const kCmp[] = {" = ", " <> ", " >= ", " <= "};
-  const bool textOps = c.op >= 0 && c.op <= 5;
-  if (type == 0 || type == 14 || ((type == 2 || type == 3) && textOps)) {
+  const bool tree = type == kColTypeAccount || type == kColTypeGroup;
+  if (type == kColTypeText || type == kColTypeRemark || (tree && NameOp(c.op))) {
     out += BrTextOpText(c);
-  } else if (type == 2 || type == 3) {
-    const bool negated = type == 2 && (c.op == 8 || c.op == 9);
-    const bool immediate = c.op == 7 || c.op == 9;
+  } else if (tree) {
+    const bool negated = type == kColTypeAccount && (c.op == kOpNotUnder || c.op == kOpNotImmUnder);
+    const bool immediate = c.op == kOpImmUnder || c.op == kOpNotImmUnder;
     out += negated ? " is not " : " is ";
     out += immediate ? "immediately " : "";
     out += "under '" + model::GrpList().GetName(c.group) + "'";
-  } else if (type == 6) {
-    if (c.op >= 0 && c.op <= 3) out += std::string(kCmp[c.op]) + std::to_string(c.number);
-  } else if (type == 12) {
-    out += c.op == 0 ? " is Off" : " is On";
+  } else if (type == kColTypeInt) {
+    if (c.op >= kOpNumEq && c.op <= kOpNumLe) out += std::string(kCmp[c.op - kOpNumEq]) + std::to_string(c.number);
+  } else if (type == kColTypeYesNo) {
+    out += c.op == kOpFlagOff ? " is Off" : " is On";
   } else if (IsAmountType(type)) {
-    if (c.op >= 1 && c.op <= 4) out += std::string(kCmp[c.op - 1]) + core::Trim(core::AmtTextRaw(c.amount, core::CompanyCtx().decimals));
-    if (c.amtFlags & 4) out += " (Nonzero)";
-    if (c.amtFlags & 1) out += " (Dr)";
-    if (c.amtFlags & 2) out += " (Cr)";
+    if (c.op >= kOpAmtEq && c.op <= kOpAmtLe)
+      out += std::string(kCmp[c.op - kOpAmtEq]) + core::Trim(core::AmtTextRaw(c.amount, core::CompanyCtx().decimals));
+    if (c.amtFlags & kAmtNoZero) out += " (Nonzero)";
+    if (c.amtFlags & kAmtNoCredit) out += " (Dr)";
+    if (c.amtFlags & kAmtNoDebit) out += " (Cr)";
   }
   return 1;
 }

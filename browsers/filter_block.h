@@ -9,6 +9,48 @@
 
 namespace browsers {
 
+// A condition's operation (FilterCond::op): its position in the operator list
+// the column type offers. Stored in saved browsers.
+enum TextOp : int32_t {  // text and remark columns; accounts and groups by name
+  kOpHas = 0,
+  kOpHasNot = 1,
+  kOpBegins = 2,
+  kOpBeginsNot = 3,
+  kOpEnds = 4,
+  kOpEndsNot = 5,
+  kOpEmpty = 6,
+  kOpNotEmpty = 7,
+};
+enum TreeOp : int32_t {  // account and group columns, after the six name tests
+  kOpUnder = 6,
+  kOpImmUnder = 7,
+  kOpNotUnder = 8,     // accounts only
+  kOpNotImmUnder = 9,  // accounts only
+};
+enum AmountOp : int32_t {  // amount columns
+  kOpAllAmounts = 0,
+  kOpAmtEq = 1,
+  kOpAmtNe = 2,
+  kOpAmtGe = 3,
+  kOpAmtLe = 4,
+};
+enum NumberOp : int32_t {  // whole-number columns
+  kOpNumEq = 0,
+  kOpNumNe = 1,
+  kOpNumGe = 2,
+  kOpNumLe = 3,
+};
+enum FlagOp : int32_t {  // yes/no columns
+  kOpFlagOff = 0,
+  kOpFlagOn = 1,
+};
+// FilterCond::amtFlags: amounts of a kind left out.
+enum AmtFilterBits : uint32_t {
+  kAmtNoCredit = 1,  // debits only, shown as " (Dr)"
+  kAmtNoDebit = 2,   // credits only, shown as " (Cr)"
+  kAmtNoZero = 4,    // shown as " (Nonzero)"
+};
+
 struct FilterCond {
   static constexpr size_t kSize = 128;
   static constexpr size_t kColumnOff = 0, kOpOff = 4, kAmtFlagsOff = 8, kTextOff = 12, kAmountOff = 112,

@@ -1,6 +1,8 @@
 // The selector table of InternalBr and the ledger and trial-balance procedures.
 #include "browsers/procs.h"
 
+#include <iterator>
+
 #include "browsers/ledger_walk.h"
 #include "browsers/statements.h"
 #include "core/values/date.h"
@@ -8,6 +10,7 @@
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
 #include "core/values/company_context.h"
 #include "core/store/sync.h"
 #include "platform/sys/codec.h"
@@ -33,7 +36,7 @@ void BrProcTrialBal(BrRun& run) {
   const double os = model::GrpList().SumOpeningBal(model::kGrpStock, p.from, p.yearStart, 0);
   if (os != 0) {
     ClearRow(run);
-    SetCellInt(run, 0, kCellBold, 0xb001b);
+    SetCellInt(run, 0, kCellBold, MakeLabel(kLabelOpeningStock, model::kGrpStock));
     SetCellAmt(run, 2, 0, os);
     SetCellAmt(run, 5, 0, os);
     BrAddRowCus(1, run, RowSource{});
@@ -49,7 +52,7 @@ void BrProcTrialBal(BrRun& run) {
     Acc().GetDrCr(a, from, to, dr, cr);
     const double op = Acc().GetOpeningBal(a, p.from, p.yearStart);
     if (!all && dr == 0 && cr == 0 && op == 0) continue;
-    SetCellInt(run, 0, 0, a | 0x30000);
+    SetCellInt(run, 0, 0, MakeLabel(kLabelAccount, a));
     SetCellInt(run, 1, 0, Acc().GetGroup(a));
     SetCellAmt(run, 2, 0, op);
     SetCellAmt(run, 3, 0, dr);
@@ -168,6 +171,112 @@ void BrProcRecoCleared(BrRun& run) {
   }
 }
 
+namespace {
+
+using Proc = void (*)(BrRun&);
+struct SelectorRow {
+  int selector;
+  Proc run;
+};
+
+// Pending documents of one voucher type (-1 any) or of the chosen party.
+template <int kType, bool kLines>
+void PendingOfType(BrRun& run) { BrProcPendingDocs(run, kType, -1, kLines); }
+template <bool kLines>
+void PendingOfParty(BrRun& run) { BrProcPendingDocs(run, -1, run.chosen, kLines); }
+
+// Every selector with the procedure and arguments it runs.
+constexpr SelectorRow kSelectorTable[] = {
+    {kSelTrialBal, BrProcTrialBal},
+    {kSelRecoCleared, BrProcRecoCleared},
+    {kSelRecoPending, [](BrRun& r) { BrProcRecoPending(r, true, true); }},
+    {kSelRecoPendingCredits, [](BrRun& r) { BrProcRecoPending(r, true, false); }},
+    {kSelRecoPendingDebits, [](BrRun& r) { BrProcRecoPending(r, false, true); }},
+    {kSelGrpTrialBal, BrProcGrpTrialBal},
+    {kSelGrpTrialBal2, BrProcGrpTrialBal},
+    {kSelTradingPLT, [](BrRun& r) { BrProcTradingPLT(r, false); }},
+    {kSelTradingPLT2, [](BrRun& r) { BrProcTradingPLT(r, false); }},
+    {kSelTradingPLV, [](BrRun& r) { BrProcTradingPLV(r, false); }},
+    {kSelTradingPLV2, [](BrRun& r) { BrProcTradingPLV(r, false); }},
+    {kSelBalSheetT, [](BrRun& r) { BrProcBalSheetT(r, false); }},
+    {kSelBalSheetT2, [](BrRun& r) { BrProcBalSheetT(r, false); }},
+    {kSelBalSheetV, [](BrRun& r) { BrProcBalSheetV(r, false); }},
+    {kSelBalSheetV2, [](BrRun& r) { BrProcBalSheetV(r, false); }},
+    {kSelTradingPLTCostCentre, [](BrRun& r) { BrProcTradingPLT(r, false, 1); }},
+    {kSelTradingPLTCostCentre2, [](BrRun& r) { BrProcTradingPLT(r, false, 1); }},
+    {kSelTradingPLVCostCentre, [](BrRun& r) { BrProcTradingPLV(r, false, 1); }},
+    {kSelTradingPLVCostCentre2, [](BrRun& r) { BrProcTradingPLV(r, false, 1); }},
+    {kSelTradingPLTCostGroup, [](BrRun& r) { BrProcTradingPLT(r, false, 2); }},
+    {kSelTradingPLTCostGroup2, [](BrRun& r) { BrProcTradingPLT(r, false, 2); }},
+    {kSelTradingPLVCostGroup, [](BrRun& r) { BrProcTradingPLV(r, false, 2); }},
+    {kSelTradingPLVCostGroup2, [](BrRun& r) { BrProcTradingPLV(r, false, 2); }},
+    {kSelRecPayT, BrProcRecPayT},
+    {kSelRecPayT2, BrProcRecPayT},
+    {kSelRecPayV, BrProcRecPayV},
+    {kSelRecPayV2, BrProcRecPayV},
+    {kSelBalSheetTPrev, [](BrRun& r) { BrProcBalSheetT(r, true); }},
+    {kSelBalSheetTPrev2, [](BrRun& r) { BrProcBalSheetT(r, true); }},
+    {kSelBalSheetVPrev, [](BrRun& r) { BrProcBalSheetV(r, true); }},
+    {kSelBalSheetVPrev2, [](BrRun& r) { BrProcBalSheetV(r, true); }},
+    {kSelTradingPLTPrev, [](BrRun& r) { BrProcTradingPLT(r, true); }},
+    {kSelTradingPLTPrev2, [](BrRun& r) { BrProcTradingPLT(r, true); }},
+    {kSelTradingPLVPrev, [](BrRun& r) { BrProcTradingPLV(r, true); }},
+    {kSelTradingPLVPrev2, [](BrRun& r) { BrProcTradingPLV(r, true); }},
+    {kSelCashFlowTop, [](BrRun& r) { BrProcFlowTree(r, true, 2); }},
+    {kSelCashFlowExpanded, [](BrRun& r) { BrProcFlowTree(r, true, 1); }},
+    {kSelCashFlowGroup, [](BrRun& r) { BrProcFlowTree(r, true, 0); }},
+    {kSelGrpDrCrTop, [](BrRun& r) { BrProcFlowTree(r, false, 2); }},
+    {kSelGrpDrCrExpanded, [](BrRun& r) { BrProcFlowTree(r, false, 1); }},
+    {kSelAccLedger, BrProcAccLed},
+    {kSelCashBankLedger, BrProcCashBankLed},
+    {kSelBillsOfPeriod, [](BrRun& r) { BrProcOsbList(r, -1, true, true, -1, 0); }},
+    {kSelPartyBillsOfPeriod, [](BrRun& r) { BrProcOsbList(r, r.chosen, true, true, -1, 0); }},
+    {kSelPartyOpenBills, [](BrRun& r) { BrProcOsbList(r, r.chosen, true, true, -1, 1); }},
+    {kSelOpenDebitBills, [](BrRun& r) { BrProcOsbList(r, -1, true, false, -1, 1); }},
+    {kSelOpenCreditBills, [](BrRun& r) { BrProcOsbList(r, -1, false, true, -1, 1); }},
+    {kSelOpenBills, [](BrRun& r) { BrProcOsbList(r, -1, true, true, -1, 1); }},
+    {kSelGroupOpenBills, [](BrRun& r) { BrProcOsbList(r, -1, true, true, r.chosen, 1); }},
+    {kSelBillsStatement, BrProcOsbAll},
+    {kSelAgeingDebit, [](BrRun& r) { BrProcOsAgeing(r, true, false); }},
+    {kSelAgeingCredit, [](BrRun& r) { BrProcOsAgeing(r, false, true); }},
+    {kSelAgeingBoth, [](BrRun& r) { BrProcOsAgeing(r, true, true); }},
+    {kSelPendingAny, PendingOfType<-1, false>},
+    {kSelPendingQuotationOut, PendingOfType<model::kVtQuotationOut, false>},
+    {kSelPendingPOIn, PendingOfType<model::kVtPOIn, false>},
+    {kSelPendingChallanOut, PendingOfType<model::kVtChallanOut, false>},
+    {kSelPendingQuotationIn, PendingOfType<model::kVtQuotationIn, false>},
+    {kSelPendingPOOut, PendingOfType<model::kVtPOOut, false>},
+    {kSelPendingChallanIn, PendingOfType<model::kVtChallanIn, false>},
+    {kSelPendingOfParty, PendingOfParty<false>},
+    {kSelPendingJobOut, PendingOfType<model::kVtJobOut, false>},
+    {kSelPendingProcessIn, PendingOfType<model::kVtProcessIn, false>},
+    {kSelPendingLinesAny, PendingOfType<-1, true>},
+    {kSelPendingLinesQuotationOut, PendingOfType<model::kVtQuotationOut, true>},
+    {kSelPendingLinesPOIn, PendingOfType<model::kVtPOIn, true>},
+    {kSelPendingLinesChallanOut, PendingOfType<model::kVtChallanOut, true>},
+    {kSelPendingLinesQuotationIn, PendingOfType<model::kVtQuotationIn, true>},
+    {kSelPendingLinesPOOut, PendingOfType<model::kVtPOOut, true>},
+    {kSelPendingLinesChallanIn, PendingOfType<model::kVtChallanIn, true>},
+    {kSelPendingLinesOfParty, PendingOfParty<true>},
+    {kSelPendingLinesJobOut, PendingOfType<model::kVtJobOut, true>},
+    {kSelPendingLinesProcessIn, PendingOfType<model::kVtProcessIn, true>},
+    {kSelBatches, BrProcBatches},
+    {kSelStockProjection, BrProcStockProjection},
+};
+// Each selector 0 to kReportSelectorCount - 1 has exactly one row.
+constexpr bool EverySelectorOnce() {
+  if (std::size(kSelectorTable) != size_t(kReportSelectorCount)) return false;
+  for (int sel = 0; sel < kReportSelectorCount; ++sel) {
+    int rows = 0;
+    for (const SelectorRow& r : kSelectorTable) rows += r.selector == sel;
+    if (rows != 1) return false;
+  }
+  return true;
+}
+static_assert(EverySelectorOnce(), "one row per selector");
+
+}  // namespace
+
 int InternalBr(BrRun& run, int selector) {
   // A report's rows come from one view of the company: they are read inside
   // one read section (a free nesting inside the window's own).
@@ -177,63 +286,12 @@ int InternalBr(BrRun& run, int selector) {
       if (held) core::EndRead();
     }
   } reading;
-  // Document types of selectors 14-20 (and 36-42).
-  static constexpr int kDocTypes[] = {-1, 9, 12, 7, 10, 11, 6};
-  if (selector >= 14 && selector <= 20) {
-    BrProcPendingDocs(run, kDocTypes[selector - 14], -1, false);
+  for (const SelectorRow& r : kSelectorTable) {
+    if (r.selector != selector) continue;
+    r.run(run);
     return 1;
   }
-  if (selector >= 36 && selector <= 42) {
-    BrProcPendingDocs(run, kDocTypes[selector - 36], -1, true);
-    return 1;
-  }
-  switch (selector) {
-    case 21: BrProcPendingDocs(run, -1, run.chosen, false); return 1;
-    case 43: BrProcPendingDocs(run, -1, run.chosen, true); return 1;
-    case 44: case 45: BrProcPendingDocs(run, 18, -1, selector == 45); return 1;
-    case 46: case 47: BrProcPendingDocs(run, 20, -1, selector == 47); return 1;
-    case 26: BrProcBatches(run); return 1;
-    case 57: BrProcOsbAll(run); return 1;
-    case 64: BrProcStockProjection(run); return 1;
-    case 0: BrProcTrialBal(run); return 1;
-    case 1: BrProcRecoCleared(run); return 1;
-    case 2: BrProcRecoPending(run, true, true); return 1;
-    case 73: BrProcRecoPending(run, true, false); return 1;
-    case 74: BrProcRecoPending(run, false, true); return 1;
-    case 3: case 4: BrProcGrpTrialBal(run); return 1;
-    case 27: BrProcFlowTree(run, true, 2); return 1;
-    case 28: BrProcFlowTree(run, true, 1); return 1;
-    case 29: BrProcFlowTree(run, true, 0); return 1;
-    case 31: BrProcFlowTree(run, false, 2); return 1;
-    case 32: BrProcFlowTree(run, false, 1); return 1;
-    case 5: case 6: BrProcTradingPLT(run, false); return 1;
-    case 7: case 8: BrProcTradingPLV(run, false); return 1;
-    case 9: case 10: BrProcBalSheetT(run, false); return 1;
-    case 11: case 12: BrProcBalSheetV(run, false); return 1;
-    case 49: case 50: BrProcTradingPLT(run, false, 1); return 1;
-    case 51: case 52: BrProcTradingPLV(run, false, 1); return 1;
-    case 53: case 54: BrProcTradingPLT(run, false, 2); return 1;
-    case 55: case 56: BrProcTradingPLV(run, false, 2); return 1;
-    case 60: case 61: BrProcRecPayT(run); return 1;
-    case 62: case 63: BrProcRecPayV(run); return 1;
-    case 65: case 66: BrProcBalSheetT(run, true); return 1;
-    case 67: case 68: BrProcBalSheetV(run, true); return 1;
-    case 69: case 70: BrProcTradingPLT(run, true); return 1;
-    case 71: case 72: BrProcTradingPLV(run, true); return 1;
-    case 13: BrProcOsbList(run, -1, true, true, -1, 0); return 1;
-    case 22: BrProcAccLed(run); return 1;
-    case 23: BrProcOsbList(run, run.chosen, true, true, -1, 1); return 1;
-    case 24: BrProcOsbList(run, -1, true, false, -1, 1); return 1;
-    case 25: BrProcOsbList(run, -1, false, true, -1, 1); return 1;
-    case 30: BrProcCashBankLed(run); return 1;
-    case 33: BrProcOsAgeing(run, true, false); return 1;
-    case 34: BrProcOsAgeing(run, false, true); return 1;
-    case 35: BrProcOsAgeing(run, true, true); return 1;
-    case 48: BrProcOsbList(run, -1, true, true, run.chosen, 1); return 1;
-    case 58: BrProcOsbList(run, -1, true, true, -1, 1); return 1;
-    case 59: BrProcOsbList(run, run.chosen, true, true, -1, 0); return 1;
-    default: return 0;
-  }
+  return 0;
 }
 
 }  // namespace browsers

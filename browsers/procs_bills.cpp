@@ -2,6 +2,8 @@
 // the ageing of the parties' open bills by the company's slabs.
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "browsers/procs.h"
@@ -14,6 +16,7 @@
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "core/values/amount.h"
+#include "model/vouchers/voubuf.h"
 #include "model/vouchers/voulist.h"
 #include "platform/sys/codec.h"
 
@@ -52,11 +55,13 @@ double Pending(const model::VouHdr& h) { return h.amtParty + h.osbAmt; }
 // The adjustment rows of a bill (option 1), each a group of its own whose
 // first cell carries the continuation flag; `c` is the bill list's first
 // column and `key` the value of the statement's party column (-1 none).
-void AdjustmentRows(BrRun& run, const model::CVoucher& bill, int32_t billStatus, int c, int32_t key) {
+// `adj` is the caller's buffer for the adjusting vouchers' headers and
+// lines: a voucher buffer is large, and a statement lists thousands of bills.
+void AdjustmentRows(BrRun& run, const model::VouHdr& bill, int32_t billStatus, int c, int32_t key,
+                    model::CVoucher& adj) {
   model::CVouList& vl = model::VouList();
   const int32_t limit = vl.OsbFile().GetCount();
-  model::CVoucher adj(0);
-  int32_t n = bill.hdr.adjHead;
+  int32_t n = bill.adjHead;
   for (int32_t steps = 0; n >= 0 && steps <= limit; ++steps) {
     model::OsbSplit o;
     if (!vl.GetOsbSplit(n, o)) break;
@@ -76,20 +81,41 @@ void AdjustmentRows(BrRun& run, const model::CVoucher& bill, int32_t billStatus,
   }
 }
 
+// The credit days of a party, each party's record read once a statement.
+class CreditDays {
+ public:
+  int32_t Of(int32_t party) {
+    const auto [at, fresh] = days_.try_emplace(party, 0);
+    model::AccRec rec;
+    if (fresh && Acc().GetAcc(party, rec)) at->second = rec.Party().crLimit;
+    return at->second;
+  }
+
+ private:
+  std::map<int32_t, int32_t> days_;
+};
+
+// What the rows of one statement share: the adjusting vouchers' buffer and
+// the parties' credit days.
+struct BillRows {
+  model::CVoucher adj{0};
+  CreditDays crDays;
+};
+
 // One bill row, every cell bold, from column `c`, then with option 1 (or
 // `withAdjustments`) its adjustments; the pending amount (0 when unreadable).
-bool BillRow(BrRun& run, int32_t id, int c, double& pending, bool withAdjustments = false, int32_t key = -1) {
-  model::CVoucher v(0);
-  if (!model::VouList().Read(id, v, model::kVpHeader)) return false;
-  const model::VouHdr& h = v.hdr;
-  model::AccRec party;
-  const int32_t crDays = Acc().GetAcc(h.party, party) ? party.Party().crLimit : 0;
+// The bill's header is all its row needs.
+bool BillRow(BrRun& run, BillRows& rows, int32_t id, int c, double& pending, bool withAdjustments = false,
+             int32_t key = -1) {
+  model::VouHdr h;
+  if (!model::VouList().GetHdr(id, h) || (h.flags & model::kVfDeleted)) return false;
+  const int32_t crDays = rows.crDays.Of(h.party);
   pending = Pending(h);
   int32_t days = std::max(0, core::DaysBetween(h.date, core::CompanyCtx().curDate));
   int32_t overdue = std::max(0, crDays ? days - crDays : days);
   if (core::AmtEq(pending, 0, core::CompanyCtx().decimals)) days = overdue = 0;
   if (c > 0) SetCellInt(run, 0, kCellBold, key);
-  const int32_t status = model::CVouList::GetStatus(v);
+  const int32_t status = model::GetStatus(h);
   SetCellInt(run, c + 0, kCellBold, id);
   SetCellInt(run, c + 1, kCellBold, status);
   SetCellInt(run, c + 2, kCellBold, h.date);
@@ -102,7 +128,7 @@ bool BillRow(BrRun& run, int32_t id, int c, double& pending, bool withAdjustment
   SetCellInt(run, c + 9, kCellBold, crDays);
   SetCellInt(run, c + 10, kCellBold, overdue);
   BrAddRowCus(1, run, RowSource{&h, nullptr, nullptr, {h.party, -1, -1, -1}});
-  if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, v, status, c, key);
+  if (withAdjustments || run.def.GetBrowseOption(1)) AdjustmentRows(run, h, status, c, key, rows.adj);
   return true;
 }
 
@@ -112,9 +138,10 @@ void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, in
   const Period p = MakePeriod(run.range[0], run.range[1]);
   const std::vector<int32_t> bills = source == 0 ? PeriodBills(party, p) : OpenBills(party, debit, credit, group);
   double pendingSum = 0;
+  auto rows = std::make_unique<BillRows>();
   for (int32_t id : bills) {
     double pending = 0;
-    if (BillRow(run, id, 0, pending)) pendingSum += pending;
+    if (BillRow(run, *rows, id, 0, pending)) pendingSum += pending;
   }
   if (party < 0 && group < 0) return;
   // What the listed bills do not explain of the balance is on account.
@@ -135,9 +162,15 @@ void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, in
 
 void BrProcOsbAll(BrRun& run) {
   const int n = std::min<int>(run.ColCount(), 12);
+  auto rows = std::make_unique<BillRows>();
+  // The open bills of every party from one walk of the list, in its order.
+  std::unordered_map<int32_t, std::vector<int32_t>> byParty;
+  for (const auto& [party, id] : model::Osb().OpenBillsByParty(1, 1)) byParty[party].push_back(id);
+  const std::vector<int32_t> none;
   for (int a = 0; a < Acc().GetRecCount(); ++a) {
     if (!Acc().IsLive(a) || Acc().GetWork(a) == 0) continue;
-    const std::vector<int32_t> bills = OpenBills(a, true, true, -1);
+    const auto found = byParty.find(a);
+    const std::vector<int32_t>& bills = found == byParty.end() ? none : found->second;
     const double balance = Acc().GetBal(a, -1);
     if (bills.empty() && core::AmtEq(balance, 0, core::CompanyCtx().decimals)) continue;
     // A total-style heading and the party's row at level 2.
@@ -152,7 +185,7 @@ void BrProcOsbAll(BrRun& run) {
     double pendingSum = 0;
     for (int32_t id : bills) {
       double pending = 0;
-      if (BillRow(run, id, 1, pending, true, a)) pendingSum += pending;
+      if (BillRow(run, *rows, id, 1, pending, true, a)) pendingSum += pending;
     }
     const double onAccount = balance - pendingSum;
     if (!core::AmtEq(onAccount, 0, core::CompanyCtx().decimals)) {

@@ -33,6 +33,11 @@ void AddTotals(BrRun& run, const uint8_t* row, int firstCol = 0, int endCol = -1
     const double v = plat::GetF64(row, size_t(col.cellOffset) + 4);
     if (core::AmtLt(v, 0, d)) col.totalCr -= v;
     else col.totalDr += v;
+    // Quantities of one item total with its decimals; of several, with the column's.
+    if (col.qty && !(f & kCellBlank)) {
+      const int digits = (f & kCellQtyDigits) ? CellDecimals(col, f) : col.decimals;
+      col.totalDigits = col.totalDigits == -1 || col.totalDigits == digits ? digits : -2;
+    }
   }
 }
 
@@ -66,7 +71,10 @@ int BrStartPass(BrRun& run) {
   run.def.rowSize = BrRowSize(run.cols);
   if (!run.table.Create(run.def.rowSize)) return 0;
   run.row.assign(size_t(run.def.rowSize), 0);
-  for (BrCol& c : run.cols) c.totalDr = c.totalCr = 0;
+  for (BrCol& c : run.cols) {
+    c.totalDr = c.totalCr = 0;
+    c.totalDigits = -1;
+  }
   BrDropPending(run);
   return 1;
 }
@@ -77,7 +85,7 @@ void SetCellFlags(BrRun& run, int col, uint32_t flags) {
   plat::PutU32(p, 0, flags);
   const BrCol& c = run.cols[size_t(col)];
   std::memset(p + 4, 0, size_t(ColValueSize(c.type, c.width)));
-  if (c.type == 4) plat::PutI32(p, 4, -1);
+  if (c.type == kColTypeDate) plat::PutI32(p, 4, -1);
 }
 
 void SetCellInt(BrRun& run, int col, uint32_t flags, int32_t v) {
@@ -86,7 +94,7 @@ void SetCellInt(BrRun& run, int col, uint32_t flags, int32_t v) {
   uint8_t* p = Cell(run, col);
   plat::PutU32(p, 0, flags);
   if (ColValueSize(c.type, c.width) == 4) plat::PutI32(p, 4, v);
-  else if (c.type == 12) p[4] = uint8_t(v != 0);
+  else if (c.type == kColTypeYesNo) p[4] = uint8_t(v != 0);
   else if (ColValueSize(c.type, c.width) == 8) plat::PutF64(p, 4, double(v));
 }
 
@@ -103,20 +111,37 @@ void SetCellText(BrRun& run, int col, uint32_t flags, const std::string& v) {
   const BrCol& c = run.cols[size_t(col)];
   uint8_t* p = Cell(run, col);
   plat::PutU32(p, 0, flags);
-  if (c.type != 0 || c.width <= 0) return;
+  if (c.type != kColTypeText || c.width <= 0) return;
   std::memset(p + 4, 0, size_t(c.width));
   std::memcpy(p + 4, v.data(), std::min(v.size(), size_t(c.width - 1)));
 }
 
-void SetCellByte(BrRun& run, int col, uint32_t flags, uint8_t v) {
-  if (col < 0 || col >= run.ColCount()) return;
-  uint8_t* p = Cell(run, col);
-  plat::PutU32(p, 0, flags);
-  if (run.cols[size_t(col)].type == 12) p[4] = v;
-}
-
 void ClearRow(BrRun& run) {
   for (int c = 0; c < run.ColCount(); ++c) SetCellFlags(run, c, kCellBlank);
+}
+
+void MarkItemQtyDecimals(BrRun& run, int32_t subject) {
+  model::CAccList& accs = model::AccList();
+  auto isItem = [&accs](int32_t acc) { return acc >= 0 && accs.IsLive(acc) && accs.GetKind(acc) == 1; };
+  int32_t item = -1;
+  for (const BrCol& c : run.cols) {
+    if (c.type != 2) continue;
+    const uint8_t* p = run.row.data() + c.cellOffset;
+    if (plat::GetU32(p, 0) & (kCellBlank | kCellOpBal)) continue;
+    if (const int32_t acc = plat::GetI32(p, 4); isItem(acc)) {
+      item = acc;
+      break;
+    }
+  }
+  if (item < 0 && isItem(subject)) item = subject;
+  if (item < 0) return;
+  const uint32_t digits = uint32_t(model::ItemUnitDigits(item) + 1) << kCellQtyDigitsShift;
+  for (const BrCol& c : run.cols) {
+    if (!c.qty || !IsAmountType(c.type)) continue;
+    uint8_t* p = run.row.data() + c.cellOffset;
+    const uint32_t flags = plat::GetU32(p, 0);
+    if (!(flags & kCellBlank)) plat::PutU32(p, 0, (flags & ~uint32_t(kCellQtyDigits)) | digits);
+  }
 }
 
 int BrAddRow(int newGroup, BrRun& run) {
@@ -136,16 +161,16 @@ int BrAddRow(int newGroup, BrRun& run) {
 bool ReadCusValue(int32_t handle, int32_t index, const BrCol& col, uint8_t* value) {
   model::CCusData& data = model::CusData();
   switch (col.type) {
-    case 0: {
+    case kColTypeText: {
       if (col.width <= 0) return false;
       const std::string text = data.GetStr(handle, index);
       std::memset(value, 0, size_t(col.width));
       std::memcpy(value, text.data(), std::min(text.size(), size_t(col.width - 1)));
       return true;
     }
-    case 4: plat::PutI32(value, 0, data.GetDate(handle, index)); return true;
-    case 6: plat::PutI32(value, 0, data.GetInt(handle, index)); return true;
-    case 12: value[0] = uint8_t(data.GetBool(handle, index) ? 1 : 0); return true;
+    case kColTypeDate: plat::PutI32(value, 0, data.GetDate(handle, index)); return true;
+    case kColTypeInt: plat::PutI32(value, 0, data.GetInt(handle, index)); return true;
+    case kColTypeYesNo: value[0] = uint8_t(data.GetBool(handle, index) ? 1 : 0); return true;
     default:
       if (ColValueSize(col.type, col.width) != 8) return false;
       plat::PutF64(value, 0, data.GetAmt(handle, index));
@@ -192,7 +217,7 @@ int BrFillCusCell(int newGroup, const CusCol& slot, int col, BrRun& run, const R
   const BrCol& c = run.cols[size_t(col)];
   uint8_t* p = Cell(run, col);
   if (!run.cusReader(handle, slot.index, c, p + 4)) return 1;
-  plat::PutU32(p, 0, c.type == 4 && plat::GetI32(p, 4) == -1 ? uint32_t(kCellBlank) : 0u);
+  plat::PutU32(p, 0, c.type == kColTypeDate && plat::GetI32(p, 4) == -1 ? uint32_t(kCellBlank) : 0u);
   return 1;
 }
 
@@ -201,13 +226,6 @@ int BrAddRowCus(int newGroup, BrRun& run, const RowSource& src) {
   for (int s = 0; s < run.def.cusCount && first + s < run.ColCount(); ++s)
     BrFillCusCell(newGroup, run.def.cusCols[size_t(s)], first + s, run, src);
   return BrAddRow(newGroup, run);
-}
-
-int32_t BrAppendRow(BrRun& run) {
-  if (!BrFilterRow(run.row.data(), run.cols, run.def.filter)) return 0;
-  if (!run.table.Append(run.row.data())) return 0;
-  AddTotals(run, run.row.data());
-  return run.table.RowCount();
 }
 
 int32_t BrWriteRowNow(BrRun& run) {
@@ -226,7 +244,7 @@ int32_t BrAppendBlankRow(BrRun& run) {
   for (int c = 0; c < run.ColCount(); ++c) {
     SetCellFlags(run, c, kCellBlank);
     const BrCol& col = run.cols[size_t(c)];
-    if (col.type == 0 && col.width > 0) {
+    if (col.type == kColTypeText && col.width > 0) {
       uint8_t* p = Cell(run, c) + 4;
       std::memset(p, ' ', size_t(col.width - 1));
       p[col.width - 1] = 0;
@@ -239,7 +257,7 @@ int32_t BrAppendBlankRow(BrRun& run) {
 int BrWriteCellAt(BrRun& run, int32_t index, int col, const uint8_t* value) {
   if (col < 0 || col >= run.ColCount() || index < 0) return 0;
   const BrCol& c = run.cols[size_t(col)];
-  if (c.type == 11) return 0;
+  if (c.type == kColTypeEmpty) return 0;
   if (index - run.table.RowCount() >= kMaxCellAtGap) return 0;
   if (index >= run.table.RowCount()) {
     std::vector<uint8_t> keep = run.row;
@@ -352,42 +370,59 @@ uint32_t GetRowFlags(const BrRun& run, int32_t index) {
   return row ? plat::GetU32(row, 0) : 0;
 }
 
+namespace {
+
+struct FixedLabel {
+  int kind;
+  const char* text;
+};
+// The label kinds that name no group or account, with their texts.
+constexpr FixedLabel kFixedLabels[] = {
+    {kLabelNetProfit, "Net Profit"},
+    {kLabelNetProfit9, "Net Profit"},
+    {kLabelGrossProfitCo, "Gross Profit c/o"},
+    {kLabelGrossProfitBf, "Gross Profit b/f"},
+    {kLabelTotal, "Total"},
+    {kLabelOpBalDiff, "Op. Bal. Difference"},
+    {kLabelOpeningStock, "Opening Stock"},
+    {kLabelClosingStock, "Closing Stock"},
+    {kLabelOtherRevenue, "Other Revenue"},
+    {kLabelDebit, "Debit"},
+    {kLabelCredit, "Credit"},
+    {kLabelAssets, "Assets"},
+    {kLabelLiabilities, "Liabilities"},
+    {kLabelNetLoss, "Net Loss"},
+    {kLabelNetLoss14, "Net Loss"},
+    {kLabelGrossLossCo, "Gross Loss c/o"},
+    {kLabelGrossLossBf, "Gross Loss b/f"},
+    {kLabelInflow, "Inflow"},
+    {kLabelOutflow, "Outflow"},
+    {kLabelProfitFromLastYear, "Profit c/o from last year"},
+    {kLabelLossFromLastYear, "Loss c/o from last year"},
+    {kLabelProfitAdjusted, "Profit adjusted"},
+    {kLabelLossAdjusted, "Loss adjusted"},
+    {kLabelReceipts, "Receipts"},
+    {kLabelPayments, "Payments"},
+    {kLabelCurrentAssetsNoStock, "Current Assets (w/o stock)"},
+};
+
+}  // namespace
+
 std::string LabelText(int32_t label) {
-  const int kind = (label >> 16) & 0xff;
-  const int id = label & 0xffff;
+  const int kind = LabelKind(label);
+  const int id = LabelIndex(label);
   switch (kind) {
-    case 2: return model::GrpList().GetName(id);
-    case 3: return model::AccList().IsLive(id) ? model::AccList().GetAccName(id) : std::string();
-    case 4: case 9: return "Net Profit";
-    case 5: return "Gross Profit c/o";
-    case 6: return "Gross Profit b/f";
-    case 8: return "Total";
-    case 0xa: return "Op. Bal. Difference";
-    case 0xb: return "Opening Stock";
-    case 0xc: return "Closing Stock";
-    case 0xd: return "Other Revenue";
-    case 0xe: return "Debit";
-    case 0xf: return "Credit";
-    case 0x10: return "Assets";
-    case 0x11: return "Liabilities";
-    case 0x12: case 0x14: return "Net Loss";
-    case 0x13: return "Gross Loss c/o";
-    case 0x15: return "Gross Loss b/f";
-    case 0x16: return "Inflow";
-    case 0x17: return "Outflow";
-    case 0x18: return model::GrpList().GetName(id) + " (Opening)";
-    case 0x19: return LabelText(0x30000 | id) + " (Opening)";
-    case 0x1a: return model::GrpList().GetName(id) + " (Closing)";
-    case 0x1b: return LabelText(0x30000 | id) + " (Closing)";
-    case 0x1c: return "Profit c/o from last year";
-    case 0x1d: return "Loss c/o from last year";
-    case 0x1e: return "Profit adjusted";
-    case 0x1f: return "Loss adjusted";
-    case 0x20: return "Receipts";
-    case 0x21: return "Payments";
-    case 0x22: return "Current Assets (w/o stock)";
-    default: return {};
+    case kLabelGroup: return model::GrpList().GetName(id);
+    case kLabelAccount: return model::AccList().IsLive(id) ? model::AccList().GetAccName(id) : std::string();
+    case kLabelGroupOpening: return model::GrpList().GetName(id) + " (Opening)";
+    case kLabelAccountOpening: return LabelText(MakeLabel(kLabelAccount, id)) + " (Opening)";
+    case kLabelGroupClosing: return model::GrpList().GetName(id) + " (Closing)";
+    case kLabelAccountClosing: return LabelText(MakeLabel(kLabelAccount, id)) + " (Closing)";
+    default: break;
   }
+  for (const FixedLabel& f : kFixedLabels)
+    if (f.kind == kind) return f.text;
+  return {};
 }
 
 }  // namespace browsers

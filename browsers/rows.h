@@ -65,12 +65,15 @@ int BrStartPass(BrRun& run);
 void SetCellInt(BrRun& run, int col, uint32_t flags, int32_t v);
 void SetCellAmt(BrRun& run, int col, uint32_t flags, double v);
 void SetCellText(BrRun& run, int col, uint32_t flags, const std::string& v);
-void SetCellByte(BrRun& run, int col, uint32_t flags, uint8_t v);
 // The flag word alone, the value cleared (blank cells pass 0x80000000).
 void SetCellFlags(BrRun& run, int col, uint32_t flags);
 // Every cell blank (the flag 0x80000000 and a zero value).
 void ClearRow(BrRun& run);
 
+// Marks the row buffer's quantity cells (`qty` columns) with the
+// decimals of the row's item: the first account cell naming an item, else
+// `subject` (the browser's own account, an item's ledger) when it is one.
+void MarkItemQtyDecimals(BrRun& run, int32_t subject);
 // Adds the row buffer to the pending group (new group: the previous one is
 // flushed first); the pending row count.
 int BrAddRow(int newGroup, BrRun& run);
@@ -80,8 +83,6 @@ int BrAddRowCus(int newGroup, BrRun& run, const RowSource& src);
 // buffer: flag 0 and the value when the slot's code finds custom data in the
 // source, else a blank cell. 0 for a code of 180 or more, else 1.
 int BrFillCusCell(int newGroup, const CusCol& slot, int col, BrRun& run, const RowSource& src);
-// Writes the row at once when it passes; the new row count or 0.
-int32_t BrAppendRow(BrRun& run);
 // Writes the row at once without a filter test; the new row count.
 int32_t BrWriteRowNow(BrRun& run);
 // Writes the pending group (when it passed) and a blank row.

@@ -201,7 +201,7 @@ bool BrRunner::Pass(script::CScript& s, script::BrowseContext& ctx, const uint8_
   if (!ctx.saved)
     LoadBrLayout(UserBrFile(BrLayoutName(Word(rec, brw::kId))), Word(rec, brw::kVersion),
                  script::GetText(rec, brw::kName, brw::kNameSize), ctx.run.def, ctx.run.cols);
-  if (view_) view_->Setup(ctx);
+  if (BrowserView* v = view.Get()) v->Setup(ctx);
   ctx.skipped = 0;
   // The row context starts empty; candidate accounts come from the first
   // four account or label columns.
@@ -336,11 +336,12 @@ int BrRunner::ShowOnce(script::BrowseContext& ctx, const uint8_t* rec, const std
   const BrDef& def = ctx.run.def;
   const int32_t brId = Word(rec, brw::kId), brVersion = Word(rec, brw::kVersion);
   core::ActLog().Add(kTrailBrowserOpen, brId, def.title);
-  if (relayout_ && view_) {
+  BrowserView* const v = view.Get();
+  if (relayout_ && v) {
     relayout_ = false;
-    view_->LayoutAgain();
+    v->LayoutAgain();
   }
-  const int code = view_ ? view_->Show(ctx) : kEndClose;
+  const int code = v ? v->Show(ctx) : kEndClose;
   core::ActLog().Add(kTrailBrowserClose, brId, def.title);
   if (!ctx.saved) {
     SaveBrLayout(UserBrFile(BrLayoutName(brId)), brVersion, def, ctx.run.cols);
@@ -438,7 +439,7 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   while (!closeAll_) {
     if (!Pass(s, ctx, rec)) break;
     const int code = ShowOnce(ctx, rec, cusPath);
-    const int32_t value = view_ ? view_->DrillValue() : 0;
+    const int32_t value = view.Get() ? view.Get()->DrillValue() : 0;
     drill_ = value;
     ctx.run.table.Delete();
     // The whole program waits minimised (without a result table held open);

@@ -44,8 +44,10 @@ enum BrEndCode : int {
 
 class BrRunner {
  public:
-  // The window; without one a pass generates its rows and ends as if closed.
-  void SetView(BrowserView* view) { view_ = view; }
+  // The window; without one a pass generates its rows and ends as if closed
+  // (every browser of the program would close at once).
+  core::InterfaceSeam<BrowserView> view{"Runner().view"};
+  void SetView(BrowserView* v) { view.Set(v); }
   // The browse script, whose groups the drill-down codes open by name.
   core::Seam<script::CScript*()> browseScript{"Runner().browseScript"};
   // The script menu command of end code 1455 (filled by the script menus).
@@ -112,7 +114,6 @@ class BrRunner {
     BrRunner& runner;
   };
 
-  BrowserView* view_ = nullptr;
   std::vector<script::BrowseContext*> stack_;
   int depth_ = 0;
   int closeAll_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 
 #include "companion/mgr_log.h"
@@ -83,6 +84,10 @@ std::string ArchiveFolderName(const std::string& root) {
 }
 
 BackupService::BackupService(std::string folder, std::vector<std::string> roots, std::string archiveRoot)
+    : BackupService(std::move(folder), RootsSource([roots = std::move(roots)] { return roots; }),
+                    std::move(archiveRoot)) {}
+
+BackupService::BackupService(std::string folder, RootsSource roots, std::string archiveRoot)
     : folder_(std::move(folder)), roots_(std::move(roots)), archiveRoot_(std::move(archiveRoot)) {}
 
 std::string BackupService::ArchiveFolder(const std::string& root, const std::string& stem) const {
@@ -194,7 +199,7 @@ BackupService::Result BackupService::Backup(const std::string& root, const std::
 }
 
 void BackupService::ScanBackupRequests(std::time_t now) {
-  for (const std::string& root : roots_) {
+  for (const std::string& root : roots_ ? roots_() : std::vector<std::string>{}) {
     for (const std::string& name : plat::ListFolder(root, "*.bkr")) {
       const std::string request = plat::JoinPath(root, name);
       auto wait = notBefore_.find(request);
@@ -227,17 +232,83 @@ void BackupService::ScanBackupRequests(std::time_t now) {
   }
 }
 
-std::vector<std::string> KorvoDataFolders(const std::string& programFolder) {
+namespace {
+
+// The default data folder, then the folders of entries 1 on of `cnf`.
+std::vector<std::string> FoldersOf(const std::string& defaultFolder, const core::ProgCnf* cnf) {
   // Entry 0 of the list stands for the default folder, whatever it holds.
-  std::vector<std::string> out = {core::DefaultDataFolderOf(programFolder)};
-  core::ProgCnf cnf;
-  if (core::ReadCnf(plat::JoinPath(programFolder, "korvo.cnf"), cnf) != 1) return out;
-  const int32_t count = std::min<int32_t>(cnf.DataFolderCount(), core::ProgCnf::kMaxDataFolders);
+  std::vector<std::string> out = {defaultFolder};
+  if (!cnf) return out;
+  const int32_t count = std::min<int32_t>(cnf->DataFolderCount(), core::ProgCnf::kMaxDataFolders);
   for (int32_t i = 1; i < count; ++i) {
-    const std::string f = cnf.DataFolder(i);
+    const std::string f = cnf->DataFolder(i);
     if (!f.empty() && std::find(out.begin(), out.end(), f) == out.end()) out.push_back(f);
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> KorvoDataFolders(const std::string& programFolder) {
+  core::ProgCnf cnf;
+  plat::SysError err;
+  const bool read = core::ReadCnf(plat::JoinPath(programFolder, "korvo.cnf"), cnf, &err, true) == 1;
+  return FoldersOf(core::DefaultDataFolderOf(programFolder), read ? &cnf : nullptr);
+}
+
+bool KorvoFolders::Stamp::operator==(const Stamp& o) const {
+  return present == o.present && dev == o.dev && ino == o.ino && mode == o.mode && size == o.size &&
+         mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+         ctime.tv_nsec == o.ctime.tv_nsec;
+}
+
+KorvoFolders::KorvoFolders(std::string programFolder, std::string logFolder)
+    : path_(plat::JoinPath(programFolder, "korvo.cnf")),
+      default_(core::DefaultDataFolderOf(programFolder)),
+      logFolder_(std::move(logFolder)),
+      folders_{default_} {}
+
+void KorvoFolders::Report(const std::string& fault) {
+  if (!fault.empty() && fault != fault_) MgrLog(logFolder_, fault);
+  fault_ = fault;
+}
+
+const std::vector<std::string>& KorvoFolders::Current() {
+  Stamp now;
+  struct stat st;
+  if (lstat(path_.c_str(), &st) == 0) {
+    now.present = true;
+    now.dev = st.st_dev;
+    now.ino = st.st_ino;
+    now.mode = st.st_mode;
+    now.size = st.st_size;
+    now.mtime = st.st_mtim;
+    now.ctime = st.st_ctim;
+  }
+  if (settled_ && now == stamp_) return folders_;
+  core::ProgCnf cnf;
+  plat::SysError err;
+  const int read = core::ReadCnf(path_, cnf, &err, true);
+  if (read == -1) {
+    // Tried again at the next scan; korvo copies started before keep
+    // leaving requests in the folders read last.
+    settled_ = false;
+    Report("korvo's settings file cannot be read (" + err.message + "); the data folders read last stay served");
+    return folders_;
+  }
+  stamp_ = now;
+  settled_ = true;
+  Report(read == 1 || err.code == ENOENT
+             ? ""
+             : "korvo's settings file " + path_ + " is not one of this version; only the default data folder is served");
+  std::vector<std::string> list = FoldersOf(default_, read == 1 ? &cnf : nullptr);
+  if (list != folders_) {
+    std::string names;
+    for (const std::string& f : list) names += (names.empty() ? "" : ", ") + f;
+    MgrLog(logFolder_, "data folders served: " + names);
+    folders_ = std::move(list);
+  }
+  return folders_;
 }
 
 }  // namespace companion

@@ -24,7 +24,15 @@
 //     the day's temporary archive, the log) opens only as a plain file and
 //     without waiting: a link, pipe or folder planted there fails that
 //     backup at once, named in the log, and the next request is served.
+//  7. The data folders are korvo's as they stand at each scan: korvo.cnf is
+//     looked at (one lstat) every scan and read again when it changed, so
+//     a folder added while the companion runs is served at once. A
+//     korvo.cnf that cannot be read (a link, pipe or folder in its place,
+//     never followed or waited on) is logged once and the folders last
+//     read stay served.
 #pragma once
+
+#include <sys/types.h>
 
 #include <ctime>
 #include <functional>
@@ -61,9 +69,13 @@ class BackupService {
   static constexpr int kKeep = 10;
   static constexpr const char* kOtherFolders = "folders";
 
+  // The data folders whose requests are served, asked at every scan.
+  using RootsSource = std::function<std::vector<std::string>()>;
+
   // `folder`: the companion's folder (working folder, log); `roots`: the
   // data folders whose requests are served; `archiveRoot`: where archives go.
   BackupService(std::string folder, std::vector<std::string> roots, std::string archiveRoot);
+  BackupService(std::string folder, RootsSource roots, std::string archiveRoot);
 
   // Serves at most one request whose retry time has come. `now` is the
   // current time (tests pass their own).
@@ -86,7 +98,7 @@ class BackupService {
   std::string MakeArchiveFolder(const std::string& dest) const;
 
   std::string folder_;
-  std::vector<std::string> roots_;
+  RootsSource roots_;
   std::string archiveRoot_;
   std::map<std::string, std::time_t> notBefore_;  // request path -> next try
 };
@@ -95,5 +107,34 @@ class BackupService {
 // ("data" beside the program, entry 0 of the list) and those of entries 1
 // on of its "korvo.cnf" (none when the file is missing or unreadable).
 std::vector<std::string> KorvoDataFolders(const std::string& programFolder);
+
+// korvo's data folders as its "korvo.cnf" lists them now (rule 7). Faults
+// and changes of the list go to the log of `logFolder`.
+class KorvoFolders {
+ public:
+  KorvoFolders(std::string programFolder, std::string logFolder);
+  // The default data folder and those of korvo.cnf as it stands.
+  const std::vector<std::string>& Current();
+
+ private:
+  // What lstat tells of the file: a save (written aside, renamed over it)
+  // changes its inode, a write in place its size or times.
+  struct Stamp {
+    bool present = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    bool operator==(const Stamp& o) const;
+  };
+  void Report(const std::string& fault);
+
+  std::string path_, default_, logFolder_;
+  std::vector<std::string> folders_;
+  Stamp stamp_;
+  bool settled_ = false;  // folders_ is what the file at stamp_ lists
+  std::string fault_;     // the fault last logged
+};
 
 }  // namespace companion

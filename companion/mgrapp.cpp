@@ -1,6 +1,7 @@
 // The companion's start-up.
 #include "companion/mgrapp.h"
 
+#include <memory>
 #include <vector>
 
 #include "companion/mgr_log.h"
@@ -42,11 +43,16 @@ int CMgrApp::Start(const std::string& folder) {
   plat::RemoveFile(core::MgrShowPath(folder));
   if (!settings_.Load(SettingsPath(folder), &err) && err.NotPlainFile())
     MgrLog(folder, "settings not read, defaults used: " + err.message);
-  // Its own folder and every data folder korvo uses, the default one included.
-  std::vector<std::string> roots = {folder};
-  for (const std::string& f : KorvoDataFolders(folder))
-    if (f != folder) roots.push_back(f);
-  service_ = std::make_unique<BackupService>(folder, roots, settings_.ArchiveRoot(folder));
+  // Its own folder and every data folder korvo uses as its settings stand
+  // at each scan, the default one included.
+  auto korvo = std::make_shared<KorvoFolders>(folder, folder);
+  auto roots = [folder, korvo] {
+    std::vector<std::string> out = {folder};
+    for (const std::string& f : korvo->Current())
+      if (f != folder) out.push_back(f);
+    return out;
+  };
+  service_ = std::make_unique<BackupService>(folder, BackupService::RootsSource(roots), settings_.ArchiveRoot(folder));
   dlg_ = std::make_unique<CMgrDlg>(folder, settings_, *service_);
   JoinTamsel(*service_, *dlg_, joins_);
   return -1;

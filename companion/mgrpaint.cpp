@@ -35,11 +35,6 @@ int CTrayIcon::SetIcon(int iconId, const std::string& tooltip) {
   return icon_.Show(iconId, tooltip.substr(0, 64)) ? 1 : 0;
 }
 
-int CTrayIcon::SetIconId(int id) {
-  if (id == 0) return SetIcon(0, "");
-  return SetIcon(id, id == kIconBusy ? "Backup in progress" : "KORVO Manager");
-}
-
 const std::vector<ui::TrayIcon::MenuItem>& CTrayIcon::Menu() {
   static const std::vector<ui::TrayIcon::MenuItem> menu = {
       {kCmdOpen, "&Open ...", true}, {0, "", false}, {kCmdStopExit, "Stop and Exit KORVO Manager", false}};

@@ -36,7 +36,6 @@ class CTrayIcon {
   void SetNotificationWnd(ui::Dialog* wnd, int message);
   // Shows (or changes) the icon; iconId 0 removes it. 1 done.
   int SetIcon(int iconId, const std::string& tooltip);
-  int SetIconId(int id);
   // Right button: the popup with its first item as the default; double
   // click: the first item's command. 1 handled, 0 not for this icon.
   int OnTrayNotification(int id, int mouse);

@@ -90,14 +90,16 @@ void CAmtEdit::Attach(ui::Dialog& dialog, int controlId) {
   dialog_ = &dialog;
   id_ = controlId;
   dialog.OnChar(controlId, [this](int ch) { return OnChar(ch); });
-  // Pasted text may be an amount as the program shows one ("1,234.56 Cr"):
-  // the field takes its plain digits and, with a Dr/Cr companion, its side.
+  // Pasted text may be an amount as the program shows one ("1,234.56 Cr",
+  // "(-)1,234.56"): the field takes its plain digits and, with a Dr/Cr
+  // companion or a side chooser, its side.
   dialog.OnEditedText(controlId, [this](const std::string& text) {
     std::string plain;
     char side = 0;
-    if (!AcceptAmountEntry(text, decimals_, hasDrCr_, plain, side)) return false;
+    if (!AcceptAmountEntry(text, decimals_, Sided(), plain, side)) return false;
+    if (side && chooseSide_ && !chooseSide_(side == 'C', text)) return false;
     if (plain != text) dialog_->SetText(id_, plain);
-    if (side) drCr_.SetCr(side == 'C');
+    if (side && hasDrCr_) drCr_.SetCr(side == 'C');
     return true;
   });
 }

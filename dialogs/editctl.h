@@ -5,7 +5,9 @@
 // themselves in a rich-text panel (CHintButton). Attach from OnInitDialog.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/dialog.h"
 
@@ -39,14 +41,24 @@ class CAmtEdit {
   int GetHundredths() const;
   int Decimals() const { return decimals_; }
   CDrCrEdit& DrCr() { return drCr_; }
+  // A side kept by the dialog itself (a Debit/Credit list beside the field):
+  // a pasted amount that carries a side ("1,720.25 Cr", "(-)2,43,840.00")
+  // hands it to `choose` (true for credit, with the pasted text), which
+  // returns false when the field cannot take that side (after saying so);
+  // the paste is then refused.
+  void SetSideChooser(std::function<bool(bool cr, const std::string& text)> choose) {
+    chooseSide_ = std::move(choose);
+  }
 
  private:
   bool OnChar(int ch);
+  bool Sided() const { return hasDrCr_ || bool(chooseSide_); }
 
   ui::Dialog* dialog_ = nullptr;
   int id_ = -1;
   CDrCrEdit drCr_;
   bool hasDrCr_ = false;
+  std::function<bool(bool cr, const std::string& text)> chooseSide_;
   bool defaultCr_ = false;
   bool percent_ = false;
   double percentBase_ = 0;

@@ -66,8 +66,15 @@ bool AcceptCalculatorResult(double& value, int decimals) {
 bool ReadShownAmount(const std::string& text, bool sided, std::string& plain, char& side) {
   plain.clear();
   side = 0;
-  std::string number = text;
-  if (sided && number.size() >= 2) {
+  // Blanks around a copied cell (amounts are shown right-aligned) are no part of it.
+  std::string number = core::Trim(text);
+  // The signed form of the reports, "(-)2,43,840.00", is a credit.
+  if (sided && number.rfind("(-)", 0) == 0) {
+    side = 'C';
+    number.erase(0, 3);
+    if (number.empty()) return false;
+  }
+  if (sided && !side && number.size() >= 2) {
     const std::string tail = number.substr(number.size() - 2);
     if (core::EqualNoCase(tail, "Dr") || core::EqualNoCase(tail, "Cr")) {
       side = char(std::toupper(static_cast<unsigned char>(tail[0])));

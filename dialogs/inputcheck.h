@@ -25,7 +25,8 @@ bool AcceptCalculatorResult(double& value, int decimals);
 // An amount as the program shows one: digits with at most one point, the
 // whole part plain or grouped by commas (3-3-3, or the lakh grouping 3-2-2),
 // and, when `sided`, optionally " Dr" or " Cr" after it (blanks before the
-// side may be left out; case ignored). True with the digits and point in
+// side may be left out; case ignored) or "(-)" before it, the signed form of
+// a credit; blanks around the text are ignored. True with the digits and point in
 // `plain` and the side ('D', 'C' or 0) in `side`; false for any other text.
 // Nothing at all reads as "" without a side.
 bool ReadShownAmount(const std::string& text, bool sided, std::string& plain, char& side);

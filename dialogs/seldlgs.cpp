@@ -22,6 +22,9 @@ bool CSelDriveDlg::OnInitDialog() {
   for (const plat::Drive& d : m_drives) AddString(dlgid::sel_drive::Drives, d.path);
   if (!m_drives.empty()) SetCurSel(dlgid::sel_drive::Drives, 0);
   On(dlgid::sel_drive::Drives, ui::kDblClick, [this] { OnOK(); });
+  // One list to choose from: Enter takes the chosen drive, also where the
+  // user's Enter moves to the next field (it would only leave the list).
+  SetDefId(ui::kIdOk);
   SetFocus(dlgid::sel_drive::Drives);
   return false;
 }

@@ -20,7 +20,11 @@
 //     kind, every record file as the open will open it: no rewrite to
 //     settle, no counter to cut, raise or remake, every record through its
 //     validator: CCompany::CheckFolder, which names the first table at
-//     fault); it gets its "sync", then the extracted tree is synced.
+//     fault); then a copy of it is opened as the program opens a company,
+//     and the rebuild's checks run over it, in a process of its own
+//     (OpensAsItIs), so the company open here is not touched: anything the
+//     open or the rebuild would say, settle or repair refuses it. It gets
+//     its "sync", then the extracted tree is synced.
 //  3. The temporary folder and the company folder swap names in one atomic
 //     step, so the data root always holds a complete company, old or new;
 //     only then is the old one (now under the temporary name) deleted.
@@ -34,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "core/host/seam.h"
+#include "core/store/recfile.h"
 #include "exchange/bkuinfo.h"
 #include "exchange/zipfile.h"
 #include "platform/sys/file.h"
@@ -68,7 +74,7 @@ class CBkup {
   static constexpr const char* kBackupFolder = "KORVO901.BKU";
   static constexpr int kMaxCompanies = 500;
   static constexpr const char* kDrivePrompt =
-      "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory";
+      "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)";
   static constexpr const char* kRestorePrompt =
       "Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)";
 
@@ -129,5 +135,10 @@ class CBkup {
 
 // The process's CBkup.
 CBkup& Bkup();
+
+// Whether the company folder (a restore's extracted one) opens as the program
+// opens a company and passes the rebuild's checks: the first fault, or none.
+// Filled where the program is put together (it runs the program again).
+core::Seam<core::FileFault(const std::string& folderPath)>& OpensAsItIs();
 
 }  // namespace exchange

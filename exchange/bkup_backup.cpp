@@ -15,6 +15,9 @@
 namespace exchange {
 namespace {
 
+constexpr int kMsgBackedUp = 61320;      // company name, archive
+constexpr int kMsgBackedUpMany = 61322;  // companies backed up, ticked, destination
+
 // The company name of a folder's whole header ("company", or "company.$$$"
 // when "company" cannot be opened at all); false when neither reads whole.
 bool ReadCompanyName(const std::string& dir, std::string& name) {
@@ -88,9 +91,11 @@ void CBkup::Backup() {
   const std::string folder = comp.hdr.folder;
   const int user = comp.curUser;
   comp.Close(0);
-  BackupComp(dest, plat::JoinPath(core::Global().DataPath(), folder), Stem(folder), folder, 1);
+  const int done = BackupComp(dest, plat::JoinPath(core::Global().DataPath(), folder), Stem(folder), folder, 1);
   if (!comp.Open(folder, "", 0, 0, 0, 0, user))
     core::Global().Fatal("Cannot open company after backup", "newBkup 415");
+  // A failure has said why; a backup that worked says where it is.
+  if (done) core::MsgBoxId(kMsgBackedUp, info.name, plat::JoinPath(dest, Stem(folder) + ".bku"));
 }
 
 void CBkup::BackupMulti() {
@@ -119,15 +124,17 @@ void CBkup::BackupMulti() {
   comp.Close(0);
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Backing up data", int(ticked.size()));
-  int done = 0;
+  int done = 0, written = 0;
   for (int32_t id : ticked) {
     const std::string& folder = folders[size_t(id)];
-    BackupComp(dest, plat::JoinPath(root, folder), Stem(folder), folder, 1);
+    written += BackupComp(dest, plat::JoinPath(root, folder), Stem(folder), folder, 1);
     progress.SetPos(++done);
   }
   progress.End();
   if (wasOpen && !comp.Open(open, "", 0, 1, 0, 0, 0))
     core::Global().Fatal("Cannot open company after backup", "newBkup 576");
+  // Each failure has said why; the count says how many backups are there.
+  if (!ticked.empty()) core::MsgBoxId(kMsgBackedUpMany, written, int(ticked.size()), dest);
 }
 
 int CBkup::SafetyBackup() {

@@ -1,7 +1,9 @@
 // CBkup::Restore: a company from a backup archive the user picks, unpacked
 // into a temporary folder of the data root that then swaps places with the
 // company folder (see the safety rules in exchange/bkup.h).
+#include <array>
 #include <cerrno>
+#include <utility>
 
 #include "core/company/company.h"
 #include "core/company/global.h"
@@ -9,6 +11,7 @@
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "exchange/bkup.h"
+#include "exchange/restore_list.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
@@ -16,16 +19,20 @@ namespace {
 
 // Messages of a restore refused before anything was replaced.
 constexpr int kMsgNoRoom = 61315;  // the bytes the archive holds, the bytes free
+// Company name, the archive, its backup date and last voucher date, the folder.
+constexpr int kMsgRestored = 61321;
 
-// The message that names a file of the unpacked company that would keep it
-// from opening.
-int FaultMessage(const core::FileFault& fault) {
+// The message about the unpacked company that would keep it from opening as
+// it was backed up, and what it names.
+std::pair<int, std::string> FaultMessage(const core::FileFault& fault) {
   switch (fault.kind) {
-    case core::FileFault::kMissing: return 61312;
-    case core::FileFault::kNotPlain: return 61314;
-    case core::FileFault::kPending: return 61316;
-    case core::FileFault::kCounter: return 61317;
-    default: return 61313;
+    case core::FileFault::kMissing: return {61312, fault.file};
+    case core::FileFault::kNotPlain: return {61314, fault.file};
+    case core::FileFault::kPending: return {61316, fault.file};
+    case core::FileFault::kCounter: return {61317, fault.file};
+    case core::FileFault::kOpened: return {61318, fault.detail};
+    case core::FileFault::kRepaired: return {61319, fault.detail};
+    default: return {61313, fault.file};
   }
 }
 
@@ -35,6 +42,11 @@ std::string Parent(const std::string& path) {
 }
 
 }  // namespace
+
+core::Seam<core::FileFault(const std::string& folderPath)>& OpensAsItIs() {
+  static core::Seam<core::FileFault(const std::string& folderPath)> check{"OpensAsItIs()"};
+  return check;
+}
 
 int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::File* held) {
   const std::string parent = Parent(target);
@@ -116,15 +128,24 @@ int CBkup::Restore() {
   // Nothing replaces the company unless what came out would open (a header
   // cut short is first made whole from its copy, as the open does).
   core::CCompany::CheckHdrFile(root, archive);
-  if (const core::FileFault fault = comp.CheckFolder(temp))
-    return fail([&] { core::MsgBoxId(FaultMessage(fault), fault.file); });
+  core::FileFault fault = comp.CheckFolder(temp);
+  if (!fault && OpensAsItIs()) fault = OpensAsItIs()(temp);
+  if (fault)
+    return fail([&] {
+      const auto [id, named] = FaultMessage(fault);
+      core::MsgBoxId(id, named);
+    });
   // Its lock file, as an open makes it: a backup of the restored company
   // needs it before anyone opened it.
   if (!core::CSync::CreateAt(plat::JoinPath(temp, "sync"))) return fail([&] { core::MsgBoxId(1425, temp); });
   if (!SyncTree(temp) || !core::IsFolderWritable(compDir)) return fail([&] { core::MsgBoxId(1425, compDir); });
 
   const int swapped = SwapIn(temp, compDir, &sync);
-  if (swapped == 1) return 1;
+  if (swapped == 1) {
+    const std::array<std::string, 5> row = RestoreRowTexts(archive, info);
+    core::MsgBoxId(kMsgRestored, info.name, from, row[4], row[2], compDir);
+    return 1;
+  }
   if (swapped < 0) {
     tempMade = false;  // the new company, which 57760 tells the user to rename in
     return fail([&] { core::MsgBoxId(57760, targetName, root, targetName, archive, targetName); });

@@ -7,6 +7,7 @@
 #include "exchange/exp902_blocks.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/forced_walk.h"
 #include "model/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
@@ -244,28 +245,14 @@ void Exp902Servs(CExp902& w) {
 }
 
 void Exp902FBals(CExp902& w) {
-  model::CAccList& acc = AccList();
-  model::CGrpList& g = model::GrpList();
-  const int months = model::env::BooksCount();
-  for (int i = 0; i < acc.GetRecCount(); ++i) {
-    if (!acc.IsLive(i)) continue;
-    const int grp = acc.GetGroup(i);
-    const bool item = g.IsUnder(grp, model::kGrpItems), stock = g.IsUnder(grp, model::kGrpStock);
-    if (!item && !stock) continue;
-    for (int m = 0; m < months; ++m) {
-      model::PostRow row;
-      if (!acc.ReadPostRow(m, i, row)) continue;
-      for (int d = 0; d < model::kDaySlots; ++d) {
-        if (!row.flag[size_t(d)]) continue;
-        const char* block = item ? "itemFBal" : "stockFBal";
-        w.PutFields({{block, kE902Begin},
-                     {"date", kE902Date, core::MakeDate(m, d + 1)},
-                     {item ? "item" : "acc", item ? kE902Item : kE902Acc, i},
-                     {"bal", kE902Amt, row.forced[size_t(d)]},
-                     {block, kE902End}});
-      }
-    }
-  }
+  model::ForEachForcedBal(AccList(), [&](const model::ForcedBalEntry& e) {
+    const char* block = e.item ? "itemFBal" : "stockFBal";
+    w.PutFields({{block, kE902Begin},
+                 {"date", kE902Date, e.date},
+                 {e.item ? "item" : "acc", e.item ? kE902Item : kE902Acc, e.account},
+                 {"bal", kE902Amt, e.amount},
+                 {block, kE902End}});
+  });
 }
 
 }  // namespace exchange

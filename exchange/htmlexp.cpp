@@ -23,11 +23,6 @@ const HtmlScheme kHtmlSchemes[kHtmlSchemeCount] = {
 };
 const char* const kHtmlSchemeNames[kHtmlSchemeCount] = {"Blue - Gray", "Green", "Red", "Golden"};
 
-void FreeHtmlCols(std::vector<HtmlCol>& cols) {
-  cols.clear();
-  cols.shrink_to_fit();
-}
-
 std::string HtmlFileName(const std::string& typed) {
   // Only the file's own name counts: a folder "reports.2024/" has no extension.
   const size_t slash = typed.find_last_of('/');

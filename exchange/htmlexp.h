@@ -21,8 +21,6 @@ struct HtmlCol {
   int kind = 0;
   int width = 0;
 };
-// Frees the columns (the caller's array ends empty).
-void FreeHtmlCols(std::vector<HtmlCol>& cols);
 
 // The choices of one export, cleared when an export begins.
 struct HtmlParam {

@@ -9,6 +9,7 @@
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/forced_walk.h"
 #include "model/books_env.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
@@ -399,28 +400,14 @@ void ImportFBal(CTxtCmd& r) {
 }
 
 void ExportFBal(CTxtCmd& w, FILE* f) {
-  CAccList& acc = AccList();
-  model::CGrpList& g = model::GrpList();
-  const int months = model::env::BooksCount();
-  for (int i = 0; i < acc.GetRecCount(); ++i) {
-    if (!acc.IsLive(i)) continue;
-    const int grp = acc.GetGroup(i);
-    const bool item = g.IsUnder(grp, model::kGrpItems), stock = g.IsUnder(grp, model::kGrpStock);
-    if (!item && !stock) continue;
-    for (int m = 0; m < months; ++m) {
-      model::PostRow row;
-      if (!acc.ReadPostRow(m, i, row)) continue;
-      for (int d = 0; d < model::kDaySlots; ++d) {
-        if (!row.flag[size_t(d)]) continue;
-        w.PutBeg(f, tk::FBalBeg);
-        w.PutDate(f, tk::Date, core::MakeDate(m, d + 1));
-        if (item) w.PutAcc(f, tk::Item, i);
-        else w.PutAcc(f, tk::Acc, i);
-        w.PutAmt(f, tk::Amt, row.forced[size_t(d)]);
-        w.PutEnd(f, tk::FBalEnd);
-      }
-    }
-  }
+  model::ForEachForcedBal(AccList(), [&](const model::ForcedBalEntry& e) {
+    w.PutBeg(f, tk::FBalBeg);
+    w.PutDate(f, tk::Date, e.date);
+    if (e.item) w.PutAcc(f, tk::Item, e.account);
+    else w.PutAcc(f, tk::Acc, e.account);
+    w.PutAmt(f, tk::Amt, e.amount);
+    w.PutEnd(f, tk::FBalEnd);
+  });
 }
 
 }  // namespace exchange

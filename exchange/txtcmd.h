@@ -99,12 +99,8 @@ class CTxtCmd {
   double GetAmt();
   int32_t GetGrp();
   int32_t GetItemGrp();
-  int32_t GetCostGrp();
-  int32_t GetServGrp();
   int32_t GetAcc();
   int32_t GetItem();
-  int32_t GetCost();
-  int32_t GetServAcc();
   int32_t GetDate();
   int32_t GetVType();
   int32_t GetLoopType();

@@ -393,12 +393,8 @@ int32_t CTxtCmd::RowOf(int kind) {
 }
 int32_t CTxtCmd::GetGrp() { return GrpOf(kTkGrp); }
 int32_t CTxtCmd::GetItemGrp() { return GrpOf(kTkItemGrp); }
-int32_t CTxtCmd::GetCostGrp() { return GrpOf(kTkCostGrp); }
-int32_t CTxtCmd::GetServGrp() { return GrpOf(kTkServGrp); }
 int32_t CTxtCmd::GetAcc() { return RowOf(kTkAcc); }
 int32_t CTxtCmd::GetItem() { return RowOf(kTkItem); }
-int32_t CTxtCmd::GetCost() { return RowOf(kTkCost); }
-int32_t CTxtCmd::GetServAcc() { return RowOf(kTkServAcc); }
 int32_t CTxtCmd::GetRow() {
   if (valueKind_ == kTkAcc || valueKind_ == kTkItem || valueKind_ == kTkCost || valueKind_ == kTkServAcc)
     return row_;

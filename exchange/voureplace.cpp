@@ -71,4 +71,8 @@ void ReplaceAccount(int from, int to) {
   else core::MsgBoxId(1450, name);
 }
 
+void JoinVouTools(core::Joins& joins) {
+  joins.Fill(model::AccList().dialogs.replaceInVouchers, [](int from, int to) { ReplaceAccount(from, to); });
+}
+
 }  // namespace exchange

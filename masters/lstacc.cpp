@@ -77,7 +77,6 @@ void Exclusive(F&& action) {
 }
 }  // namespace
 
-const char* MasterListCaption(int kind, bool groupList) { return UseOf(kind, groupList).caption; }
 
 CLstAcc::CLstAcc(int kind, bool groupList, ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, UseOf(kind, groupList).help, 1, 0, 1, &m_view),

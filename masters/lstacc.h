@@ -38,7 +38,5 @@ class CLstAcc : public shell::CBaseDlg {
   int m_lastParent = -1;  // the group chosen for the entry added before
 };
 
-// The caption of a use of the list.
-const char* MasterListCaption(int kind, bool groupList);
 
 }  // namespace masters

@@ -98,26 +98,33 @@ void LayoutBands(const PageMetrics& m, std::vector<PrnCol>& cols, bool canCompre
   bands.count = std::min(band + 1, int(BandTable::kMaxBands));
 }
 
-void FitInPage(int cpl, std::vector<PrnCol>& cols) {
-  if (cols.empty() || cpl <= 0) return;
+bool PrintsText(int type) { return type == 0 || type == 2 || type == 3 || type == 8 || type == 14; }
+
+bool FitInPage(int cpl, std::vector<PrnCol>& cols) {
+  if (cols.empty() || cpl <= 0) return true;
   KeepWidthsInRange(cols);
+  auto floor = [](const PrnCol& c) { return std::max(5, std::min(c.keep, kMaxPrintWidth)); };
   int total = 1;
   for (const PrnCol& c : cols) total += c.width * c.subCols + c.subCols;
   int n = cpl - 1;
   double ratio = double(cpl) / total;
   for (PrnCol& c : cols) {
-    c.width = std::max(5, int(c.width * ratio));
+    c.width = std::max(floor(c), int(c.width * ratio));
     n -= c.width * c.subCols + c.subCols;
   }
-  bool changed = true;
-  while (n < 0 && changed) {
-    changed = false;
-    for (PrnCol& c : cols) {
-      if (n >= 0) break;
-      if (c.width > 5) {
-        --c.width;
-        n += c.subCols;
-        changed = true;
+  // Too wide still: a character at a time from each column above its
+  // floor, the columns without a kept width (texts wrap) first.
+  for (const bool kept : {false, true}) {
+    bool changed = true;
+    while (n < 0 && changed) {
+      changed = false;
+      for (PrnCol& c : cols) {
+        if (n >= 0) break;
+        if ((c.keep > 0) == kept && c.width > floor(c)) {
+          --c.width;
+          n += c.subCols;
+          changed = true;
+        }
       }
     }
   }
@@ -127,6 +134,7 @@ void FitInPage(int cpl, std::vector<PrnCol>& cols) {
     c.width += grow;
     n -= grow * c.subCols;
   }
+  return n >= 0;
 }
 
 bool BrLayout::ComputePageMetrics(PageMetrics& m) const {
@@ -164,9 +172,10 @@ void BrLayout::Relayout() {
   border_ = f_.border;
 }
 
-void BrLayout::OnFitInPage() {
-  FitInPage(metrics_.cpl, cols_);
+int BrLayout::OnFitInPage() {
+  const bool fits = FitInPage(metrics_.cpl, cols_);
   Relayout();
+  return fits ? 1 : 0;
 }
 
 }  // namespace printing

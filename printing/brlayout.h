@@ -21,6 +21,9 @@ struct PrnCol {
   int32_t repeat = 0;    // browser column flag 0x800000
   int32_t x = 0;         // left edge in its band, characters
   int32_t type = 0;      // browser column type
+  // The widest value the column prints (amounts, numbers and dates; 0 for
+  // texts): Fit in Page never narrows it below, so no number is broken.
+  int32_t keep = 0;
   // Characters taken: each sub-column and its border position.
   int Span() const { return (width + 1) * subCols; }
 };
@@ -65,8 +68,13 @@ struct BandTable {
 // alone exceeds the line and compression cannot help).
 void LayoutBands(const PageMetrics& m, std::vector<PrnCol>& cols, bool canCompress, BandTable& bands);
 
-// Fit in Page: widths scaled to the characters per line (at least 5).
-void FitInPage(int cpl, std::vector<PrnCol>& cols);
+// Fit in Page: widths scaled to the characters per line, at least 5 and
+// never below a column's `keep`; text columns give way first. False when
+// the columns still need more than the line (the layout then uses bands).
+bool FitInPage(int cpl, std::vector<PrnCol>& cols);
+// Whether a browser column type prints texts that may wrap (names, texts,
+// remarks) rather than values kept whole.
+bool PrintsText(int type);
 
 // The browser layout of one format: compressed print and the bands.
 class BrLayout {
@@ -83,7 +91,8 @@ class BrLayout {
   int CompressOff();
   int CompressOn();
   bool CanCompress() const;
-  void OnFitInPage();
+  // Fit in Page and a new layout; 1 when the columns fit the line.
+  int OnFitInPage();
 
   bool Compressed() const { return compressed_; }
   const PageMetrics& Metrics() const { return metrics_; }

@@ -156,4 +156,8 @@ class BrPrintRun {
 // Lines a text takes at a width (core::WrapLine), at least one.
 std::vector<std::string> WrapLines(const std::string& text, int width);
 
+// Sets each print column's `keep`: the widest text an amount, number or date
+// column prints, its rows and its totals (texts keep 0).
+void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols);
+
 }  // namespace printing

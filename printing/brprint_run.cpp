@@ -424,4 +424,33 @@ void BrPrintRun::PrintBandText(int band, int top) {
   }
 }
 
+void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
+  // No value is longer than this (the widest amount text is some 30).
+  constexpr size_t kMaxKeep = 64;
+  for (PrnCol& c : cols) {
+    c.keep = 0;
+    if (PrintsText(c.type)) continue;
+    const bool totalled = !src.NoTotal() && IsTotalType(c.type) && (src.ColumnFlags(c.column) & kColTotal);
+    size_t widest = 0;
+    double debit = 0, credit = 0;
+    std::string texts[3];
+    for (int row = 0; row < src.RowCount(); ++row) {
+      uint32_t flags = 0;
+      src.CellText(row, c.column, texts, flags);
+      for (const std::string& t : texts) widest = std::max(widest, t.size());
+      if (!totalled) continue;
+      double value = 0;
+      src.Cell(row, c.column, value, flags);
+      if ((flags & kCellNoTotal) && (flags & 0xFF)) continue;
+      if (core::AmtLt(value, 0, 4)) credit -= value;
+      else debit += value;
+    }
+    for (int line = 0; totalled && line < 2; ++line) {
+      src.FormatAmtCell(c.column, debit, credit, texts, line);
+      for (const std::string& t : texts) widest = std::max(widest, t.size());
+    }
+    c.keep = int32_t(std::min(widest, kMaxKeep));
+  }
+}
+
 }  // namespace printing

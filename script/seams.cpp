@@ -8,8 +8,40 @@
 namespace script {
 namespace {
 
+// One seam for each family the engine hands to a provider (the engine
+// answers the others itself): a provider the program leaves out fails the
+// join test by its family's name.
+struct ProviderSeams {
+  core::InterfaceSeam<BuiltinProvider> voucherValue{"script::BuiltinProvider(kVoucherValue)"};
+  core::InterfaceSeam<BuiltinProvider> voucherStore{"script::BuiltinProvider(kVoucherStore)"};
+  core::InterfaceSeam<BuiltinProvider> masters{"script::BuiltinProvider(kMasters)"};
+  core::InterfaceSeam<BuiltinProvider> balances{"script::BuiltinProvider(kBalances)"};
+  core::InterfaceSeam<BuiltinProvider> matrix{"script::BuiltinProvider(kMatrix)"};
+  core::InterfaceSeam<BuiltinProvider> browser{"script::BuiltinProvider(kBrowser)"};
+  core::InterfaceSeam<BuiltinProvider> report{"script::BuiltinProvider(kReport)"};
+  core::InterfaceSeam<BuiltinProvider> excel{"script::BuiltinProvider(kExcel)"};
+  core::InterfaceSeam<BuiltinProvider> custom{"script::BuiltinProvider(kCustom)"};
+  core::InterfaceSeam<BuiltinProvider> system{"script::BuiltinProvider(kSystem)"};
+
+  core::InterfaceSeam<BuiltinProvider>* Of(BuiltinFamily family) {
+    switch (family) {
+      case BuiltinFamily::kVoucherValue: return &voucherValue;
+      case BuiltinFamily::kVoucherStore: return &voucherStore;
+      case BuiltinFamily::kMasters: return &masters;
+      case BuiltinFamily::kBalances: return &balances;
+      case BuiltinFamily::kMatrix: return &matrix;
+      case BuiltinFamily::kBrowser: return &browser;
+      case BuiltinFamily::kReport: return &report;
+      case BuiltinFamily::kExcel: return &excel;
+      case BuiltinFamily::kCustom: return &custom;
+      case BuiltinFamily::kSystem: return &system;
+      default: return nullptr;  // the engine's own
+    }
+  }
+};
+
 struct Seams {
-  BuiltinProvider* providers[kBuiltinFamilyCount] = {};
+  ProviderSeams providers;
   core::InterfaceSeam<ObjectFactory> factory{"script::SetObjectFactory"};
   core::InterfaceSeam<ScriptHostSeam> host{"script::SetScriptHostSeam"};
   core::InterfaceSeam<ReportSeam> report{"script::SetReportSeam"};
@@ -22,9 +54,12 @@ Seams& TheSeams() {
 }  // namespace
 
 void SetBuiltinProvider(BuiltinFamily family, BuiltinProvider* provider) {
-  TheSeams().providers[int(family)] = provider;
+  if (core::InterfaceSeam<BuiltinProvider>* seam = TheSeams().providers.Of(family)) seam->Set(provider);
 }
-BuiltinProvider* GetBuiltinProvider(BuiltinFamily family) { return TheSeams().providers[int(family)]; }
+BuiltinProvider* GetBuiltinProvider(BuiltinFamily family) {
+  core::InterfaceSeam<BuiltinProvider>* seam = TheSeams().providers.Of(family);
+  return seam ? seam->Get() : nullptr;
+}
 void SetObjectFactory(ObjectFactory* factory) { TheSeams().factory.Set(factory); }
 ObjectFactory* GetObjectFactory() { return TheSeams().factory.Get(); }
 void SetReportSeam(ReportSeam* seam) { TheSeams().report.Set(seam); }

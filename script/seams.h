@@ -104,7 +104,8 @@ class ScriptHostSeam {
 };
 
 // Installs a provider for a family (nullptr removes it); the caller keeps
-// ownership and removes it before destroying it.
+// ownership and removes it before destroying it. The families the engine
+// answers itself (reserved, placeholders, no behaviour, values) take none.
 void SetBuiltinProvider(BuiltinFamily family, BuiltinProvider* provider);
 BuiltinProvider* GetBuiltinProvider(BuiltinFamily family);
 void SetObjectFactory(ObjectFactory* factory);

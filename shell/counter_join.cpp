@@ -4,7 +4,7 @@
 #include "exchange/txt_ccconfig.h"
 #include "ids/commands.h"
 #include "model/counter/ccconfig.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 #include "vouentry/counter/cashctr.h"
 #include "vouentry/counter/ccnfdlgs.h"
 

@@ -8,7 +8,7 @@
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 
 namespace shell {
 

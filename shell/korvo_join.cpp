@@ -20,15 +20,18 @@
 #include "printing/report_join.h"
 #include "printing/ui/script_report.h"
 #include "shell/counter_join.h"
+#include "shell/open_check.h"
 #include "shell/script_panels.h"
 #include "shell/vouprint_join.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
+#include "core/company/modules.h"
 #include "dialogs/acceptdlg.h"
 #include "dialogs/auditdlg.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/daterangedlg.h"
+#include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
 #include "exchange/txtblocks.h"
 #include "ids/commands.h"
@@ -47,6 +50,8 @@
 #include "script/sys_builtins.h"
 #include "script/voucher_builtins.h"
 #include "shell/companycmds.h"
+#include "platform/sys/fs.h"
+#include "platform/sys/process.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
 #include "shell/korvoapp.h"
@@ -142,6 +147,42 @@ void JoinHotKeys(CKorvoApp& app, core::Joins& joins) {
 }
 
 }  // namespace
+
+std::unique_ptr<CKorvoApp> JoinKorvo(const std::string& programFolder, CQtHost& host, core::Joins& joins,
+                                     bool startCompanion) {
+  // A file size limit refuses writes as a full disk does (61253, 61254),
+  // never ends the program inside a change.
+  plat::IgnoreFileSizeSignal();
+  // Questions of the storage and model code reach the user through the dialogs.
+  core::SetHost(&host);
+  // Program folder, settings file and data root.
+  core::Global().Init(plat::JoinPath(programFolder, "korvo"));
+  JoinProgram(joins);
+  int32_t skinWord = 0;  // the user's choice replaces it at company open
+  if (!Skin().LoadUserSkin(skinWord, core::Global().ProgramPath()))
+    Skin().LoadUserSkin(skinWord, core::Global().ProgramPath());
+  auto app = std::make_unique<CKorvoApp>();
+  JoinCompany(*app, joins);
+  // A restore opens the company it unpacked in a process of its own first.
+  JoinOpenCheck(joins);
+  StartApplication(*app, joins, startCompanion);
+  JoinProgramSeams(*app, host, joins);
+  return app;
+}
+
+void StartApplication(CKorvoApp& app, core::Joins& joins, bool startCompanion) {
+  Keys().Install();
+  app.RegisterCommands();
+  JoinDialogs(joins);
+  core::LoadModuleTable();
+  app.Frame().Create();
+  JoinFrame(app, joins);
+  app.WireHotKeys();
+  app.RefreshMenus();
+  JoinFolders(app, joins);
+  JoinApplication(app, joins);
+  app.ShowMainWindow(startCompanion);
+}
 
 void JoinProgram(core::Joins& joins) {
   InstallAuditViewer();
@@ -251,7 +292,7 @@ void JoinApplication(CKorvoApp& app, core::Joins& joins) {
   // The runner's Edit Account (33000) and Date Range (1072); the browser's
   // minimise (107) hides the whole program until it is restored.
   browsers::BrRunner& runner = browsers::Runner();
-  runner.SetView(&brw);
+  joins.Install(runner.view, static_cast<browsers::BrowserView*>(&brw));
   joins.Fill(runner.editAccount, [](int32_t account) { masters::EditCurAcc(account); });
   joins.Fill(runner.minimise, [a] { a->Frame().MinimiseAndWait(); });
   joins.Fill(runner.dateRange, AskBrowserPeriod);

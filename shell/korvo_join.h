@@ -1,12 +1,12 @@
-// Every join of korvo in one place: which seam of the lower folders gets
+// Every join of korvo in one place, and the whole order of its start-up
+// (JoinKorvo, then StartApplication): which seam of the lower folders gets
 // which filler, and what listens to the company's and the voucher store's
-// events. Each fill and listener is held by the joins of its owner (the
-// program, the application), whose end undoes it. The dialogs that come
-// with commands (masters, definitions, voucher entry) are joined by the
-// application's command registration (appcmds.cpp) into the same joins.
+// events. Each fill and listener is held by the program's one set of
+// joins, whose end undoes them in the reverse order.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/host/event.h"
 #include "masters/definitions.h"
@@ -17,10 +17,23 @@ namespace shell {
 class CKorvoApp;
 class CQtHost;
 
+// korvo put together, the whole order: the host, the settings, the
+// program's joins, the skin, the application with its company commands,
+// StartApplication, then the seams that need the started application. The
+// program's main and the tests of the assembled program build it through
+// KorvoProgram, which calls this.
+std::unique_ptr<CKorvoApp> JoinKorvo(const std::string& programFolder, CQtHost& host, core::Joins& joins,
+                                     bool startCompanion);
+// The application's part of the order, up to its shown window (the opening
+// screen follows): key routing and commands, the dialogs, the frame, the
+// hot keys and menus, the folders, the application's listeners. Tests of
+// the application alone start it with this.
+void StartApplication(CKorvoApp& app, core::Joins& joins, bool startCompanion);
+
 // Before the application exists: the dialogs' seams of the user's options,
 // the audit viewer and the skin at company open.
 void JoinProgram(core::Joins& joins);
-// Before InitInstance (its Select and Create commands take the seams): the
+// Before StartApplication (its Select and Create commands take the seams): the
 // opening screen, Select, Create and Restore Company, the company's Users
 // and Change Password dialogs, the keyboard tutorial; with the backup
 // commands over `backup`.

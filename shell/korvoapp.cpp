@@ -1,4 +1,5 @@
-// CKorvoApp: start-up, the menu-command runner and shut-down.
+// CKorvoApp: its window shown, the menus, Customize Keyboard, the opening
+// screen and shut-down (the start-up order is shell/korvo_join.cpp's).
 #include "ids/commands.h"
 #include "shell/korvoapp.h"
 
@@ -17,16 +18,13 @@
 #include "core/company/mgrlock.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
-#include "core/company/modules.h"
 #include "core/store/sync.h"
 #include "model/custom/cusvou.h"
 #include "vouentry/enternew.h"
 #include "model/watch/watch.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
-#include "shell/korvo_join.h"
 #include "dialogs/cmdrunner.h"
-#include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/process.h"
@@ -36,19 +34,9 @@ namespace shell {
 
 CKorvoApp::CKorvoApp() : frame_(std::make_unique<CMainFrame>(commands_)) {}
 
-CKorvoApp::~CKorvoApp() { joins_.Reset(); }
+CKorvoApp::~CKorvoApp() = default;
 
-int CKorvoApp::InitInstance(bool startCompanion) {
-  Keys().Install();
-  RegisterCommands();
-  JoinDialogs(joins_);
-  core::LoadModuleTable();
-  frame_->Create();
-  JoinFrame(*this, joins_);
-  WireHotKeys();
-  RefreshMenus();
-  JoinFolders(*this, joins_);
-  JoinApplication(*this, joins_);
+void CKorvoApp::ShowMainWindow(bool startCompanion) {
   frame_->InitLedgerCombo();
   frame_->RefreshLedgerCombo();
   frame_->FillRegistersCombo();
@@ -59,7 +47,6 @@ int CKorvoApp::InitInstance(bool startCompanion) {
     if (!core::IsMgrRunning(folder))
       plat::StartDetached({plat::JoinPath(folder, "tamsel")}, folder);
   }
-  return 1;
 }
 
 void CKorvoApp::WireHotKeys() {

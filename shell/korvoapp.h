@@ -1,6 +1,7 @@
 // CKorvoApp: the application. Owns the command table and the main frame,
-// registers the commands whose owners live in the shell, starts up (host,
-// settings, key routing, skin, frame, companion) and shuts down.
+// registers the commands whose owners live in the shell and shuts down;
+// it is put together by shell/korvo_join.cpp (StartApplication), whose
+// joins it never holds.
 #pragma once
 
 #include <functional>
@@ -8,7 +9,7 @@
 #include <string>
 
 #include "core/host/event.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 #include "shell/mainfrm.h"
 #include "shell/qthost.h"
 #include "core/host/seam.h"
@@ -36,9 +37,10 @@ class CKorvoApp {
   CommandTable& Commands() { return commands_; }
   CMainFrame& Frame() { return *frame_; }
 
-  // Start-up up to the shown main window (the opening screen follows).
-  // `startCompanion` starts tamsel unless a companion already runs.
-  int InitInstance(bool startCompanion = true);
+  // The last step of start-up (StartApplication, shell/korvo_join.cpp):
+  // the lists of the frame filled and the window shown; `startCompanion`
+  // starts tamsel on the server computer unless a companion already runs.
+  void ShowMainWindow(bool startCompanion);
   // The opening screen until a company is open, then the welcome message;
   // false when the user quit there (the program ends).
   bool RunOpeningScreen();
@@ -53,6 +55,8 @@ class CKorvoApp {
   void RefreshMenus();
   // Customize Keyboard (32867).
   void CustomizeKeyboard();
+  // Customize Keyboard beside the hot keys' seams.
+  void WireHotKeys();
 
  private:
   void RegisterUpdates();
@@ -60,8 +64,6 @@ class CKorvoApp {
   // ratios, statistics, Excel import, script menus, voucher printing
   // formats, the cash counter).
   void RegisterFolderCommands();
-  // Customize Keyboard beside the hot keys' seams.
-  void WireHotKeys();
   void OnChangeCurrentDate();
   void OnDateIsToday();
   void OnNetworkMode();
@@ -71,8 +73,6 @@ class CKorvoApp {
 
   CommandTable commands_;
   std::unique_ptr<CMainFrame> frame_;
-  // What the application joined (shell/korvo_join.cpp); ends first.
-  core::Joins joins_;
 };
 
 }  // namespace shell

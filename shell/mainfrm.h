@@ -13,7 +13,7 @@
 #include "platform/ui/app.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/frame.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 #include "shell/mainview.h"
 #include "core/host/seam.h"
 

@@ -8,7 +8,7 @@
 #include "ids/commands.h"
 #include "platform/ui/dc.h"
 #include "printing/ui/lstrvar.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 #include "shell/fontdlg.h"
 #include "shell/notesdlg.h"
 #include "vouprint/deoprn.h"

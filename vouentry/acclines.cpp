@@ -19,6 +19,7 @@ namespace ctl = dlgid::acc_lines;
 
 namespace {
 constexpr int kListFocusTimer = 41;
+constexpr int kMsgFirstLinesStay = 61490, kMsgNoLineChosen = 61491;
 int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
@@ -92,7 +93,11 @@ void CAccLinesDlg::OnModify() {
 void CAccLinesDlg::OnDelete() {
   if (FixedEntries()) return;
   const int row = list_.GetSelRow();
-  if (row >= 2 && row < vouBuf->hdr.cASplit) model::CVouList::RemoveASplit(*vouBuf, row);
+  // The first two lines carry the voucher's two sides: they are changed,
+  // never deleted. A press that deletes nothing says why.
+  if (row < 0 || row >= vouBuf->hdr.cASplit) core::MsgBoxIdWarn(kMsgNoLineChosen);
+  else if (row < 2) core::MsgBoxIdWarn(kMsgFirstLinesStay);
+  else model::CVouList::RemoveASplit(*vouBuf, row);
   RefreshList();
 }
 

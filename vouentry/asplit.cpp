@@ -24,6 +24,7 @@ namespace vouentry {
 namespace ctl = dlgid::asplit;
 
 namespace {
+constexpr int kMsgSideFixed = 61492;
 int Dec() { return core::CompanyCtx().decimals; }
 }  // namespace
 
@@ -74,6 +75,20 @@ bool CASplit::OnInitDialog() {
   amount_.Attach(*this, ctl::Amount);
   amount_.Setup(-1, Dec());
   amount_.SetAmount(std::fabs(l.amt));
+  // A pasted amount with its side ("1,720.25 Cr") chooses Debit or Credit;
+  // the first two lines keep the side of their place in the voucher.
+  amount_.SetSideChooser([this](bool cr, const std::string& text) {
+    const int want = cr ? 1 : 0;
+    if (GetCurSel(ctl::Side) == want) return true;
+    if (!IsEnabled(ctl::Side)) {
+      core::MsgBoxIdWarn(kMsgSideFixed, text.substr(0, 40), cr ? "credit" : "debit", cr ? "debit" : "credit");
+      return false;
+    }
+    SetCurSel(ctl::Side, want);
+    FilterAccounts(want, true);
+    ReadAccount();
+    return true;
+  });
   const int type = v_.hdr.type;
   int side;
   if (core::AmtEq(l.amt, 0, Dec())) side = (line_ == 0) == IsCreditFirst(type) ? 1 : 0;

@@ -26,10 +26,7 @@ constexpr int kRun[] = {1103, 1104, 1105, 1106, 1107, 1108, 1109, 1110, 1112, 11
 constexpr int kSignText[] = {1111, 1125, 1113, 1114, 1115, 1126, 1116, 1117, 1121, 1127, 1122, 1123};
 }  // namespace
 
-int CEdVouSund::PromptId(int r) { return kPrompt[r]; }
-int CEdVouSund::AccId(int r) { return kAcc[r]; }
 int CEdVouSund::AmtId(int r) { return kAmt[r]; }
-int CEdVouSund::RunId(int r) { return kRun[r]; }
 int CEdVouSund::SignTextId(int r) { return kSignText[r]; }
 
 CEdVouSund::CEdVouSund(model::CusVouEntry* entries, int count, const model::CVoucher& v, int prefilled, bool journal,

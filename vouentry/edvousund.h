@@ -24,11 +24,8 @@ class CEdVouSund : public shell::CBaseDlg {
 
   const model::CusVouEntry& Working(int m) const { return work_[size_t(m)]; }
   int FirstShown() const { return first_; }
-  static int PromptId(int r);
-  static int AccId(int r);
   static int MulId(int r) { return 1031 + r; }
   static int AmtId(int r);
-  static int RunId(int r);
   static int SignTextId(int r);
   static int SignListId(int r) { return 1827 + r; }
 

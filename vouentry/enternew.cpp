@@ -3,8 +3,6 @@
 // store's edit seam.
 #include "vouentry/enternew.h"
 
-#include <map>
-
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "core/values/listbox.h"
@@ -20,11 +18,6 @@
 namespace vouentry {
 
 namespace {
-std::map<int, EntryFactory>& Registry() {
-  static std::map<int, EntryFactory> registry;
-  return registry;
-}
-
 const model::CusVouRec* CustomTypeOf(const model::CVoucher& v) {
   return (v.hdr.flags & model::kVfCusVou) ? model::CusVou().GetDef(v.hdr.cusVouId) : nullptr;
 }
@@ -100,12 +93,35 @@ int PickLoop(int uiMode, model::CVoucher& v, int postItems, const model::CusVouR
 }
 }  // namespace
 
-void RegisterEntryDialog(int uiMode, EntryFactory make) { Registry()[uiMode] = std::move(make); }
+core::Seam<EntryDialogSeams::Make>* EntryDialogSeams::Of(int uiMode) {
+  switch (uiMode) {
+    case model::kUiJournal: return &journal;
+    case model::kUiSalesPurc: return &salesPurchase;
+    case model::kUiPackage: return &packaging;
+    case model::kUiProduction: return &production;
+    case model::kUiService: return &service;
+    case model::kUiJobWork: return &jobWork;
+    case kUiPartyEdit: return &partyVoucher;
+    default: return nullptr;
+  }
+}
+
+EntryDialogSeams& EntryDialogs() {
+  static EntryDialogSeams seams;
+  return seams;
+}
+
+void JoinEntryDialog(int uiMode, EntryFactory make, core::Joins& joins) {
+  if (core::Seam<EntryDialogSeams::Make>* seam = EntryDialogs().Of(uiMode)) joins.Fill(*seam, std::move(make));
+}
+
+void RegisterEntryDialog(int uiMode, EntryFactory make) {
+  if (core::Seam<EntryDialogSeams::Make>* seam = EntryDialogs().Of(uiMode)) *seam = std::move(make);
+}
 
 std::unique_ptr<CVouDlg> MakeEntryDialog(int uiMode, const EntryArgs& args) {
-  auto it = Registry().find(uiMode);
-  if (it == Registry().end() || !it->second) return nullptr;
-  return it->second(args);
+  core::Seam<EntryDialogSeams::Make>* seam = EntryDialogs().Of(uiMode);
+  return seam && *seam ? (*seam)(args) : nullptr;
 }
 
 int EnterNewVou(int type, int postItems, int askCustom, int customId, model::CVoucher* prefilled) {

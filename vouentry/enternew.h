@@ -16,14 +16,32 @@ namespace vouentry {
 // Makes the entry dialog of one family over the eight entry arguments.
 using EntryFactory = std::function<std::unique_ptr<CVouDlg>(const EntryArgs& args)>;
 
-// Registers (or replaces) the dialog of entry mode `uiMode` (VouUiMode, and
-// 7 for the party voucher dialog). A family without one opens nothing.
-void RegisterEntryDialog(int uiMode, EntryFactory make);
-// The dialog of a mode, or null when none is registered.
-std::unique_ptr<CVouDlg> MakeEntryDialog(int uiMode, const EntryArgs& args);
-
 // Entry mode of the party voucher dialog (no type row names it).
 constexpr int kUiPartyEdit = 7;
+
+// The entry dialog of each entry mode, one seam each: a family whose join
+// is missing fails the program's join test by name (without it a voucher
+// of its types silently cannot be entered).
+struct EntryDialogSeams {
+  using Make = std::unique_ptr<CVouDlg>(const EntryArgs& args);
+  core::Seam<Make> journal{"EntryDialogs().journal"};              // kUiJournal
+  core::Seam<Make> salesPurchase{"EntryDialogs().salesPurchase"};  // kUiSalesPurc
+  core::Seam<Make> packaging{"EntryDialogs().packaging"};          // kUiPackage
+  core::Seam<Make> production{"EntryDialogs().production"};        // kUiProduction
+  core::Seam<Make> service{"EntryDialogs().service"};              // kUiService
+  core::Seam<Make> jobWork{"EntryDialogs().jobWork"};              // kUiJobWork
+  core::Seam<Make> partyVoucher{"EntryDialogs().partyVoucher"};    // kUiPartyEdit
+  // The seam of entry mode `uiMode`, null for a mode without a dialog.
+  core::Seam<Make>* Of(int uiMode);
+};
+EntryDialogSeams& EntryDialogs();
+
+// Joins the dialog of entry mode `uiMode` for as long as `joins` holds it.
+void JoinEntryDialog(int uiMode, EntryFactory make, core::Joins& joins);
+// Replaces the dialog of a mode until the join's end (tests' stand-ins).
+void RegisterEntryDialog(int uiMode, EntryFactory make);
+// The dialog of a mode, or null when none is joined.
+std::unique_ptr<CVouDlg> MakeEntryDialog(int uiMode, const EntryArgs& args);
 
 // A new voucher of `type` (or the `prefilled` buffer the caller owns):
 // add right, custom type, number preview, the entry dialog of the type's

@@ -12,11 +12,11 @@
 namespace vouentry {
 
 void InstallVoucherEntry(core::Joins& joins) {
-  RegisterEntryDialog(model::kUiJournal, [](const EntryArgs& a) { return std::make_unique<CVouEdit>(a); });
-  RegisterEntryDialog(kUiPartyEdit, [](const EntryArgs& a) { return std::make_unique<CVouPartyEdit>(a); });
-  InstallSalesPurchase();
-  InstallStockVouchers();
-  InstallJobwork();
+  JoinEntryDialog(model::kUiJournal, [](const EntryArgs& a) { return std::make_unique<CVouEdit>(a); }, joins);
+  JoinEntryDialog(kUiPartyEdit, [](const EntryArgs& a) { return std::make_unique<CVouPartyEdit>(a); }, joins);
+  InstallSalesPurchase(joins);
+  InstallStockVouchers(joins);
+  InstallJobwork(joins);
   joins.Fill(model::VouList().hooks.entryDialog, [](model::VouEntryCall& call) { return RunEntryDialog(call); });
   // The status bar's voucher count follows every voucher added or deleted.
   joins.Listen(model::VouList().hooks.refreshPanes, [] { core::UpdateStatusPanes(); });

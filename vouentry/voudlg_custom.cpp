@@ -9,6 +9,7 @@
 #include "core/values/date.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
+#include "dialogs/cusfield_row.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
@@ -54,7 +55,6 @@ void CVouDlg::InitCustomPage() {
 }
 
 void CVouDlg::ShowCfPage() {
-  model::CCusData& cus = model::CusData();
   core::StartRead();
   for (int r = 0; r < kCfRows; ++r) {
     for (int id : {CfComboId(r), CfDropId(r), CfEditId(r)}) Show(id, false);
@@ -68,36 +68,9 @@ void CVouDlg::ShowCfPage() {
     const std::string& value = cfValues[size_t(field)];
     SetText(CfLabelId(r), def.name);
     Show(CfLabelId(r), true);
-    int id;
-    bool pick = false;
-    if (def.type == model::kCftString) {
-      std::vector<std::string> hist;
-      cus.FillHistCombo(cfPlace, field, hist);
-      const bool inHist = value.empty() || std::any_of(hist.begin(), hist.end(),
-                                                       [&](const std::string& h) { return EqualNoCase(h, value); });
-      pick = (def.flags & model::kCffList) && inHist;
-      id = pick ? CfDropId(r) : CfComboId(r);
-      SetStrings(id, hist);
-      if (!pick) SetText(id, value);
-    } else if (def.type == model::kCftFlag) {
-      id = CfDropId(r);
-      SetStrings(id, {"Yes", "No"});
-      pick = true;
-    } else {
-      id = CfEditId(r);
-      const int dec = model::CusFieldDecimals(def.type);
-      cfEdits_[size_t(r)].Setup(dec < 0, dec);
-      SetText(id, model::CusValueShown(def, value));
-    }
-    if (pick) {
-      int sel = 0;
-      for (int i = 0; i < GetCount(id); ++i)
-        if (EqualNoCase(GetItemText(id, i), value)) {
-          sel = i;
-          break;
-        }
-      if (GetCount(id) > 0) SetCurSel(id, sel);
-    }
+    const int id = shell::FillCusFieldRow(*this, cfEdits_[size_t(r)], {CfComboId(r), CfDropId(r), CfEditId(r)},
+                                          cfPlace, field, def, value, {/*sortedLists=*/false, /*listFieldPicks=*/false})
+                       .id;
     SetLimit(id, int(model::kCusValueMax));
     Show(id, true);
     cfRowCtl_[size_t(r)] = id;

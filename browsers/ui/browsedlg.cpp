@@ -9,6 +9,7 @@
 
 #include "browsers/rows.h"
 #include "browsers/runner.h"
+#include "browsers/running_total.h"
 #include "browsers/sort.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
@@ -184,10 +185,13 @@ bool CBrowseDlg::OnInitDialog() {
     const int right = VisibleFrom(Def().curCol, 1);
     Def().curCol = right >= 0 ? right : std::max(0, VisibleFrom(Def().curCol, -1));
   }
-  // Rows made again keep the run's sort keys: they are sorted before they
-  // show; a key on a column that is gone or hidden is dropped.
+  // A browser whose balance follows its order (the cleared bank entries) is
+  // sorted on its date and its balance made. Otherwise rows made again keep
+  // the run's sort keys: they are sorted before they show; a key on a column
+  // that is gone or hidden is dropped.
   SortKey& key = Def().sortKeys[0];
-  if (key.column >= ColCount() || (key.column >= 0 && !IsVisibleCol(key.column))) key.column = -1;
+  if (Def().sortOnShow) SortOnShow(ctx_->run, order_);
+  else if (key.column >= ColCount() || (key.column >= 0 && !IsVisibleCol(key.column))) key.column = -1;
   else if (key.column >= 0) SortTable(ctx_->run, order_);
   marked_ = 0;
   search_.clear();

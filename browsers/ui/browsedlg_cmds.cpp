@@ -5,6 +5,7 @@
 
 #include "browsers/rows.h"
 #include "browsers/runner.h"
+#include "browsers/running_total.h"
 #include "browsers/sort.h"
 #include "browsers/ui/browsedlg.h"
 #include "browsers/ui/brfilterdlg.h"
@@ -292,7 +293,7 @@ const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
          BrDef& d = w.Def();
          if (!(d.flags & kBrSort) || w.cmdCol_ < 0) return;
          SetSortKey(d, w.cmdCol_, id == cmd::SortAscending ? 1 : 0, 1);
-         SortTable(w.ctx_->run, w.order_);
+         SortRows(w.ctx_->run, w.order_);
          w.Invalidate();
        }},
       {{cmd::Sort},
@@ -303,7 +304,7 @@ const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
          for (int i = 0; i < w.ColCount(); ++i) cols.push_back(&w.Col(i));
          CSortDataDlg dlg(d, cols);
          if (dlg.DoModal() == ui::kIdOk) {
-           SortTable(w.ctx_->run, w.order_);
+           SortRows(w.ctx_->run, w.order_);
            w.Invalidate();
          }
        }},

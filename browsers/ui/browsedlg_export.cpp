@@ -15,9 +15,9 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "dialogs/pickdlg.h"
-#include "exchange/exltmpl.h"
 #include "exchange/ui/htmlparamdlg.h"
 #include "ids/dialogs/browsers.h"
+#include "platform/excel/workbook.h"
 #include "platform/excel/xlsx.h"
 
 namespace browsers {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "browsers/rows.h"
+#include "browsers/running_total.h"
 #include "browsers/sort.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
@@ -154,7 +155,7 @@ void CBrowseDlg::OnGridLeftDown(const ui::MouseEvent& e, int row, int col) {
   if (e.y < headerBottom) {
     if (col >= 0 && (d.flags & kBrSort)) {
       SetSortKey(d, col, 0, 0);
-      if (SortTable(ctx_->run, order_) == 1) Invalidate();
+      if (SortRows(ctx_->run, order_) == 1 || d.sortOnShow) Invalidate();
     }
     return;
   }

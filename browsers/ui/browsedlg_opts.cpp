@@ -7,6 +7,7 @@
 
 #include "browsers/rows.h"
 #include "browsers/runner.h"
+#include "browsers/running_total.h"
 #include "browsers/ui/broptdlg.h"
 #include "browsers/ui/browsedlg.h"
 #include "browsers/ui/dailybaldlg.h"
@@ -59,12 +60,14 @@ void CBrowseDlg::OnReconcile() {
   CReconDate dlg(&vouDate, &recon, Handle());
   if (dlg.DoModal() != ui::kIdOk) return;
   if (!model::VouList().SetReconDate(id, recon)) return;
-  if (recoCol >= 0) {
-    uint8_t cell[8];
-    plat::PutU32(cell, 0, recon == core::kNoDate ? uint32_t(kCellBlank) : 0u);
-    plat::PutI32(cell, 4, recon);
-    run.table.RewriteBytes(row, run.cols[size_t(recoCol)].cellOffset, cell, 8);
+  // The cleared entries keep their order by date and their balance with it;
+  // an entry that leaves them has its rows made again.
+  const int32_t now = ReDateRow(run, order_, row, kRecoId, recoCol, recon);
+  if (now < 0) {
+    EndDialog(kEndRegenerate);
+    return;
   }
+  if (now != row) MoveTo(now, Def().curCol);
   Invalidate();
 }
 

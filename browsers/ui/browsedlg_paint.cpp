@@ -348,10 +348,10 @@ void CBrowseDlg::DrawTotals(ui::DC& dc, const ui::Rect& area, int y) {
     Bevel(dc, r);
     const int n = SubColumnCount(c.flags);
     std::string line[3];
-    FormatAmtCell(c.totalDr, c.totalCr, c.flags, c.decimals, c.type, line, 0);
+    FormatAmtCell(c.totalDr, c.totalCr, c.flags, TotalDecimals(c), c.type, line, 0);
     DrawParts(dc, ui::Rect{r.left, r.top, r.right, r.top + rowHeight_}, c, line, n, ui::kDtVCenter);
     if (c.flags & kColDrCr) {
-      FormatAmtCell(c.totalDr, c.totalCr, c.flags, c.decimals, c.type, line, 1);
+      FormatAmtCell(c.totalDr, c.totalCr, c.flags, TotalDecimals(c), c.type, line, 1);
       DrawParts(dc, ui::Rect{r.left, r.top + rowHeight_, r.right, r.bottom}, c, line, n, ui::kDtVCenter);
     }
   }

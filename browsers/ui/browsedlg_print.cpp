@@ -46,7 +46,7 @@ class BrWindowPrintSource : public printing::BrPrintSource {
   }
   void FormatAmtCell(int column, double debit, double credit, std::string texts[3], int line) const override {
     const BrCol& c = dlg_.Col(column);
-    dlg_.FormatAmtCell(debit, credit, c.flags, c.decimals, c.type, texts, line);
+    dlg_.FormatAmtCell(debit, credit, c.flags, TotalDecimals(c), c.type, texts, line);
   }
   int32_t RowParty(int row) const override {
     // The row's first declared cell, wherever the user moved its column.

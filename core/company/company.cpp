@@ -117,9 +117,18 @@ void CCompany::NameRecordFiles(Table table, std::vector<RecordFile> files) {
   if (table >= 0 && table < kTableCount) recordFiles_[size_t(table)] = std::move(files);
 }
 
-bool CCompany::IsChecked(Table table) const {
-  if (table < 0 || table >= kTableCount) return false;
-  return !recordFiles_[size_t(table)].empty() || bool(tableChecks_[size_t(table)]);
+const std::vector<std::string>& CCompany::NamedFiles(Table table) const {
+  static const std::vector<std::string> none;
+  return table >= 0 && table < kTableCount ? tableFiles_[size_t(table)] : none;
+}
+
+const std::vector<CCompany::RecordFile>& CCompany::RecordFiles(Table table) const {
+  static const std::vector<RecordFile> none;
+  return table >= 0 && table < kTableCount ? recordFiles_[size_t(table)] : none;
+}
+
+bool CCompany::HasCheck(Table table) const {
+  return table >= 0 && table < kTableCount && static_cast<bool>(tableChecks_[size_t(table)]);
 }
 
 void CCompany::JoinCheck(Table table, TableCheck check) {
@@ -146,6 +155,7 @@ void CCompany::UpdateContext() {
   ctx.currHigh = hdr.currHigh;
   ctx.currLow = hdr.currLow;
   ctx.mayChangeCurYear = [this](bool show) { return HasRight(0, kRightChangeYear, 0, show ? 1 : 0) != 0; };
+  ctx.createBooks = [this](int32_t lastMonth) { return CreateBooksTo(lastMonth) != 0; };
 }
 
 void CCompany::SectionEnded() {
@@ -376,6 +386,35 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   if (hooks.showDueReminders) hooks.showDueReminders();
   if (hdr.multiUser == 0) Sync().GoExclusive();
   return 1;
+}
+
+int CCompany::OpenForCheck(const std::string& folder, const std::string& dataPath) {
+  Global().ClearRebuild();
+  const std::string dir = plat::JoinPath(dataPath, folder);
+  if (!CheckFolderForOpen(dataPath, folder, dir)) return 0;
+  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  if (!ReadHdrForOpen(dir, dataPath, 0, buf)) return 0;
+  const int32_t version = plat::GetI32(buf.data(), 0);
+  if (!TakeHdrOver(folder, dir, buf, version)) return 0;
+  if (!Sync().OpenLoop()) {
+    Abandon(false, false);
+    return 0;
+  }
+  if (!EnterOpenSection(13)) {
+    Abandon(false, false);
+    return 0;
+  }
+  if (!OpenTables()) {
+    Abandon(true, true);
+    return 0;
+  }
+  if (hdr.isConsol) LoadMembers();
+  const bool repair = hooks.checkGroupTree && !hooks.checkGroupTree();
+  SetYearFromDate();
+  EndCritical();
+  isOpen = true;
+  if (repair) return -2;
+  return Global().RebuildPending() ? -1 : 1;
 }
 
 // 2-4. The folder is a folder, the open's own files plain files, writable,

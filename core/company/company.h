@@ -78,9 +78,7 @@ class CCompany {
   void NameFiles(Table table, std::vector<std::string> files);
   // The record files of a table (name, record size, the validator its reads
   // pass records through): a restore checks each one as the open will open
-  // it (CheckRecordFile), every record through its validator. A table with
-  // files that names none here and joins no check is a table the restore
-  // cannot vouch for.
+  // it (CheckRecordFile), every record through its validator.
   struct RecordFile {
     std::string name;
     int32_t recSize = 0;
@@ -89,9 +87,11 @@ class CCompany {
     bool optional = false;
   };
   void NameRecordFiles(Table table, std::vector<RecordFile> files);
-  // Whether a restore checks the table: record files named or a check joined.
-  bool IsChecked(Table table) const;
-  const std::vector<RecordFile>& RecordFiles(Table table) const { return recordFiles_.at(size_t(table)); }
+  // What a table's subsystem gave beside its operations (the join test
+  // holds every table to the files and checks it must have).
+  const std::vector<std::string>& NamedFiles(Table table) const;
+  const std::vector<RecordFile>& RecordFiles(Table table) const;
+  bool HasCheck(Table table) const;
   void ClearTables();
 
   // Seams of later subsystems (one filler each) and events (any number of
@@ -140,6 +140,15 @@ class CCompany {
   int Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin, int readOnly,
            int refresh, int user);
   void Close(int backup);
+  // The open's steps that read the company's files (the folder, the header,
+  // the locks, every table as the open opens it) for a check of a company
+  // copy, with no user, session or window: 1 when every table opened with
+  // nothing to settle; 0 when one would not open (the open's message was
+  // given); -1 when the open would rebuild the books (the request is left
+  // for the caller to read); -2 when it would repair the group tree. The
+  // company is then open for the rebuild's checks; a process runs this once
+  // and ends.
+  int OpenForCheck(const std::string& folder, const std::string& dataPath);
   int SaveHdr();
   static int CheckHdrFile(const std::string& root, const std::string& folder);
   // The header's books count and first month as a save leaves them (damage
@@ -167,6 +176,11 @@ class CCompany {
 
   // Years.
   void SetBooksEnd(int32_t count);
+  // Creates the books up to month `lastMonth` (the end of a financial year)
+  // after the user agreed to: posting files, voucher statistics, numbering
+  // and the books count, in one write section that first takes up months
+  // another computer created. 1 when the books reach that month, else 0.
+  int CreateBooksTo(int32_t lastMonth);
   void ClampCurrentDate();
   void SetYearFromDate();
   void NextYear();
@@ -208,7 +222,6 @@ class CCompany {
   int IsDateUnlocked(int32_t date) const { return date >= hdr.lockDate; }
   int Login();
   int IsUserNameUsed(const std::string& name, int own) const;
-  int AmtInMillions() const;
   int UseReturnForNext() const;
   int GetHideZeros() const;
   void ToggleHideZeros();
@@ -247,6 +260,10 @@ class CCompany {
   // Closes every table in the closing order; `keepSync` keeps "sync" held.
   void CloseTables(bool keepSync = false);
   void ExtendBooks(int32_t lastMonth);
+  // Books are never given up: a larger count another computer wrote to the
+  // header becomes this program's.
+  void TakeUpBooksCount(int32_t theirs);
+  void TakeUpBooksOnDisk();
   bool IsServer();
   int SettleWorkingDate();
   void ClearReadOnly(const std::string& path);

@@ -78,6 +78,8 @@ int CCompany::SaveHdr() {
     if (f.IsOpen() && f.ReadAt(buf.data(), buf.size(), 0) == buf.size()) {
       int32_t theirs = plat::GetI32(buf.data(), CompHdr::kLastVouDateOffset);
       if (theirs > hdr.lastVouDate) hdr.lastVouDate = theirs;
+      // Nor are books another computer created given up.
+      TakeUpBooksCount(plat::GetI32(buf.data(), CompHdr::kBooksCountOffset));
     }
   }
   hdr.Encode(buf.data());
@@ -93,6 +95,22 @@ int CCompany::SaveHdr() {
   if (ok) ok = SyncFolder(folder);
   if (locked) EndCritical();
   return ok ? 1 : 0;
+}
+
+void CCompany::TakeUpBooksCount(int32_t theirs) {
+  if (theirs <= hdr.booksCount || theirs > kMaxBookMonths) return;
+  hdr.booksCount = theirs;
+  UpdateContext();
+}
+
+void CCompany::TakeUpBooksOnDisk() {
+  const std::string folder = FolderPath();
+  if (folder.empty()) return;
+  plat::File f = plat::OpenFile(plat::JoinPath(folder, "company"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  uint8_t word[4];
+  if (f.IsOpen() && f.ReadAt(word, sizeof word, CompHdr::kBooksCountOffset) == sizeof word)
+    TakeUpBooksCount(plat::GetI32(word, 0));
 }
 
 int CCompany::CheckHdrFile(const std::string& root, const std::string& folder) {

@@ -7,8 +7,15 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/company/password.h"
+#include "core/store/sync.h"
 
 namespace core {
+namespace {
+
+constexpr int kMsgReadOnly = 57726;
+constexpr int kGrowBooksSection = 30;  // SyncRec id of books created for a voucher's year
+
+}  // namespace
 
 void CCompany::ExtendBooks(int32_t lastMonth) {
   if (hooks.extendPostings) hooks.extendPostings(lastMonth);
@@ -19,6 +26,25 @@ void CCompany::ExtendBooks(int32_t lastMonth) {
 void CCompany::SetBooksEnd(int32_t count) {
   hdr.booksCount = count;
   SaveHdr();
+}
+
+int CCompany::CreateBooksTo(int32_t lastMonth) {
+  if (readOnly) {
+    MsgBoxId(kMsgReadOnly);
+    return 0;
+  }
+  // Inside the section no other computer grows the books; one that grew
+  // them before has said so in the header, and its months (maybe holding
+  // its postings) are never made again here.
+  const bool locked = Sync().IsOpen();
+  if (locked && !StartCritical(kGrowBooksSection)) return 0;
+  TakeUpBooksOnDisk();
+  if (hdr.booksCount <= lastMonth) {
+    ExtendBooks(lastMonth);
+    if (hdr.booksCount <= lastMonth) SetBooksEnd(lastMonth + 1);
+  }
+  if (locked) EndCritical();
+  return hdr.booksCount > lastMonth ? 1 : 0;
 }
 
 void CCompany::ClampCurrentDate() {

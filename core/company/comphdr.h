@@ -122,6 +122,7 @@ struct CompHdr {
   static constexpr size_t kSize = 83488;
   static constexpr size_t kUsersOffset = 320;
   static constexpr size_t kLastVouDateOffset = 80336;
+  static constexpr size_t kBooksCountOffset = 304;
   static constexpr int kMaxSlabs = 12;
   static constexpr size_t kNoteSize = 2001;
 

@@ -13,6 +13,7 @@
 #include "core/company/settings.h"
 #include "core/store/context.h"
 #include "core/host/seam.h"
+#include "platform/sys/error.h"
 
 namespace core {
 
@@ -113,8 +114,11 @@ class CGlobal : public StoreContext {
 CGlobal& Global();
 
 // Reads and checks a whole "korvo.cnf"; 1 loaded, 0 missing or invalid, -1
-// held past the waiting or unreadable. Never writes (the companion reads it).
-int ReadCnf(const std::string& path, ProgCnf& out);
+// held past the waiting or unreadable (why in `err`: a link, folder or pipe
+// in its place is kNotPlainFile, never followed or waited on). `noWait`: a
+// file another program holds fails at once instead of waiting and asking.
+// Never writes (the companion reads it).
+int ReadCnf(const std::string& path, ProgCnf& out, plat::SysError* err = nullptr, bool noWait = false);
 // The default data folder of a program folder ("data" beside the program;
 // entry 0 of the data folder list). The companion serves it too.
 std::string DefaultDataFolderOf(const std::string& programFolder);

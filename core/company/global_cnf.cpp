@@ -28,10 +28,14 @@ namespace core {
 // The settings file (or its new copy) is not a plain file.
 constexpr int kMsgCnfNotPlain = 61311;
 
-int ReadCnf(const std::string& path, ProgCnf& out) {
+int ReadCnf(const std::string& path, ProgCnf& out, plat::SysError* err, bool noWait) {
   plat::File f;
-  plat::SysError err;
-  if (!CSync::ShareOpen(f, path, CSync::kReadDenyWrite, false, &err)) return err.code == ENOENT ? 0 : -1;
+  plat::SysError e;
+  if (!CSync::ShareOpen(f, path, CSync::kReadDenyWrite, noWait, &e)) {
+    if (err) *err = e;
+    return e.code == ENOENT ? 0 : -1;
+  }
+  if (err) *err = plat::SysError{};
   std::vector<uint8_t> buf(ProgCnf::kFileSize);
   size_t n = f.ReadAt(buf.data(), buf.size(), 0);
   f.Close();

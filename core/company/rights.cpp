@@ -138,7 +138,6 @@ int CCompany::IsUserNameUsed(const std::string& name, int own) const {
 
 std::string CCompany::CurrentUserName() const { return CurUser().name; }
 
-int CCompany::AmtInMillions() const { return CurUser().amtInMillions; }
 
 int CCompany::UseReturnForNext() const { return isOpen ? CurUser().returnForNext : 1; }
 

@@ -182,6 +182,13 @@ class Joins {
     seam = std::forward<G>(filler);
     Hold(Listening([&seam] { seam = nullptr; }));
   }
+  // Installs an interface in a seam of a program-wide object; the end
+  // takes it out again.
+  template <class T>
+  void Install(InterfaceSeam<T>& seam, T* object) {
+    seam.Set(object);
+    Hold(Listening([&seam] { seam.Set(nullptr); }));
+  }
   void Reset() {
     while (!held_.empty()) held_.pop_back();
   }

@@ -55,11 +55,6 @@ void CProgressMsg::StepIt() {
   GetHost().ProgressStep(pos_, range_);
 }
 
-void CProgressMsg::DestroyCtrls() {
-  range_ = pos_ = 0;
-  GetHost().ProgressReset();
-}
-
 void UpdateStatusPanes() { GetHost().UpdateStatusPanes(); }
 
 }  // namespace core

@@ -27,15 +27,12 @@ class CProgressMsg {
   void SetPos(int n);
   void SetStep(int n);
   void StepIt();
-  // Removes the text window and the bar (the stack stays).
-  void DestroyCtrls();
 
   int Depth() const { return depth_; }
   // The text on top of the stack, empty when none.
   std::string Top() const { return stack_.empty() ? std::string() : stack_.back(); }
   bool BarShown() const { return range_ > 0; }
   int BarPos() const { return pos_; }
-  int BarRange() const { return range_; }
 
  private:
   std::vector<std::string> stack_;  // at most kMaxDepth texts

@@ -55,10 +55,4 @@ const std::string& LoadStr(int id) {
 
 bool HasStr(int id) { return Table().count(id) != 0; }
 
-std::vector<int> StringIds() {
-  std::vector<int> ids;
-  for (const auto& [id, text] : Table()) ids.push_back(id);
-  return ids;
-}
-
 }  // namespace core

@@ -10,7 +10,5 @@ namespace core {
 // The text of a message id; an empty text when the table lacks it.
 const std::string& LoadStr(int id);
 bool HasStr(int id);
-// Every id in the table, ascending.
-std::vector<int> StringIds();
 
 }  // namespace core

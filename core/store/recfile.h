@@ -10,6 +10,7 @@
 #include <functional>
 #include <source_location>
 #include <string>
+#include <utility>
 
 #include "core/store/durability.h"
 #include "core/host/errinfo.h"
@@ -230,9 +231,15 @@ plat::File OpenTempFile();
 struct FileFault {
   // kPending: a rewrite the open would settle (finish or drop) is there;
   // kCounter: the open would cut the table, raise or remake its counter.
-  enum Kind { kNone, kMissing, kNotPlain, kDamaged, kPending, kCounter };
+  // kOpened: the open of the whole company said something (`detail`);
+  // kRepaired: the rebuild of its books would repair it (`detail`).
+  enum Kind { kNone, kMissing, kNotPlain, kDamaged, kPending, kCounter, kOpened, kRepaired };
+  FileFault() = default;
+  FileFault(Kind k, std::string f, std::string d = std::string())
+      : kind(k), file(std::move(f)), detail(std::move(d)) {}
   Kind kind = kNone;
   std::string file;
+  std::string detail;
   explicit operator bool() const { return kind != kNone; }
 };
 // The file `name` of the company folder `folder` is there and a plain file.

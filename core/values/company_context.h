@@ -25,9 +25,15 @@ struct CompanyContext {
   // `showMessage` a refusal shows the rights message first. Unset = held.
   core::Seam<bool(bool showMessage)> mayChangeCurYear{"CompanyCtx().mayChangeCurYear"};
 
+  // Creates the books up to month `lastMonth` once the user agreed to
+  // (CCompany::CreateBooksTo); false when they could not be. Unset = done
+  // (no company, no files to grow).
+  core::Seam<bool(int32_t lastMonth)> createBooks{"CompanyCtx().createBooks"};
+
   bool MayChangeCurYear(bool showMessage) const {
     return mayChangeCurYear ? mayChangeCurYear(showMessage) : true;
   }
+  bool CreateBooks(int32_t lastMonth) const { return createBooks ? createBooks(lastMonth) : true; }
 };
 
 // The open company's context (reset with the global object).

@@ -117,8 +117,10 @@ int CheckVouDate(PackedDate date) {
     // Growth cannot be undone: more than a year at once (a mistyped year)
     // names the date and how far the books would grow.
     const int32_t growth = start + 12 - ctx.booksCount;
-    if (growth > 12) return MsgBoxIdYesNo(61259, DateText(date, 1), growth);
-    return MsgBoxIdYesNo(57741, label);
+    const bool agreed = growth > 12 ? MsgBoxIdYesNo(61259, DateText(date, 1), growth) : MsgBoxIdYesNo(57741, label);
+    // A Yes creates the books now: the store takes no voucher in a month
+    // without them.
+    return agreed && ctx.CreateBooks(start + 11) ? 1 : 0;
   }
   MsgBoxId(1392, "Voucher");
   return 0;

@@ -41,37 +41,56 @@ class DlgControls {
   virtual int32_t GetNumber(int id) = 0;
 };
 
-// One record of a field list: kind, control id and the kind's variable.
-struct DlgField {
-  int kind = 0;
-  int id = 0;
-  char* buf = nullptr;         // kinds 1, 8 (char buffers)
-  std::string* str = nullptr;  // kinds 1, 8 (strings)
-  int32_t* i32 = nullptr;      // kinds 2, 3, 5, 9, 10, 13
-  uint32_t* mask = nullptr;    // kinds 11, 12 (two words for 12)
-  double* amt = nullptr;       // kinds 4, 7
-  PackedDate* date = nullptr;  // kind 6
-  ListboxServer* list = nullptr;
-  int size = 0;                // N of kinds 1, 2, 8
-  int drCrId = -1;             // kind 4
-  int decimals = -1;           // kinds 4, 7 (-1 = the company's)
-  uint32_t bit = 0, bitHigh = 0;  // kinds 11, 12
+// What a field record exchanges: the kind picks the control call and the
+// variable member used.
+enum class DlgKind : int {
+  kNone = 0,
+  kText = 1,         // edit text, char buffer or string
+  kInt = 2,          // edit text as a whole number
+  kComboIndex = 3,   // combo selection by index
+  kAmountDrCr = 4,   // amount edit with its Dr/Cr combo
+  kListId = 5,       // type-ahead combo over a list, by id
+  kDate = 6,         // date edit
+  kAmount = 7,       // amount edit, signed
+  kComboText = 8,    // a combo's edit text
+  kNumber = 9,       // number edit
+  kItemData = 10,    // combo selection by item data
+  kBit = 11,         // check box over one bit of a word
+  kBit64 = 12,       // check box over a bit of either of two words
+  kCheck = 13,       // check box over a 0/1 word
 };
 
-DlgField DlgText(int id, char* buf, int size);                      // 1
-DlgField DlgText(int id, std::string& text, int size);              // 1
-DlgField DlgInt(int id, int32_t& value, int size);                  // 2
-DlgField DlgComboIndex(int id, int32_t& index);                     // 3
-DlgField DlgAmountDrCr(int id, double& value, int drCrId, int decimals);  // 4
-DlgField DlgListId(int id, int32_t& value, ListboxServer* list);    // 5
-DlgField DlgDate(int id, PackedDate& date);                         // 6
-DlgField DlgAmount(int id, double& value, int decimals);            // 7
-DlgField DlgComboText(int id, std::string& text, int size);         // 8
-DlgField DlgNumber(int id, int32_t& value);                         // 9
-DlgField DlgItemData(int id, int32_t& value);                       // 10
-DlgField DlgBit(int id, uint32_t& mask, uint32_t bit);              // 11
-DlgField DlgBit64(int id, uint32_t mask[2], uint32_t bitLow, uint32_t bitHigh);  // 12
-DlgField DlgCheck(int id, int32_t& state);                          // 13
+// One record of a field list: kind, control id and the kind's variable.
+struct DlgField {
+  DlgKind kind = DlgKind::kNone;
+  int id = 0;
+  char* buf = nullptr;         // kText, kComboText (char buffers)
+  std::string* str = nullptr;  // kText, kComboText (strings)
+  int32_t* i32 = nullptr;      // kInt, kComboIndex, kListId, kNumber, kItemData, kCheck
+  uint32_t* mask = nullptr;    // kBit, kBit64 (two words)
+  double* amt = nullptr;       // kAmountDrCr, kAmount
+  PackedDate* date = nullptr;  // kDate
+  ListboxServer* list = nullptr;
+  int size = 0;                // N of kText, kInt, kComboText
+  int drCrId = -1;             // kAmountDrCr
+  int decimals = -1;           // kAmountDrCr, kAmount (-1 = the company's)
+  uint32_t bit = 0, bitHigh = 0;  // kBit, kBit64
+};
+
+DlgField DlgText(int id, char* buf, int size);
+DlgField DlgText(int id, std::string& text, int size);
+DlgField DlgInt(int id, int32_t& value, int size);
+DlgField DlgComboIndex(int id, int32_t& index);
+DlgField DlgAmountDrCr(int id, double& value, int drCrId, int decimals);
+DlgField DlgListId(int id, int32_t& value, ListboxServer* list);
+DlgField DlgDate(int id, PackedDate& date);
+DlgField DlgAmount(int id, double& value, int decimals);
+DlgField DlgComboText(int id, std::string& text, int size);
+DlgField DlgNumber(int id, int32_t& value);
+DlgField DlgItemData(int id, int32_t& value);
+DlgField DlgBit(int id, uint32_t& mask, uint32_t bit);
+DlgField DlgBit64(int id, uint32_t mask[2], uint32_t bitLow, uint32_t bitHigh);
+DlgField DlgCheck(int id, int32_t& state);
 
 // Fill the controls from the variables / read the controls back, in order.
 void SetDlgFields(DlgControls& dlg, std::initializer_list<DlgField> fields);

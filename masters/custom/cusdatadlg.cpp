@@ -7,6 +7,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "core/values/textutil.h"
+#include "dialogs/cusfield_row.h"
 #include "ids/dialogs/masters.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
@@ -23,7 +24,6 @@ static_assert(ctl::FirstLabel + 2 * (CCusDataDlg::kSlots - 1) == ctl::LastLabel 
 namespace {
 constexpr int kColumnPitch = 170;  // dialog units between the columns of slots
 
-using core::EqualNoCase;
 using core::Trim;
 
 }  // namespace
@@ -114,7 +114,6 @@ int CCusDataDlg::SlotCtl(int s) const {
 }
 
 void CCusDataDlg::ShowPage() {
-  model::CCusData& cus = model::CusData();
   int count = PageCount();
   for (int s = 0; s < kSlots; ++s) {
     for (int id : {ComboId(s), DropId(s), NumberId(s)}) Show(id, false);
@@ -128,42 +127,13 @@ void CCusDataDlg::ShowPage() {
     const std::string& value = m_values[size_t(field)];
     SetText(LabelId(s), def.name + " :");
     Show(LabelId(s), true);
-    int id = -1;
-    bool pickList = false;
-    if (def.type == model::kCftString) {
-      std::vector<std::string> hist;
-      cus.FillHistCombo(m_place, field, hist);
-      std::sort(hist.begin(), hist.end());
-      bool inHist = value.empty() || std::any_of(hist.begin(), hist.end(), [&](const std::string& h) {
-        return EqualNoCase(h, value);
-      });
-      bool isList = (def.flags & model::kCffList) != 0;
-      id = isList && inHist ? DropId(s) : ComboId(s);
-      m_ctl[size_t(s)] = isList && inHist ? kDropList : kCombo;
-      SetStrings(id, hist);
-      pickList = isList;
-      if (!pickList) SetText(id, value);
-    } else if (def.type == model::kCftFlag) {
-      id = DropId(s);
-      m_ctl[size_t(s)] = kDropList;
-      SetStrings(id, {"No", "Yes"});
-      pickList = true;
-    } else {
-      id = NumberId(s);
-      m_ctl[size_t(s)] = kNumber;
-      int dec = model::CusFieldDecimals(def.type);
-      m_nums[size_t(s)].Setup(dec < 0, dec);
-      SetText(id, model::CusValueShown(def, value));
-    }
-    if (pickList) {
-      int sel = 0;
-      for (int i = 0; i < GetCount(id); ++i)
-        if (EqualNoCase(GetItemText(id, i), value)) {
-          sel = i;
-          break;
-        }
-      if (GetCount(id) > 0) SetCurSel(id, sel);
-    }
+    const shell::CusRowFill fill =
+        shell::FillCusFieldRow(*this, m_nums[size_t(s)], {ComboId(s), DropId(s), NumberId(s)}, m_place, field, def,
+                               value, {/*sortedLists=*/true, /*listFieldPicks=*/true});
+    const int id = fill.id;
+    m_ctl[size_t(s)] = fill.ctl == shell::CusRowCtl::kCombo      ? kCombo
+                       : fill.ctl == shell::CusRowCtl::kDropList ? kDropList
+                                                                 : kNumber;
     Show(id, true);
     Enable(id, !m_readOnly);
     Enable(LabelId(s), !m_readOnly);

@@ -25,7 +25,6 @@ constexpr const char* kTypeCaptions[] = {"String",
 constexpr int kTypeCount = int(sizeof kTypeCaptions / sizeof kTypeCaptions[0]);
 }  // namespace
 
-const char* const* CusTypeCaptions() { return kTypeCaptions; }
 
 CEdCusFld::CEdCusFld(model::CusPlace& place, const std::string& caption, ui::WindowHandle parent)
     : CBaseDlg(dlgid::ed_cus_fld::kDialog, parent, "DLG_EDCUSFLD.HTM", 1, 0, 1, &m_view), m_copy(place), m_place(place),

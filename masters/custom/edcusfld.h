@@ -55,7 +55,5 @@ class CEdCusFldDef : public shell::CBaseDlg {
   model::CusFldDef m_def;
 };
 
-// The captions of the ten field types, by type.
-const char* const* CusTypeCaptions();
 
 }  // namespace masters

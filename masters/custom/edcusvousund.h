@@ -29,8 +29,6 @@ class CEdCusVouSund : public shell::CBaseDlg {
   void PickGroups();
   void SetSign(int id);  // 0 clears all three
   int Sign() const;      // the checked sign button, 0 none
-  int AddSign() const;
-  int LessSign() const;
 
   model::CusVouEntry m_copy;
   model::CusVouEntry& m_entry;

@@ -267,8 +267,10 @@ int CAccList::CheckUnique(int kind, int selfIndex, const AccRec& rec) const {
   return why ? 0 : 1;
 }
 
-const char* CAccList::KindWord(int index) const {
-  switch (LiveKind(index)) {
+const char* CAccList::KindWord(int index) const { return KindWordOf(LiveKind(index)); }
+
+const char* CAccList::KindWordOf(int kind) {
+  switch (kind) {
     case kKindItem: return "item";
     case kKindCostCenter: return "cost center";
     case kKindService: return "service head";
@@ -588,7 +590,6 @@ double CAccList::GetAccum(int i) const { return RegOk(i) ? mem1_[size_t(i)] : 0.
 void CAccList::ClearAccum() { std::fill(mem1_.begin(), mem1_.end(), 0.0); }
 void CAccList::SetAccum2(int i, double v) { if (RegOk(i)) mem2_[size_t(i)] = v; }
 void CAccList::AddAccum2(int i, double v) { if (RegOk(i)) mem2_[size_t(i)] += v; }
-void CAccList::SubAccum2(int i, double v) { if (RegOk(i)) mem2_[size_t(i)] -= v; }
 double CAccList::GetAccum2(int i) const { return RegOk(i) ? mem2_[size_t(i)] : 0.0; }
 void CAccList::ClearAccum2() { std::fill(mem2_.begin(), mem2_.end(), 0.0); }
 void CAccList::SetWork(int i, int v) { if (RegOk(i)) iMem1_[size_t(i)] = v; }

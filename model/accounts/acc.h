@@ -81,6 +81,8 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   // Accessors.
   int GetGroup(int index) const;
   int GetKind(int index) const;
+  // "account", "item", "cost center" or "service head", by kind (0, 1, 2, 4).
+  static const char* KindWordOf(int kind);
   int GetTopGroup(int index) const;
   int IsUnder(int index, int group) const;
   int GetCusDataHandle(int index) const;
@@ -101,7 +103,6 @@ class CAccList final : private core::WriteBack, public GroupMembers {
 
   // Member chains.
   int GetNext(int index) const override;
-  int GetPrev(int index) const;
   void SetNext(int index, int next);
   void SetPrev(int index, int prev);
   void Unlink(int index);
@@ -118,7 +119,6 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   void ClearAccum();
   void SetAccum2(int i, double v);
   void AddAccum2(int i, double v);
-  void SubAccum2(int i, double v);
   double GetAccum2(int i) const;
   void ClearAccum2();
   void SetWork(int i, int v);

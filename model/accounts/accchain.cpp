@@ -10,9 +10,6 @@ namespace model {
 int CAccList::GetNext(int index) const {
   return index >= 0 && index < count_ ? next_[size_t(index)] : -1;
 }
-int CAccList::GetPrev(int index) const {
-  return index >= 0 && index < count_ ? prev_[size_t(index)] : -1;
-}
 
 void CAccList::SetNext(int index, int next) {
   if (index < 0 || index >= count_) return;

@@ -11,8 +11,12 @@
 //     own writes.
 //  3. Write-back writes the same bytes an uncached run writes: whole rows
 //     that were written whole, only the 8-byte opening of rows that were
-//     only forwarded. A failed write-back ends the program inside the
-//     section, so the next open rebuilds the postings.
+//     only forwarded. A write-back the disk refuses (a full disk, the file
+//     size limit) is a lost held write (core::NoteLostHeldWrite): the rest
+//     are still written, the rows leave the cache, the section's commit
+//     point fails and the next open rebuilds the postings. The operation
+//     that posted learns it from the refused-write count when it writes
+//     back before its own last check (model::CVouList).
 //  4. Inside a section (a write section only with the cache on), the runs of
 //     rows read (ViewRow) are kept while the company's view lasts, from one
 //     section to the next while no other program commits; the write-back
@@ -129,9 +133,10 @@ void CAccList::WriteBackRows() {
     }
     f->mark.Written();
     if (!ok) {
+      // Part of the run may have landed: the runs read before no longer
+      // show the file.
       PostFilesWritten();
-      ClearRows();
-      env::Fatal("Cannot write transaction file.", PostFileName(month).c_str());
+      core::NoteLostHeldWrite();
     }
     k = end;
   }

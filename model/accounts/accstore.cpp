@@ -83,10 +83,9 @@ void CAccList::Store::WriteBackCount(int64_t key) {
   if (!c.dirty) return;
   uint8_t b[4];
   plat::PutI32(b, 0, c.value);
-  if (!file.PutP(b, int32_t(key / 2), kAccFieldOnly, 4, CountOffset(Count(key % 2)))) {
-    counts_.clear();
-    env::Fatal("Cannot write the posting count.", file.DataPath().c_str());
-  }
+  // A count the disk refused is lost as a refused posting row is: the
+  // commit point fails and the rebuild counts again.
+  if (!file.PutP(b, int32_t(key / 2), kAccFieldOnly, 4, CountOffset(Count(key % 2)))) core::NoteLostHeldWrite();
 }
 
 void CAccList::Store::WriteBackCount(int index) {

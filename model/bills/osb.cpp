@@ -61,6 +61,18 @@ int32_t COsb::ListBills(plat::File& file, int32_t party, int withCredit, int wit
   return int32_t(out.size() / 4);
 }
 
+std::vector<std::pair<int32_t, int32_t>> COsb::OpenBillsByParty(int withCredit, int withDebit) {
+  std::vector<std::pair<int32_t, int32_t>> bills;
+  const int32_t n = rows_.Count();
+  for (int32_t i = 1; i < n; ++i) {
+    OsListRec r;
+    if (!rows_.Get(i, r) || r.party == -1) continue;
+    if (!(r.kind == 1 ? withCredit : withDebit)) continue;
+    bills.emplace_back(r.party, r.vou);
+  }
+  return bills;
+}
+
 int32_t COsb::ListForParty(plat::File& file, int32_t party, int wantDebit, double& adjustedHere,
                            const CVoucher& voucher, int lineIndex, const CVoucher* stored) {
   std::vector<BillRow> rows;

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "model/vouchers/oslist.h"
 #include "platform/sys/file.h"
@@ -46,6 +48,10 @@ class COsb : public COsList {
   // Writes, as int32 at the file's end, the id of every open bill of the
   // party (-1 any) under the group (-1 any) on the sides asked for; the count.
   int32_t ListBills(plat::File& file, int32_t party, int withCredit, int withDebit, int32_t group);
+  // The open bills of every party on the sides asked for, as ListBills
+  // would list them party by party: (party, voucher id) in list order. One
+  // walk of the list where a statement of many parties would make one each.
+  std::vector<std::pair<int32_t, int32_t>> OpenBillsByParty(int withCredit, int withDebit);
   // Writes one 592-byte row per open bill of the party as it stands with
   // `voucher` being entered (its stored version `stored`, or nullptr);
   // the number of rows. `adjustedHere` gets the sum of line `lineIndex`'s

@@ -23,8 +23,6 @@ class COsDoc : public COsList {
  public:
   COsDoc() : COsList(DocRows()) {}
 
-  int32_t AddDoc(int32_t doc, int32_t party, int32_t type) { return rows_.Add(doc, party, type); }
-  void RemoveDoc(int32_t index) { rows_.Remove(index); }
 
   // The ids of every pending document, as int32 at the file's end; the count.
   int32_t ListDocs(plat::File& file);

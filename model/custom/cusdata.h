@@ -123,7 +123,6 @@ class CCusData {
 
   // ---- History ---------------------------------------------------------------
   int ReadHist(int32_t n, CusHist& out);
-  int GetHist(CusHist& out, int32_t n) { return ReadHist(n, out); }
   int PutHist(const CusHist& rec, int32_t n);
   int IsInHistory(int place, int field, const std::string& text);
   // The history values of a field in slot order (the dialogs fill their

@@ -88,7 +88,6 @@ class CGrpList {
   int GetTopGroup(int index) const;
   static int IsPredefined(int index) { return index >= 0 && index < kFirstUserGrp; }
   int IsInUse(int index) const;
-  int IsFree(int index) const { return !IsInUse(index); }
   uint32_t GetFlags(int index) const;
   int HasVouBit(int group, int vouType, int side) const;
   int HasVouBit2(int group, int vouType, int side) const;

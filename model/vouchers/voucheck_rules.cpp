@@ -206,10 +206,19 @@ VouFindings StoredVouCheck::ItemLine(int n) {
     Log("Invalid Item number %d in iten entry %d.\nVoucher Deleted.\n%s", l.item, n);
     return VouFindings::Remove();
   }
+  // A row of another kind is another master than the line was made for.
+  if (l.item != -1 && acc_.GetKind(l.item) != kItemLineKind) {
+    Log("Item entry %d names %d, which is no item.\nVoucher Deleted.\n%s", n, l.item);
+    return VouFindings::Remove();
+  }
   // The line's sale or purchase account (job-work lines have none): a dead
   // one would stop the rebuild in the record check of the next read.
   if (IsJobType(h_.type) ? l.acc != -1 : !acc_.IsLive(l.acc)) {
     Log("Invalid Account number %d in item entry %d.\nVoucher Deleted.\n%s", l.acc, n);
+    return VouFindings::Remove();
+  }
+  if (l.acc != -1 && acc_.GetKind(l.acc) != kItemAccountKind) {
+    Log("Item entry %d posts to %d, which is no account.\nVoucher Deleted.\n%s", n, l.acc);
     return VouFindings::Remove();
   }
   VouFindings f;
@@ -295,6 +304,10 @@ VouFindings StoredVouCheck::AccountLine(int n) {
     Log("Invalid Account number %d in voucher entry %d.\nVoucher Deleted.\n%s", l.acc, n);
     return VouFindings::Remove();
   }
+  if (const int kind = AccountLineKind(h_.type, n); acc_.GetKind(l.acc) != kind) {
+    Log("Voucher entry %d names %d, which is no %s.\nVoucher Deleted.\n%s", n, l.acc, CAccList::KindWordOf(kind));
+    return VouFindings::Remove();
+  }
   if (!core::CheckAmt(l.amt, "Voucher entry Amount")) {
     Log("Bad Amount for Voucher entry %d in Voucher.\nVoucher Deleted.\n%s", n);
     return VouFindings::Remove();
@@ -336,7 +349,7 @@ bool StoredVouCheck::CostCentres(ASplit& l, int n) {
     c.Load(run.data() + kCSplitSize * size_t(j));
     if (!core::CheckAmt(c.amt, "Cost center Amount"))
       Log("Bad Cost center Amount for Voucher entry %d (%d) in Voucher.\nCost center info. deleted.\n%s", n, j);
-    else if (!acc_.IsLive(c.cost))
+    else if (!acc_.IsLive(c.cost) || acc_.GetKind(c.cost) != kCostLineKind)
       Log("Bad Cost center for Voucher entry %d (%d).\nCost center info. deleted.\n%s", n, j);
     else
       keep.push_back(c);

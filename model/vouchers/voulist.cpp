@@ -248,10 +248,6 @@ int CVouList::ReadAddInfo(int32_t handle, std::string& out) {
   return 1;
 }
 
-int32_t CVouList::WriteAddInfo(int32_t handle, const std::string& text) {
-  return addInfo_.Write(handle, text.c_str(), -1);
-}
-
 int CVouList::ExtendDays(int32_t dayNumber) {
   const int32_t count = prboes_.GetCount();
   if (dayNumber < count) return 1;

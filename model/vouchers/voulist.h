@@ -136,7 +136,6 @@ class CVouList {
   int ReadDescr(int32_t handle, std::string& out);
   int32_t WriteText(int32_t handle, const std::string& text);
   int ReadAddInfo(int32_t handle, std::string& out);
-  int32_t WriteAddInfo(int32_t handle, const std::string& text);
 
   // Day records. GetDay and PutDay first extend "prboes" with empty days up to
   // the date's day number; PeekDay reads without extending ({-1, -1} beyond).
@@ -192,9 +191,10 @@ class CVouList {
 
   // 1 when the voucher may be stored (see CheckFit for the reasons).
   int Validate(const CVoucher& v, int isNew);
-  // The reason a voucher may not be stored: 0 none, 1 counts, type, date or
-  // amounts, 2 line `line` names no live account or item, 3 the account
-  // lines of a type whose lines post do not balance.
+  // The reason a voucher may not be stored: 0 none, 1 counts, type, date,
+  // amounts or header party, 2 line `line` names no live account or item,
+  // 3 the account lines of a type whose lines post do not balance, 4 line
+  // `line` names a master of another kind than its place asks (vourules.h).
   int CheckFit(const CVoucher& v, int isNew, int& line);
   // 1 when a bill adjustment may name voucher `bill` (listing.h); while
   // importing, any voucher but a pending document.
@@ -214,9 +214,15 @@ class CVouList {
   // Makes the deferred notices in the order the adds collected them, each
   // with the voucher read back from the store, and empties the list.
   void RunDeferred(DeferredNotices& notices);
-  // `seen`: the names of the masters `v` names as the caller's list showed
-  // them (NamesSeen), checked again inside the write section.
-  int Append(CVoucher& v, int assignNumber, const std::vector<std::string>* seen = nullptr);
+  // A master a voucher's line names, as the caller's list showed it when
+  // the voucher was made: its name and kind (-1 not live).
+  struct MasterSeen {
+    std::string name;
+    int kind = -1;
+  };
+  // `seen`: the masters `v` names as the caller's list showed them
+  // (MastersSeen), checked again inside the write section.
+  int Append(CVoucher& v, int assignNumber, const std::vector<MasterSeen>* seen = nullptr);
   int AddPlaceholder();
   int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
@@ -229,7 +235,6 @@ class CVouList {
   // 1 when a voucher that does not post (canceled, not posted) is based on
   // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.
   int NamedByIdleVoucher(int32_t id);
-  static int HasLinesFromBase(const CVoucher& v);
   // The first item line of `v` based on a voucher that is deleted or does
   // not exist; -1 none.
   int LineOnDeletedBase(const CVoucher& v);
@@ -243,13 +248,15 @@ class CVouList {
   // by the checks that must see the store as the write does: run inside the
   // write section. `msg` 0 when it may; `line` is the message's line number
   // (-1 when it takes none).
+  // `texts` are the message's arguments after the line number.
   struct Refusal {
     int msg = 0;
     int line = -1;
+    std::vector<std::string> texts;
     void Show() const;
   };
   Refusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
-                          const std::vector<std::string>* seen = nullptr);
+                          const std::vector<MasterSeen>* seen = nullptr);
   // The first line of stored voucher `id` (as `old`) that another voucher
   // is based on and that the edit `nv` drops (fewer lines, or another item
   // at its index); -1 none. The other voucher's link would dangle.
@@ -347,6 +354,9 @@ class CVouList {
   // `before`; if so, asks for a rebuild of the books (kept in the company
   // folder too) and tells the user, once per pending rebuild.
   bool WritesRefused(uint64_t before);
+  // The same as the last check of an operation: at the end of an outermost
+  // section the held writes (posting rows) are written first.
+  bool HeldWritesRefused(uint64_t before);
   int PostBases(CVoucher& v, double sign);
   void CountLines(const CVoucher& v, int items, int lines, int up);
   void CountItemAccs(const CVoucher& v, int up);

@@ -9,14 +9,18 @@
 //     so no computer sees a written but unposted voucher, and a refused
 //     voucher consumes no number and leaves the caller's buffer as it was.
 //  2. The store refuses what the dialogs refuse (read-only open, lock date,
-//     rights, lines without a live account, dates outside the books) so
-//     that scripts and imports cannot go around them.
+//     rights, lines without a live master of the kind their place asks,
+//     dates outside the books) so that scripts, imports and stale lists of
+//     other computers cannot go around them.
 //  3. Modify unposts the stored version and posts the new one inside one
 //     section; Delete checks and unposts inside one section.
-//  4. A write the disk refuses (a full disk) stops Add, Modify and Delete
-//     at the step it happened in: the books are then half-changed, so a
-//     rebuild is requested, in the company folder too (it runs at the next
-//     open), the user is told, and the operation reports failure.
+//  4. A write the disk refuses (a full disk, the file size limit) stops
+//     Add, Modify and Delete at the step it happened in: the books are then
+//     half-changed, so a rebuild is requested, in the company folder too
+//     (it runs at the next open), the user is told, and the operation
+//     reports failure. The posting rows the write-back cache holds are
+//     written before the last check of an outermost section, so that
+//     their refusal is told the same way.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -28,6 +32,8 @@
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
+#include "core/store/durability.h"
+#include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/cpvou.h"
@@ -55,49 +61,93 @@ constexpr int kNoMasterMsg = 61251;
 constexpr int kOtherItemMsg = 61260;
 constexpr int kDeletedBillMsg = 61261;
 
-// The refusal of a CheckFit result; msg 0 when it fits.
-CVouList::Refusal FitRefusal(int fit, int line, int invalidMsg) {
-  switch (fit) {
-    case 0: return {};
-    case 2: return {kNoMasterMsg, line + 1};
-    case 3: return {kUnbalancedMsg, -1};
-    default: return {invalidMsg, -1};
-  }
+constexpr int kWrongKindMsg = 61263;
+constexpr int kGoneElsewhereMsg = 61264;
+constexpr int kChangedElsewhereMsg = 61265;
+
+// "an account", "an item", "a cost center" or "a service head".
+std::string KindPhrase(int kind) {
+  const char* word = CAccList::KindWordOf(kind);
+  return std::string(word[0] == 'a' || word[0] == 'i' ? "an " : "a ") + word;
 }
 
-// Calls f(row, line) for each master the lines of `v` name: accounts, cost
-// centres, items and the accounts of item lines, in one fixed order.
+// Calls f(row, line, kind) for each master the lines of `v` name, with the
+// kind its place asks (vourules.h): accounts and their cost centres, items
+// and the accounts of item lines, in one fixed order.
 template <typename F>
 void ForEachNamedRow(const CVoucher& v, F f) {
   for (int n = 0; n < std::clamp(v.hdr.cASplit, 0, kMaxASplit - 1); ++n) {
-    f(v.lines[n].acc, n);
-    for (const CSplit& c : v.costSplits[n]) f(c.cost, n);
+    f(v.lines[n].acc, n, AccountLineKind(v.hdr.type, n));
+    for (const CSplit& c : v.costSplits[n]) f(c.cost, n, kCostLineKind);
   }
   for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit - 1); ++n) {
-    if (v.items[n].item != -1) f(v.items[n].item, n);
-    if (v.items[n].acc != -1) f(v.items[n].acc, n);
+    if (v.items[n].item != -1) f(v.items[n].item, n, kItemLineKind);
+    if (v.items[n].acc != -1) f(v.items[n].acc, n, kItemAccountKind);
   }
 }
 
-// A row's name in this program's account list; empty when it is not live.
-std::string ListedName(int32_t row) { return AccList().IsLive(row) ? AccList().GetAccName(row) : std::string(); }
-
-// The names of the masters `v` names as this program's list shows them.
-std::vector<std::string> NamesSeen(const CVoucher& v) {
-  std::vector<std::string> names;
-  ForEachNamedRow(v, [&](int32_t row, int) { names.push_back(ListedName(row)); });
-  return names;
+// The first line of `v` naming a live master of another kind than its
+// place asks; -1 none. `row` and `wanted` tell which.
+int LineOfWrongKind(const CVoucher& v, int32_t& row, int& wanted) {
+  CAccList& acc = AccList();
+  int found = -1;
+  ForEachNamedRow(v, [&](int32_t r, int line, int kind) {
+    if (found < 0 && acc.IsLive(r) && acc.GetKind(r) != kind) {
+      found = line;
+      row = r;
+      wanted = kind;
+    }
+  });
+  return found;
 }
 
-// The first line naming a row that holds another master than it did in
-// `seen`: deleted on another computer and taken by a new master there,
-// after the caller listed it. -1 none.
-int LineOnReplacedMaster(const CVoucher& v, const std::vector<std::string>& seen) {
+// The refusal of a CheckFit result for `v`; msg 0 when it fits.
+CVouList::Refusal FitRefusal(const CVoucher& v, int fit, int line, int invalidMsg) {
+  switch (fit) {
+    case 0: return {};
+    case 2: return {kNoMasterMsg, line + 1, {}};
+    case 3: return {kUnbalancedMsg, -1, {}};
+    case 4: {
+      int32_t row = -1;
+      int wanted = 0;
+      if (LineOfWrongKind(v, row, wanted) < 0) return {invalidMsg, -1, {}};
+      return {kWrongKindMsg, line + 1,
+              {AccList().GetAccName(row), KindPhrase(AccList().GetKind(row)), KindPhrase(wanted)}};
+    }
+    default: return {invalidMsg, -1, {}};
+  }
+}
+
+// The masters of `v` as this program's list shows them.
+std::vector<CVouList::MasterSeen> MastersSeen(const CVoucher& v) {
+  std::vector<CVouList::MasterSeen> seen;
+  CAccList& acc = AccList();
+  ForEachNamedRow(v, [&](int32_t row, int, int) {
+    if (acc.IsLive(row)) seen.push_back({acc.GetAccName(row), acc.GetKind(row)});
+    else seen.push_back({});
+  });
+  return seen;
+}
+
+// The first line naming a row that holds another master than `seen` says
+// it did when the caller listed it: changed on another computer since (its
+// list was reloaded when the write section began). A row of another kind
+// is another master, deleted there and its row given to a new one; one of
+// the same kind under another name was renamed there (or replaced by a
+// master of that kind: either way the person must see it as it is now). A
+// row no longer live is left to the check of live masters.
+CVouList::Refusal LineOnChangedMaster(const CVoucher& v, const std::vector<CVouList::MasterSeen>& seen) {
+  CAccList& acc = AccList();
   size_t at = 0;
-  int found = -1;
-  ForEachNamedRow(v, [&](int32_t row, int line) {
-    if (found < 0 && (at >= seen.size() || ListedName(row) != seen[at])) found = line;
+  CVouList::Refusal found;
+  ForEachNamedRow(v, [&](int32_t row, int line, int) {
+    const CVouList::MasterSeen was = at < seen.size() ? seen[at] : CVouList::MasterSeen{};
     ++at;
+    if (found.msg || was.kind < 0 || !acc.IsLive(row)) return;
+    if (acc.GetKind(row) != was.kind)
+      found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name}};
+    else if (acc.GetAccName(row) != was.name)
+      found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name, acc.GetAccName(row)}};
   });
   return found;
 }
@@ -106,8 +156,10 @@ int LineOnReplacedMaster(const CVoucher& v, const std::vector<std::string>& seen
 
 void CVouList::Refusal::Show() const {
   if (!msg) return;
-  if (line >= 0) core::MsgBoxId(msg, line);
-  else core::MsgBoxId(msg);
+  auto text = [&](size_t n) { return n < texts.size() ? texts[n].c_str() : ""; };
+  if (line < 0) core::MsgBoxId(msg);
+  else if (texts.empty()) core::MsgBoxId(msg, line);
+  else core::MsgBoxId(msg, line, text(0), text(1), text(2));
 }
 
 int CVouList::AdjustableBill(int32_t bill, int importing) {
@@ -190,6 +242,18 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
     }
     if (l.basedOnVou < -1 || l.basedOnVou >= vouCount_) return 1;
   }
+  // The header's party is live and of a kind a party may be (or none).
+  if (isNew && h.party != -1 && (!acc.IsLive(h.party) || !PartyKindFits(h.type, acc.GetKind(h.party)))) return 1;
+  // Each line names a master of the kind its place asks: names are unique
+  // only within a kind, so a row of another kind is another master.
+  {
+    int32_t row;
+    int wanted;
+    if (const int n = LineOfWrongKind(v, row, wanted); n >= 0) {
+      line = n;
+      return 4;
+    }
+  }
   // Account lines that post must balance, or the books no longer do.
   if ((vt->classBits & kVcPostAcc) && !LinesBalance(v, core::CompanyCtx().decimals)) return 3;
   // The first line's base decides whether the items post (as the rebuild checks it).
@@ -204,21 +268,23 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
 }
 
 CVouList::Refusal CVouList::RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
-                                             const std::vector<std::string>* seen) {
+                                             const std::vector<MasterSeen>* seen) {
   // Another computer may have deleted an account, an item, a bill or a base
   // since the voucher was entered (this section reloaded the account list
   // when it did): a line naming one would stop every reader of the voucher
   // and the next rebuild would delete it. A deleted row may meanwhile hold
   // a new master: the line would silently name that one.
+  // Masters changed there are told as such before the checks of this
+  // list, which would call a replaced master one of the wrong kind.
+  if (seen)
+    if (Refusal r = LineOnChangedMaster(v, *seen); r.msg) return r;
   int line;
   const int fit = CheckFit(v, 1, line);
-  if (const Refusal r = FitRefusal(fit, line, invalidMsg); r.msg) return r;
-  if (seen)
-    if (const int n = LineOnReplacedMaster(v, *seen); n >= 0) return {kNoMasterMsg, n + 1};
-  if (const int n = LineOnDeletedBill(v); n >= 0) return {kDeletedBillMsg, n + 1};
-  if (NewUnlistableAdjustment(v, old, importing)) return {invalidMsg, -1};
-  if (const int n = LineOnDeletedBase(v); n >= 0) return {kDeletedBaseMsg, n + 1};
-  if (const int n = LineOffBaseItem(v); n >= 0) return {kOtherItemMsg, n + 1};
+  if (Refusal r = FitRefusal(v, fit, line, invalidMsg); r.msg) return r;
+  if (const int n = LineOnDeletedBill(v); n >= 0) return {kDeletedBillMsg, n + 1, {}};
+  if (NewUnlistableAdjustment(v, old, importing)) return {invalidMsg, -1, {}};
+  if (const int n = LineOnDeletedBase(v); n >= 0) return {kDeletedBaseMsg, n + 1, {}};
+  if (const int n = LineOffBaseItem(v); n >= 0) return {kOtherItemMsg, n + 1, {}};
   return {};
 }
 
@@ -255,7 +321,24 @@ bool CVouList::WritesRefused(uint64_t before) {
     core::MsgBoxId(61253);
   }
   core::Company().NoteRebuildRequest();
+  // The operation stops here. What the write-back caches still hold (the
+  // rows an unposting changed) is written now: a write of it the disk
+  // refuses is part of this refusal, told and rebuilt already, so the
+  // commit point need not say it again.
+  if (core::Sync().WriteDepth() == 1) {
+    core::WriteBackAll();
+    core::TakeLostHeldWrites();
+  }
   return true;
+}
+
+bool CVouList::HeldWritesRefused(uint64_t before) {
+  // The last step of the outermost section: what the write-back caches
+  // hold (posting rows above all) goes to the files now rather than at the
+  // commit point, so that a write the disk refuses is this voucher's
+  // refusal, told as such.
+  if (core::Sync().WriteDepth() == 1) core::WriteBackAll();
+  return WritesRefused(before);
 }
 
 int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer) {
@@ -268,8 +351,8 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* 
   // adjustments without a row, and an import copies them.)
   int line;
   const int fit = CheckFit(v, 1, line);
-  Refusal early = FitRefusal(fit, line, 1382);
-  if (!early.msg && NewUnlistableAdjustment(v, nullptr, importing)) early = {1382, -1};
+  Refusal early = FitRefusal(v, fit, line, 1382);
+  if (!early.msg && NewUnlistableAdjustment(v, nullptr, importing)) early = {1382, -1, {}};
   if (early.msg) {
     early.Show();
     return 0;
@@ -277,7 +360,7 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* 
   if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
   // The masters as this program listed them, for the check where it writes.
-  const std::vector<std::string> seen = NamesSeen(v);
+  const std::vector<MasterSeen> seen = MastersSeen(v);
   if (!Append(v, !importing, &seen)) return 0;
   // The id Append wrote: once its section has ended, the count may already
   // hold vouchers that other computers added since.
@@ -309,7 +392,7 @@ void CVouList::RunDeferred(DeferredNotices& notices) {
   notices.calls.clear();
 }
 
-int CVouList::Append(CVoucher& v, int assignNumber, const std::vector<std::string>* seen) {
+int CVouList::Append(CVoucher& v, int assignNumber, const std::vector<MasterSeen>* seen) {
   v.hdr.next = -1;
   if (!core::StartCritical(23)) return 0;
   // What posting derives from other vouchers cannot belong to a voucher not
@@ -350,7 +433,7 @@ int CVouList::Append(CVoucher& v, int assignNumber, const std::vector<std::strin
   LinkDay(id, v.hdr.date);
   if (WritesRefused(before)) return stop();
   Post(v, id);
-  if (WritesRefused(before)) return stop();
+  if (HeldWritesRefused(before)) return stop();
 
   // Remembered entry defaults.
   core::CompHdr& ch = core::Company().hdr;
@@ -461,12 +544,12 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   RefreshCounts();
   int line;
   const int fit = CheckFit(nv, 1, line);
-  if (const Refusal r = FitRefusal(fit, line, 61252); r.msg) {
+  if (const Refusal r = FitRefusal(nv, fit, line, 61252); r.msg) {
     r.Show();
     return 0;
   }
   if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 1)) return 0;
-  const std::vector<std::string> seen = NamesSeen(nv);
+  const std::vector<MasterSeen> seen = MastersSeen(nv);
   if (!core::StartCritical(26)) return 0;
   auto stop = [] {
     core::EndCritical();
@@ -482,7 +565,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // no line other vouchers are based on may go: their links would dangle.
   Refusal r = RefuseInSection(nv, &old, 0, 1382, &seen);
   if (!r.msg)
-    if (const int n = DroppedBaseLine(id, old, nv); n >= 0) r = {kDroppedBaseMsg, n + 1};
+    if (const int n = DroppedBaseLine(id, old, nv); n >= 0) r = {kDroppedBaseMsg, n + 1, {}};
   if (r.msg) {
     stop();
     r.Show();
@@ -524,7 +607,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     if (WritesRefused(before)) return stop();
   }
   Post(nv, id);
-  if (WritesRefused(before)) return stop();
+  if (HeldWritesRefused(before)) return stop();
   core::EndCritical();
   // A moved date may move the date of the latest voucher.
   if (moved && hooks.refreshPanes) hooks.refreshPanes();
@@ -566,7 +649,7 @@ int CVouList::Delete(int32_t id, int showMessages) {
   if (WritesRefused(before)) return refuse(0);
   ++core::Global().vouDeleted;
   UnlinkDay(id, v.hdr);
-  if (WritesRefused(before)) return refuse(0);
+  if (HeldWritesRefused(before)) return refuse(0);
   core::EndCritical();
   if (hooks.refreshPanes) hooks.refreshPanes();
   return 1;
@@ -715,12 +798,6 @@ int CVouList::HasAdjustedItems(const CVoucher& v) {
     if (job && l.basedOnVou != -1) continue;
     if (!core::AmtEq(l.adjQty, 0, core::CompanyCtx().decimals)) return 1;
   }
-  return 0;
-}
-
-int CVouList::HasLinesFromBase(const CVoucher& v) {
-  for (int n = 0; n < v.hdr.cISplit; ++n)
-    if (v.items[n].basedOnVou != -1) return 1;
   return 0;
 }
 

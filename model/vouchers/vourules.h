@@ -1,6 +1,8 @@
 // The line rules of each voucher type, shared by the store's check before a
 // voucher is written and by the rebuild's check of stored vouchers, so that
-// a voucher the store accepts is never removed or changed by a rebuild.
+// a voucher the store accepts is never removed or changed by a rebuild:
+// how many lines of each sort a type holds, and the kind of master each
+// place of a line names.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,30 @@ inline LineRule LineRuleOf(int32_t type) {
     default: return {1 << 30, false, 1 << 30, false};
   }
 }
+
+// The kinds of master (a row's kind is its group's) the places of a
+// voucher's lines name. Names are unique only within a kind, so a row is
+// right for a place only when it is live and of the place's kind.
+constexpr int32_t kLedgerKind = 0, kItemKind = 1, kCostCentreKind = 2, kServiceHeadKind = 4;
+
+// Account line `line` of a voucher of `type`: the service head on line 0 of
+// a service voucher (type 17); every other account line (a party, which
+// alone carries bill adjustments, a bank, a sundry entry, the party of a
+// service voucher) names a ledger account.
+inline int32_t AccountLineKind(int32_t type, int32_t line) {
+  return type == 17 && line == 0 ? kServiceHeadKind : kLedgerKind;
+}
+// The header's party: a ledger account, or on a service voucher its service
+// head (the scripts' add takes the party from line 0, which there is the
+// head, and the exports write such a party as a service head).
+inline bool PartyKindFits(int32_t type, int32_t kind) {
+  return kind == kLedgerKind || (type == 17 && kind == kServiceHeadKind);
+}
+// An item line's item, the sale or purchase account it posts to, and a
+// cost-centre split of an account line.
+constexpr int32_t kItemLineKind = kItemKind;
+constexpr int32_t kItemAccountKind = kLedgerKind;
+constexpr int32_t kCostLineKind = kCostCentreKind;
 
 // Base types whose vouchers moved the stock already: a voucher whose first
 // item line is based on one of them does not post its items again.

@@ -29,8 +29,12 @@ struct End {
   long row = 0;  // counted from 0
 };
 
+// Which end of a reference a row is: a lone cell, or the top or the bottom
+// end of a range (the first end is the top when both lie on one row).
+enum class Part { kLone, kTop, kBottom };
+
 // The row an edit gives a reference's row; it may lie off the sheet.
-using RowEdit = std::function<long(const SheetRef&, long row, bool absolute)>;
+using RowEdit = std::function<long(const SheetRef&, long row, bool absolute, Part part)>;
 
 bool IsAsciiAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -218,8 +222,10 @@ class Rewriter {
       out_.append(f_, j, b - j);
       return b;
     }
-    const long r1 = edit_(sheet, first.row, first.rowAbs);
-    long r2 = range ? edit_(sheet, second.row, second.rowAbs) : r1;
+    const bool firstBelow = range && first.row > second.row;
+    const long r1 = edit_(sheet, first.row, first.rowAbs,
+                          !range ? Part::kLone : firstBelow ? Part::kBottom : Part::kTop);
+    long r2 = range ? edit_(sheet, second.row, second.rowAbs, firstBelow ? Part::kTop : Part::kBottom) : r1;
     if (range && clamp_ && r2 >= kMaxRows) r2 = kMaxRows - 1;
     if (r1 < 0 || r1 >= kMaxRows || r2 < 0 || r2 >= kMaxRows) {
       out_ += "#REF!";
@@ -243,15 +249,35 @@ class Rewriter {
 
 }  // namespace
 
+namespace {
+
+// Whether a reference names the sheet rows were inserted into.
+bool OnTarget(const SheetRef& s, bool inTarget, const std::string& target) {
+  return s.kind == SheetRef::kOwn     ? inTarget
+         : s.kind == SheetRef::kNamed ? plat::EqualNoCase(s.name, target)
+                                      : false;
+}
+
+}  // namespace
+
 std::string InsertRowsInFormula(const std::string& formula, bool inTarget, const std::string& target, int at,
                                 int count) {
   if (count <= 0) return formula;
   return Rewriter(formula,
-                  [&](const SheetRef& s, long row, bool) {
-                    const bool hit = s.kind == SheetRef::kOwn     ? inTarget
-                                     : s.kind == SheetRef::kNamed ? plat::EqualNoCase(s.name, target)
-                                                                  : false;
-                    return hit && row >= at ? row + count : row;
+                  [&](const SheetRef& s, long row, bool, Part) {
+                    return OnTarget(s, inTarget, target) && row >= at ? row + count : row;
+                  },
+                  true)
+      .Run();
+}
+
+std::string RepeatRowInFormula(const std::string& formula, bool inTarget, const std::string& target, int row,
+                               int count) {
+  if (count <= 0) return formula;
+  return Rewriter(formula,
+                  [&](const SheetRef& s, long r, bool, Part part) {
+                    if (!OnTarget(s, inTarget, target)) return r;
+                    return r > row || (r == row && part == Part::kBottom) ? r + count : r;
                   },
                   true)
       .Run();
@@ -259,7 +285,7 @@ std::string InsertRowsInFormula(const std::string& formula, bool inTarget, const
 
 std::string CopyFormulaRows(const std::string& formula, int rows) {
   if (rows == 0) return formula;
-  return Rewriter(formula, [&](const SheetRef&, long row, bool absolute) { return absolute ? row : row + rows; },
+  return Rewriter(formula, [&](const SheetRef&, long row, bool absolute, Part) { return absolute ? row : row + rows; },
                   false)
       .Run();
 }

@@ -20,6 +20,16 @@ namespace xl {
 std::string InsertRowsInFormula(const std::string& formula, bool inTarget, const std::string& target, int at,
                                 int count);
 
+// A formula after row `row` (counted from 0) of the sheet named `target`
+// came to stand `count` + 1 times, the copies inserted right below it, as a
+// template's row repeated once per account: as InsertRowsInFormula at
+// `row` + 1, and besides a range whose bottom end lies on the row itself
+// (beginning on it or above) ends on its last copy, so that a total over
+// the row covers every copy. For formulas outside the repeated rows; a
+// formula of the row itself is moved as an insertion and then copied.
+std::string RepeatRowInFormula(const std::string& formula, bool inTarget, const std::string& target, int row,
+                               int count);
+
 // The formula copied `rows` rows further down (up when negative): relative
 // rows follow, absolute ("$") rows stay, whatever sheet they refer to. A
 // reference that would leave the sheet becomes "#REF!".

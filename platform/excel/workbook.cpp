@@ -311,9 +311,14 @@ void Workbook::InsertRowCopies(int sheet, int row, int count) {
   if (count <= 0 || sheet < 0 || sheet >= SheetCount()) return;
   const std::string target = sheets_[size_t(sheet)].Name();
   for (size_t i = 0; i < sheets_.size(); ++i)
-    for (auto& [key, cell] : sheets_[i].cells_)
-      if (!cell.formula.empty())
-        cell.formula = InsertRowsInFormula(cell.formula, int(i) == sheet, target, row + 1, count);
+    for (auto& [key, cell] : sheets_[i].cells_) {
+      if (cell.formula.empty()) continue;
+      const bool own = int(i) == sheet;
+      // The row's own cells follow their row in each copy (a running total
+      // stays one); every other cell sees the row stand count + 1 times.
+      cell.formula = own && key.first == row ? InsertRowsInFormula(cell.formula, true, target, row + 1, count)
+                                             : RepeatRowInFormula(cell.formula, own, target, row, count);
+    }
   sheets_[size_t(sheet)].InsertRowCopies(row, count);
 }
 

@@ -125,13 +125,14 @@ class Workbook {
   // The first sheet (added when the workbook has none).
   Sheet& First();
 
-  // Inserts `count` copies of row `row` of sheet `sheet` right below it, as a
-  // spreadsheet program inserts copied rows: the cells with their values and
+  // Inserts `count` copies of row `row` of sheet `sheet` right below it, so
+  // that the row stands count + 1 times: the cells with their values and
   // formats, the row height and the merges lying inside the row; in each copy
   // the formulas' relative rows follow the copy. Rows below move down with
   // their heights and merges, and every formula of the workbook that refers
-  // to them follows (formula_rows.h), so a total over a range from above the
-  // row to below it covers the copies too.
+  // to them follows (formula_rows.h). A range in a formula outside the
+  // repeated rows that ends on the row (a total "SUM(B2:B2)" of it, or one
+  // from above it) ends on its last copy, so it covers every copy.
   void InsertRowCopies(int sheet, int row, int count);
   // Whether some cell holds a formula: its stored value may then be stale.
   bool HasFormulas() const;

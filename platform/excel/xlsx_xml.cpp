@@ -53,6 +53,34 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** atts) {
   b->stack.push_back(node);
 }
 
+// Counts a part's elements up to one past the limit, building nothing.
+struct Counter {
+  XML_Parser parser = nullptr;
+  size_t elements = 0;
+};
+
+void OnCount(void* data, const XML_Char*, const XML_Char**) {
+  auto* c = static_cast<Counter*>(data);
+  if (++c->elements > kMaxElements) XML_StopParser(c->parser, XML_FALSE);
+}
+
+// False when the part holds more elements than the limit. An element takes
+// at least four bytes ("<a/>"), so only a part larger than four times the
+// limit is counted first: refused so, a bomb costs one quick pass and none
+// of the tree that would be thrown away. A part that does not parse passes
+// here and is reported by the read.
+bool WithinElementLimit(const std::string& data) {
+  if (data.size() <= 4 * kMaxElements) return true;
+  Counter c;
+  c.parser = XML_ParserCreate("UTF-8");
+  if (!c.parser) return true;  // the read reports the lack of memory
+  XML_SetUserData(c.parser, &c);
+  XML_SetStartElementHandler(c.parser, OnCount);
+  XML_Parse(c.parser, data.data(), int(data.size()), 1);
+  XML_ParserFree(c.parser);
+  return c.elements <= kMaxElements;
+}
+
 void OnEnd(void* data, const XML_Char*) {
   auto* b = static_cast<TreeBuilder*>(data);
   if (!b->stack.empty()) b->stack.pop_back();
@@ -194,6 +222,10 @@ const XmlNode* XmlNode::Child(std::string_view local) const {
 }
 
 bool ParseXml(const std::string& data, XmlNode& root, std::string& error) {
+  if (!WithinElementLimit(data)) {
+    error = "too many elements (more than " + std::to_string(kMaxElements) + ")";
+    return false;
+  }
   TreeBuilder b;
   XML_Parser p = XML_ParserCreate("UTF-8");
   if (!p) {

@@ -114,6 +114,12 @@ struct Dialog::Impl {
   // layout shows the letter, or the window has a toolbar); other Alt keys
   // stay with the toolkit's shortcuts (tab pages, for one).
   bool TakesAltKey(int key) const;
+  // The access keys as the dialog shows them now (see
+  // DialogDriver::AccessKeyFaults): one text a fault.
+  std::vector<std::string> AccessKeyFaults() const;
+  // The control a label at template index `label` stands before: the first
+  // after it that shows; -1 when none.
+  int LabelledField(int label) const;
   // The label of control `c` as it stands (the layout's until changed).
   const std::string& LabelOf(const CtrlTemplate& c) const;
   void Notify(Dialog* owner, int id, int code);

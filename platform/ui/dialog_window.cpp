@@ -13,6 +13,10 @@
 #include <QPainter>
 #include <QTableView>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/ui/dc_qt.h"
 #include "platform/ui/dialog_parts.h"
 #include "platform/ui/dialog_qt.h"
@@ -346,10 +350,18 @@ bool Dialog::Impl::HandleMnemonic(int key) {
       return true;
     }
     if (c.kind != CtrlKind::kStatic && c.kind != CtrlKind::kGroup) continue;
+    // A hidden or disabled label stands for a field that cannot be reached.
     if (c.id != -1) {
       auto self = controls.find(c.id);
-      if (self != controls.end() && !self->second->isVisible()) continue;
+      if (self != controls.end() && !Usable(self->second)) continue;
     }
+    // A label's field is the first control after it that shows; while that
+    // field is disabled the key reaches nothing (not the field after it).
+    const int field = LabelledField(i);
+    auto fieldWidget = field >= 0 ? controls.find(all[size_t(field)].id) : controls.end();
+    if (c.kind == CtrlKind::kStatic && fieldWidget != controls.end() && IsTabStop(all[size_t(field)]) &&
+        !Usable(fieldWidget->second))
+      continue;
     for (int j = i + 1; j < n; ++j) {
       const CtrlTemplate& next = all[size_t(j)];
       auto w = controls.find(next.id);
@@ -362,6 +374,73 @@ bool Dialog::Impl::HandleMnemonic(int key) {
     }
   }
   return false;
+}
+
+int Dialog::Impl::LabelledField(int label) const {
+  const std::vector<CtrlTemplate>& all = widget->owner->Template().controls;
+  for (int j = label + 1; j < int(all.size()); ++j) {
+    const int id = all[size_t(j)].id;
+    if (id == -1) return j;  // a fixed text always shows
+    auto w = controls.find(id);
+    if (w != controls.end() && w->second->isVisible()) return j;
+  }
+  return -1;
+}
+
+std::vector<std::string> Dialog::Impl::AccessKeyFaults() const {
+  std::vector<std::string> faults;
+  if (!widget) return faults;
+  const std::vector<CtrlTemplate>& all = widget->owner->Template().controls;
+  const int n = int(all.size());
+  auto widgetOf = [this](int id) -> QWidget* {
+    auto w = id == -1 ? controls.end() : controls.find(id);
+    return w == controls.end() ? nullptr : w->second;
+  };
+  auto named = [](const CtrlTemplate& c, const std::string& label) {
+    return "\"" + label + "\" (control " + std::to_string(c.id) + ")";
+  };
+  std::map<int, std::string> taken;  // key -> the usable label that has it
+  for (int i = 0; i < n; ++i) {
+    const CtrlTemplate& c = all[size_t(i)];
+    const std::string& label = LabelOf(c);
+    const int key = MnemonicOf(label);
+    if (!key) continue;
+    QWidget* self = widgetOf(c.id);
+    const bool pressed = c.kind == CtrlKind::kButton || c.kind == CtrlKind::kCheck || c.kind == CtrlKind::kRadio;
+    if (pressed) {
+      if (!Usable(self)) continue;
+    } else if (c.kind == CtrlKind::kStatic || c.kind == CtrlKind::kGroup) {
+      if (self && !Usable(self)) continue;
+      // Where Alt takes the focus (as HandleMnemonic does) and, for a label,
+      // the field it stands before. A label of a disabled field reaches
+      // nothing, as its field cannot be used: no fault, and no key taken.
+      const int labelled = LabelledField(i);
+      if (c.kind == CtrlKind::kStatic && labelled >= 0 && IsTabStop(all[size_t(labelled)]) &&
+          widgetOf(all[size_t(labelled)].id) && !Usable(widgetOf(all[size_t(labelled)].id)))
+        continue;
+      int reached = -1;
+      for (int j = i + 1; j < n && reached < 0; ++j) {
+        const CtrlTemplate& next = all[size_t(j)];
+        QWidget* w = widgetOf(next.id);
+        if (w && IsTabStop(next) && Usable(w)) reached = j;
+      }
+      if (reached < 0) {
+        faults.push_back(named(c, label) + ": Alt+" + char(key) + " reaches no field");
+        continue;
+      }
+      if (c.kind == CtrlKind::kStatic && labelled != reached) {
+        faults.push_back(named(c, label) + ": Alt+" + char(key) + " reaches control " +
+                         std::to_string(all[size_t(reached)].id) + ", not the read-only control " +
+                         std::to_string(all[size_t(labelled)].id) + " it labels");
+      }
+    } else {
+      continue;
+    }
+    auto [at, fresh] = taken.emplace(key, label);
+    if (!fresh)
+      faults.push_back("\"" + at->second + "\" and " + named(c, label) + " share Alt+" + char(key));
+  }
+  return faults;
 }
 
 }  // namespace ui

@@ -320,6 +320,11 @@ void ModalScript::ExpectPicker(const std::string& kind, const std::string& value
   pickers_.push_back(PickerAnswer{kind, value, accept});
 }
 
+std::vector<std::string> DialogDriver::AccessKeyFaults() const {
+  Dialog::Impl* impl = DialogAccess::Get(const_cast<Dialog&>(dialog_));
+  return impl ? impl->AccessKeyFaults() : std::vector<std::string>{};
+}
+
 void ModalScript::Run(Dialog& d) {
   DialogDriver driver(d);
   if (driver.Ended()) return;
@@ -332,6 +337,9 @@ void ModalScript::Run(Dialog& d) {
   DialogAnswer answer = std::move(dialogs_.front());
   dialogs_.pop_front();
   Activate(d);
+  if (checkAccessKeys_)
+    for (const std::string& fault : driver.AccessKeyFaults())
+      failures_.push_back("dialog " + std::to_string(d.TemplateId()) + " \"" + d.GetWindowText() + "\": " + fault);
   try {
     answer.action(driver);
   } catch (const std::exception& e) {

@@ -70,6 +70,12 @@ class DialogDriver {
   void Pump(int milliseconds = 0);
   // The dialog as it looks now.
   bool Render(const std::string& pngPath) const;
+  // The access keys as the dialog shows them now (its labels' texts as set
+  // while it runs, hidden and disabled controls left out): each key of a
+  // label must reach the field the label stands before, each key of a
+  // button its button, and no two may share a key. One text a fault; empty
+  // when every key reaches its own field.
+  std::vector<std::string> AccessKeyFaults() const;
 
  private:
   Dialog& dialog_;
@@ -126,6 +132,10 @@ class ModalScript {
   const std::vector<std::string>& PickerProposals() const { return proposals_; }
   // Announced answers not used yet.
   size_t Pending() const { return dialogs_.size() + pickers_.size(); }
+  // Every dialog answered from now on has its access keys checked as it
+  // shows them after its initialisation (DialogDriver::AccessKeyFaults);
+  // each fault becomes a failure naming the dialog.
+  void CheckAccessKeys(bool on = true) { checkAccessKeys_ = on; }
 
  private:
   struct DialogAnswer {
@@ -147,6 +157,7 @@ class ModalScript {
   std::vector<std::string> failures_;
   std::vector<std::string> captions_;
   std::vector<std::string> proposals_;
+  bool checkAccessKeys_ = false;
 };
 
 }  // namespace ui::testing

@@ -21,11 +21,21 @@ namespace {
 
 // The longest note the notes dialog keeps (its buffer less the terminator).
 constexpr size_t kMaxNote = 1999;
+// The status after Fit in Page when the columns need more than the line.
+constexpr const char* kTooWide = "Does not fit in page";
 
 // The first characters of a start field as a number, less 1, at least 0.
 int StartField(const std::string& text) { return std::max(0, std::atoi(text.substr(0, 9).c_str()) - 1); }
 
 }  // namespace
+
+std::string PrintStatusText(bool compressed, int bands) {
+  // Columns past the first band print on pages of their own; the preview
+  // shows the first page of each band to the right of the first.
+  if (bands <= 1) return compressed ? "Compressed Mode" : "";
+  const std::string parts = "Columns in " + std::to_string(bands) + " bands: scroll right";
+  return compressed ? "Compressed Mode. " + parts : parts + " for the rest";
+}
 
 CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatNo, std::string* headerNote,
                      std::string* footerNote, const BrPrintSource& source, bool letter, ui::WindowHandle parent)
@@ -42,8 +52,12 @@ CBrPrnOpt::CBrPrnOpt(std::vector<PrnCol>& cols, StatnFormat& format, int formatN
   OnClick(ctl::Count, [this] { OnPrint(true); });
   OnClick(ctl::Options, [this] { OnOptions(); });
   OnClick(ctl::Fit, [this] {
-    layout_->OnFitInPage();
-    SetScrollRanges();
+    // Amounts and dates are never narrowed below their widest value: when
+    // the columns cannot fit, the status says so and they print in bands.
+    MeasureKeptWidths(src_, cols_);
+    const int fits = layout_->OnFitInPage();
+    Relayout();
+    if (!fits) SetText(ctl::Status, kTooWide);
     Invalidate();
   });
   OnClick(ctl::FontUp, [this] { OnFontSize(-1); });
@@ -151,7 +165,7 @@ void CBrPrnOpt::Relayout() {
   // A page printer is measured (and prints) with the dialog's orientation.
   target_ = std::make_unique<BrJobTarget>(landscape_, printMaker);
   layout_->Relayout();
-  SetText(ctl::Status, layout_->Compressed() ? "Compressed Mode" : "");
+  SetText(ctl::Status, PrintStatusText(layout_->Compressed(), layout_->Bands().count));
   SetScrollRanges();
 }
 

@@ -17,6 +17,10 @@
 
 namespace printing {
 
+// The status line under the preview: "Compressed Mode" when compressed and,
+// when the columns print in several bands, how many and where to see them.
+std::string PrintStatusText(bool compressed, int bands);
+
 class CBrPrnOpt : public shell::CBaseDlg {
  public:
   static constexpr int kMsgPagesNeeded = 1356, kMsgSwitchToText = 1404;

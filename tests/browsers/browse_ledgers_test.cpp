@@ -3,12 +3,18 @@
 // against sums worked out here from the stored vouchers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "browsers/cell_text.h"
+#include "browsers/rows.h"
+#include "model/bills/osb.h"
 #include "model/vouchers/voubuf.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/file.h"
 #include "tests/browsers/browse_fixture.h"
 #include "tests/support/add_account.h"
 
@@ -105,6 +111,81 @@ TEST_F(BrowseLedgersTest, ItemRegisterListsEveryPostedLineOfTheItems) {
     }
   });
   EXPECT_EQ(view.title, "Item Register");
+}
+
+// The text a cell shows in the window, print and exports.
+std::string Shown(const BrRun& run, int32_t row, int col) {
+  uint32_t flags = 0;
+  std::vector<uint8_t> value;
+  if (!GetCell(run, row, col, flags, value)) return {};
+  value.resize(std::max<size_t>(value.size(), 8));
+  CellTexts t;
+  CellText(run.cols[size_t(col)], flags, value.data(), PctMode{}, t);
+  return t.text[0];
+}
+
+// Decimals of a shown number: the digits after its '.' (0 without one).
+int DecimalsShown(const std::string& text) {
+  const size_t dot = text.find('.');
+  return dot == std::string::npos ? 0 : int(text.size() - dot - 1);
+}
+
+// An item kept in whole units showed "12.00" in the item ledger and the
+// item register (the company's quantity decimals), and the ledger's Amount
+// total added sales values to purchase costs.
+TEST_F(BrowseLedgersTest, QuantitiesShowTheirItemsDecimalsAndAmountsOfBothWaysAreNotTotalled) {
+  const ItemMoves moves = ReadItemMoves();
+  const struct {
+    int item;
+    int digits;
+  } kept[] = {{b.items[0], 0}, {b.items[1], 3}};
+  for (const auto& k : kept) {
+    ASSERT_TRUE(moves.vouchersOf.count(k.item)) << "the item moves";
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(k.item, r));
+    model::ItemInfo info = r.Item();
+    info.unit[0].digits = k.digits;
+    r.SetItem(info);
+    ASSERT_TRUE(model::AccList().ModifyAcc(k.item, r));
+    ASSERT_EQ(model::ItemUnitDigits(k.item), k.digits);
+  }
+  constexpr int kInward = 6, kOutward = 7, kAmount = 8, kBalance = 9;
+  for (const auto& k : kept) {
+    SCOPED_TRACE(model::AccList().GetAccName(k.item));
+    SetPeriod(k.item);
+    Open("itemLed", [&](const BrRun& run) {
+      ASSERT_GE(run.table.RowCount(), 2);
+      EXPECT_FALSE(run.cols[kAmount].flags & kColTotal) << "sale values and purchase costs are not one sum";
+      EXPECT_TRUE(run.cols[kInward].flags & kColTotal);
+      int shown = 0;
+      for (int32_t row = 0; row < run.table.RowCount(); ++row)
+        for (int col : {kInward, kOutward, kBalance}) {
+          if (Blank(run, row, col) || GetCellAmt(run, row, col) == 0) continue;  // zeros show no decimals
+          const std::string text = Shown(run, row, col);
+          EXPECT_EQ(DecimalsShown(text), k.digits) << text << " row " << row;
+          ++shown;
+        }
+      EXPECT_GT(shown, 2);
+      EXPECT_EQ(TotalDecimals(run.cols[kInward]), k.digits) << "the totals with the item's decimals too";
+    });
+  }
+  Open("regItem", [&](const BrRun& run) {
+    EXPECT_FALSE(run.cols[9].flags & kColTotal);
+    std::map<int, int> rows;
+    for (int32_t row = 0; row < run.table.RowCount(); ++row) {
+      const int item = GetCellInt(run, row, 5);
+      const int want = model::ItemUnitDigits(item);  // 0 and 3 for the two changed here
+      for (int col : {kInward, kOutward}) {
+        if (Blank(run, row, col) || GetCellAmt(run, row, col) == 0) continue;
+        const std::string text = Shown(run, row, col);
+        EXPECT_EQ(DecimalsShown(text), want) << text << " row " << row;
+      }
+      ++rows[item];
+    }
+    EXPECT_GT(rows[kept[0].item], 0);
+    EXPECT_GT(rows[kept[1].item], 0);
+    EXPECT_EQ(TotalDecimals(run.cols[kInward]), run.cols[kInward].decimals) << "items of several decimals";
+  });
 }
 
 TEST_F(BrowseLedgersTest, GroupLedgerSumsTheLinesBelowTheGroup) {
@@ -300,6 +381,46 @@ TEST_F(BrowseLedgersTest, CanceledAndNotPostedVouchersLeaveEveryReportAsItWas) {
     EXPECT_EQ(after.first, before[i].first);
     EXPECT_NEAR(after.second, before[i].second, 1e-6);
   }
+}
+
+// The bills statement lists under each marked party the party's open bills
+// in the order of the bill list, as the list gives them for that party
+// alone; unmarked parties are left out.
+TEST_F(BrowseLedgersTest, BillsStatementListsEachMarkedPartysOpenBillsInTheListsOrder) {
+  model::CAccList& acc = model::AccList();
+  for (int a = 0; a < acc.GetRecCount(); ++a) acc.SetWork(a, 0);
+  const std::vector<int32_t> marked = {b.customers[0], b.customers[2], b.suppliers[0]};
+  for (int32_t a : marked) acc.SetWork(a, 1);
+  // What the bill list holds for one party, read through the per-party listing.
+  auto listed = [](int32_t party) {
+    std::vector<int32_t> ids;
+    plat::File f = plat::OpenTempFile();
+    const int32_t n = model::Osb().ListBills(f, party, 1, 1, -1);
+    std::vector<uint8_t> bytes(size_t(n) * 4);
+    if (n > 0 && f.ReadAt(bytes.data(), bytes.size(), 0) == bytes.size())
+      for (int32_t i = 0; i < n; ++i) ids.push_back(plat::GetI32(bytes.data(), size_t(i) * 4));
+    return ids;
+  };
+  std::map<int32_t, std::vector<int32_t>> shown;
+  SetPeriod(-1);
+  Open("BillsStmt", [&](const BrRun& run) {
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      uint32_t flags = 0;
+      const int32_t id = browsers::GetCellInt(run, r, 1, &flags);
+      if (!(flags & browsers::kCellBold) || (flags & browsers::kCellTotalRow)) continue;  // adjustments, headings
+      shown[browsers::GetCellInt(run, r, 0)].push_back(id);
+    }
+  });
+  size_t bills = 0;
+  for (int32_t a : marked) {
+    SCOPED_TRACE(acc.GetAccName(a));
+    EXPECT_EQ(shown[a], listed(a));
+    bills += listed(a).size();
+  }
+  EXPECT_GT(bills, 0u) << "the fixture's parties have open bills";
+  EXPECT_EQ(shown.size(), size_t(std::count_if(marked.begin(), marked.end(), [&](int32_t a) {
+              return !listed(a).empty();
+            })));
 }
 
 }  // namespace

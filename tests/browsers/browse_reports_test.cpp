@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "model/accounts/acc.h"
 #include "tests/browsers/browse_fixture.h"
 
 namespace {
@@ -241,8 +242,9 @@ TEST_F(BrowseReportsSmallTest, EnterOnAMonthOfMonthlyBalancesOpensThatMonthsLedg
     int32_t param;
     std::function<bool(int acc)> counts;  // the accounts whose vouchers the ledger lists
   } cases[] = {
-      {"AccBal", "Ledger", customer, [&](int acc) { return acc == customer; }},
-      {"GrpBal", "Group Ledger", model::kGrpDebtors,
+      {"AccBal", "Ledger - " + model::AccList().GetAccName(customer), customer,
+       [&](int acc) { return acc == customer; }},
+      {"GrpBal", "Group Ledger - Sundry Debtors", model::kGrpDebtors,
        [](int acc) { return model::AccList().IsUnder(acc, model::kGrpDebtors) != 0; }},
   };
   for (const auto& c : cases) {
@@ -339,6 +341,7 @@ TEST_F(BrowseReportsSmallTest, EverySelectorHasABrowserWithItsLayout) {
       {57, "BillsStatement", {2, 7, 17, 4, 0, 2, 0, 1, 1, 6, 6, 6}},
       {33, "AgeingReceivable", {2, 5, 5, 5, 5, 5}},
       {34, "AgeingPayable", {2, 5, 5, 5, 5, 5}},
+      {35, "AgeingLetters", {2, 5, 5, 5, 5, 5}},
       {14, "PendDocAll", {7, 17, 4, 0, 0, 2, 5, 0}},
       {15, "PendDocQuotationsOut", {7, 17, 4, 0, 0, 2, 5, 0}},
       {16, "PendDocPurchaseOrdersIn", {7, 17, 4, 0, 0, 2, 5, 0}},
@@ -521,7 +524,30 @@ TEST_F(BrowseScriptTest, TrialBalanceIsNotRememberedAsTheMonthlyBalancesMode) {
   Open("tb", [](const BrRun&) {});
   EXPECT_EQ(view.title, "Trial Balance");
   Open("AccBal", [](const BrRun&) {});
-  EXPECT_EQ(view.title, "Monthly Balances");
+  EXPECT_EQ(view.title, "Monthly Balances - " + model::AccList().GetAccName(b.customers[0]));
+}
+
+// The ledgers showed only "Ledger" / "Item Ledger": the account, item or
+// group they are of was named nowhere on screen or on the print. Their
+// titles (the window's caption and the print's first line) name it.
+TEST_F(BrowseScriptTest, LedgerTitlesNameTheirAccountItemOrGroup) {
+  const struct {
+    const char* group;
+    int32_t of;
+    std::string title;
+  } cases[] = {
+      {"accLed", b.customers[0], "Ledger - " + model::AccList().GetAccName(b.customers[0])},
+      {"itemLed", b.items[0], "Item Ledger - " + model::AccList().GetAccName(b.items[0])},
+      {"AccBal", b.banks[0], "Monthly Balances - " + model::AccList().GetAccName(b.banks[0])},
+      {"grpLed", model::kGrpDebtors, "Group Ledger - Sundry Debtors"},
+      {"GrpBal", model::kGrpCreditors, "Group Monthly Balances - Sundry Creditors"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    SetPeriod(c.of);
+    Open(c.group, [](const BrRun&) {});
+    EXPECT_EQ(view.title, c.title);
+  }
 }
 
 // Enter on a bank reconciliation row sets its reconciliation date, which

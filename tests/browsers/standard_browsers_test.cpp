@@ -8,6 +8,7 @@
 
 #include "browsers/br_builtins.h"
 #include "browsers/runner.h"
+#include "model/accounts/acc.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
 #include "tests/browsers/browse_script.h"
@@ -75,7 +76,12 @@ TEST_F(StandardBrowsersTest, EveryGroupOpensByName) {
     view.shows = 0;
     Runner().OpenBrowser(*browse, c.group, 0);
     EXPECT_EQ(view.shows, 1) << c.group;
-    EXPECT_EQ(view.title, c.title);
+    // The ledger names the account it is of.
+    const std::string title = std::string(c.group) == "accLed"
+                                  ? std::string(c.title) + " - " +
+                                        model::AccList().GetAccName(script::CScript::ProgramPeriod().curAcc)
+                                  : std::string(c.title);
+    EXPECT_EQ(view.title, title);
     EXPECT_GE(view.rows, c.minRows) << c.group;
   }
 }

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <set>
 #include <thread>
@@ -299,7 +301,8 @@ TEST_F(BackupServiceTest, PlantedFileFrozeTheCompanion) {
     const std::string planted = dir / c.path;
     SCOPED_TRACE(c.path + " planted as kind " + std::to_string(int(c.plant)));
     std::string out;
-    ASSERT_EQ(RunTool({"rm", "-rf", dir / "temp.$$$", dir / "kbk", dir / "tamsel.log", outside, comp + "/exUser"}, out), 0);
+    for (const std::string& gone : {dir / "temp.$$$", dir / "kbk", dir / "tamsel.log", outside, comp + "/exUser"})
+      std::filesystem::remove_all(gone);
     plat::MakePath(outside + "/folder");
     WriteFileBytes(outside + "/file", "another user's file");
     WriteFileBytes(comp + "/sync", std::string(40, '\0'));
@@ -308,7 +311,7 @@ TEST_F(BackupServiceTest, PlantedFileFrozeTheCompanion) {
     WriteFileBytes(dir / "B.bkr", "");
     WriteFileBytes(dir / "GHOST.bkr", "");  // a request that is logged
     plat::MakePath(planted.substr(0, planted.rfind('/')));
-    ASSERT_EQ(RunTool({"rm", "-rf", planted}, out), 0);
+    std::filesystem::remove_all(planted);
     switch (c.plant) {
       case kPipe: ASSERT_EQ(mkfifo(planted.c_str(), 0644), 0); break;
       case kFolder: ASSERT_TRUE(plat::MakePath(planted)); break;
@@ -349,7 +352,7 @@ TEST_F(BackupServiceTest, PlantedFileFrozeTheCompanion) {
     EXPECT_TRUE(plat::ListFolder(outside + "/folder", "*").empty() &&
                 plat::ListFolder(outside + "/folder", "*", true).empty());
 
-    ASSERT_EQ(RunTool({"rm", "-rf", planted}, out), 0);
+    std::filesystem::remove_all(planted);
     WriteFileBytes(comp + "/sync", std::string(40, '\0'));
     fresh.ScanBackupRequests(now + BackupService::kRetrySeconds);
     if (c.everyBackup) fresh.ScanBackupRequests(now + BackupService::kRetrySeconds);
@@ -423,6 +426,98 @@ TEST(KorvoDataFolders, DefaultDataFolderWasLeftOut) {
   auto image = cnf.ToFile();
   WriteFileBytes(dir / "korvo.cnf", std::string(image.begin(), image.end()));
   EXPECT_EQ(companion::KorvoDataFolders(dir.path()), (std::vector<std::string>{data, "/srv/books/a", "/srv/books/b"}));
+}
+
+// korvo.cnf was read once, at start: a data folder added later was never
+// served, and a link, pipe or folder in its place dropped every listed
+// folder without a word. The list follows the file as it stands; a file
+// that cannot be read is logged once (never followed, never waited on)
+// and the folders read last stay served until it reads again.
+TEST(KorvoFolders, SettingsAreFollowedAndAnUnreadableFileIsLogged) {
+  testing_support::TempDir dir;
+  const std::string cnfPath = dir / "korvo.cnf", log = dir / "tamsel.log", data = dir / "data";
+  const std::string outside = dir / "outside.cnf";
+  // Saved as korvo saves it: written aside, renamed over the old file.
+  auto save = [&](const std::vector<std::string>& folders) {
+    core::ProgCnf cnf = core::ProgCnf::Defaults();
+    cnf.SetDataFolderCount(int32_t(folders.size()) + 1);
+    cnf.SetDataFolder(0, data);
+    for (size_t i = 0; i < folders.size(); ++i) cnf.SetDataFolder(int32_t(i) + 1, folders[i]);
+    auto image = cnf.ToFile();
+    WriteFileBytes(cnfPath + ".$$$", std::string(image.begin(), image.end()));
+    ASSERT_TRUE(plat::RenameFile(cnfPath + ".$$$", cnfPath));
+  };
+  auto lines = [&](const std::string& text) {
+    const std::string all = ReadFileBytes(log);
+    size_t n = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    return n;
+  };
+  using List = std::vector<std::string>;
+  companion::KorvoFolders folders(dir.path(), dir.path());
+  EXPECT_EQ(folders.Current(), List{data});  // no korvo.cnf: the default folder
+  EXPECT_EQ(lines("cannot be read"), 0u);
+
+  save({"/srv/books/a"});
+  EXPECT_EQ(folders.Current(), (List{data, "/srv/books/a"}));
+  save({"/srv/books/a", "/srv/books/b"});
+  EXPECT_EQ(folders.Current(), (List{data, "/srv/books/a", "/srv/books/b"})) << "a folder added later was not seen";
+
+  // Something else where the file belongs; a good file behind the link is
+  // never read through it.
+  {
+    core::ProgCnf other = core::ProgCnf::Defaults();
+    other.SetDataFolderCount(2);
+    other.SetDataFolder(1, "/elsewhere");
+    auto image = other.ToFile();
+    WriteFileBytes(outside, std::string(image.begin(), image.end()));
+  }
+  struct Planted {
+    const char* what;
+    std::function<bool()> plant;
+  };
+  const Planted planted[] = {
+      {"link", [&] { return symlink(outside.c_str(), cnfPath.c_str()) == 0; }},
+      {"pipe", [&] { return mkfifo(cnfPath.c_str(), 0600) == 0; }},
+      {"folder", [&] { return plat::MakePath(cnfPath); }},
+  };
+  for (const Planted& p : planted) {
+    SCOPED_TRACE(p.what);
+    ASSERT_TRUE(plat::RemoveFile(cnfPath));
+    ASSERT_TRUE(p.plant());
+    const size_t before = lines("cannot be read");
+    for (int scan = 0; scan < 3; ++scan)
+      EXPECT_EQ(folders.Current(), (List{data, "/srv/books/a", "/srv/books/b"}));
+    EXPECT_EQ(lines("cannot be read"), before + 1) << ReadFileBytes(log);
+    EXPECT_EQ(lines("not a plain file"), before + 1) << ReadFileBytes(log);
+    if (std::string(p.what) == "folder") ASSERT_EQ(rmdir(cnfPath.c_str()), 0);
+    else ASSERT_TRUE(plat::RemoveFile(cnfPath));
+    // Read again once it is a settings file.
+    save({"/srv/books/c"});
+    EXPECT_EQ(folders.Current(), (List{data, "/srv/books/c"}));
+    save({"/srv/books/a", "/srv/books/b"});
+    EXPECT_EQ(folders.Current(), (List{data, "/srv/books/a", "/srv/books/b"}));
+  }
+  EXPECT_EQ(lines("/elsewhere"), 0u);
+
+  // A file of another kind is korvo's defaults: the default folder only.
+  WriteFileBytes(cnfPath, "not a settings file");
+  EXPECT_EQ(folders.Current(), List{data});
+  EXPECT_EQ(lines("is not one of this version"), 1u);
+  // Empty: korvo's defaults. A huge sparse file whose start is a settings
+  // file is read as korvo reads it, its settings only, without a hang.
+  save({"/srv/books/a"});
+  EXPECT_EQ(folders.Current(), (List{data, "/srv/books/a"}));
+  WriteFileBytes(cnfPath, "");
+  EXPECT_EQ(folders.Current(), List{data});
+  EXPECT_EQ(lines("is not one of this version"), 2u);
+  save({"/srv/books/d"});
+  ASSERT_EQ(truncate(cnfPath.c_str(), off_t(8) << 30), 0);
+  EXPECT_EQ(folders.Current(), (List{data, "/srv/books/d"}));
+  EXPECT_EQ(lines("is not one of this version"), 2u);
+  // Gone: korvo's default set-up.
+  ASSERT_TRUE(plat::RemoveFile(cnfPath));
+  EXPECT_EQ(folders.Current(), List{data});
 }
 
 TEST(CmpNameDesc, NewestFirstWithoutCase) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +149,74 @@ TEST(CompanionProgram, DefaultDataFolderRequestWasNeverServed) {
   EXPECT_EQ(out, "the program folder's books");
   ASSERT_EQ(testing_support::RunTool({"unzip", "-Z1", ownArchive}, out), 0) << out;
   EXPECT_EQ(out.find("accounts\n"), std::string::npos) << out;
+}
+
+// korvo.cnf was read only when the companion started: a data folder added
+// to korvo's settings while it ran was never served (no log line) until a
+// restart, and a korvo.cnf that was a pipe, link or folder dropped every
+// listed folder without a word. Running, the companion logs the pipe
+// without waiting on it and goes on serving; once korvo's settings list a
+// new folder, a company closed there with its backup flag is served.
+TEST(CompanionProgram, DataFolderAddedWhileRunningWasNeverServed) {
+  TempDir program, books;
+  const std::string data = core::DefaultDataFolderOf(program.path());
+  const std::string cnfPath = program / "korvo.cnf";
+  ASSERT_EQ(mkfifo(cnfPath.c_str(), 0600), 0);
+  // A company of the default folder asks for its backup meanwhile.
+  ASSERT_TRUE(plat::MakePath(data + "/FIRST.cmp"));
+  WriteFileBytes(data + "/FIRST.cmp/sync", std::string(40, '\0'));
+  WriteFileBytes(data + "/FIRST.cmp/company", "first books");
+  WriteFileBytes(data + "/FIRST.bkr", "");
+
+  RunningCompanion companion(program.path());
+  ASSERT_TRUE(companion.Started());
+  std::string ended;
+  EXPECT_TRUE(WaitUntil([&] { return !plat::FileExists(data + "/FIRST.bkr"); }, 20))
+      << ReadFileBytes(program / "tamsel.log") << ReadFileBytes(program / "tamsel.out");
+  EXPECT_TRUE(plat::FileExists(TodaysArchive(program.path(), "FIRST")));
+  const std::string log = ReadFileBytes(program / "tamsel.log");
+  EXPECT_NE(log.find("korvo's settings file cannot be read (open " + cnfPath + ": not a plain file)"),
+            std::string::npos)
+      << log;
+  ASSERT_TRUE(companion.Running(ended)) << ended;
+
+  // korvo's settings now list a second data folder, saved as korvo saves them.
+  ASSERT_TRUE(plat::RemoveFile(cnfPath));
+  core::ProgCnf cnf = core::ProgCnf::Defaults();
+  cnf.SetDataFolderCount(2);
+  cnf.SetDataFolder(0, data);
+  cnf.SetDataFolder(1, books.path());
+  const auto image = cnf.ToFile();
+  WriteFileBytes(cnfPath + ".$$$", std::string(image.begin(), image.end()));
+  ASSERT_TRUE(plat::RenameFile(cnfPath + ".$$$", cnfPath));
+
+  // A company there, closed with its backup flag as korvo closes it.
+  core::Global().SetProgramPath(program.path());
+  bookgen::Books made;
+  ASSERT_EQ(bookgen::MakeCompany(books.path(), 5, 2, made), 1);
+  core::Company().Close(1);
+  core::Company().ClearTables();
+  core::Company().hdr = core::CompHdr{};
+  core::CAudit::Reset();
+  core::Global().SetProgramPath("");
+  core::Global().SetDataPath("");
+  const std::string stem = made.folder.substr(0, made.folder.rfind('.'));
+  const std::string request = books / (stem + ".bkr");
+  ASSERT_TRUE(plat::FileExists(request));
+
+  companion::BackupService where(program.path(), {program.path(), data, books.path()}, program / "KORVO901.KBK");
+  std::tm tm{};
+  const std::time_t now = std::time(nullptr);
+  localtime_r(&now, &tm);
+  const std::string archive = where.ArchiveFolder(books.path(), stem) + "/" + companion::DayArchiveName(stem, tm);
+  EXPECT_TRUE(WaitUntil([&] { return !plat::FileExists(request) && plat::FileExists(archive); }, 20))
+      << ReadFileBytes(program / "tamsel.log") << ReadFileBytes(program / "tamsel.out");
+  EXPECT_TRUE(companion.Running(ended)) << ended;
+  std::string out;
+  ASSERT_EQ(testing_support::RunTool({"unzip", "-Z1", archive}, out), 0) << out;
+  EXPECT_NE(out.find("accounts\n"), std::string::npos) << out;
+  EXPECT_NE(ReadFileBytes(program / "tamsel.log").find("data folders served: " + data + ", " + books.path()),
+            std::string::npos);
 }
 
 // A write past the file size limit (ulimit -f) ended the companion with

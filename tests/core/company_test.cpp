@@ -591,6 +591,56 @@ TEST_F(CompanyTest, WorkingDateAtOpen) {
   }
 }
 
+// Books created for a voucher's year after the user agreed. Another
+// computer that created them first has said so in the header: its months
+// (which may hold its postings) are taken up, never made again, and a
+// header saved here with an older count does not give them up.
+TEST_F(CompanyTest, BooksCreatedForAVoucherYearAreTakenUpFromAnotherComputer) {
+  ScriptedHost host;
+  std::string folder = NewCompany("Grow Co");
+  ASSERT_EQ(OpenPlain(folder), 1);
+  CCompany& c = Company();
+  std::vector<int32_t> extended;
+  c.hooks.extendPostings = [&](int32_t m) {
+    extended.push_back(m);
+    c.SetBooksEnd(m + 1);
+  };
+  const int32_t books = c.hdr.booksCount;
+  ASSERT_LE(books, c.hdr.firstMonth + 12);  // this year at most
+  // The next year's books: created here to its last month, in the header.
+  const int32_t nextEnd = c.hdr.firstMonth + 23;
+  EXPECT_EQ(c.CreateBooksTo(nextEnd), 1);
+  EXPECT_EQ(extended, std::vector<int32_t>{nextEnd});
+  EXPECT_EQ(c.hdr.booksCount, nextEnd + 1);
+  EXPECT_EQ(core::CompanyCtx().booksCount, nextEnd + 1);
+  EXPECT_EQ(plat::GetI32(HeaderBytes(folder).data(), 304), nextEnd + 1);
+  EXPECT_EQ(c.CreateBooksTo(nextEnd), 1) << "already there";
+  EXPECT_EQ(extended.size(), 1u);
+
+  // Another computer created the year after (its header says 12 more months).
+  const auto patchCount = [&](int32_t count) {
+    std::string b = testing_support::ReadFileBytes(Folder(folder) + "/company");
+    plat::PutI32(reinterpret_cast<uint8_t*>(b.data()), 304, count);
+    testing_support::WriteFileBytes(Folder(folder) + "/company", b);
+  };
+  patchCount(nextEnd + 13);
+  EXPECT_EQ(c.CreateBooksTo(nextEnd + 12), 1);
+  EXPECT_EQ(extended.size(), 1u) << "its months were not made again";
+  EXPECT_EQ(c.hdr.booksCount, nextEnd + 13);
+  // A save of this header with an older count keeps theirs.
+  patchCount(nextEnd + 25);
+  ASSERT_EQ(c.SaveHdr(), 1);
+  EXPECT_EQ(plat::GetI32(HeaderBytes(folder).data(), 304), nextEnd + 25);
+  EXPECT_EQ(c.hdr.booksCount, nextEnd + 25);
+
+  // A read-only open creates nothing.
+  c.readOnly = true;
+  host.ExpectMessage(57726);
+  EXPECT_EQ(c.CreateBooksTo(nextEnd + 36), 0);
+  c.readOnly = false;
+  EXPECT_EQ(extended.size(), 1u);
+}
+
 TEST_F(CompanyTest, YearsAndLockDate) {
   ScriptedHost host;
   std::string folder = NewCompany("Years Co");

@@ -2,9 +2,12 @@
 // the date test of new vouchers.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/values/company_context.h"
 #include "core/values/date.h"
@@ -255,6 +258,40 @@ TEST_F(CheckVouDateTest, OutsideTheYearNeedsTheRight) {
   EXPECT_EQ(core::CheckVouDate(MakeDate(2, 1)), 0);
   host.ExpectMessage(57742, core::kIdYes);
   EXPECT_EQ(core::CheckVouDate(MakeDate(2, 1)), 1);  // March 2024 has books
+}
+
+// A Yes to "Do you want to create account books for the year ?" returned 1
+// and created nothing: the store then refused the voucher (1382). The
+// books are created to the year's last month before the date passes, and
+// a creation that fails refuses the date.
+TEST_F(CheckVouDateTest, AYesCreatesTheBooksOfTheYear) {
+  std::vector<int32_t> created;
+  bool creates = true;
+  core::CompanyCtx().createBooks = [&](int32_t lastMonth) {
+    created.push_back(lastMonth);
+    return creates;
+  };
+  testing_support::ScriptedHost host;
+  const int32_t may2025 = MakeDate(13 + 3, 1);  // books end with March 2025 (month 14)
+  host.ExpectMessage(57742, core::kIdYes);
+  host.ExpectMessage(57741, core::kIdNo);
+  EXPECT_EQ(core::CheckVouDate(may2025), 0);
+  EXPECT_TRUE(created.empty()) << "nothing created after a No";
+  host.ExpectMessage(57742, core::kIdYes);
+  host.ExpectMessage(57741, core::kIdYes);
+  EXPECT_EQ(core::CheckVouDate(may2025), 1);
+  EXPECT_EQ(created, std::vector<int32_t>{3 + 12 + 11}) << "to March 2026, the year's last month";
+  creates = false;
+  host.ExpectMessage(57742, core::kIdYes);
+  host.ExpectMessage(57741, core::kIdYes);
+  EXPECT_EQ(core::CheckVouDate(may2025), 0);
+  // More than a year at once: its own question, then the same creation.
+  created.clear();
+  creates = true;
+  host.ExpectMessage(57742, core::kIdYes);
+  host.ExpectMessage(61259, core::kIdYes);
+  EXPECT_EQ(core::CheckVouDate(MakeDate(3 + 24, 1)), 1);
+  EXPECT_EQ(created, std::vector<int32_t>{3 + 24 + 11});
 }
 
 TEST_F(CheckVouDateTest, MissingBooksInTheYear) {

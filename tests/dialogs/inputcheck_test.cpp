@@ -339,6 +339,12 @@ TEST_F(InputCheckTest, PastedAmountAsTheProgramShowsItWasRefused) {
       {"Cr", 61423, "5.00", "Dr"},
       {"1,234.56 Cr Dr", 61423, "5.00", "Dr"},
       {"(-) 1,234.56", 61423, "5.00", "Dr"},
+      // The reports' signed form of a credit, and a cell copied with its blanks.
+      {"(-)2,43,840.00", 0, "243840.00", "Cr"},
+      {"  1,720.25 Cr ", 0, "1720.25", "Cr"},
+      {"(-)1,234.56 Cr", 61423, "5.00", "Dr"},
+      {"(-)", 61423, "5.00", "Dr"},
+      {"-1,234.56", 61423, "5.00", "Dr"},
       {"1,234.56 Rs", 61423, "5.00", "Dr"},
   };
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/menu.h"
 #include "dialogs/seldlgs.h"
 
@@ -29,13 +30,13 @@ class SelDlgsTest : public ::testing::Test {
 };
 
 TEST_F(SelDlgsTest, BackupRefusesTheCdRomAndAsksForANetworkDrive) {
-  shell::CSelDriveDlg backup(true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory");
+  shell::CSelDriveDlg backup(true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
   backup.listDrives = SampleDrives;
   script.ExpectPicker("messagebox", "1");  // the CD-ROM refusal
   script.ExpectPicker("messagebox", "7");  // No to the network drive
   script.ExpectPicker("messagebox", "1");  // no root
   script.Expect(198, [](DialogDriver& d) {
-    EXPECT_EQ(d.Text(1008), "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory");
+    EXPECT_EQ(d.Text(1008), "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
     EXPECT_EQ(d.dialog().GetCount(1004), 4);
     EXPECT_EQ(d.dialog().GetCurSel(1004), 0);
     d.Select(1004, 1);
@@ -60,6 +61,29 @@ TEST_F(SelDlgsTest, BackupRefusesTheCdRomAndAsksForANetworkDrive) {
   });
   EXPECT_EQ(restore.DoModal(), ui::kIdOk);
   EXPECT_EQ(restore.Drive(), "/media/cdrom");
+}
+
+// Enter on the drive list did nothing where the user's Enter moves to the
+// next field: it only left the list. It takes the chosen drive, with the
+// option on and off.
+TEST_F(SelDlgsTest, EnterOnTheDriveListDidNothing) {
+  const bool saved = shell::ReturnForNextField();
+  for (bool nextField : {true, false}) {
+    SCOPED_TRACE(nextField ? "Enter moves to the next field" : "Enter presses the default button");
+    shell::SetReturnForNextField(nextField);
+    shell::CSelDriveDlg dlg(false, "Select Drive to Restore Data From");
+    dlg.listDrives = SampleDrives;
+    script.Expect(198, [](DialogDriver& d) {
+      EXPECT_EQ(d.FocusId(), 1004);
+      d.Key(ui::kVkDown);
+      EXPECT_EQ(d.dialog().GetCurSel(1004), 1);
+      d.Key(ui::kVkReturn);
+      EXPECT_TRUE(d.Ended());
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(dlg.Drive(), "/media/cdrom");
+  }
+  shell::SetReturnForNextField(saved);
 }
 
 TEST_F(SelDlgsTest, MenuWalkGoesDownAndBackAndReturnsThePlainText) {

@@ -5,6 +5,7 @@
 
 #include <ctime>
 
+#include "core/host/msgbox.h"
 #include "tests/exchange/bkup_fixture.h"
 
 namespace bkup_test {
@@ -137,7 +138,9 @@ TEST_F(BkupTest, MultipleBackupWritesEveryTickedCompanyItCanLock) {
                                    plat::Disposition::OpenExisting);
   ui.tick = {"Zeta Stores", "Mid Company"};
   host.ExpectMessage(57659);
+  host.ExpectMessage(61322);  // how many of the ticked ones were written
   bkup.BackupMulti();
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(61322, 1, 2, drive + "/KORVO901.BKU"));
   EXPECT_EQ(ui.listTitle, "Test Select");
   EXPECT_EQ(ui.shown, (std::vector<std::string>{"alpha traders", "Mid Company", "Zeta Stores"}));
   EXPECT_TRUE(plat::FileExists(drive + "/KORVO901.BKU/ZED.bku"));

@@ -90,7 +90,11 @@ class BkupTest : public ::testing::Test {
     core::Global().SetDataPath(data);
     bkup.ui = &ui;
     ui.drive = drive;
+    // A restore that worked says what it restored (tests that look at
+    // what was said check it).
+    host.AllowMessage(kMsgRestored);
   }
+  static constexpr int kMsgRestored = 61321;
   void TearDown() override { core::Global().SetDataPath(""); }
 
   // A company folder of the data root with a header, a "sync" and files.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cctype>
+#include <cstring>
 #include <initializer_list>
 
 #include "testdata/books_gen.h"
@@ -193,6 +195,154 @@ TEST_F(ExlTmplTest, TotalKeptItsRowsWhenTheAccountRowWasRepeated) {
   ASSERT_EQ(testing_support::RunTool({"unzip", "-p", t.LastOutput(), "xl/workbook.xml"}, workbookXml), 0);
   EXPECT_NE(workbookXml.find("<calcPr fullCalcOnLoad=\"1\"/>"), std::string::npos)
       << "the spreadsheet program recalculates the moved formulas on open";
+}
+
+// A small evaluator of the formulas these templates hold (numbers, cells,
+// "Sheet!" cells, SUM and COUNT over ranges, + - * / and brackets), over the
+// cells of the filled workbook: the spreadsheet program's recalculation.
+class Recalc {
+ public:
+  explicit Recalc(const xl::Workbook& book) : book_(book) {}
+  double At(int sheet, int col, int row) {
+    const Cell* c = book_.SheetAt(sheet).Find(col, row);
+    if (!c) return 0;
+    if (c->formula.empty()) return c->kind == Cell::kNumber ? c->number : 0;
+    EXPECT_LT(++depth_, 50) << "a formula refers to itself";
+    Recalc inner(book_);
+    inner.depth_ = depth_;
+    inner.f_ = c->formula;
+    inner.sheet_ = sheet;
+    const double v = inner.Expr();
+    EXPECT_EQ(inner.i_, inner.f_.size()) << "not read whole: " << c->formula;
+    --depth_;
+    return v;
+  }
+
+ private:
+  double Expr() {
+    double v = Term();
+    while (i_ < f_.size() && (f_[i_] == '+' || f_[i_] == '-')) v = f_[i_++] == '+' ? v + Term() : v - Term();
+    return v;
+  }
+  double Term() {
+    double v = Factor();
+    while (i_ < f_.size() && (f_[i_] == '*' || f_[i_] == '/')) v = f_[i_++] == '*' ? v * Factor() : v / Factor();
+    return v;
+  }
+  double Factor() {
+    if (f_[i_] == '(') {
+      ++i_;
+      const double v = Expr();
+      ++i_;  // ')'
+      return v;
+    }
+    if (std::isdigit(static_cast<unsigned char>(f_[i_]))) {
+      size_t used = 0;
+      const double v = std::stod(f_.substr(i_), &used);
+      i_ += used;
+      return v;
+    }
+    for (const char* fn : {"SUM(", "COUNT("}) {
+      const size_t n = std::strlen(fn);
+      if (f_.compare(i_, n, fn) != 0) continue;
+      i_ += n;
+      int sheet, col1, row1, col2, row2;
+      Ref(sheet, col1, row1);
+      EXPECT_EQ(f_[i_++], ':') << f_;
+      int other;
+      Ref(other, col2, row2);
+      ++i_;  // ')'
+      double sum = 0;
+      int count = 0;
+      for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c) {
+          sum += At(sheet, c, r);
+          const Cell* cell = book_.SheetAt(sheet).Find(c, r);
+          if (cell && (cell->kind == Cell::kNumber || !cell->formula.empty())) ++count;
+        }
+      return fn[0] == 'S' ? sum : count;
+    }
+    int sheet, col, row;
+    Ref(sheet, col, row);
+    return At(sheet, col, row);
+  }
+  // "[Sheet!]$C$5", the sheet the formula lies on when none is named.
+  void Ref(int& sheet, int& col, int& row) {
+    sheet = sheet_;
+    const size_t bang = f_.find('!', i_);
+    const size_t stop = f_.find_first_of("+-*/():", i_);
+    if (bang != std::string::npos && (stop == std::string::npos || bang < stop)) {
+      const std::string name = f_.substr(i_, bang - i_);
+      sheet = -1;
+      for (int k = 0; k < book_.SheetCount(); ++k)
+        if (book_.SheetAt(k).Name() == name) sheet = k;
+      EXPECT_GE(sheet, 0) << name;
+      i_ = bang + 1;
+    }
+    std::string cell;
+    while (i_ < f_.size() && (std::isalnum(static_cast<unsigned char>(f_[i_])) || f_[i_] == '$'))
+      if (f_[i_++] != '$') cell += f_[i_ - 1];
+    EXPECT_TRUE(xl::ParseCellName(cell, col, row)) << cell << " in " << f_;
+  }
+
+  const xl::Workbook& book_;
+  std::string f_;
+  size_t i_ = 0;
+  int sheet_ = 0;
+  int depth_ = 0;
+};
+
+// A total of the template row itself ("=SUM(C2:C2)", COUNT, "$" rows, or
+// from another sheet) kept its range when the row stood once per account:
+// it showed the first account only, and every share of it was wrong. Each
+// copy's own cells follow their row (a running total stays one).
+TEST_F(ExlTmplTest, TotalOfTheRepeatedRowCoveredOnlyItsFirstAccount) {
+  PostDebtors(5, 9);
+  xl::Workbook book = Titled({"Party", "Name", "Closing", "Share", "Running"});
+  xl::Sheet& s = book.First();
+  s.SetText(0, 1, "> accunder(Sundry Debtors)");  // row 2, the template row
+  s.SetText(1, 1, "> name");
+  s.SetText(2, 1, "> closing date(apr:mar)");
+  s.At(3, 1).formula = "C2/C$3";
+  s.At(4, 1).formula = "SUM($C$2:C2)";
+  s.SetText(1, 2, "Total");  // row 3: column A empty ends the run
+  s.At(2, 2).formula = "SUM(C2:C2)";
+  s.At(3, 2).formula = "COUNT(C$2:C$2)";
+  s.At(4, 2).formula = "SUM(Sheet1!D2:D2)";
+  book.AddSheet("Summary").At(0, 0).formula = "SUM(Sheet1!C2:C2)/Sheet1!D3";
+  const std::string path = Save(book, "shares.xlsx");
+
+  xl::Workbook back = Run(path);
+  const xl::Sheet& r = back.First();
+  // The accounts, as posted: an independent total and count.
+  const struct {
+    const char* name;
+    double closing;
+  } want[] = {{"Customer 1", 40}, {"Customer 2", -12.5}, {"Customer 5", 3.75}};
+  double total = 0;
+  for (const auto& w : want) total += w.closing;
+  ASSERT_DOUBLE_EQ(total, 31.25);
+  EXPECT_EQ(r.Find(2, 4)->formula, "SUM(C2:C4)");
+  EXPECT_EQ(r.Find(3, 4)->formula, "COUNT(C$2:C$4)");
+  EXPECT_EQ(back.SheetAt(1).Find(0, 0)->formula, "SUM(Sheet1!C2:C4)/Sheet1!D5");
+
+  Recalc calc(back);
+  double running = 0;
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(want[k].name);
+    const int row = 1 + k;
+    ASSERT_NE(r.Find(1, row), nullptr);
+    EXPECT_EQ(r.Find(1, row)->text, want[k].name);
+    EXPECT_DOUBLE_EQ(calc.At(0, 2, row), want[k].closing);
+    EXPECT_DOUBLE_EQ(calc.At(0, 3, row), want[k].closing / total) << r.Find(3, row)->formula;
+    running += want[k].closing;
+    EXPECT_DOUBLE_EQ(calc.At(0, 4, row), running) << r.Find(4, row)->formula;
+  }
+  EXPECT_EQ(r.Find(1, 4)->text, "Total");
+  EXPECT_DOUBLE_EQ(calc.At(0, 2, 4), total);
+  EXPECT_DOUBLE_EQ(calc.At(0, 3, 4), 3);
+  EXPECT_DOUBLE_EQ(calc.At(0, 4, 4), 1) << "the shares add up to the whole";
+  EXPECT_DOUBLE_EQ(calc.At(1, 0, 0), total / 3);
 }
 
 TEST_F(ExlTmplTest, NamesHoldingBracketsAreFoundWholeBesideOtherWords) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -112,14 +113,22 @@ TEST_F(RealCompanyTest, KilledRestoreAlwaysLeavesACompleteCompany) {
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   ASSERT_EQ(OpenAndBalance(), oldCount);
 
+  // The newer company as its own restore leaves it, kept aside: every round
+  // starts from a copy of it (a copy is a fraction of a restore's syncs).
+  ASSERT_EQ(RestoreInChild(newDrive, never), 0);
+  ASSERT_EQ(OpenAndBalance(), newCount);
+  const std::filesystem::path live = data + "/ABCDE.cmp", newer = dir / "newer.cmp";
+  std::filesystem::copy(live, newer, std::filesystem::copy_options::recursive);
+
   std::mt19937 rng(20261214);
   // Up to half as long again: some rounds end before the kill arrives.
   std::uniform_int_distribution<long> pick(0, whole.count() * 3 / 2);
   int restored = 0, untouched = 0;
   for (int round = 0; round < 24; ++round) {
-    // Every round starts from the newer company and restores the older one.
-    ASSERT_EQ(RestoreInChild(newDrive, never), 0);
-    ASSERT_EQ(OpenAndBalance(), newCount);
+    // Every round starts from the newer company (checked once above, before
+    // it was kept aside) and restores the older one.
+    std::filesystem::remove_all(live);
+    std::filesystem::copy(newer, live, std::filesystem::copy_options::recursive);
     const int status = RestoreInChild(drive, std::chrono::microseconds(pick(rng)));
     const int got = OpenAndBalance();
     ASSERT_TRUE(got == oldCount || got == newCount) << "round " << round << " status " << status << " count " << got;

@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VoucherLinesTest, SoundArchiveWithVouchersRestoresAndReadsBack) {
   BackUpChanged([](const std::string&) {});
   EXPECT_EQ(bkup.Restore(), 1);
-  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
   ASSERT_EQ(core::Company().Open(books.folder, "", 0, 0, 0, 0, 0), 1);
   model::CVouList& store = model::VouList();
   ASSERT_EQ(store.VouCount(), int32_t(stored.size()));
@@ -253,7 +253,7 @@ TEST_F(RestoreOpensTest, WholeBackupRestoresAndOpens) {
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_FALSE(plat::FileExists(comp + "/junk"));
   EXPECT_EQ(Opens(), 1);
-  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
 }
 
 }  // namespace

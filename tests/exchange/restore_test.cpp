@@ -57,6 +57,12 @@ TEST_F(RestoreTest, ReplacesTheCompanyFolderEntirely) {
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_EQ(ui.lastPrompt, exchange::CBkup::kRestorePrompt);
   EXPECT_EQ(ui.chooseSource, drive + "/KORVO901.BKU");
+  // A restore that worked said nothing: it names the company, the archive,
+  // its dates and the folder it now fills.
+  ASSERT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
+  EXPECT_EQ(host.seen().back().text, core::FormatMsgId(kMsgRestored, "Sample Traders", drive + "/KORVO901.BKU/ABCDE.bku",
+                                                       exchange::RestoreRowTexts("ABCDE.bku", bkup.info)[4], "04/04/2007",
+                                                       comp));
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "old accounts");
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/autoimp/x.imp"), "x");
   EXPECT_FALSE(plat::FileExists(comp + "/junk"));
@@ -313,7 +319,7 @@ TEST_F(RestoreTest, RestoredFilesLostTheGroupsWriteAccessAndTheirSync) {
   EXPECT_EQ(st.st_mode & 0777, 0775u);
   EXPECT_TRUE(plat::FileExists(comp + "/sync"));
   EXPECT_EQ(BackUp("ABCDE.cmp"), 1);
-  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
 
   // The building block of the safety restore too.
   const std::string into = dir / "unzipped";
@@ -488,7 +494,7 @@ TEST_F(RestoreTest, DotComponentsAreTheNamesTheyStandFor) {
                                                    {"autoimp/./", "", S_IFDIR | 0755},
                                                    {"./autoimp/./y.imp", "y", S_IFREG | 0644}});
   EXPECT_EQ(bkup.Restore(), 1);
-  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "new accounts");
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/autoimp/y.imp"), "y");
   EXPECT_FALSE(plat::FileExists(comp + "/autoimp/x.imp"));
@@ -502,7 +508,7 @@ TEST_F(RestoreTest, TreeAsDeepAsTheBackupWritesRestoresAndBacksUpAgain) {
   CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"company", HeaderBytes("Deep", 2005, 0, 0, 0), S_IFREG | 0644},
                                                    {deepest, "deep", S_IFREG | 0644}});
   EXPECT_EQ(bkup.Restore(), 1);
-  EXPECT_TRUE(host.MessageIds().empty());
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/" + deepest), "deep");
   EXPECT_EQ(BackUp("ABCDE.cmp"), 1);
   // One level more and the backup refuses it, as the restore does.

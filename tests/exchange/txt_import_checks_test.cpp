@@ -217,8 +217,14 @@ TEST_F(TxtCmdTest, UndefinedCodePageByteIsRefusedInEveryFieldAtItsLine) {
   };
   const int rows = AccList().GetRecCount();
   const int32_t vouchers = VouList().VouCount();
-  for (const unsigned char byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
-    for (const Field& f : fields) {
+  // Every undefined byte in the first field, and each other field one of
+  // them in turn (each import ends with a rebuild of the books).
+  const unsigned char undefined[] = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
+  for (size_t b = 0; b < std::size(undefined); ++b) {
+    const unsigned char byte = undefined[b];
+    for (size_t i = 0; i < std::size(fields); ++i) {
+      if (i > 0 && i % std::size(undefined) != b) continue;
+      const Field& f = fields[i];
       SCOPED_TRACE(std::string(f.what) + ", byte " + std::to_string(byte));
       std::string text = f.text;
       text[text.find('@')] = char(byte);

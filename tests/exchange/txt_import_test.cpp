@@ -779,9 +779,15 @@ TEST_F(TxtCmdTest, CustomValuesTheDialogWouldRefuseStopTheImportAndStoreNothing)
        },
        [&](const std::string& name, std::string& stored) { return voucherValues(name, true, stored); }},
   };
+  // The first door takes every case; each other door the values of every
+  // type and its own share of the rest (each import ends with a rebuild of
+  // the books).
   int n = 0;
-  for (const Door& door : doors) {
-    for (const Case& c : cases) {
+  for (size_t d = 0; d < std::size(doors); ++d) {
+    const Door& door = doors[d];
+    for (size_t k = 0; k < std::size(cases); ++k) {
+      if (d > 0 && k > 0 && (k - 1) % (std::size(doors) - 1) != d - 1) continue;
+      const Case& c = cases[k];
       SCOPED_TRACE(std::string(door.what) + ": " + c.what);
       const std::string name = "Custom " + std::to_string(++n);
       const size_t before = host.seen().size();

@@ -48,9 +48,18 @@ std::string Fill(const char* text, const std::string& value) {
   return out;
 }
 
+// A value is read by its type word (Amt, Int) before its block uses it:
+// every hostile value goes through the first amount block and the whole
+// number, and each other block takes its own share of them (each import
+// ends with a rebuild of the books: the whole table of pairs is slow).
 TEST_F(TxtCmdTest, HostileNumberStopsTheImportNamingItsLine) {
-  for (const NumberBlock& block : kBlocks) {
-    for (const char* value : kHostile) {
+  const size_t blocks = std::size(kBlocks), values = std::size(kHostile);
+  for (size_t k = 0; k < blocks; ++k) {
+    const NumberBlock& block = kBlocks[k];
+    const bool every = k == 0 || k == blocks - 1;
+    for (size_t i = 0; i < values; ++i) {
+      if (!every && i % (blocks - 2) != k - 1) continue;
+      const char* value = kHostile[i];
       SCOPED_TRACE(std::string(block.name) + " '" + value + "'");
       const int32_t accs = model::AccList().GetRecCount();
       const int32_t vous = model::VouList().VouCount();

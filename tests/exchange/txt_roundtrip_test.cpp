@@ -356,12 +356,12 @@ class RoundTripTest : public TxtCmdTest {
     bookgen::VouGen::Line(purc, b.purchase, 400);
     purc.hdr.amtParty = -400;
     purcId = Add(purc);
-    // A service voucher with a service head, and deleted vouchers.
+    // A service voucher (its service head, then its party), and deleted vouchers.
     CVoucher s(core::MakeDate(b.firstMonth + 6, 1));
     s.hdr.type = model::kVtService;
     s.hdr.party = b.customers[0];
-    bookgen::VouGen::Line(s, b.customers[0], 100);
-    bookgen::VouGen::Line(s, fitting, -100);
+    bookgen::VouGen::Line(s, fitting, 100);
+    bookgen::VouGen::Line(s, b.customers[0], 0);
     Add(s);
     // A closed order with a free line, a purchase of a batch item, a journal
     // with a zero line and a negative amount, 3,000 bytes of custom values

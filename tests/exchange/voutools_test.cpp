@@ -1,5 +1,5 @@
-// Account lines made from item lines, account replacement in every voucher,
-// and the voucher dump with its read-back.
+// Account lines made from item lines and account replacement in every
+// voucher.
 #include <map>
 
 #include "exchange/voutools.h"
@@ -197,58 +197,6 @@ TEST_F(ReplaceTest, ReplaceAccountWithTheSameSourceAndTargetRunsAndReports) {
     EXPECT_NE(host.seen().back().text.find(name), std::string::npos) << host.seen().back().text;
   }
   AccList().dialogs = saved;
-}
-
-TEST_F(TxtCmdTest, DumpReadsBackTheSameVoucherAndRefusesDamagedCounts) {
-  CVoucher v(core::MakeDate(b.firstMonth, 4));
-  v.hdr.type = model::kVtJournal;
-  bookgen::VouGen::Line(v, b.expenses[0], 12.5);
-  bookgen::VouGen::Line(v, b.cash, -12.5);
-  v.costSplits[0] = {model::CSplit{12.5, 7}};
-  v.osbSplits[1] = {model::OsbSplit{-3, 1, 2, 3, -1}};
-  v.lineCusData[0] = "x\ty";
-  v.remark = "r";
-  v.note = "a note";
-  v.cusData = std::string(3050, 'q');
-  v.items[0].item = b.items[0];
-  v.items[0].qty = 2;
-  v.itemCusData[0] = "i";
-  v.newBatch[0] = 1;
-  v.hdr.cISplit = 1;
-  const std::string path = scratch / "dump";
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_EQ(exchange::DumpVoucher(f, v), 1);
-  fclose(f);
-  CVoucher back(0);
-  f = fopen(path.c_str(), "rb");
-  ASSERT_EQ(exchange::ReadDumpVoucher(f, back), 1);
-  EXPECT_EQ(exchange::ReadDumpVoucher(f, back), 0) << "the end of the file";
-  fclose(f);
-  f = fopen(path.c_str(), "rb");
-  exchange::ReadDumpVoucher(f, back);
-  fclose(f);
-  EXPECT_EQ(back.hdr, v.hdr);
-  EXPECT_EQ(back.lines[0], v.lines[0]);
-  EXPECT_EQ(back.costSplits[0], v.costSplits[0]);
-  EXPECT_EQ(back.osbSplits[1], v.osbSplits[1]);
-  EXPECT_EQ(back.lineCusData[0], "x\ty");
-  EXPECT_EQ(back.remark, "r");
-  EXPECT_EQ(back.note, "a note");
-  EXPECT_EQ(back.cusData, v.cusData);
-  EXPECT_EQ(back.items[0], v.items[0]);
-  EXPECT_EQ(back.itemCusData[0], "i");
-  EXPECT_EQ(back.newBatch[0], 1);
-  // A header announcing 101 account lines ends the reading.
-  std::string bytes = Read(path);
-  uint8_t* p = reinterpret_cast<uint8_t*>(bytes.data());
-  plat::PutI32(p, model::VouHdr::kCASplitOff, 101);
-  f = fopen(path.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-  f = fopen(path.c_str(), "rb");
-  EXPECT_EQ(exchange::ReadDumpVoucher(f, back), 0);
-  fclose(f);
-  EXPECT_EQ(exchange::CheckTodel(), -1);
 }
 
 }  // namespace

@@ -52,9 +52,7 @@ class CompanyLinksTest : public ::testing::Test {
     core::Global().ClearRebuild();
   }
   static void Copy(const std::string& from, const std::string& to) {
-    std::string out;
-    ASSERT_EQ(RunTool({"rm", "-rf", to}, out), 0) << out;
-    ASSERT_EQ(RunTool({"cp", "-a", from, to}, out), 0) << out;
+    ASSERT_TRUE(testing_support::CopyTree(from, to)) << from << " to " << to;
   }
   // Opens the company as Select Company does for its only user and closes
   // it with a backup request; a refusal is fine, a fatal stop is not.
@@ -91,15 +89,7 @@ class CompanyLinksTest : public ::testing::Test {
   // Names, kinds, sizes, modes, link targets and contents of every entry of
   // the folder (the lock files' times may move; their bytes may not; the
   // commit counter moves with any write section, so only its size counts).
-  std::string Listing(const std::string& folder) {
-    std::string out;
-    EXPECT_EQ(RunTool({"sh", "-c",
-                       "cd '" + folder + "' && find . -printf '%p %y %s %m %l\\n' | sort && "
-                       "find . -type f ! -name commits -exec cksum {} + | sort"},
-                      out),
-              0);
-    return out;
-  }
+  std::string Listing(const std::string& folder) { return testing_support::FolderListing(folder, "commits"); }
 
   testing_support::TempDir program, data, outside;
   testing_support::ScriptedHost host;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
 #include "model/vouchers/vourules.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
@@ -444,6 +445,8 @@ namespace {
 // toggle canceled and not-posted, and through the rebuild.
 TEST_F(StoreTest, EveryVoucherKindPostedCanceledOrNotPostedKeepsTheListsRight) {
   const int party = b.customers[2];
+  const int head = AddAccount("Every Kind Repairs", kGrpService);
+  ASSERT_GE(head, 0);
   std::vector<int32_t> ids;
   for (int t = 0; t < kVouTypeCount; ++t)
     for (uint32_t flag : {0u, uint32_t(kVfCanceled), uint32_t(kVfNoPost)}) {
@@ -454,7 +457,7 @@ TEST_F(StoreTest, EveryVoucherKindPostedCanceledOrNotPostedKeepsTheListsRight) {
       v.hdr.party = party;
       v.hdr.flags = flag | kVfCreateOsb | ((kVouType[t].classBits & kVcStockIfFlag) ? kVfPostItems : 0u);
       if (rule.minAcc == 1) {
-        bookgen::VouGen::Line(v, party, 100);
+        bookgen::VouGen::Line(v, t == kVtService ? head : party, 100);
       } else if (rule.minAcc >= 2) {
         bookgen::VouGen::Line(v, party, 100);
         bookgen::VouGen::Line(v, b.sales, -100);

@@ -6,6 +6,7 @@
 #include "core/values/company_context.h"
 #include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/vnum.h"
 #include "platform/sys/codec.h"
@@ -17,10 +18,14 @@ namespace {
 using namespace model;
 
 // Fills `v` with `n` account lines (alternating debit and credit, balancing
-// when n is even) and `items` item lines.
-void Fill(CVoucher& v, const bookgen::Books& b, int n, int items) {
+// when n is even; a service voucher's first line on service head `head`)
+// and `items` item lines.
+void Fill(CVoucher& v, const bookgen::Books& b, int n, int items, int head = -1) {
   v.hdr.cASplit = 0;
-  for (int i = 0; i < n; ++i) bookgen::VouGen::Line(v, b.customers[size_t(i) % b.customers.size()], i % 2 ? -1.0 : 1.0);
+  for (int i = 0; i < n; ++i) {
+    const int acc = i == 0 && v.hdr.type == kVtService ? head : b.customers[size_t(i) % b.customers.size()];
+    bookgen::VouGen::Line(v, acc, i % 2 ? -1.0 : 1.0);
+  }
   for (int i = 0; i < items; ++i) {
     ISplit& l = v.items[size_t(i)];
     CVouList::InitISplit(l);
@@ -48,11 +53,13 @@ TEST_F(StoreTest, LineLimitsAndRulesAgreeWithTheRebuild) {
       {"Production with account lines", kVtProduction, 2, 1, false},
       {"Production with an item line", kVtProduction, 0, 1, true},
   };
+  const int head = AddAccount("Limit Repairs", model::kGrpService);
+  ASSERT_GE(head, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CVoucher v(Day(1, 5));
     v.hdr.type = c.type;
-    Fill(v, b, c.lines, c.items);
+    Fill(v, b, c.lines, c.items, head);
     if (c.type == kVtSales) v.hdr.flags |= kVfPostItems;
     if (!c.accepted) host.ExpectMessage(1382);
     const int32_t before = VouList().VouCount();

@@ -45,7 +45,9 @@ TEST_F(RefusedVoucherTest, TypesWhoseLinesDoNotPostAreNotChecked) {
   // A service voucher carries one account line; an order's lines post nothing.
   CVoucher s(Day(1, 9));
   s.hdr.type = kVtService;
-  bookgen::VouGen::Line(s, b.customers[0], 300);
+  const int head = AddAccount("Refusal Repairs", model::kGrpService);
+  ASSERT_GE(head, 0);
+  bookgen::VouGen::Line(s, head, 300);
   EXPECT_GE(Add(s), 0);
   CVoucher o = Trade(kVtPOOut, Day(1, 9), b.suppliers[1], b.items[2], 3, 10);
   o.hdr.flags = 0;

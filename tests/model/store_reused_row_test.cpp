@@ -1,7 +1,9 @@
 // A row another computer deleted and gave to a new master while this one
 // still listed the old master: a voucher saved here naming that row would
-// silently name the new master. The store refuses it where it writes. A
-// change of a master saved here writes the row as stored at that moment.
+// silently name the new master, of another kind perhaps (names are unique
+// only within a kind). The store refuses it where it writes, and tells a
+// master renamed there by its new name. A change of a master saved here
+// writes the row as stored at that moment.
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
@@ -12,49 +14,148 @@ namespace {
 
 using namespace model;
 
+// The masters of a voucher of each shape: the master of `row` in the place
+// under test, right masters elsewhere.
+enum class Shape { kJournal, kReceipt, kSales, kService };
+
+CVoucher Shaped(Shape shape, int32_t date, int row, const bookgen::Books& b) {
+  CVoucher v(date);
+  switch (shape) {
+    case Shape::kJournal:  // Dr the party, Cr the capital
+      v.hdr.type = kVtJournal;
+      bookgen::VouGen::Line(v, row, 100);
+      bookgen::VouGen::Line(v, b.capital, -100);
+      break;
+    case Shape::kReceipt:  // Dr the bank, Cr the party
+      v.hdr.type = kVtReceipt;
+      bookgen::VouGen::Line(v, b.banks[0], 100);
+      bookgen::VouGen::Line(v, row, -100);
+      break;
+    case Shape::kSales: {  // 5 of the item at 20 to a customer
+      v.hdr.type = kVtSales;
+      v.hdr.party = b.customers[0];
+      v.hdr.flags = kVfPostItems;
+      ISplit& l = v.items[0];
+      CVouList::InitISplit(l);
+      l.item = row;
+      l.qty = -5;
+      l.rate = 20;
+      l.amt = -100;
+      l.acc = b.sales;
+      v.hdr.cISplit = 1;
+      bookgen::VouGen::Line(v, b.customers[0], 100);
+      bookgen::VouGen::Line(v, b.sales, -100);
+      v.hdr.amtParty = 100;
+      break;
+    }
+    case Shape::kService:  // the head, for a customer
+      v.hdr.type = kVtService;
+      bookgen::VouGen::Line(v, row, 100);
+      bookgen::VouGen::Line(v, b.customers[0], 0);
+      break;
+  }
+  return v;
+}
+
 TEST_F(StoreTest, AVoucherNamingARowAnotherComputerGaveToANewMasterIsRefused) {
-  struct Door {
+  struct Variant {
     const char* name;
-    bool edit;  // Modify of a stored voucher, else Add
+    Shape shape;
+    int listed;  // the group of the master this computer lists
+    int now;     // the group of the master of the same name the other computer puts in its row
+    int told;    // this computer's refusal; 0 the voucher is stored
+  } const variants[] = {
+      {"party replaced by an item", Shape::kJournal, kGrpDebtors, kGrpItems, 61264},
+      {"party replaced by a service head", Shape::kReceipt, kGrpDebtors, kGrpService, 61264},
+      {"item replaced by a party", Shape::kSales, kGrpItems, kGrpDebtors, 61264},
+      {"service head replaced by a party", Shape::kService, kGrpService, kGrpDebtors, 61264},
+      // Names are unique within a kind: the same name there is the master
+      // the person chose, whatever its group.
+      {"party replaced by a party of another group", Shape::kJournal, kGrpDebtors, kGrpCreditors, 0},
   };
   core::Company().hdr.multiUser = 1;
   core::Company().SaveHdr();
   core::Sync().GoNetwork();
-  for (const Door door : {Door{"add", false}, Door{"edit", true}}) {
-    SCOPED_TRACE(door.name);
-    const int head = AddAccount(std::string("Repairs ") + door.name, kGrpService);
-    const int other = AddAccount(std::string("Fitting ") + door.name, kGrpService);
-    ASSERT_GE(head, 0);
-    ASSERT_GE(other, 0);
-    CVoucher stored(Day(1, 9));
-    stored.hdr.type = kVtService;
-    bookgen::VouGen::Line(stored, other, 100);
-    const int32_t id = Add(stored);
-    ASSERT_GE(id, 0);
-    // The other computer deletes the service head; an item it adds takes the row.
-    ASSERT_EQ(InAnotherProcess(b.folder, [&] {
-                return AccList().DeleteAcc(head) == 1 && AddAccount(std::string("Shirts ") + door.name, kGrpItems) == head;
-              }),
-              0);
-    ASSERT_EQ(AccList().GetAccName(head), std::string("Repairs ") + door.name) << "this computer still lists it";
-    const int32_t count = VouList().VouCount();
-    CVoucher v(0);
-    ASSERT_EQ(VouList().Read(id, v, kVpAll), 1);
-    v.lines[0].acc = head;
-    host.ExpectMessage(61251);
-    if (door.edit) {
-      EXPECT_EQ(VouList().Modify(id, v), 0);
-    } else {
-      v.hdr.date = Day(1, 10);
-      EXPECT_EQ(Add(v), -1);
+  int n = 0;
+  for (const Variant& var : variants)
+    for (const bool edit : {false, true}) {
+      SCOPED_TRACE(std::string(var.name) + (edit ? ", edit" : ", add"));
+      const std::string name = "Acme " + std::to_string(++n);
+      const int row = AddAccount(name, var.listed);
+      const int other = AddAccount(name + " Other", var.listed);
+      ASSERT_GE(row, 0);
+      ASSERT_GE(other, 0);
+      CVoucher first = Shaped(var.shape, Day(1, 9), other, b);
+      const int32_t id = Add(first);
+      ASSERT_GE(id, 0);
+      // The other computer deletes the master; the one it adds, of the same
+      // name, takes its row.
+      ASSERT_EQ(InAnotherProcess(b.folder, [&] { return AccList().DeleteAcc(row) == 1 && AddAccount(name, var.now) == row; }),
+                0);
+      ASSERT_TRUE(AccList().IsUnder(row, var.listed)) << "this computer still lists the old master";
+      const int32_t count = VouList().VouCount();
+      CVoucher v = Shaped(var.shape, Day(1, 10), row, b);
+      if (var.told) host.ExpectMessage(var.told);
+      const int stored = edit ? VouList().Modify(id, v) : VouList().Add(v, 1, 0);
+      EXPECT_EQ(stored, var.told ? 0 : 1);
+      EXPECT_TRUE(AccList().IsUnder(row, var.now)) << "the list was reloaded";
+      if (var.told) {
+        std::string text;
+        for (const auto& s : host.seen())
+          if (s.id == var.told) text = s.text;
+        EXPECT_NE(text.find("'" + name + "', which was deleted on another computer"), std::string::npos) << text;
+        EXPECT_EQ(AccList().GetPostingCount(row), 0) << "nothing posted on the new master";
+        EXPECT_EQ(AccList().CanDelete(row, 0), 1) << "the new master can be deleted";
+      }
+      EXPECT_EQ(VouList().VouCount(), count + (var.told || edit ? 0 : 1));
+      CVoucher back(0);
+      ASSERT_EQ(VouList().Read(id, back, kVpAll), 1);
+      const int32_t named = var.shape == Shape::kSales     ? back.items[0].item
+                            : var.shape == Shape::kReceipt ? back.lines[1].acc
+                                                           : back.lines[0].acc;
+      EXPECT_EQ(named, var.told || !edit ? other : row) << "the stored voucher";
+      VouList().FreeParts(back);
     }
-    VouList().FreeParts(v);
-    EXPECT_EQ(VouList().VouCount(), count);
-    ASSERT_EQ(VouList().Read(id, v, kVpAll), 1);
-    EXPECT_EQ(v.lines[0].acc, other) << "the stored voucher is as it was";
-    EXPECT_EQ(AccList().GetAccName(head), std::string("Shirts ") + door.name) << "the list was reloaded";
-    VouList().FreeParts(v);
-  }
+  host.ExpectMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
+  host.ExpectMessage(1186, core::kIdNo);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0) << "no voucher names a master of the wrong kind";
+}
+
+TEST_F(StoreTest, AMasterRenamedOnAnotherComputerIsToldByItsNewNameAndTheVoucherSavesAgain) {
+  core::Company().hdr.multiUser = 1;
+  core::Company().SaveHdr();
+  core::Sync().GoNetwork();
+  const int row = AddAccount("Acme", kGrpDebtors);
+  ASSERT_GE(row, 0);
+  ASSERT_EQ(InAnotherProcess(b.folder, [&] {
+              model::AccRec rec;
+              if (!AccList().GetAcc(row, rec)) return false;
+              rec.name = "Acme Traders";
+              return AccList().ModifyAcc(row, rec) == 1;
+            }),
+            0);
+  ASSERT_EQ(AccList().GetAccName(row), "Acme") << "this computer still lists the old name";
+  const int32_t count = VouList().VouCount();
+  CVoucher v = Shaped(Shape::kJournal, Day(1, 10), row, b);
+  host.ExpectMessage(61265);
+  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  std::string text;
+  for (const auto& s : host.seen())
+    if (s.id == 61265) text = s.text;
+  EXPECT_NE(text.find("Line 1 of the voucher names the account 'Acme', which was changed on another computer"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("it is now 'Acme Traders'"), std::string::npos) << text;
+  EXPECT_EQ(VouList().VouCount(), count) << "nothing stored";
+  EXPECT_EQ(AccList().GetAccName(row), "Acme Traders") << "shown under its new name";
+  // Saved again as it stands, nothing retyped.
+  EXPECT_EQ(VouList().Add(v, 1, 0), 1);
+  CVoucher back(0);
+  ASSERT_EQ(VouList().Read(count, back, kVpAll), 1);
+  EXPECT_EQ(back.lines[0].acc, row);
+  EXPECT_EQ(back.lines[0].amt, 100);
+  VouList().FreeParts(back);
 }
 
 // Answers the question whether to move an account to another group after

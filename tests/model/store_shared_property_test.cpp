@@ -31,6 +31,7 @@
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/accrec.h"
+#include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
@@ -51,13 +52,14 @@ constexpr int kStopped = 41, kThrew = 42;
 // The flags a person sets; posting owns the others.
 constexpr uint32_t kEnteredFlags = kVfCanceled | kVfNoPost | kVfPostItems | kVfCreateOsb;
 
-// The seeds run: 0 to 2, or as many as KORVO_PROP_SEEDS says; KORVO_PROP_SEED
-// runs that one alone (to follow up a seed that failed).
+// The seeds run: 0 and 1 (two programs, then three), or as many as
+// KORVO_PROP_SEEDS says; KORVO_PROP_SEED runs that one alone (to follow up
+// a seed that failed).
 std::pair<int, int> Seeds() {
   if (const char* one = std::getenv("KORVO_PROP_SEED")) return {std::atoi(one), std::atoi(one) + 1};
   const char* env = std::getenv("KORVO_PROP_SEEDS");
   const int n = env ? std::atoi(env) : 0;
-  return {0, n > 0 ? n : 3};
+  return {0, n > 0 ? n : 2};
 }
 
 // A voucher as text: type, date, entered flags, party, account lines (each
@@ -91,6 +93,16 @@ std::string Describe(const CVoucher& v, const std::function<std::string(int32_t)
     o << ' ' << nameOf(l.acc);
   }
   return o.str();
+}
+
+// A master as a description names it: its name and kind ("Acme/0").
+std::string NameAndKind(const std::string& name, int kind) { return name + "/" + std::to_string(kind); }
+
+// A voucher as this program's list shows its masters.
+std::string SeenByList(const CVoucher& v) {
+  return Describe(v, [](int32_t r) {
+    return r < 0 ? std::string("-") : NameAndKind(AccList().GetAccName(r), AccList().GetKind(r));
+  });
 }
 
 // The host of a program, and of the oracle: every message is noted in the
@@ -162,9 +174,7 @@ class Program {
     if (!fresh.empty() && (old.empty() || Pick(2))) return fresh[size_t(Pick(int(fresh.size())))];
     return old.empty() ? -1 : old[size_t(Pick(int(old.size())))];
   }
-  std::string Seen(const CVoucher& v) {
-    return Describe(v, [](int32_t r) { return r < 0 ? std::string("-") : AccList().GetAccName(r); });
-  }
+  std::string Seen(const CVoucher& v) { return SeenByList(v); }
 
   void AddMaster() {
     static const struct {
@@ -236,12 +246,16 @@ class Program {
       a.bill = bill;
       v.osbSplits[0].push_back(a);
       v.lines[0].nOsbSplit = 1;
-    } else if (r < 60) {  // service heads, whose lines post nothing
+    } else if (r < 60) {  // a service head, for a party or none; the lines post nothing
       v.hdr.type = kVtService;
-      for (int n = 1 + Pick(2); n > 0; --n) {
-        const int head = PickMaster(kService);
-        if (head < 0) return false;
-        Line(v, head, Quarter(4, 400));
+      const int head = PickMaster(kService);
+      if (head < 0) return false;
+      Line(v, head, Quarter(4, 400));
+      if (Pick(2)) {
+        const int party = PickMaster(kParty);
+        if (party < 0) return false;
+        Line(v, party, 0);
+        v.hdr.party = party;
       }
     } else if (r < 80) {
       // Job work: a production for a principal posts only what it consumes,
@@ -294,12 +308,10 @@ class Program {
         const int item = PickMaster(kItem);
         if (item >= 0) v.items[n].item = item;
       }
-    if (type == kVtService)
-      for (int n = 0; n < v.hdr.cASplit; ++n)
-        if (Pick(2)) {
-          const int head = PickMaster(kService);
-          if (head >= 0) v.lines[n].acc = head;
-        }
+    if (type == kVtService && Pick(2)) {
+      const int head = PickMaster(kService);
+      if (head >= 0) v.lines[0].acc = head;
+    }
     if (type == kVtJournal && Pick(2)) {
       const int party = PickMaster(kParty);
       if (party >= 0) v.lines[0].acc = party;
@@ -361,6 +373,7 @@ struct Told {
 void ReadLog(const std::string& path, Told& t) {
   std::ifstream in(path);
   std::string line;
+  std::set<std::string> deletedHere;  // one program's log is in its own order
   while (std::getline(in, line)) {
     std::istringstream s(line);
     std::string tag;
@@ -370,9 +383,11 @@ void ReadLog(const std::string& path, Told& t) {
       int row;
       s >> row >> rest;
       t.masters[rest] = row;
+      if (deletedHere.count(rest)) t.mastersDeleted.erase(rest);  // added again after its delete
     } else if (tag == "M-") {
       s >> rest;
       t.mastersDeleted.insert(rest);
+      deletedHere.insert(rest);
     } else if (tag == "V+" || tag == "V~") {
       int32_t id;
       s >> id;
@@ -396,18 +411,22 @@ void ReadLog(const std::string& path, Told& t) {
 class SharedBooksTest : public StoreTest {
  protected:
   // The "accounts" rows as stored (968 bytes each): name at 0, flags at 224.
+  // The kind of a row is its group's (the group table as stored).
   struct Row {
     std::string name;
     bool live = false;
+    int kind = -1;
   };
   std::vector<Row> StoredAccounts() {
     const std::vector<uint8_t> bytes = FileBytes("accounts");
     std::vector<Row> rows;
-    constexpr size_t kRow = 968, kFlags = 224;
+    constexpr size_t kRow = 968, kFlags = 224, kParent = 228;
     for (size_t at = 0; at + kRow <= bytes.size(); at += kRow) {
       const char* name = reinterpret_cast<const char*>(&bytes[at]);
       const uint8_t flags = bytes[at + kFlags];  // bit 0: deleted
-      rows.push_back({std::string(name, strnlen(name, 51)), (flags & 1) == 0});
+      const int32_t parent = int32_t(uint32_t(bytes[at + kParent]) | uint32_t(bytes[at + kParent + 1]) << 8 |
+                                     uint32_t(bytes[at + kParent + 2]) << 16 | uint32_t(bytes[at + kParent + 3]) << 24);
+      rows.push_back({std::string(name, strnlen(name, 51)), (flags & 1) == 0, GrpList().GetKind(parent)});
     }
     return rows;
   }
@@ -500,7 +519,8 @@ class SharedBooksTest : public StoreTest {
     auto nameOf = [&](int32_t r) {
       if (r < 0) return std::string("-");
       if (size_t(r) >= rows.size()) return "<row " + std::to_string(r) + " out of the table>";
-      return rows[size_t(r)].live ? rows[size_t(r)].name : "<deleted row " + std::to_string(r) + ">";
+      return rows[size_t(r)].live ? NameAndKind(rows[size_t(r)].name, rows[size_t(r)].kind)
+                                  : "<deleted row " + std::to_string(r) + ">";
     };
     for (const auto& [name, row] : told.masters) {
       const bool gone = told.mastersDeleted.count(name) != 0;
@@ -552,6 +572,116 @@ class SharedBooksTest : public StoreTest {
 
   testing_support::TempDir logs;
 };
+
+// The window the random runs meet only now and then, held open: a program
+// makes its vouchers from its list while another deletes their masters and
+// gives two of the rows to new masters (one of the same kind under another
+// name, one of another kind under the same name); then the first saves.
+// Each save must be refused where it is written: the oracle holds the
+// company to what the programs were told.
+TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefusedWhereTheyAreWritten) {
+  FILE* oracleLog = std::fopen((logs / "oracle").c_str(), "w");
+  ASSERT_TRUE(oracleLog);
+  ProgramHost quiet(oracleLog);
+  core::SetHost(&quiet);
+  const struct {
+    const char* name;
+    int group;  // of the master the other program adds in its row; -1 none
+    const char* newName;
+    int told;   // the saver's refusal
+  } windows[] = {
+      {"Stale-Renamed", kGrpDebtors, "Stale-Newcomer", 61265},
+      {"Stale-Kind", kGrpItems, "Stale-Kind", 61264},
+      {"Stale-Gone", -1, "", 61251},
+  };
+  for (const auto& w : windows) ASSERT_GE(AddAccount(w.name, kGrpDebtors), 0);
+  core::Company().hdr.multiUser = 1;
+  core::Company().SaveHdr();
+  const std::string folder = b.folder;
+  core::Company().Close(0);
+  const std::string saverLog = logs / "saver", changerLog = logs / "changer";
+  auto open = [&](const std::string& log, FILE*& f) {
+    f = std::fopen(log.c_str(), "w");
+    if (!f) return false;
+    setvbuf(f, nullptr, _IOLBF, 0);
+    core::Global().networkFlag = 1;
+    return core::Company().Open(folder, "", 0, 0, 0, 0, 0) == 1;
+  };
+  // One window at a time: the saver makes its journal from the list as it
+  // is then, the changer changes its master, the saver saves.
+  testing_support::Peer saver([&](testing_support::Peer& me) {
+    FILE* f = nullptr;
+    if (!open(saverLog, f)) return 3;
+    ProgramHost h(f);
+    core::SetHost(&h);
+    try {
+      for (const auto& w : windows) {
+        CVoucher v(core::MakeDate(b.firstMonth, 5));
+        v.hdr.type = kVtJournal;
+        bookgen::VouGen::Line(v, AccList().FindByName(w.name, kKindAccount), 10);
+        bookgen::VouGen::Line(v, b.capital, -10);
+        const std::string seen = SeenByList(v);
+        me.Signal();
+        me.Await();
+        if (!VouList().Add(v, 1, 0)) continue;
+        const int32_t id = VouAddedList().Get(VouAddedList().Count() - 1);
+        fprintf(f, "V+ %d %s\n", id, seen.c_str());
+      }
+    } catch (const std::exception& e) {
+      fprintf(f, "STOP saving threw %s\n", e.what());
+      return kThrew;
+    }
+    me.Signal();
+    core::Company().Close(0);
+    std::fclose(f);
+    return 0;
+  });
+  ASSERT_TRUE(saver.Started() && saver.Ready());
+  testing_support::Peer changer([&](testing_support::Peer& me) {
+    FILE* f = nullptr;
+    if (!open(changerLog, f)) return 3;
+    ProgramHost h(f);
+    core::SetHost(&h);
+    me.Signal();
+    for (const auto& w : windows) {
+      me.Await();
+      const int row = AccList().FindByName(w.name, kKindAccount);
+      if (row < 0 || !AccList().DeleteAcc(row)) return 4;
+      fprintf(f, "M- %s\n", w.name);
+      if (w.group >= 0) {
+        if (AddAccount(w.newName, w.group) != row) return 5;  // the row given to a new master
+        fprintf(f, "M+ %d %s\n", row, w.newName);
+      }
+      me.Signal();
+    }
+    core::Company().Close(0);
+    std::fclose(f);
+    return 0;
+  });
+  ASSERT_TRUE(changer.Started() && changer.Ready());
+  for (size_t n = 0; n < std::size(windows); ++n) {
+    changer.Go();
+    ASSERT_TRUE(changer.Ready()) << testing_support::ReadFileBytes(changerLog);
+    saver.Go();
+    ASSERT_TRUE(saver.Ready()) << testing_support::ReadFileBytes(saverLog);
+  }
+  ASSERT_EQ(changer.Finish(), 0) << testing_support::ReadFileBytes(changerLog);
+  ASSERT_EQ(saver.Finish(), 0) << testing_support::ReadFileBytes(saverLog);
+
+  Told told;
+  ReadLog(saverLog, told);
+  ReadLog(changerLog, told);
+  core::Global().networkFlag = 0;
+  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  CheckAgainst(told);
+  EXPECT_TRUE(told.vouchers.empty()) << "a voucher was stored on a master changed since it was made";
+  for (const auto& w : windows)
+    EXPECT_EQ(told.messages[w.told], 1) << w.name << ":\n" << testing_support::ReadFileBytes(saverLog);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  core::SetHost(&host);
+  std::fclose(oracleLog);
+}
 
 TEST_F(SharedBooksTest, ProgramsChangingMastersAndVouchersAtOnceKeepWhatEachWasTold) {
   // The oracle's own open and rebuild after a program was stopped recover

@@ -141,8 +141,12 @@ TEST_F(WriteFailTest, RefusedWritesFailTheOperationAndTheRebuildLeavesTheVoucher
     int failed = 0;
     // Limits below 64 bytes would refuse the small bookkeeping files too
     // (the section flag, the rebuild marker) that even a full disk rewrites.
+    // The limits rise: once one refuses nothing, every higher one makes the
+    // same writes and refuses nothing either, so the sweep stops there.
+    bool refusedNothing = false;
     for (size_t limit : sizes_) {
       if (limit < 64) continue;
+      if (refusedNothing) break;
       SCOPED_TRACE(std::string(c.name) + ", limit " + std::to_string(limit));
       Restore();
       ASSERT_EQ(OpenBooks(), 1);
@@ -167,6 +171,7 @@ TEST_F(WriteFailTest, RefusedWritesFailTheOperationAndTheRebuildLeavesTheVoucher
       }
       AccList().UseWriteBackCache(true);
       const bool refused = core::RefusedWriteCount() != refusedBefore;
+      refusedNothing = !refused;
       EXPECT_EQ(ok, refused ? 0 : 1);
       const auto ids = host.MessageIds();
       const auto told = std::count(ids.begin() + std::ptrdiff_t(messagesBefore), ids.end(), 61253);

@@ -93,6 +93,72 @@ TEST_F(BrPrintTest, OnePageGolden) {
   EXPECT_DOUBLE_EQ(run->CreditTotal(1), 1000);
 }
 
+// Fit in Page narrowed an amount column below its widest value, and the
+// print broke "(-)51,299.75" over two lines ("(-)51,299." and "75"), which
+// reads as two numbers. Amounts and dates keep whole; the text column gives
+// way; a page too narrow for them prints in bands and Fit in Page says so.
+TEST_F(BrPrintTest, FitInPageKeepsAmountsAndDatesWhole) {
+  src.cols = {TCol{"Particulars", 0, false, 0, 40}, TCol{"Amount", printing::kColTotal, true, 5, 14},
+              TCol{"Date", 0, false, 4, 12}};
+  const struct {
+    const char* name;
+    double value;
+    const char* amount;
+    const char* date;
+  } rows[] = {{"Opening balance brought forward", -51299.75, "(-)51,299.75", "01/06/2026"},
+              {"Rent", 1200, "1,200.00", "02/06/2026"}};
+  for (const auto& r : rows) {
+    TRow row;
+    TCell name, amount, date;
+    name.texts[0] = r.name;
+    amount.value = r.value;
+    amount.texts[0] = r.amount;
+    date.texts[0] = r.date;
+    row.cells = {name, amount, date};
+    src.rows.push_back(row);
+  }
+  const size_t total = Amount(-51299.75 + 1200).size();  // the totals line, as the source formats it
+  ASSERT_EQ(total, 9u);
+  const struct {
+    int pageWidth;
+    bool fits;
+  } pages[] = {{40, true}, {24, false}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.pageWidth);
+    f.width = page.pageWidth;
+    cols = src.PrintColumns();
+    // Without kept widths the scale alone cuts the amount below its 12
+    // characters: the fault.
+    std::vector<printing::PrnCol> plain = cols;
+    printing::FitInPage(page.pageWidth, plain);
+    EXPECT_LT(plain[1].width, 12);
+
+    printing::MeasureKeptWidths(src, cols);
+    EXPECT_EQ(cols[0].keep, 0) << "a text column wraps";
+    EXPECT_EQ(cols[1].keep, 12);
+    EXPECT_EQ(cols[2].keep, 10);
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    EXPECT_EQ(layout.OnFitInPage() == 1, page.fits);
+    EXPECT_GE(cols[1].width, 12);
+    EXPECT_GE(cols[2].width, 10);
+    EXPECT_GE(cols[0].width, 5);
+    int used = 1;
+    for (const printing::PrnCol& c : cols) used += c.Span();
+    if (page.fits) {
+      EXPECT_LE(used, page.pageWidth);
+      EXPECT_EQ(layout.Bands().count, 1);
+    } else {
+      EXPECT_GT(layout.Bands().count, 1) << "printed in parts";
+    }
+    run = std::make_unique<printing::BrPrintRun>(f, layout, cols, src, opt);
+    ASSERT_EQ(run->RunPrint(), 1);
+    const std::string printed = testing_support::ReadFileBytes(prog / "printed");
+    for (const char* whole : {"(-)51,299.75", "1,200.00", "01/06/2026", "02/06/2026"})
+      EXPECT_NE(printed.find(whole), std::string::npos) << whole << " printed whole:\n" << printed;
+  }
+}
+
 TEST_F(BrPrintTest, NegativeValuesAddToTheCreditAndMarkedCellsToNothing) {
   src.AddRow("a", -250);
   src.AddRow("b", 40);

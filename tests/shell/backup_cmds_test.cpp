@@ -17,6 +17,7 @@
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
 #include "exchange/bkuinfo.h"
+#include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -138,7 +139,7 @@ class BackupCmdsTest : public ::testing::Test {
     };
     joins = std::make_unique<core::Joins>();
     shell::JoinCompany(*app, *joins, cmds);
-    app->InitInstance(false);
+    shell::StartApplication(*app, *joins, false);
     // Every open of a company refreshes the window: counts the opens.
     auto refresh = core::Company().hooks.refreshUi;
     core::Company().hooks.refreshUi = [this, refresh] {
@@ -247,7 +248,23 @@ class BackupCmdsTest : public ::testing::Test {
   // Backs the open company up through the menu command.
   void BackUpOpenCompany() {
     ExpectDrive(exchange::CBkup::kDrivePrompt);
+    ExpectBackedUp(core::Company().hdr.name, core::Company().hdr.folder);
     ASSERT_TRUE(app->Commands().Run(kBackup));
+  }
+  // A backup that worked says where it is.
+  void ExpectBackedUp(const std::string& name, const std::string& folder) {
+    ExpectMsg(61320, core::FormatMsgId(61320, name, ArchiveOf(folder)));
+  }
+  // A restore that worked says what it restored: the company, the archive
+  // with its dates as the restore list shows them, and the folder.
+  void ExpectRestored(const std::string& name, const std::string& folder) {
+    script.Expect(kMessage, [this, name, folder](DialogDriver& d) {
+      exchange::BkuInfo info;
+      EXPECT_EQ(exchange::ReadBkuInfo(ArchiveOf(folder), info), 1);
+      const auto row = exchange::RestoreRowTexts(exchange::CBkup::Stem(folder) + ".bku", info);
+      EXPECT_EQ(d.Text(1008), core::FormatMsgId(61321, name, ArchiveOf(folder), row[4], row[2], Dir(folder)));
+      d.Click(ui::kIdOk);
+    });
   }
   // The open Alpha gets passwords (administrator "boss", clerk "clerk") and
   // a fourth user, administrator but with Read Only Access ("audit"); then
@@ -326,6 +343,7 @@ TEST_F(BackupCmdsTest, BackupCompanyDataArchivesTheOpenCompanyAndReopensIt) {
     d.Click(ui::kIdOk);
   });
   script.ExpectPicker("messagebox", std::to_string(ui::kIdOk));
+  ExpectBackedUp("Alpha Traders", alpha);
   ASSERT_TRUE(app->Commands().Run(kBackup));
   EXPECT_TRUE(script.Failures().empty());
 
@@ -387,6 +405,7 @@ TEST_F(BackupCmdsTest, RestoreCompanyDataReplacesTheCompanyWithTheArchivedOne) {
     d.Click(ui::kIdOk);
   });
   ExpectLogin("Admin", "");  // the replaced company's administrator
+  ExpectRestored("Alpha Traders", alpha);
   ASSERT_TRUE(app->Commands().Run(kRestore));
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_EQ(opens, 0);  // the open company is not touched
@@ -513,6 +532,7 @@ TEST_F(BackupCmdsTest, BackupMultipleCompaniesArchivesTheTickedOnes) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Login (Beta Stores)");
     d.Click(ui::kIdOk);
   });
+  ExpectMsg(61322, core::FormatMsgId(61322, 2, 2, BackupFolder()));
   ASSERT_TRUE(app->Commands().Run(kBackupMulti));
   EXPECT_TRUE(script.Failures().empty());
 
@@ -672,6 +692,7 @@ TEST_F(BackupCmdsTest, TheOpeningScreenRestoresAndStaysOpen) {
   ExpectDrive(exchange::CBkup::kRestorePrompt);
   ExpectArchive("Alpha Traders");
   ExpectLogin("Admin", "");  // the administrator has no password here
+  ExpectRestored("Alpha Traders", alpha);
   EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_FALSE(core::Company().isOpen);
@@ -701,6 +722,7 @@ TEST_P(OpeningScreenLoginTest, OpeningScreenRestoreReplacedACompanyWithoutLogin)
   ExpectDrive(exchange::CBkup::kRestorePrompt);
   ExpectArchive("Alpha Traders");
   ExpectLogins(k);
+  if (k.restored) ExpectRestored("Alpha Traders", alpha);
   EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_EQ(script.Pending(), 0u);
@@ -752,6 +774,7 @@ TEST_P(MenuRestoreLoginTest, MenuRestoreReplacedAnotherCompanyWithoutItsLogin) {
   ExpectDrive(exchange::CBkup::kRestorePrompt);
   ExpectArchive("Alpha Traders");
   ExpectLogins(k);
+  if (k.restored) ExpectRestored("Alpha Traders", alpha);
   ASSERT_TRUE(app->Commands().Run(kRestore));
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_EQ(script.Pending(), 0u);
@@ -805,6 +828,7 @@ TEST_F(BackupCmdsTest, TheOpeningScreenRestoresANewCompanyWithoutLogin) {
   });
   ExpectDrive(exchange::CBkup::kRestorePrompt);
   ExpectArchive("Alpha Traders");
+  ExpectRestored("Alpha Traders", alpha);
   EXPECT_FALSE(shell::OpeningScreenOnce(app.get()));
   EXPECT_TRUE(script.Failures().empty());
   EXPECT_EQ(Snapshot(Dir(alpha), {"sync"}), archived);

@@ -9,7 +9,7 @@
 #include "core/company/company.h"
 #include "core/company/comphdr.h"
 #include "core/company/global.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 
 namespace {
 

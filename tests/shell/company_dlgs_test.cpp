@@ -21,7 +21,6 @@
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
 #include "shell/selcompdlg.h"
-#include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -90,7 +89,7 @@ TEST_F(CompanyDlgsTest, CreateFromTheOpeningScreenThenSelectAndLogIn) {
   shell::CKorvoApp app;
   core::Joins joins;
   shell::JoinCompany(app, joins);
-  app.InitInstance(false);
+  shell::StartApplication(app, joins, false);
 
   script.Expect(110, [](DialogDriver& d) { d.Click(1023); });  // Create Company
   script.Expect(130, [this](DialogDriver& d) {
@@ -168,7 +167,7 @@ TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
   shell::CKorvoApp app;
   core::Joins joins;
   shell::JoinCompany(app, joins);
-  app.InitInstance(false);
+  shell::StartApplication(app, joins, false);
   const std::string folder = MakeCompany(data.path(), "Lotus Traders");
   core::CCompany& c = core::Company();
   ASSERT_EQ(c.Open(folder, "", 0, 0, 0, 0, 0), 1);  // the files an open makes are there
@@ -176,15 +175,7 @@ TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
   const std::string dir = data / folder;
   // Every entry and every file's bytes; the commit counter moves with any
   // write section, so only its size counts.
-  auto listing = [&] {
-    std::string out;
-    EXPECT_EQ(testing_support::RunTool(
-                  {"sh", "-c", "cd '" + dir + "' && find . -printf '%p %y %s %m\\n' | sort && "
-                   "find . -type f ! -name commits -exec cksum {} + | sort"},
-                  out),
-              0);
-    return out;
-  };
+  auto listing = [&] { return testing_support::FolderListing(dir, "commits"); };
   struct Case {
     const char* file;
     bool folderInstead;  // a folder in place of the file: there, but it does not open
@@ -238,7 +229,7 @@ TEST_F(CompanyDlgsTest, GeneratedBooksDidNotOpenThroughSelectCompany) {
   shell::CKorvoApp app;
   core::Joins joins;
   shell::JoinCompany(app, joins);
-  app.InitInstance(false);
+  shell::StartApplication(app, joins, false);
   script.Expect(131, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetCell(1004, 0, 1), "Generated Books");
     d.Click(ui::kIdOk);

@@ -10,6 +10,7 @@
 #include "model/vouchers/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "shell/mainfrm.h"
 #include "dialogs/keyroute.h"
@@ -58,7 +59,8 @@ class MainFrameTest : public ::testing::Test {
 
 TEST_F(MainFrameTest, TitleAndPanesWithAndWithoutACompany) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   FrameDriver frame(app.Frame().Bars());
   frame.Pump(10);
   EXPECT_EQ(app.Frame().Window().Title(), "KORVO, Financial Accounting Software");
@@ -84,7 +86,8 @@ TEST_F(MainFrameTest, TitleAndPanesWithAndWithoutACompany) {
 
 TEST_F(MainFrameTest, TheMenuShowsTheRulesAndAcceleratorsRunThroughTheRunner) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   FrameDriver frame(app.Frame().Bars());
   FakeOpen();
   int cashBank = 0;
@@ -112,7 +115,8 @@ TEST_F(MainFrameTest, TheMenuShowsTheRulesAndAcceleratorsRunThroughTheRunner) {
 
 TEST_F(MainFrameTest, ShortcutSetsChangeByArrowsAndAreSavedWhenChanged) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   FrameDriver frame(app.Frame().Bars());
   FakeOpen();
   core::UserRec& u = core::Company().CurUser();
@@ -146,7 +150,8 @@ TEST_F(MainFrameTest, ShortcutSetsChangeByArrowsAndAreSavedWhenChanged) {
 // did nothing there).
 TEST_F(MainFrameTest, ArrowsPageTheSetsWhileTheWatchPanelShows) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   FrameDriver frame(app.Frame().Bars());
   FakeOpen();
   core::UserRec& u = core::Company().CurUser();
@@ -167,7 +172,8 @@ TEST_F(MainFrameTest, ArrowsPageTheSetsWhileTheWatchPanelShows) {
 // arrows, the name and the buttons acted on no set at all.
 TEST_F(MainFrameTest, DamagedCurrentSetWordActsOnTheSetShown) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   FrameDriver frame(app.Frame().Bars());
   FakeOpen();
   core::UserRec& u = core::Company().CurUser();
@@ -194,7 +200,8 @@ TEST_F(MainFrameTest, DamagedCurrentSetWordActsOnTheSetShown) {
 
 TEST_F(MainFrameTest, HotKeysAndShortcutButtonsKeepTheEnableRules) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   FrameDriver frame(app.Frame().Bars());
   FakeOpen();
   core::UserRec& u = core::Company().CurUser();
@@ -265,7 +272,8 @@ TEST(OpeningScreenTest, LoopsUntilACompanyIsOpenThenWelcomes) {
   core::Company().isOpen = false;
   testing_support::ScriptedHost host;
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   int shown = 0;
   app.hooks.openingScreen = [&] {
     ++shown;

@@ -13,7 +13,7 @@
 #include "ids/commands.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menu.h"
-#include "shell/commands.h"
+#include "shell/command_table.h"
 #include "shell/hotkeys.h"
 #include "tests/shell/program_fixture.h"
 

@@ -1,4 +1,4 @@
-// The program's start-up path: a company opened after CKorvoApp::InitInstance
+// The program's start-up path: a company opened after StartApplication
 // has its accounts, notes and watches, and the main view shows and pages
 // the user's watches.
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "platform/ui/harness.h"
 #include "printing/report.h"
 #include "script/report_seam.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -94,7 +95,8 @@ class StartUpTest : public ::testing::Test {
 // a company opened from the start-up path had no accounts and no watches.
 TEST_F(StartUpTest, CompanyOpenedAfterStartUpHasItsAccountsAndWatchPages) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   std::string folder = NewCompany();
   ASSERT_EQ(Open(folder), 1);
   EXPECT_GE(model::AccList().FindByName("Cash", -1), 0);
@@ -120,7 +122,8 @@ TEST_F(StartUpTest, CompanyOpenedAfterStartUpHasItsAccountsAndWatchPages) {
 // choice of an account does.
 TEST_F(StartUpTest, CompanyOpenFillsTheLedgerListWithoutOpeningALedger) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   std::vector<std::string> opened;
   app.Frame().hooks.openBrowser = [&](const std::string& group, int32_t) { opened.push_back(group); };
   ASSERT_EQ(Open(NewCompany()), 1);
@@ -138,7 +141,8 @@ TEST_F(StartUpTest, CompanyOpenFillsTheLedgerListWithoutOpeningALedger) {
 // suppression bits.
 TEST_F(StartUpTest, TurnOnAllMessagesClearsAllTenSuppressionWords) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   core::ProgCnf& cnf = core::Global().cnf;
   auto& bytes = cnf.Bytes();
   std::fill_n(bytes.begin() + core::ProgCnf::kSuppressOff, 40, uint8_t{0xFF});
@@ -153,7 +157,8 @@ TEST_F(StartUpTest, TurnOnAllMessagesClearsAllTenSuppressionWords) {
 // browse script and its watches opened nothing.
 TEST_F(StartUpTest, CompanyOpenLoadsTheBrowseScriptAndItsMenus) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   ASSERT_EQ(Open(NewCompany()), 1);
   ASSERT_NE(browsers::Scripts().Browse(), nullptr);
   EXPECT_TRUE(model::Watch().openBrowser && model::Watch().setCurAcc);
@@ -163,7 +168,8 @@ TEST_F(StartUpTest, CompanyOpenLoadsTheBrowseScriptAndItsMenus) {
 // A write section's end recomputes the watch values before the panel is drawn.
 TEST_F(StartUpTest, SectionEndRefreshesWatchValuesThenTheWindow) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   ASSERT_EQ(Open(NewCompany()), 1);
   PutPages(1);
   int cash = model::AccList().FindByName("Cash", -1);
@@ -177,7 +183,8 @@ TEST_F(StartUpTest, SectionEndRefreshesWatchValuesThenTheWindow) {
 
 TEST_F(StartUpTest, WatchPanelShowsPagesAndItsButtonsAct) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   ASSERT_EQ(Open(NewCompany()), 1);
   core::Company().CurUser().shortcutPanel = 0;
   PutPages(20);
@@ -258,7 +265,8 @@ TEST(WatchRowsTest, RowsThatFitFollowTheClientHeight) {
 TEST_F(StartUpTest, ScriptReportsAreJoinedWhileTheProgramRuns) {
   {
     shell::CKorvoApp app;
-    app.InitInstance(false);
+    core::Joins joins;
+    shell::StartApplication(app, joins, false);
     EXPECT_NE(script::GetReportSeam(), nullptr);
     EXPECT_TRUE(printing::Report().showView != nullptr);
   }
@@ -273,7 +281,8 @@ TEST_F(StartUpTest, ScriptReportsAreJoinedWhileTheProgramRuns) {
 // list's, and the two menu commands run their dialogs and file pickers.
 TEST_F(StartUpTest, TextCommandFilesExportAndImportThroughTheMenuCommands) {
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   EXPECT_TRUE(core::Company().hooks.importTxtCmdFile != nullptr);
   EXPECT_TRUE(model::AccList().dialogs.replaceInVouchers != nullptr);
   ASSERT_EQ(Open(NewCompany()), 1);

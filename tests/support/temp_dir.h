@@ -24,6 +24,15 @@ class TempDir {
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 std::string ReadFileBytes(const std::string& path);
 
+// Replaces `to` with a copy of the folder `from`: files with their bytes and
+// modes, links as links (in-process: a copy per case of a table was two
+// programs started each time).
+bool CopyTree(const std::string& from, const std::string& to);
+// Each entry under `folder`, sorted, on a line: its path, kind (f file, d
+// folder, l link, p pipe, ? other), size, mode, link target and, for a file
+// not named in `sizeOnly`, a checksum of its bytes. Pipes are not opened.
+std::string FolderListing(const std::string& folder, const std::string& sizeOnly = "");
+
 // Where a test puts the pictures it draws for a person to look at: a folder
 // `name` under $KORVO_TEST_PICTURES when that is set (kept), else under the
 // test program's own temporary folder (removed with it).

@@ -132,7 +132,7 @@ button      2 120  80  50  14 "Cancel"
         {'N', 101, 0, 0},
         {'Y', 102, 0, 0},  // the label first ...
         {'Y', 103, 1, 0},  // ... then the button that shares its letter
-        {'R', 105, 1, 0},  // the disabled field is passed over
+        {'R', 103, 1, 0},  // a disabled field's label reaches nothing, not the field after it
         {'C', 106, 1, 1},
         {'C', 106, 1, 0},
         {'H', 106, 1, 0},  // a hidden button is no target

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/store/sync.h"
+#include "model/groups/grprec.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/bulksave.h"
@@ -89,6 +90,32 @@ TEST_F(BulkTest, TwoProcessesSavingBatchesAtOnceLoseNothing) {
   EXPECT_EQ(stored, want);
   EXPECT_NEAR(YearBalance(b.banks[0]), bankBefore - total, 0.001);
   EXPECT_NEAR(YearBalance(b.expenses[0]), expenseBefore + total, 0.001);
+}
+
+}  // namespace
+}  // namespace vouentry_test
+
+namespace vouentry_test {
+namespace {
+
+// The bulk entry's door: a row whose debit line names a service head (a
+// master of another kind than an account line asks) is counted as refused
+// by the trial and not saved; the other rows are.
+TEST_F(BulkTest, ARowNamingAMasterOfAnotherKindIsRefusedAndNotSaved) {
+  const int head = bookgen::AddLedgerAccount("Bulk Repairs", model::kGrpService);
+  ASSERT_GE(head, 0);
+  vouentry::BulkSaver saver(4, [&](int row, model::CVoucher& v) {
+    v.hdr.type = model::kVtPayment;
+    v.hdr.date = core::MakeDate(b.firstMonth, 3);
+    vouentry::SetMulVouLines(model::kVtPayment, row % 2 ? head : b.expenses[0], b.banks[0], 10 + row, v);
+  });
+  EXPECT_EQ(saver.Trial(), 2);
+  const int32_t count = model::VouList().VouCount();
+  std::vector<char> saved;
+  EXPECT_EQ(saver.Save(19, saved), 2);
+  EXPECT_EQ(saved, (std::vector<char>{1, 0, 1, 0}));
+  EXPECT_EQ(model::VouList().VouCount(), count + 2);
+  EXPECT_EQ(model::AccList().GetPostingCount(head), 0) << "nothing posted on the service head";
 }
 
 }  // namespace

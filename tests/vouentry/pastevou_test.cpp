@@ -1,6 +1,6 @@
 // Paste Voucher (the copy that clears what a new voucher cannot carry, the
 // loop and its preselection) and Delete Vouchers.
-#include "bench/cpvou_seed.h"
+#include "testdata/cpvou_seed.h"
 #include "model/vouchers/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/pastevou.h"

@@ -78,7 +78,8 @@ TEST_F(VouPartyTest, SameAccountTwiceIsAcceptedHere) {
 }
 
 // A mistyped year grew the books by years at once without a word; the
-// dialog now asks, naming the date and how far the books would grow.
+// dialog now asks, naming the date and how far the books would grow, and
+// creates them only after a Yes.
 TEST_F(VouPartyTest, MistypedYearExtendedTheBooksByYearsWithoutAsking) {
   model::CVoucher v;
   v.hdr.type = model::kVtJournal;
@@ -113,7 +114,9 @@ TEST_F(VouPartyTest, MistypedYearExtendedTheBooksByYearsWithoutAsking) {
     args.vou = &v;
     vouentry::CVouPartyEdit dlg(args);
     EXPECT_EQ(dlg.DoModal(), yes ? ui::kIdOk : ui::kIdCancel);
-    EXPECT_EQ(core::CompanyCtx().booksCount, books) << "the dialog alone grows nothing";
+    // A No creates nothing; a Yes creates the books to the end of the
+    // date's year, so that the store takes the voucher.
+    EXPECT_EQ(core::CompanyCtx().booksCount, yes ? core::YearStartMonthOf(far) + 12 : books);
     if (yes) {
       EXPECT_EQ(v.hdr.date, far);
     }

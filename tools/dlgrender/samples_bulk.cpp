@@ -9,7 +9,7 @@
 #include "core/company/global.h"
 #include "model/vouchers/cpvou.h"
 #include "model/vouchers/voulist.h"
-#include "bench/cpvou_seed.h"
+#include "testdata/cpvou_seed.h"
 #include "tools/dlgrender/samples.h"
 #include "vouentry/bulk/cbrow.h"
 #include "vouentry/bulk/cbvou.h"

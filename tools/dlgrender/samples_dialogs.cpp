@@ -68,11 +68,12 @@ const Sample kDlg103{"", 103, []([[maybe_unused]] int variant) -> std::unique_pt
 
 const Sample kDlg198{"", 198, []([[maybe_unused]] int variant) -> std::unique_ptr<ui::Dialog> {
   auto dlg = std::make_unique<shell::CSelDriveDlg>(
-      true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory");
+      true, "Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
   dlg->listDrives = [] {
-    return std::vector<plat::Drive>{{"/", plat::DriveType::kFixed},
-                                    {"/home", plat::DriveType::kFixed},
-                                    {"/media/usb-backup", plat::DriveType::kRemovable},
+    // As plat::ListDrives orders them: removable media, the home folder, "/".
+    return std::vector<plat::Drive>{{"/media/anna/USB-BACKUP", plat::DriveType::kRemovable},
+                                    {"/home/anna", plat::DriveType::kFixed},
+                                    {"/", plat::DriveType::kFixed},
                                     {"/mnt/office-server", plat::DriveType::kNetwork}};
   };
   return dlg;
@@ -95,6 +96,14 @@ const Sample kDlg188{"", 188, []([[maybe_unused]] int variant) -> std::unique_pt
         core::FormatMsgId(57760, "/srv/korvo/data/sample.cmp", "/srv/korvo/data", "/srv/korvo/data/sample.cmp",
                           "/srv/korvo/data/sample.new", "/srv/korvo/data/sample.cmp"),
         2);
+  if (variant == 5)  // a restore that worked
+    return std::make_unique<shell::CMsgBoxDlg>(
+        core::FormatMsgId(61321, "Sagar Traders", "/media/anna/USB-BACKUP/KORVO901.BKU/SAGAR.bku", "16/12/2026",
+                          "15/12/2026", "/srv/korvo/data/SAGAR.cmp"),
+        0);
+  if (variant == 6)  // a backup that worked
+    return std::make_unique<shell::CMsgBoxDlg>(
+        core::FormatMsgId(61320, "Sagar Traders", "/home/anna/KORVO901.BKU/SAGAR.bku"), 0);
   if (variant == 4) {  // longer than the screen: the text scrolls
     std::string text;
     for (int i = 1; i <= 80; ++i) text += "Line " + std::to_string(i) + " of a very long message.\n";

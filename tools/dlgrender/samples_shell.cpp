@@ -13,6 +13,7 @@
 #include "platform/ui/harness.h"
 #include "shell/aboutdlg.h"
 #include "shell/hotkeysdlg.h"
+#include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
 #include "shell/shortcuts.h"
 
@@ -108,7 +109,8 @@ int RenderFrame(const std::string& out, int variant) {
     return 1;
   }
   shell::CKorvoApp app;
-  app.InitInstance(false);
+  core::Joins joins;
+  shell::StartApplication(app, joins, false);
   if (variant > 0) {
     if (!OpenSampleCompany(books, variant)) {
       std::fprintf(stderr, "dlgrender: could not make the sample company\n");

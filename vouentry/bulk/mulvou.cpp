@@ -150,10 +150,20 @@ void CMulVou::Refresh() {
   double total = 0;
   for (const MulVouRow& r : rows_) total += r.amount;
   SetText(ctl::Total, Trimmed(core::AmtText(total, Dec())));
-  // The type, accounts, reference and remark belong to the whole batch.
+  // The type, accounts, reference and remark belong to the whole batch; the
+  // accounts reopen when OK refuses them (or one names no account), so that
+  // the batch can be mended without losing its rows.
   const bool empty = rows_.empty();
-  for (int id : {ctl::Type, ctl::Debit, ctl::Credit, ctl::Ref, ctl::Remark}) Enable(id, empty);
-  for (int id : kLabels) Enable(id, empty);
+  for (int id : {ctl::Type, ctl::Ref, ctl::Remark}) Enable(id, empty);
+  for (int id : {kLabels[0], kLabels[1], kLabels[4]}) Enable(id, empty);
+  EnableAccount(debit_, ctl::Debit, kLabels[2], empty);
+  EnableAccount(credit_, ctl::Credit, kLabels[3], empty);
+}
+
+void CMulVou::EnableAccount(const shell::CListCombo& combo, int id, int label, bool empty) {
+  const bool open = empty || mendAccounts_ || combo.GetSelId() < 0;
+  Enable(id, open);
+  Enable(label, open);
 }
 
 bool CMulVou::ReadRangeEnd(int id, const char* what, int32_t& date) {
@@ -228,11 +238,15 @@ void CMulVou::OnOK() {
   // A combo whose typed name matched nothing names no account: say so.
   if (d < 0 || c < 0) {
     core::MsgBoxIdWarn(57743);
+    mendAccounts_ = true;
+    Refresh();
     SetFocus(d < 0 ? ctl::Debit : ctl::Credit);
     return;
   }
   if (d == c) {
     core::MsgBoxId(1364);
+    mendAccounts_ = true;
+    Refresh();
     SetFocus(ctl::Debit);
     return;
   }
@@ -251,6 +265,7 @@ void CMulVou::OnOK() {
   saver.Save(19, saved);
   KeepUnsaved(rows_, saved);
   if (rows_.empty()) SetText(ctl::Remark, "");
+  mendAccounts_ = false;
   Refresh();
 }
 

@@ -32,6 +32,7 @@ class CMulVou : public shell::CBaseDlg {
  private:
   void OnTypeChange();
   void Refresh();
+  void EnableAccount(const shell::CListCombo& combo, int id, int label, bool empty);
   void Generate();
   bool ReadRangeEnd(int id, const char* what, int32_t& date);
   void AddRow();
@@ -40,6 +41,7 @@ class CMulVou : public shell::CBaseDlg {
 
   std::vector<MulVouRow> rows_;
   int type_ = 0;
+  bool mendAccounts_ = false;  // OK refused the accounts: they stay open
   std::mt19937 random_{std::random_device{}()};
   shell::CListCombo debit_, credit_;
   shell::CAmtEdit amount_, step_, percent_;

@@ -280,6 +280,7 @@ void CCashCtr::OnEnter() {
     return;
   }
   if (focus == ctl::Qty) {
+    if (!CheckPending(0)) return;
     if (m_cfg->Has(model::kCcEditRate) && !gun) {
       NextDlgCtrl();
       return;
@@ -288,8 +289,18 @@ void CCashCtr::OnEnter() {
     return;
   }
   if (focus == ctl::Rate) {
+    if (!CheckPending(1)) return;
     AfterLineFromEdit(ctl::Rate, AddLine(m_qtyEdit.GetAmount(), m_rateEdit.GetAmount()));
     return;
+  }
+  if (focus == ctl::Date) {
+    // A date that is no date is named here, not left to Add Voucher.
+    core::PackedDate d = -1;
+    if (!core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1)) {
+      SetFocus(ctl::Date);
+      SetEditSel(ctl::Date, 0, -1);
+      return;
+    }
   }
   NextDlgCtrl();
 }

@@ -18,6 +18,16 @@ namespace vouentry {
 // Messages of the counter sale.
 constexpr int kMsgNoCounterConfig = 1394;
 constexpr int kMsgLinesFull = 57686;
+// A typed quantity or rate the screen would not use as typed.
+constexpr int kMsgTooManyDecimals = 61470;
+constexpr int kMsgEntryTooBig = 61471;
+constexpr int kMsgLineTooBig = 61472;
+
+// The quantity or rate typed in edit `id` of `dlg` (named `what` in the
+// message): 1 when it is used as typed; 0 after a message, the focus in the
+// edit with its text selected, when it has more decimal places than
+// `decimals` (the field would cut them) or is too big for a voucher.
+int CheckTypedAmount(ui::Dialog& dlg, int id, const char* what, int decimals);
 
 class CCashCtr : public shell::CBaseDlg {
  public:
@@ -49,6 +59,8 @@ class CCashCtr : public shell::CBaseDlg {
   double ItemPrice(int32_t item) const;
   void OnEnter();
   void AfterLineFromEdit(int editId, int added);
+  int CheckPending(int withRate);
+  int DecimalsOf(int32_t item) const;
   void ResetPending();
   void ReturnToEntry();
   // cashctr_lines.cpp: lines, totals, line commands, the list's cells.
@@ -66,7 +78,6 @@ class CCashCtr : public shell::CBaseDlg {
   void EditPartyInfo();
   void ClearSale();
   void BackToDefault();
-  int DecimalsOf(int32_t item) const;
 
   const model::CcConfigRec* m_cfg = nullptr;
   int m_codeMode = 0;
@@ -88,6 +99,12 @@ class CCashCtr : public shell::CBaseDlg {
 class CEdCcItem : public shell::CBaseDlg {
  public:
   CEdCcItem(CounterLine& line, uint32_t cfgFlags, ui::WindowHandle parent = nullptr);
+  // OK then refuses a change that takes `sale`, whose line `row` this is,
+  // past what a voucher keeps. `sale` outlives the dialog.
+  void CheckWith(const CounterSale& sale, int row) {
+    m_sale = &sale;
+    m_row = row;
+  }
 
  protected:
   bool OnInitDialog() override;
@@ -101,6 +118,8 @@ class CEdCcItem : public shell::CBaseDlg {
   uint32_t m_flags;
   bool m_return = false;
   shell::CAmtEdit m_qtyEdit, m_rateEdit;
+  const CounterSale* m_sale = nullptr;
+  int m_row = -1;
 };
 
 // Menu command 32884: the user's default configuration, else message 1394;

@@ -23,7 +23,32 @@ constexpr int kMsgInvalid = 57689, kMsgNoCode = 57730, kMsgSelectItem = 1366;
 constexpr int kItemCusPlace = 161;
 
 std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
+
+// The largest amount a voucher keeps, as the messages name it.
+std::string VoucherLimit() { return Trimmed(core::AmtText(core::kAmtRecordLimit, 0)); }
 }  // namespace
+
+int CheckTypedAmount(ui::Dialog& dlg, int id, const char* what, int decimals) {
+  const std::string text = core::Trim(dlg.GetText(id));
+  // The field reads only `decimals` places; a non-zero digit past them
+  // would be dropped without a word.
+  const size_t point = text.find('.');
+  const bool cut = point != std::string::npos &&
+                   text.find_first_not_of('0', point + 1 + size_t(decimals < 0 ? 0 : decimals)) != std::string::npos;
+  double value = 0;
+  core::TextToAmt(text.c_str(), value, decimals);
+  if (cut) core::MsgBoxIdWarn(kMsgTooManyDecimals, what, text, decimals);
+  else if (!core::IsAmtOk(value)) core::MsgBoxIdWarn(kMsgEntryTooBig, what, text, VoucherLimit());
+  else return 1;
+  dlg.SetFocus(id);
+  dlg.SetEditSel(id, 0, -1);
+  return 0;
+}
+
+int CCashCtr::CheckPending(int withRate) {
+  if (!CheckTypedAmount(*this, ctl::Qty, "quantity", m_qtyEdit.Decimals())) return 0;
+  return !withRate || CheckTypedAmount(*this, ctl::Rate, "rate", m_rateEdit.Decimals());
+}
 
 int CCashCtr::DecimalsOf(int32_t item) const { return model::ItemUnitDigits(item); }
 
@@ -50,6 +75,13 @@ int CCashCtr::AddLine(double qty, double rate) {
     }
   }
   if (core::AmtEq(rate, 0, d)) rate = ItemPrice(item);
+  // Refused here, not by the store at Add Voucher: the line never shows
+  // "Too big" and the sale stays one the store takes.
+  if (!m_sale.FitsAfterAdd(item, qty, rate)) {
+    core::MsgBoxIdWarn(kMsgLineTooBig, Trimmed(core::AmtTextSigned(qty, DecimalsOf(item))),
+                       Trimmed(core::AmtText(rate, d)), VoucherLimit());
+    return 0;
+  }
   const bool fresh = m_sale.WouldAppend(item, qty, rate);
   if (fresh && m_sale.Count() >= CounterSale::kMaxLines) {
     core::MsgBoxIdWarn(kMsgLinesFull);
@@ -97,12 +129,22 @@ std::string CCashCtr::Cell(int row, int col) const {
     case 1: return Trimmed(core::AmtTextSigned(l.qty, known ? rec.Item().unit[0].digits : 0));
     case 2: return known ? rec.Item().unit[0].name : std::string();
     case 3: return Trimmed(core::AmtText(l.rate, d));
-    default: return Trimmed(core::AmtTextSigned(l.qty * l.rate, d));
+    default: return Trimmed(core::AmtTextSigned(CounterSale::LineAmount(l), d));
   }
 }
 
 void CCashCtr::StepSelected(int up) {
   const int row = m_lineList.GetSelRow();
+  if (up && row >= 0 && row < m_sale.Count()) {
+    CounterLine more = m_sale.Line(row);
+    more.qty += 1.0;
+    if (!m_sale.FitsWith(row, more)) {
+      core::MsgBoxIdWarn(kMsgLineTooBig, Trimmed(core::AmtTextSigned(more.qty, DecimalsOf(more.item))),
+                         Trimmed(core::AmtText(more.rate, core::CompanyCtx().decimals)), VoucherLimit());
+      ReturnToEntry();
+      return;
+    }
+  }
   if (up ? m_sale.StepUp(row) : m_sale.StepDown(row)) Refresh();
   ReturnToEntry();
 }
@@ -111,6 +153,7 @@ void CCashCtr::EditSelected() {
   const int row = m_lineList.GetSelRow();
   if (row >= 0 && row < m_sale.Count() && m_cfg) {
     CEdCcItem dlg(m_sale.Line(row), m_cfg->flags, Handle());
+    dlg.CheckWith(m_sale, row);
     if (dlg.DoModal() == ui::kIdOk) Refresh();
   }
   ReturnToEntry();

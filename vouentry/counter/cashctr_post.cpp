@@ -38,9 +38,9 @@ void CCashCtr::AddVoucher() {
   if (m_sale.Count() == 0 || !m_cfg) return;
   const std::string text = GetText(ctl::Date).substr(0, 29);
   core::PackedDate d = -1;
-  m_date = core::ParseDate(text.c_str(), d, 0) ? d : -1;
-  // A date that does not parse (shown as "???") is refused as it stands:
-  // the date test would take -1 for a date of another year.
+  m_date = core::ParseDate(text.c_str(), d, 1) ? d : -1;
+  // A date that does not parse (shown as "???") is refused with the reason
+  // ParseDate gave: the date test would take -1 for a date of another year.
   if (m_date == -1 || !core::CheckVouDate(m_date)) {
     SetFocus(ctl::Date);
     SetEditSel(ctl::Date, 0, -1);

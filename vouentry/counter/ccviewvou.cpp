@@ -102,7 +102,7 @@ std::string CCcViewVou::Cell(int row, int col) const {
     case 1: return Trimmed(core::AmtTextSigned(-l.qty, known ? rec.Item().unit[0].digits : 0));
     case 2: return known ? rec.Item().unit[0].name : std::string();
     case 3: return Trimmed(core::AmtText(l.rate, d));
-    default: return Trimmed(core::AmtTextSigned(-(l.qty * l.rate), d));
+    default: return Trimmed(core::AmtTextSigned(-l.amt, d));  // as stored
   }
 }
 

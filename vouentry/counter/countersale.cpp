@@ -1,7 +1,11 @@
 // CounterSale: the line table of a counter sale and its voucher.
 #include "vouentry/counter/countersale.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
@@ -54,17 +58,48 @@ void CounterSale::Clear() {
   count_ = 0;
 }
 
+// Half a paisa goes up, as the cashier and the voucher's round-off round it:
+// RoundDec rounds the binary value, which takes 0.125 x 12.36 (1.5449999...)
+// and the exact tie 0.5 x 1.25 down.
+double CounterSale::LineAmount(const CounterLine& l) {
+  const int d = std::clamp(core::CompanyCtx().decimals, 0, 4);
+  return core::RoundNearest(l.qty * l.rate, std::pow(10.0, -d));
+}
+
 double CounterSale::Sale() const {
   double s = 0;
   for (int i = 0; i < count_; ++i)
-    if (!(lines_[size_t(i)].qty < 0)) s += lines_[size_t(i)].qty * lines_[size_t(i)].rate;
+    if (!(lines_[size_t(i)].qty < 0)) s += LineAmount(lines_[size_t(i)]);
   return s;
 }
 
 double CounterSale::Gross() const {
   double s = 0;
-  for (int i = 0; i < count_; ++i) s += lines_[size_t(i)].qty * lines_[size_t(i)].rate;
+  for (int i = 0; i < count_; ++i) s += LineAmount(lines_[size_t(i)]);
   return s;
+}
+
+int CounterSale::FitsAfterAdd(int32_t item, double qty, double rate) const {
+  const int at = Find(item, qty, rate);
+  CounterLine line{item, qty, rate, {}};
+  if (at >= 0) line.qty += lines_[size_t(at)].qty;
+  return FitsWith(at, line);
+}
+
+int CounterSale::FitsWith(int at, const CounterLine& line) const {
+  double gross = Gross(), sale = Sale();
+  if (at >= 0 && at < count_) {
+    const CounterLine& old = lines_[size_t(at)];
+    gross -= LineAmount(old);
+    if (!(old.qty < 0)) sale -= LineAmount(old);
+  }
+  const double amount = LineAmount(line);
+  gross += amount;
+  if (!(line.qty < 0)) sale += amount;
+  // An overflowing product is no amount: every figure is tested as it stands.
+  for (double x : {line.qty, line.rate, line.qty * line.rate, amount, gross, sale})
+    if (!std::isfinite(x) || !core::IsAmtOk(x)) return 0;
+  return 1;
 }
 
 void CounterSale::Build(model::CVoucher& v, const model::CcConfigRec& cfg, int slot, int32_t date, double discount) {
@@ -83,7 +118,7 @@ void CounterSale::Build(model::CVoucher& v, const model::CcConfigRec& cfg, int s
     it.item = l.item;
     it.rate = l.rate;
     it.qty = -l.qty;
-    it.amt = -(l.qty * l.rate);
+    it.amt = -LineAmount(l);
     it.secUnit = 0;
     it.secQty = -l.qty;
     v.itemCusData[size_t(i)] = l.cusText;

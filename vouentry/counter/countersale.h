@@ -44,10 +44,20 @@ class CounterSale {
   int StepDown(int i);
   void Clear();
 
-  // Sum of qty x rate over the lines that are not returns.
+  // A line's amount: qty x rate rounded to the company's decimals, as the
+  // screen shows it, the voucher stores it and the cashier collects it.
+  static double LineAmount(const CounterLine& l);
+  // Sum of the line amounts over the lines that are not returns.
   double Sale() const;
-  // Sum of qty x rate over every line.
+  // Sum of the line amounts over every line.
   double Gross() const;
+  // 1 when Add(item, qty, rate) leaves every amount of the sale's voucher
+  // (the line's quantity, rate and amount, the sale and its total) within
+  // what a voucher keeps; 0 when the store would refuse the sale.
+  int FitsAfterAdd(int32_t item, double qty, double rate) const;
+  // The same with line `at` (-1: a new line) made `line`: the check of a
+  // line changed after it was rung up.
+  int FitsWith(int at, const CounterLine& line) const;
 
   // Fills `v` (initialised here) as the counter-sale voucher of
   // configuration `slot` (record `cfg`) dated `date` with `discount`: item

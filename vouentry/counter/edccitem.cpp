@@ -1,6 +1,7 @@
 // CEdCcItem: the quantity and rate of one counter-sale line.
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
+#include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "masters/masterutil.h"
@@ -46,9 +47,22 @@ void CEdCcItem::ShowAmount() {
 }
 
 void CEdCcItem::OnOK() {
+  if (!CheckTypedAmount(*this, ctl::Qty, "quantity", m_qtyEdit.Decimals()) ||
+      !CheckTypedAmount(*this, ctl::Rate, "rate", m_rateEdit.Decimals()))
+    return;
   const double qty = m_qtyEdit.GetAmount();
-  m_copy.qty = m_return ? -qty : qty;
-  m_copy.rate = m_rateEdit.GetAmount();
+  CounterLine edited = m_copy;
+  edited.qty = m_return ? -qty : qty;
+  edited.rate = m_rateEdit.GetAmount();
+  if (!core::IsAmtOk(edited.qty * edited.rate) || (m_sale && !m_sale->FitsWith(m_row, edited))) {
+    core::MsgBoxIdWarn(kMsgLineTooBig, core::Trim(GetText(ctl::Qty)), core::Trim(GetText(ctl::Rate)),
+                       core::Trim(std::string(core::AmtText(core::kAmtRecordLimit, 0))));
+    SetFocus(ctl::Qty);
+    SetEditSel(ctl::Qty, 0, -1);
+    return;
+  }
+  m_copy.qty = edited.qty;
+  m_copy.rate = edited.rate;
   m_line = m_copy;
   EndDialog(ui::kIdOk);
 }

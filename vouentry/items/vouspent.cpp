@@ -265,6 +265,11 @@ void CVouSPEnt::FillAccounts() {
   if (m_vou.hdr.type == model::kVtCreditExpense) SetText(ctl::AccLabel, "E&xpense Account :");
   FilterAccounts();
   if (m_cusVou && m_isNewLine && m_cusVou->sale.acc >= 0 && m_work.acc < 0) m_work.acc = m_cusVou->sale.acc;
+  // A line without an account the list offers starts with the first account
+  // of the group the type's lines are made for (the Purchase Account group
+  // for a purchase), not the first allowed account by name.
+  if (m_work.acc < 0 || (m_isNewLine && !model::AccList().NameIndex().IsVisible(m_work.acc)))
+    m_work.acc = FirstShownUnder(vt->accGroup);
   m_accCombo.Init(&model::AccList().NameIndex(), m_work.acc, ctl::NewAcc, ctl::FindAcc, true,
                   [this] { FilterAccounts(); });
   m_accCombo.Fill();
@@ -277,6 +282,16 @@ void CVouSPEnt::FilterItems() {
     std::function<void()>& hook = m_side == 1 ? hooks.onItemEvent1 : hooks.onItemEvent2;
     if (hook) hook();
   }
+}
+
+int32_t CVouSPEnt::FirstShownUnder(int group) const {
+  model::CAccList& acc = model::AccList();
+  const core::ListboxServer& names = acc.NameIndex();
+  for (int vis = 0; vis < names.VisibleCount(); ++vis) {
+    const int32_t id = names.IdAt(vis);
+    if (acc.IsUnder(id, group)) return id;
+  }
+  return -1;
 }
 
 void CVouSPEnt::FillItems() {

@@ -54,6 +54,8 @@ class CVouSPEnt : public shell::CBaseDlg {
   void WireFields();
   void FilterAccounts();
   void FillAccounts();
+  // The first account the filtered list shows under `group`; -1 when none.
+  int32_t FirstShownUnder(int group) const;
   void FilterItems();
   void FillItems();
   void SetCodeView(bool codes);

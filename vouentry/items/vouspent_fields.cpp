@@ -81,6 +81,9 @@ void CVouSPEnt::ItemRefresh() {
   SetCurSel(ctl::Unit, has ? keep : -1);
   Show(ctl::Unit, extra > 0);
   Show(ctl::OneUnit, has && extra == 0);
+  // The access key only while there is a unit to choose: a single unit is
+  // shown as text.
+  SetText(ctl::UnitLabel, extra > 0 ? "Uni&t :" : "Unit :");
   SetText(ctl::OneUnit, has ? info.unit[0].name : "");
   m_batchCombo.Fill(item, m_newBatch, m_batch.name, m_work.batchId);
   SetText(ctl::Other, has ? (m_useCode ? rec.name : rec.code) : "");

@@ -30,8 +30,8 @@ namespace {
 constexpr int kItemLimit = model::kMaxISplit - 1;
 }
 
-void InstallJobwork() {
-  RegisterEntryDialog(model::kUiJobWork, [](const EntryArgs& a) { return std::make_unique<CVouJob>(a); });
+void InstallJobwork(core::Joins& joins) {
+  JoinEntryDialog(model::kUiJobWork, [](const EntryArgs& a) { return std::make_unique<CVouJob>(a); }, joins);
 }
 
 CVouJob::CVouJob(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUJOB.HTM", args) {}

@@ -8,6 +8,7 @@
 
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"
+#include "core/host/event.h"
 #include "vouentry/voudlg.h"
 
 namespace vouentry {
@@ -41,7 +42,7 @@ class CVouJob : public CVouDlg {
   std::vector<int> produced_, consumed_;  // row -> line index
 };
 
-// Registers CVouJob as the dialog of entry mode 6.
-void InstallJobwork();
+// Joins CVouJob as the dialog of entry mode 6 while `joins` holds it.
+void InstallJobwork(core::Joins& joins);
 
 }  // namespace vouentry

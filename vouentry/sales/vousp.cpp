@@ -37,8 +37,8 @@ bool IsChallan(int type) {
 
 }  // namespace
 
-void InstallSalesPurchase() {
-  RegisterEntryDialog(model::kUiSalesPurc, [](const EntryArgs& a) { return std::make_unique<CVouSP>(a); });
+void InstallSalesPurchase(core::Joins& joins) {
+  JoinEntryDialog(model::kUiSalesPurc, [](const EntryArgs& a) { return std::make_unique<CVouSP>(a); }, joins);
 }
 
 CVouSP::CVouSP(const EntryArgs& args) : CVouDlg(ctl::kDialog, "DLG_VOUSP.HTM", args) {}

@@ -10,6 +10,7 @@
 
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"
+#include "core/host/event.h"
 #include "vouentry/voudlg.h"
 
 namespace vouentry {
@@ -99,7 +100,7 @@ class CVouSP : public CVouDlg {
   int lineAcc_ = -1;
 };
 
-// Registers CVouSP as the dialog of entry mode 1.
-void InstallSalesPurchase();
+// Joins CVouSP as the dialog of entry mode 1 while `joins` holds it.
+void InstallSalesPurchase(core::Joins& joins);
 
 }  // namespace vouentry

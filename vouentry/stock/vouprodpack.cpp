@@ -32,10 +32,10 @@ std::string QtyDrCr(double x, int32_t item) {
 }
 }  // namespace
 
-void InstallStockVouchers() {
-  RegisterEntryDialog(model::kUiPackage, [](const EntryArgs& a) { return std::make_unique<CVouPack>(a); });
-  RegisterEntryDialog(model::kUiProduction, [](const EntryArgs& a) { return std::make_unique<CVouProd>(a); });
-  RegisterEntryDialog(model::kUiService, [](const EntryArgs& a) { return std::make_unique<CVouServ>(a); });
+void InstallStockVouchers(core::Joins& joins) {
+  JoinEntryDialog(model::kUiPackage, [](const EntryArgs& a) { return std::make_unique<CVouPack>(a); }, joins);
+  JoinEntryDialog(model::kUiProduction, [](const EntryArgs& a) { return std::make_unique<CVouProd>(a); }, joins);
+  JoinEntryDialog(model::kUiService, [](const EntryArgs& a) { return std::make_unique<CVouServ>(a); }, joins);
 }
 
 void ScaleOtherLines(model::CVoucher& v, int changed, double factor) {

@@ -8,6 +8,7 @@
 #include "dialogs/searchview.h"
 #include "model/stock/stockrecs.h"
 #include "vouentry/items/batchcombo.h"
+#include "core/host/event.h"
 #include "vouentry/voudlg.h"
 
 namespace vouentry {
@@ -75,7 +76,7 @@ class CVouProd : public CVouDlg {
 // the chosen unit alike).
 void ScaleOtherLines(model::CVoucher& v, int changed, double factor);
 
-// Registers CVouPack (entry mode 2), CVouProd (4) and CVouServ (5).
-void InstallStockVouchers();
+// Joins CVouPack (entry mode 2), CVouProd (4) and CVouServ (5) while `joins` holds them.
+void InstallStockVouchers(core::Joins& joins);
 
 }  // namespace vouentry

@@ -14,9 +14,11 @@
 #include <sstream>
 
 #include "browsers/rows.h"
+#include "browsers/running_total.h"
 #include "core/values/amount.h"
 #include "core/values/textutil.h"
 #include "ids/dialogs/printing.h"
+#include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
@@ -286,7 +288,7 @@ TEST_F(ReportWindowTest, ReconciliationWroteItsDateOverTheVoucherNumber) {
     model::VouHdr stored;
     core::PackedDate typed = core::kNoDate;
     std::vector<std::string> before, after;
-    int recoCol = -1;
+    int recoCol = -1, balanceCol = -1;  // the balance follows the re-date (its own test)
     script.Expect(134, [&](DialogDriver& d) {
       browsers::CBrowseDlg& dlg = browsers::BrowseDlg();
       const browsers::BrRun& run = browsers::Runner().Current()->run;
@@ -301,7 +303,13 @@ TEST_F(ReportWindowTest, ReconciliationWroteItsDateOverTheVoucherNumber) {
         if (*c.recoTitle && run.cols[size_t(col)].title == c.recoTitle) recoCol = col;
       }
       d.Key(ui::kVkReturn);
-      for (int col = 0; col < run.ColCount(); ++col) after.push_back(browse_test::ShownCell(row, col));
+      // The cleared entries keep their order by date: the row may have moved.
+      const int32_t now = browsers::FindRowById(run, 0, id);
+      ASSERT_GE(now, 0);
+      for (int col = 0; col < run.ColCount(); ++col) {
+        after.push_back(browse_test::ShownCell(now, col));
+        if (*c.recoTitle && run.cols[size_t(col)].title == "Balance") balanceCol = col;
+      }
       d.Key(ui::kVkEscape);
     });
     script.Expect(271, [&](DialogDriver& d) {
@@ -331,6 +339,7 @@ TEST_F(ReportWindowTest, ReconciliationWroteItsDateOverTheVoucherNumber) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t col = 0; col < before.size(); ++col) {
       SCOPED_TRACE(col);
+      if (int(col) == balanceCol) continue;
       EXPECT_EQ(after[col], int(col) == recoCol ? std::string(core::DateText(typed)) : before[col]);
     }
   }
@@ -375,7 +384,7 @@ TEST_F(ReportWindowTest, EnterOnAnAccountRowOfTheTrialBalanceOrAgeingDidNothing)
     });
     script.Expect(134, [](DialogDriver& d) { d.Key(ui::kVkEscape); });  // back in the report
     browsers::Runner().OpenBrowser(*browse, c.group, 0);
-    EXPECT_EQ(title, "Ledger");
+    EXPECT_EQ(title, "Ledger - " + model::AccList().GetAccName(account)) << "the ledger names its account";
     EXPECT_EQ(opened, account);
   }
   browsers::Runner().browseScript = nullptr;

@@ -146,7 +146,10 @@ TEST(WorkbookTest, FormulasKeptTheirRowsWhenRowsWereInserted) {
       {0, "A4", "A6"},                                // at the first inserted row
       {0, "A10*$A$10+A$10+$A10", "A12*$A$12+A$12+$A12"},  // absolute rows move with the rows too
       {0, "SUM(C2:C4)", "SUM(C2:C6)"},                // from above to below: grows
-      {0, "SUM(C1:C3)", "SUM(C1:C3)"},                // ends at the copied row: stays
+      {0, "SUM(C1:C3)", "SUM(C1:C5)"},                // ends on the repeated row: covers every copy
+      {0, "SUM(C3:C3)+COUNT(C$3:C$3)", "SUM(C3:C5)+COUNT(C$3:C$5)"},  // the row alone: every copy
+      {0, "C3+SUM(C3:C2)", "C3+SUM(C2:C5)"},          // a lone cell stays on the first; a range turned round
+      {0, "SUM(C3:C8)", "SUM(C3:C10)"},               // from the row on down: grows
       {0, "SUM(C4:C8)", "SUM(C6:C10)"},               // below: moves
       {0, "SUM(C2:$C$9)/COUNT($B$1:B5)", "SUM(C2:$C$11)/COUNT($B$1:B7)"},
       {0, "SUM(3:4)+SUM($5:$5)", "SUM(3:6)+SUM($7:$7)"},  // whole rows
@@ -154,6 +157,7 @@ TEST(WorkbookTest, FormulasKeptTheirRowsWhenRowsWereInserted) {
       {0, "Sheet1!A5+'Sheet1'!A5+sheet1!B2:B9", "Sheet1!A7+'Sheet1'!A7+sheet1!B2:B11"},
       {0, "Other!A5+'Other'!A1:A9", "Other!A5+'Other'!A1:A9"},  // another sheet's rows did not move
       {1, "A5+Sheet1!A5+SUM('Sheet1'!C2:C4)", "A5+Sheet1!A7+SUM('Sheet1'!C2:C6)"},
+      {1, "SUM(Sheet1!C3:C3)+SUM(C3:C3)", "SUM(Sheet1!C3:C5)+SUM(C3:C3)"},  // another sheet's own rows stay
       {0, "\"A5\"&A5&\"say \"\"B9\"\"\"", "\"A5\"&A7&\"say \"\"B9\"\"\""},  // texts stay
       {0, "LOG10(A5)+ATAN2(B5,1)+A5*1E5+2.5", "LOG10(A7)+ATAN2(B7,1)+A7*1E5+2.5"},  // names like cells
       {0, "IF(ISERROR(#REF!),A5,#N/A)", "IF(ISERROR(#REF!),A7,#N/A)"},

@@ -21,6 +21,13 @@ using xl::Cell;
 using xl::Sheet;
 using xl::Workbook;
 
+// The size of the process's address space, in bytes.
+uint64_t VmSize() {
+  const std::string status = ReadFileBytes("/proc/self/status");
+  const size_t at = status.find("VmSize:");
+  return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7)) << 10;
+}
+
 // A package made of the given parts, as another program might save it.
 void WritePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
   zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
@@ -303,12 +310,15 @@ TEST(XlsxTest, CellsOutsideTheSheetAreRefused) {
 
 // A small file that inflates to a part of millions of elements (a zip bomb
 // of empty cells or shared strings) is refused before its element tree
-// outgrows memory.
+// outgrows memory. Eight million empty cells: twice the reader's limit. The
+// tree of the four million elements up to the limit would take about 0.7 GB
+// (112 bytes an element, with the vector's growth); the refusal is made
+// before any tree is built, with the 32 MB part and little more in memory.
 TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   TempDir dir;
   std::string cells = "<worksheet><sheetData><row r=\"1\">";
-  cells.reserve(130u << 20);
-  while (cells.size() < (128u << 20)) cells += "<c/><c/><c/><c/><c/><c/><c/><c/>";
+  cells.reserve(33u << 20);
+  while (cells.size() < (32u << 20)) cells += "<c/><c/><c/><c/><c/><c/><c/><c/>";
   cells += "</row></sheetData></worksheet>";
   const std::string path = dir / "bomb.xlsx";
   WritePackage(path, OneSheet(cells));
@@ -319,7 +329,8 @@ TEST(XlsxTest, ZipBombOfElementsIsRefusedWithinMemory) {
   rlimit old{};
   getrlimit(RLIMIT_AS, &old);
   [[maybe_unused]] rlimit capped = old;
-  capped.rlim_cur = 2048ull << 20;  // what the refusal needs, with room; the tree of 32M elements would not fit
+  // What the process has mapped now, and room for the part with its copies.
+  capped.rlim_cur = VmSize() + (256ull << 20);
 #if !defined(__SANITIZE_ADDRESS__)
   // The address sanitizer reserves its shadow memory far past any such cap.
   setrlimit(RLIMIT_AS, &capped);
@@ -437,12 +448,18 @@ TEST(XlsxTest, ColumnWidthRecordsStayInsideTheSheet) {
   EXPECT_EQ(s.ColumnWidth(16383), 9);
 }
 
-// Every merged range is checked against the ones before it; a small file of
-// a million ranges is refused instead of taking hours to read.
+// Every merged range is checked against the ones before it, so their
+// number is bounded: a small file of a million ranges took hours to read.
+// Four times the bound (65,536 ranges) shows the refusal as the million
+// did, without the million's tree to build first.
 TEST(XlsxTest, MillionMergedRangesAreRefused) {
   TempDir dir;
   std::string sheet = "<worksheet><sheetData/><mergeCells>";
-  for (int i = 0; i < 1000000; ++i) sheet += "<mergeCell ref=\"A" + std::to_string(i + 1) + ":B" + std::to_string(i + 1) + "\"/>";
+  sheet.reserve(65536 * 40);
+  for (int i = 1; i <= 65536; ++i) {
+    const std::string row = std::to_string(i);
+    sheet.append("<mergeCell ref=\"A").append(row).append(":B").append(row).append("\"/>");
+  }
   sheet += "</mergeCells></worksheet>";
   WritePackage(dir / "merges.xlsx", OneSheet(sheet));
   Workbook book;

@@ -620,7 +620,9 @@ TEST_F(BrPrnOptTest, ARepaintDuringAPrintRunsNoPreview) {
   EXPECT_GT(afterRun, 0) << "the repaint after the print draws the preview";
 }
 
-// The status under the preview names compressed print of a text printer.
+// The status under the preview names compressed print of a text printer
+// and, when the columns run in several bands, how many there are (the
+// preview's first page showed one band with nothing saying more follow).
 TEST_F(BrPrnOptTest, StatusShowsCompressedModeWhenTheTextPrintIsCompressed) {
   FiveWideColumns();
   format.windows = 0;
@@ -633,12 +635,18 @@ TEST_F(BrPrnOptTest, StatusShowsCompressedModeWhenTheTextPrintIsCompressed) {
     format.alwaysCompressed = c.alwaysCompressed;
     std::string status;
     bool compressed = false;
+    int bands = 0;
     Run([&](CBrPrnOpt& dlg, DialogDriver& d) {
       status = d.Text(dlgid::br_prn_opt::Status);
       compressed = dlg.Layout().Compressed();
+      bands = dlg.Layout().Bands().count;
       d.Click(ui::kIdOk);
     });
-    EXPECT_EQ(status, c.status) << c.compressWider << c.alwaysCompressed;
+    // Five wide columns never fit one band.
+    ASSERT_GT(bands, 1);
+    const std::string note = "Columns in " + std::to_string(bands) + " bands: scroll right";
+    EXPECT_EQ(status, *c.status ? std::string(c.status) + ". " + note : note + " for the rest")
+        << c.compressWider << c.alwaysCompressed;
     EXPECT_EQ(compressed, std::string(c.status) != "");
   }
 }

@@ -25,6 +25,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/scriptpanel.h"
+#include "exchange/bkup.h"
 #include "exchange/exp902.h"
 #include "exchange/exp902_blocks.h"
 #include "exchange/txtcmd.h"
@@ -60,6 +61,7 @@
 #include "shell/slideshowdlg.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "vouentry/enternew.h"
 #include "vouentry/voudlg.h"
 #include "vouprint/vouprn.h"
 
@@ -137,7 +139,7 @@ TEST_F(KorvoJoinTest, EveryHookSeamAndCallbackIsFilled) {
       MEMBER(co.onCompanyOpen), MEMBER(co.importTxtCmdFile), MEMBER(co.showDueReminders), MEMBER(co.loadSkin),
       MEMBER(co.rebuildEpilogue), MEMBER(co.finishAccRebuild), MEMBER(co.sectionEnded), MEMBER(co.editUsers),
       MEMBER(co.askNewPassword), MEMBER(co.recentCounts), MEMBER(co.loadLogo), MEMBER(co.freeLogos),
-      MEMBER(core::CompanyCtx().mayChangeCurYear), MEMBER(core::Global().onShutdown),
+      MEMBER(core::CompanyCtx().mayChangeCurYear), MEMBER(core::CompanyCtx().createBooks), MEMBER(core::Global().onShutdown),
       MEMBER(acc.dialogs.editAccount), MEMBER(acc.dialogs.setCommonPrices), MEMBER(acc.dialogs.askDate),
       MEMBER(acc.dialogs.stockCheck), MEMBER(acc.dialogs.editStock), MEMBER(acc.dialogs.replaceAccount),
       MEMBER(acc.dialogs.replaceInVouchers), MEMBER(acc.dialogs.ledgerListChanged), MEMBER(acc.onListFilter),
@@ -189,9 +191,10 @@ void BuildSeamHolders() {
       [] { model::Pack(); }, [] { model::PrList(); }, [] { model::Prod(); }, [] { model::Watch(); },
       [] { printing::Report(); }, [] { printing::Statn(); }, [] { vouprint::VouPrn(); },
       [] { script::GetVoucherSeams(); }, [] { script::GetScriptHostSeam(); }, [] { browsers::Runner(); },
-      [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); },
+      [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); }, [] { exchange::OpensAsItIs(); },
       [] { exchange::Exp902Hooks(); }, [] { exchange::Exp902(); }, [] { vouentry::Services(); },
       [] { shell::HasMenuCommandRunner(); }, [] { shell::GetScriptPanelHooks(); }, [] { shell::ReturnForNextField(); },
+      [] { vouentry::EntryDialogs(); },
   };
   for (const auto& build : holders) build();
 }
@@ -209,25 +212,76 @@ const std::map<std::string, int> kListenedToBySeveral = {
     {"AccList().AddSlotReuseHook", 2},
 };
 
-// Every table of the company's registry joined by its subsystem: a table
-// nobody joined is silently skipped at creation, open, close and rebuild.
+// Every table of the company's registry joined by its subsystem, with the
+// files its open needs and what a restore checks of it: a table nobody
+// joined is silently skipped at creation, open, close and rebuild; one
+// without its names opens without saying which file failed; one whose
+// record files a restore does not read, or without its check, lets a
+// restore replace a company with damaged files.
+struct TableJoin {
+  const char* name;
+  std::vector<std::string> files;    // named for the open's message, in order
+  bool check;                        // a restore's check of its own
+  std::vector<std::string> records;  // record files a restore reads as the open will
+};
+const TableJoin kTables[] = {
+    {"kLetters", {}, false, {"ltrlist"}},
+    {"kReminders", {}, false, {"remind"}},
+    {"kGroups", {"groups"}, true, {"groups"}},
+    {"kReportFormats", {}, true, {}},
+    {"kStationery", {}, false, {"statnopt"}},
+    {"kAccounts", {"accounts"}, true, {"accounts"}},
+    {"kAccountsAgain", {}, false, {}},  // the accounts' files again
+    {"kPriceLists", {"prNames", "prlist"}, false, {"prNames", "prlist"}},
+    {"kVouchers",
+     {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"},
+     true,
+     {"voulist", "isplit", "asplit", "csplit", "osb", "prboes", "stat", "regTot"}},
+    {"kNumbering", {"vnumsch", "vnum"}, true, {"vnumsch"}},
+    {"kCustomFields", {}, true, {"cusdef", "cushist"}},
+    {"kBatches", {"batch", "batchOs"}, true, {"batch", "batchOs"}},
+    {"kStdRemarks", {}, false, {"stdrem"}},
+    {"kPackaging", {"pkggrp", "pkgitem"}, false, {"pkggrp", "pkgitem"}},
+    {"kProduction", {"prodHdr", "prodItem"}, false, {"prodHdr", "prodItem"}},
+    {"kOsBills", {"osblist"}, false, {"osblist"}},
+    {"kOsDocs", {"osDoclst"}, false, {"osDoclst"}},
+    {"kCusVouTypes", {}, false, {"cusvou"}},
+    {"kCashCounters", {}, true, {"ctrcnf"}},
+    {"kVouPrint", {}, false, {"vprn"}},
+    {"kCopiedVouchers", {}, false, {"cpvou"}},
+    {"kHotKeys", {}, false, {"hotkey"}},
+};
+static_assert(std::size(kTables) == core::CCompany::kTableCount);
+
+std::string Joined(const std::vector<std::string>& files) {
+  std::string out;
+  for (const std::string& f : files) out += (out.empty() ? "" : " ") + f;
+  return out.empty() ? "none" : out;
+}
+
 void ExpectEveryTableJoined(bool joined) {
-  static const char* const kNames[] = {
-      "kLetters",     "kReminders",   "kGroups",     "kReportFormats", "kStationery",    "kAccounts",
-      "kAccountsAgain", "kPriceLists", "kVouchers",  "kNumbering",     "kCustomFields",  "kBatches",
-      "kStdRemarks",  "kPackaging",   "kProduction", "kOsBills",       "kOsDocs",        "kCusVouTypes",
-      "kCashCounters", "kVouPrint",   "kCopiedVouchers", "kHotKeys"};
-  static_assert(std::size(kNames) == core::CCompany::kTableCount);
-  for (int t = 0; t < core::CCompany::kTableCount; ++t)
-    EXPECT_EQ(core::Company().IsJoined(core::CCompany::Table(t)), joined)
-        << "company table " << kNames[t] << (joined ? " is not joined" : " is still joined after the program ended");
-  // A restore checks every table that has files of its own, as the open
-  // will open them (the second accounts step opens the accounts' files).
+  const core::CCompany& co = core::Company();
   for (int t = 0; t < core::CCompany::kTableCount; ++t) {
-    if (t == core::CCompany::kAccountsAgain) continue;
-    EXPECT_EQ(core::Company().IsChecked(core::CCompany::Table(t)), joined)
-        << "company table " << kNames[t]
-        << (joined ? " is not checked by a restore" : " is still checked after the program ended");
+    const auto table = core::CCompany::Table(t);
+    const TableJoin& want = kTables[t];
+    EXPECT_EQ(co.IsJoined(table), joined)
+        << "company table " << want.name << (joined ? " is not joined" : " is still joined after the program ended");
+    const std::vector<std::string> files = joined ? want.files : std::vector<std::string>{};
+    EXPECT_EQ(co.NamedFiles(table), files) << "company table " << want.name << " names the files "
+                                           << Joined(co.NamedFiles(table)) << ", not " << Joined(files);
+    EXPECT_EQ(co.HasCheck(table), joined && want.check)
+        << "company table " << want.name << (joined && want.check ? " has no check of its files" : " keeps a check");
+    std::vector<std::string> records;
+    for (const core::CCompany::RecordFile& r : co.RecordFiles(table)) records.push_back(r.name);
+    const std::vector<std::string> wantRecords = joined ? want.records : std::vector<std::string>{};
+    EXPECT_EQ(records, wantRecords) << "company table " << want.name << " has the record files " << Joined(records)
+                                    << " read by a restore, not " << Joined(wantRecords);
+    // The named files are the company's own: a new company has each of them.
+    if (!joined || !co.isOpen) continue;
+    for (const std::string& f : want.files) {
+      EXPECT_TRUE(plat::FileExists(plat::JoinPath(co.FolderPath(), f)))
+          << "company table " << want.name << " names " << f << ", which a new company has not";
+    }
   }
 }
 
@@ -264,7 +318,8 @@ TEST_F(KorvoJoinTest, EveryDeclaredSeamAndEventOfTheProgramIsJoined) {
                            "Exp902Hooks().cashCounterKeys", "Exp902().ccConfigName", "vouentry::Services().findAccount",
                            "CAudit::SetViewer", "SetMenuCommandRunner", "script::SetScriptHostSeam",
                            "Host().statusPanes", "View().hooks.pickSlot", "AccList().SetBatchQtyHook",
-                           "CAccVer::SetReloader", "VouList().SetBatchStore"})
+                           "CAccVer::SetReloader", "VouList().SetBatchStore", "EntryDialogs().jobWork",
+                           "Runner().view", "script::BuiltinProvider(kBrowser)"})
     EXPECT_EQ(names.count(name), 1u) << name << " is not in the registry";
 }
 
@@ -282,7 +337,8 @@ TEST_F(KorvoJoinTest, ProgramEndLeftJoinsBehind) {
   // scripts' custom type picker and names over the model, and the company's
   // own rule for its context (set at every open).
   const std::set<std::string> filledByTheirHolder = {
-      "VoucherSeams().selectCustomType", "VoucherSeams().customTypeName", "CompanyCtx().mayChangeCurYear"};
+      "VoucherSeams().selectCustomType", "VoucherSeams().customTypeName", "CompanyCtx().mayChangeCurYear",
+      "CompanyCtx().createBooks"};
   for (const core::SeamState& seam : core::LiveSeams()) {
     if (filledByTheirHolder.count(seam.name)) continue;
     EXPECT_FALSE(seam.filled) << seam.name << " is still joined by " << seam.joined

@@ -28,7 +28,7 @@ using bkup_test::Snapshot;
 using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
-constexpr int kMissing = 61312, kDamaged = 61313, kPending = 61316, kCounter = 61317;
+constexpr int kMissing = 61312, kDamaged = 61313, kPending = 61316, kCounter = 61317, kRestored = 61321;
 
 // Bytes of the file's own size that no table takes: every byte has its top
 // bit set, so no count, index, date or name in them is in range.
@@ -275,8 +275,9 @@ TEST_F(RestoreTablesTest, SoundArchiveRestoresEqualToItsCompany) {
   const auto before = Snapshot(comp);
   ASSERT_TRUE(BackUpChanged([](const std::string&) { return true; }));
   WriteFileBytes(comp + "/junk", "made after the backup");
+  host->ExpectMessage(kRestored);
   EXPECT_EQ(bkup.Restore(), 1);
-  EXPECT_TRUE(host->MessageIds().empty());
+  EXPECT_EQ(host->MessageIds(), std::vector<int>{kRestored});
   EXPECT_EQ(Snapshot(comp), before);
   ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(model::VouList().VouCount(), vouchers);

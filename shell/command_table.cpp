@@ -1,5 +1,5 @@
 // The enable table and the one command runner.
-#include "shell/commands.h"
+#include "shell/command_table.h"
 
 #include "core/company/comphdr.h"
 #include "core/company/company.h"

@@ -1,0 +1,141 @@
+// Backup and restore in korvo as its main builds it, by keys as a person
+// does: a backup that worked and a restore that worked said nothing, and on
+// a machine with one disk the drive list offered only "/", where a user who
+// is not root cannot write. The home folder is offered (first on this
+// machine, chosen with Enter), and each success says what it did.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/msgbox.h"
+#include "exchange/bkup.h"
+#include "exchange/bkuinfo.h"
+#include "exchange/restore_list.h"
+#include "platform/sys/drives.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/shell/program_keys.h"
+#include "tests/support/run_tool.h"
+
+namespace backup_keys_test {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+constexpr int kSelDrive = 198, kRestoreDlg = 352, kMessage = 188;
+
+class BackupByKeysTest : public testing_support::ProgramFixture {
+ protected:
+  void SetUp() override {
+    const char* home = getenv("HOME");
+    savedHome_ = home ? home : "";
+    hadHome_ = home != nullptr;
+    setenv("HOME", home_.path().c_str(), 1);
+    ProgramFixture::SetUp();
+    host.reset();  // the program's own message boxes, answered by keys
+  }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    ProgramFixture::TearDown();
+    if (hadHome_) setenv("HOME", savedHome_.c_str(), 1);
+    else unsetenv("HOME");
+  }
+  // Select Drive: the home folder is offered and chosen already, as the
+  // first place a user can write on a machine without removable media;
+  // Enter takes it.
+  void ExpectHomeChosenWithEnter(const std::string& prompt) {
+    script.Expect(kSelDrive, [this, prompt](DialogDriver& d) {
+      EXPECT_EQ(d.Text(1008), prompt);
+      ui::Dialog& g = d.dialog();
+      int home = -1;
+      for (int i = 0; i < g.GetCount(1004); ++i)
+        if (g.GetItemText(1004, i) == home_.path()) home = i;
+      ASSERT_GE(home, 0) << "the home folder is not offered";
+      // Removable media come first where there are any; else the home folder.
+      bool removable = false;
+      for (const plat::Drive& drive : plat::ListDrives()) removable |= drive.type == plat::DriveType::kRemovable;
+      if (!removable) {
+        EXPECT_EQ(g.GetCurSel(1004), home);
+      }
+      EXPECT_EQ(d.FocusId(), 1004);
+      for (int at = g.GetCurSel(1004); at < home; ++at) d.Key(ui::kVkDown);
+      for (int at = g.GetCurSel(1004); at > home; --at) d.Key(ui::kVkUp);
+      d.Key(ui::kVkReturn);
+      EXPECT_TRUE(d.Ended()) << "Enter on the drive list did nothing";
+    });
+  }
+  // The program's message box shows `text`; Enter presses its OK.
+  void ExpectSaid(const std::string& text) {
+    script.Expect(kMessage, [text](DialogDriver& d) {
+      EXPECT_EQ(d.Text(1008), text);
+      d.Key(ui::kVkReturn);
+      EXPECT_TRUE(d.Ended());
+    });
+  }
+
+  testing_support::TempDir home_;
+  std::string savedHome_;
+  bool hadHome_ = false;
+  ModalScript script;
+};
+
+TEST_F(BackupByKeysTest, SuccessfulBackupAndRestoreSaidNothing) {
+  ASSERT_EQ(OpenNewCompany("Keyed Traders"), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const std::string stem = exchange::CBkup::Stem(folder);
+  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
+  const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
+
+  // Company > Backup Company Data ...
+  const int backup = MenuCommand({"Company", "Backup Company Data ..."});
+  ASSERT_NE(backup, 0);
+  ExpectHomeChosenWithEnter("Select Drive to Backup Data To\n(The backup will be created in KORVO901.BKU directory)");
+  ExpectSaid(core::FormatMsgId(61320, "Keyed Traders", archive));
+  ASSERT_TRUE(App().Commands().Run(backup));
+  ASSERT_TRUE(core::Company().isOpen) << "the company was not opened again";
+  std::string out;
+  EXPECT_EQ(testing_support::RunTool({"unzip", "-tq", archive}, out), 0) << out;
+  exchange::BkuInfo info;
+  ASSERT_EQ(exchange::ReadBkuInfo(archive, info), 1);
+  EXPECT_EQ(info.name, "Keyed Traders");
+
+  // A file made after the backup; the restore brings back the folder as
+  // the backup holds it. Another company is open meanwhile.
+  testing_support::WriteFileBytes(plat::JoinPath(dir, "after.txt"), "made after the backup");
+  ASSERT_EQ(OpenNewCompany("Other Stores"), 1);
+
+  // Company > Restore Company Data ...: the drive, then the archive's row.
+  const int restore = MenuCommand({"Company", "Restore Company Data ..."});
+  ASSERT_NE(restore, 0);
+  ExpectHomeChosenWithEnter("Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)");
+  script.Expect(kRestoreDlg, [](DialogDriver& d) {
+    ASSERT_EQ(d.dialog().GetRowCount(1004), 1);
+    EXPECT_EQ(d.dialog().GetCell(1004, 0, 0), "Keyed Traders");
+    d.Focus(1004);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  const std::array<std::string, 5> row = exchange::RestoreRowTexts(stem + ".bku", info);
+  ExpectSaid(core::FormatMsgId(61321, "Keyed Traders", archive, row[4], row[2], dir));
+  ASSERT_TRUE(App().Commands().Run(restore));
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(dir, "after.txt")));
+  const std::string unzipped = home_ / "unzipped";
+  ASSERT_EQ(testing_support::RunTool({"unzip", "-q", archive, "company", "-d", unzipped}, out), 0) << out;
+  EXPECT_EQ(testing_support::ReadFileBytes(plat::JoinPath(dir, "company")),
+            testing_support::ReadFileBytes(unzipped + "/company"));
+  EXPECT_EQ(core::Company().hdr.name, "Other Stores");  // the open company stays open
+
+  // The restored company opens.
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(core::Company().hdr.name, "Keyed Traders");
+}
+
+}  // namespace backup_keys_test

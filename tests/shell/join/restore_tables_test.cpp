@@ -28,7 +28,8 @@ using bkup_test::Snapshot;
 using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
-constexpr int kMissing = 61312, kDamaged = 61313, kPending = 61316, kCounter = 61317, kRestored = 61321;
+constexpr int kMissing = 61312, kDamaged = 61313, kPending = 61316, kCounter = 61317, kOpened = 61318, kChanged = 61319,
+              kRestored = 61321;
 
 // Bytes of the file's own size that no table takes: every byte has its top
 // bit set, so no count, index, date or name in them is in range.
@@ -165,6 +166,13 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
     return true;
   }
 
+  // The company put back as it was made.
+  void RestoreSound() {
+    std::string out;
+    EXPECT_EQ(testing_support::RunTool({"rm", "-rf", comp}, out), 0) << out;
+    EXPECT_EQ(testing_support::RunTool({"cp", "-a", dir.path() + "/sound", comp}, out), 0) << out;
+  }
+
   // Every record table of the company: the files with a counter beside
   // them, and the voucher formats (a raw table, which has none).
   std::vector<std::string> Tables() const {
@@ -282,6 +290,48 @@ TEST_F(RestoreTablesTest, SoundArchiveRestoresEqualToItsCompany) {
   ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(model::VouList().VouCount(), vouchers);
   core::Company().Close(0);
+}
+
+}  // namespace
+
+namespace {
+
+// Tables whose records no check of the unpacked files reads: garbage of their
+// size passes those checks, and only the open of the copy with the rebuild's
+// checks over it can refuse them. Each is refused, and the company it would
+// have replaced stays byte for byte.
+// Of those, the tables whose garbage not even the open and the rebuild see
+// (the rebuild remakes the day, statistics and register-total records
+// without a word): still restored. Each needs a reader of its records in
+// the check; take it off this list when it has one.
+const std::set<std::string> kNotSeenByTheOpen = {"cushist", "osDoclst", "osblist", "prNames", "prboes",
+                                                 "prlist",  "regTot",   "stat",    "statnopt", "vnumsch"};
+
+TEST_F(RestoreTablesTest, GarbageOnlyTheOpenAndTheRebuildSeeIsRefused) {
+  const auto before = Snapshot(comp);
+  for (const std::string& table : kRecordsNotRead) {
+    if (kNotSeenByTheOpen.count(table)) continue;
+    SCOPED_TRACE(table);
+    const bool applied = BackUpChanged([&](const std::string& staged) {
+      const std::string path = plat::JoinPath(staged, table);
+      const size_t n = ReadFileBytes(path).size();
+      if (n == 0) return false;
+      WriteFileBytes(path, Garbage(n));
+      return true;
+    });
+    if (!applied) continue;
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(0);
+    EXPECT_EQ(bkup.Restore(), 0) << "garbage in " << table << " restored";
+    ASSERT_EQ(answers.seen().size(), 1u);
+    const std::set<int> refusals = {kDamaged, kCounter, kOpened, kChanged};
+    EXPECT_EQ(refusals.count(answers.seen().back().id), 1u) << answers.seen().back().text;
+    if (Snapshot(comp) != before) {
+      // Restored: the company it replaced comes back for the next table.
+      ADD_FAILURE() << "the company was replaced";
+      RestoreSound();
+    }
+  }
 }
 
 }  // namespace

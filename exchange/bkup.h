@@ -9,14 +9,22 @@
 //  1. Every entry name is checked before anything is written: an absolute
 //     name, a drive prefix, a ".." component or a link entry refuses the
 //     whole archive. Entries land only below the temporary folder.
-//     Two entries that land on one name, a "sync" entry, or entries that
-//     declare more bytes than the disk has free refuse it too; an entry
-//     that inflates past its declared size fails.
+//     Names are taken as the names they stand for ("./sync" is "sync").
+//     Two entries that land on one name, a "sync" entry, an entry flagged
+//     encrypted, a tree deeper than a backup writes (kMaxTreeDepth), or
+//     entries that declare more bytes than the disk has free refuse it too;
+//     an entry that inflates past its declared size fails.
 //  2. The extracted company must pass what an open checks (its own files
 //     plain, a whole "company" header of a version this program opens with
 //     its years in range, every table file the open needs there and of its
-//     kind: CCompany::CheckFolder); it gets its "sync", then the extracted
-//     tree is synced.
+//     kind, every record file as the open will open it: no rewrite to
+//     settle, no counter to cut, raise or remake, every record through its
+//     validator: CCompany::CheckFolder, which names the first table at
+//     fault); then a copy of it is opened as the program opens a company,
+//     and the rebuild's checks run over it, in a process of its own
+//     (OpensAsItIs), so the company open here is not touched: anything the
+//     open or the rebuild would say, settle or repair refuses it. It gets
+//     its "sync", then the extracted tree is synced.
 //  3. The temporary folder and the company folder swap names in one atomic
 //     step, so the data root always holds a complete company, old or new;
 //     only then is the old one (now under the temporary name) deleted.
@@ -30,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "core/host/seam.h"
+#include "core/store/recfile.h"
 #include "exchange/bkuinfo.h"
 #include "exchange/zipfile.h"
 #include "platform/sys/file.h"
@@ -125,5 +135,10 @@ class CBkup {
 
 // The process's CBkup.
 CBkup& Bkup();
+
+// Whether the company folder (a restore's extracted one) opens as the program
+// opens a company and passes the rebuild's checks: the first fault, or none.
+// Filled where the program is put together (it runs the program again).
+core::Seam<core::FileFault(const std::string& folderPath)>& OpensAsItIs();
 
 }  // namespace exchange

@@ -3,6 +3,7 @@
 // company folder (see the safety rules in exchange/bkup.h).
 #include <array>
 #include <cerrno>
+#include <utility>
 
 #include "core/company/company.h"
 #include "core/company/global.h"
@@ -21,13 +22,17 @@ constexpr int kMsgNoRoom = 61315;  // the bytes the archive holds, the bytes fre
 // Company name, the archive, its backup date and last voucher date, the folder.
 constexpr int kMsgRestored = 61321;
 
-// The message that names a file of the unpacked company that would keep it
-// from opening.
-int FaultMessage(const core::FileFault& fault) {
+// The message about the unpacked company that would keep it from opening as
+// it was backed up, and what it names.
+std::pair<int, std::string> FaultMessage(const core::FileFault& fault) {
   switch (fault.kind) {
-    case core::FileFault::kMissing: return 61312;
-    case core::FileFault::kNotPlain: return 61314;
-    default: return 61313;
+    case core::FileFault::kMissing: return {61312, fault.file};
+    case core::FileFault::kNotPlain: return {61314, fault.file};
+    case core::FileFault::kPending: return {61316, fault.file};
+    case core::FileFault::kCounter: return {61317, fault.file};
+    case core::FileFault::kOpened: return {61318, fault.detail};
+    case core::FileFault::kRepaired: return {61319, fault.detail};
+    default: return {61313, fault.file};
   }
 }
 
@@ -37,6 +42,11 @@ std::string Parent(const std::string& path) {
 }
 
 }  // namespace
+
+core::Seam<core::FileFault(const std::string& folderPath)>& OpensAsItIs() {
+  static core::Seam<core::FileFault(const std::string& folderPath)> check{"OpensAsItIs()"};
+  return check;
+}
 
 int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::File* held) {
   const std::string parent = Parent(target);
@@ -118,8 +128,13 @@ int CBkup::Restore() {
   // Nothing replaces the company unless what came out would open (a header
   // cut short is first made whole from its copy, as the open does).
   core::CCompany::CheckHdrFile(root, archive);
-  if (const core::FileFault fault = comp.CheckFolder(temp))
-    return fail([&] { core::MsgBoxId(FaultMessage(fault), fault.file); });
+  core::FileFault fault = comp.CheckFolder(temp);
+  if (!fault && OpensAsItIs()) fault = OpensAsItIs()(temp);
+  if (fault)
+    return fail([&] {
+      const auto [id, named] = FaultMessage(fault);
+      core::MsgBoxId(id, named);
+    });
   // Its lock file, as an open makes it: a backup of the restored company
   // needs it before anyone opened it.
   if (!core::CSync::CreateAt(plat::JoinPath(temp, "sync"))) return fail([&] { core::MsgBoxId(1425, temp); });

@@ -24,15 +24,10 @@ bool IsSkipped(const std::string& name, const std::string& skipName) {
   return core::EqualNoCase(name, "sync") || (!skipName.empty() && core::EqualNoCase(name, skipName));
 }
 
-// The name an entry takes in the folder: '/' between levels, no trailing
-// '/', letters folded (two names that differ only in case are one file on
-// the systems that share the company).
-std::string PlacedName(const std::string& stored) {
-  std::string name = stored;
-  std::replace(name.begin(), name.end(), '\\', '/');
-  while (!name.empty() && name.back() == '/') name.pop_back();
-  return core::FoldCase(name);
-}
+// The name an entry takes in the folder: the name it stands for (no "."
+// components), letters folded (two names that differ only in case are one
+// file on the systems that share the company).
+std::string PlacedName(const std::string& stored) { return core::FoldCase(PlainEntryName(stored)); }
 
 }  // namespace
 
@@ -44,8 +39,13 @@ int CBkup::CheckEntries(const std::vector<ZipReader::Entry>& entries, const std:
   std::set<std::string> placed;
   uint64_t declared = 0;
   for (const ZipReader::Entry& e : entries) {
-    if (e.link || !IsSafeEntryName(e.name)) return refuse(e.name);
+    // Nothing here decrypts: an entry flagged encrypted is refused even when
+    // its bytes happen to be plain.
+    if (e.link || e.encrypted || !IsSafeEntryName(e.name)) return refuse(e.name);
     const std::string name = PlacedName(e.name);
+    if (name.empty()) return refuse(e.name);
+    // A tree the backup would refuse to write again.
+    if (EntryDepth(name, e.folder) > kMaxTreeDepth) return refuse(e.name);
     // A second entry of one name would overwrite the first after its checks;
     // "sync" is the lock file every open makes itself, never archived.
     if (!placed.insert(name).second || name == "sync") return refuse(e.name);
@@ -158,12 +158,11 @@ int CBkup::UnzipAll(const std::string& archive, const std::string& folder, int s
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Restoring data", int(entries.size()));
   for (size_t i = 0; i < entries.size(); ++i) {
-    std::string rel = entries[i].name;
-    std::replace(rel.begin(), rel.end(), '\\', '/');
-    const std::string target = plat::JoinPath(folder, rel);
+    // Where the checks placed it.
+    const std::string target = plat::JoinPath(folder, PlainEntryName(entries[i].name));
     bool ok;
     if (entries[i].folder) {
-      ok = plat::MakePath(target.substr(0, target.size() - 1));
+      ok = plat::MakePath(target);
     } else {
       const size_t cut = target.rfind('/');
       ok = (cut == std::string::npos || plat::MakePath(target.substr(0, cut))) && zip.Extract(int64_t(i), target);

@@ -279,14 +279,10 @@ bool ZipWriter::Close(bool sync) {
 
 namespace {
 
-// Deeper trees than this are refused rather than walked (a company folder
-// holds a few levels; a loop of bind mounts must not run forever).
-constexpr int kMaxDepth = 32;
-
 bool AddTree(ZipWriter& zip, const std::string& folder, const std::string& prefix,
              const std::function<bool(const std::string&)>& skip, const std::function<void()>& added,
              std::string& failed, int depth) {
-  if (depth > kMaxDepth) {
+  if (depth > kMaxTreeDepth) {
     failed = prefix;
     return false;
   }
@@ -345,6 +341,25 @@ bool IsSafeEntryName(const std::string& stored) {
   return true;
 }
 
+std::string PlainEntryName(const std::string& stored) {
+  std::string out;
+  size_t start = 0;
+  while (start <= stored.size()) {
+    size_t end = stored.find_first_of("/\\", start);
+    if (end == std::string::npos) end = stored.size();
+    const std::string part = stored.substr(start, end - start);
+    if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
+    start = end + 1;
+  }
+  return out;
+}
+
+int EntryDepth(const std::string& plainName, bool folder) {
+  if (plainName.empty()) return 0;
+  const int parts = int(std::count(plainName.begin(), plainName.end(), '/')) + 1;
+  return folder ? parts : parts - 1;
+}
+
 ZipReader::~ZipReader() { Close(); }
 
 bool ZipReader::Open(const std::string& path) {
@@ -390,6 +405,9 @@ bool ZipReader::List(std::vector<Entry>& out) {
     const unsigned hostOs = unsigned(fi.version >> 8);
     const unsigned mode = unsigned(fi.external_fa >> 16);
     e.link = hostOs == 3 && S_ISLNK(mode);
+    // Bit 0: encrypted; bit 6: strong encryption. The reader decrypts
+    // nothing, so such an entry is refused by its flag, not by its bytes.
+    e.encrypted = (fi.flag & 0x41) != 0;
     out.push_back(std::move(e));
   }
   listed_ = n;

@@ -84,6 +84,12 @@ bool ZipAddTree(ZipWriter& zip, const std::string& folder, const std::string& pr
                 const std::function<bool(const std::string& name)>& skip, const std::function<void()>& added,
                 std::string& failed);
 
+// The deepest folder level a company tree may have in an archive: the writer
+// refuses a deeper tree (a loop of bind mounts must not run forever), so the
+// reader refuses an archive holding one, whose company could never be
+// backed up again.
+inline constexpr int kMaxTreeDepth = 32;
+
 // The longest entry name extracted; a longer one would not fit the paths a
 // company folder is built from and is refused, never cut.
 inline constexpr size_t kMaxEntryName = 1023;
@@ -92,12 +98,19 @@ inline constexpr size_t kMaxEntryName = 1023;
 // prefix, no ".." component (after '\' became '/'), at most kMaxEntryName bytes.
 bool IsSafeEntryName(const std::string& name);
 
+// The name an entry stands for: '\\' as '/', no "." or empty components, no
+// trailing '/' ("./sync" is "sync", "a//b/" is "a/b").
+std::string PlainEntryName(const std::string& name);
+// The folder levels an entry lies below (a folder entry counts itself).
+int EntryDepth(const std::string& plainName, bool folder);
+
 class ZipReader {
  public:
   struct Entry {
     std::string name;   // as stored
     bool folder = false;
     bool link = false;  // a Unix symbolic link by its external attributes
+    bool encrypted = false;  // flagged encrypted, whatever its bytes hold
     uint64_t size = 0;  // the uncompressed size the archive declares
   };
   ZipReader() = default;

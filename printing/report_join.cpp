@@ -5,6 +5,7 @@
 #include "core/company/global.h"
 #include "printing/report.h"
 #include "printing/statn.h"
+#include "platform/sys/fs.h"
 
 namespace printing {
 
@@ -25,6 +26,14 @@ void JoinReportPrinter(core::Joins& joins) {
       .close = nullptr,
       .rebuild = nullptr,
   }, joins);
+  // "rptopt" of another size is set aside with a message and remade.
+  co.JoinCheck(core::CCompany::kReportFormats, [](const std::string& folder) {
+    if (core::FileFault f = core::CheckPlainFile(folder, "rptopt")) return f;
+    return plat::FileSize(plat::JoinPath(folder, "rptopt")) == int64_t(kRptOptSize)
+               ? core::FileFault{}
+               : core::FileFault{core::FileFault::kDamaged, "rptopt"};
+  });
+  co.NameRecordFiles(core::CCompany::kStationery, {{"statnopt", int32_t(kStatnRecord)}});
 }
 
 }  // namespace printing

@@ -20,6 +20,7 @@
 #include "printing/report_join.h"
 #include "printing/ui/script_report.h"
 #include "shell/counter_join.h"
+#include "shell/open_check.h"
 #include "shell/script_panels.h"
 #include "shell/vouprint_join.h"
 #include "core/company/company.h"
@@ -141,6 +142,7 @@ void JoinHotKeys(CKorvoApp& app, core::Joins& joins) {
                        core::CCompany::TableOps{nullptr, [] { return HotKeys().Load(); }, [] { HotKeys().Close(); },
                                                 nullptr},
                        joins);
+  core::Company().NameRecordFiles(core::CCompany::kHotKeys, {{"hotkey", kHotKeyRecSize, nullptr, true}});
   joins.Fill(core::Company().hooks.validateHotKeys, [] { return HotKeys().Validate(); });
 }
 
@@ -161,6 +163,8 @@ std::unique_ptr<CKorvoApp> JoinKorvo(const std::string& programFolder, CQtHost& 
     dialogs::Skin().LoadUserSkin(skinWord, core::Global().ProgramPath());
   auto app = std::make_unique<CKorvoApp>();
   JoinCompany(*app, joins);
+  // A restore opens the company it unpacked in a process of its own first.
+  JoinOpenCheck(joins);
   StartApplication(*app, joins, startCompanion);
   JoinProgramSeams(*app, host, joins);
   return app;

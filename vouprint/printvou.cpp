@@ -140,6 +140,8 @@ void JoinVouPrint(core::Joins& joins) {
       },
       [] { VouPrn().FreeAll(); },
       nullptr}, joins);
+  // A raw table: no counter, but a rewrite the open would settle all the same.
+  core::Company().NameRecordFiles(core::CCompany::kVouPrint, {{"vprn", 0}});
   joins.Listen(model::VouList().hooks.printOnSave, [](model::CVoucher& v, int32_t) { VouPrn().PrintVou(v, 1); });
   joins.Fill(VouPrn().links.cusVouExists, [](int32_t id) { return model::CusVou().GetDef(id) != nullptr; });
   joins.Fill(VouPrn().links.cusVouName, [](int32_t id) { return model::CusVou().GetName(id); });

@@ -100,6 +100,7 @@ void CCompany::Unjoin(Table table) {
   tables_[size_t(table)] = {};
   tableFiles_[size_t(table)] = {};
   tableChecks_[size_t(table)] = {};
+  recordFiles_[size_t(table)] = {};
 }
 
 bool CCompany::IsJoined(Table table) const {
@@ -112,9 +113,18 @@ void CCompany::NameFiles(Table table, std::vector<std::string> files) {
   if (table >= 0 && table < kTableCount) tableFiles_[size_t(table)] = std::move(files);
 }
 
+void CCompany::NameRecordFiles(Table table, std::vector<RecordFile> files) {
+  if (table >= 0 && table < kTableCount) recordFiles_[size_t(table)] = std::move(files);
+}
+
 const std::vector<std::string>& CCompany::NamedFiles(Table table) const {
   static const std::vector<std::string> none;
   return table >= 0 && table < kTableCount ? tableFiles_[size_t(table)] : none;
+}
+
+const std::vector<CCompany::RecordFile>& CCompany::RecordFiles(Table table) const {
+  static const std::vector<RecordFile> none;
+  return table >= 0 && table < kTableCount ? recordFiles_[size_t(table)] : none;
 }
 
 bool CCompany::HasCheck(Table table) const {
@@ -129,6 +139,7 @@ void CCompany::ClearTables() {
   tables_ = {};
   tableFiles_ = {};
   tableChecks_ = {};
+  recordFiles_ = {};
   hooks = Hooks{};
 }
 
@@ -209,11 +220,29 @@ FileFault CCompany::CheckFolder(const std::string& folderPath) const {
   if (const std::string odd = NonPlainOwnFile(folderPath); !odd.empty()) return {FileFault::kNotPlain, odd};
   if (FileFault f = CheckPlainFile(folderPath, "company")) return f;
   if (!HdrOpens(folderPath)) return {FileFault::kDamaged, "company"};
-  for (const OpenStep& s : kOpenOrder) {
-    if (!s.mustSucceed || s.table < 0) continue;
-    for (const std::string& name : tableFiles_[size_t(s.table)])
+  // The open's order first, then the tables it leaves to their dialogs.
+  std::vector<int> order;
+  std::array<bool, kTableCount> listed{};
+  for (const OpenStep& s : kOpenOrder)
+    if (s.table >= 0) {
+      order.push_back(s.table);
+      listed[size_t(s.table)] = true;
+    }
+  for (int t = 0; t < kTableCount; ++t)
+    if (!listed[size_t(t)]) order.push_back(t);
+  for (int t : order) {
+    for (const std::string& name : tableFiles_[size_t(t)])
       if (FileFault f = CheckPlainFile(folderPath, name)) return f;
-    if (const TableCheck& check = tableChecks_[size_t(s.table)])
+    for (const RecordFile& r : recordFiles_[size_t(t)]) {
+      const std::string data = plat::JoinPath(folderPath, r.name);
+      if (r.optional && !plat::FileExists(data) && !plat::IsNonPlainFile(data) && !plat::FileExists(data + ".$$_"))
+        continue;
+      const RecValidator validate = r.validator;
+      std::function<bool(const uint8_t*, int32_t)> accept;
+      if (validate) accept = [validate](const uint8_t* rec, int32_t i) { return validate(rec, i, 0, 0) != 0; };
+      if (FileFault f = CheckRecordFile(folderPath, r.name, r.recSize, 0, accept)) return f;
+    }
+    if (const TableCheck& check = tableChecks_[size_t(t)])
       if (FileFault f = check(folderPath)) return f;
   }
   return {};
@@ -358,6 +387,35 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
   if (hooks.showDueReminders) hooks.showDueReminders();
   if (hdr.multiUser == 0) Sync().GoExclusive();
   return 1;
+}
+
+int CCompany::OpenForCheck(const std::string& folder, const std::string& dataPath) {
+  Global().ClearRebuild();
+  const std::string dir = plat::JoinPath(dataPath, folder);
+  if (!CheckFolderForOpen(dataPath, folder, dir)) return 0;
+  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  if (!ReadHdrForOpen(dir, dataPath, 0, buf)) return 0;
+  const int32_t version = plat::GetI32(buf.data(), 0);
+  if (!TakeHdrOver(folder, dir, buf, version)) return 0;
+  if (!Sync().OpenLoop()) {
+    Abandon(false, false);
+    return 0;
+  }
+  if (!EnterOpenSection(13)) {
+    Abandon(false, false);
+    return 0;
+  }
+  if (!OpenTables()) {
+    Abandon(true, true);
+    return 0;
+  }
+  if (hdr.isConsol) LoadMembers();
+  const bool repair = hooks.checkGroupTree && !hooks.checkGroupTree();
+  SetYearFromDate();
+  EndCritical();
+  isOpen = true;
+  if (repair) return -2;
+  return Global().RebuildPending() ? -1 : 1;
 }
 
 // 2-4. The folder is a folder, the open's own files plain files, writable,

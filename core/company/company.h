@@ -76,9 +76,21 @@ class CCompany {
   // the open fails, the first missing one, else the first, is named. A table
   // that names none reports its own failures.
   void NameFiles(Table table, std::vector<std::string> files);
+  // The record files of a table (name, record size, the validator its reads
+  // pass records through): a restore checks each one as the open will open
+  // it (CheckRecordFile), every record through its validator.
+  struct RecordFile {
+    std::string name;
+    int32_t recSize = 0;
+    RecValidator validator = nullptr;
+    // Made on first use: a company may lack it (the open then makes it).
+    bool optional = false;
+  };
+  void NameRecordFiles(Table table, std::vector<RecordFile> files);
   // What a table's subsystem gave beside its operations (the join test
-  // holds every table to the files and check it must have).
+  // holds every table to the files and checks it must have).
   const std::vector<std::string>& NamedFiles(Table table) const;
+  const std::vector<RecordFile>& RecordFiles(Table table) const;
   bool HasCheck(Table table) const;
   void ClearTables();
 
@@ -128,6 +140,15 @@ class CCompany {
   int Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin, int readOnly,
            int refresh, int user);
   void Close(int backup);
+  // The open's steps that read the company's files (the folder, the header,
+  // the locks, every table as the open opens it) for a check of a company
+  // copy, with no user, session or window: 1 when every table opened with
+  // nothing to settle; 0 when one would not open (the open's message was
+  // given); -1 when the open would rebuild the books (the request is left
+  // for the caller to read); -2 when it would repair the group tree. The
+  // company is then open for the rebuild's checks; a process runs this once
+  // and ends.
+  int OpenForCheck(const std::string& folder, const std::string& dataPath);
   int SaveHdr();
   static int CheckHdrFile(const std::string& root, const std::string& folder);
   // The header's books count and first month as a save leaves them (damage
@@ -144,9 +165,12 @@ class CCompany {
   // plain file; empty when none. The open refuses such a folder.
   static std::string NonPlainOwnFile(const std::string& folderPath);
   // Whether the company in `folderPath` (any folder, not the open company)
-  // would open: its own files plain, a header the open accepts, every file
-  // the open of a table needs there and a plain file, each table's check
-  // passed. Only reads; the first fault found, or none.
+  // would open as it is: its own files plain, a header the open accepts,
+  // every file the open of a table needs there and a plain file, every
+  // record file of every table as the open will open it (no rewrite to
+  // settle, no counter to cut, raise or remake, every record through its
+  // validator), each table's check passed. Tables in the open's order,
+  // then those opened later. Only reads; the first fault found, or none.
   FileFault CheckFolder(const std::string& folderPath) const;
   void RepairCurDate();
 
@@ -260,6 +284,7 @@ class CCompany {
   std::array<TableOps, kTableCount> tables_{};
   std::array<std::vector<std::string>, kTableCount> tableFiles_{};
   std::array<TableCheck, kTableCount> tableChecks_{};
+  std::array<std::vector<RecordFile>, kTableCount> recordFiles_{};
   plat::File log_;
   int logProblems_ = 0;
   int sessionNo_ = -1;

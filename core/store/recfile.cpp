@@ -156,21 +156,30 @@ int CRecFile::OpenShared(plat::Share share) {
   return 1;
 }
 
+CountAction CountActionAtOpen(bool counterRead, const CtrRec& rec, int32_t sizeCount) {
+  // A negative count is as damaged as a bad marker: cutting to it would
+  // throw the whole table away.
+  if (!counterRead || !rec.IsValid() || rec.count < 0) return CountAction::kRecreate;
+  if (rec.count == sizeCount) return CountAction::kNone;
+  return rec.count < sizeCount ? CountAction::kCut : CountAction::kRaise;
+}
+
 // Brings the counter into line with the data file. The data file is open.
 int CRecFile::CheckCount(plat::Share share) {
   int32_t sizeCount = GetCount();
   CtrRec rec;
-  // A negative count is as damaged as a bad marker: cutting to it would
-  // throw the whole table away.
-  if (OpenCounter() && ReadCount(&rec) && rec.IsValid() && rec.count >= 0) {
-    if (rec.count == sizeCount) return 1;
+  const bool read = OpenCounter() && ReadCount(&rec);
+  const CountAction action = CountActionAtOpen(read, rec, sizeCount);
+  if (action == CountAction::kNone) return 1;
+  if (action == CountAction::kCut) {
     StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
-    if (rec.count < sizeCount) {
-      // Records past the declared count were never committed: cut them.
-      if (!Truncate(rec.count)) return 0;
-      if (!OpenData(share)) return 0;
-      return OpenCounter() ? 1 : 0;
-    }
+    // Records past the declared count were never committed: cut them.
+    if (!Truncate(rec.count)) return 0;
+    if (!OpenData(share)) return 0;
+    return OpenCounter() ? 1 : 0;
+  }
+  if (action == CountAction::kRaise) {
+    StoreCtx().SetRebuild(StoreContext::kRebuildCounterMismatch, name_);
     return WriteCount(sizeCount) ? 1 : 0;
   }
   // Missing or damaged counter: recreated from the data size, no rebuild.

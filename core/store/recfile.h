@@ -10,6 +10,7 @@
 #include <functional>
 #include <source_location>
 #include <string>
+#include <utility>
 
 #include "core/store/durability.h"
 #include "core/host/errinfo.h"
@@ -32,6 +33,14 @@ struct CtrRec {
   void Encode(uint8_t* p) const;
   static CtrRec Decode(const uint8_t* p);
 };
+
+// What an open does to a table's counter before the table is used (the
+// check of a folder that is not open asks the same): nothing when a valid
+// counter agrees with the records of the data file; the data file cut to a
+// smaller count, or the count raised to the records (both request a
+// rebuild); the counter made afresh when it could not be read or is damaged.
+enum class CountAction { kNone, kCut, kRaise, kRecreate };
+CountAction CountActionAtOpen(bool counterRead, const CtrRec& rec, int32_t sizeCount);
 
 // Validator: nonzero when the record is acceptable. `mode` is 1 on writes
 // and on reads while strict reading is on, else 0. `value` is the caller
@@ -220,19 +229,27 @@ plat::File OpenTempFile();
 // What a check of a company folder that is not open found at one of its
 // files: missing, there but not a plain file, or not a file of its kind.
 struct FileFault {
-  enum Kind { kNone, kMissing, kNotPlain, kDamaged };
+  // kPending: a rewrite the open would settle (finish or drop) is there;
+  // kCounter: the open would cut the table, raise or remake its counter.
+  // kOpened: the open of the whole company said something (`detail`);
+  // kRepaired: the rebuild of its books would repair it (`detail`).
+  enum Kind { kNone, kMissing, kNotPlain, kDamaged, kPending, kCounter, kOpened, kRepaired };
+  FileFault() = default;
+  FileFault(Kind k, std::string f, std::string d = std::string())
+      : kind(k), file(std::move(f)), detail(std::move(d)) {}
   Kind kind = kNone;
   std::string file;
+  std::string detail;
   explicit operator bool() const { return kind != kNone; }
 };
 // The file `name` of the company folder `folder` is there and a plain file.
 FileFault CheckPlainFile(const std::string& folder, const std::string& name);
-// The table `name` of `folder` reads as a record file of its kind: its data
-// file (or, when a finished rewrite waits to be copied over it, the copy the
-// open takes instead) is a plain file of at least `minCount` records of
-// `recSize` bytes, each of which `accept` (when given) takes with its index;
-// a counter file, when there, is a plain file. Only reads; the folder's
-// company need not be open, and the open company is not touched.
+// The table `name` of `folder` opens as it is and reads as a record file of
+// its kind: the open would settle no rewrite and leave its counter as it is
+// (a plain file whose valid count agrees with the data file), and its data
+// file is a plain file of at least `minCount` records of `recSize` bytes,
+// each of which `accept` (when given) takes with its index. Only reads; the
+// folder's company need not be open, and the open company is not touched.
 FileFault CheckRecordFile(const std::string& folder, const std::string& name, int32_t recSize, int32_t minCount = 0,
                           const std::function<bool(const uint8_t* rec, int32_t index)>& accept = nullptr);
 

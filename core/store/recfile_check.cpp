@@ -23,21 +23,25 @@ FileFault CheckRecordFile(const std::string& folder, const std::string& name, in
                           const std::function<bool(const uint8_t* rec, int32_t index)>& accept) {
   if (FileFault f = CheckPlainFile(folder, name)) return f;
   const std::string data = plat::JoinPath(folder, name);
+  // Any flag file, whatever it holds, is a rewrite the open would finish or
+  // drop (CRecFile::Recover): the table would not open as it is.
+  if (plat::FileExists(data + kExtFlag) || plat::IsNonPlainFile(data + kExtFlag)) return {FileFault::kPending, name};
   if (plat::IsNonPlainFile(data + kExtCounter)) return {FileFault::kNotPlain, name + kExtCounter};
-  // The open finishes a rewrite whose flag byte is set by copying the new
-  // content over the table: that content is what it would read.
-  std::string source = data;
-  {
-    plat::File flag = plat::OpenUnshared(data + kExtFlag, plat::Access::Read);
-    uint8_t b = 0;
-    if (flag.IsOpen() && flag.ReadAt(&b, 1, 0) == 1 && b != 0 && plat::FileExists(data + kExtNewData))
-      source = data + kExtNewData;
-  }
-  plat::File f = plat::OpenUnshared(source, plat::Access::Read);
-  if (!f.IsOpen()) return {plat::IsNonPlainFile(source) ? FileFault::kNotPlain : FileFault::kDamaged, name};
+  plat::File f = plat::OpenUnshared(data, plat::Access::Read);
+  if (!f.IsOpen()) return {plat::IsNonPlainFile(data) ? FileFault::kNotPlain : FileFault::kDamaged, name};
   if (recSize <= 0) return {};
   const int64_t size = f.Size();
-  if (size < 0 || size / recSize < minCount) return {FileFault::kDamaged, name};
+  if (size < 0) return {FileFault::kDamaged, name};
+  {
+    // The counter as the open applies it.
+    plat::File ctr = plat::OpenUnshared(data + kExtCounter, plat::Access::Read);
+    uint8_t b[CtrRec::kSize];
+    const bool read = ctr.IsOpen() && ctr.ReadAt(b, sizeof b, 0) == sizeof b;
+    const CtrRec rec = read ? CtrRec::Decode(b) : CtrRec{};
+    if (CountActionAtOpen(read, rec, int32_t(std::min<int64_t>(size / recSize, INT32_MAX))) != CountAction::kNone)
+      return {FileFault::kCounter, name};
+  }
+  if (size / recSize < minCount) return {FileFault::kDamaged, name};
   if (!accept) return {};
   // Read in runs of whole records: a table may be large.
   const int32_t count = int32_t(std::min<int64_t>(size / recSize, INT32_MAX));

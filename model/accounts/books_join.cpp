@@ -7,7 +7,9 @@
 #include "core/company/company.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/accrec.h"
 #include "model/groups/grp.h"
+#include "model/groups/grprec.h"
 
 namespace model {
 void JoinBooks(core::Joins& joins) {
@@ -46,6 +48,10 @@ void JoinBooks(core::Joins& joins) {
   }, joins);
   co.NameFiles(core::CCompany::kGroups, {"groups"});
   co.NameFiles(core::CCompany::kAccounts, {"accounts"});
+  // Their records are read by the checks below (an account's parent is
+  // checked against the folder's groups, not the open company's).
+  co.NameRecordFiles(core::CCompany::kGroups, {{"groups", int32_t(kGrpRecSize)}});
+  co.NameRecordFiles(core::CCompany::kAccounts, {{"accounts", int32_t(kAccRecSize)}});
   co.JoinCheck(core::CCompany::kGroups, [](const std::string& folder) { return CGrpList::CheckFolder(folder); });
   co.JoinCheck(core::CCompany::kAccounts, [](const std::string& folder) { return CAccList::CheckFolder(folder); });
   co.Join(core::CCompany::kAccountsAgain, {

@@ -18,6 +18,19 @@ void JoinCounterTables(core::CCompany& company, core::Joins& joins) {
       [] { return CcConfig().Open(); },
       [] { CcConfig().Close(); },
       [] { return CcConfig().ResetUseCounts(); }}, joins);
+  company.NameRecordFiles(core::CCompany::kCashCounters, {{"ctrcnf", int32_t(CcConfigRec::kSize)}});
+  // Every slot, used or not, holds what a configuration can hold (an open of
+  // a file of another size keeps it aside and starts afresh).
+  company.JoinCheck(core::CCompany::kCashCounters, [](const std::string& folder) {
+    constexpr uint32_t kKnownFlags = kCcEditDate | kCcEditRate | kCcDefault | kCcUseCode | kCcEditCusFld |
+                                     kCcEditCusFldSale | kCcEditCusFldItem | kCcEditQty | kCcUseGun | kCcAcceptReturn;
+    return core::CheckRecordFile(folder, "ctrcnf", int32_t(CcConfigRec::kSize), kCcSlots, [](const uint8_t* p, int32_t) {
+      CcConfigRec r;
+      r.Load(p);
+      return (r.inUse == 0 || r.inUse == 1) && (r.flags & ~kKnownFlags) == 0 &&
+             (r.hotKey == 0 || (r.hotKey >= 'A' && r.hotKey <= 'Z')) && r.name.size() < kCcNameMax;
+    });
+  });
   joins.Fill(VouList().hooks.ccUse, [](int32_t id, int up) {
     if (up)
       CcConfig().IncUseCount(id);

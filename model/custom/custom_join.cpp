@@ -7,6 +7,7 @@
 #include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
+#include "model/custom/cusrec.h"
 #include "model/custom/cusvou.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
@@ -24,6 +25,9 @@ void JoinCustomTables(core::CCompany& company, core::Joins& joins) {
   // itself when it fails, so it is not among the named files).
   company.JoinCheck(CCompany::kCustomFields,
                     [](const std::string& folder) { return core::CheckPlainFile(folder, "cusdata"); });
+  company.NameRecordFiles(CCompany::kCustomFields, {{"cusdef", int32_t(CusPlace::kSize), nullptr, true},
+                                                    {"cushist", int32_t(CusHist::kSize), nullptr, true}});
+  company.NameRecordFiles(CCompany::kCusVouTypes, {{"cusvou", int32_t(CusVouRec::kSize), ValidateCusVou}});
   company.Join(CCompany::kCusVouTypes, {
       [] { return CusVou().Create(); },
       [] { return CusVou().Open(); },

@@ -9,7 +9,10 @@
 #include "model/custom/custom_join.h"
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
+#include "platform/sys/fs.h"
+#include "model/vouchers/batchrec.h"
 #include "model/vouchers/cpvou.h"
+#include "model/vouchers/oslist.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
 #include "model/vouchers/voulist.h"
@@ -57,6 +60,23 @@ void JoinVoucherStore(core::Joins& joins) {
   co.NameFiles(core::CCompany::kBatches, {"batch", "batchOs"});
   co.NameFiles(core::CCompany::kOsBills, {"osblist"});
   co.NameFiles(core::CCompany::kOsDocs, {"osDoclst"});
+  co.NameRecordFiles(core::CCompany::kBatches,
+                     {{"batch", int32_t(kBatchRecSize)}, {"batchOs", int32_t(kBatchOsRecSize)}});
+  // Each row of "batchOs" names a batch of "batch" and an item, or is free
+  // and links on to another row (the layout in model/bills/batch.h).
+  co.JoinCheck(core::CCompany::kBatches, [](const std::string& folder) {
+    const int64_t batches = plat::FileSize(plat::JoinPath(folder, "batch")) / int64_t(kBatchRecSize);
+    const int64_t rows = plat::FileSize(plat::JoinPath(folder, "batchOs")) / int64_t(kBatchOsRecSize);
+    return core::CheckRecordFile(folder, "batchOs", int32_t(kBatchOsRecSize), 1, [&](const uint8_t* rec, int32_t) {
+      BatchOsRec r;
+      r.Load(rec);
+      if (r.batch == -1) return r.item == -1 && r.nextFree >= -1 && r.nextFree < rows;
+      return r.item >= 0 && r.batch >= 0 && r.batch < batches && r.nextFree == -1;
+    });
+  });
+  co.NameRecordFiles(core::CCompany::kOsBills, {{"osblist", int32_t(kOsbListRecSize)}});
+  co.NameRecordFiles(core::CCompany::kOsDocs, {{"osDoclst", int32_t(kOsbListRecSize)}});
+  co.NameRecordFiles(core::CCompany::kCopiedVouchers, {{"cpvou", int32_t(kCpVouRecSize), nullptr, true}});
   co.Join(core::CCompany::kCopiedVouchers, {
       .create = nullptr,
       .open = [] { return CpVou().Open(); },

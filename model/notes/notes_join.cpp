@@ -24,6 +24,9 @@ void JoinNotes(core::Joins& joins) {
       .close = [] { Remind().Close(); },
       .rebuild = nullptr,
   }, joins);
+  co.NameRecordFiles(core::CCompany::kLetters, {{"ltrlist", int32_t(LtrRec::kSize)}});
+  co.NameRecordFiles(core::CCompany::kReminders, {{"remind", int32_t(RemindRec::kSize)}});
+  co.NameRecordFiles(core::CCompany::kStdRemarks, {{"stdrem", int32_t(StdRemRec::kSize)}});
   co.Join(core::CCompany::kStdRemarks, {
       .create = [] { return StdRem().Create(); },
       .open = [] { return StdRem().Open(); },

@@ -12,6 +12,7 @@
 #include "model/stock/pack.h"
 #include "model/stock/prlist.h"
 #include "model/stock/prod.h"
+#include "model/stock/stockrecs.h"
 #include "model/vouchers/voulist.h"
 
 namespace model {
@@ -39,6 +40,11 @@ void JoinStock(core::Joins& joins) {
   co.NameFiles(core::CCompany::kPriceLists, {"prNames", "prlist"});
   co.NameFiles(core::CCompany::kPackaging, {"pkggrp", "pkgitem"});
   co.NameFiles(core::CCompany::kProduction, {"prodHdr", "prodItem"});
+  co.NameRecordFiles(core::CCompany::kPriceLists,
+                     {{"prNames", int32_t(kPrListDefSize)}, {"prlist", int32_t(kPrRecSize)}});
+  co.NameRecordFiles(core::CCompany::kPackaging, {{"pkggrp", int32_t(kPkgDefSize)}, {"pkgitem", int32_t(kPkgItemSize)}});
+  co.NameRecordFiles(core::CCompany::kProduction,
+                     {{"prodHdr", int32_t(kProdDefSize)}, {"prodItem", int32_t(kProdItemSize)}});
   CAccList& acc = AccList();
   joins.Fill(acc.dialogs.setCommonPrices, [](int item, double sale, double purc) {
     PrList().SetPrice(0, item, 0, 1, sale);

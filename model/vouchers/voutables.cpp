@@ -50,6 +50,16 @@ void JoinVoucherFiles(core::CCompany& company, core::Joins& joins) {
   company.NameFiles(CCompany::kVouchers,
                     {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"});
   company.NameFiles(CCompany::kNumbering, {"vnumsch", "vnum"});
+  // Their records are read by the checks below.
+  company.NameRecordFiles(CCompany::kVouchers, {{"voulist", int32_t(kVouHdrSize)},
+                                                {"isplit", int32_t(kISplitSize)},
+                                                {"asplit", int32_t(kASplitSize)},
+                                                {"csplit", int32_t(kCSplitSize)},
+                                                {"osb", int32_t(kOsbSplitSize)},
+                                                {"prboes", int32_t(kDayRecSize)},
+                                                {"stat", int32_t(kStatRecSize)},
+                                                {"regTot", int32_t(kRegTotRecSize)}});
+  company.NameRecordFiles(CCompany::kNumbering, {{"vnumsch", int32_t(kVNumSerSize)}});
   // Every voucher header, and every line of a live one, passes the check a
   // read makes; the numbering's open reads every series.
   company.JoinCheck(CCompany::kVouchers, [](const std::string& folder) {

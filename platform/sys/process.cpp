@@ -2,13 +2,17 @@
 #include "platform/sys/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 
 extern char** environ;
 
@@ -115,6 +119,67 @@ int RunAndWait(const std::vector<std::string>& argv, const std::string& workDir)
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return -1;
+}
+
+int RunCaptured(const std::vector<std::string>& argv, const std::vector<std::string>& env, int limitSeconds,
+                std::string& output) {
+  output.clear();
+  if (argv.empty()) return -1;
+  // Everything the child needs is made before the fork: after it only
+  // system calls (the caller may have threads).
+  std::vector<char*> args = ArgPointers(argv);
+  std::vector<std::string> envText;
+  for (char** e = environ; e && *e; ++e) {
+    const char* eq = strchr(*e, '=');
+    const std::string name = eq ? std::string(*e, size_t(eq - *e) + 1) : std::string(*e);
+    bool replaced = false;
+    for (const std::string& add : env) replaced = replaced || add.compare(0, name.size(), name) == 0;
+    if (!replaced) envText.push_back(*e);
+  }
+  for (const std::string& add : env) envText.push_back(add);
+  std::vector<char*> envp = ArgPointers(envText);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    LetGoOfCaller();
+    dup2(fds[1], 1);  // dup2 clears close-on-exec on the copy
+    signal(SIGXFSZ, SIG_DFL);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+  bool late = false;
+  char buf[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      late = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = poll(&p, 1, int(std::min<long long>(left.count(), 1000)));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    output.append(buf, size_t(n));
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (late) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }

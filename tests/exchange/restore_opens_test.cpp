@@ -111,7 +111,9 @@ TEST_P(BrokenArchive, RestoreReplacedAWorkingCompanyWithOneThatDoesNotOpen) {
   ExpectRefused(GetParam());
 }
 
-constexpr int kMissing = 61312, kDamaged = 61313, kNotPlain = 61314;
+// A table cut or filled without its counter: the open would cut it or
+// raise the counter, and the refusal says so.
+constexpr int kMissing = 61312, kDamaged = 61313, kNotPlain = 61314, kCounter = 61317;
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, BrokenArchive,
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"garbageGroups", [](const std::string& f) { Garble(f, "groups"); }, kDamaged, "groups"},
         Broken{"garbageAccounts", [](const std::string& f) { Garble(f, "accounts"); }, kDamaged, "accounts"},
         Broken{"groupsCutShort",
-               [](const std::string& f) { ASSERT_EQ(truncate((f + "/groups").c_str(), 272 * 10), 0); }, kDamaged,
+               [](const std::string& f) { ASSERT_EQ(truncate((f + "/groups").c_str(), 272 * 10), 0); }, kCounter,
                "groups"},
         Broken{"accountUnderAGroupNotInUse",
                [](const std::string& f) {
@@ -145,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                kDamaged, "accounts"},
         Broken{"garbageVoucherHeaders",
                [](const std::string& f) { testing_support::WriteFileBytes(f + "/voulist", std::string(168 * 3, '\x7f')); },
-               kDamaged, "voulist"},
+               kCounter, "voulist"},
         Broken{"numberingSeriesCutShort",
-               [](const std::string& f) { ASSERT_EQ(truncate((f + "/vnumsch").c_str(), 112 * 20), 0); }, kDamaged,
+               [](const std::string& f) { ASSERT_EQ(truncate((f + "/vnumsch").c_str(), 112 * 20), 0); }, kCounter,
                "vnumsch"},
         Broken{"accountsAFolder",
                [](const std::string& f) {
@@ -219,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "osb"},
                       Broken{"itemLinesCutShort",
                              [](const std::string& f) { ASSERT_EQ(truncate((f + "/isplit").c_str(), 96), 0); },
-                             kDamaged, "isplit"}),
+                             kCounter, "isplit"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A sound archive with vouchers restores, and every voucher reads back as it was.

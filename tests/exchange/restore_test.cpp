@@ -163,11 +163,15 @@ struct Crafted {
 
 class CraftedArchive : public RestoreTest, public ::testing::WithParamInterface<Crafted> {};
 
-void AddBytes(zipFile zf, const std::string& name, const std::string& bytes, unsigned mode = S_IFREG | 0644) {
+// `flags`: the general-purpose bits the entry is flagged with (its bytes
+// are written as given).
+void AddBytes(zipFile zf, const std::string& name, const std::string& bytes, unsigned mode = S_IFREG | 0644,
+              uLong flags = 0) {
   zip_fileinfo zi{};
   zi.external_fa = uLong(mode) << 16;
   ASSERT_EQ(zipOpenNewFileInZip4_64(zf, name.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0,
-                                    -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, 0, 0),
+                                    -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, (3u << 8) | 20u, flags,
+                                    0),
             ZIP_OK);
   if (!bytes.empty()) {
     ASSERT_EQ(zipWriteInFileInZip(zf, bytes.data(), unsigned(bytes.size())), ZIP_OK);
@@ -185,6 +189,13 @@ std::string RandomBytes(size_t n) {
     c = char(x);
   }
   return b;
+}
+
+// `levels` folder levels "d/" ending in a file name.
+std::string DeepName(int levels) {
+  std::string name;
+  for (int i = 0; i < levels; ++i) name += "d/";
+  return name + "deep.txt";
 }
 
 // 5,000 bytes of folder levels "nnnnnnn/" ending in a file name.
@@ -234,7 +245,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Cut at 1,023 bytes it would still name a path: a shorter one.
         Crafted{"nameOf5000Bytes", [](zipFile zf) { AddBytes(zf, LongName(), "long"); }, LongName()},
         // Declared small, it inflates to a gibibyte: stopped at its declared size.
-        Crafted{"gibibyteEntryDeclaredSmall", [](zipFile zf) { AddZeroEntry(zf, "big", kGiB, 1000); }, "big"}),
+        Crafted{"gibibyteEntryDeclaredSmall", [](zipFile zf) { AddZeroEntry(zf, "big", kGiB, 1000); }, "big"},
+        // "./" names the folder itself: these stand for "sync" and a second "company".
+        Crafted{"dotSlashSync", [](zipFile zf) { AddBytes(zf, "./sync", "x"); }, "./sync"},
+        Crafted{"dotSlashCompanyBesideCompany",
+                [](zipFile zf) { AddBytes(zf, "./company", RandomBytes(core::CompHdr::kSize)); }, "./company"},
+        Crafted{"folderItself", [](zipFile zf) { AddBytes(zf, "./", "", S_IFDIR | 0755); }, "./"},
+        // Restored, every later backup failed (1424): the writer stops past 32 levels.
+        Crafted{"treeDeeperThanTheBackupWrites", [](zipFile zf) { AddBytes(zf, DeepName(33), "deep"); },
+                DeepName(33)},
+        Crafted{"folderDeeperThanTheBackupWrites",
+                [](zipFile zf) { AddBytes(zf, DeepName(33).substr(0, 66), "", S_IFDIR | 0755); },
+                DeepName(33).substr(0, 66)},
+        // Flagged encrypted with plain bytes: nothing here decrypts, so the flag refuses it.
+        Crafted{"flaggedEncryptedHoldingPlainData",
+                [](zipFile zf) { AddBytes(zf, "notes", "plain text", S_IFREG | 0644, 1); }, "notes"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Declared honestly, but more than the disk has free: refused up front,
@@ -460,6 +485,38 @@ TEST_F(RestoreTest, APlainFileNamedLikeTheArchiveGives57758) {
   host.ExpectMessage(57758);
   EXPECT_EQ(bkup.Restore(), 0);
   EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "old accounts");
+}
+
+// Entries with "." components restore under the names they stand for.
+TEST_F(RestoreTest, DotComponentsAreTheNamesTheyStandFor) {
+  CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"./company", HeaderBytes("Dotted", 2005, 0, 0, 0), S_IFREG | 0644},
+                                                   {"./acc", "new accounts", S_IFREG | 0644},
+                                                   {"autoimp/./", "", S_IFDIR | 0755},
+                                                   {"./autoimp/./y.imp", "y", S_IFREG | 0644}});
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
+  EXPECT_EQ(testing_support::ReadFileBytes(comp + "/acc"), "new accounts");
+  EXPECT_EQ(testing_support::ReadFileBytes(comp + "/autoimp/y.imp"), "y");
+  EXPECT_FALSE(plat::FileExists(comp + "/autoimp/x.imp"));
+}
+
+// The backup writes a tree as deep as the limit and refuses a deeper one;
+// the restore takes what the backup writes, and the company restored backs
+// up again (a deeper one restored made every later backup fail with 1424).
+TEST_F(RestoreTest, TreeAsDeepAsTheBackupWritesRestoresAndBacksUpAgain) {
+  const std::string deepest = DeepName(exchange::kMaxTreeDepth);
+  CraftArchive(drive + "/KORVO901.BKU/ABCDE.bku", {{"company", HeaderBytes("Deep", 2005, 0, 0, 0), S_IFREG | 0644},
+                                                   {deepest, "deep", S_IFREG | 0644}});
+  EXPECT_EQ(bkup.Restore(), 1);
+  EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
+  EXPECT_EQ(testing_support::ReadFileBytes(comp + "/" + deepest), "deep");
+  EXPECT_EQ(BackUp("ABCDE.cmp"), 1);
+  // One level more and the backup refuses it, as the restore does.
+  const std::string deeper = comp + "/" + DeepName(exchange::kMaxTreeDepth + 1);
+  plat::MakePath(deeper.substr(0, deeper.rfind('/')));
+  testing_support::WriteFileBytes(deeper, "deeper");
+  host.ExpectMessage(1424);
+  EXPECT_EQ(BackUp("ABCDE.cmp"), 0);
 }
 
 TEST_F(RestoreTest, ListShowsReadableTrailersSortedByName) {

@@ -5,6 +5,7 @@
 // Windowing test programs add support/gui/modal_guard.cpp, whose default
 // answers end any modal loop no test announced and fail that test.
 #include <gtest/gtest.h>
+#include "core/host/child_task.h"
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   setenv("LC_ALL", "C", 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   tzset();
+  // A test program started again by the code under test for a task.
+  if (const int task = core::RunChildTaskIfAsked(argc, argv); task >= 0) return task;
   ::testing::InitGoogleTest(&argc, argv);
   OwnTempFolder temp;
   return RUN_ALL_TESTS();

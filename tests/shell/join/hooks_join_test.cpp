@@ -27,6 +27,7 @@
 #include "dialogs/cmdrunner.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/scriptpanel.h"
+#include "exchange/bkup.h"
 #include "exchange/exp902.h"
 #include "ids/dialogs/shell.h"
 #include "exchange/exp902_blocks.h"
@@ -195,7 +196,7 @@ void BuildSeamHolders() {
       [] { model::Pack(); }, [] { model::PrList(); }, [] { model::Prod(); }, [] { model::Watch(); },
       [] { printing::Report(); }, [] { printing::Statn(); }, [] { vouprint::VouPrn(); },
       [] { script::GetVoucherSeams(); }, [] { script::GetScriptHostSeam(); }, [] { browsers::Runner(); },
-      [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); },
+      [] { browsers::BrowseDlg(); }, [] { shell::HotKeys(); }, [] { exchange::TxtCmd(); }, [] { exchange::OpensAsItIs(); },
       [] { exchange::Exp902Hooks(); }, [] { exchange::Exp902(); }, [] { vouentry::Services(); },
       [] { dialogs::HasMenuCommandRunner(); }, [] { dialogs::GetScriptPanelHooks(); }, [] { dialogs::ReturnForNextField(); },
       [] { vouentry::EntryDialogs(); }, [] { dialogs::Keys(); },
@@ -217,38 +218,43 @@ const std::map<std::string, int> kListenedToBySeveral = {
 };
 
 // Every table of the company's registry joined by its subsystem, with the
-// files its open needs and the check a restore asks of it: a table nobody
+// files its open needs and what a restore checks of it: a table nobody
 // joined is silently skipped at creation, open, close and rebuild; one
-// without its names opens without saying which file failed; one without
-// its check lets a restore replace a company with damaged files.
+// without its names opens without saying which file failed; one whose
+// record files a restore does not read, or without its check, lets a
+// restore replace a company with damaged files.
 struct TableJoin {
   const char* name;
-  std::vector<std::string> files;  // named for the open's message, in order
-  bool check;                      // a restore's check of its files
+  std::vector<std::string> files;    // named for the open's message, in order
+  bool check;                        // a restore's check of its own
+  std::vector<std::string> records;  // record files a restore reads as the open will
 };
 const TableJoin kTables[] = {
-    {"kLetters", {}, false},
-    {"kReminders", {}, false},
-    {"kGroups", {"groups"}, true},
-    {"kReportFormats", {}, false},
-    {"kStationery", {}, false},
-    {"kAccounts", {"accounts"}, true},
-    {"kAccountsAgain", {}, false},
-    {"kPriceLists", {"prNames", "prlist"}, false},
-    {"kVouchers", {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"}, true},
-    {"kNumbering", {"vnumsch", "vnum"}, true},
-    {"kCustomFields", {}, true},
-    {"kBatches", {"batch", "batchOs"}, false},
-    {"kStdRemarks", {}, false},
-    {"kPackaging", {"pkggrp", "pkgitem"}, false},
-    {"kProduction", {"prodHdr", "prodItem"}, false},
-    {"kOsBills", {"osblist"}, false},
-    {"kOsDocs", {"osDoclst"}, false},
-    {"kCusVouTypes", {}, false},
-    {"kCashCounters", {}, false},
-    {"kVouPrint", {}, false},
-    {"kCopiedVouchers", {}, false},
-    {"kHotKeys", {}, false},
+    {"kLetters", {}, false, {"ltrlist"}},
+    {"kReminders", {}, false, {"remind"}},
+    {"kGroups", {"groups"}, true, {"groups"}},
+    {"kReportFormats", {}, true, {}},
+    {"kStationery", {}, false, {"statnopt"}},
+    {"kAccounts", {"accounts"}, true, {"accounts"}},
+    {"kAccountsAgain", {}, false, {}},  // the accounts' files again
+    {"kPriceLists", {"prNames", "prlist"}, false, {"prNames", "prlist"}},
+    {"kVouchers",
+     {"voulist", "asplit", "isplit", "csplit", "osb", "remark", "addInfo", "stat", "regTot"},
+     true,
+     {"voulist", "isplit", "asplit", "csplit", "osb", "prboes", "stat", "regTot"}},
+    {"kNumbering", {"vnumsch", "vnum"}, true, {"vnumsch"}},
+    {"kCustomFields", {}, true, {"cusdef", "cushist"}},
+    {"kBatches", {"batch", "batchOs"}, true, {"batch", "batchOs"}},
+    {"kStdRemarks", {}, false, {"stdrem"}},
+    {"kPackaging", {"pkggrp", "pkgitem"}, false, {"pkggrp", "pkgitem"}},
+    {"kProduction", {"prodHdr", "prodItem"}, false, {"prodHdr", "prodItem"}},
+    {"kOsBills", {"osblist"}, false, {"osblist"}},
+    {"kOsDocs", {"osDoclst"}, false, {"osDoclst"}},
+    {"kCusVouTypes", {}, false, {"cusvou"}},
+    {"kCashCounters", {}, true, {"ctrcnf"}},
+    {"kVouPrint", {}, false, {"vprn"}},
+    {"kCopiedVouchers", {}, false, {"cpvou"}},
+    {"kHotKeys", {}, false, {"hotkey"}},
 };
 static_assert(std::size(kTables) == core::CCompany::kTableCount);
 
@@ -270,6 +276,11 @@ void ExpectEveryTableJoined(bool joined) {
                                            << Joined(co.NamedFiles(table)) << ", not " << Joined(files);
     EXPECT_EQ(co.HasCheck(table), joined && want.check)
         << "company table " << want.name << (joined && want.check ? " has no check of its files" : " keeps a check");
+    std::vector<std::string> records;
+    for (const core::CCompany::RecordFile& r : co.RecordFiles(table)) records.push_back(r.name);
+    const std::vector<std::string> wantRecords = joined ? want.records : std::vector<std::string>{};
+    EXPECT_EQ(records, wantRecords) << "company table " << want.name << " has the record files " << Joined(records)
+                                    << " read by a restore, not " << Joined(wantRecords);
     // The named files are the company's own: a new company has each of them.
     if (!joined || !co.isOpen) continue;
     for (const std::string& f : want.files) {

@@ -1,0 +1,167 @@
+// The open check of an unpacked company (see open_check.h). The child task
+// builds korvo as its main does, with a host that answers nothing: the first
+// message, question or fatal stop of the open or of the rebuild ends the
+// check and is its finding. It prints one answer and ends at once, so no
+// close, no recent-companies list and no settings are written.
+#include "shell/open_check.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/host/child_task.h"
+#include "core/host/host.h"
+#include "core/store/context.h"
+#include "core/store/sync.h"
+#include "exchange/bkup.h"
+#include "platform/sys/fs.h"
+#include "platform/ui/app.h"
+#include "shell/korvo_program.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kTask = "open-check";
+// A company of a few thousand vouchers opens and rebuilds in seconds; a child
+// still running after this has hung (a window nobody answers).
+constexpr int kLimitSeconds = 300;
+
+constexpr int kMsgMailReport = 1428;
+
+// What stopped the check: a message, a question, the fatal stop, the
+// rebuild's report.
+struct Finding {
+  int id = 0;
+  std::string text;
+  bool rebuild = false;
+};
+
+class CheckHost : public core::Host {
+ public:
+  int Message(int id, const std::string& text, unsigned) override {
+    // The offer to mail an error report the company kept: declined, its
+    // rebuild is checked as any other.
+    if (id == kMsgMailReport) return core::kIdNo;
+    throw Finding{id, text};
+  }
+  bool RichMessage(int id, const std::string& text, bool) override { throw Finding{id, text}; }
+  bool RetryLocking(const std::string& path) override { throw Finding{0, "The file " + path + " is locked."}; }
+  bool Prompt(const std::string& caption, const std::string&, std::string&) override { throw Finding{0, caption}; }
+  bool ShowNotes(const std::string& caption, std::string& text, bool) override {
+    if (caption == "Rebuild Books") throw Finding{0, text, true};
+    return false;  // the company note is the user's, not a fault
+  }
+  bool PickFromList(core::PickRequest& request) override { throw Finding{0, request.caption}; }
+  [[noreturn]] void Fatal(const std::string& text) override { throw Finding{-1, text}; }
+};
+
+// The table an error report of the copy names ("file=NAME,").
+std::string ReportedTable(const std::string& folder) {
+  plat::File f = plat::OpenFile(plat::JoinPath(folder, "postInfo"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  std::string text(4096, '\0');
+  text.resize(f.IsOpen() ? f.ReadAt(text.data(), text.size(), 0) : 0);
+  const size_t at = text.find("file=");
+  if (at == std::string::npos) return std::string();
+  const size_t end = text.find(',', at);
+  return text.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+}
+
+void Answer(const core::FileFault& f) {
+  // kind, file and detail on lines of their own; the detail may hold more.
+  std::printf("%d\n%s\n%s", int(f.kind), f.file.c_str(), f.detail.c_str());
+  std::fflush(stdout);
+}
+
+// The child: args are the program folder, the data root and the folder.
+int OpenCheckTask(const std::vector<std::string>& args) {
+  if (args.size() != 3) return 2;
+  core::FileFault fault;
+  {
+    ui::EnsureApplication();
+    KorvoProgram korvo(args[0], false);
+    CheckHost host;
+    core::SetHost(&host);
+    // The reminders due are shown in a window: not part of the company's files.
+    core::Company().hooks.showDueReminders = nullptr;
+    core::CCompany& co = core::Company();
+    const std::string dir = plat::JoinPath(args[1], args[2]);
+    try {
+      const int opened = co.OpenForCheck(args[2], args[1]);
+      const core::StoreContext& ctx = core::StoreCtx();
+      if (opened == 0) {
+        fault = {core::FileFault::kOpened, "", "The company does not open."};
+      } else if (opened == -2) {
+        fault = {core::FileFault::kRepaired, "groups", "The group tree would be repaired."};
+      } else if (opened < 0 && ctx.RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch) {
+        fault = {core::FileFault::kCounter, ctx.RebuildDetail()};
+      } else {
+        // A request the company itself kept (a marker, an error report) is
+        // what its open would serve: the rebuild's checks decide. The copy
+        // is this process's alone, so the rebuild asks nobody to leave.
+        core::Sync().GoExclusive();
+        if (!co.RebuildBooks()) fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
+      }
+    } catch (const Finding& f) {
+      const std::string table = ReportedTable(dir);
+      if (!table.empty())
+        fault = {core::FileFault::kDamaged, table};
+      else if (core::StoreCtx().RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch)
+        fault = {core::FileFault::kCounter, core::StoreCtx().RebuildDetail()};
+      else
+        fault = {f.rebuild ? core::FileFault::kRepaired : core::FileFault::kOpened, "", f.text};
+    }
+    Answer(fault);
+  }
+  // Nothing of the program is taken down: its end would write its settings.
+  _exit(0);
+}
+
+[[maybe_unused]] const bool kRegistered = core::RegisterChildTask(kTask, OpenCheckTask);
+
+void CopyTree(const std::string& from, const std::string& to, bool& ok) {
+  if (!plat::MakePath(to)) ok = false;
+  for (const std::string& f : plat::ListFolder(from, "*"))
+    if (ok && !plat::CopyWholeFile(plat::JoinPath(from, f), plat::JoinPath(to, f), false)) ok = false;
+  for (const std::string& d : plat::ListFolder(from, "*", true))
+    if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok);
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t cut = path.rfind('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+core::FileFault OpenCopyInChild(const std::string& folderPath) {
+  const core::FileFault unchecked{core::FileFault::kOpened, "", "The company could not be opened for a check."};
+  // Beside the folder, on its disk: the open writes to the copy.
+  const std::string root = folderPath + ".chk";
+  const std::string name = BaseName(folderPath);
+  exchange::CBkup& bkup = exchange::Bkup();
+  if (!bkup.RemoveDir(root)) return unchecked;
+  bool copied = plat::MakePath(root);
+  if (copied) CopyTree(folderPath, plat::JoinPath(root, name), copied);
+  std::string out;
+  const std::string program =
+      core::Global().ProgramPath().empty() ? plat::ProgramFolder() : core::Global().ProgramPath();
+  const int code = copied ? core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"},
+                                               kLimitSeconds, out)
+                          : -1;
+  bkup.RemoveDir(root);
+  const size_t a = out.find('\n'), b = a == std::string::npos ? a : out.find('\n', a + 1);
+  if (code != 0 || b == std::string::npos) return unchecked;
+  core::FileFault fault;
+  fault.kind = core::FileFault::Kind(std::atoi(out.substr(0, a).c_str()));
+  fault.file = out.substr(a + 1, b - a - 1);
+  fault.detail = out.substr(b + 1);
+  return fault;
+}
+
+void JoinOpenCheck(core::Joins& joins) { joins.Fill(exchange::OpensAsItIs(), OpenCopyInChild); }
+
+}  // namespace shell

@@ -53,6 +53,10 @@ void ImportVNumSeriesTxt(CTxtCmd& r, int32_t beg) {
     }
   }
   if (!model::CVNum::IsSlot(id)) r.Fail("Numbering series number out of range");
+  // The numbering reads a series' type and reset period as these: a series
+  // outside them would leave "vnumsch" unreadable.
+  if (ser.type != -1 && !model::IsVouType(ser.type)) r.Fail("Voucher type out of range");
+  if (ser.reset < model::kResetNever || ser.reset > model::kResetDaily) r.Fail("Numbering reset out of range");
   ser.inUse = 1;
   // Saved by the import driver when the run of series blocks ends.
   vn.PutSeries(id, ser);

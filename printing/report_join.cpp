@@ -34,6 +34,7 @@ void JoinReportPrinter(core::Joins& joins) {
                : core::FileFault{core::FileFault::kDamaged, "rptopt"};
   });
   co.NameRecordFiles(core::CCompany::kStationery, {{"statnopt", int32_t(kStatnRecord)}});
+  co.JoinCheck(core::CCompany::kStationery, [](const std::string& folder) { return CStatn::CheckFolder(folder); });
 }
 
 }  // namespace printing

@@ -133,6 +133,32 @@ int CStatn::Load() {
   return CreateDefaults();
 }
 
+namespace {
+
+bool FormatReads(const uint8_t* p) {
+  using F = StatnFormat;
+  StatnFormat f;
+  f.Load(p);
+  if (f.windows != 0 && f.windows != 1) return false;
+  if (!std::memchr(p + F::kPrinterOff, 0, F::kPrinterWidth)) return false;
+  if (!std::memchr(p + F::kBodyOff + RptBodyFont::kFaceOff, 0, RptBodyFont::kFaceWidth)) return false;
+  if (f.border < kBorderAsciiHorz || f.border > kBorderNone) return false;
+  for (const Band& b : f.bands)
+    if (b.count < -1 || b.count > Band::kMaxLines) return false;
+  return true;
+}
+
+}  // namespace
+
+core::FileFault CStatn::CheckFolder(const std::string& folder) {
+  // Another record count is set aside by the open.
+  if (plat::FileSize(plat::JoinPath(folder, "statnopt")) != int64_t(kStatnRecord))
+    return {core::FileFault::kDamaged, "statnopt"};
+  return core::CheckRecordFile(folder, "statnopt", int32_t(kStatnRecord), 1, [](const uint8_t* rec, int32_t) {
+    return FormatReads(rec) && FormatReads(rec + StatnFormat::kSize);
+  });
+}
+
 int CStatn::CreateDefaults() {
   SetDefaults();
   if (core::Global().CompanyPath().empty()) return 1;

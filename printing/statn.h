@@ -14,6 +14,7 @@
 #include "printing/bandrec.h"
 #include "printing/prnctx.h"
 #include "core/host/seam.h"
+#include "core/store/recfile.h"
 
 namespace printing {
 
@@ -67,6 +68,10 @@ class CStatn {
   // "statnopt" of the open company (none open: the defaults, no file).
   int Load();
   int CreateDefaults();
+  // "statnopt" of a company folder that is not open, read as Load reads
+  // it: one record, each format's texts ending in their fields, its kind of
+  // printer, border and band line counts among those the formats know.
+  static core::FileFault CheckFolder(const std::string& folder);
   int Save();
   // 1 for a text-printer format, or when the format's printer exists
   // (names compared without case); else 0.

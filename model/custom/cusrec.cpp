@@ -97,6 +97,16 @@ void CusHist::Load(const uint8_t* p) {
     values[size_t(k)] = GetText(p, 8 + kValueWidth * size_t(k), kValueWidth, kCusValueMax);
 }
 
+int CheckCusHist(const uint8_t* p, int32_t, int32_t, int) {
+  const int32_t count = GetI32(p, 0), next = GetI32(p, 4);
+  if (count < 0 || count > kCusHistValues) return env::ValidateFail("count OOR (%d).", count);
+  if (next < 0 || next >= kCusHistValues) return env::ValidateFail("next OOR (%d).", next);
+  for (int k = 0; k < kCusHistValues; ++k)
+    if (!std::memchr(p + 8 + CusHist::kValueWidth * size_t(k), 0, CusHist::kValueWidth))
+      return env::ValidateFail("Value %d unterminated.", k);
+  return 1;
+}
+
 // ---- CusVouEntry -------------------------------------------------------------
 
 void CusVouEntry::Store(uint8_t* p) const {

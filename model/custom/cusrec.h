@@ -67,6 +67,10 @@ struct CusHist {
   void Load(const uint8_t* p);
 };
 
+// A history record as it was stored: a count of 0 to 40 values, the next
+// slot among them, every value ending in its field. 1 when it is.
+int CheckCusHist(const uint8_t* rec, int32_t index, int32_t value, int mode);
+
 constexpr size_t kCusDefFileSize = size_t(kCusPlaces) * CusPlace::kSize;
 
 // ---- Custom voucher types --------------------------------------------------

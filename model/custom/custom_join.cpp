@@ -26,7 +26,7 @@ void JoinCustomTables(core::CCompany& company, core::Joins& joins) {
   company.JoinCheck(CCompany::kCustomFields,
                     [](const std::string& folder) { return core::CheckPlainFile(folder, "cusdata"); });
   company.NameRecordFiles(CCompany::kCustomFields, {{"cusdef", int32_t(CusPlace::kSize), nullptr, true},
-                                                    {"cushist", int32_t(CusHist::kSize), nullptr, true}});
+                                                    {"cushist", int32_t(CusHist::kSize), CheckCusHist, true}});
   company.NameRecordFiles(CCompany::kCusVouTypes, {{"cusvou", int32_t(CusVouRec::kSize), ValidateCusVou}});
   company.Join(CCompany::kCusVouTypes, {
       [] { return CusVou().Create(); },

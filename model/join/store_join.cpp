@@ -76,6 +76,8 @@ void JoinVoucherStore(core::Joins& joins) {
   });
   co.NameRecordFiles(core::CCompany::kOsBills, {{"osblist", int32_t(kOsbListRecSize)}});
   co.NameRecordFiles(core::CCompany::kOsDocs, {{"osDoclst", int32_t(kOsbListRecSize)}});
+  co.JoinCheck(core::CCompany::kOsBills, [](const std::string& folder) { return CheckOsRows(folder, "osblist"); });
+  co.JoinCheck(core::CCompany::kOsDocs, [](const std::string& folder) { return CheckOsRows(folder, "osDoclst"); });
   co.NameRecordFiles(core::CCompany::kCopiedVouchers, {{"cpvou", int32_t(kCpVouRecSize), nullptr, true}});
   co.Join(core::CCompany::kCopiedVouchers, {
       .create = nullptr,

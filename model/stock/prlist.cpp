@@ -3,6 +3,7 @@
 #include "model/stock/prlist.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/values/amount.h"
@@ -55,6 +56,32 @@ int CPrList::Open() {
 }
 
 void CPrList::Close() { prlist_.Close(); }
+
+core::FileFault CPrList::CheckFolder(const std::string& folder) {
+  constexpr uint32_t kKnownFlags = kPrSaleNoLearn | kPrPurcNoLearn | kPrBasedOnDef | kPrBasedOnPurc | kPrRoundUp |
+                                   kPrRoundDown | kPrRound;
+  if (core::FileFault f = core::CheckRecordFile(
+          folder, "prNames", int32_t(kPrListDefSize), 1, [](const uint8_t* rec, int32_t i) {
+            if (i >= kMaxLists) return true;  // never read
+            PrListDef d;
+            d.Load(rec);
+            if (d.inUse != 0 && d.inUse != 1) return false;
+            if (i == 0 && !d.inUse) return false;
+            if (!std::memchr(rec + PrListDef::kNameOff, 0, PrListDef::kNameWidth)) return false;
+            if (d.inUse && d.name.empty()) return false;
+            return (d.flags & ~kKnownFlags) == 0 && core::IsAmtOk(d.percent) && core::IsAmtOk(d.roundTo);
+          }))
+    return f;
+  if (plat::FileSize(plat::JoinPath(folder, "prlist")) > int64_t(kMaxLists) * kBlock * int64_t(kPrRecSize))
+    return {core::FileFault::kDamaged, "prlist"};
+  return core::CheckRecordFile(folder, "prlist", int32_t(kPrRecSize), 0, [](const uint8_t* rec, int32_t) {
+    PrRec r;
+    r.Load(rec);
+    for (int u = 0; u < kUnits; ++u)
+      if (!core::IsAmtOk(r.salePr[size_t(u)]) || !core::IsAmtOk(r.purcPr[size_t(u)])) return false;
+    return true;
+  });
+}
 
 int CPrList::LoadDefs() {
   defs_ = {};

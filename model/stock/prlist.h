@@ -37,6 +37,11 @@ class CPrList {
   int Create();
   // 1 when both files open and the default list is in use.
   int Open();
+  // The two files of a company folder that is not open, read as Open and
+  // the price reads read them: ten definitions, the default in use, names
+  // ending in their field, flags and figures the lists know; no more price
+  // records than ten lists hold, every price within the record limit.
+  static core::FileFault CheckFolder(const std::string& folder);
   void Close();
   int LoadDefs();
   int SaveDefs();

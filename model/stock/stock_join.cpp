@@ -42,6 +42,7 @@ void JoinStock(core::Joins& joins) {
   co.NameFiles(core::CCompany::kProduction, {"prodHdr", "prodItem"});
   co.NameRecordFiles(core::CCompany::kPriceLists,
                      {{"prNames", int32_t(kPrListDefSize)}, {"prlist", int32_t(kPrRecSize)}});
+  co.JoinCheck(core::CCompany::kPriceLists, [](const std::string& folder) { return CPrList::CheckFolder(folder); });
   co.NameRecordFiles(core::CCompany::kPackaging, {{"pkggrp", int32_t(kPkgDefSize)}, {"pkgitem", int32_t(kPkgItemSize)}});
   co.NameRecordFiles(core::CCompany::kProduction,
                      {{"prodHdr", int32_t(kProdDefSize)}, {"prodItem", int32_t(kProdItemSize)}});

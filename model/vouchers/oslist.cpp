@@ -4,7 +4,10 @@
 #include "model/vouchers/oslist.h"
 
 #include "core/company/global.h"
+#include "model/accounts/accrec.h"
+#include "model/vouchers/vourec.h"
 #include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
 
 namespace model {
 
@@ -109,6 +112,19 @@ void OsListFile::Remove(int32_t index) {
   Put(index, OsListRec{0, -1, 0, head.nextFree});
   head.nextFree = index;
   Put(0, head);
+}
+
+core::FileFault CheckOsRows(const std::string& folder, const std::string& name) {
+  const int64_t rows = plat::FileSize(plat::JoinPath(folder, name)) / int64_t(kOsbListRecSize);
+  const int64_t vouchers = plat::FileSize(plat::JoinPath(folder, "voulist")) / int64_t(kVouHdrSize);
+  const int64_t accounts = plat::FileSize(plat::JoinPath(folder, "accounts")) / int64_t(kAccRecSize);
+  return core::CheckRecordFile(folder, name, int32_t(kOsbListRecSize), 1, [&](const uint8_t* rec, int32_t i) {
+    OsListRec r;
+    r.Load(rec);
+    // The header and free rows: no account, the next free row or none.
+    if (r.party == -1 || i == 0) return r.party == -1 && (r.nextFree == -1 || (r.nextFree > 0 && r.nextFree < rows));
+    return r.vou >= 0 && r.vou < vouchers && r.party >= 0 && r.party < accounts && r.nextFree == -1;
+  });
 }
 
 OsListFile& BillRows() {

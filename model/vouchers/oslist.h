@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/store/recfile.h"
@@ -62,6 +63,12 @@ class OsListFile {
   std::vector<uint8_t> heldBytes_;
   const char* fatalName_;
 };
+
+// The rows of list `name` ("osblist" or "osDoclst") of a company folder that
+// is not open, read as the lists read them: the header and free rows link
+// only to rows of the file, and a row in use names a voucher and an account
+// of the folder and links nowhere. Only reads.
+core::FileFault CheckOsRows(const std::string& folder, const std::string& name);
 
 // The rows of the open company's bill list and document list.
 OsListFile& BillRows();

@@ -8,9 +8,60 @@
 #include "model/vouchers/vnumrec.h"
 #include "model/vouchers/voulist.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "core/values/amount.h"
+#include "model/vouchers/voutype.h"
+#include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
+
 namespace model {
 
 namespace {
+
+// The day, register-total and month tables that posting keeps beside the
+// vouchers, read as their readers use them: a day names its first and last
+// voucher (or none), a register total and a month count no more vouchers
+// than the store holds, and an amount is a number within the record limit.
+core::FileFault CheckVoucherTotals(const std::string& folder) {
+  const int64_t vouchers = plat::FileSize(plat::JoinPath(folder, "voulist")) / int64_t(kVouHdrSize);
+  auto isVoucher = [vouchers](int32_t id) { return id == -1 || (id >= 0 && id < vouchers); };
+  if (core::FileFault f = core::CheckRecordFile(folder, "prboes", int32_t(kDayRecSize), 0,
+                                                [&](const uint8_t* rec, int32_t) {
+                                                  DayRec d;
+                                                  d.Load(rec);
+                                                  return isVoucher(d.first) && isVoucher(d.last) &&
+                                                         (d.first == -1) == (d.last == -1);
+                                                }))
+    return f;
+  if (core::FileFault f = core::CheckRecordFile(folder, "regTot", int32_t(kRegTotRecSize), 0,
+                                                [&](const uint8_t* rec, int32_t) {
+                                                  RegTotRec r;
+                                                  r.Load(rec);
+                                                  for (int t = 0; t < kVouTypeCount; ++t)
+                                                    if (r.count[t] < 0 || r.count[t] > vouchers ||
+                                                        !core::IsAmtOk(r.amount[t]))
+                                                      return false;
+                                                  return true;
+                                                }))
+    return f;
+  return core::CheckRecordFile(folder, "stat", int32_t(kStatRecSize), 0, [&](const uint8_t* rec, int32_t) {
+    const int32_t count = plat::GetI32(rec, 0);
+    return count >= 0 && count <= vouchers;
+  });
+}
+
+// A series as the numbering reads it: a voucher type (or -1 while a new
+// series has none), a reset period it knows, and texts that end in their
+// fields.
+bool SeriesReads(const uint8_t* rec) {
+  VNumSer s;
+  s.Load(rec);
+  return (s.type == -1 || IsVouType(s.type)) && s.reset >= kResetNever && s.reset <= kResetDaily &&
+         std::memchr(rec + VNumSer::kNameOff, 0, VNumSer::kNameWidth) &&
+         std::memchr(rec + VNumSer::kFormatOff, 0, VNumSer::kFormatWidth);
+}
 
 // Counter blocks lost to a short or emptied "vnum" are added fresh and
 // raised past the numbers the stored vouchers carry (the voucher store
@@ -67,10 +118,12 @@ void JoinVoucherFiles(core::CCompany& company, core::Joins& joins) {
             folder, "voulist", int32_t(kVouHdrSize), 0,
             [](const uint8_t* rec, int32_t i) { return ValidateVouHdr(rec, i, 0, 0) != 0; }))
       return f;
-    return CheckVoucherLines(folder);
+    if (core::FileFault f = CheckVoucherLines(folder)) return f;
+    return CheckVoucherTotals(folder);
   });
   company.JoinCheck(CCompany::kNumbering, [](const std::string& folder) {
-    return core::CheckRecordFile(folder, "vnumsch", int32_t(kVNumSerSize), kVNumSeries);
+    return core::CheckRecordFile(folder, "vnumsch", int32_t(kVNumSerSize), kVNumSeries,
+                                 [](const uint8_t* rec, int32_t i) { return i >= kVNumSeries || SeriesReads(rec); });
   });
   joins.Listen(company.hooks.extendVoucherStats, [](int32_t lastMonth) { VouList().ExtendStat(lastMonth); });
   joins.Listen(company.hooks.extendNumbering,

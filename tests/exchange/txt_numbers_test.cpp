@@ -3,9 +3,11 @@
 // can hold, stops the import at the line that holds it.
 #include <string>
 
+#include "core/company/global.h"
 #include "exchange/txtimport.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/vnum.h"
+#include "platform/sys/fs.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {
@@ -121,6 +123,33 @@ TEST_F(TxtCmdTest, NumberingSeriesOfTheFileAreInTheTableAfterAReopen) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Run one A", "Run one B", "Run two"}));
   EXPECT_GE(model::AccList().FindByName("Between Runs", 0), 0);
+}
+
+// A reset period the numbering does not know stops the import: the series
+// is not put in the table, which would no longer read as a numbering table
+// (a restore of its backup would be refused).
+TEST_F(TxtCmdTest, SeriesWithAnUnknownResetPeriodStopsTheImport) {
+  for (const char* reset : {"4", "-1", "2147483647"}) {
+    SCOPED_TRACE(reset);
+    host.ExpectMessage(1399);
+    const std::string text = std::string("VnumBeg Cmd\n  Name Str Odd Reset\n  Voutype vtype Journal\n  Reset Int ") +
+                             reset + "\nVnumEnd Cmd\n";
+    EXPECT_EQ(ImportTxtCmdFile(Write("r.txt", text), 1), 0);
+    for (int i = 0; i < model::kVNumSeries; ++i) EXPECT_NE(model::VNum().Series(i).name, "Odd Reset") << i;
+  }
+  const std::string folder = core::Company().hdr.folder;
+  core::Company().Close(0);
+  EXPECT_FALSE(core::Company().CheckFolder(plat::JoinPath(core::Global().DataPath(), folder)));
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  // The same series with a period it knows is taken.
+  ASSERT_EQ(ImportTxtCmdFile(Write("r.txt", "VnumBeg Cmd\n  Name Str Odd Reset\n  Voutype vtype Journal\n"
+                                            "  Reset Int 3\nVnumEnd Cmd\n"),
+                             1),
+            1);
+  bool found = false;
+  for (int i = 0; i < model::kVNumSeries; ++i)
+    if (model::VNum().Series(i).name == "Odd Reset") found = model::VNum().Series(i).reset == 3;
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

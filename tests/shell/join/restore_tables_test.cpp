@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 #include <string>
@@ -16,7 +17,14 @@
 
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
+#include "model/custom/cusrec.h"
+#include "model/stock/stockrecs.h"
+#include "model/vouchers/oslist.h"
+#include "model/vouchers/vnumrec.h"
 #include "model/vouchers/voulist.h"
+#include "model/vouchers/vourec.h"
+#include "model/vouchers/voutype.h"
+#include "printing/statn.h"
 #include "platform/sys/codec.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
@@ -201,8 +209,7 @@ const core::CCompany::RecordFile* Named(const std::string& name) {
 // Tables whose records no check of the restore reads yet: garbage of their
 // size passes it (their counters, rewrites and presence are checked). Each
 // needs a check of its records; take it off this list when it has one.
-const std::set<std::string> kRecordsNotRead = {"cushist", "osDoclst", "osb",    "osblist",  "prNames", "prboes",
-                                               "prlist",  "regTot",   "stat",   "statnopt", "vnumsch", "vprn"};
+const std::set<std::string> kRecordsNotRead = {"osb", "vprn"};
 
 core::FileFault::Kind KindOf(int msg) {
   switch (msg) {
@@ -257,6 +264,67 @@ TEST_F(RestoreTablesTest, EveryTableBrokenIsRefusedByTheRestoreCheckNamingIt) {
   EXPECT_GE(refused, int(tables.size()) * 4);
 }
 
+// One field of one record set to a value its reader cannot take (an id past
+// its table, a count past its array, a kind the program does not know):
+// each alone makes the restore's check refuse the table, where garbage of
+// the whole file would hide which field is read.
+TEST_F(RestoreTablesTest, OneFieldOutOfRangeIsRefusedNamingItsTable) {
+  const std::string sound = dir.path() + "/sound", staged = dir.path() + "/staged";
+  auto records = [&](const std::string& table, size_t size) {
+    return int32_t(ReadFileBytes(plat::JoinPath(sound, table)).size() / size);
+  };
+  const int32_t vouchersHeld = records("voulist", model::kVouHdrSize);
+  ASSERT_EQ(vouchersHeld, vouchers);
+  struct Case {
+    const char* table;
+    size_t recSize;
+    int32_t record;  // -1: the last
+    size_t offset;
+    int32_t value;
+  };
+  constexpr int32_t kPastTheFile = INT32_MIN;  // the table's own record count
+  const Case cases[] = {
+      {"prboes", model::kDayRecSize, -1, 0, vouchers},            // a day's first voucher past the store
+      {"regTot", model::kRegTotRecSize, -1, 8, vouchers + 1},    // more vouchers of a type than the store holds
+      {"stat", model::kStatRecSize, 0, 0, vouchers + 1},         // more in a month than the store holds
+      {"stat", model::kStatRecSize, 0, 0, -1},
+      {"vnumsch", model::kVNumSerSize, 3, model::VNumSer::kResetOff, model::kResetDaily + 1},
+      {"vnumsch", model::kVNumSerSize, 40, model::VNumSer::kTypeOff, model::kVouTypeCount},
+      {"osblist", model::kOsbListRecSize, 0, 12, kPastTheFile},  // the first free row past the file
+      {"osDoclst", model::kOsbListRecSize, 0, 12, kPastTheFile},
+      {"osblist", model::kOsbListRecSize, 0, 4, 0},              // the header naming an account
+      {"cushist", model::CusHist::kSize, 0, 0, model::kCusHistValues + 1},
+      {"cushist", model::CusHist::kSize, 0, 4, model::kCusHistValues},
+      {"prNames", model::kPrListDefSize, 0, model::PrListDef::kFlagsOff, 0x80},  // a flag no list knows
+      {"prNames", model::kPrListDefSize, 0, model::PrListDef::kInUseOff, 0},     // no default list
+      {"prNames", model::kPrListDefSize, 4, model::PrListDef::kInUseOff, 7},
+      {"statnopt", printing::kStatnRecord, 0, printing::StatnFormat::kBorderOff, printing::kBorderNone + 1},
+      {"statnopt", printing::kStatnRecord, 0, printing::StatnFormat::kSize + printing::StatnFormat::kBandsOff,
+       printing::Band::kMaxLines + 1},
+  };
+  std::string out;
+  ASSERT_EQ(testing_support::RunTool({"cp", "-a", sound, staged}, out), 0) << out;
+  ASSERT_FALSE(core::Company().CheckFolder(staged));
+  for (const Case& c : cases) {
+    const std::string path = plat::JoinPath(staged, c.table);
+    std::string bytes = ReadFileBytes(path);
+    const int32_t count = int32_t(bytes.size() / c.recSize);
+    SCOPED_TRACE(std::string(c.table) + " record " + std::to_string(c.record) + " offset " + std::to_string(c.offset));
+    ASSERT_GT(count, 0);
+    const int32_t record = c.record < 0 ? count - 1 : c.record;
+    ASSERT_LT(record, count);
+    const int32_t value = c.value == kPastTheFile ? count : c.value;
+    plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), c.recSize * size_t(record) + c.offset, value);
+    WriteFileBytes(path, bytes);
+    const core::FileFault fault = core::Company().CheckFolder(staged);
+    WriteFileBytes(path, ReadFileBytes(plat::JoinPath(sound, c.table)));
+    EXPECT_EQ(fault.kind, core::FileFault::kDamaged);
+    EXPECT_EQ(fault.file, c.table);
+  }
+  // Each put back: the company reads as sound again.
+  EXPECT_FALSE(core::Company().CheckFolder(staged));
+}
+
 // Each damage through the program's own archive and the restore itself: the
 // restore is refused with its message, the old company stays byte for byte,
 // and it opens with every voucher it had.
@@ -300,17 +368,9 @@ namespace {
 // size passes those checks, and only the open of the copy with the rebuild's
 // checks over it can refuse them. Each is refused, and the company it would
 // have replaced stays byte for byte.
-// Of those, the tables whose garbage not even the open and the rebuild see
-// (the rebuild remakes the day, statistics and register-total records
-// without a word): still restored. Each needs a reader of its records in
-// the check; take it off this list when it has one.
-const std::set<std::string> kNotSeenByTheOpen = {"cushist", "osDoclst", "osblist", "prNames", "prboes",
-                                                 "prlist",  "regTot",   "stat",    "statnopt", "vnumsch"};
-
 TEST_F(RestoreTablesTest, GarbageOnlyTheOpenAndTheRebuildSeeIsRefused) {
   const auto before = Snapshot(comp);
   for (const std::string& table : kRecordsNotRead) {
-    if (kNotSeenByTheOpen.count(table)) continue;
     SCOPED_TRACE(table);
     const bool applied = BackUpChanged([&](const std::string& staged) {
       const std::string path = plat::JoinPath(staged, table);

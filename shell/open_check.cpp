@@ -70,6 +70,19 @@ std::string ReportedTable(const std::string& folder) {
   return text.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
 }
 
+// The file of the copy in `folder` that a message of its open names by its
+// path (the open names the file it found damaged, and what it did with it);
+// empty when it names none. The copy goes with the check, so the refusal
+// names the file as the backup holds it.
+std::string NamedFile(const std::string& folder, const std::string& text) {
+  const std::string prefix = folder + "/";
+  const size_t at = text.find(prefix);
+  if (at == std::string::npos) return std::string();
+  const size_t from = at + prefix.size();
+  const size_t end = text.find_first_of("\"' \n/", from);
+  return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
 void Answer(const core::FileFault& f) {
   // kind, file and detail on lines of their own; the detail may hold more.
   std::printf("%d\n%s\n%s", int(f.kind), f.file.c_str(), f.detail.c_str());
@@ -106,7 +119,8 @@ int OpenCheckTask(const std::vector<std::string>& args) {
         if (!co.RebuildBooks()) fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
       }
     } catch (const Finding& f) {
-      const std::string table = ReportedTable(dir);
+      std::string table = ReportedTable(dir);
+      if (table.empty()) table = NamedFile(dir, f.text);
       if (!table.empty())
         fault = {core::FileFault::kDamaged, table};
       else if (core::StoreCtx().RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch)

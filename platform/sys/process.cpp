@@ -174,9 +174,22 @@ int RunCaptured(const std::vector<std::string>& argv, const std::vector<std::str
     output.append(buf, size_t(n));
   }
   close(fds[0]);
+  // Its output may end (closed) before it does: the limit holds for the
+  // whole run, not only while it writes.
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, late ? 0 : WNOHANG);
+    if (done == pid) break;
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      late = true;
+      kill(pid, SIGKILL);
+    } else {
+      poll(nullptr, 0, 20);
+    }
   }
   if (late) return -2;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/process.h"
@@ -103,6 +105,26 @@ TEST(Process, ArgumentsReachTheProgramUnchanged) {
   EXPECT_EQ(RunAndWait({"/no/such/program"}), -1);
   EXPECT_TRUE(StartDetached({"/bin/true"}));
   EXPECT_FALSE(StartDetached({"/no/such/program"}));
+}
+
+// A captured run is bounded by its time limit however the program behaves:
+// one that closed its standard output and went on running was waited for
+// without a limit once its output ended (a restore's check of a company
+// runs this way, and a person waits on it).
+TEST(Process, CapturedRunEndsAtItsLimit) {
+  std::string out;
+  EXPECT_EQ(RunCaptured({"/bin/sh", "-c", "printf 'one\ntwo'; exit 3"}, {"KORVO_X=1"}, 20, out), 3);
+  EXPECT_EQ(out, "one\ntwo");
+  EXPECT_EQ(RunCaptured({"/bin/sh", "-c", "printf %s \"$KORVO_X\""}, {"KORVO_X=given"}, 20, out), 0);
+  EXPECT_EQ(out, "given");
+  EXPECT_EQ(RunCaptured({"/no/such/program"}, {}, 20, out), 127);
+  // Silent, then with its output closed: each killed at the limit.
+  for (const char* script : {"exec sleep 60", "printf early; exec >&-; exec sleep 60"}) {
+    SCOPED_TRACE(script);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunCaptured({"/bin/sh", "-c", script}, {}, 1, out), -2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  }
 }
 
 // A program that ignores SIGXFSZ for itself (korvo does, so that a write past

@@ -30,8 +30,6 @@ const LetterTexts kLetters[] = {
      "details are correct.\n\n"},
 };
 
-// Bits of a column that the layout keeps.
-
 }  // namespace
 
 std::string BrLayoutName(int32_t browserId) {

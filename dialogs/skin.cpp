@@ -157,6 +157,8 @@ int CSkin::LoadUserSkin(int32_t& skinWord, const std::string& programFolder) {
   return 0;
 }
 
+void CSkin::CheckDepth(int screenBitsPerPixel) { trueColor = screenBitsPerPixel > 8 ? 1 : 0; }
+
 void CSkin::FillStyle(int n, ui::DC& dc, const ui::Rect& r) const {
   if (n < 0 || n >= 60) return;
   const PaintStyle& s = styles[n];

@@ -52,6 +52,10 @@ class CSkin {
 
   CSkin();
 
+  // Sets the true-colour flag from the screen's bits per pixel (above 8).
+  // Called once at start-up, before anything is painted.
+  void CheckDepth(int screenBitsPerPixel);
+
   // Loads a skin bitmap: from `path` when given, else the built-in bitmap
   // `resourceId`; with `sample` the styles are read from its pixels. 1 on
   // success; on failure nothing changes.

@@ -52,6 +52,7 @@
 #include "shell/companycmds.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/process.h"
+#include "platform/ui/sys.h"
 #include "shell/hotkeys.h"
 #include "shell/hotkeysdlg.h"
 #include "shell/korvoapp.h"
@@ -158,6 +159,9 @@ std::unique_ptr<CKorvoApp> JoinKorvo(const std::string& programFolder, CQtHost& 
   // Program folder, settings file and data root.
   core::Global().Init(plat::JoinPath(programFolder, "korvo"));
   JoinProgram(joins);
+  // A true-colour screen paints every style of a skin but the gray one with
+  // its true-colour fill.
+  dialogs::Skin().CheckDepth(ui::ScreenBitsPerPixel());
   int32_t skinWord = 0;  // the user's choice replaces it at company open
   if (!dialogs::Skin().LoadUserSkin(skinWord, core::Global().ProgramPath()))
     dialogs::Skin().LoadUserSkin(skinWord, core::Global().ProgramPath());

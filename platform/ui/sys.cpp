@@ -163,6 +163,12 @@ Rect ScreenArea() {
   return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+int ScreenBitsPerPixel() {
+  EnsureApplication();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->depth() : 32;
+}
+
 int ScrollBarWidth() {
   EnsureApplication();
   return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -45,6 +45,8 @@ bool PickColor(ColorRef& color);
 int ScrollBarWidth();
 // The screen area windows may take (the desktop less its panels), in pixels.
 Rect ScreenArea();
+// Bits per pixel of the primary screen (32 when there is none).
+int ScreenBitsPerPixel();
 ColorRef ButtonFaceColor();
 enum class SysColor { kWindow, kWindowText, kHighlight, kHighlightText, kGrayText };
 ColorRef GetSysColor(SysColor which);

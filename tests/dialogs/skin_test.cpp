@@ -248,6 +248,49 @@ TEST_F(SkinTest, FillStyleUsesTheTrueColourFillExceptForTheGraySkin) {
   EXPECT_EQ(back, 56);
 }
 
+// The screen's depth decides how the default skin fills a pattern style:
+// all in its true-colour fill above 8 bits per pixel, in its two pattern
+// colours at 8 and below.
+TEST_F(SkinTest, ScreenDepthChoosesBetweenTheTrueColourFillAndThePattern) {
+  dialogs::CSkin skin;
+  int32_t word = 0;
+  ASSERT_EQ(skin.LoadUserSkin(word, dir.path()), 1);
+  int n = 0;
+  while (n < 60 && !(skin.styles[n].kind != 0 && skin.styles[n].color1 != skin.styles[n].color2)) ++n;
+  ASSERT_LT(n, 60) << "the default skin has no pattern style of two colours";
+  const dialogs::PaintStyle& style = skin.styles[n];
+  const struct {
+    int bits;
+    bool trueColour;
+  } kCases[] = {{1, false}, {4, false}, {8, false}, {15, true}, {16, true}, {24, true}, {32, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.bits);
+    skin.trueColor = c.trueColour ? 0 : 1;  // the opposite, so the call must set it
+    skin.CheckDepth(c.bits);
+    EXPECT_EQ(skin.trueColor, c.trueColour ? 1 : 0);
+    ui::Bitmap image = ui::Bitmap::Create(8, 8, 0x123456);
+    {
+      ui::DC dc(image);
+      skin.FillStyle(n, dc, ui::Rect{0, 0, 8, 8});
+    }
+    int fill = 0, first = 0, second = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const ui::ColorRef p = image.Pixel(x, y);
+        fill += p == style.trueColorFill;
+        first += p == style.color1;
+        second += p == style.color2;
+      }
+    if (c.trueColour) {
+      EXPECT_EQ(fill, 64);
+    } else {
+      EXPECT_GT(first, 0);
+      EXPECT_GT(second, 0);
+      EXPECT_EQ(first + second, 64);
+    }
+  }
+}
+
 TEST_F(SkinTest, BevelsAndTheCornerEmblem) {
   ui::Bitmap image = ui::Bitmap::Create(40, 40, 0x123456);
   {

@@ -10,9 +10,11 @@
 
 #include "browsers/script_menu.h"
 #include "browsers/ui/browsedlg.h"
+#include "dialogs/skin.h"
 #include "ids/commands.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/sys.h"
 #include "shell/command_table.h"
 #include "shell/hotkeys.h"
 #include "tests/shell/program_fixture.h"
@@ -165,6 +167,24 @@ TEST_F(ProgramJoinTest, CommandAddedInTheCompanyOpenHandlerWasMissingFromTheMenu
   const ui::MenuItem* item = mine->FindCommand(added);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(ui::PlainMenuText(item->text), "Month End");
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up never looked at the screen's depth, so the skins' true-colour
+// fills were never used on any screen.
+class SkinDepthJoinTest : public testing_support::ProgramFixture {
+ protected:
+  void SetUp() override {
+    dialogs::Skin().trueColor = -1;  // neither answer: only the start-up can set it
+    ProgramFixture::SetUp();
+  }
+};
+
+TEST_F(SkinDepthJoinTest, StartUpSetsTheTrueColourFlagFromTheScreensDepth) {
+  EXPECT_EQ(dialogs::Skin().trueColor, ui::ScreenBitsPerPixel() > 8 ? 1 : 0);
 }
 
 }  // namespace

@@ -256,6 +256,8 @@ class CScript {
   Period* active_;
   int depth_ = 0;      // nesting of statement lists
   int callDepth_ = 0;  // nesting of built-in calls in arguments
+  // The argument block of each call nesting level (Dispatch), reused.
+  std::vector<std::unique_ptr<CallArgs>> argSlots_;
   std::set<int> reported_;
   struct PanelSlot {
     const PanelData* data = nullptr;

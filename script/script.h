@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/codec.h"
 #include "script/format/ksb_file.h"
 #include "script/seams.h"
 
@@ -255,6 +256,8 @@ class CScript {
   Period* active_;
   int depth_ = 0;      // nesting of statement lists
   int callDepth_ = 0;  // nesting of built-in calls in arguments
+  // The argument block of each call nesting level (Dispatch), reused.
+  std::vector<std::unique_ptr<CallArgs>> argSlots_;
   std::set<int> reported_;
   struct PanelSlot {
     const PanelData* data = nullptr;
@@ -262,5 +265,17 @@ class CScript {
   };
   std::map<int, PanelSlot> panels_;  // attached panels, their dialog and its data
 };
+
+// The variable accessors run on nearly every statement: inline, each one
+// bounds check and one load or store.
+inline int CScript::VarType(int v) const { return Var(v) ? GetWord(file_.Rec(kTabVars, v), var::kType) : -1; }
+inline double CScript::VarAmount(int v) const { return Var(v) ? plat::GetF64(vals_[size_t(v)].word, 0) : 0.0; }
+inline int32_t CScript::VarWord(int v) const { return Var(v) ? plat::GetI32(vals_[size_t(v)].word, 0) : 0; }
+inline void CScript::SetVarAmount(int v, double x) {
+  if (Var(v)) plat::PutF64(vals_[size_t(v)].word, 0, x);
+}
+inline void CScript::SetVarWord(int v, int32_t x) {
+  if (Var(v)) plat::PutI32(vals_[size_t(v)].word, 0, x);
+}
 
 }  // namespace script

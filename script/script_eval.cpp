@@ -238,8 +238,7 @@ void CScript::DecodeArgs(int32_t op, CallArgs& a) {
   int32_t first = CallFirstArg(op);
   for (int i = 0; i < row.argc; ++i) {
     int32_t w = OpWord(first + i);
-    CallArg& s = a.a[i];
-    s = CallArg{};
+    CallArg& s = a.a[i];  // as CallArg{} leaves it (Dispatch's slots are kept so)
     bool isVar = w != kNoOperand && OperandKind(w) == kOperandVar && Var(OperandVar(w));
     s.ref = isVar ? OperandVar(w) : -1;
     switch (ArgType(row.args[i])) {
@@ -269,12 +268,33 @@ int CScript::Dispatch(int32_t op, int wantKind, CallResult& r) {
   int type = BuiltinAt(row).result;
   int kind = type == kTypeAmount ? 0 : type == kTypeString ? 2 : 1;
   if (kind != wantKind || callDepth_ >= kMaxCallNesting) return 0;
+  // One argument block per nesting level, kept between calls: building and
+  // destroying ten arguments per call cost more than most built-ins. The
+  // block is put back as new on the way out, so the argument copies (texts,
+  // held objects) are released when the call ends, as before, an unwinding
+  // call included.
+  if (size_t(callDepth_) >= argSlots_.size()) argSlots_.push_back(std::make_unique<CallArgs>());
+  CallArgs& args = *argSlots_[size_t(callDepth_)];
+  struct Release {
+    CallArgs& args;
+    ~Release() {
+      for (CallArg& a : args.a) {
+        a.amount = 0;
+        a.word = 0;
+        a.text.reset();
+        a.object = nullptr;
+        a.hold.reset();
+        a.ref = -1;
+      }
+      args.row = 0;
+      args.count = 0;
+    }
+  } release{args};
   ++callDepth_;
-  CallArgs args;
   DecodeArgs(op, args);
   if (!RunBuiltin(*this, row, args, r)) ReportMissing(row);
   --callDepth_;
-  return 1;  // the argument copies are released with `args`
+  return 1;
 }
 
 double CScript::CallNumeric(int32_t op) {

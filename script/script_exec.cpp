@@ -3,7 +3,6 @@
 // flow, assignment, object lifetime, events, runs of other script parts and
 // forms. The kinds over the books, menus and outputs go to the host seam.
 #include <array>
-#include <chrono>
 #include <utility>
 #include <cmath>
 #include <new>
@@ -13,6 +12,7 @@
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "platform/sys/codec.h"
+#include "platform/sys/tick.h"
 #include "script/script.h"
 #include "script/report_seam.h"
 #include "script/sys_builtins.h"
@@ -48,11 +48,6 @@ class StuckLoop {
   int same_ = 0;
   double counter_ = 0, limit_ = 0, step_ = 0;
 };
-
-uint32_t NowMs() {
-  using namespace std::chrono;
-  return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 
@@ -107,13 +102,13 @@ void CScript::ExecList(int32_t first, const RunArgs& args) {
     ++steps_;
     uint8_t* st = file_.Rec(kTabStmts, s);
     PutWord(st, stmt::kRunCount, int32_t(uint32_t(GetWord(st, stmt::kRunCount)) + 1));
-    uint32_t start = NowMs();
+    uint32_t start = plat::TickMs();
     int32_t next = GetWord(st, stmt::kNext);
     line_ = GetWord(st, stmt::kRef);
     ExecOne(s, args);
     if (!loaded_ && file_.Count(kTabStmts) <= s) break;  // the tables were freed meanwhile
     st = file_.Rec(kTabStmts, s);
-    PutWord(st, stmt::kDuration, int32_t(NowMs() - start));
+    PutWord(st, stmt::kDuration, int32_t(plat::TickMs() - start));
     s = next;
   }
   --depth_;

@@ -211,9 +211,6 @@ int CScript::FindVar(const std::string& name) const {
   return -1;
 }
 
-int CScript::VarType(int v) const { return Var(v) ? GetWord(file_.Rec(kTabVars, v), var::kType) : -1; }
-double CScript::VarAmount(int v) const { return Var(v) ? plat::GetF64(vals_[size_t(v)].word, 0) : 0.0; }
-int32_t CScript::VarWord(int v) const { return Var(v) ? plat::GetI32(vals_[size_t(v)].word, 0) : 0; }
 const std::optional<std::string>& CScript::VarText(int v) const {
   static const std::optional<std::string> none;
   return Var(v) ? vals_[size_t(v)].text : none;
@@ -221,12 +218,6 @@ const std::optional<std::string>& CScript::VarText(int v) const {
 ScriptObject* CScript::VarObject(int v) const { return Var(v) ? vals_[size_t(v)].object.get() : nullptr; }
 std::shared_ptr<ScriptObject> CScript::VarObjectRef(int v) const {
   return Var(v) ? vals_[size_t(v)].object : nullptr;
-}
-void CScript::SetVarAmount(int v, double x) {
-  if (Var(v)) plat::PutF64(vals_[size_t(v)].word, 0, x);
-}
-void CScript::SetVarWord(int v, int32_t x) {
-  if (Var(v)) plat::PutI32(vals_[size_t(v)].word, 0, x);
 }
 void CScript::SetVarText(int v, std::optional<std::string> text) {
   if (Var(v)) vals_[size_t(v)].text = std::move(text);

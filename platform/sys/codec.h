@@ -3,6 +3,7 @@
 // copying a C++ struct, so layouts stay exact on any compiler.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,35 +15,47 @@ namespace plat {
 inline void PutU8(uint8_t* p, size_t off, uint8_t v) { p[off] = v; }
 inline uint8_t GetU8(const uint8_t* p, size_t off) { return p[off]; }
 
-inline void PutU16(uint8_t* p, size_t off, uint16_t v) {
-  p[off] = uint8_t(v);
-  p[off + 1] = uint8_t(v >> 8);
+// Multi-byte fields are one unaligned load or store, swapped only on a
+// big-endian host: record decoding and the script engine's variables go
+// through these on every field.
+namespace codec_detail {
+template <typename T>
+inline T ToLittle(T v) {
+  if constexpr (std::endian::native == std::endian::little || sizeof(T) == 1) {
+    return v;
+  } else if constexpr (sizeof(T) == 2) {
+    return T(__builtin_bswap16(v));
+  } else if constexpr (sizeof(T) == 4) {
+    return T(__builtin_bswap32(v));
+  } else {
+    return T(__builtin_bswap64(v));
+  }
 }
-inline uint16_t GetU16(const uint8_t* p, size_t off) {
-  return uint16_t(p[off] | (p[off + 1] << 8));
+template <typename T>
+inline void Store(uint8_t* p, size_t off, T v) {
+  v = ToLittle(v);
+  std::memcpy(p + off, &v, sizeof v);
 }
+template <typename T>
+inline T Load(const uint8_t* p, size_t off) {
+  T v;
+  std::memcpy(&v, p + off, sizeof v);
+  return ToLittle(v);
+}
+}  // namespace codec_detail
+
+inline void PutU16(uint8_t* p, size_t off, uint16_t v) { codec_detail::Store(p, off, v); }
+inline uint16_t GetU16(const uint8_t* p, size_t off) { return codec_detail::Load<uint16_t>(p, off); }
 inline void PutI16(uint8_t* p, size_t off, int16_t v) { PutU16(p, off, uint16_t(v)); }
 inline int16_t GetI16(const uint8_t* p, size_t off) { return int16_t(GetU16(p, off)); }
 
-inline void PutU32(uint8_t* p, size_t off, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[off + i] = uint8_t(v >> (8 * i));
-}
-inline uint32_t GetU32(const uint8_t* p, size_t off) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= uint32_t(p[off + i]) << (8 * i);
-  return v;
-}
+inline void PutU32(uint8_t* p, size_t off, uint32_t v) { codec_detail::Store(p, off, v); }
+inline uint32_t GetU32(const uint8_t* p, size_t off) { return codec_detail::Load<uint32_t>(p, off); }
 inline void PutI32(uint8_t* p, size_t off, int32_t v) { PutU32(p, off, uint32_t(v)); }
 inline int32_t GetI32(const uint8_t* p, size_t off) { return int32_t(GetU32(p, off)); }
 
-inline void PutU64(uint8_t* p, size_t off, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[off + i] = uint8_t(v >> (8 * i));
-}
-inline uint64_t GetU64(const uint8_t* p, size_t off) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= uint64_t(p[off + i]) << (8 * i);
-  return v;
-}
+inline void PutU64(uint8_t* p, size_t off, uint64_t v) { codec_detail::Store(p, off, v); }
+inline uint64_t GetU64(const uint8_t* p, size_t off) { return codec_detail::Load<uint64_t>(p, off); }
 inline void PutI64(uint8_t* p, size_t off, int64_t v) { PutU64(p, off, uint64_t(v)); }
 inline int64_t GetI64(const uint8_t* p, size_t off) { return int64_t(GetU64(p, off)); }
 

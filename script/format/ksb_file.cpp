@@ -1,8 +1,6 @@
 // Reading and writing the compiled script file as header and table bytes.
 #include "script/format/ksb_file.h"
 
-#include <bit>
-#include <cstring>
 #include <fstream>
 
 #include "platform/sys/codec.h"
@@ -80,17 +78,4 @@ std::string GetText(const uint8_t* rec, int off, int width) {
 void PutText(uint8_t* rec, int off, int width, std::string_view text) {
   plat::PutStr(rec, size_t(off), size_t(width), text);
 }
-// The interpreter reads its operands through these on every statement: one
-// load on a little-endian host rather than four byte steps.
-int32_t GetWord(const uint8_t* rec, int off) {
-  if constexpr (std::endian::native != std::endian::little) return plat::GetI32(rec, size_t(off));
-  int32_t v;
-  std::memcpy(&v, rec + off, sizeof v);
-  return v;
-}
-void PutWord(uint8_t* rec, int off, int32_t v) {
-  if constexpr (std::endian::native != std::endian::little) return plat::PutI32(rec, size_t(off), v);
-  std::memcpy(rec + off, &v, sizeof v);
-}
-
 }  // namespace script

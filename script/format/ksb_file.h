@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/codec.h"
+
 namespace script {
 
 constexpr int kKsbHeaderSize = 356;
@@ -159,8 +161,10 @@ int ReadModuleHeader(const std::string& path, ModuleHeader* out);
 // Reads a field of `width` bytes as text (up to the first zero).
 std::string GetText(const uint8_t* rec, int off, int width);
 void PutText(uint8_t* rec, int off, int width, std::string_view text);
-int32_t GetWord(const uint8_t* rec, int off);
-void PutWord(uint8_t* rec, int off, int32_t v);
+// The interpreter reads its operands through these on every statement: kept
+// inline so each is a single load or store.
+inline int32_t GetWord(const uint8_t* rec, int off) { return plat::GetI32(rec, size_t(off)); }
+inline void PutWord(uint8_t* rec, int off, int32_t v) { plat::PutI32(rec, size_t(off), v); }
 
 // Checks every reference inside a parsed file: statement, variable,
 // expression, operand-list, form, browser and item indexes, string-pool

@@ -2,6 +2,7 @@
 // pickers of commands and drawn panels, and the small system built-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 
@@ -207,6 +208,22 @@ command main {
   EXPECT_EQ(lines[0].size(), std::string("00000000    00003   00001").size());
   auto quiet = fx.Load("var integer x; command c { x = 1; }");
   EXPECT_TRUE(quiet->ProfileLines().empty()) << "statements that never ran";
+}
+
+// A statement's last duration is kept in milliseconds: a statement that
+// sleeps 60 ms records about 60, not seconds, microseconds or nothing.
+TEST_F(CustomSysTest, ProfileDurationIsInMilliseconds) {
+  auto s = fx.Load("var integer n; command go { Sleep(60); n++; }");
+  s->RunCommand("go");
+  const script::KsbFile& f = s->File();
+  int slept = -1;
+  for (int i = 0; i < f.Count(script::kTabStmts); ++i) {
+    const uint8_t* st = f.Rec(script::kTabStmts, i);
+    if (script::GetWord(st, script::stmt::kRunCount) == 1)
+      slept = std::max(slept, script::GetWord(st, script::stmt::kDuration));
+  }
+  EXPECT_GE(slept, 45);  // the clock may step in ticks of a few milliseconds
+  EXPECT_LT(slept, 60000);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/values/date.h"
 #include "script/builtins.h"
@@ -95,6 +98,68 @@ TEST(ScriptEngine, TextBuiltinGivingNoTextLeavesTheVariableEmpty) {
   SetBuiltinProvider(BuiltinFamily::kMasters, nullptr);
   EXPECT_FALSE(s->VarText(s->FindVar("s")).has_value());
   EXPECT_EQ(*s->VarText(s->FindVar("t")), "x");
+}
+
+// Records the arguments each call of the parties family was given, every
+// slot of the block included.
+class ArgsSeenProvider : public BuiltinProvider {
+ public:
+  struct Seen {
+    int row;
+    std::vector<std::optional<std::string>> texts;
+    std::vector<double> amounts;
+    std::vector<int32_t> refs;
+  };
+  bool Run(CScript&, int row, CallArgs& args, CallResult& r) override {
+    Seen seen{row, {}, {}, {}};
+    for (const CallArg& a : args.a) {
+      seen.texts.push_back(a.text);
+      seen.amounts.push_back(a.amount);
+      seen.refs.push_back(a.ref);
+    }
+    calls.push_back(seen);
+    if (BuiltinAt(row).result == kTypeString) r.text = "desc";
+    // A call may change its copies; the next call must not see them.
+    for (CallArg& a : args.a) a.text = "changed";
+    return true;
+  }
+  std::vector<Seen> calls;
+};
+
+// A call inside another call's arguments has its own argument block, and a
+// call never sees what an earlier call was given or left in its block.
+TEST(ScriptEngine, NestedAndFollowingCallsSeeOnlyTheirOwnArguments) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  ArgsSeenProvider p;
+  SetBuiltinProvider(BuiltinFamily::kMasters, &p);
+  auto s = fx.Load(R"(
+var account a, b;
+var string t;
+command go {
+  a = CreateAccount("Cash", GetAccDesc(b), 5);
+  t = FindSimilarGrpName("Sundry");
+}
+)");
+  s->RunCommand("go");
+  SetBuiltinProvider(BuiltinFamily::kMasters, nullptr);
+  ASSERT_EQ(p.calls.size(), 3u);
+  EXPECT_EQ(p.calls[0].row, 16);  // GetAccDesc, run while CreateAccount's arguments are read
+  EXPECT_EQ(p.calls[0].refs[0], s->FindVar("b"));
+  const ArgsSeenProvider::Seen& outer = p.calls[1];
+  EXPECT_EQ(outer.row, 42);
+  EXPECT_EQ(outer.texts[0], std::optional<std::string>("Cash"));
+  EXPECT_EQ(outer.texts[1], std::optional<std::string>("desc"));
+  EXPECT_EQ(outer.amounts[2], 5.0);
+  const ArgsSeenProvider::Seen& next = p.calls[2];
+  EXPECT_EQ(next.row, 38);
+  EXPECT_EQ(next.texts[0], std::optional<std::string>("Sundry"));
+  for (size_t i = 1; i < next.texts.size(); ++i) {
+    EXPECT_FALSE(next.texts[i].has_value()) << i;
+    EXPECT_EQ(next.amounts[i], 0.0) << i;
+    EXPECT_EQ(next.refs[i], -1) << i;
+  }
+  EXPECT_EQ(*s->VarText(s->FindVar("t")), "desc");
 }
 
 // A built-in whose subsystem provides nothing yet reports it once and gives

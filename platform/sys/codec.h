@@ -59,7 +59,7 @@ inline uint64_t GetU64(const uint8_t* p, size_t off) { return codec_detail::Load
 inline void PutI64(uint8_t* p, size_t off, int64_t v) { PutU64(p, off, uint64_t(v)); }
 inline int64_t GetI64(const uint8_t* p, size_t off) { return int64_t(GetU64(p, off)); }
 
-// IEEE-754 doubles and floats, stored little-endian as on the original platform.
+// IEEE-754 doubles and floats, stored little-endian as the record files hold them.
 inline void PutF64(uint8_t* p, size_t off, double v) {
   uint64_t bits;
   std::memcpy(&bits, &v, 8);

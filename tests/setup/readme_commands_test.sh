@@ -26,7 +26,7 @@ run_case() {  # $1 = user id the commands run as
   for t in bash env cat grep sed dirname mkdir touch rm ln chmod nproc; do ln -s "$(command -v $t)" "$work/bin/$t"; done
   export W=$work FAKE_UID=$1
   stand_in id 'echo "$FAKE_UID"'
-  stand_in dpkg-query 'p=${@: -1}; [ -e "$W/installed/$p" ] && echo "install ok installed"; exit 0'
+  stand_in dpkg-query 'shift 2; for p in "$@"; do [ -e "$W/installed/$p" ] && echo "$p install ok installed"; done; exit 0'
   stand_in sudo 'echo sudo >>"$W/log"; FAKE_UID=0 "$@"'
   stand_in apt-get '[ "$FAKE_UID" = 0 ] || { echo "apt-get: not root" >&2; exit 100; }
 echo "apt-get $*" >>"$W/log"

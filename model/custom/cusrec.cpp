@@ -6,9 +6,11 @@
 
 #include "core/values/amount.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/accrec.h"
 #include "model/books_env.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
+#include "platform/sys/fs.h"
 
 namespace model {
 
@@ -241,16 +243,16 @@ namespace {
 // One entry's account and amount: -1 is "chosen at entry"; any other number
 // must lie inside the account table. An account deleted since is not judged
 // here: the owner reads it as no account (CCusVou::Open).
-int CheckEntry(const uint8_t* e, const char* accLabel, const char* amtLabel) {
+int CheckEntry(const uint8_t* e, int64_t accounts, const char* accLabel, const char* amtLabel) {
   const int32_t acc = GetI32(e, CusVouEntry::kAccOff);
-  if (acc != -1 && (acc < 0 || acc >= AccList().GetRecCount()))
+  if (acc != -1 && (acc < 0 || acc >= accounts))
     return env::ValidateFail("%s OOR (%d).", accLabel, acc);
   return core::CheckAmt(GetF64(e, CusVouEntry::kAmtOff), amtLabel);
 }
 
 }  // namespace
 
-int ValidateCusVou(const uint8_t* rec, int32_t, int32_t, int) {
+int CheckCusVou(const uint8_t* rec, int64_t accounts) {
   if (GetI32(rec, CusVouRec::kInUseOff) == 0) return 1;
   const void* end = std::memchr(rec + CusVouRec::kNameOff, 0, kCusNameMax + 1);
   if (!end || rec[CusVouRec::kNameOff] == 0)
@@ -260,19 +262,29 @@ int ValidateCusVou(const uint8_t* rec, int32_t, int32_t, int) {
   if (FamilyOf(type) == kCvfSales) {
     const int32_t n = GetI32(rec, CusVouRec::kSundCountOff);
     if (n < 0 || n > kCusVouMaxEntries) return env::ValidateFail("sale.cSund OOR (%d).", n);
-    if (!CheckEntry(rec + CusVouRec::kPartyOff, "party acc", "party amt")) return 0;
-    if (!CheckEntry(rec + CusVouRec::kSaleOff, "sale acc", "sale amt")) return 0;
+    if (!CheckEntry(rec + CusVouRec::kPartyOff, accounts, "party acc", "party amt")) return 0;
+    if (!CheckEntry(rec + CusVouRec::kSaleOff, accounts, "sale acc", "sale amt")) return 0;
     for (int32_t e = 0; e < n; ++e)
-      if (!CheckEntry(rec + CusVouRec::kSundriesOff + CusVouEntry::kSize * size_t(e), "sund acc", "sund amt"))
+      if (!CheckEntry(rec + CusVouRec::kSundriesOff + CusVouEntry::kSize * size_t(e), accounts, "sund acc", "sund amt"))
         return 0;
     return 1;
   }
   const int32_t n = GetI32(rec, CusVouRec::kEntryCountOff);
   if (n < 0 || n > kCusVouMaxEntries) return env::ValidateFail("fa.cEntry OOR (%d).", n);
   for (int32_t e = 0; e < n; ++e)
-    if (!CheckEntry(rec + CusVouRec::kEntriesOff + CusVouEntry::kSize * size_t(e), "entry acc", "entry amt"))
+    if (!CheckEntry(rec + CusVouRec::kEntriesOff + CusVouEntry::kSize * size_t(e), accounts, "entry acc", "entry amt"))
       return 0;
   return 1;
+}
+
+int ValidateCusVou(const uint8_t* rec, int32_t, int32_t, int) { return CheckCusVou(rec, AccList().GetRecCount()); }
+
+core::FileFault CheckCusVouFolder(const std::string& folder) {
+  // The folder's own account table, not the open company's (a restore
+  // checks with another company open, or none).
+  const int64_t accounts = plat::FileSize(plat::JoinPath(folder, "accounts")) / int64_t(kAccRecSize);
+  return core::CheckRecordFile(folder, "cusvou", int32_t(CusVouRec::kSize), 0,
+                               [accounts](const uint8_t* rec, int32_t) { return CheckCusVou(rec, accounts) != 0; });
 }
 
 }  // namespace model

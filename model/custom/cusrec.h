@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/store/recfile.h"
+
 namespace model {
 
 // ---- Custom fields -------------------------------------------------------
@@ -185,5 +187,8 @@ struct CusVouRec {
 // for every entry that names an account an account number inside the table
 // (-1 = chosen at entry) and a sound amount.
 int ValidateCusVou(const uint8_t* rec, int32_t index, int32_t value, int mode);
+// "cusvou" of a company folder that is not open, each definition checked as
+// above against the accounts of that folder. Only reads.
+core::FileFault CheckCusVouFolder(const std::string& folder);
 
 }  // namespace model

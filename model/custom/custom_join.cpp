@@ -27,7 +27,8 @@ void JoinCustomTables(core::CCompany& company, core::Joins& joins) {
                     [](const std::string& folder) { return core::CheckPlainFile(folder, "cusdata"); });
   company.NameRecordFiles(CCompany::kCustomFields, {{"cusdef", int32_t(CusPlace::kSize), nullptr, true},
                                                     {"cushist", int32_t(CusHist::kSize), CheckCusHist, true}});
-  company.NameRecordFiles(CCompany::kCusVouTypes, {{"cusvou", int32_t(CusVouRec::kSize), ValidateCusVou}});
+  company.NameRecordFiles(CCompany::kCusVouTypes, {{"cusvou", int32_t(CusVouRec::kSize)}});
+  company.JoinCheck(CCompany::kCusVouTypes, [](const std::string& folder) { return CheckCusVouFolder(folder); });
   company.Join(CCompany::kCusVouTypes, {
       [] { return CusVou().Create(); },
       [] { return CusVou().Open(); },

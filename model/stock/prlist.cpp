@@ -3,6 +3,7 @@
 #include "model/stock/prlist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -57,6 +58,10 @@ int CPrList::Open() {
 
 void CPrList::Close() { prlist_.Close(); }
 
+// A price or list figure as the program writes it: a number no larger
+// than the record limit, which the import and the amount check take.
+static bool IsStoredFigure(double x) { return !std::isnan(x) && std::fabs(x) <= core::kAmtRecordLimit; }
+
 core::FileFault CPrList::CheckFolder(const std::string& folder) {
   constexpr uint32_t kKnownFlags = kPrSaleNoLearn | kPrPurcNoLearn | kPrBasedOnDef | kPrBasedOnPurc | kPrRoundUp |
                                    kPrRoundDown | kPrRound;
@@ -68,8 +73,9 @@ core::FileFault CPrList::CheckFolder(const std::string& folder) {
             if (d.inUse != 0 && d.inUse != 1) return false;
             if (i == 0 && !d.inUse) return false;
             if (!std::memchr(rec + PrListDef::kNameOff, 0, PrListDef::kNameWidth)) return false;
-            if (d.inUse && d.name.empty()) return false;
-            return (d.flags & ~kKnownFlags) == 0 && core::IsAmtOk(d.percent) && core::IsAmtOk(d.roundTo);
+            // A list changed to no name (the import changes a list by its
+            // number) opens and is used as it is.
+            return (d.flags & ~kKnownFlags) == 0 && IsStoredFigure(d.percent) && IsStoredFigure(d.roundTo);
           }))
     return f;
   if (plat::FileSize(plat::JoinPath(folder, "prlist")) > int64_t(kMaxLists) * kBlock * int64_t(kPrRecSize))
@@ -78,7 +84,7 @@ core::FileFault CPrList::CheckFolder(const std::string& folder) {
     PrRec r;
     r.Load(rec);
     for (int u = 0; u < kUnits; ++u)
-      if (!core::IsAmtOk(r.salePr[size_t(u)]) || !core::IsAmtOk(r.purcPr[size_t(u)])) return false;
+      if (!IsStoredFigure(r.salePr[size_t(u)]) || !IsStoredFigure(r.purcPr[size_t(u)])) return false;
     return true;
   });
 }
@@ -280,7 +286,7 @@ double CPrList::Rounded(const PrListDef& def, double x) const {
 // no price rather than a figure that would spread into values and balances.
 double CPrList::GetPrice(int list, int item, int unit, int isSale) {
   const double price = ComputePrice(list, item, unit, isSale);
-  return core::IsAmtOk(price) ? price : 0;
+  return IsStoredFigure(price) ? price : 0;
 }
 
 double CPrList::ComputePrice(int list, int item, int unit, int isSale) {

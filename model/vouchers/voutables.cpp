@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/values/amount.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -23,7 +22,8 @@ namespace {
 // The day, register-total and month tables that posting keeps beside the
 // vouchers, read as their readers use them: a day names its first and last
 // voucher (or none), a register total and a month count no more vouchers
-// than the store holds, and an amount is a number within the record limit.
+// than the store holds, and an amount is a number (a day's total of one type
+// sums its vouchers, each within the record limit, so it may pass it).
 core::FileFault CheckVoucherTotals(const std::string& folder) {
   const int64_t vouchers = plat::FileSize(plat::JoinPath(folder, "voulist")) / int64_t(kVouHdrSize);
   auto isVoucher = [vouchers](int32_t id) { return id == -1 || (id >= 0 && id < vouchers); };
@@ -41,7 +41,7 @@ core::FileFault CheckVoucherTotals(const std::string& folder) {
                                                   r.Load(rec);
                                                   for (int t = 0; t < kVouTypeCount; ++t)
                                                     if (r.count[t] < 0 || r.count[t] > vouchers ||
-                                                        !core::IsAmtOk(r.amount[t]))
+                                                        !std::isfinite(r.amount[t]))
                                                       return false;
                                                   return true;
                                                 }))

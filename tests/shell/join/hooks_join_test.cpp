@@ -250,7 +250,7 @@ const TableJoin kTables[] = {
     {"kProduction", {"prodHdr", "prodItem"}, false, {"prodHdr", "prodItem"}},
     {"kOsBills", {"osblist"}, true, {"osblist"}},
     {"kOsDocs", {"osDoclst"}, true, {"osDoclst"}},
-    {"kCusVouTypes", {}, false, {"cusvou"}},
+    {"kCusVouTypes", {}, true, {"cusvou"}},
     {"kCashCounters", {}, true, {"ctrcnf"}},
     {"kVouPrint", {}, false, {"vprn"}},
     {"kCopiedVouchers", {}, false, {"cpvou"}},

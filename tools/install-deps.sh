@@ -25,11 +25,11 @@ packages=(
 # One query for every package (a package dpkg does not know is just missing).
 declare -A have=()
 while read -r name want flag state; do
-  [ "$want $flag $state" = "install ok installed" ] && have[$name]=1
+  if [ "$want $flag $state" = "install ok installed" ]; then have[$name]=1; fi
 done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  [ -n "${have[$p]:-}" ] || missing+=("$p")
+  if [ -z "${have[$p]:-}" ]; then missing+=("$p"); fi
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

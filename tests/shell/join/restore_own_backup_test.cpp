@@ -11,13 +11,18 @@
 
 #include "core/values/amount.h"
 #include "model/accounts/acc.h"
+#include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"
 #include "model/stock/prlist.h"
+#include "model/vouchers/vnum.h"
+#include "model/vouchers/oslist.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
+#include "printing/statn.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/scripted_host.h"
 
 namespace own_backup_test {
 
@@ -67,11 +72,12 @@ class RestoreOwnBackupTest : public testing_support::ProgramFixture {
   }
 
   // A journal of `amt` from expense `e` to capital on the first day.
-  void Journal(int e, double amt) {
+  void Journal(int e, double amt) { JournalOn(e, amt, core::MakeDate(core::Company().hdr.firstMonth, 1)); }
+  void JournalOn(int e, double amt, int32_t date) {
     model::CVoucher v(0);
     model::CVouList::InitVoucher(v);
     v.hdr.type = model::kVtJournal;
-    v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, 1);
+    v.hdr.date = date;
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, expenses[size_t(e)], amt);
     bookgen::VouGen::Line(v, capital, -amt);
@@ -155,5 +161,220 @@ TEST_F(RestoreOwnBackupTest, CustomTypesNamingTheirAccountsRestore) {
   EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
   core::Company().Close(0);
 }
+
+// Companies as they are after the user's own work of years, settings and
+// editing: each restored from its own backup.
+class OwnCompanyCase : public RestoreOwnBackupTest {
+ public:
+  // Next Year with the new year's books, vouchers booked in both years.
+  void AfterNextYear() {
+    const int32_t first = core::Company().hdr.firstMonth;
+    Journal(0, 125.5);
+    {
+      testing_support::ScriptedHost answers;
+      answers.ExpectMessage(57741, core::kIdYes);
+      core::Company().NextYear();
+    }
+    ASSERT_EQ(core::Company().hdr.firstMonth, first + 12);
+    ASSERT_EQ(core::Company().hdr.booksCount, first + 24);
+    JournalOn(1, 75.25, core::MakeDate(first + 12, 3));
+    JournalOn(2, 10, core::MakeDate(first + 23, 28));
+  }
+
+  // The books grown for a voucher dated in the next year, the year not changed.
+  void BooksGrownForAVoucher() {
+    const int32_t first = core::Company().hdr.firstMonth;
+    ASSERT_TRUE(core::CompanyCtx().CreateBooks(first + 23));
+    ASSERT_EQ(core::Company().hdr.booksCount, first + 24);
+    Journal(0, 40);
+    JournalOn(3, 60, core::MakeDate(first + 18, 15));
+  }
+
+  // Vouchers posted, then the books rebuilt from them.
+  void AfterARebuild() {
+    const int32_t first = core::Company().hdr.firstMonth;
+    for (int m = 0; m < 12; ++m) JournalOn(m % 4, 10.0 * (m + 1), core::MakeDate(first + m, 1 + m));
+    testing_support::ScriptedHost answers;
+    answers.AllowMessage(0);
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  }
+
+  // A custom field whose history took more values than it keeps: the ring
+  // wrapped, the oldest written over.
+  void CustomHistoryWrapped() {
+    model::CCusData& cd = model::CusData();
+    ASSERT_EQ(cd.AddField(0, "Reference", model::kCftString), 1);
+    const int extra = 5;
+    for (int k = 0; k < model::kCusHistValues + extra; ++k) {
+      std::string value = "Value " + std::to_string(k) + " ";
+      value.resize(model::kCusValueMax, char('a' + k % 26));
+      cd.AddHistory(0, value);
+    }
+    const model::CusFldDef* d = cd.GetField(0, 0);
+    ASSERT_NE(d, nullptr);
+    model::CusHist h;
+    ASSERT_EQ(cd.ReadHist(d->histId, h), 1);
+    EXPECT_EQ(h.count, model::kCusHistValues);
+    EXPECT_EQ(h.next, extra);
+  }
+
+  // Every reset period, in a series of its own and in the journals'
+  // numbering, each with a name and number format of the longest length.
+  void NumberingEveryResetAndFullTexts() {
+    model::CVNum& vnum = model::VNum();
+    const std::string name(51, 'N');
+    for (int32_t r = model::kResetNever; r <= model::kResetDaily; ++r) {
+      model::VNumSer s;
+      s.type = model::kVtJournal;
+      s.inUse = 1;
+      s.name = name.substr(0, 50) + char('0' + r);
+      s.reset = r;
+      s.start = 1;
+      s.format = "PREFIX-$Y$M$D-#8-SUFFIXES";
+      ASSERT_EQ(s.format.size(), 25u);
+      ASSERT_EQ(vnum.StoreSeries(model::kVouTypeCount + r, s), 1);
+      ASSERT_EQ(vnum.SetCounter(model::kVouTypeCount + r, core::MakeDate(core::Company().hdr.firstMonth, 2), 7), 1);
+    }
+    model::VNumSer journals = model::StandardSeries(model::kVtJournal);
+    journals.reset = model::kResetDaily;
+    journals.format = "JOURNAL/$D$M$Y/#8/ENDTEXT";
+    ASSERT_EQ(journals.format.size(), 25u);
+    ASSERT_EQ(vnum.StoreSeries(model::kVtJournal, journals), 1);
+    for (int e = 0; e < 4; ++e) Journal(e, 5.0 + e);
+  }
+
+  // Both stationery formats with every band at its most lines, every cell's
+  // texts at their longest.
+  void StationeryAtMostLines() {
+    printing::CStatn& st = printing::Statn();
+    ASSERT_EQ(st.Load(), 1);
+    for (int n = 0; n < 2; ++n) {
+      printing::StatnFormat& f = st.GetFormat(n);
+      f.printer = std::string(printing::StatnFormat::kPrinterWidth - 1, 'P');
+      for (printing::Band& b : f.bands) {
+        b.count = printing::Band::kMaxLines;
+        for (printing::BandLine& l : b.lines)
+          for (printing::BandCell& c : l.cells) {
+            c.face = std::string(printing::BandCell::kFaceWidth - 1, 'F');
+            c.text = std::string(printing::BandCell::kTextWidth - 1, 'T');
+          }
+      }
+    }
+    ASSERT_EQ(st.Save(), 1);
+  }
+
+  // Bills settled in part and in full, the settlement and a bill deleted,
+  // and new bills and settlements taking the rows set free.
+  void BillsSettledAndDeleted() {
+    ASSERT_TRUE(core::StartCritical(1));
+    const int customer = bookgen::AddLedgerAccount("Customer", model::kGrpDebtors);
+    const int bank = bookgen::AddLedgerAccount("Bank", model::kGrpBank);
+    const int sales = bookgen::AddLedgerAccount("Sales", model::kGrpSales);
+    core::EndCritical();
+    const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
+    auto bill = [&](double amt) {
+      model::CVoucher v(0);
+      model::CVouList::InitVoucher(v);
+      v.hdr.type = model::kVtSales;
+      v.hdr.date = day;
+      v.hdr.next = -1;
+      v.hdr.flags = model::kVfCreateOsb;
+      v.hdr.party = customer;
+      v.hdr.amtParty = amt;
+      bookgen::VouGen::Line(v, customer, amt);
+      bookgen::VouGen::Line(v, sales, -amt);
+      EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+      return model::VouList().VouCount() - 1;
+    };
+    auto settle = [&](std::vector<std::pair<int32_t, double>> bills) {
+      model::CVoucher v(0);
+      model::CVouList::InitVoucher(v);
+      v.hdr.type = model::kVtReceipt;
+      v.hdr.date = day + 1;
+      v.hdr.next = -1;
+      v.hdr.party = customer;
+      double total = 0;
+      for (const auto& [id, amt] : bills) total += amt;
+      bookgen::VouGen::Line(v, customer, -total);
+      bookgen::VouGen::Line(v, bank, total);
+      for (const auto& [id, amt] : bills) {
+        model::OsbSplit a;
+        a.amt = -amt;
+        a.bill = id;
+        v.osbSplits[0].push_back(a);
+      }
+      v.lines[0].nOsbSplit = int32_t(bills.size());
+      EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+      return model::VouList().VouCount() - 1;
+    };
+    const int32_t b0 = bill(100), b1 = bill(250), b2 = bill(75);
+    const int32_t r0 = settle({{b0, 100}, {b1, 50}});
+    settle({{b2, 75}});
+    ASSERT_EQ(model::VouList().Delete(r0, 0), 1);
+    const int32_t billRows = model::BillRows().Count();
+    ASSERT_EQ(model::VouList().Delete(b0, 0), 1);
+    const int32_t b3 = bill(300);
+    EXPECT_EQ(model::BillRows().Count(), billRows) << "the new bill takes the deleted one's row";
+    settle({{b1, 200}, {b3, 120}});
+    bill(90);
+
+    // Orders: one deleted, its row taken by the next.
+    auto order = [&](double qty) {
+      model::CVoucher v(0);
+      model::CVouList::InitVoucher(v);
+      v.hdr.type = model::kVtPOIn;
+      v.hdr.date = day;
+      v.hdr.next = -1;
+      v.hdr.party = customer;
+      v.hdr.flags = model::kVfPostItems;
+      model::ISplit& l = v.items[0];
+      model::CVouList::InitISplit(l);
+      l.item = item;
+      l.qty = -qty;
+      l.rate = 4;
+      l.amt = l.qty * l.rate;
+      l.acc = sales;
+      v.hdr.cISplit = 1;
+      bookgen::VouGen::Line(v, customer, qty * 4);
+      bookgen::VouGen::Line(v, sales, -qty * 4);
+      v.hdr.amtParty = qty * 4;
+      EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+      return model::VouList().VouCount() - 1;
+    };
+    const int32_t o0 = order(10);
+    order(20);
+    const int32_t docRows = model::DocRows().Count();
+    ASSERT_GT(docRows, 2);
+    ASSERT_EQ(model::VouList().Delete(o0, 0), 1);
+    order(30);
+    EXPECT_EQ(model::DocRows().Count(), docRows) << "the new order takes the deleted one's row";
+  }
+};
+
+struct OwnCompany {
+  const char* name;
+  void (OwnCompanyCase::*make)();
+};
+
+class OwnCompanyRestores : public OwnCompanyCase, public testing::WithParamInterface<OwnCompany> {};
+
+TEST_P(OwnCompanyRestores, FromItsOwnBackup) {
+  (this->*GetParam().make)();
+  if (HasFatalFailure()) return;
+  BackUpAndRestore();
+}
+
+const OwnCompany kOwnCompanies[] = {
+    {"AfterNextYear", &OwnCompanyCase::AfterNextYear},
+    {"BooksGrownForAVoucher", &OwnCompanyCase::BooksGrownForAVoucher},
+    {"AfterARebuild", &OwnCompanyCase::AfterARebuild},
+    {"CustomHistoryWrapped", &OwnCompanyCase::CustomHistoryWrapped},
+    {"NumberingEveryResetAndFullTexts", &OwnCompanyCase::NumberingEveryResetAndFullTexts},
+    {"StationeryAtMostLines", &OwnCompanyCase::StationeryAtMostLines},
+    {"BillsSettledAndDeleted", &OwnCompanyCase::BillsSettledAndDeleted},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnCompanyRestores, testing::ValuesIn(kOwnCompanies),
+                         [](const testing::TestParamInfo<OwnCompany>& i) { return std::string(i.param.name); });
 
 }  // namespace own_backup_test

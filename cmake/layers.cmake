@@ -43,7 +43,7 @@ set(KORVO_FOLDER_ORDER
   "vouprint/page=vouprint,printing/page"
   "exchange=vouprint,platform/excel"
   "browsers=script,exchange,ids"
-  "dialogs=model,platform/ui,ids"
+  "dialogs=core,platform/ui,ids"
   "script/ui=script,dialogs"
   "printing/ui=printing/page,dialogs,script"
   "vouprint/ui=vouprint,vouprint/barcode/page,dialogs"

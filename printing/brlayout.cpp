@@ -58,11 +58,6 @@ void FinishPageMetrics(PageMetrics& m) {
 
 namespace {
 
-// No page holds a line this long: a wider column is cut to the line all the
-// same, and the limit keeps the character arithmetic inside int (a typed or
-// stored width can be anything up to nine digits, or damaged).
-constexpr int32_t kMaxPrintWidth = 32767;
-
 void KeepWidthsInRange(std::vector<PrnCol>& cols) {
   for (PrnCol& c : cols) c.width = std::clamp<int32_t>(c.width, 0, kMaxPrintWidth);
 }
@@ -100,41 +95,72 @@ void LayoutBands(const PageMetrics& m, std::vector<PrnCol>& cols, bool canCompre
 
 bool PrintsText(int type) { return type == 0 || type == 2 || type == 3 || type == 8 || type == 14; }
 
-bool FitInPage(int cpl, std::vector<PrnCol>& cols) {
-  if (cols.empty() || cpl <= 0) return true;
-  KeepWidthsInRange(cols);
-  auto floor = [](const PrnCol& c) { return std::max(5, std::min(c.keep, kMaxPrintWidth)); };
-  int total = 1;
-  for (const PrnCol& c : cols) total += c.width * c.subCols + c.subCols;
-  int n = cpl - 1;
-  double ratio = double(cpl) / total;
+namespace {
+
+// Fit in Page with `wordFloor`: text columns keep their longest word whole
+// (else only 5 characters). Returns the characters left over (< 0: too wide).
+int FitWidths(int cpl, std::vector<PrnCol>& cols, bool wordFloor) {
+  auto floor = [&](const PrnCol& c) {
+    if (c.keep > 0) return std::min(c.keep, kMaxPrintWidth);
+    return std::max(5, wordFloor ? std::min(c.word, kMaxPrintWidth) : 0);
+  };
+  // Numbers take the width of their widest value; texts share the rest in
+  // proportion to their widths.
+  int n = cpl - 1, texts = 0;
   for (PrnCol& c : cols) {
-    c.width = std::max(floor(c), int(c.width * ratio));
-    n -= c.width * c.subCols + c.subCols;
+    if (c.keep > 0) {
+      c.width = floor(c);
+      n -= c.Span();
+    } else {
+      texts += c.Span();
+    }
   }
-  // Too wide still: a character at a time from each column above its
-  // floor, the columns without a kept width (texts wrap) first.
-  for (const bool kept : {false, true}) {
-    bool changed = true;
-    while (n < 0 && changed) {
-      changed = false;
-      for (PrnCol& c : cols) {
-        if (n >= 0) break;
-        if ((c.keep > 0) == kept && c.width > floor(c)) {
-          --c.width;
-          n += c.subCols;
-          changed = true;
-        }
+  const double ratio = texts > 0 ? double(std::max(n, 0)) / texts : 0;
+  for (PrnCol& c : cols) {
+    if (c.keep > 0) continue;
+    c.width = std::max(floor(c), int(c.width * ratio));
+    n -= c.Span();
+  }
+  // Too wide still: a character at a time from each text above its floor.
+  for (bool changed = true; n < 0 && changed;) {
+    changed = false;
+    for (PrnCol& c : cols) {
+      if (n >= 0) break;
+      if (c.keep == 0 && c.width > floor(c)) {
+        --c.width;
+        n += c.subCols;
+        changed = true;
       }
     }
   }
+  // Room left: first to the texts that would wrap, up to their longest
+  // text, then to the first column.
   for (PrnCol& c : cols) {
     if (n <= 0) break;
-    int grow = n / c.subCols;
+    if (c.keep > 0 || c.longest <= c.width) continue;
+    const int grow = std::min(n / c.subCols, c.longest - c.width);
     c.width += grow;
     n -= grow * c.subCols;
   }
-  return n >= 0;
+  for (PrnCol& c : cols) {
+    if (n <= 0) break;
+    const int grow = n / c.subCols;
+    c.width += grow;
+    n -= grow * c.subCols;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool FitInPage(int cpl, std::vector<PrnCol>& cols) {
+  if (cols.empty() || cpl <= 0) return true;
+  KeepWidthsInRange(cols);
+  const std::vector<PrnCol> asGiven = cols;
+  if (FitWidths(cpl, cols, true) >= 0) return true;
+  // The words do not fit side by side: texts may break inside a word.
+  cols = asGiven;
+  return FitWidths(cpl, cols, false) >= 0;
 }
 
 bool BrLayout::ComputePageMetrics(PageMetrics& m) const {

@@ -14,6 +14,11 @@
 namespace printing {
 
 // One visible browser column as printed.
+// No page holds a line this long: a wider column is cut to the line all the
+// same, and the limit keeps the character arithmetic inside int (a typed or
+// stored width can be anything up to nine digits, or damaged).
+inline constexpr int32_t kMaxPrintWidth = 32767;
+
 struct PrnCol {
   int32_t column = 0;    // index in the browser's columns
   int32_t subCols = 1;   // 1 to 3
@@ -22,8 +27,13 @@ struct PrnCol {
   int32_t x = 0;         // left edge in its band, characters
   int32_t type = 0;      // browser column type
   // The widest value the column prints (amounts, numbers and dates; 0 for
-  // texts): Fit in Page never narrows it below, so no number is broken.
+  // texts): Fit in Page gives the column this width, so no number is broken.
   int32_t keep = 0;
+  // Texts: the longest word of the column (title included), which Fit in
+  // Page keeps whole where the line has room for it (a voucher number, a
+  // code), and the longest text, which it gives room up to first.
+  int32_t word = 0;
+  int32_t longest = 0;
   // Characters taken: each sub-column and its border position.
   int Span() const { return (width + 1) * subCols; }
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/host/msgbox.h"
-#include "core/values/textutil.h"
 #include "platform/sys/fs.h"
 #include "printing/brprint.h"
 #include "printing/textprn.h"
@@ -32,9 +31,34 @@ std::vector<std::string> WrapLines(const std::string& text, int width) {
     lines.push_back(text);
     return lines;
   }
-  const char* cursor = text.c_str();
-  std::string piece;
-  while (core::WrapLine(piece, cursor, width)) lines.push_back(piece);
+  // Each line of the text wrapped at the last blank that fits (a name breaks
+  // between its words); only a word longer than the width is broken, with a
+  // hyphen. Blanks around each piece are dropped.
+  auto trim = [](std::string t) {
+    const size_t a = t.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    return t.substr(a, t.find_last_not_of(' ') - a + 1);
+  };
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = trim(line);
+    while (int(line.size()) > width) {
+      const size_t blank = line.rfind(' ', size_t(width));
+      if (blank != std::string::npos && blank > 0) {
+        lines.push_back(trim(line.substr(0, blank)));
+        line = trim(line.substr(blank + 1));
+      } else {
+        const size_t cut = width > 1 ? size_t(width - 1) : 1;
+        lines.push_back(line.substr(0, cut) + (width > 1 ? "-" : ""));
+        line = trim(line.substr(cut));
+      }
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
   if (lines.empty()) lines.emplace_back();
   return lines;
 }

@@ -424,12 +424,46 @@ void BrPrintRun::PrintBandText(int band, int top) {
   }
 }
 
+namespace {
+
+// The longest word and the longest line of a text column's cells and title,
+// each at most `kMaxWord` (a longer one breaks all the same).
+void MeasureTexts(const BrPrintSource& src, PrnCol& c) {
+  constexpr size_t kMaxWord = 40;
+  size_t word = 0, longest = 0;
+  auto measure = [&](const std::string& t) {
+    size_t run = 0, line = 0;
+    for (char ch : t) {
+      const bool blank = ch == ' ' || ch == '\t';
+      const bool end = ch == '\n' || ch == '\r';
+      run = blank || end ? 0 : run + 1;
+      line = end ? 0 : line + 1;
+      word = std::max(word, run);
+      longest = std::max(longest, line);
+    }
+  };
+  measure(src.ColumnTitle(c.column));
+  std::string texts[3];
+  for (int row = 0; row < src.RowCount(); ++row) {
+    uint32_t flags = 0;
+    src.CellText(row, c.column, texts, flags);
+    for (const std::string& t : texts) measure(t);
+  }
+  c.word = int32_t(std::min(word, kMaxWord));
+  c.longest = int32_t(std::min(longest, size_t(kMaxPrintWidth)));
+}
+
+}  // namespace
+
 void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
   // No value is longer than this (the widest amount text is some 30).
   constexpr size_t kMaxKeep = 64;
   for (PrnCol& c : cols) {
-    c.keep = 0;
-    if (PrintsText(c.type)) continue;
+    c.keep = c.word = c.longest = 0;
+    if (PrintsText(c.type)) {
+      MeasureTexts(src, c);
+      continue;
+    }
     const bool totalled = !src.NoTotal() && IsTotalType(c.type) && (src.ColumnFlags(c.column) & kColTotal);
     size_t widest = 0;
     double debit = 0, credit = 0;

@@ -159,6 +159,79 @@ TEST_F(BrPrintTest, FitInPageKeepsAmountsAndDatesWhole) {
   }
 }
 
+// Fit in Page gave every text column the same 5-character floor and kept
+// amount columns at their defined 19 characters: voucher numbers printed as
+// "Sale-" / "28687", names as "Purchase Accou-" / "nt", titles as "Refe-"
+// "rence". Numbers now take the width of their widest value, words stay
+// whole where the line has room, and names break between their words.
+TEST_F(BrPrintTest, FitInPageKeepsVoucherNumbersAndWordsWholeAndAmountsAtTheirWidth) {
+  src.cols = {TCol{"Date", 0, false, 4, 12}, TCol{"Reference", 0, false, 0, 20},
+              TCol{"Party", 0, false, 0, 30}, TCol{"Amount", printing::kColTotal, true, 5, 19}};
+  const struct {
+    const char* date;
+    const char* number;
+    const char* party;
+    double value;
+    const char* amount;
+  } rows[] = {{"01/06/2026", "Sale28687", "Customer 1", 1234567.5, "12,34,567.50"},
+              {"02/06/2026", "Purc/0001", "Purchase Account", -75, "(-)75.00"},
+              {"03/06/2026", "Rcpt12", "Sundry Debtors of the North Zone", 10, "10.00"}};
+  for (const auto& r : rows) {
+    TRow row;
+    TCell date, number, party, amount;
+    date.texts[0] = r.date;
+    number.texts[0] = r.number;
+    party.texts[0] = r.party;
+    amount.value = r.value;
+    amount.texts[0] = r.amount;
+    row.cells = {date, number, party, amount};
+    src.rows.push_back(row);
+  }
+  f.width = 50;
+  f.height = 40;
+  cols = src.PrintColumns();
+  printing::MeasureKeptWidths(src, cols);
+  EXPECT_EQ(cols[1].word, 9) << "Reference / Sale28687";
+  EXPECT_EQ(cols[2].word, 8) << "Customer / Purchase";
+  printing::BrLayout layout(f, cols);
+  layout.Relayout();
+  ASSERT_EQ(layout.OnFitInPage(), 1);
+  EXPECT_EQ(layout.Bands().count, 1);
+  const int widest = int(std::string("12,34,567.50").size());
+  EXPECT_GE(cols[3].width, widest);
+  EXPECT_LT(cols[3].width, 19) << "no more than its widest value and the total's";
+  EXPECT_GE(cols[1].width, 9);
+  EXPECT_GE(cols[2].width, 8);
+  run = std::make_unique<printing::BrPrintRun>(f, layout, cols, src, opt);
+  ASSERT_EQ(run->RunPrint(), 1);
+  const std::string printed = testing_support::ReadFileBytes(prog / "printed");
+  for (const char* whole : {"Sale28687", "Purc/0001", "Rcpt12", "Customer", "Purchase", "Account", "Reference",
+                            "12,34,567.50", "(-)75.00", "01/06/2026", "03/06/2026"})
+    EXPECT_NE(printed.find(whole), std::string::npos) << whole << " printed whole:\n" << printed;
+  EXPECT_EQ(printed.find('-', printed.find("Reference")), printed.find("(-)75.00") + 1)
+      << "no word broken with a hyphen:\n" << printed;
+}
+
+// Cells wrap at the last blank that fits; only a word longer than the
+// column breaks, with a hyphen.
+TEST(BrWrapTest, CellsBreakBetweenWords) {
+  const struct {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Purchase Account", 12, {"Purchase", "Account"}},  // was "Purchase Ac-" / "count"
+      {"Sale28687", 9, {"Sale28687"}},
+      {"Sundry Debtors of the North", 15, {"Sundry Debtors", "of the North"}},
+      {"Supercalifragilistic", 8, {"Superca-", "lifragi-", "listic"}},
+      {"  indented  ", 20, {"indented"}},
+      {"a\n\nb", 5, {"a", "", "b"}},
+      {"", 5, {""}},
+      {"abc", 1, {"a", "b", "c"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(printing::WrapLines(c.text, c.width), c.lines) << c.text;
+}
+
 TEST_F(BrPrintTest, NegativeValuesAddToTheCreditAndMarkedCellsToNothing) {
   src.AddRow("a", -250);
   src.AddRow("b", 40);

@@ -1,10 +1,12 @@
 // Books another computer grew while this program had the company open: this
 // program's postings, edits and deletions in this year carry into the next
-// year's months, and its vouchers dated in the next year are taken, with no
-// rebuild between.
+// year's months, and its vouchers dated in the next year are taken (by the
+// model's Add and by a script's VouAdd), with no rebuild between.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <tuple>
 
 #include "core/company/company.h"
 #include "core/store/sync.h"
@@ -12,7 +14,12 @@
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/vouchers/voutype.h"
+#include "script/format/builtin_rows.h"
+#include "script/script.h"
+#include "script/voucher_builtins.h"
+#include "script/voucher_object.h"
 #include "tests/model/store_fixture.h"
+#include "tools/ksc/compiler.h"
 
 namespace store_test {
 namespace grown_elsewhere {
@@ -33,6 +40,32 @@ const Growth kGrowths[] = {
      }},
     {"a voucher's year", [](testing_support::ScriptedHost&, int32_t last) {
        return core::Company().CreateBooksTo(last) == 1;
+     }},
+};
+
+// How this program adds its voucher dated in the next year: true when stored.
+struct AddDoor {
+  const char* name;
+  bool (*add)(CVoucher& v);
+};
+
+const AddDoor kAddDoors[] = {
+    {"the model's Add", [](CVoucher& v) { return VouList().Add(v, 1, 0) != 0; }},
+    {"a script's VouAdd",
+     [](CVoucher& v) {
+       script::KsbFile f;
+       std::string error;
+       if (!ksc::Compile("var integer unused;\n", "v", &f, &error)) return false;
+       const std::vector<uint8_t> bytes = f.Serialize();
+       script::CScript s;
+       if (s.LoadBytes("v", "v.ksb", bytes.data(), bytes.size()) != 1) return false;
+       script::VoucherObject obj(v);
+       script::CallArgs a;
+       a.row = int(script::Builtin::VouAdd);
+       a.a[0].object = &obj;
+       a.count = 1;
+       script::CallResult r;
+       return script::VoucherStoreProvider().Run(s, a.row, a, r) && r.word == 1;
      }},
 };
 
@@ -59,7 +92,8 @@ double Through(const std::map<int32_t, double>& months, int32_t last) {
   return sum;
 }
 
-class BooksGrownElsewhere : public StoreTest, public ::testing::WithParamInterface<Growth> {
+class BooksGrownElsewhere : public StoreTest,
+                            public ::testing::WithParamInterface<std::tuple<Growth, AddDoor>> {
  protected:
   // Next year's closing balances (each account and their sum, the trial
   // balance) and each month's movement (each ledger) against the walk.
@@ -91,7 +125,9 @@ class BooksGrownElsewhere : public StoreTest, public ::testing::WithParamInterfa
 // and adds a voucher dated in the next year through the model's Add (as a
 // script's VouAdd does).
 TEST_P(BooksGrownElsewhere, ThisComputersPostingsReachThem) {
-  SCOPED_TRACE(GetParam().name);
+  const Growth& g = std::get<0>(GetParam());
+  const AddDoor& door = std::get<1>(GetParam());
+  SCOPED_TRACE(std::string(g.name) + ", " + door.name);
   core::CCompany& co = core::Company();
   const int32_t first = b.firstMonth;
   ASSERT_EQ(co.hdr.booksCount, first + 12) << "this year's books only";
@@ -105,7 +141,6 @@ TEST_P(BooksGrownElsewhere, ThisComputersPostingsReachThem) {
   ASSERT_GE(id2, 0);
   ASSERT_GE(Add(v3), 0);
 
-  const Growth& g = GetParam();
   ASSERT_EQ(InAnotherProcess(b.folder, [&] {
               if (!g.grow(host, first + 23)) return false;
               CVoucher v = Pair(kVtJournal, core::MakeDate(first + 14, 9), bank, c1, 27);
@@ -123,9 +158,9 @@ TEST_P(BooksGrownElsewhere, ThisComputersPostingsReachThem) {
   ASSERT_EQ(VouList().Modify(id1, e), 1);
   VouList().FreeParts(e);
   ASSERT_EQ(VouList().Delete(id2, 1), 1);
-  // Into the next year, the model's Add alone.
+  // Into the next year, with nothing before it that reads the books count.
   CVoucher v5 = Pair(kVtJournal, core::MakeDate(first + 13, 3), bank, c2, 70);
-  ASSERT_GE(Add(v5), 0) << "a voucher in the books another computer grew";
+  ASSERT_TRUE(door.add(v5)) << "a voucher in the books another computer grew";
   EXPECT_EQ(co.hdr.booksCount, first + 24);
   EXPECT_EQ(core::CompanyCtx().booksCount, first + 24);
 
@@ -141,8 +176,11 @@ TEST_P(BooksGrownElsewhere, ThisComputersPostingsReachThem) {
   ExpectNextYearFromStoredVouchers("after the rebuild");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, BooksGrownElsewhere, ::testing::ValuesIn(kGrowths),
-                         [](const ::testing::TestParamInfo<Growth>& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Ways, BooksGrownElsewhere,
+                         ::testing::Combine(::testing::ValuesIn(kGrowths), ::testing::ValuesIn(kAddDoors)),
+                         [](const ::testing::TestParamInfo<std::tuple<Growth, AddDoor>>& info) {
+                           return std::to_string(info.index);
+                         });
 
 }  // namespace grown_elsewhere
 }  // namespace store_test

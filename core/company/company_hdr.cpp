@@ -234,8 +234,8 @@ int CCompany::SaveHdr() {
 }
 
 void CCompany::WriteSectionStarted() {
-  // Nobody else has the company in exclusive use; nothing to take up
-  // before the header was read.
+  // In exclusive use no other computer changes the header; nothing to take
+  // up before the header was read.
   if (!Global().networkFlag || hdrBase_.size() != CompHdr::kSize) return;
   std::vector<uint8_t> disk;
   if (!ReadHdrOnDisk(disk, &hdrDiskRaw_)) return;
@@ -248,18 +248,16 @@ void CCompany::WriteSectionStarted() {
     if (SameSpans(f, mine.data(), base.data())) CopySpans(f, disk.data(), mine.data());
     CopySpans(f, disk.data(), base.data());
   }
-  if (!mine.empty()) KeepDateInYear(mine.data(), disk.data());
-  if (mine.empty()) {
-    TakeUpBooksCount(plat::GetI32(disk.data(), CompHdr::kBooksCountOffset));
-    return;
+  if (!mine.empty()) {
+    KeepDateInYear(mine.data(), disk.data());
+    const std::string folder = hdr.folder;
+    const int32_t firstMonth = hdr.firstMonth;
+    hdr.Decode(mine.data());
+    hdr.folder = folder;
+    hdrBase_ = std::move(base);
+    if (hdr.firstMonth != firstMonth) yearMovedHere_ = true;
+    UpdateContext();
   }
-  const std::string folder = hdr.folder;
-  const int32_t firstMonth = hdr.firstMonth;
-  hdr.Decode(mine.data());
-  hdr.folder = folder;
-  hdrBase_ = std::move(base);
-  if (hdr.firstMonth != firstMonth) yearMovedHere_ = true;
-  UpdateContext();
   TakeUpBooksCount(plat::GetI32(disk.data(), CompHdr::kBooksCountOffset));
 }
 

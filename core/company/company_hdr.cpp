@@ -176,8 +176,14 @@ bool CCompany::ReadHdrOnDisk(std::vector<uint8_t>& out, std::vector<uint8_t>* ra
     if (raw == *rawOut) return false;
     *rawOut = raw;
   }
+  // A header the open would refuse (another version, years outside the
+  // books) is damage: nothing of it is taken up, and a save writes this
+  // program's header whole, as over a short file.
+  const int32_t version = plat::GetI32(raw.data(), 0);
+  if (version > kDataVersion || version / 1000 != kDataVersion / 1000) return false;
   CompHdr h;
   h.Decode(raw.data());
+  if (!YearsInRange(h)) return false;
   out = Encoded(h);
   return true;
 }

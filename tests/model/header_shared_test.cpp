@@ -9,6 +9,7 @@
 #include "core/store/sync.h"
 #include "core/values/date.h"
 #include "model/vouchers/voutype.h"
+#include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -293,6 +294,50 @@ INSTANTIATE_TEST_SUITE_P(Guards, GuardSetOnAnotherComputer, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<GuardedWrite>& info) {
                            return std::to_string(info.index);
                          });
+
+// A header damaged on disk (the open refuses it) is not taken up by this
+// computer's next write, and its save writes its own header, which opens.
+struct DiskDamage {
+  const char* name;
+  size_t offset;
+  int32_t value;
+};
+
+const DiskDamage kDamages[] = {
+    {"first month beyond the books", 308, 5000},
+    {"first month before the books", 308, -7},
+    {"books count beyond the largest", core::CompHdr::kBooksCountOffset, 100000},
+    {"another data version", 0, core::kDataVersion + 1000},
+};
+
+TEST_F(SharedHeader, DamagedHeaderOnDiskIsNotTakenUp) {
+  const core::CompHdr before = core::Company().hdr;
+  const std::string path = plat::JoinPath(Folder(), "company");
+  for (const DiskDamage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    std::vector<uint8_t> bytes = FileBytes("company");
+    ASSERT_EQ(bytes.size(), core::CompHdr::kSize);
+    plat::PutI32(bytes.data(), d.offset, d.value);
+    plat::PutI32(bytes.data(), 83400, LockDay() + 1);  // the lock date word: not taken up either
+    {
+      plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
+                                    plat::Disposition::OpenExisting);
+      ASSERT_EQ(f.WriteAt(bytes.data(), bytes.size(), 0), bytes.size());
+    }
+    CVoucher v = Pair(kVtJournal, Day(2, 3), b.banks[0], b.customers[0], 100);
+    ASSERT_GE(Add(v), 0);
+    core::CCompany& co = core::Company();
+    EXPECT_EQ(co.hdr.firstMonth, before.firstMonth);
+    EXPECT_EQ(co.hdr.booksCount, before.booksCount);
+    EXPECT_EQ(co.hdr.lockDate, before.lockDate);
+    ASSERT_EQ(co.SaveHdr(), 1);
+    const core::CompHdr h = Reopened();
+    EXPECT_EQ(h.version, before.version);
+    EXPECT_EQ(h.firstMonth, before.firstMonth);
+    EXPECT_EQ(h.booksCount, before.booksCount);
+    EXPECT_EQ(h.users[kClerk].name, "Clerk");
+  }
+}
 
 }  // namespace shared_header
 }  // namespace store_test

@@ -23,10 +23,11 @@ struct GroupNeed {
 
 constexpr uint32_t kB = kNeedBrowsers;
 
-// Every report needs the Browsers right; the four report rights of the
-// Users dialog guard their own reports. The registers of the voucher types
-// are not listed: they are the types' register names (below).
-constexpr std::array<GroupNeed, 17> kGroups{{
+// Every report of the browse script needs the Browsers right; the four
+// report rights of the Users dialog guard their own reports. The registers
+// of the voucher types are not listed: they are the types' register names
+// (below).
+constexpr std::array<GroupNeed, 27> kGroups{{
     {"tb", core::kRightTrialBalance, kB},
     {"grpdet", core::kRightTrialBalance, kB},
     {"pl", core::kRightFinancialResults, kB},
@@ -44,6 +45,16 @@ constexpr std::array<GroupNeed, 17> kGroups{{
     {"PendItems", 0, kB | kNeedInventory},
     {"StockProj", 0, kB | kNeedInventory},
     {"Batches", 0, kB | kNeedInventory},
+    {"OsBills", 0, kB},
+    {"Ageing", 0, kB},
+    {"recent", 0, kB},
+    {"BankReco", 0, kB},
+    {"ccpl", 0, kB},
+    {"RecPay", 0, kB},
+    {"BillsStmt", 0, kB},
+    {"PendDocs", 0, kB},
+    {"CashFlow", 0, kB},
+    {"DrCrFlow", 0, kB},
 }};
 
 }  // namespace
@@ -56,7 +67,7 @@ ReportNeed NeedOfGroup(const std::string& group) {
   }
   for (const GroupNeed& g : kGroups)
     if (core::EqualNoCase(group, g.group)) return ReportNeed{g.rightsA, 0, g.flags, -1};
-  return ReportNeed{0, 0, kB, -1};
+  return ReportNeed{};
 }
 
 int MayOpen(const ReportNeed& need, int show) {

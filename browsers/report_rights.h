@@ -27,7 +27,8 @@ struct ReportNeed {
 };
 
 // What the browse script's group `group` needs (names compare without
-// case). A group the table does not name needs the Browsers right.
+// case). A group the table does not name needs nothing of it (only its
+// menu item's words).
 ReportNeed NeedOfGroup(const std::string& group);
 
 // 1 when the current user may open a report with `need`; 0 otherwise, and

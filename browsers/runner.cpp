@@ -110,8 +110,7 @@ ReportNeed BrRunner::NeedOf(const script::CScript& s, int index) {
   const KsbFile& f = s.File();
   if (index < 0 || index >= f.Count(script::kTabBrowsers)) return ReportNeed{};
   const int32_t group = Word(f.Rec(script::kTabBrowsers, index), brw::kGroup);
-  // A browser outside every group still needs the Browsers right.
-  if (group < 0 || group >= f.Count(script::kTabGroups)) return NeedOfGroup(std::string());
+  if (group < 0 || group >= f.Count(script::kTabGroups)) return ReportNeed{};
   return NeedOfGroup(script::GetText(f.Rec(script::kTabGroups, group), script::group::kName, script::group::kNameSize));
 }
 

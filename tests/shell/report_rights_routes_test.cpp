@@ -402,6 +402,13 @@ TEST_F(ReportRightsRoutesTest, TheBrowseScriptsMenuItemsCarryTheTablesNeeds) {
     EXPECT_EQ(carried, browsers::NeedOfGroup(group));
   }
   EXPECT_GT(reports, 0);
+  // Every report of the shipped script is in the table: each needs at
+  // least the Browsers right, whatever route opens it.
+  for (int g = 0; g < browse->File().Count(script::kTabGroups); ++g) {
+    const std::string group =
+        script::GetText(browse->File().Rec(script::kTabGroups, g), script::group::kName, script::group::kNameSize);
+    EXPECT_TRUE(browsers::NeedOfGroup(group).flags & browsers::kNeedBrowsers) << group;
+  }
 }
 
 }  // namespace report_rights_routes_test

@@ -65,6 +65,7 @@ ObjectFactory* GetObjectFactory() { return TheSeams().factory.Get(); }
 void SetReportSeam(ReportSeam* seam) { TheSeams().report.Set(seam); }
 ReportSeam* GetReportSeam() { return TheSeams().report.Get(); }
 void SetScriptHostSeam(ScriptHostSeam* seam) { TheSeams().host.Set(seam); }
+core::InterfaceSeam<ScriptHostSeam>& ScriptHost() { return TheSeams().host; }
 ScriptHostSeam& GetScriptHostSeam() {
   static ScriptHostSeam none;
   ScriptHostSeam* host = TheSeams().host.Get();

@@ -71,6 +71,7 @@ class BrowseReportsTest : public store_test::StoreTest {
     browse_test::LoadBrowseScript(browse);
     if (HasFatalFailure()) return;
     InstallBrowserSeams();
+    script::SetScriptHostSeam(&PlainBrowserHost());
     Runner().SetView(&view);
     from = Day(0, 1);
     to = Day(11, 31);
@@ -90,6 +91,7 @@ class BrowseReportsTest : public store_test::StoreTest {
   }
   void TearDown() override {
     Runner().SetView(nullptr);
+    script::SetScriptHostSeam(nullptr);
     RemoveBrowserSeams();
     browse.reset();
     script::CScript::ProgramPeriod() = script::Period{};

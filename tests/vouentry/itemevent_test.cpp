@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "browsers/br_builtins.h"
 #include "browsers/script_set.h"
 #include "model/vouchers/voutype.h"
 #include "script/hooks.h"

@@ -41,7 +41,7 @@ CASplit::CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, bool
 
 const char* CASplit::Guidance(int type, int line) {
   static const char* const kTexts[][2] = {
-      {"Select the account from where the money is take out (reduced).",
+      {"Select the account from where the money is taken out (reduced).",
        "Select the account where the money is put in (added)."},
       {"Normally here you select the bank or cash account from where the payment is made.",
        "Normally here you select the party or expense account to which the payment is made."},

@@ -121,15 +121,18 @@ TEST_F(AmountTest, AmountInWords) {
   const WordsCase cases[] = {
       {1005.5, 2, false, "Rs. One Thousand Five and Paise Fifty"},
       {100, 2, false, "Rs. One Hundred "},
-      {123456, 0, false, "Rs. One Lakh TwentyThree Thousand Four Hundred FiftySix"},
-      {123456, 0, true, "Rs. One Hundred TwentyThree Thousand Four Hundred FiftySix"},
+      {123456, 0, false, "Rs. One Lakh Twenty Three Thousand Four Hundred Fifty Six"},
+      {123456, 0, true, "Rs. One Hundred Twenty Three Thousand Four Hundred Fifty Six"},
       {25000000, 2, false, "Rs. Two Crore Fifty Lakh "},
-      {25000000, 2, true, "Rs. TwentyFive Million "},
+      {25000000, 2, true, "Rs. Twenty Five Million "},
       {2000000000, 0, true, "Rs. Two Billion "},
-      {0.29, 2, false, "Rs.  and Paise TwentyNine"},
-      {-45.05, 2, false, "Rs. FortyFive and Paise Five"},
-      {17.125, 3, false, "Rs. Seventeen and Paise One Hundred TwentyFive"},
+      {0.29, 2, false, "Rs.  and Paise Twenty Nine"},
+      {-45.05, 2, false, "Rs. Forty Five and Paise Five"},
+      {17.125, 3, false, "Rs. Seventeen and Paise One Hundred Twenty Five"},
       {1e15, 2, false, "Too big"},
+      // Tens and units read as two words ("Paise SixtyTwo" was one).
+      {362.62, 2, false, "Rs. Three Hundred Sixty Two and Paise Sixty Two"},
+      {90.4, 2, false, "Rs. Ninety and Paise Forty"},
   };
   for (const auto& c : cases) {
     core::CompanyCtx().amtInMillions = c.intl;

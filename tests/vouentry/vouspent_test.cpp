@@ -272,12 +272,38 @@ TEST_F(ItemLineTest, SellingBelowTheMinimumWarnsUntilSuppressed) {
     if (round == 0) host.ExpectRich(61191, true);  // ticks "Do not show this message again"
     script.Expect(152, [&](DialogDriver& d) {
       SelectText(d, kName, "Soap");
-      EXPECT_EQ(d.Text(kStock), "Closing: 12.00 Dr");
+      EXPECT_EQ(d.Text(kStock), "Closing: 12 Nos");
       d.SetText(kQty, "5");
       d.Focus(kRate);
       d.Click(ui::kIdCancel);
     });
     EXPECT_EQ(Run(0), ui::kIdCancel);
+  }
+}
+
+// An item's stock line read "Closing: 51.00 Dr" for 51.000 kg: a quantity
+// shows in the item's decimals and unit, with a sign rather than a side.
+TEST_F(ItemLineTest, TheStockLineShowsAQuantityInTheItemsDecimalsAndUnit) {
+  const int item = AddItem("Sugar");
+  model::AccRec r;
+  ASSERT_EQ(model::AccList().GetAcc(item, r), 1);
+  model::ItemInfo info = r.Item();
+  info.unit[0].name = "kg";
+  info.unit[0].digits = 3;
+  r.SetItem(info);
+  const struct {
+    double opening;
+    const char* want;
+  } cases[] = {
+      {51, "Closing: 51.000 kg"},
+      {0.125, "Closing: 0.125 kg"},
+      {-2.5, "Closing: (-)2.500 kg"},
+  };
+  for (const auto& c : cases) {
+    r.opBal = c.opening;
+    ASSERT_EQ(model::AccList().ModifyAcc(item, r), 1);
+    Fresh(model::kVtSales).hdr.party = b.customers[0];
+    EXPECT_EQ(std::string(model::CVouList::PartyClosingText(item, vou, nullptr)), c.want);
   }
 }
 
@@ -295,7 +321,7 @@ TEST_F(ItemLineTest, MinimumStockWarningCountsTheOpeningQuantity) {
   host.ExpectRich(61191, false);
   script.Expect(152, [&](DialogDriver& d) {
     SelectText(d, kName, "Sugar");
-    EXPECT_EQ(d.Text(kStock), "Closing: 30.00 Dr");
+    EXPECT_EQ(d.Text(kStock), "Closing: 30 Nos");
     d.SetText(kQty, "5");
     d.Focus(kRate);
     d.Click(ui::kIdCancel);
@@ -337,11 +363,11 @@ TEST_F(ItemLineTest, StockLineTookOutAStoredVersionThatNeverPosted) {
     EXPECT_DOUBLE_EQ(at, 22);
     EXPECT_DOUBLE_EQ(end, 22);
     EXPECT_EQ(std::string(model::CVouList::PartyClosingText(item, vou, &stored, &end, &at, 1)),
-              "Closing: 19.00 Dr");
+              "Closing: 19 Nos");
     EXPECT_DOUBLE_EQ(at, 19);
     side[0] = model::GetVouType(vou.hdr.type)->side;
     script.Expect(152, [&](DialogDriver& d) {
-      EXPECT_EQ(d.Text(kStock), "Closing: 19.00 Dr");
+      EXPECT_EQ(d.Text(kStock), "Closing: 19 Nos");
       d.Click(ui::kIdCancel);
     });
     vouentry::CVouSPEnt dlg(vou, &stored, 1, side, vou.hdr.party, 0, 0, nullptr, nullptr, 0);

@@ -2,6 +2,8 @@
 // item entry by code or name, the date, the Enter routine and routed keys.
 #include "vouentry/counter/cashctr.h"
 
+#include "model/vouchers/voulist.h"
+
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
@@ -13,6 +15,7 @@
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
 #include "platform/ui/keys.h"
 
 namespace vouentry {
@@ -23,6 +26,7 @@ CCashCtr::CCashCtr(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DL
 
 bool CCashCtr::OnInitDialog() {
   CBaseDlg::OnInitDialog();
+  m_watch = std::make_unique<model::PickWatch>([this] { NoteSalePicks(); });
   SetDefId(dialogs::kNextFieldId);  // the Enter routine decides
   m_date = core::CompanyCtx().curDate;
   model::CCcConfig& cc = model::CcConfig();
@@ -112,7 +116,15 @@ void CCashCtr::OnActivate(bool active) {
   else dialogs::Keys().Deactivate(dialogs::kKeyCounterSale, this);
 }
 
+void CCashCtr::NoteSalePicks() {
+  if (!m_cfg || m_sale.Count() == 0) return;
+  model::CVoucher v(m_date);
+  m_sale.Build(v, *m_cfg, m_curCfg, m_date, m_discount);
+  model::NotePicks(m_picks, model::CVouList::NamedRows(v));
+}
+
 void CCashCtr::OnDestroy() {
+  m_watch.reset();
   dialogs::KeyRouting& keys = dialogs::Keys();
   if (keys.keyWnd == Handle()) keys.keyWnd = nullptr;
   if (keys.targets[dialogs::kKeyCounterSale] == this) keys.targets[dialogs::kKeyCounterSale] = nullptr;

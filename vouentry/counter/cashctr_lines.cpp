@@ -88,6 +88,7 @@ int CCashCtr::AddLine(double qty, double rate) {
     return 0;
   }
   const int at = m_sale.Add(item, qty, rate);
+  model::Repick(m_picks, item);
   if (fresh && m_cfg && m_cfg->Has(model::kCcEditCusFld) && m_cfg->Has(model::kCcEditCusFldItem) &&
       model::CusData().CountVisible(kItemCusPlace) > 0)
     model::CusData().EditValues(kItemCusPlace, m_sale.Line(at).cusText, nullptr, -1, at, -1, 0);

@@ -55,19 +55,28 @@ void CCashCtr::AddVoucher() {
     core::MsgBoxIdWarn(kMsgDiscountAboveSale, core::Trim(std::string(core::AmtText(sale, dec))));
     return;
   }
+  // What the sale names, as picked (before the custom fields' section above
+  // could take up another computer's changes, the watch recorded it).
+  NoteSalePicks();
   model::CVoucher v(m_date);
   m_sale.Build(v, *m_cfg, m_curCfg, m_date, m_discount);
+  v.picks = m_picks;
   if (co.CurUser().confirmAccept && !core::MsgBoxIdYesNo(kMsgAccept)) return;
   model::VNum().PreviewNumber(v);
   v.addInfo = m_partyText.substr(0, size_t(model::kMaxAddInfo) - 1);
   v.cusData = m_vouCusText;
-  if (model::VouList().Add(v, 0, 0) != 1) return;
+  if (model::VouList().Add(v, 0, 0) != 1) {
+    // A rename the store told is taken up: the sale may be added again.
+    model::TakeUpRenames(m_picks, v.picks);
+    return;
+  }
   ClearSale();
   BackToDefault();
 }
 
 void CCashCtr::ClearSale() {
   m_sale.Clear();
+  m_picks.clear();
   m_partyText.clear();
   m_vouCusText.clear();
   Refresh();

@@ -160,6 +160,13 @@ void CCompany::UpdateContext() {
 }
 
 void CCompany::SectionEnded() {
+  // Another computer moved the current year: the year's counts and lists
+  // follow once the section is over.
+  if (yearMovedHere_ && isOpen) {
+    yearMovedHere_ = false;
+    if (hooks.countYearVouchers) hooks.countYearVouchers();
+    if (hooks.refreshUi) hooks.refreshUi();
+  }
   if (hooks.sectionEnded) hooks.sectionEnded();
 }
 
@@ -330,6 +337,8 @@ void CCompany::Abandon(bool tablesOpen, bool inSection) {
   CAccVer::Close();
   isOpen = false;
   hdr.folder.clear();
+  hdrBase_.clear();
+  hdrDiskRaw_.clear();
   Global().SetCompanyPath("");
   Global().networkFlag = 0;
 }
@@ -478,10 +487,16 @@ int CCompany::TakeHdrOver(const std::string& folder, const std::string& dir, con
     return 0;
   }
   hdr.Decode(buf.data());
+  // What was read, as this program encodes it: the base of later saves.
+  hdrBase_.assign(CompHdr::kSize, 0);
+  hdr.Encode(hdrBase_.data());
+  hdrDiskRaw_ = buf;
   hdr.folder = folder;
   curUser = 0;
   if (!HdrYearsInRange()) {
     hdr = CompHdr{};
+    hdrBase_.clear();
+    hdrDiskRaw_.clear();
     MsgBoxId(1412);
     return 0;
   }
@@ -653,6 +668,9 @@ void CCompany::Close(int backup) {
   }
   // 6.
   hdr.folder.clear();
+  hdrBase_.clear();
+  hdrDiskRaw_.clear();
+  yearMovedHere_ = false;
   readOnly = false;
   Global().SetCompanyPath("");
   Global().networkFlag = 0;

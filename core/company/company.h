@@ -149,7 +149,29 @@ class CCompany {
   // company is then open for the rebuild's checks; a process runs this once
   // and ends.
   int OpenForCheck(const std::string& folder, const std::string& dataPath);
+  // Writes what this program changed in the header since it last read or
+  // wrote it over the header as it is on disk (under the write lock): every
+  // field it left alone keeps what other computers wrote; the last voucher
+  // date and the books count keep the larger. The header in memory then is
+  // the one written.
   int SaveHdr();
+  // The start of every outermost write section: the words that guard writes
+  // (lock date, users and their rights, the current year, the books count)
+  // are taken up from the header on disk, unless changed here and not yet
+  // saved, so that a change made on one computer binds every computer.
+  void WriteSectionStarted();
+  // The fields of the header as the save merges them: the byte spans set
+  // together (a password's two words, a user's permissions block, ...).
+  struct HdrField {
+    uint32_t off = 0, len = 0;    // first span
+    uint32_t off2 = 0, len2 = 0;  // second span, none when 0
+    bool guard = false;           // taken up at each write section's start
+  };
+  static const std::vector<HdrField>& HdrFields();
+  // The header written by a save: each field from `mine` where it differs
+  // from `base` (what this program last read or wrote), else from `disk`;
+  // the last voucher date and the books count the larger of the two.
+  static void MergeHdr(const uint8_t* base, const uint8_t* mine, const uint8_t* disk, uint8_t* out);
   static int CheckHdrFile(const std::string& root, const std::string& folder);
   // The header's books count and first month as a save leaves them (damage
   // otherwise: the open refuses it); a current date outside the books is
@@ -257,6 +279,20 @@ class CCompany {
 
  private:
   bool autoImporting_ = false;  // AutoImport is running
+  // The header (encoded) as this program last read it from disk or wrote it;
+  // empty when there is none (no company, one being created).
+  std::vector<uint8_t> hdrBase_;
+  // The current year moved by another computer's change: the year's lists
+  // refresh at the end of the section.
+  bool yearMovedHere_ = false;
+  // The header file as last read or written by this program (its bytes).
+  std::vector<uint8_t> hdrDiskRaw_;
+  // The header file read whole and passed through the codec, so that it
+  // compares field by field with what this program encodes. With `raw`:
+  // false when the file holds those bytes still, else they become the file's.
+  bool ReadHdrOnDisk(std::vector<uint8_t>& out, std::vector<uint8_t>* raw = nullptr) const;
+  // Takes `merged` as the header in memory and as what was last read.
+  void AdoptHdr(const std::vector<uint8_t>& merged);
   int OpenTables();
   void ReportTableFailure(const std::vector<std::string>& files);
   int RunTableCreates();

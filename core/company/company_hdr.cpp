@@ -16,6 +16,7 @@
 //     unless held: the save keeps it open (denying all) until renamed.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/company/company.h"
@@ -59,6 +60,145 @@ std::string CCompany::FolderPath() const {
   return plat::JoinPath(Global().DataPath(), hdr.folder);
 }
 
+namespace {
+
+using Field = CCompany::HdrField;
+
+void AddField(std::vector<Field>& f, uint32_t off, uint32_t len, bool guard = false) {
+  f.push_back(Field{off, len, 0, 0, guard});
+}
+// Consecutive int32 words, each a field of its own.
+void AddWords(std::vector<Field>& f, uint32_t from, uint32_t to, bool guard = false) {
+  for (uint32_t o = from; o < to; o += 4) AddField(f, o, 4, guard);
+}
+
+std::vector<Field> BuildFields() {
+  std::vector<Field> f;
+  AddField(f, 0, 4);  // data version
+  AddField(f, 4, 13);
+  for (uint32_t o = 17; o < 267; o += 50) AddField(f, o, 50);  // name, four address lines
+  AddField(f, 267, 16);
+  AddField(f, 283, 16);
+  AddField(f, 299, 1);
+  AddField(f, 300, 4);  // base year
+  AddField(f, 304, 4);  // books count: the larger is kept, never given up
+  AddField(f, 308, 4, true);  // first month of the current year
+  AddField(f, 312, 4);        // current date: kept within that year (KeepDateInYear)
+  AddField(f, 316, 4);
+  for (int u = 0; u < kMaxUsers; ++u) {
+    const uint32_t b = uint32_t(CompHdr::kUsersOffset + UserRec::kSize * size_t(u));
+    AddField(f, b + 0, 24, true);                      // name
+    f.push_back(Field{b + 24, 4, b + 1536, 64, true});  // password: the word and the salted hash
+    AddField(f, b + 28, 4, true);
+    AddField(f, b + 32, uint32_t(UserRec::kPermSize), true);  // the permissions, set as one block
+    AddField(f, b + 320, 4, true);                     // in use
+    AddWords(f, b + 324, b + 372, true);           // personal options
+    for (uint32_t s = 0; s < 10; ++s) AddField(f, b + 372 + uint32_t(UserRec::kShortcutSetSize) * s,
+                                           uint32_t(UserRec::kShortcutSetSize), true);
+    AddField(f, b + 1532, 4, true);
+  }
+  AddWords(f, 80320, 80364);
+  for (uint32_t t = 0; t < uint32_t(kVouTypes); ++t) AddField(f, 80364 + 40 * t, 40);
+  AddField(f, 81324, uint32_t(CompHdr::kNoteSize));
+  AddField(f, 83325, 3);
+  AddWords(f, 83328, 83340);
+  AddField(f, 83340, 52);  // the slabs with their count
+  AddField(f, 83392, 8);   // the last reconsolidation's dates
+  AddField(f, 83400, 4, true);  // lock value
+  AddWords(f, 83404, 83456);
+  AddField(f, 83456, 32);
+  return f;
+}
+
+bool SameSpans(const Field& f, const uint8_t* a, const uint8_t* b) {
+  return std::memcmp(a + f.off, b + f.off, f.len) == 0 &&
+         (f.len2 == 0 || std::memcmp(a + f.off2, b + f.off2, f.len2) == 0);
+}
+
+void CopySpans(const Field& f, const uint8_t* from, uint8_t* to) {
+  std::memcpy(to + f.off, from + f.off, f.len);
+  if (f.len2) std::memcpy(to + f.off2, from + f.off2, f.len2);
+}
+
+int32_t Larger(const uint8_t* a, const uint8_t* b, size_t off) {
+  return std::max(plat::GetI32(a, off), plat::GetI32(b, off));
+}
+
+constexpr size_t kFirstMonthOffset = 308;
+constexpr size_t kCurDateOffset = 312;
+
+// The open derives the current year from the current date: a date outside
+// the year that `out` holds (the year moved on another computer, the date
+// here) would undo the move. The other header's date is taken when it lies
+// in the year, else the year's first day.
+void KeepDateInYear(uint8_t* out, const uint8_t* other) {
+  const int32_t first = plat::GetI32(out, kFirstMonthOffset);
+  auto inYear = [first](int32_t d) { return d >= 0 && MonthOf(d) >= first && MonthOf(d) < first + 12; };
+  if (inYear(plat::GetI32(out, kCurDateOffset))) return;
+  const int32_t alt = plat::GetI32(other, kCurDateOffset);
+  plat::PutI32(out, kCurDateOffset, inYear(alt) ? alt : MakeDate(first, 1));
+}
+
+std::vector<uint8_t> Encoded(const CompHdr& h) {
+  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  h.Encode(buf.data());
+  return buf;
+}
+
+}  // namespace
+
+const std::vector<CCompany::HdrField>& CCompany::HdrFields() {
+  static const std::vector<HdrField> fields = BuildFields();
+  return fields;
+}
+
+void CCompany::MergeHdr(const uint8_t* base, const uint8_t* mine, const uint8_t* disk, uint8_t* out) {
+  for (const HdrField& f : HdrFields()) CopySpans(f, SameSpans(f, mine, base) ? disk : mine, out);
+  // Another computer may have added a later voucher, or grown the books
+  // (months that may hold its postings are never given up).
+  plat::PutI32(out, CompHdr::kLastVouDateOffset, Larger(mine, disk, CompHdr::kLastVouDateOffset));
+  const int32_t theirs = plat::GetI32(disk, CompHdr::kBooksCountOffset);
+  const int32_t ours = plat::GetI32(mine, CompHdr::kBooksCountOffset);
+  plat::PutI32(out, CompHdr::kBooksCountOffset, theirs > ours && theirs <= kMaxBookMonths ? theirs : ours);
+  const bool dateOurs = plat::GetI32(out, kCurDateOffset) == plat::GetI32(mine, kCurDateOffset);
+  KeepDateInYear(out, dateOurs ? disk : mine);
+}
+
+bool CCompany::ReadHdrOnDisk(std::vector<uint8_t>& out, std::vector<uint8_t>* rawOut) const {
+  const std::string folder = FolderPath();
+  if (folder.empty()) return false;
+  plat::File f = plat::OpenFile(plat::JoinPath(folder, "company"), plat::Access::Read, plat::Share::DenyNone,
+                                plat::Disposition::OpenExisting);
+  std::vector<uint8_t> raw(CompHdr::kSize, 0);
+  if (!f.IsOpen() || f.ReadAt(raw.data(), raw.size(), 0) != raw.size()) return false;
+  // Unchanged since this program last read or wrote it: nothing to decode.
+  if (rawOut) {
+    if (raw == *rawOut) return false;
+    *rawOut = raw;
+  }
+  // A header the open would refuse (another version, years outside the
+  // books) is damage: nothing of it is taken up, and a save writes this
+  // program's header whole, as over a short file.
+  const int32_t version = plat::GetI32(raw.data(), 0);
+  if (version > kDataVersion || version / 1000 != kDataVersion / 1000) return false;
+  CompHdr h;
+  h.Decode(raw.data());
+  if (!YearsInRange(h)) return false;
+  out = Encoded(h);
+  return true;
+}
+
+void CCompany::AdoptHdr(const std::vector<uint8_t>& merged) {
+  const std::string folder = hdr.folder;
+  const int32_t firstMonth = hdr.firstMonth;
+  hdr.Decode(merged.data());
+  hdr.folder = folder;
+  hdrBase_ = merged;
+  hdrDiskRaw_ = merged;
+  if (hdr.firstMonth != firstMonth) yearMovedHere_ = true;
+  UpdateContext();
+}
+
 int CCompany::SaveHdr() {
   std::string folder = FolderPath();
   if (folder.empty()) return 0;
@@ -71,18 +211,19 @@ int CCompany::SaveHdr() {
   // could read the header half-made.
   const bool locked = Sync().IsOpen();
   if (locked && !StartCritical(kSaveHdrSection)) return 0;
-  std::vector<uint8_t> buf(CompHdr::kSize, 0);
+  const std::vector<uint8_t> mine = Encoded(hdr);
+  std::vector<uint8_t> buf = mine;
   {
-    // Another computer may have added a later voucher since we read the header.
-    plat::File f = plat::OpenFile(path, plat::Access::Read, plat::Share::DenyNone, plat::Disposition::OpenExisting);
-    if (f.IsOpen() && f.ReadAt(buf.data(), buf.size(), 0) == buf.size()) {
-      int32_t theirs = plat::GetI32(buf.data(), CompHdr::kLastVouDateOffset);
-      if (theirs > hdr.lastVouDate) hdr.lastVouDate = theirs;
-      // Nor are books another computer created given up.
-      TakeUpBooksCount(plat::GetI32(buf.data(), CompHdr::kBooksCountOffset));
+    // What other computers wrote since this program read the header stays,
+    // except where this program changed a field itself.
+    std::vector<uint8_t> disk;
+    if (ReadHdrOnDisk(disk)) {
+      if (hdrBase_.size() == CompHdr::kSize)
+        MergeHdr(hdrBase_.data(), mine.data(), disk.data(), buf.data());
+      else
+        MergeHdr(disk.data(), mine.data(), disk.data(), buf.data());  // no base: all of ours
     }
   }
-  hdr.Encode(buf.data());
   int ok = 0;
   {
     // Held until renamed, so that the check at another computer's open never
@@ -93,8 +234,37 @@ int CCompany::SaveHdr() {
     if (!ok && t.IsOpen()) plat::RemoveFile(temp);
   }
   if (ok) ok = SyncFolder(folder);
+  if (ok) AdoptHdr(buf);
   if (locked) EndCritical();
   return ok ? 1 : 0;
+}
+
+void CCompany::WriteSectionStarted() {
+  // In exclusive use no other computer changes the header; nothing to take
+  // up before the header was read.
+  if (!Global().networkFlag || hdrBase_.size() != CompHdr::kSize) return;
+  std::vector<uint8_t> disk;
+  if (!ReadHdrOnDisk(disk, &hdrDiskRaw_)) return;
+  std::vector<uint8_t> mine;
+  std::vector<uint8_t> base = hdrBase_;
+  for (const HdrField& f : HdrFields()) {
+    if (!f.guard || SameSpans(f, disk.data(), base.data())) continue;
+    if (mine.empty()) mine = Encoded(hdr);
+    // A change made here and not yet saved stays this program's.
+    if (SameSpans(f, mine.data(), base.data())) CopySpans(f, disk.data(), mine.data());
+    CopySpans(f, disk.data(), base.data());
+  }
+  if (!mine.empty()) {
+    KeepDateInYear(mine.data(), disk.data());
+    const std::string folder = hdr.folder;
+    const int32_t firstMonth = hdr.firstMonth;
+    hdr.Decode(mine.data());
+    hdr.folder = folder;
+    hdrBase_ = std::move(base);
+    if (hdr.firstMonth != firstMonth) yearMovedHere_ = true;
+    UpdateContext();
+  }
+  TakeUpBooksCount(plat::GetI32(disk.data(), CompHdr::kBooksCountOffset));
 }
 
 void CCompany::TakeUpBooksCount(int32_t theirs) {

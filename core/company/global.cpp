@@ -26,6 +26,7 @@ const bool kStoreGiven = (Global(), true);
 // The company is the one that hears of the store's sections.
 CGlobal::CGlobal() {
   sectionStarted = [] { CAccVer::Check(); };
+  writeSectionStarted = [] { Company().WriteSectionStarted(); };
   sectionEnded = [] { Company().SectionEnded(); };
   keepRebuildRequest = [] { Company().NoteRebuildRequest(); };
   userName = [] { return Company().CurrentUserName(); };

@@ -45,6 +45,9 @@ class StoreContext {
   // Listeners of the owner; unset ones are skipped.
   // The start of every outermost section, after its lock is taken.
   std::function<void()> sectionStarted;
+  // The start of every outermost write section, after its lock is taken
+  // (also one inside a read section of this program).
+  std::function<void()> writeSectionStarted;
   // The end of every outermost write section.
   std::function<void()> sectionEnded;
   // A commit the disk did not confirm requested a rebuild: keep the request

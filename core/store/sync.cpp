@@ -320,6 +320,7 @@ int CSync::StartCritical(int id) {
     return 0;
   }
   if (readDepth_ == 0) SectionStarted();
+  if (StoreCtx().writeSectionStarted) StoreCtx().writeSectionStarted();
   SuspendFlush();
   Journal().BeginSection();
   // Under the write lock no other program cuts a file: a journaled section

@@ -8,6 +8,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "core/host/host.h"
+#include "model/books_env.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
@@ -126,7 +127,10 @@ int CVouList::SumRegTot(const core::DateRange& range, int32_t type, RegTotRec& o
 }
 
 int CVouList::IsValidDate(int32_t date) {
-  return date >= 0 && (date & 0xff) <= 30 && core::MonthOf(date) < core::Company().hdr.booksCount ? 1 : 0;
+  if (date < 0 || (date & 0xff) > 30) return 0;
+  // Books another computer grew count: the count on disk is taken up first.
+  if (core::MonthOf(date) >= core::Company().hdr.booksCount) env::TakeUpBooksCount();
+  return core::MonthOf(date) < core::Company().hdr.booksCount ? 1 : 0;
 }
 
 void CVouList::Describe(const CVoucher& v, int32_t id, std::string& out) {

@@ -477,6 +477,13 @@ int CVouList::Append(CVoucher& v, int assignNumber, int checkPicks, DeferredNoti
     core::EndCritical();
     return 0;
   };
+  // The lock date and the rights as the section took them up: another
+  // computer may have changed them since the check above.
+  if (!Permit(kAdd, v.hdr.type, v.hdr.date, 0)) {
+    stop();
+    Permit(kAdd, v.hdr.type, v.hdr.date, 1);
+    return 0;
+  }
   // Checked here, where the write sees the same store; told after the
   // section, so that no other computer waits on the message.
   if (const Refusal r = RefuseInSection(v, nullptr, core::Global().importing, 1382, checkPicks ? &v.picks : nullptr);
@@ -626,6 +633,12 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // The stored version's date is checked too: a voucher may not be moved
   // out of (or changed inside) a locked period or one the user may not edit.
   if (!Permit(kEdit, old.hdr.type, old.hdr.date, 1)) return stop();
+  // The new date against the lock date and rights the section took up.
+  if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 0)) {
+    stop();
+    Permit(kEdit, nv.hdr.type, nv.hdr.date, 1);
+    return 0;
+  }
   // The lines name live masters, bills and bases as stored now (an
   // adjustment the edit adds must name a voucher that may be a bill), and
   // no line other vouchers are based on may go: their links would dangle.

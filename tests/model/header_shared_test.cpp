@@ -1,0 +1,343 @@
+// The company header kept by several computers at once: what one computer
+// set and saved holds when another, open since before, saves its own
+// header and closes; the words that guard writes (lock date, users and
+// rights) bind the other computer at its next change.
+#include <gtest/gtest.h>
+
+#include "core/company/company.h"
+#include "core/company/password.h"
+#include "core/store/sync.h"
+#include "core/values/date.h"
+#include "model/vouchers/voutype.h"
+#include "platform/sys/codec.h"
+#include "tests/model/store_fixture.h"
+
+namespace store_test {
+namespace shared_header {
+
+using namespace model;
+
+constexpr int kClerk = 1;
+
+// A second user "Clerk" who may add, edit and delete journal vouchers.
+void AddClerk(core::CompHdr& h) {
+  core::UserRec& u = h.users[kClerk];
+  u.inUse = 1;
+  u.name = "Clerk";
+  core::InitUserDefaults(u);
+  core::ApplyPreset(u, core::kPresetCustom);
+  u.types[kVtJournal].flags = core::kVouAdd | core::kVouEdit | core::kVouDelete | core::kVouView;
+}
+
+class SharedHeader : public StoreTest {
+ public:
+  // For the tables of cases below.
+  using StoreTest::Add;
+  using StoreTest::b;
+  using StoreTest::Day;
+  using StoreTest::Pair;
+  int32_t LockDay() const { return Day(5, 30); }
+
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    core::SetPwHashCost(core::PwHashCost::kMinimum);
+    core::CCompany& co = core::Company();
+    AddClerk(co.hdr);
+    ASSERT_EQ(co.SaveHdr(), 1);
+    core::Sync().GoNetwork();  // shared use, as on a network
+  }
+  // The header as the next open reads it.
+  core::CompHdr Reopened() {
+    core::Company().Close(0);
+    EXPECT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    return core::Company().hdr;
+  }
+};
+
+// One field a person sets on the other computer (A): how it is set there
+// and how the header shows it.
+struct PersonSets {
+  const char* name;
+  bool (*setOnA)(SharedHeader& t, testing_support::ScriptedHost& host);
+  bool (*kept)(const SharedHeader& t, const core::CompHdr& h);
+};
+
+const PersonSets kSettings[] = {
+    {"the lock date",
+     [](SharedHeader& t, testing_support::ScriptedHost& host) {
+       host.ExpectPrompt(core::DateText(t.LockDay()));
+       core::Company().LockData();
+       return core::Company().hdr.lockDate == t.LockDay() + 1;
+     },
+     [](const SharedHeader& t, const core::CompHdr& h) { return h.lockDate == t.LockDay() + 1; }},
+    {"a user's rights",
+     [](SharedHeader&, testing_support::ScriptedHost&) {
+       core::Company().hooks.editUsers = [](core::CompHdr& h) {
+         core::UserRec& u = h.users[kClerk];
+         u.maskA = 0;
+         for (core::TypeRights& r : u.types) r.flags = 0;
+         return true;
+       };
+       core::Company().EditUsers();
+       return core::Company().hdr.users[kClerk].maskA == 0;
+     },
+     [](const SharedHeader&, const core::CompHdr& h) {
+       const core::UserRec& u = h.users[kClerk];
+       return u.inUse == 1 && u.name == "Clerk" && u.maskA == 0 && u.types[kVtJournal].flags == 0;
+     }},
+    {"a new user",
+     [](SharedHeader&, testing_support::ScriptedHost&) {
+       core::Company().hooks.editUsers = [](core::CompHdr& h) {
+         core::UserRec& u = h.users[2];
+         u.inUse = 1;
+         u.name = "Auditor";
+         core::InitUserDefaults(u);
+         core::ApplyPreset(u, core::kPresetReadOnly);
+         return true;
+       };
+       core::Company().EditUsers();
+       return true;
+     },
+     [](const SharedHeader&, const core::CompHdr& h) {
+       return h.users[2].inUse == 1 && h.users[2].name == "Auditor" && h.users[2].maskA == core::kRightReadOnly;
+     }},
+    {"a password",
+     [](SharedHeader&, testing_support::ScriptedHost&) {
+       core::Company().hooks.askNewPassword = [](std::string& pw) {
+         pw = "Ledger7";
+         return true;
+       };
+       core::Company().ChangePassword();
+       return core::UserHasPassword(core::Company().hdr.users[0]);
+     },
+     [](const SharedHeader&, const core::CompHdr& h) {
+       core::UserRec u = h.users[0];
+       return core::CheckUserPassword(u, "ledger7") && !core::CheckUserPassword(u, "");
+     }},
+    {"the company note",
+     [](SharedHeader&, testing_support::ScriptedHost&) {
+       core::Company().hdr.note = "Stock taken on Friday";
+       return core::Company().SaveHdr() == 1;
+     },
+     [](const SharedHeader&, const core::CompHdr& h) { return h.note == "Stock taken on Friday"; }},
+    {"an option",
+     [](SharedHeader&, testing_support::ScriptedHost&) {
+       core::CompHdr edited = core::Company().hdr;
+       edited.isCost = 1;
+       edited.osbSlab[0] = 15;
+       return core::Company().Modify(edited) == 1;
+     },
+     [](const SharedHeader&, const core::CompHdr& h) { return h.isCost == 1 && h.osbSlab[0] == 15; }},
+    {"the first month by Next Year",
+     [](SharedHeader& t, testing_support::ScriptedHost& host) {
+       host.ExpectMessage(57741, core::kIdYes);  // create the next year's books
+       core::Company().NextYear();
+       return core::Company().hdr.firstMonth == t.b.firstMonth + 12;
+     },
+     [](const SharedHeader& t, const core::CompHdr& h) {
+       return h.firstMonth == t.b.firstMonth + 12 && h.booksCount >= t.b.firstMonth + 24;
+     }},
+};
+
+class HeaderSetOnAnotherComputer : public SharedHeader, public ::testing::WithParamInterface<PersonSets> {};
+
+// B (this process) has the company open since before A sets and saves a
+// field; B then changes a word of its own, saves its header and closes: on
+// reopen A's field is there, and so is B's own change.
+TEST_P(HeaderSetOnAnotherComputer, AnotherComputersCloseKeepsIt) {
+  const PersonSets& p = GetParam();
+  SCOPED_TRACE(p.name);
+  const std::string folder = b.folder;
+  ASSERT_EQ(InAnotherProcess(folder, [&] { return p.setOnA(*this, host); }), 0);
+  core::CCompany& co = core::Company();
+  EXPECT_FALSE(p.kept(*this, co.hdr)) << "set before this program's save";
+  co.ToggleHideZeros();  // B's own change: the current user's zero-as-blank word
+  ASSERT_EQ(co.SaveHdr(), 1);
+  EXPECT_TRUE(p.kept(*this, co.hdr)) << "after this program's save";
+  const core::CompHdr h = Reopened();
+  EXPECT_TRUE(p.kept(*this, h)) << "after this program closed and the company opened again";
+  EXPECT_EQ(h.users[0].hideZeros, 1) << "this program's own change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, HeaderSetOnAnotherComputer, ::testing::ValuesIn(kSettings),
+                         [](const ::testing::TestParamInfo<PersonSets>& info) { return std::to_string(info.index); });
+
+// A change this program made and has not saved yet is not lost to the
+// other computer's save of another field, nor to the section start that
+// takes up the other computer's guard words.
+TEST_F(SharedHeader, UnsavedChangeHereSurvivesTakingUpTheOthers) {
+  core::CCompany& co = core::Company();
+  co.hdr.users[kClerk].maskA = core::kRightBackup;  // not saved yet
+  ASSERT_EQ(InAnotherProcess(b.folder, [&] {
+              host.ExpectPrompt(core::DateText(LockDay()));
+              core::Company().LockData();
+              return true;
+            }),
+            0);
+  ASSERT_EQ(core::StartCritical(1), 1);
+  core::EndCritical();
+  EXPECT_EQ(co.hdr.lockDate, LockDay() + 1) << "the lock date taken up at the section's start";
+  EXPECT_EQ(co.hdr.users[kClerk].maskA, core::kRightBackup) << "the change made here";
+  ASSERT_EQ(co.SaveHdr(), 1);
+  const core::CompHdr h = Reopened();
+  EXPECT_EQ(h.lockDate, LockDay() + 1);
+  EXPECT_EQ(h.users[kClerk].maskA, core::kRightBackup);
+}
+
+// What this program changes wins over what it read: A's change of the note
+// does not come back when B then changes the note itself.
+TEST_F(SharedHeader, TheLaterChangeOfOneFieldWins) {
+  ASSERT_EQ(InAnotherProcess(b.folder, [&] {
+              core::Company().hdr.note = "from A";
+              return core::Company().SaveHdr() == 1;
+            }),
+            0);
+  core::Company().hdr.note = "from B";
+  ASSERT_EQ(core::Company().SaveHdr(), 1);
+  EXPECT_EQ(Reopened().note, "from B");
+}
+
+// A guard word A changed binds B at its next change: each write B makes
+// after A's save is refused with the guard's message, and nothing is stored.
+struct GuardedWrite {
+  const char* name;
+  int message;
+  // What A changes (in the other process).
+  void (*onA)(SharedHeader& t, testing_support::ScriptedHost& host);
+  // B's write; true when it went through.
+  bool (*write)(SharedHeader& t, int32_t early, int32_t late);
+};
+
+void LockOnA(SharedHeader& t, testing_support::ScriptedHost& host) {
+  host.ExpectPrompt(core::DateText(t.LockDay()));
+  core::Company().LockData();
+}
+
+void TakeClerksRightsOnA(SharedHeader&, testing_support::ScriptedHost&) {
+  core::Company().hooks.editUsers = [](core::CompHdr& h) {
+    for (core::TypeRights& r : h.users[kClerk].types) r.flags = 0;
+    return true;
+  };
+  core::Company().EditUsers();
+}
+
+const GuardedWrite kGuardedWrites[] = {
+    {"add into the locked period", 1355, LockOnA,
+     [](SharedHeader& t, int32_t, int32_t) {
+       CVoucher v = t.Pair(kVtJournal, t.Day(5, 12), t.b.banks[0], t.b.customers[0], 250);
+       return t.Add(v) >= 0;
+     }},
+    {"edit a voucher into the locked period", 1355, LockOnA,
+     [](SharedHeader& t, int32_t, int32_t late) {
+       CVoucher v(0);
+       EXPECT_EQ(VouList().Read(late, v, kVpAll), 1);
+       v.hdr.date = t.Day(5, 12);
+       const int ok = VouList().Modify(late, v);
+       VouList().FreeParts(v);
+       return ok != 0;
+     }},
+    {"delete a voucher in the locked period", 1355, LockOnA,
+     [](SharedHeader&, int32_t early, int32_t) { return VouList().Delete(early, 1) != 0; }},
+    {"add without the right", 57727, TakeClerksRightsOnA,
+     [](SharedHeader& t, int32_t, int32_t) {
+       core::Company().curUser = kClerk;
+       CVoucher v = t.Pair(kVtJournal, t.Day(7, 3), t.b.banks[0], t.b.customers[0], 250);
+       return t.Add(v) >= 0;
+     }},
+    {"delete without the right", 57727, TakeClerksRightsOnA,
+     [](SharedHeader&, int32_t, int32_t late) {
+       core::Company().curUser = kClerk;
+       return VouList().Delete(late, 1) != 0;
+     }},
+};
+
+class GuardSetOnAnotherComputer : public SharedHeader, public ::testing::WithParamInterface<GuardedWrite> {};
+
+TEST_P(GuardSetOnAnotherComputer, BindsThisComputerAtOnce) {
+  const GuardedWrite& g = GetParam();
+  SCOPED_TRACE(g.name);
+  // Two vouchers of B's, one inside the period A will lock, one after it.
+  CVoucher e = Pair(kVtJournal, Day(4, 20), b.banks[0], b.customers[0], 100);
+  CVoucher l = Pair(kVtJournal, Day(6, 8), b.banks[0], b.customers[0], 40);
+  const int32_t early = Add(e), late = Add(l);
+  ASSERT_GE(early, 0);
+  ASSERT_GE(late, 0);
+  ASSERT_EQ(InAnotherProcess(b.folder, [&] {
+              g.onA(*this, host);
+              return true;
+            }),
+            0);
+  const int32_t count = VouList().VouCount();
+  ASSERT_EQ(core::StartRead(), 1);
+  const double bank = AccList().GetBal(b.banks[0], -1);
+  core::EndRead();
+  host.ExpectMessage(g.message);
+  EXPECT_FALSE(g.write(*this, early, late));
+  ASSERT_FALSE(host.MessageIds().empty());
+  EXPECT_EQ(host.MessageIds().back(), g.message);
+  EXPECT_EQ(VouList().VouCount(), count);
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(early, v, kVpAll), 1);
+  EXPECT_EQ(v.hdr.flags & kVfDeleted, 0u);
+  EXPECT_EQ(v.hdr.date, Day(4, 20));
+  ASSERT_EQ(VouList().Read(late, v, kVpAll), 1);
+  EXPECT_EQ(v.hdr.flags & kVfDeleted, 0u);
+  EXPECT_EQ(v.hdr.date, Day(6, 8));
+  VouList().FreeParts(v);
+  ASSERT_EQ(core::StartRead(), 1);
+  EXPECT_EQ(AccList().GetBal(b.banks[0], -1), bank);
+  core::EndRead();
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, GuardSetOnAnotherComputer, ::testing::ValuesIn(kGuardedWrites),
+                         [](const ::testing::TestParamInfo<GuardedWrite>& info) {
+                           return std::to_string(info.index);
+                         });
+
+// A header damaged on disk (the open refuses it) is not taken up by this
+// computer's next write, and its save writes its own header, which opens.
+struct DiskDamage {
+  const char* name;
+  size_t offset;
+  int32_t value;
+};
+
+const DiskDamage kDamages[] = {
+    {"first month beyond the books", 308, 5000},
+    {"first month before the books", 308, -7},
+    {"books count beyond the largest", core::CompHdr::kBooksCountOffset, 100000},
+    {"another data version", 0, core::kDataVersion + 1000},
+};
+
+TEST_F(SharedHeader, DamagedHeaderOnDiskIsNotTakenUp) {
+  const core::CompHdr before = core::Company().hdr;
+  const std::string path = plat::JoinPath(Folder(), "company");
+  for (const DiskDamage& d : kDamages) {
+    SCOPED_TRACE(d.name);
+    std::vector<uint8_t> bytes = FileBytes("company");
+    ASSERT_EQ(bytes.size(), core::CompHdr::kSize);
+    plat::PutI32(bytes.data(), d.offset, d.value);
+    plat::PutI32(bytes.data(), 83400, LockDay() + 1);  // the lock date word: not taken up either
+    {
+      plat::File f = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyNone,
+                                    plat::Disposition::OpenExisting);
+      ASSERT_EQ(f.WriteAt(bytes.data(), bytes.size(), 0), bytes.size());
+    }
+    CVoucher v = Pair(kVtJournal, Day(2, 3), b.banks[0], b.customers[0], 100);
+    ASSERT_GE(Add(v), 0);
+    core::CCompany& co = core::Company();
+    EXPECT_EQ(co.hdr.firstMonth, before.firstMonth);
+    EXPECT_EQ(co.hdr.booksCount, before.booksCount);
+    EXPECT_EQ(co.hdr.lockDate, before.lockDate);
+    ASSERT_EQ(co.SaveHdr(), 1);
+    const core::CompHdr h = Reopened();
+    EXPECT_EQ(h.version, before.version);
+    EXPECT_EQ(h.firstMonth, before.firstMonth);
+    EXPECT_EQ(h.booksCount, before.booksCount);
+    EXPECT_EQ(h.users[kClerk].name, "Clerk");
+  }
+}
+
+}  // namespace shared_header
+}  // namespace store_test

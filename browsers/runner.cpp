@@ -104,9 +104,21 @@ void BrRunner::OpenBrowser(script::CScript& s, const std::string& name, int skip
   RunGroup(s, FindBrGroup(s, name), skipParam);
 }
 
+ReportNeed BrRunner::NeedOf(const script::CScript& s, int index) {
+  const script::CScript* browse = browseScript ? browseScript() : nullptr;
+  if (&s != browse || !s.IsLoaded()) return ReportNeed{};
+  const KsbFile& f = s.File();
+  if (index < 0 || index >= f.Count(script::kTabBrowsers)) return ReportNeed{};
+  const int32_t group = Word(f.Rec(script::kTabBrowsers, index), brw::kGroup);
+  if (group < 0 || group >= f.Count(script::kTabGroups)) return ReportNeed{};
+  return NeedOfGroup(script::GetText(f.Rec(script::kTabGroups, group), script::group::kName, script::group::kNameSize));
+}
+
 void BrRunner::RunBrowser(script::CScript& s, int index, int skipParam, const SvBrFile* saved) {
   const KsbFile& f = s.File();
   if (!s.IsLoaded() || index < 0 || index >= f.Count(script::kTabBrowsers)) return;
+  // Refused before its parameters are asked.
+  if (!MayRun(s, index, 1)) return;
   const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
   const bool param = !skipParam && (depth_ == 0 || s.nestedParam) && Word(rec, brw::kParam) >= 0 &&
                      (!saved || saved->Int(kSvAskParams));
@@ -378,9 +390,11 @@ BrRunner::AfterEnd BrRunner::ActOnEnd(script::CScript& s, script::BrowseContext&
   switch (code) {
     case kEndClose: return AfterEnd::kLeave;
     case kEndCusCols:
-      if (ctx.saved) KeepCustomColumns(def, s.customColumns);
+    case kEndMode:
+      // Another mode the user may not open leaves this one shown.
+      if (!MayRun(s, value, 1)) break;
+      if (code == kEndCusCols && ctx.saved) KeepCustomColumns(def, s.customColumns);
       return AfterEnd::kNext;
-    case kEndMode: return AfterEnd::kNext;
     case kEndAccount: OpenLedgerOf(period, value); break;
     case kEndAccBal:
     case kEndGrpLed:
@@ -413,6 +427,7 @@ BrRunner::AfterEnd BrRunner::ActOnEnd(script::CScript& s, script::BrowseContext&
 int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBrFile* saved) {
   const KsbFile& f = s.File();
   if (index < 0 || index >= f.Count(script::kTabBrowsers)) return 0;
+  if (!MayRun(s, index, 1)) return 0;
   if (!s.ChargeSteps(kBrowserRunSteps)) return 0;
   const uint8_t* rec = f.Rec(script::kTabBrowsers, index);
   script::BrowseContext ctx;  // expansion map and parameter pair start cleared

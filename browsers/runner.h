@@ -11,6 +11,7 @@
 
 #include "browsers/browse_context.h"
 #include "browsers/browser_view.h"
+#include "browsers/report_rights.h"
 #include "browsers/svbr_file.h"
 #include "ids/commands.h"
 #include "core/host/seam.h"
@@ -74,6 +75,14 @@ class BrRunner {
   // One pass of building, showing and acting; 1 when the window named
   // another browser of the group (in *next), else 0.
   int RunBrOnce(script::CScript& script, int index, int32_t* next, const SvBrFile* saved = nullptr);
+
+  // What browser `index` of `script` needs: for the browse script's
+  // browsers the table's need of their group; a browser of another script
+  // is guarded by that script's own menu items.
+  ReportNeed NeedOf(const script::CScript& script, int index);
+  // 1 when the current user may open browser `index` of `script`; 0 told
+  // (with `show`) and refused.
+  int MayRun(const script::CScript& script, int index, int show) { return MayOpen(NeedOf(script, index), show); }
 
   // The relayout flag: the main frame sets it after it was restored or
   // maximised; the next pass lays its window out again.

@@ -1,6 +1,7 @@
 // The script menu table and its popups.
 #include "browsers/script_menu.h"
 
+#include "browsers/report_rights.h"
 #include "browsers/runner.h"
 #include "core/company/company.h"
 #include "ids/commands.h"
@@ -66,19 +67,26 @@ void RunMenuEntry(script::CScript& s, int kind, int index, script::BrowseContext
 void CScriptCmds::Run(int32_t id, script::BrowseContext* ctx) {
   const int32_t i = id - kScriptCmdBase;
   if (i < 0 || i >= int32_t(entries_.size())) return;
+  if (!IsEnabled(id, 1)) return;
   const Entry e = entries_[size_t(i)];  // the run may reset the table
   if (e.script) RunMenuEntry(*e.script, e.kind, e.index, ctx);
 }
 
-int CScriptCmds::IsEnabled(int32_t id) const {
+int CScriptCmds::IsEnabled(int32_t id, int show) const {
   const int32_t i = id - kScriptCmdBase;
   if (i < 0 || i >= int32_t(entries_.size())) return 1;
   const Entry& e = entries_[size_t(i)];
-  core::CCompany& c = core::Company();
-  if (!c.HasRight(e.rightsA | ((e.flags & 1) ? 0x10000u : 0u), e.rightsB, 0, 0)) return 0;
-  if ((e.flags & 2) && !c.CanBrowseRegister(e.vouType, 0)) return 0;
-  if ((e.flags & 4) && !c.hdr.isInv) return 0;
-  return 1;
+  if (!MayOpen(ReportNeed{e.rightsA, e.rightsB, e.flags, e.vouType}, show)) return 0;
+  if (!e.script) return 1;
+  // The report an item of the browse script opens: the browser, or the
+  // group's default browser (its modes share the group's need).
+  int browser = -1;
+  if (e.kind == 1) {
+    browser = e.index;
+  } else if (e.kind == 4 && e.script->IsLoaded() && e.index >= 0 && e.index < e.script->File().Count(script::kTabGroups)) {
+    browser = script::GetWord(e.script->File().Rec(script::kTabGroups, e.index), script::group::kDefault);
+  }
+  return browser < 0 || Runner().MayRun(*e.script, browser, show) ? 1 : 0;
 }
 
 }  // namespace browsers

@@ -53,10 +53,14 @@ class CScriptCmds {
   // table is full.
   int Add(MenuItem* menu, script::CScript* script, int32_t kind, const std::string& text, int32_t index,
           uint32_t rightsA, uint32_t rightsB, uint32_t flags, int32_t vouType);
-  // Runs entry id - 34000 (nothing when there is none).
+  // Runs entry id - 34000 (nothing when there is none); an entry that is
+  // not enabled runs nothing and says why (the routes that pass by the
+  // menu: hot keys, Jump to Browser, commands scripts send).
   void Run(int32_t id, script::BrowseContext* ctx);
-  // Whether item `id` is enabled (ids past the table are).
-  int IsEnabled(int32_t id) const;
+  // Whether item `id` is enabled (ids past the table are): its own rights
+  // and flags words, and for an item of the browse script's reports the
+  // need of the report (report_rights.h). With `show` a refusal is told.
+  int IsEnabled(int32_t id, int show = 0) const;
 
   int Count() const { return int(entries_.size()); }
   const Entry& At(int i) const { return entries_[size_t(i)]; }

@@ -143,7 +143,12 @@ CmdState CommandTable::State(int id) const {
 }
 
 bool CommandTable::Run(int id) {
-  if (!State(id).enabled) return false;
+  if (!State(id).enabled) {
+    // A script item refused by its rights (a hot key, a command a script
+    // sends): its own run tells why and runs nothing.
+    if (IsScriptCommand(id) && HasHandler(id) && core::Company().isOpen) scriptRun_(id);
+    return false;
+  }
   if (IsScriptCommand(id)) {
     scriptRun_(id);
     return true;

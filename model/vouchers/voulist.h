@@ -245,6 +245,10 @@ class CVouList {
   int IsReconciled(int32_t id);
   int FindLockedAcc(const CVoucher& v, int32_t& acc);
   static int HasAdjustedItems(const CVoucher& v);
+  // The message refusing an edit that makes stored voucher `id` (`old`)
+  // stop posting (canceled or not posted) while other vouchers adjust its
+  // bill or take up its items, as its delete is refused; 0 when it may.
+  static int StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv);
   // 1 when a voucher that does not post (canceled, not posted) is based on
   // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.
   int NamedByIdleVoucher(int32_t id);

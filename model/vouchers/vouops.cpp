@@ -650,6 +650,11 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
     r.Show();
     return 0;
   }
+  if (const int msg = StopPostingRefusal(id, old, nv)) {
+    stop();
+    core::MsgBoxId(msg, old.hdr.vNum);
+    return 0;
+  }
   const uint64_t before = core::RefusedWriteCount();
   Unpost(old, id);
   if (WritesRefused(before)) return stop();
@@ -867,6 +872,18 @@ int CVouList::DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& n
     }
   }
   return -1;
+}
+
+int CVouList::StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv) {
+  if (!VouPosts(old.hdr) || VouPosts(nv.hdr)) return 0;
+  if (HasAdjustedItems(old)) return 57645;
+  // What the voucher adjusts against its own bill goes with its posting.
+  double others = old.hdr.osbAmt;
+  for (int n = 0; n < std::clamp(old.hdr.cASplit, 0, kMaxASplit); ++n)
+    for (const OsbSplit& a : old.osbSplits[n])
+      if (a.bill == id) others -= a.amt;
+  if (!core::AmtEq(others, 0, core::CompanyCtx().decimals)) return 57638;
+  return 0;
 }
 
 int CVouList::HasAdjustedItems(const CVoucher& v) {

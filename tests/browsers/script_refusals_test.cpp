@@ -71,4 +71,42 @@ TEST_F(ScriptRefusalsTest, VouAddStillStoresABalancedVoucher) {
   EXPECT_EQ(model::VouList().VouCount(), count + 1);
 }
 
+// A script's VouUpdate canceled (or unposted) a bill that a receipt
+// adjusts, which its delete refuses: refused alike, the bill and the
+// receipt as they were.
+TEST_F(ScriptRefusalsTest, VouUpdateCanceledABillAReceiptAdjusts) {
+  const int party = b.customers[1];
+  CVoucher sale = Trade(model::kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+  sale.hdr.flags |= model::kVfCreateOsb;
+  const int32_t bill = Add(sale);
+  ASSERT_GE(bill, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(2, 5), b.banks[0], party, 250);
+  receipt.hdr.party = party;
+  model::OsbSplit a;
+  a.amt = -250;
+  a.bill = bill;
+  receipt.osbSplits[1].push_back(a);
+  const int32_t rid = Add(receipt);
+  ASSERT_GE(rid, 0);
+  for (uint32_t flag : {uint32_t(model::kVfCanceled), uint32_t(model::kVfNoPost)}) {
+    SCOPED_TRACE(flag);
+    const auto vouchers = FileBytes("voulist"), lines = FileBytes("asplit"), bills = FileBytes("osblist");
+    CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(bill, v, model::kVpAll), 1);
+    v.hdr.flags |= flag;
+    host.ExpectMessage(57638);
+    EXPECT_EQ(Store(bill, v), 0);
+    EXPECT_TRUE(FileBytes("voulist") == vouchers);
+    EXPECT_TRUE(FileBytes("asplit") == lines);
+    EXPECT_TRUE(FileBytes("osblist") == bills);
+    CVoucher r(0);
+    ASSERT_EQ(model::VouList().Read(rid, r, model::kVpAll), 1);
+    ASSERT_EQ(r.osbSplits[1].size(), 1u);
+    EXPECT_EQ(r.osbSplits[1][0].bill, bill);
+    model::VouHdr h;
+    ASSERT_EQ(model::VouList().GetHdr(bill, h), 1);
+    EXPECT_DOUBLE_EQ(h.osbAmt, -250);
+  }
+}
+
 }  // namespace

@@ -119,24 +119,26 @@ int MoveDate(int32_t id, int32_t date) {
 
 // A bill canceled after a receipt adjusted part of it got an "osblist" row
 // when the receipt was edited; editing the bill orphaned that row and
-// re-posting added a second.
+// re-posting added a second. The store no longer cancels an adjusted bill;
+// books copied from a company that did come in through the import.
 TEST_F(StoreTest, ACanceledBillAdjustedByAReceiptGotABillsListRow) {
   const int party = b.customers[0];
   CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);
-  sale.hdr.flags |= kVfCreateOsb;
+  sale.hdr.flags |= kVfCreateOsb | kVfCanceled;
   const int32_t bill = Add(sale);
   ASSERT_GE(bill, 0);
+  EXPECT_EQ(ListRows(false, bill), 0) << "a canceled bill is not listed";
   CVoucher receipt = Pair(kVtReceipt, Day(2, 5), b.banks[0], party, 400);
   receipt.hdr.party = party;
   OsbSplit a;
   a.amt = -400;
   a.bill = bill;
   receipt.osbSplits[1].push_back(a);
-  const int32_t rid = Add(receipt);
-  ASSERT_GE(rid, 0);
-  EXPECT_EQ(ListRows(false, bill), 1);
-
-  ASSERT_EQ(ToggleFlag(bill, kVfCanceled), 1);
+  core::Global().importing = 1;
+  ASSERT_EQ(VouList().Add(receipt, 1, 1), 1);
+  core::Global().importing = 0;
+  const int32_t rid = VouList().VouCount() - 1;
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);  // as the import ends
   EXPECT_EQ(ListRows(false, bill), 0) << "a canceled bill is not listed";
   ASSERT_EQ(MoveDate(rid, Day(2, 6)), 1);
   EXPECT_EQ(ListRows(false, bill), 0) << "editing the receipt listed the canceled bill";
@@ -150,17 +152,25 @@ TEST_F(StoreTest, ACanceledBillAdjustedByAReceiptGotABillsListRow) {
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(ListRows(false, bill), 1);
 
-  // A new adjustment naming a voucher that can never be listed is refused.
+  // A new adjustment naming a voucher that can never be listed is refused
+  // (on a bill nothing adjusts yet: an adjusted one keeps posting).
+  CVoucher second = Trade(kVtSales, Day(2, 2), party, b.items[1], -5, 100);
+  second.hdr.flags |= kVfCreateOsb;
+  const int32_t free = Add(second);
+  ASSERT_GE(free, 0);
   for (uint32_t flag : {kVfCanceled, kVfNoPost}) {
-    ASSERT_EQ(ToggleFlag(bill, flag), 1);
+    ASSERT_EQ(ToggleFlag(free, flag), 1);
     CVoucher more = Pair(kVtReceipt, Day(2, 7), b.banks[0], party, 100);
     more.hdr.party = party;
     a.amt = -100;
+    a.bill = free;
     more.osbSplits[1].push_back(a);
     host.ExpectMessage(1382);
     EXPECT_EQ(VouList().Add(more, 1, 0), 0);
-    ASSERT_EQ(ToggleFlag(bill, flag), 1);
+    ASSERT_EQ(ToggleFlag(free, flag), 1);
   }
+  host.ExpectMessage(57638);
+  EXPECT_EQ(ToggleFlag(bill, kVfCanceled), 0) << "the receipt adjusts it";
 }
 
 // A company exported whole holds a receipt adjusting a bill canceled after
@@ -492,11 +502,30 @@ TEST_F(StoreTest, EveryVoucherKindPostedCanceledOrNotPostedKeepsTheListsRight) {
     a.bill = id;
     r.osbSplits[1].push_back(a);
   }
-  const int32_t rid = Add(r);
+  const CVoucher receipt = r;
+  int32_t rid = Add(r);
   ASSERT_GE(rid, 0);
   CheckAgainstVouchers("adjusted");
   for (uint32_t flag : {uint32_t(kVfCanceled), uint32_t(kVfNoPost)}) {
+    // The store keeps a voucher the receipt adjusts posting, as it keeps
+    // it from being deleted...
+    for (int32_t id : ids) {
+      VouHdr h;
+      ASSERT_EQ(VouList().GetHdr(id, h), 1);
+      if (core::AmtEq(h.osbAmt, 0, 2)) continue;
+      host.ExpectMessage(57638);
+      ASSERT_EQ(ToggleFlag(id, flag), 0);
+    }
+    // ... books copied from a company that did not come in through the
+    // import: the vouchers toggled, then the receipt imported after them.
+    ASSERT_EQ(VouList().Delete(rid, 1), 1);
     for (int32_t id : ids) ASSERT_EQ(ToggleFlag(id, flag), 1);
+    CVoucher again = receipt;
+    core::Global().importing = 1;
+    ASSERT_EQ(VouList().Add(again, 1, 1), 1);
+    core::Global().importing = 0;
+    rid = VouList().VouCount() - 1;
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
     CheckAgainstVouchers("toggled");
     ASSERT_EQ(MoveDate(rid, Day(3, flag == kVfCanceled ? 2 : 3)), 1);  // its adjustments taken back and made again
     CheckAgainstVouchers("receipt edited");

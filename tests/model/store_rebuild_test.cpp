@@ -218,7 +218,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
         const int32_t id = ids[size_t(gen.Pick(int(ids.size())))];
         if (!VouList().Read(id, v, kVpAll)) continue;
         CVoucher stored(0);
-        ASSERT_EQ(VouList().Read(id, stored, kVpItems), 1);
+        ASSERT_EQ(VouList().Read(id, stored, kVpAll), 1);
         Mutate(gen, v);
         if (!VouList().Validate(v, 1)) {  // a line removed below the type's minimum
           VouList().FreeParts(v);
@@ -226,7 +226,10 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
         }
         const bool drops = EditDropsABaseLine(id, stored, v);
         refusedDropped += drops;
-        ASSERT_EQ(VouList().Modify(id, v), drops ? 0 : 1) << "step " << step;
+        // Canceling or unposting a voucher others adjust is refused too.
+        const bool stops = !drops && CVouList::StopPostingRefusal(id, stored, v) != 0;
+        ASSERT_EQ(VouList().Modify(id, v), drops || stops ? 0 : 1) << "step " << step;
+        VouList().FreeParts(stored);
         VouList().FreeParts(v);
       } else {  // delete (refused while others depend on it)
         VouList().Delete(ids[size_t(gen.Pick(int(ids.size())))], 0);

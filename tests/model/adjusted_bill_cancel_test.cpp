@@ -1,0 +1,115 @@
+// A bill that receipts adjust could be canceled (or made not posted)
+// through the store's Modify, which scripts reach, while its delete was
+// refused (57638) and the invoice dialog disables Canceled: the receipts'
+// money then silently became on account. The store refuses it as it
+// refuses the delete, and nothing changes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/bills/osb.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voutype.h"
+#include "tests/model/store_fixture.h"
+
+namespace store_test {
+namespace {
+
+using namespace model;
+
+class AdjustedBillCancelTest : public StoreTest {
+ protected:
+  // A sale of 1,000 making a bill, and a receipt of 400 adjusting it.
+  void SetUp() override {
+    StoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    party = b.customers[2];
+    CVoucher sale = Trade(kVtSales, Day(2, 1), party, b.items[1], -10, 100);
+    sale.hdr.flags |= kVfCreateOsb;
+    bill = Add(sale);
+    ASSERT_GE(bill, 0);
+    CVoucher receipt = Pair(kVtReceipt, Day(2, 5), b.banks[0], party, 400);
+    receipt.hdr.party = party;
+    OsbSplit a;
+    a.amt = -400;
+    a.bill = bill;
+    receipt.osbSplits[1].push_back(a);
+    this->receipt = Add(receipt);
+    ASSERT_GE(this->receipt, 0);
+  }
+
+  // What a cancel could change: the vouchers, their lines and adjustments,
+  // the bills list and the postings.
+  std::map<std::string, std::vector<uint8_t>> Books() {
+    std::map<std::string, std::vector<uint8_t>> s;
+    for (int m = 0; m < core::Company().hdr.booksCount; ++m) {
+      char name[16];
+      snprintf(name, sizeof name, "t%04d", m);
+      s[name] = FileBytes(name);
+    }
+    for (const char* f : {"voulist", "isplit", "asplit", "osblist"}) s[f] = FileBytes(f);
+    return s;
+  }
+
+  int32_t party = -1, bill = -1, receipt = -1;
+};
+
+TEST_F(AdjustedBillCancelTest, ModifyCanceledAnAdjustedBillThatItsDeleteKeeps) {
+  struct Case {
+    const char* what;
+    uint32_t flag;
+  };
+  for (const Case& c : {Case{"canceled", kVfCanceled}, Case{"not posted", kVfNoPost}}) {
+    SCOPED_TRACE(c.what);
+    const auto before = Books();
+    CVoucher v(0);
+    ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
+    v.hdr.flags |= c.flag;
+    host.ExpectMessage(57638);
+    EXPECT_EQ(VouList().Modify(bill, v), 0);
+    VouList().FreeParts(v);
+    const auto now = Books();
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(now.at(name) == bytes) << name << " changed";
+    VouHdr h;
+    ASSERT_EQ(VouList().GetHdr(bill, h), 1);
+    EXPECT_EQ(h.flags & (kVfCanceled | kVfNoPost), 0u);
+    EXPECT_DOUBLE_EQ(h.osbAmt, -400);
+  }
+  // Once the receipt no longer adjusts it, the bill may be canceled, and
+  // a canceled bill edited again stays as it is.
+  CVoucher r(0);
+  ASSERT_EQ(VouList().Read(receipt, r, kVpAll), 1);
+  r.osbSplits[1].clear();
+  ASSERT_EQ(VouList().Modify(receipt, r), 1);
+  VouList().FreeParts(r);
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(bill, v, kVpAll), 1);
+  v.hdr.flags |= kVfCanceled;
+  EXPECT_EQ(VouList().Modify(bill, v), 1);
+  VouList().FreeParts(v);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
+// A document whose items a later voucher takes up keeps posting too: its
+// cancel is refused with its delete's message (57645).
+TEST_F(AdjustedBillCancelTest, ModifyCanceledADocumentOthersAreBasedOn) {
+  CVoucher order = Trade(kVtPOOut, Day(2, 2), b.suppliers[0], b.items[0], 4, 10);
+  order.hdr.flags = 0;
+  const int32_t doc = Add(order);
+  ASSERT_GE(doc, 0);
+  CVoucher purchase = Trade(kVtPurchase, Day(2, 6), b.suppliers[0], b.items[0], 2, 10, doc);
+  ASSERT_GE(Add(purchase), 0);
+  const auto before = Books();
+  CVoucher v(0);
+  ASSERT_EQ(VouList().Read(doc, v, kVpAll), 1);
+  v.hdr.flags |= kVfCanceled;
+  host.ExpectMessage(57645);
+  EXPECT_EQ(VouList().Modify(doc, v), 0);
+  VouList().FreeParts(v);
+  const auto now = Books();
+  for (const auto& [name, bytes] : before) EXPECT_TRUE(now.at(name) == bytes) << name << " changed";
+}
+
+}  // namespace
+}  // namespace store_test

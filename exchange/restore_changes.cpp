@@ -70,8 +70,10 @@ DateForm ReadDateForm(const std::string& folder) {
 }
 
 std::string DateWords(int32_t packed, const DateForm& form) {
+  // Month indexes before the base year's January are negative.
   const int32_t m = packed >> 8;
-  return FormatDmy((packed & 0xFF) + 1, m % 12 + 1, m / 12 + form.baseYear, form.dateFormat);
+  const int32_t years = m >= 0 ? m / 12 : -((11 - m) / 12);
+  return FormatDmy((packed & 0xFF) + 1, m - years * 12 + 1, form.baseYear + years, form.dateFormat);
 }
 
 std::vector<model::VouHdr> ReadVouchers(const std::string& folder) {

@@ -151,8 +151,8 @@ TEST_F(BackupByKeysTest, RestoreThatItsFirstOpenWouldChangeAsksAndEnterKeepsTheC
   const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
   core::Company().Close(0);
   const std::string waiting = plat::JoinPath(dir, "autoimp/waiting.imp");
-  testing_support::WriteFileBytes(waiting,
-                                  "AccBeg Cmd\n  Name Str Imported Later\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n");
+  testing_support::WriteFileBytes(
+      waiting, "AccBeg Cmd\n  Name Str Imported Later\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n");
   exchange::CBkup bkup;
   plat::MakePath(home_ / "KORVO901.BKU");
   ASSERT_EQ(bkup.BackupComp(home_ / "KORVO901.BKU", dir, stem, folder, 1), 1);

@@ -451,7 +451,8 @@ std::string DayWalkFault(const std::string& comp) {
       if (id < 0 || id >= n) return "day " + std::to_string(d) + " leads past the store";
       if (seen[size_t(id)]) return "voucher " + std::to_string(id) + " is walked twice";
       if (++steps > n) return "day " + std::to_string(d) + " does not end";
-      if (model::DayNumber(hdr(id).date) != int32_t(d)) return "day " + std::to_string(d) + " holds another day's voucher";
+      if (model::DayNumber(hdr(id).date) != int32_t(d))
+        return "day " + std::to_string(d) + " holds another day's voucher";
       seen[size_t(id)] = true;
     }
   }

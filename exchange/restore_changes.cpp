@@ -7,6 +7,7 @@
 
 #include "core/company/comphdr.h"
 #include "model/accounts/accrec.h"
+#include "model/vouchers/oslist.h"
 #include "model/vouchers/vourec.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
@@ -91,6 +92,34 @@ std::string VoucherWords(const model::VouHdr& v, const DateForm& form) {
   return s + " of " + DateWords(v.date, form);
 }
 
+// The bill list and the document list of a company folder.
+struct Lists {
+  explicit Lists(const std::string& folder)
+      : bills(ReadAll(plat::JoinPath(folder, "osblist"))), documents(ReadAll(plat::JoinPath(folder, "osDoclst"))) {}
+  // The row `index` of the list a voucher of `type` keeps its bill in.
+  model::OsListRec Row(int32_t type, int32_t index) const {
+    const bool document = model::IsVouType(type) && (model::kVouType[type].classBits & model::kVcPending);
+    const std::string& bytes = document ? documents : bills;
+    model::OsListRec r;
+    if (index >= 0 && size_t(index) < bytes.size() / model::kOsbListRecSize)
+      r.Load(reinterpret_cast<const uint8_t*>(bytes.data()) + size_t(index) * model::kOsbListRecSize);
+    return r;
+  }
+  std::string bills, documents;
+};
+
+// One voucher's header in two folders says the same, its bill's row taken
+// by what the row holds, not where it is; with `links`, its day link too.
+bool SameVoucher(model::VouHdr a, model::VouHdr b, const Lists& listsA, const Lists& listsB, bool links) {
+  if (!links) a.next = b.next = 0;
+  if ((a.billRec == -1) != (b.billRec == -1)) return false;
+  if (a.billRec != -1) {
+    if (!(listsA.Row(a.type, a.billRec) == listsB.Row(b.type, b.billRec))) return false;
+    a.billRec = b.billRec = 0;
+  }
+  return a == b;
+}
+
 // Adds `line` to `lines`, counting what passes the limit in `more`.
 void Add(std::vector<std::string>& lines, size_t& more, const std::string& line) {
   if (lines.size() < kMaxLines)
@@ -113,26 +142,14 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
   std::set<std::string> names;
   ListTree(archived, "", names);
   ListTree(rebuilt, "", names);
-  std::vector<std::string> files;
-  size_t moreFiles = 0;
-  for (const std::string& name : names) {
-    if (SessionFiles().count(name)) continue;
-    const std::string a = plat::JoinPath(archived, name), b = plat::JoinPath(rebuilt, name);
-    const bool inA = plat::FileExists(a), inB = plat::FileExists(b);
-    // A counter agrees with its table (the check of the unpacked files and
-    // the open saw to it): the table says what changed.
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ctr") == 0) continue;
-    if (inA && inB && SameRecords(ReadAll(a), ReadAll(b), plat::FileExists(a + ".ctr"))) continue;
-    Add(files, moreFiles, "'" + name + "' " + (!inB ? "removed" : !inA ? "made" : "rewritten"));
-  }
-  if (files.empty()) return std::string();
-
   // The vouchers: kept, removed or added, and those whose header changed
   // (a day chain re-linked alone is the files' business).
   const DateForm formA = ReadDateForm(archived), formB = ReadDateForm(rebuilt);
   const std::vector<model::VouHdr> va = ReadVouchers(archived), vb = ReadVouchers(rebuilt);
   std::vector<std::string> vouchers;
   size_t moreVouchers = 0;
+  bool listsSame = true;
+  const Lists listsA(archived), listsB(rebuilt);
   auto live = [](const std::vector<model::VouHdr>& v, size_t i) {
     return i < v.size() && !(v[i].flags & model::kVfDeleted);
   };
@@ -144,11 +161,39 @@ std::string DescribeChanges(const std::string& archived, const std::string& rebu
     } else if (!inA) {
       Add(vouchers, moreVouchers, VoucherWords(vb[i], formB) + " added");
     } else {
-      model::VouHdr a = va[i], b = vb[i];
-      a.next = b.next = 0;
-      if (!(a == b)) Add(vouchers, moreVouchers, VoucherWords(va[i], formA) + " changed");
+      if (!SameVoucher(va[i], vb[i], listsA, listsB, false)) {
+        Add(vouchers, moreVouchers, VoucherWords(va[i], formA) + " changed");
+        listsSame = false;
+      }
     }
   }
+  // The rebuild gives the rows of the bill and document lists out again in
+  // voucher order: when every header names a row holding the same, the
+  // lists say the same, and so does the voucher list when its day links
+  // are the same too.
+  listsSame = listsSame && va.size() == vb.size();
+  bool voulistSame = listsSame;
+  for (size_t i = 0; i < va.size() && listsSame; ++i) {
+    listsSame = SameVoucher(va[i], vb[i], listsA, listsB, false);
+    voulistSame = voulistSame && SameVoucher(va[i], vb[i], listsA, listsB, true);
+  }
+
+  std::vector<std::string> files;
+  size_t moreFiles = 0;
+  for (const std::string& name : names) {
+    if (SessionFiles().count(name)) continue;
+    const std::string a = plat::JoinPath(archived, name), b = plat::JoinPath(rebuilt, name);
+    const bool inA = plat::FileExists(a), inB = plat::FileExists(b);
+    // A counter agrees with its table (the check of the unpacked files and
+    // the open saw to it): the table says what changed.
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".ctr") == 0) continue;
+    if (inA && inB && SameRecords(ReadAll(a), ReadAll(b), plat::FileExists(a + ".ctr"))) continue;
+    // Rows given out again in voucher order by the rebuild.
+    if (inA && inB && listsSame && (name == "osblist" || name == "osDoclst")) continue;
+    if (inA && inB && voulistSame && name == "voulist") continue;
+    Add(files, moreFiles, "'" + name + "' " + (!inB ? "removed" : !inA ? "made" : "rewritten"));
+  }
+  if (files.empty()) return std::string();
 
   // The masters: those kept, removed, added or renamed.
   std::vector<std::string> masters;

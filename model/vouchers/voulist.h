@@ -51,6 +51,9 @@ struct VouIter {
   // between vouchers may set them back to 0 when it does).
   int32_t readItems = 0;
   int32_t readLines = 0;
+  // The vouchers returned or passed over so far (by id): a chain that comes
+  // back to one loops.
+  std::vector<uint8_t> seen;
 };
 
 enum VouIterFlags : int32_t {
@@ -314,6 +317,13 @@ class CVouList {
                  int32_t filterFlags);
   void IterNextDay(VouIter& it);
   int IterNext(VouIter& it, CVoucher& v);
+  // Walks the stored chain of day `dayNumber` (bounded): true when each link
+  // names a voucher of the store that is not deleted, is dated that day and
+  // was not met before, and the day's last voucher ends the chain.
+  bool DayChainSound(int32_t dayNumber);
+  // The days whose chains are not sound, or that miss a voucher dated on
+  // them (raw reads, for the rebuild's scan).
+  std::vector<int32_t> BrokenDays();
   // Numbers every voucher of an automatic, renumbering series afresh in date
   // order; returns how many vouchers got a number other than they had.
   int32_t Renumber();
@@ -334,6 +344,9 @@ class CVouList {
 
  private:
   int ExtendDays(int32_t dayNumber);
+  // A broken day chain met by a walk: the person is told once, and the
+  // books are rebuilt at the next open.
+  void TellBrokenChain(int32_t dayNumber);
   // A buffer for a run of `count` records from `first` of a file of `fileCount`
   // records. A run that does not fit the file gets a one-record buffer: the
   // record-file size check then ends the program before anything is read.
@@ -404,6 +417,9 @@ class CVouList {
   int32_t vouCount_ = 0;
   int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;
+  // The company's last voucher date as the current Add, Modify or Delete
+  // found it: posting moves it on, an undone section puts it back.
+  int32_t lastVouDateAtStart_ = -1;
   int32_t regTotCount_ = 0;
   HeldTable heldRegTot_, heldStat_;
 };

@@ -15,10 +15,13 @@
 //  3. Modify unposts the stored version and posts the new one inside one
 //     section; Delete checks and unposts inside one section.
 //  4. A write the disk refuses (a full disk, the file size limit) stops
-//     Add, Modify and Delete at the step it happened in: the books are then
-//     half-changed, so a rebuild is requested, in the company folder too
-//     (it runs at the next open), the user is told, and the operation
-//     reports failure. The posting rows the write-back cache holds are
+//     Add, Modify and Delete at the step it happened in, and the operation
+//     reports failure. Its section is undone (core::CSync::RollBackSection):
+//     the files are as they were before it began, and the user is told so
+//     for each refused voucher. Only where it cannot be undone (a section
+//     inside another, batch work) are the books left half-changed: then a
+//     rebuild is requested, in the company folder too (it runs at the next
+//     open), and the user is told once. The posting rows the write-back cache holds are
 //     written before the last check of an outermost section, so that
 //     their refusal is told the same way.
 #include <algorithm>
@@ -62,6 +65,7 @@ constexpr int kOtherItemMsg = 61260;
 constexpr int kDeletedBillMsg = 61261;
 
 constexpr int kWrongKindMsg = 61263;
+constexpr int kRolledBackMsg = 61601;
 constexpr int kGoneElsewhereMsg = 61264;
 constexpr int kChangedElsewhereMsg = 61265;
 // The header's party: of a kind a party may not be, none live, deleted or
@@ -80,10 +84,11 @@ std::string KindPhrase(int kind) {
 // Calls f(row, line, kind) for each master the lines of `v` name, with the
 // kind its place asks (vourules.h): accounts and their cost centres, items
 // and the accounts of item lines, in one fixed order.
+// A stored service voucher held `partyFirst` asks a service head on line 1.
 template <typename F>
-void ForEachNamedRow(const CVoucher& v, F f) {
+void ForEachNamedRow(const CVoucher& v, F f, bool partyFirst = false) {
   for (int n = 0; n < std::clamp(v.hdr.cASplit, 0, kMaxASplit - 1); ++n) {
-    f(v.lines[n].acc, n, AccountLineKind(v.hdr.type, n));
+    f(v.lines[n].acc, n, StoredAccountLineKind(v.hdr.type, n, partyFirst));
     for (const CSplit& c : v.costSplits[n]) f(c.cost, n, kCostLineKind);
   }
   for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit - 1); ++n) {
@@ -94,7 +99,7 @@ void ForEachNamedRow(const CVoucher& v, F f) {
 
 // The first line of `v` naming a live master of another kind than its
 // place asks; -1 none. `row` and `wanted` tell which.
-int LineOfWrongKind(const CVoucher& v, int32_t& row, int& wanted) {
+int LineOfWrongKind(const CVoucher& v, int32_t& row, int& wanted, bool partyFirst = false) {
   CAccList& acc = AccList();
   int found = -1;
   ForEachNamedRow(v, [&](int32_t r, int line, int kind) {
@@ -103,8 +108,15 @@ int LineOfWrongKind(const CVoucher& v, int32_t& row, int& wanted) {
       row = r;
       wanted = kind;
     }
-  });
+  }, partyFirst);
   return found;
+}
+
+// A service voucher held party-first (vourules.h).
+bool HeldPartyFirst(const CVoucher& v) {
+  CAccList& acc = AccList();
+  auto kind = [&](int n) { return acc.IsLive(v.lines[n].acc) ? acc.GetKind(v.lines[n].acc) : -1; };
+  return v.hdr.cASplit >= 2 && PartyFirstService(v.hdr.type, kind(0), kind(1));
 }
 
 // The refusal of a CheckFit result for `v`; msg 0 when it fits.
@@ -294,7 +306,8 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
   {
     int32_t row;
     int wanted;
-    if (const int n = LineOfWrongKind(v, row, wanted); n >= 0) {
+    // A stored voucher may be held in the order the store once accepted.
+    if (const int n = LineOfWrongKind(v, row, wanted, !isNew && HeldPartyFirst(v)); n >= 0) {
       line = n;
       return 4;
     }
@@ -366,6 +379,16 @@ int CVouList::Permit(int action, int type, int32_t date, int show) {
 
 bool CVouList::WritesRefused(uint64_t before) {
   if (core::RefusedWriteCount() == before) return false;
+  // Where the section can be undone, every file it wrote is put back as it
+  // was before the operation began: nothing of it stays, nothing needs a
+  // rebuild, and the person is told of this voucher.
+  if (core::Sync().RollBackSection()) {
+    RefreshCounts();
+    CountYear();
+    core::Company().hdr.lastVouDate = lastVouDateAtStart_;
+    core::MsgBoxId(kRolledBackMsg);
+    return true;
+  }
   core::CGlobal& g = core::Global();
   const bool told = g.RebuildPending() && g.RebuildDetail() == kRefusedDetail;
   if (!told) {
@@ -454,6 +477,7 @@ void CVouList::RunDeferred(DeferredNotices& notices) {
 int CVouList::Append(CVoucher& v, int assignNumber, int checkPicks, DeferredNotices* keep) {
   v.hdr.next = -1;
   if (!core::StartCritical(23)) return 0;
+  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
   // What posting derives from other vouchers cannot belong to a voucher not
   // yet written; a buffer read from a stored voucher (a pasted copy) still
   // holds the original's. The list row and the adjustment chain are always
@@ -624,6 +648,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   }
   if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 1)) return 0;
   if (!core::StartCritical(26)) return 0;
+  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
   auto stop = [] {
     core::EndCritical();
     return 0;
@@ -700,6 +725,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
 
 int CVouList::Delete(int32_t id, int showMessages) {
   if (!core::StartCritical(25)) return 0;
+  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
   CVoucher v(0);
   if (id < 0 || id >= HdrCount() || !Read(id, v, kVpItems | kVpLines | kVpSplits)) {
     core::EndCritical();

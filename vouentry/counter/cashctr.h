@@ -60,6 +60,8 @@ class CCashCtr : public dialogs::CBaseDlg {
   void OnEnter();
   void AfterLineFromEdit(int editId, int added);
   int CheckPending(int withRate);
+  int CheckDiscount();
+  int CheckDate();
   int DecimalsOf(int32_t item) const;
   void ResetPending();
   void ReturnToEntry();

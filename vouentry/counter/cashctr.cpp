@@ -270,7 +270,7 @@ void CCashCtr::OnEnter() {
     m_pendQty = 1.0;
     m_pendRate = 0.0;
     // A refused date keeps the focus there (and the scan in its field).
-    if (!AddLine(1.0, 0.0) && FocusId() == ctl::Date) return;
+    if (!AddLine(1.0, 0.0) && m_dateRefused) return;
     if (focus == ctl::Code) {
       SetText(ctl::Code, "");
       SetFocus(ctl::Code);
@@ -309,7 +309,7 @@ void CCashCtr::OnEnter() {
 
 void CCashCtr::AfterLineFromEdit(int editId, int added) {
   if (!added) {
-    if (FocusId() == ctl::Date) return;  // the date was refused: it keeps the focus
+    if (m_dateRefused) return;  // the date was refused: it keeps the focus
     SetFocus(editId);
     SetEditSel(editId, 0, -1);
     return;

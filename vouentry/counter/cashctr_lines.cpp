@@ -61,7 +61,8 @@ int CCashCtr::CheckDiscount() {
 // parse is named with its reason and the focus goes back to it.
 int CCashCtr::CheckDate() {
   core::PackedDate d = -1;
-  if (core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1)) return 1;
+  m_dateRefused = !core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1);
+  if (!m_dateRefused) return 1;
   SetFocus(ctl::Date);
   SetEditSel(ctl::Date, 0, -1);
   return 0;

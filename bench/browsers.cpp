@@ -337,7 +337,9 @@ int main(int argc, char** argv) {
   for (int a : books.customers) acc.SetWork(a, 1);
   for (int a : books.suppliers) acc.SetWork(a, 1);
   const script::KsbFile& file = browse.File();
-  std::printf("every standard browser (target < 2 x day book window %.3f s):\n", daybook);
+  // Each window beside a day book opened just before it, in the same list:
+  // the first day book above pays for a cold cache and would set a loose goal.
+  std::printf("every standard browser (target < 2 x the day book window opened just before it):\n");
   for (int g = 0; g < file.Count(script::kTabGroups); ++g) {
     const std::string name = script::GetText(file.Rec(script::kTabGroups, g), script::group::kName,
                                              script::group::kNameSize);
@@ -347,11 +349,17 @@ int main(int argc, char** argv) {
     else if (name == "itemLed") param = books.items[0];
     else if (name == "CCAccLed") param = centre;
     else if (name == "BankReco" || name == "CashBook") param = books.banks[0];
+    script::CScript::ProgramPeriod() = script::Period{from, from, to, -1};
+    t = Clock::now();
+    browsers::Runner().OpenBrowser(browse, "daybook", 0);
+    const double beside = Secs(t);
     script::CScript::ProgramPeriod() = script::Period{from, from, to, param};
     window.rows = 0;
     t = Clock::now();
     browsers::Runner().OpenBrowser(browse, name.c_str(), 0);
-    Report(("  " + name).c_str(), Secs(t), 2 * daybook, window.rows);
+    const double secs = Secs(t);
+    std::printf("%-52s %8.4f s  (target < 2 x day book %.4f s: %.2fx) %s  %d rows\n", ("  " + name).c_str(), secs,
+                beside, secs / beside, secs < 2 * beside ? "ok" : "SLOW", window.rows);
   }
   browsers::Runner().SetView(nullptr);
   browsers::RemoveBrowserSeams();

@@ -69,7 +69,8 @@ void BrCostCentreAccum(const Period& p, int key, bool keyIsGroup) {
   model::CVouList& vl = model::VouList();
   model::VouIter it;
   model::CVoucher v(p.from);
-  vl.IterStart(it, core::DateRange{p.from, p.to}, -1, -1, model::kVpAll, 0);
+  // Only the lines and their splits: the walk needs no items, texts or custom values.
+  vl.IterStart(it, core::DateRange{p.from, p.to}, -1, -1, model::kVpLines | model::kVpSplits, 0);
   while (vl.IterNext(it, v)) {
     for (int l = 0; l < v.hdr.cASplit; ++l) {
       const model::ASplit& line = v.lines[size_t(l)];

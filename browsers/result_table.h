@@ -35,7 +35,6 @@ class ResultTable {
   bool IsOpen() const { return file_.IsOpen(); }
 
   int32_t RowCount() const { return rowCount_; }
-  int32_t RowSize() const { return rowSize_; }
   // 0, or the message id of the write that failed (57718).
   int Error() const { return error_; }
 
@@ -50,7 +49,7 @@ class ResultTable {
   int RewriteBytes(int32_t index, int32_t offset, const uint8_t* bytes, int32_t n);
   // Reads row `index`; 1, or 0 when it lies outside the table.
   int Read(int32_t index, uint8_t* row) const;
-  // Row `index` in place (RowSize bytes), valid until the table is next
+  // Row `index` in place (the row size in bytes), valid until the table is next
   // read, written or handed out; nullptr when it lies outside the table.
   const uint8_t* RowAt(int32_t index) const;
 

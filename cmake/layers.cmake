@@ -43,7 +43,7 @@ set(KORVO_FOLDER_ORDER
   "vouprint/page=vouprint,printing/page"
   "exchange=vouprint,platform/excel"
   "browsers=script,exchange,ids"
-  "dialogs=model,platform/ui,ids"
+  "dialogs=core,platform/ui,ids"
   "script/ui=script,dialogs"
   "printing/ui=printing/page,dialogs,script"
   "vouprint/ui=vouprint,vouprint/barcode/page,dialogs"
@@ -101,18 +101,30 @@ function(korvo_check_folder_order root)
     set(${out} "${_folder_of_${_dir}}")
   endmacro()
 
-  set(tops "")
-  foreach(f ${folders})
-    string(REGEX REPLACE "/.*$" "" top "${f}")
-    list(APPEND tops ${top})
-  endforeach()
-  list(REMOVE_DUPLICATES tops)
+  # Every top-level folder of the tree is read, listed or not, so a folder
+  # added without a place in the order is refused rather than passed over;
+  # build trees (CMake's files at their top, there from the first moment of
+  # a configure) and hidden folders are not sources. Every extension a C or
+  # C++ compiler builds or a file includes is read.
   set(depends CONFIGURE_DEPENDS)
   if(CMAKE_SCRIPT_MODE_FILE)
     set(depends "")
   endif()
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  set(tops "")
+  foreach(top ${entries})
+    if(IS_DIRECTORY ${root}/${top} AND NOT top MATCHES "^\\."
+       AND NOT EXISTS ${root}/${top}/CMakeCache.txt AND NOT EXISTS ${root}/${top}/CMakeFiles)
+      list(APPEND tops ${top})
+    endif()
+  endforeach()
+  set(source_extensions h hh hpp hxx inc inl ipp tcc c cc cpp cxx)
   foreach(top ${tops})
-    file(GLOB_RECURSE files ${depends} RELATIVE ${root} ${root}/${top}/*.h ${root}/${top}/*.cpp)
+    set(patterns "")
+    foreach(ext ${source_extensions})
+      list(APPEND patterns ${root}/${top}/*.${ext})
+    endforeach()
+    file(GLOB_RECURSE files ${depends} RELATIVE ${root} ${patterns})
     foreach(file ${files})
       folder_of(${file} here)
       if(here STREQUAL "")

@@ -1,5 +1,6 @@
 // Operations on many vouchers at once: replacing an account in every
-// voucher.
+// voucher, the binary voucher dump with its read-back, and the check of the
+// store's reserved header word.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,20 @@ namespace exchange {
 // with 1449 (postings left) or 1450.
 void ReplaceAccount(int from, int to);
 
+// One voucher record of the dump. 1, or 0 when a write failed.
+int DumpVoucher(FILE* f, const model::CVoucher& v);
+// Reads the next record into `v`: 1, or 0 at the end of the file or at a
+// record whose counts or lengths are out of range.
+int ReadDumpVoucher(FILE* f, model::CVoucher& v);
+// The vouchers of the current financial year in date order into `path`;
+// the number written, -1 when the file cannot be created.
+int DumpVouchers(const std::string& path);
+// Adds every record of `path` as a new voucher; the number added, -1 when
+// the file cannot be opened. A record the store refuses is passed over.
+int ReadVoucherDump(const std::string& path);
+// The first voucher whose reserved word todel2 is not -1 (after its
+// message), or -1 when there is none.
+int32_t CheckTodel();
 
 // Fills the account list's seam for the Replace Account command.
 void JoinVouTools(core::Joins& joins);

@@ -9,7 +9,7 @@
 #include "core/values/date.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
-#include "dialogs/cusfield_row.h"
+#include "masters/custom/cusfield_row.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
@@ -68,7 +68,7 @@ void CVouDlg::ShowCfPage() {
     const std::string& value = cfValues[size_t(field)];
     SetText(CfLabelId(r), def.name);
     Show(CfLabelId(r), true);
-    const int id = dialogs::FillCusFieldRow(*this, cfEdits_[size_t(r)], {CfComboId(r), CfDropId(r), CfEditId(r)},
+    const int id = masters::FillCusFieldRow(*this, cfEdits_[size_t(r)], {CfComboId(r), CfDropId(r), CfEditId(r)},
                                           cfPlace, field, def, value, {/*sortedLists=*/false, /*listFieldPicks=*/false})
                        .id;
     SetLimit(id, int(model::kCusValueMax));

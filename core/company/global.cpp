@@ -44,7 +44,6 @@ int CGlobal::Init(const std::string& modulePath) {
     DebugLog("CGlobal::Init \n");
     Fatal("KORVO directory length is too long.");
   }
-  helpPath_ = plat::JoinPath(programPath_, "korvo.chm");
   startTime = std::time(nullptr);
   // The server computer is the one whose program folder is on a local disk.
   serverComputer = plat::IsNetworkPath(programPath_) ? 0 : 1;

@@ -101,7 +101,6 @@ class CGlobal : public StoreContext {
  private:
   std::string programPath_;
   std::string dataPath_;
-  std::string helpPath_;
   std::string debugLogPath_;
   // False while the settings in memory are stand-in defaults because an
   // existing korvo.cnf could not be read; cnfBase_ is the block as loaded.

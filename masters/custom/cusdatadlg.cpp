@@ -7,7 +7,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "core/values/textutil.h"
-#include "dialogs/cusfield_row.h"
+#include "masters/custom/cusfield_row.h"
 #include "ids/dialogs/masters.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
@@ -127,12 +127,12 @@ void CCusDataDlg::ShowPage() {
     const std::string& value = m_values[size_t(field)];
     SetText(LabelId(s), def.name + " :");
     Show(LabelId(s), true);
-    const dialogs::CusRowFill fill =
-        dialogs::FillCusFieldRow(*this, m_nums[size_t(s)], {ComboId(s), DropId(s), NumberId(s)}, m_place, field, def,
+    const masters::CusRowFill fill =
+        masters::FillCusFieldRow(*this, m_nums[size_t(s)], {ComboId(s), DropId(s), NumberId(s)}, m_place, field, def,
                                value, {/*sortedLists=*/true, /*listFieldPicks=*/true});
     const int id = fill.id;
-    m_ctl[size_t(s)] = fill.ctl == dialogs::CusRowCtl::kCombo      ? kCombo
-                       : fill.ctl == dialogs::CusRowCtl::kDropList ? kDropList
+    m_ctl[size_t(s)] = fill.ctl == masters::CusRowCtl::kCombo      ? kCombo
+                       : fill.ctl == masters::CusRowCtl::kDropList ? kDropList
                                                                  : kNumber;
     Show(id, true);
     Enable(id, !m_readOnly);

@@ -12,18 +12,7 @@ namespace model {
 int InsertAccLine(CVoucher& v, int at) {
   const int count = v.hdr.cASplit;
   if (count < 0 || count >= kMaxStoredASplit || at < 0 || at > count) return 0;
-  auto shift = [&](auto& vec, auto blank) {
-    std::move_backward(vec.begin() + at, vec.begin() + count, vec.begin() + count + 1);
-    vec[size_t(at)] = std::move(blank);
-  };
-  ASplit blankLine;
-  InitASplit(blankLine);
-  shift(v.lines, blankLine);
-  shift(v.costSplits, std::vector<CSplit>());
-  shift(v.osbSplits, std::vector<OsbSplit>());
-  shift(v.lineCusData, std::string());
-  shift(v.lineDescr, std::string());
-  v.hdr.cASplit = count + 1;
+  OpenASplit(v, at);
   return 1;
 }
 

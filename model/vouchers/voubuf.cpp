@@ -97,13 +97,12 @@ int RemoveISplit(CVoucher& v, int n) {
   return 1;
 }
 
-int RemoveASplit(CVoucher& v, int n) {
-  const int count = v.hdr.cASplit;
-  if (n < 0 || n >= count) return 0;
-  auto shift = [&](auto& vec, auto blank) {
-    std::move(vec.begin() + n + 1, vec.begin() + count, vec.begin() + n);
-    vec[count - 1] = blank;
-  };
+namespace {
+
+// `shift` applied to each per-line vector of the account lines with the
+// value a cleared line holds there: one list of the parts a line carries.
+template <typename Shift>
+void ForEachLinePart(CVoucher& v, Shift shift) {
   ASplit blankLine;
   InitASplit(blankLine);
   shift(v.lines, blankLine);
@@ -111,8 +110,28 @@ int RemoveASplit(CVoucher& v, int n) {
   shift(v.osbSplits, std::vector<OsbSplit>());
   shift(v.lineCusData, std::string());
   shift(v.lineDescr, std::string());
+}
+
+}  // namespace
+
+int RemoveASplit(CVoucher& v, int n) {
+  const int count = v.hdr.cASplit;
+  if (n < 0 || n >= count) return 0;
+  ForEachLinePart(v, [&](auto& vec, auto blank) {
+    std::move(vec.begin() + n + 1, vec.begin() + count, vec.begin() + n);
+    vec[size_t(count - 1)] = std::move(blank);
+  });
   v.hdr.cASplit = count - 1;
   return 1;
+}
+
+void OpenASplit(CVoucher& v, int at) {
+  const int count = v.hdr.cASplit;
+  ForEachLinePart(v, [&](auto& vec, auto blank) {
+    std::move_backward(vec.begin() + at, vec.begin() + count, vec.begin() + count + 1);
+    vec[size_t(at)] = std::move(blank);
+  });
+  v.hdr.cASplit = count + 1;
 }
 
 namespace {

@@ -31,6 +31,9 @@ void FreeParts(CVoucher& v);
 int RemoveISplit(CVoucher& v, int n);
 // Removes account line n with its splits, adjustments, custom values and description.
 int RemoveASplit(CVoucher& v, int n);
+// Opens a cleared account line at `at` (0..count), moving the later lines
+// down with their parts; the count grows by one. The caller checks room.
+void OpenASplit(CVoucher& v, int at);
 
 // 1 when two buffers hold the same voucher as far as the user can change it
 // (party, amtParty and the additional information are not compared); line

@@ -1,6 +1,7 @@
 // Row references of formulas: one scanner finds each reference with the
-// sheet it names and hands its rows to an edit; everything else (texts in
-// quotes, error values, bracketed table or workbook parts, names, numbers,
+// sheet it names and hands its rows to an edit (and, for a copy to another
+// column, moves its relative columns); everything else (texts in quotes,
+// error values, bracketed table or workbook parts, names, numbers,
 // operators) is copied as it stands.
 #include "platform/excel/formula_rows.h"
 
@@ -127,10 +128,25 @@ SheetRef NamedSheet(std::string name, bool afterBook) {
   return s;
 }
 
+// The column number (1 = A) of letters ParseEnd accepted.
+int ColumnNumber(std::string_view letters) {
+  int col = 0;
+  for (char c : letters) col = col * 26 + (std::toupper(static_cast<unsigned char>(c)) - 'A' + 1);
+  return col;
+}
+
+std::string ColumnLetters(int col) {
+  std::string out;
+  for (; col > 0; col = (col - 1) / 26) out.insert(out.begin(), char('A' + (col - 1) % 26));
+  return out;
+}
+
 class Rewriter {
  public:
-  Rewriter(const std::string& f, RowEdit edit, bool clampRangeEnd)
-      : f_(f), edit_(std::move(edit)), clamp_(clampRangeEnd) {}
+  // `colShift`: relative columns of cell references move by it (a copy to
+  // another column); absolute ones stay.
+  Rewriter(const std::string& f, RowEdit edit, bool clampRangeEnd, int colShift = 0)
+      : f_(f), edit_(std::move(edit)), clamp_(clampRangeEnd), colShift_(colShift) {}
 
   std::string Run() {
     out_.reserve(f_.size() + 8);
@@ -205,7 +221,7 @@ class Rewriter {
     const size_t a = TokenEnd(f_, j);
     // A function, a table or a sheet name is no reference, though "LOG10(" looks like one.
     auto named = [&](size_t at) { return at < n && (f_[at] == '(' || f_[at] == '[' || f_[at] == '!'); };
-    const End first = ParseEnd(std::string_view(f_).substr(j, a - j));
+    End first = ParseEnd(std::string_view(f_).substr(j, a - j));
     End second;
     size_t b = a;
     if (first.kind != End::kNone && !named(a) && a + 1 < n && f_[a] == ':' && IsNameChar(f_[a + 1])) {
@@ -227,7 +243,11 @@ class Rewriter {
                           !range ? Part::kLone : firstBelow ? Part::kBottom : Part::kTop);
     long r2 = range ? edit_(sheet, second.row, second.rowAbs, firstBelow ? Part::kTop : Part::kBottom) : r1;
     if (range && clamp_ && r2 >= kMaxRows) r2 = kMaxRows - 1;
-    if (r1 < 0 || r1 >= kMaxRows || r2 < 0 || r2 >= kMaxRows) {
+    // Columns of a copy: the letters live here while the ends point at them.
+    std::string letters1, letters2;
+    bool colsOnSheet = MoveColumn(first, letters1);
+    if (range) colsOnSheet = MoveColumn(second, letters2) && colsOnSheet;
+    if (!colsOnSheet || r1 < 0 || r1 >= kMaxRows || r2 < 0 || r2 >= kMaxRows) {
       out_ += "#REF!";
     } else if (!range) {
       PutEnd(out_, first, r1);
@@ -241,9 +261,21 @@ class Rewriter {
     return b;
   }
 
+  // Moves a relative column of a cell end by the copy's shift, `letters`
+  // holding the new name; false when it would leave the sheet.
+  bool MoveColumn(End& e, std::string& letters) {
+    if (colShift_ == 0 || e.colAbs || e.kind != End::kCell) return true;
+    const int col = ColumnNumber(e.col) + colShift_;
+    if (col < 1 || col > kMaxCols) return false;
+    letters = ColumnLetters(col);
+    e.col = letters;
+    return true;
+  }
+
   const std::string& f_;
   RowEdit edit_;
   bool clamp_;
+  int colShift_;
   std::string out_;
 };
 
@@ -283,10 +315,12 @@ std::string RepeatRowInFormula(const std::string& formula, bool inTarget, const 
       .Run();
 }
 
-std::string CopyFormulaRows(const std::string& formula, int rows) {
-  if (rows == 0) return formula;
+std::string CopyFormulaRows(const std::string& formula, int rows) { return CopyFormula(formula, rows, 0); }
+
+std::string CopyFormula(const std::string& formula, int rows, int cols) {
+  if (rows == 0 && cols == 0) return formula;
   return Rewriter(formula, [&](const SheetRef&, long row, bool absolute, Part) { return absolute ? row : row + rows; },
-                  false)
+                  false, cols)
       .Run();
 }
 

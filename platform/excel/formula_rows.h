@@ -34,5 +34,10 @@ std::string RepeatRowInFormula(const std::string& formula, bool inTarget, const 
 // rows follow, absolute ("$") rows stay, whatever sheet they refer to. A
 // reference that would leave the sheet becomes "#REF!".
 std::string CopyFormulaRows(const std::string& formula, int rows);
+// The formula copied `rows` rows down and `cols` columns right (negative:
+// up, left), as a spreadsheet program fills a formula: relative rows and
+// columns of cell references follow, absolute ones stay; a reference that
+// would leave the sheet becomes "#REF!". Whole rows and columns stay.
+std::string CopyFormula(const std::string& formula, int rows, int cols);
 
 }  // namespace xl

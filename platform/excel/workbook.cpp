@@ -319,6 +319,8 @@ void Workbook::InsertRowCopies(int sheet, int row, int count) {
       cell.formula = own && key.first == row ? InsertRowsInFormula(cell.formula, true, target, row + 1, count)
                                              : RepeatRowInFormula(cell.formula, own, target, row, count);
     }
+  // A name over the row grows with it as a range in a total does.
+  for (DefinedName& n : names_) n.formula = RepeatRowInFormula(n.formula, n.localSheet == sheet, target, row, count);
   sheets_[size_t(sheet)].InsertRowCopies(row, count);
 }
 

@@ -112,6 +112,16 @@ class Sheet {
   bool protected_ = false;
 };
 
+// A defined name: a formula (a range, usually "Sheet1!$B$2:$B$4") under a
+// name the formulas use; `localSheet` is the sheet it belongs to, -1 for
+// the workbook.
+struct DefinedName {
+  std::string name;
+  std::string formula;
+  int localSheet = -1;
+  bool operator==(const DefinedName&) const = default;
+};
+
 class Workbook {
  public:
   Workbook() = default;
@@ -137,8 +147,14 @@ class Workbook {
   // Whether some cell holds a formula: its stored value may then be stale.
   bool HasFormulas() const;
 
+  // Defined names, in the order read or added; InsertRowCopies moves their
+  // ranges as it moves the cells' formulas.
+  void AddName(DefinedName name) { names_.push_back(std::move(name)); }
+  const std::vector<DefinedName>& Names() const { return names_; }
+
  private:
   std::vector<Sheet> sheets_;
+  std::vector<DefinedName> names_;
 };
 
 // The palette's colour of an index 1-56 as 0xRRGGBB; -1 outside the palette.

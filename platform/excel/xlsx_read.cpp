@@ -1,12 +1,14 @@
 // The .xlsx reader: the workbook's sheets found through its relationships,
 // shared strings, cell styles (fonts, fills, number formats, alignment,
-// protection), cells, column widths, row heights, merges and protection.
+// protection), cells with their formulas (shared ones expanded into each
+// cell), column widths, row heights, merges, protection and defined names.
 #include <minizip/unzip.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
+#include "platform/excel/formula_rows.h"
 #include "platform/excel/xlsx.h"
 #include "platform/excel/xlsx_xml.h"
 
@@ -153,6 +155,20 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
       for (long col = lo; col <= hi; ++col) sheet.SetColumnWidth(int(col - 1), w);
     }
   }
+  // A formula filled across cells is stored once, in its first cell (the
+  // master, `<f t="shared" si="N" ref=...>text</f>`), and each other cell
+  // names only its index: each gets the master's text as a copy to its own
+  // place, as the spreadsheet program computes it.
+  struct SharedAt {
+    std::string formula;
+    int col, row;
+  };
+  std::map<std::string, SharedAt> masters;
+  struct SharedUse {
+    std::string si;
+    int col, row;
+  };
+  std::vector<SharedUse> uses;
   if (const XmlNode* data = root.Child("sheetData")) {
     int nextRow = 0;
     for (const XmlNode& r : data->children) {
@@ -186,7 +202,14 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
         if (!v && !f && !c.Child("is") && s == 0) continue;
         Cell& cell = sheet.At(col, crow);
         if (s < styles.formats.size()) cell.format = styles.formats[s];
-        if (f) cell.formula = FromXmlText(f->text);
+        if (f) {
+          cell.formula = FromXmlText(f->text);
+          if (f->AttrOr("t") == "shared") {
+            const std::string si = f->AttrOr("si");
+            if (!cell.formula.empty()) masters.try_emplace(si, SharedAt{cell.formula, col, crow});
+            else uses.push_back({si, col, crow});
+          }
+        }
         if (t == "s") {
           const size_t i = v ? size_t(std::atol(v->text.c_str())) : strings.size();
           if (i < strings.size()) {
@@ -206,6 +229,12 @@ bool ReadSheet(const XmlNode& root, const StyleTable& styles, const std::vector<
         // Booleans, errors and dates as ISO texts read as empty values.
       }
     }
+  }
+  // A cell whose master is missing keeps its stored value.
+  for (const SharedUse& u : uses) {
+    auto m = masters.find(u.si);
+    if (m == masters.end()) continue;
+    sheet.At(u.col, u.row).formula = CopyFormula(m->second.formula, u.row - m->second.row, u.col - m->second.col);
   }
   if (const XmlNode* p = root.Child("sheetProtection"))
     sheet.Protect(p->AttrOr("sheet") == "1" || p->AttrOr("sheet") == "true");
@@ -275,6 +304,19 @@ bool Load(Package& pkg, Workbook& book, std::string& error) {
     if (!pkg.ReadXml(it->second, root, error)) return false;
     Sheet& sheet = book.AddSheet(FromXmlText(s.AttrOr("name")));
     if (!ReadSheet(root, styles, strings, sheet, error)) return false;
+  }
+  if (const XmlNode* names = wb.Child("definedNames")) {
+    for (const XmlNode& n : names->children) {
+      if (n.name != "definedName" || n.AttrOr("name").empty()) continue;
+      int local = -1;
+      if (const std::string* id = n.Attr("localSheetId")) {
+        local = std::atoi(id->c_str());
+        if (local < 0 || local >= book.SheetCount()) continue;
+      }
+      std::string formula = FromXmlText(n.text);
+      if (!formula.empty() && formula[0] == '=') formula.erase(0, 1);
+      book.AddName({FromXmlText(n.AttrOr("name")), std::move(formula), local});
+    }
   }
   return true;
 }

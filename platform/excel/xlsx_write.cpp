@@ -314,8 +314,17 @@ bool SaveXlsx(const Workbook& book, const std::string& path, std::string* error)
   // Stored values of formulas are the ones they had when read: the cells they
   // refer to may have changed since, and rows inserted moved the formulas.
   // The spreadsheet program recalculates them when it opens the file.
-  if (book.HasFormulas()) wb += "</sheets><calcPr fullCalcOnLoad=\"1\"/>";
-  else wb += "</sheets>";
+  wb += "</sheets>";
+  if (!book.Names().empty()) {
+    wb += "<definedNames>";
+    for (const DefinedName& n : book.Names()) {
+      wb += "<definedName name=\"" + XmlText(n.name) + "\"";
+      if (n.localSheet >= 0) wb += " localSheetId=\"" + std::to_string(n.localSheet) + "\"";
+      wb += ">" + XmlText(n.formula) + "</definedName>";
+    }
+    wb += "</definedNames>";
+  }
+  if (book.HasFormulas() || !book.Names().empty()) wb += "<calcPr fullCalcOnLoad=\"1\"/>";
   parts.emplace_back("xl/workbook.xml", wb + "</workbook>");
   parts.emplace_back("xl/_rels/workbook.xml.rels", wbRels);
   parts.emplace_back("_rels/.rels", head + "<Relationships xmlns=\"" + kPkgRelNs +

@@ -138,7 +138,6 @@ struct Dialog::Impl {
 struct DialogAccess {
   static Dialog::Impl* Get(Dialog& d) { return d.impl_.get(); }
   static bool Command(Dialog& d, int id, int code) { return d.OnCommand(id, code); }
-  static void Timer(Dialog& d, int timerId) { d.OnTimer(timerId); }
   static void Paint(Dialog& d, DC& dc) { d.OnPaint(dc); }
   static void Activate(Dialog& d, bool active) { d.OnActivate(active); }
   static void Size(Dialog& d, int cx, int cy) { d.OnSize(cx, cy); }

@@ -17,6 +17,7 @@
 #include "tests/support/run_tool.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_package.h"
 
 namespace {
 
@@ -198,8 +199,9 @@ TEST_F(ExlTmplTest, TotalKeptItsRowsWhenTheAccountRowWasRepeated) {
 }
 
 // A small evaluator of the formulas these templates hold (numbers, cells,
-// "Sheet!" cells, SUM and COUNT over ranges, + - * / and brackets), over the
-// cells of the filled workbook: the spreadsheet program's recalculation.
+// "Sheet!" cells, SUM and COUNT over ranges, defined names, + - * / and
+// brackets), over the cells of the filled workbook: the spreadsheet
+// program's recalculation.
 class Recalc {
  public:
   explicit Recalc(const xl::Workbook& book) : book_(book) {}
@@ -210,7 +212,7 @@ class Recalc {
     EXPECT_LT(++depth_, 50) << "a formula refers to itself";
     Recalc inner(book_);
     inner.depth_ = depth_;
-    inner.f_ = c->formula;
+    inner.f_ = WithNames(c->formula);
     inner.sheet_ = sheet;
     const double v = inner.Expr();
     EXPECT_EQ(inner.i_, inner.f_.size()) << "not read whole: " << c->formula;
@@ -265,6 +267,18 @@ class Recalc {
     int sheet, col, row;
     Ref(sheet, col, row);
     return At(sheet, col, row);
+  }
+  // Each workbook name written out as the range it stands for.
+  std::string WithNames(std::string f) const {
+    for (const xl::DefinedName& n : book_.Names()) {
+      for (size_t at = f.find(n.name); at != std::string::npos; at = f.find(n.name, at + 1)) {
+        const size_t end = at + n.name.size();
+        const bool whole = (at == 0 || !std::isalnum(static_cast<unsigned char>(f[at - 1]))) &&
+                           (end == f.size() || !std::isalnum(static_cast<unsigned char>(f[end])));
+        if (whole) f.replace(at, n.name.size(), n.formula);
+      }
+    }
+    return f;
   }
   // "[Sheet!]$C$5", the sheet the formula lies on when none is named.
   void Ref(int& sheet, int& col, int& row) {
@@ -343,6 +357,64 @@ TEST_F(ExlTmplTest, TotalOfTheRepeatedRowCoveredOnlyItsFirstAccount) {
   EXPECT_DOUBLE_EQ(calc.At(0, 3, 4), 3);
   EXPECT_DOUBLE_EQ(calc.At(0, 4, 4), 1) << "the shares add up to the whole";
   EXPECT_DOUBLE_EQ(calc.At(1, 0, 0), total / 3);
+}
+
+// A template saved by a spreadsheet program: the template row's formula and
+// the totals row filled right are stored once ("shared"), some copies with a
+// stored value and some without, and a defined name covers the template
+// row. Each copy read as its stored value (the totals 0) and the name was
+// dropped ("#NAME?"): every total must equal a sum of the posted vouchers.
+TEST_F(ExlTmplTest, SharedFormulasAndANameOverTheTemplateRowTotalEveryAccount) {
+  PostDebtors(5, 9);
+  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  auto text = [](const char* cell, const char* t) {
+    return std::string("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+  };
+  const std::string path = dir / "shared.xlsx";
+  testing_support::WritePackage(
+      path,
+      {{"[Content_Types].xml", "<Types/>"},
+       {"_rels/.rels", "<Relationships/>"},
+       {"xl/workbook.xml", "<workbook" + ns +
+                               "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                               "<definedNames><definedName name=\"DebClose\">Sheet1!$B$2:$B$2</definedName>"
+                               "</definedNames></workbook>"},
+       {"xl/_rels/workbook.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+       {"xl/worksheets/sheet1.xml",
+        "<worksheet" + ns + "><sheetData>" + "<row r=\"1\">" + text("A1", "Party") + text("B1", "Closing") +
+            text("C1", "Twice") + text("D1", "Four times") + "</row><row r=\"2\">" +
+            text("A2", "&gt; accunder(Sundry Debtors)") + text("B2", "&gt; closing date(apr:mar)") +
+            "<c r=\"C2\"><f t=\"shared\" ref=\"C2:D2\" si=\"0\">B2*2</f><v>0</v></c>"
+            "<c r=\"D2\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row><row r=\"3\">" +
+            text("A3", "") +
+            "<c r=\"B3\"><f t=\"shared\" ref=\"B3:D3\" si=\"1\">SUM(B2:B2)</f><v>0</v></c>"
+            "<c r=\"C3\"><f t=\"shared\" si=\"1\"/><v>0</v></c><c r=\"D3\"><f t=\"shared\" si=\"1\"/></c>"
+            "<c r=\"E3\"><f>SUM(DebClose)</f></c></row></sheetData></worksheet>"}});
+
+  xl::Workbook back = Run(path);
+  // Independently: the three debtors as posted.
+  const double closings[] = {40, -12.5, 3.75};
+  double total = 0;
+  for (double c : closings) total += c;
+  Recalc calc(back);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_DOUBLE_EQ(calc.At(0, 1, 1 + k), closings[k]);
+    EXPECT_DOUBLE_EQ(calc.At(0, 2, 1 + k), 2 * closings[k]);
+    EXPECT_DOUBLE_EQ(calc.At(0, 3, 1 + k), 4 * closings[k]);
+  }
+  const xl::Sheet& r = back.First();
+  ASSERT_NE(r.Find(3, 4), nullptr);
+  EXPECT_EQ(r.Find(3, 4)->formula, "SUM(D2:D4)");
+  EXPECT_DOUBLE_EQ(calc.At(0, 1, 4), total);
+  EXPECT_DOUBLE_EQ(calc.At(0, 2, 4), 2 * total);
+  EXPECT_DOUBLE_EQ(calc.At(0, 3, 4), 4 * total);
+  ASSERT_EQ(back.Names().size(), 1u);
+  EXPECT_EQ(back.Names()[0].formula, "Sheet1!$B$2:$B$4");
+  EXPECT_DOUBLE_EQ(calc.At(0, 4, 4), total);
 }
 
 TEST_F(ExlTmplTest, NamesHoldingBracketsAreFoundWholeBesideOtherWords) {

@@ -1,6 +1,9 @@
-// Account lines made from item lines and account replacement in every
-// voucher.
+// Account lines made from item lines, account replacement in every voucher,
+// and the voucher dump with its read-back.
 #include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "exchange/voutools.h"
 #include "platform/sys/codec.h"
@@ -197,6 +200,114 @@ TEST_F(ReplaceTest, ReplaceAccountWithTheSameSourceAndTargetRunsAndReports) {
     EXPECT_NE(host.seen().back().text.find(name), std::string::npos) << host.seen().back().text;
   }
   AccList().dialogs = saved;
+}
+
+TEST_F(TxtCmdTest, DumpReadsBackTheSameVoucherAndRefusesDamagedCounts) {
+  CVoucher v(core::MakeDate(b.firstMonth, 4));
+  v.hdr.type = model::kVtJournal;
+  bookgen::VouGen::Line(v, b.expenses[0], 12.5);
+  bookgen::VouGen::Line(v, b.cash, -12.5);
+  v.costSplits[0] = {model::CSplit{12.5, 7}};
+  v.osbSplits[1] = {model::OsbSplit{-3, 1, 2, 3, -1}};
+  v.lineCusData[0] = "x\ty";
+  v.remark = "r";
+  v.note = "a note";
+  v.cusData = std::string(3050, 'q');
+  v.items[0].item = b.items[0];
+  v.items[0].qty = 2;
+  v.itemCusData[0] = "i";
+  v.newBatch[0] = 1;
+  v.hdr.cISplit = 1;
+  const std::string path = scratch / "dump";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_EQ(exchange::DumpVoucher(f, v), 1);
+  fclose(f);
+  CVoucher back(0);
+  f = fopen(path.c_str(), "rb");
+  ASSERT_EQ(exchange::ReadDumpVoucher(f, back), 1);
+  EXPECT_EQ(exchange::ReadDumpVoucher(f, back), 0) << "the end of the file";
+  fclose(f);
+  f = fopen(path.c_str(), "rb");
+  exchange::ReadDumpVoucher(f, back);
+  fclose(f);
+  EXPECT_EQ(back.hdr, v.hdr);
+  EXPECT_EQ(back.lines[0], v.lines[0]);
+  EXPECT_EQ(back.costSplits[0], v.costSplits[0]);
+  EXPECT_EQ(back.osbSplits[1], v.osbSplits[1]);
+  EXPECT_EQ(back.lineCusData[0], "x\ty");
+  EXPECT_EQ(back.remark, "r");
+  EXPECT_EQ(back.note, "a note");
+  EXPECT_EQ(back.cusData, v.cusData);
+  EXPECT_EQ(back.items[0], v.items[0]);
+  EXPECT_EQ(back.itemCusData[0], "i");
+  EXPECT_EQ(back.newBatch[0], 1);
+  // A header announcing 101 account lines ends the reading.
+  std::string bytes = Read(path);
+  uint8_t* p = reinterpret_cast<uint8_t*>(bytes.data());
+  plat::PutI32(p, model::VouHdr::kCASplitOff, 101);
+  f = fopen(path.c_str(), "wb");
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  f = fopen(path.c_str(), "rb");
+  EXPECT_EQ(exchange::ReadDumpVoucher(f, back), 0);
+  fclose(f);
+  EXPECT_EQ(exchange::CheckTodel(), -1);
+}
+
+// What a voucher means, without what the store gives it (ids, chains,
+// numbers): the whole-year dump must carry this across companies.
+struct VoucherMeaning {
+  int32_t type, date, party;
+  double amtParty;
+  std::vector<std::pair<int32_t, double>> lines;
+  std::vector<std::tuple<int32_t, double, double>> items;
+  std::string remark, note;
+  bool operator==(const VoucherMeaning&) const = default;
+};
+
+std::vector<VoucherMeaning> YearInDateOrder() {
+  core::DateRange year;
+  core::CurYearRange(year);
+  model::VouIter it;
+  CVoucher v(0);
+  VouList().IterStart(it, year, -1, -1, model::kVpAll, 0);
+  std::vector<VoucherMeaning> out;
+  while (VouList().IterNext(it, v)) {
+    VoucherMeaning m{v.hdr.type, v.hdr.date, v.hdr.party, v.hdr.amtParty, {}, {}, v.remark, v.note};
+    for (int l = 0; l < v.hdr.cASplit; ++l) m.lines.emplace_back(v.lines[size_t(l)].acc, v.lines[size_t(l)].amt);
+    for (int i = 0; i < v.hdr.cISplit; ++i)
+      m.items.emplace_back(v.items[size_t(i)].item, v.items[size_t(i)].qty, v.items[size_t(i)].amt);
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+TEST_F(ReplaceTest, YearDumpedAndReadIntoAnotherCompanyGivesTheSameVouchers) {
+  // Bill adjustments name bills by their row, which the read-back (in date
+  // order) need not give them again: the mix here adjusts none.
+  bookgen::VouGen gen(b, 5);
+  CVoucher v(0);
+  for (int i = 0; i < 80; ++i) {
+    gen.Next(v);
+    bool adjusts = false;
+    for (int l = 0; l < v.hdr.cASplit; ++l) adjusts = adjusts || v.OsbCount(l) > 0;
+    if (!adjusts && VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+  }
+  const std::vector<VoucherMeaning> before = YearInDateOrder();
+  ASSERT_GT(before.size(), 40u);
+  const std::string path = scratch / "voudump";
+  ASSERT_EQ(exchange::DumpVouchers(path), int(before.size()));
+
+  // The same chart in a fresh company (the generator is deterministic), no vouchers.
+  core::Company().Close(0);
+  bookgen::Books other;
+  ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, other, withStock), 1);
+  ASSERT_NE(other.folder, b.folder);
+  ASSERT_EQ(other.customers, b.customers);
+  ASSERT_EQ(VouList().VouCount(), 0);
+  EXPECT_EQ(exchange::ReadVoucherDump(path), int(before.size()));
+  EXPECT_EQ(YearInDateOrder(), before);
+  EXPECT_EQ(exchange::ReadVoucherDump(scratch / "none"), -1);
 }
 
 }  // namespace

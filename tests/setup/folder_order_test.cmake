@@ -7,6 +7,8 @@
 cmake_minimum_required(VERSION 3.25)
 
 # name | including file | its include line | the included file | refused?
+# A refusal names the including file and the include, or, for a folder the
+# order does not list, the file and that its folder is not in the order.
 set(cases
   "from_the_top|model/a.h|#include \"shell/b.h\"|shell/b.h|1"
   "relative_up|model/acc/a.h|#include \"../../shell/b.h\"|shell/b.h|1"
@@ -19,6 +21,9 @@ set(cases
   "relative_down|shell/a.cpp|#include \"../model/vouchers/b.h\"|model/vouchers/b.h|0"
   "same_folder|model/acc/a.cpp|#include \"b.h\"|model/acc/b.h|0"
   "system_header|model/a.cpp|#include <vector>|-|0"
+  "unlisted_top_folder|newtop/x.cpp|#include \"model/b.h\"|model/b.h|1"
+  "included_fragment|model/acc/x.inc|#include \"browsers/runner.h\"|browsers/runner.h|1"
+  "c_source|core/host/x.c|#include \"shell/b.h\"|shell/b.h|1"
 )
 
 set(failures "")
@@ -40,7 +45,8 @@ foreach(row ${cases})
   if(refused)
     if(rc EQUAL 0)
       list(APPEND failures "${name}: ${includer} including ${included} passed the check")
-    elseif(NOT out MATCHES "${includer}: [a-z/]+ may not include \"${included}\"")
+    elseif(NOT out MATCHES "${includer}: [a-z/]+ may not include \"${included}\""
+           AND NOT out MATCHES "${includer}: its folder is not in the order")
       list(APPEND failures "${name}: refused without naming ${includer} and ${included}:\n${out}")
     endif()
   elseif(NOT rc EQUAL 0)

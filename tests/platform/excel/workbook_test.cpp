@@ -1,5 +1,7 @@
-// The in-memory workbook: typed input, date serials, cell names and row copies.
+// The in-memory workbook: typed input, date serials, cell names, row copies,
+// formulas copied to other cells and defined names.
 #include "platform/excel/workbook.h"
+#include "platform/excel/formula_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,49 @@ TEST(WorkbookTest, CopiedRowsFormulasReferredToTheFirstRow) {
   EXPECT_FALSE(plain.HasFormulas());
   plain.First().At(0, 0).formula = "1+1";
   EXPECT_TRUE(plain.HasFormulas());
+}
+
+// A formula filled right or down, as a spreadsheet program stores one
+// master and lets each other cell copy it to its place.
+TEST(WorkbookTest, FormulaCopiedToAnotherCellMovesItsRelativeRowsAndColumns) {
+  const struct {
+    const char* formula;
+    int rows, cols;
+    const char* copied;
+  } cases[] = {
+      {"SUM(B2:B4)", 0, 1, "SUM(C2:C4)"},
+      {"SUM(B2:B4)", 0, 25, "SUM(AA2:AA4)"},  // past Z
+      {"$B2+B$2+$B$2", 1, 2, "$B3+D$2+$B$2"},
+      {"B2*C2", 3, 0, "B5*C5"},
+      {"Sheet2!B2:B3", 0, 2, "Sheet2!D2:D3"},
+      {"'My Sheet'!A1", 1, 1, "'My Sheet'!B2"},
+      {"LOG10(B2)", 0, 1, "LOG10(C2)"},  // a function is no cell
+      {"\"B2\"&B2", 0, 1, "\"B2\"&C2"},  // a text stays
+      {"SUM(B:B)", 2, 1, "SUM(B:B)"},  // whole columns stay
+      {"A1+1", 0, -1, "#REF!+1"},     // off the sheet
+      {"B2", -2, 0, "#REF!"},
+      {"XFD1", 0, 1, "#REF!"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(xl::CopyFormula(c.formula, c.rows, c.cols), c.copied) << c.formula << " by " << c.rows << ", " << c.cols;
+}
+
+// A name over a template row ("DebClose" = Sheet1!$B$2:$B$2, summed by
+// "SUM(DebClose)") covers every copy of the row, as a range in a total does;
+// a name over another sheet, or below, moves as the rows do.
+TEST(WorkbookTest, DefinedNamesGrowWithTheRepeatedRow) {
+  xl::Workbook book = xl::Workbook::New();
+  book.AddSheet("Other");
+  book.AddName({"DebClose", "Sheet1!$B$2:$B$2", -1});
+  book.AddName({"Below", "Sheet1!$B$5", -1});
+  book.AddName({"Elsewhere", "Other!$B$2:$B$2", -1});
+  book.AddName({"Local", "$B$2:$B$2", 0});
+  book.InsertRowCopies(0, 1, 3);
+  const std::vector<xl::DefinedName> want = {{"DebClose", "Sheet1!$B$2:$B$5", -1},
+                                             {"Below", "Sheet1!$B$8", -1},
+                                             {"Elsewhere", "Other!$B$2:$B$2", -1},
+                                             {"Local", "$B$2:$B$5", 0}};
+  EXPECT_EQ(book.Names(), want);
 }
 
 // Cells reached in and out of row order: each kept once, with its last

@@ -3,13 +3,13 @@
 #include "platform/excel/xlsx.h"
 
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_package.h"
 
 namespace {
 
@@ -17,6 +17,7 @@ using testing_support::ReadFileBytes;
 using testing_support::RunTool;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
+using testing_support::WritePackage;
 using xl::Cell;
 using xl::Sheet;
 using xl::Workbook;
@@ -26,19 +27,6 @@ uint64_t VmSize() {
   const std::string status = ReadFileBytes("/proc/self/status");
   const size_t at = status.find("VmSize:");
   return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7)) << 10;
-}
-
-// A package made of the given parts, as another program might save it.
-void WritePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts) {
-  zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-  ASSERT_NE(zf, nullptr);
-  for (const auto& [name, data] : parts) {
-    zip_fileinfo info{};
-    ASSERT_EQ(zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
-    ASSERT_EQ(zipWriteInFileInZip(zf, data.data(), unsigned(data.size())), ZIP_OK);
-    zipCloseFileInZip(zf);
-  }
-  zipClose(zf, nullptr);
 }
 
 void ExpectSameSheet(const Sheet& a, const Sheet& b) {
@@ -427,6 +415,70 @@ TEST(XlsxTest, ReadsAnOfficeSuitesWorkbook) {
   EXPECT_EQ(d1->format.align, xl::Align::kRight);
   EXPECT_EQ(s.Find(1, 2)->text, "  two blanksx");
   EXPECT_EQ(s.Find(1, 2)->formula, "A1&\"x\"");
+}
+
+// A spreadsheet program stores a formula filled right or down once, in its
+// first cell, and the other cells name it by index ("shared"): each read as
+// only its stored value (0 where no value was stored), so a template's
+// totals row filled right lost every formula but the first. Each cell now
+// holds the master copied to its place. Defined names are kept both ways.
+TEST(XlsxTest, SharedFormulasAreExpandedIntoEachCellAndNamesAreKept) {
+  TempDir dir;
+  const std::string ns = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                         " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  WritePackage(
+      dir / "shared.xlsx",
+      {{"[Content_Types].xml", "<Types/>"},
+       {"_rels/.rels", "<Relationships/>"},
+       {"xl/workbook.xml", "<workbook" + ns +
+                               "><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                               "<definedNames><definedName name=\"DebClose\">Sheet1!$B$2:$B$2</definedName>"
+                               "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Sheet1!$A$1:$D$5"
+                               "</definedName><definedName name=\"Stray\" localSheetId=\"7\">Sheet1!$A$1"
+                               "</definedName></definedNames></workbook>"},
+       {"xl/_rels/workbook.xml.rels",
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+       {"xl/worksheets/sheet1.xml",
+        "<worksheet" + ns +
+            "><sheetData>"
+            // Row 5: a total filled right from B5 (children with cached values
+            // in C5, without in D5); column E: a product filled down from E2,
+            // one child (E4) stored before nothing else names its master.
+            "<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"C2\"><v>2</v></c><c r=\"D2\"><v>3</v></c>"
+            "<c r=\"E2\"><f t=\"shared\" ref=\"E2:E4\" si=\"1\">B2*$C$2</f><v>2</v></c></row>"
+            "<row r=\"3\"><c r=\"E3\"><f t=\"shared\" si=\"1\"/><v>0</v></c></row>"
+            "<row r=\"4\"><c r=\"E4\"><f t=\"shared\" si=\"1\"/></c></row>"
+            "<row r=\"5\"><c r=\"B5\"><f t=\"shared\" ref=\"B5:D5\" si=\"0\">SUM(B2:B4)</f><v>1</v></c>"
+            "<c r=\"C5\"><f t=\"shared\" si=\"0\"/><v>2</v></c><c r=\"D5\"><f t=\"shared\" si=\"0\"/></c>"
+            "<c r=\"F5\"><f t=\"shared\" si=\"9\"/><v>4</v></c><c r=\"G5\"><f>SUM(DebClose)</f></c></row>"
+            "</sheetData></worksheet>"}});
+  Workbook book;
+  std::string error;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "shared.xlsx", book, &error)) << error;
+  const Sheet& s = book.SheetAt(0);
+  const struct {
+    const char* cell;
+    const char* formula;
+  } want[] = {{"B5", "SUM(B2:B4)"}, {"C5", "SUM(C2:C4)"}, {"D5", "SUM(D2:D4)"}, {"E2", "B2*$C$2"},
+              {"E3", "B3*$C$2"},    {"E4", "B4*$C$2"},    {"F5", ""},           {"G5", "SUM(DebClose)"}};
+  for (const auto& w : want) {
+    int col, row;
+    ASSERT_TRUE(xl::ParseCellName(w.cell, col, row));
+    ASSERT_NE(s.Find(col, row), nullptr) << w.cell;
+    EXPECT_EQ(s.Find(col, row)->formula, w.formula) << w.cell;
+  }
+  EXPECT_EQ(s.Find(5, 4)->number, 4) << "a cell whose master is missing keeps its value";
+  const std::vector<xl::DefinedName> names = {{"DebClose", "Sheet1!$B$2:$B$2", -1},
+                                              {"_xlnm.Print_Area", "Sheet1!$A$1:$D$5", 0}};
+  EXPECT_EQ(book.Names(), names) << "a name of a sheet that is not there is dropped";
+
+  ASSERT_TRUE(xl::SaveXlsx(book, dir / "again.xlsx"));
+  Workbook again;
+  ASSERT_TRUE(xl::LoadXlsx(dir / "again.xlsx", again, &error)) << error;
+  EXPECT_EQ(again.Names(), names);
+  EXPECT_EQ(again.SheetAt(0).Find(3, 4)->formula, "SUM(D2:D4)");
 }
 
 // Column width records past the sheet's last column are not kept, and

@@ -1,5 +1,5 @@
 // One row of a custom-field page.
-#include "dialogs/cusfield_row.h"
+#include "masters/custom/cusfield_row.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,10 +8,11 @@
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
 
-namespace dialogs {
+namespace masters {
 
-CusRowFill FillCusFieldRow(CBaseDlg& dlg, CNumEdit& num, const CusRowIds& ids, int place, int field,
-                           const model::CusFldDef& def, const std::string& value, const CusRowStyle& style) {
+CusRowFill FillCusFieldRow(dialogs::CBaseDlg& dlg, dialogs::CNumEdit& num, const CusRowIds& ids, int place,
+                           int field, const model::CusFldDef& def, const std::string& value,
+                           const CusRowStyle& style) {
   using core::EqualNoCase;
   CusRowFill fill{CusRowCtl::kNumber, ids.number};
   bool pick = false;
@@ -49,4 +50,4 @@ CusRowFill FillCusFieldRow(CBaseDlg& dlg, CNumEdit& num, const CusRowIds& ids, i
   return fill;
 }
 
-}  // namespace dialogs
+}  // namespace masters

@@ -8,7 +8,7 @@
 #include "dialogs/editctl.h"
 #include "model/custom/cusrec.h"
 
-namespace dialogs {
+namespace masters {
 
 enum class CusRowCtl { kCombo, kDropList, kNumber };
 
@@ -39,7 +39,8 @@ struct CusRowFill {
 // history or entries and sets it to `value`: a pick list selects the entry
 // equal to it without regard to case (the first entry when none is), the
 // other controls show the stored text. Showing and enabling are the caller's.
-CusRowFill FillCusFieldRow(CBaseDlg& dlg, CNumEdit& num, const CusRowIds& ids, int place, int field,
-                           const model::CusFldDef& def, const std::string& value, const CusRowStyle& style);
+CusRowFill FillCusFieldRow(dialogs::CBaseDlg& dlg, dialogs::CNumEdit& num, const CusRowIds& ids, int place,
+                           int field, const model::CusFldDef& def, const std::string& value,
+                           const CusRowStyle& style);
 
-}  // namespace dialogs
+}  // namespace masters

@@ -361,6 +361,7 @@ void CBrowseDlg::DrawTotals(ui::DC& dc, const ui::Rect& area, int y) {
     x += c.pixelWidth;
     if (!(c.flags & kColTotal)) continue;
     Bevel(dc, r);
+    if (!TotalShown(c)) continue;
     const int n = SubColumnCount(c.flags);
     std::string line[3];
     FormatAmtCell(c.totalDr, c.totalCr, c.flags, TotalDecimals(c), c.type, line, 0);

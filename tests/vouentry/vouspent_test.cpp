@@ -7,6 +7,7 @@
 #include "model/bills/batch.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/voutype.h"
+#include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/blankline.h"
 #include "vouentry/items/vouspent.h"
@@ -122,6 +123,40 @@ TEST_F(ItemLineTest, RecalculationStartsFromTheShownRoundedValuesAndKeepsA1252Na
   EXPECT_EQ(model::AccList().GetAccName(item), name);
   EXPECT_DOUBLE_EQ(vou.items[0].rate, 33.33);
   EXPECT_DOUBLE_EQ(vou.items[0].amt, -shownAmt);
+}
+
+// A line on half a paisa showed and stored 1.54 for 0.125 x 12.36 (the
+// binary product rounded) and 0.62 for the exact tie 0.5 x 1.25, where the
+// counter gave 1.55 and 0.63: Sales and Purchase lines typed by keys now
+// show and store the figure rounded half away from zero.
+TEST_F(ItemLineTest, LinesOnHalfAPaisaRoundUpInSalesAndPurchases) {
+  const int item = AddItem("Saffron");
+  model::AccRec r;
+  ASSERT_TRUE(model::AccList().GetAcc(item, r));
+  model::ItemInfo info = r.Item();
+  info.unit[0].digits = 3;
+  r.SetItem(info);
+  ASSERT_TRUE(model::AccList().ModifyAcc(item, r));
+  for (int type : {model::kVtSales, model::kVtPurchase}) {
+    for (const money_ties::LineTie& t : money_ties::kLineTies) {
+      SCOPED_TRACE(std::string(model::kVouType[type].name) + " " + t.qty + " x " + t.rate);
+      const int64_t paise = money_ties::LinePaise(t);
+      ASSERT_EQ(money_ties::PaiseText(paise), t.shown);
+      Fresh(type).hdr.party = type == model::kVtSales ? b.customers[0] : b.suppliers[0];
+      script.Expect(152, [&](DialogDriver& d) {
+        SelectText(d, kName, "Saffron");
+        d.SetText(kQty, t.qty);
+        d.Focus(kRate);
+        d.SetText(kRate, t.rate);
+        d.Focus(kAmt);
+        EXPECT_EQ(d.Text(kAmt), t.shown);
+        d.Click(ui::kIdOk);
+      });
+      ASSERT_EQ(Run(0), ui::kIdOk);
+      const double stored = double(paise) / 100;
+      EXPECT_DOUBLE_EQ(vou.items[0].amt, type == model::kVtSales ? -stored : stored);
+    }
+  }
 }
 
 TEST_F(ItemLineTest, SignFollowsSideAndReturn) {

@@ -281,7 +281,8 @@ void CCashCtr::OnEnter() {
     }
     m_pendQty = 1.0;
     m_pendRate = 0.0;
-    AddLine(1.0, 0.0);
+    // A refused date keeps the focus there (and the scan in its field).
+    if (!AddLine(1.0, 0.0) && m_dateRefused) return;
     if (focus == ctl::Code) {
       SetText(ctl::Code, "");
       SetFocus(ctl::Code);
@@ -305,6 +306,7 @@ void CCashCtr::OnEnter() {
     AfterLineFromEdit(ctl::Rate, AddLine(m_qtyEdit.GetAmount(), m_rateEdit.GetAmount()));
     return;
   }
+  if (focus == ctl::Disc && !CheckDiscount()) return;
   if (focus == ctl::Date) {
     // A date that is no date is named here, not left to Add Voucher.
     core::PackedDate d = -1;
@@ -319,6 +321,7 @@ void CCashCtr::OnEnter() {
 
 void CCashCtr::AfterLineFromEdit(int editId, int added) {
   if (!added) {
+    if (m_dateRefused) return;  // the date was refused: it keeps the focus
     SetFocus(editId);
     SetEditSel(editId, 0, -1);
     return;

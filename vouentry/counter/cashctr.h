@@ -62,6 +62,9 @@ class CCashCtr : public dialogs::CBaseDlg {
   void OnEnter();
   void AfterLineFromEdit(int editId, int added);
   int CheckPending(int withRate);
+  int CheckDiscount();
+  int CheckDate();
+  bool m_dateRefused = false;  // the last line was refused for its date
   int DecimalsOf(int32_t item) const;
   void ResetPending();
   void ReturnToEntry();

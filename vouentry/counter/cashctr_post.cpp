@@ -36,6 +36,7 @@ void CCashCtr::OnCancel() {
 // (date, rights, discount, the question, the store) stays on the screen.
 void CCashCtr::AddVoucher() {
   if (m_sale.Count() == 0 || !m_cfg) return;
+  if (!CheckDiscount()) return;
   const std::string text = GetText(ctl::Date).substr(0, 29);
   core::PackedDate d = -1;
   m_date = core::ParseDate(text.c_str(), d, 1) ? d : -1;

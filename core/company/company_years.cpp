@@ -127,6 +127,8 @@ int CCompany::SettleWorkingDate() {
 }
 
 void CCompany::LockData() {
+  // The rights and the lock date as another computer may have set them.
+  WriteSectionStarted();
   if (!HasRight(kRightLockDate, 0, 1, 1)) return;
   int32_t date = hdr.lockDate ? hdr.lockDate - 1 : 0;
   std::string text = DateText(date);
@@ -139,12 +141,16 @@ void CCompany::LockData() {
 }
 
 void CCompany::UnlockData() {
+  WriteSectionStarted();
   if (!HasRight(kRightUnlockDate, 0, 1, 1)) return;
   hdr.lockDate = 0;
   SaveHdr();
 }
 
 void CCompany::EditUsers() {
+  // The dialog shows the users as they are on disk: an edit here starts
+  // from what another computer set.
+  WriteSectionStarted();
   if (hooks.editUsers) hooks.editUsers(hdr);
   SaveHdr();
 }

@@ -295,6 +295,69 @@ INSTANTIATE_TEST_SUITE_P(Guards, GuardSetOnAnotherComputer, ::testing::ValuesIn(
                            return std::to_string(info.index);
                          });
 
+// A right the administrator took on another computer guards this
+// computer's header commands at once: a user without the unlock (or lock)
+// right any more unlocks (or moves) nothing, and the lock stays on reopen.
+// The Users dialog starts from the users as they are on disk, so that an
+// edit of one user's rights here does not bring back rights taken there.
+struct StaleHeaderCommand {
+  const char* name;
+  // What this computer's person does; the message expected, or 0.
+  int message;
+  void (*run)(SharedHeader& t, testing_support::ScriptedHost& host);
+  bool (*kept)(const SharedHeader& t, const core::CompHdr& h);
+};
+
+const StaleHeaderCommand kStaleCommands[] = {
+    {"unlock without the unlock right", 57727,
+     [](SharedHeader&, testing_support::ScriptedHost&) { core::Company().UnlockData(); },
+     [](const SharedHeader& t, const core::CompHdr& h) { return h.lockDate == t.LockDay() + 1; }},
+    {"lock without the lock right", 57727,
+     [](SharedHeader&, testing_support::ScriptedHost&) { core::Company().LockData(); },  // asks no date
+     [](const SharedHeader& t, const core::CompHdr& h) { return h.lockDate == t.LockDay() + 1; }},
+    {"one right given in Users", 0,
+     [](SharedHeader&, testing_support::ScriptedHost&) {
+       core::Company().hooks.editUsers = [](core::CompHdr& h) {
+         h.users[kClerk].maskA |= core::kRightBackup;  // ticked in the dialog as it shows the user
+         return true;
+       };
+       core::Company().EditUsers();
+     },
+     [](const SharedHeader&, const core::CompHdr& h) {
+       return h.users[kClerk].maskA == core::kRightBackup;
+     }},
+};
+
+TEST_F(SharedHeader, RightTakenOnAnotherComputerGuardsHeaderCommands) {
+  core::CCompany& co = core::Company();
+  for (const StaleHeaderCommand& c : kStaleCommands) {
+    SCOPED_TRACE(c.name);
+    // Clerk may lock and unlock; logged in on this computer.
+    co.hdr.users[kClerk].maskA = core::kRightLockDate | core::kRightUnlockDate;
+    co.hdr.lockDate = 0;
+    ASSERT_EQ(co.SaveHdr(), 1);
+    co.curUser = kClerk;
+    ASSERT_EQ(InAnotherProcess(b.folder, [&] {
+                host.ExpectPrompt(core::DateText(LockDay()));
+                core::Company().LockData();
+                core::Company().hooks.editUsers = [](core::CompHdr& h) {
+                  h.users[kClerk].maskA = 0;
+                  return true;
+                };
+                core::Company().EditUsers();
+                return true;
+              }),
+              0);
+    if (c.message) host.ExpectMessage(c.message);
+    c.run(*this, host);
+    EXPECT_TRUE(c.kept(*this, co.hdr)) << "in this program";
+    ASSERT_EQ(co.SaveHdr(), 1);
+    const core::CompHdr h = Reopened();
+    EXPECT_TRUE(c.kept(*this, h)) << "on reopen";
+    core::Sync().GoNetwork();
+  }
+}
+
 // A header damaged on disk (the open refuses it) is not taken up by this
 // computer's next write, and its save writes its own header, which opens.
 struct DiskDamage {
@@ -336,6 +399,7 @@ TEST_F(SharedHeader, DamagedHeaderOnDiskIsNotTakenUp) {
     EXPECT_EQ(h.firstMonth, before.firstMonth);
     EXPECT_EQ(h.booksCount, before.booksCount);
     EXPECT_EQ(h.users[kClerk].name, "Clerk");
+    core::Sync().GoNetwork();
   }
 }
 

@@ -206,7 +206,8 @@ void CKorvoApp::RegisterFolderCommands() {
   // The company's scripts' menu commands (from 34000) run through the same
   // runner as every other command.
   t.SetScriptCommands([](int id) { return browsers::ScriptCmds().IsEnabled(id) != 0; },
-                      [](int id) { browsers::ScriptCmds().Run(id, nullptr); });
+                      [](int id) { browsers::ScriptCmds().Run(id, nullptr); },
+                      [](int id) { browsers::ScriptCmds().IsEnabled(id, 1); });
 }
 
 void CKorvoApp::RegisterUpdates() {

@@ -118,9 +118,11 @@ bool RuleAllows(int id) {
 void CommandTable::Register(int id, Handler handler) { handlers_[id] = std::move(handler); }
 void CommandTable::RegisterUpdate(int id, Update update) { updates_[id] = std::move(update); }
 
-void CommandTable::SetScriptCommands(std::function<bool(int)> isEnabled, std::function<void(int)> run) {
+void CommandTable::SetScriptCommands(std::function<bool(int)> isEnabled, std::function<void(int)> run,
+                                     std::function<void(int)> refused) {
   scriptEnabled_ = std::move(isEnabled);
   scriptRun_ = std::move(run);
+  scriptRefused_ = std::move(refused);
 }
 
 bool CommandTable::HasHandler(int id) const {
@@ -145,8 +147,8 @@ CmdState CommandTable::State(int id) const {
 bool CommandTable::Run(int id) {
   if (!State(id).enabled) {
     // A script item refused by its rights (a hot key, a command a script
-    // sends): its own run tells why and runs nothing.
-    if (IsScriptCommand(id) && HasHandler(id) && core::Company().isOpen) scriptRun_(id);
+    // sends) is told, never run.
+    if (IsScriptCommand(id) && HasHandler(id) && core::Company().isOpen && scriptRefused_) scriptRefused_(id);
     return false;
   }
   if (IsScriptCommand(id)) {

@@ -56,8 +56,10 @@ class CommandTable {
   // A command with its own update handler (it wins over the table's rule).
   void RegisterUpdate(int id, Update update);
   // The script engine's commands (ids from 34000): enabled as it says, run
-  // for ids up to 34200.
-  void SetScriptCommands(std::function<bool(int id)> isEnabled, std::function<void(int id)> run);
+  // for ids up to 34200. `refused` tells a person why a disabled one (a hot
+  // key, a command a script sends) ran nothing; it never runs it.
+  void SetScriptCommands(std::function<bool(int id)> isEnabled, std::function<void(int id)> run,
+                         std::function<void(int id)> refused = {});
 
   bool HasHandler(int id) const;
   // The state a menu item, toolbar button or hot key shows now.
@@ -70,6 +72,7 @@ class CommandTable {
   std::map<int, Update> updates_;
   std::function<bool(int)> scriptEnabled_;
   std::function<void(int)> scriptRun_;
+  std::function<void(int)> scriptRefused_;
 };
 
 // The table's rule for a command with a row, over the open company: rights

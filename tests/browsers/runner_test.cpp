@@ -17,6 +17,7 @@
 #include "model/groups/grprec.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"
+#include "core/company/comphdr.h"
 #include "tools/ksc/compiler.h"
 
 namespace {
@@ -341,6 +342,28 @@ TEST_F(RunnerTest, ModeSwitchRunsNamedBrowserAndIsRemembered) {
   const int accLedGroup = FindBrGroup(*browse, "accLed");
   EXPECT_EQ(GetDefBrMode(*browse, accLedGroup, -5), led);
   EXPECT_EQ(GetDefBrMode(*browse, FindBrGroup(*browse, "AccBal"), -5), -5) << "the mode of another group is not taken";
+}
+
+// A mode switch to a report the user may not open was taken anyway (its
+// window then closed the one it came from): it is told, and the window the
+// user was in stays shown.
+TEST_F(RunnerTest, ModeSwitchToAReportTheUserMayNotOpenKeepsTheWindow) {
+  core::UserRec& user = core::Company().hdr.users[size_t(core::Company().curUser)];
+  const core::UserRec saved = user;
+  user.maskA = core::kRightBrowsers;  // no Ledgers
+  const int cols = Index("Cols"), led = Index("AccLed");
+  view.answers = {{kEndMode, led}, {kEndClose, 0}};
+  host.ExpectMessage(57727);
+  Runner().RunBrowser(*browse, cols, 0);
+  EXPECT_EQ(ShownIndexes(), (std::vector<int>{cols, cols}));
+  EXPECT_EQ(Runner().Depth(), 0);
+  // With the Ledgers right the same switch opens the ledger.
+  user.maskA = core::kRightBrowsers | core::kRightLedgers;
+  view.shown.clear();
+  view.answers = {{kEndMode, led}, {kEndClose, 0}};
+  Runner().RunBrowser(*browse, cols, 0);
+  EXPECT_EQ(ShownIndexes(), (std::vector<int>{cols, led}));
+  user = saved;
 }
 
 TEST_F(RunnerTest, DefBrModeSlotsBounded) {

@@ -33,9 +33,14 @@ on load {
   mymenu { menuitem "Stock" index 0 kind 0 flags 4; }
 }
 command hello { loaded = 100; }
-group "AccBal" default TB;
+group "Labels" default TB;
+group "AccBal" default Bal;
 browser TB {
-  mode "TB"; group "AccBal"; id 1; version 1;
+  mode "TB"; group "Labels"; id 1; version 1;
+  column "Label" 8;
+}
+browser Bal {
+  mode "Bal"; group "AccBal"; id 2; version 1;
   column "Label" 8;
   on attrib { seen = GetParamAccount(); }
 }

@@ -145,14 +145,20 @@ TEST_F(CommandsTest, UpdateHandlersWinAndScriptCommandsAskTheEngine) {
   EXPECT_TRUE(t.table.State(32924).enabled);
   EXPECT_TRUE(t.table.State(32924).checked);
 
-  std::vector<int> ran;
+  std::vector<int> ran, told;
   EXPECT_FALSE(t.table.State(34000).enabled);  // no script engine: disabled
-  t.table.SetScriptCommands([](int id) { return id != 34001; }, [&](int id) { ran.push_back(id); });
+  t.table.SetScriptCommands([](int id) { return id != 34001; }, [&](int id) { ran.push_back(id); },
+                            [&](int id) { told.push_back(id); });
   EXPECT_TRUE(t.table.Run(34000));
   EXPECT_FALSE(t.table.Run(34001));
   EXPECT_TRUE(t.table.Run(34200));
   EXPECT_FALSE(t.table.Run(34201));  // beyond the handled range
   EXPECT_EQ(ran, (std::vector<int>{34000, 34200}));
+  // The disabled one is told why, never run; without a company nothing is.
+  EXPECT_EQ(told, (std::vector<int>{34001}));
+  core::Company().isOpen = false;
+  EXPECT_FALSE(t.table.Run(34001));
+  EXPECT_EQ(told, (std::vector<int>{34001}));
 }
 
 TEST(CommandRulesTest, TheTableHasItsRowsOnce) {

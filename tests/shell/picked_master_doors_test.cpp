@@ -183,8 +183,16 @@ void TypeReceipt(PickedMasterDoorsTest* t, ModalScript& modal, const std::string
   (void)t;
 }
 
-TEST_F(PickedMasterDoorsTest, AMasterReplacedOnAnotherComputerAfterThePickIsRefusedAtEveryDoor) {
-  enum Door { kDialog, kMultiple, kCashBank, kCounter, kModelAdd, kModelModify, kVouAdd };
+enum Door { kDialog, kMultiple, kCashBank, kCounter, kModelAdd, kModelModify, kVouAdd };
+
+// One door per case, each on its own company: the four changes at a door
+// stay within the time a case may take on a loaded machine.
+class PickedMasterDoorTest : public PickedMasterDoorsTest {
+ protected:
+  void AtDoor(Door only);
+};
+
+void PickedMasterDoorTest::AtDoor(Door only) {
   const struct {
     Door door;
     const char* name;
@@ -224,6 +232,7 @@ TEST_F(PickedMasterDoorsTest, AMasterReplacedOnAnotherComputerAfterThePickIsRefu
   int n = 0;
   for (const auto& d : doors)
     for (const auto& c : changes) {
+      if (d.door != only) continue;
       SCOPED_TRACE(std::string(d.name) + ", " + c.what);
       const bool item = d.door == kCounter;
       const std::string name = std::to_string(100 + ++n) + (item ? " Soap Bars" : " Acme Traders");
@@ -429,5 +438,13 @@ TEST_F(PickedMasterDoorsTest, AMasterReplacedOnAnotherComputerAfterThePickIsRefu
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }
+
+TEST_F(PickedMasterDoorTest, TheVouchersDialogWithCustomDataRefusesAReplacedMaster) { AtDoor(kDialog); }
+TEST_F(PickedMasterDoorTest, MultipleVouchersRefusesAReplacedMaster) { AtDoor(kMultiple); }
+TEST_F(PickedMasterDoorTest, TheCashBankPageRefusesAReplacedMaster) { AtDoor(kCashBank); }
+TEST_F(PickedMasterDoorTest, TheCounterWithAHeaderCustomFieldRefusesAReplacedMaster) { AtDoor(kCounter); }
+TEST_F(PickedMasterDoorTest, TheModelsAddAfterAReadRefusesAReplacedMaster) { AtDoor(kModelAdd); }
+TEST_F(PickedMasterDoorTest, TheModelsModifyAfterAReadRefusesAReplacedMaster) { AtDoor(kModelModify); }
+TEST_F(PickedMasterDoorTest, AScriptsVouAddAfterAReadRefusesAReplacedMaster) { AtDoor(kVouAdd); }
 
 }  // namespace picked_master_doors

@@ -2,7 +2,9 @@
 #include "core/store/undo.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <string_view>
 
 #include "core/store/context.h"
 #include "core/store/journal.h"
@@ -13,7 +15,7 @@ namespace {
 
 // Files of the locking protocol and the journal: written by the section's
 // own start and end, never part of what it changed.
-bool IsProtocolFile(const std::string& name) {
+bool IsProtocolFile(std::string_view name) {
   return name == "sync" || name == "commits" || name == "qlock" || name == "access" || name == "exUser" ||
          name == CJournal::kFileName;
 }
@@ -27,7 +29,7 @@ CSectionUndo& SectionUndo() {
 
 bool CSectionUndo::Kept(const std::string& path) const {
   return !folder_.empty() && path.size() > folder_.size() && path.compare(0, folder_.size(), folder_) == 0 &&
-         !IsProtocolFile(path.substr(folder_.size()));
+         !IsProtocolFile(std::string_view(path).substr(folder_.size()));
 }
 
 void CSectionUndo::Begin(const std::string& folder) {
@@ -52,6 +54,7 @@ void CSectionUndo::Forget() {
   lost_ = false;
   paths_.clear();
   lengths_.clear();
+  kept_.clear();
   index_.clear();
   pieces_.clear();
   bytes_.clear();
@@ -60,43 +63,70 @@ void CSectionUndo::Forget() {
 
 void CSectionUndo::OnBeforeWrite(const plat::File& file, int64_t offset, size_t n) {
   CSectionUndo& u = SectionUndo();
-  if (!u.active_ || u.lost_ || u.busy_ || offset < 0 || !u.Kept(file.Path())) return;
+  if (!u.active_ || u.lost_ || u.busy_ || offset < 0) return;
+  const std::string& path = file.Path();
+  auto it = u.index_.find(path);
+  if (it == u.index_.end() && !u.Kept(path)) return;
   // Batch work holds its writes and writes them back in bulk: not kept.
   if (IsNoFlush()) {
     u.lost_ = true;
     return;
   }
   try {
-    auto [it, fresh] = u.index_.try_emplace(file.Path(), uint32_t(u.paths_.size()));
-    if (fresh) {
+    if (it == u.index_.end()) {
       const int64_t length = file.Size();
       if (length < 0) {
         u.lost_ = true;
         return;
       }
-      u.paths_.push_back(file.Path());
+      it = u.index_.emplace(path, uint32_t(u.paths_.size())).first;
+      u.paths_.push_back(path);
       u.lengths_.push_back(length);
+      u.kept_.emplace_back();
     }
     const uint32_t f = it->second;
     // Only what lies within the length the section first met comes back;
     // the rest is cut away.
     const int64_t end = std::min(offset + int64_t(n), u.lengths_[f]);
-    if (end <= offset) return;
-    const size_t len = size_t(end - offset);
-    if (u.bytes_.size() + len > kMaxBytes) {
-      u.lost_ = true;
-      return;
-    }
-    const size_t at = u.bytes_.size();
-    u.bytes_.resize(at + len);
-    if (file.ReadAt(u.bytes_.data() + at, len, offset) != len) {
-      u.lost_ = true;
-      return;
-    }
-    u.pieces_.push_back({f, offset, at, len});
+    if (end > offset && !u.Keep(file, f, offset, end)) u.lost_ = true;
   } catch (const std::bad_alloc&) {
     u.lost_ = true;
   }
+}
+
+bool CSectionUndo::Keep(const plat::File& file, uint32_t f, int64_t offset, int64_t end) {
+  std::map<int64_t, int64_t>& kept = kept_[f];
+  // The first kept range that ends at or after `offset`.
+  auto r = kept.upper_bound(offset);
+  if (r != kept.begin() && std::prev(r)->second >= offset) --r;
+  int64_t from = offset, to = end;
+  int64_t at = offset;
+  while (at < end) {
+    const int64_t gapEnd = r == kept.end() ? end : std::min(end, r->first);
+    if (gapEnd > at) {
+      const size_t len = size_t(gapEnd - at);
+      if (bytes_.size() + len > kMaxBytes) return false;
+      const size_t pos = bytes_.size();
+      bytes_.resize(pos + len);
+      if (file.ReadAt(bytes_.data() + pos, len, at) != len) return false;
+      pieces_.push_back({f, at, pos, len});
+    }
+    if (r == kept.end() || r->first >= end) break;
+    at = std::max(at, r->second);
+    ++r;
+  }
+  // One range from the first to the last one this write touched.
+  auto first = kept.upper_bound(from);
+  if (first != kept.begin() && std::prev(first)->second >= from) --first;
+  auto last = first;
+  while (last != kept.end() && last->first <= to) {
+    from = std::min(from, last->first);
+    to = std::max(to, last->second);
+    ++last;
+  }
+  kept.erase(first, last);
+  kept.emplace(from, to);
+  return true;
 }
 
 void CSectionUndo::OnCut(const std::string& path) {

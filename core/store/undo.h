@@ -45,6 +45,8 @@ class CSectionUndo {
   };
   static void OnBeforeWrite(const plat::File& file, int64_t offset, size_t n);
   static void OnCut(const std::string& path);
+  // Keeps the bytes of [offset, end) of file `f` not kept yet.
+  bool Keep(const plat::File& file, uint32_t f, int64_t offset, int64_t end);
   bool Kept(const std::string& path) const;
   void Forget();
 
@@ -54,6 +56,10 @@ class CSectionUndo {
   bool busy_ = false;
   std::vector<std::string> paths_;
   std::vector<int64_t> lengths_;  // per path: the length the section first met
+  // Per path: the ranges already kept (start -> end, apart and not touching).
+  // A range the section writes again keeps nothing more: its first bytes are
+  // what goes back, and the write costs no read.
+  std::vector<std::map<int64_t, int64_t>> kept_;
   std::map<std::string, uint32_t> index_;
   std::vector<Piece> pieces_;
   std::vector<uint8_t> bytes_;

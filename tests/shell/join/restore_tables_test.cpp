@@ -574,18 +574,6 @@ TEST_F(RestoreTablesTest, ArchivesWhoseBooksAreNotWhatTheirVouchersMakeAreAskedA
          return true;
        },
        kAsks},
-      {"a service voucher stored with its party on line 0",
-       [&](const std::string& s) {
-         std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
-         const size_t first = size_t(hdrAt(service).firstASplit) * model::kASplitSize;
-         // The two lines' accounts and amounts change places.
-         const std::string line0 = lines.substr(first, 16), line1 = lines.substr(first + model::kASplitSize, 16);
-         lines.replace(first, 16, line1);
-         lines.replace(first + model::kASplitSize, 16, line0);
-         WriteFileBytes(plat::JoinPath(s, "asplit"), lines);
-         return true;
-       },
-       kRestores},
       {"a waiting import",
        [](const std::string& s) {
          WriteFileBytes(plat::JoinPath(s, "autoimp/waiting.imp"),

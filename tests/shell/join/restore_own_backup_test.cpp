@@ -384,8 +384,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OwnCompanyRestores, testing::ValuesIn(kOwnCompan
 
 namespace own_backup_test {
 
-// A write the disk refused (here a file-size limit) leaves the company
-// asking for its own rebuild at the next open, with a counter behind its
+// A write the disk refused (here a file-size limit) inside a section that
+// cannot be put back alone (the voucher's is nested in an outer one) leaves
+// the company asking for its own rebuild at the next open, with a counter behind its
 // records; the person frees room and backs it up. That backup was refused
 // (the counter); it restores, after the person is shown what its open and
 // rebuild change, and the company restored is consistent: a rebuild
@@ -403,7 +404,9 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyLeftByARefusedWriteRestores) {
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, expenses[0], 5);
     bookgen::VouGen::Line(v, capital, -5);
+    ASSERT_TRUE(core::StartCritical(1));
     EXPECT_EQ(model::VouList().Add(v, 1, 0), 0);
+    core::EndCritical();
   }
   ASSERT_EQ(refusal.MessageIds(), std::vector<int>{61253}) << "no write was refused";
   core::Company().Close(0);

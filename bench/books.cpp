@@ -22,6 +22,8 @@
 #include "testdata/books_gen.h"
 #include "bench/ledger_cli.h"
 #include "core/host/host.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "core/store/journal.h"
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
@@ -278,7 +280,9 @@ int main(int argc, char** argv) {
       const double plain = Secs(t);
       double value = 0;
       for (int item : books.items)
-        value += c.method >= 3 ? acc.GetAccum(item) * acc.GetBal(item, yearEnd) : acc.GetAccum(item);
+        value += c.method >= 3
+                     ? core::RoundDec(acc.GetAccum(item) * acc.GetBal(item, yearEnd), core::CompanyCtx().decimals)
+                     : acc.GetAccum(item);
       t = Clock::now();
       acc.ValueStock(c.method, yearEnd, c.landed, stockAcc, &year);
       const double daily = Secs(t);

@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     browsers::InstallBrowserSeams();
+    script::SetScriptHostSeam(&browsers::PlainBrowserHost());
     ClosingView view;
     browsers::Runner().SetView(&view);
     script::CScript::ProgramPeriod() = script::Period{from, from, to, busiest};
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
     browsers::Runner().OpenBrowser(ledger, "L", 0);
     Report("the same ledger by a script loop (kinds 16, 17)", Secs(t), 1.0, view.rows);
     browsers::Runner().SetView(nullptr);
+    script::SetScriptHostSeam(nullptr);
     browsers::RemoveBrowserSeams();
   }
 
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   browsers::InstallBrowserSeams();
+  script::SetScriptHostSeam(&browsers::PlainBrowserHost());
   ClosingView window;
   browsers::Runner().SetView(&window);
   auto openWith = [&](const char* group, int32_t account) {
@@ -362,6 +365,7 @@ int main(int argc, char** argv) {
                 beside, secs / beside, secs < 2 * beside ? "ok" : "SLOW", window.rows);
   }
   browsers::Runner().SetView(nullptr);
+  script::SetScriptHostSeam(nullptr);
   browsers::RemoveBrowserSeams();
   core::Company().Close(0);
   std::error_code ec;

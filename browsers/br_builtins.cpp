@@ -246,11 +246,12 @@ BalanceBuiltins& Balances() {
   static BalanceBuiltins provider;
   return provider;
 }
-BrowserHostSeam& Seam() {
+}  // namespace
+
+BrowserHostSeam& PlainBrowserHost() {
   static BrowserHostSeam seam;
   return seam;
 }
-}  // namespace
 
 std::span<const FamilyProvider> BuiltinProviders() {
   using F = script::BuiltinFamily;
@@ -272,13 +273,11 @@ std::span<const FamilyProvider> BuiltinProviders() {
 void InstallBrowserSeams() {
   for (const FamilyProvider& p : BuiltinProviders()) script::SetBuiltinProvider(p.family, &p.provider);
   script::SetObjectFactory(&script::BooksObjectFactory());
-  script::SetScriptHostSeam(&Seam());
 }
 
 void RemoveBrowserSeams() {
   for (const FamilyProvider& p : BuiltinProviders()) script::SetBuiltinProvider(p.family, nullptr);
   script::SetObjectFactory(nullptr);
-  script::SetScriptHostSeam(nullptr);
 }
 
 }  // namespace browsers

@@ -37,9 +37,15 @@ struct FamilyProvider {
 };
 std::span<const FamilyProvider> BuiltinProviders();
 
-// Installs the browser and voucher providers, the voucher object factory and
-// the host seam (the single objects of the program); Remove takes them out.
+// Installs the browser and voucher providers and the voucher object factory
+// (the single objects of the program); Remove takes them out. The host seam
+// is not among them: in the program it is the one that shows the scripts'
+// windows (a BrowserHostSeam of its own), filled where the program is put
+// together.
 void InstallBrowserSeams();
 void RemoveBrowserSeams();
+// The host for runs without windows (tools, benchmarks, headless tests):
+// browsers run, and nobody is asked anything.
+BrowserHostSeam& PlainBrowserHost();
 
 }  // namespace browsers

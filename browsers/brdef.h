@@ -217,8 +217,11 @@ struct BrCol {
   // In memory: a column of the `qty` keyword, whose cells show their row's
   // item's decimals (kCellQtyDigits).
   bool qty = false;
-  // In memory: the decimals every totalled cell showed (-1 none yet, -2 not all alike).
+  // In memory: the decimals of the column's totals (-1 none yet, -2 not all
+  // alike, kTotalUnitsDiffer: quantities of different units, no total).
   int32_t totalDigits = -1;
+  // In memory: the unit of a quantity column's totalled cells.
+  std::string totalUnit;
 };
 
 // A column as the script's column list or brAddCol gives it.
@@ -268,7 +271,12 @@ inline int CellDecimals(const BrCol& col, uint32_t cellFlags) {
   const uint32_t d = (cellFlags & kCellQtyDigits) >> kCellQtyDigitsShift;
   return d >= 1 && d <= 5 ? int(d) - 1 : col.decimals;
 }
-// The decimals of a column's totals: those its cells all showed, else the column's.
+// A quantity column whose rows are in different units has no total: bags
+// and kilograms do not add.
+inline constexpr int32_t kTotalUnitsDiffer = -3;
+inline bool TotalShown(const BrCol& col) { return col.totalDigits != kTotalUnitsDiffer; }
+// The decimals of a column's totals: for quantities of one unit the most its
+// cells showed, else the column's.
 inline int TotalDecimals(const BrCol& col) { return col.totalDigits >= 0 ? col.totalDigits : col.decimals; }
 // The decimals a column shows: decSpec - 1, or the company's amount decimals
 // when decSpec is 0. SetColDecimals stores them in every column's `decimals`.

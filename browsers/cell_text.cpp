@@ -168,7 +168,12 @@ void FormatAmtCell(double debit, double credit, uint32_t colFlags, int decimals,
     }
     Fmt f = kNone;
     if (type == 1 || type == 9) f = kDrCr;
-    else if (type == 5 || type == 10) f = kAmt;
+    else if (type == 5 || type == 10) {
+      // A column of one side totals without a sign; one holding both sides
+      // shows its net with the sign it has, as its cells do.
+      const bool bothSides = !core::AmtEq(debit, 0, decimals) && !core::AmtEq(credit, 0, decimals);
+      f = bothSides ? kSgn : kAmt;
+    }
     else if (type == 15 || type == 16) f = kSgn;
     out[shift] = Format(f, dr - cr, dec);
     return;

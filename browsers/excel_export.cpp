@@ -68,8 +68,7 @@ class Writer {
       v = v * 100 / in_.pct.base;
       decimals = in_.pct.decimals;
     }
-    const double scale = std::pow(10.0, decimals);
-    return std::round(v * scale) / scale;
+    return core::RoundDec(v, decimals);
   }
 
  private:
@@ -164,15 +163,17 @@ void WriteColumnTitles(const XlExport& in, Writer& w, xl::Sheet& sheet, const st
   }
 }
 
-// An amount in part `u` of its column's parts (none when `blank`), the other parts empty.
-void PutAmountParts(Writer& w, const Placed& p, const BrCol& c, int y, const Style& s, int u, double v, bool blank) {
+// An amount in part `u` of its column's parts (none when `blank`), the other
+// parts empty, with `decimals` (a quantity's are its item's).
+void PutAmountParts(Writer& w, const Placed& p, const BrCol& c, int decimals, int y, const Style& s, int u, double v,
+                    bool blank) {
   for (int k = 0; k < p.parts; ++k) {
     if (k != u || blank) {
       w.Empty(p.first + k, y, s);
       continue;
     }
-    const double n = w.Value(v, c.decimals);
-    w.Set(p.first + k, y, s, XlFormatKind(c.type, c.flags, u), c.decimals, xl::Align::kGeneral, nullptr, &n);
+    const double n = w.Value(v, decimals);
+    w.Set(p.first + k, y, s, XlFormatKind(c.type, c.flags, u), decimals, xl::Align::kGeneral, nullptr, &n);
   }
 }
 
@@ -191,7 +192,7 @@ void WriteDataRows(const XlExport& in, Writer& w, const std::vector<Placed>& col
         const bool main = (f & kCellLevel) == 0;
         int u = (c.flags & kColSubAmt) && main ? 1 : 0;
         if ((c.flags & kColDrCr) && core::AmtLt(v, 0, c.decimals) && (!(c.flags & kColSubAmt) || main)) ++u;
-        PutAmountParts(w, p, c, y, s, u, v, f & (kCellBlank | kCellSeparator));
+        PutAmountParts(w, p, c, CellDecimals(c, f), y, s, u, v, f & (kCellBlank | kCellSeparator));
         continue;
       }
       CellTexts t;
@@ -211,7 +212,7 @@ void WriteDataRows(const XlExport& in, Writer& w, const std::vector<Placed>& col
 void WriteTotals(const XlExport& in, Writer& w, const std::vector<Placed>& cols, int ty) {
   for (const Placed& p : cols) {
     const BrCol& c = in.run->cols[size_t(p.index)];
-    if (!IsAmountType(c.type) || !(c.flags & kColTotal)) {
+    if (!IsAmountType(c.type) || !(c.flags & kColTotal) || !TotalShown(c)) {
       for (int k = 0; k < p.parts; ++k) {
         w.Empty(p.first + k, ty, kTotalStyle);
         w.Empty(p.first + k, ty + 1, kTotalStyle);
@@ -221,15 +222,16 @@ void WriteTotals(const XlExport& in, Writer& w, const std::vector<Placed>& cols,
     int at = p.first;
     if (c.flags & kColSubAmt) w.Empty(at++, ty, kTotalStyle);
     if (c.flags & kColDrCr) {
-      const double dr = w.Value(c.totalDr, c.decimals), cr = w.Value(c.totalCr, c.decimals);
-      w.Set(at++, ty, kTotalStyle, 1, c.decimals, xl::Align::kGeneral, nullptr, &dr);
-      w.Set(at++, ty, kTotalStyle, 1, c.decimals, xl::Align::kGeneral, nullptr, &cr);
+      const int dec = TotalDecimals(c);
+      const double dr = w.Value(c.totalDr, dec), cr = w.Value(c.totalCr, dec);
+      w.Set(at++, ty, kTotalStyle, 1, dec, xl::Align::kGeneral, nullptr, &dr);
+      w.Set(at++, ty, kTotalStyle, 1, dec, xl::Align::kGeneral, nullptr, &cr);
     }
     for (; at < p.first + p.parts; ++at) w.Empty(at, ty, kTotalStyle);
     const double net = c.totalDr - c.totalCr;
     int u = (c.flags & kColSubAmt) ? 1 : 0;
     if ((c.flags & kColDrCr) && core::AmtLt(net, 0, c.decimals)) ++u;
-    PutAmountParts(w, p, c, ty + 1, kTotalStyle, u, net, false);
+    PutAmountParts(w, p, c, TotalDecimals(c), ty + 1, kTotalStyle, u, net, false);
   }
 }
 

@@ -159,7 +159,7 @@ int WriteBrowserHtml(const HtmlExport& in, exchange::CHtmlExp& h) {
       int kinds[3];
       double amounts[3];
       const int n = line == 0 ? TotalPartKinds(c, kinds, amounts) : NetPartKinds(c, in.companyDecimals, kinds, amounts);
-      const bool total = c.flags & kColTotal;
+      const bool total = (c.flags & kColTotal) && TotalShown(c);
       for (int k = 0; k < n; ++k, ++at) {
         if (!total || kinds[k] == 0) h.TextCell(at, "", 0, 1);
         else h.AmtCell(at, Shown(in, amounts[k]), 0, 1);

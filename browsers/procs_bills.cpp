@@ -76,7 +76,9 @@ void AdjustmentRows(BrRun& run, const model::VouHdr& bill, int32_t billStatus, i
     SetCellText(run, c + 3, 0, adj.hdr.vNum);
     if (c == 0) SetCellInt(run, c + 4, 0, account);
     SetCellText(run, c + 5, 0, adj.hdr.ref);
-    SetCellAmt(run, c + 6, 0, o.amt);
+    // A part of the bill's figure: shown, and kept out of the column's
+    // total, which adds the bills themselves.
+    SetCellAmt(run, c + 6, kCellIndent | 1, o.amt);
     BrAddRowCus(1, run, RowSource{&adj.hdr, nullptr, nullptr, {account, -1, -1, -1}});
   }
 }
@@ -160,6 +162,23 @@ void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, in
   BrAddRowCus(0, run, RowSource{nullptr, nullptr, nullptr, {party, -1, -1, -1}});
 }
 
+namespace {
+
+// The parties of the statement: the accounts a person marked (the work
+// marks a script sets), else every bill-by-bill party. Items never count:
+// their work marks are sticker counts.
+std::vector<int32_t> StatementParties() {
+  std::vector<int32_t> marked, billByBill;
+  for (int a = 0; a < Acc().GetRecCount(); ++a) {
+    if (!Acc().IsLive(a) || Acc().GetKind(a) != 0) continue;
+    if (Acc().GetWork(a) != 0) marked.push_back(a);
+    else if (marked.empty() && Acc().IsBillByBill(a)) billByBill.push_back(a);
+  }
+  return marked.empty() ? billByBill : marked;
+}
+
+}  // namespace
+
 void BrProcOsbAll(BrRun& run) {
   const int n = std::min<int>(run.ColCount(), 12);
   auto rows = std::make_unique<BillRows>();
@@ -167,8 +186,7 @@ void BrProcOsbAll(BrRun& run) {
   std::unordered_map<int32_t, std::vector<int32_t>> byParty;
   for (const auto& [party, id] : model::Osb().OpenBillsByParty(1, 1)) byParty[party].push_back(id);
   const std::vector<int32_t> none;
-  for (int a = 0; a < Acc().GetRecCount(); ++a) {
-    if (!Acc().IsLive(a) || Acc().GetWork(a) == 0) continue;
+  for (int32_t a : StatementParties()) {
     const auto found = byParty.find(a);
     const std::vector<int32_t>& bills = found == byParty.end() ? none : found->second;
     const double balance = Acc().GetBal(a, -1);
@@ -180,6 +198,7 @@ void BrProcOsbAll(BrRun& run) {
     BrAddRow(1, run);
     for (int c = 0; c < n; ++c) SetCellFlags(run, c, kCellTotalRow | 2);
     SetCellInt(run, 0, kCellTotalRow | 2, a);
+    SetCellInt(run, 5, kCellTotalRow | 2, a);
     for (int c : {3, 7, 8, 9, 10, 11}) SetCellFlags(run, c, kCellBlank | kCellTotalRow | 2);
     BrAddRow(1, run);
     double pendingSum = 0;

@@ -7,6 +7,7 @@
 #include "browsers/filter.h"
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
@@ -22,21 +23,51 @@ constexpr int32_t kMaxCellAtGap = 100000;
 
 uint8_t* Cell(BrRun& run, int col) { return run.row.data() + run.cols[size_t(col)].cellOffset; }
 
+// The primary unit of the row's item (its first item cell), "" without one.
+std::string RowUnit(const BrRun& run, const uint8_t* row) {
+  model::CAccList& accs = model::AccList();
+  for (const BrCol& c : run.cols) {
+    if (c.type != 2) continue;
+    if (plat::GetU32(row, size_t(c.cellOffset)) & (kCellBlank | kCellOpBal)) continue;
+    const int32_t acc = plat::GetI32(row, size_t(c.cellOffset) + 4);
+    if (acc < 0 || !accs.IsLive(acc) || accs.GetKind(acc) != 1) continue;
+    model::AccRec rec;
+    if (accs.GetAcc(acc, rec)) return core::Trim(rec.Item().unit[0].name);
+  }
+  return {};
+}
+
 void AddTotals(BrRun& run, const uint8_t* row, int firstCol = 0, int endCol = -1) {
   const int d = core::CompanyCtx().decimals;
   if (endCol < 0) endCol = run.ColCount();
+  bool unitRead = false;
+  std::string unit;
   for (int c = firstCol; c < endCol; ++c) {
     BrCol& col = run.cols[size_t(c)];
     if (!(col.flags & kColTotal) || !IsAmountType(col.type)) continue;
     const uint32_t f = plat::GetU32(row, size_t(col.cellOffset));
-    if ((f & kCellIndent) && (f & kCellLevel)) continue;  // a sub-row
+    // A sub-row, or a subtotal row (a total row with a level): its figure
+    // is already in the rows it sums.
+    if ((f & kCellLevel) && (f & (kCellIndent | kCellTotalRow))) continue;
     const double v = plat::GetF64(row, size_t(col.cellOffset) + 4);
     if (core::AmtLt(v, 0, d)) col.totalCr -= v;
     else col.totalDr += v;
-    // Quantities of one item total with its decimals; of several, with the column's.
-    if (col.qty && !(f & kCellBlank)) {
+    // Quantities of one unit total in the most decimals their cells show;
+    // quantities of several units have no total.
+    if (col.qty && !(f & kCellBlank) && col.totalDigits != kTotalUnitsDiffer) {
       const int digits = (f & kCellQtyDigits) ? CellDecimals(col, f) : col.decimals;
-      col.totalDigits = col.totalDigits == -1 || col.totalDigits == digits ? digits : -2;
+      if (!unitRead) {
+        unit = RowUnit(run, row);
+        unitRead = true;
+      }
+      if (col.totalDigits == -1) {
+        col.totalDigits = digits;
+        col.totalUnit = unit;
+      } else if (!core::EqualNoCase(unit, col.totalUnit)) {
+        col.totalDigits = kTotalUnitsDiffer;
+      } else {
+        col.totalDigits = std::max(col.totalDigits, digits);
+      }
     }
   }
 }
@@ -74,6 +105,7 @@ int BrStartPass(BrRun& run) {
   for (BrCol& c : run.cols) {
     c.totalDr = c.totalCr = 0;
     c.totalDigits = -1;
+    c.totalUnit.clear();
   }
   BrDropPending(run);
   run.itemDigits.clear();

@@ -43,19 +43,21 @@ CMsgBoxDlg::CMsgBoxDlg(const std::string& text, int kind, int help, ui::WindowHa
 
 bool CMsgBoxDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();
-  const bool question = m_kind == 1;
+  // Kind 3 is the question whose Yes loses data: Enter answers No.
+  const bool question = m_kind == 1 || m_kind == 3;
+  const int first = m_kind == 3 ? ui::kIdNo : question ? ui::kIdYes : ui::kIdOk;
   Show(ui::kIdOk, !question);
   Show(ui::kIdYes, question);
   Show(ui::kIdNo, question);
   Show(ui::kIdHelp, m_help != -1);
-  Show(m_kind == 1 ? box::PictureQuestion : m_kind == 2 ? box::PictureWarning : box::PictureInfo, true);
-  ui::MessageBeep(m_kind);
+  Show(question ? box::PictureQuestion : m_kind == 2 ? box::PictureWarning : box::PictureInfo, true);
+  ui::MessageBeep(question ? 1 : m_kind);
   SetText(box::Text, m_text);
   FitText();
   // Enter presses the first answer; the hidden next-field button has no
   // field to move to here.
-  SetDefId(question ? ui::kIdYes : ui::kIdOk);
-  SetFocus(question ? ui::kIdYes : ui::kIdOk);
+  SetDefId(first);
+  SetFocus(first);
   return false;
 }
 

@@ -23,8 +23,10 @@
 //     fault); then a copy of it is opened as the program opens a company,
 //     and the rebuild's checks run over it, in a process of its own
 //     (OpensAsItIs), so the company open here is not touched: anything the
-//     open or the rebuild would say, settle or repair refuses it. It gets
-//     its "sync", then the extracted tree is synced.
+//     open would say refuses it. When the open (an auto-import included)
+//     and the rebuild change what the archive holds, the person is shown
+//     what changes and asked (No by default); Yes restores the rebuilt
+//     copy. It gets its "sync", then the extracted tree is synced.
 //  3. The temporary folder and the company folder swap names in one atomic
 //     step, so the data root always holds a complete company, old or new;
 //     only then is the old one (now under the temporary name) deleted.
@@ -106,6 +108,11 @@ class CBkup {
   // the old folder back failed.
   int SwapIn(const std::string& fresh, const std::string& target, plat::File* held = nullptr);
 
+  // Puts back every company folder of the data root `root` that is there
+  // only as "<folder>.old" (a swap cut short between its two renames),
+  // saying so for each; the folders put back.
+  static std::vector<std::string> RecoverSwapsCutShort(const std::string& root);
+
   // The stem of a folder name: up to its first '.'.
   static std::string Stem(const std::string& folder);
   static std::string BackupDest(const std::string& drive);
@@ -136,9 +143,27 @@ class CBkup {
 // The process's CBkup.
 CBkup& Bkup();
 
-// Whether the company folder (a restore's extracted one) opens as the program
-// opens a company and passes the rebuild's checks: the first fault, or none.
-// Filled where the program is put together (it runs the program again).
-core::Seam<core::FileFault(const std::string& folderPath)>& OpensAsItIs();
+// What the open check of a restore's extracted company found.
+struct OpenCheck {
+  // The company would not open, or its tables do not read: refused.
+  core::FileFault fault;
+  // The check could not be made here (no room for its copy, a folder left
+  // that cannot be removed, the program replaced while it runs): the
+  // message `said` of id `causeId` says why and what to do.
+  int causeId = 0;
+  std::string said;
+  // What the open to its end and the rebuild changed, in words (empty:
+  // nothing), and the folder of that opened, rebuilt copy, beside the
+  // extracted one, kept while the person is asked about it.
+  std::string changes;
+  std::string rebuilt;
+};
+
+// Opens a copy of the company folder (a restore's extracted one) under the
+// company's own folder name `asFolder`, as the program opens a company, to
+// its end, and rebuilds its books: what it found. Filled where the program
+// is put together (it runs the program again); a restore with it empty is
+// refused.
+core::Seam<OpenCheck(const std::string& folderPath, const std::string& asFolder)>& OpensAsItIs();
 
 }  // namespace exchange

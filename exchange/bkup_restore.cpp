@@ -1,16 +1,19 @@
 // CBkup::Restore: a company from a backup archive the user picks, unpacked
 // into a temporary folder of the data root that then swaps places with the
 // company folder (see the safety rules in exchange/bkup.h).
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <utility>
 
 #include "core/company/company.h"
 #include "core/company/global.h"
+#include "core/host/host.h"
 #include "core/host/msgbox.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "exchange/bkup.h"
+#include "exchange/restore_changes.h"
 #include "exchange/restore_list.h"
 #include "platform/sys/fs.h"
 
@@ -21,6 +24,12 @@ namespace {
 constexpr int kMsgNoRoom = 61315;  // the bytes the archive holds, the bytes free
 // Company name, the archive, its backup date and last voucher date, the folder.
 constexpr int kMsgRestored = 61321;
+constexpr int kMsgUnchecked = 61620;    // the program holds no check of what it unpacks
+constexpr int kMsgReadOnly = 61621;     // the folder
+constexpr int kMsgNoRoomCheck = 61622;  // the bytes of the check's copy, the bytes free
+constexpr int kMsgChanges = 61625;      // the company name, what its open and rebuild change
+constexpr int kMsgNewer = 61626;        // name, count, the backup's last date, the latest date
+constexpr int kMsgPutBack = 61627;      // the folder, the name it was found under
 
 // The message about the unpacked company that would keep it from opening as
 // it was backed up, and what it names.
@@ -36,6 +45,15 @@ std::pair<int, std::string> FaultMessage(const core::FileFault& fault) {
   }
 }
 
+// The bytes of every file below `folder`.
+int64_t TreeBytes(const std::string& folder) {
+  int64_t n = 0;
+  for (const std::string& f : plat::ListFolder(folder, "*"))
+    n += std::max<int64_t>(plat::FileSize(plat::JoinPath(folder, f)), 0);
+  for (const std::string& d : plat::ListFolder(folder, "*", true)) n += TreeBytes(plat::JoinPath(folder, d));
+  return n;
+}
+
 std::string Parent(const std::string& path) {
   const size_t cut = path.rfind('/');
   return cut == std::string::npos ? "." : (cut == 0 ? "/" : path.substr(0, cut));
@@ -43,8 +61,8 @@ std::string Parent(const std::string& path) {
 
 }  // namespace
 
-core::Seam<core::FileFault(const std::string& folderPath)>& OpensAsItIs() {
-  static core::Seam<core::FileFault(const std::string& folderPath)> check{"OpensAsItIs()"};
+core::Seam<OpenCheck(const std::string& folderPath, const std::string& asFolder)>& OpensAsItIs() {
+  static core::Seam<OpenCheck(const std::string& folderPath, const std::string& asFolder)> check{"OpensAsItIs()"};
   return check;
 }
 
@@ -71,6 +89,21 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
   return finish(aside);
 }
 
+std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
+  std::vector<std::string> back;
+  for (const std::string& aside : plat::ListFolder(root, "*.old", true)) {
+    const std::string name = aside.substr(0, aside.size() - 4);
+    const std::string target = plat::JoinPath(root, name);
+    if (name.empty() || plat::FileExists(target) || plat::IsNonPlainFile(target)) continue;
+    if (!plat::FileExists(plat::JoinPath(plat::JoinPath(root, aside), "company"))) continue;
+    if (!plat::RenameFile(plat::JoinPath(root, aside), target)) continue;
+    plat::SyncFolder(root);
+    core::MsgBoxId(kMsgPutBack, name, aside);
+    back.push_back(name);
+  }
+  return back;
+}
+
 int CBkup::Restore() {
   std::string drive;
   if (!ui || !ui->SelectDrive(true, kRestorePrompt, drive)) return 0;
@@ -88,8 +121,28 @@ int CBkup::Restore() {
     return 0;
   }
   const std::string root = core::Global().DataPath();
+  // A company a cut-short swap left aside is put back before it is asked about.
+  RecoverSwapsCutShort(root);
   const std::string compDir = plat::JoinPath(root, targetName);
+  // Nothing is unpacked that could not be checked before it replaces a company.
+  if (!OpensAsItIs()) {
+    core::MsgBoxId(kMsgUnchecked);
+    return 0;
+  }
   if (plat::FileExists(compDir) && !ui->MayReplace(root, targetName)) return 0;
+  // Vouchers entered after the backup are lost by it: said before anything.
+  if (plat::FileExists(compDir)) {
+    const NewerVouchers newer = VouchersAfter(compDir, info);
+    if (newer.count > 0 &&
+        !core::MsgBoxIdNoYes(kMsgNewer, info.name, newer.count, RestoreRowTexts(archive, info)[2], newer.upTo))
+      return 0;
+  }
+  // A data folder nobody may write in is said as such, not as a company in use.
+  for (const std::string& folder : {root, compDir})
+    if (plat::FileExists(folder) && !core::IsFolderWritable(folder)) {
+      core::MsgBoxId(kMsgReadOnly, folder);
+      return 0;
+    }
   // A folder made only to hold "sync" goes again when the restore fails.
   const bool made = !plat::FileExists(compDir);
   plat::MakePath(compDir);
@@ -98,15 +151,19 @@ int CBkup::Restore() {
   plat::File sync = plat::OpenFile(plat::JoinPath(compDir, "sync"), plat::Access::ReadWrite, plat::Share::DenyAll,
                                    plat::Disposition::OpenAlways);
   if (!sync.IsOpen()) {
+    if (made) RemoveDir(compDir);
     core::MsgBoxId(57706);
     return 0;
   }
   const std::string temp = plat::JoinPath(root, archive);
   // A partial copy goes too: on a full disk it would hold the space.
   bool tempMade = false;
+  // The copy the check opened and rebuilt, while it may be restored.
+  std::string rebuilt;
   auto fail = [&](auto&&... show) {
     sync.Close();
     if (tempMade) RemoveDir(temp);
+    if (!rebuilt.empty()) RemoveDir(Parent(rebuilt));
     if (made) RemoveDir(compDir);
     (show(), ...);
     return 0;
@@ -129,12 +186,41 @@ int CBkup::Restore() {
   // cut short is first made whole from its copy, as the open does).
   core::CCompany::CheckHdrFile(root, archive);
   core::FileFault fault = comp.CheckFolder(temp);
-  if (!fault && OpensAsItIs()) fault = OpensAsItIs()(temp);
+  // A counter the company's own open remakes, under the rebuild it asked
+  // for itself (a write the disk refused), is the open's to settle: the
+  // check of the copy shows what that changes.
+  if (fault.kind == core::FileFault::kCounter &&
+      plat::FileExists(plat::JoinPath(temp, core::CCompany::kRebuildMarker)))
+    fault = comp.CheckFolder(temp, true);
   if (fault)
     return fail([&] {
       const auto [id, named] = FaultMessage(fault);
       core::MsgBoxId(id, named);
     });
+  // The room for the check's copy, beside what was unpacked.
+  const int64_t need = TreeBytes(temp);
+  const int64_t room = freeSpace ? freeSpace(root) : plat::FreeSpace(root);
+  if (room >= 0 && room < need)
+    return fail([&] { core::MsgBoxId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room)); });
+  OpenCheck check = OpensAsItIs()(temp, targetName);
+  rebuilt = check.rebuilt;
+  if (check.causeId)
+    return fail([&] { core::GetHost().Message(check.causeId, check.said, core::kMbOk | core::kMbIconExclamation); });
+  if (check.fault)
+    return fail([&] {
+      const auto [id, named] = FaultMessage(check.fault);
+      core::MsgBoxId(id, named);
+    });
+  if (!check.changes.empty()) {
+    if (!core::MsgBoxIdNoYes(kMsgChanges, info.name, check.changes)) return fail();
+    // The rebuilt copy is what is restored; what the archive held goes.
+    if (!RemoveDir(temp) || !plat::RenameFile(rebuilt, temp)) return fail([&] { core::MsgBoxId(1425, temp); });
+    plat::RemoveFile(plat::JoinPath(temp, "sync"));
+  }
+  if (!rebuilt.empty()) {
+    RemoveDir(Parent(rebuilt));
+    rebuilt.clear();
+  }
   // Its lock file, as an open makes it: a backup of the restored company
   // needs it before anyone opened it.
   if (!core::CSync::CreateAt(plat::JoinPath(temp, "sync"))) return fail([&] { core::MsgBoxId(1425, temp); });

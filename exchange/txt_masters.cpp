@@ -6,6 +6,8 @@
 #include "core/company/global.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
@@ -285,7 +287,10 @@ void ExportAccs(CTxtCmd& w, FILE* f, int kind, int method) {
     model::ItemInfo it = rec.Item();
     if (nextYear) {
       rec.opBal = AccList().GetOpeningBal(row, next, core::MakeDate(0, 1));
-      it.opVal = AccList().GetAccum(row) * (method >= 6 ? rec.opBal : 1.0);
+      // The item's closing value as the valuation shows it: a price method
+      // leaves the unit price, whose value rounds as money.
+      it.opVal = method >= 6 ? core::RoundDec(AccList().GetAccum(row) * rec.opBal, core::CompanyCtx().decimals)
+                             : AccList().GetAccum(row);
     }
     w.PutBeg(f, tk::ItemBeg);
     w.PutStr(f, tk::Name, rec.name);

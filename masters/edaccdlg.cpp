@@ -2,6 +2,8 @@
 // chain of sub-dialogs on OK.
 #include "masters/edaccdlg.h"
 
+#include <algorithm>
+
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "core/host/msgbox.h"
@@ -74,8 +76,13 @@ bool CEdAccDlg::OnInitDialog() {
   SetText(ctl::Code, m_work.code);
   SetText(ctl::Descr, m_work.descr);
   m_opening.Attach(*this, ctl::Opening);
-  m_opening.Setup(m_kind == 1 ? -1 : ctl::DrCr,
-                  m_kind == 1 ? core::Company().hdr.qtyDigits : core::CompanyCtx().decimals);
+  // An item's opening shows in its own decimals when it has more than the
+  // company's quantities: read back on OK, fewer would round it.
+  const int qtyDigits = std::max(core::Company().hdr.qtyDigits, m_kind == 1 ? m_work.Item().unit[0].digits : 0);
+  m_opening.Setup(m_kind == 1 ? -1 : ctl::DrCr, m_kind == 1 ? qtyDigits : core::CompanyCtx().decimals);
+  // The record's opening shows before the group rules below read the field
+  // back into the working copy (an empty field read back was a zero opening).
+  m_opening.SetAmount(m_work.opBal);
   m_group.Attach(*this, ctl::Group);
   m_group.Init(&model::GrpList().NameList(), m_work.parent, ctl::NewGroup);
   RegisterCombo(&m_group, ctl::Group);

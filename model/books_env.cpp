@@ -20,6 +20,7 @@ void EndExclusive() { core::Sync().EndExclusive(); }
 int StartCritical(int id) { return core::StartCritical(id); }
 void EndCritical() { core::EndCritical(); }
 void BumpAccVer() { core::CAccVer::Bump(); }
+int32_t AccVer() { return core::CAccVer::Get(); }
 
 int Decimals() { return core::CompanyCtx().decimals; }
 int BooksCount() { return core::Company().hdr.booksCount; }

@@ -15,6 +15,8 @@ int StartCritical(int id);
 void EndCritical();
 // Makes other workstations reload their account lists.
 void BumpAccVer();
+// The account-list version as this program holds it (after a bump, the new one).
+int32_t AccVer();
 // The open company's decimals, books count (posting files 0..n-1) and the
 // first month of the current financial year.
 int Decimals();

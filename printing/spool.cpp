@@ -53,7 +53,9 @@ int SpoolFile::Close() {
 
 TextPrinterTarget LoadTextPrinterTarget(const std::string& programFolder) {
   TextPrinterTarget t;
-  std::ifstream in(plat::JoinPath(programFolder, kTextPrinterFile));
+  t.settings = plat::JoinPath(programFolder, kTextPrinterFile);
+  t.settingsFound = plat::FileExists(t.settings);
+  std::ifstream in(t.settings);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -98,7 +100,10 @@ int SendSpoolFile(const std::string& path, const TextPrinterTarget& target) {
     ok = plat::RunAndWait(argv) == 0;
   }
   if (!ok) {
-    core::MsgBoxIdWarn(kMsgTextPrintFailed, path);
+    if (!target.settings.empty() && !target.settingsFound)
+      core::MsgBoxIdWarn(kMsgNoTextPrinterSet, path, target.settings);
+    else
+      core::MsgBoxIdWarn(kMsgTextPrintFailed, path, target.settings.empty() ? kTextPrinterFile : target.settings);
     return 0;
   }
   plat::RemoveFile(path);

@@ -39,20 +39,27 @@ class SpoolFile {
 struct TextPrinterTarget {
   std::string queue;   // CUPS queue; empty: the default queue
   std::string device;  // a file or device path; when set it is used instead of a queue
+  // The settings file it was read from, and whether that file is there
+  // (without it the default queue is tried); empty when not read from one.
+  std::string settings;
+  bool settingsFound = false;
 };
 // Reads "textprinter.cnf" of the folder: lines "queue=<name>" and
 // "device=<path>"; a missing file gives the default queue.
 TextPrinterTarget LoadTextPrinterTarget(const std::string& programFolder);
 constexpr const char* kTextPrinterFile = "textprinter.cnf";
 
-// Message shown when the text printer did not take the output.
+// Message shown when the text printer did not take the output: the spool
+// file kept and the settings file to check, or (61520) how to make the
+// settings file when there is none.
 constexpr int kMsgTextPrintFailed = 61290;
+constexpr int kMsgNoTextPrinterSet = 61520;
 // No spool file could be made (or written whole) in the spool folder "%s".
 constexpr int kMsgNoSpoolFile = 61363;
 
 // Sends a closed spool file to the target. On success the spool file is
-// deleted and 1 returned; on failure the file is kept, message 61290 names
-// it, and 0 is returned.
+// deleted and 1 returned; on failure the file is kept, message 61290 (or
+// 61520 when no settings file is there) names it, and 0 is returned.
 int SendSpoolFile(const std::string& path, const TextPrinterTarget& target);
 
 }  // namespace printing

@@ -137,7 +137,13 @@ void ReverseItemLine(CVoucher& v, Args a, Out r) {
   });
 }
 
-void SetAccount(CVoucher& v, Args a, Out r) { OnALine(v, a, r, [&](model::ASplit& l) { l.acc = a.a[2].word; }); }
+// A master the script sets is picked then: recorded as the list shows it now.
+void SetAccount(CVoucher& v, Args a, Out r) {
+  OnALine(v, a, r, [&](model::ASplit& l) {
+    l.acc = a.a[2].word;
+    model::Repick(v.picks, l.acc);
+  });
+}
 void SetAccAmount(CVoucher& v, Args a, Out r) { OnALine(v, a, r, [&](model::ASplit& l) { l.amt = a.a[2].amount; }); }
 
 // clang-format off
@@ -190,7 +196,12 @@ constexpr VouHandler kVouHandlers[] = {
        if (!ILine(v, Line(a))) r.word = 0;
        else v.itemDescr[size_t(Line(a))] = Cut(a.a[2].text, 800);
      }},
-    {B::VouSetItemId, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.item = a.a[2].word; }); }},
+    {B::VouSetItemId, [](CVoucher& v, Args a, Out r) {
+       OnILine(v, a, r, [&](model::ISplit& l) {
+         l.item = a.a[2].word;
+         model::Repick(v.picks, l.item);
+       });
+     }},
     {B::VouSetSecItemQty, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.secQty = a.a[2].amount; }); }},
     {B::VouGetParty, [](CVoucher& v, Args, Out r) { r.word = v.hdr.party; }},
     {B::VouGetCostCount, [](CVoucher& v, Args a, Out r) { r.word = ALine(v, Line(a)) ? v.CostCount(Line(a)) : 0; }},
@@ -221,7 +232,12 @@ constexpr VouHandler kVouHandlers[] = {
     {B::VouGetAccAmount, [](CVoucher& v, Args a, Out r) { r.amount = ALine(v, Line(a)) ? v.lines[size_t(Line(a))].amt : 0; }},
     {B::VouRevItemEntry, ReverseItemLine},
     {B::VouGetItemAccount, [](CVoucher& v, Args a, Out r) { r.word = ILine(v, Line(a)) ? v.items[size_t(Line(a))].acc : -1; }},
-    {B::VouSetItemAccount, [](CVoucher& v, Args a, Out r) { OnILine(v, a, r, [&](model::ISplit& l) { l.acc = a.a[2].word; }); }},
+    {B::VouSetItemAccount, [](CVoucher& v, Args a, Out r) {
+       OnILine(v, a, r, [&](model::ISplit& l) {
+         l.acc = a.a[2].word;
+         model::Repick(v.picks, l.acc);
+       });
+     }},
     {B::VouSetNote, [](CVoucher& v, Args a, Out) { v.note = Cut(a.a[1].text, 2000); }},
     {B::VouSetNumber, [](CVoucher& v, Args a, Out r) {
        v.hdr.vNum = Cut(a.a[1].text, 25);

@@ -64,7 +64,14 @@ void SetObjectFactory(ObjectFactory* factory) { TheSeams().factory.Set(factory);
 ObjectFactory* GetObjectFactory() { return TheSeams().factory.Get(); }
 void SetReportSeam(ReportSeam* seam) { TheSeams().report.Set(seam); }
 ReportSeam* GetReportSeam() { return TheSeams().report.Get(); }
-void SetScriptHostSeam(ScriptHostSeam* seam) { TheSeams().host.Set(seam); }
+// The program's host shows the scripts' windows: another installed over it
+// would answer for the person, so it is refused by name.
+void SetScriptHostSeam(ScriptHostSeam* seam) {
+  core::InterfaceSeam<ScriptHostSeam>& host = TheSeams().host;
+  if (seam && host.Get() && seam != host.Get()) throw core::SeamTaken(host.Name());
+  host.Set(seam);
+}
+core::InterfaceSeam<ScriptHostSeam>& ScriptHost() { return TheSeams().host; }
 ScriptHostSeam& GetScriptHostSeam() {
   static ScriptHostSeam none;
   ScriptHostSeam* host = TheSeams().host.Get();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/host/seam.h"
 #include "script/format/builtin_table.h"
 
 namespace script {
@@ -112,5 +113,7 @@ void SetObjectFactory(ObjectFactory* factory);
 ObjectFactory* GetObjectFactory();
 void SetScriptHostSeam(ScriptHostSeam* seam);
 ScriptHostSeam& GetScriptHostSeam();  // a do-nothing seam when none is set
+// The host seam itself, for the one place that fills it.
+core::InterfaceSeam<ScriptHostSeam>& ScriptHost();
 
 }  // namespace script

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "model/accounts/masterpick.h"
 #include "model/vouchers/voucher.h"
+#include "model/vouchers/voulist.h"
 #include "script/seams.h"
 
 namespace script {
@@ -20,6 +22,11 @@ class VoucherObject : public ScriptObject {
 
  public:
   model::CVoucher& v;
+
+ private:
+  // What the voucher names is kept as the script picked it, up to VouAdd:
+  // a read that takes up another computer's changes records it first.
+  model::PickWatch watch_{[this] { model::CVouList::NotePicks(v); }};
 };
 
 // The voucher an argument holds, null when it holds none.

@@ -261,7 +261,8 @@ void JoinFolders(CKorvoApp& app, core::Joins& joins) {
   // The company's scripts load at each open; their menu commands (from
   // 34000) run through the same runner as every other command, and the
   // ledger and register selectors open the browse script's groups.
-  // The panels are left after the scripts are freed.
+  // The panels are left after the scripts are freed. The scripts' host is
+  // the one that shows their windows; the browsers run through it.
   CKorvoApp* a = &app;
   JoinScriptPanels([a](int id) { return a->Commands().Run(id); }, joins);
   browsers::JoinScripts(joins);

@@ -26,6 +26,7 @@
 #include "shell/hotkeysdlg.h"
 #include "dialogs/cmdrunner.h"
 #include "dialogs/skin.h"
+#include "exchange/bkup.h"
 #include "platform/sys/fs.h"
 #include "platform/sys/process.h"
 #include "platform/ui/app.h"
@@ -96,6 +97,8 @@ void CKorvoApp::CustomizeKeyboard() {
 }
 
 bool CKorvoApp::RunOpeningScreen() {
+  // A company a restore left aside when it was cut short comes back first.
+  exchange::CBkup::RecoverSwapsCutShort(core::Global().DataPath());
   if (!hooks.openingScreen) return true;  // no company dialogs in this build
   while (!core::Company().isOpen) {
     if (hooks.openingScreen()) continue;

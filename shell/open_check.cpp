@@ -1,12 +1,16 @@
 // The open check of an unpacked company (see open_check.h). The child task
 // builds korvo as its main does, with a host that answers nothing: the first
 // message, question or fatal stop of the open or of the rebuild ends the
-// check and is its finding. It prints one answer and ends at once, so no
-// close, no recent-companies list and no settings are written.
+// check and is its finding. The open goes to its end (the files waiting in
+// "autoimp" imported), then the books are rebuilt; what the rebuild reports
+// is kept for the question the restore asks. It prints one answer and ends
+// at once, so no close, no recent-companies list and no settings are
+// written; the parent compares the copy with what was unpacked.
 #include "shell/open_check.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -14,9 +18,11 @@
 #include "core/company/global.h"
 #include "core/host/child_task.h"
 #include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "core/store/context.h"
 #include "core/store/sync.h"
 #include "exchange/bkup.h"
+#include "exchange/restore_changes.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "shell/korvo_program.h"
@@ -30,13 +36,15 @@ constexpr const char* kTask = "open-check";
 constexpr int kLimitSeconds = 300;
 
 constexpr int kMsgMailReport = 1428;
+// Why a check could not be made here: no room for its copy (its bytes, the
+// bytes free), a copy left that cannot be removed (its path), the program
+// replaced on disk while it runs.
+constexpr int kMsgNoRoomCheck = 61622, kMsgLeftover = 61623, kMsgProgramReplaced = 61624;
 
-// What stopped the check: a message, a question, the fatal stop, the
-// rebuild's report.
+// What stopped the check: a message, a question, the fatal stop.
 struct Finding {
   int id = 0;
   std::string text;
-  bool rebuild = false;
 };
 
 class CheckHost : public core::Host {
@@ -51,11 +59,15 @@ class CheckHost : public core::Host {
   bool RetryLocking(const std::string& path) override { throw Finding{0, "The file " + path + " is locked."}; }
   bool Prompt(const std::string& caption, const std::string&, std::string&) override { throw Finding{0, caption}; }
   bool ShowNotes(const std::string& caption, std::string& text, bool) override {
-    if (caption == "Rebuild Books") throw Finding{0, text, true};
+    // What the rebuild did is what it changes: the person is shown it and
+    // asked, with the rest of what changed.
+    if (caption == "Rebuild Books") report += text;
     return false;  // the company note is the user's, not a fault
   }
   bool PickFromList(core::PickRequest& request) override { throw Finding{0, request.caption}; }
   [[noreturn]] void Fatal(const std::string& text) override { throw Finding{-1, text}; }
+
+  std::string report;  // the rebuild's reports
 };
 
 // The table an error report of the copy names ("file=NAME,").
@@ -105,18 +117,28 @@ int OpenCheckTask(const std::vector<std::string>& args) {
     try {
       const int opened = co.OpenForCheck(args[2], args[1]);
       const core::StoreContext& ctx = core::StoreCtx();
+      // A company that asked for its own rebuild (a write the disk refused)
+      // has its counters settled by that rebuild, as its open would.
+      const bool ownRebuild = plat::FileExists(plat::JoinPath(dir, core::CCompany::kRebuildMarker));
       if (opened == 0) {
         fault = {core::FileFault::kOpened, "", "The company does not open."};
       } else if (opened == -2) {
         fault = {core::FileFault::kRepaired, "groups", "The group tree would be repaired."};
-      } else if (opened < 0 && ctx.RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch) {
+      } else if (opened < 0 && !ownRebuild && ctx.RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch) {
         fault = {core::FileFault::kCounter, ctx.RebuildDetail()};
       } else {
         // A request the company itself kept (a marker, an error report) is
         // what its open would serve: the rebuild's checks decide. The copy
         // is this process's alone, so the rebuild asks nobody to leave.
         core::Sync().GoExclusive();
-        if (!co.RebuildBooks()) fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
+        // The open to its end: its rebuild when one is pending, then the
+        // files waiting in "autoimp", then the check's own rebuild, whose
+        // result the parent compares with the archive.
+        if (opened < 0 && !co.RebuildBooks())
+          fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
+        if (!fault) co.AutoImport();
+        if (!fault && !co.RebuildBooks())
+          fault = {core::FileFault::kRepaired, "", "The rebuild of the books did not finish."};
       }
     } catch (const Finding& f) {
       std::string table = ReportedTable(dir);
@@ -126,8 +148,10 @@ int OpenCheckTask(const std::vector<std::string>& args) {
       else if (core::StoreCtx().RebuildReasonCode() == core::StoreContext::kRebuildCounterMismatch)
         fault = {core::FileFault::kCounter, core::StoreCtx().RebuildDetail()};
       else
-        fault = {f.rebuild ? core::FileFault::kRepaired : core::FileFault::kOpened, "", f.text};
+        fault = {core::FileFault::kOpened, "", f.text};
     }
+    // A company that opened: what its rebuild reported, for the question.
+    if (!fault) fault.detail = host.report;
     Answer(fault);
   }
   // Nothing of the program is taken down: its end would write its settings.
@@ -144,6 +168,19 @@ void CopyTree(const std::string& from, const std::string& to, bool& ok) {
     if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok);
 }
 
+int64_t TreeBytes(const std::string& folder) {
+  int64_t n = 0;
+  for (const std::string& f : plat::ListFolder(folder, "*"))
+    n += std::max<int64_t>(plat::FileSize(plat::JoinPath(folder, f)), 0);
+  for (const std::string& d : plat::ListFolder(folder, "*", true)) n += TreeBytes(plat::JoinPath(folder, d));
+  return n;
+}
+
+std::string Parent(const std::string& path) {
+  const size_t cut = path.rfind('/');
+  return cut == std::string::npos ? "." : (cut == 0 ? "/" : path.substr(0, cut));
+}
+
 std::string BaseName(const std::string& path) {
   const size_t cut = path.rfind('/');
   return cut == std::string::npos ? path : path.substr(cut + 1);
@@ -151,29 +188,63 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
-core::FileFault OpenCopyInChild(const std::string& folderPath) {
+exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::string& asFolder) {
+  exchange::OpenCheck check;
   const core::FileFault unchecked{core::FileFault::kOpened, "", "The company could not be opened for a check."};
+  // A child of a binary replaced on disk would be another program, or none.
+  if (core::OwnBinaryReplaced()) {
+    check.causeId = kMsgProgramReplaced;
+    check.said = core::FormatMsgId(kMsgProgramReplaced);
+    return check;
+  }
   // Beside the folder, on its disk: the open writes to the copy.
   const std::string root = folderPath + ".chk";
-  const std::string name = BaseName(folderPath);
+  const std::string name = asFolder.empty() ? BaseName(folderPath) : BaseName(asFolder);
   exchange::CBkup& bkup = exchange::Bkup();
-  if (!bkup.RemoveDir(root)) return unchecked;
+  if (!bkup.RemoveDir(root)) {
+    check.causeId = kMsgLeftover;
+    check.said = core::FormatMsgId(kMsgLeftover, root);
+    return check;
+  }
   bool copied = plat::MakePath(root);
   if (copied) CopyTree(folderPath, plat::JoinPath(root, name), copied);
+  if (!copied) {
+    bkup.RemoveDir(root);
+    const int64_t need = TreeBytes(folderPath), room = plat::FreeSpace(Parent(folderPath));
+    if (room >= 0 && room < need) {
+      check.causeId = kMsgNoRoomCheck;
+      check.said = core::FormatMsgId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room));
+    } else {
+      check.fault = unchecked;
+    }
+    return check;
+  }
   std::string out;
   const std::string program =
       core::Global().ProgramPath().empty() ? plat::ProgramFolder() : core::Global().ProgramPath();
-  const int code = copied ? core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"},
-                                               kLimitSeconds, out)
-                          : -1;
-  bkup.RemoveDir(root);
+  const int code = core::RunChildTask(kTask, {program, root, name}, {"QT_QPA_PLATFORM=offscreen"}, kLimitSeconds, out);
   const size_t a = out.find('\n'), b = a == std::string::npos ? a : out.find('\n', a + 1);
-  if (code != 0 || b == std::string::npos) return unchecked;
-  core::FileFault fault;
+  if (code != 0 || b == std::string::npos) {
+    bkup.RemoveDir(root);
+    check.fault = unchecked;
+    return check;
+  }
+  core::FileFault& fault = check.fault;
   fault.kind = core::FileFault::Kind(std::atoi(out.substr(0, a).c_str()));
   fault.file = out.substr(a + 1, b - a - 1);
   fault.detail = out.substr(b + 1);
-  return fault;
+  // What the open and the rebuild made of it, against what was unpacked.
+  const std::string copy = plat::JoinPath(root, name);
+  if (!fault) {
+    check.changes = exchange::DescribeChanges(folderPath, copy);
+    if (!fault.detail.empty()) check.changes += "The rebuild of the books says:\n" + fault.detail + "\n";
+    fault.detail.clear();
+  }
+  if (check.changes.empty())
+    bkup.RemoveDir(root);
+  else
+    check.rebuilt = copy;
+  return check;
 }
 
 void JoinOpenCheck(core::Joins& joins) { joins.Fill(exchange::OpensAsItIs(), OpenCopyInChild); }

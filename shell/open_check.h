@@ -8,12 +8,16 @@
 
 #include "core/host/event.h"
 #include "core/store/recfile.h"
+#include "exchange/bkup.h"
 
 namespace shell {
 
-// Copies `folderPath` aside, opens the copy in a child process and reads its
-// finding; the copy is removed. The first fault, or none.
-core::FileFault OpenCopyInChild(const std::string& folderPath);
+// Copies `folderPath` aside as the folder `asFolder` (the name its open
+// writes into the header), opens the copy in a child process to the end
+// of the open and rebuilds it, and reads its finding: the first fault, or
+// what the copy now differs in from `folderPath`. The copy is removed
+// unless it differs (then it is named, for the restore to take or remove).
+exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::string& asFolder);
 
 // Fills exchange::OpensAsItIs with OpenCopyInChild.
 void JoinOpenCheck(core::Joins& joins);

@@ -133,13 +133,14 @@ std::vector<script::PrintVarRow> PrintVarRows() {
 }  // namespace
 
 void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins) {
+  // The scripts' one host: the browsers run through it too (a
+  // BrowserHostSeam), and a second host is refused here by name.
+  joins.Install(script::ScriptHost(), static_cast<script::ScriptHostSeam*>(&Seam()));
   dialogs::SetScriptPanelHooks(&Join());
   Seam().runCommand = std::move(runCommand);
-  script::SetScriptHostSeam(&Seam());
   script::PrintVarTable() = PrintVarRows;
   joins.Hold(core::Listening([] {
     if (dialogs::GetScriptPanelHooks() == &Join()) dialogs::SetScriptPanelHooks(nullptr);
-    if (&script::GetScriptHostSeam() == &Seam()) script::SetScriptHostSeam(nullptr);
     Seam().runCommand = nullptr;
     script::PrintVarTable() = nullptr;
   }));

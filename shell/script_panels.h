@@ -9,10 +9,11 @@
 
 namespace shell {
 
-// Installs the join as the dialogs' panel hooks, and the scripts' windows
-// (forms, drawn panels, the file and amount prompts, menu commands through
-// `runCommand`) over the browsers' host seam, and Insert Variable's list of
-// print-format variables; the end of `joins` removes them.
+// Installs the join as the dialogs' panel hooks, the scripts' one host seam
+// (the browsers' runs with the scripts' windows: forms, drawn panels, the
+// file and amount prompts, menu commands through `runCommand`), and Insert
+// Variable's list of print-format variables; the end of `joins` removes
+// them. A host another part installed is refused (core::SeamTaken).
 void JoinScriptPanels(std::function<bool(int)> runCommand, core::Joins& joins);
 
 }  // namespace shell

@@ -41,7 +41,7 @@ CASplit::CASplit(model::CVoucher& v, const model::CVoucher* orig, int line, bool
 
 const char* CASplit::Guidance(int type, int line) {
   static const char* const kTexts[][2] = {
-      {"Select the account from where the money is take out (reduced).",
+      {"Select the account from where the money is taken out (reduced).",
        "Select the account where the money is put in (added)."},
       {"Normally here you select the bank or cash account from where the payment is made.",
        "Normally here you select the party or expense account to which the payment is made."},
@@ -86,7 +86,7 @@ bool CASplit::OnInitDialog() {
     }
     SetCurSel(ctl::Side, want);
     FilterAccounts(want, true);
-    ReadAccount();
+    Picked(false);
     return true;
   });
   const int type = v_.hdr.type;
@@ -109,9 +109,9 @@ bool CASplit::OnInitDialog() {
 
   On(ctl::Side, ui::kSelChange, [this] {
     FilterAccounts(GetCurSel(ctl::Side), true);
-    ReadAccount();
+    Picked(false);
   });
-  On(ctl::Acc, ui::kSelChange, [this] { ReadAccount(); });
+  On(ctl::Acc, ui::kSelChange, [this] { Picked(true); });
   On(ctl::Acc, ui::kCbnSetFocus, [this] { SetText(ctl::Guide, Guidance(v_.hdr.type, line_)); });
   On(ctl::Amount, ui::kEnSetFocus, [this] {
     SetText(ctl::Closing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
@@ -156,6 +156,13 @@ void CASplit::ReadAccount() {
   if (acc == -1) Enable(ctl::CusData, false);
 }
 
+void CASplit::Picked(bool always) {
+  const int32_t before = v_.lines[size_t(line_)].acc;
+  ReadAccount();
+  const int32_t acc = v_.lines[size_t(line_)].acc;
+  if (always || acc != before) model::Repick(v_.picks, acc);
+}
+
 void CASplit::OnAmountKillFocus() {
   const int acc = v_.lines[size_t(line_)].acc;
   if (GetCurSel(ctl::Side) != 1 || acc < 0 || !model::AccList().IsUnder(acc, model::kGrpCash)) return;
@@ -172,7 +179,7 @@ void CASplit::OnNewAccount() {
   if (acc < 0) return;
   v_.lines[size_t(line_)].acc = acc;
   FilterAccounts(GetCurSel(ctl::Side), true);
-  ReadAccount();
+  Picked(true);
 }
 
 void CASplit::OnFindAccount() {
@@ -182,7 +189,7 @@ void CASplit::OnFindAccount() {
   if (!model::AccList().NameIndex().IsVisible(acc)) return;
   acc_.SetCurId(acc);
   acc_.Fill();
-  ReadAccount();
+  Picked(true);
 }
 
 void CASplit::OnCustomData() {

@@ -35,6 +35,10 @@ class CASplit : public dialogs::CBaseDlg {
  private:
   void FilterAccounts(int side, bool refill);
   void ReadAccount();
+  // ReadAccount after the person picked (`always`; else only when the
+  // account changed): it is recorded as the list shows it now, for the
+  // store to compare where it writes.
+  void Picked(bool always);
   void OnAmountKillFocus();
   void OnNewAccount();
   void OnFindAccount();

@@ -13,6 +13,7 @@
 #include "model/stock/prod.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voubuf.h"
+#include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
 
 namespace vouentry {
@@ -29,6 +30,10 @@ int RunUntilStored(int uiMode, model::CVoucher& v, const model::CusVouRec* cus) 
   EntryArgs args;
   args.vou = &v;
   args.cusVou = cus;
+  // The masters are kept as picked, from the dialog to the store: a section
+  // that takes up another computer's changes (custom data, a new account)
+  // records first what the voucher names.
+  model::PickWatch watch([&v] { model::CVouList::NotePicks(v); });
   for (;;) {
     std::unique_ptr<CVouDlg> dlg = MakeEntryDialog(uiMode, args);
     if (!dlg) return 0;

@@ -10,6 +10,7 @@
 #include "model/custom/cusvou.h"
 #include "model/vouchers/voucher.h"
 #include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
 #include "vouprint/deoprn.h"
 #include "vouprint/htmlout.h"
 #include "vouprint/layout.h"
@@ -92,10 +93,12 @@ void CVouPrn::PrintVou(const model::CVoucher& v, int afterSave) {
 
 void CVouPrn::ResetPrnMarks() {
   marks_.fill(0);
+  asked_.reset();
   CheckLinks();
 }
 
 void CVouPrn::MarkFormats(int32_t type, uint32_t flags, int32_t customId) {
+  if (!asked_) asked_ = AskedKind{type, flags, customId};
   for (int s = 0; s < kSlots; ++s)
     if (Applies(s, type, flags, customId)) marks_[size_t(s)] = 1;
 }
@@ -106,7 +109,20 @@ int CVouPrn::SelectFormats() {
   for (int s = 0; s < kSlots; ++s)
     if (marks_[size_t(s)]) list.Add(slots_[size_t(s)].name, s);
   if (list.Count() == 0) {
-    core::MsgBoxIdWarn(kMsgNoFormats, "any voucher");
+    // Named by the kind of voucher and the kind of format that prints it:
+    // a Sales format does not print a cash counter's sales.
+    const AskedKind k = asked_.value_or(AskedKind{});
+    if (k.flags & model::kVfCcVou) {
+      const std::string name = links.ccName ? links.ccName(k.customId) : std::string();
+      core::MsgBoxIdWarn(kMsgNoCounterFormat, name, name);
+    } else if (k.flags & model::kVfCusVou) {
+      const std::string name = links.cusVouName ? links.cusVouName(k.customId) : std::string();
+      core::MsgBoxIdWarn(kMsgNoCustomFormat, name, name);
+    } else if (const model::VouType* t = model::GetVouType(k.type)) {
+      core::MsgBoxIdWarn(kMsgNoFormats, t->name);
+    } else {
+      core::MsgBoxIdWarn(kMsgNoFormats, "any voucher");
+    }
     return 0;
   }
   marks_.fill(0);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ constexpr int kMsgNoSpoolFile = 61363;     // the spool folder takes no new file
 constexpr int kMsgNotSaved = 61271;
 constexpr int kMsgAskPrint = 61219;
 constexpr int kMsgNoFormats = 59145;
+// No format for a cash counter's sales (61521) or a custom voucher (61522):
+// named, with the kind of format that prints them.
+constexpr int kMsgNoCounterFormat = 61521;
+constexpr int kMsgNoCustomFormat = 61522;
 constexpr int kMsgNoPrinter = 1403;
 
 class PrintedPages;
@@ -126,6 +131,14 @@ class CVouPrn {
  private:
   std::array<VPrnFmt, kSlots> slots_{};
   std::array<int32_t, kSlots> marks_{};
+  // The first voucher kind MarkFormats was asked for since ResetPrnMarks
+  // (type, header flags, custom or counter id): the one a refusal names.
+  struct AskedKind {
+    int32_t type = -1;
+    uint32_t flags = 0;
+    int32_t customId = -1;
+  };
+  std::optional<AskedKind> asked_;
   std::vector<VPrnFmt> builtIns_;
   bool writable_ = true;
   std::shared_ptr<Outputs> out_;

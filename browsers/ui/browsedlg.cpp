@@ -228,6 +228,7 @@ bool CBrowseDlg::OnInitDialog() {
   SetText(ctl::MarksText, IsVou() ? MarksText() : std::string());
   Show(ctl::Mode, Def().hasModes != 0);
   SetText(ctl::Mode, Def().modeName.empty() ? std::string("&Mode") : Def().modeName);
+  LayoutWindow();  // the Mode button fits the mode's name
   SetTimer(kSearchTimer, 1000);
   dialogs::Keys().Activate(dialogs::kKeyBrowser, this, Handle());
   UpdateToolbar();

@@ -91,27 +91,37 @@ void CBrowseDlg::LayoutWindow() {
   struct Anchor {
     int id;
     bool right, wide, down, tall;  // follows the right edge; grows; follows the bottom; grows
+    bool band;                     // on the line of the Mode button, left of it
   };
   static constexpr Anchor kAnchors[] = {
-      {ctl::TitleText, false, true, false, false},
-      {ctl::FontLarger, true, false, false, false},
-      {ctl::FontSmaller, true, false, false, false},
-      {ctl::Filtered, true, false, false, false},
-      {ctl::FilteredIcon, true, false, false, false},
-      {ctl::AllVouchers, true, false, false, false},
-      {ctl::AllVouchersIcon, true, false, false, false},
-      {ctl::Options, true, false, false, false},
-      {ctl::Mode, true, false, false, false},
-      {ctl::MinimiseBox, true, false, false, false},
-      {ctl::CloseBox, true, false, false, false},
-      {ctl::Grid, false, true, false, true},
-      {ctl::VScroll, true, false, false, true},
-      {ctl::HScroll, false, true, true, false},
-      {ctl::Status, false, true, true, false},
+      {ctl::TitleText, false, true, false, false, true},
+      {ctl::FontLarger, true, false, false, false, true},
+      {ctl::FontSmaller, true, false, false, false, true},
+      {ctl::Filtered, true, false, false, false, true},
+      {ctl::FilteredIcon, true, false, false, false, true},
+      {ctl::AllVouchers, true, false, false, false, true},
+      {ctl::AllVouchersIcon, true, false, false, false, true},
+      {ctl::Options, true, false, false, false, true},
+      {ctl::Mode, true, false, false, false, false},
+      {ctl::MinimiseBox, true, false, false, false, false},
+      {ctl::CloseBox, true, false, false, false, false},
+      {ctl::Grid, false, true, false, true, false},
+      {ctl::VScroll, true, false, false, true, false},
+      {ctl::HScroll, false, true, true, false, false},
+      {ctl::Status, false, true, true, false, false},
   };
   const ui::Rect client = ClientRect();
   const ui::Rect base = DialogUnitsToPixels({0, 0, Template().cx, Template().cy});
   const int dx = std::max(0, client.right - base.right), dy = std::max(0, client.bottom - base.bottom);
+  // The Mode button shows the mode's name ("Letters to Parties"): it grows
+  // to the left to hold it (with room for capitals and the button's edges),
+  // and what stands left of it on its line moves over.
+  int grow = 0;
+  if (const ui::CtrlTemplate* m = Template().Find(ctl::Mode); m && IsVisible(ctl::Mode)) {
+    const int has = DialogUnitsToPixels({0, 0, m->cx, m->cy}).right;
+    const int need = (int(GetText(ctl::Mode).size()) + 4) * AverageCharWidth(ctl::Mode);
+    grow = std::max(0, need - has);
+  }
   for (const Anchor& a : kAnchors) {
     const ui::CtrlTemplate* t = Template().Find(a.id);
     if (!t) continue;
@@ -120,6 +130,11 @@ void CBrowseDlg::LayoutWindow() {
     if (a.wide) r.right += dx;
     if (a.down) r.top += dy, r.bottom += dy;
     if (a.tall) r.bottom += dy;
+    if (a.id == ctl::Mode) r.left -= grow;
+    if (a.band) {
+      if (a.right) r.left -= grow;
+      r.right -= grow;
+    }
     MoveCtrl(a.id, r);
   }
 }
@@ -346,6 +361,7 @@ void CBrowseDlg::DrawTotals(ui::DC& dc, const ui::Rect& area, int y) {
     x += c.pixelWidth;
     if (!(c.flags & kColTotal)) continue;
     Bevel(dc, r);
+    if (!TotalShown(c)) continue;
     const int n = SubColumnCount(c.flags);
     std::string line[3];
     FormatAmtCell(c.totalDr, c.totalCr, c.flags, TotalDecimals(c), c.type, line, 0);

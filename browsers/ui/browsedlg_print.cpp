@@ -46,6 +46,10 @@ class BrWindowPrintSource : public printing::BrPrintSource {
   }
   void FormatAmtCell(int column, double debit, double credit, std::string texts[3], int line) const override {
     const BrCol& c = dlg_.Col(column);
+    if (!TotalShown(c)) {
+      for (int i = 0; i < 3; ++i) texts[i].clear();
+      return;
+    }
     dlg_.FormatAmtCell(debit, credit, c.flags, TotalDecimals(c), c.type, texts, line);
   }
   int32_t RowParty(int row) const override {

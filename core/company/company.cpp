@@ -223,7 +223,7 @@ void CCompany::ReportTableFailure(const std::vector<std::string>& files) {
   if (!files.empty()) MsgBoxId(kMsgFileWontOpen, files.front());
 }
 
-FileFault CCompany::CheckFolder(const std::string& folderPath) const {
+FileFault CCompany::CheckFolder(const std::string& folderPath, bool countersToOpen) const {
   if (const std::string odd = NonPlainOwnFile(folderPath); !odd.empty()) return {FileFault::kNotPlain, odd};
   if (FileFault f = CheckPlainFile(folderPath, "company")) return f;
   if (!HdrOpens(folderPath)) return {FileFault::kDamaged, "company"};
@@ -247,7 +247,7 @@ FileFault CCompany::CheckFolder(const std::string& folderPath) const {
       const RecValidator validate = r.validator;
       std::function<bool(const uint8_t*, int32_t)> accept;
       if (validate) accept = [validate](const uint8_t* rec, int32_t i) { return validate(rec, i, 0, 0) != 0; };
-      if (FileFault f = CheckRecordFile(folderPath, r.name, r.recSize, 0, accept)) return f;
+      if (FileFault f = CheckRecordFile(folderPath, r.name, r.recSize, 0, accept, countersToOpen)) return f;
     }
     if (const TableCheck& check = tableChecks_[size_t(t)])
       if (FileFault f = check(folderPath)) return f;

@@ -193,7 +193,9 @@ class CCompany {
   // settle, no counter to cut, raise or remake, every record through its
   // validator), each table's check passed. Tables in the open's order,
   // then those opened later. Only reads; the first fault found, or none.
-  FileFault CheckFolder(const std::string& folderPath) const;
+  // With `countersToOpen` the counters the open would settle are left to it
+  // (a company that asked for its own rebuild).
+  FileFault CheckFolder(const std::string& folderPath, bool countersToOpen = false) const;
   void RepairCurDate();
 
   // Years.

@@ -31,6 +31,12 @@ bool RegisterChildTask(const char* name, ChildTask task) {
   return true;
 }
 
+bool OwnBinaryReplaced() {
+  const std::string self = OwnBinary();
+  const std::string mark = " (deleted)";
+  return self.size() > mark.size() && self.compare(self.size() - mark.size(), mark.size(), mark) == 0;
+}
+
 int RunChildTaskIfAsked(int argc, char** argv) {
   if (argc < 3 || strcmp(argv[1], kMarker) != 0) return -1;
   const auto found = Tasks().find(argv[2]);

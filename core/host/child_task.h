@@ -21,6 +21,10 @@ bool RegisterChildTask(const char* name, ChildTask task);
 // runs it and returns its exit code; -1 otherwise (the program goes on).
 int RunChildTaskIfAsked(int argc, char** argv);
 
+// Whether the binary this process runs was removed or replaced on disk
+// since it started: a child of it would not be this program.
+bool OwnBinaryReplaced();
+
 // Starts this process's own binary for the task `name` with `args`, `env`
 // ("NAME=value") added to its environment, and waits up to `limitSeconds`;
 // `output` gets what it wrote. The child's exit code, -1 when it could not

@@ -176,9 +176,11 @@ class Joins {
   void Listen(Event<F>& event, G&& listener) {
     Hold(event.Listen(std::forward<G>(listener)));
   }
-  // Fills a seam of a program-wide object; the end empties it again.
+  // Fills a seam of a program-wide object; the end empties it again. A
+  // seam another part filled is refused (SeamTaken), naming it.
   template <class F, class G>
   void Fill(Seam<F>& seam, G&& filler) {
+    if (seam.Filled()) throw SeamTaken(seam.Name());
     seam = std::forward<G>(filler);
     Hold(Listening([&seam] { seam = nullptr; }));
   }
@@ -186,6 +188,7 @@ class Joins {
   // takes it out again.
   template <class T>
   void Install(InterfaceSeam<T>& seam, T* object) {
+    if (seam.Filled()) throw SeamTaken(seam.Name());
     seam.Set(object);
     Hold(Listening([&seam] { seam.Set(nullptr); }));
   }

@@ -25,6 +25,8 @@ enum MsgStyle : unsigned {
   kMbIconExclamation = 0x30,
   kMbIconInformation = 0x40,
   kMbButtonMask = 0x0F,
+  // The second answer (No) is the one Enter presses.
+  kMbDefButton2 = 0x100,
 };
 
 // Thrown by hosts that cannot end the process (tests) when the fatal stop is

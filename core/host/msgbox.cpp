@@ -32,7 +32,8 @@ std::string FormatMsgIdC(int id, ...) {
 
 int MsgBoxIdV(int id, int kind, va_list args) {
   std::string text = FormatMsgIdV(id, args);
-  unsigned style = kind == kMsgQuestion  ? (kMbYesNo | kMbIconQuestion)
+  unsigned style = kind == kMsgQuestionNo ? (kMbYesNo | kMbIconQuestion | kMbDefButton2)
+                   : kind == kMsgQuestion  ? (kMbYesNo | kMbIconQuestion)
                    : kind == kMsgWarning ? (kMbOk | kMbIconExclamation)
                                          : (kMbOk | kMbIconInformation);
   // Only Yes counts; closing the box any other way is No.

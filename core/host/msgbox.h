@@ -11,7 +11,9 @@
 namespace core {
 
 // Kinds of the plain message box.
-enum MsgKind : int { kMsgInfo = 0, kMsgQuestion = 1, kMsgWarning = 2 };
+// kMsgQuestionNo: Yes and No with No the default answer, for a question
+// whose Yes replaces or loses data.
+enum MsgKind : int { kMsgInfo = 0, kMsgQuestion = 1, kMsgWarning = 2, kMsgQuestionNo = 3 };
 
 // The common body: shows message `id` of `kind` formatted with `args`
 // (C printf rules); 1 when the user answered Yes, else 0.
@@ -50,6 +52,11 @@ void MsgBoxIdWarn(int id, const Args&... args) {
 template <typename... Args>
 int MsgBoxIdYesNo(int id, const Args&... args) {
   return MsgBoxIdC(id, kMsgQuestion, msg_detail::Arg(args)...);
+}
+// Question with Yes and No where Enter answers No: 1 only for Yes.
+template <typename... Args>
+int MsgBoxIdNoYes(int id, const Args&... args) {
+  return MsgBoxIdC(id, kMsgQuestionNo, msg_detail::Arg(args)...);
 }
 // The text of message `id` filled with the arguments.
 template <typename... Args>

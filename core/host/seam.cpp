@@ -21,6 +21,9 @@ Registry& TheRegistry() {
 
 }  // namespace
 
+SeamTaken::SeamTaken(const char* name)
+    : std::logic_error(std::string(name ? name : "(unnamed seam)") + " is filled already: a seam has one filler") {}
+
 SeamEntry::SeamEntry(const char* name) : name_(name) {
   Registry& r = TheRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);

@@ -6,12 +6,20 @@
 
 #include <functional>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace core {
+
+// A second filler offered to a seam that has one: a program fills each
+// seam once, so two parts claiming it is a fault of the join, named here.
+class SeamTaken : public std::logic_error {
+ public:
+  explicit SeamTaken(const char* name);
+};
 
 // The registered part of a seam: its name and whether it is filled.
 class SeamEntry {
@@ -65,12 +73,16 @@ class Seam : public std::function<F>, public SeamEntry {
 };
 
 // A seam that is an interface the program installs and keeps alive while
-// it is installed (null: none).
+// it is installed (null: none). Installing another over an installed one is
+// refused (SeamTaken): it is taken out first.
 template <class T>
 class InterfaceSeam : public SeamEntry {
  public:
   explicit InterfaceSeam(const char* name) : SeamEntry(name) {}
-  void Set(T* p) { p_ = p; }
+  void Set(T* p) {
+    if (p && p_ && p != p_) throw SeamTaken(Name());
+    p_ = p;
+  }
   T* Get() const { return p_; }
   bool Filled() const override { return p_ != nullptr; }
 

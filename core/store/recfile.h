@@ -250,8 +250,10 @@ FileFault CheckPlainFile(const std::string& folder, const std::string& name);
 // file is a plain file of at least `minCount` records of `recSize` bytes,
 // each of which `accept` (when given) takes with its index. Only reads; the
 // folder's company need not be open, and the open company is not touched.
+// With `counterToOpen` a counter the open would settle is left to it.
 FileFault CheckRecordFile(const std::string& folder, const std::string& name, int32_t recSize, int32_t minCount = 0,
-                          const std::function<bool(const uint8_t* rec, int32_t index)>& accept = nullptr);
+                          const std::function<bool(const uint8_t* rec, int32_t index)>& accept = nullptr,
+                          bool counterToOpen = false);
 
 // Typed record access for records with Load/Store codecs of `Size` bytes.
 // GetRecord answers 0 for an index outside the table instead of reaching the

@@ -20,7 +20,8 @@ FileFault CheckPlainFile(const std::string& folder, const std::string& name) {
 }
 
 FileFault CheckRecordFile(const std::string& folder, const std::string& name, int32_t recSize, int32_t minCount,
-                          const std::function<bool(const uint8_t* rec, int32_t index)>& accept) {
+                          const std::function<bool(const uint8_t* rec, int32_t index)>& accept,
+                          bool counterToOpen) {
   if (FileFault f = CheckPlainFile(folder, name)) return f;
   const std::string data = plat::JoinPath(folder, name);
   // Any flag file, whatever it holds, is a rewrite the open would finish or
@@ -38,7 +39,8 @@ FileFault CheckRecordFile(const std::string& folder, const std::string& name, in
     uint8_t b[CtrRec::kSize];
     const bool read = ctr.IsOpen() && ctr.ReadAt(b, sizeof b, 0) == sizeof b;
     const CtrRec rec = read ? CtrRec::Decode(b) : CtrRec{};
-    if (CountActionAtOpen(read, rec, int32_t(std::min<int64_t>(size / recSize, INT32_MAX))) != CountAction::kNone)
+    if (!counterToOpen &&
+        CountActionAtOpen(read, rec, int32_t(std::min<int64_t>(size / recSize, INT32_MAX))) != CountAction::kNone)
       return {FileFault::kCounter, name};
   }
   if (size / recSize < minCount) return {FileFault::kDamaged, name};

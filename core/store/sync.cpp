@@ -9,6 +9,7 @@
 #include "core/store/durability.h"
 #include "core/host/host.h"
 #include "core/store/journal.h"
+#include "core/store/undo.h"
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
 #include "core/store/context.h"
@@ -323,6 +324,7 @@ int CSync::StartCritical(int id) {
   if (StoreCtx().writeSectionStarted) StoreCtx().writeSectionStarted();
   SuspendFlush();
   Journal().BeginSection();
+  SectionUndo().Begin(StoreCtx().CompanyPath());
   // Under the write lock no other program cuts a file: a journaled section
   // writes the record files through maps, kept while the view goes on (a
   // followed commit only writes and appends).
@@ -331,6 +333,16 @@ int CSync::StartCritical(int id) {
     mapsEpoch_ = epoch_;
   }
   return 1;
+}
+
+bool CSync::RollBackSection() {
+  if (writeDepth_ != 1 || !SectionUndo().Undoable()) return false;
+  WriteBackAll();
+  TakeLostHeldWrites();
+  const bool ok = SectionUndo().RollBack();
+  // Caches of this view may hold what was put back.
+  ++epoch_;
+  return ok;
 }
 
 int CSync::EndCritical() {
@@ -343,6 +355,7 @@ int CSync::EndCritical() {
   // still this section's view.
   committing_ = true;
   WriteBackAll();
+  SectionUndo().End();
   // A section's writes are made durable by one journal record where they
   // can be, else file by file.
   const bool durable = StoreCtx().importing ? Journal().CommitUnsynced() : Journal().Commit();

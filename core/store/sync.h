@@ -131,6 +131,13 @@ class CSync {
   void EndExclusive();
   // Clears the in-section flag (after a rebuild).
   void ClearFlag();
+  // In the outermost write section, after a write the disk refused: the
+  // write-back caches write what they hold, then every company file the
+  // section wrote is put back as it was when the section began
+  // (core/store/undo.h), and what this program read in the section is read
+  // again. False when the section cannot be undone (nested, or one that
+  // cut a file, held batch work or wrote too much) or a write back failed.
+  bool RollBackSection();
 
   int WriteDepth() const { return writeDepth_; }
   // Names the view of the company that record caches may trust: 0 outside

@@ -28,6 +28,8 @@ constexpr size_t kTextCap = 64;
 // first digit; otherwise the magnitude is written.
 void FormatAmount(char* out, double v, int d, int width, bool keepSign) {
   char work[kTextCap];
+  // Shown as it rounds when stored: the one rounding of money.
+  v = RoundDec(v, d);
   std::snprintf(work, sizeof work, "%.*f", d, keepSign ? v : std::fabs(v));
   const char* p = work;
   bool minus = false;
@@ -142,11 +144,39 @@ double RoundAmt(int mode, double x, double step) {
   }
 }
 
+// The one rounding of money: half away from zero on the decimal value the
+// double stands for. A double holds 15 significant decimal digits exactly,
+// so x is first written with 15 significant digits; that text is the decimal
+// value (1.545 and the product 0.125 x 12.36, 1.54499999999999993 in binary,
+// both read "1.54500000000000"), and its digits are rounded half away from
+// zero at D decimals. Rounding the binary value itself would take a tie
+// that is a hair below in binary down, and an exact binary tie to even.
 double RoundDec(double x, int decimals) {
   if (!std::isfinite(x)) return 0;
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", ClampDec(decimals), x);
-  return std::strtod(buf, nullptr);
+  const int d = ClampDec(decimals);
+  char e[40];
+  std::snprintf(e, sizeof e, "%.14e", std::fabs(x));  // "d.dddddddddddddde+XX"
+  char digits[15];
+  digits[0] = e[0];
+  std::memcpy(digits + 1, e + 2, 14);
+  const int exp = std::atoi(std::strchr(e, 'e') + 1);
+  // Digit k stands for 10^(exp - k); the last one kept stands for 10^-d.
+  const int kept = exp + d + 1;
+  if (kept > 15) {
+    // Every digit of the value is kept: it only needs to be a value of D
+    // decimals in binary, which is past the digits a double holds.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", d, x);
+    return std::strtod(buf, nullptr);
+  }
+  if (kept < 0) return 0;  // below half of the last decimal
+  int64_t units = 0;
+  for (int k = 0; k < kept; ++k) units = units * 10 + (digits[k] - '0');
+  if (kept < 15 && digits[kept] >= '5') ++units;
+  if (units == 0) return 0;
+  static constexpr double kPow[] = {1, 10, 100, 1000, 10000};
+  const double out = static_cast<double>(units) / kPow[d];
+  return x < 0 ? -out : out;
 }
 
 const char* AmtText(double x, int decimals) {
@@ -199,7 +229,7 @@ const char* AmtPlain(double x, int decimals) {
   thread_local char buf[kTextCap];
   int d = ClampDec(decimals);
   if (!(std::fabs(x) <= AmtTooBig(d))) return "Too big";
-  std::snprintf(buf, sizeof buf, "%.*f", d, x);
+  std::snprintf(buf, sizeof buf, "%.*f", d, RoundDec(x, d));
   return buf;
 }
 

@@ -30,7 +30,8 @@ double RoundUp(double x, double step);
 double RoundDown(double x, double step);
 // mode 0 nearest, 1 up, 2 down; any other mode leaves x.
 double RoundAmt(int mode, double x, double step);
-// x rounded to D decimals; 0 for a value that is not a finite number.
+// x rounded to D decimals, half away from zero on its decimal value (the
+// one rounding of every amount); 0 for a value that is not a finite number.
 double RoundDec(double x, int decimals);
 
 // |x| right-aligned in 18 characters with D decimals and group separators

@@ -45,8 +45,12 @@ void NumToWords(int64_t n, std::string& text) {
     }
   }
   if (n >= 20) {
+    // Two words, as a person writes them: "Sixty Two", not "SixtyTwo".
     text += kTens[n / 10];
-    text += kUnits[n % 10];
+    if (n % 10 != 0) {
+      text += ' ';
+      text += kUnits[n % 10];
+    }
   } else {
     text += kUnits[n];
   }

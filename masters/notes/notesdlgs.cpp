@@ -340,12 +340,21 @@ bool CEdLtr::OnInitDialog() {
   return false;
 }
 
-// The multi-line text offers no caret position to its dialog: the text goes
-// at its end and the text takes the focus.
+// `text` replaces the text's selection (at the caret when nothing is
+// selected), as far as the text's limit allows; the caret goes after it.
 void CEdLtr::InsertAtCaret(const std::string& text) {
-  std::string all = GetText(dlgid::ed_ltr::Note) + text;
-  SetText(dlgid::ed_ltr::Note, all.substr(0, 4000));
+  constexpr size_t kLimit = 4000;
+  std::string all = GetText(dlgid::ed_ltr::Note);
+  int start = 0, end = 0;
+  GetEditSel(dlgid::ed_ltr::Note, start, end);
+  const size_t from = std::min(size_t(std::max(start, 0)), all.size());
+  const size_t to = std::min(std::max(size_t(std::max(end, 0)), from), all.size());
+  const size_t room = kLimit - std::min(kLimit, all.size() - (to - from));
+  const std::string put = text.substr(0, room);
+  all.replace(from, to - from, put);
+  SetText(dlgid::ed_ltr::Note, all);
   SetFocus(dlgid::ed_ltr::Note);
+  SetEditSel(dlgid::ed_ltr::Note, int(from + put.size()), int(from + put.size()));
 }
 
 void CEdLtr::OnOK() {

@@ -101,6 +101,7 @@ int CAccList::AddInternalAccs() {
 
 void CAccList::ResetMemory() {
   count_ = deletedCount_ = itemCount_ = ccCount_ = otherCount_ = 0;
+  maxBorn_ = 0;
   std::fill(accGrp_.begin(), accGrp_.end(), int16_t(-1));
   std::fill(isLocked_.begin(), isLocked_.end(), 0);
   std::fill(next_.begin(), next_.end(), -1);
@@ -152,6 +153,7 @@ void CAccList::LoadIndex() {
   ResetMemory();
   store_->ReadAll([&](int index, const AccRec& rec) {
     count_ = index + 1;
+    maxBorn_ = std::max(maxBorn_, rec.born);
     next_[size_t(index)] = rec.next;
     prev_[size_t(index)] = rec.prev;
     if (rec.IsDeleted()) {
@@ -163,7 +165,7 @@ void CAccList::LoadIndex() {
     isLocked_[size_t(index)] = int32_t(rec.flags);
     opBal_[size_t(index)] = rec.opBal;
     member_[size_t(index)] = rec.member;
-    meta_[size_t(index)] = Meta{rec.name, rec.code};
+    meta_[size_t(index)] = Meta{rec.name, rec.code, rec.born};
     IndexAdd(index);
     if (GrpList().IsUnder(rec.parent, kGrpItems)) ++itemCount_;
     else if (GrpList().IsUnder(rec.parent, kGrpCostCenter)) ++ccCount_;
@@ -339,6 +341,12 @@ int CAccList::AddAcc(const AccRec& recIn) {
   rec.useCount = 0;
   rec.next = -1;
   rec.prev = -1;
+  // A new master: the version this change makes tells it from every master
+  // the row held before (above every stamp the rows hold, should the
+  // version file have started again).
+  env::BumpAccVer();
+  rec.born = std::max(env::AccVer(), maxBorn_ + 1);
+  maxBorn_ = rec.born;
   if (!WriteRow(slot, rec)) {
     env::EndCritical();
     return -1;
@@ -350,7 +358,7 @@ int CAccList::AddAcc(const AccRec& recIn) {
   opBal_[size_t(slot)] = rec.opBal;
   member_[size_t(slot)] = rec.member;
   next_[size_t(slot)] = prev_[size_t(slot)] = -1;
-  meta_[size_t(slot)] = Meta{rec.name, rec.code};
+  meta_[size_t(slot)] = Meta{rec.name, rec.code, rec.born};
   IndexAdd(slot);
   // A reused slot starts clean: nothing of the deleted account may show
   // through in tables keyed by the row.
@@ -362,7 +370,6 @@ int CAccList::AddAcc(const AccRec& recIn) {
   row.opening = rec.opBal;
   for (int m = 0; m < env::BooksCount(); ++m) WritePostRow(m, slot, row);
   LinkAtEnd(slot);
-  env::BumpAccVer();
   env::EndCritical();
   int kind = GrpList().GetKind(rec.parent);
   if (kind == kKindItem) ++itemCount_;
@@ -418,6 +425,7 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   rec.postCount = old.postCount;
   rec.useCount = old.useCount;
   rec.flags = old.flags;
+  rec.born = old.born;
   if (moved) Unlink(index);
   if (moved) {
     rec.next = next_[size_t(index)];
@@ -432,7 +440,7 @@ int CAccList::ModifyAcc(int index, const AccRec& recIn) {
   accGrp_[size_t(index)] = int16_t(rec.parent);
   opBal_[size_t(index)] = rec.opBal;
   member_[size_t(index)] = rec.member;
-  meta_[size_t(index)] = Meta{rec.name, rec.code};
+  meta_[size_t(index)] = Meta{rec.name, rec.code, rec.born};
   IndexAdd(index);
   if (moved) {
     LinkAtEnd(index);
@@ -512,6 +520,7 @@ int CAccList::DeleteAcc(int index) {
   InitAccRec(rec);
   rec.name = kDeletedAccName;
   rec.flags = kAccDeleted;
+  rec.born = meta_[size_t(index)].born;  // no later master of the row takes it again
   rec.parent = 0;
   rec.next = -1;
   rec.prev = -1;

@@ -93,6 +93,8 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   int IsBatchItem(int index) const;
   void GetAccName(int index, std::string& out) const;
   std::string GetAccName(int index) const;
+  // Which master holds live row `index` (AccRec::born); 0 when unknown.
+  int32_t GetBorn(int index) const { return IsLive(index) ? meta_[size_t(index)].born : 0; }
   int GetCcCount() const { return ccCount_; }
   int GetItemCount() const { return itemCount_; }
   // Live rows that are neither items nor cost centres.
@@ -279,6 +281,7 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   struct Meta {
     std::string name;
     std::string code;
+    int32_t born = 0;
   };
   int LiveKind(int index) const;
   // Why a live row may not be deleted: 0 when it may, else the message id
@@ -298,6 +301,8 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   void IndexRemove(int index);
   void EnsureIndex() const;
   int WriteRow(int index, const AccRec& rec);
+  // The highest AccRec::born of the rows as loaded or added here.
+  int32_t maxBorn_ = 0;
   int WriteLink(int index, size_t offset, int32_t value);
   void ForwardFrom(int account, int month, double balance);
   void ForwardAll();

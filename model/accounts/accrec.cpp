@@ -166,6 +166,7 @@ void EncodeAccRec(const AccRec& r, uint8_t* out) {
   PutI32(out, 760, r.cusData);
   PutCcSplit(out, 764, r.dcss);
   PutI32(out, 932, r.member);
+  PutI32(out, kAccBornOffset, r.born);
 }
 
 AccRec DecodeAccRec(const uint8_t* in) {
@@ -184,6 +185,7 @@ AccRec DecodeAccRec(const uint8_t* in) {
   r.cusData = GetI32(in, 760);
   r.dcss = GetCcSplit(in, 764);
   r.member = GetI32(in, 932);
+  r.born = GetI32(in, kAccBornOffset);
   return r;
 }
 

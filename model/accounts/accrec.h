@@ -96,6 +96,12 @@ struct AccRec {
   int32_t cusData = -1;
   CcSplit dcss;
   int32_t member = -1;
+  // Which master holds the row: given when a master is created in it (a
+  // stamp of the account-list version, unique in the company) and kept by
+  // every change of that master, so that a rename keeps it and a delete
+  // and re-add in the same row does not. 0 on rows written before it was
+  // kept (in the word the layout leaves reserved after `member`).
+  int32_t born = 0;
 
   bool IsDeleted() const { return (flags & kAccDeleted) != 0; }
 
@@ -119,5 +125,6 @@ constexpr size_t kAccPostCountOffset = 240;
 constexpr size_t kAccUseCountOffset = 244;
 constexpr size_t kAccNextOffset = 752;
 constexpr size_t kAccPrevOffset = 756;
+constexpr size_t kAccBornOffset = 936;
 
 }  // namespace model

@@ -2,6 +2,7 @@
 // rebuilt in the company's fixed orders (groups first, then the
 // account-list version, then the accounts with their posting files).
 #include "model/accounts/books_join.h"
+#include "model/accounts/masterpick.h"
 
 #include "core/company/accver.h"
 #include "core/company/company.h"
@@ -77,6 +78,8 @@ void JoinBooks(core::Joins& joins) {
   // Another computer added accounts or groups: both tables are read again
   // (an account may sit under a group added there).
   core::CAccVer::SetReloader([] {
+    // What open entries name is recorded as this program showed it first.
+    RunPickWatches();
     GrpList().Read();
     AccList().LoadIndex();
   });

@@ -391,6 +391,9 @@ int CGrpList::CheckTree() {
   }
   if (ok && members_ && members_->HasUnvisited()) ok = false;
   for (GrpRec& g : slots_) g.status &= ~kGrpVisited;
+  // The visit counted in the accounts' work marks: leave none behind, as a
+  // report reads a mark as a person's choice.
+  if (members_) members_->ClearMarks();
   return ok ? 1 : 0;
 }
 

@@ -13,11 +13,14 @@ void CStockLots::Receive(double qty, double rate) {
   }
   const double rest = qty - backlog_;
   backlog_ = 0;
-  if (total_) *total_ += rest * rate;
+  // A receipt merged into the newest lot is held at that lot's rate: the
+  // running value grows by what the lots now hold, no more.
   if (Count() > 0 && env::AmtEq(lots_.back().rate, rate)) {
     lots_.back().qty += rest;
+    if (total_) *total_ += rest * lots_.back().rate;
     return;
   }
+  if (total_) *total_ += rest * rate;
   lots_.push_back({rest, rate});
 }
 

@@ -8,8 +8,18 @@
 //  2. M1, M2 and the running value cleared; the opening stock received.
 //  3. Vouchers replayed; before a voucher of a later day is applied, the
 //     days up to the day before it get the running value.
-//  4. The remaining days up to the end get it; the account is forwarded once.
-//  5. Closing values and quantities in M1 and M2.
+//  4. Closing values and quantities in M1 and M2.
+//  5. The remaining days up to the end get the sum of the closing values;
+//     the account is forwarded once.
+//
+// Each item's value is money and rounds as every amount does, to the
+// company's decimals; the stock account's value of a day is the sum of the
+// items' rounded values (kept in whole units of the last decimal, so no
+// drift creeps in over a year of vouchers). The closing stock a person reads
+// item by item and the one in the statements are then the same figure.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/values/amount.h"
@@ -40,7 +50,13 @@ class LotReplay {
   LotReplay(CAccList& acc, int method, int landed, int stockAccount, const core::DateRange* range, int32_t end)
       : acc_(acc), method_(method), landed_(landed), stockAccount_(stockAccount), end_(end) {
     if (range) from_ = range->from;
-    if (method_ != kStockAverage) lots_.assign(size_t(acc.GetRecCount()), CStockLots(&running_));
+    const size_t rows = size_t(acc.GetRecCount());
+    itemValue_.assign(rows, 0);
+    itemUnits_.assign(rows, 0);
+    if (method_ != kStockAverage) {
+      lots_.resize(rows);
+      for (size_t r = 0; r < rows; ++r) lots_[r].SetTotal(&itemValue_[r]);
+    }
     nextFill_ = BooksFirstDay();
   }
 
@@ -53,13 +69,13 @@ class LotReplay {
       if (method_ == kStockAverage) {
         acc_.AddAccum(r, value);
         acc_.AddAccum2(r, q);
-        running_ += value;
       } else if (q > 0) {
         lots_[size_t(r)].Receive(q, value / q);
       } else {
         // Stock owed from the start: later receipts make it good first.
         lots_[size_t(r)].IssueFifo(-q);
       }
+      Settle(r);
     }
   }
 
@@ -69,7 +85,7 @@ class LotReplay {
     if (stockAccount_ < 0 || from_ != BooksFirstDay()) return;
     AccRec rec;
     if (!acc_.GetAcc(stockAccount_, rec)) return;
-    rec.opBal = running_;
+    rec.opBal = Running();
     acc_.ModifyAcc(stockAccount_, rec);
   }
 
@@ -83,8 +99,19 @@ class LotReplay {
       FillBefore(v.hdr.date);
       Apply(v);
     }
+  }
+
+  // The days from the last voucher to the end carry the closing stock as
+  // the items' closing values give it (at their book quantities), so the
+  // account's balance at the end is their sum.
+  void FillToEnd() {
+    if (stockAccount_ < 0) return;
+    int64_t units = 0;
+    for (int r = 0; r < acc_.GetRecCount(); ++r)
+      if (acc_.GetKind(r) == kKindItem) units += std::llround(acc_.GetAccum(r) * scale_);
+    units_ = units;
     FillBefore(core::NextDay(end_));
-    if (stockAccount_ >= 0) acc_.ForwardBalance(stockAccount_, 0);
+    acc_.ForwardBalance(stockAccount_, 0);
   }
 
   void Closing() {
@@ -97,10 +124,11 @@ class LotReplay {
       const double q = acc_.GetBal(r, end_);
       if (method_ == kStockAverage) {
         const double m1 = acc_.GetAccum(r), m2 = acc_.GetAccum2(r);
-        if (!core::AmtEq(m2, q, 4)) acc_.SetAccum(r, m1 != 0 && m2 != 0 ? Round4(m1 / m2 * q) : 0);
+        if (!core::AmtEq(m2, q, 4)) acc_.SetAccum(r, m1 != 0 && m2 != 0 ? Money(m1 / m2 * q) : 0);
+        else acc_.SetAccum(r, Money(m1));
       } else {
         lots_[size_t(r)].TrimTo(q, method_ == kStockLifo);
-        acc_.SetAccum(r, Round4(lots_[size_t(r)].GetValue()));
+        acc_.SetAccum(r, Money(lots_[size_t(r)].GetValue()));
       }
       acc_.SetAccum2(r, q);
     }
@@ -112,8 +140,21 @@ class LotReplay {
   void FillBefore(int32_t date) {
     if (stockAccount_ < 0) return;
     for (; nextFill_ < date && nextFill_ <= end_; nextFill_ = core::NextDay(nextFill_))
-      if (nextFill_ >= from_) acc_.SetForcedBal(stockAccount_, nextFill_, running_, 0);
+      if (nextFill_ >= from_) acc_.SetForcedBal(stockAccount_, nextFill_, Running(), 0);
   }
+
+  double Money(double v) const { return core::RoundDec(v, decimals_); }
+
+  // The item's value now, rounded, taken into the sum of all items.
+  void Settle(int item) {
+    const double v = method_ == kStockAverage ? acc_.GetAccum(item) : itemValue_[size_t(item)];
+    const int64_t u = std::llround(Money(v) * scale_);
+    units_ += u - itemUnits_[size_t(item)];
+    itemUnits_[size_t(item)] = u;
+  }
+
+  // The value of all stock: the sum of the items' rounded values.
+  double Running() const { return double(units_) / scale_; }
 
   void Apply(const CVoucher& v) {
     const VouType& vt = kVouType[v.hdr.type];
@@ -138,6 +179,7 @@ class LotReplay {
         rate = Round4(rate * share + rate);
         Receive(l.item, l.qty, rate);
       }
+      Settle(l.item);
     }
   }
 
@@ -149,9 +191,7 @@ class LotReplay {
       const double taken = m1 / m2 * qty;
       acc_.SetAccum(item, m1 - taken);
       acc_.SetAccum2(item, m2 - qty);
-      running_ -= taken;
     } else {
-      running_ -= m1;
       acc_.SetAccum(item, 0);
       acc_.SetAccum2(item, 0);
     }
@@ -161,7 +201,6 @@ class LotReplay {
     if (method_ != kStockAverage) return lots_[size_t(item)].Receive(qty, rate);
     acc_.AddAccum(item, rate * qty);
     acc_.AddAccum2(item, qty);
-    running_ += rate * qty;
   }
 
   CAccList& acc_;
@@ -170,7 +209,11 @@ class LotReplay {
   const int stockAccount_;
   const int32_t end_;
   int32_t from_ = 0;
-  double running_ = 0;
+  const int decimals_ = std::clamp(core::CompanyCtx().decimals, 0, 4);
+  const double scale_ = std::pow(10.0, decimals_);
+  std::vector<double> itemValue_;  // each item's value, unrounded
+  std::vector<int64_t> itemUnits_;  // each item's rounded value in units of the last decimal
+  int64_t units_ = 0;               // their sum
   int32_t nextFill_ = 0;
   std::vector<CStockLots> lots_;
 };
@@ -188,6 +231,7 @@ int ValueStockByLots(CAccList& acc, int method, int32_t date, int landed, int st
   replay.OpeningOfAccount();
   replay.Replay();
   replay.Closing();
+  replay.FillToEnd();
   if (stockAccount >= 0) env::EndCritical();
   return 1;
 }

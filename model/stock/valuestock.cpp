@@ -73,12 +73,13 @@ int ValueStockByPrice(CAccList& acc, int method, int32_t /*date*/, int stockAcco
         if (!acc.ReadPostRow(m, r, row)) continue;
         const std::array<double, kDaySlots> qty = DayEndBalances(row);
         const double price = acc.GetAccum(r);
-        for (size_t s = 0; s < size_t(kDaySlots); ++s) value[s] += price * qty[s];
+        // Each item's value rounds as money; the day's value is their sum.
+        for (size_t s = 0; s < size_t(kDaySlots); ++s) value[s] += core::RoundDec(price * qty[s], decimals);
       }
       for (int d = 1; d <= core::DaysInMonth(m); ++d) {
         const int32_t day = core::MakeDate(m, d);
         if (day < range->from || day > range->to) continue;
-        acc.SetForcedBal(stockAccount, day, value[size_t(d - 1)], 0);
+        acc.SetForcedBal(stockAccount, day, core::RoundDec(value[size_t(d - 1)], decimals), 0);
       }
     }
     acc.ForwardBalance(stockAccount, 0);

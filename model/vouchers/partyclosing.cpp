@@ -10,6 +10,7 @@
 #include "core/values/date.h"
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
+#include "model/accounts/accrec.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/stockpost.h"
 #include "model/vouchers/voulist.h"
@@ -69,12 +70,25 @@ const char* CVouList::PartyClosingText(int32_t key, const CVoucher& v, const CVo
     if (InPeriodBal(key, stored->hdr.date, last, start)) end -= was;
     if (InPeriodBal(key, stored->hdr.date, v.hdr.date, start)) at -= was;
   }
-  const int dec = core::CompanyCtx().decimals;
-  const std::string endText = core::Trim(core::AmtTextDrCr(end, dec));
+  // An account's balance reads as an amount with its side; an item's stock
+  // as a quantity in the item's decimals and unit.
+  int dec = core::CompanyCtx().decimals;
+  std::string unit;
+  AccRec rec;
+  if (item && AccList().GetAcc(key, rec) == 1) {
+    const ItemInfo info = rec.Item();
+    dec = info.unit[0].digits;
+    unit = core::Trim(info.unit[0].name);
+  }
+  auto shown = [&](double x) {
+    std::string t = core::Trim(std::string(item ? core::AmtTextSigned(x, dec) : core::AmtTextDrCr(x, dec)));
+    return unit.empty() ? t : t + " " + unit;
+  };
+  const std::string endText = shown(end);
   if (core::AmtEq(end, at, dec)) {
     std::snprintf(text, sizeof text, "Closing: %s", endText.c_str());
   } else {
-    const std::string atText = core::Trim(core::AmtTextDrCr(at, dec));
+    const std::string atText = shown(at);
     std::snprintf(text, sizeof text, "Closing: %s (Year End: %s)", atText.c_str(), endText.c_str());
   }
   if (yearEnd) *yearEnd = end;

@@ -51,6 +51,7 @@ void InitVoucher(CVoucher& v, int32_t date) { ResetVoucher(v, date, kMaxISplit, 
 void ResetVoucher(CVoucher& v, int32_t date, int32_t items, int32_t lines) {
   v.hdr = VouHdr{};
   v.hdr.date = date;
+  v.picks.clear();
   for (auto& l : First(v.items, items)) InitISplit(l);
   for (auto& b : First(v.batches, items)) b = FreshBatchRec(date);
   for (auto& m : First(v.marks, items)) m = 0;

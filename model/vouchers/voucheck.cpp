@@ -22,6 +22,7 @@
 #include "core/values/amount.h"
 #include "core/company/company.h"
 #include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "core/host/host.h"
 #include "model/vouchers/oslist.h"
 #include "model/vouchers/voulist.h"
@@ -30,7 +31,57 @@
 
 namespace model {
 
+std::vector<int32_t> CVouList::BrokenDays() {
+  RefreshCounts();
+  std::vector<DayRec> days;
+  std::vector<int32_t> broken;
+  if (!ReadDays(days)) return broken;
+  const int32_t count = std::min(vouCount_, voulist_.GetCount());
+  std::vector<int32_t> dayOf(size_t(std::max(count, 0)), -1);  // -1: deleted or unreadable
+  std::vector<int32_t> next(size_t(std::max(count, 0)), -1);
+  for (int32_t id = 0; id < count; ++id) {
+    uint8_t rec[kVouHdrSize];
+    if (!voulist_.GetRaw(rec, id)) continue;
+    VouHdr h;
+    h.Load(rec);
+    if (h.flags & kVfDeleted) continue;
+    dayOf[size_t(id)] = IsValidDate(h.date) ? DayNumber(h.date) : -2;
+    next[size_t(id)] = h.next;
+  }
+  // Each chain is walked at most once over every voucher: a link to one
+  // met before ends it as broken.
+  std::vector<uint8_t> met(size_t(std::max(count, 0)), 0);
+  std::vector<uint8_t> bad(days.size(), 0);
+  for (size_t d = 0; d < days.size(); ++d) {
+    int32_t last = -1;
+    for (int32_t id = days[d].first; id != -1 && !bad[d]; id = next[size_t(id)]) {
+      if (id < 0 || id >= count || met[size_t(id)] || dayOf[size_t(id)] != int32_t(d)) {
+        bad[d] = 1;
+        break;
+      }
+      met[size_t(id)] = 1;
+      last = id;
+    }
+    if (last != days[d].last) bad[d] = 1;
+  }
+  // A voucher of a day that no chain reached.
+  for (int32_t id = 0; id < count; ++id) {
+    const int32_t d = dayOf[size_t(id)];
+    if (met[size_t(id)] || d < 0) continue;
+    if (size_t(d) >= bad.size()) bad.resize(size_t(d) + 1, 0);
+    bad[size_t(d)] = 1;
+  }
+  for (size_t d = 0; d < bad.size(); ++d)
+    if (bad[d]) broken.push_back(int32_t(d));
+  return broken;
+}
+
 int CVouList::ScanAll() {
+  // Every day's chain is made anew by the posting pass; those found broken
+  // now are told in the log.
+  for (const int32_t d : BrokenDays())
+    core::Company().RebuildLog("The vouchers of %s were linked wrongly.\nVouchers of the day linked again.",
+                               core::DateText(DayNumberDate(d)));
   prboes_.Close();
   if (!prboes_.Create() || !prboes_.Open()) return 0;
   regTot_.Close();

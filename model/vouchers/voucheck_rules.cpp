@@ -86,6 +86,12 @@ class StoredVouCheck {
   const int32_t id_;
   CAccList& acc_;
   std::string desc_, text_;
+  bool partyFirst_ = false;
+
+  // A live master as the log names it: its kind and name.
+  std::string Named(int32_t row) const {
+    return std::string("the ") + CAccList::KindWordOf(acc_.GetKind(row)) + " \"" + acc_.GetAccName(row) + "\"";
+  }
 };
 
 VouFindings StoredVouCheck::TypeAndCounts() {
@@ -208,7 +214,7 @@ VouFindings StoredVouCheck::ItemLine(int n) {
   }
   // A row of another kind is another master than the line was made for.
   if (l.item != -1 && acc_.GetKind(l.item) != kItemLineKind) {
-    Log("Item entry %d names %d, which is no item.\nVoucher Deleted.\n%s", n, l.item);
+    Log("Item entry %d names %s, which is no item.\nVoucher Deleted.\n%s", n, Named(l.item).c_str());
     return VouFindings::Remove();
   }
   // The line's sale or purchase account (job-work lines have none): a dead
@@ -218,7 +224,7 @@ VouFindings StoredVouCheck::ItemLine(int n) {
     return VouFindings::Remove();
   }
   if (l.acc != -1 && acc_.GetKind(l.acc) != kItemAccountKind) {
-    Log("Item entry %d posts to %d, which is no account.\nVoucher Deleted.\n%s", n, l.acc);
+    Log("Item entry %d posts to %s, which is no account.\nVoucher Deleted.\n%s", n, Named(l.acc).c_str());
     return VouFindings::Remove();
   }
   VouFindings f;
@@ -289,6 +295,18 @@ VouFindings StoredVouCheck::BaseLink(ISplit& l) {
 }
 
 VouFindings StoredVouCheck::AccountLines() {
+  // A service voucher held party-first keeps its order (vourules.h).
+  partyFirst_ = false;
+  if (h_.cASplit >= 2 && h_.firstASplit >= 0 && int64_t(h_.firstASplit) + 2 <= store_.aSplitCount) {
+    uint8_t b0[kASplitSize], b1[kASplitSize];
+    if (store_.asplit_.GetRaw(b0, h_.firstASplit) && store_.asplit_.GetRaw(b1, h_.firstASplit + 1)) {
+      ASplit l0, l1;
+      l0.Load(b0);
+      l1.Load(b1);
+      auto kind = [&](int32_t row) { return acc_.IsLive(row) ? acc_.GetKind(row) : -1; };
+      partyFirst_ = PartyFirstService(h_.type, kind(l0.acc), kind(l1.acc));
+    }
+  }
   return LineRun(h_.cASplit, h_.firstASplit, kMaxASplit, store_.aSplitCount, kBadAccRun, &StoredVouCheck::AccountLine);
 }
 
@@ -304,8 +322,9 @@ VouFindings StoredVouCheck::AccountLine(int n) {
     Log("Invalid Account number %d in voucher entry %d.\nVoucher Deleted.\n%s", l.acc, n);
     return VouFindings::Remove();
   }
-  if (const int kind = AccountLineKind(h_.type, n); acc_.GetKind(l.acc) != kind) {
-    Log("Voucher entry %d names %d, which is no %s.\nVoucher Deleted.\n%s", n, l.acc, CAccList::KindWordOf(kind));
+  if (const int kind = StoredAccountLineKind(h_.type, n, partyFirst_); acc_.GetKind(l.acc) != kind) {
+    Log("Voucher entry %d names %s, which is no %s.\nVoucher Deleted.\n%s", n, Named(l.acc).c_str(),
+        CAccList::KindWordOf(kind));
     return VouFindings::Remove();
   }
   if (!core::CheckAmt(l.amt, "Voucher entry Amount")) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/accounts/masterpick.h"
 #include "model/vouchers/batchrec.h"
 #include "model/vouchers/vourec.h"
 
@@ -56,6 +57,10 @@ class CVoucher {
   std::string addInfo;                             // additional (party) information
   std::vector<uint8_t> newBatch;                   // 1 = the line's batch is created on write
   std::vector<BatchRec> batches;                   // kMaxISplit
+  // The masters the voucher names as the person or script picked them
+  // (CVouList::NotePicks); the store compares them with the rows where it
+  // writes. Never written to the files; a read or a reset empties it.
+  std::vector<MasterPick> picks;
 
   int32_t CostCount(int line) const { return int32_t(costSplits[line].size()); }
   int32_t OsbCount(int line) const { return int32_t(osbSplits[line].size()); }

@@ -7,7 +7,9 @@
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
+#include "core/company/global.h"
 #include "core/host/host.h"
+#include "core/host/msgbox.h"
 #include "model/books_env.h"
 #include "model/vouchers/vnum.h"
 #include "model/vouchers/voulist.h"
@@ -15,6 +17,13 @@
 #include "platform/sys/codec.h"
 
 namespace model {
+namespace {
+
+// A day chain that loops or strays: told once, rebuilt at the next open.
+constexpr int kBrokenChainMsg = 61600;
+constexpr const char* kBrokenChainDetail = "the vouchers of a day are linked wrongly";
+
+}  // namespace
 
 void CVouList::IterStart(VouIter& it, const core::DateRange& range, int32_t type, int32_t party, int32_t parts,
                          int32_t filterFlags) {
@@ -27,6 +36,7 @@ void CVouList::IterStart(VouIter& it, const core::DateRange& range, int32_t type
   it.readItems = 0;
   it.readLines = 0;
   it.lastId = -1;
+  it.seen.assign(size_t(std::max(vouCount_, 0)), 0);
   it.lastDay = std::min(DayNumber(range.to), dayCount_ - 1);
   it.curDay = std::max(DayNumber(range.from), 0);
   it.curId = -1;
@@ -47,15 +57,27 @@ void CVouList::IterNextDay(VouIter& it) {
 
 int CVouList::IterNext(VouIter& it, CVoucher& v) {
   while (it.curId != -1) {
-    const int read = Read(it.curId, v, it.parts);
+    // The chain being walked is that of the day before curDay. A link to a
+    // voucher met before, of another day, past the store or deleted would
+    // loop or stray: the walk ends there, and when the stored chain is
+    // indeed broken (not changed by another computer since it was read)
+    // the person is told and the books are rebuilt.
+    const int32_t day = it.curDay - 1;
+    const int32_t id = it.curId;
+    const bool revisit = id >= 0 && size_t(id) < it.seen.size() && it.seen[size_t(id)];
+    const int read = revisit ? 0 : Read(id, v, it.parts);
     // Read keeps the counts in range or refuses the header before loading lines.
     it.readItems = std::max(it.readItems, std::clamp(v.hdr.cISplit, 0, kMaxISplit));
     it.readLines = std::max(it.readLines, std::clamp(v.hdr.cASplit, 0, kMaxASplit));
-    if (!read) {
+    if (!read || DayNumber(v.hdr.date) != day) {
+      if (read && (it.parts & (kVpSplits | kVpCusData | kVpDescr))) FreeParts(v);
       it.curId = -1;
+      if (!DayChainSound(day)) TellBrokenChain(day);
       return 0;
     }
-    it.lastId = it.curId;
+    if (size_t(id) >= it.seen.size()) it.seen.resize(size_t(id) + 1, 0);
+    it.seen[size_t(id)] = 1;
+    it.lastId = id;
     it.curId = v.hdr.next;
     if (it.curId == -1) IterNextDay(it);
     if (it.type != -1 && v.hdr.type != it.type) continue;
@@ -78,6 +100,33 @@ int CVouList::IterNext(VouIter& it, CVoucher& v) {
     return 1;
   }
   return 0;
+}
+
+bool CVouList::DayChainSound(int32_t dayNumber) {
+  DayRec day;
+  if (!PeekDay(dayNumber, day)) return false;
+  const int32_t count = HdrCount();
+  std::vector<uint8_t> met(size_t(std::max(count, 0)), 0);
+  int32_t last = -1;
+  for (int32_t id = day.first; id != -1;) {
+    VouHdr h;
+    if (id < 0 || id >= count || met[size_t(id)] || !GetHdr(id, h) || (h.flags & kVfDeleted) ||
+        DayNumber(h.date) != dayNumber)
+      return false;
+    met[size_t(id)] = 1;
+    last = id;
+    id = h.next;
+  }
+  return last == day.last;
+}
+
+void CVouList::TellBrokenChain(int32_t dayNumber) {
+  core::CGlobal& g = core::Global();
+  const bool told = g.RebuildPending() && g.RebuildDetail() == kBrokenChainDetail;
+  if (told) return;
+  g.SetRebuild(core::CGlobal::kRebuildVoucherStore, kBrokenChainDetail);
+  core::Company().NoteRebuildRequest();
+  core::MsgBoxId(kBrokenChainMsg, core::DateText(DayNumberDate(dayNumber)));
 }
 
 int32_t CVouList::Renumber() {

@@ -306,7 +306,8 @@ int CVouList::UnlinkDay(int32_t id, const VouHdr& h) {
     // (damaged data) is left as it is.
     int32_t prev = day.first;
     for (int32_t steps = 0; prev != -1; ++steps) {
-      if (steps > vouCount_) return 0;  // a cycle
+      // A cycle, or a link past the store.
+      if (steps > vouCount_ || prev < 0 || prev >= HdrCount()) return 0;
       const int32_t next = GetNext(prev);
       if (next == id) break;
       prev = next;

@@ -51,6 +51,9 @@ struct VouIter {
   // between vouchers may set them back to 0 when it does).
   int32_t readItems = 0;
   int32_t readLines = 0;
+  // The vouchers returned or passed over so far (by id): a chain that comes
+  // back to one loops.
+  std::vector<uint8_t> seen;
 };
 
 enum VouIterFlags : int32_t {
@@ -197,7 +200,8 @@ class CVouList {
   // The reason a voucher may not be stored: 0 none, 1 counts, type, date,
   // amounts or header party, 2 line `line` names no live account or item,
   // 3 the account lines of a type whose lines post do not balance, 4 line
-  // `line` names a master of another kind than its place asks (vourules.h).
+  // `line` names a master of another kind than its place asks (vourules.h),
+  // 5 the header's party is not live or of a kind a party may not be.
   int CheckFit(const CVoucher& v, int isNew, int& line);
   // 1 when a bill adjustment may name voucher `bill` (listing.h); while
   // importing, any voucher but a pending document.
@@ -211,21 +215,30 @@ class CVouList {
   // until the section has ended and RunDeferred hands them on.
   struct DeferredNotices {
     std::vector<std::pair<bool, int32_t>> calls;  // (print-on-save, voucher id)
+    // Why the last add was refused, kept here instead of shown (the caller
+    // tells it once its section has ended); msg 0 when it was not, or when
+    // the refusal was told already (a right, a lock, a hook).
+    struct Why {
+      int msg = 0;
+      std::string text;
+    } refused;
   };
   // `defer`: collect the notices there instead of making them now.
   int Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer = nullptr);
   // Makes the deferred notices in the order the adds collected them, each
   // with the voucher read back from the store, and empties the list.
   void RunDeferred(DeferredNotices& notices);
-  // A master a voucher's line names, as the caller's list showed it when
-  // the voucher was made: its name and kind (-1 not live).
-  struct MasterSeen {
-    std::string name;
-    int kind = -1;
-  };
-  // `seen`: the masters `v` names as the caller's list showed them
-  // (MastersSeen), checked again inside the write section.
-  int Append(CVoucher& v, int assignNumber, const std::vector<MasterSeen>* seen = nullptr);
+  // `checkPicks`: the masters `v` names are compared inside the write
+  // section with what was picked (v.picks); a rename updates the record.
+  // `keep`: a refusal found inside the section is put there, not shown.
+  int Append(CVoucher& v, int assignNumber, int checkPicks = 0, DeferredNotices* keep = nullptr);
+  // The rows `v` names: its lines' masters (vourules.h) and its party.
+  static std::vector<int32_t> NamedRows(const CVoucher& v);
+  // Records in v.picks each master `v` names that it holds no record of,
+  // as this program's list shows it now: a door calls it when the person
+  // or script picks (or keeps a PickWatch that does), Add and Modify for
+  // what is left.
+  static void NotePicks(CVoucher& v);
   int AddPlaceholder();
   int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
@@ -261,9 +274,19 @@ class CVouList {
     int line = -1;
     std::vector<std::string> texts;
     void Show() const;
+    // The message as Show would put it.
+    std::string Text() const;
   };
+  // NotePicks, then the first place of `v` naming a row that holds another
+  // master than was picked (61264, 61541: deleted meanwhile, whatever the
+  // kind or name of the new one) or the picked one under another name
+  // (61265, 61542: renamed; told once, its record then takes the new name).
+  Refusal CheckPicks(CVoucher& v);
+  // Why CheckFit refuses `v`, as the message the store gives (msg 0 fits);
+  // `invalidMsg` for the reasons without a message of their own.
+  Refusal Unfit(const CVoucher& v, int isNew, int invalidMsg);
   Refusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
-                          const std::vector<MasterSeen>* seen = nullptr);
+                          std::vector<MasterPick>* picks = nullptr);
   // The first line of stored voucher `id` (as `old`) that another voucher
   // is based on and that the edit `nv` drops (fewer lines, or another item
   // at its index); -1 none. The other voucher's link would dangle.
@@ -294,6 +317,13 @@ class CVouList {
                  int32_t filterFlags);
   void IterNextDay(VouIter& it);
   int IterNext(VouIter& it, CVoucher& v);
+  // Walks the stored chain of day `dayNumber` (bounded): true when each link
+  // names a voucher of the store that is not deleted, is dated that day and
+  // was not met before, and the day's last voucher ends the chain.
+  bool DayChainSound(int32_t dayNumber);
+  // The days whose chains are not sound, or that miss a voucher dated on
+  // them (raw reads, for the rebuild's scan).
+  std::vector<int32_t> BrokenDays();
   // Numbers every voucher of an automatic, renumbering series afresh in date
   // order; returns how many vouchers got a number other than they had.
   int32_t Renumber();
@@ -314,6 +344,9 @@ class CVouList {
 
  private:
   int ExtendDays(int32_t dayNumber);
+  // A broken day chain met by a walk: the person is told once, and the
+  // books are rebuilt at the next open.
+  void TellBrokenChain(int32_t dayNumber);
   // A buffer for a run of `count` records from `first` of a file of `fileCount`
   // records. A run that does not fit the file gets a one-record buffer: the
   // record-file size check then ends the program before anything is read.
@@ -384,6 +417,9 @@ class CVouList {
   int32_t vouCount_ = 0;
   int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;
+  // The company's last voucher date as the current Add, Modify or Delete
+  // found it: posting moves it on, an undone section puts it back.
+  int32_t lastVouDateAtStart_ = -1;
   int32_t regTotCount_ = 0;
   HeldTable heldRegTot_, heldStat_;
 };

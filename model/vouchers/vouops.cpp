@@ -15,10 +15,13 @@
 //  3. Modify unposts the stored version and posts the new one inside one
 //     section; Delete checks and unposts inside one section.
 //  4. A write the disk refuses (a full disk, the file size limit) stops
-//     Add, Modify and Delete at the step it happened in: the books are then
-//     half-changed, so a rebuild is requested, in the company folder too
-//     (it runs at the next open), the user is told, and the operation
-//     reports failure. The posting rows the write-back cache holds are
+//     Add, Modify and Delete at the step it happened in, and the operation
+//     reports failure. Its section is undone (core::CSync::RollBackSection):
+//     the files are as they were before it began, and the user is told so
+//     for each refused voucher. Only where it cannot be undone (a section
+//     inside another, batch work) are the books left half-changed: then a
+//     rebuild is requested, in the company folder too (it runs at the next
+//     open), and the user is told once. The posting rows the write-back cache holds are
 //     written before the last check of an outermost section, so that
 //     their refusal is told the same way.
 #include <algorithm>
@@ -62,8 +65,15 @@ constexpr int kOtherItemMsg = 61260;
 constexpr int kDeletedBillMsg = 61261;
 
 constexpr int kWrongKindMsg = 61263;
+constexpr int kRolledBackMsg = 61601;
 constexpr int kGoneElsewhereMsg = 61264;
 constexpr int kChangedElsewhereMsg = 61265;
+// The header's party: of a kind a party may not be, none live, deleted or
+// renamed on another computer since it was picked.
+constexpr int kPartyKindMsg = 61540;
+constexpr int kPartyGoneMsg = 61541;
+constexpr int kPartyChangedMsg = 61542;
+constexpr int kNoPartyMsg = 61543;
 
 // "an account", "an item", "a cost center" or "a service head".
 std::string KindPhrase(int kind) {
@@ -74,10 +84,11 @@ std::string KindPhrase(int kind) {
 // Calls f(row, line, kind) for each master the lines of `v` name, with the
 // kind its place asks (vourules.h): accounts and their cost centres, items
 // and the accounts of item lines, in one fixed order.
+// A stored service voucher held `partyFirst` asks a service head on line 1.
 template <typename F>
-void ForEachNamedRow(const CVoucher& v, F f) {
+void ForEachNamedRow(const CVoucher& v, F f, bool partyFirst = false) {
   for (int n = 0; n < std::clamp(v.hdr.cASplit, 0, kMaxASplit - 1); ++n) {
-    f(v.lines[n].acc, n, AccountLineKind(v.hdr.type, n));
+    f(v.lines[n].acc, n, StoredAccountLineKind(v.hdr.type, n, partyFirst));
     for (const CSplit& c : v.costSplits[n]) f(c.cost, n, kCostLineKind);
   }
   for (int n = 0; n < std::clamp(v.hdr.cISplit, 0, kMaxISplit - 1); ++n) {
@@ -88,7 +99,7 @@ void ForEachNamedRow(const CVoucher& v, F f) {
 
 // The first line of `v` naming a live master of another kind than its
 // place asks; -1 none. `row` and `wanted` tell which.
-int LineOfWrongKind(const CVoucher& v, int32_t& row, int& wanted) {
+int LineOfWrongKind(const CVoucher& v, int32_t& row, int& wanted, bool partyFirst = false) {
   CAccList& acc = AccList();
   int found = -1;
   ForEachNamedRow(v, [&](int32_t r, int line, int kind) {
@@ -97,8 +108,15 @@ int LineOfWrongKind(const CVoucher& v, int32_t& row, int& wanted) {
       row = r;
       wanted = kind;
     }
-  });
+  }, partyFirst);
   return found;
+}
+
+// A service voucher held party-first (vourules.h).
+bool HeldPartyFirst(const CVoucher& v) {
+  CAccList& acc = AccList();
+  auto kind = [&](int n) { return acc.IsLive(v.lines[n].acc) ? acc.GetKind(v.lines[n].acc) : -1; };
+  return v.hdr.cASplit >= 2 && PartyFirstService(v.hdr.type, kind(0), kind(1));
 }
 
 // The refusal of a CheckFit result for `v`; msg 0 when it fits.
@@ -114,50 +132,89 @@ CVouList::Refusal FitRefusal(const CVoucher& v, int fit, int line, int invalidMs
       return {kWrongKindMsg, line + 1,
               {AccList().GetAccName(row), KindPhrase(AccList().GetKind(row)), KindPhrase(wanted)}};
     }
+    case 5: {
+      const int32_t party = v.hdr.party;
+      if (!AccList().IsLive(party)) return {kNoPartyMsg, -1, {}};
+      return {kPartyKindMsg, -1,
+              {AccList().GetAccName(party), KindPhrase(AccList().GetKind(party)),
+               v.hdr.type == kVtService ? "an account or a service head" : "an account"}};
+    }
     default: return {invalidMsg, -1, {}};
   }
 }
 
-// The masters of `v` as this program's list shows them.
-std::vector<CVouList::MasterSeen> MastersSeen(const CVoucher& v) {
-  std::vector<CVouList::MasterSeen> seen;
+// How the row a place of `v` names compares with what was picked for it:
+// `now` the row as stored (the section reloaded a list that moved on).
+// Another master in the row (another identity, or another kind) is the
+// picked one deleted and its row given to a new master, whatever its name;
+// the same master under another name was renamed. A row no longer live is
+// left to the check of live masters. 0 same, 1 deleted, 2 renamed.
+int ChangeOf(const MasterPick& was, int32_t row) {
   CAccList& acc = AccList();
-  ForEachNamedRow(v, [&](int32_t row, int, int) {
-    if (acc.IsLive(row)) seen.push_back({acc.GetAccName(row), acc.GetKind(row)});
-    else seen.push_back({});
-  });
-  return seen;
+  if (was.kind < 0 || !acc.IsLive(row)) return 0;
+  if (acc.GetKind(row) != was.kind || acc.GetBorn(row) != was.born) return 1;
+  return acc.GetAccName(row) != was.name ? 2 : 0;
 }
 
-// The first line naming a row that holds another master than `seen` says
-// it did when the caller listed it: changed on another computer since (its
-// list was reloaded when the write section began). A row of another kind
-// is another master, deleted there and its row given to a new one; one of
-// the same kind under another name was renamed there (or replaced by a
-// master of that kind: either way the person must see it as it is now). A
-// row no longer live is left to the check of live masters.
-CVouList::Refusal LineOnChangedMaster(const CVoucher& v, const std::vector<CVouList::MasterSeen>& seen) {
-  CAccList& acc = AccList();
-  size_t at = 0;
+// The first place of `v` naming a row that holds another master than was
+// picked for it (`picks`), lines first, then the header's party. A rename
+// is told once: its record becomes the master as it is now, so the voucher,
+// which shows it under that name, may be saved again.
+CVouList::Refusal PlaceOnChangedMaster(const CVoucher& v, std::vector<MasterPick>& picks) {
   CVouList::Refusal found;
-  ForEachNamedRow(v, [&](int32_t row, int line, int) {
-    const CVouList::MasterSeen was = at < seen.size() ? seen[at] : CVouList::MasterSeen{};
-    ++at;
-    if (found.msg || was.kind < 0 || !acc.IsLive(row)) return;
-    if (acc.GetKind(row) != was.kind)
-      found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name}};
-    else if (acc.GetAccName(row) != was.name)
-      found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was.kind), was.name, acc.GetAccName(row)}};
-  });
+  int32_t renamed = -1;
+  auto check = [&](int32_t row, int line) {
+    if (found.msg) return;
+    const MasterPick* was = FindPick(picks, row);
+    if (!was) return;
+    switch (ChangeOf(*was, row)) {
+      case 1:
+        if (line < 0) found = {kPartyGoneMsg, -1, {CAccList::KindWordOf(was->kind), was->name}};
+        else found = {kGoneElsewhereMsg, line + 1, {CAccList::KindWordOf(was->kind), was->name}};
+        break;
+      case 2:
+        if (line < 0) found = {kPartyChangedMsg, -1, {CAccList::KindWordOf(was->kind), was->name, AccList().GetAccName(row)}};
+        else found = {kChangedElsewhereMsg, line + 1, {CAccList::KindWordOf(was->kind), was->name, AccList().GetAccName(row)}};
+        renamed = row;
+        break;
+      default: break;
+    }
+  };
+  ForEachNamedRow(v, [&](int32_t row, int line, int) { check(row, line); });
+  if (v.hdr.party != -1) check(v.hdr.party, -1);
+  if (renamed >= 0) Repick(picks, renamed);
   return found;
 }
 
 }  // namespace
 
+std::vector<int32_t> CVouList::NamedRows(const CVoucher& v) {
+  std::vector<int32_t> rows;
+  ForEachNamedRow(v, [&](int32_t row, int, int) { rows.push_back(row); });
+  if (v.hdr.party != -1) rows.push_back(v.hdr.party);
+  return rows;
+}
+
+void CVouList::NotePicks(CVoucher& v) { model::NotePicks(v.picks, NamedRows(v)); }
+
+CVouList::Refusal CVouList::CheckPicks(CVoucher& v) {
+  NotePicks(v);
+  return PlaceOnChangedMaster(v, v.picks);
+}
+
+std::string CVouList::Refusal::Text() const {
+  if (!msg) return {};
+  auto text = [&](size_t n) { return n < texts.size() ? texts[n].c_str() : ""; };
+  if (line < 0) return texts.empty() ? core::FormatMsgId(msg) : core::FormatMsgId(msg, text(0), text(1), text(2));
+  if (texts.empty()) return core::FormatMsgId(msg, line);
+  return core::FormatMsgId(msg, line, text(0), text(1), text(2));
+}
+
 void CVouList::Refusal::Show() const {
   if (!msg) return;
   auto text = [&](size_t n) { return n < texts.size() ? texts[n].c_str() : ""; };
-  if (line < 0) core::MsgBoxId(msg);
+  if (line < 0 && texts.empty()) core::MsgBoxId(msg);
+  else if (line < 0) core::MsgBoxId(msg, text(0), text(1), text(2));
   else if (texts.empty()) core::MsgBoxId(msg, line);
   else core::MsgBoxId(msg, line, text(0), text(1), text(2));
 }
@@ -243,13 +300,14 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
     if (l.basedOnVou < -1 || l.basedOnVou >= vouCount_) return 1;
   }
   // The header's party is live and of a kind a party may be (or none).
-  if (isNew && h.party != -1 && (!acc.IsLive(h.party) || !PartyKindFits(h.type, acc.GetKind(h.party)))) return 1;
+  if (isNew && h.party != -1 && (!acc.IsLive(h.party) || !PartyKindFits(h.type, acc.GetKind(h.party)))) return 5;
   // Each line names a master of the kind its place asks: names are unique
   // only within a kind, so a row of another kind is another master.
   {
     int32_t row;
     int wanted;
-    if (const int n = LineOfWrongKind(v, row, wanted); n >= 0) {
+    // A stored voucher may be held in the order the store once accepted.
+    if (const int n = LineOfWrongKind(v, row, wanted, !isNew && HeldPartyFirst(v)); n >= 0) {
       line = n;
       return 4;
     }
@@ -268,16 +326,17 @@ int CVouList::CheckFit(const CVoucher& v, int isNew, int& line) {
 }
 
 CVouList::Refusal CVouList::RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
-                                             const std::vector<MasterSeen>* seen) {
+                                             std::vector<MasterPick>* picks) {
   // Another computer may have deleted an account, an item, a bill or a base
   // since the voucher was entered (this section reloaded the account list
   // when it did): a line naming one would stop every reader of the voucher
   // and the next rebuild would delete it. A deleted row may meanwhile hold
   // a new master: the line would silently name that one.
-  // Masters changed there are told as such before the checks of this
-  // list, which would call a replaced master one of the wrong kind.
-  if (seen)
-    if (Refusal r = LineOnChangedMaster(v, *seen); r.msg) return r;
+  // Masters changed there since they were picked are told as such before
+  // the checks of this list, which would call a replaced master one of the
+  // wrong kind, or take one of the right kind for the picked one.
+  if (picks)
+    if (Refusal r = PlaceOnChangedMaster(v, *picks); r.msg) return r;
   int line;
   const int fit = CheckFit(v, 1, line);
   if (Refusal r = FitRefusal(v, fit, line, invalidMsg); r.msg) return r;
@@ -286,6 +345,12 @@ CVouList::Refusal CVouList::RefuseInSection(const CVoucher& v, const CVoucher* o
   if (const int n = LineOnDeletedBase(v); n >= 0) return {kDeletedBaseMsg, n + 1, {}};
   if (const int n = LineOffBaseItem(v); n >= 0) return {kOtherItemMsg, n + 1, {}};
   return {};
+}
+
+CVouList::Refusal CVouList::Unfit(const CVoucher& v, int isNew, int invalidMsg) {
+  int line;
+  const int fit = CheckFit(v, isNew, line);
+  return FitRefusal(v, fit, line, invalidMsg);
 }
 
 int CVouList::Validate(const CVoucher& v, int isNew) {
@@ -314,6 +379,16 @@ int CVouList::Permit(int action, int type, int32_t date, int show) {
 
 bool CVouList::WritesRefused(uint64_t before) {
   if (core::RefusedWriteCount() == before) return false;
+  // Where the section can be undone, every file it wrote is put back as it
+  // was before the operation began: nothing of it stays, nothing needs a
+  // rebuild, and the person is told of this voucher.
+  if (core::Sync().RollBackSection()) {
+    RefreshCounts();
+    CountYear();
+    core::Company().hdr.lastVouDate = lastVouDateAtStart_;
+    core::MsgBoxId(kRolledBackMsg);
+    return true;
+  }
   core::CGlobal& g = core::Global();
   const bool told = g.RebuildPending() && g.RebuildDetail() == kRefusedDetail;
   if (!told) {
@@ -349,19 +424,26 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* 
   // list), not one that does not post. (Stored vouchers that name one keep
   // it: posting ignores a document, and a bill canceled later keeps its
   // adjustments without a row, and an import copies them.)
-  int line;
-  const int fit = CheckFit(v, 1, line);
-  Refusal early = FitRefusal(v, fit, line, 1382);
+  // The masters as picked, for the checks here and where it writes: what
+  // the door recorded at the pick (or before a section took up another
+  // computer's changes), else as this program lists them now. A master
+  // changed since is told as such before the checks of the list, which
+  // would call a replaced master one of the wrong kind.
+  Refusal early = CheckPicks(v);
+  if (!early.msg) {
+    int line;
+    const int fit = CheckFit(v, 1, line);
+    early = FitRefusal(v, fit, line, 1382);
+  }
   if (!early.msg && NewUnlistableAdjustment(v, nullptr, importing)) early = {1382, -1, {}};
+  if (defer) defer->refused = {early.msg, early.Text()};
   if (early.msg) {
-    early.Show();
+    if (!defer) early.Show();
     return 0;
   }
   if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
-  // The masters as this program listed them, for the check where it writes.
-  const std::vector<MasterSeen> seen = MastersSeen(v);
-  if (!Append(v, !importing, &seen)) return 0;
+  if (!Append(v, !importing, 1, defer)) return 0;
   // The id Append wrote: once its section has ended, the count may already
   // hold vouchers that other computers added since.
   const int32_t id = appended_;
@@ -392,9 +474,10 @@ void CVouList::RunDeferred(DeferredNotices& notices) {
   notices.calls.clear();
 }
 
-int CVouList::Append(CVoucher& v, int assignNumber, const std::vector<MasterSeen>* seen) {
+int CVouList::Append(CVoucher& v, int assignNumber, int checkPicks, DeferredNotices* keep) {
   v.hdr.next = -1;
   if (!core::StartCritical(23)) return 0;
+  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
   // What posting derives from other vouchers cannot belong to a voucher not
   // yet written; a buffer read from a stored voucher (a pasted copy) still
   // holds the original's. The list row and the adjustment chain are always
@@ -427,9 +510,11 @@ int CVouList::Append(CVoucher& v, int assignNumber, const std::vector<MasterSeen
   }
   // Checked here, where the write sees the same store; told after the
   // section, so that no other computer waits on the message.
-  if (const Refusal r = RefuseInSection(v, nullptr, core::Global().importing, 1382, seen); r.msg) {
+  if (const Refusal r = RefuseInSection(v, nullptr, core::Global().importing, 1382, checkPicks ? &v.picks : nullptr);
+      r.msg) {
     stop();
-    r.Show();
+    if (keep) keep->refused = {r.msg, r.Text()};
+    else r.Show();
     return 0;
   }
   CVNum& vnum = VNum();
@@ -525,6 +610,8 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
   // dialog on the same working copy, so nothing typed is lost, until it is
   // stored or cancelled, as a refused new voucher does.
   int changed = 0;
+  // What the edit names is kept as picked, from the dialog to the store.
+  PickWatch watch([&work] { NotePicks(work); });
   for (;;) {
     call.changed = 0;
     call.more = 1;
@@ -549,15 +636,19 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
 
 int CVouList::Modify(int32_t id, CVoucher& nv) {
   RefreshCounts();
-  int line;
-  const int fit = CheckFit(nv, 1, line);
-  if (const Refusal r = FitRefusal(nv, fit, line, 61252); r.msg) {
-    r.Show();
+  Refusal early = CheckPicks(nv);
+  if (!early.msg) {
+    int line;
+    const int fit = CheckFit(nv, 1, line);
+    early = FitRefusal(nv, fit, line, 61252);
+  }
+  if (early.msg) {
+    early.Show();
     return 0;
   }
   if (!Permit(kEdit, nv.hdr.type, nv.hdr.date, 1)) return 0;
-  const std::vector<MasterSeen> seen = MastersSeen(nv);
   if (!core::StartCritical(26)) return 0;
+  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
   auto stop = [] {
     core::EndCritical();
     return 0;
@@ -576,7 +667,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   // The lines name live masters, bills and bases as stored now (an
   // adjustment the edit adds must name a voucher that may be a bill), and
   // no line other vouchers are based on may go: their links would dangle.
-  Refusal r = RefuseInSection(nv, &old, 0, 1382, &seen);
+  Refusal r = RefuseInSection(nv, &old, 0, 1382, &nv.picks);
   if (!r.msg)
     if (const int n = DroppedBaseLine(id, old, nv); n >= 0) r = {kDroppedBaseMsg, n + 1, {}};
   if (r.msg) {
@@ -634,6 +725,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
 
 int CVouList::Delete(int32_t id, int showMessages) {
   if (!core::StartCritical(25)) return 0;
+  lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
   CVoucher v(0);
   if (id < 0 || id >= HdrCount() || !Read(id, v, kVpItems | kVpLines | kVpSplits)) {
     core::EndCritical();

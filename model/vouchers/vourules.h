@@ -42,6 +42,17 @@ constexpr int32_t kLedgerKind = 0, kItemKind = 1, kCostCentreKind = 2, kServiceH
 inline int32_t AccountLineKind(int32_t type, int32_t line) {
   return type == 17 && line == 0 ? kServiceHeadKind : kLedgerKind;
 }
+// A service voucher stored with its party (a ledger account) on line 0 and
+// its service head on line 1, the order the store once accepted: kept as
+// it is where stored vouchers are checked. The kinds of such a voucher's
+// account lines.
+inline bool PartyFirstService(int32_t type, int32_t kind0, int32_t kind1) {
+  return type == 17 && kind0 == kLedgerKind && kind1 == kServiceHeadKind;
+}
+inline int32_t StoredAccountLineKind(int32_t type, int32_t line, bool partyFirst) {
+  if (type == 17 && partyFirst) return line == 1 ? kServiceHeadKind : kLedgerKind;
+  return AccountLineKind(type, line);
+}
 // The header's party: a ledger account, or on a service voucher its service
 // head (the scripts' add takes the party from line 0, which there is the
 // head, and the exports write such a party as a service head).

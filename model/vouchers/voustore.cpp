@@ -35,6 +35,8 @@ int CVouList::Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc) {
   VouHdr& h = v.hdr;
   h.Load(rec);
   if (h.flags & kVfDeleted) return 0;
+  // What the buffer held before is not what these lines name.
+  v.picks.clear();
   // The header validator keeps the counts in range; this guards the buffer.
   if (h.cISplit < 0 || h.cISplit > kMaxISplit || h.cASplit < 0 || h.cASplit > kMaxASplit) return 0;
 

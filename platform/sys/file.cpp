@@ -118,6 +118,9 @@ size_t File::ReadAt(void* buf, size_t n, int64_t offset) const {
 namespace {
 WriteObserver writeObserver = nullptr;
 ChangeObserver changeObserver = nullptr;
+BeforeWriteObserver beforeWriteObserver = nullptr;
+CutObserver cutObserver = nullptr;
+WriteFault writeFault = nullptr;
 std::atomic<bool> mapsOpen{false};
 // A map made under an older generation is dropped before its next use.
 std::atomic<uint64_t> mapGeneration{1};
@@ -132,9 +135,13 @@ constexpr int64_t kRemapStep = 1 << 20;
 
 void SetWriteObserver(WriteObserver observer) { writeObserver = observer; }
 void SetChangeObserver(ChangeObserver observer) { changeObserver = observer; }
+void SetBeforeWriteObserver(BeforeWriteObserver observer) { beforeWriteObserver = observer; }
+void SetCutObserver(CutObserver observer) { cutObserver = observer; }
+void SetWriteFault(WriteFault fault) { writeFault = fault; }
 
 void NoteChange(const std::string& path) {
   ++mapGeneration;
+  if (cutObserver) cutObserver(path);
   if (changeObserver) changeObserver(path);
 }
 
@@ -198,6 +205,11 @@ bool File::StoreMapped(const void* buf, size_t n, int64_t offset) {
 
 size_t File::WriteAt(const void* buf, size_t n, int64_t offset) {
   if (fd_ < 0) return 0;
+  if (beforeWriteObserver && n > 0) beforeWriteObserver(*this, offset, n);
+  if (writeFault && n > 0 && writeFault(*this, offset, n)) {
+    errno = ENOSPC;
+    return 0;
+  }
   if (mapAllowed_ && n > 0 && offset >= 0 && mapsOpen && StoreMapped(buf, n, offset)) {
     if (writeObserver) writeObserver(*this, buf, offset, n);
     return n;

@@ -118,6 +118,17 @@ void SetWriteObserver(WriteObserver observer);
 void SetChangeObserver(ChangeObserver observer);
 // Calls the change observer, if any (for the fs functions).
 void NoteChange(const std::string& path);
+// For the undo of a change section: `BeforeWriteObserver` just before every
+// WriteAt (the range about to be written), `CutObserver` where the change
+// observer is called. Null = none.
+using BeforeWriteObserver = void (*)(const File& file, int64_t offset, size_t n);
+using CutObserver = void (*)(const std::string& path);
+void SetBeforeWriteObserver(BeforeWriteObserver observer);
+void SetCutObserver(CutObserver observer);
+// For tests: a WriteAt for which this returns true writes nothing and fails
+// as on a full disk (errno ENOSPC). Null (the default) = none.
+using WriteFault = bool (*)(const File& file, int64_t offset, size_t n);
+void SetWriteFault(WriteFault fault);
 
 // Opens an existing plain file without claiming a share mode and without
 // following a link: for replaying and syncing files whose handles other opens

@@ -130,7 +130,7 @@ void Dialog::SetText(int id, const std::string& text) {
   } else if (auto* b = dynamic_cast<QAbstractButton*>(w)) b->setText(Q(text));
   else if (auto* g = dynamic_cast<QGroupBox*>(w)) g->setTitle(Q(text));
   else if (auto* l = StaticLabel(w)) {
-    l->setText(StaticText(text));  // '&' marks a mnemonic unless doubled
+    ShowLabel(l, Q(text));  // '&' marks a mnemonic unless doubled
   }
 }
 
@@ -143,7 +143,7 @@ QString ShownText(QWidget* w) {
   if (auto* r = dynamic_cast<QTextEdit*>(w)) return r->toPlainText();
   if (auto* c = dynamic_cast<QComboBox*>(w)) return c->currentText();
   if (auto* b = dynamic_cast<QAbstractButton*>(w)) return b->text();
-  if (auto* g = dynamic_cast<QGroupBox*>(w)) return g->title();
+  if (auto* g = dynamic_cast<QGroupBox*>(w)) return PlainLabel(g->title());
   if (auto* l = StaticLabel(w)) return l->text();
   return QString();
 }

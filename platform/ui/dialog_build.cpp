@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -20,6 +21,7 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -41,8 +43,10 @@ bool KeepableText(const QString& text, std::string* bytes, bool edited) {
   return true;
 }
 
-QString StaticText(const std::string& cp1252) {
-  QString in = Q(cp1252), out;
+QString StaticText(const std::string& cp1252) { return PlainLabel(Q(cp1252)); }
+
+QString PlainLabel(const QString& in) {
+  QString out;
   for (int i = 0; i < in.size(); ++i) {
     if (in[i] == '&') {
       if (i + 1 < in.size() && in[i + 1] == '&') out.append('&'), ++i;
@@ -51,6 +55,32 @@ QString StaticText(const std::string& cp1252) {
     out.append(in[i]);
   }
   return out;
+}
+
+void AccessLabel::SetLabel(const QString& marked) {
+  marked_ = marked;
+  setText(PlainLabel(marked));
+  update();
+}
+
+void AccessLabel::paintEvent(QPaintEvent* e) {
+  // Without a mark, or framed (a shown value, whose inset the toolkit knows),
+  // the toolkit's own drawing.
+  if (!marked_.contains('&') || frameWidth() > 0) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter painter(this);
+  const int m = margin();
+  const QRect room = contentsRect().adjusted(m, m, -m, -m);
+  const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextShowMnemonic |
+                    (wordWrap() ? Qt::TextWordWrap : 0);
+  style()->drawItemText(&painter, room, flags, palette(), isEnabled(), marked_, foregroundRole());
+}
+
+void ShowLabel(QLabel* label, const QString& marked) {
+  if (auto* access = dynamic_cast<AccessLabel*>(label)) access->SetLabel(marked);
+  else label->setText(PlainLabel(marked));
 }
 
 bool IsTabStop(const CtrlTemplate& c) {
@@ -160,8 +190,9 @@ QWidget* MakeEdit(ControlBuild& b, const CtrlTemplate& c) {
 }
 
 QWidget* MakeStatic(ControlBuild& b, const CtrlTemplate& c) {
-  auto* l = new QLabel(StaticText(c.label), b.w);
+  auto* l = new AccessLabel(b.w);
   l->setTextFormat(Qt::PlainText);
+  l->SetLabel(Q(c.label));
   l->setWordWrap(!c.Has("nowrap"));
   Qt::Alignment a = c.Has("center") ? Qt::AlignHCenter : c.Has("right") ? Qt::AlignRight : Qt::AlignLeft;
   l->setAlignment(a | Qt::AlignTop);
@@ -181,7 +212,8 @@ QWidget* MakeStatic(ControlBuild& b, const CtrlTemplate& c) {
 }
 
 QWidget* MakeGroup(ControlBuild& b, const CtrlTemplate& c) {
-  auto* g = new QGroupBox(StaticText(c.label), b.w);
+  // The toolkit draws a group title's access key underlined ("&&" as '&').
+  auto* g = new QGroupBox(Q(c.label), b.w);
   g->setAttribute(Qt::WA_TransparentForMouseEvents);
   b.groups.push_back(g);
   return g;

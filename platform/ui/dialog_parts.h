@@ -3,6 +3,7 @@
 // its widgets. For the layer's own sources only.
 #pragma once
 
+#include <QLabel>
 #include <QString>
 
 #include <string>
@@ -23,8 +24,30 @@ namespace ui {
 // from the files, stays as it is.
 bool KeepableText(const QString& text, std::string* bytes, bool edited = true);
 
-// A label as shown: a single '&' marks a mnemonic and is not drawn; "&&" shows one '&'.
+// A label's words: a single '&' marks a mnemonic and is not a letter of them;
+// "&&" is one '&'.
 QString StaticText(const std::string& cp1252);
+QString PlainLabel(const QString& marked);
+
+// A dialog's fixed text. Its text() is the label's words (what reading the
+// control gives); it draws them with the access key underlined, as the
+// label marks it with '&'.
+class AccessLabel : public QLabel {
+ public:
+  explicit AccessLabel(QWidget* parent) : QLabel(parent) {}
+  void SetLabel(const QString& marked);
+  const QString& Marked() const { return marked_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  QString marked_;
+};
+
+// Shows `marked` (with its '&' marks) on a fixed text made by the layer, or
+// its words on any other label.
+void ShowLabel(QLabel* label, const QString& marked);
 
 // Whether Tab stops at the control: the layout's "tabstop"/"notab", else its kind's rule.
 bool IsTabStop(const CtrlTemplate& c);

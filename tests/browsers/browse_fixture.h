@@ -71,6 +71,7 @@ class BrowseReportsTest : public store_test::StoreTest {
     browse_test::LoadBrowseScript(browse);
     if (HasFatalFailure()) return;
     InstallBrowserSeams();
+    script::SetScriptHostSeam(&PlainBrowserHost());
     Runner().SetView(&view);
     from = Day(0, 1);
     to = Day(11, 31);
@@ -90,6 +91,7 @@ class BrowseReportsTest : public store_test::StoreTest {
   }
   void TearDown() override {
     Runner().SetView(nullptr);
+    script::SetScriptHostSeam(nullptr);
     RemoveBrowserSeams();
     browse.reset();
     script::CScript::ProgramPeriod() = script::Period{};
@@ -119,14 +121,16 @@ class BrowseReportsTest : public store_test::StoreTest {
   }
 
   // Opens group `name` and runs `check` on its table; the window showed once.
-  void Open(const char* name, std::function<void(const BrRun&)> check) {
+  // `skipParam` 1 opens it as from another browser: with the period's
+  // account, its question for the account not asked.
+  void Open(const char* name, std::function<void(const BrRun&)> check, int skipParam = 0) {
     view.shows = 0;
     bool ran = false;
     view.inspect = [&](const BrRun& run) {
       ran = true;
       check(run);
     };
-    Runner().OpenBrowser(*browse, name, 0);
+    Runner().OpenBrowser(*browse, name, skipParam);
     view.inspect = nullptr;
     EXPECT_EQ(view.shows, 1) << name;
     EXPECT_TRUE(ran) << name;

@@ -70,6 +70,7 @@ class BrowseImportsTest : private InMemoryFolders, public BrowseReportsTest {
   void SetUp() override {
     BrowseReportsTest::SetUp();
     if (HasFatalFailure()) return;
+    script::SetScriptHostSeam(nullptr);  // the fixture's plain host makes way
     script::SetScriptHostSeam(&seam);
     // The price lists, with the default list in slot 0.
     ASSERT_EQ(model::PrList().Create(), 1);

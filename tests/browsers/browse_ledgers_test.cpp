@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "browsers/cell_text.h"
+#include "tests/support/temp_dir.h"
+#include "platform/excel/xlsx.h"
+#include "browsers/excel_export.h"
+#include "tests/browsers/br_fixture.h"
+#include "core/values/textutil.h"
+#include "core/values/amount.h"
 #include "browsers/rows.h"
 #include "model/bills/osb.h"
 #include "model/vouchers/voubuf.h"
@@ -184,7 +190,8 @@ TEST_F(BrowseLedgersTest, QuantitiesShowTheirItemsDecimalsAndAmountsOfBothWaysAr
     }
     EXPECT_GT(rows[kept[0].item], 0);
     EXPECT_GT(rows[kept[1].item], 0);
-    EXPECT_EQ(TotalDecimals(run.cols[kInward]), run.cols[kInward].decimals) << "items of several decimals";
+    // Items of one unit (all unnamed here) and several decimals: the most of them.
+    EXPECT_EQ(TotalDecimals(run.cols[kInward]), 3) << "items of several decimals";
   });
   // The decimals are the item's as the pass finds it: changed after one
   // window, the next shows the new ones.
@@ -327,6 +334,162 @@ TEST_F(BrowseLedgersTest, DayBookAndRegistersShowTheVoucherStatus) {
       EXPECT_EQ(others, 0) << "the generated vouchers are plain";
     });
   }
+}
+
+// The Item Register's Inward and Outward totals added bags to kilograms and
+// showed 2 decimals. Rows of one unit total in the most decimals their
+// items show; rows of two units have no total.
+TEST_F(BrowseLedgersTest, ItemRegisterTotalsQuantitiesOnlyOfOneUnitInTheirDecimals) {
+  constexpr int kItem = 5, kInward = 6, kOutward = 7;
+  auto setUnit = [](int item, const std::string& unit, int digits) {
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(item, r));
+    model::ItemInfo info = r.Item();
+    info.unit[0].name = unit;
+    info.unit[0].digits = digits;
+    r.SetItem(info);
+    ASSERT_TRUE(model::AccList().ModifyAcc(item, r));
+  };
+  const struct {
+    const char* name;
+    const char* firstUnit;  // the first item's unit; every other item's is "Kg"
+    bool total;
+  } cases[] = {{"one unit", "kg", true}, {"two units", "Bag", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i < b.items.size(); ++i)
+      setUnit(b.items[i], i == 0 ? c.firstUnit : "Kg", i == 0 ? 0 : i == 1 ? 3 : 2);
+    Open("regItem", [&](const BrRun& run) {
+      std::set<int> items;
+      for (int col : {kInward, kOutward}) {
+        const BrCol& bc = run.cols[size_t(col)];
+        double sum = 0;
+        for (int32_t row = 0; row < run.table.RowCount(); ++row) {
+          if (Blank(run, row, col)) continue;
+          sum += GetCellAmt(run, row, col);
+          items.insert(GetCellInt(run, row, kItem));
+        }
+        EXPECT_EQ(TotalShown(bc), c.total) << bc.title;
+        if (!c.total) continue;
+        EXPECT_EQ(TotalDecimals(bc), 3) << bc.title;
+        std::string out[3];
+        FormatAmtCell(bc.totalDr, bc.totalCr, bc.flags, TotalDecimals(bc), bc.type, PctMode{}, out, 0);
+        EXPECT_EQ(out[0], core::Trim(core::AmtText(sum, 3))) << bc.title;
+      }
+      EXPECT_TRUE(items.count(b.items[0]) && items.count(b.items[1])) << "both items move";
+    });
+  }
+}
+
+// The formatted spreadsheet export showed every quantity with 2 decimals
+// (#,##0.00) where the window shows each item's: the Item Register of a
+// whole-unit item and a 3-decimal one, written and read back, has each
+// quantity cell in its item's decimals.
+TEST_F(BrowseLedgersTest, FormattedExportShowsQuantitiesInTheirItemsDecimals) {
+  constexpr int kItem = 5, kInward = 6, kOutward = 7;
+  const int digitsOf[2] = {0, 3};
+  for (int i = 0; i < 2; ++i) {
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(b.items[size_t(i)], r));
+    model::ItemInfo info = r.Item();
+    info.unit[0].digits = digitsOf[i];
+    r.SetItem(info);
+    ASSERT_TRUE(model::AccList().ModifyAcc(b.items[size_t(i)], r));
+  }
+  testing_support::TempDir dir;
+  Open("regItem", [&](const BrRun& run) {
+    XlExport in;
+    in.run = &run;
+    for (int c = 0; c < run.ColCount(); ++c) in.order.push_back(c);
+    in.formatted = 1;
+    in.companyName = "Sample Traders";
+    xl::Workbook book = xl::Workbook::New();
+    ASSERT_GT(BuildBrowserWorkbook(in, book), 0);
+    const std::string path = dir.path() + "/register.xlsx";
+    ASSERT_TRUE(xl::SaveXlsx(book, path));
+    xl::Workbook back;
+    ASSERT_TRUE(xl::LoadXlsx(path, back));
+    ASSERT_GT(back.SheetCount(), 0);
+    const xl::Sheet& sheet = back.SheetAt(0);
+    // Sheet columns: the visible ones in order, one part each here.
+    auto sheetCol = [&](int col) {
+      int at = 0;
+      for (int c = 0; c < col; ++c)
+        if (!(run.cols[size_t(c)].flags & (kColHidden | kColInternal))) ++at;
+      return at;
+    };
+    const int firstRow = 7;  // row 8: data under the titles
+    int checked[2] = {0, 0};
+    for (int32_t row = 0; row < run.table.RowCount(); ++row) {
+      const int item = GetCellInt(run, row, kItem);
+      const int k = item == b.items[0] ? 0 : item == b.items[1] ? 1 : -1;
+      if (k < 0) continue;
+      for (int col : {kInward, kOutward}) {
+        if (Blank(run, row, col) || GetCellAmt(run, row, col) == 0) continue;
+        const xl::Cell* cell = sheet.Find(sheetCol(col), firstRow + int(row));
+        ASSERT_NE(cell, nullptr) << "row " << row;
+        const BrCol& bc = run.cols[size_t(col)];
+        EXPECT_EQ(cell->format.numberFormat, XlNumberFormat(XlFormatKind(bc.type, bc.flags, 0), digitsOf[k]))
+            << "row " << row;
+        EXPECT_EQ(cell->number, GetCellAmt(run, row, col)) << "row " << row;
+        ++checked[k];
+      }
+    }
+    EXPECT_GT(checked[0], 0);
+    EXPECT_GT(checked[1], 0);
+  });
+}
+
+// Bills Ageing showed a slab's total without its sign: rows 3,719.62 and
+// (-)8,355.15 totalled 4,635.53. A column holding both sides now shows the
+// sign of its net; a column of one side stays without one.
+TEST_F(BrowseLedgersTest, AgeingTotalsOfColumnsHoldingBothSidesShowTheirSign) {
+  br_test::SetSlabs({30, 60, 90});
+  // A supplier's bill of the first days, large enough that the oldest slab
+  // owes more than is owed to it.
+  model::CVoucher v(0);
+  model::CVouList::InitVoucher(v);
+  v.hdr.type = model::kVtPurchase;
+  v.hdr.date = Day(0, 2);
+  v.hdr.vNum = "P-AGE";
+  v.hdr.party = b.suppliers[0];
+  v.hdr.flags = model::kVfCreateOsb | model::kVfPostItems;
+  model::ISplit& l = v.items[0];
+  model::CVouList::InitISplit(l);
+  l.item = b.items[2];
+  l.qty = l.secQty = 1;
+  l.rate = l.amt = 5000000;
+  l.acc = b.purchase;
+  v.hdr.cISplit = 1;
+  bookgen::VouGen::Line(v, b.suppliers[0], -5000000);
+  bookgen::VouGen::Line(v, b.purchase, 5000000);
+  v.hdr.amtParty = -5000000;
+  ASSERT_GE(Add(v), 0);
+  int bothSides = 0, negative = 0;
+  Open("Ageing", [&](const BrRun& run) {
+    for (size_t col = 1; col < run.cols.size(); ++col) {
+      const BrCol& bc = run.cols[col];
+      if (!(bc.flags & kColTotal)) continue;
+      double sum = 0;
+      bool dr = false, cr = false;
+      for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+        if (Blank(run, r, int(col))) continue;
+        const double x = GetCellAmt(run, r, int(col));
+        sum += x;
+        dr = dr || core::AmtGt(x, 0, 2);
+        cr = cr || core::AmtLt(x, 0, 2);
+      }
+      std::string out[3];
+      FormatAmtCell(bc.totalDr, bc.totalCr, bc.flags, TotalDecimals(bc), bc.type, PctMode{}, out, 0);
+      const int dec = TotalDecimals(bc);
+      const std::string want = core::Trim(dr && cr ? core::AmtTextSigned(sum, dec) : core::AmtText(sum, dec));
+      EXPECT_EQ(out[0], want) << bc.title;
+      if (dr && cr) ++bothSides;
+      if (dr && cr && core::AmtLt(sum, 0, 2)) ++negative;
+    }
+  });
+  EXPECT_GT(bothSides, 0) << "the fixture has slabs of both sides";
+  EXPECT_GT(negative, 0) << "and one whose net is owed";
 }
 
 TEST_F(BrowseLedgersTest, AgeingColumnsFollowTheCompanysSlabs) {

@@ -4,6 +4,8 @@
 // and loss, ledgers, monthly balances, day book and registers.
 #include <gtest/gtest.h>
 
+#include "browsers/br_builtins.h"
+
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -215,8 +217,10 @@ TEST_F(BrowseReportsSmallTest, EnterOnAMonthOpensThatMonthsVouchers) {
         last = std::max(last, GetCellInt(run, r, 2));
       }
     };
+    Runner().SetView(nullptr);  // one view at a time
     Runner().SetView(&enter);
     Runner().OpenBrowser(*browse, c.group, 0);
+    Runner().SetView(nullptr);  // one view at a time
     Runner().SetView(&view);
     ASSERT_EQ(enter.titles.size(), 3u) << "the month, then the report again";
     EXPECT_EQ(enter.drill, Day(month, 1));
@@ -273,8 +277,10 @@ TEST_F(BrowseReportsSmallTest, EnterOnAMonthOfMonthlyBalancesOpensThatMonthsLedg
         last = std::max(last, GetCellInt(run, r, 2));
       }
     };
+    Runner().SetView(nullptr);  // one view at a time
     Runner().SetView(&enter);
     Runner().OpenBrowser(*browse, c.group, 0);
+    Runner().SetView(nullptr);  // one view at a time
     Runner().SetView(&view);
     ASSERT_EQ(enter.titles.size(), 3u) << "the month, then the months again";
     EXPECT_EQ(enter.titles[1], c.opened);
@@ -390,7 +396,7 @@ TEST_F(BrowseReportsSmallTest, EverySelectorHasABrowserWithItsLayout) {
       EXPECT_EQ(run.table.Error(), 0);
       EXPECT_EQ(run.table.RowCount(), direct.table.RowCount());
     };
-    Runner().RunBrowser(*browse, index, 0);
+    Runner().RunBrowser(*browse, index, 1);  // with the chosen account: the reconciliation asks for none
     view.inspect = nullptr;
     EXPECT_EQ(view.shows, 1);
   }
@@ -554,7 +560,7 @@ TEST_F(BrowseScriptTest, LedgerTitlesNameTheirAccountItemOrGroup) {
 // the browser's "Reco" option allows.
 TEST_F(BrowseScriptTest, BankReconciliationBrowserTookNoReconciliationDate) {
   SetPeriod(b.banks[0]);
-  Open("BankReco", [](const BrRun& run) { EXPECT_EQ(run.def.reco, 1); });
+  Open("BankReco", [](const BrRun& run) { EXPECT_EQ(run.def.reco, 1); }, 1);
 }
 
 TEST_F(BrowseScriptTest, PercentageColumnsAreNamedAfterTheirAccountsAndGroups) {
@@ -609,7 +615,7 @@ TEST_F(BrowseScriptTest, RecentVouchersListsTheAddedOnesNewestFirst) {
 TEST_F(BrowseScriptTest, BrowsersMenuStartsWithTheFourFixedReportsAndFlagsRegisters) {
   ASSERT_TRUE(testing_support::InstallBrowseScript(program.path()));
   core::Joins joins;
-  JoinScripts(joins);
+  JoinScripts(joins);  // the fixture's plain host runs the browsers
   ASSERT_EQ(core::Company().hooks.loadScripts(0), 1);
   const MenuItem& br = ScriptCmds().Menus().browsers;
   std::map<int32_t, std::string> textOf;

@@ -179,8 +179,18 @@ TEST_F(CellTextTest, TotalsLinesOfOneAndTwoColumnColumns) {
   EXPECT_EQ(out[0], "300.00 Cr");
   browsers::FormatAmtCell(100, 400, 0, 2, 16, none, out, 0);
   EXPECT_EQ(out[0], "(-)300.00");
+  // A column holding both sides totals with the sign of its net (it showed
+  // "300.00" for a net of 300 owed); a column of one side without a sign.
   browsers::FormatAmtCell(100, 400, 0, 2, 10, none, out, 0);
-  EXPECT_EQ(out[0], "300.00");
+  EXPECT_EQ(out[0], "(-)300.00");
+  browsers::FormatAmtCell(3719.62, 8355.15, 0, 2, 5, none, out, 0);
+  EXPECT_EQ(out[0], "(-)4,635.53");
+  browsers::FormatAmtCell(8355.15, 3719.62, 0, 2, 5, none, out, 0);
+  EXPECT_EQ(out[0], "4,635.53");
+  browsers::FormatAmtCell(0, 400, 0, 2, 10, none, out, 0);
+  EXPECT_EQ(out[0], "400.00");
+  browsers::FormatAmtCell(400, 0, 0, 2, 5, none, out, 0);
+  EXPECT_EQ(out[0], "400.00");
   browsers::FormatAmtCell(100, 400, 0, 2, 13, none, out, 0);
   EXPECT_EQ(out[0], "");
   browsers::FormatAmtCell(100, 400, 0, 2, 1, none, out, 1);  // no second line for one column

@@ -81,6 +81,7 @@ TEST_F(ClearedBalanceTest, BalanceIsTheRunningSumFromTheOpeningAfterOpeningSortA
   Reconcile(bank, 8);
   if (HasFatalFailure()) return;
   SetPeriod(bank);
+  Runner().SetView(nullptr);  // one view at a time
   Runner().SetView(&runView);
   runView.check = [&](BrRun& run) {
     ASSERT_EQ(run.def.sortOnShow, 1);
@@ -127,8 +128,9 @@ TEST_F(ClearedBalanceTest, BalanceIsTheRunningSumFromTheOpeningAfterOpeningSortA
     EXPECT_EQ(ReDateRow(run, order, row, kId, kDate, to + 1), -1);
     EXPECT_EQ(GetCellInt(run, row, kId), id) << "the rows stay for the regeneration";
   };
-  Runner().OpenBrowser(*browse, "BankReco", 0);
+  Runner().OpenBrowser(*browse, "BankReco", 1);  // with the period's bank, as from its ledger
   EXPECT_EQ(runView.shows, 1);
+  Runner().SetView(nullptr);  // one view at a time
   Runner().SetView(&view);
 }
 
@@ -145,13 +147,15 @@ TEST_F(ClearedBalanceTest, AnEntryReDatedBeforeThePeriodJoinsTheOpening) {
   e.recon = e.date;
   ASSERT_EQ(model::VouList().SetReconDate(e.id, e.recon), 1);
   SetPeriod(bank);
+  Runner().SetView(nullptr);  // one view at a time
   Runner().SetView(&runView);
   runView.check = [&](BrRun& run) {
     SortOnShow(run, {});
     ExpectRows(run, Opening(), InPeriod());
   };
-  Runner().OpenBrowser(*browse, "BankReco", 0);
+  Runner().OpenBrowser(*browse, "BankReco", 1);  // with the period's bank, as from its ledger
   EXPECT_EQ(runView.shows, 1);
+  Runner().SetView(nullptr);  // one view at a time
   Runner().SetView(&view);
 }
 
@@ -162,6 +166,7 @@ TEST_F(ClearedBalanceTest, RunningTotalRefusesColumnsThatHoldNoAmount) {
   Reconcile(bank, 5);
   if (HasFatalFailure()) return;
   SetPeriod(bank);
+  Runner().SetView(nullptr);  // one view at a time
   Runner().SetView(&runView);
   runView.check = [&](BrRun& run) {
     EXPECT_EQ(RunningTotal(run, kAmount, kDate), 0) << "a date column";
@@ -175,8 +180,9 @@ TEST_F(ClearedBalanceTest, RunningTotalRefusesColumnsThatHoldNoAmount) {
       EXPECT_NEAR(GetCellAmt(run, r, kBalance), sum, 0.001);
     }
   };
-  Runner().OpenBrowser(*browse, "BankReco", 0);
+  Runner().OpenBrowser(*browse, "BankReco", 1);  // with the period's bank, as from its ledger
   EXPECT_EQ(runView.shows, 1);
+  Runner().SetView(nullptr);  // one view at a time
   Runner().SetView(&view);
 }
 

@@ -46,6 +46,7 @@ class MastersBuiltinsTest : public store_test::StoreTest {
     StoreTest::SetUp();
     if (HasFatalFailure()) return;
     browsers::InstallBrowserSeams();
+    script::SetScriptHostSeam(&browsers::PlainBrowserHost());
     script::KsbFile f;
     std::string error;
     ASSERT_TRUE(ksc::Compile(kSource, "masters", &f, &error)) << error;
@@ -53,6 +54,7 @@ class MastersBuiltinsTest : public store_test::StoreTest {
     ASSERT_EQ(s.LoadBytes("masters", "masters.ksb", bytes.data(), bytes.size()), 1);
   }
   void TearDown() override {
+    script::SetScriptHostSeam(nullptr);
     browsers::RemoveBrowserSeams();
     StoreTest::TearDown();
   }

@@ -347,6 +347,91 @@ TEST_F(BillsTest, StatementOfMarkedPartiesTotalsToTheirBalance) {
   EXPECT_DOUBLE_EQ(GetCellAmt(run, 5, 8), 1000 - 300) << "the party's balance from its two vouchers";
 }
 
+// The statement listed every account whose work mark was set (every item
+// and ledger after a company open), counted each party's total row into the
+// Pending total a second time, netted the adjustments into the Bill Amount
+// total and named no party on the party's heading row.
+TEST_F(BillsTest, StatementListsMarkedOrBillByBillPartiesAndTotalsEachColumnOnce) {
+  auto billByBill = [](int a) {
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(a, r));
+    model::PartyInfo info = r.Party();
+    info.billByBill = 1;
+    r.SetParty(info);
+    ASSERT_EQ(model::AccList().ModifyAcc(a, r), 1);
+  };
+  const int anand = b.customers[0], idle = b.customers[1], plain = b.customers[2], supplier = b.suppliers[0];
+  for (int a : {anand, idle, supplier}) billByBill(a);
+  const int32_t bill = Bill(anand, Day(2, 1), 1000);
+  const int32_t second = Bill(anand, Day(2, 5), 450);
+  ASSERT_GE(bill, 0);
+  ASSERT_GE(second, 0);
+  CVoucher receipt = Pair(model::kVtReceipt, Day(3, 1), b.banks[0], anand, 300);
+  model::OsbSplit adj;
+  adj.amt = -300;
+  adj.bill = bill;
+  receipt.osbSplits[1].push_back(adj);
+  receipt.lines[1].nOsbSplit = 1;
+  ASSERT_GE(Add(receipt), 0);
+  CVoucher onAccount = Pair(model::kVtReceipt, Day(3, 2), b.banks[0], anand, 100);  // adjusts nothing
+  ASSERT_GE(Add(onAccount), 0);
+  CVoucher purchase = Pair(model::kVtPurchase, Day(2, 3), b.purchase, supplier, 800);
+  purchase.hdr.party = supplier;
+  purchase.hdr.flags = model::kVfCreateOsb;
+  purchase.hdr.amtParty = -800;
+  const int32_t pbill = Add(purchase);
+  ASSERT_GE(pbill, 0);
+  CVoucher payment = Pair(model::kVtPayment, Day(3, 3), supplier, b.banks[0], 250);
+  adj.amt = 250;
+  adj.bill = pbill;
+  payment.osbSplits[0].push_back(adj);
+  payment.lines[0].nOsbSplit = 1;
+  ASSERT_GE(Add(payment), 0);
+  CVoucher journal = Pair(model::kVtJournal, Day(3, 4), plain, b.sales, 75);  // not bill by bill
+  ASSERT_GE(Add(journal), 0);
+
+  // By hand: each party's open bills and balance.
+  struct Figures {
+    double bills, balance;
+  };
+  const std::map<int, Figures> own = {{anand, {1000 + 450, 1000 + 450 - 300 - 100}},
+                                      {supplier, {-800, -800 + 250}}};
+  struct Case {
+    const char* what;
+    std::vector<int> marks;
+    std::vector<int> listed;
+  };
+  const Case cases[] = {
+      {"no marks: every bill-by-bill party with something open", {}, {anand, supplier}},
+      {"a sticker count on an item is no choice of parties", {b.items[0]}, {anand, supplier}},
+      {"the marked party alone", {supplier}, {supplier}},
+      {"a marked party with nothing open", {idle}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int a = 0; a < model::AccList().GetRecCount(); ++a) model::AccList().SetWork(a, 0);
+    for (int a : c.marks) model::AccList().SetWork(a, 1);
+    Run({2, 7, 17, 4, 0, 2, 0, 5, 5, 6, 6, 6}, 57, -1, Day(0, 1), Day(11, 31));
+    std::vector<int> listed;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      if (GetRowFlags(run, r) != uint32_t(kCellTotalRow | 2)) continue;
+      const int party = GetCellInt(run, r, 0);
+      listed.push_back(party);
+      EXPECT_EQ(GetCellInt(run, r, 5), party) << "the heading names its party";
+    }
+    EXPECT_EQ(listed, c.listed);
+    double bills = 0, balances = 0;
+    for (int a : c.listed) {
+      bills += own.at(a).bills;
+      balances += own.at(a).balance;
+    }
+    const BrCol& amount = run.cols[7];
+    const BrCol& pending = run.cols[8];
+    EXPECT_NEAR(amount.totalDr - amount.totalCr, bills, 0.001) << "Bill Amount: the bills themselves";
+    EXPECT_NEAR(pending.totalDr - pending.totalCr, balances, 0.001) << "Pending: each party once";
+  }
+}
+
 TEST_F(BillsTest, AgeingPutsBillsIntoSlabsByDays) {
   br_test::SetSlabs({30, 60, 90});
   const int party = b.customers[1];

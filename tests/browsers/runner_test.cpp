@@ -217,6 +217,7 @@ class RunnerTest : public store_test::StoreTest {
     browse = std::make_unique<script::CScript>();
     ASSERT_EQ(browse->LoadBytes("browse", "browse.ksb", bytes.data(), bytes.size()), 1);
     InstallBrowserSeams();
+    script::SetScriptHostSeam(&PlainBrowserHost());
     Runner().SetView(&view);
     Runner().browseScript = [this] { return browse.get(); };
     script::Period& p = script::CScript::ProgramPeriod();
@@ -227,6 +228,7 @@ class RunnerTest : public store_test::StoreTest {
   void TearDown() override {
     Runner().SetView(nullptr);
     Runner().browseScript = nullptr;
+    script::SetScriptHostSeam(nullptr);
     RemoveBrowserSeams();
     browse.reset();
     script::CScript::ProgramPeriod() = script::Period{};

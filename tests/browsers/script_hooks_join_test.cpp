@@ -3,6 +3,8 @@
 // field built-ins define fields in the open company.
 #include <gtest/gtest.h>
 
+#include "browsers/br_builtins.h"
+
 #include <fstream>
 
 #include "browsers/script_set.h"
@@ -33,6 +35,8 @@ class ScriptHooksJoinTest : public store_test::StoreTest {
     StoreTest::SetUp();
     if (HasFatalFailure()) return;
     WriteScript(program / "browse.ksb", "var integer x;");
+    // The test's host: browsers run, nobody is asked.
+    joins.Install(script::ScriptHost(), static_cast<script::ScriptHostSeam*>(&browsers::PlainBrowserHost()));
     JoinScripts(joins);
   }
   void TearDown() override {

@@ -3,6 +3,8 @@
 // placeholder, and each item's enabling follows its rights and flags.
 #include <gtest/gtest.h>
 
+#include "browsers/br_builtins.h"
+
 #include <fstream>
 
 #include "browsers/runner.h"
@@ -54,6 +56,8 @@ class ScriptMenuTest : public store_test::StoreTest {
     ASSERT_TRUE(ksc::Compile(kBrowse, "browse", &f, &error)) << error;
     const std::vector<uint8_t> bytes = f.Serialize();
     std::ofstream(program / "browse.ksb", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The test's host: browsers run, nobody is asked.
+    joins.Install(script::ScriptHost(), static_cast<script::ScriptHostSeam*>(&browsers::PlainBrowserHost()));
     JoinScripts(joins);
   }
   void TearDown() override {
@@ -136,6 +140,8 @@ TEST_F(ScriptMenuTest, WatchItemsOpenedNothingForWantOfTheRunner) {
   EXPECT_EQ(s.VarWord(s.FindVar("seen")), b.customers[3]);
   joins.Reset();
   EXPECT_FALSE(model::Watch().openBrowser);
+  // The test's host: browsers run, nobody is asked.
+  joins.Install(script::ScriptHost(), static_cast<script::ScriptHostSeam*>(&browsers::PlainBrowserHost()));
   JoinScripts(joins);
 }
 

@@ -65,6 +65,7 @@ class ScriptRunTest : public store_test::StoreTest {
     StoreTest::SetUp();
     if (HasFatalFailure()) return;
     InstallBrowserSeams();
+    script::SetScriptHostSeam(&PlainBrowserHost());
     Runner().SetView(&view);
     script::CScript::ProgramPeriod() = script::Period{Day(0, 1), Day(0, 1), Day(11, 31), b.customers[0]};
     model::CVoucher sale = Pair(model::kVtSales, Day(1, 5), b.customers[0], b.sales, 400);
@@ -74,6 +75,7 @@ class ScriptRunTest : public store_test::StoreTest {
   }
   void TearDown() override {
     Runner().SetView(nullptr);
+    script::SetScriptHostSeam(nullptr);
     RemoveBrowserSeams();
     script::CScript::ProgramPeriod() = script::Period{};
     StoreTest::TearDown();

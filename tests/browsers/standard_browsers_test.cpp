@@ -40,6 +40,7 @@ class StandardBrowsersTest : public store_test::StoreTest {
     browse_test::LoadBrowseScript(browse);
     if (HasFatalFailure()) return;
     InstallBrowserSeams();
+    script::SetScriptHostSeam(&PlainBrowserHost());
     Runner().SetView(&view);
     script::CScript::ProgramPeriod() = script::Period{Day(0, 1), Day(0, 1), Day(11, 31), b.customers[0]};
     model::CVoucher sale = Pair(model::kVtSales, Day(1, 5), b.customers[0], b.sales, 400);
@@ -50,6 +51,7 @@ class StandardBrowsersTest : public store_test::StoreTest {
   }
   void TearDown() override {
     Runner().SetView(nullptr);
+    script::SetScriptHostSeam(nullptr);
     RemoveBrowserSeams();
     browse.reset();
     script::CScript::ProgramPeriod() = script::Period{};

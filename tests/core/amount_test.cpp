@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/values/amount.h"
@@ -66,6 +68,55 @@ TEST_F(AmountTest, RoundDecAndNonNumbers) {
   EXPECT_EQ(core::RoundDec(INFINITY, 2), 0);
 }
 
+// RoundDec took ties to even and values a hair below a tie in binary down:
+// 0.125 x 12.36 (1.5449999... in binary) gave 1.54, the exact 0.5 x 1.25
+// gave 0.62, 2.675 gave 2.67. It now rounds the decimal value half away
+// from zero; the wanted figures are the decimal ones, worked by hand.
+TEST_F(AmountTest, RoundDecRoundsTheDecimalValueHalfAwayFromZero) {
+  const struct {
+    const char* name;
+    double x;
+    int decimals;
+    const char* want;  // as written with the decimals
+  } cases[] = {
+      {"binary tie just below", 0.125 * 12.36, 2, "1.55"},
+      {"typed tie", 1.545, 2, "1.55"},
+      {"exact binary tie", 0.5 * 1.25, 2, "0.63"},
+      {"exact tie 0.625", 0.625, 2, "0.63"},
+      {"three eighths", 0.375 * 12.36, 2, "4.64"},
+      {"2.675", 2.675, 2, "2.68"},
+      {"1.005", 1.005, 2, "1.01"},
+      {"a sum a hair past 1.545", 12.36 - 300 + 300 - 10.815, 2, "1.55"},
+      {"below the tie", 1.5449, 2, "1.54"},
+      {"far below the tie", 1.54499999999, 2, "1.54"},
+      {"negative tie", -0.625, 2, "-0.63"},
+      {"negative binary tie", -(0.125 * 12.36), 2, "-1.55"},
+      {"half a paisa", 0.005, 2, "0.01"},
+      {"under half a paisa", 0.0049, 2, "0.00"},
+      {"tiny", 1e-12, 2, "0.00"},
+      {"whole units", 12.5, 0, "13"},
+      {"whole units negative", -2.5, 0, "-3"},
+      {"four decimals", 0.00005, 4, "0.0001"},
+      {"one decimal 1.15", 1.15, 1, "1.2"},
+      {"large with paise", 123456789012.345, 2, "123456789012.35"},
+      {"the record limit", 999999999999.995, 2, "1000000000000.00"},
+      {"beyond the digits a double holds", 12345678901234567.0, 2, "12345678901234568.00"},
+  };
+  for (const auto& c : cases) {
+    const double r = core::RoundDec(c.x, c.decimals);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", c.decimals, r);
+    EXPECT_STREQ(text, c.want) << c.name;
+    // The result is the double of the decimal figure itself.
+    EXPECT_EQ(r, std::strtod(c.want, nullptr)) << c.name;
+    // And it is what an amount text shows of the unrounded value.
+    std::string plain = core::AmtPlain(c.x, c.decimals);
+    if (std::fabs(c.x) <= core::AmtTooBig(c.decimals)) {
+      EXPECT_EQ(plain, c.want) << c.name;
+    }
+  }
+}
+
 struct TextCase {
   const char* name;
   double x;
@@ -86,7 +137,8 @@ TEST_F(AmountTest, AmountTextsAlignGroupAndSign) {
       {"negative", -5, 2, false, R("5.00", 18), R("(-)5.00", 21), R("5.00", 18) + " Cr", R("-5.00", 18)},
       {"negative grouped", -123456.789, 3, false, R("1,23,456.789", 18), R("(-)1,23,456.789", 21), R("1,23,456.789", 18) + " Cr", R("-1,23,456.789", 18)},
       {"zero", 0, 2, false, R("0.00", 18), R("0.00", 21), R("0.00", 18) + " Dr", R("0.00", 18)},
-      {"one decimal", 1000.25, 1, true, R("1,000.2", 18), R("1,000.2", 21), R("1,000.2", 18) + " Dr", R("1,000.2", 18)},
+      // An exact tie shows rounded half away from zero, as it is stored.
+      {"one decimal", 1000.25, 1, true, R("1,000.3", 18), R("1,000.3", 21), R("1,000.3", 18) + " Dr", R("1,000.3", 18)},
       {"four decimals", 9876543.21, 4, false, R("98,76,543.2100", 18), R("98,76,543.2100", 21), R("98,76,543.2100", 18) + " Dr", R("98,76,543.2100", 18)},
       {"11 digits", 12345678901.25, 2, false, "12,34,56,78,901.25", R("12,34,56,78,901.25", 21), "12,34,56,78,901.25 Dr", "12,34,56,78,901.25"},
       {"11 digits intl", 12345678901.25, 2, true, R("12,345,678,901.25", 18), R("12,345,678,901.25", 21), R("12,345,678,901.25", 18) + " Dr", R("12,345,678,901.25", 18)},
@@ -121,15 +173,18 @@ TEST_F(AmountTest, AmountInWords) {
   const WordsCase cases[] = {
       {1005.5, 2, false, "Rs. One Thousand Five and Paise Fifty"},
       {100, 2, false, "Rs. One Hundred "},
-      {123456, 0, false, "Rs. One Lakh TwentyThree Thousand Four Hundred FiftySix"},
-      {123456, 0, true, "Rs. One Hundred TwentyThree Thousand Four Hundred FiftySix"},
+      {123456, 0, false, "Rs. One Lakh Twenty Three Thousand Four Hundred Fifty Six"},
+      {123456, 0, true, "Rs. One Hundred Twenty Three Thousand Four Hundred Fifty Six"},
       {25000000, 2, false, "Rs. Two Crore Fifty Lakh "},
-      {25000000, 2, true, "Rs. TwentyFive Million "},
+      {25000000, 2, true, "Rs. Twenty Five Million "},
       {2000000000, 0, true, "Rs. Two Billion "},
-      {0.29, 2, false, "Rs.  and Paise TwentyNine"},
-      {-45.05, 2, false, "Rs. FortyFive and Paise Five"},
-      {17.125, 3, false, "Rs. Seventeen and Paise One Hundred TwentyFive"},
+      {0.29, 2, false, "Rs.  and Paise Twenty Nine"},
+      {-45.05, 2, false, "Rs. Forty Five and Paise Five"},
+      {17.125, 3, false, "Rs. Seventeen and Paise One Hundred Twenty Five"},
       {1e15, 2, false, "Too big"},
+      // Tens and units read as two words ("Paise SixtyTwo" was one).
+      {362.62, 2, false, "Rs. Three Hundred Sixty Two and Paise Sixty Two"},
+      {90.4, 2, false, "Rs. Ninety and Paise Forty"},
   };
   for (const auto& c : cases) {
     core::CompanyCtx().amtInMillions = c.intl;

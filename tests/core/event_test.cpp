@@ -2,6 +2,7 @@
 // leaves behind when its handle ends, and what a listener that refuses does.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +139,50 @@ TEST(Event, AnAssignedListenerLeavesWithTheOwnerOfTheOnesItReplaced) {
   EXPECT_EQ(seen, (std::vector<std::string>{"alone"}));
   refresh = nullptr;
   EXPECT_FALSE(refresh);
+}
+
+// A second filler for a filled seam replaced the first without a word (the
+// program's script host was replaced by a stand-in that way). Each way of
+// filling refuses it, naming the seam, and the first filler stays; the same
+// filler again, or a filler after the seam was emptied, is taken.
+TEST(SeamRegistry, ASecondFillerReplacedTheFirstWithoutAWord) {
+  core::Seam<int()> seam{"test.once"};
+  core::InterfaceSeam<int> pointer{"test.pointerOnce"};
+  int first = 1, second = 2;
+  core::Joins joins;
+  joins.Fill(seam, [] { return 1; });
+  joins.Install(pointer, &first);
+  struct Second {
+    const char* name;
+    std::function<void()> fill;
+  };
+  core::Joins again;
+  const Second fills[] = {
+      {"test.once", [&] { again.Fill(seam, [] { return 2; }); }},
+      {"test.pointerOnce", [&] { again.Install(pointer, &second); }},
+      {"test.pointerOnce", [&] { pointer.Set(&second); }},
+  };
+  for (const Second& f : fills) {
+    try {
+      f.fill();
+      ADD_FAILURE() << f.name << " took a second filler";
+    } catch (const core::SeamTaken& e) {
+      EXPECT_NE(std::string(e.what()).find(f.name), std::string::npos) << e.what();
+    }
+  }
+  again.Reset();
+  EXPECT_EQ(seam(), 1);
+  EXPECT_EQ(pointer.Get(), &first);
+  pointer.Set(&first);  // the same filler again
+  EXPECT_EQ(pointer.Get(), &first);
+  joins.Reset();
+  EXPECT_FALSE(seam);
+  EXPECT_EQ(pointer.Get(), nullptr);
+  joins.Fill(seam, [] { return 3; });
+  pointer.Set(&second);
+  EXPECT_EQ(seam(), 3);
+  EXPECT_EQ(pointer.Get(), &second);
+  pointer.Set(nullptr);
 }
 
 }  // namespace

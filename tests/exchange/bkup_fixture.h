@@ -93,9 +93,20 @@ class BkupTest : public ::testing::Test {
     // A restore that worked says what it restored (tests that look at
     // what was said check it).
     host.AllowMessage(kMsgRestored);
+    // These tests have no program to open a copy of what a restore unpacked
+    // (the tests of the assembled program check that): the check finds what
+    // the archive's own checks found.
+    if (!exchange::OpensAsItIs()) {
+      exchange::OpensAsItIs() = [](const std::string&, const std::string&) { return exchange::OpenCheck{}; };
+      standInCheck_ = true;
+    }
   }
   static constexpr int kMsgRestored = 61321;
-  void TearDown() override { core::Global().SetDataPath(""); }
+  void TearDown() override {
+    if (standInCheck_) exchange::OpensAsItIs() = nullptr;
+    core::Global().SetDataPath("");
+  }
+  bool standInCheck_ = false;
 
   // A company folder of the data root with a header, a "sync" and files.
   std::string MakeCompany(const std::string& folder, const std::string& name,

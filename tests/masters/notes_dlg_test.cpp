@@ -110,4 +110,50 @@ TEST_F(NotesDlgTest, EnterInsideALetterInsertsALine) {
   model::Ltr().Close();
 }
 
+
+// Insert Variable put the field after the last word and moved the caret to
+// the start of the text: the field goes where the caret is (or over the
+// selection), and typing goes on right after it.
+TEST_F(NotesDlgTest, InsertVariableGoesAtTheCaretAndTheCaretAfterIt) {
+  dialogs::SetReturnForNextField(true);
+  ASSERT_EQ(model::Ltr().Open(), 1);
+  const struct {
+    const char* what;
+    int lefts;         // Left presses from the end of "Dear ,\nPlease pay."
+    bool selectWord;   // Shift+Ctrl+Left first: the word before the caret selected
+    const char* typed; // typed right after the insert
+    const char* want;
+  } cases[] = {
+      {"before the comma", 13, false, " ji", "Dear {pName} ji,\nPlease pay."},
+      {"at the end", 0, false, " Thanks.", "Dear ,\nPlease pay.{pName} Thanks."},
+      {"over a selected word", 1, true, "", "Dear ,\nPlease {pName}."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    model::LtrRec rec;
+    rec.name = "Reminder";
+    masters::CEdLtr dlg(rec, -1, [](int, std::string& field) {
+      field = "{pName}";
+      return true;
+    });
+    script.Expect(320, [&](DialogDriver& d) {
+      d.Key('L', ui::KeyMods{false, false, true});
+      d.Type("Dear ,");
+      d.Key(ui::kVkReturn);
+      d.Type("Please pay.");
+      for (int i = 0; i < c.lefts; ++i) d.Key(ui::kVkLeft);
+      if (c.selectWord) d.Key(ui::kVkLeft, ui::KeyMods{true, true, false});
+      d.Key('I', ui::KeyMods{false, false, true});  // Insert Variable
+      EXPECT_EQ(d.FocusId(), 1447) << "back in the text";
+      d.Type(c.typed);
+      EXPECT_EQ(d.Text(1447), c.want);
+      d.Focus(1);
+      d.Key(ui::kVkReturn);
+    });
+    ASSERT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(rec.text, c.want);
+  }
+  model::Ltr().Close();
+}
+
 }  // namespace

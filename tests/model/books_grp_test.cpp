@@ -174,5 +174,16 @@ TEST_F(BooksTest, GroupFiltersHintsAndSplits) {
   EXPECT_EQ(grp().FindByName("north", kKindItem), -1);
 }
 
+// The check counted its visits in the accounts' work marks and left them
+// set, which a report reads as the accounts a person chose.
+TEST_F(BooksTest, TreeCheckLeftAWorkMarkOnEveryAccount) {
+  const int party = Add("Anand Stores", kGrpDebtors);
+  const int item = Add("Rice", kGrpItems);
+  const int bank = Add("State Bank", kGrpBank);
+  for (int a : {party, item, bank}) ASSERT_GE(a, 0);
+  EXPECT_EQ(grp().CheckTree(), 1);
+  for (int a = 0; a < acc().GetRecCount(); ++a) EXPECT_EQ(acc().GetWork(a), 0) << acc().GetAccName(a);
+}
+
 }  // namespace
 }  // namespace books_test

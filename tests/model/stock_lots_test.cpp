@@ -58,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StockLotsTable,
     ::testing::Values(
         LotCase{"same rate makes one lot", {{'R', 10, 5}, {'R', 10, 5}}, {{20, 5}}, 0, 100},
+        // The running value grew by 10 x 5.0004 while the lot held 20 at 5.
+        LotCase{"a rate equal within the decimals joins the lot at its rate", {{'R', 10, 5}, {'R', 10, 5.0004}},
+                {{20, 5}}, 0, 100},
         LotCase{"another rate makes a second lot", {{'R', 10, 5}, {'R', 10, 6}}, {{10, 5}, {10, 6}}, 0, 110},
         LotCase{"FIFO issue 15 leaves 5 at 6", {{'R', 10, 5}, {'R', 10, 6}, {'F', 15, 0}}, {{5, 6}}, 0, 30},
         LotCase{"LIFO issue 15 leaves 5 at 5", {{'R', 10, 5}, {'R', 10, 6}, {'L', 15, 0}}, {{5, 5}}, 0, 25},

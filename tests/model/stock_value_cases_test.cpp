@@ -114,8 +114,8 @@ TEST_F(StockCasesTest, EachChoiceGivesTheHandWorkedClosingValues) {
       {1, 71, 76},           // FIFO landed: the purchase at 8
       {2, 55, 48},           // LIFO: 5@5 1@9 3@7; then 5@5 1@9 2@7
       {3, 55, 48},           // LIFO landed: the landed lot went first
-      {4, 61.9875, 66.85},   // average
-      {5, 65.3625, 68.77857142857142},  // average landed
+      {4, 61.99, 66.85},     // average: 61.9875 to the paisa
+      {5, 65.36, 68.78},     // average landed: 65.3625 and 68.778571...
   };
   for (const Case& c : cases) {
     const model::StockChoice m = model::StockChoiceOf(c.choice);

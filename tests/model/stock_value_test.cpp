@@ -2,6 +2,8 @@
 // model of the valuation rules written here: lots per item (FIFO, LIFO) or
 // value and quantity per item (average), receipts at amount / quantity with
 // the landed share of the charges, closing values at the book quantity.
+// Each item's value is money, rounded to the paisa; the stock of a day is
+// the sum of the items' rounded values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "core/values/amount.h"
 #include "core/store/sync.h"
+#include "model/groups/grp.h"
 #include "model/stock/valuation.h"
 #include "tests/model/stock_fixture.h"
 
@@ -20,6 +23,13 @@ namespace stock_test {
 namespace {
 
 double R4(double x) { return std::round(x * 10000) / 10000; }
+// An item's value to the paisa, half away from zero; a tie a hair below in
+// binary (lot values are sums of quantity x 4-decimal rates) counts as one.
+double Paise(double x) {
+  const double n = std::fabs(x) * 100;
+  const double p = std::floor(n + 0.5 + n * 1e-12) / 100;
+  return x < 0 ? -p : p;
+}
 
 struct Line {
   int item;
@@ -64,12 +74,15 @@ class Model {
     }
   }
 
-  // The value of all stock held now.
+  // The value of all stock held now: each item's to the paisa, summed.
   double Total() const {
     double t = 0;
-    for (const auto& [item, q] : lots_)
-      for (const Lot& l : q) t += l.qty * l.rate;
-    for (const auto& [item, a] : avg_) t += a.value;
+    for (const auto& [item, q] : lots_) {
+      double v = 0;
+      for (const Lot& l : q) v += l.qty * l.rate;
+      t += Paise(v);
+    }
+    for (const auto& [item, a] : avg_) t += Paise(a.value);
     return t;
   }
 
@@ -80,8 +93,8 @@ class Model {
     const double q = Book(item);
     if (method_ == 2) {
       const Avg a = avg_[item];
-      if (std::fabs(a.qty - q) < 0.00005) return a.value;
-      return a.value != 0 && a.qty != 0 ? R4(a.value / a.qty * q) : 0;
+      if (std::fabs(a.qty - q) < 0.00005) return Paise(a.value);
+      return a.value != 0 && a.qty != 0 ? Paise(a.value / a.qty * q) : 0;
     }
     std::deque<Lot> lots = lots_[item];
     double held = 0;
@@ -96,7 +109,7 @@ class Model {
     }
     double v = 0;
     for (const Lot& l : lots) v += l.qty * l.rate;
-    return R4(v);
+    return Paise(v);
   }
 
  private:
@@ -299,6 +312,40 @@ TEST_P(StockMethods, ClosingValuesEqualTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, StockMethods, ::testing::Values(0, 1, 2, 3, 4, 5));
 
+// The closing stock differed by a paisa between the item values and the
+// stock account (11,89,25,942.67 against .68 on the same books): the account
+// took a running total of unrounded values, the items 4 decimals each. By
+// every choice, the items' values summed, the stock account and the
+// statements' closing stock are now one figure, the model's, to the paisa.
+TEST_F(StockValueTest, ClosingStockIsOneFigureInEveryPlace) {
+  Generate();
+  const core::DateRange year{YearStart(), YearEnd()};
+  auto paise = [](double x) { return std::llround(x * 100); };
+  for (int choice = 0; choice < 8; ++choice) {
+    SCOPED_TRACE("choice " + std::to_string(choice));
+    const model::StockChoice c = model::StockChoiceOf(choice);
+    ASSERT_EQ(AccList().ValueStock(c.method, year.to, c.landed, -1, nullptr), 1);
+    double items = 0;
+    for (int item : b.items) {
+      const double m1 = AccList().GetAccum(item);
+      // A price method leaves the unit price: its value is price x quantity, to the paisa.
+      items += c.method >= model::kStockSalePrice ? Paise(m1 * AccList().GetBal(item, year.to)) : m1;
+    }
+    ASSERT_EQ(AccList().ValueStock(c.method, year.to, c.landed, stockAcc, &year), 1);
+    const double account = AccList().GetBal(stockAcc, year.to);
+    const double statement = model::GrpList().SumPeriodBal(model::kGrpStock, year.to, year.from, 0);
+    EXPECT_EQ(paise(items), paise(account));
+    EXPECT_EQ(paise(statement), paise(account));
+    EXPECT_EQ(std::fabs(account * 100 - double(paise(account))) < 1e-6, true) << "a figure of whole paise";
+    if (c.method < model::kStockSalePrice) {
+      Model m = Replay(c.method, c.landed != 0, year.to);
+      double model = 0;
+      for (int item : b.items) model += m.Closing(item);
+      EXPECT_EQ(paise(model), paise(account));
+    }
+  }
+}
+
 TEST(StockChoices, EightChoicesMapToMethodAndLanded) {
   const int expect[8][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {4, 0}};
   for (int i = 0; i < 8; ++i) {
@@ -364,7 +411,7 @@ TEST_F(StockValueTest, PriceMethodsValueAtTheDefaultListsPrices) {
     for (int32_t d = Day(2, 1); d <= Day(4, 30); d = core::NextDay(d)) {
       const Model m = Replay(0, false, d);
       double value = 0;
-      for (int item : b.items) value += price[item] * m.Book(item);
+      for (int item : b.items) value += Paise(price[item] * m.Book(item));
       double forced = 0;
       const int flag = AccList().GetForcedBal(stockAcc, d, &forced);
       if (d < range.from || d > range.to) {

@@ -98,10 +98,16 @@ bool PostsStock(const VouHdr& h) {
 TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
   const std::string folder = b.folder;
   core::Company().Close(0);
-  host.AllowMessage(1426);  // the open explains the rebuild after a stopped writer
-  host.AllowMessage(1288);  // or, killed between raising a counter and appending, the mismatch
-  host.AllowMessage(1443, core::kIdYes);  // and takes the company for itself
-  host.AllowMessage(1186, core::kIdNo);
+  // A writer killed between appending a voucher and linking it into its
+  // day leaves a chain the rebuild links again and reports: its log may
+  // be shown after any round.
+  struct LogHost : testing_support::ScriptedHost {
+    bool ShowNotes(const std::string&, std::string&, bool) override { return true; }
+  } logs;
+  logs.AllowMessage(1426);  // the open explains the rebuild after a stopped writer
+  logs.AllowMessage(1288);  // or, killed between raising a counter and appending, the mismatch
+  logs.AllowMessage(1443, core::kIdYes);  // and takes the company for itself
+  logs.AllowMessage(1186, core::kIdNo);
   std::mt19937 rng(77);
   std::set<int32_t> completed, deleted;
   int changes = 0;

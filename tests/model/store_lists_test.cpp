@@ -330,9 +330,11 @@ TEST_F(StoreTest, TheRebuildLogsEveryRepairAndRemoval) {
            std::string("Unexpected entries.\nEntries removed.\nType:Production  "),
            std::string("Bad Adjusted Bill Number 99999 for Voucher entry 0 in Voucher.\nAdjustment deleted.\n"),
            "Internal Id:" + std::to_string(fewer) + "  ",
+           // The day of the voucher dated past the books held it in its chain.
+           "The vouchers of " + std::string(core::DateText(Day(4, 2))) + " were linked wrongly.",
        })
     EXPECT_NE(log.find(text), std::string::npos) << text << "\n---\n" << log;
-  EXPECT_EQ(core::Company().RebuildProblems(), 4);
+  EXPECT_EQ(core::Company().RebuildProblems(), 5);
   CVoucher v(0);
   EXPECT_EQ(VouList().Read(fewer, v, kVpAll), 0);
   ASSERT_EQ(VouList().Read(dated, v, kVpAll), 1);

@@ -175,7 +175,9 @@ TEST_F(StoreMastersTest, TheRebuildKeptAnAdjustmentAgainstADeletedBill) {
 
   host.ExpectNotes(true);  // the rebuild shows its log
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
-  EXPECT_EQ(core::Company().RebuildProblems(), 1) << "the removal is reported";
+  // The removal, and the bill's day, whose chain still held the header
+  // marked deleted, linked again.
+  EXPECT_EQ(core::Company().RebuildProblems(), 2) << "the removal is reported";
   const std::vector<uint8_t> bytes = FileBytes("rebuild.log");
   const std::string log(bytes.begin(), bytes.end());
   const std::string text = "Adjusted Bill " + std::to_string(bill) +

@@ -315,8 +315,10 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
   ASSERT_EQ(core::StartCritical(1), 1);
   for (int32_t id = 0; id < VouList().VouCount(); ++id) ASSERT_EQ(VouList().SetNext(id, -1), 1);
   core::EndCritical();
+  host.ExpectNotes(true);  // the rebuild shows its log
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
-  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  // Each day whose chain the cut links left short is told, and linked again.
+  EXPECT_EQ(core::Company().RebuildProblems(), chained);
   const auto after = snapshot();
   for (const auto& [name, bytes] : before) {
     auto it = after.find(name);
@@ -441,8 +443,12 @@ TEST_F(RebuildTest, ARebuildKilledInItsPostingPassIsDoneAgainByTheNextOpen) {
         << "the child was not killed in the pass: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     const std::string log = plat::JoinPath(Folder(), "rebuild.log");
     plat::RemoveFile(log);
+    // The killed pass had not written the day chains yet: the rebuild
+    // links them again and shows its log saying so.
+    host.ExpectNotes(true);
     ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
     EXPECT_TRUE(plat::FileExists(log)) << "the open did not rebuild";
+    EXPECT_NE(testing_support::ReadFileBytes(log).find("linked wrongly"), std::string::npos);
     EXPECT_FALSE(core::Global().RebuildPending());
     const Books after = Snapshot();
     for (const auto& [name, bytes] : before.files) EXPECT_TRUE(bytes == after.files.at(name)) << name;

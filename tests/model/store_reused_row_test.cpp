@@ -69,9 +69,9 @@ TEST_F(StoreTest, AVoucherNamingARowAnotherComputerGaveToANewMasterIsRefused) {
       {"party replaced by a service head", Shape::kReceipt, kGrpDebtors, kGrpService, 61264},
       {"item replaced by a party", Shape::kSales, kGrpItems, kGrpDebtors, 61264},
       {"service head replaced by a party", Shape::kService, kGrpService, kGrpDebtors, 61264},
-      // Names are unique within a kind: the same name there is the master
-      // the person chose, whatever its group.
-      {"party replaced by a party of another group", Shape::kJournal, kGrpDebtors, kGrpCreditors, 0},
+      // A new master of the same kind and name is still another master: the
+      // one the person chose was deleted.
+      {"party replaced by a party of the same name", Shape::kJournal, kGrpDebtors, kGrpCreditors, 61264},
   };
   core::Company().hdr.multiUser = 1;
   core::Company().SaveHdr();

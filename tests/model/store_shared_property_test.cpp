@@ -574,25 +574,32 @@ class SharedBooksTest : public StoreTest {
 };
 
 // The window the random runs meet only now and then, held open: a program
-// makes its vouchers from its list while another deletes their masters and
-// gives two of the rows to new masters (one of the same kind under another
-// name, one of another kind under the same name); then the first saves.
-// Each save must be refused where it is written: the oracle holds the
-// company to what the programs were told.
+// picks the masters of its vouchers from its list while another deletes
+// them and gives three of the rows to new masters (one of the same kind
+// under another name, one of another kind under the same name, one of the
+// same kind and name) or renames one; the first then reads (a section that
+// takes up the other's changes) and saves. Each save on a master deleted
+// meanwhile must be refused as such, whatever took its row; a rename is
+// told once and the voucher then saves on the same master. The oracle
+// holds the company to what the programs were told.
 TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefusedWhereTheyAreWritten) {
   FILE* oracleLog = std::fopen((logs / "oracle").c_str(), "w");
   ASSERT_TRUE(oracleLog);
   ProgramHost quiet(oracleLog);
   core::SetHost(&quiet);
+  enum Change { kReplace, kRename, kDelete };
   const struct {
     const char* name;
-    int group;  // of the master the other program adds in its row; -1 none
+    Change change;
+    int group;  // of the master the other program adds in its row
     const char* newName;
     int told;   // the saver's refusal
   } windows[] = {
-      {"Stale-Renamed", kGrpDebtors, "Stale-Newcomer", 61265},
-      {"Stale-Kind", kGrpItems, "Stale-Kind", 61264},
-      {"Stale-Gone", -1, "", 61251},
+      {"Stale-Replaced", kReplace, kGrpDebtors, "Stale-Newcomer", 61264},
+      {"Stale-Kind", kReplace, kGrpItems, "Stale-Kind", 61264},
+      {"Stale-Twin", kReplace, kGrpDebtors, "Stale-Twin", 61264},
+      {"Stale-Gone", kDelete, -1, "", 61251},
+      {"Stale-Renamed", kRename, kGrpDebtors, "Stale-Renamed-Now", 61265},
   };
   for (const auto& w : windows) ASSERT_GE(AddAccount(w.name, kGrpDebtors), 0);
   core::Company().hdr.multiUser = 1;
@@ -607,8 +614,9 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
     core::Global().networkFlag = 1;
     return core::Company().Open(folder, "", 0, 0, 0, 0, 0) == 1;
   };
-  // One window at a time: the saver makes its journal from the list as it
-  // is then, the changer changes its master, the saver saves.
+  // One window at a time: the saver picks its journal's masters from the
+  // list as it is then, the changer changes one, the saver reads and saves
+  // (and saves once more after a refusal that asks for it).
   testing_support::Peer saver([&](testing_support::Peer& me) {
     FILE* f = nullptr;
     if (!open(saverLog, f)) return 3;
@@ -620,12 +628,17 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
         v.hdr.type = kVtJournal;
         bookgen::VouGen::Line(v, AccList().FindByName(w.name, kKindAccount), 10);
         bookgen::VouGen::Line(v, b.capital, -10);
-        const std::string seen = SeenByList(v);
+        CVouList::NotePicks(v);  // picked
         me.Signal();
         me.Await();
-        if (!VouList().Add(v, 1, 0)) continue;
+        // A read between the pick and the save: its section takes up what
+        // the other program changed meanwhile.
+        if (core::StartRead()) core::EndRead();
+        int added = VouList().Add(v, 1, 0);
+        if (!added && w.change == kRename) added = VouList().Add(v, 1, 0);  // saved again, as told
+        if (!added) continue;
         const int32_t id = VouAddedList().Get(VouAddedList().Count() - 1);
-        fprintf(f, "V+ %d %s\n", id, seen.c_str());
+        fprintf(f, "V+ %d %s\n", id, SeenByList(v).c_str());
       }
     } catch (const std::exception& e) {
       fprintf(f, "STOP saving threw %s\n", e.what());
@@ -646,11 +659,20 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
     for (const auto& w : windows) {
       me.Await();
       const int row = AccList().FindByName(w.name, kKindAccount);
-      if (row < 0 || !AccList().DeleteAcc(row)) return 4;
-      fprintf(f, "M- %s\n", w.name);
-      if (w.group >= 0) {
-        if (AddAccount(w.newName, w.group) != row) return 5;  // the row given to a new master
-        fprintf(f, "M+ %d %s\n", row, w.newName);
+      if (row < 0) return 4;
+      if (w.change == kRename) {
+        AccRec r;
+        if (!AccList().GetAcc(row, r)) return 6;
+        r.name = w.newName;
+        if (AccList().ModifyAcc(row, r) != 1) return 7;
+        fprintf(f, "M- %s\nM+ %d %s\n", w.name, row, w.newName);
+      } else {
+        if (!AccList().DeleteAcc(row)) return 4;
+        fprintf(f, "M- %s\n", w.name);
+        if (w.change == kReplace) {
+          if (AddAccount(w.newName, w.group) != row) return 5;  // the row given to a new master
+          fprintf(f, "M+ %d %s\n", row, w.newName);
+        }
       }
       me.Signal();
     }
@@ -674,9 +696,15 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
   core::Global().networkFlag = 0;
   ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
   CheckAgainst(told);
-  EXPECT_TRUE(told.vouchers.empty()) << "a voucher was stored on a master changed since it was made";
-  for (const auto& w : windows)
-    EXPECT_EQ(told.messages[w.told], 1) << w.name << ":\n" << testing_support::ReadFileBytes(saverLog);
+  // Only the renamed master's voucher is stored, on the same row.
+  ASSERT_EQ(told.vouchers.size(), 1u) << "a voucher was stored on a master deleted since it was picked:\n"
+                                      << testing_support::ReadFileBytes(saverLog);
+  EXPECT_NE(told.vouchers.begin()->second.find("Stale-Renamed-Now/0"), std::string::npos)
+      << told.vouchers.begin()->second;
+  std::map<int, int> want;
+  for (const auto& w : windows) ++want[w.told];
+  for (const auto& [id, n] : want)
+    EXPECT_EQ(told.messages[id], n) << id << ":\n" << testing_support::ReadFileBytes(saverLog);
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
   core::SetHost(&host);

@@ -2,12 +2,11 @@
 // (RLIMIT_FSIZE with SIGXFSZ ignored) makes every write that reaches past
 // it come up short, as a full disk does; sweeping the limit over the
 // company's file sizes stops each operation at a different write. Each time
-// the operation reports failure, asks for a rebuild that outlives the
-// session, and after the rebuild the books balance with the voucher wholly
-// old or wholly new (or deleted). The postings' write-back cache is off
-// here, so that posting writes happen inside the operation: written back at
-// the section's commit point, a refused posting write is a fatal stop that
-// leaves the section flag for the next open.
+// the operation reports failure, tells the person once, and leaves every
+// file of the company as it was before the operation began: no rebuild is
+// needed, and after the next open the voucher is as it was (a refused new
+// voucher is not there). The postings' write-back cache is off here, so
+// that posting writes happen inside the operation.
 
 #include <algorithm>
 #include <map>
@@ -76,6 +75,14 @@ class WriteFailTest : public StoreTest {
     for (const auto& [name, bytes] : pristine_) testing_support::WriteFileBytes(plat::JoinPath(Folder(), name), bytes);
   }
   int OpenBooks() { return core::Company().Open(b.folder, "", 0, 0, 0, 0, 0); }
+  // The company's files but those of the locks and the commit journal.
+  std::map<std::string, std::vector<uint8_t>> CompanyFiles() const {
+    static const std::set<std::string> locks = {"sync", "access", "commits", "exUser", "journal"};
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& name : plat::ListFolder(Folder(), "*"))
+      if (!locks.count(name)) files[name] = FileBytes(name);
+    return files;
+  }
   std::string Marker() const { return plat::JoinPath(Folder(), core::CCompany::kRebuildMarker); }
 
   // The changed version of a stored voucher that `op` writes.
@@ -129,7 +136,7 @@ class WriteFailTest : public StoreTest {
   std::set<size_t> sizes_;
 };
 
-TEST_F(WriteFailTest, RefusedWritesFailTheOperationAndTheRebuildLeavesTheVoucherWhole) {
+TEST_F(WriteFailTest, RefusedWritesLeftTheVoucherHalfWrittenForARebuild) {
   struct Case {
     Op op;
     const char* name;
@@ -141,6 +148,7 @@ TEST_F(WriteFailTest, RefusedWritesFailTheOperationAndTheRebuildLeavesTheVoucher
   host.AllowMessage(1426);  // the open explains the rebuild
   host.AllowMessage(1288);  // a counter left behind its file by a short append
   host.AllowMessage(61253);
+  host.AllowMessage(61601);
   host.AllowMessage(1443, core::kIdYes);  // the rebuild takes the company for itself
   host.AllowMessage(1186, core::kIdNo);
   for (const Case& c : cases) {
@@ -166,6 +174,7 @@ TEST_F(WriteFailTest, RefusedWritesFailTheOperationAndTheRebuildLeavesTheVoucher
       const std::string before = id == -1 ? "" : Content(stored);
       const std::string after = c.op == kDelete ? "" : Content(nv);
       const int32_t count = VouList().VouCount();
+      const std::map<std::string, std::vector<uint8_t>> filesBefore = CompanyFiles();
       const uint64_t refusedBefore = core::RefusedWriteCount();
       const size_t messagesBefore = host.MessageIds().size();
       int ok;
@@ -180,24 +189,34 @@ TEST_F(WriteFailTest, RefusedWritesFailTheOperationAndTheRebuildLeavesTheVoucher
       refusedNothing = !refused;
       EXPECT_EQ(ok, refused ? 0 : 1);
       const auto ids = host.MessageIds();
-      const auto told = std::count(ids.begin() + std::ptrdiff_t(messagesBefore), ids.end(), 61253);
+      const auto told = std::count(ids.begin() + std::ptrdiff_t(messagesBefore), ids.end(), 61601);
+      const auto toldRebuild = std::count(ids.begin() + std::ptrdiff_t(messagesBefore), ids.end(), 61253);
+      EXPECT_FALSE(core::Global().RebuildPending());
+      EXPECT_FALSE(plat::FileExists(Marker()));
+      EXPECT_EQ(toldRebuild, 0);
       if (!ok) {
         ++failed;
-        EXPECT_TRUE(core::Global().RebuildPending());
-        EXPECT_TRUE(plat::FileExists(Marker()));
         EXPECT_EQ(told, 1);
+        // Every file of the company is as it was before the operation.
+        const auto filesAfter = CompanyFiles();
+        for (const auto& [name, bytes] : filesBefore) {
+          auto it = filesAfter.find(name);
+          ASSERT_TRUE(it != filesAfter.end()) << name << " is gone";
+          EXPECT_TRUE(bytes == it->second) << name << " differs: " << bytes.size() << " bytes before, "
+                                           << it->second.size() << " after";
+        }
+        for (const auto& [name, bytes] : filesAfter) EXPECT_TRUE(filesBefore.count(name)) << name << " is new";
       } else {
-        EXPECT_FALSE(core::Global().RebuildPending());
         EXPECT_EQ(told, 0);
       }
 
-      // The request outlives the session: the next open rebuilds.
+      // Nothing is left for the next open to rebuild.
       core::Company().Close(0);
-      EXPECT_EQ(plat::FileExists(Marker()), !ok);
+      EXPECT_FALSE(plat::FileExists(Marker()));
       const std::string log = plat::JoinPath(Folder(), "rebuild.log");
       plat::RemoveFile(log);
       ASSERT_EQ(OpenBooks(), 1);
-      EXPECT_EQ(plat::FileExists(log), !ok);
+      EXPECT_FALSE(plat::FileExists(log));
       EXPECT_FALSE(plat::FileExists(Marker()));
       EXPECT_FALSE(core::Global().RebuildPending());
 
@@ -205,22 +224,76 @@ TEST_F(WriteFailTest, RefusedWritesFailTheOperationAndTheRebuildLeavesTheVoucher
       CVoucher now(0);
       if (c.op == kAdd) {
         const bool present = VouList().VouCount() > count && VouList().Read(count, now, kVpAll);
+        EXPECT_EQ(present, ok != 0);
         if (present) {
           EXPECT_EQ(Content(now), after);
         }
-        if (ok) {
-          EXPECT_TRUE(present);
-        }
       } else {
         const std::string got = VouList().Read(id, now, kVpAll) ? Content(now) : "";
-        EXPECT_TRUE(got == before || got == after) << got;
-        if (ok) {
-          EXPECT_EQ(got, after);
-        }
+        EXPECT_EQ(got, ok ? after : before);
       }
     }
     EXPECT_GT(failed, 0) << c.name << ": no limit refused a write";
   }
+}
+
+// A full disk: a write that would make a company file longer is refused;
+// one within the file's length finds its blocks there and is made.
+class FullDisk {
+ public:
+  explicit FullDisk(const std::string& folder) {
+    folder_ = folder + "/";
+    plat::SetWriteFault(&Refuse);
+  }
+  ~FullDisk() { plat::SetWriteFault(nullptr); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  static bool Refuse(const plat::File& f, int64_t offset, size_t n) {
+    return f.Path().compare(0, folder_.size(), folder_) == 0 && offset + int64_t(n) > f.Size();
+  }
+  static inline std::string folder_;
+};
+
+// Five vouchers refused in a row by a full disk were each told "may be
+// saved only in part", and the next open's rebuild put every one of them
+// in the books; the entry dialog, which offers a refused voucher again,
+// stored another copy at each OK. Each is now told as not saved, none is
+// there after the next open, and the one saved again with room back is
+// there once.
+TEST_F(WriteFailTest, VouchersRefusedByAFullDiskWereKeptByTheNextOpen) {
+  host.AllowMessage(61601);
+  Restore();
+  ASSERT_EQ(OpenBooks(), 1);
+  const int32_t count = VouList().VouCount();
+  const int expense = b.expenses[1];
+  const double balance = AccList().GetBal(expense, -1);
+  const size_t messagesBefore = host.MessageIds().size();
+  {
+    FullDisk full(Folder());
+    for (int i = 0; i < 5; ++i) {
+      CVoucher v = Changed(kAdd);
+      EXPECT_EQ(VouList().Add(v, 1, 0), 0) << "voucher " << i;
+    }
+  }
+  const auto ids = host.MessageIds();
+  EXPECT_EQ(std::count(ids.begin() + std::ptrdiff_t(messagesBefore), ids.end(), 61601), 5);
+  EXPECT_EQ(std::count(ids.begin() + std::ptrdiff_t(messagesBefore), ids.end(), 61253), 0);
+  EXPECT_EQ(VouList().VouCount(), count);
+  EXPECT_FALSE(core::Global().RebuildPending());
+
+  // Room again: the voucher saved once more is stored once.
+  CVoucher again = Changed(kAdd);
+  ASSERT_EQ(VouList().Add(again, 1, 0), 1);
+  core::Company().Close(0);
+  const std::string log = plat::JoinPath(Folder(), "rebuild.log");
+  plat::RemoveFile(log);
+  ASSERT_EQ(OpenBooks(), 1);
+  EXPECT_FALSE(plat::FileExists(log)) << "the open rebuilt";
+  EXPECT_EQ(VouList().VouCount(), count + 1);
+  EXPECT_EQ(AccList().GetBal(expense, -1), balance + 12.5);
+  ExpectBooksBalance();
 }
 
 }  // namespace

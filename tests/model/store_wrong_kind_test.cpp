@@ -14,6 +14,7 @@
 #include "model/vouchers/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
+#include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -202,6 +203,14 @@ TEST_F(WrongKindTest, TheRebuildReportsALineOfTheWrongKindAndRemovesIt) {
     host.ExpectNotes(true);
     ASSERT_EQ(core::Company().RebuildBooks(), 1);
     EXPECT_GE(core::Company().RebuildProblems(), 1) << "the line is reported";
+    // The report names the master by its kind and name, not by its row.
+    if (c.place != Place::kCostCentre) {
+      const std::string log = testing_support::ReadFileBytes(plat::JoinPath(Folder(), "rebuild.log"));
+      const std::string is = c.is;
+      const std::string named = "the " + is.substr(is.find(' ') + 1) + " \"" + c.master + "\", which is no";
+      EXPECT_NE(log.find(named), std::string::npos) << log;
+      EXPECT_EQ(log.find(" " + std::to_string(wrong) + ", which is no"), std::string::npos) << log;
+    }
     VouHdr now;
     ASSERT_EQ(VouList().GetHdr(id, now), 1);
     CVoucher back(0);
@@ -216,6 +225,36 @@ TEST_F(WrongKindTest, TheRebuildReportsALineOfTheWrongKindAndRemovesIt) {
     }
     ASSERT_EQ(core::Company().RebuildBooks(), 1);
     EXPECT_EQ(core::Company().RebuildProblems(), 0) << "the second rebuild finds nothing";
+  }
+}
+
+// A service voucher stored with its party on line 0 and its head on line 1
+// (an order the store once accepted) was deleted by the rebuild as naming a
+// master of the wrong kind; it is kept as stored and not reported.
+TEST_F(WrongKindTest, TheRebuildDeletedAServiceVoucherStoredPartyFirst) {
+  CVoucher v(Day(1, 4));
+  v.hdr.type = kVtService;
+  bookgen::VouGen::Line(v, repairs, 40);
+  bookgen::VouGen::Line(v, party, 0);
+  const int32_t id = Add(v);
+  ASSERT_GE(id, 0);
+  VouHdr h;
+  ASSERT_EQ(VouList().GetHdr(id, h), 1);
+  core::Company().Close(0);
+  const int64_t line0 = int64_t(h.firstASplit) * int64_t(kASplitSize) + int64_t(ASplit::kAccOff);
+  PutRow(Folder(), "asplit", line0, party);
+  PutRow(Folder(), "asplit", line0 + int64_t(kASplitSize), repairs);
+  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first rebuild" : "second rebuild");
+    ASSERT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_EQ(core::Company().RebuildProblems(), 0);
+    CVoucher back(0);
+    ASSERT_EQ(VouList().Read(id, back, kVpAll), 1) << "the voucher is kept";
+    ASSERT_EQ(back.hdr.cASplit, 2);
+    EXPECT_EQ(back.lines[0].acc, party);
+    EXPECT_EQ(back.lines[1].acc, repairs);
+    VouList().FreeParts(back);
   }
 }
 

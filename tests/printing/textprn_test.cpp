@@ -206,6 +206,35 @@ TEST_F(LpTest, FailedLpKeepsTheSpoolFileAndSaysSo) {
   EXPECT_NE(host.seen().back().text.find(path), std::string::npos);
 }
 
+// A refused print told the person to check "textprinter.cnf", a file that
+// was not there: without it the message names the file to make and what to
+// write in it; with it, the file by its whole path.
+TEST_F(LpTest, ARefusedPrintNamedASettingsFileThatWasNotThere) {
+  setenv("LP_EXIT", "1", 1);
+  const std::string settings = plat::JoinPath(prog.path(), printing::kTextPrinterFile);
+  struct Case {
+    bool withSettings;
+    int message;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {false, printing::kMsgNoTextPrinterSet, {"No text printer is set", "queue=<printer name>", settings}},
+      {true, printing::kMsgTextPrintFailed, {"check the printer settings in \"" + settings + "\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    if (c.withSettings) testing_support::WriteFileBytes(settings, "queue=dotmatrix\n");
+    const std::string path = Spool(prog.path(), "bytes");
+    testing_support::ScriptedHost host;
+    host.ExpectMessage(c.message);
+    EXPECT_EQ(printing::SendSpoolFile(path, printing::LoadTextPrinterTarget(prog.path())), 0);
+    ASSERT_FALSE(host.seen().empty());
+    EXPECT_NE(host.seen().back().text.find(path), std::string::npos) << "the kept file";
+    EXPECT_TRUE(plat::FileExists(path));
+    for (const std::string& part : c.named) EXPECT_NE(host.seen().back().text.find(part), std::string::npos) << host.seen().back().text;
+  }
+}
+
 TEST_F(LpTest, DevicePathReceivesTheBytes) {
   std::string path = Spool(prog.path(), std::string("a\0b", 3));
   printing::TextPrinterTarget target;

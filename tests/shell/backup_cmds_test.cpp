@@ -27,6 +27,7 @@
 #include "shell/companycmds.h"
 #include "shell/korvo_join.h"
 #include "shell/korvoapp.h"
+#include "shell/open_check.h"
 #include "shell/qthost.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/temp_dir.h"
@@ -139,6 +140,8 @@ class BackupCmdsTest : public ::testing::Test {
     };
     joins = std::make_unique<core::Joins>();
     shell::JoinCompany(*app, *joins, cmds);
+    // A restore checks what it unpacked in a process of its own, as the program does.
+    shell::JoinOpenCheck(*joins);
     shell::StartApplication(*app, *joins, false);
     // Every open of a company refreshes the window: counts the opens.
     auto refresh = core::Company().hooks.refreshUi;

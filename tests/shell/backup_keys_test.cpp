@@ -19,6 +19,7 @@
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
+#include "tests/exchange/bkup_fixture.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
 #include "tests/support/run_tool.h"
@@ -136,6 +137,69 @@ TEST_F(BackupByKeysTest, SuccessfulBackupAndRestoreSaidNothing) {
   core::Company().Close(0);
   ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(core::Company().hdr.name, "Keyed Traders");
+}
+
+// A backup whose company its first open changes (a file waiting in
+// "autoimp" that the open imports unseen): the restore shows what would
+// change and asks; Enter answers No and leaves the company there as it
+// was; Alt+Y restores the company as its first open makes it.
+TEST_F(BackupByKeysTest, RestoreThatItsFirstOpenWouldChangeAsksAndEnterKeepsTheCompany) {
+  ASSERT_EQ(OpenNewCompany("Waiting Traders"), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const std::string stem = exchange::CBkup::Stem(folder);
+  const std::string dir = plat::JoinPath(core::Global().DataPath(), folder);
+  const std::string archive = home_ / ("KORVO901.BKU/" + stem + ".bku");
+  core::Company().Close(0);
+  const std::string waiting = plat::JoinPath(dir, "autoimp/waiting.imp");
+  testing_support::WriteFileBytes(
+      waiting, "AccBeg Cmd\n  Name Str Imported Later\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n");
+  exchange::CBkup bkup;
+  plat::MakePath(home_ / "KORVO901.BKU");
+  ASSERT_EQ(bkup.BackupComp(home_ / "KORVO901.BKU", dir, stem, folder, 1), 1);
+  exchange::BkuInfo info;
+  ASSERT_EQ(exchange::ReadBkuInfo(archive, info), 1);
+  plat::RemoveFile(waiting);
+  const auto before = bkup_test::Snapshot(dir);
+  ASSERT_EQ(OpenNewCompany("Other Stores"), 1);
+
+  const int restore = MenuCommand({"Company", "Restore Company Data ..."});
+  ASSERT_NE(restore, 0);
+  auto chooseArchive = [this] {
+    ExpectHomeChosenWithEnter(
+        "Select Drive to Restore Data From\n(The data will be restored from KORVO901.BKU directory)");
+    script.Expect(kRestoreDlg, [](DialogDriver& d) {
+      d.Focus(1004);
+      d.Key(ui::kVkReturn);
+    });
+  };
+  auto asked = [](DialogDriver& d) {
+    const std::string text = d.Text(1008);
+    EXPECT_NE(text.find("Waiting Traders"), std::string::npos) << text;
+    EXPECT_NE(text.find("'Imported Later' added"), std::string::npos) << text;
+    EXPECT_NE(text.find("'autoimp/waiting.imp' removed"), std::string::npos) << text;
+  };
+  chooseArchive();
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    asked(d);
+    d.Key(ui::kVkReturn);
+    EXPECT_TRUE(d.Ended());
+  });
+  ASSERT_TRUE(App().Commands().Run(restore));
+  EXPECT_EQ(bkup_test::Snapshot(dir), before);
+
+  chooseArchive();
+  script.Expect(kMessage, [&](DialogDriver& d) {
+    asked(d);
+    testing_support::AltKey(d, 'Y');
+    EXPECT_TRUE(d.Ended());
+  });
+  const std::array<std::string, 5> row = exchange::RestoreRowTexts(stem + ".bku", info);
+  ExpectSaid(core::FormatMsgId(61321, "Waiting Traders", archive, row[4], row[2], dir));
+  ASSERT_TRUE(App().Commands().Run(restore));
+  EXPECT_FALSE(plat::FileExists(waiting));
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_GE(model::AccList().FindByName("Imported Later", 0), 0);
 }
 
 }  // namespace backup_keys_test

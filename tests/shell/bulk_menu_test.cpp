@@ -15,6 +15,7 @@ constexpr int kLstVou = 183, kPaste = 1895, kCashBank = 1896, kMultiple = 1897;
 TEST_F(MastersTest, VouchersDialogButtonsOpenTheBulkDialogs) {
   shell::CKorvoApp app;
   app.RegisterCommands();
+  MastersTest::joins.Reset();  // the program's join fills the dialogs the fixture did
   core::Joins joins;
   shell::JoinDialogs(joins);
   shell::JoinVoucherEntry(app, joins);

@@ -226,6 +226,7 @@ TEST_F(CompanyDlgsTest, GeneratedBooksDidNotOpenThroughSelectCompany) {
   bookgen::Books b;
   ASSERT_EQ(bookgen::MakeCompany(data.path(), 40, 10, b), 1);
   core::Company().Close(0);
+  bookgen::GeneratedJoins().Reset();  // the program's join fills what the generator did
   shell::CKorvoApp app;
   core::Joins joins;
   shell::JoinCompany(app, joins);

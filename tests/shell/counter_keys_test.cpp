@@ -176,9 +176,10 @@ TEST_F(CounterKeysTest, RefusedEntriesAreNamedAtTheirFieldBeforeAnythingIsRungUp
   EXPECT_EQ(model::VouList().VouCount(), before);
 }
 
-// A date that is no date is named when Enter leaves it and again at Add
-// Voucher, which posts nothing until the date is mended.
-TEST_F(CounterKeysTest, ADateThatIsNoDateIsNamedAtEnterAndAtAddVoucher) {
+// A date that is no date is named when Enter leaves it and again when a
+// line would be rung up under it (it was rung up, the refusal coming only
+// at Add Voucher): nothing is rung up or posted until the date is mended.
+TEST_F(CounterKeysTest, ADateThatIsNoDateIsNamedAtEnterAndNoLineRingsUpUnderIt) {
   Config(model::kCcEditDate | model::kCcEditQty);
   const std::string badDay = "Invalid day in date.\nPlease correct it.";
   const std::string mended = core::DateText(core::AddDays(core::CompanyCtx().curDate, 20));  // within the year
@@ -191,16 +192,18 @@ TEST_F(CounterKeysTest, ADateThatIsNoDateIsNamedAtEnterAndAtAddVoucher) {
     Retype(d, 'I', "P1");
     EXPECT_EQ(d.Text(kWeekDay), "???");
     Retype(d, 'Q', "3");
-    Enter(d);  // no rate to edit: rings the line up
-    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
     ExpectMessage(badDay);
-    Ok(d);  // Add Voucher
+    Enter(d);  // no rate to edit: would ring the line up
     EXPECT_EQ(FocusOnReturn(d), kDate);
-    EXPECT_EQ(d.dialog().GetRowCount(kList), 1);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
     EXPECT_EQ(model::VouList().VouCount(), before);
     d.Key('A', kCtrl);
     d.Type(mended);
-    Ok(d);
+    Retype(d, 'I', "P1");
+    Retype(d, 'Q', "3");
+    Enter(d);
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    Ok(d);  // Add Voucher
     EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
     CloseScreen();
     Esc(d);

@@ -61,7 +61,7 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   testing_support::ScriptedHost host;
   // The refusal (the voucher, the section's commit or its start), then the
   // rebuild it asks for at the next open.
-  for (int id : {61253, 61254, 61255, 1426, 1288}) host.AllowMessage(id);
+  for (int id : {61253, 61254, 61255, 61601, 1426, 1288}) host.AllowMessage(id);
   host.AllowMessage(1443, core::kIdYes);
   host.AllowMessage(1186, core::kIdNo);
 
@@ -91,7 +91,7 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   if (added) return kNotRefused;
   const auto ids = host.MessageIds();
   bool told = false;
-  for (int id : ids) told = told || id == 61253 || id == 61254 || id == 61255;
+  for (int id : ids) told = told || id == 61253 || id == 61254 || id == 61255 || id == 61601;
   if (!told) return kNoMessage;
 
   // The program goes on: the company closes and opens again (rebuilding if
@@ -137,7 +137,7 @@ int PostPastTheLimit(const std::string& programFolder) {
   core::Company().hooks = core::CCompany::Hooks();
   shell::KorvoProgram program(programFolder, false);
   testing_support::ScriptedHost host;
-  host.AllowMessage(61253);
+  host.AllowMessage(61601);
   host.AllowMessage(1426);  // the open explains the rebuild
   host.AllowMessage(1288);
   host.AllowMessage(1443, core::kIdYes);
@@ -176,9 +176,10 @@ int PostPastTheLimit(const std::string& programFolder) {
   setrlimit(RLIMIT_FSIZE, &saved);
   if (added) return kRowNotRefused;
   const auto ids = host.MessageIds();
-  if (std::count(ids.begin(), ids.end(), 61253) == 0) return kRowNotTold;
-  // The commit point does not tell the same refusal again.
-  if (std::count(ids.begin(), ids.end(), 61253) > 1 || std::count(ids.begin(), ids.end(), 61254) > 0)
+  if (std::count(ids.begin(), ids.end(), 61601) == 0) return kRowNotTold;
+  // The commit point does not tell the same refusal again, nor asks a rebuild.
+  if (std::count(ids.begin(), ids.end(), 61601) > 1 || std::count(ids.begin(), ids.end(), 61254) > 0 ||
+      std::count(ids.begin(), ids.end(), 61253) > 0)
     return kRowToldTwice;
   if (testing_support::ReadFileBytes(rows).substr(size_t(at)) != before.substr(size_t(at))) return kRowWritten;
 
@@ -186,8 +187,8 @@ int PostPastTheLimit(const std::string& programFolder) {
   model::CVoucher next = Journal(day + 2, rent, bank, 250);
   if (!model::VouList().Add(next, 1, 0)) return kRowStopped;
 
-  // Every saved voucher is there after the rebuild, and the balances are
-  // what they post (the refused one counts only if the rebuild kept it whole).
+  // Every saved voucher is there after the next open, the refused one is
+  // not, and the balances are what they post.
   core::Company().Close(0);
   if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoReopen;
   double rentSum = 0, bankSum = 0, lateSum = 0;
@@ -204,7 +205,7 @@ int PostPastTheLimit(const std::string& programFolder) {
     sawFirst = sawFirst || (v.hdr.cASplit == 2 && v.lines[0].acc == rent && v.lines[0].amt == 700);
     sawNext = sawNext || (v.hdr.cASplit == 2 && v.lines[0].acc == rent && v.lines[0].amt == 250);
   }
-  if (!sawFirst || !sawNext || rentSum != 950 || (lateSum != 0 && lateSum != 300) || bankSum != -(rentSum + lateSum))
+  if (!sawFirst || !sawNext || rentSum != 950 || lateSum != 0 || bankSum != -(rentSum + lateSum))
     return kRowLost;
   const int32_t last = day + 5;  // after every voucher, in their month
   model::CAccList& acc = model::AccList();
@@ -228,7 +229,7 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   core::Company().hooks = core::CCompany::Hooks();
   shell::KorvoProgram program(programFolder, false);
   testing_support::ScriptedHost host;
-  for (int id : {61253, 1426, 1288}) host.AllowMessage(id);
+  for (int id : {61601, 1426, 1288}) host.AllowMessage(id);
   host.AllowMessage(1443, core::kIdYes);
   host.AllowMessage(1186, core::kIdNo);
 
@@ -269,7 +270,7 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   setrlimit(RLIMIT_FSIZE, &saved);
   if (done) return kRowNotRefused;
   const auto ids = host.MessageIds();
-  if (std::count(ids.begin(), ids.end(), 61253) != 1) return kRowNotTold;
+  if (std::count(ids.begin(), ids.end(), 61601) != 1) return kRowNotTold;
 
   model::CVoucher next = Journal(day + 2, rent, bank, 250);
   if (!model::VouList().Add(next, 1, 0)) return kRowStopped;
@@ -290,6 +291,65 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   const int32_t last = day + 5;
   for (int acc : {rent, bank, late})
     if (model::AccList().GetBal(acc, last) != sums[acc]) return kRowWrongBalance;
+  core::Company().Close(0);
+  return kRowOk;
+}
+
+// Five journals in a row to an account whose posting row lies past the
+// limit: the first was told as "may be saved only in part", the other four
+// not at all, every one was counted, and the next open's rebuild put all
+// five in the books. Each is now refused and told, none is there after the
+// next open, and the voucher saved again with room back is there once.
+int FiveJournalsPastTheLimit(const std::string& programFolder) {
+  signal(SIGXFSZ, SIG_DFL);
+  ui::EnsureApplication();
+  core::SetPwHashCost(core::PwHashCost::kMinimum);
+  core::Company().ClearTables();
+  core::Company().hooks = core::CCompany::Hooks();
+  shell::KorvoProgram program(programFolder, false);
+  testing_support::ScriptedHost host;
+  host.AllowMessage(61601);
+
+  core::CompHdr h;
+  core::InitCompHdr(h, 2025, 3);
+  h.name = "Limited Traders";
+  core::ApplyPreset(h.users[0], core::kPresetAdmin);
+  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoCompany;
+  const int bank = AddAccount("Union Bank", model::kGrpBank);
+  if (!core::StartCritical(1)) return kRowNoVoucher;
+  for (int i = 0; i < 40; ++i) AddAccount(("Expense " + std::to_string(i)).c_str(), model::kGrpExpIndirect);
+  core::EndCritical();
+  const int late = AddAccount("Late Supplies", model::kGrpExpIndirect);
+  const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
+  const std::string rows = model::CAccList::PostFileName(day >> 8);
+  const int64_t at = int64_t(late) * int64_t(model::kPostRowSize);
+  if (late < 0 || plat::FileSize(rows) < at + int64_t(model::kPostRowSize)) return kRowNotPastTheEnd;
+  const int32_t count = model::VouList().VouCount();
+
+  rlimit saved{}, low{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  low = saved;
+  low.rlim_cur = rlim_t(at);
+  if (setrlimit(RLIMIT_FSIZE, &low) != 0) return kRowLimitNotTaken;
+  int added = 0;
+  for (int i = 0; i < 5; ++i) {
+    model::CVoucher v = Journal(day + i, late, bank, 100 + i);
+    added += model::VouList().Add(v, 1, 0);
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  if (added) return kRowNotRefused;
+  const auto ids = host.MessageIds();
+  if (std::count(ids.begin(), ids.end(), 61601) != 5) return kRowNotTold;
+  if (model::VouList().VouCount() != count) return kRowWritten;
+
+  // Room again: the same voucher saved once more is stored once.
+  model::CVoucher again = Journal(day, late, bank, 100);
+  if (!model::VouList().Add(again, 1, 0)) return kRowStopped;
+  core::Company().Close(0);
+  if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoReopen;
+  if (core::Global().RebuildPending() || model::VouList().VouCount() != count + 1) return kRowLost;
+  if (model::AccList().GetBal(late, day + 10) != 100 || model::AccList().GetBal(bank, day + 10) != -100)
+    return kRowWrongBalance;
   core::Company().Close(0);
   return kRowOk;
 }
@@ -317,6 +377,10 @@ TEST(FileSizeLimitTest, ModifyOrDeletePastTheLimitIsRefusedAndRebuilt) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(RunKorvoChild([&](const std::string& dir) { return ChangePastTheLimit(dir, c.change); }), kRowOk);
   }
+}
+
+TEST(FileSizeLimitTest, FiveRefusedJournalsWereKeptByTheNextOpen) {
+  EXPECT_EQ(RunKorvoChild(FiveJournalsPastTheLimit), kRowOk);
 }
 
 TEST(FileSizeLimitTest, PostingRowPastTheLimitStoppedKorvo) {

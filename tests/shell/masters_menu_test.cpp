@@ -15,6 +15,7 @@ constexpr int kList = 133, kEdAcc = 138, kEdGrp = 139, kParty = 202;
 TEST_F(MastersTest, DataMenuAddsAGroupThreeAccountsAndAnItemThatSurviveReopening) {
   shell::CKorvoApp app;
   app.RegisterCommands();
+  MastersTest::joins.Reset();  // the program's join fills the dialogs the fixture did
   core::Joins joins;
   shell::JoinDialogs(joins);
   ASSERT_TRUE(app.Commands().HasHandler(32775));

@@ -17,6 +17,7 @@ TEST_F(MastersTest, StationeryCommandsEditTheirFormatInsideExclusiveUse) {
   core::Global().networkFlag = 1;
   shell::CKorvoApp app;
   app.RegisterCommands();
+  MastersTest::joins.Reset();  // the program's join fills the dialogs the fixture did
   core::Joins joins;
   shell::JoinDialogs(joins);
 

@@ -16,6 +16,7 @@ constexpr int kListTemplate = 225, kFormatButton = 1962, kFormatTemplate = 191;
 TEST_F(MastersTest, StickerFormatButtonBypassedTheFormatRight) {
   shell::CKorvoApp app;
   app.RegisterCommands();
+  MastersTest::joins.Reset();  // the program's join fills the dialogs the fixture did
   core::Joins joins;
   shell::JoinDialogs(joins);
   // As the program's start-up does: dialogs run menu commands through the table.

@@ -2,11 +2,17 @@
 // the system services answered through the harness.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <QImage>
+#include <QRect>
+
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/sys.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -204,6 +210,84 @@ button      2 120  60  50  14 "Cancel"
   });
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_TRUE(script.Failures().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Labels and group titles showed no access key: the layer took the '&' out
+// of their text, so the letter Alt reaches was underlined nowhere.
+TEST(MnemonicTest, ALabelAndAGroupTitleUnderlineTheKeyThatStillMovesTheFocus) {
+  ui::EnsureApplication();
+  const char* const layout = R"(dialog %d "Underlined" 200 100
+static    201  10  10  60   9 "%sQuantity :"
+edit      202  80  10 100  12 ""
+group     203  10  30 180  40 "%sBills"
+edit      204  20  45 100  12 ""
+static    205  10  75 100   9 "Terms && Conditions"
+button      1  60  85  50  12 "OK"
+)";
+  struct Shown {
+    QImage image;
+    ui::Rect label, group;
+  };
+  testing_support::TempDir dir;
+  auto render = [&](int id, const char* mark) {
+    char text[1024];
+    std::snprintf(text, sizeof text, layout, id, mark, mark);
+    ui::RegisterDlgTemplate(ui::ParseDlgTemplate(text));
+    ui::Dialog dlg(id);
+    ModalScript script;
+    Shown shown;
+    const std::string png = dir / (std::to_string(id) + ".png");
+    script.Expect(id, [&](DialogDriver& d) {
+      d.Focus(202);
+      EXPECT_TRUE(d.Render(png));
+      shown.label = d.dialog().CtrlRect(201);
+      shown.group = d.dialog().CtrlRect(203);
+      EXPECT_EQ(d.Text(201), "Quantity :") << "the words, without the mark";
+      EXPECT_EQ(d.Text(203), "Bills");
+      EXPECT_EQ(d.Text(205), "Terms & Conditions");
+      const ui::KeyMods alt{false, false, true};
+      d.Key('B', alt);
+      EXPECT_EQ(d.FocusId(), *mark ? 204 : 202) << "Alt+B reaches the group's field";
+      d.Key('Q', alt);
+      EXPECT_EQ(d.FocusId(), 202) << "Alt+Q reaches the label's field";
+      d.Key(ui::kVkEscape);
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(script.Failures().empty());
+    shown.image.load(QString::fromStdString(png));
+    return shown;
+  };
+  const Shown marked = render(9924, "&"), plain = render(9925, "");
+  ASSERT_FALSE(marked.image.isNull());
+  ASSERT_EQ(marked.image.size(), plain.image.size());
+  // Where the two differ inside `r`: a thin line under the first letter.
+  auto difference = [&](const ui::Rect& r) {
+    QRect box;
+    for (int y = std::max(0, r.top); y < std::min(r.bottom, marked.image.height()); ++y)
+      for (int x = std::max(0, r.left); x < std::min(r.right, marked.image.width()); ++x)
+        if (marked.image.pixel(x, y) != plain.image.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const struct {
+    const char* what;
+    ui::Rect within;
+  } cases[] = {
+      {"the label", marked.label},
+      {"the group title", ui::Rect{marked.group.left, marked.group.top, marked.group.right,
+                                   marked.group.top + (marked.label.bottom - marked.label.top) + 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QRect line = difference(c.within);
+    ASSERT_FALSE(line.isEmpty()) << "no letter underlined";
+    EXPECT_LE(line.height(), 2) << "a line, not other letters";
+    EXPECT_GE(line.width(), 3);
+    EXPECT_LE(line.width(), 16) << "under one letter";
+  }
 }
 
 }  // namespace

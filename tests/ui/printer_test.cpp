@@ -12,8 +12,11 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -225,18 +228,28 @@ TEST(PdfPrinterTest, APdfThatCannotBeWrittenIsRefusedNamingTheFileAndLeavesNoPar
 }
 
 // The desktop's save dialog itself, answered as a person answers it: each
-// step acts on the dialog that is open when it runs, in order.
+// step acts on the dialog open when it runs, in order, once that dialog is
+// the one it answers (false: not yet, asked again at the next tick).
+// Nothing answerable for 10 s ends the open dialog, so that the test fails
+// instead of waiting.
 class SaveDialogAnswers {
  public:
-  using Step = std::function<void(QWidget&)>;
+  using Step = std::function<bool(QWidget&)>;
   explicit SaveDialogAnswers(std::vector<Step> steps) : steps_(std::move(steps)), previous_(ui::SetPickerHookInternal(nullptr)) {
     timer_.setInterval(20);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* open = QApplication::activeModalWidget();
-      if (!open || next_ >= steps_.size() || open == last_) return;
-      last_ = open;
-      steps_[next_++](*open);
+      if (!open || open == last_) return;
+      if (next_ < steps_.size() && steps_[next_](*open)) {
+        last_ = open;
+        ++next_;
+        waiting_.restart();
+      } else if (waiting_.hasExpired(10000)) {
+        if (auto* dialog = qobject_cast<QDialog*>(open)) dialog->reject();
+        waiting_.restart();
+      }
     });
+    waiting_.start();
     timer_.start();
   }
   ~SaveDialogAnswers() { ui::SetPickerHookInternal(std::move(previous_)); }
@@ -246,9 +259,27 @@ class SaveDialogAnswers {
   std::vector<Step> steps_;
   ui::PickerHook previous_;
   QTimer timer_;
+  QElapsedTimer waiting_;
   size_t next_ = 0;
   QWidget* last_ = nullptr;
 };
+
+// `name` typed into the file name field of a save dialog, then Save; false
+// while the open dialog is no save dialog. The toolkit activates a shown
+// window some time later, and a field with the focus ignores selectFile;
+// so the field's text is set as typing leaves it, with no file picked in
+// the list (a picked file would win over the typed name), whether or not
+// the field has the focus yet.
+bool TypeNameAndSave(QWidget& w, const QString& name) {
+  auto* dialog = qobject_cast<QFileDialog*>(&w);
+  auto* field = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+  auto* files = dialog ? dialog->findChild<QAbstractItemView*>("listView") : nullptr;
+  if (!field || !files || !dialog->isVisible()) return false;
+  files->clearSelection();
+  field->setText(name);
+  QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  return true;
+}
 
 TEST(PdfPrinterTest, ANameTypedWithoutPdfIsAskedAboutBeforeItReplacesAFileAndKeepsItsOwnLetters) {
   testing_support::TempDir dir;
@@ -256,21 +287,17 @@ TEST(PdfPrinterTest, ANameTypedWithoutPdfIsAskedAboutBeforeItReplacesAFileAndKee
   testing_support::WriteFileBytes(earlier, "the earlier report");
   std::string question;
   SaveDialogAnswers answers({
-      [](QWidget& w) {  // the name typed without its extension, then Save
-        auto& dialog = dynamic_cast<QFileDialog&>(w);
-        dialog.selectFile(QString::fromUtf8("रिपोर्ट"));
-        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-      },
+      // the name typed without its extension, then Save
+      [](QWidget& w) { return TypeNameAndSave(w, QString::fromUtf8("रिपोर्ट")); },
       [&question](QWidget& w) {  // "replace it?": No
-        auto& box = dynamic_cast<QMessageBox&>(w);
-        question = box.text().toStdString();
-        box.button(QMessageBox::No)->click();
+        auto* box = qobject_cast<QMessageBox*>(&w);
+        if (!box || !box->isVisible()) return false;
+        question = box->text().toStdString();
+        box->button(QMessageBox::No)->click();
+        return true;
       },
-      [](QWidget& w) {  // back in the dialog: another name
-        auto& dialog = dynamic_cast<QFileDialog&>(w);
-        dialog.selectFile(QString::fromUtf8("रिपोर्ट नया"));
-        QMetaObject::invokeMethod(&dialog, "accept", Qt::QueuedConnection);
-      },
+      // back in the dialog: another name
+      [](QWidget& w) { return TypeNameAndSave(w, QString::fromUtf8("रिपोर्ट नया")); },
   });
   std::string path = dir / "Trial Balance.pdf";
   ASSERT_TRUE(ui::PickSaveFileName("Save as PDF", "PDF files (*.pdf)", "pdf", path));

@@ -10,6 +10,7 @@
 #include "model/custom/cusdata.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/voutype.h"
+#include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/counter/cashctr.h"
 #include "vouentry/counter/countersale.h"
@@ -497,6 +498,108 @@ TEST_F(CounterTest, QuickEntryTypedNameMatchingNoItemChoosesNoneAndRingsNothing)
   EXPECT_DOUBLE_EQ(v.items[0].qty, -2) << "Ink rung twice, on one line";
   EXPECT_EQ(v.items[1].item, pen);
   EXPECT_DOUBLE_EQ(v.items[1].qty, -1);
+}
+
+// The counter rounds a line as the vouchers do: each tie shows and stores
+// the figure a Sales voucher's line shows and stores.
+TEST_F(CounterTest, LinesOnHalfAPaisaShowAndStoreTheVouchersFigure) {
+  Config(0, "Desk", model::kCcEditQty | model::kCcEditRate | model::kCcDefault);
+  std::vector<std::string> names;
+  for (size_t i = 0; i < std::size(money_ties::kLineTies); ++i) {
+    names.push_back("Spice " + std::to_string(i));
+    const int item = AddCodedItem(names.back(), "S" + std::to_string(i), 1);
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(item, r));
+    model::ItemInfo info = r.Item();
+    info.unit[0].digits = 3;
+    r.SetItem(info);
+    ASSERT_TRUE(model::AccList().ModifyAcc(item, r));
+  }
+  int64_t total = 0;
+  for (const money_ties::LineTie& t : money_ties::kLineTies) total += money_ties::LinePaise(t);
+  script.Expect(226, [&](DialogDriver& d) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      const money_ties::LineTie& t = money_ties::kLineTies[i];
+      SCOPED_TRACE(std::string(t.qty) + " x " + t.rate);
+      Ring(d, names[i], t.qty, t.rate);
+      ASSERT_EQ(d.dialog().GetRowCount(kList), int(i) + 1);
+      EXPECT_EQ(d.dialog().GetCell(kList, int(i), 4), t.shown);
+    }
+    EXPECT_EQ(d.Text(kTotal), "Rs. " + money_ties::PaiseText(total));
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  const model::CVoucher v = Last();
+  ASSERT_EQ(v.hdr.cISplit, int(std::size(money_ties::kLineTies)));
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_DOUBLE_EQ(v.items[i].amt, -double(money_ties::LinePaise(money_ties::kLineTies[i])) / 100) << i;
+  EXPECT_DOUBLE_EQ(LineOf(v, b.cash), double(total) / 100);
+}
+
+// The discount took extra decimals without a word ("1.005" stayed on the
+// screen and 1.00 was stored, "0.555" used 0.55) and a discount too big for
+// a voucher came as far as Add Voucher; the date 31/02/2027 let lines be
+// rung up under it. Both are now refused at their fields, with the reason,
+// and the discount stored is the one the screen shows.
+TEST_F(CounterTest, DiscountAndDateAreRefusedAtTheirFields) {
+  const int discAcc = b.expenses[0];
+  Config(0, "Desk", model::kCcEditQty | model::kCcEditRate | model::kCcEditDate | model::kCcDefault, discAcc);
+  const int32_t count = model::VouList().VouCount();
+  const int32_t good = core::MakeDate(b.firstMonth, 3);
+  struct Discount {
+    const char* typed;
+    int message;  // 0: taken
+  } const discounts[] = {{"1.005", 61470}, {"0.555", 61470}, {"99999999999999", 61471}, {"0.55", 0}};
+  host.AllowMessage(61422);  // digits past the field's room are refused as typed
+  script.Expect(226, [&](DialogDriver& d) {
+    // A date that is none: "???" on leaving it, and no line rung under it.
+    d.SetText(kDate, "31/02/2027");
+    d.Focus(kCashGiven);
+    EXPECT_EQ(d.Text(1274), "???");
+    host.ExpectMessage(130);
+    Ring(d, "Ink", "2", "50");
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    EXPECT_EQ(d.FocusId(), kDate);
+    host.ExpectMessage(130);
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.FocusId(), kDate);
+    d.SetText(kDate, core::DateText(good));
+    d.Focus(kCashGiven);
+    Ring(d, "Ink", "2", "50");
+    ASSERT_EQ(d.dialog().GetRowCount(kList), 1);
+    for (const Discount& c : discounts) {
+      SCOPED_TRACE(c.typed);
+      d.SetText(kDisc, "");
+      d.Type(c.typed);
+      if (!c.message) {
+        d.Key(ui::kVkReturn);
+        EXPECT_NE(d.FocusId(), kDisc);
+        break;
+      }
+      host.ExpectMessage(c.message);
+      d.Key(ui::kVkReturn);
+      EXPECT_EQ(d.FocusId(), kDisc);
+      // Add Voucher refuses it the same way, at the field.
+      d.Focus(kCashGiven);
+      host.ExpectMessage(c.message);
+      d.Click(ui::kIdOk);
+      EXPECT_EQ(d.FocusId(), kDisc);
+      EXPECT_EQ(d.dialog().GetRowCount(kList), 1);
+    }
+    EXPECT_EQ(d.Text(kTotal), "Rs. 99.45");
+    d.Click(ui::kIdOk);
+    EXPECT_EQ(d.dialog().GetRowCount(kList), 0);
+    CloseScreen(d);
+  });
+  vouentry::RunCounterSale();
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
+  ASSERT_EQ(model::VouList().VouCount(), count + 1);
+  const model::CVoucher v = Last();
+  EXPECT_EQ(v.hdr.date, good);
+  EXPECT_DOUBLE_EQ(LineOf(v, discAcc), 0.55);
+  EXPECT_DOUBLE_EQ(LineOf(v, b.cash), 99.45);
 }
 
 }  // namespace

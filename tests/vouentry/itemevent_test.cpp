@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "browsers/br_builtins.h"
 #include "browsers/script_set.h"
 #include "model/vouchers/voutype.h"
 #include "script/hooks.h"
@@ -31,6 +32,8 @@ class ItemEventTest : public EntryTest {
     const std::vector<uint8_t> bytes = f.Serialize();
     company_ = std::make_unique<script::CScript>();
     ASSERT_EQ(company_->LoadBytes("company", "company.ksb", bytes.data(), bytes.size()), 1);
+    // The test's host: browsers run, nobody is asked.
+    joins.Install(script::ScriptHost(), static_cast<script::ScriptHostSeam*>(&browsers::PlainBrowserHost()));
     browsers::JoinScripts(joins);
     script::ScriptHooks().SetScripts(company_.get(), nullptr);
   }

@@ -202,13 +202,13 @@ TEST_F(MulVouTest, RefusedRowsStayAndTheSavedOnesGo) {
 // Rows the trial pass refuses (here: dates before the lock date) are counted
 // before anything is saved: all of them gives 1284 and saves nothing; some
 // gives 1285 with the counts, No saves nothing, Yes saves the others and
-// keeps the refused rows in the list.
+// keeps the refused rows in the list, saying why each was refused.
 TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
   const int32_t before = model::VouList().VouCount();
   host.ExpectMessage(1284);
   host.ExpectMessage(1285, core::kIdNo);
   host.ExpectMessage(1285, core::kIdYes);
-  host.ExpectMessage(61400);
+  host.ExpectMessage(61544);
   script.Expect(249, [&](DialogDriver& d) {
     Batch(d);
     ASSERT_EQ(d.dialog().GetRowCount(kList), 3);
@@ -231,6 +231,12 @@ TEST_F(MulVouTest, TrialRefusalsAreCountedBeforeAnythingIsSaved) {
   dlg.DoModal();
   ASSERT_EQ(dlg.RowCount(), 1);
   EXPECT_EQ(core::MonthOf(dlg.Row(0).date), b.firstMonth) << "the locked row stays";
+  const std::string said = host.seen().back().text;
+  EXPECT_NE(said.find("1 of 3 vouchers could not be saved"), std::string::npos) << said;
+  EXPECT_NE(said.find(std::string("Voucher 1 (") + core::DateText(dlg.Row(0).date) +
+                      " 500.00): You may not add this type of voucher on this date."),
+            std::string::npos)
+      << said;
 }
 
 

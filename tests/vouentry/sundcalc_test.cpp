@@ -1,6 +1,7 @@
 // The formula sundry computation: the left-to-right formula language, the
 // bases of entries, rounding entries and the journal balancing entry,
 // checked against sums worked out by hand.
+#include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vou_fixture.h"
 
 #include "model/custom/cusvou.h"
@@ -61,6 +62,36 @@ TEST_F(SundCalcTest, FormulasRunLeftToRightWithoutPrecedence) {
       {"(spTotal)", 0},  // ")" is an operand of 0 and the later operand wins
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(calc.EvalFormula(c.formula, 1), c.expected) << c.formula;
+}
+
+// Entries on half a paisa were a paisa low: 12.5 % of 12.36 (1.545) stored
+// 1.54 and the formula spTotal/8 on 5.00 stored 0.62. A percentage entry
+// and a formula entry now store the amount rounded half away from zero.
+TEST_F(SundCalcTest, PercentAndFormulaEntriesOnHalfAPaisaRoundUp) {
+  for (const money_ties::PctTie& t : money_ties::kPctTies) {
+    SCOPED_TRACE(std::string(t.pct) + " % of " + money_ties::PaiseText(t.basePaise));
+    const model::CVoucher v = WithItems(model::kVtSales, double(t.basePaise) / 100);
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = 0;  // the items' total
+    e[0].selPerc = std::stod(t.pct) / 100;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    EXPECT_EQ(money_ties::PaiseText(money_ties::PctPaise(t)), t.shown);
+    EXPECT_DOUBLE_EQ(e[0].selAmt, double(money_ties::PctPaise(t)) / 100);
+  }
+  for (const money_ties::FormulaTie& t : money_ties::kFormulaTies) {
+    SCOPED_TRACE(std::string(t.formula) + " on " + money_ties::PaiseText(t.basePaise));
+    const model::CVoucher v = WithItems(model::kVtSales, double(t.basePaise) / 100);
+    Entries e{};
+    e[0] = Entry(2, 0);
+    e[0].amtBasedOn = 22;
+    e[0].formula = t.formula;
+    vouentry::SundCalc calc(e, 1, v, false);
+    calc.Recalc(0);
+    EXPECT_EQ(money_ties::PaiseText(money_ties::FormulaPaise(t)), t.shown);
+    EXPECT_DOUBLE_EQ(e[0].selAmt, double(money_ties::FormulaPaise(t)) / 100);
+  }
 }
 
 TEST_F(SundCalcTest, RoundingEntryOfAPurchaseStoresTheDifferenceAsAddOrLess) {

@@ -5,6 +5,7 @@
 // stands for a family.
 #include "tests/vouentry/vou_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/values/amount.h"
@@ -124,6 +125,36 @@ TEST_F(VouDlgTest, LongWindows1252RemarkIsStoredUpToItsLimit) {
   model::CVoucher v(0);
   ASSERT_EQ(model::VouList().Read(model::VouList().VouCount() - 1, v, model::kVpAll), 1);
   EXPECT_EQ(v.remark, remark.substr(0, 500));
+}
+
+// A full disk for the company's files: a write that would make one longer
+// is refused; one within its length is made.
+std::string fullFolder;
+bool RefuseGrowth(const plat::File& f, int64_t offset, size_t n) {
+  return f.Path().compare(0, fullFolder.size(), fullFolder) == 0 && offset + int64_t(n) > f.Size();
+}
+
+// The entry dialog offers a voucher the store refused again: on a full disk
+// each further OK stored another part-written copy, all of which the next
+// open's rebuild kept. Each OK on the full disk is now refused and told,
+// and the OK after room is back stores the voucher once.
+TEST_F(VouDlgTest, EachOkOnAFullDiskStoredAnotherCopy) {
+  const int32_t before = model::VouList().VouCount();
+  host.AllowMessage(61601);
+  fullFolder = core::Company().FolderPath() + "/";
+  plat::SetWriteFault(&RefuseGrowth);
+  for (int ok = 0; ok < 3; ++ok)
+    script.Expect(141, [ok](DialogDriver& d) {
+      if (ok == 2) plat::SetWriteFault(nullptr);  // room again before the third OK
+      d.Click(ui::kIdOk);
+    });
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  plat::SetWriteFault(nullptr);
+  const auto ids = host.MessageIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), 61601), 2);
+  EXPECT_EQ(seen.size(), 3u) << "the dialog is offered again after each refusal";
+  EXPECT_EQ(model::VouList().VouCount(), before + 1);
+  EXPECT_FALSE(core::Global().RebuildPending()) << "nothing was left for a rebuild";
 }
 
 TEST_F(VouDlgTest, CancelledEntryStoresNothing) {

@@ -7,6 +7,7 @@
 #include "model/bills/batch.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/voutype.h"
+#include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/blankline.h"
 #include "vouentry/items/vouspent.h"
@@ -122,6 +123,40 @@ TEST_F(ItemLineTest, RecalculationStartsFromTheShownRoundedValuesAndKeepsA1252Na
   EXPECT_EQ(model::AccList().GetAccName(item), name);
   EXPECT_DOUBLE_EQ(vou.items[0].rate, 33.33);
   EXPECT_DOUBLE_EQ(vou.items[0].amt, -shownAmt);
+}
+
+// A line on half a paisa showed and stored 1.54 for 0.125 x 12.36 (the
+// binary product rounded) and 0.62 for the exact tie 0.5 x 1.25, where the
+// counter gave 1.55 and 0.63: Sales and Purchase lines typed by keys now
+// show and store the figure rounded half away from zero.
+TEST_F(ItemLineTest, LinesOnHalfAPaisaRoundUpInSalesAndPurchases) {
+  const int item = AddItem("Saffron");
+  model::AccRec r;
+  ASSERT_TRUE(model::AccList().GetAcc(item, r));
+  model::ItemInfo info = r.Item();
+  info.unit[0].digits = 3;
+  r.SetItem(info);
+  ASSERT_TRUE(model::AccList().ModifyAcc(item, r));
+  for (int type : {model::kVtSales, model::kVtPurchase}) {
+    for (const money_ties::LineTie& t : money_ties::kLineTies) {
+      SCOPED_TRACE(std::string(model::kVouType[type].name) + " " + t.qty + " x " + t.rate);
+      const int64_t paise = money_ties::LinePaise(t);
+      ASSERT_EQ(money_ties::PaiseText(paise), t.shown);
+      Fresh(type).hdr.party = type == model::kVtSales ? b.customers[0] : b.suppliers[0];
+      script.Expect(152, [&](DialogDriver& d) {
+        SelectText(d, kName, "Saffron");
+        d.SetText(kQty, t.qty);
+        d.Focus(kRate);
+        d.SetText(kRate, t.rate);
+        d.Focus(kAmt);
+        EXPECT_EQ(d.Text(kAmt), t.shown);
+        d.Click(ui::kIdOk);
+      });
+      ASSERT_EQ(Run(0), ui::kIdOk);
+      const double stored = double(paise) / 100;
+      EXPECT_DOUBLE_EQ(vou.items[0].amt, type == model::kVtSales ? -stored : stored);
+    }
+  }
 }
 
 TEST_F(ItemLineTest, SignFollowsSideAndReturn) {
@@ -272,12 +307,38 @@ TEST_F(ItemLineTest, SellingBelowTheMinimumWarnsUntilSuppressed) {
     if (round == 0) host.ExpectRich(61191, true);  // ticks "Do not show this message again"
     script.Expect(152, [&](DialogDriver& d) {
       SelectText(d, kName, "Soap");
-      EXPECT_EQ(d.Text(kStock), "Closing: 12.00 Dr");
+      EXPECT_EQ(d.Text(kStock), "Closing: 12 Nos");
       d.SetText(kQty, "5");
       d.Focus(kRate);
       d.Click(ui::kIdCancel);
     });
     EXPECT_EQ(Run(0), ui::kIdCancel);
+  }
+}
+
+// An item's stock line read "Closing: 51.00 Dr" for 51.000 kg: a quantity
+// shows in the item's decimals and unit, with a sign rather than a side.
+TEST_F(ItemLineTest, TheStockLineShowsAQuantityInTheItemsDecimalsAndUnit) {
+  const int item = AddItem("Sugar");
+  model::AccRec r;
+  ASSERT_EQ(model::AccList().GetAcc(item, r), 1);
+  model::ItemInfo info = r.Item();
+  info.unit[0].name = "kg";
+  info.unit[0].digits = 3;
+  r.SetItem(info);
+  const struct {
+    double opening;
+    const char* want;
+  } cases[] = {
+      {51, "Closing: 51.000 kg"},
+      {0.125, "Closing: 0.125 kg"},
+      {-2.5, "Closing: (-)2.500 kg"},
+  };
+  for (const auto& c : cases) {
+    r.opBal = c.opening;
+    ASSERT_EQ(model::AccList().ModifyAcc(item, r), 1);
+    Fresh(model::kVtSales).hdr.party = b.customers[0];
+    EXPECT_EQ(std::string(model::CVouList::PartyClosingText(item, vou, nullptr)), c.want);
   }
 }
 
@@ -295,7 +356,7 @@ TEST_F(ItemLineTest, MinimumStockWarningCountsTheOpeningQuantity) {
   host.ExpectRich(61191, false);
   script.Expect(152, [&](DialogDriver& d) {
     SelectText(d, kName, "Sugar");
-    EXPECT_EQ(d.Text(kStock), "Closing: 30.00 Dr");
+    EXPECT_EQ(d.Text(kStock), "Closing: 30 Nos");
     d.SetText(kQty, "5");
     d.Focus(kRate);
     d.Click(ui::kIdCancel);
@@ -337,11 +398,11 @@ TEST_F(ItemLineTest, StockLineTookOutAStoredVersionThatNeverPosted) {
     EXPECT_DOUBLE_EQ(at, 22);
     EXPECT_DOUBLE_EQ(end, 22);
     EXPECT_EQ(std::string(model::CVouList::PartyClosingText(item, vou, &stored, &end, &at, 1)),
-              "Closing: 19.00 Dr");
+              "Closing: 19 Nos");
     EXPECT_DOUBLE_EQ(at, 19);
     side[0] = model::GetVouType(vou.hdr.type)->side;
     script.Expect(152, [&](DialogDriver& d) {
-      EXPECT_EQ(d.Text(kStock), "Closing: 19.00 Dr");
+      EXPECT_EQ(d.Text(kStock), "Closing: 19 Nos");
       d.Click(ui::kIdCancel);
     });
     vouentry::CVouSPEnt dlg(vou, &stored, 1, side, vou.hdr.party, 0, 0, nullptr, nullptr, 0);

@@ -5,6 +5,7 @@
 
 #include "model/accounts/accrec.h"
 #include "model/vouchers/voutype.h"
+#include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/items/vouspsnd.h"
 
@@ -88,6 +89,29 @@ TEST_F(SundryTest, TaxPercentIsRoundedByTheAccount) {
   });
   ASSERT_EQ(Run(1, 1, -1001, 1001), ui::kIdOk);
   EXPECT_DOUBLE_EQ(vou.lines[1].amt, -126);
+}
+
+// A percentage on half a paisa (5 % of 12.50 is 0.625) showed and stored
+// 0.62: the sundry now rounds it as every amount, half away from zero.
+TEST_F(SundryTest, PercentOnHalfAPaisaRoundsUp) {
+  AddAccount("Cess", model::kGrpTaxes);
+  for (const money_ties::PctTie& t : money_ties::kPctTies) {
+    SCOPED_TRACE(std::string(t.pct) + " % of " + money_ties::PaiseText(t.basePaise));
+    const int64_t paise = money_ties::PctPaise(t);
+    ASSERT_EQ(money_ties::PaiseText(paise), t.shown);
+    Prepare(model::kVtSales);
+    script.Expect(153, [&](DialogDriver& d) {
+      SelectText(d, kAcc, "Cess");
+      d.Focus(kPct);
+      d.SetText(kPct, t.pct);
+      d.Focus(kAmt);
+      EXPECT_EQ(d.Text(kAmt), t.shown);
+      d.Click(ui::kIdOk);
+    });
+    const double base = double(t.basePaise) / 100;
+    ASSERT_EQ(Run(1, 1, -base, base), ui::kIdOk);
+    EXPECT_DOUBLE_EQ(vou.lines[1].amt, -double(paise) / 100);
+  }
 }
 
 TEST_F(SundryTest, ZeroPercentLeavesATypedAmountAndExistingLinesShowTheirKind) {

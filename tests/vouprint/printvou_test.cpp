@@ -141,7 +141,7 @@ TEST_F(PrintVouTest, SelectionWithoutFormatsOrCancelledMarksNothing) {
   store.MarkFormats(2, 0, 0);
   host.ExpectMessage(vouprint::kMsgNoFormats);
   EXPECT_EQ(store.SelectFormats(), 0);
-  EXPECT_NE(host.seen()[0].text.find("for any voucher type"), std::string::npos);
+  EXPECT_NE(host.seen()[0].text.find("for Payment type"), std::string::npos) << host.seen()[0].text;
   store.MarkFormats(5, 0, 0);
   host.ExpectPick({}, false);
   EXPECT_EQ(store.SelectFormats(), 0);
@@ -197,4 +197,38 @@ TEST_F(PrintVouTest, DeletedCustomTypeLosesItsFormatsLinkWhenPrintingStarts) {
   EXPECT_EQ(reread.Slot(1).appliesType, 0);
   EXPECT_EQ(reread.Slot(0).appliesType, 1);
   global.FreeAll();
+}
+
+// Printing a cash counter's sale said "any voucher type" although a Sales
+// format existed: a counter's sales print only through a format that applies
+// to that counter. The refusal names the voucher's kind and the kind of
+// format it needs.
+TEST_F(PrintVouTest, ACounterSaleWithOnlyASalesFormatWasToldOfAnyVoucherType) {
+  WebFormat(store.Slot(0), "Sales", 0, 5);
+  store.links.ccName = [](int32_t id) { return id == 2 ? std::string("Front Desk") : std::string(); };
+  store.links.cusVouName = [](int32_t id) { return id == 4 ? std::string("Cash Memo") : std::string(); };
+  struct Case {
+    int32_t type;
+    uint32_t flags;
+    int32_t id;
+    int message;
+    std::vector<std::string> named;
+  };
+  const Case cases[] = {
+      {5, model::kVfCcVou, 2, vouprint::kMsgNoCounterFormat,
+       {"cash counter 'Front Desk'", "\"Voucher Added from Cash Counter\" 'Front Desk'"}},
+      {5, model::kVfCusVou, 4, vouprint::kMsgNoCustomFormat, {"custom voucher 'Cash Memo'", "\"Custom Voucher\" 'Cash Memo'"}},
+      {3, 0, 0, vouprint::kMsgNoFormats, {"for Purchase type"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    store.ResetPrnMarks();
+    store.MarkFormats(c.type, c.flags, c.id);
+    host.ExpectMessage(c.message);
+    EXPECT_EQ(store.SelectFormats(), 0);
+    ASSERT_FALSE(host.seen().empty());
+    for (const std::string& part : c.named) EXPECT_NE(host.seen().back().text.find(part), std::string::npos) << host.seen().back().text;
+  }
+  store.links.ccName = nullptr;
+  store.links.cusVouName = nullptr;
 }

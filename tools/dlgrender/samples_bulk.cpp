@@ -30,8 +30,8 @@ struct BulkBooks {
     if (!bookgen::MakeCompany(root, 30, 6, books, true)) return;
     // Two copied vouchers for the paste list.
     const int32_t date = core::Company().hdr.curDate;
-    vouentry::CbEntry rent{date, 0, "", "", "Rent", -12500, books.expenses[0]};
-    vouentry::CbEntry sale{date, 0, "", "", "Counter cash", 4800, books.customers[0]};
+    vouentry::CbEntry rent{date, 0, "", "", "Rent", -12500, books.expenses[0], {}};
+    vouentry::CbEntry sale{date, 0, "", "", "Counter cash", 4800, books.customers[0], {}};
     for (const vouentry::CbEntry& row : {rent, sale}) {
       model::CVoucher v(date);
       vouentry::BuildCbVoucher(row, books.cash, v);

@@ -1,35 +1,44 @@
 // The two passes of a bulk save (see bulksave.h).
 #include "vouentry/bulk/bulksave.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/company/company.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
+#include "core/values/textutil.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
+#include "model/accounts/acc.h"
 #include "model/vouchers/voulist.h"
 
 namespace vouentry {
 
-int BulkSaver::Allowed(const model::CVoucher& v, bool ask) {
-  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 0)) return 0;
+std::string BulkSaver::Refused(model::CVoucher& v, bool ask) {
+  if (!core::Company().CanAddVou(v.hdr.type, v.hdr.date, 0)) return core::FormatMsgId(61546);
   auto it = dateAnswer_.find(v.hdr.date);
   if (it == dateAnswer_.end()) {
     // A date not met in the trial pass is refused rather than asked about.
-    if (!ask) return 0;
+    if (!ask) return core::FormatMsgId(61547);
     it = dateAnswer_.emplace(v.hdr.date, core::CheckVouDate(v.hdr.date)).first;
   }
-  if (!it->second) return 0;
+  if (!it->second) return core::FormatMsgId(61547);
   for (int n = 0; n < v.hdr.cASplit; ++n)
-    if (v.lines[size_t(n)].acc < 0) return 0;
-  // What the store would refuse with a message (a date without books, a
-  // line it cannot take) is refused here, so that the saving pass asks
-  // nothing inside its section.
-  if (!model::VouList().Validate(v, 1)) return 0;
-  int32_t locked = -1;
-  return model::VouList().FindLockedAcc(v, locked) ? 0 : 1;
+    if (v.lines[size_t(n)].acc < 0) return core::FormatMsgId(61548, n + 1);
+  // What the store would refuse with a message (a master changed since it
+  // was picked, a date without books, a line it cannot take) is refused
+  // here, so that the saving pass asks nothing inside its section.
+  if (const model::CVouList::Refusal r = model::VouList().CheckPicks(v); r.msg) return r.Text();
+  if (const model::CVouList::Refusal r = model::VouList().Unfit(v, 1, 1382); r.msg) return r.Text();
+  for (int n = 0; n < v.hdr.cASplit; ++n) {
+    const int32_t acc = v.lines[size_t(n)].acc;
+    if (model::AccList().IsLocked(acc)) return core::FormatMsgId(61549, n + 1, model::AccList().GetAccName(acc));
+  }
+  return {};
 }
 
 int BulkSaver::Trial() {
@@ -38,7 +47,7 @@ int BulkSaver::Trial() {
   for (int row = 0; row < count_; ++row) {
     model::CVouList::InitVoucher(v);
     build_(row, v);
-    if (!Allowed(v, true)) ++refused;
+    if (!Refused(v, true).empty()) ++refused;
     model::CVouList::FreeParts(v);
   }
   return refused;
@@ -55,6 +64,8 @@ int BulkSaver::TrialAsked() {
 
 int BulkSaver::Save(int operation, std::vector<char>& saved) {
   saved.assign(size_t(count_), 0);
+  why_.assign(size_t(count_), std::string());
+  after_.assign(size_t(count_), {});
   core::CProgressMsg& progress = core::Global().progress;
   progress.Start("Adding Vouchers", count_);
   // The notices wait for the end of the section: printing and the
@@ -71,21 +82,36 @@ int BulkSaver::Save(int operation, std::vector<char>& saved) {
       progress.SetPos(row);
       model::CVouList::InitVoucher(v);
       build_(row, v);
-      if (Allowed(v, false) && model::VouList().Add(v, 0, 0, &deferred) == 1) {
+      std::string why = Refused(v, false);
+      deferred.refused = {};
+      if (why.empty() && model::VouList().Add(v, 0, 0, &deferred) == 1) {
         saved[size_t(row)] = 1;
         ++stored;
+      } else {
+        if (why.empty()) why = deferred.refused.text;
+        after_[size_t(row)] = v.picks;
+        const double amount = v.hdr.cASplit > 0 ? std::fabs(v.lines[0].amt) : 0;
+        if (!why.empty())
+          why_[size_t(row)] = core::FormatMsgId(61545, row + 1, core::DateText(v.hdr.date),
+                                                core::Trim(core::AmtText(amount, core::CompanyCtx().decimals)), why);
       }
       model::CVouList::FreeParts(v);
     }
     core::EndCritical();
   }
+
   progress.End();
   model::VouList().RunDeferred(deferred);
   return stored;
 }
 
-void ReportRefused(int refused, int count) {
-  if (refused > 0) core::MsgBoxIdWarn(61400, refused, count);
+void ReportRefused(int refused, int count, const std::vector<std::string>& reasons) {
+  if (refused <= 0) return;
+  std::string list;
+  for (const std::string& why : reasons)
+    if (!why.empty()) list += "\n" + why + "\n";
+  if (list.empty()) core::MsgBoxIdWarn(61400, refused, count);
+  else core::MsgBoxIdWarn(61544, refused, count, list);
 }
 
 }  // namespace vouentry

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "model/accounts/masterpick.h"
 #include "model/vouchers/voucher.h"
 
 namespace vouentry {
@@ -18,6 +20,8 @@ class BulkSaver {
   // Fills the buffer (already initialised) with row `row`'s voucher.
   using Build = std::function<void(int row, model::CVoucher& v)>;
 
+  // `build` gives each voucher the masters its row names as the person
+  // picked them (v.picks, kept by the dialog's PickWatch).
   BulkSaver(int count, Build build) : count_(count), build_(std::move(build)) {}
 
   // Counts the rows that cannot be saved: the add right for the type and
@@ -32,29 +36,39 @@ class BulkSaver {
   // message "Adding Vouchers". saved[row] tells which rows were stored;
   // a write the disk refuses ends the pass. The number of rows stored.
   int Save(int operation, std::vector<char>& saved);
+  // After Save: why each row that was not saved was refused ("" saved),
+  // each naming the row, its date and amount.
+  const std::vector<std::string>& Reasons() const { return why_; }
+  // After Save: the picks of refused row `row` as the store left them (a
+  // rename it told is taken up: the row may be saved again on it).
+  const std::vector<model::MasterPick>& PicksAfter(int row) const { return after_[size_t(row)]; }
 
  private:
-  // 1 when row's voucher `v` may be added; `ask` lets the date test ask.
-  int Allowed(const model::CVoucher& v, bool ask);
+  // Why row's voucher `v` may not be added ("" it may); `ask` lets the
+  // date test ask.
+  std::string Refused(model::CVoucher& v, bool ask);
 
   int count_;
   Build build_;
+  std::vector<std::string> why_;
+  std::vector<std::vector<model::MasterPick>> after_;
   std::map<int32_t, int> dateAnswer_;  // CheckVouDate's answer per date
 };
 
-// Shows how many of `count` vouchers the store refused (none: nothing).
-void ReportRefused(int refused, int count);
+// Shows how many of `count` vouchers the store refused (none: nothing) and
+// why each was (`reasons`, "" for a saved one).
+void ReportRefused(int refused, int count, const std::vector<std::string>& reasons);
 
 // After Save: only the saved rows go; the others stay in `rows` for the
-// user to mend, and 61400 says how many.
+// user to mend, and 61544 says how many and why each.
 template <class Row>
-void KeepUnsaved(std::vector<Row>& rows, const std::vector<char>& saved) {
+void KeepUnsaved(std::vector<Row>& rows, const std::vector<char>& saved, const BulkSaver& saver) {
   const int count = int(rows.size());
   std::vector<Row> left;
   for (int n = 0; n < count; ++n)
     if (n >= int(saved.size()) || !saved[size_t(n)]) left.push_back(rows[size_t(n)]);
   rows = std::move(left);
-  ReportRefused(int(rows.size()), count);
+  ReportRefused(int(rows.size()), count, saver.Reasons());
 }
 
 }  // namespace vouentry

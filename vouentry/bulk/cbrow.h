@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/vouchers/voucher.h"
 
@@ -17,6 +18,8 @@ struct CbEntry {
   std::string remark;   // at most 500 characters
   double amount = 0;    // this account's side: positive received, negative given
   int32_t account = -1; // the other account
+  // The other account as the person picked it, kept for the store.
+  std::vector<model::MasterPick> picks;
 };
 
 // The type of a row: Contra when the other account is a cash or bank

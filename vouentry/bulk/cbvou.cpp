@@ -33,6 +33,14 @@ std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 CCbVou::CCbVou(int account, ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account) {
   cash_ = model::AccList().IsUnder(account, kGrpCash) != 0;
+  // The accounts are kept as picked: a section that takes up another
+  // computer's changes records what is not recorded yet first.
+  model::Repick(ownPick_, account_);
+}
+
+void CCbVou::OnDestroy() {
+  watch_.reset();
+  CBaseDlg::OnDestroy();
 }
 
 int CCbVou::Dec() const { return core::Company().hdr.digits; }
@@ -61,6 +69,12 @@ bool CCbVou::OnInitDialog() {
   SetText(ctl::BoxIn, inText);
 
   accCombo_.Attach(*this, ctl::Acc);
+  On(ctl::Acc, ui::kSelChange, [this] { model::Repick(comboPick_, accCombo_.GetSelId()); });
+  watch_ = std::make_unique<model::PickWatch>([this] {
+    model::NotePicks(ownPick_, {account_});
+    model::NotePicks(comboPick_, {accCombo_.GetSelId()});
+    for (CbEntry& r : rows_) model::NotePicks(r.picks, {r.account});
+  });
   accCombo_.Init(&model::AccList().NameIndex(), -1, ctl::NewAcc, ctl::FindAcc, true, [this] { Refilter(-1); });
   Refilter(-1);
   out_.Attach(*this, ctl::Out);
@@ -235,6 +249,8 @@ void CCbVou::AddRow() {
   in_.SetAmount(0);
   balance_ += row.amount;
   ShowBalance();
+  if (const model::MasterPick* p = model::FindPick(comboPick_, row.account)) row.picks = {*p};
+  else model::Repick(row.picks, row.account);
   rows_.push_back(row);
   Refresh();
   view_.SelectRow(RowCount() - 1);
@@ -319,7 +335,13 @@ void CCbVou::ShowBalance() { SetText(ctl::BalAfter, Trimmed(core::AmtTextDrCr(ba
 void CCbVou::OnOK() {
   if (!core::MsgBoxIdYesNo(57700)) return;
   const int count = RowCount();
-  auto build = [this](int row, model::CVoucher& v) { BuildCbVoucher(rows_[size_t(row)], account_, v); };
+  auto build = [this](int row, model::CVoucher& v) {
+    CbEntry& r = rows_[size_t(row)];
+    BuildCbVoucher(r, account_, v);
+    model::NotePicks(r.picks, {r.account});
+    v.picks = r.picks;
+    v.picks.insert(v.picks.end(), ownPick_.begin(), ownPick_.end());
+  };
   BulkSaver saver(count, build);
   if (!saver.TrialAsked()) return;
   std::vector<char> saved;
@@ -327,7 +349,12 @@ void CCbVou::OnOK() {
     EndDialog(ui::kIdOk);
     return;
   }
-  KeepUnsaved(rows_, saved);
+  for (int n = 0; n < count; ++n)
+    if (!saved[size_t(n)]) {
+      model::TakeUpRenames(rows_[size_t(n)].picks, saver.PicksAfter(n));
+      model::TakeUpRenames(ownPick_, saver.PicksAfter(n));
+    }
+  KeepUnsaved(rows_, saved, saver);
   // The balance before the vouchers now holds the saved ones.
   core::DateRange year;
   core::CurYearRange(year);

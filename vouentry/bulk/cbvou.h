@@ -4,6 +4,7 @@
 // Voucher" dialog (CEdCbEntry) that edits one pending row.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "dialogs/basedlg.h"
@@ -30,6 +31,7 @@ class CCbVou : public dialogs::CBaseDlg {
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
+  void OnDestroy() override;
 
  private:
   void SetFieldMask();
@@ -49,6 +51,10 @@ class CCbVou : public dialogs::CBaseDlg {
   int Dec() const;
 
   int account_;
+  // This account as picked for the screen; the rows keep the other one.
+  std::vector<model::MasterPick> ownPick_;
+  std::vector<model::MasterPick> comboPick_;  // the account combo's pick
+  std::unique_ptr<model::PickWatch> watch_;
   bool cash_ = false;
   std::vector<CbEntry> rows_;
   int32_t date_ = 0;

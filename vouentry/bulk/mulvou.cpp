@@ -99,6 +99,12 @@ bool CMulVou::OnInitDialog() {
   varyChanged();
   OnClick(ctl::Vary, varyChanged);
   On(ctl::Type, ui::kSelChange, [this] { OnTypeChange(); });
+  // The accounts are kept as picked: a section that takes up another
+  // computer's changes records them first, a new pick records it anew.
+  On(ctl::Debit, ui::kSelChange, [this] { model::Repick(picks_, debit_.GetSelId()); });
+  On(ctl::Credit, ui::kSelChange, [this] { model::Repick(picks_, credit_.GetSelId()); });
+  watch_ = std::make_unique<model::PickWatch>(
+      [this] { model::NotePicks(picks_, {debit_.GetSelId(), credit_.GetSelId()}); });
   OnClick(ctl::Generate, [this] { Generate(); });
   OnClick(ctl::Add, [this] { AddRow(); });
   OnClick(ctl::Edit, [this] { EditRow(); });
@@ -233,6 +239,11 @@ void CMulVou::EditRow() {
   if (dlg.DoModal() == ui::kIdOk) Refresh();
 }
 
+void CMulVou::OnDestroy() {
+  watch_.reset();
+  CBaseDlg::OnDestroy();
+}
+
 void CMulVou::OnOK() {
   const int32_t d = debit_.GetSelId(), c = credit_.GetSelId();
   // A combo whose typed name matched nothing names no account: say so.
@@ -258,12 +269,16 @@ void CMulVou::OnOK() {
     v.hdr.ref = ref;
     v.remark = remark;
     SetMulVouLines(type_, d, c, rows_[size_t(row)].amount, v);
+    model::NotePicks(picks_, {d, c});
+    v.picks = picks_;
   };
   BulkSaver saver(count, build);
   if (!saver.TrialAsked()) return;
   std::vector<char> saved;
   saver.Save(19, saved);
-  KeepUnsaved(rows_, saved);
+  for (int n = 0; n < count; ++n)
+    if (!saved[size_t(n)]) model::TakeUpRenames(picks_, saver.PicksAfter(n));
+  KeepUnsaved(rows_, saved, saver);
   if (rows_.empty()) SetText(ctl::Remark, "");
   mendAccounts_ = false;
   Refresh();

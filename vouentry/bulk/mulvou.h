@@ -4,6 +4,7 @@
 // row.
 #pragma once
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"
+#include "model/accounts/masterpick.h"
 #include "model/vouchers/voucher.h"
 #include "vouentry/bulk/mulgen.h"
 
@@ -28,6 +30,7 @@ class CMulVou : public dialogs::CBaseDlg {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  void OnDestroy() override;
 
  private:
   void OnTypeChange();
@@ -44,6 +47,9 @@ class CMulVou : public dialogs::CBaseDlg {
   bool mendAccounts_ = false;  // OK refused the accounts: they stay open
   std::mt19937 random_{std::random_device{}()};
   dialogs::CListCombo debit_, credit_;
+  // The two accounts as the person picked them, kept for the store.
+  std::vector<model::MasterPick> picks_;
+  std::unique_ptr<model::PickWatch> watch_;
   dialogs::CAmtEdit amount_, step_, percent_;
   dialogs::CAutoCombo remark_;
   dialogs::CSearchView view_;

@@ -2,6 +2,8 @@
 // item entry by code or name, the date, the Enter routine and routed keys.
 #include "vouentry/counter/cashctr.h"
 
+#include "model/vouchers/voulist.h"
+
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/values/date.h"
@@ -13,6 +15,7 @@
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
 #include "model/vouchers/vnum.h"
+#include "model/vouchers/voulist.h"
 #include "platform/ui/keys.h"
 
 namespace vouentry {
@@ -23,6 +26,7 @@ CCashCtr::CCashCtr(ui::WindowHandle parent) : CBaseDlg(ctl::kDialog, parent, "DL
 
 bool CCashCtr::OnInitDialog() {
   CBaseDlg::OnInitDialog();
+  m_watch = std::make_unique<model::PickWatch>([this] { NoteSalePicks(); });
   SetDefId(dialogs::kNextFieldId);  // the Enter routine decides
   m_date = core::CompanyCtx().curDate;
   model::CCcConfig& cc = model::CcConfig();
@@ -112,7 +116,15 @@ void CCashCtr::OnActivate(bool active) {
   else dialogs::Keys().Deactivate(dialogs::kKeyCounterSale, this);
 }
 
+void CCashCtr::NoteSalePicks() {
+  if (!m_cfg || m_sale.Count() == 0) return;
+  model::CVoucher v(m_date);
+  m_sale.Build(v, *m_cfg, m_curCfg, m_date, m_discount);
+  model::NotePicks(m_picks, model::CVouList::NamedRows(v));
+}
+
 void CCashCtr::OnDestroy() {
+  m_watch.reset();
   dialogs::KeyRouting& keys = dialogs::Keys();
   if (keys.keyWnd == Handle()) keys.keyWnd = nullptr;
   if (keys.targets[dialogs::kKeyCounterSale] == this) keys.targets[dialogs::kKeyCounterSale] = nullptr;
@@ -269,7 +281,8 @@ void CCashCtr::OnEnter() {
     }
     m_pendQty = 1.0;
     m_pendRate = 0.0;
-    AddLine(1.0, 0.0);
+    // A refused date keeps the focus there (and the scan in its field).
+    if (!AddLine(1.0, 0.0) && m_dateRefused) return;
     if (focus == ctl::Code) {
       SetText(ctl::Code, "");
       SetFocus(ctl::Code);
@@ -293,6 +306,7 @@ void CCashCtr::OnEnter() {
     AfterLineFromEdit(ctl::Rate, AddLine(m_qtyEdit.GetAmount(), m_rateEdit.GetAmount()));
     return;
   }
+  if (focus == ctl::Disc && !CheckDiscount()) return;
   if (focus == ctl::Date) {
     // A date that is no date is named here, not left to Add Voucher.
     core::PackedDate d = -1;
@@ -307,6 +321,7 @@ void CCashCtr::OnEnter() {
 
 void CCashCtr::AfterLineFromEdit(int editId, int added) {
   if (!added) {
+    if (m_dateRefused) return;  // the date was refused: it keeps the focus
     SetFocus(editId);
     SetEditSel(editId, 0, -1);
     return;

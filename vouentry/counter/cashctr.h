@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
@@ -11,6 +12,7 @@
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"
 #include "model/counter/ccrec.h"
+#include "model/accounts/masterpick.h"
 #include "vouentry/counter/countersale.h"
 
 namespace vouentry {
@@ -60,6 +62,9 @@ class CCashCtr : public dialogs::CBaseDlg {
   void OnEnter();
   void AfterLineFromEdit(int editId, int added);
   int CheckPending(int withRate);
+  int CheckDiscount();
+  int CheckDate();
+  bool m_dateRefused = false;  // the last line was refused for its date
   int DecimalsOf(int32_t item) const;
   void ResetPending();
   void ReturnToEntry();
@@ -82,6 +87,12 @@ class CCashCtr : public dialogs::CBaseDlg {
   const model::CcConfigRec* m_cfg = nullptr;
   int m_codeMode = 0;
   CounterSale m_sale;
+  // The masters the sale names as the cashier picked them, kept for the
+  // store: the watch records them before a section takes up another
+  // computer's changes (the custom fields of the sale open one).
+  std::vector<model::MasterPick> m_picks;
+  std::unique_ptr<model::PickWatch> m_watch;
+  void NoteSalePicks();
   dialogs::CSearchView m_lineList;
   std::string m_vouCusText;
   int32_t m_date = -1;

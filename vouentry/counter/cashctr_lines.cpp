@@ -4,6 +4,7 @@
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
+#include "core/values/date.h"
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
@@ -50,9 +51,27 @@ int CCashCtr::CheckPending(int withRate) {
   return !withRate || CheckTypedAmount(*this, ctl::Rate, "rate", m_rateEdit.Decimals());
 }
 
+// The discount as typed: refused at its field when the sale would not use
+// it as shown (decimals past the company's, or too big for a voucher).
+int CCashCtr::CheckDiscount() {
+  return CheckTypedAmount(*this, ctl::Disc, "discount", core::CompanyCtx().decimals);
+}
+
+// A line is rung up only under a date that is one: a date that does not
+// parse is named with its reason and the focus goes back to it.
+int CCashCtr::CheckDate() {
+  core::PackedDate d = -1;
+  m_dateRefused = !core::ParseDate(GetText(ctl::Date).substr(0, 29).c_str(), d, 1);
+  if (!m_dateRefused) return 1;
+  SetFocus(ctl::Date);
+  SetEditSel(ctl::Date, 0, -1);
+  return 0;
+}
+
 int CCashCtr::DecimalsOf(int32_t item) const { return model::ItemUnitDigits(item); }
 
 int CCashCtr::AddLine(double qty, double rate) {
+  if (!CheckDate()) return 0;
   const int d = core::CompanyCtx().decimals;
   if (core::AmtEq(qty, 0, d)) {
     core::MsgBoxIdWarn(kMsgInvalid, "quantity");
@@ -88,6 +107,7 @@ int CCashCtr::AddLine(double qty, double rate) {
     return 0;
   }
   const int at = m_sale.Add(item, qty, rate);
+  model::Repick(m_picks, item);
   if (fresh && m_cfg && m_cfg->Has(model::kCcEditCusFld) && m_cfg->Has(model::kCcEditCusFldItem) &&
       model::CusData().CountVisible(kItemCusPlace) > 0)
     model::CusData().EditValues(kItemCusPlace, m_sale.Line(at).cusText, nullptr, -1, at, -1, 0);

@@ -36,6 +36,7 @@ void CCashCtr::OnCancel() {
 // (date, rights, discount, the question, the store) stays on the screen.
 void CCashCtr::AddVoucher() {
   if (m_sale.Count() == 0 || !m_cfg) return;
+  if (!CheckDiscount()) return;
   const std::string text = GetText(ctl::Date).substr(0, 29);
   core::PackedDate d = -1;
   m_date = core::ParseDate(text.c_str(), d, 1) ? d : -1;
@@ -55,19 +56,28 @@ void CCashCtr::AddVoucher() {
     core::MsgBoxIdWarn(kMsgDiscountAboveSale, core::Trim(std::string(core::AmtText(sale, dec))));
     return;
   }
+  // What the sale names, as picked (before the custom fields' section above
+  // could take up another computer's changes, the watch recorded it).
+  NoteSalePicks();
   model::CVoucher v(m_date);
   m_sale.Build(v, *m_cfg, m_curCfg, m_date, m_discount);
+  v.picks = m_picks;
   if (co.CurUser().confirmAccept && !core::MsgBoxIdYesNo(kMsgAccept)) return;
   model::VNum().PreviewNumber(v);
   v.addInfo = m_partyText.substr(0, size_t(model::kMaxAddInfo) - 1);
   v.cusData = m_vouCusText;
-  if (model::VouList().Add(v, 0, 0) != 1) return;
+  if (model::VouList().Add(v, 0, 0) != 1) {
+    // A rename the store told is taken up: the sale may be added again.
+    model::TakeUpRenames(m_picks, v.picks);
+    return;
+  }
   ClearSale();
   BackToDefault();
 }
 
 void CCashCtr::ClearSale() {
   m_sale.Clear();
+  m_picks.clear();
   m_partyText.clear();
   m_vouCusText.clear();
   Refresh();

@@ -58,12 +58,9 @@ void CounterSale::Clear() {
   count_ = 0;
 }
 
-// Half a paisa goes up, as the cashier and the voucher's round-off round it:
-// RoundDec rounds the binary value, which takes 0.125 x 12.36 (1.5449999...)
-// and the exact tie 0.5 x 1.25 down.
+// A line's amount rounds as every amount does (half a paisa goes up).
 double CounterSale::LineAmount(const CounterLine& l) {
-  const int d = std::clamp(core::CompanyCtx().decimals, 0, 4);
-  return core::RoundNearest(l.qty * l.rate, std::pow(10.0, -d));
+  return core::RoundDec(l.qty * l.rate, core::CompanyCtx().decimals);
 }
 
 double CounterSale::Sale() const {

@@ -22,11 +22,13 @@ int Recalculate(ItemLineCalc& c, int kind, const RecalcRules& rules) {
     const double gross = c.qty * c.rate;
     CapLess(c, gross, d);
     if (kind == kRecalcDiscPercent || (rules.askPercent && kind != kRecalcDiscAmount)) {
-      c.discAmt = gross * c.discPct / 100.0;
+      c.discAmt = core::RoundDec(gross * c.discPct / 100.0, d);
       CapLess(c, gross, d);
     }
     if (kind != kRecalcAmount) {
-      c.amount = c.discAdd ? gross + c.discAmt : gross - c.discAmt;
+      // The line's amount is money: rounded as every amount is, so the
+      // figure shown is the figure stored.
+      c.amount = core::RoundDec(c.discAdd ? gross + c.discAmt : gross - c.discAmt, d);
     } else {
       c.discAmt = gross - c.amount;
       c.discAdd = core::AmtLt(c.discAmt, 0, d) ? 1 : 0;

@@ -2,6 +2,7 @@
 #include "vouentry/jobwork/jobfill.h"
 
 #include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "core/store/recfile.h"
 #include "model/bills/osdoc.h"
 #include "model/vouchers/voulist.h"
@@ -41,7 +42,7 @@ int AddConsumedLine(model::CVoucher& v, const model::CVoucher& challan, int32_t 
   l.secQty = core::AmtEq(from.qty, 0, 4) ? qty : qty * from.secQty / from.qty;
   l.basedOnVou = challanId;
   l.basedOnSplit = int16_t(line);
-  l.amt = l.secQty * l.rate;
+  l.amt = core::RoundDec(l.secQty * l.rate, core::CompanyCtx().decimals);
   ++v.hdr.cISplit;
   return 1;
 }
@@ -78,7 +79,7 @@ void FillFromProcedure(model::CVoucher& v, const std::vector<ProcLine>& proc, st
       model::ISplit& l = NewLine(v);
       l.item = p.item;
       l.qty = l.secQty = p.qty;
-      l.amt = l.secQty * l.rate;
+      l.amt = core::RoundDec(l.secQty * l.rate, core::CompanyCtx().decimals);
       ++v.hdr.cISplit;
       continue;
     }
@@ -93,7 +94,7 @@ void FillFromProcedure(model::CVoucher& v, const std::vector<ProcLine>& proc, st
       l.secQty = l.qty;
       l.basedOnVou = q.challan;
       l.basedOnSplit = int16_t(q.line);
-      l.amt = l.secQty * l.rate;
+      l.amt = core::RoundDec(l.secQty * l.rate, core::CompanyCtx().decimals);
       rest -= l.qty;
       q.pending -= l.qty;
       ++v.hdr.cISplit;

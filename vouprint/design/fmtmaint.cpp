@@ -7,6 +7,7 @@
 
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
+#include "platform/print/printer.h"
 #include "platform/sys/text.h"
 #include "dialogs/pickdlg.h"
 #include "model/custom/cusvou.h"
@@ -98,6 +99,13 @@ int NewFormat(CVouPrn& store, const DesignHooks& hooks) {
     dialogs::CLstDlg pick(&list, "Select Voucher Format", false, -1, true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return 0;
     CVouPrn::CopyFormat(made, store.BuiltIn(pick.ResultId()), 0);
+    // The built-in layouts are text printer layouts; a new format prints on
+    // this computer's page printer (or to a PDF where there is none), where
+    // the person sees the voucher. The text printer is chosen in Options.
+    if (made.format == kFmtText || made.format == kFmtTextCompress) {
+      made.format = kFmtGraphic;
+      made.printer = print::DefaultPrinter().substr(0, VPrnFmt::kPrinterWidth - 1);
+    }
   }
   made.name = c.name;
   made.inUse = 1;

@@ -9,6 +9,14 @@
 #include <map>
 #include <memory>
 
+// Qt's keyword macros would clash with members named "slots" in headers
+// that follow (this folder builds as one unit).
+#ifndef QT_NO_KEYWORDS
+#define QT_NO_KEYWORDS
+#endif
+#include <QApplication>
+#include <QPushButton>
+
 #include "browsers/browse_context.h"
 #include "browsers/daily_bal.h"
 #include "browsers/rows.h"
@@ -510,6 +518,28 @@ TEST_F(BrToolsTest, ModesListTheGroupsBrowsersAndEndWithTheChosenOne) {
   });
   EXPECT_EQ(dlg.Show(ctx), 33003);
   EXPECT_EQ(dlg.DrillValue(), 1);
+}
+
+// The Mode button showed "etters to Partie": it holds the mode's whole
+// name, measured in its own font, and the Options button stays clear of it.
+TEST_F(BrToolsTest, TheModeButtonShowsTheModesWholeName) {
+  LoadScript();
+  AccountBrowser({b.cash});
+  ctx.run.def.hasModes = 1;
+  ctx.run.def.modeName = "Letters to Parties";
+  CBrowseDlg dlg;
+  dlg.Setup(ctx);
+  script.Expect(134, [](DialogDriver& d) {
+    EXPECT_EQ(d.Text(1065), "Letters to Parties");
+    QPushButton* mode = nullptr;
+    for (QPushButton* b : QApplication::activeModalWidget()->findChildren<QPushButton*>())
+      if (b->text() == "Letters to Parties") mode = b;
+    ASSERT_NE(mode, nullptr);
+    EXPECT_LE(mode->fontMetrics().horizontalAdvance(mode->text()) + 8, mode->width());
+    EXPECT_LE(d.dialog().CtrlRect(1282).right, d.dialog().CtrlRect(1065).left) << "Options beside it";
+    d.Key(ui::kVkEscape);
+  });
+  dlg.Show(ctx);
 }
 
 TEST_F(BrToolsTest, LettersPrintOncePerRowOnTheLetterhead) {

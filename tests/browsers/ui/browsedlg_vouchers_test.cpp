@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <fstream>
 
+// Qt's keyword macros would clash with members named "slots" in headers
+// that follow (this folder builds as one unit).
+#ifndef QT_NO_KEYWORDS
+#define QT_NO_KEYWORDS
+#endif
+#include <QApplication>
+#include <QRadioButton>
+
 #include "ids/dialogs/printing.h"
 #include "testdata/books_gen.h"
 #include "browsers/browse_context.h"
@@ -365,6 +373,11 @@ TEST_F(BrowseVouchersTest, StickerChoicesHandTheChosenVouchersToTheStickerPrinte
     });
     script.Expect(273, [&](DialogDriver& d) {
       EXPECT_EQ(d.Text(c.radio), c.text);
+      // The whole choice shows beside its mark ("... all marked vouche" did not).
+      for (QRadioButton* r : QApplication::activeModalWidget()->findChildren<QRadioButton*>())
+        if (r->text().toStdString() == c.text) {
+          EXPECT_LE(r->fontMetrics().horizontalAdvance(r->text()) + 18, r->width()) << c.text;
+        }
       d.Click(c.radio);
       d.Click(ui::kIdOk);
     });

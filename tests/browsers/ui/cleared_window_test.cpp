@@ -45,6 +45,8 @@ class ClearedWindowTest : public browse_test::BrowseReportsTest {
     dialogs::Skin().LoadBitmap(dialogs::kDefaultSkinBitmap, "", true);
     BrowseReportsTest::SetUp();
     if (HasFatalFailure()) return;
+    // The window replaces the fixture's plain view: a seam has one filler.
+    browsers::Runner().SetView(nullptr);
     browsers::Runner().SetView(&browsers::BrowseDlg());
   }
   void TearDown() override {
@@ -134,7 +136,7 @@ TEST_F(ClearedWindowTest, BalanceShowedZeroOnEveryRowInsteadOfTheRunningSum) {
     d.Key(ui::kVkReturn, kCtrl);
     EXPECT_TRUE(d.Ended());
   });
-  browsers::Runner().RunBrowser(*browse, index, 0);
+  browsers::Runner().RunBrowser(*browse, index, 1);  // on the chosen bank: no bank asked
   model::VouHdr h;
   ASSERT_TRUE(model::VouList().GetHdr(byDate.front().id, h));
   EXPECT_EQ(h.reConDate, later);
@@ -171,7 +173,7 @@ TEST_F(ClearedWindowTest, AnEntryWhoseReconciliationIsClearedLeavesTheRows) {
     ExpectShown(bank.InPeriod());
     d.Key(ui::kVkEscape);
   });
-  browsers::Runner().RunBrowser(*browse, index, 0);
+  browsers::Runner().RunBrowser(*browse, index, 1);  // on the chosen bank: no bank asked
   EXPECT_FALSE(model::VouList().IsReconciled(cleared));
 }
 

@@ -48,6 +48,8 @@ class ReportWindowTest : public browse_test::BrowseReportsTest {
     dialogs::Skin().LoadBitmap(dialogs::kDefaultSkinBitmap, "", true);
     BrowseReportsTest::SetUp();
     if (HasFatalFailure()) return;
+    // The window replaces the fixture's plain view: a seam has one filler.
+    browsers::Runner().SetView(nullptr);
     browsers::Runner().SetView(&browsers::BrowseDlg());
   }
   void TearDown() override {
@@ -326,7 +328,7 @@ TEST_F(ReportWindowTest, ReconciliationWroteItsDateOverTheVoucherNumber) {
       d.Key(ui::kVkReturn, kCtrl);
       EXPECT_TRUE(d.Ended());
     });
-    browsers::Runner().RunBrowser(*browse, index, 0);
+    browsers::Runner().RunBrowser(*browse, index, 1);  // on the chosen bank: no bank asked
     ASSERT_GE(id, 0);
     if (*c.recoTitle) {
       ASSERT_GE(recoCol, 0);

@@ -263,10 +263,16 @@ TEST_F(HdrFtrTest, TheHighlightBlinksThreeTicksOnAndSevenOff) {
       dlg.Tick();
       states.push_back(dlg.Highlighted());
     }
-    // Ticks 10 to 19 make one whole period: three on, then seven off.
-    const std::vector<bool> period(states.begin() + 9, states.begin() + 19);
+    // From the first tick that turns it on, one whole period: three on,
+    // then seven off, and the next the same. (The dialog's own timer may
+    // have ticked before this runs, on a loaded machine: the period is found
+    // where it starts, not assumed to start at the first tick here.)
+    size_t start = 1;
+    while (start < states.size() && !(states[start] && !states[start - 1])) ++start;
+    ASSERT_LE(start + 20, states.size()) << "no switch on within the first period";
+    const std::vector<bool> period(states.begin() + long(start), states.begin() + long(start) + 10);
     EXPECT_EQ(period, (std::vector<bool>{true, true, true, false, false, false, false, false, false, false}));
-    EXPECT_EQ(std::vector<bool>(states.begin() + 19, states.begin() + 29), period);
+    EXPECT_EQ(std::vector<bool>(states.begin() + long(start) + 10, states.begin() + long(start) + 20), period);
 
     // On: the current line's rows are inverted and nothing else changes.
     while (!dlg.Highlighted()) dlg.Tick();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testdata/books_gen.h"
+#include "browsers/br_builtins.h"
 #include "browsers/runner.h"
 #include "browsers/svbr_file.h"
 #include "browsers/ui/browsedlg.h"
@@ -22,6 +23,7 @@
 #include "core/company/modules.h"
 #include "core/company/password.h"
 #include "core/store/reclist.h"
+#include "core/host/host.h"
 #include "core/host/seam.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/cmdrunner.h"
@@ -29,6 +31,7 @@
 #include "dialogs/scriptpanel.h"
 #include "exchange/bkup.h"
 #include "exchange/exp902.h"
+#include "ids/dialogs/dialogs.h"
 #include "ids/dialogs/shell.h"
 #include "exchange/exp902_blocks.h"
 #include "exchange/txtcmd.h"
@@ -55,6 +58,7 @@
 #include "printing/report.h"
 #include "printing/statn.h"
 #include "script/script.h"
+#include "script/seams.h"
 #include "script/sys_builtins.h"
 #include "script/voucher_builtins.h"
 #include "script/voucher_object.h"
@@ -62,6 +66,7 @@
 #include "shell/hotkeysdlg.h"
 #include "shell/korvoapp.h"
 #include "shell/qthost.h"
+#include "shell/script_panels.h"
 #include "shell/slideshowdlg.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -356,6 +361,94 @@ TEST_F(KorvoJoinTest, ProgramEndLeftJoinsBehind) {
   OpenJoinCompany();
   ExpectEverySeamJoinedOnce();
   ExpectEveryTableJoined(true);
+}
+
+// A seam has one filler. The program's script host had two: the shell's,
+// which shows the scripts' windows, and then the browsers' plain one over
+// it, which asks nobody. Each second fill is refused where it happens and
+// names the seam; the program's own filler stays.
+TEST_F(KorvoJoinTest, ASecondFillerReplacedTheScriptHostWithoutAWord) {
+  OpenJoinCompany();
+  script::ScriptHostSeam* const programs = script::ScriptHost().Get();
+  ASSERT_NE(programs, nullptr);
+  struct SecondFill {
+    const char* seam;
+    std::function<void()> fill;
+  };
+  core::Joins again;
+  const SecondFill fills[] = {
+      {"script::SetScriptHostSeam", [] { script::SetScriptHostSeam(&browsers::PlainBrowserHost()); }},
+      {"script::SetScriptHostSeam", [&again] { shell::JoinScriptPanels(nullptr, again); }},
+      {"Runner().editAccount", [&again] { again.Fill(browsers::Runner().editAccount, [](int32_t) {}); }},
+      {"Runner().view", [&again] { again.Install(browsers::Runner().view, static_cast<browsers::BrowserView*>(nullptr)); }},
+  };
+  for (const SecondFill& f : fills) {
+    try {
+      f.fill();
+      ADD_FAILURE() << f.seam << " took a second filler";
+    } catch (const core::SeamTaken& e) {
+      EXPECT_NE(std::string(e.what()).find(f.seam), std::string::npos) << e.what();
+    }
+  }
+  again.Reset();
+  EXPECT_EQ(script::ScriptHost().Get(), programs) << "the program's host stays";
+  EXPECT_TRUE(browsers::Runner().editAccount);
+  ExpectEverySeamJoinedOnce();
+}
+
+// Each seam through which a lower folder asks the person is filled by what
+// shows a window, not by a stand-in that answers for them: asked through
+// the program's joins, each shows its dialog or picker.
+TEST_F(KorvoJoinTest, ASeamThatAsksThePersonWasFilledByAStandInThatAnsweredForThem) {
+  OpenJoinCompany();
+  host.reset();  // the program's own host, as its main leaves it
+  ASSERT_EQ(&core::GetHost(), static_cast<core::Host*>(&program->Host()));
+  struct PersonFacing {
+    const char* seam;
+    int dialog;          // the window it shows: a dialog template, or
+    const char* picker;  // a system picker
+    std::function<void()> ask;
+  };
+  const PersonFacing seams[] = {
+      {"Host: message box", dlgid::msg_box::kDialog, nullptr, [] { core::GetHost().Message(0, "Saved.", 0); }},
+      {"Host: text entry", dlgid::accept::kDialog, nullptr,
+       [] {
+         std::string value = "x";
+         core::GetHost().Prompt("Name", "Name", value);
+       }},
+      {"Host: pick list", dlgid::lst::kDialog, nullptr,
+       [] {
+         core::PickRequest req;
+         req.caption = "Select";
+         req.rows.emplace_back("Cash", 0);
+         core::GetHost().PickFromList(req);
+       }},
+      {"script::SetScriptHostSeam: AcceptAmount", dlgid::accept::kDialog, nullptr,
+       [] {
+         double amount = 1;
+         script::GetScriptHostSeam().AskAmount("Amount", amount);
+       }},
+      {"script::SetScriptHostSeam: SelectFile", 0, "open",
+       [] {
+         std::string path;
+         script::GetScriptHostSeam().SelectFile("xlsx", path);
+       }},
+      {"script::SetScriptHostSeam: PostCommand", 100, nullptr, [] { script::GetScriptHostSeam().PostCommand(57664); }},
+      {"AccList().askDate", dlgid::accept::kDialog, nullptr,
+       [] {
+         int32_t date = core::Company().hdr.firstMonth;
+         model::AccList().dialogs.askDate("Date", date);
+       }},
+  };
+  for (const PersonFacing& p : seams) {
+    ModalScript script;
+    if (p.picker) script.ExpectPicker(p.picker, "", false);
+    else script.Expect(p.dialog, [](DialogDriver& d) { d.Key(ui::kVkEscape); });
+    p.ask();
+    EXPECT_EQ(script.Pending(), 0u) << p.seam << " showed nothing: a stand-in answered for the person";
+    EXPECT_TRUE(script.Failures().empty()) << p.seam << ": " << script.Failures().front();
+  }
+  host = std::make_unique<testing_support::ScriptedHost>();
 }
 
 // The command modules of the program folder's "mods" are read as the

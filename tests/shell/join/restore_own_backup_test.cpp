@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scripted_host.h"
+#include "core/store/sync.h"
 
 namespace own_backup_test {
 
@@ -376,5 +379,117 @@ const OwnCompany kOwnCompanies[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OwnCompanyRestores, testing::ValuesIn(kOwnCompanies),
                          [](const testing::TestParamInfo<OwnCompany>& i) { return std::string(i.param.name); });
+
+}  // namespace own_backup_test
+
+namespace own_backup_test {
+
+// A write the disk refused (here a file-size limit) inside a section that
+// cannot be put back alone (the voucher's is nested in an outer one) leaves
+// the company asking for its own rebuild at the next open, with a counter behind its
+// records; the person frees room and backs it up. That backup was refused
+// (the counter); it restores, after the person is shown what its open and
+// rebuild change, and the company restored is consistent: a rebuild
+// changes none of its books.
+TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyLeftByARefusedWriteRestores) {
+  for (int i = 0; i < 3; ++i) Journal(i, 10.0 * (i + 1));
+  testing_support::ScriptedHost refusal;
+  refusal.AllowMessage(61253);
+  {
+    testing_support::FileSizeLimit full(size_t(plat::FileSize(plat::JoinPath(comp, "asplit"))));
+    model::CVoucher v(0);
+    model::CVouList::InitVoucher(v);
+    v.hdr.type = model::kVtJournal;
+    v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, 2);
+    v.hdr.next = -1;
+    bookgen::VouGen::Line(v, expenses[0], 5);
+    bookgen::VouGen::Line(v, capital, -5);
+    ASSERT_TRUE(core::StartCritical(1));
+    EXPECT_EQ(model::VouList().Add(v, 1, 0), 0);
+    core::EndCritical();
+  }
+  ASSERT_EQ(refusal.MessageIds(), std::vector<int>{61253}) << "no write was refused";
+  core::Company().Close(0);
+  ASSERT_TRUE(plat::FileExists(plat::JoinPath(comp, core::CCompany::kRebuildMarker)));
+  const std::string dest = exchange::CBkup::BackupDest(drive);
+  plat::MakePath(dest);
+  ASSERT_EQ(bkup.BackupComp(dest, comp, exchange::CBkup::Stem(folder), folder, 1), 1);
+  testing_support::ScriptedHost answers;
+  answers.AllowMessage(61625, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  ASSERT_FALSE(answers.seen().empty());
+  EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, core::CCompany::kRebuildMarker)));
+  // Opened, then rebuilt: the books stay as the restore left them.
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_GE(model::VouList().VouCount(), 3);
+  core::Company().Close(0);
+  const auto books = Snapshot(comp);
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  core::Sync().GoExclusive();
+  EXPECT_EQ(core::Company().RebuildBooks(), 1);
+  core::Company().Close(0);
+  const auto rebuilt = Snapshot(comp);
+  // Without the files an open writes for its session.
+  static const std::set<std::string> kSession = {"sync", "rebuild.log", "company", "commits", "access", "audInfo",
+                                                 "exUser", "qlock", "accver"};
+  auto tables = [](const std::vector<std::pair<std::string, std::string>>& files) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& f : files)
+      if (!kSession.count(f.first)) out.push_back(f);
+    return out;
+  };
+  EXPECT_EQ(tables(rebuilt), tables(books));
+}
+
+}  // namespace own_backup_test
+
+namespace own_backup_test {
+
+// A service voucher stored with its party on line 0 and its head on line 1,
+// as the store accepted it before it took only the head first: the
+// company's own backup was refused (its rebuild reported the voucher). It
+// restores, and opens with every voucher the restore says it keeps.
+TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyWithAPartyFirstServiceVoucherRestores) {
+  ASSERT_TRUE(core::StartCritical(1));
+  const int repairs = bookgen::AddLedgerAccount("Repairs", model::kGrpService);
+  const int party = bookgen::AddLedgerAccount("Party", model::kGrpDebtors);
+  core::EndCritical();
+  Journal(0, 25);
+  model::CVoucher v(0);
+  model::CVouList::InitVoucher(v);
+  v.hdr.type = model::kVtService;
+  v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, 3);
+  v.hdr.next = -1;
+  bookgen::VouGen::Line(v, repairs, 40);
+  bookgen::VouGen::Line(v, party, 0);
+  ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+  const int32_t service = model::VouList().VouCount() - 1;
+  ASSERT_EQ(model::VouList().Read(service, v, model::kVpAll), 1);
+  const int32_t first = v.hdr.firstASplit;
+  core::Company().Close(0);
+  // The two lines' accounts and amounts change places in the store.
+  const std::string asplit = plat::JoinPath(comp, "asplit");
+  std::string lines = testing_support::ReadFileBytes(asplit);
+  const size_t at = size_t(first) * model::kASplitSize;
+  const std::string line0 = lines.substr(at, 16), line1 = lines.substr(at + model::kASplitSize, 16);
+  lines.replace(at, 16, line1);
+  lines.replace(at + model::kASplitSize, 16, line0);
+  testing_support::WriteFileBytes(asplit, lines);
+
+  const std::string dest = exchange::CBkup::BackupDest(drive);
+  plat::MakePath(dest);
+  ASSERT_EQ(bkup.BackupComp(dest, comp, exchange::CBkup::Stem(folder), folder, 1), 1);
+  testing_support::ScriptedHost answers;
+  answers.AllowMessage(61625, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  ASSERT_FALSE(answers.seen().empty());
+  EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(model::VouList().VouCount(), 2);
+  core::Company().Close(0);
+}
 
 }  // namespace own_backup_test

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/host/msgbox.h"
+#include "core/store/sync.h"
 #include "core/store/recfile.h"
 #include "model/custom/cusrec.h"
 #include "model/stock/stockrecs.h"
@@ -148,7 +149,21 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
     b.customers.push_back(bookgen::AddLedgerAccount("Customer", model::kGrpDebtors));
     b.suppliers.push_back(bookgen::AddLedgerAccount("Supplier", model::kGrpCreditors));
     b.items.push_back(bookgen::AddLedgerAccount("Item", model::kGrpItems));
+    item = b.items.back();
+    const int repairs = bookgen::AddLedgerAccount("Repairs", model::kGrpService);
     core::EndCritical();
+    {
+      // A service voucher: its head on line 0, its party on line 1.
+      model::CVoucher v(0);
+      model::CVouList::InitVoucher(v);
+      v.hdr.type = model::kVtService;
+      v.hdr.date = core::MakeDate(b.firstMonth, 4);
+      v.hdr.next = -1;
+      bookgen::VouGen::Line(v, repairs, 40);
+      bookgen::VouGen::Line(v, b.customers[0], 0);
+      ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+      service = model::VouList().VouCount() - 1;
+    }
     bookgen::VouGen gen(b, 5);
     model::CVoucher v(0);
     for (int i = 0; i < 40 && model::VouList().VouCount() < 12; ++i) {
@@ -193,6 +208,8 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
   testing_support::TempDir dir;
   std::string data, drive, folder, comp, stem;
   int32_t vouchers = 0;
+  int item = -1;
+  int32_t service = -1;  // a service voucher
   bkup_test::ScriptedUi ui;
   exchange::CBkup bkup;
 };
@@ -366,8 +383,8 @@ namespace {
 
 // Tables whose records no check of the unpacked files reads: garbage of their
 // size passes those checks, and only the open of the copy with the rebuild's
-// checks over it can refuse them. Each is refused, and the company it would
-// have replaced stays byte for byte.
+// checks over it can refuse them or show what they change. Each is refused
+// or declined, and the company it would have replaced stays byte for byte.
 TEST_F(RestoreTablesTest, GarbageOnlyTheOpenAndTheRebuildSeeIsRefused) {
   const auto before = Snapshot(comp);
   for (const std::string& table : kRecordsNotRead) {
@@ -384,13 +401,227 @@ TEST_F(RestoreTablesTest, GarbageOnlyTheOpenAndTheRebuildSeeIsRefused) {
     answers.ExpectMessage(0);
     EXPECT_EQ(bkup.Restore(), 0) << "garbage in " << table << " restored";
     ASSERT_EQ(answers.seen().size(), 1u);
-    const std::set<int> refusals = {kDamaged, kCounter, kOpened, kChanged};
+    // Refused, or shown with what its open and rebuild change and declined
+    // (No is the answer Enter gives).
+    const std::set<int> refusals = {kDamaged, kCounter, kOpened, kChanged, 61625};
     EXPECT_EQ(refusals.count(answers.seen().back().id), 1u) << answers.seen().back().text;
     if (Snapshot(comp) != before) {
       // Restored: the company it replaced comes back for the next table.
       ADD_FAILURE() << "the company was replaced";
       RestoreSound();
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kAskChanges = 61625;
+
+// What a restore of an archive with one change does: asks, showing what its
+// first open and a rebuild would change, or refuses with the message `id`.
+struct Outcome {
+  int id;
+};
+constexpr Outcome kAsks{kAskChanges};
+// What the program itself stored: restored, asked about only when its
+// rebuild would change it.
+constexpr Outcome kRestores{kRestored};
+
+// The day walk of the company folder `comp` as the records hold it, each
+// chain bounded by the number of vouchers: "" when every day's chain ends,
+// holds only vouchers of its day and every live voucher is on one; else
+// what is wrong.
+std::string DayWalkFault(const std::string& comp) {
+  const std::string vl = ReadFileBytes(plat::JoinPath(comp, "voulist"));
+  const std::string days = ReadFileBytes(plat::JoinPath(comp, "prboes"));
+  const int32_t n = int32_t(vl.size() / model::kVouHdrSize);
+  auto hdr = [&](int32_t id) {
+    model::VouHdr h;
+    h.Load(reinterpret_cast<const uint8_t*>(vl.data()) + size_t(id) * model::kVouHdrSize);
+    return h;
+  };
+  std::vector<bool> seen(size_t(n), false);
+  for (size_t d = 0; d < days.size() / model::kDayRecSize; ++d) {
+    model::DayRec day;
+    day.Load(reinterpret_cast<const uint8_t*>(days.data()) + d * model::kDayRecSize);
+    int32_t steps = 0;
+    for (int32_t id = day.first; id != -1; id = hdr(id).next) {
+      if (id < 0 || id >= n) return "day " + std::to_string(d) + " leads past the store";
+      if (seen[size_t(id)]) return "voucher " + std::to_string(id) + " is walked twice";
+      if (++steps > n) return "day " + std::to_string(d) + " does not end";
+      if (model::DayNumber(hdr(id).date) != int32_t(d))
+        return "day " + std::to_string(d) + " holds another day's voucher";
+      seen[size_t(id)] = true;
+    }
+  }
+  for (int32_t id = 0; id < n; ++id)
+    if (!(hdr(id).flags & model::kVfDeleted) && !seen[size_t(id)]) return "voucher " + std::to_string(id) + " is on no day";
+  return std::string();
+}
+
+// The files of the company's books, without those an open writes for its
+// session.
+std::vector<std::pair<std::string, std::string>> Books(const std::string& comp) {
+  static const std::set<std::string> session = {"sync", "commits", "access", "exUser", "qlock", "audInfo",
+                                                "accver", "rebuild.log", "company", "company.$$$"};
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& entry : Snapshot(comp))
+    if (!session.count(entry.first) && entry.first.rfind("U0", 0) != 0) out.push_back(entry);
+  return out;
+}
+
+void PutI32At(std::string& bytes, size_t at, int32_t v) {
+  plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), at, v);
+}
+
+// One field or file changed in the archive: the restore refuses it or asks;
+// No keeps the old company byte for byte; Yes restores a company whose day
+// walk ends and whose rebuild changes nothing, with the vouchers its books
+// hold.
+TEST_F(RestoreTablesTest, ArchivesWhoseBooksAreNotWhatTheirVouchersMakeAreAskedAboutOrRefused) {
+  const std::string sound = dir.path() + "/sound";
+  const std::string vl = ReadFileBytes(plat::JoinPath(sound, "voulist"));
+  const int32_t n = int32_t(vl.size() / model::kVouHdrSize);
+  ASSERT_EQ(n, vouchers);
+  auto hdrAt = [&](int32_t id) {
+    model::VouHdr h;
+    h.Load(reinterpret_cast<const uint8_t*>(vl.data()) + size_t(id) * model::kVouHdrSize);
+    return h;
+  };
+  // Two vouchers of one day, and one of another day.
+  int32_t a = -1, b = -1, other = -1;
+  for (int32_t i = 0; i < n && b < 0; ++i)
+    for (int32_t j = i + 1; j < n && b < 0; ++j)
+      if (hdrAt(i).date == hdrAt(j).date) a = i, b = j;
+  ASSERT_GE(b, 0) << "the books hold no two vouchers of one day";
+  for (int32_t i = 0; i < n && other < 0; ++i)
+    if (hdrAt(i).date != hdrAt(a).date) other = i;
+  ASSERT_GE(other, 0);
+  const int32_t dayA = model::DayNumber(hdrAt(a).date), dayOther = model::DayNumber(hdrAt(other).date);
+  auto setNext = [](int32_t id, int32_t next) {
+    return [id, next](const std::string& staged) {
+      std::string bytes = ReadFileBytes(plat::JoinPath(staged, "voulist"));
+      PutI32At(bytes, size_t(id) * model::kVouHdrSize + model::VouHdr::kNextOff, next);
+      WriteFileBytes(plat::JoinPath(staged, "voulist"), bytes);
+      return true;
+    };
+  };
+  struct Row {
+    const char* label;
+    std::function<bool(const std::string& staged)> change;
+    Outcome outcome;
+  };
+  const std::vector<Row> rows = {
+      {"a voucher's next is itself", setNext(a, a), kAsks},
+      {"two vouchers point at each other",
+       [&](const std::string& s) { return setNext(a, b)(s) && setNext(b, a)(s); }, kAsks},
+      {"a voucher's next is another day's", setNext(a, other), kAsks},
+      {"a voucher's next is past the store", setNext(a, n + 3), kAsks},
+      {"a day given another day's chain",
+       [&](const std::string& s) {
+         std::string days = ReadFileBytes(plat::JoinPath(s, "prboes"));
+         const std::string from = days.substr(size_t(dayOther) * model::kDayRecSize, model::kDayRecSize);
+         days.replace(size_t(dayA) * model::kDayRecSize, model::kDayRecSize, from);
+         WriteFileBytes(plat::JoinPath(s, "prboes"), days);
+         return true;
+       },
+       kAsks},
+      {"a month's postings of garbage",
+       [](const std::string& s) {
+         const std::string path = plat::JoinPath(s, "t0003");
+         WriteFileBytes(path, Garbage(ReadFileBytes(path).size()));
+         return true;
+       },
+       kAsks},
+      {"a month's postings missing", [](const std::string& s) { return unlink(plat::JoinPath(s, "t0003").c_str()) == 0; },
+       kAsks},
+      {"a journal's line amount garbled",
+       [&](const std::string& s) {
+         const model::VouHdr h = hdrAt(a);
+         std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
+         const size_t at = size_t(h.firstASplit) * model::kASplitSize + model::ASplit::kAmtOff;
+         plat::PutF64(reinterpret_cast<uint8_t*>(lines.data()), at, 12345.5);
+         WriteFileBytes(plat::JoinPath(s, "asplit"), lines);
+         return true;
+       },
+       kAsks},
+      {"vouchers appended past the books",
+       [&](const std::string& s) {
+         std::string list = ReadFileBytes(plat::JoinPath(s, "voulist"));
+         const std::string copy = list.substr(size_t(a) * model::kVouHdrSize, model::kVouHdrSize);
+         for (int i = 0; i < 3; ++i) list += copy;
+         WriteFileBytes(plat::JoinPath(s, "voulist"), list);
+         SetCount(plat::JoinPath(s, "voulist"), n + 3);
+         return true;
+       },
+       kAsks},
+      {"a journal's line naming an item",
+       [&](const std::string& s) {
+         std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
+         PutI32At(lines, size_t(hdrAt(a).firstASplit) * model::kASplitSize + model::ASplit::kAccOff, item);
+         WriteFileBytes(plat::JoinPath(s, "asplit"), lines);
+         return true;
+       },
+       kAsks},
+      {"a bill adjustment's next is itself",
+       [](const std::string& s) {
+         std::string osb = ReadFileBytes(plat::JoinPath(s, "osb"));
+         if (osb.size() < model::kOsbSplitSize) return false;
+         PutI32At(osb, model::OsbSplit::kNextOff, 0);
+         WriteFileBytes(plat::JoinPath(s, "osb"), osb);
+         return true;
+       },
+       kAsks},
+      {"a waiting import",
+       [](const std::string& s) {
+         WriteFileBytes(plat::JoinPath(s, "autoimp/waiting.imp"),
+                        "AccBeg Cmd\n  Name Str Imported Later\n  ParentGrp Grp Sundry Debtors\nAccEnd Cmd\n");
+         return true;
+       },
+       kAsks},
+  };
+  const auto before = Snapshot(comp);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    if (!BackUpChanged(row.change)) {
+      ADD_FAILURE() << "the books hold nothing to change";
+      continue;
+    }
+    if (row.outcome.id == kRestored) {
+      testing_support::ScriptedHost answers;
+      answers.AllowMessage(kAskChanges, core::kIdYes);
+      answers.ExpectMessage(kRestored);
+      EXPECT_EQ(bkup.Restore(), 1);
+      ASSERT_FALSE(answers.seen().empty());
+      EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
+    } else {
+      testing_support::ScriptedHost answers;
+      answers.ExpectMessage(row.outcome.id, core::kIdNo);
+      EXPECT_EQ(bkup.Restore(), 0);
+      ASSERT_EQ(answers.seen().size(), 1u);
+      EXPECT_EQ(answers.seen().back().id, row.outcome.id) << answers.seen().back().text;
+      ASSERT_EQ(Snapshot(comp), before);
+      EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder}) << "a scratch folder stays";
+      if (row.outcome.id != kAskChanges) continue;
+      answers.ExpectMessage(kAskChanges, core::kIdYes);
+      answers.ExpectMessage(kRestored);
+      EXPECT_EQ(bkup.Restore(), 1);
+      ASSERT_EQ(answers.seen().size(), 3u);
+    }
+    EXPECT_EQ(DayWalkFault(comp), "");
+    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    const int32_t restored = model::VouList().VouCount();
+    core::Company().Close(0);
+    const auto books = Books(comp);
+    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    core::Sync().GoExclusive();
+    EXPECT_EQ(core::Company().RebuildBooks(), 1);
+    EXPECT_EQ(model::VouList().VouCount(), restored);
+    core::Company().Close(0);
+    EXPECT_EQ(Books(comp), books) << "a rebuild of the restored company changed it";
+    RestoreSound();
   }
 }
 

@@ -1,0 +1,178 @@
+// CSectionUndo: the undo of a change section (see core/store/undo.h).
+#include "core/store/undo.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+#include <string_view>
+
+#include "core/store/context.h"
+#include "core/store/journal.h"
+#include "core/store/recfile.h"
+
+namespace core {
+namespace {
+
+// Files of the locking protocol and the journal: written by the section's
+// own start and end, never part of what it changed.
+bool IsProtocolFile(std::string_view name) {
+  return name == "sync" || name == "commits" || name == "qlock" || name == "access" || name == "exUser" ||
+         name == CJournal::kFileName;
+}
+
+}  // namespace
+
+CSectionUndo& SectionUndo() {
+  static CSectionUndo undo;
+  return undo;
+}
+
+bool CSectionUndo::Kept(const std::string& path) const {
+  return !folder_.empty() && path.size() > folder_.size() && path.compare(0, folder_.size(), folder_) == 0 &&
+         !IsProtocolFile(std::string_view(path).substr(folder_.size()));
+}
+
+void CSectionUndo::Begin(const std::string& folder) {
+  static const bool installed = [] {
+    plat::SetBeforeWriteObserver(&OnBeforeWrite);
+    plat::SetCutObserver(&OnCut);
+    return true;
+  }();
+  (void)installed;
+  Forget();
+  folder_ = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  active_ = !folder_.empty();
+  lost_ = IsNoFlush() || StoreCtx().importing;
+}
+
+void CSectionUndo::End() {
+  Forget();
+  active_ = false;
+}
+
+void CSectionUndo::Forget() {
+  lost_ = false;
+  paths_.clear();
+  lengths_.clear();
+  kept_.clear();
+  index_.clear();
+  pieces_.clear();
+  bytes_.clear();
+  bytes_.shrink_to_fit();
+}
+
+void CSectionUndo::OnBeforeWrite(const plat::File& file, int64_t offset, size_t n) {
+  CSectionUndo& u = SectionUndo();
+  if (!u.active_ || u.lost_ || u.busy_ || offset < 0) return;
+  const std::string& path = file.Path();
+  auto it = u.index_.find(path);
+  if (it == u.index_.end() && !u.Kept(path)) return;
+  // Batch work holds its writes and writes them back in bulk: not kept.
+  if (IsNoFlush()) {
+    u.lost_ = true;
+    return;
+  }
+  try {
+    if (it == u.index_.end()) {
+      const int64_t length = file.Size();
+      if (length < 0) {
+        u.lost_ = true;
+        return;
+      }
+      it = u.index_.emplace(path, uint32_t(u.paths_.size())).first;
+      u.paths_.push_back(path);
+      u.lengths_.push_back(length);
+      u.kept_.emplace_back();
+    }
+    const uint32_t f = it->second;
+    // Only what lies within the length the section first met comes back;
+    // the rest is cut away.
+    const int64_t end = std::min(offset + int64_t(n), u.lengths_[f]);
+    if (end > offset && !u.Keep(file, f, offset, end)) u.lost_ = true;
+  } catch (const std::bad_alloc&) {
+    u.lost_ = true;
+  }
+}
+
+bool CSectionUndo::Keep(const plat::File& file, uint32_t f, int64_t offset, int64_t end) {
+  std::map<int64_t, int64_t>& kept = kept_[f];
+  // The first kept range that ends at or after `offset`.
+  auto r = kept.upper_bound(offset);
+  if (r != kept.begin() && std::prev(r)->second >= offset) --r;
+  int64_t from = offset, to = end;
+  int64_t at = offset;
+  while (at < end) {
+    const int64_t gapEnd = r == kept.end() ? end : std::min(end, r->first);
+    if (gapEnd > at) {
+      const size_t len = size_t(gapEnd - at);
+      if (bytes_.size() + len > kMaxBytes) return false;
+      const size_t pos = bytes_.size();
+      bytes_.resize(pos + len);
+      if (file.ReadAt(bytes_.data() + pos, len, at) != len) return false;
+      pieces_.push_back({f, at, pos, len});
+    }
+    if (r == kept.end() || r->first >= end) break;
+    at = std::max(at, r->second);
+    ++r;
+  }
+  // One range from the first to the last one this write touched.
+  auto first = kept.upper_bound(from);
+  if (first != kept.begin() && std::prev(first)->second >= from) --first;
+  auto last = first;
+  while (last != kept.end() && last->first <= to) {
+    from = std::min(from, last->first);
+    to = std::max(to, last->second);
+    ++last;
+  }
+  kept.erase(first, last);
+  kept.emplace(from, to);
+  return true;
+}
+
+void CSectionUndo::OnCut(const std::string& path) {
+  CSectionUndo& u = SectionUndo();
+  if (u.active_ && !u.busy_ && u.Kept(path)) u.lost_ = true;
+}
+
+bool CSectionUndo::RollBack() {
+  if (!Undoable()) return false;
+  busy_ = true;
+  bool ok = true;
+  std::vector<plat::File> files(paths_.size());
+  for (size_t i = 0; i < paths_.size(); ++i) {
+    plat::SysError err;
+    files[i] = plat::OpenUnshared(paths_[i], plat::Access::ReadWrite, &err);
+    if (!files[i].IsOpen()) ok = false;
+  }
+  if (ok) {
+    // A write the disk refused changed nothing, one cut short only its
+    // start: only the bytes that differ are written back (a file past the
+    // size limit takes no write there).
+    std::vector<uint8_t> now;
+    for (auto p = pieces_.rbegin(); p != pieces_.rend(); ++p) {
+      const uint8_t* was = bytes_.data() + p->at;
+      now.assign(p->n, 0);
+      const size_t got = files[p->file].ReadAt(now.data(), p->n, p->offset);
+      size_t from = 0, to = p->n;
+      if (got == p->n) {
+        while (from < to && now[from] == was[from]) ++from;
+        while (to > from && now[to - 1] == was[to - 1]) --to;
+      }
+      if (from < to && files[p->file].WriteAt(was + from, to - from, p->offset + int64_t(from)) != to - from)
+        ok = false;
+    }
+    for (size_t i = 0; i < paths_.size(); ++i) {
+      const int64_t length = files[i].Size();
+      if (length < 0 || (length > lengths_[i] && !files[i].Truncate(lengths_[i]))) ok = false;
+    }
+  }
+  files.clear();
+  busy_ = false;
+  // What the record layer knew of lengths and blocks is read again.
+  ForgetKnownLengths();
+  Forget();
+  lost_ = !ok;
+  return ok;
+}
+
+}  // namespace core

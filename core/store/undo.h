@@ -1,0 +1,70 @@
+// The undo of a change section: while the outermost write section runs,
+// every write to a file of the company folder first keeps the bytes it is
+// about to replace (those the file held when the section first wrote it)
+// and the file's length as the section first met it. A section whose write
+// the disk refused (a full disk, the file size limit) puts them back, in
+// the reverse order, and cuts each file back to its length, so that the
+// files are as they were before the section began; its commit then records
+// that content like any other (core/store/journal.h).
+//
+// Not kept, so that such a section cannot be undone (the caller falls back
+// to a rebuild): a section that cuts, removes or renames a company file,
+// holds batch work, imports, or writes more than kMaxBytes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sys/file.h"
+
+namespace core {
+
+class CSectionUndo {
+ public:
+  static constexpr size_t kMaxBytes = 8u << 20;
+
+  // The outermost write section of the company in `folder` begins; the
+  // observers are installed at the first call.
+  void Begin(const std::string& folder);
+  // Its commit point: nothing to keep any longer.
+  void End();
+  // True while every write since Begin can be undone.
+  bool Undoable() const { return active_ && !lost_; }
+  // Puts every file back as it was at Begin. True when all of it went back;
+  // the section may go on writing afterwards (kept again from there).
+  bool RollBack();
+
+ private:
+  struct Piece {
+    uint32_t file;  // index into paths_
+    int64_t offset;
+    size_t at;      // bytes_[at, at + n)
+    size_t n;
+  };
+  static void OnBeforeWrite(const plat::File& file, int64_t offset, size_t n);
+  static void OnCut(const std::string& path);
+  // Keeps the bytes of [offset, end) of file `f` not kept yet.
+  bool Keep(const plat::File& file, uint32_t f, int64_t offset, int64_t end);
+  bool Kept(const std::string& path) const;
+  void Forget();
+
+  std::string folder_;  // with a trailing '/'
+  bool active_ = false;
+  bool lost_ = false;
+  bool busy_ = false;
+  std::vector<std::string> paths_;
+  std::vector<int64_t> lengths_;  // per path: the length the section first met
+  // Per path: the ranges already kept (start -> end, apart and not touching).
+  // A range the section writes again keeps nothing more: its first bytes are
+  // what goes back, and the write costs no read.
+  std::vector<std::map<int64_t, int64_t>> kept_;
+  std::map<std::string, uint32_t> index_;
+  std::vector<Piece> pieces_;
+  std::vector<uint8_t> bytes_;
+};
+
+CSectionUndo& SectionUndo();
+
+}  // namespace core

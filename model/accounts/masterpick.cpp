@@ -1,0 +1,79 @@
+// The picked masters a voucher carries and the watches that record them
+// before the account list reloads (see masterpick.h).
+#include "model/accounts/masterpick.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/accounts/acc.h"
+
+namespace model {
+namespace {
+
+struct Watch {
+  uint64_t id;
+  std::function<void()> note;
+};
+
+std::vector<Watch>& Watches() {
+  static std::vector<Watch> watches;
+  return watches;
+}
+
+}  // namespace
+
+MasterPick PickOf(int32_t row) {
+  MasterPick p;
+  p.row = row;
+  const CAccList& acc = AccList();
+  if (!acc.IsLive(row)) return p;
+  p.name = acc.GetAccName(row);
+  p.kind = acc.GetKind(row);
+  p.born = acc.GetBorn(row);
+  return p;
+}
+
+const MasterPick* FindPick(const std::vector<MasterPick>& picks, int32_t row) {
+  for (const MasterPick& p : picks)
+    if (p.row == row) return &p;
+  return nullptr;
+}
+
+void NotePicks(std::vector<MasterPick>& picks, const std::vector<int32_t>& rows) {
+  for (int32_t row : rows)
+    if (row >= 0 && !FindPick(picks, row) && AccList().IsLive(row)) picks.push_back(PickOf(row));
+}
+
+void Repick(std::vector<MasterPick>& picks, int32_t row) {
+  std::erase_if(picks, [row](const MasterPick& p) { return p.row == row; });
+  if (row >= 0 && AccList().IsLive(row)) picks.push_back(PickOf(row));
+}
+
+void TakeUpRenames(std::vector<MasterPick>& picks, const std::vector<MasterPick>& told) {
+  for (MasterPick& p : picks)
+    if (const MasterPick* t = FindPick(told, p.row); t && t->kind == p.kind && t->born == p.born) p.name = t->name;
+}
+
+PickWatch::PickWatch(std::function<void()> note) {
+  static uint64_t next = 1;
+  id_ = next++;
+  Watches().push_back({id_, std::move(note)});
+}
+
+PickWatch::~PickWatch() {
+  std::erase_if(Watches(), [this](const Watch& w) { return w.id == id_; });
+}
+
+void RunPickWatches() {
+  // Only watches still alive run (one may end while another runs).
+  std::vector<uint64_t> ids;
+  for (const Watch& w : Watches()) ids.push_back(w.id);
+  for (uint64_t id : ids) {
+    std::function<void()> note;
+    for (const Watch& w : Watches())
+      if (w.id == id) note = w.note;
+    if (note) note();
+  }
+}
+
+}  // namespace model

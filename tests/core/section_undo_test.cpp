@@ -1,0 +1,72 @@
+// The undo of a change section: whatever ranges a section writes, again,
+// over each other, side by side or past the end, its roll-back leaves each
+// file byte for byte and in length as it was when the section began.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/store/undo.h"
+#include "platform/sys/file.h"
+#include "platform/sys/fs.h"
+#include "tests/support/temp_dir.h"
+
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+struct Write {
+  int file;  // 0 or 1
+  int64_t offset;
+  size_t n;
+};
+
+struct Case {
+  const char* label;
+  std::vector<Write> writes;
+};
+
+TEST(SectionUndoTest, RollBackPutsBackWhatEveryWriteReplaced) {
+  const std::vector<Case> cases = {
+      {"one range written twice", {{0, 8, 8}, {0, 8, 8}}},
+      {"a later write covering an earlier one on both sides", {{0, 10, 4}, {0, 6, 12}}},
+      {"a write inside an earlier one", {{0, 4, 20}, {0, 10, 3}}},
+      {"side by side, then one over both", {{0, 0, 8}, {0, 8, 8}, {0, 4, 8}}},
+      {"apart, then one over them and the gaps", {{0, 0, 4}, {0, 8, 4}, {0, 16, 4}, {0, 2, 16}}},
+      {"a write reaching the start of a kept range", {{0, 20, 4}, {0, 12, 8}, {0, 12, 12}}},
+      {"past the end, then over the old end", {{0, 60, 10}, {0, 50, 30}, {0, 70, 4}}},
+      {"two files, interleaved", {{0, 0, 16}, {1, 8, 16}, {0, 8, 16}, {1, 0, 40}}},
+      {"every byte, one at a time, then all of it", {{0, 63, 1}, {0, 0, 1}, {0, 31, 2}, {0, 0, 64}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    const std::string paths[2] = {plat::JoinPath(dir.path(), "ta"), plat::JoinPath(dir.path(), "tb")};
+    std::string was[2];
+    for (int f = 0; f < 2; ++f) {
+      was[f].resize(64);
+      for (size_t i = 0; i < was[f].size(); ++i) was[f][i] = char('a' + (i * 7 + size_t(f) * 3) % 26);
+      WriteFileBytes(paths[f], was[f]);
+    }
+    plat::File files[2] = {plat::OpenUnshared(paths[0], plat::Access::ReadWrite),
+                           plat::OpenUnshared(paths[1], plat::Access::ReadWrite)};
+    ASSERT_TRUE(files[0].IsOpen() && files[1].IsOpen());
+    core::SectionUndo().Begin(dir.path());
+    char fill = '0';
+    for (const Write& w : c.writes) {
+      const std::string bytes(w.n, fill++);
+      ASSERT_EQ(files[w.file].WriteAt(bytes.data(), bytes.size(), w.offset), bytes.size());
+    }
+    ASSERT_TRUE(core::SectionUndo().Undoable());
+    EXPECT_TRUE(core::SectionUndo().RollBack());
+    core::SectionUndo().End();
+    files[0].Close();
+    files[1].Close();
+    EXPECT_EQ(ReadFileBytes(paths[0]), was[0]);
+    EXPECT_EQ(ReadFileBytes(paths[1]), was[1]);
+  }
+}
+
+}  // namespace

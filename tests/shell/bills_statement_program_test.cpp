@@ -1,0 +1,204 @@
+// korvo as its main builds it: the Bills Statement opened from the Browsers
+// menu after a company open. The open's group-tree check left its work mark
+// on every account, so the statement listed Cash, the ledgers, the banks and
+// every item (an item's stock read as an "On Account Transaction"); each
+// party's heading named account 0; the Pending total counted every party
+// twice and the Bill Amount total was net of the adjustments. Here the rows
+// and totals are checked against a walk of the stored vouchers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "browsers/brdef.h"
+#include "browsers/cell_text.h"
+#include "browsers/rows.h"
+#include "browsers/runner.h"
+#include "browsers/ui/browsedlg.h"
+#include "core/company/company.h"
+#include "model/accounts/acc.h"
+#include "model/groups/grprec.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "platform/ui/harness.h"
+#include "testdata/books_gen.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/shell/program_keys.h"
+
+namespace bills_statement_program_test {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+using namespace testing_support;
+
+constexpr int kBrowser = 134;
+// The statement's columns: the party key, then the bill list's.
+constexpr int kKey = 0, kParty = 5, kBillAmount = 7, kPending = 8;
+
+class BillsStatementProgramTest : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    host.reset();
+  }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    ProgramFixture::TearDown();
+  }
+
+  int AddParty(const char* name, int group, bool billByBill) {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = name;
+    r.parent = group;
+    model::PartyInfo info = r.Party();
+    info.billByBill = billByBill ? 1 : 0;
+    r.SetParty(info);
+    return model::AccList().AddAcc(r);
+  }
+  int AddItem(const char* name, double openingQty) {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = name;
+    r.parent = model::kGrpItems;
+    r.opBal = openingQty;
+    return model::AccList().AddAcc(r);
+  }
+  // A voucher of two lines; with `bill` set it creates a bill of the party's line.
+  int32_t Add(int type, int party, int other, double partyAmt, bool bill,
+              std::vector<model::OsbSplit> adjustments = {}) {
+    model::CVoucher v(core::Company().hdr.curDate);
+    v.hdr.type = type;
+    v.hdr.party = party;
+    if (bill) {
+      v.hdr.flags = model::kVfCreateOsb;
+      v.hdr.amtParty = partyAmt;
+    }
+    bookgen::VouGen::Line(v, party, partyAmt);
+    bookgen::VouGen::Line(v, other, -partyAmt);
+    for (const model::OsbSplit& a : adjustments) v.osbSplits[0].push_back(a);
+    v.lines[0].nOsbSplit = int32_t(adjustments.size());
+    if (!model::VouList().Add(v, 1, 0)) return -1;
+    return model::VouList().VouCount() - 1;
+  }
+  static model::OsbSplit Adjust(int32_t bill, double amt) {
+    model::OsbSplit a;
+    a.bill = bill;
+    a.amt = amt;
+    return a;
+  }
+
+  ModalScript script;
+};
+
+TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirHeadingsAndTotalsEachColumnOnce) {
+  ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const int sales = bookgen::AddLedgerAccount("Sales Account", model::kGrpSales);
+  const int purchase = bookgen::AddLedgerAccount("Purchase Account", model::kGrpPurchase);
+  const int bank = bookgen::AddLedgerAccount("State Bank", model::kGrpBank);
+  const int anand = AddParty("Anand Stores", model::kGrpDebtors, true);
+  const int bharat = AddParty("Bharat Mart", model::kGrpDebtors, true);  // nothing open, no balance
+  const int chetan = AddParty("Chetan Agencies", model::kGrpCreditors, true);
+  const int dinesh = AddParty("Dinesh Traders", model::kGrpDebtors, false);  // a balance, not bill by bill
+  const int eshwar = AddParty("Eshwar Foods", model::kGrpDebtors, true);     // settled, money on account
+  const int rice = AddItem("Rice", 931);
+  for (int a : {sales, purchase, bank, anand, bharat, chetan, dinesh, eshwar, rice}) ASSERT_GE(a, 0);
+
+  const int32_t a1 = Add(model::kVtSales, anand, sales, 1250.50, true);
+  const int32_t a2 = Add(model::kVtSales, anand, sales, 480.25, true);
+  ASSERT_GE(Add(model::kVtReceipt, anand, bank, -500, false, {Adjust(a1, -500)}), 0);
+  ASSERT_GE(Add(model::kVtReceipt, anand, bank, -75.25, false), 0);  // on account
+  const int32_t c1 = Add(model::kVtPurchase, chetan, purchase, -2300, true);
+  ASSERT_GE(Add(model::kVtPayment, chetan, bank, 800, false, {Adjust(c1, 800)}), 0);
+  ASSERT_GE(Add(model::kVtSales, dinesh, sales, 640, false), 0);
+  const int32_t e1 = Add(model::kVtSales, eshwar, sales, 300, true);
+  ASSERT_GE(Add(model::kVtReceipt, eshwar, bank, -420, false, {Adjust(e1, -300)}), 0);
+  for (int32_t id : {a1, a2, c1, e1}) ASSERT_GE(id, 0);
+
+  // The company opened again, as a person opens it.
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+
+  // By hand from the stored vouchers: the bills, their adjustments, the
+  // parties' balances.
+  std::map<int32_t, std::pair<int, double>> bills;  // id: party, bill amount
+  std::map<int32_t, double> adjusted;
+  std::map<int, double> balance;
+  for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpAll), 1) << id;
+    if (v.hdr.flags & model::kVfCreateOsb) bills[id] = {v.hdr.party, v.hdr.amtParty};
+    for (int l = 0; l < v.hdr.cASplit; ++l) {
+      balance[v.lines[size_t(l)].acc] += v.lines[size_t(l)].amt;
+      for (const model::OsbSplit& a : v.osbSplits[size_t(l)]) adjusted[a.bill] += a.amt;
+    }
+  }
+  std::map<int, double> openBillAmounts;
+  for (const auto& [id, bill] : bills)
+    if (std::abs(bill.second + adjusted[id]) > 0.004) openBillAmounts[bill.first] += bill.second;
+  std::vector<int> expected;  // bill-by-bill parties with a bill open or a balance, in the list's order
+  double billTotal = 0, pendingTotal = 0;
+  for (int a : {anand, bharat, chetan, eshwar}) {
+    if (!openBillAmounts.count(a) && std::abs(balance[a]) < 0.004) continue;
+    expected.push_back(a);
+    billTotal += openBillAmounts[a];
+    pendingTotal += balance[a];
+  }
+  ASSERT_EQ(expected, (std::vector<int>{anand, chetan, eshwar})) << "the walk itself";
+
+  const int statement = MenuCommand({"Browsers", "Bills Statement"});
+  ASSERT_NE(statement, 0);
+  std::vector<int> listed, keys;
+  std::vector<std::string> headings;
+  std::map<int, double> partyTotals;
+  double shownBillTotal = 0, shownPendingTotal = 0;
+  std::string billTotalText, pendingTotalText, wantBillText, wantPendingText;
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    const browsers::BrRun& run = browsers::Runner().Current()->run;
+    EXPECT_EQ(run.def.title, "Bills Statement");
+    for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+      const int32_t key = browsers::GetCellInt(run, r, kKey);
+      if (keys.empty() || keys.back() != key) keys.push_back(key);
+      const uint32_t f = browsers::GetRowFlags(run, r);
+      if ((f & ~uint32_t(browsers::kCellContFollows)) == uint32_t(browsers::kCellTotalRow | 2)) {
+        listed.push_back(key);
+        headings.push_back(Cell(r, kParty));
+      }
+      if ((f & browsers::kCellLevel) == 3) partyTotals[key] = browsers::GetCellAmt(run, r, kPending);
+    }
+    const browsers::BrCol& amount = run.cols[kBillAmount];
+    const browsers::BrCol& pending = run.cols[kPending];
+    shownBillTotal = amount.totalDr - amount.totalCr;
+    shownPendingTotal = pending.totalDr - pending.totalCr;
+    // The totals band's texts, and those of the figures summed by hand.
+    const browsers::PctMode none;
+    std::string line[3];
+    browsers::FormatAmtCell(amount.totalDr, amount.totalCr, amount.flags, 2, amount.type, none, line, 0);
+    billTotalText = line[0];
+    browsers::FormatAmtCell(pending.totalDr, pending.totalCr, pending.flags, 2, pending.type, none, line, 0);
+    pendingTotalText = line[0];
+    browsers::FormatAmtCell(billTotal > 0 ? billTotal : 0, billTotal < 0 ? -billTotal : 0, amount.flags, 2,
+                            amount.type, none, line, 0);
+    wantBillText = line[0];
+    browsers::FormatAmtCell(pendingTotal > 0 ? pendingTotal : 0, pendingTotal < 0 ? -pendingTotal : 0,
+                            pending.flags, 2, pending.type, none, line, 0);
+    wantPendingText = line[0];
+    Esc(d);
+  });
+  ASSERT_TRUE(App().Commands().Run(statement));
+
+  EXPECT_EQ(keys, expected) << "only the bill-by-bill parties with something open, each once";
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(headings, (std::vector<std::string>{"Anand Stores", "Chetan Agencies", "Eshwar Foods"}));
+  for (int a : expected) EXPECT_NEAR(partyTotals[a], balance[a], 0.001) << model::AccList().GetAccName(a);
+  EXPECT_NEAR(shownBillTotal, billTotal, 0.001) << "the open bills' amounts";
+  EXPECT_NEAR(shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
+  EXPECT_EQ(billTotalText, wantBillText);
+  EXPECT_EQ(pendingTotalText, wantPendingText);
+}
+
+}  // namespace bills_statement_program_test

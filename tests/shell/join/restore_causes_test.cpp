@@ -1,0 +1,251 @@
+// What a restore says when it cannot check or replace a company for a cause
+// on this computer, not in the backup: each cause in its own words (they
+// were all "does not open as it was backed up", or "in use" for a folder
+// nobody may write in), the old company byte for byte. A restore over a
+// company with vouchers entered after the backup asks first, and a company
+// a cut-short swap left aside is put back at the next start or restore.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/host/child_task.h"
+#include "core/host/msgbox.h"
+#include "exchange/restore_list.h"
+#include "exchange/zipfile.h"
+#include "model/vouchers/voulist.h"
+#include "shell/open_check.h"
+#include "testdata/books_gen.h"
+#include "tests/exchange/bkup_fixture.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/support/run_tool.h"
+
+namespace restore_causes_test {
+
+using bkup_test::Snapshot;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+constexpr int kUnchecked = 61620, kReadOnly = 61621, kNoRoomCheck = 61622, kLeftover = 61623, kReplaced = 61624,
+              kNewer = 61626, kPutBack = 61627, kRestored = 61321;
+
+class RestoreCausesTest : public testing_support::ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    data = core::Global().DataPath();
+    drive = dir.path() + "/drive";
+    plat::MakePath(exchange::CBkup::BackupDest(drive));
+    ui.drive = drive;
+    bkup.ui = &ui;
+    ASSERT_EQ(OpenNewCompany("Cause Traders"), 1);
+    folder = core::Company().hdr.folder;
+    comp = plat::JoinPath(data, folder);
+    stem = exchange::CBkup::Stem(folder);
+    ui.archive = stem + ".bku";
+    ASSERT_TRUE(core::StartCritical(1));
+    rent = bookgen::AddLedgerAccount("Rent", model::kGrpExpIndirect);
+    capital = bookgen::AddLedgerAccount("Capital", model::kGrpCapital);
+    core::EndCritical();
+    for (int day = 1; day <= 3; ++day) Journal(day, 100.0 * day);
+    core::Company().Close(0);
+    ASSERT_EQ(bkup.BackupComp(exchange::CBkup::BackupDest(drive), comp, stem, folder, 1), 1);
+  }
+  void TearDown() override {
+    if (immutable) {
+      std::string out;
+      testing_support::RunTool({"chattr", "-i", data}, out);
+    }
+    ProgramFixture::TearDown();
+  }
+
+  // A journal of `amt` from rent to capital on `day` of the first month.
+  void Journal(int day, double amt) {
+    model::CVoucher v(0);
+    model::CVouList::InitVoucher(v);
+    v.hdr.type = model::kVtJournal;
+    v.hdr.date = core::MakeDate(core::Company().hdr.firstMonth, day);
+    v.hdr.next = -1;
+    bookgen::VouGen::Line(v, rent, amt);
+    bookgen::VouGen::Line(v, capital, -amt);
+    ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+  }
+
+  // Restores the archive, expecting only the message `id`, and leaves the
+  // company byte for byte; the text shown.
+  std::string Refused(int id) {
+    const auto before = Snapshot(comp);
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(id);
+    EXPECT_EQ(bkup.Restore(), 0);
+    EXPECT_EQ(answers.MessageIds(), std::vector<int>{id});
+    EXPECT_EQ(Snapshot(comp), before);
+    return answers.seen().empty() ? std::string() : answers.seen().back().text;
+  }
+
+  testing_support::TempDir dir;
+  std::string data, drive, folder, comp, stem;
+  int rent = -1, capital = -1;
+  bool immutable = false;
+  bkup_test::ScriptedUi ui;
+  exchange::CBkup bkup;
+};
+
+// With no check of what it unpacks the restore replaced the company unseen.
+TEST_F(RestoreCausesTest, RestoreWithNoCheckOfTheCompanyIsRefused) {
+  auto saved = exchange::OpensAsItIs();
+  exchange::OpensAsItIs() = nullptr;
+  EXPECT_EQ(Refused(kUnchecked), core::FormatMsgId(kUnchecked));
+  exchange::OpensAsItIs() = saved;
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder});
+}
+
+// Room for the unpacked company but not for the check's copy of it: the
+// restore named a company that "does not open"; it says the two sizes.
+TEST_F(RestoreCausesTest, NoRoomForTheCheckCopySaysItsSizeAndTheRoom) {
+  // What the archive unpacks to, from its own entries.
+  exchange::ZipReader zip;
+  ASSERT_TRUE(zip.Open(plat::JoinPath(exchange::CBkup::BackupDest(drive), ui.archive)));
+  std::vector<exchange::ZipReader::Entry> entries;
+  ASSERT_TRUE(zip.List(entries));
+  uint64_t unpacked = 0;
+  for (const auto& e : entries) unpacked += e.size;
+  // Room for the unpack, then what is left after it: less than a copy.
+  const int64_t left = int64_t(unpacked / 2);
+  int asked = 0;
+  bkup.freeSpace = [&](const std::string&) { return ++asked == 1 ? int64_t(unpacked) * 4 : left; };
+  EXPECT_EQ(Refused(kNoRoomCheck), core::FormatMsgId(kNoRoomCheck, std::to_string(unpacked), std::to_string(left)));
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder});
+}
+
+// A file where the check puts its copy, which the restore may not remove:
+// every later restore failed the same way, saying the company does not open.
+TEST_F(RestoreCausesTest, LeftoverWhereTheCheckCopiesThatCannotBeRemovedIsNamed) {
+  const std::string leftover = plat::JoinPath(data, ui.archive + ".chk");
+  WriteFileBytes(leftover, "not ours to remove");
+  EXPECT_EQ(Refused(kLeftover), core::FormatMsgId(kLeftover, leftover));
+  EXPECT_EQ(ReadFileBytes(leftover), "not ours to remove");
+}
+
+// A data folder nobody may write in was "in use ... close the company from
+// all computers".
+TEST_F(RestoreCausesTest, ReadOnlyDataFolderSaysSo) {
+  std::string out;
+  if (testing_support::RunTool({"chattr", "+i", data}, out) != 0)
+    GTEST_SKIP() << "this file system cannot make a folder unwritable for this user: " << out;
+  immutable = true;
+  if (core::IsFolderWritable(data)) GTEST_SKIP() << "the folder stays writable for this user";
+  EXPECT_EQ(Refused(kReadOnly), core::FormatMsgId(kReadOnly, data));
+}
+
+// Vouchers entered after the backup's last voucher date are lost by the
+// restore: it says how many and up to when, and Enter (No) keeps them.
+TEST_F(RestoreCausesTest, VouchersEnteredAfterTheBackupAreCountedAndNoKeepsThem) {
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  Journal(2, 50);   // on a day the backup holds: not newer
+  Journal(9, 500);  // after it
+  Journal(7, 70);
+  const int32_t month = core::Company().hdr.firstMonth;
+  core::Company().Close(0);
+  exchange::BkuInfo info;
+  ASSERT_EQ(exchange::ReadBkuInfo(plat::JoinPath(exchange::CBkup::BackupDest(drive), ui.archive), info), 1);
+  const std::string last = exchange::RestoreRowTexts(ui.archive, info)[2];
+  // The 9th of the first month, as the backup list shows dates.
+  const std::string upTo = exchange::FormatDmy(9, month % 12 + 1, info.baseYear + month / 12, info.dateFormat);
+  ASSERT_EQ(last, exchange::FormatDmy(3, month % 12 + 1, info.baseYear + month / 12, info.dateFormat));
+  const std::string asked = core::FormatMsgId(kNewer, "Cause Traders", 2, last, upTo);
+  const auto before = Snapshot(comp);
+  {
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kNewer, core::kIdNo);
+    EXPECT_EQ(bkup.Restore(), 0);
+    ASSERT_EQ(answers.seen().size(), 1u);
+    EXPECT_EQ(answers.seen()[0].text, asked);
+    EXPECT_EQ(answers.seen()[0].style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
+    EXPECT_EQ(Snapshot(comp), before);
+  }
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kNewer, core::kIdYes);
+  answers.ExpectMessage(kRestored);
+  EXPECT_EQ(bkup.Restore(), 1);
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(model::VouList().VouCount(), 3);
+  core::Company().Close(0);
+}
+
+// Where the file system cannot swap two folders, the restore renames the
+// old company aside and the new one in; killed between the two, only
+// "<company>.old" and the unpacked folder were left, and the company list
+// was empty. The next start puts it back and says so, as does a restore.
+TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStartAndRestore) {
+  const auto before = Snapshot(comp);
+  const std::string unpacked = plat::JoinPath(data, ui.archive);
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "start" : "restore");
+    ASSERT_TRUE(plat::RenameFile(comp, comp + ".old"));
+    ASSERT_TRUE(plat::MakePath(unpacked));
+    WriteFileBytes(plat::JoinPath(unpacked, "company"), "half unpacked");
+    testing_support::ScriptedHost answers;
+    answers.ExpectMessage(kPutBack);
+    if (atStart) {
+      // The program as its main starts it, up to the opening screen.
+      auto opening = App().hooks.openingScreen;
+      App().hooks.openingScreen = nullptr;
+      EXPECT_TRUE(App().RunOpeningScreen());
+      App().hooks.openingScreen = opening;
+    } else {
+      answers.ExpectMessage(kRestored);
+      EXPECT_EQ(bkup.Restore(), 1);
+    }
+    ASSERT_FALSE(answers.seen().empty());
+    EXPECT_EQ(answers.seen()[0].text, core::FormatMsgId(kPutBack, folder, folder + ".old"));
+    EXPECT_FALSE(plat::FileExists(comp + ".old"));
+    if (atStart) {
+      EXPECT_EQ(Snapshot(comp), before);
+    }
+    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(model::VouList().VouCount(), 3);
+    core::Company().Close(0);
+  }
+  // The restore took the unpacked folder's name again, and left none.
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder});
+}
+
+// The check runs this program's own binary again: replaced on disk while it
+// runs (an update), the check's child failed and the restore said the
+// company "does not open". A copy of this binary, removed once started,
+// asks for the check of a company.
+int ReplacedProgramTask(const std::vector<std::string>& args) {
+  if (args.size() != 2) return 2;
+  if (unlink(args[0].c_str()) != 0) return 3;
+  const exchange::OpenCheck check = shell::OpenCopyInChild(args[1], "");
+  std::printf("%d\n%s", check.causeId, check.said.c_str());
+  std::fflush(stdout);
+  return 0;
+}
+[[maybe_unused]] const bool kReplacedTask = core::RegisterChildTask("replaced-program-check", ReplacedProgramTask);
+
+TEST_F(RestoreCausesTest, ProgramReplacedWhileItRunsSaysRestart) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = '\0';
+  const std::string copy = dir.path() + "/korvo-copy";
+  // A second name of this binary where the file system allows, else a copy.
+  if (link(self, copy.c_str()) != 0) {
+    std::string out;
+    ASSERT_EQ(testing_support::RunTool({"cp", self, copy}, out), 0) << out;
+  }
+  std::string out;
+  ASSERT_EQ(testing_support::RunTool({copy, "--korvo-child-task", "replaced-program-check", copy, comp}, out), 0)
+      << out;
+  EXPECT_FALSE(plat::FileExists(copy));
+  EXPECT_EQ(out, std::to_string(kReplaced) + "\n" + core::FormatMsgId(kReplaced));
+  // The company checked was not touched, and no copy of it stays.
+  EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder});
+}
+
+}  // namespace restore_causes_test

@@ -1,0 +1,450 @@
+// korvo as its main builds it, on a company another process shares: a
+// voucher keeps every master as the person or script picked it, up to the
+// write. Between the pick and the save this process runs a section that
+// takes up the other's changes (custom data, a bulk save's own section, a
+// read); meanwhile the other process deletes the picked party and puts
+// another master into its row (same kind other name, same name other kind,
+// same kind and name), or renames it. A replaced master is refused as
+// deleted at every door and nothing is stored; a rename is told as such
+// and the second save stores on the same master.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/company/company.h"
+#include "core/company/global.h"
+#include "core/store/sync.h"
+#include "core/values/date.h"
+#include "model/accounts/acc.h"
+#include "model/counter/ccconfig.h"
+#include "model/custom/cusdata.h"
+#include "model/custom/cusrec.h"
+#include "model/groups/grprec.h"
+#include "model/stock/prlist.h"
+#include "model/vouchers/voubuf.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "platform/ui/harness.h"
+#include "platform/ui/keys.h"
+#include "script/script.h"
+#include "script/voucher_builtins.h"
+#include "script/voucher_object.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/support/peer.h"
+#include "tools/ksc/compiler.h"
+
+namespace picked_master_doors {
+
+using model::CVoucher;
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+
+constexpr ui::KeyMods kCtrlDown{true, false, false};
+constexpr ui::KeyMods kAltDown{false, false, true};
+constexpr int kAccountPickList = 135;  // the pick list of accounts
+
+enum Change { kOtherName, kOtherKind, kSameName, kRename };
+
+class PickedMasterDoorsTest : public testing_support::ProgramFixture {
+ protected:
+  void SetUp() override {
+    ProgramFixture::SetUp();
+    ASSERT_EQ(OpenNewCompany("Shared Desks"), 1);
+    core::Company().CurUser().confirmAccept = 0;
+    core::Company().CurUser().confirmDiscard = 0;
+    core::Sync().GoNetwork();  // shared use, as on a network
+    bank = Account("Union Bank", model::kGrpBank);
+    kept = Account("Kept Stores", model::kGrpDebtors);
+    ASSERT_GE(bank, 0);
+    ASSERT_GE(kept, 0);
+    script::KsbFile f;
+    std::string error;
+    ASSERT_TRUE(ksc::Compile("var integer n;\n", "v", &f, &error)) << error;
+    const std::vector<uint8_t> bytes = f.Serialize();
+    ksb = std::make_unique<script::CScript>();
+    ASSERT_EQ(ksb->LoadBytes("v", "v.ksb", bytes.data(), bytes.size()), 1);
+  }
+  void TearDown() override {
+    for (const std::string& f : modal.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(modal.Pending(), 0u);
+    ksb.reset();
+    ProgramFixture::TearDown();
+  }
+
+  int Account(const std::string& name, int group) {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = name;
+    r.parent = group;
+    return model::AccList().AddAcc(r);
+  }
+  // A receipt of 100 into the bank from `party`, its masters picked now.
+  CVoucher Receipt(int party) {
+    CVoucher v(core::Company().hdr.curDate);
+    v.hdr.type = model::kVtReceipt;
+    v.hdr.vNum = "R-" + std::to_string(model::VouList().VouCount() + 1);
+    for (int n : {0, 1}) model::CVouList::InitASplit(v.lines[size_t(n)]);
+    v.lines[0].acc = bank;
+    v.lines[0].amt = 100;
+    v.lines[1].acc = party;
+    v.lines[1].amt = -100;
+    v.hdr.cASplit = 2;
+    model::CVouList::NotePicks(v);
+    return v;
+  }
+  // A read as any report or script makes one: its section takes up what
+  // the other process changed.
+  static void Read() {
+    if (core::StartRead()) core::EndRead();
+  }
+  // In another process that opens the company itself, as another computer
+  // does: master `name` deleted and another put into its row, or renamed.
+  // Its exit status (0 done).
+  int ChangeInAnotherProcess(const std::string& name, Change change, int kind = model::kKindAccount) {
+    const std::string folder = core::Company().hdr.folder;
+    testing_support::Peer other([&](testing_support::Peer&) {
+      core::Company().Close(0);
+      model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
+      core::Global().networkFlag = 1;
+      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 11;
+      model::AccList().dialogs.ledgerListChanged = nullptr;
+      const int row = model::AccList().FindByName(name, kind);
+      if (row < 0) return 12;
+      int ok = 0;
+      if (change == kRename) {
+        model::AccRec r;
+        ok = model::AccList().GetAcc(row, r);
+        r.name = name + " Renamed";
+        ok = ok && model::AccList().ModifyAcc(row, r) == 1;
+      } else {
+        const std::string now = change == kOtherName ? "Zenith " + name : name;
+        const int own = kind == model::kKindItem ? model::kGrpItems : model::kGrpDebtors;
+        const int other = kind == model::kKindItem ? model::kGrpDebtors : model::kGrpItems;
+        const int group = change == kOtherKind ? other : own;
+        ok = model::AccList().DeleteAcc(row) == 1 && Account(now, group) == row;
+      }
+      core::Company().Close(0);
+      return ok ? 0 : 13;
+    });
+    return other.Finish();
+  }
+  // The text of the last message `id` shown.
+  std::string Said(int id) {
+    std::string text;
+    for (const auto& s : host->seen())
+      if (s.id == id) text = s.text;
+    return text;
+  }
+
+  int bank = -1, kept = -1;
+  std::unique_ptr<script::CScript> ksb;
+  ModalScript modal;
+};
+
+// The Vouchers dialog typed by keys: the party picked on line 2, changed
+// there, Custom Data pressed on the line (its section takes up the change),
+// then Ctrl+Enter. A refused voucher reopens as typed: Esc leaves it, or
+// (after a rename) Ctrl+Enter saves it again.
+void TypeReceipt(PickedMasterDoorsTest* t, ModalScript& modal, const std::string& name,
+                 const std::function<void()>& between, bool saveAgain) {
+  modal.Expect(183, [](DialogDriver& d) {
+    d.Key('R', kAltDown);
+    d.Key(ui::kVkEscape);
+  });
+  modal.Expect(141, [](DialogDriver& d) {
+    d.Key(ui::kVkReturn);
+    d.Pump(50);  // line entry starts from the event loop
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  modal.Expect(143, [](DialogDriver& d) {
+    d.Type("Union");
+    d.Key(ui::kVkReturn);
+    d.Key('M', kAltDown);
+    d.Type("100");
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  modal.Expect(143, [between, name](DialogDriver& d) {
+    d.Type(name.substr(0, 8));
+    d.Key(ui::kVkReturn);
+    EXPECT_EQ(d.Text(1044), name);
+    between();
+    d.Key('T', kAltDown);  // Custom Data
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  modal.Expect(150, [](DialogDriver& d) {
+    d.Type("Blue");
+    d.Key(ui::kVkReturn, kCtrlDown);
+  });
+  modal.Expect(141, [saveAgain](DialogDriver& d) {  // reopened as typed
+    if (saveAgain) d.Key(ui::kVkReturn, kCtrlDown);
+    else d.Key(ui::kVkEscape);
+  });
+  (void)t;
+}
+
+enum Door { kDialog, kMultiple, kCashBank, kCounter, kModelAdd, kModelModify, kVouAdd };
+
+// One door per case, each on its own company: the four changes at a door
+// stay within the time a case may take on a loaded machine.
+class PickedMasterDoorTest : public PickedMasterDoorsTest {
+ protected:
+  void AtDoor(Door only);
+};
+
+void PickedMasterDoorTest::AtDoor(Door only) {
+  const struct {
+    Door door;
+    const char* name;
+  } doors[] = {
+      {kDialog, "the Vouchers dialog with Custom Data"},
+      {kMultiple, "Multiple Vouchers"},
+      {kCashBank, "the Cash/Bank page"},
+      {kCounter, "the counter with a header custom field"},
+      {kModelAdd, "the model's Add after a read"},
+      {kModelModify, "the model's Modify after a read"},
+      {kVouAdd, "a script's VouAdd after a read"},
+  };
+  const struct {
+    Change change;
+    const char* what;
+  } changes[] = {
+      {kOtherName, "same kind, other name"},
+      {kOtherKind, "same name, other kind"},
+      {kSameName, "same kind, same name"},
+      {kRename, "renamed"},
+  };
+  host->AllowMessage(1443, core::kIdYes);
+  host->AllowMessage(1186, core::kIdNo);
+  ASSERT_EQ(model::CusData().AddField(model::kCusPlaceACr + model::kVtReceipt, "Colour", model::kCftString), 1);
+  // The counter: a configuration selling on a sales account for cash, and
+  // one custom field on the Sales header, asked at each sale.
+  const int sales = Account("Counter Sales", model::kGrpSales);
+  ASSERT_GE(sales, 0);
+  model::CcConfigRec cfg = model::CcConfigRec::Fresh();
+  cfg.name = "Desk";
+  cfg.accSale = sales;
+  cfg.drAcc = 0;  // Cash
+  cfg.vNum = model::kVtSales;
+  cfg.flags = model::kCcUseGun | model::kCcEditCusFld | model::kCcDefault;
+  ASSERT_EQ(model::CcConfig().Put(0, cfg), 1);
+  ASSERT_EQ(model::CusData().AddField(65, "Transporter", model::kCftString), 1);
+  int n = 0;
+  for (const auto& d : doors)
+    for (const auto& c : changes) {
+      if (d.door != only) continue;
+      SCOPED_TRACE(std::string(d.name) + ", " + c.what);
+      const bool item = d.door == kCounter;
+      const std::string name = std::to_string(100 + ++n) + (item ? " Soap Bars" : " Acme Traders");
+      const int party = Account(name, item ? model::kGrpItems : model::kGrpDebtors);
+      if (item) {
+        model::AccRec r;
+        ASSERT_EQ(model::AccList().GetAcc(party, r), 1);
+        r.code = "SB" + std::to_string(n);
+        ASSERT_EQ(model::AccList().ModifyAcc(party, r), 1);
+        model::PrList().SetPrice(0, party, 0, 1, 10);
+      }
+      ASSERT_GE(party, 0);
+      CVoucher first(core::Company().hdr.curDate);
+      first = Receipt(kept);
+      ASSERT_EQ(model::VouList().Add(first, 1, 0), 1);
+      const int32_t stored = model::VouList().VouCount() - 1;
+      const int32_t count = model::VouList().VouCount();
+      const bool renamed = c.change == kRename;
+      int changed = -1;
+      auto change = [&] {
+        changed = ChangeInAnotherProcess(name, c.change, item ? model::kKindItem : model::kKindAccount);
+      };
+      // The message that tells it: per line, or in the bulk list.
+      int msg = renamed ? 61265 : 61264;
+      if (d.door == kMultiple || d.door == kCashBank) msg = 61544;
+      if (d.door != kCashBank) host->ExpectMessage(msg);
+      switch (d.door) {
+        case kDialog:
+          TypeReceipt(this, modal, name, change, renamed);
+          ASSERT_TRUE(App().Commands().Run(32776));
+          break;
+        case kMultiple: {
+          modal.Expect(249, [&](DialogDriver& dd) {
+            dd.Key('V', kAltDown);
+            dd.Type("R");  // Receipt: the bank debited, the party credited
+            dd.Key('B', kAltDown);
+            dd.Type("Union");
+            dd.Key(ui::kVkTab);
+            dd.Key('C', kAltDown);
+            dd.Type(name.substr(0, 8));
+            dd.Key(ui::kVkTab);
+            dd.Key('M', kAltDown);
+            dd.Type("100");
+            const int32_t today = core::Company().hdr.curDate;
+            dd.Key('F', kAltDown);
+            dd.Type(core::DateText(core::MakeDate(core::MonthOf(today), 1)));
+            dd.Key('T', kAltDown);
+            dd.Type(core::DateText(core::MakeDate(core::MonthOf(today), 28)));
+            dd.Key('G', kAltDown);
+            ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
+            change();
+            dd.Click(ui::kIdOk);  // the bulk save's own section takes up the change
+            EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused row stays";
+            if (renamed) {
+              dd.Click(ui::kIdOk);
+              EXPECT_EQ(dd.dialog().GetRowCount(1004), 0);
+            }
+            dd.Key(ui::kVkEscape);
+          });
+          ASSERT_TRUE(App().Commands().Run(32898));
+          break;
+        }
+        case kCashBank: {
+          // The bank picked from the list, a receipt from the party typed on
+          // the page; OK's bulk save opens its own section.
+          host->ExpectMessage(57700, core::kIdYes);
+          host->ExpectMessage(msg);
+          if (renamed) host->ExpectMessage(57700, core::kIdYes);
+          else host->ExpectMessage(57701, core::kIdYes);  // leaving the refused row
+          modal.Expect(kAccountPickList, [](DialogDriver& dd) {
+            dd.Type("Union");
+            dd.Click(ui::kIdOk);
+          });
+          modal.Expect(269, [&](DialogDriver& dd) {
+            dd.Key('C', kAltDown);
+            dd.Type(name.substr(0, 8));
+            dd.Key(ui::kVkTab);
+            dd.SetText(1031, "100");  // Received
+            dd.Key('A', kAltDown);
+            ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
+            change();
+            dd.Click(ui::kIdOk);
+            if (renamed) {
+              EXPECT_FALSE(dd.Ended()) << "the refused row stays on the page";
+              dd.Click(ui::kIdOk);
+              EXPECT_TRUE(dd.Ended()) << "saved the second time";
+            } else {
+              EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused row stays";
+              dd.Key(ui::kVkEscape);
+            }
+          });
+          modal.Expect(kAccountPickList, [](DialogDriver& dd) { dd.Click(ui::kIdCancel); });
+          ASSERT_TRUE(App().Commands().Run(32912));
+          break;
+        }
+        case kCounter: {
+          // An item scanned by its code, changed there, then the sale added:
+          // the header's custom field asks first (its section takes up the
+          // change).
+          modal.Expect(226, [&](DialogDriver& dd) {
+            dd.SetText(1202, "SB" + std::to_string(n));  // scanned by its code
+            dd.Key(ui::kVkReturn);
+            ASSERT_EQ(dd.dialog().GetRowCount(1004), 1);
+            change();
+            modal.Expect(150, [](DialogDriver& cd) {
+              cd.Type("Roadways");
+              cd.Key(ui::kVkReturn, kCtrlDown);
+            });
+            dd.Click(ui::kIdOk);
+            EXPECT_EQ(dd.dialog().GetRowCount(1004), 1) << "the refused sale stays on the screen";
+            if (renamed) {
+              modal.Expect(150, [](DialogDriver& cd) { cd.Key(ui::kVkReturn, kCtrlDown); });
+              dd.Click(ui::kIdOk);
+              EXPECT_EQ(dd.dialog().GetRowCount(1004), 0) << "stored the second time";
+            }
+            host->ExpectMessage(32773, core::kIdYes);
+            dd.Click(ui::kIdCancel);
+          });
+          ASSERT_TRUE(App().Commands().Run(32884));
+          break;
+        }
+        case kModelAdd: {
+          CVoucher v = Receipt(party);
+          change();
+          Read();
+          EXPECT_EQ(model::VouList().Add(v, 1, 0), 0);
+          if (renamed) {
+            EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+          }
+          break;
+        }
+        case kModelModify: {
+          CVoucher v(0);
+          ASSERT_EQ(model::VouList().Read(stored, v, model::kVpAll), 1);
+          v.lines[1].acc = party;  // picked for the edit
+          model::CVouList::NotePicks(v);
+          change();
+          Read();
+          EXPECT_EQ(model::VouList().Modify(stored, v), 0);
+          if (renamed) {
+            EXPECT_EQ(model::VouList().Modify(stored, v), 1);
+          }
+          model::CVouList::FreeParts(v);
+          break;
+        }
+        case kVouAdd: {
+          // The script makes its voucher and sets the party (VouSetAAccount),
+          // reads, then adds it.
+          script::VoucherObject obj(core::Company().hdr.curDate);
+          CVoucher& v = obj.v;
+          v = Receipt(kept);
+          v.picks.clear();
+          script::CallArgs a;
+          script::CallResult r;
+          a.row = 199;
+          a.a[0].object = &obj;
+          a.a[1].word = 1;
+          a.a[2].word = party;
+          a.count = 3;
+          ASSERT_TRUE(script::VoucherValueProvider().Run(*ksb, a.row, a, r));
+          ASSERT_EQ(v.lines[1].acc, party);
+          change();
+          Read();
+          script::CallArgs add;
+          add.row = 217;
+          add.a[0].object = &obj;
+          add.count = 1;
+          ASSERT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
+          EXPECT_EQ(r.word, 0);
+          if (renamed) {
+            ASSERT_TRUE(script::VoucherStoreProvider().Run(*ksb, add.row, add, r));
+            EXPECT_EQ(r.word, 1);
+          }
+          break;
+        }
+      }
+      ASSERT_EQ(changed, 0) << "the other process did not change the master";
+      const std::string text = Said(msg);
+      if (renamed) {
+        EXPECT_NE(text.find("'" + name + "', which was changed on another computer meanwhile: it is now '" + name +
+                            " Renamed'"),
+                  std::string::npos)
+            << text;
+        // Stored on the same master, once.
+        const int32_t id = d.door == kModelModify ? stored : count;
+        EXPECT_EQ(model::VouList().VouCount(), d.door == kModelModify ? count : count + 1);
+        CVoucher back(0);
+        ASSERT_EQ(model::VouList().Read(id, back, model::kVpLines | model::kVpItems), 1);
+        EXPECT_EQ(item ? back.items[0].item : back.lines[1].acc, party);
+        EXPECT_EQ(model::AccList().GetAccName(party), name + " Renamed");
+      } else {
+        EXPECT_NE(text.find(std::string(item ? "the item '" : "the account '") + name +
+                            "', which was deleted on another computer meanwhile"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(model::VouList().VouCount(), count) << "nothing stored";
+        EXPECT_EQ(model::AccList().GetPostingCount(party), 0) << "nothing posted on the master in the row";
+        CVoucher back(0);
+        ASSERT_EQ(model::VouList().Read(stored, back, model::kVpLines), 1);
+        EXPECT_EQ(back.lines[1].acc, kept) << "the stored receipt is as it was";
+      }
+    }
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
+TEST_F(PickedMasterDoorTest, TheVouchersDialogWithCustomDataRefusesAReplacedMaster) { AtDoor(kDialog); }
+TEST_F(PickedMasterDoorTest, MultipleVouchersRefusesAReplacedMaster) { AtDoor(kMultiple); }
+TEST_F(PickedMasterDoorTest, TheCashBankPageRefusesAReplacedMaster) { AtDoor(kCashBank); }
+TEST_F(PickedMasterDoorTest, TheCounterWithAHeaderCustomFieldRefusesAReplacedMaster) { AtDoor(kCounter); }
+TEST_F(PickedMasterDoorTest, TheModelsAddAfterAReadRefusesAReplacedMaster) { AtDoor(kModelAdd); }
+TEST_F(PickedMasterDoorTest, TheModelsModifyAfterAReadRefusesAReplacedMaster) { AtDoor(kModelModify); }
+TEST_F(PickedMasterDoorTest, AScriptsVouAddAfterAReadRefusesAReplacedMaster) { AtDoor(kVouAdd); }
+
+}  // namespace picked_master_doors

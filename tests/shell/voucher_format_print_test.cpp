@@ -1,0 +1,266 @@
+// korvo as its main builds it, on a computer without a printer: a voucher
+// printing format made with Add prints to a PDF by the way a person goes
+// (the format list, then Print in Recent Vouchers), where it went to the
+// text printer that nothing had set up; a cash counter's sale without a
+// format of its own is refused with a message that names the format it
+// needs, and prints once that format is added. The PDFs are read back with
+// pdftotext.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/host/msgbox.h"
+#include "ids/dialogs/dialogs.h"
+#include "ids/dialogs/vouentry.h"
+#include "ids/dialogs/vouprint.h"
+#include "model/accounts/acc.h"
+#include "model/counter/ccconfig.h"
+#include "model/groups/grprec.h"
+#include "model/stock/prlist.h"
+#include "model/vouchers/voulist.h"
+#include "model/vouchers/voutype.h"
+#include "platform/print/printer.h"
+#include "platform/ui/harness.h"
+#include "tests/shell/program_fixture.h"
+#include "tests/shell/program_keys.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
+#include "vouprint/vouprn.h"
+
+namespace voucher_format_print_test {
+
+using ui::testing::DialogDriver;
+using ui::testing::ModalScript;
+using namespace testing_support;
+
+constexpr int kBrowser = 134, kMessageBox = 188, kMessageText = 1008, kCounterSale = 32884, kCounterDlg = 226;
+
+std::string PdfText(const std::string& pdf) {
+  std::string out;
+  EXPECT_EQ(RunTool({"pdftotext", "-layout", pdf, "-"}, out), 0) << out;
+  return out;
+}
+
+// The line of `text` that holds `name` (empty when none).
+std::string LineWith(const std::string& text, const std::string& name) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(name) != std::string::npos) return line;
+  return "";
+}
+
+class VoucherFormatPrintTest : public ProgramFixture {
+ protected:
+  void SetUp() override {
+    print::SetSystemPrintersForTest(print::SystemPrinters{{}, ""});  // no printer on this computer
+    ProgramFixture::SetUp();
+    host.reset();  // the program's own message boxes, answered by keys
+    ASSERT_EQ(OpenNewCompany("Sagar Traders"), 1);
+    core::Company().CurUser().confirmAccept = 0;
+    cash = model::AccList().FindByName("Cash", 0);
+    ASSERT_GE(cash, 0);
+    sales = AddAccount("Counter Sales", model::kGrpSales);
+    party = AddAccount("Anand Stores", model::kGrpDebtors);
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = "Pen";
+    r.code = "P1";
+    r.parent = model::kGrpItems;
+    model::ItemInfo info = r.Item();
+    info.unit[0].name = "Nos";
+    info.unit[0].ratio = 1;
+    info.unit[0].digits = 0;
+    r.SetItem(info);
+    pen = model::AccList().AddAcc(r);
+    ASSERT_GE(pen, 0);
+    model::PrList().SetPrice(0, pen, 0, 1, 12.5);
+  }
+  void TearDown() override {
+    for (const std::string& f : script.Failures()) ADD_FAILURE() << f;
+    EXPECT_EQ(script.Pending(), 0u);
+    ProgramFixture::TearDown();
+    print::SetSystemPrintersForTest(std::nullopt);
+  }
+  static int AddAccount(const std::string& name, int group) {
+    model::AccRec r;
+    model::CAccList::InitAccRec(r);
+    r.name = name;
+    r.parent = group;
+    return model::AccList().AddAcc(r);
+  }
+
+  // Customize > Voucher Printing Formats > Add: a format named `name` for
+  // what `appliesTo` chooses in the dialog, from the first built-in offered.
+  void AddFormat(const std::string& name, const std::function<void(DialogDriver&)>& appliesTo) {
+    script.Expect(dlgid::lst_vou_fmt::kDialog, [](DialogDriver& d) {
+      AltKey(d, 'A');
+      Esc(d);
+    });
+    script.Expect(dlgid::new_v_fmt::kDialog, [name, appliesTo](DialogDriver& d) {
+      AltKey(d, 'N');
+      d.Type(name);
+      EXPECT_EQ(d.Text(dlgid::new_v_fmt::Name), name);
+      appliesTo(d);
+      Ok(d);
+      EXPECT_TRUE(d.Ended()) << "the format was refused";
+      if (!d.Ended()) Esc(d);
+    });
+    script.Expect(dlgid::lst::kDialog, [](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Select Voucher Format");
+      Ok(d);
+    });
+    ASSERT_TRUE(App().Commands().Run(MenuCommand({"Customize", "Voucher Printing Formats ..."})));
+  }
+  // The next dialog is a message box showing `text`; Enter closes it.
+  void ExpectMessage(const std::string& text) {
+    script.Expect(kMessageBox, [text](DialogDriver& m) {
+      EXPECT_EQ(m.Text(kMessageText), text);
+      Enter(m);
+    });
+  }
+  // The voucher formats the pick list offers, all ticked: OK prints.
+  void ExpectFormatPick(const std::string& name) {
+    script.Expect(dlgid::lst::kDialog, [name](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Select Voucher Formats to Print");
+      ASSERT_EQ(d.dialog().GetCount(dlgid::lst::MultiList), 1);
+      EXPECT_EQ(d.dialog().GetItemText(dlgid::lst::MultiList, 0), name);
+      Ok(d);
+    });
+  }
+
+  ModalScript script;
+  TempDir out;
+  int cash = -1, sales = -1, party = -1, pen = -1;
+};
+
+TEST_F(VoucherFormatPrintTest, ANewSalesFormatPrintedToATextPrinterNobodyHadSetUp) {
+  // A sale of two pens to Anand Stores.
+  model::CVoucher v(core::Company().hdr.curDate);
+  v.hdr.type = model::kVtSales;
+  v.hdr.flags = model::kVfPostItems;
+  v.hdr.party = party;
+  model::ISplit& l = v.items[0];
+  model::CVouList::InitISplit(l);
+  l.item = pen;
+  l.qty = -2;
+  l.rate = 12.5;
+  l.amt = -25;
+  l.acc = sales;
+  v.hdr.cISplit = 1;
+  for (const auto& [acc, amt] : {std::pair{party, 25.0}, std::pair{sales, -25.0}}) {
+    model::ASplit& a = v.lines[v.hdr.cASplit++];
+    model::CVouList::InitASplit(a);
+    a.acc = acc;
+    a.amt = amt;
+  }
+  v.hdr.amtParty = 25;
+  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+
+  AddFormat("Sales Bill", [](DialogDriver& d) {
+    AltKey(d, 'S');  // Standard Voucher
+    d.Key(ui::kVkTab);
+    EXPECT_EQ(d.FocusId(), dlgid::new_v_fmt::TypeCombo);
+    d.Type("Sales");
+    EXPECT_EQ(ComboText(d, dlgid::new_v_fmt::TypeCombo), "Sales");
+    Enter(d);  // taken, on to the next field
+  });
+  const vouprint::CVouPrn& store = vouprint::VouPrn();
+  int slot = -1;
+  for (int s = 0; s < vouprint::CVouPrn::kSlots; ++s)
+    if (store.Slot(s).inUse && store.Slot(s).name == "Sales Bill") slot = s;
+  ASSERT_GE(slot, 0) << "the format was added";
+  EXPECT_EQ(store.Slot(slot).format, vouprint::kFmtGraphic) << "a page printer format";
+  EXPECT_EQ(store.Slot(slot).printer, print::kPdfPrinter) << "this computer's only printer";
+
+  // Browsers > Recent Vouchers, Print, the selected voucher, the format.
+  script.Expect(kBrowser, [](DialogDriver& d) {
+    AltKey(d, 'P');
+    Esc(d);
+  });
+  script.Expect(dlgid::radio_list::kDialog, [](DialogDriver& d) {
+    d.Key(ui::kVkDown);
+    EXPECT_EQ(d.Text(dlgid::radio_list::FirstRadio + 1), "Selected Voucher");
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::radio_list::FirstRadio + 1), 1);
+    Ok(d);
+  });
+  ExpectFormatPick("Sales Bill");
+  const std::string pdf = out / "sale.pdf";
+  script.ExpectPicker("save", pdf);
+  ASSERT_TRUE(App().Commands().Run(MenuCommand({"Browsers", "Recent Vouchers"})));
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << "the voucher went nowhere";
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Anand Stores"), std::string::npos) << text;
+  EXPECT_NE(text.find("Sale0001"), std::string::npos) << text;
+  EXPECT_NE(LineWith(text, "Total").find("25.00"), std::string::npos) << text;
+}
+
+TEST_F(VoucherFormatPrintTest, ACounterSaleWithOnlyASalesFormatWasToldOfAnyVoucherType) {
+  model::CcConfigRec c = model::CcConfigRec::Fresh();
+  c.name = "Front Till";
+  c.accSale = sales;
+  c.drAcc = cash;
+  c.vNum = 5;
+  c.flags = model::kCcEditQty | model::kCcUseCode | model::kCcDefault;
+  ASSERT_EQ(model::CcConfig().Put(0, c), 1);
+  AddFormat("Sales Bill", [](DialogDriver& d) {
+    AltKey(d, 'S');
+    d.Key(ui::kVkTab);
+    d.Type("Sales");
+    Enter(d);
+  });
+
+  // Cash Counter: a sale of three pens, then History > Print.
+  auto counter = [&](const std::function<void()>& onPrint) {
+    script.Expect(kCounterDlg, [&](DialogDriver& d) {
+      if (model::VouList().VouCount() == 0) {
+        AltKey(d, 'I');
+        d.Type("P1");
+        AltKey(d, 'Q');
+        d.Key('A', kCtrl);
+        d.Type("3");
+        Enter(d);
+        ASSERT_EQ(d.dialog().GetRowCount(1004), 1);
+        Ok(d);  // Add Voucher
+      }
+      AltKey(d, 'H');
+      script.Expect(kMessageBox, [](DialogDriver& m) {  // close the screen?
+        EXPECT_EQ(m.Text(kMessageText), core::FormatMsgId(32773));
+        AltKey(m, 'Y');
+      });
+      Esc(d);
+    });
+    script.Expect(dlgid::cc_hist::kDialog, [&](DialogDriver& d) {
+      ASSERT_EQ(d.dialog().GetRowCount(dlgid::cc_hist::List), 1);
+      onPrint();
+      AltKey(d, 'P');
+      Esc(d);
+    });
+    ASSERT_TRUE(App().Commands().Run(kCounterSale));
+  };
+  counter([&] { ExpectMessage(core::FormatMsgId(vouprint::kMsgNoCounterFormat, "Front Till", "Front Till")); });
+  ASSERT_EQ(model::VouList().VouCount(), 1);
+
+  // The format the message named, added as it says; the sale prints.
+  AddFormat("Till Slip", [](DialogDriver& d) {
+    AltKey(d, 'V');  // Voucher Added from Cash Counter
+    EXPECT_EQ(d.dialog().GetCheck(dlgid::new_v_fmt::Counter), 1);
+    d.Key(ui::kVkTab);
+    EXPECT_EQ(d.FocusId(), dlgid::new_v_fmt::CounterCombo);
+    d.Type("Front");
+    EXPECT_EQ(ComboText(d, dlgid::new_v_fmt::CounterCombo), "Front Till");
+    Enter(d);
+  });
+  const std::string pdf = out / "till.pdf";
+  counter([&] {
+    ExpectFormatPick("Till Slip");
+    script.ExpectPicker("save", pdf);
+  });
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_NE(LineWith(PdfText(pdf), "Total").find("37.50"), std::string::npos) << PdfText(pdf);
+}
+
+}  // namespace voucher_format_print_test

@@ -4,6 +4,7 @@
 // sees the interrupted change and rebuilds the books; they balance, every
 // completed voucher is present and every completed delete gone, and the
 // balances, stock and the bill and document lists agree with the vouchers.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,22 +128,29 @@ TEST_F(StoreTest, KilledWritersLeaveBooksThatRebuildAndBalance) {
       ChangeForever(folder, b, uint32_t(round + 1), fds[1]);
     }
     close(fds[1]);
-    // The kill falls a random while after the child's open (slow under the
-    // sanitizers), so that each round has changes to interrupt.
+    auto take = [&](const Done& done) {
+      if (done.op != kDeleting) ++changes;
+      if (done.op == kAdded) completed.insert(done.id);
+      if (done.op == kDeleting) completed.erase(done.id);  // back when refused: not checked again
+      if (done.op == kDeleted) deleted.insert(done.id);
+    };
+    // The kill falls a random while after the child's first change (the open
+    // and each change are slow under the sanitizers and on a busy machine),
+    // so that each round has changes to interrupt whatever the load.
     Done ready{-1, -1};
     const bool opened = read(fds[0], &ready, sizeof ready) == sizeof ready && ready.op == kReady;
-    if (opened) std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 120));
+    if (opened) {
+      pollfd first{fds[0], POLLIN, 0};
+      Done done;
+      if (poll(&first, 1, 30000) == 1 && read(fds[0], &done, sizeof done) == sizeof done) take(done);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 120));
+    }
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(opened && WIFSIGNALED(status)) << "the child ended by itself with " << WEXITSTATUS(status);
     Done done;
-    while (read(fds[0], &done, sizeof done) == sizeof done) {
-      if (done.op != kDeleting) ++changes;
-      if (done.op == kAdded) completed.insert(done.id);
-      if (done.op == kDeleting) completed.erase(done.id);  // back when refused: not checked again
-      if (done.op == kDeleted) deleted.insert(done.id);
-    }
+    while (read(fds[0], &done, sizeof done) == sizeof done) take(done);
     close(fds[0]);
 
     const std::string log = plat::JoinPath(data / folder, "rebuild.log");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "core/company/company.h"
@@ -29,6 +30,7 @@ constexpr int kMsgReadOnly = 61621;     // the folder
 constexpr int kMsgNoRoomCheck = 61622;  // the bytes of the check's copy, the bytes free
 constexpr int kMsgChanges = 61625;      // the company name, what its open and rebuild change
 constexpr int kMsgNewer = 61626;        // name, count, the backup's last date, the latest date
+constexpr int kMsgNewerOne = 61602;     // the same for one voucher: name, the two dates
 constexpr int kMsgPutBack = 61627;      // the folder, the name it was found under
 
 // The message about the unpacked company that would keep it from opening as
@@ -91,10 +93,16 @@ int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::Fil
 
 std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
   std::vector<std::string> back;
+  // Only what SwapIn sets aside, "<company>.cmp.old": another folder ending
+  // in ".old" that holds a file named "company" is someone else's.
+  constexpr std::string_view kAside = ".cmp.old";
   for (const std::string& aside : plat::ListFolder(root, "*.old", true)) {
+    if (aside.size() <= kAside.size() ||
+        !core::EqualNoCase(aside.substr(aside.size() - kAside.size()), std::string(kAside)))
+      continue;
     const std::string name = aside.substr(0, aside.size() - 4);
     const std::string target = plat::JoinPath(root, name);
-    if (name.empty() || plat::FileExists(target) || plat::IsNonPlainFile(target)) continue;
+    if (plat::FileExists(target) || plat::IsNonPlainFile(target)) continue;
     if (!plat::FileExists(plat::JoinPath(plat::JoinPath(root, aside), "company"))) continue;
     if (!plat::RenameFile(plat::JoinPath(root, aside), target)) continue;
     plat::SyncFolder(root);
@@ -133,9 +141,9 @@ int CBkup::Restore() {
   // Vouchers entered after the backup are lost by it: said before anything.
   if (plat::FileExists(compDir)) {
     const NewerVouchers newer = VouchersAfter(compDir, info);
-    if (newer.count > 0 &&
-        !core::MsgBoxIdNoYes(kMsgNewer, info.name, newer.count, RestoreRowTexts(archive, info)[2], newer.upTo))
-      return 0;
+    const std::string last = RestoreRowTexts(archive, info)[2];
+    if (newer.count == 1 && !core::MsgBoxIdNoYes(kMsgNewerOne, info.name, last, newer.upTo)) return 0;
+    if (newer.count > 1 && !core::MsgBoxIdNoYes(kMsgNewer, info.name, newer.count, last, newer.upTo)) return 0;
   }
   // A data folder nobody may write in is said as such, not as a company in use.
   for (const std::string& folder : {root, compDir})

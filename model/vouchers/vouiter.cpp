@@ -22,6 +22,9 @@ namespace {
 // A day chain that loops or strays: told once, rebuilt at the next open.
 constexpr int kBrokenChainMsg = 61600;
 constexpr const char* kBrokenChainDetail = "the vouchers of a day are linked wrongly";
+// A day chain changed by another computer while it was walked: the walk
+// ends there and says so; nothing is broken.
+constexpr int kChangedChainMsg = 61603;
 
 }  // namespace
 
@@ -59,9 +62,9 @@ int CVouList::IterNext(VouIter& it, CVoucher& v) {
   while (it.curId != -1) {
     // The chain being walked is that of the day before curDay. A link to a
     // voucher met before, of another day, past the store or deleted would
-    // loop or stray: the walk ends there, and when the stored chain is
-    // indeed broken (not changed by another computer since it was read)
-    // the person is told and the books are rebuilt.
+    // loop or stray: the walk ends there, and the person is told: when the
+    // stored chain is indeed broken that it is, and the books are rebuilt;
+    // else that another computer changed the day while it was walked.
     const int32_t day = it.curDay - 1;
     const int32_t id = it.curId;
     const bool revisit = id >= 0 && size_t(id) < it.seen.size() && it.seen[size_t(id)];
@@ -72,7 +75,10 @@ int CVouList::IterNext(VouIter& it, CVoucher& v) {
     if (!read || DayNumber(v.hdr.date) != day) {
       if (read && (it.parts & (kVpSplits | kVpCusData | kVpDescr))) FreeParts(v);
       it.curId = -1;
-      if (!DayChainSound(day)) TellBrokenChain(day);
+      if (!DayChainSound(day))
+        TellBrokenChain(day);
+      else
+        core::MsgBoxId(kChangedChainMsg, core::DateText(DayNumberDate(day)));
       return 0;
     }
     if (size_t(id) >= it.seen.size()) it.seen.resize(size_t(id) + 1, 0);

@@ -12,6 +12,7 @@
 
 #include "core/company/comphdr.h"
 #include "core/company/global.h"
+#include "core/store/recfile.h"
 #include "core/values/listbox.h"
 #include "exchange/bkup.h"
 #include "platform/sys/codec.h"
@@ -157,6 +158,29 @@ inline std::vector<std::pair<std::string, std::string>> Snapshot(const std::stri
   std::vector<std::pair<std::string, std::string>> out;
   Snapshot(folder, "", out);
   return out;
+}
+
+// The month counts of the vouchers ("stat") in `entries` of Snapshot(folder)
+// taken by what they count: a rebuild makes the file anew through the month
+// past the books, one zero count more than the store keeps, which counts
+// nothing. Its counter is checked against the file's records.
+inline std::vector<std::pair<std::string, std::string>> ByMonthCounts(
+    const std::string& folder, std::vector<std::pair<std::string, std::string>> entries) {
+  const std::string stat = testing_support::ReadFileBytes(plat::JoinPath(folder, "stat"));
+  size_t used = stat.size() / 4 * 4;
+  while (used >= 4 && stat.compare(used - 4, 4, std::string(4, '\0')) == 0) used -= 4;
+  for (auto& [name, digest] : entries) {
+    if (name == "stat") {
+      digest = "counts " + std::to_string(used / 4) + ":" + std::to_string(std::hash<std::string>{}(stat.substr(0, used)));
+    } else if (name == "stat.ctr") {
+      const std::string ctr = testing_support::ReadFileBytes(plat::JoinPath(folder, "stat.ctr"));
+      const bool fits = ctr.size() == core::CtrRec::kSize &&
+                        plat::GetI32(reinterpret_cast<const uint8_t*>(ctr.data()), core::CtrRec::kOffCount) ==
+                            int32_t(stat.size() / 4);
+      digest = fits ? "counts every month" : "counter " + digest + " off the file's months";
+    }
+  }
+  return entries;
 }
 
 }  // namespace bkup_test

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/store/sync.h"
+#include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/stock/valuation.h"
 #include "model/vouchers/voutype.h"
@@ -261,6 +262,43 @@ TEST_F(ChainTest, TheRebuildLinksBrokenDaysAgainAndSaysSo) {
     EXPECT_TRUE(Files() == once) << "a second rebuild changed the files";
     core::Company().Close(0);
   }
+}
+
+// Another computer moves the second voucher of a day to a later day while
+// this one walks that day: the walk met a voucher of another day and ended
+// without a word, the Day Book short of vouchers. It now ends saying the
+// day was changed on another computer; nothing is broken, so no rebuild.
+TEST_F(ChainTest, ADayChangedOnAnotherComputerDuringTheWalkEndedItSilently) {
+  core::Sync().GoNetwork();
+  VouIter it;
+  CVoucher v(0);
+  VouList().IterStart(it, {0, core::MakeDate(core::Company().hdr.booksCount - 1, 30)}, -1, -1, kVpAll,
+                      kViWithCanceled | kViWithNoPost);
+  ASSERT_EQ(VouList().IterNext(it, v), 1);
+  EXPECT_EQ(it.lastId, a_[0]);
+  VouList().FreeParts(v);
+  const int32_t moved = a_[1], to = day3_;
+  const int status = InAnotherProcess(b.folder, [moved, to] {
+    if (core::StartCritical(1) != 1) return false;
+    CVoucher w(0);
+    if (VouList().Read(moved, w, kVpAll) != 1) return false;
+    w.hdr.date = to;
+    const bool done = VouList().Modify(moved, w) != 0;
+    return core::EndCritical() == 1 && done;
+  });
+  ASSERT_EQ(status, 0) << "the other process stopped with " << status;
+  host.ExpectMessage(61603);
+  const size_t told = host.MessageIds().size();
+  int more = 0;
+  while (VouList().IterNext(it, v) && more < 100) {
+    ++more;
+    VouList().FreeParts(v);
+  }
+  EXPECT_EQ(more, 0) << "the walk ends at the changed day";
+  const auto ids = host.MessageIds();
+  EXPECT_EQ(std::vector<int>(ids.begin() + std::ptrdiff_t(told), ids.end()), std::vector<int>{61603});
+  EXPECT_NE(host.seen().back().text.find(core::DateText(day1_)), std::string::npos) << host.seen().back().text;
+  EXPECT_FALSE(core::Global().RebuildPending()) << "a sound chain asks no rebuild";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
 constexpr int kUnchecked = 61620, kReadOnly = 61621, kNoRoomCheck = 61622, kLeftover = 61623, kReplaced = 61624,
-              kNewer = 61626, kPutBack = 61627, kRestored = 61321;
+              kNewer = 61626, kNewerOne = 61602, kPutBack = 61627, kRestored = 61321;
 
 class RestoreCausesTest : public testing_support::ProgramFixture {
  protected:
@@ -164,6 +164,7 @@ TEST_F(RestoreCausesTest, VouchersEnteredAfterTheBackupAreCountedAndNoKeepsThem)
     EXPECT_EQ(bkup.Restore(), 0);
     ASSERT_EQ(answers.seen().size(), 1u);
     EXPECT_EQ(answers.seen()[0].text, asked);
+    EXPECT_NE(asked.find("holds 2 vouchers entered"), std::string::npos) << asked;
     EXPECT_EQ(answers.seen()[0].style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
     EXPECT_EQ(Snapshot(comp), before);
   }
@@ -174,6 +175,29 @@ TEST_F(RestoreCausesTest, VouchersEnteredAfterTheBackupAreCountedAndNoKeepsThem)
   ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(model::VouList().VouCount(), 3);
   core::Company().Close(0);
+}
+
+// One voucher entered after the backup was "1 vouchers": said as one, and
+// No keeps it.
+TEST_F(RestoreCausesTest, OneVoucherEnteredAfterTheBackupIsSaidAsOne) {
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  Journal(8, 500);
+  const int32_t month = core::Company().hdr.firstMonth;
+  core::Company().Close(0);
+  exchange::BkuInfo info;
+  ASSERT_EQ(exchange::ReadBkuInfo(plat::JoinPath(exchange::CBkup::BackupDest(drive), ui.archive), info), 1);
+  const std::string last = exchange::RestoreRowTexts(ui.archive, info)[2];
+  const std::string on = exchange::FormatDmy(8, month % 12 + 1, info.baseYear + month / 12, info.dateFormat);
+  const auto before = Snapshot(comp);
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kNewerOne, core::kIdNo);
+  EXPECT_EQ(bkup.Restore(), 0);
+  ASSERT_EQ(answers.seen().size(), 1u);
+  const std::string& text = answers.seen()[0].text;
+  EXPECT_EQ(text, core::FormatMsgId(kNewerOne, "Cause Traders", last, on));
+  EXPECT_NE(text.find("holds 1 voucher entered"), std::string::npos) << text;
+  EXPECT_EQ(answers.seen()[0].style & core::kMbDefButton2, core::kMbDefButton2) << "Enter answers Yes";
+  EXPECT_EQ(Snapshot(comp), before);
 }
 
 // Where the file system cannot swap two folders, the restore renames the
@@ -212,6 +236,29 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
   }
   // The restore took the unpacked folder's name again, and left none.
   EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder});
+}
+
+// Only a company folder set aside by a swap is put back: any other folder
+// ending in ".old" that held a file named "company" was renamed (a person's
+// own copy "Keep.old" became "Keep"), and one whose company is there stays.
+TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) {
+  const std::string decoy = plat::JoinPath(data, "Keep.old");
+  const std::string twin = comp + ".old";  // beside its own company
+  for (const std::string& d : {decoy, twin}) {
+    ASSERT_TRUE(plat::MakePath(d));
+    WriteFileBytes(plat::JoinPath(d, "company"), "a person's own copy");
+  }
+  const std::string other = plat::JoinPath(data, "Other.cmp");
+  ASSERT_TRUE(plat::MakePath(other + ".old"));
+  WriteFileBytes(plat::JoinPath(other + ".old", "company"), "set aside");
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kPutBack);
+  EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{"Other.cmp"});
+  EXPECT_EQ(answers.MessageIds(), std::vector<int>{kPutBack});
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(other, "company")), "set aside");
+  EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Keep")));
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(decoy, "company")), "a person's own copy");
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(twin, "company")), "a person's own copy");
 }
 
 // The check runs this program's own binary again: replaced on disk while it

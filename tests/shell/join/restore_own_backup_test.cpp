@@ -482,7 +482,6 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyWithAPartyFirstServiceVoucherRes
   plat::MakePath(dest);
   ASSERT_EQ(bkup.BackupComp(dest, comp, exchange::CBkup::Stem(folder), folder, 1), 1);
   testing_support::ScriptedHost answers;
-  answers.AllowMessage(61625, core::kIdYes);
   answers.ExpectMessage(kRestored);
   EXPECT_EQ(bkup.Restore(), 1);
   ASSERT_FALSE(answers.seen().empty());
@@ -490,6 +489,29 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyWithAPartyFirstServiceVoucherRes
   ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
   EXPECT_EQ(model::VouList().VouCount(), 2);
   core::Company().Close(0);
+
+  // A later rebuild keeps the voucher as stored, reports nothing and leaves
+  // the books as the restore left them.
+  static const std::set<std::string> kSession = {"sync", "rebuild.log", "company", "commits", "access", "audInfo",
+                                                 "exUser", "qlock", "accver", "company.$$$"};
+  auto books = [&] {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& f : bkup_test::ByMonthCounts(comp, Snapshot(comp)))
+      if (!kSession.count(f.first) && f.first.rfind("U0", 0) != 0) out.push_back(f);
+    return out;
+  };
+  const auto restored = books();
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  core::Sync().GoExclusive();
+  EXPECT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+  ASSERT_EQ(model::VouList().Read(service, v, model::kVpAll), 1);
+  ASSERT_EQ(v.hdr.cASplit, 2);
+  EXPECT_EQ(v.lines[0].acc, party);
+  EXPECT_EQ(v.lines[1].acc, repairs);
+  model::VouList().FreeParts(v);
+  core::Company().Close(0);
+  EXPECT_EQ(books(), restored) << "a rebuild changed the restored company";
 }
 
 }  // namespace own_backup_test

@@ -467,7 +467,7 @@ std::vector<std::pair<std::string, std::string>> Books(const std::string& comp) 
   static const std::set<std::string> session = {"sync", "commits", "access", "exUser", "qlock", "audInfo",
                                                 "accver", "rebuild.log", "company", "company.$$$"};
   std::vector<std::pair<std::string, std::string>> out;
-  for (const auto& entry : Snapshot(comp))
+  for (const auto& entry : bkup_test::ByMonthCounts(comp, Snapshot(comp)))
     if (!session.count(entry.first) && entry.first.rfind("U0", 0) != 0) out.push_back(entry);
   return out;
 }
@@ -574,6 +574,18 @@ TEST_F(RestoreTablesTest, ArchivesWhoseBooksAreNotWhatTheirVouchersMakeAreAskedA
          return true;
        },
        kAsks},
+      {"a service voucher stored with its party on line 0",
+       [&](const std::string& s) {
+         std::string lines = ReadFileBytes(plat::JoinPath(s, "asplit"));
+         const size_t first = size_t(hdrAt(service).firstASplit) * model::kASplitSize;
+         // The two lines' accounts and amounts change places.
+         const std::string line0 = lines.substr(first, 16), line1 = lines.substr(first + model::kASplitSize, 16);
+         lines.replace(first, 16, line1);
+         lines.replace(first + model::kASplitSize, 16, line0);
+         WriteFileBytes(plat::JoinPath(s, "asplit"), lines);
+         return true;
+       },
+       kRestores},
       {"a waiting import",
        [](const std::string& s) {
          WriteFileBytes(plat::JoinPath(s, "autoimp/waiting.imp"),

@@ -47,20 +47,6 @@ std::pair<int, std::string> FaultMessage(const core::FileFault& fault) {
   }
 }
 
-// The bytes of every file below `folder`.
-int64_t TreeBytes(const std::string& folder) {
-  int64_t n = 0;
-  for (const std::string& f : plat::ListFolder(folder, "*"))
-    n += std::max<int64_t>(plat::FileSize(plat::JoinPath(folder, f)), 0);
-  for (const std::string& d : plat::ListFolder(folder, "*", true)) n += TreeBytes(plat::JoinPath(folder, d));
-  return n;
-}
-
-std::string Parent(const std::string& path) {
-  const size_t cut = path.rfind('/');
-  return cut == std::string::npos ? "." : (cut == 0 ? "/" : path.substr(0, cut));
-}
-
 }  // namespace
 
 core::Seam<OpenCheck(const std::string& folderPath, const std::string& asFolder)>& OpensAsItIs() {
@@ -69,7 +55,7 @@ core::Seam<OpenCheck(const std::string& folderPath, const std::string& asFolder)
 }
 
 int CBkup::SwapIn(const std::string& fresh, const std::string& target, plat::File* held) {
-  const std::string parent = Parent(target);
+  const std::string parent = plat::ParentFolder(target);
   auto finish = [&](const std::string& old) {
     if (held) held->Close();
     plat::SyncFolder(parent);
@@ -137,6 +123,13 @@ int CBkup::Restore() {
     core::MsgBoxId(kMsgUnchecked);
     return 0;
   }
+  // A data folder nobody may write in is said as such, not as a company in use,
+  // and before any question about what the restore would replace.
+  for (const std::string& folder : {root, compDir})
+    if (plat::FileExists(folder) && !core::IsFolderWritable(folder)) {
+      core::MsgBoxId(kMsgReadOnly, folder);
+      return 0;
+    }
   if (plat::FileExists(compDir) && !ui->MayReplace(root, targetName)) return 0;
   // Vouchers entered after the backup are lost by it: said before anything.
   if (plat::FileExists(compDir)) {
@@ -145,12 +138,6 @@ int CBkup::Restore() {
     if (newer.count == 1 && !core::MsgBoxIdNoYes(kMsgNewerOne, info.name, last, newer.upTo)) return 0;
     if (newer.count > 1 && !core::MsgBoxIdNoYes(kMsgNewer, info.name, newer.count, last, newer.upTo)) return 0;
   }
-  // A data folder nobody may write in is said as such, not as a company in use.
-  for (const std::string& folder : {root, compDir})
-    if (plat::FileExists(folder) && !core::IsFolderWritable(folder)) {
-      core::MsgBoxId(kMsgReadOnly, folder);
-      return 0;
-    }
   // A folder made only to hold "sync" goes again when the restore fails.
   const bool made = !plat::FileExists(compDir);
   plat::MakePath(compDir);
@@ -171,7 +158,7 @@ int CBkup::Restore() {
   auto fail = [&](auto&&... show) {
     sync.Close();
     if (tempMade) RemoveDir(temp);
-    if (!rebuilt.empty()) RemoveDir(Parent(rebuilt));
+    if (!rebuilt.empty()) RemoveDir(plat::ParentFolder(rebuilt));
     if (made) RemoveDir(compDir);
     (show(), ...);
     return 0;
@@ -206,7 +193,7 @@ int CBkup::Restore() {
       core::MsgBoxId(id, named);
     });
   // The room for the check's copy, beside what was unpacked.
-  const int64_t need = TreeBytes(temp);
+  const int64_t need = plat::TreeBytes(temp);
   const int64_t room = freeSpace ? freeSpace(root) : plat::FreeSpace(root);
   if (room >= 0 && room < need)
     return fail([&] { core::MsgBoxId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room)); });
@@ -226,7 +213,7 @@ int CBkup::Restore() {
     plat::RemoveFile(plat::JoinPath(temp, "sync"));
   }
   if (!rebuilt.empty()) {
-    RemoveDir(Parent(rebuilt));
+    RemoveDir(plat::ParentFolder(rebuilt));
     rebuilt.clear();
   }
   // Its lock file, as an open makes it: a backup of the restored company

@@ -168,24 +168,6 @@ void CopyTree(const std::string& from, const std::string& to, bool& ok) {
     if (ok) CopyTree(plat::JoinPath(from, d), plat::JoinPath(to, d), ok);
 }
 
-int64_t TreeBytes(const std::string& folder) {
-  int64_t n = 0;
-  for (const std::string& f : plat::ListFolder(folder, "*"))
-    n += std::max<int64_t>(plat::FileSize(plat::JoinPath(folder, f)), 0);
-  for (const std::string& d : plat::ListFolder(folder, "*", true)) n += TreeBytes(plat::JoinPath(folder, d));
-  return n;
-}
-
-std::string Parent(const std::string& path) {
-  const size_t cut = path.rfind('/');
-  return cut == std::string::npos ? "." : (cut == 0 ? "/" : path.substr(0, cut));
-}
-
-std::string BaseName(const std::string& path) {
-  const size_t cut = path.rfind('/');
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 }  // namespace
 
 exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::string& asFolder) {
@@ -199,7 +181,7 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   }
   // Beside the folder, on its disk: the open writes to the copy.
   const std::string root = folderPath + ".chk";
-  const std::string name = asFolder.empty() ? BaseName(folderPath) : BaseName(asFolder);
+  const std::string name = asFolder.empty() ? plat::BaseName(folderPath) : plat::BaseName(asFolder);
   exchange::CBkup& bkup = exchange::Bkup();
   if (!bkup.RemoveDir(root)) {
     check.causeId = kMsgLeftover;
@@ -210,7 +192,7 @@ exchange::OpenCheck OpenCopyInChild(const std::string& folderPath, const std::st
   if (copied) CopyTree(folderPath, plat::JoinPath(root, name), copied);
   if (!copied) {
     bkup.RemoveDir(root);
-    const int64_t need = TreeBytes(folderPath), room = plat::FreeSpace(Parent(folderPath));
+    const int64_t need = plat::TreeBytes(folderPath), room = plat::FreeSpace(plat::ParentFolder(folderPath));
     if (room >= 0 && room < need) {
       check.causeId = kMsgNoRoomCheck;
       check.said = core::FormatMsgId(kMsgNoRoomCheck, std::to_string(need), std::to_string(room));

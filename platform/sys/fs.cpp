@@ -233,6 +233,23 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
   return names;
 }
 
+int64_t TreeBytes(const std::string& folder) {
+  int64_t n = 0;
+  for (const std::string& f : ListFolder(folder, "*")) n += std::max<int64_t>(FileSize(JoinPath(folder, f)), 0);
+  for (const std::string& d : ListFolder(folder, "*", true)) n += TreeBytes(JoinPath(folder, d));
+  return n;
+}
+
+std::string ParentFolder(const std::string& path) {
+  const size_t cut = path.rfind('/');
+  return cut == std::string::npos ? "." : (cut == 0 ? "/" : path.substr(0, cut));
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t cut = path.rfind('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 int64_t FreeSpace(const std::string& path) {
   struct statvfs s;
   if (statvfs(path.c_str(), &s) != 0) return -1;

@@ -62,6 +62,13 @@ std::vector<std::string> ListFolder(const std::string& folder, const std::string
 // Wildcard match without case ('*' any run, '?' one character).
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
+// The bytes of every file below `folder`, its sub-folders included.
+int64_t TreeBytes(const std::string& folder);
+// The folder part of `path` ("." for a bare name, "/" for a name at the root).
+std::string ParentFolder(const std::string& path);
+// The last name of `path`.
+std::string BaseName(const std::string& path);
+
 // Free bytes for an unprivileged user on the file system holding `path`; -1 on error.
 int64_t FreeSpace(const std::string& path);
 // True when `path` lies on a network file system (NFS, SMB/CIFS, ...).

@@ -133,6 +133,11 @@ TEST_F(RestoreCausesTest, LeftoverWhereTheCheckCopiesThatCannotBeRemovedIsNamed)
 // A data folder nobody may write in was "in use ... close the company from
 // all computers".
 TEST_F(RestoreCausesTest, ReadOnlyDataFolderSaysSo) {
+  // A voucher newer than the backup: the folder is said before any question
+  // about what the restore would replace (it would replace nothing).
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  Journal(9, 500);
+  core::Company().Close(0);
   std::string out;
   if (testing_support::RunTool({"chattr", "+i", data}, out) != 0)
     GTEST_SKIP() << "this file system cannot make a folder unwritable for this user: " << out;

@@ -248,7 +248,7 @@ void BrPrintRun::PrintRow(int row) {
     double value = 0;
     uint32_t flags = 0;
     src_.Cell(row, c.column, value, flags);
-    if ((flags & kCellNoTotal) && (flags & 0xFF)) continue;
+    if (!CountsInTotal(flags)) continue;
     if (core::AmtLt(value, 0, 4))
       credit_[size_t(c.column)] -= value;
     else
@@ -475,7 +475,7 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
       if (!totalled) continue;
       double value = 0;
       src.Cell(row, c.column, value, flags);
-      if ((flags & kCellNoTotal) && (flags & 0xFF)) continue;
+      if (!CountsInTotal(flags)) continue;
       if (core::AmtLt(value, 0, 4)) credit -= value;
       else debit += value;
     }

@@ -239,6 +239,11 @@ TEST_F(BrPrintTest, NegativeValuesAddToTheCreditAndMarkedCellsToNothing) {
   src.rows.back().cells[1].flags = printing::kCellNoTotal | 1;
   src.AddRow("d", 70);
   src.rows.back().cells[1].flags = printing::kCellNoTotal;  // lowest byte 0: counted
+  // A party's subtotal row (a total row of level 3) was added again to the
+  // rows it sums: the print's total of the Bills Statement was twice the
+  // window's.
+  src.AddRow("subtotal", 570);
+  src.rows.back().cells[1].flags = printing::kCellTotalRow | 3;
   opt.counting = true;
   Run();
   EXPECT_DOUBLE_EQ(run->CreditTotal(1), 250);

@@ -290,6 +290,7 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   const std::string billTotal = GroupedRupees(billPaise) + " Dr", pendingTotal = GroupedRupees(pendingPaise) + " Dr";
   ASSERT_EQ(billTotal, "9,54,32,184.00 Dr");
   for (size_t i = 0; i < whole.size(); i += 2) ASSERT_GE(whole[i].size(), 8u) << "each bill has its number";
+  for (const char* title : {"Reference", "Pending"}) whole.push_back(title);
 
   const std::string printed = programDir / "printed";
   testing_support::WriteFileBytes(programDir / printing::kTextPrinterFile, "device=" + printed + "\n");

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/company/company.h"
+#include "core/values/amount.h"
+#include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "core/host/host.h"
 #include "core/host/msgbox.h"
@@ -166,6 +168,26 @@ void Complete(CVoucher& v) {
   }
 }
 
+// A file's amounts are money as typed elsewhere: each is rounded to the
+// company's decimals as every amount is (half away from zero), so the
+// figure stored is the figure shown. A zero keeps its sign (the side of a
+// zero line, kept through an export and import). Quantities and rates keep
+// their own decimals.
+void RoundMoney(CVoucher& v) {
+  const int d = core::CompanyCtx().decimals;
+  auto round = [d](double& x) {
+    const double r = core::RoundDec(x, d);
+    x = r == 0 ? std::copysign(0.0, x) : r;
+  };
+  round(v.hdr.amtParty);
+  for (int i = 0; i < v.hdr.cASplit; ++i) {
+    round(v.lines[size_t(i)].amt);
+    for (model::CSplit& s : v.costSplits[size_t(i)]) round(s.amt);
+    for (model::OsbSplit& s : v.osbSplits[size_t(i)]) round(s.amt);
+  }
+  for (int i = 0; i < v.hdr.cISplit; ++i) round(v.items[size_t(i)].amt);
+}
+
 // ---- Checks of the ids kept from the file ----
 
 std::string Named(int32_t vou, const char* what, int32_t target) {
@@ -320,6 +342,7 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
     }
   }
   Complete(v);
+  RoundMoney(v);
   model::CusBlockAt at;
   if (const model::CusRefusal why = model::CheckVoucherCusValues(v, &at)) {
     // Named at the line that held the values refused.

@@ -97,12 +97,17 @@ bool PrintsText(int type) { return type == 0 || type == 2 || type == 3 || type =
 
 namespace {
 
-// Fit in Page with `wordFloor`: text columns keep their longest word whole
-// (else only 5 characters). Returns the characters left over (< 0: too wide).
-int FitWidths(int cpl, std::vector<PrnCol>& cols, bool wordFloor) {
+// What Fit in Page keeps whole, from the most to the least.
+enum class Words { kAll, kTexts, kNone };
+
+// Fit in Page keeping `words` whole: text columns keep their longest word
+// (else only 5 characters), number columns their title's (else only their
+// widest value: "Days" over values of 2 digits printed "D-" / "a-").
+// Returns the characters left over (< 0: too wide).
+int FitWidths(int cpl, std::vector<PrnCol>& cols, Words words) {
   auto floor = [&](const PrnCol& c) {
-    if (c.keep > 0) return std::min(c.keep, kMaxPrintWidth);
-    return std::max(5, wordFloor ? std::min(c.word, kMaxPrintWidth) : 0);
+    if (c.keep > 0) return std::min(std::max(c.keep, words == Words::kAll ? c.word : 0), kMaxPrintWidth);
+    return std::max(5, words != Words::kNone ? std::min(c.word, kMaxPrintWidth) : 0);
   };
   // Numbers take the width of their widest value; texts share the rest in
   // proportion to their widths.
@@ -157,10 +162,13 @@ bool FitInPage(int cpl, std::vector<PrnCol>& cols) {
   if (cols.empty() || cpl <= 0) return true;
   KeepWidthsInRange(cols);
   const std::vector<PrnCol> asGiven = cols;
-  if (FitWidths(cpl, cols, true) >= 0) return true;
-  // The words do not fit side by side: texts may break inside a word.
+  if (FitWidths(cpl, cols, Words::kAll) >= 0) return true;
+  // The words do not fit side by side: first the titles of numbers, then
+  // texts may break inside a word.
   cols = asGiven;
-  return FitWidths(cpl, cols, false) >= 0;
+  if (FitWidths(cpl, cols, Words::kTexts) >= 0) return true;
+  cols = asGiven;
+  return FitWidths(cpl, cols, Words::kNone) >= 0;
 }
 
 bool BrLayout::ComputePageMetrics(PageMetrics& m) const {

@@ -31,7 +31,8 @@ struct PrnCol {
   int32_t keep = 0;
   // Texts: the longest word of the column (title included), which Fit in
   // Page keeps whole where the line has room for it (a voucher number, a
-  // code), and the longest text, which it gives room up to first.
+  // code), and the longest text, which it gives room up to first. Numbers:
+  // the longest word of the title, kept whole the same way.
   int32_t word = 0;
   int32_t longest = 0;
   // Characters taken: each sub-column and its border position.

@@ -248,7 +248,7 @@ void BrPrintRun::PrintRow(int row) {
     double value = 0;
     uint32_t flags = 0;
     src_.Cell(row, c.column, value, flags);
-    if ((flags & kCellNoTotal) && (flags & 0xFF)) continue;
+    if (!CountsInTotal(flags)) continue;
     if (core::AmtLt(value, 0, 4))
       credit_[size_t(c.column)] -= value;
     else
@@ -426,10 +426,21 @@ void BrPrintRun::PrintBandText(int band, int top) {
 
 namespace {
 
-// The longest word and the longest line of a text column's cells and title,
-// each at most `kMaxWord` (a longer one breaks all the same).
+// Words are measured up to this (a longer one breaks all the same).
+constexpr size_t kMaxWord = 40;
+
+// The longest word of a column's title.
+int32_t TitleWord(const BrPrintSource& src, const PrnCol& c) {
+  size_t word = 0, run = 0;
+  for (char ch : src.ColumnTitle(c.column)) {
+    run = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' ? 0 : run + 1;
+    word = std::max(word, run);
+  }
+  return int32_t(std::min(word, kMaxWord));
+}
+
+// The longest word and the longest line of a text column's cells and title.
 void MeasureTexts(const BrPrintSource& src, PrnCol& c) {
-  constexpr size_t kMaxWord = 40;
   size_t word = 0, longest = 0;
   auto measure = [&](const std::string& t) {
     size_t run = 0, line = 0;
@@ -464,6 +475,7 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
       MeasureTexts(src, c);
       continue;
     }
+    c.word = TitleWord(src, c);
     const bool totalled = !src.NoTotal() && IsTotalType(c.type) && (src.ColumnFlags(c.column) & kColTotal);
     size_t widest = 0;
     double debit = 0, credit = 0;
@@ -475,7 +487,7 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
       if (!totalled) continue;
       double value = 0;
       src.Cell(row, c.column, value, flags);
-      if ((flags & kCellNoTotal) && (flags & 0xFF)) continue;
+      if (!CountsInTotal(flags)) continue;
       if (core::AmtLt(value, 0, 4)) credit -= value;
       else debit += value;
     }

@@ -2,13 +2,16 @@
 // company back, the ids kept from a file checked against the company, one
 // crafted file per bound, and the rights of the automatic import.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "core/host/host.h"
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
+#include "core/values/amount.h"
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
@@ -18,6 +21,7 @@
 #include "platform/sys/file.h"
 #include "tests/exchange/txtcmd_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/vouentry/money_ties.h"
 
 namespace txt_test {
 namespace {
@@ -807,6 +811,118 @@ TEST_F(TxtCmdTest, CustomValuesTheDialogWouldRefuseStopTheImportAndStoreNothing)
       EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
     }
   }
+}
+
+}  // namespace
+}  // namespace txt_test
+
+namespace txt_test {
+namespace {
+
+// "1.545000" for the exact amount num / den paise (a tie of half a paisa is
+// written out whole, as another program's file would carry it).
+std::string ExactAmountText(int64_t num, int64_t den) {
+  const int64_t micro = num * 10000 / den;  // millionths of a rupee
+  EXPECT_EQ(num * 10000 % den, 0) << "not a whole number of millionths";
+  const bool minus = micro < 0;
+  const int64_t m = minus ? -micro : micro;
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%lld.%06lld", minus ? "-" : "", static_cast<long long>(m / 1000000),
+                static_cast<long long>(m % 1000000));
+  return text;
+}
+
+std::string AccLine(const std::string& acc, const std::string& amt, const std::string& extra = "") {
+  return "  AccSplBeg Cmd\n    Acc Acc " + acc + "\n    Amt Amt " + amt + "\n" + extra + "  AccSplEnd Cmd\n";
+}
+
+// A sale to "customer 1": its party line, the given lines, and a bill.
+std::string TieSale(const std::string& party, const std::string& lines) {
+  return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Sales\n  Osb Cmd\n  Postitems Cmd\n"
+         "  Party Acc customer 1\n  PartyAmt Amt " + party + "\n" + AccLine("customer 1", party) + lines +
+         "VouEnd Cmd\n";
+}
+
+// An imported amount on half a paisa was stored as written (1.545) while
+// every screen showed 1.55: the import now rounds each amount of a voucher
+// (lines, party, item lines, bill adjustments) as every other door does, so
+// a voucher of the ties stores what the item line, the counter, the sundry
+// and the formula store. The expected paise are worked in whole numbers.
+TEST_F(TxtCmdTest, ImportedAmountsOnHalfAPaisaAreStoredAsShown) {
+  struct Expect {
+    std::string what;
+    int64_t partyPaise;
+    int64_t linePaise;   // the line of the tie (item line or sundry)
+    bool itemLine;
+  };
+  std::vector<Expect> expects;
+  std::string text = "ItemBeg Cmd\n  Name Str Tie Item\n  ParentItemGrp ItemGrp Stock Item\nItemEnd Cmd\n";
+  // qty x rate: the sale of the item at the exact product.
+  for (const money_ties::LineTie& t : money_ties::kLineTies) {
+    const std::string minus = "-" + ExactAmountText(t.qtyMilli * t.ratePaise, 1000);
+    const std::string plus = minus.substr(1);
+    text += TieSale(plus, AccLine("Sales Account", minus) + "  ItemSplBeg Cmd\n    Item Item Tie Item\n    Amt Amt " +
+                              minus + "\n    Qty Amt -" + t.qty + "\n    Rate Amt " + t.rate +
+                              "\n    Acc Acc Sales Account\n  ItemSplEnd Cmd\n");
+    const int64_t paise = money_ties::LinePaise(t);
+    ASSERT_EQ(money_ties::PaiseText(paise), t.shown);
+    expects.push_back({std::string(t.qty) + " x " + t.rate, paise, paise, true});
+  }
+  // A percentage or formula sundry on a sale of whole paise: the tax line
+  // carries the exact result and the party the base with it.
+  auto sundrySale = [&](const std::string& what, int64_t basePaise, int64_t num, int64_t den, const char* shown) {
+    const std::string base = ExactAmountText(basePaise, 1);
+    const std::string tax = ExactAmountText(num, den);
+    const std::string party = ExactAmountText(basePaise * den + num, den);
+    text += TieSale(party, AccLine("Sales Account", "-" + base) + AccLine("Output Tax", "-" + tax) +
+                               "  ItemSplBeg Cmd\n    Item Item Tie Item\n    Amt Amt -" + base +
+                               "\n    Qty Amt -1\n    Rate Amt " + base + "\n    Acc Acc Sales Account\n  ItemSplEnd Cmd\n");
+    const int64_t paise = money_ties::HalfUp(num, den);
+    EXPECT_EQ(money_ties::PaiseText(paise), shown) << what;
+    expects.push_back({what, basePaise + paise, paise, false});
+  };
+  for (const money_ties::PctTie& t : money_ties::kPctTies)
+    sundrySale(std::string(t.pct) + " % of " + money_ties::PaiseText(t.basePaise), t.basePaise,
+               t.pctHundredths * t.basePaise, 10000, t.shown);
+  for (const money_ties::FormulaTie& t : money_ties::kFormulaTies)
+    sundrySale(std::string(t.formula) + " on " + money_ties::PaiseText(t.basePaise), t.basePaise, t.basePaise * t.num,
+               t.den, t.shown);
+  const int32_t first = VouList().VouCount();
+  // The first sale's bill, cleared by a receipt of its exact amount.
+  const std::string firstAmt = ExactAmountText(money_ties::kLineTies[0].qtyMilli * money_ties::kLineTies[0].ratePaise, 1000);
+  text += "VouBeg Cmd\n  Date Date 12/04/2025\n  Voutype vtype Receipt\n  Party Acc customer 1\n  PartyAmt Amt -" +
+          firstAmt + "\n" +
+          AccLine("customer 1", "-" + firstAmt,
+                  "    OsbCount Int 1\n    OsbBeg Cmd\n      Bill Int " + std::to_string(first) + "\n      Amt Amt -" +
+                      firstAmt + "\n    OsbEnd Cmd\n") +
+          AccLine("Cash", firstAmt) + "VouEnd Cmd\n";
+  ASSERT_EQ(ImportTxtCmdFile(Write("ties.txt", text), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), first + int32_t(expects.size()) + 1);
+  const int tie = AccList().FindByName("Tie Item", 1);
+  for (size_t i = 0; i < expects.size(); ++i) {
+    const Expect& e = expects[i];
+    SCOPED_TRACE(e.what);
+    CVoucher v(0);
+    ASSERT_EQ(VouList().Read(first + int32_t(i), v, model::kVpAll), 1);
+    const double party = double(e.partyPaise) / 100, line = double(e.linePaise) / 100;
+    EXPECT_EQ(v.hdr.amtParty, party);
+    ASSERT_GE(v.hdr.cASplit, 2);
+    EXPECT_EQ(v.lines[0].amt, party);
+    EXPECT_EQ(v.lines[size_t(v.hdr.cASplit - 1)].amt, -line);
+    EXPECT_EQ(std::string(core::AmtPlain(v.lines[size_t(v.hdr.cASplit - 1)].amt, 2)),
+              "-" + money_ties::PaiseText(e.linePaise));
+    ASSERT_EQ(v.hdr.cISplit, 1);
+    EXPECT_EQ(v.items[0].item, tie);
+    EXPECT_EQ(v.items[0].amt, -double(e.itemLine ? e.linePaise : e.partyPaise - e.linePaise) / 100);
+  }
+  CVoucher r(0);
+  ASSERT_EQ(VouList().Read(first + int32_t(expects.size()), r, model::kVpAll), 1);
+  const double cleared = double(expects[0].partyPaise) / 100;
+  EXPECT_EQ(r.lines[0].amt, -cleared);
+  ASSERT_EQ(r.osbSplits[0].size(), 1u);
+  EXPECT_EQ(r.osbSplits[0][0].amt, -cleared);
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }
 
 }  // namespace

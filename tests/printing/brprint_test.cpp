@@ -212,6 +212,52 @@ TEST_F(BrPrintTest, FitInPageKeepsVoucherNumbersAndWordsWholeAndAmountsAtTheirWi
       << "no word broken with a hyphen:\n" << printed;
 }
 
+// A number column took only its widest value's width, so "Days" over
+// values of 2 digits printed "D-" / "a-" and "Overdue" "O-" / "v-": a
+// number's title now keeps its longest word where the line has room; where
+// it has not, the title gives way before any text breaks inside a word.
+TEST_F(BrPrintTest, FitInPageKeepsNumberTitlesWholeWhereTheLineHasRoom) {
+  src.cols = {TCol{"Reference", 0, false, 0, 20}, TCol{"Party", 0, false, 0, 30},
+              TCol{"Credit Days", 0, true, 6, 11}, TCol{"Overdue", 0, true, 6, 11}};
+  for (const char* number : {"Sale28687", "Purc0001"}) {
+    TRow row;
+    TCell ref, party, days, overdue;
+    ref.texts[0] = number;
+    party.texts[0] = "Chetan Agencies";
+    days.value = 30;
+    days.texts[0] = "30";
+    overdue.value = 37;
+    overdue.texts[0] = "37";
+    row.cells = {ref, party, days, overdue};
+    src.rows.push_back(row);
+  }
+  const struct {
+    int width;
+    bool titlesWhole;  // else only the texts' words
+  } cases[] = {{40, true}, {30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    f.width = c.width;
+    f.height = 40;
+    cols = src.PrintColumns();
+    printing::MeasureKeptWidths(src, cols);
+    EXPECT_EQ(cols[2].word, 6) << "Credit";
+    EXPECT_EQ(cols[3].word, 7) << "Overdue";
+    printing::BrLayout layout(f, cols);
+    layout.Relayout();
+    ASSERT_EQ(layout.OnFitInPage(), 1);
+    EXPECT_EQ(layout.Bands().count, 1);
+    EXPECT_GE(cols[0].width, 9) << "Sale28687 whole in both";
+    EXPECT_GE(cols[1].width, 8) << "Agencies whole in both";
+    if (c.titlesWhole) {
+      EXPECT_GE(cols[2].width, 6);
+      EXPECT_GE(cols[3].width, 7);
+    } else {
+      EXPECT_LT(cols[2].width + cols[3].width, 13) << "the titles gave way";
+    }
+  }
+}
+
 // Cells wrap at the last blank that fits; only a word longer than the
 // column breaks, with a hyphen.
 TEST(BrWrapTest, CellsBreakBetweenWords) {
@@ -239,6 +285,11 @@ TEST_F(BrPrintTest, NegativeValuesAddToTheCreditAndMarkedCellsToNothing) {
   src.rows.back().cells[1].flags = printing::kCellNoTotal | 1;
   src.AddRow("d", 70);
   src.rows.back().cells[1].flags = printing::kCellNoTotal;  // lowest byte 0: counted
+  // A party's subtotal row (a total row of level 3) was added again to the
+  // rows it sums: the print's total of the Bills Statement was twice the
+  // window's.
+  src.AddRow("subtotal", 570);
+  src.rows.back().cells[1].flags = printing::kCellTotalRow | 3;
   opt.counting = true;
   Run();
   EXPECT_DOUBLE_EQ(run->CreditTotal(1), 250);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,14 +21,21 @@
 #include "browsers/runner.h"
 #include "browsers/ui/browsedlg.h"
 #include "core/company/company.h"
+#include "core/values/date.h"
+#include "ids/dialogs/printing.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/vouchers/voulist.h"
 #include "model/vouchers/voutype.h"
+#include "platform/print/printer.h"
 #include "platform/ui/harness.h"
+#include "printing/spool.h"
+#include "printing/ui/brprnopt.h"
 #include "testdata/books_gen.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/program_keys.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/temp_dir.h"
 
 namespace bills_statement_program_test {
 
@@ -69,8 +79,8 @@ class BillsStatementProgramTest : public ProgramFixture {
   }
   // A voucher of two lines; with `bill` set it creates a bill of the party's line.
   int32_t Add(int type, int party, int other, double partyAmt, bool bill,
-              std::vector<model::OsbSplit> adjustments = {}) {
-    model::CVoucher v(core::Company().hdr.curDate);
+              std::vector<model::OsbSplit> adjustments = {}, int32_t date = -1) {
+    model::CVoucher v(date < 0 ? core::Company().hdr.curDate : date);
     v.hdr.type = type;
     v.hdr.party = party;
     if (bill) {
@@ -92,6 +102,7 @@ class BillsStatementProgramTest : public ProgramFixture {
   }
 
   ModalScript script;
+  TempDir out;
 };
 
 TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirHeadingsAndTotalsEachColumnOnce) {
@@ -199,6 +210,142 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
   EXPECT_NEAR(shownPendingTotal, pendingTotal, 0.001) << "each party's pending and on account, once";
   EXPECT_EQ(billTotalText, wantBillText);
   EXPECT_EQ(pendingTotalText, wantPendingText);
+}
+
+// "9,54,32,184.00" for 95432184.00 in paise: lakh grouping, by hand.
+std::string GroupedRupees(int64_t paise) {
+  std::string whole = std::to_string(paise / 100);
+  for (int at = int(whole.size()) - 3; at > 0; at -= 2) whole.insert(size_t(at), ",");
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, ".%02d", int(paise % 100));
+  return whole + fraction;
+}
+
+// The line of a printed page that holds `text` (empty when none).
+std::string LineWith(const std::string& page, const std::string& text) {
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(text) != std::string::npos) return line;
+  return "";
+}
+
+// The lines of a printed page that hold `word`, for the failure text.
+std::string Around(const std::string& text, const std::string& word) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);)
+    if (line.find(word.substr(0, 4)) != std::string::npos) out += line + "\n";
+  return out;
+}
+
+// Fit in Page broke voucher numbers with a hyphen ("Sale-" / "28687") and
+// gave amount columns more room than their widest value. The statement is
+// printed here as a person prints it, from its window's Print, with Fit in
+// Page, once to a PDF file (read back with pdftotext) and once to the text
+// printer: every voucher number, amount and date of a bill prints whole.
+TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDatesWhole) {
+  print::SetSystemPrintersForTest(print::SystemPrinters{{"Office Laser"}, "Office Laser"});
+  ASSERT_EQ(OpenNewCompany("Sagar Traders", true), 1);
+  const std::string folder = core::Company().hdr.folder;
+  const int sales = bookgen::AddLedgerAccount("Sales Account", model::kGrpSales);
+  const int purchase = bookgen::AddLedgerAccount("Purchase Account", model::kGrpPurchase);
+  const int bank = bookgen::AddLedgerAccount("State Bank", model::kGrpBank);
+  const int north = AddParty("Sundry Debtors of the North Zone Traders", model::kGrpDebtors, true);
+  const int mills = AddParty("Chetan Agencies and Textile Mills", model::kGrpCreditors, true);
+  for (int a : {sales, purchase, bank, north, mills}) ASSERT_GE(a, 0);
+  const int32_t first = core::Company().hdr.curDate;
+  const struct {
+    int type, party, other;
+    double amount;
+    int days;  // after the first
+  } bills[] = {
+      {model::kVtSales, north, sales, 1234567.50, 0},
+      {model::kVtSales, north, sales, 98765432.25, 3},
+      {model::kVtSales, north, sales, 75, 5},
+      {model::kVtPurchase, mills, purchase, -4567890.75, 7},
+  };
+  std::vector<int32_t> ids;
+  for (const auto& b : bills) {
+    ids.push_back(Add(b.type, b.party, b.other, b.amount, true, {}, first + b.days));
+    ASSERT_GE(ids.back(), 0) << b.amount;
+  }
+  ASSERT_GE(Add(model::kVtReceipt, north, bank, -1000000, false, {Adjust(ids[0], -1000000)}), 0);
+  core::Company().Close(0);
+  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+
+  // What must print whole, from the stored bills: numbers, dates, amounts.
+  std::vector<std::string> whole;
+  for (int32_t id : ids) {
+    model::CVoucher v(0);
+    ASSERT_EQ(model::VouList().Read(id, v, model::kVpHeader), 1);
+    whole.push_back(v.hdr.vNum);
+    whole.push_back(core::DateText(v.hdr.date, 1));
+  }
+  for (const char* amount : {"12,34,567.50", "9,87,65,432.25", "45,67,890.75", "2,34,567.50"}) whole.push_back(amount);
+  // The columns' totals by hand: every bill is open (Bill Amount), and the
+  // parties' balances (Pending): the bills less the receipt of 10,00,000.
+  int64_t billPaise = 0;
+  for (const auto& b : bills) billPaise += std::llround(b.amount * 100);
+  const int64_t pendingPaise = billPaise - 100000000;
+  const std::string billTotal = GroupedRupees(billPaise) + " Dr", pendingTotal = GroupedRupees(pendingPaise) + " Dr";
+  ASSERT_EQ(billTotal, "9,54,32,184.00 Dr");
+  for (size_t i = 0; i < whole.size(); i += 2) ASSERT_GE(whole[i].size(), 8u) << "each bill has its number";
+  for (const char* title : {"Reference", "Pending"}) whole.push_back(title);
+
+  const std::string printed = programDir / "printed";
+  testing_support::WriteFileBytes(programDir / printing::kTextPrinterFile, "device=" + printed + "\n");
+  const std::string pdf = out / "statement.pdf";
+  const int statement = MenuCommand({"Browsers", "Bills Statement"});
+  ASSERT_NE(statement, 0);
+  int pdfBands = 0, textBands = 0;
+  auto printWithFit = [&](int& bands, bool toPdf) {
+    script.Expect(dlgid::br_prn_opt::kDialog, [&bands, toPdf](DialogDriver& d) {
+      AltKey(d, 'N');  // Options: the printer
+      AltKey(d, 'T');  // Fit in Page
+      bands = dynamic_cast<printing::CBrPrnOpt&>(d.dialog()).Layout().Bands().count;
+      AltKey(d, 'P');  // Print
+      Esc(d);
+    });
+    script.Expect(dlgid::prn_opt::kDialog, [toPdf](DialogDriver& d) {
+      if (toPdf) {
+        AltKey(d, 'G');  // the graphic printer list
+        d.Key(ui::kVkDown);
+        EXPECT_EQ(ComboText(d, dlgid::prn_opt::Printer), "Save as PDF");
+      } else {
+        AltKey(d, 'T');  // the local text printer
+      }
+      Ok(d);
+    });
+  };
+  script.Expect(kBrowser, [&](DialogDriver& d) {
+    AltKey(d, 'P');  // Print
+    AltKey(d, 'P');  // and again, to the text printer
+    Esc(d);
+  });
+  printWithFit(pdfBands, true);
+  script.ExpectPicker("save", pdf);
+  printWithFit(textBands, false);
+  ASSERT_TRUE(App().Commands().Run(statement));
+  print::SetSystemPrintersForTest(std::nullopt);
+
+  EXPECT_EQ(pdfBands, 1) << "Fit in Page puts the columns on one page across";
+  EXPECT_EQ(textBands, 1);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  std::string pdfText;
+  ASSERT_EQ(testing_support::RunTool({"pdftotext", "-layout", pdf, "-"}, pdfText), 0) << pdfText;
+  const std::string text = testing_support::ReadFileBytes(printed);
+  for (const auto& [what, page] : {std::pair<const char*, const std::string&>{"PDF", pdfText}, {"text", text}}) {
+    SCOPED_TRACE(what);
+    // Names break between their words.
+    EXPECT_NE(page.find("Zone Traders"), std::string::npos) << page;
+    for (const std::string& w : whole) EXPECT_NE(page.find(w), std::string::npos) << w << " whole:\n" << Around(page, w);
+    // The grand totals, each column once (the print added the parties'
+    // subtotal rows again: 18,88,64,368.00 for 9,44,32,184.00).
+    const std::string totals = LineWith(page, billTotal);
+    EXPECT_NE(totals.find(pendingTotal), std::string::npos) << totals << "\n" << page;
+    for (const char* broken : {"Sale-", "Purc-", "Rcpt-", "Refe-", "Pend-"})
+      EXPECT_EQ(page.find(broken), std::string::npos) << broken << "\n" << page;
+  }
 }
 
 }  // namespace bills_statement_program_test

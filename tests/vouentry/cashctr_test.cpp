@@ -542,7 +542,8 @@ TEST_F(CounterTest, LinesOnHalfAPaisaShowAndStoreTheVouchersFigure) {
 // screen and 1.00 was stored, "0.555" used 0.55) and a discount too big for
 // a voucher came as far as Add Voucher; the date 31/02/2027 let lines be
 // rung up under it. Both are now refused at their fields, with the reason,
-// and the discount stored is the one the screen shows.
+// and the discount stored is the one the screen shows; a discount below
+// zero, by the minus key's calculator or pasted, is refused as it is entered.
 TEST_F(CounterTest, DiscountAndDateAreRefusedAtTheirFields) {
   const int discAcc = b.expenses[0];
   Config(0, "Desk", model::kCcEditQty | model::kCcEditRate | model::kCcEditDate | model::kCcDefault, discAcc);
@@ -551,7 +552,8 @@ TEST_F(CounterTest, DiscountAndDateAreRefusedAtTheirFields) {
   struct Discount {
     const char* typed;
     int message;  // 0: taken
-  } const discounts[] = {{"1.005", 61470}, {"0.555", 61470}, {"99999999999999", 61471}, {"0.55", 0}};
+  } const discounts[] = {{"1.005", 61470}, {"0.555", 61470}, {"99999999999999", 61471},
+                         {"-5", 61423},      {"-0.01", 61423}, {"0.55", 0}};
   host.AllowMessage(61422);  // digits past the field's room are refused as typed
   script.Expect(226, [&](DialogDriver& d) {
     // A date that is none: "???" on leaving it, and no line rung under it.
@@ -572,6 +574,23 @@ TEST_F(CounterTest, DiscountAndDateAreRefusedAtTheirFields) {
     for (const Discount& c : discounts) {
       SCOPED_TRACE(c.typed);
       d.SetText(kDisc, "");
+      if (c.typed[0] == '-') {
+        // A discount below zero never reaches the field: the minus key opens
+        // the field's calculator, whose result below zero is refused, and a
+        // pasted sign is refused too; the field keeps what it held.
+        d.Type("0.5");
+        host.ExpectMessage(c.message);
+        if (c.typed[1] == '5') {
+          script.Expect(103, [&](DialogDriver& calc) { calc.Type(std::string(c.typed + 1) + "="); });
+          d.Type("-");
+        } else {
+          ui::testing::SetClipboardUtf8(c.typed);
+          d.dialog().SetEditSel(kDisc, 0, -1);
+          d.Key('V', ui::KeyMods{.ctrl = true});
+        }
+        EXPECT_EQ(d.Text(kDisc), "0.5");
+        continue;
+      }
       d.Type(c.typed);
       if (!c.message) {
         d.Key(ui::kVkReturn);

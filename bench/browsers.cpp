@@ -5,10 +5,13 @@
 // ledger, the day book) and the day book's Excel and HTML exports, each
 // printed beside its target; then every standard browser of the browse
 // script beside twice the day book window's time.
-// Run: build/bench/browsers [vouchers] [group,group...]  (100,000 by default;
-// the groups named, when given, are the only standard browsers opened)
+// Run: build/bench/browsers [vouchers] [group,group...] [times]  (100,000 by
+// default; the groups named, when given, are the only standard browsers
+// opened, each `times` over when given, for a profiler)
 #include <stdlib.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +42,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Secs(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The process's CPU seconds: beside the wall clock, what a window cost
+// without the time the busy machine's other work took from it.
+double CpuSecs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 
 class BenchHost : public core::Host {
  public:
@@ -100,6 +111,13 @@ std::vector<int> DisplayOrder(const browsers::BrRun& run) {
   return order;
 }
 
+// The machine's load average over the last minute, -1 when unknown: the
+// figures of a busy machine are read beside it.
+double Load() {
+  double l[1];
+  return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
 void Report(const char* what, double secs, double target, int rows) {
   std::printf("%-52s %8.4f s  (target < %.2f s) %s  %d rows\n", what, secs, target, secs < target ? "ok" : "SLOW", rows);
 }
@@ -114,6 +132,7 @@ void ReportUntargeted(const char* what, double secs, int rows, const std::string
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
   const std::string only = argc > 2 ? "," + std::string(argv[2]) + "," : std::string();
+  const int times = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
   BenchHost host;
   core::SetHost(&host);
   char tmpl[] = "/tmp/browsers-bench-XXXXXX";
@@ -141,7 +160,7 @@ int main(int argc, char** argv) {
   acc.SuspendForwarding(0);
   core::EndNoFlush();
   core::EndCritical();
-  std::printf("books: %d vouchers generated in %.1f s\n", store.VouCount(), Secs(t));
+  std::printf("books: %d vouchers generated in %.1f s (load %.1f)\n", store.VouCount(), Secs(t), Load());
 
   const int32_t from = core::MakeDate(books.firstMonth, 1), to = core::MakeDate(books.firstMonth + 11, 31);
   browsers::BrRun run;
@@ -354,15 +373,18 @@ int main(int argc, char** argv) {
     else if (name == "BankReco" || name == "CashBook") param = books.banks[0];
     script::CScript::ProgramPeriod() = script::Period{from, from, to, -1};
     t = Clock::now();
+    double cpu = CpuSecs();
     browsers::Runner().OpenBrowser(browse, "daybook", 0);
-    const double beside = Secs(t);
+    const double beside = Secs(t), besideCpu = CpuSecs() - cpu;
     script::CScript::ProgramPeriod() = script::Period{from, from, to, param};
     window.rows = 0;
     t = Clock::now();
-    browsers::Runner().OpenBrowser(browse, name.c_str(), 0);
-    const double secs = Secs(t);
-    std::printf("%-52s %8.4f s  (target < 2 x day book %.4f s: %.2fx) %s  %d rows\n", ("  " + name).c_str(), secs,
-                beside, secs / beside, secs < 2 * beside ? "ok" : "SLOW", window.rows);
+    cpu = CpuSecs();
+    for (int i = 0; i < times; ++i) browsers::Runner().OpenBrowser(browse, name.c_str(), 0);
+    const double secs = Secs(t) / times, secsCpu = (CpuSecs() - cpu) / times;
+    std::printf("%-52s %8.4f s  (target < 2 x day book %.4f s: %.2fx) %s  %d rows  load %.1f  cpu %.2fx\n",
+                ("  " + name).c_str(), secs, beside, secs / beside, secs < 2 * beside ? "ok" : "SLOW", window.rows, Load(),
+                besideCpu > 0 ? secsCpu / besideCpu : 0.0);
   }
   browsers::Runner().SetView(nullptr);
   script::SetScriptHostSeam(nullptr);

@@ -2,12 +2,16 @@
 // accounts, 300 items) with N vouchers: the complete export, its import into
 // a new company (safety copy and closing rebuild included), and a second
 // export, which must equal the first; and the export for version 9.02. Prints vouchers/s both ways, the
-// rebuild on its own, the file size and whether both files are equal.
+// rebuild on its own, the file size and whether both files are equal, and
+// the import beside `ledger bal` on a journal of the same vouchers, timed in
+// the same run (goal: the import at or under it), with the load average.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h>
 #include <string>
 
+#include "bench/ledger_cli.h"
 #include "testdata/books_gen.h"
 #include "core/host/host.h"
 #include "core/store/recfile.h"
@@ -37,6 +41,12 @@ class BenchHost final : public core::Host {
     std::exit(1);
   }
 };
+
+// The machine's load average over the last minute, -1 when unknown.
+double Load() {
+  double l[1];
+  return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
 
 bool SameFiles(const std::string& a, const std::string& b) {
   FILE* fa = fopen(a.c_str(), "rb");
@@ -71,6 +81,18 @@ int main(int argc, char** argv) {
   const int32_t count = store.VouCount();
   std::printf("company: %d vouchers\n", count);
 
+  // ledger-cli's balance report of the same vouchers, the import's measure.
+  double bal = -1, balLoad = -1;
+  if (ledgercli::LedgerPresent()) {
+    const std::string journal = root + "/books.journal";
+    bookgen::WriteJournal(journal);
+    balLoad = Load();
+    bal = ledgercli::TimeRun({"ledger", "-f", journal, "bal"}, "/dev/null");
+    std::printf("ledger bal: %.3f s (load %.1f)\n", bal, balLoad);
+  } else {
+    std::printf("ledger-cli: not found (the Debian package \"ledger\"): the import is not judged\n");
+  }
+
   const std::string first = root + "/first.txt", second = root + "/second.txt";
   auto t = Clock::now();
   if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, first)) return 1;
@@ -91,6 +113,7 @@ int main(int argc, char** argv) {
   const double safety = Secs(t);
   std::printf("safety copy alone: %.3f s\n", safety);
 
+  const double impLoad = Load();
   t = Clock::now();
   const int ok = exchange::ImportTxtCmdFile(first, 0, [] { return true; });
   const double imp = Secs(t);
@@ -103,6 +126,13 @@ int main(int argc, char** argv) {
   std::printf("closing rebuild alone: %.3f s; import without it and the safety copy: %.3f s = %.0f vouchers/s\n",
               rebuild, reading, count / (reading > 0 ? reading : imp));
   std::printf("import with its closing rebuild (no safety copy): %.3f s\n", imp - safety);
+  if (!ok)
+    std::printf("import beside ledger bal: FAILED\n");
+  else if (bal > 0)
+    std::printf("import beside ledger bal: %.3f s (load %.1f) against %.3f s (load %.1f) = %.2fx  (goal <= 1x) %s\n",
+                imp, impLoad, bal, balLoad, imp / bal, imp <= bal ? "ok" : "SLOW");
+  else
+    std::printf("import beside ledger bal: %.3f s (load %.1f), ledger not run: not judged\n", imp, impLoad);
 
   t = Clock::now();
   if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, second)) return 1;

@@ -69,9 +69,16 @@ void BrCostCentreAccum(const Period& p, int key, bool keyIsGroup) {
   model::CVouList& vl = model::VouList();
   model::VouIter it;
   model::CVoucher v(p.from);
-  // Only the lines and their splits: the walk needs no items, texts or custom values.
-  vl.IterStart(it, core::DateRange{p.from, p.to}, -1, -1, model::kVpLines | model::kVpSplits, 0);
+  // Only the lines: a voucher whose lines carry cost centres is read again
+  // with their splits, so books that split little (or nothing) are walked at
+  // the cost of a day book. A split run that cannot be read ends the walk,
+  // as it ends a walk that reads the splits of every voucher.
+  vl.IterStart(it, core::DateRange{p.from, p.to}, -1, -1, model::kVpLines, 0);
   while (vl.IterNext(it, v)) {
+    bool split = false;
+    for (int l = 0; l < v.hdr.cASplit && !split; ++l) split = v.lines[size_t(l)].nCostSplit > 0;
+    if (!split) continue;
+    if (!vl.Read(it.lastId, v, model::kVpLines | model::kVpSplits)) break;
     for (int l = 0; l < v.hdr.cASplit; ++l) {
       const model::ASplit& line = v.lines[size_t(l)];
       if (!Acc().IsLive(line.acc)) continue;
@@ -80,7 +87,6 @@ void BrCostCentreAccum(const Period& p, int key, bool keyIsGroup) {
         if (hit) Acc().AddAccum(line.acc, c.amt);
       }
     }
-    model::CVouList::FreeParts(v);
   }
 }
 

@@ -24,15 +24,21 @@ constexpr int32_t kMaxCellAtGap = 100000;
 uint8_t* Cell(BrRun& run, int col) { return run.row.data() + run.cols[size_t(col)].cellOffset; }
 
 // The primary unit of the row's item (its first item cell), "" without one.
-std::string RowUnit(const BrRun& run, const uint8_t* row) {
+std::string RowUnit(BrRun& run, const uint8_t* row) {
   model::CAccList& accs = model::AccList();
   for (const BrCol& c : run.cols) {
     if (c.type != 2) continue;
     if (plat::GetU32(row, size_t(c.cellOffset)) & (kCellBlank | kCellOpBal)) continue;
     const int32_t acc = plat::GetI32(row, size_t(c.cellOffset) + 4);
-    if (acc < 0 || !accs.IsLive(acc) || accs.GetKind(acc) != 1) continue;
-    model::AccRec rec;
-    if (accs.GetAcc(acc, rec)) return core::Trim(rec.Item().unit[0].name);
+    if (acc < 0 || accs.GetKind(acc) != 1) continue;
+    if (size_t(acc) >= run.itemUnits.size()) run.itemUnits.resize(size_t(acc) + 1);
+    std::optional<std::string>& known = run.itemUnits[size_t(acc)];
+    if (!known) {
+      model::ItemUnit unit;
+      if (!accs.GetItemUnit(acc, 0, unit)) continue;
+      known = core::Trim(unit.name);
+    }
+    return *known;
   }
   return {};
 }
@@ -109,6 +115,7 @@ int BrStartPass(BrRun& run) {
   }
   BrDropPending(run);
   run.itemDigits.clear();
+  run.itemUnits.clear();
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,11 @@ struct BrRun {
   int32_t range[2] = {0, 0};  // from, to (packed dates)
   int32_t chosen = -1;        // the account, party, bank or group the user picked
   CusValueReader cusReader = ReadCusValue;
-  // Quantity decimals by item index as this pass first read them (-1 not yet
-  // read): an item's master is read once a pass, not once a row.
+  // Quantity decimals and primary unit names by item index as this pass
+  // first read them (-1, none: not yet read): an item's master is read once
+  // a pass, not once a row.
   std::vector<int8_t> itemDigits;
+  std::vector<std::optional<std::string>> itemUnits;
 
   int ColCount() const { return int(cols.size()); }
   int FixedCount() const { return ColCount() - (def.cusCount > 0 ? def.cusCount : 0); }

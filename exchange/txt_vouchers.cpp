@@ -291,6 +291,10 @@ void VouImport::Reset() {
   v.note.clear();
   v.cusData.clear();
   v.addInfo.clear();
+  // Each voucher of the file names its masters as they are when it is
+  // read: the ones the vouchers before it named are not its picks (kept,
+  // they made every add look through all of them).
+  v.picks.clear();
   cusLine = 0;
   usedItems_ = usedLines_ = 0;
 }

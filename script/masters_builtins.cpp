@@ -51,11 +51,19 @@ using B = Builtin;
 using Args = CallArgs&;
 using Out = CallResult&;
 
-// The account of a getter's first argument, read once; a getter of an index
-// that names no live account answers 0, -1 or an empty text.
+// What a getter reads of its account: only whether the row is live (the
+// name and the groups are in memory), the row, or the row with its party
+// or item part decoded.
+enum class Reads { kLive, kRow, kParty, kItem };
+
+// The account of a getter's first argument, read once and only as far as
+// the getter needs; a getter of an index that names no live account
+// answers 0, -1 or an empty text.
 struct Master {
-  explicit Master(int32_t index) : i(index), ok(ReadAcc(index, rec)) {
-    if (ok) p = rec.Party(), it = rec.Item();
+  Master(int32_t index, Reads reads)
+      : i(index), ok(reads == Reads::kLive ? Acc().IsLive(index) : ReadAcc(index, rec)) {
+    if (ok && reads == Reads::kParty) p = rec.Party();
+    if (ok && reads == Reads::kItem) it = rec.Item();
   }
   // A text field cut to its buffer of `bytes` with the terminator.
   void Text(Out r, const std::string& t, size_t bytes) const { r.text = ok ? t.substr(0, bytes - 1) : std::string(); }
@@ -70,6 +78,7 @@ using GetterFn = void (*)(const Master& m, Args a, Out r);
 struct GetterHandler {
   Builtin row;
   GetterFn run;
+  Reads reads;
 };
 
 template <std::string model::PartyInfo::*field, size_t bytes>
@@ -96,35 +105,35 @@ void UnitName(const Master& m, Args a, Out r) {
 
 // clang-format off
 constexpr GetterHandler kGetters[] = {
-    {B::GetItemCode, [](const Master& m, Args, Out r) { m.Text(r, m.rec.code, 51); }},
-    {B::GetAccDesc, [](const Master& m, Args, Out r) { m.Text(r, m.rec.descr, 120); }},
-    {B::GetItemTaxCount, [](const Master& m, Args a, Out r) { r.word = m.ok ? (a.a[1].word ? m.it.taxSaleCount : m.it.taxPurcCount) : 0; }},
-    {B::GetItemTaxAccount, TaxAccount},
-    {B::GetPartyAddr1, PartyText<&model::PartyInfo::Addr1, 50>},
-    {B::GetPartyAddr2, PartyText<&model::PartyInfo::Addr2, 50>},
-    {B::GetPartyAddr3, PartyText<&model::PartyInfo::Addr3, 50>},
-    {B::GetPartyAddr4, PartyText<&model::PartyInfo::Addr4, 50>},
-    {B::GetPartyCST, PartyText<&model::PartyInfo::cst, 51>},
-    {B::GetPartySST, PartyText<&model::PartyInfo::sst, 51>},
-    {B::GetPartyPAN, PartyText<&model::PartyInfo::pan, 51>},
-    {B::GetPartyEMail, PartyText<&model::PartyInfo::email, 51>},
-    {B::GetPartyCreditLimit, [](const Master& m, Args, Out r) { r.word = m.p.crLimit; }},
-    {B::GetPartyOfficePhone, PartyText<&model::PartyInfo::phoneO, 21>},
-    {B::GetPartyMobilePhone, PartyText<&model::PartyInfo::phoneM, 21>},
-    {B::GetPartyResiPhone, PartyText<&model::PartyInfo::phoneR, 21>},
-    {B::GetPartyFax, PartyText<&model::PartyInfo::phoneF, 21>},
-    {B::GetPartyPriceList, PriceListName},
-    {B::GetPartyBillbyBill, [](const Master& m, Args, Out r) { r.word = m.p.billByBill ? 1 : 0; }},
-    {B::GetAccParent, [](const Master& m, Args, Out r) { r.word = m.ok ? m.rec.parent : -1; }},
-    {B::GetAccName, [](const Master& m, Args, Out r) { m.Text(r, m.ok ? Acc().GetAccName(m.i) : std::string(), 51); }},
-    {B::ItemGetUnit, UnitName},
-    {B::ItemGetUnitCount, [](const Master& m, Args, Out r) { r.word = m.ok ? 1 + m.it.secUnitCount : 0; }},
-    {B::ItemGetMaxQty, [](const Master& m, Args, Out r) { r.amount = m.it.maxQty; }},
-    {B::ItemGetMinQty, [](const Master& m, Args, Out r) { r.amount = m.it.minQty; }},
-    {B::AccGetPrListId, [](const Master& m, Args, Out r) { r.word = m.p.prList; }},
-    {B::GetAccDeprRateYear, [](const Master& m, Args, Out r) { r.amount = m.ok ? m.rec.Depr().year : 0; }},
-    {B::GetAccDeprRateHalfYear, [](const Master& m, Args, Out r) { r.amount = m.ok ? m.rec.Depr().halfyear : 0; }},
-    {B::IsAccUnder, [](const Master& m, Args a, Out r) { r.word = m.ok && GrpOk(a.a[1].word) && Acc().IsUnder(m.i, a.a[1].word) ? 1 : 0; }},
+    {B::GetItemCode, [](const Master& m, Args, Out r) { m.Text(r, m.rec.code, 51); }, Reads::kRow},
+    {B::GetAccDesc, [](const Master& m, Args, Out r) { m.Text(r, m.rec.descr, 120); }, Reads::kRow},
+    {B::GetItemTaxCount, [](const Master& m, Args a, Out r) { r.word = m.ok ? (a.a[1].word ? m.it.taxSaleCount : m.it.taxPurcCount) : 0; }, Reads::kItem},
+    {B::GetItemTaxAccount, TaxAccount, Reads::kItem},
+    {B::GetPartyAddr1, PartyText<&model::PartyInfo::Addr1, 50>, Reads::kParty},
+    {B::GetPartyAddr2, PartyText<&model::PartyInfo::Addr2, 50>, Reads::kParty},
+    {B::GetPartyAddr3, PartyText<&model::PartyInfo::Addr3, 50>, Reads::kParty},
+    {B::GetPartyAddr4, PartyText<&model::PartyInfo::Addr4, 50>, Reads::kParty},
+    {B::GetPartyCST, PartyText<&model::PartyInfo::cst, 51>, Reads::kParty},
+    {B::GetPartySST, PartyText<&model::PartyInfo::sst, 51>, Reads::kParty},
+    {B::GetPartyPAN, PartyText<&model::PartyInfo::pan, 51>, Reads::kParty},
+    {B::GetPartyEMail, PartyText<&model::PartyInfo::email, 51>, Reads::kParty},
+    {B::GetPartyCreditLimit, [](const Master& m, Args, Out r) { r.word = m.p.crLimit; }, Reads::kParty},
+    {B::GetPartyOfficePhone, PartyText<&model::PartyInfo::phoneO, 21>, Reads::kParty},
+    {B::GetPartyMobilePhone, PartyText<&model::PartyInfo::phoneM, 21>, Reads::kParty},
+    {B::GetPartyResiPhone, PartyText<&model::PartyInfo::phoneR, 21>, Reads::kParty},
+    {B::GetPartyFax, PartyText<&model::PartyInfo::phoneF, 21>, Reads::kParty},
+    {B::GetPartyPriceList, PriceListName, Reads::kParty},
+    {B::GetPartyBillbyBill, [](const Master& m, Args, Out r) { r.word = m.p.billByBill ? 1 : 0; }, Reads::kParty},
+    {B::GetAccParent, [](const Master& m, Args, Out r) { r.word = m.ok ? m.rec.parent : -1; }, Reads::kRow},
+    {B::GetAccName, [](const Master& m, Args, Out r) { m.Text(r, m.ok ? Acc().GetAccName(m.i) : std::string(), 51); }, Reads::kLive},
+    {B::ItemGetUnit, UnitName, Reads::kItem},
+    {B::ItemGetUnitCount, [](const Master& m, Args, Out r) { r.word = m.ok ? 1 + m.it.secUnitCount : 0; }, Reads::kItem},
+    {B::ItemGetMaxQty, [](const Master& m, Args, Out r) { r.amount = m.it.maxQty; }, Reads::kItem},
+    {B::ItemGetMinQty, [](const Master& m, Args, Out r) { r.amount = m.it.minQty; }, Reads::kItem},
+    {B::AccGetPrListId, [](const Master& m, Args, Out r) { r.word = m.p.prList; }, Reads::kParty},
+    {B::GetAccDeprRateYear, [](const Master& m, Args, Out r) { r.amount = m.ok ? m.rec.Depr().year : 0; }, Reads::kRow},
+    {B::GetAccDeprRateHalfYear, [](const Master& m, Args, Out r) { r.amount = m.ok ? m.rec.Depr().halfyear : 0; }, Reads::kRow},
+    {B::IsAccUnder, [](const Master& m, Args a, Out r) { r.word = m.ok && GrpOk(a.a[1].word) && Acc().IsUnder(m.i, a.a[1].word) ? 1 : 0; }, Reads::kLive},
 };
 // clang-format on
 
@@ -338,7 +347,7 @@ const HandlerIndex<BuiltinHandler>& Others() {
 
 bool MastersBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
   if (const GetterHandler* h = Getters().Find(row)) {
-    h->run(Master(a.a[0].word), a, r);
+    h->run(Master(a.a[0].word, h->reads), a, r);
     return true;
   }
   const BuiltinHandler* h = Others().Find(row);

@@ -278,12 +278,14 @@ int CScript::Dispatch(int32_t op, int wantKind, CallResult& r) {
   struct Release {
     CallArgs& args;
     ~Release() {
+      // Every slot: a built-in may have written past its own arguments. Only
+      // a text or a hold there is let go (most slots hold neither).
       for (CallArg& a : args.a) {
         a.amount = 0;
         a.word = 0;
-        a.text.reset();
+        if (a.text) a.text.reset();
         a.object = nullptr;
-        a.hold.reset();
+        if (a.hold) a.hold.reset();
         a.ref = -1;
       }
       args.row = 0;

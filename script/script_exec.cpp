@@ -32,6 +32,30 @@ constexpr int kMaxDepth = 400;
 // changes): it is stopped there.
 constexpr int kMaxStuckPasses = 1000000;
 
+// A statement that calls nothing and runs no list: a number, date or
+// account set from variables and constants, a word set, a result, no
+// operation. It takes no measurable time on the profile's millisecond clock,
+// which is not read for it: its duration is 0. (A text set is not one: a
+// text grown too long stops the run with a message.)
+bool IsQuick(const CScript& s, const uint8_t* st) {
+  switch (StmtKind(GetWord(st, stmt::kKind))) {
+    case StmtKind::kNop:
+    case StmtKind::kNop33:
+    case StmtKind::kResult:
+    case StmtKind::kSetWord: return true;
+    case StmtKind::kSet: {
+      const int32_t var = GetWord(st, stmt::kA), how = GetWord(st, stmt::kA + 4), e = GetWord(st, stmt::kA + 8);
+      if (how == kAsCall || s.VarType(var) == kTypeString) return false;
+      const KsbFile& file = s.File();
+      if (e < 0 || e >= file.Count(kTabExprs)) return true;
+      const uint8_t* x = file.Rec(kTabExprs, e);
+      auto noCall = [](int32_t op) { return op == kNoOperand || OperandKind(op) != kOperandCall; };
+      return noCall(GetWord(x, expr::kLeft)) && noCall(GetWord(x, expr::kRight));
+    }
+    default: return false;
+  }
+}
+
 class StuckLoop {
  public:
   // Records one pass; true once kMaxStuckPasses passes in a row saw the same three values.
@@ -98,17 +122,26 @@ void CScript::ExecList(int32_t first, const RunArgs& args) {
   int32_t s = first;
   // The loaded flag is tested before every statement: FailScript ends every
   // running list of the script, nested ones included.
+  // At most one clock reading per statement: a statement's end is the next
+  // one's start, and a quick statement's end is not read.
+  uint32_t start = plat::TickMs();
   while (s >= 0 && s < file_.Count(kTabStmts) && Running()) {
     ++steps_;
     uint8_t* st = file_.Rec(kTabStmts, s);
     PutWord(st, stmt::kRunCount, int32_t(uint32_t(GetWord(st, stmt::kRunCount)) + 1));
-    uint32_t start = plat::TickMs();
     int32_t next = GetWord(st, stmt::kNext);
     line_ = GetWord(st, stmt::kRef);
+    const bool quick = IsQuick(*this, st);
     ExecOne(s, args);
     if (!loaded_ && file_.Count(kTabStmts) <= s) break;  // the tables were freed meanwhile
     st = file_.Rec(kTabStmts, s);
-    PutWord(st, stmt::kDuration, int32_t(plat::TickMs() - start));
+    if (quick) {
+      PutWord(st, stmt::kDuration, 0);
+    } else {
+      const uint32_t end = plat::TickMs();
+      PutWord(st, stmt::kDuration, int32_t(end - start));
+      start = end;
+    }
     s = next;
   }
   --depth_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 
 #include "model/accounts/masterpick.h"
 #include "model/vouchers/voucher.h"
@@ -11,7 +12,7 @@
 
 namespace script {
 
-class VoucherObject : public ScriptObject {
+class VoucherObject final : public ScriptObject {
  public:
   explicit VoucherObject(int32_t date) : own_(std::make_unique<model::CVoucher>(date)), v(*own_) {}
   // The caller keeps `lent` alive while the object exists.
@@ -29,10 +30,12 @@ class VoucherObject : public ScriptObject {
   model::PickWatch watch_{[this] { model::CVouList::NotePicks(v); }};
 };
 
-// The voucher an argument holds, null when it holds none.
+// The voucher an argument holds, null when it holds none. The class is
+// final: its type compared alone, without a cast's walk of the hierarchy
+// (this runs for every voucher built-in a report calls).
 inline model::CVoucher* VoucherOf(const CallArg& a) {
-  auto* o = dynamic_cast<VoucherObject*>(a.object);
-  return o ? &o->v : nullptr;
+  if (!a.object || typeid(*a.object) != typeid(VoucherObject)) return nullptr;
+  return &static_cast<VoucherObject*>(a.object)->v;
 }
 
 }  // namespace script

@@ -30,9 +30,9 @@ CAccList& AccList() {
 }
 
 int ItemUnitDigits(int32_t item, int unit) {
-  AccRec rec;
-  if (item < 0 || unit < 0 || unit > 3 || AccList().GetKind(item) != 1 || !AccList().GetAcc(item, rec)) return 0;
-  return std::clamp(int(rec.Item().unit[size_t(unit)].digits), 0, 4);
+  ItemUnit u;
+  if (item < 0 || !AccList().GetItemUnit(item, unit, u)) return 0;
+  return std::clamp(int(u.digits), 0, 4);
 }
 
 std::string ItemQtyText(double qty, int32_t item, int unit) {
@@ -175,9 +175,17 @@ void CAccList::LoadIndex() {
 }
 
 int CAccList::GetAcc(int index, AccRec& out) const {
+  // A row read fills every field: a fresh row only where none is read.
+  if (index >= 0 && index < count_ && store_->Read(index, out)) return 1;
   InitAccRec(out);
-  if (index < 0 || index >= count_) return 0;
-  return store_->Read(index, out);
+  return 0;
+}
+
+int CAccList::GetItemUnit(int index, int unit, ItemUnit& out) const {
+  uint8_t row[kAccRecSize];
+  if (unit < 0 || unit > 3 || GetKind(index) != 1 || !store_->ReadBytes(index, row)) return 0;
+  out = DecodeItemUnit(row, size_t(unit));
+  return 1;
 }
 
 int CAccList::PutAcc(int index, const AccRec& rec) {

@@ -57,6 +57,9 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   void LoadIndex();
   static void InitAccRec(AccRec& rec);
   int GetAcc(int index, AccRec& out) const;
+  // Unit `unit` (0 primary, 1-3 extra) of item `index`, read without the
+  // rest of its row; 0 when `index` is no item or `unit` no unit slot.
+  int GetItemUnit(int index, int unit, ItemUnit& out) const;
   int PutAcc(int index, const AccRec& rec);
   int AddAcc(const AccRec& rec);
   int ModifyAcc(int index, const AccRec& rec);

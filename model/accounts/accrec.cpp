@@ -171,6 +171,11 @@ void EncodeAccRec(const AccRec& r, uint8_t* out) {
 
 AccRec DecodeAccRec(const uint8_t* in) {
   AccRec r;
+  DecodeAccRec(in, r);
+  return r;
+}
+
+void DecodeAccRec(const uint8_t* in, AccRec& r) {
   r.name = GetStr(in, 0, kAccNameWidth);
   r.code = GetStr(in, 51, kAccCodeWidth);
   r.descr = GetStr(in, 102, kAccDescrWidth);
@@ -186,7 +191,12 @@ AccRec DecodeAccRec(const uint8_t* in) {
   r.dcss = GetCcSplit(in, 764);
   r.member = GetI32(in, 932);
   r.born = GetI32(in, kAccBornOffset);
-  return r;
+}
+
+ItemUnit DecodeItemUnit(const uint8_t* in, size_t unit) {
+  const uint8_t* p = in + kAccKindPartOffset;
+  const size_t o = kUnitOff + std::min<size_t>(unit, 3) * kUnitSize;
+  return ItemUnit{GetStr(p, o, 16), GetF64(p, o + 16), GetI32(p, o + 24)};
 }
 
 }  // namespace model

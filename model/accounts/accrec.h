@@ -115,9 +115,15 @@ struct AccRec {
   void SetItem(const ItemInfo& v);
 };
 
-// Whole-row codec (968 bytes).
+// Whole-row codec (968 bytes). The second decoder fills `out` in place,
+// every field of it, reusing its texts' room: a reader of many rows keeps
+// one AccRec and makes no copy.
 void EncodeAccRec(const AccRec& r, uint8_t* out);
 AccRec DecodeAccRec(const uint8_t* in);
+void DecodeAccRec(const uint8_t* in, AccRec& out);
+// Unit `unit` (0 primary, 1-3 extra) of an item's whole row, the rest of the
+// row left unread; as AccRec::Item().unit[unit].
+ItemUnit DecodeItemUnit(const uint8_t* in, size_t unit);
 
 // Offsets of single fields that callers write in place.
 constexpr size_t kAccFlagsOffset = 224;

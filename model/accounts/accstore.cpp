@@ -122,10 +122,14 @@ void CAccList::Store::ReadAll(const std::function<void(int, const AccRec&)>& vis
 
 int CAccList::Store::Read(int index, AccRec& out) {
   uint8_t b[kAccRecSize];
-  if (index < 0 || index >= file.GetCount() || !file.Get(b, index, kAccWholeRow)) return 0;
+  if (!ReadBytes(index, b)) return 0;
   OverlayCount(index, b);
-  out = DecodeAccRec(b);
+  DecodeAccRec(b, out);
   return 1;
+}
+
+int CAccList::Store::ReadBytes(int index, uint8_t* row) {
+  return index >= 0 && index < file.GetCount() && file.Get(row, index, kAccWholeRow);
 }
 
 int CAccList::Store::Write(int index, const AccRec& rec) {

@@ -24,7 +24,10 @@ struct CAccList::Store {
   void Close();
   // Rows 0..count-1 in order, read in blocks.
   void ReadAll(const std::function<void(int, const AccRec&)>& visit);
+  // Row `index` decoded into `out` (untouched when it cannot be read).
   int Read(int index, AccRec& out);
+  // The row's bytes as stored, without the cached counts.
+  int ReadBytes(int index, uint8_t* row);
   int Write(int index, const AccRec& rec);
   int WriteLink(int index, size_t offset, int32_t value);
   int WriteFlags(int index, uint32_t flags);

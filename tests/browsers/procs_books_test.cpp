@@ -560,6 +560,48 @@ TEST_F(ProcTest, CostCentreStatementTakesOnlyTheCentresShares) {
   EXPECT_TRUE(found);
 }
 
+// The walk reads the splits of only the vouchers that carry some: each
+// voucher counts its own shares, whatever the vouchers around it carried
+// (a split on a second line, a voucher after one with more split lines).
+TEST_F(ProcTest, CostCentreStatementCountsEachVouchersOwnShares) {
+  model::AccRec cc;
+  model::CAccList::InitAccRec(cc);
+  cc.name = "Branch South";
+  cc.parent = model::kGrpCostCenter;
+  const int centre = model::AccList().AddAcc(cc);
+  ASSERT_GE(centre, 0);
+  auto share = [&](CVoucher& v, int line, double amt) {
+    model::CSplit s;
+    s.cost = centre;
+    s.amt = amt;
+    v.costSplits[size_t(line)].push_back(s);
+    v.lines[size_t(line)].nCostSplit = int32_t(v.costSplits[size_t(line)].size());
+  };
+  // Both sides are indirect expenses: the group's row nets every share.
+  CVoucher none = Pair(model::kVtJournal, Day(2, 2), b.expenses[0], b.expenses[1], 700);
+  ASSERT_GE(Add(none), 0);
+  CVoucher both = Pair(model::kVtJournal, Day(2, 3), b.expenses[0], b.expenses[1], 500);
+  share(both, 0, 120);
+  share(both, 1, -70);
+  ASSERT_GE(Add(both), 0);
+  CVoucher first = Pair(model::kVtJournal, Day(2, 4), b.expenses[0], b.expenses[1], 900);
+  share(first, 0, 50);
+  ASSERT_GE(Add(first), 0);
+  CVoucher second = Pair(model::kVtJournal, Day(2, 5), b.expenses[1], b.expenses[0], 300);
+  share(second, 1, -20);
+  ASSERT_GE(Add(second), 0);
+  Run({8, 5, 8, 5}, 49, centre, Day(0, 1), Day(11, 31));
+  bool found = false;
+  for (int32_t r = 0; r < run.table.RowCount(); ++r) {
+    uint32_t f = 0;
+    if (GetCellInt(run, r, 0, &f) == (0x20000 | model::kGrpExpIndirect) && !(f & kCellBlank)) {
+      found = true;
+      EXPECT_DOUBLE_EQ(GetCellAmt(run, r, 1), 120 - 70 + 50 - 20) << "each voucher's own shares, once";
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(ProcTest, CustomFieldCellsWereBlankForWantOfAReader) {
   const int32_t handle = model::CusData().PutValues(-1, "Net 30 days\t1234.5\t7\tYes");
   ASSERT_GE(handle, 0);

@@ -89,6 +89,9 @@ class ConsolBooksTest : public ::testing::Test {
     core::Global().networkFlag = 0;
     core::Global().SetDataPath(data.path());
     core::Company().ClearTables();
+    // A company an earlier test of this program generated keeps its joins
+    // until the next one is generated: the seams are this fixture's now.
+    bookgen::GeneratedJoins().Reset();
     JoinBooks(joins);
     JoinVoucherStore(joins);
   }

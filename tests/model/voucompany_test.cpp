@@ -17,6 +17,7 @@
 #include "model/join/store_join.h"
 #include "model/vouchers/voutype.h"
 #include "platform/sys/fs.h"
+#include "testdata/books_gen.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,6 +37,9 @@ class VoucherCompany : public ::testing::Test {
     Company().ClearTables();
     Company().hooks = core::CCompany::Hooks{};
     core::Global().serverComputer = 1;
+    // A company an earlier test of this program generated keeps its joins
+    // until the next one is generated: the seams are this fixture's now.
+    bookgen::GeneratedJoins().Reset();
     JoinBooks(joins);
     JoinVoucherTables(Company(), joins);
     core::CompHdr h;

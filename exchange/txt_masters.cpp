@@ -69,6 +69,17 @@ std::string CusValues(int32_t handle) {
 
 void AddImported(CTxtCmd& r, AccRec& rec, int kind) {
   if (CAccList::FindInternalAcc(rec.name) >= 0) return;
+  // An opening in a file is money as typed elsewhere (an item's is its
+  // quantity, its value money): rounded as every amount is, so the figure
+  // stored is the one shown.
+  const int decimals = core::CompanyCtx().decimals;
+  if (kind == 1) {
+    model::ItemInfo it = rec.Item();
+    it.opVal = core::RoundDec(it.opVal, decimals);
+    rec.SetItem(it);
+  } else {
+    rec.opBal = core::RoundDec(rec.opBal, decimals);
+  }
   CAccList& acc = AccList();
   const int found = acc.FindByName(rec.name, kind);
   core::CGlobal& g = core::Global();

@@ -925,5 +925,32 @@ TEST_F(TxtCmdTest, ImportedAmountsOnHalfAPaisaAreStoredAsShown) {
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }
 
+// Openings in the masters of a file were stored as written (1.545) while
+// the lists showed 1.55: an account's opening and an item's opening value
+// are rounded half away from zero as the voucher amounts are; an item's
+// opening quantity keeps its own decimals.
+TEST_F(TxtCmdTest, ImportedOpeningsOnHalfAPaisaAreStoredAsShown) {
+  const std::string text =
+      "AccBeg Cmd\n  Name Str Tie Debtor\n  ParentGrp Grp Sundry Debtors\n  OpBal Amt 1.545\nAccEnd Cmd\n"
+      "AccBeg Cmd\n  Name Str Tie Creditor\n  ParentGrp Grp Sundry Creditors\n  OpBal Amt -0.625\nAccEnd Cmd\n"
+      "ItemBeg Cmd\n  Name Str Tie Stock\n  ParentItemGrp ItemGrp Stock Item\n  PriUnit Str Kg\n  PriDigits Int 3\n"
+      "  OpBal Amt 2.125\n  OpValue Amt 12.375\nItemEnd Cmd\n";
+  ASSERT_EQ(ImportTxtCmdFile(Write("openings.txt", text), 1), 1);
+  struct Case {
+    const char* name;
+    int kind;
+    double opBal;
+  } const cases[] = {{"Tie Debtor", 0, 1.55}, {"Tie Creditor", 0, -0.63}, {"Tie Stock", 1, 2.125}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int row = AccList().FindByName(c.name, c.kind);
+    ASSERT_GE(row, 0);
+    model::AccRec rec;
+    AccList().GetAcc(row, rec);
+    EXPECT_EQ(rec.opBal, c.opBal);
+    if (c.kind == 1) EXPECT_EQ(rec.Item().opVal, 12.38);
+  }
+}
+
 }  // namespace
 }  // namespace txt_test

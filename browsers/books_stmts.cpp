@@ -123,10 +123,10 @@ void WriteRow(CScript& s, const int32_t* f, const script::RunArgs& args) {
     const uint32_t flags = f[1] + c < ops && f[1] >= 0 ? uint32_t(script::GetWord(file.Rec(script::kTabOperands, f[1] + c), 0)) : 0;
     plat::PutU32(cell, 0, flags | extra);
     const int size = ColValueSize(col.type, col.width);
-    if (col.type == 12) continue;  // not set by this statement
+    if (col.type == kColTypeYesNo) continue;  // not set by this statement
     std::memset(cell + 4, 0, size_t(size));
     if (op == script::kNoOperand) continue;
-    if (col.type == 0) {
+    if (col.type == kColTypeText) {
       const std::optional<std::string> t = s.GetString(op);
       if (t) std::memcpy(cell + 4, t->data(), std::min(t->size(), size_t(size)));
     } else if (size == 4) {
@@ -254,8 +254,8 @@ int AddScriptRow(CScript& s, BrRun& run, int newGroup) {
     const uint32_t fl = plat::GetU32(run.row.data(), size_t(bc.cellOffset));
     if (fl & (kCellBlank | kCellOpBal)) continue;
     const int32_t v = plat::GetI32(run.row.data(), size_t(bc.cellOffset) + 4);
-    if (bc.type == 2) cand[size_t(k)] = v;
-    else if (bc.type == 8 && LabelKind(v) == kLabelAccount) cand[size_t(k)] = LabelIndex(v);
+    if (bc.type == kColTypeAccount) cand[size_t(k)] = v;
+    else if (bc.type == kColTypeLabel && LabelKind(v) == kLabelAccount) cand[size_t(k)] = LabelIndex(v);
   }
   for (int k = 0; k < 4; ++k) s.candAccount[k] = cand[size_t(k)];
   MarkItemQtyDecimals(run, s.ActivePeriod().curAcc);

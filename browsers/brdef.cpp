@@ -76,18 +76,11 @@ int32_t BrDef::GetBrowseOption(int i) const {
 
 int ColValueSize(int type, int width) {
   switch (type) {
-    case 0: return width > 0 ? width : 0;
-    case 2: case 3: case 4: case 6: case 7: case 8: case 14: case 17: return 4;
-    case 12: return 1;
-    case 1: case 5: case 9: case 10: case 13: case 15: case 16: return 8;
-    default: return 0;
-  }
-}
-
-bool IsAmountType(int type) {
-  switch (type) {
-    case 1: case 5: case 9: case 10: case 13: case 15: case 16: return true;
-    default: return false;
+    case kColTypeText: return width > 0 ? width : 0;
+    case kColTypeAccount: case kColTypeGroup: case kColTypeDate: case kColTypeInt: case kColTypeVoucher:
+    case kColTypeLabel: case kColTypeRemark: case kColTypeStatus: return 4;
+    case kColTypeYesNo: return 1;
+    default: return IsAmountType(type) ? 8 : 0;
   }
 }
 
@@ -126,13 +119,13 @@ BrCol CusFieldColumn(int kind, const std::string& name) {
   BrCol c;
   c.title = Cut(name, 79);
   switch (kind) {
-    case 0: c.type = 0; c.width = 61; break;
-    case 1: c.type = 5; c.width = 25; c.rightAlign = 1; c.flags = kColTotal; c.decSpec = 0; break;
-    case 2: c.type = 6; c.width = 20; c.rightAlign = 1; break;
-    case 3: c.type = 12; c.width = 4; break;
-    case 4: c.type = 4; c.width = 13; break;
+    case 0: c.type = kColTypeText; c.width = 61; break;
+    case 1: c.type = kColTypeSigned; c.width = 25; c.rightAlign = 1; c.flags = kColTotal; c.decSpec = 0; break;
+    case 2: c.type = kColTypeInt; c.width = 20; c.rightAlign = 1; break;
+    case 3: c.type = kColTypeYesNo; c.width = 4; break;
+    case 4: c.type = kColTypeDate; c.width = 13; break;
     default:  // numbers with 0 to 4 decimals
-      c.type = 5; c.width = 25; c.rightAlign = 1; c.flags = kColTotal;
+      c.type = kColTypeSigned; c.width = 25; c.rightAlign = 1; c.flags = kColTotal;
       c.decSpec = kind >= 5 && kind <= 9 ? kind - 4 : 0;
       break;
   }
@@ -148,10 +141,10 @@ BrCol TypedColumn(const std::string& title, int32_t type, int32_t width) {
   c.type = type;
   c.title = Cut(title, 79);
   if (type >= 0 && type < kColTypeCount) {
-    c.width = type == 0 ? width : kTypeDefaults[type].width;
+    c.width = type == kColTypeText ? width : kTypeDefaults[type].width;
     c.rightAlign = kTypeDefaults[type].right;
   }
-  if (type == 11) c.width = width;
+  if (type == kColTypeEmpty) c.width = width;
   return c;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browsers/filter_block.h"
+#include "printing/coltype.h"
 
 namespace script {
 class CScript;
@@ -129,29 +130,17 @@ enum CellBits : uint32_t {
   kCellBlank = 0x80000000,
 };
 
-// Column types (BrCol::type); stored in saved layouts and given by scripts.
-// The amount types differ only in how the window shows them.
-enum ColType : int32_t {
-  kColTypeText = 0,       // `width` bytes of text
-  kColTypeAmount = 1,     // amount with Dr/Cr sides
-  kColTypeAccount = 2,    // account id
-  kColTypeGroup = 3,      // group id
-  kColTypeDate = 4,       // packed date
-  kColTypeSigned = 5,     // signed amount
-  kColTypeInt = 6,        // whole number
-  kColTypeVoucher = 7,    // voucher id
-  kColTypeLabel = 8,      // label word (kind << 16 | index)
-  kColTypeAmount9 = 9,    // amount with Dr/Cr sides
-  kColTypeSigned10 = 10,  // signed amount
-  kColTypeEmpty = 11,     // no value
-  kColTypeYesNo = 12,     // one byte flag
-  kColTypeNumber2 = 13,   // number with 2 decimals
-  kColTypeRemark = 14,    // voucher remark handle
-  kColTypeAmount15 = 15,  // amount with Dr/Cr sides
-  kColTypeAmount16 = 16,  // amount with Dr/Cr sides
-  kColTypeStatus = 17,    // voucher status bits
-};
-inline constexpr int kColTypeCount = 18;
+// Column types (BrCol::type) and what each is: printing/coltype.h.
+using printing::ColType;
+using enum printing::ColType;
+using printing::IsAmountType;
+using printing::IsInOutType;
+using printing::IsMoneyType;
+using printing::IsSidedAmountType;
+using printing::IsSignedAmountType;
+using printing::kColTypeCount;
+using printing::NamesMaster;
+using printing::TakesSubAmount;
 inline constexpr int kMaxCusCols = 60;
 inline constexpr int kMaxOptValues = 20;
 inline constexpr int kExpandMapSize = 500;
@@ -235,7 +224,6 @@ struct ColSource {
 // The value bytes a cell of `type` holds after its flag word (0 for type 11
 // and for types out of range; `width` for text).
 int ColValueSize(int type, int width);
-bool IsAmountType(int type);
 
 // A new definition with the option keywords of `text` applied.
 BrDef NewBrDef(const std::string& text);

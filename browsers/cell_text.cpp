@@ -27,17 +27,14 @@ struct AmtRow {
   Fmt f[4][3];
 };
 constexpr AmtRow kAmtTable[] = {
-    {1, {{kDrCr, kNone, kNone}, {kAmt, kAmt, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}}},
-    {5, {{kSgn, kNone, kNone}, {kNone, kNone, kNone}, {kSgn, kSgn, kNone}, {kNone, kNone, kNone}}},
-    {9, {{kDrCr, kNone, kNone}, {kAmt, kAmt, kNone}, {kDrCr, kDrCr, kNone}, {kDrCr, kAmt, kAmt}}},
-    {10, {{kSgn, kNone, kNone}, {kNone, kNone, kNone}, {kSgn, kSgn, kNone}, {kNone, kNone, kNone}}},
-    {15, {{kSgn, kNone, kNone}, {kAmt, kAmt, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}}},
-    {16, {{kSgn, kNone, kNone}, {kAmt, kAmt, kNone}, {kSgn, kSgn, kNone}, {kSgn, kAmt, kAmt}}},
+    {kColTypeAmount, {{kDrCr, kNone, kNone}, {kAmt, kAmt, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}}},
+    {kColTypeSigned, {{kSgn, kNone, kNone}, {kNone, kNone, kNone}, {kSgn, kSgn, kNone}, {kNone, kNone, kNone}}},
+    {kColTypeAmountSub, {{kDrCr, kNone, kNone}, {kAmt, kAmt, kNone}, {kDrCr, kDrCr, kNone}, {kDrCr, kAmt, kAmt}}},
+    {kColTypeSignedSub, {{kSgn, kNone, kNone}, {kNone, kNone, kNone}, {kSgn, kSgn, kNone}, {kNone, kNone, kNone}}},
+    {kColTypeInOut, {{kSgn, kNone, kNone}, {kAmt, kAmt, kNone}, {kNone, kNone, kNone}, {kNone, kNone, kNone}}},
+    {kColTypeInOutSub, {{kSgn, kNone, kNone}, {kAmt, kAmt, kNone}, {kSgn, kSgn, kNone}, {kSgn, kAmt, kAmt}}},
 };
 
-bool IsAmountCol(int type) {
-  return type == 1 || type == 5 || type == 9 || type == 10 || type == 15 || type == 16;
-}
 
 std::string Trim(const char* s) {
   std::string t = s ? s : "";
@@ -119,28 +116,28 @@ int CellText(const BrCol& col, uint32_t cellFlags, const uint8_t* value, const P
     return 1;
   }
   std::string prefix;
-  if ((cellFlags & kCellIndent) && !(cellFlags & kCellTotalRow) && !IsAmountCol(col.type))
+  if ((cellFlags & kCellIndent) && !(cellFlags & kCellTotalRow) && !IsMoneyType(col.type))
     prefix.assign(size_t(3 * (cellFlags & kCellLevel)), ' ');
   const int32_t i32 = (value && ColValueSize(col.type, col.width) == 4) ? plat::GetI32(value, 0) : 0;
   std::string& t = out.text[0];
   char buf[32];
   switch (col.type) {
-    case 0: {
+    case kColTypeText: {
       const size_t w = col.width > 0 ? size_t(col.width) : 0;
       std::string s(reinterpret_cast<const char*>(value), w);
       if (w) s[w - 1] = 0;
       t = prefix + s.c_str();
       return 1;
     }
-    case 2: t = prefix + (model::AccList().IsLive(i32) ? model::AccList().GetAccName(i32) : std::string()); return 1;
-    case 3: t = prefix + model::GrpList().GetName(i32); return 1;
-    case 4: t = prefix + DateCell(col, i32); return 1;
-    case 6: case 7: case 17: std::snprintf(buf, sizeof buf, "%d", i32); t = prefix + buf; return 1;
-    case 8: t = prefix + LabelText(i32); return 1;
-    case 11: return 1;
-    case 12: t = prefix + (value && value[0] ? "Yes" : "No"); return 1;
-    case 13: out.amount = plat::GetF64(value, 0); t = prefix + Trim(core::AmtPlain(out.amount, 2)); return 1;
-    case 14: {
+    case kColTypeAccount: t = prefix + (model::AccList().IsLive(i32) ? model::AccList().GetAccName(i32) : std::string()); return 1;
+    case kColTypeGroup: t = prefix + model::GrpList().GetName(i32); return 1;
+    case kColTypeDate: t = prefix + DateCell(col, i32); return 1;
+    case kColTypeInt: case kColTypeVoucher: case kColTypeStatus: std::snprintf(buf, sizeof buf, "%d", i32); t = prefix + buf; return 1;
+    case kColTypeLabel: t = prefix + LabelText(i32); return 1;
+    case kColTypeEmpty: return 1;
+    case kColTypeYesNo: t = prefix + (value && value[0] ? "Yes" : "No"); return 1;
+    case kColTypeNumber2: out.amount = plat::GetF64(value, 0); t = prefix + Trim(core::AmtPlain(out.amount, 2)); return 1;
+    case kColTypeRemark: {
       std::string remark;
       model::VouList().ReadText(i32, remark, 500);
       t = prefix + remark;
@@ -148,7 +145,7 @@ int CellText(const BrCol& col, uint32_t cellFlags, const uint8_t* value, const P
     }
     default: break;
   }
-  if (!IsAmountCol(col.type)) return 1;
+  if (!IsMoneyType(col.type)) return 1;
   out.amount = plat::GetF64(value, 0);
   return AmountText(col, cellFlags, out.amount, pct, prefix, out);
 }
@@ -167,14 +164,14 @@ void FormatAmtCell(double debit, double credit, uint32_t colFlags, int decimals,
       return;
     }
     Fmt f = kNone;
-    if (type == 1 || type == 9) f = kDrCr;
-    else if (type == 5 || type == 10) {
+    if (type == kColTypeAmount || type == kColTypeAmountSub) f = kDrCr;
+    else if (IsSignedAmountType(type)) {
       // A column of one side totals without a sign; one holding both sides
       // shows its net with the sign it has, as its cells do.
       const bool bothSides = !core::AmtEq(debit, 0, decimals) && !core::AmtEq(credit, 0, decimals);
       f = bothSides ? kSgn : kAmt;
     }
-    else if (type == 15 || type == 16) f = kSgn;
+    else if (IsInOutType(type)) f = kSgn;
     out[shift] = Format(f, dr - cr, dec);
     return;
   }

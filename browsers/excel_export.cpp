@@ -13,7 +13,8 @@
 namespace browsers {
 namespace {
 
-// Format kinds by amount class (types 1, 5, 9, 10, 15, 16), layout and part.
+// Format kinds by amount class (the money types in the order of AmountClass),
+// layout and part.
 constexpr int kKinds[6][4][3] = {
     {{0, 3, 3}, {1, 1, 3}, {3, 3, 3}, {3, 3, 3}}, {{2, 3, 3}, {3, 3, 3}, {2, 2, 3}, {3, 3, 3}},
     {{0, 3, 3}, {1, 1, 3}, {0, 0, 3}, {0, 1, 1}}, {{2, 3, 3}, {3, 3, 3}, {2, 2, 3}, {3, 3, 3}},
@@ -22,12 +23,12 @@ constexpr int kKinds[6][4][3] = {
 
 int AmountClass(int type) {
   switch (type) {
-    case 1: return 0;
-    case 5: return 1;
-    case 9: return 2;
-    case 10: return 3;
-    case 15: return 4;
-    case 16: return 5;
+    case kColTypeAmount: return 0;
+    case kColTypeSigned: return 1;
+    case kColTypeAmountSub: return 2;
+    case kColTypeSignedSub: return 3;
+    case kColTypeInOut: return 4;
+    case kColTypeInOutSub: return 5;
     default: return -1;
   }
 }
@@ -153,7 +154,7 @@ void WriteColumnTitles(const XlExport& in, Writer& w, xl::Sheet& sheet, const st
     if (p.parts >= 2 && (c.flags & kColDrCr)) {
       int at = p.first;
       if (p.parts == 3) w.Empty(at++, 6, kTitleStyle);
-      const bool io = c.type == 15 || c.type == 16;
+      const bool io = IsInOutType(c.type);
       const std::string dr = io ? "In" : "Debit", cr = io ? "Out" : "Credit";
       w.Set(at++, 6, kTitleStyle, 3, 0, xl::Align::kRight, &dr, nullptr);
       w.Set(at, 6, kTitleStyle, 3, 0, xl::Align::kRight, &cr, nullptr);

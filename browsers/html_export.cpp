@@ -9,7 +9,7 @@ namespace browsers {
 namespace {
 
 // Amounts of types 1, 9, 15 and 16 show with Dr/Cr when they stand alone.
-int Plain(int type) { return type == 1 || type == 9 || type == 15 || type == 16 ? 1 : 2; }
+int Plain(int type) { return IsSidedAmountType(type) ? 1 : 2; }
 
 int Fill(int kinds[3], std::initializer_list<int> k) {
   int n = 0;

@@ -108,8 +108,16 @@ void BrProcRecPayT(BrRun& run);
 void BrProcRecPayV(BrRun& run);
 void BrProcBalSheetT(BrRun& run, bool prevYear);
 void BrProcBalSheetV(BrRun& run, bool prevYear);
-// source 0: bills created by vouchers of the period; 1: the open-bill index.
-void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, int source);
+// Which bills a bills list shows.
+struct OsbListAsk {
+  enum Source { kOfPeriod, kOpen };
+  int party = -1;  // -1 every party
+  bool debit = true, credit = true;  // the sides of the open bills listed
+  int group = -1;  // the parties of a group; -1 any
+  // The bills created by vouchers of the period, or the open-bill index.
+  Source source = kOfPeriod;
+};
+void BrProcOsbList(BrRun& run, const OsbListAsk& ask);
 void BrProcOsAgeing(BrRun& run, bool debit, bool credit);
 // The bills statement of the parties whose work mark is set.
 void BrProcOsbAll(BrRun& run);

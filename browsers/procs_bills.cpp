@@ -136,9 +136,11 @@ bool BillRow(BrRun& run, BillRows& rows, int32_t id, int c, double& pending, boo
 
 }  // namespace
 
-void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, int source) {
+void BrProcOsbList(BrRun& run, const OsbListAsk& ask) {
+  const int party = ask.party, group = ask.group;
+  const bool ofPeriod = ask.source == OsbListAsk::kOfPeriod;
   const Period p = MakePeriod(run.range[0], run.range[1]);
-  const std::vector<int32_t> bills = source == 0 ? PeriodBills(party, p) : OpenBills(party, debit, credit, group);
+  const std::vector<int32_t> bills = ofPeriod ? PeriodBills(party, p) : OpenBills(party, ask.debit, ask.credit, group);
   double pendingSum = 0;
   auto rows = std::make_unique<BillRows>();
   for (int32_t id : bills) {
@@ -147,7 +149,7 @@ void BrProcOsbList(BrRun& run, int party, bool debit, bool credit, int group, in
   }
   if (party < 0 && group < 0) return;
   // What the listed bills do not explain of the balance is on account.
-  const int32_t at = source == 0 ? p.to : -1;
+  const int32_t at = ofPeriod ? p.to : -1;
   double balance = 0;
   if (party >= 0) {
     balance = Acc().GetBal(party, at) - Acc().GetBalAtStart(party, 0);

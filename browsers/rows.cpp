@@ -27,7 +27,7 @@ uint8_t* Cell(BrRun& run, int col) { return run.row.data() + run.cols[size_t(col
 std::string RowUnit(BrRun& run, const uint8_t* row) {
   model::CAccList& accs = model::AccList();
   for (const BrCol& c : run.cols) {
-    if (c.type != 2) continue;
+    if (c.type != kColTypeAccount) continue;
     if (plat::GetU32(row, size_t(c.cellOffset)) & (kCellBlank | kCellOpBal)) continue;
     const int32_t acc = plat::GetI32(row, size_t(c.cellOffset) + 4);
     if (acc < 0 || accs.GetKind(acc) != 1) continue;
@@ -165,7 +165,7 @@ void MarkItemQtyDecimals(BrRun& run, int32_t subject) {
   auto isItem = [&accs](int32_t acc) { return acc >= 0 && accs.IsLive(acc) && accs.GetKind(acc) == 1; };
   int32_t item = -1;
   for (const BrCol& c : run.cols) {
-    if (c.type != 2) continue;
+    if (c.type != kColTypeAccount) continue;
     const uint8_t* p = run.row.data() + c.cellOffset;
     if (plat::GetU32(p, 0) & (kCellBlank | kCellOpBal)) continue;
     if (const int32_t acc = plat::GetI32(p, 4); isItem(acc)) {

@@ -181,14 +181,14 @@ static std::vector<ColSource> ColumnSources(const script::BrowseContext& ctx, co
 
 // Account and label columns offer the accounts' custom fields.
 static bool HasAccountColumns(const std::vector<ColSource>& src) {
-  return std::any_of(src.begin(), src.end(), [](const ColSource& c) { return c.type == 2 || c.type == 8; });
+  return std::any_of(src.begin(), src.end(), [](const ColSource& c) { return c.type == kColTypeAccount || c.type == kColTypeLabel; });
 }
 
 bool BrRunner::BuildColumns(script::CScript& s, script::BrowseContext& ctx, const uint8_t* rec, bool fromDyn) {
   const std::vector<ColSource> src = ColumnSources(ctx, rec, fromDyn);
   ctx.run.cols = NewBrColsFromScript(src, ctx.run.def.cusCols.data(), std::clamp(ctx.run.def.cusCount, 0, kMaxCusCols));
   for (const BrCol& c : ctx.run.cols)
-    if (c.type == 2 || c.type == 8) ctx.run.def.flags |= kBrCusAcc;
+    if (c.type == kColTypeAccount || c.type == kColTypeLabel) ctx.run.def.flags |= kBrCusAcc;
   (void)s;
   return true;
 }
@@ -222,7 +222,8 @@ bool BrRunner::Pass(script::CScript& s, script::BrowseContext& ctx, const uint8_
   int found = 0;
   for (int c = 0; c < 4; ++c) s.candAccount[c] = s.candColumn[c] = -1;
   for (int c = 0; c < ctx.run.ColCount() && found < 4; ++c)
-    if (ctx.run.cols[size_t(c)].type == 2 || ctx.run.cols[size_t(c)].type == 8) s.candColumn[found++] = c;
+    if (ctx.run.cols[size_t(c)].type == kColTypeAccount || ctx.run.cols[size_t(c)].type == kColTypeLabel)
+      s.candColumn[found++] = c;
   if (found) ctx.run.def.flags |= kBrCusAcc;
   core::StartRead();
   RunHandler(s, rec, brw::kRows, ctx);
@@ -445,7 +446,8 @@ int BrRunner::RunBrOnce(script::CScript& s, int index, int32_t* next, const SvBr
   PlaceInGroup(s, index, rec, def);
   // A voucher browser needs its id and status columns; without them it is
   // refused with a message naming it (not a stop of the program).
-  if ((def.flags & kBrVou) && (ctx.run.cols.size() < 2 || ctx.run.cols[0].type != 7 || ctx.run.cols[1].type != 17)) {
+  if ((def.flags & kBrVou) && (ctx.run.cols.size() < 2 || ctx.run.cols[0].type != kColTypeVoucher ||
+                                 ctx.run.cols[1].type != kColTypeStatus)) {
     core::MsgBoxIdWarn(kMsgBadVoucherBrowser, script::GetText(rec, brw::kName, brw::kNameSize));
     return 0;
   }

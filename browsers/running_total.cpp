@@ -35,7 +35,7 @@ int SortOnShow(BrRun& run, const std::vector<int>& displayOrder) {
   if (!run.def.sortOnShow) return -1;
   // The key is a display position: where the user moved the date column.
   int display = -1;
-  if (kShowSortDateCol < run.ColCount() && run.cols[size_t(kShowSortDateCol)].type == 4) {
+  if (kShowSortDateCol < run.ColCount() && run.cols[size_t(kShowSortDateCol)].type == kColTypeDate) {
     display = kShowSortDateCol;
     for (size_t i = 0; i < displayOrder.size(); ++i)
       if (displayOrder[i] == kShowSortDateCol) display = int(i);

@@ -166,10 +166,10 @@ void ReportSortFailure() { core::MsgBoxIdWarn(kMsgSortFailed); }
 // first (hidden names shown, the account index sorted).
 void RankNames(const BrRun& run, SortSpec& spec) {
   const int firstType = run.cols[size_t(spec.keys[0].col)].type;
-  if (firstType == 2) {
+  if (firstType == kColTypeAccount) {
     model::AccList().NameIndex().ShowAll();
     model::AccList().NameIndex().Sort();
-  } else if (firstType == 3) {
+  } else if (firstType == kColTypeGroup) {
     model::GrpList().ShowAllNames();
   }
   spec.accRank = Ranks(model::AccList().NameIndex());
@@ -260,22 +260,22 @@ bool SortIntoFile(BrRun& run, const SortSpec& spec, int32_t total, int32_t m, co
 
 int BrCompareCells(const uint8_t* a, const uint8_t* b, const BrCol& col, const SortSpec& spec) {
   switch (col.type) {
-    case 0: {
+    case kColTypeText: {
       const char* pa = reinterpret_cast<const char*>(a);
       const char* pb = reinterpret_cast<const char*>(b);
       const size_t w = size_t(col.width > 0 ? col.width : 0);
       return CompareText(std::string(pa, strnlen(pa, w)), std::string(pb, strnlen(pb, w)));
     }
-    case 2: return Sign(int64_t(Rank(spec.accRank, plat::GetI32(a, 0))) - Rank(spec.accRank, plat::GetI32(b, 0)));
-    case 3: return Sign(int64_t(Rank(spec.grpRank, plat::GetI32(a, 0))) - Rank(spec.grpRank, plat::GetI32(b, 0)));
-    case 4: case 6: return Sign(int64_t(plat::GetI32(a, 0)) - plat::GetI32(b, 0));
-    case 5: case 10: case 13:
+    case kColTypeAccount: return Sign(int64_t(Rank(spec.accRank, plat::GetI32(a, 0))) - Rank(spec.accRank, plat::GetI32(b, 0)));
+    case kColTypeGroup: return Sign(int64_t(Rank(spec.grpRank, plat::GetI32(a, 0))) - Rank(spec.grpRank, plat::GetI32(b, 0)));
+    case kColTypeDate: case kColTypeInt: return Sign(int64_t(plat::GetI32(a, 0)) - plat::GetI32(b, 0));
+    case kColTypeSigned: case kColTypeSignedSub: case kColTypeNumber2:
       return CompareRounded(plat::GetF64(a, 0), plat::GetF64(b, 0), spec.decimals);
-    case 1: case 9: case 15: case 16:
+    case kColTypeAmount: case kColTypeAmountSub: case kColTypeInOut: case kColTypeInOutSub:
       return CompareRounded(std::fabs(plat::GetF64(a, 0)), std::fabs(plat::GetF64(b, 0)), spec.decimals);
-    case 12: return Sign(int(a[0]) - int(b[0]));
-    case 14: return CompareText(Remark(plat::GetI32(a, 0)), Remark(plat::GetI32(b, 0)));
-    default: return 0;  // 7, 8, 11, 17: no order
+    case kColTypeYesNo: return Sign(int(a[0]) - int(b[0]));
+    case kColTypeRemark: return CompareText(Remark(plat::GetI32(a, 0)), Remark(plat::GetI32(b, 0)));
+    default: return 0;  // voucher, label, empty and status columns: no order
   }
 }
 

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include "printing/brprint.h"
+
 namespace printing {
 
 int PrnSubColumns(int type, uint32_t flags) {
   int n = 1;
-  if ((type == 1 || type == 9 || type == 15 || type == 16) && (flags & 1)) ++n;
-  if ((type == 9 || type == 10 || type == 16) && (flags & 4)) ++n;
+  if (IsSidedAmountType(type) && (flags & kColTwoAmounts)) ++n;
+  if (TakesSubAmount(type) && (flags & kColSubAmounts)) ++n;
   return n;
 }
 
@@ -93,7 +95,7 @@ void LayoutBands(const PageMetrics& m, std::vector<PrnCol>& cols, bool canCompre
   bands.count = std::min(band + 1, int(BandTable::kMaxBands));
 }
 
-bool PrintsText(int type) { return type == 0 || type == 2 || type == 3 || type == 8 || type == 14; }
+bool PrintsText(int type) { return type == kColTypeText || NamesMaster(type) || type == kColTypeRemark; }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "printing/coltype.h"
 #include "printing/prnctx.h"
 #include "printing/statn.h"
 
@@ -25,7 +26,7 @@ struct PrnCol {
   int32_t width = 0;     // characters per sub-column
   int32_t repeat = 0;    // browser column flag 0x800000
   int32_t x = 0;         // left edge in its band, characters
-  int32_t type = 0;      // browser column type
+  int32_t type = 0;      // browser column type (ColType)
   // The widest value the column prints (amounts, numbers and dates; 0 for
   // texts): Fit in Page gives the column this width, so no number is broken.
   int32_t keep = 0;

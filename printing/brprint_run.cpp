@@ -12,13 +12,6 @@
 #include "printing/textprn.h"
 
 namespace printing {
-namespace {
-
-bool IsTotalType(int type) {
-  return type == 1 || type == 5 || type == 9 || type == 10 || type == 15 || type == 16;
-}
-
-}  // namespace
 
 const std::vector<int>& BrPrintRun::BandColumns() const {
   static const std::vector<int> none;
@@ -244,7 +237,7 @@ void BrPrintRun::PrintRow(int row) {
   EnsureLines(h);
   for (int i : BandColumns()) {
     const PrnCol& c = cols_[size_t(i)];
-    if (!IsTotalType(c.type)) continue;
+    if (!IsMoneyType(c.type)) continue;
     double value = 0;
     uint32_t flags = 0;
     src_.Cell(row, c.column, value, flags);
@@ -311,7 +304,7 @@ void BrPrintRun::PrintTitles() {
       } else if (t == 0) {
         PutCellText(c.x, c.width * c.subCols + c.subCols - 1, 0, title, right);
       } else if (cf & kColTwoAmounts) {
-        bool inOut = c.type == 15 || c.type == 16;
+        bool inOut = IsInOutType(c.type);
         int first = (cf & kColSubAmounts) ? 1 : 0;
         PutCellText(c.x + (c.width + 1) * first, c.width, 0, inOut ? "In" : "Debit", true);
         PutCellText(c.x + (c.width + 1) * (first + 1), c.width, 0, inOut ? "Out" : "Credit", true);
@@ -476,7 +469,7 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
       continue;
     }
     c.word = TitleWord(src, c);
-    const bool totalled = !src.NoTotal() && IsTotalType(c.type) && (src.ColumnFlags(c.column) & kColTotal);
+    const bool totalled = !src.NoTotal() && IsMoneyType(c.type) && (src.ColumnFlags(c.column) & kColTotal);
     size_t widest = 0;
     double debit = 0, credit = 0;
     std::string texts[3];

@@ -39,7 +39,7 @@ struct Value {
 
 bool GetAcc(int acc, model::AccRec& rec) { return acc >= 0 && model::AccList().GetAcc(acc, rec) == 1; }
 
-bool IsAmountType(int32_t type) {
+bool IsAmountField(int32_t type) {
   return type == model::kCftAmount || (type >= model::kCftAmtDig0 && type <= model::kCftAmtDig4);
 }
 
@@ -47,7 +47,7 @@ bool IsAmountType(int32_t type) {
 void CustomValue(Value& val, const std::string& block, int index, int32_t type) {
   if (index < 0) return;
   std::string text = model::CCusData::ValueOf(block, index);
-  if (IsAmountType(type)) {
+  if (IsAmountField(type)) {
     double x = 0;
     core::TextToAmt(text.c_str(), x, 4);
     val.Amount(x);

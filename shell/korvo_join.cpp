@@ -129,8 +129,8 @@ void JoinHotKeys(CKorvoApp& app, core::Joins& joins) {
   joins.Fill(keys.runCommand, [a](int id) { return a->Commands().Run(id); });
   joins.Fill(keys.isMenuCommand, [a](int id) { return a->Frame().Bars().MenuTree().FindCommand(id) != nullptr; });
   joins.Fill(keys.enterNewVou, [](int type, int customType) {
-    return customType == -1 ? vouentry::EnterNewVou(type, 1, 0, -1, nullptr)
-                            : vouentry::EnterNewVou(type, 0, 0, customType, nullptr);
+    return customType == -1 ? vouentry::EnterNewVou(type, {.postItems = 1})
+                            : vouentry::EnterNewVou(type, {.postItems = 0, .customId = customType});
   });
   joins.Fill(keys.customType, [](int id, std::string& name, int& baseType) {
     const model::CusVouRec* def = model::CusVou().GetDef(id);
@@ -342,7 +342,7 @@ void JoinProgramSeams(CKorvoApp& app, CQtHost& host, core::Joins& joins) {
   // company's post-items default of the type.
   joins.Fill(vou.openDialog, [](int32_t type) {
     if (!model::IsVouType(type)) return 0;
-    return vouentry::EnterNewVou(type, vouentry::PostItemsChoice(type), 1, -1, nullptr) ? 1 : 0;
+    return vouentry::EnterNewVou(type, {.postItems = vouentry::PostItemsChoice(type), .askCustom = true}) ? 1 : 0;
   });
   joins.Fill(vou.exportVoucher, ExportVoucher);
   JoinVoucherEntry(app, joins);

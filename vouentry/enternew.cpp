@@ -129,7 +129,9 @@ std::unique_ptr<CVouDlg> MakeEntryDialog(int uiMode, const EntryArgs& args) {
   return seam && *seam ? (*seam)(args) : nullptr;
 }
 
-int EnterNewVou(int type, int postItems, int askCustom, int customId, model::CVoucher* prefilled) {
+int EnterNewVou(int type, const NewVouAsk& ask) {
+  model::CVoucher* prefilled = ask.prefilled;
+  const int postItems = ask.postItems, customId = ask.customId;
   model::CVoucher own;
   model::CVoucher& v = prefilled ? *prefilled : own;
   if (core::StartRead()) core::EndRead();  // brings the account list up to date
@@ -141,7 +143,7 @@ int EnterNewVou(int type, int postItems, int askCustom, int customId, model::CVo
   if (prefilled) {
     cus = CustomTypeOf(v);
   } else {
-    if (askCustom) {
+    if (ask.askCustom) {
       model::CusVouRec* chosen = nullptr;
       if (!model::CusVou().SelectForType(type, chosen, cusId)) return 0;
       cus = chosen;

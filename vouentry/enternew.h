@@ -43,11 +43,23 @@ void RegisterEntryDialog(int uiMode, EntryFactory make);
 // The dialog of a mode, or null when none is joined.
 std::unique_ptr<CVouDlg> MakeEntryDialog(int uiMode, const EntryArgs& args);
 
+// How EnterNewVou enters a new voucher.
+struct NewVouAsk {
+  // Its item lines post to stock (PostItemsChoice gives the type's default).
+  int postItems = 1;
+  // The person picks one of the type's custom voucher types first.
+  bool askCustom = false;
+  // The custom voucher type entered, -1 none (when not asked).
+  int customId = -1;
+  // A buffer the caller owns, entered as it stands: its own type and custom
+  // type count, nothing is asked.
+  model::CVoucher* prefilled = nullptr;
+};
 // A new voucher of `type` (or the `prefilled` buffer the caller owns):
 // add right, custom type, number preview, the entry dialog of the type's
 // mode, then CVouList::Add. A voucher the store refuses reopens in its
 // dialog until stored or cancelled. 1 when at least one voucher was stored.
-int EnterNewVou(int type, int postItems, int askCustom, int customId, model::CVoucher* prefilled);
+int EnterNewVou(int type, const NewVouAsk& ask);
 
 // The store's edit seam (CVouList::hooks.entryDialog): the dialog of the
 // call's mode over the working copy; 1 on OK with `changed` and `more`

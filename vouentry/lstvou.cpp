@@ -135,7 +135,7 @@ bool CLstVou::OnInitDialog() {
 
 void CLstVou::OnTypeButton(const TypeButton& b) {
   SetFocus(b.id);
-  EnterNewVou(b.type, PostItemsChoice(b.type), 1, -1, nullptr);
+  EnterNewVou(b.type, {.postItems = PostItemsChoice(b.type), .askCustom = true});
 }
 
 void RunCustomVouchers() {
@@ -143,7 +143,7 @@ void RunCustomVouchers() {
     model::CusVouRec* rec = nullptr;
     int slot = -1;
     if (!model::CusVou().SelectForType(-1, rec, slot) || !rec) return;
-    EnterNewVou(rec->vouType, 1, 0, slot, nullptr);
+    EnterNewVou(rec->vouType, {.postItems = 1, .customId = slot});
   }
 }
 

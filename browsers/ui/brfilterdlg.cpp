@@ -35,12 +35,11 @@ const char* const kFlagOps[] = {"Flag is OFF (No)", "Flag is ON (Yes)"};
 bool Filterable(const BrCol& c) {
   if (c.flags & kColInternal) return false;
   switch (c.type) {
-    case 4: case 7: case 8: case 11: case 13: case 17: return false;
+    case kColTypeDate: case kColTypeVoucher: case kColTypeLabel: case kColTypeEmpty: case kColTypeNumber2:
+    case kColTypeStatus: return false;
     default: return true;
   }
 }
-
-bool SidedAmount(int type) { return type == 1 || type == 9 || type == 15 || type == 16; }
 
 }  // namespace
 
@@ -65,13 +64,12 @@ CBrCondDlg::CBrCondDlg(FilterCond& cond, const std::vector<BrCol>& cols)
 std::vector<const char*> CBrCondDlg::Operators(int type) {
   auto all = [](const auto& table) { return std::vector<const char*>(std::begin(table), std::end(table)); };
   switch (type) {
-    case 0: case 14: return all(kTextOps);
-    case 2: return all(kAccOps);
-    case 3: return all(kGrpOps);
-    case 1: case 5: case 9: case 10: case 15: case 16: return all(kAmtOps);
-    case 6: return all(kIntOps);
-    case 12: return all(kFlagOps);
-    default: return {};
+    case kColTypeText: case kColTypeRemark: return all(kTextOps);
+    case kColTypeAccount: return all(kAccOps);
+    case kColTypeGroup: return all(kGrpOps);
+    case kColTypeInt: return all(kIntOps);
+    case kColTypeYesNo: return all(kFlagOps);
+    default: return IsMoneyType(type) ? all(kAmtOps) : std::vector<const char*>{};
   }
 }
 
@@ -118,24 +116,24 @@ void CBrCondDlg::BuildOps(bool keepOp) {
     for (int id : ids) Show(id, true);
   };
   switch (type) {
-    case 0: case 14:
+    case kColTypeText: case kColTypeRemark:
       show({cond::Text, cond::TextLabel});
       SetText(cond::Text, work_.text);
       break;
-    case 2: case 3:
+    case kColTypeAccount: case kColTypeGroup:
       show({cond::Text, cond::TextLabel, cond::Group, cond::GroupLabel});
       SetText(cond::Text, work_.text);
       break;
-    case 6:
+    case kColTypeInt:
       show({cond::Number, cond::NumberLabel});
       SetText(cond::Number, std::to_string(work_.number));
       break;
-    case 12: break;
+    case kColTypeYesNo: break;
     default:
       show({cond::Amount, cond::AmountLabel, cond::Zero});
       SetText(cond::Amount, core::Trim(core::AmtPlain(work_.amount, core::CompanyCtx().decimals)));
       SetCheck(cond::Zero, !(work_.amtFlags & 4));
-      if (SidedAmount(type)) {
+      if (IsSidedAmountType(type)) {
         show({cond::Credit, cond::Debit});
         SetCheck(cond::Credit, !(work_.amtFlags & 1));
         SetCheck(cond::Debit, !(work_.amtFlags & 2));
@@ -149,17 +147,17 @@ void CBrCondDlg::EnableByOp() {
   const int type = ColumnType(), op = GetCurSel(cond::Ops);
   const bool textOp = op >= 0 && op <= 5;
   switch (type) {
-    case 0: case 14:
+    case kColTypeText: case kColTypeRemark:
       Enable(cond::Text, textOp);
       Enable(cond::TextLabel, textOp);
       break;
-    case 2: case 3:
+    case kColTypeAccount: case kColTypeGroup:
       Enable(cond::Text, textOp);
       Enable(cond::TextLabel, textOp);
       Enable(cond::Group, op >= 6);
       Enable(cond::GroupLabel, op >= 6);
       break;
-    case 6: case 12: break;
+    case kColTypeInt: case kColTypeYesNo: break;
     default: Enable(cond::Amount, op != 0); break;
   }
 }
@@ -173,23 +171,23 @@ void CBrCondDlg::OnOK() {
   c.column = int32_t(GetItemData(cond::Column, sel));
   const int type = cols_[size_t(c.column)].type;
   switch (type) {
-    case 0: case 14: case 2: case 3:
+    case kColTypeText: case kColTypeRemark: case kColTypeAccount: case kColTypeGroup:
       if (op <= 5) {
         c.text = core::Trim(GetText(cond::Text)).substr(0, 99);
         if (c.text.empty()) return;
-      } else if (type == 2 || type == 3) {
+      } else if (type == kColTypeAccount || type == kColTypeGroup) {
         const int g = GetCurSel(cond::Group);
         if (g >= 0) c.group = int32_t(GetItemData(cond::Group, g));
       } else {
         c.text.clear();
       }
       break;
-    case 6: c.number = int32_t(std::strtol(GetText(cond::Number).c_str(), nullptr, 10)); break;
-    case 12: break;
+    case kColTypeInt: c.number = int32_t(std::strtol(GetText(cond::Number).c_str(), nullptr, 10)); break;
+    case kColTypeYesNo: break;
     default:
       if (!core::TextToAmt(GetText(cond::Amount).c_str(), c.amount, core::CompanyCtx().decimals)) c.amount = 0;
       if (!GetCheck(cond::Zero)) c.amtFlags |= 4;
-      if (SidedAmount(type)) {
+      if (IsSidedAmountType(type)) {
         if (!GetCheck(cond::Credit)) c.amtFlags |= 1;
         if (!GetCheck(cond::Debit)) c.amtFlags |= 2;
       }

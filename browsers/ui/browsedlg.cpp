@@ -441,14 +441,14 @@ void CBrowseDlg::OnOK() {
     return;
   }
   const int type = ctx_->run.cols[size_t(key)].type;
-  if (type == 7) {
+  if (type == kColTypeVoucher) {
     EditVouchers(key);
     return;
   }
   // A row that stands for an account, party or item opens its ledger, as
   // "View Ledger" does, unless the browser's script takes Enter itself.
-  if ((type == 2 || (type == 8 && AccLabel(LabelKind(drill_)))) && !(f & kCellFixedText) &&
-      !HasCommandHandler(d)) {
+  if ((type == kColTypeAccount || (type == kColTypeLabel && AccLabel(LabelKind(drill_)))) &&
+      !(f & kCellFixedText) && !HasCommandHandler(d)) {
     EndDialog(kEndAccount);
     return;
   }

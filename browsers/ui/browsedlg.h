@@ -21,6 +21,17 @@
 
 namespace browsers {
 
+// A command's state in the browser window (CBrowseDlg::CommandState): the
+// toolbar's own numbers (ui::Dialog::SetToolState), which the context menus
+// and keys read too. Bit 4 enabled, bit 1 checked; 8 alone hides a button.
+enum CmdState : int {
+  kCmdDisabled = 0,
+  kCmdChecked = 1,
+  kCmdEnabled = 4,
+  kCmdOn = kCmdEnabled | kCmdChecked,
+  kCmdHidden = 8,
+};
+
 class CBrowseDlg : public dialogs::CBaseDlg, public BrowserView {
  public:
   static constexpr int kToolbar = 175, kMenu = 131;
@@ -65,9 +76,11 @@ class CBrowseDlg : public dialogs::CBaseDlg, public BrowserView {
   // set by the shell.
   core::Seam<ui::MenuItem()> browseMenu{"BrowseDlg().browseMenu"};
 
-  // Command states of the toolbar and the context menus (0 disabled, 4
-  // enabled, 5 checked, 8 hidden); UpdateToolbar applies them to the bar.
+  // Command states of the toolbar and the context menus (CmdState);
+  // UpdateToolbar applies them to the bar.
   int CommandState(int id) const;
+  // Whether command `id` may run now.
+  bool CommandEnabled(int id) const { return (CommandState(id) & kCmdEnabled) != 0; }
   void UpdateToolbar();
   // Runs a command of the window's table; false when it is not one.
   bool RunCommand(int id);

@@ -30,10 +30,6 @@ namespace ctl = dlgid::browse;
 
 namespace {
 
-bool IsAmt(int type) { return IsAmountType(type); }
-bool DrCrType(int type) { return type == 1 || type == 9 || type == 15 || type == 16; }
-bool SubType(int type) { return type == 9 || type == 10 || type == 16; }
-
 // The commands of toolbar 175, in its order.
 constexpr int kToolIds[] = {cmd::X1,          cmd::EditAccount, cmd::X3,
                             cmd::X4,          cmd::X5,          cmd::Back,
@@ -60,7 +56,7 @@ int CBrowseDlg::CmdCellValue(uint32_t* flags) const {
 // group (or byte 11 for "Other Revenue"); -1 when there is none.
 int CBrowseDlg::DetailState() const {
   if (!(Def().flags & kBrDetail) || !Def().expandMap || cmdCol_ < 0 || cmdCol_ >= ColCount()) return -1;
-  if (Col(cmdCol_).type != 8) return -1;
+  if (Col(cmdCol_).type != kColTypeLabel) return -1;
   uint32_t f = 0;
   const int32_t v = CmdCellValue(&f);
   if (v == -1 || (f & kCellBlank)) return -1;
@@ -71,7 +67,7 @@ int CBrowseDlg::DetailState() const {
 }
 
 int CBrowseDlg::CommandState(int id) const {
-  if (!ctx_) return 0;
+  if (!ctx_) return kCmdDisabled;
   const BrDef& d = Def();
   const int type = d.curCol >= 0 && d.curCol < ColCount() ? Col(d.curCol).type : -1;
   const uint32_t colFlags = type >= 0 ? Col(d.curCol).flags : 0;
@@ -79,9 +75,10 @@ int CBrowseDlg::CommandState(int id) const {
   for (int i = 0; i < ColCount(); ++i) visible += IsVisibleCol(i) ? 1 : 0;
   const bool vou = IsVou(), op = d.flags & kBrOp;
   switch (id) {
-    case cmd::X4: case cmd::X1: case cmd::EditAccount: case cmd::X3: case cmd::X5: return 8;
-    case cmd::Percentage: return d.pctMode ? 5 : IsAmt(type) ? 4 : 0;
-    case cmd::TwoColumns: return DrCrType(type) ? ((colFlags & kColDrCr) ? 5 : 4) : 0;
+    case cmd::X4: case cmd::X1: case cmd::EditAccount: case cmd::X3: case cmd::X5: return kCmdHidden;
+    case cmd::Percentage: return d.pctMode ? kCmdOn : IsAmountType(type) ? kCmdEnabled : kCmdDisabled;
+    case cmd::TwoColumns:
+      return IsSidedAmountType(type) ? ((colFlags & kColDrCr) ? kCmdOn : kCmdEnabled) : kCmdDisabled;
     case cmd::CellLedger:
     case cmd::CellBalances:
     case cmd::AccLedger:
@@ -92,37 +89,39 @@ int CBrowseDlg::CommandState(int id) const {
     case cmd::GrpDailyBalances: {
       uint32_t f = 0;
       const int32_t v = CmdCellValue(&f);
-      if (v == -1 || (f & (kCellBlank | kCellTotalRow | kCellOpBal | kCellFixedText)) || cmdCol_ < 0) return 0;
+      if (v == -1 || (f & (kCellBlank | kCellTotalRow | kCellOpBal | kCellFixedText)) || cmdCol_ < 0) return kCmdDisabled;
       const int t = Col(cmdCol_).type;
-      return t == 2 || t == 3 || (t == 8 && (GroupLabel(LabelKind(v)) || AccLabel(LabelKind(v)))) ? 4 : 0;
+      const bool names = t == kColTypeAccount || t == kColTypeGroup ||
+                         (t == kColTypeLabel && (GroupLabel(LabelKind(v)) || AccLabel(LabelKind(v))));
+      return names ? kCmdEnabled : kCmdDisabled;
     }
-    case cmd::AddColumns: return (d.flags & kBrCusAny) ? 4 : 8;
-    case ctl::Options: return d.optCount ? 4 : 0;
+    case cmd::AddColumns: return (d.flags & kBrCusAny) ? kCmdEnabled : kCmdHidden;
+    case ctl::Options: return d.optCount ? kCmdEnabled : kCmdDisabled;
     case cmd::SubAmountColumn:
-      if (!(d.flags & kBrDetail)) return 8;
-      return SubType(type) ? ((colFlags & kColSubAmt) ? 5 : 4) : 0;
+      if (!(d.flags & kBrDetail)) return kCmdHidden;
+      return TakesSubAmount(type) ? ((colFlags & kColSubAmt) ? kCmdOn : kCmdEnabled) : kCmdDisabled;
     case cmd::ShowDetails: case cmd::HideDetails: case cmd::ShowAccounts: {
-      if (!(d.flags & kBrDetail)) return 8;
+      if (!(d.flags & kBrDetail)) return kCmdHidden;
       const int s = DetailState();
-      if (s < 0) return 0;
-      return (id == cmd::ShowDetails ? s != 3 : id == cmd::HideDetails ? s != 0 : s != 1) ? 4 : 0;
+      if (s < 0) return kCmdDisabled;
+      return (id == cmd::ShowDetails ? s != 3 : id == cmd::HideDetails ? s != 0 : s != 1) ? kCmdEnabled : kCmdDisabled;
     }
-    case cmd::ZeroAsBlank: return core::Company().GetHideZeros() ? 5 : 4;
-    case cmd::HideColumn: return visible >= 2 ? 4 : 0;
-    case cmd::Audit: return vou ? 4 : 8;
-    case cmd::DeleteVoucher: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
-    case cmd::CopyVoucher: return !vou ? 8 : (op && d.curRow == 0) ? 0 : 4;
-    case cmd::ExportVouchers: return !vou ? 8 : RowCount() > (op ? 1 : 0) ? 4 : 0;
-    case cmd::AddVoucher: case cmd::Calculator: return 4;
-    case cmdid::internal::BrowserModes: case ctl::Mode: return Def().hasModes ? 4 : 0;
-    case cmd::Filter: case ctl::Filtered: return (d.flags & kBrSel) ? 4 : 0;
-    case cmd::Save: return (d.flags & kBrNoSave) ? 0 : 4;
-    case cmd::DateRange: return (d.flags & (kBrDateRange | kBrAsOn)) ? 4 : 0;
+    case cmd::ZeroAsBlank: return core::Company().GetHideZeros() ? kCmdOn : kCmdEnabled;
+    case cmd::HideColumn: return visible >= 2 ? kCmdEnabled : kCmdDisabled;
+    case cmd::Audit: return vou ? kCmdEnabled : kCmdHidden;
+    case cmd::DeleteVoucher: return !vou ? kCmdHidden : (op && d.curRow == 0) ? kCmdDisabled : kCmdEnabled;
+    case cmd::CopyVoucher: return !vou ? kCmdHidden : (op && d.curRow == 0) ? kCmdDisabled : kCmdEnabled;
+    case cmd::ExportVouchers: return !vou ? kCmdHidden : RowCount() > (op ? 1 : 0) ? kCmdEnabled : kCmdDisabled;
+    case cmd::AddVoucher: case cmd::Calculator: return kCmdEnabled;
+    case cmdid::internal::BrowserModes: case ctl::Mode: return Def().hasModes ? kCmdEnabled : kCmdDisabled;
+    case cmd::Filter: case ctl::Filtered: return (d.flags & kBrSel) ? kCmdEnabled : kCmdDisabled;
+    case cmd::Save: return (d.flags & kBrNoSave) ? kCmdDisabled : kCmdEnabled;
+    case cmd::DateRange: return (d.flags & (kBrDateRange | kBrAsOn)) ? kCmdEnabled : kCmdDisabled;
     case cmd::Sort:
     case cmd::SortAscending:
-    case cmd::SortDescending: return (d.flags & kBrSort) ? 4 : (id == cmd::Sort ? 8 : 0);
-    case cmd::Print: return RowCount() ? 4 : 0;
-    default: return 4;
+    case cmd::SortDescending: return (d.flags & kBrSort) ? kCmdEnabled : (id == cmd::Sort ? kCmdHidden : kCmdDisabled);
+    case cmd::Print: return RowCount() ? kCmdEnabled : kCmdDisabled;
+    default: return kCmdEnabled;
   }
 }
 
@@ -132,9 +131,9 @@ void CBrowseDlg::UpdateToolbar() {
   cmdCol_ = Def().curCol;
   if (!HasWindow()) return;
   for (int id : kToolIds) SetToolState(id, CommandState(id));
-  Enable(cmd::HideColumn, CommandState(cmd::HideColumn) & 4);
-  Enable(ctl::Options, CommandState(ctl::Options) & 4);
-  Enable(ctl::Mode, CommandState(ctl::Mode) & 4);
+  Enable(cmd::HideColumn, CommandEnabled(cmd::HideColumn));
+  Enable(ctl::Options, CommandEnabled(ctl::Options));
+  Enable(ctl::Mode, CommandEnabled(ctl::Mode));
   const bool filtered = Def().filter.setCount != 0;
   // The filter button shows while a filter is set; in voucher browsers the
   // button that shows every voucher again sits beside it.
@@ -161,7 +160,7 @@ bool CBrowseDlg::OnCommand(int id, int code) {
 }
 
 void CBrowseDlg::HideColumn(int display) {
-  if (display < 0 || display >= ColCount() || !(CommandState(cmd::HideColumn) & 4)) return;
+  if (display < 0 || display >= ColCount() || !CommandEnabled(cmd::HideColumn)) return;
   ctx_->run.cols[size_t(order_[size_t(display)])].flags |= kColHidden;
   if (Def().curCol == display) {
     const int right = VisibleFrom(display, 1);
@@ -283,11 +282,11 @@ const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
       {{cmd::HideColumn}, [](W& w, int) { w.HideColumn(w.cmdCol_); }},
       {{cmd::TwoColumns},
        [](W& w, int) {
-         if (w.cmdCol_ >= 0 && DrCrType(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColDrCr);
+         if (w.cmdCol_ >= 0 && IsSidedAmountType(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColDrCr);
        }},
       {{cmd::SubAmountColumn},
        [](W& w, int) {
-         if (w.cmdCol_ >= 0 && SubType(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColSubAmt);
+         if (w.cmdCol_ >= 0 && TakesSubAmount(w.Col(w.cmdCol_).type)) w.ToggleColFlag(w.cmdCol_, kColSubAmt);
        }},
       {{cmd::SortAscending, cmd::SortDescending},
        [](W& w, int id) {
@@ -311,11 +310,11 @@ const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
        }},
       {{cmd::AccLedger, cmd::AccBalances, cmd::GrpLedger, cmd::GrpBalances, cmd::CellLedger, cmd::CellBalances},
        [](W& w, int id) {
-         if (!(w.CommandState(id) & 4)) return;
+         if (!w.CommandEnabled(id)) return;
          uint32_t f = 0;
          const int32_t v = w.CmdCellValue(&f);
          const int type = w.Col(w.cmdCol_).type;
-         const bool acc = type == 2 || (type == 8 && AccLabel(LabelKind(v)));
+         const bool acc = type == kColTypeAccount || (type == kColTypeLabel && AccLabel(LabelKind(v)));
          w.drill_ = v;
          int code = id;
          if (id == cmd::CellLedger) code = acc ? cmd::AccLedger : cmd::GrpLedger;
@@ -324,15 +323,15 @@ const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
        }},
       {{cmd::ShowDetails},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.SetDetail(3);
+         if (w.CommandEnabled(id)) w.SetDetail(3);
        }},
       {{cmd::HideDetails},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.SetDetail(0);
+         if (w.CommandEnabled(id)) w.SetDetail(0);
        }},
       {{cmd::ShowAccounts},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.SetDetail(1);
+         if (w.CommandEnabled(id)) w.SetDetail(1);
        }},
       {{cmd::Percentage}, [](W& w, int) { w.OnPercentage(); }},
       {{cmd::Kolumns}, [](W& w, int) { w.OnColumns(); }},
@@ -393,34 +392,34 @@ const CBrowseDlg::Command* CBrowseDlg::FindCommand(int id) {
       {{cmd::Stationery}, [](W& w, int) { w.OnStationery(); }},
       {{cmd::ExportVouchers},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.OnExportVouchers();
+         if (w.CommandEnabled(id)) w.OnExportVouchers();
        }},
       {{ctl::Options},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.OnBrOptions();
+         if (w.CommandEnabled(id)) w.OnBrOptions();
        }},
       {{cmd::AddColumns},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.OnAddCusFields();
+         if (w.CommandEnabled(id)) w.OnAddCusFields();
        }},
       {{cmd::EvaluateStock}, [](W& w, int) { w.OnEvalStock(); }},
       {{cmd::AccDailyBalances, cmd::GrpDailyBalances},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.OnDailyBalances();
+         if (w.CommandEnabled(id)) w.OnDailyBalances();
        }},
       {{cmd::AddVoucher}, [](W& w, int) { w.OnAddVoucher(); }},
       {{cmd::CopyVoucher},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.OnCopyVoucher();
+         if (w.CommandEnabled(id)) w.OnCopyVoucher();
        }},
       {{cmd::Calculator}, [](W& w, int) { w.OnCalculator(); }},
       {{cmdid::internal::BrowserModes, ctl::Mode},
        [](W& w, int id) {
-         if (w.CommandState(id) & 4) w.OnModes();
+         if (w.CommandEnabled(id)) w.OnModes();
        }},
       {{cmd::DeleteVoucher},
        [](W& w, int id) {
-         if (w.IsVou() && (w.CommandState(id) & 4)) w.OnDelete();
+         if (w.IsVou() && w.CommandEnabled(id)) w.OnDelete();
        }},
       {{cmd::Audit},
        [](W& w, int) {

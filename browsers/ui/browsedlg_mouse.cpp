@@ -25,8 +25,8 @@ void SetState(ui::MenuItem& m, const CBrowseDlg& dlg) {
     }
     if (it.separator) continue;
     const int s = dlg.CommandState(it.id);
-    it.enabled = (s & 4) != 0;
-    it.checked = (s & 1) != 0;
+    it.enabled = (s & kCmdEnabled) != 0;
+    it.checked = (s & kCmdChecked) != 0;
   }
 }
 
@@ -173,7 +173,7 @@ bool CBrowseDlg::OnCellButtons(const ui::MouseEvent& e, int row, int col) {
   uint32_t f = 0;
   const int32_t v = GetCellInt(ctx_->run, row, DeclaredIndex(col), &f);
   const int type = Col(col).type;
-  const bool buttons = (type == 2 || type == 3 || type == 8) &&
+  const bool buttons = NamesMaster(type) &&
                        !(f & (kCellBlank | kCellTotalRow | kCellOpBal | kCellFixedText));
   if (buttons && e.x >= right - rowHeight_ && e.x < right) {
     cmdRow_ = row;
@@ -187,7 +187,7 @@ bool CBrowseDlg::OnCellButtons(const ui::MouseEvent& e, int row, int col) {
     return true;
   }
   const int kind = LabelKind(v);
-  if (buttons && type == 8 && (GroupLabel(kind) || kind == kLabelOtherRevenue) && e.x >= right - 2 * rowHeight_ &&
+  if (buttons && type == kColTypeLabel && (GroupLabel(kind) || kind == kLabelOtherRevenue) && e.x >= right - 2 * rowHeight_ &&
       e.x < right - rowHeight_) {
     cmdRow_ = row;
     cmdCol_ = col;
@@ -211,15 +211,15 @@ ui::MenuItem CBrowseDlg::ContextMenu(int row, int display) const {
     const BrCol& c = Col(display);
     const bool dataRow = row >= 0 && !(row == 0 && (Def().flags & kBrOp));
     switch (c.type) {
-      case 0: case 13: popup = 9; break;
-      case 1: case 15: popup = 2; break;
-      case 2: popup = dataRow ? 3 : 4; break;
-      case 3: popup = dataRow ? 5 : 6; break;
-      case 4: popup = 8; break;
-      case 5: popup = 7; break;
-      case 9: case 16: popup = 11; break;
-      case 10: popup = 12; break;
-      case 8: {
+      case kColTypeText: case kColTypeNumber2: popup = 9; break;
+      case kColTypeAmount: case kColTypeInOut: popup = 2; break;
+      case kColTypeAccount: popup = dataRow ? 3 : 4; break;
+      case kColTypeGroup: popup = dataRow ? 5 : 6; break;
+      case kColTypeDate: popup = 8; break;
+      case kColTypeSigned: popup = 7; break;
+      case kColTypeAmountSub: case kColTypeInOutSub: popup = 11; break;
+      case kColTypeSignedSub: popup = 12; break;
+      case kColTypeLabel: {
         popup = 1;
         if (row >= 0) {
           uint32_t f = 0;

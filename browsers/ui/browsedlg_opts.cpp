@@ -37,7 +37,7 @@ constexpr const char* kRecoDateTitle = "Reconciled";
 // The declared date column titled `title`; -1 when the browser has none.
 int DateColumn(const BrRun& run, const char* title) {
   for (int c = 0; c < run.ColCount(); ++c)
-    if (run.cols[size_t(c)].type == 4 && core::EqualNoCase(run.cols[size_t(c)].title, title)) return c;
+    if (run.cols[size_t(c)].type == kColTypeDate && core::EqualNoCase(run.cols[size_t(c)].title, title)) return c;
   return -1;
 }
 
@@ -48,7 +48,7 @@ constexpr int kMaxCusFields = 60;
 void CBrowseDlg::OnReconcile() {
   BrRun& run = ctx_->run;
   const int32_t row = Def().curRow;
-  if (run.ColCount() <= kRecoId || run.cols[size_t(kRecoId)].type != 7) return;
+  if (run.ColCount() <= kRecoId || run.cols[size_t(kRecoId)].type != kColTypeVoucher) return;
   uint32_t idFlags = 0;
   const int32_t id = GetCellInt(run, row, kRecoId, &idFlags);
   model::VouHdr h;
@@ -108,12 +108,12 @@ void CBrowseDlg::OnDailyBalances() {
   const int type = Col(cmdCol_).type;
   int index = -1;
   bool group = false;
-  if (type == 2) {
+  if (type == kColTypeAccount) {
     index = v;
-  } else if (type == 3) {
+  } else if (type == kColTypeGroup) {
     index = v;
     group = true;
-  } else if (type == 8) {
+  } else if (type == kColTypeLabel) {
     const int kind = LabelKind(v);
     if (GroupLabel(kind)) group = true;
     else if (!AccLabel(kind)) return;
@@ -124,7 +124,7 @@ void CBrowseDlg::OnDailyBalances() {
   if (group ? !model::GrpList().IsInUse(index) : !model::AccList().IsLive(index)) return;
   const int kind = model::GrpList().GetKind(group ? index : model::AccList().GetGroup(index));
   CDailyBalDlg(index, kind, group, 0).DoModal();
-  if (type == 2) EndDialog(kEndAccBal);
+  if (type == kColTypeAccount) EndDialog(kEndAccBal);
 }
 
 }  // namespace browsers

@@ -52,7 +52,7 @@ void CheckBox(ui::DC& dc, const ui::Rect& r, bool checked) {
 }
 
 bool TwoColAmount(const BrCol& c) {
-  return (c.flags & kColDrCr) && (c.type == 1 || c.type == 9 || c.type == 15 || c.type == 16);
+  return (c.flags & kColDrCr) && IsSidedAmountType(c.type);
 }
 
 }  // namespace
@@ -261,7 +261,7 @@ void CBrowseDlg::DrawHeader(ui::DC& dc, const ui::Rect& area) {
     if (TwoColAmount(c)) {
       const int mid = r.top + rowHeight_;
       dc.DrawText(c.title, ui::Rect{r.left, r.top, r.right, mid}, kOneLine | ui::kDtCenter | ui::kDtVCenter);
-      const bool io = c.type == 15 || c.type == 16;
+      const bool io = IsInOutType(c.type);
       ui::Rect sub{r.left, mid, r.right, r.bottom};
       if (c.flags & kColSubAmt) sub.left += (r.right - r.left) / 3;
       const int half = sub.left + (sub.right - sub.left) / 2;
@@ -379,17 +379,17 @@ void CBrowseDlg::ShowStatusFor(int32_t row, int display) {
   std::string text;
   // The key column at or left of the cell supplies the value.
   int col = display;
-  while (col > 0 && !(Col(col).flags & kColId) && Col(col).type != 2 && Col(col).type != 3 && Col(col).type != 8) --col;
+  while (col > 0 && !(Col(col).flags & kColId) && !NamesMaster(Col(col).type)) --col;
   const BrCol& c = Col(col);
   uint32_t f = 0;
   const int32_t v = GetCellInt(ctx_->run, row, DeclaredIndex(col), &f);
   if (!(f & (kCellBlank | kCellOpBal | kCellFixedText | kCellTotalRow))) {
     const int kind = LabelKind(v), id = LabelIndex(v);
-    if (c.type == 2 && model::AccList().IsLive(v)) model::AccList().GetAccHint(v, text, 1000);
-    else if (c.type == 3) model::GrpList().GetHint(v, text, 1000);
-    else if (c.type == 7 && v != -1) model::VouList().GetSummary(v, text);
-    else if (c.type == 8 && GroupLabel(kind)) model::GrpList().GetHint(id, text, 1000);
-    else if (c.type == 8 && AccLabel(kind) && model::AccList().IsLive(id))
+    if (c.type == kColTypeAccount && model::AccList().IsLive(v)) model::AccList().GetAccHint(v, text, 1000);
+    else if (c.type == kColTypeGroup) model::GrpList().GetHint(v, text, 1000);
+    else if (c.type == kColTypeVoucher && v != -1) model::VouList().GetSummary(v, text);
+    else if (c.type == kColTypeLabel && GroupLabel(kind)) model::GrpList().GetHint(id, text, 1000);
+    else if (c.type == kColTypeLabel && AccLabel(kind) && model::AccList().IsLive(id))
       model::AccList().GetAccHint(id, text, 1000);
   }
   if (text.size() > 1000) text.resize(1000);

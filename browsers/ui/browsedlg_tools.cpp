@@ -39,7 +39,7 @@ int CBrowseDlg::OnExportVouchers() {
   int key = -1;
   for (int c = DeclaredIndex(Def().curCol); c >= 0 && key < 0; --c) {
     const BrCol& col = ctx_->run.cols[size_t(c)];
-    if ((col.flags & kColId) && col.type == 7) key = c;
+    if ((col.flags & kColId) && col.type == kColTypeVoucher) key = c;
   }
   if (key < 0) return 0;
   std::string path;
@@ -60,7 +60,7 @@ void CBrowseDlg::OnCopyVoucher() {
   if (!RowCount()) return;
   for (int c = DeclaredIndex(Def().curCol); c >= 0; --c) {
     const BrCol& col = ctx_->run.cols[size_t(c)];
-    if (!(col.flags & kColId) || col.type != 7) continue;
+    if (!(col.flags & kColId) || col.type != kColTypeVoucher) continue;
     uint32_t f = 0;
     const int32_t id = GetCellInt(ctx_->run, Def().curRow, c, &f);
     if (!(f & kCellBlank) && id != -1) model::CpVou().CopyVoucher(id);

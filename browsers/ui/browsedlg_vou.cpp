@@ -25,7 +25,7 @@ namespace ctl = dlgid::browse;
 int CBrowseDlg::VoucherKey() const {
   for (int c = DeclaredIndex(Def().curCol); c >= 0; --c) {
     const BrCol& col = ctx_->run.cols[size_t(c)];
-    if (col.flags & kColId) return col.type == 7 ? c : -1;
+    if (col.flags & kColId) return col.type == kColTypeVoucher ? c : -1;
   }
   return -1;
 }

@@ -86,8 +86,8 @@ void CColMastDlg::ShowSelected() {
   char text[32] = "";
   if (i >= 0) std::snprintf(text, sizeof text, "Width : %d", widths_[size_t(i)] / step_);
   SetText(ctl::Width, text);
-  Enable(ctl::DrCr, type == 1 || type == 9 || type == 15 || type == 16);
-  Enable(ctl::Sub, type == 9 || type == 10 || type == 16);
+  Enable(ctl::DrCr, IsSidedAmountType(type));
+  Enable(ctl::Sub, TakesSubAmount(type));
 }
 
 void CColMastDlg::Flip(uint32_t flag) {

@@ -1,6 +1,6 @@
 // COsb: the list of open bills ("osblist"). A voucher flagged CreateOsb stays
 // listed while its party amount is not fully adjusted; posting opens and
-// closes its entry (model/vouchers/post_vou.cpp). Also builds the rows of a party's
+// closes its entry (model/vouchers/vouposting.cpp). Also builds the rows of a party's
 // open bills for the adjustment dialog. Layouts: docs/bills-and-documents.md.
 //
 // Invariants: those of the rows (model/vouchers/oslist.h), a used row being

@@ -1,7 +1,7 @@
 // COsDoc: the list of pending documents ("osDoclst"): quotations, orders and
 // challans (class bit 0x8) that later vouchers have not fully taken up yet.
 // The adjusted quantity of each document line lives in the line (adjQty);
-// posting opens and closes entries (model/vouchers/post_vou.cpp). Also the pending
+// posting opens and closes entries (model/vouchers/vouposting.cpp). Also the pending
 // rows of a party for the entry dialogs and the pending-quantity sums.
 // Layouts: docs/bills-and-documents.md.
 //

@@ -1,6 +1,6 @@
 // The rows of the open-bill list ("osblist") and of the pending-document
 // list ("osDoclst"): one free-list table each, whose entries posting opens and
-// closes (model/vouchers/post_vou.cpp). The lists' readers are COsb and
+// closes (model/vouchers/vouposting.cpp). The lists' readers are COsb and
 // COsDoc (model/bills). Layouts: docs/bills-and-documents.md.
 //
 // Invariants:

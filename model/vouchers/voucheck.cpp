@@ -126,7 +126,7 @@ int CVouList::ScanAll() {
       if (h.flags & kVfDeleted) continue;
       if (h.cISplit < 0 || h.cISplit > kMaxISplit || h.cASplit < 0 || h.cASplit > kMaxASplit) continue;
       if (h.cISplit > 0) {
-        items = RunBuffer(h.firstISplit, h.cISplit, isplit_.GetCount(), kISplitSize);
+        items = VouRecords::RunBuffer(h.firstISplit, h.cISplit, isplit_.GetCount(), kISplitSize);
         if (!isplit_.GetN(items.data(), h.firstISplit, h.cISplit, h.type)) continue;
         const bool job = (kVouType[h.type].classBits & kVcJobWork) != 0;
         h.flags |= kVfAllAdjusted;

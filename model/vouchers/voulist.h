@@ -28,6 +28,9 @@
 #include "core/store/recfile.h"
 #include "core/store/textstore.h"
 #include "model/vouchers/voucher.h"
+#include "model/vouchers/vouchecks.h"
+#include "model/vouchers/vouposting.h"
+#include "model/vouchers/vourecords.h"
 #include "core/host/event.h"
 
 namespace model {
@@ -111,18 +114,16 @@ class CVouList {
   static int IsBlank(const CVoucher& v);
   static int32_t GetStatus(const CVoucher& v);
 
-  // Reads voucher `id` with the parts named by `parts` (VouParts). 0 when the
-  // header is marked deleted or the voucher's runs lie outside their files.
-  int Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc = core::SrcLoc::current());
-  // Appends a voucher with all its parts inside its own change section (22);
-  // its new id, or -1 when the section cannot be entered or a write fails.
-  int32_t WriteNew(CVoucher& v);
-  // Rewrites the parts of stored voucher `id` (buffer `nv`, stored version
-  // `old`) in place where the runs do not grow; the header last.
-  int Rewrite(int32_t id, CVoucher& nv, int32_t parts, const CVoucher& old);
+  // ---- The record store (VouRecords, model/vouchers/vourecords.h) ----------------
+  int Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc = core::SrcLoc::current()) {
+    return records_.Read(id, v, parts, loc);
+  }
+  int32_t WriteNew(CVoucher& v) { return records_.WriteNew(v); }
+  int Rewrite(int32_t id, CVoucher& nv, int32_t parts, const CVoucher& old) {
+    return records_.Rewrite(id, nv, parts, old);
+  }
+  int PutLines(const CVoucher& v) { return records_.PutLines(v); }
   int PutHdr(int32_t id, const VouHdr& h);
-  // Rewrites in place the account and item lines of a stored voucher.
-  int PutLines(const CVoucher& v);
   // The same for voucher `id` (whose runs the buffer's header names).
   int RewriteLines(int32_t id, const CVoucher& v) { return id >= 0 && id < vouCount_ ? PutLines(v) : 0; }
 
@@ -170,7 +171,7 @@ class CVouList {
   core::CRecFile& DayFile() { return prboes_; }
   core::CRecFile& StatFile() { return stat_; }
 
-  // ---- Store operations (model/vouchers/vouops.cpp) --------------------------------
+  // ---- Hooks of the operations below ------------------------------------------------
   // Events the scripts, voucher printing and the status bar listen to (a
   // question refused by any listener is refused), and seams of the entry
   // dialogs and the other tables. Unset ones allow or do nothing.
@@ -195,50 +196,47 @@ class CVouList {
   // Raised by the main frame's periodic timer: the next Post recounts the year.
   bool recountDue = false;
 
-  // 1 when the voucher may be stored (see CheckFit for the reasons).
-  int Validate(const CVoucher& v, int isNew);
-  // The reason a voucher may not be stored: 0 none, 1 counts, type, date,
-  // amounts or header party, 2 line `line` names no live account or item,
-  // 3 the account lines of a type whose lines post do not balance, 4 line
-  // `line` names a master of another kind than its place asks (vourules.h),
-  // 5 the header's party is not live or of a kind a party may not be.
-  int CheckFit(const CVoucher& v, int isNew, int& line);
-  // 1 when a bill adjustment may name voucher `bill` (listing.h); while
-  // importing, any voucher but a pending document.
-  int AdjustableBill(int32_t bill, int importing);
-  // 1 when the edit `nv` adds an adjustment naming a voucher that may not
-  // be adjusted (one its stored version `old` names already is kept; null
-  // for a new voucher). An import keeps adjustments of bills canceled since.
-  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old, int importing = 0);
-  // The print-on-save and after-add notices of adds made inside a caller's
-  // change section, kept (as ids: a batch may hold hundreds of vouchers)
-  // until the section has ended and RunDeferred hands them on.
-  struct DeferredNotices {
-    std::vector<std::pair<bool, int32_t>> calls;  // (print-on-save, voucher id)
-    // Why the last add was refused, kept here instead of shown (the caller
-    // tells it once its section has ended); msg 0 when it was not, or when
-    // the refusal was told already (a right, a lock, a hook).
-    struct Why {
-      int msg = 0;
-      std::string text;
-    } refused;
-  };
+  // ---- The checks (VouChecks, model/vouchers/vouchecks.h) -------------------------
+  using Refusal = VouRefusal;
+  int Validate(const CVoucher& v, int isNew) { return checks_.Validate(v, isNew); }
+  VouFit CheckFit(const CVoucher& v, int isNew, int& line) { return checks_.CheckFit(v, isNew, line); }
+  int AdjustableBill(int32_t bill, int importing) { return checks_.AdjustableBill(bill, importing); }
+  int NewUnlistableAdjustment(const CVoucher& nv, const CVoucher* old, int importing = 0) {
+    return checks_.NewUnlistableAdjustment(nv, old, importing);
+  }
+  static std::vector<int32_t> NamedRows(const CVoucher& v) { return VouChecks::NamedRows(v); }
+  static void NotePicks(CVoucher& v) { VouChecks::NotePicks(v); }
+  static Refusal CheckPicks(CVoucher& v) { return VouChecks::CheckPicks(v); }
+  Refusal Unfit(const CVoucher& v, int isNew, int invalidMsg) { return checks_.Unfit(v, isNew, invalidMsg); }
+  Refusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
+                          std::vector<MasterPick>* picks = nullptr) {
+    return checks_.RefuseInSection(v, old, importing, invalidMsg, picks);
+  }
+  int FindLockedAcc(const CVoucher& v, int32_t& acc) { return VouChecks::FindLockedAcc(v, acc); }
+  static int HasAdjustedItems(const CVoucher& v) { return VouChecks::HasAdjustedItems(v); }
+  static int StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv) {
+    return VouChecks::StopPostingRefusal(id, old, nv);
+  }
+  int NamedByIdleVoucher(int32_t id) { return checks_.NamedByIdleVoucher(id); }
+  int LineOnDeletedBase(const CVoucher& v) { return checks_.LineOnDeletedBase(v); }
+  int LineOffBaseItem(const CVoucher& v) { return checks_.LineOffBaseItem(v); }
+  int LineOnDeletedBill(const CVoucher& v) { return checks_.LineOnDeletedBill(v); }
+  int DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& nv) {
+    return checks_.DroppedBaseLine(id, old, nv);
+  }
+
+  // ---- Operations (model/vouchers/vouops.cpp) ------------------------------------
+  // Adds `v` (the checks, the rights and the before-add hook, then Append).
   // `defer`: collect the notices there instead of making them now.
+  using DeferredNotices = VouDeferredNotices;
   int Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer = nullptr);
   // Makes the deferred notices in the order the adds collected them, each
   // with the voucher read back from the store, and empties the list.
   void RunDeferred(DeferredNotices& notices);
-  // `checkPicks`: the masters `v` names are compared inside the write
-  // section with what was picked (v.picks); a rename updates the record.
-  // `keep`: a refusal found inside the section is put there, not shown.
-  int Append(CVoucher& v, int assignNumber, int checkPicks = 0, DeferredNotices* keep = nullptr);
-  // The rows `v` names: its lines' masters (vourules.h) and its party.
-  static std::vector<int32_t> NamedRows(const CVoucher& v);
-  // Records in v.picks each master `v` names that it holds no record of,
-  // as this program's list shows it now: a door calls it when the person
-  // or script picks (or keeps a PickWatch that does), Add and Modify for
-  // what is left.
-  static void NotePicks(CVoucher& v);
+  // The write section of a new voucher (VouRecords::Append).
+  int Append(CVoucher& v, int assignNumber, int checkPicks = 0, DeferredNotices* keep = nullptr) {
+    return records_.Append(v, assignNumber, checkPicks, keep);
+  }
   int AddPlaceholder();
   int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
@@ -246,51 +244,6 @@ class CVouList {
   void SetAudited(int32_t id, int on);
   int SetReconDate(int32_t id, int32_t date);
   int IsReconciled(int32_t id);
-  int FindLockedAcc(const CVoucher& v, int32_t& acc);
-  static int HasAdjustedItems(const CVoucher& v);
-  // The message refusing an edit that makes stored voucher `id` (`old`)
-  // stop posting (canceled or not posted) while other vouchers adjust its
-  // bill or take up its items, as its delete is refused; 0 when it may.
-  static int StopPostingRefusal(int32_t id, const CVoucher& old, const CVoucher& nv);
-  // 1 when a voucher that does not post (canceled, not posted) is based on
-  // voucher `id`, 2 when one adjusts it as a bill, 0 otherwise.
-  int NamedByIdleVoucher(int32_t id);
-  // The first item line of `v` based on a voucher that is deleted or does
-  // not exist; -1 none.
-  int LineOnDeletedBase(const CVoucher& v);
-  // The first item line of `v` whose item differs from that of the base
-  // line it names (a line of its base voucher); -1 none.
-  int LineOffBaseItem(const CVoucher& v);
-  // The first account line of `v` adjusting a bill whose voucher is deleted;
-  // -1 none.
-  int LineOnDeletedBill(const CVoucher& v);
-  // Why `v` (a new voucher, or the edit of `old`) may not be written, found
-  // by the checks that must see the store as the write does: run inside the
-  // write section. `msg` 0 when it may; `line` is the message's line number
-  // (-1 when it takes none).
-  // `texts` are the message's arguments after the line number.
-  struct Refusal {
-    int msg = 0;
-    int line = -1;
-    std::vector<std::string> texts;
-    void Show() const;
-    // The message as Show would put it.
-    std::string Text() const;
-  };
-  // NotePicks, then the first place of `v` naming a row that holds another
-  // master than was picked (61264, 61541: deleted meanwhile, whatever the
-  // kind or name of the new one) or the picked one under another name
-  // (61265, 61542: renamed; told once, its record then takes the new name).
-  Refusal CheckPicks(CVoucher& v);
-  // Why CheckFit refuses `v`, as the message the store gives (msg 0 fits);
-  // `invalidMsg` for the reasons without a message of their own.
-  Refusal Unfit(const CVoucher& v, int isNew, int invalidMsg);
-  Refusal RefuseInSection(const CVoucher& v, const CVoucher* old, int importing, int invalidMsg,
-                          std::vector<MasterPick>* picks = nullptr);
-  // The first line of stored voucher `id` (as `old`) that another voucher
-  // is based on and that the edit `nv` drops (fewer lines, or another item
-  // at its index); -1 none. The other voucher's link would dangle.
-  int DroppedBaseLine(int32_t id, const CVoucher& old, const CVoucher& nv);
   void GetSummary(int32_t id, std::string& out);
   // The closing line of account or item `key` for the entry dialogs: the
   // balance as it will be once `v` is stored, i.e. with `v` counted in and
@@ -305,12 +258,16 @@ class CVouList {
   // The remembered last remark of a type (this program run).
   const std::string& LastRemark(int type) const;
 
-  // ---- Posting (model/vouchers/post_vou.cpp) -----------------------------------------
-  int Post(CVoucher& v, int32_t id);
-  int Unpost(CVoucher& v, int32_t id);
-  int AdjustBill(int32_t bill, double amount, int link, int32_t n);
-  int PutBaseItems(int32_t baseId, CVoucher& base);
-  int AddRegTot(int32_t date, int type, double amount, int count);
+  // ---- Posting (VouPosting, model/vouchers/vouposting.h) --------------------------
+  int Post(CVoucher& v, int32_t id) { return posting_.Post(v, id); }
+  int Unpost(CVoucher& v, int32_t id) { return posting_.Unpost(v, id); }
+  int AdjustBill(int32_t bill, double amount, int link, int32_t n) {
+    return posting_.AdjustBill(bill, amount, link, n);
+  }
+  int PutBaseItems(int32_t baseId, CVoucher& base) { return posting_.PutBaseItems(baseId, base); }
+  int AddRegTot(int32_t date, int type, double amount, int count) {
+    return posting_.AddRegTot(date, type, amount, count);
+  }
 
   // ---- Iteration and whole-company passes (model/vouchers/vouiter.cpp, voucheck.cpp) --
   void IterStart(VouIter& it, const core::DateRange& range, int32_t type, int32_t party, int32_t parts,
@@ -347,10 +304,6 @@ class CVouList {
   // A broken day chain met by a walk: the person is told once, and the
   // books are rebuilt at the next open.
   void TellBrokenChain(int32_t dayNumber);
-  // A buffer for a run of `count` records from `first` of a file of `fileCount`
-  // records. A run that does not fit the file gets a one-record buffer: the
-  // record-file size check then ends the program before anything is read.
-  static std::vector<uint8_t> RunBuffer(int32_t first, int32_t count, int32_t fileCount, size_t size);
   // The posting pass's day table, read and written whole.
   int ReadDays(std::vector<DayRec>& days);
   int WriteDays(const std::vector<DayRec>& days, size_t had);
@@ -373,11 +326,6 @@ class CVouList {
   int GetHdrRec(uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
   int PutHdrRec(const uint8_t* rec, int32_t id, core::SrcLoc loc = core::SrcLoc::current());
   static int WriteHeld(core::CRecFile& table, HeldTable& held);
-  int32_t WriteNewInSection(CVoucher& v);
-  int WriteLineTexts(CVoucher& v, int32_t parts, bool fresh);
-  int ReadSplits(CVoucher& v, int n, core::SrcLoc loc);
-  int WriteCostRun(CVoucher& v, int n, int32_t oldCount, int32_t oldFirst);
-  int WriteOsbRun(CVoucher& v, int32_t id, int n, int32_t oldCount, int32_t oldFirst);
 
   core::CRecFile voulist_;
   core::CRecFile isplit_;
@@ -389,6 +337,13 @@ class CVouList {
   core::CRecFile stat_;
   core::CTextStore remark_;
   core::CTextStore addInfo_;
+  // The record store's Append and the posting work on the files and counts
+  // held here.
+  friend class VouRecords;
+  friend class VouPosting;
+  enum Action { kAdd, kEdit, kDelete };
+  // Whether the user may do `action` on a voucher of `type` dated `date`:
+  // the read-only open, the lock date, then the rights.
   int Permit(int action, int type, int32_t date, int show);
   // Whether the disk refused a write since the refused-write count was
   // `before`; if so, asks for a rebuild of the books (kept in the company
@@ -397,12 +352,6 @@ class CVouList {
   // The same as the last check of an operation: at the end of an outermost
   // section the held writes (posting rows) are written first.
   bool HeldWritesRefused(uint64_t before);
-  int PostBases(CVoucher& v, double sign);
-  void CountLines(const CVoucher& v, int items, int lines, int up);
-  void CountItemAccs(const CVoucher& v, int up);
-  // A bill row for voucher `id` on the side its remaining amount gives.
-  int32_t AddBillRow(int32_t id, const VouHdr& h);
-  int StatAdd(int32_t date, int32_t delta);
   // Every month's count of "stat" lies between 0 and the number of vouchers.
   bool StatCountsInRange();
 
@@ -412,16 +361,18 @@ class CVouList {
   bool BillDeleted(int32_t bill);
   friend class StoredVouCheck;  // the rebuild's rules, reading the files raw
   std::unique_ptr<CVoucher> scratch_;  // the rebuild's working buffer
-  std::unique_ptr<CVoucher> baseBuf_;  // posting's buffer for base documents
   core::InterfaceSeam<BatchStore> batches_{"VouList().SetBatchStore"};
   int32_t vouCount_ = 0;
-  int32_t appended_ = -1;  // id written by the last Append
   int32_t dayCount_ = 0;
   // The company's last voucher date as the current Add, Modify or Delete
   // found it: posting moves it on, an undone section puts it back.
   int32_t lastVouDateAtStart_ = -1;
   int32_t regTotCount_ = 0;
   HeldTable heldRegTot_, heldStat_;
+  // The three stops of a voucher's route, over the files above.
+  VouChecks checks_{*this};
+  VouRecords records_{*this};
+  VouPosting posting_{*this};
 };
 
 // Record validators of the voucher files (the caller value of "isplit" is the

@@ -8,6 +8,7 @@
 #include "ids/dialogs/printing.h"
 #include "platform/ui/dc.h"
 #include "printing/brlayout.h"
+#include "printing/coltype.h"
 #include "printing/page/printer_desc.h"
 #include "printing/report.h"
 #include "printing/ui/rptfmtdlg.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr ui::ColorRef kWhite = 0xFFFFFF, kBlack = 0, kGrey = 0xC0C0C0, kGround = 0x808080;
 constexpr int kPageMargin = 5, kBandGap = 6;
-
-bool AmountType(int t) { return t == 1 || t == 5 || t == 9 || t == 10 || t == 15 || t == 16; }
-bool TwoColumnType(int t) { return t == 1 || t == 9 || t == 15 || t == 16; }
-bool SubAmountType(int t) { return t == 9 || t == 10 || t == 16; }
 
 }  // namespace
 
@@ -122,10 +119,10 @@ void CRptColDlg::ShowColumn() {
   SetCheck(ctl::Totals, col && (col->flags & kRptColTotals) ? 1 : 0);
   Enable(ctl::Hide, col != nullptr);
   Enable(ctl::Repeat, col != nullptr);
-  Enable(ctl::AmountGroup, AmountType(type));
-  Enable(ctl::Totals, AmountType(type));
-  Enable(ctl::TwoColumns, TwoColumnType(type));
-  Enable(ctl::SubAmounts, SubAmountType(type));
+  Enable(ctl::AmountGroup, IsMoneyType(type));
+  Enable(ctl::Totals, IsMoneyType(type));
+  Enable(ctl::TwoColumns, IsSidedAmountType(type));
+  Enable(ctl::SubAmounts, TakesSubAmount(type));
   Enable(ctl::Spin, col != nullptr);
   const int width = col ? std::clamp(int(col->printWidth), kMinWidth, kMaxWidth) : kMinWidth;
   SetPos(ctl::Spin, width);

@@ -56,14 +56,14 @@ TEST_F(EnterNewTest, CustomTypeChoiceCancelledOrStandard) {
   def.vouType = model::kVtPayment;
   ASSERT_EQ(model::CusVou().PutDef(0, def), 1);
   host.ExpectPick({}, false);
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 0);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 0);
 
   host.ExpectPick({model::kCusVouStandard});
   script.Expect(141, [](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Payment") << "a plain voucher of the base type";
     d.Click(ui::kIdCancel);
   });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 0);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 0);
 
   host.ExpectPick({0});
   script.Expect(141, [](DialogDriver& d) {
@@ -73,7 +73,7 @@ TEST_F(EnterNewTest, CustomTypeChoiceCancelledOrStandard) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Payment");
     d.Click(ui::kIdCancel);
   });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 0);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 0);
 }
 
 // Mode 2 opens a stand-in that records the buffer it is given and scribbles on it.
@@ -103,7 +103,7 @@ class SeenBuffer : public vouentry::CVouDlg {
 };
 
 TEST_F(EnterNewTest, PackagingLoopStartsEachVoucherFromAFreshBuffer) {
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPackage, 1, 0, -1, nullptr), 0) << "no definitions: nothing opens";
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPackage, {.postItems = 1}), 0) << "no definitions: nothing opens";
 
   model::PkgDef def = model::CPack::InitDef();
   def.name = "Boxes";
@@ -124,7 +124,7 @@ TEST_F(EnterNewTest, PackagingLoopStartsEachVoucherFromAFreshBuffer) {
   script.Expect(135, [](DialogDriver& d) { d.Click(ui::kIdOk); });
   script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
   script.Expect(135, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPackage, 1, 0, -1, nullptr), 0);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPackage, {.postItems = 1}), 0);
   ASSERT_EQ(seen.size(), 2u);
   for (const model::CVoucher& v : seen) {
     EXPECT_EQ(v.hdr.type, model::kVtPackage);

@@ -81,7 +81,7 @@ TEST_F(VouDlgTest, NewPaymentOpensTheDialogOfItsModeAndIsStored) {
     d.SetText(dlgid::vou::Ref, "R-1");
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 1);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].isNew, 1);
   EXPECT_EQ(seen[0].orig, nullptr);
@@ -106,7 +106,7 @@ TEST_F(VouDlgTest, StatusBarCountRefreshedAfterASavedVoucher) {
   model::VouList().CountYear();
   const int32_t before = model::VouList().curYearCount;
   script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdOk); });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 1);
   ASSERT_FALSE(panes.shown.empty()) << "the panes were not refreshed";
   EXPECT_EQ(panes.shown.back(), before + 1);
   EXPECT_EQ(model::VouList().Delete(model::VouList().VouCount() - 1, 0), 1);
@@ -121,7 +121,7 @@ TEST_F(VouDlgTest, LongWindows1252RemarkIsStoredUpToItsLimit) {
     d.SetText(dlgid::vou::Remark, remark);
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 1);
   model::CVoucher v(0);
   ASSERT_EQ(model::VouList().Read(model::VouList().VouCount() - 1, v, model::kVpAll), 1);
   EXPECT_EQ(v.remark, remark.substr(0, 500));
@@ -148,7 +148,7 @@ TEST_F(VouDlgTest, EachOkOnAFullDiskStoredAnotherCopy) {
       if (ok == 2) plat::SetWriteFault(nullptr);  // room again before the third OK
       d.Click(ui::kIdOk);
     });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 1);
   plat::SetWriteFault(nullptr);
   const auto ids = host.MessageIds();
   EXPECT_EQ(std::count(ids.begin(), ids.end(), 61601), 2);
@@ -160,7 +160,7 @@ TEST_F(VouDlgTest, EachOkOnAFullDiskStoredAnotherCopy) {
 TEST_F(VouDlgTest, CancelledEntryStoresNothing) {
   const auto files = Files();
   script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 0);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 0);
   EXPECT_EQ(Files(), files);
 }
 
@@ -180,7 +180,7 @@ TEST_F(VouDlgTest, AVoucherRefusedByTheBeforeAddHookReopensWithEverythingTyped) 
     EXPECT_EQ(d.dialog().GetCheck(dlgid::vou::Canceled), 1);
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 1);
   EXPECT_EQ(asked, 2);
   ASSERT_EQ(model::VouList().VouCount(), before + 1);
   model::CVoucher v(0);
@@ -193,7 +193,7 @@ TEST_F(VouDlgTest, AVoucherRefusedByTheBeforeAddHookReopensWithEverythingTyped) 
   asked = -5;
   script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdOk); });
   script.Expect(141, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 0);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 0);
   EXPECT_EQ(model::VouList().VouCount(), before + 1);
 }
 
@@ -375,7 +375,7 @@ TEST_F(VouDlgTest, CustomFieldPageShowsEightAPageInOrder) {
     EXPECT_EQ(d.Text(vouentry::CfComboId(0)), "first value");
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 1);
   model::CVoucher v(0);
   ASSERT_EQ(model::VouList().Read(before, v, model::kVpAll), 1);
   EXPECT_EQ(model::CCusData::ValueOf(v.cusData, 0), "zero");

@@ -68,7 +68,7 @@ TEST_F(VouEditTest, PaymentWithASelfBalancingCashLine) {
   Line(Name(b.expenses[0]), "100");
   Line(Name(b.expenses[1]), "50", 0);
   script.Expect(143, [](DialogDriver& d) { d.Click(ui::kIdCancel); });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 1);
   ASSERT_EQ(model::VouList().VouCount(), before + 1);
   const model::CVoucher v = Last();
   ASSERT_EQ(v.hdr.cASplit, 3);
@@ -94,7 +94,7 @@ TEST_F(VouEditTest, JournalProposesTheBalancingLineThenFocusesTheRemark) {
     SelectAccount(d, Name(b.capital));
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtJournal, 1, 1, -1, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtJournal, {.postItems = 1, .askCustom = true}), 1);
   const model::CVoucher v = Last();
   ASSERT_EQ(v.hdr.cASplit, 2);
   EXPECT_DOUBLE_EQ(v.lines[0].amt, 500);
@@ -247,7 +247,7 @@ TEST_F(VouEditTest, FixedCustomEntriesBalanceTheJournalAndLeaveTheDefinitionAlon
     EXPECT_EQ(d.Text(CEdVouSund::SignTextId(0)), "Cr");
     d.Click(ui::kIdOk);
   });
-  EXPECT_EQ(vouentry::EnterNewVou(model::kVtJournal, 1, 0, 3, nullptr), 1);
+  EXPECT_EQ(vouentry::EnterNewVou(model::kVtJournal, {.postItems = 1, .customId = 3}), 1);
   const model::CVoucher v = Last();
   ASSERT_EQ(v.hdr.cASplit, 3);
   EXPECT_DOUBLE_EQ(v.lines[0].amt, -1000);

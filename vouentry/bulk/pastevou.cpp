@@ -110,7 +110,7 @@ void RunPasteVoucher() {
     model::CVoucher v(0);
     if (!model::VouList().Read(dlg.ChosenId(), v, model::kVpAll)) return;
     MakePasteCopy(v);
-    EnterNewVou(v.hdr.type, 1, 1, -1, &v);
+    EnterNewVou(v.hdr.type, {.postItems = 1, .askCustom = true, .prefilled = &v});
     model::CVouList::FreeParts(v);
   }
 }

@@ -1,8 +1,8 @@
-// Posting and unposting of a stored voucher: posting files and posting
-// counts, stock (with batches), the base documents' adjusted quantities, the
-// voucher's own pending-document or open-bill entry, the bills it adjusts,
-// "regTot", "stat" and the use counts of other tables. Unpost takes back
-// exactly what Post did; both run inside the caller's change section.
+// Posting and unposting of a stored voucher (vouposting.h): posting files and
+// posting counts, stock (with batches), the base documents' adjusted
+// quantities, the voucher's own pending-document or open-bill entry, the bills
+// it adjusts, "regTot", "stat" and the use counts of other tables. Unpost
+// takes back exactly what Post did; both run inside the caller's change section.
 //
 // Invariants:
 //  1. Post followed by Unpost of the same buffer leaves every derived file
@@ -15,6 +15,8 @@
 //  5. Whether a voucher has a row in either list is decided by the one rule
 //     of listing.h, at every step that may change it; a voucher that does
 //     not post (canceled, not posted) has none.
+#include "model/vouchers/vouposting.h"
+
 #include <algorithm>
 
 #include "core/values/amount.h"
@@ -43,13 +45,13 @@ bool InCurYear(int32_t month) {
 
 }  // namespace
 
-void CVouList::CountItemAccs(const CVoucher& v, int up) {
+void VouPosting::CountItemAccs(const CVoucher& v, int up) {
   CAccList& acc = AccList();
   for (int n = 0; n < v.hdr.cISplit; ++n)
     if (v.items[n].acc != -1) acc.AdjPostingCount(v.items[n].acc, up);
 }
 
-void CVouList::CountLines(const CVoucher& v, int items, int lines, int up) {
+void VouPosting::CountLines(const CVoucher& v, int items, int lines, int up) {
   CAccList& acc = AccList();
   if (items)
     for (int n = 0; n < v.hdr.cISplit; ++n)
@@ -61,7 +63,7 @@ void CVouList::CountLines(const CVoucher& v, int items, int lines, int up) {
     }
 }
 
-int CVouList::PostBases(CVoucher& v, double sign) {
+int VouPosting::PostBases(CVoucher& v, double sign) {
   const VouType& vt = kVouType[v.hdr.type];
   std::fill(v.marks.begin(), v.marks.begin() + std::clamp(v.hdr.cISplit, 0, kMaxISplit), 0);
   for (int b = 0; b < v.hdr.cISplit; ++b) {
@@ -69,7 +71,7 @@ int CVouList::PostBases(CVoucher& v, double sign) {
     if (v.marks[b] || e == -1) continue;
     if (!baseBuf_) baseBuf_ = std::make_unique<CVoucher>(0);
     CVoucher& base = *baseBuf_;
-    if (!Read(e, base, kVpItems)) continue;
+    if (!store_.Read(e, base, kVpItems)) continue;
     const bool sub = (vt.adjSubMask >> base.hdr.type) & 1;
     for (int a = b; a < v.hdr.cISplit; ++a) {
       const ISplit& l = v.items[a];
@@ -83,10 +85,10 @@ int CVouList::PostBases(CVoucher& v, double sign) {
   return 1;
 }
 
-int CVouList::Post(CVoucher& v, int32_t id) {
-  if (recountDue) {
-    CountYear();
-    recountDue = false;
+int VouPosting::Post(CVoucher& v, int32_t id) {
+  if (store_.recountDue) {
+    store_.CountYear();
+    store_.recountDue = false;
   }
   VouHdr& h = v.hdr;
   if (!IsVouType(h.type)) return 0;
@@ -94,8 +96,8 @@ int CVouList::Post(CVoucher& v, int32_t id) {
   CAccList& acc = AccList();
   acc.PostVoucher(h.date);
   VNum().Extend(h.date);
-  if ((h.flags & kVfCusVou) && hooks.cusVouUse) hooks.cusVouUse(h.cusVouId, 1);
-  if ((h.flags & kVfCcVou) && hooks.ccUse) hooks.ccUse(h.cusVouId, 1);
+  if ((h.flags & kVfCusVou) && store_.hooks.cusVouUse) store_.hooks.cusVouUse(h.cusVouId, 1);
+  if ((h.flags & kVfCcVou) && store_.hooks.ccUse) store_.hooks.ccUse(h.cusVouId, 1);
   // An item line's own account (a sale or purchase account no account line
   // names) counts on every branch, so it cannot be deleted under the voucher.
   CountItemAccs(v, 1);
@@ -121,13 +123,13 @@ int CVouList::Post(CVoucher& v, int32_t id) {
   if (IsDocListed(v)) {
     if (h.billRec == -1) h.billRec = DocRows().Add(id, h.party, h.type);
     h.flags &= ~uint32_t(kVfAllAdjusted);
-    SetDocState(id, h.billRec, h.flags);
+    store_.SetDocState(id, h.billRec, h.flags);
   } else if ((vt.classBits & kVcPending) && h.billRec == -1 && !(h.flags & kVfAllAdjusted)) {
     // Not listed, so marked fully adjusted, as the rebuild leaves it: the
     // buffer's flags may come from before the stored version was unposted
     // (an edit that lowered the quantities to what was taken up).
     h.flags |= kVfAllAdjusted;
-    SetDocState(id, h.billRec, h.flags);
+    store_.SetDocState(id, h.billRec, h.flags);
   }
 
   double debit = 0;
@@ -143,7 +145,7 @@ int CVouList::Post(CVoucher& v, int32_t id) {
   }
   if (h.billRec == -1 && IsBillListed(h)) {
     h.billRec = AddBillRow(id, h);
-    SetBillId(id, h.billRec);
+    store_.SetBillId(id, h.billRec);
   }
   if (vt.classBits & kVcPostAcc) {
     if (!Importing())
@@ -153,20 +155,20 @@ int CVouList::Post(CVoucher& v, int32_t id) {
   }
 
   AddRegTot(h.date, h.type, debit, 1);
-  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && hooks.packUse) hooks.packUse(v.items[0].item, 1);
+  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && store_.hooks.packUse) store_.hooks.packUse(v.items[0].item, 1);
   StatAdd(h.date, 1);
   core::CompHdr& ch = core::Company().hdr;
   if (h.date > ch.lastVouDate) ch.lastVouDate = h.date;
   return 1;
 }
 
-int CVouList::Unpost(CVoucher& v, int32_t id) {
+int VouPosting::Unpost(CVoucher& v, int32_t id) {
   VouHdr& h = v.hdr;
   if (!IsVouType(h.type)) return 0;
   const VouType& vt = kVouType[h.type];
   CAccList& acc = AccList();
-  if ((h.flags & kVfCusVou) && hooks.cusVouUse) hooks.cusVouUse(h.cusVouId, 0);
-  if ((h.flags & kVfCcVou) && hooks.ccUse) hooks.ccUse(h.cusVouId, 0);
+  if ((h.flags & kVfCusVou) && store_.hooks.cusVouUse) store_.hooks.cusVouUse(h.cusVouId, 0);
+  if ((h.flags & kVfCcVou) && store_.hooks.ccUse) store_.hooks.ccUse(h.cusVouId, 0);
   CountItemAccs(v, 0);
   if (h.flags & (kVfCanceled | kVfNoPost)) {
     CountLines(v, 1, 1, 0);
@@ -189,7 +191,7 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
     DocRows().Remove(h.billRec);
     h.billRec = -1;
     h.flags |= kVfAllAdjusted;
-    SetDocState(id, -1, h.flags);
+    store_.SetDocState(id, -1, h.flags);
   }
 
   double debit = 0;
@@ -206,7 +208,7 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
   if (!(vt.classBits & kVcPending) && h.billRec != -1) {
     BillRows().Remove(h.billRec);
     h.billRec = -1;
-    SetBillId(id, -1);
+    store_.SetBillId(id, -1);
   }
   if (vt.classBits & kVcPostAcc)
     for (int n = 0; n < h.cASplit; ++n)
@@ -215,25 +217,25 @@ int CVouList::Unpost(CVoucher& v, int32_t id) {
   // Taking back an adjustment against its own bill (the bills dialog lists
   // it) lists the voucher again: that row goes too.
   VouHdr now;
-  if (!(vt.classBits & kVcPending) && GetHdr(id, now) && now.billRec != -1) {
+  if (!(vt.classBits & kVcPending) && store_.GetHdr(id, now) && now.billRec != -1) {
     BillRows().Remove(now.billRec);
-    SetBillId(id, -1);
+    store_.SetBillId(id, -1);
   }
 
   AddRegTot(h.date, h.type, -debit, -1);
-  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && hooks.packUse) hooks.packUse(v.items[0].item, 0);
+  if ((vt.classBits & kVcPackage) && h.cISplit > 0 && store_.hooks.packUse) store_.hooks.packUse(v.items[0].item, 0);
   StatAdd(h.date, -1);
   return 1;
 }
 
-int32_t CVouList::AddBillRow(int32_t id, const VouHdr& h) {
+int32_t VouPosting::AddBillRow(int32_t id, const VouHdr& h) {
   const int dec = core::CompanyCtx().decimals;
   return BillRows().Add(id, h.party, core::AmtLt(h.amtParty + h.osbAmt, 0, dec) ? 1 : 0);
 }
 
-int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
+int VouPosting::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
   VouHdr h;
-  if (bill < 0 || bill >= HdrCount() || !GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
+  if (bill < 0 || bill >= store_.HdrCount() || !store_.GetHdr(bill, h) || (h.flags & kVfDeleted)) return 0;
   // A pending document's record is an "osDoclst" row (invariant 2): it is
   // never adjusted as a bill, on posting and unposting alike.
   if (!IsVouType(h.type) || IsDocType(h.type)) return 0;
@@ -258,33 +260,33 @@ int CVouList::AdjustBill(int32_t bill, double amount, int link, int32_t n) {
     }
   }
   if (link) {
-    SetOsbNext(n, h.adjHead);
+    store_.SetOsbNext(n, h.adjHead);
     h.adjHead = n;
   } else if (h.adjHead == n) {
-    h.adjHead = GetOsbNext(n);
-    SetOsbNext(n, -1);
+    h.adjHead = store_.GetOsbNext(n);
+    store_.SetOsbNext(n, -1);
   } else {
     // Walk to n's predecessor; a chain that does not hold n stays as it is.
     int32_t prev = h.adjHead;
-    for (int32_t steps = 0; prev != -1 && steps <= osb_.GetCount(); ++steps) {
-      const int32_t next = GetOsbNext(prev);
+    for (int32_t steps = 0; prev != -1 && steps <= store_.osb_.GetCount(); ++steps) {
+      const int32_t next = store_.GetOsbNext(prev);
       if (next == n) {
-        SetOsbNext(prev, GetOsbNext(n));
-        SetOsbNext(n, -1);
+        store_.SetOsbNext(prev, store_.GetOsbNext(n));
+        store_.SetOsbNext(n, -1);
         break;
       }
       prev = next;
     }
   }
-  return PutHdr(bill, h);
+  return store_.PutHdr(bill, h);
 }
 
-int CVouList::PutBaseItems(int32_t baseId, CVoucher& base) {
+int VouPosting::PutBaseItems(int32_t baseId, CVoucher& base) {
   VouHdr& h = base.hdr;
   if (h.cISplit > 0 && h.firstISplit != -1) {
     std::vector<uint8_t> buf(kISplitSize * size_t(h.cISplit));
     for (int n = 0; n < h.cISplit; ++n) base.items[n].Store(buf.data() + kISplitSize * size_t(n));
-    isplit_.PutN(buf.data(), h.firstISplit, h.cISplit, h.type);
+    store_.isplit_.PutN(buf.data(), h.firstISplit, h.cISplit, h.type);
   }
   // Only pending documents have an "osDoclst" row; the record of any other
   // base (a bill named as the base of a return) is an "osblist" row.
@@ -305,34 +307,34 @@ int CVouList::PutBaseItems(int32_t baseId, CVoucher& base) {
     h.flags &= ~uint32_t(kVfAllAdjusted);
   // Only the header words this step owns are written: the rest of the
   // stored header may have changed since the base was read.
-  return SetDocState(baseId, h.billRec, h.flags);
+  return store_.SetDocState(baseId, h.billRec, h.flags);
 }
 
-int CVouList::AddRegTot(int32_t date, int type, double amount, int count) {
+int VouPosting::AddRegTot(int32_t date, int type, double amount, int count) {
   const int32_t d = DayNumber(date);
   if (d < 0 || type < 0 || type >= kVouTypeCount) return 0;
-  if (heldRegTot_.on) {
-    if (d >= heldRegTot_.Count()) {
-      heldRegTot_.Extend(d + 1);
-      regTotCount_ = d + 1;
+  if (store_.heldRegTot_.on) {
+    if (d >= store_.heldRegTot_.Count()) {
+      store_.heldRegTot_.Extend(d + 1);
+      store_.regTotCount_ = d + 1;
     }
-    uint8_t* slot = heldRegTot_.Rec(d) + RegTotRec::kSlotSize * size_t(type);
+    uint8_t* slot = store_.heldRegTot_.Rec(d) + RegTotRec::kSlotSize * size_t(type);
     plat::PutF64(slot, 0, plat::GetF64(slot, 0) + amount);
     plat::PutI32(slot, 8, plat::GetI32(slot, 8) + count);
     return 1;
   }
-  const int32_t have = regTot_.GetCount();
+  const int32_t have = store_.regTot_.GetCount();
   if (d >= have) {
     uint8_t zero[kRegTotRecSize] = {};
-    if (!regTot_.InitData(zero, have, d + 1 - have)) return 0;
-    regTotCount_ = d + 1;
+    if (!store_.regTot_.InitData(zero, have, d + 1 - have)) return 0;
+    store_.regTotCount_ = d + 1;
   }
   uint8_t slot[RegTotRec::kSlotSize];
   const int32_t off = int32_t(RegTotRec::kSlotSize) * type;
-  if (!regTot_.GetP(slot, d, 0, int32_t(sizeof slot), off)) return 0;
+  if (!store_.regTot_.GetP(slot, d, 0, int32_t(sizeof slot), off)) return 0;
   plat::PutF64(slot, 0, plat::GetF64(slot, 0) + amount);
   plat::PutI32(slot, 8, plat::GetI32(slot, 8) + count);
-  return regTot_.PutP(slot, d, 0, int32_t(sizeof slot), off);
+  return store_.regTot_.PutP(slot, d, 0, int32_t(sizeof slot), off);
 }
 
 namespace {
@@ -345,22 +347,22 @@ int32_t AddCount(int32_t count, int32_t delta) {
 
 }  // namespace
 
-int CVouList::StatAdd(int32_t date, int32_t delta) {
+int VouPosting::StatAdd(int32_t date, int32_t delta) {
   const int32_t m = core::MonthOf(date);
-  if (delta > 0 && !ExtendStat(m)) return 0;
-  if (heldStat_.on) {
-    if (m < 0 || m >= heldStat_.Count()) return 0;
-    uint8_t* rec = heldStat_.Rec(m);
+  if (delta > 0 && !store_.ExtendStat(m)) return 0;
+  if (store_.heldStat_.on) {
+    if (m < 0 || m >= store_.heldStat_.Count()) return 0;
+    uint8_t* rec = store_.heldStat_.Rec(m);
     plat::PutI32(rec, 0, AddCount(plat::GetI32(rec, 0), delta));
-    if (InCurYear(m)) curYearCount += delta;
+    if (InCurYear(m)) store_.curYearCount += delta;
     return 1;
   }
-  if (m < 0 || m >= stat_.GetCount()) return 0;
+  if (m < 0 || m >= store_.stat_.GetCount()) return 0;
   uint8_t b[kStatRecSize];
-  if (!stat_.Get(b, m, 0)) return 0;
+  if (!store_.stat_.Get(b, m, 0)) return 0;
   plat::PutI32(b, 0, AddCount(plat::GetI32(b, 0), delta));
-  if (!stat_.Put(b, m, 0)) return 0;
-  if (InCurYear(m)) curYearCount += delta;
+  if (!store_.stat_.Put(b, m, 0)) return 0;
+  if (InCurYear(m)) store_.curYearCount += delta;
   return 1;
 }
 

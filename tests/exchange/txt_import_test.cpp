@@ -948,7 +948,9 @@ TEST_F(TxtCmdTest, ImportedOpeningsOnHalfAPaisaAreStoredAsShown) {
     model::AccRec rec;
     AccList().GetAcc(row, rec);
     EXPECT_EQ(rec.opBal, c.opBal);
-    if (c.kind == 1) EXPECT_EQ(rec.Item().opVal, 12.38);
+    if (c.kind == 1) {
+      EXPECT_EQ(rec.Item().opVal, 12.38);
+    }
   }
 }
 

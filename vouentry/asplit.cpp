@@ -121,8 +121,11 @@ bool CASplit::OnInitDialog() {
     SetText(ctl::Closing, model::CVouList::PartyClosingText(v_.lines[size_t(line_)].acc, v_, orig_));
   });
   On(ctl::Amount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });
+  // Told when the person moves on in this dialog; not when the focus leaves
+  // for another window (a message box, another program) or for Cancel.
   acc_.OnLeave([this] {
-    if (!readOnly_) TellHiddenAccount(false);
+    const int next = FocusId();
+    if (!readOnly_ && next >= 0 && next != ui::kIdCancel) TellHiddenAccount(false);
   });
   OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
   OnClick(ctl::FindAcc, [this] { OnFindAccount(); });

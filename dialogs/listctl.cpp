@@ -43,7 +43,9 @@ void CListCombo::Attach(ui::Dialog& dialog, int controlId) {
   dialog.OnChar(controlId, [this](int ch) { return OnChar(ch); });
   dialog.On(controlId, ui::kCbnSetFocus, [this] { CheckReload(); });
   dialog.On(controlId, ui::kCbnKillFocus, [this] {
-    if (dialog_->HasWindow()) dialog_->ShowDropDown(id_, false);
+    if (!dialog_->HasWindow()) return;
+    dialog_->ShowDropDown(id_, false);
+    if (leave_) leave_();
   });
 }
 

@@ -43,6 +43,10 @@ class CListCombo : public SelIdSource {
   int Count() const { return int(items_.size()); }
   const std::string& Prefix() const { return typeAhead_.Prefix(); }
   int ControlId() const { return id_; }
+  // The keys typed since the list last opened (the name the person typed).
+  const std::string& Typed() const { return typed_; }
+  // Runs when the combo loses the focus, after its list closed.
+  void OnLeave(std::function<void()> leave) { leave_ = std::move(leave); }
 
  private:
   bool OnChar(int ch);
@@ -62,6 +66,7 @@ class CListCombo : public SelIdSource {
   TypeAhead typeAhead_;
   bool unmatched_ = false;  // the name typed since the list opened matches nothing
   std::string typed_;       // the keys of that name, for Backspace to take back
+  std::function<void()> leave_;
 };
 
 class CSearchListBox : public SelIdSource {

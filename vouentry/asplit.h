@@ -40,6 +40,11 @@ class CASplit : public dialogs::CBaseDlg {
   // store to compare where it writes.
   void Picked(bool always);
   void OnAmountKillFocus();
+  // A name typed into the account box that chose nothing because the
+  // line's list hides the account it names (a cash or bank account in a
+  // Journal, say): says why, once per typed name when the box is left, and
+  // again at OK. False when the typed name names no hidden account.
+  bool TellHiddenAccount(bool again);
   void OnNewAccount();
   void OnFindAccount();
   void OnCustomData();
@@ -58,6 +63,7 @@ class CASplit : public dialogs::CBaseDlg {
   dialogs::ScriptDataTable scriptData_;
   int32_t scriptAcc_ = -1;
   double scriptAmt_ = 0;
+  std::string toldFor_;  // the typed name a hidden account was told for
 };
 
 }  // namespace vouentry

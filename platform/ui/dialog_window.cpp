@@ -108,8 +108,13 @@ void FocusLost(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, cons
 // dialog took it.
 bool ControlKey(Dialog* owner, Dialog::Impl& impl, QObject* watched, int id, const CtrlTemplate& c,
                 const QKeyEvent& k) {
-  // An open drop-down list keeps its own keys.
-  if (IsAltLetter(k) && !ComboOfList(watched) && impl.HandleAltKey(k.key())) return true;
+  // An open drop-down list keeps its own keys. Elsewhere Alt with a letter
+  // is a command, never text: one that no label or button takes types
+  // nothing into a field (the toolkit would insert the letter).
+  if (IsAltLetter(k) && !ComboOfList(watched)) {
+    if (impl.HandleAltKey(k.key())) return true;
+    if (c.kind == CtrlKind::kEdit || c.kind == CtrlKind::kRich || c.kind == CtrlKind::kCombo) return true;
+  }
   QComboBox* list = ComboOfList(watched);
   // Esc and Tab in an open list commit the row the box shows (Enter
   // commits the highlighted row through the list, which type-ahead

@@ -126,6 +126,7 @@ TEST_F(NotesDlgTest, InsertVariableGoesAtTheCaretAndTheCaretAfterIt) {
   } cases[] = {
       {"before the comma", 13, false, " ji", "Dear {pName} ji,\nPlease pay."},
       {"at the end", 0, false, " Thanks.", "Dear ,\nPlease pay.{pName} Thanks."},
+      {"inside the second line", 4, false, "", "Dear ,\nPlease {pName}pay."},
       {"over a selected word", 1, true, "", "Dear ,\nPlease {pName}."},
   };
   for (const auto& c : cases) {

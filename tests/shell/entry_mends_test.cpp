@@ -230,6 +230,67 @@ TEST_F(EntryMendsTest, PaymentLinesTakePastedSidesAndDeleteRemovesALineOrSaysWhy
   EXPECT_DOUBLE_EQ(v.lines[1].amt, 500);
 }
 
+// A cash or bank account typed into a Journal's line matched nothing the
+// line offers: the box emptied on Tab without a word, and OK said only "You
+// must select an account." Leaving the box says why, and OK says it again;
+// a name of no account at all still gets the plain message at OK.
+TEST_F(EntryMendsTest, AJournalLineSaysWhyACashOrBankAccountTypedInIsNotTaken) {
+  script.Expect(kVouchers, [](DialogDriver& d) {
+    AltKey(d, 'J');  // Journal
+    Esc(d);
+  });
+  script.Expect(kPayment, [&](DialogDriver& d) {
+    Enter(d);
+    d.Pump(50);  // line entry starts from the event loop
+    ExpectMessage(57700, 'Y');
+    Ok(d);
+  });
+  script.Expect(kLine, [&](DialogDriver& l) {
+    AltKey(l, 'M');
+    l.Type("250");
+    const struct {
+      const char* typed;
+      int why;  // 0: names no account
+      const char* account;
+    } cases[] = {{"Union Bank", 61500, "Union Bank"}, {"cash", 61500, "Cash"}, {"Qqzz Nobody", 0, ""}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      AltKey(l, 'A');
+      l.Type(c.typed);
+      const size_t waiting = script.Pending();
+      if (c.why) ExpectMessage(c.why, ui::kVkReturn, c.account);
+      l.Key(ui::kVkTab);
+      EXPECT_EQ(script.Pending(), waiting) << "said when the box is left, not later";
+      EXPECT_EQ(ComboText(l, kLineAccount), "");
+      if (c.why) ExpectMessage(c.why, ui::kVkReturn, c.account);
+      else ExpectMessage(57743, ui::kVkReturn);
+      Ok(l);
+      EXPECT_EQ(script.Pending(), waiting) << "OK says it again";
+      EXPECT_FALSE(l.Ended());
+    }
+    AltKey(l, 'A');
+    l.Type("Office");
+    Enter(l);
+    EXPECT_EQ(l.Text(kLineAccount), "Office Rent");
+    script.Expect(kLine, [](DialogDriver& next) {
+      next.Type("Krishna");
+      Enter(next);
+      EXPECT_EQ(next.Text(kLineAccount), "Krishna Mills");
+      Ok(next);
+    });
+    Ok(l);
+  });
+  ASSERT_TRUE(App().Commands().Run(32776));
+  ASSERT_EQ(model::VouList().VouCount(), 1);
+  const model::CVoucher v = LastVoucher();
+  EXPECT_EQ(v.hdr.type, model::kVtJournal);
+  ASSERT_EQ(v.hdr.cASplit, 2);
+  EXPECT_EQ(v.lines[0].acc, rent);
+  EXPECT_DOUBLE_EQ(v.lines[0].amt, 250);
+  EXPECT_EQ(v.lines[1].acc, supplier);
+  EXPECT_DOUBLE_EQ(v.lines[1].amt, -250);
+}
+
 // A purchase's item line offered "Office Rent", the first allowed account by
 // name, as its account; and in the item-line dialog of an item with a
 // second unit and item custom fields, "&Purchase Account :" and "&Pri. Qty.

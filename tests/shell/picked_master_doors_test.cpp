@@ -1,7 +1,7 @@
 // korvo as its main builds it, on a company another process shares: a
 // voucher keeps every master as the person or script picked it, up to the
 // write. Between the pick and the save this process runs a section that
-// takes up the other's changes (custom data, a bulk save's own section, a
+// takes up the other's changes (custom data, a new account, a bulk save's own section, a
 // read); meanwhile the other process deletes the picked party and puts
 // another master into its row (same kind other name, same name other kind,
 // same kind and name), or renames it. A replaced master is refused as
@@ -9,6 +9,7 @@
 // and the second save stores on the same master.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -143,18 +144,23 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
 };
 
 // The Vouchers dialog typed by keys: the party picked on line 2, changed
-// there, Custom Data pressed on the line (its section takes up the change),
-// then Ctrl+Enter. A refused voucher reopens as typed: Esc leaves it, or
-// (after a rename) Ctrl+Enter saves it again.
-void TypeReceipt(PickedMasterDoorsTest* t, ModalScript& modal, const std::string& name,
-                 const std::function<void()>& between, bool saveAgain) {
+// there, then either Custom Data pressed on the line or a new account made
+// from a third line (Ctrl+N, the line then left with Esc): either one's
+// section takes up the change before Ctrl+Enter. A refused voucher reopens
+// as typed: Esc leaves it, or (after a rename) Ctrl+Enter saves it again.
+void TypeReceipt(ModalScript& modal, const std::string& name, const std::function<void()>& between, bool saveAgain,
+                 bool newAccount) {
   modal.Expect(183, [](DialogDriver& d) {
     d.Key('R', kAltDown);
     d.Key(ui::kVkEscape);
   });
-  modal.Expect(141, [](DialogDriver& d) {
+  modal.Expect(141, [newAccount](DialogDriver& d) {
     d.Key(ui::kVkReturn);
     d.Pump(50);  // line entry starts from the event loop
+    if (newAccount) {
+      d.Key('A', kAltDown);  // a third line
+      EXPECT_EQ(d.dialog().GetRowCount(1004), 2) << "the third line was left";
+    }
     d.Key(ui::kVkReturn, kCtrlDown);
   });
   modal.Expect(143, [](DialogDriver& d) {
@@ -164,26 +170,41 @@ void TypeReceipt(PickedMasterDoorsTest* t, ModalScript& modal, const std::string
     d.Type("100");
     d.Key(ui::kVkReturn, kCtrlDown);
   });
-  modal.Expect(143, [between, name](DialogDriver& d) {
+  modal.Expect(143, [between, name, newAccount](DialogDriver& d) {
     d.Type(name.substr(0, 8));
     d.Key(ui::kVkReturn);
     EXPECT_EQ(d.Text(1044), name);
     between();
-    d.Key('T', kAltDown);  // Custom Data
+    if (!newAccount) d.Key('T', kAltDown);  // Custom Data
     d.Key(ui::kVkReturn, kCtrlDown);
   });
-  modal.Expect(150, [](DialogDriver& d) {
-    d.Type("Blue");
-    d.Key(ui::kVkReturn, kCtrlDown);
-  });
+  if (newAccount) {
+    modal.Expect(143, [name](DialogDriver& d) {
+      d.Key('N', kCtrlDown);  // New Account, from the account box
+      EXPECT_EQ(d.Text(1044), "Freight " + name);
+      d.Key(ui::kVkEscape);
+    });
+    modal.Expect(138, [name](DialogDriver& d) {
+      EXPECT_EQ(d.dialog().GetWindowText(), "Create Account");
+      d.Type("Freight " + name);
+      d.Key('G', kAltDown);
+      d.Type("Expenses (Ind");
+      d.Key(ui::kVkTab);
+      d.Key(ui::kVkReturn, kCtrlDown);
+    });
+  } else {
+    modal.Expect(150, [](DialogDriver& d) {
+      d.Type("Blue");
+      d.Key(ui::kVkReturn, kCtrlDown);
+    });
+  }
   modal.Expect(141, [saveAgain](DialogDriver& d) {  // reopened as typed
     if (saveAgain) d.Key(ui::kVkReturn, kCtrlDown);
     else d.Key(ui::kVkEscape);
   });
-  (void)t;
 }
 
-enum Door { kDialog, kMultiple, kCashBank, kCounter, kModelAdd, kModelModify, kVouAdd };
+enum Door { kDialog, kDialogNewAccount, kMultiple, kCashBank, kCounter, kModelAdd, kModelModify, kVouAdd };
 
 // One door per case, each on its own company: the four changes at a door
 // stay within the time a case may take on a loaded machine.
@@ -198,6 +219,7 @@ void PickedMasterDoorTest::AtDoor(Door only) {
     const char* name;
   } doors[] = {
       {kDialog, "the Vouchers dialog with Custom Data"},
+      {kDialogNewAccount, "the Vouchers dialog with New Account from a line"},
       {kMultiple, "Multiple Vouchers"},
       {kCashBank, "the Cash/Bank page"},
       {kCounter, "the counter with a header custom field"},
@@ -261,8 +283,13 @@ void PickedMasterDoorTest::AtDoor(Door only) {
       if (d.door != kCashBank) host->ExpectMessage(msg);
       switch (d.door) {
         case kDialog:
-          TypeReceipt(this, modal, name, change, renamed);
+        case kDialogNewAccount:
+          TypeReceipt(modal, name, change, renamed, d.door == kDialogNewAccount);
           ASSERT_TRUE(App().Commands().Run(32776));
+          if (d.door == kDialogNewAccount) {
+            EXPECT_GE(model::AccList().FindByName("Freight " + name, model::kKindAccount), 0)
+                << "the account made from the line";
+          }
           break;
         case kMultiple: {
           modal.Expect(249, [&](DialogDriver& dd) {
@@ -440,6 +467,9 @@ void PickedMasterDoorTest::AtDoor(Door only) {
 }
 
 TEST_F(PickedMasterDoorTest, TheVouchersDialogWithCustomDataRefusesAReplacedMaster) { AtDoor(kDialog); }
+TEST_F(PickedMasterDoorTest, TheVouchersDialogWithNewAccountFromALineRefusesAReplacedMaster) {
+  AtDoor(kDialogNewAccount);
+}
 TEST_F(PickedMasterDoorTest, MultipleVouchersRefusesAReplacedMaster) { AtDoor(kMultiple); }
 TEST_F(PickedMasterDoorTest, TheCashBankPageRefusesAReplacedMaster) { AtDoor(kCashBank); }
 TEST_F(PickedMasterDoorTest, TheCounterWithAHeaderCustomFieldRefusesAReplacedMaster) { AtDoor(kCounter); }

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRect>
+#include <QWidget>
 
 #include "platform/ui/app.h"
 #include "platform/ui/dlgtemplate.h"
@@ -161,6 +164,53 @@ button      2 120  80  50  14 "Cancel"
   EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
   EXPECT_EQ(hiddenClicks, 0);
   EXPECT_TRUE(script.Failures().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Alt with a letter no label or button of the dialog has typed that letter
+// into the field with the focus ("aOwner Capital" after Alt+A in Edit
+// Account): a key a person meant as a command became part of a name.
+TEST(MnemonicTest, AnAltLetterNoLabelTakesTypesNothing) {
+  ui::EnsureApplication();
+  ui::RegisterDlgTemplate(ui::ParseDlgTemplate(R"(dialog 9926 "Unmatched" 200 80
+static     -1  10  10  40   9 "&Name :"
+edit      101  50  10 100  12 ""
+static     -1  10  26  40   9 "&Group :"
+combo     102  50  26 100  60 "" dropdown
+edit      103  50  42 100  32 "" multiline wantreturn
+button      1  60  80  50  14 "OK"
+button      2 120  80  50  14 "Cancel"
+)"));
+  ui::Dialog dlg(9926);
+  ModalScript script;
+  script.Expect(9926, [](DialogDriver& d) {
+    for (int field : {101, 102, 103}) {
+      SCOPED_TRACE(field);
+      d.Focus(field);
+      d.Type("Owner");
+      // No label has these. The X server gives Alt+A the text "a", as the
+      // harness's keys do not: the event is sent as it comes.
+      for (char key : {'A', 'Q', '7'}) {
+        const int qtKey = key >= 'A' ? Qt::Key_A + (key - 'A') : Qt::Key_0 + (key - '0');
+        const QString text(QChar(key >= 'A' ? key + 32 : key));
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+          QKeyEvent e(type, qtKey, Qt::AltModifier, text);
+          QApplication::sendEvent(QApplication::focusWidget(), &e);
+        }
+      }
+      d.Type("s");
+      EXPECT_EQ(d.FocusId(), field);
+      EXPECT_EQ(d.Text(field), "Owners");
+    }
+    d.Key('N', ui::KeyMods{false, false, true});  // a label's key still moves to its field
+    EXPECT_EQ(d.FocusId(), 101);
+    d.Key(ui::kVkEscape);
+  });
+  EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+  EXPECT_TRUE(script.Failures().empty()) << script.Failures()[0];
 }
 
 }  // namespace

@@ -41,10 +41,12 @@ class InspectingView : public BrowserView {
     ++shows;
     title = ctx.run.def.title;
     if (inspect) inspect(ctx.run);
-    return kEndClose;
+    return answer ? answer() : kEndClose;
   }
   int32_t DrillValue() const override { return 0; }
   std::function<void(const BrRun&)> inspect;
+  // The end code the window leaves with (kEndClose when unset).
+  std::function<int()> answer;
   std::string title;
   int shows = 0;
 };

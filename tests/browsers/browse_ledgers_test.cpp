@@ -381,6 +381,41 @@ TEST_F(BrowseLedgersTest, ItemRegisterTotalsQuantitiesOnlyOfOneUnitInTheirDecima
   }
 }
 
+// An item's unit is read once a pass, not once a row: a pass after the unit
+// was changed (the window regenerated) totals by the unit as it now is. The
+// Item Register of items all in "Kg" totals its quantities; after the first
+// item is changed to "Bag" the next pass of the same window has no total.
+TEST_F(BrowseLedgersTest, RegeneratedItemRegisterTotalsByTheUnitAsChanged) {
+  constexpr int kInward = 6, kOutward = 7;
+  auto setUnit = [](int item, const std::string& unit) {
+    model::AccRec r;
+    ASSERT_TRUE(model::AccList().GetAcc(item, r));
+    model::ItemInfo info = r.Item();
+    info.unit[0].name = unit;
+    info.unit[0].digits = 2;
+    r.SetItem(info);
+    ASSERT_TRUE(model::AccList().ModifyAcc(item, r));
+  };
+  for (int item : b.items) setUnit(item, "Kg");
+  std::vector<bool> shown;  // per pass: both quantity totals shown
+  view.shows = 0;
+  view.inspect = [&](const BrRun& run) {
+    shown.push_back(TotalShown(run.cols[size_t(kInward)]) && TotalShown(run.cols[size_t(kOutward)]));
+  };
+  view.answer = [&] {
+    if (view.shows > 1) return kEndClose;
+    setUnit(b.items[0], "Bag");
+    return kEndRegenerate;
+  };
+  Runner().OpenBrowser(*browse, "regItem", 0);
+  view.inspect = nullptr;
+  view.answer = nullptr;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[0]) << "every item in Kg";
+  EXPECT_FALSE(shown[1]) << "the first item now in bags";
+  EXPECT_TRUE(host.seen().empty());
+}
+
 // The formatted spreadsheet export showed every quantity with 2 decimals
 // (#,##0.00) where the window shows each item's: the Item Register of a
 // whole-unit item and a 3-decimal one, written and read back, has each

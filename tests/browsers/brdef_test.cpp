@@ -1,6 +1,8 @@
 // Option and column keywords, custom-field columns and the row size.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "browsers/brdef.h"
 #include "core/company/company.h"
 #include "core/values/company_context.h"
@@ -129,6 +131,37 @@ TEST(BrDefTest, CustomFieldColumnByKind) {
   EXPECT_EQ(CusFieldColumn(3, "x").type, 12);
   EXPECT_EQ(CusFieldColumn(4, "x").type, 4);
   EXPECT_EQ(CusFieldColumn(2, "x").type, 6);
+}
+
+// Each kind of column type, as the window, its exports and its print take
+// it, written out by number: amounts with Dr/Cr sides are 1, 9, 15 and 16;
+// the money amounts add the signed 5 and 10; the eight-byte amounts add the
+// number with two decimals, 13, which is shown plainly and never printed
+// with a total. One type moved between the sets changes what a column shows.
+TEST(BrDefTest, ColumnTypeKindsByNumber) {
+  const struct {
+    const char* kind;
+    bool (*is)(int);
+    std::set<int> types;
+  } kinds[] = {
+      {"sided amount", [](int t) { return IsSidedAmountType(t); }, {1, 9, 15, 16}},
+      {"signed amount", [](int t) { return IsSignedAmountType(t); }, {5, 10}},
+      {"in and out", [](int t) { return IsInOutType(t); }, {15, 16}},
+      {"sub-amount", [](int t) { return TakesSubAmount(t); }, {9, 10, 16}},
+      {"money", [](int t) { return IsMoneyType(t); }, {1, 5, 9, 10, 15, 16}},
+      {"amount", [](int t) { return IsAmountType(t); }, {1, 5, 9, 10, 13, 15, 16}},
+      {"names a master", [](int t) { return NamesMaster(t); }, {2, 3, 8}},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    for (int t = -1; t <= kColTypeCount; ++t) EXPECT_EQ(k.is(t), k.types.count(t) == 1) << "type " << t;
+  }
+  // The value bytes of a cell by type (text: its width), type 0 to 17; none
+  // out of range.
+  const int bytes[kColTypeCount] = {30, 8, 4, 4, 4, 8, 4, 4, 4, 8, 8, 0, 1, 8, 4, 8, 8, 4};
+  for (int t = 0; t < kColTypeCount; ++t) EXPECT_EQ(ColValueSize(t, 30), bytes[t]) << "type " << t;
+  EXPECT_EQ(ColValueSize(-1, 30), 0);
+  EXPECT_EQ(ColValueSize(kColTypeCount, 30), 0);
 }
 
 TEST(BrDefTest, BrowseOptions) {

@@ -476,11 +476,17 @@ void PutI32At(std::string& bytes, size_t at, int32_t v) {
   plat::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), at, v);
 }
 
+constexpr size_t kChangedArchiveRows = 13;
+
 // One field or file changed in the archive: the restore refuses it or asks;
 // No keeps the old company byte for byte; Yes restores a company whose day
 // walk ends and whose rebuild changes nothing, with the vouchers its books
 // hold.
-TEST_F(RestoreTablesTest, ArchivesWhoseBooksAreNotWhatTheirVouchersMakeAreAskedAboutOrRefused) {
+// Each row is a case of its own: a row restores twice through the check's
+// own process, so a table of them outgrows a test's time on a busy machine.
+class ChangedArchiveTest : public RestoreTablesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) {
   const std::string sound = dir.path() + "/sound";
   const std::string vl = ReadFileBytes(plat::JoinPath(sound, "voulist"));
   const int32_t n = int32_t(vl.size() / model::kVouHdrSize);
@@ -594,13 +600,12 @@ TEST_F(RestoreTablesTest, ArchivesWhoseBooksAreNotWhatTheirVouchersMakeAreAskedA
        },
        kAsks},
   };
+  ASSERT_EQ(rows.size(), kChangedArchiveRows);
   const auto before = Snapshot(comp);
-  for (const Row& row : rows) {
+  {
+    const Row& row = rows[size_t(GetParam())];
     SCOPED_TRACE(row.label);
-    if (!BackUpChanged(row.change)) {
-      ADD_FAILURE() << "the books hold nothing to change";
-      continue;
-    }
+    ASSERT_TRUE(BackUpChanged(row.change)) << "the books hold nothing to change";
     if (row.outcome.id == kRestored) {
       testing_support::ScriptedHost answers;
       answers.AllowMessage(kAskChanges, core::kIdYes);
@@ -616,7 +621,7 @@ TEST_F(RestoreTablesTest, ArchivesWhoseBooksAreNotWhatTheirVouchersMakeAreAskedA
       EXPECT_EQ(answers.seen().back().id, row.outcome.id) << answers.seen().back().text;
       ASSERT_EQ(Snapshot(comp), before);
       EXPECT_EQ(plat::ListFolder(data, "*", true), std::vector<std::string>{folder}) << "a scratch folder stays";
-      if (row.outcome.id != kAskChanges) continue;
+      if (row.outcome.id != kAskChanges) return;
       answers.ExpectMessage(kAskChanges, core::kIdYes);
       answers.ExpectMessage(kRestored);
       EXPECT_EQ(bkup.Restore(), 1);
@@ -633,8 +638,9 @@ TEST_F(RestoreTablesTest, ArchivesWhoseBooksAreNotWhatTheirVouchersMakeAreAskedA
     EXPECT_EQ(model::VouList().VouCount(), restored);
     core::Company().Close(0);
     EXPECT_EQ(Books(comp), books) << "a rebuild of the restored company changed it";
-    RestoreSound();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ChangedArchiveTest, ::testing::Range(0, int(kChangedArchiveRows)));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "exchange/bkup.h"
 #include "exchange/restore_changes.h"
 #include "exchange/restore_list.h"
+#include "platform/sys/file.h"
 #include "platform/sys/fs.h"
 
 namespace exchange {
@@ -90,6 +91,9 @@ std::vector<std::string> CBkup::RecoverSwapsCutShort(const std::string& root) {
     const std::string target = plat::JoinPath(root, name);
     if (plat::FileExists(target) || plat::IsNonPlainFile(target)) continue;
     if (!plat::FileExists(plat::JoinPath(plat::JoinPath(root, aside), "company"))) continue;
+    // A restore still running (on this or another computer) holds the "sync"
+    // of the company it set aside until its new company is in.
+    if (plat::IsFileHeld(plat::JoinPath(plat::JoinPath(root, aside), "sync"))) continue;
     if (!plat::RenameFile(plat::JoinPath(root, aside), target)) continue;
     plat::SyncFolder(root);
     core::MsgBoxId(kMsgPutBack, name, aside);

@@ -17,10 +17,12 @@
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
 #include "model/vouchers/voulist.h"
+#include "platform/sys/file.h"
 #include "shell/open_check.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/peer.h"
 #include "tests/support/run_tool.h"
 
 namespace restore_causes_test {
@@ -264,6 +266,41 @@ TEST_F(RestoreCausesTest, OnlyACompanyFolderSetAsideWithoutItsCompanyIsPutBack) 
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Keep")));
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(decoy, "company")), "a person's own copy");
   EXPECT_EQ(ReadFileBytes(plat::JoinPath(twin, "company")), "a person's own copy");
+}
+
+// A restore on another computer that cannot swap atomically sets the old
+// company aside, holding its "sync", then renames the new one in. A start or
+// restore here between the two renames put the old company back under it:
+// the other restore then found its name taken and left the new company
+// unplaced. A folder set aside whose "sync" someone holds is left alone.
+TEST_F(RestoreCausesTest, ACompanySetAsideByARestoreRunningElsewhereWasPutBackUnderIt) {
+  const std::string aside = plat::JoinPath(data, "Busy.cmp.old");
+  ASSERT_TRUE(plat::MakePath(aside));
+  WriteFileBytes(plat::JoinPath(aside, "company"), "set aside by a restore still running");
+  WriteFileBytes(plat::JoinPath(aside, "sync"), std::string(16, '\0'));
+  testing_support::Peer restoring([&](testing_support::Peer& p) {
+    plat::File held = plat::OpenFile(plat::JoinPath(aside, "sync"), plat::Access::ReadWrite, plat::Share::DenyAll,
+                                     plat::Disposition::OpenExisting);
+    if (!held.IsOpen()) return 2;
+    p.Signal();
+    p.Await();
+    return 0;
+  });
+  ASSERT_TRUE(restoring.Started() && restoring.Ready()) << "the other program holds the folder set aside";
+  {
+    testing_support::ScriptedHost answers;
+    EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{});
+    EXPECT_EQ(answers.MessageIds(), std::vector<int>{});
+    EXPECT_TRUE(plat::FileExists(plat::JoinPath(aside, "company")));
+    EXPECT_FALSE(plat::FileExists(plat::JoinPath(data, "Busy.cmp")));
+  }
+  restoring.Go();
+  EXPECT_EQ(restoring.Finish(), 0);
+  // Killed there, nobody holds it: the next start or restore puts it back.
+  testing_support::ScriptedHost answers;
+  answers.ExpectMessage(kPutBack);
+  EXPECT_EQ(exchange::CBkup::RecoverSwapsCutShort(data), std::vector<std::string>{"Busy.cmp"});
+  EXPECT_EQ(ReadFileBytes(plat::JoinPath(data, "Busy.cmp/company")), "set aside by a restore still running");
 }
 
 // The check runs this program's own binary again: replaced on disk while it

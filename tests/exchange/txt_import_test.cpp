@@ -954,5 +954,37 @@ TEST_F(TxtCmdTest, ImportedOpeningsOnHalfAPaisaAreStoredAsShown) {
   }
 }
 
+// Books exported before amounts were rounded on the way in carry lines on
+// half a paisa whose exact sum balances (3.09 = 1.545 + 1.545) where the
+// rounded lines would not (1.55 + 1.55): importing them again refused the
+// voucher as unbalanced. Such a voucher is kept as written; one whose rounded
+// lines still balance is rounded, as before.
+TEST_F(TxtCmdTest, ImportedVoucherWhoseRoundedLinesWouldNotBalanceIsKeptAsWritten) {
+  auto journal = [](const std::string& ref, const char* cash, const char* a, const char* b) {
+    return "VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n  Ref Str " + ref + "\n" +
+           AccLine("Cash", cash) + AccLine("Profit and Loss Account", a) + AccLine("customer 1", b) + "VouEnd Cmd\n";
+  };
+  const int32_t first = VouList().VouCount();
+  const std::string text = journal("Split", "3.090000", "-1.545000", "-1.545000") +
+                           journal("Whole", "4.645000", "-1.545000", "-3.100000");
+  ASSERT_EQ(ImportTxtCmdFile(Write("split.txt", text), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), first + 2);
+  const struct {
+    double cash, a, b;
+  } want[] = {{3.09, -1.545, -1.545}, {4.65, -1.55, -3.10}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    CVoucher v(0);
+    ASSERT_EQ(VouList().Read(first + i, v, model::kVpAll), 1);
+    ASSERT_EQ(v.hdr.cASplit, 3);
+    EXPECT_EQ(v.hdr.ref, i == 0 ? "Split" : "Whole");
+    EXPECT_EQ(v.lines[0].amt, want[i].cash);
+    EXPECT_EQ(v.lines[1].amt, want[i].a);
+    EXPECT_EQ(v.lines[2].amt, want[i].b);
+  }
+  ASSERT_EQ(core::Company().RebuildBooks(), 1);
+  EXPECT_EQ(core::Company().RebuildProblems(), 0);
+}
+
 }  // namespace
 }  // namespace txt_test

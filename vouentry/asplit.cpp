@@ -123,9 +123,10 @@ bool CASplit::OnInitDialog() {
   On(ctl::Amount, ui::kEnKillFocus, [this] { OnAmountKillFocus(); });
   // Told when the person moves on in this dialog; not when the focus leaves
   // for another window (a message box, another program) or for Cancel.
+  // OK says it itself: a click on OK would otherwise say it twice.
   acc_.OnLeave([this] {
     const int next = FocusId();
-    if (!readOnly_ && next >= 0 && next != ui::kIdCancel) TellHiddenAccount(false);
+    if (!readOnly_ && next >= 0 && next != ui::kIdCancel && next != ui::kIdOk) TellHiddenAccount(false);
   });
   OnClick(ctl::NewAcc, [this] { OnNewAccount(); });
   OnClick(ctl::FindAcc, [this] { OnFindAccount(); });
@@ -193,7 +194,9 @@ bool CASplit::TellHiddenAccount(bool again) {
   int acc = -1;
   for (int e = 0; e < names.Count() && acc < 0; ++e) {
     const int32_t id = names.IdOfEntry(e);
-    if (!names.IsVisible(id) && names.MatchPrefix(e, typed)) acc = id;
+    // Items, cost centres and services share the list: only an account is
+    // an account the line could have taken.
+    if (!names.IsVisible(id) && a.GetKind(id) == model::kKindAccount && names.MatchPrefix(e, typed)) acc = id;
   }
   if (acc < 0) return false;
   if (!again && toldFor_ == typed) return true;

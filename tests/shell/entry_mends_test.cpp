@@ -291,6 +291,54 @@ TEST_F(EntryMendsTest, AJournalLineSaysWhyACashOrBankAccountTypedInIsNotTaken) {
   EXPECT_DOUBLE_EQ(v.lines[1].amt, -250);
 }
 
+// The search for a hidden account took every master of the account list:
+// "Sugar" typed into a Journal's line was told as an account under the
+// items' group, and "Uni" named the item "Unicorn Pens" (it sorts first)
+// rather than the bank. And the box left for OK by a click said it there and
+// OK said it again: two messages for one press.
+TEST_F(EntryMendsTest, AJournalLineTellsOnlyAHiddenAccountAndOnceWhenOkIsClicked) {
+  ASSERT_GE(bookgen::AddLedgerAccount("Sugar Crystal", model::kGrpItems), 0);
+  ASSERT_GE(bookgen::AddLedgerAccount("Unicorn Pens", model::kGrpItems), 0);
+  script.Expect(kVouchers, [](DialogDriver& d) {
+    AltKey(d, 'J');  // Journal
+    Esc(d);
+  });
+  script.Expect(kPayment, [&](DialogDriver& d) {
+    Enter(d);
+    d.Pump(50);  // line entry starts from the event loop
+    Esc(d);
+  });
+  script.Expect(kLine, [&](DialogDriver& l) {
+    AltKey(l, 'M');
+    l.Type("250");
+    AltKey(l, 'A');
+    l.Type("Sugar");
+    const size_t waiting = script.Pending();
+    l.Key(ui::kVkTab);  // an item: no account is hidden by that name
+    ExpectMessage(57743, ui::kVkReturn);
+    l.Click(ui::kIdOk);
+    EXPECT_EQ(script.Pending(), waiting);
+    AltKey(l, 'A');
+    l.Type("Uni");
+    ExpectMessage(61500, ui::kVkReturn, "Union Bank");
+    l.Key(ui::kVkTab);
+    EXPECT_EQ(script.Pending(), waiting);
+    AltKey(l, 'A');
+    l.Type("Union Ban");
+    ExpectMessage(61500, ui::kVkReturn, "Union Bank");  // once: at OK
+    l.Click(ui::kIdOk);
+    EXPECT_EQ(script.Pending(), waiting);
+    EXPECT_FALSE(l.Ended());
+    AltKey(l, 'A');
+    l.Type("Union B");
+    // Leaving for Cancel says nothing; the entry goes on to the next line.
+    script.Expect(kLine, [](DialogDriver& next) { Esc(next); });
+    l.Click(ui::kIdCancel);
+  });
+  ASSERT_TRUE(App().Commands().Run(32776));
+  EXPECT_EQ(model::VouList().VouCount(), 0);
+}
+
 // A purchase's item line offered "Office Rent", the first allowed account by
 // name, as its account; and in the item-line dialog of an item with a
 // second unit and item custom fields, "&Purchase Account :" and "&Pri. Qty.

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   std::printf("restore: %s in %.3f s, %d progress steps, longest pause %.3f s\n", restored ? "done" : "FAILED", Secs(t),
               host.steps, host.longest);
 
-  const int opened = core::Company().Open(folder, "", 0, 0, 0, 0, 0);
+  const int opened = core::Company().Open(folder);
   std::printf("restored company: %s, %d vouchers\n", opened ? "opens" : "DOES NOT OPEN",
               opened ? model::VouList().VouCount() : 0);
   core::Company().Close(0);

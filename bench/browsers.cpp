@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     core::Company().Close(0);
     script::CScript::ProgramPeriod() = script::Period{from, from, to, account};
     const auto t0 = Clock::now();
-    if (!core::Company().Open(books.folder, "", 0, 0, 0, 0, 0)) {
+    if (!core::Company().Open(books.folder)) {
       std::fprintf(stderr, "cannot open the company again\n");
       std::exit(1);
     }

@@ -65,7 +65,7 @@ struct Outcome {
   WriterHost host;
   core::SetHost(&host);
   Outcome out;
-  if (!core::Company().Open(folder, "", 0, 0, 0, 0, 0)) {
+  if (!core::Company().Open(folder)) {
     (void)!write(report, &out, sizeof out);
     _exit(2);
   }
@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
 
   WriterHost host;
   core::SetHost(&host);
-  if (!core::Company().Open(books.folder, "", 0, 0, 0, 0, 0)) {
+  if (!core::Company().Open(books.folder)) {
     std::printf("the company does not open after the rounds\n");
     return 1;
   }

@@ -73,7 +73,7 @@ ReportNeed NeedOfGroup(const std::string& group) {
 int MayOpen(const ReportNeed& need, int show) {
   core::CCompany& c = core::Company();
   const uint32_t a = need.rightsA | ((need.flags & kNeedBrowsers) ? uint32_t(core::kRightBrowsers) : 0u);
-  if (!c.HasRight(a, need.rightsB, 0, show)) return 0;
+  if (!c.HasRight(a, need.rightsB, {.change = false, .tell = show != 0})) return 0;
   if ((need.flags & kNeedRegister) && !c.CanBrowseRegister(need.vouType, show)) return 0;
   if ((need.flags & kNeedInventory) && !c.hdr.isInv) {
     if (show) core::MsgBoxId(kMsgNoInventory);

@@ -92,7 +92,7 @@ void CBkup::Backup() {
   const int user = comp.curUser;
   comp.Close(0);
   const int done = BackupComp(dest, plat::JoinPath(core::Global().DataPath(), folder), Stem(folder), folder, 1);
-  if (!comp.Open(folder, "", 0, 0, 0, 0, user))
+  if (!comp.Open(folder, {.user = user}))
     core::Global().Fatal("Cannot open company after backup", "newBkup 415");
   // A failure has said why; a backup that worked says where it is.
   if (done) core::MsgBoxId(kMsgBackedUp, info.name, plat::JoinPath(dest, Stem(folder) + ".bku"));
@@ -131,7 +131,7 @@ void CBkup::BackupMulti() {
     progress.SetPos(++done);
   }
   progress.End();
-  if (wasOpen && !comp.Open(open, "", 0, 1, 0, 0, 0))
+  if (wasOpen && !comp.Open(open, {.askLogin = true}))
     core::Global().Fatal("Cannot open company after backup", "newBkup 576");
   // Each failure has said why; the count says how many backups are there.
   if (!ticked.empty()) core::MsgBoxId(kMsgBackedUpMany, written, int(ticked.size()), dest);
@@ -146,7 +146,7 @@ int CBkup::SafetyBackup() {
   safetyFolder_ = folder;
   // Kept only until the import ends: the quickest deflate.
   const int result = MakeZip(plat::JoinPath(dir, Stem(folder) + ".bku"), dir, Stem(folder), true);
-  if (!comp.Open(folder, "", 0, 0, 0, 0, user))
+  if (!comp.Open(folder, {.user = user}))
     core::Global().Fatal("Cannot open company after backup while importing data", "newBkup 1056");
   return result;
 }
@@ -172,7 +172,7 @@ int CBkup::SafetyRestore() {
     // The whole folder is swapped, so files the failed import made go too.
     if (SwapIn(temp, dir) != 1) return 0;
   }
-  if (!comp.Open(folder, "", 0, 0, 0, 0, user))
+  if (!comp.Open(folder, {.user = user}))
     core::Global().Fatal("Cannot open company after restore while importing data", "newBkup 1095");
   return 1;
 }

@@ -55,7 +55,7 @@ int Export902ToFile(const std::string& path) {
 
 void OnExport902(const std::function<bool(const std::string& defaultName, std::string& path)>& pick) {
   // The company's data leaves it here as it does by the text export: the same right.
-  if (!core::Company().HasRight(core::kRightExport, 0, 0, 1)) return;
+  if (!core::Company().HasRight(core::kRightExport, 0, {.change = false, .tell = true})) return;
   CExp902& w = Exp902();
   if (!w.Begin(pick)) return;
   WriteAll(w);

@@ -55,7 +55,7 @@ int ImportCompanyTxt(CTxtCmd& r) {
   h.lockDate = 0;  // the file's lock takes effect once its vouchers are in
   admin.pwHash = pw;
   if (!core::Company().Create(h)) r.Fail("The company could not be created");
-  if (!core::Company().Open(h.folder, "", 1, 0, 0, 1, 0)) r.Fail("The new company could not be opened");
+  if (!core::Company().Open(h.folder, {.backupClosed = true, .addInternal = true})) r.Fail("The new company could not be opened");
   r.pendingLock = lock;
   return 1;
 }

@@ -38,7 +38,7 @@ void EditMembers(const ShellServices& services) {
   core::MemberCoList copy = c.members;
   CLstMembers dlg(copy, services.selectCompanyFolder);
   if (dlg.DoModal() != ui::kIdOk) return;
-  if (!c.HasRight(core::kRightCompanyModify, 0, 1, 1)) return;
+  if (!c.HasRight(core::kRightCompanyModify, 0, {.change = true, .tell = true})) return;
   c.members = copy;
   c.SaveMembers();
 }

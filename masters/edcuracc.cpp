@@ -15,7 +15,7 @@ int EditCurAcc(int account, ui::WindowHandle parent) {
   if (!a.IsLive(account) || !a.GetAcc(account, rec)) return 0;
   const int kind = a.GetKind(account);
   const uint32_t right = kind == 1 ? core::kRightItemEdit : core::kRightAccEdit;
-  if (!core::Company().HasRight(right, 0, 1, 1)) return 0;
+  if (!core::Company().HasRight(right, 0, {.change = true, .tell = true})) return 0;
   ItemPrices prices{model::PrList().GetPrice(0, account, 0, 1), model::PrList().GetPrice(0, account, 0, 0)};
   CEdAccDlg dlg(rec, account, kind, prices, model::CAccList::IsInternalAcc(account) != 0, parent);
   if (dlg.DoModal() != ui::kIdOk || a.ModifyAcc(account, rec) != 1) return 0;

@@ -102,7 +102,7 @@ void CEdStk::OnEdit() {
     return;
   }
   // A forced balance is a write: it needs the Stock Check right.
-  if (!c.HasRight(core::kRightStockCheck, 0, 1, 1)) return;
+  if (!c.HasRight(core::kRightStockCheck, 0, {.change = true, .tell = true})) return;
   model::CAccList& a = model::AccList();
   double value = a.GetBal(m_account, date);
   if (!dialogs::AskAmount("Closing Balance", value, true, core::CompanyCtx().decimals, firstKey)) return;
@@ -113,7 +113,7 @@ void CEdStk::OnEdit() {
 
 void CEdStk::OnEvaluate(int method) {
   core::CCompany& c = core::Company();
-  if (!c.HasRight(core::kRightStockCheck, 0, 1, 1)) return;
+  if (!c.HasRight(core::kRightStockCheck, 0, {.change = true, .tell = true})) return;
   core::DateRange range;
   core::CurYearRange(range);
   if (!c.IsDateUnlocked(range.from)) {
@@ -129,7 +129,7 @@ void CEdStk::OnClearAll() {
   // Locked days keep their forced balances: clearing them would change
   // figures of the locked period.
   core::CCompany& c = core::Company();
-  if (!c.HasRight(core::kRightStockCheck, 0, 1, 1)) return;
+  if (!c.HasRight(core::kRightStockCheck, 0, {.change = true, .tell = true})) return;
   model::CAccList& a = model::AccList();
   core::DateRange range;
   core::CurYearRange(range);

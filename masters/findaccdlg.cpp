@@ -33,7 +33,7 @@ int32_t& CFindAccDlg::KeptMask() const {
 }
 
 bool CFindAccDlg::MayEdit() const {
-  return core::Company().HasRight(m_items ? core::kRightItemEdit : core::kRightAccEdit, 0, 1, 0) != 0;
+  return core::Company().HasRight(m_items ? core::kRightItemEdit : core::kRightAccEdit, 0, {.change = true}) != 0;
 }
 
 bool CFindAccDlg::OnInitDialog() {

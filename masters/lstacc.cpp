@@ -84,7 +84,7 @@ CLstAcc::CLstAcc(int kind, bool groupList, ui::WindowHandle parent)
       m_groupList(groupList) {}
 
 bool CLstAcc::Allowed(int action) const {
-  return core::Company().HasRight(UseOf(m_kind, m_groupList).rights[action], 0, 1, 0) != 0;
+  return core::Company().HasRight(UseOf(m_kind, m_groupList).rights[action], 0, {.change = true}) != 0;
 }
 
 std::string CLstAcc::CellText(int entry, int col) const {
@@ -124,7 +124,7 @@ bool CLstAcc::OnInitDialog() {
   Enable(ctl::Delete, Allowed(2));
   bool accounts = m_kind == 0 && !m_groupList;
   Show(ctl::Lock, accounts);
-  Enable(ctl::Lock, accounts && core::Company().HasRight(core::kRightAdmin, 0, 1, 0));
+  Enable(ctl::Lock, accounts && core::Company().HasRight(core::kRightAdmin, 0, {.change = true}));
   Show(ctl::Find, !m_groupList && m_kind != 2);
   m_view.Attach(*this, ctl::List);
   m_view.SetCellText([this](int, int entry, int col) { return CellText(entry, col); });
@@ -322,7 +322,7 @@ void CLstAcc::OnLock() {
   if (m_kind != 0 || m_groupList || id < 0) return;
   model::CAccList& a = model::AccList();
   uint32_t right = a.IsLocked(id) ? core::kRightUnlockAccounts : core::kRightLockAccounts;
-  if (!core::Company().HasRight(right, 0, 1, 1)) return;
+  if (!core::Company().HasRight(right, 0, {.change = true, .tell = true})) return;
   a.ToggleLock(id);
   Invalidate();
   UpdateLockButton();

@@ -20,7 +20,7 @@ constexpr int kServiceKind = 4;
 CServiceDlg::CServiceDlg(ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_SERVICE.HTM", 1, 0, 1, &m_view) {}
 
-bool CServiceDlg::Allowed(uint32_t right) const { return core::Company().HasRight(right, 0, 1, 0) != 0; }
+bool CServiceDlg::Allowed(uint32_t right) const { return core::Company().HasRight(right, 0, {.change = true}) != 0; }
 
 bool CServiceDlg::OnInitDialog() {
   CBaseDlg::OnInitDialog();

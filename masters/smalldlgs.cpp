@@ -41,7 +41,7 @@ bool COsbSlabs::OnInitDialog() {
 void COsbSlabs::OnOK() {
   // The slabs belong to the company: changing them is a company modification.
   core::CCompany& c = core::Company();
-  if (!c.HasRight(core::kRightCompanyModify, 0, 1, 1)) return;
+  if (!c.HasRight(core::kRightCompanyModify, 0, {.change = true, .tell = true})) return;
   int32_t slabs[kSlabCount] = {};
   int count = 0;
   for (; count < kSlabCount; ++count) {

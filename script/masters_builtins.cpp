@@ -33,7 +33,7 @@ bool GrpOk(int32_t g) { return g >= 0 && Grp().IsInUse(g); }
 // May the scripts write masters now? The right the change needs, no message.
 bool MayWrite(uint32_t right) {
   core::CCompany& c = core::Company();
-  return !c.readOnly && c.HasRight(right, 0, 1, 0);
+  return !c.readOnly && c.HasRight(right, 0, {.change = true});
 }
 
 // Reads account i, lets `change` alter it and writes it back in a change

@@ -78,7 +78,7 @@ void EndExclusive(Self, CScript& s, Args, Out r) {
 
 void HasAccess(Self, CScript&, Args a, Out r) {
   const int64_t mask = int64_t(a.a[0].word);  // sign-extended to both words
-  r.word = core::Company().HasRight(uint32_t(mask), uint32_t(uint64_t(mask) >> 32), 0, 1) ? 1 : 0;
+  r.word = core::Company().HasRight(uint32_t(mask), uint32_t(uint64_t(mask) >> 32), {.change = false, .tell = true}) ? 1 : 0;
 }
 
 // clang-format off

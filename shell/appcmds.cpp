@@ -51,7 +51,7 @@ namespace {
 constexpr int kMsgCannotCopyFile = 61401;
 constexpr int kMsgRenumbered = 61466;
 
-bool MayChangeDate() { return core::Company().HasRight(core::kRightChangeDate, 0, 0, 0) != 0; }
+bool MayChangeDate() { return core::Company().HasRight(core::kRightChangeDate, 0, {.change = false}) != 0; }
 bool DateIsToday() { return core::Company().CurUser().dateToday != 0; }
 
 // Runs `action` inside the company's exclusive-use bracket; nothing when it
@@ -220,7 +220,7 @@ void CKorvoApp::RegisterUpdates() {
   t.RegisterUpdate(cmdid::ChangeCurrentDate, [] { return CmdState{MayChangeDate() && !DateIsToday(), false}; });
   t.RegisterUpdate(cmdid::CurrentDateIsToday, [] {
     if (MayChangeDate()) return CmdState{true, DateIsToday()};
-    return CmdState{false, core::Company().HasRight(core::kRightDateAlwaysToday, 0, 0, 0) != 0};
+    return CmdState{false, core::Company().HasRight(core::kRightDateAlwaysToday, 0, {.change = false}) != 0};
   });
   // Switching the company between single and multi-user use is the
   // administrator's (the check mark shows the mode to everybody).
@@ -294,7 +294,7 @@ void CKorvoApp::OnChangeUser() {
 
 void CKorvoApp::OnNote() {
   core::CCompany& c = core::Company();
-  bool mayWrite = c.HasRight(0, 0, 1, 0) != 0;
+  bool mayWrite = c.HasRight(0, 0, {.change = true}) != 0;
   std::string note = c.hdr.note;
   if (!core::GetHost().ShowNotes("Note", note, mayWrite)) return;
   if (!mayWrite) return;  // a reader may look, not save

@@ -107,7 +107,7 @@ bool RuleAllows(int id) {
   if (row < 0) return true;
   const CmdRule& r = kRules[size_t(row)];
   CCompany& c = Company();
-  bool ok = c.HasRight(r.maskA, r.maskB, r.write, 0) != 0;
+  bool ok = c.HasRight(r.maskA, r.maskB, {.change = r.write != 0, .tell = false}) != 0;
   if (ok && (r.options & kCmdConsolidated)) ok = c.hdr.isConsol != 0;
   if (ok && (r.options & kCmdNotConsolidated)) ok = c.hdr.isConsol == 0;
   if (ok && (r.options & kCmdCostCentres)) ok = c.hdr.isCost != 0;

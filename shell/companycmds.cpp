@@ -76,7 +76,7 @@ void CreateCompany(bool fromMenu, CKorvoApp* app) {
   }
   // The creator is the administrator: no login, not read-only, and the
   // internal accounts of a new company are added.
-  if (!c.Open(hdr.folder, "", 1, 0, 0, 1, 0)) {
+  if (!c.Open(hdr.folder, {.backupClosed = true, .addInternal = true})) {
     if (fromMenu) core::Global().Fatal("Cannot open newly created company.");
     return;
   }
@@ -87,7 +87,7 @@ bool SelectCompanyOnce(bool& cancelled, CKorvoApp* app) {
   CSelCompDlg dlg;
   cancelled = dlg.DoModal() != ui::kIdOk;
   if (cancelled) return false;
-  if (!core::Company().Open(dlg.m_folder, dlg.m_dataPath, 1, 1, dlg.m_readOnly ? 1 : 0, 0, 0)) return false;
+  if (!core::Company().Open(dlg.m_folder, {.dataPath = dlg.m_dataPath, .backupClosed = true, .askLogin = true, .readOnly = dlg.m_readOnly})) return false;
   Redraw(app);
   return true;
 }
@@ -107,7 +107,7 @@ void SelectCompanyLoop(CKorvoApp* app) {
 
 void ModifyCompany(CKorvoApp* app) {
   core::CCompany& c = core::Company();
-  if (!c.isOpen || !c.HasRight(core::kRightCompanyModify, 0, 1, 1)) return;
+  if (!c.isOpen || !c.HasRight(core::kRightCompanyModify, 0, {.change = true, .tell = true})) return;
   if (!core::Sync().BeginExclusive()) return;
   core::CompHdr copy = c.hdr;
   CEdCompDlg dlg(copy, false);

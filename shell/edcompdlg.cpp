@@ -86,7 +86,7 @@ bool CEdCompDlg::OnInitDialog() {
     for (int id :
          {ctl::Decimals, ctl::UserName, ctl::Password, ctl::ConfirmPassword, ctl::Year, ctl::CompanyType, ctl::Change})
       Enable(id, false);
-    Enable(ctl::FirstMonth, core::Company().HasRight(core::kRightChangeDate, 0, 0, 0) != 0);
+    Enable(ctl::FirstMonth, core::Company().HasRight(core::kRightChangeDate, 0, {.change = false}) != 0);
   }
   ShowSample();
   return true;

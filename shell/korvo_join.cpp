@@ -119,7 +119,7 @@ void JoinMainView(CKorvoApp& app, core::Joins& joins) {
   joins.Fill(view.saveShortcuts, [] {
     // Shortcut sets are saved when changed (a reader changes them for this run).
     core::CCompany& c = core::Company();
-    if (c.isOpen && c.HasRight(0, 0, 1, 0)) c.SaveHdr();
+    if (c.isOpen && c.HasRight(0, 0, {.change = true})) c.SaveHdr();
   });
 }
 

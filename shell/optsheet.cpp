@@ -25,8 +25,8 @@ std::vector<uint8_t> Bytes(const core::CompHdr& h) {
 }
 }  // namespace
 
-bool COptPage::MayModify() { return Co().HasRight(core::kRightCompanyModify, 0, 1, 0) != 0; }
-bool COptPage::IsAdmin() { return Co().HasRight(core::kRightAdmin, 0, 1, 0) != 0; }
+bool COptPage::MayModify() { return Co().HasRight(core::kRightCompanyModify, 0, {.change = true}) != 0; }
+bool COptPage::IsAdmin() { return Co().HasRight(core::kRightAdmin, 0, {.change = true}) != 0; }
 
 // ---- Browser / View ---------------------------------------------------------
 

@@ -84,7 +84,7 @@ inline int MakeCompany(const std::string& root, int accounts, int items, Books& 
     core::Global().SetCompanyPath("");
     if (!made) return 0;
   }
-  if (!core::Company().Open(h.folder, "", 0, 0, 0, 0, 0)) return 0;
+  if (!core::Company().Open(h.folder)) return 0;
   b.firstMonth = core::Company().hdr.firstMonth;
   auto add = AddLedgerAccount;
   // One change section for the whole chart: one commit instead of one per account.

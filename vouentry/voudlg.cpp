@@ -66,7 +66,7 @@ bool CVouDlg::OnInitDialog() {
   // Who may change the Audited box: untick needs "Unlock Vouchers",
   // tick "Lock Vouchers"; without the right an audited voucher is read-only.
   const uint32_t right = audited ? core::kRightUnlockVouchers : core::kRightLockVouchers;
-  if (core::Company().HasRight(right, 0, 1, 0)) {
+  if (core::Company().HasRight(right, 0, {.change = true})) {
     Enable(hdr::Audited, locked == 0);
   } else {
     Enable(hdr::Audited, false);

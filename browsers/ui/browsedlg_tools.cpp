@@ -33,7 +33,7 @@ bool CBrowseDlg::PickExportFile(std::string& path) {
 }
 
 int CBrowseDlg::OnExportVouchers() {
-  if (!core::Company().HasRight(core::kRightExport, 0, 0, 1)) return 0;
+  if (!core::Company().HasRight(core::kRightExport, 0, {.change = false, .tell = true})) return 0;
   const bool op = Def().flags & kBrOp;
   if (!IsVou() || RowCount() < (op ? 2 : 1)) return 0;
   int key = -1;
@@ -51,7 +51,7 @@ int CBrowseDlg::OnExportVouchers() {
 }
 
 void CBrowseDlg::OnAddVoucher() {
-  if (!core::Company().HasRight(0, 0, 1, 1)) return;
+  if (!core::Company().HasRight(0, 0, {.change = true, .tell = true})) return;
   vouentry::CLstVou(Handle()).DoModal();
   EndDialog(kEndRegenerate);
 }

@@ -81,8 +81,8 @@ void CBrowseDlg::OnAudit() {
   model::VouHdr h;
   const bool audited = usable && model::VouList().GetHdr(id, h) && (h.flags & model::kVfAudited);
   core::CCompany& co = core::Company();
-  const bool mayLock = co.HasRight(core::kRightLockVouchers, 0, 1, 0) != 0;
-  const bool mayUnlock = co.HasRight(core::kRightUnlockVouchers, 0, 1, 0) != 0;
+  const bool mayLock = co.HasRight(core::kRightLockVouchers, 0, {.change = true}) != 0;
+  const bool mayUnlock = co.HasRight(core::kRightUnlockVouchers, 0, {.change = true}) != 0;
   auto toggle = [&] {
     if (audited ? !mayUnlock : !mayLock) return;
     SetRowAudited(d.curRow, key, id, !audited);

@@ -154,7 +154,7 @@ void CCompany::UpdateContext() {
   ctx.amtInMillions = CurUser().amtInMillions != 0;
   ctx.currHigh = hdr.currHigh;
   ctx.currLow = hdr.currLow;
-  ctx.mayChangeCurYear = [this](bool show) { return HasRight(0, kRightChangeYear, 0, show ? 1 : 0) != 0; };
+  ctx.mayChangeCurYear = [this](bool show) { return HasRight(0, kRightChangeYear, {.change = false, .tell = show != 0}) != 0; };
   ctx.createBooks = [this](int32_t lastMonth) { return CreateBooksTo(lastMonth) != 0; };
   ctx.takeUpBooks = [this] { TakeUpBooksOnDisk(); };
 }
@@ -359,8 +359,8 @@ std::string ReadSmallFile(const std::string& path) {
 
 // The open in its steps (numbered as the open's order); each step that
 // fails has said why and undone what it took.
-int CCompany::Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin,
-                   int readOnlyArg, int refresh, int user) {
+int CCompany::Open(const std::string& folder, const OpenAsk& ask) {
+  const std::string& dataPath = ask.dataPath;
   // 1. A request made for the company open until now stays in its folder;
   // here it is void.
   if (isOpen) NoteRebuildRequest();
@@ -371,7 +371,7 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
 
   if (!CheckFolderForOpen(root, folder, dir)) return 0;
   std::vector<uint8_t> buf(CompHdr::kSize, 0);
-  if (!ReadHdrForOpen(dir, dataPath, backup, buf)) return 0;
+  if (!ReadHdrForOpen(dir, dataPath, ask.backupClosed ? 1 : 0, buf)) return 0;
   const int32_t version = plat::GetI32(buf.data(), 0);
   if (!TakeHdrOver(folder, dir, buf, version)) return 0;
 
@@ -389,8 +389,8 @@ int CCompany::Open(const std::string& folder, const std::string& dataPath, int b
     return 0;
   }
   if (!OpenTablesAndRebuild()) return 0;
-  if (!SettleUser(dir, askLogin, user, readOnlyArg)) return 0;
-  FinishOpen(refresh);
+  if (!SettleUser(dir, ask.askLogin ? 1 : 0, ask.user, ask.readOnly ? 1 : 0)) return 0;
+  FinishOpen(ask.addInternal ? 1 : 0);
   // 26-28.
   ShowCompanyNote();
   if (hooks.showDueReminders) hooks.showDueReminders();

@@ -41,6 +41,26 @@ constexpr int kMsgFileWontOpen = 61270;
 // A file of the company that is a link, a folder or a pipe.
 constexpr int kMsgNotPlainFile = 61310;
 
+// How a company is opened: from the data folder `dataPath` ("" the
+// program's); the company open now closed with its backup; the user
+// logging in, else `user` taken as is; read-only; the internal accounts
+// added (a company just made).
+struct OpenAsk {
+  std::string dataPath{};
+  bool backupClosed = false;
+  bool askLogin = false;
+  bool readOnly = false;
+  bool addInternal = false;
+  int user = 0;
+};
+
+// What a rights check asks: whether the user may change the company (a
+// read-only open or user is refused), and whether a refusal is told.
+struct RightAsk {
+  bool change = false;
+  bool tell = false;
+};
+
 class CCompany {
  public:
   // ---- The registry of subsystem tables -------------------------------
@@ -137,8 +157,7 @@ class CCompany {
   // ---- Lifecycle ---------------------------------------------------------
   int Create(CompHdr& hdr, const std::string& dataPath = "");
   int Modify(const CompHdr& edited);
-  int Open(const std::string& folder, const std::string& dataPath, int backup, int askLogin, int readOnly,
-           int refresh, int user);
+  int Open(const std::string& folder, const OpenAsk& ask = {});
   void Close(int backup);
   // The open's steps that read the company's files (the folder, the header,
   // the locks, every table as the open opens it) for a check of a company
@@ -239,7 +258,7 @@ class CCompany {
   int SessionNumber() const { return sessionNo_; }
 
   // ---- Users and rights (core/company/rights.cpp) ---------------------------------
-  int HasRight(uint32_t maskA, uint32_t maskB, int write, int show);
+  int HasRight(uint32_t maskA, uint32_t maskB, RightAsk ask);
   int CanAddVou(int type, int32_t date, int show);
   int CanEditVou(int type, int32_t date, int show, std::string* reason = nullptr);
   int CanDeleteVou(int type, int32_t date, int show);

@@ -385,7 +385,7 @@ void CCompany::LoadLogos() {
 void CCompany::AutoImport() {
   // Only for a user allowed to import data, and not again from the reopen
   // of an import's own safety copy.
-  if (autoImporting_ || !HasRight(kRightImport, 0, 1, 0)) return;
+  if (autoImporting_ || !HasRight(kRightImport, 0, {.change = true})) return;
   struct Running {
     bool& flag;
     explicit Running(bool& f) : flag(f) { flag = true; }

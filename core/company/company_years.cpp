@@ -101,7 +101,7 @@ void CCompany::PrevYear() {
 // open fails.
 int CCompany::SettleWorkingDate() {
   UserRec& u = CurUser();
-  bool mayChange = HasRight(kRightChangeDate, 0, 0, 0) != 0;
+  bool mayChange = HasRight(kRightChangeDate, 0, {.change = false}) != 0;
   bool applies = mayChange ? u.dateToday != 0 : (u.maskA & kRightDateAlwaysToday) != 0;
   if (!applies) return 1;
   int32_t today = TodayDate();
@@ -129,7 +129,7 @@ int CCompany::SettleWorkingDate() {
 void CCompany::LockData() {
   // The rights and the lock date as another computer may have set them.
   WriteSectionStarted();
-  if (!HasRight(kRightLockDate, 0, 1, 1)) return;
+  if (!HasRight(kRightLockDate, 0, {.change = true, .tell = true})) return;
   int32_t date = hdr.lockDate ? hdr.lockDate - 1 : 0;
   std::string text = DateText(date);
   for (;;) {
@@ -142,7 +142,7 @@ void CCompany::LockData() {
 
 void CCompany::UnlockData() {
   WriteSectionStarted();
-  if (!HasRight(kRightUnlockDate, 0, 1, 1)) return;
+  if (!HasRight(kRightUnlockDate, 0, {.change = true, .tell = true})) return;
   hdr.lockDate = 0;
   SaveHdr();
 }

@@ -64,19 +64,19 @@ int CheckVoucher(CCompany& c, const VouCheck& k, int type, int32_t date, int sho
 
 }  // namespace
 
-int CCompany::HasRight(uint32_t a, uint32_t b, int write, int show) {
+int CCompany::HasRight(uint32_t a, uint32_t b, RightAsk ask) {
   const UserRec& u = CurUser();
-  if (write && readOnly) {
-    if (show) MsgBoxId(57726);
+  if (ask.change && readOnly) {
+    if (ask.tell) MsgBoxId(57726);
     return 0;
   }
-  if (write && (u.maskA & kRightReadOnly)) {
-    if (show) MsgBoxId(57727);
+  if (ask.change && (u.maskA & kRightReadOnly)) {
+    if (ask.tell) MsgBoxId(57727);
     return 0;
   }
   if (u.maskA & kRightAdmin) return 1;
   if ((u.maskA & a) == a && (u.maskB & b) == b) return 1;
-  if (show) MsgBoxId(57727);
+  if (ask.tell) MsgBoxId(57727);
   return 0;
 }
 

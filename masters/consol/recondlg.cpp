@@ -30,7 +30,7 @@ void CDoRecon::OnOK() {
     return;
   }
   core::CCompany& c = core::Company();
-  if (!c.HasRight(core::kRightAdmin, 0, 1, 1)) return;
+  if (!c.HasRight(core::kRightAdmin, 0, {.change = true, .tell = true})) return;
   core::PackedDate from = m_range.from;
   if (!core::ParseDate(GetText(ctl::From).c_str(), from, 1)) {
     SetFocus(ctl::From);

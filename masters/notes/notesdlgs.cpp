@@ -51,7 +51,7 @@ bool CLstStdRem::OnInitDialog() {
     SetItemData(dlgid::lst_std_rem::Type, AddString(dlgid::lst_std_rem::Type, model::kVouType[t].name), t);
   for (int i = 0; i < GetCount(dlgid::lst_std_rem::Type); ++i)
     if (GetItemData(dlgid::lst_std_rem::Type, i) == 0) SetCurSel(dlgid::lst_std_rem::Type, i);
-  bool may = core::Company().HasRight(core::kRightCompanyModify, 0, 0, 0) != 0;
+  bool may = core::Company().HasRight(core::kRightCompanyModify, 0, {.change = false}) != 0;
   for (int id : {dlgid::lst_std_rem::Add, dlgid::lst_std_rem::Edit, dlgid::lst_std_rem::Delete}) Enable(id, may);
   m_view.Attach(*this, dlgid::lst_std_rem::List);
   m_view.SetCellText([this](int row, int, int) { return model::CStdRem::GetNth(Type(), row, m_copy); });
@@ -166,7 +166,7 @@ int CLstRm::SelId() const {
 void CLstRm::Act(const std::function<void(int)>& action, bool needsRow) {
   int id = SelId();
   if (needsRow && id < 0) return;
-  if (!core::Company().HasRight(0, 0, 1, 1)) return;
+  if (!core::Company().HasRight(0, 0, {.change = true, .tell = true})) return;
   action(id);
   Refill();
 }

@@ -12,7 +12,7 @@ namespace model {
 
 int CAccList::NewAccDlg(int kind) {
   uint32_t right = kind == kKindItem ? core::kRightItemEdit : core::kRightAccEdit;
-  if (!core::Company().HasRight(right, 0, 1, 1)) return -1;
+  if (!core::Company().HasRight(right, 0, {.change = true, .tell = true})) return -1;
   if (!dialogs.editAccount) return -1;
   AccRec rec;
   InitAccRec(rec);

@@ -27,7 +27,7 @@ int OpenMember(const std::string& folder, const std::string& consol) {
   // The consolidated company is no member of itself: it would read its own
   // emptied books.
   if (core::EqualNoCase(folder, consol)) return 0;
-  return core::Company().Open(folder, "", 0, 0, 1, 0, 0);
+  return core::Company().Open(folder, {.readOnly = true});
 }
 
 // The short name a member's rows are imported under.
@@ -120,7 +120,7 @@ int Reconsolidate(core::DateRange range, const ReconReport& report) {
     ~FlagEnd() { core::Global().reconsolidating = 0; }
   } flagEnd;
   auto back = [&] {
-    if (c.Open(consol, "", 0, 0, 0, 0, user)) return 1;
+    if (c.Open(consol, {.user = user})) return 1;
     log("Cannot open company '" + consol + "'");
     return 0;
   };

@@ -322,7 +322,7 @@ int VouRecords::Append(CVoucher& v, int assignNumber, int checkPicks, VouDeferre
   core::CompHdr& ch = co.hdr;
   const int32_t m = core::MonthOf(v.hdr.date);
   const int32_t f = core::CompanyCtx().firstMonth;
-  if (m >= f && m <= f + 11 && co.HasRight(core::kRightChangeDate, 0, 0, 0) && !co.CurUser().dateToday) {
+  if (m >= f && m <= f + 11 && co.HasRight(core::kRightChangeDate, 0, {.change = false}) && !co.CurUser().dateToday) {
     ch.curDate = v.hdr.date;
     core::CompanyCtx().curDate = v.hdr.date;
   }

@@ -103,7 +103,7 @@ int CWatch::GetItemText(int item, std::string& caption, std::string& valueText, 
   const WatchItem& w = p.items[size_t(item)];
   caption = w.caption;
   const uint32_t right = w.kind == kWatchNetProfit ? core::kRightFinancialResults : core::kRightTrialBalance;
-  if (!core::Company().HasRight(right, 0, 0, 0)) {
+  if (!core::Company().HasRight(right, 0, {.change = false})) {
     valueText = "No Permission";
     return 1;
   }

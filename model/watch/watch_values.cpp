@@ -173,7 +173,7 @@ int CWatch::OpenItem(int row) {
   const WatchItem& w = page->items[size_t(i)];
   core::CCompany& co = core::Company();
   if (w.kind == kWatchNetProfit) {
-    if (!co.HasRight(core::kRightFinancialResults, 0, 0, 0)) return 0;
+    if (!co.HasRight(core::kRightFinancialResults, 0, {.change = false})) return 0;
     if (openBrowser) openBrowser("pl");
     return openBrowser ? 1 : 0;
   }
@@ -181,7 +181,7 @@ int CWatch::OpenItem(int row) {
     core::MsgBoxId(57725);
     return 0;
   }
-  if (!co.HasRight(core::kRightTrialBalance, 0, 0, 0)) return 0;
+  if (!co.HasRight(core::kRightTrialBalance, 0, {.change = false})) return 0;
   if (!IsAlive(w)) {
     core::MsgBoxId(57724);
     return 0;

@@ -58,7 +58,7 @@ class CompanyTest : public ::testing::Test {
     EXPECT_EQ(Company().Create(h), 1);
     return h.folder;
   }
-  int OpenPlain(const std::string& folder) { return Company().Open(folder, "", 1, 0, 0, 0, 0); }
+  int OpenPlain(const std::string& folder) { return Company().Open(folder, {.backupClosed = true}); }
   std::string Folder(const std::string& folder) { return data / folder; }
   std::vector<uint8_t> HeaderBytes(const std::string& folder) {
     std::string b = testing_support::ReadFileBytes(Folder(folder) + "/company");
@@ -517,7 +517,7 @@ TEST_F(CompanyTest, LoginWithPasswords) {
     host.ExpectLogin("clerk", "PASS2");
     host.ExpectMessage(57651);
     host.ExpectLogin("CLERK", "Pass1");
-    ASSERT_EQ(Company().Open(h.folder, "", 1, 1, 0, 0, -1), 1);
+    ASSERT_EQ(Company().Open(h.folder, {.backupClosed = true, .askLogin = true, .user = -1}), 1);
     EXPECT_EQ(Company().curUser, 3);
     EXPECT_EQ(host.seen().front().text, "Admin;Clerk;");
     EXPECT_EQ(host.seen().front().id, 1);  // the last user is offered first
@@ -526,7 +526,7 @@ TEST_F(CompanyTest, LoginWithPasswords) {
   {
     ScriptedHost host;
     host.ExpectLogin("", "", false);
-    EXPECT_EQ(Company().Open(h.folder, "", 1, 1, 0, 0, -1), 0);
+    EXPECT_EQ(Company().Open(h.folder, {.backupClosed = true, .askLogin = true, .user = -1}), 0);
     EXPECT_FALSE(Company().isOpen);
     EXPECT_EQ(Sync().WriteDepth(), 0);
   }
@@ -535,7 +535,7 @@ TEST_F(CompanyTest, LoginWithPasswords) {
 TEST_F(CompanyTest, OnlyUserWithoutPasswordNeedsNoLogin) {
   ScriptedHost host;  // a Login question would fail the test
   std::string folder = NewCompany("Single User");
-  ASSERT_EQ(Company().Open(folder, "", 1, 1, 0, 0, -1), 1);
+  ASSERT_EQ(Company().Open(folder, {.backupClosed = true, .askLogin = true, .user = -1}), 1);
   EXPECT_EQ(Company().curUser, 0);
 }
 
@@ -563,7 +563,7 @@ TEST_F(CompanyTest, WorkingDateAtOpen) {
   {
     ScriptedHost host;
     host.ExpectMessage(1262);
-    EXPECT_EQ(Company().Open(folder, "", 0, 0, 0, 0, 1), 0);
+    EXPECT_EQ(Company().Open(folder, {.user = 1}), 0);
     EXPECT_FALSE(Company().isOpen);
   }
   {
@@ -571,7 +571,7 @@ TEST_F(CompanyTest, WorkingDateAtOpen) {
     // turns his option off.
     ScriptedHost host;
     host.ExpectMessage(57732, kIdNo);
-    ASSERT_EQ(Company().Open(folder, "", 0, 0, 0, 0, 2), 1);
+    ASSERT_EQ(Company().Open(folder, {.user = 2}), 1);
     EXPECT_EQ(Company().hdr.users[2].dateToday, 0);
     EXPECT_EQ(Company().hdr.curDate, MakeDate(3, 1));
     Company().Close(0);
@@ -584,7 +584,7 @@ TEST_F(CompanyTest, WorkingDateAtOpen) {
     Company().hdr.booksCount = 1000;
     Company().SaveHdr();
     Company().Close(0);
-    ASSERT_EQ(Company().Open(folder, "", 0, 0, 0, 0, 1), 1);
+    ASSERT_EQ(Company().Open(folder, {.user = 1}), 1);
     EXPECT_EQ(Company().hdr.curDate, TodayDate());
     EXPECT_LE(Company().hdr.firstMonth, MonthOf(TodayDate()));
     EXPECT_GT(Company().hdr.firstMonth + 12, MonthOf(TodayDate()));

@@ -64,7 +64,7 @@ class JournalTest : public ::testing::Test {
     ApplyPreset(h.users[0], kPresetAdmin);
     ASSERT_EQ(Company().Create(h), 1);
     folder = data / h.folder;
-    ASSERT_EQ(Company().Open(h.folder, "", 1, 0, 0, 0, 0), 1);
+    ASSERT_EQ(Company().Open(h.folder, {.backupClosed = true}), 1);
     for (const char* name : kTables) {
       auto t = std::make_unique<CRecFile>(name, testing_support::kTestRec, nullptr);
       ASSERT_EQ(t->Create(), 1);
@@ -231,13 +231,13 @@ TEST_F(JournalTest, TheCompanyOpenWritesBackWhatTheFilesLostAndEmptiesTheJournal
   Company().Close(0);
   // The power failure took the last two sections from the tables.
   for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(0, 0, kRecs));
-  ASSERT_EQ(Company().Open("Lost.cmp", "", 1, 0, 0, 0, 0), 1);
+  ASSERT_EQ(Company().Open("Lost.cmp", {.backupClosed = true}), 1);
   EXPECT_EQ(State(copy), 2);
   EXPECT_FALSE(Global().RebuildPending());
   EXPECT_TRUE(Records(ReadFileBytes(plat::JoinPath(copy, CJournal::kFileName))).empty());
   Company().Close(0);
   for (int k = 0; k < 3; ++k) WriteFileBytes(plat::JoinPath(copy, kTables[k]), TestRecords(5, 0, kRecs));
-  ASSERT_EQ(Company().Open("Lost.cmp", "", 1, 0, 0, 0, 0), 1);
+  ASSERT_EQ(Company().Open("Lost.cmp", {.backupClosed = true}), 1);
   EXPECT_EQ(State(copy), 5) << "records written back a second time";
 }
 
@@ -420,7 +420,7 @@ TEST_F(JournalTest, TheCommitsOfTwoProgramsShareTheJournal) {
     tables.clear();
     Company().Close(0);
     Global().networkFlag = 1;
-    if (Company().Open(folderName, "", 0, 0, 0, 0, 0) == 1) {
+    if (Company().Open(folderName) == 1) {
       CRecFile tb("tb", testing_support::kTestRec, nullptr);
       const std::string recs = TestRecords(2, 0, kRecs);
       if (tb.Open() == 1 && StartCritical(8) == 1 &&

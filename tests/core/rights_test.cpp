@@ -149,7 +149,7 @@ TEST_F(Rights, GeneralRights) {
     c.hdr.users[1].maskB = k.userB;
     c.readOnly = k.readOnly;
     if (k.message) host.ExpectMessage(k.message);
-    EXPECT_EQ(c.HasRight(k.a, k.b, k.write, 1), k.expect) << k.userA << " " << k.a;
+    EXPECT_EQ(c.HasRight(k.a, k.b, {.change = k.write != 0, .tell = true}), k.expect) << k.userA << " " << k.a;
   }
 }
 

@@ -195,7 +195,7 @@ TEST_F(Exp902Test, ExportLeavesTheCompanysFilesAsTheyWere) {
     return files;
   };
   core::Company().Close(0);  // everything on disk before the snapshot
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 1, 0, 0), 1);  // read-only
+  ASSERT_EQ(core::Company().Open(b.folder, {.readOnly = true}), 1);  // read-only
   const auto before = snapshot();
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(exchange::Export902ToFile(out / "ro.txt"), 1);

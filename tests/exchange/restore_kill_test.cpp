@@ -41,7 +41,7 @@ class RealCompanyTest : public BkupTest {
     ASSERT_EQ(BackUp("ABCDE.cmp"), 1);
     oldCount = 120;
     // The company moves on after its backup.
-    ASSERT_EQ(core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open("ABCDE.cmp"), 1);
     books.firstMonth = core::Company().hdr.firstMonth;
     AddVouchers(books, 80, 11);
     core::Company().Close(0);
@@ -72,7 +72,7 @@ class RealCompanyTest : public BkupTest {
   // balances do not sum to zero.
   int OpenAndBalance() {
     if (!core::CCompany::CheckHdrFile(data, "ABCDE.cmp")) return -1;
-    if (!core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0)) return -1;
+    if (!core::Company().Open("ABCDE.cmp")) return -1;
     model::CAccList& acc = model::AccList();
     const int32_t yearEnd = core::MakeDate(core::Company().hdr.firstMonth + 11, 31);
     double total = 0, turnover = 0;
@@ -154,7 +154,7 @@ TEST_F(RealCompanyTest, ACompanyOpenInAnotherProcessIsNotReplaced) {
   if (pid == 0) {
     QuietHost quiet;
     core::SetHost(&quiet);
-    char c = core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0) == 1 ? 'y' : 'n';
+    char c = core::Company().Open("ABCDE.cmp") == 1 ? 'y' : 'n';
     (void)!write(ready[1], &c, 1);
     (void)!read(done[0], &c, 1);
     core::Company().Close(0);
@@ -177,7 +177,7 @@ TEST_F(RealCompanyTest, ACompanyOpenInAnotherProcessIsNotReplaced) {
 }
 
 TEST_F(RealCompanyTest, SafetyRestorePutsTheWholeFolderBack) {
-  ASSERT_EQ(core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open("ABCDE.cmp"), 1);
   ASSERT_EQ(bkup.SafetyBackup(), 1);
   EXPECT_TRUE(core::Company().isOpen);
   const std::string comp = data + "/ABCDE.cmp";
@@ -198,7 +198,7 @@ TEST_F(RealCompanyTest, SafetyRestorePutsTheWholeFolderBack) {
 }
 
 TEST_F(RealCompanyTest, SafetyRestoreWithoutAnArchiveReopensTheCompany) {
-  ASSERT_EQ(core::Company().Open("ABCDE.cmp", "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open("ABCDE.cmp"), 1);
   plat::RemoveFile(data + "/ABCDE.cmp/ABCDE.bku");
   EXPECT_EQ(bkup.SafetyRestore(), 1);
   EXPECT_TRUE(core::Company().isOpen);

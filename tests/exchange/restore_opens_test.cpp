@@ -55,7 +55,7 @@ class RestoreOpensTest : public BkupTest {
     ASSERT_EQ(RunTool({"rm", "-rf", dir / "staged"}, out), 0) << out;
   }
   int Opens() {
-    const int opened = core::Company().Open(books.folder, "", 0, 0, 0, 0, 0);
+    const int opened = core::Company().Open(books.folder);
     core::Company().Close(0);
     return opened;
   }
@@ -174,7 +174,7 @@ class VoucherLinesTest : public RestoreOpensTest {
  protected:
   void SetUp() override {
     RestoreOpensTest::SetUp();
-    ASSERT_EQ(core::Company().Open(books.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(books.folder), 1);
     model::CVouList& store = model::VouList();
     bookgen::VouGen gen(books, 7);
     model::CVoucher v(0);
@@ -229,7 +229,7 @@ TEST_F(VoucherLinesTest, SoundArchiveWithVouchersRestoresAndReadsBack) {
   BackUpChanged([](const std::string&) {});
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_EQ(host.MessageIds(), std::vector<int>{kMsgRestored});
-  ASSERT_EQ(core::Company().Open(books.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(books.folder), 1);
   model::CVouList& store = model::VouList();
   ASSERT_EQ(store.VouCount(), int32_t(stored.size()));
   for (int32_t id = 0; id < store.VouCount(); ++id) {

@@ -267,7 +267,7 @@ TEST_F(TxtCmdTest, AnImportWhoseWritesTheDiskRefusedReportedSuccess) {
       fclose(f);
     }
     core::Global().ClearRebuild();
-    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(b.folder), 1);
     // Posting rows written at once, so that a refused one is counted
     // rather than stopping the program at the commit point.
     AccList().UseWriteBackCache(false);
@@ -436,12 +436,12 @@ TEST_F(TxtCmdTest, AutoImportNeedsTheImportRightAndKeepsTheBooksOnFailure) {
   put("b.imp", bad);
   const std::string folder = b.folder;
   co.Close(0);
-  ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 1), 1);
+  ASSERT_EQ(co.Open(folder, {.user = 1}), 1);
   EXPECT_TRUE(plat::FileExists(dir + "/a.imp")) << "a user without the right leaves autoimp alone";
   EXPECT_EQ(AccList().FindByName("Auto Good", 0), -1);
   co.Close(0);
   host.ExpectMessage(1399);
-  ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(co.Open(folder), 1);
   EXPECT_FALSE(plat::FileExists(dir + "/a.imp"));
   EXPECT_FALSE(plat::FileExists(dir + "/b.imp"));
   EXPECT_TRUE(plat::FileExists(dir + "/b.err"));
@@ -466,12 +466,12 @@ TEST_F(TxtCmdTest, AutoImportPassesOverAFileAnotherOpenIsImporting) {
     plat::File other = plat::OpenFile(path, plat::Access::ReadWrite, plat::Share::DenyAll,
                                       plat::Disposition::OpenExisting);
     ASSERT_TRUE(other.IsOpen());
-    ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(co.Open(folder), 1);
     EXPECT_TRUE(plat::FileExists(path));
     EXPECT_EQ(AccList().FindByName("Twice", 0), -1);
     co.Close(0);
   }
-  ASSERT_EQ(co.Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(co.Open(folder), 1);
   EXPECT_FALSE(plat::FileExists(path));
   EXPECT_GE(AccList().FindByName("Twice", 0), 0);
   co.hooks.importTxtCmdFile = nullptr;

@@ -112,7 +112,7 @@ TEST_F(TxtCmdTest, NumberingSeriesOfTheFileAreInTheTableAfterAReopen) {
   ASSERT_EQ(ImportTxtCmdFile(Write("s.txt", text), 1), 1);
   const std::string folder = core::Company().hdr.folder;
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   std::vector<std::string> names;
   for (int i = 0; i < model::kVNumSeries; ++i) {
     const model::VNumSer& s = model::VNum().Series(i);
@@ -140,7 +140,7 @@ TEST_F(TxtCmdTest, SeriesWithAnUnknownResetPeriodStopsTheImport) {
   const std::string folder = core::Company().hdr.folder;
   core::Company().Close(0);
   EXPECT_FALSE(core::Company().CheckFolder(plat::JoinPath(core::Global().DataPath(), folder)));
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   // The same series with a period it knows is taken.
   ASSERT_EQ(ImportTxtCmdFile(Write("r.txt", "VnumBeg Cmd\n  Name Str Odd Reset\n  Voutype vtype Journal\n"
                                             "  Reset Int 3\nVnumEnd Cmd\n"),

@@ -55,7 +55,7 @@ class MastersTest : public ::testing::Test {
   // Reopens the company from its files.
   void Reopen() {
     core::Company().Close(0);
-    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(b.folder), 1);
   }
 
   testing_support::TempDir program, data;

@@ -86,7 +86,7 @@ class ReconDlgTest : public ::testing::Test {
     core::EndCritical();
     return h.folder;
   }
-  static int Open(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
+  static int Open(const std::string& folder) { return core::Company().Open(folder); }
   // Opens the consolidated company with `members` (short name, folder).
   void OpenConsolidated(const std::string& folder, const std::vector<core::MemberCoList::Member>& members) {
     ASSERT_EQ(Open(folder), 1);

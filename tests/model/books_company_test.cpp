@@ -48,7 +48,7 @@ class BooksCompanyTest : public ::testing::Test {
     EXPECT_EQ(core::Company().Create(h), 1);
     return h.folder;
   }
-  int Open(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
+  int Open(const std::string& folder) { return core::Company().Open(folder); }
 
   testing_support::TempDir data, program;
   testing_support::ScriptedHost host;

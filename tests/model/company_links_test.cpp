@@ -66,7 +66,7 @@ class CompanyLinksTest : public ::testing::Test {
     host.AllowMessage(1443);   // ...which asks for exclusive access...
     host.AllowMessage(57659);  // ...and is refused it
     try {
-      const int opened = core::Company().Open(b.folder, "", 1, 0, 0, 0, 0);
+      const int opened = core::Company().Open(b.folder, {.backupClosed = true});
       if (opened) core::Company().Close(1);
     } catch (const core::FatalStop& stop) {
       ADD_FAILURE() << "fatal stop: " << stop.what();
@@ -78,7 +78,7 @@ class CompanyLinksTest : public ::testing::Test {
   void ExpectRefused(int msg, const std::string& name) {
     host.ExpectMessage(msg);
     try {
-      EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
+      EXPECT_EQ(core::Company().Open(b.folder, {.backupClosed = true}), 0);
     } catch (const core::FatalStop& stop) {
       ADD_FAILURE() << "fatal stop: " << stop.what();
     }
@@ -203,7 +203,7 @@ TEST_F(CompanyLinksTest, CompanyFolderThatIsALinkWasOpened) {
   std::string before;
   ASSERT_EQ(RunTool({"sh", "-c", "cd '" + elsewhere + "' && ls -la --time-style=+%s . && cksum *"}, before), 0);
   host.ExpectMessage(1412);
-  EXPECT_EQ(core::Company().Open(b.folder, "", 1, 0, 0, 0, 0), 0);
+  EXPECT_EQ(core::Company().Open(b.folder, {.backupClosed = true}), 0);
   EXPECT_FALSE(core::Company().isOpen);
   std::string after;
   ASSERT_EQ(RunTool({"sh", "-c", "cd '" + elsewhere + "' && ls -la --time-style=+%s . && cksum *"}, after), 0);

@@ -109,7 +109,7 @@ class ConsolBooksTest : public ::testing::Test {
     core::Global().ClearRebuild();
   }
 
-  static int Open(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
+  static int Open(const std::string& folder) { return core::Company().Open(folder); }
 
   static std::string NewCompany(const std::string& name, int year, bool consol) {
     core::CompHdr h;

@@ -74,7 +74,7 @@ class CounterTest : public StoreTest {
   }
   int Reopen() {
     core::Company().Close(0);
-    return core::Company().Open(b.folder, "", 0, 0, 0, 0, 0);
+    return core::Company().Open(b.folder);
   }
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     plat::File f = plat::OpenFile(plat::JoinPath(Folder(), name), plat::Access::ReadWrite, plat::Share::DenyNone,
@@ -258,7 +258,7 @@ TEST_F(CounterTest, ADamagedConfigurationFileIsNotSilentlyEmptied) {
   plat::RemoveFile(plat::JoinPath(Folder(), "ctrcnf.ctr"));
   host.AllowMessage(1288);
   host.ExpectMessage(kMsgCcDamaged);
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   EXPECT_EQ(cc().GetName(0), "First");
   EXPECT_EQ(cc().GetName(4), "Fifth");
   EXPECT_EQ(cc().GetDefault(), 4);
@@ -281,7 +281,7 @@ TEST_F(CounterTest, AMissingOrShortCountFileIsMadeAgainAndRecounted) {
     host.AllowMessage(1288);
     host.AllowMessage(1443, core::kIdYes);
     host.AllowMessage(1186, core::kIdNo);
-    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1) << cut;
+    ASSERT_EQ(core::Company().Open(b.folder), 1) << cut;
     EXPECT_EQ(cc().GetUseCount(2), 1) << cut;
     EXPECT_EQ(plat::FileSize(cnt), 120) << cut;
   }

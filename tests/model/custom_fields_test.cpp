@@ -255,7 +255,7 @@ TEST_F(CustomTest, DamagedDefinitionsAreClampedAndTheirHistoryIdsReassigned) {
   plat::PutI32(bytes.data() + CusPlace::kSize * 99, 0, -3);
   WriteFile("cusdef", bytes);
   plat::RemoveFile(plat::JoinPath(Folder(), "cusdef.ctr"));
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   EXPECT_EQ(cd().GetFieldCount(0), 50);
   EXPECT_EQ(cd().GetFieldName(0, 0), std::string(50, 'a'));
   EXPECT_EQ(cd().GetField(0, 0)->order, kCusMaxOrder);
@@ -285,14 +285,14 @@ TEST_F(CustomTest, AHistoryFileThatExistsButDoesNotOpenIsReportedAndKept) {
   plat::RemoveFile(hist + ".ctr");
   ASSERT_EQ(::mkdir(hist.c_str(), 0777), 0);
   host.ExpectMessage(kMsgFileWontOpen);
-  EXPECT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(core::Company().Open(b.folder), 0);
   EXPECT_NE(host.seen().back().text.find("'cushist'"), std::string::npos);
   struct stat st;
   ASSERT_EQ(::stat(hist.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   // A missing one is made again, with a record for every field.
   ASSERT_EQ(::rmdir(hist.c_str()), 0);
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   cd().AddHistory(kSalesHdr, "Roadways");
   EXPECT_EQ(cd().IsInHistory(kSalesHdr, 0, "roadways"), 1);
 }
@@ -514,7 +514,7 @@ TEST_F(CustomTest, TwoProcessesAddingHistoryLoseNoValue) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   std::vector<std::string> values;
   cd().FillHistCombo(kSalesHdr, 0, values);
   EXPECT_EQ(values.size(), 30u);
@@ -565,11 +565,11 @@ TEST_F(CustomTest, ADefinitionsFileThatExistsButDoesNotOpenWasReadAsEmpty) {
   ASSERT_EQ(::rename(defs.c_str(), saved.c_str()), 0);
   ASSERT_EQ(::mkdir(defs.c_str(), 0777), 0);
   host.ExpectMessage(kMsgFileWontOpen);
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 0);
+  ASSERT_EQ(core::Company().Open(b.folder), 0);
   EXPECT_NE(host.seen().back().text.find("'cusdef'"), std::string::npos);
   ASSERT_EQ(::rmdir(defs.c_str()), 0);
   ASSERT_EQ(::rename(saved.c_str(), defs.c_str()), 0);
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   EXPECT_EQ(cd().GetFieldName(kSalesHdr, 0), "Transporter");
 
   // While open: a field added when the file no longer opens is refused and

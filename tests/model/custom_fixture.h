@@ -26,7 +26,7 @@ class CustomTest : public StoreTest {
 
   int Reopen() {
     core::Company().Close(0);
-    return core::Company().Open(b.folder, "", 0, 0, 0, 0, 0);
+    return core::Company().Open(b.folder);
   }
   // An in-use Sales definition "Shop" with `sundries` fresh sundry entries
   // (the count as given, beyond 20 too), not stored.

@@ -325,7 +325,7 @@ TEST_F(CustomTest, UseCountsFollowPostingDeletingAndTheRebuild) {
     else
       WriteFile("cuscnt", std::vector<uint8_t>(size_t(cut), 0x11));
     host.AllowMessage(1288);
-    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1) << cut;
+    ASSERT_EQ(core::Company().Open(b.folder), 1) << cut;
     EXPECT_EQ(cv().GetUseCount(2), 2) << cut;
     EXPECT_EQ(plat::FileSize(cnt), int64_t(CCusVou::kCountFileSize)) << cut;
   }
@@ -339,13 +339,13 @@ TEST_F(CustomTest, ATypesFileThatExistsButDoesNotOpenIsReportedAndKept) {
   plat::RemoveFile(path + ".ctr");
   ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
   host.ExpectMessage(kMsgFileWontOpen);
-  EXPECT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(core::Company().Open(b.folder), 0);
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   // Missing: created with 50 free slots.
   ASSERT_EQ(::rmdir(path.c_str()), 0);
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   EXPECT_EQ(plat::FileSize(path), int64_t(CusVouRec::kSize) * kCusVouSlots);
   EXPECT_EQ(cv().FirstFreeSlot(), 0);
 }

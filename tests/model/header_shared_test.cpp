@@ -50,7 +50,7 @@ class SharedHeader : public StoreTest {
   // The header as the next open reads it.
   core::CompHdr Reopened() {
     core::Company().Close(0);
-    EXPECT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(core::Company().Open(b.folder), 1);
     return core::Company().hdr;
   }
 };

@@ -59,7 +59,7 @@ class NotesCompanyTest : public ::testing::Test {
     return h.folder;
   }
   int Open(const std::string& folder, int user = 0) {
-    return core::Company().Open(folder, "", 0, 0, 0, 0, user);
+    return core::Company().Open(folder, {.user = user});
   }
   std::string InFolder(const std::string& name) { return plat::JoinPath(core::Global().CompanyPath(), name); }
 

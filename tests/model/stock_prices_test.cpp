@@ -263,7 +263,7 @@ TEST_F(PriceListTest, CompanyWithoutTheDefaultListDoesNotOpen) {
   core::Company().Close(0);
   host.AllowMessage(0);
   host.ExpectMessage(core::kMsgFileWontOpen);  // the open names "prNames"
-  EXPECT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(core::Company().Open(b.folder), 0);
 }
 
 // An emptied "prlist" (a damaged copy) gets zero prices for the lists in
@@ -278,7 +278,7 @@ TEST_F(PriceListTest, EmptiedPriceFileIsExtendedAtOpen) {
     ASSERT_EQ(prices.Create(), 1);
   }
   core::Global().SetCompanyPath("");
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   EXPECT_EQ(FileBytes("prlist").size(), 2 * size_t(CPrList::kBlock) * model::kPrRecSize);
   EXPECT_EQ(PrList().GetPrice(list, item(), 0, 1), 0);
   PrList().SetPrice(list, item(), 0, 1, 6);

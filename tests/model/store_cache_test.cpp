@@ -517,7 +517,7 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
   testing_support::Peer other([&](testing_support::Peer& p) {
     core::Company().Close(0);
     core::Global().networkFlag = 1;
-    if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 2;
+    if (core::Company().Open(folder) != 1) return 2;
     p.Signal();
     // A voucher for each move asked.
     for (Move mv; p.Await(&mv, sizeof mv); p.Signal()) {
@@ -576,7 +576,7 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
 // not yet written, then waits to be killed.
 [[noreturn]] void AddAndWait(const std::string& folder, bookgen::Books books, int fd) {
   try {
-    if (!core::Company().Open(folder, "", 0, 0, 0, 0, 0)) _exit(2);
+    if (!core::Company().Open(folder)) _exit(2);
     bookgen::VouGen gen(books, 7);
     CVoucher v(0);
     if (!core::StartCritical(1)) _exit(3);
@@ -620,7 +620,7 @@ TEST_F(CacheTest, WriterKilledWithCachedRowsLeavesBooksThatRebuildAndBalance) {
 
   const std::string log = plat::JoinPath(data / folder, "rebuild.log");
   plat::RemoveFile(log);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_TRUE(plat::FileExists(log)) << "the open did not rebuild after the killed writer";
 
   // Every account's balance is the sum of its lines in the stored vouchers.

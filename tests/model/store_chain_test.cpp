@@ -195,7 +195,7 @@ void ChainTest::WalkEachDamage(Walk walk, bool tells, const std::vector<Damage>&
   for (const Damage damage : damages) {
     SCOPED_TRACE(NameOf(damage));
     PutBack(pristine);
-    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(b.folder), 1);
     Spoil(damage);
     const size_t told = host.MessageIds().size();
     testing_support::Peer child([&](testing_support::Peer&) {
@@ -243,7 +243,7 @@ TEST_F(ChainTest, TheRebuildLinksBrokenDaysAgainAndSaysSo) {
   for (const Damage damage : kDayDamages) {
     SCOPED_TRACE(NameOf(damage));
     PutBack(pristine);
-    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(b.folder), 1);
     Spoil(damage);
     host.ExpectNotes(true);  // the rebuild shows its log
     ASSERT_EQ(core::Company().RebuildBooks(), 1);

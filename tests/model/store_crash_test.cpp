@@ -25,7 +25,7 @@ namespace {
 
 using namespace model;
 
-int OpenBooks(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
+int OpenBooks(const std::string& folder) { return core::Company().Open(folder); }
 
 // What the child reports after each change it completed.
 struct Done {

@@ -303,7 +303,7 @@ TEST_F(StoreTest, ACanceledOrderBecamePendingOnceAPurchaseWasBasedOnIt) {
 namespace store_test {
 namespace {
 
-int Reopen(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
+int Reopen(const std::string& folder) { return core::Company().Open(folder); }
 
 void CutFile(const std::string& path, int64_t size) {
   std::string bytes = testing_support::ReadFileBytes(path);

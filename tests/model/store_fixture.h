@@ -142,7 +142,7 @@ inline int InAnotherProcess(const std::string& folder, const std::function<bool(
     try {
       core::Company().Close(0);
       core::Global().networkFlag = 1;
-      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
+      if (core::Company().Open(folder) != 1) _exit(11);
       rc = work() ? 0 : 12;
       core::Company().Close(0);
     } catch (const std::exception& e) {

@@ -54,7 +54,7 @@ TEST_F(StoreTest, EveryPowerFailureDuringDurableAddsKeepsEachReturnedVoucher) {
   for (const Image& image : images) {
     SCOPED_TRACE(image.folder);
     core::Global().ClearRebuild();
-    ASSERT_EQ(core::Company().Open(image.folder, "", 1, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(image.folder, {.backupClosed = true}), 1);
     EXPECT_GE(VouList().VouCount() - before, image.returned) << "an add that returned was lost";
     EXPECT_LE(VouList().VouCount() - before, image.returned + 1);
     core::Company().Close(0);

@@ -246,7 +246,7 @@ TEST_F(StoreMastersTest, TheRebuildLeftAnAdjustmentAgainstABillItDeletedItself) 
       const uint64_t at = uint64_t(h.firstASplit + 1) * kASplitSize + ASplit::kAmtOff;
       ASSERT_EQ(f.WriteAt(amt, 8, at), 8u);
       f.Close();
-      ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+      ASSERT_EQ(core::Company().Open(b.folder), 1);
     }
     host.ExpectNotes(true);
     ASSERT_EQ(core::Company().RebuildBooks(), 1);

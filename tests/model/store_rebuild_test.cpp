@@ -365,7 +365,7 @@ TEST_F(RebuildTest, ARebuildWithRefusedWritesReportsFailureAndTheNextOpenRebuild
   EXPECT_TRUE(core::Global().RebuildPending());
   EXPECT_TRUE(plat::FileExists(marker));
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   EXPECT_FALSE(core::Global().RebuildPending());
   EXPECT_FALSE(plat::FileExists(marker));
   EXPECT_TRUE(TrimZeroRecords(FileBytes("regTot"), kRegTotRecSize) == regTot);
@@ -430,7 +430,7 @@ TEST_F(RebuildTest, ARebuildKilledInItsPostingPassIsDoneAgainByTheNextOpen) {
       KilledInThePostingPass killer(c.stopAt);
       core::SetHost(&killer);
       try {
-        if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) _exit(11);
+        if (core::Company().Open(folder) != 1) _exit(11);
         core::Company().RebuildBooks();
       } catch (...) {
         _exit(13);
@@ -446,7 +446,7 @@ TEST_F(RebuildTest, ARebuildKilledInItsPostingPassIsDoneAgainByTheNextOpen) {
     // The killed pass had not written the day chains yet: the rebuild
     // links them again and shows its log saying so.
     host.ExpectNotes(true);
-    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(folder), 1);
     EXPECT_TRUE(plat::FileExists(log)) << "the open did not rebuild";
     EXPECT_NE(testing_support::ReadFileBytes(log).find("linked wrongly"), std::string::npos);
     EXPECT_FALSE(core::Global().RebuildPending());

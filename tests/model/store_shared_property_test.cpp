@@ -455,7 +455,7 @@ class SharedBooksTest : public StoreTest {
         ProgramHost programHost(f);
         core::SetHost(&programHost);
         core::Global().networkFlag = 1;
-        if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 3;
+        if (core::Company().Open(folder) != 1) return 3;
         Program work(b, firstFresh, "S" + std::to_string(seed) + "P" + std::to_string(p), programSeed, f);
         me.Signal();
         int32_t n = 0;
@@ -612,7 +612,7 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
     if (!f) return false;
     setvbuf(f, nullptr, _IOLBF, 0);
     core::Global().networkFlag = 1;
-    return core::Company().Open(folder, "", 0, 0, 0, 0, 0) == 1;
+    return core::Company().Open(folder) == 1;
   };
   // One window at a time: the saver picks its journal's masters from the
   // list as it is then, the changer changes one, the saver reads and saves
@@ -694,7 +694,7 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
   ReadLog(saverLog, told);
   ReadLog(changerLog, told);
   core::Global().networkFlag = 0;
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   CheckAgainst(told);
   // Only the renamed master's voucher is stored, on the same row.
   ASSERT_EQ(told.vouchers.size(), 1u) << "a voucher was stored on a master deleted since it was picked:\n"
@@ -736,7 +736,7 @@ TEST_F(SharedBooksTest, ProgramsChangingMastersAndVouchersAtOnceKeepWhatEachWasT
     EXPECT_FALSE(plat::FileExists(stopped)) << "an error report was written";
     plat::RemoveFile(stopped);
     core::Global().networkFlag = 0;
-    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(b.folder), 1);
     EXPECT_GT(told.vouchers.size(), size_t(20));
     try {
       CheckAgainst(told);

@@ -74,7 +74,7 @@ class WriteFailTest : public StoreTest {
     for (const std::string& name : plat::ListFolder(Folder(), "*")) plat::RemoveFile(plat::JoinPath(Folder(), name));
     for (const auto& [name, bytes] : pristine_) testing_support::WriteFileBytes(plat::JoinPath(Folder(), name), bytes);
   }
-  int OpenBooks() { return core::Company().Open(b.folder, "", 0, 0, 0, 0, 0); }
+  int OpenBooks() { return core::Company().Open(b.folder); }
   // The company's files but those of the locks and the commit journal.
   std::map<std::string, std::vector<uint8_t>> CompanyFiles() const {
     static const std::set<std::string> locks = {"sync", "access", "commits", "exUser", "journal"};

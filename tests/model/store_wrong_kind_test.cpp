@@ -198,7 +198,7 @@ TEST_F(WrongKindTest, TheRebuildReportsALineOfTheWrongKindAndRemovesIt) {
     VouList().FreeParts(stored);
     core::Company().Close(0);
     PutRow(Folder(), file, at, wrong);
-    ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(b.folder), 1);
 
     host.ExpectNotes(true);
     ASSERT_EQ(core::Company().RebuildBooks(), 1);
@@ -244,7 +244,7 @@ TEST_F(WrongKindTest, TheRebuildDeletedAServiceVoucherStoredPartyFirst) {
   const int64_t line0 = int64_t(h.firstASplit) * int64_t(kASplitSize) + int64_t(ASplit::kAccOff);
   PutRow(Folder(), "asplit", line0, party);
   PutRow(Folder(), "asplit", line0 + int64_t(kASplitSize), repairs);
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "first rebuild" : "second rebuild");
     ASSERT_EQ(core::Company().RebuildBooks(), 1);

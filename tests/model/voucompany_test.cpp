@@ -63,7 +63,7 @@ class VoucherCompany : public ::testing::Test {
     core::Global().ClearRebuild();
     core::Global().networkFlag = 0;
   }
-  int Open() { return Company().Open(folder, "", 0, 0, 0, 0, 0); }
+  int Open() { return Company().Open(folder); }
   std::string Path(const std::string& f) { return data / (folder + "/" + f); }
 
   testing_support::TempDir data, program;

@@ -54,7 +54,7 @@ TEST_F(PrintingCompanyTest, FormatsAreMadeWithTheCompanyAndReadAtOpen) {
   EXPECT_EQ(plat::FileSize(plat::JoinPath(folder, "rptopt")), int64_t(printing::kRptOptSize));
   EXPECT_EQ(plat::FileSize(plat::JoinPath(folder, "statnopt")), int64_t(printing::kStatnRecord));
 
-  ASSERT_EQ(core::Company().Open(h.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(h.folder), 1);
   printing::Report().GetFormat(0).left = 5;
   ASSERT_EQ(printing::Report().Save(), 1);
   printing::Statn().GetFormat(0).left = 77;
@@ -65,7 +65,7 @@ TEST_F(PrintingCompanyTest, FormatsAreMadeWithTheCompanyAndReadAtOpen) {
   printing::Statn().GetFormat(0).left = 0;
   plat::RemoveFile(plat::JoinPath(folder, "statnopt"));
 
-  ASSERT_EQ(core::Company().Open(h.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(h.folder), 1);
   EXPECT_EQ(printing::Report().GetFormat(0).left, 5);
   EXPECT_EQ(printing::Report().programFolder, program.path());
   EXPECT_EQ(printing::Statn().GetFormat(0).left, 90);  // removed: made again with the defaults

@@ -194,7 +194,7 @@ class BackupCmdsTest : public ::testing::Test {
     return h.folder;
   }
   int Open(const std::string& folder, int user = 0, int readOnly = 0) {
-    return core::Company().Open(folder, "", 0, 0, readOnly, 0, user);
+    return core::Company().Open(folder, {.readOnly = readOnly != 0, .user = user});
   }
   std::string Dir(const std::string& folder) const { return plat::JoinPath(data.path(), folder); }
   std::string BackupFolder() const { return plat::JoinPath(drive.path(), "KORVO901.BKU"); }

@@ -135,7 +135,7 @@ TEST_F(BackupByKeysTest, SuccessfulBackupAndRestoreSaidNothing) {
 
   // The restored company opens.
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_EQ(core::Company().hdr.name, "Keyed Traders");
 }
 
@@ -198,7 +198,7 @@ TEST_F(BackupByKeysTest, RestoreThatItsFirstOpenWouldChangeAsksAndEnterKeepsTheC
   ASSERT_TRUE(App().Commands().Run(restore));
   EXPECT_FALSE(plat::FileExists(waiting));
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_GE(model::AccList().FindByName("Imported Later", 0), 0);
 }
 

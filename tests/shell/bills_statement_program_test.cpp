@@ -132,7 +132,7 @@ TEST_F(BillsStatementProgramTest, OpenedFromTheMenuListsOnlyPartiesNamedInTheirH
 
   // The company opened again, as a person opens it.
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
 
   // By hand from the stored vouchers: the bills, their adjustments, the
   // parties' balances.
@@ -271,7 +271,7 @@ TEST_F(BillsStatementProgramTest, FitInPagePrintKeepsVoucherNumbersAmountsAndDat
   }
   ASSERT_GE(Add(model::kVtReceipt, north, bank, -1000000, false, {Adjust(ids[0], -1000000)}), 0);
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
 
   // What must print whole, from the stored bills: numbers, dates, amounts.
   std::vector<std::string> whole;

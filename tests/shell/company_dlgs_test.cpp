@@ -170,7 +170,7 @@ TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
   shell::StartApplication(app, joins, false);
   const std::string folder = MakeCompany(data.path(), "Lotus Traders");
   core::CCompany& c = core::Company();
-  ASSERT_EQ(c.Open(folder, "", 0, 0, 0, 0, 0), 1);  // the files an open makes are there
+  ASSERT_EQ(c.Open(folder), 1);  // the files an open makes are there
   c.Close(0);
   const std::string dir = data / folder;
   // Every entry and every file's bytes; the commit counter moves with any
@@ -217,7 +217,7 @@ TEST_F(CompanyDlgsTest, CompanyWithAMissingOrUnopenableFileFailedSilently) {
     ASSERT_TRUE(plat::RenameFile(keep, path));
   }
   // Whole again, it opens (no login asked from the menu's own path here).
-  ASSERT_EQ(c.Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(c.Open(folder), 1);
 }
 
 // A company made by the benches' generator (only the books and the voucher
@@ -310,7 +310,7 @@ TEST_F(CompanyDlgsTest, LastVoucherDateFollowsTheCompanysFormat) {
 TEST_F(CompanyDlgsTest, ModifyInTheFourthYearKeepsTheYear) {
   std::string folder = MakeCompany(data.path(), "Fourth Year Co");
   core::CCompany& c = core::Company();
-  ASSERT_EQ(c.Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(c.Open(folder), 1);
   core::CompHdr copy = c.hdr;
   copy.firstMonth = 3 + 36;  // April of the fourth year
   c.hdr.firstMonth = copy.firstMonth;

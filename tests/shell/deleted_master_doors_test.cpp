@@ -112,7 +112,7 @@ class DeletedMasterDoorsTest : public testing_support::ProgramFixture {
       core::Company().Close(0);
       model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
       core::Global().networkFlag = 1;
-      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 11;
+      if (core::Company().Open(folder) != 1) return 11;
       model::AccList().dialogs.ledgerListChanged = nullptr;
       const int row = model::AccList().FindByName(name, -1);
       const int ok = row >= 0 && model::AccList().DeleteAcc(row) == 1 && (group < 0 || Account(name, group) == row);
@@ -129,7 +129,7 @@ class DeletedMasterDoorsTest : public testing_support::ProgramFixture {
       core::Company().Close(0);
       model::AccList().dialogs.ledgerListChanged = nullptr;
       core::Global().networkFlag = 1;
-      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 11;
+      if (core::Company().Open(folder) != 1) return 11;
       model::AccList().dialogs.ledgerListChanged = nullptr;
       const int row = model::AccList().FindByName(name, -1);
       model::AccRec r;

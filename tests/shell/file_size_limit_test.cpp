@@ -69,7 +69,7 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   core::InitCompHdr(h, 2025, 3);
   h.name = "Limited Traders";
   core::ApplyPreset(h.users[0], core::kPresetAdmin);
-  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kNoCompany;
+  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder) != 1) return kNoCompany;
   if (!core::StartCritical(1)) return kNoCompany;
   const int rent = AddAccount("Rent", model::kGrpExpIndirect);
   const int bank = AddAccount("Union Bank", model::kGrpBank);
@@ -97,7 +97,7 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   // The program goes on: the company closes and opens again (rebuilding if
   // the refusal asked for it) with the first voucher whole.
   core::Company().Close(0);
-  if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kNoReopen;
+  if (core::Company().Open(h.folder) != 1) return kNoReopen;
   model::CVoucher stored(0);
   if (model::VouList().VouCount() < count || !model::VouList().Read(count - 1, stored, model::kVpAll) ||
       stored.hdr.cASplit != 2 || stored.lines[0].acc != rent || stored.lines[0].amt != 700)
@@ -147,7 +147,7 @@ int PostPastTheLimit(const std::string& programFolder) {
   core::InitCompHdr(h, 2025, 3);
   h.name = "Limited Traders";
   core::ApplyPreset(h.users[0], core::kPresetAdmin);
-  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoCompany;
+  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder) != 1) return kRowNoCompany;
   const int rent = AddAccount("Rent", model::kGrpExpIndirect);
   const int bank = AddAccount("Union Bank", model::kGrpBank);
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
@@ -190,7 +190,7 @@ int PostPastTheLimit(const std::string& programFolder) {
   // Every saved voucher is there after the next open, the refused one is
   // not, and the balances are what they post.
   core::Company().Close(0);
-  if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoReopen;
+  if (core::Company().Open(h.folder) != 1) return kRowNoReopen;
   double rentSum = 0, bankSum = 0, lateSum = 0;
   bool sawFirst = false, sawNext = false;
   for (int32_t id = 0; id < model::VouList().VouCount(); ++id) {
@@ -237,7 +237,7 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   core::InitCompHdr(h, 2025, 3);
   h.name = "Limited Traders";
   core::ApplyPreset(h.users[0], core::kPresetAdmin);
-  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoCompany;
+  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder) != 1) return kRowNoCompany;
   const int rent = AddAccount("Rent", model::kGrpExpIndirect);
   const int bank = AddAccount("Union Bank", model::kGrpBank);
   if (!core::StartCritical(1)) return kRowNoVoucher;
@@ -276,7 +276,7 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   if (!model::VouList().Add(next, 1, 0)) return kRowStopped;
 
   core::Company().Close(0);
-  if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoReopen;
+  if (core::Company().Open(h.folder) != 1) return kRowNoReopen;
   // The balances against the vouchers that are there, summed here.
   std::map<int, double> sums;
   bool sawOther = false, sawNext = false;
@@ -314,7 +314,7 @@ int FiveJournalsPastTheLimit(const std::string& programFolder) {
   core::InitCompHdr(h, 2025, 3);
   h.name = "Limited Traders";
   core::ApplyPreset(h.users[0], core::kPresetAdmin);
-  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoCompany;
+  if (core::Company().Create(h) != 1 || core::Company().Open(h.folder) != 1) return kRowNoCompany;
   const int bank = AddAccount("Union Bank", model::kGrpBank);
   if (!core::StartCritical(1)) return kRowNoVoucher;
   for (int i = 0; i < 40; ++i) AddAccount(("Expense " + std::to_string(i)).c_str(), model::kGrpExpIndirect);
@@ -346,7 +346,7 @@ int FiveJournalsPastTheLimit(const std::string& programFolder) {
   model::CVoucher again = Journal(day, late, bank, 100);
   if (!model::VouList().Add(again, 1, 0)) return kRowStopped;
   core::Company().Close(0);
-  if (core::Company().Open(h.folder, "", 0, 0, 0, 0, 0) != 1) return kRowNoReopen;
+  if (core::Company().Open(h.folder) != 1) return kRowNoReopen;
   if (core::Global().RebuildPending() || model::VouList().VouCount() != count + 1) return kRowLost;
   if (model::AccList().GetBal(late, day + 10) != 100 || model::AccList().GetBal(bank, day + 10) != -100)
     return kRowWrongBalance;

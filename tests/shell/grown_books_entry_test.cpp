@@ -101,7 +101,7 @@ class GrownBooksEntryTest : public ProgramFixture, public ::testing::WithParamIn
       core::Company().Close(0);
       model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
       core::Global().networkFlag = 1;
-      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 11;
+      if (core::Company().Open(folder) != 1) return 11;
       model::AccList().dialogs.ledgerListChanged = nullptr;
       if (byNextYear) {
         host->ExpectMessage(kMsgCreateBooks, core::kIdYes);

@@ -209,7 +209,7 @@ TEST_F(LettersProgramTest, PrintOfTheAgeingLettersModeOpensTheLettersListAndPrin
 
   // Closed and opened again, the letter is in the list with its text.
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   script.Expect(kBrowser, [&](DialogDriver& d) {
     EXPECT_EQ(browsers::Runner().Current()->run.def.title, "Letters to Parties") << "the mode last used";
     AltKey(d, 'P');

@@ -45,7 +45,7 @@ class NextYearVoucherTest : public ProgramFixture {
     h.name = "Year End Traders";
     core::ApplyPreset(h.users[0], core::kPresetAdmin);
     ASSERT_EQ(core::Company().Create(h), 1);
-    ASSERT_EQ(core::Company().Open(h.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(h.folder), 1);
     core::CCompany& co = core::Company();
     // April 2025 to March 2026: month index 15 (April 2026) has no books.
     ASSERT_EQ(core::CalendarYear(co.hdr.firstMonth), 2025);

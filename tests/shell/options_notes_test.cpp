@@ -58,7 +58,7 @@ class OptionsNotesTest : public ::testing::Test {
     h.postItemsBits = 5;
     core::ApplyPreset(h.users[0], core::kPresetAdmin);
     ASSERT_EQ(core::Company().Create(h), 1);
-    ASSERT_EQ(core::Company().Open(h.folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(h.folder), 1);
   }
   static std::vector<uint8_t> Bytes(const core::CompHdr& h) {
     std::vector<uint8_t> b(core::CompHdr::kSize);
@@ -260,7 +260,7 @@ TEST_F(OptionsNotesTest, ReadOnlyOpenKeepsTheStoredHeaderAfterOptionsAndClose) {
   const std::string before = ReadAll(file);
   ASSERT_FALSE(before.empty());
 
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 1, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder, {.readOnly = true}), 1);
   ASSERT_TRUE(core::Company().readOnly);
   const int32_t summary = core::Company().CurUser().monthlySummary;
   shell::COptSheet sheet;

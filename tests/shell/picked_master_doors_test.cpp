@@ -108,7 +108,7 @@ class PickedMasterDoorsTest : public testing_support::ProgramFixture {
       core::Company().Close(0);
       model::AccList().dialogs.ledgerListChanged = nullptr;  // no window here
       core::Global().networkFlag = 1;
-      if (core::Company().Open(folder, "", 0, 0, 0, 0, 0) != 1) return 11;
+      if (core::Company().Open(folder) != 1) return 11;
       model::AccList().dialogs.ledgerListChanged = nullptr;
       const int row = model::AccList().FindByName(name, kind);
       if (row < 0) return 12;

@@ -59,7 +59,7 @@ class ProgramFixture : public ::testing::Test {
     h.isInv = inventory ? 1 : 0;
     core::ApplyPreset(h.users[0], core::kPresetAdmin);
     if (core::Company().Create(h) != 1) return 0;
-    return core::Company().Open(h.folder, "", 0, 0, 0, 0, 0);
+    return core::Company().Open(h.folder);
   }
 
   shell::CKorvoApp& App() { return program->App(); }

@@ -178,7 +178,7 @@ class ReportRightsRoutesTest : public ProgramFixture {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const std::string name = core::Company().hdr.folder;
     core::Company().Close(0);
-    ASSERT_EQ(core::Company().Open(name, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(name), 1);
     const int bank = bookgen::AddLedgerAccount("Union Bank", model::kGrpBank);
     const int party = bookgen::AddLedgerAccount("Anand Stores", model::kGrpDebtors);
     ASSERT_GE(bank, 0);

@@ -121,7 +121,7 @@ TEST_F(ScriptHostTest, ACompanyScriptsPromptFileDialogFormAndMenuCommandReachedN
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   const std::string name = core::Company().hdr.folder;
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(name, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(name), 1);
   script::CScript* s = browsers::Scripts().CompanyScript();
   ASSERT_NE(s, nullptr);
   const ui::MenuItem& bar = App().Frame().Bars().MenuTree();

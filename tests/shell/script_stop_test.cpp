@@ -53,7 +53,7 @@ TEST_F(ScriptStopTest, GrowingTextEndedTheProgramLeavingTheCompanyOpen) {
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   const std::string name = core::Company().hdr.folder;
   core::Company().Close(0);
-  ASSERT_EQ(core::Company().Open(name, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(name), 1);
 
   const int grow = MyCommand(App().Frame().Bars().MenuTree(), "Grow Text");
   const int count = MyCommand(App().Frame().Bars().MenuTree(), "Count");
@@ -76,7 +76,7 @@ TEST_F(ScriptStopTest, GrowingTextEndedTheProgramLeavingTheCompanyOpen) {
 
   core::Company().Close(0);
   EXPECT_TRUE(plat::ListFolder(folder, "compopen.*").empty()) << "the company is closed";
-  ASSERT_EQ(core::Company().Open(name, "", 0, 0, 0, 0, 0), 1) << "and opens again";
+  ASSERT_EQ(core::Company().Open(name), 1) << "and opens again";
 }
 
 }  // namespace

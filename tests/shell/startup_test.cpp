@@ -66,7 +66,7 @@ class StartUpTest : public ::testing::Test {
     EXPECT_EQ(core::Company().Create(h), 1);
     return h.folder;
   }
-  int Open(const std::string& folder) { return core::Company().Open(folder, "", 0, 0, 0, 0, 0); }
+  int Open(const std::string& folder) { return core::Company().Open(folder); }
   // Three pages; the first holds `items` balances of Cash.
   static void PutPages(int items) {
     model::Watch().editSetsDialog = [items](model::CWatch::Pages& pages, int& count) {

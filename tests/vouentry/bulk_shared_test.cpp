@@ -31,7 +31,7 @@ void BuildPayment(const bookgen::Books& books, double base, int row, model::CVou
 // exactly its own amounts outside any section.
 int SaveBatch(const std::string& folder, const bookgen::Books& books, double base) {
   try {
-    if (!core::Company().Open(folder, "", 0, 0, 0, 0, 0)) return 2;
+    if (!core::Company().Open(folder)) return 2;
     std::multiset<double> printed, after;
     bool inSection = false;
     model::VouList().hooks.printOnSave = [&](model::CVoucher& v, int32_t) {
@@ -77,7 +77,7 @@ TEST_F(BulkTest, TwoProcessesSavingBatchesAtOnceLoseNothing) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-  ASSERT_EQ(core::Company().Open(b.folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(b.folder), 1);
   ASSERT_EQ(model::VouList().VouCount(), before + 2 * kRows);
   std::multiset<double> stored, want;
   for (int32_t id = before; id < before + 2 * kRows; ++id) stored.insert(Read(id).lines[1].amt);

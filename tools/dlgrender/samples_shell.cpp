@@ -56,7 +56,7 @@ bool MakeSampleBooks(bookgen::Books& books) {
 // of watches (profit, cash, banks, trade, parties).
 bool OpenSampleCompany(const bookgen::Books& books, int variant) {
   core::CCompany& c = core::Company();
-  if (!c.Open(books.folder, "", 0, 0, variant == 3, 0, 0)) return false;
+  if (!c.Open(books.folder, {.readOnly = variant == 3})) return false;
   c.hdr.name = "Shree Ganesh Enterprises";
   c.hdr.addr1 = "12, Station Road";
   c.hdr.addr2 = "Near Bus Stand";

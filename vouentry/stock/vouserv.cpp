@@ -92,7 +92,7 @@ void CVouServ::EnableControls() {
 
 void CVouServ::OnNewHead() {
   partyId_ = party_.GetSelId();
-  if (!core::Company().HasRight(core::kRightAccCreate, 0, 1, 0)) return;
+  if (!core::Company().HasRight(core::kRightAccCreate, 0, {.change = true})) return;
   std::string name;
   if (core::GetHost().Prompt("Service Head", "Name", name)) {
     name = core::Trim(name).substr(0, 51);

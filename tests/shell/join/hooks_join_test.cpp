@@ -106,7 +106,7 @@ class KorvoJoinTest : public testing_support::ProgramFixture {
   }
   static int Reopen(const std::string& folder) {
     core::Company().Close(0);
-    return core::Company().Open(folder, "", 0, 0, 0, 0, 0);
+    return core::Company().Open(folder);
   }
 
   testing_support::TempDir data;

@@ -137,7 +137,7 @@ TEST_F(RestoreCausesTest, LeftoverWhereTheCheckCopiesThatCannotBeRemovedIsNamed)
 TEST_F(RestoreCausesTest, ReadOnlyDataFolderSaysSo) {
   // A voucher newer than the backup: the folder is said before any question
   // about what the restore would replace (it would replace nothing).
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   Journal(9, 500);
   core::Company().Close(0);
   std::string out;
@@ -151,7 +151,7 @@ TEST_F(RestoreCausesTest, ReadOnlyDataFolderSaysSo) {
 // Vouchers entered after the backup's last voucher date are lost by the
 // restore: it says how many and up to when, and Enter (No) keeps them.
 TEST_F(RestoreCausesTest, VouchersEnteredAfterTheBackupAreCountedAndNoKeepsThem) {
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   Journal(2, 50);   // on a day the backup holds: not newer
   Journal(9, 500);  // after it
   Journal(7, 70);
@@ -179,7 +179,7 @@ TEST_F(RestoreCausesTest, VouchersEnteredAfterTheBackupAreCountedAndNoKeepsThem)
   answers.ExpectMessage(kNewer, core::kIdYes);
   answers.ExpectMessage(kRestored);
   EXPECT_EQ(bkup.Restore(), 1);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_EQ(model::VouList().VouCount(), 3);
   core::Company().Close(0);
 }
@@ -187,7 +187,7 @@ TEST_F(RestoreCausesTest, VouchersEnteredAfterTheBackupAreCountedAndNoKeepsThem)
 // One voucher entered after the backup was "1 vouchers": said as one, and
 // No keeps it.
 TEST_F(RestoreCausesTest, OneVoucherEnteredAfterTheBackupIsSaidAsOne) {
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   Journal(8, 500);
   const int32_t month = core::Company().hdr.firstMonth;
   core::Company().Close(0);
@@ -237,7 +237,7 @@ TEST_F(RestoreCausesTest, CompanyLeftAsideByACutShortSwapIsPutBackAtTheNextStart
     if (atStart) {
       EXPECT_EQ(Snapshot(comp), before);
     }
-    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(folder), 1);
     EXPECT_EQ(model::VouList().VouCount(), 3);
     core::Company().Close(0);
   }

@@ -69,7 +69,7 @@ class RestoreOwnBackupTest : public testing_support::ProgramFixture {
     ASSERT_FALSE(answers.seen().empty());
     EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
     EXPECT_EQ(Snapshot(comp), before);
-    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(folder), 1);
     EXPECT_EQ(model::VouList().VouCount(), vouchers);
     core::Company().Close(0);
   }
@@ -422,11 +422,11 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyLeftByARefusedWriteRestores) {
   EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(comp, core::CCompany::kRebuildMarker)));
   // Opened, then rebuilt: the books stay as the restore left them.
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_GE(model::VouList().VouCount(), 3);
   core::Company().Close(0);
   const auto books = Snapshot(comp);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   core::Sync().GoExclusive();
   EXPECT_EQ(core::Company().RebuildBooks(), 1);
   core::Company().Close(0);
@@ -486,7 +486,7 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyWithAPartyFirstServiceVoucherRes
   EXPECT_EQ(bkup.Restore(), 1);
   ASSERT_FALSE(answers.seen().empty());
   EXPECT_EQ(answers.seen().back().id, kRestored) << answers.seen().back().text;
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_EQ(model::VouList().VouCount(), 2);
   core::Company().Close(0);
 
@@ -501,7 +501,7 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyWithAPartyFirstServiceVoucherRes
     return out;
   };
   const auto restored = books();
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   core::Sync().GoExclusive();
   EXPECT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);

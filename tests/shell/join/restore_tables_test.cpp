@@ -357,7 +357,7 @@ TEST_F(RestoreTablesTest, EachDamageInTheArchiveIsRefusedAndTheOldCompanyStays) 
     EXPECT_EQ(answers.seen().back().text, core::FormatMsgId(d.msg, "asplit"));
     ASSERT_EQ(Snapshot(comp), before);
   }
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_EQ(model::VouList().VouCount(), vouchers);
   core::Company().Close(0);
 }
@@ -372,7 +372,7 @@ TEST_F(RestoreTablesTest, SoundArchiveRestoresEqualToItsCompany) {
   EXPECT_EQ(bkup.Restore(), 1);
   EXPECT_EQ(host->MessageIds(), std::vector<int>{kRestored});
   EXPECT_EQ(Snapshot(comp), before);
-  ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+  ASSERT_EQ(core::Company().Open(folder), 1);
   EXPECT_EQ(model::VouList().VouCount(), vouchers);
   core::Company().Close(0);
 }
@@ -628,11 +628,11 @@ TEST_P(ChangedArchiveTest, BooksNotWhatTheirVouchersMakeAreAskedAboutOrRefused) 
       ASSERT_EQ(answers.seen().size(), 3u);
     }
     EXPECT_EQ(DayWalkFault(comp), "");
-    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(folder), 1);
     const int32_t restored = model::VouList().VouCount();
     core::Company().Close(0);
     const auto books = Books(comp);
-    ASSERT_EQ(core::Company().Open(folder, "", 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(core::Company().Open(folder), 1);
     core::Sync().GoExclusive();
     EXPECT_EQ(core::Company().RebuildBooks(), 1);
     EXPECT_EQ(model::VouList().VouCount(), restored);

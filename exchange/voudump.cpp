@@ -129,10 +129,17 @@ int DumpVouchers(const std::string& path) {
   model::VouIter it;
   CVoucher v(0);
   model::VouList().IterStart(it, year, -1, -1, model::kVpAll, 0);
+  // A write refused (a full disk) ends the dump: the file then holds a
+  // record cut short, and the writes still buffered are only tried at the
+  // close, so the close is checked too.
   int n = 0;
-  while (model::VouList().IterNext(it, v)) n += DumpVoucher(f, v);
-  fclose(f);
-  return n;
+  bool ok = true;
+  while (ok && model::VouList().IterNext(it, v)) {
+    ok = DumpVoucher(f, v) != 0;
+    n += ok ? 1 : 0;
+  }
+  ok = fclose(f) == 0 && ok;
+  return ok ? n : -1;
 }
 
 int ReadVoucherDump(const std::string& path) {

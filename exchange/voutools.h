@@ -26,7 +26,8 @@ int DumpVoucher(FILE* f, const model::CVoucher& v);
 // record whose counts or lengths are out of range.
 int ReadDumpVoucher(FILE* f, model::CVoucher& v);
 // The vouchers of the current financial year in date order into `path`;
-// the number written, -1 when the file cannot be created.
+// the number written, -1 when the file cannot be created or a write to it
+// fails (the dump is then incomplete).
 int DumpVouchers(const std::string& path);
 // Adds every record of `path` as a new voucher; the number added, -1 when
 // the file cannot be opened. A record the store refuses is passed over.

@@ -1,10 +1,12 @@
 // Account lines made from item lines, account replacement in every voucher,
 // and the voucher dump with its read-back.
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "core/store/sync.h"
 #include "exchange/voutools.h"
 #include "platform/sys/codec.h"
 #include "model/groups/grp.h"
@@ -252,6 +254,158 @@ TEST_F(TxtCmdTest, DumpReadsBackTheSameVoucherAndRefusesDamagedCounts) {
   EXPECT_EQ(exchange::ReadDumpVoucher(f, back), 0);
   fclose(f);
   EXPECT_EQ(exchange::CheckTodel(), -1);
+}
+
+// The record's layout read by hand from the bytes, by the offsets and sizes
+// the dump format gives (little-endian numbers, fixed text fields, a length
+// before each custom values text), not through the reader: a field left out,
+// moved or written at another size shifts what follows and fails here.
+TEST_F(TxtCmdTest, DumpRecordHoldsEachFieldAtItsPlaceInTheFormat) {
+  CVoucher v(core::MakeDate(b.firstMonth, 5));
+  v.hdr.type = model::kVtJournal;
+  bookgen::VouGen::Line(v, b.expenses[0], 30);
+  bookgen::VouGen::Line(v, b.cash, -30);
+  v.costSplits[0] = {model::CSplit{10, 3}, model::CSplit{20, 4}};
+  v.osbSplits[1] = {model::OsbSplit{-30, 5, 6, 7, -1}};
+  v.lineCusData[1] = "line two";
+  v.remark = "remark text";
+  v.note = "note text";
+  v.cusData = "hdr";
+  for (int i = 0; i < 2; ++i) {
+    v.items[size_t(i)].item = b.items[size_t(i)];
+    v.items[size_t(i)].qty = i + 1;
+  }
+  v.itemCusData[1] = "item two";
+  v.newBatch[0] = 1;
+  v.newBatch[1] = 0;
+  v.newBatch[2] = 1;
+  v.hdr.cISplit = 2;
+  const std::string path = scratch / "layout";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_EQ(exchange::DumpVoucher(f, v), 1);
+  fclose(f);
+  const std::string bytes = Read(path);
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  size_t at = 0;
+  auto i32 = [&] {
+    int32_t n = 0;
+    if (at + 4 <= bytes.size()) n = int32_t(uint32_t(p[at]) | uint32_t(p[at + 1]) << 8 | uint32_t(p[at + 2]) << 16 | uint32_t(p[at + 3]) << 24);
+    at += 4;
+    return n;
+  };
+  auto text = [&](size_t field) {
+    std::string t = at + field <= bytes.size() ? std::string(bytes.data() + at, field) : std::string();
+    at += field;
+    return t.substr(0, t.find('\0'));
+  };
+  auto counted = [&] {
+    const int32_t n = i32();
+    if (n == 0) return std::string("<none>");
+    std::string t = text(size_t(n));
+    EXPECT_EQ(size_t(n), t.size() + 1) << "the length counts the text and its zero";
+    return t;
+  };
+  // The header: 168 bytes, its counts where the header record keeps them.
+  at = model::VouHdr::kCASplitOff;
+  EXPECT_EQ(i32(), 2);
+  at = model::VouHdr::kCISplitOff;
+  EXPECT_EQ(i32(), 2);
+  at = 168;
+  EXPECT_EQ(text(501), "remark text");
+  EXPECT_EQ(text(2001), "note text");
+  EXPECT_EQ(at, 2670u);
+  EXPECT_EQ(counted(), "hdr");
+  // Two account line records of 56 bytes, the amount of each at its byte 8.
+  const size_t lines = at;
+  at = lines + 56 + 8;
+  double amt;
+  memcpy(&amt, p + at, 8);
+  EXPECT_DOUBLE_EQ(amt, -30);
+  at = lines + 2 * 56;
+  // Line 0: no custom values, two cost splits of 16 bytes, no adjustment.
+  EXPECT_EQ(counted(), "<none>");
+  EXPECT_EQ(i32(), 2);
+  memcpy(&amt, p + at + 16, 8);
+  EXPECT_DOUBLE_EQ(amt, 20) << "the second split's amount";
+  at += 2 * 16;
+  EXPECT_EQ(i32(), 0);
+  // Line 1: its custom values, no split, one adjustment of 24 bytes.
+  EXPECT_EQ(counted(), "line two");
+  EXPECT_EQ(i32(), 0);
+  EXPECT_EQ(i32(), 1);
+  memcpy(&amt, p + at, 8);
+  EXPECT_DOUBLE_EQ(amt, -30);
+  at += 24;
+  // Two item line records of 96 bytes, the quantity of each at its byte 8.
+  memcpy(&amt, p + at + 96 + 8, 8);
+  EXPECT_DOUBLE_EQ(amt, 2);
+  at += 2 * 96;
+  // Per item line: its custom values and four new-batch flags from its own.
+  EXPECT_EQ(counted(), "<none>");
+  EXPECT_EQ(std::vector<uint8_t>(p + at, p + at + 4), (std::vector<uint8_t>{1, 0, 1, 0}));
+  at += 4;
+  EXPECT_EQ(counted(), "item two");
+  EXPECT_EQ(std::vector<uint8_t>(p + at, p + at + 4), (std::vector<uint8_t>{0, 1, 0, 0}));
+  at += 4;
+  EXPECT_EQ(at, bytes.size()) << "nothing else in the record";
+
+  // And read back whole: every line, split, adjustment and text as dumped.
+  CVoucher back(0);
+  f = fopen(path.c_str(), "rb");
+  ASSERT_EQ(exchange::ReadDumpVoucher(f, back), 1);
+  fclose(f);
+  EXPECT_EQ(back.hdr, v.hdr);
+  for (int l = 0; l < 2; ++l) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(back.lines[size_t(l)], v.lines[size_t(l)]);
+    EXPECT_EQ(back.costSplits[size_t(l)], v.costSplits[size_t(l)]);
+    EXPECT_EQ(back.osbSplits[size_t(l)], v.osbSplits[size_t(l)]);
+    EXPECT_EQ(back.lineCusData[size_t(l)], v.lineCusData[size_t(l)]);
+    EXPECT_EQ(back.items[size_t(l)], v.items[size_t(l)]);
+    EXPECT_EQ(back.itemCusData[size_t(l)], v.itemCusData[size_t(l)]);
+    EXPECT_EQ(back.newBatch[size_t(l)], v.newBatch[size_t(l)]);
+  }
+  EXPECT_EQ(back.remark, v.remark);
+  EXPECT_EQ(back.note, v.note);
+  EXPECT_EQ(back.cusData, v.cusData);
+}
+
+// The store check names the first voucher whose reserved header word is
+// set, with the word in hex, and reads on past clean ones.
+TEST_F(TxtCmdTest, CheckTodelNamesTheFirstVoucherWhoseReservedWordIsSet) {
+  bookgen::VouGen gen(b, 11);
+  CVoucher v(0);
+  while (VouList().VouCount() < 6) {
+    gen.Next(v);
+    if (VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+  }
+  EXPECT_EQ(exchange::CheckTodel(), -1);
+  EXPECT_TRUE(Shown(0).empty());
+  for (const int id : {4, 2}) {
+    model::VouHdr h;
+    ASSERT_TRUE(VouList().GetHdr(id, h));
+    h.todel2 = 0xbeef0 + id;
+    ASSERT_TRUE(core::StartCritical(21));
+    ASSERT_TRUE(VouList().PutHdr(id, h));
+    core::EndCritical();
+  }
+  host.ExpectMessage(0);
+  EXPECT_EQ(exchange::CheckTodel(), 2);
+  ASSERT_EQ(Shown(0).size(), 1u);
+  EXPECT_EQ(Shown(0)[0], "Failed at voucher 2 (todel2:beef2)");
+}
+
+// A dump that does not reach the disk whole (a full disk) is a failure,
+// not a count of the vouchers handed to the file.
+TEST_F(TxtCmdTest, YearDumpOntoAFullDiskReportsFailure) {
+  bookgen::VouGen gen(b, 12);
+  CVoucher v(0);
+  while (VouList().VouCount() < 5) {
+    gen.Next(v);
+    if (VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+  }
+  ASSERT_GT(exchange::DumpVouchers(scratch / "dump"), 0);
+  EXPECT_EQ(exchange::DumpVouchers("/dev/full"), -1);
 }
 
 // What a voucher means, without what the store gives it (ids, chains,

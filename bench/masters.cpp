@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   });
   list.DoModal();
 
-  masters::CFindAccDlg find(0, 1);
+  masters::CFindAccDlg find({.pick = true});
   script.Expect(231, [&](ui::testing::DialogDriver& d) {
     d.SetText(1430, "customer 99");
     auto s0 = Clock::now();

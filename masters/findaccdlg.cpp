@@ -24,8 +24,9 @@ constexpr int kBoxes[7] = {ctl::InName,         ctl::InDescription, ctl::ItemCod
 constexpr int kMaxText = 50;
 }  // namespace
 
-CFindAccDlg::CFindAccDlg(int items, int pick, ui::WindowHandle parent)
-    : CBaseDlg(ctl::kDialog, parent, "DLG_FINDACC.HTM", 1, 0, 1, &m_view), m_items(items ? 1 : 0), m_pick(pick) {}
+CFindAccDlg::CFindAccDlg(FindAccAsk ask, ui::WindowHandle parent)
+    : CBaseDlg(ctl::kDialog, parent, "DLG_FINDACC.HTM", 1, 0, 1, &m_view), m_items(ask.items ? 1 : 0),
+      m_pick(ask.pick ? 1 : 0) {}
 
 int32_t& CFindAccDlg::KeptMask() const {
   core::CompHdr& h = core::Company().hdr;

@@ -10,9 +10,15 @@
 
 namespace masters {
 
+// What the search looks through and what its OK does.
+struct FindAccAsk {
+  bool items = false;  // Search Items (else Search Accounts)
+  bool pick = false;   // OK returns the chosen entry (else Edit opens the entries found)
+};
+
 class CFindAccDlg : public dialogs::CBaseDlg {
  public:
-  CFindAccDlg(int items, int pick, ui::WindowHandle parent = nullptr);
+  explicit CFindAccDlg(FindAccAsk ask, ui::WindowHandle parent = nullptr);
   int ResultId() const { return m_resultId; }
 
  protected:

@@ -308,7 +308,7 @@ void CLstAcc::OnMultiDelete() {
 
 void CLstAcc::OnFind() {
   if (m_groupList || m_kind == 2) return;
-  CFindAccDlg find(m_kind, 0, Handle());
+  CFindAccDlg find({.items = m_kind != 0}, Handle());
   int id = find.DoModal() == ui::kIdOk ? find.ResultId() : -1;
   Refresh();
   if (id >= 0) {

@@ -327,7 +327,7 @@ void JoinVoucherEntry(CKorvoApp& app, core::Joins& joins) {
     return dlg.DoModal() == ui::kIdOk;
   });
   joins.Fill(vs.findAccount, [](int items, int& account) {
-    masters::CFindAccDlg dlg(items, 1);
+    masters::CFindAccDlg dlg({.items = items != 0, .pick = true});
     if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return false;
     account = dlg.ResultId();
     return true;

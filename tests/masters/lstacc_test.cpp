@@ -147,7 +147,7 @@ TEST_F(LstAccTest, EnterWithoutTheCreateRightAddsNothing) {
 TEST_F(LstAccTest, SearchStartsEmptyFindsOneAndKeepsEachKindsMask) {
   std::string name = model::AccList().GetAccName(b.customers.back());
   std::string item = model::AccList().GetAccName(b.items.back());
-  masters::CFindAccDlg find(0, 1);
+  masters::CFindAccDlg find({.pick = true});
   host.ExpectMessage(1376);
   script.Expect(231, [&](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetRowCount(kRows), 0);
@@ -163,7 +163,7 @@ TEST_F(LstAccTest, SearchStartsEmptyFindsOneAndKeepsEachKindsMask) {
   ASSERT_EQ(find.DoModal(), ui::kIdOk);
   EXPECT_EQ(find.ResultId(), b.customers.back());
 
-  masters::CFindAccDlg items(1, 1);
+  masters::CFindAccDlg items({.items = true, .pick = true});
   script.Expect(231, [&](DialogDriver& d) {
     EXPECT_EQ(d.dialog().GetWindowText(), "Search Items");
     EXPECT_EQ(d.dialog().GetCheck(1433), 1);  // the items' own mask
@@ -185,7 +185,7 @@ TEST_F(LstAccTest, EnterAfterASearchPicksInPickModeAndEditsInBrowseMode) {
   dialogs::SetReturnForNextField(true);
   std::string name = model::AccList().GetAccName(b.customers.back());
   for (int pick = 1; pick >= 0; --pick) {
-    masters::CFindAccDlg find(0, pick);
+    masters::CFindAccDlg find({.pick = pick != 0});
     script.Expect(231, [&](DialogDriver& d) {
       d.SetText(1430, name);
       d.Key(ui::kVkReturn);  // GO from the text field

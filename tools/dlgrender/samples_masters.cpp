@@ -168,8 +168,9 @@ class FoundSample : public masters::CFindAccDlg {
 
 const Sample kDlg231{"", 231, [](int variant) -> std::unique_ptr<ui::Dialog> {
   Books();
-  if (variant == 1) return std::make_unique<masters::CFindAccDlg>(1, 1);  // Search Items, empty
-  return std::make_unique<FoundSample>(0, 0);
+  // Search Items, empty.
+  if (variant == 1) return std::make_unique<masters::CFindAccDlg>(masters::FindAccAsk{.items = true, .pick = true});
+  return std::make_unique<FoundSample>(masters::FindAccAsk{});
 }};
 
 const Sample kDlg229{"", 229, [](int) -> std::unique_ptr<ui::Dialog> {

@@ -126,7 +126,7 @@ bool CCbVou::OnInitDialog() {
     Refilter(made);
   });
   OnClick(ctl::FindAcc, [this] {
-    masters::CFindAccDlg dlg(0, 1, Handle());
+    masters::CFindAccDlg dlg({.pick = true}, Handle());
     Refilter(dlg.DoModal() == ui::kIdOk ? dlg.ResultId() : -1);
   });
   OnClick(ctl::RemarkBtn, [this] {

@@ -49,7 +49,7 @@ bool CVouProdItem::OnInitDialog() {
     ItemChanged();
   });
   OnClick(ctl::FindItem, [this] {
-    masters::CFindAccDlg dlg(1, 1, Handle());
+    masters::CFindAccDlg dlg({.items = true, .pick = true}, Handle());
     const bool found = dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0;
     // The search left only what it found visible: the line's own list back,
     // with the found item when the list offers it.

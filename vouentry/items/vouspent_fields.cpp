@@ -241,7 +241,7 @@ void CVouSPEnt::OnNewItem() {
 }
 
 void CVouSPEnt::OnFindAccount() {
-  masters::CFindAccDlg dlg(0, 1, Handle());
+  masters::CFindAccDlg dlg({.pick = true}, Handle());
   const bool found = dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0;
   // The search left only what it found visible; an account this line does
   // not offer leaves the choice as it was.
@@ -252,7 +252,7 @@ void CVouSPEnt::OnFindAccount() {
 }
 
 void CVouSPEnt::OnFindItem() {
-  masters::CFindAccDlg dlg(1, 1, Handle());
+  masters::CFindAccDlg dlg({.items = true, .pick = true}, Handle());
   const bool found = dlg.DoModal() == ui::kIdOk && dlg.ResultId() >= 0;
   FilterItems();
   if (!found || !model::AccList().NameIndex().IsVisible(dlg.ResultId())) {

@@ -80,7 +80,7 @@ bool CVouSPSnd::OnInitDialog() {
     Refilter();
   });
   OnClick(ctl::FindAcc, [this] {
-    masters::CFindAccDlg dlg(0, 1, Handle());
+    masters::CFindAccDlg dlg({.pick = true}, Handle());
     if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
     OnKindChange();
     if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {

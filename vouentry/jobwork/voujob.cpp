@@ -71,7 +71,7 @@ bool CVouJob::OnInitDialog() {
     FilterParties();
   });
   OnClick(ctl::FindAcc, [this] {
-    masters::CFindAccDlg dlg(0, 1, Handle());
+    masters::CFindAccDlg dlg({.pick = true}, Handle());
     if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
     FilterParties();
     if (model::AccList().NameIndex().IsVisible(dlg.ResultId())) {

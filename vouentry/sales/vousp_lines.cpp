@@ -198,7 +198,7 @@ void CVouSP::OnNewAccount() {
 }
 
 void CVouSP::OnFindAccount() {
-  masters::CFindAccDlg dlg(0, 1, Handle());
+  masters::CFindAccDlg dlg({.pick = true}, Handle());
   if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
   FilterParties();
   if (!model::AccList().NameIndex().IsVisible(dlg.ResultId())) return;

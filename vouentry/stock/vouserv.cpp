@@ -118,7 +118,7 @@ void CVouServ::OnNewParty() {
 }
 
 void CVouServ::OnFindParty() {
-  masters::CFindAccDlg dlg(0, 1, Handle());
+  masters::CFindAccDlg dlg({.pick = true}, Handle());
   if (dlg.DoModal() != ui::kIdOk || dlg.ResultId() < 0) return;
   // A found account that is no party leaves the choice as it was.
   partyId_ = party_.GetSelId();

@@ -25,14 +25,12 @@ namespace vouentry {
 namespace ctl = dlgid::cb_vou;
 
 namespace {
-constexpr int kGrpCash = 24;
-
 std::string Trimmed(const char* text) { return core::Trim(std::string(text)); }
 }  // namespace
 
 CCbVou::CCbVou(int account, ui::WindowHandle parent)
     : CBaseDlg(ctl::kDialog, parent, "DLG_CBVOU.HTM", 1, 0, 1, &view_), account_(account) {
-  cash_ = model::AccList().IsUnder(account, kGrpCash) != 0;
+  cash_ = model::AccList().IsUnder(account, model::kGrpCash) != 0;
   // The accounts are kept as picked: a section that takes up another
   // computer's changes records what is not recorded yet first.
   model::Repick(ownPick_, account_);
@@ -378,9 +376,9 @@ void RunCashBankVouchers() {
   for (;;) {
     // The pick shows the cash and bank accounts only; set again before every
     // pick, since the dialog filters the same list for its own combo.
-    a.FilterUnderGroup(1, 1, 23);
-    a.FilterUnderGroup(1, 0, kGrpCash);
-    a.FilterUnderGroup(1, 0, 32);
+    a.FilterUnderGroup(1, 1, model::kGrpBank);
+    a.FilterUnderGroup(1, 0, model::kGrpCash);
+    a.FilterUnderGroup(1, 0, model::kGrpBankOd);
     a.NameIndex().ApplyFilter();
     dialogs::CLstDlg pick(&a.NameIndex(), "Select Cash / Bank Account", false, -1, true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;

@@ -70,7 +70,7 @@ void CEdGrp::BuildParentList() {
   g.FilterByKind(m_kind);
   if (m_index >= 0) {
     if (m_kind == 0 && HasMembers(m_index)) g.FilterSameMasks(m_index);
-    g.FilterUnderGroup(0, 0, m_index);  // never below itself: no loop
+    g.FilterUnderGroup(model::UnderGroup::kHide, m_index);  // never below itself: no loop
   }
   g.FilterAccHolders();
   m_parent.SetCurId(m_work.parent);

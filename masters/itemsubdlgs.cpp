@@ -98,7 +98,7 @@ bool CEdItemTax::OnInitDialog() {
   m_percent.Attach(*this, dlgid::ed_item_tax::TaxPercent);
   m_percent.Setup(-1, 4);
   model::CAccList& a = model::AccList();
-  a.FilterUnderGroup(1, 1, model::kGrpTaxes);
+  a.FilterUnderGroup(model::UnderGroup::kOnly, model::kGrpTaxes);
   m_account.Attach(*this, dlgid::ed_item_tax::TaxAccount);
   m_account.Init(&a.NameIndex(), m_tax.acc);
   m_account.Fill();

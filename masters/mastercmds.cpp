@@ -30,7 +30,7 @@ void RunMasterList(int kind, bool groupList) {
 
 void RunStockInHand() {
   model::CAccList& a = model::AccList();
-  a.FilterUnderGroup(1, 1, model::kGrpStock);
+  a.FilterUnderGroup(model::UnderGroup::kOnly, model::kGrpStock);
   if (a.NameIndex().VisibleCount() == 0) {
     core::MsgBoxIdWarn(57723);
     return;

@@ -242,14 +242,14 @@ void Create(CScript&, Args a, Out r) {
 void ShowUnderGroup(CScript& s, Args a, Out) {
   const int32_t g = a.a[0].word;
   if (!GrpOk(g)) return;
-  if (Grp().IsUnder(g, kGrpItemGroups)) Acc().FilterUnderGroup(1, 1, g);
+  if (Grp().IsUnder(g, kGrpItemGroups)) Acc().FilterUnderGroup(model::UnderGroup::kOnly, g);
   else Acc().FilterUnderGroupVou(g, s.eventArg1, s.eventArg2, s.eventArg3);
 }
 
 void ShowGroupsUnderGroup(CScript& s, Args a, Out) {
   const int32_t g = a.a[0].word;
   if (!GrpOk(g)) return;
-  if (Grp().IsUnder(g, kGrpItemGroups)) Grp().FilterUnderGroup(1, 1, g);
+  if (Grp().IsUnder(g, kGrpItemGroups)) Grp().FilterUnderGroup(model::UnderGroup::kOnly, g);
   else Grp().FilterUnderGroupVou(g, s.eventArg1, s.eventArg2, s.eventArg3);
 }
 

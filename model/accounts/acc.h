@@ -155,7 +155,7 @@ class CAccList final : private core::WriteBack, public GroupMembers {
   int SearchAcc(int index, int flags, const std::string& text, std::string& out) const;
   void SearchAll(int kind, int flags, const std::string& text);
   void FilterByKind(int kind);
-  void FilterUnderGroup(int include, int changeOthers, int group);
+  void FilterUnderGroup(UnderGroup how, int group);
   void FilterByVouType(int side, int vouType, int hideOthers);
   void FilterByVouType2(int side, int vouType, int hideOthers);
   void FilterByGrpSet(const uint32_t* bits);

@@ -77,7 +77,8 @@ void CAccList::FilterByKind(int kind) {
   SetVisible(codes_, show);
 }
 
-void CAccList::FilterUnderGroup(int include, int changeOthers, int group) {
+void CAccList::FilterUnderGroup(UnderGroup how, int group) {
+  const bool include = how != UnderGroup::kHide, changeOthers = how == UnderGroup::kOnly;
   EnsureIndex();
   SetVisible(names_, [&](int r) {
     bool under = IsUnder(r, group) != 0;

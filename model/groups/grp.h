@@ -136,7 +136,7 @@ class CGrpList {
   void FilterTopByKind(int kind);
   void FilterMainByKind(int kind);
   void FilterAccHolders();
-  void FilterUnderGroup(int include, int changeOthers, int group);
+  void FilterUnderGroup(UnderGroup how, int group);
   void FilterByVouMask(int vouType, int side);
   void FilterByVouMask2(int vouType, int side);
   void FilterUnderGroupVou(int group, int vouType, int side, int firstPair);

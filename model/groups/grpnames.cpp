@@ -57,7 +57,8 @@ void CGrpList::FilterAccHolders() {
   names_.ApplyFilter();
 }
 
-void CGrpList::FilterUnderGroup(int include, int changeOthers, int group) {
+void CGrpList::FilterUnderGroup(UnderGroup how, int group) {
+  const bool include = how != UnderGroup::kHide, changeOthers = how == UnderGroup::kOnly;
   for (int e = 0; e < names_.Count(); ++e) {
     int id = names_.IdOfEntry(e);
     bool under = IsUnder(id, group) != 0;

@@ -47,6 +47,14 @@ enum PredefGroup : int {
   kGrpIncDirect = 41,
 };
 
+// What a list filter by group does with the entries under the group and
+// with the rest (CGrpList and CAccList::FilterUnderGroup).
+enum class UnderGroup {
+  kOnly,  // shows the entries under the group, hides the rest
+  kAlso,  // shows the entries under the group too, leaves the rest as they are
+  kHide,  // hides the entries under the group, leaves the rest
+};
+
 // Group kinds (the kind of every account under the group).
 enum GroupKind : int { kKindAccount = 0, kKindItem = 1, kKindCostCenter = 2, kKindService = 4 };
 

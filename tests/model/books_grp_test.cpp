@@ -149,7 +149,7 @@ TEST_F(BooksTest, GroupFiltersHintsAndSplits) {
   int g = AddGroup("North", kGrpDebtors);
   grp().FilterByKind(kKindItem);
   EXPECT_EQ(grp().NameList().VisibleCount(), 1);  // Item Groups
-  grp().FilterUnderGroup(1, 1, kGrpDebtors);
+  grp().FilterUnderGroup(model::UnderGroup::kOnly, kGrpDebtors);
   EXPECT_EQ(grp().NameList().VisibleCount(), 2);
   grp().ShowAllNames();
   grp().FilterAccHolders();

@@ -376,9 +376,9 @@ void RunCashBankVouchers() {
   for (;;) {
     // The pick shows the cash and bank accounts only; set again before every
     // pick, since the dialog filters the same list for its own combo.
-    a.FilterUnderGroup(1, 1, model::kGrpBank);
-    a.FilterUnderGroup(1, 0, model::kGrpCash);
-    a.FilterUnderGroup(1, 0, model::kGrpBankOd);
+    a.FilterUnderGroup(model::UnderGroup::kOnly, model::kGrpBank);
+    a.FilterUnderGroup(model::UnderGroup::kAlso, model::kGrpCash);
+    a.FilterUnderGroup(model::UnderGroup::kAlso, model::kGrpBankOd);
     a.NameIndex().ApplyFilter();
     dialogs::CLstDlg pick(&a.NameIndex(), "Select Cash / Bank Account", false, -1, true);
     if (pick.DoModal() != ui::kIdOk || pick.ResultId() < 0) return;

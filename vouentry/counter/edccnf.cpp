@@ -40,7 +40,7 @@ CEdCcnf::CEdCcnf(model::CcConfigRec& rec, int ownSlot, ui::WindowHandle parent)
 
 void CEdCcnf::FilterFor(int which) {
   model::CAccList& acc = model::AccList();
-  if (which == kSaleCombo) acc.FilterUnderGroup(1, 1, model::kGrpSales);
+  if (which == kSaleCombo) acc.FilterUnderGroup(model::UnderGroup::kOnly, model::kGrpSales);
   else if (which == kDebitCombo) acc.FilterByVouType(0, model::kVtSales, 1);
   else acc.FilterByVouType2(1, model::kVtSales, 1);
 }

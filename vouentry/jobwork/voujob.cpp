@@ -89,8 +89,8 @@ bool CVouJob::OnInitDialog() {
 
 void CVouJob::FilterParties() {
   model::CAccList& acc = model::AccList();
-  acc.FilterUnderGroup(1, 1, model::kGrpDebtors);
-  acc.FilterUnderGroup(1, 0, model::kGrpCreditors);
+  acc.FilterUnderGroup(model::UnderGroup::kOnly, model::kGrpDebtors);
+  acc.FilterUnderGroup(model::UnderGroup::kAlso, model::kGrpCreditors);
   party_.SetCurId(partyId_);
   party_.Fill();
   if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(ctl::Party, -1);

@@ -74,8 +74,8 @@ void CVouServ::FillHeads() {
 
 void CVouServ::FillParties() {
   model::CAccList& acc = model::AccList();
-  acc.FilterUnderGroup(1, 1, model::kGrpCreditors);
-  acc.FilterUnderGroup(1, 0, model::kGrpDebtors);
+  acc.FilterUnderGroup(model::UnderGroup::kOnly, model::kGrpCreditors);
+  acc.FilterUnderGroup(model::UnderGroup::kAlso, model::kGrpDebtors);
   party_.SetCurId(partyId_);
   party_.Fill();
   if (partyId_ < 0 || !acc.NameIndex().IsVisible(partyId_)) SetCurSel(ctl::Party, -1);

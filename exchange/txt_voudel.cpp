@@ -99,7 +99,7 @@ void ImportVouDelTxt(CTxtCmd& r, VouImport& st) {
     std::string why;
     {
       RefusalCollector collect;
-      if (list.Delete(it.lastId, 1)) return;
+      if (list.Delete(it.lastId, {.tell = true})) return;
       why = collect.Text();
     }
     if (why.empty()) why = "the store refused it";

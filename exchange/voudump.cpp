@@ -140,7 +140,7 @@ int ReadVoucherDump(const std::string& path) {
   if (!f) return -1;
   CVoucher v(0);
   int n = 0;
-  while (ReadDumpVoucher(f, v)) n += model::VouList().Add(v, 0, 0);
+  while (ReadDumpVoucher(f, v)) n += model::VouList().Add(v);
   fclose(f);
   return n;
 }

@@ -158,7 +158,7 @@ void Add(CScript&, CVoucher& v, CallArgs&, CallResult& r) {
     v.hdr.party = v.lines[0].acc;
     v.hdr.amtParty = v.lines[0].amt;
   }
-  r.word = model::MakeAccLines(v) && model::VouList().Add(v, 1, 0) ? 1 : 0;
+  r.word = model::MakeAccLines(v) && model::VouList().Add(v, {.skipAfterHook = true}) ? 1 : 0;
 }
 
 using B = Builtin;
@@ -175,7 +175,7 @@ constexpr BuiltinHandler kStoreHandlers[] = {
        r.text = seams.customTypeName && a.a[0].word >= 0 ? seams.customTypeName(a.a[0].word) : std::string();
      }},
     {B::VouOpenDialog, [](CScript&, Args a, Out r) { r.word = GetVoucherSeams().openDialog ? GetVoucherSeams().openDialog(a.a[0].word) : 0; }},
-    {B::VouDelete, [](CScript&, Args a, Out r) { r.word = model::VouList().Delete(a.a[0].word, a.a[1].word) ? 1 : 0; }},
+    {B::VouDelete, [](CScript&, Args a, Out r) { r.word = model::VouList().Delete(a.a[0].word, {.tell = a.a[1].word != 0}) ? 1 : 0; }},
     {B::vouExport,
      [](CScript&, Args a, Out r) {
        const CVoucher* v = VoucherOf(a.a[0]);

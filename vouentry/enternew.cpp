@@ -38,7 +38,7 @@ int RunUntilStored(int uiMode, model::CVoucher& v, const model::CusVouRec* cus) 
     std::unique_ptr<CVouDlg> dlg = MakeEntryDialog(uiMode, args);
     if (!dlg) return 0;
     if (dlg->DoModal() != ui::kIdOk) return 0;
-    if (model::VouList().Add(v, 0, 0)) return 1;
+    if (model::VouList().Add(v)) return 1;
     model::VNum().PreviewNumber(v);
   }
 }

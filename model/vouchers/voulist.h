@@ -76,6 +76,20 @@ struct VouEntryCall {
   int more = 1;                  // out: the dialog's second result (stepping)
 };
 
+// How CVouList::Add stores a new voucher: without its after-add notice
+// (the caller reports the voucher itself); as imported (it keeps the
+// number it carries, may adjust any voucher but a pending document, and is
+// not printed on save).
+struct VouAddAsk {
+  bool skipAfterHook = false;
+  bool importing = false;
+};
+
+// How CVouList::Delete deletes a voucher: whether a refusal is told.
+struct VouDeleteAsk {
+  bool tell = false;
+};
+
 class CVouList {
  public:
   CVouList();
@@ -229,18 +243,18 @@ class CVouList {
   // Adds `v` (the checks, the rights and the before-add hook, then Append).
   // `defer`: collect the notices there instead of making them now.
   using DeferredNotices = VouDeferredNotices;
-  int Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer = nullptr);
+  int Add(CVoucher& v, const VouAddAsk& ask = {}, DeferredNotices* defer = nullptr);
   // Makes the deferred notices in the order the adds collected them, each
   // with the voucher read back from the store, and empties the list.
   void RunDeferred(DeferredNotices& notices);
   // The write section of a new voucher (VouRecords::Append).
-  int Append(CVoucher& v, int assignNumber, int checkPicks = 0, DeferredNotices* keep = nullptr) {
-    return records_.Append(v, assignNumber, checkPicks, keep);
+  int Append(CVoucher& v, const VouAppendAsk& ask, DeferredNotices* keep = nullptr) {
+    return records_.Append(v, ask, keep);
   }
   int AddPlaceholder();
   int Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone);
   int Modify(int32_t id, CVoucher& nv);
-  int Delete(int32_t id, int showMessages);
+  int Delete(int32_t id, const VouDeleteAsk& ask = {});
   void SetAudited(int32_t id, int on);
   int SetReconDate(int32_t id, int32_t date);
   int IsReconciled(int32_t id);

@@ -118,7 +118,7 @@ bool CVouList::HeldWritesRefused(uint64_t before) {
   return WritesRefused(before);
 }
 
-int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* defer) {
+int CVouList::Add(CVoucher& v, const VouAddAsk& ask, DeferredNotices* defer) {
   RefreshCounts();  // bills and bases added by other computers are valid targets
   // Checked first here, before the hooks see the voucher, and again where
   // it is written. A new adjustment names a voucher that may be listed as a
@@ -133,7 +133,7 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* 
   // would call a replaced master one of the wrong kind.
   Refusal early = CheckPicks(v);
   if (!early.msg) early = checks_.Unfit(v, 1, 1382);
-  if (!early.msg && NewUnlistableAdjustment(v, nullptr, importing)) early = {1382, -1, {}};
+  if (!early.msg && NewUnlistableAdjustment(v, nullptr, ask.importing)) early = {1382, -1, {}};
   if (defer) defer->refused = {early.msg, early.Text()};
   if (early.msg) {
     if (!defer) early.Show();
@@ -141,15 +141,15 @@ int CVouList::Add(CVoucher& v, int noAfterHook, int importing, DeferredNotices* 
   }
   if (!Permit(kAdd, v.hdr.type, v.hdr.date, 1)) return 0;
   if (hooks.beforeAdd && !hooks.beforeAdd(v)) return 0;
-  if (!records_.Append(v, !importing, 1, defer)) return 0;
+  if (!records_.Append(v, {.assignNumber = !ask.importing, .checkPicks = true}, defer)) return 0;
   // The id Append wrote: once its section has ended, the count may already
   // hold vouchers that other computers added since.
   const int32_t id = records_.Appended();
-  if (!importing && hooks.printOnSave) {
+  if (!ask.importing && hooks.printOnSave) {
     if (defer) defer->calls.push_back({true, id});
     else hooks.printOnSave(v, id);
   }
-  if (!noAfterHook && hooks.afterAdd) {
+  if (!ask.skipAfterHook && hooks.afterAdd) {
     if (defer) defer->calls.push_back({false, id});
     else hooks.afterAdd(v, id);
   }
@@ -330,7 +330,7 @@ int CVouList::Modify(int32_t id, CVoucher& nv) {
   return 1;
 }
 
-int CVouList::Delete(int32_t id, int showMessages) {
+int CVouList::Delete(int32_t id, const VouDeleteAsk& ask) {
   if (!core::StartCritical(25)) return 0;
   lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
   CVoucher v(0);
@@ -339,12 +339,12 @@ int CVouList::Delete(int32_t id, int showMessages) {
     return 1;
   }
   auto refuse = [&](int msg, auto... args) {
-    if (showMessages && msg) core::MsgBoxId(msg, args...);
+    if (ask.tell && msg) core::MsgBoxId(msg, args...);
     core::EndCritical();
     return 0;
   };
   if (hooks.beforeDelete && !hooks.beforeDelete(v, id)) return refuse(0);
-  if (!Permit(kDelete, v.hdr.type, v.hdr.date, showMessages)) return refuse(0);
+  if (!Permit(kDelete, v.hdr.type, v.hdr.date, ask.tell)) return refuse(0);
   if (v.hdr.flags & kVfAudited) return refuse(32777, v.hdr.vNum);
   int32_t locked;
   if (FindLockedAcc(v, locked)) return refuse(1377, AccList().GetAccName(locked), "delete", v.hdr.vNum);

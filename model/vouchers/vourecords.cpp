@@ -32,6 +32,36 @@ std::vector<uint8_t> Encode(const R* recs, int32_t n, size_t size) {
 
 int32_t Clamp(int32_t n, int32_t max) { return std::clamp(n, 0, max); }
 
+// The run of `count` records of `size` bytes from `first` of `file`, read in
+// one GetN into `out` (emptied first; a count of 0 reads nothing).
+template <typename R>
+int ReadRun(core::CRecFile& file, int32_t first, int32_t count, size_t size, std::vector<R>& out, core::SrcLoc loc) {
+  out.clear();
+  if (count <= 0) return 1;
+  auto buf = VouRecords::RunBuffer(first, count, file.GetCount(), size);
+  if (!file.GetN(buf.data(), first, count, 0, loc)) return 0;
+  out.resize(size_t(count));
+  for (int32_t j = 0; j < count; ++j) out[size_t(j)].Load(buf.data() + size * size_t(j));
+  return 1;
+}
+
+// Writes `recs` as one run of `file` and sets the line's `first` and
+// `count` to it: in place of the old run (`oldFirst`, `oldCount`) when it
+// is not longer, else at the end of the file (invariant 2); an empty run
+// writes nothing and is first -1.
+template <typename R>
+int WriteRun(core::CRecFile& file, const std::vector<R>& recs, size_t size, int32_t oldCount, int32_t oldFirst,
+             int32_t& first, int32_t& count) {
+  count = int32_t(recs.size());
+  if (count == 0) {
+    first = -1;
+    return 1;
+  }
+  first = oldCount < count || oldFirst < 0 ? file.GetCount() : oldFirst;
+  auto buf = Encode(recs.data(), count, size);
+  return file.PutN(buf.data(), first, count, 0);
+}
+
 }  // namespace
 
 std::vector<uint8_t> VouRecords::RunBuffer(int32_t first, int32_t count, int32_t fileCount, size_t size) {
@@ -86,23 +116,8 @@ int VouRecords::Read(int32_t id, CVoucher& v, int32_t parts, core::SrcLoc loc) {
 
 int VouRecords::ReadSplits(CVoucher& v, int n, core::SrcLoc loc) {
   const ASplit& line = v.lines[n];
-  auto& costs = v.costSplits[n];
-  costs.clear();
-  if (line.nCostSplit > 0) {
-    auto buf = RunBuffer(line.firstCSplit, line.nCostSplit, store_.csplit_.GetCount(), kCSplitSize);
-    if (!store_.csplit_.GetN(buf.data(), line.firstCSplit, line.nCostSplit, 0, loc)) return 0;
-    costs.resize(size_t(line.nCostSplit));
-    for (int j = 0; j < line.nCostSplit; ++j) costs[j].Load(buf.data() + kCSplitSize * j);
-  }
-  auto& adjs = v.osbSplits[n];
-  adjs.clear();
-  if (line.nOsbSplit > 0) {
-    auto buf = RunBuffer(line.firstOsb, line.nOsbSplit, store_.osb_.GetCount(), kOsbSplitSize);
-    if (!store_.osb_.GetN(buf.data(), line.firstOsb, line.nOsbSplit, 0, loc)) return 0;
-    adjs.resize(size_t(line.nOsbSplit));
-    for (int j = 0; j < line.nOsbSplit; ++j) adjs[j].Load(buf.data() + kOsbSplitSize * j);
-  }
-  return 1;
+  return ReadRun(store_.csplit_, line.firstCSplit, line.nCostSplit, kCSplitSize, v.costSplits[n], loc) &&
+         ReadRun(store_.osb_, line.firstOsb, line.nOsbSplit, kOsbSplitSize, v.osbSplits[n], loc);
 }
 
 int VouRecords::WriteLineTexts(CVoucher& v, int32_t parts, bool fresh) {
@@ -121,34 +136,15 @@ int VouRecords::WriteLineTexts(CVoucher& v, int32_t parts, bool fresh) {
 
 int VouRecords::WriteCostRun(CVoucher& v, int n, int32_t oldCount, int32_t oldFirst) {
   ASplit& line = v.lines[n];
-  const auto& costs = v.costSplits[n];
-  const int32_t count = int32_t(costs.size());
-  line.nCostSplit = count;
-  if (count == 0) {
-    line.firstCSplit = -1;
-    return 1;
-  }
-  line.firstCSplit = oldCount < count || oldFirst < 0 ? store_.csplit_.GetCount() : oldFirst;
-  auto buf = Encode(costs.data(), count, kCSplitSize);
-  return store_.csplit_.PutN(buf.data(), line.firstCSplit, count, 0);
+  return WriteRun(store_.csplit_, v.costSplits[n], kCSplitSize, oldCount, oldFirst, line.firstCSplit, line.nCostSplit);
 }
-
 int VouRecords::WriteOsbRun(CVoucher& v, int32_t id, int n, int32_t oldCount, int32_t oldFirst) {
   ASplit& line = v.lines[n];
-  auto& adjs = v.osbSplits[n];
-  const int32_t count = int32_t(adjs.size());
-  line.nOsbSplit = count;
-  if (count == 0) {
-    line.firstOsb = -1;
-    return 1;
-  }
-  for (OsbSplit& a : adjs) {
+  for (OsbSplit& a : v.osbSplits[n]) {
     a.vou = id;
     a.line = n;
   }
-  line.firstOsb = oldCount < count || oldFirst < 0 ? store_.osb_.GetCount() : oldFirst;
-  auto buf = Encode(adjs.data(), count, kOsbSplitSize);
-  return store_.osb_.PutN(buf.data(), line.firstOsb, count, 0);
+  return WriteRun(store_.osb_, v.osbSplits[n], kOsbSplitSize, oldCount, oldFirst, line.firstOsb, line.nOsbSplit);
 }
 
 int32_t VouRecords::WriteNew(CVoucher& v) {
@@ -260,7 +256,7 @@ int VouRecords::PutLines(const CVoucher& v) {
   return ok;
 }
 
-int VouRecords::Append(CVoucher& v, int assignNumber, int checkPicks, VouDeferredNotices* keep) {
+int VouRecords::Append(CVoucher& v, const VouAppendAsk& ask, VouDeferredNotices* keep) {
   v.hdr.next = -1;
   if (!core::StartCritical(23)) return 0;
   store_.lastVouDateAtStart_ = core::Company().hdr.lastVouDate;
@@ -297,7 +293,7 @@ int VouRecords::Append(CVoucher& v, int assignNumber, int checkPicks, VouDeferre
   // Checked here, where the write sees the same store; told after the
   // section, so that no other computer waits on the message.
   if (const VouRefusal r = store_.checks_.RefuseInSection(v, nullptr, core::Global().importing, 1382,
-                                                         checkPicks ? &v.picks : nullptr);
+                                                         ask.checkPicks ? &v.picks : nullptr);
       r.msg) {
     stop();
     if (keep) keep->refused = {r.msg, r.Text()};
@@ -305,7 +301,7 @@ int VouRecords::Append(CVoucher& v, int assignNumber, int checkPicks, VouDeferre
     return 0;
   }
   CVNum& vnum = VNum();
-  if (assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
+  if (ask.assignNumber && !vnum.IsManualSeries(vnum.SeriesOf(v))) vnum.Assign(v, 0);
   const int32_t id = WriteNew(v);
   if (store_.WritesRefused(before) || id < 0) return stop();
   appended_ = id;

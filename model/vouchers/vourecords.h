@@ -32,6 +32,14 @@ struct VouDeferredNotices {
   } refused;
 };
 
+// How VouRecords::Append stores a voucher: it takes the next number of its
+// series (an import keeps the one it carries); the masters it names are
+// held to what was picked.
+struct VouAppendAsk {
+  bool assignNumber = false;
+  bool checkPicks = false;
+};
+
 class VouRecords {
  public:
   explicit VouRecords(CVouList& store) : store_(store) {}
@@ -50,12 +58,13 @@ class VouRecords {
   // Rewrites in place the account and item lines of a stored voucher.
   int PutLines(const CVoucher& v);
 
-  // Numbers (when `assignNumber`), writes, links and posts `v` inside change
-  // section 23, after the lock date, the rights and RefuseInSection as the
-  // section sees the store. `checkPicks`: the masters `v` names are compared
-  // with what was picked (v.picks); a rename updates the record. `keep`: a
-  // refusal found inside the section is put there, not shown. 1 when stored.
-  int Append(CVoucher& v, int assignNumber, int checkPicks = 0, VouDeferredNotices* keep = nullptr);
+  // Numbers (when `ask.assignNumber`), writes, links and posts `v` inside
+  // change section 23, after the lock date, the rights and RefuseInSection
+  // as the section sees the store. `ask.checkPicks`: the masters `v` names
+  // are compared with what was picked (v.picks); a rename updates the
+  // record. `keep`: a refusal found inside the section is put there, not
+  // shown. 1 when stored.
+  int Append(CVoucher& v, const VouAppendAsk& ask, VouDeferredNotices* keep = nullptr);
   // The id the last Append wrote.
   int32_t Appended() const { return appended_; }
 
@@ -67,6 +76,7 @@ class VouRecords {
  private:
   int32_t WriteNewInSection(CVoucher& v);
   int WriteLineTexts(CVoucher& v, int32_t parts, bool fresh);
+  // The cost splits and bill adjustments of account line `n`.
   int ReadSplits(CVoucher& v, int n, core::SrcLoc loc);
   int WriteCostRun(CVoucher& v, int n, int32_t oldCount, int32_t oldFirst);
   int WriteOsbRun(CVoucher& v, int32_t id, int n, int32_t oldCount, int32_t oldFirst);

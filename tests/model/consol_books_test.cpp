@@ -170,7 +170,7 @@ class ConsolBooksTest : public ::testing::Test {
       v.hdr.type = kVtJournal;
       bookgen::VouGen::Line(v, rows[size_t(e.dr)], e.amount);
       bookgen::VouGen::Line(v, rows[size_t(e.cr)], -e.amount);
-      ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+      ASSERT_EQ(VouList().Add(v, {.skipAfterHook = true}), 1);
     }
     core::EndCritical();
   }

@@ -88,7 +88,7 @@ class StoreTest : public ::testing::Test {
     return v;
   }
   // Adds and gives the new id (-1 refused).
-  int32_t Add(CVoucher& v) { return VouList().Add(v, 1, 0) ? VouList().VouCount() - 1 : -1; }
+  int32_t Add(CVoucher& v) { return VouList().Add(v, {.skipAfterHook = true}) ? VouList().VouCount() - 1 : -1; }
 
   std::string Folder() const { return data / b.folder; }
   // Runs `body` in shared use while another computer holds the company's

@@ -97,7 +97,7 @@ TEST_F(VoucherCompany, StatusPanesShowTheDateOfTheVoucherJustAdded) {
     v.lines[0].amt = 100;
     v.lines[1].acc = 0;
     v.lines[1].amt = -100;
-    ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(VouList().Add(v, {.skipAfterHook = true}), 1);
     EXPECT_EQ(Company().hdr.curDate, v.hdr.date);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), v.hdr.date) << days;

@@ -91,7 +91,7 @@ class BillsStatementProgramTest : public ProgramFixture {
     bookgen::VouGen::Line(v, other, -partyAmt);
     for (const model::OsbSplit& a : adjustments) v.osbSplits[0].push_back(a);
     v.lines[0].nOsbSplit = int32_t(adjustments.size());
-    if (!model::VouList().Add(v, 1, 0)) return -1;
+    if (!model::VouList().Add(v, {.skipAfterHook = true})) return -1;
     return model::VouList().VouCount() - 1;
   }
   static model::OsbSplit Adjust(int32_t bill, double amt) {

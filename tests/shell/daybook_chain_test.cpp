@@ -59,7 +59,7 @@ TEST_F(DayBookChainTest, ALoopingDayChainFroze) {
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, rent, 10.0 + i);
     bookgen::VouGen::Line(v, capital, -(10.0 + i));
-    ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
     ids[i] = model::VouList().VouCount() - 1;
   }
   // The second voucher of the day names itself as the next.

@@ -63,7 +63,7 @@ TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThe
   v.hdr.type = model::kVtReceipt;
   bookgen::VouGen::Line(v, bank, 600.50);
   bookgen::VouGen::Line(v, party, -600.50);
-  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+  ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
 
   const int tb = MenuCommand({"Browsers", "Trial Balance"});
   ASSERT_NE(tb, 0);
@@ -126,7 +126,7 @@ TEST_F(LedgerTitleTest, EnterOnATrialBalanceRowOpensItsLedger) {
   v.hdr.type = model::kVtReceipt;
   bookgen::VouGen::Line(v, bank, 600.50);
   bookgen::VouGen::Line(v, party, -600.50);
-  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+  ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
 
   const int tb = MenuCommand({"Browsers", "Trial Balance"});
   ASSERT_NE(tb, 0);

@@ -96,7 +96,7 @@ class LettersProgramTest : public ProgramFixture {
     bookgen::VouGen::Line(v, acc, p.bill);
     bookgen::VouGen::Line(v, sales, -p.bill);
     v.hdr.amtParty = p.bill;
-    ASSERT_NE(model::VouList().Add(v, 1, 0), 0) << p.name;
+    ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0) << p.name;
   }
 
   // In the Select Mode list: Down to `mode`, then OK.

@@ -187,7 +187,7 @@ class ReportRightsRoutesTest : public ProgramFixture {
     v.hdr.type = model::kVtReceipt;
     bookgen::VouGen::Line(v, bank, 600.50);
     bookgen::VouGen::Line(v, party, -600.50);
-    ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+    ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
     for (size_t i = 0; i < std::size(kUsers); ++i) {
       core::UserRec& u = core::Company().hdr.users[i];
       core::ApplyPreset(u, core::kPresetOperator);

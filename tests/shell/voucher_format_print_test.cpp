@@ -158,7 +158,7 @@ TEST_F(VoucherFormatPrintTest, ANewSalesFormatPrintedToATextPrinterNobodyHadSetU
     a.amt = amt;
   }
   v.hdr.amtParty = 25;
-  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+  ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
 
   AddFormat("Sales Bill", [](DialogDriver& d) {
     AltKey(d, 'S');  // Standard Voucher

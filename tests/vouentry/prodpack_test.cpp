@@ -63,7 +63,7 @@ TEST_F(StockVoucherTest, PackagingTotalsTheLooseUnitsOfThePackedLines) {
     EXPECT_DOUBLE_EQ(vou.items[0].secQty, -30 * c.sign);
   }
   // The store takes the Un-Package voucher as built.
-  EXPECT_EQ(model::VouList().Add(vou, 1, 0), 1);
+  EXPECT_EQ(model::VouList().Add(vou, {.skipAfterHook = true}), 1);
 }
 
 TEST_F(StockVoucherTest, ProductionChangeScalesTheOtherLinesOnYes) {

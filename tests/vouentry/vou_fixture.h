@@ -61,7 +61,7 @@ class VouEntryTest : public ::testing::Test {
     v.lines[1].amt = -amt;
     v.hdr.party = dr;
     v.hdr.amtParty = amt;
-    if (!model::VouList().Add(v, 0, 0)) return -1;
+    if (!model::VouList().Add(v)) return -1;
     return model::VouList().VouCount() - 1;
   }
   // Every file of the company folder, by name.

@@ -53,7 +53,7 @@ TEST_F(EntryTest, ServiceVoucherWithAndWithoutParty) {
       EXPECT_EQ(vou.lines[1].acc, b.customers[0]);
       EXPECT_DOUBLE_EQ(vou.lines[1].amt, 0);
     }
-    EXPECT_EQ(model::VouList().Add(vou, 1, 0), 1);
+    EXPECT_EQ(model::VouList().Add(vou, {.skipAfterHook = true}), 1);
   }
 }
 

@@ -35,7 +35,7 @@ struct BulkBooks {
     for (const vouentry::CbEntry& row : {rent, sale}) {
       model::CVoucher v(date);
       vouentry::BuildCbVoucher(row, books.cash, v);
-      model::VouList().Add(v, 1, 0);
+      model::VouList().Add(v, {.skipAfterHook = true});
     }
     const int32_t last = model::VouList().VouCount();
     bookgen::SeedCopiedVouchers({{last - 2, "Monthly rent"}, {last - 1, "Cash from customer"}});

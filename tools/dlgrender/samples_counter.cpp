@@ -72,7 +72,7 @@ struct CounterBooks {
       sale.Build(v, model::CcConfig().Slot(n % 3 == 2 ? 2 : 0), n % 3 == 2 ? 2 : 0, day, n == 4 ? 5 : 0);
       if (n == 6) v.hdr.flags |= model::kVfCanceled;
       if (n == 4) v.addInfo = "Meera Iyer\t14 Park Street\tKolkata";
-      model::VouList().Add(v, 1, 0);
+      model::VouList().Add(v, {.skipAfterHook = true});
     }
     core::CompanyCtx().curDate = day;
   }

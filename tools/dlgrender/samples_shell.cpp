@@ -45,7 +45,7 @@ bool MakeSampleBooks(bookgen::Books& books) {
   core::StartCritical(1);
   for (int i = 0; i < 300; ++i) {
     gen.Next(v);
-    if (model::VouList().Add(v, 1, 0)) gen.Added(v, model::VouList().VouCount() - 1);
+    if (model::VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, model::VouList().VouCount() - 1);
   }
   core::EndCritical();
   core::Company().Close(0);

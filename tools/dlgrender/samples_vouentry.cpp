@@ -55,7 +55,7 @@ struct EntryBooks {
       v.hdr.amtParty = v.lines[0].amt;
       v.hdr.ref = i ? "INV/118" : "INV/104";
       v.remark = i ? "Steel sheets, second lot" : "Steel sheets";
-      model::VouList().Add(v, 1, 0);
+      model::VouList().Add(v, {.skipAfterHook = true});
     }
     vouentry::InstallVoucherEntry(joins);
   }

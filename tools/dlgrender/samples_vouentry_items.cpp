@@ -97,7 +97,7 @@ struct EntryBooks {
     c.hdr.amtParty = 612;
     c.remark = "Delivered before the invoice";
     model::MakeAccLines(c);
-    model::VouList().Add(c, 1, 0);
+    model::VouList().Add(c, {.skipAfterHook = true});
     model::PkgDef def;
     def.name = "Water";
     def.looseItem = books.items[2];

@@ -66,7 +66,7 @@ void CCashCtr::AddVoucher() {
   model::VNum().PreviewNumber(v);
   v.addInfo = m_partyText.substr(0, size_t(model::kMaxAddInfo) - 1);
   v.cusData = m_vouCusText;
-  if (model::VouList().Add(v, 0, 0) != 1) {
+  if (model::VouList().Add(v) != 1) {
     // A rename the store told is taken up: the sale may be added again.
     model::TakeUpRenames(m_picks, v.picks);
     return;

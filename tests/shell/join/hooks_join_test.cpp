@@ -547,7 +547,7 @@ TEST_F(KorvoJoinTest, RecentCompaniesListStoredZeroCounts) {
     v.hdr.type = model::kVtJournal;
     bookgen::VouGen::Line(v, debtors[0], 100.0 + i);
     bookgen::VouGen::Line(v, debtors[1], -100.0 - i);
-    ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+    ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
   }
   rec.parent = model::kGrpItems;
   rec.name = "Rice 25 kg";

@@ -73,7 +73,7 @@ class RestoreCausesTest : public testing_support::ProgramFixture {
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, rent, amt);
     bookgen::VouGen::Line(v, capital, -amt);
-    ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   }
 
   // Restores the archive, expecting only the message `id`, and leaves the

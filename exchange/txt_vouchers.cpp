@@ -18,8 +18,8 @@
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace exchange {
 

@@ -10,8 +10,8 @@
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace exchange {
 

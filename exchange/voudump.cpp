@@ -8,7 +8,7 @@
 #include "core/host/host.h"
 #include "exchange/voutools.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace exchange {

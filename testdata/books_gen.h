@@ -26,8 +26,8 @@
 #include "model/stock/prod.h"
 #include "model/stock/stock_join.h"
 #include "model/join/store_join.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace bookgen {
 

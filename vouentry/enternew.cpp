@@ -11,10 +11,10 @@
 #include "model/custom/cusvou.h"
 #include "model/stock/pack.h"
 #include "model/stock/prod.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace vouentry {
 

@@ -11,7 +11,7 @@
 #include "ids/dialogs/browsers.h"
 #include "masters/notes/notesdlgs.h"
 #include "model/notes/ltr.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "printing/brprint.h"
 #include "printing/page/brpage_job.h"
 #include "printing/ui/brprnopt.h"

@@ -13,7 +13,7 @@
 #include "dialogs/pickdlg.h"
 #include "ids/commands.h"
 #include "ids/dialogs/browsers.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {

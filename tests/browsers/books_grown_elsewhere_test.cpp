@@ -13,7 +13,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "script/format/builtin_rows.h"
 #include "script/script.h"
 #include "script/voucher_builtins.h"

@@ -19,7 +19,7 @@
 #include "model/custom/cusvou.h"
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"

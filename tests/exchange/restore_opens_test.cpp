@@ -12,7 +12,7 @@
 #include "core/company/audit.h"
 #include "core/company/company.h"
 #include "core/host/msgbox.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/exchange/bkup_fixture.h"
 
 namespace bkup_test {

@@ -5,7 +5,7 @@
 #include "core/values/company_context.h"
 #include "exchange/exp902_blocks.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "tests/exchange/txtcmd_fixture.h"
 #include "vouprint/vouprn.h"
 

@@ -8,7 +8,7 @@
 #include "exchange/voutools.h"
 #include "platform/sys/codec.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/cook.h"
+#include "model/vouchers/buffer/cook.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {

@@ -8,7 +8,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

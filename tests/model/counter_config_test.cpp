@@ -6,8 +6,8 @@
 
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 

@@ -12,8 +12,8 @@
 #include "core/company/settings.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusfiles.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "tests/model/custom_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "core/company/password.h"
 #include "core/store/sync.h"
 #include "core/values/date.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "model/accounts/acc.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

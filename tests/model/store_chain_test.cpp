@@ -20,7 +20,7 @@
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/stock/valuation.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/peer.h"

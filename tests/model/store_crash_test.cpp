@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
 

@@ -4,8 +4,8 @@
 
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/vourules.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/checks/vourules.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"

@@ -22,7 +22,7 @@
 #include "model/bills/batch.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"

@@ -8,7 +8,7 @@
 #include "core/values/date.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/cpvou.h"
+#include "model/vouchers/store/cpvou.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 

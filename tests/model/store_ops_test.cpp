@@ -7,8 +7,8 @@
 #include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/cpvou.h"
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/store/cpvou.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 

@@ -4,7 +4,7 @@
 // wrong, on an add and on an edit, and nothing is stored.
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

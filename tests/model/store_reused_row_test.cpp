@@ -6,7 +6,7 @@
 // writes the row as stored at that moment.
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

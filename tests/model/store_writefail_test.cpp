@@ -13,7 +13,7 @@
 #include <set>
 
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/file_size_limit.h"

@@ -6,7 +6,7 @@
 
 #include "core/values/company_context.h"
 #include "model/counter/ccconfig.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/counter/cchist.h"
 #include "vouentry/counter/countersale.h"

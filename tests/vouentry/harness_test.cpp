@@ -4,8 +4,8 @@
 #include <string>
 
 #include "model/stock/pack.h"
-#include "model/vouchers/cook.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/cook.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
 
 namespace vouentry_test {

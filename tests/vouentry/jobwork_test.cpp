@@ -4,8 +4,8 @@
 // stored challan.
 #include <string>
 
-#include "model/vouchers/cook.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/cook.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
 #include "vouentry/docs/lstosdoc.h"
 #include "vouentry/jobwork/jobfill.h"

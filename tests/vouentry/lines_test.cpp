@@ -8,7 +8,7 @@
 
 #include "model/groups/ccsplit.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/asplit.h"
 #include "vouentry/ccsplit.h"
 #include "vouentry/lstosb.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/stock/pack.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/blankline.h"
 #include "vouentry/items/vouprodpkg_items.h"

@@ -12,7 +12,7 @@
 #include "core/values/date.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace vouentry_test {
 namespace {

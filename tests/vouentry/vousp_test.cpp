@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
 #include "vouentry/enternew.h"
 #include "vouentry/sales/vousp.h"

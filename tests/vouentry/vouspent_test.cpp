@@ -6,7 +6,7 @@
 
 #include "model/bills/batch.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/blankline.h"

@@ -1,7 +1,7 @@
 // Which formats print a voucher after saving and on demand, the question
 // before printing, copies, the pick list of printing on demand.
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/vouprint/print_fixture.h"
 
 using vouprint::VPrnFmt;

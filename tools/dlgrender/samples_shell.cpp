@@ -8,7 +8,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "model/watch/watch.h"
 #include "platform/ui/harness.h"
 #include "shell/aboutdlg.h"

@@ -7,7 +7,7 @@
 #include "testdata/books_gen.h"
 #include "model/custom/cusvou.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tools/dlgrender/samples.h"
 #include "vouentry/asplit.h"
 #include "vouentry/ccsplit.h"

@@ -17,7 +17,7 @@
 #include "vouentry/stock/vouprodpack.h"
 #include "vouentry/stock/vouserv.h"
 #include "model/stock/pack.h"
-#include "model/vouchers/cook.h"
+#include "model/vouchers/buffer/cook.h"
 #include "vouentry/items/vouspent.h"
 #include "vouentry/items/vouprodpkg_items.h"
 #include "vouentry/items/vouspsnd.h"

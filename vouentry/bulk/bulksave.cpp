@@ -14,7 +14,7 @@
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace vouentry {
 

@@ -16,7 +16,7 @@
 #include "core/host/msgbox.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/file.h"
 #include "shell/open_check.h"
 #include "testdata/books_gen.h"

@@ -188,24 +188,21 @@ int CVouList::Edit(int32_t id, int hasNext, int hasPrev, int& more, int& gone) {
   gone = 0;
   more = 1;
   if (id == -1) return 0;
+  // The whole voucher in a read section of its own; gone when it is not
+  // there (deleted from another computer).
+  auto readWhole = [&](CVoucher& into) {
+    core::StartRead();
+    const int read = Read(id, into, kVpAll);
+    core::EndRead();
+    if (!read) gone = 1;
+    return read;
+  };
   CVoucher work(0);
-  core::StartRead();
-  const int read = Read(id, work, kVpAll);
-  core::EndRead();
-  if (!read) {
-    gone = 1;
-    return 0;
-  }
+  if (!readWhole(work)) return 0;
   const int readOnly = hooks.beforeEdit && !hooks.beforeEdit(work, id) ? 1 : 0;
   if (!core::Company().CanViewVou(work.hdr.type, work.hdr.date, 1)) return 0;
   CVoucher stored(0);
-  core::StartRead();
-  const int again = Read(id, stored, kVpAll);
-  core::EndRead();
-  if (!again) {
-    gone = 1;
-    return 0;
-  }
+  if (!readWhole(stored)) return 0;
   if (!hooks.entryDialog) return 0;
   VouEntryCall call;
   call.id = id;

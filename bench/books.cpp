@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
   int added = 0;
   for (int i = 0; i < n; ++i) {
     gen.Next(v);
-    if (!store.Add(v, 1, 0)) continue;
+    if (!store.Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, store.VouCount() - 1);
     if ((i & 255) == 0) gen.Prune();
     ++added;
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   const double cpuBefore = ProcessorSecs();
   for (int i = 0; i < durableN; ++i) {
     gen.Next(v);
-    if (!store.Add(v, 1, 0)) continue;
+    if (!store.Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, store.VouCount() - 1);
     ++durable;
   }

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
   acc.SuspendForwarding(1);
   for (int i = 0; i < n; ++i) {
     gen.Next(v);
-    if (!store.Add(v, 1, 0)) continue;
+    if (!store.Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, store.VouCount() - 1);
     if ((i & 255) == 0) gen.Prune();
   }

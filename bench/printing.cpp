@@ -68,7 +68,7 @@ class FixtureBrowser : public printing::BrPrintSource {
   std::string ColumnTitle(int c) const override { return c == 0 ? "Account" : "Amount " + std::to_string(c); }
   uint32_t ColumnFlags(int c) const override {
     if (c == 0) return 0;
-    return uint32_t(printing::kColTotal) | (c == 3 || c == 6 ? uint32_t(printing::kColTwoAmounts) : 0u);
+    return uint32_t(printing::brflags::kColTotal) | (c == 3 || c == 6 ? uint32_t(printing::brflags::kColDrCr) : 0u);
   }
   bool ColumnRight(int c) const override { return c != 0; }
   std::string Title() const override { return "Trial Balance"; }

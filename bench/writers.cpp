@@ -84,7 +84,7 @@ struct Outcome {
     }
     // Bills are not followed: another writer's voucher may take any id.
     gen.Next(v);
-    if (model::VouList().Add(v, 1, 0)) {
+    if (model::VouList().Add(v, {.skipAfterHook = true})) {
       ++out.added;
       const auto done = Clock::now();
       out.longestWait = std::max(out.longestWait, Secs(last, done));

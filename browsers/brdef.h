@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browsers/filter_block.h"
+#include "printing/brflags.h"
 #include "printing/coltype.h"
 
 namespace script {
@@ -95,40 +96,14 @@ inline bool AccLabel(int kind) {
   return kind == kLabelAccount || kind == kLabelAccountOpening || kind == kLabelAccountClosing;
 }
 
-// Column bits of BrCol::flags.
-enum ColBits : uint32_t {
-  kColDrCr = 0x1,
-  kColSubAmt = 0x4,
-  kColMonthly = 0x8,
-  kColQuarterly = 0x10,
-  kColId = 0x10000,
-  kColInternal = 0x20000,
-  kColHidden = 0x40000,
-  kColTotal = 0x200000,
-  kColPrintBold = 0x800000,
-};
-// The column bits a layout file or a saved browser stores.
-inline constexpr uint32_t kColStoredBits = kColDrCr | kColSubAmt | kColHidden | kColPrintBold;
-
-// Cell flag word bits (the first cell's word is the row's flag word).
-enum CellBits : uint32_t {
-  kCellLevel = 0xff,
-  kCellColour = 0xf00,
-  // In memory only, cells of quantity columns: the row's item's decimals
-  // + 1 (0: the column's decimals).
-  kCellQtyDigits = 0x7000,
-  kCellCont = 0x20000,
-  kCellContFollows = 0x40000,
-  kCellFixedText = 0x100000,
-  kCellStockAdj = 0x400000,
-  kCellSeparator = 0x800000,
-  kCellTotalRow = 0x2000000,
-  kCellOpBal = 0x4000000,
-  kCellBold = 0x10000000,
-  kCellIndent = 0x20000000,
-  kCellMarked = 0x40000000,
-  kCellBlank = 0x80000000,
-};
+// Column and cell bits (BrCol::flags, the cells' flag words):
+// printing/brflags.h.
+using printing::brflags::ColBits;
+using enum printing::brflags::ColBits;
+using printing::brflags::CellBits;
+using enum printing::brflags::CellBits;
+using printing::brflags::CountsInTotal;
+using printing::brflags::kColStoredBits;
 
 // Column types (BrCol::type) and what each is: printing/coltype.h.
 using printing::ColType;

@@ -8,8 +8,8 @@
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {

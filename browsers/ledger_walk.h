@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "model/vouchers/vourec.h"
+#include "model/vouchers/records/vourec.h"
 
 namespace browsers {
 

@@ -16,8 +16,8 @@
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
 #include "core/values/amount.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {

@@ -11,8 +11,8 @@
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
 #include "model/bills/osdoc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {

@@ -13,7 +13,7 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace browsers {
 

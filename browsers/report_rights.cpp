@@ -7,7 +7,7 @@
 #include "core/company/comphdr.h"
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace browsers {
 

@@ -54,7 +54,7 @@ void AddTotals(BrRun& run, const uint8_t* row, int firstCol = 0, int endCol = -1
     const uint32_t f = plat::GetU32(row, size_t(col.cellOffset));
     // A sub-row, or a subtotal row (a total row with a level): its figure
     // is already in the rows it sums.
-    if ((f & kCellLevel) && (f & (kCellIndent | kCellTotalRow))) continue;
+    if (!CountsInTotal(f)) continue;
     const double v = plat::GetF64(row, size_t(col.cellOffset) + 4);
     if (core::AmtLt(v, 0, d)) col.totalCr -= v;
     else col.totalDr += v;

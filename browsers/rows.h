@@ -16,7 +16,7 @@
 
 #include "browsers/brdef.h"
 #include "browsers/result_table.h"
-#include "model/vouchers/vourec.h"
+#include "model/vouchers/records/vourec.h"
 
 namespace browsers {
 

@@ -11,7 +11,7 @@
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "model/watch/watch.h"
 #include "platform/sys/fs.h"
 #include "script/hooks.h"

@@ -10,8 +10,8 @@
 #include "core/host/msgbox.h"
 #include "exchange/txtblocks.h"
 #include "exchange/txtcmd.h"
-#include "model/vouchers/voucher.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace browsers {
 

@@ -14,8 +14,8 @@
 #include "model/custom/cusvou.h"
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace exchange {
 

@@ -14,8 +14,8 @@
 #include "model/stock/pack.h"
 #include "model/stock/prlist.h"
 #include "model/stock/prod.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
 
 namespace exchange {
 

@@ -6,8 +6,8 @@
 #include "exchange/exp902.h"
 #include "exchange/exp902_blocks.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace exchange {
 

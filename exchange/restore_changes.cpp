@@ -7,9 +7,9 @@
 
 #include "core/company/comphdr.h"
 #include "model/accounts/accrec.h"
-#include "model/vouchers/oslist.h"
-#include "model/vouchers/vourec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/posting/oslist.h"
+#include "model/vouchers/records/vourec.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"

@@ -6,7 +6,7 @@
 #include "exchange/exp902_blocks.h"
 #include "model/counter/ccconfig.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace exchange {
 

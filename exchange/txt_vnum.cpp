@@ -3,8 +3,8 @@
 #include "core/values/date.h"
 #include "core/host/host.h"
 #include "exchange/txtblocks.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace exchange {
 

@@ -18,8 +18,8 @@
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvalue.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace exchange {
 
@@ -364,7 +364,7 @@ void ImportVouTxt(CTxtCmd& r, VouImport& st) {
   CoverDate(r, h.date, dateLine ? dateLine : r.GetLineNo());
   const int32_t id = VouList().VouCount();
   CheckRefsBeforeAdd(st, v, id, st.Scratch());
-  if (!VouList().Add(v, 0, 1)) {
+  if (!VouList().Add(v, {.importing = true})) {
     if (!core::MsgBoxIdYesNo(1410)) r.Fail("Error in adding voucher");
     // Skipped: a placeholder keeps the later ids of the file aligned.
     VouList().AddPlaceholder();

@@ -10,8 +10,8 @@
 #include "core/values/textutil.h"
 #include "exchange/txtblocks.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace exchange {
 
@@ -99,7 +99,7 @@ void ImportVouDelTxt(CTxtCmd& r, VouImport& st) {
     std::string why;
     {
       RefusalCollector collect;
-      if (list.Delete(it.lastId, 1)) return;
+      if (list.Delete(it.lastId, {.tell = true})) return;
       why = collect.Text();
     }
     if (why.empty()) why = "the store refused it";

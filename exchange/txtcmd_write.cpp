@@ -6,8 +6,8 @@
 #include "exchange/txtcmd.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
 
 namespace exchange {
 

@@ -15,7 +15,7 @@
 #include "exchange/bkup.h"
 #include "exchange/txtblocks.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/numbering/vnum.h"
 
 namespace exchange {
 

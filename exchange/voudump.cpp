@@ -8,7 +8,7 @@
 #include "core/host/host.h"
 #include "exchange/voutools.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace exchange {
@@ -147,7 +147,7 @@ int ReadVoucherDump(const std::string& path) {
   if (!f) return -1;
   CVoucher v(0);
   int n = 0;
-  while (ReadDumpVoucher(f, v)) n += model::VouList().Add(v, 0, 0);
+  while (ReadDumpVoucher(f, v)) n += model::VouList().Add(v);
   fclose(f);
   return n;
 }

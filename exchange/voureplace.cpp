@@ -9,7 +9,7 @@
 #include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace exchange {
 

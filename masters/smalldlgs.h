@@ -4,7 +4,7 @@
 
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
-#include "model/vouchers/batchrec.h"
+#include "model/vouchers/records/batchrec.h"
 
 namespace masters {
 

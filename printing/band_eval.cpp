@@ -10,9 +10,9 @@
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voucher.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "printing/band_codes.h"
 #include "printing/prn_lookup.h"
 

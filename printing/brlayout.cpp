@@ -9,8 +9,8 @@ namespace printing {
 
 int PrnSubColumns(int type, uint32_t flags) {
   int n = 1;
-  if (IsSidedAmountType(type) && (flags & kColTwoAmounts)) ++n;
-  if (TakesSubAmount(type) && (flags & kColSubAmounts)) ++n;
+  if (IsSidedAmountType(type) && (flags & brflags::kColDrCr)) ++n;
+  if (TakesSubAmount(type) && (flags & brflags::kColSubAmt)) ++n;
   return n;
 }
 

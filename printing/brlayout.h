@@ -24,7 +24,7 @@ struct PrnCol {
   int32_t column = 0;    // index in the browser's columns
   int32_t subCols = 1;   // 1 to 3
   int32_t width = 0;     // characters per sub-column
-  int32_t repeat = 0;    // browser column flag 0x800000
+  int32_t repeat = 0;    // browser column flag kColPrintBold (brflags.h)
   int32_t x = 0;         // left edge in its band, characters
   int32_t type = 0;      // browser column type (ColType)
   // The widest value the column prints (amounts, numbers and dates; 0 for

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/values/date.h"
+#include "printing/brflags.h"
 #include "printing/brlayout.h"
 #include "printing/brpage.h"
 #include "printing/prnctx.h"
@@ -19,20 +20,9 @@
 
 namespace printing {
 
-// Row and cell flags the engine reads. A cell's low byte is its row's level;
-// a cell of a total row (kCellTotalRow, the bit of kRowSection) with a level
-// is a subtotal.
-enum BrPrintFlags : uint32_t {
-  kRowContinues = 0x40000, kRowSection = 0x2000000,
-  kCellSeparator = 0x800000, kCellTextBold = 0x10000000, kCellNoTotal = 0x20000000, kCellTotalRow = 0x2000000,
-  kColTotal = 0x200000, kColTwoAmounts = 1, kColSubAmounts = 4,
-};
-// Whether a cell's figure adds to its column's total: not a sub-row's
-// (kCellNoTotal with a level) nor a subtotal's, whose figures are already in
-// the rows they sum. The window's totals keep the same rule.
-inline bool CountsInTotal(uint32_t cellFlags) {
-  return !((cellFlags & 0xFF) && (cellFlags & (kCellNoTotal | kCellTotalRow)));
-}
+// The row, cell and column flags the engine reads are the browsers' own
+// (brflags.h). A cell's low byte is its row's level; a cell of a total row
+// with a level is a subtotal.
 // Section codes of section control rows.
 enum BrSectionCode : int { kSectionStart = 0, kSectionHeading = 1, kSectionTitles = 2, kSectionEnd = 3 };
 

@@ -241,7 +241,7 @@ void BrPrintRun::PrintRow(int row) {
     double value = 0;
     uint32_t flags = 0;
     src_.Cell(row, c.column, value, flags);
-    if (!CountsInTotal(flags)) continue;
+    if (!brflags::CountsInTotal(flags)) continue;
     if (core::AmtLt(value, 0, 4))
       credit_[size_t(c.column)] -= value;
     else
@@ -266,13 +266,13 @@ void BrPrintRun::PrintRow(int row) {
     BeginLine(true, true);
     for (size_t b = 0; b < band.size(); ++b) {
       const PrnCol& c = cols_[size_t(band[b])];
-      if (cells[b].flags & kCellSeparator) {
+      if (cells[b].flags & brflags::kCellSeparator) {
         for (int p = c.x; p < c.x + c.Span() - 1 && p < cpl_; ++p) line_[size_t(p)] = char(5);
         DrawRuleLine();
         continue;
       }
       bool right = src_.ColumnRight(c.column);
-      uint8_t attr = (cells[b].flags & kCellTextBold) ? 2 : 0;
+      uint8_t attr = (cells[b].flags & brflags::kCellBold) ? 2 : 0;
       for (int s = 0; s < c.subCols && s < 3; ++s) {
         const std::vector<std::string>& pieces = cells[b].pieces[s];
         if (size_t(k) < pieces.size())
@@ -303,9 +303,9 @@ void BrPrintRun::PrintTitles() {
         if (size_t(t) < pieces.size()) PutCellText(c.x, c.width, 0, pieces[size_t(t)], right);
       } else if (t == 0) {
         PutCellText(c.x, c.width * c.subCols + c.subCols - 1, 0, title, right);
-      } else if (cf & kColTwoAmounts) {
+      } else if (cf & brflags::kColDrCr) {
         bool inOut = IsInOutType(c.type);
-        int first = (cf & kColSubAmounts) ? 1 : 0;
+        int first = (cf & brflags::kColSubAmt) ? 1 : 0;
         PutCellText(c.x + (c.width + 1) * first, c.width, 0, inOut ? "In" : "Debit", true);
         PutCellText(c.x + (c.width + 1) * (first + 1), c.width, 0, inOut ? "Out" : "Credit", true);
       }
@@ -333,7 +333,7 @@ void BrPrintRun::PrintTotals() {
     BeginLine(true, false);
     for (int i : BandColumns()) {
       const PrnCol& c = cols_[size_t(i)];
-      if (!(src_.ColumnFlags(c.column) & kColTotal)) continue;
+      if (!(src_.ColumnFlags(c.column) & brflags::kColTotal)) continue;
       std::string texts[3];
       src_.FormatAmtCell(c.column, DebitTotal(c.column), CreditTotal(c.column), texts, line);
       for (int s = 0; s < c.subCols && s < 3; ++s)
@@ -469,7 +469,7 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
       continue;
     }
     c.word = TitleWord(src, c);
-    const bool totalled = !src.NoTotal() && IsMoneyType(c.type) && (src.ColumnFlags(c.column) & kColTotal);
+    const bool totalled = !src.NoTotal() && IsMoneyType(c.type) && (src.ColumnFlags(c.column) & brflags::kColTotal);
     size_t widest = 0;
     double debit = 0, credit = 0;
     std::string texts[3];
@@ -480,7 +480,7 @@ void MeasureKeptWidths(const BrPrintSource& src, std::vector<PrnCol>& cols) {
       if (!totalled) continue;
       double value = 0;
       src.Cell(row, c.column, value, flags);
-      if (!CountsInTotal(flags)) continue;
+      if (!brflags::CountsInTotal(flags)) continue;
       if (core::AmtLt(value, 0, 4)) credit -= value;
       else debit += value;
     }

@@ -2,8 +2,8 @@
 #include "printing/prn_lookup.h"
 
 #include "model/accounts/acc.h"
-#include "model/vouchers/voucher.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace printing {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "core/values/textutil.h"
-#include "model/vouchers/voucher.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "printing/rvars.h"
 
 namespace printing {

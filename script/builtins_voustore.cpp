@@ -11,10 +11,10 @@
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/cook.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/cook.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/store/voulist.h"
 #include "script/builtin_index.h"
 #include "script/builtins.h"
 #include "script/excel_builtins.h"
@@ -158,7 +158,7 @@ void Add(CScript&, CVoucher& v, CallArgs&, CallResult& r) {
     v.hdr.party = v.lines[0].acc;
     v.hdr.amtParty = v.lines[0].amt;
   }
-  r.word = model::MakeAccLines(v) && model::VouList().Add(v, 1, 0) ? 1 : 0;
+  r.word = model::MakeAccLines(v) && model::VouList().Add(v, {.skipAfterHook = true}) ? 1 : 0;
 }
 
 using B = Builtin;
@@ -175,7 +175,7 @@ constexpr BuiltinHandler kStoreHandlers[] = {
        r.text = seams.customTypeName && a.a[0].word >= 0 ? seams.customTypeName(a.a[0].word) : std::string();
      }},
     {B::VouOpenDialog, [](CScript&, Args a, Out r) { r.word = GetVoucherSeams().openDialog ? GetVoucherSeams().openDialog(a.a[0].word) : 0; }},
-    {B::VouDelete, [](CScript&, Args a, Out r) { r.word = model::VouList().Delete(a.a[0].word, a.a[1].word) ? 1 : 0; }},
+    {B::VouDelete, [](CScript&, Args a, Out r) { r.word = model::VouList().Delete(a.a[0].word, {.tell = a.a[1].word != 0}) ? 1 : 0; }},
     {B::vouExport,
      [](CScript&, Args a, Out r) {
        const CVoucher* v = VoucherOf(a.a[0]);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/accounts/amat.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "script/seams.h"
 #include "core/host/seam.h"
 

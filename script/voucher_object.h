@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "model/accounts/masterpick.h"
-#include "model/vouchers/voucher.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/store/voulist.h"
 #include "script/seams.h"
 
 namespace script {

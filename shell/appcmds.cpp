@@ -24,7 +24,7 @@
 #include "ids/commands.h"
 #include "platform/ui/sys.h"
 #include "masters/mastercmds.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "printing/page/page_join.h"
 #include "printing/ui/lstrvar.h"
 #include "printing/ui/prnoptdlg.h"

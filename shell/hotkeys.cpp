@@ -5,7 +5,7 @@
 
 #include "core/store/recfile.h"
 #include "ids/commands.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 #include "shell/command_table.h"

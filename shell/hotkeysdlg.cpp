@@ -6,7 +6,7 @@
 #include "dialogs/seldlgs.h"
 #include "ids/dialogs/shell.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace shell {
 

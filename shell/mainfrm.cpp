@@ -14,8 +14,8 @@
 #include "ids/commands.h"
 #include "platform/ui/dc.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace shell {
 

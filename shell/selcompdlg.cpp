@@ -10,7 +10,7 @@
 #include "ids/dialogs/shell.h"
 #include "platform/sys/file.h"
 #include "dialogs/dlglayout.h"
-#include "model/vouchers/lastvoudate.h"
+#include "model/vouchers/store/lastvoudate.h"
 #include "platform/sys/fs.h"
 #include "shell/datapathdlg.h"
 

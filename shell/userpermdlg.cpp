@@ -8,7 +8,7 @@
 #include "core/host/msgbox.h"
 #include "dialogs/pickdlg.h"
 #include "ids/dialogs/shell.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "shell/userdlgs.h"
 
 namespace shell {

@@ -26,8 +26,8 @@
 #include "model/stock/prod.h"
 #include "model/stock/stock_join.h"
 #include "model/join/store_join.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace bookgen {
 
@@ -269,7 +269,7 @@ inline int MakeBooksWithVouchers(const std::string& root, int n, Books& books) {
   model::AccList().SuspendForwarding(1);
   for (int i = 0; i < n; ++i) {
     gen.Next(v);
-    if (!store.Add(v, 1, 0)) continue;
+    if (!store.Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, store.VouCount() - 1);
     if ((i & 255) == 0) gen.Prune();
   }

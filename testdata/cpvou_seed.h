@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/store/recfile.h"
-#include "model/vouchers/cpvou.h"
+#include "model/vouchers/store/cpvou.h"
 #include "platform/sys/fs.h"
 
 namespace bookgen {

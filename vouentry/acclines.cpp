@@ -8,7 +8,7 @@
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "vouentry/asplit.h"
 #include "vouentry/blankline.h"
 #include "vouentry/edvousund.h"

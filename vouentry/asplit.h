@@ -12,7 +12,7 @@
 #include "dialogs/scriptdata.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusrec.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "vouentry/linecopy.h"
 
 namespace vouentry {

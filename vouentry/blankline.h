@@ -2,8 +2,8 @@
 // over from what stood there before.
 #pragma once
 
-#include "model/vouchers/voucher.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace vouentry {
 

@@ -10,7 +10,7 @@
 #include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/ui/keys.h"
 
 namespace vouentry {

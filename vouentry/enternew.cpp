@@ -11,10 +11,10 @@
 #include "model/custom/cusvou.h"
 #include "model/stock/pack.h"
 #include "model/stock/prod.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace vouentry {
 
@@ -38,7 +38,7 @@ int RunUntilStored(int uiMode, model::CVoucher& v, const model::CusVouRec* cus) 
     std::unique_ptr<CVouDlg> dlg = MakeEntryDialog(uiMode, args);
     if (!dlg) return 0;
     if (dlg->DoModal() != ui::kIdOk) return 0;
-    if (model::VouList().Add(v, 0, 0)) return 1;
+    if (model::VouList().Add(v)) return 1;
     model::VNum().PreviewNumber(v);
   }
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/host/event.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "vouentry/voudlg.h"
 
 namespace vouentry {

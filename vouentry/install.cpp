@@ -1,7 +1,7 @@
 // The hook-up of voucher entry: the families this folder builds register
 // their dialogs, and the voucher store's edit seam opens them.
 #include "core/host/progress.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/enternew.h"
 #include "vouentry/vouedit.h"
 #include "vouentry/vouparty.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "vouentry/rowpick.h"
 
 namespace vouentry {

@@ -7,7 +7,7 @@
 #include "ids/commands.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/enternew.h"
 
 namespace vouentry {

@@ -1,7 +1,7 @@
 // The remark fill of the bulk entry dialogs (see remarkfill.h).
 #include "vouentry/remarkfill.h"
 
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace vouentry {
 

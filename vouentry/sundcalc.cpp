@@ -11,7 +11,7 @@
 #include "core/values/company_context.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/text.h"
 
 namespace vouentry {

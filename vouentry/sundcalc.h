@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/custom/cusrec.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
 

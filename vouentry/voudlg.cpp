@@ -12,9 +12,9 @@
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/ui/keys.h"
 #include "vouentry/remarkfill.h"
 

@@ -23,7 +23,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/editctl.h"
 #include "model/custom/cusrec.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "core/host/seam.h"
 
 namespace vouentry {

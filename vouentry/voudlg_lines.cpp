@@ -5,8 +5,8 @@
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/host/msgbox.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/store/voulist.h"
 #include "vouentry/asplit.h"
 #include "vouentry/blankline.h"
 

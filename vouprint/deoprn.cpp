@@ -16,7 +16,7 @@
 #include "core/company/global.h"
 #include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "printing/spool.h"
 #include "vouprint/vouout.h"
 

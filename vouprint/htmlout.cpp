@@ -10,7 +10,7 @@
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "printing/rvars.h"
 
 namespace vouprint {

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "core/values/textutil.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouprint/vouout.h"
 
 namespace vouprint {

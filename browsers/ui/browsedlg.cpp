@@ -18,7 +18,7 @@
 #include "ids/commands.h"
 #include "ids/dialogs/browsers.h"
 #include "ids/dialogs/vouentry.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 #include "platform/ui/app.h"
 #include "platform/ui/frame.h"

@@ -17,7 +17,7 @@
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {

@@ -14,7 +14,7 @@
 #include "ids/dialogs/browsers.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/app.h"
 
 namespace browsers {

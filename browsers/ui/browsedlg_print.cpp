@@ -11,7 +11,7 @@
 #include "ids/dialogs/browsers.h"
 #include "masters/notes/notesdlgs.h"
 #include "model/notes/ltr.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "printing/brprint.h"
 #include "printing/page/brpage_job.h"
 #include "printing/ui/brprnopt.h"
@@ -33,9 +33,9 @@ class BrWindowPrintSource : public printing::BrPrintSource {
   int RowCount() const override { return dlg_.RowCount(); }
   int SectionCode(int row) const override {
     const uint32_t f = dlg_.GetRowFlags(row);
-    return MultiSect() && (f & printing::kRowSection) ? int(f & 0xff) : -1;
+    return MultiSect() && (f & kCellTotalRow) ? int(f & kCellLevel) : -1;
   }
-  bool Continues(int row) const override { return dlg_.GetRowFlags(row) & printing::kRowContinues; }
+  bool Continues(int row) const override { return dlg_.GetRowFlags(row) & kCellContFollows; }
   void Cell(int row, int column, double& value, uint32_t& flags) const override {
     value = GetCellAmt(dlg_.ctx_->run, row, dlg_.DeclaredIndex(column), &flags);
   }

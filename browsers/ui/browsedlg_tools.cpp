@@ -12,7 +12,7 @@
 #include "browsers/runner.h"
 #include "ids/dialogs/browsers.h"
 #include "script/format/ksb_file.h"
-#include "model/vouchers/cpvou.h"
+#include "model/vouchers/store/cpvou.h"
 #include "platform/ui/sys.h"
 #include "script/script.h"
 #include "vouentry/lstvou.h"

@@ -13,7 +13,7 @@
 #include "dialogs/pickdlg.h"
 #include "ids/commands.h"
 #include "ids/dialogs/browsers.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace browsers {
@@ -49,7 +49,7 @@ void CBrowseDlg::OnDelete() {
   }
   if (choice == 1) {
     if (!core::MsgBoxIdYesNo(61224, "the selected voucher")) return;
-    if (model::VouList().Delete(id, 1)) EndDialog(kEndRegenerate);
+    if (model::VouList().Delete(id, {.tell = true})) EndDialog(kEndRegenerate);
     return;
   }
   if (!core::MsgBoxIdYesNo(1369, marked_)) return;
@@ -62,7 +62,7 @@ void CBrowseDlg::OnDelete() {
       if (!(GetRowFlags(r) & kCellMarked)) continue;
       const int32_t v = GetCellInt(ctx_->run, r, key, &f);
       if ((f & kCellBlank) || v == -1) continue;
-      if (!model::VouList().Delete(v, 0)) ++failed;
+      if (!model::VouList().Delete(v)) ++failed;
     }
     core::EndCritical();
     EndDialog(kEndRegenerate);

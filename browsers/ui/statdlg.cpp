@@ -8,8 +8,8 @@
 #include "core/values/company_context.h"
 #include "dialogs/daterangedlg.h"
 #include "ids/dialogs/browsers.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace browsers {
 

@@ -12,7 +12,7 @@
 #include "masters/custom/edcusfld.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace masters {
 

@@ -15,8 +15,8 @@
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace masters {
 

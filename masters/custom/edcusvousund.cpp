@@ -7,7 +7,7 @@
 #include "ids/dialogs/masters.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace masters {
 

@@ -6,7 +6,7 @@
 #include "ids/dialogs/masters.h"
 #include "masters/custom/edcusvoudef.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace masters {
 

@@ -10,7 +10,7 @@
 #include "core/values/textutil.h"
 #include "dialogs/acceptdlg.h"
 #include "ids/dialogs/masters.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace masters {
 

@@ -9,7 +9,7 @@
 #include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
-#include "model/vouchers/vnumrec.h"
+#include "model/vouchers/numbering/vnumrec.h"
 
 namespace masters {
 

@@ -7,7 +7,7 @@
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace model {

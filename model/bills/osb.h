@@ -1,9 +1,9 @@
 // COsb: the list of open bills ("osblist"). A voucher flagged CreateOsb stays
 // listed while its party amount is not fully adjusted; posting opens and
-// closes its entry (model/vouchers/vouposting.cpp). Also builds the rows of a party's
+// closes its entry (model/vouchers/posting/vouposting.cpp). Also builds the rows of a party's
 // open bills for the adjustment dialog. Layouts: docs/bills-and-documents.md.
 //
-// Invariants: those of the rows (model/vouchers/oslist.h), a used row being
+// Invariants: those of the rows (model/vouchers/posting/oslist.h), a used row being
 // {bill, party, side, -1}; a bill voucher's header names its row (billRec)
 // exactly while listed.
 #pragma once
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/vouchers/oslist.h"
+#include "model/vouchers/posting/oslist.h"
 #include "platform/sys/file.h"
 
 namespace model {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/values/amount.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/codec.h"
 
 namespace model {

@@ -1,11 +1,11 @@
 // COsDoc: the list of pending documents ("osDoclst"): quotations, orders and
 // challans (class bit 0x8) that later vouchers have not fully taken up yet.
 // The adjusted quantity of each document line lives in the line (adjQty);
-// posting opens and closes entries (model/vouchers/vouposting.cpp). Also the pending
+// posting opens and closes entries (model/vouchers/posting/vouposting.cpp). Also the pending
 // rows of a party for the entry dialogs and the pending-quantity sums.
 // Layouts: docs/bills-and-documents.md.
 //
-// Invariants: those of the rows (model/vouchers/oslist.h), the third word being the
+// Invariants: those of the rows (model/vouchers/posting/oslist.h), the third word being the
 // document's voucher type; a document's header names its row (billRec) and
 // carries flag 0x10 exactly while it is not listed.
 #pragma once

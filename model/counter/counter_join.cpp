@@ -7,8 +7,8 @@
 #include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace model {
 

@@ -13,7 +13,7 @@
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
 #include "model/custom/cusfiles.h"
-#include "model/vouchers/cusheap.h"
+#include "model/vouchers/records/cusheap.h"
 #include "platform/sys/fs.h"
 
 namespace model {

@@ -2,7 +2,7 @@
 // definitions of the 180 places ("cusdef", read whole at open, rewritten
 // whole after a change), the value history of every field ("cushist", a
 // ring of 40 values per field) and reads and writes the value blocks of
-// records in the text heap "cusdata" (model/vouchers/cusheap.h). A record
+// records in the text heap "cusdata" (model/vouchers/records/cusheap.h). A record
 // holds only the handle of its block; a block is the record's values in
 // field order joined by TABs. Layouts: docs/custom-files.md.
 //

@@ -13,8 +13,8 @@
 #include "model/custom/cusdata.h"
 #include "model/custom/cusfiles.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voucher.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace model {
 

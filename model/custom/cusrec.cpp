@@ -8,7 +8,7 @@
 #include "model/accounts/acc.h"
 #include "model/accounts/accrec.h"
 #include "model/books_env.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
 

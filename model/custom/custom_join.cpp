@@ -9,8 +9,8 @@
 #include "model/custom/cusdata.h"
 #include "model/custom/cusrec.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace model {
 

@@ -12,7 +12,7 @@
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace model {
 

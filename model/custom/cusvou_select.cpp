@@ -5,7 +5,7 @@
 #include "core/host/host.h"
 #include "core/values/textutil.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace model {
 

@@ -10,13 +10,13 @@
 #include "model/accounts/acc.h"
 #include "model/bills/batch.h"
 #include "platform/sys/fs.h"
-#include "model/vouchers/batchrec.h"
-#include "model/vouchers/cpvou.h"
-#include "model/vouchers/oslist.h"
+#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/store/cpvou.h"
+#include "model/vouchers/posting/oslist.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutables.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/store/voutables.h"
 
 namespace model {
 

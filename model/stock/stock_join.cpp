@@ -13,7 +13,7 @@
 #include "model/stock/prlist.h"
 #include "model/stock/prod.h"
 #include "model/stock/stockrecs.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace model {
 

@@ -29,8 +29,8 @@
 #include "model/groups/grprec.h"
 #include "model/stock/stocklots.h"
 #include "model/stock/valuation.h"
-#include "model/vouchers/stockpost.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/posting/stockpost.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace model {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "script/format/builtin_rows.h"
 #include "script/script.h"
 #include "script/voucher_builtins.h"
@@ -50,7 +50,7 @@ struct AddDoor {
 };
 
 const AddDoor kAddDoors[] = {
-    {"the model's Add", [](CVoucher& v) { return VouList().Add(v, 1, 0) != 0; }},
+    {"the model's Add", [](CVoucher& v) { return VouList().Add(v, {.skipAfterHook = true}) != 0; }},
     {"a script's VouAdd",
      [](CVoucher& v) {
        script::KsbFile f;
@@ -144,7 +144,7 @@ TEST_P(BooksGrownElsewhere, ThisComputersPostingsReachThem) {
   ASSERT_EQ(InAnotherProcess(b.folder, [&] {
               if (!g.grow(host, first + 23)) return false;
               CVoucher v = Pair(kVtJournal, core::MakeDate(first + 14, 9), bank, c1, 27);
-              return VouList().Add(v, 1, 0) != 0;
+              return VouList().Add(v, {.skipAfterHook = true}) != 0;
             }),
             0);
 
@@ -157,7 +157,7 @@ TEST_P(BooksGrownElsewhere, ThisComputersPostingsReachThem) {
   e.lines[1].amt = -130;
   ASSERT_EQ(VouList().Modify(id1, e), 1);
   VouList().FreeParts(e);
-  ASSERT_EQ(VouList().Delete(id2, 1), 1);
+  ASSERT_EQ(VouList().Delete(id2, {.tell = true}), 1);
   // Into the next year, with nothing before it that reads the books count.
   CVoucher v5 = Pair(kVtJournal, core::MakeDate(first + 13, 3), bank, c2, 70);
   ASSERT_TRUE(door.add(v5)) << "a voucher in the books another computer grew";

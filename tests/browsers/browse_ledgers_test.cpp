@@ -18,7 +18,7 @@
 #include "core/values/amount.h"
 #include "browsers/rows.h"
 #include "model/bills/osb.h"
-#include "model/vouchers/voubuf.h"
+#include "model/vouchers/buffer/voubuf.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "tests/browsers/browse_fixture.h"

@@ -15,7 +15,7 @@
 #include "browsers/running_total.h"
 #include "browsers/sort.h"
 #include "core/values/date.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/browsers/browse_fixture.h"
 #include "tests/browsers/cleared_bank.h"
 

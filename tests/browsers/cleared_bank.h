@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/values/date.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace browse_test {
 

@@ -14,7 +14,7 @@
 #include "model/bills/batch.h"
 #include "model/custom/cusdata.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/browsers/br_fixture.h"
 #include "tests/model/store_fixture.h"
 
@@ -148,7 +148,7 @@ TEST_F(ProcTest, LedgerAndTrialBalanceShowAVoucherAnotherProcessCommittedBeforeT
   const double closingBefore = GetCellAmt(run, rowsBefore - 1, 8);
   const std::string folder = b.folder;
   CVoucher v = Pair(model::kVtJournal, Day(6, 15), acc, other, 321.5);
-  const int status = store_test::InAnotherProcess(folder, [&] { return VouList().Add(v, 1, 0) != 0; });
+  const int status = store_test::InAnotherProcess(folder, [&] { return VouList().Add(v, {.skipAfterHook = true}) != 0; });
   ASSERT_EQ(status, 0) << "the other process stopped with " << status;
   Run(kLedger, 22, acc, from, to);
   ASSERT_EQ(run.table.RowCount(), rowsBefore + 1);

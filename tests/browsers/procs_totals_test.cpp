@@ -14,7 +14,7 @@
 #include "core/company/company.h"
 #include "core/values/company_context.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/browsers/br_fixture.h"
 #include "tests/model/store_fixture.h"
 

@@ -13,7 +13,7 @@
 #include "browsers/defbrmode.h"
 #include "browsers/runner.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "model/groups/grprec.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "browsers/script_set.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "script/custom_builtins.h"
 #include "script/script.h"
 #include "tests/model/store_fixture.h"

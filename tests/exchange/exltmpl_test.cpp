@@ -53,7 +53,7 @@ class ExlTmplTest : public ::testing::Test {
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, acc, amt);
     bookgen::VouGen::Line(v, b.capital, -amt);
-    ASSERT_TRUE(model::VouList().Add(v, 1, 0));
+    ASSERT_TRUE(model::VouList().Add(v, {.skipAfterHook = true}));
   }
   // The three debtors' movements: 40 and -12.5 in the year's first two
   // months, 3.75 on day `lastDay` of month offset `lastMonth`.

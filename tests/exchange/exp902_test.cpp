@@ -19,7 +19,7 @@
 #include "model/custom/cusvou.h"
 #include "model/groups/grp.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -85,7 +85,7 @@ class Exp902Test : public ::testing::Test {
     v.remark = "Opening cash";
     bookgen::VouGen::Line(v, b.cash, 250.5);
     bookgen::VouGen::Line(v, b.capital, -250.5);
-    ASSERT_TRUE(model::VouList().Add(v, 1, 0));
+    ASSERT_TRUE(model::VouList().Add(v, {.skipAfterHook = true}));
   }
 
   testing_support::ScriptedHost host;

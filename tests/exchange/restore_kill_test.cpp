@@ -63,7 +63,7 @@ class RealCompanyTest : public BkupTest {
     int added = 0;
     while (added < n) {
       gen.Next(v);
-      if (!model::VouList().Add(v, 1, 0)) continue;
+      if (!model::VouList().Add(v, {.skipAfterHook = true})) continue;
       gen.Added(v, model::VouList().VouCount() - 1);
       ++added;
     }

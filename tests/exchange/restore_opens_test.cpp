@@ -12,7 +12,7 @@
 #include "core/company/audit.h"
 #include "core/company/company.h"
 #include "core/host/msgbox.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/exchange/bkup_fixture.h"
 
 namespace bkup_test {
@@ -181,7 +181,7 @@ class VoucherLinesTest : public RestoreOpensTest {
     bool items = false, adjusted = false;
     for (int i = 0; i < 60 && !(items && adjusted && store.VouCount() >= 8); ++i) {
       gen.Next(v);
-      if (!store.Add(v, 1, 0)) continue;
+      if (!store.Add(v, {.skipAfterHook = true})) continue;
       gen.Added(v, store.VouCount() - 1);
       items |= v.hdr.cISplit > 0;
       adjusted |= v.hdr.cASplit > 0 && v.lines[0].nOsbSplit > 0;

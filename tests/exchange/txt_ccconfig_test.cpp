@@ -7,7 +7,7 @@
 #include "exchange/txtblocks.h"
 #include "exchange/txtimport.h"
 #include "model/counter/ccconfig.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {

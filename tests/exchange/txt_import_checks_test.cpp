@@ -7,7 +7,7 @@
 #include "exchange/txtimport.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {

@@ -298,7 +298,7 @@ TEST_F(TxtCmdTest, KeptIdsHittingStrangersAreDroppedAndListed) {
   CVoucher v(0);
   while (VouList().VouCount() < 50) {
     gen.Next(v);
-    if (VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+    if (VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, VouList().VouCount() - 1);
   }
   struct Kept {
     double osbAmt;
@@ -507,7 +507,7 @@ TEST_F(NextYearTest, MethodSevenValuesEachItemAtItsQuantityTimesTheLastPurchaseP
     v.hdr.cISplit = 1;
     bookgen::VouGen::Line(v, b.suppliers[0], -v.items[0].amt);
     bookgen::VouGen::Line(v, b.purchase, v.items[0].amt);
-    ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(VouList().Add(v, {.skipAfterHook = true}), 1);
     qty += 4 + i;
   }
   const std::string path = scratch / "next.txt";

@@ -6,7 +6,7 @@
 #include "core/company/global.h"
 #include "exchange/txtimport.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/fs.h"
 #include "tests/exchange/txtcmd_fixture.h"
 

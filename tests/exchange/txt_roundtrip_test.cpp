@@ -18,9 +18,9 @@
 #include "model/bills/batch.h"
 #include "model/counter/ccconfig.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/vnumrec.h"
-#include "model/vouchers/vourules.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnumrec.h"
+#include "model/vouchers/checks/vourules.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "model/notes/notes_join.h"
 #include "model/notes/stdrem.h"
 #include "model/stock/pack.h"
@@ -78,7 +78,7 @@ class RoundTripTest : public TxtCmdTest {
   }
   int32_t Add(CVoucher& v) {
     const int32_t id = VouList().VouCount();
-    EXPECT_EQ(VouList().Add(v, 1, 0), 1);
+    EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 1);
     return id;
   }
 
@@ -314,7 +314,7 @@ class RoundTripTest : public TxtCmdTest {
     CVoucher v(0);
     for (int i = 0; i < 120; ++i) {
       gen.Next(v);
-      if (VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+      if (VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, VouList().VouCount() - 1);
     }
     // A journal with a cost split, texts and 3,050 bytes of custom values.
     CVoucher j(core::MakeDate(b.firstMonth + 4, 9));
@@ -449,8 +449,8 @@ class RoundTripTest : public TxtCmdTest {
       }
       Add(x);
     }
-    ASSERT_EQ(VouList().Delete(3, 0), 1);
-    ASSERT_EQ(VouList().Delete(40, 0), 1);
+    ASSERT_EQ(VouList().Delete(3), 1);
+    ASSERT_EQ(VouList().Delete(40), 1);
     // Two more years.
     host.AllowMessage(57741, core::kIdYes);
     for (int y = 1; y <= 2; ++y) {

@@ -5,7 +5,7 @@
 #include "core/values/company_context.h"
 #include "exchange/exp902_blocks.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "tests/exchange/txtcmd_fixture.h"
 #include "vouprint/vouprn.h"
 
@@ -266,7 +266,7 @@ TEST_F(VouFmtTxtTest, Export902HoldsTheVoucherFormatBlocks) {
   v.hdr.next = -1;
   bookgen::VouGen::Line(v, b.cash, 10);
   bookgen::VouGen::Line(v, b.capital, -10);
-  ASSERT_TRUE(model::VouList().Add(v, 1, 0));
+  ASSERT_TRUE(model::VouList().Add(v, {.skipAfterHook = true}));
 
   const std::string path = scratch / "v902.txt";
   ASSERT_EQ(exchange::Export902ToFile(path), 1);

@@ -13,7 +13,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "exchange/txtcmd.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"

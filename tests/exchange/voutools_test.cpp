@@ -10,7 +10,7 @@
 #include "exchange/voutools.h"
 #include "platform/sys/codec.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/cook.h"
+#include "model/vouchers/buffer/cook.h"
 #include "tests/exchange/txtcmd_fixture.h"
 
 namespace txt_test {
@@ -105,7 +105,7 @@ class ReplaceTest : public TxtCmdTest {
     CVoucher v(0);
     for (int i = 0; i < n; ++i) {
       gen.Next(v);
-      if (VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+      if (VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, VouList().VouCount() - 1);
     }
   }
   // Account lines holding `acc`, per voucher type, read from the vouchers.
@@ -445,7 +445,7 @@ TEST_F(ReplaceTest, YearDumpedAndReadIntoAnotherCompanyGivesTheSameVouchers) {
     gen.Next(v);
     bool adjusts = false;
     for (int l = 0; l < v.hdr.cASplit; ++l) adjusts = adjusts || v.OsbCount(l) > 0;
-    if (!adjusts && VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+    if (!adjusts && VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, VouList().VouCount() - 1);
   }
   const std::vector<VoucherMeaning> before = YearInDateOrder();
   ASSERT_GT(before.size(), 40u);

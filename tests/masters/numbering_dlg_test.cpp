@@ -5,7 +5,7 @@
 #include "core/company/company.h"
 #include "dialogs/basedlg.h"
 #include "masters/numbering/vnumdlgs.h"
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/model/store_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "model/bills/osb.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

@@ -8,7 +8,7 @@
 #include "core/values/company_context.h"
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -50,7 +50,7 @@ TEST_P(BooksGrowthShared, MonthsAnotherComputerCreatedKeepItsPostings) {
   const int status = InAnotherProcess(folder, [&] {
     if (core::Company().CreateBooksTo(lastNext) != 1) return false;
     CVoucher v = Pair(kVtJournal, day, bank, party, 250);
-    return VouList().Add(v, 1, 0) != 0;
+    return VouList().Add(v, {.skipAfterHook = true}) != 0;
   });
   ASSERT_EQ(status, 0) << "the other process stopped with " << status;
 

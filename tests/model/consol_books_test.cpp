@@ -23,8 +23,8 @@
 #include "model/consol/recon.h"
 #include "model/groups/grp.h"
 #include "model/join/store_join.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -170,7 +170,7 @@ class ConsolBooksTest : public ::testing::Test {
       v.hdr.type = kVtJournal;
       bookgen::VouGen::Line(v, rows[size_t(e.dr)], e.amount);
       bookgen::VouGen::Line(v, rows[size_t(e.cr)], -e.amount);
-      ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+      ASSERT_EQ(VouList().Add(v, {.skipAfterHook = true}), 1);
     }
     core::EndCritical();
   }

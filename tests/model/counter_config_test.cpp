@@ -6,8 +6,8 @@
 
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 
@@ -212,7 +212,7 @@ TEST_F(CounterTest, UseCountsFollowPostingDeletingAndTheRebuildAndGuardDeletion)
   EXPECT_EQ(cc().GetUseCount(3), 3);
   EXPECT_EQ(cc().GetUseCount(9), 0);
 
-  for (int32_t id : ids) ASSERT_EQ(VouList().Delete(id, 0), 1);
+  for (int32_t id : ids) ASSERT_EQ(VouList().Delete(id), 1);
   EXPECT_EQ(cc().GetUseCount(3), 0);
   // A voucher printing format that applies to it still holds it.
   cc().seams.usedByFormat = [](int slot) { return slot == 3 ? 1 : 0; };

@@ -14,7 +14,7 @@
 #include "model/custom/cusfiles.h"
 #include "model/custom/cusvalue.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "tests/model/custom_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

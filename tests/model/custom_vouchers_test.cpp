@@ -12,8 +12,8 @@
 #include "core/company/settings.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusfiles.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "tests/model/custom_fixture.h"
 
@@ -298,7 +298,7 @@ TEST_F(CustomTest, UseCountsFollowPostingDeletingAndTheRebuild) {
   CVoucher plain = Trade(kVtSales, Day(0, 6), b.customers[1], b.items[0], -1, 10);
   ASSERT_GE(Add(plain), 0);
   EXPECT_EQ(cv().GetUseCount(2), 3);
-  for (int32_t id : ids) ASSERT_EQ(VouList().Delete(id, 0), 1);
+  for (int32_t id : ids) ASSERT_EQ(VouList().Delete(id), 1);
   EXPECT_EQ(cv().GetUseCount(2), 0);
 
   for (int n = 0; n < 2; ++n) {

@@ -8,7 +8,7 @@
 #include "core/company/password.h"
 #include "core/store/sync.h"
 #include "core/values/date.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 
@@ -238,7 +238,7 @@ const GuardedWrite kGuardedWrites[] = {
        return ok != 0;
      }},
     {"delete a voucher in the locked period", 1355, LockOnA,
-     [](SharedHeader&, int32_t early, int32_t) { return VouList().Delete(early, 1) != 0; }},
+     [](SharedHeader&, int32_t early, int32_t) { return VouList().Delete(early, {.tell = true}) != 0; }},
     {"add without the right", 57727, TakeClerksRightsOnA,
      [](SharedHeader& t, int32_t, int32_t) {
        core::Company().curUser = kClerk;
@@ -248,7 +248,7 @@ const GuardedWrite kGuardedWrites[] = {
     {"delete without the right", 57727, TakeClerksRightsOnA,
      [](SharedHeader&, int32_t, int32_t late) {
        core::Company().curUser = kClerk;
-       return VouList().Delete(late, 1) != 0;
+       return VouList().Delete(late, {.tell = true}) != 0;
      }},
 };
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "model/accounts/acc.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -50,7 +50,7 @@ class RefusedVoucherTest : public StoreTest {
     ASSERT_GE(journal, 0);
     deleted = Add2LineOrder();
     ASSERT_GE(deleted, 0);
-    ASSERT_EQ(VouList().Delete(deleted, 1), 1);
+    ASSERT_EQ(VouList().Delete(deleted, {.tell = true}), 1);
   }
 
   int32_t Add2LineOrder() {
@@ -120,7 +120,7 @@ class RefusedVoucherTest : public StoreTest {
     const auto now = Books();
     for (const auto& [name, bytes] : before) EXPECT_TRUE(now.at(name) == bytes) << name << " changed";
     host.AllowMessage(57645);
-    EXPECT_EQ(VouList().Delete(order, 1), 0) << "the order's line is still taken up";
+    EXPECT_EQ(VouList().Delete(order, {.tell = true}), 0) << "the order's line is still taken up";
     ASSERT_EQ(core::Company().RebuildBooks(), 1);
     EXPECT_EQ(core::Company().RebuildProblems(), 0);
     const auto rebuilt = Books();

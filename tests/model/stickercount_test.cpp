@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/accounts/acc.h"
-#include "model/vouchers/stickercount.h"
+#include "model/vouchers/store/stickercount.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {

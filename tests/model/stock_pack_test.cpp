@@ -117,7 +117,7 @@ TEST_F(PackTest, PostingAndDeletingMovesTheUseCount) {
   EXPECT_EQ(UseCount(0), 2);
   EXPECT_EQ(Pack().CanDelete(0), 0);
   EXPECT_EQ(Pack().Delete(0), 0);
-  ASSERT_EQ(VouList().Delete(id, 0), 1);
+  ASSERT_EQ(VouList().Delete(id), 1);
   EXPECT_EQ(UseCount(0), 1);
   // An item without a definition: nothing is counted anywhere.
   CVoucher o = Package(Day(0, 8), P(3), 2, P(4), 1);

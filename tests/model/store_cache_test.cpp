@@ -13,8 +13,8 @@
 #include "core/store/durability.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/peer.h"
@@ -70,7 +70,7 @@ class CacheTest : public StoreTest {
       ids.push_back(id);
       gen.Prune();
     }
-    for (size_t i = 0; i < ids.size(); i += 7) VouList().Delete(ids[i], 0);
+    for (size_t i = 0; i < ids.size(); i += 7) VouList().Delete(ids[i]);
     if (cached) {
       EXPECT_GT(acc.CachedRowCount(), 0u) << "the section ran without the cache";
     }
@@ -306,7 +306,7 @@ std::vector<OwnWrite> OwnPostingWrites(CAccList& acc, int bank, int party, int32
        [pair] {
          CVoucher v = pair;
          ASSERT_EQ(core::StartCritical(1), 1);
-         ASSERT_NE(VouList().Add(v, 1, 0), 0);
+         ASSERT_NE(VouList().Add(v, {.skipAfterHook = true}), 0);
          ASSERT_EQ(core::EndCritical(), 1);
        }},
       {"amounts posted outside any write section",
@@ -450,7 +450,7 @@ TEST_F(CacheTest, BalancesReadInAReadSectionSeeWhatAnotherProcessCommittedBefore
   ASSERT_EQ(core::StartRead(), 1);
   const double bankBefore = acc.GetBal(bank, -1), partyBefore = acc.GetBal(party, -1);
   core::EndRead();
-  const int status = store_test::InAnotherProcess(folder, [&] { return VouList().Add(v, 1, 0) != 0; });
+  const int status = store_test::InAnotherProcess(folder, [&] { return VouList().Add(v, {.skipAfterHook = true}) != 0; });
   ASSERT_EQ(status, 0) << "the other process stopped with " << status;
   ASSERT_EQ(core::StartRead(), 1);
   EXPECT_EQ(acc.GetBal(bank, -1), bankBefore + 125) << "the other process's posting is seen";
@@ -494,7 +494,7 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsMatchTheVouchersOfBothPrograms) {
   addOwn(mine1);
   EXPECT_TRUE(readAll() == want) << "after this program's section";
   CVoucher v = Pair(kVtJournal, Day(theirs.month, 5), theirs.dr, theirs.cr, theirs.amt);
-  const int status = InAnotherProcess(folder, [&] { return VouList().Add(v, 1, 0) != 0; });
+  const int status = InAnotherProcess(folder, [&] { return VouList().Add(v, {.skipAfterHook = true}) != 0; });
   ASSERT_EQ(status, 0) << "the other process stopped with " << status;
   book(theirs);
   addOwn(mine2);
@@ -522,7 +522,7 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     // A voucher for each move asked.
     for (Move mv; p.Await(&mv, sizeof mv); p.Signal()) {
       CVoucher v = Pair(kVtJournal, Day(mv.month, 9), mv.dr, mv.cr, mv.amt);
-      if (!VouList().Add(v, 1, 0)) return 3;
+      if (!VouList().Add(v, {.skipAfterHook = true})) return 3;
     }
     return 0;
   });
@@ -582,7 +582,7 @@ TEST_F(CacheTest, RowsKeptAcrossSectionsFollowAnotherProgramsCommits) {
     if (!core::StartCritical(1)) _exit(3);
     for (int n = 0; n < 200; ++n) {
       gen.Next(v);
-      if (!VouList().Add(v, 1, 0)) _exit(4);
+      if (!VouList().Add(v, {.skipAfterHook = true})) _exit(4);
       gen.Added(v, VouList().VouCount() - 1);
       gen.Prune();
     }

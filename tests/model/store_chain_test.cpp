@@ -20,7 +20,7 @@
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/stock/valuation.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/peer.h"
@@ -116,7 +116,7 @@ class ChainTest : public StoreTest {
       case Walk::kStockValue:
         AccList().ValueStock(kStockFifo, core::MakeDate(core::Company().hdr.booksCount - 1, 30), 0, -1, nullptr);
         return 0;
-      case Walk::kDeleteOnDay: VouList().Delete(a_[2], 0); return 0;
+      case Walk::kDeleteOnDay: VouList().Delete(a_[2]); return 0;
       case Walk::kMoveOffDay: {
         CVoucher v(0);
         if (!VouList().Read(a_[2], v, kVpAll)) return 3;
@@ -124,7 +124,7 @@ class ChainTest : public StoreTest {
         VouList().Modify(a_[2], v);
         return 0;
       }
-      case Walk::kDeleteAdjustment: VouList().Delete(r_[0], 0); return 0;
+      case Walk::kDeleteAdjustment: VouList().Delete(r_[0]); return 0;
     }
     return 2;
   }

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
 
@@ -54,7 +54,7 @@ bool Deletable(const VouHdr& h) {
       Done done{kAdded, -1};
       if (r < 7 || count < 5) {
         gen.Next(v);
-        if (!VouList().Add(v, 1, 0)) _exit(3);
+        if (!VouList().Add(v, {.skipAfterHook = true})) _exit(3);
         done.id = VouList().VouCount() - 1;
         gen.Added(v, done.id);
         gen.Prune();
@@ -80,7 +80,7 @@ bool Deletable(const VouHdr& h) {
         // the voucher's fate open.
         const Done deleting{kDeleting, id};
         if (write(fd, &deleting, sizeof deleting) != sizeof deleting) _exit(4);
-        if (!VouList().Delete(id, 0)) continue;  // refused: others depend on it
+        if (!VouList().Delete(id)) continue;  // refused: others depend on it
         done = {kDeleted, id};
       }
       if (write(fd, &done, sizeof done) != sizeof done) _exit(4);

@@ -18,8 +18,8 @@
 #include "model/bills/osb.h"
 #include "model/groups/grprec.h"
 #include "model/bills/osdoc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace store_test {
 

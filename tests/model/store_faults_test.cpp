@@ -4,8 +4,8 @@
 
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/vourules.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/checks/vourules.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
@@ -50,7 +50,7 @@ TEST_F(StoreTest, AnAccountNamedOnlyOnAnItemLineCouldBeDeletedUnderItsVoucher) {
     EXPECT_EQ(core::Company().RebuildProblems(), 0);
     ASSERT_EQ(VouList().Read(id, stored, kVpHeader), 1) << "the rebuild kept the voucher";
     EXPECT_EQ(AccList().GetPostingCount(exportSales), 1);
-    ASSERT_EQ(VouList().Delete(id, 0), 1);
+    ASSERT_EQ(VouList().Delete(id), 1);
     EXPECT_EQ(AccList().GetPostingCount(exportSales), 0);
   }
   EXPECT_EQ(AccList().DeleteAcc(exportSales), 1);
@@ -135,7 +135,7 @@ TEST_F(StoreTest, ACanceledBillAdjustedByAReceiptGotABillsListRow) {
   a.bill = bill;
   receipt.osbSplits[1].push_back(a);
   core::Global().importing = 1;
-  ASSERT_EQ(VouList().Add(receipt, 1, 1), 1);
+  ASSERT_EQ(VouList().Add(receipt, {.skipAfterHook = true, .importing = true}), 1);
   core::Global().importing = 0;
   const int32_t rid = VouList().VouCount() - 1;
   ASSERT_EQ(core::Company().RebuildBooks(), 1);  // as the import ends
@@ -166,7 +166,7 @@ TEST_F(StoreTest, ACanceledBillAdjustedByAReceiptGotABillsListRow) {
     a.bill = free;
     more.osbSplits[1].push_back(a);
     host.ExpectMessage(1382);
-    EXPECT_EQ(VouList().Add(more, 1, 0), 0);
+    EXPECT_EQ(VouList().Add(more, {.skipAfterHook = true}), 0);
     ASSERT_EQ(ToggleFlag(free, flag), 1);
   }
   host.ExpectMessage(57638);
@@ -191,7 +191,7 @@ TEST_F(StoreTest, AnImportedReceiptAdjustingACanceledBillWasRefused) {
     a.bill = bill;
     receipt.osbSplits[1].push_back(a);
     core::Global().importing = 1;
-    const int added = VouList().Add(receipt, 1, 1);
+    const int added = VouList().Add(receipt, {.skipAfterHook = true, .importing = true});
     core::Global().importing = 0;
     ASSERT_EQ(added, 1);
     EXPECT_EQ(VouList().VouCount(), bill + 2);
@@ -210,7 +210,7 @@ TEST_F(StoreTest, AnImportedReceiptAdjustingACanceledBillWasRefused) {
     receipt.osbSplits[1][0].bill = doc;
     core::Global().importing = 1;
     host.ExpectMessage(1382);
-    EXPECT_EQ(VouList().Add(receipt, 1, 1), 0);
+    EXPECT_EQ(VouList().Add(receipt, {.skipAfterHook = true, .importing = true}), 0);
     core::Global().importing = 0;
   }
 }
@@ -389,7 +389,7 @@ TEST_F(StoreTest, AVoucherNamedOnlyByACanceledOneCouldBeDeleted) {
   p.hdr.flags |= kVfCanceled;
   ASSERT_GE(Add(p), 0);
   host.ExpectMessage(57645);
-  EXPECT_EQ(VouList().Delete(po, 1), 0);
+  EXPECT_EQ(VouList().Delete(po, {.tell = true}), 0);
 
   CVoucher sale = Trade(kVtSales, Day(1, 3), b.customers[2], item, -2, 10);
   sale.hdr.flags |= kVfCreateOsb;
@@ -404,7 +404,7 @@ TEST_F(StoreTest, AVoucherNamedOnlyByACanceledOneCouldBeDeleted) {
   receipt.osbSplits[1].push_back(a);
   ASSERT_GE(Add(receipt), 0);
   host.ExpectMessage(57638);
-  EXPECT_EQ(VouList().Delete(bill, 1), 0);
+  EXPECT_EQ(VouList().Delete(bill, {.tell = true}), 0);
 
   ASSERT_EQ(core::Company().RebuildBooks(), 1);
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
@@ -518,11 +518,11 @@ TEST_F(StoreTest, EveryVoucherKindPostedCanceledOrNotPostedKeepsTheListsRight) {
     }
     // ... books copied from a company that did not come in through the
     // import: the vouchers toggled, then the receipt imported after them.
-    ASSERT_EQ(VouList().Delete(rid, 1), 1);
+    ASSERT_EQ(VouList().Delete(rid, {.tell = true}), 1);
     for (int32_t id : ids) ASSERT_EQ(ToggleFlag(id, flag), 1);
     CVoucher again = receipt;
     core::Global().importing = 1;
-    ASSERT_EQ(VouList().Add(again, 1, 1), 1);
+    ASSERT_EQ(VouList().Add(again, {.skipAfterHook = true, .importing = true}), 1);
     core::Global().importing = 0;
     rid = VouList().VouCount() - 1;
     ASSERT_EQ(core::Company().RebuildBooks(), 1);

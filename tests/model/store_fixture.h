@@ -22,7 +22,7 @@
 #include "model/bills/batch.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/fs.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_dir.h"
@@ -88,7 +88,7 @@ class StoreTest : public ::testing::Test {
     return v;
   }
   // Adds and gives the new id (-1 refused).
-  int32_t Add(CVoucher& v) { return VouList().Add(v, 1, 0) ? VouList().VouCount() - 1 : -1; }
+  int32_t Add(CVoucher& v) { return VouList().Add(v, {.skipAfterHook = true}) ? VouList().VouCount() - 1 : -1; }
 
   std::string Folder() const { return data / b.folder; }
   // Runs `body` in shared use while another computer holds the company's

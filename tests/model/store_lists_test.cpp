@@ -8,7 +8,7 @@
 #include "core/values/date.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/cpvou.h"
+#include "model/vouchers/store/cpvou.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 
@@ -251,8 +251,8 @@ TEST_F(StoreTest, CopiedVouchersAskForNamesPurgeAndStayWithinAHundred) {
   cp.Close();
   ASSERT_EQ(cp.Open(), 1);
   ASSERT_EQ(cp.Count(), 2);
-  ASSERT_EQ(VouList().Delete(ids[0], 0), 1);
-  ASSERT_EQ(VouList().Delete(ids[1], 0), 1);
+  ASSERT_EQ(VouList().Delete(ids[0]), 1);
+  ASSERT_EQ(VouList().Delete(ids[1]), 1);
   cp.Purge();
   EXPECT_EQ(cp.Count(), 0);
 
@@ -270,7 +270,7 @@ TEST_F(StoreTest, CopiedVouchersAskForNamesPurgeAndStayWithinAHundred) {
   }
   EXPECT_EQ(cp.CopyVoucher(more.back()), 1);
   EXPECT_FALSE(cp.IsCopied(more.back())) << "nothing is asked and nothing added";
-  ASSERT_EQ(VouList().Delete(more[7], 0), 1);
+  ASSERT_EQ(VouList().Delete(more[7]), 1);
   host.ExpectPrompt("Last");
   ASSERT_EQ(cp.CopyVoucher(more.back()), 1);
   EXPECT_EQ(cp.GetName(more.back()), "Last");

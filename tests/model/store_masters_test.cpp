@@ -4,9 +4,9 @@
 // adjustment left against a deleted bill.
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/vourec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/records/vourec.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -96,7 +96,7 @@ TEST_F(StoreMastersTest, AnItemNamedOnlyByALineThatPostsNothingWasDeletedUnderIt
     EXPECT_EQ(back.items[0].item, idle);
 
     // Once the voucher is gone, so is the use.
-    ASSERT_EQ(VouList().Delete(id, 1), 1);
+    ASSERT_EQ(VouList().Delete(id, {.tell = true}), 1);
     EXPECT_EQ(AccList().GetUseCount(idle), 0);
     EXPECT_EQ(AccList().DeleteAcc(idle), 1);
   }
@@ -138,7 +138,7 @@ TEST_F(StoreMastersTest, AReceiptAdjustingABillWhoseVoucherIsDeletedWasAccepted)
   const int party = b.customers[1];
   const int32_t bill = AddBill(party, b.items[2]);
   ASSERT_GE(bill, 0);
-  ASSERT_EQ(VouList().Delete(bill, 1), 1);
+  ASSERT_EQ(VouList().Delete(bill, {.tell = true}), 1);
   CVoucher r = Pair(kVtReceipt, Day(2, 3), b.cash, party, 400);
   Adjust(r, bill, 400);
   const int32_t count = VouList().VouCount();

@@ -7,8 +7,8 @@
 #include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/cpvou.h"
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/store/cpvou.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "platform/sys/codec.h"
 #include "tests/model/store_fixture.h"
 
@@ -63,7 +63,7 @@ TEST_F(StoreTest, LineLimitsAndRulesAgreeWithTheRebuild) {
     if (c.type == kVtSales) v.hdr.flags |= kVfPostItems;
     if (!c.accepted) host.ExpectMessage(1382);
     const int32_t before = VouList().VouCount();
-    EXPECT_EQ(VouList().Add(v, 1, 0), c.accepted ? 1 : 0);
+    EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), c.accepted ? 1 : 0);
     EXPECT_EQ(VouList().VouCount(), before + (c.accepted ? 1 : 0));
   }
   // A rebuild keeps every voucher Add accepted, unchanged and unlogged.
@@ -80,15 +80,15 @@ TEST_F(StoreTest, TheStoreRefusesWhatTheDialogsRefuse) {
 
   core::Company().readOnly = true;
   host.ExpectMessage(57726);
-  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
   core::Company().readOnly = false;
 
   core::Company().hdr.lockDate = Day(3, 1);
   host.ExpectMessage(1355);
-  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
   VouList().skipRights = 1;  // trusted paths still keep the lock date
   host.ExpectMessage(1355);
-  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
   VouList().skipRights = 0;
   core::Company().hdr.lockDate = 0;
 
@@ -96,7 +96,7 @@ TEST_F(StoreTest, TheStoreRefusesWhatTheDialogsRefuse) {
   const core::UserRec saved = u;
   core::ApplyPreset(u, core::kPresetReadOnly);
   host.ExpectMessage(57727);
-  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
   VouList().skipRights = 1;
   const int32_t trusted = Add(v);
   EXPECT_GE(trusted, 0) << "the import skips the user's rights";
@@ -106,11 +106,11 @@ TEST_F(StoreTest, TheStoreRefusesWhatTheDialogsRefuse) {
   // A line without a live account gets a clear message, not the fatal check.
   CVoucher dead = Pair(kVtJournal, Day(2, 10), b.expenses[0], 9999, 5);
   host.ExpectMessage(61251);
-  EXPECT_EQ(VouList().Add(dead, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(dead, {.skipAfterHook = true}), 0);
   // A typo in the year must not create posting files up to that month.
   CVoucher far = Pair(kVtJournal, core::MakeDate(2399, 1), b.expenses[0], b.capital, 5);
   host.ExpectMessage(1382);
-  EXPECT_EQ(VouList().Add(far, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(far, {.skipAfterHook = true}), 0);
   EXPECT_FALSE(plat::FileExists(plat::JoinPath(Folder(), "t2399")));
   EXPECT_EQ(core::Company().hdr.booksCount, b.firstMonth + 12);
 
@@ -123,11 +123,11 @@ TEST_F(StoreTest, TheStoreRefusesWhatTheDialogsRefuse) {
 TEST_F(StoreTest, AHookThatRefusesStopsTheAddBeforeANumberIsTaken) {
   CVoucher v = Pair(kVtJournal, Day(0, 3), b.expenses[0], b.capital, 10);
   VouList().hooks.beforeAdd = [](CVoucher&) { return 0; };
-  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
   VouList().hooks.beforeAdd = nullptr;
   std::vector<int32_t> after;
   VouList().hooks.afterAdd = [&](CVoucher&, int32_t id) { after.push_back(id); };
-  ASSERT_EQ(VouList().Add(v, 0, 0), 1);
+  ASSERT_EQ(VouList().Add(v), 1);
   EXPECT_EQ(after, std::vector<int32_t>{VouList().VouCount() - 1});
   EXPECT_EQ(v.hdr.vNum, "Jrnl0001") << "the first number of the series";
   EXPECT_EQ(VouAddedList().Get(VouAddedList().Count() - 1), VouList().VouCount() - 1);
@@ -139,7 +139,7 @@ TEST_F(StoreTest, AHookThatRefusesStopsTheAddBeforeANumberIsTaken) {
   std::vector<int32_t> printed;
   VouList().hooks.printOnSave = [&](CVoucher&, int32_t id) { printed.push_back(id); };
   after.clear();
-  ASSERT_EQ(VouList().Add(v, 0, 0), 1);
+  ASSERT_EQ(VouList().Add(v), 1);
   const int32_t mine = VouAddedList().Get(VouAddedList().Count() - 1);
   EXPECT_EQ(mine, VouList().VouCount() - 2) << "the placeholder came after it";
   EXPECT_EQ(printed, std::vector<int32_t>{mine});
@@ -178,8 +178,8 @@ TEST_F(StoreTest, PurchasesTakeUpAnOrderAndUnpostingReopensIt) {
 
   // The order cannot go while purchases are based on it.
   host.ExpectMessage(57645);
-  EXPECT_EQ(VouList().Delete(po, 1), 0);
-  ASSERT_EQ(VouList().Delete(second, 1), 1);
+  EXPECT_EQ(VouList().Delete(po, {.tell = true}), 0);
+  ASSERT_EQ(VouList().Delete(second, {.tell = true}), 1);
   ASSERT_EQ(VouList().GetHdr(po, h), 1);
   EXPECT_NE(h.billRec, -1);
   EXPECT_FALSE(h.flags & kVfAllAdjusted);
@@ -257,7 +257,7 @@ TEST_F(StoreTest, BillAdjustmentsNeverNameAPendingDocument) {
   a.bill = po;
   pay.osbSplits[0].push_back(a);
   host.ExpectMessage(1382);
-  EXPECT_EQ(VouList().Add(pay, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(pay, {.skipAfterHook = true}), 0);
   EXPECT_EQ(VouList().AdjustBill(po, 5, 1, 0), 0) << "stored data naming one changes nothing";
   ASSERT_EQ(VouList().GetHdr(po, h), 1);
   EXPECT_EQ(h.billRec, -1);
@@ -352,7 +352,7 @@ TEST_F(StoreTest, AStoredVoucherAddedAgainAsNewGetsItsOwnBillEntry) {
   ASSERT_EQ(Osb().GetRec(orig.billRec, r), 1);
   EXPECT_EQ(r.vou, bill) << "the original keeps its row";
 
-  ASSERT_EQ(VouList().Delete(again, 1), 1);
+  ASSERT_EQ(VouList().Delete(again, {.tell = true}), 1);
   ASSERT_EQ(Osb().GetRec(orig.billRec, r), 1);
   EXPECT_EQ(r.vou, bill) << "deleting the copy leaves the original listed";
   EXPECT_EQ(r.party, party);
@@ -444,13 +444,13 @@ TEST_F(StoreTest, AReceiptSettlesABillAndTheBillStaysUntilTheReceiptGoes) {
   EXPECT_NE(h.adjHead, -1) << "the adjustment heads the bill's chain";
 
   host.ExpectMessage(57638);
-  EXPECT_EQ(VouList().Delete(bill, 1), 0);
-  ASSERT_EQ(VouList().Delete(rid, 1), 1);
+  EXPECT_EQ(VouList().Delete(bill, {.tell = true}), 0);
+  ASSERT_EQ(VouList().Delete(rid, {.tell = true}), 1);
   ASSERT_EQ(VouList().GetHdr(bill, h), 1);
   EXPECT_NE(h.billRec, -1) << "deleting the receipt reopens the bill";
   EXPECT_EQ(h.adjHead, -1);
-  EXPECT_EQ(VouList().Delete(bill, 1), 1);
-  EXPECT_EQ(VouList().Delete(bill, 1), 1) << "deleting again succeeds quietly";
+  EXPECT_EQ(VouList().Delete(bill, {.tell = true}), 1);
+  EXPECT_EQ(VouList().Delete(bill, {.tell = true}), 1) << "deleting again succeeds quietly";
 }
 
 TEST_F(StoreTest, ACanceledVoucherChangesCountsOnly) {
@@ -505,19 +505,19 @@ TEST_F(StoreTest, DeleteRefusesAuditedAndLockedAccountsButNotLockedItems) {
   ASSERT_GE(id, 0);
   VouList().SetAudited(id, 1);
   host.ExpectMessage(32777);
-  EXPECT_EQ(VouList().Delete(id, 1), 0);
+  EXPECT_EQ(VouList().Delete(id, {.tell = true}), 0);
   VouList().SetAudited(id, 0);
   AccList().ToggleLock(b.capital);
   host.ExpectMessage(1377);
-  EXPECT_EQ(VouList().Delete(id, 1), 0);
+  EXPECT_EQ(VouList().Delete(id, {.tell = true}), 0);
   AccList().ToggleLock(b.capital);
-  EXPECT_EQ(VouList().Delete(id, 0), 1);
+  EXPECT_EQ(VouList().Delete(id), 1);
 
   CVoucher sale = Trade(kVtSales, Day(0, 3), b.customers[0], b.items[0], -1, 5);
   const int32_t sid = Add(sale);
   ASSERT_GE(sid, 0);
   AccList().ToggleLock(b.items[0]);
-  EXPECT_EQ(VouList().Delete(sid, 1), 1) << "only account lines are examined for locks";
+  EXPECT_EQ(VouList().Delete(sid, {.tell = true}), 1) << "only account lines are examined for locks";
   AccList().ToggleLock(b.items[0]);
 }
 
@@ -615,7 +615,7 @@ TEST_F(StoreTest, AReturnBasedOnABillLeavesTheBillsListEntryAlone) {
   CVoucher v(0);
   ASSERT_EQ(VouList().Read(bill, v, kVpItems), 1);
   EXPECT_DOUBLE_EQ(v.items[0].adjQty, 2) << "the returned quantity is taken up";
-  ASSERT_EQ(VouList().Delete(rid, 0), 1);
+  ASSERT_EQ(VouList().Delete(rid), 1);
   ASSERT_EQ(VouList().GetHdr(bill, h), 1);
   EXPECT_EQ(h.billRec, rec);
   ASSERT_EQ(VouList().Read(bill, v, kVpItems), 1);
@@ -652,7 +652,7 @@ TEST_F(StoreTest, EditOpensTheEntryDialogAndSavesThroughModify) {
   EXPECT_EQ(seen.readOnly, 1);
   EXPECT_DOUBLE_EQ(AccList().GetBal(b.expenses[1], -1), 15);
 
-  ASSERT_EQ(VouList().Delete(id, 0), 1);
+  ASSERT_EQ(VouList().Delete(id), 1);
   EXPECT_EQ(VouList().Edit(id, 0, 0, more, gone), 0);
   EXPECT_EQ(gone, 1);
 }
@@ -662,13 +662,13 @@ TEST_F(StoreTest, ImportedVouchersKeepTheirNumberAndAreNotPrinted) {
   VouList().hooks.printOnSave = [&](CVoucher&, int32_t) { ++printed; };
   CVoucher v = Pair(kVtJournal, Day(0, 4), b.expenses[0], b.capital, 3);
   v.hdr.vNum = "IMP-9";
-  ASSERT_EQ(VouList().Add(v, 1, 1), 1);
+  ASSERT_EQ(VouList().Add(v, {.skipAfterHook = true, .importing = true}), 1);
   VouHdr h;
   ASSERT_EQ(VouList().GetHdr(VouList().VouCount() - 1, h), 1);
   EXPECT_EQ(h.vNum, "IMP-9");
   EXPECT_EQ(printed, 0);
   CVoucher w = Pair(kVtJournal, Day(0, 4), b.expenses[0], b.capital, 3);
-  ASSERT_EQ(VouList().Add(w, 1, 0), 1);
+  ASSERT_EQ(VouList().Add(w, {.skipAfterHook = true}), 1);
   EXPECT_EQ(printed, 1);
   EXPECT_EQ(w.hdr.vNum, "Jrnl0001") << "the import took no number of the series";
 }

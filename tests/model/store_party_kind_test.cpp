@@ -4,7 +4,7 @@
 // wrong, on an add and on an edit, and nothing is stored.
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -49,7 +49,7 @@ TEST_F(StoreTest, AHeaderPartyOfTheWrongKindIsRefusedSayingWhatIsWrong) {
       v.hdr.party = c.party;
       const int32_t count = VouList().VouCount();
       host.ExpectMessage(c.msg);
-      EXPECT_EQ(edit ? VouList().Modify(id, v) : VouList().Add(v, 1, 0), 0);
+      EXPECT_EQ(edit ? VouList().Modify(id, v) : VouList().Add(v, {.skipAfterHook = true}), 0);
       std::string text;
       for (const auto& s : host.seen())
         if (s.id == c.msg) text = s.text;

@@ -180,7 +180,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
             // A deleted document: the store refuses the link.
             ++refusedDeleted;
             const int32_t count = VouList().VouCount();
-            EXPECT_EQ(VouList().Add(v, 1, 0), 0) << "step " << step << ": based on deleted " << doc;
+            EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0) << "step " << step << ": based on deleted " << doc;
             EXPECT_EQ(VouList().VouCount(), count);
             continue;
           }
@@ -203,7 +203,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
         for (int n = 0; n < v.hdr.cISplit; ++n)
           for (int i = 0; i < 2; ++i)
             if (v.items[n].item == b.items[size_t(i)]) v.items[n].batchId = batchIds[size_t(i * 2 + gen.Pick(2))];
-        if (!VouList().Add(v, 1, 0)) continue;  // refused: adjusts a bill canceled meanwhile
+        if (!VouList().Add(v, {.skipAfterHook = true})) continue;  // refused: adjusts a bill canceled meanwhile
         const int32_t id = VouList().VouCount() - 1;
         gen.Added(v, id);
         ids.push_back(id);
@@ -232,7 +232,7 @@ TEST_F(RebuildTest, ARebuildReproducesWhatPostingDerived) {
         VouList().FreeParts(stored);
         VouList().FreeParts(v);
       } else {  // delete (refused while others depend on it)
-        VouList().Delete(ids[size_t(gen.Pick(int(ids.size())))], 0);
+        VouList().Delete(ids[size_t(gen.Pick(int(ids.size())))]);
       }
       gen.Prune();
     }
@@ -277,7 +277,7 @@ TEST_F(RebuildTest, ARebuildOfBooksAddedInOrderLeavesEveryFileAsItWas) {
   int added = 0;
   for (int i = 0; i < 600; ++i) {
     gen.Next(v);
-    if (!VouList().Add(v, 1, 0)) continue;
+    if (!VouList().Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, VouList().VouCount() - 1);
     gen.Prune();
     ++added;
@@ -338,7 +338,7 @@ TEST_F(RebuildTest, ARebuildWithRefusedWritesReportsFailureAndTheNextOpenRebuild
   ASSERT_EQ(core::StartCritical(1), 1);
   for (int i = 0; i < 400; ++i) {
     gen.Next(v);
-    if (!VouList().Add(v, 1, 0)) continue;
+    if (!VouList().Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, VouList().VouCount() - 1);
     gen.Prune();
   }
@@ -404,7 +404,7 @@ TEST_F(RebuildTest, ARebuildKilledInItsPostingPassIsDoneAgainByTheNextOpen) {
   ASSERT_EQ(core::StartCritical(1), 1);
   for (int i = 0; i < 300; ++i) {
     gen.Next(v);
-    if (!VouList().Add(v, 1, 0)) continue;
+    if (!VouList().Add(v, {.skipAfterHook = true})) continue;
     gen.Added(v, VouList().VouCount() - 1);
     gen.Prune();
   }

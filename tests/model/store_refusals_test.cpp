@@ -20,7 +20,7 @@ TEST_F(RefusedVoucherTest, ModelAddAndModifyRefuseEachCaseAndLeaveTheBooks) {
     int32_t id;
     CVoucher v = Build(c.what, id);
     host.ExpectMessage(c.message);
-    EXPECT_EQ(id == -1 ? VouList().Add(v, 1, 0) : VouList().Modify(id, v), 0);
+    EXPECT_EQ(id == -1 ? VouList().Add(v, {.skipAfterHook = true}) : VouList().Modify(id, v), 0);
     ExpectBooksUnchanged(before);
     if (HasFatalFailure()) return;
   }
@@ -63,7 +63,7 @@ TEST_F(RefusedVoucherTest, OrderDeletedFromAnotherComputerWhileAPurchaseIsEntere
   CVoucher p = Trade(kVtPurchase, Day(1, 10), b.suppliers[0], b.items[0], 1, 10, other);
   bool once = false;
   VouList().hooks.beforeAdd = [&](CVoucher&) {
-    if (!once) once = VouList().Delete(other, 1) == 1;
+    if (!once) once = VouList().Delete(other, {.tell = true}) == 1;
     return 1;
   };
   const auto before = Books();
@@ -86,7 +86,7 @@ TEST_F(RefusedVoucherTest, OrderDeletedByAnotherProcessWhileAPurchaseIsAdded) {
   core::Sync().GoNetwork();  // shared use, as on a network
   VouList().hooks.beforeAdd = [&](CVoucher&) {
     if (childStatus == -1)
-      childStatus = store_test::InAnotherProcess(folder, [&] { return VouList().Delete(other, 1) == 1; });
+      childStatus = store_test::InAnotherProcess(folder, [&] { return VouList().Delete(other, {.tell = true}) == 1; });
     return 1;
   };
   host.ExpectMessage(61257);

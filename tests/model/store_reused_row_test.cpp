@@ -6,7 +6,7 @@
 // writes the row as stored at that moment.
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/model/store_fixture.h"
 
 namespace store_test {
@@ -96,7 +96,7 @@ TEST_F(StoreTest, AVoucherNamingARowAnotherComputerGaveToANewMasterIsRefused) {
       const int32_t count = VouList().VouCount();
       CVoucher v = Shaped(var.shape, Day(1, 10), row, b);
       if (var.told) host.ExpectMessage(var.told);
-      const int stored = edit ? VouList().Modify(id, v) : VouList().Add(v, 1, 0);
+      const int stored = edit ? VouList().Modify(id, v) : VouList().Add(v, {.skipAfterHook = true});
       EXPECT_EQ(stored, var.told ? 0 : 1);
       EXPECT_TRUE(AccList().IsUnder(row, var.now)) << "the list was reloaded";
       if (var.told) {
@@ -139,7 +139,7 @@ TEST_F(StoreTest, AMasterRenamedOnAnotherComputerIsToldByItsNewNameAndTheVoucher
   const int32_t count = VouList().VouCount();
   CVoucher v = Shaped(Shape::kJournal, Day(1, 10), row, b);
   host.ExpectMessage(61265);
-  EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
   std::string text;
   for (const auto& s : host.seen())
     if (s.id == 61265) text = s.text;
@@ -150,7 +150,7 @@ TEST_F(StoreTest, AMasterRenamedOnAnotherComputerIsToldByItsNewNameAndTheVoucher
   EXPECT_EQ(VouList().VouCount(), count) << "nothing stored";
   EXPECT_EQ(AccList().GetAccName(row), "Acme Traders") << "shown under its new name";
   // Saved again as it stands, nothing retyped.
-  EXPECT_EQ(VouList().Add(v, 1, 0), 1);
+  EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 1);
   CVoucher back(0);
   ASSERT_EQ(VouList().Read(count, back, kVpAll), 1);
   EXPECT_EQ(back.lines[0].acc, row);
@@ -195,7 +195,7 @@ TEST_F(StoreTest, AMasterChangedWhileAnotherComputerWroteItsRowLostWhatThatOneWr
          v.hdr.type = kVtJournal;
          bookgen::VouGen::Line(v, row, 250);
          bookgen::VouGen::Line(v, b.capital, -250);
-         return VouList().Add(v, 1, 0) == 1;
+         return VouList().Add(v, {.skipAfterHook = true}) == 1;
        },
        0},
       {"the account deleted and its row given to a new master",

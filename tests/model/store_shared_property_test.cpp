@@ -33,9 +33,9 @@
 #include "model/accounts/accrec.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/cpvou.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/cpvou.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_derived.h"
 #include "tests/model/store_fixture.h"
@@ -283,7 +283,7 @@ class Program {
     if (!NewVoucher(v)) return;
     const std::string told = Seen(v);
     doing_ = "adding " + told;
-    if (!VouList().Add(v, 1, 0)) return;
+    if (!VouList().Add(v, {.skipAfterHook = true})) return;
     const int32_t id = VouAddedList().Get(VouAddedList().Count() - 1);
     fprintf(log_, "V+ %d %s\n", id, told.c_str());
     mine_.push_back(id);
@@ -327,7 +327,7 @@ class Program {
     if (mine_.empty()) return;
     const size_t at = size_t(Pick(int(mine_.size())));
     doing_ = "deleting " + std::to_string(mine_[at]);
-    if (!VouList().Delete(mine_[at], 1)) return;
+    if (!VouList().Delete(mine_[at], {.tell = true})) return;
     fprintf(log_, "V- %d\n", mine_[at]);
     mine_.erase(mine_.begin() + std::ptrdiff_t(at));
   }
@@ -634,8 +634,8 @@ TEST_F(SharedBooksTest, VouchersMadeFromAListAnotherProgramChangedSinceAreRefuse
         // A read between the pick and the save: its section takes up what
         // the other program changed meanwhile.
         if (core::StartRead()) core::EndRead();
-        int added = VouList().Add(v, 1, 0);
-        if (!added && w.change == kRename) added = VouList().Add(v, 1, 0);  // saved again, as told
+        int added = VouList().Add(v, {.skipAfterHook = true});
+        if (!added && w.change == kRename) added = VouList().Add(v, {.skipAfterHook = true});  // saved again, as told
         if (!added) continue;
         const int32_t id = VouAddedList().Get(VouAddedList().Count() - 1);
         fprintf(f, "V+ %d %s\n", id, SeenByList(v).c_str());

@@ -19,8 +19,8 @@
 #include "model/bills/batch.h"
 #include "model/bills/osb.h"
 #include "model/bills/osdoc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/model/store_derived.h"
 
 namespace store_test {

@@ -13,7 +13,7 @@
 #include <set>
 
 #include "model/accounts/acc.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
 #include "tests/model/store_fixture.h"
 #include "tests/support/file_size_limit.h"
@@ -180,8 +180,8 @@ TEST_F(WriteFailTest, RefusedWritesLeftTheVoucherHalfWrittenForARebuild) {
       int ok;
       {
         FileSizeLimit full(limit);
-        ok = c.op == kDelete ? VouList().Delete(id, 1)
-             : c.op == kAdd  ? VouList().Add(nv, 1, 0)
+        ok = c.op == kDelete ? VouList().Delete(id, {.tell = true})
+             : c.op == kAdd  ? VouList().Add(nv, {.skipAfterHook = true})
                              : VouList().Modify(id, nv);
       }
       AccList().UseWriteBackCache(true);
@@ -274,7 +274,7 @@ TEST_F(WriteFailTest, VouchersRefusedByAFullDiskWereKeptByTheNextOpen) {
     FullDisk full(Folder());
     for (int i = 0; i < 5; ++i) {
       CVoucher v = Changed(kAdd);
-      EXPECT_EQ(VouList().Add(v, 1, 0), 0) << "voucher " << i;
+      EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0) << "voucher " << i;
     }
   }
   const auto ids = host.MessageIds();
@@ -285,7 +285,7 @@ TEST_F(WriteFailTest, VouchersRefusedByAFullDiskWereKeptByTheNextOpen) {
 
   // Room again: the voucher saved once more is stored once.
   CVoucher again = Changed(kAdd);
-  ASSERT_EQ(VouList().Add(again, 1, 0), 1);
+  ASSERT_EQ(VouList().Add(again, {.skipAfterHook = true}), 1);
   core::Company().Close(0);
   const std::string log = plat::JoinPath(Folder(), "rebuild.log");
   plat::RemoveFile(log);

@@ -10,8 +10,8 @@
 
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/file.h"
 #include "platform/sys/fs.h"
@@ -132,7 +132,7 @@ TEST_F(WrongKindTest, ALineNamingAMasterOfAnotherKindIsRefusedByAddAndModify) {
     CVoucher v = Build(c, wrong);
     v.hdr.flags |= flags;
     host.ExpectMessage(61263);
-    EXPECT_EQ(VouList().Add(v, 1, 0), 0);
+    EXPECT_EQ(VouList().Add(v, {.skipAfterHook = true}), 0);
     const std::string told = LastText(61263);
     EXPECT_NE(told.find("Line " + std::to_string(c.line) + " "), std::string::npos) << told;
     EXPECT_NE(told.find(std::string("'") + c.master + "', which is " + c.is + "; the line needs " + c.needs),

@@ -1,7 +1,7 @@
 // Voucher numbering with its files: numbers taken and previewed per series
 // and period, the counters file growing only when a number is taken, and the
 // series table saved and loaded whole.
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/numbering/vnum.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "core/company/company.h"
 #include "core/values/company_context.h"
-#include "model/vouchers/voucher.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voucher.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
 #include "tests/core/company_dir.h"
 

@@ -1,6 +1,6 @@
 // Numbering without files: the series and slot records, the standard series,
 // the counter block of a date, and the number format tokens.
-#include "model/vouchers/vnumrec.h"
+#include "model/vouchers/numbering/vnumrec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The voucher buffer without files: a new voucher, removing lines with their
 // parts, the blank test and the status bits.
-#include "model/vouchers/voubuf.h"
+#include "model/vouchers/buffer/voubuf.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/values/company_context.h"
-#include "model/vouchers/batchrec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/records/batchrec.h"
 
 namespace model {
 namespace {

@@ -10,12 +10,12 @@
 #include "core/company/password.h"
 #include "core/store/sync.h"
 #include "model/accounts/books_join.h"
-#include "model/vouchers/cusheap.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/records/cusheap.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/store/voulist.h"
 #include "model/join/store_join.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
 #include "testdata/books_gen.h"
 #include "tests/support/scripted_host.h"
@@ -97,7 +97,7 @@ TEST_F(VoucherCompany, StatusPanesShowTheDateOfTheVoucherJustAdded) {
     v.lines[0].amt = 100;
     v.lines[1].acc = 0;
     v.lines[1].amt = -100;
-    ASSERT_EQ(VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(VouList().Add(v, {.skipAfterHook = true}), 1);
     EXPECT_EQ(Company().hdr.curDate, v.hdr.date);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), v.hdr.date) << days;

@@ -1,6 +1,6 @@
 // Byte layouts of the voucher records: every field at its offset, reserved
 // bytes zero, and a load of a stored record giving the record back.
-#include "model/vouchers/vourec.h"
+#include "model/vouchers/records/vourec.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "model/vouchers/batchrec.h"
-#include "model/vouchers/vnumrec.h"
+#include "model/vouchers/numbering/vnumrec.h"
+#include "model/vouchers/records/batchrec.h"
 #include "platform/sys/codec.h"
 
 namespace model {

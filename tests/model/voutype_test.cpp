@@ -1,6 +1,6 @@
 // The voucher types table against its published rows, and the behaviours
 // other code reads from it.
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 #include <set>
 #include <gtest/gtest.h>

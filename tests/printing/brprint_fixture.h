@@ -62,7 +62,7 @@ class TableSource : public printing::BrPrintSource {
   // Two-amount columns: debit and credit, then the difference under the larger side.
   void FormatAmtCell(int column, double dr, double cr, std::string texts[3], int line) const override {
     texts[0] = texts[1] = texts[2] = "";
-    bool two = cols[size_t(column)].flags & printing::kColTwoAmounts;
+    bool two = cols[size_t(column)].flags & printing::brflags::kColDrCr;
     if (line == 0) {
       if (two) {
         texts[0] = Amount(dr);

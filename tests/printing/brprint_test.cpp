@@ -30,7 +30,7 @@ class BrPrintTest : public ::testing::Test {
     f.border = printing::kBorderGraphicBox;
     for (auto& b : f.bands) b = printing::Band{};
     src.cols = {TCol{"Name", 0, false, 0, 8},
-                TCol{"Amount", printing::kColTotal | printing::kColTwoAmounts, true, 1, 8}};
+                TCol{"Amount", printing::brflags::kColTotal | printing::brflags::kColDrCr, true, 1, 8}};
     opt.programFolder = prog.path();
   }
   // Runs a print; returns the printed bytes.
@@ -98,7 +98,7 @@ TEST_F(BrPrintTest, OnePageGolden) {
 // reads as two numbers. Amounts and dates keep whole; the text column gives
 // way; a page too narrow for them prints in bands and Fit in Page says so.
 TEST_F(BrPrintTest, FitInPageKeepsAmountsAndDatesWhole) {
-  src.cols = {TCol{"Particulars", 0, false, 0, 40}, TCol{"Amount", printing::kColTotal, true, 5, 14},
+  src.cols = {TCol{"Particulars", 0, false, 0, 40}, TCol{"Amount", printing::brflags::kColTotal, true, 5, 14},
               TCol{"Date", 0, false, 4, 12}};
   const struct {
     const char* name;
@@ -166,7 +166,7 @@ TEST_F(BrPrintTest, FitInPageKeepsAmountsAndDatesWhole) {
 // whole where the line has room, and names break between their words.
 TEST_F(BrPrintTest, FitInPageKeepsVoucherNumbersAndWordsWholeAndAmountsAtTheirWidth) {
   src.cols = {TCol{"Date", 0, false, 4, 12}, TCol{"Reference", 0, false, 0, 20},
-              TCol{"Party", 0, false, 0, 30}, TCol{"Amount", printing::kColTotal, true, 5, 19}};
+              TCol{"Party", 0, false, 0, 30}, TCol{"Amount", printing::brflags::kColTotal, true, 5, 19}};
   const struct {
     const char* date;
     const char* number;
@@ -282,14 +282,14 @@ TEST_F(BrPrintTest, NegativeValuesAddToTheCreditAndMarkedCellsToNothing) {
   src.AddRow("a", -250);
   src.AddRow("b", 40);
   src.AddRow("c", 500);
-  src.rows.back().cells[1].flags = printing::kCellNoTotal | 1;
+  src.rows.back().cells[1].flags = printing::brflags::kCellIndent | 1;
   src.AddRow("d", 70);
-  src.rows.back().cells[1].flags = printing::kCellNoTotal;  // lowest byte 0: counted
+  src.rows.back().cells[1].flags = printing::brflags::kCellIndent;  // lowest byte 0: counted
   // A party's subtotal row (a total row of level 3) was added again to the
   // rows it sums: the print's total of the Bills Statement was twice the
   // window's.
   src.AddRow("subtotal", 570);
-  src.rows.back().cells[1].flags = printing::kCellTotalRow | 3;
+  src.rows.back().cells[1].flags = printing::brflags::kCellTotalRow | 3;
   opt.counting = true;
   Run();
   EXPECT_DOUBLE_EQ(run->CreditTotal(1), 250);
@@ -299,7 +299,7 @@ TEST_F(BrPrintTest, NegativeValuesAddToTheCreditAndMarkedCellsToNothing) {
 
 TEST_F(BrPrintTest, CompressedLinesAndBoldCells) {
   f.alwaysCompressed = 1;  // 17 per inch: 51 characters
-  src.AddRow("Cash", 900, printing::kCellTextBold);
+  src.AddRow("Cash", 900, printing::brflags::kCellBold);
   std::string bytes = Run();
   std::vector<std::string> got = Lines(bytes);
   ASSERT_EQ(got.size(), 20u);
@@ -445,8 +445,8 @@ TEST_F(BrPrintTest, APageWithoutRoomGetsAMessage) {
 TEST_F(BrPrintTest, SeparatorCellsAreHorizontalRules) {
   src.AddRow("Cash", 1);
   src.AddRow("", 0);
-  src.rows.back().cells[0].flags = printing::kCellSeparator;
-  src.rows.back().cells[1].flags = printing::kCellSeparator;
+  src.rows.back().cells[0].flags = printing::brflags::kCellSeparator;
+  src.rows.back().cells[1].flags = printing::brflags::kCellSeparator;
   std::vector<std::string> got = Lines(Run());
   ASSERT_GE(got.size(), 6u);
   // The rule runs over each column up to its border; the bars stay.

@@ -8,7 +8,7 @@
 
 #include "core/company/company.h"
 #include "core/values/company_context.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "printing/prnctx.h"
 
 class PrnCtxTest : public ::testing::Test {

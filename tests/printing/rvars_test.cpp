@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "printing/rvars.h"
 #include "tests/printing/prnctx_fixture.h"
 

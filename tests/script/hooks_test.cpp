@@ -3,7 +3,7 @@
 // script's), validation returns the named control, and binding is typed.
 #include <gtest/gtest.h>
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "script/custom_builtins.h"
 #include "script/hooks.h"
 #include "script/script.h"

@@ -11,8 +11,8 @@
 #include "browsers/ui/browsedlg.h"
 #include "ids/dialogs/dialogs.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "testdata/books_gen.h"
 #include "tests/shell/program_fixture.h"
@@ -55,7 +55,7 @@ TEST_F(BankRecoMenuTest, BankReconciliationFromTheMenuHadNoAccountAndNamedNone) 
     v.hdr.type = model::kVtReceipt;
     bookgen::VouGen::Line(v, bank, amount);
     bookgen::VouGen::Line(v, party, -amount);
-    ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+    ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
     ASSERT_EQ(model::VouList().SetReconDate(model::VouList().VouCount() - 1, v.hdr.date), 1);
   }
 

@@ -25,8 +25,8 @@
 #include "ids/dialogs/printing.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/print/printer.h"
 #include "platform/ui/harness.h"
 #include "printing/spool.h"
@@ -91,7 +91,7 @@ class BillsStatementProgramTest : public ProgramFixture {
     bookgen::VouGen::Line(v, other, -partyAmt);
     for (const model::OsbSplit& a : adjustments) v.osbSplits[0].push_back(a);
     v.lines[0].nOsbSplit = int32_t(adjustments.size());
-    if (!model::VouList().Add(v, 1, 0)) return -1;
+    if (!model::VouList().Add(v, {.skipAfterHook = true})) return -1;
     return model::VouList().VouCount() - 1;
   }
   static model::OsbSplit Adjust(int32_t bill, double amt) {

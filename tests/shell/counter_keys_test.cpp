@@ -19,7 +19,7 @@
 #include "model/counter/ccconfig.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "tests/shell/program_fixture.h"

@@ -13,8 +13,8 @@
 #include "core/store/sync.h"
 #include "core/values/date.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "testdata/books_gen.h"
@@ -59,7 +59,7 @@ TEST_F(DayBookChainTest, ALoopingDayChainFroze) {
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, rent, 10.0 + i);
     bookgen::VouGen::Line(v, capital, -(10.0 + i));
-    ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
     ids[i] = model::VouList().VouCount() - 1;
   }
   // The second voucher of the day names itself as the next.

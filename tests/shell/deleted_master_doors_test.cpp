@@ -17,9 +17,9 @@
 #include "exchange/txtimport.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "script/script.h"
@@ -193,7 +193,7 @@ TEST_F(DeletedMasterDoorsTest, AVoucherOnAnAccountAnotherComputerDeletedWasStore
   host->AllowMessage(1443, core::kIdYes);
   host->AllowMessage(1186, core::kIdNo);
   CVoucher first = Receipt(kept);
-  ASSERT_EQ(model::VouList().Add(first, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(first, {.skipAfterHook = true}), 1);
   const int32_t stored = model::VouList().VouCount() - 1;
   int n = 0;
   for (const auto& d : doors) {
@@ -213,7 +213,7 @@ TEST_F(DeletedMasterDoorsTest, AVoucherOnAnAccountAnotherComputerDeletedWasStore
       switch (d.door) {
         case kModelAdd:
           host->ExpectMessage(61251);
-          EXPECT_EQ(model::VouList().Add(v, 1, 0), 0);
+          EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 0);
           break;
         case kModelModify:
           host->ExpectMessage(61251);
@@ -280,7 +280,7 @@ TEST_F(DeletedMasterDoorsTest, ALineOnAMasterOfAnotherKindIsRefusedAtEveryDoor) 
   const int head = Account("Site Repairs", model::kGrpService);
   ASSERT_GE(head, 0);
   CVoucher first = Receipt(kept);
-  ASSERT_EQ(model::VouList().Add(first, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(first, {.skipAfterHook = true}), 1);
   const int32_t stored = model::VouList().VouCount() - 1;
   int n = 0;
   for (const auto& d : doors) {
@@ -306,7 +306,7 @@ TEST_F(DeletedMasterDoorsTest, ALineOnAMasterOfAnotherKindIsRefusedAtEveryDoor) 
       }
       case kModelAdd:
         host->ExpectMessage(msg);
-        EXPECT_EQ(model::VouList().Add(v, 1, 0), 0);
+        EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 0);
         break;
       case kModelModify:
         host->ExpectMessage(msg);

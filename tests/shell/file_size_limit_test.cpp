@@ -19,8 +19,8 @@
 #include "core/company/password.h"
 #include "model/accounts/acc.h"
 #include "model/accounts/postrow.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/app.h"
 #include "shell/korvo_program.h"
@@ -76,7 +76,7 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   core::EndCritical();
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
   model::CVoucher first = Journal(day, rent, bank, 700);
-  if (rent < 0 || bank < 0 || !model::VouList().Add(first, 1, 0)) return kNoFirstVoucher;
+  if (rent < 0 || bank < 0 || !model::VouList().Add(first, {.skipAfterHook = true})) return kNoFirstVoucher;
   const int32_t count = model::VouList().VouCount();
 
   // The voucher headers end at the limit: the new voucher's append passes it.
@@ -86,7 +86,7 @@ int AddVoucherUnderALimit(const std::string& programFolder) {
   low.rlim_cur = rlim_t(plat::FileSize(plat::JoinPath(core::Company().FolderPath(), "voulist")));
   if (setrlimit(RLIMIT_FSIZE, &low) != 0) return kLimitNotTaken;
   model::CVoucher second = Journal(day + 1, rent, bank, 300);
-  const int added = model::VouList().Add(second, 1, 0);
+  const int added = model::VouList().Add(second, {.skipAfterHook = true});
   setrlimit(RLIMIT_FSIZE, &saved);
   if (added) return kNotRefused;
   const auto ids = host.MessageIds();
@@ -152,7 +152,7 @@ int PostPastTheLimit(const std::string& programFolder) {
   const int bank = AddAccount("Union Bank", model::kGrpBank);
   const int32_t day = core::MakeDate(core::Company().hdr.firstMonth, 5);
   model::CVoucher first = Journal(day, rent, bank, 700);
-  if (rent < 0 || bank < 0 || !model::VouList().Add(first, 1, 0)) return kRowNoVoucher;
+  if (rent < 0 || bank < 0 || !model::VouList().Add(first, {.skipAfterHook = true})) return kRowNoVoucher;
   // An account far down the list: the month's posting file holds its row
   // (every account gets its opening there), at an offset past the limit
   // set below, while the voucher's own records lie well before it.
@@ -172,7 +172,7 @@ int PostPastTheLimit(const std::string& programFolder) {
   low.rlim_cur = rlim_t(at);
   if (setrlimit(RLIMIT_FSIZE, &low) != 0) return kRowLimitNotTaken;
   model::CVoucher refused = Journal(day + 1, late, bank, 300);
-  const int added = model::VouList().Add(refused, 1, 0);
+  const int added = model::VouList().Add(refused, {.skipAfterHook = true});
   setrlimit(RLIMIT_FSIZE, &saved);
   if (added) return kRowNotRefused;
   const auto ids = host.MessageIds();
@@ -185,7 +185,7 @@ int PostPastTheLimit(const std::string& programFolder) {
 
   // The program goes on in the same session.
   model::CVoucher next = Journal(day + 2, rent, bank, 250);
-  if (!model::VouList().Add(next, 1, 0)) return kRowStopped;
+  if (!model::VouList().Add(next, {.skipAfterHook = true})) return kRowStopped;
 
   // Every saved voucher is there after the next open, the refused one is
   // not, and the balances are what they post.
@@ -248,7 +248,7 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   // The voucher changed below posts to `late` (or, for the move, to `rent`).
   model::CVoucher first = Journal(day, change == Change::kModifyToTheLateAccount ? rent : late, bank, 700);
   model::CVoucher other = Journal(day + 1, rent, bank, 90);
-  if (late < 0 || !model::VouList().Add(first, 1, 0) || !model::VouList().Add(other, 1, 0)) return kRowNoVoucher;
+  if (late < 0 || !model::VouList().Add(first, {.skipAfterHook = true}) || !model::VouList().Add(other, {.skipAfterHook = true})) return kRowNoVoucher;
   const int32_t id = model::VouList().VouCount() - 2;
   const std::string rows = model::CAccList::PostFileName(day >> 8);
   const int64_t at = int64_t(late) * int64_t(model::kPostRowSize);
@@ -261,7 +261,7 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   if (setrlimit(RLIMIT_FSIZE, &low) != 0) return kRowLimitNotTaken;
   int done = 0;
   if (change == Change::kDelete) {
-    done = model::VouList().Delete(id, 1);
+    done = model::VouList().Delete(id, {.tell = true});
   } else {
     model::CVoucher nv = Journal(day, late, bank,
                                  change == Change::kModifyAmount ? 450 : 700);
@@ -273,7 +273,7 @@ int ChangePastTheLimit(const std::string& programFolder, Change change) {
   if (std::count(ids.begin(), ids.end(), 61601) != 1) return kRowNotTold;
 
   model::CVoucher next = Journal(day + 2, rent, bank, 250);
-  if (!model::VouList().Add(next, 1, 0)) return kRowStopped;
+  if (!model::VouList().Add(next, {.skipAfterHook = true})) return kRowStopped;
 
   core::Company().Close(0);
   if (core::Company().Open(h.folder) != 1) return kRowNoReopen;
@@ -334,7 +334,7 @@ int FiveJournalsPastTheLimit(const std::string& programFolder) {
   int added = 0;
   for (int i = 0; i < 5; ++i) {
     model::CVoucher v = Journal(day + i, late, bank, 100 + i);
-    added += model::VouList().Add(v, 1, 0);
+    added += model::VouList().Add(v, {.skipAfterHook = true});
   }
   setrlimit(RLIMIT_FSIZE, &saved);
   if (added) return kRowNotRefused;
@@ -344,7 +344,7 @@ int FiveJournalsPastTheLimit(const std::string& programFolder) {
 
   // Room again: the same voucher saved once more is stored once.
   model::CVoucher again = Journal(day, late, bank, 100);
-  if (!model::VouList().Add(again, 1, 0)) return kRowStopped;
+  if (!model::VouList().Add(again, {.skipAfterHook = true})) return kRowStopped;
   core::Company().Close(0);
   if (core::Company().Open(h.folder) != 1) return kRowNoReopen;
   if (core::Global().RebuildPending() || model::VouList().VouCount() != count + 1) return kRowLost;

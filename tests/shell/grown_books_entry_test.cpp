@@ -18,8 +18,8 @@
 #include "core/values/date.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "tests/shell/program_fixture.h"
@@ -110,7 +110,7 @@ class GrownBooksEntryTest : public ProgramFixture, public ::testing::WithParamIn
         return 12;
       }
       CVoucher v = Receipt(core::MakeDate(first + 14, 9), 27);
-      if (model::VouList().Add(v, 1, 0) != 1) return 13;
+      if (model::VouList().Add(v, {.skipAfterHook = true}) != 1) return 13;
       core::Company().Close(0);
       return 0;
     });
@@ -147,11 +147,11 @@ class GrownBooksEntryTest : public ProgramFixture, public ::testing::WithParamIn
 
 TEST_P(GrownBooksEntryTest, AReceiptTypedIntoTheNextYearIsPostedIntoTheirMonths) {
   CVoucher early = Receipt(core::MakeDate(first + 1, 5), 100);
-  ASSERT_EQ(model::VouList().Add(early, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(early, {.skipAfterHook = true}), 1);
   ASSERT_EQ(GrowInAnotherProcess(GetParam()), 0);
 
   CVoucher here = Receipt(core::MakeDate(first + 3, 5), 250);  // into this year, after the growth
-  ASSERT_EQ(model::VouList().Add(here, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(here, {.skipAfterHook = true}), 1);
 
   const int32_t day = core::MakeDate(first + 13, 3);
   const std::string dayText = core::DateText(day);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/types.h"
 #include "tests/shell/program_fixture.h"

@@ -14,8 +14,8 @@
 #include "ids/dialogs/printing.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/print/printer.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
@@ -63,7 +63,7 @@ TEST_F(LedgerTitleTest, LedgerFromTheTrialBalanceNamesItsAccountOnScreenAndOnThe
   v.hdr.type = model::kVtReceipt;
   bookgen::VouGen::Line(v, bank, 600.50);
   bookgen::VouGen::Line(v, party, -600.50);
-  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+  ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
 
   const int tb = MenuCommand({"Browsers", "Trial Balance"});
   ASSERT_NE(tb, 0);
@@ -126,7 +126,7 @@ TEST_F(LedgerTitleTest, EnterOnATrialBalanceRowOpensItsLedger) {
   v.hdr.type = model::kVtReceipt;
   bookgen::VouGen::Line(v, bank, 600.50);
   bookgen::VouGen::Line(v, party, -600.50);
-  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+  ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
 
   const int tb = MenuCommand({"Browsers", "Trial Balance"});
   ASSERT_NE(tb, 0);

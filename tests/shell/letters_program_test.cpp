@@ -21,8 +21,8 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/notes/ltr.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/print/printer.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
@@ -96,7 +96,7 @@ class LettersProgramTest : public ProgramFixture {
     bookgen::VouGen::Line(v, acc, p.bill);
     bookgen::VouGen::Line(v, sales, -p.bill);
     v.hdr.amtParty = p.bill;
-    ASSERT_NE(model::VouList().Add(v, 1, 0), 0) << p.name;
+    ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0) << p.name;
   }
 
   // In the Select Mode list: Down to `mode`, then OK.

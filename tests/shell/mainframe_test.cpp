@@ -7,7 +7,7 @@
 #include "core/company/comphdr.h"
 #include "core/values/date.h"
 #include "core/company/global.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "shell/korvo_join.h"

@@ -9,8 +9,8 @@
 #include "core/company/company.h"
 #include "core/values/date.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/harness.h"
@@ -91,7 +91,7 @@ TEST_F(MenuCmdsTest, LastVoucherDateFollowsAddsAndDeletesAtOnce) {
     v.lines[0].amt = -10;
     v.lines[1].acc = rent;
     v.lines[1].amt = 10;
-    EXPECT_EQ(model::VouList().Add(v, 0, 0), 1);
+    EXPECT_EQ(model::VouList().Add(v), 1);
     return model::VouList().VouCount() - 1;
   };
   const int32_t may5 = core::MakeDate(first + 1, 5), may6 = core::MakeDate(first + 1, 6);
@@ -101,7 +101,7 @@ TEST_F(MenuCmdsTest, LastVoucherDateFollowsAddsAndDeletesAtOnce) {
   EXPECT_EQ(frame.Pane(3), std::string("MaxDate:") + core::DateText(may6));
   EXPECT_EQ(listed(), core::DateText(may6)) << "while the company is open";
 
-  ASSERT_EQ(model::VouList().Delete(later, 0), 1);
+  ASSERT_EQ(model::VouList().Delete(later), 1);
   App().Frame().UpdateStatusPanes();
   EXPECT_EQ(frame.Pane(3), std::string("MaxDate:") + core::DateText(may5));
   EXPECT_EQ(listed(), core::DateText(may5));

@@ -21,8 +21,8 @@
 #include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/print/printer.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
@@ -128,7 +128,7 @@ TEST_F(PdfPrinterWithALaserTest, TrialBalanceChosenForSaveAsPdfInItsPrintDialogP
     const double amount = 1000 + i * 137.25;
     bookgen::VouGen::Line(v, debtors[size_t(2 * i)], amount);
     bookgen::VouGen::Line(v, debtors[size_t(2 * i + 1)], -amount);
-    ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+    ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
   }
 
   const int tb = MenuCommand({"Browsers", "Trial Balance"});
@@ -248,7 +248,7 @@ TEST_F(PdfPrinterWithALaserTest, AVoucherPrintedOnSaveGoesToTheFileAnsweredAndCa
     v.hdr.type = model::kVtReceipt;
     bookgen::VouGen::Line(v, bank, amount);
     bookgen::VouGen::Line(v, party, -amount);
-    return model::VouList().Add(v, 1, 0);
+    return model::VouList().Add(v, {.skipAfterHook = true});
   };
   // Data > Vouchers > Receipt, typed with keys; saved and answered: the file
   // holds the voucher.

@@ -23,9 +23,9 @@
 #include "model/custom/cusrec.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "script/script.h"
@@ -269,7 +269,7 @@ void PickedMasterDoorTest::AtDoor(Door only) {
       ASSERT_GE(party, 0);
       CVoucher first(core::Company().hdr.curDate);
       first = Receipt(kept);
-      ASSERT_EQ(model::VouList().Add(first, 1, 0), 1);
+      ASSERT_EQ(model::VouList().Add(first, {.skipAfterHook = true}), 1);
       const int32_t stored = model::VouList().VouCount() - 1;
       const int32_t count = model::VouList().VouCount();
       const bool renamed = c.change == kRename;
@@ -385,9 +385,9 @@ void PickedMasterDoorTest::AtDoor(Door only) {
           CVoucher v = Receipt(party);
           change();
           Read();
-          EXPECT_EQ(model::VouList().Add(v, 1, 0), 0);
+          EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 0);
           if (renamed) {
-            EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+            EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
           }
           break;
         }

@@ -15,7 +15,7 @@
 #include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/menu.h"

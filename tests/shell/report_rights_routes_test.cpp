@@ -27,8 +27,8 @@
 #include "ids/dialogs/browsers.h"
 #include "ids/dialogs/shell.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/fs.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
@@ -187,7 +187,7 @@ class ReportRightsRoutesTest : public ProgramFixture {
     v.hdr.type = model::kVtReceipt;
     bookgen::VouGen::Line(v, bank, 600.50);
     bookgen::VouGen::Line(v, party, -600.50);
-    ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+    ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
     for (size_t i = 0; i < std::size(kUsers); ++i) {
       core::UserRec& u = core::Company().hdr.users[i];
       core::ApplyPreset(u, core::kPresetOperator);

@@ -15,7 +15,7 @@
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
 #include "model/notes/stdrem.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "browsers/script_set.h"
 #include "model/watch/watch.h"
 #include "platform/sys/fs.h"

@@ -21,8 +21,8 @@
 #include "model/counter/ccconfig.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/print/printer.h"
 #include "platform/ui/harness.h"
 #include "tests/shell/program_fixture.h"
@@ -158,7 +158,7 @@ TEST_F(VoucherFormatPrintTest, ANewSalesFormatPrintedToATextPrinterNobodyHadSetU
     a.amt = amt;
   }
   v.hdr.amtParty = 25;
-  ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+  ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
 
   AddFormat("Sales Bill", [](DialogDriver& d) {
     AltKey(d, 'S');  // Standard Voucher

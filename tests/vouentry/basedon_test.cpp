@@ -8,8 +8,8 @@
 #include "dialogs/searchview.h"
 #include "model/custom/cusdata.h"
 #include "model/custom/cusrec.h"
-#include "model/vouchers/cook.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/cook.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
 #include "vouentry/docs/lstosdoc.h"
 #include "vouentry/sales/vousp.h"
@@ -46,7 +46,7 @@ class BasedOnTest : public VouEntryTest {
     c.itemCusData[1] = "Second grade";
     c.hdr.amtParty = 82;
     ASSERT_EQ(model::MakeAccLines(c), 1);
-    ASSERT_EQ(model::VouList().Add(c, 1, 0), 1);
+    ASSERT_EQ(model::VouList().Add(c, {.skipAfterHook = true}), 1);
   }
   // A new Sales to customer 0 with `lines` item lines already typed.
   void Prepare(int lines = 0) {
@@ -114,7 +114,7 @@ TEST_F(BasedOnTest, AWholeChallanBecomesASalesInvoiceThatLeavesStockAlone) {
   EXPECT_EQ(vou.items[1].basedOnSplit, 1);
   EXPECT_EQ(vou.hdr.flags & model::kVfPostItems, 0u);
   EXPECT_DOUBLE_EQ(vou.lines[0].amt, 82);
-  EXPECT_EQ(model::VouList().Add(vou, 1, 0), 1);
+  EXPECT_EQ(model::VouList().Add(vou, {.skipAfterHook = true}), 1);
 }
 
 TEST_F(BasedOnTest, ChosenItemsTakeTheTypedQuantityAndRefuseMoreThanPending) {
@@ -168,7 +168,7 @@ TEST_F(BasedOnTest, AnOrderThatWouldPassTheItemLimitIsRefusedWith57691) {
   }
   // The store takes the voucher at the limit.
   EXPECT_EQ(model::MakeAccLines(vou), 1);
-  EXPECT_EQ(model::VouList().Add(vou, 1, 0), 1);
+  EXPECT_EQ(model::VouList().Add(vou, {.skipAfterHook = true}), 1);
 }
 
 TEST_F(BasedOnTest, ChallanLinesWithoutASaleAccountAskForOneOnceForAllLines) {

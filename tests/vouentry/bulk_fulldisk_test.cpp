@@ -2,7 +2,7 @@
 // stops at the first refusal instead of writing every later voucher in part
 // (each of which the rebuild may keep while its row stays in the list to be
 // saved again), and every row not saved stays.
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/bulksave.h"

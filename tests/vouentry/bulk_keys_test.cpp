@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/values/amount.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/cbvou.h"
 #include "vouentry/bulk/mulvou.h"

@@ -6,7 +6,7 @@
 
 #include "core/host/event.h"
 #include "core/store/sync.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/bulksave.h"
 #include "vouentry/bulk/mulvou.h"
@@ -85,14 +85,14 @@ TEST_F(BulkNoticesTest, ListenerJoinedDuringABulkSaveWasDropped) {
 // voucher read back, and empties the list.
 TEST_F(BulkNoticesTest, AddKeepsItsNoticesUntilTheyAreRun) {
   struct Case {
-    int noAfterHook, importing;
+    model::VouAddAsk ask;
     std::vector<double> printed, added;
   };
   const std::vector<Case> cases = {
-      {0, 0, {100, 101}, {100, 101}},
-      {1, 0, {100, 101}, {}},
-      {0, 1, {}, {100, 101}},
-      {1, 1, {}, {}},
+      {{}, {100, 101}, {100, 101}},
+      {{.skipAfterHook = true}, {100, 101}, {}},
+      {{.importing = true}, {}, {100, 101}},
+      {{.skipAfterHook = true, .importing = true}, {}, {}},
   };
   for (const Case& c : cases) {
     NoticesHeard heard;
@@ -101,12 +101,12 @@ TEST_F(BulkNoticesTest, AddKeepsItsNoticesUntilTheyAreRun) {
     for (int row = 0; row < 2; ++row) {
       model::CVoucher v(0);
       BuildPayment(row, v);
-      ASSERT_EQ(model::VouList().Add(v, c.noAfterHook, c.importing, &notices), 1);
+      ASSERT_EQ(model::VouList().Add(v, c.ask, &notices), 1);
     }
     EXPECT_TRUE(heard.printed.empty() && heard.added.empty()) << "heard before the notices were run";
     model::VouList().RunDeferred(notices);
-    EXPECT_EQ(heard.printed, c.printed) << c.noAfterHook << c.importing;
-    EXPECT_EQ(heard.added, c.added) << c.noAfterHook << c.importing;
+    EXPECT_EQ(heard.printed, c.printed) << c.ask.skipAfterHook << c.ask.importing;
+    EXPECT_EQ(heard.added, c.added) << c.ask.skipAfterHook << c.ask.importing;
     EXPECT_TRUE(notices.calls.empty());
     model::VouList().RunDeferred(notices);
     EXPECT_EQ(heard.printed.size() + heard.added.size(), c.printed.size() + c.added.size()) << "run twice";

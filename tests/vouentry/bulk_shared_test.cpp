@@ -10,7 +10,7 @@
 
 #include "core/store/sync.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/bulksave.h"
 #include "vouentry/bulk/mulvou.h"

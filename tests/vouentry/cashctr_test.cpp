@@ -9,7 +9,7 @@
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusdata.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/counter/cashctr.h"

@@ -5,7 +5,7 @@
 #include "core/values/amount.h"
 #include "core/store/sync.h"
 #include "core/values/textutil.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/cbvou.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/values/company_context.h"
 #include "model/counter/ccconfig.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/counter/cchist.h"
 #include "vouentry/counter/countersale.h"
@@ -54,7 +54,7 @@ class HistoryTest : public EntryTest {
     s.Build(v, CcConfig().Slot(cfg), cfg, date, discount);
     v.hdr.flags |= extra;
     v.addInfo = info;
-    EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+    EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
     return qty * rate + 1 - discount;
   }
   std::string ItemName(int n) { return model::AccList().GetAccName(b.items[size_t(n)]); }
@@ -76,7 +76,7 @@ TEST_F(HistoryTest, TheDaysCounterSalesWithCanceledOnesAndTheirTotal) {
   bookgen::VouGen::Line(plain, b.customers[0], 5);
   bookgen::VouGen::Line(plain, b.sales, -5);
   plain.hdr.amtParty = 5;
-  ASSERT_EQ(model::VouList().Add(plain, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(plain, {.skipAfterHook = true}), 1);
   core::Company().hdr.curDate = core::CompanyCtx().curDate = today;
 
   script.Expect(312, [&](DialogDriver& d) {
@@ -223,8 +223,8 @@ TEST_F(HistoryTest, ADeletedSaleInTheViewerShowedTheLinesOfTheSaleBefore) {
   for (int i = 0; i < 4; ++i) Sale(0, i + 1, 10, today, 0, "Name" + std::to_string(i) + "\tRoad " + std::to_string(i));
   script.Expect(312, [this](DialogDriver& d) {
     ASSERT_EQ(d.dialog().GetRowCount(kList), 4);
-    ASSERT_EQ(model::VouList().Delete(1, 0), 1);
-    ASSERT_EQ(model::VouList().Delete(2, 0), 1);
+    ASSERT_EQ(model::VouList().Delete(1), 1);
+    ASSERT_EQ(model::VouList().Delete(2), 1);
     script.Expect(313, [this](DialogDriver& v) {
       EXPECT_EQ(v.Text(kName), "Name0");
       EXPECT_EQ(v.dialog().GetRowCount(kList), 2);

@@ -2,7 +2,7 @@
 // name, hot key and discount checks, the customer details, and the list's
 // Add, Edit and Delete on the configurations.
 #include "model/counter/ccconfig.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/counter/ccnfdlgs.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "model/stock/pack.h"
-#include "model/vouchers/cook.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/cook.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
 
 namespace vouentry_test {
@@ -92,7 +92,7 @@ TEST_F(ItemTypesTest, EachTypeIsStoredEditedInItsDialogAndDeleted) {
   for (int type : types) {
     SCOPED_TRACE(model::kVouType[type].name);
     model::CVoucher v = Make(type);
-    ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
     const int32_t id = model::VouList().VouCount() - 1;
     script.Expect(kTemplate.at(model::kVouType[type].uiMode), [](DialogDriver& d) {
       d.SetText(1095, "edited");
@@ -104,7 +104,7 @@ TEST_F(ItemTypesTest, EachTypeIsStoredEditedInItsDialogAndDeleted) {
     ASSERT_EQ(model::VouList().Read(id, back, model::kVpAll), 1);
     EXPECT_EQ(back.hdr.ref, "edited");
     EXPECT_EQ(back.hdr.cISplit, v.hdr.cISplit);
-    EXPECT_EQ(model::VouList().Delete(id, 0), 1);
+    EXPECT_EQ(model::VouList().Delete(id), 1);
     model::VouHdr h;
     ASSERT_EQ(model::VouList().GetHdr(id, h), 1);
     EXPECT_TRUE(h.flags & model::kVfDeleted);

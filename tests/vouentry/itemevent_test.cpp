@@ -6,7 +6,7 @@
 
 #include "browsers/br_builtins.h"
 #include "browsers/script_set.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "script/hooks.h"
 #include "script/script.h"
 #include "tests/vouentry/vouentry_fixture.h"

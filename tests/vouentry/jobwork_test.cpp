@@ -4,8 +4,8 @@
 // stored challan.
 #include <string>
 
-#include "model/vouchers/cook.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/cook.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
 #include "vouentry/docs/lstosdoc.h"
 #include "vouentry/jobwork/jobfill.h"
@@ -108,7 +108,7 @@ TEST_F(JobworkDialogTest, PickingAChallanAddsItsPendingLineAndLocksTheParty) {
   c.hdr.cISplit = 1;
   c.hdr.cASplit = 1;
   c.lines[0].acc = b.customers[0];
-  ASSERT_EQ(model::VouList().Add(c, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(c, {.skipAfterHook = true}), 1);
   model::CVoucher v(Date(6));
   v.hdr.type = model::kVtJobberProd;
   v.hdr.party = b.customers[0];
@@ -137,7 +137,7 @@ TEST_F(JobworkDialogTest, PickingAChallanAddsItsPendingLineAndLocksTheParty) {
   EXPECT_DOUBLE_EQ(v.items[0].qty, -100);
   EXPECT_DOUBLE_EQ(v.items[1].qty, 100);
   EXPECT_EQ(v.hdr.cASplit, 1);
-  EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+  EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
 }
 
 TEST_F(JobworkDialogTest, OnePickedLineOfALargeChallanIsNotRefusedForTheChallansOtherLines) {
@@ -154,7 +154,7 @@ TEST_F(JobworkDialogTest, OnePickedLineOfALargeChallanIsNotRefusedForTheChallans
   c.hdr.cISplit = 200;
   c.hdr.cASplit = 1;
   c.lines[0].acc = b.customers[0];
-  ASSERT_EQ(model::VouList().Add(c, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(c, {.skipAfterHook = true}), 1);
   model::CVoucher v(Date(6));
   v.hdr.type = model::kVtJobberProd;
   v.hdr.party = b.customers[0];

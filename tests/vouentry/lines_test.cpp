@@ -8,7 +8,7 @@
 
 #include "model/groups/ccsplit.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/asplit.h"
 #include "vouentry/ccsplit.h"
 #include "vouentry/lstosb.h"
@@ -62,7 +62,7 @@ class LinesTest : public VouEntryTest {
     v.hdr.party = party;
     v.hdr.amtParty = amount;
     v.hdr.vNum = "B" + std::to_string(day);
-    if (!model::VouList().Add(v, 0, 0)) return -1;
+    if (!model::VouList().Add(v)) return -1;
     return model::VouList().VouCount() - 1;
   }
   static std::string Cell(DialogDriver& d, int row, int col) { return d.dialog().GetCell(kList, row, col); }

@@ -5,7 +5,7 @@
 
 #include "model/stock/pack.h"
 #include "model/stock/prod.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
 #include "vouentry/lstvou.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 #include <set>
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/mulgen.h"
 #include "vouentry/bulk/mulvou.h"

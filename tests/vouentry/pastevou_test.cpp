@@ -1,7 +1,7 @@
 // Paste Voucher (the copy that clears what a new voucher cannot carry, the
 // loop and its preselection) and Delete Vouchers.
 #include "testdata/cpvou_seed.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/bulk_fixture.h"
 #include "vouentry/bulk/pastevou.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/stock/pack.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/blankline.h"
 #include "vouentry/items/vouprodpkg_items.h"
@@ -63,7 +63,7 @@ TEST_F(StockVoucherTest, PackagingTotalsTheLooseUnitsOfThePackedLines) {
     EXPECT_DOUBLE_EQ(vou.items[0].secQty, -30 * c.sign);
   }
   // The store takes the Un-Package voucher as built.
-  EXPECT_EQ(model::VouList().Add(vou, 1, 0), 1);
+  EXPECT_EQ(model::VouList().Add(vou, {.skipAfterHook = true}), 1);
 }
 
 TEST_F(StockVoucherTest, ProductionChangeScalesTheOtherLinesOnYes) {

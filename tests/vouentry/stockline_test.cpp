@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/stock/pack.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/items/vouprodpkg_items.h"
 

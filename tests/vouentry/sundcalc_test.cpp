@@ -5,7 +5,7 @@
 #include "tests/vouentry/vou_fixture.h"
 
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/sundcalc.h"
 
 namespace vouentry_test {

@@ -20,8 +20,8 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/keyroute.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voubuf.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/buffer/voubuf.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/support/scripted_host.h"
@@ -61,7 +61,7 @@ class VouEntryTest : public ::testing::Test {
     v.lines[1].amt = -amt;
     v.hdr.party = dr;
     v.hdr.amtParty = amt;
-    if (!model::VouList().Add(v, 0, 0)) return -1;
+    if (!model::VouList().Add(v)) return -1;
     return model::VouList().VouCount() - 1;
   }
   // Every file of the company folder, by name.

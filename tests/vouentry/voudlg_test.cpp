@@ -12,7 +12,7 @@
 #include "core/values/date.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace vouentry_test {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(VouDlgTest, StatusBarCountRefreshedAfterASavedVoucher) {
   EXPECT_EQ(vouentry::EnterNewVou(model::kVtPayment, {.postItems = 1, .askCustom = true}), 1);
   ASSERT_FALSE(panes.shown.empty()) << "the panes were not refreshed";
   EXPECT_EQ(panes.shown.back(), before + 1);
-  EXPECT_EQ(model::VouList().Delete(model::VouList().VouCount() - 1, 0), 1);
+  EXPECT_EQ(model::VouList().Delete(model::VouList().VouCount() - 1), 1);
   EXPECT_EQ(panes.shown.back(), before);
 }
 
@@ -235,7 +235,7 @@ TEST_F(VouDlgTest, EditOfAVoucherDeletedMeanwhileReportsItGone) {
   ASSERT_GE(id, 0);
   int more = 0, gone = 0;
   script.Expect(141, [id](DialogDriver& d) {
-    ASSERT_EQ(model::VouList().Delete(id, 0), 1);
+    ASSERT_EQ(model::VouList().Delete(id), 1);
     d.SetText(dlgid::vou::Ref, "changed");
     d.Click(ui::kIdOk);
   });
@@ -441,7 +441,7 @@ TEST_F(VouDlgTest, PartyClosingTextTookOutAStoredVersionThatNeverPosted) {
     v.lines[1].amt = -100;
     v.hdr.party = acc;
     v.hdr.amtParty = 100;
-    ASSERT_EQ(model::VouList().Add(v, 0, 0), 1);
+    ASSERT_EQ(model::VouList().Add(v), 1);
     const int32_t id = model::VouList().VouCount() - 1;
     model::CVoucher stored(0), work(0);
     ASSERT_EQ(model::VouList().Read(id, stored, model::kVpAll), 1);
@@ -464,7 +464,7 @@ TEST_F(VouDlgTest, PartyClosingTextTookOutAStoredVersionThatNeverPosted) {
     const int32_t start = core::YearStartOf(work.hdr.date);
     EXPECT_DOUBLE_EQ(model::AccList().GetPeriodBal(acc, work.hdr.date, start), c.at);
     EXPECT_DOUBLE_EQ(model::AccList().GetPeriodBal(acc, core::YearEndOf(work.hdr.date), start), c.end);
-    ASSERT_EQ(model::VouList().Delete(id, 0), 1);
+    ASSERT_EQ(model::VouList().Delete(id), 1);
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "ids/dialogs/vouentry.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/edvousund.h"
 #include "vouentry/vouedit.h"
 

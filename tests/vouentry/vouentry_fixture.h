@@ -16,7 +16,7 @@
 #include "masters/mastercmds.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
@@ -101,7 +101,7 @@ class EntryTest : public ::testing::Test {
     bookgen::VouGen::Line(v, b.suppliers[0], -qty * rate);
     bookgen::VouGen::Line(v, b.purchase, qty * rate);
     v.hdr.amtParty = -qty * rate;
-    return model::VouList().Add(v, 1, 0);
+    return model::VouList().Add(v, {.skipAfterHook = true});
   }
 
   static std::string ComboText(DialogDriver& d, int id) {

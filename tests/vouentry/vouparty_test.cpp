@@ -5,7 +5,7 @@
 
 #include "core/values/date.h"
 #include "ids/dialogs/vouentry.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/vouparty.h"
 
 namespace vouentry_test {

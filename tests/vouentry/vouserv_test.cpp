@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/stock/vouserv.h"
 
@@ -53,7 +53,7 @@ TEST_F(EntryTest, ServiceVoucherWithAndWithoutParty) {
       EXPECT_EQ(vou.lines[1].acc, b.customers[0]);
       EXPECT_DOUBLE_EQ(vou.lines[1].amt, 0);
     }
-    EXPECT_EQ(model::VouList().Add(vou, 1, 0), 1);
+    EXPECT_EQ(model::VouList().Add(vou, {.skipAfterHook = true}), 1);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/vou_fixture.h"
 #include "vouentry/enternew.h"
 #include "vouentry/sales/vousp.h"
@@ -77,7 +77,7 @@ TEST_F(SalesVoucherTest, SaleWithTaxStoresPartyDebitSalesAndTaxCredits) {
   EXPECT_DOUBLE_EQ(vou.lines[2].amt, -100);
   EXPECT_DOUBLE_EQ(vou.hdr.amtParty, 1100);
   // The store takes it as built.
-  EXPECT_EQ(model::VouList().Add(vou, 1, 0), 1);
+  EXPECT_EQ(model::VouList().Add(vou, {.skipAfterHook = true}), 1);
 }
 
 TEST_F(SalesVoucherTest, GeneratedLinesFollowFirstAppearanceAndOnlyChangedOnesReopenTheirSplit) {
@@ -263,7 +263,7 @@ TEST_F(SalesVoucherTest, EditingAStoredSaleModifyItemLineKeepsTheParty) {
   host.AllowMessage(61191);  // the items' stock runs short
   Prepare({{b.sales, -1000}});
   ASSERT_EQ(Run([](DialogDriver& d) { d.Click(ui::kIdOk); }), ui::kIdOk);
-  ASSERT_EQ(model::VouList().Add(vou, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(vou, {.skipAfterHook = true}), 1);
   const model::CVoucher stored = vou;
   const std::string partyName = model::AccList().GetAccName(b.customers[0]);
   for (bool ok : {true, false}) {

@@ -6,7 +6,7 @@
 
 #include "model/bills/batch.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/blankline.h"
@@ -407,7 +407,7 @@ TEST_F(ItemLineTest, StockLineTookOutAStoredVersionThatNeverPosted) {
     });
     vouentry::CVouSPEnt dlg(vou, &stored, 1, side, vou.hdr.party, 0, 0, nullptr, nullptr, 0);
     EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
-    ASSERT_EQ(model::VouList().Delete(id, 0), 1);
+    ASSERT_EQ(model::VouList().Delete(id), 1);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/accounts/accrec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tests/vouentry/money_ties.h"
 #include "tests/vouentry/vouentry_fixture.h"
 #include "vouentry/items/vouspsnd.h"

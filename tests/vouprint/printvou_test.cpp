@@ -1,7 +1,7 @@
 // Which formats print a voucher after saving and on demand, the question
 // before printing, copies, the pick list of printing on demand.
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "tests/vouprint/print_fixture.h"
 
 using vouprint::VPrnFmt;
@@ -99,11 +99,11 @@ TEST_F(PrintVouTest, SavingPrintsThroughTheStoreSeamButAnImportPrintsNothing) {
   global.Out() = store.Out();
   WebFormat(global.Slot(0), "Journal", 0, 1);
   model::CVoucher v = Pair(1);
-  ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   EXPECT_EQ(Printed(), (std::vector<std::string>{"Journal Original"}));
   pages.clear();
   model::CVoucher w = Pair(1);
-  ASSERT_EQ(model::VouList().Add(w, 1, 1), 1);
+  ASSERT_EQ(model::VouList().Add(w, {.skipAfterHook = true, .importing = true}), 1);
   EXPECT_TRUE(pages.empty());
   // On demand by id, with the marks of the chosen formats.
   global.ResetPrnMarks();

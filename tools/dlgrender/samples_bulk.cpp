@@ -7,8 +7,8 @@
 #include "testdata/books_gen.h"
 #include "core/company/company.h"
 #include "core/company/global.h"
-#include "model/vouchers/cpvou.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/cpvou.h"
+#include "model/vouchers/store/voulist.h"
 #include "testdata/cpvou_seed.h"
 #include "tools/dlgrender/samples.h"
 #include "vouentry/bulk/cbrow.h"
@@ -35,7 +35,7 @@ struct BulkBooks {
     for (const vouentry::CbEntry& row : {rent, sale}) {
       model::CVoucher v(date);
       vouentry::BuildCbVoucher(row, books.cash, v);
-      model::VouList().Add(v, 1, 0);
+      model::VouList().Add(v, {.skipAfterHook = true});
     }
     const int32_t last = model::VouList().VouCount();
     bookgen::SeedCopiedVouchers({{last - 2, "Monthly rent"}, {last - 1, "Cash from customer"}});

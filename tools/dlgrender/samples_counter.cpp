@@ -9,8 +9,8 @@
 #include "model/accounts/acc.h"
 #include "model/counter/ccconfig.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/ui/harness.h"
 #include "platform/ui/keys.h"
 #include "tools/dlgrender/samples.h"
@@ -72,7 +72,7 @@ struct CounterBooks {
       sale.Build(v, model::CcConfig().Slot(n % 3 == 2 ? 2 : 0), n % 3 == 2 ? 2 : 0, day, n == 4 ? 5 : 0);
       if (n == 6) v.hdr.flags |= model::kVfCanceled;
       if (n == 4) v.addInfo = "Meera Iyer\t14 Park Street\tKolkata";
-      model::VouList().Add(v, 1, 0);
+      model::VouList().Add(v, {.skipAfterHook = true});
     }
     core::CompanyCtx().curDate = day;
   }

@@ -31,9 +31,9 @@
 #include "model/stock/pack.h"
 #include "model/stock/prod.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/vnum.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace dlgrender {
 namespace {

@@ -173,8 +173,8 @@ class SampleLedger : public printing::BrPrintSource {
       {"Account", 2, 30, 0, false},
       {"Group", 3, 22, 0, false},
       {"Narration", 0, 56, 0, false},
-      {"Quantity", 5, 12, printing::kColTotal, true},
-      {"Amount", 1, 13, printing::kColTotal | printing::kColTwoAmounts, true},
+      {"Quantity", 5, 12, printing::brflags::kColTotal, true},
+      {"Amount", 1, 13, printing::brflags::kColTotal | printing::brflags::kColDrCr, true},
       {"Balance", 1, 15, 0, true},
   };
   static constexpr int kRows = 40;

@@ -28,7 +28,7 @@ struct ReportBooks {
     core::StartCritical(1);
     for (int i = 0; i < 400; ++i) {
       gen.Next(v);
-      if (model::VouList().Add(v, 1, 0)) gen.Added(v, model::VouList().VouCount() - 1);
+      if (model::VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, model::VouList().VouCount() - 1);
       if ((i & 63) == 0) gen.Prune();
     }
     core::EndCritical();

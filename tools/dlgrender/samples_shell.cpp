@@ -8,7 +8,7 @@
 #include "core/company/company.h"
 #include "core/company/global.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "model/watch/watch.h"
 #include "platform/ui/harness.h"
 #include "shell/aboutdlg.h"
@@ -45,7 +45,7 @@ bool MakeSampleBooks(bookgen::Books& books) {
   core::StartCritical(1);
   for (int i = 0; i < 300; ++i) {
     gen.Next(v);
-    if (model::VouList().Add(v, 1, 0)) gen.Added(v, model::VouList().VouCount() - 1);
+    if (model::VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, model::VouList().VouCount() - 1);
   }
   core::EndCritical();
   core::Company().Close(0);

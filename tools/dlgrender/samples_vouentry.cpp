@@ -7,7 +7,7 @@
 #include "testdata/books_gen.h"
 #include "model/custom/cusvou.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "tools/dlgrender/samples.h"
 #include "vouentry/asplit.h"
 #include "vouentry/ccsplit.h"
@@ -55,7 +55,7 @@ struct EntryBooks {
       v.hdr.amtParty = v.lines[0].amt;
       v.hdr.ref = i ? "INV/118" : "INV/104";
       v.remark = i ? "Steel sheets, second lot" : "Steel sheets";
-      model::VouList().Add(v, 1, 0);
+      model::VouList().Add(v, {.skipAfterHook = true});
     }
     vouentry::InstallVoucherEntry(joins);
   }

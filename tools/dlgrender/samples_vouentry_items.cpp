@@ -17,7 +17,7 @@
 #include "vouentry/stock/vouprodpack.h"
 #include "vouentry/stock/vouserv.h"
 #include "model/stock/pack.h"
-#include "model/vouchers/cook.h"
+#include "model/vouchers/buffer/cook.h"
 #include "vouentry/items/vouspent.h"
 #include "vouentry/items/vouprodpkg_items.h"
 #include "vouentry/items/vouspsnd.h"
@@ -97,7 +97,7 @@ struct EntryBooks {
     c.hdr.amtParty = 612;
     c.remark = "Delivered before the invoice";
     model::MakeAccLines(c);
-    model::VouList().Add(c, 1, 0);
+    model::VouList().Add(c, {.skipAfterHook = true});
     model::PkgDef def;
     def.name = "Water";
     def.looseItem = books.items[2];

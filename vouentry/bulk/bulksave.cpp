@@ -14,7 +14,7 @@
 #include "core/store/recfile.h"
 #include "core/store/sync.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace vouentry {
 
@@ -84,7 +84,7 @@ int BulkSaver::Save(int operation, std::vector<char>& saved) {
       build_(row, v);
       std::string why = Refused(v, false);
       deferred.refused = {};
-      if (why.empty() && model::VouList().Add(v, 0, 0, &deferred) == 1) {
+      if (why.empty() && model::VouList().Add(v, {}, &deferred) == 1) {
         saved[size_t(row)] = 1;
         ++stored;
       } else {

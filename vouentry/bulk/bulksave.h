@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/accounts/masterpick.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
 

@@ -5,8 +5,8 @@
 #include "core/company/company.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grp.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace vouentry {
 

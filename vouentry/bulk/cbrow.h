@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
 

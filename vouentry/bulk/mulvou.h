@@ -13,7 +13,7 @@
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"
 #include "model/accounts/masterpick.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "vouentry/bulk/mulgen.h"
 
 namespace vouentry {

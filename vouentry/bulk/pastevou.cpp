@@ -2,10 +2,10 @@
 #include "vouentry/bulk/pastevou.h"
 
 #include "ids/dialogs/vouentry.h"
-#include "model/vouchers/batchrec.h"
-#include "model/vouchers/cpvou.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/records/batchrec.h"
+#include "model/vouchers/store/cpvou.h"
+#include "model/vouchers/store/voulist.h"
 #include "vouentry/enternew.h"
 
 namespace vouentry {

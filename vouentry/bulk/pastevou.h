@@ -9,7 +9,7 @@
 #include "core/values/listbox.h"
 #include "dialogs/basedlg.h"
 #include "dialogs/searchview.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
 

@@ -2,7 +2,7 @@
 // item entry by code or name, the date, the Enter routine and routed keys.
 #include "vouentry/counter/cashctr.h"
 
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
@@ -14,8 +14,8 @@
 #include "model/counter/ccconfig.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/keys.h"
 
 namespace vouentry {

@@ -9,9 +9,9 @@
 #include "ids/dialogs/vouentry.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/ccaddr.h"
 #include "vouentry/counter/cashctr.h"
 #include "vouentry/counter/cchist.h"
@@ -66,7 +66,7 @@ void CCashCtr::AddVoucher() {
   model::VNum().PreviewNumber(v);
   v.addInfo = m_partyText.substr(0, size_t(model::kMaxAddInfo) - 1);
   v.cusData = m_vouCusText;
-  if (model::VouList().Add(v, 0, 0) != 1) {
+  if (model::VouList().Add(v) != 1) {
     // A rename the store told is taken up: the sale may be added again.
     model::TakeUpRenames(m_picks, v.picks);
     return;

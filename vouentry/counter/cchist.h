@@ -12,7 +12,7 @@
 #include "dialogs/basedlg.h"
 #include "dialogs/listctl.h"
 #include "dialogs/searchview.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
 

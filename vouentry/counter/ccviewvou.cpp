@@ -8,7 +8,7 @@
 #include "core/values/textutil.h"
 #include "ids/dialogs/vouentry.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "vouentry/counter/cchist.h"
 
 namespace vouentry {

@@ -6,8 +6,8 @@
 
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace vouentry {
 

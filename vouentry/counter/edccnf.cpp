@@ -8,8 +8,8 @@
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
 #include "vouentry/counter/ccnfdlgs.h"
 
 namespace vouentry {

@@ -16,8 +16,8 @@
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "platform/ui/keys.h"
 

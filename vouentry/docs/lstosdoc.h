@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "vouentry/rowpick.h"
 
 namespace vouentry {

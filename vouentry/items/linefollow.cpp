@@ -1,7 +1,7 @@
 // The follow-up dialogs of an accepted account line.
 #include "vouentry/items/linefollow.h"
 
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "vouentry/ccsplit.h"
 #include "vouentry/lstosb.h"
 

@@ -4,7 +4,7 @@
 // run the same steps; each dialog decides by itself whether it applies.
 #pragma once
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "platform/ui/types.h"
 
 namespace vouentry {

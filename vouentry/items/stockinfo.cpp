@@ -6,7 +6,7 @@
 #include "core/host/msgbox.h"
 #include "core/values/textutil.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 
 namespace vouentry {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
 

@@ -13,7 +13,7 @@
 #include "masters/smalldlgs.h"
 #include "model/accounts/acc.h"
 #include "model/custom/cusdata.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/items/stockinfo.h"
 #include "vouentry/voudlg.h"
 

@@ -13,8 +13,8 @@
 #include "model/custom/cusdata.h"
 #include "model/groups/grprec.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/scripthooks.h"
 
 namespace vouentry {

@@ -14,7 +14,7 @@
 #include "model/custom/cusdata.h"
 #include "model/groups/grp.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/items/linefollow.h"
 #include "vouentry/voudlg.h"
 

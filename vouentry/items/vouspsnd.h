@@ -11,7 +11,7 @@
 #include "dialogs/editctl.h"
 #include "dialogs/listctl.h"
 #include "model/custom/cusrec.h"
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
 

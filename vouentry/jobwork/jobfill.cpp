@@ -5,8 +5,8 @@
 #include "core/values/company_context.h"
 #include "core/store/recfile.h"
 #include "model/bills/osdoc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/sys/codec.h"
 #include "vouentry/blankline.h"
 

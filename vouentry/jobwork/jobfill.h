@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 
 namespace vouentry {
 

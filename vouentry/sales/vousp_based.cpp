@@ -10,8 +10,8 @@
 #include "core/host/msgbox.h"
 #include "model/accounts/acc.h"
 #include "model/bills/osdoc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/docs/lstosdoc.h"
 #include "vouentry/sales/vousp.h"
 

@@ -10,8 +10,8 @@
 #include "masters/findaccdlg.h"
 #include "model/accounts/acc.h"
 #include "model/groups/grprec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "vouentry/enternew.h"
 #include "vouentry/stock/vouprodpack.h"
 

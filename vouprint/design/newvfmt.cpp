@@ -6,7 +6,7 @@
 #include "ids/dialogs/vouprint.h"
 #include "model/counter/ccconfig.h"
 #include "model/custom/cusvou.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 
 namespace vouprint {
 

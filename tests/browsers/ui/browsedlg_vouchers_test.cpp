@@ -25,8 +25,8 @@
 #include "core/company/global.h"
 #include "dialogs/keyroute.h"
 #include "model/notes/ltr.h"
-#include "model/vouchers/cpvou.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/cpvou.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "printing/ui/brprnopt.h"
@@ -52,7 +52,7 @@ class BrowseVouchersTest : public ::testing::Test {
       v.hdr.type = model::kVtJournal;
       bookgen::VouGen::Line(v, b.expenses[0], 10.0 * (i + 1));
       bookgen::VouGen::Line(v, b.capital, -10.0 * (i + 1));
-      ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+      ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
       ids.push_back(model::VouList().VouCount() - 1);
     }
     MakeBrowser();
@@ -154,7 +154,7 @@ TEST_F(BrowseVouchersTest, AVoucherDeletedElsewhereGives1419AndRegenerates) {
     opened = true;
     return 0;
   };
-  ASSERT_EQ(model::VouList().Delete(ids[3], 0), 1);
+  ASSERT_EQ(model::VouList().Delete(ids[3]), 1);
   host.ExpectMessage(1419);
   browsers::CBrowseDlg dlg;
   dlg.Setup(ctx);

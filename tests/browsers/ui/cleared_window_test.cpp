@@ -18,7 +18,7 @@
 #include "core/values/textutil.h"
 #include "dialogs/keyroute.h"
 #include "dialogs/skin.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/browsers/browse_fixture.h"

@@ -19,8 +19,8 @@
 #include "core/values/textutil.h"
 #include "ids/dialogs/printing.h"
 #include "model/accounts/acc.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
+#include "model/vouchers/store/voulist.h"
 
 #include "browsers/ui/browsedlg.h"
 #include "dialogs/keyroute.h"

@@ -13,7 +13,7 @@
 #include "core/values/amount.h"
 #include "core/values/company_context.h"
 #include "core/values/textutil.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "platform/ui/app.h"
 #include "platform/ui/harness.h"
 #include "tests/model/store_fixture.h"

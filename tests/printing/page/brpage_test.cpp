@@ -31,7 +31,7 @@ class BrPageTest : public ::testing::Test {
     f.windows = 1;
     f.printer = "Anything";
     src.cols = {TCol{"Name", 0, false, 0, 40},
-                TCol{"Amount", printing::kColTotal | printing::kColTwoAmounts, true, 1, 30}};
+                TCol{"Amount", printing::brflags::kColTotal | printing::brflags::kColDrCr, true, 1, 30}};
     for (int i = 0; i < 120; ++i) src.AddRow("Row " + std::to_string(i), i % 3 ? i : -i);
   }
   int Run(printing::BrJobTarget& target, const printing::BrPrintOptions& base) {

@@ -70,7 +70,7 @@ class BrPrnOptTest : public ::testing::Test {
   // A name and a Dr/Cr amount of two sub-columns.
   void NameAndAmount(int rows) {
     src.cols = {TCol{"Name", 0, false, 0, 30},
-                TCol{"Amount", printing::kColTotal | printing::kColTwoAmounts, true, 1, 12}};
+                TCol{"Amount", printing::brflags::kColTotal | printing::brflags::kColDrCr, true, 1, 12}};
     for (int i = 0; i < rows; ++i) src.AddRow("Row " + std::to_string(i), i % 2 ? 10.0 * i : -5.0 * i);
   }
   // `lastJob`, when given, follows the newest page-image job the dialog made.

@@ -46,9 +46,9 @@
 #include "model/stock/pack.h"
 #include "model/stock/prlist.h"
 #include "model/stock/prod.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "model/watch/watch.h"
 #include "platform/sys/codec.h"
 #include "platform/sys/fs.h"
@@ -547,7 +547,7 @@ TEST_F(KorvoJoinTest, RecentCompaniesListStoredZeroCounts) {
     v.hdr.type = model::kVtJournal;
     bookgen::VouGen::Line(v, debtors[0], 100.0 + i);
     bookgen::VouGen::Line(v, debtors[1], -100.0 - i);
-    ASSERT_NE(model::VouList().Add(v, 1, 0), 0);
+    ASSERT_NE(model::VouList().Add(v, {.skipAfterHook = true}), 0);
   }
   rec.parent = model::kGrpItems;
   rec.name = "Rice 25 kg";

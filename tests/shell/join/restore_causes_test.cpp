@@ -16,7 +16,7 @@
 #include "core/host/msgbox.h"
 #include "exchange/restore_list.h"
 #include "exchange/zipfile.h"
-#include "model/vouchers/voulist.h"
+#include "model/vouchers/store/voulist.h"
 #include "platform/sys/file.h"
 #include "shell/open_check.h"
 #include "testdata/books_gen.h"
@@ -73,7 +73,7 @@ class RestoreCausesTest : public testing_support::ProgramFixture {
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, rent, amt);
     bookgen::VouGen::Line(v, capital, -amt);
-    ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   }
 
   // Restores the archive, expecting only the message `id`, and leaves the

@@ -15,10 +15,10 @@
 #include "model/custom/cusdata.h"
 #include "model/custom/cusvou.h"
 #include "model/stock/prlist.h"
-#include "model/vouchers/vnum.h"
-#include "model/vouchers/oslist.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/numbering/vnum.h"
+#include "model/vouchers/posting/oslist.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "printing/statn.h"
 #include "testdata/books_gen.h"
 #include "tests/exchange/bkup_fixture.h"
@@ -84,7 +84,7 @@ class RestoreOwnBackupTest : public testing_support::ProgramFixture {
     v.hdr.next = -1;
     bookgen::VouGen::Line(v, expenses[size_t(e)], amt);
     bookgen::VouGen::Line(v, capital, -amt);
-    ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+    ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   }
 
   testing_support::TempDir dir;
@@ -286,7 +286,7 @@ class OwnCompanyCase : public RestoreOwnBackupTest {
       v.hdr.amtParty = amt;
       bookgen::VouGen::Line(v, customer, amt);
       bookgen::VouGen::Line(v, sales, -amt);
-      EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+      EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
       return model::VouList().VouCount() - 1;
     };
     auto settle = [&](std::vector<std::pair<int32_t, double>> bills) {
@@ -307,15 +307,15 @@ class OwnCompanyCase : public RestoreOwnBackupTest {
         v.osbSplits[0].push_back(a);
       }
       v.lines[0].nOsbSplit = int32_t(bills.size());
-      EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+      EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
       return model::VouList().VouCount() - 1;
     };
     const int32_t b0 = bill(100), b1 = bill(250), b2 = bill(75);
     const int32_t r0 = settle({{b0, 100}, {b1, 50}});
     settle({{b2, 75}});
-    ASSERT_EQ(model::VouList().Delete(r0, 0), 1);
+    ASSERT_EQ(model::VouList().Delete(r0), 1);
     const int32_t billRows = model::BillRows().Count();
-    ASSERT_EQ(model::VouList().Delete(b0, 0), 1);
+    ASSERT_EQ(model::VouList().Delete(b0), 1);
     const int32_t b3 = bill(300);
     EXPECT_EQ(model::BillRows().Count(), billRows) << "the new bill takes the deleted one's row";
     settle({{b1, 200}, {b3, 120}});
@@ -341,14 +341,14 @@ class OwnCompanyCase : public RestoreOwnBackupTest {
       bookgen::VouGen::Line(v, customer, qty * 4);
       bookgen::VouGen::Line(v, sales, -qty * 4);
       v.hdr.amtParty = qty * 4;
-      EXPECT_EQ(model::VouList().Add(v, 1, 0), 1);
+      EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
       return model::VouList().VouCount() - 1;
     };
     const int32_t o0 = order(10);
     order(20);
     const int32_t docRows = model::DocRows().Count();
     ASSERT_GT(docRows, 2);
-    ASSERT_EQ(model::VouList().Delete(o0, 0), 1);
+    ASSERT_EQ(model::VouList().Delete(o0), 1);
     order(30);
     EXPECT_EQ(model::DocRows().Count(), docRows) << "the new order takes the deleted one's row";
   }
@@ -405,7 +405,7 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyLeftByARefusedWriteRestores) {
     bookgen::VouGen::Line(v, expenses[0], 5);
     bookgen::VouGen::Line(v, capital, -5);
     ASSERT_TRUE(core::StartCritical(1));
-    EXPECT_EQ(model::VouList().Add(v, 1, 0), 0);
+    EXPECT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 0);
     core::EndCritical();
   }
   ASSERT_EQ(refusal.MessageIds(), std::vector<int>{61253}) << "no write was refused";
@@ -464,7 +464,7 @@ TEST_F(RestoreOwnBackupTest, OwnBackupOfACompanyWithAPartyFirstServiceVoucherRes
   v.hdr.next = -1;
   bookgen::VouGen::Line(v, repairs, 40);
   bookgen::VouGen::Line(v, party, 0);
-  ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+  ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
   const int32_t service = model::VouList().VouCount() - 1;
   ASSERT_EQ(model::VouList().Read(service, v, model::kVpAll), 1);
   const int32_t first = v.hdr.firstASplit;

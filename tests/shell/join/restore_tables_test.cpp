@@ -20,11 +20,11 @@
 #include "core/store/recfile.h"
 #include "model/custom/cusrec.h"
 #include "model/stock/stockrecs.h"
-#include "model/vouchers/oslist.h"
-#include "model/vouchers/vnumrec.h"
-#include "model/vouchers/voulist.h"
-#include "model/vouchers/vourec.h"
-#include "model/vouchers/voutype.h"
+#include "model/vouchers/posting/oslist.h"
+#include "model/vouchers/numbering/vnumrec.h"
+#include "model/vouchers/store/voulist.h"
+#include "model/vouchers/records/vourec.h"
+#include "model/vouchers/buffer/voutype.h"
 #include "printing/statn.h"
 #include "platform/sys/codec.h"
 #include "testdata/books_gen.h"
@@ -161,14 +161,14 @@ class RestoreTablesTest : public testing_support::ProgramFixture {
       v.hdr.next = -1;
       bookgen::VouGen::Line(v, repairs, 40);
       bookgen::VouGen::Line(v, b.customers[0], 0);
-      ASSERT_EQ(model::VouList().Add(v, 1, 0), 1);
+      ASSERT_EQ(model::VouList().Add(v, {.skipAfterHook = true}), 1);
       service = model::VouList().VouCount() - 1;
     }
     bookgen::VouGen gen(b, 5);
     model::CVoucher v(0);
     for (int i = 0; i < 40 && model::VouList().VouCount() < 12; ++i) {
       gen.Next(v);
-      if (model::VouList().Add(v, 1, 0)) gen.Added(v, model::VouList().VouCount() - 1);
+      if (model::VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, model::VouList().VouCount() - 1);
     }
     vouchers = model::VouList().VouCount();
     ASSERT_GE(vouchers, 12);

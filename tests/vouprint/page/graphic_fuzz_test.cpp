@@ -4,7 +4,7 @@
 // sheets, with no crash.
 #include <gtest/gtest.h>
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "tests/support/scripted_host.h"
 #include "tests/vouprint/format_fuzz.h"
 #include "vouprint/layout.h"

@@ -2,7 +2,7 @@
 // page images, page breaks into several sheets, and a missing printer.
 #include <gtest/gtest.h>
 
-#include "model/vouchers/voucher.h"
+#include "model/vouchers/buffer/voucher.h"
 #include "tests/support/scripted_host.h"
 #include "vouprint/layout.h"
 #include "vouprint/page/graphic_device.h"

@@ -4,10 +4,13 @@
 // (the company's open with the trial balance, the same with the busiest
 // ledger, the day book) and the day book's Excel and HTML exports, each
 // printed beside its target; then every standard browser of the browse
-// script beside twice the day book window's time.
+// script beside twice the day book window's time: three rounds, each the day
+// book window opened and then the browser, the figure the median of the
+// rounds' ratios of the browser to the day book before it.
 // Run: build/bench/browsers [vouchers] [group,group...] [times]  (100,000 by
 // default; the groups named, when given, are the only standard browsers
-// opened, each `times` over when given, for a profiler)
+// opened, each `times` over in each round when given, for a profiler).
+// KORVO_BENCH_ROWS=<folder> writes each standard browser's rows there.
 #include <stdlib.h>
 #include <time.h>
 

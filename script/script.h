@@ -13,6 +13,7 @@
 #include "platform/sys/codec.h"
 #include "script/format/ksb_file.h"
 #include "script/format/stmt_kinds.h"
+#include "script/builtins.h"
 #include "script/seams.h"
 
 namespace model {
@@ -247,6 +248,7 @@ class CScript {
     int32_t row = 0;
     int kind = 0;  // 0 numeric, 1 general, 2 text: the dispatcher that runs it
     int argc = 0;
+    BuiltinRoute route;
     struct Arg {
       Operand op;
       int32_t ref = -1;  // the variable the argument names, -1 none

@@ -140,6 +140,7 @@ int32_t CScript::PrepCallOf(Prepared& p, int32_t word, int nesting) const {
   const BuiltinRow& row = BuiltinAt(c.row);
   c.kind = row.result == kTypeAmount ? 0 : row.result == kTypeString ? 2 : 1;
   c.argc = row.argc;
+  c.route = RouteOf(c.row);
   for (int i = 0; i < row.argc; ++i) {
     const int32_t w = OpWord(int32_t(first) + i);
     PrepCall::Arg& a = c.args[i];
@@ -159,6 +160,7 @@ void CScript::FillCall(const Prepared& p, int32_t word, PrepCall& c) const {
   const BuiltinRow& row = BuiltinAt(c.row);
   c.kind = row.result == kTypeAmount ? 0 : row.result == kTypeString ? 2 : 1;
   c.argc = row.argc;
+  c.route = RouteOf(c.row);
   const int32_t first = CallFirstArg(word);
   for (int i = 0; i < row.argc; ++i) {
     const int32_t w = OpWord(first + i);
@@ -407,7 +409,7 @@ int CScript::RunCall(const PrepCall& c, int wantKind, CallResult& r) {
         break;
     }
   }
-  if (!RunBuiltin(*this, c.row, args, r)) ReportMissing(c.row);
+  if (!RunRouted(*this, c.route, c.row, args, r)) ReportMissing(c.row);
   --callDepth_;
   return 1;
 }

@@ -4,14 +4,18 @@
 // (the company's open with the trial balance, the same with the busiest
 // ledger, the day book) and the day book's Excel and HTML exports, each
 // printed beside its target; then every standard browser of the browse
-// script beside twice the day book window's time.
+// script beside twice the day book window's time: three rounds, each the day
+// book window opened and then the browser, the figure the median of the
+// rounds' ratios of the browser to the day book before it.
 // Run: build/bench/browsers [vouchers] [group,group...] [times]  (100,000 by
 // default; the groups named, when given, are the only standard browsers
-// opened, each `times` over when given, for a profiler)
+// opened, each `times` over in each round when given, for a profiler).
+// KORVO_BENCH_ROWS=<folder> writes each standard browser's rows there.
 #include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +100,15 @@ class ClosingView : public browsers::BrowserView {
   int rows = 0;
   std::function<void(const browsers::BrRun&)> shown;
 };
+
+// Writes every row of the table a window shows to `path` (replaced), for
+// comparing two builds' windows byte for byte over the same books.
+void WriteRows(const browsers::BrRun& run, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  const size_t size = run.row.size();
+  for (int32_t r = 0; r < run.table.RowCount(); ++r)
+    if (const uint8_t* row = run.table.RowAt(r)) out.write(reinterpret_cast<const char*>(row), std::streamsize(size));
+}
 
 // Display order as the window makes it from the columns' places.
 std::vector<int> DisplayOrder(const browsers::BrRun& run) {
@@ -359,9 +372,22 @@ int main(int argc, char** argv) {
   for (int a : books.customers) acc.SetWork(a, 1);
   for (int a : books.suppliers) acc.SetWork(a, 1);
   const script::KsbFile& file = browse.File();
-  // Each window beside a day book opened just before it, in the same list:
-  // the first day book above pays for a cold cache and would set a loose goal.
-  std::printf("every standard browser (target < 2 x the day book window opened just before it):\n");
+  // Each window beside a day book opened just before it, in the same list
+  // (the first day book above pays for a cold cache and would set a loose
+  // goal), three rounds of the two: one round slowed by the machine's other
+  // work moves the median little.
+  constexpr int kRounds = 3;
+  std::printf("every standard browser, %d rounds of {the day book window, then the window} in the same list;\n"
+              "figures are medians of the rounds: the window's time, the day book's, and the ratio of each round's\n"
+              "window to its day book (target: that median under 2x; cpu: the same median of CPU-time ratios):\n",
+              kRounds);
+  // KORVO_BENCH_ROWS=<folder>: each window's rows, from one more opening
+  // after the timed ones, written to <folder>/<group>.rows.
+  const char* rowsDir = std::getenv("KORVO_BENCH_ROWS");
+  auto median = [](std::array<double, kRounds> x) {
+    std::sort(x.begin(), x.end());
+    return x[kRounds / 2];
+  };
   for (int g = 0; g < file.Count(script::kTabGroups); ++g) {
     const std::string name = script::GetText(file.Rec(script::kTabGroups, g), script::group::kName,
                                              script::group::kNameSize);
@@ -371,20 +397,34 @@ int main(int argc, char** argv) {
     else if (name == "itemLed") param = books.items[0];
     else if (name == "CCAccLed") param = centre;
     else if (name == "BankReco" || name == "CashBook") param = books.banks[0];
-    script::CScript::ProgramPeriod() = script::Period{from, from, to, -1};
-    t = Clock::now();
-    double cpu = CpuSecs();
-    browsers::Runner().OpenBrowser(browse, "daybook", 0);
-    const double beside = Secs(t), besideCpu = CpuSecs() - cpu;
-    script::CScript::ProgramPeriod() = script::Period{from, from, to, param};
-    window.rows = 0;
-    t = Clock::now();
-    cpu = CpuSecs();
-    for (int i = 0; i < times; ++i) browsers::Runner().OpenBrowser(browse, name.c_str(), 0);
-    const double secs = Secs(t) / times, secsCpu = (CpuSecs() - cpu) / times;
+    std::array<double, kRounds> win{}, day{}, ratio{}, cpuRatio{};
+    for (int k = 0; k < kRounds; ++k) {
+      script::CScript::ProgramPeriod() = script::Period{from, from, to, -1};
+      t = Clock::now();
+      double cpu = CpuSecs();
+      browsers::Runner().OpenBrowser(browse, "daybook", 0);
+      day[size_t(k)] = Secs(t);
+      const double dayCpu = CpuSecs() - cpu;
+      script::CScript::ProgramPeriod() = script::Period{from, from, to, param};
+      window.rows = 0;
+      t = Clock::now();
+      cpu = CpuSecs();
+      for (int i = 0; i < times; ++i) browsers::Runner().OpenBrowser(browse, name.c_str(), 0);
+      win[size_t(k)] = Secs(t) / times;
+      const double winCpu = (CpuSecs() - cpu) / times;
+      ratio[size_t(k)] = win[size_t(k)] / day[size_t(k)];
+      cpuRatio[size_t(k)] = dayCpu > 0 ? winCpu / dayCpu : 0.0;
+    }
+    const double r = median(ratio);
     std::printf("%-52s %8.4f s  (target < 2 x day book %.4f s: %.2fx) %s  %d rows  load %.1f  cpu %.2fx\n",
-                ("  " + name).c_str(), secs, beside, secs / beside, secs < 2 * beside ? "ok" : "SLOW", window.rows, Load(),
-                besideCpu > 0 ? secsCpu / besideCpu : 0.0);
+                ("  " + name).c_str(), median(win), median(day), r, r < 2 ? "ok" : "SLOW", window.rows, Load(),
+                median(cpuRatio));
+    if (rowsDir) {
+      const std::string path = std::string(rowsDir) + "/" + name + ".rows";
+      window.shown = [&](const browsers::BrRun& shown) { WriteRows(shown, path); };
+      browsers::Runner().OpenBrowser(browse, name.c_str(), 0);
+      window.shown = nullptr;
+    }
   }
   browsers::Runner().SetView(nullptr);
   script::SetScriptHostSeam(nullptr);

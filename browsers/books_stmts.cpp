@@ -116,23 +116,30 @@ void WriteRow(CScript& s, const int32_t* f, const script::RunArgs& args) {
   const int ops = file.Count(script::kTabOperands);
   const uint32_t extra = f[2] >= 0 ? uint32_t(s.VarWord(f[2])) : 0;
   const int fixed = run.FixedCount();
+  // The two operand lists (values, cell flags) as far as the table holds them.
+  const int valuesIn = f[0] >= 0 ? std::clamp(ops - f[0], 0, fixed) : 0;
+  const int flagsIn = f[1] >= 0 ? std::clamp(ops - f[1], 0, fixed) : 0;
   for (int c = 0; c < fixed; ++c) {
     const BrCol& col = run.cols[size_t(c)];
     uint8_t* cell = run.row.data() + col.cellOffset;
-    const int32_t op = f[0] + c < ops && f[0] >= 0 ? script::GetWord(file.Rec(script::kTabOperands, f[0] + c), 0) : script::kNoOperand;
-    const uint32_t flags = f[1] + c < ops && f[1] >= 0 ? uint32_t(script::GetWord(file.Rec(script::kTabOperands, f[1] + c), 0)) : 0;
+    const int32_t op = c < valuesIn ? script::GetWord(file.Rec(script::kTabOperands, f[0] + c), 0) : script::kNoOperand;
+    const uint32_t flags = c < flagsIn ? uint32_t(script::GetWord(file.Rec(script::kTabOperands, f[1] + c), 0)) : 0;
     plat::PutU32(cell, 0, flags | extra);
-    const int size = ColValueSize(col.type, col.width);
     if (col.type == kColTypeYesNo) continue;  // not set by this statement
+    const int size = ColValueSize(col.type, col.width);
+    // A word or an amount is written whole; anything else is cleared first.
+    if (op != script::kNoOperand && col.type != kColTypeText && size == 4) {
+      plat::PutI32(cell, 4, s.GetInt(op));
+      continue;
+    }
+    if (op != script::kNoOperand && col.type != kColTypeText && size == 8) {
+      plat::PutF64(cell, 4, s.GetAmount(op));
+      continue;
+    }
     std::memset(cell + 4, 0, size_t(size));
-    if (op == script::kNoOperand) continue;
-    if (col.type == kColTypeText) {
+    if (op != script::kNoOperand && col.type == kColTypeText) {
       const std::optional<std::string> t = s.GetString(op);
       if (t) std::memcpy(cell + 4, t->data(), std::min(t->size(), size_t(size)));
-    } else if (size == 4) {
-      plat::PutI32(cell, 4, s.GetInt(op));
-    } else if (size == 8) {
-      plat::PutF64(cell, 4, s.GetAmount(op));
     }
   }
   AddScriptRow(s, run, f[3]);

@@ -23,8 +23,10 @@ constexpr int32_t kMaxCellAtGap = 100000;
 
 uint8_t* Cell(BrRun& run, int col) { return run.row.data() + run.cols[size_t(col)].cellOffset; }
 
-// The primary unit of the row's item (its first item cell), "" without one.
-std::string RowUnit(BrRun& run, const uint8_t* row) {
+// The primary unit of the row's item (its first item cell), "" without one;
+// valid until the run's next pass.
+const std::string& RowUnit(BrRun& run, const uint8_t* row) {
+  static const std::string none;
   model::CAccList& accs = model::AccList();
   for (const BrCol& c : run.cols) {
     if (c.type != kColTypeAccount) continue;
@@ -40,14 +42,13 @@ std::string RowUnit(BrRun& run, const uint8_t* row) {
     }
     return *known;
   }
-  return {};
+  return none;
 }
 
 void AddTotals(BrRun& run, const uint8_t* row, int firstCol = 0, int endCol = -1) {
   const int d = core::CompanyCtx().decimals;
   if (endCol < 0) endCol = run.ColCount();
-  bool unitRead = false;
-  std::string unit;
+  const std::string* unit = nullptr;  // read once, when a quantity first needs it
   for (int c = firstCol; c < endCol; ++c) {
     BrCol& col = run.cols[size_t(c)];
     if (!(col.flags & kColTotal) || !IsAmountType(col.type)) continue;
@@ -62,14 +63,11 @@ void AddTotals(BrRun& run, const uint8_t* row, int firstCol = 0, int endCol = -1
     // quantities of several units have no total.
     if (col.qty && !(f & kCellBlank) && col.totalDigits != kTotalUnitsDiffer) {
       const int digits = (f & kCellQtyDigits) ? CellDecimals(col, f) : col.decimals;
-      if (!unitRead) {
-        unit = RowUnit(run, row);
-        unitRead = true;
-      }
+      if (!unit) unit = &RowUnit(run, row);
       if (col.totalDigits == -1) {
         col.totalDigits = digits;
-        col.totalUnit = unit;
-      } else if (!core::EqualNoCase(unit, col.totalUnit)) {
+        col.totalUnit = *unit;
+      } else if (!core::EqualNoCase(*unit, col.totalUnit)) {
         col.totalDigits = kTotalUnitsDiffer;
       } else {
         col.totalDigits = std::max(col.totalDigits, digits);

@@ -62,9 +62,24 @@ void SetRefText(CScript& s, const CallArg& a, std::optional<std::string> text) {
   if (a.ref >= 0) s.SetVarText(a.ref, std::move(text));
 }
 
-bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result) {
-  const BuiltinRow& r = BuiltinAt(row);
-  switch (r.family) {
+BuiltinRoute RouteOf(int row) {
+  BuiltinRoute route;
+  route.family = BuiltinAt(row).family;
+  switch (route.family) {
+    case BuiltinFamily::kReserved:
+    case BuiltinFamily::kPlaceholder:
+    case BuiltinFamily::kNoBehaviour:
+    case BuiltinFamily::kValues:
+      break;
+    default:
+      if (const BuiltinHandler* h = EngineIndex().Find(row)) route.engine = h->run;
+      break;
+  }
+  return route;
+}
+
+bool RunRouted(CScript& script, const BuiltinRoute& route, int row, CallArgs& args, CallResult& result) {
+  switch (route.family) {
     case BuiltinFamily::kReserved:
     case BuiltinFamily::kPlaceholder:
     case BuiltinFamily::kNoBehaviour:
@@ -75,12 +90,16 @@ bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result) {
     default:
       break;
   }
-  if (const BuiltinHandler* h = EngineIndex().Find(row)) {
-    h->run(script, args, result);
+  if (route.engine) {
+    route.engine(script, args, result);
     return true;
   }
-  BuiltinProvider* p = GetBuiltinProvider(r.family);
+  BuiltinProvider* p = GetBuiltinProvider(route.family);
   return p && p->Run(script, row, args, result);
+}
+
+bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result) {
+  return RunRouted(script, RouteOf(row), row, args, result);
 }
 
 void CScript::ReportMissing(int row) {

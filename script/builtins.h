@@ -14,6 +14,16 @@ class CScript;
 // row (the caller reports it once); the result is then left at 0 or none.
 bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result);
 
+// Where a row runs, found once for a call the interpreter keeps decoded: its
+// family and, for a row the engine runs itself, the handler. RunRouted runs
+// it as RunBuiltin does.
+struct BuiltinRoute {
+  BuiltinFamily family = BuiltinFamily::kReserved;
+  void (*engine)(CScript&, CallArgs&, CallResult&) = nullptr;
+};
+BuiltinRoute RouteOf(int row);
+bool RunRouted(CScript& script, const BuiltinRoute& route, int row, CallArgs& args, CallResult& result);
+
 // The engine's dates, amounts, numbers and texts; false for other rows.
 bool RunValueBuiltin(CScript& script, int row, CallArgs& args, CallResult& result);
 

@@ -12,6 +12,8 @@
 
 #include "platform/sys/codec.h"
 #include "script/format/ksb_file.h"
+#include "script/format/stmt_kinds.h"
+#include "script/builtins.h"
 #include "script/seams.h"
 
 namespace model {
@@ -227,16 +229,73 @@ class CScript {
     std::optional<std::string> text;
     std::shared_ptr<ScriptObject> object;
   };
+  // What the interpreter runs: the file's statements, expressions and
+  // built-in calls decoded once at load (Prepare), so that a statement run
+  // in a loop is not decoded again from its record bytes on every pass. The
+  // records stay the file and keep the profile's counters.
+  struct Operand {
+    int32_t word = kNoOperand;
+    int32_t kind = -1;   // OperandKind, -1 for no operand
+    int32_t index = -1;  // the variable; the prepared call (-1: decoded when run); the pool offset
+    int32_t type = -1;   // GetType(word)
+  };
+  struct PrepExpr {
+    Operand l, r;
+    int32_t op = -1;
+  };
+  struct PrepCall {
+    int32_t word = kNoOperand;
+    int32_t row = 0;
+    int kind = 0;  // 0 numeric, 1 general, 2 text: the dispatcher that runs it
+    int argc = 0;
+    BuiltinRoute route;
+    struct Arg {
+      Operand op;
+      int32_t ref = -1;  // the variable the argument names, -1 none
+      int32_t type = 0;  // the argument's value type
+    } args[kMaxBuiltinArgs];
+  };
+  struct PrepStmt;
+  using StmtFn = void (*)(CScript&, const PrepStmt&, const RunArgs&);
+  struct PrepStmt {
+    StmtFn run = nullptr;  // null: the kind does nothing
+    int32_t next = -1;
+    int32_t line = 0;
+    bool quick = false;     // see IsQuick in script_exec.cpp
+    int32_t varType = -1;   // an assignment's variable type
+    int32_t f[7] = {};      // the operand fields A to G
+  };
+  struct Prepared {
+    std::vector<PrepStmt> stmts;
+    std::vector<PrepExpr> exprs;
+    std::vector<PrepCall> calls;
+    std::vector<int32_t> callByFirst;  // a call's index by its first argument's place
+  };
+  void Prepare();
+  void PrepareStmts(Prepared& p) const;
+  Operand PrepOperand(Prepared& p, int32_t word, int nesting) const;
+  int32_t PrepCallOf(Prepared& p, int32_t word, int nesting) const;
+  void FillCall(const Prepared& p, int32_t word, PrepCall& c) const;
+  // Replaces the prepared form; one still in use by a running list or call
+  // is kept until the outermost run ends.
+  void SetPrepared(std::unique_ptr<Prepared> p);
+  const PrepExpr& Expr(int32_t e) const;
+  double Amount(const Operand& o);
+  int32_t Int(const Operand& o);
+  std::optional<std::string> Text(const Operand& o);
+  int32_t Handle(const Operand& o) const;
+  void DropOperand(const Operand& o);
+  int CallOperand(const Operand& o, int wantKind, CallResult& r);
+  int RunCall(const PrepCall& c, int wantKind, CallResult& r);
+
   int32_t EvalOne(int32_t e);
   int32_t OpWord(int32_t index) const;
   std::string PoolText(int32_t offset) const;
   bool Var(int32_t v) const { return v >= 0 && v < int32_t(vals_.size()); }
   void ReadAndDrop(int32_t op);
   int Dispatch(int32_t op, int wantKind, CallResult& r);
-  void DecodeArgs(int32_t op, CallArgs& a);
   void ExecList(int32_t first, const RunArgs& args);
-  void ExecOne(int32_t index, const RunArgs& args);
-  void ExecAssign(const int32_t* f);
+  void ExecAssign(const PrepStmt& p);
   void ExecForm(const int32_t* f, const RunArgs& args);
   void ExecCountedLoop(const int32_t* f, const RunArgs& args);
   void ExecWalk(const int32_t* f, const RunArgs& args);
@@ -246,6 +305,8 @@ class CScript {
 
   std::string name_;
   KsbFile file_;
+  std::unique_ptr<Prepared> prep_;
+  std::vector<std::unique_ptr<Prepared>> retired_;
   std::vector<VarValue> vals_;
   bool loaded_ = false;
   uint64_t stepLimit_ = 0, steps_ = 0;

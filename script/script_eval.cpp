@@ -15,11 +15,6 @@
 namespace script {
 namespace {
 
-struct Ex {
-  int32_t l = -1, r = -1, op = -1;
-};
-
-
 // Integer arithmetic wraps as the 32-bit machine did; division by zero and
 // the one overflowing division (INT_MIN / -1) give 0.
 int32_t IntOp(int32_t a, int32_t b, int32_t op) {
@@ -110,20 +105,139 @@ void CScript::ReadAndDrop(int32_t op) {
   }
 }
 
-static Ex ReadExpr(const KsbFile& f, int32_t e) {
-  Ex x;
-  if (e < 0 || e >= f.Count(kTabExprs)) return x;
-  const uint8_t* r = f.Rec(kTabExprs, e);
-  x.l = GetWord(r, expr::kLeft);
-  x.r = GetWord(r, expr::kRight);
-  x.op = GetWord(r, expr::kOp);
-  return x;
+// The prepared form. Every expression and every call word of the operand
+// table and of the statements is decoded here once; a call word met only
+// while running (a built-in reading an operand list of its own) is decoded
+// then, the same way.
+CScript::Operand CScript::PrepOperand(Prepared& p, int32_t word, int nesting) const {
+  Operand o;
+  o.word = word;
+  o.type = GetType(word);
+  if (word == kNoOperand) return o;
+  o.kind = OperandKind(word);
+  switch (o.kind) {
+    case kOperandVar: o.index = OperandVar(word); break;
+    case kOperandCall: o.index = PrepCallOf(p, word, nesting); break;
+    case kOperandText: o.index = PoolOffset(word); break;
+    default: break;
+  }
+  return o;
+}
+
+int32_t CScript::PrepCallOf(Prepared& p, int32_t word, int nesting) const {
+  if (word == kNoOperand || OperandKind(word) != kOperandCall || CallRow(word) >= kBuiltinCount) return -1;
+  const size_t first = size_t(CallFirstArg(word));
+  if (first < p.callByFirst.size()) {
+    const int32_t known = p.callByFirst[first];
+    if (known >= 0 && p.calls[size_t(known)].word == word) return known;
+  }
+  // A file the check passed nests no deeper; one that would is left to be
+  // decoded when run, where the nesting limit stops it.
+  if (nesting >= kMaxCallNesting) return -1;
+  PrepCall c;
+  c.word = word;
+  c.row = CallRow(word);
+  const BuiltinRow& row = BuiltinAt(c.row);
+  c.kind = row.result == kTypeAmount ? 0 : row.result == kTypeString ? 2 : 1;
+  c.argc = row.argc;
+  c.route = RouteOf(c.row);
+  for (int i = 0; i < row.argc; ++i) {
+    const int32_t w = OpWord(int32_t(first) + i);
+    PrepCall::Arg& a = c.args[i];
+    a.op = PrepOperand(p, w, nesting + 1);
+    a.ref = w != kNoOperand && OperandKind(w) == kOperandVar && Var(OperandVar(w)) ? OperandVar(w) : -1;
+    a.type = ArgType(row.args[i]);
+  }
+  const int32_t index = int32_t(p.calls.size());
+  p.calls.push_back(c);
+  if (first < p.callByFirst.size() && p.callByFirst[first] < 0) p.callByFirst[first] = index;
+  return index;
+}
+
+void CScript::FillCall(const Prepared& p, int32_t word, PrepCall& c) const {
+  c.word = word;
+  c.row = CallRow(word);
+  const BuiltinRow& row = BuiltinAt(c.row);
+  c.kind = row.result == kTypeAmount ? 0 : row.result == kTypeString ? 2 : 1;
+  c.argc = row.argc;
+  c.route = RouteOf(c.row);
+  const int32_t first = CallFirstArg(word);
+  for (int i = 0; i < row.argc; ++i) {
+    const int32_t w = OpWord(first + i);
+    PrepCall::Arg& a = c.args[i];
+    a.op.word = w;
+    a.op.type = GetType(w);
+    a.op.kind = w == kNoOperand ? -1 : OperandKind(w);
+    a.op.index = -1;
+    if (a.op.kind == kOperandVar) a.op.index = OperandVar(w);
+    if (a.op.kind == kOperandText) a.op.index = PoolOffset(w);
+    if (a.op.kind == kOperandCall) {
+      // Only a call prepared at load is taken by index; another is decoded when run.
+      const size_t at = size_t(CallFirstArg(w));
+      const int32_t known = at < p.callByFirst.size() ? p.callByFirst[at] : -1;
+      if (known >= 0 && p.calls[size_t(known)].word == w) a.op.index = known;
+    }
+    a.ref = a.op.kind == kOperandVar && Var(OperandVar(w)) ? OperandVar(w) : -1;
+    a.type = ArgType(row.args[i]);
+  }
+}
+
+const CScript::PrepExpr& CScript::Expr(int32_t e) const {
+  static const PrepExpr none;
+  return e >= 0 && size_t(e) < prep_->exprs.size() ? prep_->exprs[size_t(e)] : none;
+}
+
+double CScript::Amount(const Operand& o) {
+  if (o.kind == kOperandVar) return VarAmount(o.index);
+  if (o.kind != kOperandCall) return 0.0;
+  CallResult r;
+  CallOperand(o, 0, r);
+  return r.amount;
+}
+
+int32_t CScript::Int(const Operand& o) {
+  if (o.kind == kOperandVar) return VarWord(o.index);
+  if (o.kind != kOperandCall) return 0;
+  CallResult r;
+  CallOperand(o, 1, r);
+  return r.word;
+}
+
+std::optional<std::string> CScript::Text(const Operand& o) {
+  switch (o.kind) {
+    case kOperandVar: {
+      const std::optional<std::string>& t = VarText(o.index);
+      return t ? *t : std::string();
+    }
+    case kOperandCall: {
+      CallResult r;
+      CallOperand(o, 2, r);
+      return std::move(r.text);
+    }
+    case kOperandText: return PoolText(o.index);
+    default: return std::nullopt;
+  }
+}
+
+int32_t CScript::Handle(const Operand& o) const { return o.kind == kOperandVar ? VarWord(o.index) : 0; }
+
+void CScript::DropOperand(const Operand& o) {
+  switch (o.type) {
+    case kTypeAmount: Amount(o); break;
+    case kTypeString: Text(o); break;
+    default: Int(o); break;
+  }
+}
+
+int CScript::CallOperand(const Operand& o, int wantKind, CallResult& r) {
+  if (o.index < 0) return Dispatch(o.word, wantKind, r);
+  return RunCall(prep_->calls[size_t(o.index)], wantKind, r);
 }
 
 double CScript::EvalAmount(int32_t e) {
-  Ex x = ReadExpr(file_, e);
-  double l = GetAmount(x.l);
-  double r = x.r == kNoOperand ? 0.0 : GetAmount(x.r);
+  const PrepExpr& x = Expr(e);
+  double l = Amount(x.l);
+  double r = x.r.word == kNoOperand ? 0.0 : Amount(x.r);
   switch (x.op) {
     case kOpPlus: return l + r;
     case kOpMinus: return l - r;
@@ -135,16 +249,16 @@ double CScript::EvalAmount(int32_t e) {
 }
 
 int32_t CScript::EvalInt(int32_t e) {
-  Ex x = ReadExpr(file_, e);
-  int32_t l = GetInt(x.l);
-  int32_t r = x.r == kNoOperand ? 0 : GetInt(x.r);
+  const PrepExpr& x = Expr(e);
+  int32_t l = Int(x.l);
+  int32_t r = x.r.word == kNoOperand ? 0 : Int(x.r);
   return IntOp(l, r, x.op);
 }
 
 std::optional<std::string> CScript::EvalString(int32_t e) {
-  Ex x = ReadExpr(file_, e);
-  std::optional<std::string> l = GetString(x.l);
-  std::optional<std::string> r = x.r == kNoOperand ? std::nullopt : GetString(x.r);
+  const PrepExpr& x = Expr(e);
+  std::optional<std::string> l = Text(x.l);
+  std::optional<std::string> r = x.r.word == kNoOperand ? std::nullopt : Text(x.r);
   if (x.op == kOpNone) return l;
   if (x.op != kOpPlus) return std::nullopt;
   const size_t size = (l ? l->size() : 0) + (r ? r->size() : 0);
@@ -156,26 +270,25 @@ std::optional<std::string> CScript::EvalString(int32_t e) {
 }
 
 int32_t CScript::EvalOne(int32_t e) {
-  Ex x = ReadExpr(file_, e);
-  int32_t l = GetInt(x.l);
-  if (x.r != kNoOperand) ReadAndDrop(x.r);
+  const PrepExpr& x = Expr(e);
+  int32_t l = Int(x.l);
+  if (x.r.word != kNoOperand) DropOperand(x.r);
   return x.op == kOpNone ? l : 0;
 }
 
 int32_t CScript::EvalHandle(int32_t e) {
-  Ex x = ReadExpr(file_, e);
-  int32_t l = GetHandle(x.l);
-  if (x.r != kNoOperand) ReadAndDrop(x.r);
+  const PrepExpr& x = Expr(e);
+  int32_t l = Handle(x.l);
+  if (x.r.word != kNoOperand) DropOperand(x.r);
   return x.op == kOpNone ? l : 0;
 }
 
 int CScript::EvalCond(int32_t e) {
-  Ex x = ReadExpr(file_, e);
-  int type = GetType(x.l);
+  const PrepExpr& x = Expr(e);
   int op = x.op;
-  switch (type) {
+  switch (x.l.type) {
     case kTypeAmount: {
-      double l = GetAmount(x.l), r = GetAmount(x.r);
+      double l = Amount(x.l), r = Amount(x.r);
       // The tolerance of 4 decimals, whatever the company's decimals. An
       // amount that is not a number equals nothing (unlike AmtEq, which
       // counts it as equal).
@@ -191,7 +304,7 @@ int CScript::EvalCond(int32_t e) {
       }
     }
     case kTypeBool: {
-      bool l = GetInt(x.l) != 0, r = GetInt(x.r) != 0;
+      bool l = Int(x.l) != 0, r = Int(x.r) != 0;
       switch (op) {
         case kOpEq: return l == r;
         case kOpNe: return l != r;
@@ -203,7 +316,7 @@ int CScript::EvalCond(int32_t e) {
       }
     }
     case kTypeInt: {
-      int32_t l = GetInt(x.l), r = GetInt(x.r);
+      int32_t l = Int(x.l), r = Int(x.r);
       switch (op) {
         case kOpLt: return l < r;
         case kOpGt: return l > r;
@@ -215,59 +328,39 @@ int CScript::EvalCond(int32_t e) {
       }
     }
     case kTypeAccount: {
-      int32_t l = GetInt(x.l), r = GetInt(x.r);
+      int32_t l = Int(x.l), r = Int(x.r);
       return op == kOpEq ? l == r : op == kOpNe ? l != r : 0;
     }
     case kTypeString: {
-      std::string l = GetString(x.l).value_or(""), r = GetString(x.r).value_or("");
+      std::string l = Text(x.l).value_or(""), r = Text(x.r).value_or("");
       bool eq = plat::EqualNoCase(l, r);
       return op == kOpEq ? eq : op == kOpNe ? !eq : 0;
     }
     default:
       // No comparison for this type: the operands are still read.
-      ReadAndDrop(x.l);
-      ReadAndDrop(x.r);
+      DropOperand(x.l);
+      DropOperand(x.r);
       return 0;
   }
 }
 
-void CScript::DecodeArgs(int32_t op, CallArgs& a) {
-  const BuiltinRow& row = BuiltinAt(CallRow(op));
-  a.row = row.row;
-  a.count = row.argc;
-  int32_t first = CallFirstArg(op);
-  for (int i = 0; i < row.argc; ++i) {
-    int32_t w = OpWord(first + i);
-    CallArg& s = a.a[i];  // as CallArg{} leaves it (Dispatch's slots are kept so)
-    bool isVar = w != kNoOperand && OperandKind(w) == kOperandVar && Var(OperandVar(w));
-    s.ref = isVar ? OperandVar(w) : -1;
-    switch (ArgType(row.args[i])) {
-      case kTypeAmount: s.amount = GetAmount(w); break;
-      case kTypeBool:
-      case kTypeInt:
-      case kTypeAccount:
-      case kTypeDate:
-      case kTypeGroup: s.word = GetInt(w); break;
-      case kTypeString: s.text = GetString(w); break;
-      default:
-        if (isVar) {
-          s.word = VarWord(s.ref);
-          s.hold = vals_[size_t(s.ref)].object;
-          s.object = s.hold.get();
-        }
-        break;
-    }
-  }
+// A call word met while running: its prepared form when it has one, else
+// decoded now.
+int CScript::Dispatch(int32_t op, int wantKind, CallResult& r) {
+  if (op == kNoOperand || OperandKind(op) != kOperandCall || CallRow(op) >= kBuiltinCount) return 0;
+  const Prepared& p = *prep_;
+  const size_t first = size_t(CallFirstArg(op));
+  const int32_t known = first < p.callByFirst.size() ? p.callByFirst[first] : -1;
+  if (known >= 0 && p.calls[size_t(known)].word == op) return RunCall(p.calls[size_t(known)], wantKind, r);
+  PrepCall c;
+  FillCall(p, op, c);
+  return RunCall(c, wantKind, r);
 }
 
 // Runs a call whose result kind suits the dispatcher: 0 numeric, 1 general,
 // 2 text. Returns 1 when the row was run.
-int CScript::Dispatch(int32_t op, int wantKind, CallResult& r) {
-  int row = CallRow(op);
-  if (op == kNoOperand || OperandKind(op) != kOperandCall || row >= kBuiltinCount) return 0;
-  int type = BuiltinAt(row).result;
-  int kind = type == kTypeAmount ? 0 : type == kTypeString ? 2 : 1;
-  if (kind != wantKind || callDepth_ >= kMaxCallNesting) return 0;
+int CScript::RunCall(const PrepCall& c, int wantKind, CallResult& r) {
+  if (c.kind != wantKind || callDepth_ >= kMaxCallNesting) return 0;
   // One argument block per nesting level, kept between calls: building and
   // destroying ten arguments per call cost more than most built-ins. The
   // block is put back as new on the way out, so the argument copies (texts,
@@ -293,8 +386,30 @@ int CScript::Dispatch(int32_t op, int wantKind, CallResult& r) {
     }
   } release{args};
   ++callDepth_;
-  DecodeArgs(op, args);
-  if (!RunBuiltin(*this, row, args, r)) ReportMissing(row);
+  args.row = c.row;
+  args.count = c.argc;
+  for (int i = 0; i < c.argc; ++i) {
+    const PrepCall::Arg& from = c.args[i];
+    CallArg& a = args.a[i];  // as CallArg{} leaves it (the slots are kept so)
+    a.ref = from.ref;
+    switch (from.type) {
+      case kTypeAmount: a.amount = Amount(from.op); break;
+      case kTypeBool:
+      case kTypeInt:
+      case kTypeAccount:
+      case kTypeDate:
+      case kTypeGroup: a.word = Int(from.op); break;
+      case kTypeString: a.text = Text(from.op); break;
+      default:
+        if (a.ref >= 0) {
+          a.word = VarWord(a.ref);
+          a.hold = vals_[size_t(a.ref)].object;
+          a.object = a.hold.get();
+        }
+        break;
+    }
+  }
+  if (!RunRouted(*this, c.route, c.row, args, r)) ReportMissing(c.row);
   --callDepth_;
   return 1;
 }

@@ -92,6 +92,7 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   }
   stopped_ = false;
   line_ = 0;
+  if (callDepth_ == 0) retired_.clear();
   for (; exclusiveOpen > 0; --exclusiveOpen) core::EndCritical();
 }
 
@@ -125,14 +126,17 @@ void CScript::ExecList(int32_t first, const RunArgs& args) {
   // At most one clock reading per statement: a statement's end is the next
   // one's start, and a quick statement's end is not read.
   uint32_t start = plat::TickMs();
-  while (s >= 0 && s < file_.Count(kTabStmts) && Running()) {
+  while (s >= 0 && size_t(s) < prep_->stmts.size() && Running()) {
     ++steps_;
+    // The prepared form outlives this statement even if it reloads the
+    // scripts (SetPrepared keeps it while anything of it runs).
+    const PrepStmt& p = prep_->stmts[size_t(s)];
     uint8_t* st = file_.Rec(kTabStmts, s);
     PutWord(st, stmt::kRunCount, int32_t(uint32_t(GetWord(st, stmt::kRunCount)) + 1));
-    int32_t next = GetWord(st, stmt::kNext);
-    line_ = GetWord(st, stmt::kRef);
-    const bool quick = IsQuick(*this, st);
-    ExecOne(s, args);
+    const int32_t next = p.next;
+    line_ = p.line;
+    const bool quick = p.quick;
+    if (p.run) p.run(*this, p, args);
     if (!loaded_ && file_.Count(kTabStmts) <= s) break;  // the tables were freed meanwhile
     st = file_.Rec(kTabStmts, s);
     if (quick) {
@@ -163,17 +167,22 @@ void CScript::RunCommand(const std::string& name) {
 // statement's operand fields A to G.
 class Interp {
  public:
-  using Fn = void (*)(CScript&, const int32_t* f, const RunArgs&);
+  using Fn = CScript::StmtFn;
+  using PrepStmt = CScript::PrepStmt;
   // The handler of each kind; null for the kinds that do nothing.
   static const std::array<Fn, kStmtKindCount>& Table();
 
  private:
-  static void Set(CScript& s, const int32_t* f, const RunArgs&) {
-    if (f[1] == kAsCall) s.CallForEffect(f[2]);
-    else s.ExecAssign(f);
+  static void Set(CScript& s, const PrepStmt& p, const RunArgs&) {
+    if (p.f[1] == kAsCall) s.CallForEffect(p.f[2]);
+    else s.ExecAssign(p);
   }
-  static void If(CScript& s, const int32_t* f, const RunArgs& args) { s.Exec(s.EvalCond(f[0]) ? f[1] : f[2], args); }
-  static void Create(CScript& s, const int32_t* f, const RunArgs&) {
+  static void If(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
+    s.Exec(s.EvalCond(f[0]) ? f[1] : f[2], args);
+  }
+  static void Create(CScript& s, const PrepStmt& p, const RunArgs&) {
+    const int32_t* f = p.f;
     if (!s.Var(f[0]) || GetWord(s.file_.Rec(kTabVars, f[0]), var::kExternal)) return;
     int type = s.VarType(f[0]);
     if (type == kTypeLayout) {
@@ -183,7 +192,8 @@ class Interp {
       s.SetVarObject(f[0], factory ? factory->Create(s, type) : nullptr);
     }
   }
-  static void Release(CScript& s, const int32_t* f, const RunArgs&) {
+  static void Release(CScript& s, const PrepStmt& p, const RunArgs&) {
+    const int32_t* f = p.f;
     if (!s.Var(f[0])) return;
     int type = s.VarType(f[0]);
     // An external variable's object belongs to whoever set it: the variable
@@ -192,11 +202,16 @@ class Interp {
         type == kTypeMatrix || type == kTypeLayout)
       s.SetVarObject(f[0], nullptr);
   }
-  static void For(CScript& s, const int32_t* f, const RunArgs& args) { s.ExecCountedLoop(f, args); }
-  static void While(CScript& s, const int32_t* f, const RunArgs& args) {
+  static void For(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
+    s.ExecCountedLoop(f, args);
+  }
+  static void While(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
     while (s.Running() && s.EvalCond(f[0])) s.Exec(f[1], args);
   }
-  static void Exclusive(CScript& s, const int32_t* f, const RunArgs& args) {
+  static void Exclusive(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
     ScriptHostSeam& seam = GetScriptHostSeam();
     if (seam.BeginExclusive()) {
       s.Exec(f[0], args);
@@ -205,34 +220,68 @@ class Interp {
       s.Exec(f[1], args);
     }
   }
-  static void Walk(CScript& s, const int32_t* f, const RunArgs& args) { s.ExecWalk(f, args); }
-  static void OnEvent(CScript& s, const int32_t* f, const RunArgs& args) {
+  static void Walk(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
+    s.ExecWalk(f, args);
+  }
+  static void OnEvent(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
     if (f[0] == s.eventArg1) s.Exec(f[1], args);
   }
-  static void IfArg2(CScript& s, const int32_t* f, const RunArgs& args) { s.Exec(s.eventArg2 ? f[0] : f[1], args); }
-  static void IfArg3(CScript& s, const int32_t* f, const RunArgs& args) { s.Exec(s.eventArg3 ? f[0] : f[1], args); }
-  static void Run(CScript& s, const int32_t* f, const RunArgs& args);
-  static void Form(CScript& s, const int32_t* f, const RunArgs& args) { s.ExecForm(f, args); }
-  static void FailForm(CScript& s, const int32_t* f, const RunArgs& args) {
+  static void IfArg2(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
+    s.Exec(s.eventArg2 ? f[0] : f[1], args);
+  }
+  static void IfArg3(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
+    s.Exec(s.eventArg3 ? f[0] : f[1], args);
+  }
+  static void Run(CScript& s, const PrepStmt& p, const RunArgs& args);
+  // The kinds over the books, menus and their outputs run in the host.
+  template <StmtKind K>
+  static void BooksKind(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    GetScriptHostSeam().ExecBooks(s, int(K), p.f, args);
+  }
+  static void Form(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
+    s.ExecForm(f, args);
+  }
+  static void FailForm(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
     if (args.index < 0 || args.index >= s.file_.Count(kTabForms)) return;
     uint8_t* form = s.file_.Rec(kTabForms, args.index);
     PutWord(form, form::kOkFlag, 0);
     PutWord(form, form::kFailing, f[0]);
     core::GetHost().Message(0, s.EvalString(f[1]).value_or(""), core::kMbOk);
   }
-  static void OnValue(CScript& s, const int32_t* f, const RunArgs& args) {
+  static void OnValue(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
     s.Exec(f[0] == s.eventValue ? f[1] : f[2], args);
   }
-  static void Result(CScript& s, const int32_t* f, const RunArgs&) { s.result = f[0]; }
-  static void SetWord(CScript& s, const int32_t* f, const RunArgs&) { s.SetVarWord(f[0], f[1]); }
-  static void ReportLine(CScript& s, const int32_t* f, const RunArgs&) { ExecReportLine(s, f); }
-  static void OnField(CScript& s, const int32_t* f, const RunArgs& args) {
+  static void Result(CScript& s, const PrepStmt& p, const RunArgs&) {
+    const int32_t* f = p.f;
+    s.result = f[0];
+  }
+  static void SetWord(CScript& s, const PrepStmt& p, const RunArgs&) {
+    const int32_t* f = p.f;
+    s.SetVarWord(f[0], f[1]);
+  }
+  static void ReportLine(CScript& s, const PrepStmt& p, const RunArgs&) {
+    const int32_t* f = p.f;
+    ExecReportLine(s, f);
+  }
+  static void OnField(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
     s.Exec(f[0] == s.formFieldKey ? f[1] : f[2], args);
   }
-  static void Odbc(CScript& s, const int32_t* f, const RunArgs& args) { ExecOdbcLoop(s, f, args); }
+  static void Odbc(CScript& s, const PrepStmt& p, const RunArgs& args) {
+    const int32_t* f = p.f;
+    ExecOdbcLoop(s, f, args);
+  }
 };
 
-void Interp::Run(CScript& s, const int32_t* f, const RunArgs& args) {
+void Interp::Run(CScript& s, const PrepStmt& p, const RunArgs& args) {
+  const int32_t* f = p.f;
   ScriptHostSeam& seam = GetScriptHostSeam();
   const KsbFile& file = s.file_;
   const int32_t arg = f[1];
@@ -260,19 +309,6 @@ void Interp::Run(CScript& s, const int32_t* f, const RunArgs& args) {
       break;
   }
 }
-
-namespace {
-
-// The kinds over the books, menus and their outputs run in the host.
-void Books(CScript& s, int kind, const int32_t* f, const RunArgs& args) {
-  GetScriptHostSeam().ExecBooks(s, kind, f, args);
-}
-template <StmtKind K>
-void BooksKind(CScript& s, const int32_t* f, const RunArgs& args) {
-  Books(s, int(K), f, args);
-}
-
-}  // namespace
 
 const std::array<Interp::Fn, kStmtKindCount>& Interp::Table() {
   using K = StmtKind;
@@ -323,19 +359,57 @@ const std::array<Interp::Fn, kStmtKindCount>& Interp::Table() {
   return table;
 }
 
-void CScript::ExecOne(int32_t index, const RunArgs& args) {
-  int32_t f[7];
-  const uint8_t* st = file_.Rec(kTabStmts, index);
-  for (int i = 0; i < 7; ++i) f[i] = GetWord(st, stmt::kA + 4 * i);
-  const int kind = GetWord(st, stmt::kKind);
-  if (kind < 0 || kind >= kStmtKindCount) return;  // an unknown kind does nothing
-  if (Interp::Fn run = Interp::Table()[size_t(kind)]) run(*this, f, args);
+void CScript::PrepareStmts(Prepared& p) const {
+  const int n = file_.Count(kTabStmts);
+  p.stmts.resize(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* st = file_.Rec(kTabStmts, i);
+    PrepStmt& ps = p.stmts[size_t(i)];
+    for (int k = 0; k < 7; ++k) ps.f[k] = GetWord(st, stmt::kA + 4 * k);
+    ps.next = GetWord(st, stmt::kNext);
+    ps.line = GetWord(st, stmt::kRef);
+    ps.quick = IsQuick(*this, st);
+    const int kind = GetWord(st, stmt::kKind);
+    // An unknown kind does nothing.
+    ps.run = kind >= 0 && kind < kStmtKindCount ? Interp::Table()[size_t(kind)] : nullptr;
+    if (kind == int(StmtKind::kSet)) ps.varType = VarType(ps.f[0]);
+  }
 }
 
-void CScript::ExecAssign(const int32_t* f) {
-  int32_t v = f[0], op = f[1], e = f[2];
+void CScript::Prepare() {
+  auto p = std::make_unique<Prepared>();
+  p->callByFirst.assign(size_t(file_.Count(kTabOperands)) + 1, -1);
+  // Every call word of the file: the expressions', the operand table's (call
+  // arguments and the lists statements name) and the statements' own.
+  const int exprs = file_.Count(kTabExprs);
+  p->exprs.resize(size_t(exprs));
+  for (int e = 0; e < exprs; ++e) {
+    const uint8_t* r = file_.Rec(kTabExprs, e);
+    PrepExpr x;
+    x.l = PrepOperand(*p, GetWord(r, expr::kLeft), 0);
+    x.r = PrepOperand(*p, GetWord(r, expr::kRight), 0);
+    x.op = GetWord(r, expr::kOp);
+    p->exprs[size_t(e)] = x;
+  }
+  for (int i = 0; i < file_.Count(kTabOperands); ++i) PrepCallOf(*p, OpWord(i), 0);
+  PrepareStmts(*p);
+  for (const PrepStmt& ps : p->stmts)
+    for (int32_t w : ps.f) PrepCallOf(*p, w, 0);
+  SetPrepared(std::move(p));
+}
+
+void CScript::SetPrepared(std::unique_ptr<Prepared> p) {
+  // A list or a call of the replaced form may still be running (a built-in
+  // that reloads the scripts): it finishes on the form it started with.
+  if (depth_ > 0 || callDepth_ > 0) retired_.push_back(std::move(prep_));
+  else retired_.clear();
+  prep_ = p ? std::move(p) : std::make_unique<Prepared>();
+}
+
+void CScript::ExecAssign(const PrepStmt& p) {
+  const int32_t v = p.f[0], op = p.f[1], e = p.f[2];
   if (!Var(v)) return;
-  switch (VarType(v)) {
+  switch (p.varType) {
     case kTypeAmount: {
       double x = VarAmount(v);
       switch (op) {
@@ -381,8 +455,7 @@ void CScript::ExecAssign(const int32_t* f) {
     case kTypeMatrix: {
       if (op != kAsSet) break;
       // Both variables then name the same object.
-      int32_t left = -1;
-      if (e >= 0 && e < file_.Count(kTabExprs)) left = GetWord(file_.Rec(kTabExprs, e), expr::kLeft);
+      const int32_t left = e >= 0 && e < file_.Count(kTabExprs) ? Expr(e).l.word : -1;
       EvalHandle(e);
       int src = left != kNoOperand && OperandKind(left) == kOperandVar ? OperandVar(left) : -1;
       if (Var(src) && src != v) vals_[size_t(v)].object = vals_[size_t(src)].object;

@@ -47,7 +47,7 @@ std::string ToPath(std::string name) {
 
 }  // namespace
 
-CScript::CScript() : active_(&BasePeriod()) {
+CScript::CScript() : prep_(std::make_unique<Prepared>()), active_(&BasePeriod()) {
   nestedParam = 0;
   eventArg1 = -1;
   ResetContext();
@@ -122,6 +122,7 @@ int CScript::LoadBytes(const std::string& name, const std::string& path, const u
     // objects held addresses when the file was written and mean nothing now.
     if (NumberType(GetWord(rec, var::kType))) std::memcpy(vals_[size_t(i)].word, rec + var::kValue, 8);
   }
+  Prepare();
   loaded_ = true;
   LoadVars();
   RunHandler(hdr::kOnLoad);
@@ -203,6 +204,7 @@ void CScript::FreeTables() {
   vals_.clear();
   file_ = KsbFile();
   for (auto& t : file_.tables) t.clear();
+  SetPrepared(nullptr);
 }
 
 int CScript::FindVar(const std::string& name) const {

@@ -2,6 +2,8 @@
 // tests.
 #include "script/seams.h"
 
+#include <array>
+
 #include "core/host/seam.h"
 #include "script/report_seam.h"
 
@@ -57,7 +59,13 @@ void SetBuiltinProvider(BuiltinFamily family, BuiltinProvider* provider) {
   if (core::InterfaceSeam<BuiltinProvider>* seam = TheSeams().providers.Of(family)) seam->Set(provider);
 }
 BuiltinProvider* GetBuiltinProvider(BuiltinFamily family) {
-  core::InterfaceSeam<BuiltinProvider>* seam = TheSeams().providers.Of(family);
+  // Asked on every built-in call a script makes: each family's seam found once.
+  static const std::array<core::InterfaceSeam<BuiltinProvider>*, kBuiltinFamilyCount> byFamily = [] {
+    std::array<core::InterfaceSeam<BuiltinProvider>*, kBuiltinFamilyCount> seams{};
+    for (size_t f = 0; f < seams.size(); ++f) seams[f] = TheSeams().providers.Of(BuiltinFamily(f));
+    return seams;
+  }();
+  core::InterfaceSeam<BuiltinProvider>* seam = size_t(family) < byFamily.size() ? byFamily[size_t(family)] : nullptr;
   return seam ? seam->Get() : nullptr;
 }
 void SetObjectFactory(ObjectFactory* factory) { TheSeams().factory.Set(factory); }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ double Load() {
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// The processor time of this process so far (all its threads, user and
+// system): beside the wall time, what a busy machine does not add to.
+double CpuSecs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 bool SameFiles(const std::string& a, const std::string& b) {
@@ -140,13 +149,14 @@ int main(int argc, char** argv) {
       bal = ledgercli::TimeRun({"ledger", "-f", journal, "bal"}, "/dev/null");
       if (bal > 0) bals.push_back(bal);
     }
-    const double impLoad = Load();
+    const double impLoad = Load(), cpu = CpuSecs();
     t = Clock::now();
     ok = exchange::ImportTxtCmdFile(first, 0, [] { return true; }) != 0;
     const double imp = Secs(t);
     imps.push_back(imp);
-    std::printf("round %d: ledger bal %.3f s (load %.1f), import %s in %.3f s (load %.1f) = %.0f vouchers/s\n",
-                round + 1, bal, balLoad, ok ? "ok" : "FAILED", imp, impLoad, count / imp);
+    std::printf("round %d: ledger bal %.3f s (load %.1f), import %s in %.3f s (processor %.3f s, load %.1f) = %.0f "
+                "vouchers/s\n",
+                round + 1, bal, balLoad, ok ? "ok" : "FAILED", imp, CpuSecs() - cpu, impLoad, count / imp);
     if (round == 0 && ok) {
       t = Clock::now();
       core::Company().RebuildBooks();

@@ -4,12 +4,18 @@
 // export, which must equal the first; and the export for version 9.02. Prints vouchers/s both ways, the
 // rebuild on its own, the file size and whether both files are equal, and
 // the import beside `ledger bal` on a journal of the same vouchers, timed in
-// the same run (goal: the import at or under it), with the load average.
+// the same run (goal: the import at or under it), with the load average:
+// three imports interleaved with three `ledger bal` runs, each from the
+// exporting company into a new one, judged on the median of each three, so
+// that one burst of the machine's load decides nothing alone.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <string>
+#include <vector>
 
 #include "bench/ledger_cli.h"
 #include "testdata/books_gen.h"
@@ -48,6 +54,20 @@ double Load() {
   return getloadavg(l, 1) == 1 ? l[0] : -1;
 }
 
+// The middle one of three or more figures.
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The processor time of this process so far (all its threads, user and
+// system): beside the wall time, what a busy machine does not add to.
+double CpuSecs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 bool SameFiles(const std::string& a, const std::string& b) {
   FILE* fa = fopen(a.c_str(), "rb");
   FILE* fb = fopen(b.c_str(), "rb");
@@ -81,17 +101,13 @@ int main(int argc, char** argv) {
   const int32_t count = store.VouCount();
   std::printf("company: %d vouchers\n", count);
 
-  // ledger-cli's balance report of the same vouchers, the import's measure.
-  double bal = -1, balLoad = -1;
-  if (ledgercli::LedgerPresent()) {
-    const std::string journal = root + "/books.journal";
-    bookgen::WriteJournal(journal);
-    balLoad = Load();
-    bal = ledgercli::TimeRun({"ledger", "-f", journal, "bal"}, "/dev/null");
-    std::printf("ledger bal: %.3f s (load %.1f)\n", bal, balLoad);
-  } else {
-    std::printf("ledger-cli: not found (the Debian package \"ledger\"): the import is not judged\n");
-  }
+  // ledger-cli's balance report of the same vouchers, the import's measure,
+  // run before each import.
+  const std::string journal = root + "/books.journal";
+  const bool ledger = ledgercli::LedgerPresent();
+  if (ledger) bookgen::WriteJournal(journal);
+  else std::printf("ledger-cli: not found (the Debian package \"ledger\"): the import is not judged\n");
+  const std::string source = core::Company().hdr.folder;
 
   const std::string first = root + "/first.txt", second = root + "/second.txt";
   auto t = Clock::now();
@@ -113,31 +129,60 @@ int main(int argc, char** argv) {
   const double safety = Secs(t);
   std::printf("safety copy alone: %.3f s\n", safety);
 
-  const double impLoad = Load();
-  t = Clock::now();
-  const int ok = exchange::ImportTxtCmdFile(first, 0, [] { return true; });
-  const double imp = Secs(t);
-  t = Clock::now();
-  core::Company().RebuildBooks();
-  const double rebuild = Secs(t);
-  std::printf("import (safety copy, new company, closing rebuild): %s in %.3f s = %.0f vouchers/s\n",
-              ok ? "ok" : "FAILED", imp, count / imp);
-  const double reading = imp - rebuild - safety;
-  std::printf("closing rebuild alone: %.3f s; import without it and the safety copy: %.3f s = %.0f vouchers/s\n",
-              rebuild, reading, count / (reading > 0 ? reading : imp));
-  std::printf("import with its closing rebuild (no safety copy): %.3f s\n", imp - safety);
+  // Three rounds of `ledger bal` then the import of the first file from the
+  // exporting company into a new one; the first round's import also gives
+  // the closing rebuild alone.
+  constexpr int kRounds = 3;
+  std::vector<double> bals, imps;
+  bool ok = true;
+  for (int round = 0; round < kRounds && ok; ++round) {
+    if (round > 0) {
+      core::Company().Close(0);
+      if (!core::Company().Open(source, {})) {
+        std::fprintf(stderr, "cannot open the exporting company again\n");
+        return 1;
+      }
+    }
+    double bal = -1, balLoad = -1;
+    if (ledger) {
+      balLoad = Load();
+      bal = ledgercli::TimeRun({"ledger", "-f", journal, "bal"}, "/dev/null");
+      if (bal > 0) bals.push_back(bal);
+    }
+    const double impLoad = Load(), cpu = CpuSecs();
+    t = Clock::now();
+    ok = exchange::ImportTxtCmdFile(first, 0, [] { return true; }) != 0;
+    const double imp = Secs(t);
+    imps.push_back(imp);
+    std::printf("round %d: ledger bal %.3f s (load %.1f), import %s in %.3f s (processor %.3f s, load %.1f) = %.0f "
+                "vouchers/s\n",
+                round + 1, bal, balLoad, ok ? "ok" : "FAILED", imp, CpuSecs() - cpu, impLoad, count / imp);
+    if (round == 0 && ok) {
+      t = Clock::now();
+      core::Company().RebuildBooks();
+      const double rebuild = Secs(t);
+      const double reading = imp - rebuild - safety;
+      std::printf("closing rebuild alone: %.3f s; import without it and the safety copy: %.3f s = %.0f vouchers/s\n",
+                  rebuild, reading, count / (reading > 0 ? reading : imp));
+      std::printf("import with its closing rebuild (no safety copy): %.3f s\n", imp - safety);
+    }
+  }
   if (!ok)
     std::printf("import beside ledger bal: FAILED\n");
-  else if (bal > 0)
-    std::printf("import beside ledger bal: %.3f s (load %.1f) against %.3f s (load %.1f) = %.2fx  (goal <= 1x) %s\n",
-                imp, impLoad, bal, balLoad, imp / bal, imp <= bal ? "ok" : "SLOW");
+  else if (bals.size() == size_t(kRounds))
+    std::printf("import beside ledger bal, median of %d interleaved runs each: %.3f s against %.3f s = %.2fx  "
+                "(goal <= 1x) %s\n",
+                kRounds, Median(imps), Median(bals), Median(imps) / Median(bals),
+                Median(imps) <= Median(bals) ? "ok" : "SLOW");
   else
-    std::printf("import beside ledger bal: %.3f s (load %.1f), ledger not run: not judged\n", imp, impLoad);
+    std::printf("import, median of %d runs: %.3f s, ledger not run: not judged\n", kRounds, Median(imps));
 
+  if (!ok) return 1;
   t = Clock::now();
   if (!exchange::ExportTxtCmdFile(exchange::kExpAll, 7, second)) return 1;
   std::printf("second export: %.3f s\n", Secs(t));
   std::printf("files equal: %s\n", SameFiles(first, second) ? "yes" : "NO");
   core::Company().Close(0);
+  plat::RemoveTree(root);  // the books, the files and every imported company
   return 0;
 }

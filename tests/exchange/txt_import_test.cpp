@@ -986,5 +986,40 @@ TEST_F(TxtCmdTest, ImportedVoucherWhoseRoundedLinesWouldNotBalanceIsKeptAsWritte
   EXPECT_EQ(core::Company().RebuildProblems(), 0);
 }
 
+// An amount already on the company's two decimals is kept as read, and any
+// other is rounded half away from zero: the double just below 0.17
+// (which a hundred times over gives exactly 17) and digits past
+// the second, however few, also on eleven whole digits.
+TEST_F(TxtCmdTest, ImportedAmountsNextToTwoDecimalsAreRoundedAndThoseOnThemKept) {
+  const struct {
+    const char* text;
+    double stored;
+  } cases[] = {
+      {"1.23", 1.23},
+      {"0.16999999999999998", 0.17},
+      {"2.0050", 2.01},
+      {"2.0000001", 2.00},
+      {"7.9999999", 8.00},
+      {"99999999998.995", 99999999999.0},
+      {"12345678901.34", 12345678901.34},
+      {"0.0050001", 0.01},
+  };
+  std::string text;
+  for (const auto& c : cases)
+    text += std::string("VouBeg Cmd\n  Date Date 10/04/2025\n  Voutype vtype Journal\n") + AccLine("Cash", c.text) +
+            AccLine("Profit and Loss Account", std::string("-") + c.text) + "VouEnd Cmd\n";
+  const int32_t first = VouList().VouCount();
+  ASSERT_EQ(ImportTxtCmdFile(Write("grid.txt", text), 1), 1);
+  ASSERT_EQ(VouList().VouCount(), first + int32_t(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    CVoucher v(0);
+    ASSERT_EQ(VouList().Read(first + int32_t(i), v, model::kVpAll), 1);
+    ASSERT_EQ(v.hdr.cASplit, 2);
+    EXPECT_EQ(v.lines[0].amt, cases[i].stored);
+    EXPECT_EQ(v.lines[1].amt, -cases[i].stored);
+  }
+}
+
 }  // namespace
 }  // namespace txt_test

@@ -377,7 +377,7 @@ TEST_F(TxtCmdTest, CheckTodelNamesTheFirstVoucherWhoseReservedWordIsSet) {
   CVoucher v(0);
   while (VouList().VouCount() < 6) {
     gen.Next(v);
-    if (VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+    if (VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, VouList().VouCount() - 1);
   }
   EXPECT_EQ(exchange::CheckTodel(), -1);
   EXPECT_TRUE(Shown(0).empty());
@@ -402,7 +402,7 @@ TEST_F(TxtCmdTest, YearDumpOntoAFullDiskReportsFailure) {
   CVoucher v(0);
   while (VouList().VouCount() < 5) {
     gen.Next(v);
-    if (VouList().Add(v, 1, 0)) gen.Added(v, VouList().VouCount() - 1);
+    if (VouList().Add(v, {.skipAfterHook = true})) gen.Added(v, VouList().VouCount() - 1);
   }
   ASSERT_GT(exchange::DumpVouchers(scratch / "dump"), 0);
   EXPECT_EQ(exchange::DumpVouchers("/dev/full"), -1);

@@ -8,6 +8,7 @@ namespace browsers {
 
 class BalanceBuiltins : public script::BuiltinProvider {
  public:
+  BalanceBuiltins() : script::BuiltinProvider(true) {}  // writes only its calls' own argument slots
   bool Run(script::CScript& script, int row, script::CallArgs& args, script::CallResult& result) override;
   std::vector<int> Rows() const override;
 };

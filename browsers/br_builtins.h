@@ -11,6 +11,7 @@ namespace browsers {
 
 class BrowserBuiltins : public script::BuiltinProvider {
  public:
+  BrowserBuiltins() : script::BuiltinProvider(true) {}  // writes only its calls' own argument slots
   bool Run(script::CScript& script, int row, script::CallArgs& args, script::CallResult& result) override;
   std::vector<int> Rows() const override;
 };

@@ -51,7 +51,7 @@ class HandlerIndex {
 class TableProvider : public BuiltinProvider {
  public:
   TableProvider(std::initializer_list<std::span<const BuiltinHandler>> tables, int32_t preset)
-      : index_(tables), preset_(preset) {}
+      : BuiltinProvider(true), index_(tables), preset_(preset) {}
   bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override {
     const BuiltinHandler* h = index_.Find(row);
     if (!h) return false;

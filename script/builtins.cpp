@@ -78,28 +78,30 @@ BuiltinRoute RouteOf(int row) {
   return route;
 }
 
-bool RunRouted(CScript& script, const BuiltinRoute& route, int row, CallArgs& args, CallResult& result) {
+// The engine's own rows write no argument slot; a provider says whether its rows do.
+Ran RunRouted(CScript& script, const BuiltinRoute& route, int row, CallArgs& args, CallResult& result) {
   switch (route.family) {
     case BuiltinFamily::kReserved:
     case BuiltinFamily::kPlaceholder:
     case BuiltinFamily::kNoBehaviour:
       result.word = 0;  // false; the arguments were evaluated and are released
-      return true;
+      return Ran::kOwnSlots;
     case BuiltinFamily::kValues:
-      return RunValueBuiltin(script, row, args, result);
+      return RunValueBuiltin(script, row, args, result) ? Ran::kOwnSlots : Ran::kNotRun;
     default:
       break;
   }
   if (route.engine) {
     route.engine(script, args, result);
-    return true;
+    return Ran::kOwnSlots;
   }
   BuiltinProvider* p = GetBuiltinProvider(route.family);
-  return p && p->Run(script, row, args, result);
+  if (!p || !p->Run(script, row, args, result)) return Ran::kNotRun;
+  return p->OwnSlotsOnly() ? Ran::kOwnSlots : Ran::kAnySlot;
 }
 
 bool RunBuiltin(CScript& script, int row, CallArgs& args, CallResult& result) {
-  return RunRouted(script, RouteOf(row), row, args, result);
+  return RunRouted(script, RouteOf(row), row, args, result) != Ran::kNotRun;
 }
 
 void CScript::ReportMissing(int row) {

@@ -22,7 +22,9 @@ struct BuiltinRoute {
   void (*engine)(CScript&, CallArgs&, CallResult&) = nullptr;
 };
 BuiltinRoute RouteOf(int row);
-bool RunRouted(CScript& script, const BuiltinRoute& route, int row, CallArgs& args, CallResult& result);
+// Its answer: kNotRun, or how far the argument block may have been written.
+enum class Ran { kNotRun, kOwnSlots, kAnySlot };
+Ran RunRouted(CScript& script, const BuiltinRoute& route, int row, CallArgs& args, CallResult& result);
 
 // The engine's dates, amounts, numbers and texts; false for other rows.
 bool RunValueBuiltin(CScript& script, int row, CallArgs& args, CallResult& result);

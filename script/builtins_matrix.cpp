@@ -110,6 +110,7 @@ constexpr MatrixHandler kMatrixHandlers[] = {
 
 class MatrixBuiltins : public BuiltinProvider {
  public:
+  MatrixBuiltins() : BuiltinProvider(true) {}  // writes only its calls' own argument slots
   bool Run(CScript& s, int row, CallArgs& a, CallResult& r) override {
     const MatrixHandler* h = index_.Find(row);
     if (!h) return false;

@@ -248,6 +248,7 @@ constexpr VouHandler kVouHandlers[] = {
 
 class VoucherValueBuiltins : public BuiltinProvider {
  public:
+  VoucherValueBuiltins() : BuiltinProvider(true) {}  // writes only its calls' own argument slots
   bool Run(CScript&, int row, CallArgs& a, CallResult& r) override {
     const VouHandler* h = index_.Find(row);
     if (!h) return false;

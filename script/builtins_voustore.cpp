@@ -226,6 +226,7 @@ constexpr StoreVouHandler kStoreVouHandlers[] = {
 
 class VoucherStoreBuiltins : public BuiltinProvider {
  public:
+  VoucherStoreBuiltins() : BuiltinProvider(true) {}  // writes only its calls' own argument slots
   bool Run(CScript& s, int row, CallArgs& a, CallResult& r) override {
     r.word = 0;
     if (const BuiltinHandler* h = plain_.Find(row)) {

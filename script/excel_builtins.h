@@ -28,6 +28,7 @@ class ExcelObject : public ScriptObject {
 
 class ExcelBuiltins : public BuiltinProvider {
  public:
+  ExcelBuiltins() : BuiltinProvider(true) {}  // writes only its calls' own argument slots
   static constexpr size_t kMaxFace = 50;
   static constexpr size_t kMaxNumberText = 50;
   bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override;

@@ -8,6 +8,7 @@ namespace script {
 
 class MastersBuiltins : public BuiltinProvider {
  public:
+  MastersBuiltins() : BuiltinProvider(true) {}  // writes only its calls' own argument slots
   bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override;
   std::vector<int> Rows() const override;
 };

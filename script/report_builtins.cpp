@@ -177,6 +177,7 @@ constexpr ReportHandler kReportHandlers[] = {
 
 class ReportBuiltins : public BuiltinProvider {
  public:
+  ReportBuiltins() : BuiltinProvider(true) {}  // writes only its calls' own argument slots
   bool Run(CScript& s, int row, CallArgs& a, CallResult& r) override {
     const ReportHandler* h = index_.Find(row);
     if (!h) return false;

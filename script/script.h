@@ -287,6 +287,10 @@ class CScript {
   void DropOperand(const Operand& o);
   int CallOperand(const Operand& o, int wantKind, CallResult& r);
   int RunCall(const PrepCall& c, int wantKind, CallResult& r);
+  // Keeps an object a variable lets go of while a built-in call runs (its
+  // arguments point at it unshared) until the outermost call ends.
+  void HoldDropped(std::shared_ptr<ScriptObject>& object);
+  void HoldDroppedVars();
 
   int32_t EvalOne(int32_t e);
   int32_t OpWord(int32_t index) const;
@@ -319,6 +323,7 @@ class CScript {
   int callDepth_ = 0;  // nesting of built-in calls in arguments
   // The argument block of each call nesting level (Dispatch), reused.
   std::vector<std::unique_ptr<CallArgs>> argSlots_;
+  std::vector<std::shared_ptr<ScriptObject>> dropped_;  // see HoldDropped
   std::set<int> reported_;
   struct PanelSlot {
     const PanelData* data = nullptr;

@@ -362,18 +362,18 @@ int CScript::Dispatch(int32_t op, int wantKind, CallResult& r) {
 int CScript::RunCall(const PrepCall& c, int wantKind, CallResult& r) {
   if (c.kind != wantKind || callDepth_ >= kMaxCallNesting) return 0;
   // One argument block per nesting level, kept between calls: building and
-  // destroying ten arguments per call cost more than most built-ins. The
-  // block is put back as new on the way out, so the argument copies (texts,
-  // held objects) are released when the call ends, as before, an unwinding
-  // call included.
+  // destroying ten arguments per call cost more than most built-ins.
   if (size_t(callDepth_) >= argSlots_.size()) argSlots_.push_back(std::make_unique<CallArgs>());
   CallArgs& args = *argSlots_[size_t(callDepth_)];
+  // The block is put back as new on the way out, an unwinding call included:
+  // the slots the call was given, and every slot after a provider that may
+  // write past its own arguments. Only a text there needs letting go.
   struct Release {
     CallArgs& args;
+    int dirty;  // slots [0, dirty) may differ from CallArg{}
     ~Release() {
-      // Every slot: a built-in may have written past its own arguments. Only
-      // a text or a hold there is let go (most slots hold neither).
-      for (CallArg& a : args.a) {
+      for (int i = 0; i < dirty; ++i) {
+        CallArg& a = args.a[i];
         a.amount = 0;
         a.word = 0;
         if (a.text) a.text.reset();
@@ -384,7 +384,7 @@ int CScript::RunCall(const PrepCall& c, int wantKind, CallResult& r) {
       args.row = 0;
       args.count = 0;
     }
-  } release{args};
+  } release{args, kMaxBuiltinArgs};
   ++callDepth_;
   args.row = c.row;
   args.count = c.argc;
@@ -401,17 +401,25 @@ int CScript::RunCall(const PrepCall& c, int wantKind, CallResult& r) {
       case kTypeGroup: a.word = Int(from.op); break;
       case kTypeString: a.text = Text(from.op); break;
       default:
+        // The object is not shared here: one the variable lets go of before
+        // the call ends is kept by HoldDropped until the outermost call ends.
         if (a.ref >= 0) {
-          a.word = VarWord(a.ref);
-          a.hold = vals_[size_t(a.ref)].object;
-          a.object = a.hold.get();
+          const VarValue& var = vals_[size_t(a.ref)];
+          a.word = plat::GetI32(var.word, 0);
+          a.object = var.object.get();
         }
         break;
     }
   }
-  if (!RunRouted(*this, c.route, c.row, args, r)) ReportMissing(c.row);
-  --callDepth_;
+  const Ran ran = RunRouted(*this, c.route, c.row, args, r);
+  if (ran == Ran::kNotRun) ReportMissing(c.row);
+  if (ran != Ran::kAnySlot) release.dirty = c.argc;
+  if (--callDepth_ == 0 && !dropped_.empty()) dropped_.clear();
   return 1;
+}
+
+void CScript::HoldDropped(std::shared_ptr<ScriptObject>& object) {
+  if (callDepth_ > 0 && object) dropped_.push_back(std::move(object));
 }
 
 double CScript::CallNumeric(int32_t op) {

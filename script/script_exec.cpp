@@ -92,7 +92,10 @@ void CScript::Exec(int32_t first, const RunArgs& args) {
   }
   stopped_ = false;
   line_ = 0;
-  if (callDepth_ == 0) retired_.clear();
+  if (callDepth_ == 0) {
+    retired_.clear();
+    dropped_.clear();
+  }
   for (; exclusiveOpen > 0; --exclusiveOpen) core::EndCritical();
 }
 
@@ -458,7 +461,10 @@ void CScript::ExecAssign(const PrepStmt& p) {
       const int32_t left = e >= 0 && e < file_.Count(kTabExprs) ? Expr(e).l.word : -1;
       EvalHandle(e);
       int src = left != kNoOperand && OperandKind(left) == kOperandVar ? OperandVar(left) : -1;
-      if (Var(src) && src != v) vals_[size_t(v)].object = vals_[size_t(src)].object;
+      if (Var(src) && src != v) {
+        HoldDropped(vals_[size_t(v)].object);
+        vals_[size_t(v)].object = vals_[size_t(src)].object;
+      }
       SetVarWord(v, vals_[size_t(v)].object ? 1 : 0);
       break;
     }

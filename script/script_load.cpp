@@ -115,6 +115,7 @@ int CScript::LoadBytes(const std::string& name, const std::string& path, const u
   }
   file_ = std::move(f);
   loadWord = 0;
+  HoldDroppedVars();
   vals_.assign(size_t(file_.Count(kTabVars)), VarValue{});
   for (int i = 0; i < file_.Count(kTabVars); ++i) {
     const uint8_t* rec = file_.Rec(kTabVars, i);
@@ -201,6 +202,7 @@ void CScript::SaveVars() {
 void CScript::FreeTables() {
   // Texts and objects the variables own are released here; objects a variable
   // only borrowed (external ones) belong to whoever set them.
+  HoldDroppedVars();
   vals_.clear();
   file_ = KsbFile();
   for (auto& t : file_.tables) t.clear();
@@ -217,6 +219,11 @@ const std::optional<std::string>& CScript::VarText(int v) const {
   static const std::optional<std::string> none;
   return Var(v) ? vals_[size_t(v)].text : none;
 }
+void CScript::HoldDroppedVars() {
+  if (callDepth_ > 0)
+    for (VarValue& var : vals_) HoldDropped(var.object);
+}
+
 ScriptObject* CScript::VarObject(int v) const { return Var(v) ? vals_[size_t(v)].object.get() : nullptr; }
 std::shared_ptr<ScriptObject> CScript::VarObjectRef(int v) const {
   return Var(v) ? vals_[size_t(v)].object : nullptr;
@@ -226,6 +233,7 @@ void CScript::SetVarText(int v, std::optional<std::string> text) {
 }
 void CScript::SetVarObject(int v, std::shared_ptr<ScriptObject> object) {
   if (!Var(v)) return;
+  HoldDropped(vals_[size_t(v)].object);
   vals_[size_t(v)].object = std::move(object);
   plat::PutI32(vals_[size_t(v)].word, 0, vals_[size_t(v)].object ? 1 : 0);
 }

@@ -32,8 +32,8 @@ struct CallArg {
   int32_t word = 0;                 // types 1, 2, 3, 6, 8; the value word of object types
   std::optional<std::string> text;  // type 7 (a copy the call may change)
   ScriptObject* object = nullptr;   // types 4, 5, 9 to 14
-  // Keeps `object` alive for the call even if the script lets go of its
-  // variable meanwhile (a hook the call runs may release it).
+  // Left empty by the interpreter: an object a variable lets go of during a
+  // call is kept alive by the script until its outermost call ends.
   std::shared_ptr<ScriptObject> hold;
   int32_t ref = -1;                 // the variable it came from, or -1
 };
@@ -53,11 +53,19 @@ struct CallResult {
 // Runs the built-ins of one family.
 class BuiltinProvider {
  public:
+  BuiltinProvider() = default;
+  // `ownSlotsOnly`: Run writes no argument slot past the call's own
+  // arguments, so the interpreter resets only those slots after a call.
+  explicit BuiltinProvider(bool ownSlotsOnly) : ownSlotsOnly_(ownSlotsOnly) {}
   virtual ~BuiltinProvider() = default;
+  bool OwnSlotsOnly() const { return ownSlotsOnly_; }
   // Runs `row`; returns false when this provider does not run that row.
   virtual bool Run(CScript& script, int row, CallArgs& args, CallResult& result) = 0;
   // The rows its tables list (repeats kept): what the completeness test reads.
   virtual std::vector<int> Rows() const { return {}; }
+
+ private:
+  bool ownSlotsOnly_ = false;
 };
 
 // Makes the objects of the create statement: voucher buffers (5), Excel

@@ -141,7 +141,7 @@ constexpr SystemBuiltins::Handler kSystemHandlers[] = {
 
 }  // namespace
 
-SystemBuiltins::SystemBuiltins() : index_({FileHandlers(), DbHandlers(), kSystemHandlers}) {}
+SystemBuiltins::SystemBuiltins() : BuiltinProvider(true), index_({FileHandlers(), DbHandlers(), kSystemHandlers}) {}
 
 bool SystemBuiltins::Run(CScript& s, int row, CallArgs& a, CallResult& r) {
   const Handler* h = index_.Find(row);

@@ -45,7 +45,7 @@ class SystemBuiltins : public BuiltinProvider {
     Fn run;
   };
 
-  SystemBuiltins();
+  SystemBuiltins();  // writes only its calls' own argument slots
   bool Run(CScript& script, int row, CallArgs& args, CallResult& result) override;
   std::vector<int> Rows() const override { return index_.Rows(); }
   FileGuard& Guard() { return guard_; }

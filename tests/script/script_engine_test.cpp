@@ -296,6 +296,50 @@ command dropAll { release m2; release lay; }
   SetObjectFactory(nullptr);
 }
 
+// A call's object argument is not a shared copy: an object its variable lets
+// go of while the call runs (a hook the call runs releases it) stays alive
+// until the outermost call ends, and is freed then.
+class ReleasingProvider : public BuiltinProvider {
+ public:
+  explicit ReleasingProvider(const int* dead) : dead_(dead) {}
+  bool Run(CScript& s, int, CallArgs& args, CallResult& r) override {
+    seen = args.a[0].object;
+    s.RunCommand("drop");
+    deadInCall = *dead_;
+    stillNamed = s.VarObject(s.FindVar("v")) != nullptr;
+    r.word = 0;
+    return true;
+  }
+  ScriptObject* seen = nullptr;
+  int deadInCall = -1;
+  bool stillNamed = true;
+
+ private:
+  const int* dead_;
+};
+
+TEST(ScriptEngine, AnObjectReleasedDuringACallLivesUntilTheCallEnds) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  TrackingFactory factory;
+  SetObjectFactory(&factory);
+  ReleasingProvider p(&factory.dead);
+  SetBuiltinProvider(BuiltinFamily::kVoucherValue, &p);
+  auto s = fx.Load(R"(
+var voucher v;
+var date d;
+command drop { release v; }
+command go { create v; d = VouGetDate(v); }
+)");
+  s->RunCommand("go");
+  SetBuiltinProvider(BuiltinFamily::kVoucherValue, nullptr);
+  EXPECT_NE(p.seen, nullptr);
+  EXPECT_FALSE(p.stillNamed);     // the hook did release the variable
+  EXPECT_EQ(p.deadInCall, 0);     // but the object outlived the call
+  EXPECT_EQ(factory.dead, 1);     // and was freed once the call ended
+  SetObjectFactory(nullptr);
+}
+
 // Records the statements the host is asked to run.
 class BooksSeam : public ScriptHostSeam {
  public:

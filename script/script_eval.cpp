@@ -230,7 +230,11 @@ void CScript::DropOperand(const Operand& o) {
 }
 
 int CScript::CallOperand(const Operand& o, int wantKind, CallResult& r) {
-  if (o.index < 0) return Dispatch(o.word, wantKind, r);
+  // An operand of a form a reload replaced meanwhile (a call among its
+  // arguments reloaded the script) names a call of that form: the word is
+  // then decoded against the file now loaded.
+  if (o.index < 0 || size_t(o.index) >= prep_->calls.size() || prep_->calls[size_t(o.index)].word != o.word)
+    return Dispatch(o.word, wantKind, r);
   return RunCall(prep_->calls[size_t(o.index)], wantKind, r);
 }
 

@@ -137,7 +137,9 @@ void CScript::ExecList(int32_t first, const RunArgs& args) {
     line_ = p.line;
     const bool quick = p.quick;
     if (p.run) p.run(*this, p, args);
-    if (!loaded_ && file_.Count(kTabStmts) <= s) break;  // the tables were freed meanwhile
+    // The tables were freed meanwhile, or replaced by a reload with fewer
+    // statements: the counters have no record to go to.
+    if (file_.Count(kTabStmts) <= s) break;
     st = file_.Rec(kTabStmts, s);
     if (quick) {
       PutWord(st, stmt::kDuration, 0);

@@ -131,6 +131,10 @@ int32_t CScript::PrepCallOf(Prepared& p, int32_t word, int nesting) const {
     const int32_t known = p.callByFirst[first];
     if (known >= 0 && p.calls[size_t(known)].word == word) return known;
   }
+  // A word whose place another call word took first (only a damaged file has
+  // two): found by the word, so that it is decoded once, not again at every
+  // level of a nesting that names it.
+  if (const auto other = p.callByWord.find(word); other != p.callByWord.end()) return other->second;
   // A file the check passed nests no deeper; one that would is left to be
   // decoded when run, where the nesting limit stops it.
   if (nesting >= kMaxCallNesting) return -1;
@@ -151,6 +155,7 @@ int32_t CScript::PrepCallOf(Prepared& p, int32_t word, int nesting) const {
   const int32_t index = int32_t(p.calls.size());
   p.calls.push_back(c);
   if (first < p.callByFirst.size() && p.callByFirst[first] < 0) p.callByFirst[first] = index;
+  else p.callByWord.emplace(word, index);
   return index;
 }
 

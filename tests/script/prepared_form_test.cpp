@@ -1,11 +1,15 @@
-// The interpreter's decoded form of a file, kept right while a built-in
-// reloads the running script.
+// The interpreter's decoded form of a file: kept right while a built-in
+// reloads the running script, and built at load in bounded work whatever the
+// file's unchecked operand words hold.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/sys/codec.h"
 #include "script/builtins.h"
+#include "script/format/builtin_table.h"
+#include "script/format/stmt_kinds.h"
 #include "tests/script/script_fixture.h"
 #include "tests/support/scripted_host.h"
 
@@ -47,6 +51,37 @@ TEST(ScriptPrepared, ReloadInsideAnExpressionDoesNotReadPastTheNewCalls) {
   EXPECT_EQ(provider.calls, 2);  // the second call still runs, decoded from the words it had
   EXPECT_TRUE(s->IsLoaded());
   EXPECT_EQ(s->VarAmount(s->FindVar("a")), 2.0);
+}
+
+int FirstRowWithArgs(int argc) {
+  for (int row = 0; row < kBuiltinCount; ++row)
+    if (BuiltinAt(row).argc == argc) return row;
+  return -1;
+}
+
+// The operand table also holds words no statement reaches, which the load's
+// check does not read. Two call words there share their first argument's
+// place and the second names itself three times: decoding it must not redo
+// the same word at every nesting level (3 to the 64th power of steps).
+TEST(ScriptPrepared, UnreachedCallWordsSharingAPlaceLoadInBoundedWork) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  const std::vector<uint8_t> compiled = fx.CompileBytes("var integer n; command go { n = 1; }");
+  KsbFile f;
+  std::string why;
+  ASSERT_EQ(f.Parse(compiled.data(), compiled.size(), &why), 1) << why;
+  const int none = FirstRowWithArgs(0), three = FirstRowWithArgs(3);
+  ASSERT_GE(none, 0);
+  ASSERT_GE(three, 0);
+  const int base = f.Count(kTabOperands);
+  const int32_t words[] = {MakeCallOperand(none, base + 1), MakeCallOperand(three, base + 1),
+                           MakeCallOperand(three, base + 1), MakeCallOperand(three, base + 1)};
+  for (int32_t w : words) plat::PutI32(f.Rec(kTabOperands, f.Add(kTabOperands)), 0, w);
+  const std::vector<uint8_t> bytes = f.Serialize();
+  CScript s;
+  ASSERT_EQ(s.LoadBytes("damaged", "damaged.ksb", bytes.data(), bytes.size()), 1);
+  s.RunCommand("go");
+  EXPECT_EQ(s.VarWord(s.FindVar("n")), 1);
 }
 
 }  // namespace

@@ -402,7 +402,8 @@ void CScript::Prepare() {
 
 void CScript::SetPrepared(std::unique_ptr<Prepared> p) {
   // A list or a call of the replaced form may still be running (a built-in
-  // that reloads the scripts): it finishes on the form it started with.
+  // that reloads the scripts): the statement and the call running keep the
+  // form they started with; a list then goes on with the statements now loaded.
   if (depth_ > 0 || callDepth_ > 0) retired_.push_back(std::move(prep_));
   else retired_.clear();
   prep_ = p ? std::move(p) : std::make_unique<Prepared>();

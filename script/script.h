@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sys/codec.h"
@@ -270,6 +271,7 @@ class CScript {
     std::vector<PrepExpr> exprs;
     std::vector<PrepCall> calls;
     std::vector<int32_t> callByFirst;  // a call's index by its first argument's place
+    std::unordered_map<int32_t, int32_t> callByWord;  // the calls whose place another took
   };
   void Prepare();
   void PrepareStmts(Prepared& p) const;

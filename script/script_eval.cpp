@@ -131,6 +131,10 @@ int32_t CScript::PrepCallOf(Prepared& p, int32_t word, int nesting) const {
     const int32_t known = p.callByFirst[first];
     if (known >= 0 && p.calls[size_t(known)].word == word) return known;
   }
+  // A word whose place another call word took first (only a damaged file has
+  // two): found by the word, so that it is decoded once, not again at every
+  // level of a nesting that names it.
+  if (const auto other = p.callByWord.find(word); other != p.callByWord.end()) return other->second;
   // A file the check passed nests no deeper; one that would is left to be
   // decoded when run, where the nesting limit stops it.
   if (nesting >= kMaxCallNesting) return -1;
@@ -151,6 +155,7 @@ int32_t CScript::PrepCallOf(Prepared& p, int32_t word, int nesting) const {
   const int32_t index = int32_t(p.calls.size());
   p.calls.push_back(c);
   if (first < p.callByFirst.size() && p.callByFirst[first] < 0) p.callByFirst[first] = index;
+  else p.callByWord.emplace(word, index);
   return index;
 }
 
@@ -230,7 +235,11 @@ void CScript::DropOperand(const Operand& o) {
 }
 
 int CScript::CallOperand(const Operand& o, int wantKind, CallResult& r) {
-  if (o.index < 0) return Dispatch(o.word, wantKind, r);
+  // An operand of a form a reload replaced meanwhile (a call among its
+  // arguments reloaded the script) names a call of that form: the word is
+  // then decoded against the file now loaded.
+  if (o.index < 0 || size_t(o.index) >= prep_->calls.size() || prep_->calls[size_t(o.index)].word != o.word)
+    return Dispatch(o.word, wantKind, r);
   return RunCall(prep_->calls[size_t(o.index)], wantKind, r);
 }
 

@@ -140,7 +140,9 @@ void CScript::ExecList(int32_t first, const RunArgs& args) {
     line_ = p.line;
     const bool quick = p.quick;
     if (p.run) p.run(*this, p, args);
-    if (!loaded_ && file_.Count(kTabStmts) <= s) break;  // the tables were freed meanwhile
+    // The tables were freed meanwhile, or replaced by a reload with fewer
+    // statements: the counters have no record to go to.
+    if (file_.Count(kTabStmts) <= s) break;
     st = file_.Rec(kTabStmts, s);
     if (quick) {
       PutWord(st, stmt::kDuration, 0);
@@ -403,7 +405,8 @@ void CScript::Prepare() {
 
 void CScript::SetPrepared(std::unique_ptr<Prepared> p) {
   // A list or a call of the replaced form may still be running (a built-in
-  // that reloads the scripts): it finishes on the form it started with.
+  // that reloads the scripts): the statement and the call running keep the
+  // form they started with; a list then goes on with the statements now loaded.
   if (depth_ > 0 || callDepth_ > 0) retired_.push_back(std::move(prep_));
   else retired_.clear();
   prep_ = p ? std::move(p) : std::make_unique<Prepared>();

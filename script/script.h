@@ -289,9 +289,11 @@ class CScript {
   void DropOperand(const Operand& o);
   int CallOperand(const Operand& o, int wantKind, CallResult& r);
   int RunCall(const PrepCall& c, int wantKind, CallResult& r);
-  // Keeps an object a variable lets go of while a built-in call runs (its
-  // arguments point at it unshared) until the outermost call ends.
+  // Keeps an object a variable lets go of while a built-in call that takes
+  // it as an argument runs (its arguments point at it unshared), until no
+  // running call takes it.
   void HoldDropped(std::shared_ptr<ScriptObject>& object);
+  bool IsRunningArg(const ScriptObject* object) const;
   void HoldDroppedVars();
 
   int32_t EvalOne(int32_t e);

@@ -4,6 +4,8 @@
 // stops the run.
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "core/values/amount.h"
 #include "platform/sys/codec.h"
@@ -411,7 +413,7 @@ int CScript::RunCall(const PrepCall& c, int wantKind, CallResult& r) {
       case kTypeString: a.text = Text(from.op); break;
       default:
         // The object is not shared here: one the variable lets go of before
-        // the call ends is kept by HoldDropped until the outermost call ends.
+        // the call ends is kept by HoldDropped while a running call takes it.
         if (a.ref >= 0) {
           const VarValue& var = vals_[size_t(a.ref)];
           a.word = plat::GetI32(var.word, 0);
@@ -423,12 +425,31 @@ int CScript::RunCall(const PrepCall& c, int wantKind, CallResult& r) {
   const Ran ran = RunRouted(*this, c.route, c.row, args, r);
   if (ran == Ran::kNotRun) ReportMissing(c.row);
   if (ran != Ran::kAnySlot) release.dirty = c.argc;
-  if (--callDepth_ == 0 && !dropped_.empty()) dropped_.clear();
+  if (--callDepth_ == 0) {
+    dropped_.clear();
+  } else if (!dropped_.empty()) {
+    // Kept objects that no call still running takes as an argument go now.
+    std::vector<std::shared_ptr<ScriptObject>> done;
+    for (auto& o : dropped_)
+      if (!IsRunningArg(o.get())) done.push_back(std::move(o));
+    std::erase(dropped_, nullptr);
+  }
   return 1;
 }
 
+bool CScript::IsRunningArg(const ScriptObject* object) const {
+  for (int level = 0; level < callDepth_ && size_t(level) < argSlots_.size(); ++level) {
+    const CallArgs& args = *argSlots_[size_t(level)];
+    for (int i = 0; i < args.count && i < kMaxBuiltinArgs; ++i)
+      if (args.a[i].object == object) return true;
+  }
+  return false;
+}
+
 void CScript::HoldDropped(std::shared_ptr<ScriptObject>& object) {
-  if (callDepth_ > 0 && object) dropped_.push_back(std::move(object));
+  // Only an argument of a running call is kept: any other object (a voucher
+  // lent to a hook, one a loop replaces) goes at once, as its owner expects.
+  if (object && IsRunningArg(object.get())) dropped_.push_back(std::move(object));
 }
 
 double CScript::CallNumeric(int32_t op) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -640,6 +641,82 @@ TEST_F(BrowseLedgersTest, BillsStatementListsEachMarkedPartysOpenBillsInTheLists
   EXPECT_EQ(shown.size(), size_t(std::count_if(marked.begin(), marked.end(), [&](int32_t a) {
               return !listed(a).empty();
             })));
+}
+
+// A company of only the vouchers made here: lines of quantities near and
+// below the scripts' 4-decimal tolerance, negative zero, and vouchers
+// canceled, not posted and with items not posted.
+class ItemRegisterEdgesTest : public BrowseReportsTest {
+ protected:
+  int VoucherCount() const override { return 0; }
+};
+
+TEST_F(ItemRegisterEdgesTest, ItemRegisterRowsOfQuantitiesNearZeroAndOfVouchersNotPosted) {
+  const int a = b.items[0], c = b.items[1];
+  struct Made {
+    double qty;
+    uint32_t setFlags, clearFlags;
+    const char* why;
+  };
+  const Made made[] = {
+      {5, 0, 0, "plain purchase"},
+      {-3, 0, 0, "plain sale"},
+      {1e-6, 0, 0, "below the tolerance"},
+      {-1e-6, 0, 0, "below the tolerance, outward"},
+      {0.00004, 0, 0, "shown as 0.0000 but above the tolerance"},
+      {0.0001, 0, 0, "at the 4th decimal"},
+      {-0.0001, 0, 0, "at the 4th decimal, outward"},
+      {-0.0, 0, 0, "negative zero"},
+      {-4, model::kVfCanceled, 0, "canceled"},
+      {6, model::kVfNoPost, 0, "not posted"},
+      {7, 0, model::kVfPostItems, "items not posted"},
+  };
+  // What the register shows, worked out here: voucher, item, inward,
+  // outward. A quantity counts when it is 0.00001 or more from zero (the
+  // scripts compare amounts to 4 decimals).
+  struct Want {
+    int made;
+    int item;
+    double in, out;
+  };
+  const std::vector<Want> want = {{0, a, 5, 0},      {1, a, 0, 3},      {4, a, 0.00004, 0},
+                                  {5, a, 0.0001, 0}, {6, a, 0, 0.0001}, {11, c, 0, 2}};
+  std::vector<int32_t> ids;
+  for (size_t i = 0; i < std::size(made); ++i) {
+    SCOPED_TRACE(made[i].why);
+    const double q = made[i].qty;
+    model::CVoucher v = Trade(std::signbit(q) ? model::kVtSales : model::kVtPurchase, Day(2, int(i) + 1),
+                              std::signbit(q) ? b.customers[0] : b.suppliers[0], a, std::signbit(q) ? -1 : 1, 2);
+    v.items[0].qty = q;  // the voucher's amounts stay those of one unit
+    v.hdr.flags = (v.hdr.flags | made[i].setFlags) & ~made[i].clearFlags;
+    ids.push_back(Add(v));
+    ASSERT_GE(ids.back(), 0) << made[i].why;
+  }
+  // Two lines: a first without quantity, then one that moves stock; the
+  // row group starts at the second.
+  model::CVoucher two = Trade(model::kVtSales, Day(2, 20), b.customers[0], c, -2, 3);
+  two.items[1] = two.items[0];
+  two.items[0].qty = 0.000009;
+  two.hdr.cISplit = 2;
+  ids.push_back(Add(two));
+  ASSERT_GE(ids.back(), 0);
+  auto show = [](double x) {
+    if (std::isnan(x)) return std::string("nan");
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6f", x);
+    return std::string(text);
+  };
+  std::vector<std::string> expected;
+  for (const Want& w : want)
+    expected.push_back(std::to_string(ids[size_t(w.made)]) + " " + std::to_string(w.item) + " " + show(w.in) + " " +
+                       show(w.out));
+  Open("regItem", [&](const BrRun& run) {
+    std::vector<std::string> got;
+    for (int32_t r = 0; r < run.table.RowCount(); ++r)
+      got.push_back(std::to_string(GetCellInt(run, r, 0)) + " " + std::to_string(GetCellInt(run, r, 5)) + " " +
+                    show(GetCellAmt(run, r, 6)) + " " + show(GetCellAmt(run, r, 7)));
+    EXPECT_EQ(got, expected);
+  });
 }
 
 }  // namespace

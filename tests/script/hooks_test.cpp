@@ -3,6 +3,7 @@
 // script's), validation returns the named control, and binding is typed.
 #include <gtest/gtest.h>
 
+#include "model/accounts/masterpick.h"
 #include "model/vouchers/buffer/voucher.h"
 #include "script/custom_builtins.h"
 #include "script/hooks.h"
@@ -185,6 +186,43 @@ panel 901 {
   ScriptHooks().OnShow(h2);
   EXPECT_EQ(s->VarObject(s->FindVar("v")), nullptr);
   EXPECT_EQ(s->VarWord(s->FindVar("seen")), 43);
+}
+
+// A built-in that adds a voucher of its own buffer: the script's before-add
+// handler is lent that buffer, which the built-in then frees, and goes on to
+// take up another computer's changes (the watches of picked entries run).
+class LendingProvider : public BuiltinProvider {
+ public:
+  bool Run(CScript& s, int, CallArgs&, CallResult& r) override {
+    auto lent = std::make_unique<model::CVoucher>(0);
+    lent->hdr.type = 7;
+    allowed = s.BeforeVouAdd(*lent);
+    lent.reset();
+    model::RunPickWatches();  // no watch may still name the freed buffer
+    r.text = std::string();
+    return true;
+  }
+  int allowed = -1;
+};
+
+TEST_F(HooksTest, AVoucherLentToAHookDuringACallIsLetGoWhenTheHookEnds) {
+  LendingProvider p;
+  SetBuiltinProvider(BuiltinFamily::kMasters, &p);
+  auto s = fx.Load(R"(
+var integer ran = 0;
+var account a;
+var string t;
+var voucher hooked;
+eventvoucher hooked;
+on beforevouadd { ran = VouGetType(hooked); }
+command go { t = GetAccDesc(a); }
+)",
+                   "lender");
+  s->RunCommand("go");
+  SetBuiltinProvider(BuiltinFamily::kMasters, nullptr);
+  EXPECT_EQ(p.allowed, 1);
+  EXPECT_EQ(Var(*s, "ran"), 7) << "the handler saw the lent voucher";
+  EXPECT_EQ(s->VarObject(s->FindVar("hooked")), nullptr);
 }
 
 }  // namespace

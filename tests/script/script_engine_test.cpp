@@ -340,6 +340,89 @@ command go { create v; d = VouGetDate(v); }
   SetObjectFactory(nullptr);
 }
 
+// A built-in that reloads its own script while it runs, then reads its
+// object argument: the reload let go of every variable, and the argument
+// (not a shared copy) must still be alive until the call ends.
+class ReloadingProvider : public BuiltinProvider {
+ public:
+  explicit ReloadingProvider(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  bool Run(CScript& s, int, CallArgs& args, CallResult& r) override {
+    loaded = s.LoadBytes("test", "test.ksb", bytes_.data(), bytes_.size());
+    auto* t = dynamic_cast<Tracked*>(args.a[0].object);
+    deadInCall = t ? *t->dead : -1;  // read through the argument after the reload
+    r.word = 0;
+    return true;
+  }
+  int loaded = 0;
+  int deadInCall = -1;
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+TEST(ScriptEngine, AnObjectArgumentOutlivesAReloadOfItsScriptDuringTheCall) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  TrackingFactory factory;
+  SetObjectFactory(&factory);
+  const std::string source = R"(
+var voucher v;
+var date d;
+command go { create v; d = VouGetDate(v); }
+)";
+  ReloadingProvider p(fx.CompileBytes(source));
+  SetBuiltinProvider(BuiltinFamily::kVoucherValue, &p);
+  auto s = fx.Load(source);
+  s->RunCommand("go");
+  SetBuiltinProvider(BuiltinFamily::kVoucherValue, nullptr);
+  EXPECT_EQ(p.loaded, 1);
+  EXPECT_EQ(p.deadInCall, 0);  // alive through the reload
+  EXPECT_EQ(factory.dead, 1);  // and freed once the call ended
+  EXPECT_EQ(s->VarObject(s->FindVar("v")), nullptr) << "the reloaded script starts empty";
+  SetObjectFactory(nullptr);
+}
+
+// A call whose hook releases the argument's variable and then fails to
+// allocate: the run ends at the boundary, the kept object is freed there,
+// and the next run keeps and frees its own again.
+class ReleasingThenFailing : public BuiltinProvider {
+ public:
+  bool Run(CScript& s, int, CallArgs& args, CallResult& r) override {
+    s.RunCommand("drop");
+    auto* t = dynamic_cast<Tracked*>(args.a[0].object);
+    deadInCall.push_back(t ? *t->dead : -1);
+    if (fail) throw std::bad_alloc();
+    r.word = 0;
+    return true;
+  }
+  bool fail = true;
+  std::vector<int> deadInCall;
+};
+
+TEST(ScriptEngine, AnObjectKeptForAFailedCallIsFreedWhenTheRunEnds) {
+  ScriptFixture fx;
+  ScriptedHost host;
+  TrackingFactory factory;
+  SetObjectFactory(&factory);
+  ReleasingThenFailing p;
+  SetBuiltinProvider(BuiltinFamily::kVoucherValue, &p);
+  host.ExpectMessage(kMsgScriptNoMemory);
+  auto s = fx.Load(R"(
+var voucher v;
+var date d;
+command drop { release v; }
+command go { create v; d = VouGetDate(v); }
+)");
+  s->RunCommand("go");
+  EXPECT_EQ(factory.dead, 1) << "freed when the failed run ended";
+  p.fail = false;
+  s->RunCommand("go");
+  SetBuiltinProvider(BuiltinFamily::kVoucherValue, nullptr);
+  EXPECT_EQ(p.deadInCall, (std::vector<int>{0, 1}));  // each alive in its own call
+  EXPECT_EQ(factory.dead, 2);
+  SetObjectFactory(nullptr);
+}
+
 // Records the statements the host is asked to run.
 class BooksSeam : public ScriptHostSeam {
  public:

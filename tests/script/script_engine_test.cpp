@@ -343,9 +343,9 @@ command go { create v; d = VouGetDate(v); }
 // A built-in that reloads its own script while it runs, then reads its
 // object argument: the reload let go of every variable, and the argument
 // (not a shared copy) must still be alive until the call ends.
-class ReloadingProvider : public BuiltinProvider {
+class ArgReloadingProvider : public BuiltinProvider {
  public:
-  explicit ReloadingProvider(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  explicit ArgReloadingProvider(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
   bool Run(CScript& s, int, CallArgs& args, CallResult& r) override {
     loaded = s.LoadBytes("test", "test.ksb", bytes_.data(), bytes_.size());
     auto* t = dynamic_cast<Tracked*>(args.a[0].object);
@@ -370,7 +370,7 @@ var voucher v;
 var date d;
 command go { create v; d = VouGetDate(v); }
 )";
-  ReloadingProvider p(fx.CompileBytes(source));
+  ArgReloadingProvider p(fx.CompileBytes(source));
   SetBuiltinProvider(BuiltinFamily::kVoucherValue, &p);
   auto s = fx.Load(source);
   s->RunCommand("go");

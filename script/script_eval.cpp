@@ -30,6 +30,18 @@ int32_t IntOp(int32_t a, int32_t b, int32_t op) {
   }
 }
 
+// A call's row, result kind, argument count and route, from its word.
+template <class Call>
+const BuiltinRow& FillCallHead(int32_t word, Call& c) {
+  c.word = word;
+  c.row = CallRow(word);
+  const BuiltinRow& row = BuiltinAt(c.row);
+  c.kind = row.result == kTypeAmount ? 0 : row.result == kTypeString ? 2 : 1;
+  c.argc = row.argc;
+  c.route = RouteOf(c.row);
+  return row;
+}
+
 }  // namespace
 
 int32_t CScript::OpWord(int32_t index) const {
@@ -141,12 +153,7 @@ int32_t CScript::PrepCallOf(Prepared& p, int32_t word, int nesting) const {
   // decoded when run, where the nesting limit stops it.
   if (nesting >= kMaxCallNesting) return -1;
   PrepCall c;
-  c.word = word;
-  c.row = CallRow(word);
-  const BuiltinRow& row = BuiltinAt(c.row);
-  c.kind = row.result == kTypeAmount ? 0 : row.result == kTypeString ? 2 : 1;
-  c.argc = row.argc;
-  c.route = RouteOf(c.row);
+  const BuiltinRow& row = FillCallHead(word, c);
   for (int i = 0; i < row.argc; ++i) {
     const int32_t w = OpWord(int32_t(first) + i);
     PrepCall::Arg& a = c.args[i];
@@ -162,12 +169,7 @@ int32_t CScript::PrepCallOf(Prepared& p, int32_t word, int nesting) const {
 }
 
 void CScript::FillCall(const Prepared& p, int32_t word, PrepCall& c) const {
-  c.word = word;
-  c.row = CallRow(word);
-  const BuiltinRow& row = BuiltinAt(c.row);
-  c.kind = row.result == kTypeAmount ? 0 : row.result == kTypeString ? 2 : 1;
-  c.argc = row.argc;
-  c.route = RouteOf(c.row);
+  const BuiltinRow& row = FillCallHead(word, c);
   const int32_t first = CallFirstArg(word);
   for (int i = 0; i < row.argc; ++i) {
     const int32_t w = OpWord(first + i);

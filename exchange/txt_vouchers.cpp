@@ -168,20 +168,6 @@ void Complete(CVoucher& v) {
   }
 }
 
-// `x` rounded to `d` decimals as core::RoundDec rounds it. Most amounts of
-// a file already lie on that grid (the double nearest u / 10^d, |u| under
-// 10^15), which the rounding keeps as it is; that is checked with one
-// product and one quotient, where the rounding prints the value. A zero goes
-// the long way, which gives +0 as the rounding always has.
-double Rounded(double x, int d) {
-  static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
-  if (d >= 0 && d <= 4 && x != 0) {
-    const double u = std::nearbyint(x * kScale[d]);
-    if (std::fabs(u) < 1e15 && u / kScale[d] == x) return x;
-  }
-  return core::RoundDec(x, d);
-}
-
 // A file's amounts are money as typed elsewhere: each is rounded to the
 // company's decimals as every amount is (half away from zero), so the
 // figure stored is the figure shown. A zero keeps its sign (the side of a
@@ -194,11 +180,11 @@ void RoundMoney(CVoucher& v) {
   double exact = 0, rounded = 0;
   for (int i = 0; i < v.hdr.cASplit; ++i) {
     exact += v.lines[size_t(i)].amt;
-    rounded += Rounded(v.lines[size_t(i)].amt, d);
+    rounded += core::RoundDec(v.lines[size_t(i)].amt, d);
   }
   if (core::AmtEq(exact, 0, d) && !core::AmtEq(rounded, 0, d)) return;
   auto round = [d](double& x) {
-    const double r = Rounded(x, d);
+    const double r = core::RoundDec(x, d);
     x = r == 0 ? std::copysign(0.0, x) : r;
   };
   round(v.hdr.amtParty);

@@ -391,7 +391,6 @@ int CScript::RunCall(const PrepCall& c, int wantKind, CallResult& r) {
         a.word = 0;
         if (a.text) a.text.reset();
         a.object = nullptr;
-        if (a.hold) a.hold.reset();
         a.ref = -1;
       }
       args.row = 0;

@@ -32,9 +32,6 @@ struct CallArg {
   int32_t word = 0;                 // types 1, 2, 3, 6, 8; the value word of object types
   std::optional<std::string> text;  // type 7 (a copy the call may change)
   ScriptObject* object = nullptr;   // types 4, 5, 9 to 14
-  // Left empty by the interpreter: an object a variable lets go of during a
-  // call that takes it is kept alive by the script until that call ends.
-  std::shared_ptr<ScriptObject> hold;
   int32_t ref = -1;                 // the variable it came from, or -1
 };
 

@@ -154,6 +154,15 @@ double RoundAmt(int mode, double x, double step) {
 double RoundDec(double x, int decimals) {
   if (!std::isfinite(x)) return 0;
   const int d = ClampDec(decimals);
+  static constexpr double kPow[] = {1, 10, 100, 1000, 10000};
+  // Most amounts are already on D decimals: x is the double nearest some
+  // u / 10^D with |u| < 10^15, whose 15 digits are u, so it is kept as it is.
+  // One product and one quotient tell, where the long way prints the value.
+  // A zero goes the long way, which gives +0.
+  if (x != 0) {
+    const double u = std::nearbyint(x * kPow[d]);
+    if (std::fabs(u) < 1e15 && u / kPow[d] == x) return x;
+  }
   char e[40];
   std::snprintf(e, sizeof e, "%.14e", std::fabs(x));  // "d.dddddddddddddde+XX"
   char digits[15];
@@ -174,7 +183,6 @@ double RoundDec(double x, int decimals) {
   for (int k = 0; k < kept; ++k) units = units * 10 + (digits[k] - '0');
   if (kept < 15 && digits[kept] >= '5') ++units;
   if (units == 0) return 0;
-  static constexpr double kPow[] = {1, 10, 100, 1000, 10000};
   const double out = static_cast<double>(units) / kPow[d];
   return x < 0 ? -out : out;
 }
